@@ -1,0 +1,38 @@
+# qz_library(<name> [DEPS <targets>...] [SYSTEM <libs>...])
+# One static library from every .cpp in the calling folder (tests/ excluded).
+function(qz_library name)
+  cmake_parse_arguments(Q "" "" "DEPS;SYSTEM" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${Q_DEPS} ${Q_SYSTEM})
+endfunction()
+
+# qz_tests(<library> [LIBS <extra>...])
+# One test program per tests/*_test.cpp file of the calling folder; the other
+# .cpp files in tests/ are support code shared by those programs.
+function(qz_tests lib)
+  cmake_parse_arguments(Q "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp")
+  file(GLOB support CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  list(FILTER support EXCLUDE REGEX "_test\\.cpp$")
+  if(support)
+    add_library(${lib}_testsupport STATIC ${support})
+    target_link_libraries(${lib}_testsupport PUBLIC ${lib} ${Q_LIBS} GTest::gtest)
+    set(support_lib ${lib}_testsupport)
+  endif()
+  foreach(t IN LISTS tests)
+    get_filename_component(base "${t}" NAME_WE)
+    set(exe "${lib}_${base}")
+    add_executable(${exe} "${t}")
+    target_link_libraries(${exe} PRIVATE ${support_lib} ${lib} ${Q_LIBS} GTest::gtest GTest::gtest_main)
+    target_compile_definitions(${exe} PRIVATE
+      QZ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+      QZ_PROGRAM_DIR="${QZ_PROGRAM_DIR}"
+      QZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    gtest_discover_tests(${exe}
+      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      DISCOVERY_TIMEOUT 60)
+  endforeach()
+endfunction()

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# build.sh [normal|sanitize]: configures and builds one build type.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+kind="${1:-normal}"
+case "$kind" in
+  normal)   dir="$root/build";      flags=() ;;
+  sanitize) dir="$root/build-asan"; flags=(-DQZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
+  *) echo "usage: build.sh [normal|sanitize]" >&2; exit 2 ;;
+esac
+cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$dir" -j "$(nproc)"
