@@ -1,0 +1,82 @@
+#include "platform/os/DirSearch.h"
+
+#include "platform/os/Path.h"
+
+#include <algorithm>
+#include <cctype>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace os {
+
+namespace {
+
+char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool MatchFrom(const char* p, const char* n) {
+    // Iterative matcher with one back-track point for the last "*".
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*n) {
+        if (*p == '*') {
+            star = p++;
+            resume = n;
+        } else if (*p && (*p == '?' || Fold(*p) == Fold(*n))) {
+            ++p;
+            ++n;
+        } else if (star) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*p == '*') ++p;
+    return *p == 0;
+}
+
+} // namespace
+
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+    if (pattern == "*.*") return true;
+    return MatchFrom(pattern.c_str(), name.c_str());
+}
+
+std::string DirSearch::First(const std::string& pattern) {
+    Close();
+    std::string native = NativeSeparators(pattern);
+    std::string folder, mask = native;
+    auto slash = native.rfind('/');
+    if (slash != std::string::npos) {
+        folder = native.substr(0, slash + 1);
+        mask = native.substr(slash + 1);
+    }
+    std::string dirPath = folder.empty() ? std::string(".") : ResolvePath(folder);
+    DIR* dir = opendir(dirPath.c_str());
+    if (!dir) return {};
+    while (dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        if (name == "." || name == ".." || !WildcardMatch(mask, name)) continue;
+        struct stat st;
+        std::string full = dirPath + (dirPath.back() == '/' ? "" : "/") + name;
+        if (stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names_.push_back(name);
+    }
+    closedir(dir);
+    if (names_.empty()) return {};
+    std::sort(names_.begin(), names_.end());
+    running_ = true;
+    return Next();
+}
+
+std::string DirSearch::Next() {
+    if (!running_ || next_ >= names_.size()) return {};
+    return names_[next_++];
+}
+
+void DirSearch::Close() {
+    names_.clear();
+    next_ = 0;
+    running_ = false;
+}
+
+} // namespace os

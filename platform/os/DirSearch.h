@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace os {
+
+// Matches a file name against a pattern of "*" (any run of characters) and
+// "?" (one character), ignoring letter case; "*.*" matches every name.
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+// A search for the regular files of one folder that match a pattern such as
+// "<folder>/*.lex" (the folder part may use either separator and any letter
+// case). The names come back bare, in sorted order.
+class DirSearch {
+public:
+    // Starts a new search (ending one that runs); the first name, or an
+    // empty string when nothing matches.
+    std::string First(const std::string& pattern);
+    // The next name, or an empty string at the end.
+    std::string Next();
+    void Close();
+    bool Running() const { return running_; }
+
+private:
+    std::vector<std::string> names_;
+    std::size_t next_ = 0;
+    bool running_ = false;
+};
+
+} // namespace os

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace os {
+
+// A file descriptor of the system; kNoFile when none is held.
+using FileHandle = int;
+constexpr FileHandle kNoFile = -1;
+
+enum class Disposition {
+    kOpenExisting, // the file must exist
+    kCreateAlways, // a new file, or the existing one emptied
+};
+
+// What an open or create attempt gave: a handle, or the system's error
+// number. A refusal because the process or the system ran out of file
+// handles is told apart, since the file layer can give one back and retry.
+struct OpenResult {
+    FileHandle handle = kNoFile;
+    int error = 0;
+
+    bool Ok() const { return handle != kNoFile; }
+    bool TooManyFiles() const;
+};
+
+// Opens a file by a name the program built (resolved with ResolvePath).
+OpenResult OpenFile(const std::string& name, bool read, bool write, Disposition disposition);
+
+// Creates a new file that must not exist yet, readable and writable by the
+// owner only; never follows an existing name.
+OpenResult CreateExclusive(const std::string& path);
+
+// Reads up to `count` bytes; the number read (0 at the end), -1 on failure.
+std::int64_t ReadFile(FileHandle h, void* buffer, std::size_t count);
+// Writes all `count` bytes; false when the system wrote fewer.
+bool WriteFile(FileHandle h, const void* buffer, std::size_t count);
+// Moves to a position from the start; false on failure.
+bool SeekFile(FileHandle h, std::int64_t position);
+// The current position, -1 on failure.
+std::int64_t TellFile(FileHandle h);
+// The file's size without moving, -1 on failure.
+std::int64_t FileSize(FileHandle h);
+// Gives the handle back to the system; false on failure.
+bool CloseFile(FileHandle h);
+
+// Removes a file by a name the program built; false when it could not.
+bool RemoveFile(const std::string& name);
+// True when the name exists on disk (files and folders alike).
+bool PathExists(const std::string& name);
+// True when the name is an existing regular file.
+bool IsRegularFile(const std::string& name);
+
+} // namespace os

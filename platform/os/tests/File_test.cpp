@@ -1,0 +1,109 @@
+#include "platform/os/File.h"
+
+#include "platform/os/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using qztest::ScratchDir;
+
+TEST(FileTest, WritesReadsSeeksAndMeasures) {
+    ScratchDir dir;
+    os::OpenResult w = os::OpenFile(dir / "f.bin", true, true, os::Disposition::kCreateAlways);
+    ASSERT_TRUE(w.Ok());
+    ASSERT_TRUE(os::WriteFile(w.handle, "hello world", 11));
+    EXPECT_EQ(os::FileSize(w.handle), 11);
+    EXPECT_EQ(os::TellFile(w.handle), 11);
+    ASSERT_TRUE(os::SeekFile(w.handle, 6));
+    char buf[16] = {};
+    EXPECT_EQ(os::ReadFile(w.handle, buf, sizeof buf), 5);
+    EXPECT_EQ(std::string(buf, 5), "world");
+    EXPECT_EQ(os::ReadFile(w.handle, buf, sizeof buf), 0); // at the end
+    EXPECT_FALSE(os::SeekFile(w.handle, -1));
+    EXPECT_TRUE(os::CloseFile(w.handle));
+
+    // Create again empties the file; a read-only open cannot write.
+    os::OpenResult t = os::OpenFile(dir / "F.BIN", true, true, os::Disposition::kCreateAlways);
+    ASSERT_TRUE(t.Ok());
+    EXPECT_EQ(os::FileSize(t.handle), 0);
+    os::CloseFile(t.handle);
+    os::OpenResult r = os::OpenFile(dir / "f.bin", true, false, os::Disposition::kOpenExisting);
+    ASSERT_TRUE(r.Ok());
+    EXPECT_FALSE(os::WriteFile(r.handle, "x", 1));
+    os::CloseFile(r.handle);
+}
+
+TEST(FileTest, OpenFailuresAreTold) {
+    ScratchDir dir;
+    dir.Write("sub/x", "");
+    struct Case {
+        std::string name;
+        int error;
+    } cases[] = {
+        {dir / "missing.bin", ENOENT},
+        {dir / "sub", EISDIR},
+        {"", ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        os::OpenResult r = os::OpenFile(c.name, true, false, os::Disposition::kOpenExisting);
+        EXPECT_FALSE(r.Ok());
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_FALSE(r.TooManyFiles());
+    }
+}
+
+TEST(FileTest, RunningOutOfHandlesIsToldApart) {
+    ScratchDir dir;
+    dir.Write("a", "a");
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> held;
+    os::OpenResult r;
+    for (int i = 0; i < 100; ++i) {
+        r = os::OpenFile(dir / "a", true, false, os::Disposition::kOpenExisting);
+        if (!r.Ok()) break;
+        held.push_back(r.handle);
+    }
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.TooManyFiles());
+    for (int h : held) os::CloseFile(h);
+    setrlimit(RLIMIT_NOFILE, &old);
+}
+
+TEST(FileTest, ExclusiveCreationRefusesAnExistingName) {
+    ScratchDir dir;
+    os::OpenResult first = os::CreateExclusive(dir / "t.$$$");
+    ASSERT_TRUE(first.Ok());
+    struct stat st;
+    ASSERT_EQ(fstat(first.handle, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    os::CloseFile(first.handle);
+    os::OpenResult second = os::CreateExclusive(dir / "t.$$$");
+    EXPECT_FALSE(second.Ok());
+    EXPECT_EQ(second.error, EEXIST);
+}
+
+TEST(FileTest, ExistsAndRemoveIgnoreCase) {
+    ScratchDir dir;
+    dir.Write("Keep.txt", "k");
+    EXPECT_TRUE(os::PathExists(dir / "KEEP.TXT"));
+    EXPECT_TRUE(os::IsRegularFile(dir.Path() + "\\keep.txt"));
+    EXPECT_FALSE(os::IsRegularFile(dir.Path()));
+    EXPECT_FALSE(os::PathExists(""));
+    EXPECT_TRUE(os::RemoveFile(dir / "keep.TXT"));
+    EXPECT_FALSE(os::PathExists(dir / "Keep.txt"));
+    EXPECT_FALSE(os::RemoveFile(dir / "Keep.txt"));
+    EXPECT_FALSE(os::RemoveFile(""));
+}
+
+} // namespace

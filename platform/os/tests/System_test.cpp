@@ -1,0 +1,81 @@
+#include "platform/os/File.h"
+#include "platform/os/Module.h"
+#include "platform/os/Process.h"
+#include "platform/os/TempDir.h"
+
+#include "platform/os/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+namespace {
+
+using qztest::ScratchDir;
+
+TEST(TempDirTest, IsPrivateAndStable) {
+    std::string d = os::PrivateTempDir();
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(os::PrivateTempDir(), d);
+    struct stat st;
+    ASSERT_EQ(stat(d.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    os::OpenResult f = os::CreateExclusive(d + "/TEMP0001.$$$");
+    ASSERT_TRUE(f.Ok());
+    os::CloseFile(f.handle);
+    EXPECT_TRUE(os::RemoveFile(d + "/TEMP0001.$$$"));
+}
+
+TEST(ModuleTest, LoadsOnlyByAbsolutePath) {
+    std::string error;
+    EXPECT_EQ(os::LoadModule("libc.so.6", &error), nullptr);
+    EXPECT_NE(error.find("absolute"), std::string::npos);
+    error.clear();
+    EXPECT_EQ(os::LoadModule("/nonexistent/libnothing.so", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+
+    // The C library the test runs on, found by the address of one of its functions.
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&strlen), &info), 0);
+    ASSERT_EQ(info.dli_fname[0], '/');
+    os::ModuleHandle m = os::LoadModule(info.dli_fname, &error);
+    ASSERT_NE(m, nullptr) << error;
+    EXPECT_NE(os::ModuleSymbol(m, "strlen"), nullptr);
+    EXPECT_EQ(os::ModuleSymbol(m, "no_such_entry_point"), nullptr);
+    os::UnloadModule(m);
+}
+
+TEST(ProcessTest, PassesArgumentsWithoutAShell) {
+    ScratchDir dir;
+    std::string src = dir.Write("a b;echo x.txt", "payload");
+    std::string dst = dir / "copy $(true).txt";
+    pid_t pid = os::StartProcess({"cp", src, dst});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(os::WaitProcess(pid), 0);
+    EXPECT_EQ(ScratchDir::Read(dst), "payload");
+
+    struct Case {
+        std::vector<std::string> argv;
+        int exitCode; // -2: the start fails
+    } cases[] = {
+        {{"false"}, 1},
+        {{"true"}, 0},
+        {{}, -2},
+        {{"no-such-program-of-ours"}, -2},
+    };
+    for (const Case& c : cases) {
+        pid_t p = os::StartProcess(c.argv);
+        if (c.exitCode == -2) {
+            EXPECT_EQ(p, -1);
+        } else {
+            ASSERT_GT(p, 0);
+            EXPECT_EQ(os::WaitProcess(p), c.exitCode);
+        }
+    }
+    EXPECT_EQ(os::WaitProcess(-1), -1);
+}
+
+} // namespace
