@@ -3,6 +3,8 @@
 // (formatting codes between "<" and ">", the characters "<", ">" and "\"
 // written as the escapes "\060", "\062" and "\092").
 
+#include <cstdint>
+
 #include "core/StringDyn.h"
 
 // Token kinds of NextToken.
@@ -24,7 +26,7 @@ extern const char* const ClosingQuoteText; // double quote and hyphen
 // What a scanner needs to go back to an earlier point of its scan.
 struct CScanSnapshot {
     CStringDyn markupInProgress;
-    unsigned long readIndex = 0;
+    uint32_t readIndex = 0; // holds the 16-bit read index
     CStringDyn tokenInProgress;
 };
 
@@ -59,7 +61,8 @@ public:
     const CStringDyn& Token() const { return m_token; }
     const CStringDyn& Markup() const { return m_markup; }
 
-    unsigned short m_refCount = 0; // the CScannerRef handles sharing the scanner
+    // The number of CScannerRef handles sharing the scanner.
+    unsigned short RefCount() const { return m_refCount; }
 
 protected:
     short ScanToken(bool markup);
@@ -76,7 +79,10 @@ private:
     short Emit(short kind, const CScanSnapshot& snapshot);
     void StartToken();
 
+    friend class CScannerRef;
+
     short m_status = 0;
+    unsigned short m_refCount = 0;
     unsigned short m_firstPos = 0;    // only reset and copied
     unsigned short m_currentPos = 0;  // index of the character just read
     unsigned short m_previousPos = 0; // index of the character before it

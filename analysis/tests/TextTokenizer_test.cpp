@@ -181,7 +181,7 @@ TEST(TextTokenizerTest, CopiesScanIndependently) {
     CTextTokenizer c(&text, false);
     c = b; // assignment shares too, and releases the old scanner
     EXPECT_EQ(c.Scanner().Body(), b.Scanner().Body());
-    EXPECT_EQ(b.Scanner().Body()->m_refCount, 2);
+    EXPECT_EQ(b.Scanner().Body()->RefCount(), 2);
 }
 
 TEST(ScanCharsTest, ClassTable) {
