@@ -2,17 +2,9 @@
 
 #include "analysis/ContractionRules.h"
 #include "core/CharTables.h"
+#include "lang/LanguageTable.h"
 
 namespace {
-
-enum : int32_t {
-    English = 1000,
-    Spanish = 1001,
-    German = 1002,
-    French = 1003,
-    Italian = 1004,
-    Portuguese = 1005,
-};
 
 // "what's" and the like stand for the word and "is".
 const char* const kIsContractions[] = {
@@ -123,7 +115,7 @@ bool SplitContraction(int32_t language, CStringDyn word, CStringDyn& part1, CStr
 
     // Except in English and French the rules see the word up to its first
     // apostrophe; the text after it is part 3.
-    if (language != English && language != French) {
+    if (language != LangEnglish && language != LangFrench) {
         uint16_t pos = 0;
         if (word.FindChar('\'', pos)) {
             part3 = word.Mid(pos + 1);
@@ -134,22 +126,22 @@ bool SplitContraction(int32_t language, CStringDyn word, CStringDyn& part1, CStr
     TContractionParts parts{part1, part2, part3, code1, code2, code3};
     bool matched = false;
     switch (language) {
-    case English:
+    case LangEnglish:
         matched = SplitEnglishContraction(word, parts);
         break;
-    case Spanish:
+    case LangSpanish:
         SplitSpanishContraction(word, parts);
         break;
-    case German:
+    case LangGerman:
         matched = SplitGermanContraction(word, parts);
         break;
-    case French:
+    case LangFrench:
         matched = SplitFrenchContraction(word, parts);
         break;
-    case Italian:
+    case LangItalian:
         SplitItalianContraction(word, parts);
         break;
-    case Portuguese:
+    case LangPortuguese:
         SplitPortugueseContraction(word, parts);
         break;
     default:

@@ -9,15 +9,15 @@
 
 // Token kinds of NextToken.
 enum : short {
-    TokenWord = 0,       // letters (in marked-up text also inner apostrophes)
-    TokenNumber = 1,     // digits, or letters and digits joined by inner marks
-    TokenPunct = 2,      // one mark or one multi-character token
-    TokenWordPeriod = 6, // a word with its period
-    TokenEnd = 7,        // end of the text (also after a malformed code)
+    TextTokenWord = 0,       // letters (in marked-up text also inner apostrophes)
+    TextTokenNumber = 1,     // digits, or letters and digits joined by inner marks
+    TextTokenPunct = 2,      // one mark or one multi-character token
+    TextTokenWordPeriod = 6, // a word with its period
+    TextTokenEnd = 7,        // end of the text (also after a malformed code)
 };
 
 // Run kinds of NextRun (the text panes cut a marked-up line into runs).
-enum : short { RunText = 0, RunTab = 1, RunCode = 2, RunEnd = 3 };
+enum : short { TextRunText = 0, TextRunTab = 1, TextRunCode = 2, TextRunEnd = 3 };
 
 // The texts that stand for a lone double quote once its side is known.
 extern const char* const OpeningQuoteText; // hyphen and double quote
@@ -40,9 +40,9 @@ public:
 
     // One-pass token scan with one or two characters of look-back.
     virtual short ScanChunk() = 0;
-    // The tokenizer's token scan; answers a kind of TokenWord to TokenEnd.
+    // The tokenizer's token scan; answers a kind of TextTokenWord to TextTokenEnd.
     virtual short NextToken() = 0;
-    // The next run of a line: RunText, RunTab, RunCode or RunEnd.
+    // The next run of a line: TextRunText, TextRunTab, TextRunCode or TextRunEnd.
     virtual short NextRun() = 0;
     // Token scan that reports line breaks.
     virtual short NextLineToken() = 0;

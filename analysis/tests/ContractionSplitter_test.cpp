@@ -3,6 +3,7 @@
 
 #include "analysis/ContractionSplitter.h"
 #include "analysis/GermanContractions.h"
+#include "lang/LanguageTable.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST(ContractionSplitterTest, English) {
         {"can\x92t", "", "", "", 0, 0, 0, false},
         {"", "", "", "", 0, 0, 0, false},
     };
-    CheckSplits(1000, cases);
+    CheckSplits(LangEnglish, cases);
 }
 
 TEST(ContractionSplitterTest, Spanish) {
@@ -102,7 +103,7 @@ TEST(ContractionSplitterTest, Spanish) {
         // takes the word.
         {"l'agua", "", "", "agua", 0, 0, 0, false},
     };
-    CheckSplits(1001, cases);
+    CheckSplits(LangSpanish, cases);
 }
 
 TEST(ContractionSplitterTest, Portuguese) {
@@ -126,7 +127,7 @@ TEST(ContractionSplitterTest, Portuguese) {
         {"numa", "em", "uma", "", 6, 9, 0, true},
         {"casa", "", "", "", 0, 0, 0, false},
     };
-    CheckSplits(1005, cases);
+    CheckSplits(LangPortuguese, cases);
 }
 
 TEST(ContractionSplitterTest, French) {
@@ -161,7 +162,7 @@ TEST(ContractionSplitterTest, French) {
         {"va-t-on-t-il", "va", "on", "il", 0, 0, 0, true},
         {"maison", "", "", "", 0, 0, 0, false},
     };
-    CheckSplits(1003, cases);
+    CheckSplits(LangFrench, cases);
 }
 
 TEST(ContractionSplitterTest, Italian) {
@@ -187,7 +188,7 @@ TEST(ContractionSplitterTest, Italian) {
         {"anch'io", "anche", "io", "", 0, 0, 0, true},
         {"casa", "", "", "", 0, 0, 0, false},
     };
-    CheckSplits(1004, cases);
+    CheckSplits(LangItalian, cases);
 }
 
 TEST(ContractionSplitterTest, German) {
@@ -232,7 +233,7 @@ TEST(ContractionSplitterTest, German) {
         {"anzuge", "", "", "", 0, 0, 0, false},
         {"Haus", "", "", "", 0, 0, 0, false},
     };
-    CheckSplits(1002, cases);
+    CheckSplits(LangGerman, cases);
 }
 
 TEST(ContractionSplitterTest, OtherLanguage) {
@@ -241,7 +242,7 @@ TEST(ContractionSplitterTest, OtherLanguage) {
         {"del", "", "", "", 0, 0, 0, false},
         {"cannot", "", "", "", 0, 0, 0, false},
     };
-    CheckSplits(999, cases);
+    CheckSplits(LangNone, cases);
 }
 
 TEST(GermanContractionsTest, SplitsLeavePartsAloneWhenTheyFail) {
