@@ -1,6 +1,7 @@
 #include "storage/Table.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -266,6 +267,36 @@ TEST_F(TableTest, AMissingVersionRefusesTheTable) {
     auto optional = Open(record, expected);
     EXPECT_EQ(optional->Status(), 0);
     EXPECT_EQ(Text(optional->ResourceValue(66000)), "1.0") << "a skipped resource keeps its value";
+}
+
+TEST_F(TableTest, ARequiredResourceThatCannotBeReadRefusesTheTable) {
+    TextRecord record;
+    CTableResourceArray stored;
+    stored.Add(TTableResource(66000, "version", "1.0", 1));
+    stored.Add(TTableResource(66002, "journal", "1", 0));
+    CreateTable(record, false, stored);
+    // Damage the file: its resources can no longer be read at all.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "T.DAT").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE resources", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    struct Case {
+        const char* what;
+        uint8_t versionRequired;
+        int16_t status;
+    } cases[] = {
+        {"the version check cannot be skipped", 1, TBL_BAD_VERSION},
+        {"optional resources are skipped", 0, 0},
+    };
+    for (const Case& c : cases) {
+        CTableResourceArray expected;
+        expected.Add(TTableResource(66000, "version", "2.0", c.versionRequired));
+        expected.Add(TTableResource(66002, "journal", "1", 0));
+        auto table = Open(record, expected);
+        EXPECT_EQ(table->Status(), c.status) << c.what;
+        EXPECT_EQ(table->IsOpen(), c.status == 0) << c.what;
+    }
 }
 
 TEST_F(TableTest, ResourcesAreRewritten) {
