@@ -217,39 +217,37 @@ void CNodeHandle::LinkFirstChild(CParseNode* node, CParseNode* added) {
     added->m_next.Release();
 }
 
-void CNodeHandle::InsertAfter(CNodeHandle node) {
-    if (m_node == nullptr || node.m_node == nullptr || node == *this)
-        return;
-    const CNodeHandle parent = Parent();
-    // Linking a node beside one of its own descendants would make a cycle.
-    if (node.IsAncestorOf(parent))
-        return;
+bool CNodeHandle::DetachForLinking(CNodeHandle& node, const CNodeHandle& newParent) const {
+    if (m_node == nullptr || node.m_node == nullptr)
+        return false;
+    // A node is never linked under itself or one of its own descendants:
+    // that would make a cycle that no rule could undo.
+    if (node.IsAncestorOf(newParent))
+        return false;
     if (!node.Parent().IsEmpty())
         node.Detach();
+    return true;
+}
+
+void CNodeHandle::InsertAfter(CNodeHandle node) {
+    const CNodeHandle parent = Parent();
+    if (node == *this || !DetachForLinking(node, parent))
+        return;
     if (!parent.IsEmpty())
         LinkAfter(m_node, node.m_node);
 }
 
 void CNodeHandle::InsertBefore(CNodeHandle node) {
-    if (m_node == nullptr || node.m_node == nullptr || node == *this)
-        return;
     const CNodeHandle parent = Parent();
-    if (node.IsAncestorOf(parent))
+    if (node == *this || !DetachForLinking(node, parent))
         return;
-    if (!node.Parent().IsEmpty())
-        node.Detach();
     if (!parent.IsEmpty())
         LinkBefore(m_node, node.m_node);
 }
 
 void CNodeHandle::PrependChild(CNodeHandle node) {
-    if (m_node == nullptr || node.m_node == nullptr)
+    if (!DetachForLinking(node, *this))
         return;
-    // A node is never linked under itself or one of its own descendants.
-    if (node.IsAncestorOf(*this))
-        return;
-    if (!node.Parent().IsEmpty())
-        node.Detach();
     if (!m_node->m_firstChild.IsEmpty())
         LinkBefore(m_node->m_firstChild.m_node, node.m_node);
     else
@@ -257,12 +255,8 @@ void CNodeHandle::PrependChild(CNodeHandle node) {
 }
 
 void CNodeHandle::AppendChild(CNodeHandle node) {
-    if (m_node == nullptr || node.m_node == nullptr)
+    if (!DetachForLinking(node, *this))
         return;
-    if (node.IsAncestorOf(*this))
-        return;
-    if (!node.Parent().IsEmpty())
-        node.Detach();
     if (!m_node->m_firstChild.IsEmpty())
         LinkAfter(LastChild().m_node, node.m_node);
     else

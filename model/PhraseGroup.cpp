@@ -61,50 +61,49 @@ template <typename F> void CPhraseGroup::ForSelected(const CNodeRef& ref, F&& ap
     }
 }
 
-bool CPhraseGroup::TestAll(const CNodeRef& ref, const TAttrQuery& query) const {
+bool CPhraseGroup::AllSelectedPass(bool (CNodeHandle::*test)(const CNodeRef&, const TAttrQuery&)
+                                       const,
+                                   const CNodeRef& ref, const TAttrQuery& query) const {
     const uint16_t end = SelectedEnd(ref);
     if (end == 0)
         return false;
     for (uint16_t i = 0; i < end; ++i)
-        if (!m_slots[i].TestAll(ref, query))
+        if (!(m_slots[i].*test)(ref, query))
             return false;
     return true;
 }
 
+bool CPhraseGroup::TestAll(const CNodeRef& ref, const TAttrQuery& query) const {
+    return AllSelectedPass(&CNodeHandle::TestAll, ref, query);
+}
+
 bool CPhraseGroup::TestAny(const CNodeRef& ref, const TAttrQuery& query) const {
-    const uint16_t end = SelectedEnd(ref);
-    if (end == 0)
-        return false;
-    for (uint16_t i = 0; i < end; ++i)
-        if (!m_slots[i].TestAny(ref, query))
+    return AllSelectedPass(&CNodeHandle::TestAny, ref, query);
+}
+
+bool CPhraseGroup::AllReferentsAgree(bool (CNodeHandle::*test)(const CNodeHandle&, uint16_t,
+                                                                 uint16_t) const,
+                                     const CNodeHandle& node, uint16_t category,
+                                     uint16_t otherCategory) const {
+    bool any = false;
+    for (uint16_t i = 0; i < m_count; ++i) {
+        if (m_slots[i].IsEmpty())
+            continue;
+        if (!(m_slots[i].*test)(node, category, otherCategory))
             return false;
-    return true;
+        any = true;
+    }
+    return any;
 }
 
 bool CPhraseGroup::AgreedBy(const CNodeHandle& node, uint16_t category,
                             uint16_t otherCategory) const {
-    bool any = false;
-    for (uint16_t i = 0; i < m_count; ++i) {
-        if (m_slots[i].IsEmpty())
-            continue;
-        if (!m_slots[i].AgreedBy(node, category, otherCategory))
-            return false;
-        any = true;
-    }
-    return any;
+    return AllReferentsAgree(&CNodeHandle::AgreedBy, node, category, otherCategory);
 }
 
 bool CPhraseGroup::AgreesWith(const CNodeHandle& node, uint16_t category,
                               uint16_t otherCategory) const {
-    bool any = false;
-    for (uint16_t i = 0; i < m_count; ++i) {
-        if (m_slots[i].IsEmpty())
-            continue;
-        if (!m_slots[i].AgreesWith(node, category, otherCategory))
-            return false;
-        any = true;
-    }
-    return any;
+    return AllReferentsAgree(&CNodeHandle::AgreesWith, node, category, otherCategory);
 }
 
 void CPhraseGroup::CombineParticle(const CNodeRef& ref, const CStringDyn& text,

@@ -57,6 +57,11 @@ private:
     // The slots a request with this selector goes to: [first, end).
     uint16_t SelectedEnd(const CNodeRef& ref) const;
     template <typename F> void ForSelected(const CNodeRef& ref, F&& apply) const;
+    bool AllSelectedPass(bool (CNodeHandle::*test)(const CNodeRef&, const TAttrQuery&) const,
+                         const CNodeRef& ref, const TAttrQuery& query) const;
+    bool AllReferentsAgree(bool (CNodeHandle::*test)(const CNodeHandle&, uint16_t, uint16_t) const,
+                           const CNodeHandle& node, uint16_t category,
+                           uint16_t otherCategory) const;
 
     int16_t m_status = 0;
     CNodeHandle m_slots[kSlots];
