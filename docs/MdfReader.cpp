@@ -23,11 +23,15 @@ CMdfReader::CMdfReader(const CStringDyn& fileName, bool store) {
         m_status = MDF_MEMORYALLOCERROR;
         return;
     }
-    if (store) OpenStore(fileName);
-    else OpenFile(fileName);
+    if (store)
+        OpenStore(fileName);
+    else
+        OpenFile(fileName);
 }
 
-CMdfReader::~CMdfReader() { CloseSources(); }
+CMdfReader::~CMdfReader() {
+    CloseSources();
+}
 
 bool CMdfReader::OpenFile(const CStringDyn& fileName) {
     m_fileName = fileName;
@@ -117,7 +121,9 @@ bool CMdfReader::NextBodyToken() {
     }
     m_tokenKind = m_tokenizer->NextChar();
     switch (m_tokenKind) {
-    case kMdfTokenText: m_tokenText = m_tokenizer->CurrentChar(); return true;
+    case kMdfTokenText:
+        m_tokenText = m_tokenizer->CurrentChar();
+        return true;
     case kMdfTokenSection:
         m_sectionMark = true;
         m_tokenTags.ParseText(m_tokenizer->CurrentChar());
@@ -134,7 +140,9 @@ bool CMdfReader::NextBodyToken() {
         return true;
     case kMdfTokenEndMark:
     case kMdfTokenOther:
-    case kMdfTokenCharacter: m_tokenTags.ParseText(m_tokenizer->CurrentChar()); return true;
+    case kMdfTokenCharacter:
+        m_tokenTags.ParseText(m_tokenizer->CurrentChar());
+        return true;
     default:
         if (m_tokenizer->Status()) m_status = m_tokenizer->TakeStatus();
         return false;

@@ -5,12 +5,14 @@
 #include "docs/TempStore.h"
 
 int CMdfSink::WriteFontTable(const CMdfFontTable& fonts) {
-    for (std::uint16_t pos = 0; pos < fonts.Count(); ++pos) WriteTag(fonts.FontTag(pos));
+    for (std::uint16_t pos = 0; pos < fonts.Count(); ++pos)
+        WriteTag(fonts.FontTag(pos));
     return 0;
 }
 
 int CMdfSink::WriteTags(const CMdfTagList& tags) {
-    for (std::uint16_t i = 0; i < tags.Count(); ++i) WriteTag(tags.GetAt(i));
+    for (std::uint16_t i = 0; i < tags.Count(); ++i)
+        WriteTag(tags.GetAt(i));
     return 0;
 }
 
@@ -33,8 +35,10 @@ int CMdfSink::WriteString(const CStringDyn& text) {
 // of that name left there by an earlier export of this process is replaced.
 CMdfDocument::CMdfDocument(const CStringDyn& fileName) {
     m_file = CreatePrivateTempFile(fileName, true);
-    if (!m_file) m_status = 3;
-    else m_status = m_file->Error();
+    if (!m_file)
+        m_status = 3;
+    else
+        m_status = m_file->Error();
 }
 
 CMdfDocument::~CMdfDocument() = default;

@@ -35,7 +35,10 @@ class CMdfTextSource : public CMdfSource {
 public:
     explicit CMdfTextSource(const CStringDyn& text) : m_text(text) {}
     int NextChar() override;
-    void Rewind() override { m_pos = 0; m_current = -1; }
+    void Rewind() override {
+        m_pos = 0;
+        m_current = -1;
+    }
     void Back(std::uint16_t count) override;
     CStringDyn CurrentChar() const override;
 

@@ -17,9 +17,8 @@ std::uint16_t CMdfStyleTable::Category(std::uint16_t number) const {
     return index == kNotFound ? 0 : m_styles[index].style->m_category;
 }
 
-void CMdfStyleTable::AddStyle(const CStringDyn& name, std::uint16_t category,
-                              std::uint16_t number, std::uint16_t basedOn,
-                              const CMdfTagList& tags, bool base) {
+void CMdfStyleTable::AddStyle(const CStringDyn& name, std::uint16_t category, std::uint16_t number,
+                              std::uint16_t basedOn, const CMdfTagList& tags, bool base) {
     try {
         auto style = std::make_shared<CMdfStyle>();
         style->m_number = number;
@@ -58,7 +57,8 @@ CMdfTagList CMdfStyleTable::Resolve(std::uint16_t number, int mode) {
         if (parentIndex == kNotFound) break;
         const CMdfStyleRef parent = m_styles[parentIndex].style;
         bool seen = false;
-        for (std::uint16_t n : visited) seen = seen || n == parent->m_number;
+        for (std::uint16_t n : visited)
+            seen = seen || n == parent->m_number;
         if (seen) break;
         visited.push_back(parent->m_number);
         if (mode == 0) {
@@ -114,11 +114,11 @@ bool CMdfStyleTable::ReadDefinition(const CMdfTagList& definition) {
 }
 
 CStringDyn CMdfStyleTable::WriteDefinition(const CMdfStyle& style) const {
-    CStringDyn text = CMdfTag("de0", CMdfValueRef(kMdfUInt, style.m_number),
-                              CMdfValueRef(kMdfUInt, style.m_basedOn),
-                              CMdfValueRef(kMdfUInt, style.m_category), CMdfValueRef(style.m_name),
-                              CMdfValueRef(kMdfBool, style.m_base))
-                          .GetText();
+    CStringDyn text =
+        CMdfTag("de0", CMdfValueRef(kMdfUInt, style.m_number),
+                CMdfValueRef(kMdfUInt, style.m_basedOn), CMdfValueRef(kMdfUInt, style.m_category),
+                CMdfValueRef(style.m_name), CMdfValueRef(kMdfBool, style.m_base))
+            .GetText();
     text.Append(style.m_tags.GetText());
     text.Append(CMdfTag("df0").GetText());
     return text;

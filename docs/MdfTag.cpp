@@ -37,16 +37,24 @@ CMdfTag& CMdfTag::operator=(const CMdfTag& other) {
     return *this;
 }
 
-CMdfTag::~CMdfTag() { Drop(); }
+CMdfTag::~CMdfTag() {
+    Drop();
+}
 
 void CMdfTag::Drop() {
     if (m_body && --m_body->m_refs == 0) delete m_body;
     m_body = nullptr;
 }
 
-char CMdfTag::GetGroup() const { return m_body ? m_body->m_group : '\0'; }
-char CMdfTag::GetCode() const { return m_body ? m_body->m_code : '\0'; }
-bool CMdfTag::IsOn() const { return m_body ? m_body->m_on != 0 : true; }
+char CMdfTag::GetGroup() const {
+    return m_body ? m_body->m_group : '\0';
+}
+char CMdfTag::GetCode() const {
+    return m_body ? m_body->m_code : '\0';
+}
+bool CMdfTag::IsOn() const {
+    return m_body ? m_body->m_on != 0 : true;
+}
 
 void CMdfTag::SetOn(bool on) {
     if (MakeUnique()) m_body->m_on = on ? 1 : 0;
@@ -83,12 +91,15 @@ CStringDyn CMdfTag::GetText() const {
     if (!m_body) return CStringDyn();
     const char head[5] = {'<', m_body->m_group, m_body->m_code, m_body->m_on ? '1' : '0', 0};
     CStringDyn text(head);
-    for (const CMdfValueRef& value : m_body->m_values) text.Append(value.GetTagText());
+    for (const CMdfValueRef& value : m_body->m_values)
+        text.Append(value.GetTagText());
     text.AppendChar('>');
     return text;
 }
 
-bool CMdfTag::Parse(const CStringDyn& text) { return Parse(MdfChars(text), text.Length()); }
+bool CMdfTag::Parse(const CStringDyn& text) {
+    return Parse(MdfChars(text), text.Length());
+}
 
 // Reads "<" group code digit, then values until one cannot be read; the tag is
 // complete when reading stopped on its '>'.

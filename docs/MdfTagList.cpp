@@ -8,20 +8,33 @@
 std::uint16_t CMdfTagList::FindIndex(char group, char code) {
     int base = -1;
     switch (group) {
-    case 'p': base = 0; break;
-    case 'd': base = 52; break;
-    case 's': base = 104; break;
-    case 'c': base = 156; break;
-    case 'e': base = 208; break;
-    default: break;
+    case 'p':
+        base = 0;
+        break;
+    case 'd':
+        base = 52;
+        break;
+    case 's':
+        base = 104;
+        break;
+    case 'c':
+        base = 156;
+        break;
+    case 'e':
+        base = 208;
+        break;
+    default:
+        break;
     }
     int letter = -1;
-    if (code >= 'A' && code <= 'Z') letter = code - 'A';
-    else if (code >= 'a' && code <= 'z') letter = 26 + (code - 'a');
+    if (code >= 'A' && code <= 'Z')
+        letter = code - 'A';
+    else if (code >= 'a' && code <= 'z')
+        letter = 26 + (code - 'a');
     if (base < 0 || letter < 0) {
-        const char text[] = {'I', 'n', 'v', 'a', 'l', 'i', 'd', ' ', 'f', 'o', 'r', 'm', 'a', 't',
-                             ' ', 'c', 'o', 'd', 'e', ':', ' ', '<', group, code, '.', '.', '.',
-                             '>', 0};
+        const char text[] = {'I', 'n', 'v',   'a',  'l', 'i', 'd', ' ', 'f', 'o',
+                             'r', 'm', 'a',   't',  ' ', 'c', 'o', 'd', 'e', ':',
+                             ' ', '<', group, code, '.', '.', '.', '>', 0};
         OutputMessage(text);
         return 0;
     }
@@ -37,13 +50,15 @@ bool CMdfTagListBody::BuildIndex() {
         return false;
     }
     for (std::size_t i = 0; i < m_tags.size(); ++i) {
-        std::int16_t& slot = m_index[CMdfTagList::FindIndex(m_tags[i].GetGroup(), m_tags[i].GetCode())];
+        std::int16_t& slot =
+            m_index[CMdfTagList::FindIndex(m_tags[i].GetGroup(), m_tags[i].GetCode())];
         if (slot < 0) slot = static_cast<std::int16_t>(i);
     }
     return true;
 }
 
-CMdfTagList::CMdfTagList(const CMdfTagList& other) : m_status(other.m_status), m_body(other.m_body) {
+CMdfTagList::CMdfTagList(const CMdfTagList& other)
+    : m_status(other.m_status), m_body(other.m_body) {
     if (m_body) ++m_body->m_refs;
 }
 
@@ -57,7 +72,9 @@ CMdfTagList& CMdfTagList::operator=(const CMdfTagList& other) {
     return *this;
 }
 
-CMdfTagList::~CMdfTagList() { Drop(); }
+CMdfTagList::~CMdfTagList() {
+    Drop();
+}
 
 void CMdfTagList::Drop() {
     if (m_body && --m_body->m_refs == 0) delete m_body;
@@ -112,7 +129,8 @@ void CMdfTagList::AppendAll(const CMdfTagList& list) {
     // A copy of the other list first, since it may be this very list.
     const CMdfTagList other = list;
     if (!Edit()) return;
-    for (std::uint16_t i = 0, n = other.Count(); i < n; ++i) m_body->m_tags.push_back(other.GetAt(i));
+    for (std::uint16_t i = 0, n = other.Count(); i < n; ++i)
+        m_body->m_tags.push_back(other.GetAt(i));
 }
 
 int CMdfTagList::Position(std::uint16_t code) const {
@@ -134,7 +152,8 @@ void CMdfTagList::Set(const CMdfTag& tag) {
 
 void CMdfTagList::Override(const CMdfTagList& list) {
     const CMdfTagList other = list;
-    for (std::uint16_t i = 0, n = other.Count(); i < n; ++i) Set(other.GetAt(i));
+    for (std::uint16_t i = 0, n = other.Count(); i < n; ++i)
+        Set(other.GetAt(i));
 }
 
 void CMdfTagList::AddMissing(const CMdfTagList& list) {
@@ -200,7 +219,8 @@ void CMdfTagList::Clear() {
 CStringDyn CMdfTagList::GetText() const {
     CStringDyn text;
     if (!m_body || Status()) return text;
-    for (const CMdfTag& tag : m_body->m_tags) text.Append(tag.GetText());
+    for (const CMdfTag& tag : m_body->m_tags)
+        text.Append(tag.GetText());
     return text;
 }
 
@@ -215,7 +235,8 @@ void CMdfTagList::ParseText(const CStringDyn& text) {
     std::size_t start = 0;
     while (start < n && p[start] == '<') {
         std::size_t end = start;
-        while (end < n && p[end] != '>') ++end;
+        while (end < n && p[end] != '>')
+            ++end;
         if (end >= n) break;
         CMdfTag tag;
         tag.Parse(p + start, end - start + 1);

@@ -19,12 +19,18 @@ CMdfTokenizer::CMdfTokenizer(CMdfSource* inner) : m_inner(inner) {
 
 int CMdfTokenizer::KindOfGroup(char group) {
     switch (group) {
-    case 'd': return kMdfTokenDocument;
-    case 's': return kMdfTokenSection;
-    case 'p': return kMdfTokenParagraph;
-    case 'e': return kMdfTokenEndMark;
-    case 'c': return kMdfTokenCharacter;
-    default: return kMdfTokenOther;
+    case 'd':
+        return kMdfTokenDocument;
+    case 's':
+        return kMdfTokenSection;
+    case 'p':
+        return kMdfTokenParagraph;
+    case 'e':
+        return kMdfTokenEndMark;
+    case 'c':
+        return kMdfTokenCharacter;
+    default:
+        return kMdfTokenOther;
     }
 }
 

@@ -63,7 +63,8 @@ namespace {
 std::int32_t SignedSum(const CStringDyn& text) {
     const char* p = MdfChars(text);
     std::int32_t sum = 0;
-    for (std::size_t i = 0, n = text.Length(); i < n; ++i) sum += static_cast<signed char>(p[i]);
+    for (std::size_t i = 0, n = text.Length(); i < n; ++i)
+        sum += static_cast<signed char>(p[i]);
     return sum;
 }
 
@@ -73,8 +74,8 @@ int EscapeByte(const char* p) {
         const char* digits;
         unsigned char byte;
     };
-    static const Escape kEscapes[] = {{"000", 0},    {"092", '\\'}, {"060", '<'},
-                                      {"062", '>'},  {"010", 10},   {"013", 13}};
+    static const Escape kEscapes[] = {{"000", 0},   {"092", '\\'}, {"060", '<'},
+                                      {"062", '>'}, {"010", 10},   {"013", 13}};
     for (const Escape& e : kEscapes)
         if (p[0] == e.digits[0] && p[1] == e.digits[1] && p[2] == e.digits[2]) return e.byte;
     return '\\';
@@ -82,9 +83,13 @@ int EscapeByte(const char* p) {
 
 } // namespace
 
-std::int32_t CMdfStringValue::Hash() const { return 82 + SignedSum(m_text); }
+std::int32_t CMdfStringValue::Hash() const {
+    return 82 + SignedSum(m_text);
+}
 
-std::int32_t CMdfEscStringValue::Hash() const { return 140 + SignedSum(m_text); }
+std::int32_t CMdfEscStringValue::Hash() const {
+    return 140 + SignedSum(m_text);
+}
 
 // The first eight characters are skipped; a backslash and the three characters
 // after it make one byte. A text shorter than those eight characters, or one
@@ -120,17 +125,26 @@ void CMdfBoolValue::SetText(const CStringDyn& text) {
     m_flag = (text.Length() > 0 && MdfChars(text)[0] == '0') ? 0 : 1;
 }
 
-CStringDyn CMdfBoolValue::GetText() const { return CStringDyn(m_flag ? "1" : "0"); }
+CStringDyn CMdfBoolValue::GetText() const {
+    return CStringDyn(m_flag ? "1" : "0");
+}
 
 // ---------------------------------------------------------------------------
 
 CMdfValueRef::CMdfValueRef(std::uint16_t type, std::int32_t n) {
     CMdfValue* value = nullptr;
     switch (type) {
-    case kMdfUInt: value = new (std::nothrow) CMdfUIntValue(n); break;
-    case kMdfInt: value = new (std::nothrow) CMdfIntValue(n); break;
-    case kMdfBool: value = new (std::nothrow) CMdfBoolValue(n); break;
-    default: break;
+    case kMdfUInt:
+        value = new (std::nothrow) CMdfUIntValue(n);
+        break;
+    case kMdfInt:
+        value = new (std::nothrow) CMdfIntValue(n);
+        break;
+    case kMdfBool:
+        value = new (std::nothrow) CMdfBoolValue(n);
+        break;
+    default:
+        break;
     }
     Adopt(value);
 }
@@ -154,7 +168,9 @@ CMdfValueRef& CMdfValueRef::operator=(const CMdfValueRef& other) {
     return *this;
 }
 
-CMdfValueRef::~CMdfValueRef() { Release(); }
+CMdfValueRef::~CMdfValueRef() {
+    Release();
+}
 
 void CMdfValueRef::Adopt(CMdfValue* value) {
     m_value = value;
@@ -177,11 +193,14 @@ bool CMdfValueRef::Equals(const CMdfValueRef& other) const {
     if (type != other.m_value->GetType()) return false;
     switch (type) {
     case kMdfString:
-    case kMdfEscString: return m_value->GetText().Compare(other.m_value->GetText(), 0) == 3;
+    case kMdfEscString:
+        return m_value->GetText().Compare(other.m_value->GetText(), 0) == 3;
     case kMdfUInt:
     case kMdfInt:
-    case kMdfBool: return m_value->GetInt() == other.m_value->GetInt();
-    default: return false;
+    case kMdfBool:
+        return m_value->GetInt() == other.m_value->GetInt();
+    default:
+        return false;
     }
 }
 
@@ -189,12 +208,23 @@ CStringDyn CMdfValueRef::GetTagText() const {
     if (!m_value) return CStringDyn();
     CStringDyn text;
     switch (m_value->GetType()) {
-    case kMdfUInt: text = CStringDyn("n"); break;
-    case kMdfInt: text = CStringDyn("v"); break;
-    case kMdfString: text = CStringDyn("s\""); break;
-    case kMdfEscString: text = CStringDyn("b"); break;
-    case kMdfBool: text = CStringDyn("l"); break;
-    default: return CStringDyn();
+    case kMdfUInt:
+        text = CStringDyn("n");
+        break;
+    case kMdfInt:
+        text = CStringDyn("v");
+        break;
+    case kMdfString:
+        text = CStringDyn("s\"");
+        break;
+    case kMdfEscString:
+        text = CStringDyn("b");
+        break;
+    case kMdfBool:
+        text = CStringDyn("l");
+        break;
+    default:
+        return CStringDyn();
     }
     text.Append(m_value->GetText());
     if (m_value->GetType() == kMdfString) text.AppendChar('"');
@@ -249,7 +279,8 @@ bool CMdfValueRef::Parse(const char* text, std::size_t length, std::uint16_t& po
     case 's': {
         if (i >= length || text[i] != '"') return fail();
         const std::size_t start = ++i;
-        while (i < length && text[i] != '"') ++i;
+        while (i < length && text[i] != '"')
+            ++i;
         if (i >= length) return done(nullptr, false);
         CStringDyn body = MdfString(text + start, i - start);
         ++i;
@@ -257,7 +288,8 @@ bool CMdfValueRef::Parse(const char* text, std::size_t length, std::uint16_t& po
     }
     case 'b': {
         const std::size_t start = i;
-        while (i < length && text[i] != '>') ++i;
+        while (i < length && text[i] != '>')
+            ++i;
         return done(new (std::nothrow) CMdfEscStringValue(MdfString(text + start, i - start)),
                     true);
     }
@@ -266,6 +298,7 @@ bool CMdfValueRef::Parse(const char* text, std::size_t length, std::uint16_t& po
         const bool on = text[i++] == '1';
         return done(new (std::nothrow) CMdfBoolValue(on ? 1 : 0), true);
     }
-    default: return done(nullptr, false);
+    default:
+        return done(nullptr, false);
     }
 }

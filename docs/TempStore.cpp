@@ -55,10 +55,13 @@ void PutU16(unsigned char* p, std::uint16_t v) {
 }
 
 void PutU32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-std::uint16_t GetU16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t GetU16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 
 std::uint32_t GetU32(const unsigned char* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
@@ -87,7 +90,8 @@ std::unique_ptr<CBinaryFile> CreatePrivateTempFile(const CStringDyn& name, bool 
 CStringDyn MakeTempName(const CStringDyn& prefix) {
     for (const char* extension : {".$$$", ".$$1"}) {
         for (int n = 0; n <= 999; ++n) {
-            const std::string candidate = std::string(MdfChars(prefix)) + std::to_string(n) + extension;
+            const std::string candidate =
+                std::string(MdfChars(prefix)) + std::to_string(n) + extension;
             const CStringDyn name(candidate.c_str());
             if (!FileExistsIn(kDirTemp, name)) return name;
         }
@@ -105,8 +109,10 @@ public:
 
     CChunkIndex() {
         m_file = CreateUniqueFile(PrivateTempPath(CStringDyn("SIDX")), m_name);
-        if (!m_file) m_status = MDF_ERRORCREATINGOUTPUTFILE;
-        else FileFailed(*m_file, m_status);
+        if (!m_file)
+            m_status = MDF_ERRORCREATINGOUTPUTFILE;
+        else
+            FileFailed(*m_file, m_status);
         m_current.fill(0);
     }
     ~CChunkIndex() {
@@ -180,8 +186,10 @@ CTempStore::CTempStore() {
         return;
     }
     m_data = CreateUniqueFile(PrivateTempPath(CStringDyn("SIDX")), m_dataName);
-    if (!m_data) m_status = MDF_ERRORCREATINGOUTPUTFILE;
-    else FileFailed(*m_data, m_status);
+    if (!m_data)
+        m_status = MDF_ERRORCREATINGOUTPUTFILE;
+    else
+        FileFailed(*m_data, m_status);
 }
 
 CTempStore::~CTempStore() {
@@ -190,7 +198,9 @@ CTempStore::~CTempStore() {
     m_index.reset();
 }
 
-CStringDyn CTempStore::IndexFileName() const { return m_index ? m_index->Name() : CStringDyn(); }
+CStringDyn CTempStore::IndexFileName() const {
+    return m_index ? m_index->Name() : CStringDyn();
+}
 
 std::uint16_t CTempStore::NewStream() {
     if (m_streams >= kMaxStreams) return kNoStream;

@@ -117,8 +117,8 @@ TEST(MdfTagList, CodeNumbersOfGroupsAndLetters) {
         bool invalid;
     };
     const Case cases[] = {
-        {'p', 'A', 0, false},  {'p', 'a', 26, false}, {'d', 'x', 101, false},
-        {'d', 'a', 78, false}, {'c', 'z', 207, false}, {'e', 'A', 208, false},
+        {'p', 'A', 0, false},   {'p', 'a', 26, false},  {'d', 'x', 101, false},
+        {'d', 'a', 78, false},  {'c', 'z', 207, false}, {'e', 'A', 208, false},
         {'e', 'z', 259, false}, {'s', 'Z', 129, false}, {'x', 'a', 0, true},
         {'c', '1', 0, true},
     };
@@ -162,11 +162,9 @@ TEST(MdfTagList, EditingOperations) {
         {"Set appends a missing code", "<ca1l0>", "<cg1n4096>",
          [](CMdfTagList& l, const CMdfTagList& o) { l.Set(o.GetAt(0)); }, "<ca1l0><cg1n4096>"},
         {"Override", "<ca1l0><cb1l0>", "<cb1l1><cg1n4096>",
-         [](CMdfTagList& l, const CMdfTagList& o) { l.Override(o); },
-         "<ca1l0><cb1l1><cg1n4096>"},
+         [](CMdfTagList& l, const CMdfTagList& o) { l.Override(o); }, "<ca1l0><cb1l1><cg1n4096>"},
         {"AddMissing", "<cb1l1>", "<ca1l0><cb1l0><cg1n4096>",
-         [](CMdfTagList& l, const CMdfTagList& o) { l.AddMissing(o); },
-         "<cb1l1><ca1l0><cg1n4096>"},
+         [](CMdfTagList& l, const CMdfTagList& o) { l.AddMissing(o); }, "<cb1l1><ca1l0><cg1n4096>"},
         {"Difference", "<ca1l1><cb1l0><cg1n4096>", "<cb1l0><cg1n4097>",
          [](CMdfTagList& l, const CMdfTagList& o) { l.Difference(o); }, "<ca1l1><cg1n4096>"},
         {"Difference with an empty list", "<ca1l1>", "",
@@ -178,8 +176,7 @@ TEST(MdfTagList, EditingOperations) {
         {"RemoveAt", "<ca1l1><cb1l0>", "",
          [](CMdfTagList& l, const CMdfTagList&) { l.RemoveAt(0); }, "<cb1l0>"},
         {"SetAt past the end grows the list", "<ca1l1>", "<cb1l0>",
-         [](CMdfTagList& l, const CMdfTagList& o) { l.SetAt(2, o.GetAt(0)); },
-         "<ca1l1><cb1l0>"},
+         [](CMdfTagList& l, const CMdfTagList& o) { l.SetAt(2, o.GetAt(0)); }, "<ca1l1><cb1l0>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,7 +256,8 @@ TEST(MdfFontTable, NumbersAndOrder) {
 // A style table built from definitions as a file holds them.
 CMdfStyleTable Styles(std::initializer_list<const char*> definitions) {
     CMdfStyleTable table;
-    for (const char* d : definitions) EXPECT_TRUE(table.ReadDefinition(Tags(d)));
+    for (const char* d : definitions)
+        EXPECT_TRUE(table.ReadDefinition(Tags(d)));
     return table;
 }
 
@@ -273,28 +271,40 @@ TEST(MdfStyleTable, ResolveWalksTheBasedOnChain) {
     };
     const Case cases[] = {
         {"based on itself",
-         {"<de0n1024n1024n0000s\"Normal\"l1><ca1l0><cg1n4096><df0>"}, 1024, 0,
+         {"<de0n1024n1024n0000s\"Normal\"l1><ca1l0><cg1n4096><df0>"},
+         1024,
+         0,
          "<ca1l0><cg1n4096>"},
         {"based on a missing style",
-         {"<de0n1030n1200n0000s\"Lost\"l0><cb1l1><df0>"}, 1030, 0, "<cb1l1>"},
+         {"<de0n1030n1200n0000s\"Lost\"l0><cb1l1><df0>"},
+         1030,
+         0,
+         "<cb1l1>"},
         {"mode 0: the nearer style wins, ancestors' extra tags follow",
          {"<de0n1024n1024n0000s\"Normal\"l1><ca1l0><cg1n4096><df0>",
           "<de0n1025n1024n0000s\"Heading\"l0><ca1l1><ck1n0001n0000><df0>",
           "<de0n1026n1025n0000s\"Sub\"l0><cb1l1><df0>"},
-         1026, 0, "<cb1l1><ca1l1><ck1n0001n0000><cg1n4096>"},
+         1026,
+         0,
+         "<cb1l1><ca1l1><ck1n0001n0000><cg1n4096>"},
         {"mode 1: the nearer style is applied over the ancestor",
          {"<de0n1024n1024n0000s\"Normal\"l1><ca1l0><cg1n4096><df0>",
           "<de0n1025n1024n0000s\"Heading\"l0><ca1l1><ck1n0001n0000><df0>"},
-         1025, 1, "<cg1n4096><ca1l1><ck1n0001n0000>"},
+         1025,
+         1,
+         "<cg1n4096><ca1l1><ck1n0001n0000>"},
         {"a cycle of based-on numbers ends at a style already visited",
-         {"<de0n1024n1025n0000s\"A\"l0><ca1l1><df0>",
-          "<de0n1025n1026n0000s\"B\"l0><cb1l1><df0>",
+         {"<de0n1024n1025n0000s\"A\"l0><ca1l1><df0>", "<de0n1025n1026n0000s\"B\"l0><cb1l1><df0>",
           "<de0n1026n1024n0000s\"C\"l0><cc1l1><ca1l0><df0>"},
-         1024, 0, "<ca1l1><cb1l1><cc1l1>"},
+         1024,
+         0,
+         "<ca1l1><cb1l1><cc1l1>"},
         {"a cycle in mode 1",
          {"<de0n1024n1025n0000s\"A\"l0><ca1l1><df0>",
           "<de0n1025n1024n0000s\"B\"l0><ca1l0><cb1l1><df0>"},
-         1024, 1, "<cb1l1><ca1l1>"},
+         1024,
+         1,
+         "<cb1l1><ca1l1>"},
         {"unknown number", {"<de0n1024n1024n0000s\"Normal\"l1><ca1l0><df0>"}, 2000, 0, ""},
     };
     for (const Case& c : cases) {
@@ -322,8 +332,7 @@ TEST(MdfStyleTable, ReadAndWriteDefinitions) {
     EXPECT_EQ(table.FindIndex(7), CMdfStyleTable::kNotFound);
     EXPECT_FALSE(table.GetStyle(1));
     // "df" with either digit ends a definition and is not part of the style.
-    EXPECT_EQ(Str(table.WriteDefinition(*style)),
-              "<de0n1100n1100n0002s\"Quote\"l1><cb1l1><df0>");
+    EXPECT_EQ(Str(table.WriteDefinition(*style)), "<de0n1100n1100n0002s\"Quote\"l1><cb1l1><df0>");
     EXPECT_FALSE(table.ReadDefinition(Tags("<pa1n1024><df0>")));
     EXPECT_EQ(table.Count(), 1);
     table.Clear();

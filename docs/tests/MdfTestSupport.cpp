@@ -10,7 +10,9 @@ std::vector<std::string>& Captured() {
     return messages;
 }
 
-void Capture(const char* text) { Captured().push_back(text ? text : ""); }
+void Capture(const char* text) {
+    Captured().push_back(text ? text : "");
+}
 
 } // namespace
 
@@ -19,8 +21,14 @@ CMessageCapture::CMessageCapture() {
     MessageOutputHook = Capture;
 }
 
-CMessageCapture::~CMessageCapture() { MessageOutputHook = nullptr; }
+CMessageCapture::~CMessageCapture() {
+    MessageOutputHook = nullptr;
+}
 
-const std::vector<std::string>& CMessageCapture::Messages() const { return Captured(); }
+const std::vector<std::string>& CMessageCapture::Messages() const {
+    return Captured();
+}
 
-std::string Str(const CStringDyn& text) { return std::string(MdfChars(text), text.Length()); }
+std::string Str(const CStringDyn& text) {
+    return std::string(MdfChars(text), text.Length());
+}

@@ -48,7 +48,9 @@ TEST(MdfTokenizer, CutsInputIntoTokens) {
          nullptr},
         {"further paragraph tags join",
          "<pa1n1024><pb1n0000><pk1v+00000000v+00000000v+00000000>x",
-         {{3, "<pa1n1024>"}, {3, "<pb1n0000><pk1v+00000000v+00000000v+00000000>"}, {0, "x"},
+         {{3, "<pa1n1024>"},
+          {3, "<pb1n0000><pk1v+00000000v+00000000v+00000000>"},
+          {0, "x"},
           {-1, ""}},
          nullptr},
         {"character tags followed by text",
@@ -69,16 +71,15 @@ TEST(MdfTokenizer, CutsInputIntoTokens) {
          nullptr},
         {"section tags join and end after sZ",
          "<si0v+00003600v+00003600v+00023400v+00032400><sv0n0001><sZ0><sa0>",
-         {{2, "<si0v+00003600v+00003600v+00023400v+00032400><sv0n0001><sZ0>"}, {2, "<sa0>"},
+         {{2, "<si0v+00003600v+00003600v+00023400v+00032400><sv0n0001><sZ0>"},
+          {2, "<sa0>"},
           {-1, ""}},
          nullptr},
-        {"other groups",
-         "<xa1><xb1>t",
-         {{5, "<xa1><xb1>"}, {0, "t"}, {-1, ""}},
-         nullptr},
+        {"other groups", "<xa1><xb1>t", {{5, "<xa1><xb1>"}, {0, "t"}, {-1, ""}}, nullptr},
         {"a style definition is one token",
          "<de0n1024n1024n0000s\"Normal\"l1><ca1l0><pa1n0001><df0><pa1n1024>",
-         {{7, "<de0n1024n1024n0000s\"Normal\"l1><ca1l0><pa1n0001><df0>"}, {3, "<pa1n1024>"},
+         {{7, "<de0n1024n1024n0000s\"Normal\"l1><ca1l0><pa1n0001><df0>"},
+          {3, "<pa1n1024>"},
           {-1, ""}},
          nullptr},
         {"df with digit 1 ends a style definition",
@@ -156,29 +157,29 @@ struct ReadResult {
 ReadResult ReadAll(CMdfReader& reader) {
     ReadResult result;
     CMdfTag tag;
-    while (reader.NextHeaderTag(tag)) result.headerTags.push_back(Str(tag.GetText()));
+    while (reader.NextHeaderTag(tag))
+        result.headerTags.push_back(Str(tag.GetText()));
     result.phaseAfterHeader = reader.Phase();
     for (int guard = 0; guard < 100 && reader.NextBodyToken(); ++guard) {
         const int kind = reader.TokenKind();
-        result.body.push_back({kind, kind == 0 ? Str(reader.TokenText())
-                                               : Str(reader.TokenTags().GetText())});
+        result.body.push_back(
+            {kind, kind == 0 ? Str(reader.TokenText()) : Str(reader.TokenTags().GetText())});
     }
     return result;
 }
 
 TEST(MdfReader, HeaderFillsTablesAndHandsOutDocumentTags) {
-    CMdfTextSource source{CStringDyn(
-        "<dx0s\"MDF file\"><da0s\"Letter\"><db0v+00039600v+00030600>"
-        "<dh0n4096s\"Arial\"s\"swiss\"n0020s\"\"><dh0n4100s\"Courier\"s\"\"n0024s\"\">"
-        "<ep0><de0n1024n1024n0000s\"Normal\"l1><cg1n4096><df0>"
-        "<pa1n1024>Dear <ca1l1>Sir<ca1l0>,")};
+    CMdfTextSource source{
+        CStringDyn("<dx0s\"MDF file\"><da0s\"Letter\"><db0v+00039600v+00030600>"
+                   "<dh0n4096s\"Arial\"s\"swiss\"n0020s\"\"><dh0n4100s\"Courier\"s\"\"n0024s\"\">"
+                   "<ep0><de0n1024n1024n0000s\"Normal\"l1><cg1n4096><df0>"
+                   "<pa1n1024>Dear <ca1l1>Sir<ca1l0>,")};
     CMdfReader reader(CStringDyn("unused.mdf"), true);
     ASSERT_TRUE(reader.AttachSource(&source));
     ASSERT_TRUE(reader.Rewind());
     const ReadResult result = ReadAll(reader);
-    EXPECT_EQ(result.headerTags,
-              (std::vector<std::string>{"<dx0s\"MDF file\">", "<da0s\"Letter\">",
-                                        "<db0v+00039600v+00030600>", "<ep0>"}));
+    EXPECT_EQ(result.headerTags, (std::vector<std::string>{"<dx0s\"MDF file\">", "<da0s\"Letter\">",
+                                                           "<db0v+00039600v+00030600>", "<ep0>"}));
     EXPECT_EQ(result.phaseAfterHeader, CMdfReader::kBody);
     EXPECT_EQ(result.body, (std::vector<Token>{{3, "<pa1n1024>"},
                                                {0, "Dear "},
@@ -201,8 +202,7 @@ TEST(MdfReader, HeaderFillsTablesAndHandsOutDocumentTags) {
 }
 
 TEST(MdfReader, FirstParagraphOfASectionReadsWithDigitZero) {
-    CMdfTextSource source{
-        CStringDyn("<pa1n1024>a<sv0n0001><pa1n1024><pb1n0000>b<pa1n1024>c")};
+    CMdfTextSource source{CStringDyn("<pa1n1024>a<sv0n0001><pa1n1024><pb1n0000>b<pa1n1024>c")};
     CMdfReader reader(CStringDyn("unused.mdf"), true);
     ASSERT_TRUE(reader.AttachSource(&source));
     const ReadResult result = ReadAll(reader);

@@ -121,14 +121,14 @@ TEST(MdfValue, ParseReadsEachFormAndRefusesMalformedOnes) {
         {"l1>", true, kMdfBool, 1, "1", 2},
         {"b12345678AB>", true, kMdfEscString, 0, "12345678AB", 11},
         {"bnoend", true, kMdfEscString, 0, "noend", 6},
-        {"n102>", false, 0, 0, "", 5},         // three digits only
-        {"n10", false, 0, 0, "", 3},           // cut by the end of the text
-        {"v00000012>", false, 0, 0, "", 2},    // no sign
-        {"v+0000001>", false, 0, 0, "", 10},   // seven digits
-        {"s\"open", false, 0, 0, "", 6},       // no closing quote
-        {"sx\"", false, 0, 0, "", 2},          // no opening quote
-        {"l2>", false, 0, 0, "", 2},           // not an on/off digit
-        {"x", false, 0, 0, "", 1},             // unknown prefix
+        {"n102>", false, 0, 0, "", 5},       // three digits only
+        {"n10", false, 0, 0, "", 3},         // cut by the end of the text
+        {"v00000012>", false, 0, 0, "", 2},  // no sign
+        {"v+0000001>", false, 0, 0, "", 10}, // seven digits
+        {"s\"open", false, 0, 0, "", 6},     // no closing quote
+        {"sx\"", false, 0, 0, "", 2},        // no opening quote
+        {"l2>", false, 0, 0, "", 2},         // not an on/off digit
+        {"x", false, 0, 0, "", 1},           // unknown prefix
         {">", false, 0, 0, "", 1},
         {"", false, 0, 0, "", 0},
     };
@@ -174,11 +174,11 @@ TEST(MdfValue, EscapedBinaryDecodesAndRefusesCutTexts) {
     const BytesCase cases[] = {
         {"HEADER00A\\060\\062\\092\\000\\013\\010B", std::string("A<>\\\0\r\nB", 8), false},
         {"HEADER00", "", false},
-        {"HEADER00\\999x", "\\x", false}, // unknown escape gives a backslash
+        {"HEADER00\\999x", "\\x", false},  // unknown escape gives a backslash
         {"HEADER00\\\\\\\\", "\\", false}, // one escape whose digits are backslashes
         {"SHORT", "", true},               // shorter than the eight skipped characters
         {"", "", true},
-        {"HEADER00ab\\06", "", true},      // escape cut by the end
+        {"HEADER00ab\\06", "", true}, // escape cut by the end
         {"HEADER00\\", "", true},
     };
     for (const BytesCase& c : cases) {

@@ -27,7 +27,9 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-fs::path TempDir() { return fs::path(os::PrivateTempDir()); }
+fs::path TempDir() {
+    return fs::path(os::PrivateTempDir());
+}
 
 // A sink that keeps every piece written to it apart.
 class CPieceSink : public CMdfSink {
@@ -47,14 +49,12 @@ TEST(MdfWriter, NewDocumentHead) {
         CMdfTag("db0", CMdfValueRef(kMdfInt, 39600), CMdfValueRef(kMdfInt, 30600))));
     ASSERT_TRUE(doc.AddHeaderTag(CMdfTag("dc0", CMdfValueRef(kMdfBool, 0))));
     EXPECT_FALSE(doc.AddHeaderTag(CMdfTag()));
-    doc.GetFontTable().FindOrAdd(
-        CMdfFont(CStringDyn("Arial"), CStringDyn(""), 20, CStringDyn("")));
-    doc.GetStyleTable().AddRoot(CStringDyn("Normal"), 0,
-                                [] {
-                                    CMdfTagList tags;
-                                    tags.Append(CMdfTag("cg1", CMdfValueRef(kMdfUInt, 4096)));
-                                    return tags;
-                                }());
+    doc.GetFontTable().FindOrAdd(CMdfFont(CStringDyn("Arial"), CStringDyn(""), 20, CStringDyn("")));
+    doc.GetStyleTable().AddRoot(CStringDyn("Normal"), 0, [] {
+        CMdfTagList tags;
+        tags.Append(CMdfTag("cg1", CMdfValueRef(kMdfUInt, 4096)));
+        return tags;
+    }());
 
     CStringSink sink;
     ASSERT_TRUE(doc.WriteHeader(&sink));
@@ -103,14 +103,16 @@ TEST(TempStore, FilesLiveInThePrivateFolderAndGoWithTheStore) {
 }
 
 TEST(TempStore, TakenNamesMoveToTheSecondExtension) {
-    for (int n = 0; n <= 999; ++n) WriteBytes(TempDir() / ("SIDX" + std::to_string(n) + ".$$$"), "");
+    for (int n = 0; n <= 999; ++n)
+        WriteBytes(TempDir() / ("SIDX" + std::to_string(n) + ".$$$"), "");
     {
         CTempStore store;
         ASSERT_EQ(store.Status(), 0);
         EXPECT_EQ(fs::path(Str(store.IndexFileName())).filename(), "SIDX0.$$1");
         EXPECT_EQ(fs::path(Str(store.DataFileName())).filename(), "SIDX1.$$1");
     }
-    for (int n = 0; n <= 999; ++n) WriteBytes(TempDir() / ("SIDX" + std::to_string(n) + ".$$1"), "");
+    for (int n = 0; n <= 999; ++n)
+        WriteBytes(TempDir() / ("SIDX" + std::to_string(n) + ".$$1"), "");
     const std::string prefix = (TempDir() / "SIDX").string();
     EXPECT_EQ(Str(MakeTempName(CStringDyn(prefix.c_str()))), "xxxxyyyy.zzz");
     // With every name taken the store refuses to make its files elsewhere.
@@ -142,8 +144,7 @@ TEST(TempStore, StreamsReadBackTheirOwnChunksInOrder) {
                                 chunk.data()));
         expect.push_back(chunk);
     }
-    for (const auto& [stream, expect] :
-         {std::pair{a, expectA}, std::pair{b, expectB}}) {
+    for (const auto& [stream, expect] : {std::pair{a, expectA}, std::pair{b, expectB}}) {
         SCOPED_TRACE(stream);
         store.RewindStream(stream);
         std::vector<std::string> got;
@@ -167,7 +168,8 @@ TEST(TempStore, StreamsReadBackTheirOwnChunksInOrder) {
 
 TEST(TempStore, HandsOutAtMost32Streams) {
     CTempStore store;
-    for (std::uint16_t i = 0; i < 32; ++i) EXPECT_EQ(store.NewStream(), i);
+    for (std::uint16_t i = 0; i < 32; ++i)
+        EXPECT_EQ(store.NewStream(), i);
     EXPECT_EQ(store.NewStream(), CTempStore::kNoStream);
     EXPECT_FALSE(store.Write(CTempStore::kNoStream, 1, "x"));
 }
@@ -180,8 +182,10 @@ std::string RoundTrip(const fs::path& input, const CStringDyn& outputName) {
     EXPECT_TRUE(doc.Rewind());
     CMdfTag tag;
     while (doc.NextHeaderTag(tag)) {
-        if (tag.GetGroup() == 'd' && tag.GetCode() == 'a') doc.SetName(tag.GetValue(0).GetText());
-        else if (!(tag.GetGroup() == 'd' && tag.GetCode() == 'x')) doc.AddHeaderTag(tag);
+        if (tag.GetGroup() == 'd' && tag.GetCode() == 'a')
+            doc.SetName(tag.GetValue(0).GetText());
+        else if (!(tag.GetGroup() == 'd' && tag.GetCode() == 'x'))
+            doc.AddHeaderTag(tag);
     }
     std::string body;
     while (doc.NextBodyToken())
@@ -211,12 +215,12 @@ TEST(MdfWriter, FileReadAndWrittenAgainIsUnchanged) {
 
 TEST(MdfReader, DamagedFilesAreRefusedWithoutACrash) {
     const std::string damaged[] = {
-        "<dx0s\"MDF file\"><da0s\"cut",          // cut inside a text value
-        "<dx0s\"MDF file\"><pa1n1024>text<c",     // cut after a '<'
-        "<de0n1024n1024n0000s\"N\"l1><ca1l0>",   // style definition without its end
-        "<dx0s\"MDF file\"><dh0n4096>x<pa9>",    // short font definition, bad digit
+        "<dx0s\"MDF file\"><da0s\"cut",                    // cut inside a text value
+        "<dx0s\"MDF file\"><pa1n1024>text<c",              // cut after a '<'
+        "<de0n1024n1024n0000s\"N\"l1><ca1l0>",             // style definition without its end
+        "<dx0s\"MDF file\"><dh0n4096>x<pa9>",              // short font definition, bad digit
         std::string("<pa1n1024>a\0b<ca1l1>\xFF\xFE<", 21), // NUL and high bytes
-        "<de0><df0><de0n9999n0001n0000s\"\"l1><ccxl1>", // odd style numbers
+        "<de0><df0><de0n9999n0001n0000s\"\"l1><ccxl1>",    // odd style numbers
         "<<<<>>>><><",
         "",
     };
@@ -230,8 +234,10 @@ TEST(MdfReader, DamagedFilesAreRefusedWithoutACrash) {
         ASSERT_TRUE(doc.Rewind());
         CMdfTag tag;
         int steps = 0;
-        while (doc.NextHeaderTag(tag) && steps < 1000) ++steps;
-        while (doc.NextBodyToken() && steps < 1000) ++steps;
+        while (doc.NextHeaderTag(tag) && steps < 1000)
+            ++steps;
+        while (doc.NextBodyToken() && steps < 1000)
+            ++steps;
         EXPECT_LT(steps, 1000);
         EXPECT_EQ(doc.TokenKind(), -1);
         fs::remove(path);
