@@ -1,0 +1,112 @@
+#include "analysis/ScanChars.h"
+
+#include <array>
+
+namespace {
+
+using TClassTable = std::array<TScanClass, 256>;
+
+constexpr void SetRange(TClassTable& t, int from, int to, TScanClass k) {
+    for (int c = from; c <= to; ++c)
+        t[c] = k;
+}
+
+constexpr TClassTable BuildClassTable() {
+    TClassTable t{};
+    // Everything not named below is a letter.
+    SetRange(t, 0x00, 0xFF, ScanLetter);
+    t[0x00] = ScanEnd;
+    SetRange(t, 0x01, 0x1F, ScanControl);
+    t[0x09] = ScanTab;
+    t[0x20] = ScanBlank;
+    SetRange(t, 0x21, 0x2A, ScanPunct);
+    t[','] = ScanPunct;
+    t['-'] = ScanHyphen;
+    t['.'] = ScanPunct;
+    t['/'] = ScanPunct;
+    SetRange(t, '0', '9', ScanDigit);
+    t[':'] = ScanPunct;
+    t[';'] = ScanPunct;
+    t['<'] = ScanOpenAngle;
+    t['='] = ScanPunct;
+    t['>'] = ScanCloseAngle;
+    t['?'] = ScanPunct;
+    t['@'] = ScanPunct;
+    SetRange(t, 0x5B, 0x5E, ScanPunct);
+    t['`'] = ScanPunct;
+    SetRange(t, 0x7B, 0x7F, ScanPunct);
+    t[0x82] = ScanPunct;
+    SetRange(t, 0x84, 0x85, ScanPunct);
+    SetRange(t, 0x91, 0x94, ScanPunct);
+    SetRange(t, 0x96, 0x97, ScanPunct);
+    SetRange(t, 0xA1, 0xA3, ScanPunct);
+    t[0xA5] = ScanPunct;
+    t[0xAB] = ScanPunct;
+    t[0xBB] = ScanPunct;
+    t[0xBF] = ScanPunct;
+    return t;
+}
+
+constexpr TClassTable kClassTable = BuildClassTable();
+
+const char* const kMultiCharTokens[] = {
+    ":\\", "...", "..", "``", "--", "\x91\x91", "''", ":=", "==",
+    "<=",  ">=",  "!=", "<>", ">>", "<<",       "&&", "||", "==>",
+};
+
+const char* const kClosingMarks[] = {
+    ")", "\"", "]", "}", "'", "`", ".", "!", "?", "\x92", "''", "\x92\x92",
+};
+
+const char* const kBreakingPairs[] = {"--", ">>", "<<", "..", "..."};
+const char* const kOpeningPairs[] = {"--", ">>", "<<", "``", "\x91\x91"};
+
+// The characters that open a phrase, and those that break a word.
+const CStringDyn& OpeningChars() {
+    static const CStringDyn chars("\"'([{<\xBF\xA1\x84\x8B\x91\x93\xB8\xAB");
+    return chars;
+}
+const CStringDyn& BreakingChars() {
+    static const CStringDyn chars("<");
+    return chars;
+}
+
+template <std::size_t N> bool EqualsOneOf(const CStringDyn& s, const char* const (&list)[N]) {
+    for (const char* text : list)
+        if (s == text) return true;
+    return false;
+}
+
+// s is a single character that the set holds.
+bool IsOneCharOf(const CStringDyn& s, const CStringDyn& set) {
+    return s.Length() == 1 && set.Contains(s, 0, 0);
+}
+
+} // namespace
+
+TScanClass ScanClassOf(unsigned char c) {
+    return kClassTable[c];
+}
+
+bool IsMultiCharToken(const CStringDyn& s) {
+    return EqualsOneOf(s, kMultiCharTokens);
+}
+
+bool IsMultiCharPrefix(const CStringDyn& s) {
+    if (s.Length() == 0) return false;
+    for (const char* text : kMultiCharTokens)
+        if (CStringDyn(text).StartsWith(s, 0)) return true;
+    return false;
+}
+
+bool IsClosingMark(const CStringDyn& s) {
+    return EqualsOneOf(s, kClosingMarks);
+}
+
+bool IsBreakMark(const CStringDyn& s) {
+    return IsOneCharOf(s, BreakingChars()) || EqualsOneOf(s, kBreakingPairs);
+}
+
+bool IsOpeningMark(const CStringDyn& s) {
+    return IsOneCharOf(s, OpeningChars()) || EqualsOneOf(s, kOpeningPairs);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Character classes of the text scanners and the tests on the marks that
+// decide where a token ends.
+
+#include "core/StringDyn.h"
+
+// The class of a character, one fixed table for every scanning operation.
+enum TScanClass : unsigned char {
+    ScanLetter = 1,
+    ScanDigit = 2,
+    ScanPunct = 3,
+    ScanControl = 4,
+    ScanEnd = 5,
+    ScanOpenAngle = 6,
+    ScanBlank = 7,
+    ScanTab = 8,
+    ScanHyphen = 10,
+    ScanCloseAngle = 12,
+};
+
+// The class of a byte of Windows-1252 text.
+TScanClass ScanClassOf(unsigned char c);
+
+// A mark ends or stands beside a word: punctuation, angles and the hyphen.
+inline bool IsScanMark(TScanClass k) {
+    return k == ScanPunct || k == ScanOpenAngle || k == ScanHyphen || k == ScanCloseAngle;
+}
+// A space separates tokens: control characters, the blank and the tab.
+inline bool IsScanSpace(TScanClass k) {
+    return k == ScanControl || k == ScanBlank || k == ScanTab;
+}
+
+// s equals one of the tokens of several marks ("...", "==>", ...).
+bool IsMultiCharToken(const CStringDyn& s);
+// Some multi-character token begins with s (s itself included).
+bool IsMultiCharPrefix(const CStringDyn& s);
+// s equals one of the marks that close a phrase (")", ".", "?", ...).
+bool IsClosingMark(const CStringDyn& s);
+// s is a breaking character ("<") or one of the breaking pairs ("--", "..").
+bool IsBreakMark(const CStringDyn& s);
+// s is an opening character ("(", the double quote, ...) or an opening pair.
+bool IsOpeningMark(const CStringDyn& s);

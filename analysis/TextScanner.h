@@ -1,0 +1,113 @@
+#pragma once
+// The text scanners: one machine over plain text and one over marked-up text
+// (formatting codes between "<" and ">", the characters "<", ">" and "\"
+// written as the escapes "\060", "\062" and "\092").
+
+#include "core/StringDyn.h"
+
+// Token kinds of NextToken.
+enum : short {
+    TokenWord = 0,       // letters (in marked-up text also inner apostrophes)
+    TokenNumber = 1,     // digits, or letters and digits joined by inner marks
+    TokenPunct = 2,      // one mark or one multi-character token
+    TokenWordPeriod = 6, // a word with its period
+    TokenEnd = 7,        // end of the text (also after a malformed code)
+};
+
+// Run kinds of NextRun (the text panes cut a marked-up line into runs).
+enum : short { RunText = 0, RunTab = 1, RunCode = 2, RunEnd = 3 };
+
+// The texts that stand for a lone double quote once its side is known.
+extern const char* const OpeningQuoteText; // hyphen and double quote
+extern const char* const ClosingQuoteText; // double quote and hyphen
+
+// What a scanner needs to go back to an earlier point of its scan.
+struct CScanSnapshot {
+    CStringDyn markupInProgress;
+    unsigned long readIndex = 0;
+    CStringDyn tokenInProgress;
+};
+
+class CTextScanner {
+public:
+    CTextScanner();
+    explicit CTextScanner(const CStringDyn* text);
+    virtual ~CTextScanner() = default;
+    CTextScanner(const CTextScanner&) = delete;
+    CTextScanner& operator=(const CTextScanner&) = delete;
+
+    // One-pass token scan with one or two characters of look-back.
+    virtual short ScanChunk() = 0;
+    // The tokenizer's token scan; answers a kind of TokenWord to TokenEnd.
+    virtual short NextToken() = 0;
+    // The next run of a line: RunText, RunTab, RunCode or RunEnd.
+    virtual short NextRun() = 0;
+    // Token scan that reports line breaks.
+    virtual short NextLineToken() = 0;
+    // A copy of the scanner for copy on write; none when it cannot be made
+    // (the status of this scanner is then 3000). The base has none.
+    virtual CTextScanner* Clone();
+    virtual void SaveState(CScanSnapshot& snapshot) const;
+    virtual void RestoreState(const CScanSnapshot& snapshot);
+
+    // Scans the text (not owned; it must outlive the scanner) from the start
+    // index on, with empty results.
+    void Reset(const CStringDyn* text, unsigned short start);
+
+    short Status() const { return m_status; }
+    unsigned short ReadIndex() const { return m_readIndex; }
+    const CStringDyn& Token() const { return m_token; }
+    const CStringDyn& Markup() const { return m_markup; }
+
+    unsigned short m_refCount = 0; // the CScannerRef handles sharing the scanner
+
+protected:
+    short ScanToken(bool markup);
+    short ScanChunkWith(bool markup);
+    short ScanRun(bool markup);
+    short ScanLineToken(bool markup);
+    // Copies the scan position and results into a freshly made scanner.
+    CTextScanner* CloneInto(CTextScanner* copy);
+
+private:
+    unsigned char ReadChar();
+    unsigned char ReadEscape();
+    void StepBackOne();
+    short Emit(short kind, const CScanSnapshot& snapshot);
+    void StartToken();
+
+    short m_status = 0;
+    unsigned short m_firstPos = 0;    // only reset and copied
+    unsigned short m_currentPos = 0;  // index of the character just read
+    unsigned short m_previousPos = 0; // index of the character before it
+    unsigned short m_readIndex = 0;
+    const CStringDyn* m_text;
+    CStringDyn m_token;
+    CStringDyn m_tokenInProgress;
+    CStringDyn m_markup;
+    CStringDyn m_markupInProgress;
+};
+
+// Scanner of marked-up text.
+class CMarkupScanner : public CTextScanner {
+public:
+    CMarkupScanner() = default;
+    explicit CMarkupScanner(const CStringDyn* text) : CTextScanner(text) {}
+    short ScanChunk() override { return ScanChunkWith(true); }
+    short NextToken() override { return ScanToken(true); }
+    short NextRun() override { return ScanRun(true); }
+    short NextLineToken() override { return ScanLineToken(true); }
+    CTextScanner* Clone() override;
+};
+
+// Scanner of plain text: no codes and no escapes.
+class CPlainScanner : public CTextScanner {
+public:
+    CPlainScanner() = default;
+    explicit CPlainScanner(const CStringDyn* text) : CTextScanner(text) {}
+    short ScanChunk() override { return ScanChunkWith(false); }
+    short NextToken() override { return ScanToken(false); }
+    short NextRun() override { return ScanRun(false); }
+    short NextLineToken() override { return ScanLineToken(false); }
+    CTextScanner* Clone() override;
+};

@@ -1,0 +1,413 @@
+#include "core/BlockDyn.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+unsigned char ReservePoolInUse = 0;
+TBlockFailHandler BlockFailHandler = &CBlockDyn::Fail;
+TBlockHeapAlloc BlockHeapAlloc = &std::malloc;
+
+namespace {
+
+constexpr std::size_t kSmallSize = 28;
+constexpr std::size_t kMediumSize = 124;
+constexpr std::size_t kGranule = 128;
+constexpr uint16_t kReservePoolSize = 32768;
+constexpr std::size_t kPieceHeader = 6;
+constexpr uint16_t kNoPiece = 0xFFFF;
+
+// The allocator's global state. It is built on first use and never destroyed,
+// since strings held by other static objects may be released at any point of
+// the exit; an exit routine gives the memory back as far as that is safe.
+struct BlockStatics {
+    TBlockHeader* smallFree = nullptr;
+    TBlockHeader* mediumFree = nullptr;
+    CReservePool pool;
+    bool closed = false; // after exit: released blocks go straight to the heap
+
+    static void FreeList(TBlockHeader*& head);
+};
+
+struct BlockStaticsExit {
+    ~BlockStaticsExit();
+};
+
+BlockStatics& Statics() {
+    alignas(BlockStatics) static unsigned char storage[sizeof(BlockStatics)];
+    static BlockStatics* statics = [] {
+        auto* st = new (storage) BlockStatics();
+        st->pool.Init(kReservePoolSize);
+        return st;
+    }();
+    static BlockStaticsExit atExit;
+    return *statics;
+}
+
+BlockStaticsExit::~BlockStaticsExit() {
+    BlockStatics& st = Statics();
+    BlockStatics::FreeList(st.smallFree);
+    BlockStatics::FreeList(st.mediumFree);
+    st.closed = true;
+    if (st.pool.IsUnused())
+        st.pool.Release();
+}
+
+TBlockHeader* NextFree(TBlockHeader* block) {
+    TBlockHeader* next;
+    std::memcpy(&next, block->Bytes(), sizeof next);
+    return next;
+}
+
+void SetNextFree(TBlockHeader* block, TBlockHeader* next) {
+    std::memcpy(block->Bytes(), &next, sizeof next);
+}
+
+void BlockStatics::FreeList(TBlockHeader*& head) {
+    while (head) {
+        TBlockHeader* next = NextFree(head);
+        std::free(head);
+        head = next;
+    }
+}
+
+// The static one-byte block: a single NUL that an empty object reads as data.
+char gEmptyData[1] = {0};
+
+[[noreturn]] void FailAndThrow(int kind) {
+    BlockFailHandler(kind);
+    throw std::bad_alloc();
+}
+
+TBlockHeader* InitHeader(void* memory, std::size_t size) {
+    auto* block = static_cast<TBlockHeader*>(memory);
+    block->refs = 1;
+    block->capacity = static_cast<uint16_t>(size);
+    block->length = 0;
+    block->unused = 0;
+    return block;
+}
+
+} // namespace
+
+// --- allocator -----------------------------------------------------------------
+
+void InitBlockStatics() { Statics(); }
+
+CReservePool& ReservePool() { return Statics().pool; }
+
+TBlockHeader* AllocBlock(std::size_t n) {
+    BlockStatics& st = Statics();
+    if (n > BlockMaxCapacity)
+        FailAndThrow(1);
+    std::size_t size;
+    TBlockHeader** list = nullptr;
+    if (n <= kSmallSize) {
+        list = &st.smallFree;
+        size = kSmallSize;
+    } else if (n <= kMediumSize) {
+        list = &st.mediumFree;
+        size = kMediumSize;
+    } else {
+        size = (n + kGranule - 1) / kGranule * kGranule;
+    }
+    if (list && *list) {
+        TBlockHeader* block = *list;
+        *list = NextFree(block);
+        block->refs = 1;
+        return block;
+    }
+    if (!ReservePoolInUse) {
+        if (void* memory = BlockHeapAlloc(size + sizeof(TBlockHeader)))
+            return InitHeader(memory, size);
+    }
+    ReservePoolInUse = 1;
+    if (void* memory = st.pool.Alloc(size + sizeof(TBlockHeader)))
+        return InitHeader(memory, size);
+    FailAndThrow(0);
+}
+
+void ReleaseBlock(TBlockHeader* block) {
+    if (!block)
+        return;
+    if (--block->refs > 0)
+        return;
+    BlockStatics& st = Statics();
+    if (st.pool.Owns(block)) {
+        st.pool.Free(block);
+        if (st.pool.IsUnused())
+            ReservePoolInUse = 0;
+        return;
+    }
+    if (!st.closed) {
+        if (block->capacity == kSmallSize) {
+            SetNextFree(block, st.smallFree);
+            st.smallFree = block;
+            return;
+        }
+        if (block->capacity == kMediumSize) {
+            SetNextFree(block, st.mediumFree);
+            st.mediumFree = block;
+            return;
+        }
+    }
+    std::free(block);
+}
+
+void FreePools() {
+    BlockStatics& st = Statics();
+    BlockStatics::FreeList(st.smallFree);
+    BlockStatics::FreeList(st.mediumFree);
+}
+
+// --- CBlockDyn -------------------------------------------------------------------
+
+CBlockDyn::CBlockDyn(const CBlockDyn& other) : m_block(other.m_block) {
+    if (m_block)
+        ++m_block->refs;
+}
+
+CBlockDyn::CBlockDyn(const void* source, std::size_t n) {
+    if (!source)
+        FailAndThrow(0);
+    m_block = AllocBlock(n);
+    if (n)
+        std::memcpy(m_block->Bytes(), source, n);
+    m_block->length = static_cast<uint16_t>(n);
+}
+
+CBlockDyn::CBlockDyn(char fill, std::size_t n) {
+    m_block = AllocBlock(n);
+    if (n)
+        std::memset(m_block->Bytes(), fill, n);
+    m_block->length = static_cast<uint16_t>(n);
+}
+
+CBlockDyn::~CBlockDyn() { ReleaseOwnBlock(); }
+
+void CBlockDyn::ReleaseOwnBlock() {
+    ReleaseBlock(m_block);
+    m_block = nullptr;
+}
+
+CBlockDyn& CBlockDyn::operator=(const CBlockDyn& other) {
+    if (this == &other || m_block == other.m_block)
+        return *this;
+    TBlockHeader* old = m_block;
+    m_block = other.m_block;
+    if (m_block)
+        ++m_block->refs;
+    ReleaseBlock(old);
+    return *this;
+}
+
+CBlockDyn& CBlockDyn::operator=(CBlockDyn&& other) noexcept {
+    if (this != &other) {
+        ReleaseBlock(m_block);
+        m_block = other.m_block;
+        other.m_block = nullptr;
+    }
+    return *this;
+}
+
+const char* CBlockDyn::Data() const { return m_block ? m_block->Bytes() : gEmptyData; }
+
+char* CBlockDyn::Data() {
+    if (!m_block) {
+        gEmptyData[0] = 0;
+        return gEmptyData;
+    }
+    return m_block->Bytes();
+}
+
+void CBlockDyn::OnChange() {}
+
+uint16_t CBlockDyn::Length() const { return m_block ? m_block->length : 0; }
+
+uint16_t CBlockDyn::Capacity() const { return m_block ? m_block->capacity : 0; }
+
+void CBlockDyn::Reserve(std::size_t n) {
+    if (!m_block) {
+        m_block = AllocBlock(n);
+        m_block->length = 0;
+        return;
+    }
+    if (m_block->refs == 1 && m_block->capacity >= n)
+        return;
+    TBlockHeader* fresh = AllocBlock(std::max<std::size_t>(n, m_block->capacity));
+    std::memcpy(fresh->Bytes(), m_block->Bytes(), m_block->capacity);
+    fresh->length = m_block->length;
+    ReleaseBlock(m_block);
+    m_block = fresh;
+}
+
+void CBlockDyn::AppendByte(unsigned char b) {
+    uint16_t len = Length();
+    Reserve(std::size_t(len) + 1);
+    m_block->Bytes()[len] = static_cast<char>(b);
+    ++m_block->length;
+}
+
+void CBlockDyn::Append(const CBlockDyn& other) {
+    const uint16_t add = other.Length(); // measured through the other's own class
+    const CBlockDyn keep(other);         // the other may be this object
+    const uint16_t len = Length();
+    Reserve(std::size_t(len) + add);
+    if (add)
+        std::memcpy(m_block->Bytes() + len, keep.Data(), add);
+    m_block->length = static_cast<uint16_t>(m_block->length + add);
+}
+
+void CBlockDyn::Delete(uint16_t pos, uint16_t count) {
+    uint16_t len = Length();
+    if (!m_block || pos >= len)
+        return;
+    Reserve(len);
+    count = static_cast<uint16_t>(std::min<unsigned>(count, len - pos));
+    char* bytes = m_block->Bytes();
+    std::memmove(bytes + pos, bytes + pos + count, m_block->length - pos - count);
+    m_block->length = static_cast<uint16_t>(m_block->length - count);
+    OnChange();
+}
+
+void CBlockDyn::Insert(uint16_t pos, const CBlockDyn& other) {
+    const uint16_t add = other.Length(); // measured through the other's own class
+    const CBlockDyn keep(other);         // the other may be this object
+    const uint16_t len = Length();
+    if (pos > len)
+        pos = len;
+    Reserve(std::size_t(len) + add);
+    char* bytes = m_block->Bytes();
+    if (pos < len)
+        std::memmove(bytes + pos + add, bytes + pos, len - pos);
+    if (add)
+        std::memcpy(bytes + pos, keep.Data(), add);
+    m_block->length = static_cast<uint16_t>(m_block->length + add);
+}
+
+CBlockDyn CBlockDyn::Mid(uint16_t pos, uint16_t count) const {
+    uint16_t len = Length();
+    if (pos >= len)
+        return CBlockDyn();
+    count = static_cast<uint16_t>(std::min<unsigned>(count, len - pos));
+    if (count == 0)
+        return CBlockDyn();
+    return CBlockDyn(Data() + pos, count);
+}
+
+void CBlockDyn::Fail(int kind) {
+    OutputMessage("ERROR in CBlockDyn object: ");
+    if (kind == 0)
+        OutputMessage("memory allocation failure");
+    else if (kind == 1)
+        OutputMessage("exceeded character limit");
+    std::exit(1);
+}
+
+void CBlockDyn::FreePools() { ::FreePools(); }
+
+// --- CReservePool -----------------------------------------------------------------
+
+CReservePool::~CReservePool() { Release(); }
+
+void CReservePool::Release() {
+    std::free(m_memory);
+    m_memory = nullptr;
+    m_size = 0;
+}
+
+bool CReservePool::Init(uint16_t size) {
+    std::free(m_memory);
+    m_memory = static_cast<unsigned char*>(std::malloc(size));
+    m_size = m_memory ? size : 0;
+    if (m_memory)
+        SetPiece(0, size, kNoPiece, true);
+    return m_memory != nullptr;
+}
+
+uint16_t CReservePool::PieceSize(uint32_t at) const {
+    uint16_t v;
+    std::memcpy(&v, m_memory + at, 2);
+    return v;
+}
+
+uint16_t CReservePool::PieceLink(uint32_t at) const {
+    uint16_t v;
+    std::memcpy(&v, m_memory + at + 2, 2);
+    return v;
+}
+
+bool CReservePool::PieceFree(uint32_t at) const { return m_memory[at + 4] == 1; }
+
+void CReservePool::SetPiece(uint32_t at, uint16_t size, uint16_t link, bool isFree) {
+    std::memcpy(m_memory + at, &size, 2);
+    std::memcpy(m_memory + at + 2, &link, 2);
+    m_memory[at + 4] = isFree ? 1 : 0;
+    m_memory[at + 5] = 0;
+}
+
+void CReservePool::SetLink(uint32_t at, uint16_t link) { std::memcpy(m_memory + at + 2, &link, 2); }
+
+void* CReservePool::Alloc(std::size_t n) {
+    if (!m_memory)
+        return nullptr;
+    uint32_t at = 0;
+    while (at < m_size) {
+        uint16_t size = PieceSize(at);
+        if (size == 0)
+            return nullptr; // damaged chain; never loop forever
+        // An exact or nearly exact fit is passed over, so that the rest is
+        // always big enough to be a piece of its own.
+        if (PieceFree(at) && size >= n + kPieceHeader && size > n + 20) {
+            auto used = static_cast<uint16_t>(n + kPieceHeader);
+            uint32_t rest = at + used;
+            SetPiece(at, used, PieceLink(at), false);
+            SetPiece(rest, static_cast<uint16_t>(size - used), static_cast<uint16_t>(at), true);
+            uint32_t after = rest + PieceSize(rest);
+            if (after < m_size)
+                SetLink(after, static_cast<uint16_t>(rest));
+            return m_memory + at + kPieceHeader;
+        }
+        at += size;
+    }
+    return nullptr;
+}
+
+bool CReservePool::Owns(const void* p) const {
+    auto* b = static_cast<const unsigned char*>(p);
+    return m_memory && b >= m_memory && b < m_memory + m_size;
+}
+
+void CReservePool::Free(void* p) {
+    if (!p || !Owns(p))
+        return;
+    uint32_t at = static_cast<uint32_t>(static_cast<unsigned char*>(p) - m_memory) - kPieceHeader;
+    m_memory[at + 4] = 1;
+    uint32_t next = at + PieceSize(at);
+    if (next < m_size && PieceFree(next)) {
+        SetPiece(at, static_cast<uint16_t>(PieceSize(at) + PieceSize(next)), PieceLink(at), true);
+        uint32_t after = at + PieceSize(at);
+        if (after < m_size)
+            SetLink(after, static_cast<uint16_t>(at));
+    }
+    uint16_t prev = PieceLink(at);
+    if (prev != kNoPiece && PieceFree(prev)) {
+        SetPiece(prev, static_cast<uint16_t>(PieceSize(prev) + PieceSize(at)), PieceLink(prev),
+                 true);
+        uint32_t after = prev + PieceSize(prev);
+        if (after < m_size)
+            SetLink(after, prev);
+    }
+}
+
+bool CReservePool::IsUnused() const {
+    uint32_t at = 0;
+    while (at < m_size) {
+        uint16_t size = PieceSize(at);
+        if (size == 0 || !PieceFree(at))
+            return false;
+        at += size;
+    }
+    return true;
+}

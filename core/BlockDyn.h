@@ -1,0 +1,141 @@
+#pragma once
+// Reference-counted, copy-on-write byte blocks over a pooled allocator.
+//
+// Copying a CBlockDyn shares its block; the first change to a shared block
+// gives the changing object a private copy. Blocks of up to 28 and up to 124
+// bytes are kept on two free lists for reuse, larger ones are rounded up to a
+// multiple of 128 bytes. When the heap fails, a 32,768-byte emergency pool
+// serves the requests until every block taken from it has been released.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/OutputMessage.h"
+
+// The header in front of every block's data: 8 bytes, then capacity bytes of
+// data. While a block waits on a free list its first data bytes hold the
+// address of the next free block.
+struct TBlockHeader {
+    int16_t refs;      // reference count
+    uint16_t capacity; // bytes of data room
+    uint16_t length;   // bytes in use
+    uint16_t unused;
+    char* Bytes() { return reinterpret_cast<char*>(this + 1); }
+};
+static_assert(sizeof(TBlockHeader) == 8);
+
+// The largest data room a block can have (511 x 128).
+constexpr std::size_t BlockMaxCapacity = 65408;
+
+class CBlockDyn {
+public:
+    CBlockDyn() = default;
+    CBlockDyn(const CBlockDyn& other);
+    CBlockDyn(CBlockDyn&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
+    // A block holding a copy of n bytes; a count of 0 still makes a block.
+    CBlockDyn(const void* source, std::size_t n);
+    // A block of n copies of the fill byte.
+    CBlockDyn(char fill, std::size_t n);
+    virtual ~CBlockDyn();
+
+    CBlockDyn& operator=(const CBlockDyn& other);
+    CBlockDyn& operator=(CBlockDyn&& other) noexcept;
+
+    // The first data byte; an empty object reads as an empty NUL-terminated text.
+    const char* Data() const;
+    // Writable data: only meaningful after Reserve has made the block private.
+    char* Data();
+
+    virtual void OnChange();
+    // After it the object owns an unshared block with room for at least n bytes.
+    virtual void Reserve(std::size_t n);
+    virtual uint16_t Length() const;
+    virtual uint16_t Capacity() const;
+
+    void AppendByte(unsigned char b);
+    void Append(const CBlockDyn& other);
+    // Removes count bytes at pos, clipped to the end (0xFFFF removes the rest).
+    void Delete(uint16_t pos, uint16_t count);
+    // Inserts the other's bytes at pos (pos must not exceed Length).
+    void Insert(uint16_t pos, const CBlockDyn& other);
+    CBlockDyn Mid(uint16_t pos, uint16_t count) const;
+
+    // True while this object shares its block with another one.
+    bool IsShared() const { return m_block && m_block->refs > 1; }
+    bool HasBlock() const { return m_block != nullptr; }
+
+    // The failure handler: kind 0 memory allocation failure, kind 1 exceeded
+    // character limit. Shows the message and ends the process.
+    static void Fail(int kind);
+    static void FreePools();
+
+protected:
+    // Sets the length field of the block (which must exist).
+    void SetBlockLength(uint16_t n) { m_block->length = n; }
+    void ReleaseOwnBlock();
+
+    TBlockHeader* m_block = nullptr;
+};
+
+// --- the allocator -----------------------------------------------------------
+
+// A block with room for at least n bytes and reference count 1; its length is
+// set by the caller.
+TBlockHeader* AllocBlock(std::size_t n);
+// Drops one reference; the block goes back to its free list, the pool or the
+// heap when the last one is gone. A null block is ignored.
+void ReleaseBlock(TBlockHeader* block);
+// Gives every block on both free lists back to the heap.
+void FreePools();
+// Creates the emergency pool and the static one-byte block (done on first use).
+void InitBlockStatics();
+
+// Set while the emergency pool serves the requests; long-running loops stop
+// and warn the user when they see it.
+extern unsigned char ReservePoolInUse;
+
+using TBlockFailHandler = void (*)(int kind);
+// Called when a block cannot be had (kind 0) or would exceed the largest
+// capacity (kind 1). Initially CBlockDyn::Fail. A handler that returns makes
+// the request throw std::bad_alloc.
+extern TBlockFailHandler BlockFailHandler;
+
+// Where blocks come from before the emergency pool; replaceable so that the
+// emergency path can be exercised.
+using TBlockHeapAlloc = void* (*)(std::size_t bytes);
+extern TBlockHeapAlloc BlockHeapAlloc;
+
+// The emergency pool: pieces laid end to end, each with a 6-byte header
+// {size including the header, offset of the piece before it (0xFFFF for the
+// first), free flag}.
+class CReservePool {
+public:
+    CReservePool() = default;
+    CReservePool(const CReservePool&) = delete;
+    CReservePool& operator=(const CReservePool&) = delete;
+    ~CReservePool();
+
+    // Takes size bytes from the heap as one free piece.
+    bool Init(uint16_t size);
+    // Room for n bytes, or null.
+    void* Alloc(std::size_t n);
+    bool Owns(const void* p) const;
+    void Free(void* p);
+    bool IsUnused() const;
+    uint16_t Size() const { return m_size; }
+    // Gives the memory back to the heap.
+    void Release();
+
+private:
+    uint16_t PieceSize(uint32_t at) const;
+    uint16_t PieceLink(uint32_t at) const;
+    bool PieceFree(uint32_t at) const;
+    void SetPiece(uint32_t at, uint16_t size, uint16_t link, bool isFree);
+    void SetLink(uint32_t at, uint16_t link);
+
+    unsigned char* m_memory = nullptr;
+    uint16_t m_size = 0;
+};
+
+// The one emergency pool of the process.
+CReservePool& ReservePool();

@@ -1,0 +1,246 @@
+#include "core/BlockDyn.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Bytes(const CBlockDyn& b) { return std::string(b.Data(), b.Length()); }
+
+TEST(BlockAllocator, RoundsRequestsToSizeClasses) {
+    struct Case {
+        std::size_t request;
+        uint16_t capacity;
+    } cases[] = {{0, 28}, {1, 28}, {28, 28}, {29, 124}, {124, 124},
+                 {125, 128}, {128, 128}, {129, 256}, {65408, 65408}};
+    for (const Case& c : cases) {
+        TBlockHeader* block = AllocBlock(c.request);
+        EXPECT_EQ(block->capacity, c.capacity) << c.request;
+        EXPECT_EQ(block->refs, 1);
+        ReleaseBlock(block);
+    }
+}
+
+TEST(BlockAllocator, ReusesReleasedSmallBlocksAndKeepsTheirCapacity) {
+    TBlockHeader* a = AllocBlock(10);
+    ReleaseBlock(a);
+    TBlockHeader* b = AllocBlock(3);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(b->capacity, 28);
+    TBlockHeader* c = AllocBlock(100);
+    ReleaseBlock(c);
+    TBlockHeader* d = AllocBlock(29);
+    EXPECT_EQ(c, d);
+    EXPECT_EQ(d->capacity, 124);
+    ReleaseBlock(b);
+    ReleaseBlock(d);
+    FreePools();
+    ReleaseBlock(nullptr); // ignored
+}
+
+TEST(BlockDyn, CopiesShareAndChangesUnshare) {
+    CBlockDyn a("abc", 3);
+    CBlockDyn b(a);
+    EXPECT_TRUE(a.IsShared());
+    EXPECT_EQ(a.Data(), b.Data());
+    b.AppendByte('d');
+    EXPECT_EQ(Bytes(a), "abc");
+    EXPECT_EQ(Bytes(b), "abcd");
+    EXPECT_FALSE(a.IsShared());
+
+    CBlockDyn c;
+    c = a;
+    c = c; // self-assignment keeps the block
+    EXPECT_EQ(Bytes(c), "abc");
+    c.Reserve(500);
+    EXPECT_GE(c.Capacity(), 500);
+    EXPECT_EQ(Bytes(a), "abc");
+    EXPECT_EQ(Bytes(c), "abc");
+}
+
+TEST(BlockDyn, EmptyObjectReadsAsEmptyText) {
+    CBlockDyn empty;
+    EXPECT_EQ(empty.Length(), 0);
+    EXPECT_EQ(empty.Capacity(), 0);
+    EXPECT_STREQ(empty.Data(), "");
+    CBlockDyn zero("", 0);
+    EXPECT_TRUE(zero.HasBlock());
+    EXPECT_EQ(zero.Capacity(), 28);
+    EXPECT_EQ(zero.Length(), 0);
+    CBlockDyn fill('x', 5);
+    EXPECT_EQ(Bytes(fill), "xxxxx");
+}
+
+class CountingBlock : public CBlockDyn {
+public:
+    using CBlockDyn::CBlockDyn;
+    void OnChange() override { ++changes; }
+    int changes = 0;
+};
+
+TEST(BlockDyn, EditingOperations) {
+    struct Case {
+        const char* name;
+        void (*edit)(CountingBlock&);
+        const char* expected;
+        int changes;
+    } cases[] = {
+        {"append", [](CountingBlock& b) { b.Append(CBlockDyn("XY", 2)); }, "abcdefXY", 0},
+        {"append self", [](CountingBlock& b) { b.Append(b); }, "abcdefabcdef", 0},
+        {"delete middle", [](CountingBlock& b) { b.Delete(1, 2); }, "adef", 1},
+        {"delete clipped", [](CountingBlock& b) { b.Delete(4, 0xFFFF); }, "abcd", 1},
+        {"delete at end", [](CountingBlock& b) { b.Delete(6, 1); }, "abcdef", 0},
+        {"delete past end", [](CountingBlock& b) { b.Delete(9, 1); }, "abcdef", 0},
+        {"insert front", [](CountingBlock& b) { b.Insert(0, CBlockDyn("12", 2)); }, "12abcdef", 0},
+        {"insert middle", [](CountingBlock& b) { b.Insert(3, CBlockDyn("12", 2)); }, "abc12def", 0},
+        {"insert end", [](CountingBlock& b) { b.Insert(6, CBlockDyn("12", 2)); }, "abcdef12", 0},
+        {"insert self", [](CountingBlock& b) { b.Insert(2, b); }, "ababcdefcdef", 0},
+    };
+    for (const Case& c : cases) {
+        CountingBlock block("abcdef", 6);
+        CBlockDyn sharer(block);
+        c.edit(block);
+        EXPECT_EQ(Bytes(block), c.expected) << c.name;
+        EXPECT_EQ(block.changes, c.changes) << c.name;
+        EXPECT_EQ(Bytes(sharer), "abcdef") << c.name;
+    }
+}
+
+TEST(BlockDyn, MidClipsAndGivesEmptyObjectPastEnd) {
+    CBlockDyn b("abcdef", 6);
+    EXPECT_EQ(Bytes(b.Mid(2, 3)), "cde");
+    EXPECT_EQ(Bytes(b.Mid(4, 100)), "ef");
+    EXPECT_FALSE(b.Mid(6, 1).HasBlock());
+    EXPECT_FALSE(b.Mid(2, 0).HasBlock());
+}
+
+TEST(BlockDyn, GrowingOverLargeSizesKeepsContents) {
+    CBlockDyn b;
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {
+        b.AppendByte(static_cast<unsigned char>('a' + i % 26));
+        expected += static_cast<char>('a' + i % 26);
+    }
+    EXPECT_EQ(Bytes(b), expected);
+    EXPECT_EQ(b.Capacity() % 128, 0);
+}
+
+// --- emergency pool --------------------------------------------------------------
+
+int gFailKind = -1;
+void RecordFail(int kind) { gFailKind = kind; }
+void* FailingHeap(std::size_t) { return nullptr; }
+
+struct HeapFailure {
+    HeapFailure() {
+        FreePools();
+        BlockHeapAlloc = &FailingHeap;
+        BlockFailHandler = &RecordFail;
+        gFailKind = -1;
+    }
+    ~HeapFailure() {
+        BlockHeapAlloc = &std::malloc;
+        BlockFailHandler = &CBlockDyn::Fail;
+    }
+};
+
+TEST(ReservePool, ServesRequestsAfterHeapFailureUntilAllReleased) {
+    ASSERT_EQ(ReservePoolInUse, 0);
+    {
+        HeapFailure failing;
+        CBlockDyn a("first", 5);
+        EXPECT_EQ(ReservePoolInUse, 1);
+        EXPECT_TRUE(ReservePool().Owns(a.Data()));
+        {
+            CBlockDyn b('z', 1000);
+            EXPECT_TRUE(ReservePool().Owns(b.Data()));
+            EXPECT_EQ(std::string(b.Data(), 3), "zzz");
+        }
+        EXPECT_EQ(ReservePoolInUse, 1);
+        BlockHeapAlloc = &std::malloc; // the heap recovers, but the pool stays in use
+        CBlockDyn c("again", 5);
+        EXPECT_TRUE(ReservePool().Owns(c.Data()));
+        a = CBlockDyn();
+        c = CBlockDyn();
+        EXPECT_EQ(ReservePoolInUse, 0);
+        EXPECT_TRUE(ReservePool().IsUnused());
+        CBlockDyn d("heap", 4);
+        EXPECT_FALSE(ReservePool().Owns(d.Data()));
+    }
+}
+
+TEST(ReservePool, ExhaustionReachesTheFailureHandler) {
+    HeapFailure failing;
+    std::vector<CBlockDyn> held;
+    bool threw = false;
+    try {
+        for (int i = 0; i < 100; ++i)
+            held.emplace_back('q', 4000);
+    } catch (const std::bad_alloc&) {
+        threw = true;
+    }
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(gFailKind, 0);
+    EXPECT_GE(held.size(), 7u);
+    held.clear();
+    EXPECT_TRUE(ReservePool().IsUnused());
+    EXPECT_EQ(ReservePoolInUse, 0);
+}
+
+TEST(ReservePool, PiecesSplitAndMerge) {
+    CReservePool pool;
+    ASSERT_TRUE(pool.Init(1000));
+    void* a = pool.Alloc(100);
+    void* b = pool.Alloc(100);
+    void* c = pool.Alloc(100);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_TRUE(pool.Owns(b));
+    EXPECT_FALSE(pool.IsUnused());
+    // A piece that fits nearly exactly is passed over.
+    EXPECT_EQ(pool.Alloc(1000 - 3 * 106 - 6), nullptr);
+    pool.Free(b);
+    pool.Free(a); // merges with the free piece after it
+    void* big = pool.Alloc(150); // the two merged pieces hold 212 bytes
+    EXPECT_EQ(big, a);
+    pool.Free(big);
+    pool.Free(c); // merges with both neighbours
+    EXPECT_TRUE(pool.IsUnused());
+    EXPECT_NE(pool.Alloc(900), nullptr);
+    int local = 0;
+    pool.Free(&local); // not the pool's: ignored
+    pool.Free(nullptr);
+}
+
+TEST(BlockDynDeath, OversizedRequestEndsProgramWithMessage) {
+    EXPECT_EXIT(
+        {
+            static std::string shown;
+            MessageOutputHook = [](const char* text) { shown += text; };
+            BlockFailHandler = [](int kind) {
+                CBlockDyn::Fail(kind);
+            };
+            atexit([] { fputs(shown.c_str(), stderr); });
+            AllocBlock(65409);
+        },
+        ::testing::ExitedWithCode(1), "ERROR in CBlockDyn object: exceeded character limit");
+}
+
+TEST(Messages, OutputGoesThroughTheHook) {
+    static std::vector<std::string> shown;
+    OutputMessage("nobody listens");
+    MessageOutputHook = [](const char* text) { shown.emplace_back(text); };
+    OutputMessage("one");
+    OutputError("two");
+    WarnLowMemory();
+    MessageOutputHook = nullptr;
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "one");
+    EXPECT_EQ(shown[1], "two");
+    EXPECT_EQ(shown[2], "Memory is dangerously low.  Save all work and close some windows");
+}
+
+} // namespace

@@ -1,0 +1,446 @@
+#include "platform/kit/Kit.h"
+
+#include "platform/kit/Database.h"
+
+#include <memory>
+
+namespace kit {
+
+namespace {
+
+enum class FileKind { Free, Superfile, Data, Index };
+
+struct OpenFile {
+    FileKind kind = FileKind::Free;
+    std::shared_ptr<Database> db;
+    int64_t member = 0;
+    bool readOnly = false;
+    std::string name;
+    int fileLocks = 0; // file locks taken through this number
+};
+
+struct State {
+    bool started = false;
+    std::vector<OpenFile> files;
+};
+
+State& GetState() {
+    static State state;
+    return state;
+}
+
+// The open file of a number, when it is of the kind asked for and was
+// opened by this process.
+OpenFile* GetFile(int number, FileKind kind) {
+    State& state = GetState();
+    if (number < 0 || static_cast<size_t>(number) >= state.files.size()) return nullptr;
+    OpenFile& file = state.files[static_cast<size_t>(number)];
+    if (file.kind != kind || !file.db || !file.db->BelongsToThisProcess()) return nullptr;
+    return &file;
+}
+
+int CheckFree(int number) {
+    State& state = GetState();
+    if (!state.started) return NotStarted;
+    if (number < 0 || static_cast<size_t>(number) >= state.files.size()) return BadFileNumber;
+    if (state.files[static_cast<size_t>(number)].kind != FileKind::Free) return BadFileNumber;
+    return Ok;
+}
+
+// Splits "superfile!member"; false for a plain file name.
+bool SplitMemberName(const std::string& name, std::string& superfile, std::string& member) {
+    size_t bang = name.rfind('!');
+    if (bang == std::string::npos || bang == 0 || bang + 1 >= name.size()) return false;
+    std::string tail = name.substr(bang + 1);
+    if (tail.find_first_of("/\\") != std::string::npos) return false;
+    superfile = name.substr(0, bang);
+    member = tail;
+    return true;
+}
+
+std::string FileNamePart(const std::string& path) {
+    size_t sep = path.find_last_of("/\\:");
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+// The open superfile named by the first part of a member name.
+OpenFile* FindSuperfile(const std::string& superfile) {
+    State& state = GetState();
+    OpenFile* sameFile = nullptr;
+    for (OpenFile& file : state.files) {
+        if (file.kind != FileKind::Superfile || !file.db || !file.db->BelongsToThisProcess())
+            continue;
+        if (file.name == superfile) return &file;
+        if (sameFile == nullptr && Database::SameFile(file.db->Path(), superfile)) sameFile = &file;
+    }
+    return sameFile;
+}
+
+void Install(int number, FileKind kind, std::shared_ptr<Database> db, int64_t member,
+             bool readOnly, const std::string& name) {
+    OpenFile& file = GetState().files[static_cast<size_t>(number)];
+    file.kind = kind;
+    file.db = std::move(db);
+    file.member = member;
+    file.readOnly = readOnly;
+    file.name = name;
+    file.fileLocks = 0;
+}
+
+int OpenMember(int number, const std::string& name, FileKind kind, Mode mode,
+               const std::shared_ptr<Database>* sameDatabase, bool create, bool compressKeys) {
+    int error = CheckFree(number);
+    if (error != Ok) return error;
+    MemberKind memberKind = kind == FileKind::Data ? MemberKind::Data : MemberKind::Index;
+    bool readOnly = !create && mode == Mode::ReadOnly;
+    std::shared_ptr<Database> db;
+    std::string memberName;
+    std::string superfile;
+    if (SplitMemberName(name, superfile, memberName)) {
+        OpenFile* super = FindSuperfile(superfile);
+        if (super == nullptr) return BadSuperfile;
+        if (sameDatabase != nullptr && super->db != *sameDatabase) return BadFileNumber;
+        if (!readOnly && super->readOnly) return create ? CannotCreate : ReadOnlyFile;
+        db = super->db;
+    } else if (sameDatabase != nullptr) {
+        // The index of a plain data file lives inside the data file.
+        db = *sameDatabase;
+        if (db->Kind() != DatabaseKind::Plain) return BadFileNumber;
+        memberName = FileNamePart(name);
+    } else if (create) {
+        error = Database::Create(name, DatabaseKind::Plain, db);
+        if (error != Ok) return error;
+        memberName = FileNamePart(name);
+    } else {
+        error = Database::Open(name, DatabaseKind::Plain, readOnly, db);
+        if (error != Ok) return error;
+    }
+    int64_t member = 0;
+    if (create) {
+        if (db->IsReadOnly()) return CannotCreate;
+        error = db->AddMember(memberName, memberKind, compressKeys, member);
+    } else {
+        std::string lookup = db->Kind() == DatabaseKind::Plain ? std::string() : memberName;
+        error = db->FindMember(lookup, memberKind, member);
+        if (error == NotKitFile) error = FileNotFound;
+    }
+    if (error != Ok) return error;
+    Install(number, kind, std::move(db), member, readOnly, name);
+    return Ok;
+}
+
+OpenFile* DataFile(int number, int& error) {
+    OpenFile* file = GetFile(number, FileKind::Data);
+    error = file == nullptr ? FileNotOpen : Ok;
+    return file;
+}
+
+OpenFile* IndexFile(int number, int& error) {
+    OpenFile* file = GetFile(number, FileKind::Index);
+    error = file == nullptr ? FileNotOpen : Ok;
+    return file;
+}
+
+} // namespace
+
+int Start(int buffers, int files, int sectors) {
+    if (files <= 0 || buffers <= 0 || sectors <= 0) return BadFileNumber;
+    State& state = GetState();
+    if (state.started) return Ok;
+    state.files.assign(static_cast<size_t>(files), OpenFile());
+    state.started = true;
+    return Ok;
+}
+
+bool IsStarted() { return GetState().started; }
+
+void Stop() {
+    State& state = GetState();
+    for (size_t i = 0; i < state.files.size(); ++i)
+        if (state.files[i].kind != FileKind::Free) CloseFile(static_cast<int>(i));
+    state.files.clear();
+    state.started = false;
+}
+
+void SetBusyTimeout(int milliseconds) { Database::SetBusyTimeout(milliseconds); }
+
+int FreeFileNumber(int& error) {
+    State& state = GetState();
+    if (!state.started) {
+        error = NotStarted;
+        return -1;
+    }
+    for (size_t i = 0; i < state.files.size(); ++i) {
+        if (state.files[i].kind == FileKind::Free) {
+            error = Ok;
+            return static_cast<int>(i);
+        }
+    }
+    error = NoFreeNumber;
+    return -1;
+}
+
+int OpenSuperfile(int number, const std::string& path, Mode mode) {
+    int error = CheckFree(number);
+    if (error != Ok) return error;
+    std::shared_ptr<Database> db;
+    bool readOnly = mode == Mode::ReadOnly;
+    error = Database::Open(path, DatabaseKind::Superfile, readOnly, db);
+    if (error != Ok) return error;
+    Install(number, FileKind::Superfile, std::move(db), 0, readOnly, path);
+    return Ok;
+}
+
+int CreateSuperfile(int number, const std::string& path) {
+    int error = CheckFree(number);
+    if (error != Ok) return error;
+    std::shared_ptr<Database> db;
+    error = Database::Create(path, DatabaseKind::Superfile, db);
+    if (error != Ok) return error;
+    Install(number, FileKind::Superfile, std::move(db), 0, false, path);
+    return Ok;
+}
+
+int OpenDataFile(int number, const std::string& name, Mode mode) {
+    return OpenMember(number, name, FileKind::Data, mode, nullptr, false, false);
+}
+
+int OpenIndexFile(int number, const std::string& name, int dataNumber, Mode mode) {
+    int error = Ok;
+    OpenFile* data = DataFile(dataNumber, error);
+    if (data == nullptr) return BadFileNumber;
+    return OpenMember(number, name, FileKind::Index, mode, &data->db, false, false);
+}
+
+int CreateDataFile(int number, const std::string& name) {
+    return OpenMember(number, name, FileKind::Data, Mode::Shared, nullptr, true, false);
+}
+
+int CreateIndexFile(int number, const std::string& name, int dataNumber, bool compressKeys) {
+    int error = Ok;
+    OpenFile* data = DataFile(dataNumber, error);
+    if (data == nullptr) return BadFileNumber;
+    return OpenMember(number, name, FileKind::Index, Mode::Shared, &data->db, true, compressKeys);
+}
+
+int CloseFile(int number) {
+    State& state = GetState();
+    if (number < 0 || static_cast<size_t>(number) >= state.files.size()) return FileNotOpen;
+    OpenFile& file = state.files[static_cast<size_t>(number)];
+    if (file.kind == FileKind::Free) return FileNotOpen;
+    if (file.db && file.db->BelongsToThisProcess()) {
+        file.db->UnlockAllRecords(number);
+        // A file lock left behind by this number ends with it.
+        while (file.fileLocks > 0 && file.db->Unlock() == Ok) --file.fileLocks;
+    }
+    file = OpenFile();
+    return Ok;
+}
+
+bool IsReadOnly(int number) {
+    State& state = GetState();
+    if (number < 0 || static_cast<size_t>(number) >= state.files.size()) return false;
+    return state.files[static_cast<size_t>(number)].readOnly;
+}
+
+int RecordLength(int dataNumber, uint32_t position, uint32_t& length) {
+    length = 0;
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    return file->db->RecordLength(file->member, position, length);
+}
+
+int ReadRecord(int dataNumber, uint32_t position, void* buffer, uint32_t size, uint32_t& length) {
+    length = 0;
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    if (buffer == nullptr) return BadLength;
+    return file->db->ReadRecord(file->member, position, buffer, size, length);
+}
+
+int AddRecord(int dataNumber, const void* data, uint32_t length, uint32_t& position) {
+    position = 0;
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    if (file->readOnly) return WriteFailed;
+    if (data == nullptr && length > 0) return BadLength;
+    return file->db->AddRecord(file->member, data, length, position);
+}
+
+int DeleteRecord(int dataNumber, uint32_t position) {
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    if (file->readOnly) return WriteFailed;
+    return file->db->DeleteRecord(file->member, position);
+}
+
+int AddKey(int indexNumber, const std::string& key, uint32_t position) {
+    int error = Ok;
+    OpenFile* file = IndexFile(indexNumber, error);
+    if (file == nullptr) return error;
+    if (file->readOnly) return WriteFailed;
+    return file->db->AddKey(file->member, key, position);
+}
+
+int DeleteKey(int indexNumber, const std::string& key, uint32_t position) {
+    int error = Ok;
+    OpenFile* file = IndexFile(indexNumber, error);
+    if (file == nullptr) return error;
+    if (file->readOnly) return WriteFailed;
+    return file->db->DeleteKey(file->member, key, position);
+}
+
+int SearchKey(int indexNumber, Search search, const std::string& key, std::string& found,
+              uint32_t& position) {
+    found.clear();
+    position = 0;
+    int error = Ok;
+    OpenFile* file = IndexFile(indexNumber, error);
+    if (file == nullptr) return error;
+    return file->db->SearchKey(file->member, static_cast<int>(search), key, found, position);
+}
+
+int KeyCount(int indexNumber, uint32_t& count) {
+    count = 0;
+    int error = Ok;
+    OpenFile* file = IndexFile(indexNumber, error);
+    if (file == nullptr) return error;
+    return file->db->KeyCount(file->member, count);
+}
+
+int KeyAtPercent(int indexNumber, int percent, std::string& found, uint32_t& position) {
+    found.clear();
+    position = 0;
+    int error = Ok;
+    OpenFile* file = IndexFile(indexNumber, error);
+    if (file == nullptr) return error;
+    if (percent < 0 || percent > 100) return BadPosition;
+    uint32_t count = 0;
+    error = file->db->KeyCount(file->member, count);
+    if (error != Ok || count == 0) return error;
+    uint64_t index = static_cast<uint64_t>(count - 1) * static_cast<uint64_t>(percent) / 100;
+    return file->db->KeyAt(file->member, index, found, position);
+}
+
+std::vector<uint8_t> EncodeResource(const Resource& resource) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(8 + resource.name.size() + resource.value.size() + 2);
+    for (uint32_t word : {resource.type, resource.number})
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<uint8_t>((word >> shift) & 0xFF));
+    bytes.insert(bytes.end(), resource.name.begin(), resource.name.end());
+    bytes.push_back(0);
+    bytes.insert(bytes.end(), resource.value.begin(), resource.value.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+namespace {
+
+int CheckResourceName(const Resource& resource) {
+    // Names and values are NUL-terminated in the resource record.
+    if (resource.name.empty() || resource.name.find('\0') != std::string::npos ||
+        resource.value.find('\0') != std::string::npos)
+        return BadResourceRequest;
+    return Ok;
+}
+
+} // namespace
+
+int AddResource(int dataNumber, const Resource& resource) {
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    if (file->readOnly) return WriteFailed;
+    if ((error = CheckResourceName(resource)) != Ok) return error;
+    return file->db->AddResource(file->member, resource.type, resource.number, resource.name,
+                                 resource.value);
+}
+
+int UpdateResource(int dataNumber, const Resource& resource) {
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    if (file->readOnly) return WriteFailed;
+    if ((error = CheckResourceName(resource)) != Ok) return error;
+    return file->db->UpdateResource(file->member, resource.type, resource.number, resource.name,
+                                    resource.value);
+}
+
+int ReadResource(int dataNumber, uint32_t type, uint32_t number, const std::string& name,
+                 void* buffer, uint32_t size, uint32_t& length) {
+    length = 0;
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    Resource resource{type, number, name, std::string()};
+    if ((error = CheckResourceName(resource)) != Ok) return error;
+    error = file->db->ReadResource(file->member, type, number, name, resource.value);
+    if (error != Ok) return error;
+    std::vector<uint8_t> bytes = EncodeResource(resource);
+    if (buffer == nullptr || bytes.size() > size) return BadLength;
+    std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(buffer));
+    length = static_cast<uint32_t>(bytes.size());
+    return Ok;
+}
+
+int LockFile(int dataNumber) {
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    error = file->db->Lock();
+    if (error == Ok) ++file->fileLocks;
+    return error;
+}
+
+int UnlockFile(int dataNumber) {
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    if (file->fileLocks <= 0) return NotLocked;
+    error = file->db->Unlock();
+    if (error == Ok) --file->fileLocks;
+    return error;
+}
+
+int BeginAtomic(int dataNumber) {
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    return file->db->BeginAtomic();
+}
+
+int EndAtomic(int dataNumber, bool keep) {
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    return file->db->EndAtomic(keep);
+}
+
+int LockRecord(int dataNumber, uint32_t position) {
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    return file->db->LockRecord(position, dataNumber);
+}
+
+int UnlockRecord(int dataNumber, uint32_t position) {
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    return file->db->UnlockRecord(position, dataNumber);
+}
+
+int UnlockAllRecords(int dataNumber) {
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    file->db->UnlockAllRecords(dataNumber);
+    return Ok;
+}
+
+} // namespace kit

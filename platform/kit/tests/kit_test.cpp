@@ -1,0 +1,436 @@
+#include "platform/kit/Kit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Key(const std::string& text) {
+    std::string key = text.substr(0, kit::KeyLength);
+    key.resize(kit::KeyLength, ' ');
+    return key;
+}
+
+// Each test works in a folder of its own under the system's temporary
+// folder, with the store started afresh.
+class KitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kit-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        ASSERT_EQ(kit::Start(30, 16, 4), kit::Ok);
+        kit::SetBusyTimeout(50);
+    }
+    void TearDown() override {
+        kit::Stop();
+        std::filesystem::remove_all(dir_);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    int Number() {
+        int error = 0;
+        int number = kit::FreeFileNumber(error);
+        EXPECT_EQ(error, kit::Ok);
+        return number;
+    }
+    // A plain data file with its index; answers the two numbers.
+    void CreatePlain(const std::string& name, int& data, int& index) {
+        data = Number();
+        ASSERT_EQ(kit::CreateDataFile(data, Path(name + ".DAT")), kit::Ok);
+        index = Number();
+        ASSERT_EQ(kit::CreateIndexFile(index, Path(name + ".IDX"), data, false), kit::Ok);
+    }
+    uint32_t Store(int data, int index, const std::string& key, const std::string& bytes) {
+        uint32_t position = 0;
+        EXPECT_EQ(kit::AddRecord(data, bytes.data(), static_cast<uint32_t>(bytes.size()), position),
+                  kit::Ok);
+        EXPECT_EQ(kit::AddKey(index, Key(key), position), kit::Ok);
+        return position;
+    }
+    std::string Read(int data, uint32_t position) {
+        uint32_t length = 0;
+        if (kit::RecordLength(data, position, length) != kit::Ok) return "<none>";
+        std::string bytes(length, '\0');
+        uint32_t got = 0;
+        EXPECT_EQ(kit::ReadRecord(data, position, bytes.data(), length, got), kit::Ok);
+        return bytes.substr(0, got);
+    }
+    // Runs `body` in a child process and answers its exit code.
+    static int InChild(const std::function<int()>& body) {
+        pid_t pid = fork();
+        if (pid == 0) _exit(body());
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(KitTest, EverySearchIsAnsweredInUnsignedByteOrder) {
+    int data = 0, index = 0;
+    CreatePlain("S", data, index);
+    // "\xE9" sorts above every ASCII letter in byte order.
+    for (const char* key : {"BETA", "DELTA", "FOXTROT", "\xE9T\xC9"}) Store(data, index, key, key);
+
+    struct Case {
+        kit::Search search;
+        const char* key;
+        const char* expected; // nullptr: no key
+    } cases[] = {
+        {kit::Search::Equal, "DELTA", "DELTA"},
+        {kit::Search::Equal, "DELT", nullptr},
+        {kit::Search::AtOrBelow, "DELTA", "DELTA"},
+        {kit::Search::AtOrBelow, "CHARLIE", "BETA"},
+        {kit::Search::AtOrBelow, "ALPHA", nullptr},
+        {kit::Search::AtOrAbove, "CHARLIE", "DELTA"},
+        {kit::Search::AtOrAbove, "ZULU", "\xE9T\xC9"},
+        {kit::Search::AtOrAbove, "\xFF", nullptr},
+        {kit::Search::Below, "DELTA", "BETA"},
+        {kit::Search::Below, "BETA", nullptr},
+        {kit::Search::Above, "DELTA", "FOXTROT"},
+        {kit::Search::Above, "\xE9T\xC9", nullptr},
+        {kit::Search::First, "", "BETA"},
+        {kit::Search::Last, "", "\xE9T\xC9"},
+    };
+    for (const Case& c : cases) {
+        std::string found;
+        uint32_t position = 0;
+        std::string key = c.search == kit::Search::First || c.search == kit::Search::Last
+                              ? std::string()
+                              : Key(c.key);
+        ASSERT_EQ(kit::SearchKey(index, c.search, key, found, position), kit::Ok) << c.key;
+        if (c.expected == nullptr) {
+            EXPECT_EQ(position, 0u) << c.key;
+        } else {
+            EXPECT_EQ(found, Key(c.expected)) << c.key;
+            EXPECT_EQ(Read(data, position), c.expected) << c.key;
+        }
+    }
+    uint32_t count = 0;
+    ASSERT_EQ(kit::KeyCount(index, count), kit::Ok);
+    EXPECT_EQ(count, 4u);
+
+    std::string found;
+    uint32_t position = 0;
+    EXPECT_EQ(kit::SearchKey(index, kit::Search::Equal, "SHORT", found, position), kit::BadKey);
+}
+
+TEST_F(KitTest, KeyAtPercentWalksTheIndexInOrder) {
+    int data = 0, index = 0;
+    CreatePlain("P", data, index);
+    std::string found;
+    uint32_t position = 0;
+    ASSERT_EQ(kit::KeyAtPercent(index, 50, found, position), kit::Ok);
+    EXPECT_EQ(position, 0u) << "an empty index has no key";
+    for (char c = 'A'; c <= 'K'; ++c) Store(data, index, std::string(1, c), "x");
+
+    struct Case {
+        int percent;
+        const char* expected;
+    } cases[] = {{0, "A"}, {10, "B"}, {50, "F"}, {99, "J"}, {100, "K"}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(kit::KeyAtPercent(index, c.percent, found, position), kit::Ok);
+        EXPECT_EQ(found, Key(c.expected)) << c.percent;
+    }
+    EXPECT_EQ(kit::KeyAtPercent(index, 101, found, position), kit::BadPosition);
+    EXPECT_EQ(kit::KeyAtPercent(index, -1, found, position), kit::BadPosition);
+}
+
+TEST_F(KitTest, KeysAreUniqueAndDeletedByKeyAndPosition) {
+    int data = 0, index = 0;
+    CreatePlain("U", data, index);
+    uint32_t position = Store(data, index, "ONE", "first");
+    EXPECT_EQ(kit::AddKey(index, Key("ONE"), position + 1), kit::KeyExists);
+    EXPECT_EQ(kit::DeleteKey(index, Key("ONE"), position + 1), kit::KeyNotInIndex);
+    EXPECT_EQ(kit::DeleteKey(index, Key("ONE"), position), kit::Ok);
+    EXPECT_EQ(kit::DeleteKey(index, Key("ONE"), position), kit::KeyNotInIndex);
+    EXPECT_EQ(kit::AddKey(index, "TOO SHORT", position), kit::BadKey);
+
+    EXPECT_EQ(kit::DeleteRecord(data, position), kit::Ok);
+    EXPECT_EQ(kit::DeleteRecord(data, position), kit::NoRecord);
+    uint32_t length = 0;
+    EXPECT_EQ(kit::RecordLength(data, position, length), kit::NoRecord);
+    EXPECT_EQ(kit::RecordLength(data, 0, length), kit::BadPosition);
+    // Positions are never given out twice.
+    EXPECT_GT(Store(data, index, "TWO", "second"), position);
+}
+
+TEST_F(KitTest, RecordsLongerThanTheFormatAreRefused) {
+    int data = 0, index = 0;
+    CreatePlain("L", data, index);
+    std::string longest(kit::MaxRecordLength, 'x');
+    uint32_t position = 0;
+    EXPECT_EQ(kit::AddRecord(data, longest.data(), kit::MaxRecordLength, position), kit::Ok);
+    std::string tooLong(kit::MaxRecordLength + 1, 'x');
+    EXPECT_EQ(kit::AddRecord(data, tooLong.data(), kit::MaxRecordLength + 1, position),
+              kit::BadLength);
+    EXPECT_EQ(position, 0u);
+
+    char small[4];
+    uint32_t got = 0;
+    uint32_t stored = Store(data, index, "K", "eight by");
+    EXPECT_EQ(kit::ReadRecord(data, stored, small, sizeof small, got), kit::BadLength);
+}
+
+TEST_F(KitTest, ResourcesAreNamedPerMember) {
+    int data = 0, index = 0;
+    CreatePlain("R", data, index);
+    kit::Resource version{66000, 0, "version", "3.1"};
+    ASSERT_EQ(kit::AddResource(data, version), kit::Ok);
+    EXPECT_EQ(kit::AddResource(data, version), kit::ResourceExists);
+    EXPECT_EQ(kit::AddResource(data, {66000, 0, "", "x"}), kit::BadResourceRequest);
+    EXPECT_EQ(kit::AddResource(index, version), kit::FileNotOpen) << "an index keeps no resources";
+
+    std::vector<uint8_t> buffer(64);
+    uint32_t length = 0;
+    ASSERT_EQ(kit::ReadResource(data, 66000, 0, "version", buffer.data(), 64, length), kit::Ok);
+    std::vector<uint8_t> expected = kit::EncodeResource(version);
+    EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + length), expected);
+    EXPECT_EQ(expected.size(), 8u + 8u + 4u);
+    EXPECT_EQ(expected[0], 0xD0); // 66000 = 0x000101D0, little-endian
+    EXPECT_EQ(expected[2], 0x01);
+
+    EXPECT_EQ(kit::ReadResource(data, 66001, 0, "version", buffer.data(), 64, length),
+              kit::ResourceNotFound);
+    EXPECT_EQ(kit::ReadResource(data, 66000, 0, "VERSION", buffer.data(), 64, length),
+              kit::ResourceNotFound);
+    EXPECT_EQ(kit::ReadResource(data, 66000, 0, "version", buffer.data(), 10, length),
+              kit::BadLength);
+
+    ASSERT_EQ(kit::UpdateResource(data, {66000, 0, "version", "3.2"}), kit::Ok);
+    EXPECT_EQ(kit::UpdateResource(data, {66000, 0, "absent", "1"}), kit::ResourceNotFound);
+    // A name that looks like SQL is only ever a value.
+    kit::Resource odd{66002, 0, "x'); DROP TABLE resources; --", "v"};
+    ASSERT_EQ(kit::AddResource(data, odd), kit::Ok);
+    ASSERT_EQ(kit::ReadResource(data, 66000, 0, "version", buffer.data(), 64, length), kit::Ok);
+    EXPECT_STREQ(reinterpret_cast<const char*>(buffer.data()) + 8 + 8, "3.2");
+}
+
+TEST_F(KitTest, SuperfileHoldsNamedMembers) {
+    std::string super = Path("D.SUP");
+    int sf = Number();
+    ASSERT_EQ(kit::CreateSuperfile(sf, super), kit::Ok);
+    struct Member {
+        const char* data;
+        const char* index;
+    } members[] = {{"A.DAT", "A.IDX"}, {"B.DAT", "B.IDX"}};
+    for (const Member& m : members) {
+        int data = Number();
+        ASSERT_EQ(kit::CreateDataFile(data, super + "!" + m.data), kit::Ok);
+        int index = Number();
+        ASSERT_EQ(kit::CreateIndexFile(index, super + "!" + m.index, data, true), kit::Ok);
+        Store(data, index, m.data, m.data);
+        EXPECT_EQ(kit::CreateDataFile(Number(), super + "!" + m.data), kit::FileExists);
+        kit::CloseFile(index);
+        kit::CloseFile(data);
+    }
+    kit::CloseFile(sf);
+
+    // Members are found only while their superfile is open.
+    EXPECT_EQ(kit::OpenDataFile(Number(), super + "!A.DAT", kit::Mode::Shared), kit::BadSuperfile);
+    ASSERT_EQ(kit::OpenSuperfile(sf, super, kit::Mode::Shared), kit::Ok);
+    for (const Member& m : members) {
+        int data = Number();
+        // Member names compare without regard to case.
+        std::string lower = m.data;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        ASSERT_EQ(kit::OpenDataFile(data, super + "!" + lower, kit::Mode::Shared), kit::Ok);
+        int index = Number();
+        ASSERT_EQ(kit::OpenIndexFile(index, super + "!" + m.index, data, kit::Mode::Shared),
+                  kit::Ok);
+        std::string found;
+        uint32_t position = 0;
+        ASSERT_EQ(kit::SearchKey(index, kit::Search::First, "", found, position), kit::Ok);
+        EXPECT_EQ(found, Key(m.data));
+        EXPECT_EQ(Read(data, position), m.data);
+    }
+    EXPECT_EQ(kit::OpenDataFile(Number(), super + "!C.DAT", kit::Mode::Shared), kit::FileNotFound);
+    EXPECT_EQ(kit::OpenDataFile(Number(), super + "!A.IDX", kit::Mode::Shared), kit::FileNotFound);
+}
+
+TEST_F(KitTest, OpeningAndCreatingReportWhatWentWrong) {
+    std::ofstream(Path("text.DAT")) << "not a database";
+    int data = 0, index = 0;
+    CreatePlain("PLAIN", data, index);
+    kit::CloseFile(index);
+    kit::CloseFile(data);
+    int sf = Number();
+    ASSERT_EQ(kit::CreateSuperfile(sf, Path("S.SUP")), kit::Ok);
+    kit::CloseFile(sf);
+
+    struct Case {
+        const char* what;
+        std::function<int()> call;
+        int expected;
+    } cases[] = {
+        {"missing file", [&] { return kit::OpenDataFile(Number(), Path("NONE.DAT"), kit::Mode::Shared); },
+         kit::FileNotFound},
+        {"not a database",
+         [&] { return kit::OpenDataFile(Number(), Path("text.DAT"), kit::Mode::Shared); },
+         kit::NotKitFile},
+        {"plain file as superfile",
+         [&] { return kit::OpenSuperfile(Number(), Path("PLAIN.DAT"), kit::Mode::Shared); },
+         kit::NotKitFile},
+        {"superfile as plain file",
+         [&] { return kit::OpenDataFile(Number(), Path("S.SUP"), kit::Mode::ReadOnly); },
+         kit::NotKitFile},
+        {"existing file",
+         [&] { return kit::CreateDataFile(Number(), Path("PLAIN.DAT")); }, kit::FileExists},
+        {"existing superfile", [&] { return kit::CreateSuperfile(Number(), Path("S.SUP")); },
+         kit::FileExists},
+        {"missing folder",
+         [&] { return kit::CreateDataFile(Number(), Path("none/X.DAT")); }, kit::CannotCreate},
+        {"member of a superfile not open",
+         [&] { return kit::CreateDataFile(Number(), Path("S.SUP") + "!X.DAT"); },
+         kit::BadSuperfile},
+        {"number out of range",
+         [&] { return kit::OpenDataFile(99, Path("PLAIN.DAT"), kit::Mode::Shared); },
+         kit::BadFileNumber},
+        {"index without data file",
+         [&] { return kit::OpenIndexFile(Number(), Path("PLAIN.IDX"), 15, kit::Mode::Shared); },
+         kit::BadFileNumber},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.call(), c.expected) << c.what;
+    std::string bytes;
+    uint32_t length = 0;
+    EXPECT_EQ(kit::RecordLength(3, 1, length), kit::FileNotOpen);
+}
+
+TEST_F(KitTest, FileNumbersRunOutAndNeedAStart) {
+    std::vector<int> numbers;
+    int error = 0;
+    for (int i = 0; i < 16; ++i) {
+        int number = kit::FreeFileNumber(error);
+        ASSERT_GE(number, 0);
+        ASSERT_EQ(kit::CreateSuperfile(number, Path("F" + std::to_string(i))), kit::Ok);
+    }
+    EXPECT_EQ(kit::FreeFileNumber(error), -1);
+    EXPECT_EQ(error, kit::NoFreeNumber);
+    ASSERT_EQ(kit::CloseFile(7), kit::Ok);
+    EXPECT_EQ(kit::FreeFileNumber(error), 7);
+    kit::Stop();
+    EXPECT_EQ(kit::FreeFileNumber(error), -1);
+    EXPECT_EQ(error, kit::NotStarted);
+    EXPECT_EQ(kit::OpenSuperfile(0, Path("F0"), kit::Mode::Shared), kit::NotStarted);
+}
+
+TEST_F(KitTest, ReadOnlyFilesRefuseChanges) {
+    int data = 0, index = 0;
+    CreatePlain("RO", data, index);
+    uint32_t position = Store(data, index, "KEPT", "kept");
+    kit::CloseFile(index);
+    kit::CloseFile(data);
+
+    ASSERT_EQ(kit::OpenDataFile(data, Path("RO.DAT"), kit::Mode::ReadOnly), kit::Ok);
+    ASSERT_EQ(kit::OpenIndexFile(index, Path("RO.IDX"), data, kit::Mode::ReadOnly), kit::Ok);
+    EXPECT_TRUE(kit::IsReadOnly(data));
+    uint32_t added = 0;
+    EXPECT_EQ(kit::AddRecord(data, "x", 1, added), kit::WriteFailed);
+    EXPECT_EQ(kit::DeleteRecord(data, position), kit::WriteFailed);
+    EXPECT_EQ(kit::AddKey(index, Key("NEW"), position), kit::WriteFailed);
+    EXPECT_EQ(kit::AddResource(data, {1, 0, "n", "v"}), kit::WriteFailed);
+    // Reading under the file lock still works.
+    ASSERT_EQ(kit::LockFile(data), kit::Ok);
+    EXPECT_EQ(Read(data, position), "kept");
+    EXPECT_EQ(kit::UnlockFile(data), kit::Ok);
+    EXPECT_EQ(kit::UnlockFile(data), kit::NotLocked);
+}
+
+TEST_F(KitTest, AtomicStepUndoesItsChanges) {
+    int data = 0, index = 0;
+    CreatePlain("T", data, index);
+    uint32_t old = Store(data, index, "KEY", "old");
+
+    ASSERT_EQ(kit::LockFile(data), kit::Ok);
+    ASSERT_EQ(kit::BeginAtomic(data), kit::Ok);
+    ASSERT_EQ(kit::DeleteKey(index, Key("KEY"), old), kit::Ok);
+    ASSERT_EQ(kit::DeleteRecord(data, old), kit::Ok);
+    ASSERT_EQ(kit::EndAtomic(data, false), kit::Ok);
+    ASSERT_EQ(kit::UnlockFile(data), kit::Ok);
+
+    std::string found;
+    uint32_t position = 0;
+    ASSERT_EQ(kit::SearchKey(index, kit::Search::Equal, Key("KEY"), found, position), kit::Ok);
+    EXPECT_EQ(position, old);
+    EXPECT_EQ(Read(data, old), "old");
+    EXPECT_EQ(kit::EndAtomic(data, true), kit::NotLocked);
+}
+
+TEST_F(KitTest, LocksAreSeenByAnotherProcess) {
+    int data = 0, index = 0;
+    CreatePlain("LK", data, index);
+    uint32_t first = Store(data, index, "FIRST", "1");
+    uint32_t second = Store(data, index, "SECOND", "2");
+    std::string path = Path("LK.DAT");
+
+    // What a second process gets for a record lock and for the file lock:
+    // 0 both taken, 1 the file lock refused, 2 the record lock refused.
+    enum { Taken = 0, FileBusy = 1, RecordBusy = 2 };
+    auto other = [&](uint32_t position) {
+        return InChild([&] {
+            int error = 0;
+            int number = kit::FreeFileNumber(error);
+            if (kit::OpenDataFile(number, path, kit::Mode::Shared) != kit::Ok) return 99;
+            int record = kit::LockRecord(number, position);
+            int file = kit::LockFile(number);
+            if (record != kit::Ok && record != kit::LockBusy) return 98;
+            if (file != kit::Ok && file != kit::LockBusy) return 97;
+            return (record == kit::LockBusy ? RecordBusy : 0) + (file == kit::LockBusy ? FileBusy : 0);
+        });
+    };
+
+    ASSERT_EQ(kit::LockRecord(data, first), kit::Ok);
+    // Locks of one process do not stand in each other's way.
+    ASSERT_EQ(kit::LockRecord(data, first), kit::Ok);
+    EXPECT_EQ(other(first), RecordBusy);
+    EXPECT_EQ(other(second), Taken);
+
+    ASSERT_EQ(kit::LockFile(data), kit::Ok);
+    EXPECT_EQ(other(second), FileBusy);
+    ASSERT_EQ(kit::UnlockFile(data), kit::Ok);
+
+    ASSERT_EQ(kit::UnlockRecord(data, first), kit::Ok);
+    EXPECT_EQ(kit::UnlockRecord(data, first), kit::NotLocked);
+    EXPECT_EQ(other(first), Taken);
+
+    // Closing the file and deleting the record both give the lock up.
+    ASSERT_EQ(kit::LockRecord(data, second), kit::Ok);
+    ASSERT_EQ(kit::LockRecord(data, first), kit::Ok);
+    ASSERT_EQ(kit::DeleteRecord(data, first), kit::Ok);
+    EXPECT_EQ(other(first), Taken);
+    kit::CloseFile(index);
+    kit::CloseFile(data);
+    EXPECT_EQ(other(second), Taken);
+}
+
+TEST_F(KitTest, AProcessThatDiesInsideTheFileLockChangesNothing) {
+    int data = 0, index = 0;
+    CreatePlain("C", data, index);
+    uint32_t old = Store(data, index, "KEY", "old");
+    int code = InChild([&] {
+        int error = 0;
+        int d = kit::FreeFileNumber(error);
+        if (kit::OpenDataFile(d, Path("C.DAT"), kit::Mode::Shared) != kit::Ok) return 1;
+        int i = kit::FreeFileNumber(error);
+        if (kit::OpenIndexFile(i, Path("C.IDX"), d, kit::Mode::Shared) != kit::Ok) return 2;
+        if (kit::LockFile(d) != kit::Ok) return 3;
+        if (kit::DeleteKey(i, Key("KEY"), old) != kit::Ok) return 4;
+        if (kit::DeleteRecord(d, old) != kit::Ok) return 5;
+        return 0; // ends without unlocking
+    });
+    ASSERT_EQ(code, 0);
+    std::string found;
+    uint32_t position = 0;
+    ASSERT_EQ(kit::SearchKey(index, kit::Search::Equal, Key("KEY"), found, position), kit::Ok);
+    EXPECT_EQ(position, old);
+    EXPECT_EQ(Read(data, old), "old");
+}
+
+} // namespace
