@@ -3,22 +3,25 @@
 #include "core/FixedPool.h"
 
 #include <array>
+#include <memory>
 
 namespace {
 
 constexpr int kPoolCount = 7;
-constexpr unsigned kNodesPerBlock = 128;
+constexpr std::uint32_t kNodesPerBlock = 128;
 
-// The seven pools, set up on first use. A pool's element size is the size of
-// the one class it serves, known at the first take.
+// One pool per pooled class; its element size is that class's size, known at
+// the first take.
 struct PoolSlot {
-    CFixedPool pool{4, kNodesPerBlock};
+    CFixedPool pool{sizeof(void*), kNodesPerBlock};
     bool ready = false;
 };
 
+// The pools live as long as the process: nodes may be handed back during the
+// destruction of other static objects.
 std::array<PoolSlot, kPoolCount>& Pools() {
-    static std::array<PoolSlot, kPoolCount> pools;
-    return pools;
+    static auto* pools = new std::array<PoolSlot, kPoolCount>;
+    return *pools;
 }
 
 } // namespace
@@ -27,13 +30,21 @@ void* MdfPoolTake(int pool, std::size_t size) noexcept {
     if (pool < 1 || pool > kPoolCount) return nullptr;
     PoolSlot& slot = Pools()[pool - 1];
     if (!slot.ready) {
-        slot.pool.Init(static_cast<unsigned>(size), kNodesPerBlock);
+        slot.pool.Init(static_cast<std::uint32_t>(size < sizeof(void*) ? sizeof(void*) : size),
+                       kNodesPerBlock);
         slot.ready = true;
     }
-    return slot.pool.Take();
+    if (size > slot.pool.ItemSize()) return nullptr;
+    void* node = slot.pool.Head();
+    if (!node) node = slot.pool.Grow();
+    if (!node) return nullptr;
+    slot.pool.SetHead(*static_cast<void**>(node));
+    return node;
 }
 
 void MdfPoolGive(int pool, void* node) noexcept {
     if (!node || pool < 1 || pool > kPoolCount) return;
-    Pools()[pool - 1].pool.Give(node);
+    CFixedPool& fixed = Pools()[pool - 1].pool;
+    *static_cast<void**>(node) = fixed.Head();
+    fixed.SetHead(node);
 }
