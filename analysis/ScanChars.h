@@ -6,16 +6,16 @@
 
 // The class of a character, one fixed table for every scanning operation.
 enum TScanClass : unsigned char {
-    ScanLetter = 1,
-    ScanDigit = 2,
-    ScanPunct = 3,
-    ScanControl = 4,
-    ScanEnd = 5,
-    ScanOpenAngle = 6,
-    ScanBlank = 7,
-    ScanTab = 8,
-    ScanHyphen = 10,
-    ScanCloseAngle = 12,
+    ScanClassLetter = 1,
+    ScanClassDigit = 2,
+    ScanClassPunct = 3,
+    ScanClassControl = 4,
+    ScanClassEnd = 5,
+    ScanClassOpenAngle = 6,
+    ScanClassBlank = 7,
+    ScanClassTab = 8,
+    ScanClassHyphen = 10,
+    ScanClassCloseAngle = 12,
 };
 
 // The class of a byte of Windows-1252 text.
@@ -23,11 +23,12 @@ TScanClass ScanClassOf(unsigned char c);
 
 // A mark ends or stands beside a word: punctuation, angles and the hyphen.
 inline bool IsScanMark(TScanClass k) {
-    return k == ScanPunct || k == ScanOpenAngle || k == ScanHyphen || k == ScanCloseAngle;
+    return k == ScanClassPunct || k == ScanClassOpenAngle || k == ScanClassHyphen ||
+           k == ScanClassCloseAngle;
 }
 // A space separates tokens: control characters, the blank and the tab.
 inline bool IsScanSpace(TScanClass k) {
-    return k == ScanControl || k == ScanBlank || k == ScanTab;
+    return k == ScanClassControl || k == ScanClassBlank || k == ScanClassTab;
 }
 
 // s equals one of the tokens of several marks ("...", "==>", ...).

@@ -123,7 +123,7 @@ void CTextScanner::StartToken() {
 
 short CTextScanner::ScanToken(bool markup) {
     // A scanner that met a malformed code stays at its end.
-    if (m_status != 0) return TokenEnd;
+    if (m_status != 0) return TextTokenEnd;
     m_tokenInProgress = CStringDyn();
     int state = StateBetween;
     int stateAfterCode = -1;
@@ -136,7 +136,7 @@ short CTextScanner::ScanToken(bool markup) {
             if (c == '<') {
                 if (state == StateInCode) {
                     m_status = 1;
-                    return TokenEnd;
+                    return TextTokenEnd;
                 }
                 stateAfterCode = state;
                 state = StateInCode;
@@ -165,10 +165,10 @@ short CTextScanner::ScanToken(bool markup) {
         const CStringDyn before = m_tokenInProgress;
         m_tokenInProgress.AppendChar(static_cast<char>(c));
         const TScanClass k = ScanClassOf(c);
-        const bool isLetter = k == ScanLetter;
-        const bool isDigit = k == ScanDigit;
+        const bool isLetter = k == ScanClassLetter;
+        const bool isDigit = k == ScanClassDigit;
         const bool isMark = IsScanMark(k);
-        const bool isSpaceOrEnd = IsScanSpace(k) || k == ScanEnd;
+        const bool isSpaceOrEnd = IsScanSpace(k) || k == ScanClassEnd;
 
         switch (state) {
         case StateBetween:
@@ -182,10 +182,10 @@ short CTextScanner::ScanToken(bool markup) {
                 StartToken();
                 state = StatePunct;
                 SaveState(s2);
-            } else if (k == ScanEnd) {
+            } else if (k == ScanClassEnd) {
                 m_token = CStringDyn();
                 StartToken();
-                return TokenEnd;
+                return TextTokenEnd;
             } else {
                 m_tokenInProgress = CStringDyn(); // spaces are dropped
             }
@@ -204,11 +204,11 @@ short CTextScanner::ScanToken(bool markup) {
                 if (markup && c == '\'') break; // an apostrophe inside the word
                 marks = CStringDyn();
                 marks.AppendChar(static_cast<char>(c));
-                if (IsBreakMark(marks)) return Emit(TokenWord, s1);
+                if (IsBreakMark(marks)) return Emit(TextTokenWord, s1);
                 s2 = s1;
                 state = StateWordMarks;
             } else {
-                return Emit(TokenWord, s1);
+                return Emit(TextTokenWord, s1);
             }
             break;
 
@@ -217,11 +217,11 @@ short CTextScanner::ScanToken(bool markup) {
             } else if (isMark) {
                 marks = CStringDyn();
                 marks.AppendChar(static_cast<char>(c));
-                if (IsBreakMark(marks)) return Emit(TokenNumber, s1);
+                if (IsBreakMark(marks)) return Emit(TextTokenNumber, s1);
                 s2 = s1;
                 state = StateNumberMarks;
             } else {
-                return Emit(TokenNumber, s1);
+                return Emit(TextTokenNumber, s1);
             }
             break;
 
@@ -231,7 +231,7 @@ short CTextScanner::ScanToken(bool markup) {
                     RestoreState(s1);
                     m_token = m_tokenInProgress;
                     if (IsDoubleQuote(m_token)) m_token = CStringDyn(OpeningQuoteText);
-                    return TokenPunct;
+                    return TextTokenPunct;
                 }
                 state = StateNumber; // the marks head a mixed token
             } else if (isMark) {
@@ -241,19 +241,19 @@ short CTextScanner::ScanToken(bool markup) {
                     RestoreState(s2);
                     m_token = m_tokenInProgress;
                     if (IsDoubleQuote(m_token)) m_token = CStringDyn(ClosingQuoteText);
-                    return TokenPunct;
+                    return TextTokenPunct;
                 }
             } else if (isSpaceOrEnd) {
                 RestoreState(s2);
                 m_token = m_tokenInProgress;
                 if (IsDoubleQuote(m_token)) m_token = CStringDyn(ClosingQuoteText);
-                return TokenPunct;
+                return TextTokenPunct;
             }
             break;
 
         case StateWordMarks:
         case StateNumberMarks: {
-            const short kind = state == StateWordMarks ? TokenWord : TokenNumber;
+            const short kind = state == StateWordMarks ? TextTokenWord : TextTokenNumber;
             marks.AppendChar(static_cast<char>(c));
             if (isLetter || isDigit) {
                 state = StateNumber;
@@ -275,10 +275,10 @@ short CTextScanner::ScanToken(bool markup) {
             } else if (isDigit) {
                 state = StateNumber;
             } else if (isMark) {
-                if (c == '.') return Emit(TokenWord, s2); // the periods come next
-                return Emit(TokenWordPeriod, s3);
+                if (c == '.') return Emit(TextTokenWord, s2); // the periods come next
+                return Emit(TextTokenWordPeriod, s3);
             } else {
-                return Emit(TokenWordPeriod, s3);
+                return Emit(TextTokenWordPeriod, s3);
             }
             break;
         }
@@ -322,10 +322,10 @@ short CTextScanner::ScanChunkWith(bool markup) {
         TScanClass k = ScanClassOf(c);
         if (markup && state != ChunkCode && c == '\\') {
             c = ReadEscape();
-            k = ScanPunct;
+            k = ScanClassPunct;
         }
-        const bool isLetter = k == ScanLetter;
-        const bool isDigit = k == ScanDigit;
+        const bool isLetter = k == ScanClassLetter;
+        const bool isDigit = k == ScanClassDigit;
 
         switch (state) {
         case ChunkStart:
@@ -335,28 +335,28 @@ short CTextScanner::ScanChunkWith(bool markup) {
             } else if (isDigit) {
                 put(c);
                 state = ChunkNumber;
-            } else if (k == ScanPunct) {
+            } else if (k == ScanClassPunct) {
                 put(c);
                 state = c == '.' ? ChunkLeadingPeriod : ChunkPunct;
-            } else if (k == ScanHyphen) {
+            } else if (k == ScanClassHyphen) {
                 put(c);
                 state = ChunkPunct;
-            } else if (k == ScanOpenAngle && markup) {
+            } else if (k == ScanClassOpenAngle && markup) {
                 put(c);
                 state = ChunkCode;
-            } else if (k == ScanBlank) {
+            } else if (k == ScanClassBlank) {
                 state = ChunkBlanks;
-            } else if (k == ScanTab) {
+            } else if (k == ScanClassTab) {
                 put(c);
                 state = ChunkBlanks;
-            } else if (k == ScanEnd) {
+            } else if (k == ScanClassEnd) {
                 return 7;
             }
             break; // control characters and angles at the start are skipped
 
         case ChunkBlanks:
-            if (k == ScanBlank) {
-            } else if (k == ScanTab) {
+            if (k == ScanClassBlank) {
+            } else if (k == ScanClassTab) {
                 add(c);
             } else {
                 stepBack();
@@ -373,7 +373,7 @@ short CTextScanner::ScanChunkWith(bool markup) {
             } else if (isDigit) {
                 add(c);
                 state = ChunkNumber;
-            } else if (k == ScanHyphen) {
+            } else if (k == ScanClassHyphen) {
                 add(c);
                 state = ChunkWordHyphen;
             } else {
@@ -388,7 +388,7 @@ short CTextScanner::ScanChunkWith(bool markup) {
                 state = ChunkNumberPoint;
             } else if (isLetter || isDigit) {
                 add(c);
-            } else if (k == ScanHyphen) {
+            } else if (k == ScanClassHyphen) {
                 add(c);
                 state = ChunkNumberHyphen;
             } else {
@@ -398,15 +398,15 @@ short CTextScanner::ScanChunkWith(bool markup) {
             break;
 
         case ChunkPunct:
-            if (k == ScanHyphen) {
+            if (k == ScanClassHyphen) {
                 add(c);
                 return 2;
             }
-            if (isDigit || k == ScanPunct) {
+            if (isDigit || k == ScanClassPunct) {
                 stepBack();
                 return 2;
             }
-            if (IsScanSpace(k) || k == ScanEnd) {
+            if (IsScanSpace(k) || k == ScanClassEnd) {
                 // A quote before a space closes: apostrophe and hyphen, or
                 // the closing-quote text.
                 if (m_token == "'" || IsDoubleQuote(m_token)) m_token.AppendChar('-');
@@ -429,7 +429,7 @@ short CTextScanner::ScanChunkWith(bool markup) {
 
         case ChunkWordHyphen:
         case ChunkNumberHyphen:
-            if (k == ScanHyphen) {
+            if (k == ScanClassHyphen) {
                 stepBackTwo();
                 dropLast();
                 return state == ChunkWordHyphen ? 0 : 1;
@@ -453,7 +453,7 @@ short CTextScanner::ScanChunkWith(bool markup) {
             break;
 
         case ChunkCode:
-            if (k == ScanEnd) return 7;
+            if (k == ScanClassEnd) return 7;
             add(c);
             if (c == '>') return 5;
             break;
@@ -469,9 +469,9 @@ short CTextScanner::ScanRun(bool markup) {
         const TScanClass k = ScanClassOf(c);
         switch (mode) {
         case ModeNone:
-            if (c == 0) return RunEnd;
-            if (k == ScanTab) return RunTab;
-            if (k == ScanControl) break;
+            if (c == 0) return TextRunEnd;
+            if (k == ScanClassTab) return TextRunTab;
+            if (k == ScanClassControl) break;
             if (markup && c == '<') {
                 m_token = CStringDyn("<");
                 mode = ModeCode;
@@ -480,24 +480,24 @@ short CTextScanner::ScanRun(bool markup) {
             if (markup && c == '\\') {
                 m_token = CStringDyn();
                 m_token.AppendChar(static_cast<char>(ReadEscape()));
-                return RunText;
+                return TextRunText;
             }
             m_token.AppendChar(static_cast<char>(c));
             mode = ModeText;
             break;
 
         case ModeText:
-            if (c == 0 || k == ScanTab || c == '<' || (markup && c == '\\')) {
+            if (c == 0 || k == ScanClassTab || c == '<' || (markup && c == '\\')) {
                 StepBackOne();
-                return RunText;
+                return TextRunText;
             }
-            if (k != ScanControl) m_token.AppendChar(static_cast<char>(c));
+            if (k != ScanClassControl) m_token.AppendChar(static_cast<char>(c));
             break;
 
         case ModeCode:
-            if (c == 0) return RunEnd;
+            if (c == 0) return TextRunEnd;
             m_token.AppendChar(static_cast<char>(c));
-            if (c == '>') return RunCode;
+            if (c == '>') return TextRunCode;
             break;
         }
     }
@@ -532,33 +532,33 @@ short CTextScanner::ScanLineToken(bool markup) {
             c = ReadChar();
         const TScanClass k = ScanClassOf(c);
         const bool isCR = c == '\r';
-        const bool isWordChar = k == ScanLetter || k == ScanDigit || k == ScanHyphen;
-        const bool isTextChar = isWordChar || k == ScanPunct;
+        const bool isWordChar = k == ScanClassLetter || k == ScanClassDigit || k == ScanClassHyphen;
+        const bool isTextChar = isWordChar || k == ScanClassPunct;
 
         switch (state) {
         case LineStart:
             if (isWordChar) {
                 put(c);
                 state = LineWord;
-            } else if (k == ScanPunct) {
+            } else if (k == ScanClassPunct) {
                 put(c);
                 state = LinePunct;
-            } else if (k == ScanOpenAngle && markup) {
+            } else if (k == ScanClassOpenAngle && markup) {
                 put(c);
                 state = LineCode;
-            } else if (k == ScanBlank || k == ScanTab) {
+            } else if (k == ScanClassBlank || k == ScanClassTab) {
                 put(c);
                 state = LineBlanks;
             } else if (isCR) {
                 put(c);
                 state = LineBreak;
-            } else if (k == ScanEnd) {
+            } else if (k == ScanClassEnd) {
                 return 6;
             }
             break; // other control characters and angles are skipped
 
         case LineBlanks:
-            if (k == ScanBlank || k == ScanTab) {
+            if (k == ScanClassBlank || k == ScanClassTab) {
                 m_token.AppendChar(static_cast<char>(c));
                 break;
             }
@@ -602,7 +602,7 @@ short CTextScanner::ScanLineToken(bool markup) {
         case LinePunct:
             if (isTextChar) {
                 m_token.AppendChar(static_cast<char>(c));
-            } else if (k == ScanBlank) {
+            } else if (k == ScanClassBlank) {
                 StepBackOne();
                 return m_token.Length() == 1 ? 5 : 0;
             } else {
@@ -620,7 +620,7 @@ short CTextScanner::ScanLineToken(bool markup) {
             return 0;
 
         case LineCode:
-            if (k == ScanEnd) return 6;
+            if (k == ScanClassEnd) return 6;
             m_token.AppendChar(static_cast<char>(c));
             if (c == '>') return 2;
             break;

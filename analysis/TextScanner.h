@@ -3,19 +3,21 @@
 // (formatting codes between "<" and ">", the characters "<", ">" and "\"
 // written as the escapes "\060", "\062" and "\092").
 
+#include <cstdint>
+
 #include "core/StringDyn.h"
 
 // Token kinds of NextToken.
 enum : short {
-    TokenWord = 0,       // letters (in marked-up text also inner apostrophes)
-    TokenNumber = 1,     // digits, or letters and digits joined by inner marks
-    TokenPunct = 2,      // one mark or one multi-character token
-    TokenWordPeriod = 6, // a word with its period
-    TokenEnd = 7,        // end of the text (also after a malformed code)
+    TextTokenWord = 0,       // letters (in marked-up text also inner apostrophes)
+    TextTokenNumber = 1,     // digits, or letters and digits joined by inner marks
+    TextTokenPunct = 2,      // one mark or one multi-character token
+    TextTokenWordPeriod = 6, // a word with its period
+    TextTokenEnd = 7,        // end of the text (also after a malformed code)
 };
 
 // Run kinds of NextRun (the text panes cut a marked-up line into runs).
-enum : short { RunText = 0, RunTab = 1, RunCode = 2, RunEnd = 3 };
+enum : short { TextRunText = 0, TextRunTab = 1, TextRunCode = 2, TextRunEnd = 3 };
 
 // The texts that stand for a lone double quote once its side is known.
 extern const char* const OpeningQuoteText; // hyphen and double quote
@@ -24,7 +26,7 @@ extern const char* const ClosingQuoteText; // double quote and hyphen
 // What a scanner needs to go back to an earlier point of its scan.
 struct CScanSnapshot {
     CStringDyn markupInProgress;
-    unsigned long readIndex = 0;
+    uint32_t readIndex = 0; // holds the 16-bit read index
     CStringDyn tokenInProgress;
 };
 
@@ -38,9 +40,9 @@ public:
 
     // One-pass token scan with one or two characters of look-back.
     virtual short ScanChunk() = 0;
-    // The tokenizer's token scan; answers a kind of TokenWord to TokenEnd.
+    // The tokenizer's token scan; answers a kind of TextTokenWord to TextTokenEnd.
     virtual short NextToken() = 0;
-    // The next run of a line: RunText, RunTab, RunCode or RunEnd.
+    // The next run of a line: TextRunText, TextRunTab, TextRunCode or TextRunEnd.
     virtual short NextRun() = 0;
     // Token scan that reports line breaks.
     virtual short NextLineToken() = 0;
@@ -59,7 +61,8 @@ public:
     const CStringDyn& Token() const { return m_token; }
     const CStringDyn& Markup() const { return m_markup; }
 
-    unsigned short m_refCount = 0; // the CScannerRef handles sharing the scanner
+    // The number of CScannerRef handles sharing the scanner.
+    unsigned short RefCount() const { return m_refCount; }
 
 protected:
     short ScanToken(bool markup);
@@ -76,7 +79,10 @@ private:
     short Emit(short kind, const CScanSnapshot& snapshot);
     void StartToken();
 
+    friend class CScannerRef;
+
     short m_status = 0;
+    unsigned short m_refCount = 0;
     unsigned short m_firstPos = 0;    // only reset and copied
     unsigned short m_currentPos = 0;  // index of the character just read
     unsigned short m_previousPos = 0; // index of the character before it

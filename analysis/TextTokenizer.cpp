@@ -75,13 +75,13 @@ CTextTokenizer::CTextTokenizer(const CStringDyn* text, bool markup)
 bool CTextTokenizer::Next(CStringDyn& markup, CStringDyn& token, short& kind) {
     markup = m_empty;
     token = m_empty;
-    kind = TokenEnd;
+    kind = TextTokenEnd;
     if (m_scanner.MakeUnique(m_text)) kind = m_scanner.Body()->NextToken();
     if (CTextScanner* scanner = m_scanner.Body()) {
         markup = scanner->Markup();
         token = scanner->Token();
     }
-    return kind != TokenEnd;
+    return kind != TextTokenEnd;
 }
 
 void CTextTokenizer::Restart() {

@@ -47,8 +47,8 @@ public:
     CTextTokenizer& operator=(const CTextTokenizer& other) = default;
     ~CTextTokenizer() = default;
 
-    // Scans the next token: its codes, its text and its kind (TokenWord to
-    // TokenEnd). False at the end of the text, and from then on.
+    // Scans the next token: its codes, its text and its kind (TextTokenWord to
+    // TextTokenEnd). False at the end of the text, and from then on.
     bool Next(CStringDyn& markup, CStringDyn& token, short& kind);
     // Goes back to the start of the text.
     void Restart();

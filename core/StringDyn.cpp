@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <system_error>
 
@@ -635,4 +636,18 @@ CStringDyn CStringDyn::TakeField() {
 const CStringDyn& EmptyStringDyn() {
     static const CStringDyn empty;
     return empty;
+}
+
+void PrintTo(const CStringDyn& s, std::ostream* os) {
+    *os << '"';
+    for (uint16_t i = 0; i < s.Length(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 32 && c < 127) {
+            *os << static_cast<char>(c);
+        } else {
+            const char* hex = "0123456789ABCDEF";
+            *os << "\\x" << hex[c >> 4] << hex[c & 15];
+        }
+    }
+    *os << '"';
 }

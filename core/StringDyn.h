@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 
 #include "core/BlockDyn.h"
 
@@ -171,6 +172,9 @@ CStringDyn operator+(char c, const CStringDyn& b);
 // digits; characters 1-32 and 128-255 are skipped, anything else ends the
 // number. A null text gives 0.
 int32_t ParseInt(const char* text);
+
+// Writes the text quoted, for test output.
+void PrintTo(const CStringDyn& s, std::ostream* os);
 
 // The static empty string.
 const CStringDyn& EmptyStringDyn();

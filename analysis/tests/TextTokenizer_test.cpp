@@ -48,7 +48,8 @@ std::vector<TToken> Tokens(const char* text, bool markup) {
     return Tokens(tokenizer);
 }
 
-const short W = TokenWord, N = TokenNumber, P = TokenPunct, WP = TokenWordPeriod, E = TokenEnd;
+const short W = TextTokenWord, N = TextTokenNumber, P = TextTokenPunct, WP = TextTokenWordPeriod,
+            E = TextTokenEnd;
 
 struct TTokenCase {
     const char* text;
@@ -181,17 +182,18 @@ TEST(TextTokenizerTest, CopiesScanIndependently) {
     CTextTokenizer c(&text, false);
     c = b; // assignment shares too, and releases the old scanner
     EXPECT_EQ(c.Scanner().Body(), b.Scanner().Body());
-    EXPECT_EQ(b.Scanner().Body()->m_refCount, 2);
+    EXPECT_EQ(b.Scanner().Body()->RefCount(), 2);
 }
 
 TEST(ScanCharsTest, ClassTable) {
     int letters = 0;
     for (int c = 0; c < 256; ++c) {
         const TScanClass k = ScanClassOf(static_cast<unsigned char>(c));
-        if (k == ScanLetter) ++letters;
-        EXPECT_TRUE(k == ScanLetter || k == ScanDigit || k == ScanPunct || k == ScanControl ||
-                    k == ScanEnd || k == ScanOpenAngle || k == ScanBlank || k == ScanTab ||
-                    k == ScanHyphen || k == ScanCloseAngle)
+        if (k == ScanClassLetter) ++letters;
+        EXPECT_TRUE(k == ScanClassLetter || k == ScanClassDigit || k == ScanClassPunct ||
+                    k == ScanClassControl || k == ScanClassEnd || k == ScanClassOpenAngle ||
+                    k == ScanClassBlank || k == ScanClassTab || k == ScanClassHyphen ||
+                    k == ScanClassCloseAngle)
             << c;
     }
     EXPECT_EQ(letters, 166);
@@ -199,12 +201,14 @@ TEST(ScanCharsTest, ClassTable) {
         unsigned char c;
         TScanClass k;
     } cases[] = {
-        {'+', ScanLetter},  {'_', ScanLetter},     {0xE9, ScanLetter},  {0x8B, ScanLetter},
-        {0xA0, ScanLetter}, {'7', ScanDigit},      {'!', ScanPunct},    {'*', ScanPunct},
-        {'@', ScanPunct},   {'\\', ScanPunct},     {0x7F, ScanPunct},   {0x91, ScanPunct},
-        {0xBF, ScanPunct},  {0x85, ScanPunct},     {'\n', ScanControl}, {'\r', ScanControl},
-        {0, ScanEnd},       {'<', ScanOpenAngle},  {' ', ScanBlank},    {'\t', ScanTab},
-        {'-', ScanHyphen},  {'>', ScanCloseAngle},
+        {'+', ScanClassLetter},     {'_', ScanClassLetter},  {0xE9, ScanClassLetter},
+        {0x8B, ScanClassLetter},    {0xA0, ScanClassLetter}, {'7', ScanClassDigit},
+        {'!', ScanClassPunct},      {'*', ScanClassPunct},   {'@', ScanClassPunct},
+        {'\\', ScanClassPunct},     {0x7F, ScanClassPunct},  {0x91, ScanClassPunct},
+        {0xBF, ScanClassPunct},     {0x85, ScanClassPunct},  {'\n', ScanClassControl},
+        {'\r', ScanClassControl},   {0, ScanClassEnd},       {'<', ScanClassOpenAngle},
+        {' ', ScanClassBlank},      {'\t', ScanClassTab},    {'-', ScanClassHyphen},
+        {'>', ScanClassCloseAngle},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScanClassOf(c.c), c.k) << int(c.c);
@@ -254,7 +258,7 @@ std::vector<TScan> Scan(const char* text, bool markup, TScanOp op) {
     CMarkupScanner markupScanner(&s);
     CPlainScanner plainScanner(&s);
     CTextScanner& scanner = markup ? static_cast<CTextScanner&>(markupScanner) : plainScanner;
-    const short end = op == TScanOp::Run ? RunEnd : op == TScanOp::Chunk ? 7 : 6;
+    const short end = op == TScanOp::Run ? TextRunEnd : op == TScanOp::Chunk ? 7 : 6;
     std::vector<TScan> out;
     for (int guard = 0; guard < 100; ++guard) {
         const short kind = op == TScanOp::Run     ? scanner.NextRun()
@@ -276,18 +280,18 @@ TEST(TextScannerTest, RunsOfALine) {
     const TScanCase cases[] = {
         {"Hello world\t<b>bold</b>\\060x",
          true,
-         {{"Hello world", RunText},
-          {"", RunTab},
-          {"<b>", RunCode},
-          {"bold", RunText},
-          {"</b>", RunCode},
-          {"<", RunText},
-          {"x", RunText},
-          {"", RunEnd}}},
-        {"a\r\nb", true, {{"ab", RunText}, {"", RunEnd}}},
-        {"x<b", true, {{"x", RunText}, {"<b", RunEnd}}},
-        {"a<b>c\\", false, {{"a", RunText}, {"<b>c\\", RunText}, {"", RunEnd}}},
-        {"", true, {{"", RunEnd}}},
+         {{"Hello world", TextRunText},
+          {"", TextRunTab},
+          {"<b>", TextRunCode},
+          {"bold", TextRunText},
+          {"</b>", TextRunCode},
+          {"<", TextRunText},
+          {"x", TextRunText},
+          {"", TextRunEnd}}},
+        {"a\r\nb", true, {{"ab", TextRunText}, {"", TextRunEnd}}},
+        {"x<b", true, {{"x", TextRunText}, {"<b", TextRunEnd}}},
+        {"a<b>c\\", false, {{"a", TextRunText}, {"<b>c\\", TextRunText}, {"", TextRunEnd}}},
+        {"", true, {{"", TextRunEnd}}},
     };
     for (const TScanCase& c : cases)
         EXPECT_EQ(Scan(c.text, c.markup, TScanOp::Run), c.scans) << c.text;

@@ -1,0 +1,3 @@
+#include "core/CmdLineBase.h"
+
+bool CCmdLineBase::ParseArg(int, const char* const*, int&) { return true; }

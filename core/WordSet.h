@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/StringDyn.h"
+#include "core/StringHashMap.h"
+
+// A set of words with an integer tag; read from and written as "a|b|c".
+class CWordSet {
+public:
+    explicit CWordSet(int32_t tag);
+    virtual ~CWordSet() = default;
+    virtual bool Contains(const CStringDyn& word) const;
+
+    void Add(const CStringDyn& word);
+    void Remove(const CStringDyn& word);
+    void Clear();
+    void AddList(const CStringDyn& text);
+    CStringDyn ToText() const;
+
+    int32_t Tag() const { return m_tag; }
+    int16_t Status() const { return m_status; }
+
+    // The set the engine keeps for the whole process (tag 999).
+    static CWordSet& Global();
+
+private:
+    int16_t m_status = 0;
+    int32_t m_tag;
+    CStringHashRef m_words;
+};

@@ -1,0 +1,86 @@
+#include "core/AttrTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AttrTableTest, GetSetAndCopyOnWrite) {
+    CAttrTable table;
+    EXPECT_TRUE(table.IsNull());
+    EXPECT_EQ(table.Get(2).Kind(), CAttrValue::kEmpty);
+
+    table.Set(2, CAttrValue(5));
+    table.Set(0, CAttrValue(CStringDyn("casa")));
+    CAttrTable copy(table);
+    copy.Set(2, CAttrValue(6));
+    EXPECT_EQ(table.Get(2).ToInt(), 5);
+    EXPECT_EQ(copy.Get(2).ToInt(), 6);
+    EXPECT_STREQ(copy.Get(0).ToText().Data(), "casa");
+
+    copy = table;
+    EXPECT_EQ(copy.Get(2).ToInt(), 5);
+    copy.Set(63, copy.Get(0)); // a value taken from the table itself
+    EXPECT_STREQ(copy.Get(63).ToText().Data(), "casa");
+}
+
+TEST(AttrTableTest, IdsOutOfRangeAreRefusedWithAStatus) {
+    CAttrTable table;
+    table.Set(1, CAttrValue(1));
+    const uint32_t ids[] = {64, 70, 255, 0xFFFF, 0xFFFFFFFFu};
+    for (uint32_t id : ids) {
+        table.ClearStatus();
+        table.Set(id, CAttrValue(9));
+        EXPECT_EQ(table.Status(), CAttrTable::kBadAttrId) << id;
+        EXPECT_EQ(table.Get(id).Kind(), CAttrValue::kEmpty) << id;
+    }
+    EXPECT_EQ(table.Get(1).ToInt(), 1);
+    EXPECT_STREQ(table.ToText().Data(), "~1#1~2#i1");
+}
+
+struct TextCase {
+    const char* name;
+    const char* text;
+    uint32_t id;
+    uint32_t kind;
+    const char* value;
+};
+
+TEST(AttrTableTest, ReadsItsTextForm) {
+    const TextCase cases[] = {
+        {"number", "~1#2~2#i5", 2, CAttrValue::kNumber, "5"},
+        {"text with marks", "~2#40~7#sa~2#bc", 40, CAttrValue::kText, "a~2#bc"},
+        {"id out of range", "~2#70~2#i5", 70, CAttrValue::kEmpty, ""},
+        {"empty value", "~1#3~1#@", 3, CAttrValue::kEmpty, ""},
+        {"truncated value", "~1#4~9#sabc", 4, CAttrValue::kText, "abc"},
+    };
+    for (const auto& c : cases) {
+        CAttrTable table;
+        table.FromText(CStringDyn(c.text));
+        EXPECT_FALSE(table.IsNull()) << c.name;
+        EXPECT_EQ(table.Get(c.id).Kind(), c.kind) << c.name;
+        EXPECT_STREQ(table.Get(c.id).ToText().Data(), c.value) << c.name;
+    }
+    CAttrTable table;
+    table.Set(5, CAttrValue(1));
+    table.FromText(CStringDyn());
+    EXPECT_TRUE(table.IsNull());
+}
+
+TEST(AttrTableTest, TextFormRoundTripsAndSkipsZeroNumbers) {
+    CAttrTable table;
+    EXPECT_STREQ(table.ToText().Data(), "");
+    table.Set(2, CAttrValue(5));
+    EXPECT_STREQ(table.ToText().Data(), "~1#2~2#i5");
+    table.Set(3, CAttrValue(0));                                      // skipped
+    table.Set(4, CAttrValue::FromParts(3, 0, CStringDyn()));          // kept, written "@"
+    table.Set(63, CAttrValue(CStringDyn("~5#x")));
+    EXPECT_STREQ(table.ToText().Data(), "~1#2~2#i5~1#4~1#@~2#63~5#s~5#x");
+
+    CAttrTable copy;
+    copy.FromText(table.ToText());
+    EXPECT_EQ(copy.Get(2).ToInt(), 5);
+    EXPECT_EQ(copy.Get(4).Kind(), CAttrValue::kEmpty);
+    EXPECT_STREQ(copy.Get(63).ToText().Data(), "~5#x");
+}
+
+} // namespace
