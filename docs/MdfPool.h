@@ -30,6 +30,20 @@ public:
     }
 };
 
+// Sharing of a pooled body by the handles of the model: the body counts its
+// handles in m_refs and goes back to its pool with the last one.
+template <class Body> void MdfReleaseBody(Body*& body) noexcept {
+    if (body && --body->m_refs == 0) delete body;
+    body = nullptr;
+}
+
+// Makes `body` share `other` (which may be the same body).
+template <class Body> void MdfShareBody(Body*& body, Body* other) noexcept {
+    if (other) ++other->m_refs;
+    MdfReleaseBody(body);
+    body = other;
+}
+
 // Pool numbers, in the order the pools are set up.
 enum {
     kMdfPoolUInt = 1,

@@ -23,17 +23,13 @@ CMdfTag::CMdfTag(const char* name, const CMdfValueRef& v0, const CMdfValueRef& v
     m_body->m_values = {v0, v1, v2, v3, v4, CMdfValueRef()};
 }
 
-CMdfTag::CMdfTag(const CMdfTag& other) : m_status(other.m_status), m_body(other.m_body) {
-    if (m_body) ++m_body->m_refs;
+CMdfTag::CMdfTag(const CMdfTag& other) : m_status(other.m_status) {
+    MdfShareBody(m_body, other.m_body);
 }
 
 CMdfTag& CMdfTag::operator=(const CMdfTag& other) {
-    CMdfTagBody* body = other.m_body;
-    const std::uint16_t status = other.m_status;
-    if (body) ++body->m_refs;
-    Drop();
-    m_body = body;
-    m_status = status;
+    m_status = other.m_status;
+    MdfShareBody(m_body, other.m_body);
     return *this;
 }
 
@@ -42,8 +38,7 @@ CMdfTag::~CMdfTag() {
 }
 
 void CMdfTag::Drop() {
-    if (m_body && --m_body->m_refs == 0) delete m_body;
-    m_body = nullptr;
+    MdfReleaseBody(m_body);
 }
 
 char CMdfTag::GetGroup() const {

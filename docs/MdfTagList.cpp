@@ -57,18 +57,13 @@ bool CMdfTagListBody::BuildIndex() {
     return true;
 }
 
-CMdfTagList::CMdfTagList(const CMdfTagList& other)
-    : m_status(other.m_status), m_body(other.m_body) {
-    if (m_body) ++m_body->m_refs;
+CMdfTagList::CMdfTagList(const CMdfTagList& other) : m_status(other.m_status) {
+    MdfShareBody(m_body, other.m_body);
 }
 
 CMdfTagList& CMdfTagList::operator=(const CMdfTagList& other) {
-    CMdfTagListBody* body = other.m_body;
-    const std::uint16_t status = other.m_status;
-    if (body) ++body->m_refs;
-    Drop();
-    m_body = body;
-    m_status = status;
+    m_status = other.m_status;
+    MdfShareBody(m_body, other.m_body);
     return *this;
 }
 
@@ -77,8 +72,7 @@ CMdfTagList::~CMdfTagList() {
 }
 
 void CMdfTagList::Drop() {
-    if (m_body && --m_body->m_refs == 0) delete m_body;
-    m_body = nullptr;
+    MdfReleaseBody(m_body);
 }
 
 bool CMdfTagList::Edit() {

@@ -154,17 +154,12 @@ CMdfValueRef::CMdfValueRef(const CStringDyn& text) {
 }
 
 CMdfValueRef::CMdfValueRef(const CMdfValueRef& other) : m_status(other.m_status) {
-    m_value = other.m_value;
-    if (m_value) ++m_value->m_refs;
+    MdfShareBody(m_value, other.m_value);
 }
 
 CMdfValueRef& CMdfValueRef::operator=(const CMdfValueRef& other) {
-    CMdfValue* value = other.m_value;
-    const std::uint16_t status = other.m_status;
-    if (value) ++value->m_refs;
-    Release();
-    m_value = value;
-    m_status = status;
+    m_status = other.m_status;
+    MdfShareBody(m_value, other.m_value);
     return *this;
 }
 
@@ -178,8 +173,7 @@ void CMdfValueRef::Adopt(CMdfValue* value) {
 }
 
 void CMdfValueRef::Release() {
-    if (m_value && --m_value->m_refs == 0) delete m_value;
-    m_value = nullptr;
+    MdfReleaseBody(m_value);
 }
 
 std::unique_ptr<unsigned char[]> CMdfValueRef::GetBytes(std::uint16_t& length) const {

@@ -49,8 +49,6 @@ public:
     CStringDyn GetText() const override;
     std::int32_t GetInt() const override { return m_value; }
     std::int32_t Hash() const override { return m_value + 49; }
-    using CMdfPooled::operator new;
-    using CMdfPooled::operator delete;
 
 private:
     std::uint16_t m_value = 0;
@@ -67,8 +65,6 @@ public:
     std::int32_t Hash() const override {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(m_value) + 43u);
     }
-    using CMdfPooled::operator new;
-    using CMdfPooled::operator delete;
 
 private:
     std::int32_t m_value = 0;
@@ -84,8 +80,6 @@ public:
     CStringDyn GetText() const override { return m_text; }
     std::int32_t GetInt() const override;
     std::int32_t Hash() const override;
-    using CMdfPooled::operator new;
-    using CMdfPooled::operator delete;
 
 private:
     CStringDyn m_text;
@@ -105,8 +99,6 @@ public:
     std::unique_ptr<unsigned char[]> GetBytes(std::uint16_t& length) const override;
     std::int32_t Hash() const override;
     void SetRawText(const CStringDyn& text) override { m_text = text; }
-    using CMdfPooled::operator new;
-    using CMdfPooled::operator delete;
 
 private:
     CStringDyn m_text;
@@ -121,8 +113,6 @@ public:
     CStringDyn GetText() const override;
     std::int32_t GetInt() const override { return m_flag; }
     std::int32_t Hash() const override { return m_flag + 227; }
-    using CMdfPooled::operator new;
-    using CMdfPooled::operator delete;
 
 private:
     std::uint16_t m_flag = 0;
