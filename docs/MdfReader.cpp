@@ -170,10 +170,12 @@ bool CMdfReader::AddHeaderTag(const CMdfTag& tag) {
 // The head of a document: the header tag, the name, the document tags in the
 // order they were added, and the fonts. The caller writes the styles and the body.
 bool CMdfReader::WriteHeader(CMdfSink* sink) {
-    if (!sink || m_buffer.empty() || m_status) {
+    if (!sink || m_buffer.empty()) {
         m_status = MDF_MEMORYALLOCERROR;
         return false;
     }
+    // A reader whose store failed writes nothing.
+    if (m_status) return false;
     sink->WriteTag(CMdfTag("dx0", CMdfValueRef(CStringDyn("MDF file"))));
     sink->WriteTag(CMdfTag("da0", CMdfValueRef(m_name)));
     if (m_store) {
