@@ -73,7 +73,7 @@ class CFeatureSet : public CBitSet {
 public:
     CFeatureSet() : CBitSet(32) {}
     explicit CFeatureSet(uint32_t mask);
-    CFeatureSet(const CFeatureSet& other) = default;
+    CFeatureSet(const CFeatureSet& other) : CBitSet(other) { m_status = other.m_status; }
     CFeatureSet& operator=(const CFeatureSet& other);
     ~CFeatureSet() override = default;
 

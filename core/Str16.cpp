@@ -2,12 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <vector>
 
 #include "core/StringDyn.h"
 
-// One body layout for both widths: the header, then capacity characters and
-// the terminator.
 template <typename Ch> struct TLightBody {
     uint32_t refs;
     uint32_t length;
@@ -17,12 +15,11 @@ template <typename Ch> struct TLightBody {
 
 namespace {
 
-template <typename Ch> using TBody = TLightBody<Ch>;
 constexpr uint32_t kGrowth = 32;
 
-template <typename Ch> TBody<Ch>* NewBody(uint32_t capacity) {
-    const std::size_t bytes = sizeof(TBody<Ch>) + (std::size_t(capacity) + 1) * sizeof(Ch);
-    auto* body = static_cast<TBody<Ch>*>(std::malloc(bytes));
+template <typename Ch> TLightBody<Ch>* NewBody(uint32_t capacity) {
+    const std::size_t bytes = sizeof(TLightBody<Ch>) + (std::size_t(capacity) + 1) * sizeof(Ch);
+    auto* body = static_cast<TLightBody<Ch>*>(std::malloc(bytes));
     if (!body)
         return nullptr;
     body->refs = 1;
@@ -32,94 +29,33 @@ template <typename Ch> TBody<Ch>* NewBody(uint32_t capacity) {
     return body;
 }
 
-template <typename Ch> void ReleaseBody(TBody<Ch>*& body) {
-    if (body && --body->refs == 0)
-        std::free(body);
-    body = nullptr;
+template <typename Ch> const Ch* EmptyText() {
+    static const Ch empty[1] = {0};
+    return empty;
 }
-
-template <typename Ch> void ShareBody(TBody<Ch>*& own, TBody<Ch>* other) {
-    if (own == other)
-        return;
-    if (other)
-        ++other->refs;
-    ReleaseBody(own);
-    own = other;
-}
-
-template <typename Ch> void ReserveBody(TBody<Ch>*& body, uint32_t n) {
-    if (body && body->refs == 1 && body->capacity >= n)
-        return;
-    TBody<Ch>* fresh = n <= 0x7FFFFFFF - kGrowth ? NewBody<Ch>(n + kGrowth) : nullptr;
-    if (!fresh) {
-        ReleaseBody(body);
-        return;
-    }
-    if (body) {
-        std::memcpy(fresh->Chars(), body->Chars(), (std::size_t(body->length) + 1) * sizeof(Ch));
-        fresh->length = body->length;
-        ReleaseBody(body);
-    }
-    body = fresh;
-}
-
-template <typename Ch> void SetLength(TBody<Ch>*& body, uint32_t n) {
-    if (n == 0) {
-        ReleaseBody(body);
-        return;
-    }
-    body->length = n;
-    body->Chars()[n] = 0;
-}
-
-const char16_t kEmpty16[1] = {0};
 
 } // namespace
 
+// --- the shared part ----------------------------------------------------------------
 
-// --- CStr16 ---------------------------------------------------------------------
-
-
-CStr16::CStr16(const CStr16& other) : m_body(other.m_body) {
+template <typename Ch>
+CLightString<Ch>::CLightString(const CLightString& other) : m_body(other.m_body) {
     if (m_body)
         ++m_body->refs;
 }
 
-CStr16::CStr16(const char* text) {
-    if (!text)
-        return;
-    const uint32_t n = static_cast<uint32_t>(std::strlen(text));
-    if (n == 0)
-        return;
-    Reserve(n);
-    if (!m_body)
-        return;
-    for (uint32_t i = 0; i < n; ++i)
-        m_body->Chars()[i] = static_cast<unsigned char>(text[i]);
-    SetLength(m_body, n);
-}
-
-CStr16::CStr16(const char16_t* text) {
-    if (!text)
-        return;
-    uint32_t n = 0;
-    while (text[n])
-        ++n;
-    if (n == 0)
-        return;
-    Reserve(n);
-    if (!m_body)
-        return;
-    std::memcpy(m_body->Chars(), text, n * sizeof(char16_t));
-    SetLength(m_body, n);
-}
-
-CStr16& CStr16::operator=(const CStr16& other) {
-    ShareBody(m_body, other.m_body);
+template <typename Ch> CLightString<Ch>& CLightString<Ch>::operator=(const CLightString& other) {
+    if (m_body != other.m_body) {
+        if (other.m_body)
+            ++other.m_body->refs;
+        Release();
+        m_body = other.m_body;
+    }
     return *this;
 }
 
-CStr16& CStr16::operator=(CStr16&& other) noexcept {
+template <typename Ch>
+CLightString<Ch>& CLightString<Ch>::operator=(CLightString&& other) noexcept {
     if (this != &other) {
         Release();
         m_body = other.m_body;
@@ -128,24 +64,97 @@ CStr16& CStr16::operator=(CStr16&& other) noexcept {
     return *this;
 }
 
-void CStr16::Reserve(uint32_t n) { ReserveBody(m_body, n); }
-void CStr16::Release() { ReleaseBody(m_body); }
+template <typename Ch> void CLightString<Ch>::Release() {
+    if (m_body && --m_body->refs == 0)
+        std::free(m_body);
+    m_body = nullptr;
+}
 
-const char16_t* CStr16::Data() const { return m_body ? m_body->Chars() : kEmpty16; }
-uint32_t CStr16::Length() const { return m_body ? m_body->length : 0; }
-
-void CStr16::Append(const CStr16& other) {
-    const CStr16 keep(other); // the other may be this string
-    const uint32_t add = keep.Length();
-    if (add == 0)
+template <typename Ch> void CLightString<Ch>::Reserve(uint32_t n) {
+    if (m_body && m_body->refs == 1 && m_body->capacity >= n)
         return;
-    const uint32_t len = Length();
-    Reserve(len + add + 1);
+    TLightBody<Ch>* fresh = n <= 0x7FFFFFFF - kGrowth ? NewBody<Ch>(n + kGrowth) : nullptr;
+    if (!fresh) {
+        Release();
+        return;
+    }
+    if (m_body) {
+        std::memcpy(fresh->Chars(), m_body->Chars(), (std::size_t(m_body->length) + 1) * sizeof(Ch));
+        fresh->length = m_body->length;
+        Release();
+    }
+    m_body = fresh;
+}
+
+template <typename Ch> uint32_t CLightString<Ch>::Length() const {
+    return m_body ? m_body->length : 0;
+}
+
+template <typename Ch> const Ch* CLightString<Ch>::Chars() const {
+    return m_body ? m_body->Chars() : EmptyText<Ch>();
+}
+
+template <typename Ch> void CLightString<Ch>::Truncate(uint32_t n) {
+    if (n == 0) {
+        Release();
+        return;
+    }
+    Reserve(n);
     if (!m_body)
         return;
-    std::memcpy(m_body->Chars() + len, keep.Data(), add * sizeof(char16_t));
-    SetLength(m_body, len + add);
+    m_body->length = n;
+    m_body->Chars()[n] = 0;
 }
+
+template <typename Ch> void CLightString<Ch>::Assign(const Ch* chars, uint32_t n) {
+    Release();
+    if (n == 0)
+        return;
+    Reserve(n);
+    if (!m_body)
+        return;
+    std::memcpy(m_body->Chars(), chars, n * sizeof(Ch));
+    m_body->length = n;
+    m_body->Chars()[n] = 0;
+}
+
+template <typename Ch> void CLightString<Ch>::AppendChars(const Ch* chars, uint32_t n) {
+    if (n == 0)
+        return;
+    const std::vector<Ch> copy(chars, chars + n); // the characters may be our own
+    const uint32_t len = Length();
+    Reserve(len + n + 1);
+    if (!m_body)
+        return;
+    std::memcpy(m_body->Chars() + len, copy.data(), n * sizeof(Ch));
+    m_body->length = len + n;
+    m_body->Chars()[len + n] = 0;
+}
+
+template class CLightString<char16_t>;
+template class CLightString<char>;
+
+// --- CStr16 ---------------------------------------------------------------------
+
+CStr16::CStr16(const char* text) {
+    if (!text)
+        return;
+    std::vector<char16_t> wide;
+    for (const char* p = text; *p; ++p)
+        wide.push_back(static_cast<unsigned char>(*p));
+    Assign(wide.data(), static_cast<uint32_t>(wide.size()));
+}
+
+CStr16::CStr16(const char16_t* text) {
+    if (!text)
+        return;
+    uint32_t n = 0;
+    while (text[n])
+        ++n;
+    Assign(text, n);
+}
+
+void CStr16::Append(const CStr16& other) { AppendChars(other.Data(), other.Length()); }
 
 CStr16 operator+(const CStr16& a, const CStr16& b) {
     CStr16 r(a);
@@ -187,15 +196,8 @@ bool CStr16::Find(const CStr16& pattern, uint32_t& pos, uint32_t start) const {
 
 void CStr16::Chop(uint32_t n) {
     const uint32_t len = Length();
-    if (len == 0)
-        return;
-    if (n >= len) {
-        Release();
-        return;
-    }
-    Reserve(len);
-    if (m_body)
-        SetLength(m_body, len - n);
+    if (len != 0)
+        Truncate(n >= len ? 0 : len - n);
 }
 
 void CStr16::Remove(uint32_t start, uint32_t count) {
@@ -211,70 +213,26 @@ void CStr16::Remove(uint32_t start, uint32_t count) {
         return;
     char16_t* c = m_body->Chars();
     std::memmove(c + start, c + start + count, (len - start - count) * sizeof(char16_t));
-    SetLength(m_body, len - count);
+    Truncate(len - count);
 }
 
 // --- CStr8 ------------------------------------------------------------------------
 
-CStr8::CStr8(const CStr8& other) : m_body(other.m_body) {
-    if (m_body)
-        ++m_body->refs;
-}
-
 CStr8::CStr8(const CStr16& wide) {
-    const uint32_t n = wide.Length();
-    if (n == 0)
-        return;
-    Reserve(n);
-    if (!m_body)
-        return;
+    std::vector<char> narrow;
     const char16_t* w = wide.Data();
-    for (uint32_t i = 0; i < n; ++i)
-        m_body->Chars()[i] = w[i] <= 255 ? static_cast<char>(w[i]) : '.';
-    SetLength(m_body, n);
+    for (uint32_t i = 0; i < wide.Length(); ++i)
+        narrow.push_back(w[i] <= 255 ? static_cast<char>(w[i]) : '.');
+    Assign(narrow.data(), static_cast<uint32_t>(narrow.size()));
 }
 
 CStr8::CStr8(const char* text) {
-    if (!text || !*text)
-        return;
-    const uint32_t n = static_cast<uint32_t>(std::strlen(text));
-    Reserve(n);
-    if (!m_body)
-        return;
-    std::memcpy(m_body->Chars(), text, n);
-    SetLength(m_body, n);
+    if (text)
+        Assign(text, static_cast<uint32_t>(std::strlen(text)));
 }
-
-CStr8& CStr8::operator=(const CStr8& other) {
-    ShareBody(m_body, other.m_body);
-    return *this;
-}
-
-CStr8& CStr8::operator=(CStr8&& other) noexcept {
-    if (this != &other) {
-        Release();
-        m_body = other.m_body;
-        other.m_body = nullptr;
-    }
-    return *this;
-}
-
-void CStr8::Reserve(uint32_t n) { ReserveBody(m_body, n); }
-void CStr8::Release() { ReleaseBody(m_body); }
-const char* CStr8::Text() const { return m_body ? m_body->Chars() : ""; }
-uint32_t CStr8::Length() const { return m_body ? m_body->length : 0; }
 
 void CStr8::Append(const CStr8& other) {
-    const CStr8 keep(other);
-    const uint32_t add = static_cast<uint32_t>(std::strlen(keep.Text()));
-    if (add == 0)
-        return;
-    const uint32_t len = Length();
-    Reserve(len + add + 1);
-    if (!m_body)
-        return;
-    std::memcpy(m_body->Chars() + len, keep.Text(), add);
-    SetLength(m_body, len + add);
+    AppendChars(other.Text(), static_cast<uint32_t>(std::strlen(other.Text())));
 }
 
 // --- conversions ------------------------------------------------------------------

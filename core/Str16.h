@@ -12,31 +12,50 @@ class CStringDyn;
 // The shared body: {reference count, length, capacity, characters, terminator}.
 template <typename Ch> struct TLightBody;
 
-class CStr16 {
+// What both light strings share: the body, its sharing and its growth.
+template <typename Ch> class CLightString {
 public:
-    CStr16() = default;
-    CStr16(const CStr16& other);
-    CStr16(CStr16&& other) noexcept : m_body(other.m_body) { other.m_body = nullptr; }
-    // Each byte of a NUL-terminated text becomes one character.
-    CStr16(const char* text);
-    // A 0-terminated 16-bit text.
-    CStr16(const char16_t* text);
-    ~CStr16() { Release(); }
+    CLightString() = default;
+    CLightString(const CLightString& other);
+    CLightString(CLightString&& other) noexcept : m_body(other.m_body) { other.m_body = nullptr; }
+    ~CLightString() { Release(); }
+    CLightString& operator=(const CLightString& other);
+    CLightString& operator=(CLightString&& other) noexcept;
 
-    CStr16& operator=(const CStr16& other);
-    CStr16& operator=(CStr16&& other) noexcept;
-
-    // Makes the body private with room for n characters; on failure the
-    // string becomes empty.
+    // Makes the body private with room for n characters; when the memory is
+    // missing the string becomes empty.
     void Reserve(uint32_t n);
     // Drops one reference and forgets the body.
     void Release();
     void Empty() { Release(); }
-
-    const char16_t* Data() const;
     uint32_t Length() const;
     bool IsEmpty() const { return Length() == 0; }
 
+protected:
+    // The characters (a static empty text without body).
+    const Ch* Chars() const;
+    // Sets the string to n characters of a buffer.
+    void Assign(const Ch* chars, uint32_t n);
+    // Appends n characters of a buffer (which may be this string's own).
+    void AppendChars(const Ch* chars, uint32_t n);
+    // Cuts the text to n characters (n not above the length).
+    void Truncate(uint32_t n);
+
+    TLightBody<Ch>* m_body = nullptr;
+};
+
+extern template class CLightString<char16_t>;
+extern template class CLightString<char>;
+
+class CStr16 : public CLightString<char16_t> {
+public:
+    CStr16() = default;
+    // Each byte of a NUL-terminated text becomes one character.
+    CStr16(const char* text);
+    // A 0-terminated 16-bit text.
+    CStr16(const char16_t* text);
+
+    const char16_t* Data() const { return Chars(); }
     void Append(const CStr16& other);
     // The absolute position of the first occurrence at or after start.
     bool Find(const CStr16& pattern, uint32_t& pos, uint32_t start = 0) const;
@@ -45,38 +64,22 @@ public:
     void Remove(uint32_t start, uint32_t count);
 
     friend bool operator==(const CStr16& a, const CStr16& b);
-
-private:
-    TLightBody<char16_t>* m_body = nullptr;
 };
 
 CStr16 operator+(const CStr16& a, const CStr16& b);
 // Compares two 0-terminated 16-bit texts by unsigned code: -1, 0 or 1.
 int CompareStr16(const char16_t* a, const char16_t* b);
 
-class CStr8 {
+class CStr8 : public CLightString<char> {
 public:
     CStr8() = default;
-    CStr8(const CStr8& other);
-    CStr8(CStr8&& other) noexcept : m_body(other.m_body) { other.m_body = nullptr; }
     // Characters above 255 become ".".
     explicit CStr8(const CStr16& wide);
     CStr8(const char* text);
-    ~CStr8() { Release(); }
 
-    CStr8& operator=(const CStr8& other);
-    CStr8& operator=(CStr8&& other) noexcept;
-
-    void Reserve(uint32_t n);
-    void Release();
-    void Empty() { Release(); }
-
-    const char* Text() const;
-    uint32_t Length() const;
+    const char* Text() const { return Chars(); }
+    // Appends the other's text up to its NUL.
     void Append(const CStr8& other);
-
-private:
-    TLightBody<char>* m_body = nullptr;
 };
 
 CStringDyn StrDynFromStr16(const CStr16& text);

@@ -383,13 +383,13 @@ void CStringDyn::ToUpper() { MapChars(UpperCaseMap.data()); }
 void CStringDyn::ToLower() { MapChars(LowerCaseMap.data()); }
 
 void CStringDyn::StripAccents() {
-    const uint16_t len = Length();
-    if (len == 0)
-        return;
-    Reserve(len);
-    auto* d = reinterpret_cast<unsigned char*>(Data());
-    for (uint16_t i = 0; i < len; ++i)
-        d[i] = CharInfoTable[d[i]].base;
+    static const TByteMap baseLetters = [] {
+        TByteMap m{};
+        for (int c = 0; c < 256; ++c)
+            m[c] = CharInfoTable[c].base;
+        return m;
+    }();
+    MapChars(baseLetters.data());
 }
 
 void CStringDyn::CapitalizeFirst() {

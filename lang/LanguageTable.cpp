@@ -137,24 +137,20 @@ int32_t WinLangIdToLanguage(int32_t winLangId) {
     return l ? l->id : LangNone;
 }
 
-CStringDyn GetLanguageName(int32_t language) {
+namespace {
+CStringDyn TextOf(int32_t language, CStringDyn CLanguage::*field) {
     const CLanguage* l = ById(language);
-    return l ? l->name : CStringDyn();
+    return l ? l->*field : CStringDyn();
 }
+} // namespace
 
+CStringDyn GetLanguageName(int32_t language) { return TextOf(language, &CLanguage::name); }
 CStringDyn GetLanguageShortName(int32_t language) {
-    const CLanguage* l = ById(language);
-    return l ? l->shortName : CStringDyn();
+    return TextOf(language, &CLanguage::shortName);
 }
-
-CStringDyn GetLanguageCode(int32_t language) {
-    const CLanguage* l = ById(language);
-    return l ? l->code : CStringDyn();
-}
-
+CStringDyn GetLanguageCode(int32_t language) { return TextOf(language, &CLanguage::code); }
 CStringDyn GetLanguageAccents(int32_t language) {
-    const CLanguage* l = ById(language);
-    return l ? l->accentOrder : CStringDyn();
+    return TextOf(language, &CLanguage::accentOrder);
 }
 
 CStringDyn GetLanguageAccentsByWinLangId(int32_t winLangId) {

@@ -322,7 +322,8 @@ int KeyAtPercent(int indexNumber, int percent, std::string& found, uint32_t& pos
     uint32_t count = 0;
     error = file->db->KeyCount(file->member, count);
     if (error != Ok || count == 0) return error;
-    uint64_t index = static_cast<uint64_t>(count - 1) * static_cast<uint64_t>(percent) / 100;
+    uint64_t index = static_cast<uint64_t>(count) * static_cast<uint64_t>(percent) / 100;
+    if (index >= count) index = count - 1;
     return file->db->KeyAt(file->member, index, found, position);
 }
 

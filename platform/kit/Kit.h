@@ -101,8 +101,8 @@ int DeleteKey(int indexNumber, const std::string& key, uint32_t position);
 int SearchKey(int indexNumber, Search search, const std::string& key, std::string& found,
               uint32_t& position);
 int KeyCount(int indexNumber, uint32_t& count);
-// The key at `percent` (0 to 100) of the index in key order: 0 the first,
-// 100 the last.
+// The key at `percent` (0 to 100) of the index in key order: the entry
+// count x percent / 100 counted from 0, the last one for 100.
 int KeyAtPercent(int indexNumber, int percent, std::string& found, uint32_t& position);
 
 // Named resources of a data file: (type, number, name) -> value.

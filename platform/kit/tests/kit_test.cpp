@@ -134,7 +134,7 @@ TEST_F(KitTest, KeyAtPercentWalksTheIndexInOrder) {
     struct Case {
         int percent;
         const char* expected;
-    } cases[] = {{0, "A"}, {10, "B"}, {50, "F"}, {99, "J"}, {100, "K"}};
+    } cases[] = {{0, "A"}, {10, "B"}, {50, "F"}, {99, "K"}, {95, "K"}, {90, "J"}, {100, "K"}};
     for (const Case& c : cases) {
         ASSERT_EQ(kit::KeyAtPercent(index, c.percent, found, position), kit::Ok);
         EXPECT_EQ(found, Key(c.expected)) << c.percent;

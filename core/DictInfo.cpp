@@ -1,0 +1,6 @@
+#include "core/DictInfo.h"
+
+const CIntPairArray& EmptyIntPairArray() {
+    static const CIntPairArray empty;
+    return empty;
+}

@@ -1,0 +1,61 @@
+#include "core/EntryRecord.h"
+
+#include <new>
+
+CEntryRecordBody* CEntryRecordBody::Clone() const {
+    auto* copy = new (std::nothrow) CEntryRecordBody(*this);
+    if (copy) copy->refs = 0;
+    return copy;
+}
+
+void CEntryRecordBody::Clear() {
+    root = CStringDyn();
+    inflection = CStringDyn();
+    extra = CStringDyn();
+    note = CStringDyn();
+    fileText = CStringDyn();
+    byte1 = byte2 = 0;
+    value = 0;
+    attrs.RemoveAll();
+    marker = '*';
+}
+
+CEntryRecord::CEntryRecord(const CEntryRecord& other)
+    : m_status(other.m_status), m_body(other.m_body) {
+    if (m_body) ++m_body->refs;
+}
+
+CEntryRecord& CEntryRecord::operator=(const CEntryRecord& other) {
+    if (this != &other) {
+        if (other.m_body) ++other.m_body->refs;
+        Release();
+        m_body = other.m_body;
+        m_status = other.m_status;
+    }
+    return *this;
+}
+
+CEntryRecord::~CEntryRecord() { Release(); }
+
+void CEntryRecord::Release() {
+    if (m_body && --m_body->refs == 0) delete m_body;
+    m_body = nullptr;
+}
+
+CEntryRecordBody* CEntryRecord::Edit() {
+    if (m_body && m_body->refs == 1) return m_body;
+    CEntryRecordBody* fresh = m_body ? m_body->Clone() : new (std::nothrow) CEntryRecordBody();
+    if (!fresh) {
+        m_status = StatusOutOfMemory;
+        return nullptr;
+    }
+    fresh->refs = 1;
+    Release();
+    m_body = fresh;
+    return m_body;
+}
+
+const CEntryRecord& CEntryRecord::Empty() {
+    static const CEntryRecord empty;
+    return empty;
+}

@@ -1,0 +1,90 @@
+#include "core/DictInfo.h"
+#include "core/EntryRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string S(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
+
+CEntryRecord Record(const char* root) {
+    CEntryRecord r;
+    CEntryRecordBody* b = r.Edit();
+    b->root = root;
+    b->attrs = CNamedAttrList(CStringDyn("+TPofS=3"));
+    b->value = 42;
+    return r;
+}
+
+TEST(DictInfoTest, OutOfRangeGivesEmptyItems) {
+    CIntPairArray pairs;
+    pairs.Add({1000, 1001});
+    EXPECT_EQ(pairs.GetAt(0).second, 1001);
+    EXPECT_EQ(pairs.GetAt(1).first, 0);
+    EXPECT_EQ(pairs.GetAt(1).second, 0);
+    EXPECT_EQ(EmptyIntPairArray().GetCount(), 0u);
+
+    CDictInfoArray infos;
+    infos.Add(TDictInfo("General", "file text", 1000, 1003, 2, 3, 1, 4));
+    const TDictInfo& d = infos.GetAt(0);
+    EXPECT_EQ(S(d.text1), "General");
+    EXPECT_EQ(S(d.text2), "file text");
+    EXPECT_EQ(d.target, 1003);
+    EXPECT_EQ(d.byte1, 1);
+    EXPECT_EQ(d.byte2, 2);
+    EXPECT_EQ(d.byte3, 3);
+    EXPECT_EQ(d.byte4, 4);
+    const TDictInfo& none = infos.GetAt(7);
+    EXPECT_EQ(none.text1.Length() + none.text2.Length(), 0);
+    EXPECT_EQ(none.source + none.target + none.byte1 + none.byte4, 0);
+}
+
+TEST(EntryRecordTest, BodiesAreSharedAndClonedOnChange) {
+    CEntryRecord a = Record("walk");
+    CEntryRecord b = a;
+    EXPECT_EQ(a.RefCount(), 2);
+    b.Edit()->root = "run"; // the shared body is cloned first
+    EXPECT_EQ(S(a.Body()->root), "walk");
+    EXPECT_EQ(S(b.Body()->root), "run");
+    EXPECT_EQ(a.RefCount(), 1);
+    EXPECT_EQ(S(b.Body()->attrs.ToText()), "+TPofS=3");
+    EXPECT_EQ(b.Body()->value, 42);
+
+    b.Edit()->Clear();
+    EXPECT_EQ(b.Body()->marker, '*');
+    EXPECT_EQ(b.Body()->root.Length(), 0);
+    EXPECT_EQ(b.Body()->attrs.GetCount(), 0u);
+    EXPECT_EQ(b.Body()->value, 0);
+
+    CEntryRecordBody* clone = a.Body()->Clone();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->refs, 0);
+    EXPECT_EQ(S(clone->root), "walk");
+    delete clone;
+    EXPECT_EQ(CEntryRecord::Empty().Body(), nullptr);
+}
+
+TEST(EntryRecordTest, ArraysAndSetsShareRecords) {
+    CEntryRecordArray records;
+    records.Add(Record("b"));
+    records.Add(Record("c"));
+    records.InsertAt(0, Record("a"));
+    ASSERT_EQ(records.GetCount(), 3u);
+    EXPECT_EQ(S(records.GetAt(0).Body()->root), "a");
+    EXPECT_EQ(S(records.GetAt(2).Body()->root), "c");
+    EXPECT_EQ(records.GetAt(3).Body(), nullptr);
+
+    CEntryRecordSet set(1000, 1001);
+    set.records = records;
+    CEntryRecordSet copy = set;
+    EXPECT_EQ(copy.source, 1000);
+    EXPECT_EQ(set.records.GetAt(1).RefCount(), 3); // held by records, set and copy
+    copy.records.RemoveAll();
+    records.RemoveAll();
+    EXPECT_EQ(set.records.GetAt(1).RefCount(), 1);
+    EXPECT_EQ(S(set.records.GetAt(1).Body()->root), "b");
+}
+
+} // namespace

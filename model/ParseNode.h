@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/AttrValue.h"
+#include "core/StringDyn.h"
+#include "model/NodeHandle.h"
+#include "model/NodeRef.h"
+
+class CNodeWord;
+class CLiteralWordHandle;
+class CWordAnalyzerRef;
+class CStringList;
+
+// Node type codes.
+enum : uint16_t {
+    kNodeBase = 0,
+    kNodeWord = 50,
+    kNodePunct = 52,
+    kNodeStart = 53,
+    kNodeEnd = 54,
+    kNodeRoot = 55,
+    kNodeString = 56,
+    kNodeAux = 57,
+    kNodeFirstPhrase = 100,
+    kNodeLastPhrase = 153,
+};
+
+// Object-stream class codes of the node kinds.
+enum : uint8_t {
+    kStreamBase = 0,
+    kStreamWord = 1,
+    kStreamPhrase = 2,
+    kStreamPunct = 3,
+    kStreamString = 4,
+    kStreamAux = 5,
+    kStreamNumber = 6,
+    kStreamRoot = 7,
+    kStreamBoundary = 8,
+};
+
+// Base of every parse-tree node. The tree links are counted handles; the
+// reference count counts every handle on the node, the link count its
+// children (whose parent links are among those references). Nodes are made
+// by the node factories and owned only through CNodeHandle.
+// References passed to the operations have had their path resolved already:
+// only their selectors remain to be read.
+class CParseNode {
+public:
+    CParseNode() = default;
+    CParseNode(const CParseNode&) = delete;
+    CParseNode& operator=(const CParseNode&) = delete;
+
+    virtual uint8_t StreamClass() const { return kStreamBase; }
+    virtual ~CParseNode();
+    virtual uint16_t NodeType() const { return kNodeBase; }
+    virtual uint16_t PunctType() const { return 0; }
+    virtual CStringDyn Text() const { return CStringDyn(); }
+    virtual bool TestAll(const CNodeRef& ref, const TAttrQuery& query);
+    virtual bool TestAny(const CNodeRef& ref, const TAttrQuery& query);
+    virtual bool AgreesWith(const CNodeHandle& other, uint16_t category, uint16_t otherCategory);
+    virtual bool AgreedBy(const CNodeHandle& other, uint16_t category, uint16_t otherCategory);
+    virtual bool IsParticleOf(const CNodeHandle& other, const CWordAnalyzerRef& analyzer);
+    virtual void CombineParticle(const CNodeRef& ref, const CStringDyn& text,
+                                 const CWordAnalyzerRef& analyzer,
+                                 const CWordAnalyzerRef& targetAnalyzer);
+    virtual void Disambiguate(const CNodeRef& ref, const TAttrQuery& query);
+    virtual void ExcludeAttr(const CNodeRef& ref, const TAttrQuery& query);
+    virtual void ExcludeMorph(const CNodeRef& ref, const TAttrQuery& query);
+    virtual void RaiseScore(const CNodeRef& ref, const TAttrQuery& query, uint16_t score);
+    virtual void SelectPrimary(const CNodeRef& ref, const CWordAnalyzerRef& targetAnalyzer);
+    virtual void SetPrimaryNode(const CNodeHandle& node);
+    virtual void AddReferent(const CNodeHandle& node);
+    virtual CNodeHandle GetPrimaryNode();
+    virtual void RemoveReferent(const CNodeHandle& node);
+    virtual CAttrValue GetAttr(const CNodeRef& ref, uint16_t id);
+    virtual void SetAttr(const CNodeRef& ref, uint16_t id, const CAttrValue& value);
+    virtual CAttrValue GetDictAttr(const CNodeRef& ref, uint16_t pofs, const CStringDyn& name);
+    virtual CNodeHandle GetLinkedNode();
+    virtual uint16_t RegisterNode(const CNodeHandle& node);
+    virtual CNodeHandle GetRegisteredNode(uint16_t number);
+    virtual CAttrValue GetSentenceAttr(uint16_t id);
+    virtual void SetSentenceAttr(uint16_t id, const CAttrValue& value);
+    virtual CLiteralWordHandle GetLexWord(const CNodeRef& ref);
+    virtual CStringDyn GetUnitText() { return CStringDyn(); }
+    virtual CStringDyn DebugText() { return CStringDyn(); }
+    virtual void SwapSides() {}
+    // Visits the children in order.
+    virtual void CollectLiterals(CStringList& list, const CNodeRef& ref);
+    virtual void ChangeTargetWord(const CNodeRef& ref, const CStringDyn& text,
+                                  const CWordAnalyzerRef& targetAnalyzer);
+    virtual CNodeWord GetWord();
+    // One length-tagged field holding the node type in decimal.
+    virtual CStringDyn ToText();
+    virtual void FromText(const CStringDyn& text);
+
+    int16_t Status() const { return m_status; }
+    uint16_t ReferenceCount() const { return m_refs; }
+    uint16_t LinkCount() const { return m_links; }
+
+protected:
+    friend class CNodeHandle;
+
+    int16_t m_status = 0;
+    uint16_t m_refs = 0;
+    uint16_t m_links = 0;
+    CNodeHandle m_parent;
+    CNodeHandle m_prev;
+    CNodeHandle m_next;
+    CNodeHandle m_firstChild;
+};

@@ -1,0 +1,168 @@
+#include "model/TreeCursor.h"
+
+CTreeCursor::CTreeCursor(const CNodeHandle& root, const CNodeHandle& start) : m_root(root) {
+    if (m_root.IsEmpty())
+        m_status = kBadMove;
+    if (!start.IsEmpty()) {
+        m_current = start;
+        m_state = kBeforeFirstChild;
+    } else {
+        Reset();
+    }
+}
+
+CNodeHandle CTreeCursor::Current() const {
+    return m_state == kOnNode ? m_current : CNodeHandle();
+}
+
+void CTreeCursor::SetCurrent(const CNodeHandle& node) {
+    m_current = node;
+    m_state = kOnNode;
+}
+
+void CTreeCursor::Reset() {
+    const CNodeHandle first = m_root.FirstChild();
+    if (!first.IsEmpty()) {
+        m_current = first;
+        m_state = kOnNode;
+    } else {
+        m_current = m_root;
+        m_state = kBeforeFirstChild;
+    }
+}
+
+void CTreeCursor::Down() {
+    if (m_state == kBeforeFirstChild) {
+        m_status = kBadMove;
+        return;
+    }
+    const CNodeHandle first = m_current.FirstChild();
+    if (!first.IsEmpty()) {
+        m_current = first;
+        m_state = kOnNode;
+    } else {
+        m_state = kBeforeFirstChild;
+    }
+}
+
+void CTreeCursor::Up() {
+    if (m_state == kBeforeFirstChild) {
+        m_state = kOnNode;
+        return;
+    }
+    m_current = m_current.Parent();
+}
+
+void CTreeCursor::Next() {
+    if (m_state == kBeforeFirstChild) {
+        const CNodeHandle first = m_current.FirstChild();
+        if (!first.IsEmpty()) {
+            m_current = first;
+            m_state = kOnNode;
+        }
+    } else if (m_state == kOnNode) {
+        const CNodeHandle next = m_current.NextSibling();
+        if (!next.IsEmpty())
+            m_current = next;
+        else
+            m_state = kPastLast;
+    }
+}
+
+void CTreeCursor::Prev() {
+    if (m_state == kPastLast) {
+        m_state = kOnNode;
+    } else if (m_state == kOnNode) {
+        const CNodeHandle prev = m_current.PrevSibling();
+        if (!prev.IsEmpty()) {
+            m_current = prev;
+        } else {
+            m_current = m_current.Parent();
+            m_state = kBeforeFirstChild;
+        }
+    }
+}
+
+bool CTreeCursor::Advance() {
+    if (m_state == kBeforeFirstChild) {
+        const CNodeHandle first = m_current.FirstChild();
+        if (!first.IsEmpty())
+            m_current = first;
+        m_state = kOnNode;
+        return true;
+    }
+    if (m_state == kPastLast) {
+        const CNodeHandle parent = m_current.Parent();
+        if (parent == m_root)
+            return false;
+        m_current = parent;
+        m_state = kOnNode;
+        return true;
+    }
+    const CNodeHandle first = m_current.FirstChild();
+    if (!first.IsEmpty()) {
+        m_current = first;
+        return true;
+    }
+    const CNodeHandle next = m_current.NextSibling();
+    if (!next.IsEmpty()) {
+        m_current = next;
+        return true;
+    }
+    // Climb until an ancestor below the root has a next sibling.
+    while (!m_current.IsEmpty()) {
+        const CNodeHandle parent = m_current.Parent();
+        if (parent == m_root)
+            return false;
+        m_current = parent;
+        const CNodeHandle sibling = m_current.NextSibling();
+        if (!sibling.IsEmpty()) {
+            m_current = sibling;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CTreeCursor::Insert(const CNodeHandle& node) {
+    if (node.IsEmpty())
+        return;
+    if (m_state == kBeforeFirstChild)
+        m_current.PrependChild(node);
+    else
+        m_current.InsertAfter(node);
+    m_current = node;
+    m_state = kOnNode;
+}
+
+CNodeHandle CTreeCursor::NodeAt(const TNodePosition& position) const {
+    if (m_state != kOnNode)
+        return CNodeHandle();
+    CNodeHandle node = m_current;
+    const uint8_t count =
+        position.count < TNodePosition::kMaxNumbers ? position.count : TNodePosition::kMaxNumbers;
+    for (uint8_t i = 0; i < count && !node.IsEmpty(); ++i) {
+        if (i > 0)
+            node = node.FirstChild();
+        for (uint8_t step = 1; step < position.numbers[i] && !node.IsEmpty(); ++step)
+            node = node.NextSibling();
+    }
+    return node;
+}
+
+CNodeHandle CTreeCursor::TakeAt(const TNodePosition& position) {
+    CNodeHandle node = NodeAt(position);
+    if (node.IsEmpty())
+        return node;
+    if (node == m_current) {
+        const CNodeHandle prev = m_current.PrevSibling();
+        if (!prev.IsEmpty()) {
+            m_current = prev;
+        } else {
+            m_current = m_current.Parent();
+            m_state = kBeforeFirstChild;
+        }
+    }
+    node.Unlink();
+    return node;
+}

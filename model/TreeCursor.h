@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "model/NodeHandle.h"
+#include "model/NodePosition.h"
+
+// Walks and edits a parse tree below a fixed root. Besides standing on a
+// node (state 0) the cursor can stand before the first child of the current
+// node (state 1) or past the current node, the last of its siblings (state 2).
+class CTreeCursor {
+public:
+    enum : int32_t { kOnNode = 0, kBeforeFirstChild = 1, kPastLast = 2 };
+    static constexpr int16_t kBadMove = 5000;
+
+    explicit CTreeCursor(const CNodeHandle& root, const CNodeHandle& start = CNodeHandle());
+    CTreeCursor(const CTreeCursor&) = default;
+    CTreeCursor& operator=(const CTreeCursor&) = default;
+    ~CTreeCursor() = default;
+
+    CNodeHandle Current() const;
+    void SetCurrent(const CNodeHandle& node);
+    CNodeHandle Root() const { return m_root; }
+    void Reset();
+    void Down();
+    void Up();
+    void Next();
+    void Prev();
+    bool Advance();
+    void Insert(const CNodeHandle& node);
+    CNodeHandle NodeAt(const TNodePosition& position) const;
+    CNodeHandle TakeAt(const TNodePosition& position);
+
+    int16_t Status() const { return m_status; }
+    int32_t State() const { return m_state; }
+    // The node the position refers to, whatever the state.
+    CNodeHandle Position() const { return m_current; }
+
+private:
+    int16_t m_status = 0;
+    CNodeHandle m_current;
+    CNodeHandle m_root;
+    int32_t m_state = kOnNode;
+};

@@ -1,0 +1,755 @@
+#include "storage/Table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/kit/Kit.h"
+#include "platform/os/Path.h"
+
+namespace {
+
+// The keyed store is started once, when the program starts. A refusal is
+// kept here; every open or creation then fails for want of a file number.
+struct KitStart {
+    KitStart() : status(kit::Start(30, 500, 4) == kit::Ok ? 0 : TBL_CANT_INIT) {}
+    int16_t status;
+};
+KitStart kitStart;
+
+// Room the resource record leaves beside the longest name, and what the
+// store is told it may fill.
+constexpr uint32_t ResourceBufferExtra = 4011;
+constexpr uint32_t ResourceReadSize = 4000;
+
+std::string ToStd(const CStringDyn& text) { return std::string(text.Data(), text.Length()); }
+
+CStringDyn Trimmed(const CStringDyn& text) {
+    CStringDyn trimmed = text;
+    trimmed.TrimLeft(' ');
+    trimmed.TrimRight(' ');
+    return trimmed;
+}
+
+// A name the program built, as the store gets it: separators made native and
+// the file looked up without regard to case. In a member name
+// ("superfile!member") only the superfile part is a path.
+std::string KitName(const CStringDyn& name) {
+    std::string text = ToStd(name);
+    size_t bang = text.rfind('!');
+    if (bang != std::string::npos && bang > 0 &&
+        text.find_first_of("/\\", bang) == std::string::npos)
+        return os::ResolvePath(text.substr(0, bang)) + text.substr(bang);
+    return os::ResolvePath(text);
+}
+
+// The member name of a file inside a superfile.
+CStringDyn MemberName(const CStringDyn& superfileName, const CStringDyn& fileName) {
+    return superfileName + "!" + fileName.FileName();
+}
+
+int16_t Beyond(int error) { return static_cast<int16_t>(error + 100); }
+
+int16_t OpenStatus(int error) {
+    switch (error) {
+    case kit::Ok: return 0;
+    case kit::FileNotFound: return TBL_FILE_NOT_FOUND;
+    case kit::NotKitFile: return TBL_NOT_CTREE_FILE;
+    case kit::CorruptFile: return TBL_CORRUPT_FILE;
+    case kit::BadFileNumber:
+    case kit::ReadOnlyFile:
+    case kit::BadSuperfile: return TBL_BAD_OPEN_PARAMETERS;
+    case kit::ReadFailed: return TBL_READ_ERROR;
+    default: return Beyond(error);
+    }
+}
+
+int16_t CreateStatus(int error) {
+    switch (error) {
+    case kit::Ok: return 0;
+    case kit::CannotCreate:
+    case kit::WriteFailed: return TBL_NOT_CREATED;
+    case kit::FileExists: return TBL_FILE_ALREADY_EXISTS;
+    case kit::BadFileNumber: return TBL_BAD_CREATE_PARAMETERS;
+    case kit::BadSuperfile:
+    case kit::NotKitFile: return TBL_BAD_SUPERFILE;
+    default: return Beyond(error);
+    }
+}
+
+int16_t ResourceWriteStatus(int error) {
+    switch (error) {
+    case kit::Ok: return 0;
+    case kit::WriteFailed: return TBL_WRITE_ERROR;
+    case kit::CorruptFile: return TBL_CORRUPT_FILE;
+    case kit::FileNotOpen:
+    case kit::NoResources: return TBL_RESOURCES_DISABLED;
+    case kit::BadResourceRequest:
+    case kit::BadLength: return TBL_BAD_RESOURCE_PARAMETERS;
+    case kit::ResourceExists: return TBL_RESOURCE_ALREADY_EXISTS;
+    case kit::ResourceNotFound: return TBL_BAD_RESOURCES;
+    default: return TBL_WRITE_ERROR;
+    }
+}
+
+// Lock errors: the lock not obtained, or the locking itself failed.
+int16_t LockStatus(int error, int16_t notObtained) {
+    return error == kit::LockBusy || error == kit::NotLocked ? notObtained
+                                                             : TBL_INTERNAL_LOCK_ERROR;
+}
+
+bool IsVersion(const CStringDyn& name) { return name == "version"; }
+
+} // namespace
+
+CStringDyn CTableBase::ResourceValue(int32_t type) const {
+    for (int i = 0; i < resources_.Count(); ++i)
+        if (resources_.GetAt(i).type == type) return resources_.GetAt(i).value;
+    return CStringDyn();
+}
+
+int16_t CTable::Kit(int error) {
+    kitError_ = static_cast<int16_t>(error);
+    return kitError_;
+}
+
+CTable::CTable(CStringDyn superfileName, CStringDyn dataName, CStringDyn indexName,
+               CTableRecord* record, const CTableResourceArray& resources)
+    : CTableBase(record) {
+    resources_ = resources;
+    name_ = dataName.FileName();
+    std::memset(keyBuffer_, ' ', KeyLength);
+
+    int16_t reserved = -1;
+    if (!TakeFileNumber(reserved)) return;
+    dataNumber_ = reserved;
+    if (OpenPlainOrReadOnly(KitName(dataName), KitName(indexName)) != OpenResult::DataMissing ||
+        superfileName.IsEmpty()) {
+        ForgetNumbersUnlessOpen();
+        return;
+    }
+
+    // Neither opening found the data file: look for the pair inside the
+    // superfile, which takes the number kept for the data file.
+    std::string superfile = KitName(superfileName);
+    if (Kit(kit::OpenSuperfile(reserved, superfile, kit::Mode::Shared)) != kit::Ok &&
+        Kit(kit::OpenSuperfile(reserved, superfile, kit::Mode::ReadOnly)) != kit::Ok) {
+        status_ = OpenStatus(kitError_);
+        dataNumber_ = -1;
+        return;
+    }
+    superfileNumber_ = reserved;
+    dataNumber_ = -1;
+    int16_t number = -1;
+    if (TakeFileNumber(number)) {
+        dataNumber_ = number;
+        OpenPlainOrReadOnly(KitName(MemberName(superfileName, dataName)),
+                            KitName(MemberName(superfileName, indexName)));
+    }
+    if (!open_) CloseFiles(true);
+}
+
+CTable::CTable(int16_t superfileNumber, CStringDyn dataName, CStringDyn indexName,
+               CTableRecord* record, const CTableResourceArray& resources)
+    : CTableBase(record) {
+    resources_ = resources;
+    name_ = dataName;
+    superfileNumber_ = superfileNumber;
+    std::memset(keyBuffer_, ' ', KeyLength);
+    OpenPair(dataName, indexName);
+}
+
+CTable::~CTable() {
+    if (open_) CloseFiles(superfileNumber_ != -1);
+}
+
+bool CTable::TakeFileNumber(int16_t& number) {
+    int error = 0;
+    int free = kit::FreeFileNumber(error);
+    Kit(error);
+    if (free < 0) {
+        status_ = error == kit::NotStarted ? TBL_NO_CTREE : TBL_NO_FILES;
+        return false;
+    }
+    number = static_cast<int16_t>(free);
+    return true;
+}
+
+void CTable::OpenPair(const CStringDyn& dataName, const CStringDyn& indexName) {
+    int16_t number = -1;
+    if (!TakeFileNumber(number)) return;
+    dataNumber_ = number;
+    OpenPlainOrReadOnly(KitName(dataName), KitName(indexName));
+    ForgetNumbersUnlessOpen();
+}
+
+// Opens the pair shared, or read-only when the data file cannot be opened
+// shared (read-only media, a file without write access).
+CTable::OpenResult CTable::OpenPlainOrReadOnly(const std::string& dataName,
+                                               const std::string& indexName) {
+    OpenResult result = OpenFiles(dataName, indexName, false);
+    if (result == OpenResult::DataMissing) result = OpenFiles(dataName, indexName, true);
+    return result;
+}
+
+// A table that did not open keeps no file numbers: they may soon belong to
+// another table.
+void CTable::ForgetNumbersUnlessOpen() {
+    if (open_) return;
+    dataNumber_ = -1;
+    indexNumber_ = -1;
+}
+
+// Opens the data file (its number already taken), then the index file, and
+// reads the resources; on failure closes what it opened, keeps the data
+// file's number and leaves the status of the failing step.
+CTable::OpenResult CTable::OpenFiles(const std::string& dataName, const std::string& indexName,
+                                     bool readOnly) {
+    kit::Mode mode = readOnly ? kit::Mode::ReadOnly : kit::Mode::Shared;
+    if (Kit(kit::OpenDataFile(dataNumber_, dataName, mode)) != kit::Ok) {
+        status_ = OpenStatus(kitError_);
+        return OpenResult::DataMissing;
+    }
+    readOnly_ = readOnly;
+    int16_t index = -1;
+    if (TakeFileNumber(index)) {
+        if (Kit(kit::OpenIndexFile(index, indexName, dataNumber_, mode)) == kit::Ok) {
+            indexNumber_ = index;
+            status_ = 0;
+            if (ReadResources()) {
+                open_ = true;
+                return OpenResult::Open;
+            }
+            kit::CloseFile(indexNumber_);
+            indexNumber_ = -1;
+        } else {
+            status_ = OpenStatus(kitError_);
+        }
+    }
+    kit::CloseFile(dataNumber_);
+    readOnly_ = false;
+    return OpenResult::Failed;
+}
+
+bool CTable::ReadResources() {
+    if (resources_.Count() == 0) return true;
+    uint32_t longest = 0;
+    for (int i = 0; i < resources_.Count(); ++i)
+        longest = std::max<uint32_t>(longest, resources_.GetAt(i).name.Length());
+
+    // The record object lends its buffer for the resource records.
+    std::unique_ptr<char[]> own;
+    char* buffer = nullptr;
+    if (record_ != nullptr) {
+        buffer = record_->Buffer(longest + ResourceBufferExtra);
+        if (buffer == nullptr) {
+            status_ = record_->TakeStatus();
+            return false;
+        }
+    } else {
+        own.reset(new char[longest + ResourceBufferExtra + 1]);
+        buffer = own.get();
+    }
+
+    for (int i = 0; i < resources_.Count(); ++i) {
+        TTableResource item = resources_.GetAt(i);
+        uint32_t length = 0;
+        int error = Kit(kit::ReadResource(dataNumber_, static_cast<uint32_t>(item.type), 0,
+                                          ToStd(item.name), buffer, ResourceReadSize, length));
+        int16_t refusal = IsVersion(item.name) ? TBL_BAD_VERSION : TBL_BAD_RESOURCES;
+        if (error == kit::Ok) {
+            // The value is the NUL-terminated text after the name.
+            size_t valueAt = 8 + item.name.Length() + 1;
+            CStringDyn value;
+            if (valueAt < length)
+                value = CStringDyn::FromBytes(buffer + valueAt, length - valueAt);
+            if (!(item.name == "desc") && !item.value.IsEmpty() &&
+                value.Compare(item.value, CompareExact) != CompareEqual) {
+                status_ = refusal;
+                return false;
+            }
+            item.value = value;
+            resources_.SetAt(i, item);
+            continue;
+        }
+        switch (error) {
+        case kit::ResourceNotFound:
+            if (item.required) {
+                status_ = refusal;
+                return false;
+            }
+            break;
+        case kit::LockBusy:
+            status_ = TBL_BAD_RESOURCES;
+            return false;
+        case kit::NoResources:
+        case kit::FileNotOpen:
+            status_ = TBL_RESOURCES_DISABLED;
+            return false;
+        case kit::BadResourceRequest:
+        case kit::BadLength:
+            status_ = TBL_BAD_RESOURCE_PARAMETERS;
+            return false;
+        default:
+            // A resource that cannot be read cannot be checked: a required one
+            // refuses the table rather than letting an unchecked file through.
+            if (item.required) {
+                status_ = refusal;
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+void CTable::CloseFiles(bool superfileToo) {
+    if (indexNumber_ >= 0) kit::CloseFile(indexNumber_);
+    if (dataNumber_ >= 0) kit::CloseFile(dataNumber_);
+    if (superfileToo && superfileNumber_ >= 0) kit::CloseFile(superfileNumber_);
+    indexNumber_ = -1;
+    dataNumber_ = -1;
+    if (superfileToo) superfileNumber_ = -1;
+    open_ = false;
+    lockDepth_ = 0;
+}
+
+bool CTable::Create(const CStringDyn& superfileName, const CStringDyn& dataName,
+                    const CStringDyn& indexName, uint8_t compressKeys) {
+    if (open_) CloseFiles(superfileNumber_ != -1);
+    status_ = 0;
+    lockDepth_ = 0;
+    open_ = false;
+    readOnly_ = false;
+    if (superfileName.IsEmpty()) return CreatePair(dataName, indexName, compressKeys, false);
+
+    int16_t number = -1;
+    if (!TakeFileNumber(number)) return false;
+    if (Kit(kit::CreateSuperfile(number, KitName(superfileName))) != kit::Ok) {
+        status_ = CreateStatus(kitError_);
+        return false;
+    }
+    superfileNumber_ = number;
+    if (CreatePair(MemberName(superfileName, dataName), MemberName(superfileName, indexName),
+                   compressKeys, false))
+        return true;
+    CloseFiles(true);
+    return false;
+}
+
+bool CTable::CreateFiles(int16_t, CStringDyn dataName, CStringDyn indexName,
+                         uint8_t compressKeys) {
+    if (open_) CloseFiles(false);
+    status_ = 0;
+    lockDepth_ = 0;
+    open_ = false;
+    readOnly_ = false;
+    return CreatePair(dataName, indexName, compressKeys, true);
+}
+
+bool CTable::CreatePair(const CStringDyn& dataName, const CStringDyn& indexName,
+                        uint8_t compressKeys, bool openBeforeResources) {
+    int16_t data = -1;
+    if (!TakeFileNumber(data)) return false;
+    if (Kit(kit::CreateDataFile(data, KitName(dataName))) != kit::Ok) {
+        status_ = CreateStatus(kitError_);
+        return false;
+    }
+    dataNumber_ = data;
+    int16_t index = -1;
+    if (!TakeFileNumber(index) ||
+        Kit(kit::CreateIndexFile(index, KitName(indexName), dataNumber_, compressKeys != 0)) !=
+            kit::Ok) {
+        if (status_ == 0) status_ = CreateStatus(kitError_);
+        CloseFiles(false);
+        return false;
+    }
+    indexNumber_ = index;
+    open_ = openBeforeResources;
+
+    for (int i = 0; i < resources_.Count(); ++i) {
+        const TTableResource& item = resources_.GetAt(i);
+        kit::Resource resource{static_cast<uint32_t>(item.type), 0, ToStd(item.name),
+                               ToStd(item.value)};
+        // A resource record must fit the buffer it is read back into.
+        if (kit::EncodeResource(resource).size() > ResourceReadSize) {
+            Kit(kit::BadResourceRequest);
+            status_ = TBL_BAD_RESOURCE_PARAMETERS;
+            break;
+        }
+        if (Kit(kit::AddResource(dataNumber_, resource)) != kit::Ok) {
+            status_ = ResourceWriteStatus(kitError_);
+            break;
+        }
+    }
+    if (status_ != 0) {
+        CloseFiles(false);
+        return false;
+    }
+    open_ = true;
+    return true;
+}
+
+bool CTable::WriteResource(TTableResource resource) {
+    if (resource.name.IsEmpty()) return true;
+    kit::Resource item{static_cast<uint32_t>(resource.type), 0, ToStd(resource.name),
+                       ToStd(resource.value)};
+    if (kit::EncodeResource(item).size() > ResourceReadSize) {
+        Kit(kit::BadResourceRequest);
+        status_ = TBL_BAD_RESOURCE_PARAMETERS;
+        return false;
+    }
+    if (Kit(kit::UpdateResource(dataNumber_, item)) != kit::Ok) {
+        status_ = ResourceWriteStatus(kitError_);
+        return false;
+    }
+    // The table's list shows what the file now holds.
+    for (int i = 0; i < resources_.Count(); ++i) {
+        TTableResource stored = resources_.GetAt(i);
+        if (stored.type == resource.type && stored.name == resource.name) {
+            stored.value = resource.value;
+            resources_.SetAt(i, stored);
+        }
+    }
+    return true;
+}
+
+bool CTable::Lock() {
+    if (lockDepth_ > 0) {
+        ++lockDepth_;
+        return true;
+    }
+    if (Kit(kit::LockFile(dataNumber_)) == kit::Ok) {
+        ++lockDepth_;
+        return true;
+    }
+    // Whatever kept the lock from being taken, the caller must not go on as
+    // though it held it.
+    if (status_ == 0) status_ = LockStatus(kitError_, TBL_DATA_ALREADY_LOCKED);
+    return false;
+}
+
+void CTable::Unlock() {
+    if (lockDepth_ == 1) {
+        if (Kit(kit::UnlockFile(dataNumber_)) == kit::Ok) {
+            lockDepth_ = 0;
+        } else if (status_ == 0) {
+            status_ = LockStatus(kitError_, TBL_DATA_WASNT_LOCKED);
+        }
+    } else if (lockDepth_ > 1) {
+        --lockDepth_;
+    } else if (status_ == 0) {
+        status_ = TBL_DATA_WASNT_LOCKED;
+    }
+}
+
+void CTable::ReadCurrent() {
+    status_ = 0;
+    if (record_ == nullptr) {
+        status_ = TBL_BAD_READ_PARAMETERS;
+        return;
+    }
+    record_->Clear();
+    record_->SetKeyText(currentKey_);
+
+    uint32_t length = 0;
+    switch (Kit(kit::RecordLength(dataNumber_, position_, length))) {
+    case kit::Ok: break;
+    case kit::BadPosition:
+    case kit::FileNotOpen: status_ = TBL_BAD_READ_PARAMETERS; return;
+    case kit::NoRecord: status_ = TBL_RECORD_NOT_FOUND; return;
+    case kit::ReadFailed: status_ = TBL_READ_ERROR; return;
+    case kit::CorruptFile: status_ = TBL_CORRUPT_FILE; return;
+    default: status_ = Beyond(kitError_); return;
+    }
+    if (length > CTableRecord::MaxLength) {
+        status_ = TBL_BAD_READ_FILE;
+        return;
+    }
+    char* buffer = record_->Buffer(length + 2);
+    if (buffer == nullptr) {
+        status_ = record_->TakeStatus();
+        return;
+    }
+    uint32_t got = 0;
+    switch (Kit(kit::ReadRecord(dataNumber_, position_, buffer, length + 1, got))) {
+    case kit::Ok: break;
+    case kit::BadPosition:
+    case kit::BadLength: status_ = TBL_BAD_READ_PARAMETERS; return;
+    case kit::ReadFailed: status_ = TBL_READ_ERROR; return;
+    case kit::FileNotOpen:
+    case kit::NoRecord:
+    case kit::CorruptFile: status_ = TBL_BAD_READ_FILE; return;
+    default: status_ = Beyond(kitError_); return;
+    }
+    // Decoders may rely on a NUL after the bytes.
+    buffer[got] = '\0';
+    buffer[got + 1] = '\0';
+    record_->AfterRead();
+    currentKey_ = Trimmed(record_->KeyText());
+}
+
+void CTable::ReadCurrentLocked() {
+    ReadCurrent();
+    if (status_ != 0) return;
+    if (Kit(kit::LockRecord(dataNumber_, position_)) != kit::Ok)
+        status_ = LockStatus(kitError_, TBL_DATA_ALREADY_LOCKED);
+}
+
+void CTable::ReleaseRecord() {
+    status_ = 0;
+    if (position_ == 0) {
+        status_ = TBL_DATA_WASNT_LOCKED;
+        return;
+    }
+    // Only this record's lock: other records of the file may be locked for
+    // other work of this process (the editor holds one per headword).
+    if (Kit(kit::UnlockRecord(dataNumber_, position_)) != kit::Ok)
+        status_ = LockStatus(kitError_, TBL_DATA_WASNT_LOCKED);
+}
+
+void CTable::Write() {
+    status_ = 0;
+    if (record_ == nullptr) {
+        status_ = TBL_BAD_WRITE_PARAMETERS;
+        return;
+    }
+    if (!Lock()) return;
+    // Replacing is one step: when any part fails, the old record stays.
+    if (Kit(kit::BeginAtomic(dataNumber_)) != kit::Ok) {
+        status_ = LockStatus(kitError_, TBL_DATA_ALREADY_LOCKED);
+        Unlock();
+        return;
+    }
+    uint32_t savedPosition = position_;
+    CStringDyn savedKey = currentKey_;
+    char savedBuffer[KeyLength + 1];
+    std::memcpy(savedBuffer, keyBuffer_, sizeof savedBuffer);
+
+    CStringDyn key = record_->KeyText();
+    if (key.Length() > KeyLength) {
+        // A longer key would be cut into the key of another record.
+        status_ = TBL_BAD_ADDKEY_PARAMETERS;
+    } else {
+        SetKey(key);
+        std::string found;
+        uint32_t old = 0;
+        Kit(kit::SearchKey(indexNumber_, kit::Search::Equal, KeyBytes(), found, old));
+        if (kitError_ != kit::Ok) {
+            status_ = kitError_ == kit::ReadFailed ? TBL_READ_ERROR : Beyond(kitError_);
+        } else if (old != 0) {
+            position_ = old;
+            Delete();
+        }
+    }
+
+    if (status_ == 0) {
+        record_->BeforeWrite();
+        if (record_->Status() != 0) status_ = record_->TakeStatus();
+    }
+    uint32_t written = 0;
+    if (status_ == 0) {
+        uint16_t length = record_->Length();
+        const char* data = record_->Data();
+        switch (Kit(kit::AddRecord(dataNumber_, data, length, written))) {
+        case kit::Ok: break;
+        case kit::BadLength:
+        case kit::BadPosition:
+        case kit::FileNotOpen: status_ = TBL_BAD_WRITE_PARAMETERS; break;
+        case kit::ReadFailed:
+        case kit::WriteFailed: status_ = TBL_WRITE_ERROR; break;
+        default: status_ = TBL_CORRUPT_FILE; break;
+        }
+    }
+    if (status_ == 0) {
+        position_ = written;
+        SetKey(record_->KeyText());
+        switch (Kit(kit::AddKey(indexNumber_, KeyBytes(), written))) {
+        case kit::Ok: break;
+        case kit::KeyExists: status_ = TBL_KEY_ALREADY_EXISTS; break;
+        case kit::BadKey: status_ = TBL_BAD_ADDKEY_PARAMETERS; break;
+        case kit::IndexFull: status_ = TBL_INDEX_FULL; break;
+        case kit::WriteFailed: status_ = TBL_WRITE_ERROR; break;
+        default: status_ = Beyond(kitError_); break;
+        }
+        kit::UnlockRecord(dataNumber_, written);
+    }
+
+    bool keep = status_ == 0;
+    if (Kit(kit::EndAtomic(dataNumber_, keep)) != kit::Ok && keep)
+        status_ = TBL_WRITE_ERROR;
+    if (status_ == 0) {
+        currentKey_ = Trimmed(record_->KeyText());
+    } else {
+        position_ = savedPosition;
+        currentKey_ = savedKey;
+        std::memcpy(keyBuffer_, savedBuffer, sizeof savedBuffer);
+    }
+    Unlock();
+}
+
+void CTable::Delete() {
+    status_ = 0;
+    if (!Lock()) return;
+    CStringDyn key = record_ != nullptr ? record_->KeyText() : CStringDyn();
+    if (key.Length() > KeyLength) {
+        status_ = TBL_BAD_DELETE_PARAMETERS;
+        Unlock();
+        return;
+    }
+    SetKey(key);
+    if (Kit(kit::LockRecord(dataNumber_, position_)) != kit::Ok) {
+        status_ = kitError_ == kit::BadPosition ? TBL_BAD_DELETE_PARAMETERS
+                                                : LockStatus(kitError_, TBL_DATA_ALREADY_LOCKED);
+        Unlock();
+        return;
+    }
+    // The record and its key go together or not at all.
+    if (Kit(kit::BeginAtomic(dataNumber_)) != kit::Ok) {
+        status_ = LockStatus(kitError_, TBL_DATA_ALREADY_LOCKED);
+        Unlock();
+        return;
+    }
+    switch (Kit(kit::DeleteRecord(dataNumber_, position_))) {
+    case kit::Ok: break;
+    case kit::NoRecord: status_ = TBL_RECORD_ALREADY_DELETED; break;
+    case kit::FileNotOpen:
+    case kit::BadPosition: status_ = TBL_BAD_DELETE_PARAMETERS; break;
+    case kit::WriteFailed: status_ = TBL_WRITE_ERROR; break;
+    default: status_ = Beyond(kitError_); break;
+    }
+    if (status_ == 0) {
+        switch (Kit(kit::DeleteKey(indexNumber_, KeyBytes(), position_))) {
+        case kit::Ok: break;
+        case kit::KeyNotInIndex: status_ = TBL_KEY_TO_DELETE_NOT_FOUND; break;
+        case kit::BadKey:
+        case kit::FileNotOpen: status_ = TBL_BAD_DELETE_PARAMETERS; break;
+        case kit::WriteFailed: status_ = TBL_WRITE_ERROR; break;
+        default: status_ = Beyond(kitError_); break;
+        }
+    }
+    bool keep = status_ == 0;
+    if (Kit(kit::EndAtomic(dataNumber_, keep)) != kit::Ok && keep)
+        status_ = TBL_WRITE_ERROR;
+    Unlock();
+}
+
+void CTable::SetKey(const CStringDyn& text) {
+    std::memset(keyBuffer_, ' ', KeyLength);
+    size_t n = std::min<size_t>(text.Length(), KeyLength);
+    std::memcpy(keyBuffer_, text.Data(), n);
+    keyBuffer_[KeyLength] = '\0';
+}
+
+std::string CTable::KeyBytes() const { return std::string(keyBuffer_, KeyLength); }
+
+CStringDyn CTable::KeyBuffer() const { return CStringDyn::FromBytes(keyBuffer_, KeyLength); }
+
+bool CTable::SearchFromKeyBuffer(int search, bool useKeyBuffer) {
+    std::string found;
+    uint32_t position = 0;
+    Kit(kit::SearchKey(indexNumber_, static_cast<kit::Search>(search),
+                       useKeyBuffer ? KeyBytes() : std::string(), found, position));
+    if (kitError_ != kit::Ok || position == 0 || found.size() != KeyLength) return false;
+    position_ = position;
+    std::memcpy(keyBuffer_, found.data(), KeyLength);
+    currentKey_ = Trimmed(KeyBuffer());
+    return true;
+}
+
+void CTable::Seek(const CStringDyn& text) {
+    status_ = 0;
+    if (!open_) {
+        status_ = TBL_ENDOFTABLE;
+        return;
+    }
+    uint32_t savedPosition = position_;
+    char savedBuffer[KeyLength + 1];
+    std::memcpy(savedBuffer, keyBuffer_, sizeof savedBuffer);
+    // A longer text positions by its first 40 characters, which keeps the
+    // order: no stored key lies between the two.
+    SetKey(text);
+    if (SearchFromKeyBuffer(static_cast<int>(kit::Search::AtOrBelow), true) ||
+        SearchFromKeyBuffer(static_cast<int>(kit::Search::AtOrAbove), true))
+        return;
+    position_ = savedPosition;
+    std::memcpy(keyBuffer_, savedBuffer, sizeof savedBuffer);
+    status_ = kitError_ == kit::ReadFailed ? TBL_READ_ERROR : TBL_ENDOFTABLE;
+}
+
+void CTable::Find(const CStringDyn& text) {
+    status_ = 0;
+    if (!open_) {
+        status_ = TBL_RECNOTFOUND;
+        return;
+    }
+    SetKey(text);
+    // No stored key is longer than 40 characters, so a longer text is not
+    // there, even when its first 40 characters are another record's key.
+    if (text.Length() <= KeyLength) {
+        std::string found;
+        uint32_t position = 0;
+        Kit(kit::SearchKey(indexNumber_, kit::Search::Equal, KeyBytes(), found, position));
+        if (kitError_ == kit::Ok && position != 0) {
+            position_ = position;
+            currentKey_ = Trimmed(text);
+            return;
+        }
+    }
+    position_ = 0;
+    status_ = kitError_ == kit::ReadFailed ? TBL_READ_ERROR : TBL_RECNOTFOUND;
+}
+
+void CTable::Next() {
+    status_ = 0;
+    if (!SearchFromKeyBuffer(static_cast<int>(kit::Search::Above), true))
+        status_ = kitError_ == kit::ReadFailed ? TBL_READ_ERROR : TBL_ENDOFTABLE;
+}
+
+void CTable::Previous() {
+    status_ = 0;
+    if (!SearchFromKeyBuffer(static_cast<int>(kit::Search::Below), true))
+        status_ = kitError_ == kit::ReadFailed ? TBL_READ_ERROR : TBL_STARTOFTABLE;
+}
+
+void CTable::First() {
+    status_ = 0;
+    if (!SearchFromKeyBuffer(static_cast<int>(kit::Search::First), false)) {
+        position_ = 0;
+        status_ = kitError_ == kit::ReadFailed ? TBL_READ_ERROR : TBL_RECNOTFOUND;
+    }
+}
+
+void CTable::Last() {
+    status_ = 0;
+    if (!SearchFromKeyBuffer(static_cast<int>(kit::Search::Last), false)) {
+        position_ = 0;
+        status_ = kitError_ == kit::ReadFailed ? TBL_READ_ERROR : TBL_RECNOTFOUND;
+    }
+}
+
+uint32_t CTable::KeyCount() {
+    uint32_t count = 0;
+    if (Kit(kit::KeyCount(indexNumber_, count)) != kit::Ok) return 0;
+    return count;
+}
+
+CStringDyn CTable::KeyNearPosition(int32_t n) {
+    status_ = 0;
+    uint32_t count = KeyCount();
+    if (count == 0) {
+        status_ = TBL_RECNOTFOUND;
+        return CStringDyn();
+    }
+    int64_t percent = static_cast<int64_t>(n) * 100 / static_cast<int64_t>(count);
+    std::string found;
+    uint32_t position = 0;
+    if (percent < 0 || percent > 100 ||
+        Kit(kit::KeyAtPercent(indexNumber_, static_cast<int>(percent), found, position)) !=
+            kit::Ok ||
+        position == 0) {
+        status_ = TBL_RECNOTFOUND;
+        return CStringDyn();
+    }
+    return CStringDyn::FromBytes(found.data(), found.size());
+}
