@@ -67,9 +67,11 @@ bool CPhraseGroup::AllSelectedPass(bool (CNodeHandle::*test)(const CNodeRef&, co
     const uint16_t end = SelectedEnd(ref);
     if (end == 0)
         return false;
-    for (uint16_t i = 0; i < end; ++i)
-        if (!(m_slots[i].*test)(ref, query))
+    for (uint16_t i = 0; i < end; ++i) {
+        const CNodeHandle& slot = m_slots[i];
+        if (!(slot.*test)(ref, query))
             return false;
+    }
     return true;
 }
 
@@ -87,9 +89,10 @@ bool CPhraseGroup::AllReferentsAgree(bool (CNodeHandle::*test)(const CNodeHandle
                                      uint16_t otherCategory) const {
     bool any = false;
     for (uint16_t i = 0; i < m_count; ++i) {
-        if (m_slots[i].IsEmpty())
+        const CNodeHandle& slot = m_slots[i];
+        if (slot.IsEmpty())
             continue;
-        if (!(m_slots[i].*test)(node, category, otherCategory))
+        if (!(slot.*test)(node, category, otherCategory))
             return false;
         any = true;
     }

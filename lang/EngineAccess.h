@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+class CStr16;
+
+// The translation engine object; the engine library defines it. The language
+// layer only passes pointers to it along.
+class CTransEngine;
+
+// The engine's server object as the language layer reaches it: the numbered
+// operations that the translator registry uses (number in the server's list
+// of operations in brackets). Language ids are Windows primary language ids.
+class CTransEngineServer {
+public:
+    virtual ~CTransEngineServer() = default;
+
+    virtual void Release() = 0;                                               // 0
+    virtual void NameText(CStr16& out, int32_t uiLanguage) = 0;               // 1
+    virtual void CopyrightText(CStr16& out, int32_t uiLanguage) = 0;          // 2
+    virtual void VersionText(CStr16& out) = 0;                                // 3
+    virtual int32_t InterfaceNumber() = 0;                                    // 4
+    virtual int32_t PairCount() = 0;                                          // 5
+    virtual int32_t PairSource(int32_t pair) = 0;                             // 12
+    virtual int32_t PairTarget(int32_t pair) = 0;                             // 13
+    virtual void PairText(CStr16& out, int32_t pair, int32_t uiLanguage) = 0; // 14
+};
+
+// How the language layer reaches the engine: the engine library installs its
+// own functions at start-up. Until it does, there is no engine and no server.
+using GetEngineFn = CTransEngine* (*)(const CStr16& unused);
+using GetEngineServerFn = CTransEngineServer* (*)();
+
+void SetEngineAccess(GetEngineFn getEngine, GetEngineServerFn getServer);
+
+// The engine object, created by the engine on the first call; null when the
+// engine is not installed or could not be created.
+CTransEngine* EngineObject(const CStr16& unused);
+
+// The engine's server object; null when the engine is not installed.
+CTransEngineServer* EngineServerObject();
