@@ -213,7 +213,9 @@ CBlockDyn& CBlockDyn::operator=(CBlockDyn&& other) noexcept {
 
 const char* CBlockDyn::Data() const { return m_block ? m_block->Bytes() : gEmptyData; }
 
-char* CBlockDyn::Data() {
+char* CBlockDyn::Buffer() {
+    if (IsShared())
+        Reserve(Length());
     if (!m_block) {
         gEmptyData[0] = 0;
         return gEmptyData;

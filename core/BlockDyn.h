@@ -43,8 +43,9 @@ public:
 
     // The first data byte; an empty object reads as an empty NUL-terminated text.
     const char* Data() const;
-    // Writable data: only meaningful after Reserve has made the block private.
-    char* Data();
+    // Writable data: the block is made private first when it is shared. Room
+    // beyond Length comes from Reserve.
+    char* Buffer();
 
     virtual void OnChange();
     // After it the object owns an unshared block with room for at least n bytes.

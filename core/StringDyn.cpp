@@ -38,9 +38,9 @@ CStringDyn CStringDyn::FromBytes(const char* bytes, std::size_t n) {
     if (n == 0)
         return s;
     s.Reserve(n);
-    std::memcpy(s.Data(), bytes, n);
+    std::memcpy(s.Buffer(), bytes, n);
     s.SetBlockLength(static_cast<uint16_t>(n + 1));
-    s.Data()[n] = '\0';
+    s.Buffer()[n] = '\0';
     return s;
 }
 
@@ -53,9 +53,9 @@ CStringDyn::CStringDyn(char fill, uint16_t n) {
     if (fill == '\0' || n == 0)
         return;
     Reserve(n);
-    std::memset(Data(), fill, n);
+    std::memset(Buffer(), fill, n);
     SetBlockLength(static_cast<uint16_t>(n + 1));
-    Data()[n] = '\0';
+    Buffer()[n] = '\0';
 }
 
 CStringDyn CStringDyn::FromNumber(uint32_t magnitude, bool negative, uint8_t width, uint8_t hex,
@@ -129,10 +129,10 @@ void CStringDyn::Reserve(std::size_t n) {
         throw std::bad_alloc();
     }
     CBlockDyn::Reserve(n + 1);
-    Data()[n] = '\0';
+    m_block->Bytes()[n] = '\0';
     if (m_block->length == 0) {
         m_block->length = 1;
-        Data()[0] = '\0';
+        m_block->Bytes()[0] = '\0';
     }
 }
 
@@ -147,7 +147,7 @@ void CStringDyn::SetAt(uint16_t pos, char c) {
         return;
     }
     Reserve(len);
-    Data()[pos] = c;
+    Buffer()[pos] = c;
 }
 
 CStringDyn& CStringDyn::CopyTo(CStringDyn& result) const {
@@ -164,7 +164,7 @@ void CStringDyn::DropRight(uint16_t n) {
     uint16_t keep = n >= len ? 0 : static_cast<uint16_t>(len - n);
     Reserve(len);
     SetBlockLength(static_cast<uint16_t>(keep + 1));
-    Data()[keep] = '\0';
+    Buffer()[keep] = '\0';
 }
 
 // --- joining -------------------------------------------------------------------------
@@ -361,7 +361,7 @@ void CStringDyn::KeepMid(uint16_t pos, uint16_t count) {
     if (pos == 0 && count == len)
         return;
     Reserve(len);
-    char* d = Data();
+    char* d = Buffer();
     std::memmove(d, d + pos, count);
     d[count] = '\0';
     SetBlockLength(static_cast<uint16_t>(count + 1));
@@ -374,7 +374,7 @@ void CStringDyn::MapChars(const unsigned char* map) {
     if (len == 0)
         return;
     Reserve(len);
-    auto* d = reinterpret_cast<unsigned char*>(Data());
+    auto* d = reinterpret_cast<unsigned char*>(Buffer());
     for (uint16_t i = 0; i < len; ++i)
         d[i] = map[d[i]];
 }
@@ -396,7 +396,7 @@ void CStringDyn::CapitalizeFirst() {
     if (Length() == 0)
         return;
     Reserve(Length());
-    Data()[0] = static_cast<char>(UpperCaseMap[U(Data()[0])]);
+    Buffer()[0] = static_cast<char>(UpperCaseMap[U(Data()[0])]);
 }
 
 CStringDyn CStringDyn::UpperCopy() const {

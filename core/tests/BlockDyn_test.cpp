@@ -60,6 +60,11 @@ TEST(BlockDyn, CopiesShareAndChangesUnshare) {
     EXPECT_GE(c.Capacity(), 500);
     EXPECT_EQ(Bytes(a), "abc");
     EXPECT_EQ(Bytes(c), "abc");
+
+    CBlockDyn e(a);
+    e.Buffer()[0] = 'X'; // writing makes the block private first
+    EXPECT_EQ(Bytes(a), "abc");
+    EXPECT_EQ(Bytes(e), "Xbc");
 }
 
 TEST(BlockDyn, EmptyObjectReadsAsEmptyText) {
