@@ -5,7 +5,10 @@
 
 #include "analysis/ContractionRules.h"
 #include "core/CharTables.h"
+#include "core/LangString.h"
+#include "lang/LanguageTable.h"
 #include "lang/SeparablePrefix.h"
+#include "lang/WordRoutines.h"
 
 namespace {
 
@@ -87,17 +90,6 @@ const TFusedWord kGermanFused[] = {
     {"vors", "vor", "das", 0, 0},
 };
 
-// Whether the word has a capital and it is its only one and its first letter.
-bool OnlyInitialCapital(const CStringDyn& word) {
-    const auto upper = [&word](uint16_t i) {
-        return IsUpperLetter(static_cast<unsigned char>(word[i]));
-    };
-    if (word.Length() == 0 || !upper(0)) return false;
-    for (uint16_t i = 1; i < word.Length(); ++i)
-        if (upper(i)) return false;
-    return true;
-}
-
 // The position of the first occurrence of the pattern, or -1.
 int FirstPosition(const CStringDyn& word, const char* pattern) {
     uint16_t pos = 0;
@@ -122,7 +114,10 @@ bool SplitZuInfinitive(const CStringDyn& word, CStringDyn& part1, CStringDyn& pa
     const uint16_t length = word.Length();
     if (length == 0 || word[length - 1] != 'n') return false;
     // A noun, written with its initial capital only, has no infinitive in it.
-    if (OnlyInitialCapital(word)) return false;
+    uint8_t caseKind = 0, accented = 0;
+    CStringDyn pattern;
+    AnalyzeCaseAndAccents(CLangString(word, LangGerman), caseKind, accented, pattern);
+    if (caseKind != 1 && caseKind != 2) return false;
     CStringDyn prefix;
     for (;;) {
         prefix = NextSeparablePrefix(word, prefix);

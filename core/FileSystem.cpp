@@ -220,13 +220,13 @@ CStringDyn FileFindNext() { return CStringDyn(Search().Next().c_str()); }
 
 void FileFindClose() { Search().Close(); }
 
-int AddArchivesInBaseDir() {
+int AddArchivesIn(int kind) {
     int added = 0;
     CStringDyn pattern("*.lex");
-    MakeFilePath(kDirBase, pattern);
+    MakeFilePath(kind, pattern);
     for (CStringDyn name = FileFindFirst(pattern); name.Length() != 0; name = FileFindNext()) {
         CStringDyn path = name;
-        MakeFilePath(kDirBase, path);
+        MakeFilePath(kind, path);
         size_t before = ArchiveCount();
         AddArchive(path);
         if (ArchiveCount() > before) ++added;

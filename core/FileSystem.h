@@ -60,9 +60,11 @@ CStringDyn FileFindFirst(const CStringDyn& pattern);
 CStringDyn FileFindNext();
 void FileFindClose();
 
-// Adds every "*.lex" archive of the base folder, in name order; answers how
-// many were taken. Run once the base folder is set, before data files open.
-int AddArchivesInBaseDir();
+// Adds every "*.lex" archive of the folder of a directory kind, in name
+// order; answers how many were taken. The engine runs it for the base folder
+// once that is set, before any data file is opened.
+int AddArchivesIn(int kind);
+inline int AddArchivesInBaseDir() { return AddArchivesIn(kDirBase); }
 
 // The open-file list: most recently opened first.
 void RegisterOpenFile(CStreamBase* file);

@@ -23,10 +23,9 @@ public:
     const CStringArray& Words() const { return m_words; }
     int16_t Status() const { return m_status; }
 
-    // Reference count of the handles sharing the map.
-    uint16_t m_refs = 1;
-
 private:
+    friend class CStringHashRef;
+
     uint16_t SlotWord(uint32_t s) const { return m_slotWords.GetAt(s); }
     uint16_t SlotLink(uint32_t s) const { return m_slotLinks.GetAt(s); }
     uint16_t TakeWordIndex();
@@ -35,6 +34,7 @@ private:
     bool SameWord(uint16_t w, const CStringDyn& word) const;
 
     int16_t m_status = 0;
+    uint16_t m_refs = 1; // handles sharing the map
     uint16_t m_buckets;
     CStringArray m_words;
     CShortArray m_values;

@@ -127,6 +127,13 @@ bool CTreeCursor::Advance() {
 void CTreeCursor::Insert(const CNodeHandle& node) {
     if (node.IsEmpty())
         return;
+    // A node is never linked under itself or its own descendants; the
+    // cursor stays where it is and reports the move it could not make.
+    const CNodeHandle parent = m_state == kBeforeFirstChild ? m_current : m_current.Parent();
+    if (node.IsAncestorOf(parent) || (m_state != kBeforeFirstChild && node == m_current)) {
+        m_status = kBadMove;
+        return;
+    }
     if (m_state == kBeforeFirstChild)
         m_current.PrependChild(node);
     else

@@ -22,7 +22,9 @@ KitStart kitStart;
 constexpr uint32_t ResourceBufferExtra = 4011;
 constexpr uint32_t ResourceReadSize = 4000;
 
-std::string ToStd(const CStringDyn& text) { return std::string(text.Data(), text.Length()); }
+std::string ToStd(const CStringDyn& text) {
+    return std::string(text.Data(), text.Length());
+}
 
 CStringDyn Trimmed(const CStringDyn& text) {
     CStringDyn trimmed = text;
@@ -48,47 +50,70 @@ CStringDyn MemberName(const CStringDyn& superfileName, const CStringDyn& fileNam
     return superfileName + "!" + fileName.FileName();
 }
 
-int16_t Beyond(int error) { return static_cast<int16_t>(error + 100); }
+int16_t Beyond(int error) {
+    return static_cast<int16_t>(error + 100);
+}
 
 int16_t OpenStatus(int error) {
     switch (error) {
-    case kit::Ok: return 0;
-    case kit::FileNotFound: return TBL_FILE_NOT_FOUND;
-    case kit::NotKitFile: return TBL_NOT_CTREE_FILE;
-    case kit::CorruptFile: return TBL_CORRUPT_FILE;
+    case kit::Ok:
+        return 0;
+    case kit::FileNotFound:
+        return TBL_FILE_NOT_FOUND;
+    case kit::NotKitFile:
+        return TBL_NOT_CTREE_FILE;
+    case kit::CorruptFile:
+        return TBL_CORRUPT_FILE;
     case kit::BadFileNumber:
     case kit::ReadOnlyFile:
-    case kit::BadSuperfile: return TBL_BAD_OPEN_PARAMETERS;
-    case kit::ReadFailed: return TBL_READ_ERROR;
-    default: return Beyond(error);
+    case kit::BadSuperfile:
+        return TBL_BAD_OPEN_PARAMETERS;
+    case kit::ReadFailed:
+        return TBL_READ_ERROR;
+    default:
+        return Beyond(error);
     }
 }
 
 int16_t CreateStatus(int error) {
     switch (error) {
-    case kit::Ok: return 0;
+    case kit::Ok:
+        return 0;
     case kit::CannotCreate:
-    case kit::WriteFailed: return TBL_NOT_CREATED;
-    case kit::FileExists: return TBL_FILE_ALREADY_EXISTS;
-    case kit::BadFileNumber: return TBL_BAD_CREATE_PARAMETERS;
+    case kit::WriteFailed:
+        return TBL_NOT_CREATED;
+    case kit::FileExists:
+        return TBL_FILE_ALREADY_EXISTS;
+    case kit::BadFileNumber:
+        return TBL_BAD_CREATE_PARAMETERS;
     case kit::BadSuperfile:
-    case kit::NotKitFile: return TBL_BAD_SUPERFILE;
-    default: return Beyond(error);
+    case kit::NotKitFile:
+        return TBL_BAD_SUPERFILE;
+    default:
+        return Beyond(error);
     }
 }
 
 int16_t ResourceWriteStatus(int error) {
     switch (error) {
-    case kit::Ok: return 0;
-    case kit::WriteFailed: return TBL_WRITE_ERROR;
-    case kit::CorruptFile: return TBL_CORRUPT_FILE;
+    case kit::Ok:
+        return 0;
+    case kit::WriteFailed:
+        return TBL_WRITE_ERROR;
+    case kit::CorruptFile:
+        return TBL_CORRUPT_FILE;
     case kit::FileNotOpen:
-    case kit::NoResources: return TBL_RESOURCES_DISABLED;
+    case kit::NoResources:
+        return TBL_RESOURCES_DISABLED;
     case kit::BadResourceRequest:
-    case kit::BadLength: return TBL_BAD_RESOURCE_PARAMETERS;
-    case kit::ResourceExists: return TBL_RESOURCE_ALREADY_EXISTS;
-    case kit::ResourceNotFound: return TBL_BAD_RESOURCES;
-    default: return TBL_WRITE_ERROR;
+    case kit::BadLength:
+        return TBL_BAD_RESOURCE_PARAMETERS;
+    case kit::ResourceExists:
+        return TBL_RESOURCE_ALREADY_EXISTS;
+    case kit::ResourceNotFound:
+        return TBL_BAD_RESOURCES;
+    default:
+        return TBL_WRITE_ERROR;
     }
 }
 
@@ -98,7 +123,9 @@ int16_t LockStatus(int error, int16_t notObtained) {
                                                              : TBL_INTERNAL_LOCK_ERROR;
 }
 
-bool IsVersion(const CStringDyn& name) { return name == "version"; }
+bool IsVersion(const CStringDyn& name) {
+    return name == "version";
+}
 
 } // namespace
 
@@ -251,8 +278,11 @@ bool CTable::ReadResources() {
         buffer = own.get();
     }
 
-    for (int i = 0; i < resources_.Count(); ++i) {
-        TTableResource item = resources_.GetAt(i);
+    // The values read go into a copy, so that a refused table keeps the
+    // resources as its owner gave them.
+    CTableResourceArray read(resources_);
+    for (int i = 0; i < read.Count(); ++i) {
+        TTableResource item = read.GetAt(i);
         uint32_t length = 0;
         int error = Kit(kit::ReadResource(dataNumber_, static_cast<uint32_t>(item.type), 0,
                                           ToStd(item.name), buffer, ResourceReadSize, length));
@@ -261,15 +291,14 @@ bool CTable::ReadResources() {
             // The value is the NUL-terminated text after the name.
             size_t valueAt = 8 + item.name.Length() + 1;
             CStringDyn value;
-            if (valueAt < length)
-                value = CStringDyn::FromBytes(buffer + valueAt, length - valueAt);
+            if (valueAt < length) value = CStringDyn::FromBytes(buffer + valueAt, length - valueAt);
             if (!(item.name == "desc") && !item.value.IsEmpty() &&
                 value.Compare(item.value, CompareExact) != CompareEqual) {
                 status_ = refusal;
                 return false;
             }
             item.value = value;
-            resources_.SetAt(i, item);
+            read.SetAt(i, item);
             continue;
         }
         switch (error) {
@@ -300,12 +329,13 @@ bool CTable::ReadResources() {
             break;
         }
     }
+    resources_ = read;
     return true;
 }
 
 void CTable::CloseFiles(bool superfileToo) {
-    if (indexNumber_ >= 0) kit::CloseFile(indexNumber_);
     if (dataNumber_ >= 0) kit::CloseFile(dataNumber_);
+    if (indexNumber_ >= 0) kit::CloseFile(indexNumber_);
     if (superfileToo && superfileNumber_ >= 0) kit::CloseFile(superfileNumber_);
     indexNumber_ = -1;
     dataNumber_ = -1;
@@ -337,8 +367,7 @@ bool CTable::Create(const CStringDyn& superfileName, const CStringDyn& dataName,
     return false;
 }
 
-bool CTable::CreateFiles(int16_t, CStringDyn dataName, CStringDyn indexName,
-                         uint8_t compressKeys) {
+bool CTable::CreateFiles(int16_t, CStringDyn dataName, CStringDyn indexName, uint8_t compressKeys) {
     if (open_) CloseFiles(false);
     status_ = 0;
     lockDepth_ = 0;
@@ -357,9 +386,8 @@ bool CTable::CreatePair(const CStringDyn& dataName, const CStringDyn& indexName,
     }
     dataNumber_ = data;
     int16_t index = -1;
-    if (!TakeFileNumber(index) ||
-        Kit(kit::CreateIndexFile(index, KitName(indexName), dataNumber_, compressKeys != 0)) !=
-            kit::Ok) {
+    if (!TakeFileNumber(index) || Kit(kit::CreateIndexFile(index, KitName(indexName), dataNumber_,
+                                                           compressKeys != 0)) != kit::Ok) {
         if (status_ == 0) status_ = CreateStatus(kitError_);
         CloseFiles(false);
         return false;
@@ -454,13 +482,24 @@ void CTable::ReadCurrent() {
 
     uint32_t length = 0;
     switch (Kit(kit::RecordLength(dataNumber_, position_, length))) {
-    case kit::Ok: break;
+    case kit::Ok:
+        break;
     case kit::BadPosition:
-    case kit::FileNotOpen: status_ = TBL_BAD_READ_PARAMETERS; return;
-    case kit::NoRecord: status_ = TBL_RECORD_NOT_FOUND; return;
-    case kit::ReadFailed: status_ = TBL_READ_ERROR; return;
-    case kit::CorruptFile: status_ = TBL_CORRUPT_FILE; return;
-    default: status_ = Beyond(kitError_); return;
+    case kit::FileNotOpen:
+        status_ = TBL_BAD_READ_PARAMETERS;
+        return;
+    case kit::NoRecord:
+        status_ = TBL_RECORD_NOT_FOUND;
+        return;
+    case kit::ReadFailed:
+        status_ = TBL_READ_ERROR;
+        return;
+    case kit::CorruptFile:
+        status_ = TBL_CORRUPT_FILE;
+        return;
+    default:
+        status_ = Beyond(kitError_);
+        return;
     }
     if (length > CTableRecord::MaxLength) {
         status_ = TBL_BAD_READ_FILE;
@@ -473,14 +512,23 @@ void CTable::ReadCurrent() {
     }
     uint32_t got = 0;
     switch (Kit(kit::ReadRecord(dataNumber_, position_, buffer, length + 1, got))) {
-    case kit::Ok: break;
+    case kit::Ok:
+        break;
     case kit::BadPosition:
-    case kit::BadLength: status_ = TBL_BAD_READ_PARAMETERS; return;
-    case kit::ReadFailed: status_ = TBL_READ_ERROR; return;
+    case kit::BadLength:
+        status_ = TBL_BAD_READ_PARAMETERS;
+        return;
+    case kit::ReadFailed:
+        status_ = TBL_READ_ERROR;
+        return;
     case kit::FileNotOpen:
     case kit::NoRecord:
-    case kit::CorruptFile: status_ = TBL_BAD_READ_FILE; return;
-    default: status_ = Beyond(kitError_); return;
+    case kit::CorruptFile:
+        status_ = TBL_BAD_READ_FILE;
+        return;
+    default:
+        status_ = Beyond(kitError_);
+        return;
     }
     // Decoders may rely on a NUL after the bytes.
     buffer[got] = '\0';
@@ -552,32 +600,49 @@ void CTable::Write() {
         uint16_t length = record_->Length();
         const char* data = record_->Data();
         switch (Kit(kit::AddRecord(dataNumber_, data, length, written))) {
-        case kit::Ok: break;
+        case kit::Ok:
+            break;
         case kit::BadLength:
         case kit::BadPosition:
-        case kit::FileNotOpen: status_ = TBL_BAD_WRITE_PARAMETERS; break;
+        case kit::FileNotOpen:
+            status_ = TBL_BAD_WRITE_PARAMETERS;
+            break;
         case kit::ReadFailed:
-        case kit::WriteFailed: status_ = TBL_WRITE_ERROR; break;
-        default: status_ = TBL_CORRUPT_FILE; break;
+        case kit::WriteFailed:
+            status_ = TBL_WRITE_ERROR;
+            break;
+        default:
+            status_ = TBL_CORRUPT_FILE;
+            break;
         }
     }
     if (status_ == 0) {
         position_ = written;
         SetKey(record_->KeyText());
         switch (Kit(kit::AddKey(indexNumber_, KeyBytes(), written))) {
-        case kit::Ok: break;
-        case kit::KeyExists: status_ = TBL_KEY_ALREADY_EXISTS; break;
-        case kit::BadKey: status_ = TBL_BAD_ADDKEY_PARAMETERS; break;
-        case kit::IndexFull: status_ = TBL_INDEX_FULL; break;
-        case kit::WriteFailed: status_ = TBL_WRITE_ERROR; break;
-        default: status_ = Beyond(kitError_); break;
+        case kit::Ok:
+            break;
+        case kit::KeyExists:
+            status_ = TBL_KEY_ALREADY_EXISTS;
+            break;
+        case kit::BadKey:
+            status_ = TBL_BAD_ADDKEY_PARAMETERS;
+            break;
+        case kit::IndexFull:
+            status_ = TBL_INDEX_FULL;
+            break;
+        case kit::WriteFailed:
+            status_ = TBL_WRITE_ERROR;
+            break;
+        default:
+            status_ = Beyond(kitError_);
+            break;
         }
         kit::UnlockRecord(dataNumber_, written);
     }
 
     bool keep = status_ == 0;
-    if (Kit(kit::EndAtomic(dataNumber_, keep)) != kit::Ok && keep)
-        status_ = TBL_WRITE_ERROR;
+    if (Kit(kit::EndAtomic(dataNumber_, keep)) != kit::Ok && keep) status_ = TBL_WRITE_ERROR;
     if (status_ == 0) {
         currentKey_ = Trimmed(record_->KeyText());
     } else {
@@ -611,26 +676,43 @@ void CTable::Delete() {
         return;
     }
     switch (Kit(kit::DeleteRecord(dataNumber_, position_))) {
-    case kit::Ok: break;
-    case kit::NoRecord: status_ = TBL_RECORD_ALREADY_DELETED; break;
+    case kit::Ok:
+        break;
+    case kit::NoRecord:
+        status_ = TBL_RECORD_ALREADY_DELETED;
+        break;
     case kit::FileNotOpen:
-    case kit::BadPosition: status_ = TBL_BAD_DELETE_PARAMETERS; break;
-    case kit::WriteFailed: status_ = TBL_WRITE_ERROR; break;
-    default: status_ = Beyond(kitError_); break;
+    case kit::BadPosition:
+        status_ = TBL_BAD_DELETE_PARAMETERS;
+        break;
+    case kit::WriteFailed:
+        status_ = TBL_WRITE_ERROR;
+        break;
+    default:
+        status_ = Beyond(kitError_);
+        break;
     }
     if (status_ == 0) {
         switch (Kit(kit::DeleteKey(indexNumber_, KeyBytes(), position_))) {
-        case kit::Ok: break;
-        case kit::KeyNotInIndex: status_ = TBL_KEY_TO_DELETE_NOT_FOUND; break;
+        case kit::Ok:
+            break;
+        case kit::KeyNotInIndex:
+            status_ = TBL_KEY_TO_DELETE_NOT_FOUND;
+            break;
         case kit::BadKey:
-        case kit::FileNotOpen: status_ = TBL_BAD_DELETE_PARAMETERS; break;
-        case kit::WriteFailed: status_ = TBL_WRITE_ERROR; break;
-        default: status_ = Beyond(kitError_); break;
+        case kit::FileNotOpen:
+            status_ = TBL_BAD_DELETE_PARAMETERS;
+            break;
+        case kit::WriteFailed:
+            status_ = TBL_WRITE_ERROR;
+            break;
+        default:
+            status_ = Beyond(kitError_);
+            break;
         }
     }
     bool keep = status_ == 0;
-    if (Kit(kit::EndAtomic(dataNumber_, keep)) != kit::Ok && keep)
-        status_ = TBL_WRITE_ERROR;
+    if (Kit(kit::EndAtomic(dataNumber_, keep)) != kit::Ok && keep) status_ = TBL_WRITE_ERROR;
     Unlock();
 }
 
@@ -641,9 +723,13 @@ void CTable::SetKey(const CStringDyn& text) {
     keyBuffer_[KeyLength] = '\0';
 }
 
-std::string CTable::KeyBytes() const { return std::string(keyBuffer_, KeyLength); }
+std::string CTable::KeyBytes() const {
+    return std::string(keyBuffer_, KeyLength);
+}
 
-CStringDyn CTable::KeyBuffer() const { return CStringDyn::FromBytes(keyBuffer_, KeyLength); }
+CStringDyn CTable::KeyBuffer() const {
+    return CStringDyn::FromBytes(keyBuffer_, KeyLength);
+}
 
 bool CTable::SearchFromKeyBuffer(int search, bool useKeyBuffer) {
     std::string found;

@@ -22,8 +22,8 @@ public:
            CTableRecord* record, const CTableResourceArray& resources);
     // Opens the two files by the names given (members already named by the
     // owner) inside the open superfile of that number, which the table keeps.
-    CTable(int16_t superfileNumber, CStringDyn dataName, CStringDyn indexName,
-           CTableRecord* record, const CTableResourceArray& resources);
+    CTable(int16_t superfileNumber, CStringDyn dataName, CStringDyn indexName, CTableRecord* record,
+           const CTableResourceArray& resources);
     ~CTable() override;
 
     // Creates the data and index files by the names given and writes the
@@ -77,8 +77,8 @@ private:
     OpenResult OpenFiles(const std::string& dataName, const std::string& indexName, bool readOnly);
     void ForgetNumbersUnlessOpen();
     bool ReadResources();
-    bool CreatePair(const CStringDyn& dataName, const CStringDyn& indexName,
-                    uint8_t compressKeys, bool openBeforeResources);
+    bool CreatePair(const CStringDyn& dataName, const CStringDyn& indexName, uint8_t compressKeys,
+                    bool openBeforeResources);
     void CloseFiles(bool superfileToo);
     void SetKey(const CStringDyn& text);
     std::string KeyBytes() const;

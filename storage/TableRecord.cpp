@@ -6,7 +6,9 @@
 
 CTableRecord::~CTableRecord() = default;
 
-const char* CTableRecord::Data() { return nullptr; }
+const char* CTableRecord::Data() {
+    return nullptr;
+}
 
 char* CTableRecord::Buffer(uint32_t n) {
     if (buffer_ && capacity_ >= n) return buffer_.get();
@@ -23,9 +25,13 @@ char* CTableRecord::Buffer(uint32_t n) {
 
 void CTableRecord::SetEntry(CLexEntryHandle&) {}
 void CTableRecord::GetEntry(CLexEntryHandle&) {}
-uint16_t CTableRecord::Length() { return 0; }
+uint16_t CTableRecord::Length() {
+    return 0;
+}
 void CTableRecord::Clear() {}
-CStringDyn CTableRecord::KeyText() { return CStringDyn(); }
+CStringDyn CTableRecord::KeyText() {
+    return CStringDyn();
+}
 void CTableRecord::SetKeyText(const CStringDyn&) {}
 void CTableRecord::AfterRead() {}
 void CTableRecord::BeforeWrite() {}

@@ -18,7 +18,9 @@ const CTableResourceArray& EmptyTableResources() {
     return empty;
 }
 
-CTableResourceArray::CTableResourceArray(const CTableResourceArray& other) { Assign(other); }
+CTableResourceArray::CTableResourceArray(const CTableResourceArray& other) {
+    Assign(other);
+}
 
 CTableResourceArray& CTableResourceArray::operator=(const CTableResourceArray& other) {
     if (this != &other) Assign(other);
@@ -54,7 +56,9 @@ bool CTableResourceArray::Reserve(int n) {
     return true;
 }
 
-void CTableResourceArray::Add(const TTableResource& item) { SetAt(Count(), item); }
+void CTableResourceArray::Add(const TTableResource& item) {
+    SetAt(Count(), item);
+}
 
 void CTableResourceArray::SetAt(int index, const TTableResource& item) {
     if (index < 0) return;

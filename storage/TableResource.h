@@ -15,8 +15,7 @@ struct TTableResource {
     uint8_t required = 0;
 
     TTableResource() = default;
-    TTableResource(int32_t type, const CStringDyn& name, const CStringDyn& value,
-                   uint8_t required)
+    TTableResource(int32_t type, const CStringDyn& name, const CStringDyn& value, uint8_t required)
         : type(type), name(name), value(value), required(required) {}
 };
 

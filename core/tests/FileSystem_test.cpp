@@ -190,6 +190,15 @@ TEST_F(FileLayerTest, ArchivesOfTheBaseFolderAreAdded) {
     EXPECT_TRUE(FileExistsIn(kDirBase, "B.DAT"));
     EXPECT_TRUE(AddArchive("nothing-here.lex")); // no file: nothing to do
     EXPECT_EQ(ArchiveCount(), 2u);
+
+    // The shared folder's archives serve reads there.
+    dir.Write("Shared/s.lex", qztest::BuildArchive({{"S.DAT", "shared member"}}));
+    SetSharedDir((dir / "shared").c_str());
+    EXPECT_EQ(AddArchivesIn(kDirShared), 1);
+    auto f = OpenFileRead(kDirShared, "s.dat");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(ReadAll(*f), "shared member");
+    EXPECT_FALSE(OpenFileRead(kDirBase, "s.dat"));
 }
 
 TEST_F(FileLayerTest, FolderSearchGivesBareNames) {

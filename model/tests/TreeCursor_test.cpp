@@ -151,6 +151,14 @@ TEST_F(TreeCursorTest, InsertsAtEachState) {
     EXPECT_EQ(ChildNames(t.a), "a1,x");
     EXPECT_EQ(ChildNames(t.root), "a,b,a2,c");
 
+    // An ancestor of the place is refused and the cursor stays.
+    cursor.SetCurrent(t.a1);
+    cursor.Insert(t.a);
+    EXPECT_EQ(cursor.Status(), CTreeCursor::kBadMove);
+    EXPECT_TRUE(cursor.Current() == t.a1);
+    EXPECT_EQ(ChildNames(t.root), "a,b,a2,c");
+    cursor.SetCurrent(t.a2);
+
     CTreeCursor copy = cursor;
     EXPECT_TRUE(copy.Current() == t.a2);
     copy = CTreeCursor(t.root);

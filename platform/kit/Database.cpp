@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iterator>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,7 +117,8 @@ Database::~Database() {
     // A database inherited from a parent process is not this process's to
     // close: its connection and lock file belong to the parent.
     if (pid_ == getpid()) {
-        for (auto& entry : statements_) sqlite3_finalize(entry.second);
+        for (auto& entry : statements_)
+            sqlite3_finalize(entry.second);
         if (db_ != nullptr) {
             if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", 0, 0, 0);
             sqlite3_close_v2(db_);
@@ -126,9 +127,13 @@ Database::~Database() {
     }
 }
 
-bool Database::BelongsToThisProcess() const { return pid_ == getpid(); }
+bool Database::BelongsToThisProcess() const {
+    return pid_ == getpid();
+}
 
-void Database::SetBusyTimeout(int milliseconds) { busyTimeout = milliseconds < 0 ? 0 : milliseconds; }
+void Database::SetBusyTimeout(int milliseconds) {
+    busyTimeout = milliseconds < 0 ? 0 : milliseconds;
+}
 
 bool Database::SameFile(const std::string& a, const std::string& b) {
     FileId ia{}, ib{};
@@ -140,7 +145,8 @@ int Database::Open(const std::string& path, DatabaseKind kind, bool readOnly,
     out.reset();
     FileId id{};
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? FileNotFound : ReadFailed;
+    if (stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileNotFound : ReadFailed;
     if (!S_ISREG(st.st_mode)) return NotKitFile;
     id = {st.st_dev, st.st_ino};
 
@@ -220,7 +226,9 @@ int Database::Prepare(const char* sql, sqlite3_stmt*& stmt) {
     return Ok;
 }
 
-int Database::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+int Database::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
 
 int Database::CheckSchema(DatabaseKind kind) {
     sqlite3_stmt* stmt = nullptr;
@@ -508,8 +516,8 @@ int Database::UpdateResource(int64_t member, uint32_t type, uint32_t number,
     return sqlite3_changes(db_) == 0 ? ResourceNotFound : Ok;
 }
 
-int Database::ReadResource(int64_t member, uint32_t type, uint32_t number,
-                           const std::string& name, std::string& value) {
+int Database::ReadResource(int64_t member, uint32_t type, uint32_t number, const std::string& name,
+                           std::string& value) {
     value.clear();
     sqlite3_stmt* stmt = nullptr;
     int error = Prepare("SELECT value FROM resources WHERE member = ? AND type = ? AND "
@@ -589,7 +597,8 @@ void Database::CommitDone() {
     // Deleted records take their locks with them once the deletion lasts.
     std::vector<uint32_t> deleted;
     deleted.swap(deletedRecords_);
-    for (uint32_t position : deleted) ReleaseRecordLock(position);
+    for (uint32_t position : deleted)
+        ReleaseRecordLock(position);
 }
 
 int Database::LockRecord(uint32_t position, int holder) {

@@ -76,8 +76,8 @@ OpenFile* FindSuperfile(const std::string& superfile) {
     return sameFile;
 }
 
-void Install(int number, FileKind kind, std::shared_ptr<Database> db, int64_t member,
-             bool readOnly, const std::string& name) {
+void Install(int number, FileKind kind, std::shared_ptr<Database> db, int64_t member, bool readOnly,
+             const std::string& name) {
     OpenFile& file = GetState().files[static_cast<size_t>(number)];
     file.kind = kind;
     file.db = std::move(db);
@@ -152,7 +152,9 @@ int Start(int buffers, int files, int sectors) {
     return Ok;
 }
 
-bool IsStarted() { return GetState().started; }
+bool IsStarted() {
+    return GetState().started;
+}
 
 void Stop() {
     State& state = GetState();
@@ -162,7 +164,9 @@ void Stop() {
     state.started = false;
 }
 
-void SetBusyTimeout(int milliseconds) { Database::SetBusyTimeout(milliseconds); }
+void SetBusyTimeout(int milliseconds) {
+    Database::SetBusyTimeout(milliseconds);
+}
 
 int FreeFileNumber(int& error) {
     State& state = GetState();
@@ -231,7 +235,8 @@ int CloseFile(int number) {
     if (file.db && file.db->BelongsToThisProcess()) {
         file.db->UnlockAllRecords(number);
         // A file lock left behind by this number ends with it.
-        while (file.fileLocks > 0 && file.db->Unlock() == Ok) --file.fileLocks;
+        while (file.fileLocks > 0 && file.db->Unlock() == Ok)
+            --file.fileLocks;
     }
     file = OpenFile();
     return Ok;

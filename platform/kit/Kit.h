@@ -17,33 +17,33 @@ namespace kit {
 // Error numbers of the store.
 enum Error : int {
     Ok = 0,
-    KeyExists = 2,        // the key is in the index already
-    KeyNotInIndex = 4,    // the key to delete is not in the index
-    FileNotFound = 12,    // the file (or member) to open does not exist
-    NotKitFile = 13,      // not a file of the store, or not of the kind asked for
-    CorruptFile = 14,     // the database is damaged
-    CannotCreate = 16,    // the file cannot be created
-    FileExists = 18,      // the file (or member) to create exists
-    BadFileNumber = 22,   // number out of range, in use, not open, or of the wrong kind
-    BadKey = 28,          // a key of the wrong length
-    BadPosition = 29,     // position 0 or not a record of this file
-    BadLength = 33,       // a record longer than the format allows, or a short buffer
-    ReadFailed = 35,      // the database could not be read
-    WriteFailed = 37,     // the database could not be written
-    IndexFull = 39,       // no room for another key or record
-    NotLocked = 41,       // unlocking what this process does not hold
-    LockBusy = 42,        // another holder has the lock
-    ReadOnlyFile = 46,    // the file could only be opened for reading
-    FileNotOpen = 48,     // no file is open under that number
-    LockFailed = 86,      // the locking itself failed
-    NoRecord = 158,       // no record at the position
-    NoResources = 401,    // the file keeps no resources
+    KeyExists = 2,      // the key is in the index already
+    KeyNotInIndex = 4,  // the key to delete is not in the index
+    FileNotFound = 12,  // the file (or member) to open does not exist
+    NotKitFile = 13,    // not a file of the store, or not of the kind asked for
+    CorruptFile = 14,   // the database is damaged
+    CannotCreate = 16,  // the file cannot be created
+    FileExists = 18,    // the file (or member) to create exists
+    BadFileNumber = 22, // number out of range, in use, not open, or of the wrong kind
+    BadKey = 28,        // a key of the wrong length
+    BadPosition = 29,   // position 0 or not a record of this file
+    BadLength = 33,     // a record longer than the format allows, or a short buffer
+    ReadFailed = 35,    // the database could not be read
+    WriteFailed = 37,   // the database could not be written
+    IndexFull = 39,     // no room for another key or record
+    NotLocked = 41,     // unlocking what this process does not hold
+    LockBusy = 42,      // another holder has the lock
+    ReadOnlyFile = 46,  // the file could only be opened for reading
+    FileNotOpen = 48,   // no file is open under that number
+    LockFailed = 86,    // the locking itself failed
+    NoRecord = 158,     // no record at the position
+    NoResources = 401,  // the file keeps no resources
     BadResourceRequest = 403,
     ResourceExists = 405,
     ResourceNotFound = 408,
-    BadSuperfile = 413,   // the superfile of a member name is not open or not usable
-    NotStarted = 1001,    // the store was never started
-    NoFreeNumber = 1002,  // every file number is in use
+    BadSuperfile = 413,  // the superfile of a member name is not open or not usable
+    NotStarted = 1001,   // the store was never started
+    NoFreeNumber = 1002, // every file number is in use
 };
 
 // Length of every key of an index.

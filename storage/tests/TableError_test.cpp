@@ -65,10 +65,14 @@ TEST_F(TableErrorTest, EachCodeShowsItsMessage) {
 TEST_F(TableErrorTest, TextsComeFromTheStringResources) {
     SetTableStrings([](int id) -> CStringDyn {
         switch (id) {
-        case 19100: return "Diccionario";
-        case 19112: return "Error de base de datos (%).";
-        case 19113: return "No se encontr\xF3 el archivo.";
-        default: return "";
+        case 19100:
+            return "Diccionario";
+        case 19112:
+            return "Error de base de datos (%).";
+        case 19113:
+            return "No se encontr\xF3 el archivo.";
+        default:
+            return "";
         }
     });
     ShowTableError(0, 25);

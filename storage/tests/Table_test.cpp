@@ -1,6 +1,7 @@
 #include "storage/Table.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -59,8 +60,9 @@ protected:
         return std::make_unique<CTable>(Path("T.SUP"), Path("T.DAT"), Path("T.IDX"), &record,
                                         resources);
     }
-    std::unique_ptr<CTable> CreateTable(TextRecord& record, bool superfile,
-                                        const CTableResourceArray& resources = EmptyTableResources()) {
+    std::unique_ptr<CTable>
+    CreateTable(TextRecord& record, bool superfile,
+                const CTableResourceArray& resources = EmptyTableResources()) {
         auto table = Open(record, resources);
         EXPECT_EQ(table->TakeStatus(), TBL_FILE_NOT_FOUND);
         EXPECT_TRUE(table->Create(superfile ? Path("T.SUP") : CStringDyn(), Path("T.DAT"),
@@ -122,7 +124,8 @@ TEST_F(TableTest, OpensPlainFilesOrTheSuperfileMembers) {
         EXPECT_EQ(table->SuperfileNumber() >= 0, superfile);
         EXPECT_EQ(Get(*table, record, "KEY"), "stored");
         table.reset();
-        for (const char* name : {"T.SUP", "T.DAT", "T.IDX"}) std::filesystem::remove(dir_ / name);
+        for (const char* name : {"T.SUP", "T.DAT", "T.IDX"})
+            std::filesystem::remove(dir_ / name);
     }
 }
 
@@ -201,8 +204,7 @@ struct ResourceCase {
     int16_t status;
 };
 
-class TableResourceTest : public TableTest,
-                          public ::testing::WithParamInterface<ResourceCase> {};
+class TableResourceTest : public TableTest, public ::testing::WithParamInterface<ResourceCase> {};
 
 CTableResourceArray Resources(const char* version, uint8_t versionRequired, const char* desc,
                               const char* journal, uint8_t extraRequired) {
@@ -221,18 +223,22 @@ TEST_P(TableResourceTest, ResourcesAreCheckedOnOpen) {
         CTableResourceArray stored;
         stored.Add(TTableResource(66000, "version", "1.0", 1));
         stored.Add(TTableResource(66001, "desc", "My words", 1));
-        stored.Add(TTableResource(66002, "journal", "1", 0));
+        stored.Add(TTableResource(66002, "journal", "Yes", 0));
         CreateTable(record, true, stored);
     }
     auto table = Open(record, Resources(c.expectedVersion, c.versionRequired, c.expectedDesc,
                                         c.expectedJournal, c.extraRequired));
     EXPECT_EQ(table->Status(), c.status);
     EXPECT_EQ(table->IsOpen(), c.status == 0);
-    if (c.status == 0) {
+    if (c.status != 0) {
+        // A refused table keeps the resources as the owner gave them.
+        EXPECT_EQ(Text(table->ResourceValue(66000)), c.expectedVersion);
+        EXPECT_EQ(Text(table->ResourceValue(66001)), c.expectedDesc);
+    } else {
         // After the open every descriptor holds what the file holds.
         EXPECT_EQ(Text(table->ResourceValue(66000)), "1.0");
         EXPECT_EQ(Text(table->ResourceValue(66001)), "My words");
-        EXPECT_EQ(Text(table->ResourceValue(66002)), "1");
+        EXPECT_EQ(Text(table->ResourceValue(66002)), "Yes");
         EXPECT_EQ(Text(table->ResourceValue(66003)), "");
         EXPECT_EQ(Text(table->ResourceValue(12345)), "");
     }
@@ -241,13 +247,15 @@ TEST_P(TableResourceTest, ResourcesAreCheckedOnOpen) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TableResourceTest,
     ::testing::Values(
-        ResourceCase{"all match", "1.0", 1, "My words", "1", 0, 0},
+        ResourceCase{"all match", "1.0", 1, "My words", "Yes", 0, 0},
         ResourceCase{"empty expectations take any value", "", 1, "", "", 0, 0},
-        ResourceCase{"a different desc is accepted", "1.0", 1, "Other", "1", 0, 0},
-        ResourceCase{"another version", "2.0", 1, "My words", "1", 0, TBL_BAD_VERSION},
-        ResourceCase{"case counts", "1.0", 1, "My words", "1", 0, 0},
-        ResourceCase{"another value", "1.0", 1, "My words", "0", 0, TBL_BAD_RESOURCES},
-        ResourceCase{"missing required resource", "1.0", 1, "My words", "1", 1,
+        ResourceCase{"a different desc is accepted", "1.0", 1, "Other", "Yes", 0, 0},
+        ResourceCase{"another version", "2.0", 1, "My words", "Yes", 0, TBL_BAD_VERSION},
+        ResourceCase{"case counts", "1.0", 1, "My words", "yes", 0, TBL_BAD_RESOURCES},
+        ResourceCase{"another value", "1.0", 1, "My words", "No", 0, TBL_BAD_RESOURCES},
+        ResourceCase{"refused after a different desc", "1.0", 1, "Other", "No", 0,
+                     TBL_BAD_RESOURCES},
+        ResourceCase{"missing required resource", "1.0", 1, "My words", "Yes", 1,
                      TBL_BAD_RESOURCES}),
     [](const ::testing::TestParamInfo<ResourceCase>& info) {
         std::string name = info.param.what;
@@ -266,6 +274,36 @@ TEST_F(TableTest, AMissingVersionRefusesTheTable) {
     auto optional = Open(record, expected);
     EXPECT_EQ(optional->Status(), 0);
     EXPECT_EQ(Text(optional->ResourceValue(66000)), "1.0") << "a skipped resource keeps its value";
+}
+
+TEST_F(TableTest, ARequiredResourceThatCannotBeReadRefusesTheTable) {
+    TextRecord record;
+    CTableResourceArray stored;
+    stored.Add(TTableResource(66000, "version", "1.0", 1));
+    stored.Add(TTableResource(66002, "journal", "1", 0));
+    CreateTable(record, false, stored);
+    // Damage the file: its resources can no longer be read at all.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "T.DAT").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE resources", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    struct Case {
+        const char* what;
+        uint8_t versionRequired;
+        int16_t status;
+    } cases[] = {
+        {"the version check cannot be skipped", 1, TBL_BAD_VERSION},
+        {"optional resources are skipped", 0, 0},
+    };
+    for (const Case& c : cases) {
+        CTableResourceArray expected;
+        expected.Add(TTableResource(66000, "version", "2.0", c.versionRequired));
+        expected.Add(TTableResource(66002, "journal", "1", 0));
+        auto table = Open(record, expected);
+        EXPECT_EQ(table->Status(), c.status) << c.what;
+        EXPECT_EQ(table->IsOpen(), c.status == 0) << c.what;
+    }
 }
 
 TEST_F(TableTest, ResourcesAreRewritten) {
@@ -371,8 +409,12 @@ TEST_F(TableTest, SearchesPositionOnKeys) {
         table->Seek("CHERRY");
         uint32_t before = table->CurrentPosition();
         switch (c.op) {
-        case Seek: table->Seek(c.text); break;
-        case Find: table->Find(c.text); break;
+        case Seek:
+            table->Seek(c.text);
+            break;
+        case Find:
+            table->Find(c.text);
+            break;
         case FindNext:
             table->Find(c.text);
             table->Next();
@@ -381,8 +423,12 @@ TEST_F(TableTest, SearchesPositionOnKeys) {
             table->Find(c.text);
             table->Previous();
             break;
-        case First: table->First(); break;
-        case Last: table->Last(); break;
+        case First:
+            table->First();
+            break;
+        case Last:
+            table->Last();
+            break;
         }
         EXPECT_EQ(table->Status(), c.status) << c.op << " " << c.text;
         if (c.current != nullptr) {
@@ -413,8 +459,8 @@ TEST_F(TableTest, SearchesPositionOnKeys) {
     struct Near {
         int32_t n;
         const char* key;
-    } near[] = {{0, "APPLE"}, {1, "BANANA"}, {2, "CHERRY"}, {3, "\xC9TAGE"}, {4, "\xC9TAGE"}, {5, nullptr},
-                {-1, nullptr}};
+    } near[] = {{0, "APPLE"},    {1, "BANANA"}, {2, "CHERRY"}, {3, "\xC9TAGE"},
+                {4, "\xC9TAGE"}, {5, nullptr},  {-1, nullptr}};
     for (const Near& c : near) {
         CStringDyn key = table->KeyNearPosition(c.n);
         if (c.key == nullptr) {
@@ -563,7 +609,8 @@ TEST_F(TableTest, LocksNestAndOnlyTheOutermostReachesTheStore) {
 TEST_F(TableTest, RecordLocksAreSeenByAnotherProcess) {
     TextRecord record;
     auto table = CreateTable(record, false);
-    for (const char* key : {"ONE", "TWO", "THREE"}) Put(*table, record, key, key);
+    for (const char* key : {"ONE", "TWO", "THREE"})
+        Put(*table, record, key, key);
 
     // What another process gets when it locks a record for editing, and when
     // it replaces the record.

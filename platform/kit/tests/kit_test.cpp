@@ -77,7 +77,8 @@ TEST_F(KitTest, EverySearchIsAnsweredInUnsignedByteOrder) {
     int data = 0, index = 0;
     CreatePlain("S", data, index);
     // "\xE9" sorts above every ASCII letter in byte order.
-    for (const char* key : {"BETA", "DELTA", "FOXTROT", "\xE9T\xC9"}) Store(data, index, key, key);
+    for (const char* key : {"BETA", "DELTA", "FOXTROT", "\xE9T\xC9"})
+        Store(data, index, key, key);
 
     struct Case {
         kit::Search search;
@@ -129,7 +130,8 @@ TEST_F(KitTest, KeyAtPercentWalksTheIndexInOrder) {
     uint32_t position = 0;
     ASSERT_EQ(kit::KeyAtPercent(index, 50, found, position), kit::Ok);
     EXPECT_EQ(position, 0u) << "an empty index has no key";
-    for (char c = 'A'; c <= 'K'; ++c) Store(data, index, std::string(1, c), "x");
+    for (char c = 'A'; c <= 'K'; ++c)
+        Store(data, index, std::string(1, c), "x");
 
     struct Case {
         int percent;
@@ -240,7 +242,8 @@ TEST_F(KitTest, SuperfileHoldsNamedMembers) {
         int data = Number();
         // Member names compare without regard to case.
         std::string lower = m.data;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         ASSERT_EQ(kit::OpenDataFile(data, super + "!" + lower, kit::Mode::Shared), kit::Ok);
         int index = Number();
         ASSERT_EQ(kit::OpenIndexFile(index, super + "!" + m.index, data, kit::Mode::Shared),
@@ -270,7 +273,8 @@ TEST_F(KitTest, OpeningAndCreatingReportWhatWentWrong) {
         std::function<int()> call;
         int expected;
     } cases[] = {
-        {"missing file", [&] { return kit::OpenDataFile(Number(), Path("NONE.DAT"), kit::Mode::Shared); },
+        {"missing file",
+         [&] { return kit::OpenDataFile(Number(), Path("NONE.DAT"), kit::Mode::Shared); },
          kit::FileNotFound},
         {"not a database",
          [&] { return kit::OpenDataFile(Number(), Path("text.DAT"), kit::Mode::Shared); },
@@ -281,12 +285,12 @@ TEST_F(KitTest, OpeningAndCreatingReportWhatWentWrong) {
         {"superfile as plain file",
          [&] { return kit::OpenDataFile(Number(), Path("S.SUP"), kit::Mode::ReadOnly); },
          kit::NotKitFile},
-        {"existing file",
-         [&] { return kit::CreateDataFile(Number(), Path("PLAIN.DAT")); }, kit::FileExists},
+        {"existing file", [&] { return kit::CreateDataFile(Number(), Path("PLAIN.DAT")); },
+         kit::FileExists},
         {"existing superfile", [&] { return kit::CreateSuperfile(Number(), Path("S.SUP")); },
          kit::FileExists},
-        {"missing folder",
-         [&] { return kit::CreateDataFile(Number(), Path("none/X.DAT")); }, kit::CannotCreate},
+        {"missing folder", [&] { return kit::CreateDataFile(Number(), Path("none/X.DAT")); },
+         kit::CannotCreate},
         {"member of a superfile not open",
          [&] { return kit::CreateDataFile(Number(), Path("S.SUP") + "!X.DAT"); },
          kit::BadSuperfile},
@@ -297,7 +301,8 @@ TEST_F(KitTest, OpeningAndCreatingReportWhatWentWrong) {
          [&] { return kit::OpenIndexFile(Number(), Path("PLAIN.IDX"), 15, kit::Mode::Shared); },
          kit::BadFileNumber},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.call(), c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.call(), c.expected) << c.what;
     std::string bytes;
     uint32_t length = 0;
     EXPECT_EQ(kit::RecordLength(3, 1, length), kit::FileNotOpen);
@@ -382,7 +387,8 @@ TEST_F(KitTest, LocksAreSeenByAnotherProcess) {
             int file = kit::LockFile(number);
             if (record != kit::Ok && record != kit::LockBusy) return 98;
             if (file != kit::Ok && file != kit::LockBusy) return 97;
-            return (record == kit::LockBusy ? RecordBusy : 0) + (file == kit::LockBusy ? FileBusy : 0);
+            return (record == kit::LockBusy ? RecordBusy : 0) +
+                   (file == kit::LockBusy ? FileBusy : 0);
         });
     };
 

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +30,37 @@ TEST(TempDirTest, IsPrivateAndStable) {
     ASSERT_TRUE(f.Ok());
     os::CloseFile(f.handle);
     EXPECT_TRUE(os::RemoveFile(d + "/TEMP0001.$$$"));
+}
+
+TEST(TempDirTest, IsMadeWhereTheEnvironmentSaysAndRemovedAtExit) {
+    ScratchDir dir;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // A process of its own: its folder goes under the given TMPDIR and
+        // disappears, with a file in it, when the process exits.
+        close(fds[0]);
+        setenv("TMPDIR", dir.Path().c_str(), 1);
+        std::string d = os::PrivateTempDir();
+        os::OpenResult f = os::CreateExclusive(d + "/left.$$$");
+        if (f.Ok()) os::CloseFile(f.handle);
+        ssize_t n = write(fds[1], d.data(), d.size());
+        close(fds[1]);
+        std::exit(n == static_cast<ssize_t>(d.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string made;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) made.append(buf, n);
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (made.rfind(dir.Path() + "/", 0) != 0)
+        GTEST_SKIP() << "the folder was made before the test started";
+    EXPECT_FALSE(os::PathExists(made));
 }
 
 TEST(ModuleTest, LoadsOnlyByAbsolutePath) {
