@@ -1,3 +1,4 @@
+#include "lang/PofSTable.h"
 #include "model/NodePath.h"
 #include "model/NodeRef.h"
 
@@ -104,7 +105,8 @@ TEST(NodeRefTest, PrintsItsSelectors) {
     for (const auto& c : cases)
         EXPECT_STREQ(c.ref.ToText().Data(), c.text);
     // Translations of one part of speech print its name; codes of 24 and
-    // above print the name of code 0.
+    // above print the name of code 0. The engine fills the names at start-up.
+    LoadPofSNames(9);
     const std::string verbs = Ref(CNodePath(), 0, 0, 0, -3, 3).ToText().Data();
     EXPECT_EQ(verbs.rfind("Trans[", 0), 0u);
     EXPECT_EQ(verbs.substr(verbs.size() - 8), "].Source");
