@@ -1,5 +1,6 @@
 #include "core/FileSystem.h"
 
+#include "core/CodeConvert.h"
 #include "core/LexArchive.h"
 #include "core/TextReader.h"
 #include "core/WinFile.h"
@@ -49,6 +50,10 @@ CStringDyn FolderKey(const CStringDyn& path) {
 
 } // namespace
 
+std::string DiskName(const CStringDyn& name) { return Utf8FromWin1252(name); }
+
+CStringDyn FromDiskName(const std::string& name) { return StringDynFromUtf8(name); }
+
 CStringDyn WithTrailingSeparator(const CStringDyn& path) {
     std::string p = Text(path);
     if (p.empty() || os::IsSeparator(p.back())) return path;
@@ -74,7 +79,7 @@ int16_t InitFileSystem(const CStringDyn& base) {
     d[kDirPrevApp] = d[kDirApp];
     // Temporary files go to a folder of this process only, made on first use.
     std::string temp = os::PrivateTempDir();
-    d[kDirTemp] = temp.empty() ? WithTrailingSeparator(base) : CStringDyn((temp + "/").c_str());
+    d[kDirTemp] = temp.empty() ? WithTrailingSeparator(base) : FromDiskName(temp + "/");
     d[kDirBase] = WithTrailingSeparator(base);
     d[kDirApp] = d[kDirBase];
     d[kDirData] = CStringDyn();
@@ -102,7 +107,7 @@ namespace {
 enum class Fallback { kNone, kSameFolder, kAnyArchive };
 
 std::unique_ptr<CBinaryFile> FindMember(const CStringDyn& path, Fallback fallback) {
-    if (fallback == Fallback::kNone || os::PathExists(Text(path))) return nullptr;
+    if (fallback == Fallback::kNone || os::PathExists(DiskName(path))) return nullptr;
     CStringDyn folder = FolderKey(path);
     for (size_t i = 0; i < ArchiveCount(); ++i) {
         CLexArchive* archive = ArchiveAt(i);
@@ -192,14 +197,14 @@ bool DeleteFileIn(int kind, const CStringDyn& name) {
     CStringDyn path = name;
     MakeFilePath(kind, path);
     if (path.Length() == 0) return false;
-    return os::RemoveFile(Text(path));
+    return os::RemoveFile(DiskName(path));
 }
 
 bool FileExistsIn(int kind, const CStringDyn& name) {
     CStringDyn path = name;
     MakeFilePath(kind, path);
     if (path.Length() == 0) return false;
-    if (os::PathExists(Text(path))) return true;
+    if (os::PathExists(DiskName(path))) return true;
     if (kind != kDirBase) return false;
     // Member names are held in upper case; the request matches in any case,
     // as the disk test above does.
@@ -213,10 +218,10 @@ bool FileExistsIn(int kind, const CStringDyn& name) {
 }
 
 CStringDyn FileFindFirst(const CStringDyn& pattern) {
-    return CStringDyn(Search().First(Text(pattern)).c_str());
+    return FromDiskName(Search().First(DiskName(pattern)));
 }
 
-CStringDyn FileFindNext() { return CStringDyn(Search().Next().c_str()); }
+CStringDyn FileFindNext() { return FromDiskName(Search().Next()); }
 
 void FileFindClose() { Search().Close(); }
 

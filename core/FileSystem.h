@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/StreamBase.h"
 #include "core/StringDyn.h"
@@ -76,6 +77,10 @@ void CloseOldestFile();
 bool IsResourceLow();
 bool IsResourceStillLow();
 void ResourceCheckStartup();
+
+// File names are held in the Windows code table; on disk they are UTF-8.
+std::string DiskName(const CStringDyn& name);
+CStringDyn FromDiskName(const std::string& name);
 
 // The part of a path after its last separator ("\" or "/"), the whole path
 // when it has none; and the part before that separator, empty when none.

@@ -188,7 +188,7 @@ void CArchiveFile::Read(void* buffer, uint16_t count) {
 bool AddArchive(const CStringDyn& path) {
     CStringDyn full = path;
     MakeFilePath(kDirBase, full);
-    if (!os::IsRegularFile(full.Data())) return true;
+    if (!os::IsRegularFile(DiskName(full))) return true;
     auto archive = std::make_unique<CLexArchive>();
     archive->SetShareFlag(true);
     CStringDyn text1, text2;

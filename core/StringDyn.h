@@ -67,6 +67,12 @@ public:
     const char* c_str() const { return Data(); } // LOCAL HACK
     // The character at pos; NUL at or past the end.
     char operator[](uint16_t pos) const { return pos < Length() ? Data()[pos] : '\0'; }
+    // The character n places before the end (0 the last); a count reaching past
+    // the start gives the first character; NUL for an empty string.
+    char CharFromEnd(uint16_t n) const {
+        const uint16_t len = Length();
+        return len == 0 ? '\0' : Data()[n >= len ? 0 : len - 1 - n];
+    }
     // Replaces the character at pos (unsharing first); nothing at or past the end.
     void SetAt(uint16_t pos, char c);
 

@@ -61,7 +61,7 @@ void CTextReader::Delete() {
     if (m_file)
         m_file->Delete();
     else
-        os::RemoveFile(m_name.Data());
+        os::RemoveFile(DiskName(m_name));
 }
 
 void CTextReader::Seek(int32_t position) {

@@ -13,7 +13,7 @@ os::FileHandle CWinFile::OpenHandle(const CStringDyn& name, bool read, bool writ
                                     bool create) {
     // Sharing has no counterpart here: other processes may always open the file.
     (void)share;
-    os::OpenResult r = os::OpenFile(name.Data(), read || !write, write,
+    os::OpenResult r = os::OpenFile(DiskName(name), read || !write, write,
                                     create ? os::Disposition::kCreateAlways
                                            : os::Disposition::kOpenExisting);
     m_lastError = r.error;
@@ -74,7 +74,7 @@ void CWinFile::Close() {
 
 void CWinFile::Delete() {
     Close();
-    os::RemoveFile(m_name.Data());
+    os::RemoveFile(DiskName(m_name));
 }
 
 void CWinFile::Seek(int32_t position) {

@@ -129,12 +129,6 @@ bool IsVersion(const CStringDyn& name) {
 
 } // namespace
 
-CStringDyn CTableBase::ResourceValue(int32_t type) const {
-    for (int i = 0; i < resources_.Count(); ++i)
-        if (resources_.GetAt(i).type == type) return resources_.GetAt(i).value;
-    return CStringDyn();
-}
-
 int16_t CTable::Kit(int error) {
     kitError_ = static_cast<int16_t>(error);
     return kitError_;
@@ -261,7 +255,7 @@ CTable::OpenResult CTable::OpenFiles(const std::string& dataName, const std::str
 bool CTable::ReadResources() {
     if (resources_.Count() == 0) return true;
     uint32_t longest = 0;
-    for (int i = 0; i < resources_.Count(); ++i)
+    for (uint32_t i = 0; i < resources_.Count(); ++i)
         longest = std::max<uint32_t>(longest, resources_.GetAt(i).name.Length());
 
     // The record object lends its buffer for the resource records.
@@ -281,7 +275,7 @@ bool CTable::ReadResources() {
     // The values read go into a copy, so that a refused table keeps the
     // resources as its owner gave them.
     CTableResourceArray read(resources_);
-    for (int i = 0; i < read.Count(); ++i) {
+    for (uint32_t i = 0; i < read.Count(); ++i) {
         TTableResource item = read.GetAt(i);
         uint32_t length = 0;
         int error = Kit(kit::ReadResource(dataNumber_, static_cast<uint32_t>(item.type), 0,
@@ -395,7 +389,7 @@ bool CTable::CreatePair(const CStringDyn& dataName, const CStringDyn& indexName,
     indexNumber_ = index;
     open_ = openBeforeResources;
 
-    for (int i = 0; i < resources_.Count(); ++i) {
+    for (uint32_t i = 0; i < resources_.Count(); ++i) {
         const TTableResource& item = resources_.GetAt(i);
         kit::Resource resource{static_cast<uint32_t>(item.type), 0, ToStd(item.name),
                                ToStd(item.value)};
@@ -432,7 +426,7 @@ bool CTable::WriteResource(TTableResource resource) {
         return false;
     }
     // The table's list shows what the file now holds.
-    for (int i = 0; i < resources_.Count(); ++i) {
+    for (uint32_t i = 0; i < resources_.Count(); ++i) {
         TTableResource stored = resources_.GetAt(i);
         if (stored.type == resource.type && stored.name == resource.name) {
             stored.value = resource.value;

@@ -4,8 +4,8 @@
 // and afterwards the values stored in the file.
 
 #include <cstdint>
-#include <vector>
 
+#include "core/DynArray.h"
 #include "core/StringDyn.h"
 
 struct TTableResource {
@@ -19,38 +19,14 @@ struct TTableResource {
         : type(type), name(name), value(value), required(required) {}
 };
 
-// A growable list of resource descriptors: it grows to the needed size plus
-// 5; when memory runs out its status (and the outside status word, when
-// given) becomes 3000 and the items are dropped; an index out of range reads
-// a static empty descriptor.
-class CTableResourceArray {
+// The resource descriptors of a table: a growable array of the CDynArray
+// family (an index out of range reads the static empty descriptor).
+class CTableResourceArray : public CDynArray<TTableResource> {
 public:
-    explicit CTableResourceArray(int16_t* outsideStatus = nullptr)
-        : outsideStatus_(outsideStatus) {}
-    CTableResourceArray(const CTableResourceArray& other);
-    CTableResourceArray& operator=(const CTableResourceArray& other);
-
+    using CDynArray<TTableResource>::CDynArray;
+    using CDynArray<TTableResource>::operator=;
     // Drops the items and copies every item of the other list, with its status.
-    void Assign(const CTableResourceArray& other);
-    void Add(const TTableResource& item);
-    // Stores a copy at the index, raising the count to index + 1 when needed.
-    void SetAt(int index, const TTableResource& item);
-    const TTableResource& GetAt(int index) const;
-    // Room for n items.
-    bool Reserve(int n);
-    void RemoveAll();
-
-    int Count() const { return static_cast<int>(items_.size()); }
-    int Capacity() const { return static_cast<int>(items_.capacity()); }
-    int16_t Status() const { return status_; }
-    void SetStatus(int16_t status) { status_ = status; }
-
-private:
-    void OutOfMemory();
-
-    int16_t status_ = 0;
-    std::vector<TTableResource> items_;
-    int16_t* outsideStatus_ = nullptr;
+    void Assign(const CTableResourceArray& other) { *this = other; }
 };
 
 // The static empty descriptor and the static empty list (for the tables

@@ -4,6 +4,7 @@
 #include "core/WinFile.h"
 
 #include "core/tests/ArchiveWriter.h"
+#include "platform/os/File.h"
 #include "platform/os/TempDir.h"
 #include "platform/os/tests/ScratchDir.h"
 
@@ -107,6 +108,23 @@ TEST_F(FileLayerTest, CreatesWritesAndReopens) {
     EXPECT_FALSE(FileExistsIn(kDirBase, "NOTES.DAT"));
     EXPECT_FALSE(DeleteFileIn(kDirNone, ""));
     EXPECT_FALSE(FileExistsIn(kDirNone, ""));
+}
+
+TEST_F(FileLayerTest, NamesAreUtf8OnDisk) {
+    dir.Write("R\xC3\xA9sum\xC3\xA9.txt", "cv");
+    auto f = OpenFileRead(kDirBase, "R\xE9sum\xE9.txt");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(ReadAll(*f), "cv");
+    CStringDyn pattern("*.txt");
+    MakeFilePath(kDirBase, pattern);
+    EXPECT_EQ(S(FileFindFirst(pattern)), "R\xE9sum\xE9.txt");
+    FileFindClose();
+    auto g = CreateFileRW(kDirBase, "C\xF4te.dat");
+    ASSERT_TRUE(g);
+    g.reset();
+    EXPECT_TRUE(os::PathExists(dir / "C\xC3\xB4te.dat"));
+    EXPECT_TRUE(FileExistsIn(kDirBase, "C\xF4te.dat"));
+    EXPECT_TRUE(DeleteFileIn(kDirBase, "C\xF4te.dat"));
 }
 
 class ArchiveFallbackTest : public FileLayerTest {

@@ -37,6 +37,14 @@ TEST(StringDyn, ConstructionAndSharing) {
     d.SetAt(1, 'X');
     d.SetAt(3, 'Y'); // past the end: nothing
     EXPECT_EQ(S(d), "aXc");
+
+    struct FromEnd {
+        const char* text;
+        uint16_t n;
+        char expected;
+    } fromEnd[] = {{"abc", 0, 'c'}, {"abc", 2, 'a'}, {"abc", 9, 'a'}, {"", 0, '\0'}};
+    for (const FromEnd& c : fromEnd)
+        EXPECT_EQ(CStringDyn(c.text).CharFromEnd(c.n), c.expected) << c.text << c.n;
 }
 
 TEST(StringDyn, JoiningOperators) {

@@ -47,36 +47,28 @@ TEST(TableRecord, EncodingsBeyondSixteenBitsAreRefused) {
     }
 }
 
-TEST(TableResourceArray, GrowsAndAnswersAnEmptyDescriptorOutOfRange) {
-    int16_t outside = 0;
-    CTableResourceArray list(&outside);
-    EXPECT_EQ(list.Count(), 0);
+TEST(TableResourceArray, AnswersAnEmptyDescriptorOutOfRange) {
+    CTableResourceArray list;
     list.Add(TTableResource(66000, "version", "1", 1));
-    EXPECT_EQ(list.Capacity(), 6) << "grows to the needed size plus 5";
     list.SetAt(3, TTableResource(66003, "extra", "x", 0));
-    EXPECT_EQ(list.Count(), 4);
-    for (int index : {-1, 1, 4, 100}) {
-        const TTableResource& item = list.GetAt(index);
-        if (index == 1) continue; // a default descriptor stored by SetAt
+    EXPECT_EQ(list.Count(), 4u);
+    for (int index : {-1, 4, 100}) {
+        const TTableResource& item = list.GetAt(static_cast<uint32_t>(index));
         EXPECT_EQ(item.type, 0) << index;
         EXPECT_TRUE(item.name.IsEmpty()) << index;
         EXPECT_TRUE(item.value.IsEmpty()) << index;
         EXPECT_EQ(item.required, 0) << index;
     }
-    EXPECT_EQ(list.GetAt(3).type, 66003);
+    EXPECT_EQ(&EmptyTableResource(), &list.GetAt(100));
 
     CTableResourceArray copy;
     copy.Add(TTableResource(1, "old", "", 0));
     copy.Assign(list);
-    EXPECT_EQ(copy.Count(), 4);
+    EXPECT_EQ(copy.Count(), 4u);
     EXPECT_EQ(copy.GetAt(0).name, "version");
     EXPECT_EQ(copy.GetAt(0).required, 1);
-    copy.RemoveAll();
-    EXPECT_EQ(copy.Count(), 0);
-    EXPECT_EQ(copy.Capacity(), 0);
-    EXPECT_EQ(list.Count(), 4) << "the copy shares nothing with the list";
-    EXPECT_EQ(outside, 0);
-    EXPECT_EQ(EmptyTableResources().Count(), 0);
+    EXPECT_EQ(copy.GetAt(3).type, 66003);
+    EXPECT_EQ(EmptyTableResources().Count(), 0u);
 }
 
 } // namespace
