@@ -133,26 +133,16 @@ bool COptionDef::Read(CTextReader* reader) {
         return false;
     }
     if (TakeReaderError(reader, m_status)) return false;
-    if (NextLine(reader) != "optionName:") {
-        m_status = kBadFormat;
+    // A failure keeps the status of the part that failed, 1 when it has none.
+    auto fail = [&](uint16_t partStatus) {
+        m_status = partStatus ? partStatus : kBadFormat;
         return false;
-    }
-    if (!m_name.Read(reader)) {
-        m_status = m_name.Status() ? m_name.Status() : kBadFormat;
-        return false;
-    }
-    if (NextLine(reader) != "optionValues:") {
-        m_status = kBadFormat;
-        return false;
-    }
-    if (!m_values.Read(reader)) {
-        m_status = m_values.Status() ? m_values.Status() : kBadFormat;
-        return false;
-    }
-    if (NextLine(reader) != "defaultIndex:") {
-        m_status = kBadFormat;
-        return false;
-    }
+    };
+    if (NextLine(reader) != "optionName:") return fail(0);
+    if (!m_name.Read(reader)) return fail(m_name.Status());
+    if (NextLine(reader) != "optionValues:") return fail(0);
+    if (!m_values.Read(reader)) return fail(m_values.Status());
+    if (NextLine(reader) != "defaultIndex:") return fail(0);
     CStringDyn line = NextLine(reader);
     uint16_t comma;
     if (line.FindChar(',', comma)) {

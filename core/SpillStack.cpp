@@ -132,6 +132,10 @@ void CSpillStack::PopString(CStringDyn& text) {
     chars[length] = 0;
     if (m_error) return;
     text = CStringDyn(chars.get());
+    RemoveTop(start);
+}
+
+void CSpillStack::RemoveTop(uint32_t start) {
     m_top = start;
     if (m_top < m_windowBase) m_windowBase = m_top;
     m_fill = m_top - m_windowBase;
@@ -145,9 +149,7 @@ uint16_t CSpillStack::PopBytes(void* buffer, uint16_t maximum) {
     uint16_t copied = buffer ? std::min(length, maximum) : 0;
     CopyOut(start, copied, static_cast<uint8_t*>(buffer));
     if (m_error) return 0;
-    m_top = start;
-    if (m_top < m_windowBase) m_windowBase = m_top;
-    m_fill = m_top - m_windowBase;
+    RemoveTop(start);
     return copied;
 }
 

@@ -61,6 +61,8 @@ private:
     // backing store below the window and from the window above its base.
     void CopyOut(uint32_t position, uint32_t count, uint8_t* memory);
     void Store(const void* bytes, uint32_t count);
+    // The top item, which starts at `start`, leaves the stack.
+    void RemoveTop(uint32_t start);
 
     uint16_t m_error = 0;
     std::unique_ptr<uint8_t[]> m_window;

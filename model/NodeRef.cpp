@@ -2,10 +2,7 @@
 
 #include <cstdio>
 
-#if __has_include("lang/PofSTable.h")
 #include "lang/PofSTable.h"
-#define QZ_POFS_NAMES 1
-#endif
 
 namespace {
 
@@ -35,15 +32,7 @@ void AppendIndexed(CStringDyn& text, const char* name, int16_t index) {
 
 // The long name of a part of speech; codes of 24 and above read as 0.
 CStringDyn PofSName(uint8_t code) {
-    if (code >= 24)
-        code = 0;
-#ifdef QZ_POFS_NAMES
-    return GetPofSName(code);
-#else
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%u", unsigned(code));
-    return CStringDyn(buffer);
-#endif
+    return GetPofSName(code < 24 ? code : 0);
 }
 
 void Put16(std::vector<uint8_t>& bytes, int16_t value) {

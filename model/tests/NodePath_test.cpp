@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lang/PofSTable.h"
+
 
 namespace {
 
@@ -105,13 +107,12 @@ TEST(NodeRefTest, PrintsItsSelectors) {
         EXPECT_STREQ(c.ref.ToText().Data(), c.text);
     // Translations of one part of speech print its name; codes of 24 and
     // above print the name of code 0.
-    const std::string verbs = Ref(CNodePath(), 0, 0, 0, -3, 3).ToText().Data();
-    EXPECT_EQ(verbs.rfind("Trans[", 0), 0u);
-    EXPECT_EQ(verbs.substr(verbs.size() - 8), "].Source");
-    EXPECT_GT(verbs.size(), 14u);
-    EXPECT_STREQ(Ref(CNodePath(), 0, 0, 0, -3, 30).ToText().Data(),
-                 Ref(CNodePath(), 0, 0, 0, -3, 0).ToText().Data());
-    EXPECT_STRNE(verbs.c_str(), Ref(CNodePath(), 0, 0, 0, -3, 0).ToText().Data());
+    const std::string verb = GetPofSName(3).Data();
+    const std::string first = GetPofSName(0).Data();
+    EXPECT_EQ(std::string(Ref(CNodePath(), 0, 0, 0, -3, 3).ToText().Data()),
+              "Trans[" + verb + "].Source");
+    EXPECT_EQ(std::string(Ref(CNodePath(), 0, 0, 0, -3, 30).ToText().Data()),
+              "Trans[" + first + "].Source");
 }
 
 TEST(NodeRefTest, ByteFormRoundTrips) {
