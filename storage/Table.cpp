@@ -527,7 +527,13 @@ void CTable::ReadCurrent() {
     // Decoders may rely on a NUL after the bytes.
     buffer[got] = '\0';
     buffer[got + 1] = '\0';
+    record_->SetReadLength(got);
     record_->AfterRead();
+    // A record object that finds its bytes damaged refuses them.
+    if (record_->Status() != 0) {
+        status_ = record_->TakeStatus();
+        return;
+    }
     currentKey_ = Trimmed(record_->KeyText());
 }
 
@@ -557,6 +563,7 @@ void CTable::Write() {
         return;
     }
     if (!Lock()) return;
+    if (RefuseReadOnly()) return;
     // Replacing is one step: when any part fails, the old record stays.
     if (Kit(kit::BeginAtomic(dataNumber_)) != kit::Ok) {
         status_ = LockStatus(kitError_, TBL_DATA_ALREADY_LOCKED);
@@ -650,6 +657,7 @@ void CTable::Write() {
 void CTable::Delete() {
     status_ = 0;
     if (!Lock()) return;
+    if (RefuseReadOnly()) return;
     CStringDyn key = record_ != nullptr ? record_->KeyText() : CStringDyn();
     if (key.Length() > KeyLength) {
         status_ = TBL_BAD_DELETE_PARAMETERS;
@@ -708,6 +716,15 @@ void CTable::Delete() {
     bool keep = status_ == 0;
     if (Kit(kit::EndAtomic(dataNumber_, keep)) != kit::Ok && keep) status_ = TBL_WRITE_ERROR;
     Unlock();
+}
+
+// A table opened read-only is never changed: the write fails as a whole,
+// before any record is locked or removed.
+bool CTable::RefuseReadOnly() {
+    if (!readOnly_) return false;
+    status_ = TBL_WRITE_ERROR;
+    Unlock();
+    return true;
 }
 
 void CTable::SetKey(const CStringDyn& text) {

@@ -80,6 +80,7 @@ private:
     bool CreatePair(const CStringDyn& dataName, const CStringDyn& indexName, uint8_t compressKeys,
                     bool openBeforeResources);
     void CloseFiles(bool superfileToo);
+    bool RefuseReadOnly();
     void SetKey(const CStringDyn& text);
     std::string KeyBytes() const;
     // Runs one search from the key buffer; false when no key was found.

@@ -83,6 +83,41 @@ TEST(MdfWriter, LongDocumentTagReachesTheSinkInPieces) {
     EXPECT_EQ(sink.m_pieces[5], "<dc0l1>");
 }
 
+TEST(MdfSink, WritesTablesTagsAndCharacters) {
+    CMdfFontTable fonts;
+    fonts.FindOrAdd(CMdfFont(CStringDyn("Arial"), CStringDyn(""), 20, CStringDyn("")));
+    fonts.FindOrAdd(CMdfFont(CStringDyn("Symbol"), CStringDyn(""), 24, CStringDyn("")));
+    CMdfTagList tags;
+    tags.ParseText(CStringDyn("<ca1l1><cb1l0>"));
+    CStringSink sink;
+    EXPECT_EQ(sink.WriteFontTable(fonts), 0);
+    EXPECT_EQ(sink.WriteTags(tags), 0);
+    EXPECT_EQ(sink.WriteChar('x'), 0);
+    EXPECT_EQ(sink.Text(), "<dh0n4097s\"Symbol\"s\"\"n0024s\"\">"
+                           "<dh0n4096s\"Arial\"s\"\"n0020s\"\"><ca1l1><cb1l0>x");
+    EXPECT_EQ(sink.Status(), 0);
+}
+
+TEST(MdfDocument, FileInThePrivateFolder) {
+    {
+        CMdfDocument doc(CStringDyn("mdffile.$$$"));
+        ASSERT_EQ(doc.Status(), 0);
+        doc.WriteString(CStringDyn("<pa1n1024>Hi"));
+    }
+    EXPECT_EQ(ReadBytes(TempDir() / "mdffile.$$$"), "<pa1n1024>Hi");
+    {
+        // A second export of the process replaces the first one's file.
+        CMdfDocument doc(CStringDyn("mdffile.$$$"));
+        ASSERT_EQ(doc.Status(), 0);
+        doc.WriteChar('x');
+    }
+    EXPECT_EQ(ReadBytes(TempDir() / "mdffile.$$$"), "x");
+    fs::remove(TempDir() / "mdffile.$$$");
+    CMdfDocument nowhere(CStringDyn("/nonexistent-folder/out.mdf"));
+    EXPECT_EQ(nowhere.Status(), 3);
+    nowhere.WriteChar('x'); // writes nothing, does not crash
+}
+
 TEST(TempStore, FilesLiveInThePrivateFolderAndGoWithTheStore) {
     std::string indexName, dataName;
     {

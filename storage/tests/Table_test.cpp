@@ -186,7 +186,16 @@ TEST_F(TableTest, AFileWithoutWriteAccessOpensReadOnly) {
             r.text = "refused";
             table->Write();
             if (table->Status() != TBL_WRITE_ERROR) return 5;
-            return Get(*table, r, "NEW") == "<status 3>" ? 0 : 6;
+            if (Get(*table, r, "NEW") != "<status 3>") return 6;
+            // Replacing and deleting fail the same way and keep the record.
+            r.key = "KEY";
+            r.text = "replaced";
+            table->Write();
+            if (table->Status() != TBL_WRITE_ERROR || table->LockDepth() != 0) return 7;
+            table->Find("KEY");
+            table->Delete();
+            if (table->Status() != TBL_WRITE_ERROR) return 8;
+            return Get(*table, r, "KEY") == "kept" ? 0 : 9;
         });
         EXPECT_EQ(code, 0);
         for (const char* name : {"T.SUP", "T.DAT", "T.IDX", "T.SUP-locks", "T.DAT-locks"})
