@@ -1,14 +1,17 @@
 #pragma once
 
-#include <cstdint>
+#include "model/WordHandle.h"
 
-// Handle of a literal word, the Source and Target words of translation
-// units. Only what the parse-tree nodes need so far: an empty handle.
-class CLiteralWordHandle {
+// A handle whose default body is a literal word: the Source and Target words
+// of translation units.
+class CLiteralWordHandle : public CPlainWordHandle {
 public:
     CLiteralWordHandle() = default;
-    int16_t Status() const { return m_status; }
+    CLiteralWordHandle(const CLiteralWordHandle&) = default;
+    CLiteralWordHandle& operator=(const CLiteralWordHandle&) = default;
+    ~CLiteralWordHandle() override = default;
 
-private:
-    int16_t m_status = 0;
+    CWordBody* CreateBody() const override;
+    // The names of the forms the word's morph mask fits, joined by ", ".
+    virtual CStringDyn FormText() const;
 };

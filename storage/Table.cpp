@@ -527,7 +527,13 @@ void CTable::ReadCurrent() {
     // Decoders may rely on a NUL after the bytes.
     buffer[got] = '\0';
     buffer[got + 1] = '\0';
+    record_->SetReadLength(got);
     record_->AfterRead();
+    // A record object that finds its bytes damaged refuses them.
+    if (record_->Status() != 0) {
+        status_ = record_->TakeStatus();
+        return;
+    }
     currentKey_ = Trimmed(record_->KeyText());
 }
 

@@ -48,6 +48,10 @@ public:
     int16_t TakeStatus();
     void SetStatus(int16_t status) { status_ = status; }
     uint32_t Capacity() const { return capacity_; }
+    // The number of bytes the last read put into the buffer; the table sets
+    // it before AfterRead, so that a decoder never reads past the record.
+    uint32_t ReadLength() const { return readLength_; }
+    void SetReadLength(uint32_t n) { readLength_ = n; }
 
 protected:
     // For BeforeWrite: the 16-bit length of an encoding of n bytes. A longer
@@ -60,4 +64,5 @@ private:
     int16_t status_ = 0;
     std::unique_ptr<char[]> buffer_;
     uint32_t capacity_ = 0;
+    uint32_t readLength_ = 0;
 };

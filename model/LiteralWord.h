@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/PlainWord.h"
+
+// The word of either side of a translation unit: a plain word with an
+// attribute table and two more masks, the agreement and the person mask.
+class CLiteralWord : public CPlainWord {
+public:
+    CLiteralWord() { m_formCode = 0; }
+    CLiteralWord& operator=(const CLiteralWord&) = delete;
+    ~CLiteralWord() override = default;
+
+    CWordBody* Clone() const override;
+
+    CAttrTable& AttrTableRef() override { return m_table; }
+    CMorphMask& MorphMask2Ref() override { return m_agreement; }
+    CMorphMask& MorphMask3Ref() override { return m_person; }
+
+    bool Test(const TAttrQuery& query) override;
+    bool MorphQuery(const TAttrQuery& query) override;
+    void AssignFrom(const CStringDyn& text, CWordBody* other, uint8_t flag,
+                    int32_t language) override;
+    void SetLiteral(const CStringDyn& text, uint8_t pofs, uint16_t flags,
+                    int32_t language) override;
+    void CollectLiteral(CStringList& list) override;
+    CStringDyn FormText() const override;
+
+protected:
+    CLiteralWord(const CLiteralWord& other) = default;
+
+private:
+    CAttrTable m_table;
+    CMorphMask m_agreement{0};
+    CMorphMask m_person{0};
+};

@@ -1,0 +1,166 @@
+#include "storage/RuleRecords.h"
+
+#include <cstring>
+
+#include "storage/TableError.h"
+
+namespace {
+
+// Reads the bytes of one record, never past its length.
+class CRecordReader {
+public:
+    CRecordReader(const char* bytes, uint32_t length) : bytes_(bytes), length_(length) {}
+
+    bool Short(int16_t& value) {
+        if (at_ > length_ || length_ - at_ < 2) return false;
+        auto b = reinterpret_cast<const unsigned char*>(bytes_ + at_);
+        value = static_cast<int16_t>(b[0] | (b[1] << 8));
+        at_ += 2;
+        return true;
+    }
+    // A text up to its NUL, which must lie inside the record.
+    bool Text(CStringDyn& text) {
+        if (at_ >= length_) return false;
+        const void* end = std::memchr(bytes_ + at_, '\0', length_ - at_);
+        if (end == nullptr) return false;
+        std::size_t n = static_cast<const char*>(end) - (bytes_ + at_);
+        if (n > CStringDyn::MaxLength) return false;
+        text = CStringDyn::FromBytes(bytes_ + at_, n);
+        at_ += static_cast<uint32_t>(n) + 1;
+        return true;
+    }
+    bool Block(uint16_t n, CBlockDyn& block) {
+        if (at_ > length_ || length_ - at_ < n || n > BlockMaxCapacity) return false;
+        block = n == 0 ? CBlockDyn() : CBlockDyn(bytes_ + at_, n);
+        at_ += n;
+        return true;
+    }
+
+private:
+    const char* bytes_;
+    uint32_t length_;
+    uint32_t at_ = 0;
+};
+
+// Writes the bytes of one record into a buffer of the computed length.
+class CRecordWriter {
+public:
+    explicit CRecordWriter(char* bytes) : bytes_(bytes) {}
+
+    void Short(uint16_t value) {
+        bytes_[at_++] = static_cast<char>(value & 0xFF);
+        bytes_[at_++] = static_cast<char>(value >> 8);
+    }
+    void Text(const CStringDyn& text) {
+        std::memcpy(bytes_ + at_, text.Data(), text.Length());
+        at_ += text.Length();
+        bytes_[at_++] = '\0';
+    }
+    void Block(const CBlockDyn& block) {
+        if (block.Length() > 0) std::memcpy(bytes_ + at_, block.Data(), block.Length());
+        at_ += block.Length();
+    }
+
+private:
+    char* bytes_;
+    std::size_t at_ = 0;
+};
+
+} // namespace
+
+char* CRuleRecordBase::EncodingBuffer(std::size_t n) {
+    if (!FitLength(n, length_)) return nullptr;
+    char* buffer = Buffer(length_);
+    if (buffer == nullptr) length_ = 0;
+    return buffer;
+}
+
+void CRuleRecordBase::Damaged() {
+    Clear();
+    SetStatus(TBL_CORRUPT_FILE);
+}
+
+void CRuleGroupRecord::BeforeWrite() {
+    char* buffer = EncodingBuffer(std::size_t(text.Length()) + 1);
+    if (buffer == nullptr || Status() != 0) return;
+    CRecordWriter(buffer).Text(text);
+}
+
+void CRuleGroupRecord::AfterRead() {
+    CRecordReader reader(Buffer(0), ReadLength());
+    if (!reader.Text(text)) Damaged();
+}
+
+void CRuleSetRecord::BeforeWrite() {
+    char* buffer = EncodingBuffer(std::size_t(group.Length()) + source.Length() + 4);
+    if (buffer == nullptr || Status() != 0) return;
+    CRecordWriter writer(buffer);
+    writer.Short(static_cast<uint16_t>(kind));
+    writer.Text(group);
+    writer.Text(source);
+}
+
+void CRuleSetRecord::AfterRead() {
+    CRecordReader reader(Buffer(0), ReadLength());
+    if (!reader.Short(kind) || !reader.Text(group) || !reader.Text(source)) Damaged();
+}
+
+void CRuleCodeRecord::BeforeWrite() {
+    char* buffer = EncodingBuffer(std::size_t(group.Length()) + code.Length() + 7);
+    if (buffer == nullptr || Status() != 0) return;
+    CRecordWriter writer(buffer);
+    writer.Short(static_cast<uint16_t>(kind));
+    writer.Short(state);
+    writer.Text(group);
+    writer.Short(code.Length());
+    writer.Block(code);
+}
+
+void CRuleCodeRecord::AfterRead() {
+    CRecordReader reader(Buffer(0), ReadLength());
+    int16_t rawState = 0;
+    int16_t size = 0;
+    if (!reader.Short(kind) || !reader.Short(rawState) || !reader.Text(group) ||
+        !reader.Short(size) || !reader.Block(static_cast<uint16_t>(size), code)) {
+        Damaged();
+        return;
+    }
+    state = static_cast<uint16_t>(rawState);
+}
+
+void CKeyListRecord::BeforeWrite() {
+    std::size_t n = 2;
+    for (uint32_t i = 0; i < items.Count(); ++i)
+        n += std::size_t(items.At(i).text.Length()) + 3;
+    // The count is 16-bit: more items than it can hold cannot be stored.
+    if (items.Count() > 0xFFFF) n = MaxLength + 1;
+    char* buffer = EncodingBuffer(n);
+    if (buffer == nullptr || Status() != 0) return;
+    CRecordWriter writer(buffer);
+    writer.Short(static_cast<uint16_t>(items.Count()));
+    for (uint32_t i = 0; i < items.Count(); ++i) {
+        writer.Short(static_cast<uint16_t>(items.At(i).number));
+        writer.Text(items.At(i).text);
+    }
+}
+
+void CKeyListRecord::AfterRead() {
+    CRecordReader reader(Buffer(0), ReadLength());
+    int16_t count = 0;
+    if (!reader.Short(count)) {
+        Damaged();
+        return;
+    }
+    for (uint16_t i = 0; i < static_cast<uint16_t>(count); ++i) {
+        TNumberedString item;
+        if (!reader.Short(item.number) || !reader.Text(item.text)) {
+            Damaged();
+            return;
+        }
+        items.Add(item);
+    }
+    if (items.GetStatus() != 0) {
+        Clear();
+        SetStatus(TBL_MEMORY);
+    }
+}

@@ -1,0 +1,136 @@
+#pragma once
+// The rules store kept in one rules file: a superfile (base name + ".RUL")
+// holding four tables, for rule groups (".RGD"/".RGI"), rule sets
+// (".RSD"/".RSI"), compiled code (".RBD"/".RBI") and key lists
+// (".RKD"/".RKI"). The file is looked for in the base folder, then in the
+// shared folder; when it is in neither, the first AddRuleGroup creates it
+// in the base folder.
+//
+// Each operation runs inside a lock of the table it uses, so that other
+// processes that share the file see it whole.
+
+#include <cstdint>
+#include <memory>
+
+#include "storage/RuleRecords.h"
+#include "storage/RuleStore.h"
+#include "storage/Table.h"
+#include "storage/TableResource.h"
+
+// The value of the "version" resource of every rules file.
+constexpr const char* RulesFileVersion = "Quorvanta Linguistic Rules Version CT1.01";
+// Resource types of a rules file's group table.
+constexpr int32_t RulesVersionResource = 66000;
+constexpr int32_t RulesModifiableResource = 66001;
+
+// The resource descriptors of a rules file: "version" and "modifiable".
+const CTableResourceArray& RulesFileResources();
+
+class CRulesFile : public CRuleStore {
+public:
+    // Opens the rules file of a base name (two language letters and "GEN" or
+    // "USER"); IsOpen and the error tell how it went.
+    CRulesFile(const CStringDyn& baseName, int32_t sourceLanguage, int32_t targetLanguage);
+    ~CRulesFile() override;
+
+    int32_t ChangeCount() override { return changeCount_; }
+
+    int32_t AddRuleGroup(CStringDyn group, CStringDyn text) override;
+    int32_t DeleteRuleGroup(CStringDyn group) override;
+    CStringDyn FirstRuleGroup() override;
+    CStringDyn NextRuleGroup(CStringDyn group) override;
+    CStringDyn RuleGroupText(CStringDyn group) override;
+    bool HasRuleGroup(CStringDyn group) override;
+
+    bool HasRuleSet(CStringDyn name) override;
+    CStringDyn RuleSetSource(CStringDyn name) override;
+    int32_t SetRuleSetSource(CStringDyn name, CStringDyn source) override;
+    CStringDyn RuleSetGroup(CStringDyn name) override;
+    int32_t UnlockRuleSet(CStringDyn name) override;
+    int32_t LockRuleSet(CStringDyn name) override;
+    CStringDyn FirstRuleSet(CStringDyn group) override;
+    CStringDyn NextRuleSet(CStringDyn group, CStringDyn name) override;
+    int32_t AddRuleSet(CStringDyn group, CStringDyn name, CStringDyn source,
+                       int16_t kind) override;
+    int32_t AddRuleSetLocked(CStringDyn group, CStringDyn name, CStringDyn source,
+                             int16_t kind) override;
+    int16_t DeleteRuleSet(CStringDyn name) override;
+
+    int32_t CompileRuleSet(CStringDyn name, uint8_t debug) override;
+    int32_t CompileSource(CStringDyn name, CStringDyn source, int32_t debug) override;
+    CStringDyn CompileMessage() override { return message_; }
+    uint16_t CompileErrorPosition() override { return position_; }
+    uint16_t CodeState(CStringDyn name) override;
+    int32_t DeleteCode(CStringDyn name) override;
+    bool AllCompiled() override;
+    CBlockDyn RuleSetCode(CStringDyn name) override;
+    int32_t RuleSetKind(CStringDyn name) override;
+    int32_t SetRuleSetKind(CStringDyn name, int16_t kind) override;
+    int32_t UpdateRuleSet(CStringDyn group, CStringDyn name, CStringDyn source,
+                          int16_t kind) override;
+
+    CStringDyn FirstKeyList() override;
+    CStringDyn NextKeyList(CStringDyn keyList) override;
+    CStringDyn FirstKeyListOfGroup(CStringDyn group) override;
+    CStringDyn NextKeyListOfGroup(CStringDyn group, CStringDyn keyList) override;
+    CStringDyn FirstKeyListWith(CStringDyn item) override;
+    CStringDyn NextKeyListWith(CStringDyn item, CStringDyn keyList) override;
+    CStringDyn FirstKeyListItem(CStringDyn keyList) override;
+    CStringDyn NextKeyListItem(CStringDyn keyList, CStringDyn item) override;
+    CNumberedStringArray KeyList(CStringDyn keyList) override;
+    int16_t KeyListItemNumber(CStringDyn item, CStringDyn keyList) override;
+    int16_t AddKeyListItem(CStringDyn item, CStringDyn keyList, int16_t number) override;
+    int16_t RemoveKeyListItem(CStringDyn item, CStringDyn keyList) override;
+    int32_t RemoveFromAllKeyLists(CStringDyn item) override;
+    CStringDyn NewKeyListName() override;
+
+    bool IsOpen() override;
+    bool IsModifiable() override;
+
+    // The path of the file without its extension.
+    const CStringDyn& Path() const { return path_; }
+
+private:
+    enum class ItemTest { Group, Text };
+
+    void Open(const CStringDyn& baseName);
+    void OpenGroupTable();
+    void Create();
+    // The lock bracket around an operation on one table.
+    bool Begin(CTable* table);
+    void End(CTable* table);
+    void Take(CTable* table) { SetError(table->TakeStatus()); }
+    void TakeFailure(CTable* table);
+    void Absorb();
+    bool Found(CTable* table, const CStringDyn& name) const;
+    bool NameFits(const CStringDyn& name);
+    void Write(CTable* table);
+    void Delete(CTable* table);
+    CStringDyn FirstKey(CTable* table);
+    CStringDyn NextKey(CTable* table, const CStringDyn& key);
+    CStringDyn RuleSetField(const CStringDyn& name, bool source);
+    CStringDyn ScanRuleSets(const CStringDyn& group, bool fromCurrent);
+    int32_t ReplaceSource(const CStringDyn& name, const CStringDyn& source, const int16_t* kind);
+    int32_t AddSet(const CStringDyn& group, const CStringDyn& name, const CStringDyn& source,
+                   int16_t kind, bool lock);
+    int32_t RecordLockStep(const CStringDyn& name, bool lock);
+    int32_t Compile(const CStringDyn& name, const CStringDyn* source, bool debug);
+    bool StoreCode(const CStringDyn& name, const CBlockDyn& code, const CStringDyn& group,
+                   int16_t kind, uint16_t state);
+    CStringDyn ScanKeyLists(const CStringDyn* after, ItemTest test, const CStringDyn& value);
+    bool LoadKeyList(const CStringDyn& keyList);
+
+    // The records outlive the tables that use them.
+    CRuleGroupRecord groupRecord_;
+    CRuleSetRecord setRecord_;
+    CRuleCodeRecord codeRecord_;
+    CKeyListRecord listRecord_;
+    std::unique_ptr<CTable> groups_;
+    std::unique_ptr<CTable> sets_;
+    std::unique_ptr<CTable> code_;
+    std::unique_ptr<CTable> lists_;
+    CStringDyn path_;
+    CStringDyn message_;
+    uint16_t position_ = 0;
+    int32_t changeCount_ = 0;
+};

@@ -1,0 +1,437 @@
+#include "storage/RulesFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "storage/CompileRule.h"
+#include "storage/TableError.h"
+#include "storage/tests/RulesFixture.h"
+
+namespace {
+
+class RulesFileTest : public RulesFolderTest {
+protected:
+    std::unique_ptr<CRulesFile> Open(const char* base = "ESGEN") {
+        return std::make_unique<CRulesFile>(base, 1000, 1001);
+    }
+    // A file with groups A and C, rule sets a1, a2 (group A) and c1 (group C).
+    std::unique_ptr<CRulesFile> Populated() {
+        auto file = Open();
+        EXPECT_EQ(file->AddRuleGroup("C", "group c"), 0);
+        EXPECT_EQ(file->AddRuleGroup("A", "group a"), 0);
+        EXPECT_EQ(file->AddRuleSet("A", "a2", "source a2", 2), 0);
+        EXPECT_EQ(file->AddRuleSet("C", "c1", "source c1", 3), 0);
+        EXPECT_EQ(file->AddRuleSet("A", "a1", "source a1", 1), 0);
+        return file;
+    }
+};
+
+TEST_F(RulesFileTest, MissingFileIsCreatedByTheFirstGroup) {
+    auto file = Open();
+    EXPECT_FALSE(file->IsOpen());
+    EXPECT_EQ(file->GetError(), 0);
+    EXPECT_TRUE(file->IsModifiable());
+    // Reads find nothing; enumerations end without an error.
+    EXPECT_EQ(file->FirstRuleGroup(), "");
+    EXPECT_EQ(file->TakeError(), 0);
+    EXPECT_EQ(file->FirstKeyList(), "");
+    EXPECT_EQ(file->TakeError(), 0);
+    EXPECT_FALSE(file->HasRuleSet("r"));
+    EXPECT_EQ(file->TakeError(), 0);
+    EXPECT_EQ(file->RuleSetSource("r"), "");
+    EXPECT_EQ(file->TakeError(), TBL_RECNOTFOUND);
+    EXPECT_EQ(file->CodeState("r"), RuleCodeNone);
+    EXPECT_FALSE(std::filesystem::exists(InBase("ESGEN.RUL")));
+
+    EXPECT_EQ(file->AddRuleGroup("G", "text"), 0);
+    EXPECT_TRUE(file->IsOpen());
+    EXPECT_TRUE(std::filesystem::exists(InBase("ESGEN.RUL")));
+    EXPECT_EQ(file->AddRuleSet("G", "r", "src", 4), 0);
+    file.reset();
+
+    file = Open();
+    ASSERT_TRUE(file->IsOpen());
+    EXPECT_EQ(file->GetError(), 0);
+    EXPECT_EQ(file->ChangeCount(), 0);
+    EXPECT_EQ(file->RuleGroupText("G"), "text");
+    EXPECT_EQ(file->RuleSetSource("r"), "src");
+    EXPECT_TRUE(file->IsModifiable());
+}
+
+TEST_F(RulesFileTest, FileIsFoundInTheBaseFolderBeforeTheSharedFolder) {
+    struct Case {
+        bool inBase;
+        bool inShared;
+        const char* expectedText;
+    } cases[] = {{false, true, "shared"}, {true, true, "base"}, {true, false, "base"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectedText);
+        std::filesystem::remove_all(base_);
+        std::filesystem::remove_all(shared_);
+        std::filesystem::create_directories(base_);
+        std::filesystem::create_directories(shared_);
+        if (c.inBase) MakeFile(InBase("FIGEN"), "G", "base");
+        if (c.inShared) MakeFile(InShared("FIGEN"), "G", "shared");
+        auto file = Open("FIGEN");
+        ASSERT_TRUE(file->IsOpen());
+        EXPECT_EQ(file->RuleGroupText("G"), c.expectedText);
+        // Changes go to the file that was found.
+        EXPECT_EQ(file->AddRuleSet("G", "r", "x", 1), 0);
+        EXPECT_EQ(file->RuleSetSource("r"), "x");
+    }
+}
+
+TEST_F(RulesFileTest, VersionAndModifiableResources) {
+    struct Case {
+        const char* modifiable;
+        bool expected;
+    } cases[] = {{"0", false}, {"1", true}, {"00", true}, {"", true}, {" 0", true}};
+    MakeFile(InBase("ESGEN"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("modifiable \"") + c.modifiable + "\"");
+        SetResource(InBase("ESGEN"), RulesModifiableResource, "modifiable", c.modifiable);
+        auto file = Open();
+        ASSERT_TRUE(file->IsOpen());
+        EXPECT_EQ(file->IsModifiable(), c.expected);
+    }
+
+    SetResource(InBase("ESGEN"), RulesVersionResource, "version", "Another Version");
+    auto file = Open();
+    EXPECT_FALSE(file->IsOpen());
+    EXPECT_EQ(file->GetError(), TBL_BAD_VERSION);
+    // A refused file is not created again over the old one.
+    EXPECT_NE(file->AddRuleGroup("H", "t"), 0);
+}
+
+TEST_F(RulesFileTest, GroupsAreListedInByteOrderAndDeletedWithTheirRuleSets) {
+    auto file = Populated();
+    EXPECT_EQ(file->FirstRuleGroup(), "A");
+    struct Step {
+        const char* after;
+        const char* next;
+    } steps[] = {{"A", "C"}, {"B", "C"}, {"", "A"}, {"C", ""}, {"Z", ""}};
+    for (const Step& s : steps) {
+        EXPECT_EQ(file->NextRuleGroup(s.after), s.next) << s.after;
+        EXPECT_EQ(file->TakeError(), 0) << s.after;
+    }
+    EXPECT_TRUE(file->HasRuleGroup("A"));
+    EXPECT_FALSE(file->HasRuleGroup("a"));
+    EXPECT_EQ(file->TakeError(), 0);
+    EXPECT_EQ(file->RuleGroupText("B"), "");
+    EXPECT_EQ(file->TakeError(), TBL_RECNOTFOUND);
+    // Adding a group of the same name replaces its text.
+    EXPECT_EQ(file->AddRuleGroup("A", "new text"), 0);
+    EXPECT_EQ(file->RuleGroupText("A"), "new text");
+
+    EXPECT_EQ(file->AddKeyListItem("a1", "L", 1), 0);
+    EXPECT_EQ(file->AddKeyListItem("c1", "L", 2), 0);
+    EXPECT_EQ(file->AddKeyListItem("a2", "M", 1), 0);
+    EXPECT_EQ(file->CompileRuleSet("a1", 0), 0);
+    EXPECT_EQ(file->DeleteRuleGroup("A"), 0);
+    EXPECT_FALSE(file->HasRuleGroup("A"));
+    for (const char* name : {"a1", "a2"}) {
+        EXPECT_FALSE(file->HasRuleSet(name)) << name;
+        EXPECT_EQ(file->CodeState(name), RuleCodeNone) << name;
+    }
+    EXPECT_TRUE(file->HasRuleSet("c1"));
+    EXPECT_EQ(file->FirstKeyList(), "L");
+    EXPECT_EQ(file->NextKeyList("L"), "");
+    EXPECT_EQ(file->KeyList("L").Count(), 1u);
+    EXPECT_EQ(file->DeleteRuleGroup("A"), TBL_RECNOTFOUND);
+}
+
+TEST_F(RulesFileTest, RuleSetsAreListedPerGroupAndChanged) {
+    auto file = Populated();
+    EXPECT_EQ(file->FirstRuleSet("A"), "a1");
+    EXPECT_EQ(file->NextRuleSet("A", "a1"), "a2");
+    EXPECT_EQ(file->NextRuleSet("A", "a2"), "");
+    EXPECT_EQ(file->TakeError(), 0);
+    EXPECT_EQ(file->FirstRuleSet("C"), "c1");
+    EXPECT_EQ(file->FirstRuleSet("X"), "");
+    // Only a rule set that exists has a next one.
+    EXPECT_EQ(file->NextRuleSet("A", "a0"), "");
+    EXPECT_EQ(file->TakeError(), 0);
+
+    EXPECT_EQ(file->RuleSetGroup("a2"), "A");
+    EXPECT_EQ(file->RuleSetKind("a2"), 2);
+    EXPECT_EQ(file->RuleSetKind("zz"), -1);
+    EXPECT_EQ(file->TakeError(), TBL_RECNOTFOUND);
+    EXPECT_EQ(file->AddRuleSet("A", "empty", "", 5), 0);
+    EXPECT_EQ(file->RuleSetGroup("empty"), "A");
+    EXPECT_EQ(file->RuleSetSource("empty"), "");
+    EXPECT_EQ(file->TakeError(), 0);
+
+    struct Change {
+        const char* what;
+        std::function<int32_t(CRulesFile&)> change;
+        int32_t answer;
+        uint16_t codeState; // after the change of a compiled rule set
+        const char* source;
+        int32_t kind;
+    } changes[] = {
+        {"source", [](CRulesFile& f) { return f.SetRuleSetSource("a1", "changed"); }, 0,
+         RuleCodeNone, "changed", 1},
+        {"kind", [](CRulesFile& f) { return f.SetRuleSetKind("a1", 9); }, 0, RuleCodePlain,
+         "source a1", 9},
+        {"update", [](CRulesFile& f) { return f.UpdateRuleSet("C", "a1", "updated", 8); }, 0,
+         RuleCodeNone, "updated", 8},
+        {"replace", [](CRulesFile& f) { return f.AddRuleSet("A", "a1", "again", 6); }, 0,
+         RuleCodeNone, "again", 6},
+        {"missing source", [](CRulesFile& f) { return f.SetRuleSetSource("zz", "x"); },
+         TBL_RECNOTFOUND, RuleCodePlain, "source a1", 1},
+        {"missing kind", [](CRulesFile& f) { return f.SetRuleSetKind("zz", 1); },
+         TBL_RECNOTFOUND, RuleCodePlain, "source a1", 1},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(file->AddRuleSet("A", "a1", "source a1", 1), 0);
+        ASSERT_EQ(file->CompileRuleSet("a1", 0), 0);
+        int32_t count = file->ChangeCount();
+        EXPECT_EQ(c.change(*file), c.answer);
+        EXPECT_EQ(file->TakeError(), c.answer);
+        EXPECT_EQ(file->CodeState("a1"), c.codeState);
+        EXPECT_EQ(file->RuleSetSource("a1"), c.source);
+        EXPECT_EQ(file->RuleSetKind("a1"), c.kind);
+        // The group argument of an update changes nothing.
+        EXPECT_EQ(file->RuleSetGroup("a1"), "A");
+        if (c.answer == 0)
+            EXPECT_GT(file->ChangeCount(), count);
+        else
+            EXPECT_EQ(file->ChangeCount(), count);
+        file->UnlockRuleSet("a1");
+    }
+
+    EXPECT_EQ(file->DeleteRuleSet("a2"), 0);
+    EXPECT_FALSE(file->HasRuleSet("a2"));
+    EXPECT_EQ(file->DeleteRuleSet("a2"), TBL_RECNOTFOUND);
+}
+
+TEST_F(RulesFileTest, CompilingStoresCodeOrKeepsTheMessage) {
+    auto file = Populated();
+    EXPECT_FALSE(file->AllCompiled());
+    EXPECT_EQ(file->CodeState("a1"), RuleCodeNone);
+    EXPECT_EQ(file->TakeError(), 0);
+
+    EXPECT_EQ(file->CompileRuleSet("a1", 1), 0);
+    EXPECT_EQ(file->CodeState("a1"), RuleCodeDebug);
+    EXPECT_EQ(Text(file->CompileMessage()), "");
+    CBlockDyn code = file->RuleSetCode("a1");
+    EXPECT_EQ(std::string(code.Data(), code.Length()), StandInCode("source a1", 1, 1));
+    EXPECT_EQ(file->CompileRuleSet("a2", 0), 0);
+    EXPECT_EQ(file->CodeState("a2"), RuleCodePlain);
+
+    // A rejected source: -1, the message and position, the old code stays.
+    EXPECT_EQ(file->CompileSource("a1", "bad ! here", 0), -1);
+    EXPECT_EQ(file->TakeError(), 0);
+    EXPECT_EQ(Text(file->CompileMessage()), "Unexpected '!'");
+    EXPECT_EQ(file->CompileErrorPosition(), 4);
+    EXPECT_EQ(file->CodeState("a1"), RuleCodeDebug);
+    EXPECT_EQ(file->SetRuleSetSource("c1", "oops!"), 0);
+    EXPECT_EQ(file->CompileRuleSet("c1", 0), -1);
+    EXPECT_EQ(file->CodeState("c1"), RuleCodeNone);
+
+    // The kind and group of a compiled source are those of the rule set
+    // named, whatever rule set was read before.
+    EXPECT_EQ(file->RuleSetSource("c1"), "oops!");
+    EXPECT_EQ(file->LockRuleSet("c1"), 0);
+    EXPECT_EQ(file->CompileSource("a2", "edited", 1), 0);
+    EXPECT_EQ(lastKind, 2);
+    code = file->RuleSetCode("a2");
+    EXPECT_EQ(std::string(code.Data(), code.Length()), StandInCode("edited", 2, 1));
+    EXPECT_EQ(file->UnlockRuleSet("c1"), 0);
+    // The compiled source is not stored as the rule set's source.
+    EXPECT_EQ(file->RuleSetSource("a2"), "source a2");
+
+    EXPECT_EQ(file->CompileSource("zz", "x", 0), TBL_RECNOTFOUND);
+    EXPECT_EQ(file->TakeError(), TBL_RECNOTFOUND);
+    EXPECT_EQ(file->CompileRuleSet("zz", 0), TBL_RECNOTFOUND);
+    EXPECT_EQ(file->TakeError(), TBL_RECNOTFOUND);
+
+    EXPECT_EQ(file->SetRuleSetSource("c1", "fine"), 0);
+    EXPECT_EQ(file->CompileRuleSet("c1", 0), 0);
+    EXPECT_TRUE(file->AllCompiled());
+    EXPECT_EQ(file->DeleteCode("c1"), 0);
+    EXPECT_EQ(file->DeleteCode("c1"), TBL_RECNOTFOUND);
+    EXPECT_EQ(file->RuleSetCode("c1").Length(), 0);
+    EXPECT_FALSE(file->AllCompiled());
+
+    // Without a compiler nothing is stored.
+    SetCompileRuleHook(nullptr);
+    EXPECT_EQ(file->CompileRuleSet("c1", 0), -1);
+    EXPECT_EQ(Text(file->CompileMessage()), "Compile failed!");
+    EXPECT_EQ(file->CodeState("c1"), RuleCodeNone);
+}
+
+TEST_F(RulesFileTest, KeyListsHoldNumberedItems) {
+    auto file = Populated();
+    EXPECT_EQ(file->FirstKeyList(), "");
+    EXPECT_EQ(file->TakeError(), 0);
+    EXPECT_EQ(file->AddKeyListItem("a1", "L2", 1), 0);
+    EXPECT_EQ(file->AddKeyListItem("c1", "L2", 2), 0);
+    EXPECT_EQ(file->AddKeyListItem("a1", "L2", 3), 0);
+    EXPECT_EQ(file->AddKeyListItem("c1", "L1", -4), 0);
+    EXPECT_EQ(file->FirstKeyList(), "L1");
+    EXPECT_EQ(file->NextKeyList("L1"), "L2");
+    EXPECT_EQ(file->NextKeyList("L2"), "");
+
+    CNumberedStringArray items = file->KeyList("L2");
+    ASSERT_EQ(items.Count(), 3u);
+    EXPECT_EQ(items.At(2).text, "a1");
+    EXPECT_EQ(items.At(2).number, 3);
+    EXPECT_EQ(file->KeyList("none").Count(), 0u);
+    EXPECT_EQ(file->TakeError(), TBL_RECNOTFOUND);
+
+    EXPECT_EQ(file->FirstKeyListItem("L2"), "a1");
+    EXPECT_EQ(file->NextKeyListItem("L2", "a1"), "c1");
+    EXPECT_EQ(file->NextKeyListItem("L1", "c1"), "");
+    EXPECT_EQ(file->TakeError(), 0);
+    EXPECT_EQ(file->NextKeyListItem("L2", "zz"), "");
+    EXPECT_EQ(file->TakeError(), 0);
+    EXPECT_EQ(file->KeyListItemNumber("c1", "L1"), -4);
+    EXPECT_EQ(file->KeyListItemNumber("a1", "L2"), 1);
+    EXPECT_EQ(file->KeyListItemNumber("zz", "L2"), -1);
+
+    struct Search {
+        const char* what;
+        std::function<CStringDyn(CRulesFile&)> ask;
+        const char* answer;
+    } searches[] = {
+        {"first of group A", [](CRulesFile& f) { return f.FirstKeyListOfGroup("A"); }, "L2"},
+        {"first of group C", [](CRulesFile& f) { return f.FirstKeyListOfGroup("C"); }, "L1"},
+        {"next of group C", [](CRulesFile& f) { return f.NextKeyListOfGroup("C", "L1"); }, "L2"},
+        {"next of group A", [](CRulesFile& f) { return f.NextKeyListOfGroup("A", "L2"); }, ""},
+        {"first with c1", [](CRulesFile& f) { return f.FirstKeyListWith("c1"); }, "L1"},
+        {"next with c1", [](CRulesFile& f) { return f.NextKeyListWith("c1", "L1"); }, "L2"},
+        {"next with c1 from L", [](CRulesFile& f) { return f.NextKeyListWith("c1", "L"); }, "L1"},
+        {"first with a2", [](CRulesFile& f) { return f.FirstKeyListWith("a2"); }, ""},
+    };
+    for (const Search& s : searches) {
+        EXPECT_EQ(s.ask(*file), s.answer) << s.what;
+        EXPECT_EQ(file->TakeError(), 0) << s.what;
+    }
+
+    // Removing an item takes every copy of it; an emptied list goes.
+    EXPECT_EQ(file->RemoveKeyListItem("a1", "L2"), 0);
+    EXPECT_EQ(file->KeyList("L2").Count(), 1u);
+    EXPECT_EQ(file->RemoveKeyListItem("c1", "L2"), 0);
+    EXPECT_EQ(file->KeyList("L2").Count(), 0u);
+    EXPECT_EQ(file->NextKeyList("L1"), "");
+    EXPECT_EQ(file->RemoveKeyListItem("c1", "L2"), TBL_RECNOTFOUND);
+
+    EXPECT_EQ(file->AddKeyListItem("c1", "L3", 0), 0);
+    EXPECT_EQ(file->AddKeyListItem("a1", "L3", 0), 0);
+    int32_t count = file->ChangeCount();
+    EXPECT_EQ(file->RemoveFromAllKeyLists("c1"), 0);
+    EXPECT_GT(file->ChangeCount(), count);
+    EXPECT_EQ(file->FirstKeyList(), "L3");
+    EXPECT_EQ(file->FirstKeyListWith("c1"), "");
+
+    CStringDyn fresh = file->NewKeyListName();
+    ASSERT_TRUE(Text(fresh).rfind("_key#", 0) == 0);
+    EXPECT_EQ(file->AddKeyListItem("a1", fresh, 0), 0);
+    CStringDyn next = file->NewKeyListName();
+    EXPECT_FALSE(next == fresh);
+    EXPECT_GT(std::stoul(Text(next).substr(5)), std::stoul(Text(fresh).substr(5)));
+}
+
+TEST_F(RulesFileTest, NamesLongerThanAKeyAreRefused) {
+    auto file = Populated();
+    const std::string forty(40, 'n');
+    const std::string longer = forty + "x";
+    static_assert(sizeof(decltype(file->AddRuleSet("", "", "", 0))) >= sizeof(int16_t),
+                  "AddRuleSet answers the whole error code");
+    EXPECT_EQ(file->AddRuleSet("A", forty.c_str(), "forty", 1), 0);
+    struct Case {
+        const char* what;
+        std::function<int32_t(CRulesFile&)> write;
+    } cases[] = {
+        {"rule set", [&](CRulesFile& f) { return f.AddRuleSet("A", longer.c_str(), "y", 1); }},
+        {"locked rule set",
+         [&](CRulesFile& f) { return f.AddRuleSetLocked("A", longer.c_str(), "y", 1); }},
+        {"group of a rule set", [&](CRulesFile& f) { return f.AddRuleSet(longer.c_str(), "r", "y", 1); }},
+        {"group", [&](CRulesFile& f) { return f.AddRuleGroup(longer.c_str(), "t"); }},
+        {"key list", [&](CRulesFile& f) { return f.AddKeyListItem("a1", longer.c_str(), 1); }},
+        {"key-list item", [&](CRulesFile& f) { return f.AddKeyListItem(longer.c_str(), "L", 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.write(*file), TBL_BAD_ADDKEY_PARAMETERS);
+        EXPECT_EQ(file->TakeError(), TBL_BAD_ADDKEY_PARAMETERS);
+    }
+    // The longer name does not reach the rule set of its first 40 characters.
+    EXPECT_FALSE(file->HasRuleSet(longer.c_str()));
+    EXPECT_EQ(file->RuleSetSource(longer.c_str()), "");
+    EXPECT_EQ(file->RuleSetSource(forty.c_str()), "forty");
+    EXPECT_EQ(file->SetRuleSetSource(longer.c_str(), "z"), TBL_RECNOTFOUND);
+    EXPECT_EQ(file->RuleSetSource(forty.c_str()), "forty");
+    EXPECT_EQ(file->FirstKeyList(), "");
+}
+
+TEST_F(RulesFileTest, ErrorsAreKeptUntilTaken) {
+    auto file = Open();
+    EXPECT_EQ(file->SetError(42), 42);
+    EXPECT_TRUE(file->HasError());
+    EXPECT_EQ(file->GetError(), 42);
+    EXPECT_EQ(file->TakeError(), 42);
+    EXPECT_EQ(file->TakeError(), 0);
+    EXPECT_FALSE(file->HasError());
+    std::unique_ptr<CRuleStore> other = Open("FIGEN");
+    EXPECT_EQ(file->AddMember(other), -1);
+    EXPECT_NE(other, nullptr);
+    EXPECT_EQ(file->SourceLanguage(), 1000);
+    EXPECT_EQ(file->TargetLanguage(), 1001);
+}
+
+// Rule sets that one process edits are locked for the others.
+TEST_F(RulesFileTest, EditLocksHoldAcrossProcesses) {
+    auto file = Populated();
+    ASSERT_EQ(file->CompileRuleSet("a1", 0), 0);
+    ASSERT_EQ(file->LockRuleSet("a1"), 0);
+    auto other = [](const std::function<int32_t(CRulesFile&)>& step) {
+        return InChild([&] {
+            CRulesFile f("ESGEN", 1000, 1001);
+            if (!f.IsOpen()) return 200;
+            int32_t answer = step(f);
+            return answer == -1 ? 201 : static_cast<int>(answer) & 0xFF;
+        });
+    };
+    struct Case {
+        const char* what;
+        std::function<int32_t(CRulesFile&)> step;
+        int expected;
+    } locked[] = {
+        {"lock", [](CRulesFile& f) { return f.LockRuleSet("a1"); }, TBL_DATA_ALREADY_LOCKED},
+        {"set source", [](CRulesFile& f) { return f.SetRuleSetSource("a1", "x"); },
+         TBL_DATA_ALREADY_LOCKED},
+        {"replace", [](CRulesFile& f) { return f.AddRuleSet("A", "a1", "x", 1); },
+         TBL_DATA_ALREADY_LOCKED},
+        {"read", [](CRulesFile& f) { return f.RuleSetSource("a1") == "source a1" ? 0 : 1; }, 0},
+        {"other rule set", [](CRulesFile& f) { return f.LockRuleSet("a2"); }, 0},
+    };
+    for (const Case& c : locked) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(other(c.step), c.expected);
+    }
+    // A refused change leaves the rule set and its code as they were.
+    EXPECT_EQ(file->RuleSetSource("a1"), "source a1");
+    EXPECT_EQ(file->CodeState("a1"), RuleCodePlain);
+
+    EXPECT_EQ(file->UnlockRuleSet("a1"), 0);
+    EXPECT_EQ(other([](CRulesFile& f) { return f.SetRuleSetSource("a1", "theirs"); }), 0);
+    file->LockRuleSet("a1");
+    EXPECT_EQ(file->RuleSetSource("a1"), "theirs");
+    EXPECT_EQ(file->CodeState("a1"), RuleCodeNone);
+    EXPECT_EQ(file->UnlockRuleSet("a1"), 0);
+
+    // A rule set added locked stays locked until it is unlocked.
+    EXPECT_EQ(file->AddRuleSetLocked("A", "a3", "new", 1), 0);
+    EXPECT_EQ(other([](CRulesFile& f) { return f.LockRuleSet("a3"); }), TBL_DATA_ALREADY_LOCKED);
+    EXPECT_EQ(file->UnlockRuleSet("a3"), 0);
+    EXPECT_EQ(other([](CRulesFile& f) { return f.LockRuleSet("a3"); }), 0);
+}
+
+} // namespace
