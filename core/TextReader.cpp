@@ -111,7 +111,6 @@ void CTextReader::ReadLine(CStringDyn& line) {
     if (m_error != kFileOk) return;
     EnsureOpen();
     std::string text;
-    bool sawCR = false;
     while (true) {
         int32_t n = 80;
         const uint8_t* p = Window(m_position, n);
@@ -121,29 +120,36 @@ void CTextReader::ReadLine(CStringDyn& line) {
         }
         int32_t i = 0;
         bool ended = false;
+        bool endedAtCR = false;
         for (; i < n && !ended; ++i) {
             uint8_t c = p[i];
             if (c == 0) {
                 ended = true;
             } else if (c == '\n') {
-                if ((m_mode == kModeCRLF && sawCR) || m_mode == kModeLF)
+                // Text files written on this system end their lines with LF
+                // alone, so the text mode takes CR-LF, LF and CR as line ends.
+                if (m_mode == kModeCRLF || m_mode == kModeLF)
                     ended = true;
                 else
                     text += '\n';
-                sawCR = false;
             } else if (c == '\r') {
                 if (m_mode == kModeCRLF)
-                    sawCR = true;
+                    endedAtCR = ended = true;
                 else if (m_mode == kModeCR)
                     ended = true;
                 else
                     text += '\r';
             } else {
                 text += static_cast<char>(c);
-                sawCR = false;
             }
         }
         m_position += i;
+        if (endedAtCR) {
+            // The LF of a CR-LF pair belongs to the line the CR ended.
+            int32_t k = 1;
+            const uint8_t* q = Window(m_position, k);
+            if (q && k > 0 && *q == '\n') ++m_position;
+        }
         if (ended || text.size() >= kLinePiece) break;
     }
     line = CStringDyn(text.c_str());

@@ -367,9 +367,20 @@ CNumberedStringArray CRuleStoreList::KeyList(CStringDyn keyList) {
     return all;
 }
 
+// The number of the item in the first list of that name that holds it: an
+// item may stand in the user's list while its rule set is a general one.
 int16_t CRuleStoreList::KeyListItemNumber(CStringDyn item, CStringDyn keyList) {
-    CRuleStore* holder = Holder(item);
-    return holder != nullptr ? holder->KeyListItemNumber(item, keyList) : -1;
+    if (Holder(item) == nullptr) return -1;
+    for (uint32_t i = 0; i < members_.Count(); ++i) {
+        CNumberedStringArray items = members_.At(i)->KeyList(keyList);
+        int32_t at = items.IndexOf(item);
+        if (at >= 0) {
+            for (uint32_t k = 0; k < members_.Count(); ++k)
+                members_.At(k)->TakeError();
+            return items.At(static_cast<uint32_t>(at)).number;
+        }
+    }
+    return -1;
 }
 
 // An item goes to the list of the member that holds its rule set; when that

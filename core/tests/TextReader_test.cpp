@@ -45,8 +45,11 @@ TEST_F(TextReaderTest, LineEndsFollowTheMode) {
         V lines;
     } cases[] = {
         {"CR-LF ends a line", 't', "a\r\nb", V{"a", "b"}},
-        {"a lone LF stays in the line", 't', "a\nb\r\n", V{"a\nb"}},
-        {"a lone CR is dropped", 't', "a\rb\r\n", V{"ab"}},
+        {"a lone LF ends a line", 't', "a\nb\r\n", V{"a", "b"}},
+        {"a lone CR ends a line", 't', "a\rb\r\n", V{"a", "b"}},
+        {"LF-only text", 't', "one\n\nthree\n", V{"one", "", "three"}},
+        {"CR-only text", 't', "one\rtwo", V{"one", "two"}},
+        {"a CR-LF pair is one line end", 't', "a\r\n\r\nb", V{"a", "", "b"}},
         {"LF mode keeps the CR", 'b', "a\r\nb\n", V{"a\r", "b"}},
         {"CR mode keeps the LF", 'm', "a\rb\n", V{"a", "b\n"}},
         {"a NUL ends a line", 't', std::string("ab\0cd", 5), V{"ab", "cd"}},
@@ -54,6 +57,8 @@ TEST_F(TextReaderTest, LineEndsFollowTheMode) {
         {"empty lines count", 'b', "\n\nx", V{"", "", "x"}},
         {"a CR-LF split over two chunks", 't', std::string(79, 'x') + "\r\ny",
          V{std::string(79, 'x'), "y"}},
+        {"a CR-LF split after the CR", 't', std::string(80, 'x') + "\r\ny",
+         V{std::string(80, 'x'), "y"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -41,3 +41,13 @@ const std::vector<std::string>& CMessageCapture::Messages() const {
 std::string Str(const CStringDyn& text) {
     return std::string(MdfChars(text), text.Length());
 }
+
+CSentence Sentence(std::int32_t state, const char* source, const char* translation) {
+    CSentence s;
+    s.m_state = state;
+    s.m_source = CStringDyn(source);
+    s.m_translation = CStringDyn(translation);
+    s.m_details = CStringDyn("~1#x");
+    s.m_qaText = CStringDyn("qa");
+    return s;
+}

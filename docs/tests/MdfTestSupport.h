@@ -1,6 +1,7 @@
 #pragma once
 
 #include "docs/MdfSink.h"
+#include "docs/Sentence.h"
 
 #include <string>
 #include <vector>
@@ -28,3 +29,6 @@ public:
 
 // The characters of a string as a standard string.
 std::string Str(const CStringDyn& text);
+
+// A sentence record with the given state and texts, details "~1#x" and QA text "qa".
+CSentence Sentence(std::int32_t state, const char* source, const char* translation = "");

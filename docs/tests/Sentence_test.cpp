@@ -6,16 +6,6 @@
 
 namespace {
 
-CSentence Sentence(std::int32_t state, const char* source, const char* translation = "") {
-    CSentence s;
-    s.m_state = state;
-    s.m_source = CStringDyn(source);
-    s.m_translation = CStringDyn(translation);
-    s.m_details = CStringDyn("~1#x");
-    s.m_qaText = CStringDyn("qa");
-    return s;
-}
-
 TEST(Sentence, TextOfEachKind) {
     struct Case {
         std::int32_t state;

@@ -15,16 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CSentence Sentence(std::int32_t state, const char* source, const char* translation = "") {
-    CSentence s;
-    s.m_state = state;
-    s.m_source = CStringDyn(source);
-    s.m_translation = CStringDyn(translation);
-    s.m_details = CStringDyn("~1#x");
-    s.m_qaText = CStringDyn("qa");
-    return s;
-}
-
 // A list document filled with records.
 class CTestDoc : public CVmListBase {
 public:

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/StringDyn.h"
+#include "model/NodeHandle.h"
+
+// The node factories: each makes one node and hands it out in a handle; the
+// handle is empty when memory runs out.
+CNodeHandle NewRootNode();
+// The sentence start when the flag is set, the sentence end otherwise.
+CNodeHandle NewBoundaryNode(bool start);
+CNodeHandle NewStringNode(const CStringDyn& text);
