@@ -2,7 +2,10 @@
 
 #include <new>
 
+#include "model/AuxNode.h"
 #include "model/BoundaryNode.h"
+#include "model/PhraseNode.h"
+#include "model/PunctNode.h"
 #include "model/RootNode.h"
 #include "model/StringNode.h"
 
@@ -22,4 +25,14 @@ CNodeHandle NewBoundaryNode(bool start) { return Hold(new (std::nothrow) CBounda
 
 CNodeHandle NewStringNode(const CStringDyn& text) {
     return Hold(new (std::nothrow) CStringNode(text));
+}
+
+CNodeHandle NewPhraseNode(uint16_t type, const CNodeHandle& primary) {
+    return Hold(new (std::nothrow) CPhraseNode(type, primary));
+}
+
+CNodeHandle NewPunctNode(const CStringDyn& text) { return Hold(new (std::nothrow) CPunctNode(text)); }
+
+CNodeHandle NewAuxNode(const CNodeHandle& root, const CNodeHandle& owner, uint16_t kind) {
+    return Hold(new (std::nothrow) CAuxNode(root, owner, kind));
 }

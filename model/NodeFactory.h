@@ -11,3 +11,7 @@ CNodeHandle NewRootNode();
 // The sentence start when the flag is set, the sentence end otherwise.
 CNodeHandle NewBoundaryNode(bool start);
 CNodeHandle NewStringNode(const CStringDyn& text);
+CNodeHandle NewPhraseNode(uint16_t type, const CNodeHandle& primary);
+CNodeHandle NewPunctNode(const CStringDyn& text);
+// An auxiliary node whose owner is registered at the root.
+CNodeHandle NewAuxNode(const CNodeHandle& root, const CNodeHandle& owner, uint16_t kind);
