@@ -207,6 +207,10 @@ TEST_F(RulesFileTest, RuleSetsAreListedPerGroupAndChanged) {
 
     EXPECT_EQ(file->DeleteRuleSet("a2"), 0);
     EXPECT_FALSE(file->HasRuleSet("a2"));
+    // A name that was just there is not found again.
+    EXPECT_EQ(file->SetRuleSetSource("a2", "x"), TBL_RECNOTFOUND);
+    EXPECT_EQ(file->RuleSetKind("a2"), -1);
+    EXPECT_EQ(file->TakeError(), TBL_RECNOTFOUND);
     EXPECT_EQ(file->DeleteRuleSet("a2"), TBL_RECNOTFOUND);
 }
 
