@@ -8,6 +8,7 @@
 #include "model/PunctNode.h"
 #include "model/RootNode.h"
 #include "model/StringNode.h"
+#include "model/WordNode.h"
 
 namespace {
 
@@ -36,3 +37,5 @@ CNodeHandle NewPunctNode(const CStringDyn& text) { return Hold(new (std::nothrow
 CNodeHandle NewAuxNode(const CNodeHandle& root, const CNodeHandle& owner, uint16_t kind) {
     return Hold(new (std::nothrow) CAuxNode(root, owner, kind));
 }
+
+CNodeHandle NewWordNode(const CNodeWord& word) { return Hold(new (std::nothrow) CWordNode(word)); }
