@@ -1,10 +1,13 @@
 #include "model/NodeHandle.h"
 
 #include <cstdio>
+#include <new>
 
+#include "core/OutputMessage.h"
 #include "model/LiteralWordHandle.h"
 #include "model/NodeWord.h"
 #include "model/ParseNode.h"
+#include "model/StringNode.h"
 #include "model/WordAnalyzerRef.h"
 
 namespace {
@@ -515,3 +518,16 @@ void CNodeHandle::ChangeTargetWord(const CNodeRef& ref, const CStringDyn& text,
 CNodeWord CNodeHandle::GetWord() const { return m_node ? m_node->GetWord() : CNodeWord(); }
 
 CStringDyn CNodeHandle::ToText() const { return m_node ? m_node->ToText() : CStringDyn(); }
+
+void CNodeHandle::FromText(CStringDyn text) {
+    Release();
+    uint16_t type = 0;
+    text.TakeField().ToUShort(type);
+    if (type != kNodeString) {
+        OutputMessage("not supported yet");
+        return;
+    }
+    Attach(new (std::nothrow) CStringNode());
+    if (m_node != nullptr)
+        m_node->FromText(text);
+}

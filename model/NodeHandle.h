@@ -102,6 +102,9 @@ public:
                           const CWordAnalyzerRef& targetAnalyzer) const;
     CNodeWord GetWord() const;
     CStringDyn ToText() const;
+    // Rebuilds a node from its text form; only string nodes can be read
+    // back. Any other type is reported and leaves the handle empty.
+    void FromText(CStringDyn text);
 
 private:
     friend class CParseNode;

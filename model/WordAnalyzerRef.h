@@ -2,15 +2,72 @@
 
 #include <cstdint>
 
+#include "core/StringDyn.h"
+
+class CNodeWord;
+class CLexEntryHandle;
+
+// What nodes and translation units ask of the word analyser of a language
+// pair. The analyser itself is built on the dictionaries and the language
+// modules above this library; it derives from this interface.
+class CWordAnalyzerBase {
+public:
+    explicit CWordAnalyzerBase(int32_t language) : m_language(language) {}
+    CWordAnalyzerBase(const CWordAnalyzerBase&) = delete;
+    CWordAnalyzerBase& operator=(const CWordAnalyzerBase&) = delete;
+    virtual ~CWordAnalyzerBase() = default;
+
+    // Whether the text is a word of the analyser's language.
+    virtual bool IsKnown(const CStringDyn& text, uint8_t flag1, uint8_t flag2) = 0;
+    // A new word holding the candidate translation units found for the text.
+    virtual CNodeWord LookupWord(const CStringDyn& text, uint8_t flag, int32_t number) = 0;
+    // Clears the entry, looks the text up as a headword (with the flag, also
+    // as a word that stands in translations without being a headword), keeps
+    // the readings whose root is the text, sets the entry's key text to the
+    // text and its second key text to the empty text; true when a reading is
+    // left.
+    virtual bool LookUpHeadword(const CStringDyn& text, CLexEntryHandle& entry,
+                                bool nonHeadword) = 0;
+    // The form code the stem finder gives the text as a word of that part of
+    // speech; word classes 1 to 4 add a gender or similar feature bit.
+    virtual uint8_t GuessFormCode(const CStringDyn& text, uint8_t pofs, uint8_t wordClass) = 0;
+
+    int32_t Language() const { return m_language; }
+    int16_t Status() const { return m_status; }
+    void SetStatus(int16_t status) { m_status = status; }
+    uint16_t RefCount() const { return m_refs; }
+    void AddRef() { ++m_refs; }
+    // Drops one reference; true when none is left.
+    bool DropRef() { return --m_refs == 0; }
+
+private:
+    int32_t m_language;
+    int16_t m_status = 0;
+    uint16_t m_refs = 0;
+};
+
 // Handle through which nodes and translation units reach the word analyser
-// of a language pair. Only what the parse-tree nodes need so far: a handle
-// without analyser, which stands for no language and finds nothing.
+// of a language pair. A handle without an analyser stands for language 999
+// and finds nothing.
 class CWordAnalyzerRef {
 public:
     CWordAnalyzerRef() = default;
+    // Takes a new analyser (reference count 0) or shares one already held.
+    explicit CWordAnalyzerRef(CWordAnalyzerBase* analyzer);
+    CWordAnalyzerRef(const CWordAnalyzerRef& other);
+    CWordAnalyzerRef& operator=(const CWordAnalyzerRef& other);
+    ~CWordAnalyzerRef() { Release(); }
+
+    void Release();
     int16_t Status() const { return m_status; }
-    int32_t Language() const { return 999; }
+    int32_t Language() const { return m_body ? m_body->Language() : 999; }
+    CWordAnalyzerBase* Analyzer() const { return m_body; }
+
+    bool IsKnown(const CStringDyn& text, uint8_t flag1, uint8_t flag2) const;
+    CNodeWord LookupWord(const CStringDyn& text, uint8_t flag, int32_t number) const;
+    uint8_t GuessFormCode(const CStringDyn& text, uint8_t pofs, uint8_t wordClass) const;
 
 private:
     int16_t m_status = 0;
+    CWordAnalyzerBase* m_body = nullptr;
 };

@@ -32,8 +32,7 @@ constexpr TMemberNames ListNames{".RKD", ".RKI"};
 
 // --- opening and creation ----------------------------------------------------
 
-CRulesFile::CRulesFile(const CStringDyn& baseName, int32_t sourceLanguage,
-                       int32_t targetLanguage)
+CRulesFile::CRulesFile(const CStringDyn& baseName, int32_t sourceLanguage, int32_t targetLanguage)
     : CRuleStore(sourceLanguage, targetLanguage) {
     Open(baseName);
 }
@@ -77,8 +76,8 @@ void CRulesFile::Open(const CStringDyn& baseName) {
         SetError(0);
         path_ = basePath;
         auto closed = [this](const TMemberNames& names, CTableRecord* record) {
-            auto table = MakeTable(path_ + ".RUL", path_ + names.data, path_ + names.index,
-                                   record, EmptyTableResources());
+            auto table = MakeTable(path_ + ".RUL", path_ + names.data, path_ + names.index, record,
+                                   EmptyTableResources());
             if (table)
                 table->SetStatus(0);
             else
@@ -182,8 +181,22 @@ void CRulesFile::Absorb() {
     if (GetError() == TBL_ENDOFTABLE || GetError() == TBL_RECNOTFOUND) SetError(0);
 }
 
-bool CRulesFile::Found(CTable* table, const CStringDyn& name) const {
-    return table->Status() == 0 && table->CurrentKey() == name;
+// Finds a name and takes the table's status; true when the key found is
+// the name exactly.
+bool CRulesFile::FindName(CTable* table, const CStringDyn& name) {
+    table->Find(name);
+    bool found = table->Status() == 0 && table->CurrentKey() == name;
+    Take(table);
+    return found;
+}
+
+// Finds a name and reads its record, inside a bracket; false when the name
+// is not there or the record cannot be read (the error or the table's
+// status says why).
+bool CRulesFile::ReadNamed(CTable* table, const CStringDyn& name) {
+    if (!FindName(table, name)) return false;
+    table->ReadCurrent();
+    return table->Status() == 0;
 }
 
 // Names are keys: a longer one would be cut into the key of another record.
@@ -193,20 +206,14 @@ bool CRulesFile::NameFits(const CStringDyn& name) {
     return false;
 }
 
-void CRulesFile::Write(CTable* table) {
+// Every write and deletion counts as a change; a table of a file that does
+// not exist yet holds nothing to change.
+void CRulesFile::Change(CTable* table, void (CTable::*step)()) {
     ++changeCount_;
     if (!table->IsOpen())
         table->SetStatus(TBL_RECNOTFOUND);
     else
-        table->Write();
-}
-
-void CRulesFile::Delete(CTable* table) {
-    ++changeCount_;
-    if (!table->IsOpen())
-        table->SetStatus(TBL_RECNOTFOUND);
-    else
-        table->Delete();
+        (table->*step)();
 }
 
 CStringDyn CRulesFile::FirstKey(CTable* table) {
@@ -267,14 +274,7 @@ int32_t CRulesFile::DeleteRuleGroup(CStringDyn group) {
         if (r != 0) return r;
         previous = name;
     }
-    if (!Begin(groups_.get())) return GetError();
-    groups_->Find(group);
-    if (groups_->Status() == 0) {
-        groupRecord_.key = group;
-        Delete(groups_.get());
-    }
-    End(groups_.get());
-    return GetError();
+    return DeleteKey(groups_.get(), groupRecord_, group);
 }
 
 CStringDyn CRulesFile::FirstRuleGroup() {
@@ -295,43 +295,45 @@ CStringDyn CRulesFile::RuleGroupText(CStringDyn group) {
     return HasError() ? CStringDyn() : answer;
 }
 
-bool CRulesFile::HasRuleGroup(CStringDyn group) {
-    if (Begin(groups_.get())) {
-        groups_->Find(group);
-        Take(groups_.get());
-        End(groups_.get());
+bool CRulesFile::HasKey(CTable* table, const CStringDyn& name) {
+    if (Begin(table)) {
+        table->Find(name);
+        Take(table);
+        End(table);
     }
     if (GetError() == TBL_RECNOTFOUND) {
         SetError(0);
         return false;
     }
     return !HasError();
+}
+
+// Deletes the record of a name; 3 when there is none.
+int32_t CRulesFile::DeleteKey(CTable* table, CRuleRecordBase& record, const CStringDyn& name) {
+    if (!Begin(table)) return GetError();
+    table->Find(name);
+    if (table->Status() == 0) {
+        record.key = name;
+        Delete(table);
+    }
+    End(table);
+    return GetError();
+}
+
+bool CRulesFile::HasRuleGroup(CStringDyn group) {
+    return HasKey(groups_.get(), group);
 }
 
 // --- rule sets ---------------------------------------------------------------
 
 bool CRulesFile::HasRuleSet(CStringDyn name) {
-    if (Begin(sets_.get())) {
-        sets_->Find(name);
-        Take(sets_.get());
-        End(sets_.get());
-    }
-    if (GetError() == TBL_RECNOTFOUND) {
-        SetError(0);
-        return false;
-    }
-    return !HasError();
+    return HasKey(sets_.get(), name);
 }
 
 CStringDyn CRulesFile::RuleSetField(const CStringDyn& name, bool source) {
     CStringDyn answer;
     if (!Begin(sets_.get())) return answer;
-    sets_->Find(name);
-    Take(sets_.get());
-    if (!HasError() && Found(sets_.get(), name)) {
-        sets_->ReadCurrent();
-        if (sets_->Status() == 0) answer = source ? setRecord_.source : setRecord_.group;
-    }
+    if (ReadNamed(sets_.get(), name)) answer = source ? setRecord_.source : setRecord_.group;
     End(sets_.get());
     return HasError() ? CStringDyn() : answer;
 }
@@ -348,9 +350,7 @@ int32_t CRulesFile::ReplaceSource(const CStringDyn& name, const CStringDyn& sour
                                   const int16_t* kind) {
     if (!Begin(sets_.get())) return GetError();
     bool done = false;
-    sets_->Find(name);
-    Take(sets_.get());
-    if (Found(sets_.get(), name)) {
+    if (FindName(sets_.get(), name)) {
         sets_->ReadCurrent();
         setRecord_.source = source;
         if (kind != nullptr) setRecord_.kind = *kind;
@@ -476,8 +476,7 @@ int32_t CRulesFile::AddSet(const CStringDyn& group, const CStringDyn& name,
     return GetError();
 }
 
-int32_t CRulesFile::AddRuleSet(CStringDyn group, CStringDyn name, CStringDyn source,
-                               int16_t kind) {
+int32_t CRulesFile::AddRuleSet(CStringDyn group, CStringDyn name, CStringDyn source, int16_t kind) {
     return AddSet(group, name, source, kind, false);
 }
 
@@ -492,25 +491,13 @@ int16_t CRulesFile::DeleteRuleSet(CStringDyn name) {
     if (HasError()) return GetError();
     int32_t r = DeleteCode(name);
     if (r != 0 && r != TBL_RECNOTFOUND) return SetError(static_cast<int16_t>(r));
-    if (!Begin(sets_.get())) return GetError();
-    sets_->Find(name);
-    if (sets_->Status() == 0) {
-        setRecord_.key = name;
-        Delete(sets_.get());
-    }
-    End(sets_.get());
-    return GetError();
+    return static_cast<int16_t>(DeleteKey(sets_.get(), setRecord_, name));
 }
 
 int32_t CRulesFile::RuleSetKind(CStringDyn name) {
     int32_t answer = -1;
     if (!Begin(sets_.get())) return -1;
-    sets_->Find(name);
-    Take(sets_.get());
-    if (Found(sets_.get(), name)) {
-        sets_->ReadCurrent();
-        if (sets_->Status() == 0) answer = static_cast<uint16_t>(setRecord_.kind);
-    }
+    if (ReadNamed(sets_.get(), name)) answer = static_cast<uint16_t>(setRecord_.kind);
     End(sets_.get());
     return HasError() ? -1 : answer;
 }
@@ -518,9 +505,7 @@ int32_t CRulesFile::RuleSetKind(CStringDyn name) {
 int32_t CRulesFile::SetRuleSetKind(CStringDyn name, int16_t kind) {
     if (!Begin(sets_.get())) return GetError();
     bool done = false;
-    sets_->Find(name);
-    Take(sets_.get());
-    if (Found(sets_.get(), name)) {
+    if (FindName(sets_.get(), name)) {
         sets_->ReadCurrent();
         setRecord_.kind = kind;
         if (sets_->Status() == 0) {
@@ -544,16 +529,11 @@ int32_t CRulesFile::Compile(const CStringDyn& name, const CStringDyn* source, bo
     // The kind and group come from the named rule set, whatever was read
     // before.
     if (Begin(sets_.get())) {
-        sets_->Find(name);
-        Take(sets_.get());
-        if (Found(sets_.get(), name)) {
-            sets_->ReadCurrent();
-            if (sets_->Status() == 0) {
-                found = true;
-                text = setRecord_.source;
-                group = setRecord_.group;
-                kind = setRecord_.kind;
-            }
+        if (ReadNamed(sets_.get(), name)) {
+            found = true;
+            text = setRecord_.source;
+            group = setRecord_.group;
+            kind = setRecord_.kind;
         }
         End(sets_.get());
     }
@@ -567,8 +547,8 @@ int32_t CRulesFile::Compile(const CStringDyn& name, const CStringDyn* source, bo
     return GetError();
 }
 
-bool CRulesFile::StoreCode(const CStringDyn& name, const CBlockDyn& code,
-                           const CStringDyn& group, int16_t kind, uint16_t state) {
+bool CRulesFile::StoreCode(const CStringDyn& name, const CBlockDyn& code, const CStringDyn& group,
+                           int16_t kind, uint16_t state) {
     SetError(0);
     if (!code_) {
         SetError(TBL_RECNOTFOUND);
@@ -597,12 +577,7 @@ int32_t CRulesFile::CompileSource(CStringDyn name, CStringDyn source, int32_t de
 uint16_t CRulesFile::CodeState(CStringDyn name) {
     uint16_t answer = RuleCodeUnknown;
     if (!Begin(code_.get())) return answer;
-    code_->Find(name);
-    Take(code_.get());
-    if (Found(code_.get(), name)) {
-        code_->ReadCurrent();
-        if (code_->Status() == 0) answer = codeRecord_.state;
-    }
+    if (ReadNamed(code_.get(), name)) answer = codeRecord_.state;
     End(code_.get());
     if (GetError() == TBL_RECNOTFOUND) {
         SetError(0);
@@ -612,14 +587,7 @@ uint16_t CRulesFile::CodeState(CStringDyn name) {
 }
 
 int32_t CRulesFile::DeleteCode(CStringDyn name) {
-    if (!Begin(code_.get())) return GetError();
-    code_->Find(name);
-    if (code_->Status() == 0) {
-        codeRecord_.key = name;
-        Delete(code_.get());
-    }
-    End(code_.get());
-    return GetError();
+    return DeleteKey(code_.get(), codeRecord_, name);
 }
 
 bool CRulesFile::AllCompiled() {
@@ -646,12 +614,7 @@ bool CRulesFile::AllCompiled() {
 CBlockDyn CRulesFile::RuleSetCode(CStringDyn name) {
     CBlockDyn answer;
     if (!Begin(code_.get())) return answer;
-    code_->Find(name);
-    Take(code_.get());
-    if (Found(code_.get(), name)) {
-        code_->ReadCurrent();
-        if (code_->Status() == 0) answer = codeRecord_.code;
-    }
+    if (ReadNamed(code_.get(), name)) answer = codeRecord_.code;
     End(code_.get());
     return HasError() ? CBlockDyn() : answer;
 }

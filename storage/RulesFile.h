@@ -50,8 +50,7 @@ public:
     int32_t LockRuleSet(CStringDyn name) override;
     CStringDyn FirstRuleSet(CStringDyn group) override;
     CStringDyn NextRuleSet(CStringDyn group, CStringDyn name) override;
-    int32_t AddRuleSet(CStringDyn group, CStringDyn name, CStringDyn source,
-                       int16_t kind) override;
+    int32_t AddRuleSet(CStringDyn group, CStringDyn name, CStringDyn source, int16_t kind) override;
     int32_t AddRuleSetLocked(CStringDyn group, CStringDyn name, CStringDyn source,
                              int16_t kind) override;
     int16_t DeleteRuleSet(CStringDyn name) override;
@@ -102,10 +101,14 @@ private:
     void Take(CTable* table) { SetError(table->TakeStatus()); }
     void TakeFailure(CTable* table);
     void Absorb();
-    bool Found(CTable* table, const CStringDyn& name) const;
+    bool FindName(CTable* table, const CStringDyn& name);
+    bool ReadNamed(CTable* table, const CStringDyn& name);
     bool NameFits(const CStringDyn& name);
-    void Write(CTable* table);
-    void Delete(CTable* table);
+    bool HasKey(CTable* table, const CStringDyn& name);
+    int32_t DeleteKey(CTable* table, CRuleRecordBase& record, const CStringDyn& name);
+    void Change(CTable* table, void (CTable::*step)());
+    void Write(CTable* table) { Change(table, &CTable::Write); }
+    void Delete(CTable* table) { Change(table, &CTable::Delete); }
     CStringDyn FirstKey(CTable* table);
     CStringDyn NextKey(CTable* table, const CStringDyn& key);
     CStringDyn RuleSetField(const CStringDyn& name, bool source);

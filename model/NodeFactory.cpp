@@ -1,0 +1,41 @@
+#include "model/NodeFactory.h"
+
+#include <new>
+
+#include "model/AuxNode.h"
+#include "model/BoundaryNode.h"
+#include "model/PhraseNode.h"
+#include "model/PunctNode.h"
+#include "model/RootNode.h"
+#include "model/StringNode.h"
+#include "model/WordNode.h"
+
+namespace {
+
+CNodeHandle Hold(CParseNode* node) {
+    CNodeHandle handle;
+    handle.Attach(node);
+    return handle;
+}
+
+} // namespace
+
+CNodeHandle NewRootNode() { return Hold(new (std::nothrow) CRootNode); }
+
+CNodeHandle NewBoundaryNode(bool start) { return Hold(new (std::nothrow) CBoundaryNode(start)); }
+
+CNodeHandle NewStringNode(const CStringDyn& text) {
+    return Hold(new (std::nothrow) CStringNode(text));
+}
+
+CNodeHandle NewPhraseNode(uint16_t type, const CNodeHandle& primary) {
+    return Hold(new (std::nothrow) CPhraseNode(type, primary));
+}
+
+CNodeHandle NewPunctNode(const CStringDyn& text) { return Hold(new (std::nothrow) CPunctNode(text)); }
+
+CNodeHandle NewAuxNode(const CNodeHandle& root, const CNodeHandle& owner, uint16_t kind) {
+    return Hold(new (std::nothrow) CAuxNode(root, owner, kind));
+}
+
+CNodeHandle NewWordNode(const CNodeWord& word) { return Hold(new (std::nothrow) CWordNode(word)); }

@@ -1,0 +1,240 @@
+#include "model/SimpleUnit.h"
+
+#include <new>
+
+#include "lang/PofSTable.h"
+#include "lang/WordRoutines.h"
+#include "model/LexEntryHandle.h"
+
+namespace {
+
+constexpr char kHeadwordMarker = '*';
+constexpr uint8_t kPofSVerb = 3;
+
+void Trim(CStringDyn& text) {
+    text.TrimLeft();
+    text.TrimRight();
+}
+
+bool EndsInMarker(const CStringDyn& text) {
+    return !text.IsEmpty() && text.CharFromEnd(0) == kHeadwordMarker;
+}
+
+// Position of the first blank at or after from; false when there is none.
+bool BlankFrom(const CStringDyn& text, uint16_t from, uint16_t& pos) {
+    for (uint16_t i = from; i < text.Length(); ++i) {
+        if (text[i] == ' ') {
+            pos = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+CTransUnit* CSimpleUnit::Clone() const { return new (std::nothrow) CSimpleUnit(*this); }
+
+const CLiteralWordHandle& CSimpleUnit::Side(const CNodeRef& ref) const {
+    return ref.side == 0 ? m_source : m_target;
+}
+
+CLiteralWordHandle& CSimpleUnit::Side(const CNodeRef& ref) {
+    return ref.side == 0 ? m_source : m_target;
+}
+
+const CLiteralWordHandle& CSimpleUnit::StrictSide(const CNodeRef& ref) const {
+    return ref.side == 1 ? m_target : m_source;
+}
+
+bool CSimpleUnit::TestAll(const CNodeRef& ref, const TAttrQuery& query) const {
+    return Side(ref).Test(query);
+}
+
+bool CSimpleUnit::TestAny(const CNodeRef& ref, const TAttrQuery& query) const {
+    return Side(ref).Test(query);
+}
+
+bool CSimpleUnit::MorphQuery(const CNodeRef& ref, const TAttrQuery& query) {
+    return Side(ref).MorphQuery(query);
+}
+
+CStringDyn CSimpleUnit::DebugText() const {
+    return "(" + m_source.DisplayText() + ", " + m_target.DisplayText() + ")";
+}
+
+CAttrValue CSimpleUnit::GetAttr(const CNodeRef& ref, uint16_t id) const {
+    return Side(ref).AttrTable().Get(id);
+}
+
+void CSimpleUnit::SetAttr(const CNodeRef& ref, uint16_t id, const CAttrValue& value) {
+    Side(ref).AttrTableRef().Set(id, value);
+}
+
+CAttrValue CSimpleUnit::GetDictAttr(const CNodeRef& ref, uint8_t, const CStringDyn& name) const {
+    return Side(ref).Attributes().GetFirstValue(name);
+}
+
+void CSimpleUnit::SetLiteral(const CStringDyn& sourceText, uint8_t pofs, uint16_t flags,
+                             const CStringDyn& targetText, int32_t sourceLanguage,
+                             int32_t targetLanguage) {
+    m_source.SetLiteral(sourceText, pofs, flags, sourceLanguage);
+    m_target.SetLiteral(targetText.IsEmpty() ? sourceText : targetText, pofs, flags,
+                        targetLanguage);
+}
+
+void CSimpleUnit::SwapSides() {
+    CLiteralWordHandle source = m_source;
+    m_source = m_target;
+    m_target = source;
+}
+
+void CSimpleUnit::SetTargetRoot(const CNodeRef&, const CStringDyn& text,
+                                const CWordAnalyzerRef& analyzer) {
+    m_target.RootRef() = text;
+    m_target.AttrTableRef().Set(kAttrTrailingWords, CAttrValue(CStringDyn()));
+    m_target.AttrTableRef().Set(kAttrPrecedingWords, CAttrValue(CStringDyn()));
+    LookUpTarget(analyzer);
+}
+
+void CSimpleUnit::SetMorphMasks(const CNodeRef& ref, const CMorphMask& morph,
+                                const CMorphMask& second, const CMorphMask& third) {
+    CLiteralWordHandle& word = ref.side == 1 ? m_target : m_source;
+    word.MorphMaskRef() = morph;
+    word.MorphMask2Ref() = second;
+    word.MorphMask3Ref() = third;
+}
+
+void CSimpleUnit::CollectLiterals(const CNodeRef& ref, CStringList& list) const {
+    StrictSide(ref).CollectLiteral(list);
+}
+
+CStringDyn CSimpleUnit::FormText(const CNodeRef& ref) const { return StrictSide(ref).FormText(); }
+
+void CSimpleUnit::LookUpTarget(const CWordAnalyzerRef& analyzer) {
+    const int32_t language = analyzer.Language();
+    const uint8_t pofs = m_source.PofS();
+    CLookupEntryHandle entry(m_target.Language(), m_source.Language());
+    const bool nonHeadword = m_source.Attributes().Has("NonHeadwordInTrans");
+    CWordAnalyzerBase* const analyser = analyzer.Analyzer();
+    auto lookUp = [&](const CStringDyn& text, bool flag) {
+        return analyser ? analyser->LookUpHeadword(text, entry, flag) : false;
+    };
+
+    // The root as the dictionary gave it: words before the headword, the
+    // headword (starred when it is not the first word) and trailing words.
+    CStringDyn saved = m_target.Root();
+    CStringDyn root = saved;
+    Trim(root);
+    CStringDyn key = root;
+
+    uint16_t skip = 0;
+    if (pofs == kPofSVerb) {
+        const CStringDyn before = root;
+        skip = ReflexivePrefixLength(language, root);
+        if (!(root == before)) {
+            key = root;
+            saved = root;
+        }
+    }
+
+    CStringDyn preceding;
+    uint16_t blank = 0;
+    if (BlankFrom(root, skip, blank)) {
+        key = CStringDyn();
+        if (root.ContainsChar(kHeadwordMarker)) {
+            CStringDyn rest = root;
+            while (!rest.IsEmpty()) {
+                preceding += key;
+                uint16_t pos = 0;
+                if (!rest.FindChar(' ', pos)) {
+                    Trim(preceding);
+                    key = rest;
+                    Trim(key);
+                    rest = CStringDyn();
+                    break;
+                }
+                preceding += ' ';
+                key = rest.Mid(0, pos);
+                rest = rest.Mid(pos + 1);
+                Trim(key);
+                if (key.IsEmpty() || !EndsInMarker(key))
+                    continue;
+                if (!rest.ContainsChar(kHeadwordMarker))
+                    break;
+                if (lookUp(key.Mid(0, key.Length() - 1), nonHeadword)) {
+                    bool ofPofS = false;
+                    for (uint8_t i = 0; i < entry.WordCount() && !ofPofS; ++i)
+                        ofPofS = entry.WordPofS(i, true) == pofs;
+                    if (ofPofS)
+                        break;
+                }
+            }
+            if (EndsInMarker(key)) {
+                Trim(preceding);
+                root = rest;
+            } else {
+                preceding = CStringDyn();
+                key = CStringDyn();
+            }
+        }
+        if (key.IsEmpty()) {
+            BlankFrom(root, skip, blank);
+            key = root.Mid(0, blank);
+            root = root.Mid(blank + 1);
+        }
+    } else {
+        root = CStringDyn();
+    }
+
+    bool starred = false;
+    if (EndsInMarker(key)) {
+        key.DropRight(1);
+        starred = true;
+    }
+
+    bool found = lookUp(key, nonHeadword);
+    bool reflexive = false;
+    if (!found && pofs == kPofSVerb && StripReflexive(language, key)) {
+        found = lookUp(key, false);
+        reflexive = true;
+    }
+    if (!found) {
+        m_target.FormCodeRef() = analyzer.GuessFormCode(key, m_target.PofS(), 0);
+        return;
+    }
+
+    uint8_t wanted = pofs;
+    if (m_source.Test(TAttrQuery(kTestDictAttr, pofs, CAttrValue(CStringDyn("TPofS"))))) {
+        CStringDyn name = m_source.Attributes().GetFirstValue("TPofS").ToText();
+        uint8_t named = PofSFromName(name);
+        if (named == 0)
+            named = PofSFromTag(name);
+        if (named != 0)
+            wanted = named;
+    }
+
+    auto takeReading = [&](const CWordHandle& reading) {
+        m_target.AssignFrom(entry.KeyText(), reading, 1, language);
+        m_target.AttrTableRef().Set(kAttrTrailingWords, CAttrValue(root));
+        m_target.AttrTableRef().Set(kAttrPrecedingWords, CAttrValue(preceding));
+        if (starred)
+            m_target.AttrTableRef().Set(kAttrModal2, CAttrValue(int32_t(1)));
+    };
+    if (entry.SelectByTextPofS(m_source.Root(), wanted)) {
+        takeReading(entry.SelectedWord());
+    } else {
+        if (reflexive && wanted == kPofSVerb)
+            entry.KeepPofSFeatures(kPofSVerb, CFeatureSet(128u));
+        for (uint8_t i = 0; i < entry.WordCount(); ++i) {
+            if (entry.WordPofS(i, true) == wanted) {
+                takeReading(*entry.WordAt(i));
+                break;
+            }
+        }
+    }
+    if (wanted == kPofSVerb)
+        m_target.AttrTableRef().Set(kAttrVerbReflexive,
+                                    CAttrValue(int32_t(reflexive ? kValueTrue : kValueFalse)));
+    m_target.TextRef() = saved;
+}

@@ -1,0 +1,168 @@
+#include "model/TranslationRecord.h"
+
+#include <new>
+
+bool CTranslationRecord::Body::Grow(uint32_t n) {
+    if (records != nullptr && capacity >= n)
+        return true;
+    const uint32_t size = n + 4;
+    CWordRecord* grown = size <= 0xFFFF ? new (std::nothrow) CWordRecord[size] : nullptr;
+    if (grown != nullptr && records != nullptr)
+        for (uint16_t i = 0; i < count && i < size; ++i)
+            grown[i] = records[i];
+    delete[] records;
+    records = grown;
+    if (grown == nullptr) {
+        capacity = 0;
+        status = kNoMemory;
+        return false;
+    }
+    capacity = static_cast<uint16_t>(size);
+    return true;
+}
+
+CTranslationRecord::CTranslationRecord(const CTranslationRecord& other)
+    : m_status(other.m_status), m_body(other.m_body) {
+    if (m_body != nullptr)
+        ++m_body->refs;
+}
+
+CTranslationRecord& CTranslationRecord::operator=(const CTranslationRecord& other) {
+    if (m_body == other.m_body)
+        return *this;
+    Release();
+    m_body = other.m_body;
+    if (m_body != nullptr)
+        ++m_body->refs;
+    m_status = other.m_status;
+    return *this;
+}
+
+void CTranslationRecord::Release() {
+    if (m_body != nullptr && --m_body->refs == 0)
+        delete m_body;
+    m_body = nullptr;
+}
+
+bool CTranslationRecord::MakeUnique() {
+    if (m_body == nullptr) {
+        m_body = new (std::nothrow) Body;
+        if (m_body == nullptr)
+            m_status = kNoMemory;
+        return m_body != nullptr;
+    }
+    if (m_body->refs == 1)
+        return true;
+    Body* old = m_body;
+    Body* clone = new (std::nothrow) Body;
+    if (clone != nullptr && old->count != 0 && !clone->Grow(old->count)) {
+        delete clone;
+        clone = nullptr;
+    }
+    --old->refs;
+    m_body = clone;
+    if (clone == nullptr) {
+        m_status = kNoMemory;
+        return false;
+    }
+    for (uint16_t i = 0; i < old->count && old->records != nullptr; ++i)
+        clone->records[i] = old->records[i];
+    clone->count = old->count;
+    clone->start = old->start;
+    clone->end = old->end;
+    clone->map1 = old->map1;
+    clone->map2 = old->map2;
+    clone->status = old->status;
+    return true;
+}
+
+CReferentTable CTranslationRecord::StartReferents() const {
+    return m_body ? m_body->start : CReferentTable();
+}
+CReferentTable CTranslationRecord::EndReferents() const {
+    return m_body ? m_body->end : CReferentTable();
+}
+void CTranslationRecord::SetStartReferents(const CReferentTable& table) {
+    if (MakeUnique())
+        m_body->start = table;
+}
+void CTranslationRecord::SetEndReferents(const CReferentTable& table) {
+    if (MakeUnique())
+        m_body->end = table;
+}
+CContractMap CTranslationRecord::ContractMap1() const {
+    return m_body ? m_body->map1 : CContractMap();
+}
+CContractMap CTranslationRecord::ContractMap2() const {
+    return m_body ? m_body->map2 : CContractMap();
+}
+void CTranslationRecord::SetContractMap1(const CContractMap& map) {
+    if (MakeUnique())
+        m_body->map1 = map;
+}
+void CTranslationRecord::SetContractMap2(const CContractMap& map) {
+    if (MakeUnique())
+        m_body->map2 = map;
+}
+
+CWordRecord CTranslationRecord::WordRecord(int index) const {
+    const uint16_t i = static_cast<uint16_t>(index);
+    if (m_body == nullptr || m_body->records == nullptr || i >= m_body->count)
+        return CWordRecord();
+    return m_body->records[i];
+}
+
+void CTranslationRecord::SetWordRecord(uint16_t index, const CWordRecord& record) {
+    if (!MakeUnique() || !m_body->Grow(uint32_t(index) + 1))
+        return;
+    m_body->records[index] = record;
+    if (index >= m_body->count)
+        m_body->count = static_cast<uint16_t>(index + 1);
+}
+
+CStringDyn CTranslationRecord::ToText() const {
+    CStringDyn line;
+    if (m_body == nullptr)
+        return line;
+    line.AppendField(m_body->start.ToText());
+    line.AppendField(m_body->end.ToText());
+    line.AppendField("contract");
+    line.AppendField(m_body->map1.ToText());
+    line.AppendField(m_body->map2.ToText());
+    if (m_body->count != 0 && m_body->records != nullptr) {
+        line.AppendField(CStringDyn(m_body->count));
+        for (uint16_t i = 0; i < m_body->count; ++i)
+            line.AppendField(m_body->records[i].ToText());
+    } else {
+        line.AppendField("0");
+    }
+    return line;
+}
+
+void CTranslationRecord::FromText(CStringDyn line) {
+    Release();
+    if (line.IsEmpty() || !MakeUnique())
+        return;
+    Body& b = *m_body;
+    b.start.FromText(line.TakeField());
+    b.end.FromText(line.TakeField());
+    CStringDyn field = line.TakeField();
+    if (field == "contract") {
+        // A missing or damaged map stays empty.
+        for (CContractMap* map : {&b.map1, &b.map2}) {
+            CStringDyn text = line.TakeField();
+            CContractMap read;
+            read.FromText(text);
+            if (read.Status() == 0)
+                *map = read;
+        }
+        field = line.TakeField();
+    }
+    uint16_t count = 0;
+    field.ToUShort(count);
+    b.count = count;
+    if (count == 0 || !b.Grow(count))
+        return;
+    for (uint16_t i = 0; i < count; ++i)
+        b.records[i].FromText(line.TakeField());
+}
