@@ -13,9 +13,9 @@
 // is not empty, the message is empty and the position 0; on failure the
 // code is empty and the message says why, with the position of the error in
 // the source (0 when there is none).
-using TCompileRuleHook = std::function<CBlockDyn(const CStringDyn& source, int16_t kind,
-                                                 uint8_t debug, CStringDyn& message,
-                                                 uint16_t& position)>;
+using TCompileRuleHook =
+    std::function<CBlockDyn(const CStringDyn& source, int16_t kind, uint8_t debug,
+                            CStringDyn& message, uint16_t& position)>;
 
 // Installs the compiler; an empty hook removes it.
 void SetCompileRuleHook(TCompileRuleHook hook);

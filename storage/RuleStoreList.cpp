@@ -433,8 +433,8 @@ std::unique_ptr<CRuleStore> OpenRuleStore(int32_t sourceLanguage, int32_t target
     pair.AppendChar(GetLanguageLetter(sourceLanguage));
     pair.AppendChar(GetLanguageLetter(targetLanguage));
 
-    std::unique_ptr<CRuleStore> general(new (std::nothrow)
-                                            CRulesFile(pair + "GEN", sourceLanguage, targetLanguage));
+    std::unique_ptr<CRuleStore> general(
+        new (std::nothrow) CRulesFile(pair + "GEN", sourceLanguage, targetLanguage));
     if (!general || !general->IsOpen() || general->HasError()) return nullptr;
     if (general->IsModifiable()) return general;
 

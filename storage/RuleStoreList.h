@@ -58,8 +58,7 @@ public:
     int32_t LockRuleSet(CStringDyn name) override;
     CStringDyn FirstRuleSet(CStringDyn group) override;
     CStringDyn NextRuleSet(CStringDyn group, CStringDyn name) override;
-    int32_t AddRuleSet(CStringDyn group, CStringDyn name, CStringDyn source,
-                       int16_t kind) override;
+    int32_t AddRuleSet(CStringDyn group, CStringDyn name, CStringDyn source, int16_t kind) override;
     int32_t AddRuleSetLocked(CStringDyn group, CStringDyn name, CStringDyn source,
                              int16_t kind) override;
     int16_t DeleteRuleSet(CStringDyn name) override;

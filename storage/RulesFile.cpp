@@ -32,8 +32,7 @@ constexpr TMemberNames ListNames{".RKD", ".RKI"};
 
 // --- opening and creation ----------------------------------------------------
 
-CRulesFile::CRulesFile(const CStringDyn& baseName, int32_t sourceLanguage,
-                       int32_t targetLanguage)
+CRulesFile::CRulesFile(const CStringDyn& baseName, int32_t sourceLanguage, int32_t targetLanguage)
     : CRuleStore(sourceLanguage, targetLanguage) {
     Open(baseName);
 }
@@ -77,8 +76,8 @@ void CRulesFile::Open(const CStringDyn& baseName) {
         SetError(0);
         path_ = basePath;
         auto closed = [this](const TMemberNames& names, CTableRecord* record) {
-            auto table = MakeTable(path_ + ".RUL", path_ + names.data, path_ + names.index,
-                                   record, EmptyTableResources());
+            auto table = MakeTable(path_ + ".RUL", path_ + names.data, path_ + names.index, record,
+                                   EmptyTableResources());
             if (table)
                 table->SetStatus(0);
             else
@@ -477,8 +476,7 @@ int32_t CRulesFile::AddSet(const CStringDyn& group, const CStringDyn& name,
     return GetError();
 }
 
-int32_t CRulesFile::AddRuleSet(CStringDyn group, CStringDyn name, CStringDyn source,
-                               int16_t kind) {
+int32_t CRulesFile::AddRuleSet(CStringDyn group, CStringDyn name, CStringDyn source, int16_t kind) {
     return AddSet(group, name, source, kind, false);
 }
 
@@ -549,8 +547,8 @@ int32_t CRulesFile::Compile(const CStringDyn& name, const CStringDyn* source, bo
     return GetError();
 }
 
-bool CRulesFile::StoreCode(const CStringDyn& name, const CBlockDyn& code,
-                           const CStringDyn& group, int16_t kind, uint16_t state) {
+bool CRulesFile::StoreCode(const CStringDyn& name, const CBlockDyn& code, const CStringDyn& group,
+                           int16_t kind, uint16_t state) {
     SetError(0);
     if (!code_) {
         SetError(TBL_RECNOTFOUND);

@@ -69,14 +69,17 @@ TEST(RuleRecords, LayoutsAreTheStoredBytesAndReadBack) {
         EXPECT_EQ(back.kind, 7);
         EXPECT_EQ(back.state, 102);
         EXPECT_EQ(back.group, "G");
-        EXPECT_EQ(std::string(back.code.Data(), back.code.Length()), std::string("\x01\x00\x02", 3));
+        EXPECT_EQ(std::string(back.code.Data(), back.code.Length()),
+                  std::string("\x01\x00\x02", 3));
     }
     {
         CKeyListRecord list;
         list.items.Add(TNumberedString("AB", 5));
         list.items.Add(TNumberedString(CStringDyn(), -1));
         list.BeforeWrite();
-        EXPECT_EQ(Bytes(list), std::string("\x02\x00\x05\x00" "AB\0\xFF\xFF\0", 10));
+        EXPECT_EQ(Bytes(list), std::string("\x02\x00\x05\x00"
+                                           "AB\0\xFF\xFF\0",
+                                           10));
         CKeyListRecord back;
         Feed(back, Bytes(list));
         // Read twice into the same record: the items are there once.
@@ -102,7 +105,10 @@ TEST(RuleRecords, DamagedBytesAreRefused) {
         {"rule set source without its NUL", 1, std::string("\x01\x00G\0src", 7)},
         {"code longer than the record", 2, std::string("\x01\x00\x65\x00G\0\x09\x00\x01\x02", 10)},
         {"code record without a length", 2, std::string("\x01\x00\x65\x00G\0\x09", 7)},
-        {"key list with fewer items than counted", 3, std::string("\x03\x00\x01\x00" "A\0", 6)},
+        {"key list with fewer items than counted", 3,
+         std::string("\x03\x00\x01\x00"
+                     "A\0",
+                     6)},
         {"key list without a count", 3, std::string("\x01", 1)},
     };
     for (const Case& c : cases) {

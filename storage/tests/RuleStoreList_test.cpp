@@ -59,7 +59,7 @@ TEST_F(RuleStoreListTest, OpeningChoosesTheGeneralFileOrBothLayers) {
     struct Case {
         const char* what;
         bool general;
-        const char* modifiable; // null: as created
+        const char* modifiable;  // null: as created
         const char* userVersion; // null: no user file; "" a good one
         int members;             // -1 no store, 0 the general file alone
     } cases[] = {
@@ -147,7 +147,8 @@ TEST_F(RuleStoreListTest, ReadsMergeTheLayers) {
         {"key list of U", [](CRuleStore& s) { return s.FirstKeyListOfGroup("G"); }, "K"},
         {"key list with b", [](CRuleStore& s) { return s.FirstKeyListWith("b"); }, "K"},
     };
-    for (const Read& r : reads) EXPECT_EQ(r.ask(*store), r.answer) << r.what;
+    for (const Read& r : reads)
+        EXPECT_EQ(r.ask(*store), r.answer) << r.what;
     EXPECT_EQ(store->TakeError(), 0);
 
     EXPECT_TRUE(store->HasRuleSet("b"));
@@ -184,8 +185,8 @@ TEST_F(RuleStoreListTest, TheFixedGeneralFileIsNeverWritten) {
     } writes[] = {
         {"rule set into a general group",
          [](CRuleStore& s) { return s.AddRuleSet("S", "new", "x", 1); }, 0},
-        {"rule set of a general name",
-         [](CRuleStore& s) { return s.AddRuleSet("G", "a", "x", 1); }, TBL_CANT_ADD},
+        {"rule set of a general name", [](CRuleStore& s) { return s.AddRuleSet("G", "a", "x", 1); },
+         TBL_CANT_ADD},
         {"locked rule set of a general name",
          [](CRuleStore& s) { return s.AddRuleSetLocked("G", "c", "x", 1); }, TBL_CANT_ADD},
         {"general source", [](CRuleStore& s) { return s.SetRuleSetSource("a", "x"); },

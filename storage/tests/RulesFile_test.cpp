@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <type_traits>
+#include <unistd.h>
 #include <utility>
 
+#include "platform/kit/Kit.h"
 #include "storage/CompileRule.h"
 #include "storage/TableError.h"
 #include "storage/tests/RulesFixture.h"
@@ -183,8 +186,8 @@ TEST_F(RulesFileTest, RuleSetsAreListedPerGroupAndChanged) {
          RuleCodeNone, "again", 6},
         {"missing source", [](CRulesFile& f) { return f.SetRuleSetSource("zz", "x"); },
          TBL_RECNOTFOUND, RuleCodePlain, "source a1", 1},
-        {"missing kind", [](CRulesFile& f) { return f.SetRuleSetKind("zz", 1); },
-         TBL_RECNOTFOUND, RuleCodePlain, "source a1", 1},
+        {"missing kind", [](CRulesFile& f) { return f.SetRuleSetKind("zz", 1); }, TBL_RECNOTFOUND,
+         RuleCodePlain, "source a1", 1},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
@@ -356,7 +359,8 @@ TEST_F(RulesFileTest, NamesLongerThanAKeyAreRefused) {
         {"rule set", [&](CRulesFile& f) { return f.AddRuleSet("A", longer.c_str(), "y", 1); }},
         {"locked rule set",
          [&](CRulesFile& f) { return f.AddRuleSetLocked("A", longer.c_str(), "y", 1); }},
-        {"group of a rule set", [&](CRulesFile& f) { return f.AddRuleSet(longer.c_str(), "r", "y", 1); }},
+        {"group of a rule set",
+         [&](CRulesFile& f) { return f.AddRuleSet(longer.c_str(), "r", "y", 1); }},
         {"group", [&](CRulesFile& f) { return f.AddRuleGroup(longer.c_str(), "t"); }},
         {"key list", [&](CRulesFile& f) { return f.AddKeyListItem("a1", longer.c_str(), 1); }},
         {"key-list item", [&](CRulesFile& f) { return f.AddKeyListItem(longer.c_str(), "L", 1); }},
@@ -436,6 +440,66 @@ TEST_F(RulesFileTest, EditLocksHoldAcrossProcesses) {
     EXPECT_EQ(other([](CRulesFile& f) { return f.LockRuleSet("a3"); }), TBL_DATA_ALREADY_LOCKED);
     EXPECT_EQ(file->UnlockRuleSet("a3"), 0);
     EXPECT_EQ(other([](CRulesFile& f) { return f.LockRuleSet("a3"); }), 0);
+}
+
+// While another process holds the file's lock, every operation gives up
+// with 35 instead of working on a file that is being changed.
+TEST_F(RulesFileTest, OperationsGiveWayToAnotherProcessesFileLock) {
+    Populated();
+    int toChild[2];
+    int toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        CRuleGroupRecord record;
+        CStringDyn path(InBase("ESGEN").c_str());
+        CTable table(path + ".RUL", path + ".RGD", path + ".RGI", &record, RulesFileResources());
+        char c = table.Lock() ? 'L' : 'F';
+        if (write(toParent[1], &c, 1) != 1) _exit(1);
+        if (read(toChild[0], &c, 1) != 1) _exit(2);
+        table.Unlock();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    ASSERT_EQ(c, 'L');
+    // Give up soon rather than after the usual wait.
+    kit::SetBusyTimeout(50);
+    {
+        CRulesFile file("ESGEN", 1000, 1001);
+        ASSERT_TRUE(file.IsOpen());
+        struct Case {
+            const char* what;
+            std::function<int32_t(CRulesFile&)> step;
+            int32_t answer;
+        } cases[] = {
+            {"add group", [](CRulesFile& f) { return f.AddRuleGroup("Z", "t"); },
+             TBL_DATA_ALREADY_LOCKED},
+            {"add rule set", [](CRulesFile& f) { return f.AddRuleSet("A", "z", "t", 1); },
+             TBL_DATA_ALREADY_LOCKED},
+            {"list groups", [](CRulesFile& f) { return f.FirstRuleGroup().IsEmpty() ? 0 : 1; }, 0},
+            {"read source", [](CRulesFile& f) { return f.RuleSetSource("a1").IsEmpty() ? 0 : 1; },
+             0},
+            {"code state", [](CRulesFile& f) { return int32_t(f.CodeState("a1")); },
+             RuleCodeUnknown},
+        };
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.what);
+            EXPECT_EQ(k.step(file), k.answer);
+            EXPECT_EQ(file.TakeError(), TBL_DATA_ALREADY_LOCKED);
+        }
+        c = 'U';
+        ASSERT_EQ(write(toChild[1], &c, 1), 1);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(file.AddRuleGroup("Z", "t"), 0);
+        EXPECT_EQ(file.RuleSetSource("a1"), "source a1");
+    }
+    kit::SetBusyTimeout(2000);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+        close(fd);
 }
 
 } // namespace

@@ -1,0 +1,467 @@
+#include "storage/DictionarySet.h"
+
+#include <algorithm>
+#include <new>
+
+#include "model/LexEntry.h"
+#include "model/LexEntryHandle.h"
+
+namespace {
+
+// An empty entry of the two languages, for one member's answer.
+CPlainEntryHandle NewScratch(int32_t source, int32_t target) {
+    return CPlainEntryHandle(new (std::nothrow) CLexEntry(source, target));
+}
+
+// Adds a member's readings to the entry, resolving the readings marked
+// with "@" against those already there.
+bool MergeReadings(CLexEntryHandle& entry, const CLexEntryHandle& found) {
+    return entry.AppendWordsFrom(found);
+}
+
+// The number of leading characters two texts share.
+int CommonPrefix(const CStringDyn& a, const CStringDyn& b) {
+    const uint16_t n = std::min(a.Length(), b.Length());
+    uint16_t i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// The smallest (forward) or largest non-empty answer of the members, in
+// plain byte order; a tie keeps the earlier member's answer. inMain, when
+// given, receives the value the answering member gave with it.
+template <class Ask>
+CStringDyn Nearest(const std::vector<CDictionaryBase*>& members, bool forward, Ask ask,
+                   uint8_t* inMain) {
+    CStringDyn best;
+    for (CDictionaryBase* member : members) {
+        uint8_t flag = 0;
+        const CStringDyn answer = ask(*member, flag);
+        if (answer.IsEmpty()) continue;
+        const int cmp = answer.Compare(best, CompareExact);
+        if (best.IsEmpty() || cmp == (forward ? CompareFirst : CompareLast)) {
+            best = answer;
+            if (inMain) *inMain = flag;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+CDictionarySet::CDictionarySet(int32_t sourceLanguage, int32_t targetLanguage)
+    : CDictionaryBase(sourceLanguage, targetLanguage) {}
+
+CDictionarySet::~CDictionarySet() = default;
+
+bool CDictionarySet::Add(std::unique_ptr<CDictionaryBase>& dictionary, const CStringDyn& name,
+                         int32_t kind) {
+    if (m_count >= MaxMembers || !dictionary || dictionary->HasError()) return false;
+    CDictionaryBase& member = *dictionary;
+    m_members[m_count] = std::move(dictionary);
+    m_rows[m_count].name = name.FileName();
+    m_rows[m_count].kind = kind;
+    ++m_count;
+    AbbreviationSet().AddList(member.Abbreviations().ToText());
+    return true;
+}
+
+CDictionaryBase* CDictionarySet::Member(int16_t index) const {
+    return index >= 0 && index < m_count ? m_members[index].get() : nullptr;
+}
+
+int32_t CDictionarySet::MemberKind(int16_t index) const {
+    return index >= 0 && index < m_count ? m_rows[index].kind : -1;
+}
+
+std::vector<CDictionarySet::TRow> CDictionarySet::Rows() const {
+    std::vector<TRow> rows;
+    if (m_order.GetCount() == 0) {
+        for (int16_t p = 0; p < m_count; ++p)
+            rows.push_back({p, m_members[p]->IsEnabled()});
+        return rows;
+    }
+    for (uint32_t i = 0; i < m_order.GetCount(); ++i) {
+        const TIntPair& row = m_order.GetAt(i);
+        if (row.first >= 0 && row.first < m_count)
+            rows.push_back({static_cast<int16_t>(row.first), row.second != 0});
+    }
+    return rows;
+}
+
+std::vector<int16_t> CDictionarySet::MembersInOrder() const {
+    std::vector<int16_t> positions;
+    for (const TRow& row : Rows())
+        if (row.active) positions.push_back(row.position);
+    return positions;
+}
+
+std::vector<CDictionaryBase*> CDictionarySet::OrderedMembers() const {
+    std::vector<CDictionaryBase*> members;
+    for (int16_t p : MembersInOrder())
+        members.push_back(m_members[p].get());
+    return members;
+}
+
+bool CDictionarySet::TakeMemberError(CDictionaryBase& member) {
+    if (!member.HasError()) return false;
+    SetError(member.TakeError());
+    return true;
+}
+
+void CDictionarySet::RebuildAbbreviations() {
+    CWordSet& own = AbbreviationSet();
+    own.Clear();
+    for (int16_t p : MembersInOrder())
+        own.AddList(m_members[p]->Abbreviations().ToText());
+}
+
+int16_t CDictionarySet::AfterEdit(int16_t status) {
+    if (status == 0) RebuildAbbreviations();
+    return status;
+}
+
+bool CDictionarySet::HasError() {
+    if (CDictionaryBase::HasError()) return true;
+    for (int16_t p = 0; p < m_count; ++p)
+        if (m_members[p]->HasError()) return true;
+    return false;
+}
+
+int16_t CDictionarySet::TakeError() {
+    const int16_t own = CDictionaryBase::TakeError();
+    int16_t first = 0;
+    for (int16_t p = 0; p < m_count; ++p) {
+        const int16_t code = m_members[p]->TakeError();
+        if (first == 0) first = code;
+    }
+    return own != 0 ? own : first;
+}
+
+int16_t CDictionarySet::GetError() {
+    if (const int16_t own = CDictionaryBase::GetError()) return own;
+    for (int16_t p = 0; p < m_count; ++p)
+        if (const int16_t code = m_members[p]->GetError()) return code;
+    return 0;
+}
+
+bool CDictionarySet::IsWritable() {
+    for (int16_t p = 0; p < m_count; ++p)
+        if (m_members[p]->IsEnabled()) return true;
+    return false;
+}
+
+bool CDictionarySet::CanCustomize() {
+    return false;
+}
+
+bool CDictionarySet::LookUpExact(const CStringDyn& word, CLexEntryHandle& entry) {
+    entry.Clear();
+    entry.SetKeyText(word);
+    bool found = false;
+    for (const TRow& row : Rows()) {
+        CDictionaryBase& member = *m_members[row.position];
+        if (row.active) {
+            CPlainEntryHandle scratch = NewScratch(SourceLanguage(), TargetLanguage());
+            const bool hit = member.LookUpExact(word, scratch);
+            TagReadings(scratch, row.position);
+            if (hit) {
+                found = true;
+                if (!MergeReadings(entry, scratch)) return false;
+                continue;
+            }
+        }
+        if (TakeMemberError(member)) return false;
+    }
+    return found;
+}
+
+bool CDictionarySet::LookUp(const CStringDyn& word, CLexEntryHandle& entry) {
+    const std::vector<int16_t> members = MembersInOrder();
+    // Per member: its answer and how many leading characters its headword
+    // shares with the word (-1 when it found nothing).
+    std::vector<CPlainEntryHandle> answers;
+    std::vector<int> shared(members.size(), -1);
+    int highest = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        answers.push_back(NewScratch(SourceLanguage(), TargetLanguage()));
+        if (!m_members[members[i]]->LookUp(word, answers[i])) continue;
+        TagReadings(answers[i], members[i]);
+        shared[i] = CommonPrefix(answers[i].FoldedRoot(), word);
+        highest = std::max(highest, shared[i]);
+    }
+    if (highest > 0) {
+        // The members whose headwords come nearest to the word answer.
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (shared[i] == highest && !MergeReadings(entry, answers[i])) return false;
+    } else {
+        // No headword shares even a first character: the first member in
+        // order that found an entry decides the headword, and every other
+        // member's entry of that same headword joins it.
+        bool decided = false;
+        CStringDyn reference;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (shared[i] < 0) continue;
+            const CStringDyn root = answers[i].FoldedRoot();
+            if (!decided) {
+                reference = root;
+                decided = true;
+            } else if (root.Compare(reference, CompareExact) != CompareEqual) {
+                continue;
+            }
+            if (!MergeReadings(entry, answers[i])) return false;
+        }
+    }
+    return entry.WordCount() > 0;
+}
+
+bool CDictionarySet::LookUpLongest(const CStringDyn& text, uint8_t& length,
+                                   CLexEntryHandle& entry) {
+    entry.Clear();
+    const std::vector<int16_t> members = MembersInOrder();
+    std::vector<int> lengths(members.size(), -1);
+    int largest = -1;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        uint8_t found = 0;
+        const bool hit = m_members[members[i]]->LookUpLongest(text, found, entry);
+        TagReadings(entry, members[i]);
+        if (hit) {
+            lengths[i] = found;
+            largest = std::max(largest, lengths[i]);
+        }
+    }
+    if (largest < 0) {
+        length = 0;
+        return false;
+    }
+    // The first member in order with the longest headword answers.
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (lengths[i] != largest) continue;
+        uint8_t found = 0;
+        entry.Clear();
+        const bool hit = m_members[members[i]]->LookUpLongest(text, found, entry);
+        TagReadings(entry, members[i]);
+        if (hit) {
+            length = static_cast<uint8_t>(largest);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CDictionarySet::Contains(const CStringDyn& key) {
+    for (int16_t p : MembersInOrder())
+        if (m_members[p]->Contains(key)) return true;
+    return false;
+}
+
+bool CDictionarySet::StepEntry(int16_t direction, uint8_t pofs, CLexEntryHandle& entry) {
+    if (m_count == 0) return false;
+    CDictionaryBase& first = *m_members[0];
+    if (first.StepEntry(direction, pofs, entry)) return true;
+    entry.Clear();
+    SetError(first.TakeError());
+    return false;
+}
+
+bool CDictionarySet::QueryIndex(const CStringDyn& key, CTaggedTextArray& items) {
+    bool any = false;
+    for (const TRow& row : Rows()) {
+        CDictionaryBase& member = *m_members[row.position];
+        if (row.active) {
+            CTaggedTextArray found;
+            if (member.QueryIndex(key, found)) {
+                items = items.Concat(found);
+                any = true;
+                continue;
+            }
+        }
+        if (TakeMemberError(member)) return false;
+    }
+    return any;
+}
+
+bool CDictionarySet::HasIndex() {
+    for (int16_t p : MembersInOrder())
+        if (!m_members[p]->HasIndex()) return false;
+    return true;
+}
+
+bool CDictionarySet::SetOrder(const CIntPairArray& order) {
+    // The positions come from the registry and the user: every one must
+    // name a member.
+    for (uint32_t i = 0; i < order.GetCount(); ++i) {
+        const int32_t position = order.GetAt(i).first;
+        if (position < 0 || position >= m_count) return false;
+    }
+    m_order = order;
+    RebuildAbbreviations();
+    return true;
+}
+
+CDictionaryBase* CDictionarySet::MainDictionary() {
+    for (int16_t p = 0; p < m_count; ++p)
+        if (m_rows[p].kind == KindGeneral) return m_members[p].get();
+    return nullptr;
+}
+
+bool CDictionarySet::WriteEntry(CLexEntryHandle&) {
+    return false;
+}
+
+std::unique_ptr<CEntryFilter> CDictionarySet::CreateFilter() {
+    return std::make_unique<CDictionarySetFilter>();
+}
+
+CWordSet& CDictionarySet::Abbreviations() {
+    return AbbreviationSet();
+}
+
+int16_t CDictionarySet::DictionaryCount() {
+    return m_count;
+}
+
+int16_t CDictionarySet::FindDictionary(const CStringDyn& name) {
+    if (name.Length() < 3) return -1;
+    for (int16_t p = 0; p < m_count; ++p)
+        if (m_rows[p].name.Compare(name, CompareExact) == CompareEqual) return p;
+    return -1;
+}
+
+CStringDyn CDictionarySet::DictionaryName(int16_t index) {
+    return Member(index) ? m_rows[index].name : CStringDyn();
+}
+
+bool CDictionarySet::CollectInfo(CDictInfoArray& infos) {
+    for (int16_t p = 0; p < m_count; ++p)
+        m_members[p]->CollectInfo(infos);
+    return true;
+}
+
+bool CDictionarySet::HasHeadword(int16_t index, const CStringDyn& word) {
+    CDictionaryBase* member = Member(index);
+    return member ? member->HasHeadword(index, word) : CDictionaryBase::HasHeadword(index, word);
+}
+
+CEntryRecordSet CDictionarySet::GetEntryRecords(int16_t index, const CStringDyn& word) {
+    CDictionaryBase* member = Member(index);
+    return member ? member->GetEntryRecords(index, word)
+                  : CDictionaryBase::GetEntryRecords(index, word);
+}
+
+CEntryRecordSet CDictionarySet::ReadEntryRecords(int16_t index, const CStringDyn& word) {
+    CDictionaryBase* member = Member(index);
+    return member ? member->ReadEntryRecords(index, word)
+                  : CDictionaryBase::ReadEntryRecords(index, word);
+}
+
+int16_t CDictionarySet::AddEntryRecords(int16_t index, const CStringDyn& word,
+                                        const CEntryRecordSet* records,
+                                        CTaggedTextPairArray* forms) {
+    CDictionaryBase* member = Member(index);
+    return member ? AfterEdit(member->AddEntryRecords(index, word, records, forms))
+                  : CDictionaryBase::AddEntryRecords(index, word, records, forms);
+}
+
+int16_t CDictionarySet::ReplaceEntryRecords(int16_t index, const CStringDyn& word,
+                                            const CEntryRecordSet* records,
+                                            CTaggedTextPairArray* newForms,
+                                            CTaggedTextPairArray* oldForms) {
+    CDictionaryBase* member = Member(index);
+    return member ? AfterEdit(member->ReplaceEntryRecords(index, word, records, newForms, oldForms))
+                  : CDictionaryBase::ReplaceEntryRecords(index, word, records, newForms, oldForms);
+}
+
+int16_t CDictionarySet::ChangeEntryRecords(int16_t index, const CStringDyn& word,
+                                           const CEntryRecordSet* records,
+                                           CTaggedTextPairArray* newForms,
+                                           CTaggedTextPairArray* oldForms) {
+    CDictionaryBase* member = Member(index);
+    return member ? AfterEdit(member->ChangeEntryRecords(index, word, records, newForms, oldForms))
+                  : CDictionaryBase::ChangeEntryRecords(index, word, records, newForms, oldForms);
+}
+
+int16_t CDictionarySet::DeleteEntryRecord(int16_t index, const CStringDyn& word,
+                                          CTaggedTextPairArray* forms) {
+    CDictionaryBase* member = Member(index);
+    return member ? AfterEdit(member->DeleteEntryRecord(index, word, forms))
+                  : CDictionaryBase::DeleteEntryRecord(index, word, forms);
+}
+
+int16_t CDictionarySet::ReleaseHeadword(int16_t index, const CStringDyn& word) {
+    CDictionaryBase* member = Member(index);
+    return member ? member->ReleaseHeadword(index, word)
+                  : CDictionaryBase::ReleaseHeadword(index, word);
+}
+
+CStringDyn CDictionarySet::NextHeadwordIn(int16_t index, const CStringDyn& word) {
+    CDictionaryBase* member = Member(index);
+    return member ? member->NextHeadwordIn(index, word)
+                  : CDictionaryBase::NextHeadwordIn(index, word);
+}
+
+CStringDyn CDictionarySet::PreviousHeadwordIn(int16_t index, const CStringDyn& word) {
+    CDictionaryBase* member = Member(index);
+    return member ? member->PreviousHeadwordIn(index, word)
+                  : CDictionaryBase::PreviousHeadwordIn(index, word);
+}
+
+CStringDyn CDictionarySet::NextHeadword(const CStringDyn& word) {
+    return Nearest(
+        OrderedMembers(), true, [&](CDictionaryBase& m, uint8_t&) { return m.NextHeadword(word); },
+        nullptr);
+}
+
+CStringDyn CDictionarySet::PreviousHeadword(const CStringDyn& word) {
+    return Nearest(
+        OrderedMembers(), false,
+        [&](CDictionaryBase& m, uint8_t&) { return m.PreviousHeadword(word); }, nullptr);
+}
+
+bool CDictionarySet::FindKey(const CStringDyn& word, uint8_t& inMain) {
+    for (CDictionaryBase* member : OrderedMembers()) {
+        uint8_t flag = 0;
+        if (member->FindKey(word, flag)) {
+            inMain = flag;
+            return true;
+        }
+    }
+    return false;
+}
+
+CStringDyn CDictionarySet::SeekKey(const CStringDyn& word, uint8_t& inMain) {
+    if (FindKey(word, inMain)) return word;
+    CStringDyn key = PreviousKey(word, inMain);
+    if (key.IsEmpty()) key = NextKey(word, inMain);
+    return key;
+}
+
+CStringDyn CDictionarySet::NextKey(const CStringDyn& word, uint8_t& inMain) {
+    return Nearest(
+        OrderedMembers(), true,
+        [&](CDictionaryBase& m, uint8_t& flag) { return m.NextKey(word, flag); }, &inMain);
+}
+
+CStringDyn CDictionarySet::PreviousKey(const CStringDyn& word, uint8_t& inMain) {
+    return Nearest(
+        OrderedMembers(), false,
+        [&](CDictionaryBase& m, uint8_t& flag) { return m.PreviousKey(word, flag); }, &inMain);
+}
+
+bool CDictionarySetFilter::Seek(CLexEntryHandle&, const CStringDyn&) {
+    return false;
+}
+
+bool CDictionarySetFilter::Next(CLexEntryHandle&) {
+    return false;
+}
+
+bool CDictionarySetFilter::Previous(CLexEntryHandle&) {
+    return false;
+}
+
+bool CDictionarySetFilter::ReadCurrent(CLexEntryHandle& entry) {
+    entry.Clear();
+    return false;
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The dictionaries of one translation direction, answering through the
+// dictionary interface for all of them. Look-ups ask the members in the
+// priority order and merge what they find; the editor's operations go to
+// the member named by its position; the abbreviations of the members in
+// order are merged into the set's own.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "storage/DictionaryBase.h"
+
+class CDictionarySet : public CDictionaryBase {
+public:
+    static constexpr int MaxMembers = 50;
+    // Member kinds the engine gives: the general dictionary and user dictionaries.
+    static constexpr int32_t KindGeneral = 0;
+    static constexpr int32_t KindUser = 3;
+
+    CDictionarySet(int32_t sourceLanguage, int32_t targetLanguage);
+    ~CDictionarySet() override;
+
+    // Takes the dictionary as the next member under the file-name part of
+    // the name. Refuses (false, the caller keeps the dictionary) a 51st
+    // member, an absent dictionary and a dictionary in error.
+    bool Add(std::unique_ptr<CDictionaryBase>& dictionary, const CStringDyn& name, int32_t kind);
+
+    bool HasError() override;
+    int16_t TakeError() override;
+    int16_t GetError() override;
+    bool IsWritable() override;
+    bool CanCustomize() override;
+
+    bool LookUpExact(const CStringDyn& word, CLexEntryHandle& entry) override;
+    bool LookUp(const CStringDyn& word, CLexEntryHandle& entry) override;
+    bool LookUpLongest(const CStringDyn& text, uint8_t& length, CLexEntryHandle& entry) override;
+    bool Contains(const CStringDyn& key) override;
+    bool StepEntry(int16_t direction, uint8_t pofs, CLexEntryHandle& entry) override;
+    bool QueryIndex(const CStringDyn& key, CTaggedTextArray& items) override;
+    bool HasIndex() override;
+
+    // Takes the rows {member position, enabled flag} as the priority order.
+    // Refuses (false, order unchanged) a row whose position is not a member's.
+    bool SetOrder(const CIntPairArray& order) override;
+    CDictionaryBase* MainDictionary() override;
+    bool WriteEntry(CLexEntryHandle& entry) override;
+    std::unique_ptr<CEntryFilter> CreateFilter() override;
+    CWordSet& Abbreviations() override;
+
+    int16_t DictionaryCount() override;
+    int16_t FindDictionary(const CStringDyn& name) override;
+    CStringDyn DictionaryName(int16_t index) override;
+    bool CollectInfo(CDictInfoArray& infos) override;
+
+    bool HasHeadword(int16_t index, const CStringDyn& word) override;
+    CEntryRecordSet GetEntryRecords(int16_t index, const CStringDyn& word) override;
+    CEntryRecordSet ReadEntryRecords(int16_t index, const CStringDyn& word) override;
+    int16_t AddEntryRecords(int16_t index, const CStringDyn& word, const CEntryRecordSet* records,
+                            CTaggedTextPairArray* forms) override;
+    int16_t ReplaceEntryRecords(int16_t index, const CStringDyn& word,
+                                const CEntryRecordSet* records, CTaggedTextPairArray* newForms,
+                                CTaggedTextPairArray* oldForms) override;
+    int16_t ChangeEntryRecords(int16_t index, const CStringDyn& word,
+                               const CEntryRecordSet* records, CTaggedTextPairArray* newForms,
+                               CTaggedTextPairArray* oldForms) override;
+    int16_t DeleteEntryRecord(int16_t index, const CStringDyn& word,
+                              CTaggedTextPairArray* forms) override;
+    int16_t ReleaseHeadword(int16_t index, const CStringDyn& word) override;
+    CStringDyn NextHeadwordIn(int16_t index, const CStringDyn& word) override;
+    CStringDyn PreviousHeadwordIn(int16_t index, const CStringDyn& word) override;
+    CStringDyn NextHeadword(const CStringDyn& word) override;
+    CStringDyn PreviousHeadword(const CStringDyn& word) override;
+
+    bool FindKey(const CStringDyn& word, uint8_t& inMain) override;
+    CStringDyn SeekKey(const CStringDyn& word, uint8_t& inMain) override;
+    CStringDyn NextKey(const CStringDyn& word, uint8_t& inMain) override;
+    CStringDyn PreviousKey(const CStringDyn& word, uint8_t& inMain) override;
+
+    // The member at a position; null outside 0 to count - 1.
+    CDictionaryBase* Member(int16_t index) const;
+    int32_t MemberKind(int16_t index) const;
+
+private:
+    // One row of the walk over the members: the member's position, and
+    // whether it takes part (rows of a disabled member or a false flag are
+    // walked only for their errors).
+    struct TRow {
+        int16_t position;
+        bool active;
+    };
+    // The rows of the walk: the order list when there is one, else every
+    // member in the order of Add with its enabled flag.
+    std::vector<TRow> Rows() const;
+    // The positions of the members that take part, in priority order.
+    std::vector<int16_t> MembersInOrder() const;
+    std::vector<CDictionaryBase*> OrderedMembers() const;
+
+    // Moves a member's error into the set's; true when there was one.
+    bool TakeMemberError(CDictionaryBase& member);
+    void RebuildAbbreviations();
+    // Rebuilds the abbreviations after a successful editor update.
+    int16_t AfterEdit(int16_t status);
+
+    std::array<std::unique_ptr<CDictionaryBase>, MaxMembers> m_members;
+    struct TMemberRow {
+        CStringDyn name;
+        int32_t kind = 0;
+    };
+    std::array<TMemberRow, MaxMembers> m_rows;
+    uint8_t m_count = 0;
+    CIntPairArray m_order;
+};
+
+// The cursor of a set: it finds nothing.
+class CDictionarySetFilter : public CEntryFilter {
+public:
+    bool Seek(CLexEntryHandle& entry, const CStringDyn& word) override;
+    bool Next(CLexEntryHandle& entry) override;
+    bool Previous(CLexEntryHandle& entry) override;
+    bool ReadCurrent(CLexEntryHandle& entry) override;
+};
