@@ -6,18 +6,18 @@
 #include "core/DynArray.h"
 #include "core/StringDyn.h"
 #include "model/DictWordHandle.h"
+#include "model/SharedBody.h"
 
 // The body of a lexical entry, shared by reference count among entry
 // handles. The root answers every operation with a neutral value; the plain
 // entry holds the words, and the text, look-up and file entries add their
 // own fields. Word indices and counts are bytes; 0xFF stands for no word.
-class CLexEntryBody {
+class CLexEntryBody : public CSharedBody {
 public:
     static constexpr uint8_t kNoWord = 0xFF;
 
     CLexEntryBody() = default;
-    CLexEntryBody& operator=(const CLexEntryBody&) = delete;
-    virtual ~CLexEntryBody() = default;
+    ~CLexEntryBody() override = default;
 
     // A new body with the same contents and the status, or null.
     virtual CLexEntryBody* Clone() const { return nullptr; }
@@ -94,19 +94,6 @@ public:
     virtual void NewFileWord(uint16_t) {}
     virtual uint16_t SpareValue() const { return 0; }
 
-    int16_t Status() const { return m_status; }
-    void SetStatus(int16_t status) { m_status = status; }
-    uint16_t RefCount() const { return m_refs; }
-    void SetRefCount(uint16_t refs) { m_refs = refs; }
-    void AddRef() { ++m_refs; }
-    // Drops one reference; true when none is left.
-    bool DropRef() { return --m_refs == 0; }
-
 protected:
-    // Clones copy the status; the handle that takes a body sets its count.
-    CLexEntryBody(const CLexEntryBody& other) : m_status(other.m_status) {}
-
-private:
-    int16_t m_status = 0;
-    uint16_t m_refs = 0;
+    CLexEntryBody(const CLexEntryBody& other) = default;
 };

@@ -41,23 +41,7 @@ void CLexEntryHandle::Adopt(CLexEntryBody* body) {
 }
 
 void CLexEntryHandle::MakeUnique() {
-    if (!m_body) {
-        m_body = CreateBody();
-        if (m_body)
-            m_body->SetRefCount(1);
-        else
-            m_status = kNoMemory;
-        return;
-    }
-    if (m_body->RefCount() <= 1)
-        return;
-    CLexEntryBody* clone = m_body->Clone();
-    if (clone)
-        clone->SetRefCount(1);
-    else
-        m_status = kNoMemory;
-    m_body->DropRef();
-    m_body = clone;
+    MakeBodyUnique(m_body, m_status, [this] { return CreateBody(); });
 }
 
 CLexEntryBody* CLexEntryHandle::Unshared() {

@@ -167,26 +167,31 @@ int32_t CNodeWord::PairCount(const CNodeRef& ref) const {
     return static_cast<int32_t>(m_body->Count());
 }
 
-bool CNodeWord::TestAll(const CNodeRef& ref, const TAttrQuery& query) const {
-    const CNodeWordBody* b = m_body;
-    if (!b || b->status != 0)
-        return false;
+namespace {
+
+// The tests of a word: with all set every addressed active candidate must pass
+// (TestAll), else one is enough (TestAny).
+bool TestCandidates(const CNodeWordBody* b, const CNodeRef& ref, const TAttrQuery& query,
+                    bool all) {
+    auto passes = [&](uint32_t i) {
+        return all ? b->Unit(i).TestAll(ref, query) : b->Unit(i).TestAny(ref, query);
+    };
     if (b->HasPrimary())
-        return b->ReachesPrimary(ref) && b->Unit(b->primary).TestAll(ref, query);
+        return b->ReachesPrimary(ref) && passes(b->primary);
     const uint32_t n = b->Count();
     const int16_t t = ref.trans;
-    auto passes = [&](uint32_t i) { return b->Unit(i).TestAll(ref, query); };
     if (t == 0 || t == -3) {
-        const bool category = t == -3;
         bool any = false;
         for (uint32_t i = 0; i < n; ++i) {
-            if (!b->Active(i) || (category && !b->OfCategory(i, ref.partOfSpeech)))
+            if (!b->Active(i) || (t == -3 && !b->OfCategory(i, ref.partOfSpeech)))
                 continue;
             any = true;
-            if (!passes(i))
-                return false;
+            if (passes(i) != all)
+                return !all;
         }
-        return category ? any : n > 0;
+        // Every active candidate passed: TestAll answers true for a word with
+        // candidates (even all excluded), or for a category that has some.
+        return all && (t == -3 ? any : n > 0);
     }
     if (t == -1) {
         const uint32_t i = b->FirstActive();
@@ -203,34 +208,14 @@ bool CNodeWord::TestAll(const CNodeRef& ref, const TAttrQuery& query) const {
     return false;
 }
 
+} // namespace
+
+bool CNodeWord::TestAll(const CNodeRef& ref, const TAttrQuery& query) const {
+    return m_body && m_body->status == 0 && TestCandidates(m_body, ref, query, true);
+}
+
 bool CNodeWord::TestAny(const CNodeRef& ref, const TAttrQuery& query) const {
-    const CNodeWordBody* b = m_body;
-    if (!b)
-        return false;
-    if (b->HasPrimary())
-        return b->ReachesPrimary(ref) && b->Unit(b->primary).TestAny(ref, query);
-    const uint32_t n = b->Count();
-    const int16_t t = ref.trans;
-    auto passes = [&](uint32_t i) { return b->Unit(i).TestAny(ref, query); };
-    if (t == 0 || t == -3) {
-        for (uint32_t i = 0; i < n; ++i)
-            if (b->Active(i) && (t == 0 || b->OfCategory(i, ref.partOfSpeech)) && passes(i))
-                return true;
-        return false;
-    }
-    if (t == -1) {
-        const uint32_t i = b->FirstActive();
-        return i < n && passes(i);
-    }
-    if (t == -2) {
-        for (uint32_t i = n; i-- > 0;)
-            if (b->Active(i))
-                return passes(i);
-        return false;
-    }
-    if (t >= 1 && static_cast<uint32_t>(t) <= n)
-        return b->Active(t - 1) && passes(t - 1);
-    return false;
+    return m_body && TestCandidates(m_body, ref, query, false);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "core/StringDyn.h"
 #include "model/LiteralWordHandle.h"
 #include "model/NodeRef.h"
+#include "model/SharedBody.h"
 #include "model/WordAnalyzerRef.h"
 
 class CNodeWord;
@@ -28,11 +29,10 @@ enum : int32_t { kValueTrue = 1008, kValueFalse = 1009 };
 // word) or a compound unit (a list of parts, each a word with candidate units
 // of its own). A node reference's side chooses the Source (0) or the Target
 // word; its part index a part of a compound.
-class CTransUnit {
+class CTransUnit : public CSharedBody {
 public:
     CTransUnit() = default;
-    CTransUnit& operator=(const CTransUnit&) = delete;
-    virtual ~CTransUnit() = default;
+    ~CTransUnit() override = default;
 
     // A new unit with the same contents and status, or null.
     virtual CTransUnit* Clone() const = 0;
@@ -72,20 +72,6 @@ public:
     virtual CStringDyn FormText(const CNodeRef& ref) const = 0;
     virtual int32_t PairCount(const CNodeRef&) const { return 1; }
 
-    int16_t Status() const { return m_status; }
-    void SetStatus(int16_t status) { m_status = status; }
-    uint16_t RefCount() const { return m_refs; }
-    void SetRefCount(uint16_t refs) { m_refs = refs; }
-    void AddRef() { ++m_refs; }
-    // Drops one reference; true when none is left.
-    bool DropRef() { return --m_refs == 0; }
-
 protected:
-    // Clones copy the status; the handle that takes a unit sets its count.
-    CTransUnit(const CTransUnit& other) : m_status(other.m_status) {}
-
-    int16_t m_status = 0;
-
-private:
-    uint16_t m_refs = 0;
+    CTransUnit(const CTransUnit& other) = default;
 };

@@ -53,21 +53,8 @@ void CTransUnitHandle::Adopt(CTransUnit* unit) {
 }
 
 void CTransUnitHandle::MakeUnique() {
-    if (!m_body) {
-        Adopt(new (std::nothrow) CSimpleUnit());
-        if (!m_body)
-            m_status = kNoMemory;
-        return;
-    }
-    if (m_body->RefCount() <= 1)
-        return;
-    CTransUnit* clone = m_body->Clone();
-    if (clone)
-        clone->SetRefCount(1);
-    else
-        m_status = kNoMemory;
-    m_body->DropRef();
-    m_body = clone;
+    MakeBodyUnique(m_body, m_status,
+                   []() -> CTransUnit* { return new (std::nothrow) CSimpleUnit(); });
 }
 
 CTransUnit* CTransUnitHandle::Unshared() {

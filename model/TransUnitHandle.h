@@ -8,8 +8,6 @@
 // simple unit on demand and unshares the unit before every change.
 class CTransUnitHandle : public CTransUnit {
 public:
-    static constexpr int16_t kNoMemory = 3000;
-
     CTransUnitHandle() = default;
     CTransUnitHandle(const CTransUnitHandle& other);
     // A new simple unit sharing the two words.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/StringDyn.h"
+#include "model/SharedBody.h"
 
 class CNodeWord;
 class CLexEntryHandle;
@@ -10,12 +11,11 @@ class CLexEntryHandle;
 // What nodes and translation units ask of the word analyser of a language
 // pair. The analyser itself is built on the dictionaries and the language
 // modules above this library; it derives from this interface.
-class CWordAnalyzerBase {
+class CWordAnalyzerBase : public CSharedBody {
 public:
     explicit CWordAnalyzerBase(int32_t language) : m_language(language) {}
     CWordAnalyzerBase(const CWordAnalyzerBase&) = delete;
-    CWordAnalyzerBase& operator=(const CWordAnalyzerBase&) = delete;
-    virtual ~CWordAnalyzerBase() = default;
+    ~CWordAnalyzerBase() override = default;
 
     // Whether the text is a word of the analyser's language.
     virtual bool IsKnown(const CStringDyn& text, uint8_t flag1, uint8_t flag2) = 0;
@@ -33,41 +33,23 @@ public:
     virtual uint8_t GuessFormCode(const CStringDyn& text, uint8_t pofs, uint8_t wordClass) = 0;
 
     int32_t Language() const { return m_language; }
-    int16_t Status() const { return m_status; }
-    void SetStatus(int16_t status) { m_status = status; }
-    uint16_t RefCount() const { return m_refs; }
-    void AddRef() { ++m_refs; }
-    // Drops one reference; true when none is left.
-    bool DropRef() { return --m_refs == 0; }
 
 private:
     int32_t m_language;
-    int16_t m_status = 0;
-    uint16_t m_refs = 0;
 };
 
 // Handle through which nodes and translation units reach the word analyser
 // of a language pair. A handle without an analyser stands for language 999
 // and finds nothing.
-class CWordAnalyzerRef {
+class CWordAnalyzerRef : public CCountedRef<CWordAnalyzerBase> {
 public:
+    using CCountedRef<CWordAnalyzerBase>::CCountedRef;
     CWordAnalyzerRef() = default;
-    // Takes a new analyser (reference count 0) or shares one already held.
-    explicit CWordAnalyzerRef(CWordAnalyzerBase* analyzer);
-    CWordAnalyzerRef(const CWordAnalyzerRef& other);
-    CWordAnalyzerRef& operator=(const CWordAnalyzerRef& other);
-    ~CWordAnalyzerRef() { Release(); }
 
-    void Release();
-    int16_t Status() const { return m_status; }
-    int32_t Language() const { return m_body ? m_body->Language() : 999; }
-    CWordAnalyzerBase* Analyzer() const { return m_body; }
+    int32_t Language() const { return m_object ? m_object->Language() : 999; }
+    CWordAnalyzerBase* Analyzer() const { return m_object; }
 
     bool IsKnown(const CStringDyn& text, uint8_t flag1, uint8_t flag2) const;
     CNodeWord LookupWord(const CStringDyn& text, uint8_t flag, int32_t number) const;
     uint8_t GuessFormCode(const CStringDyn& text, uint8_t pofs, uint8_t wordClass) const;
-
-private:
-    int16_t m_status = 0;
-    CWordAnalyzerBase* m_body = nullptr;
 };

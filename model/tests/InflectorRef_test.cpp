@@ -38,7 +38,7 @@ TEST(InflectorRef, SharesAndDestroysWithTheLastReference) {
         EXPECT_EQ(a.CountVowelGroups("abc"), 0);
     }
     EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(CInflectorRef(nullptr).Status(), CInflectorRef::kNoMemory);
+    EXPECT_EQ(CInflectorRef(nullptr).Status(), CSharedBody::kNoMemory);
 }
 
 TEST(InflectionGuesser, TakesTheInflectorsGuessRecords) {

@@ -238,3 +238,24 @@ TEST(NodeWord, AgreementOverActiveCandidates) {
     EXPECT_FALSE(excluded.AgreesWith(word(1), 1, 1));
     EXPECT_FALSE(CNodeWord().AgreesWith(word(1), 1, 1));
 }
+
+TEST(NodeWord, EveryCandidateExcludedBySelection) {
+    // Units whose Target part of speech differs from their Source one: a
+    // selection by the Target side excludes them all.
+    CNodeWord word;
+    for (const char* text : {"a", "b"}) {
+        CLiteralWordHandle source, target;
+        source.SetLiteral(text, 1, 0, 1000);
+        target.SetLiteral(text, 3, 0, 1003);
+        word.AddPair(CTransUnitHandle(source, target));
+    }
+    CNodeRef targetSide = Trans(0);
+    targetSide.side = 1;
+    word.SelectPrimary(targetSide, CWordAnalyzerRef());
+    ASSERT_TRUE(word.IsExcluded(0));
+    ASSERT_TRUE(word.IsExcluded(1));
+    EXPECT_TRUE(word.TestAll(Trans(0), PofS(4)));
+    EXPECT_FALSE(word.TestAny(Trans(0), PofS(1)));
+    EXPECT_TRUE(word.GetLexWord(Trans(0)).IsEmpty());
+    EXPECT_TRUE(word.GetUnitText() == "");
+}

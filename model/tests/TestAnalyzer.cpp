@@ -9,15 +9,15 @@ void CTestAnalyzer::Add(const char* root, uint8_t pofs, uint32_t features) {
 }
 
 bool CTestAnalyzer::IsKnown(const CStringDyn& text, uint8_t, uint8_t) {
-    return m_readings.count(text.c_str()) != 0;
+    return m_readings.count(text.Data()) != 0;
 }
 
 CNodeWord CTestAnalyzer::LookupWord(const CStringDyn&, uint8_t, int32_t) { return CNodeWord(); }
 
 bool CTestAnalyzer::LookUpHeadword(const CStringDyn& text, CLexEntryHandle& entry, bool) {
-    headwordsAsked.push_back(text.c_str());
+    headwordsAsked.push_back(text.Data());
     entry.Clear();
-    auto found = m_readings.find(text.c_str());
+    auto found = m_readings.find(text.Data());
     if (found != m_readings.end())
         for (const CDictWordHandle& reading : found->second)
             entry.AddWord(reading);
@@ -27,6 +27,6 @@ bool CTestAnalyzer::LookUpHeadword(const CStringDyn& text, CLexEntryHandle& entr
 }
 
 uint8_t CTestAnalyzer::GuessFormCode(const CStringDyn& text, uint8_t, uint8_t) {
-    guessesAsked.push_back(text.c_str());
+    guessesAsked.push_back(text.Data());
     return kGuessedForm;
 }

@@ -79,7 +79,7 @@ TEST(SimpleUnit, LookUpTargetSplitsTheDictionaryRoot) {
         CTransUnitHandle unit = Literal("source", c.pofs, "x", 1000, c.language);
         unit.SetTargetRoot(Side(1), c.root, ref);
         const CLiteralWordHandle target = unit.GetWord(Side(1));
-        EXPECT_TRUE(target.Root() == c.headword) << c.name << ": " << target.Root().c_str();
+        EXPECT_TRUE(target.Root() == c.headword) << c.name << ": " << target.Root().Data();
         EXPECT_TRUE(TextAttr(unit, kAttrTrailingWords) == c.trailing) << c.name;
         EXPECT_TRUE(TextAttr(unit, kAttrPrecedingWords) == c.preceding) << c.name;
         EXPECT_EQ(unit.GetAttr(Side(1), kAttrModal2).ToInt(), c.starred ? 1 : 0) << c.name;
@@ -251,4 +251,25 @@ TEST(TransUnitHandle, AgreementChoosesTheMasks) {
             << int(c.pofs) << " " << int(c.a) << " " << int(c.b);
     }
     EXPECT_FALSE(CTransUnitHandle().AgreesWith(unit(1, 1, 1), 1, 1));
+}
+
+TEST(SimpleUnit, TargetPartOfSpeechFromTheSourceAttribute) {
+    CTestAnalyzer* analyser = new CTestAnalyzer(1001);
+    CWordAnalyzerRef ref(analyser);
+    analyser->Add("rojo", 1);
+    analyser->Add("rojo", 4);
+    struct Case {
+        const char* attributes;
+        uint8_t pofs;
+    };
+    const Case cases[] = {{"", 1}, {"+TPofS=Adj.", 4}, {"+TPofS=Nothing", 1}};
+    for (const Case& c : cases) {
+        CLiteralWordHandle source, target;
+        source.SetLiteral("red", 1, 0, 1000);
+        source.AttributesRef() = CNamedAttrList(CStringDyn(c.attributes));
+        target.SetLiteral("rojo", 1, 0, 1001);
+        CTransUnitHandle unit(source, target);
+        unit.LookUpTarget(ref);
+        EXPECT_EQ(unit.GetWord(Side(1)).PofS(), c.pofs) << c.attributes;
+    }
 }
