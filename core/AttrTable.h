@@ -31,6 +31,9 @@ public:
     void ClearStatus() { m_status = 0; }
 
 private:
+    // The object stream saves and restores the fields as they are.
+    friend class CObjStream;
+
     struct Body {
         int16_t status = 0;
         uint16_t refs = 1;

@@ -38,6 +38,8 @@ public:
     void FromTaggedText(const CStringDyn& text);
 
 private:
+    // The object stream saves and restores the fields as they are.
+    friend class CObjStream;
     int16_t m_status = 0;
     CStringDyn m_text;
     int32_t m_number = 0;

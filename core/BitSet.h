@@ -32,6 +32,9 @@ public:
     uint16_t ByteCount() const { return static_cast<uint16_t>((m_bits + 7) / 8); }
 
 protected:
+    // The object stream saves and restores the fields as they are.
+    friend class CObjStream;
+
     struct Body {
         uint16_t refs;
         uint16_t bits;

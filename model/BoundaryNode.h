@@ -18,5 +18,7 @@ public:
     bool IsStart() const { return m_start != 0; }
 
 private:
+    // The object stream saves and restores the flag as it is.
+    friend class CObjStream;
     uint8_t m_start;
 };

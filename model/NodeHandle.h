@@ -107,6 +107,8 @@ public:
     void FromText(CStringDyn text);
 
 private:
+    // The object stream saves and restores the fields as they are.
+    friend class CObjStream;
     friend class CParseNode;
 
     // Link fields of the nodes are set through these, keeping the counts.

@@ -100,6 +100,7 @@ public:
 
 protected:
     friend class CNodeHandle;
+    friend class CObjStream;
 
     int16_t m_status = 0;
     uint16_t m_refs = 0;

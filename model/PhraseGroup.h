@@ -54,6 +54,9 @@ public:
     int16_t Status() const { return m_status; }
 
 private:
+    // The object stream saves and restores the fields as they are.
+    friend class CObjStream;
+
     // The slots a request with this selector goes to: [first, end).
     uint16_t SelectedEnd(const CNodeRef& ref) const;
     template <typename F> void ForSelected(const CNodeRef& ref, F&& apply) const;

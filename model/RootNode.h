@@ -29,6 +29,9 @@ public:
     const CNodeHandleArray& Registry() const { return m_registry; }
 
 private:
+    // The object stream saves and restores the fields as they are.
+    friend class CObjStream;
+
     CNodeHandleArray m_registry;
     CAttrValue m_sentenceAttrs[kSentenceAttrs];
 };

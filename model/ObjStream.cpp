@@ -1,0 +1,575 @@
+#include "model/ObjStream.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "model/AuxNode.h"
+#include "model/BoundaryNode.h"
+#include "model/NodeWord.h"
+#include "model/ParseNode.h"
+#include "model/PhraseNode.h"
+#include "model/PunctNode.h"
+#include "model/RootNode.h"
+#include "model/StringNode.h"
+#include "model/WordNode.h"
+
+namespace {
+
+constexpr uint32_t kFirstCapacity = 400;
+
+// A node that only a stream can make: the base kind of class 0.
+class CBaseNode : public CParseNode {};
+
+} // namespace
+
+// ------------------------------------------------------------------ sinks
+
+uint32_t CMemorySink::Read(void* memory, uint32_t count) {
+    const size_t left = m_bytes.size() - m_pos;
+    const uint32_t n = count < left ? count : static_cast<uint32_t>(left);
+    if (n != 0)
+        std::memcpy(memory, m_bytes.data() + m_pos, n);
+    m_pos += n;
+    return n;
+}
+
+void CMemorySink::Write(const void* memory, uint32_t count) {
+    const auto* bytes = static_cast<const uint8_t*>(memory);
+    m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+}
+
+// ------------------------------------------------------------- primitives
+
+void CObjStream::Fail(int16_t status) {
+    if (m_status == 0)
+        m_status = status;
+}
+
+uint8_t CObjStream::ReadByte() {
+    uint8_t b[1] = {0};
+    if (m_status == 0 && m_sink.Read(b, 1) != 1) {
+        Fail(kDamaged);
+        return 0;
+    }
+    return m_status == 0 ? b[0] : 0;
+}
+
+uint16_t CObjStream::ReadShort() {
+    uint8_t b[2] = {0, 0};
+    if (m_status == 0 && m_sink.Read(b, 2) != 2)
+        Fail(kDamaged);
+    return m_status == 0 ? static_cast<uint16_t>(b[0] | (b[1] << 8)) : 0;
+}
+
+uint32_t CObjStream::ReadLong() {
+    uint8_t b[4] = {0, 0, 0, 0};
+    if (m_status == 0 && m_sink.Read(b, 4) != 4)
+        Fail(kDamaged);
+    if (m_status != 0)
+        return 0;
+    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
+
+void CObjStream::WriteByte(uint8_t value) {
+    if (m_status == 0)
+        m_sink.Write(&value, 1);
+}
+
+void CObjStream::WriteShort(uint16_t value) {
+    const uint8_t b[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    if (m_status == 0)
+        m_sink.Write(b, 2);
+}
+
+void CObjStream::WriteLong(uint32_t value) {
+    const uint8_t b[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                          static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    if (m_status == 0)
+        m_sink.Write(b, 4);
+}
+
+// ------------------------------------------------------------ shared types
+
+void CObjStream::WriteString(const CStringDyn& text) {
+    WriteShort(text.Length());
+    if (m_status == 0 && text.Length() != 0)
+        m_sink.Write(text.Data(), text.Length());
+}
+
+void CObjStream::ReadString(CStringDyn& text) {
+    const uint16_t n = ReadShort();
+    text = CStringDyn();
+    if (m_status != 0 || n == 0)
+        return;
+    if (n > CStringDyn::MaxLength) {
+        Fail(kDamaged);
+        return;
+    }
+    std::vector<char> buffer(n);
+    if (m_sink.Read(buffer.data(), n) != n) {
+        Fail(kDamaged);
+        return;
+    }
+    // A NUL inside the text would end it early: such bytes are no text.
+    if (std::memchr(buffer.data(), 0, n) != nullptr) {
+        Fail(kDamaged);
+        return;
+    }
+    text = CStringDyn::FromBytes(buffer.data(), n);
+}
+
+void CObjStream::WriteBitSet(const CBitSet& set) {
+    WriteShort(static_cast<uint16_t>(set.m_status));
+    WriteShort(set.m_bits);
+    WriteByte(set.m_body != nullptr ? 1 : 0);
+    if (set.m_body == nullptr)
+        return;
+    WriteShort(set.m_body->bytes);
+    WriteShort(set.m_body->bits);
+    if (m_status == 0 && set.m_body->bytes != 0)
+        m_sink.Write(set.m_body->data, set.m_body->bytes);
+}
+
+void CObjStream::ReadBitSet(CBitSet& set) {
+    const int16_t status = static_cast<int16_t>(ReadShort());
+    const uint16_t bits = ReadShort();
+    const uint8_t hasBody = ReadByte();
+    if (m_status != 0)
+        return;
+    if (hasBody > 1) {
+        Fail(kDamaged);
+        return;
+    }
+    set.Release();
+    set.m_status = status;
+    set.m_bits = bits;
+    if (hasBody == 0)
+        return;
+    const uint16_t bytes = ReadShort();
+    const uint16_t bodyBits = ReadShort();
+    if (m_status != 0)
+        return;
+    if (bytes != (uint32_t(bodyBits) + 7) / 8) {
+        Fail(kDamaged);
+        return;
+    }
+    CBitSet::Body* body = CBitSet::NewBody(bodyBits);
+    if (body == nullptr) {
+        Fail(kNoMemory);
+        return;
+    }
+    if (bytes != 0 && m_sink.Read(body->data, bytes) != bytes) {
+        std::free(body);
+        Fail(kDamaged);
+        return;
+    }
+    set.m_body = body;
+}
+
+void CObjStream::WriteAttrValue(const CAttrValue& value) {
+    WriteByte(static_cast<uint8_t>(value.m_kind));
+    WriteShort(static_cast<uint16_t>(value.m_status));
+    WriteString(value.m_text);
+    WriteLong(static_cast<uint32_t>(value.m_number));
+}
+
+void CObjStream::ReadAttrValue(CAttrValue& value) {
+    const uint8_t kind = ReadByte();
+    const int16_t status = static_cast<int16_t>(ReadShort());
+    CStringDyn text;
+    ReadString(text);
+    const int32_t number = static_cast<int32_t>(ReadLong());
+    if (m_status != 0)
+        return;
+    if (kind > CAttrValue::kAnyText) {
+        Fail(kDamaged);
+        return;
+    }
+    value.m_kind = kind;
+    value.m_status = status;
+    value.m_text = text;
+    value.m_number = number;
+}
+
+void CObjStream::WriteAttrTable(const CAttrTable& table) {
+    WriteByte(table.m_body != nullptr ? 1 : 0);
+    WriteShort(static_cast<uint16_t>(table.m_status));
+    if (table.m_body == nullptr)
+        return;
+    WriteShort(static_cast<uint16_t>(table.m_body->status));
+    for (const CAttrValue& value : table.m_body->values)
+        WriteAttrValue(value);
+}
+
+void CObjStream::ReadAttrTable(CAttrTable& table) {
+    const uint8_t hasBody = ReadByte();
+    const int16_t status = static_cast<int16_t>(ReadShort());
+    if (m_status != 0)
+        return;
+    if (hasBody > 1) {
+        Fail(kDamaged);
+        return;
+    }
+    table.Release();
+    table.m_status = status;
+    if (hasBody == 0)
+        return;
+    auto* body = new (std::nothrow) CAttrTable::Body;
+    if (body == nullptr) {
+        Fail(kNoMemory);
+        return;
+    }
+    body->status = static_cast<int16_t>(ReadShort());
+    for (CAttrValue& value : body->values)
+        ReadAttrValue(value);
+    table.m_body = body;
+}
+
+// ------------------------------------------------------------------ words
+
+void CObjStream::WriteWord(const CNodeWord& word) {
+    // The candidates of a word are not carried by this stream yet: a word
+    // that has them is refused rather than saved without them.
+    if (!word.IsEmpty()) {
+        Fail(kUnsupported);
+        return;
+    }
+    WriteByte(0);
+    WriteShort(static_cast<uint16_t>(word.Status()));
+}
+
+void CObjStream::ReadWord(CNodeWord& word) {
+    const uint8_t hasBody = ReadByte();
+    ReadShort();
+    if (m_status != 0)
+        return;
+    if (hasBody != 0) {
+        Fail(hasBody == 1 ? kUnsupported : kDamaged);
+        return;
+    }
+    word = CNodeWord();
+}
+
+// ------------------------------------------------------------------ nodes
+
+void CObjStream::AddEntry() {
+    if (m_count == m_capacity)
+        m_capacity = m_capacity == 0 ? kFirstCapacity : m_capacity + m_capacity / 2;
+    ++m_count;
+}
+
+void CObjStream::WriteNode(const CNodeHandle& handle) {
+    WriteShort(static_cast<uint16_t>(handle.m_status));
+    CParseNode* node = handle.m_node;
+    if (node == nullptr) {
+        WriteLong(0);
+        return;
+    }
+    const auto known = m_written.find(node);
+    if (known != m_written.end()) {
+        WriteLong(known->second);
+        return;
+    }
+    if (m_depth >= kMaxDepth) {
+        Fail(kUnsupported);
+        return;
+    }
+    const uint32_t identity = static_cast<uint32_t>(m_written.size() + 1);
+    WriteLong(identity);
+    WriteByte(node->StreamClass());
+    // Recorded before the fields, so that links back to the node end the
+    // recursion.
+    m_written.emplace(node, identity);
+    AddEntry();
+    ++m_depth;
+    WriteFields(*node);
+    --m_depth;
+}
+
+CParseNode* CObjStream::NewNodeOfClass(uint8_t streamClass) {
+    switch (streamClass) {
+    case kStreamBase:
+        return new (std::nothrow) CBaseNode;
+    case kStreamWord:
+        return new (std::nothrow) CWordNode;
+    case kStreamPhrase:
+        return new (std::nothrow) CPhraseNode(0, CNodeHandle());
+    case kStreamPunct:
+        return new (std::nothrow) CPunctNode;
+    case kStreamString:
+        return new (std::nothrow) CStringNode;
+    case kStreamAux:
+        return new (std::nothrow) CAuxNode(CNodeHandle(), CNodeHandle(), 0);
+    case kStreamRoot:
+        return new (std::nothrow) CRootNode;
+    case kStreamBoundary:
+        return new (std::nothrow) CBoundaryNode(false);
+    default:
+        return nullptr;
+    }
+}
+
+void CObjStream::ReadNode(CNodeHandle& handle) {
+    handle.Release();
+    const int16_t status = static_cast<int16_t>(ReadShort());
+    const uint32_t identity = ReadLong();
+    if (m_status != 0)
+        return;
+    handle.m_status = status;
+    if (identity == 0)
+        return;
+    const auto known = m_read.find(identity);
+    if (known != m_read.end()) {
+        handle = known->second;
+        handle.m_status = status;
+        return;
+    }
+    const uint8_t streamClass = ReadByte();
+    if (m_status != 0)
+        return;
+    if (m_depth >= kMaxDepth || streamClass > kStreamBoundary || streamClass == kStreamNumber) {
+        Fail(kDamaged);
+        return;
+    }
+    CParseNode* node = NewNodeOfClass(streamClass);
+    if (node == nullptr) {
+        Fail(kNoMemory);
+        return;
+    }
+    CNodeHandle held;
+    held.Attach(node);
+    m_read.emplace(identity, held);
+    const bool outermost = m_depth == 0;
+    const size_t first = outermost ? m_readOrder.size() : 0;
+    m_readOrder.emplace_back(identity, node);
+    AddEntry();
+    ++m_depth;
+    ReadFields(*node);
+    --m_depth;
+    if (outermost && m_status == 0 && !LinksAreSound(first))
+        Fail(kDamaged);
+    if (m_status != 0) {
+        if (outermost)
+            DropReadNodes(first);
+        return;
+    }
+    handle = held;
+    handle.m_status = status;
+}
+
+void CObjStream::WriteFields(CParseNode& node) {
+    WriteShort(static_cast<uint16_t>(node.m_status));
+    WriteShort(node.m_links);
+    WriteNode(node.m_parent);
+    WriteNode(node.m_next);
+    WriteNode(node.m_prev);
+    WriteNode(node.m_firstChild);
+    switch (node.StreamClass()) {
+    case kStreamWord:
+        WriteWord(static_cast<CWordNode&>(node).m_word);
+        break;
+    case kStreamPhrase: {
+        auto& phrase = static_cast<CPhraseNode&>(node);
+        const CPhraseGroup& g = phrase.m_group;
+        WriteShort(static_cast<uint16_t>(g.m_status));
+        WriteShort(g.m_count);
+        for (uint16_t i = 0; i < g.m_count && i < CPhraseGroup::kSlots; ++i)
+            WriteNode(g.m_slots[i]);
+        WriteAttrTable(g.m_sourceAttrs);
+        WriteBitSet(g.m_sourceSet);
+        WriteAttrTable(g.m_targetAttrs);
+        WriteBitSet(g.m_targetSet);
+        WriteShort(phrase.m_type);
+        break;
+    }
+    case kStreamPunct: {
+        auto& punct = static_cast<CPunctNode&>(node);
+        WriteString(punct.m_text);
+        WriteAttrTable(punct.m_source);
+        WriteAttrTable(punct.m_target);
+        break;
+    }
+    case kStreamString: {
+        auto& string = static_cast<CStringNode&>(node);
+        WriteString(string.m_text);
+        WriteAttrTable(string.m_source);
+        WriteAttrTable(string.m_target);
+        break;
+    }
+    case kStreamAux: {
+        auto& aux = static_cast<CAuxNode&>(node);
+        WriteShort(aux.m_number);
+        WriteShort(aux.m_kind);
+        break;
+    }
+    case kStreamRoot: {
+        auto& root = static_cast<CRootNode&>(node);
+        WriteLong(root.m_registry.GetCount());
+        WriteShort(root.m_registry.GetStatus());
+        for (uint32_t i = 0; i < root.m_registry.GetCount(); ++i)
+            WriteNode(root.m_registry.GetAt(i));
+        WriteShort(0);
+        for (const CAttrValue& value : root.m_sentenceAttrs)
+            WriteAttrValue(value);
+        break;
+    }
+    case kStreamBoundary:
+        WriteByte(static_cast<CBoundaryNode&>(node).m_start);
+        break;
+    case kStreamBase:
+        break;
+    default:
+        // A node kind this stream does not know how to save.
+        Fail(kUnsupported);
+        break;
+    }
+}
+
+void CObjStream::ReadFields(CParseNode& node) {
+    node.m_status = static_cast<int16_t>(ReadShort());
+    node.m_links = ReadShort();
+    ReadNode(node.m_parent);
+    ReadNode(node.m_next);
+    ReadNode(node.m_prev);
+    ReadNode(node.m_firstChild);
+    if (m_status != 0)
+        return;
+    switch (node.StreamClass()) {
+    case kStreamWord:
+        ReadWord(static_cast<CWordNode&>(node).m_word);
+        break;
+    case kStreamPhrase: {
+        auto& phrase = static_cast<CPhraseNode&>(node);
+        CPhraseGroup& g = phrase.m_group;
+        g.m_status = static_cast<int16_t>(ReadShort());
+        const uint16_t count = ReadShort();
+        if (count > CPhraseGroup::kSlots) {
+            Fail(kDamaged);
+            return;
+        }
+        g.m_count = count;
+        for (uint16_t i = 0; i < count && m_status == 0; ++i)
+            ReadNode(g.m_slots[i]);
+        ReadAttrTable(g.m_sourceAttrs);
+        ReadBitSet(g.m_sourceSet);
+        ReadAttrTable(g.m_targetAttrs);
+        ReadBitSet(g.m_targetSet);
+        phrase.m_type = ReadShort();
+        break;
+    }
+    case kStreamPunct: {
+        auto& punct = static_cast<CPunctNode&>(node);
+        ReadString(punct.m_text);
+        ReadAttrTable(punct.m_source);
+        ReadAttrTable(punct.m_target);
+        break;
+    }
+    case kStreamString: {
+        auto& string = static_cast<CStringNode&>(node);
+        ReadString(string.m_text);
+        ReadAttrTable(string.m_source);
+        ReadAttrTable(string.m_target);
+        break;
+    }
+    case kStreamAux: {
+        auto& aux = static_cast<CAuxNode&>(node);
+        aux.m_number = ReadShort();
+        aux.m_kind = ReadShort();
+        break;
+    }
+    case kStreamRoot: {
+        auto& root = static_cast<CRootNode&>(node);
+        const uint32_t count = ReadLong();
+        const uint16_t status = ReadShort();
+        // Registry numbers are 16-bit: a longer registry cannot have been saved.
+        if (m_status != 0 || count > 0xFFFF) {
+            Fail(kDamaged);
+            return;
+        }
+        root.m_registry.RemoveAll();
+        for (uint32_t i = 0; i < count && m_status == 0; ++i) {
+            CNodeHandle entry;
+            ReadNode(entry);
+            if (m_status == 0 && !root.m_registry.Append(entry))
+                Fail(kNoMemory);
+        }
+        root.m_registry.SetStatus(status);
+        ReadShort();
+        for (CAttrValue& value : root.m_sentenceAttrs)
+            ReadAttrValue(value);
+        break;
+    }
+    case kStreamBoundary: {
+        const uint8_t start = ReadByte();
+        if (start > 1)
+            Fail(kDamaged);
+        else
+            static_cast<CBoundaryNode&>(node).m_start = start;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool CObjStream::LinksAreSound(size_t first) const {
+    const size_t limit = m_readOrder.size() + 1;
+    for (size_t i = first; i < m_readOrder.size(); ++i) {
+        const CParseNode* node = m_readOrder[i].second;
+        // The children: each names this node as parent, the previous child
+        // as previous sibling, and there are as many as the link count says.
+        const CParseNode* prev = nullptr;
+        size_t n = 0;
+        for (const CParseNode* child = node->m_firstChild.m_node; child != nullptr;
+             child = child->m_next.m_node) {
+            if (++n > limit || child->m_parent.m_node != node || child->m_prev.m_node != prev)
+                return false;
+            prev = child;
+        }
+        if (n != node->m_links)
+            return false;
+        // Siblings without a parent, or a parent that does not list the node.
+        const CParseNode* parent = node->m_parent.m_node;
+        if (parent == nullptr) {
+            if (node->m_prev.m_node != nullptr || node->m_next.m_node != nullptr)
+                return false;
+            continue;
+        }
+        bool listed = false;
+        n = 0;
+        for (const CParseNode* c = parent->m_firstChild.m_node; c != nullptr && n <= limit;
+             c = c->m_next.m_node, ++n)
+            listed = listed || c == node;
+        if (!listed)
+            return false;
+        // No node is its own ancestor.
+        n = 0;
+        for (const CParseNode* up = parent; up != nullptr; up = up->m_parent.m_node)
+            if (++n > limit || up == node)
+                return false;
+    }
+    return true;
+}
+
+void CObjStream::DropReadNodes(size_t first) {
+    // The table's handles keep every node alive while the links are cut.
+    for (size_t i = first; i < m_readOrder.size(); ++i) {
+        CParseNode* node = m_readOrder[i].second;
+        node->m_parent.Release();
+        node->m_next.Release();
+        node->m_prev.Release();
+        node->m_firstChild.Release();
+        node->m_links = 0;
+        if (node->StreamClass() == kStreamPhrase) {
+            CPhraseGroup& g = static_cast<CPhraseNode*>(node)->m_group;
+            for (CNodeHandle& slot : g.m_slots)
+                slot.Release();
+        } else if (node->StreamClass() == kStreamRoot) {
+            static_cast<CRootNode*>(node)->m_registry.RemoveAll();
+        }
+    }
+    for (size_t i = first; i < m_readOrder.size(); ++i)
+        m_read.erase(m_readOrder[i].first);
+    m_readOrder.resize(first);
+}

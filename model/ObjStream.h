@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "core/AttrTable.h"
+#include "core/AttrValue.h"
+#include "core/BitSet.h"
+#include "core/StringDyn.h"
+#include "model/NodeHandle.h"
+
+class CParseNode;
+class CNodeWord;
+
+// Where an object stream's bytes go and come from.
+class CObjSink {
+public:
+    virtual ~CObjSink() = default;
+    // The number of bytes actually read.
+    virtual uint32_t Read(void* memory, uint32_t count) = 0;
+    virtual void Write(const void* memory, uint32_t count) = 0;
+};
+
+// A sink over a byte buffer in memory.
+class CMemorySink : public CObjSink {
+public:
+    CMemorySink() = default;
+    explicit CMemorySink(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+
+    uint32_t Read(void* memory, uint32_t count) override;
+    void Write(const void* memory, uint32_t count) override;
+
+    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+    size_t Position() const { return m_pos; }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    size_t m_pos = 0;
+};
+
+// Saves parse trees as bytes and reads them back. Every node is named by a
+// 32-bit identity; its fields are written the first time the stream meets
+// it, later references carry the identity alone, and reading rebuilds the
+// same sharing. Numbers are little-endian without padding. Identities are
+// numbered by the stream (1, 2, 3, ...) rather than taken from addresses.
+// A damaged stream stops the reading with a status; what was read is freed.
+class CObjStream {
+public:
+    static constexpr int16_t kNoMemory = 3000;
+    // The bytes do not form a stream: unknown class codes, impossible
+    // counts, links that make no tree, or bytes missing at the end.
+    static constexpr int16_t kDamaged = 3001;
+    // An object the stream cannot carry (a word with candidates).
+    static constexpr int16_t kUnsupported = 3002;
+    // Trees linked deeper than this are refused rather than exhaust the stack.
+    static constexpr int kMaxDepth = 4000;
+
+    explicit CObjStream(CObjSink& sink) : m_sink(sink) {}
+    CObjStream(const CObjStream&) = delete;
+    CObjStream& operator=(const CObjStream&) = delete;
+    ~CObjStream() = default;
+
+    int16_t Status() const { return m_status; }
+    bool Failed() const { return m_status != 0; }
+
+    uint8_t ReadByte();
+    void WriteByte(uint8_t value);
+    uint16_t ReadShort();
+    void WriteShort(uint16_t value);
+    uint32_t ReadLong();
+    void WriteLong(uint32_t value);
+
+    void ReadString(CStringDyn& text);
+    void WriteString(const CStringDyn& text);
+    void ReadBitSet(CBitSet& set);
+    void WriteBitSet(const CBitSet& set);
+    void ReadAttrValue(CAttrValue& value);
+    void WriteAttrValue(const CAttrValue& value);
+    void ReadAttrTable(CAttrTable& table);
+    void WriteAttrTable(const CAttrTable& table);
+
+    void WriteNode(const CNodeHandle& node);
+    void ReadNode(CNodeHandle& node);
+
+    // The identity table: writing records (node, identity), reading
+    // (identity, node). Capacity grows 400, 600, 900, ... as entries come.
+    uint32_t EntryCount() const { return m_count; }
+    uint32_t Capacity() const { return m_capacity; }
+
+private:
+    void Fail(int16_t status);
+    void AddEntry();
+    CParseNode* NewNodeOfClass(uint8_t streamClass);
+    void WriteFields(CParseNode& node);
+    void ReadFields(CParseNode& node);
+    void WriteWord(const CNodeWord& word);
+    void ReadWord(CNodeWord& word);
+    // True when the links of the nodes read from index first on form trees.
+    bool LinksAreSound(size_t first) const;
+    // Cuts every link of the nodes read from index first on and forgets
+    // them, so that they are freed.
+    void DropReadNodes(size_t first);
+
+    CObjSink& m_sink;
+    int16_t m_status = 0;
+    int m_depth = 0;
+    uint32_t m_count = 0;
+    uint32_t m_capacity = 0;
+    std::unordered_map<const CParseNode*, uint32_t> m_written;
+    std::unordered_map<uint32_t, CNodeHandle> m_read;
+    // Nodes read with their identities, in reading order.
+    std::vector<std::pair<uint32_t, CParseNode*>> m_readOrder;
+};

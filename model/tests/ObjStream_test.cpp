@@ -1,0 +1,330 @@
+#include "model/ObjStream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/AuxNode.h"
+#include "model/NodeFactory.h"
+#include "model/PhraseNode.h"
+#include "model/RootNode.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::string Str(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
+
+void Put16(Bytes& b, uint16_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(Bytes& b, uint32_t v) {
+    Put16(b, static_cast<uint16_t>(v));
+    Put16(b, static_cast<uint16_t>(v >> 16));
+}
+// A node reference: status 0 and the identity.
+void PutRef(Bytes& b, uint32_t identity) {
+    Put16(b, 0);
+    Put32(b, identity);
+}
+// A new node's identity, class and base part with all four links given.
+void PutNodeStart(Bytes& b, uint32_t identity, uint8_t streamClass, uint16_t links) {
+    PutRef(b, identity);
+    b.push_back(streamClass);
+    Put16(b, 0);
+    Put16(b, links);
+}
+void PutEmptyValue(Bytes& b) {
+    b.push_back(0);
+    Put16(b, 0);
+    Put16(b, 0);
+    Put32(b, 0);
+}
+
+Bytes Write(const CNodeHandle& node, int16_t* status = nullptr) {
+    CMemorySink sink;
+    CObjStream stream(sink);
+    stream.WriteNode(node);
+    if (status != nullptr)
+        *status = stream.Status();
+    return sink.Bytes();
+}
+
+CNodeHandle Read(const Bytes& bytes, int16_t* status = nullptr) {
+    CMemorySink sink(bytes);
+    CObjStream stream(sink);
+    CNodeHandle node;
+    stream.ReadNode(node);
+    if (status != nullptr)
+        *status = stream.Status();
+    return node;
+}
+
+TEST(ObjStreamTest, SharedTypeSizes) {
+    CMemorySink sink;
+    CObjStream stream(sink);
+    const struct {
+        void (*write)(CObjStream&);
+        size_t size;
+    } cases[] = {
+        {[](CObjStream& s) { s.WriteNode(CNodeHandle()); }, 6},
+        {[](CObjStream& s) { s.WriteString(CStringDyn()); }, 2},
+        {[](CObjStream& s) { s.WriteString("abcde"); }, 7},
+        {[](CObjStream& s) { s.WriteAttrTable(CAttrTable()); }, 3},
+        {[](CObjStream& s) {
+             CAttrTable t;
+             t.Set(0, CAttrValue(1));
+             s.WriteAttrTable(t);
+         },
+         5 + 64 * 9},
+        {[](CObjStream& s) { s.WriteAttrValue(CAttrValue(CStringDyn("ab"))); }, 11},
+        {[](CObjStream& s) { s.WriteBitSet(CBitSet(64)); }, 5},
+        {[](CObjStream& s) {
+             CBitSet set(64);
+             set.Set(3, true);
+             s.WriteBitSet(set);
+         },
+         5 + 4 + 8},
+    };
+    size_t before = 0;
+    for (const auto& c : cases) {
+        c.write(stream);
+        EXPECT_EQ(sink.Bytes().size() - before, c.size);
+        before = sink.Bytes().size();
+    }
+    EXPECT_EQ(stream.Status(), 0);
+    EXPECT_EQ(Bytes(sink.Bytes().begin(), sink.Bytes().begin() + 6), Bytes(6, 0));
+}
+
+TEST(ObjStreamTest, SharedTypesReadBack) {
+    CMemorySink sink;
+    CObjStream out(sink);
+    CAttrTable table;
+    table.Set(2, CAttrValue(CStringDyn("x\xE9")));
+    table.Set(63, CAttrValue(-5));
+    CBitSet set(64);
+    set.Set(63, true);
+    out.WriteString("caf\xE9");
+    out.WriteAttrTable(table);
+    out.WriteBitSet(set);
+    out.WriteLong(0x01020304);
+
+    CMemorySink in(sink.Bytes());
+    CObjStream back(in);
+    CStringDyn text;
+    CAttrTable table2;
+    CBitSet set2(8);
+    back.ReadString(text);
+    back.ReadAttrTable(table2);
+    back.ReadBitSet(set2);
+    EXPECT_EQ(back.ReadLong(), 0x01020304u);
+    EXPECT_EQ(back.Status(), 0);
+    EXPECT_EQ(Str(text), "caf\xE9");
+    EXPECT_EQ(Str(table2.Get(2).ToText()), "x\xE9");
+    EXPECT_EQ(table2.Get(63).Number(), -5);
+    EXPECT_TRUE(set2.Test(63));
+    EXPECT_FALSE(set2.Test(62));
+    EXPECT_EQ(set2.BitCount(), 64);
+    EXPECT_EQ(Bytes(sink.Bytes().end() - 4, sink.Bytes().end()), (Bytes{4, 3, 2, 1}));
+}
+
+TEST(ObjStreamTest, RootWithOneWordGoldenBytes) {
+    CNodeHandle root = NewRootNode();
+    root.AppendChild(NewWordNode(CNodeWord()));
+
+    Bytes golden;
+    PutNodeStart(golden, 1, 7, 1);
+    PutRef(golden, 0); // parent
+    PutRef(golden, 0); // next
+    PutRef(golden, 0); // previous
+    PutNodeStart(golden, 2, 1, 0); // first child: the word, written in full
+    PutRef(golden, 1);             // its parent: the root's identity alone
+    PutRef(golden, 0);
+    PutRef(golden, 0);
+    PutRef(golden, 0);
+    golden.push_back(0); // the word without candidates
+    Put16(golden, 0);
+    Put32(golden, 0); // registry: count, status
+    Put16(golden, 0);
+    Put16(golden, 0); // sentence attributes
+    for (int i = 0; i < 32; ++i)
+        PutEmptyValue(golden);
+
+    int16_t status = -1;
+    EXPECT_EQ(Write(root, &status), golden);
+    EXPECT_EQ(status, 0);
+    // Written from the child, the same tree starts with the child.
+    const Bytes fromChild = Write(root.FirstChild());
+    EXPECT_EQ(fromChild.size(), golden.size());
+    EXPECT_EQ(fromChild[6], 1);
+
+    CNodeHandle back = Read(golden, &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(back.NodeType(), kNodeRoot);
+    EXPECT_EQ(back.ChildCount(), 1);
+    EXPECT_EQ(back.FirstChild().NodeType(), kNodeWord);
+    EXPECT_TRUE(back.FirstChild().Parent() == back);
+    back.Detach();
+    root.Detach();
+}
+
+// A sentence with every node kind the stream carries, links shared among
+// the tree, phrase referents and the root's registry.
+CNodeHandle MakeSentence() {
+    CNodeHandle root = NewRootNode();
+    CNodeHandle word = NewWordNode(CNodeWord());
+    CNodeHandle phrase = NewPhraseNode(100, word);
+    CNodeHandle punct = NewPunctNode("-,");
+    CNodeHandle string = NewStringNode("the dog");
+    CNodeRef target;
+    target.side = 1;
+    punct.SetAttr(target, 1, CAttrValue(CStringDyn(";")));
+    string.SetAttr(target, 3, CAttrValue(1016));
+    phrase.SetAttr(target, 4, CAttrValue(1025));
+    phrase.AddReferent(string);
+    root.AppendChild(NewBoundaryNode(true));
+    root.AppendChild(phrase);
+    phrase.AppendChild(word);
+    phrase.AppendChild(NewAuxNode(root, word, CAuxNode::kAuxiliary2));
+    root.AppendChild(punct);
+    root.AppendChild(string);
+    root.AppendChild(NewBoundaryNode(false));
+    root.SetSentenceAttr(0, CAttrValue(1008));
+    return root;
+}
+
+TEST(ObjStreamTest, TreeRoundTripKeepsSharing) {
+    CNodeHandle root = MakeSentence();
+    int16_t status = -1;
+    const Bytes bytes = Write(root, &status);
+    ASSERT_EQ(status, 0);
+
+    CMemorySink sink(bytes);
+    CObjStream stream(sink);
+    CNodeHandle back;
+    stream.ReadNode(back);
+    ASSERT_EQ(stream.Status(), 0);
+    EXPECT_EQ(sink.Position(), bytes.size());
+    EXPECT_EQ(stream.EntryCount(), 8u);
+    EXPECT_EQ(Str(back.DebugText()), Str(root.DebugText()));
+    EXPECT_EQ(Write(back), bytes) << "written again, the same bytes";
+
+    CNodeHandle phrase = back.Child(2);
+    CNodeHandle word = phrase.FirstChild();
+    CNodeHandle aux = phrase.Child(2);
+    CNodeHandle string = back.Child(4);
+    EXPECT_TRUE(phrase.GetPrimaryNode() == word);
+    EXPECT_TRUE(static_cast<CPhraseNode*>(phrase.Node())->Group().Slot(1) == string);
+    EXPECT_TRUE(aux.LinkedNode() == word);
+    EXPECT_EQ(Str(back.Child(3).Text()), ";");
+    EXPECT_EQ(back.Child(3).PunctType(), 44);
+    EXPECT_EQ(Str(back.Child(1).DebugText()), "START");
+    EXPECT_EQ(Str(back.Child(5).DebugText()), "END");
+    CNodeRef target;
+    target.side = 1;
+    EXPECT_EQ(phrase.GetAttr(target, 4).Number(), 1025);
+    EXPECT_EQ(string.GetAttr(target, 3).Number(), 1016);
+    EXPECT_EQ(back.GetSentenceAttr(0).Number(), 1008);
+
+    back.Detach();
+    root.Detach();
+}
+
+TEST(ObjStreamTest, IdentityTableGrowsByHalves) {
+    const struct {
+        int nodes;
+        uint32_t capacity;
+    } cases[] = {{1, 400}, {400, 400}, {401, 600}, {601, 900}, {901, 1350}};
+    for (const auto& c : cases) {
+        CNodeHandle root = NewRootNode();
+        for (int i = 1; i < c.nodes; ++i)
+            root.AppendChild(NewStringNode("w"));
+        CMemorySink sink;
+        CObjStream stream(sink);
+        stream.WriteNode(root);
+        EXPECT_EQ(stream.EntryCount(), static_cast<uint32_t>(c.nodes));
+        EXPECT_EQ(stream.Capacity(), c.capacity) << c.nodes;
+        root.Detach();
+    }
+}
+
+TEST(ObjStreamTest, WordsWithCandidatesAreRefusedNotLost) {
+    CNodeWord word;
+    word.SetLiteral("house", 1, 0, "casa", 1000, 1001);
+    int16_t status = 0;
+    Write(NewWordNode(word), &status);
+    EXPECT_EQ(status, CObjStream::kUnsupported);
+}
+
+// Every cut of a sound stream, and streams damaged on purpose, stop the
+// reading with a status and give no node.
+TEST(ObjStreamTest, DamagedStreamsAreRefused) {
+    CNodeHandle root = MakeSentence();
+    const Bytes bytes = Write(root);
+    root.Detach();
+    for (size_t cut = 1; cut < bytes.size(); ++cut) {
+        int16_t status = 0;
+        CNodeHandle node = Read(Bytes(bytes.begin(), bytes.begin() + cut), &status);
+        EXPECT_EQ(status, CObjStream::kDamaged) << cut;
+        EXPECT_TRUE(node.IsEmpty()) << cut;
+    }
+
+    Bytes unknownClass, numberClass, badCount, selfParent, wrongLinks, badKind, badString;
+    PutNodeStart(unknownClass, 1, 9, 0);
+    PutNodeStart(numberClass, 1, 6, 0);
+    // A phrase claiming nine referents.
+    PutNodeStart(badCount, 1, 2, 0);
+    for (int i = 0; i < 4; ++i)
+        PutRef(badCount, 0);
+    Put16(badCount, 0);
+    Put16(badCount, 9);
+    // A node that is its own parent and child.
+    PutNodeStart(selfParent, 1, 0, 1);
+    PutRef(selfParent, 1);
+    PutRef(selfParent, 0);
+    PutRef(selfParent, 0);
+    PutRef(selfParent, 1);
+    // A node with no children claiming two.
+    PutNodeStart(wrongLinks, 1, 0, 2);
+    for (int i = 0; i < 4; ++i)
+        PutRef(wrongLinks, 0);
+    // A punctuation node whose attribute value has kind 9.
+    PutNodeStart(badKind, 1, 3, 0);
+    for (int i = 0; i < 4; ++i)
+        PutRef(badKind, 0);
+    Put16(badKind, 1);
+    badKind.push_back(',');
+    badKind.push_back(1);
+    Put16(badKind, 0);
+    Put16(badKind, 0);
+    badKind.push_back(9);
+    // A string node whose text holds a NUL.
+    PutNodeStart(badString, 1, 4, 0);
+    for (int i = 0; i < 4; ++i)
+        PutRef(badString, 0);
+    Put16(badString, 2);
+    badString.push_back('a');
+    badString.push_back(0);
+    badString.resize(badString.size() + 6, 0);
+
+    const Bytes* damaged[] = {&unknownClass, &numberClass, &badCount, &selfParent,
+                              &wrongLinks, &badKind, &badString};
+    for (const Bytes* d : damaged) {
+        int16_t status = 0;
+        CNodeHandle node = Read(*d, &status);
+        EXPECT_EQ(status, CObjStream::kDamaged) << (d - damaged[0]);
+        EXPECT_TRUE(node.IsEmpty());
+    }
+
+    // A chain of nested nodes deeper than the stream allows.
+    Bytes deep;
+    for (uint32_t id = 1; id <= CObjStream::kMaxDepth + 1; ++id)
+        PutNodeStart(deep, id, 0, 1); // each node's parent is the next one
+    int16_t status = 0;
+    EXPECT_TRUE(Read(deep, &status).IsEmpty());
+    EXPECT_EQ(status, CObjStream::kDamaged);
+}
+
+} // namespace
