@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "platform/kit/Kit.h"
@@ -54,67 +55,59 @@ int16_t Beyond(int error) {
     return static_cast<int16_t>(error + 100);
 }
 
+// One line of an operation's map: a result of the keyed store and the table
+// status it gives.
+struct KitToStatus {
+    int error;
+    int16_t status;
+};
+using StatusMap = std::initializer_list<KitToStatus>;
+
+// The table status for a result of the keyed store: 0 for success, the
+// status the operation's map gives, else `otherwise`.
+int16_t StatusOf(int error, StatusMap map, int16_t otherwise) {
+    if (error == kit::Ok) return 0;
+    for (const KitToStatus& line : map)
+        if (line.error == error) return line.status;
+    return otherwise;
+}
+
+// The same, where a result the map does not list gives the store's own
+// number beyond 100.
+int16_t StatusOf(int error, StatusMap map) {
+    return StatusOf(error, map, Beyond(error));
+}
+
 int16_t OpenStatus(int error) {
-    switch (error) {
-    case kit::Ok:
-        return 0;
-    case kit::FileNotFound:
-        return TBL_FILE_NOT_FOUND;
-    case kit::NotKitFile:
-        return TBL_NOT_CTREE_FILE;
-    case kit::CorruptFile:
-        return TBL_CORRUPT_FILE;
-    case kit::BadFileNumber:
-    case kit::ReadOnlyFile:
-    case kit::BadSuperfile:
-        return TBL_BAD_OPEN_PARAMETERS;
-    case kit::ReadFailed:
-        return TBL_READ_ERROR;
-    default:
-        return Beyond(error);
-    }
+    return StatusOf(error, {{kit::FileNotFound, TBL_FILE_NOT_FOUND},
+                            {kit::NotKitFile, TBL_NOT_CTREE_FILE},
+                            {kit::CorruptFile, TBL_CORRUPT_FILE},
+                            {kit::BadFileNumber, TBL_BAD_OPEN_PARAMETERS},
+                            {kit::ReadOnlyFile, TBL_BAD_OPEN_PARAMETERS},
+                            {kit::BadSuperfile, TBL_BAD_OPEN_PARAMETERS},
+                            {kit::ReadFailed, TBL_READ_ERROR}});
 }
 
 int16_t CreateStatus(int error) {
-    switch (error) {
-    case kit::Ok:
-        return 0;
-    case kit::CannotCreate:
-    case kit::WriteFailed:
-        return TBL_NOT_CREATED;
-    case kit::FileExists:
-        return TBL_FILE_ALREADY_EXISTS;
-    case kit::BadFileNumber:
-        return TBL_BAD_CREATE_PARAMETERS;
-    case kit::BadSuperfile:
-    case kit::NotKitFile:
-        return TBL_BAD_SUPERFILE;
-    default:
-        return Beyond(error);
-    }
+    return StatusOf(error, {{kit::CannotCreate, TBL_NOT_CREATED},
+                            {kit::WriteFailed, TBL_NOT_CREATED},
+                            {kit::FileExists, TBL_FILE_ALREADY_EXISTS},
+                            {kit::BadFileNumber, TBL_BAD_CREATE_PARAMETERS},
+                            {kit::BadSuperfile, TBL_BAD_SUPERFILE},
+                            {kit::NotKitFile, TBL_BAD_SUPERFILE}});
 }
 
 int16_t ResourceWriteStatus(int error) {
-    switch (error) {
-    case kit::Ok:
-        return 0;
-    case kit::WriteFailed:
-        return TBL_WRITE_ERROR;
-    case kit::CorruptFile:
-        return TBL_CORRUPT_FILE;
-    case kit::FileNotOpen:
-    case kit::NoResources:
-        return TBL_RESOURCES_DISABLED;
-    case kit::BadResourceRequest:
-    case kit::BadLength:
-        return TBL_BAD_RESOURCE_PARAMETERS;
-    case kit::ResourceExists:
-        return TBL_RESOURCE_ALREADY_EXISTS;
-    case kit::ResourceNotFound:
-        return TBL_BAD_RESOURCES;
-    default:
-        return TBL_WRITE_ERROR;
-    }
+    return StatusOf(error,
+                    {{kit::WriteFailed, TBL_WRITE_ERROR},
+                     {kit::CorruptFile, TBL_CORRUPT_FILE},
+                     {kit::FileNotOpen, TBL_RESOURCES_DISABLED},
+                     {kit::NoResources, TBL_RESOURCES_DISABLED},
+                     {kit::BadResourceRequest, TBL_BAD_RESOURCE_PARAMETERS},
+                     {kit::BadLength, TBL_BAD_RESOURCE_PARAMETERS},
+                     {kit::ResourceExists, TBL_RESOURCE_ALREADY_EXISTS},
+                     {kit::ResourceNotFound, TBL_BAD_RESOURCES}},
+                    TBL_WRITE_ERROR);
 }
 
 // Lock errors: the lock not obtained, or the locking itself failed.
@@ -389,21 +382,8 @@ bool CTable::CreatePair(const CStringDyn& dataName, const CStringDyn& indexName,
     indexNumber_ = index;
     open_ = openBeforeResources;
 
-    for (uint32_t i = 0; i < resources_.Count(); ++i) {
-        const TTableResource& item = resources_.GetAt(i);
-        kit::Resource resource{static_cast<uint32_t>(item.type), 0, ToStd(item.name),
-                               ToStd(item.value)};
-        // A resource record must fit the buffer it is read back into.
-        if (kit::EncodeResource(resource).size() > ResourceReadSize) {
-            Kit(kit::BadResourceRequest);
-            status_ = TBL_BAD_RESOURCE_PARAMETERS;
-            break;
-        }
-        if (Kit(kit::AddResource(dataNumber_, resource)) != kit::Ok) {
-            status_ = ResourceWriteStatus(kitError_);
-            break;
-        }
-    }
+    for (uint32_t i = 0; i < resources_.Count(); ++i)
+        if (!StoreResource(resources_.GetAt(i), true)) break;
     if (status_ != 0) {
         CloseFiles(false);
         return false;
@@ -412,19 +392,28 @@ bool CTable::CreatePair(const CStringDyn& dataName, const CStringDyn& indexName,
     return true;
 }
 
-bool CTable::WriteResource(TTableResource resource) {
-    if (resource.name.IsEmpty()) return true;
+// Adds a resource to the data file, or replaces the one stored; on failure
+// leaves the status and returns false.
+bool CTable::StoreResource(const TTableResource& resource, bool add) {
     kit::Resource item{static_cast<uint32_t>(resource.type), 0, ToStd(resource.name),
                        ToStd(resource.value)};
+    // A resource record must fit the buffer it is read back into.
     if (kit::EncodeResource(item).size() > ResourceReadSize) {
         Kit(kit::BadResourceRequest);
         status_ = TBL_BAD_RESOURCE_PARAMETERS;
         return false;
     }
-    if (Kit(kit::UpdateResource(dataNumber_, item)) != kit::Ok) {
+    int error = add ? kit::AddResource(dataNumber_, item) : kit::UpdateResource(dataNumber_, item);
+    if (Kit(error) != kit::Ok) {
         status_ = ResourceWriteStatus(kitError_);
         return false;
     }
+    return true;
+}
+
+bool CTable::WriteResource(TTableResource resource) {
+    if (resource.name.IsEmpty()) return true;
+    if (!StoreResource(resource, false)) return false;
     // The table's list shows what the file now holds.
     for (uint32_t i = 0; i < resources_.Count(); ++i) {
         TTableResource stored = resources_.GetAt(i);
@@ -475,26 +464,13 @@ void CTable::ReadCurrent() {
     record_->SetKeyText(currentKey_);
 
     uint32_t length = 0;
-    switch (Kit(kit::RecordLength(dataNumber_, position_, length))) {
-    case kit::Ok:
-        break;
-    case kit::BadPosition:
-    case kit::FileNotOpen:
-        status_ = TBL_BAD_READ_PARAMETERS;
-        return;
-    case kit::NoRecord:
-        status_ = TBL_RECORD_NOT_FOUND;
-        return;
-    case kit::ReadFailed:
-        status_ = TBL_READ_ERROR;
-        return;
-    case kit::CorruptFile:
-        status_ = TBL_CORRUPT_FILE;
-        return;
-    default:
-        status_ = Beyond(kitError_);
-        return;
-    }
+    status_ = StatusOf(Kit(kit::RecordLength(dataNumber_, position_, length)),
+                       {{kit::BadPosition, TBL_BAD_READ_PARAMETERS},
+                        {kit::FileNotOpen, TBL_BAD_READ_PARAMETERS},
+                        {kit::NoRecord, TBL_RECORD_NOT_FOUND},
+                        {kit::ReadFailed, TBL_READ_ERROR},
+                        {kit::CorruptFile, TBL_CORRUPT_FILE}});
+    if (status_ != 0) return;
     if (length > CTableRecord::MaxLength) {
         status_ = TBL_BAD_READ_FILE;
         return;
@@ -505,25 +481,14 @@ void CTable::ReadCurrent() {
         return;
     }
     uint32_t got = 0;
-    switch (Kit(kit::ReadRecord(dataNumber_, position_, buffer, length + 1, got))) {
-    case kit::Ok:
-        break;
-    case kit::BadPosition:
-    case kit::BadLength:
-        status_ = TBL_BAD_READ_PARAMETERS;
-        return;
-    case kit::ReadFailed:
-        status_ = TBL_READ_ERROR;
-        return;
-    case kit::FileNotOpen:
-    case kit::NoRecord:
-    case kit::CorruptFile:
-        status_ = TBL_BAD_READ_FILE;
-        return;
-    default:
-        status_ = Beyond(kitError_);
-        return;
-    }
+    status_ = StatusOf(Kit(kit::ReadRecord(dataNumber_, position_, buffer, length + 1, got)),
+                       {{kit::BadPosition, TBL_BAD_READ_PARAMETERS},
+                        {kit::BadLength, TBL_BAD_READ_PARAMETERS},
+                        {kit::ReadFailed, TBL_READ_ERROR},
+                        {kit::FileNotOpen, TBL_BAD_READ_FILE},
+                        {kit::NoRecord, TBL_BAD_READ_FILE},
+                        {kit::CorruptFile, TBL_BAD_READ_FILE}});
+    if (status_ != 0) return;
     // Decoders may rely on a NUL after the bytes.
     buffer[got] = '\0';
     buffer[got + 1] = '\0';
@@ -600,45 +565,22 @@ void CTable::Write() {
     if (status_ == 0) {
         uint16_t length = record_->Length();
         const char* data = record_->Data();
-        switch (Kit(kit::AddRecord(dataNumber_, data, length, written))) {
-        case kit::Ok:
-            break;
-        case kit::BadLength:
-        case kit::BadPosition:
-        case kit::FileNotOpen:
-            status_ = TBL_BAD_WRITE_PARAMETERS;
-            break;
-        case kit::ReadFailed:
-        case kit::WriteFailed:
-            status_ = TBL_WRITE_ERROR;
-            break;
-        default:
-            status_ = TBL_CORRUPT_FILE;
-            break;
-        }
+        status_ = StatusOf(Kit(kit::AddRecord(dataNumber_, data, length, written)),
+                           {{kit::BadLength, TBL_BAD_WRITE_PARAMETERS},
+                            {kit::BadPosition, TBL_BAD_WRITE_PARAMETERS},
+                            {kit::FileNotOpen, TBL_BAD_WRITE_PARAMETERS},
+                            {kit::ReadFailed, TBL_WRITE_ERROR},
+                            {kit::WriteFailed, TBL_WRITE_ERROR}},
+                           TBL_CORRUPT_FILE);
     }
     if (status_ == 0) {
         position_ = written;
         SetKey(record_->KeyText());
-        switch (Kit(kit::AddKey(indexNumber_, KeyBytes(), written))) {
-        case kit::Ok:
-            break;
-        case kit::KeyExists:
-            status_ = TBL_KEY_ALREADY_EXISTS;
-            break;
-        case kit::BadKey:
-            status_ = TBL_BAD_ADDKEY_PARAMETERS;
-            break;
-        case kit::IndexFull:
-            status_ = TBL_INDEX_FULL;
-            break;
-        case kit::WriteFailed:
-            status_ = TBL_WRITE_ERROR;
-            break;
-        default:
-            status_ = Beyond(kitError_);
-            break;
-        }
+        status_ = StatusOf(Kit(kit::AddKey(indexNumber_, KeyBytes(), written)),
+                           {{kit::KeyExists, TBL_KEY_ALREADY_EXISTS},
+                            {kit::BadKey, TBL_BAD_ADDKEY_PARAMETERS},
+                            {kit::IndexFull, TBL_INDEX_FULL},
+                            {kit::WriteFailed, TBL_WRITE_ERROR}});
         kit::UnlockRecord(dataNumber_, written);
     }
 
@@ -677,41 +619,17 @@ void CTable::Delete() {
         Unlock();
         return;
     }
-    switch (Kit(kit::DeleteRecord(dataNumber_, position_))) {
-    case kit::Ok:
-        break;
-    case kit::NoRecord:
-        status_ = TBL_RECORD_ALREADY_DELETED;
-        break;
-    case kit::FileNotOpen:
-    case kit::BadPosition:
-        status_ = TBL_BAD_DELETE_PARAMETERS;
-        break;
-    case kit::WriteFailed:
-        status_ = TBL_WRITE_ERROR;
-        break;
-    default:
-        status_ = Beyond(kitError_);
-        break;
-    }
+    status_ = StatusOf(Kit(kit::DeleteRecord(dataNumber_, position_)),
+                       {{kit::NoRecord, TBL_RECORD_ALREADY_DELETED},
+                        {kit::FileNotOpen, TBL_BAD_DELETE_PARAMETERS},
+                        {kit::BadPosition, TBL_BAD_DELETE_PARAMETERS},
+                        {kit::WriteFailed, TBL_WRITE_ERROR}});
     if (status_ == 0) {
-        switch (Kit(kit::DeleteKey(indexNumber_, KeyBytes(), position_))) {
-        case kit::Ok:
-            break;
-        case kit::KeyNotInIndex:
-            status_ = TBL_KEY_TO_DELETE_NOT_FOUND;
-            break;
-        case kit::BadKey:
-        case kit::FileNotOpen:
-            status_ = TBL_BAD_DELETE_PARAMETERS;
-            break;
-        case kit::WriteFailed:
-            status_ = TBL_WRITE_ERROR;
-            break;
-        default:
-            status_ = Beyond(kitError_);
-            break;
-        }
+        status_ = StatusOf(Kit(kit::DeleteKey(indexNumber_, KeyBytes(), position_)),
+                           {{kit::KeyNotInIndex, TBL_KEY_TO_DELETE_NOT_FOUND},
+                            {kit::BadKey, TBL_BAD_DELETE_PARAMETERS},
+                            {kit::FileNotOpen, TBL_BAD_DELETE_PARAMETERS},
+                            {kit::WriteFailed, TBL_WRITE_ERROR}});
     }
     bool keep = status_ == 0;
     if (Kit(kit::EndAtomic(dataNumber_, keep)) != kit::Ok && keep) status_ = TBL_WRITE_ERROR;
@@ -740,6 +658,12 @@ std::string CTable::KeyBytes() const {
 
 CStringDyn CTable::KeyBuffer() const {
     return CStringDyn::FromBytes(keyBuffer_, KeyLength);
+}
+
+// A search that found no key: a read failure of the store, else the
+// operation's own code.
+int16_t CTable::NotFoundStatus(int16_t noKey) const {
+    return kitError_ == kit::ReadFailed ? TBL_READ_ERROR : noKey;
 }
 
 bool CTable::SearchFromKeyBuffer(int search, bool useKeyBuffer) {
@@ -771,7 +695,7 @@ void CTable::Seek(const CStringDyn& text) {
         return;
     position_ = savedPosition;
     std::memcpy(keyBuffer_, savedBuffer, sizeof savedBuffer);
-    status_ = kitError_ == kit::ReadFailed ? TBL_READ_ERROR : TBL_ENDOFTABLE;
+    status_ = NotFoundStatus(TBL_ENDOFTABLE);
 }
 
 void CTable::Find(const CStringDyn& text) {
@@ -794,35 +718,38 @@ void CTable::Find(const CStringDyn& text) {
         }
     }
     position_ = 0;
-    status_ = kitError_ == kit::ReadFailed ? TBL_READ_ERROR : TBL_RECNOTFOUND;
+    status_ = NotFoundStatus(TBL_RECNOTFOUND);
+}
+
+// A step from the current key keeps the position when there is no key that
+// way; a jump to either end forgets it when the table is empty.
+void CTable::Step(int search, int16_t noKey) {
+    status_ = 0;
+    if (!SearchFromKeyBuffer(search, true)) status_ = NotFoundStatus(noKey);
+}
+
+void CTable::JumpToEnd(int search) {
+    status_ = 0;
+    if (!SearchFromKeyBuffer(search, false)) {
+        position_ = 0;
+        status_ = NotFoundStatus(TBL_RECNOTFOUND);
+    }
 }
 
 void CTable::Next() {
-    status_ = 0;
-    if (!SearchFromKeyBuffer(static_cast<int>(kit::Search::Above), true))
-        status_ = kitError_ == kit::ReadFailed ? TBL_READ_ERROR : TBL_ENDOFTABLE;
+    Step(static_cast<int>(kit::Search::Above), TBL_ENDOFTABLE);
 }
 
 void CTable::Previous() {
-    status_ = 0;
-    if (!SearchFromKeyBuffer(static_cast<int>(kit::Search::Below), true))
-        status_ = kitError_ == kit::ReadFailed ? TBL_READ_ERROR : TBL_STARTOFTABLE;
+    Step(static_cast<int>(kit::Search::Below), TBL_STARTOFTABLE);
 }
 
 void CTable::First() {
-    status_ = 0;
-    if (!SearchFromKeyBuffer(static_cast<int>(kit::Search::First), false)) {
-        position_ = 0;
-        status_ = kitError_ == kit::ReadFailed ? TBL_READ_ERROR : TBL_RECNOTFOUND;
-    }
+    JumpToEnd(static_cast<int>(kit::Search::First));
 }
 
 void CTable::Last() {
-    status_ = 0;
-    if (!SearchFromKeyBuffer(static_cast<int>(kit::Search::Last), false)) {
-        position_ = 0;
-        status_ = kitError_ == kit::ReadFailed ? TBL_READ_ERROR : TBL_RECNOTFOUND;
-    }
+    JumpToEnd(static_cast<int>(kit::Search::Last));
 }
 
 uint32_t CTable::KeyCount() {

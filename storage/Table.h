@@ -80,11 +80,15 @@ private:
     bool CreatePair(const CStringDyn& dataName, const CStringDyn& indexName, uint8_t compressKeys,
                     bool openBeforeResources);
     void CloseFiles(bool superfileToo);
+    bool StoreResource(const TTableResource& resource, bool add);
     bool RefuseReadOnly();
     void SetKey(const CStringDyn& text);
     std::string KeyBytes() const;
     // Runs one search from the key buffer; false when no key was found.
     bool SearchFromKeyBuffer(int search, bool useKeyBuffer);
+    int16_t NotFoundStatus(int16_t noKey) const;
+    void Step(int search, int16_t noKey);
+    void JumpToEnd(int search);
     int16_t Kit(int error);
 
     bool open_ = false;
