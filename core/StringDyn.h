@@ -64,7 +64,8 @@ public:
     void OnChange() override;
 
     bool IsEmpty() const { return Length() == 0; }
-    const char* c_str() const { return Data(); } // LOCAL HACK
+    // The characters with their terminating NUL, for standard library calls.
+    const char* c_str() const { return Data(); }
     // The character at pos; NUL at or past the end.
     char operator[](uint16_t pos) const { return pos < Length() ? Data()[pos] : '\0'; }
     // The character n places before the end (0 the last); a count reaching past
