@@ -1,46 +1,5 @@
 #include "core/WordRecord.h"
 
-#include <new>
-
-CWordRecord::CWordRecord(const CWordRecord& other) : m_status(other.m_status), m_body(other.m_body) {
-    if (m_body != nullptr)
-        ++m_body->refs;
-}
-
-CWordRecord& CWordRecord::operator=(const CWordRecord& other) {
-    if (m_body == other.m_body)
-        return *this;
-    Release();
-    m_body = other.m_body;
-    if (m_body != nullptr)
-        ++m_body->refs;
-    m_status = other.m_status;
-    return *this;
-}
-
-void CWordRecord::Release() {
-    if (m_body != nullptr && --m_body->refs == 0)
-        delete m_body;
-    m_body = nullptr;
-}
-
-bool CWordRecord::MakeUnique() {
-    if (m_body == nullptr) {
-        m_body = new (std::nothrow) Body;
-        if (m_body == nullptr)
-            m_status = kNoMemory;
-        return m_body != nullptr;
-    }
-    if (m_body->refs == 1)
-        return true;
-    Body* clone = new (std::nothrow) Body(*m_body);
-    --m_body->refs;
-    m_body = clone;
-    if (clone != nullptr)
-        clone->refs = 1;
-    return clone != nullptr;
-}
-
 CStringDyn CWordRecord::SourceWord() const { return m_body ? m_body->sourceWord : CStringDyn(); }
 CStringDyn CWordRecord::UnitKey() const { return m_body ? m_body->unitKey : CStringDyn(); }
 CStringDyn CWordRecord::TransKey() const { return m_body ? m_body->transKey : CStringDyn(); }
@@ -105,7 +64,7 @@ CStringDyn CWordRecord::ToText() const {
     CStringDyn text;
     if (m_body == nullptr)
         return text;
-    const Body& b = *m_body;
+    const TWordRecordBody& b = *m_body;
     text.AppendField(b.transKey);
     text.AppendField(CStringDyn(b.wordIndex));
     text.AppendField(CStringDyn(b.segmentIndex));
@@ -127,7 +86,7 @@ void CWordRecord::FromText(CStringDyn text) {
         return;
     if (!MakeUnique())
         return;
-    Body& b = *m_body;
+    TWordRecordBody& b = *m_body;
     auto takeLong = [&text]() {
         int32_t v = 0;
         text.TakeField().ToLong(v);

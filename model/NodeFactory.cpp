@@ -4,6 +4,7 @@
 
 #include "model/AuxNode.h"
 #include "model/BoundaryNode.h"
+#include "model/NumberNode.h"
 #include "model/PhraseNode.h"
 #include "model/PunctNode.h"
 #include "model/RootNode.h"
@@ -39,3 +40,7 @@ CNodeHandle NewAuxNode(const CNodeHandle& root, const CNodeHandle& owner, uint16
 }
 
 CNodeHandle NewWordNode(const CNodeWord& word) { return Hold(new (std::nothrow) CWordNode(word)); }
+
+CNodeHandle NewNumberNode(const CStringDyn& text, int32_t language) {
+    return Hold(new (std::nothrow) CNumberNode(text, language));
+}

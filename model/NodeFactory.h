@@ -17,3 +17,4 @@ CNodeHandle NewPunctNode(const CStringDyn& text);
 // An auxiliary node whose owner is registered at the root.
 CNodeHandle NewAuxNode(const CNodeHandle& root, const CNodeHandle& owner, uint16_t kind);
 CNodeHandle NewWordNode(const CNodeWord& word);
+CNodeHandle NewNumberNode(const CStringDyn& text, int32_t language);

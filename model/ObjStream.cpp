@@ -7,6 +7,7 @@
 #include "model/AuxNode.h"
 #include "model/BoundaryNode.h"
 #include "model/NodeWord.h"
+#include "model/NumberNode.h"
 #include "model/ParseNode.h"
 #include "model/PhraseNode.h"
 #include "model/PunctNode.h"
@@ -301,6 +302,8 @@ CParseNode* CObjStream::NewNodeOfClass(uint8_t streamClass) {
         return new (std::nothrow) CStringNode;
     case kStreamAux:
         return new (std::nothrow) CAuxNode(CNodeHandle(), CNodeHandle(), 0);
+    case kStreamNumber:
+        return new (std::nothrow) CNumberNode(CStringDyn(), 999);
     case kStreamRoot:
         return new (std::nothrow) CRootNode;
     case kStreamBoundary:
@@ -328,7 +331,7 @@ void CObjStream::ReadNode(CNodeHandle& handle) {
     const uint8_t streamClass = ReadByte();
     if (m_status != 0)
         return;
-    if (m_depth >= kMaxDepth || streamClass > kStreamBoundary || streamClass == kStreamNumber) {
+    if (m_depth >= kMaxDepth || streamClass > kStreamBoundary) {
         Fail(kDamaged);
         return;
     }
@@ -401,6 +404,17 @@ void CObjStream::WriteFields(CParseNode& node) {
         auto& aux = static_cast<CAuxNode&>(node);
         WriteShort(aux.m_number);
         WriteShort(aux.m_kind);
+        break;
+    }
+    case kStreamNumber: {
+        auto& number = static_cast<CNumberNode&>(node);
+        WriteString(number.m_digits);
+        WriteAttrTable(number.m_source);
+        WriteAttrTable(number.m_target);
+        WriteBitSet(number.m_langMask);
+        WriteBitSet(number.m_commonMask);
+        WriteBitSet(number.m_pofsMask);
+        WriteShort(static_cast<uint16_t>(number.m_language));
         break;
     }
     case kStreamRoot: {
@@ -476,6 +490,17 @@ void CObjStream::ReadFields(CParseNode& node) {
         auto& aux = static_cast<CAuxNode&>(node);
         aux.m_number = ReadShort();
         aux.m_kind = ReadShort();
+        break;
+    }
+    case kStreamNumber: {
+        auto& number = static_cast<CNumberNode&>(node);
+        ReadString(number.m_digits);
+        ReadAttrTable(number.m_source);
+        ReadAttrTable(number.m_target);
+        ReadBitSet(number.m_langMask);
+        ReadBitSet(number.m_commonMask);
+        ReadBitSet(number.m_pofsMask);
+        number.m_language = static_cast<int16_t>(ReadShort());
         break;
     }
     case kStreamRoot: {

@@ -1,7 +1,5 @@
 #include "model/ReferentTable.h"
 
-#include <new>
-
 #include "model/StringNode.h"
 
 namespace {
@@ -39,44 +37,6 @@ template <typename F> void ForEachSlot(const CAgreementKey& key, F visit) {
 }
 
 } // namespace
-
-CReferentTable::CReferentTable(const CReferentTable& other)
-    : m_status(other.m_status), m_body(other.m_body) {
-    if (m_body != nullptr)
-        ++m_body->refs;
-}
-
-CReferentTable& CReferentTable::operator=(const CReferentTable& other) {
-    if (m_body == other.m_body)
-        return *this;
-    Release();
-    m_body = other.m_body;
-    if (m_body != nullptr)
-        ++m_body->refs;
-    m_status = other.m_status;
-    return *this;
-}
-
-void CReferentTable::Release() {
-    if (m_body != nullptr && --m_body->refs == 0)
-        delete m_body;
-    m_body = nullptr;
-}
-
-bool CReferentTable::MakeUnique() {
-    if (m_body != nullptr && m_body->refs == 1)
-        return true;
-    Body* body = m_body ? new (std::nothrow) Body(*m_body) : new (std::nothrow) Body;
-    if (m_body != nullptr)
-        --m_body->refs;
-    m_body = body;
-    if (body == nullptr) {
-        m_status = kNoMemory;
-        return false;
-    }
-    body->refs = 1;
-    return true;
-}
 
 void CReferentTable::Store(const CAgreementKey& key, const CNodeHandle& node) {
     if (!MakeUnique())

@@ -2,7 +2,7 @@
 
 #include <new>
 
-bool CTranslationRecord::Body::Grow(uint32_t n) {
+bool TTranslationRecordBody::Grow(uint32_t n) {
     if (records != nullptr && capacity >= n)
         return true;
     const uint32_t size = n + 4;
@@ -14,47 +14,24 @@ bool CTranslationRecord::Body::Grow(uint32_t n) {
     records = grown;
     if (grown == nullptr) {
         capacity = 0;
-        status = kNoMemory;
+        status = CTranslationRecord::kNoMemory;
         return false;
     }
     capacity = static_cast<uint16_t>(size);
     return true;
 }
 
-CTranslationRecord::CTranslationRecord(const CTranslationRecord& other)
-    : m_status(other.m_status), m_body(other.m_body) {
-    if (m_body != nullptr)
-        ++m_body->refs;
-}
-
-CTranslationRecord& CTranslationRecord::operator=(const CTranslationRecord& other) {
-    if (m_body == other.m_body)
-        return *this;
-    Release();
-    m_body = other.m_body;
-    if (m_body != nullptr)
-        ++m_body->refs;
-    m_status = other.m_status;
-    return *this;
-}
-
-void CTranslationRecord::Release() {
-    if (m_body != nullptr && --m_body->refs == 0)
-        delete m_body;
-    m_body = nullptr;
-}
-
 bool CTranslationRecord::MakeUnique() {
     if (m_body == nullptr) {
-        m_body = new (std::nothrow) Body;
+        m_body = new (std::nothrow) TTranslationRecordBody;
         if (m_body == nullptr)
             m_status = kNoMemory;
         return m_body != nullptr;
     }
     if (m_body->refs == 1)
         return true;
-    Body* old = m_body;
-    Body* clone = new (std::nothrow) Body;
+    TTranslationRecordBody* old = m_body;
+    TTranslationRecordBody* clone = new (std::nothrow) TTranslationRecordBody;
     if (clone != nullptr && old->count != 0 && !clone->Grow(old->count)) {
         delete clone;
         clone = nullptr;
@@ -143,7 +120,7 @@ void CTranslationRecord::FromText(CStringDyn line) {
     Release();
     if (line.IsEmpty() || !MakeUnique())
         return;
-    Body& b = *m_body;
+    TTranslationRecordBody& b = *m_body;
     b.start.FromText(line.TakeField());
     b.end.FromText(line.TakeField());
     CStringDyn field = line.TakeField();

@@ -4,20 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "storage/EntryRecordFormat.h"
 #include "storage/TableError.h"
 
 namespace {
 
 // The longest run of items that one group's count byte holds.
 constexpr uint32_t kMaxGroup = 255;
-
-uint16_t SharedPrefix(const CStringDyn& a, const CStringDyn& b) {
-    const uint16_t n = std::min(a.Length(), b.Length());
-    uint16_t i = 0;
-    while (i < n && a[i] == b[i])
-        ++i;
-    return i;
-}
 
 } // namespace
 
@@ -67,7 +60,7 @@ void CDictIndexRecord::BeforeWrite() {
             return;
         }
         if (!text.empty()) text += ',';
-        const uint16_t p = SharedPrefix(first.text, m_key);
+        const uint16_t p = SharedPrefixLength(first.text, m_key);
         const bool noTail = p == first.text.Length();
         text += static_cast<char>((p + 1) | (noTail ? 0x80 : 0));
         for (uint16_t k = p; k < first.text.Length(); ++k) {

@@ -5,6 +5,7 @@
 
 #include "model/LexEntry.h"
 #include "model/LexEntryHandle.h"
+#include "storage/EntryRecordFormat.h"
 
 namespace {
 
@@ -17,15 +18,6 @@ CPlainEntryHandle NewScratch(int32_t source, int32_t target) {
 // with "@" against those already there.
 bool MergeReadings(CLexEntryHandle& entry, const CLexEntryHandle& found) {
     return entry.AppendWordsFrom(found);
-}
-
-// The number of leading characters two texts share.
-int CommonPrefix(const CStringDyn& a, const CStringDyn& b) {
-    const uint16_t n = std::min(a.Length(), b.Length());
-    uint16_t i = 0;
-    while (i < n && a[i] == b[i])
-        ++i;
-    return i;
 }
 
 // The smallest (forward) or largest non-empty answer of the members, in
@@ -188,7 +180,7 @@ bool CDictionarySet::LookUp(const CStringDyn& word, CLexEntryHandle& entry) {
         answers.push_back(NewScratch(SourceLanguage(), TargetLanguage()));
         if (!m_members[members[i]]->LookUp(word, answers[i])) continue;
         TagReadings(answers[i], members[i]);
-        shared[i] = CommonPrefix(answers[i].FoldedRoot(), word);
+        shared[i] = SharedPrefixLength(answers[i].FoldedRoot(), word);
         highest = std::max(highest, shared[i]);
     }
     if (highest > 0) {

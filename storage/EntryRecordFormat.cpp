@@ -176,6 +176,14 @@ CStringDyn FoldedEntryKey(const CStringDyn& root, int32_t language) {
     return key;
 }
 
+uint16_t SharedPrefixLength(const CStringDyn& a, const CStringDyn& b) {
+    const uint16_t n = std::min(a.Length(), b.Length());
+    uint16_t i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
 std::size_t EntryRecordSize(EEntryRecordForm form, const std::vector<TEntryRecordWord>& words,
                             std::size_t trailerLength) {
     std::size_t n =

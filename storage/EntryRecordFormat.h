@@ -53,6 +53,9 @@ constexpr std::size_t MaxRecord = 0xFFFF;
 // become two letters), upper-cased, cut to the 40 characters a key holds.
 CStringDyn FoldedEntryKey(const CStringDyn& root, int32_t language);
 
+// The number of leading characters two texts share (exact comparison).
+uint16_t SharedPrefixLength(const CStringDyn& a, const CStringDyn& b);
+
 // The number of bytes the encoder asks for: the sizes of every field, plus
 // the kept trailer's length in the full form.
 std::size_t EntryRecordSize(EEntryRecordForm form, const std::vector<TEntryRecordWord>& words,
