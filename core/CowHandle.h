@@ -12,24 +12,20 @@ public:
 
     TCowHandle() = default;
     TCowHandle(const TCowHandle& other) : m_status(other.m_status), m_body(other.m_body) {
-        if (m_body != nullptr)
-            ++m_body->refs;
+        if (m_body != nullptr) ++m_body->refs;
     }
     TCowHandle& operator=(const TCowHandle& other) {
-        if (m_body == other.m_body)
-            return *this;
+        if (m_body == other.m_body) return *this;
         Release();
         m_body = other.m_body;
-        if (m_body != nullptr)
-            ++m_body->refs;
+        if (m_body != nullptr) ++m_body->refs;
         m_status = other.m_status;
         return *this;
     }
     ~TCowHandle() { Release(); }
 
     void Release() {
-        if (m_body != nullptr && --m_body->refs == 0)
-            delete m_body;
+        if (m_body != nullptr && --m_body->refs == 0) delete m_body;
         m_body = nullptr;
     }
     bool IsNull() const { return m_body == nullptr; }
@@ -40,11 +36,9 @@ protected:
     // clones a shared one with its copy constructor; false when the handle is
     // left without a body.
     bool MakeUniqueCopy() {
-        if (m_body != nullptr && m_body->refs == 1)
-            return true;
+        if (m_body != nullptr && m_body->refs == 1) return true;
         Body* body = m_body ? new (std::nothrow) Body(*m_body) : new (std::nothrow) Body;
-        if (m_body != nullptr)
-            --m_body->refs;
+        if (m_body != nullptr) --m_body->refs;
         m_body = body;
         if (body == nullptr) {
             m_status = kNoMemory;
