@@ -1,81 +1,45 @@
 #include "core/WordRecord.h"
 
-#include <new>
-
-CWordRecord::CWordRecord(const CWordRecord& other) : m_status(other.m_status), m_body(other.m_body) {
-    if (m_body != nullptr)
-        ++m_body->refs;
+CStringDyn CWordRecord::SourceWord() const {
+    return m_body ? m_body->sourceWord : CStringDyn();
 }
-
-CWordRecord& CWordRecord::operator=(const CWordRecord& other) {
-    if (m_body == other.m_body)
-        return *this;
-    Release();
-    m_body = other.m_body;
-    if (m_body != nullptr)
-        ++m_body->refs;
-    m_status = other.m_status;
-    return *this;
+CStringDyn CWordRecord::UnitKey() const {
+    return m_body ? m_body->unitKey : CStringDyn();
 }
-
-void CWordRecord::Release() {
-    if (m_body != nullptr && --m_body->refs == 0)
-        delete m_body;
-    m_body = nullptr;
+CStringDyn CWordRecord::TransKey() const {
+    return m_body ? m_body->transKey : CStringDyn();
 }
-
-bool CWordRecord::MakeUnique() {
-    if (m_body == nullptr) {
-        m_body = new (std::nothrow) Body;
-        if (m_body == nullptr)
-            m_status = kNoMemory;
-        return m_body != nullptr;
-    }
-    if (m_body->refs == 1)
-        return true;
-    Body* clone = new (std::nothrow) Body(*m_body);
-    --m_body->refs;
-    m_body = clone;
-    if (clone != nullptr)
-        clone->refs = 1;
-    return clone != nullptr;
-}
-
-CStringDyn CWordRecord::SourceWord() const { return m_body ? m_body->sourceWord : CStringDyn(); }
-CStringDyn CWordRecord::UnitKey() const { return m_body ? m_body->unitKey : CStringDyn(); }
-CStringDyn CWordRecord::TransKey() const { return m_body ? m_body->transKey : CStringDyn(); }
 
 void CWordRecord::SetSourceWord(const CStringDyn& text) {
-    if (MakeUnique())
-        m_body->sourceWord = text;
+    if (MakeUnique()) m_body->sourceWord = text;
 }
 void CWordRecord::SetUnitKey(const CStringDyn& text) {
-    if (MakeUnique())
-        m_body->unitKey = text;
+    if (MakeUnique()) m_body->unitKey = text;
 }
 void CWordRecord::SetTransKey(const CStringDyn& text) {
-    if (MakeUnique())
-        m_body->transKey = text;
+    if (MakeUnique()) m_body->transKey = text;
 }
 void CWordRecord::SetFourthText(const CStringDyn& text) {
-    if (MakeUnique())
-        m_body->fourthText = text;
+    if (MakeUnique()) m_body->fourthText = text;
 }
 
-uint8_t CWordRecord::Choice() const { return m_body ? m_body->choice : 0; }
+uint8_t CWordRecord::Choice() const {
+    return m_body ? m_body->choice : 0;
+}
 void CWordRecord::SetChoice(uint8_t choice) {
-    if (MakeUnique())
-        m_body->choice = choice;
+    if (MakeUnique()) m_body->choice = choice;
 }
-int CWordRecord::WordIndex() const { return m_body ? m_body->wordIndex : -1; }
+int CWordRecord::WordIndex() const {
+    return m_body ? m_body->wordIndex : -1;
+}
 void CWordRecord::SetWordIndex(int index) {
-    if (MakeUnique())
-        m_body->wordIndex = index;
+    if (MakeUnique()) m_body->wordIndex = index;
 }
-int CWordRecord::SegmentIndex() const { return m_body ? m_body->segmentIndex : -1; }
+int CWordRecord::SegmentIndex() const {
+    return m_body ? m_body->segmentIndex : -1;
+}
 void CWordRecord::SetSegmentIndex(int index) {
-    if (MakeUnique())
-        m_body->segmentIndex = index;
+    if (MakeUnique()) m_body->segmentIndex = index;
 }
 
 uint16_t CWordRecord::SlotValue(int slot) const {
@@ -93,8 +57,7 @@ bool CWordRecord::HasFlag(uint16_t bit) const {
     return m_body != nullptr && (m_body->flags & bit) != 0;
 }
 void CWordRecord::SetFlag(uint16_t bit, bool on) {
-    if (!MakeUnique())
-        return;
+    if (!MakeUnique()) return;
     if (on)
         m_body->flags |= bit;
     else
@@ -103,9 +66,8 @@ void CWordRecord::SetFlag(uint16_t bit, bool on) {
 
 CStringDyn CWordRecord::ToText() const {
     CStringDyn text;
-    if (m_body == nullptr)
-        return text;
-    const Body& b = *m_body;
+    if (m_body == nullptr) return text;
+    const TWordRecordBody& b = *m_body;
     text.AppendField(b.transKey);
     text.AppendField(CStringDyn(b.wordIndex));
     text.AppendField(CStringDyn(b.segmentIndex));
@@ -123,11 +85,9 @@ CStringDyn CWordRecord::ToText() const {
 
 void CWordRecord::FromText(CStringDyn text) {
     Release();
-    if (text.IsEmpty())
-        return;
-    if (!MakeUnique())
-        return;
-    Body& b = *m_body;
+    if (text.IsEmpty()) return;
+    if (!MakeUnique()) return;
+    TWordRecordBody& b = *m_body;
     auto takeLong = [&text]() {
         int32_t v = 0;
         text.TakeField().ToLong(v);

@@ -6,24 +6,32 @@
 
 #include <cstdint>
 
+#include "core/CowHandle.h"
 #include "core/StringDyn.h"
 
-class CWordRecord {
+// The shared fields of a word record.
+struct TWordRecordBody {
+    int16_t status = 0;
+    uint16_t refs = 1;
+    CStringDyn sourceWord;
+    CStringDyn unitKey;
+    CStringDyn transKey;
+    CStringDyn fourthText;
+    uint8_t reservedByte = 0;
+    uint8_t choice = 0;
+    int32_t wordIndex = -1;
+    int32_t segmentIndex = -1;
+    uint16_t slots[12] = {};
+    uint16_t reservedWord = 0;
+    uint16_t flags = 0;
+};
+
+class CWordRecord : public TCowHandle<TWordRecordBody> {
 public:
-    static constexpr int16_t kNoMemory = 3000;
     static constexpr uint16_t kSlots = 12;
     // Bit 15 of a slot marks the value as fixed.
     static constexpr uint16_t kFixedBit = 0x8000;
     enum : uint16_t { kLiteral = 1, kNoPhrase = 2, kUnknown = 4 };
-
-    CWordRecord() = default;
-    CWordRecord(const CWordRecord& other);
-    CWordRecord& operator=(const CWordRecord& other);
-    ~CWordRecord() { Release(); }
-
-    void Release();
-    bool IsNull() const { return m_body == nullptr; }
-    int16_t Status() const { return m_status; }
 
     CStringDyn SourceWord() const;
     CStringDyn UnitKey() const;
@@ -87,31 +95,10 @@ public:
     void FromText(CStringDyn text);
 
 private:
-    struct Body {
-        int16_t status = 0;
-        uint16_t refs = 1;
-        CStringDyn sourceWord;
-        CStringDyn unitKey;
-        CStringDyn transKey;
-        CStringDyn fourthText;
-        uint8_t reservedByte = 0;
-        uint8_t choice = 0;
-        int32_t wordIndex = -1;
-        int32_t segmentIndex = -1;
-        uint16_t slots[kSlots] = {};
-        uint16_t reservedWord = 0;
-        uint16_t flags = 0;
-    };
-
-    // Creates the body when absent, clones it when shared; false when the
-    // handle is left without a body.
-    bool MakeUnique();
+    bool MakeUnique() { return MakeUniqueCopy(); }
     uint16_t SlotValue(int slot) const;
     bool SlotFixed(int slot) const;
     void SetSlot(int slot, uint16_t value, bool fixed);
     bool HasFlag(uint16_t bit) const;
     void SetFlag(uint16_t bit, bool on);
-
-    int16_t m_status = 0;
-    Body* m_body = nullptr;
 };

@@ -21,9 +21,13 @@ CNodeHandle Hold(CParseNode* node) {
 
 } // namespace
 
-CNodeHandle NewRootNode() { return Hold(new (std::nothrow) CRootNode); }
+CNodeHandle NewRootNode() {
+    return Hold(new (std::nothrow) CRootNode);
+}
 
-CNodeHandle NewBoundaryNode(bool start) { return Hold(new (std::nothrow) CBoundaryNode(start)); }
+CNodeHandle NewBoundaryNode(bool start) {
+    return Hold(new (std::nothrow) CBoundaryNode(start));
+}
 
 CNodeHandle NewStringNode(const CStringDyn& text) {
     return Hold(new (std::nothrow) CStringNode(text));
@@ -33,13 +37,17 @@ CNodeHandle NewPhraseNode(uint16_t type, const CNodeHandle& primary) {
     return Hold(new (std::nothrow) CPhraseNode(type, primary));
 }
 
-CNodeHandle NewPunctNode(const CStringDyn& text) { return Hold(new (std::nothrow) CPunctNode(text)); }
+CNodeHandle NewPunctNode(const CStringDyn& text) {
+    return Hold(new (std::nothrow) CPunctNode(text));
+}
 
 CNodeHandle NewAuxNode(const CNodeHandle& root, const CNodeHandle& owner, uint16_t kind) {
     return Hold(new (std::nothrow) CAuxNode(root, owner, kind));
 }
 
-CNodeHandle NewWordNode(const CNodeWord& word) { return Hold(new (std::nothrow) CWordNode(word)); }
+CNodeHandle NewWordNode(const CNodeWord& word) {
+    return Hold(new (std::nothrow) CWordNode(word));
+}
 
 CNodeHandle NewNumberNode(const CStringDyn& text, int32_t language) {
     return Hold(new (std::nothrow) CNumberNode(text, language));

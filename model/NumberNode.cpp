@@ -34,9 +34,13 @@ CNumberNode::CNumberNode(const CStringDyn& text, int32_t language)
     m_target.Set(kAttrSynthHour, CAttrValue(int32_t(hour)));
 }
 
-CStringDyn CNumberNode::Text() const { return m_target.Get(1).ToText(); }
+CStringDyn CNumberNode::Text() const {
+    return m_target.Get(1).ToText();
+}
 
-CStringDyn CNumberNode::DebugText() { return "Number(\"" + m_digits + "\")"; }
+CStringDyn CNumberNode::DebugText() {
+    return "Number(\"" + m_digits + "\")";
+}
 
 CAttrValue CNumberNode::GetAttr(const CNodeRef& ref, uint16_t id) {
     return (ref.side == 1 ? m_target : m_source).Get(id);
@@ -74,8 +78,7 @@ bool CNumberNode::TestAny(const CNodeRef& ref, const TAttrQuery& query) {
 
 void CNumberNode::ExcludeMorph(const CNodeRef&, const TAttrQuery& query) {
     const uint8_t p = query.partOfSpeech;
-    if (query.test != kTestForm && !(query.test == kTestFormOfPofS && p == kPofSQuantifier))
-        return;
+    if (query.test != kTestForm && !(query.test == kTestFormOfPofS && p == kPofSQuantifier)) return;
     const auto form = static_cast<uint8_t>(query.value.Number());
     ClearPofSForm(m_pofsMask, p, form, m_language);
     ClearLangForm(m_langMask, form, m_language);
@@ -98,17 +101,14 @@ bool CNumberNode::AgreedBy(const CNodeHandle& other, uint16_t category, uint16_t
                               verbal ? kFormThirdPlural : kFormSingular};
     const CMorphMask& mask = verbal ? m_commonMask : m_langMask;
     for (uint8_t form : forms) {
-        if (!FitsLangForm(mask, form, m_language))
-            continue;
+        if (!FitsLangForm(mask, form, m_language)) continue;
         const TAttrQuery query(kTestForm, verbal ? kPofSVerb : kPofSNoun,
                                CAttrValue(int32_t(form)));
-        if (other.TestAny(ref, query))
-            return true;
+        if (other.TestAny(ref, query)) return true;
     }
     return false;
 }
 
-bool CNumberNode::AgreesWith(const CNodeHandle& other, uint16_t category,
-                             uint16_t otherCategory) {
+bool CNumberNode::AgreesWith(const CNodeHandle& other, uint16_t category, uint16_t otherCategory) {
     return AgreedBy(other, otherCategory, category);
 }

@@ -29,8 +29,7 @@ class CBaseNode : public CParseNode {};
 uint32_t CMemorySink::Read(void* memory, uint32_t count) {
     const size_t left = m_bytes.size() - m_pos;
     const uint32_t n = count < left ? count : static_cast<uint32_t>(left);
-    if (n != 0)
-        std::memcpy(memory, m_bytes.data() + m_pos, n);
+    if (n != 0) std::memcpy(memory, m_bytes.data() + m_pos, n);
     m_pos += n;
     return n;
 }
@@ -43,8 +42,7 @@ void CMemorySink::Write(const void* memory, uint32_t count) {
 // ------------------------------------------------------------- primitives
 
 void CObjStream::Fail(int16_t status) {
-    if (m_status == 0)
-        m_status = status;
+    if (m_status == 0) m_status = status;
 }
 
 uint8_t CObjStream::ReadByte() {
@@ -58,51 +56,43 @@ uint8_t CObjStream::ReadByte() {
 
 uint16_t CObjStream::ReadShort() {
     uint8_t b[2] = {0, 0};
-    if (m_status == 0 && m_sink.Read(b, 2) != 2)
-        Fail(kDamaged);
+    if (m_status == 0 && m_sink.Read(b, 2) != 2) Fail(kDamaged);
     return m_status == 0 ? static_cast<uint16_t>(b[0] | (b[1] << 8)) : 0;
 }
 
 uint32_t CObjStream::ReadLong() {
     uint8_t b[4] = {0, 0, 0, 0};
-    if (m_status == 0 && m_sink.Read(b, 4) != 4)
-        Fail(kDamaged);
-    if (m_status != 0)
-        return 0;
+    if (m_status == 0 && m_sink.Read(b, 4) != 4) Fail(kDamaged);
+    if (m_status != 0) return 0;
     return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
 }
 
 void CObjStream::WriteByte(uint8_t value) {
-    if (m_status == 0)
-        m_sink.Write(&value, 1);
+    if (m_status == 0) m_sink.Write(&value, 1);
 }
 
 void CObjStream::WriteShort(uint16_t value) {
     const uint8_t b[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
-    if (m_status == 0)
-        m_sink.Write(b, 2);
+    if (m_status == 0) m_sink.Write(b, 2);
 }
 
 void CObjStream::WriteLong(uint32_t value) {
     const uint8_t b[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                           static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    if (m_status == 0)
-        m_sink.Write(b, 4);
+    if (m_status == 0) m_sink.Write(b, 4);
 }
 
 // ------------------------------------------------------------ shared types
 
 void CObjStream::WriteString(const CStringDyn& text) {
     WriteShort(text.Length());
-    if (m_status == 0 && text.Length() != 0)
-        m_sink.Write(text.Data(), text.Length());
+    if (m_status == 0 && text.Length() != 0) m_sink.Write(text.Data(), text.Length());
 }
 
 void CObjStream::ReadString(CStringDyn& text) {
     const uint16_t n = ReadShort();
     text = CStringDyn();
-    if (m_status != 0 || n == 0)
-        return;
+    if (m_status != 0 || n == 0) return;
     if (n > CStringDyn::MaxLength) {
         Fail(kDamaged);
         return;
@@ -124,20 +114,17 @@ void CObjStream::WriteBitSet(const CBitSet& set) {
     WriteShort(static_cast<uint16_t>(set.m_status));
     WriteShort(set.m_bits);
     WriteByte(set.m_body != nullptr ? 1 : 0);
-    if (set.m_body == nullptr)
-        return;
+    if (set.m_body == nullptr) return;
     WriteShort(set.m_body->bytes);
     WriteShort(set.m_body->bits);
-    if (m_status == 0 && set.m_body->bytes != 0)
-        m_sink.Write(set.m_body->data, set.m_body->bytes);
+    if (m_status == 0 && set.m_body->bytes != 0) m_sink.Write(set.m_body->data, set.m_body->bytes);
 }
 
 void CObjStream::ReadBitSet(CBitSet& set) {
     const int16_t status = static_cast<int16_t>(ReadShort());
     const uint16_t bits = ReadShort();
     const uint8_t hasBody = ReadByte();
-    if (m_status != 0)
-        return;
+    if (m_status != 0) return;
     if (hasBody > 1) {
         Fail(kDamaged);
         return;
@@ -145,12 +132,10 @@ void CObjStream::ReadBitSet(CBitSet& set) {
     set.Release();
     set.m_status = status;
     set.m_bits = bits;
-    if (hasBody == 0)
-        return;
+    if (hasBody == 0) return;
     const uint16_t bytes = ReadShort();
     const uint16_t bodyBits = ReadShort();
-    if (m_status != 0)
-        return;
+    if (m_status != 0) return;
     if (bytes != (uint32_t(bodyBits) + 7) / 8) {
         Fail(kDamaged);
         return;
@@ -181,8 +166,7 @@ void CObjStream::ReadAttrValue(CAttrValue& value) {
     CStringDyn text;
     ReadString(text);
     const int32_t number = static_cast<int32_t>(ReadLong());
-    if (m_status != 0)
-        return;
+    if (m_status != 0) return;
     if (kind > CAttrValue::kAnyText) {
         Fail(kDamaged);
         return;
@@ -196,8 +180,7 @@ void CObjStream::ReadAttrValue(CAttrValue& value) {
 void CObjStream::WriteAttrTable(const CAttrTable& table) {
     WriteByte(table.m_body != nullptr ? 1 : 0);
     WriteShort(static_cast<uint16_t>(table.m_status));
-    if (table.m_body == nullptr)
-        return;
+    if (table.m_body == nullptr) return;
     WriteShort(static_cast<uint16_t>(table.m_body->status));
     for (const CAttrValue& value : table.m_body->values)
         WriteAttrValue(value);
@@ -206,16 +189,14 @@ void CObjStream::WriteAttrTable(const CAttrTable& table) {
 void CObjStream::ReadAttrTable(CAttrTable& table) {
     const uint8_t hasBody = ReadByte();
     const int16_t status = static_cast<int16_t>(ReadShort());
-    if (m_status != 0)
-        return;
+    if (m_status != 0) return;
     if (hasBody > 1) {
         Fail(kDamaged);
         return;
     }
     table.Release();
     table.m_status = status;
-    if (hasBody == 0)
-        return;
+    if (hasBody == 0) return;
     auto* body = new (std::nothrow) CAttrTable::Body;
     if (body == nullptr) {
         Fail(kNoMemory);
@@ -243,8 +224,7 @@ void CObjStream::WriteWord(const CNodeWord& word) {
 void CObjStream::ReadWord(CNodeWord& word) {
     const uint8_t hasBody = ReadByte();
     ReadShort();
-    if (m_status != 0)
-        return;
+    if (m_status != 0) return;
     if (hasBody != 0) {
         Fail(hasBody == 1 ? kUnsupported : kDamaged);
         return;
@@ -317,11 +297,9 @@ void CObjStream::ReadNode(CNodeHandle& handle) {
     handle.Release();
     const int16_t status = static_cast<int16_t>(ReadShort());
     const uint32_t identity = ReadLong();
-    if (m_status != 0)
-        return;
+    if (m_status != 0) return;
     handle.m_status = status;
-    if (identity == 0)
-        return;
+    if (identity == 0) return;
     const auto known = m_read.find(identity);
     if (known != m_read.end()) {
         handle = known->second;
@@ -329,8 +307,7 @@ void CObjStream::ReadNode(CNodeHandle& handle) {
         return;
     }
     const uint8_t streamClass = ReadByte();
-    if (m_status != 0)
-        return;
+    if (m_status != 0) return;
     if (m_depth >= kMaxDepth || streamClass > kStreamBoundary) {
         Fail(kDamaged);
         return;
@@ -350,11 +327,9 @@ void CObjStream::ReadNode(CNodeHandle& handle) {
     ++m_depth;
     ReadFields(*node);
     --m_depth;
-    if (outermost && m_status == 0 && !LinksAreSound(first))
-        Fail(kDamaged);
+    if (outermost && m_status == 0 && !LinksAreSound(first)) Fail(kDamaged);
     if (m_status != 0) {
-        if (outermost)
-            DropReadNodes(first);
+        if (outermost) DropReadNodes(first);
         return;
     }
     handle = held;
@@ -447,8 +422,7 @@ void CObjStream::ReadFields(CParseNode& node) {
     ReadNode(node.m_next);
     ReadNode(node.m_prev);
     ReadNode(node.m_firstChild);
-    if (m_status != 0)
-        return;
+    if (m_status != 0) return;
     switch (node.StreamClass()) {
     case kStreamWord:
         ReadWord(static_cast<CWordNode&>(node).m_word);
@@ -516,8 +490,7 @@ void CObjStream::ReadFields(CParseNode& node) {
         for (uint32_t i = 0; i < count && m_status == 0; ++i) {
             CNodeHandle entry;
             ReadNode(entry);
-            if (m_status == 0 && !root.m_registry.Append(entry))
-                Fail(kNoMemory);
+            if (m_status == 0 && !root.m_registry.Append(entry)) Fail(kNoMemory);
         }
         root.m_registry.SetStatus(status);
         ReadShort();
@@ -552,13 +525,11 @@ bool CObjStream::LinksAreSound(size_t first) const {
                 return false;
             prev = child;
         }
-        if (n != node->m_links)
-            return false;
+        if (n != node->m_links) return false;
         // Siblings without a parent, or a parent that does not list the node.
         const CParseNode* parent = node->m_parent.m_node;
         if (parent == nullptr) {
-            if (node->m_prev.m_node != nullptr || node->m_next.m_node != nullptr)
-                return false;
+            if (node->m_prev.m_node != nullptr || node->m_next.m_node != nullptr) return false;
             continue;
         }
         bool listed = false;
@@ -566,13 +537,11 @@ bool CObjStream::LinksAreSound(size_t first) const {
         for (const CParseNode* c = parent->m_firstChild.m_node; c != nullptr && n <= limit;
              c = c->m_next.m_node, ++n)
             listed = listed || c == node;
-        if (!listed)
-            return false;
+        if (!listed) return false;
         // No node is its own ancestor.
         n = 0;
         for (const CParseNode* up = parent; up != nullptr; up = up->m_parent.m_node)
-            if (++n > limit || up == node)
-                return false;
+            if (++n > limit || up == node) return false;
     }
     return true;
 }

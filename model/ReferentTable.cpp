@@ -1,7 +1,5 @@
 #include "model/ReferentTable.h"
 
-#include <new>
-
 #include "model/StringNode.h"
 
 namespace {
@@ -12,21 +10,20 @@ struct TRange {
 };
 
 TRange RangeOf(int16_t value, int16_t a, int16_t b, int16_t c, int openHigh) {
-    if (value == a)
-        return {0, 0};
-    if (value == b)
-        return {1, 1};
-    if (c != 0 && value == c)
-        return {2, 2};
+    if (value == a) return {0, 0};
+    if (value == b) return {1, 1};
+    if (c != 0 && value == c) return {2, 2};
     return {0, openHigh};
 }
 
-int SlotOf(int p, int n, int g, int h) { return ((p * 2 + n) * 3 + g) * 2 + h; }
+int SlotOf(int p, int n, int g, int h) {
+    return ((p * 2 + n) * 3 + g) * 2 + h;
+}
 
 // Calls visit(slot) for each slot the key matches, in slot order.
 template <typename F> void ForEachSlot(const CAgreementKey& key, F visit) {
-    const TRange p = RangeOf(key.Person, CAgreementKey::kFirstPerson,
-                             CAgreementKey::kSecondPerson, CAgreementKey::kThirdPerson, 2);
+    const TRange p = RangeOf(key.Person, CAgreementKey::kFirstPerson, CAgreementKey::kSecondPerson,
+                             CAgreementKey::kThirdPerson, 2);
     const TRange n = RangeOf(key.Number, CAgreementKey::kSingular, CAgreementKey::kPlural, 0, 1);
     const TRange g = RangeOf(key.Gender, CAgreementKey::kMasculine, CAgreementKey::kFeminine,
                              CAgreementKey::kNeuter, 2);
@@ -40,47 +37,8 @@ template <typename F> void ForEachSlot(const CAgreementKey& key, F visit) {
 
 } // namespace
 
-CReferentTable::CReferentTable(const CReferentTable& other)
-    : m_status(other.m_status), m_body(other.m_body) {
-    if (m_body != nullptr)
-        ++m_body->refs;
-}
-
-CReferentTable& CReferentTable::operator=(const CReferentTable& other) {
-    if (m_body == other.m_body)
-        return *this;
-    Release();
-    m_body = other.m_body;
-    if (m_body != nullptr)
-        ++m_body->refs;
-    m_status = other.m_status;
-    return *this;
-}
-
-void CReferentTable::Release() {
-    if (m_body != nullptr && --m_body->refs == 0)
-        delete m_body;
-    m_body = nullptr;
-}
-
-bool CReferentTable::MakeUnique() {
-    if (m_body != nullptr && m_body->refs == 1)
-        return true;
-    Body* body = m_body ? new (std::nothrow) Body(*m_body) : new (std::nothrow) Body;
-    if (m_body != nullptr)
-        --m_body->refs;
-    m_body = body;
-    if (body == nullptr) {
-        m_status = kNoMemory;
-        return false;
-    }
-    body->refs = 1;
-    return true;
-}
-
 void CReferentTable::Store(const CAgreementKey& key, const CNodeHandle& node) {
-    if (!MakeUnique())
-        return;
+    if (!MakeUnique()) return;
     const uint32_t stamp = ++m_body->counter;
     ForEachSlot(key, [&](int slot) {
         m_body->nodes[slot] = node;
@@ -91,8 +49,7 @@ void CReferentTable::Store(const CAgreementKey& key, const CNodeHandle& node) {
 CNodeHandle CReferentTable::FindStamped(const CAgreementKey& key, uint32_t& stamp) const {
     stamp = 0;
     CNodeHandle result;
-    if (m_body == nullptr)
-        return result;
+    if (m_body == nullptr) return result;
     ForEachSlot(key, [&](int slot) {
         if (!m_body->nodes[slot].IsEmpty() && m_body->stamps[slot] > stamp) {
             result = m_body->nodes[slot];
@@ -107,9 +64,9 @@ CNodeHandle CReferentTable::Find(const CAgreementKey& key) const {
     return FindStamped(key, stamp);
 }
 
-CNodeHandle CReferentTable::FindLatestOf(bool firstSingular, bool firstPlural,
-                                         bool secondSingular, bool secondPlural,
-                                         bool thirdSingular, bool thirdPlural) const {
+CNodeHandle CReferentTable::FindLatestOf(bool firstSingular, bool firstPlural, bool secondSingular,
+                                         bool secondPlural, bool thirdSingular,
+                                         bool thirdPlural) const {
     const struct {
         bool on;
         int16_t person;
@@ -125,8 +82,7 @@ CNodeHandle CReferentTable::FindLatestOf(bool firstSingular, bool firstPlural,
     uint32_t best = 0;
     CNodeHandle result;
     for (const auto& c : combos) {
-        if (!c.on)
-            continue;
+        if (!c.on) continue;
         uint32_t stamp = 0;
         CNodeHandle node = FindStamped(CAgreementKey(c.person, c.number, 0, 0), stamp);
         // Of equal stamps the later combination wins; nothing found is stamp 0.
@@ -148,8 +104,7 @@ CNodeHandle CReferentTable::Slot(int slot) const {
 
 CStringDyn CReferentTable::ToText() const {
     CStringDyn text;
-    if (m_body == nullptr)
-        return text;
+    if (m_body == nullptr) return text;
     text.AppendField(CStringDyn(m_body->counter));
     for (int slot = 0; slot < kSlots; ++slot) {
         // A referent read back from an earlier save is a string node already:
@@ -168,13 +123,11 @@ CStringDyn CReferentTable::ToText() const {
 
 void CReferentTable::FromText(CStringDyn text) {
     Release();
-    if (text.IsEmpty() || !MakeUnique())
-        return;
+    if (text.IsEmpty() || !MakeUnique()) return;
     text.TakeField().ToULong(m_body->counter);
     for (int slot = 0; slot < kSlots; ++slot) {
         const CStringDyn referent = text.TakeField();
-        if (!referent.IsEmpty())
-            m_body->nodes[slot].FromText(referent);
+        if (!referent.IsEmpty()) m_body->nodes[slot].FromText(referent);
         text.TakeField().ToULong(m_body->stamps[slot]);
     }
 }

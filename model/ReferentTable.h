@@ -3,25 +3,26 @@
 #include <cstdint>
 
 #include "core/AgreementKey.h"
+#include "core/CowHandle.h"
 #include "core/StringDyn.h"
 #include "model/NodeHandle.h"
+
+// The shared fields of a referent table.
+struct TReferentTableBody {
+    static constexpr int kSlots = 36;
+    int16_t status = 0;
+    uint16_t refs = 1;
+    CNodeHandle nodes[kSlots];
+    uint32_t stamps[kSlots] = {};
+    uint32_t counter = 0;
+};
 
 // The nodes last filed as possible antecedents, one slot per person, number,
 // gender and human flag (36 in all), each with the stamp of its filing. A
 // copy-on-write handle over a counted body; saved as a text form.
-class CReferentTable {
+class CReferentTable : public TCowHandle<TReferentTableBody> {
 public:
-    static constexpr int16_t kNoMemory = 3000;
-    static constexpr int kSlots = 36;
-
-    CReferentTable() = default;
-    CReferentTable(const CReferentTable& other);
-    CReferentTable& operator=(const CReferentTable& other);
-    ~CReferentTable() { Release(); }
-
-    void Release();
-    bool IsNull() const { return m_body == nullptr; }
-    int16_t Status() const { return m_status; }
+    static constexpr int kSlots = TReferentTableBody::kSlots;
 
     // Files the node under every slot the key allows, all with one new stamp.
     void Store(const CAgreementKey& key, const CNodeHandle& node);
@@ -41,18 +42,7 @@ public:
     void FromText(CStringDyn text);
 
 private:
-    struct Body {
-        int16_t status = 0;
-        uint16_t refs = 1;
-        CNodeHandle nodes[kSlots];
-        uint32_t stamps[kSlots] = {};
-        uint32_t counter = 0;
-    };
-
-    bool MakeUnique();
+    bool MakeUnique() { return MakeUniqueCopy(); }
     // The best node among the slots the key matches, and its stamp.
     CNodeHandle FindStamped(const CAgreementKey& key, uint32_t& stamp) const;
-
-    int16_t m_status = 0;
-    Body* m_body = nullptr;
 };

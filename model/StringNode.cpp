@@ -5,7 +5,9 @@
 #include "lang/NodeNames.h"
 #include "model/NodeFactory.h"
 
-CStringDyn CStringNode::DebugText() { return "String(\"" + m_text + "\")"; }
+CStringDyn CStringNode::DebugText() {
+    return "String(\"" + m_text + "\")";
+}
 
 CAttrValue CStringNode::GetAttr(const CNodeRef& ref, uint16_t id) {
     return (ref.side != 0 ? m_target : m_source).Get(id);
@@ -45,24 +47,20 @@ void AppendWords(const CNodeHandle& node, CStringDyn& text) {
 } // namespace
 
 CNodeHandle CopyAsStringNode(const CNodeHandle& node) {
-    if (node.IsEmpty())
-        return CNodeHandle();
+    if (node.IsEmpty()) return CNodeHandle();
     CStringDyn text;
     AppendWords(node, text);
     text.TrimLeft();
     text.TrimRight();
     CNodeHandle copy = NewStringNode(text);
-    if (copy.IsEmpty())
-        return copy;
+    if (copy.IsEmpty()) return copy;
     for (int16_t side = 0; side < 2; ++side) {
         CNodeRef ref;
         ref.side = side;
         for (uint16_t id = 0; id < CAttrTable::kSlots; ++id) {
-            if (IsNodeLinkAttr(id))
-                continue;
+            if (IsNodeLinkAttr(id)) continue;
             const CAttrValue value = node.GetAttr(ref, id);
-            if (value.Kind() != CAttrValue::kEmpty)
-                copy.Node()->SetAttr(ref, id, value);
+            if (value.Kind() != CAttrValue::kEmpty) copy.Node()->SetAttr(ref, id, value);
         }
     }
     return copy;

@@ -2,9 +2,8 @@
 
 #include <new>
 
-bool CTranslationRecord::Body::Grow(uint32_t n) {
-    if (records != nullptr && capacity >= n)
-        return true;
+bool TTranslationRecordBody::Grow(uint32_t n) {
+    if (records != nullptr && capacity >= n) return true;
     const uint32_t size = n + 4;
     CWordRecord* grown = size <= 0xFFFF ? new (std::nothrow) CWordRecord[size] : nullptr;
     if (grown != nullptr && records != nullptr)
@@ -14,47 +13,22 @@ bool CTranslationRecord::Body::Grow(uint32_t n) {
     records = grown;
     if (grown == nullptr) {
         capacity = 0;
-        status = kNoMemory;
+        status = CTranslationRecord::kNoMemory;
         return false;
     }
     capacity = static_cast<uint16_t>(size);
     return true;
 }
 
-CTranslationRecord::CTranslationRecord(const CTranslationRecord& other)
-    : m_status(other.m_status), m_body(other.m_body) {
-    if (m_body != nullptr)
-        ++m_body->refs;
-}
-
-CTranslationRecord& CTranslationRecord::operator=(const CTranslationRecord& other) {
-    if (m_body == other.m_body)
-        return *this;
-    Release();
-    m_body = other.m_body;
-    if (m_body != nullptr)
-        ++m_body->refs;
-    m_status = other.m_status;
-    return *this;
-}
-
-void CTranslationRecord::Release() {
-    if (m_body != nullptr && --m_body->refs == 0)
-        delete m_body;
-    m_body = nullptr;
-}
-
 bool CTranslationRecord::MakeUnique() {
     if (m_body == nullptr) {
-        m_body = new (std::nothrow) Body;
-        if (m_body == nullptr)
-            m_status = kNoMemory;
+        m_body = new (std::nothrow) TTranslationRecordBody;
+        if (m_body == nullptr) m_status = kNoMemory;
         return m_body != nullptr;
     }
-    if (m_body->refs == 1)
-        return true;
-    Body* old = m_body;
-    Body* clone = new (std::nothrow) Body;
+    if (m_body->refs == 1) return true;
+    TTranslationRecordBody* old = m_body;
+    TTranslationRecordBody* clone = new (std::nothrow) TTranslationRecordBody;
     if (clone != nullptr && old->count != 0 && !clone->Grow(old->count)) {
         delete clone;
         clone = nullptr;
@@ -83,12 +57,10 @@ CReferentTable CTranslationRecord::EndReferents() const {
     return m_body ? m_body->end : CReferentTable();
 }
 void CTranslationRecord::SetStartReferents(const CReferentTable& table) {
-    if (MakeUnique())
-        m_body->start = table;
+    if (MakeUnique()) m_body->start = table;
 }
 void CTranslationRecord::SetEndReferents(const CReferentTable& table) {
-    if (MakeUnique())
-        m_body->end = table;
+    if (MakeUnique()) m_body->end = table;
 }
 CContractMap CTranslationRecord::ContractMap1() const {
     return m_body ? m_body->map1 : CContractMap();
@@ -97,33 +69,27 @@ CContractMap CTranslationRecord::ContractMap2() const {
     return m_body ? m_body->map2 : CContractMap();
 }
 void CTranslationRecord::SetContractMap1(const CContractMap& map) {
-    if (MakeUnique())
-        m_body->map1 = map;
+    if (MakeUnique()) m_body->map1 = map;
 }
 void CTranslationRecord::SetContractMap2(const CContractMap& map) {
-    if (MakeUnique())
-        m_body->map2 = map;
+    if (MakeUnique()) m_body->map2 = map;
 }
 
 CWordRecord CTranslationRecord::WordRecord(int index) const {
     const uint16_t i = static_cast<uint16_t>(index);
-    if (m_body == nullptr || m_body->records == nullptr || i >= m_body->count)
-        return CWordRecord();
+    if (m_body == nullptr || m_body->records == nullptr || i >= m_body->count) return CWordRecord();
     return m_body->records[i];
 }
 
 void CTranslationRecord::SetWordRecord(uint16_t index, const CWordRecord& record) {
-    if (!MakeUnique() || !m_body->Grow(uint32_t(index) + 1))
-        return;
+    if (!MakeUnique() || !m_body->Grow(uint32_t(index) + 1)) return;
     m_body->records[index] = record;
-    if (index >= m_body->count)
-        m_body->count = static_cast<uint16_t>(index + 1);
+    if (index >= m_body->count) m_body->count = static_cast<uint16_t>(index + 1);
 }
 
 CStringDyn CTranslationRecord::ToText() const {
     CStringDyn line;
-    if (m_body == nullptr)
-        return line;
+    if (m_body == nullptr) return line;
     line.AppendField(m_body->start.ToText());
     line.AppendField(m_body->end.ToText());
     line.AppendField("contract");
@@ -141,9 +107,8 @@ CStringDyn CTranslationRecord::ToText() const {
 
 void CTranslationRecord::FromText(CStringDyn line) {
     Release();
-    if (line.IsEmpty() || !MakeUnique())
-        return;
-    Body& b = *m_body;
+    if (line.IsEmpty() || !MakeUnique()) return;
+    TTranslationRecordBody& b = *m_body;
     b.start.FromText(line.TakeField());
     b.end.FromText(line.TakeField());
     CStringDyn field = line.TakeField();
@@ -153,16 +118,14 @@ void CTranslationRecord::FromText(CStringDyn line) {
             CStringDyn text = line.TakeField();
             CContractMap read;
             read.FromText(text);
-            if (read.Status() == 0)
-                *map = read;
+            if (read.Status() == 0) *map = read;
         }
         field = line.TakeField();
     }
     uint16_t count = 0;
     field.ToUShort(count);
     b.count = count;
-    if (count == 0 || !b.Grow(count))
-        return;
+    if (count == 0 || !b.Grow(count)) return;
     for (uint16_t i = 0; i < count; ++i)
         b.records[i].FromText(line.TakeField());
 }

@@ -3,26 +3,38 @@
 #include <cstdint>
 
 #include "core/ContractMap.h"
+#include "core/CowHandle.h"
 #include "core/StringDyn.h"
 #include "core/WordRecord.h"
 #include "model/ReferentTable.h"
+
+// The shared fields of a translation record.
+struct TTranslationRecordBody {
+    TTranslationRecordBody() = default;
+    TTranslationRecordBody(const TTranslationRecordBody&) = delete;
+    TTranslationRecordBody& operator=(const TTranslationRecordBody&) = delete;
+    ~TTranslationRecordBody() { delete[] records; }
+    // Makes room for n entries; false (status 3000, no array) when the
+    // array cannot be allocated.
+    bool Grow(uint32_t n);
+
+    int16_t status = 0;
+    uint16_t refs = 1;
+    CReferentTable start;
+    CReferentTable end;
+    CContractMap map1;
+    CContractMap map2;
+    CWordRecord* records = nullptr;
+    uint16_t count = 0;
+    uint16_t capacity = 0;
+};
 
 // What one translation of a text leaves behind besides the translated text:
 // the referent tables before and after it, the contract maps of both sentence
 // passes and one word record per source word. A copy-on-write handle over a
 // counted body; projects keep it as one text line per sentence.
-class CTranslationRecord {
+class CTranslationRecord : public TCowHandle<TTranslationRecordBody> {
 public:
-    static constexpr int16_t kNoMemory = 3000;
-
-    CTranslationRecord() = default;
-    CTranslationRecord(const CTranslationRecord& other);
-    CTranslationRecord& operator=(const CTranslationRecord& other);
-    ~CTranslationRecord() { Release(); }
-
-    void Release();
-    bool IsNull() const { return m_body == nullptr; }
-    int16_t Status() const { return m_status; }
     // The body's own status (memory ran out growing the word records).
     int16_t BodyStatus() const { return m_body ? m_body->status : 0; }
 
@@ -45,28 +57,4 @@ public:
     // Creates the body when absent, clones it when shared; false when the
     // handle is left without a body.
     bool MakeUnique();
-
-private:
-    struct Body {
-        Body() = default;
-        Body(const Body&) = delete;
-        Body& operator=(const Body&) = delete;
-        ~Body() { delete[] records; }
-        // Makes room for n entries; false (status 3000, no array) when the
-        // array cannot be allocated.
-        bool Grow(uint32_t n);
-
-        int16_t status = 0;
-        uint16_t refs = 1;
-        CReferentTable start;
-        CReferentTable end;
-        CContractMap map1;
-        CContractMap map2;
-        CWordRecord* records = nullptr;
-        uint16_t count = 0;
-        uint16_t capacity = 0;
-    };
-
-    int16_t m_status = 0;
-    Body* m_body = nullptr;
 };

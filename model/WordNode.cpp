@@ -18,7 +18,9 @@ enum : uint16_t {
 constexpr int32_t kValueTrue = 1008;
 constexpr uint8_t kPofSVerb = 3;
 
-bool IsTrue(const CAttrValue& value) { return value == CAttrValue(kValueTrue); }
+bool IsTrue(const CAttrValue& value) {
+    return value == CAttrValue(kValueTrue);
+}
 
 } // namespace
 
@@ -40,12 +42,13 @@ CStringDyn ComposeTargetText(CParseNode& node) {
             text.SetAt(1, static_cast<char>(UpperCaseMap[static_cast<unsigned char>(text[1])]));
         text.CapitalizeFirst();
     }
-    if (IsTrue(node.GetAttr(target, kAttrAllCaps)))
-        text.ToUpper();
+    if (IsTrue(node.GetAttr(target, kAttrAllCaps))) text.ToUpper();
     return text;
 }
 
-CStringDyn CWordNode::Text() const { return ComposeTargetText(const_cast<CWordNode&>(*this)); }
+CStringDyn CWordNode::Text() const {
+    return ComposeTargetText(const_cast<CWordNode&>(*this));
+}
 
 bool CWordNode::TestAll(const CNodeRef& ref, const TAttrQuery& query) {
     return m_word.TestAll(ref, query);
@@ -57,8 +60,7 @@ bool CWordNode::TestAny(const CNodeRef& ref, const TAttrQuery& query) {
 bool CWordNode::AgreesWith(const CNodeHandle& other, uint16_t category, uint16_t otherCategory) {
     // A number node answers type 50 as well but holds no word.
     auto* word = dynamic_cast<CWordNode*>(other.Node());
-    if (word == nullptr)
-        return false;
+    if (word == nullptr) return false;
     return m_word.AgreesWith(word->GetWord(), static_cast<uint8_t>(category),
                              static_cast<uint8_t>(otherCategory));
 }
@@ -74,8 +76,7 @@ bool CWordNode::IsParticleOf(const CNodeHandle& other, const CWordAnalyzerRef& a
         return false;
     const CStringDyn particle = GetAttr(CNodeRef(), kAttrWord).ToText();
     const CStringDyn joined = particle + other.GetAttr(CNodeRef(), kAttrWord).ToText();
-    if (!analyzer.IsKnown(joined, 0, 0))
-        return false;
+    if (!analyzer.IsKnown(joined, 0, 0)) return false;
     CNodeWord found = analyzer.LookupWord(joined, 0, 0);
     found.Disambiguate(CNodeRef(), TAttrQuery(kTestPofS, kPofSVerb, CAttrValue()));
     const CStringDyn root = found.GetLexWord(CNodeRef()).Root();
@@ -120,17 +121,27 @@ void CWordNode::RaiseScore(const CNodeRef& ref, const TAttrQuery& query, uint16_
 void CWordNode::SelectPrimary(const CNodeRef& ref, const CWordAnalyzerRef& targetAnalyzer) {
     m_word.SelectPrimary(ref, targetAnalyzer);
 }
-CAttrValue CWordNode::GetAttr(const CNodeRef& ref, uint16_t id) { return m_word.GetAttr(ref, id); }
+CAttrValue CWordNode::GetAttr(const CNodeRef& ref, uint16_t id) {
+    return m_word.GetAttr(ref, id);
+}
 void CWordNode::SetAttr(const CNodeRef& ref, uint16_t id, const CAttrValue& value) {
     m_word.SetAttr(ref, id, value);
 }
 CAttrValue CWordNode::GetDictAttr(const CNodeRef& ref, uint16_t pofs, const CStringDyn& name) {
     return m_word.GetDictAttr(ref, static_cast<uint8_t>(pofs), name);
 }
-CLiteralWordHandle CWordNode::GetLexWord(const CNodeRef& ref) { return m_word.GetLexWord(ref); }
-CStringDyn CWordNode::GetUnitText() { return m_word.GetUnitText(); }
-CStringDyn CWordNode::DebugText() { return m_word.DebugText(); }
-void CWordNode::SwapSides() { m_word.SwapSides(); }
+CLiteralWordHandle CWordNode::GetLexWord(const CNodeRef& ref) {
+    return m_word.GetLexWord(ref);
+}
+CStringDyn CWordNode::GetUnitText() {
+    return m_word.GetUnitText();
+}
+CStringDyn CWordNode::DebugText() {
+    return m_word.DebugText();
+}
+void CWordNode::SwapSides() {
+    m_word.SwapSides();
+}
 void CWordNode::CollectLiterals(CStringList& list, const CNodeRef& ref) {
     m_word.CollectLiterals(ref, list);
 }

@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string Str(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
+std::string Str(const CStringDyn& s) {
+    return std::string(s.Data(), s.Length());
+}
 
 std::string Zeros(int n) {
     std::string out;
@@ -136,8 +138,7 @@ TEST(WordRecordTest, FromTextReadsEveryField) {
     EXPECT_TRUE(back.IsNoPhrase());
 
     // Reserved fields are kept as read.
-    CStringDyn line("~0#~1#1~1#2~0#~0#~0#~2#17~1#0" + CStringDyn(Zeros(12).c_str()) +
-                    "~3#999~1#0");
+    CStringDyn line("~0#~1#1~1#2~0#~0#~0#~2#17~1#0" + CStringDyn(Zeros(12).c_str()) + "~3#999~1#0");
     back.FromText(line);
     EXPECT_EQ(Str(back.ToText()), Str(line));
 

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string Str(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
+std::string Str(const CStringDyn& s) {
+    return std::string(s.Data(), s.Length());
+}
 
 CNodeRef Side(int16_t side) {
     CNodeRef ref;
@@ -29,10 +31,10 @@ TEST_F(NodeKindsTest, PunctuationTypesByText) {
         const char* text;
         int16_t type;
     } cases[] = {
-        {",", 44},   {"-,", 44},  {",-", 44},    {"~,", 44},    {"}", 125},  {"-}", 125},
-        {"\"", 34},  {"\"-", 34}, {"-\"", 34},   {"~\"", 34},   {"-", 45},   {"~-~", 45},
-        {"~~~-", 45}, {"--", 2},  {"~--~", 2},   {"~--~~", 2},  {"~~~--", 2}, {"...", 1},
-        {"\xA6", -90}, {"-\xA6", -90}, {"x", 0}, {"", 0},       {"-\"-", 0},
+        {",", 44},     {"-,", 44},     {",-", 44},  {"~,", 44},   {"}", 125},   {"-}", 125},
+        {"\"", 34},    {"\"-", 34},    {"-\"", 34}, {"~\"", 34},  {"-", 45},    {"~-~", 45},
+        {"~~~-", 45},  {"--", 2},      {"~--~", 2}, {"~--~~", 2}, {"~~~--", 2}, {"...", 1},
+        {"\xA6", -90}, {"-\xA6", -90}, {"x", 0},    {"", 0},      {"-\"-", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PunctTypeOf(c.text), c.type) << c.text;
@@ -129,18 +131,15 @@ TEST_F(NodeKindsTest, AuxiliaryTexts) {
         uint16_t trueAttrs[3];
         const char* text;
     } pronouns[] = {
-        {{39, 0, 0}, "you/they"},
-        {{38, 0, 0}, "you/he/she"},
-        {{34, 0, 0}, "I"},
-        {{35, 37, 0}, "you/we"},
+        {{39, 0, 0}, "you/they"}, {{38, 0, 0}, "you/he/she"},
+        {{34, 0, 0}, "I"},        {{35, 37, 0}, "you/we"},
         {{0, 0, 0}, ""},
     };
     for (const auto& p : pronouns) {
         CNodeHandle subject = MakeNode(kNodeWord, "s");
         root.AppendChild(subject);
         for (uint16_t id : p.trueAttrs)
-            if (id != 0)
-                subject.SetAttr(Side(0), id, CAttrValue(1008));
+            if (id != 0) subject.SetAttr(Side(0), id, CAttrValue(1008));
         CNodeHandle aux = NewAuxNode(root, subject, CAuxNode::kSubjectPPro);
         subject.AppendChild(aux);
         EXPECT_EQ(Str(aux.Text()), p.text);

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string Str(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
+std::string Str(const CStringDyn& s) {
+    return std::string(s.Data(), s.Length());
+}
 
 CNodeRef Side(int16_t side) {
     CNodeRef ref;
@@ -80,8 +82,7 @@ TEST(NumberNodeTest, FormsFollowTheMasksAndCanBeExcluded) {
         for (uint8_t form : {uint8_t(1), uint8_t(2)}) {
             const TAttrQuery query(148, 1, CAttrValue(int32_t(form)));
             const bool fits = node.TestAll(CNodeRef(), query);
-            if (!fits)
-                continue;
+            if (!fits) continue;
             number->ExcludeMorph(CNodeRef(), query);
             EXPECT_FALSE(node.TestAll(CNodeRef(), query)) << text << " form " << int(form);
         }

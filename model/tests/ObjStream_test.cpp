@@ -14,7 +14,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::string Str(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
+std::string Str(const CStringDyn& s) {
+    return std::string(s.Data(), s.Length());
+}
 
 void Put16(Bytes& b, uint16_t v) {
     b.push_back(static_cast<uint8_t>(v));
@@ -47,8 +49,7 @@ Bytes Write(const CNodeHandle& node, int16_t* status = nullptr) {
     CMemorySink sink;
     CObjStream stream(sink);
     stream.WriteNode(node);
-    if (status != nullptr)
-        *status = stream.Status();
+    if (status != nullptr) *status = stream.Status();
     return sink.Bytes();
 }
 
@@ -57,8 +58,7 @@ CNodeHandle Read(const Bytes& bytes, int16_t* status = nullptr) {
     CObjStream stream(sink);
     CNodeHandle node;
     stream.ReadNode(node);
-    if (status != nullptr)
-        *status = stream.Status();
+    if (status != nullptr) *status = stream.Status();
     return node;
 }
 
@@ -136,9 +136,9 @@ TEST(ObjStreamTest, RootWithOneWordGoldenBytes) {
 
     Bytes golden;
     PutNodeStart(golden, 1, 7, 1);
-    PutRef(golden, 0); // parent
-    PutRef(golden, 0); // next
-    PutRef(golden, 0); // previous
+    PutRef(golden, 0);             // parent
+    PutRef(golden, 0);             // next
+    PutRef(golden, 0);             // previous
     PutNodeStart(golden, 2, 1, 0); // first child: the word, written in full
     PutRef(golden, 1);             // its parent: the root's identity alone
     PutRef(golden, 0);
@@ -310,7 +310,7 @@ TEST(ObjStreamTest, DamagedStreamsAreRefused) {
     badString.resize(badString.size() + 6, 0);
 
     const Bytes* damaged[] = {&unknownClass, &numberClass, &badCount, &selfParent,
-                              &wrongLinks, &badKind, &badString};
+                              &wrongLinks,   &badKind,     &badString};
     for (const Bytes* d : damaged) {
         int16_t status = 0;
         CNodeHandle node = Read(*d, &status);

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Str(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
+std::string Str(const CStringDyn& s) {
+    return std::string(s.Data(), s.Length());
+}
 
 class ReferentTableTest : public ::testing::Test {
 protected:

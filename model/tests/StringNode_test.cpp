@@ -11,10 +11,14 @@
 
 namespace {
 
-std::string Str(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
+std::string Str(const CStringDyn& s) {
+    return std::string(s.Data(), s.Length());
+}
 
 std::vector<std::string> g_messages;
-void Collect(const char* text) { g_messages.emplace_back(text); }
+void Collect(const char* text) {
+    g_messages.emplace_back(text);
+}
 
 CNodeRef Side(int16_t side) {
     CNodeRef ref;
@@ -96,8 +100,8 @@ TEST_F(StringNodeTest, CopyTakesTheWordsOfTheSubtreeOnly) {
     } cases[] = {
         {phrase, "the big house"},
         {inner, "big"},
-        {the, "the"},     // a childless word: itself, not its siblings
-        {punct, ""},      // no word at all
+        {the, "the"}, // a childless word: itself, not its siblings
+        {punct, ""},  // no word at all
         {root, "the big house after"},
     };
     for (const auto& c : cases) {

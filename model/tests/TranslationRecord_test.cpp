@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string Str(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
+std::string Str(const CStringDyn& s) {
+    return std::string(s.Data(), s.Length());
+}
 
 const std::string kEmptyMap = "~19#~8#contract~1#0~1#0";
 

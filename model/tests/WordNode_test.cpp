@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Str(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
+std::string Str(const CStringDyn& s) {
+    return std::string(s.Data(), s.Length());
+}
 
 CNodeRef Target() {
     CNodeRef ref;
@@ -47,14 +49,10 @@ TEST(WordNodeTest, TargetTextFromAttributes) {
         CNodeHandle node = LiteralWordNode("house", "casa");
         ASSERT_EQ(node.NodeType(), kNodeWord);
         node.SetAttr(Target(), 1, CAttrValue(CStringDyn(c.targetWord)));
-        if (c.hidden)
-            node.SetAttr(Target(), 7, yes);
-        if (c.trailing != nullptr)
-            node.SetAttr(Target(), 40, CAttrValue(CStringDyn(c.trailing)));
-        if (c.capitalized)
-            node.SetAttr(Target(), 10, yes);
-        if (c.allCaps)
-            node.SetAttr(Target(), 11, yes);
+        if (c.hidden) node.SetAttr(Target(), 7, yes);
+        if (c.trailing != nullptr) node.SetAttr(Target(), 40, CAttrValue(CStringDyn(c.trailing)));
+        if (c.capitalized) node.SetAttr(Target(), 10, yes);
+        if (c.allCaps) node.SetAttr(Target(), 11, yes);
         EXPECT_EQ(Str(node.Text()), c.text) << c.targetWord;
     }
 }

@@ -85,33 +85,98 @@ std::map<FileId, std::weak_ptr<Database>>& OpenDatabases() {
     return databases;
 }
 
-// Resets a statement when it goes out of scope.
-class Use {
-public:
-    explicit Use(sqlite3_stmt* stmt) : stmt_(stmt) {}
-    ~Use() {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
-    Use(const Use&) = delete;
-    Use& operator=(const Use&) = delete;
-
-private:
-    sqlite3_stmt* stmt_;
+// Values bound to a statement: numbers, bytes compared exactly (blobs), and
+// names bound as text so that their column compares them without regard to
+// case.
+struct Text {
+    const std::string& text;
+};
+struct Bytes {
+    const void* data;
+    uint32_t size;
 };
 
-void BindBlob(sqlite3_stmt* stmt, int index, const std::string& bytes) {
+void Bind(sqlite3_stmt* stmt, int index, int64_t value) {
+    sqlite3_bind_int64(stmt, index, value);
+}
+
+void Bind(sqlite3_stmt* stmt, int index, const std::string& bytes) {
     sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
 }
 
-std::string ColumnBlob(sqlite3_stmt* stmt, int column) {
-    const void* data = sqlite3_column_blob(stmt, column);
-    int size = sqlite3_column_bytes(stmt, column);
-    if (data == nullptr || size <= 0) return std::string();
-    return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
+void Bind(sqlite3_stmt* stmt, int index, Bytes bytes) {
+    sqlite3_bind_blob(stmt, index, bytes.size == 0 ? "" : bytes.data, static_cast<int>(bytes.size),
+                      SQLITE_TRANSIENT);
+}
+
+void Bind(sqlite3_stmt* stmt, int index, Text value) {
+    sqlite3_bind_text(stmt, index, value.text.data(), static_cast<int>(value.text.size()),
+                      SQLITE_TRANSIENT);
 }
 
 } // namespace
+
+// One run of a prepared statement of the database: Step binds the values in
+// order from parameter 1 and steps once; the result is then read through the
+// methods below. The statement is reset when the run goes out of scope.
+class Database::Statement {
+public:
+    Statement(Database& db, const char* sql) : db_(db) { prepared_ = db.Prepare(sql, stmt_); }
+    ~Statement() {
+        if (stmt_ == nullptr) return;
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    template <typename... Values> void Step(const Values&... values) {
+        if (prepared_ != Ok) return;
+        int index = 0;
+        (Bind(stmt_, ++index, values), ...);
+        rc_ = sqlite3_step(stmt_);
+    }
+
+    // Ok, or why the statement could not be prepared.
+    int Prepared() const { return prepared_; }
+    int Rc() const { return rc_; }
+    bool HasRow() const { return prepared_ == Ok && rc_ == SQLITE_ROW; }
+    // A query: Ok with a row to read, `none` when it found no row.
+    int Row(int none) const {
+        if (prepared_ != Ok) return prepared_;
+        if (rc_ == SQLITE_DONE) return none;
+        return rc_ == SQLITE_ROW ? Ok : FromSqlite(rc_, ReadFailed);
+    }
+    // A change that failed with this SQLite result.
+    bool Failed(int code) const { return prepared_ == Ok && (rc_ & 0xFF) == code; }
+    // A change: Ok when it ran through.
+    int Written() const {
+        if (prepared_ != Ok) return prepared_;
+        return rc_ == SQLITE_DONE ? Ok : FromSqlite(rc_, WriteFailed);
+    }
+    // A change that must touch a row: `none` when it ran through but changed
+    // nothing.
+    int Changed(int none) const {
+        int error = Written();
+        if (error != Ok) return error;
+        return sqlite3_changes(db_.db_) == 0 ? none : Ok;
+    }
+
+    sqlite3_stmt* Handle() const { return stmt_; }
+    int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+    std::string Blob(int column) const {
+        const void* data = sqlite3_column_blob(stmt_, column);
+        int size = sqlite3_column_bytes(stmt_, column);
+        if (data == nullptr || size <= 0) return std::string();
+        return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
+    }
+
+private:
+    Database& db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    int prepared_ = Ok;
+    int rc_ = SQLITE_OK;
+};
 
 Database::~Database() {
     // A database inherited from a parent process is not this process's to
@@ -240,11 +305,12 @@ int Database::CheckSchema(DatabaseKind kind) {
     if (rc != SQLITE_ROW) return FromSqlite(rc, ReadFailed);
     if (appId != ApplicationId) return NotKitFile;
 
-    if (Prepare("SELECT kind FROM store", stmt) != Ok) return CorruptFile;
-    Use use(stmt);
-    rc = sqlite3_step(stmt);
-    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? CorruptFile : FromSqlite(rc, ReadFailed);
-    if (sqlite3_column_int(stmt, 0) != static_cast<int>(kind)) return NotKitFile;
+    Statement run(*this, "SELECT kind FROM store");
+    if (run.Prepared() != Ok) return CorruptFile;
+    run.Step();
+    int error = run.Row(CorruptFile);
+    if (error != Ok) return error;
+    if (run.Int(0) != static_cast<int>(kind)) return NotKitFile;
     return Ok;
 }
 
@@ -254,13 +320,9 @@ int Database::CreateSchema(DatabaseKind kind) {
                           "; PRAGMA user_version = " + std::to_string(SchemaVersion) + ";";
     bool ok = Exec(pragmas.c_str()) == SQLITE_OK && Exec(SchemaSql) == SQLITE_OK;
     if (ok) {
-        sqlite3_stmt* stmt = nullptr;
-        ok = Prepare("INSERT INTO store(kind) VALUES(?)", stmt) == Ok;
-        if (ok) {
-            Use use(stmt);
-            sqlite3_bind_int(stmt, 1, static_cast<int>(kind));
-            ok = sqlite3_step(stmt) == SQLITE_DONE;
-        }
+        Statement run(*this, "INSERT INTO store(kind) VALUES(?)");
+        run.Step(static_cast<int64_t>(kind));
+        ok = run.Prepared() == Ok && run.Rc() == SQLITE_DONE;
     }
     if (ok) ok = Exec("COMMIT") == SQLITE_OK;
     if (!ok) {
@@ -272,20 +334,16 @@ int Database::CreateSchema(DatabaseKind kind) {
 
 int Database::FindMember(const std::string& name, MemberKind kind, int64_t& id) {
     id = 0;
-    sqlite3_stmt* stmt = nullptr;
-    int error = name.empty() ? Prepare("SELECT id, kind FROM members WHERE kind = ?2", stmt)
-                             : Prepare("SELECT id, kind FROM members WHERE name = ?1", stmt);
-    if (error != Ok) return error;
-    Use use(stmt);
+    Statement run(*this, name.empty() ? "SELECT id, kind FROM members WHERE kind = ?"
+                                      : "SELECT id, kind FROM members WHERE name = ?");
     if (name.empty())
-        sqlite3_bind_int(stmt, 2, static_cast<int>(kind));
+        run.Step(static_cast<int64_t>(kind));
     else
-        sqlite3_bind_text(stmt, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) return FileNotFound;
-    if (rc != SQLITE_ROW) return FromSqlite(rc, ReadFailed);
-    if (sqlite3_column_int(stmt, 1) != static_cast<int>(kind)) return NotKitFile;
-    id = sqlite3_column_int64(stmt, 0);
+        run.Step(Text{name});
+    int error = run.Row(FileNotFound);
+    if (error != Ok) return error;
+    if (run.Int(1) != static_cast<int>(kind)) return NotKitFile;
+    id = run.Int(0);
     return Ok;
 }
 
@@ -296,15 +354,10 @@ int Database::AddMember(const std::string& name, MemberKind kind, bool compressK
     int error = FindMember(kind_ == DatabaseKind::Plain ? std::string() : name, kind, existing);
     if (error == Ok || error == NotKitFile) return FileExists;
     if (error != FileNotFound) return error;
-    sqlite3_stmt* stmt = nullptr;
-    error = Prepare("INSERT INTO members(name, kind, compress) VALUES(?, ?, ?)", stmt);
-    if (error != Ok) return error;
-    Use use(stmt);
-    sqlite3_bind_text(stmt, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(stmt, 2, static_cast<int>(kind));
-    sqlite3_bind_int(stmt, 3, compressKeys ? 1 : 0);
-    int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) return rc == SQLITE_CONSTRAINT ? FileExists : CannotCreate;
+    Statement run(*this, "INSERT INTO members(name, kind, compress) VALUES(?, ?, ?)");
+    run.Step(Text{name}, static_cast<int64_t>(kind), int64_t{compressKeys ? 1 : 0});
+    if (run.Prepared() != Ok) return run.Prepared();
+    if (run.Rc() != SQLITE_DONE) return run.Rc() == SQLITE_CONSTRAINT ? FileExists : CannotCreate;
     id = sqlite3_last_insert_rowid(db_);
     return Ok;
 }
@@ -312,16 +365,11 @@ int Database::AddMember(const std::string& name, MemberKind kind, bool compressK
 int Database::RecordLength(int64_t member, uint32_t position, uint32_t& length) {
     length = 0;
     if (position == 0) return BadPosition;
-    sqlite3_stmt* stmt = nullptr;
-    int error = Prepare("SELECT length(data) FROM records WHERE pos = ? AND member = ?", stmt);
+    Statement run(*this, "SELECT length(data) FROM records WHERE pos = ? AND member = ?");
+    run.Step(int64_t{position}, member);
+    int error = run.Row(NoRecord);
     if (error != Ok) return error;
-    Use use(stmt);
-    sqlite3_bind_int64(stmt, 1, position);
-    sqlite3_bind_int64(stmt, 2, member);
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) return NoRecord;
-    if (rc != SQLITE_ROW) return FromSqlite(rc, ReadFailed);
-    length = static_cast<uint32_t>(sqlite3_column_int64(stmt, 0));
+    length = static_cast<uint32_t>(run.Int(0));
     return Ok;
 }
 
@@ -329,17 +377,12 @@ int Database::ReadRecord(int64_t member, uint32_t position, void* buffer, uint32
                          uint32_t& length) {
     length = 0;
     if (position == 0) return BadPosition;
-    sqlite3_stmt* stmt = nullptr;
-    int error = Prepare("SELECT data FROM records WHERE pos = ? AND member = ?", stmt);
+    Statement run(*this, "SELECT data FROM records WHERE pos = ? AND member = ?");
+    run.Step(int64_t{position}, member);
+    int error = run.Row(NoRecord);
     if (error != Ok) return error;
-    Use use(stmt);
-    sqlite3_bind_int64(stmt, 1, position);
-    sqlite3_bind_int64(stmt, 2, member);
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) return NoRecord;
-    if (rc != SQLITE_ROW) return FromSqlite(rc, ReadFailed);
-    const void* data = sqlite3_column_blob(stmt, 0);
-    int bytes = sqlite3_column_bytes(stmt, 0);
+    const void* data = sqlite3_column_blob(run.Handle(), 0);
+    int bytes = sqlite3_column_bytes(run.Handle(), 0);
     if (bytes < 0 || static_cast<uint32_t>(bytes) > size) return BadLength;
     if (bytes > 0) std::memcpy(buffer, data, static_cast<size_t>(bytes));
     length = static_cast<uint32_t>(bytes);
@@ -350,14 +393,10 @@ int Database::AddRecord(int64_t member, const void* data, uint32_t length, uint3
     position = 0;
     if (readOnly_) return WriteFailed;
     if (length > MaxRecordLength) return BadLength;
-    sqlite3_stmt* stmt = nullptr;
-    int error = Prepare("INSERT INTO records(member, data) VALUES(?, ?)", stmt);
+    Statement run(*this, "INSERT INTO records(member, data) VALUES(?, ?)");
+    run.Step(member, Bytes{data, length});
+    int error = run.Written();
     if (error != Ok) return error;
-    Use use(stmt);
-    sqlite3_bind_int64(stmt, 1, member);
-    sqlite3_bind_blob(stmt, 2, length == 0 ? "" : data, static_cast<int>(length), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) return FromSqlite(rc, WriteFailed);
     sqlite3_int64 pos = sqlite3_last_insert_rowid(db_);
     if (pos <= 0 || pos > 0xFFFFFFFFLL) {
         // Positions are 32-bit: a file that has used them all is full.
@@ -371,15 +410,10 @@ int Database::AddRecord(int64_t member, const void* data, uint32_t length, uint3
 int Database::DeleteRecord(int64_t member, uint32_t position) {
     if (readOnly_) return WriteFailed;
     if (position == 0) return BadPosition;
-    sqlite3_stmt* stmt = nullptr;
-    int error = Prepare("DELETE FROM records WHERE pos = ? AND member = ?", stmt);
+    Statement run(*this, "DELETE FROM records WHERE pos = ? AND member = ?");
+    run.Step(int64_t{position}, member);
+    int error = run.Changed(NoRecord);
     if (error != Ok) return error;
-    Use use(stmt);
-    sqlite3_bind_int64(stmt, 1, position);
-    sqlite3_bind_int64(stmt, 2, member);
-    int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) return FromSqlite(rc, WriteFailed);
-    if (sqlite3_changes(db_) == 0) return NoRecord;
     deletedRecords_.push_back(position);
     if (sqlite3_get_autocommit(db_) != 0) CommitDone();
     return Ok;
@@ -388,32 +422,19 @@ int Database::DeleteRecord(int64_t member, uint32_t position) {
 int Database::AddKey(int64_t member, const std::string& key, uint32_t position) {
     if (readOnly_) return WriteFailed;
     if (key.size() != static_cast<size_t>(KeyLength) || position == 0) return BadKey;
-    sqlite3_stmt* stmt = nullptr;
-    int error = Prepare("INSERT INTO keys(member, key, pos) VALUES(?, ?, ?)", stmt);
-    if (error != Ok) return error;
-    Use use(stmt);
-    sqlite3_bind_int64(stmt, 1, member);
-    BindBlob(stmt, 2, key);
-    sqlite3_bind_int64(stmt, 3, position);
-    int rc = sqlite3_step(stmt);
-    if ((rc & 0xFF) == SQLITE_CONSTRAINT) return KeyExists;
-    if ((rc & 0xFF) == SQLITE_FULL) return IndexFull;
-    return FromSqlite(rc, WriteFailed);
+    Statement run(*this, "INSERT INTO keys(member, key, pos) VALUES(?, ?, ?)");
+    run.Step(member, key, int64_t{position});
+    if (run.Failed(SQLITE_CONSTRAINT)) return KeyExists;
+    if (run.Failed(SQLITE_FULL)) return IndexFull;
+    return run.Written();
 }
 
 int Database::DeleteKey(int64_t member, const std::string& key, uint32_t position) {
     if (readOnly_) return WriteFailed;
     if (key.size() != static_cast<size_t>(KeyLength)) return BadKey;
-    sqlite3_stmt* stmt = nullptr;
-    int error = Prepare("DELETE FROM keys WHERE member = ? AND key = ? AND pos = ?", stmt);
-    if (error != Ok) return error;
-    Use use(stmt);
-    sqlite3_bind_int64(stmt, 1, member);
-    BindBlob(stmt, 2, key);
-    sqlite3_bind_int64(stmt, 3, position);
-    int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) return FromSqlite(rc, WriteFailed);
-    return sqlite3_changes(db_) == 0 ? KeyNotInIndex : Ok;
+    Statement run(*this, "DELETE FROM keys WHERE member = ? AND key = ? AND pos = ?");
+    run.Step(member, key, int64_t{position});
+    return run.Changed(KeyNotInIndex);
 }
 
 int Database::SearchKey(int64_t member, int search, const std::string& key, std::string& found,
@@ -433,30 +454,21 @@ int Database::SearchKey(int64_t member, int search, const std::string& key, std:
     if (search < 0 || search >= static_cast<int>(std::size(queries))) return BadKey;
     bool usesKey = search <= static_cast<int>(kit::Search::Above);
     if (usesKey && key.size() != static_cast<size_t>(KeyLength)) return BadKey;
-    sqlite3_stmt* stmt = nullptr;
-    int error = Prepare(queries[search], stmt);
-    if (error != Ok) return error;
-    Use use(stmt);
-    sqlite3_bind_int64(stmt, 1, member);
-    if (usesKey) BindBlob(stmt, 2, key);
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) return Ok;
-    if (rc != SQLITE_ROW) return FromSqlite(rc, ReadFailed);
-    found = ColumnBlob(stmt, 0);
-    position = static_cast<uint32_t>(sqlite3_column_int64(stmt, 1));
-    return Ok;
+    Statement run(*this, queries[search]);
+    if (usesKey)
+        run.Step(member, key);
+    else
+        run.Step(member);
+    return ReadKeyRow(run, found, position);
 }
 
 int Database::KeyCount(int64_t member, uint32_t& count) {
     count = 0;
-    sqlite3_stmt* stmt = nullptr;
-    int error = Prepare("SELECT count(*) FROM keys WHERE member = ?", stmt);
-    if (error != Ok) return error;
-    Use use(stmt);
-    sqlite3_bind_int64(stmt, 1, member);
-    int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_ROW) return FromSqlite(rc, ReadFailed);
-    sqlite3_int64 n = sqlite3_column_int64(stmt, 0);
+    Statement run(*this, "SELECT count(*) FROM keys WHERE member = ?");
+    run.Step(member);
+    int error = run.Row(Ok);
+    if (error != Ok || !run.HasRow()) return error;
+    int64_t n = run.Int(0);
     count = n > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(n);
     return Ok;
 }
@@ -464,75 +476,50 @@ int Database::KeyCount(int64_t member, uint32_t& count) {
 int Database::KeyAt(int64_t member, uint64_t index, std::string& found, uint32_t& position) {
     found.clear();
     position = 0;
-    sqlite3_stmt* stmt = nullptr;
-    int error =
-        Prepare("SELECT key, pos FROM keys WHERE member = ? ORDER BY key LIMIT 1 OFFSET ?", stmt);
-    if (error != Ok) return error;
-    Use use(stmt);
-    sqlite3_bind_int64(stmt, 1, member);
-    sqlite3_bind_int64(stmt, 2, static_cast<sqlite3_int64>(index));
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) return Ok;
-    if (rc != SQLITE_ROW) return FromSqlite(rc, ReadFailed);
-    found = ColumnBlob(stmt, 0);
-    position = static_cast<uint32_t>(sqlite3_column_int64(stmt, 1));
+    Statement run(*this,
+                  "SELECT key, pos FROM keys WHERE member = ? ORDER BY key LIMIT 1 OFFSET ?");
+    run.Step(member, static_cast<int64_t>(index));
+    return ReadKeyRow(run, found, position);
+}
+
+// The key and position of the row a key query found; no row is no error and
+// leaves both empty.
+int Database::ReadKeyRow(const Statement& run, std::string& found, uint32_t& position) {
+    int error = run.Row(Ok);
+    if (error != Ok || !run.HasRow()) return error;
+    found = run.Blob(0);
+    position = static_cast<uint32_t>(run.Int(1));
     return Ok;
 }
 
 int Database::AddResource(int64_t member, uint32_t type, uint32_t number, const std::string& name,
                           const std::string& value) {
     if (readOnly_) return WriteFailed;
-    sqlite3_stmt* stmt = nullptr;
-    int error = Prepare(
-        "INSERT INTO resources(member, type, number, name, value) VALUES(?, ?, ?, ?, ?)", stmt);
-    if (error != Ok) return error;
-    Use use(stmt);
-    sqlite3_bind_int64(stmt, 1, member);
-    sqlite3_bind_int64(stmt, 2, type);
-    sqlite3_bind_int64(stmt, 3, number);
-    BindBlob(stmt, 4, name);
-    BindBlob(stmt, 5, value);
-    int rc = sqlite3_step(stmt);
-    if ((rc & 0xFF) == SQLITE_CONSTRAINT) return ResourceExists;
-    return FromSqlite(rc, WriteFailed);
+    Statement run(*this,
+                  "INSERT INTO resources(member, type, number, name, value) VALUES(?, ?, ?, ?, ?)");
+    run.Step(member, int64_t{type}, int64_t{number}, name, value);
+    if (run.Failed(SQLITE_CONSTRAINT)) return ResourceExists;
+    return run.Written();
 }
 
 int Database::UpdateResource(int64_t member, uint32_t type, uint32_t number,
                              const std::string& name, const std::string& value) {
     if (readOnly_) return WriteFailed;
-    sqlite3_stmt* stmt = nullptr;
-    int error = Prepare("UPDATE resources SET value = ? WHERE member = ? AND type = ? AND "
-                        "number = ? AND name = ?",
-                        stmt);
-    if (error != Ok) return error;
-    Use use(stmt);
-    BindBlob(stmt, 1, value);
-    sqlite3_bind_int64(stmt, 2, member);
-    sqlite3_bind_int64(stmt, 3, type);
-    sqlite3_bind_int64(stmt, 4, number);
-    BindBlob(stmt, 5, name);
-    int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) return FromSqlite(rc, WriteFailed);
-    return sqlite3_changes(db_) == 0 ? ResourceNotFound : Ok;
+    Statement run(*this, "UPDATE resources SET value = ? WHERE member = ? AND type = ? AND "
+                         "number = ? AND name = ?");
+    run.Step(value, member, int64_t{type}, int64_t{number}, name);
+    return run.Changed(ResourceNotFound);
 }
 
 int Database::ReadResource(int64_t member, uint32_t type, uint32_t number, const std::string& name,
                            std::string& value) {
     value.clear();
-    sqlite3_stmt* stmt = nullptr;
-    int error = Prepare("SELECT value FROM resources WHERE member = ? AND type = ? AND "
-                        "number = ? AND name = ?",
-                        stmt);
+    Statement run(*this, "SELECT value FROM resources WHERE member = ? AND type = ? AND "
+                         "number = ? AND name = ?");
+    run.Step(member, int64_t{type}, int64_t{number}, name);
+    int error = run.Row(ResourceNotFound);
     if (error != Ok) return error;
-    Use use(stmt);
-    sqlite3_bind_int64(stmt, 1, member);
-    sqlite3_bind_int64(stmt, 2, type);
-    sqlite3_bind_int64(stmt, 3, number);
-    BindBlob(stmt, 4, name);
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) return ResourceNotFound;
-    if (rc != SQLITE_ROW) return FromSqlite(rc, ReadFailed);
-    value = ColumnBlob(stmt, 0);
+    value = run.Blob(0);
     return Ok;
 }
 

@@ -78,6 +78,9 @@ public:
 
 private:
     Database() = default;
+    // One run of a prepared statement (defined beside the queries).
+    class Statement;
+    static int ReadKeyRow(const Statement& run, std::string& found, uint32_t& position);
     int Prepare(const char* sql, sqlite3_stmt*& stmt);
     int Exec(const char* sql);
     int CheckSchema(DatabaseKind kind);

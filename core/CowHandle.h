@@ -1,0 +1,53 @@
+#pragma once
+// The life of a copy-on-write handle over a counted body: copying shares the
+// body and the status, assigning a different body releases the old one, and
+// the last release frees the body. Body has a 16-bit field refs, 1 when made.
+
+#include <cstdint>
+#include <new>
+
+template <typename Body> class TCowHandle {
+public:
+    static constexpr int16_t kNoMemory = 3000;
+
+    TCowHandle() = default;
+    TCowHandle(const TCowHandle& other) : m_status(other.m_status), m_body(other.m_body) {
+        if (m_body != nullptr) ++m_body->refs;
+    }
+    TCowHandle& operator=(const TCowHandle& other) {
+        if (m_body == other.m_body) return *this;
+        Release();
+        m_body = other.m_body;
+        if (m_body != nullptr) ++m_body->refs;
+        m_status = other.m_status;
+        return *this;
+    }
+    ~TCowHandle() { Release(); }
+
+    void Release() {
+        if (m_body != nullptr && --m_body->refs == 0) delete m_body;
+        m_body = nullptr;
+    }
+    bool IsNull() const { return m_body == nullptr; }
+    int16_t Status() const { return m_status; }
+
+protected:
+    // Creates the body when absent (status 3000 when memory runs out) and
+    // clones a shared one with its copy constructor; false when the handle is
+    // left without a body.
+    bool MakeUniqueCopy() {
+        if (m_body != nullptr && m_body->refs == 1) return true;
+        Body* body = m_body ? new (std::nothrow) Body(*m_body) : new (std::nothrow) Body;
+        if (m_body != nullptr) --m_body->refs;
+        m_body = body;
+        if (body == nullptr) {
+            m_status = kNoMemory;
+            return false;
+        }
+        body->refs = 1;
+        return true;
+    }
+
+    int16_t m_status = 0;
+    Body* m_body = nullptr;
+};
