@@ -61,6 +61,8 @@ public:
 protected:
     CCompoundUnit(const CCompoundUnit& other) = default;
 
+    friend class CObjStream;
+
 private:
     bool IsActive() const;
     // The part the tests address; null when the reference addresses none.

@@ -28,6 +28,8 @@ public:
 protected:
     CLiteralWord(const CLiteralWord& other) = default;
 
+    friend class CObjStream;
+
 private:
     CAttrTable m_table;
     CMorphMask m_agreement{0};

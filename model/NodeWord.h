@@ -11,6 +11,7 @@
 #include "model/WordAnalyzerRef.h"
 
 class CNodeWordBody;
+class CObjStream;
 class CTransUnitHandle;
 
 // A source word as the parse tree holds it: its candidate translation units,
@@ -60,6 +61,11 @@ public:
                        const CMorphMask& third);
     bool IsCompoundWord() const;
     CStringDyn DebugText() const;
+
+    // Writes the word with its candidates to the stream, or reads it back;
+    // the stream carries any failure.
+    void WriteTo(CObjStream& stream) const;
+    void ReadFrom(CObjStream& stream);
 
     // Reading the candidates: count, unit i, exclusion flag, score, primary.
     uint32_t CandidateCount() const;

@@ -6,13 +6,17 @@
 
 #include "model/AuxNode.h"
 #include "model/BoundaryNode.h"
+#include "model/CompoundUnit.h"
+#include "model/LiteralWord.h"
 #include "model/NodeWord.h"
 #include "model/NumberNode.h"
 #include "model/ParseNode.h"
 #include "model/PhraseNode.h"
 #include "model/PunctNode.h"
 #include "model/RootNode.h"
+#include "model/SimpleUnit.h"
 #include "model/StringNode.h"
+#include "model/TransUnitHandle.h"
 #include "model/WordNode.h"
 
 namespace {
@@ -210,26 +214,195 @@ void CObjStream::ReadAttrTable(CAttrTable& table) {
 
 // ------------------------------------------------------------------ words
 
+bool CObjStream::Enter() {
+    if (m_depth >= kMaxDepth) {
+        Fail(kDamaged);
+        return false;
+    }
+    ++m_depth;
+    return true;
+}
+
 void CObjStream::WriteWord(const CNodeWord& word) {
-    // The candidates of a word are not carried by this stream yet: a word
-    // that has them is refused rather than saved without them.
-    if (!word.IsEmpty()) {
+    if (m_status != 0) return;
+    if (m_depth >= kMaxDepth) {
         Fail(kUnsupported);
         return;
     }
-    WriteByte(0);
-    WriteShort(static_cast<uint16_t>(word.Status()));
+    ++m_depth;
+    word.WriteTo(*this);
+    --m_depth;
 }
 
 void CObjStream::ReadWord(CNodeWord& word) {
-    const uint8_t hasBody = ReadByte();
-    ReadShort();
-    if (m_status != 0) return;
-    if (hasBody != 0) {
-        Fail(hasBody == 1 ? kUnsupported : kDamaged);
+    if (m_status != 0 || !Enter()) return;
+    word.ReadFrom(*this);
+    --m_depth;
+}
+
+void CObjStream::WriteUnit(const CTransUnitHandle& handle) {
+    const CTransUnit* unit = handle.m_body;
+    const int32_t kind = unit != nullptr ? unit->Kind() : 0;
+    if (kind < 0 || kind > 2) {
+        Fail(kUnsupported);
         return;
     }
-    word = CNodeWord();
+    WriteByte(static_cast<uint8_t>(kind));
+    if (unit == nullptr) return;
+    WriteShort(static_cast<uint16_t>(unit->Status()));
+    if (kind == 1) {
+        const auto& simple = static_cast<const CSimpleUnit&>(*unit);
+        WriteLiteral(simple.m_source);
+        WriteLiteral(simple.m_target);
+        return;
+    }
+    const auto& compound = static_cast<const CCompoundUnit&>(*unit);
+    WriteByte(static_cast<uint8_t>(compound.m_kind));
+    WriteLong(compound.m_parts.GetCount());
+    WriteShort(compound.m_parts.GetStatus());
+    for (uint32_t i = 0; i < compound.m_parts.GetCount() && m_status == 0; ++i)
+        WriteWord(compound.m_parts.GetAt(i));
+    WriteShort(compound.m_sourceHead);
+    WriteShort(compound.m_targetHead);
+}
+
+void CObjStream::ReadUnit(CTransUnitHandle& handle) {
+    const uint8_t kind = ReadByte();
+    if (m_status != 0) return;
+    if (kind > 2) {
+        Fail(kDamaged);
+        return;
+    }
+    handle.Release();
+    if (kind == 0) return;
+    CTransUnit* unit = kind == 1 ? static_cast<CTransUnit*>(new (std::nothrow) CSimpleUnit)
+                                 : new (std::nothrow) CCompoundUnit;
+    if (unit == nullptr) {
+        Fail(kNoMemory);
+        return;
+    }
+    // The handle owns the unit from here, so that a failure frees it.
+    handle.Adopt(unit);
+    unit->SetStatus(static_cast<int16_t>(ReadShort()));
+    if (kind == 1) {
+        auto& simple = static_cast<CSimpleUnit&>(*unit);
+        ReadLiteral(simple.m_source);
+        ReadLiteral(simple.m_target);
+        return;
+    }
+    auto& compound = static_cast<CCompoundUnit&>(*unit);
+    compound.m_kind = ReadByte();
+    const uint32_t count = ReadLong();
+    const uint16_t status = ReadShort();
+    if (m_status != 0 || !Enter()) return;
+    // Every part takes bytes, so a count larger than the stream ends the
+    // loop at its end rather than asking for that much memory up front.
+    for (uint32_t i = 0; i < count && m_status == 0; ++i) {
+        CNodeWord part;
+        ReadWord(part);
+        if (m_status != 0) break;
+        compound.m_parts.Add(part);
+        if (compound.m_parts.GetCount() != i + 1) Fail(kNoMemory);
+    }
+    --m_depth;
+    compound.m_parts.SetStatus(status);
+    compound.m_sourceHead = ReadShort();
+    compound.m_targetHead = ReadShort();
+}
+
+void CObjStream::WriteNamedAttrs(const CNamedAttrList& list) {
+    WriteLong(list.GetCount());
+    WriteShort(list.GetStatus());
+    for (uint32_t i = 0; i < list.GetCount() && m_status == 0; ++i) {
+        const CNamedAttr& attr = list.GetAt(i);
+        WriteString(attr.Name());
+        WriteLong(attr.Values().GetCount());
+        WriteShort(attr.Values().GetStatus());
+        for (uint32_t k = 0; k < attr.Values().GetCount() && m_status == 0; ++k)
+            WriteAttrValue(attr.Values().GetAt(k));
+    }
+}
+
+void CObjStream::ReadNamedAttrs(CNamedAttrList& list) {
+    list.RemoveAll();
+    const uint32_t count = ReadLong();
+    const uint16_t status = ReadShort();
+    for (uint32_t i = 0; i < count && m_status == 0; ++i) {
+        CStringDyn name;
+        ReadString(name);
+        CAttrValueArray values;
+        const uint32_t n = ReadLong();
+        const uint16_t valuesStatus = ReadShort();
+        for (uint32_t k = 0; k < n && m_status == 0; ++k) {
+            CAttrValue value;
+            ReadAttrValue(value);
+            if (m_status != 0) break;
+            values.Add(value);
+            if (values.GetCount() != k + 1) Fail(kNoMemory);
+        }
+        if (m_status != 0) break;
+        values.SetStatus(valuesStatus);
+        list.Add(CNamedAttr(name, values));
+        if (list.GetCount() != i + 1) Fail(kNoMemory);
+    }
+    if (m_status == 0) list.SetStatus(status);
+}
+
+void CObjStream::WriteLiteral(const CLiteralWordHandle& word) {
+    // Any body a literal handle holds is written with the literal word's
+    // fields, through the handle's answers.
+    const CWordBody* body = word.m_body;
+    WriteByte(body != nullptr ? 1 : 0);
+    WriteShort(static_cast<uint16_t>(word.m_status));
+    if (body == nullptr) return;
+    WriteShort(static_cast<uint16_t>(body->Status()));
+    WriteString(word.Text());
+    WriteString(word.Root());
+    WriteByte(word.PofS());
+    WriteByte(word.FormCode());
+    WriteBitSet(word.Features());
+    WriteNamedAttrs(word.Attributes());
+    WriteBitSet(word.MorphMask());
+    WriteString(word.ExtraText());
+    WriteShort(static_cast<uint16_t>(word.ShortValue()));
+    WriteShort(static_cast<uint16_t>(word.Language()));
+    WriteAttrTable(word.AttrTable());
+    WriteBitSet(word.MorphMask2());
+    WriteBitSet(word.MorphMask3());
+}
+
+void CObjStream::ReadLiteral(CLiteralWordHandle& word) {
+    const uint8_t hasBody = ReadByte();
+    const int16_t status = static_cast<int16_t>(ReadShort());
+    if (m_status != 0) return;
+    if (hasBody > 1) {
+        Fail(kDamaged);
+        return;
+    }
+    word.Release();
+    word.m_status = status;
+    if (hasBody == 0) return;
+    auto* body = new (std::nothrow) CLiteralWord;
+    if (body == nullptr) {
+        Fail(kNoMemory);
+        return;
+    }
+    body->SetRefCount(1);
+    word.m_body = body;
+    body->SetStatus(static_cast<int16_t>(ReadShort()));
+    ReadString(body->m_text);
+    ReadString(body->m_root);
+    body->m_pofs = ReadByte();
+    body->m_formCode = ReadByte();
+    ReadBitSet(body->m_features);
+    ReadNamedAttrs(body->m_attributes);
+    ReadBitSet(body->m_morph);
+    ReadString(body->m_extraText);
+    body->m_value = static_cast<int16_t>(ReadShort());
+    body->m_language = static_cast<int16_t>(ReadShort());
+    ReadAttrTable(body->m_table);
+    ReadBitSet(body->m_agreement);
+    ReadBitSet(body->m_person);
 }
 
 // ------------------------------------------------------------------ nodes

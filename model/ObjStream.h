@@ -12,6 +12,9 @@
 
 class CParseNode;
 class CNodeWord;
+class CTransUnitHandle;
+class CLiteralWordHandle;
+class CNamedAttrList;
 
 // Where an object stream's bytes go and come from.
 class CObjSink {
@@ -51,7 +54,8 @@ public:
     // The bytes do not form a stream: unknown class codes, impossible
     // counts, links that make no tree, or bytes missing at the end.
     static constexpr int16_t kDamaged = 3001;
-    // An object the stream cannot carry (a word with candidates).
+    // An object the stream cannot carry (a node kind it does not know, or
+    // a tree too deep to write).
     static constexpr int16_t kUnsupported = 3002;
     // Trees linked deeper than this are refused rather than exhaust the stack.
     static constexpr int kMaxDepth = 4000;
@@ -63,6 +67,8 @@ public:
 
     int16_t Status() const { return m_status; }
     bool Failed() const { return m_status != 0; }
+    // Stops the stream with the status; the first failure is kept.
+    void Fail(int16_t status);
 
     uint8_t ReadByte();
     void WriteByte(uint8_t value);
@@ -83,19 +89,29 @@ public:
     void WriteNode(const CNodeHandle& node);
     void ReadNode(CNodeHandle& node);
 
+    // Words with their candidate units, the units, and their literal words.
+    void WriteWord(const CNodeWord& word);
+    void ReadWord(CNodeWord& word);
+    void WriteUnit(const CTransUnitHandle& unit);
+    void ReadUnit(CTransUnitHandle& unit);
+    void WriteLiteral(const CLiteralWordHandle& word);
+    void ReadLiteral(CLiteralWordHandle& word);
+    void WriteNamedAttrs(const CNamedAttrList& list);
+    void ReadNamedAttrs(CNamedAttrList& list);
+
     // The identity table: writing records (node, identity), reading
     // (identity, node). Capacity grows 400, 600, 900, ... as entries come.
     uint32_t EntryCount() const { return m_count; }
     uint32_t Capacity() const { return m_capacity; }
 
 private:
-    void Fail(int16_t status);
+    // Counts one more level of nesting; false (and the stream stops) when
+    // the data nest deeper than the stream allows.
+    bool Enter();
     void AddEntry();
     CParseNode* NewNodeOfClass(uint8_t streamClass);
     void WriteFields(CParseNode& node);
     void ReadFields(CParseNode& node);
-    void WriteWord(const CNodeWord& word);
-    void ReadWord(CNodeWord& word);
     // True when the links of the nodes read from index first on form trees.
     bool LinksAreSound(size_t first) const;
     // Cuts every link of the nodes read from index first on and forgets

@@ -50,6 +50,8 @@ public:
 protected:
     CSimpleUnit(const CSimpleUnit& other) = default;
 
+    friend class CObjStream;
+
 private:
     // The side a reference names: any side but 0 is the Target ...
     const CLiteralWordHandle& Side(const CNodeRef& ref) const;

@@ -62,6 +62,8 @@ public:
     CStringDyn FormText(const CNodeRef& ref) const override;
     int32_t PairCount(const CNodeRef& ref) const override;
 
+    friend class CObjStream;
+
 private:
     // The unit made private, or null when none could be made.
     CTransUnit* Unshared();

@@ -87,6 +87,8 @@ public:
     // The body, for the handle classes built on this one; null without a body.
     CWordBody* Body() const { return m_body; }
 
+    friend class CObjStream;
+
 protected:
     // Makes the body private; false when there is none afterwards.
     bool Unshare();

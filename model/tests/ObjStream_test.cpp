@@ -9,6 +9,7 @@
 #include "model/NodeFactory.h"
 #include "model/PhraseNode.h"
 #include "model/RootNode.h"
+#include "model/TransUnitHandle.h"
 
 namespace {
 
@@ -250,25 +251,128 @@ TEST(ObjStreamTest, IdentityTableGrowsByHalves) {
     }
 }
 
-TEST(ObjStreamTest, WordsWithCandidatesAreRefusedNotLost) {
+// A word with a simple candidate (literal words on both sides) and a
+// compound one of two parts, its first score raised; and a word whose only
+// candidate is compound, which makes that one its primary.
+CNodeWord WordWithCandidates() {
     CNodeWord word;
     word.SetLiteral("house", 1, 0, "casa", 1000, 1001);
-    int16_t status = 0;
-    Write(NewWordNode(word), &status);
-    EXPECT_EQ(status, CObjStream::kUnsupported);
+    CNodeWord ice, cream;
+    ice.SetLiteral("ice", 1, 0, "hielo", 1000, 1001);
+    cream.SetLiteral("cream", 3, 0, "crema", 1000, 1001);
+    CTransUnitHandle compound;
+    compound.AppendCompound(ice);
+    compound.AppendCompound(cream);
+    word.AddPair(compound);
+    word.RaiseScore(CNodeRef(), TAttrQuery(kTestPofS, 1, CAttrValue(int32_t(0))), 7);
+    return word;
+}
+
+CNodeWord CompoundOnlyWord() {
+    CNodeWord part;
+    part.SetLiteral("r\xE9sum\xE9", 1, 0,
+                    "curr\xED"
+                    "culum",
+                    1000, 1001);
+    CTransUnitHandle compound;
+    compound.AppendCompound(part);
+    CNodeWord word;
+    word.AddPair(compound);
+    return word;
+}
+
+CNodeHandle MakeSentenceWithCandidates() {
+    CNodeHandle root = NewRootNode();
+    root.AppendChild(NewWordNode(WordWithCandidates()));
+    root.AppendChild(NewWordNode(CompoundOnlyWord()));
+    return root;
+}
+
+// What a word answers about its candidates, as one text to compare.
+std::string Answers(const CNodeWord& word) {
+    std::string text = std::to_string(word.CandidateCount()) + " p" +
+                       std::to_string(word.Primary()) + " " + Str(word.DebugText()) + " [" +
+                       Str(word.GetUnitText()) + "]";
+    CNodeRef source, target;
+    target.side = 1;
+    for (uint32_t i = 0; i < word.CandidateCount(); ++i) {
+        const CTransUnitHandle& unit = word.Candidate(i);
+        text += " | s" + std::to_string(word.Score(i)) + " x" + std::to_string(word.IsExcluded(i)) +
+                " c" + std::to_string(unit.IsCompound()) + " n" + std::to_string(unit.PartCount());
+        for (const CNodeRef* ref : {&source, &target}) {
+            const CLiteralWordHandle w = unit.GetWord(*ref);
+            text += " " + Str(w.Text()) + "/" + Str(w.Root()) + "/" +
+                    std::to_string(unit.GetPofS(*ref)) + "/" + std::to_string(w.Language()) + "/" +
+                    Str(unit.FormText(*ref));
+        }
+    }
+    return text;
+}
+
+TEST(ObjStreamTest, WordsWithCandidatesRoundTrip) {
+    CNodeHandle root = MakeSentenceWithCandidates();
+    int16_t status = -1;
+    const Bytes bytes = Write(root, &status);
+    ASSERT_EQ(status, 0);
+
+    CMemorySink sink(bytes);
+    CObjStream stream(sink);
+    CNodeHandle back;
+    stream.ReadNode(back);
+    ASSERT_EQ(stream.Status(), 0);
+    EXPECT_EQ(sink.Position(), bytes.size());
+    EXPECT_EQ(Write(back), bytes);
+
+    struct Case {
+        uint32_t candidates;
+        uint16_t primary;
+        bool compoundLast;
+    };
+    const Case cases[] = {{2, CNodeWord::kNoPrimary, true}, {1, 0, true}};
+    CNodeHandle a = root.FirstChild();
+    CNodeHandle b = back.FirstChild();
+    for (const Case& c : cases) {
+        ASSERT_FALSE(a.IsEmpty());
+        ASSERT_FALSE(b.IsEmpty());
+        const CNodeWord original = a.GetWord();
+        const CNodeWord read = b.GetWord();
+        EXPECT_EQ(read.CandidateCount(), c.candidates);
+        EXPECT_EQ(read.Primary(), c.primary);
+        EXPECT_EQ(read.Candidate(c.candidates - 1).IsCompound(), c.compoundLast);
+        EXPECT_EQ(Answers(read), Answers(original));
+        a = a.NextSibling();
+        b = b.NextSibling();
+    }
+    EXPECT_EQ(root.FirstChild().GetWord().Score(0), 7);
+    EXPECT_EQ(Str(back.FirstChild().GetWord().Candidate(0).GetWord(CNodeRef()).Text()), "house");
+    root.Detach();
+    back.Detach();
+}
+
+// A unit handle without a unit takes one byte; a word without a body three.
+TEST(ObjStreamTest, EmptyUnitsAndWordsAreShort) {
+    CMemorySink sink;
+    CObjStream out(sink);
+    out.WriteUnit(CTransUnitHandle());
+    out.WriteWord(CNodeWord());
+    out.WriteLiteral(CLiteralWordHandle());
+    EXPECT_EQ(out.Status(), 0);
+    EXPECT_EQ(sink.Bytes(), (Bytes{0, 0, 0, 0, 0, 0, 0}));
 }
 
 // Every cut of a sound stream, and streams damaged on purpose, stop the
 // reading with a status and give no node.
 TEST(ObjStreamTest, DamagedStreamsAreRefused) {
-    CNodeHandle root = MakeSentence();
-    const Bytes bytes = Write(root);
-    root.Detach();
-    for (size_t cut = 1; cut < bytes.size(); ++cut) {
-        int16_t status = 0;
-        CNodeHandle node = Read(Bytes(bytes.begin(), bytes.begin() + cut), &status);
-        EXPECT_EQ(status, CObjStream::kDamaged) << cut;
-        EXPECT_TRUE(node.IsEmpty()) << cut;
+    for (CNodeHandle root : {MakeSentence(), MakeSentenceWithCandidates()}) {
+        const Bytes bytes = Write(root);
+        root.Detach();
+        ASSERT_FALSE(bytes.empty());
+        for (size_t cut = 1; cut < bytes.size(); ++cut) {
+            int16_t status = 0;
+            CNodeHandle node = Read(Bytes(bytes.begin(), bytes.begin() + cut), &status);
+            EXPECT_EQ(status, CObjStream::kDamaged) << cut;
+            EXPECT_TRUE(node.IsEmpty()) << cut;
+        }
     }
 
     Bytes unknownClass, numberClass, badCount, selfParent, wrongLinks, badKind, badString;
@@ -309,8 +413,33 @@ TEST(ObjStreamTest, DamagedStreamsAreRefused) {
     badString.push_back(0);
     badString.resize(badString.size() + 6, 0);
 
-    const Bytes* damaged[] = {&unknownClass, &numberClass, &badCount, &selfParent,
-                              &wrongLinks,   &badKind,     &badString};
+    // Words: a candidate of unit kind 3, and an exclusion flag without a
+    // candidate.
+    Bytes badUnit, unevenLists;
+    for (Bytes* b : {&badUnit, &unevenLists}) {
+        PutNodeStart(*b, 1, 1, 0);
+        for (int i = 0; i < 4; ++i)
+            PutRef(*b, 0);
+        b->push_back(1);
+        Put16(*b, 0);
+        Put16(*b, 0);
+    }
+    Put32(badUnit, 1);
+    Put16(badUnit, 0);
+    badUnit.push_back(3);
+    badUnit.resize(badUnit.size() + 40, 0);
+    Put32(unevenLists, 0);
+    Put16(unevenLists, 0);
+    Put32(unevenLists, 1);
+    Put16(unevenLists, 0);
+    unevenLists.push_back(0);
+    Put32(unevenLists, 0);
+    Put16(unevenLists, 0);
+    Put16(unevenLists, 0xFFFF);
+    Put16(unevenLists, 0);
+
+    const Bytes* damaged[] = {&unknownClass, &numberClass, &badCount, &selfParent, &wrongLinks,
+                              &badKind,      &badString,   &badUnit,  &unevenLists};
     for (const Bytes* d : damaged) {
         int16_t status = 0;
         CNodeHandle node = Read(*d, &status);
