@@ -10,8 +10,8 @@ class CNodeWordBody {
 public:
     CNodeWordBody() = default;
     CNodeWordBody(const CNodeWordBody& other)
-        : status(other.status), units(other.units), excluded(other.excluded), scores(other.scores),
-          primary(other.primary), selected(other.selected) {}
+        : status(other.status), units(other.units), excluded(other.excluded),
+          scores(other.scores), primary(other.primary), selected(other.selected) {}
     CNodeWordBody& operator=(const CNodeWordBody&) = delete;
 
     uint32_t Count() const { return units.GetCount(); }
@@ -32,7 +32,8 @@ public:
     // Index of the first active candidate (of the category), or Count().
     uint32_t FirstActive(bool ofCategory = false, uint8_t c = 0) const {
         for (uint32_t i = 0; i < Count(); ++i)
-            if (Active(i) && (!ofCategory || OfCategory(i, c))) return i;
+            if (Active(i) && (!ofCategory || OfCategory(i, c)))
+                return i;
         return Count();
     }
     // The active candidate with the highest score above -32000 (the earlier
@@ -64,7 +65,8 @@ namespace {
 uint32_t FeatureBits(const CFeatureSet& features) {
     uint32_t bits = 0;
     for (uint32_t b = 0; b < 32; ++b)
-        if (features.Test(b)) bits |= 1u << b;
+        if (features.Test(b))
+            bits |= 1u << b;
     return bits;
 }
 
@@ -89,13 +91,16 @@ uint32_t KeyMask(uint8_t pofs) {
 } // namespace
 
 CNodeWord::CNodeWord(const CNodeWord& other) : m_status(other.m_status), m_body(other.m_body) {
-    if (m_body) ++m_body->refs;
+    if (m_body)
+        ++m_body->refs;
 }
 
 CNodeWord& CNodeWord::operator=(const CNodeWord& other) {
-    if (m_body == other.m_body) return *this;
+    if (m_body == other.m_body)
+        return *this;
     CNodeWordBody* body = other.m_body;
-    if (body) ++body->refs;
+    if (body)
+        ++body->refs;
     Release();
     m_body = body;
     m_status = other.m_status;
@@ -103,7 +108,8 @@ CNodeWord& CNodeWord::operator=(const CNodeWord& other) {
 }
 
 void CNodeWord::Release() {
-    if (m_body && --m_body->refs == 0) delete m_body;
+    if (m_body && --m_body->refs == 0)
+        delete m_body;
     m_body = nullptr;
 }
 
@@ -189,25 +195,30 @@ void CNodeWord::ReadFrom(CObjStream& stream) {
 void CNodeWord::MakeUnique() {
     if (!m_body) {
         m_body = new (std::nothrow) CNodeWordBody();
-        if (!m_body) m_status = kNoMemory;
+        if (!m_body)
+            m_status = kNoMemory;
         return;
     }
-    if (m_body->refs <= 1) return;
+    if (m_body->refs <= 1)
+        return;
     CNodeWordBody* clone = new (std::nothrow) CNodeWordBody(*m_body);
-    if (!clone) m_status = kNoMemory;
+    if (!clone)
+        m_status = kNoMemory;
     --m_body->refs;
     m_body = clone;
 }
 
 CNodeWordBody* CNodeWord::Unshared() {
-    if (!m_body) return nullptr;
+    if (!m_body)
+        return nullptr;
     MakeUnique();
     return m_body;
 }
 
 void CNodeWord::AddPair(const CTransUnitHandle& unit) {
     MakeUnique();
-    if (!m_body) return;
+    if (!m_body)
+        return;
     m_body->units.Add(unit);
     m_body->excluded.Add(0);
     m_body->scores.Add(0);
@@ -219,16 +230,20 @@ void CNodeWord::SetLiteral(const CStringDyn& sourceText, uint8_t pofs, uint16_t 
                            int32_t targetLanguage) {
     Release();
     MakeUnique();
-    if (!m_body) return;
+    if (!m_body)
+        return;
     m_body->units.Add(CTransUnitHandle());
     m_body->excluded.Add(0);
     m_body->scores.Add(0);
-    m_body->Unit(0).SetLiteral(sourceText, pofs, flags, targetText, sourceLanguage, targetLanguage);
+    m_body->Unit(0).SetLiteral(sourceText, pofs, flags, targetText, sourceLanguage,
+                               targetLanguage);
 }
 
 int32_t CNodeWord::PairCount(const CNodeRef& ref) const {
-    if (!m_body) return 0;
-    if (m_body->Count() == 1 && m_body->Unit(0).IsCompound()) return m_body->Unit(0).PairCount(ref);
+    if (!m_body)
+        return 0;
+    if (m_body->Count() == 1 && m_body->Unit(0).IsCompound())
+        return m_body->Unit(0).PairCount(ref);
     return static_cast<int32_t>(m_body->Count());
 }
 
@@ -241,15 +256,18 @@ bool TestCandidates(const CNodeWordBody* b, const CNodeRef& ref, const TAttrQuer
     auto passes = [&](uint32_t i) {
         return all ? b->Unit(i).TestAll(ref, query) : b->Unit(i).TestAny(ref, query);
     };
-    if (b->HasPrimary()) return b->ReachesPrimary(ref) && passes(b->primary);
+    if (b->HasPrimary())
+        return b->ReachesPrimary(ref) && passes(b->primary);
     const uint32_t n = b->Count();
     const int16_t t = ref.trans;
     if (t == 0 || t == -3) {
         bool any = false;
         for (uint32_t i = 0; i < n; ++i) {
-            if (!b->Active(i) || (t == -3 && !b->OfCategory(i, ref.partOfSpeech))) continue;
+            if (!b->Active(i) || (t == -3 && !b->OfCategory(i, ref.partOfSpeech)))
+                continue;
             any = true;
-            if (passes(i) != all) return !all;
+            if (passes(i) != all)
+                return !all;
         }
         // Every active candidate passed: TestAll answers true for a word with
         // candidates (even all excluded), or for a category that has some.
@@ -261,10 +279,12 @@ bool TestCandidates(const CNodeWordBody* b, const CNodeRef& ref, const TAttrQuer
     }
     if (t == -2) {
         for (uint32_t i = n; i-- > 0;)
-            if (b->Active(i)) return passes(i);
+            if (b->Active(i))
+                return passes(i);
         return false;
     }
-    if (t >= 1 && static_cast<uint32_t>(t) <= n) return b->Active(t - 1) && passes(t - 1);
+    if (t >= 1 && static_cast<uint32_t>(t) <= n)
+        return b->Active(t - 1) && passes(t - 1);
     return false;
 }
 
@@ -290,14 +310,16 @@ void Narrow(CNodeWordBody* b, const CNodeRef& ref, const TAttrQuery& query) {
             b->Unit(i).ExcludeAttr(ref, query);
     };
     if (b->HasPrimary()) {
-        if (b->ReachesPrimary(ref)) narrowUnit(b->primary);
+        if (b->ReachesPrimary(ref))
+            narrowUnit(b->primary);
         return;
     }
     const uint32_t n = b->Count();
     const int16_t t = ref.trans;
     auto fails = [&](uint32_t i) { return b->Unit(i).TestAll(ref, query) != kKeepPassing; };
     if (t >= 1) {
-        if (static_cast<uint32_t>(t) <= n) narrowUnit(t - 1);
+        if (static_cast<uint32_t>(t) <= n)
+            narrowUnit(t - 1);
         return;
     }
     CByteArray marked;
@@ -311,7 +333,8 @@ void Narrow(CNodeWordBody* b, const CNodeRef& ref, const TAttrQuery& query) {
     };
     if (t == 0 || t == -3) {
         for (uint32_t i = 0; i < n; ++i)
-            if (b->Active(i) && (t == 0 || b->OfCategory(i, ref.partOfSpeech)) && fails(i)) mark(i);
+            if (b->Active(i) && (t == 0 || b->OfCategory(i, ref.partOfSpeech)) && fails(i))
+                mark(i);
     } else if (t == -1) {
         for (uint32_t i = 0; i < n; ++i)
             if (b->Active(i) && fails(i)) {
@@ -328,54 +351,68 @@ void Narrow(CNodeWordBody* b, const CNodeRef& ref, const TAttrQuery& query) {
     bool anyLeft = false;
     for (uint32_t i = 0; i < n; ++i)
         anyLeft = anyLeft || (b->Active(i) && marked.GetAt(i) == 0);
-    if (!any || !anyLeft) return; // narrowing never excludes every candidate
+    if (!any || !anyLeft)
+        return; // narrowing never excludes every candidate
     uint32_t active = 0, last = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        if (marked.GetAt(i)) b->excluded.GetAt(i) = 1;
+        if (marked.GetAt(i))
+            b->excluded.GetAt(i) = 1;
         if (b->Active(i)) {
             narrowUnit(i);
             ++active;
             last = i;
         }
     }
-    if (active == 1) b->primary = static_cast<uint16_t>(last);
+    if (active == 1)
+        b->primary = static_cast<uint16_t>(last);
 }
 
 } // namespace
 
 void CNodeWord::Disambiguate(const CNodeRef& ref, const TAttrQuery& query) {
-    if (!m_body || m_body->Count() == 0 || m_body->status != 0) return;
-    if (CNodeWordBody* b = Unshared()) Narrow<true>(b, ref, query);
+    if (!m_body || m_body->Count() == 0 || m_body->status != 0)
+        return;
+    if (CNodeWordBody* b = Unshared())
+        Narrow<true>(b, ref, query);
 }
 
 void CNodeWord::ExcludeAttr(const CNodeRef& ref, const TAttrQuery& query) {
-    if (!m_body || m_body->Count() == 0 || m_body->status != 0) return;
-    if (CNodeWordBody* b = Unshared()) Narrow<false>(b, ref, query);
+    if (!m_body || m_body->Count() == 0 || m_body->status != 0)
+        return;
+    if (CNodeWordBody* b = Unshared())
+        Narrow<false>(b, ref, query);
 }
 
 void CNodeWord::ExcludeMorph(const CNodeRef& ref, const TAttrQuery& query) {
-    if (!m_body || m_body->Count() == 0 || m_body->status != 0) return;
+    if (!m_body || m_body->Count() == 0 || m_body->status != 0)
+        return;
     CNodeWordBody* b = Unshared();
-    if (!b) return;
+    if (!b)
+        return;
     if (b->HasPrimary()) {
-        if (b->ReachesPrimary(ref)) b->Unit(b->primary).MorphQuery(ref, query);
+        if (b->ReachesPrimary(ref))
+            b->Unit(b->primary).MorphQuery(ref, query);
         return;
     }
     const uint32_t n = b->Count();
     const int16_t t = ref.trans;
     uint32_t restore = 0;
     auto ask = [&](uint32_t i) {
-        if (b->Unit(i).MorphQuery(ref, query)) b->excluded.GetAt(i) = 1;
+        if (b->Unit(i).MorphQuery(ref, query))
+            b->excluded.GetAt(i) = 1;
     };
     if (t == 0 || t == -3) {
         for (uint32_t i = 0; i < n; ++i) {
-            if (!b->Active(i) || (t == -3 && !b->OfCategory(i, ref.partOfSpeech))) continue;
-            if (t == -3) restore = i;
+            if (!b->Active(i) || (t == -3 && !b->OfCategory(i, ref.partOfSpeech)))
+                continue;
+            if (t == -3)
+                restore = i;
             ask(i);
         }
     } else if (t == -1) {
         const uint32_t i = b->FirstActive();
-        if (i < n) ask(i);
+        if (i < n)
+            ask(i);
     } else if (t == -2) {
         for (uint32_t i = n; i-- > 0;)
             if (b->Active(i)) {
@@ -394,23 +431,29 @@ void CNodeWord::ExcludeMorph(const CNodeRef& ref, const TAttrQuery& query) {
 }
 
 void CNodeWord::RaiseScore(const CNodeRef& ref, const TAttrQuery& query, int16_t score) {
-    if (!m_body || m_body->Count() == 0 || m_body->status != 0 || m_body->HasPrimary()) return;
+    if (!m_body || m_body->Count() == 0 || m_body->status != 0 || m_body->HasPrimary())
+        return;
     const int16_t t = ref.trans;
-    if (t != 0 && t != -3) return;
+    if (t != 0 && t != -3)
+        return;
     CNodeWordBody* b = Unshared();
-    if (!b) return;
+    if (!b)
+        return;
     const int32_t wanted = static_cast<uint16_t>(score);
     for (uint32_t i = 0; i < b->Count(); ++i) {
-        if (!b->Active(i) || (t == -3 && !b->OfCategory(i, ref.partOfSpeech))) continue;
+        if (!b->Active(i) || (t == -3 && !b->OfCategory(i, ref.partOfSpeech)))
+            continue;
         if (b->Unit(i).TestAll(ref, query) && b->scores.GetAt(i) < wanted)
             b->scores.GetAt(i) = score;
     }
 }
 
 void CNodeWord::SelectPrimary(const CNodeRef& ref, const CWordAnalyzerRef& analyzer) {
-    if (!m_body || m_body->Count() == 0) return;
+    if (!m_body || m_body->Count() == 0)
+        return;
     CNodeWordBody* b = Unshared();
-    if (!b) return;
+    if (!b)
+        return;
     int16_t score = 0;
     const uint32_t best = b->HasPrimary() ? b->primary : b->Best(score);
     if (b->selected) {
@@ -423,7 +466,8 @@ void CNodeWord::SelectPrimary(const CNodeRef& ref, const CWordAnalyzerRef& analy
     uint32_t counted = 0;
     const CNodeRef source;
     for (uint32_t j = 0; j < b->Count(); ++j) {
-        if (!b->Active(j)) continue;
+        if (!b->Active(j))
+            continue;
         CTransUnitHandle& unit = b->Unit(j);
         if (unit.GetPofS(source) == pofs &&
             (FeatureBits(unit.GetWord(ref).Features()) & key) == key) {
@@ -433,13 +477,15 @@ void CNodeWord::SelectPrimary(const CNodeRef& ref, const CWordAnalyzerRef& analy
             b->excluded.GetAt(j) = 1;
         }
     }
-    if (counted == 1) b->primary = static_cast<uint16_t>(best);
+    if (counted == 1)
+        b->primary = static_cast<uint16_t>(best);
     b->selected = 1;
 }
 
 CAttrValue CNodeWord::GetAttr(const CNodeRef& ref, uint16_t id) const {
     const CNodeWordBody* b = m_body;
-    if (!b || b->status != 0) return CAttrValue();
+    if (!b || b->status != 0)
+        return CAttrValue();
     if (b->HasPrimary())
         return b->ReachesPrimary(ref) ? b->Unit(b->primary).GetAttr(ref, id) : CAttrValue();
     const int16_t t = ref.trans;
@@ -454,11 +500,14 @@ CAttrValue CNodeWord::GetAttr(const CNodeRef& ref, uint16_t id) const {
 }
 
 void CNodeWord::SetAttr(const CNodeRef& ref, uint16_t id, const CAttrValue& value) {
-    if (!m_body || m_body->status != 0) return;
+    if (!m_body || m_body->status != 0)
+        return;
     CNodeWordBody* b = Unshared();
-    if (!b) return;
+    if (!b)
+        return;
     if (b->HasPrimary()) {
-        if (!b->ReachesPrimary(ref)) return;
+        if (!b->ReachesPrimary(ref))
+            return;
         b->Unit(b->primary).SetAttr(ref, id, value);
     }
     for (uint32_t i = 0; i < b->Count(); ++i)
@@ -466,12 +515,15 @@ void CNodeWord::SetAttr(const CNodeRef& ref, uint16_t id, const CAttrValue& valu
             b->Unit(i).SetAttr(ref, id, value);
 }
 
-CAttrValue CNodeWord::GetDictAttr(const CNodeRef& ref, uint8_t pofs, const CStringDyn& name) const {
+CAttrValue CNodeWord::GetDictAttr(const CNodeRef& ref, uint8_t pofs,
+                                  const CStringDyn& name) const {
     const CNodeWordBody* b = m_body;
-    if (!b || b->status != 0) return CAttrValue();
+    if (!b || b->status != 0)
+        return CAttrValue();
     const TAttrQuery query(kTestPofS, pofs, CAttrValue(int32_t(0)));
     if (b->HasPrimary()) {
-        if (!b->ReachesPrimary(ref)) return CAttrValue();
+        if (!b->ReachesPrimary(ref))
+            return CAttrValue();
         if (b->Unit(b->primary).TestAny(ref, query))
             return b->Unit(b->primary).GetDictAttr(ref, pofs, name);
     }
@@ -483,7 +535,8 @@ CAttrValue CNodeWord::GetDictAttr(const CNodeRef& ref, uint8_t pofs, const CStri
 
 CLiteralWordHandle CNodeWord::GetLexWord(const CNodeRef& ref) const {
     const CNodeWordBody* b = m_body;
-    if (!b || b->status != 0) return CLiteralWordHandle();
+    if (!b || b->status != 0)
+        return CLiteralWordHandle();
     if (b->HasPrimary())
         return b->ReachesPrimary(ref) ? b->Unit(b->primary).GetWord(ref) : CLiteralWordHandle();
     const int16_t t = ref.trans;
@@ -499,14 +552,16 @@ CLiteralWordHandle CNodeWord::GetLexWord(const CNodeRef& ref) const {
 
 CStringDyn CNodeWord::GetUnitText() const {
     const CNodeWordBody* b = m_body;
-    if (!b || b->status != 0) return CStringDyn();
+    if (!b || b->status != 0)
+        return CStringDyn();
     const uint32_t i = b->HasPrimary() ? b->primary : b->FirstActive();
     return i < b->Count() ? b->Unit(i).GetUnitText() : CStringDyn();
 }
 
 CStringDyn CNodeWord::FormText(const CNodeRef& ref) const {
     const CNodeWordBody* b = m_body;
-    if (!b) return CStringDyn();
+    if (!b)
+        return CStringDyn();
     const int16_t t = ref.trans;
     uint32_t i = b->Count();
     if (t == 0)
@@ -518,13 +573,16 @@ CStringDyn CNodeWord::FormText(const CNodeRef& ref) const {
 
 void CNodeWord::CollectLiterals(const CNodeRef& ref, CStringList& list) const {
     const CNodeWordBody* b = m_body;
-    if (!b) return;
+    if (!b)
+        return;
     if (b->HasPrimary()) {
-        if (b->ReachesPrimary(ref)) b->Unit(b->primary).CollectLiterals(ref, list);
+        if (b->ReachesPrimary(ref))
+            b->Unit(b->primary).CollectLiterals(ref, list);
         return;
     }
     for (uint32_t i = 0; i < b->Count(); ++i)
-        if (b->Active(i)) b->Unit(i).CollectLiterals(ref, list);
+        if (b->Active(i))
+            b->Unit(i).CollectLiterals(ref, list);
 }
 
 void CNodeWord::SwapSides() {
@@ -536,27 +594,33 @@ void CNodeWord::SwapSides() {
 void CNodeWord::ChangeTargetWord(const CNodeRef& ref, const CStringDyn& text,
                                  const CWordAnalyzerRef& analyzer) {
     CNodeWordBody* b = Unshared();
-    if (!b) return;
+    if (!b)
+        return;
     if (b->HasPrimary()) {
-        if (b->ReachesPrimary(ref)) b->Unit(b->primary).SetTargetRoot(ref, text, analyzer);
+        if (b->ReachesPrimary(ref))
+            b->Unit(b->primary).SetTargetRoot(ref, text, analyzer);
         return;
     }
     for (uint32_t i = 0; i < b->Count(); ++i)
-        if (b->Active(i)) b->Unit(i).SetTargetRoot(ref, text, analyzer);
+        if (b->Active(i))
+            b->Unit(i).SetTargetRoot(ref, text, analyzer);
 }
 
 void CNodeWord::SetMorphMasks(const CNodeRef& ref, const CMorphMask& morph,
                               const CMorphMask& second, const CMorphMask& third) {
     CNodeWordBody* b = Unshared();
-    if (!b) return;
+    if (!b)
+        return;
     if (b->HasPrimary()) {
-        if (b->ReachesPrimary(ref)) b->Unit(b->primary).SetMorphMasks(ref, morph, second, third);
+        if (b->ReachesPrimary(ref))
+            b->Unit(b->primary).SetMorphMasks(ref, morph, second, third);
         return;
     }
     const int16_t t = ref.trans;
     for (uint32_t i = 0; i < b->Count(); ++i) {
         const bool addressed = t == 0 || (t >= 1 && i == static_cast<uint32_t>(t - 1));
-        if (addressed && b->Active(i)) b->Unit(i).SetMorphMasks(ref, morph, second, third);
+        if (addressed && b->Active(i))
+            b->Unit(i).SetMorphMasks(ref, morph, second, third);
     }
 }
 
@@ -579,41 +643,35 @@ CStringDyn CNodeWord::DebugText() const {
     return "Word(" + text + ")";
 }
 
-bool CNodeWord::AgreesWith(const CNodeWord& other, uint8_t category, uint8_t otherCategory) const {
+bool CNodeWord::AgreesWith(const CNodeWord& other, uint8_t category,
+                           uint8_t otherCategory) const {
     const CNodeWordBody* a = m_body;
     const CNodeWordBody* b = other.m_body;
     if (!a || !b || a->Count() == 0 || b->Count() == 0 || a->status != 0 || b->status != 0)
         return false;
     for (uint32_t i = 0; i < a->Count(); ++i) {
-        if (!(i == a->primary || a->Active(i))) continue;
+        if (!(i == a->primary || a->Active(i)))
+            continue;
         for (uint32_t j = 0; j < b->Count(); ++j) {
-            if (!(j == b->primary || b->Active(j))) continue;
-            if (a->Unit(i).AgreesWith(b->Unit(j), category, otherCategory)) return true;
+            if (!(j == b->primary || b->Active(j)))
+                continue;
+            if (a->Unit(i).AgreesWith(b->Unit(j), category, otherCategory))
+                return true;
         }
     }
     return false;
 }
 
-uint32_t CNodeWord::CandidateCount() const {
-    return m_body ? m_body->Count() : 0;
-}
+uint32_t CNodeWord::CandidateCount() const { return m_body ? m_body->Count() : 0; }
 
 const CTransUnitHandle& CNodeWord::Candidate(uint32_t i) const {
     return m_body ? m_body->Unit(i) : CTransUnitArray::EmptyItem();
 }
 
-bool CNodeWord::IsExcluded(uint32_t i) const {
-    return m_body && !m_body->Active(i);
-}
+bool CNodeWord::IsExcluded(uint32_t i) const { return m_body && !m_body->Active(i); }
 
-int16_t CNodeWord::Score(uint32_t i) const {
-    return m_body ? m_body->scores.GetAt(i) : 0;
-}
+int16_t CNodeWord::Score(uint32_t i) const { return m_body ? m_body->scores.GetAt(i) : 0; }
 
-uint16_t CNodeWord::Primary() const {
-    return m_body ? m_body->primary : kNoPrimary;
-}
+uint16_t CNodeWord::Primary() const { return m_body ? m_body->primary : kNoPrimary; }
 
-void CNodeWordArray::RemoveAt(uint32_t i) {
-    CDynArray<CNodeWord>::RemoveAt(i);
-}
+void CNodeWordArray::RemoveAt(uint32_t i) { CDynArray<CNodeWord>::RemoveAt(i); }
