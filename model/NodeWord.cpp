@@ -136,27 +136,6 @@ void CNodeWord::WriteTo(CObjStream& stream) const {
     stream.WriteByte(0);
 }
 
-namespace {
-
-// Reads the count and status of an array, then its items one by one with
-// read; every item takes bytes, so an impossible count ends at the end of
-// the stream instead of asking for memory up front.
-template <typename Array, typename ReadItem>
-void ReadItems(CObjStream& stream, Array& array, ReadItem read) {
-    array.RemoveAll();
-    const uint32_t count = stream.ReadLong();
-    const uint16_t status = stream.ReadShort();
-    for (uint32_t i = 0; i < count && !stream.Failed(); ++i) {
-        auto item = read();
-        if (stream.Failed()) break;
-        array.Add(item);
-        if (array.GetCount() != i + 1) stream.Fail(CObjStream::kNoMemory);
-    }
-    if (!stream.Failed()) array.SetStatus(status);
-}
-
-} // namespace
-
 void CNodeWord::ReadFrom(CObjStream& stream) {
     const uint8_t hasBody = stream.ReadByte();
     const int16_t status = static_cast<int16_t>(stream.ReadShort());
@@ -175,13 +154,13 @@ void CNodeWord::ReadFrom(CObjStream& stream) {
     }
     CNodeWordBody& b = *m_body;
     b.status = static_cast<int16_t>(stream.ReadShort());
-    ReadItems(stream, b.units, [&stream] {
+    stream.ReadArray(b.units, [&stream] {
         CTransUnitHandle unit;
         stream.ReadUnit(unit);
         return unit;
     });
-    ReadItems(stream, b.excluded, [&stream] { return stream.ReadByte(); });
-    ReadItems(stream, b.scores, [&stream] { return static_cast<int16_t>(stream.ReadShort()); });
+    stream.ReadArray(b.excluded, [&stream] { return stream.ReadByte(); });
+    stream.ReadArray(b.scores, [&stream] { return static_cast<int16_t>(stream.ReadShort()); });
     b.primary = stream.ReadShort();
     b.selected = stream.ReadByte();
     const uint8_t zero = stream.ReadByte();

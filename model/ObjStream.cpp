@@ -292,20 +292,13 @@ void CObjStream::ReadUnit(CTransUnitHandle& handle) {
     }
     auto& compound = static_cast<CCompoundUnit&>(*unit);
     compound.m_kind = ReadByte();
-    const uint32_t count = ReadLong();
-    const uint16_t status = ReadShort();
-    if (m_status != 0 || !Enter()) return;
-    // Every part takes bytes, so a count larger than the stream ends the
-    // loop at its end rather than asking for that much memory up front.
-    for (uint32_t i = 0; i < count && m_status == 0; ++i) {
+    if (!Enter()) return;
+    ReadArray(compound.m_parts, [this] {
         CNodeWord part;
         ReadWord(part);
-        if (m_status != 0) break;
-        compound.m_parts.Add(part);
-        if (compound.m_parts.GetCount() != i + 1) Fail(kNoMemory);
-    }
+        return part;
+    });
     --m_depth;
-    compound.m_parts.SetStatus(status);
     compound.m_sourceHead = ReadShort();
     compound.m_targetHead = ReadShort();
 }
@@ -324,28 +317,17 @@ void CObjStream::WriteNamedAttrs(const CNamedAttrList& list) {
 }
 
 void CObjStream::ReadNamedAttrs(CNamedAttrList& list) {
-    list.RemoveAll();
-    const uint32_t count = ReadLong();
-    const uint16_t status = ReadShort();
-    for (uint32_t i = 0; i < count && m_status == 0; ++i) {
+    ReadArray(list, [this] {
         CStringDyn name;
         ReadString(name);
         CAttrValueArray values;
-        const uint32_t n = ReadLong();
-        const uint16_t valuesStatus = ReadShort();
-        for (uint32_t k = 0; k < n && m_status == 0; ++k) {
+        ReadArray(values, [this] {
             CAttrValue value;
             ReadAttrValue(value);
-            if (m_status != 0) break;
-            values.Add(value);
-            if (values.GetCount() != k + 1) Fail(kNoMemory);
-        }
-        if (m_status != 0) break;
-        values.SetStatus(valuesStatus);
-        list.Add(CNamedAttr(name, values));
-        if (list.GetCount() != i + 1) Fail(kNoMemory);
-    }
-    if (m_status == 0) list.SetStatus(status);
+            return value;
+        });
+        return CNamedAttr(name, values);
+    });
 }
 
 void CObjStream::WriteLiteral(const CLiteralWordHandle& word) {

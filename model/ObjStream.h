@@ -89,6 +89,22 @@ public:
     void WriteNode(const CNodeHandle& node);
     void ReadNode(CNodeHandle& node);
 
+    // Reads an array's count and status, then its items one by one, each
+    // by read(). Every item takes bytes, so an impossible count ends at the
+    // end of the stream instead of asking for that much memory up front.
+    template <typename Array, typename ReadItem> void ReadArray(Array& array, ReadItem read) {
+        array.RemoveAll();
+        const uint32_t count = ReadLong();
+        const uint16_t status = ReadShort();
+        for (uint32_t i = 0; i < count && m_status == 0; ++i) {
+            auto item = read();
+            if (m_status != 0) break;
+            array.Add(item);
+            if (array.GetCount() != i + 1) Fail(kNoMemory);
+        }
+        if (m_status == 0) array.SetStatus(status);
+    }
+
     // Words with their candidate units, the units, and their literal words.
     void WriteWord(const CNodeWord& word);
     void ReadWord(CNodeWord& word);
