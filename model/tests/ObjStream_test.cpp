@@ -196,21 +196,30 @@ CNodeHandle MakeSentence() {
     return root;
 }
 
-TEST(ObjStreamTest, TreeRoundTripKeepsSharing) {
-    CNodeHandle root = MakeSentence();
+// Writes the tree, reads it back whole and checks that writing what was read
+// gives the same bytes; the reader's entry count is answered too.
+CNodeHandle RoundTrip(const CNodeHandle& root, uint32_t* entries = nullptr) {
     int16_t status = -1;
     const Bytes bytes = Write(root, &status);
-    ASSERT_EQ(status, 0);
-
+    EXPECT_EQ(status, 0);
     CMemorySink sink(bytes);
     CObjStream stream(sink);
     CNodeHandle back;
     stream.ReadNode(back);
-    ASSERT_EQ(stream.Status(), 0);
+    EXPECT_EQ(stream.Status(), 0);
     EXPECT_EQ(sink.Position(), bytes.size());
-    EXPECT_EQ(stream.EntryCount(), 8u);
-    EXPECT_EQ(Str(back.DebugText()), Str(root.DebugText()));
     EXPECT_EQ(Write(back), bytes) << "written again, the same bytes";
+    if (entries != nullptr) *entries = stream.EntryCount();
+    return back;
+}
+
+TEST(ObjStreamTest, TreeRoundTripKeepsSharing) {
+    CNodeHandle root = MakeSentence();
+    uint32_t entries = 0;
+    CNodeHandle back = RoundTrip(root, &entries);
+    ASSERT_FALSE(back.IsEmpty());
+    EXPECT_EQ(entries, 8u);
+    EXPECT_EQ(Str(back.DebugText()), Str(root.DebugText()));
 
     CNodeHandle phrase = back.Child(2);
     CNodeHandle word = phrase.FirstChild();
@@ -311,17 +320,8 @@ std::string Answers(const CNodeWord& word) {
 
 TEST(ObjStreamTest, WordsWithCandidatesRoundTrip) {
     CNodeHandle root = MakeSentenceWithCandidates();
-    int16_t status = -1;
-    const Bytes bytes = Write(root, &status);
-    ASSERT_EQ(status, 0);
-
-    CMemorySink sink(bytes);
-    CObjStream stream(sink);
-    CNodeHandle back;
-    stream.ReadNode(back);
-    ASSERT_EQ(stream.Status(), 0);
-    EXPECT_EQ(sink.Position(), bytes.size());
-    EXPECT_EQ(Write(back), bytes);
+    CNodeHandle back = RoundTrip(root);
+    ASSERT_FALSE(back.IsEmpty());
 
     struct Case {
         uint32_t candidates;
@@ -453,6 +453,27 @@ TEST(ObjStreamTest, DamagedStreamsAreRefused) {
         PutNodeStart(deep, id, 0, 1); // each node's parent is the next one
     int16_t status = 0;
     EXPECT_TRUE(Read(deep, &status).IsEmpty());
+    EXPECT_EQ(status, CObjStream::kDamaged);
+
+    // Words nested in compound units deeper than the stream allows.
+    Bytes nested;
+    PutNodeStart(nested, 1, 1, 0);
+    for (int i = 0; i < 4; ++i)
+        PutRef(nested, 0);
+    for (int level = 0; level < CObjStream::kMaxDepth; ++level) {
+        nested.push_back(1); // a word with a body
+        Put16(nested, 0);
+        Put16(nested, 0);
+        Put32(nested, 1); // one candidate
+        Put16(nested, 0);
+        nested.push_back(2); // compound
+        Put16(nested, 0);
+        nested.push_back(1);
+        Put32(nested, 1); // one part
+        Put16(nested, 0);
+    }
+    status = 0;
+    EXPECT_TRUE(Read(nested, &status).IsEmpty());
     EXPECT_EQ(status, CObjStream::kDamaged);
 }
 
