@@ -3,6 +3,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-normal}"
+# Paths below the checkout are hashed relative to it, so a compiler cache
+# filled from one checkout serves another.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 case "$kind" in
   normal)   dir="$root/build";      flags=() ;;
   sanitize) dir="$root/build-asan"; flags=(-DQZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
