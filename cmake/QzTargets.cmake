@@ -43,3 +43,37 @@ function(qz_tests lib)
       DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()
+
+# qz_benches(<library> [LIBS <extra>...])
+# One benchmark program per bench/*.cpp file of the calling folder. They are
+# built by the normal build and never run by the tests.
+function(qz_benches lib)
+  cmake_parse_arguments(Q "" "" "LIBS" ${ARGN})
+  file(GLOB benches CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp")
+  foreach(b IN LISTS benches)
+    get_filename_component(base "${b}" NAME_WE)
+    add_executable(${lib}_bench_${base} "${b}")
+    target_link_libraries(${lib}_bench_${base} PRIVATE ${lib} ${Q_LIBS})
+    target_compile_definitions(${lib}_bench_${base} PRIVATE
+      QZ_PROGRAM_DIR="${QZ_PROGRAM_DIR}" QZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  endforeach()
+endfunction()
+
+# qz_fuzzers(<library> [LIBS <extra>...])
+# One libFuzzer target per fuzz/*.cpp file of the calling folder, built only
+# when the build is configured with clang and -DQZ_FUZZ=ON (the whole build
+# then carries the fuzzer's coverage instrumentation, see the top level).
+function(qz_fuzzers lib)
+  if(NOT QZ_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(Q "" "" "LIBS" ${ARGN})
+  file(GLOB fuzzers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp")
+  foreach(f IN LISTS fuzzers)
+    get_filename_component(base "${f}" NAME_WE)
+    add_executable(${lib}_fuzz_${base} "${f}")
+    target_link_libraries(${lib}_fuzz_${base} PRIVATE ${lib} ${Q_LIBS})
+    target_compile_options(${lib}_fuzz_${base} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${lib}_fuzz_${base} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+endfunction()
