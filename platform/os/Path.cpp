@@ -79,11 +79,16 @@ std::string ResolvePath(const std::string& name) {
     return out;
 }
 
-std::string ProgramDir() {
+std::string ProgramPath() {
     std::vector<char> buf(4096);
     ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
     if (n <= 0) return {};
-    std::string exe(buf.data(), static_cast<size_t>(n));
+    return std::string(buf.data(), static_cast<size_t>(n));
+}
+
+std::string ProgramDir() {
+    std::string exe = ProgramPath();
+    if (exe.empty()) return {};
     auto slash = exe.rfind('/');
     if (slash == std::string::npos) return {};
     return slash == 0 ? std::string("/") : exe.substr(0, slash);

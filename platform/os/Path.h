@@ -16,6 +16,10 @@ std::string NativeSeparators(const std::string& name);
 // no case (a file about to be created, say) are kept as given.
 std::string ResolvePath(const std::string& name);
 
+// The full path of the running program file; empty when the system does not
+// tell.
+std::string ProgramPath();
+
 // The folder of the running program file, without a trailing separator;
 // empty when the system does not tell.
 std::string ProgramDir();

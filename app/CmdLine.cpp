@@ -1,0 +1,56 @@
+#include "app/CmdLine.h"
+
+#include "core/FileSystem.h"
+
+namespace {
+
+constexpr TCmdModeWord kModeWords[] = {
+    {"DEVELOP", CCmdLine::kEntryDevelop},       {"ADVANCED", CCmdLine::kEntryAdvanced},
+    {"LOG", CCmdLine::kEntryLog},               {"BACKGROUND", CCmdLine::kEntryBackground},
+    {"LOCALIZED", CCmdLine::kEntryLocalized},   {"NOGLOBE", CCmdLine::kEntryNoGlobe},
+    {"INHOUSE", CCmdLine::kEntryInHouse},
+};
+
+constexpr TCmdSwitch kSwitches[] = {
+    {'A', CCmdLine::kEntryAppDir, ECmdOperand::kPath, 0},
+    {'D', CCmdLine::kEntryDataDir, ECmdOperand::kPath, 0},
+    {'P', CCmdLine::kEntryProgramDir, ECmdOperand::kPath, 0},
+    {'I', CCmdLine::kEntryFile, ECmdOperand::kPathAndPair, CCmdLine::kEntryFilePair},
+    {'Q', 0, ECmdOperand::kNone, 0},
+};
+
+// The user-interface strings 15582, 15583 and 15584.
+constexpr const char* kMissingParameter = "Missing parameter after: ";
+constexpr const char* kMissingPair =
+    "Missing language-specifier for /I switch. Defaulting to English->Spanish.";
+constexpr const char* kUnrecognized = "Unrecognized command-line parameter: ";
+
+constexpr TCmdLineGrammar kGrammar = {
+    kModeWords,     kSwitches,     CCmdLine::kEntryDocument, false, kMissingParameter,
+    kMissingPair,   kUnrecognized, kUnrecognized,            " !\n",
+};
+
+} // namespace
+
+bool CCmdLine::ParseArg(int argc, const char* const* argv, int& index) {
+    return ParseArgBy(kGrammar, argc, argv, index);
+}
+
+bool CCmdLine::Parse(int argc, const char* const* argv, const CStringDyn& programPath) {
+    if (GetBaseDir().IsEmpty()) {
+        const CStringDyn path =
+            !programPath.IsEmpty() || argc < 1 || !argv ? programPath : CStringDyn(argv[0]);
+        const CStringDyn dir = ProgramDirOf(path);
+        SetEntry(kEntryProgramDir, dir);
+        if (!InitFileSystem(dir))
+            m_flag = 1;
+    }
+    for (int index = 1; index < argc;)
+        if (!ParseArg(argc, argv, index))
+            return false;
+    if (HasEntry(kEntryAppDir))
+        SetAppDir(Entry(kEntryAppDir));
+    if (HasEntry(kEntryDataDir))
+        SetDataDir(Entry(kEntryDataDir));
+    return true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/DynArray.h"
+#include "core/OptionFile.h"
+#include "core/SentencePairList.h"
+#include "core/StringDyn.h"
+#include "engine/PairResources.h"
+#include "model/NodeHandle.h"
+#include "model/TranslationRecord.h"
+
+// The fields of a session that a clone copies. A fresh session has the
+// values given here; the engine then gives it its default pair.
+struct TSessionFields {
+    // The session's language pair.
+    CPairResources resources;
+    // The last error code, read and cleared by TakeError.
+    int32_t error = 0;
+    // Windows language id in which option names and values are read and set.
+    int32_t optionLanguage = 9;
+    // False once the session is closed; its id may then be handed out again.
+    bool inUse = true;
+    // Kept with the session and copied by a clone.
+    CStringDyn text;
+    int32_t number = 0;
+    // Input, output and record of a detailed translation, and its tree.
+    CSentencePairList sentences;
+    CSentencePairList results;
+    CTranslationRecord record;
+    CNodeHandle tree;
+    // Rows {dictionary position, enabled flag}: the priority order applied to
+    // the source dictionary set before each translation.
+    CIntPairArray dictionaryOrder;
+    // The chosen value of every translation option.
+    COptionSettings options;
+};
+
+// Where a document conversion of the session stands.
+struct TConversionState {
+    // 0 idle, 1 started, 2 translating, 3 finishing.
+    int32_t state = 0;
+    uint16_t error = 0;
+    CStringDyn sourcePath;
+    CStringDyn destinationPath;
+};
+
+// One session of the engine. Sessions live at fixed places for the engine's
+// life, so that a conversion in progress stays with its session however many
+// sessions are opened after it.
+class CEngineSession : public TSessionFields {
+public:
+    // The conversion is the session's own: a clone starts without one.
+    TConversionState conversion;
+
+    // Takes every field of the other session but its conversion.
+    void CopyFieldsFrom(const CEngineSession& other) {
+        static_cast<TSessionFields&>(*this) = static_cast<const TSessionFields&>(other);
+    }
+    // Makes every field but the conversion that of a fresh session.
+    void ResetFields() { static_cast<TSessionFields&>(*this) = TSessionFields(); }
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/DynArray.h"
+
+// What the engine asks of the directory that loaded its language pairs once
+// they are published in its pair list.
+class CLexiconDirectoryBase {
+public:
+    virtual ~CLexiconDirectoryBase() = default;
+    // The default priority order of the dictionaries of a direction (Windows
+    // language ids): rows {dictionary position, enabled flag}; empty when the
+    // directory holds no such direction.
+    virtual CIntPairArray DefaultDictionaryOrder(int32_t source, int32_t target) const = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// What one translation direction brings to the sessions that select it. The
+// directory that loads the language pairs owns every object named here and
+// outlives the engine's pair list and sessions; the records only point.
+
+#include <cstdint>
+
+#include "core/DynArray.h"
+#include "core/OptionFile.h"
+
+class CWordAnalyzerRef;
+class CWordSet;
+class CDictionaryBase;
+class CTranslationOptions;
+
+struct CPairResources {
+    // The word analysers of the source and of the target language.
+    CWordAnalyzerRef* sourceAnalyzer = nullptr;
+    CWordAnalyzerRef* targetAnalyzer = nullptr;
+    // The word sets of the source and of the target dictionary set.
+    CWordSet* sourceWords = nullptr;
+    CWordSet* targetWords = nullptr;
+    // Runs the sentences of the direction and owns its rules store.
+    CTranslationOptions* options = nullptr;
+    // The translation options of the direction and their values.
+    COptionFileHandle optionFile;
+    // The dictionary set the source analyser looks words up in; a session's
+    // dictionary order is applied to it.
+    CDictionaryBase* sourceDictionaries = nullptr;
+};
+
+// One direction of the engine's pair list (Windows language ids).
+struct TPairEntry {
+    int32_t source = 0;
+    int32_t target = 0;
+    CPairResources resources;
+};
+QZ_DYN_ARRAY_CLASS(CPairEntryArray, TPairEntry);

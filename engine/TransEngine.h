@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/EngineApi.h"
+#include "engine/EngineSession.h"
+#include "engine/EngineSettings.h"
+#include "engine/LexiconDirectoryBase.h"
+#include "engine/PairResources.h"
+
+// The translation engine: one object per process that answers the numbered
+// operations over its sessions and the language pairs it has loaded.
+class CTransEngine : public CEngineApi3 {
+public:
+    // Error codes the engine leaves in a session.
+    static constexpr int32_t kErrorUnknownLanguage = 10;
+    static constexpr int32_t kErrorBadPair = 12;
+
+    CTransEngine() = default;
+    CTransEngine(const CTransEngine&) = delete;
+    CTransEngine& operator=(const CTransEngine&) = delete;
+    ~CTransEngine() override;
+
+    void Reserved0() override;
+    int32_t OpenSession() override;
+    int32_t CloneSession(int32_t session) override;
+    void CloseSession(int32_t session) override;
+    CStr16 EngineName(int32_t uiLanguage) override;
+    CStr16 CopyrightText(int32_t uiLanguage) override;
+    CStr16 Version() override;
+    int32_t InterfaceVersion() override;
+    int32_t PairCount() override;
+    int32_t PairSource(int32_t pair) override;
+    int32_t PairTarget(int32_t pair) override;
+    int32_t FindPair(int32_t source, int32_t target) override;
+    CStr16 LanguageName(int32_t language, int32_t uiLanguage) override;
+    void SetOptionLanguage(int32_t session, int32_t language) override;
+    int32_t OptionLanguage(int32_t session) override;
+    void SelectPair(int32_t session, int32_t pair) override;
+    int32_t SourceLanguage(int32_t session) override;
+    int32_t TargetLanguage(int32_t session) override;
+    int32_t OptionCount(int32_t session) override;
+    CStr16 OptionName(int32_t session, int32_t option) override;
+    int32_t OptionValueCount(int32_t session, int32_t option) override;
+    CStr16 OptionValueName(int32_t session, int32_t option, int32_t value) override;
+    CStr16 OptionValueText(int32_t session, int32_t option) override;
+    int32_t OptionValueIndex(int32_t session, int32_t option) override;
+    void SetOptionByName(int32_t session, int32_t option, const CStr16& value) override;
+    void SetOptionValue(int32_t session, int32_t option, int32_t value) override;
+    int32_t TakeError(int32_t session) override;
+    int32_t Reserved34() override;
+    void SetProgressCallback(TProgressCallback callback, int32_t value) override;
+    int32_t OptionFlag(int32_t session, int32_t option) override;
+
+    // Creates the engine's start-up settings for the running program and
+    // reads them (the folders are set up from them); true when the file
+    // system could be set up.
+    bool ReadSettings();
+    // The start-up settings; null before ReadSettings.
+    const CEngineSettings* Settings() const { return m_settings.get(); }
+
+protected:
+    // Reads the settings for the program at that path.
+    bool ReadSettingsFor(const CStringDyn& programPath);
+    // The session of an id; null for an id that was never handed out.
+    CEngineSession* Session(int32_t session);
+    // Gives a session its pair, options and order of a fresh one.
+    void MakeFresh(CEngineSession& session) const;
+    // The option-file language of the session's option language.
+    static int32_t OptionFileLanguage(const CEngineSession& session);
+
+    // Declared in the order of their lives: the directory keeps using the
+    // settings, and the pair list and the sessions point into the directory.
+    std::unique_ptr<CEngineSettings> m_settings;
+    std::unique_ptr<CLexiconDirectoryBase> m_directory;
+    CPairEntryArray m_pairs;
+    // The pair every new session starts with: the first of the pair list.
+    CPairResources m_defaultResources;
+    std::vector<std::unique_ptr<CEngineSession>> m_sessions;
+    TProgressCallback m_progress = nullptr;
+    int32_t m_progressValue = 0;
+};
