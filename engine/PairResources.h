@@ -1,7 +1,7 @@
 #pragma once
 // What one translation direction brings to the sessions that select it. The
-// directory that loads the language pairs owns every object named here and
-// outlives the engine's pair list and sessions; the records only point.
+// directory that loads the language pairs owns the objects these records
+// point to and outlives the engine's pair list and sessions.
 
 #include <cstdint>
 

@@ -1,7 +1,8 @@
 #include "app/CmdLine.h"
 
 #include "core/FileSystem.h"
-#include "core/OutputMessage.h"
+#include "core/tests/CmdLineTestSupport.h"
+#include "platform/os/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,37 +15,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string S(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
-
-std::vector<std::string>& Messages() {
-    static std::vector<std::string> messages;
-    return messages;
-}
-
-void KeepMessage(const char* text) { Messages().push_back(text); }
-
-std::string Folder(int kind) {
-    CStringDyn name("x");
-    MakeFilePath(kind, name);
-    std::string path = S(name);
-    return path.substr(0, path.size() - 1);
-}
+using qztest::FolderOf;
+std::string T(const CStringDyn& s) { return qztest::Text(s); }
 
 class CmdLineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/qz_cmdline_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = std::string(tmpl) + "/";
-        InitFileSystem(CStringDyn(m_dir.c_str()));
-        Messages().clear();
-        m_savedHook = MessageOutputHook;
-        MessageOutputHook = &KeepMessage;
-    }
-    void TearDown() override {
-        MessageOutputHook = m_savedHook;
-        fs::remove_all(m_dir);
-    }
+    void SetUp() override { InitFileSystem(CStringDyn(m_dir.c_str())); }
     // Parses the words after a program path.
     bool Parse(CCmdLine& line, const std::vector<std::string>& words) {
         std::vector<const char*> argv{"qz"};
@@ -53,8 +29,9 @@ protected:
         return line.Parse(int(argv.size()), argv.data(), CStringDyn((m_dir + "qz").c_str()));
     }
 
-    std::string m_dir;
-    TMessageOutputHook m_savedHook = nullptr;
+    qztest::ScratchDir m_scratch;
+    const std::string m_dir = m_scratch.Path() + "/";
+    qztest::MessageCapture m_said;
 };
 
 const char* const kModeWordList =
@@ -100,12 +77,12 @@ TEST_F(CmdLineTest, WordsAndSwitchesFillTheirEntries) {
     };
     for (const TLineCase& c : cases) {
         SCOPED_TRACE(c.words.front());
-        Messages().clear();
+        m_said.Clear();
         CCmdLine line;
         EXPECT_EQ(Parse(line, c.words), c.parsed);
         for (const auto& [key, value] : c.entries)
-            EXPECT_EQ(S(line.Entry(key)), value) << "entry " << key;
-        EXPECT_EQ(Messages(), c.messages);
+            EXPECT_EQ(T(line.Entry(key)), value) << "entry " << key;
+        EXPECT_EQ(m_said.Messages(), c.messages);
         EXPECT_EQ(line.Flag(), 0);
     }
 }
@@ -116,21 +93,21 @@ TEST_F(CmdLineTest, FoldersAreAppliedAfterEveryWordUnlessTheParseStopped) {
     {
         CCmdLine line;
         EXPECT_TRUE(Parse(line, {"doc.mtp", "-A", app, "-D", data, "LOCALIZED"}));
-        EXPECT_EQ(Folder(kDirApp), app + "/");
-        EXPECT_EQ(Folder(kDirData), data + "/");
+        EXPECT_EQ(FolderOf(kDirApp), app + "/");
+        EXPECT_EQ(FolderOf(kDirData), data + "/");
     }
     InitFileSystem(CStringDyn(m_dir.c_str()));
     {
         // LOCALIZED alone never makes "T" the data folder.
         CCmdLine line;
         EXPECT_TRUE(Parse(line, {"LOCALIZED"}));
-        EXPECT_EQ(Folder(kDirData), "");
+        EXPECT_EQ(FolderOf(kDirData), "");
     }
     {
         CCmdLine line;
         EXPECT_FALSE(Parse(line, {"-A", m_dir + "other", "one.mtp", "two.mtp"}));
-        EXPECT_EQ(S(line.Entry(CCmdLine::kEntryAppDir)), m_dir + "other");
-        EXPECT_EQ(Folder(kDirApp), m_dir);
+        EXPECT_EQ(T(line.Entry(CCmdLine::kEntryAppDir)), m_dir + "other");
+        EXPECT_EQ(FolderOf(kDirApp), m_dir);
     }
 }
 
@@ -145,8 +122,8 @@ TEST_F(CmdLineTest, FileSystemIsSetUpFromTheProgramFolderOnlyWhenNothingHasYet) 
     CCmdLine line;
     const char* argv[] = {"qz", "-log"};
     EXPECT_TRUE(line.Parse(2, argv, CStringDyn((program + "qz").c_str())));
-    EXPECT_EQ(S(line.Entry(CCmdLine::kEntryProgramDir)), program);
-    EXPECT_EQ(S(GetBaseDir()), program);
+    EXPECT_EQ(T(line.Entry(CCmdLine::kEntryProgramDir)), program);
+    EXPECT_EQ(T(GetBaseDir()), program);
     EXPECT_EQ(line.TakeFlag(), 0);
 
     // Without a program path the first word stands for it.
@@ -154,7 +131,7 @@ TEST_F(CmdLineTest, FileSystemIsSetUpFromTheProgramFolderOnlyWhenNothingHasYet) 
     CCmdLine fromWord;
     const char* argv2[] = {"/opt/qz/bin/qz"};
     EXPECT_TRUE(fromWord.Parse(1, argv2, CStringDyn()));
-    EXPECT_EQ(S(GetBaseDir()), "/opt/qz/bin/");
+    EXPECT_EQ(T(GetBaseDir()), "/opt/qz/bin/");
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "engine/EngineSettings.h"
 
 #include "core/FileSystem.h"
-#include "core/OutputMessage.h"
+#include "core/tests/CmdLineTestSupport.h"
 #include "engine/TransEngine.h"
+#include "platform/os/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,14 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string S(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
+using qztest::FolderOf;
 
-std::vector<std::string>& Messages() {
-    static std::vector<std::string> messages;
-    return messages;
-}
-
-void KeepMessage(const char* text) { Messages().push_back(text); }
+std::string S(const CStringDyn& s) { return qztest::Text(s); }
 
 std::string Cwd() { return fs::current_path().string() + "/"; }
 
@@ -34,31 +29,13 @@ const char* const kValidSwitches =
 
 class EngineSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/qz_settings_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = std::string(tmpl) + "/";
-        Messages().clear();
-        m_savedHook = MessageOutputHook;
-        MessageOutputHook = &KeepMessage;
-    }
-    void TearDown() override {
-        MessageOutputHook = m_savedHook;
-        fs::remove_all(m_dir);
-    }
     void WriteConfig(const std::string& folder, const std::string& line) {
         std::ofstream(folder + "engine.cfg", std::ios::binary) << line << "\r\nSECOND LINE\r\n";
     }
-    // The folder a directory kind puts a bare name into.
-    static std::string Folder(int kind) {
-        CStringDyn name("x");
-        MakeFilePath(kind, name);
-        std::string path = S(name);
-        return path.substr(0, path.size() - 1);
-    }
 
-    std::string m_dir;
-    TMessageOutputHook m_savedHook = nullptr;
+    qztest::ScratchDir m_scratch;
+    const std::string m_dir = m_scratch.Path() + "/";
+    qztest::MessageCapture m_said;
 };
 
 TEST_F(EngineSettingsTest, WithoutConfigOnlyTheBuiltInWordAndTheProgramFolderAreSet) {
@@ -74,11 +51,11 @@ TEST_F(EngineSettingsTest, WithoutConfigOnlyTheBuiltInWordAndTheProgramFolderAre
             EXPECT_FALSE(settings.HasEntry(key));
     }
     EXPECT_EQ(settings.Flag(), 0);
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(m_said.Messages().empty());
     EXPECT_EQ(S(GetBaseDir()), m_dir);
-    EXPECT_EQ(Folder(kDirApp), m_dir);
-    EXPECT_EQ(Folder(kDirLocal), m_dir);
-    EXPECT_EQ(Folder(kDirData), "");
+    EXPECT_EQ(FolderOf(kDirApp), m_dir);
+    EXPECT_EQ(FolderOf(kDirLocal), m_dir);
+    EXPECT_EQ(FolderOf(kDirData), "");
 }
 
 // One first line of engine.cfg: what it leaves in the entries, what it says
@@ -121,7 +98,7 @@ TEST_F(EngineSettingsTest, ConfigLinesFillTheirEntries) {
     };
     for (const TConfigCase& c : cases) {
         SCOPED_TRACE(c.line);
-        Messages().clear();
+        m_said.Clear();
         const std::string folder = m_dir + std::to_string(&c - cases) + "/";
         fs::create_directories(folder);
         WriteConfig(folder, Expand(c.line, m_dir));
@@ -133,7 +110,7 @@ TEST_F(EngineSettingsTest, ConfigLinesFillTheirEntries) {
         if (!c.entries.count(CEngineSettings::kKeyProgramDir)) {
             EXPECT_EQ(S(settings.Entry(CEngineSettings::kKeyProgramDir)), folder);
         }
-        EXPECT_EQ(Messages(), c.messages);
+        EXPECT_EQ(m_said.Messages(), c.messages);
     }
 }
 
@@ -145,9 +122,9 @@ TEST_F(EngineSettingsTest, ParsedFoldersAreSetUpAndAStoppedParseLeavesThemAlone)
     CEngineSettings settings;
     ASSERT_TRUE(settings.Parse(CStringDyn((program + "qz").c_str())));
     EXPECT_EQ(S(GetBaseDir()), m_dir + "base/");
-    EXPECT_EQ(Folder(kDirApp), m_dir + "app/");
-    EXPECT_EQ(Folder(kDirData), m_dir + "data/");
-    EXPECT_EQ(Folder(kDirLocal), m_dir + "local/");
+    EXPECT_EQ(FolderOf(kDirApp), m_dir + "app/");
+    EXPECT_EQ(FolderOf(kDirData), m_dir + "data/");
+    EXPECT_EQ(FolderOf(kDirLocal), m_dir + "local/");
 
     // A parse that stops sets nothing up: the folders stay as they were.
     const std::string stopped = m_dir + "stopped/";
@@ -157,7 +134,7 @@ TEST_F(EngineSettingsTest, ParsedFoldersAreSetUpAndAStoppedParseLeavesThemAlone)
     EXPECT_FALSE(second.Parse(CStringDyn((stopped + "qz").c_str())));
     EXPECT_EQ(S(second.Entry(CEngineSettings::kKeyDataDir)), m_dir + "elsewhere");
     EXPECT_EQ(S(GetBaseDir()), m_dir + "base/");
-    EXPECT_EQ(Folder(kDirData), m_dir + "data/");
+    EXPECT_EQ(FolderOf(kDirData), m_dir + "data/");
 }
 
 TEST_F(EngineSettingsTest, LongPathsAndLongLinesAreTakenWhole) {
@@ -180,7 +157,7 @@ TEST_F(EngineSettingsTest, LongPathsAndLongLinesAreTakenWhole) {
     EXPECT_EQ(S(settings.Entry(CEngineSettings::kKeyDataDir)), data);
     EXPECT_EQ(S(settings.Entry(CEngineSettings::kKeyEmbedding)), "T");
     EXPECT_EQ(S(GetBaseDir()), program);
-    EXPECT_EQ(Folder(kDirData), data + "/");
+    EXPECT_EQ(FolderOf(kDirData), data + "/");
 }
 
 TEST_F(EngineSettingsTest, ConfigWrittenInUtf8ReachesTheEntriesInTheProgramsCodeTable) {

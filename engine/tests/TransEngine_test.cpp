@@ -4,12 +4,12 @@
 #include "lang/LanguageTable.h"
 #include "model/NodeWord.h"
 #include "model/WordAnalyzerRef.h"
+#include "platform/os/tests/ScratchDir.h"
 #include "storage/DictionaryBase.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -101,16 +101,12 @@ public:
 class TransEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qz_engine_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        InitFileSystem(CStringDyn((m_dir + "/").c_str()));
-        fs::copy_file(fs::path(QZ_TEST_DATA_DIR) / "Options.bop", fs::path(m_dir) / "ES.bop");
+        InitFileSystem(CStringDyn((m_dir.Path() + "/").c_str()));
+        fs::copy_file(fs::path(QZ_TEST_DATA_DIR) / "Options.bop", m_dir / "ES.bop");
         m_options.Open(CStringDyn("ES.bop"));
         ASSERT_EQ(m_options.Status(), 0);
         ASSERT_EQ(m_options.OptionCount(), 2);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     // English/Spanish and English/French in both directions, as loading
     // publishes them, and the directory.
@@ -122,7 +118,7 @@ protected:
         m_engine.InstallDirectory();
     }
 
-    std::string m_dir;
+    qztest::ScratchDir m_dir;
     COptionFileHandle m_options;
     TDirection m_enEs{LangEnglish, LangSpanish};
     TDirection m_esEn{LangSpanish, LangEnglish};
