@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using qztest::ScratchDir;
@@ -51,6 +53,10 @@ TEST(ProgramDirTest, IsTheFolderOfTheRunningProgram) {
     ASSERT_FALSE(d.empty());
     EXPECT_EQ(d[0], '/');
     EXPECT_NE(d.back(), '/');
+    // The program file itself lies in that folder.
+    const std::string path = os::ProgramPath();
+    EXPECT_EQ(path.substr(0, d.size() + 1), d + "/");
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
 }
 
 } // namespace
