@@ -3,6 +3,8 @@
 #include "core/OutputMessage.h"
 #include "core/SoftCheck.h"
 
+#include <cstring>
+
 namespace {
 
 uint8_t KeyIndex(uint32_t key) { return static_cast<uint8_t>(key & 0xFF); }
@@ -18,6 +20,14 @@ bool IsAbsolutePathWord(const char* word) {
         if (IsSeparatorChar(*p))
             return true;
     return false;
+}
+
+// No file name here is longer than this; a longer word cannot name
+// anything and would not fit the program's strings once made a full path.
+constexpr size_t kMaxWordLength = 4096;
+
+bool TooLong(const char* word) {
+    return word && strnlen(word, kMaxWordLength + 1) > kMaxWordLength;
 }
 
 void Say(const CStringDyn& text) { OutputMessage(text.c_str()); }
@@ -83,6 +93,8 @@ bool CCmdLineBase::ParseArgBy(const TCmdLineGrammar& grammar, int argc, const ch
     const bool first = index == 1;
     const char* raw = argv[index] ? argv[index] : "";
     ++index;
+    if (TooLong(raw))
+        return false;
     auto operand = [&]() { return CStringDyn(argv[index++]); };
 
     CStringDyn word(raw);
@@ -105,6 +117,10 @@ bool CCmdLineBase::ParseArgBy(const TCmdLineGrammar& grammar, int argc, const ch
         }
         if (sw->operand == ECmdOperand::kNone)
             return true;
+        const int operands = sw->operand == ECmdOperand::kPathAndPair ? 2 : 1;
+        for (int k = index; k < index + operands && k < argc; ++k)
+            if (TooLong(argv[k]))
+                return false;
         SetEntry(sw->key, operand().FullPath());
         if (sw->operand == ECmdOperand::kPathAndPair) {
             if (index < argc) {

@@ -87,7 +87,9 @@ protected:
     // optional "-" or "/") is a switch, then the mode words are tried, then
     // the first plain word is kept; a later plain word answers false. Every
     // comparison is on the upper-cased word. A word that begins with "/" and
-    // holds a further separator is an absolute path here, never a switch.
+    // holds a further separator is an absolute path here, never a switch. A
+    // word longer than any file name, or a switch with such an operand,
+    // stops the parse and is not stored.
     bool ParseArgBy(const TCmdLineGrammar& grammar, int argc, const char* const* argv, int& index);
 
     uint16_t m_flag = 0;

@@ -72,6 +72,10 @@ TEST_F(CmdLineTest, WordsAndSwitchesFillTheirEntries) {
         {{"-P", "/opt/qz", "BACKGROUND", "LOCALIZED", "-D", "/srv/data"},
          {{3, "/opt/qz"}, {4, "/srv/data"}, {11, "T"}, {12, "T"}}, {}},
         {{"LOCALIZED"}, {{4, ""}, {12, "T"}}, {}},
+        // A word longer than any file name stops the parse, stored nowhere.
+        {{std::string(70000, 'a')}, {{8, ""}}, {}, false},
+        {{"-D", std::string(5000, 'd'), "-log"}, {{4, ""}, {2, ""}}, {}, false},
+        {{"-log", "-I", "f", std::string(5000, 'p')}, {{2, "T"}, {6, ""}, {7, ""}}, {}, false},
         // A second document stops the parse.
         {{"one.mtp", "two.mtp"}, {{8, cwd + "ONE.MTP"}}, {}, false},
     };
