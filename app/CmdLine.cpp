@@ -5,9 +5,12 @@
 namespace {
 
 constexpr TCmdModeWord kModeWords[] = {
-    {"DEVELOP", CCmdLine::kEntryDevelop},       {"ADVANCED", CCmdLine::kEntryAdvanced},
-    {"LOG", CCmdLine::kEntryLog},               {"BACKGROUND", CCmdLine::kEntryBackground},
-    {"LOCALIZED", CCmdLine::kEntryLocalized},   {"NOGLOBE", CCmdLine::kEntryNoGlobe},
+    {"DEVELOP", CCmdLine::kEntryDevelop},
+    {"ADVANCED", CCmdLine::kEntryAdvanced},
+    {"LOG", CCmdLine::kEntryLog},
+    {"BACKGROUND", CCmdLine::kEntryBackground},
+    {"LOCALIZED", CCmdLine::kEntryLocalized},
+    {"NOGLOBE", CCmdLine::kEntryNoGlobe},
     {"INHOUSE", CCmdLine::kEntryInHouse},
 };
 
@@ -26,8 +29,15 @@ constexpr const char* kMissingPair =
 constexpr const char* kUnrecognized = "Unrecognized command-line parameter: ";
 
 constexpr TCmdLineGrammar kGrammar = {
-    kModeWords,     kSwitches,     CCmdLine::kEntryDocument, false, kMissingParameter,
-    kMissingPair,   kUnrecognized, kUnrecognized,            " !\n",
+    .modeWords = kModeWords,
+    .switches = kSwitches,
+    .plainKey = CCmdLine::kEntryDocument,
+    .unknownSlashWordIsPlain = false,
+    .missingOperand = kMissingParameter,
+    .missingPair = kMissingPair,
+    .unknownLetter = kUnrecognized,
+    .unknownWordBefore = kUnrecognized,
+    .unknownWordAfter = " !\n",
 };
 
 } // namespace
@@ -42,15 +52,11 @@ bool CCmdLine::Parse(int argc, const char* const* argv, const CStringDyn& progra
             !programPath.IsEmpty() || argc < 1 || !argv ? programPath : CStringDyn(argv[0]);
         const CStringDyn dir = ProgramDirOf(path);
         SetEntry(kEntryProgramDir, dir);
-        if (!InitFileSystem(dir))
-            m_flag = 1;
+        if (!InitFileSystem(dir)) m_flag = 1;
     }
     for (int index = 1; index < argc;)
-        if (!ParseArg(argc, argv, index))
-            return false;
-    if (HasEntry(kEntryAppDir))
-        SetAppDir(Entry(kEntryAppDir));
-    if (HasEntry(kEntryDataDir))
-        SetDataDir(Entry(kEntryDataDir));
+        if (!ParseArg(argc, argv, index)) return false;
+    if (HasEntry(kEntryAppDir)) SetAppDir(Entry(kEntryAppDir));
+    if (HasEntry(kEntryDataDir)) SetDataDir(Entry(kEntryDataDir));
     return true;
 }

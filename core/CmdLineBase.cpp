@@ -7,18 +7,20 @@
 
 namespace {
 
-uint8_t KeyIndex(uint32_t key) { return static_cast<uint8_t>(key & 0xFF); }
+uint8_t KeyIndex(uint32_t key) {
+    return static_cast<uint8_t>(key & 0xFF);
+}
 
-bool IsSeparatorChar(char c) { return c == '/' || c == '\\'; }
+bool IsSeparatorChar(char c) {
+    return c == '/' || c == '\\';
+}
 
 // A word that begins with "/" and names a folder or file below the root, as
 // absolute paths are written here.
 bool IsAbsolutePathWord(const char* word) {
-    if (word[0] != '/')
-        return false;
+    if (word[0] != '/') return false;
     for (const char* p = word + 1; *p; ++p)
-        if (IsSeparatorChar(*p))
-            return true;
+        if (IsSeparatorChar(*p)) return true;
     return false;
 }
 
@@ -30,13 +32,14 @@ bool TooLong(const char* word) {
     return word && strnlen(word, kMaxWordLength + 1) > kMaxWordLength;
 }
 
-void Say(const CStringDyn& text) { OutputMessage(text.c_str()); }
+void Say(const CStringDyn& text) {
+    OutputMessage(text.c_str());
+}
 
 CStringDyn JoinedModeWords(std::span<const TCmdModeWord> words) {
     CStringDyn list;
     for (const TCmdModeWord& w : words) {
-        if (!list.IsEmpty())
-            list += CStringDyn(", ");
+        if (!list.IsEmpty()) list += CStringDyn(", ");
         list += CStringDyn(w.word);
     }
     return list;
@@ -44,14 +47,15 @@ CStringDyn JoinedModeWords(std::span<const TCmdModeWord> words) {
 
 const TCmdSwitch* FindSwitch(std::span<const TCmdSwitch> switches, char letter) {
     for (const TCmdSwitch& s : switches)
-        if (s.letter == letter)
-            return &s;
+        if (s.letter == letter) return &s;
     return nullptr;
 }
 
 } // namespace
 
-bool CCmdLineBase::ParseArg(int, const char* const*, int&) { return true; }
+bool CCmdLineBase::ParseArg(int, const char* const*, int&) {
+    return true;
+}
 
 uint16_t CCmdLineBase::TakeFlag() {
     const uint16_t flag = m_flag;
@@ -67,7 +71,9 @@ void CCmdLineBase::SetFlagEntry(uint32_t key, bool flag) {
     SetEntry(key, flag ? CStringDyn(kSetMarker) : CStringDyn());
 }
 
-CStringDyn CCmdLineBase::Entry(uint32_t key) const { return m_entries.GetAt(KeyIndex(key)); }
+CStringDyn CCmdLineBase::Entry(uint32_t key) const {
+    return m_entries.GetAt(KeyIndex(key));
+}
 
 bool CCmdLineBase::HasEntry(uint32_t key) const {
     const uint8_t index = KeyIndex(key);
@@ -75,34 +81,29 @@ bool CCmdLineBase::HasEntry(uint32_t key) const {
 }
 
 CStringDyn CCmdLineBase::ProgramDirOf(const CStringDyn& programPath) {
-    if (programPath.IsEmpty())
-        return CStringDyn();
+    if (programPath.IsEmpty()) return CStringDyn();
     const CStringDyn full = programPath.FullPath();
     CStringDyn dir = full.DirName();
     // A program in the root folder keeps the root as its folder.
-    if (dir.IsEmpty() && IsSeparatorChar(full[0]))
-        return CStringDyn("/");
+    if (dir.IsEmpty() && IsSeparatorChar(full[0])) return CStringDyn("/");
     dir.AddBackslash();
     return dir;
 }
 
 bool CCmdLineBase::ParseArgBy(const TCmdLineGrammar& grammar, int argc, const char* const* argv,
                               int& index) {
-    if (!QZ_CHECK(argv && index >= 0 && index < argc))
-        return false;
+    if (!QZ_CHECK(argv && index >= 0 && index < argc)) return false;
     const bool first = index == 1;
     const char* raw = argv[index] ? argv[index] : "";
     ++index;
-    if (TooLong(raw))
-        return false;
+    if (TooLong(raw)) return false;
     auto operand = [&]() { return CStringDyn(argv[index++]); };
 
     CStringDyn word(raw);
     word.ToUpper();
     const bool path = IsAbsolutePathWord(raw);
     const bool slash = raw[0] == '/' && !path;
-    if (!path && (raw[0] == '-' || raw[0] == '/'))
-        word = word.Mid(1);
+    if (!path && (raw[0] == '-' || raw[0] == '/')) word = word.Mid(1);
 
     if (!path && word.Length() == 1) {
         const char letter = word[0];
@@ -115,12 +116,10 @@ bool CCmdLineBase::ParseArgBy(const TCmdLineGrammar& grammar, int argc, const ch
             Say(CStringDyn(grammar.unknownLetter) + letter);
             return true;
         }
-        if (sw->operand == ECmdOperand::kNone)
-            return true;
+        if (sw->operand == ECmdOperand::kNone) return true;
         const int operands = sw->operand == ECmdOperand::kPathAndPair ? 2 : 1;
         for (int k = index; k < index + operands && k < argc; ++k)
-            if (TooLong(argv[k]))
-                return false;
+            if (TooLong(argv[k])) return false;
         SetEntry(sw->key, operand().FullPath());
         if (sw->operand == ECmdOperand::kPathAndPair) {
             if (index < argc) {
@@ -143,11 +142,9 @@ bool CCmdLineBase::ParseArgBy(const TCmdLineGrammar& grammar, int argc, const ch
     if (slash) {
         Say(CStringDyn(grammar.unknownWordBefore) + word + grammar.unknownWordAfter +
             JoinedModeWords(grammar.modeWords));
-        if (!grammar.unknownSlashWordIsPlain)
-            return true;
+        if (!grammar.unknownSlashWordIsPlain) return true;
     }
-    if (!first)
-        return false;
+    if (!first) return false;
     SetEntry(grammar.plainKey, word.FullPath());
     return true;
 }

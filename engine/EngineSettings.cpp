@@ -11,11 +11,15 @@
 namespace {
 
 constexpr TCmdModeWord kModeWords[] = {
-    {"DEVELOP", CEngineSettings::kKeyDevelop},   {"ADVANCED", CEngineSettings::kKeyAdvanced},
-    {"TARPO", CEngineSettings::kKeyTarpo},       {"LOG", CEngineSettings::kKeyLog},
+    {"DEVELOP", CEngineSettings::kKeyDevelop},
+    {"ADVANCED", CEngineSettings::kKeyAdvanced},
+    {"TARPO", CEngineSettings::kKeyTarpo},
+    {"LOG", CEngineSettings::kKeyLog},
     {"BACKGROUND", CEngineSettings::kKeyBackground},
-    {"LOCALIZED", CEngineSettings::kKeyLocalized}, {"BTREE", CEngineSettings::kKeyBtree},
-    {"LIVE", CEngineSettings::kKeyLive},         {"OSTRAVINE", CEngineSettings::kKeyOstravine},
+    {"LOCALIZED", CEngineSettings::kKeyLocalized},
+    {"BTREE", CEngineSettings::kKeyBtree},
+    {"LIVE", CEngineSettings::kKeyLive},
+    {"OSTRAVINE", CEngineSettings::kKeyOstravine},
     {"AUTOMATION", CEngineSettings::kKeyAutomation},
     {"EMBEDDING", CEngineSettings::kKeyEmbedding},
 };
@@ -29,15 +33,15 @@ constexpr TCmdSwitch kSwitches[] = {
 };
 
 constexpr TCmdLineGrammar kGrammar = {
-    kModeWords,
-    kSwitches,
-    CEngineSettings::kKeyFirstWord,
-    true,
-    "Missing parameter for ",
-    "Missing language-specifier for /I switch. Defaulting to English->Spanish...",
-    "Unrecognized parameter: ",
-    "Unrecognized command line switch: '",
-    "' !\n\nValid switches are: \n",
+    .modeWords = kModeWords,
+    .switches = kSwitches,
+    .plainKey = CEngineSettings::kKeyFirstWord,
+    .unknownSlashWordIsPlain = true,
+    .missingOperand = "Missing parameter for ",
+    .missingPair = "Missing language-specifier for /I switch. Defaulting to English->Spanish...",
+    .unknownLetter = "Unrecognized parameter: ",
+    .unknownWordBefore = "Unrecognized command line switch: '",
+    .unknownWordAfter = "' !\n\nValid switches are: \n",
 };
 
 // The words of the first line of the file: blanks and tabs separate them,
@@ -45,8 +49,7 @@ constexpr TCmdLineGrammar kGrammar = {
 std::vector<std::string> ConfigWords(const CStringDyn& path) {
     std::vector<std::string> words;
     std::unique_ptr<CTextReader> file = OpenTextFileRead(kDirNone, path, 't');
-    if (!file)
-        return words;
+    if (!file) return words;
     CStringDyn line;
     file->ReadLine(line);
     file->Close();
@@ -56,8 +59,7 @@ std::vector<std::string> ConfigWords(const CStringDyn& path) {
     for (uint16_t i = 0; i <= text.Length(); ++i) {
         const char c = text[i];
         if (c == ' ' || c == '\t' || c == '\0') {
-            if (!word.empty())
-                words.push_back(word);
+            if (!word.empty()) words.push_back(word);
             word.clear();
         } else {
             word += c;
@@ -87,8 +89,7 @@ bool CEngineSettings::Parse(const CStringDyn& programPath) {
         argv.push_back(w.c_str());
     const int argc = static_cast<int>(argv.size());
     for (index = 1; index < argc;)
-        if (!ParseArg(argc, argv.data(), index))
-            return false;
+        if (!ParseArg(argc, argv.data(), index)) return false;
 
     CStringDyn local = HasEntry(kKeyLocalDir) ? Entry(kKeyLocalDir) : Entry(kKeyProgramDir);
     local = local.FullPath();
@@ -100,11 +101,8 @@ bool CEngineSettings::Parse(const CStringDyn& programPath) {
         OutputMessage("MT File System");
     }
     SetAppDir(Entry(kKeyProgramDir));
-    if (HasEntry(kKeyAppDir))
-        SetAppDir(Entry(kKeyAppDir));
-    if (HasEntry(kKeyDataDir))
-        SetDataDir(Entry(kKeyDataDir));
-    if (HasEntry(kKeyLocalDir))
-        SetLocalDir(Entry(kKeyLocalDir));
+    if (HasEntry(kKeyAppDir)) SetAppDir(Entry(kKeyAppDir));
+    if (HasEntry(kKeyDataDir)) SetDataDir(Entry(kKeyDataDir));
+    if (HasEntry(kKeyLocalDir)) SetLocalDir(Entry(kKeyLocalDir));
     return true;
 }

@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using qztest::FolderOf;
-std::string T(const CStringDyn& s) { return qztest::Text(s); }
+std::string T(const CStringDyn& s) {
+    return qztest::Text(s);
+}
 
 class CmdLineTest : public ::testing::Test {
 protected:
@@ -34,8 +36,7 @@ protected:
     qztest::MessageCapture m_said;
 };
 
-const char* const kModeWordList =
-    "DEVELOP, ADVANCED, LOG, BACKGROUND, LOCALIZED, NOGLOBE, INHOUSE";
+const char* const kModeWordList = "DEVELOP, ADVANCED, LOG, BACKGROUND, LOCALIZED, NOGLOBE, INHOUSE";
 
 struct TLineCase {
     std::vector<std::string> words;
@@ -70,7 +71,8 @@ TEST_F(CmdLineTest, WordsAndSwitchesFillTheirEntries) {
         // Run-mode words with entries of their own leave the P and D
         // switches' entries alone.
         {{"-P", "/opt/qz", "BACKGROUND", "LOCALIZED", "-D", "/srv/data"},
-         {{3, "/opt/qz"}, {4, "/srv/data"}, {11, "T"}, {12, "T"}}, {}},
+         {{3, "/opt/qz"}, {4, "/srv/data"}, {11, "T"}, {12, "T"}},
+         {}},
         {{"LOCALIZED"}, {{4, ""}, {12, "T"}}, {}},
         // A word longer than any file name stops the parse, stored nowhere.
         {{std::string(70000, 'a')}, {{8, ""}}, {}, false},

@@ -7,14 +7,15 @@
 
 namespace {
 
-std::string S(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
+std::string S(const CStringDyn& s) {
+    return std::string(s.Data(), s.Length());
+}
 
 // A reader that keeps the arguments beginning with "-" and refuses the rest.
 class CSwitchReader : public CCmdLineBase {
 public:
     bool ParseArg(int argc, const char* const* argv, int& index) override {
-        if (index >= argc || argv[index][0] != '-')
-            return false;
+        if (index >= argc || argv[index][0] != '-') return false;
         SetEntry(m_entries.GetCount(), CStringDyn(argv[index++]));
         return true;
     }
@@ -66,10 +67,7 @@ TEST(CmdLineBaseTest, ProgramFolderIsTheDirectoryPartWithASeparator) {
         std::string path;
         std::string folder;
     } cases[] = {
-        {"/opt/qz/program", "/opt/qz/"},
-        {"/program", "/"},
-        {"program", cwd + "/"},
-        {"", ""},
+        {"/opt/qz/program", "/opt/qz/"},       {"/program", "/"}, {"program", cwd + "/"}, {"", ""},
         {longDir + "/program", longDir + "/"}, // no cut at 255 characters
     };
     for (const Case& c : cases)

@@ -13,7 +13,9 @@
 
 namespace qztest {
 
-inline std::string Text(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
+inline std::string Text(const CStringDyn& s) {
+    return std::string(s.Data(), s.Length());
+}
 
 // Collects every message said through the output hook while it lives.
 class MessageCapture {

@@ -19,9 +19,13 @@ namespace {
 
 using qztest::FolderOf;
 
-std::string S(const CStringDyn& s) { return qztest::Text(s); }
+std::string S(const CStringDyn& s) {
+    return qztest::Text(s);
+}
 
-std::string Cwd() { return fs::current_path().string() + "/"; }
+std::string Cwd() {
+    return fs::current_path().string() + "/";
+}
 
 const char* const kValidSwitches =
     "Valid switches are: \nDEVELOP, ADVANCED, TARPO, LOG, BACKGROUND, LOCALIZED, BTREE, LIVE, "
@@ -80,7 +84,8 @@ TEST_F(EngineSettingsTest, ConfigLinesFillTheirEntries) {
         {"log", {{3, "T"}}, {}},
         {"/LOG", {{3, "T"}}, {}},
         {"  -Log\t TARPO  ", {{3, "T"}, {2, "T"}}, {}},
-        {"/I report.doc", {{16, cwd + "report.doc"}, {17, "ES"}},
+        {"/I report.doc",
+         {{16, cwd + "report.doc"}, {17, "ES"}},
          {"Missing language-specifier for /I switch. Defaulting to English->Spanish..."}},
         {"-i /data/report.doc fs live", {{16, "/data/report.doc"}, {17, "FS"}, {7, "T"}}, {}},
         {"/frobnicate",
@@ -88,8 +93,7 @@ TEST_F(EngineSettingsTest, ConfigLinesFillTheirEntries) {
          {std::string("Unrecognized command line switch: 'FROBNICATE' !\n\n") + kValidSwitches}},
         {"first.doc develop", {{15, cwd + "FIRST.DOC"}, {0, "T"}}, {}},
         {"-P ~other", {{11, "~other"}, {13, "~other/"}}, {}},
-        {"-Q ~local -D ~data -A ~app",
-         {{13, "~local/"}, {12, "~data"}, {14, "~app"}}, {}},
+        {"-Q ~local -D ~data -A ~app", {{13, "~local/"}, {12, "~data"}, {14, "~app"}}, {}},
         {"/Q", {}, {"Missing parameter for Q"}},
         {"/Z LOG", {{3, "T"}}, {"Unrecognized parameter: Z"}},
         // The second plain word stops the parse; key 13 keeps what it had.

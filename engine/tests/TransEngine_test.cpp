@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string S(const CStr16& s) { return std::string(StrDynFromStr16(s).c_str()); }
+std::string S(const CStr16& s) {
+    return std::string(StrDynFromStr16(s).c_str());
+}
 
 // A word analyser of one language that knows no words.
 class CFakeAnalyzer : public CWordAnalyzerBase {
@@ -88,8 +90,7 @@ class CTestEngine : public CTransEngine {
 public:
     void AddPair(int32_t source, int32_t target, const CPairResources& resources) {
         m_pairs.Add({source, target, resources});
-        if (m_pairs.GetCount() == 1)
-            m_defaultResources = resources;
+        if (m_pairs.GetCount() == 1) m_defaultResources = resources;
     }
     void InstallDirectory() { m_directory = std::make_unique<CFakeDirectory>(); }
     CEngineSession* SessionAt(int32_t id) { return Session(id); }
@@ -275,8 +276,7 @@ TEST_F(TransEngineTest, OptionLanguageNamesOptionsAndValues) {
         const char* option; // name of option 0
         const char* value;  // name of its value 0
     } cases[] = {
-        {10, 10, 0, "Formalidad", "Tuteo"},
-        {9, 9, 0, "Formality", "Familiar"},
+        {10, 10, 0, "Formalidad", "Tuteo"},         {9, 9, 0, "Formality", "Familiar"},
         {0x0C0A, 0x0C0A, 0, "Formalidad", "Tuteo"}, // only the primary language counts
         {5, 0x0C0A, 10, "Formalidad", "Tuteo"},     // no such language: unchanged
         {1000, 0x0C0A, 10, "Formalidad", "Tuteo"},  // a language identifier is no Windows id
@@ -311,13 +311,11 @@ TEST_F(TransEngineTest, OptionValuesAreChosenByIndexOrByNameInTheOptionLanguage)
         int32_t chosen; // OptionValueIndex of option 0 afterwards
         const char* text;
     } steps[] = {
-        {9, "Formal", 0, 2, "Formal"},
-        {9, nullptr, 0, 0, "Familiar"},
+        {9, "Formal", 0, 2, "Formal"},   {9, nullptr, 0, 0, "Familiar"},
         {9, nullptr, 3, 0, "Familiar"},  // out of range: ignored
         {9, nullptr, -1, 0, "Familiar"}, // out of range: ignored
         {9, "Usted", 0, 0, "Familiar"},  // a Spanish name, read in English
-        {10, "Usted", 0, 1, "Usted"},
-        {10, "Nada", 0, 1, "Usted"},     // no such value
+        {10, "Usted", 0, 1, "Usted"},    {10, "Nada", 0, 1, "Usted"}, // no such value
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(st.name ? st.name : "by index");
@@ -397,7 +395,9 @@ TEST_F(TransEngineTest, ConversionsStayWithTheirSessionsWhileSessionsAreAdded) {
     EXPECT_EQ(std::string(after->conversion.destinationPath.c_str()), "out.doc");
 }
 
-int32_t CountCalls(int32_t value) { return value + 1; }
+int32_t CountCalls(int32_t value) {
+    return value + 1;
+}
 
 TEST_F(TransEngineTest, ProgressCallbackIsKeptEngineWide) {
     EXPECT_EQ(m_engine.Progress(), nullptr);
