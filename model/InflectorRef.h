@@ -17,6 +17,8 @@ public:
 
     // The number of vowel groups (a vowel followed by a non-vowel) in the text.
     virtual uint16_t CountVowelGroups(const CStringDyn& text) const = 0;
+    // The language the inflector's tables are for (999 when none is known).
+    virtual int32_t LanguageId() const { return 999; }
 
     const uint8_t* GuessRecords() const { return m_guessRecords; }
     uint16_t GuessRecordCount() const { return m_guessRecordCount; }

@@ -1,0 +1,79 @@
+#pragma once
+// Builds an inflection table file from its readable source, the text that
+// linguists keep under resources/inflection (one file per language). The
+// build tool and the tests both use it, so the tables the program reads are
+// always made by the program's own code.
+//
+// The source, line by line ("#" followed by a blank, or alone, starts a
+// comment that runs to the end of the line):
+//
+//   language Spanish
+//   names Noun: masc. sing.|fem. sing.|masc. plur.|fem. plur.
+//   class Verb 1 hablar                 part of speech, class number, model word
+//     1 ar$    : ando ado ada ados adas
+//     2 ar$    : o as a amos áis an
+//   class Verb 57 poder like Verb 2     starts from the rows of another class
+//     2 o,er$  : ue,o ue,es ue,e ~ ~ ue,en
+//   guess Verb 1 -ar                    a guess rule: part of speech, class, pattern
+//
+// A row is a mask byte, the endings list and, after ":", one change text per
+// form bit. Special change texts: "=" the base form itself; "-" the form does
+// not exist; "~" the form of the same row of the class named by "like";
+// "#M2" or "#M2F3" the form of mask byte 2 (and form bit 3) of this class.
+// A row "4 none" says that no form of mask byte 4 exists. After the class
+// number may follow the model word, "like <part of speech> <class>", and the
+// word "capitals" (the rules of the class apply to capitalised words).
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class CInflectionTableBuilder {
+public:
+    CInflectionTableBuilder() = default;
+
+    // Reads one source text (UTF-8); the file name is used in messages.
+    // False when the text has errors (see Errors).
+    bool Parse(const std::string& utf8, const std::string& fileName);
+    // Writes the table file's bytes; false (with errors) when the table
+    // cannot be written in the file format.
+    bool Build(std::vector<uint8_t>& bytes);
+
+    int32_t Language() const { return m_language; }
+    const std::vector<std::string>& Errors() const { return m_errors; }
+
+private:
+    struct TRow {
+        std::string endings;
+        std::vector<std::string> cells;
+        bool none = false;
+        int line = 0;
+    };
+    struct TClass {
+        uint8_t pofs = 0;
+        int number = 0;
+        std::string model;
+        bool capitals = false;
+        int likePofS = -1;
+        int likeNumber = 0;
+        std::map<int, TRow> rows; // by mask byte
+        int line = 0;
+    };
+    struct TGuess {
+        uint8_t pofs = 0;
+        int inflectionClass = 0;
+        std::string text;
+        int line = 0;
+    };
+
+    void Error(int line, const std::string& message);
+    bool ParsePofS(const std::string& word, uint8_t& pofs) const;
+
+    int32_t m_language = 0;
+    std::string m_file;
+    std::map<std::pair<int, int>, TClass> m_classes; // by (part of speech, number)
+    std::map<int, std::string> m_names;
+    std::vector<TGuess> m_guesses;
+    std::vector<std::string> m_errors;
+};

@@ -1,0 +1,144 @@
+#include "langmods/LanguageInflectors.h"
+
+#include <new>
+
+#include "lang/LanguageTable.h"
+
+namespace {
+
+// Per language, for the part-of-speech codes 0 to 23: the number of mask
+// bytes and the number of forms in each. Rows: English, Spanish, French,
+// Italian, German, Portuguese.
+struct TFormCounts {
+    uint8_t cells[24][2];
+};
+
+const TFormCounts* FormCountRow(int32_t language) {
+    static const TFormCounts rows[6] = {
+        // English
+        {{{0, 1}, {1, 4}, {0, 3}, {1, 5}, {1, 3}, {1, 4}, {0, 1}, {0, 1}, {1, 2}, {1, 2}, {0, 1}, {0, 0},
+          {1, 2}, {0, 1}, {1, 4}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 3}, {0, 1}, {0, 0}, {0, 0}}},
+        // Spanish
+        {{{0, 1}, {2, 4}, {1, 4}, {10, 6}, {2, 5}, {0, 1}, {0, 1}, {0, 1}, {1, 6}, {1, 6}, {1, 4}, {0, 0},
+          {2, 4}, {1, 5}, {2, 6}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 5}, {0, 1}, {0, 0}, {0, 0}}},
+        // French
+        {{{0, 1}, {1, 4}, {1, 4}, {9, 6}, {1, 5}, {0, 1}, {0, 1}, {0, 1}, {1, 6}, {2, 6}, {1, 4}, {0, 0},
+          {1, 4}, {1, 5}, {2, 6}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 5}, {0, 1}, {0, 0}, {0, 0}}},
+        // Italian
+        {{{0, 1}, {1, 4}, {1, 4}, {9, 6}, {2, 5}, {0, 1}, {0, 1}, {0, 1}, {1, 6}, {2, 6}, {1, 4}, {0, 0},
+          {1, 4}, {1, 5}, {1, 6}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 5}, {0, 1}, {0, 0}, {0, 0}}},
+        // German
+        {{{0, 1}, {6, 6}, {4, 4}, {6, 6}, {24, 5}, {1, 3}, {0, 1}, {0, 1}, {4, 4}, {4, 4}, {4, 4}, {0, 0},
+          {4, 4}, {4, 4}, {1, 4}, {0, 1}, {1, 4}, {0, 1}, {0, 1}, {0, 1}, {8, 5}, {0, 1}, {0, 0}, {0, 0}}},
+        // Portuguese
+        {{{0, 1}, {2, 4}, {1, 4}, {13, 6}, {2, 4}, {0, 1}, {0, 1}, {0, 1}, {0, 6}, {1, 4}, {1, 4}, {0, 0},
+          {1, 4}, {1, 4}, {1, 6}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 4}, {0, 1}, {0, 0}, {0, 0}}},
+    };
+    switch (language) {
+    case CInflector::kEnglish: return &rows[0];
+    case CInflector::kSpanish: return &rows[1];
+    case CInflector::kFrench: return &rows[2];
+    case CInflector::kItalian: return &rows[3];
+    case CInflector::kGerman: return &rows[4];
+    case CInflector::kPortuguese: return &rows[5];
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+uint8_t LanguageMaskByteCount(int32_t language, uint8_t pofs) {
+    const TFormCounts* row = FormCountRow(language);
+    return row && pofs < 24 ? row->cells[pofs][0] : 0;
+}
+
+uint8_t LanguageFormCount(int32_t language, uint8_t pofs) {
+    const TFormCounts* row = FormCountRow(language);
+    return row && pofs < 24 ? row->cells[pofs][1] : 0;
+}
+
+// The English inflector also stands in for unknown languages (999); it
+// answers the English counts whatever its language id.
+uint8_t CEnglishInflector::MaskByteCount(uint8_t pofs) const {
+    return LanguageMaskByteCount(kEnglish, pofs);
+}
+uint8_t CEnglishInflector::FormCount(uint8_t pofs, uint8_t) const {
+    return LanguageFormCount(kEnglish, pofs);
+}
+
+uint8_t CSpanishInflector::MaskByteCount(uint8_t pofs) const {
+    return LanguageMaskByteCount(kSpanish, pofs);
+}
+uint8_t CSpanishInflector::FormCount(uint8_t pofs, uint8_t) const {
+    return LanguageFormCount(kSpanish, pofs);
+}
+
+void CSpanishInflector::ApplyAccentChange(CLangString& word, const CLangString& ending,
+                                          const CLangString& change) {
+    const CStringDyn accents = GetLanguageAccents(kSpanish);
+    int vowels = 0;
+    for (int i = int(word.Length()) - 1; i >= 0; --i) {
+        const char c = word[static_cast<uint16_t>(i)];
+        if (c != 'a' && c != 'e' && c != 'i' && c != 'o' && c != 'u') continue;
+        if (++vowels != 2) continue;
+        uint16_t at = 0;
+        if (accents.FindChar(c, at) && at + 1 < accents.Length())
+            word.SetAt(static_cast<uint16_t>(i), accents[static_cast<uint16_t>(at + 1)]);
+        break;
+    }
+    const CLangString rest(change.Mid(1), change.Language());
+    word = ApplyChange(word, ending, rest);
+}
+
+uint8_t CGermanInflector::MaskByteCount(uint8_t pofs) const {
+    return LanguageMaskByteCount(kGerman, pofs);
+}
+uint8_t CGermanInflector::FormCount(uint8_t pofs, uint8_t maskByte) const {
+    if (pofs == 3 && maskByte == 1) return 3;
+    return LanguageFormCount(kGerman, pofs);
+}
+
+uint8_t CFrenchInflector::MaskByteCount(uint8_t pofs) const {
+    return LanguageMaskByteCount(kFrench, pofs);
+}
+uint8_t CFrenchInflector::FormCount(uint8_t pofs, uint8_t) const {
+    return LanguageFormCount(kFrench, pofs);
+}
+
+uint8_t CItalianInflector::MaskByteCount(uint8_t pofs) const {
+    return LanguageMaskByteCount(kItalian, pofs);
+}
+uint8_t CItalianInflector::FormCount(uint8_t pofs, uint8_t) const {
+    return LanguageFormCount(kItalian, pofs);
+}
+
+uint8_t CPortugueseInflector::MaskByteCount(uint8_t pofs) const {
+    return LanguageMaskByteCount(kPortuguese, pofs);
+}
+uint8_t CPortugueseInflector::FormCount(uint8_t pofs, uint8_t) const {
+    return LanguageFormCount(kPortuguese, pofs);
+}
+
+CInflector* CreateInflector(CTableLoader* loader, CDictionaryBase* dictionaries, int32_t language) {
+    switch (language) {
+    case CInflector::kSpanish:
+        return new (std::nothrow) CSpanishInflector(loader, dictionaries, language);
+    case CInflector::kGerman:
+        return new (std::nothrow) CGermanInflector(loader, dictionaries, language);
+    case CInflector::kFrench:
+        return new (std::nothrow) CFrenchInflector(loader, dictionaries, language);
+    case CInflector::kItalian:
+        return new (std::nothrow) CItalianInflector(loader, dictionaries, language);
+    case CInflector::kPortuguese:
+        return new (std::nothrow) CPortugueseInflector(loader, dictionaries, language);
+    case CInflector::kEnglish:
+        return new (std::nothrow) CEnglishInflector(loader, dictionaries, language);
+    default:
+        return new (std::nothrow) CEnglishInflector(loader, dictionaries, 999);
+    }
+}
+
+CInflectorRef MakeInflectorRef(CTableLoader* loader, CDictionaryBase* dictionaries,
+                               int32_t language) {
+    return CInflectorRef(CreateInflector(loader, dictionaries, language));
+}
