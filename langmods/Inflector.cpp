@@ -710,7 +710,8 @@ bool CInflector::LookUpDerivedEntries(const CStringDyn& text, CLexEntryHandle& e
             previous = headword;
             CLookupEntryHandle found(m_dictionaries->SourceLanguage(),
                                      m_dictionaries->TargetLanguage());
-            if (!m_dictionaries->LookUpExact(headword, found)) continue;
+            // Dictionary keys are folded; an index item may hold the headword as written.
+            if (!m_dictionaries->LookUpExact(Fold(headword), found)) continue;
             if (m_guesser) m_guesser->FillSenseDefaults(found);
             CLookupEntryHandle candidate;
             candidate.AssignFrom(found);

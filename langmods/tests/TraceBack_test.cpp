@@ -1,0 +1,139 @@
+// A word as it stands in a text is traced back to its entry in the
+// dictionary set of the direction: by undoing the change rules of the
+// language's table when the set has no index of forms, and through the
+// index items when it has one.
+
+#include <gtest/gtest.h>
+
+#include "langmods/tests/InflectionFixture.h"
+#include "model/DictWordHandle.h"
+#include "model/LexEntryHandle.h"
+#include "storage/DictionarySet.h"
+#include "storage/EntryRecordFormat.h"
+
+namespace {
+
+using qztest::CLanguageInflector;
+using qztest::CWordListDictionary;
+using qztest::Roots;
+using qztest::S;
+
+struct TTraceCase {
+    int32_t language;
+    const char* source;
+    const char* text;     // as it stands in the text
+    const char* headword; // the entry it comes from
+    uint8_t pofs;
+    uint8_t inflectionClass;
+    uint8_t maskByte; // the form it is
+    uint8_t formBit;
+};
+
+// A dictionary set holding the headword among a few others.
+std::unique_ptr<CDictionarySet> SetWith(const TTraceCase& c,
+                                        const std::vector<CWordListDictionary::TReading>& more,
+                                        CWordListDictionary** member = nullptr) {
+    auto set = std::make_unique<CDictionarySet>(c.language, c.language == 1000 ? 1001 : 1000);
+    auto words = std::make_unique<CWordListDictionary>(c.language);
+    words->Put({c.headword, c.pofs, c.inflectionClass});
+    for (const auto& reading : more) words->Put(reading);
+    if (member) *member = words.get();
+    std::unique_ptr<CDictionaryBase> owned(std::move(words));
+    EXPECT_TRUE(set->Add(owned, "words.cds", CDictionarySet::KindGeneral));
+    return set;
+}
+
+// The entry's word with the headword as root, and whether it carries the form.
+void ExpectTracedTo(const CLexEntryHandle& entry, const TTraceCase& c) {
+    bool seen = false;
+    for (uint8_t i = 0; i < entry.WordCount(); ++i) {
+        if (S(entry.WordRoot(i)) != c.headword || entry.WordPofS(i, false) != c.pofs) continue;
+        seen = true;
+        EXPECT_NE(entry.WordMorphByte(i, c.maskByte) & (1u << (c.formBit - 1)), 0u)
+            << c.text << ": mask byte " << int(c.maskByte);
+        CDictWordHandle word(*entry.WordAt(i));
+        const CTaggedTextArray forms = word.DictAttrListRef();
+        bool listed = false;
+        for (uint32_t k = 0; k < forms.GetCount(); ++k)
+            listed |= forms.GetAt(k).tag1 == c.maskByte && forms.GetAt(k).tag2 == c.formBit;
+        EXPECT_TRUE(listed) << c.text << ": the matched forms lack the form";
+    }
+    EXPECT_TRUE(seen) << c.text << " gave " << Roots(entry);
+}
+
+const TTraceCase kCases[] = {
+    {1000, "english.txt", "houses", "house", 1, 1, 1, 2},
+    {1000, "english.txt", "went", "go", 3, 41, 1, 3},
+    {1000, "english.txt", "stopped", "stop", 3, 3, 1, 3},
+    {1000, "english.txt", "cities", "city", 1, 3, 1, 2},
+    {1000, "english.txt", "children", "child", 1, 8, 1, 2},
+    {1000, "english.txt", "better", "good", 4, 5, 1, 2},
+    {1001, "spanish.txt", "habl\xF3", "hablar", 3, 1, 3, 3},
+    {1001, "spanish.txt", "pienso", "pensar", 3, 4, 2, 1},
+    {1001, "spanish.txt", "j\xF3venes", "joven", 1, 7, 1, 3},
+    {1001, "spanish.txt", "fui", "ir", 3, 64, 3, 1},
+    {1001, "spanish.txt", "tengo", "tener", 3, 60, 2, 1},
+};
+
+TEST(TraceBack, UndoingTheChangeRulesFindsTheEntry) {
+    for (const TTraceCase& c : kCases) {
+        auto set = SetWith(c, {{"hose", 1, 1}, {"habla", 1, 1}});
+        CLanguageInflector inflector(c.language, c.source, set.get());
+        CLookupEntryHandle entry(c.language, set->TargetLanguage());
+        const CStringDyn folded = FoldedEntryKey(c.text, c.language);
+        EXPECT_TRUE(inflector->LookUpDerivedEntries(folded, entry)) << c.text;
+        ExpectTracedTo(entry, c);
+    }
+}
+
+TEST(TraceBack, SensesThatCannotGiveTheWordAreDropped) {
+    // "saw" as the past of "see" (class 46) and as a noun of class 1: only
+    // the verb gives "saw" from another headword; a noun "sea" is no candidate.
+    const TTraceCase c = {1000, "english.txt", "saw", "see", 3, 46, 1, 3};
+    auto set = SetWith(c, {{"see", 1, 1}});
+    CLanguageInflector inflector(c.language, c.source, set.get());
+    CLookupEntryHandle entry(1000, 1001);
+    ASSERT_TRUE(inflector->LookUpDerivedEntries("SAW", entry));
+    EXPECT_EQ(Roots(entry), "see/3;");
+}
+
+TEST(TraceBack, AWordNoRuleExplainsFindsNothing) {
+    const TTraceCase c = {1000, "english.txt", "xyzzy", "house", 1, 1, 1, 1};
+    auto set = SetWith(c, {});
+    CLanguageInflector inflector(c.language, c.source, set.get());
+    CLookupEntryHandle entry(1000, 1001);
+    EXPECT_FALSE(inflector->LookUpDerivedEntries("XYZZY", entry));
+    EXPECT_FALSE(inflector->LookUpDerivedEntries("", entry));
+    EXPECT_EQ(entry.WordCount(), 0);
+}
+
+TEST(TraceBack, TheIndexNamesTheHeadwordAndItsForms) {
+    const TTraceCase c = {1000, "english.txt", "went", "go", 3, 41, 1, 3};
+    CWordListDictionary* words = nullptr;
+    auto set = SetWith(c, {}, &words);
+    words->SetHasIndex(true);
+    // The same headword twice is looked up once.
+    words->PutIndex("WENT", "go", 0, 1, 3);
+    words->PutIndex("WENT", "go", 0, 1, 4);
+    CLanguageInflector inflector(c.language, c.source, set.get());
+    CLookupEntryHandle entry(1000, 1001);
+    const int before = words->lookUps;
+    ASSERT_TRUE(inflector->LookUpDerivedEntries("WENT", entry));
+    ExpectTracedTo(entry, c);
+    EXPECT_EQ(words->lookUps - before, 1);
+    // A form the index names that the word is not ("gone") is not kept.
+    EXPECT_EQ(entry.WordMorphByte(0, 1), 1u << 2);
+}
+
+TEST(TraceBack, EnglishWordsEndingInAnApostropheFindNothingThroughTheIndex) {
+    const TTraceCase c = {1000, "english.txt", "houses'", "house", 1, 1, 1, 4};
+    CWordListDictionary* words = nullptr;
+    auto set = SetWith(c, {}, &words);
+    words->SetHasIndex(true);
+    words->PutIndex("HOUSES'", "house", 0, 1, 4);
+    CLanguageInflector inflector(c.language, c.source, set.get());
+    CLookupEntryHandle entry(1000, 1001);
+    EXPECT_FALSE(inflector->LookUpDerivedEntries("HOUSES'", entry));
+}
+
+} // namespace
