@@ -128,4 +128,117 @@ TEST(LanguageForms, Spanish) {
     });
 }
 
+TEST(LanguageForms, German) {
+    CheckForms(1002, "german.txt", {
+        // finite forms; the participles carry the ge- marker that the German
+        // inflector resolves
+        {kVerb, 1, "machen", 1, 1, "machen"},    {kVerb, 1, "machen", 2, 3, "macht"},
+        {kVerb, 1, "machen", 5, 1, "machte"},    {kVerb, 2, "arbeiten", 2, 3, "arbeitet"},
+        {kVerb, 3, "reisen", 2, 2, "reist"},     {kVerb, 4, "sammeln", 2, 1, "sammle"},
+        {kVerb, 10, "fangen", 2, 3, "f\xE4ngt"}, {kVerb, 10, "fangen", 5, 1, "fing"},
+        {kVerb, 10, "anfangen", 2, 2, "anf\xE4ngst"}, {kVerb, 11, "sprechen", 2, 3, "spricht"},
+        {kVerb, 11, "sprechen", 5, 3, "sprach"}, {kVerb, 12, "geben", 2, 2, "gibst"},
+        {kVerb, 13, "sehen", 2, 3, "sieht"},     {kVerb, 15, "schlafen", 5, 1, "schlief"},
+        {kVerb, 16, "fahren", 2, 3, "f\xE4hrt"}, {kVerb, 18, "schreiben", 5, 4, "schrieben"},
+        {kVerb, 19, "finden", 5, 3, "fand"},     {kVerb, 20, "trinken", 5, 1, "trank"},
+        {kVerb, 21, "nehmen", 2, 3, "nimmt"},    {kVerb, 22, "kommen", 5, 1, "kam"},
+        {kVerb, 23, "gehen", 5, 3, "ging"},      {kVerb, 27, "wissen", 2, 1, "wei\xDF"},
+        // the classes the German generation module names
+        {kVerb, 89, "haben", 2, 3, "hat"},       {kVerb, 89, "haben", 4, 1, "h\xE4tte"},
+        {kVerb, 100, "k\xF6nnen", 2, 1, "kann"}, {kVerb, 100, "k\xF6nnen", 5, 3, "konnte"},
+        {kVerb, 114, "m\xF6gen", 4, 3, "m\xF6" "chte"}, {kVerb, 115, "m\xFCssen", 2, 3, "muss"},
+        {kVerb, 139, "sein", 2, 1, "bin"},       {kVerb, 139, "sein", 2, 4, "sind"},
+        {kVerb, 139, "sein", 5, 3, "war"},       {kVerb, 139, "sein", 4, 3, "w\xE4re"},
+        {kVerb, 145, "sollen", 2, 3, "soll"},    {kVerb, 159, "werden", 2, 3, "wird"},
+        {kVerb, 159, "werden", 4, 1, "w\xFCrde"}, {kVerb, 159, "werden", 5, 3, "wurde"},
+        {kVerb, 100, "k\xF6nnen", 6, 2, "<none>"},
+        // nouns by gender, number and case
+        {kNoun, 1, "Tag", 1, 4, "Tages"},        {kNoun, 1, "Tag", 2, 3, "Tagen"},
+        {kNoun, 3, "Junge", 1, 2, "Jungen"},     {kNoun, 5, "Frau", 4, 1, "Frauen"},
+        {kNoun, 9, "Haus", 6, 1, "H\xE4user"},   {kNoun, 10, "Mann", 2, 3, "M\xE4nnern"},
+        {kNoun, 12, "Mutter", 4, 1, "M\xFCtter"}, {kNoun, 16, "Freundin", 4, 1, "Freundinnen"},
+        // adjectives: weak, strong, comparative, superlative
+        {kAdj, 1, "klein", 1, 1, "kleine"},      {kAdj, 1, "klein", 5, 3, "kleinem"},
+        {kAdj, 1, "klein", 9, 1, "kleinere"},    {kAdj, 1, "klein", 17, 5, "kleinsten"},
+        {kAdj, 3, "alt", 13, 1, "\xE4lterer"},   {kAdj, 4, "gut", 9, 5, "besser"},
+        {kAdj, 5, "hoch", 1, 1, "hohe"},         {kAdj, 6, "dunkel", 2, 1, "dunkle"},
+        {kArt, 1, "der", 2, 3, "der"},           {kArt, 1, "der", 3, 1, "das"},
+        {kPPro, 1, "ich", 1, 3, "mir"},
+    });
+}
+
+TEST(LanguageForms, French) {
+    CheckForms(1003, "french.txt", {
+        {kVerb, 1, "parler", 1, 1, "parlant"},   {kVerb, 1, "parler", 2, 6, "parlent"},
+        {kVerb, 1, "parler", 5, 1, "parlerai"},  {kVerb, 1, "parler", 3, 6, "parl\xE8rent"},
+        {kVerb, 2, "finir", 2, 4, "finissons"},  {kVerb, 3, "vendre", 2, 3, "vend"},
+        {kVerb, 3, "vendre", 5, 1, "vendrai"},   {kVerb, 4, "manger", 2, 4, "mangeons"},
+        {kVerb, 7, "commencer", 2, 4, "commen\xE7ons"}, {kVerb, 8, "acheter", 2, 1, "ach\xE8te"},
+        {kVerb, 8, "lever", 5, 1, "l\xE8verai"}, {kVerb, 9, "appeler", 2, 6, "appellent"},
+        {kVerb, 10, "pr\xE9" "f\xE9rer", 2, 1, "pr\xE9" "f\xE8re"}, {kVerb, 11, "payer", 2, 3, "paie"},
+        {kVerb, 12, "partir", 2, 1, "pars"},     {kVerb, 13, "prendre", 1, 2, "pris"},
+        {kVerb, 16, "venir", 2, 3, "vient"},     {kVerb, 20, "aller", 2, 1, "vais"},
+        {kVerb, 20, "aller", 5, 4, "irons"},     {kVerb, 22, "voir", 1, 2, "vu"},
+        // the classes the French generation module names
+        {kVerb, 5, "avoir", 2, 3, "a"},          {kVerb, 5, "avoir", 1, 2, "eu"},
+        {kVerb, 5, "avoir", 5, 1, "aurai"},      {kVerb, 6, "\xEAtre", 2, 1, "suis"},
+        {kVerb, 6, "\xEAtre", 1, 2, "\xE9t\xE9"}, {kVerb, 6, "\xEAtre", 4, 3, "\xE9tait"},
+        {kVerb, 42, "devoir", 2, 6, "doivent"},  {kVerb, 42, "devoir", 1, 2, "d\xFB"},
+        {kVerb, 43, "pouvoir", 2, 1, "peux"},    {kVerb, 43, "pouvoir", 7, 1, "puisse"},
+        {kVerb, 48, "vouloir", 2, 3, "veut"},    {kVerb, 48, "vouloir", 5, 1, "voudrai"},
+        {kVerb, 62, "faire", 2, 6, "font"},      {kVerb, 62, "faire", 1, 2, "fait"},
+        {kVerb, 62, "faire", 7, 1, "fasse"},
+        {kNoun, 1, "livre", 1, 3, "livres"},     {kNoun, 2, "journal", 1, 3, "journaux"},
+        {kNoun, 3, "bateau", 1, 3, "bateaux"},   {kNoun, 4, "prix", 1, 3, "prix"},
+        {kNoun, 7, "acteur", 1, 2, "actrice"},
+        {kAdj, 1, "petit", 1, 4, "petites"},     {kAdj, 3, "heureux", 1, 2, "heureuse"},
+        {kAdj, 5, "beau", 1, 2, "belle"},        {kAdj, 5, "beau", 1, 5, "bel"},
+        {kAdj, 7, "actif", 1, 2, "active"},      {kArt, 1, "le", 1, 2, "la"},
+    });
+}
+
+TEST(LanguageForms, Italian) {
+    CheckForms(1004, "italian.txt", {
+        {kVerb, 1, "parlare", 1, 1, "parlando"}, {kVerb, 1, "parlare", 2, 1, "parlo"},
+        {kVerb, 1, "parlare", 3, 3, "parl\xF2"}, {kVerb, 1, "parlare", 5, 6, "parleranno"},
+        {kVerb, 2, "credere", 2, 6, "credono"},  {kVerb, 3, "dormire", 1, 2, "dormito"},
+        {kVerb, 4, "finire", 2, 1, "finisco"},   {kVerb, 5, "cercare", 2, 2, "cerchi"},
+        {kVerb, 6, "pagare", 5, 1, "pagher\xF2"}, {kVerb, 7, "mangiare", 5, 1, "manger\xF2"},
+        {kVerb, 20, "andare", 2, 1, "vado"},     {kVerb, 21, "venire", 2, 3, "viene"},
+        // the classes the Italian generation module names
+        {kVerb, 18, "avere", 2, 1, "ho"},        {kVerb, 18, "avere", 1, 2, "avuto"},
+        {kVerb, 60, "dovere", 2, 4, "dobbiamo"}, {kVerb, 70, "essere", 2, 3, "\xE8"},
+        {kVerb, 70, "essere", 1, 3, "stata"},    {kVerb, 73, "fare", 1, 2, "fatto"},
+        {kVerb, 73, "fare", 2, 1, "faccio"},     {kVerb, 119, "potere", 2, 1, "posso"},
+        {kVerb, 163, "stare", 1, 1, "stando"},   {kVerb, 163, "stare", 2, 6, "stanno"},
+        {kVerb, 188, "volere", 2, 1, "voglio"},  {kVerb, 188, "volere", 5, 1, "vorr\xF2"},
+        {kNoun, 1, "libro", 1, 3, "libri"},      {kNoun, 2, "casa", 1, 4, "case"},
+        {kNoun, 5, "amico", 1, 3, "amici"},      {kNoun, 6, "lago", 1, 3, "laghi"},
+        {kNoun, 9, "uomo", 1, 3, "uomini"},      {kNoun, 4, "citt\xE0", 1, 3, "citt\xE0"},
+        {kAdj, 1, "rosso", 1, 4, "rosse"},       {kAdj, 4, "buono", 1, 5, "buon"},
+        {kAdj, 5, "grande", 1, 5, "gran"},       {kAdj, 7, "bianco", 1, 3, "bianchi"},
+    });
+}
+
+TEST(LanguageForms, Portuguese) {
+    CheckForms(1005, "portuguese.txt", {
+        {kVerb, 1, "falar", 1, 1, "falando"},    {kVerb, 1, "falar", 2, 1, "falo"},
+        {kVerb, 1, "falar", 3, 3, "falou"},      {kVerb, 1, "falar", 5, 6, "falar\xE3o"},
+        {kVerb, 1, "falar", 12, 4, "falarmos"},  {kVerb, 3, "partir", 3, 3, "partiu"},
+        {kVerb, 4, "ficar", 3, 1, "fiquei"},     {kVerb, 6, "conhecer", 2, 1, "conhe\xE7o"},
+        // the classes the Portuguese generation module names
+        {kVerb, 2, "dever", 2, 3, "deve"},       {kVerb, 2, "dever", 3, 3, "deveu"},
+        {kVerb, 14, "estar", 2, 1, "estou"},     {kVerb, 14, "estar", 3, 3, "esteve"},
+        {kVerb, 14, "estar", 1, 1, "estando"},   {kVerb, 33, "fazer", 1, 2, "feito"},
+        {kVerb, 33, "fazer", 2, 1, "fa\xE7o"},   {kVerb, 36, "ser", 2, 3, "\xE9"},
+        {kVerb, 36, "ser", 6, 3, "seria"},       {kVerb, 37, "ter", 2, 1, "tenho"},
+        {kVerb, 37, "ter", 2, 6, "t\xEAm"},      {kVerb, 37, "ter", 1, 2, "tido"},
+        {kVerb, 42, "poder", 2, 1, "posso"},     {kVerb, 53, "haver", 2, 3, "h\xE1"},
+        {kVerb, 65, "ir", 2, 1, "vou"},          {kVerb, 65, "ir", 5, 1, "irei"},
+        {kNoun, 1, "livro", 1, 3, "livros"},     {kNoun, 2, "can\xE7\xE3o", 1, 3, "can\xE7\xF5" "es"},
+        {kNoun, 5, "animal", 1, 3, "animais"},   {kNoun, 6, "homem", 1, 3, "homens"},
+        {kAdj, 1, "bonito", 1, 2, "bonita"},     {kAdj, 5, "portugu\xEAs", 1, 2, "portuguesa"},
+    });
+}
+
 } // namespace

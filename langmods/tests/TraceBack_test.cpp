@@ -73,6 +73,14 @@ const TTraceCase kCases[] = {
     {1001, "spanish.txt", "j\xF3venes", "joven", 1, 7, 1, 3},
     {1001, "spanish.txt", "fui", "ir", 3, 64, 3, 1},
     {1001, "spanish.txt", "tengo", "tener", 3, 60, 2, 1},
+    {1002, "german.txt", "f\xE4ngt", "fangen", 3, 10, 2, 3},
+    {1002, "german.txt", "kann", "k\xF6nnen", 3, 100, 2, 1},
+    {1003, "french.txt", "ach\xE8te", "acheter", 3, 8, 2, 1},
+    {1003, "french.txt", "journaux", "journal", 1, 2, 1, 3},
+    {1004, "italian.txt", "finisco", "finire", 3, 4, 2, 1},
+    {1004, "italian.txt", "amici", "amico", 1, 5, 1, 3},
+    {1005, "portuguese.txt", "can\xE7\xF5" "es", "can\xE7\xE3o", 1, 2, 1, 3},
+    {1005, "portuguese.txt", "tenho", "ter", 3, 37, 2, 1},
 };
 
 TEST(TraceBack, UndoingTheChangeRulesFindsTheEntry) {
