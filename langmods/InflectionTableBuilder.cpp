@@ -349,10 +349,8 @@ bool CInflectionTableBuilder::Build(std::vector<uint8_t>& bytes) {
                 fallback = kNone;
             }
             std::vector<std::string> cells = row.cells;
-            const uint8_t forms =
-                key.first == 3 && mask == 1 && m_language == 1002
-                    ? 3
-                    : LanguageFormCount(m_language, static_cast<uint8_t>(key.first));
+            const uint8_t forms = LanguageFormCount(m_language, static_cast<uint8_t>(key.first),
+                                                    static_cast<uint8_t>(mask));
             if (fallback != 0)
                 while (cells.size() < std::min<std::size_t>(forms, kRowEntries - 2))
                     cells.push_back("-");

@@ -52,25 +52,11 @@ uint8_t LanguageMaskByteCount(int32_t language, uint8_t pofs) {
     return row && pofs < 24 ? row->cells[pofs][0] : 0;
 }
 
-uint8_t LanguageFormCount(int32_t language, uint8_t pofs) {
+uint8_t LanguageFormCount(int32_t language, uint8_t pofs, uint8_t maskByte) {
+    constexpr uint8_t kVerb = 3;
+    if (language == CInflector::kGerman && pofs == kVerb && maskByte == 1) return 3;
     const TFormCounts* row = FormCountRow(language);
     return row && pofs < 24 ? row->cells[pofs][1] : 0;
-}
-
-// The English inflector also stands in for unknown languages (999); it
-// answers the English counts whatever its language id.
-uint8_t CEnglishInflector::MaskByteCount(uint8_t pofs) const {
-    return LanguageMaskByteCount(kEnglish, pofs);
-}
-uint8_t CEnglishInflector::FormCount(uint8_t pofs, uint8_t) const {
-    return LanguageFormCount(kEnglish, pofs);
-}
-
-uint8_t CSpanishInflector::MaskByteCount(uint8_t pofs) const {
-    return LanguageMaskByteCount(kSpanish, pofs);
-}
-uint8_t CSpanishInflector::FormCount(uint8_t pofs, uint8_t) const {
-    return LanguageFormCount(kSpanish, pofs);
 }
 
 void CSpanishInflector::ApplyAccentChange(CLangString& word, const CLangString& ending,
@@ -88,35 +74,6 @@ void CSpanishInflector::ApplyAccentChange(CLangString& word, const CLangString& 
     }
     const CLangString rest(change.Mid(1), change.Language());
     word = ApplyChange(word, ending, rest);
-}
-
-uint8_t CGermanInflector::MaskByteCount(uint8_t pofs) const {
-    return LanguageMaskByteCount(kGerman, pofs);
-}
-uint8_t CGermanInflector::FormCount(uint8_t pofs, uint8_t maskByte) const {
-    if (pofs == 3 && maskByte == 1) return 3;
-    return LanguageFormCount(kGerman, pofs);
-}
-
-uint8_t CFrenchInflector::MaskByteCount(uint8_t pofs) const {
-    return LanguageMaskByteCount(kFrench, pofs);
-}
-uint8_t CFrenchInflector::FormCount(uint8_t pofs, uint8_t) const {
-    return LanguageFormCount(kFrench, pofs);
-}
-
-uint8_t CItalianInflector::MaskByteCount(uint8_t pofs) const {
-    return LanguageMaskByteCount(kItalian, pofs);
-}
-uint8_t CItalianInflector::FormCount(uint8_t pofs, uint8_t) const {
-    return LanguageFormCount(kItalian, pofs);
-}
-
-uint8_t CPortugueseInflector::MaskByteCount(uint8_t pofs) const {
-    return LanguageMaskByteCount(kPortuguese, pofs);
-}
-uint8_t CPortugueseInflector::FormCount(uint8_t pofs, uint8_t) const {
-    return LanguageFormCount(kPortuguese, pofs);
 }
 
 CInflector* CreateInflector(CTableLoader* loader, CDictionaryBase* dictionaries, int32_t language) {

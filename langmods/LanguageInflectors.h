@@ -6,51 +6,59 @@
 
 #include "langmods/Inflector.h"
 
-class CEnglishInflector : public CInflector {
+// The mask-byte and form counts of a language by part of speech (and, for
+// German verbs, mask byte); 0 for a code beyond 23 or an unknown language.
+// The table every inflector answers from.
+uint8_t LanguageMaskByteCount(int32_t language, uint8_t pofs);
+uint8_t LanguageFormCount(int32_t language, uint8_t pofs, uint8_t maskByte);
+
+// An inflector that answers the form counts of one language.
+template <int32_t kCountLanguage> class CCountedInflector : public CInflector {
 public:
     using CInflector::CInflector;
-    uint8_t MaskByteCount(uint8_t pofs) const override;
-    uint8_t FormCount(uint8_t pofs, uint8_t maskByte) const override;
+    uint8_t MaskByteCount(uint8_t pofs) const override {
+        return LanguageMaskByteCount(kCountLanguage, pofs);
+    }
+    uint8_t FormCount(uint8_t pofs, uint8_t maskByte) const override {
+        return LanguageFormCount(kCountLanguage, pofs, maskByte);
+    }
 };
 
-class CSpanishInflector : public CInflector {
+// Also the inflector of unknown languages (999), with the English counts.
+class CEnglishInflector : public CCountedInflector<CInflector::kEnglish> {
 public:
-    using CInflector::CInflector;
+    using CCountedInflector::CCountedInflector;
+};
+
+class CSpanishInflector : public CCountedInflector<CInflector::kSpanish> {
+public:
+    using CCountedInflector::CCountedInflector;
     // A change text that begins with a grave accent first puts the written
     // accent on the second plain vowel from the end of the word.
     void ApplyAccentChange(CLangString& word, const CLangString& ending,
                            const CLangString& change) override;
-    uint8_t MaskByteCount(uint8_t pofs) const override;
-    uint8_t FormCount(uint8_t pofs, uint8_t maskByte) const override;
 };
 
-class CGermanInflector : public CInflector {
+// Verbs have three non-finite forms in mask byte 1.
+class CGermanInflector : public CCountedInflector<CInflector::kGerman> {
 public:
-    using CInflector::CInflector;
-    uint8_t MaskByteCount(uint8_t pofs) const override;
-    // Verbs have three non-finite forms in mask byte 1.
-    uint8_t FormCount(uint8_t pofs, uint8_t maskByte) const override;
+    using CCountedInflector::CCountedInflector;
 };
 
-class CFrenchInflector : public CInflector {
+class CFrenchInflector : public CCountedInflector<CInflector::kFrench> {
 public:
-    using CInflector::CInflector;
-    uint8_t MaskByteCount(uint8_t pofs) const override;
-    uint8_t FormCount(uint8_t pofs, uint8_t maskByte) const override;
+    using CCountedInflector::CCountedInflector;
 };
 
-class CItalianInflector : public CInflector {
+class CItalianInflector : public CCountedInflector<CInflector::kItalian> {
 public:
-    using CInflector::CInflector;
-    uint8_t MaskByteCount(uint8_t pofs) const override;
-    uint8_t FormCount(uint8_t pofs, uint8_t maskByte) const override;
+    using CCountedInflector::CCountedInflector;
 };
 
-class CPortugueseInflector : public CInflector {
+// A change that moves the written accent has no effect, as in the base.
+class CPortugueseInflector : public CCountedInflector<CInflector::kPortuguese> {
 public:
-    using CInflector::CInflector;
-    uint8_t MaskByteCount(uint8_t pofs) const override;
-    uint8_t FormCount(uint8_t pofs, uint8_t maskByte) const override;
+    using CCountedInflector::CCountedInflector;
 };
 
 // A new inflector for the language (an English one with language 999 for
@@ -61,8 +69,3 @@ CInflector* CreateInflector(CTableLoader* loader, CDictionaryBase* dictionaries,
 // else the inflector's own status (3 when its tables did not load).
 CInflectorRef MakeInflectorRef(CTableLoader* loader, CDictionaryBase* dictionaries,
                                int32_t language);
-
-// The mask-byte and form counts of a language by part of speech (0 for a
-// code beyond 23 or an unknown language); the table the inflectors answer from.
-uint8_t LanguageMaskByteCount(int32_t language, uint8_t pofs);
-uint8_t LanguageFormCount(int32_t language, uint8_t pofs);

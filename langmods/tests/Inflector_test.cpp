@@ -56,14 +56,17 @@ private:
     CInflectorRef m_ref;
 };
 
+// A change applied to a word, and what it gives.
+struct TChangeCase {
+    const char* word;
+    const char* ending;
+    const char* change;
+    const char* expected;
+};
+
 TEST(Inflector, ApplyChangeFindsThePositionByTheEndingsKey) {
     CSmallInflector inflector;
-    struct {
-        const char* word;
-        const char* ending;
-        const char* change;
-        const char* expected;
-    } cases[] = {
+    const TChangeCase cases[] = {
         {"casa", "a$", "as", "casas"},       // anchored at the end
         {"casa", "a", "e", "cesa"},          // first occurrence: the second is too near the end
         {"banana", "an", "on", "banona"},    // a vowel ending takes the second occurrence
@@ -155,12 +158,7 @@ TEST(Inflector, CountVowelGroups) {
 
 TEST(Inflector, SpanishMovesTheWrittenAccentBeforeTheChange) {
     CSmallInflector inflector(1001);
-    struct {
-        const char* word;
-        const char* ending;
-        const char* change;
-        const char* expected;
-    } cases[] = {
+    const TChangeCase cases[] = {
         {"joven", "en", "`enes", "j\xF3venes"},
         {"examen", "en$", "`enes", "ex\xE1menes"},
         {"mes", "$", "`es", "meses"}, // one plain vowel: only the change

@@ -115,14 +115,23 @@ TEST(TraceBack, AWordNoRuleExplainsFindsNothing) {
     EXPECT_EQ(entry.WordCount(), 0);
 }
 
+// A set whose dictionary has an index holding the given items for the
+// case's text {headword, mask byte, form bit}.
+std::unique_ptr<CDictionarySet> IndexedSetWith(
+    const TTraceCase& c, std::initializer_list<std::tuple<const char*, uint8_t, uint8_t>> items,
+    CWordListDictionary** member) {
+    auto set = SetWith(c, {}, member);
+    (*member)->SetHasIndex(true);
+    for (const auto& [headword, maskByte, formBit] : items)
+        (*member)->PutIndex(S(FoldedEntryKey(c.text, c.language)), headword, 0, maskByte, formBit);
+    return set;
+}
+
 TEST(TraceBack, TheIndexNamesTheHeadwordAndItsForms) {
     const TTraceCase c = {1000, "english.txt", "went", "go", 3, 41, 1, 3};
     CWordListDictionary* words = nullptr;
-    auto set = SetWith(c, {}, &words);
-    words->SetHasIndex(true);
     // The same headword twice is looked up once.
-    words->PutIndex("WENT", "go", 0, 1, 3);
-    words->PutIndex("WENT", "go", 0, 1, 4);
+    auto set = IndexedSetWith(c, {{"go", 1, 3}, {"go", 1, 4}}, &words);
     CLanguageInflector inflector(c.language, c.source, set.get());
     CLookupEntryHandle entry(1000, 1001);
     const int before = words->lookUps;
@@ -136,9 +145,7 @@ TEST(TraceBack, TheIndexNamesTheHeadwordAndItsForms) {
 TEST(TraceBack, EnglishWordsEndingInAnApostropheFindNothingThroughTheIndex) {
     const TTraceCase c = {1000, "english.txt", "houses'", "house", 1, 1, 1, 4};
     CWordListDictionary* words = nullptr;
-    auto set = SetWith(c, {}, &words);
-    words->SetHasIndex(true);
-    words->PutIndex("HOUSES'", "house", 0, 1, 4);
+    auto set = IndexedSetWith(c, {{"house", 1, 4}}, &words);
     CLanguageInflector inflector(c.language, c.source, set.get());
     CLookupEntryHandle entry(1000, 1001);
     EXPECT_FALSE(inflector->LookUpDerivedEntries("HOUSES'", entry));
