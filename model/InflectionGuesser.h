@@ -5,7 +5,6 @@
 #include "model/InflectorRef.h"
 
 class CLexEntryHandle;
-class CWordHandle;
 
 // The part of the word analyser that guesses missing genders and inflection
 // classes from a word's spelling, by the guess records of its language's

@@ -116,6 +116,9 @@ TEST(LanguageForms, Spanish) {
         {kVerb, 60, "obtener", 3, 1, "obtuve"},   {kVerb, 60, "tener", 1, 1, "teniendo"},
         {kVerb, 56, "decir", 2, 1, "digo"},       {kVerb, 61, "venir", 3, 3, "vino"},
         {kVerb, 58, "poner", 1, 2, "puesto"},     {kVerb, 59, "querer", 2, 1, "quiero"},
+        {kVerb, 69, "traducir", 3, 1, "traduje"}, {kVerb, 70, "seguir", 2, 1, "sigo"},
+        {kVerb, 71, "caer", 2, 1, "caigo"},       {kVerb, 72, "o\xEDr", 2, 3, "oye"},
+        {kVerb, 73, "elegir", 2, 1, "elijo"},     {kVerb, 74, "andar", 3, 1, "anduve"},
         // nouns and adjectives
         {kNoun, 1, "casa", 1, 4, "casas"},        {kNoun, 2, "ciudad", 1, 3, "ciudades"},
         {kNoun, 3, "luz", 1, 3, "luces"},         {kNoun, 4, "canci\xF3n", 1, 3, "canciones"},
@@ -143,6 +146,10 @@ TEST(LanguageForms, German) {
         {kVerb, 19, "finden", 5, 3, "fand"},     {kVerb, 20, "trinken", 5, 1, "trank"},
         {kVerb, 21, "nehmen", 2, 3, "nimmt"},    {kVerb, 22, "kommen", 5, 1, "kam"},
         {kVerb, 23, "gehen", 5, 3, "ging"},      {kVerb, 27, "wissen", 2, 1, "wei\xDF"},
+        {kVerb, 35, "werfen", 2, 3, "wirft"},    {kVerb, 35, "sterben", 5, 1, "starb"},
+        {kVerb, 36, "tragen", 2, 3, "tr\xE4gt"}, {kVerb, 36, "schlagen", 5, 1, "schlug"},
+        {kVerb, 37, "halten", 5, 3, "hielt"},    {kVerb, 38, "fliegen", 5, 3, "flog"},
+        {kVerb, 39, "beginnen", 5, 3, "begann"}, {kVerb, 40, "hei\xDF" "en", 5, 3, "hie\xDF"},
         // the classes the German generation module names
         {kVerb, 89, "haben", 2, 3, "hat"},       {kVerb, 89, "haben", 4, 1, "h\xE4tte"},
         {kVerb, 100, "k\xF6nnen", 2, 1, "kann"}, {kVerb, 100, "k\xF6nnen", 5, 3, "konnte"},
