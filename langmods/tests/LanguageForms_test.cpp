@@ -185,6 +185,8 @@ TEST(LanguageForms, French) {
         {kVerb, 10, "pr\xE9" "f\xE9rer", 2, 1, "pr\xE9" "f\xE8re"}, {kVerb, 11, "payer", 2, 3, "paie"},
         {kVerb, 12, "partir", 2, 1, "pars"},     {kVerb, 13, "prendre", 1, 2, "pris"},
         {kVerb, 16, "venir", 2, 3, "vient"},     {kVerb, 20, "aller", 2, 1, "vais"},
+        {kVerb, 24, "\xE9" "crire", 2, 4, "\xE9" "crivons"}, {kVerb, 25, "conna\xEEtre", 1, 2, "connu"},
+        {kVerb, 26, "croire", 2, 4, "croyons"},  {kVerb, 27, "lire", 3, 3, "lut"},
         {kVerb, 20, "aller", 5, 4, "irons"},     {kVerb, 22, "voir", 1, 2, "vu"},
         // the classes the French generation module names
         {kVerb, 5, "avoir", 2, 3, "a"},          {kVerb, 5, "avoir", 1, 2, "eu"},
@@ -212,6 +214,8 @@ TEST(LanguageForms, Italian) {
         {kVerb, 4, "finire", 2, 1, "finisco"},   {kVerb, 5, "cercare", 2, 2, "cerchi"},
         {kVerb, 6, "pagare", 5, 1, "pagher\xF2"}, {kVerb, 7, "mangiare", 5, 1, "manger\xF2"},
         {kVerb, 20, "andare", 2, 1, "vado"},     {kVerb, 21, "venire", 2, 3, "viene"},
+        {kVerb, 22, "dire", 1, 2, "detto"},      {kVerb, 23, "dare", 3, 3, "diede"},
+        {kVerb, 24, "sapere", 2, 1, "so"},       {kVerb, 25, "uscire", 2, 1, "esco"},
         // the classes the Italian generation module names
         {kVerb, 18, "avere", 2, 1, "ho"},        {kVerb, 18, "avere", 1, 2, "avuto"},
         {kVerb, 60, "dovere", 2, 4, "dobbiamo"}, {kVerb, 70, "essere", 2, 3, "\xE8"},
@@ -242,6 +246,8 @@ TEST(LanguageForms, Portuguese) {
         {kVerb, 37, "ter", 2, 6, "t\xEAm"},      {kVerb, 37, "ter", 1, 2, "tido"},
         {kVerb, 42, "poder", 2, 1, "posso"},     {kVerb, 53, "haver", 2, 3, "h\xE1"},
         {kVerb, 65, "ir", 2, 1, "vou"},          {kVerb, 65, "ir", 5, 1, "irei"},
+        {kVerb, 67, "vir", 3, 3, "veio"},        {kVerb, 68, "ver", 1, 2, "visto"},
+        {kVerb, 69, "saber", 2, 1, "sei"},       {kVerb, 70, "dar", 2, 1, "dou"},
         {kNoun, 1, "livro", 1, 3, "livros"},     {kNoun, 2, "can\xE7\xE3o", 1, 3, "can\xE7\xF5" "es"},
         {kNoun, 5, "animal", 1, 3, "animais"},   {kNoun, 6, "homem", 1, 3, "homens"},
         {kAdj, 1, "bonito", 1, 2, "bonita"},     {kAdj, 5, "portugu\xEAs", 1, 2, "portuguesa"},
