@@ -1,0 +1,172 @@
+#include "rules/ByteCode.h"
+
+#include <array>
+#include <vector>
+
+#include "rules/OpcodeTable.h"
+
+namespace bytecode {
+
+namespace {
+
+struct TShape {
+    uint8_t op;
+    const char* operands;
+};
+
+constexpr TShape kShapes[] = {
+    {kOpHasAttr, "PRWKW"},       {kOpIsAttr, "PRWKW"},          {kOpSetAttr, "RWKW"},
+    {kOpExcludeAttr, "RWKW"},    {kOpSubtractAttr, "RWKW"},     {kOpGroupNode, "PRW"},
+    {kOpPunctNode, "PRW"},       {kOpGlobalEqual, "AK"},        {kOpChildCount, "PW"},
+    {kOpAgreesWith, "PPWW"},     {kOpIsParticleOf, "PP"},       {kOpNodeExists, "P"},
+    {kOpNotHasAttr, "PRWKW"},    {kOpNotIsAttr, "PRWKW"},       {kOpNotGroupNode, "PRW"},
+    {kOpNotPunctNode, "PRW"},    {kOpNotGlobalEqual, "AK"},     {kOpNotChildCount, "PW"},
+    {kOpNotAgreesWith, "PPWW"},  {kOpNotIsParticleOf, "PP"},    {kOpMake, "K"},
+    {kOpAddObj, "K"},            {kOpPushCValue, "K"},          {kOpMatchVerb, "K"},
+    {kOpChangeVerb, "K"},        {kOpParticle, "K"},            {kOpObj, "K"},
+    {kOpRemoveReferenced, ""},   {kOpFinishFrameRule, ""},      {kOpDeleteObject, "K"},
+    {kOpInitFrame, ""},          {kOpDeleteParticle, ""},       {kOpMatchParticleObject, "K"},
+    {kOpAddParticle, "K"},       {kOpAdv, "K"},                 {kOpMakeAdverb, "K"},
+    {kOpGotoVerb, ""},           {kOpPushSynthAttr, "PRA"},     {kOpPushStringAttr, "PRWK"},
+    {kOpAddGroup, "W"},          {kOpAddTargetWord, "W"},       {kOpAddSourceWord, "W"},
+    {kOpAddPunctuation, "W"},    {kOpMoveNode, "I"},            {kOpSetGlobal, "W"},
+    {kOpSetSynthAttr, "RA"},     {kOpPushConstant, "K"},        {kOpPushGlobal, "A"},
+    {kOpDescendInto, ""},        {kOpAscendToParent, ""},       {kOpJump, "T"},
+    {kOpJumpIfTrue, "T"},        {kOpJumpIfFalse, "T"},         {kOpSetNodeRack, "PI"},
+    {kOpReturn, ""},             {kOpCall, "K"},                {kOpRuleSucceed, ""},
+    {kOpAddReference, "I"},      {kOpSetPrimaryRef, "I"},       {kOpRemoveRef, "I"},
+    {kOpMoveAllGroup, "x"},      {kOpRemoveAllRef, "Ix"},       {kOpDefAllGroup, "Px"},
+    {kOpCompareEqual, ""},       {kOpGuessAttr, "RWKWW"},       {kOpDisambiguate, "R"},
+    {kOpDelete, ""},             {kOpPushProdSynth, "IRA"},     {kOpSetNodeRefAttr, "IRA"},
+    {kOpCallIntrinsic, "W"},     {kOpPushRuleAllowed, "W"},     {kOpAddStringNode, ""},
+    {kOpAddAuxNode, "IB"},       {kOpCallKeyedRules, "W"},      {kOpChangeWord, "R"},
+    {kOpCombineParticle, "R"},   {kOpBeginRule, "W"},           {kOpCompareNotEqual, ""},
+};
+
+const std::array<const char*, 256>& ShapeTable() {
+    static const std::array<const char*, 256> table = [] {
+        std::array<const char*, 256> t{};
+        for (const TShape& s : kShapes)
+            t[s.op] = s.operands;
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+const char* Shape(uint8_t op) { return ShapeTable()[op]; }
+
+EDecode Decode(const uint8_t* code, uint16_t length, uint16_t at, TInstruction& out) {
+    out = TInstruction();
+    if (code == nullptr || at >= length)
+        return kTruncated;
+    out.op = code[at];
+    out.at = at;
+    const char* shape = Shape(out.op);
+    if (shape == nullptr)
+        return kInvalidOp;
+    uint32_t pos = static_cast<uint32_t>(at) + 1;
+    auto word = [&](uint16_t& w) {
+        if (pos + 2 > length)
+            return false;
+        w = static_cast<uint16_t>(code[pos] | (code[pos + 1] << 8));
+        pos += 2;
+        return true;
+    };
+    auto byte = [&](uint8_t& b) {
+        if (pos + 1 > length)
+            return false;
+        b = code[pos++];
+        return true;
+    };
+    bool konstSeen = false;
+    for (const char* s = shape; *s != '\0'; ++s) {
+        switch (*s) {
+        case 'P': {
+            TNodePosition& path = out.path[out.pathCount++];
+            uint8_t n = 0;
+            if (!byte(n))
+                return kTruncated;
+            if (n > TNodePosition::kMaxNumbers)
+                return kPathTooLong;
+            if (pos + n > length)
+                return kTruncated;
+            path.count = n;
+            for (uint8_t i = 0; i < n; ++i)
+                path.numbers[i] = code[pos++];
+            break;
+        }
+        case 'R':
+            if (!word(out.ref))
+                return kTruncated;
+            break;
+        case 'K':
+            if (!konstSeen) {
+                if (!word(out.konst))
+                    return kTruncated;
+                konstSeen = true;
+            } else if (!word(out.words[out.wordCount++])) {
+                return kTruncated;
+            }
+            break;
+        case 'W':
+        case 'A': {
+            uint16_t& w = out.words[out.wordCount++];
+            if (!word(w))
+                return kTruncated;
+            if (*s == 'A' && w >= kAttrIds)
+                return kBadAttrId;
+            break;
+        }
+        case 'I':
+            if (!byte(out.slot))
+                return kTruncated;
+            if (out.slot >= kSlots)
+                return kBadSlot;
+            break;
+        case 'B':
+            if (!byte(out.byte))
+                return kTruncated;
+            break;
+        case 'x': {
+            uint8_t ignored = 0;
+            if (!byte(ignored))
+                return kTruncated;
+            break;
+        }
+        case 'T':
+            if (!word(out.target))
+                return kTruncated;
+            out.hasTarget = true;
+            break;
+        default:
+            return kInvalidOp;
+        }
+    }
+    out.next = static_cast<uint16_t>(pos);
+    return kDecoded;
+}
+
+bool CheckCode(const uint8_t* code, uint16_t length, uint16_t entry) {
+    if (code == nullptr || length == 0 || length > kMaxCode)
+        return false;
+    std::vector<bool> starts(length, false);
+    std::vector<uint16_t> targets;
+    TInstruction ins;
+    for (uint16_t at = 0; at < length; at = ins.next) {
+        if (Decode(code, length, at, ins) != kDecoded)
+            return false;
+        starts[at] = true;
+        if (ins.hasTarget)
+            targets.push_back(ins.target);
+    }
+    if (entry >= length || !starts[entry])
+        return false;
+    for (uint16_t t : targets)
+        if (t >= length || !starts[t])
+            return false;
+    return true;
+}
+
+}  // namespace bytecode

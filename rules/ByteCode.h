@@ -1,0 +1,65 @@
+#pragma once
+// The operand layout of every instruction of the rule byte code and the one
+// decoder that the loader's check, the interpreter and listings share.
+//
+// Operand letters, in the order the operands follow the instruction byte:
+//   P  pattern path: a count byte (at most 48) and that many step bytes
+//   R  word: index into the node-reference table
+//   K  word: index into the constant table
+//   W  word: a plain number
+//   A  word: a node or sentence attribute id, below 64
+//   I  byte: node slot index, below 32
+//   B  byte: a plain number
+//   x  byte: read and ignored
+//   T  word: jump target, the absolute offset of an instruction
+// All words are little-endian.
+
+#include <cstdint>
+
+#include "model/NodePosition.h"
+
+namespace bytecode {
+
+inline constexpr uint16_t kMaxCode = 32000;
+inline constexpr uint8_t kSlots = 32;
+inline constexpr uint16_t kAttrIds = 64;
+
+// The operand letters of an instruction byte; null for a byte that is no
+// instruction (executing it ends the run with error 5).
+const char* Shape(uint8_t op);
+
+// One decoded instruction.
+struct TInstruction {
+    uint8_t op = 0;
+    uint16_t at = 0;      // offset of the instruction byte
+    uint16_t next = 0;    // offset after the last operand
+    TNodePosition path[2];
+    uint8_t pathCount = 0;
+    uint16_t ref = 0;
+    uint16_t konst = 0;   // the (first) constant index
+    uint16_t words[4] = {};  // W and A operands in order; the second K of 0xB1 too
+    uint8_t wordCount = 0;
+    uint8_t slot = 0;
+    uint8_t byte = 0;
+    uint16_t target = 0;
+    bool hasTarget = false;
+};
+
+enum EDecode : uint8_t {
+    kDecoded = 0,
+    kInvalidOp,      // no instruction has this byte
+    kTruncated,      // the operands run past the end of the code
+    kPathTooLong,    // a path count above 48
+    kBadSlot,        // a slot index of 32 or more
+    kBadAttrId,      // an attribute id of 64 or more
+};
+
+// Decodes the instruction at offset at of the code.
+EDecode Decode(const uint8_t* code, uint16_t length, uint16_t at, TInstruction& out);
+
+// Checks a whole code stream: every instruction decodes, every jump target
+// and the entry offset are the offset of an instruction. Answers false at
+// the first fault.
+bool CheckCode(const uint8_t* code, uint16_t length, uint16_t entry);
+
+}  // namespace bytecode

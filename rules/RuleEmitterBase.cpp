@@ -1,0 +1,93 @@
+#include "rules/RuleEmitterBase.h"
+
+#include <new>
+
+#include "rules/ByteCode.h"
+
+namespace {
+
+void PutWord(CBlockDyn& block, uint16_t w) {
+    block.AppendByte(static_cast<unsigned char>(w & 0xFF));
+    block.AppendByte(static_cast<unsigned char>(w >> 8));
+}
+
+}  // namespace
+
+bool CRuleEmitterBase::Load(const CBlockDyn& record) {
+    return Load(reinterpret_cast<const uint8_t*>(record.Data()), record.Length());
+}
+
+bool CRuleEmitterBase::Load(const uint8_t* data, size_t size) {
+    m_code.reset();
+    m_codeLength = 0;
+    m_codeCapacity = 0;
+    m_kind = 0;
+    m_entryOffset = 0;
+    m_name = CStringDyn();
+    m_operands = COperandPool();
+    m_status = kBadRecord;
+    if (data == nullptr || size == 0)
+        return false;
+
+    size_t pos = 0;
+    auto word = [&](uint16_t& w) {
+        if (size - pos < 2)
+            return false;
+        w = static_cast<uint16_t>(data[pos] | (data[pos + 1] << 8));
+        pos += 2;
+        return true;
+    };
+
+    m_kind = data[pos++];
+    size_t nameEnd = pos;
+    while (nameEnd < size && data[nameEnd] != 0)
+        ++nameEnd;
+    if (nameEnd >= size)
+        return false;
+    m_name = CStringDyn::FromBytes(reinterpret_cast<const char*>(data + pos), nameEnd - pos);
+    pos = nameEnd + 1;
+
+    uint16_t entry = 0;
+    uint16_t tables = 0;
+    if (!word(entry) || !word(tables) || size - pos < tables)
+        return false;
+    m_entryOffset = entry;
+    const uint8_t* tableBytes = data + pos;
+    pos += tables;
+    uint16_t codeLength = 0;
+    if (!word(codeLength))
+        return false;
+    // The record ends exactly after the code.
+    if (codeLength == 0 || codeLength > bytecode::kMaxCode || size - pos != codeLength)
+        return false;
+    if (!m_operands.Read(tableBytes, tables) || m_operands.Status() != 0)
+        return false;
+    if (!bytecode::CheckCode(data + pos, codeLength, entry))
+        return false;
+
+    m_code.reset(new (std::nothrow) uint8_t[codeLength]);
+    if (!m_code)
+        return false;
+    for (uint16_t i = 0; i < codeLength; ++i)
+        m_code[i] = data[pos + i];
+    m_codeLength = codeLength;
+    m_codeCapacity = codeLength;
+    m_status = 0;
+    return true;
+}
+
+CBlockDyn CRuleEmitterBase::WriteRecord() const {
+    CBlockDyn block;
+    block.AppendByte(m_kind);
+    for (uint16_t i = 0; i < m_name.Length(); ++i)
+        block.AppendByte(static_cast<unsigned char>(m_name[i]));
+    block.AppendByte(0);
+    PutWord(block, m_entryOffset);
+    const CBlockDyn tables = m_operands.Write();
+    PutWord(block, tables.Length());
+    block.Append(tables);
+    PutWord(block, m_codeLength);
+    for (uint16_t i = 0; i < m_codeLength; ++i)
+        block.AppendByte(m_code[i]);
+    return block;
+}

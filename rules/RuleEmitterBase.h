@@ -1,0 +1,73 @@
+#pragma once
+// A compiled rule set: kind, name, entry offset, operand tables and code,
+// loaded from its stored record or built by the code emitter, which derives
+// from it. Shared by reference count between the engine's rule-set cache and
+// the interpreters running it.
+//
+// Record layout (numbers little-endian):
+//   kind byte | name bytes, 0 | entry word | tables length N word |
+//   N bytes of operand tables | code length C word | C bytes of code
+
+#include <cstdint>
+#include <memory>
+
+#include "core/BlockDyn.h"
+#include "core/StringDyn.h"
+#include "rules/CacheItem.h"
+#include "rules/OperandPool.h"
+
+// Rule-set kinds as the code carries them.
+enum : uint8_t {
+    kRuleSetProcedure = 10,
+    kRuleSetLeftTraverse = 11,
+    kRuleSetDepthTraverse = 12,
+    kRuleSetRightReduce = 13,
+    kRuleSetTopTraverse = 14,
+    kRuleSetVerbFrame = 15,
+    kRuleSetReduceSet = 16,
+    kRuleSetStub = 17,
+};
+
+class CRuleEmitterBase : public CCacheItem {
+public:
+    // A loaded record that does not add up.
+    static constexpr int16_t kBadRecord = 1;
+
+    CRuleEmitterBase() = default;
+    ~CRuleEmitterBase() override = default;
+
+    virtual void ResolveLabels() {}
+
+    // Reads a compiled record. The record is checked whole: its fields and
+    // operand tables end exactly where the lengths say, every instruction
+    // decodes with sound operands, and the entry offset and every jump
+    // target are the offset of an instruction. A record that fails gets
+    // status 1 and no code; an empty record gives kind 0 and no code.
+    [[nodiscard]] bool Load(const CBlockDyn& record);
+    [[nodiscard]] bool Load(const uint8_t* data, size_t size);
+
+    // The record of the rule set as it stands (no labels resolved).
+    CBlockDyn WriteRecord() const;
+
+    int16_t Status() const { return m_status; }
+    uint8_t Kind() const { return m_kind; }
+    void SetKind(uint8_t kind) { m_kind = kind; }
+    const CStringDyn& Name() const { return m_name; }
+    void SetName(const CStringDyn& name) { m_name = name; }
+    uint16_t EntryOffset() const { return m_entryOffset; }
+    COperandPool& Operands() { return m_operands; }
+    const COperandPool& Operands() const { return m_operands; }
+    const uint8_t* Code() const { return m_code.get(); }
+    uint16_t CodeLength() const { return m_codeLength; }
+    bool HasCode() const { return m_code != nullptr && m_codeLength != 0; }
+
+protected:
+    int16_t m_status = 0;
+    COperandPool m_operands;
+    uint16_t m_entryOffset = 0;
+    uint8_t m_kind = 0;
+    CStringDyn m_name;
+    std::unique_ptr<uint8_t[]> m_code;
+    uint16_t m_codeLength = 0;
+    uint16_t m_codeCapacity = 0;
+};
