@@ -65,13 +65,10 @@ bool CRuleEmitterBase::Load(const uint8_t* data, size_t size) {
     if (!bytecode::CheckCode(data + pos, codeLength, entry))
         return false;
 
-    m_code.reset(new (std::nothrow) uint8_t[codeLength]);
-    if (!m_code)
+    if (!AssignCode(data + pos, codeLength)) {
+        m_status = kBadRecord;
         return false;
-    for (uint16_t i = 0; i < codeLength; ++i)
-        m_code[i] = data[pos + i];
-    m_codeLength = codeLength;
-    m_codeCapacity = codeLength;
+    }
     m_status = 0;
     return true;
 }
@@ -90,4 +87,22 @@ CBlockDyn CRuleEmitterBase::WriteRecord() const {
     for (uint16_t i = 0; i < m_codeLength; ++i)
         block.AppendByte(m_code[i]);
     return block;
+}
+
+bool CRuleEmitterBase::AssignCode(const uint8_t* bytes, uint16_t n) {
+    m_code.reset();
+    m_codeLength = 0;
+    m_codeCapacity = 0;
+    if (n == 0)
+        return true;
+    m_code.reset(new (std::nothrow) uint8_t[n]);
+    if (!m_code) {
+        m_status = 3000;
+        return false;
+    }
+    for (uint16_t i = 0; i < n; ++i)
+        m_code[i] = bytes[i];
+    m_codeLength = n;
+    m_codeCapacity = n;
+    return true;
 }

@@ -62,6 +62,11 @@ public:
     bool HasCode() const { return m_code != nullptr && m_codeLength != 0; }
 
 protected:
+    // Replaces the code by a copy of the bytes; false (status 3000) when no
+    // buffer can be had.
+    bool AssignCode(const uint8_t* bytes, uint16_t n);
+    void SetEntryOffset(uint16_t entry) { m_entryOffset = entry; }
+
     int16_t m_status = 0;
     COperandPool m_operands;
     uint16_t m_entryOffset = 0;

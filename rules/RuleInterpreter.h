@@ -1,0 +1,114 @@
+#pragma once
+// The execution context of one compiled rule set over one parse tree, and
+// the instruction loop that runs a chain of them. A rule set that calls
+// another gets a new interpreter whose parent is the caller; the innermost
+// interpreter owns the chain above it, so freeing it frees every caller.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/AttrValue.h"
+#include "core/StringDyn.h"
+#include "model/NodeHandle.h"
+#include "model/TreeCursor.h"
+#include "rules/CacheItem.h"
+#include "rules/RuleEmitterBase.h"
+
+class CRuleStore;
+class CRuleRunner;
+class CRuleSetCacheBase;
+class CLookupCacheBase;
+namespace bytecode {
+struct TInstruction;
+}
+
+class CRuleInterpreter {
+public:
+    // Results of Execute.
+    enum : int { kSuspended = 1, kStoppedAfterRule = 2, kEnded = 3 };
+    // Interpreter and run statuses.
+    static constexpr int16_t kUnsupported = 1;
+    static constexpr int16_t kBadCode = 5;
+    static constexpr int16_t kStepLimitReached = 500;
+    static constexpr int16_t kNotFound = 5001;
+
+    static constexpr uint32_t kStepLimit = 5000000;
+    static constexpr uint8_t kSlotCount = 32;
+    static constexpr uint8_t kListSize = 32;
+    static constexpr uint8_t kStackSize = 5;
+    // How many rule sets may call one another before the run is ended.
+    static constexpr uint16_t kMaxCallDepth = 64;
+
+    // Builds the context and loads the code, from the cache when it holds
+    // the rule set, else from the store (and then caches it). The caller
+    // checks Status.
+    CRuleInterpreter(CRuleStore* store, const CStringDyn& name, CRuleInterpreter* parent,
+                     const CNodeHandle& root, CRuleSetCacheBase* ruleSetCache,
+                     CLookupCacheBase* lookupCache);
+    CRuleInterpreter(const CRuleInterpreter&) = delete;
+    CRuleInterpreter& operator=(const CRuleInterpreter&) = delete;
+    ~CRuleInterpreter();
+
+    // Runs the chain whose innermost interpreter the slot holds; on return
+    // the slot holds the interpreter to continue with (or to report on).
+    static int Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpreter>& slot);
+
+    // Links the caller above this interpreter; it then belongs to this one.
+    void SetParent(std::unique_ptr<CRuleInterpreter> parent);
+
+    int16_t Status() const { return m_status; }
+    const CStringDyn& Name() const { return m_name; }
+    uint16_t Pc() const { return m_pc; }
+    uint16_t CurrentRule() const { return m_currentRule; }
+    uint16_t FirstEligible() const { return m_firstEligible; }
+    uint32_t Steps() const { return m_steps; }
+    uint16_t Depth() const { return m_depth; }
+    const CAttrValue& Value(uint16_t i) const;
+    const CNodeHandle& Slot(uint8_t i) const;
+    const CRuleInterpreter* Parent() const { return m_parent.get(); }
+    const CRuleEmitterBase* Code() const { return m_code; }
+    const CTreeCursor& PatternCursor() const { return m_patternCursor; }
+    const CTreeCursor& WalkCursor() const { return m_walkCursor; }
+    uint16_t CallDepth() const { return m_callDepth; }
+
+    // Diagnostics: interpreters alive now, made in all, most alive at once.
+    static uint32_t LiveCount();
+    static uint32_t TotalCount();
+    static uint32_t MaxLiveCount();
+
+private:
+    friend class CRuleRunner;
+    // One step of the loop; see the .cpp.
+    struct TLoop;
+
+    void LoadCode(CRuleStore* store, CRuleSetCacheBase* cache);
+    void PlaceCursors();
+    void Restart();
+    bool Push(const CAttrValue& value);
+    bool Pop(CAttrValue& value);
+    CNodeHandle CurrentNode() const;
+    CNodeHandle NodeAt(const bytecode::TInstruction& ins, int which) const;
+
+    int16_t m_status = 0;
+    CRuleSetCacheBase* m_ruleSetCache = nullptr;
+    CLookupCacheBase* m_lookupCache = nullptr;
+    CCacheItemRef m_codeRef;
+    CRuleEmitterBase* m_code = nullptr;
+    uint16_t m_pc = 0;
+    CNodeHandle m_slots[kSlotCount];
+    CNodeHandle m_list[kListSize];
+    uint16_t m_listCount = 0;
+    CAttrValue m_values[kStackSize];
+    uint16_t m_depth = 0;
+    std::unique_ptr<CRuleInterpreter> m_parent;
+    uint16_t m_callDepth = 0;
+    CRuleStore* m_store = nullptr;
+    CNodeHandle m_root;
+    uint16_t m_firstEligible = 0;
+    uint16_t m_currentRule = 0;
+    uint32_t m_steps = 0;
+    CStringDyn m_name;
+    bool m_stopAfterRule = false;
+    CTreeCursor m_walkCursor;
+    CTreeCursor m_patternCursor;
+};

@@ -1,0 +1,234 @@
+#include "rules/RuleRunner.h"
+
+#include <new>
+
+#include "core/DynArray.h"
+#include "core/OutputMessage.h"
+#include "core/Status.h"
+#include "rules/RuleCaches.h"
+#include "rules/RuleListing.h"
+#include "storage/RuleStore.h"
+
+namespace {
+
+uint32_t g_live = 0;
+uint32_t g_total = 0;
+uint32_t g_maxLive = 0;
+
+// The text of a stack entry with its truth in words for numbers 0 and 1.
+CStringDyn ValueText(const CAttrValue& value) {
+    CStringDyn text = value.ToText();
+    if (value.Kind() == CAttrValue::kNumber && value.Number() == 0)
+        text.Append(" (False)");
+    else if (value.Kind() == CAttrValue::kNumber && value.Number() == 1)
+        text.Append(" (True)");
+    return text;
+}
+
+}  // namespace
+
+uint32_t CRuleRunner::LiveCount() { return g_live; }
+uint32_t CRuleRunner::TotalCount() { return g_total; }
+uint32_t CRuleRunner::MaxLiveCount() { return g_maxLive; }
+
+CRuleRunner::CRuleRunner(uint8_t debugLevel, const CWordAnalyzerRef& sourceAnalyzer,
+                         const CWordAnalyzerRef& targetAnalyzer, const CTranslationRecord& record,
+                         CRuleSetCacheBase* ruleSetCache, CLookupCacheBase* lookupCache,
+                         TRuleProgress progress, int32_t progressArg)
+    : m_sourceAnalyzer(sourceAnalyzer),
+      m_targetAnalyzer(targetAnalyzer),
+      m_debugLevel(debugLevel),
+      m_record(record),
+      m_referents(record.StartReferents()),
+      m_ruleSetCache(ruleSetCache),
+      m_lookupCache(lookupCache),
+      m_progress(progress),
+      m_progressArg(progressArg) {
+    ++g_live;
+    ++g_total;
+    if (g_live > g_maxLive)
+        g_maxLive = g_live;
+}
+
+CRuleRunner::~CRuleRunner() {
+    // Each item's interpreter owns the callers above it, so the whole chain
+    // goes with it, also while a run is suspended inside a called rule set.
+    m_table.reset();
+    --g_live;
+}
+
+void CRuleRunner::Reserve(uint16_t n) {
+    if (m_capacity >= n)
+        return;
+    const uint32_t room = static_cast<uint32_t>(n) + 2;
+    std::unique_ptr<TItem[]> items;
+    if (room <= 0xFFFF)
+        items.reset(new (std::nothrow) TItem[room]);
+    if (!items) {
+        m_status = kNoMemory;
+        m_table.reset();
+        m_capacity = 0;
+        m_count = 0;
+        return;
+    }
+    for (uint16_t i = 0; i < m_count; ++i) {
+        items[i].flag = m_table[i].flag;
+        items[i].root = m_table[i].root;
+        items[i].interpreter = std::move(m_table[i].interpreter);
+    }
+    m_table = std::move(items);
+    m_capacity = static_cast<uint16_t>(room);
+}
+
+bool CRuleRunner::Prepare(CRuleStore* store, const CStringDyn& name, const CNodeHandle& root,
+                          bool stopAfterSuccess) {
+    m_root = root;
+    if (store == nullptr || name.IsEmpty() || root.IsEmpty() || m_state != kIdle) {
+        SetStatus(kBadPreparation);
+        return false;
+    }
+    m_store = store;
+    m_stopAfterSuccess = stopAfterSuccess;
+    Reserve(1);
+    if (!m_table)
+        return false;
+    std::unique_ptr<CRuleInterpreter> interpreter(new (std::nothrow) CRuleInterpreter(
+        store, name, nullptr, root, m_ruleSetCache, m_lookupCache));
+    if (!interpreter) {
+        SetStatus(kNoMemory);
+        return false;
+    }
+    if (interpreter->Status() != 0) {
+        SetStatus(interpreter->Status());
+        return false;
+    }
+    m_table[0].flag = 0;
+    m_table[0].root = root;
+    m_table[0].interpreter = std::move(interpreter);
+    m_currentIndex = 0;
+    m_count = 1;
+    m_state = kReady;
+    return true;
+}
+
+int CRuleRunner::Execute(int32_t mode) {
+    if (m_status != 0 || m_state != kReady || !m_table || m_currentIndex >= m_count ||
+        !m_table[m_currentIndex].interpreter)
+        return CRuleInterpreter::kEnded;
+    m_mode = mode;
+    const int result = CRuleInterpreter::Execute(*this, m_table[m_currentIndex].interpreter);
+    if (result == CRuleInterpreter::kStoppedAfterRule || result == CRuleInterpreter::kEnded)
+        m_state = kFinished;
+    return result;
+}
+
+bool CRuleRunner::Finish() {
+    if (m_state != kFinished)
+        return false;
+    m_state = kDone;
+    if (m_status == 0 && m_record.MakeUnique())
+        m_record.SetEndReferents(m_referents);
+    return true;
+}
+
+bool CRuleRunner::Run(CRuleStore* store, const CStringDyn& name, const CNodeHandle& root,
+                      bool stopAfterSuccess) {
+    if (!Prepare(store, name, root, stopAfterSuccess))
+        return false;
+    const int result = Execute(m_mode);
+    // A run that ended cleanly hands its referents to the record as well as
+    // one stopped after an applied rule.
+    if (result != CRuleInterpreter::kStoppedAfterRule && result != CRuleInterpreter::kEnded)
+        return false;
+    return Finish() && m_status == 0;
+}
+
+const CRuleInterpreter* CRuleRunner::Interpreter() const {
+    if (!m_table || m_currentIndex >= m_count)
+        return nullptr;
+    return m_table[m_currentIndex].interpreter.get();
+}
+
+CStringDyn CRuleRunner::StatusText() const {
+    if (m_state == kIdle)
+        return "At Start";
+    if (m_status != 0 || m_state != kReady)
+        return "Finished";
+    const CRuleInterpreter* in = Interpreter();
+    if (in == nullptr || in->Code() == nullptr)
+        return "Error";
+    CStringDyn text("Ruleset: ");
+    text.Append(in->Name());
+    text.Append("        Rule #");
+    text.Append(CStringDyn(in->CurrentRule()));
+    if (in->Depth() >= 2) {
+        text.Append("          Stack: ");
+        text.Append(ValueText(in->Value(1)));
+    }
+    text.AppendChar('\n');
+    text.Append(ListRule(*in->Code(), in->Pc()));
+    if (in->Depth() >= 1) {
+        text.Append("      ");
+        text.Append(ValueText(in->Value(0)));
+    }
+    return text;
+}
+
+void CRuleRunner::RunKeyedRules(uint16_t stage, std::unique_ptr<CRuleInterpreter>& slot) {
+    // Stage 6 is the phrase matching over the sentence's phrase patterns,
+    // which runs without rule sets.
+    constexpr uint16_t kLexicalStage = 6;
+    constexpr uint16_t kFinalStage = 4;
+    if (stage == kLexicalStage || m_store == nullptr)
+        return;
+    CStringList names(true);
+    CStringList literals(true);
+    CNodeRef side;
+    if (stage == kFinalStage)
+        side.side = 1;
+    m_root.CollectLiterals(literals, side);
+
+    const int32_t source = m_sourceAnalyzer.Language();
+    const int32_t target = m_targetAnalyzer.Language();
+    const uint32_t stamp = static_cast<uint32_t>(m_store->ChangeCount());
+    for (uint16_t i = 0; i < literals.Count(); ++i) {
+        const CStringDyn text = literals.GetAt(i);
+        CNumberedStringArray list;
+        if (m_lookupCache != nullptr) {
+            m_lookupCache->ClearIfStale(stamp);
+            if (m_lookupCache->Contains(text, source, target)) {
+                list = m_lookupCache->Find(text, source, target);
+            } else {
+                list = m_store->KeyList(text);
+                (void)m_store->TakeError();
+                m_lookupCache->Add(text, list, source, target, stamp);
+            }
+        } else {
+            list = m_store->KeyList(text);
+            (void)m_store->TakeError();
+        }
+        for (uint32_t k = 0; k < list.GetCount(); ++k)
+            if (list.At(k).number == static_cast<int16_t>(stage))
+                names.Add(list.At(k).text);
+    }
+
+    for (uint16_t i = 0; i < names.Count(); ++i) {
+        if (slot && slot->CallDepth() + 1 >= CRuleInterpreter::kMaxCallDepth) {
+            OutputMessage("Rule sets call one another too deeply");
+            SetStatus(CRuleInterpreter::kBadCode);
+            return;
+        }
+        std::unique_ptr<CRuleInterpreter> interpreter(new (std::nothrow) CRuleInterpreter(
+            m_store, names.GetAt(i), nullptr, m_root, m_ruleSetCache, m_lookupCache));
+        if (!interpreter) {
+            SetStatus(kNoMemory);
+            return;
+        }
+        if (interpreter->Status() != 0) {
+            SetStatus(interpreter->Status());
+            continue;
+        }
+        interpreter->SetParent(std::move(slot));
+        slot = std::move(interpreter);
+    }
+}
