@@ -204,8 +204,8 @@ TEST_F(RunnerTest, AfterAnAppliedRuleOnlyLaterRulesRunAtThatPosition) {
 }
 
 TEST_F(RunnerTest, RightReduceGroupsAndRetriesAtThePosition) {
-    // Rule 0 groups b c into a phrase at b; the retry at the same position
-    // then finds a followed by that phrase, which rule 1 groups again.
+    // Rule 0 groups b c into a phrase at b; the code then tries again at
+    // the phrase, and one position to the left rule 1 groups a with it.
     CRuleAssembler a(kRuleSetRightReduce);
     const uint16_t kb = a.Text("b");
     const uint16_t kc = a.Text("c");
