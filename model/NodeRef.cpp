@@ -6,17 +6,6 @@
 
 namespace {
 
-enum : uint8_t {
-    kTagStart = 0x10,
-    kTagStep = 0x80,
-    kTagSelector = 0x81,
-    kTagSide = 0x82,
-    kTagPair = 0x83,
-    kTagTrans = 0x84,
-    kTagPofS = 0x85,
-    kTagEnd = 0x86,
-};
-
 void AppendIndexed(CStringDyn& text, const char* name, int16_t index) {
     char buffer[32];
     if (index >= 1)

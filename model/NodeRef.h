@@ -14,6 +14,17 @@ class CNodeRef {
 public:
     enum : uint16_t { kSelectNone = 0, kSelectPrimary = 1, kSelectReferents = 2 };
     enum : int16_t { kFirst = -1, kLast = -2, kTransOfPofS = -3 };
+    // Tags of the stored byte form.
+    enum : uint8_t {
+        kTagStart = 0x10,
+        kTagStep = 0x80,
+        kTagSelector = 0x81,
+        kTagSide = 0x82,
+        kTagPair = 0x83,
+        kTagTrans = 0x84,
+        kTagPofS = 0x85,
+        kTagEnd = 0x86,
+    };
     // Status of a reference read from a damaged byte record.
     static constexpr int16_t kBadRecord = 3001;
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "model/SharedBody.h"
+
 class CCacheItem {
 public:
     CCacheItem() = default;
@@ -21,37 +23,11 @@ private:
 };
 
 // A counted handle on a cache item; the item is deleted with its last handle.
-class CCacheItemRef {
+class CCacheItemRef : public CCountedRef<CCacheItem> {
 public:
+    using CCountedRef<CCacheItem>::CCountedRef;
     CCacheItemRef() = default;
-    explicit CCacheItemRef(CCacheItem* item) : m_item(item) {
-        if (m_item)
-            m_item->AddRef();
-    }
-    CCacheItemRef(const CCacheItemRef& other) : m_status(other.m_status), m_item(other.m_item) {
-        if (m_item)
-            m_item->AddRef();
-    }
-    CCacheItemRef& operator=(const CCacheItemRef& other) {
-        if (other.m_item)
-            other.m_item->AddRef();
-        Release();
-        m_item = other.m_item;
-        m_status = other.m_status;
-        return *this;
-    }
-    ~CCacheItemRef() { Release(); }
 
-    void Release() {
-        if (m_item && m_item->DropRef())
-            delete m_item;
-        m_item = nullptr;
-    }
-    CCacheItem* Item() const { return m_item; }
-    bool IsEmpty() const { return m_item == nullptr; }
-    int16_t Status() const { return m_status; }
-
-private:
-    int16_t m_status = 0;
-    CCacheItem* m_item = nullptr;
+    CCacheItem* Item() const { return m_object; }
+    bool IsEmpty() const { return m_object == nullptr; }
 };

@@ -7,18 +7,6 @@
 
 namespace {
 
-// Tags of the stored node reference.
-enum : uint8_t {
-    kTagStart = 0x10,
-    kTagStep = 0x80,
-    kTagSelector = 0x81,
-    kTagSide = 0x82,
-    kTagPair = 0x83,
-    kTagTrans = 0x84,
-    kTagPofS = 0x85,
-    kTagEnd = 0x86,
-};
-
 void PutWord(CBlockDyn& block, uint16_t w) {
     block.AppendByte(static_cast<unsigned char>(w & 0xFF));
     block.AppendByte(static_cast<unsigned char>(w >> 8));
@@ -94,7 +82,7 @@ bool TakeWord(const uint8_t* data, size_t size, size_t& pos, uint16_t& w) {
 }  // namespace
 
 bool IsSoundRefRecord(const uint8_t* data, size_t size) {
-    if (data == nullptr || size < 2 || data[0] != kTagStart)
+    if (data == nullptr || size < 2 || data[0] != CNodeRef::kTagStart)
         return false;
     size_t i = 1;
     unsigned steps = 0;
@@ -102,20 +90,20 @@ bool IsSoundRefRecord(const uint8_t* data, size_t size) {
         const uint8_t tag = data[i++];
         size_t width = 0;
         switch (tag) {
-        case kTagEnd:
+        case CNodeRef::kTagEnd:
             return i == size;
-        case kTagStep:
+        case CNodeRef::kTagStep:
             width = 3;
             if (++steps > CNodePath::kMaxSteps)
                 return false;
             break;
-        case kTagSelector:
-        case kTagSide:
-        case kTagPofS:
+        case CNodeRef::kTagSelector:
+        case CNodeRef::kTagSide:
+        case CNodeRef::kTagPofS:
             width = 1;
             break;
-        case kTagPair:
-        case kTagTrans:
+        case CNodeRef::kTagPair:
+        case CNodeRef::kTagTrans:
             width = 2;
             break;
         default:
@@ -123,7 +111,7 @@ bool IsSoundRefRecord(const uint8_t* data, size_t size) {
         }
         if (size - i < width)
             return false;
-        if (tag == kTagStep && (data[i] < CNodePath::kStepChild || data[i] > CNodePath::kStepPrimaryChild))
+        if (tag == CNodeRef::kTagStep && (data[i] < CNodePath::kStepChild || data[i] > CNodePath::kStepPrimaryChild))
             return false;
         i += width;
     }

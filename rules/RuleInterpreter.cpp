@@ -1,5 +1,6 @@
 #include "rules/RuleInterpreter.h"
 
+#include <initializer_list>
 #include <new>
 
 #include "core/OutputMessage.h"
@@ -8,15 +9,14 @@
 #include "model/NodeWord.h"
 #include "rules/ByteCode.h"
 #include "rules/OpcodeTable.h"
+#include "rules/LiveCount.h"
 #include "rules/RuleCaches.h"
 #include "rules/RuleRunner.h"
 #include "storage/RuleStore.h"
 
 namespace {
 
-uint32_t g_live = 0;
-uint32_t g_total = 0;
-uint32_t g_maxLive = 0;
+TLiveCount g_count;
 
 void Message(const char* prefix, const CStringDyn& name) {
     const CStringDyn text = CStringDyn(prefix) + name;
@@ -32,9 +32,9 @@ bool IsTraversalOf(uint8_t kind, std::initializer_list<uint8_t> kinds) {
 
 }  // namespace
 
-uint32_t CRuleInterpreter::LiveCount() { return g_live; }
-uint32_t CRuleInterpreter::TotalCount() { return g_total; }
-uint32_t CRuleInterpreter::MaxLiveCount() { return g_maxLive; }
+uint32_t CRuleInterpreter::LiveCount() { return g_count.live; }
+uint32_t CRuleInterpreter::TotalCount() { return g_count.total; }
+uint32_t CRuleInterpreter::MaxLiveCount() { return g_count.maxLive; }
 
 CRuleInterpreter::CRuleInterpreter(CRuleStore* store, const CStringDyn& name,
                                    CRuleInterpreter* parent, const CNodeHandle& root,
@@ -47,10 +47,7 @@ CRuleInterpreter::CRuleInterpreter(CRuleStore* store, const CStringDyn& name,
       m_name(name),
       m_walkCursor(root),
       m_patternCursor(root) {
-    ++g_live;
-    ++g_total;
-    if (g_live > g_maxLive)
-        g_maxLive = g_live;
+    g_count.Up();
     LoadCode(store, ruleSetCache);
     if (m_status == 0)
         PlaceCursors();
@@ -64,7 +61,7 @@ CRuleInterpreter::~CRuleInterpreter() {
         caller.reset();
         caller = std::move(above);
     }
-    --g_live;
+    g_count.Down();
 }
 
 void CRuleInterpreter::SetParent(std::unique_ptr<CRuleInterpreter> parent) {

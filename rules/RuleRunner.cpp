@@ -5,15 +5,14 @@
 #include "core/DynArray.h"
 #include "core/OutputMessage.h"
 #include "core/Status.h"
+#include "rules/LiveCount.h"
 #include "rules/RuleCaches.h"
 #include "rules/RuleListing.h"
 #include "storage/RuleStore.h"
 
 namespace {
 
-uint32_t g_live = 0;
-uint32_t g_total = 0;
-uint32_t g_maxLive = 0;
+TLiveCount g_count;
 
 // The text of a stack entry with its truth in words for numbers 0 and 1.
 CStringDyn ValueText(const CAttrValue& value) {
@@ -27,9 +26,9 @@ CStringDyn ValueText(const CAttrValue& value) {
 
 }  // namespace
 
-uint32_t CRuleRunner::LiveCount() { return g_live; }
-uint32_t CRuleRunner::TotalCount() { return g_total; }
-uint32_t CRuleRunner::MaxLiveCount() { return g_maxLive; }
+uint32_t CRuleRunner::LiveCount() { return g_count.live; }
+uint32_t CRuleRunner::TotalCount() { return g_count.total; }
+uint32_t CRuleRunner::MaxLiveCount() { return g_count.maxLive; }
 
 CRuleRunner::CRuleRunner(uint8_t debugLevel, const CWordAnalyzerRef& sourceAnalyzer,
                          const CWordAnalyzerRef& targetAnalyzer, const CTranslationRecord& record,
@@ -44,17 +43,14 @@ CRuleRunner::CRuleRunner(uint8_t debugLevel, const CWordAnalyzerRef& sourceAnaly
       m_lookupCache(lookupCache),
       m_progress(progress),
       m_progressArg(progressArg) {
-    ++g_live;
-    ++g_total;
-    if (g_live > g_maxLive)
-        g_maxLive = g_live;
+    g_count.Up();
 }
 
 CRuleRunner::~CRuleRunner() {
     // Each item's interpreter owns the callers above it, so the whole chain
     // goes with it, also while a run is suspended inside a called rule set.
     m_table.reset();
-    --g_live;
+    g_count.Down();
 }
 
 void CRuleRunner::Reserve(uint16_t n) {
