@@ -133,7 +133,7 @@ void CKeyListRecord::BeforeWrite() {
     for (uint32_t i = 0; i < items.Count(); ++i)
         n += std::size_t(items.At(i).text.Length()) + 3;
     // The count is 16-bit: more items than it can hold cannot be stored.
-    if (items.Count() > 0xFFFF) n = MaxLength + 1;
+    if (items.Count() > 0xFFFF) n = kMaxLength + 1;
     char* buffer = EncodingBuffer(n);
     if (buffer == nullptr || Status() != 0) return;
     CRecordWriter writer(buffer);

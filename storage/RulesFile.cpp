@@ -201,7 +201,7 @@ bool CRulesFile::ReadNamed(CTable* table, const CStringDyn& name) {
 
 // Names are keys: a longer one would be cut into the key of another record.
 bool CRulesFile::NameFits(const CStringDyn& name) {
-    if (name.Length() <= CTable::KeyLength) return true;
+    if (name.Length() <= CTable::kKeyLength) return true;
     SetError(TBL_BAD_ADDKEY_PARAMETERS);
     return false;
 }

@@ -10,18 +10,18 @@
 
 namespace {
 
-// The keyed store is started once, when the program starts. A refusal is
-// kept here; every open or creation then fails for want of a file number.
-struct KitStart {
-    KitStart() : status(kit::Start(30, 500, 4) == kit::Ok ? 0 : TBL_CANT_INIT) {}
-    int16_t status;
-};
-KitStart kitStart;
+// The keyed store is started once, before the first table takes a file
+// number. A refusal is kept; every open or creation then fails for want of
+// a file number.
+int16_t StartKit() {
+    static const int16_t status = kit::Start(30, 500, 4) == kit::Ok ? 0 : TBL_CANT_INIT;
+    return status;
+}
 
 // Room the resource record leaves beside the longest name, and what the
 // store is told it may fill.
-constexpr uint32_t ResourceBufferExtra = 4011;
-constexpr uint32_t ResourceReadSize = 4000;
+constexpr uint32_t kResourceBufferExtra = 4011;
+constexpr uint32_t kResourceReadSize = 4000;
 
 std::string ToStd(const CStringDyn& text) {
     return std::string(text.Data(), text.Length());
@@ -123,20 +123,20 @@ bool IsVersion(const CStringDyn& name) {
 } // namespace
 
 int16_t CTable::Kit(int error) {
-    kitError_ = static_cast<int16_t>(error);
-    return kitError_;
+    m_kitError = static_cast<int16_t>(error);
+    return m_kitError;
 }
 
 CTable::CTable(CStringDyn superfileName, CStringDyn dataName, CStringDyn indexName,
                CTableRecord* record, const CTableResourceArray& resources)
     : CTableBase(record) {
-    resources_ = resources;
-    name_ = dataName.FileName();
-    std::memset(keyBuffer_, ' ', KeyLength);
+    m_resources = resources;
+    m_name = dataName.FileName();
+    std::memset(m_keyBuffer, ' ', kKeyLength);
 
     int16_t reserved = -1;
     if (!TakeFileNumber(reserved)) return;
-    dataNumber_ = reserved;
+    m_dataNumber = reserved;
     if (OpenPlainOrReadOnly(KitName(dataName), KitName(indexName)) != OpenResult::DataMissing ||
         superfileName.IsEmpty()) {
         ForgetNumbersUnlessOpen();
@@ -148,41 +148,42 @@ CTable::CTable(CStringDyn superfileName, CStringDyn dataName, CStringDyn indexNa
     std::string superfile = KitName(superfileName);
     if (Kit(kit::OpenSuperfile(reserved, superfile, kit::Mode::Shared)) != kit::Ok &&
         Kit(kit::OpenSuperfile(reserved, superfile, kit::Mode::ReadOnly)) != kit::Ok) {
-        status_ = OpenStatus(kitError_);
-        dataNumber_ = -1;
+        m_status = OpenStatus(m_kitError);
+        m_dataNumber = -1;
         return;
     }
-    superfileNumber_ = reserved;
-    dataNumber_ = -1;
+    m_superfileNumber = reserved;
+    m_dataNumber = -1;
     int16_t number = -1;
     if (TakeFileNumber(number)) {
-        dataNumber_ = number;
+        m_dataNumber = number;
         OpenPlainOrReadOnly(KitName(MemberName(superfileName, dataName)),
                             KitName(MemberName(superfileName, indexName)));
     }
-    if (!open_) CloseFiles(true);
+    if (!m_open) CloseFiles(true);
 }
 
 CTable::CTable(int16_t superfileNumber, CStringDyn dataName, CStringDyn indexName,
                CTableRecord* record, const CTableResourceArray& resources)
     : CTableBase(record) {
-    resources_ = resources;
-    name_ = dataName;
-    superfileNumber_ = superfileNumber;
-    std::memset(keyBuffer_, ' ', KeyLength);
+    m_resources = resources;
+    m_name = dataName;
+    m_superfileNumber = superfileNumber;
+    std::memset(m_keyBuffer, ' ', kKeyLength);
     OpenPair(dataName, indexName);
 }
 
 CTable::~CTable() {
-    if (open_) CloseFiles(superfileNumber_ != -1);
+    if (m_open) CloseFiles(m_superfileNumber != -1);
 }
 
 bool CTable::TakeFileNumber(int16_t& number) {
+    StartKit();
     int error = 0;
     int free = kit::FreeFileNumber(error);
     Kit(error);
     if (free < 0) {
-        status_ = error == kit::NotStarted ? TBL_NO_CTREE : TBL_NO_FILES;
+        m_status = error == kit::NotStarted ? TBL_NO_CTREE : TBL_NO_FILES;
         return false;
     }
     number = static_cast<int16_t>(free);
@@ -192,7 +193,7 @@ bool CTable::TakeFileNumber(int16_t& number) {
 void CTable::OpenPair(const CStringDyn& dataName, const CStringDyn& indexName) {
     int16_t number = -1;
     if (!TakeFileNumber(number)) return;
-    dataNumber_ = number;
+    m_dataNumber = number;
     OpenPlainOrReadOnly(KitName(dataName), KitName(indexName));
     ForgetNumbersUnlessOpen();
 }
@@ -209,9 +210,9 @@ CTable::OpenResult CTable::OpenPlainOrReadOnly(const std::string& dataName,
 // A table that did not open keeps no file numbers: they may soon belong to
 // another table.
 void CTable::ForgetNumbersUnlessOpen() {
-    if (open_) return;
-    dataNumber_ = -1;
-    indexNumber_ = -1;
+    if (m_open) return;
+    m_dataNumber = -1;
+    m_indexNumber = -1;
 }
 
 // Opens the data file (its number already taken), then the index file, and
@@ -220,59 +221,59 @@ void CTable::ForgetNumbersUnlessOpen() {
 CTable::OpenResult CTable::OpenFiles(const std::string& dataName, const std::string& indexName,
                                      bool readOnly) {
     kit::Mode mode = readOnly ? kit::Mode::ReadOnly : kit::Mode::Shared;
-    if (Kit(kit::OpenDataFile(dataNumber_, dataName, mode)) != kit::Ok) {
-        status_ = OpenStatus(kitError_);
+    if (Kit(kit::OpenDataFile(m_dataNumber, dataName, mode)) != kit::Ok) {
+        m_status = OpenStatus(m_kitError);
         return OpenResult::DataMissing;
     }
-    readOnly_ = readOnly;
+    m_readOnly = readOnly;
     int16_t index = -1;
     if (TakeFileNumber(index)) {
-        if (Kit(kit::OpenIndexFile(index, indexName, dataNumber_, mode)) == kit::Ok) {
-            indexNumber_ = index;
-            status_ = 0;
+        if (Kit(kit::OpenIndexFile(index, indexName, m_dataNumber, mode)) == kit::Ok) {
+            m_indexNumber = index;
+            m_status = 0;
             if (ReadResources()) {
-                open_ = true;
+                m_open = true;
                 return OpenResult::Open;
             }
-            kit::CloseFile(indexNumber_);
-            indexNumber_ = -1;
+            kit::CloseFile(m_indexNumber);
+            m_indexNumber = -1;
         } else {
-            status_ = OpenStatus(kitError_);
+            m_status = OpenStatus(m_kitError);
         }
     }
-    kit::CloseFile(dataNumber_);
-    readOnly_ = false;
+    kit::CloseFile(m_dataNumber);
+    m_readOnly = false;
     return OpenResult::Failed;
 }
 
 bool CTable::ReadResources() {
-    if (resources_.Count() == 0) return true;
+    if (m_resources.Count() == 0) return true;
     uint32_t longest = 0;
-    for (uint32_t i = 0; i < resources_.Count(); ++i)
-        longest = std::max<uint32_t>(longest, resources_.GetAt(i).name.Length());
+    for (uint32_t i = 0; i < m_resources.Count(); ++i)
+        longest = std::max<uint32_t>(longest, m_resources.GetAt(i).name.Length());
 
     // The record object lends its buffer for the resource records.
     std::unique_ptr<char[]> own;
     char* buffer = nullptr;
-    if (record_ != nullptr) {
-        buffer = record_->Buffer(longest + ResourceBufferExtra);
+    if (m_record != nullptr) {
+        buffer = m_record->Buffer(longest + kResourceBufferExtra);
         if (buffer == nullptr) {
-            status_ = record_->TakeStatus();
+            m_status = m_record->TakeStatus();
             return false;
         }
     } else {
-        own.reset(new char[longest + ResourceBufferExtra + 1]);
+        own.reset(new char[longest + kResourceBufferExtra + 1]);
         buffer = own.get();
     }
 
     // The values read go into a copy, so that a refused table keeps the
     // resources as its owner gave them.
-    CTableResourceArray read(resources_);
+    CTableResourceArray read(m_resources);
     for (uint32_t i = 0; i < read.Count(); ++i) {
         TTableResource item = read.GetAt(i);
         uint32_t length = 0;
-        int error = Kit(kit::ReadResource(dataNumber_, static_cast<uint32_t>(item.type), 0,
-                                          ToStd(item.name), buffer, ResourceReadSize, length));
+        int error = Kit(kit::ReadResource(m_dataNumber, static_cast<uint32_t>(item.type), 0,
+                                          ToStd(item.name), buffer, kResourceReadSize, length));
         int16_t refusal = IsVersion(item.name) ? TBL_BAD_VERSION : TBL_BAD_RESOURCES;
         if (error == kit::Ok) {
             // The value is the NUL-terminated text after the name.
@@ -281,7 +282,7 @@ bool CTable::ReadResources() {
             if (valueAt < length) value = CStringDyn::FromBytes(buffer + valueAt, length - valueAt);
             if (!(item.name == "desc") && !item.value.IsEmpty() &&
                 value.Compare(item.value, CompareExact) != CompareEqual) {
-                status_ = refusal;
+                m_status = refusal;
                 return false;
             }
             item.value = value;
@@ -291,62 +292,63 @@ bool CTable::ReadResources() {
         switch (error) {
         case kit::ResourceNotFound:
             if (item.required) {
-                status_ = refusal;
+                m_status = refusal;
                 return false;
             }
             break;
         case kit::LockBusy:
-            status_ = TBL_BAD_RESOURCES;
+            m_status = TBL_BAD_RESOURCES;
             return false;
         case kit::NoResources:
         case kit::FileNotOpen:
-            status_ = TBL_RESOURCES_DISABLED;
+            m_status = TBL_RESOURCES_DISABLED;
             return false;
         case kit::BadResourceRequest:
         case kit::BadLength:
-            status_ = TBL_BAD_RESOURCE_PARAMETERS;
+            m_status = TBL_BAD_RESOURCE_PARAMETERS;
             return false;
         default:
             // A resource that cannot be read cannot be checked: a required one
             // refuses the table rather than letting an unchecked file through.
             if (item.required) {
-                status_ = refusal;
+                m_status = refusal;
                 return false;
             }
             break;
         }
     }
-    resources_ = read;
+    m_resources = read;
     return true;
 }
 
 void CTable::CloseFiles(bool superfileToo) {
-    if (dataNumber_ >= 0) kit::CloseFile(dataNumber_);
-    if (indexNumber_ >= 0) kit::CloseFile(indexNumber_);
-    if (superfileToo && superfileNumber_ >= 0) kit::CloseFile(superfileNumber_);
-    indexNumber_ = -1;
-    dataNumber_ = -1;
-    if (superfileToo) superfileNumber_ = -1;
-    open_ = false;
-    lockDepth_ = 0;
+    if (m_dataNumber >= 0) kit::CloseFile(m_dataNumber);
+    if (m_indexNumber >= 0) kit::CloseFile(m_indexNumber);
+    if (superfileToo && m_superfileNumber >= 0) kit::CloseFile(m_superfileNumber);
+    m_indexNumber = -1;
+    m_dataNumber = -1;
+    if (superfileToo) m_superfileNumber = -1;
+    m_open = false;
+    m_lockDepth = 0;
+    m_readLock = false;
 }
 
 bool CTable::Create(const CStringDyn& superfileName, const CStringDyn& dataName,
                     const CStringDyn& indexName, uint8_t compressKeys) {
-    if (open_) CloseFiles(superfileNumber_ != -1);
-    status_ = 0;
-    lockDepth_ = 0;
-    open_ = false;
-    readOnly_ = false;
+    if (m_open) CloseFiles(m_superfileNumber != -1);
+    m_status = 0;
+    m_lockDepth = 0;
+    m_open = false;
+    m_readOnly = false;
     if (superfileName.IsEmpty()) return CreatePair(dataName, indexName, compressKeys, false);
 
     int16_t number = -1;
     if (!TakeFileNumber(number)) return false;
     if (Kit(kit::CreateSuperfile(number, KitName(superfileName))) != kit::Ok) {
-        status_ = CreateStatus(kitError_);
+        m_status = CreateStatus(m_kitError);
         return false;
     }
-    superfileNumber_ = number;
+    m_superfileNumber = number;
     if (CreatePair(MemberName(superfileName, dataName), MemberName(superfileName, indexName),
                    compressKeys, false))
         return true;
@@ -355,11 +357,11 @@ bool CTable::Create(const CStringDyn& superfileName, const CStringDyn& dataName,
 }
 
 bool CTable::CreateFiles(int16_t, CStringDyn dataName, CStringDyn indexName, uint8_t compressKeys) {
-    if (open_) CloseFiles(false);
-    status_ = 0;
-    lockDepth_ = 0;
-    open_ = false;
-    readOnly_ = false;
+    if (m_open) CloseFiles(false);
+    m_status = 0;
+    m_lockDepth = 0;
+    m_open = false;
+    m_readOnly = false;
     return CreatePair(dataName, indexName, compressKeys, true);
 }
 
@@ -368,27 +370,27 @@ bool CTable::CreatePair(const CStringDyn& dataName, const CStringDyn& indexName,
     int16_t data = -1;
     if (!TakeFileNumber(data)) return false;
     if (Kit(kit::CreateDataFile(data, KitName(dataName))) != kit::Ok) {
-        status_ = CreateStatus(kitError_);
+        m_status = CreateStatus(m_kitError);
         return false;
     }
-    dataNumber_ = data;
+    m_dataNumber = data;
     int16_t index = -1;
-    if (!TakeFileNumber(index) || Kit(kit::CreateIndexFile(index, KitName(indexName), dataNumber_,
+    if (!TakeFileNumber(index) || Kit(kit::CreateIndexFile(index, KitName(indexName), m_dataNumber,
                                                            compressKeys != 0)) != kit::Ok) {
-        if (status_ == 0) status_ = CreateStatus(kitError_);
+        if (m_status == 0) m_status = CreateStatus(m_kitError);
         CloseFiles(false);
         return false;
     }
-    indexNumber_ = index;
-    open_ = openBeforeResources;
+    m_indexNumber = index;
+    m_open = openBeforeResources;
 
-    for (uint32_t i = 0; i < resources_.Count(); ++i)
-        if (!StoreResource(resources_.GetAt(i), true)) break;
-    if (status_ != 0) {
+    for (uint32_t i = 0; i < m_resources.Count(); ++i)
+        if (!StoreResource(m_resources.GetAt(i), true)) break;
+    if (m_status != 0) {
         CloseFiles(false);
         return false;
     }
-    open_ = true;
+    m_open = true;
     return true;
 }
 
@@ -398,14 +400,14 @@ bool CTable::StoreResource(const TTableResource& resource, bool add) {
     kit::Resource item{static_cast<uint32_t>(resource.type), 0, ToStd(resource.name),
                        ToStd(resource.value)};
     // A resource record must fit the buffer it is read back into.
-    if (kit::EncodeResource(item).size() > ResourceReadSize) {
+    if (kit::EncodeResource(item).size() > kResourceReadSize) {
         Kit(kit::BadResourceRequest);
-        status_ = TBL_BAD_RESOURCE_PARAMETERS;
+        m_status = TBL_BAD_RESOURCE_PARAMETERS;
         return false;
     }
-    int error = add ? kit::AddResource(dataNumber_, item) : kit::UpdateResource(dataNumber_, item);
+    int error = add ? kit::AddResource(m_dataNumber, item) : kit::UpdateResource(m_dataNumber, item);
     if (Kit(error) != kit::Ok) {
-        status_ = ResourceWriteStatus(kitError_);
+        m_status = ResourceWriteStatus(m_kitError);
         return false;
     }
     return true;
@@ -415,157 +417,178 @@ bool CTable::WriteResource(TTableResource resource) {
     if (resource.name.IsEmpty()) return true;
     if (!StoreResource(resource, false)) return false;
     // The table's list shows what the file now holds.
-    for (uint32_t i = 0; i < resources_.Count(); ++i) {
-        TTableResource stored = resources_.GetAt(i);
+    for (uint32_t i = 0; i < m_resources.Count(); ++i) {
+        TTableResource stored = m_resources.GetAt(i);
         if (stored.type == resource.type && stored.name == resource.name) {
             stored.value = resource.value;
-            resources_.SetAt(i, stored);
+            m_resources.SetAt(i, stored);
         }
     }
     return true;
 }
 
 bool CTable::Lock() {
-    if (lockDepth_ > 0) {
-        ++lockDepth_;
+    return LockFor(true);
+}
+
+bool CTable::LockForReading() {
+    return LockFor(false);
+}
+
+bool CTable::LockFor(bool write) {
+    if (m_lockDepth > 0 && !(write && m_readLock)) {
+        ++m_lockDepth;
         return true;
     }
-    if (Kit(kit::LockFile(dataNumber_)) == kit::Ok) {
-        ++lockDepth_;
+    // The outermost lock; or a write lock inside a read lock, which the
+    // store turns into a write lock and which stays one until the end.
+    int error = write ? kit::LockFile(m_dataNumber) : kit::LockFileForReading(m_dataNumber);
+    if (Kit(error) == kit::Ok) {
+        if (m_lockDepth > 0) {
+            // The store counts the upgrade as a lock of its own: give it back
+            // at once, the transaction stays reserved.
+            kit::UnlockFile(m_dataNumber);
+            m_readLock = false;
+        } else {
+            m_readLock = !write;
+        }
+        ++m_lockDepth;
         return true;
     }
     // Whatever kept the lock from being taken, the caller must not go on as
     // though it held it.
-    if (status_ == 0) status_ = LockStatus(kitError_, TBL_DATA_ALREADY_LOCKED);
+    if (m_status == 0) m_status = LockStatus(m_kitError, TBL_DATA_ALREADY_LOCKED);
     return false;
 }
 
 void CTable::Unlock() {
-    if (lockDepth_ == 1) {
-        if (Kit(kit::UnlockFile(dataNumber_)) == kit::Ok) {
-            lockDepth_ = 0;
-        } else if (status_ == 0) {
-            status_ = LockStatus(kitError_, TBL_DATA_WASNT_LOCKED);
+    if (m_lockDepth == 1) {
+        if (Kit(kit::UnlockFile(m_dataNumber)) == kit::Ok) {
+            m_lockDepth = 0;
+            m_readLock = false;
+        } else if (m_status == 0) {
+            m_status = LockStatus(m_kitError, TBL_DATA_WASNT_LOCKED);
         }
-    } else if (lockDepth_ > 1) {
-        --lockDepth_;
-    } else if (status_ == 0) {
-        status_ = TBL_DATA_WASNT_LOCKED;
+    } else if (m_lockDepth > 1) {
+        --m_lockDepth;
+    } else if (m_status == 0) {
+        m_status = TBL_DATA_WASNT_LOCKED;
     }
 }
 
 void CTable::ReadCurrent() {
-    status_ = 0;
-    if (record_ == nullptr) {
-        status_ = TBL_BAD_READ_PARAMETERS;
-        return;
-    }
-    record_->Clear();
-    record_->SetKeyText(currentKey_);
+    ReadRecordAt(false);
+}
 
+// Reads the record at the current position into the record object; a
+// `fresh` read never takes the record a search brought along.
+void CTable::ReadRecordAt(bool fresh) {
+    m_status = 0;
+    if (m_record == nullptr) {
+        m_status = TBL_BAD_READ_PARAMETERS;
+        return;
+    }
+    m_record->Clear();
+    m_record->SetKeyText(m_currentKey);
+
+    const void* bytes = nullptr;
     uint32_t length = 0;
-    status_ = StatusOf(Kit(kit::RecordLength(dataNumber_, position_, length)),
-                       {{kit::BadPosition, TBL_BAD_READ_PARAMETERS},
-                        {kit::FileNotOpen, TBL_BAD_READ_PARAMETERS},
-                        {kit::NoRecord, TBL_RECORD_NOT_FOUND},
-                        {kit::ReadFailed, TBL_READ_ERROR},
-                        {kit::CorruptFile, TBL_CORRUPT_FILE}});
-    if (status_ != 0) return;
-    if (length > CTableRecord::MaxLength) {
-        status_ = TBL_BAD_READ_FILE;
+    m_status = StatusOf(Kit(kit::RecordView(m_dataNumber, m_position, fresh, bytes, length)),
+                        {{kit::BadPosition, TBL_BAD_READ_PARAMETERS},
+                         {kit::FileNotOpen, TBL_BAD_READ_PARAMETERS},
+                         {kit::NoRecord, TBL_RECORD_NOT_FOUND},
+                         {kit::ReadFailed, TBL_READ_ERROR},
+                         {kit::CorruptFile, TBL_CORRUPT_FILE}});
+    if (m_status != 0) return;
+    if (length > CTableRecord::kMaxLength) {
+        m_status = TBL_BAD_READ_FILE;
         return;
     }
-    char* buffer = record_->Buffer(length + 2);
+    char* buffer = m_record->Buffer(length + 2);
     if (buffer == nullptr) {
-        status_ = record_->TakeStatus();
+        m_status = m_record->TakeStatus();
         return;
     }
-    uint32_t got = 0;
-    status_ = StatusOf(Kit(kit::ReadRecord(dataNumber_, position_, buffer, length + 1, got)),
-                       {{kit::BadPosition, TBL_BAD_READ_PARAMETERS},
-                        {kit::BadLength, TBL_BAD_READ_PARAMETERS},
-                        {kit::ReadFailed, TBL_READ_ERROR},
-                        {kit::FileNotOpen, TBL_BAD_READ_FILE},
-                        {kit::NoRecord, TBL_BAD_READ_FILE},
-                        {kit::CorruptFile, TBL_BAD_READ_FILE}});
-    if (status_ != 0) return;
+    if (length > 0) std::memcpy(buffer, bytes, length);
     // Decoders may rely on a NUL after the bytes.
-    buffer[got] = '\0';
-    buffer[got + 1] = '\0';
-    record_->SetReadLength(got);
-    record_->AfterRead();
+    buffer[length] = '\0';
+    buffer[length + 1] = '\0';
+    m_record->SetReadLength(length);
+    m_record->AfterRead();
     // A record object that finds its bytes damaged refuses them.
-    if (record_->Status() != 0) {
-        status_ = record_->TakeStatus();
+    if (m_record->Status() != 0) {
+        m_status = m_record->TakeStatus();
         return;
     }
-    currentKey_ = Trimmed(record_->KeyText());
+    m_currentKey = Trimmed(m_record->KeyText());
 }
 
 void CTable::ReadCurrentLocked() {
-    ReadCurrent();
-    if (status_ != 0) return;
-    if (Kit(kit::LockRecord(dataNumber_, position_)) != kit::Ok)
-        status_ = LockStatus(kitError_, TBL_DATA_ALREADY_LOCKED);
+    // A record read for editing is read again: the one found earlier may
+    // have been replaced by another process since.
+    ReadRecordAt(true);
+    if (m_status != 0) return;
+    if (Kit(kit::LockRecord(m_dataNumber, m_position)) != kit::Ok)
+        m_status = LockStatus(m_kitError, TBL_DATA_ALREADY_LOCKED);
 }
 
 void CTable::ReleaseRecord() {
-    status_ = 0;
-    if (position_ == 0) {
-        status_ = TBL_DATA_WASNT_LOCKED;
+    m_status = 0;
+    if (m_position == 0) {
+        m_status = TBL_DATA_WASNT_LOCKED;
         return;
     }
     // Only this record's lock: other records of the file may be locked for
     // other work of this process (the editor holds one per headword).
-    if (Kit(kit::UnlockRecord(dataNumber_, position_)) != kit::Ok)
-        status_ = LockStatus(kitError_, TBL_DATA_WASNT_LOCKED);
+    if (Kit(kit::UnlockRecord(m_dataNumber, m_position)) != kit::Ok)
+        m_status = LockStatus(m_kitError, TBL_DATA_WASNT_LOCKED);
 }
 
 void CTable::Write() {
-    status_ = 0;
-    if (record_ == nullptr) {
-        status_ = TBL_BAD_WRITE_PARAMETERS;
+    m_status = 0;
+    if (m_record == nullptr) {
+        m_status = TBL_BAD_WRITE_PARAMETERS;
         return;
     }
     if (!Lock()) return;
     if (RefuseReadOnly()) return;
     // Replacing is one step: when any part fails, the old record stays.
-    if (Kit(kit::BeginAtomic(dataNumber_)) != kit::Ok) {
-        status_ = LockStatus(kitError_, TBL_DATA_ALREADY_LOCKED);
+    if (Kit(kit::BeginAtomic(m_dataNumber)) != kit::Ok) {
+        m_status = LockStatus(m_kitError, TBL_DATA_ALREADY_LOCKED);
         Unlock();
         return;
     }
-    uint32_t savedPosition = position_;
-    CStringDyn savedKey = currentKey_;
-    char savedBuffer[KeyLength + 1];
-    std::memcpy(savedBuffer, keyBuffer_, sizeof savedBuffer);
+    uint32_t savedPosition = m_position;
+    CStringDyn savedKey = m_currentKey;
+    char savedBuffer[kKeyLength + 1];
+    std::memcpy(savedBuffer, m_keyBuffer, sizeof savedBuffer);
 
-    CStringDyn key = record_->KeyText();
-    if (key.Length() > KeyLength) {
+    CStringDyn key = m_record->KeyText();
+    if (key.Length() > kKeyLength) {
         // A longer key would be cut into the key of another record.
-        status_ = TBL_BAD_ADDKEY_PARAMETERS;
+        m_status = TBL_BAD_ADDKEY_PARAMETERS;
     } else {
         SetKey(key);
         std::string found;
         uint32_t old = 0;
-        Kit(kit::SearchKey(indexNumber_, kit::Search::Equal, KeyBytes(), found, old));
-        if (kitError_ != kit::Ok) {
-            status_ = kitError_ == kit::ReadFailed ? TBL_READ_ERROR : Beyond(kitError_);
+        Kit(kit::SearchKey(m_indexNumber, kit::Search::Equal, KeyBytes(), found, old));
+        if (m_kitError != kit::Ok) {
+            m_status = m_kitError == kit::ReadFailed ? TBL_READ_ERROR : Beyond(m_kitError);
         } else if (old != 0) {
-            position_ = old;
+            m_position = old;
             Delete();
         }
     }
 
-    if (status_ == 0) {
-        record_->BeforeWrite();
-        if (record_->Status() != 0) status_ = record_->TakeStatus();
+    if (m_status == 0) {
+        m_record->BeforeWrite();
+        if (m_record->Status() != 0) m_status = m_record->TakeStatus();
     }
     uint32_t written = 0;
-    if (status_ == 0) {
-        uint16_t length = record_->Length();
-        const char* data = record_->Data();
-        status_ = StatusOf(Kit(kit::AddRecord(dataNumber_, data, length, written)),
+    if (m_status == 0) {
+        uint16_t length = m_record->Length();
+        const char* data = m_record->Data();
+        m_status = StatusOf(Kit(kit::AddRecord(m_dataNumber, data, length, written)),
                            {{kit::BadLength, TBL_BAD_WRITE_PARAMETERS},
                             {kit::BadPosition, TBL_BAD_WRITE_PARAMETERS},
                             {kit::FileNotOpen, TBL_BAD_WRITE_PARAMETERS},
@@ -573,166 +596,171 @@ void CTable::Write() {
                             {kit::WriteFailed, TBL_WRITE_ERROR}},
                            TBL_CORRUPT_FILE);
     }
-    if (status_ == 0) {
-        position_ = written;
-        SetKey(record_->KeyText());
-        status_ = StatusOf(Kit(kit::AddKey(indexNumber_, KeyBytes(), written)),
+    if (m_status == 0) {
+        m_position = written;
+        SetKey(m_record->KeyText());
+        m_status = StatusOf(Kit(kit::AddKey(m_indexNumber, KeyBytes(), written)),
                            {{kit::KeyExists, TBL_KEY_ALREADY_EXISTS},
                             {kit::BadKey, TBL_BAD_ADDKEY_PARAMETERS},
                             {kit::IndexFull, TBL_INDEX_FULL},
                             {kit::WriteFailed, TBL_WRITE_ERROR}});
-        kit::UnlockRecord(dataNumber_, written);
+        kit::UnlockRecord(m_dataNumber, written);
     }
 
-    bool keep = status_ == 0;
-    if (Kit(kit::EndAtomic(dataNumber_, keep)) != kit::Ok && keep) status_ = TBL_WRITE_ERROR;
-    if (status_ == 0) {
-        currentKey_ = Trimmed(record_->KeyText());
+    bool keep = m_status == 0;
+    if (Kit(kit::EndAtomic(m_dataNumber, keep)) != kit::Ok && keep) m_status = TBL_WRITE_ERROR;
+    if (m_status == 0) {
+        m_currentKey = Trimmed(m_record->KeyText());
     } else {
-        position_ = savedPosition;
-        currentKey_ = savedKey;
-        std::memcpy(keyBuffer_, savedBuffer, sizeof savedBuffer);
+        m_position = savedPosition;
+        m_currentKey = savedKey;
+        std::memcpy(m_keyBuffer, savedBuffer, sizeof savedBuffer);
     }
     Unlock();
 }
 
 void CTable::Delete() {
-    status_ = 0;
+    m_status = 0;
     if (!Lock()) return;
     if (RefuseReadOnly()) return;
-    CStringDyn key = record_ != nullptr ? record_->KeyText() : CStringDyn();
-    if (key.Length() > KeyLength) {
-        status_ = TBL_BAD_DELETE_PARAMETERS;
+    CStringDyn key = m_record != nullptr ? m_record->KeyText() : CStringDyn();
+    if (key.Length() > kKeyLength) {
+        m_status = TBL_BAD_DELETE_PARAMETERS;
         Unlock();
         return;
     }
     SetKey(key);
-    if (Kit(kit::LockRecord(dataNumber_, position_)) != kit::Ok) {
-        status_ = kitError_ == kit::BadPosition ? TBL_BAD_DELETE_PARAMETERS
-                                                : LockStatus(kitError_, TBL_DATA_ALREADY_LOCKED);
+    if (Kit(kit::LockRecord(m_dataNumber, m_position)) != kit::Ok) {
+        m_status = m_kitError == kit::BadPosition ? TBL_BAD_DELETE_PARAMETERS
+                                                : LockStatus(m_kitError, TBL_DATA_ALREADY_LOCKED);
         Unlock();
         return;
     }
     // The record and its key go together or not at all.
-    if (Kit(kit::BeginAtomic(dataNumber_)) != kit::Ok) {
-        status_ = LockStatus(kitError_, TBL_DATA_ALREADY_LOCKED);
+    if (Kit(kit::BeginAtomic(m_dataNumber)) != kit::Ok) {
+        m_status = LockStatus(m_kitError, TBL_DATA_ALREADY_LOCKED);
         Unlock();
         return;
     }
-    status_ = StatusOf(Kit(kit::DeleteRecord(dataNumber_, position_)),
+    m_status = StatusOf(Kit(kit::DeleteRecord(m_dataNumber, m_position)),
                        {{kit::NoRecord, TBL_RECORD_ALREADY_DELETED},
                         {kit::FileNotOpen, TBL_BAD_DELETE_PARAMETERS},
                         {kit::BadPosition, TBL_BAD_DELETE_PARAMETERS},
                         {kit::WriteFailed, TBL_WRITE_ERROR}});
-    if (status_ == 0) {
-        status_ = StatusOf(Kit(kit::DeleteKey(indexNumber_, KeyBytes(), position_)),
+    if (m_status == 0) {
+        m_status = StatusOf(Kit(kit::DeleteKey(m_indexNumber, KeyBytes(), m_position)),
                            {{kit::KeyNotInIndex, TBL_KEY_TO_DELETE_NOT_FOUND},
                             {kit::BadKey, TBL_BAD_DELETE_PARAMETERS},
                             {kit::FileNotOpen, TBL_BAD_DELETE_PARAMETERS},
                             {kit::WriteFailed, TBL_WRITE_ERROR}});
     }
-    bool keep = status_ == 0;
-    if (Kit(kit::EndAtomic(dataNumber_, keep)) != kit::Ok && keep) status_ = TBL_WRITE_ERROR;
+    bool keep = m_status == 0;
+    if (Kit(kit::EndAtomic(m_dataNumber, keep)) != kit::Ok && keep) m_status = TBL_WRITE_ERROR;
     Unlock();
 }
 
 // A table opened read-only is never changed: the write fails as a whole,
 // before any record is locked or removed.
 bool CTable::RefuseReadOnly() {
-    if (!readOnly_) return false;
-    status_ = TBL_WRITE_ERROR;
+    if (!m_readOnly) return false;
+    m_status = TBL_WRITE_ERROR;
     Unlock();
     return true;
 }
 
 void CTable::SetKey(const CStringDyn& text) {
-    std::memset(keyBuffer_, ' ', KeyLength);
-    size_t n = std::min<size_t>(text.Length(), KeyLength);
-    std::memcpy(keyBuffer_, text.Data(), n);
-    keyBuffer_[KeyLength] = '\0';
+    std::memset(m_keyBuffer, ' ', kKeyLength);
+    size_t n = std::min<size_t>(text.Length(), kKeyLength);
+    std::memcpy(m_keyBuffer, text.Data(), n);
+    m_keyBuffer[kKeyLength] = '\0';
 }
 
-std::string CTable::KeyBytes() const {
-    return std::string(keyBuffer_, KeyLength);
+std::string_view CTable::KeyBytes() const {
+    return std::string_view(m_keyBuffer, kKeyLength);
 }
 
 CStringDyn CTable::KeyBuffer() const {
-    return CStringDyn::FromBytes(keyBuffer_, KeyLength);
+    return CStringDyn::FromBytes(m_keyBuffer, kKeyLength);
 }
 
 // A search that found no key: a read failure of the store, else the
 // operation's own code.
 int16_t CTable::NotFoundStatus(int16_t noKey) const {
-    return kitError_ == kit::ReadFailed ? TBL_READ_ERROR : noKey;
+    return m_kitError == kit::ReadFailed ? TBL_READ_ERROR : noKey;
 }
 
 bool CTable::SearchFromKeyBuffer(int search, bool useKeyBuffer) {
-    std::string found;
     uint32_t position = 0;
-    Kit(kit::SearchKey(indexNumber_, static_cast<kit::Search>(search),
-                       useKeyBuffer ? KeyBytes() : std::string(), found, position));
-    if (kitError_ != kit::Ok || position == 0 || found.size() != KeyLength) return false;
-    position_ = position;
-    std::memcpy(keyBuffer_, found.data(), KeyLength);
-    currentKey_ = Trimmed(KeyBuffer());
+    kit::Search kind = static_cast<kit::Search>(search);
+    std::string_view key = useKeyBuffer ? KeyBytes() : std::string_view();
+    // Steps bring their record along: a walk reads every record it passes.
+    if (kind == kit::Search::Above || kind == kit::Search::Below)
+        Kit(kit::SearchKeyRecord(m_indexNumber, m_dataNumber, kind, key, m_found, position));
+    else
+        Kit(kit::SearchKey(m_indexNumber, kind, key, m_found, position));
+    if (m_kitError != kit::Ok || position == 0 || m_found.size() != kKeyLength) return false;
+    m_position = position;
+    std::memcpy(m_keyBuffer, m_found.data(), kKeyLength);
+    m_currentKey = Trimmed(KeyBuffer());
     return true;
 }
 
 void CTable::Seek(const CStringDyn& text) {
-    status_ = 0;
-    if (!open_) {
-        status_ = TBL_ENDOFTABLE;
+    m_status = 0;
+    if (!m_open) {
+        m_status = TBL_ENDOFTABLE;
         return;
     }
-    uint32_t savedPosition = position_;
-    char savedBuffer[KeyLength + 1];
-    std::memcpy(savedBuffer, keyBuffer_, sizeof savedBuffer);
+    uint32_t savedPosition = m_position;
+    char savedBuffer[kKeyLength + 1];
+    std::memcpy(savedBuffer, m_keyBuffer, sizeof savedBuffer);
     // A longer text positions by its first 40 characters, which keeps the
     // order: no stored key lies between the two.
     SetKey(text);
     if (SearchFromKeyBuffer(static_cast<int>(kit::Search::AtOrBelow), true) ||
         SearchFromKeyBuffer(static_cast<int>(kit::Search::AtOrAbove), true))
         return;
-    position_ = savedPosition;
-    std::memcpy(keyBuffer_, savedBuffer, sizeof savedBuffer);
-    status_ = NotFoundStatus(TBL_ENDOFTABLE);
+    m_position = savedPosition;
+    std::memcpy(m_keyBuffer, savedBuffer, sizeof savedBuffer);
+    m_status = NotFoundStatus(TBL_ENDOFTABLE);
 }
 
 void CTable::Find(const CStringDyn& text) {
-    status_ = 0;
-    if (!open_) {
-        status_ = TBL_RECNOTFOUND;
+    m_status = 0;
+    if (!m_open) {
+        m_status = TBL_RECNOTFOUND;
         return;
     }
     SetKey(text);
     // No stored key is longer than 40 characters, so a longer text is not
     // there, even when its first 40 characters are another record's key.
-    if (text.Length() <= KeyLength) {
-        std::string found;
+    if (text.Length() <= kKeyLength) {
+        // The record comes along, for the ReadCurrent that usually follows.
         uint32_t position = 0;
-        Kit(kit::SearchKey(indexNumber_, kit::Search::Equal, KeyBytes(), found, position));
-        if (kitError_ == kit::Ok && position != 0) {
-            position_ = position;
-            currentKey_ = Trimmed(text);
+        Kit(kit::SearchKeyRecord(m_indexNumber, m_dataNumber, kit::Search::Equal, KeyBytes(),
+                                 m_found, position));
+        if (m_kitError == kit::Ok && position != 0) {
+            m_position = position;
+            m_currentKey = Trimmed(text);
             return;
         }
     }
-    position_ = 0;
-    status_ = NotFoundStatus(TBL_RECNOTFOUND);
+    m_position = 0;
+    m_status = NotFoundStatus(TBL_RECNOTFOUND);
 }
 
 // A step from the current key keeps the position when there is no key that
 // way; a jump to either end forgets it when the table is empty.
 void CTable::Step(int search, int16_t noKey) {
-    status_ = 0;
-    if (!SearchFromKeyBuffer(search, true)) status_ = NotFoundStatus(noKey);
+    m_status = 0;
+    if (!SearchFromKeyBuffer(search, true)) m_status = NotFoundStatus(noKey);
 }
 
 void CTable::JumpToEnd(int search) {
-    status_ = 0;
+    m_status = 0;
     if (!SearchFromKeyBuffer(search, false)) {
-        position_ = 0;
-        status_ = NotFoundStatus(TBL_RECNOTFOUND);
+        m_position = 0;
+        m_status = NotFoundStatus(TBL_RECNOTFOUND);
     }
 }
 
@@ -754,25 +782,25 @@ void CTable::Last() {
 
 uint32_t CTable::KeyCount() {
     uint32_t count = 0;
-    if (Kit(kit::KeyCount(indexNumber_, count)) != kit::Ok) return 0;
+    if (Kit(kit::KeyCount(m_indexNumber, count)) != kit::Ok) return 0;
     return count;
 }
 
 CStringDyn CTable::KeyNearPosition(int32_t n) {
-    status_ = 0;
+    m_status = 0;
     uint32_t count = KeyCount();
     if (count == 0) {
-        status_ = TBL_RECNOTFOUND;
+        m_status = TBL_RECNOTFOUND;
         return CStringDyn();
     }
     int64_t percent = static_cast<int64_t>(n) * 100 / static_cast<int64_t>(count);
     std::string found;
     uint32_t position = 0;
     if (percent < 0 || percent > 100 ||
-        Kit(kit::KeyAtPercent(indexNumber_, static_cast<int>(percent), found, position)) !=
+        Kit(kit::KeyAtPercent(m_indexNumber, static_cast<int>(percent), found, position)) !=
             kit::Ok ||
         position == 0) {
-        status_ = TBL_RECNOTFOUND;
+        m_status = TBL_RECNOTFOUND;
         return CStringDyn();
     }
     return CStringDyn::FromBytes(found.data(), found.size());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "storage/TableBase.h"
 #include "storage/TableError.h"
@@ -13,7 +14,7 @@
 class CTable : public CTableBase {
 public:
     // Length of every key: the text cut to 40 characters, padded with blanks.
-    static constexpr int KeyLength = 40;
+    static constexpr int kKeyLength = 40;
 
     // Opens an existing table: the plain files shared, else read-only, else
     // the members superfileName + "!" + file name of dataName and indexName
@@ -33,9 +34,12 @@ public:
 
     CStringDyn SpareText() override { return CStringDyn(); }
     uint32_t KeyCount() override;
-    void SetName(const CStringDyn& name) override { name_ = name; }
-    CStringDyn Name() override { return name_; }
+    void SetName(const CStringDyn& name) override { m_name = name; }
+    CStringDyn Name() override { return m_name; }
     bool Lock() override;
+    // A nested lock for reading: other processes may read meanwhile, and
+    // the first Lock inside it (a write) reserves the files then.
+    bool LockForReading();
     void Unlock() override;
     bool Create(const CStringDyn& superfileName, const CStringDyn& dataName,
                 const CStringDyn& indexName, uint8_t compressKeys) override;
@@ -57,15 +61,15 @@ public:
     bool WriteResource(TTableResource resource) override;
 
     // Both files are open and the resources were accepted (or written).
-    bool IsOpen() const { return open_; }
-    int16_t LockDepth() const { return lockDepth_; }
+    bool IsOpen() const { return m_open; }
+    int16_t LockDepth() const { return m_lockDepth; }
     // The keyed store's own error number from its last call.
-    int16_t LastKitError() const { return kitError_; }
-    int16_t DataFileNumber() const { return dataNumber_; }
-    int16_t IndexFileNumber() const { return indexNumber_; }
+    int16_t LastKitError() const { return m_kitError; }
+    int16_t DataFileNumber() const { return m_dataNumber; }
+    int16_t IndexFileNumber() const { return m_indexNumber; }
     // -1 when the table has no superfile or must not close it.
-    int16_t SuperfileNumber() const { return superfileNumber_; }
-    void SetSuperfileNumber(int16_t number) { superfileNumber_ = number; }
+    int16_t SuperfileNumber() const { return m_superfileNumber; }
+    void SetSuperfileNumber(int16_t number) { m_superfileNumber = number; }
     // The key of the last key operation, blank-padded to 40 characters.
     CStringDyn KeyBuffer() const;
 
@@ -83,7 +87,9 @@ private:
     bool StoreResource(const TTableResource& resource, bool add);
     bool RefuseReadOnly();
     void SetKey(const CStringDyn& text);
-    std::string KeyBytes() const;
+    std::string_view KeyBytes() const;
+    bool LockFor(bool write);
+    void ReadRecordAt(bool fresh);
     // Runs one search from the key buffer; false when no key was found.
     bool SearchFromKeyBuffer(int search, bool useKeyBuffer);
     int16_t NotFoundStatus(int16_t noKey) const;
@@ -91,11 +97,15 @@ private:
     void JumpToEnd(int search);
     int16_t Kit(int error);
 
-    bool open_ = false;
-    int16_t lockDepth_ = 0;
-    int16_t kitError_ = 0;
-    int16_t dataNumber_ = -1;
-    int16_t indexNumber_ = -1;
-    int16_t superfileNumber_ = -1;
-    char keyBuffer_[KeyLength + 1] = {};
+    bool m_open = false;
+    int16_t m_lockDepth = 0;
+    int16_t m_kitError = 0;
+    int16_t m_dataNumber = -1;
+    int16_t m_indexNumber = -1;
+    int16_t m_superfileNumber = -1;
+    char m_keyBuffer[kKeyLength + 1] = {};
+    // The outermost lock was taken for reading only.
+    bool m_readLock = false;
+    // The key the last search found (kept to reuse its storage).
+    std::string m_found;
 };

@@ -1,7 +1,7 @@
 #include "storage/TableBase.h"
 
 CStringDyn CTableBase::ResourceValue(int32_t type) const {
-    for (uint32_t i = 0; i < resources_.Count(); ++i)
-        if (resources_.GetAt(i).type == type) return resources_.GetAt(i).value;
+    for (uint32_t i = 0; i < m_resources.Count(); ++i)
+        if (m_resources.GetAt(i).type == type) return m_resources.GetAt(i).value;
     return CStringDyn();
 }

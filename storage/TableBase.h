@@ -10,7 +10,7 @@
 
 class CTableBase {
 public:
-    explicit CTableBase(CTableRecord* record) : record_(record) {}
+    explicit CTableBase(CTableRecord* record) : m_record(record) {}
     CTableBase(const CTableBase&) = delete;
     CTableBase& operator=(const CTableBase&) = delete;
     virtual ~CTableBase() = default;
@@ -42,33 +42,33 @@ public:
     virtual CStringDyn KeyNearPosition(int32_t n) = 0;
     virtual bool SpareTest(int32_t, int32_t) { return false; }
     virtual bool SpareFlag() { return false; }
-    virtual bool IsReadOnly() { return readOnly_; }
+    virtual bool IsReadOnly() { return m_readOnly; }
     // Rewrites one named resource; the base has none to write.
     virtual bool WriteResource(TTableResource) { return false; }
 
     // The status of the last operation, 0 for success; Take also resets it.
-    int16_t Status() const { return status_; }
+    int16_t Status() const { return m_status; }
     int16_t TakeStatus() {
-        int16_t status = status_;
-        status_ = 0;
+        int16_t status = m_status;
+        m_status = 0;
         return status;
     }
-    void SetStatus(int16_t status) { status_ = status; }
+    void SetStatus(int16_t status) { m_status = status; }
     // Position of the current record; 0 when there is none.
-    uint32_t CurrentPosition() const { return position_; }
+    uint32_t CurrentPosition() const { return m_position; }
     // Key of the current record, without leading and trailing blanks.
-    const CStringDyn& CurrentKey() const { return currentKey_; }
-    CTableRecord* Record() const { return record_; }
-    const CTableResourceArray& Resources() const { return resources_; }
+    const CStringDyn& CurrentKey() const { return m_currentKey; }
+    CTableRecord* Record() const { return m_record; }
+    const CTableResourceArray& Resources() const { return m_resources; }
     // The value of the first resource of that type; empty when there is none.
     CStringDyn ResourceValue(int32_t type) const;
 
 protected:
-    int16_t status_ = 0;
-    uint32_t position_ = 0;
-    CStringDyn currentKey_;
-    CTableRecord* record_ = nullptr;
-    CStringDyn name_;
-    bool readOnly_ = false;
-    CTableResourceArray resources_;
+    int16_t m_status = 0;
+    uint32_t m_position = 0;
+    CStringDyn m_currentKey;
+    CTableRecord* m_record = nullptr;
+    CStringDyn m_name;
+    bool m_readOnly = false;
+    CTableResourceArray m_resources;
 };

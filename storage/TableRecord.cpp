@@ -11,16 +11,16 @@ const char* CTableRecord::Data() {
 }
 
 char* CTableRecord::Buffer(uint32_t n) {
-    if (buffer_ && capacity_ >= n) return buffer_.get();
-    buffer_.reset();
-    capacity_ = 0;
-    buffer_.reset(new (std::nothrow) char[static_cast<std::size_t>(n) + 1]);
-    if (!buffer_) {
-        status_ = TBL_MEMORY;
+    if (m_buffer && m_capacity >= n) return m_buffer.get();
+    m_buffer.reset();
+    m_capacity = 0;
+    m_buffer.reset(new (std::nothrow) char[static_cast<std::size_t>(n) + 1]);
+    if (!m_buffer) {
+        m_status = TBL_MEMORY;
         return nullptr;
     }
-    capacity_ = n;
-    return buffer_.get();
+    m_capacity = n;
+    return m_buffer.get();
 }
 
 void CTableRecord::SetEntry(CLexEntryHandle&) {}
@@ -37,14 +37,14 @@ void CTableRecord::AfterRead() {}
 void CTableRecord::BeforeWrite() {}
 
 int16_t CTableRecord::TakeStatus() {
-    int16_t status = status_;
-    status_ = 0;
+    int16_t status = m_status;
+    m_status = 0;
     return status;
 }
 
 bool CTableRecord::FitLength(std::size_t n, uint16_t& length) {
-    if (n > MaxLength) {
-        status_ = TBL_BAD_WRITE_PARAMETERS;
+    if (n > kMaxLength) {
+        m_status = TBL_BAD_WRITE_PARAMETERS;
         length = 0;
         return false;
     }

@@ -14,7 +14,7 @@ class CLexEntryHandle;
 class CTableRecord {
 public:
     // The longest record a table keeps: record lengths are 16-bit.
-    static constexpr std::size_t MaxLength = 0xFFFF;
+    static constexpr std::size_t kMaxLength = 0xFFFF;
 
     CTableRecord() = default;
     CTableRecord(const CTableRecord&) = delete;
@@ -43,15 +43,15 @@ public:
     // Encodes the content into the buffer so that Data and Length describe it.
     virtual void BeforeWrite();
 
-    int16_t Status() const { return status_; }
+    int16_t Status() const { return m_status; }
     // Answers the status and sets it to 0.
     int16_t TakeStatus();
-    void SetStatus(int16_t status) { status_ = status; }
-    uint32_t Capacity() const { return capacity_; }
+    void SetStatus(int16_t status) { m_status = status; }
+    uint32_t Capacity() const { return m_capacity; }
     // The number of bytes the last read put into the buffer; the table sets
     // it before AfterRead, so that a decoder never reads past the record.
-    uint32_t ReadLength() const { return readLength_; }
-    void SetReadLength(uint32_t n) { readLength_ = n; }
+    uint32_t ReadLength() const { return m_readLength; }
+    void SetReadLength(uint32_t n) { m_readLength = n; }
 
 protected:
     // For BeforeWrite: the 16-bit length of an encoding of n bytes. A longer
@@ -61,8 +61,8 @@ protected:
     bool FitLength(std::size_t n, uint16_t& length);
 
 private:
-    int16_t status_ = 0;
-    std::unique_ptr<char[]> buffer_;
-    uint32_t capacity_ = 0;
-    uint32_t readLength_ = 0;
+    int16_t m_status = 0;
+    std::unique_ptr<char[]> m_buffer;
+    uint32_t m_capacity = 0;
+    uint32_t m_readLength = 0;
 };

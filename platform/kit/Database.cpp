@@ -1,13 +1,16 @@
 #include "platform/kit/Database.h"
 
 #include "platform/kit/Kit.h"
+#include "platform/kit/StoreFault.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,10 +19,10 @@ namespace kit {
 namespace {
 
 // Marks a database as one of the store's ("QZK1").
-constexpr int ApplicationId = 0x515A4B31;
-constexpr int SchemaVersion = 1;
+constexpr int kApplicationId = 0x515A4B31;
+constexpr int kSchemaVersion = 1;
 
-const char* const SchemaSql = R"sql(
+const char* const kSchemaSql = R"sql(
 CREATE TABLE store(kind INTEGER NOT NULL);
 CREATE TABLE members(
     id INTEGER PRIMARY KEY,
@@ -87,7 +90,8 @@ std::map<FileId, std::weak_ptr<Database>>& OpenDatabases() {
 
 // Values bound to a statement: numbers, bytes compared exactly (blobs), and
 // names bound as text so that their column compares them without regard to
-// case.
+// case. Values are bound without a copy: every run binds values that outlive
+// it, and the run clears its bindings when it ends.
 struct Text {
     const std::string& text;
 };
@@ -100,18 +104,32 @@ void Bind(sqlite3_stmt* stmt, int index, int64_t value) {
     sqlite3_bind_int64(stmt, index, value);
 }
 
+void Bind(sqlite3_stmt* stmt, int index, std::string_view bytes) {
+    sqlite3_bind_blob(stmt, index, bytes.empty() ? "" : bytes.data(),
+                      static_cast<int>(bytes.size()), SQLITE_STATIC);
+}
+
 void Bind(sqlite3_stmt* stmt, int index, const std::string& bytes) {
-    sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    Bind(stmt, index, std::string_view(bytes));
 }
 
 void Bind(sqlite3_stmt* stmt, int index, Bytes bytes) {
     sqlite3_bind_blob(stmt, index, bytes.size == 0 ? "" : bytes.data, static_cast<int>(bytes.size),
-                      SQLITE_TRANSIENT);
+                      SQLITE_STATIC);
 }
 
 void Bind(sqlite3_stmt* stmt, int index, Text value) {
     sqlite3_bind_text(stmt, index, value.text.data(), static_cast<int>(value.text.size()),
-                      SQLITE_TRANSIENT);
+                      SQLITE_STATIC);
+}
+
+// The process id, read once and again in the child after a fork.
+int& ProcessId() {
+    static int pid = [] {
+        pthread_atfork(nullptr, nullptr, [] { ProcessId() = getpid(); });
+        return static_cast<int>(getpid());
+    }();
+    return pid;
 }
 
 } // namespace
@@ -121,79 +139,86 @@ void Bind(sqlite3_stmt* stmt, int index, Text value) {
 // methods below. The statement is reset when the run goes out of scope.
 class Database::Statement {
 public:
-    Statement(Database& db, const char* sql) : db_(db) { prepared_ = db.Prepare(sql, stmt_); }
+    Statement(Database& db, const char* sql) : m_owner(db) { m_prepared = db.Prepare(sql, m_stmt); }
     ~Statement() {
-        if (stmt_ == nullptr) return;
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
+        if (m_stmt == nullptr) return;
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
     }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     template <typename... Values> void Step(const Values&... values) {
-        if (prepared_ != Ok) return;
+        if (m_prepared != Ok) return;
+        ++m_owner.m_calls;
+        if (StoreCallFails()) {
+            m_rc = SQLITE_IOERR;
+            return;
+        }
         int index = 0;
-        (Bind(stmt_, ++index, values), ...);
-        rc_ = sqlite3_step(stmt_);
+        (Bind(m_stmt, ++index, values), ...);
+        m_rc = sqlite3_step(m_stmt);
     }
 
     // Ok, or why the statement could not be prepared.
-    int Prepared() const { return prepared_; }
-    int Rc() const { return rc_; }
-    bool HasRow() const { return prepared_ == Ok && rc_ == SQLITE_ROW; }
+    int Prepared() const { return m_prepared; }
+    int Rc() const { return m_rc; }
+    bool HasRow() const { return m_prepared == Ok && m_rc == SQLITE_ROW; }
     // A query: Ok with a row to read, `none` when it found no row.
     int Row(int none) const {
-        if (prepared_ != Ok) return prepared_;
-        if (rc_ == SQLITE_DONE) return none;
-        return rc_ == SQLITE_ROW ? Ok : FromSqlite(rc_, ReadFailed);
+        if (m_prepared != Ok) return m_prepared;
+        if (m_rc == SQLITE_DONE) return none;
+        return m_rc == SQLITE_ROW ? Ok : FromSqlite(m_rc, ReadFailed);
     }
     // A change that failed with this SQLite result.
-    bool Failed(int code) const { return prepared_ == Ok && (rc_ & 0xFF) == code; }
+    bool Failed(int code) const { return m_prepared == Ok && (m_rc & 0xFF) == code; }
     // A change: Ok when it ran through.
     int Written() const {
-        if (prepared_ != Ok) return prepared_;
-        return rc_ == SQLITE_DONE ? Ok : FromSqlite(rc_, WriteFailed);
+        if (m_prepared != Ok) return m_prepared;
+        return m_rc == SQLITE_DONE ? Ok : FromSqlite(m_rc, WriteFailed);
     }
     // A change that must touch a row: `none` when it ran through but changed
     // nothing.
     int Changed(int none) const {
         int error = Written();
         if (error != Ok) return error;
-        return sqlite3_changes(db_.db_) == 0 ? none : Ok;
+        return sqlite3_changes(m_owner.m_db) == 0 ? none : Ok;
     }
 
-    sqlite3_stmt* Handle() const { return stmt_; }
-    int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+    sqlite3_stmt* Handle() const { return m_stmt; }
+    int64_t Int(int column) const { return sqlite3_column_int64(m_stmt, column); }
     std::string Blob(int column) const {
-        const void* data = sqlite3_column_blob(stmt_, column);
-        int size = sqlite3_column_bytes(stmt_, column);
+        const void* data = sqlite3_column_blob(m_stmt, column);
+        int size = sqlite3_column_bytes(m_stmt, column);
         if (data == nullptr || size <= 0) return std::string();
         return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
     }
 
 private:
-    Database& db_;
-    sqlite3_stmt* stmt_ = nullptr;
-    int prepared_ = Ok;
-    int rc_ = SQLITE_OK;
+    Database& m_owner;
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_prepared = Ok;
+    int m_rc = SQLITE_OK;
 };
 
 Database::~Database() {
     // A database inherited from a parent process is not this process's to
     // close: its connection and lock file belong to the parent.
-    if (pid_ == getpid()) {
-        for (auto& entry : statements_)
+    if (m_pid == ProcessId()) {
+        for (auto& entry : m_cursors)
+            sqlite3_finalize(entry.second.stmt);
+        for (auto& entry : m_statements)
             sqlite3_finalize(entry.second);
-        if (db_ != nullptr) {
-            if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", 0, 0, 0);
-            sqlite3_close_v2(db_);
+        if (m_db != nullptr) {
+            if (sqlite3_get_autocommit(m_db) == 0) sqlite3_exec(m_db, "ROLLBACK", 0, 0, 0);
+            sqlite3_close_v2(m_db);
         }
-        if (lockFd_ >= 0) close(lockFd_);
+        if (m_lockFd >= 0) close(m_lockFd);
     }
 }
 
 bool Database::BelongsToThisProcess() const {
-    return pid_ == getpid();
+    return m_pid == ProcessId();
 }
 
 void Database::SetBusyTimeout(int milliseconds) {
@@ -220,28 +245,29 @@ int Database::Open(const std::string& path, DatabaseKind kind, bool readOnly,
     auto it = open.find(id);
     if (it != open.end()) {
         std::shared_ptr<Database> existing = it->second.lock();
-        if (existing && existing->pid_ == getpid() && (readOnly || !existing->readOnly_)) {
-            if (existing->kind_ != kind) return NotKitFile;
+        if (existing && existing->m_pid == ProcessId() && (readOnly || !existing->m_readOnly)) {
+            if (existing->m_kind != kind) return NotKitFile;
             out = existing;
             return Ok;
         }
     }
 
     std::shared_ptr<Database> db(new Database());
-    db->path_ = path;
-    db->kind_ = kind;
-    db->pid_ = getpid();
+    db->m_path = path;
+    db->m_kind = kind;
+    db->m_pid = ProcessId();
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path.c_str(), &db->db_, flags, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db->m_db, flags, nullptr);
     if (rc != SQLITE_OK) return FromSqlite(rc, ReadFailed);
     // SQLite quietly opens a file it may not write for reading only; a
     // shared opening needs write access.
-    if (!readOnly && sqlite3_db_readonly(db->db_, "main") == 1) return ReadOnlyFile;
-    db->readOnly_ = readOnly;
-    sqlite3_busy_timeout(db->db_, busyTimeout);
-    sqlite3_extended_result_codes(db->db_, 0);
+    if (!readOnly && sqlite3_db_readonly(db->m_db, "main") == 1) return ReadOnlyFile;
+    db->m_readOnly = readOnly;
+    sqlite3_busy_timeout(db->m_db, busyTimeout);
+    sqlite3_extended_result_codes(db->m_db, 0);
     int error = db->CheckSchema(kind);
     if (error != Ok) return error;
+    db->SizeCache();
     open[id] = db;
     out = db;
     return Ok;
@@ -255,14 +281,14 @@ int Database::Create(const std::string& path, DatabaseKind kind, std::shared_ptr
     close(fd);
 
     std::shared_ptr<Database> db(new Database());
-    db->path_ = path;
-    db->kind_ = kind;
-    db->pid_ = getpid();
-    int rc = sqlite3_open_v2(path.c_str(), &db->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+    db->m_path = path;
+    db->m_kind = kind;
+    db->m_pid = ProcessId();
+    int rc = sqlite3_open_v2(path.c_str(), &db->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     int error = rc == SQLITE_OK ? Ok : CannotCreate;
     if (error == Ok) {
-        sqlite3_busy_timeout(db->db_, busyTimeout);
+        sqlite3_busy_timeout(db->m_db, busyTimeout);
         error = db->CreateSchema(kind);
     }
     if (error != Ok) {
@@ -277,33 +303,67 @@ int Database::Create(const std::string& path, DatabaseKind kind, std::shared_ptr
 }
 
 int Database::Prepare(const char* sql, sqlite3_stmt*& stmt) {
-    auto it = statements_.find(sql);
-    if (it != statements_.end()) {
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end()) {
         stmt = it->second;
         return Ok;
     }
-    int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    int rc = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) {
         stmt = nullptr;
         return FromSqlite(rc, ReadFailed);
     }
-    statements_[sql] = stmt;
+    m_statements[sql] = stmt;
     return Ok;
 }
 
 int Database::Exec(const char* sql) {
-    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+}
+
+int Database::Run(const char* sql) {
+    Statement run(*this, sql);
+    if (run.Prepared() != Ok) return SQLITE_ERROR;
+    run.Step();
+    return run.Rc() == SQLITE_DONE ? SQLITE_OK : run.Rc();
+}
+
+int Database::Undo(const char* sql) {
+    ++m_undos;
+    ResetCursors();
+    sqlite3_stmt* stmt = nullptr;
+    if (Prepare(sql, stmt) != Ok) return Exec(sql);
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// SQLite's own page cache holds about 2 MB; the store's files are read
+// over and over, so the cache is sized to hold the whole file (up to a
+// limit). It fills only as pages are read.
+void Database::SizeCache() {
+    constexpr int64_t kSmallestKib = 2048;
+    constexpr int64_t kLargestKib = 256 * 1024;
+    struct stat st {};
+    int64_t kib = stat(m_path.c_str(), &st) == 0 ? st.st_size / 1024 : 0;
+    kib = std::clamp<int64_t>(kib + kib / 4, kSmallestKib, kLargestKib);
+    std::string pragma = "PRAGMA cache_size = -" + std::to_string(kib);
+    Exec(pragma.c_str());
+}
+
+uint64_t Database::WriteStamp() const {
+    return static_cast<uint64_t>(sqlite3_total_changes64(m_db)) + (m_undos << 40);
 }
 
 int Database::CheckSchema(DatabaseKind kind) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA application_id", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) return FromSqlite(rc, ReadFailed);
     rc = sqlite3_step(stmt);
     int appId = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
     sqlite3_finalize(stmt);
     if (rc != SQLITE_ROW) return FromSqlite(rc, ReadFailed);
-    if (appId != ApplicationId) return NotKitFile;
+    if (appId != kApplicationId) return NotKitFile;
 
     Statement run(*this, "SELECT kind FROM store");
     if (run.Prepared() != Ok) return CorruptFile;
@@ -316,9 +376,9 @@ int Database::CheckSchema(DatabaseKind kind) {
 
 int Database::CreateSchema(DatabaseKind kind) {
     if (Exec("BEGIN IMMEDIATE") != SQLITE_OK) return CannotCreate;
-    std::string pragmas = "PRAGMA application_id = " + std::to_string(ApplicationId) +
-                          "; PRAGMA user_version = " + std::to_string(SchemaVersion) + ";";
-    bool ok = Exec(pragmas.c_str()) == SQLITE_OK && Exec(SchemaSql) == SQLITE_OK;
+    std::string pragmas = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                          "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+    bool ok = Exec(pragmas.c_str()) == SQLITE_OK && Exec(kSchemaSql) == SQLITE_OK;
     if (ok) {
         Statement run(*this, "INSERT INTO store(kind) VALUES(?)");
         run.Step(static_cast<int64_t>(kind));
@@ -349,16 +409,16 @@ int Database::FindMember(const std::string& name, MemberKind kind, int64_t& id) 
 
 int Database::AddMember(const std::string& name, MemberKind kind, bool compressKeys, int64_t& id) {
     id = 0;
-    if (readOnly_) return CannotCreate;
+    if (m_readOnly) return CannotCreate;
     int64_t existing = 0;
-    int error = FindMember(kind_ == DatabaseKind::Plain ? std::string() : name, kind, existing);
+    int error = FindMember(m_kind == DatabaseKind::Plain ? std::string() : name, kind, existing);
     if (error == Ok || error == NotKitFile) return FileExists;
     if (error != FileNotFound) return error;
     Statement run(*this, "INSERT INTO members(name, kind, compress) VALUES(?, ?, ?)");
     run.Step(Text{name}, static_cast<int64_t>(kind), int64_t{compressKeys ? 1 : 0});
     if (run.Prepared() != Ok) return run.Prepared();
     if (run.Rc() != SQLITE_DONE) return run.Rc() == SQLITE_CONSTRAINT ? FileExists : CannotCreate;
-    id = sqlite3_last_insert_rowid(db_);
+    id = sqlite3_last_insert_rowid(m_db);
     return Ok;
 }
 
@@ -391,13 +451,13 @@ int Database::ReadRecord(int64_t member, uint32_t position, void* buffer, uint32
 
 int Database::AddRecord(int64_t member, const void* data, uint32_t length, uint32_t& position) {
     position = 0;
-    if (readOnly_) return WriteFailed;
-    if (length > MaxRecordLength) return BadLength;
+    if (m_readOnly) return WriteFailed;
+    if (length > kMaxRecordLength) return BadLength;
     Statement run(*this, "INSERT INTO records(member, data) VALUES(?, ?)");
     run.Step(member, Bytes{data, length});
     int error = run.Written();
     if (error != Ok) return error;
-    sqlite3_int64 pos = sqlite3_last_insert_rowid(db_);
+    sqlite3_int64 pos = sqlite3_last_insert_rowid(m_db);
     if (pos <= 0 || pos > 0xFFFFFFFFLL) {
         // Positions are 32-bit: a file that has used them all is full.
         Exec("DELETE FROM records WHERE pos = last_insert_rowid()");
@@ -408,20 +468,20 @@ int Database::AddRecord(int64_t member, const void* data, uint32_t length, uint3
 }
 
 int Database::DeleteRecord(int64_t member, uint32_t position) {
-    if (readOnly_) return WriteFailed;
+    if (m_readOnly) return WriteFailed;
     if (position == 0) return BadPosition;
     Statement run(*this, "DELETE FROM records WHERE pos = ? AND member = ?");
     run.Step(int64_t{position}, member);
     int error = run.Changed(NoRecord);
     if (error != Ok) return error;
-    deletedRecords_.push_back(position);
-    if (sqlite3_get_autocommit(db_) != 0) CommitDone();
+    m_deletedRecords.push_back(position);
+    if (sqlite3_get_autocommit(m_db) != 0) CommitDone();
     return Ok;
 }
 
-int Database::AddKey(int64_t member, const std::string& key, uint32_t position) {
-    if (readOnly_) return WriteFailed;
-    if (key.size() != static_cast<size_t>(KeyLength) || position == 0) return BadKey;
+int Database::AddKey(int64_t member, std::string_view key, uint32_t position) {
+    if (m_readOnly) return WriteFailed;
+    if (key.size() != static_cast<size_t>(kKeyLength) || position == 0) return BadKey;
     Statement run(*this, "INSERT INTO keys(member, key, pos) VALUES(?, ?, ?)");
     run.Step(member, key, int64_t{position});
     if (run.Failed(SQLITE_CONSTRAINT)) return KeyExists;
@@ -429,15 +489,15 @@ int Database::AddKey(int64_t member, const std::string& key, uint32_t position) 
     return run.Written();
 }
 
-int Database::DeleteKey(int64_t member, const std::string& key, uint32_t position) {
-    if (readOnly_) return WriteFailed;
-    if (key.size() != static_cast<size_t>(KeyLength)) return BadKey;
+int Database::DeleteKey(int64_t member, std::string_view key, uint32_t position) {
+    if (m_readOnly) return WriteFailed;
+    if (key.size() != static_cast<size_t>(kKeyLength)) return BadKey;
     Statement run(*this, "DELETE FROM keys WHERE member = ? AND key = ? AND pos = ?");
     run.Step(member, key, int64_t{position});
     return run.Changed(KeyNotInIndex);
 }
 
-int Database::SearchKey(int64_t member, int search, const std::string& key, std::string& found,
+int Database::SearchKey(int64_t member, int search, std::string_view key, std::string& found,
                         uint32_t& position) {
     found.clear();
     position = 0;
@@ -453,13 +513,167 @@ int Database::SearchKey(int64_t member, int search, const std::string& key, std:
     };
     if (search < 0 || search >= static_cast<int>(std::size(queries))) return BadKey;
     bool usesKey = search <= static_cast<int>(kit::Search::Above);
-    if (usesKey && key.size() != static_cast<size_t>(KeyLength)) return BadKey;
+    if (usesKey && key.size() != static_cast<size_t>(kKeyLength)) return BadKey;
     Statement run(*this, queries[search]);
     if (usesKey)
         run.Step(member, key);
     else
         run.Step(member);
     return ReadKeyRow(run, found, position);
+}
+
+namespace {
+
+// The searches of kit::Search, in its order, each with the record its key
+// points at (null when the key's record is missing).
+#define KIT_KEY_RECORD                                                                             \
+    "SELECT k.key, k.pos, r.data FROM keys AS k LEFT JOIN records AS r "                          \
+    "ON r.pos = k.pos AND r.member = ?3 WHERE k.member = ?1"
+const char* const kKeyRecordQueries[] = {
+    KIT_KEY_RECORD " AND k.key = ?2",
+    KIT_KEY_RECORD " AND k.key <= ?2 ORDER BY k.key DESC LIMIT 1",
+    KIT_KEY_RECORD " AND k.key >= ?2 ORDER BY k.key ASC LIMIT 1",
+    KIT_KEY_RECORD " AND k.key < ?2 ORDER BY k.key DESC LIMIT 1",
+    KIT_KEY_RECORD " AND k.key > ?2 ORDER BY k.key ASC LIMIT 1",
+    KIT_KEY_RECORD " ORDER BY k.key ASC LIMIT 1",
+    KIT_KEY_RECORD " ORDER BY k.key DESC LIMIT 1",
+};
+// The steps that continue: every key below, or above, in order.
+const char* const kStepBelowQuery = KIT_KEY_RECORD " AND k.key < ?2 ORDER BY k.key DESC";
+const char* const kStepAboveQuery = KIT_KEY_RECORD " AND k.key > ?2 ORDER BY k.key ASC";
+#undef KIT_KEY_RECORD
+
+} // namespace
+
+void Database::TakeRow(sqlite3_stmt* stmt, int64_t dataMember, std::string& found,
+                       uint32_t& position) {
+    const void* key = sqlite3_column_blob(stmt, 0);
+    int keySize = sqlite3_column_bytes(stmt, 0);
+    found.assign(static_cast<const char*>(key), key == nullptr || keySize < 0 ? 0 : keySize);
+    position = static_cast<uint32_t>(sqlite3_column_int64(stmt, 1));
+    m_fetched.valid = true;
+    m_fetched.member = dataMember;
+    m_fetched.position = position;
+    m_fetched.exists = sqlite3_column_type(stmt, 2) != SQLITE_NULL;
+    const void* data = sqlite3_column_blob(stmt, 2);
+    int size = sqlite3_column_bytes(stmt, 2);
+    m_fetched.bytes.assign(static_cast<const char*>(data), data == nullptr || size < 0 ? 0 : size);
+    m_fetched.inLock = m_lockCount > 0;
+    m_fetched.lockSerial = m_lockSerial;
+    m_fetched.writeStamp = WriteStamp();
+    m_fetched.calls = m_calls;
+}
+
+int Database::SearchKeyRecord(int holder, int64_t member, int64_t dataMember, int search,
+                              std::string_view key, std::string& found, uint32_t& position) {
+    found.clear();
+    position = 0;
+    m_fetched.valid = false;
+    if (search < 0 || search >= static_cast<int>(std::size(kKeyRecordQueries))) return BadKey;
+    bool usesKey = search <= static_cast<int>(kit::Search::Above);
+    if (usesKey && key.size() != static_cast<size_t>(kKeyLength)) return BadKey;
+    bool step = search == static_cast<int>(kit::Search::Above) ||
+                search == static_cast<int>(kit::Search::Below);
+
+    if (!step || m_lockCount == 0) {
+        // Outside a lock a statement left stepping would hold the file's
+        // read lock: every search is a query of its own.
+        Statement run(*this, kKeyRecordQueries[search]);
+        if (usesKey)
+            run.Step(member, key, dataMember);
+        else
+            run.Step(member, std::string_view(), dataMember);
+        int error = run.Row(Ok);
+        if (error != Ok || !run.HasRow()) return error;
+        TakeRow(run.Handle(), dataMember, found, position);
+        return Ok;
+    }
+
+    Cursor& cursor = m_cursors[holder];
+    bool goesOn = cursor.stmt != nullptr && cursor.search == search && cursor.member == member &&
+                  cursor.dataMember == dataMember && cursor.lockSerial == m_lockSerial &&
+                  cursor.writeStamp == WriteStamp() && cursor.lastKey == key;
+    if (!goesOn) {
+        if (cursor.stmt == nullptr) {
+            const char* sql =
+                search == static_cast<int>(kit::Search::Above) ? kStepAboveQuery : kStepBelowQuery;
+            int rc = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &cursor.stmt,
+                                        nullptr);
+            if (rc != SQLITE_OK) {
+                cursor.stmt = nullptr;
+                return FromSqlite(rc, ReadFailed);
+            }
+        } else if (cursor.search != search) {
+            sqlite3_finalize(cursor.stmt);
+            cursor.stmt = nullptr;
+            return SearchKeyRecord(holder, member, dataMember, search, key, found, position);
+        }
+        sqlite3_reset(cursor.stmt);
+        // The key is copied: the cursor outlives the caller's buffer.
+        cursor.lastKey.assign(key);
+        sqlite3_bind_int64(cursor.stmt, 1, member);
+        sqlite3_bind_blob(cursor.stmt, 2, cursor.lastKey.data(),
+                          static_cast<int>(cursor.lastKey.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(cursor.stmt, 3, dataMember);
+        cursor.search = search;
+        cursor.member = member;
+        cursor.dataMember = dataMember;
+        cursor.lockSerial = m_lockSerial;
+    }
+    ++m_calls;
+    int rc = StoreCallFails() ? SQLITE_IOERR : sqlite3_step(cursor.stmt);
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(cursor.stmt);
+        cursor.search = -1;
+        return rc == SQLITE_DONE ? Ok : FromSqlite(rc, ReadFailed);
+    }
+    TakeRow(cursor.stmt, dataMember, found, position);
+    cursor.lastKey = found;
+    cursor.writeStamp = WriteStamp();
+    return Ok;
+}
+
+void Database::ResetCursors() {
+    for (auto& entry : m_cursors) {
+        if (entry.second.stmt != nullptr) sqlite3_reset(entry.second.stmt);
+        entry.second.search = -1;
+    }
+}
+
+void Database::DropCursor(int holder) {
+    auto it = m_cursors.find(holder);
+    if (it == m_cursors.end()) return;
+    sqlite3_finalize(it->second.stmt);
+    m_cursors.erase(it);
+}
+
+int Database::RecordView(int64_t member, uint32_t position, bool fresh, const void*& data,
+                         uint32_t& length) {
+    data = nullptr;
+    length = 0;
+    if (position == 0) return BadPosition;
+    const Fetched& f = m_fetched;
+    bool current = f.valid && f.member == member && f.position == position &&
+                   f.writeStamp == WriteStamp() &&
+                   (f.inLock ? m_lockCount > 0 && f.lockSerial == m_lockSerial
+                             : m_lockCount == 0 && f.calls == m_calls);
+    if (fresh || !current) {
+        m_fetched.valid = false;
+        Statement run(*this, "SELECT data FROM records WHERE pos = ? AND member = ?");
+        run.Step(int64_t{position}, member);
+        int error = run.Row(NoRecord);
+        if (error != Ok) return error;
+        const void* bytes = sqlite3_column_blob(run.Handle(), 0);
+        int size = sqlite3_column_bytes(run.Handle(), 0);
+        m_fetched.bytes.assign(static_cast<const char*>(bytes),
+                               bytes == nullptr || size < 0 ? 0 : size);
+        m_fetched.exists = true;
+    } else if (!f.exists) {
+        return NoRecord;
+    }
+    data = m_fetched.bytes.data();
+    length = static_cast<uint32_t>(m_fetched.bytes.size());
+    return Ok;
 }
 
 int Database::KeyCount(int64_t member, uint32_t& count) {
@@ -494,7 +708,7 @@ int Database::ReadKeyRow(const Statement& run, std::string& found, uint32_t& pos
 
 int Database::AddResource(int64_t member, uint32_t type, uint32_t number, const std::string& name,
                           const std::string& value) {
-    if (readOnly_) return WriteFailed;
+    if (m_readOnly) return WriteFailed;
     Statement run(*this,
                   "INSERT INTO resources(member, type, number, name, value) VALUES(?, ?, ?, ?, ?)");
     run.Step(member, int64_t{type}, int64_t{number}, name, value);
@@ -504,7 +718,7 @@ int Database::AddResource(int64_t member, uint32_t type, uint32_t number, const 
 
 int Database::UpdateResource(int64_t member, uint32_t type, uint32_t number,
                              const std::string& name, const std::string& value) {
-    if (readOnly_) return WriteFailed;
+    if (m_readOnly) return WriteFailed;
     Statement run(*this, "UPDATE resources SET value = ? WHERE member = ? AND type = ? AND "
                          "number = ? AND name = ?");
     run.Step(value, member, int64_t{type}, int64_t{number}, name);
@@ -523,112 +737,137 @@ int Database::ReadResource(int64_t member, uint32_t type, uint32_t number, const
     return Ok;
 }
 
-int Database::Lock() {
-    if (lockCount_ == 0 && sqlite3_get_autocommit(db_) != 0) {
-        // A file opened for reading takes a read transaction, which keeps
-        // its reads consistent; a writer reserves the database at once.
-        int rc = Exec(readOnly_ ? "BEGIN DEFERRED" : "BEGIN IMMEDIATE");
+int Database::Lock(bool write) {
+    bool reserve = write && !m_readOnly;
+    if (m_lockCount == 0 && m_atomicMarks.empty() && sqlite3_get_autocommit(m_db) == 0) {
+        // A transaction nobody holds (left by a failure): nothing in it may
+        // be committed by the next lock's holder.
+        Undo("ROLLBACK");
+        m_deletedRecords.clear();
+    }
+    if (sqlite3_get_autocommit(m_db) != 0) {
+        // A reader takes a read transaction, which keeps its reads
+        // consistent; a writer reserves the database at once.
+        int rc = Run(reserve ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return LockBusy;
+        if (rc != SQLITE_OK) return LockFailed;
+    } else if (reserve && sqlite3_txn_state(m_db, "main") != SQLITE_TXN_WRITE) {
+        // A write lock inside a read lock: a statement that may write (and
+        // changes nothing) reserves the database.
+        int rc = Run("DELETE FROM store WHERE 0");
         if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return LockBusy;
         if (rc != SQLITE_OK) return LockFailed;
     }
-    ++lockCount_;
+    if (m_lockCount == 0) ++m_lockSerial;
+    ++m_lockCount;
     return Ok;
 }
 
 int Database::Unlock() {
-    if (lockCount_ <= 0) return NotLocked;
-    if (lockCount_ == 1 && atomicMarks_.empty() && sqlite3_get_autocommit(db_) == 0) {
-        int rc = Exec("COMMIT");
+    if (m_lockCount <= 0) return NotLocked;
+    if (m_lockCount == 1) ResetCursors();
+    if (m_lockCount == 1 && m_atomicMarks.empty() && sqlite3_get_autocommit(m_db) == 0) {
+        int rc = Run("COMMIT");
         if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return LockBusy;
         if (rc != SQLITE_OK) {
-            Exec("ROLLBACK");
-            deletedRecords_.clear();
-            lockCount_ = 0;
+            if (sqlite3_get_autocommit(m_db) == 0) Undo("ROLLBACK");
+            ++m_undos;
+            m_deletedRecords.clear();
+            m_lockCount = 0;
             return WriteFailed;
         }
     }
-    --lockCount_;
-    if (sqlite3_get_autocommit(db_) != 0) CommitDone();
+    --m_lockCount;
+    if (sqlite3_get_autocommit(m_db) != 0) CommitDone();
     return Ok;
 }
 
 int Database::BeginAtomic() {
-    int rc = Exec("SAVEPOINT kit_atomic");
+    int rc = Run("SAVEPOINT kit_atomic");
     if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return LockBusy;
     if (rc != SQLITE_OK) return LockFailed;
-    atomicMarks_.push_back(deletedRecords_.size());
+    m_atomicMarks.push_back(m_deletedRecords.size());
     return Ok;
 }
 
 int Database::EndAtomic(bool keep) {
-    if (atomicMarks_.empty()) return NotLocked;
-    size_t mark = atomicMarks_.back();
-    atomicMarks_.pop_back();
+    if (m_atomicMarks.empty()) return NotLocked;
+    size_t mark = m_atomicMarks.back();
+    m_atomicMarks.pop_back();
     int error = Ok;
-    if (sqlite3_get_autocommit(db_) == 0) {
-        if (!keep) {
-            Exec("ROLLBACK TO kit_atomic");
-            if (deletedRecords_.size() > mark) deletedRecords_.resize(mark);
+    if (sqlite3_get_autocommit(m_db) != 0) {
+        // SQLite rolled the transaction back after a failure: nothing of the
+        // step was kept.
+        if (keep) error = WriteFailed;
+        keep = false;
+    } else {
+        if (!keep) Undo("ROLLBACK TO kit_atomic");
+        int rc = Run("RELEASE kit_atomic");
+        if (rc != SQLITE_OK) {
+            // The step cannot be closed: it is undone instead, so that no
+            // later commit keeps half of it. A step that began the
+            // transaction ends it.
+            error = FromSqlite(rc, WriteFailed);
+            if (keep) Undo("ROLLBACK TO kit_atomic");
+            keep = false;
+            if (m_lockCount == 0 && m_atomicMarks.empty() && sqlite3_get_autocommit(m_db) == 0)
+                Undo("ROLLBACK");
         }
-        int rc = Exec("RELEASE kit_atomic");
-        if (rc != SQLITE_OK) error = FromSqlite(rc, WriteFailed);
-    } else if (!keep && deletedRecords_.size() > mark) {
-        // SQLite already rolled the transaction back after a failure.
-        deletedRecords_.resize(mark);
     }
-    if (sqlite3_get_autocommit(db_) != 0) CommitDone();
+    if (!keep && m_deletedRecords.size() > mark) m_deletedRecords.resize(mark);
+    if (sqlite3_get_autocommit(m_db) != 0) CommitDone();
     return error;
 }
 
 void Database::CommitDone() {
     // Deleted records take their locks with them once the deletion lasts.
     std::vector<uint32_t> deleted;
-    deleted.swap(deletedRecords_);
+    deleted.swap(m_deletedRecords);
     for (uint32_t position : deleted)
         ReleaseRecordLock(position);
 }
 
 int Database::LockRecord(uint32_t position, int holder) {
     if (position == 0) return BadPosition;
-    auto it = recordLocks_.find(position);
-    if (it != recordLocks_.end()) {
+    auto it = m_recordLocks.find(position);
+    if (it != m_recordLocks.end()) {
         it->second.insert(holder);
         return Ok;
     }
-    if (lockFd_ < 0) {
+    if (m_lockFd < 0) {
         // The lock file beside the database: byte n stands for the record at
         // position n. Locks on one open file description are this
         // process's; the system drops them when the process ends.
-        std::string lockPath = path_ + "-locks";
-        lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (lockFd_ < 0) return LockFailed;
+        std::string lockPath = m_path + "-locks";
+        m_lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_lockFd < 0) return LockFailed;
     }
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = static_cast<off_t>(position);
     fl.l_len = 1;
-    if (fcntl(lockFd_, F_OFD_SETLK, &fl) != 0)
+    if (fcntl(m_lockFd, F_OFD_SETLK, &fl) != 0)
         return errno == EAGAIN || errno == EACCES ? LockBusy : LockFailed;
-    recordLocks_[position].insert(holder);
+    m_recordLocks[position].insert(holder);
     return Ok;
 }
 
 void Database::ReleaseRecordLock(uint32_t position) {
-    auto it = recordLocks_.find(position);
-    if (it == recordLocks_.end()) return;
-    recordLocks_.erase(it);
+    auto it = m_recordLocks.find(position);
+    if (it == m_recordLocks.end()) return;
+    m_recordLocks.erase(it);
     struct flock fl {};
     fl.l_type = F_UNLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = static_cast<off_t>(position);
     fl.l_len = 1;
-    if (lockFd_ >= 0) fcntl(lockFd_, F_OFD_SETLK, &fl);
+    if (m_lockFd >= 0) fcntl(m_lockFd, F_OFD_SETLK, &fl);
 }
 
 int Database::UnlockRecord(uint32_t position, int holder) {
-    auto it = recordLocks_.find(position);
-    if (it == recordLocks_.end()) return NotLocked;
+    auto it = m_recordLocks.find(position);
+    if (it == m_recordLocks.end()) return NotLocked;
     auto h = it->second.find(holder);
     if (h == it->second.end()) return NotLocked;
     it->second.erase(h);
@@ -638,10 +877,10 @@ int Database::UnlockRecord(uint32_t position, int holder) {
 
 void Database::UnlockAllRecords(int holder) {
     std::vector<uint32_t> positions;
-    for (auto& entry : recordLocks_)
+    for (auto& entry : m_recordLocks)
         if (entry.second.count(holder) != 0) positions.push_back(entry.first);
     for (uint32_t position : positions) {
-        auto& holders = recordLocks_[position];
+        auto& holders = m_recordLocks[position];
         holders.erase(holder);
         if (holders.empty()) ReleaseRecordLock(position);
     }

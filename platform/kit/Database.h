@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -35,9 +36,9 @@ public:
     // Whether two paths name the same file (both must exist).
     static bool SameFile(const std::string& a, const std::string& b);
 
-    DatabaseKind Kind() const { return kind_; }
-    bool IsReadOnly() const { return readOnly_; }
-    const std::string& Path() const { return path_; }
+    DatabaseKind Kind() const { return m_kind; }
+    bool IsReadOnly() const { return m_readOnly; }
+    const std::string& Path() const { return m_path; }
     // False for a database inherited from the parent of a forked process.
     bool BelongsToThisProcess() const;
 
@@ -48,13 +49,28 @@ public:
     int RecordLength(int64_t member, uint32_t position, uint32_t& length);
     int ReadRecord(int64_t member, uint32_t position, void* buffer, uint32_t size,
                    uint32_t& length);
+    // The bytes of a record, valid until the next call into the database.
+    // Unless `fresh`, the record that the last key search with its record
+    // brought along is answered without reading it again, when nothing can
+    // have changed it since: inside the same lock with no change made, or
+    // outside a lock with no statement run in between.
+    int RecordView(int64_t member, uint32_t position, bool fresh, const void*& data,
+                   uint32_t& length);
     int AddRecord(int64_t member, const void* data, uint32_t length, uint32_t& position);
     int DeleteRecord(int64_t member, uint32_t position);
 
-    int AddKey(int64_t member, const std::string& key, uint32_t position);
-    int DeleteKey(int64_t member, const std::string& key, uint32_t position);
-    int SearchKey(int64_t member, int search, const std::string& key, std::string& found,
+    int AddKey(int64_t member, std::string_view key, uint32_t position);
+    int DeleteKey(int64_t member, std::string_view key, uint32_t position);
+    int SearchKey(int64_t member, int search, std::string_view key, std::string& found,
                   uint32_t& position);
+    // A key search that also brings the record the key points at (of the
+    // data member) for RecordView, in one statement. Inside a lock, a step
+    // to the next or previous key continues the holder's last step where it
+    // stopped instead of searching again.
+    int SearchKeyRecord(int holder, int64_t member, int64_t dataMember, int search,
+                        std::string_view key, std::string& found, uint32_t& position);
+    // Forgets the stepping search of a holder (its file is closed).
+    void DropCursor(int holder);
     int KeyCount(int64_t member, uint32_t& count);
     int KeyAt(int64_t member, uint64_t index, std::string& found, uint32_t& position);
 
@@ -65,7 +81,11 @@ public:
     int ReadResource(int64_t member, uint32_t type, uint32_t number, const std::string& name,
                      std::string& value);
 
-    int Lock();
+    // The outermost lock begins a transaction: one that reserves the
+    // database for writing when `write` is set (and the database is not
+    // read-only), else a read transaction. A write lock nested in a read
+    // lock reserves the database then.
+    int Lock(bool write);
     int Unlock();
     int BeginAtomic();
     int EndAtomic(bool keep);
@@ -80,28 +100,65 @@ private:
     Database() = default;
     // One run of a prepared statement (defined beside the queries).
     class Statement;
+    // A search kept stepping across calls, for one holder.
+    struct Cursor {
+        sqlite3_stmt* stmt = nullptr;
+        int search = -1;
+        int64_t member = 0;
+        int64_t dataMember = 0;
+        std::string lastKey;
+        uint64_t lockSerial = 0;
+        uint64_t writeStamp = 0;
+    };
+    // The record the last search with its record brought along.
+    struct Fetched {
+        bool valid = false;
+        bool exists = false;
+        int64_t member = 0;
+        uint32_t position = 0;
+        std::string bytes;
+        bool inLock = false;
+        uint64_t lockSerial = 0;
+        uint64_t writeStamp = 0;
+        uint64_t calls = 0;
+    };
     static int ReadKeyRow(const Statement& run, std::string& found, uint32_t& position);
     int Prepare(const char* sql, sqlite3_stmt*& stmt);
+    // Runs a statement without rows; undoing statements bypass the fault
+    // switch, as undoing must not fail half-way.
+    int Run(const char* sql);
+    int Undo(const char* sql);
     int Exec(const char* sql);
     int CheckSchema(DatabaseKind kind);
     int CreateSchema(DatabaseKind kind);
+    void SizeCache();
     void ReleaseRecordLock(uint32_t position);
     void CommitDone();
+    void ResetCursors();
+    void TakeRow(sqlite3_stmt* stmt, int64_t dataMember, std::string& found, uint32_t& position);
+    // Changes since the database was opened, undone ones included.
+    uint64_t WriteStamp() const;
 
-    sqlite3* db_ = nullptr;
-    std::string path_;
-    DatabaseKind kind_ = DatabaseKind::Plain;
-    bool readOnly_ = false;
-    int pid_ = 0;
-    std::unordered_map<const char*, sqlite3_stmt*> statements_;
+    sqlite3* m_db = nullptr;
+    std::string m_path;
+    DatabaseKind m_kind = DatabaseKind::Plain;
+    bool m_readOnly = false;
+    int m_pid = 0;
+    std::unordered_map<const char*, sqlite3_stmt*> m_statements;
 
-    int lockCount_ = 0;
-    std::vector<size_t> atomicMarks_;
+    int m_lockCount = 0;
+    uint64_t m_lockSerial = 0; // counts outermost locks
+    uint64_t m_undos = 0;      // counts rollbacks
+    uint64_t m_calls = 0;      // counts statements run
+    std::vector<size_t> m_atomicMarks;
     // Records deleted in the open transaction; their locks go with the commit.
-    std::vector<uint32_t> deletedRecords_;
+    std::vector<uint32_t> m_deletedRecords;
 
-    int lockFd_ = -1;
-    std::map<uint32_t, std::set<int>> recordLocks_;
+    std::map<int, Cursor> m_cursors;
+    Fetched m_fetched;
+
+    int m_lockFd = -1;
+    std::map<uint32_t, std::set<int>> m_recordLocks;
 };
 
 } // namespace kit

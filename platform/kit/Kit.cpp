@@ -233,6 +233,7 @@ int CloseFile(int number) {
     OpenFile& file = state.files[static_cast<size_t>(number)];
     if (file.kind == FileKind::Free) return FileNotOpen;
     if (file.db && file.db->BelongsToThisProcess()) {
+        file.db->DropCursor(number);
         file.db->UnlockAllRecords(number);
         // A file lock left behind by this number ends with it.
         while (file.fileLocks > 0 && file.db->Unlock() == Ok)
@@ -265,6 +266,16 @@ int ReadRecord(int dataNumber, uint32_t position, void* buffer, uint32_t size, u
     return file->db->ReadRecord(file->member, position, buffer, size, length);
 }
 
+int RecordView(int dataNumber, uint32_t position, bool fresh, const void*& data,
+               uint32_t& length) {
+    data = nullptr;
+    length = 0;
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    return file->db->RecordView(file->member, position, fresh, data, length);
+}
+
 int AddRecord(int dataNumber, const void* data, uint32_t length, uint32_t& position) {
     position = 0;
     int error = Ok;
@@ -283,7 +294,7 @@ int DeleteRecord(int dataNumber, uint32_t position) {
     return file->db->DeleteRecord(file->member, position);
 }
 
-int AddKey(int indexNumber, const std::string& key, uint32_t position) {
+int AddKey(int indexNumber, std::string_view key, uint32_t position) {
     int error = Ok;
     OpenFile* file = IndexFile(indexNumber, error);
     if (file == nullptr) return error;
@@ -291,7 +302,7 @@ int AddKey(int indexNumber, const std::string& key, uint32_t position) {
     return file->db->AddKey(file->member, key, position);
 }
 
-int DeleteKey(int indexNumber, const std::string& key, uint32_t position) {
+int DeleteKey(int indexNumber, std::string_view key, uint32_t position) {
     int error = Ok;
     OpenFile* file = IndexFile(indexNumber, error);
     if (file == nullptr) return error;
@@ -299,7 +310,7 @@ int DeleteKey(int indexNumber, const std::string& key, uint32_t position) {
     return file->db->DeleteKey(file->member, key, position);
 }
 
-int SearchKey(int indexNumber, Search search, const std::string& key, std::string& found,
+int SearchKey(int indexNumber, Search search, std::string_view key, std::string& found,
               uint32_t& position) {
     found.clear();
     position = 0;
@@ -307,6 +318,20 @@ int SearchKey(int indexNumber, Search search, const std::string& key, std::strin
     OpenFile* file = IndexFile(indexNumber, error);
     if (file == nullptr) return error;
     return file->db->SearchKey(file->member, static_cast<int>(search), key, found, position);
+}
+
+int SearchKeyRecord(int indexNumber, int dataNumber, Search search, std::string_view key,
+                    std::string& found, uint32_t& position) {
+    found.clear();
+    position = 0;
+    int error = Ok;
+    OpenFile* index = IndexFile(indexNumber, error);
+    if (index == nullptr) return error;
+    OpenFile* data = DataFile(dataNumber, error);
+    if (data == nullptr) return error;
+    if (data->db != index->db) return BadFileNumber;
+    return index->db->SearchKeyRecord(indexNumber, index->member, data->member,
+                                      static_cast<int>(search), key, found, position);
 }
 
 int KeyCount(int indexNumber, uint32_t& count) {
@@ -394,13 +419,25 @@ int ReadResource(int dataNumber, uint32_t type, uint32_t number, const std::stri
     return Ok;
 }
 
-int LockFile(int dataNumber) {
+namespace {
+
+int LockFileFor(int dataNumber, bool write) {
     int error = Ok;
     OpenFile* file = DataFile(dataNumber, error);
     if (file == nullptr) return error;
-    error = file->db->Lock();
+    error = file->db->Lock(write);
     if (error == Ok) ++file->fileLocks;
     return error;
+}
+
+} // namespace
+
+int LockFile(int dataNumber) {
+    return LockFileFor(dataNumber, true);
+}
+
+int LockFileForReading(int dataNumber) {
+    return LockFileFor(dataNumber, false);
 }
 
 int UnlockFile(int dataNumber) {

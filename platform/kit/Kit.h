@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit {
@@ -47,9 +48,9 @@ enum Error : int {
 };
 
 // Length of every key of an index.
-constexpr int KeyLength = 40;
+constexpr int kKeyLength = 40;
 // Longest record the store keeps (record lengths are 16-bit).
-constexpr uint32_t MaxRecordLength = 0xFFFF;
+constexpr uint32_t kMaxRecordLength = 0xFFFF;
 
 enum class Mode { Shared, ReadOnly };
 
@@ -88,18 +89,30 @@ bool IsReadOnly(int number);
 // Records of a data file, addressed by 32-bit positions (never 0).
 int RecordLength(int dataNumber, uint32_t position, uint32_t& length);
 int ReadRecord(int dataNumber, uint32_t position, void* buffer, uint32_t size, uint32_t& length);
+// The bytes of the record at a position, valid until the next call into the
+// store. The record that SearchKeyRecord just brought along is answered
+// without reading it again (unless `fresh`), as long as nothing can have
+// changed it: inside one file lock with no change made since, or outside a
+// lock with no other call into that database in between.
+int RecordView(int dataNumber, uint32_t position, bool fresh, const void*& data, uint32_t& length);
 int AddRecord(int dataNumber, const void* data, uint32_t length, uint32_t& position);
 int DeleteRecord(int dataNumber, uint32_t position);
 
-// Keys of an index file. Keys are exactly KeyLength bytes and compare as
+// Keys of an index file. Keys are exactly kKeyLength bytes and compare as
 // unsigned bytes.
 enum class Search { Equal, AtOrBelow, AtOrAbove, Below, Above, First, Last };
-int AddKey(int indexNumber, const std::string& key, uint32_t position);
-int DeleteKey(int indexNumber, const std::string& key, uint32_t position);
+int AddKey(int indexNumber, std::string_view key, uint32_t position);
+int DeleteKey(int indexNumber, std::string_view key, uint32_t position);
 // Finds a key; `position` is 0 when there is none (not an error). `found`
 // receives the key found.
-int SearchKey(int indexNumber, Search search, const std::string& key, std::string& found,
+int SearchKey(int indexNumber, Search search, std::string_view key, std::string& found,
               uint32_t& position);
+// SearchKey that brings along the record the key found points at, in the
+// data file `dataNumber` (of the index's database), for RecordView. Inside
+// a file lock, Above and Below steps from the key found last go on where
+// the last step stopped.
+int SearchKeyRecord(int indexNumber, int dataNumber, Search search, std::string_view key,
+                    std::string& found, uint32_t& position);
 int KeyCount(int indexNumber, uint32_t& count);
 // The key at `percent` (0 to 100) of the index in key order: the entry
 // count x percent / 100 counted from 0, the last one for 100.
@@ -127,6 +140,10 @@ int ReadResource(int dataNumber, uint32_t type, uint32_t number, const std::stri
 // matching unlock commits it. Locks of several file numbers of one database
 // in this process nest.
 int LockFile(int dataNumber);
+// A file lock for reading: a read transaction, which leaves the file to
+// other readers. A LockFile nested inside it reserves the file for writing
+// then, or answers LockBusy.
+int LockFileForReading(int dataNumber);
 int UnlockFile(int dataNumber);
 // A step that must happen completely or not at all: EndAtomic with keep
 // false undoes every change since the matching BeginAtomic.

@@ -30,7 +30,7 @@ public:
     void SetKeyText(const CStringDyn& k) override { key = k; }
     void AfterRead() override { text = Buffer(0); }
     void BeforeWrite() override {
-        if (!FitLength(outgrow ? MaxLength + 1 : text.size() + 1, length_)) return;
+        if (!FitLength(outgrow ? kMaxLength + 1 : text.size() + 1, length_)) return;
         std::memcpy(Buffer(length_), text.c_str(), length_);
     }
 
@@ -478,7 +478,7 @@ TEST_F(TableTest, SearchesPositionOnKeys) {
         } else {
             EXPECT_EQ(table->Status(), 0) << c.n;
             std::string padded = c.key;
-            padded.resize(CTable::KeyLength, ' ');
+            padded.resize(CTable::kKeyLength, ' ');
             EXPECT_EQ(Text(key), padded) << c.n;
         }
     }

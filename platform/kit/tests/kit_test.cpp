@@ -12,8 +12,8 @@
 namespace {
 
 std::string Key(const std::string& text) {
-    std::string key = text.substr(0, kit::KeyLength);
-    key.resize(kit::KeyLength, ' ');
+    std::string key = text.substr(0, kit::kKeyLength);
+    key.resize(kit::kKeyLength, ' ');
     return key;
 }
 
@@ -167,11 +167,11 @@ TEST_F(KitTest, KeysAreUniqueAndDeletedByKeyAndPosition) {
 TEST_F(KitTest, RecordsLongerThanTheFormatAreRefused) {
     int data = 0, index = 0;
     CreatePlain("L", data, index);
-    std::string longest(kit::MaxRecordLength, 'x');
+    std::string longest(kit::kMaxRecordLength, 'x');
     uint32_t position = 0;
-    EXPECT_EQ(kit::AddRecord(data, longest.data(), kit::MaxRecordLength, position), kit::Ok);
-    std::string tooLong(kit::MaxRecordLength + 1, 'x');
-    EXPECT_EQ(kit::AddRecord(data, tooLong.data(), kit::MaxRecordLength + 1, position),
+    EXPECT_EQ(kit::AddRecord(data, longest.data(), kit::kMaxRecordLength, position), kit::Ok);
+    std::string tooLong(kit::kMaxRecordLength + 1, 'x');
+    EXPECT_EQ(kit::AddRecord(data, tooLong.data(), kit::kMaxRecordLength + 1, position),
               kit::BadLength);
     EXPECT_EQ(position, 0u);
 

@@ -1,0 +1,44 @@
+#include "platform/kit/StoreFault.h"
+
+namespace kit {
+
+namespace {
+
+struct Fault {
+    long countdown = -1; // calls to let through before the failing one; -1 off
+    bool persistent = false;
+    bool failing = false; // a persistent fault has been reached
+};
+
+Fault& GetFault() {
+    static Fault fault;
+    return fault;
+}
+
+} // namespace
+
+void FailStoreCallAt(long n, bool persistent) {
+    Fault& fault = GetFault();
+    fault.countdown = n < 0 ? -1 : n;
+    fault.persistent = persistent;
+    fault.failing = false;
+}
+
+void ClearStoreFault() {
+    GetFault() = Fault();
+}
+
+bool StoreCallFails() {
+    Fault& fault = GetFault();
+    if (fault.failing) return true;
+    if (fault.countdown < 0) return false;
+    if (fault.countdown > 0) {
+        --fault.countdown;
+        return false;
+    }
+    fault.countdown = -1;
+    fault.failing = fault.persistent;
+    return true;
+}
+
+} // namespace kit

@@ -1,0 +1,16 @@
+#pragma once
+// A countdown fault switch for tests: the store call n calls from now
+// (0 for the next one) fails as though SQLite had reported an I/O error,
+// and with `persistent` every call after it fails too. A store call is one
+// run of an SQL statement, transaction statements included; undoing a
+// transaction is never failed, as SQLite itself restores the file from its
+// journal. The switch is off unless a test sets it.
+
+namespace kit {
+
+void FailStoreCallAt(long n, bool persistent);
+void ClearStoreFault();
+// Counts one store call; true when this call is to fail.
+bool StoreCallFails();
+
+} // namespace kit
