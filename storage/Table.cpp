@@ -466,6 +466,12 @@ void CTable::Unlock() {
         if (Kit(kit::UnlockFile(m_dataNumber)) == kit::Ok) {
             m_lockDepth = 0;
             m_readLock = false;
+        } else if (m_kitError == kit::WriteFailed) {
+            // The changes could not be kept: the store undid them and ended
+            // the lock.
+            m_lockDepth = 0;
+            m_readLock = false;
+            if (m_status == 0) m_status = TBL_WRITE_ERROR;
         } else if (m_status == 0) {
             m_status = LockStatus(m_kitError, TBL_DATA_WASNT_LOCKED);
         }

@@ -446,7 +446,10 @@ int UnlockFile(int dataNumber) {
     if (file == nullptr) return error;
     if (file->fileLocks <= 0) return NotLocked;
     error = file->db->Unlock();
-    if (error == Ok) --file->fileLocks;
+    if (error == Ok)
+        --file->fileLocks;
+    else if (error == WriteFailed)
+        file->fileLocks = 0; // the commit failed: the store undid it and ended the lock
     return error;
 }
 

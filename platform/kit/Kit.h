@@ -138,7 +138,8 @@ int ReadResource(int dataNumber, uint32_t type, uint32_t number, const std::stri
 // The file lock: the outermost lock of a database begins a write
 // transaction (a read transaction for a file opened read-only) and the
 // matching unlock commits it. Locks of several file numbers of one database
-// in this process nest.
+// in this process nest. An unlock whose commit fails undoes the changes,
+// ends the lock and answers WriteFailed.
 int LockFile(int dataNumber);
 // A file lock for reading: a read transaction, which leaves the file to
 // other readers. A LockFile nested inside it reserves the file for writing

@@ -8,6 +8,7 @@ struct Fault {
     long countdown = -1; // calls to let through before the failing one; -1 off
     bool persistent = false;
     bool failing = false; // a persistent fault has been reached
+    bool reached = false;
 };
 
 Fault& GetFault() {
@@ -22,6 +23,11 @@ void FailStoreCallAt(long n, bool persistent) {
     fault.countdown = n < 0 ? -1 : n;
     fault.persistent = persistent;
     fault.failing = false;
+    fault.reached = false;
+}
+
+bool StoreFaultReached() {
+    return GetFault().reached;
 }
 
 void ClearStoreFault() {
@@ -38,6 +44,7 @@ bool StoreCallFails() {
     }
     fault.countdown = -1;
     fault.failing = fault.persistent;
+    fault.reached = true;
     return true;
 }
 

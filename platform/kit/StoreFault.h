@@ -10,6 +10,8 @@ namespace kit {
 
 void FailStoreCallAt(long n, bool persistent);
 void ClearStoreFault();
+// Whether the call set to fail has been made since the switch was set.
+bool StoreFaultReached();
 // Counts one store call; true when this call is to fail.
 bool StoreCallFails();
 

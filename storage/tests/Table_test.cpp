@@ -1,7 +1,6 @@
 #include "storage/Table.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +10,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "platform/kit/StoreFault.h"
 
 namespace {
 
@@ -291,11 +292,27 @@ TEST_F(TableTest, ARequiredResourceThatCannotBeReadRefusesTheTable) {
     stored.Add(TTableResource(66000, "version", "1.0", 1));
     stored.Add(TTableResource(66002, "journal", "1", 0));
     CreateTable(record, false, stored);
-    // Damage the file: its resources can no longer be read at all.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir_ / "T.DAT").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE resources", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+
+    // Opens the table with one store call failing; answers the status and
+    // whether the failing call was reached.
+    auto openFailingAt = [&](long n, uint8_t versionRequired, bool& reached) {
+        CTableResourceArray expected;
+        expected.Add(TTableResource(66000, "version", "1.0", versionRequired));
+        expected.Add(TTableResource(66002, "journal", "1", 0));
+        kit::FailStoreCallAt(n, false);
+        auto table = Open(record, expected);
+        reached = kit::StoreFaultReached();
+        kit::ClearStoreFault();
+        EXPECT_EQ(table->IsOpen(), table->Status() == 0) << n;
+        return table->Status();
+    };
+    // The stored version is the one expected: the call whose failure
+    // refuses the table for its version is the one that reads it.
+    long versionRead = -1;
+    bool reached = true;
+    for (long n = 0; reached && versionRead < 0; ++n)
+        if (openFailingAt(n, 1, reached) == TBL_BAD_VERSION && reached) versionRead = n;
+    ASSERT_GE(versionRead, 0) << "no failing call refused the version";
 
     struct Case {
         const char* what;
@@ -305,14 +322,8 @@ TEST_F(TableTest, ARequiredResourceThatCannotBeReadRefusesTheTable) {
         {"the version check cannot be skipped", 1, TBL_BAD_VERSION},
         {"optional resources are skipped", 0, 0},
     };
-    for (const Case& c : cases) {
-        CTableResourceArray expected;
-        expected.Add(TTableResource(66000, "version", "2.0", c.versionRequired));
-        expected.Add(TTableResource(66002, "journal", "1", 0));
-        auto table = Open(record, expected);
-        EXPECT_EQ(table->Status(), c.status) << c.what;
-        EXPECT_EQ(table->IsOpen(), c.status == 0) << c.what;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(openFailingAt(versionRead, c.versionRequired, reached), c.status) << c.what;
 }
 
 TEST_F(TableTest, ResourcesAreRewritten) {
