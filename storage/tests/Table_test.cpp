@@ -682,6 +682,34 @@ TEST_F(TableTest, RecordLocksAreSeenByAnotherProcess) {
     EXPECT_EQ(other("THREE", false), 0);
 }
 
+TEST_F(TableTest, AReadAfterASearchSeesChangesMadeInBetween) {
+    TextRecord record;
+    auto table = CreateTable(record, false);
+    Put(*table, record, "WORD", "old");
+    TextRecord otherRecord;
+    auto other = Open(otherRecord);
+    ASSERT_EQ(other->Status(), 0);
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "in a read lock" : "without a lock");
+        if (locked) ASSERT_TRUE(table->LockForReading());
+        table->Find("WORD");
+        ASSERT_EQ(table->Status(), 0);
+        // Another table of this process replaces the record (a write inside
+        // the read lock turns it into a write lock).
+        Put(*other, otherRecord, "WORD", locked ? "newer" : "new");
+        table->ReadCurrent();
+        EXPECT_EQ(table->Status(), TBL_RECORD_NOT_FOUND) << "the old record was read";
+        if (locked) {
+            Put(*table, record, "MORE", "more");
+            table->Unlock();
+            EXPECT_EQ(table->LockDepth(), 0);
+        }
+        EXPECT_EQ(Get(*table, record, "WORD"), locked ? "newer" : "new");
+    }
+    auto reopened = Open(record);
+    EXPECT_EQ(Get(*reopened, record, "MORE"), "more") << "the write inside the read lock was kept";
+}
+
 TEST_F(TableTest, ReadingWithoutARecordPosition) {
     TextRecord record;
     auto table = CreateTable(record, false);

@@ -1,4 +1,5 @@
 #include "platform/kit/Kit.h"
+#include "platform/kit/StoreFault.h"
 
 #include <gtest/gtest.h>
 
@@ -437,6 +438,166 @@ TEST_F(KitTest, AProcessThatDiesInsideTheFileLockChangesNothing) {
     ASSERT_EQ(kit::SearchKey(index, kit::Search::Equal, Key("KEY"), found, position), kit::Ok);
     EXPECT_EQ(position, old);
     EXPECT_EQ(Read(data, old), "old");
+}
+
+TEST_F(KitTest, SearchWithRecordAnswersWhatTheFileHolds) {
+    int data = 0, index = 0;
+    CreatePlain("SR", data, index);
+    for (const char* key : {"A", "B", "C", "D"})
+        Store(data, index, key, std::string("record ") + key);
+    auto view = [&](uint32_t position, bool fresh = false) {
+        const void* bytes = nullptr;
+        uint32_t length = 0;
+        int error = kit::RecordView(data, position, fresh, bytes, length);
+        if (error != kit::Ok) return "<error " + std::to_string(error) + ">";
+        return std::string(static_cast<const char*>(bytes), length);
+    };
+    std::string found;
+    uint32_t position = 0;
+    ASSERT_EQ(kit::SearchKeyRecord(index, data, kit::Search::Equal, Key("B"), found, position),
+              kit::Ok);
+    EXPECT_EQ(found, Key("B"));
+    EXPECT_EQ(view(position), "record B");
+
+    // A change made between the search and the read is seen by the read,
+    // inside a lock and outside one.
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "in a lock" : "without a lock");
+        if (locked) ASSERT_EQ(kit::LockFileForReading(data), kit::Ok);
+        uint32_t b = 0;
+        ASSERT_EQ(kit::SearchKeyRecord(index, data, kit::Search::Equal, Key("B"), found, b),
+                  kit::Ok);
+        ASSERT_EQ(kit::DeleteKey(index, Key("B"), b), kit::Ok);
+        ASSERT_EQ(kit::DeleteRecord(data, b), kit::Ok);
+        EXPECT_EQ(view(b), "<error " + std::to_string(kit::NoRecord) + ">");
+        Store(data, index, "B", "record B");
+        if (locked) ASSERT_EQ(kit::UnlockFile(data), kit::Ok);
+    }
+
+    // Steps inside a lock go on where they stopped, and see a key added
+    // ahead of them and miss one deleted ahead of them.
+    ASSERT_EQ(kit::LockFileForReading(data), kit::Ok);
+    std::vector<std::string> seen;
+    std::string key(kit::kKeyLength, '\0');
+    for (;;) {
+        ASSERT_EQ(kit::SearchKeyRecord(index, data, kit::Search::Above, key, found, position),
+                  kit::Ok);
+        if (position == 0) break;
+        seen.push_back(view(position));
+        key = found;
+        if (found == Key("B")) {
+            ASSERT_EQ(kit::LockFile(data), kit::Ok);
+            Store(data, index, "BB", "record BB");
+            std::string c;
+            uint32_t cPosition = 0;
+            ASSERT_EQ(kit::SearchKey(index, kit::Search::Equal, Key("C"), c, cPosition), kit::Ok);
+            ASSERT_EQ(kit::DeleteKey(index, Key("C"), cPosition), kit::Ok);
+            ASSERT_EQ(kit::UnlockFile(data), kit::Ok);
+        }
+    }
+    ASSERT_EQ(kit::UnlockFile(data), kit::Ok);
+    EXPECT_EQ(seen, (std::vector<std::string>{"record A", "record B", "record BB", "record D"}));
+    // And backwards, from the end.
+    key.assign(kit::kKeyLength, '\xFF');
+    seen.clear();
+    ASSERT_EQ(kit::LockFileForReading(data), kit::Ok);
+    while (kit::SearchKeyRecord(index, data, kit::Search::Below, key, found, position) == kit::Ok &&
+           position != 0) {
+        seen.push_back(view(position));
+        key = found;
+    }
+    ASSERT_EQ(kit::UnlockFile(data), kit::Ok);
+    EXPECT_EQ(seen, (std::vector<std::string>{"record D", "record BB", "record B", "record A"}));
+}
+
+TEST_F(KitTest, AReadLockLeavesTheFileToAWriterElsewhere) {
+    int data = 0, index = 0;
+    CreatePlain("RL", data, index);
+    uint32_t position = Store(data, index, "KEY", "value");
+    ASSERT_EQ(kit::LockFileForReading(data), kit::Ok);
+    ASSERT_EQ(Read(data, position), "value");
+    // Another process takes the file lock (for writing) meanwhile, and
+    // holds it while this one asks to write.
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int error = 0;
+        int number = kit::FreeFileNumber(error);
+        char c = 'F';
+        if (kit::OpenDataFile(number, Path("RL.DAT"), kit::Mode::Shared) == kit::Ok &&
+            kit::LockFile(number) == kit::Ok)
+            c = 'L';
+        if (write(toParent[1], &c, 1) != 1 || read(toChild[0], &c, 1) != 1) _exit(2);
+        kit::UnlockFile(number);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    EXPECT_EQ(c, 'L');
+    EXPECT_EQ(kit::LockFile(data), kit::LockBusy);
+    EXPECT_EQ(Read(data, position), "value") << "the read lock is still held";
+    c = 'U';
+    ASSERT_EQ(write(toChild[1], &c, 1), 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(kit::UnlockFile(data), kit::Ok);
+    // Without a writer elsewhere the read lock becomes a write lock.
+    ASSERT_EQ(kit::LockFileForReading(data), kit::Ok);
+    ASSERT_EQ(kit::LockFile(data), kit::Ok);
+    int refused = InChild([&] {
+        int error = 0;
+        int number = kit::FreeFileNumber(error);
+        if (kit::OpenDataFile(number, Path("RL.DAT"), kit::Mode::Shared) != kit::Ok) return 9;
+        return kit::LockFile(number) == kit::LockBusy ? 1 : 0;
+    });
+    EXPECT_EQ(refused, 1) << "another process took the file lock";
+    EXPECT_EQ(kit::UnlockFile(data), kit::Ok);
+    EXPECT_EQ(kit::UnlockFile(data), kit::Ok);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+        close(fd);
+}
+
+TEST_F(KitTest, TheFaultSwitchFailsTheCallsItIsSetFor) {
+    int data = 0, index = 0;
+    CreatePlain("FS", data, index);
+    uint32_t position = Store(data, index, "KEY", "value");
+    uint32_t length = 0;
+    struct Case {
+        const char* what;
+        long n;
+        bool persistent;
+        std::vector<int> answers; // of four length reads in a row
+    } cases[] = {
+        {"the next call", 0, false, {kit::ReadFailed, kit::Ok, kit::Ok, kit::Ok}},
+        {"the third call", 2, false, {kit::Ok, kit::Ok, kit::ReadFailed, kit::Ok}},
+        {"the second call and after", 1, true,
+         {kit::Ok, kit::ReadFailed, kit::ReadFailed, kit::ReadFailed}},
+    };
+    for (const Case& c : cases) {
+        kit::FailStoreCallAt(c.n, c.persistent);
+        std::vector<int> answers;
+        for (int i = 0; i < 4; ++i)
+            answers.push_back(kit::RecordLength(data, position, length));
+        EXPECT_TRUE(kit::StoreFaultReached()) << c.what;
+        kit::ClearStoreFault();
+        EXPECT_EQ(answers, c.answers) << c.what;
+        EXPECT_FALSE(kit::StoreFaultReached());
+        EXPECT_EQ(kit::RecordLength(data, position, length), kit::Ok) << c.what;
+    }
+    // A commit that fails undoes the changes and ends the lock.
+    ASSERT_EQ(kit::LockFile(data), kit::Ok);
+    Store(data, index, "NEW", "new");
+    kit::FailStoreCallAt(0, false);
+    EXPECT_EQ(kit::UnlockFile(data), kit::WriteFailed);
+    kit::ClearStoreFault();
+    EXPECT_EQ(kit::UnlockFile(data), kit::NotLocked);
+    std::string found;
+    uint32_t at = 0;
+    ASSERT_EQ(kit::SearchKey(index, kit::Search::Equal, Key("NEW"), found, at), kit::Ok);
+    EXPECT_EQ(at, 0u);
 }
 
 } // namespace
