@@ -27,6 +27,16 @@ std::string ToStd(const CStringDyn& text) {
     return std::string(text.Data(), text.Length());
 }
 
+// The text of a blank-padded key without its leading and trailing blanks.
+CStringDyn TrimmedKey(const char* key, size_t length) {
+    size_t begin = 0;
+    while (begin < length && key[begin] == ' ')
+        ++begin;
+    while (length > begin && key[length - 1] == ' ')
+        --length;
+    return CStringDyn::FromBytes(key + begin, length - begin);
+}
+
 CStringDyn Trimmed(const CStringDyn& text) {
     CStringDyn trimmed = text;
     trimmed.TrimLeft(' ');
@@ -707,7 +717,7 @@ bool CTable::SearchFromKeyBuffer(int search, bool useKeyBuffer) {
     if (m_kitError != kit::Ok || position == 0 || m_found.size() != kKeyLength) return false;
     m_position = position;
     std::memcpy(m_keyBuffer, m_found.data(), kKeyLength);
-    m_currentKey = Trimmed(KeyBuffer());
+    m_currentKey = TrimmedKey(m_keyBuffer, kKeyLength);
     return true;
 }
 

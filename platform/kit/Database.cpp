@@ -436,16 +436,13 @@ int Database::RecordLength(int64_t member, uint32_t position, uint32_t& length) 
 int Database::ReadRecord(int64_t member, uint32_t position, void* buffer, uint32_t size,
                          uint32_t& length) {
     length = 0;
-    if (position == 0) return BadPosition;
-    Statement run(*this, "SELECT data FROM records WHERE pos = ? AND member = ?");
-    run.Step(int64_t{position}, member);
-    int error = run.Row(NoRecord);
+    const void* data = nullptr;
+    uint32_t bytes = 0;
+    int error = RecordView(member, position, true, data, bytes);
     if (error != Ok) return error;
-    const void* data = sqlite3_column_blob(run.Handle(), 0);
-    int bytes = sqlite3_column_bytes(run.Handle(), 0);
-    if (bytes < 0 || static_cast<uint32_t>(bytes) > size) return BadLength;
-    if (bytes > 0) std::memcpy(buffer, data, static_cast<size_t>(bytes));
-    length = static_cast<uint32_t>(bytes);
+    if (bytes > size) return BadLength;
+    if (bytes > 0) std::memcpy(buffer, data, bytes);
+    length = bytes;
     return Ok;
 }
 

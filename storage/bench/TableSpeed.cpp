@@ -3,7 +3,10 @@
 // of 100,000 and 1,000,000 records. Prints records (or look-ups) per second
 // and the ratio of the table layer to SQLite. Not run by the tests.
 //
-//   storage_bench_TableSpeed [folder]   (default: the system's temporary folder)
+//   storage_bench_TableSpeed [folder [records...]]
+//
+// The folder defaults to the system's temporary folder, the record counts to
+// 100000 and 1000000. SQLite is used directly with its default settings.
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -304,7 +307,11 @@ int main(int argc, char** argv) {
     std::filesystem::path dir = pattern;
     std::printf("processors: %ld\n", sysconf(_SC_NPROCESSORS_ONLN));
     std::printf("%-40s %14s %14s %7s\n", "operation (records)", "table /s", "SQLite /s", "ratio");
-    for (uint32_t count : {100000u, 1000000u}) {
+    std::vector<uint32_t> counts = {100000u, 1000000u};
+    if (argc > 2) counts.clear();
+    for (int i = 2; i < argc; ++i)
+        counts.push_back(static_cast<uint32_t>(std::stoul(argv[i])));
+    for (uint32_t count : counts) {
         for (const Row& row : Measure(dir, count))
             std::printf("%-40s %14.0f %14.0f %7.2f\n", row.what.c_str(), row.table, row.direct,
                         row.table / row.direct);

@@ -12,28 +12,9 @@
 #include "storage/RulesFile.h"
 #include "storage/Table.h"
 #include "storage/tests/RulesFixture.h"
+#include "storage/tests/TextRecord.h"
 
 namespace {
-
-class TextRecord : public CTableRecord {
-public:
-    CStringDyn key;
-    std::string text;
-
-    const char* Data() override { return Buffer(0); }
-    uint16_t Length() override { return m_length; }
-    void Clear() override { text.clear(); }
-    CStringDyn KeyText() override { return key; }
-    void SetKeyText(const CStringDyn& k) override { key = k; }
-    void AfterRead() override { text = Buffer(0); }
-    void BeforeWrite() override {
-        if (!FitLength(text.size() + 1, m_length)) return;
-        std::memcpy(Buffer(m_length), text.c_str(), m_length);
-    }
-
-private:
-    uint16_t m_length = 0;
-};
 
 // Runs `write` with store call n failing (n = 0, 1, 2, ...) until a write
 // no longer reaches the failing call. `write` answers its status; `stored`

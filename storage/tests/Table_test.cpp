@@ -12,32 +12,9 @@
 #include <unistd.h>
 
 #include "platform/kit/StoreFault.h"
+#include "storage/tests/TextRecord.h"
 
 namespace {
-
-// A record of a key and a NUL-terminated text. It can be told to fail while
-// it encodes, as an owner's record does when its content outgrows the
-// 16-bit record length.
-class TextRecord : public CTableRecord {
-public:
-    CStringDyn key;
-    std::string text;
-    bool outgrow = false;
-
-    const char* Data() override { return Buffer(0); }
-    uint16_t Length() override { return length_; }
-    void Clear() override { text.clear(); }
-    CStringDyn KeyText() override { return key; }
-    void SetKeyText(const CStringDyn& k) override { key = k; }
-    void AfterRead() override { text = Buffer(0); }
-    void BeforeWrite() override {
-        if (!FitLength(outgrow ? kMaxLength + 1 : text.size() + 1, length_)) return;
-        std::memcpy(Buffer(length_), text.c_str(), length_);
-    }
-
-private:
-    uint16_t length_ = 0;
-};
 
 class TableTest : public ::testing::Test {
 protected:
@@ -691,7 +668,9 @@ TEST_F(TableTest, AReadAfterASearchSeesChangesMadeInBetween) {
     ASSERT_EQ(other->Status(), 0);
     for (bool locked : {false, true}) {
         SCOPED_TRACE(locked ? "in a read lock" : "without a lock");
-        if (locked) ASSERT_TRUE(table->LockForReading());
+        if (locked) {
+            ASSERT_TRUE(table->LockForReading());
+        }
         table->Find("WORD");
         ASSERT_EQ(table->Status(), 0);
         // Another table of this process replaces the record (a write inside

@@ -463,7 +463,9 @@ TEST_F(KitTest, SearchWithRecordAnswersWhatTheFileHolds) {
     // inside a lock and outside one.
     for (bool locked : {false, true}) {
         SCOPED_TRACE(locked ? "in a lock" : "without a lock");
-        if (locked) ASSERT_EQ(kit::LockFileForReading(data), kit::Ok);
+        if (locked) {
+            ASSERT_EQ(kit::LockFileForReading(data), kit::Ok);
+        }
         uint32_t b = 0;
         ASSERT_EQ(kit::SearchKeyRecord(index, data, kit::Search::Equal, Key("B"), found, b),
                   kit::Ok);
@@ -471,7 +473,9 @@ TEST_F(KitTest, SearchWithRecordAnswersWhatTheFileHolds) {
         ASSERT_EQ(kit::DeleteRecord(data, b), kit::Ok);
         EXPECT_EQ(view(b), "<error " + std::to_string(kit::NoRecord) + ">");
         Store(data, index, "B", "record B");
-        if (locked) ASSERT_EQ(kit::UnlockFile(data), kit::Ok);
+        if (locked) {
+            ASSERT_EQ(kit::UnlockFile(data), kit::Ok);
+        }
     }
 
     // Steps inside a lock go on where they stopped, and see a key added
