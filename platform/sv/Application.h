@@ -1,0 +1,85 @@
+#pragma once
+// The application: the one Qt application object, the message loop, idle
+// handlers, timers, the clipboard and the application window.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/sv/Types.h"
+
+class QTimer;
+
+namespace sv {
+
+class Window;
+
+class Application {
+public:
+    // Makes the Qt application once (argv must live as long as the process).
+    static void Init(int& argc, char** argv);
+    static bool IsInitialized();
+    // Runs the message loop until Quit.
+    static int Execute();
+    static void Quit();
+    // Lets the message loop handle everything pending, then returns.
+    static void Reschedule();
+    static void Beep();
+    // The window that message boxes without parent and dialogs belong to.
+    static Window* GetAppWindow();
+    static void SetAppWindow(Window* window);
+    // Screen size (the work area of the primary screen).
+    static Size GetScreenSize();
+};
+
+// A one-shot timer: after Start it calls Timeout once, after the time-out.
+class Timer {
+public:
+    Timer();
+    virtual ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    void SetTimeout(uint32_t ms);
+    uint32_t GetTimeout() const { return m_timeout; }
+    void SetTimeoutHdl(std::function<void()> fn) { m_handler = std::move(fn); }
+    // Starts again from the beginning when it runs.
+    void Start();
+    void Stop();
+    bool IsActive() const { return m_active; }
+    // The time-out: runs the handler. Tests call it to stand for the time passing.
+    virtual void Timeout();
+
+private:
+    std::unique_ptr<QTimer> m_timer;
+    uint32_t m_timeout = 0;
+    bool m_active = false;
+    std::function<void()> m_handler;
+};
+
+// An idle handler: called again and again from the message loop while it is
+// active and the loop has nothing else to do.
+class Idle {
+public:
+    Idle();
+    virtual ~Idle();
+    Idle(const Idle&) = delete;
+    Idle& operator=(const Idle&) = delete;
+    void SetIdleHdl(std::function<void()> fn) { m_handler = std::move(fn); }
+    void Start();
+    void Stop();
+    bool IsActive() const;
+    virtual void Call();
+
+private:
+    std::unique_ptr<QTimer> m_timer;
+    std::function<void()> m_handler;
+};
+
+namespace clipboard {
+void CopyString(const String& text);
+String PasteString();
+bool HasString();
+} // namespace clipboard
+
+} // namespace sv

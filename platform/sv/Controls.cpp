@@ -1,0 +1,325 @@
+#include "platform/sv/Controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "platform/sv/Dialog.h"
+#include "platform/sv/QtBridge.h"
+#include "platform/sv/Resource.h"
+
+namespace sv {
+
+namespace {
+QWidget* ParentWidget(Window* parent) { return parent ? parent->Widget() : nullptr; }
+
+// The control's definition in its parent's dialog resource.
+const ControlDef* DefOf(Window* parent, uint16_t id) {
+    return parent ? FindControl(parent->GetResourceId(), id) : nullptr;
+}
+
+void PlaceFromDef(Window& w, const ControlDef* def) {
+    if (def && !def->rect.IsEmpty())
+        w.SetPosSizePixel(def->rect.TopLeft(), def->rect.GetSize());
+}
+
+String DefText(const ControlDef* def) { return def ? def->text : String(); }
+
+ModalDialog* DialogOf(Window* w) {
+    for (; w; w = w->GetParent())
+        if (auto* d = dynamic_cast<ModalDialog*>(w))
+            return d;
+    return nullptr;
+}
+
+QIcon IconOf(const Bitmap& b) { return b.IsEmpty() ? QIcon() : QIcon(QPixmap::fromImage(*b.Image())); }
+
+// The combo box's keys arrive at its edit field; they go to the window's
+// KeyInput first, as they would for a plain edit.
+class ComboBridge : public Bridge<QComboBox> {
+public:
+    ComboBridge(Window* owner, QWidget* parent) : Bridge<QComboBox>(owner, false, parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (lineEdit() && watched == lineEdit() && e->type() == QEvent::KeyPress && Owner())
+            return !Owner()->DispatchKey(ToKeyEvent(static_cast<QKeyEvent*>(e)));
+        return QComboBox::eventFilter(watched, e);
+    }
+    void keyPressEvent(QKeyEvent* e) override { QComboBox::keyPressEvent(e); }
+};
+
+int Row(uint16_t pos, int count) { return pos == kListAppend || pos > count ? count : pos; }
+} // namespace
+
+void Button::Click() {
+    if (m_click)
+        m_click(this);
+}
+
+void Button::Build(QWidget* widget, bool ownDrawn) {
+    AttachWidget(widget, ownDrawn);
+    const ControlDef* def = DefOf(GetParent(), GetResourceId());
+    SetText(DefText(def));
+    PlaceFromDef(*this, def);
+}
+
+PushButton::PushButton(Window* parent, uint16_t resourceId) : PushButton(parent, resourceId, false) {}
+
+PushButton::PushButton(Window* parent, uint16_t resourceId, bool ownDrawn) : Button(parent, resourceId) {
+    auto* b = new Bridge<QPushButton>(this, ownDrawn, ParentWidget(parent));
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, b, [this] { Click(); });
+    Build(b, ownDrawn);
+    if (ownDrawn)
+        SetBackground(Color(kColFace));
+}
+
+void PushButton::SetText(const String& text) {
+    Window::SetText(text);
+    if (!IsOwnDrawn())
+        static_cast<QPushButton*>(Widget())->setText(ToQLabel(text));
+}
+
+String PushButton::GetText() const { return Window::GetText(); }
+
+void PushButton::SetDefault(bool on) { static_cast<QPushButton*>(Widget())->setDefault(on); }
+
+void OKButton::Click() {
+    PushButton::Click();
+    if (ModalDialog* d = DialogOf(GetParent()))
+        d->EndDialog(ret::kOk);
+}
+
+void CancelButton::Click() {
+    PushButton::Click();
+    if (ModalDialog* d = DialogOf(GetParent()))
+        d->EndDialog(ret::kCancel);
+}
+
+CheckBox::CheckBox(Window* parent, uint16_t resourceId) : Button(parent, resourceId) {
+    auto* b = new Bridge<QCheckBox>(this, false, ParentWidget(parent));
+    QObject::connect(b, &QCheckBox::clicked, b, [this] { Click(); });
+    Build(b, false);
+}
+void CheckBox::Check(bool on) { static_cast<QCheckBox*>(Widget())->setChecked(on); }
+bool CheckBox::IsChecked() const { return static_cast<QCheckBox*>(Widget())->isChecked(); }
+void CheckBox::SetText(const String& text) { static_cast<QCheckBox*>(Widget())->setText(ToQLabel(text)); }
+String CheckBox::GetText() const { return FromQLabel(static_cast<QCheckBox*>(Widget())->text()); }
+
+RadioButton::RadioButton(Window* parent, uint16_t resourceId) : Button(parent, resourceId) {
+    auto* b = new Bridge<QRadioButton>(this, false, ParentWidget(parent));
+    QObject::connect(b, &QRadioButton::clicked, b, [this] { Click(); });
+    Build(b, false);
+}
+void RadioButton::Check(bool on) { static_cast<QRadioButton*>(Widget())->setChecked(on); }
+bool RadioButton::IsChecked() const { return static_cast<QRadioButton*>(Widget())->isChecked(); }
+void RadioButton::SetText(const String& text) { static_cast<QRadioButton*>(Widget())->setText(ToQLabel(text)); }
+String RadioButton::GetText() const { return FromQLabel(static_cast<QRadioButton*>(Widget())->text()); }
+
+FixedText::FixedText(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {
+    auto* l = new Bridge<QLabel>(this, false, ParentWidget(parent));
+    AttachWidget(l, false);
+    const ControlDef* def = DefOf(parent, resourceId);
+    SetText(DefText(def));
+    PlaceFromDef(*this, def);
+}
+void FixedText::SetText(const String& text) { static_cast<QLabel*>(Widget())->setText(ToQLabel(text)); }
+String FixedText::GetText() const { return FromQLabel(static_cast<QLabel*>(Widget())->text()); }
+
+GroupBox::GroupBox(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {
+    auto* g = new Bridge<QGroupBox>(this, false, ParentWidget(parent));
+    AttachWidget(g, false);
+    g->lower(); // behind the controls it frames
+    const ControlDef* def = DefOf(parent, resourceId);
+    SetText(DefText(def));
+    PlaceFromDef(*this, def);
+}
+void GroupBox::SetText(const String& text) { static_cast<QGroupBox*>(Widget())->setTitle(ToQLabel(text)); }
+String GroupBox::GetText() const { return FromQLabel(static_cast<QGroupBox*>(Widget())->title()); }
+
+Edit::Edit(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {
+    auto* e = new Bridge<QLineEdit>(this, false, ParentWidget(parent));
+    QObject::connect(e, &QLineEdit::textEdited, e, [this] { Modify(); });
+    AttachWidget(e, false);
+    const ControlDef* def = DefOf(parent, resourceId);
+    SetText(DefText(def));
+    PlaceFromDef(*this, def);
+}
+void Edit::SetText(const String& text) { static_cast<QLineEdit*>(Widget())->setText(ToQString(text)); }
+String Edit::GetText() const { return FromQString(static_cast<QLineEdit*>(Widget())->text()); }
+void Edit::SetSelection(Selection s) {
+    auto* e = static_cast<QLineEdit*>(Widget());
+    e->setSelection(s.min, s.max - s.min);
+}
+Selection Edit::GetSelection() const {
+    auto* e = static_cast<QLineEdit*>(Widget());
+    if (!e->hasSelectedText())
+        return {e->cursorPosition(), e->cursorPosition()};
+    const int start = e->selectionStart();
+    const int len = int(e->selectedText().size());
+    return e->cursorPosition() == start ? Selection{start + len, start} : Selection{start, start + len};
+}
+void Edit::SetMaxTextLen(int32_t n) { static_cast<QLineEdit*>(Widget())->setMaxLength(n > 0 ? n : 32767); }
+void Edit::Modify() {
+    if (m_modify)
+        m_modify(this);
+}
+
+ListBox::ListBox(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {
+    auto* l = new Bridge<QListWidget>(this, false, ParentWidget(parent));
+    QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] { Select(); });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this] { DoubleClick(); });
+    AttachWidget(l, false);
+    PlaceFromDef(*this, DefOf(parent, resourceId));
+}
+uint16_t ListBox::InsertEntry(const String& text, uint16_t pos) { return InsertEntry(text, Bitmap(), pos); }
+uint16_t ListBox::InsertEntry(const String& text, const Bitmap& image, uint16_t pos) {
+    auto* l = static_cast<QListWidget*>(Widget());
+    const int row = Row(pos, l->count());
+    l->insertItem(row, new QListWidgetItem(IconOf(image), ToQString(text)));
+    return uint16_t(row);
+}
+void ListBox::RemoveEntry(uint16_t pos) {
+    auto* l = static_cast<QListWidget*>(Widget());
+    if (pos < l->count())
+        delete l->takeItem(pos);
+}
+void ListBox::Clear() { static_cast<QListWidget*>(Widget())->clear(); }
+uint16_t ListBox::GetEntryCount() const { return uint16_t(static_cast<QListWidget*>(Widget())->count()); }
+String ListBox::GetEntry(uint16_t pos) const {
+    auto* l = static_cast<QListWidget*>(Widget());
+    return pos < l->count() ? FromQString(l->item(pos)->text()) : String();
+}
+uint16_t ListBox::GetEntryPos(const String& text) const {
+    for (uint16_t i = 0; i < GetEntryCount(); ++i)
+        if (GetEntry(i) == text)
+            return i;
+    return kListNotFound;
+}
+void ListBox::SelectEntryPos(uint16_t pos, bool select) {
+    auto* l = static_cast<QListWidget*>(Widget());
+    if (pos >= l->count())
+        return;
+    const QSignalBlocker quiet(l); // selecting from code is not the user's choice
+    if (select)
+        l->setCurrentRow(pos);
+    else
+        l->item(pos)->setSelected(false);
+}
+uint16_t ListBox::GetSelectEntryPos() const {
+    const int row = static_cast<QListWidget*>(Widget())->currentRow();
+    return row < 0 ? kListNotFound : uint16_t(row);
+}
+void ListBox::Select() {
+    if (m_select)
+        m_select(this);
+}
+void ListBox::DoubleClick() {
+    if (m_double)
+        m_double(this);
+}
+
+ComboBox::ComboBox(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {
+    auto* c = new ComboBridge(this, ParentWidget(parent));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(c, &QComboBox::activated, c, [this] { Select(); });
+    AttachWidget(c, false);
+    // Keys typed into the edit field reach the combo box's KeyInput.
+    c->lineEdit()->installEventFilter(c);
+    const ControlDef* def = DefOf(parent, resourceId);
+    SetText(DefText(def));
+    PlaceFromDef(*this, def);
+}
+void ComboBox::SetText(const String& text) { static_cast<QComboBox*>(Widget())->setEditText(ToQString(text)); }
+String ComboBox::GetText() const { return FromQString(static_cast<QComboBox*>(Widget())->currentText()); }
+uint16_t ComboBox::InsertEntry(const String& text, uint16_t pos) { return InsertEntry(text, Bitmap(), pos); }
+uint16_t ComboBox::InsertEntry(const String& text, const Bitmap& image, uint16_t pos) {
+    auto* c = static_cast<QComboBox*>(Widget());
+    const QString edit = c->currentText();
+    const int row = Row(pos, c->count());
+    c->insertItem(row, IconOf(image), ToQString(text));
+    c->setEditText(edit);
+    return uint16_t(row);
+}
+void ComboBox::RemoveEntry(uint16_t pos) {
+    auto* c = static_cast<QComboBox*>(Widget());
+    if (pos >= c->count())
+        return;
+    const QString edit = c->currentText();
+    c->removeItem(pos);
+    c->setEditText(edit);
+}
+void ComboBox::Clear() {
+    auto* c = static_cast<QComboBox*>(Widget());
+    const QString edit = c->currentText();
+    c->clear();
+    c->setEditText(edit);
+}
+uint16_t ComboBox::GetEntryCount() const { return uint16_t(static_cast<QComboBox*>(Widget())->count()); }
+String ComboBox::GetEntry(uint16_t pos) const {
+    auto* c = static_cast<QComboBox*>(Widget());
+    return pos < c->count() ? FromQString(c->itemText(pos)) : String();
+}
+uint16_t ComboBox::GetEntryPos(const String& text) const {
+    for (uint16_t i = 0; i < GetEntryCount(); ++i)
+        if (GetEntry(i) == text)
+            return i;
+    return kListNotFound;
+}
+void ComboBox::SelectEntryPos(uint16_t pos) {
+    auto* c = static_cast<QComboBox*>(Widget());
+    if (pos < c->count())
+        c->setCurrentIndex(pos);
+}
+void ComboBox::SetSelection(Selection s) {
+    QLineEdit* e = static_cast<QComboBox*>(Widget())->lineEdit();
+    e->setSelection(s.min, s.max - s.min);
+}
+Selection ComboBox::GetSelection() const {
+    QLineEdit* e = static_cast<QComboBox*>(Widget())->lineEdit();
+    if (!e->hasSelectedText())
+        return {e->cursorPosition(), e->cursorPosition()};
+    const int start = e->selectionStart();
+    return {start, start + int(e->selectedText().size())};
+}
+void ComboBox::Select() {
+    if (m_select)
+        m_select(this);
+}
+
+ScrollBar::ScrollBar(Window* parent, uint16_t resourceId, bool horizontal) : Window(parent, resourceId) {
+    auto* s = new Bridge<QScrollBar>(this, false, horizontal ? Qt::Horizontal : Qt::Vertical, ParentWidget(parent));
+    QObject::connect(s, &QScrollBar::actionTriggered, s, [this, s](int) {
+        // The value moves after this signal; the handler sees the new one.
+        QMetaObject::invokeMethod(s, [this] { Scroll(); }, Qt::QueuedConnection);
+    });
+    AttachWidget(s, false);
+    PlaceFromDef(*this, DefOf(parent, resourceId));
+}
+void ScrollBar::SetRange(int32_t min, int32_t max) { static_cast<QScrollBar*>(Widget())->setRange(min, max); }
+int32_t ScrollBar::GetRangeMin() const { return static_cast<QScrollBar*>(Widget())->minimum(); }
+int32_t ScrollBar::GetRangeMax() const { return static_cast<QScrollBar*>(Widget())->maximum(); }
+void ScrollBar::SetThumbPos(int32_t pos) {
+    auto* s = static_cast<QScrollBar*>(Widget());
+    const QSignalBlocker quiet(s);
+    s->setValue(pos);
+}
+int32_t ScrollBar::GetThumbPos() const { return static_cast<QScrollBar*>(Widget())->value(); }
+void ScrollBar::SetVisibleSize(int32_t n) { static_cast<QScrollBar*>(Widget())->setPageStep(n); }
+int32_t ScrollBar::GetVisibleSize() const { return static_cast<QScrollBar*>(Widget())->pageStep(); }
+void ScrollBar::SetLineSize(int32_t n) { static_cast<QScrollBar*>(Widget())->setSingleStep(n); }
+void ScrollBar::SetPageSize(int32_t n) { static_cast<QScrollBar*>(Widget())->setPageStep(n); }
+void ScrollBar::Scroll() {
+    if (m_scroll)
+        m_scroll(this);
+}
+
+} // namespace sv

@@ -1,0 +1,181 @@
+#pragma once
+// The standard controls: buttons, texts, edits, list and combo boxes, scroll
+// bars and group boxes. Each is made from its parent dialog's resource
+// (control kind, text and a first guess at its place).
+
+#include "platform/sv/Window.h"
+
+namespace sv {
+
+class Button : public Window {
+public:
+    // The click: runs the click handler.
+    virtual void Click();
+    void SetClickHdl(Handler h) { m_click = std::move(h); }
+
+protected:
+    Button(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {}
+    // The widget, its text from the resource and its place.
+    void Build(QWidget* widget, bool ownDrawn);
+
+private:
+    Handler m_click;
+};
+
+class PushButton : public Button {
+public:
+    PushButton(Window* parent, uint16_t resourceId);
+    void SetText(const String& text) override;
+    String GetText() const override;
+    void SetDefault(bool on);
+
+protected:
+    // For buttons that draw themselves (the bitmap buttons).
+    PushButton(Window* parent, uint16_t resourceId, bool ownDrawn);
+};
+
+// Ends its dialog with OK.
+class OKButton : public PushButton {
+public:
+    OKButton(Window* parent, uint16_t resourceId) : PushButton(parent, resourceId) {}
+    void Click() override;
+};
+
+// Ends its dialog with Cancel.
+class CancelButton : public PushButton {
+public:
+    CancelButton(Window* parent, uint16_t resourceId) : PushButton(parent, resourceId) {}
+    void Click() override;
+};
+
+class HelpButton : public PushButton {
+public:
+    HelpButton(Window* parent, uint16_t resourceId) : PushButton(parent, resourceId) {}
+};
+
+class CheckBox : public Button {
+public:
+    CheckBox(Window* parent, uint16_t resourceId);
+    void Check(bool on = true);
+    bool IsChecked() const;
+    void SetText(const String& text) override;
+    String GetText() const override;
+};
+
+class RadioButton : public Button {
+public:
+    RadioButton(Window* parent, uint16_t resourceId);
+    void Check(bool on = true);
+    bool IsChecked() const;
+    void SetText(const String& text) override;
+    String GetText() const override;
+};
+
+class FixedText : public Window {
+public:
+    FixedText(Window* parent, uint16_t resourceId);
+    void SetText(const String& text) override;
+    String GetText() const override;
+};
+
+class GroupBox : public Window {
+public:
+    GroupBox(Window* parent, uint16_t resourceId);
+    void SetText(const String& text) override;
+    String GetText() const override;
+};
+
+// A selection inside a text: start and end character positions.
+struct Selection {
+    int32_t min = 0;
+    int32_t max = 0;
+    int32_t Len() const { return max > min ? max - min : min - max; }
+};
+
+class Edit : public Window {
+public:
+    Edit(Window* parent, uint16_t resourceId);
+    void SetText(const String& text) override;
+    String GetText() const override;
+    void SetSelection(Selection s);
+    Selection GetSelection() const;
+    void SetMaxTextLen(int32_t n);
+    void SetModifyHdl(Handler h) { m_modify = std::move(h); }
+    // Runs when the user changes the text.
+    virtual void Modify();
+
+private:
+    Handler m_modify;
+};
+
+inline constexpr uint16_t kListAppend = 0xFFFF;
+inline constexpr uint16_t kListNotFound = 0xFFFF;
+
+class ListBox : public Window {
+public:
+    ListBox(Window* parent, uint16_t resourceId);
+    uint16_t InsertEntry(const String& text, uint16_t pos = kListAppend);
+    uint16_t InsertEntry(const String& text, const Bitmap& image, uint16_t pos = kListAppend);
+    void RemoveEntry(uint16_t pos);
+    void Clear();
+    uint16_t GetEntryCount() const;
+    String GetEntry(uint16_t pos) const;
+    uint16_t GetEntryPos(const String& text) const;
+    void SelectEntryPos(uint16_t pos, bool select = true);
+    uint16_t GetSelectEntryPos() const;
+    void SetSelectHdl(Handler h) { m_select = std::move(h); }
+    void SetDoubleClickHdl(Handler h) { m_double = std::move(h); }
+    virtual void Select();
+    virtual void DoubleClick();
+
+private:
+    Handler m_select;
+    Handler m_double;
+};
+
+class ComboBox : public Window {
+public:
+    ComboBox(Window* parent, uint16_t resourceId);
+    // The text of the edit field.
+    void SetText(const String& text) override;
+    String GetText() const override;
+    uint16_t InsertEntry(const String& text, uint16_t pos = kListAppend);
+    uint16_t InsertEntry(const String& text, const Bitmap& image, uint16_t pos = kListAppend);
+    void RemoveEntry(uint16_t pos);
+    void Clear();
+    uint16_t GetEntryCount() const;
+    String GetEntry(uint16_t pos) const;
+    uint16_t GetEntryPos(const String& text) const;
+    void SelectEntryPos(uint16_t pos);
+    // The selection and caret inside the edit field (the caret is max).
+    void SetSelection(Selection s);
+    Selection GetSelection() const;
+    void SetSelectHdl(Handler h) { m_select = std::move(h); }
+    virtual void Select();
+
+private:
+    Handler m_select;
+};
+
+class ScrollBar : public Window {
+public:
+    ScrollBar(Window* parent, uint16_t resourceId, bool horizontal);
+    void SetRange(int32_t min, int32_t max);
+    int32_t GetRangeMin() const;
+    int32_t GetRangeMax() const;
+    void SetThumbPos(int32_t pos);
+    int32_t GetThumbPos() const;
+    void SetVisibleSize(int32_t n);
+    int32_t GetVisibleSize() const;
+    void SetLineSize(int32_t n);
+    void SetPageSize(int32_t n);
+    void SetScrollHdl(Handler h) { m_scroll = std::move(h); }
+    const Handler& GetScrollHdl() const { return m_scroll; }
+    // Runs when the user moves the thumb.
+    virtual void Scroll();
+
+private:
+    Handler m_scroll;
+};
+
+} // namespace sv

@@ -1,0 +1,82 @@
+#include "platform/sv/Font.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+
+#include <algorithm>
+
+#include "platform/sv/QtBridge.h"
+
+namespace sv {
+
+namespace {
+// Qt's weights for the weights 0 to 10.
+constexpr int kQtWeights[] = {400, 100, 200, 300, 350, 400, 500, 600, 700, 800, 900};
+
+QFont BaseFont() { return QApplication::instance() ? QApplication::font() : QFont(); }
+
+int32_t PixelHeight(const QFont& f) {
+    if (f.pixelSize() > 0)
+        return f.pixelSize();
+    return QFontInfo(f).pixelSize();
+}
+} // namespace
+
+QFont ToQFont(const Font& font) {
+    QFont f = BaseFont();
+    if (!font.GetName().empty())
+        f.setFamily(ToQString(font.GetName()));
+    const int32_t h = font.GetSize().height;
+    if (h > 0)
+        f.setPixelSize(h);
+    else if (f.pixelSize() <= 0)
+        f.setPixelSize(std::max(1, PixelHeight(f)));
+    f.setWeight(QFont::Weight(kQtWeights[std::min<unsigned>(font.GetWeight(), 10)]));
+    f.setItalic(font.IsItalic());
+    f.setUnderline(font.GetUnderline() != kUnderlineNone);
+    f.setStrikeOut(font.GetStrikeout() != kStrikeoutNone);
+    return f;
+}
+
+Font GetAppFont() {
+    const QFont f = BaseFont();
+    Font font(FromQString(f.family()), Size{0, PixelHeight(f)});
+    font.SetWeight(f.bold() ? kWeightBold : kWeightNormal);
+    return font;
+}
+
+void SetAppFont(const String& face, int32_t pixelHeight) {
+    QFont f(ToQString(face));
+    f.setPixelSize(pixelHeight);
+    QApplication::setFont(f);
+}
+
+FontMetric GetFontMetric(const Font& font) {
+    const QFontMetrics m(ToQFont(font));
+    return FontMetric{m.ascent(), m.descent(), m.leading()};
+}
+
+Size GetTextSize(const Font& font, const String& text) {
+    const QFontMetrics m(ToQFont(font));
+    return Size{int32_t(m.horizontalAdvance(ToQString(text))), int32_t(m.height())};
+}
+
+std::vector<String> GetFontNames() {
+    std::vector<String> names;
+    for (const QString& f : QFontDatabase::families())
+        names.push_back(FromQString(f));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<int32_t> GetFontSizes(const String& face) {
+    const QString family = ToQString(face);
+    QList<int> sizes = QFontDatabase::isSmoothlyScalable(family) ? QFontDatabase::standardSizes()
+                                                                  : QFontDatabase::smoothSizes(family, QString());
+    if (sizes.isEmpty())
+        sizes = QFontDatabase::standardSizes();
+    return std::vector<int32_t>(sizes.begin(), sizes.end());
+}
+
+} // namespace sv

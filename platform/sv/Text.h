@@ -1,0 +1,18 @@
+#pragma once
+// Text at the border of the window layer: the program's Windows-1252 text
+// and the Unicode forms that Qt and the resource files use.
+
+#include <string>
+#include <string_view>
+
+#include "platform/sv/Types.h"
+
+namespace sv {
+
+std::u16string Utf16FromAnsi(std::string_view text);
+// A character without a Windows-1252 code becomes "?".
+String AnsiFromUtf16(std::u16string_view text);
+String AnsiFromUtf8(std::string_view utf8);
+std::string Utf8FromAnsi(std::string_view text);
+
+} // namespace sv
