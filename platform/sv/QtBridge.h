@@ -89,6 +89,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, 3); }
     void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, 1); }
     void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, 2); }
+    void changeEvent(QEvent* e) override {
+        Base::changeEvent(e);
+        if (m_owner && e->type() == QEvent::ActivationChange && this->isWindow()) {
+            if (this->isActiveWindow())
+                m_owner->Activate();
+            else
+                m_owner->Deactivate();
+        }
+    }
     void focusInEvent(QFocusEvent* e) override {
         Base::focusInEvent(e);
         if (m_owner)

@@ -198,6 +198,8 @@ void Window::MouseMove(const MouseEvent& e) {
 void Window::KeyInput(const KeyEvent&) { m_passKey = true; }
 void Window::GetFocus() {}
 void Window::LoseFocus() {}
+void Window::Activate() {}
+void Window::Deactivate() {}
 
 void Window::InjectMouse(MouseKind kind, const MouseEvent& event) {
     m_lastMouse = event.GetPosPixel();

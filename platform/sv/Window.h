@@ -97,6 +97,9 @@ public:
     virtual void KeyInput(const KeyEvent& event);
     virtual void GetFocus();
     virtual void LoseFocus();
+    // The top-level window became the active one, or stopped being it.
+    virtual void Activate();
+    virtual void Deactivate();
 
     // Drawing, into the retained image. Coordinates are shifted by the map
     // origin: a document point p is drawn at p + origin.
