@@ -50,6 +50,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (lineEdit() && watched == lineEdit() && e->type() == QEvent::KeyPress && Owner())
             return !Owner()->DispatchKey(ToKeyEvent(static_cast<QKeyEvent*>(e)));
+        if (lineEdit() && watched == lineEdit() && e->type() == QEvent::MouseMove && Owner()) {
+            // Moves over the edit field count as moves over the combo box.
+            const QPoint p = lineEdit()->mapTo(this, static_cast<QMouseEvent*>(e)->position().toPoint());
+            Owner()->InjectMouse(Window::MouseKind::kMove, MouseEvent(Point{p.x(), p.y()}, 1, 0));
+        }
         return QComboBox::eventFilter(watched, e);
     }
     void keyPressEvent(QKeyEvent* e) override { QComboBox::keyPressEvent(e); }
@@ -176,6 +181,7 @@ ListBox::ListBox(Window* parent, uint16_t resourceId) : Window(parent, resourceI
     auto* l = new Bridge<QListWidget>(this, false, ParentWidget(parent));
     QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] { Select(); });
     QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this] { DoubleClick(); });
+    l->viewport()->setMouseTracking(true);
     AttachWidget(l, false);
     PlaceFromDef(*this, DefOf(parent, resourceId));
 }
@@ -234,6 +240,7 @@ ComboBox::ComboBox(Window* parent, uint16_t resourceId) : Window(parent, resourc
     AttachWidget(c, false);
     // Keys typed into the edit field reach the combo box's KeyInput.
     c->lineEdit()->installEventFilter(c);
+    c->lineEdit()->setMouseTracking(true);
     const ControlDef* def = DefOf(parent, resourceId);
     SetText(DefText(def));
     PlaceFromDef(*this, def);
