@@ -124,7 +124,11 @@ private:
             Fallback(e, kind);
             return;
         }
-        const uint16_t clicks = kind == 3 ? 2 : 1;
+        // A release belongs to the press before it: after a double click it
+        // counts two clicks too.
+        if (kind == 0 || kind == 3)
+            m_clicks = kind == 3 ? 2 : 1;
+        const uint16_t clicks = kind == 2 ? 1 : m_clicks;
         const Point p{int32_t(e->position().x()), int32_t(e->position().y())};
         m_owner->NoteMouse(p);
         const uint16_t buttons = ToMouseButtons(kind == 1 ? e->button() : e->buttons() | e->button());
@@ -141,6 +145,7 @@ private:
     }
 
     bool m_ownDrawn;
+    uint16_t m_clicks = 1;
 };
 
 } // namespace sv
