@@ -104,6 +104,7 @@ void CCtrlSizer::Apply() {
         s.width = std::max<int32_t>(s.width, m_minWidth);
     if (m_minHeight > 0)
         s.height = std::max<int32_t>(s.height, m_minHeight);
+    m_common = s;
     for (sv::Window* c : m_controls)
         c->SetSizePixel(s);
 }

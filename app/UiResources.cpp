@@ -11,11 +11,11 @@ struct TEmbeddedFile {
     const char* text;
 };
 extern const TEmbeddedFile kUiResourceFiles[];
-extern const std::size_t kUiResourceFileCount;
+extern const std::size_t kUiResourceFilesCount;
 
 namespace {
 std::optional<std::string> ReadEmbedded(std::string_view name) {
-    for (std::size_t i = 0; i < kUiResourceFileCount; ++i)
+    for (std::size_t i = 0; i < kUiResourceFilesCount; ++i)
         if (name == kUiResourceFiles[i].name)
             return std::string(kUiResourceFiles[i].text);
     return std::nullopt;
@@ -28,7 +28,7 @@ struct LoadResult {
 
 LoadResult LoadAll() {
     LoadResult r;
-    for (std::size_t i = 0; i < kUiResourceFileCount && r.ok; ++i) {
+    for (std::size_t i = 0; i < kUiResourceFilesCount && r.ok; ++i) {
         const std::string_view name = kUiResourceFiles[i].name;
         if (name.size() < 4 || name.substr(name.size() - 4) != ".txt")
             continue;

@@ -1,7 +1,10 @@
 # cmake -DOUT=<file.cpp> -DFILES=<a|b|...> -P EmbedFiles.cmake
 # Writes a C++ source holding each file's text under its bare name, so that
 # readable resource files are compiled into the program.
-set(body "// Generated from the files under resources/ui; edit those instead.\n#include <cstddef>\n\nstruct TEmbeddedFile {\n    const char* name;\n    const char* text;\n};\n\nextern const TEmbeddedFile kUiResourceFiles[] = {\n")
+if(NOT VAR)
+  set(VAR kUiResourceFiles)
+endif()
+set(body "// Generated from readable resource files; edit those instead.\n#include <cstddef>\n\nstruct TEmbeddedFile {\n    const char* name;\n    const char* text;\n};\n\nextern const TEmbeddedFile ${VAR}[] = {\n")
 set(count 0)
 string(REPLACE "|" ";" FILES "${FILES}")
 foreach(f IN LISTS FILES)
@@ -14,7 +17,7 @@ foreach(f IN LISTS FILES)
   string(APPEND body "    {\"${name}\", R\"QZRES(${text})QZRES\"},\n")
   math(EXPR count "${count} + 1")
 endforeach()
-string(APPEND body "};\nextern const std::size_t kUiResourceFileCount = ${count};\n")
+string(APPEND body "};\nextern const std::size_t ${VAR}Count = ${count};\n")
 file(WRITE "${OUT}.tmp" "${body}")
 file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUT}.tmp")

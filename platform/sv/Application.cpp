@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QPixmap>
 #include <QTimer>
 
 #include "platform/sv/QtBridge.h"
@@ -41,6 +42,14 @@ Size Application::GetScreenSize() {
         return {800, 600};
     const QRect r = s->availableGeometry();
     return {r.width(), r.height()};
+}
+
+Bitmap Application::GrabScreen() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return Bitmap();
+    const QPixmap shot = s->grabWindow(0);
+    return shot.isNull() ? Bitmap() : Bitmap::FromImage(shot.toImage());
 }
 
 Timer::Timer() = default;

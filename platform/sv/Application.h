@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/sv/Bitmap.h"
 #include "platform/sv/Types.h"
 
 class QTimer;
@@ -30,6 +31,8 @@ public:
     static void SetAppWindow(Window* window);
     // Screen size (the work area of the primary screen).
     static Size GetScreenSize();
+    // What the primary screen shows now (empty where the platform cannot say).
+    static Bitmap GrabScreen();
 };
 
 // A one-shot timer: after Start it calls Timeout once, after the time-out.

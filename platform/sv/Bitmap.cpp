@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QPixmap>
 
-#include <sstream>
+#include <unordered_set>
+
+#include "platform/sv/QtBridge.h"
 
 #include "platform/sv/Resource.h"
 
@@ -52,6 +54,20 @@ uint32_t Bitmap::GetPixel(Point p) const {
     if (!m_image || !m_image->rect().contains(p.x, p.y))
         return 0;
     return m_image->pixel(p.x, p.y) & 0xFFFFFF;
+}
+
+bool Bitmap::SavePng(const String& path) const {
+    return m_image && m_image->save(ToQString(path), "PNG");
+}
+
+size_t Bitmap::CountColors() const {
+    if (!m_image)
+        return 0;
+    std::unordered_set<QRgb> colours;
+    for (int y = 0; y < m_image->height(); ++y)
+        for (int x = 0; x < m_image->width(); ++x)
+            colours.insert(m_image->pixel(x, y) & 0xFFFFFF);
+    return colours.size();
 }
 
 Bitmap Bitmap::FromImage(const QImage& image) {

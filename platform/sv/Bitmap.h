@@ -3,6 +3,7 @@
 // XPM text) or made in code.
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
 
 #include "platform/sv/Types.h"
@@ -24,6 +25,11 @@ public:
     Size GetSizePixel() const;
     // The colour at a point as 0xRRGGBB (0 outside).
     uint32_t GetPixel(Point p) const;
+
+    // Writes the bitmap as a PNG file (the path in the Windows code table).
+    bool SavePng(const String& path) const;
+    // How many different colours it holds.
+    size_t CountColors() const;
 
     // For the window layer's own drawing code.
     const QImage* Image() const { return m_image.get(); }

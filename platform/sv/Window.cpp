@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/sv/QtBridge.h"
+#include "platform/sv/Resource.h"
 
 namespace sv {
 
@@ -429,6 +430,11 @@ Control::Control(Window* parent, uint16_t resourceId) : Window(parent, resourceI
     w->setFocusPolicy(Qt::StrongFocus);
     AttachWidget(w, true);
     SetBackground(Color(kColWindow));
+    if (const ControlDef* def = parent ? FindControl(parent->GetResourceId(), resourceId) : nullptr) {
+        Window::SetText(def->text);
+        if (!def->rect.IsEmpty())
+            SetPosSizePixel(def->rect.TopLeft(), def->rect.GetSize());
+    }
 }
 
 WorkWindow::WorkWindow(Window* parent) : Window(parent, 0) {

@@ -1,0 +1,20 @@
+# Runs the demonstration program on a virtual X screen; it grabs the screen
+# once its windows show and fails when the picture is blank. The picture is
+# kept only when QZ_KEEP_SCREENSHOT names a folder for it.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(ENV{QT_QPA_PLATFORM} xcb)
+execute_process(
+  COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24" "${DEMO}" --screenshot "${WORK}/screen.png"
+  RESULT_VARIABLE rc
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err
+  TIMEOUT 120)
+message(STATUS "${out}")
+if(DEFINED ENV{QZ_KEEP_SCREENSHOT} AND EXISTS "${WORK}/screen.png")
+  file(COPY "${WORK}/screen.png" DESTINATION "$ENV{QZ_KEEP_SCREENSHOT}")
+endif()
+file(REMOVE_RECURSE "${WORK}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the demonstration failed (${rc}): ${err}")
+endif()
