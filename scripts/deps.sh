@@ -8,6 +8,7 @@ PACKAGES=(
   libsqlite3-dev
   bison flex
   qt6-base-dev
+  xvfb xauth fonts-dejavu-core
   libespeak-ng-dev espeak-ng-data
 )
 missing=()
