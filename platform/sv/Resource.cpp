@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/sv/Menu.h"
 #include "platform/sv/Text.h"
 
 namespace sv {
@@ -11,6 +12,8 @@ namespace {
 struct ResourceStore {
     std::map<uint16_t, DialogDef> dialogs;
     std::map<uint16_t, String> strings;
+    std::map<uint16_t, MenuDef> menus;
+    std::map<uint16_t, AccelDef> accels;
     std::map<uint16_t, PictureDef> bitmaps;
     std::map<uint16_t, PictureDef> pointers;
 };
@@ -124,6 +127,10 @@ bool RegisterResources(std::string_view text, ResourceFileReader reader, std::st
     ResourceStore& store = Store();
     DialogDef* open = nullptr;
     DialogDef pending;
+    MenuDef* openMenu = nullptr;
+    MenuDef pendingMenu;
+    AccelDef* openAccel = nullptr;
+    AccelDef pendingAccel;
     int lineNo = 0;
     auto fail = [&](std::string_view why) {
         if (error)
@@ -141,6 +148,39 @@ bool RegisterResources(std::string_view text, ResourceFileReader reader, std::st
         if (words.empty() || (!words[0].quoted && words[0].text[0] == '#'))
             continue;
         const std::string& head = words[0].text;
+        if (openMenu) {
+            if (head == "end" && words.size() == 1) {
+                store.menus[pendingMenu.id] = std::move(pendingMenu);
+                pendingMenu = MenuDef();
+                openMenu = nullptr;
+            } else if (head == "separator" && words.size() == 1) {
+                openMenu->items.push_back(MenuItemDef());
+            } else {
+                MenuItemDef item;
+                if (head != "item" || words.size() != 3 || !ToId(words[1], item.id) || item.id == 0 ||
+                    !words[2].quoted)
+                    return fail("bad menu line");
+                item.text = AnsiFromUtf8(words[2].text);
+                openMenu->items.push_back(std::move(item));
+            }
+            continue;
+        }
+        if (openAccel) {
+            if (head == "end" && words.size() == 1) {
+                store.accels[pendingAccel.id] = std::move(pendingAccel);
+                pendingAccel = AccelDef();
+                openAccel = nullptr;
+                continue;
+            }
+            AccelKeyDef k;
+            if (head != "key" || words.size() != 3 || !ToId(words[2], k.id))
+                return fail("bad accelerator line");
+            k.keyCode = KeyCodeFromName(words[1].text);
+            if (k.keyCode == 0)
+                return fail("unknown key " + words[1].text);
+            openAccel->keys.push_back(k);
+            continue;
+        }
         if (open) {
             if (head == "end" && words.size() == 1) {
                 store.dialogs[pending.id] = std::move(pending);
@@ -185,6 +225,17 @@ bool RegisterResources(std::string_view text, ResourceFileReader reader, std::st
             pending.title = AnsiFromUtf8(words[2].text);
             pending.size = {w, h};
             open = &pending;
+        } else if (head == "menu" || head == "accel") {
+            uint16_t id = 0;
+            if (words.size() != 2 || !ToId(words[1], id))
+                return fail("bad menu or accelerator line");
+            if (head == "menu") {
+                pendingMenu.id = id;
+                openMenu = &pendingMenu;
+            } else {
+                pendingAccel.id = id;
+                openAccel = &pendingAccel;
+            }
         } else if (head == "bitmap") {
             if (!ReadPicture(words, reader, false, store.bitmaps))
                 return fail("bad bitmap line");
@@ -195,8 +246,8 @@ bool RegisterResources(std::string_view text, ResourceFileReader reader, std::st
             return fail("unknown definition");
         }
     }
-    if (open)
-        return fail("dialog without end");
+    if (open || openMenu || openAccel)
+        return fail("definition without end");
     return true;
 }
 
@@ -223,6 +274,16 @@ String ResString(uint16_t id) {
 }
 
 bool HasResString(uint16_t id) { return Store().strings.count(id) != 0; }
+
+const MenuDef* FindMenu(uint16_t id) {
+    auto it = Store().menus.find(id);
+    return it == Store().menus.end() ? nullptr : &it->second;
+}
+
+const AccelDef* FindAccel(uint16_t id) {
+    auto it = Store().accels.find(id);
+    return it == Store().accels.end() ? nullptr : &it->second;
+}
 
 const PictureDef* FindBitmap(uint16_t id) {
     auto it = Store().bitmaps.find(id);

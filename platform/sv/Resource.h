@@ -11,6 +11,7 @@
 //   end
 //   bitmap <id> <file>.xpm
 //   pointer <id> <file>.xpm <hot x> <hot y>
+//   menu <id> ... end, accel <id> ... end (see Menu.h)
 // Kinds: button, ok, cancel, help, check, radio, text, group, edit,
 // listbox, combobox, hscroll, vscroll, control. Texts are UTF-8 between
 // double quotes (\" and \\ escaped); "~" marks the mnemonic letter. The
@@ -45,6 +46,26 @@ struct DialogDef {
     std::vector<ControlDef> controls;
 };
 
+struct MenuItemDef {
+    uint16_t id = 0; // 0 for a separator
+    String text;
+};
+
+struct MenuDef {
+    uint16_t id = 0;
+    std::vector<MenuItemDef> items;
+};
+
+struct AccelKeyDef {
+    uint16_t keyCode = 0;
+    uint16_t id = 0;
+};
+
+struct AccelDef {
+    uint16_t id = 0;
+    std::vector<AccelKeyDef> keys;
+};
+
 struct PictureDef {
     std::string xpm; // the picture's XPM text
     Point hotSpot;
@@ -63,6 +84,8 @@ const ControlDef* FindControl(uint16_t dialogId, uint16_t controlId);
 // The string resource of that number, empty when there is none.
 String ResString(uint16_t id);
 bool HasResString(uint16_t id);
+const MenuDef* FindMenu(uint16_t id);
+const AccelDef* FindAccel(uint16_t id);
 const PictureDef* FindBitmap(uint16_t id);
 const PictureDef* FindPointer(uint16_t id);
 

@@ -1,0 +1,285 @@
+#include "platform/sv/Menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/sv/QtBridge.h"
+#include "platform/sv/Resource.h"
+
+namespace sv {
+
+// Menus ----------------------------------------------------------------------
+
+Menu::~Menu() {
+    for (Item& it : m_items)
+        if (it.popup && it.popup->m_owner == this)
+            it.popup->m_owner = nullptr;
+}
+
+void Menu::Load() {
+    if (const MenuDef* def = FindMenu(m_resourceId))
+        for (const MenuItemDef& it : def->items) {
+            if (it.id == 0)
+                InsertSeparator();
+            else
+                InsertItem(it.id, it.text);
+        }
+}
+
+int Menu::Index(uint16_t id) const {
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].id == id && id != 0)
+            return int(i);
+    return -1;
+}
+
+void Menu::InsertItem(uint16_t id, const String& text, uint16_t pos) {
+    if (id == 0 || Index(id) >= 0)
+        return;
+    const size_t at = std::min<size_t>(pos, m_items.size());
+    QWidget* menu = QtMenu();
+    auto* action = new QAction(ToQLabel(text), menu);
+    QObject::connect(action, &QAction::triggered, action, [this, id] { Select(id); });
+    QAction* before = at < m_items.size() ? m_items[at].action : nullptr;
+    menu->insertAction(before, action);
+    m_items.insert(m_items.begin() + long(at), Item{id, nullptr, action});
+}
+
+void Menu::InsertSeparator(uint16_t pos) {
+    const size_t at = std::min<size_t>(pos, m_items.size());
+    QWidget* menu = QtMenu();
+    auto* action = new QAction(menu);
+    action->setSeparator(true);
+    QAction* before = at < m_items.size() ? m_items[at].action : nullptr;
+    menu->insertAction(before, action);
+    m_items.insert(m_items.begin() + long(at), Item{0, nullptr, action});
+}
+
+void Menu::RemoveItem(uint16_t pos) {
+    if (pos >= m_items.size())
+        return;
+    QtMenu()->removeAction(m_items[pos].action);
+    delete m_items[pos].action;
+    m_items.erase(m_items.begin() + pos);
+}
+
+uint16_t Menu::GetItemCount() const { return uint16_t(m_items.size()); }
+
+uint16_t Menu::GetItemId(uint16_t pos) const { return pos < m_items.size() ? m_items[pos].id : 0; }
+
+uint16_t Menu::GetItemPos(uint16_t id) const {
+    const int i = Index(id);
+    return i < 0 ? kMenuItemNotFound : uint16_t(i);
+}
+
+void Menu::EnableItem(uint16_t id, bool enable) {
+    const int i = Index(id);
+    if (i >= 0)
+        m_items[size_t(i)].action->setEnabled(enable);
+}
+
+bool Menu::IsItemEnabled(uint16_t id) const {
+    const int i = Index(id);
+    return i >= 0 && m_items[size_t(i)].action->isEnabled();
+}
+
+void Menu::SetItemText(uint16_t id, const String& text) {
+    const int i = Index(id);
+    if (i >= 0)
+        m_items[size_t(i)].action->setText(ToQLabel(text));
+}
+
+String Menu::GetItemText(uint16_t id) const {
+    const int i = Index(id);
+    return i < 0 ? String() : FromQLabel(m_items[size_t(i)].action->text());
+}
+
+void Menu::SetPopupMenu(uint16_t id, PopupMenu* popup) {
+    const int i = Index(id);
+    if (i < 0)
+        return;
+    Item& it = m_items[size_t(i)];
+    it.popup = popup;
+    it.action->setMenu(popup ? static_cast<QMenu*>(popup->QtMenu()) : nullptr);
+    if (popup)
+        popup->m_owner = this;
+}
+
+PopupMenu* Menu::GetPopupMenu(uint16_t id) const {
+    const int i = Index(id);
+    return i < 0 ? nullptr : m_items[size_t(i)].popup;
+}
+
+void Menu::Select(uint16_t id) {
+    for (Menu* m = this; m; m = m->m_owner)
+        if (m->m_select) {
+            m->m_select(this, id);
+            return;
+        }
+}
+
+void Menu::Activate() {
+    if (m_activate)
+        m_activate(this);
+}
+
+void Menu::Deactivate() {
+    if (m_deactivate)
+        m_deactivate(this);
+}
+
+PopupMenu::PopupMenu(uint16_t resourceId) : Menu(resourceId), m_menu(std::make_unique<QMenu>()) {
+    QObject::connect(m_menu.get(), &QMenu::aboutToShow, m_menu.get(), [this] { Activate(); });
+    QObject::connect(m_menu.get(), &QMenu::aboutToHide, m_menu.get(), [this] { Deactivate(); });
+    Load();
+}
+
+PopupMenu::~PopupMenu() = default;
+
+QWidget* PopupMenu::QtMenu() const { return m_menu.get(); }
+
+MenuBar::MenuBar(uint16_t resourceId) : Menu(resourceId), m_bar(new QMenuBar()) { Load(); }
+
+MenuBar::~MenuBar() {
+    // The items' popups belong to their PopupMenu objects, not to the bar.
+    for (QAction* a : m_bar->actions())
+        a->setMenu(nullptr);
+    delete m_bar;
+}
+
+void MenuBar::Attach(WorkWindow* window) {
+    QWidget* w = static_cast<Window*>(window)->Widget();
+    m_bar->setParent(w);
+    m_bar->setGeometry(0, 0, w->width(), m_bar->sizeHint().height());
+    m_bar->show();
+    m_attached = true;
+}
+
+QWidget* MenuBar::QtMenu() const { return m_bar; }
+
+// Accelerators ---------------------------------------------------------------
+
+namespace {
+
+struct NamedKey {
+    const char* name;
+    uint16_t code;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {"Down", key::kDown},       {"Up", key::kUp},         {"Left", key::kLeft},
+    {"Right", key::kRight},     {"Home", key::kHome},     {"End", key::kEnd},
+    {"PageUp", key::kPageUp},   {"PageDown", key::kPageDown}, {"Return", key::kReturn},
+    {"Escape", key::kEscape},   {"Tab", key::kTab},       {"Backspace", key::kBackspace},
+    {"Space", key::kSpace},     {"Insert", key::kInsert}, {"Delete", key::kDelete},
+};
+
+bool SameText(const String& a, const char* b) {
+    const String lb(b);
+    return a.size() == lb.size() &&
+           std::equal(a.begin(), a.end(), lb.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+std::vector<Accelerator*>& Stack() {
+    static std::vector<Accelerator*> stack;
+    return stack;
+}
+
+// Sees every key of the application before the window it is meant for.
+class AccelFilter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        return Accelerator::Dispatch(ToKeyEvent(static_cast<QKeyEvent*>(e)));
+    }
+};
+
+void EnsureFilter() {
+    static AccelFilter* filter = nullptr;
+    if (!filter && QApplication::instance()) {
+        filter = new AccelFilter; // lives as long as the application
+        QApplication::instance()->installEventFilter(filter);
+    }
+}
+
+} // namespace
+
+uint16_t KeyCodeFromName(const String& fullName) {
+    uint16_t mods = 0;
+    String name = fullName;
+    for (;;) {
+        const size_t plus = name.find('+');
+        if (plus == String::npos || plus + 1 == name.size())
+            break;
+        const String mod = name.substr(0, plus);
+        if (SameText(mod, "Ctrl"))
+            mods |= key::kMod1;
+        else if (SameText(mod, "Shift"))
+            mods |= key::kShift;
+        else if (SameText(mod, "Alt"))
+            mods |= key::kMod2;
+        else
+            return 0;
+        name = name.substr(plus + 1);
+    }
+    uint16_t code = 0;
+    if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])))
+        code = uint16_t(key::kA + (std::toupper(static_cast<unsigned char>(name[0])) - 'A'));
+    else if (name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0])))
+        code = uint16_t(key::k0 + (name[0] - '0'));
+    else if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f') && std::isdigit(static_cast<unsigned char>(name[1]))) {
+        const int n = std::atoi(name.c_str() + 1);
+        if (n >= 1 && n <= 24)
+            code = uint16_t(key::kF1 + n - 1);
+    } else {
+        for (const NamedKey& k : kNamedKeys)
+            if (SameText(name, k.name))
+                code = k.code;
+    }
+    return code == 0 ? 0 : uint16_t(code | mods);
+}
+
+Accelerator::Accelerator(uint16_t resourceId) {
+    if (const AccelDef* def = FindAccel(resourceId))
+        for (const AccelKeyDef& k : def->keys)
+            InsertItem(k.id, k.keyCode);
+}
+
+Accelerator::~Accelerator() { Remove(this); }
+
+void Accelerator::InsertItem(uint16_t id, uint16_t keyCode) { m_keys.push_back(Key{keyCode, id}); }
+
+bool Accelerator::Handle(const KeyEvent& event) {
+    for (const Key& k : m_keys)
+        if (k.code == event.GetFullCode()) {
+            if (m_select)
+                m_select(this, k.id);
+            return true;
+        }
+    return false;
+}
+
+void Accelerator::Insert(Accelerator* accel) {
+    EnsureFilter();
+    Remove(accel);
+    Stack().push_back(accel);
+}
+
+void Accelerator::Remove(Accelerator* accel) {
+    auto& s = Stack();
+    s.erase(std::remove(s.begin(), s.end(), accel), s.end());
+}
+
+bool Accelerator::Dispatch(const KeyEvent& event) {
+    const auto& s = Stack();
+    for (auto it = s.rbegin(); it != s.rend(); ++it)
+        if ((*it)->Handle(event))
+            return true;
+    return false;
+}
+
+} // namespace sv
