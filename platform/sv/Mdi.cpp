@@ -1,0 +1,101 @@
+#include "platform/sv/Mdi.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+#include "platform/sv/Menu.h"
+#include "platform/sv/QtBridge.h"
+
+namespace sv {
+
+MdiWorkWindow::MdiWorkWindow() : m_area(new QMdiArea(Widget())) {
+    m_area->setGeometry(0, 0, GetSizePixel().width, GetSizePixel().height);
+    m_area->show();
+}
+
+MdiWorkWindow::~MdiWorkWindow() = default;
+
+void MdiWorkWindow::SetMenuBar(MenuBar* bar) {
+    if (m_menuBar)
+        m_menuBar->QtMenu()->hide();
+    m_menuBar = bar;
+    if (bar)
+        bar->Attach(this);
+    Resize();
+}
+
+void MdiWorkWindow::Resize() {
+    const Size s = GetOutputSizePixel();
+    int top = 0;
+    if (m_menuBar) {
+        QWidget* b = m_menuBar->QtMenu();
+        top = b->sizeHint().height();
+        b->setGeometry(0, 0, s.width, top);
+    }
+    m_area->setGeometry(0, top, s.width, std::max(0, s.height - top));
+}
+
+MdiChildWindow* MdiWorkWindow::GetActiveChild() const {
+    QMdiSubWindow* sub = m_area->activeSubWindow();
+    return sub ? dynamic_cast<MdiChildWindow*>(OwnerOf(sub->widget())) : nullptr;
+}
+
+std::vector<MdiChildWindow*> MdiWorkWindow::GetChildren() const {
+    std::vector<MdiChildWindow*> out;
+    for (QMdiSubWindow* sub : m_area->subWindowList())
+        if (auto* c = dynamic_cast<MdiChildWindow*>(OwnerOf(sub->widget())))
+            out.push_back(c);
+    return out;
+}
+
+void MdiWorkWindow::Tile() { m_area->tileSubWindows(); }
+
+void MdiWorkWindow::Cascade() { m_area->cascadeSubWindows(); }
+
+MdiChildWindow::MdiChildWindow(MdiWorkWindow* frame) : Window(frame, 0) {
+    auto* w = new Bridge<QWidget>(this, true, nullptr);
+    QMdiSubWindow* sub = frame->Area()->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_frame = sub;
+    AttachWidget(w, true);
+    SetBackground(Color(kColWindow));
+}
+
+MdiChildWindow::~MdiChildWindow() {
+    // The frame goes first; the window's own widget is deleted with it.
+    QWidget* frame = m_frame;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
+        sub->setWidget(nullptr);
+    delete frame;
+}
+
+void MdiChildWindow::SetText(const String& text) {
+    Window::SetText(text);
+    m_frame->setWindowTitle(ToQString(text));
+}
+
+void MdiChildWindow::Show(bool show) {
+    m_frame->setVisible(show);
+    Widget()->setVisible(show);
+}
+
+bool MdiChildWindow::IsVisible() const { return !m_frame->isHidden(); }
+
+Point MdiChildWindow::GetPosPixel() const { return {m_frame->x(), m_frame->y()}; }
+
+void MdiChildWindow::SetPosSizePixel(Point pos, Size size) {
+    m_frame->move(pos.x, pos.y);
+    // The frame adds its borders and title around the window's own size.
+    const QSize extra = m_frame->size() - Widget()->size();
+    m_frame->resize(size.width + extra.width(), size.height + extra.height());
+}
+
+void MdiChildWindow::ToTop() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(m_frame))
+        static_cast<QMdiArea*>(sub->mdiArea())->setActiveSubWindow(sub);
+}
+
+void MdiChildWindow::Close() { Hide(); }
+
+} // namespace sv

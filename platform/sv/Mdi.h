@@ -1,0 +1,54 @@
+#pragma once
+// The work window of a multiple-document program: a top-level window whose
+// client area holds the document windows, with an optional menu bar.
+
+#include <vector>
+
+#include "platform/sv/Window.h"
+
+class QMdiArea;
+
+namespace sv {
+
+class MenuBar;
+class MdiChildWindow;
+
+class MdiWorkWindow : public WorkWindow {
+public:
+    MdiWorkWindow();
+    ~MdiWorkWindow() override;
+
+    void SetMenuBar(MenuBar* bar);
+    MenuBar* GetMenuBar() const { return m_menuBar; }
+    // The document window that is active, if any.
+    MdiChildWindow* GetActiveChild() const;
+    std::vector<MdiChildWindow*> GetChildren() const;
+    void Tile();
+    void Cascade();
+    void Resize() override;
+
+    QMdiArea* Area() const { return m_area; }
+
+private:
+    QMdiArea* m_area;
+    MenuBar* m_menuBar = nullptr;
+};
+
+// A document window inside the work window; it draws itself.
+class MdiChildWindow : public Window {
+public:
+    explicit MdiChildWindow(MdiWorkWindow* frame);
+    ~MdiChildWindow() override;
+    void SetText(const String& text) override;
+    void Show(bool show = true) override;
+    bool IsVisible() const override;
+    Point GetPosPixel() const override;
+    void SetPosSizePixel(Point pos, Size size) override;
+    void ToTop();
+    void Close();
+
+private:
+    QWidget* m_frame; // the area's frame around the window
+};
+
+} // namespace sv
