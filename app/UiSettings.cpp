@@ -77,18 +77,17 @@ void ReadBundleFont(CTextReader& file, sv::Font& font) {
     font = f;
 }
 
-void TEntryFontBundle::SetDefaults() {
-    // Colour numbers of fonts 0 to 7; fonts 0, 1 and 6 keep the application font's.
-    constexpr int16_t kColors[8] = {-1, -1, 14, 5, 1, 4, -1, 5};
-    for (size_t i = 0; i < fonts.size(); ++i)
-        fonts[i] = DefaultFont(uint16_t(std::max<int16_t>(kColors[i], 0)), kColors[i] < 0);
+template <size_t kFonts, size_t kMetrics>
+void TFontBundle<kFonts, kMetrics>::SetDefaults(const std::array<int16_t, kFonts>& colors) {
+    for (size_t i = 0; i < kFonts; ++i)
+        fonts[i] = DefaultFont(uint16_t(std::max<int16_t>(colors[i], 0)), colors[i] < 0);
     colorA = sv::Color::FromNumber(12);
     colorB = sv::Color::FromNumber(25);
     metrics = {};
 }
 
-void TEntryFontBundle::Read(CTextReader& file) {
-    if (!ReadTag(file, kTag))
+template <size_t kFonts, size_t kMetrics> void TFontBundle<kFonts, kMetrics>::Read(CTextReader& file, const char* tag) {
+    if (!ReadTag(file, tag))
         return;
     for (sv::Font& f : fonts)
         ReadBundleFont(file, f);
@@ -96,23 +95,8 @@ void TEntryFontBundle::Read(CTextReader& file) {
     ReadBundleColor(file, colorB);
 }
 
-void TInflFontBundle::SetDefaults() {
-    constexpr int16_t kColors[5] = {-1, 14, -1, 4, 1};
-    for (size_t i = 0; i < fonts.size(); ++i)
-        fonts[i] = DefaultFont(uint16_t(std::max<int16_t>(kColors[i], 0)), kColors[i] < 0);
-    colorA = sv::Color::FromNumber(12);
-    colorB = sv::Color::FromNumber(25);
-    metrics = {};
-}
-
-void TInflFontBundle::Read(CTextReader& file) {
-    if (!ReadTag(file, kTag))
-        return;
-    for (sv::Font& f : fonts)
-        ReadBundleFont(file, f);
-    ReadBundleColor(file, colorA);
-    ReadBundleColor(file, colorB);
-}
+template struct TFontBundle<8, 2>;
+template struct TFontBundle<5, 3>;
 
 void TSpeechSettings::Read(CTextReader& file) {
     int16_t* fields[4] = {&voice, &volume, &pitch, &rate};

@@ -29,26 +29,29 @@ void ReadBundleColor(CTextReader& file, sv::Color& color);
 // whole record was there.
 void ReadBundleFont(CTextReader& file, sv::Font& font);
 
-struct TEntryFontBundle {
-    static constexpr const char* kTag = "TEntryFontBundle.0";
-    std::array<sv::Font, 8> fonts;
+// A bundle of fonts and two colours: its tag line, the font records and the
+// two colour lines. `colors` gives each font's default colour number, -1
+// keeping the application font's.
+template <size_t kFonts, size_t kMetrics> struct TFontBundle {
+    std::array<sv::Font, kFonts> fonts;
     sv::Color colorA;
     sv::Color colorB;
-    std::array<CLineMetrics, 2> metrics{};
+    std::array<CLineMetrics, kMetrics> metrics{};
 
-    void SetDefaults();
-    void Read(CTextReader& file);
+    void SetDefaults(const std::array<int16_t, kFonts>& colors);
+    void Read(CTextReader& file, const char* tag);
 };
 
-struct TInflFontBundle {
-    static constexpr const char* kTag = "TInflFontBundle.0";
-    std::array<sv::Font, 5> fonts;
-    sv::Color colorA;
-    sv::Color colorB;
-    std::array<CLineMetrics, 3> metrics{};
+struct TEntryFontBundle : TFontBundle<8, 2> {
+    static constexpr const char* kTag = "TEntryFontBundle.0";
+    void SetDefaults() { TFontBundle::SetDefaults({-1, -1, 14, 5, 1, 4, -1, 5}); }
+    void Read(CTextReader& file) { TFontBundle::Read(file, kTag); }
+};
 
-    void SetDefaults();
-    void Read(CTextReader& file);
+struct TInflFontBundle : TFontBundle<5, 3> {
+    static constexpr const char* kTag = "TInflFontBundle.0";
+    void SetDefaults() { TFontBundle::SetDefaults({-1, 14, -1, 4, 1}); }
+    void Read(CTextReader& file) { TFontBundle::Read(file, kTag); }
 };
 
 struct TSpeechSettings {

@@ -4,7 +4,7 @@
 if(NOT VAR)
   set(VAR kUiResourceFiles)
 endif()
-set(body "// Generated from readable resource files; edit those instead.\n#include <cstddef>\n\nstruct TEmbeddedFile {\n    const char* name;\n    const char* text;\n};\n\nextern const TEmbeddedFile ${VAR}[] = {\n")
+set(body "// Generated from readable resource files; edit those instead.\n#include \"app/UiResources.h\"\n\nextern const TEmbeddedFile ${VAR}[] = {\n")
 set(count 0)
 string(REPLACE "|" ";" FILES "${FILES}")
 foreach(f IN LISTS FILES)

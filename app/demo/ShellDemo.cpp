@@ -26,10 +26,6 @@
 #include "platform/sv/Application.h"
 #include "platform/sv/Resource.h"
 
-struct TEmbeddedFile {
-    const char* name;
-    const char* text;
-};
 extern const TEmbeddedFile kDemoResourceFiles[];
 extern const std::size_t kDemoResourceFilesCount;
 
@@ -38,10 +34,7 @@ namespace {
 using A = CLayoutAttach;
 
 std::optional<std::string> ReadDemoFile(std::string_view name) {
-    for (std::size_t i = 0; i < kDemoResourceFilesCount; ++i)
-        if (name == kDemoResourceFiles[i].name)
-            return std::string(kDemoResourceFiles[i].text);
-    return std::nullopt;
+    return FindEmbeddedFile(kDemoResourceFiles, kDemoResourceFilesCount, name);
 }
 
 // Sizes a control to its text with the given modes.
@@ -341,13 +334,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "resources: %s\n", error.c_str());
         return 2;
     }
-    for (std::size_t i = 0; i < kDemoResourceFilesCount; ++i) {
-        const std::string_view name = kDemoResourceFiles[i].name;
-        if (name.size() > 4 && name.substr(name.size() - 4) == ".txt" &&
-            !sv::RegisterResources(kDemoResourceFiles[i].text, ReadDemoFile, &error)) {
-            std::fprintf(stderr, "demo resources: %s\n", error.c_str());
-            return 2;
-        }
+    if (!RegisterEmbeddedResources(kDemoResourceFiles, kDemoResourceFilesCount, ReadDemoFile, &error)) {
+        std::fprintf(stderr, "demo resources: %s\n", error.c_str());
+        return 2;
     }
     InstallMessageOutput();
 

@@ -60,6 +60,14 @@ protected:
     void keyPressEvent(QKeyEvent* e) override { QComboBox::keyPressEvent(e); }
 };
 
+// The position of the first entry with exactly that text.
+template <class Box> uint16_t FindEntry(const Box& box, const String& text) {
+    for (uint16_t i = 0; i < box.GetEntryCount(); ++i)
+        if (box.GetEntry(i) == text)
+            return i;
+    return kListNotFound;
+}
+
 int Row(uint16_t pos, int count) { return pos == kListAppend || pos > count ? count : pos; }
 } // namespace
 
@@ -108,25 +116,16 @@ void CancelButton::Click() {
         d->EndDialog(ret::kCancel);
 }
 
-CheckBox::CheckBox(Window* parent, uint16_t resourceId) : Button(parent, resourceId) {
-    auto* b = new Bridge<QCheckBox>(this, false, ParentWidget(parent));
-    QObject::connect(b, &QCheckBox::clicked, b, [this] { Click(); });
+StateButton::StateButton(Window* parent, uint16_t resourceId, bool radio) : Button(parent, resourceId) {
+    QAbstractButton* b = radio ? static_cast<QAbstractButton*>(new Bridge<QRadioButton>(this, false, ParentWidget(parent)))
+                               : static_cast<QAbstractButton*>(new Bridge<QCheckBox>(this, false, ParentWidget(parent)));
+    QObject::connect(b, &QAbstractButton::clicked, b, [this] { Click(); });
     Build(b, false);
 }
-void CheckBox::Check(bool on) { static_cast<QCheckBox*>(Widget())->setChecked(on); }
-bool CheckBox::IsChecked() const { return static_cast<QCheckBox*>(Widget())->isChecked(); }
-void CheckBox::SetText(const String& text) { static_cast<QCheckBox*>(Widget())->setText(ToQLabel(text)); }
-String CheckBox::GetText() const { return FromQLabel(static_cast<QCheckBox*>(Widget())->text()); }
-
-RadioButton::RadioButton(Window* parent, uint16_t resourceId) : Button(parent, resourceId) {
-    auto* b = new Bridge<QRadioButton>(this, false, ParentWidget(parent));
-    QObject::connect(b, &QRadioButton::clicked, b, [this] { Click(); });
-    Build(b, false);
-}
-void RadioButton::Check(bool on) { static_cast<QRadioButton*>(Widget())->setChecked(on); }
-bool RadioButton::IsChecked() const { return static_cast<QRadioButton*>(Widget())->isChecked(); }
-void RadioButton::SetText(const String& text) { static_cast<QRadioButton*>(Widget())->setText(ToQLabel(text)); }
-String RadioButton::GetText() const { return FromQLabel(static_cast<QRadioButton*>(Widget())->text()); }
+void StateButton::Check(bool on) { static_cast<QAbstractButton*>(Widget())->setChecked(on); }
+bool StateButton::IsChecked() const { return static_cast<QAbstractButton*>(Widget())->isChecked(); }
+void StateButton::SetText(const String& text) { static_cast<QAbstractButton*>(Widget())->setText(ToQLabel(text)); }
+String StateButton::GetText() const { return FromQLabel(static_cast<QAbstractButton*>(Widget())->text()); }
 
 FixedText::FixedText(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {
     auto* l = new Bridge<QLabel>(this, false, ParentWidget(parent));
@@ -203,12 +202,7 @@ String ListBox::GetEntry(uint16_t pos) const {
     auto* l = static_cast<QListWidget*>(Widget());
     return pos < l->count() ? FromQString(l->item(pos)->text()) : String();
 }
-uint16_t ListBox::GetEntryPos(const String& text) const {
-    for (uint16_t i = 0; i < GetEntryCount(); ++i)
-        if (GetEntry(i) == text)
-            return i;
-    return kListNotFound;
-}
+uint16_t ListBox::GetEntryPos(const String& text) const { return FindEntry(*this, text); }
 void ListBox::SelectEntryPos(uint16_t pos, bool select) {
     auto* l = static_cast<QListWidget*>(Widget());
     if (pos >= l->count())
@@ -275,12 +269,7 @@ String ComboBox::GetEntry(uint16_t pos) const {
     auto* c = static_cast<QComboBox*>(Widget());
     return pos < c->count() ? FromQString(c->itemText(pos)) : String();
 }
-uint16_t ComboBox::GetEntryPos(const String& text) const {
-    for (uint16_t i = 0; i < GetEntryCount(); ++i)
-        if (GetEntry(i) == text)
-            return i;
-    return kListNotFound;
-}
+uint16_t ComboBox::GetEntryPos(const String& text) const { return FindEntry(*this, text); }
 void ComboBox::SelectEntryPos(uint16_t pos) {
     auto* c = static_cast<QComboBox*>(Widget());
     if (pos < c->count())

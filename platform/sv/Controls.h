@@ -53,22 +53,26 @@ public:
     HelpButton(Window* parent, uint16_t resourceId) : PushButton(parent, resourceId) {}
 };
 
-class CheckBox : public Button {
+// What check boxes and radio buttons share: a mark that is on or off.
+class StateButton : public Button {
 public:
-    CheckBox(Window* parent, uint16_t resourceId);
     void Check(bool on = true);
     bool IsChecked() const;
     void SetText(const String& text) override;
     String GetText() const override;
+
+protected:
+    StateButton(Window* parent, uint16_t resourceId, bool radio);
 };
 
-class RadioButton : public Button {
+class CheckBox : public StateButton {
 public:
-    RadioButton(Window* parent, uint16_t resourceId);
-    void Check(bool on = true);
-    bool IsChecked() const;
-    void SetText(const String& text) override;
-    String GetText() const override;
+    CheckBox(Window* parent, uint16_t resourceId) : StateButton(parent, resourceId, false) {}
+};
+
+class RadioButton : public StateButton {
+public:
+    RadioButton(Window* parent, uint16_t resourceId) : StateButton(parent, resourceId, true) {}
 };
 
 class FixedText : public Window {
