@@ -35,6 +35,9 @@ Window::~Window() {
 
 void Window::AttachWidget(QWidget* widget, bool ownDrawn) {
     m_widget = widget;
+    // A widget that Qt deletes with its parent leaves the window without one
+    // instead of with a dangling pointer.
+    QObject::connect(widget, &QObject::destroyed, [this] { m_widget = nullptr; });
     m_ownDrawn = ownDrawn;
     if (ownDrawn)
         widget->setAttribute(Qt::WA_OpaquePaintEvent);
