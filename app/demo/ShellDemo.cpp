@@ -29,6 +29,10 @@
 extern const TEmbeddedFile kDemoResourceFiles[];
 extern const std::size_t kDemoResourceFilesCount;
 
+// The system's font configuration library keeps a few blocks to the end of
+// the process; they are not this program's to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 using A = CLayoutAttach;

@@ -12,6 +12,10 @@
 #include "platform/sv/Font.h"
 #include "platform/sv/Resource.h"
 
+// The system's font configuration library keeps a few blocks to the end of
+// the process; they are not this program's to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace uitest {
 
 namespace {

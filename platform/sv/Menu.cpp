@@ -138,7 +138,15 @@ PopupMenu::PopupMenu(uint16_t resourceId) : Menu(resourceId), m_menu(std::make_u
     Load();
 }
 
-PopupMenu::~PopupMenu() = default;
+PopupMenu::~PopupMenu() {
+    // The menu whose item carries this popup forgets it.
+    if (m_owner)
+        for (Item& it : m_owner->m_items)
+            if (it.popup == this) {
+                it.popup = nullptr;
+                it.action->setMenu(nullptr);
+            }
+}
 
 QWidget* PopupMenu::QtMenu() const { return m_menu.get(); }
 

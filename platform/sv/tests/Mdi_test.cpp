@@ -1,6 +1,8 @@
 // The work window with document windows and a menu bar.
 #include <gtest/gtest.h>
 
+#include "SvTestSupport.h"
+
 #include "platform/sv/Application.h"
 #include "platform/sv/Mdi.h"
 #include "platform/sv/Menu.h"
@@ -8,10 +10,7 @@
 namespace {
 
 TEST(Mdi, DocumentWindowsLiveInTheWorkWindow) {
-    static int argc = 1;
-    static char name[] = "sv_test";
-    static char* argv[] = {name, nullptr};
-    sv::Application::Init(argc, argv);
+    svtest::EnsureApp();
     sv::MdiWorkWindow frame;
     frame.SetOutputSizePixel({800, 600});
     sv::MenuBar bar;

@@ -1,6 +1,8 @@
 // Menus and accelerators from resource text, and the accelerator stack.
 #include <gtest/gtest.h>
 
+#include "SvTestSupport.h"
+
 #include <vector>
 
 #include "platform/sv/Application.h"
@@ -12,10 +14,7 @@ namespace {
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char name[] = "sv_test";
-        static char* argv[] = {name, nullptr};
-        sv::Application::Init(argc, argv);
+        svtest::EnsureApp();
         sv::ClearResources();
         std::string error;
         ASSERT_TRUE(sv::RegisterResources("menu 1200\n"

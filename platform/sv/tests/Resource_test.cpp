@@ -1,6 +1,8 @@
 // Reading resource text, and Windows-1252 text across the Qt border.
 #include <gtest/gtest.h>
 
+#include "SvTestSupport.h"
+
 #include "platform/sv/Application.h"
 #include "platform/sv/Controls.h"
 #include "platform/sv/Dialog.h"
@@ -84,10 +86,7 @@ TEST(Text, WindowsCodesRoundTripThroughUnicode) {
 }
 
 TEST(Text, AccentedTextSurvivesTheWidgets) {
-    static int argc = 1;
-    static char name[] = "sv_test";
-    static char* argv[] = {name, nullptr};
-    sv::Application::Init(argc, argv);
+    svtest::EnsureApp();
     sv::Dialog dlg(nullptr);
     sv::FixedText label(&dlg, 1);
     sv::Edit edit(&dlg, 2);
@@ -104,10 +103,7 @@ TEST(Text, AccentedTextSurvivesTheWidgets) {
 }
 
 TEST(Drawing, InvertingTwiceRestoresTheRetainedImage) {
-    static int argc = 1;
-    static char name[] = "sv_test";
-    static char* argv[] = {name, nullptr};
-    sv::Application::Init(argc, argv);
+    svtest::EnsureApp();
     sv::Dialog dlg(nullptr);
     dlg.SetOutputSizePixel({50, 40});
     dlg.Snapshot();
