@@ -29,9 +29,9 @@
 extern const TEmbeddedFile kDemoResourceFiles[];
 extern const std::size_t kDemoResourceFilesCount;
 
-// The system's font configuration library keeps a few blocks to the end of
-// the process; they are not this program's to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// The system's font configuration and message bus libraries keep a few
+// blocks to the end of the process; they are not this program's to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 
 namespace {
 
