@@ -1,0 +1,547 @@
+#include "storage/Dictionary700File.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/FileSystem.h"
+#include "core/OutputMessage.h"
+#include "core/SoftCheck.h"
+#include "storage/TableRecord.h"
+
+using namespace Dict700Format;
+
+namespace {
+
+// Sought keys of this many characters or more may sort before the first key
+// of the block that the shortened index keys lead to.
+constexpr std::size_t kLongKey = 10;
+// Bytes taken from the file per read.
+constexpr uint16_t kReadChunk = 32768;
+
+uint32_t Little(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v |= static_cast<uint32_t>(p[i]) << (8 * i);
+    return v;
+}
+
+std::string_view View(const CStringDyn& text) {
+    return {text.Data(), text.Length()};
+}
+
+// The search of the index levels and the key level over n sorted keys: the
+// middle examined last, and whether the sought key sorted before it.
+template <class KeyOf> int Search(int n, std::string_view sought, KeyOf keyOf, bool& before) {
+    int low = 0;
+    int high = n - 1;
+    int middle = 0;
+    before = false;
+    while (low <= high) {
+        middle = (low + high) / 2;
+        const int c = CompareDict700Keys(sought, keyOf(middle));
+        before = c < 0;
+        if (c < 0) {
+            high = middle - 1;
+        } else {
+            low = middle + 1;
+            if (c == 0) high = middle;
+        }
+    }
+    return middle;
+}
+
+// The greatest of n sorted index keys not above the sought one; 0 when the
+// sought key sorts before them all.
+template <class KeyOf> int GreatestNotAbove(int n, std::string_view sought, KeyOf keyOf) {
+    bool before = false;
+    const int middle = Search(n, sought, keyOf, before);
+    return before && middle > 0 ? middle - 1 : middle;
+}
+
+// Reads bytes and nibbles from a bounded range of the file image.
+class CNibbleReader {
+public:
+    CNibbleReader(const uint8_t* data, uint64_t at, uint64_t end) : m_data(data), m_at(at), m_end(end) {}
+    bool Ok() const { return m_ok; }
+    uint8_t Byte() {
+        if (m_at >= m_end) {
+            m_ok = false;
+            return 0;
+        }
+        return m_data[m_at++];
+    }
+    uint8_t Nibble() {
+        if (m_pending) {
+            m_pending = false;
+            return m_low;
+        }
+        const uint8_t b = Byte();
+        m_low = b & 0x0F;
+        m_pending = true;
+        return b >> 4;
+    }
+
+private:
+    const uint8_t* m_data;
+    uint64_t m_at;
+    uint64_t m_end;
+    bool m_ok = true;
+    bool m_pending = false;
+    uint8_t m_low = 0;
+};
+
+} // namespace
+
+int CompareDict700Keys(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    if (n != 0) {
+        const int c = std::memcmp(a.data(), b.data(), n);
+        if (c != 0) return c;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+CDictionary700File::CDictionary700File(const CStringDyn& path, CTableRecord* record,
+                                       EDict700Variant variant)
+    : m_variant(variant), m_path(path), m_record(record) {
+    Open(variant);
+}
+
+CDictionary700File::~CDictionary700File() = default;
+
+int16_t CDictionary700File::TakeStatus() {
+    const int16_t status = m_status;
+    m_status = DICT700_OK;
+    return status;
+}
+
+bool CDictionary700File::Fail(int16_t status) {
+    m_status = status;
+    return false;
+}
+
+bool CDictionary700File::OpenFailed(const char* message) {
+    if (message != nullptr) {
+        CStringDyn text = std::strcmp(message, " is wrong version") == 0
+                              ? m_path + message
+                              : CStringDyn(message) + m_path;
+        OutputMessage(text.c_str());
+    }
+    m_bytes = std::vector<uint8_t>();
+    m_top.clear();
+    m_middle.clear();
+    m_keyBlocks.clear();
+    m_open = false;
+    return Fail(DICT700_NOT_OPEN);
+}
+
+void CDictionary700File::Open(EDict700Variant variant) {
+    m_status = DICT700_OK;
+    std::unique_ptr<CBinaryFile> file = OpenFileRead(kDirBase, m_path);
+    if (!file || file->Error() != 0) {
+        OpenFailed(nullptr);
+        return;
+    }
+    constexpr const char* kReadFailed = "Error reading ";
+    const int32_t size = file->Size();
+    if (file->Error() != 0 || size < static_cast<int32_t>(kHeaderSize)) {
+        OpenFailed(kReadFailed);
+        return;
+    }
+    m_bytes.resize(static_cast<std::size_t>(size));
+    file->Seek(0);
+    for (std::size_t at = 0; at < m_bytes.size();) {
+        const auto want = static_cast<uint16_t>(std::min<std::size_t>(kReadChunk, m_bytes.size() - at));
+        uint16_t got = 0;
+        file->ReadSome(m_bytes.data() + at, want, got);
+        if (got == 0 || (file->Error() != 0 && file->Error() != kFileErrRead)) {
+            OpenFailed(kReadFailed);
+            return;
+        }
+        at += got;
+    }
+    file.reset();
+
+    const uint8_t* h = m_bytes.data();
+    const std::size_t versionLength = sizeof kVersion - 1;
+    if (h[0] != versionLength || std::memcmp(h + 1, kVersion, versionLength) != 0) {
+        OpenFailed(" is wrong version");
+        return;
+    }
+    const uint32_t keyCount = Little(h + kKeyCountOffset, 4);
+    m_n = static_cast<int>(Little(h + kBlockSizeOffset, 2));
+    m_middleBlocks = static_cast<int>(Little(h + kMiddleBlocksOffset, 2));
+    m_keyRegionSize = Little(h + kKeyRegionSizeOffset, 4);
+    const uint8_t titleLength = std::min<uint8_t>(h[kTitleOffset], kTitleSize - 1);
+    m_title = CStringDyn::FromBytes(reinterpret_cast<const char*>(h + kTitleOffset + 1), titleLength);
+    const auto* abbreviations = reinterpret_cast<const char*>(h + kAbbreviationsOffset);
+    m_abbreviations = CStringDyn::FromBytes(
+        abbreviations, strnlen(abbreviations, kAbbreviationsSize));
+    std::memcpy(m_charTable, h + kCharTableOffset, kCharTableSize);
+
+    // The header's numbers must describe a file that is there in full, up to
+    // the end of the key region.
+    const auto n = static_cast<uint64_t>(m_n);
+    if (m_n < 1 || m_n > static_cast<int>(kMaxBlockSize) || m_middleBlocks < 1 ||
+        m_middleBlocks > static_cast<int>(kMaxMiddleBlocks) || keyCount > n * n * n) {
+        OpenFailed(kReadFailed);
+        return;
+    }
+    m_keyCount = static_cast<int32_t>(keyCount);
+    const uint64_t top = kHeaderSize;
+    const uint64_t middle = top + kTopEntrySize * n;
+    m_keyRegion = middle + kMiddleEntrySize * n * static_cast<uint64_t>(m_middleBlocks);
+    if (m_keyRegion + m_keyRegionSize > m_bytes.size()) {
+        OpenFailed(kReadFailed);
+        return;
+    }
+    // Both index levels are read and checked now: every key field fits, every
+    // block number names a middle block and every offset lies in the key region.
+    const auto readEntry = [&](uint64_t at, TIndexEntry& entry, int valueBytes) {
+        entry.length = m_bytes[at];
+        if (entry.length > kMaxIndexKey) return false;
+        std::memcpy(entry.text, &m_bytes[at + 1], entry.length);
+        entry.value = Little(&m_bytes[at + kIndexKeyField], valueBytes);
+        return true;
+    };
+    m_top.resize(m_n);
+    for (int i = 0; i < m_n; ++i)
+        if (!readEntry(top + kTopEntrySize * i, m_top[i], 1) ||
+            m_top[i].value >= static_cast<uint32_t>(m_middleBlocks)) {
+            OpenFailed(kReadFailed);
+            return;
+        }
+    m_middle.resize(static_cast<std::size_t>(m_n) * m_middleBlocks);
+    for (std::size_t i = 0; i < m_middle.size(); ++i)
+        if (!readEntry(middle + kMiddleEntrySize * i, m_middle[i], 4) ||
+            m_middle[i].value >= m_keyRegionSize) {
+            OpenFailed(kReadFailed);
+            return;
+        }
+    m_keyBlocks.resize(m_middle.size());
+    m_variant = variant;
+    m_open = true;
+}
+
+int32_t CDictionary700File::Ordinal(const TDict700Position& p) const {
+    return (p.top * m_n + p.middle) * m_n + p.key;
+}
+
+bool CDictionary700File::Increment(TDict700Position& p) const {
+    TDict700Position q = p;
+    if (++q.key == m_n) {
+        q.key = 0;
+        if (++q.middle == m_n) {
+            q.middle = 0;
+            if (++q.top == m_n) return false;
+        }
+    }
+    p = q;
+    return true;
+}
+
+bool CDictionary700File::Decrement(TDict700Position& p) const {
+    TDict700Position q = p;
+    if (--q.key < 0) {
+        q.key = static_cast<int16_t>(m_n - 1);
+        if (--q.middle < 0) {
+            q.middle = static_cast<int16_t>(m_n - 1);
+            if (--q.top < 0) return false;
+        }
+    }
+    p = q;
+    return true;
+}
+
+bool CDictionary700File::DecodeKeyBlock(uint32_t offset, TKeyBlock& block) {
+    const uint64_t end = m_keyRegion + m_keyRegionSize;
+    CNibbleReader in(m_bytes.data(), m_keyRegion + offset, end);
+    uint32_t base = 0;
+    if (m_variant == EDict700Variant::Index)
+        for (int i = 0; i < 3; ++i)
+            base |= static_cast<uint32_t>(in.Byte()) << (8 * i);
+    block.keys.assign(m_n, TKey());
+    TKey previous;
+    previous.length = 1;
+    previous.text[0] = ' ';
+    for (TKey& key : block.keys) {
+        const uint8_t length = in.Byte();
+        const uint8_t shared = std::min(in.Byte(), length);
+        if (!in.Ok() || length == 0 || length == 255 || length > kMaxKey) return false;
+        key.length = length;
+        for (uint8_t i = 0; i < shared; ++i)
+            key.text[i] = i < previous.length ? previous.text[i] : '\0';
+        for (uint8_t i = shared; i < length; ++i)
+            key.text[i] = static_cast<char>(in.Byte());
+        if (m_variant == EDict700Variant::Data) {
+            for (int i = 0; i < 3; ++i)
+                key.offset |= static_cast<uint32_t>(in.Byte()) << (8 * i);
+        } else {
+            const uint32_t low = in.Byte();
+            key.offset = base + (low | static_cast<uint32_t>(in.Byte()) << 8);
+        }
+        if (!in.Ok()) return false;
+        previous = key;
+    }
+    return true;
+}
+
+const CDictionary700File::TKeyBlock* CDictionary700File::BlockAt(const TDict700Position& p) {
+    if (!QZ_CHECK(m_open && p.top >= 0 && p.top < m_n && p.middle >= 0 && p.middle < m_n &&
+                  p.key >= 0 && p.key < m_n)) {
+        Fail(DICT700_READ_ERROR);
+        return nullptr;
+    }
+    const std::size_t g = static_cast<std::size_t>(m_top[p.top].value) * m_n + p.middle;
+    TKeyBlock& block = m_keyBlocks[g];
+    if (block.state == TKeyBlock::NotLoaded) {
+        block.state = DecodeKeyBlock(m_middle[g].value, block) ? TKeyBlock::Loaded
+                                                                : TKeyBlock::Damaged;
+        if (block.state == TKeyBlock::Damaged) block.keys = std::vector<TKey>();
+    }
+    if (block.state == TKeyBlock::Damaged) {
+        Fail(DICT700_MALFORMED);
+        return nullptr;
+    }
+    return &block;
+}
+
+const CDictionary700File::TKey* CDictionary700File::KeyAt(const TDict700Position& p) {
+    const TKeyBlock* block = BlockAt(p);
+    return block ? &block->keys[p.key] : nullptr;
+}
+
+CStringDyn CDictionary700File::KeyTextAt(const TDict700Position& p) {
+    const TKey* key = KeyAt(p);
+    return key ? CStringDyn::FromBytes(key->text, key->length) : CStringDyn();
+}
+
+bool CDictionary700File::Normalise(TDict700Position& p) {
+    const TKeyBlock* block = BlockAt(p);
+    if (!block) return false;
+    while (p.key > 0 && block->keys[p.key - 1].Text() == block->keys[p.key].Text())
+        --p.key;
+    // Past the last key lies only the filling: go back to the last key.
+    const int32_t last = std::max(m_keyCount - 1, 0);
+    if (Ordinal(p) > last) {
+        const int32_t square = m_n * m_n;
+        p.top = static_cast<int16_t>(last / square);
+        p.middle = static_cast<int16_t>((last % square) / m_n);
+        p.key = static_cast<int16_t>(last % m_n);
+    }
+    return true;
+}
+
+bool CDictionary700File::IsFirst(TDict700Position p) {
+    if (m_keyCount == 0 || !Normalise(p)) return true;
+    return p == TDict700Position();
+}
+
+bool CDictionary700File::IsLast(TDict700Position p) {
+    if (m_keyCount == 0 || !Normalise(p)) return true;
+    return Ordinal(p) >= m_keyCount - 1;
+}
+
+bool CDictionary700File::StepBackOverKey(TDict700Position& p) {
+    const TKeyBlock* block = BlockAt(p);
+    if (!block) return false;
+    TDict700Position q = p;
+    while (q.key > 0 && block->keys[q.key - 1].Text() == block->keys[q.key].Text())
+        --q.key;
+    if (!Decrement(q) || !BlockAt(q)) return false;
+    p = q;
+    return true;
+}
+
+bool CDictionary700File::Descend(std::string_view sought) {
+    if (!m_open || m_keyCount == 0) return false;
+    // An index level is filled up with copies of its last entry; a search
+    // that ends on a copy is taken back to the entry itself, whose place is
+    // the one the key order counts.
+    int t = GreatestNotAbove(m_n, sought, [&](int i) { return m_top[i].Key(); });
+    while (t > 0 && m_top[t - 1].value == m_top[t].value)
+        --t;
+    const std::size_t first = static_cast<std::size_t>(m_top[t].value) * m_n;
+    int m = GreatestNotAbove(m_n, sought, [&](int i) { return m_middle[first + i].Key(); });
+    while (m > 0 && m_middle[first + m - 1].value == m_middle[first + m].value)
+        --m;
+    TDict700Position p{static_cast<int16_t>(t), static_cast<int16_t>(m), 0};
+    const TKeyBlock* block = BlockAt(p);
+    if (!block) return false;
+    bool before = false;
+    p.key = static_cast<int16_t>(
+        Search(m_n, sought, [&](int i) { return block->keys[i].Text(); }, before));
+    // The index keys are shortened, so a long key can lead one block too far.
+    if (sought.size() >= kLongKey && p.key == 0 && before) {
+        TDict700Position q = p;
+        while (StepBackOverKey(q)) {
+            p = q;
+            const TKey* reached = KeyAt(q);
+            if (!reached || CompareDict700Keys(sought, reached->Text()) >= 0) break;
+        }
+    }
+    if (!Normalise(p)) return false;
+    m_position = p;
+    return true;
+}
+
+bool CDictionary700File::HasKey(const CStringDyn& key) {
+    if (!Descend(View(key))) return false;
+    const TKey* at = KeyAt(m_position);
+    return at && at->Text() == View(key);
+}
+
+bool CDictionary700File::ReadKeyRecord(const CStringDyn& key) {
+    if (!Descend(View(key))) return false;
+    const TKey* at = KeyAt(m_position);
+    return at && ReadRecord(*at);
+}
+
+bool CDictionary700File::FindLongestPrefix(const CStringDyn& text, uint8_t& length) {
+    // Every key that begins the text lies at or before the greatest key K not
+    // above it, and is no longer than the part K shares with the text; so
+    // each round looks again below that shared part, until a key begins the
+    // text or nothing is shared.
+    const std::string_view whole = View(text);
+    std::string_view sought = whole;
+    while (!sought.empty()) {
+        if (!Descend(sought)) return false;
+        TDict700Position p = m_position;
+        const TKey* at = KeyAt(p);
+        if (at && CompareDict700Keys(at->Text(), sought) > 0) {
+            if (IsFirst(p) || !StepBackOverKey(p)) return false;
+            at = KeyAt(p);
+        }
+        if (!at) return false;
+        m_position = p;
+        const std::string_view key = at->Text();
+        if (whole.substr(0, key.size()) == key) {
+            if (!ReadRecord(*at)) return false;
+            length = at->length;
+            return true;
+        }
+        std::size_t shared = 0;
+        while (shared < key.size() && shared < sought.size() && key[shared] == sought[shared])
+            ++shared;
+        sought = sought.substr(0, shared);
+    }
+    return false;
+}
+
+CStringDyn CDictionary700File::KeyAfter(const CStringDyn& key) {
+    if (!Descend(View(key))) return CStringDyn();
+    const TKey* at = KeyAt(m_position);
+    if (!at) return CStringDyn();
+    if (CompareDict700Keys(at->Text(), View(key)) > 0)
+        return CStringDyn::FromBytes(at->text, at->length);
+    TDict700Position p = m_position;
+    if (IsLast(p) || !Increment(p)) return CStringDyn();
+    return KeyTextAt(p);
+}
+
+CStringDyn CDictionary700File::KeyBefore(const CStringDyn& key) {
+    if (!Descend(View(key))) return CStringDyn();
+    const TKey* at = KeyAt(m_position);
+    if (!at) return CStringDyn();
+    if (CompareDict700Keys(View(key), at->Text()) > 0)
+        return CStringDyn::FromBytes(at->text, at->length);
+    TDict700Position p = m_position;
+    if (IsFirst(p) || !Decrement(p)) return CStringDyn();
+    return KeyTextAt(p);
+}
+
+CStringDyn CDictionary700File::KeyAtOrdinal(int32_t ordinal) {
+    if (!m_open || ordinal < 0 || ordinal >= m_keyCount) return CStringDyn();
+    const int32_t square = m_n * m_n;
+    TDict700Position p;
+    p.top = static_cast<int16_t>(ordinal / square);
+    p.middle = static_cast<int16_t>((ordinal % square) / m_n);
+    p.key = static_cast<int16_t>(ordinal % m_n);
+    return KeyTextAt(p);
+}
+
+bool CDictionary700File::ReadAtPosition(const TDict700Position& position) {
+    if (!m_open) return false;
+    const TKey* at = KeyAt(position);
+    if (!at) return false;
+    m_position = position;
+    return ReadRecord(*at);
+}
+
+bool CDictionary700File::StepForward(TDict700Position& position) {
+    if (!m_open || IsLast(position)) return false;
+    TDict700Position p = position;
+    if (!Increment(p)) return false;
+    position = p;
+    return ReadAtPosition(position);
+}
+
+bool CDictionary700File::StepBackward(TDict700Position& position) {
+    if (!m_open || IsFirst(position)) return false;
+    TDict700Position p = position;
+    if (!Decrement(p)) return false;
+    position = p;
+    return ReadAtPosition(position);
+}
+
+bool CDictionary700File::ReadDataText(uint64_t at, char*& out, uint32_t& length) {
+    CNibbleReader in(m_bytes.data(), at, m_bytes.size());
+    const uint8_t first = in.Byte();
+    length = first;
+    if (first & 0x80) length = in.Byte() * 128u + (first & 0x7F);
+    if (!in.Ok()) return Fail(DICT700_READ_ERROR);
+    // The length counts the terminating NUL, so it is at least 1.
+    if (length == 0 || length > kMaxRecord) return Fail(DICT700_MALFORMED);
+    out = m_record->Buffer(length);
+    if (out == nullptr) return Fail(DICT700_READ_ERROR);
+    for (uint32_t i = 0; i < length; ++i) {
+        uint8_t c = 0;
+        const uint8_t v = in.Nibble();
+        if (v < 15) {
+            c = m_charTable[v];
+        } else {
+            const uint8_t w = in.Nibble();
+            if (w < 15) {
+                c = m_charTable[15 + w];
+            } else {
+                const uint8_t high = in.Nibble();
+                c = static_cast<uint8_t>(high << 4 | in.Nibble());
+            }
+        }
+        out[i] = static_cast<char>(c);
+    }
+    if (!in.Ok()) return Fail(DICT700_READ_ERROR);
+    if (out[length - 1] != '\0') return Fail(DICT700_MALFORMED);
+    return true;
+}
+
+bool CDictionary700File::ReadIndexText(uint64_t at, char*& out, uint32_t& length) {
+    const uint64_t available = m_bytes.size() - at;
+    const auto* start = m_bytes.data() + at;
+    const auto* nul = static_cast<const uint8_t*>(
+        std::memchr(start, 0, static_cast<std::size_t>(std::min<uint64_t>(available, kMaxRecord))));
+    if (nul == nullptr) return Fail(available <= kMaxRecord ? DICT700_READ_ERROR : DICT700_MALFORMED);
+    length = static_cast<uint32_t>(nul - start) + 1;
+    out = m_record->Buffer(length);
+    if (out == nullptr) return Fail(DICT700_READ_ERROR);
+    std::memcpy(out, start, length);
+    return true;
+}
+
+bool CDictionary700File::ReadRecord(const TKey& key) {
+    if (!QZ_CHECK(m_record != nullptr)) return Fail(DICT700_READ_ERROR);
+    const uint64_t at = m_keyRegion + m_keyRegionSize + key.offset;
+    if (at >= m_bytes.size()) return Fail(DICT700_READ_ERROR);
+    m_record->Clear();
+    char* text = nullptr;
+    uint32_t length = 0;
+    const bool read = m_variant == EDict700Variant::Data ? ReadDataText(at, text, length)
+                                                         : ReadIndexText(at, text, length);
+    if (!read) return false;
+    text[length] = '\0';
+    m_record->SetReadLength(length);
+    m_record->SetKeyText(CStringDyn::FromBytes(key.text, key.length));
+    m_record->AfterRead();
+    if (m_record->TakeStatus() != 0) return Fail(DICT700_MALFORMED);
+    return true;
+}

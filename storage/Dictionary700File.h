@@ -1,0 +1,191 @@
+#pragma once
+// Reader of the single-file dictionary format ("7.00 Dictionary"), the
+// read-only, compressed file in which a general dictionary ships. One base
+// path gives two such files: the data file ("IDD"), whose records are the
+// dictionary's entries in the compact entry form, and the index file
+// ("IID"), whose records are word-form index records.
+//
+// Layout (all numbers little-endian; n entries per block):
+//   header           1164 bytes
+//   top index        n entries of 14 bytes (key field, middle block number)
+//   middle index     B blocks of n entries of 16 bytes (key field, key-block offset)
+//   key region       S bytes of compressed key blocks of n keys each
+//   record region    the record texts
+// A key field is a length byte and at most 11 characters: the first
+// characters of the first key of the part of the key order it covers.
+// Every level holds exactly n entries; the writer repeats the last entry to
+// fill a level, and the header's key count says how many keys are real.
+//
+// The reader takes the whole file into memory when it opens, checks the
+// header and both index levels there, decodes each key block the first time
+// it is needed and keeps it, and decodes a record only when it is asked for.
+// Everything is bounds-checked: a damaged file is refused when it is opened,
+// or fails at its first bad block or record; nothing is read past its end.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/StringDyn.h"
+
+class CTableRecord;
+
+namespace Dict700Format {
+constexpr uint32_t kHeaderSize = 1164;
+constexpr char kVersion[] = "7.00 Dictionary";
+constexpr uint32_t kKeyCountOffset = 16;
+constexpr uint32_t kTitleOffset = 20;
+constexpr uint32_t kTitleSize = 40;
+constexpr uint32_t kBlockSizeOffset = 124;
+constexpr uint32_t kMiddleBlocksOffset = 126;
+constexpr uint32_t kKeyRegionSizeOffset = 128;
+constexpr uint32_t kCharTableOffset = 134;
+constexpr uint32_t kCharTableSize = 30;
+constexpr uint32_t kAbbreviationsOffset = 164;
+constexpr uint32_t kAbbreviationsSize = 1000;
+constexpr uint32_t kTopEntrySize = 14;
+constexpr uint32_t kMiddleEntrySize = 16;
+// Key field of an index entry: a length byte and at most 11 characters.
+constexpr uint32_t kIndexKeyField = 12;
+constexpr uint32_t kMaxIndexKey = 11;
+// The longest key a key block holds.
+constexpr uint32_t kMaxKey = 40;
+// The longest record text (the entry codec's read buffer).
+constexpr uint32_t kMaxRecord = 16384;
+constexpr uint32_t kMaxBlockSize = 255;
+// Middle block numbers are bytes; 255 means none.
+constexpr uint32_t kMaxMiddleBlocks = 255;
+// Record offsets of the data file are 24-bit; the index file adds a 16-bit
+// value to a 24-bit base per key block.
+constexpr uint32_t kMaxOffset24 = 0xFFFFFF;
+} // namespace Dict700Format
+
+// Which of the two files: the index file's records are plain NUL-terminated
+// texts, the data file's are nibble-coded.
+enum class EDict700Variant : uint8_t { Index = 0, Data = 1 };
+
+// Reader status codes.
+constexpr int16_t DICT700_OK = 0;
+constexpr int16_t DICT700_READ_ERROR = 1; // a read past the end of the file
+constexpr int16_t DICT700_NOT_OPEN = 3;   // missing, unreadable or not of this format
+constexpr int16_t DICT700_MALFORMED = 6;  // a damaged key block or record
+
+// A place in the key order: top-index entry, middle-index entry within its
+// block, key within its key block.
+struct TDict700Position {
+    int16_t top = 0;
+    int16_t middle = 0;
+    int16_t key = 0;
+    bool operator==(const TDict700Position&) const = default;
+};
+
+class CDictionary700File {
+public:
+    // Opens and checks the file; the record object (not owned) receives the
+    // record texts. The status says whether it opened.
+    CDictionary700File(const CStringDyn& path, CTableRecord* record, EDict700Variant variant);
+    CDictionary700File(const CDictionary700File&) = delete;
+    CDictionary700File& operator=(const CDictionary700File&) = delete;
+    ~CDictionary700File();
+
+    bool IsOpen() const { return m_open; }
+    // The status of the last failure; it stays until an owner takes it.
+    int16_t Status() const { return m_status; }
+    int16_t TakeStatus();
+
+    // The key is present exactly.
+    bool HasKey(const CStringDyn& key);
+    // Reads and decodes the record of the key, or of a neighbour of it when
+    // it is absent.
+    bool ReadKeyRecord(const CStringDyn& key);
+    // The longest key with which the text begins: its record decoded, length
+    // its number of characters.
+    bool FindLongestPrefix(const CStringDyn& text, uint8_t& length);
+    // The next key strictly after, respectively before, the given one; empty
+    // at either end.
+    CStringDyn KeyAfter(const CStringDyn& key);
+    CStringDyn KeyBefore(const CStringDyn& key);
+    // The key with that number in key order; empty outside 0 to count - 1.
+    CStringDyn KeyAtOrdinal(int32_t ordinal);
+
+    int32_t KeyCount() const { return m_keyCount; }
+    int32_t PositionOrdinal() const { return Ordinal(m_position); }
+    TDict700Position CurrentPosition() const { return m_position; }
+    // Makes the position current and reads and decodes its record.
+    bool ReadAtPosition(const TDict700Position& position);
+    // Moves the position one key on, respectively back, and reads its record.
+    bool StepForward(TDict700Position& position);
+    bool StepBackward(TDict700Position& position);
+
+    const CStringDyn& Path() const { return m_path; }
+    const CStringDyn& Title() const { return m_title; }
+    const CStringDyn& AbbreviationList() const { return m_abbreviations; }
+    int BlockSize() const { return m_n; }
+
+private:
+    struct TIndexEntry {
+        uint8_t length = 0;
+        char text[Dict700Format::kMaxIndexKey] = {};
+        uint32_t value = 0; // middle block number, or key-block offset
+        std::string_view Key() const { return {text, length}; }
+    };
+    struct TKey {
+        uint8_t length = 0;
+        char text[Dict700Format::kMaxKey] = {};
+        uint32_t offset = 0;
+        std::string_view Text() const { return {text, length}; }
+    };
+    struct TKeyBlock {
+        enum : uint8_t { NotLoaded, Loaded, Damaged } state = NotLoaded;
+        std::vector<TKey> keys;
+    };
+
+    void Open(EDict700Variant variant);
+    bool Fail(int16_t status);
+    bool OpenFailed(const char* message);
+
+    int32_t Ordinal(const TDict700Position& p) const;
+    bool Increment(TDict700Position& p) const;
+    bool Decrement(TDict700Position& p) const;
+    // The decoded key block of a position; null with the status set when it
+    // cannot be had.
+    const TKeyBlock* BlockAt(const TDict700Position& p);
+    const TKey* KeyAt(const TDict700Position& p);
+    bool DecodeKeyBlock(uint32_t offset, TKeyBlock& block);
+    // Moves a position to the first of a run of equal keys and back onto a
+    // real key when it lies in the filling after the last one.
+    bool Normalise(TDict700Position& p);
+    bool IsFirst(TDict700Position p);
+    bool IsLast(TDict700Position p);
+    bool StepBackOverKey(TDict700Position& p);
+    // Descends the three levels to the key; the current position becomes the
+    // key found, or a neighbour of it.
+    bool Descend(std::string_view key);
+    bool ReadRecord(const TKey& key);
+    bool ReadDataText(uint64_t at, char*& out, uint32_t& length);
+    bool ReadIndexText(uint64_t at, char*& out, uint32_t& length);
+    CStringDyn KeyTextAt(const TDict700Position& p);
+
+    int16_t m_status = DICT700_OK;
+    bool m_open = false;
+    EDict700Variant m_variant = EDict700Variant::Data;
+    CStringDyn m_path;
+    CTableRecord* m_record = nullptr;
+    std::vector<uint8_t> m_bytes;
+    int32_t m_keyCount = 0;
+    int m_n = 0;
+    int m_middleBlocks = 0;
+    uint64_t m_keyRegion = 0;
+    uint64_t m_keyRegionSize = 0;
+    uint8_t m_charTable[Dict700Format::kCharTableSize] = {};
+    CStringDyn m_title;
+    CStringDyn m_abbreviations;
+    std::vector<TIndexEntry> m_top;
+    std::vector<TIndexEntry> m_middle; // B blocks of n entries
+    std::vector<TKeyBlock> m_keyBlocks; // one per middle entry
+    TDict700Position m_position;
+};
+
+// Plain unsigned byte order of two keys: negative, 0 or positive.
+int CompareDict700Keys(std::string_view a, std::string_view b);

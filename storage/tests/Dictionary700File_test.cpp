@@ -1,0 +1,532 @@
+#include "storage/Dictionary700File.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/OutputMessage.h"
+#include "resources/tools/Dictionary700Writer.h"
+#include "storage/TableRecord.h"
+
+namespace {
+
+using namespace Dict700Format;
+using Bytes = std::vector<uint8_t>;
+
+std::string Str(const CStringDyn& s) {
+    return std::string(s.Data(), s.Length());
+}
+
+CStringDyn Dyn(const std::string& s) {
+    return CStringDyn::FromBytes(s.data(), s.size());
+}
+
+// Keeps the raw text of the last record read and the key it came with.
+class CaptureRecord : public CTableRecord {
+public:
+    std::string text;
+    std::string key;
+    void SetKeyText(const CStringDyn& k) override { key = Str(k); }
+    void AfterRead() override { text.assign(Buffer(0), ReadLength()); }
+};
+
+std::vector<std::string> g_messages;
+void Capture(const char* text) {
+    g_messages.emplace_back(text);
+}
+
+void Put(Bytes& b, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void PutText(Bytes& b, const std::string& s) {
+    b.insert(b.end(), s.begin(), s.end());
+}
+void PutIndexKey(Bytes& b, const std::string& key) {
+    b.push_back(static_cast<uint8_t>(key.size()));
+    PutText(b, key);
+    b.insert(b.end(), kIndexKeyField - 1 - key.size(), 0);
+}
+
+// A data file put together byte by byte: n = 2, one middle block, two key
+// blocks, the keys CAT, COW and DOG.
+struct Golden {
+    Bytes bytes;
+    std::size_t top = 0, middle = 0, keyRegion = 0, keyBlock1 = 0, records = 0;
+    std::vector<std::size_t> recordEnds;
+
+    Golden() {
+        Bytes h(kHeaderSize, 0);
+        h[0] = 15;
+        std::memcpy(&h[1], "7.00 Dictionary", 15);
+        h[kKeyCountOffset] = 3;
+        h[kTitleOffset] = 7;
+        std::memcpy(&h[kTitleOffset + 1], "Animals", 7);
+        h[kBlockSizeOffset] = 2;
+        h[kMiddleBlocksOffset] = 1;
+        for (int i = 0; i < 30; ++i)
+            h[kCharTableOffset + i] = static_cast<uint8_t>('a' + i % 26);
+        h[kCharTableOffset + 0] = 'x';
+        h[kCharTableOffset + 1] = 'y';
+        h[kCharTableOffset + 18] = 'Q';
+        std::memcpy(&h[kAbbreviationsOffset], "etc.| Mr. ||e.g.", 16);
+
+        // Records: "xQA" + NUL through the three nibble forms; 260 'y' + NUL
+        // under a two-byte length (0x85 0x02 = 261); a lone NUL.
+        Bytes r;
+        r.push_back(4);
+        for (uint8_t b : std::initializer_list<uint8_t>{0x0F, 0x3F, 0xF4, 0x1F, 0xF0, 0x00})
+            r.push_back(b);
+        recordEnds.push_back(r.size());
+        const uint32_t cow = static_cast<uint32_t>(r.size());
+        r.push_back(0x85);
+        r.push_back(0x02);
+        r.insert(r.end(), 130, 0x11);
+        r.push_back(0xFF);
+        r.push_back(0x00);
+        recordEnds.push_back(r.size());
+        const uint32_t dog = static_cast<uint32_t>(r.size());
+        r.push_back(1);
+        r.push_back(0xFF);
+        r.push_back(0x00);
+        recordEnds.push_back(r.size());
+
+        Bytes k;
+        for (uint8_t b : std::initializer_list<uint8_t>{3, 0, 'C', 'A', 'T'})
+            k.push_back(b);
+        Put(k, 0, 3);
+        for (uint8_t b : std::initializer_list<uint8_t>{3, 1, 'O', 'W'})
+            k.push_back(b);
+        Put(k, cow, 3);
+        const auto block1 = static_cast<uint32_t>(k.size());
+        for (uint8_t b : std::initializer_list<uint8_t>{3, 0, 'D', 'O', 'G'})
+            k.push_back(b);
+        Put(k, dog, 3);
+        for (uint8_t b : std::initializer_list<uint8_t>{3, 3})
+            k.push_back(b);
+        Put(k, dog, 3);
+        h[kKeyRegionSizeOffset] = static_cast<uint8_t>(k.size());
+
+        bytes = h;
+        top = bytes.size();
+        for (int i = 0; i < 2; ++i) {
+            PutIndexKey(bytes, "CAT");
+            bytes.push_back(0);
+            bytes.push_back(0);
+        }
+        middle = bytes.size();
+        PutIndexKey(bytes, "CAT");
+        Put(bytes, 0, 4);
+        PutIndexKey(bytes, "DOG");
+        Put(bytes, block1, 4);
+        keyRegion = bytes.size();
+        keyBlock1 = keyRegion + block1;
+        bytes.insert(bytes.end(), k.begin(), k.end());
+        records = bytes.size();
+        bytes.insert(bytes.end(), r.begin(), r.end());
+        for (std::size_t& end : recordEnds)
+            end += records;
+    }
+};
+
+class Dictionary700FileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "d700-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        g_messages.clear();
+        MessageOutputHook = &Capture;
+    }
+    void TearDown() override {
+        MessageOutputHook = nullptr;
+        std::filesystem::remove_all(dir_);
+    }
+    CStringDyn Save(const Bytes& bytes, const std::string& name = "T.IDD") {
+        std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return CStringDyn((dir_ / name).string().c_str());
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(Dictionary700FileTest, ReadsTheGoldenFile) {
+    Golden g;
+    CaptureRecord record;
+    CDictionary700File file(Save(g.bytes), &record, EDict700Variant::Data);
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.Status(), 0);
+    EXPECT_EQ(file.KeyCount(), 3);
+    EXPECT_EQ(Str(file.Title()), "Animals");
+    EXPECT_EQ(Str(file.AbbreviationList()), "etc.| Mr. ||e.g.");
+
+    for (const char* key : {"CAT", "COW", "DOG"})
+        EXPECT_TRUE(file.HasKey(key)) << key;
+    for (const char* key : {"CA", "CATS", "A", "EEL", ""})
+        EXPECT_FALSE(file.HasKey(key)) << key;
+
+    // The three nibble forms: v, F w, F F h l.
+    ASSERT_TRUE(file.ReadKeyRecord("CAT"));
+    EXPECT_EQ(record.text, std::string("xQA\0", 4));
+    EXPECT_EQ(record.key, "CAT");
+    // A two-byte length: 2 * 128 + 5 characters, the NUL among them.
+    ASSERT_TRUE(file.ReadKeyRecord("COW"));
+    EXPECT_EQ(record.text, std::string(260, 'y') + std::string(1, '\0'));
+    ASSERT_TRUE(file.ReadKeyRecord("DOG"));
+    EXPECT_EQ(record.text, std::string(1, '\0'));
+    EXPECT_EQ(file.Status(), 0);
+
+    EXPECT_EQ(Str(file.KeyAfter("CAT")), "COW");
+    EXPECT_EQ(Str(file.KeyAfter("CB")), "COW");
+    EXPECT_EQ(Str(file.KeyAfter("DOG")), "");
+    EXPECT_EQ(Str(file.KeyAfter("ZZZ")), "");
+    EXPECT_EQ(Str(file.KeyBefore("DOG")), "COW");
+    EXPECT_EQ(Str(file.KeyBefore("ZZZ")), "DOG");
+    EXPECT_EQ(Str(file.KeyBefore("CAT")), "");
+    EXPECT_EQ(Str(file.KeyBefore("A")), "");
+    EXPECT_EQ(Str(file.KeyAtOrdinal(2)), "DOG");
+    EXPECT_EQ(Str(file.KeyAtOrdinal(3)), "");
+    EXPECT_EQ(Str(file.KeyAtOrdinal(-1)), "");
+}
+
+TEST_F(Dictionary700FileTest, FirstKeyOfABlockSharesTheBlankThenZeros) {
+    Golden g;
+    // DOG becomes length 3, shared 2, tail "X": a blank, a 0 byte, then X.
+    const std::size_t at = g.keyBlock1;
+    g.bytes[at + 1] = 2;
+    g.bytes.erase(g.bytes.begin() + static_cast<std::ptrdiff_t>(at + 2),
+                  g.bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
+    g.bytes[at + 2] = 'X';
+    g.bytes.insert(g.bytes.begin() + static_cast<std::ptrdiff_t>(g.records), 2, 0);
+    CaptureRecord record;
+    CDictionary700File file(Save(g.bytes), &record, EDict700Variant::Data);
+    ASSERT_TRUE(file.IsOpen());
+    // Texts end at a 0 byte: the key reads as the blank alone.
+    EXPECT_EQ(Str(file.KeyAtOrdinal(2)), " ");
+    EXPECT_EQ(file.Status(), 0);
+}
+
+TEST_F(Dictionary700FileTest, DamagedKeyBlockFailsWithStatus6) {
+    struct Case {
+        const char* name;
+        uint8_t length;
+    } cases[] = {{"length 0", 0}, {"length 255", 255}, {"longer than 40", 41}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Golden g;
+        g.bytes[g.keyRegion] = c.length;
+        CaptureRecord record;
+        CDictionary700File file(Save(g.bytes), &record, EDict700Variant::Data);
+        ASSERT_TRUE(file.IsOpen());
+        EXPECT_FALSE(file.HasKey("CAT"));
+        EXPECT_EQ(file.TakeStatus(), DICT700_MALFORMED);
+        // The other block is sound.
+        EXPECT_TRUE(file.ReadKeyRecord("DOG"));
+        EXPECT_EQ(file.Status(), 0);
+        EXPECT_EQ(Str(file.KeyAtOrdinal(0)), "");
+        EXPECT_EQ(file.TakeStatus(), DICT700_MALFORMED);
+    }
+}
+
+TEST_F(Dictionary700FileTest, RefusesWhatIsNotThisFormat) {
+    struct Case {
+        const char* name;
+        void (*damage)(Golden&);
+        const char* message; // "V" for the version message, else "R" for a read error
+    } cases[] = {
+        {"other version", [](Golden& g) { g.bytes[1] = '6'; }, "V"},
+        {"version length", [](Golden& g) { g.bytes[0] = 14; }, "V"},
+        {"no header", [](Golden& g) { g.bytes.resize(1000); }, "R"},
+        {"block size 0", [](Golden& g) { g.bytes[kBlockSizeOffset] = 0; }, "R"},
+        {"block size 256", [](Golden& g) { g.bytes[kBlockSizeOffset + 1] = 1; }, "R"},
+        {"no middle blocks", [](Golden& g) { g.bytes[kMiddleBlocksOffset] = 0; }, "R"},
+        {"more keys than slots", [](Golden& g) { g.bytes[kKeyCountOffset] = 9; }, "R"},
+        {"middle block out of range", [](Golden& g) { g.bytes[g.top + 12] = 1; }, "R"},
+        {"index key too long", [](Golden& g) { g.bytes[g.middle] = 12; }, "R"},
+        {"key-block offset out of range",
+         [](Golden& g) { g.bytes[g.middle + kMiddleEntrySize + 12] = 0xFF; }, "R"},
+        {"key region past the end",
+         [](Golden& g) { g.bytes[kKeyRegionSizeOffset + 2] = 1; }, "R"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Golden g;
+        c.damage(g);
+        g_messages.clear();
+        CaptureRecord record;
+        const CStringDyn path = Save(g.bytes);
+        CDictionary700File file(path, &record, EDict700Variant::Data);
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(file.TakeStatus(), DICT700_NOT_OPEN);
+        ASSERT_EQ(g_messages.size(), 1u);
+        EXPECT_EQ(g_messages[0], *c.message == 'V' ? Str(path) + " is wrong version"
+                                                    : "Error reading " + Str(path));
+        // A file that did not open answers nothing.
+        EXPECT_FALSE(file.HasKey("CAT"));
+        EXPECT_FALSE(file.ReadKeyRecord("CAT"));
+        EXPECT_EQ(Str(file.KeyAfter("A")), "");
+        EXPECT_EQ(Str(file.KeyAtOrdinal(0)), "");
+    }
+    CaptureRecord record;
+    CDictionary700File missing(CStringDyn((dir_ / "none.IDD").string().c_str()), &record,
+                               EDict700Variant::Data);
+    EXPECT_EQ(missing.Status(), DICT700_NOT_OPEN);
+}
+
+TEST_F(Dictionary700FileTest, FileCutAtEveryBoundary) {
+    Golden g;
+    std::vector<std::size_t> cuts = {0,        16,       kHeaderSize - 1, kHeaderSize, g.top + 14,
+                                     g.middle, g.keyRegion, g.keyBlock1,  g.records};
+    for (std::size_t end : g.recordEnds) {
+        cuts.push_back(end - 1);
+        cuts.push_back(end);
+    }
+    const char* keys[] = {"CAT", "COW", "DOG"};
+    for (std::size_t cut : cuts) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        Bytes bytes(g.bytes.begin(), g.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        CaptureRecord record;
+        CDictionary700File file(Save(bytes), &record, EDict700Variant::Data);
+        if (cut < g.records) {
+            EXPECT_FALSE(file.IsOpen());
+            EXPECT_EQ(file.Status(), DICT700_NOT_OPEN);
+            continue;
+        }
+        ASSERT_TRUE(file.IsOpen());
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_TRUE(file.HasKey(keys[i]));
+            const bool whole = g.recordEnds[i] <= cut;
+            EXPECT_EQ(file.ReadKeyRecord(keys[i]), whole) << keys[i];
+            EXPECT_EQ(file.TakeStatus(), whole ? 0 : DICT700_READ_ERROR) << keys[i];
+        }
+    }
+}
+
+TEST_F(Dictionary700FileTest, DamagedRecordsAreRefused) {
+    struct Case {
+        const char* name;
+        void (*damage)(Golden&);
+        int16_t status;
+    } cases[] = {
+        {"length 0", [](Golden& g) { g.bytes[g.records] = 0; }, DICT700_MALFORMED},
+        {"over 16384", [](Golden& g) { g.bytes[g.records] = 0x81; g.bytes[g.records + 1] = 0x80; },
+         DICT700_MALFORMED},
+        {"no terminator", [](Golden& g) { g.bytes[g.records + 6] = 0x10; }, DICT700_MALFORMED},
+        {"offset past the end",
+         [](Golden& g) { g.bytes[g.keyRegion + 5 + 2] = 0x7F; }, DICT700_READ_ERROR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Golden g;
+        c.damage(g);
+        CaptureRecord record;
+        CDictionary700File file(Save(g.bytes), &record, EDict700Variant::Data);
+        ASSERT_TRUE(file.IsOpen());
+        EXPECT_FALSE(file.ReadKeyRecord("CAT"));
+        EXPECT_EQ(file.TakeStatus(), c.status);
+        EXPECT_TRUE(file.ReadKeyRecord("DOG"));
+    }
+}
+
+// Files built by the writer, checked against the sorted list of their keys.
+struct RoundTrip {
+    const char* name;
+    int blockSize;
+    std::vector<std::string> keys;
+};
+
+std::vector<std::string> Numbered(const std::string& stem, int count, int width) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) {
+        std::string digits = std::to_string(i * 7 + 3);
+        keys.push_back(stem + std::string(width - digits.size(), '0') + digits);
+    }
+    return keys;
+}
+
+std::vector<RoundTrip> RoundTrips() {
+    std::vector<RoundTrip> trips;
+    trips.push_back({"one key", 1, {"ONLY"}});
+    trips.push_back({"one key, wide blocks", 16, {"ONLY"}});
+    trips.push_back({"full blocks", 2, {"A", "B", "C", "D", "E", "F", "G", "H"}});
+    trips.push_back({"filled last block", 3, Numbered("K", 20, 3)});
+    // Keys longer than the 11 characters of the index keys, with blocks that
+    // begin with the same first 11 characters.
+    trips.push_back({"long keys", 3, Numbered("INTERNATIONAL", 26, 4)});
+    std::vector<std::string> mixed = Numbered("W", 40, 4);
+    for (const std::string& k : Numbered("ABCDEFGHIJK", 30, 3))
+        mixed.push_back(k);
+    mixed.push_back(std::string(40, 'Z'));
+    mixed.push_back("\xC9T\xC9");
+    trips.push_back({"mixed", 5, mixed});
+    return trips;
+}
+
+TEST_F(Dictionary700FileTest, WriterRoundTrips) {
+    for (const RoundTrip& trip : RoundTrips()) {
+        SCOPED_TRACE(trip.name);
+        TDict700FileContent content;
+        content.blockSize = trip.blockSize;
+        for (const std::string& key : trip.keys)
+            content.records[key] = "rec " + key + std::string(1, '\0');
+        Bytes bytes;
+        std::string error;
+        ASSERT_TRUE(BuildDictionary700File(content, bytes, error)) << error;
+        const std::set<std::string> sorted(trip.keys.begin(), trip.keys.end());
+        const std::vector<std::string> keys(sorted.begin(), sorted.end());
+        CaptureRecord record;
+        CDictionary700File file(Save(bytes), &record, EDict700Variant::Data);
+        ASSERT_TRUE(file.IsOpen());
+        ASSERT_EQ(file.KeyCount(), static_cast<int32_t>(keys.size()));
+        const int n = static_cast<int>(keys.size());
+        for (int i = 0; i < n; ++i) {
+            const CStringDyn key = Dyn(keys[i]);
+            ASSERT_TRUE(file.HasKey(key)) << keys[i];
+            ASSERT_TRUE(file.ReadKeyRecord(key));
+            EXPECT_EQ(record.text, "rec " + keys[i] + std::string(1, '\0'));
+            EXPECT_EQ(Str(file.KeyAtOrdinal(i)), keys[i]);
+            EXPECT_EQ(file.PositionOrdinal(), i);
+            EXPECT_EQ(Str(file.KeyAfter(key)), i + 1 < n ? keys[i + 1] : "") << keys[i];
+            EXPECT_EQ(Str(file.KeyBefore(key)), i > 0 ? keys[i - 1] : "") << keys[i];
+            // Between this key and the next: absent, and its neighbours.
+            const std::string between = keys[i] + "\x01";
+            EXPECT_FALSE(file.HasKey(Dyn(between)));
+            EXPECT_EQ(Str(file.KeyAfter(Dyn(between))), i + 1 < n ? keys[i + 1] : "");
+            EXPECT_EQ(Str(file.KeyBefore(Dyn(between))), keys[i]);
+        }
+        EXPECT_EQ(Str(file.KeyBefore(" ")), "");
+        EXPECT_EQ(Str(file.KeyAfter(" ")), keys[0]);
+        EXPECT_EQ(Str(file.KeyAfter("\xFF")), "");
+        EXPECT_EQ(Str(file.KeyBefore("\xFF")), keys.back());
+
+        // Stepping visits every key once, in order, both ways.
+        ASSERT_TRUE(file.HasKey(Dyn(keys[0])));
+        TDict700Position position = file.CurrentPosition();
+        std::vector<std::string> seen = {keys[0]};
+        while (file.StepForward(position))
+            seen.push_back(record.key);
+        EXPECT_EQ(seen, keys);
+        std::vector<std::string> back = {keys.back()};
+        position = file.CurrentPosition();
+        while (file.StepBackward(position))
+            back.push_back(record.key);
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(back, keys);
+        EXPECT_EQ(file.Status(), 0);
+    }
+}
+
+TEST_F(Dictionary700FileTest, LongestPrefix) {
+    TDict700FileContent content;
+    content.blockSize = 2;
+    for (const char* key : {"AB", "ABC", "ABD", "ABCDEFGHIJKLMN", "B", "NEW YORK", "NEW YORK ACADEMY"})
+        content.records[key] = std::string(key) + std::string(1, '\0');
+    Bytes bytes;
+    std::string error;
+    ASSERT_TRUE(BuildDictionary700File(content, bytes, error)) << error;
+    CaptureRecord record;
+    CDictionary700File file(Save(bytes), &record, EDict700Variant::Data);
+    struct Case {
+        const char* text;
+        const char* key; // empty: none
+    } cases[] = {
+        {"ABCX", "ABC"},       {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMN"}, {"ABE", "AB"},
+        {"ABD", "ABD"},        {"NEW YORK CITY", "NEW YORK"},          {"BANANA", "B"},
+        {"AA", ""},            {"C", ""},                              {"A", ""},
+        {"NEW YORK ABC", "NEW YORK"}, {"ABCDEFGHIJ", "ABC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        uint8_t length = 0;
+        const bool found = file.FindLongestPrefix(c.text, length);
+        EXPECT_EQ(found, *c.key != '\0');
+        if (found) {
+            EXPECT_EQ(record.key, c.key);
+            EXPECT_EQ(length, std::strlen(c.key));
+        }
+    }
+}
+
+TEST_F(Dictionary700FileTest, KeyAtOrdinalPastTheSixteenBitSquare) {
+    // With 200 entries per block n * n no longer fits 16 bits.
+    TDict700FileContent content;
+    content.blockSize = 200;
+    const std::vector<std::string> keys = Numbered("", 41000, 6);
+    for (const std::string& key : keys)
+        content.records[key] = std::string(1, '\0');
+    Bytes bytes;
+    std::string error;
+    ASSERT_TRUE(BuildDictionary700File(content, bytes, error)) << error;
+    CaptureRecord record;
+    CDictionary700File file(Save(bytes), &record, EDict700Variant::Data);
+    ASSERT_TRUE(file.IsOpen());
+    for (int ordinal : {0, 199, 200, 32767, 32768, 39999, 40000, 40999})
+        EXPECT_EQ(Str(file.KeyAtOrdinal(ordinal)), keys[ordinal]) << ordinal;
+    EXPECT_EQ(Str(file.KeyAtOrdinal(41000)), "");
+    EXPECT_TRUE(file.HasKey(Dyn(keys[40123])));
+    EXPECT_EQ(file.PositionOrdinal(), 40123);
+}
+
+TEST_F(Dictionary700FileTest, IndexVariantReadsPlainTexts) {
+    TDict700FileContent content;
+    content.variant = EDict700Variant::Index;
+    content.blockSize = 2;
+    for (const char* key : {"DOGS", "MICE", "RAN", "RUNNING", "WENT"})
+        content.records[key] = std::string("forms of ") + key + std::string(1, '\0');
+    Bytes bytes;
+    std::string error;
+    ASSERT_TRUE(BuildDictionary700File(content, bytes, error)) << error;
+    CaptureRecord record;
+    CDictionary700File file(Save(bytes, "T.IID"), &record, EDict700Variant::Index);
+    ASSERT_TRUE(file.IsOpen());
+    for (const char* key : {"DOGS", "MICE", "RAN", "RUNNING", "WENT"}) {
+        ASSERT_TRUE(file.ReadKeyRecord(key)) << key;
+        EXPECT_EQ(record.text, std::string("forms of ") + key + std::string(1, '\0'));
+    }
+    // A text without its NUL before the end of the file.
+    bytes.pop_back();
+    CDictionary700File cut(Save(bytes, "C.IID"), &record, EDict700Variant::Index);
+    EXPECT_FALSE(cut.ReadKeyRecord("WENT"));
+    EXPECT_EQ(cut.TakeStatus(), DICT700_READ_ERROR);
+}
+
+TEST(Dictionary700Writer, RefusesWhatTheFormatCannotHold) {
+    struct Case {
+        const char* name;
+        void (*fill)(TDict700FileContent&);
+    } cases[] = {
+        {"no keys", [](TDict700FileContent&) {}},
+        {"key over 40", [](TDict700FileContent& c) { c.records[std::string(41, 'K')] = std::string(1, '\0'); }},
+        {"record over 16384",
+         [](TDict700FileContent& c) { c.records["K"] = std::string(16384, 'x') + std::string(1, '\0'); }},
+        {"record without NUL", [](TDict700FileContent& c) { c.records["K"] = "x"; }},
+        {"too many keys for n",
+         [](TDict700FileContent& c) {
+             c.blockSize = 2;
+             for (char k = 'A'; k <= 'I'; ++k)
+                 c.records[std::string(1, k)] = std::string(1, '\0');
+         }},
+        {"title too long",
+         [](TDict700FileContent& c) {
+             c.title = CStringDyn(std::string(40, 't').c_str());
+             c.records["K"] = std::string(1, '\0');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDict700FileContent content;
+        c.fill(content);
+        Bytes bytes;
+        std::string error;
+        EXPECT_FALSE(BuildDictionary700File(content, bytes, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+} // namespace
