@@ -120,13 +120,11 @@ bool CDictionary700File::Fail(int16_t status) {
     return false;
 }
 
-bool CDictionary700File::OpenFailed(const char* message) {
-    if (message != nullptr) {
-        CStringDyn text = std::strcmp(message, " is wrong version") == 0
-                              ? m_path + message
-                              : CStringDyn(message) + m_path;
-        OutputMessage(text.c_str());
-    }
+bool CDictionary700File::OpenFailed(EOpenFailure failure) {
+    if (failure == EOpenFailure::Unreadable)
+        OutputMessage((CStringDyn("Error reading ") + m_path).c_str());
+    else if (failure == EOpenFailure::WrongVersion)
+        OutputMessage((m_path + " is wrong version").c_str());
     m_bytes = std::vector<uint8_t>();
     m_top.clear();
     m_middle.clear();
@@ -139,13 +137,12 @@ void CDictionary700File::Open(EDict700Variant variant) {
     m_status = DICT700_OK;
     std::unique_ptr<CBinaryFile> file = OpenFileRead(kDirBase, m_path);
     if (!file || file->Error() != 0) {
-        OpenFailed(nullptr);
+        OpenFailed(EOpenFailure::Missing);
         return;
     }
-    constexpr const char* kReadFailed = "Error reading ";
     const int32_t size = file->Size();
     if (file->Error() != 0 || size < static_cast<int32_t>(kHeaderSize)) {
-        OpenFailed(kReadFailed);
+        OpenFailed(EOpenFailure::Unreadable);
         return;
     }
     m_bytes.resize(static_cast<std::size_t>(size));
@@ -155,7 +152,7 @@ void CDictionary700File::Open(EDict700Variant variant) {
         uint16_t got = 0;
         file->ReadSome(m_bytes.data() + at, want, got);
         if (got == 0 || (file->Error() != 0 && file->Error() != kFileErrRead)) {
-            OpenFailed(kReadFailed);
+            OpenFailed(EOpenFailure::Unreadable);
             return;
         }
         at += got;
@@ -165,7 +162,7 @@ void CDictionary700File::Open(EDict700Variant variant) {
     const uint8_t* h = m_bytes.data();
     const std::size_t versionLength = sizeof kVersion - 1;
     if (h[0] != versionLength || std::memcmp(h + 1, kVersion, versionLength) != 0) {
-        OpenFailed(" is wrong version");
+        OpenFailed(EOpenFailure::WrongVersion);
         return;
     }
     const uint32_t keyCount = Little(h + kKeyCountOffset, 4);
@@ -184,7 +181,7 @@ void CDictionary700File::Open(EDict700Variant variant) {
     const auto n = static_cast<uint64_t>(m_n);
     if (m_n < 1 || m_n > static_cast<int>(kMaxBlockSize) || m_middleBlocks < 1 ||
         m_middleBlocks > static_cast<int>(kMaxMiddleBlocks) || keyCount > n * n * n) {
-        OpenFailed(kReadFailed);
+        OpenFailed(EOpenFailure::Unreadable);
         return;
     }
     m_keyCount = static_cast<int32_t>(keyCount);
@@ -192,7 +189,7 @@ void CDictionary700File::Open(EDict700Variant variant) {
     const uint64_t middle = top + kTopEntrySize * n;
     m_keyRegion = middle + kMiddleEntrySize * n * static_cast<uint64_t>(m_middleBlocks);
     if (m_keyRegion + m_keyRegionSize > m_bytes.size()) {
-        OpenFailed(kReadFailed);
+        OpenFailed(EOpenFailure::Unreadable);
         return;
     }
     // Both index levels are read and checked now: every key field fits, every
@@ -208,14 +205,14 @@ void CDictionary700File::Open(EDict700Variant variant) {
     for (int i = 0; i < m_n; ++i)
         if (!readEntry(top + kTopEntrySize * i, m_top[i], 1) ||
             m_top[i].value >= static_cast<uint32_t>(m_middleBlocks)) {
-            OpenFailed(kReadFailed);
+            OpenFailed(EOpenFailure::Unreadable);
             return;
         }
     m_middle.resize(static_cast<std::size_t>(m_n) * m_middleBlocks);
     for (std::size_t i = 0; i < m_middle.size(); ++i)
         if (!readEntry(middle + kMiddleEntrySize * i, m_middle[i], 4) ||
             m_middle[i].value >= m_keyRegionSize) {
-            OpenFailed(kReadFailed);
+            OpenFailed(EOpenFailure::Unreadable);
             return;
         }
     m_keyBlocks.resize(m_middle.size());

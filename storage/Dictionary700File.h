@@ -143,7 +143,9 @@ private:
 
     void Open(EDict700Variant variant);
     bool Fail(int16_t status);
-    bool OpenFailed(const char* message);
+    // The file missing (no message), unreadable or damaged, or of another version.
+    enum class EOpenFailure { Missing, Unreadable, WrongVersion };
+    bool OpenFailed(EOpenFailure failure);
 
     int32_t Ordinal(const TDict700Position& p) const;
     bool Increment(TDict700Position& p) const;

@@ -356,4 +356,41 @@ TEST(Dictionary700German, SharpSReachesItsKey) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(Dictionary700Source, SampleBuildsAndBadLinesAreNamed) {
+    std::ifstream in(std::string(QZ_SOURCE_DIR) + "/resources/dictionaries/sample-en-es.txt",
+                     std::ios::binary);
+    std::stringstream sample;
+    sample << in.rdbuf();
+    CDictionary700Writer writer(1000, 1001);
+    std::string error;
+    ASSERT_TRUE(writer.AddSource(sample.str(), "sample", error)) << error;
+    EXPECT_EQ(writer.EntryCount(), 4u);
+    EXPECT_EQ(writer.IndexKeyCount(), 3u);
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(writer.BuildData(bytes, error)) << error;
+    EXPECT_TRUE(writer.BuildIndex(bytes, error)) << error;
+
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"word run", "src:2: expected: word"},
+        {"word run | x | 0", "src:2: expected: word"},
+        {"word run | 1 | 256", "src:2: expected: word"},
+        {"word | 1 | 0", "src:2: expected: word"},
+        {"form RAN | run | 5 | 32 | 1", "src:2: expected: form"},
+        {"form RAN | run | 40000 | 3 | 1", "src:2: expected: form"},
+        {"form RAN | run | 5 | 0 | 0", "src:2: expected: form"},
+        {"form RAN | run | 5 | 3", "src:2: expected: form"},
+        {"entry run", "src:2: unknown line \"entry\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CDictionary700Writer bad(1000, 1001);
+        std::string message;
+        EXPECT_FALSE(bad.AddSource(std::string("# first\n") + c.line + "\n", "src", message));
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+    }
+}
+
 } // namespace
