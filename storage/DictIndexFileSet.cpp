@@ -122,13 +122,18 @@ bool CDictIndexFileSet::LookupInTable(const CStringDyn& key, CStringDyn& outKey,
         if (status != TBL_RECNOTFOUND) m_status = status;
         return false;
     }
+    if (!ReadFoundAndUnlock(outKey)) return false;
+    items = m_record.Items();
+    return true;
+}
+
+bool CDictIndexFileSet::ReadFoundAndUnlock(CStringDyn& outKey) {
     m_table->ReadCurrent();
     const int16_t readStatus = m_table->TakeStatus();
     m_table->Unlock();
     if (readStatus != 0) m_table->SetStatus(readStatus);
     if (!TakeTableStatus()) return false;
     outKey = Trimmed(m_record.KeyText());
-    items = m_record.Items();
     return true;
 }
 
@@ -152,13 +157,7 @@ bool CDictIndexFileSet::NextKey(const CStringDyn& key, CStringDyn& outKey) {
         m_status = status;
         return false;
     }
-    m_table->ReadCurrent();
-    const int16_t readStatus = m_table->TakeStatus();
-    m_table->Unlock();
-    if (readStatus != 0) m_table->SetStatus(readStatus);
-    if (!TakeTableStatus()) return false;
-    outKey = Trimmed(m_record.KeyText());
-    return true;
+    return ReadFoundAndUnlock(outKey);
 }
 
 bool CDictIndexFileSet::AddForms(const CStringDyn& key, const CTaggedTextArray& items) {

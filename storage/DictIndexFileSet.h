@@ -64,6 +64,9 @@ private:
     CStringDyn LookupKey(const CStringDyn& key) const;
     bool LookupInTable(const CStringDyn& key, CStringDyn& outKey, CTaggedTextArray& items);
     bool LookupInFile(const CStringDyn& key, CStringDyn& outKey, CTaggedTextArray& items);
+    // Reads the record the table found, unlocks the table and gives the
+    // record's key; false with the set's status on a failure.
+    bool ReadFoundAndUnlock(CStringDyn& outKey);
     // Moves the table's status into the set's; true when it was 0.
     bool TakeTableStatus();
 

@@ -349,24 +349,24 @@ CStringDyn CDictionary700::SeekKey(const CStringDyn& word, uint8_t& inMain) {
 }
 
 CStringDyn CDictionary700::NextKey(const CStringDyn& word, uint8_t& inMain) {
-    const CStringDyn folded = Fold(word);
-    const CStringDyn m = m_reader->KeyAfter(folded);
-    CDictionary700File* index = IndexFile();
-    const CStringDyn x = index ? index->KeyAfter(folded) : CStringDyn();
-    if (m.IsEmpty() || (!x.IsEmpty() && CompareDict700Keys(View(x), View(m)) < 0)) {
-        inMain = 0;
-        return x;
-    }
-    inMain = 1;
-    return m;
+    return NearestKey(word, inMain, true);
 }
 
 CStringDyn CDictionary700::PreviousKey(const CStringDyn& word, uint8_t& inMain) {
+    return NearestKey(word, inMain, false);
+}
+
+CStringDyn CDictionary700::NearestKey(const CStringDyn& word, uint8_t& inMain, bool forward) {
     const CStringDyn folded = Fold(word);
-    const CStringDyn m = m_reader->KeyBefore(folded);
+    const auto beside = [&](CDictionary700File& file) {
+        return forward ? file.KeyAfter(folded) : file.KeyBefore(folded);
+    };
+    const CStringDyn m = beside(*m_reader);
     CDictionary700File* index = IndexFile();
-    const CStringDyn x = index ? index->KeyBefore(folded) : CStringDyn();
-    if (m.IsEmpty() || (!x.IsEmpty() && CompareDict700Keys(View(x), View(m)) > 0)) {
+    const CStringDyn x = index ? beside(*index) : CStringDyn();
+    // The nearer of the two; the data file's on a tie.
+    const int order = CompareDict700Keys(View(x), View(m));
+    if (m.IsEmpty() || (!x.IsEmpty() && (forward ? order < 0 : order > 0))) {
         inMain = 0;
         return x;
     }

@@ -84,6 +84,9 @@ private:
     // The folded key of a word in the source language: accents stripped,
     // then upper case.
     CStringDyn Fold(const CStringDyn& word) const;
+    // The key after (forward) or before the word in either file: the nearer
+    // one; inMain tells which file holds it.
+    CStringDyn NearestKey(const CStringDyn& word, uint8_t& inMain, bool forward);
     // The index file's reader when it can be searched.
     CDictionary700File* IndexFile() const;
     // Takes the reader's status as the dictionary's error.

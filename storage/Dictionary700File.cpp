@@ -466,17 +466,17 @@ bool CDictionary700File::ReadAtPosition(const TDict700Position& position) {
 }
 
 bool CDictionary700File::StepForward(TDict700Position& position) {
-    if (!m_open || IsLast(position)) return false;
-    TDict700Position p = position;
-    if (!Increment(p)) return false;
-    position = p;
-    return ReadAtPosition(position);
+    return Step(position, true);
 }
 
 bool CDictionary700File::StepBackward(TDict700Position& position) {
-    if (!m_open || IsFirst(position)) return false;
+    return Step(position, false);
+}
+
+bool CDictionary700File::Step(TDict700Position& position, bool forward) {
+    if (!m_open || (forward ? IsLast(position) : IsFirst(position))) return false;
     TDict700Position p = position;
-    if (!Decrement(p)) return false;
+    if (!(forward ? Increment(p) : Decrement(p))) return false;
     position = p;
     return ReadAtPosition(position);
 }

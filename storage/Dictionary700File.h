@@ -161,6 +161,7 @@ private:
     bool IsFirst(TDict700Position p);
     bool IsLast(TDict700Position p);
     bool StepBackOverKey(TDict700Position& p);
+    bool Step(TDict700Position& position, bool forward);
     // Descends the three levels to the key; the current position becomes the
     // key found, or a neighbour of it.
     bool Descend(std::string_view key);

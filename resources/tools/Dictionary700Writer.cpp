@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "core/CodeConvert.h"
+#include "resources/tools/ToolFiles.h"
 #include "storage/DictIndexRecord.h"
 
 using namespace Dict700Format;
@@ -397,31 +397,12 @@ bool CDictionary700Writer::BuildIndex(std::vector<uint8_t>& out, std::string& er
 }
 
 bool CDictionary700Writer::Write(const std::string& basePath, std::string& error) const {
-    const auto save = [&](const std::string& path, const std::vector<uint8_t>& bytes) {
-        // Written beside and renamed, so that a failed build leaves no half file.
-        const std::string part = path + ".part";
-        {
-            std::ofstream file(part, std::ios::binary | std::ios::trunc);
-            file.write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::streamsize>(bytes.size()));
-            if (!file) {
-                error = part + ": cannot be written";
-                return false;
-            }
-        }
-        if (std::rename(part.c_str(), path.c_str()) != 0) {
-            error = path + ": cannot be written";
-            std::remove(part.c_str());
-            return false;
-        }
-        return true;
-    };
     std::vector<uint8_t> bytes;
-    if (!BuildData(bytes, error) || !save(basePath + ".IDD", bytes)) return false;
+    if (!BuildData(bytes, error) || !WriteToolOutput(basePath + ".IDD", bytes, error)) return false;
     if (!BuildIndex(bytes, error)) {
         if (!error.empty()) return false;
         std::remove((basePath + ".IID").c_str());
         return true;
     }
-    return save(basePath + ".IID", bytes);
+    return WriteToolOutput(basePath + ".IID", bytes, error);
 }

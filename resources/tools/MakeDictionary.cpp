@@ -4,12 +4,11 @@
 // The languages are identifiers (1000 English ... 1005 Portuguese); the
 // sources are UTF-8 text in the format CDictionary700Writer::AddSource reads.
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "resources/tools/Dictionary700Writer.h"
+#include "resources/tools/ToolFiles.h"
 
 namespace {
 
@@ -31,15 +30,8 @@ int main(int argc, char** argv) {
     }
     CDictionary700Writer writer(source, target);
     for (int i = 4; i < argc; ++i) {
-        std::ifstream in(argv[i], std::ios::binary);
-        if (!in) {
-            std::cerr << argv[i] << ": cannot be read\n";
-            return 1;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        if (!writer.AddSource(text.str(), argv[i], error)) {
+        std::string text, error;
+        if (!ReadToolSource(argv[i], text, error) || !writer.AddSource(text, argv[i], error)) {
             std::cerr << error << "\n";
             return 1;
         }

@@ -4,11 +4,9 @@
 // CStringTableWriter); a group and number given twice is an error.
 
 #include "core/StringTableWriter.h"
+#include "resources/tools/ToolFiles.h"
 
-#include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,15 +17,8 @@ int main(int argc, char** argv) {
     }
     CStringTableWriter writer;
     for (int i = 2; i < argc; ++i) {
-        std::ifstream in(argv[i], std::ios::binary);
-        if (!in) {
-            std::cerr << argv[i] << ": cannot be read\n";
-            return 1;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        if (!writer.AddSource(text.str(), argv[i], error)) {
+        std::string text, error;
+        if (!ReadToolSource(argv[i], text, error) || !writer.AddSource(text, argv[i], error)) {
             std::cerr << error << "\n";
             return 1;
         }
@@ -38,20 +29,8 @@ int main(int argc, char** argv) {
         std::cerr << argv[1] << ": " << error << "\n";
         return 1;
     }
-    // Written beside and renamed, so that a failed build leaves no half file.
-    const std::string out = argv[1];
-    const std::string part = out + ".part";
-    {
-        std::ofstream file(part, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        if (!file) {
-            std::cerr << part << ": cannot be written\n";
-            return 1;
-        }
-    }
-    if (std::rename(part.c_str(), out.c_str()) != 0) {
-        std::cerr << out << ": cannot be written\n";
+    if (!WriteToolOutput(argv[1], bytes, error)) {
+        std::cerr << error << "\n";
         return 1;
     }
     return 0;

@@ -11,27 +11,15 @@
 #include "storage/Dictionary700File.h"
 #include "storage/Table.h"
 #include "storage/TableError.h"
+#include "storage/tests/IndexItems.h"
+#include "storage/tests/TestFolder.h"
 
 namespace {
 
-struct TItem {
-    const char* text;
-    uint16_t code;
-    uint8_t cls;
-    uint8_t form;
-};
+using TItem = TIndexItem;
 
 CTaggedTextArray Items(std::initializer_list<TItem> items) {
-    CTaggedTextArray array;
-    for (const TItem& i : items) {
-        TTaggedText item;
-        item.text = i.text;
-        item.order = i.code;
-        item.tag1 = i.cls;
-        item.tag2 = i.form;
-        array.Add(item);
-    }
-    return array;
+    return IndexItems(items);
 }
 
 std::string Str(const CStringDyn& s) {
@@ -39,13 +27,7 @@ std::string Str(const CStringDyn& s) {
 }
 
 std::string Show(const CTaggedTextArray& items) {
-    std::string s;
-    for (uint32_t i = 0; i < items.GetCount(); ++i) {
-        const TTaggedText& item = items.GetAt(i);
-        s += Str(item.text) + "/" + std::to_string(item.order) + "/" + std::to_string(item.tag1) +
-             "/" + std::to_string(item.tag2) + ";";
-    }
-    return s;
+    return ShowIndexItems(items);
 }
 
 // "key: items", or "-" for an absent key; the set's status after "#" when not 0.
@@ -59,15 +41,7 @@ std::string Look(CDictIndexFileSet& set, const char* key) {
 
 class DictIndexFileSetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dix-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    CStringDyn Path(const std::string& name) const {
-        return CStringDyn((dir_ / name).string().c_str());
-    }
+    CStringDyn Path(const std::string& name) const { return folder_.Name(name); }
     // A dictionary superfile D.CDS with a main table, as a dictionary file
     // opens it; the index set is created inside it.
     std::unique_ptr<CTable> MainTable() {
@@ -84,7 +58,8 @@ protected:
         EXPECT_TRUE(set->Table()->IsOpen());
         return set;
     }
-    std::filesystem::path dir_;
+    CTestFolder folder_{"dix"};
+    const std::filesystem::path& dir_ = folder_.Path();
 };
 
 TEST_F(DictIndexFileSetTest, MissingFilesAreAnEmptyIndex) {

@@ -7,27 +7,16 @@
 #include <vector>
 
 #include "storage/TableError.h"
+#include "storage/tests/IndexItems.h"
 
 namespace {
 
-struct TItem {
-    const char* text;
-    uint16_t code;
-    uint8_t cls;
-    uint8_t form;
-};
+using TItem = TIndexItem;
 
 void Fill(CDictIndexRecord& record, const char* key, std::initializer_list<TItem> items) {
     record.Clear();
     record.SetKeyText(key);
-    for (const TItem& i : items) {
-        TTaggedText item;
-        item.order = i.code;
-        item.tag1 = i.cls;
-        item.tag2 = i.form;
-        item.text = i.text;
-        record.Items().Add(item);
-    }
+    record.Items() = IndexItems(items);
 }
 
 std::string Encoded(CDictIndexRecord& record) {
@@ -47,13 +36,7 @@ void Read(CDictIndexRecord& record, const char* key, const std::string& bytes) {
 }
 
 std::string Items(const CDictIndexRecord& record) {
-    std::string s;
-    for (uint32_t i = 0; i < record.Items().GetCount(); ++i) {
-        const TTaggedText& item = record.Items().GetAt(i);
-        s += std::string(item.text.Data(), item.text.Length()) + "/" + std::to_string(item.order) +
-             "/" + std::to_string(item.tag1) + "/" + std::to_string(item.tag2) + ";";
-    }
-    return s;
+    return ShowIndexItems(record.Items());
 }
 
 TEST(DictIndexRecord, GroupBytes) {

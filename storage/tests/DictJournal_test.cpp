@@ -12,6 +12,7 @@
 #include "storage/EntryCodec.h"
 #include "storage/Table.h"
 #include "storage/TableError.h"
+#include "storage/tests/TestFolder.h"
 
 namespace {
 
@@ -33,15 +34,11 @@ CFileEntryHandle Entry(const char* root) {
 class DictJournalTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "jrn-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         g_now = 123456789;
         CDictJournal::SetClock(&TestClock);
     }
     void TearDown() override {
         CDictJournal::SetClock(nullptr);
-        std::filesystem::remove_all(dir_);
     }
     CStringDyn Name() const { return CStringDyn((dir_ / "USER").string().c_str()); }
     // The keys of the journal in order, and the root stored under each.
@@ -58,7 +55,8 @@ protected:
         }
         return keys;
     }
-    std::filesystem::path dir_;
+    CTestFolder folder_{"jrn"};
+    const std::filesystem::path& dir_ = folder_.Path();
 };
 
 TEST_F(DictJournalTest, FirstAppendCreatesTheJournal) {

@@ -13,6 +13,7 @@
 #include "core/OutputMessage.h"
 #include "resources/tools/Dictionary700Writer.h"
 #include "storage/TableRecord.h"
+#include "storage/tests/TestFolder.h"
 
 namespace {
 
@@ -138,22 +139,19 @@ struct Golden {
 class Dictionary700FileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "d700-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         g_messages.clear();
         MessageOutputHook = &Capture;
     }
     void TearDown() override {
         MessageOutputHook = nullptr;
-        std::filesystem::remove_all(dir_);
     }
     CStringDyn Save(const Bytes& bytes, const std::string& name = "T.IDD") {
         std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return CStringDyn((dir_ / name).string().c_str());
     }
-    std::filesystem::path dir_;
+    CTestFolder folder_{"d700"};
+    const std::filesystem::path& dir_ = folder_.Path();
 };
 
 TEST_F(Dictionary700FileTest, ReadsTheGoldenFile) {

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "resources/tools/Dictionary700Writer.h"
 #include "storage/DictIndexFileSet.h"
 #include "storage/DictionarySet.h"
+#include "storage/tests/TestFolder.h"
 
 namespace {
 
@@ -44,9 +44,6 @@ std::string ReadFixture() {
 class Dictionary700Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "d7d-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         CDictionary700Writer writer(1000, 1001);
         writer.SetBlockSize(3);
         std::string error;
@@ -57,7 +54,6 @@ protected:
     }
     void TearDown() override {
         dict.reset();
-        std::filesystem::remove_all(dir_);
     }
     CStringDyn Base() const { return CStringDyn((dir_ / "ESTEST.IDD").string().c_str()); }
     std::string Exact(const char* word) {
@@ -65,7 +61,8 @@ protected:
         return dict->LookUpExact(word, entry) ? Roots(entry) : "-";
     }
 
-    std::filesystem::path dir_;
+    CTestFolder folder_{"d7d"};
+    const std::filesystem::path& dir_ = folder_.Path();
     std::unique_ptr<CDictionary700> dict;
 };
 
@@ -336,8 +333,8 @@ TEST_F(Dictionary700Test, MissingOrDamagedFiles) {
 }
 
 TEST(Dictionary700German, SharpSReachesItsKey) {
-    const auto dir = std::filesystem::temp_directory_path() / ("d7g-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    CTestFolder folder("d7g");
+    const std::filesystem::path& dir = folder.Path();
     CDictionary700Writer writer(1002, 1000);
     std::string error;
     ASSERT_TRUE(writer.AddSource("word Stra\xC3\x9F" "e | 1 | 0 | n\nword Strom | 1 | 0 | n\n", "de", error))
@@ -353,7 +350,6 @@ TEST(Dictionary700German, SharpSReachesItsKey) {
         EXPECT_EQ(Str(dict.SeekKey("stra\xDF" "e", inMain)), "STRASSE");
         EXPECT_EQ(Str(dict.NextKey("Stra\xDF" "e", inMain)), "STROM");
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Dictionary700Source, SampleBuildsAndBadLinesAreNamed) {

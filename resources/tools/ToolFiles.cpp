@@ -1,0 +1,36 @@
+#include "resources/tools/ToolFiles.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+bool ReadToolSource(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
+}
+
+bool WriteToolOutput(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    const std::string part = path + ".part";
+    {
+        std::ofstream file(part, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        if (!file) {
+            error = part + ": cannot be written";
+            return false;
+        }
+    }
+    if (std::rename(part.c_str(), path.c_str()) != 0) {
+        std::remove(part.c_str());
+        error = path + ": cannot be written";
+        return false;
+    }
+    return true;
+}

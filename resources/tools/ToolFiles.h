@@ -1,0 +1,12 @@
+#pragma once
+// File reading and writing of the build tools under resources/tools.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The whole file; false with a message when it cannot be read.
+bool ReadToolSource(const std::string& path, std::string& text, std::string& error);
+// Writes the bytes beside the file and renames them into place, so that a
+// failed build leaves no half file; false with a message.
+bool WriteToolOutput(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
