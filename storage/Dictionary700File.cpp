@@ -352,6 +352,10 @@ bool CDictionary700File::StepBackOverKey(TDict700Position& p) {
 
 bool CDictionary700File::Descend(std::string_view sought) {
     if (!m_open || m_keyCount == 0) return false;
+    // A look-up often asks twice for the same key (whether it is there, then
+    // its record): the position of the last descent still holds.
+    if (m_descended && sought == m_lastSought) return true;
+    m_descended = false;
     // An index level is filled up with copies of its last entry; a search
     // that ends on a copy is taken back to the entry itself, whose place is
     // the one the key order counts.
@@ -379,6 +383,8 @@ bool CDictionary700File::Descend(std::string_view sought) {
     }
     if (!Normalise(p)) return false;
     m_position = p;
+    m_lastSought.assign(sought);
+    m_descended = true;
     return true;
 }
 
@@ -411,6 +417,7 @@ bool CDictionary700File::FindLongestPrefix(const CStringDyn& text, uint8_t& leng
         }
         if (!at) return false;
         m_position = p;
+        m_descended = false;
         const std::string_view key = at->Text();
         if (whole.substr(0, key.size()) == key) {
             if (!ReadRecord(*at)) return false;
@@ -462,6 +469,7 @@ bool CDictionary700File::ReadAtPosition(const TDict700Position& position) {
     const TKey* at = KeyAt(position);
     if (!at) return false;
     m_position = position;
+    m_descended = false;
     return ReadRecord(*at);
 }
 

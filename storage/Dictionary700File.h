@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -188,6 +189,9 @@ private:
     std::vector<TIndexEntry> m_middle; // B blocks of n entries
     std::vector<TKeyBlock> m_keyBlocks; // one per middle entry
     TDict700Position m_position;
+    // The key of the last descent, while the current position is its result.
+    std::string m_lastSought;
+    bool m_descended = false;
 };
 
 // Plain unsigned byte order of two keys: negative, 0 or positive.

@@ -190,6 +190,16 @@ TEST_F(Dictionary700FileTest, ReadsTheGoldenFile) {
     EXPECT_EQ(Str(file.KeyBefore("A")), "");
     EXPECT_EQ(Str(file.KeyAtOrdinal(2)), "DOG");
     EXPECT_EQ(Str(file.KeyAtOrdinal(3)), "");
+
+    // A step moves the position; asking for the same key again finds it anew.
+    ASSERT_TRUE(file.HasKey("CAT"));
+    TDict700Position position = file.CurrentPosition();
+    ASSERT_TRUE(file.StepForward(position));
+    EXPECT_EQ(record.key, "COW");
+    EXPECT_EQ(file.PositionOrdinal(), 1);
+    ASSERT_TRUE(file.ReadKeyRecord("CAT"));
+    EXPECT_EQ(record.key, "CAT");
+    EXPECT_EQ(file.PositionOrdinal(), 0);
     EXPECT_EQ(Str(file.KeyAtOrdinal(-1)), "");
 }
 
