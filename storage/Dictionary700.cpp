@@ -275,25 +275,24 @@ CStringDyn CDictionary700::PreviousHeadwordInEntry(const CStringDyn& word,
 }
 
 CStringDyn CDictionary700::NextHeadwordIn(int16_t, const CStringDyn& word) {
-    CFileEntryHandle entry = NewEntry();
-    const CStringDyn folded = Fold(word);
-    (void)LookUpExact(folded, entry);
-    CStringDyn next = NextHeadwordInEntry(word, entry);
-    if (!next.IsEmpty()) return next;
-    entry.Clear();
-    if (StepKey(1, folded, entry).IsEmpty()) return CStringDyn();
-    return NextHeadwordInEntry(word, entry);
+    return NearestHeadword(word, true);
 }
 
 CStringDyn CDictionary700::PreviousHeadwordIn(int16_t, const CStringDyn& word) {
+    return NearestHeadword(word, false);
+}
+
+CStringDyn CDictionary700::NearestHeadword(const CStringDyn& word, bool forward) {
+    // First among the readings of the word's own entry, then in the entry of
+    // the next (previous) key.
     CFileEntryHandle entry = NewEntry();
     const CStringDyn folded = Fold(word);
     (void)LookUpExact(folded, entry);
-    CStringDyn previous = PreviousHeadwordInEntry(word, entry);
-    if (!previous.IsEmpty()) return previous;
+    CStringDyn nearest = NearestHeadwordInEntry(word, entry, forward);
+    if (!nearest.IsEmpty()) return nearest;
     entry.Clear();
-    if (StepKey(-1, folded, entry).IsEmpty()) return CStringDyn();
-    return PreviousHeadwordInEntry(word, entry);
+    if (StepKey(forward ? 1 : -1, folded, entry).IsEmpty()) return CStringDyn();
+    return NearestHeadwordInEntry(word, entry, forward);
 }
 
 CStringDyn CDictionary700::NextHeadword(const CStringDyn& word) {

@@ -84,6 +84,8 @@ private:
     // The folded key of a word in the source language: accents stripped,
     // then upper case.
     CStringDyn Fold(const CStringDyn& word) const;
+    // The headword after (forward) or before the word.
+    CStringDyn NearestHeadword(const CStringDyn& word, bool forward);
     // The key after (forward) or before the word in either file: the nearer
     // one; inMain tells which file holds it.
     CStringDyn NearestKey(const CStringDyn& word, uint8_t& inMain, bool forward);
