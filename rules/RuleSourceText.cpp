@@ -1,0 +1,39 @@
+#include "rules/RuleSourceText.h"
+
+CStringDyn EscapeSource(const CStringDyn& text) {
+    CStringDyn escaped;
+    for (uint16_t i = 0; i < text.Length(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 128 && c != '~') {
+            escaped.AppendChar(char(c));
+            continue;
+        }
+        escaped.AppendChar('~');
+        escaped.AppendChar(char('0' + c / 100));
+        escaped.AppendChar(char('0' + c / 10 % 10));
+        escaped.AppendChar(char('0' + c % 10));
+    }
+    return escaped;
+}
+
+CStringDyn UnescapeText(const CStringDyn& text) {
+    CStringDyn plain;
+    const uint16_t length = text.Length();
+    for (uint16_t i = 0; i < length; ++i) {
+        if (text[i] != '~') {
+            plain.AppendChar(text[i]);
+            continue;
+        }
+        unsigned value = 0;
+        for (int k = 1; k <= 3; ++k) {
+            const int at = i + k;
+            const int digit = at < length ? static_cast<unsigned char>(text[uint16_t(at)]) - '0' : 0;
+            value = value * 10 + unsigned(digit);
+        }
+        i = uint16_t(i + 3 < length ? i + 3 : length - 1);
+        const char c = char(value & 0xFF);
+        if (c == '\0') continue; // a string holds no NUL
+        plain.AppendChar(c);
+    }
+    return plain;
+}
