@@ -30,8 +30,9 @@ bool CIntermediateRuleSet::Room() {
         return false;
     }
     if (needed <= m_rules.capacity()) return true;
+    // Grows by doubling: a set built one tuple at a time stays linear.
     try {
-        m_rules.reserve(needed + 8);
+        m_rules.reserve(needed < 8 ? 16 : needed * 2);
     } catch (const std::bad_alloc&) {
         m_status = qzstatus::kNoMemory;
         std::vector<CIntermediateRule>().swap(m_rules);

@@ -14,7 +14,7 @@ class CNodeRef;
 // tuple handles until one of them changes it.
 struct TTupleBody {
     TTupleBody();
-    uint16_t refs = 1;
+    uint32_t refs = 1; // one tuple can be shared by more handles than 16 bits count
     CPatternPath path;       // the pattern node the instruction is about
     CPatternPath secondPath; // the second node of AgreesWith and IsParticleOf
     uint16_t refIndex = 0;   // node reference in the operand pool; 0 the node itself

@@ -98,8 +98,9 @@ bool CTupleSet::Room() {
         return false;
     }
     if (needed <= m_body->tuples.capacity()) return true;
+    // Grows by doubling: a set built one tuple at a time stays linear.
     try {
-        m_body->tuples.reserve(needed + 8);
+        m_body->tuples.reserve(needed < 8 ? 16 : needed * 2);
     } catch (const std::bad_alloc&) {
         m_body->status = qzstatus::kNoMemory;
         std::vector<CTuple>().swap(m_body->tuples);

@@ -7,7 +7,7 @@
 #include "rules/Tuple.h"
 
 struct TTupleSetBody {
-    uint16_t refs = 1;
+    uint32_t refs = 1;
     int16_t status = 0;
     std::vector<CTuple> tuples;
 };

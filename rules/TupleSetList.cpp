@@ -6,8 +6,18 @@
 #include <new>
 
 namespace {
+
 constexpr int16_t kLimitExceeded = 3050;
+
+// One bit per tuple hash: a set can only be a subset of another whose
+// signature covers its own.
+uint64_t Signature(const CTupleSet& set) {
+    uint64_t bits = 0;
+    for (uint16_t i = 0; i < set.Count(); ++i) bits |= uint64_t(1) << (set.At(i).Hash() & 63);
+    return bits;
 }
+
+} // namespace
 
 bool CTupleSetList::MakeUnique() {
     return MakeUniqueCopy();
@@ -26,8 +36,9 @@ bool CTupleSetList::Room() {
         return false;
     }
     if (needed <= m_body->sets.capacity()) return true;
+    // Grows by doubling: a set built one tuple at a time stays linear.
     try {
-        m_body->sets.reserve(needed + 8);
+        m_body->sets.reserve(needed < 8 ? 16 : needed * 2);
     } catch (const std::bad_alloc&) {
         Fail(qzstatus::kNoMemory);
         return false;
@@ -111,6 +122,7 @@ void CTupleSetList::Negate() {
     // The choices are walked like an odometer, the last set fastest. The walk
     // stops as soon as the list is full or the choices run past their cap, so
     // a pattern whose negation explodes fails at once instead of looping on.
+    std::vector<uint64_t> signatures;
     uint32_t walked = 0;
     for (;;) {
         if (++walked > kMaxNegateChoices) {
@@ -123,16 +135,19 @@ void CTupleSetList::Negate() {
             tuple.Negate();
             candidate.AddUnique(tuple);
         }
+        const uint64_t signature = Signature(candidate);
         bool covered = false;
-        for (const CTupleSet& held : m_body->sets) {
-            if (held.IsSubsetOf(candidate)) {
-                covered = true;
-                break;
-            }
-        }
+        for (size_t i = 0; i < signatures.size() && !covered; ++i)
+            covered = (signatures[i] & ~signature) == 0 && m_body->sets[i].IsSubsetOf(candidate);
         if (!covered && candidate.Count() != 0) {
             Append(candidate);
             if (m_body == nullptr || m_body->status != 0) return;
+            try {
+                signatures.push_back(signature);
+            } catch (const std::bad_alloc&) {
+                Fail(qzstatus::kNoMemory);
+                return;
+            }
         }
         int k = n - 1;
         while (k >= 0 && ++choice[size_t(k)] == before.At(uint16_t(k)).Count()) {

@@ -7,7 +7,7 @@
 #include "rules/TupleSet.h"
 
 struct TTupleSetListBody {
-    uint16_t refs = 1;
+    uint32_t refs = 1;
     int16_t status = 0;
     std::vector<CTupleSet> sets;
 };
@@ -18,8 +18,9 @@ class CTupleSetList : public TCowHandle<TTupleSetListBody> {
 public:
     // The most sets one list holds.
     static constexpr uint32_t kMaxSets = 32000;
-    // The most choices a negation walks through before it gives up.
-    static constexpr uint32_t kMaxNegateChoices = kMaxSets * 32;
+    // The most choices (one test from each alternative) a negation walks
+    // through before it gives up, as many as a list may hold.
+    static constexpr uint32_t kMaxNegateChoices = kMaxSets;
 
     CTupleSetList() = default;
 
