@@ -26,26 +26,18 @@ int16_t CRuleCompiler::Keep(std::unique_ptr<CRuleEmitter> emitter) {
     return m_intermediate->Status();
 }
 
-int16_t CRuleCompiler::BuildTraversal() {
+int16_t CRuleCompiler::BuildBlock(bool verbFrame) {
     if (!m_intermediate) return qzstatus::kNoMemory;
-    m_intermediate->SplitOptional();
+    if (!verbFrame) m_intermediate->SplitOptional();
     std::unique_ptr<CRuleEmitter> emitter = NewEmitter();
     if (!emitter) return qzstatus::kNoMemory;
     emitter->SetKind(m_intermediate->Kind());
     emitter->SetName(m_intermediate->Name());
     emitter->SetOperands(m_intermediate->Operands());
-    emitter->EmitBlock(*m_intermediate);
-    return Keep(std::move(emitter));
-}
-
-int16_t CRuleCompiler::BuildVerbFrame() {
-    if (!m_intermediate) return qzstatus::kNoMemory;
-    std::unique_ptr<CRuleEmitter> emitter = NewEmitter();
-    if (!emitter) return qzstatus::kNoMemory;
-    emitter->SetKind(m_intermediate->Kind());
-    emitter->SetName(m_intermediate->Name());
-    emitter->SetOperands(m_intermediate->Operands());
-    emitter->EmitVerbFrameBlock(*m_intermediate);
+    if (verbFrame)
+        emitter->EmitVerbFrameBlock(*m_intermediate);
+    else
+        emitter->EmitBlock(*m_intermediate);
     return Keep(std::move(emitter));
 }
 

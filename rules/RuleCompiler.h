@@ -47,8 +47,8 @@ public:
     // first; a verb frame is written as a frame block; a procedure body
     // (kinds 10 and 16) as plain code. Each answers the intermediate form's
     // status afterwards (3000 when no emitter could be made).
-    int16_t BuildTraversal();
-    int16_t BuildVerbFrame();
+    int16_t BuildTraversal() { return BuildBlock(false); }
+    int16_t BuildVerbFrame() { return BuildBlock(true); }
     int16_t BuildProcedure(const CTupleSet& body, uint8_t kind);
 
     // Every AddReference or SetPrimaryRef among the statements must name a
@@ -57,6 +57,7 @@ public:
     bool CheckGroupReference(const CSymbolValue& statements, const CSymbolValue& children);
 
 private:
+    int16_t BuildBlock(bool verbFrame);
     std::unique_ptr<CRuleEmitter> NewEmitter();
     int16_t Keep(std::unique_ptr<CRuleEmitter> emitter);
 

@@ -6,18 +6,13 @@
 #include "rules/RuleCompiler.h"
 #include "rules/RuleRunner.h"
 #include "rules/tests/RuleTestBed.h"
+#include "rules/tests/RulesTestSupport.h"
 
 #include <initializer_list>
 
 namespace {
 
 constexpr int16_t kWordAttr = 0;
-
-CPatternPath Path(uint8_t step) {
-    CPatternPath path;
-    path.Reset(step);
-    return path;
-}
 
 CTuple Op(uint8_t opcode, CPatternPath path = CPatternPath(), int16_t arg = 0,
           uint16_t constIndex = 0) {
@@ -27,12 +22,6 @@ CTuple Op(uint8_t opcode, CPatternPath path = CPatternPath(), int16_t arg = 0,
     t.SetArg(arg);
     t.SetConstIndex(constIndex);
     return t;
-}
-
-CTupleSet Set(std::initializer_list<CTuple> tuples) {
-    CTupleSet set;
-    for (const CTuple& t : tuples) set.Append(t);
-    return set;
 }
 
 class EmittedRunTest : public RuleRunTest {
@@ -64,22 +53,22 @@ TEST_F(EmittedRunTest, RightReduceGroupsWordsIntoPhrases) {
     // <Word == "b"> <Word == "c"> ==> AddGroup(NounPhrase, 1, 2), 1 primary.
     CIntermediateRule group;
     group.number = 0;
-    group.patterns.Append(Set({Op(kOpSynthEquals, Path(1), kWordAttr, word("b")),
-                               Op(kOpSynthEquals, Path(2), kWordAttr, word("c"))}));
+    group.patterns.Append(Set({Op(kOpSynthEquals, Path({1}), kWordAttr, word("b")),
+                               Op(kOpSynthEquals, Path({2}), kWordAttr, word("c"))}));
     group.production = Set({Op(kOpAddGroup, CPatternPath(), 100), Op(kOpDescendInto),
-                            Op(kOpMoveNode, Path(1)), Op(kOpMoveNode, Path(2)),
-                            Op(kOpAscendToParent), Op(kOpSetPrimaryRef, Path(1))});
+                            Op(kOpMoveNode, Path({1})), Op(kOpMoveNode, Path({2})),
+                            Op(kOpAscendToParent), Op(kOpSetPrimaryRef, Path({1}))});
     rules.AppendRule(group);
 
     // <Word == "a"> <NodeType NounPhrase> ==> AddGroup(101, 1, 2); the second
     // pattern never matches and falls through to the rule's end.
     CIntermediateRule outer;
     outer.number = 1;
-    outer.patterns.Append(Set({Op(kOpSynthEquals, Path(1), kWordAttr, word("zzz"))}));
-    outer.patterns.Append(Set({Op(kOpSynthEquals, Path(1), kWordAttr, word("a")),
-                               Op(kOpGroupNode, Path(2), 100)}));
+    outer.patterns.Append(Set({Op(kOpSynthEquals, Path({1}), kWordAttr, word("zzz"))}));
+    outer.patterns.Append(Set({Op(kOpSynthEquals, Path({1}), kWordAttr, word("a")),
+                               Op(kOpGroupNode, Path({2}), 100)}));
     outer.production = Set({Op(kOpAddGroup, CPatternPath(), 101), Op(kOpDescendInto),
-                            Op(kOpMoveNode, Path(1)), Op(kOpMoveNode, Path(2)),
+                            Op(kOpMoveNode, Path({1})), Op(kOpMoveNode, Path({2})),
                             Op(kOpAscendToParent)});
     rules.AppendRule(outer);
     Store(compiler);
@@ -102,17 +91,17 @@ TEST_F(EmittedRunTest, NegatedTestsAndOptionalNodesRunAsWritten) {
     // optional 2.
     // The optional node splits the rule into a variant with it and one without.
     CTupleSetList notX;
-    notX.Append(Set({Op(kOpSynthEquals, Path(1), kWordAttr, x)}));
+    notX.Append(Set({Op(kOpSynthEquals, Path({1}), kWordAttr, x)}));
     notX.Negate();
-    CSymbolValue pattern(Op(kOpGroupNode, Path(1), 50));
+    CSymbolValue pattern(Op(kOpGroupNode, Path({1}), 50));
     pattern.AndAlternatives(notX);
-    CTuple optional = Op(kOpSynthEquals, Path(2), kWordAttr, x);
+    CTuple optional = Op(kOpSynthEquals, Path({2}), kWordAttr, x);
     pattern.AndTuple(optional);
-    pattern.MarkOptional(Path(2), 1);
+    pattern.MarkOptional(Path({2}), 1);
     CIntermediateRule rule;
     rule.patterns = pattern.AsAlternatives();
     rule.production = Set({Op(kOpAddGroup, CPatternPath(), 100), Op(kOpDescendInto),
-                           Op(kOpMoveNode, Path(1)), Op(kOpMoveNode, Path(2)),
+                           Op(kOpMoveNode, Path({1})), Op(kOpMoveNode, Path({2})),
                            Op(kOpEndOfOptional), Op(kOpAscendToParent)});
     rules.AppendRule(rule);
     Store(compiler);

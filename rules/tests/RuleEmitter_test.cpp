@@ -13,19 +13,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-CPatternPath Path(std::initializer_list<uint8_t> steps) {
-    CPatternPath path;
-    bool first = true;
-    for (uint8_t s : steps) {
-        if (first)
-            path.Reset(s);
-        else
-            path.Append(s);
-        first = false;
-    }
-    return path;
-}
-
 CTuple Op(uint8_t opcode, CPatternPath path = CPatternPath(), int16_t arg = 0,
           uint16_t constIndex = 0, uint16_t sub = 0, uint16_t refIndex = 0) {
     CTuple t;
@@ -36,12 +23,6 @@ CTuple Op(uint8_t opcode, CPatternPath path = CPatternPath(), int16_t arg = 0,
     t.SetSub(sub);
     t.SetRefIndex(refIndex);
     return t;
-}
-
-CTupleSet Set(std::initializer_list<CTuple> tuples) {
-    CTupleSet set;
-    for (const CTuple& t : tuples) set.Append(t);
-    return set;
 }
 
 CIntermediateRule Rule(std::initializer_list<CTupleSet> patterns, CTupleSet production = {}) {

@@ -1,12 +1,15 @@
 #pragma once
 // Helpers shared by the rule-language tests.
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "core/OutputMessage.h"
 #include "core/StringDyn.h"
 #include "core/StringTable.h"
+#include "rules/PatternPath.h"
+#include "rules/TupleSet.h"
 
 #include <gtest/gtest.h>
 
@@ -40,3 +43,23 @@ protected:
     }
     static void TearDownTestSuite() { ResourceStringTable().Close(); }
 };
+
+// A pattern path from its steps, e.g. Path({1, 2}).
+inline CPatternPath Path(std::initializer_list<uint8_t> steps) {
+    CPatternPath path;
+    bool first = true;
+    for (uint8_t s : steps) {
+        if (first)
+            path.Reset(s);
+        else
+            path.Append(s);
+        first = false;
+    }
+    return path;
+}
+
+inline CTupleSet Set(std::initializer_list<CTuple> tuples) {
+    CTupleSet set;
+    for (const CTuple& t : tuples) set.Append(t);
+    return set;
+}

@@ -13,19 +13,6 @@ namespace {
 
 constexpr uint8_t kNoun = 1;
 
-CPatternPath Path(std::initializer_list<uint8_t> steps) {
-    CPatternPath path;
-    bool first = true;
-    for (uint8_t s : steps) {
-        if (first)
-            path.Reset(s);
-        else
-            path.Append(s);
-        first = false;
-    }
-    return path;
-}
-
 CTuple Op(uint8_t opcode, int16_t arg = 0, CPatternPath path = CPatternPath(), uint16_t sub = 0) {
     CTuple t;
     t.SetOpcode(opcode);
@@ -33,12 +20,6 @@ CTuple Op(uint8_t opcode, int16_t arg = 0, CPatternPath path = CPatternPath(), u
     t.SetSub(sub);
     t.SetPath(path);
     return t;
-}
-
-CTupleSet Set(std::initializer_list<CTuple> tuples) {
-    CTupleSet set;
-    for (const CTuple& t : tuples) set.Append(t);
-    return set;
 }
 
 CTupleSetList List(std::initializer_list<CTupleSet> sets) {

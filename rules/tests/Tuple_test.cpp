@@ -12,19 +12,6 @@
 
 namespace {
 
-CPatternPath Path(std::initializer_list<uint8_t> steps) {
-    CPatternPath path;
-    bool first = true;
-    for (uint8_t s : steps) {
-        if (first)
-            path.Reset(s);
-        else
-            path.Append(s);
-        first = false;
-    }
-    return path;
-}
-
 CTuple Tuple(uint8_t opcode, int16_t arg = 0, uint16_t sub = 0, uint16_t constIndex = 0,
              CPatternPath path = CPatternPath()) {
     CTuple t;
