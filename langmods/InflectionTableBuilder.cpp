@@ -12,7 +12,7 @@
 
 using namespace inflfile;
 
-namespace {
+namespace sourcetext {
 
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;
@@ -49,6 +49,42 @@ bool ToNumber(const std::string& text, int& value) {
     }
     return true;
 }
+
+bool ParsePofSName(const std::string& word, uint8_t& pofs) {
+    int number = 0;
+    if (ToNumber(word, number)) {
+        if (number >= kPofSCount) return false;
+        pofs = static_cast<uint8_t>(number);
+        return true;
+    }
+    std::string wanted = Lower(word);
+    if (!wanted.empty() && wanted.back() == '.') wanted.pop_back();
+    for (uint8_t code = 0; code < kPofSCount; ++code) {
+        std::string tag = Lower(std::string(GetPofSTag(code).c_str()));
+        if (!tag.empty() && tag.back() == '.') tag.pop_back();
+        if (tag == wanted) {
+            pofs = code;
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t ParseLanguageName(const std::string& word) {
+    for (int32_t id = 1000; id <= 1005; ++id) {
+        const std::string name = Lower(word);
+        if (name == Lower(GetLanguageShortName(id).c_str()) ||
+            name == Lower(GetLanguageName(id).c_str()))
+            return id;
+    }
+    return 0;
+}
+
+} // namespace sourcetext
+
+using namespace sourcetext;
+
+namespace {
 
 // The number of final characters a guess pattern is matched against.
 int SuffixLength(std::string pattern) {
@@ -91,23 +127,7 @@ void CInflectionTableBuilder::Error(int line, const std::string& message) {
 }
 
 bool CInflectionTableBuilder::ParsePofS(const std::string& word, uint8_t& pofs) const {
-    int number = 0;
-    if (ToNumber(word, number)) {
-        if (number >= kPofSCount) return false;
-        pofs = static_cast<uint8_t>(number);
-        return true;
-    }
-    std::string wanted = Lower(word);
-    if (!wanted.empty() && wanted.back() == '.') wanted.pop_back();
-    for (uint8_t code = 0; code < kPofSCount; ++code) {
-        std::string tag = Lower(std::string(GetPofSTag(code).c_str()));
-        if (!tag.empty() && tag.back() == '.') tag.pop_back();
-        if (tag == wanted) {
-            pofs = code;
-            return true;
-        }
-    }
-    return false;
+    return ParsePofSName(word, pofs);
 }
 
 bool CInflectionTableBuilder::Parse(const std::string& utf8, const std::string& fileName) {
@@ -126,13 +146,7 @@ bool CInflectionTableBuilder::Parse(const std::string& utf8, const std::string& 
         const std::string keyword = Lower(words[0]);
         if (keyword == "language") {
             current = nullptr;
-            int32_t found = 0;
-            for (int32_t id = 1000; id <= 1005 && words.size() == 2; ++id) {
-                const std::string name = Lower(words[1]);
-                if (name == Lower(GetLanguageShortName(id).c_str()) ||
-                    name == Lower(GetLanguageName(id).c_str()))
-                    found = id;
-            }
+            const int32_t found = words.size() == 2 ? ParseLanguageName(words[1]) : 0;
             if (found == 0)
                 Error(lineNumber, "unknown language");
             else

@@ -29,6 +29,20 @@
 #include <string>
 #include <vector>
 
+// Pieces of the readable table sources shared by their builders.
+namespace sourcetext {
+std::vector<std::string> Words(const std::string& text);
+// Cuts the comment: a "#" at the start or after a blank, followed by a
+// blank or the end of the line.
+std::string WithoutComment(const std::string& line);
+std::string Lower(std::string text);
+bool ToNumber(const std::string& text, int& value);
+// A part of speech by number or tag ("Noun", "Verb"); false when unknown.
+bool ParsePofSName(const std::string& word, uint8_t& pofs);
+// A language by short or long name; 0 when unknown.
+int32_t ParseLanguageName(const std::string& word);
+} // namespace sourcetext
+
 class CInflectionTableBuilder {
 public:
     CInflectionTableBuilder() = default;

@@ -1,10 +1,14 @@
 #include "langmods/TableLoader.h"
 
+#include <vector>
+
 #include "core/FileSystem.h"
+#include "core/Status.h"
 #include "core/OutputMessage.h"
 #include "lang/LanguageTable.h"
 #include "langmods/Inflector.h"
 #include "langmods/InflectionTableFile.h"
+#include "langmods/Morphology.h"
 
 CStringDyn InflectionTableName(int32_t language) {
     const CStringDyn shortName = GetLanguageShortName(language);
@@ -33,4 +37,32 @@ bool CTableLoader::LoadInflectionTables(CInflector& inflector) {
     file->Close();
     if (verdict == EInflectionRead::kBannerMismatch) OutputMessage("Table Version mismatch!");
     return verdict == EInflectionRead::kOk;
+}
+
+int16_t CTableLoader::LoadMorphology(CMorphology& table) {
+    const CStringDyn name = MorphologyTableName(table.Language());
+    if (name.IsEmpty()) return kNoFile;
+    std::unique_ptr<CBinaryFile> file = OpenFileRead(kDirBase, name);
+    if (!file) file = OpenFileRead(kDirShared, name);
+    if (!file) return kNoFile;
+    const int32_t size = file->Size();
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        uint16_t got = 0;
+        const size_t chunk = bytes.size() - done < 0x8000 ? bytes.size() - done : 0x8000;
+        file->ReadSome(bytes.data() + done, static_cast<uint16_t>(chunk), got);
+        if (got == 0) break;
+        done += got;
+    }
+    file->Close();
+    bytes.resize(done);
+    uint16_t count = 0;
+    std::vector<TMorphEntry> entries;
+    if (ReadMorphologyBytes(bytes.data(), bytes.size(), count, entries) != EMorphologyRead::kOk) {
+        OutputMessage("File I/O error");
+        return qzstatus::kDamaged;
+    }
+    table.SetEntries(count, std::move(entries));
+    return 0;
 }

@@ -10,6 +10,7 @@
 #include "core/StreamBase.h"
 
 class CInflector;
+class CMorphology;
 
 class CTableLoader {
 public:
@@ -25,6 +26,16 @@ public:
     // the file is missing, of another version ("Table Version mismatch!"),
     // short or damaged.
     virtual bool LoadInflectionTables(CInflector& inflector);
+
+    // Status of a table file that neither folder has, or that cannot be read.
+    static constexpr int16_t kNoFile = 3;
+    // Whether the loader reads tables now (the engine's loader may not yet).
+    virtual bool IsReady() const { return true; }
+    // Reads the language's morphology table ("<short name>.MOD") into the
+    // table: 0 when read, kNoFile when missing or unreadable, 3001 when
+    // damaged (a byte size that is no whole number of entries, or fewer
+    // bytes than it says); the table stays empty unless the answer is 0.
+    [[nodiscard]] virtual int16_t LoadMorphology(CMorphology& table);
 };
 
 // The table file name of a language: its short name and ".VER"; empty for

@@ -1,0 +1,97 @@
+#pragma once
+// The shared generation frame of the Romance target languages (Spanish,
+// French, Italian, Portuguese): verb groups built through auxiliary and
+// clitic steps that each language fills in, object pronouns from the
+// language's pronoun table, form-key tests on dictionary words, and the
+// agreement forms of non-verb words.
+
+#include <cstdint>
+#include <vector>
+
+#include "langmods/LanguageModule.h"
+
+// One row of a pronoun table.
+struct TPronounRow {
+    TPronounRow(uint8_t addressee, uint8_t reg, uint8_t gender, uint8_t person, const char* english,
+                const char* subject, const char* direct, const char* indirect,
+                const char* reflexive, const char* prepositional);
+    uint8_t addressee = 0; // 0 not a form of address, 1 to one person, 2 to several
+    uint8_t reg = 0;       // 1 formal, 2 familiar, 3 either
+    uint8_t gender = 0;    // 0 either, 2 feminine
+    uint8_t person = 0;    // 1 to 6
+    CStringDyn english;
+    CStringDyn subject;
+    CStringDyn direct;
+    CStringDyn indirect;
+    CStringDyn reflexive;
+    CStringDyn prepositional;
+};
+
+// One row of a form-key table: the bits of a mask byte (255: of any byte)
+// that a form key of a part of speech stands for.
+struct TFormKeyRow {
+    uint8_t pofs = 0;
+    uint8_t key = 0;
+    uint8_t maskByte = 0;
+    uint8_t bits = 0;
+};
+
+// The pronoun and form-key tables of a language (empty for others).
+const std::vector<TPronounRow>& PronounTable(int32_t language);
+const std::vector<TFormKeyRow>& FormKeyTable(int32_t language);
+
+class CRomanceModule : public CLanguageModule {
+public:
+    static constexpr uint8_t kNoClass = 255;
+
+    CRomanceModule(CDictionaryBase* dictionaries, CTableLoader* loader, int32_t language);
+
+    void InflectWord(const CNodeHandle& node, const CNodeHandle& root,
+                     const CWordAnalyzerRef& analyzer, bool selectOnly) override;
+    void InflectVerb(const CNodeHandle& node, const CNodeHandle& root,
+                     const CWordAnalyzerRef& analyzer, bool selectOnly) override;
+    bool TestVerbForms(const CLexEntryHandle& entry) override;
+    bool SetMorphForm(CLexEntryHandle& entry, uint8_t pofs, uint8_t key) override;
+    CStringDyn& FormGroupLabel(CStringDyn& text, uint8_t group, uint16_t index) override;
+    bool HasMorphForm(const CLexEntryHandle& entry, uint8_t pofs, uint8_t key) override;
+
+    CStringDyn AuxiliaryVerb(int32_t modal) const;
+    uint8_t AuxiliaryClass(int32_t modal) const;
+    // The text of a pronoun node in its case; empty without a node or row.
+    CStringDyn PronounForm(const CNodeHandle& node) const;
+    CStringDyn FiniteForm(const CStringDyn& root, const CPlainWordHandle& word, uint8_t tense,
+                          uint8_t mood, uint8_t person, bool agree, uint8_t gender,
+                          uint8_t number) const;
+    CStringDyn NonFiniteForm(const CStringDyn& root, const CPlainWordHandle& word, uint8_t tense,
+                             bool agree, uint8_t gender, uint8_t number) const;
+
+protected:
+    // What the steps of a verb group share.
+    struct TVerbGroup {
+        std::vector<CStringDyn> parts; // place 0 unused
+        uint16_t count = 1;
+        CPlainWordHandle word;         // the working word
+        CLiteralWordHandle lexWord;    // the module's copy of the node's word
+        CNodeHandle node;
+        CNodeHandle subject;
+        CNodeHandle directObject;
+        CNodeHandle indirectObject;
+        uint8_t tense = 1;
+        uint8_t mood = 1;
+        uint8_t person = 3;
+        uint8_t gender = 1;
+        uint8_t number = 1;
+        bool agree = false;
+        int32_t Attr(uint16_t id) const;
+    };
+    void MakeRoom(TVerbGroup& group) const;
+    // The language's auxiliary and modal steps, before the finite verb.
+    virtual void AuxiliarySteps(TVerbGroup&) {}
+    // The language's clitic, reflexive-passive and negation steps.
+    virtual void CliticSteps(TVerbGroup&) {}
+    void InflectForAgreement(CStringDyn& text, const CPlainWordHandle& word,
+                             const CNodeHandle& agreement) override;
+
+private:
+    uint16_t PartsSize() const;
+};

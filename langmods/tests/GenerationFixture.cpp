@@ -1,0 +1,49 @@
+#include "GenerationFixture.h"
+
+#include "model/NodeFactory.h"
+#include "model/NodeWord.h"
+#include "model/TransUnitHandle.h"
+
+namespace qztest {
+
+CModuleFixture::CModuleFixture(int32_t language, const std::string& sourceFile) {
+    if (!sourceFile.empty())
+        m_folder.Put(std::string(InflectionTableName(language).c_str()),
+                     TableFromSource(sourceFile));
+    m_ref = CreateLanguageModule(nullptr, &m_loader, language);
+}
+
+CNodeHandle TargetWordNode(const char* root, uint8_t pofs, uint8_t inflectionClass,
+                           const TAttrs& attrs) {
+    CLiteralWordHandle source;
+    source.RootRef() = root;
+    source.PofSRef() = pofs;
+    CLiteralWordHandle target;
+    target.RootRef() = root;
+    target.TextRef() = root;
+    target.PofSRef() = pofs;
+    target.FormCodeRef() = inflectionClass;
+    CNodeWord word;
+    word.AddPair(CTransUnitHandle(source, target));
+    CNodeHandle node = NewWordNode(word);
+    for (const auto& attr : attrs) SetNumber(node, attr.first, attr.second);
+    return node;
+}
+
+void SetNumber(const CNodeHandle& node, uint16_t id, int32_t value) {
+    node.SetAttr(gen::TargetRef(), id, CAttrValue(value));
+}
+
+void SetText(const CNodeHandle& node, uint16_t id, const char* text) {
+    node.SetAttr(gen::TargetRef(), id, CAttrValue(CStringDyn(text)));
+}
+
+std::string TextAttr(const CNodeHandle& node, uint16_t id) {
+    return S(node.GetAttr(gen::TargetRef(), id).ToText());
+}
+
+int32_t NumberAttr(const CNodeHandle& node, uint16_t id) {
+    return node.GetAttr(gen::TargetRef(), id).Number();
+}
+
+} // namespace qztest

@@ -1,0 +1,44 @@
+#pragma once
+// Support for the generation tests: language modules over tables built from
+// the readable sources in a scratch program folder, and word nodes whose
+// target word carries a root, part of speech, inflection class and
+// attributes.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "InflectionFixture.h"
+#include "langmods/LanguageModule.h"
+#include "langmods/TableLoader.h"
+#include "model/NodeHandle.h"
+
+namespace qztest {
+
+// A language module with its own program folder and loader.
+class CModuleFixture {
+public:
+    CModuleFixture(int32_t language, const std::string& sourceFile);
+    CLanguageModule* operator->() const { return m_ref.Module(); }
+    CLanguageModule& operator*() const { return *m_ref.Module(); }
+    const CLanguageModuleRef& Ref() const { return m_ref; }
+
+private:
+    CProgramFolder m_folder;
+    CTableLoader m_loader;
+    CLanguageModuleRef m_ref;
+};
+
+using TAttrs = std::vector<std::pair<uint16_t, int32_t>>;
+
+// A word node whose target word has the root, part of speech and class, and
+// the numeric attributes given.
+CNodeHandle TargetWordNode(const char* root, uint8_t pofs, uint8_t inflectionClass,
+                           const TAttrs& attrs = {});
+void SetNumber(const CNodeHandle& node, uint16_t id, int32_t value);
+void SetText(const CNodeHandle& node, uint16_t id, const char* text);
+std::string TextAttr(const CNodeHandle& node, uint16_t id);
+int32_t NumberAttr(const CNodeHandle& node, uint16_t id);
+
+} // namespace qztest
