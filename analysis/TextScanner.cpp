@@ -1,6 +1,7 @@
 #include "analysis/TextScanner.h"
 
 #include "analysis/ScanChars.h"
+#include "core/Status.h"
 
 #include <new>
 
@@ -37,7 +38,7 @@ CTextScanner* CTextScanner::Clone() {
 
 CTextScanner* CTextScanner::CloneInto(CTextScanner* copy) {
     if (!copy) {
-        m_status = 3000;
+        m_status = qzstatus::kNoMemory;
         return nullptr;
     }
     copy->m_firstPos = m_firstPos;

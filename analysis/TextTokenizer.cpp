@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/Status.h"
+
 CScannerRef::CScannerRef(const CStringDyn* text, bool markup) : m_markup(markup ? 1 : 0) {
     m_body = NewScanner(text);
     if (m_body) m_body->m_refCount = 1;
@@ -41,7 +43,7 @@ bool CScannerRef::MakeUnique(const CStringDyn* text) {
     if (!m_body) {
         m_body = NewScanner(text);
         if (!m_body) {
-            m_status = 3000;
+            m_status = qzstatus::kNoMemory;
             return false;
         }
         m_body->m_refCount = 1;
@@ -52,7 +54,7 @@ bool CScannerRef::MakeUnique(const CStringDyn* text) {
     --m_body->m_refCount;
     m_body = copy;
     if (!copy) {
-        m_status = 3000;
+        m_status = qzstatus::kNoMemory;
         return false;
     }
     copy->m_refCount = 1;

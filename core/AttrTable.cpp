@@ -2,9 +2,9 @@
 
 #include <new>
 
-namespace {
+#include "core/Status.h"
 
-constexpr int16_t kOutOfMemory = 3000;
+namespace {
 
 } // namespace
 
@@ -36,7 +36,7 @@ void CAttrTable::MakeUnique() {
     if (m_body == nullptr) {
         m_body = new (std::nothrow) Body;
         if (m_body == nullptr)
-            m_status = kOutOfMemory;
+            m_status = qzstatus::kNoMemory;
         return;
     }
     if (m_body->refs < 2)
@@ -47,7 +47,7 @@ void CAttrTable::MakeUnique() {
         for (uint16_t i = 0; i < kSlots; ++i)
             copy->values[i] = m_body->values[i];
     } else {
-        m_status = kOutOfMemory;
+        m_status = qzstatus::kNoMemory;
     }
     --m_body->refs;
     m_body = copy;

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "core/Status.h"
 
-constexpr int16_t kOutOfMemory = 3000;
+namespace {
 
 } // namespace
 
@@ -62,7 +62,7 @@ void CBitSet::MakeUnique() {
     if (m_body == nullptr) {
         m_body = NewBody(m_bits);
         if (m_body == nullptr)
-            m_status = kOutOfMemory;
+            m_status = qzstatus::kNoMemory;
         return;
     }
     if (m_body->refs < 2)
@@ -71,7 +71,7 @@ void CBitSet::MakeUnique() {
     if (copy != nullptr)
         std::memcpy(copy->data, m_body->data, m_body->bytes);
     else
-        m_status = kOutOfMemory;
+        m_status = qzstatus::kNoMemory;
     --m_body->refs;
     m_body = copy;
 }

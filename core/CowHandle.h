@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <new>
 
+#include "core/Status.h"
+
 template <typename Body> class TCowHandle {
 public:
-    static constexpr int16_t kNoMemory = 3000;
-
     TCowHandle() = default;
     TCowHandle(const TCowHandle& other) : m_status(other.m_status), m_body(other.m_body) {
         if (m_body != nullptr) ++m_body->refs;
@@ -41,7 +41,7 @@ protected:
         if (m_body != nullptr) --m_body->refs;
         m_body = body;
         if (body == nullptr) {
-            m_status = kNoMemory;
+            m_status = qzstatus::kNoMemory;
             return false;
         }
         body->refs = 1;

@@ -1,8 +1,8 @@
 #pragma once
 // The growable arrays: a status word, an item block, a count and a capacity.
 // They grow to the needed size plus 5, answer a static empty item for an index
-// out of range, and when memory runs out set status 3000 (also in an outside
-// status word, when the owner gave one) and drop their items.
+// out of range, and when memory runs out set status qzstatus::kNoMemory (also
+// in an outside status word, when the owner gave one) and drop their items.
 //
 // CDynArray<T> is the common pattern; each array of the system is a class of
 // its own deriving from it (CStringArray, CShortArray, ...), so that it can be
@@ -13,10 +13,8 @@
 #include <new>
 #include <utility>
 
+#include "core/Status.h"
 #include "core/StringDyn.h"
-
-// Status of an array that could not get the memory it needed.
-constexpr uint16_t StatusOutOfMemory = 3000;
 
 template <typename T> class CDynArray {
 public:
@@ -178,9 +176,9 @@ protected:
         }
     }
     void SetOutOfMemory() {
-        m_status = StatusOutOfMemory;
+        m_status = qzstatus::kNoMemory;
         if (m_outsideStatus)
-            *m_outsideStatus = StatusOutOfMemory;
+            *m_outsideStatus = qzstatus::kNoMemory;
         RemoveAll();
     }
 

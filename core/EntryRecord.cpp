@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/Status.h"
+
 CEntryRecordBody* CEntryRecordBody::Clone() const {
     auto* copy = new (std::nothrow) CEntryRecordBody(*this);
     if (copy) copy->refs = 0;
@@ -46,7 +48,7 @@ CEntryRecordBody* CEntryRecord::Edit() {
     if (m_body && m_body->refs == 1) return m_body;
     CEntryRecordBody* fresh = m_body ? m_body->Clone() : new (std::nothrow) CEntryRecordBody();
     if (!fresh) {
-        m_status = StatusOutOfMemory;
+        m_status = qzstatus::kNoMemory;
         return nullptr;
     }
     fresh->refs = 1;

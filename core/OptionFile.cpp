@@ -1,6 +1,7 @@
 #include "core/OptionFile.h"
 
 #include "core/FileSystem.h"
+#include "core/Status.h"
 #include "core/TextReader.h"
 
 #include <new>
@@ -8,7 +9,6 @@
 namespace {
 
 constexpr uint16_t kBadFormat = 1;
-constexpr uint16_t kNoMemory = 3000;
 constexpr int kMaxPairs = 500;
 
 // The next line, without leading and trailing spaces.
@@ -34,7 +34,7 @@ template <class Body> bool MakeOwnBody(std::shared_ptr<Body>& body, uint16_t& st
     if (body && body.use_count() == 1) return true;
     Body* fresh = body ? new (std::nothrow) Body(*body) : new (std::nothrow) Body();
     if (!fresh) {
-        status = kNoMemory;
+        status = qzstatus::kNoMemory;
         return false;
     }
     body.reset(fresh);
@@ -162,7 +162,7 @@ COptionFileReader::COptionFileReader(const CStringDyn& path) {
     std::unique_ptr<CTextReader> reader = OpenTextFileRead(kDirBase, path, 't');
     if (!reader) reader = OpenTextFileRead(kDirShared, path, 't');
     if (!reader) {
-        status = kNoMemory;
+        status = qzstatus::kNoMemory;
         return;
     }
     if (!TakeReaderError(reader.get(), status)) Parse(reader.get());
@@ -209,7 +209,7 @@ void COptionFileHandle::Open(const CStringDyn& path) {
     std::shared_ptr<COptionFileReader> body(new (std::nothrow) COptionFileReader(path));
     if (!body) {
         m_body.reset();
-        m_status = kNoMemory;
+        m_status = qzstatus::kNoMemory;
         return;
     }
     m_status = body->status;

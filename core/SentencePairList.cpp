@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/Status.h"
+
 struct CSentencePairList::Body {
     int32_t refs = 1;
     CSentencePairArray pairs;
@@ -46,7 +48,7 @@ bool CSentencePairList::MakeUnique() {
         }
     }
     if (!fresh) {
-        m_status = StatusOutOfMemory;
+        m_status = qzstatus::kNoMemory;
         Release();
         return false;
     }

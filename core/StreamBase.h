@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/Linkable.h"
+#include "core/Status.h"
 #include "core/StringDyn.h"
 
 // Sticky error codes of the file objects.
@@ -13,7 +14,6 @@ enum : uint16_t {
     kFileErrOpen = 3,          // cannot be opened or created; also: not an archive
     kFileErrSeek = 4,          // a seek failed
     kFileErrArchiveMemory = 5, // no memory for an archive directory, or a damaged one
-    kFileErrNoMemory = 3000,   // no memory for a text reader's buffer
 };
 
 // The abstract file: a full path, three access flags, an open state, a

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/Status.h"
+
 CStringHashMap::CStringHashMap(uint16_t buckets) : m_buckets(buckets == 0 ? 1 : buckets) {
     Reset();
 }
@@ -148,7 +150,7 @@ bool CStringHashMap::Remove(const CStringDyn& word) {
 CStringHashRef::CStringHashRef(uint16_t buckets) {
     m_map = new (std::nothrow) CStringHashMap(buckets);
     if (m_map == nullptr)
-        m_status = 3000;
+        m_status = qzstatus::kNoMemory;
 }
 
 CStringHashRef::CStringHashRef(const CStringHashRef& other)

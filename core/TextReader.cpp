@@ -1,6 +1,7 @@
 #include "core/TextReader.h"
 
 #include "core/FileSystem.h"
+#include "core/Status.h"
 
 #include "platform/os/File.h"
 
@@ -74,7 +75,7 @@ const uint8_t* CTextReader::Window(int32_t position, int32_t& n) {
     if (!m_buffer) {
         m_buffer.reset(new (std::nothrow) uint8_t[kWindowSize]);
         if (!m_buffer) {
-            m_error = kFileErrNoMemory;
+            m_error = qzstatus::kNoMemory;
             return nullptr;
         }
     }

@@ -123,7 +123,7 @@ void CLangDef::Read(const CStringDyn& fileName) {
     std::unique_ptr<CTextReader> reader = OpenTextFileRead(kDirBase, fileName, 't');
     if (!reader) reader = OpenTextFileRead(kDirShared, fileName, 't');
     if (!reader) {
-        m_status = kBadFile;
+        m_status = qzstatus::kDamaged;
         return;
     }
     if (reader->Error() != 0) {
@@ -161,7 +161,7 @@ void CLangDef::ReadLines(CTextReader& reader) {
             if (TakeKeyword(rest, "ATTR")) {
                 uint16_t comma;
                 if (!rest.FindChar(',', comma)) {
-                    m_status = kBadFile;
+                    m_status = qzstatus::kDamaged;
                     return;
                 }
                 CStringDyn attr = rest.Mid(0, comma);
@@ -169,7 +169,7 @@ void CLangDef::ReadLines(CTextReader& reader) {
                 StripBlanks(attr);
                 StripBlanks(value);
                 if (!symbols || symbols->Kind(attr) != CRuleSymbolAccess::kNodeAttribute) {
-                    m_status = kBadFile;
+                    m_status = qzstatus::kDamaged;
                     return;
                 }
                 TFormAttr a;
@@ -222,7 +222,7 @@ void CLangDef::ReadLines(CTextReader& reader) {
             }
         }
         if (TakeKeyword(rest, "END")) return;
-        m_status = kBadFile;
+        m_status = qzstatus::kDamaged;
         return;
     }
     // A file that ends without END still closes its last form and class.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AttrValue.h"
+#include "core/Status.h"
 #include "core/StringDyn.h"
 
 #include <cstdint>
@@ -51,13 +52,11 @@ public:
 // only when the code names the object's text language.
 class CLangDef {
 public:
-    static constexpr uint16_t kBadFile = 3001;
-
     // language: Windows primary id of the source language; textLanguage:
     // Windows primary id that selects the tagged lines.
     CLangDef(int32_t language, int32_t textLanguage, const CStringDyn& fileName);
 
-    // 0 after a good read; 3001 for a missing file or a line not accepted;
+    // 0 after a good read; qzstatus::kDamaged for a missing file or a line not accepted;
     // the text reader's own code when opening reported one.
     uint16_t Status() const { return m_status; }
 

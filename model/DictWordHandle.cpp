@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/Status.h"
+
 CWordBody* CDictWordHandle::CreateBody() const { return new (std::nothrow) CDictWord(); }
 
 CDictWord* CDictWordHandle::DictBody() const { return dynamic_cast<CDictWord*>(Body()); }
@@ -15,7 +17,7 @@ bool CDictWordHandle::AssignCopy(const CWordHandle& other) {
     m_status = other.Status();
     m_body = other.Body()->Clone();
     if (!m_body) {
-        m_status = kNoMemory;
+        m_status = qzstatus::kNoMemory;
         return false;
     }
     m_body->SetRefCount(1);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/Status.h"
 #include "model/FileEntry.h"
 #include "model/LookupEntry.h"
 
@@ -191,14 +192,14 @@ CLexEntryBody* CLookupEntryHandle::CreateBody() const {
 CLookupEntryHandle::CLookupEntryHandle(int32_t sourceLanguage, int32_t targetLanguage) {
     Adopt(new (std::nothrow) CLookupEntry(sourceLanguage, targetLanguage));
     if (!m_body)
-        m_status = kNoMemory;
+        m_status = qzstatus::kNoMemory;
 }
 
 CLookupEntryHandle& CLookupEntryHandle::AssignFrom(const CLexEntryHandle& other) {
     const CPlainEntryHandle keep(other); // the other may be this handle
     Adopt(new (std::nothrow) CLookupEntry(keep.SourceLanguage(), keep.TargetLanguage()));
     if (!m_body) {
-        m_status = kNoMemory;
+        m_status = qzstatus::kNoMemory;
         return *this;
     }
     for (uint8_t i = 0; i < keep.WordCount(); ++i)

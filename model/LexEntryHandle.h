@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/DynArray.h"
+#include "core/Status.h"
 #include "model/LexEntryBody.h"
 
 // A handle to a shared lexical entry body. Reads of a handle without a body
@@ -13,8 +14,6 @@
 // own override.
 class CLexEntryHandle {
 public:
-    static constexpr int16_t kNoMemory = 3000;
-
     CLexEntryHandle() = default;
     CLexEntryHandle(const CLexEntryHandle& other);
     CLexEntryHandle& operator=(const CLexEntryHandle& other);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <new>
 
+#include "core/Status.h"
+
 CNodePath::CNodePath(const CNodePath& other) : m_status(other.m_status), m_body(other.m_body) {
     if (m_body != nullptr)
         ++m_body->refs;
@@ -29,7 +31,7 @@ void CNodePath::MakeUnique() {
     if (m_body == nullptr) {
         m_body = new (std::nothrow) Body;
         if (m_body == nullptr)
-            m_status = 3000;
+            m_status = qzstatus::kNoMemory;
         return;
     }
     if (m_body->refs < 2)
@@ -38,7 +40,7 @@ void CNodePath::MakeUnique() {
     --m_body->refs;
     m_body = copy;
     if (copy == nullptr)
-        m_status = 3000;
+        m_status = qzstatus::kNoMemory;
     else
         copy->refs = 1;
 }

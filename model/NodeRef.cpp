@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/Status.h"
 #include "lang/PofSTable.h"
 
 namespace {
@@ -102,7 +103,7 @@ std::vector<uint8_t> CNodeRef::ToBytes() const {
 bool CNodeRef::FromBytes(const uint8_t* data, size_t size) {
     *this = CNodeRef();
     if (data == nullptr || size == 0 || data[0] != kTagStart) {
-        status = kBadRecord;
+        status = qzstatus::kDamaged;
         return false;
     }
     size_t i = 1;

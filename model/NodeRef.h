@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Status.h"
 #include "core/StringDyn.h"
 #include "model/NodePath.h"
 
@@ -26,7 +27,6 @@ public:
         kTagEnd = 0x86,
     };
     // Status of a reference read from a damaged byte record.
-    static constexpr int16_t kBadRecord = 3001;
 
     CNodeRef() = default;
 
@@ -40,7 +40,7 @@ public:
     // error writes nothing.
     std::vector<uint8_t> ToBytes() const;
     // Reads a stored byte form; a record that does not start with 0x10 gives
-    // a default reference with status kBadRecord and the answer false.
+    // a default reference with status qzstatus::kDamaged and the answer false.
     bool FromBytes(const uint8_t* data, size_t size);
 
     // The same reference without its path, as a node that has resolved the

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/Status.h"
 #include "model/ObjStream.h"
 #include "model/TransUnitHandle.h"
 
@@ -141,7 +142,7 @@ void CNodeWord::ReadFrom(CObjStream& stream) {
     const int16_t status = static_cast<int16_t>(stream.ReadShort());
     if (stream.Failed()) return;
     if (hasBody > 1) {
-        stream.Fail(CObjStream::kDamaged);
+        stream.Fail(qzstatus::kDamaged);
         return;
     }
     Release();
@@ -149,7 +150,7 @@ void CNodeWord::ReadFrom(CObjStream& stream) {
     if (hasBody == 0) return;
     m_body = new (std::nothrow) CNodeWordBody();
     if (m_body == nullptr) {
-        stream.Fail(CObjStream::kNoMemory);
+        stream.Fail(qzstatus::kNoMemory);
         return;
     }
     CNodeWordBody& b = *m_body;
@@ -168,21 +169,21 @@ void CNodeWord::ReadFrom(CObjStream& stream) {
     // The three lists go together, one item per candidate.
     if (zero != 0 || b.excluded.GetCount() != b.units.GetCount() ||
         b.scores.GetCount() != b.units.GetCount())
-        stream.Fail(CObjStream::kDamaged);
+        stream.Fail(qzstatus::kDamaged);
 }
 
 void CNodeWord::MakeUnique() {
     if (!m_body) {
         m_body = new (std::nothrow) CNodeWordBody();
         if (!m_body)
-            m_status = kNoMemory;
+            m_status = qzstatus::kNoMemory;
         return;
     }
     if (m_body->refs <= 1)
         return;
     CNodeWordBody* clone = new (std::nothrow) CNodeWordBody(*m_body);
     if (!clone)
-        m_status = kNoMemory;
+        m_status = qzstatus::kNoMemory;
     --m_body->refs;
     m_body = clone;
 }

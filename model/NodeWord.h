@@ -5,6 +5,7 @@
 #include "core/AttrValue.h"
 #include "core/BitSet.h"
 #include "core/DynArray.h"
+#include "core/Status.h"
 #include "core/StringDyn.h"
 #include "model/LiteralWordHandle.h"
 #include "model/NodeRef.h"
@@ -22,7 +23,6 @@ class CTransUnitHandle;
 // first, -2 the last, -3 those of the reference's part of speech.
 class CNodeWord {
 public:
-    static constexpr int16_t kNoMemory = 3000;
     static constexpr uint16_t kNoPrimary = 0xFFFF;
 
     CNodeWord() = default;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/Status.h"
 #include "model/AuxNode.h"
 #include "model/BoundaryNode.h"
 #include "model/CompoundUnit.h"
@@ -52,7 +53,7 @@ void CObjStream::Fail(int16_t status) {
 uint8_t CObjStream::ReadByte() {
     uint8_t b[1] = {0};
     if (m_status == 0 && m_sink.Read(b, 1) != 1) {
-        Fail(kDamaged);
+        Fail(qzstatus::kDamaged);
         return 0;
     }
     return m_status == 0 ? b[0] : 0;
@@ -60,13 +61,13 @@ uint8_t CObjStream::ReadByte() {
 
 uint16_t CObjStream::ReadShort() {
     uint8_t b[2] = {0, 0};
-    if (m_status == 0 && m_sink.Read(b, 2) != 2) Fail(kDamaged);
+    if (m_status == 0 && m_sink.Read(b, 2) != 2) Fail(qzstatus::kDamaged);
     return m_status == 0 ? static_cast<uint16_t>(b[0] | (b[1] << 8)) : 0;
 }
 
 uint32_t CObjStream::ReadLong() {
     uint8_t b[4] = {0, 0, 0, 0};
-    if (m_status == 0 && m_sink.Read(b, 4) != 4) Fail(kDamaged);
+    if (m_status == 0 && m_sink.Read(b, 4) != 4) Fail(qzstatus::kDamaged);
     if (m_status != 0) return 0;
     return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
 }
@@ -98,17 +99,17 @@ void CObjStream::ReadString(CStringDyn& text) {
     text = CStringDyn();
     if (m_status != 0 || n == 0) return;
     if (n > CStringDyn::MaxLength) {
-        Fail(kDamaged);
+        Fail(qzstatus::kDamaged);
         return;
     }
     std::vector<char> buffer(n);
     if (m_sink.Read(buffer.data(), n) != n) {
-        Fail(kDamaged);
+        Fail(qzstatus::kDamaged);
         return;
     }
     // A NUL inside the text would end it early: such bytes are no text.
     if (std::memchr(buffer.data(), 0, n) != nullptr) {
-        Fail(kDamaged);
+        Fail(qzstatus::kDamaged);
         return;
     }
     text = CStringDyn::FromBytes(buffer.data(), n);
@@ -130,7 +131,7 @@ void CObjStream::ReadBitSet(CBitSet& set) {
     const uint8_t hasBody = ReadByte();
     if (m_status != 0) return;
     if (hasBody > 1) {
-        Fail(kDamaged);
+        Fail(qzstatus::kDamaged);
         return;
     }
     set.Release();
@@ -141,17 +142,17 @@ void CObjStream::ReadBitSet(CBitSet& set) {
     const uint16_t bodyBits = ReadShort();
     if (m_status != 0) return;
     if (bytes != (uint32_t(bodyBits) + 7) / 8) {
-        Fail(kDamaged);
+        Fail(qzstatus::kDamaged);
         return;
     }
     CBitSet::Body* body = CBitSet::NewBody(bodyBits);
     if (body == nullptr) {
-        Fail(kNoMemory);
+        Fail(qzstatus::kNoMemory);
         return;
     }
     if (bytes != 0 && m_sink.Read(body->data, bytes) != bytes) {
         std::free(body);
-        Fail(kDamaged);
+        Fail(qzstatus::kDamaged);
         return;
     }
     set.m_body = body;
@@ -172,7 +173,7 @@ void CObjStream::ReadAttrValue(CAttrValue& value) {
     const int32_t number = static_cast<int32_t>(ReadLong());
     if (m_status != 0) return;
     if (kind > CAttrValue::kAnyText) {
-        Fail(kDamaged);
+        Fail(qzstatus::kDamaged);
         return;
     }
     value.m_kind = kind;
@@ -195,7 +196,7 @@ void CObjStream::ReadAttrTable(CAttrTable& table) {
     const int16_t status = static_cast<int16_t>(ReadShort());
     if (m_status != 0) return;
     if (hasBody > 1) {
-        Fail(kDamaged);
+        Fail(qzstatus::kDamaged);
         return;
     }
     table.Release();
@@ -203,7 +204,7 @@ void CObjStream::ReadAttrTable(CAttrTable& table) {
     if (hasBody == 0) return;
     auto* body = new (std::nothrow) CAttrTable::Body;
     if (body == nullptr) {
-        Fail(kNoMemory);
+        Fail(qzstatus::kNoMemory);
         return;
     }
     body->status = static_cast<int16_t>(ReadShort());
@@ -216,7 +217,7 @@ void CObjStream::ReadAttrTable(CAttrTable& table) {
 
 bool CObjStream::Enter() {
     if (m_depth >= kMaxDepth) {
-        Fail(kDamaged);
+        Fail(qzstatus::kDamaged);
         return false;
     }
     ++m_depth;
@@ -226,7 +227,7 @@ bool CObjStream::Enter() {
 void CObjStream::WriteWord(const CNodeWord& word) {
     if (m_status != 0) return;
     if (m_depth >= kMaxDepth) {
-        Fail(kUnsupported);
+        Fail(qzstatus::kUnsupported);
         return;
     }
     ++m_depth;
@@ -244,7 +245,7 @@ void CObjStream::WriteUnit(const CTransUnitHandle& handle) {
     const CTransUnit* unit = handle.m_body;
     const int32_t kind = unit != nullptr ? unit->Kind() : 0;
     if (kind < 0 || kind > 2) {
-        Fail(kUnsupported);
+        Fail(qzstatus::kUnsupported);
         return;
     }
     WriteByte(static_cast<uint8_t>(kind));
@@ -270,7 +271,7 @@ void CObjStream::ReadUnit(CTransUnitHandle& handle) {
     const uint8_t kind = ReadByte();
     if (m_status != 0) return;
     if (kind > 2) {
-        Fail(kDamaged);
+        Fail(qzstatus::kDamaged);
         return;
     }
     handle.Release();
@@ -278,7 +279,7 @@ void CObjStream::ReadUnit(CTransUnitHandle& handle) {
     CTransUnit* unit = kind == 1 ? static_cast<CTransUnit*>(new (std::nothrow) CSimpleUnit)
                                  : new (std::nothrow) CCompoundUnit;
     if (unit == nullptr) {
-        Fail(kNoMemory);
+        Fail(qzstatus::kNoMemory);
         return;
     }
     // The handle owns the unit from here, so that a failure frees it.
@@ -358,7 +359,7 @@ void CObjStream::ReadLiteral(CLiteralWordHandle& word) {
     const int16_t status = static_cast<int16_t>(ReadShort());
     if (m_status != 0) return;
     if (hasBody > 1) {
-        Fail(kDamaged);
+        Fail(qzstatus::kDamaged);
         return;
     }
     word.Release();
@@ -366,7 +367,7 @@ void CObjStream::ReadLiteral(CLiteralWordHandle& word) {
     if (hasBody == 0) return;
     auto* body = new (std::nothrow) CLiteralWord;
     if (body == nullptr) {
-        Fail(kNoMemory);
+        Fail(qzstatus::kNoMemory);
         return;
     }
     body->SetRefCount(1);
@@ -408,7 +409,7 @@ void CObjStream::WriteNode(const CNodeHandle& handle) {
         return;
     }
     if (m_depth >= kMaxDepth) {
-        Fail(kUnsupported);
+        Fail(qzstatus::kUnsupported);
         return;
     }
     const uint32_t identity = static_cast<uint32_t>(m_written.size() + 1);
@@ -464,12 +465,12 @@ void CObjStream::ReadNode(CNodeHandle& handle) {
     const uint8_t streamClass = ReadByte();
     if (m_status != 0) return;
     if (m_depth >= kMaxDepth || streamClass > kStreamBoundary) {
-        Fail(kDamaged);
+        Fail(qzstatus::kDamaged);
         return;
     }
     CParseNode* node = NewNodeOfClass(streamClass);
     if (node == nullptr) {
-        Fail(kNoMemory);
+        Fail(qzstatus::kNoMemory);
         return;
     }
     CNodeHandle held;
@@ -482,7 +483,7 @@ void CObjStream::ReadNode(CNodeHandle& handle) {
     ++m_depth;
     ReadFields(*node);
     --m_depth;
-    if (outermost && m_status == 0 && !LinksAreSound(first)) Fail(kDamaged);
+    if (outermost && m_status == 0 && !LinksAreSound(first)) Fail(qzstatus::kDamaged);
     if (m_status != 0) {
         if (outermost) DropReadNodes(first);
         return;
@@ -565,7 +566,7 @@ void CObjStream::WriteFields(CParseNode& node) {
         break;
     default:
         // A node kind this stream does not know how to save.
-        Fail(kUnsupported);
+        Fail(qzstatus::kUnsupported);
         break;
     }
 }
@@ -588,7 +589,7 @@ void CObjStream::ReadFields(CParseNode& node) {
         g.m_status = static_cast<int16_t>(ReadShort());
         const uint16_t count = ReadShort();
         if (count > CPhraseGroup::kSlots) {
-            Fail(kDamaged);
+            Fail(qzstatus::kDamaged);
             return;
         }
         g.m_count = count;
@@ -638,14 +639,14 @@ void CObjStream::ReadFields(CParseNode& node) {
         const uint16_t status = ReadShort();
         // Registry numbers are 16-bit: a longer registry cannot have been saved.
         if (m_status != 0 || count > 0xFFFF) {
-            Fail(kDamaged);
+            Fail(qzstatus::kDamaged);
             return;
         }
         root.m_registry.RemoveAll();
         for (uint32_t i = 0; i < count && m_status == 0; ++i) {
             CNodeHandle entry;
             ReadNode(entry);
-            if (m_status == 0 && !root.m_registry.Append(entry)) Fail(kNoMemory);
+            if (m_status == 0 && !root.m_registry.Append(entry)) Fail(qzstatus::kNoMemory);
         }
         root.m_registry.SetStatus(status);
         ReadShort();
@@ -656,7 +657,7 @@ void CObjStream::ReadFields(CParseNode& node) {
     case kStreamBoundary: {
         const uint8_t start = ReadByte();
         if (start > 1)
-            Fail(kDamaged);
+            Fail(qzstatus::kDamaged);
         else
             static_cast<CBoundaryNode&>(node).m_start = start;
         break;

@@ -7,6 +7,7 @@
 #include "core/AttrTable.h"
 #include "core/AttrValue.h"
 #include "core/BitSet.h"
+#include "core/Status.h"
 #include "core/StringDyn.h"
 #include "model/NodeHandle.h"
 
@@ -50,13 +51,11 @@ private:
 // A damaged stream stops the reading with a status; what was read is freed.
 class CObjStream {
 public:
-    static constexpr int16_t kNoMemory = 3000;
-    // The bytes do not form a stream: unknown class codes, impossible
-    // counts, links that make no tree, or bytes missing at the end.
-    static constexpr int16_t kDamaged = 3001;
-    // An object the stream cannot carry (a node kind it does not know, or
-    // a tree too deep to write).
-    static constexpr int16_t kUnsupported = 3002;
+    // Statuses: qzstatus::kNoMemory; qzstatus::kDamaged when the bytes do not
+    // form a stream (unknown class codes, impossible counts, links that make
+    // no tree, or bytes missing at the end); qzstatus::kUnsupported for an
+    // object the stream cannot carry (a node kind it does not know, or a tree
+    // too deep to write).
     // Trees linked deeper than this are refused rather than exhaust the stack.
     static constexpr int kMaxDepth = 4000;
 
@@ -100,7 +99,7 @@ public:
             auto item = read();
             if (m_status != 0) break;
             array.Add(item);
-            if (array.GetCount() != i + 1) Fail(kNoMemory);
+            if (array.GetCount() != i + 1) Fail(qzstatus::kNoMemory);
         }
         if (m_status == 0) array.SetStatus(status);
     }

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "core/Status.h"
+
 // The status and reference count of a body shared among handles.
 class CSharedBody {
 public:
-    static constexpr int16_t kNoMemory = 3000;
-
     CSharedBody() = default;
     CSharedBody& operator=(const CSharedBody&) = delete;
     virtual ~CSharedBody() = default;
@@ -39,7 +39,7 @@ void MakeBodyUnique(Body*& body, int16_t& status, Create create) {
         if (body)
             body->SetRefCount(1);
         else
-            status = CSharedBody::kNoMemory;
+            status = qzstatus::kNoMemory;
         return;
     }
     if (body->RefCount() <= 1)
@@ -48,7 +48,7 @@ void MakeBodyUnique(Body*& body, int16_t& status, Create create) {
     if (clone)
         clone->SetRefCount(1);
     else
-        status = CSharedBody::kNoMemory;
+        status = qzstatus::kNoMemory;
     body->DropRef();
     body = clone;
 }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/OutputMessage.h"
+#include "core/Status.h"
 #include "model/CompoundUnit.h"
 #include "model/SimpleUnit.h"
 
@@ -24,7 +25,7 @@ CTransUnitHandle::CTransUnitHandle(const CLiteralWordHandle& source,
                                    const CLiteralWordHandle& target) {
     Adopt(new (std::nothrow) CSimpleUnit(source, target));
     if (!m_body || m_body->Status() != 0)
-        m_status = kNoMemory;
+        m_status = qzstatus::kNoMemory;
 }
 
 CTransUnitHandle& CTransUnitHandle::operator=(const CTransUnitHandle& other) {
@@ -123,7 +124,7 @@ void CTransUnitHandle::SetLiteral(const CStringDyn& sourceText, uint8_t pofs, ui
                                   int32_t targetLanguage) {
     Adopt(new (std::nothrow) CSimpleUnit());
     if (!m_body) {
-        m_status = kNoMemory;
+        m_status = qzstatus::kNoMemory;
         return;
     }
     m_body->SetLiteral(sourceText, pofs, flags, targetText, sourceLanguage, targetLanguage);
@@ -151,7 +152,7 @@ void CTransUnitHandle::AppendCompound(const CNodeWord& word) {
     }
     Adopt(new (std::nothrow) CCompoundUnit());
     if (!m_body) {
-        m_status = kNoMemory;
+        m_status = qzstatus::kNoMemory;
         return;
     }
     m_body->AppendCompound(word);

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/Status.h"
+
 bool TTranslationRecordBody::Grow(uint32_t n) {
     if (records != nullptr && capacity >= n) return true;
     const uint32_t size = n + 4;
@@ -13,7 +15,7 @@ bool TTranslationRecordBody::Grow(uint32_t n) {
     records = grown;
     if (grown == nullptr) {
         capacity = 0;
-        status = CTranslationRecord::kNoMemory;
+        status = qzstatus::kNoMemory;
         return false;
     }
     capacity = static_cast<uint16_t>(size);
@@ -23,7 +25,7 @@ bool TTranslationRecordBody::Grow(uint32_t n) {
 bool CTranslationRecord::MakeUnique() {
     if (m_body == nullptr) {
         m_body = new (std::nothrow) TTranslationRecordBody;
-        if (m_body == nullptr) m_status = kNoMemory;
+        if (m_body == nullptr) m_status = qzstatus::kNoMemory;
         return m_body != nullptr;
     }
     if (m_body->refs == 1) return true;
@@ -36,7 +38,7 @@ bool CTranslationRecord::MakeUnique() {
     --old->refs;
     m_body = clone;
     if (clone == nullptr) {
-        m_status = kNoMemory;
+        m_status = qzstatus::kNoMemory;
         return false;
     }
     for (uint16_t i = 0; i < old->count && old->records != nullptr; ++i)

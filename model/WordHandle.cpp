@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/Status.h"
 #include "model/PlainWord.h"
 
 CWordHandle::CWordHandle(const CWordHandle& other)
@@ -38,7 +39,7 @@ void CWordHandle::MakeUnique() {
         if (m_body)
             m_body->SetRefCount(1);
         else
-            m_status = kNoMemory;
+            m_status = qzstatus::kNoMemory;
         return;
     }
     if (m_body->RefCount() <= 1) return;
@@ -46,7 +47,7 @@ void CWordHandle::MakeUnique() {
     if (clone)
         clone->SetRefCount(1);
     else
-        m_status = kNoMemory;
+        m_status = qzstatus::kNoMemory;
     m_body->DropRef();
     m_body = clone;
 }

@@ -2,16 +2,15 @@
 
 #include <cstdint>
 
+#include "core/Status.h"
 #include "model/WordBody.h"
 
 // A handle to a shared word body. Reads of a handle without a body answer
 // fixed defaults; changes first make the body private to the handle (copy on
 // write), creating the handle's default body when there is none. When memory
-// runs out the status becomes 3000 and the change is dropped.
+// runs out the status becomes qzstatus::kNoMemory and the change is dropped.
 class CWordHandle {
 public:
-    static constexpr int16_t kNoMemory = 3000;
-
     CWordHandle() = default;
     CWordHandle(const CWordHandle& other);
     CWordHandle& operator=(const CWordHandle& other);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/NamedAttrList.h"
+#include "core/Status.h"
 #include "lang/FeatureTable.h"
 #include "model/DictWord.h"
 #include "model/DictWordHandle.h"
@@ -135,7 +136,7 @@ void CEntryCodec::AfterRead() {
     for (const TEntryRecordWord& w : image.words) {
         const CDictWordHandle word = WordOf(w, m_form);
         if (word.IsEmpty() || !entry.AddWord(word)) {
-            SetStatus(CLexEntryHandle::kNoMemory);
+            SetStatus(qzstatus::kNoMemory);
             return;
         }
     }

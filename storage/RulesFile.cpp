@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/FileSystem.h"
+#include "core/Status.h"
 #include "storage/CompileRule.h"
 #include "storage/TableError.h"
 
@@ -748,7 +749,7 @@ int16_t CRulesFile::AddKeyListItem(CStringDyn item, CStringDyn keyList, int16_t 
         listRecord_.items.Add(TNumberedString(item, number));
         if (listRecord_.items.GetStatus() != 0) {
             listRecord_.items.SetStatus(0);
-            SetError(static_cast<int16_t>(StatusOutOfMemory));
+            SetError(static_cast<int16_t>(qzstatus::kNoMemory));
         } else {
             Write(lists_.get());
             TakeFailure(lists_.get());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Status.h"
 #include "model/InflectionGuesser.h"
 #include "model/InflectorRef.h"
 #include "model/LetterPattern.h"
@@ -38,7 +39,7 @@ TEST(InflectorRef, SharesAndDestroysWithTheLastReference) {
         EXPECT_EQ(a.CountVowelGroups("abc"), 0);
     }
     EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(CInflectorRef(nullptr).Status(), CSharedBody::kNoMemory);
+    EXPECT_EQ(CInflectorRef(nullptr).Status(), qzstatus::kNoMemory);
 }
 
 TEST(InflectionGuesser, TakesTheInflectorsGuessRecords) {

@@ -1,3 +1,4 @@
+#include "core/Status.h"
 #include "model/NodePath.h"
 #include "model/NodeRef.h"
 
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "lang/PofSTable.h"
-
 
 namespace {
 
@@ -166,7 +166,7 @@ TEST(NodeRefTest, ReadsDamagedRecordsWithinTheirBounds) {
         CNodeRef ref;
         ref.selector = 9;
         EXPECT_EQ(ref.FromBytes(c.bytes.data(), c.bytes.size()), c.ok) << c.name;
-        EXPECT_EQ(ref.status, c.ok ? 0 : CNodeRef::kBadRecord) << c.name;
+        EXPECT_EQ(ref.status, c.ok ? 0 : qzstatus::kDamaged) << c.name;
         EXPECT_STREQ(ref.ToText().Data(), c.text) << c.name;
     }
 }

@@ -1,3 +1,4 @@
+#include "core/Status.h"
 #include "model/ObjStream.h"
 
 #include <gtest/gtest.h>
@@ -370,7 +371,7 @@ TEST(ObjStreamTest, DamagedStreamsAreRefused) {
         for (size_t cut = 1; cut < bytes.size(); ++cut) {
             int16_t status = 0;
             CNodeHandle node = Read(Bytes(bytes.begin(), bytes.begin() + cut), &status);
-            EXPECT_EQ(status, CObjStream::kDamaged) << cut;
+            EXPECT_EQ(status, qzstatus::kDamaged) << cut;
             EXPECT_TRUE(node.IsEmpty()) << cut;
         }
     }
@@ -443,7 +444,7 @@ TEST(ObjStreamTest, DamagedStreamsAreRefused) {
     for (const Bytes* d : damaged) {
         int16_t status = 0;
         CNodeHandle node = Read(*d, &status);
-        EXPECT_EQ(status, CObjStream::kDamaged) << (d - damaged[0]);
+        EXPECT_EQ(status, qzstatus::kDamaged) << (d - damaged[0]);
         EXPECT_TRUE(node.IsEmpty());
     }
 
@@ -453,7 +454,7 @@ TEST(ObjStreamTest, DamagedStreamsAreRefused) {
         PutNodeStart(deep, id, 0, 1); // each node's parent is the next one
     int16_t status = 0;
     EXPECT_TRUE(Read(deep, &status).IsEmpty());
-    EXPECT_EQ(status, CObjStream::kDamaged);
+    EXPECT_EQ(status, qzstatus::kDamaged);
 
     // Words nested in compound units deeper than the stream allows.
     Bytes nested;
@@ -474,7 +475,7 @@ TEST(ObjStreamTest, DamagedStreamsAreRefused) {
     }
     status = 0;
     EXPECT_TRUE(Read(nested, &status).IsEmpty());
-    EXPECT_EQ(status, CObjStream::kDamaged);
+    EXPECT_EQ(status, qzstatus::kDamaged);
 }
 
 } // namespace
