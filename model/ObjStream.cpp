@@ -667,6 +667,16 @@ void CObjStream::ReadFields(CParseNode& node) {
     }
 }
 
+bool CObjStream::IsSelfOrAncestor(const CParseNode* target, const CParseNode* node,
+                                  size_t limit) {
+    if (target == nullptr) return false;
+    size_t n = 0;
+    for (const CParseNode* up = node; up != nullptr && n <= limit; up = up->m_parent.m_node, ++n)
+        if (up == target) return true;
+    // A parent chain longer than the stream is itself unsound.
+    return n > limit;
+}
+
 bool CObjStream::LinksAreSound(size_t first) const {
     const size_t limit = m_readOrder.size() + 1;
     for (size_t i = first; i < m_readOrder.size(); ++i) {
@@ -682,6 +692,17 @@ bool CObjStream::LinksAreSound(size_t first) const {
             prev = child;
         }
         if (n != node->m_links) return false;
+        // Referent slots and registry entries hold their nodes strongly: one
+        // naming the node itself or an ancestor would keep the tree alive.
+        if (node->StreamClass() == kStreamPhrase) {
+            const CPhraseGroup& g = static_cast<const CPhraseNode*>(node)->m_group;
+            for (uint16_t k = 0; k < g.m_count && k < CPhraseGroup::kSlots; ++k)
+                if (IsSelfOrAncestor(g.m_slots[k].m_node, node, limit)) return false;
+        } else if (node->StreamClass() == kStreamRoot) {
+            const auto& registry = static_cast<const CRootNode*>(node)->m_registry;
+            for (uint32_t k = 0; k < registry.GetCount(); ++k)
+                if (IsSelfOrAncestor(registry.GetAt(k).m_node, node, limit)) return false;
+        }
         // Siblings without a parent, or a parent that does not list the node.
         const CParseNode* parent = node->m_parent.m_node;
         if (parent == nullptr) {

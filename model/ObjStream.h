@@ -129,6 +129,9 @@ private:
     void ReadFields(CParseNode& node);
     // True when the links of the nodes read from index first on form trees.
     bool LinksAreSound(size_t first) const;
+    // True when target is node or one of its ancestors (or the parent chain
+    // runs longer than limit).
+    static bool IsSelfOrAncestor(const CParseNode* target, const CParseNode* node, size_t limit);
     // Cuts every link of the nodes read from index first on and forgets
     // them, so that they are freed.
     void DropReadNodes(size_t first);

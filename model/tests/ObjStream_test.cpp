@@ -350,6 +350,79 @@ TEST(ObjStreamTest, WordsWithCandidatesRoundTrip) {
     back.Detach();
 }
 
+// Referent slots and registry entries that point back up the tree would keep
+// it alive through a reference cycle: the reader refuses them (and the
+// sanitizer build sees no leak).
+TEST(ObjStreamTest, LinksBackUpTheTreeAreRefused) {
+    // A lone phrase whose slot 0 names itself.
+    Bytes selfSlot;
+    PutNodeStart(selfSlot, 1, kStreamPhrase, 0);
+    for (int i = 0; i < 4; ++i)
+        PutRef(selfSlot, 0);
+    Put16(selfSlot, 0);
+    Put16(selfSlot, 1);
+    PutRef(selfSlot, 1);
+    for (int i = 0; i < 2; ++i) {
+        selfSlot.insert(selfSlot.end(), {0, 0, 0});       // empty attribute table
+        selfSlot.insert(selfSlot.end(), {0, 0, 0, 0, 0}); // empty bit set
+    }
+    Put16(selfSlot, 0);
+    ASSERT_EQ(selfSlot.size(), 63u);
+
+    // A root whose registry names the root.
+    Bytes selfRegistry;
+    PutNodeStart(selfRegistry, 1, kStreamRoot, 0);
+    for (int i = 0; i < 4; ++i)
+        PutRef(selfRegistry, 0);
+    Put32(selfRegistry, 1);
+    Put16(selfRegistry, 0);
+    PutRef(selfRegistry, 1);
+    Put16(selfRegistry, 0);
+    for (int i = 0; i < CRootNode::kSentenceAttrs; ++i)
+        PutEmptyValue(selfRegistry);
+
+    // A phrase under a root whose slot names that root.
+    Bytes parentSlot;
+    PutNodeStart(parentSlot, 1, kStreamRoot, 1);
+    PutRef(parentSlot, 0);
+    PutRef(parentSlot, 0);
+    PutRef(parentSlot, 0);
+    PutNodeStart(parentSlot, 2, kStreamPhrase, 0); // first child
+    PutRef(parentSlot, 1);                         // its parent
+    for (int i = 0; i < 3; ++i)
+        PutRef(parentSlot, 0);
+    Put16(parentSlot, 0);
+    Put16(parentSlot, 1);
+    PutRef(parentSlot, 1);
+    for (int i = 0; i < 2; ++i) {
+        parentSlot.insert(parentSlot.end(), {0, 0, 0});
+        parentSlot.insert(parentSlot.end(), {0, 0, 0, 0, 0});
+    }
+    Put16(parentSlot, 0);
+    Put32(parentSlot, 0); // empty registry
+    Put16(parentSlot, 0);
+    Put16(parentSlot, 0);
+    for (int i = 0; i < CRootNode::kSentenceAttrs; ++i)
+        PutEmptyValue(parentSlot);
+
+    for (const Bytes* bytes : {&selfSlot, &selfRegistry, &parentSlot}) {
+        int16_t status = 0;
+        EXPECT_TRUE(Read(*bytes, &status).IsEmpty());
+        EXPECT_EQ(status, qzstatus::kDamaged);
+    }
+
+    // The same root with the phrase's slot empty reads.
+    Bytes sound = parentSlot;
+    const size_t slot = 6 + 1 + 4 + 3 * 6 + 6 + 1 + 4 + 4 * 6 + 4;
+    sound.erase(sound.begin() + static_cast<long>(slot), sound.begin() + static_cast<long>(slot + 6));
+    sound[slot - 2] = 0; // count 0
+    int16_t status = 0;
+    CNodeHandle root = Read(sound, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(root.IsEmpty());
+    root.Detach();
+}
+
 // A unit handle without a unit takes one byte; a word without a body three.
 TEST(ObjStreamTest, EmptyUnitsAndWordsAreShort) {
     CMemorySink sink;
