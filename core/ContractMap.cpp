@@ -286,4 +286,11 @@ void CContractMap::FromText(CStringDyn& text) {
     text.TakeField().ToLong(texts);
     for (int32_t i = 0; i < texts && text.HasField(); ++i)
         m_texts.Add(text.TakeField());
+    // A map that its own text form could not carry is refused here rather
+    // than when it is saved.
+    if (!CStringDyn::Writes([this] { (void)ToText(); })) {
+        m_items.RemoveAll();
+        m_texts.RemoveAll();
+        m_status = StatusRefused;
+    }
 }

@@ -651,3 +651,13 @@ void PrintTo(const CStringDyn& s, std::ostream* os) {
     }
     *os << '"';
 }
+
+namespace {
+void ReturnFromBlockFail(int) {}
+} // namespace
+
+CBlockFailGuard::CBlockFailGuard() : m_saved(BlockFailHandler) {
+    BlockFailHandler = &ReturnFromBlockFail;
+}
+
+CBlockFailGuard::~CBlockFailGuard() { BlockFailHandler = m_saved; }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <new>
 // The program's string: 8-bit characters of the Windows code table
 // (Windows-1252) followed by one NUL, in a copy-on-write CBlockDyn block.
 // The block's length counts the NUL. Lengths and positions are 16-bit; a
@@ -156,6 +158,12 @@ public:
     CStringDyn TakeField();
     bool HasField() const;
 
+    // Runs write, which builds strings, with the string limit (and a failed
+    // block) answered by an exception rather than by the handler that ends
+    // the program; false when write could not finish. Readers use it to
+    // refuse a record that their own writer could not write back.
+    template <typename Write> static bool Writes(Write&& write);
+
     // Identical texts (mode 0 comparison answers 3).
     friend bool operator==(const CStringDyn& a, const CStringDyn& b) {
         return a.Compare(b, CompareExact) == CompareEqual;
@@ -186,3 +194,25 @@ void PrintTo(const CStringDyn& s, std::ostream* os);
 
 // The static empty string.
 const CStringDyn& EmptyStringDyn();
+
+// A handler that returns makes the failed request throw std::bad_alloc.
+class CBlockFailGuard {
+public:
+    CBlockFailGuard();
+    ~CBlockFailGuard();
+    CBlockFailGuard(const CBlockFailGuard&) = delete;
+    CBlockFailGuard& operator=(const CBlockFailGuard&) = delete;
+
+private:
+    void (*m_saved)(int);
+};
+
+template <typename Write> bool CStringDyn::Writes(Write&& write) {
+    CBlockFailGuard guard;
+    try {
+        write();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}

@@ -126,8 +126,23 @@ void CTranslationRecord::FromText(CStringDyn line) {
     }
     uint16_t count = 0;
     field.ToUShort(count);
-    b.count = count;
-    if (count == 0 || !b.Grow(count)) return;
-    for (uint16_t i = 0; i < count; ++i)
+    if (count != 0 && !b.Grow(count)) {
+        b.count = count;
+        return;
+    }
+    // The count is checked against the fields there are: a line whose records
+    // run out is refused, as is one that could not be written back.
+    bool complete = true;
+    for (uint16_t i = 0; i < count; ++i) {
+        if (!line.HasField()) {
+            complete = false;
+            break;
+        }
         b.records[i].FromText(line.TakeField());
+        b.count = static_cast<uint16_t>(i + 1);
+    }
+    if (!complete || !CStringDyn::Writes([this] { (void)ToText(); })) {
+        Release();
+        m_status = qzstatus::kDamaged;
+    }
 }

@@ -190,6 +190,18 @@ TEST(ContractMap, TextFormAndDamagedTexts) {
         EXPECT_EQ(map.ItemCount(), c.items) << c.text;
         EXPECT_EQ(static_cast<int>(map.Texts().GetCount()), c.texts) << c.text;
     }
+    // Items of empty fields that, written out in full, would pass the
+    // string limit: refused when read, rather than ending the program when
+    // saved.
+    std::string near = "~8#contract~4#3300";
+    for (int i = 0; i < 3300 * 5; ++i)
+        near += "~0#";
+    CContractMap tooLong;
+    CStringDyn nearText(near.c_str());
+    tooLong.FromText(nearText);
+    EXPECT_EQ(tooLong.Status(), CContractMap::StatusRefused);
+    EXPECT_EQ(tooLong.ItemCount(), 0);
+
     CContractMap small;
     CStringDyn text("~8#contract~1#1~1#3~5#65535~5#65535~1#0~2#44~1#0");
     small.FromText(text);

@@ -1,3 +1,4 @@
+#include "core/Status.h"
 #include "model/TranslationRecord.h"
 
 #include <gtest/gtest.h>
@@ -103,8 +104,6 @@ TEST_F(TranslationRecordTest, ShortAndOldLinesRead) {
     } cases[] = {
         // Without contract maps: the third field is the count.
         {"~0#~0#~1#1" + wField, 1, 4},
-        // The count is kept even where the line holds fewer records.
-        {"~0#~0#~8#contract" + kEmptyMap + kEmptyMap + "~1#2" + wField, 2, 4},
         // Everything missing after the tables.
         {"~0#~0#", 0, -2},
         // A count field that is not a number.
@@ -125,6 +124,40 @@ TEST_F(TranslationRecordTest, ShortAndOldLinesRead) {
             EXPECT_TRUE(rec.WordRecord(1).IsNull());
         }
     }
+}
+
+// A line is refused, with nothing kept, when its records run out before the
+// count, or when the record it gives could not be written back as a line.
+TEST_F(TranslationRecordTest, LinesThatCannotBeReadWhollyAreRefused) {
+    const std::string w = Str(Record("k", 4).ToText());
+    const std::string wField = "~" + std::to_string(w.size()) + "#" + w;
+    std::string expanding = "~0#~0#~4#1000";
+    for (int i = 0; i < 1000; ++i)
+        expanding += "~1#x"; // a record of defaults, far longer written out
+    const std::string lines[] = {
+        "~1#0~1#0~5#32771",
+        "~0#~0#~8#contract" + kEmptyMap + kEmptyMap + "~1#2" + wField,
+        expanding,
+    };
+    for (const std::string& line : lines) {
+        CTranslationRecord rec;
+        rec.FromText(line.c_str());
+        EXPECT_TRUE(rec.IsNull()) << line.substr(0, 40);
+        EXPECT_EQ(rec.Status(), qzstatus::kDamaged) << line.substr(0, 40);
+        EXPECT_EQ(rec.WordRecordCount(), 0);
+    }
+    // Complete records that fit when written back read as before.
+    std::string fitting = "~0#~0#~2#50";
+    for (int i = 0; i < 50; ++i)
+        fitting += wField;
+    CTranslationRecord rec;
+    rec.FromText(fitting.c_str());
+    EXPECT_EQ(rec.Status(), 0);
+    EXPECT_EQ(rec.WordRecordCount(), 50);
+    CTranslationRecord back;
+    back.FromText(rec.ToText());
+    EXPECT_EQ(back.Status(), 0);
+    EXPECT_EQ(back.WordRecordCount(), 50);
 }
 
 TEST_F(TranslationRecordTest, ChangingACopyLeavesTheOriginal) {
