@@ -194,6 +194,9 @@ std::unique_ptr<CTextReader> CreateTextFile(int kind, const CStringDyn& name, ch
 }
 
 bool DeleteFileIn(int kind, const CStringDyn& name) {
+    // An empty name names no file (with the folder in front it would name
+    // the folder).
+    if (name.IsEmpty()) return false;
     CStringDyn path = name;
     MakeFilePath(kind, path);
     if (path.Length() == 0) return false;
@@ -201,6 +204,7 @@ bool DeleteFileIn(int kind, const CStringDyn& name) {
 }
 
 bool FileExistsIn(int kind, const CStringDyn& name) {
+    if (name.IsEmpty()) return false;
     CStringDyn path = name;
     MakeFilePath(kind, path);
     if (path.Length() == 0) return false;

@@ -106,8 +106,11 @@ TEST_F(FileLayerTest, CreatesWritesAndReopens) {
     EXPECT_TRUE(FileExistsIn(kDirBase, "NOTES.DAT"));
     EXPECT_TRUE(DeleteFileIn(kDirBase, "Notes.DAT"));
     EXPECT_FALSE(FileExistsIn(kDirBase, "NOTES.DAT"));
-    EXPECT_FALSE(DeleteFileIn(kDirNone, ""));
-    EXPECT_FALSE(FileExistsIn(kDirNone, ""));
+    // An empty name names no file in any folder (not the folder itself).
+    for (int kind : {kDirNone, kDirBase, kDirApp, kDirTemp}) {
+        EXPECT_FALSE(FileExistsIn(kind, "")) << kind;
+        EXPECT_FALSE(DeleteFileIn(kind, "")) << kind;
+    }
 }
 
 TEST_F(FileLayerTest, NamesAreUtf8OnDisk) {
