@@ -25,7 +25,10 @@ bool SplitSpanishContraction(const CStringDyn& word, TContractionParts& parts);
 bool SplitPortugueseContraction(const CStringDyn& word, TContractionParts& parts);
 bool SplitFrenchContraction(const CStringDyn& word, TContractionParts& parts);
 bool SplitItalianContraction(const CStringDyn& word, TContractionParts& parts);
-bool SplitGermanContraction(const CStringDyn& word, TContractionParts& parts);
+// written: the word as it stands in the text, before it was put in lower case
+// (a capital first letter alone marks a noun).
+bool SplitGermanContraction(const CStringDyn& word, const CStringDyn& written,
+                            TContractionParts& parts);
 
 // A fixed key and the two words it stands for, with their codes.
 struct TFusedWord {

@@ -96,6 +96,7 @@ bool SplitEnglishContraction(const CStringDyn& word, TContractionParts& parts) {
 bool SplitContraction(int32_t language, CStringDyn word, CStringDyn& part1, CStringDyn& part2,
                       CStringDyn& part3, uint8_t& code1, uint8_t& code2, uint8_t& code3) {
     // The rules see the word in lower case; part 1 gets the capitals back.
+    const CStringDyn written = word;
     bool allCapitals = false;
     if (word == word.UpperCopy()) {
         allCapitals = true;
@@ -133,7 +134,7 @@ bool SplitContraction(int32_t language, CStringDyn word, CStringDyn& part1, CStr
         SplitSpanishContraction(word, parts);
         break;
     case LangGerman:
-        matched = SplitGermanContraction(word, parts);
+        matched = SplitGermanContraction(word, written, parts);
         break;
     case LangFrench:
         matched = SplitFrenchContraction(word, parts);

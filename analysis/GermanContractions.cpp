@@ -111,18 +111,29 @@ bool SplitArticleDemonstrative(const CStringDyn& word, CStringDyn& part1, CStrin
 }
 
 bool SplitZuInfinitive(const CStringDyn& word, CStringDyn& part1, CStringDyn& part2) {
+    return SplitZuInfinitive(word, word, part1, part2);
+}
+
+bool SplitZuInfinitive(const CStringDyn& word, const CStringDyn& written, CStringDyn& part1,
+                       CStringDyn& part2) {
     const uint16_t length = word.Length();
     if (length == 0 || word[length - 1] != 'n') return false;
     // A noun, written with its initial capital only, has no infinitive in it.
     uint8_t caseKind = 0, accented = 0;
     CStringDyn pattern;
-    AnalyzeCaseAndAccents(CLangString(word, LangGerman), caseKind, accented, pattern);
+    AnalyzeCaseAndAccents(CLangString(written, LangGerman), caseKind, accented, pattern);
     if (caseKind != 1 && caseKind != 2) return false;
+    // The prefixes come longest first. Once a prefix ending in "zu" matched
+    // ("hinzu"), the shorter one before that "zu" ("hin") is not tried: the
+    // "zu" belongs to the prefix, not to the infinitive.
     CStringDyn prefix;
+    CStringDyn ownZu;
     for (;;) {
         prefix = NextSeparablePrefix(word, prefix);
         const uint16_t l = prefix.Length();
         if (l == 0) return false;
+        if (!ownZu.IsEmpty() && ownZu == prefix + CStringDyn("zu")) continue;
+        if (l >= 2 && prefix.EndsWith(CStringDyn("zu"))) ownZu = prefix;
         if (word[l] != 'z' || word[l + 1] != 'u') continue;
         // At least four letters after "zu", or "tun" ("aufzutun").
         if (length > l + 5 || word.Mid(l + 2, 3) == "tun") {
@@ -133,7 +144,8 @@ bool SplitZuInfinitive(const CStringDyn& word, CStringDyn& part1, CStringDyn& pa
     }
 }
 
-bool SplitGermanContraction(const CStringDyn& word, TContractionParts& parts) {
+bool SplitGermanContraction(const CStringDyn& word, const CStringDyn& written,
+                            TContractionParts& parts) {
     parts.code2 = Art;
     if (SplitByTable(word, kGermanFused, parts)) {
         parts.code2 = Art;
@@ -150,7 +162,7 @@ bool SplitGermanContraction(const CStringDyn& word, TContractionParts& parts) {
         parts.code2 = 0;
         return true;
     }
-    if (SplitZuInfinitive(word, parts.part1, parts.part2)) {
+    if (SplitZuInfinitive(word, written, parts.part1, parts.part2)) {
         parts.code2 = Verb;
         return true;
     }

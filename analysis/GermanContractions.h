@@ -12,3 +12,7 @@ bool SplitArticleDemonstrative(const CStringDyn& word, CStringDyn& part1, CStrin
 // "anzufangen" is "zu" and "anfangen": part 1 "zu", part 2 the infinitive
 // without it. False, the parts untouched, otherwise.
 bool SplitZuInfinitive(const CStringDyn& word, CStringDyn& part1, CStringDyn& part2);
+// The same, with the case test made on the word as written in the text
+// (word is then its lower-case form).
+bool SplitZuInfinitive(const CStringDyn& word, const CStringDyn& written, CStringDyn& part1,
+                       CStringDyn& part2);

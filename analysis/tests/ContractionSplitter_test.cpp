@@ -219,7 +219,12 @@ TEST(ContractionSplitterTest, German) {
         {"dieselbe", "die", "selbe", "", 9, 0, 0, true},
         {"dennoch", "", "", "", 0, 0, 0, false},
         {"anzufangen", "zu", "anfangen", "", 0, 3, 0, true},
-        {"Anzufangen", "Zu", "anfangen", "", 0, 3, 0, true},
+        // A capital first letter alone marks a noun, as the word is written.
+        {"Anzufangen", "", "", "", 0, 0, 0, false},
+        {"ANZUFANGEN", "ZU", "anfangen", "", 0, 3, 0, true},
+        // "hinzu" is a prefix of its own: its "zu" marks no infinitive.
+        {"hinzuf\xFCgen", "", "", "", 0, 0, 0, false},
+        {"hinzuzuf\xFCgen", "zu", "hinzuf\xFCgen", "", 0, 3, 0, true},
         {"aufzutun", "zu", "auftun", "", 0, 3, 0, true},
         {"anzutun", "zu", "antun", "", 0, 3, 0, true},
         // The longest prefix is tried first.
