@@ -55,6 +55,11 @@ bool SplitEnglishContraction(const CStringDyn& word, TContractionParts& parts) {
             return true;
         }
     }
+    if (word == "let's") {
+        part1 = "let";
+        part2 = "us";
+        return true;
+    }
     if (word == "i'm") {
         part1 = "I";
         part2 = "am";
