@@ -164,8 +164,15 @@ CStringDyn CRuleStoreList::NextRuleGroup(CStringDyn group) {
     return Least([&](CRuleStore* m) { return m->NextRuleGroup(group); });
 }
 
+// A group the user added again over the general file has the user's text:
+// the members are asked from the top layer down.
 CStringDyn CRuleStoreList::RuleGroupText(CStringDyn group) {
-    return FirstNonEmpty([&](CRuleStore* m) { return m->RuleGroupText(group); });
+    SetError(0);
+    for (uint32_t i = members_.Count(); i-- > 0;) {
+        CStringDyn answer = members_.At(i)->RuleGroupText(group);
+        if (!answer.IsEmpty()) return answer;
+    }
+    return CStringDyn();
 }
 
 bool CRuleStoreList::HasRuleGroup(CStringDyn group) {

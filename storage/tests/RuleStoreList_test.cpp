@@ -118,6 +118,10 @@ TEST_F(RuleStoreListTest, FirstUserGroupCreatesTheUserFile) {
     EXPECT_TRUE(std::filesystem::exists(InBase("ESUSER.RUL")));
     EXPECT_EQ(store->RuleGroupText("New"), "mine");
     EXPECT_FALSE(General()->HasRuleGroup("New"));
+    // A group of the fixed general file added again is the user's own.
+    EXPECT_EQ(store->AddRuleGroup("G", "my g"), 0);
+    EXPECT_EQ(store->RuleGroupText("G"), "my g");
+    EXPECT_EQ(General()->RuleGroupText("G"), "general g");
 }
 
 TEST_F(RuleStoreListTest, ReadsMergeTheLayers) {
@@ -135,7 +139,7 @@ TEST_F(RuleStoreListTest, ReadsMergeTheLayers) {
         {"group after G", [](CRuleStore& s) { return s.NextRuleGroup("G"); }, "S"},
         {"group after S", [](CRuleStore& s) { return s.NextRuleGroup("S"); }, "U"},
         {"group after U", [](CRuleStore& s) { return s.NextRuleGroup("U"); }, ""},
-        {"general text first", [](CRuleStore& s) { return s.RuleGroupText("G"); }, "general g"},
+        {"user text over the general", [](CRuleStore& s) { return s.RuleGroupText("G"); }, "user g"},
         {"empty general text", [](CRuleStore& s) { return s.RuleGroupText("S"); }, "user s"},
         {"first rule set of G", [](CRuleStore& s) { return s.FirstRuleSet("G"); }, "a"},
         {"after a", [](CRuleStore& s) { return s.NextRuleSet("G", "a"); }, "c"},
