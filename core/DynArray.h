@@ -141,9 +141,12 @@ public:
     uint16_t* OutsideStatus() const { return m_outsideStatus; }
     void SetOutsideStatus(uint16_t* outsideStatus) { m_outsideStatus = outsideStatus; }
 
-    // The static empty item of the class.
+    // The static empty item of the class. It is made empty again each time it
+    // is answered, so that whatever a caller wrote through it reaches no
+    // later caller.
     static T& EmptyItem() {
         static T empty{};
+        empty = T();
         return empty;
     }
 

@@ -67,6 +67,14 @@ TEST(DynArray, OutOfRangeGivesStaticEmptyItem) {
     EXPECT_EQ(&a.GetAt(1), &CStringArray::EmptyItem());
     EXPECT_EQ(&a.GetAt(1000), &CStringArray::EmptyItem());
     EXPECT_EQ(a.GetAt(1).Length(), 0);
+    // Writing through an out-of-range item changes neither the empty item
+    // nor what later reads see.
+    a.GetAt(5) = "written";
+    EXPECT_EQ(CStringArray::EmptyItem().Length(), 0);
+    EXPECT_EQ(a.GetAt(5).Length(), 0);
+    const CStringArray& view = a;
+    EXPECT_EQ(view.GetAt(5).Length(), 0);
+    EXPECT_EQ(a.GetCount(), 1u);
     CIntPairArray pairs;
     EXPECT_EQ(pairs.GetAt(0).first, 0);
     EXPECT_EQ(pairs.GetAt(0).second, 0);
