@@ -1,6 +1,7 @@
 #include "analysis/TextScanner.h"
 
 #include "analysis/ScanChars.h"
+#include "core/AllocFault.h"
 #include "core/Status.h"
 
 #include <new>
@@ -56,11 +57,11 @@ CTextScanner* CTextScanner::CloneInto(CTextScanner* copy) {
 }
 
 CTextScanner* CMarkupScanner::Clone() {
-    return CloneInto(new (std::nothrow) CMarkupScanner());
+    return CloneInto(new (qzfault::kMayFail) CMarkupScanner());
 }
 
 CTextScanner* CPlainScanner::Clone() {
-    return CloneInto(new (std::nothrow) CPlainScanner());
+    return CloneInto(new (qzfault::kMayFail) CPlainScanner());
 }
 
 void CTextScanner::SaveState(CScanSnapshot& snapshot) const {

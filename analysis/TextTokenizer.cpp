@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/Status.h"
 
 CScannerRef::CScannerRef(const CStringDyn* text, bool markup) : m_markup(markup ? 1 : 0) {
@@ -29,8 +30,8 @@ CScannerRef::~CScannerRef() {
 }
 
 CTextScanner* CScannerRef::NewScanner(const CStringDyn* text) const {
-    if (m_markup) return new (std::nothrow) CMarkupScanner(text);
-    return new (std::nothrow) CPlainScanner(text);
+    if (m_markup) return new (qzfault::kMayFail) CMarkupScanner(text);
+    return new (qzfault::kMayFail) CPlainScanner(text);
 }
 
 void CScannerRef::Release() {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/Status.h"
 
 namespace {
@@ -34,14 +35,14 @@ void CAttrTable::Release() {
 
 void CAttrTable::MakeUnique() {
     if (m_body == nullptr) {
-        m_body = new (std::nothrow) Body;
+        m_body = new (qzfault::kMayFail) Body;
         if (m_body == nullptr)
             m_status = qzstatus::kNoMemory;
         return;
     }
     if (m_body->refs < 2)
         return;
-    Body* copy = new (std::nothrow) Body;
+    Body* copy = new (qzfault::kMayFail) Body;
     if (copy != nullptr) {
         copy->status = m_body->status;
         for (uint16_t i = 0; i < kSlots; ++i)

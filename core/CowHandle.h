@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/Status.h"
 
 template <typename Body> class TCowHandle {
@@ -37,7 +38,7 @@ protected:
     // left without a body.
     bool MakeUniqueCopy() {
         if (m_body != nullptr && m_body->refs == 1) return true;
-        Body* body = m_body ? new (std::nothrow) Body(*m_body) : new (std::nothrow) Body;
+        Body* body = m_body ? new (qzfault::kMayFail) Body(*m_body) : new (qzfault::kMayFail) Body;
         if (m_body != nullptr) --m_body->refs;
         m_body = body;
         if (body == nullptr) {

@@ -13,6 +13,7 @@
 #include <new>
 #include <utility>
 
+#include "core/AllocFault.h"
 #include "core/Status.h"
 #include "core/StringDyn.h"
 
@@ -172,6 +173,7 @@ public:
 protected:
     // A block of n default items, or null when memory runs out.
     static T* Allocate(uint64_t n) {
+        if (qzfault::AllocationFails()) return nullptr;
         try {
             return new T[n]();
         } catch (const std::bad_alloc&) {

@@ -2,10 +2,11 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/Status.h"
 
 CEntryRecordBody* CEntryRecordBody::Clone() const {
-    auto* copy = new (std::nothrow) CEntryRecordBody(*this);
+    auto* copy = new (qzfault::kMayFail) CEntryRecordBody(*this);
     if (copy) copy->refs = 0;
     return copy;
 }
@@ -46,7 +47,7 @@ void CEntryRecord::Release() {
 
 CEntryRecordBody* CEntryRecord::Edit() {
     if (m_body && m_body->refs == 1) return m_body;
-    CEntryRecordBody* fresh = m_body ? m_body->Clone() : new (std::nothrow) CEntryRecordBody();
+    CEntryRecordBody* fresh = m_body ? m_body->Clone() : new (qzfault::kMayFail) CEntryRecordBody();
     if (!fresh) {
         m_status = qzstatus::kNoMemory;
         return nullptr;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/AllocFault.h"
+
 CFixedPool::~CFixedPool() {
     for (void* block : m_blocks) std::free(block);
 }
@@ -15,7 +17,7 @@ void CFixedPool::Init(uint32_t itemSize, uint32_t itemsPerBlock) {
 }
 
 void* CFixedPool::Grow() {
-    if (m_itemsPerBlock == 0) return nullptr;
+    if (m_itemsPerBlock == 0 || qzfault::AllocationFails()) return nullptr;
     const size_t bytes = static_cast<size_t>(m_itemsPerBlock) * m_itemSize;
     auto* block = static_cast<char*>(std::malloc(bytes));
     if (!block) return nullptr;

@@ -9,6 +9,7 @@
 #include <new>
 #include <utility>
 
+#include "core/AllocFault.h"
 #include "core/DynArray.h"
 
 template <typename Item, typename Key> struct CListBody {
@@ -24,7 +25,7 @@ public:
     // A handle without a list: it adds nothing and answers empty items.
     CListRef() = default;
     // A new empty list with the key; without memory the handle has no list.
-    explicit CListRef(const Key& key) : m_body(new (std::nothrow) Body{{}, 1, key}) {}
+    explicit CListRef(const Key& key) : m_body(new (qzfault::kMayFail) Body{{}, 1, key}) {}
     CListRef(const CListRef& other) : m_status(other.m_status), m_body(other.m_body) {
         if (m_body) ++m_body->refs;
     }

@@ -1,5 +1,6 @@
 #include "core/OptionFile.h"
 
+#include "core/AllocFault.h"
 #include "core/FileSystem.h"
 #include "core/Status.h"
 #include "core/TextReader.h"
@@ -32,7 +33,7 @@ bool TakeReaderError(CTextReader* reader, uint16_t& status) {
 // when shared. Status 3000 when memory runs out.
 template <class Body> bool MakeOwnBody(std::shared_ptr<Body>& body, uint16_t& status) {
     if (body && body.use_count() == 1) return true;
-    Body* fresh = body ? new (std::nothrow) Body(*body) : new (std::nothrow) Body();
+    Body* fresh = body ? new (qzfault::kMayFail) Body(*body) : new (qzfault::kMayFail) Body();
     if (!fresh) {
         status = qzstatus::kNoMemory;
         return false;
@@ -206,7 +207,7 @@ bool COptionFileReader::Parse(CTextReader* reader) {
 // ---- handle
 
 void COptionFileHandle::Open(const CStringDyn& path) {
-    std::shared_ptr<COptionFileReader> body(new (std::nothrow) COptionFileReader(path));
+    std::shared_ptr<COptionFileReader> body(new (qzfault::kMayFail) COptionFileReader(path));
     if (!body) {
         m_body.reset();
         m_status = qzstatus::kNoMemory;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/Status.h"
 
 struct CSentencePairList::Body {
@@ -38,7 +39,7 @@ void CSentencePairList::Release() {
 bool CSentencePairList::MakeUnique() {
     if (m_body && m_body->refs <= 1)
         return true;
-    Body* fresh = new (std::nothrow) Body;
+    Body* fresh = new (qzfault::kMayFail) Body;
     if (fresh && m_body) {
         fresh->pairs = m_body->pairs;
         fresh->prefix = m_body->prefix;

@@ -1,5 +1,6 @@
 #include "core/SpillList.h"
 
+#include "core/AllocFault.h"
 #include "core/TempFileName.h"
 
 #include <new>
@@ -12,7 +13,7 @@ constexpr uint16_t kNoTempStacks = 3003;
 std::unique_ptr<CTempFileStack> MakeStack(uint16_t windowSize) {
     CStringDyn name = MakeTempFileName();
     if (name.Length() == 0) return nullptr;
-    std::unique_ptr<CTempFileStack> stack(new (std::nothrow) CTempFileStack(windowSize, name));
+    std::unique_ptr<CTempFileStack> stack(new (qzfault::kMayFail) CTempFileStack(windowSize, name));
     if (!stack || stack->Error() != 0) return nullptr;
     return stack;
 }

@@ -1,5 +1,6 @@
 #include "core/SpillStack.h"
 
+#include "core/AllocFault.h"
 #include "core/FileSystem.h"
 #include "core/StreamBase.h"
 #include "platform/os/File.h"
@@ -26,7 +27,7 @@ uint16_t GetTrailer(const uint8_t* p) {
 
 CSpillStack::CSpillStack(uint16_t windowSize)
     : m_windowSize(windowSize < kMinWindow ? kMinWindow : windowSize) {
-    m_window.reset(new (std::nothrow) uint8_t[m_windowSize]);
+    m_window.reset(new (qzfault::kMayFail) uint8_t[m_windowSize]);
     if (!m_window) m_error = kNoRoom;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/AllocFault.h"
 #include "core/StringDyn.h"
 
 template <typename Ch> struct TLightBody {
@@ -19,6 +20,7 @@ constexpr uint32_t kGrowth = 32;
 
 template <typename Ch> TLightBody<Ch>* NewBody(uint32_t capacity) {
     const std::size_t bytes = sizeof(TLightBody<Ch>) + (std::size_t(capacity) + 1) * sizeof(Ch);
+    if (qzfault::AllocationFails()) return nullptr;
     auto* body = static_cast<TLightBody<Ch>*>(std::malloc(bytes));
     if (!body)
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/Status.h"
 
 CStringHashMap::CStringHashMap(uint16_t buckets) : m_buckets(buckets == 0 ? 1 : buckets) {
@@ -148,7 +149,7 @@ bool CStringHashMap::Remove(const CStringDyn& word) {
 }
 
 CStringHashRef::CStringHashRef(uint16_t buckets) {
-    m_map = new (std::nothrow) CStringHashMap(buckets);
+    m_map = new (qzfault::kMayFail) CStringHashMap(buckets);
     if (m_map == nullptr)
         m_status = qzstatus::kNoMemory;
 }

@@ -1,5 +1,6 @@
 #include "core/TextReader.h"
 
+#include "core/AllocFault.h"
 #include "core/FileSystem.h"
 #include "core/Status.h"
 
@@ -73,7 +74,7 @@ void CTextReader::Seek(int32_t position) {
 
 const uint8_t* CTextReader::Window(int32_t position, int32_t& n) {
     if (!m_buffer) {
-        m_buffer.reset(new (std::nothrow) uint8_t[kWindowSize]);
+        m_buffer.reset(new (qzfault::kMayFail) uint8_t[kWindowSize]);
         if (!m_buffer) {
             m_error = qzstatus::kNoMemory;
             return nullptr;

@@ -1,5 +1,6 @@
 #include "docs/MdfPool.h"
 
+#include "core/AllocFault.h"
 #include "core/FixedPool.h"
 
 #include <array>
@@ -27,7 +28,7 @@ std::array<PoolSlot, kPoolCount>& Pools() {
 } // namespace
 
 void* MdfPoolTake(int pool, std::size_t size) noexcept {
-    if (pool < 1 || pool > kPoolCount) return nullptr;
+    if (pool < 1 || pool > kPoolCount || qzfault::AllocationFails()) return nullptr;
     PoolSlot& slot = Pools()[pool - 1];
     if (!slot.ready) {
         slot.pool.Init(static_cast<std::uint32_t>(size < sizeof(void*) ? sizeof(void*) : size),

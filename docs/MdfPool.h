@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <new>
 
+#include "core/AllocFault.h"
+
 // The small objects of the MDF model (values, tag bodies, tag-list bodies) come
 // from fixed-size pools that grow by blocks of 128 nodes and never give a block
 // back; a node is a pop from a free list. Each pooled class derives from
@@ -23,6 +25,12 @@ public:
     }
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
         return MdfPoolTake(Pool, size);
+    }
+    static void* operator new(std::size_t size, const qzfault::TMayFail&) noexcept {
+        return MdfPoolTake(Pool, size);
+    }
+    static void operator delete(void* node, const qzfault::TMayFail&) noexcept {
+        MdfPoolGive(Pool, node);
     }
     static void operator delete(void* node) noexcept { MdfPoolGive(Pool, node); }
     static void operator delete(void* node, const std::nothrow_t&) noexcept {

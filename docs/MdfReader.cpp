@@ -1,5 +1,6 @@
 #include "docs/MdfReader.h"
 
+#include "core/AllocFault.h"
 #include "docs/MdfFileSource.h"
 #include "docs/MdfText.h"
 #include "docs/MdfTokenizer.h"
@@ -36,9 +37,9 @@ CMdfReader::~CMdfReader() {
 bool CMdfReader::OpenFile(const CStringDyn& fileName) {
     m_fileName = fileName;
     CloseSources();
-    m_fileSource.reset(new (std::nothrow) CMdfFileSource(fileName));
+    m_fileSource.reset(new (qzfault::kMayFail) CMdfFileSource(fileName));
     if (m_fileSource && m_fileSource->Status() == 0)
-        m_tokenizer.reset(new (std::nothrow) CMdfTokenizer(m_fileSource.get()));
+        m_tokenizer.reset(new (qzfault::kMayFail) CMdfTokenizer(m_fileSource.get()));
     if (!m_tokenizer) {
         m_fileSource.reset();
         m_status = MDF_MEMORYALLOCERROR;
@@ -48,7 +49,7 @@ bool CMdfReader::OpenFile(const CStringDyn& fileName) {
 }
 
 bool CMdfReader::AttachSource(CMdfSource* source) {
-    m_tokenizer.reset(new (std::nothrow) CMdfTokenizer(source));
+    m_tokenizer.reset(new (qzfault::kMayFail) CMdfTokenizer(source));
     if (!m_tokenizer || m_tokenizer->Status()) {
         m_tokenizer.reset();
         m_status = MDF_MEMORYALLOCERROR;
@@ -151,7 +152,7 @@ bool CMdfReader::NextBodyToken() {
 
 bool CMdfReader::OpenStore(const CStringDyn& fileName) {
     m_fileName = fileName;
-    m_store.reset(new (std::nothrow) CTempStore);
+    m_store.reset(new (qzfault::kMayFail) CTempStore);
     if (!m_store || m_store->Status()) {
         m_store.reset();
         m_status = MDF_MEMORYALLOCERROR;

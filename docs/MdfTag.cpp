@@ -1,5 +1,6 @@
 #include "docs/MdfTag.h"
 
+#include "core/AllocFault.h"
 #include "core/OutputMessage.h"
 #include "docs/MdfText.h"
 
@@ -8,7 +9,7 @@
 
 CMdfTag::CMdfTag(const char* name, const CMdfValueRef& v0, const CMdfValueRef& v1,
                  const CMdfValueRef& v2, const CMdfValueRef& v3, const CMdfValueRef& v4) {
-    m_body = new (std::nothrow) CMdfTagBody;
+    m_body = new (qzfault::kMayFail) CMdfTagBody;
     if (!m_body) {
         OutputMessage("Out of Memory");
         return;
@@ -66,7 +67,7 @@ CMdfValueRef CMdfTag::GetValue(std::uint16_t index) const {
 
 bool CMdfTag::MakeUnique() {
     if (m_body && m_body->m_refs == 1) return true;
-    CMdfTagBody* body = new (std::nothrow) CMdfTagBody;
+    CMdfTagBody* body = new (qzfault::kMayFail) CMdfTagBody;
     if (!body) {
         OutputMessage("Out of Memory");
         return false;

@@ -1,5 +1,6 @@
 #include "docs/MdfTagList.h"
 
+#include "core/AllocFault.h"
 #include "core/OutputMessage.h"
 #include "docs/MdfText.h"
 
@@ -80,7 +81,7 @@ bool CMdfTagList::Edit() {
         m_body->m_index.clear();
         return true;
     }
-    CMdfTagListBody* body = new (std::nothrow) CMdfTagListBody;
+    CMdfTagListBody* body = new (qzfault::kMayFail) CMdfTagListBody;
     if (!body) {
         m_status = MDF_MEMORYALLOCERROR;
         return false;

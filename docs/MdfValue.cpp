@@ -1,5 +1,6 @@
 #include "docs/MdfValue.h"
 
+#include "core/AllocFault.h"
 #include "docs/MdfText.h"
 
 #include <new>
@@ -106,7 +107,7 @@ std::unique_ptr<unsigned char[]> CMdfEscStringValue::GetBytes(std::uint16_t& len
         if (n - i - 1 < 3) return nullptr;
         i += 3;
     }
-    std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[count ? count : 1]);
+    std::unique_ptr<unsigned char[]> bytes(new (qzfault::kMayFail) unsigned char[count ? count : 1]);
     if (!bytes) return nullptr;
     std::size_t out = 0;
     for (std::size_t i = 8; i < n; ++i) {
@@ -135,13 +136,13 @@ CMdfValueRef::CMdfValueRef(std::uint16_t type, std::int32_t n) {
     CMdfValue* value = nullptr;
     switch (type) {
     case kMdfUInt:
-        value = new (std::nothrow) CMdfUIntValue(n);
+        value = new (qzfault::kMayFail) CMdfUIntValue(n);
         break;
     case kMdfInt:
-        value = new (std::nothrow) CMdfIntValue(n);
+        value = new (qzfault::kMayFail) CMdfIntValue(n);
         break;
     case kMdfBool:
-        value = new (std::nothrow) CMdfBoolValue(n);
+        value = new (qzfault::kMayFail) CMdfBoolValue(n);
         break;
     default:
         break;
@@ -150,7 +151,7 @@ CMdfValueRef::CMdfValueRef(std::uint16_t type, std::int32_t n) {
 }
 
 CMdfValueRef::CMdfValueRef(const CStringDyn& text) {
-    Adopt(new (std::nothrow) CMdfStringValue(text));
+    Adopt(new (qzfault::kMayFail) CMdfStringValue(text));
 }
 
 CMdfValueRef::CMdfValueRef(const CMdfValueRef& other) : m_status(other.m_status) {
@@ -258,7 +259,7 @@ bool CMdfValueRef::Parse(const char* text, std::size_t length, std::uint16_t& po
             if (i >= length || !isDigit(text[i])) return fail();
             n = n * 10 + (text[i++] - '0');
         }
-        return done(new (std::nothrow) CMdfUIntValue(n), true);
+        return done(new (qzfault::kMayFail) CMdfUIntValue(n), true);
     }
     case 'v': {
         if (i >= length || (text[i] != '+' && text[i] != '-')) return fail();
@@ -268,7 +269,7 @@ bool CMdfValueRef::Parse(const char* text, std::size_t length, std::uint16_t& po
             if (i >= length || !isDigit(text[i])) return fail();
             n = n * 10 + (text[i++] - '0');
         }
-        return done(new (std::nothrow) CMdfIntValue(negative ? -n : n), true);
+        return done(new (qzfault::kMayFail) CMdfIntValue(negative ? -n : n), true);
     }
     case 's': {
         if (i >= length || text[i] != '"') return fail();
@@ -278,19 +279,19 @@ bool CMdfValueRef::Parse(const char* text, std::size_t length, std::uint16_t& po
         if (i >= length) return done(nullptr, false);
         CStringDyn body = MdfString(text + start, i - start);
         ++i;
-        return done(new (std::nothrow) CMdfStringValue(body), true);
+        return done(new (qzfault::kMayFail) CMdfStringValue(body), true);
     }
     case 'b': {
         const std::size_t start = i;
         while (i < length && text[i] != '>')
             ++i;
-        return done(new (std::nothrow) CMdfEscStringValue(MdfString(text + start, i - start)),
+        return done(new (qzfault::kMayFail) CMdfEscStringValue(MdfString(text + start, i - start)),
                     true);
     }
     case 'l': {
         if (i >= length || (text[i] != '0' && text[i] != '1')) return fail();
         const bool on = text[i++] == '1';
-        return done(new (std::nothrow) CMdfBoolValue(on ? 1 : 0), true);
+        return done(new (qzfault::kMayFail) CMdfBoolValue(on ? 1 : 0), true);
     }
     default:
         return done(nullptr, false);

@@ -1,5 +1,6 @@
 #include "docs/TempStore.h"
 
+#include "core/AllocFault.h"
 #include "core/FileSystem.h"
 #include "core/StreamBase.h"
 #include "docs/MdfText.h"
@@ -176,7 +177,7 @@ private:
 // ---------------------------------------------------------------------------
 
 CTempStore::CTempStore() {
-    m_index.reset(new (std::nothrow) CChunkIndex);
+    m_index.reset(new (qzfault::kMayFail) CChunkIndex);
     if (!m_index) {
         m_status = MDF_MEMORYALLOCERROR;
         return;

@@ -1,5 +1,6 @@
 #include "lang/XlatorRegistry.h"
 
+#include "core/AllocFault.h"
 #include "platform/os/Locale.h"
 #include "platform/os/Registry.h"
 
@@ -125,7 +126,7 @@ CStr16 CXlatorRegistry::PairName(int32_t index) {
 
 CXlatorRegistry* CreateXlatorRegistry() {
     EngineObject(CStr16());
-    return new (std::nothrow) CXlatorRegistry(os::UserDefaultLangID(), EngineServerObject());
+    return new (qzfault::kMayFail) CXlatorRegistry(os::UserDefaultLangID(), EngineServerObject());
 }
 
 CStr8 RegistryKeyName(const CStr8& name) {

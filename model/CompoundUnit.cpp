@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
 #include "model/TransUnitHandle.h"
 
 namespace {
@@ -14,7 +15,7 @@ CNodeRef TargetRef() {
 
 } // namespace
 
-CTransUnit* CCompoundUnit::Clone() const { return new (std::nothrow) CCompoundUnit(*this); }
+CTransUnit* CCompoundUnit::Clone() const { return new (qzfault::kMayFail) CCompoundUnit(*this); }
 
 bool CCompoundUnit::IsActive() const {
     return m_status == 0 && (m_kind == kBuilt || m_kind == kStored3 || m_kind == kTargetText) &&

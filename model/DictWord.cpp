@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
+
 CDictWord::CDictWord(const CStringDyn& text, uint8_t pofs, uint8_t formCode,
                      const CMorphMask& morph, const CFeatureSet& features,
                      const CStringDyn& inflection, const CStringDyn& extraText,
@@ -18,6 +20,6 @@ CDictWord::CDictWord(const CStringDyn& text, uint8_t pofs, uint8_t formCode,
     m_value = -1;
 }
 
-CWordBody* CDictWord::Clone() const { return new (std::nothrow) CDictWord(*this); }
+CWordBody* CDictWord::Clone() const { return new (qzfault::kMayFail) CDictWord(*this); }
 
-CWordBody* CEntryWord::Clone() const { return new (std::nothrow) CEntryWord(*this); }
+CWordBody* CEntryWord::Clone() const { return new (qzfault::kMayFail) CEntryWord(*this); }

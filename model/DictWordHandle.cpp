@@ -2,9 +2,10 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/Status.h"
 
-CWordBody* CDictWordHandle::CreateBody() const { return new (std::nothrow) CDictWord(); }
+CWordBody* CDictWordHandle::CreateBody() const { return new (qzfault::kMayFail) CDictWord(); }
 
 CDictWord* CDictWordHandle::DictBody() const { return dynamic_cast<CDictWord*>(Body()); }
 
@@ -43,7 +44,7 @@ CDictWordHandle MakeDictWord(CStringDyn text, uint8_t pofs, uint8_t formCode, CM
                              CFeatureSet features, CStringDyn inflection, CStringDyn extraText,
                              CStringDyn note) {
     CDictWordHandle handle;
-    CDictWord* body = new (std::nothrow)
+    CDictWord* body = new (qzfault::kMayFail)
         CDictWord(text, pofs, formCode, morph, features, inflection, extraText, note);
     if (body) {
         body->SetRefCount(1);

@@ -2,7 +2,9 @@
 
 #include <new>
 
-CLexEntryBody* CFileEntry::Clone() const { return new (std::nothrow) CFileEntry(*this); }
+#include "core/AllocFault.h"
+
+CLexEntryBody* CFileEntry::Clone() const { return new (qzfault::kMayFail) CFileEntry(*this); }
 
 void CFileEntry::CopyWordsFrom(const CLexEntryBody& other) {
     if (const auto* entry = dynamic_cast<const CLexEntry*>(&other))
@@ -27,7 +29,7 @@ void CFileEntry::NewFileWord(uint16_t i) {
     if (i >= WordCount())
         return;
     CDictWordHandle& word = m_words.GetAt(i);
-    CEntryWord* body = new (std::nothrow) CEntryWord();
+    CEntryWord* body = new (qzfault::kMayFail) CEntryWord();
     if (!body) {
         word.Release();
         return;

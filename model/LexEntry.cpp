@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/LangString.h"
 
 namespace {
@@ -16,7 +17,7 @@ CStringDyn FirstTaggedText(const CDictWordHandle& word) {
 
 } // namespace
 
-CLexEntryBody* CLexEntry::Clone() const { return new (std::nothrow) CLexEntry(*this); }
+CLexEntryBody* CLexEntry::Clone() const { return new (qzfault::kMayFail) CLexEntry(*this); }
 
 void CLexEntry::ClampIndex(uint8_t& i) const {
     if (i >= m_words.GetCount())

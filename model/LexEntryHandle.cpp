@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/Status.h"
 #include "model/FileEntry.h"
 #include "model/LookupEntry.h"
@@ -181,23 +182,23 @@ void CLexEntryHandle::CopyWordsFrom(const CLexEntryHandle& other) {
         body->CopyWordsFrom(*keep.m_body);
 }
 
-CLexEntryBody* CPlainEntryHandle::CreateBody() const { return new (std::nothrow) CLexEntry(); }
+CLexEntryBody* CPlainEntryHandle::CreateBody() const { return new (qzfault::kMayFail) CLexEntry(); }
 
-CLexEntryBody* CTextEntryHandle::CreateBody() const { return new (std::nothrow) CTextEntry(); }
+CLexEntryBody* CTextEntryHandle::CreateBody() const { return new (qzfault::kMayFail) CTextEntry(); }
 
 CLexEntryBody* CLookupEntryHandle::CreateBody() const {
-    return new (std::nothrow) CLookupEntry();
+    return new (qzfault::kMayFail) CLookupEntry();
 }
 
 CLookupEntryHandle::CLookupEntryHandle(int32_t sourceLanguage, int32_t targetLanguage) {
-    Adopt(new (std::nothrow) CLookupEntry(sourceLanguage, targetLanguage));
+    Adopt(new (qzfault::kMayFail) CLookupEntry(sourceLanguage, targetLanguage));
     if (!m_body)
         m_status = qzstatus::kNoMemory;
 }
 
 CLookupEntryHandle& CLookupEntryHandle::AssignFrom(const CLexEntryHandle& other) {
     const CPlainEntryHandle keep(other); // the other may be this handle
-    Adopt(new (std::nothrow) CLookupEntry(keep.SourceLanguage(), keep.TargetLanguage()));
+    Adopt(new (qzfault::kMayFail) CLookupEntry(keep.SourceLanguage(), keep.TargetLanguage()));
     if (!m_body) {
         m_status = qzstatus::kNoMemory;
         return *this;
@@ -208,4 +209,4 @@ CLookupEntryHandle& CLookupEntryHandle::AssignFrom(const CLexEntryHandle& other)
     return *this;
 }
 
-CLexEntryBody* CFileEntryHandle::CreateBody() const { return new (std::nothrow) CFileEntry(); }
+CLexEntryBody* CFileEntryHandle::CreateBody() const { return new (qzfault::kMayFail) CFileEntry(); }

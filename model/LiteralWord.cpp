@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/CharTables.h"
 #include "lang/FeatureTable.h"
 #include "lang/LangFormTable.h"
@@ -42,7 +43,7 @@ class CNoWord : public CWordBody {};
 } // namespace
 
 CWordBody* CLiteralWord::Clone() const {
-    return new (std::nothrow) CLiteralWord(*this);
+    return new (qzfault::kMayFail) CLiteralWord(*this);
 }
 
 bool CLiteralWord::Test(const TAttrQuery& query) {

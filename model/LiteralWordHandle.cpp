@@ -2,10 +2,11 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
 #include "model/LiteralWord.h"
 
 CWordBody* CLiteralWordHandle::CreateBody() const {
-    return new (std::nothrow) CLiteralWord();
+    return new (qzfault::kMayFail) CLiteralWord();
 }
 
 CStringDyn CLiteralWordHandle::FormText() const {

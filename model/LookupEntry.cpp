@@ -2,7 +2,9 @@
 
 #include <new>
 
-CLexEntryBody* CLookupEntry::Clone() const { return new (std::nothrow) CLookupEntry(*this); }
+#include "core/AllocFault.h"
+
+CLexEntryBody* CLookupEntry::Clone() const { return new (qzfault::kMayFail) CLookupEntry(*this); }
 
 void CLookupEntry::Clear() {
     CTextEntry::Clear();

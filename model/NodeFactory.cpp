@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
 #include "model/AuxNode.h"
 #include "model/BoundaryNode.h"
 #include "model/NumberNode.h"
@@ -22,33 +23,33 @@ CNodeHandle Hold(CParseNode* node) {
 } // namespace
 
 CNodeHandle NewRootNode() {
-    return Hold(new (std::nothrow) CRootNode);
+    return Hold(new (qzfault::kMayFail) CRootNode);
 }
 
 CNodeHandle NewBoundaryNode(bool start) {
-    return Hold(new (std::nothrow) CBoundaryNode(start));
+    return Hold(new (qzfault::kMayFail) CBoundaryNode(start));
 }
 
 CNodeHandle NewStringNode(const CStringDyn& text) {
-    return Hold(new (std::nothrow) CStringNode(text));
+    return Hold(new (qzfault::kMayFail) CStringNode(text));
 }
 
 CNodeHandle NewPhraseNode(uint16_t type, const CNodeHandle& primary) {
-    return Hold(new (std::nothrow) CPhraseNode(type, primary));
+    return Hold(new (qzfault::kMayFail) CPhraseNode(type, primary));
 }
 
 CNodeHandle NewPunctNode(const CStringDyn& text) {
-    return Hold(new (std::nothrow) CPunctNode(text));
+    return Hold(new (qzfault::kMayFail) CPunctNode(text));
 }
 
 CNodeHandle NewAuxNode(const CNodeHandle& root, const CNodeHandle& owner, uint16_t kind) {
-    return Hold(new (std::nothrow) CAuxNode(root, owner, kind));
+    return Hold(new (qzfault::kMayFail) CAuxNode(root, owner, kind));
 }
 
 CNodeHandle NewWordNode(const CNodeWord& word) {
-    return Hold(new (std::nothrow) CWordNode(word));
+    return Hold(new (qzfault::kMayFail) CWordNode(word));
 }
 
 CNodeHandle NewNumberNode(const CStringDyn& text, int32_t language) {
-    return Hold(new (std::nothrow) CNumberNode(text, language));
+    return Hold(new (qzfault::kMayFail) CNumberNode(text, language));
 }

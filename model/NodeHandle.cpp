@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/OutputMessage.h"
 #include "model/LiteralWordHandle.h"
 #include "model/NodeWord.h"
@@ -527,7 +528,7 @@ void CNodeHandle::FromText(CStringDyn text) {
         OutputMessage("not supported yet");
         return;
     }
-    Attach(new (std::nothrow) CStringNode());
+    Attach(new (qzfault::kMayFail) CStringNode());
     if (m_node != nullptr)
         m_node->FromText(text);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/Status.h"
 
 CNodePath::CNodePath(const CNodePath& other) : m_status(other.m_status), m_body(other.m_body) {
@@ -29,14 +30,14 @@ void CNodePath::Release() {
 
 void CNodePath::MakeUnique() {
     if (m_body == nullptr) {
-        m_body = new (std::nothrow) Body;
+        m_body = new (qzfault::kMayFail) Body;
         if (m_body == nullptr)
             m_status = qzstatus::kNoMemory;
         return;
     }
     if (m_body->refs < 2)
         return;
-    Body* copy = new (std::nothrow) Body(*m_body);
+    Body* copy = new (qzfault::kMayFail) Body(*m_body);
     --m_body->refs;
     m_body = copy;
     if (copy == nullptr)

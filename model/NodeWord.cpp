@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/Status.h"
 #include "model/ObjStream.h"
 #include "model/TransUnitHandle.h"
@@ -148,7 +149,7 @@ void CNodeWord::ReadFrom(CObjStream& stream) {
     Release();
     m_status = status;
     if (hasBody == 0) return;
-    m_body = new (std::nothrow) CNodeWordBody();
+    m_body = new (qzfault::kMayFail) CNodeWordBody();
     if (m_body == nullptr) {
         stream.Fail(qzstatus::kNoMemory);
         return;
@@ -174,14 +175,14 @@ void CNodeWord::ReadFrom(CObjStream& stream) {
 
 void CNodeWord::MakeUnique() {
     if (!m_body) {
-        m_body = new (std::nothrow) CNodeWordBody();
+        m_body = new (qzfault::kMayFail) CNodeWordBody();
         if (!m_body)
             m_status = qzstatus::kNoMemory;
         return;
     }
     if (m_body->refs <= 1)
         return;
-    CNodeWordBody* clone = new (std::nothrow) CNodeWordBody(*m_body);
+    CNodeWordBody* clone = new (qzfault::kMayFail) CNodeWordBody(*m_body);
     if (!clone)
         m_status = qzstatus::kNoMemory;
     --m_body->refs;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/Status.h"
 #include "model/AuxNode.h"
 #include "model/BoundaryNode.h"
@@ -202,7 +203,7 @@ void CObjStream::ReadAttrTable(CAttrTable& table) {
     table.Release();
     table.m_status = status;
     if (hasBody == 0) return;
-    auto* body = new (std::nothrow) CAttrTable::Body;
+    auto* body = new (qzfault::kMayFail) CAttrTable::Body;
     if (body == nullptr) {
         Fail(qzstatus::kNoMemory);
         return;
@@ -276,8 +277,8 @@ void CObjStream::ReadUnit(CTransUnitHandle& handle) {
     }
     handle.Release();
     if (kind == 0) return;
-    CTransUnit* unit = kind == 1 ? static_cast<CTransUnit*>(new (std::nothrow) CSimpleUnit)
-                                 : new (std::nothrow) CCompoundUnit;
+    CTransUnit* unit = kind == 1 ? static_cast<CTransUnit*>(new (qzfault::kMayFail) CSimpleUnit)
+                                 : new (qzfault::kMayFail) CCompoundUnit;
     if (unit == nullptr) {
         Fail(qzstatus::kNoMemory);
         return;
@@ -365,7 +366,7 @@ void CObjStream::ReadLiteral(CLiteralWordHandle& word) {
     word.Release();
     word.m_status = status;
     if (hasBody == 0) return;
-    auto* body = new (std::nothrow) CLiteralWord;
+    auto* body = new (qzfault::kMayFail) CLiteralWord;
     if (body == nullptr) {
         Fail(qzstatus::kNoMemory);
         return;
@@ -427,23 +428,23 @@ void CObjStream::WriteNode(const CNodeHandle& handle) {
 CParseNode* CObjStream::NewNodeOfClass(uint8_t streamClass) {
     switch (streamClass) {
     case kStreamBase:
-        return new (std::nothrow) CBaseNode;
+        return new (qzfault::kMayFail) CBaseNode;
     case kStreamWord:
-        return new (std::nothrow) CWordNode;
+        return new (qzfault::kMayFail) CWordNode;
     case kStreamPhrase:
-        return new (std::nothrow) CPhraseNode(0, CNodeHandle());
+        return new (qzfault::kMayFail) CPhraseNode(0, CNodeHandle());
     case kStreamPunct:
-        return new (std::nothrow) CPunctNode;
+        return new (qzfault::kMayFail) CPunctNode;
     case kStreamString:
-        return new (std::nothrow) CStringNode;
+        return new (qzfault::kMayFail) CStringNode;
     case kStreamAux:
-        return new (std::nothrow) CAuxNode(CNodeHandle(), CNodeHandle(), 0);
+        return new (qzfault::kMayFail) CAuxNode(CNodeHandle(), CNodeHandle(), 0);
     case kStreamNumber:
-        return new (std::nothrow) CNumberNode(CStringDyn(), 999);
+        return new (qzfault::kMayFail) CNumberNode(CStringDyn(), 999);
     case kStreamRoot:
-        return new (std::nothrow) CRootNode;
+        return new (qzfault::kMayFail) CRootNode;
     case kStreamBoundary:
-        return new (std::nothrow) CBoundaryNode(false);
+        return new (qzfault::kMayFail) CBoundaryNode(false);
     default:
         return nullptr;
     }

@@ -2,8 +2,10 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
+
 CWordBody* CPlainWord::Clone() const {
-    return new (std::nothrow) CPlainWord(*this);
+    return new (qzfault::kMayFail) CPlainWord(*this);
 }
 
 CStringDyn CPlainWord::Label() const {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
 #include "lang/PofSTable.h"
 #include "lang/WordRoutines.h"
 #include "model/LexEntryHandle.h"
@@ -33,7 +34,7 @@ bool BlankFrom(const CStringDyn& text, uint16_t from, uint16_t& pos) {
 
 } // namespace
 
-CTransUnit* CSimpleUnit::Clone() const { return new (std::nothrow) CSimpleUnit(*this); }
+CTransUnit* CSimpleUnit::Clone() const { return new (qzfault::kMayFail) CSimpleUnit(*this); }
 
 const CLiteralWordHandle& CSimpleUnit::Side(const CNodeRef& ref) const {
     return ref.side == 0 ? m_source : m_target;

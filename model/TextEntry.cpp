@@ -2,7 +2,9 @@
 
 #include <new>
 
-CLexEntryBody* CTextEntry::Clone() const { return new (std::nothrow) CTextEntry(*this); }
+#include "core/AllocFault.h"
+
+CLexEntryBody* CTextEntry::Clone() const { return new (qzfault::kMayFail) CTextEntry(*this); }
 
 void CTextEntry::Clear() {
     CLexEntry::Clear();

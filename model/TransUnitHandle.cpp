@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/OutputMessage.h"
 #include "core/Status.h"
 #include "model/CompoundUnit.h"
@@ -23,7 +24,7 @@ CTransUnitHandle::CTransUnitHandle(const CTransUnitHandle& other)
 
 CTransUnitHandle::CTransUnitHandle(const CLiteralWordHandle& source,
                                    const CLiteralWordHandle& target) {
-    Adopt(new (std::nothrow) CSimpleUnit(source, target));
+    Adopt(new (qzfault::kMayFail) CSimpleUnit(source, target));
     if (!m_body || m_body->Status() != 0)
         m_status = qzstatus::kNoMemory;
 }
@@ -55,7 +56,7 @@ void CTransUnitHandle::Adopt(CTransUnit* unit) {
 
 void CTransUnitHandle::MakeUnique() {
     MakeBodyUnique(m_body, m_status,
-                   []() -> CTransUnit* { return new (std::nothrow) CSimpleUnit(); });
+                   []() -> CTransUnit* { return new (qzfault::kMayFail) CSimpleUnit(); });
 }
 
 CTransUnit* CTransUnitHandle::Unshared() {
@@ -122,7 +123,7 @@ void CTransUnitHandle::LookUpTarget(const CWordAnalyzerRef& analyzer) {
 void CTransUnitHandle::SetLiteral(const CStringDyn& sourceText, uint8_t pofs, uint16_t flags,
                                   const CStringDyn& targetText, int32_t sourceLanguage,
                                   int32_t targetLanguage) {
-    Adopt(new (std::nothrow) CSimpleUnit());
+    Adopt(new (qzfault::kMayFail) CSimpleUnit());
     if (!m_body) {
         m_status = qzstatus::kNoMemory;
         return;
@@ -150,7 +151,7 @@ void CTransUnitHandle::AppendCompound(const CNodeWord& word) {
             OutputMessage("AppendCompound called on a non-compound type.");
         return;
     }
-    Adopt(new (std::nothrow) CCompoundUnit());
+    Adopt(new (qzfault::kMayFail) CCompoundUnit());
     if (!m_body) {
         m_status = qzstatus::kNoMemory;
         return;

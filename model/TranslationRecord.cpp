@@ -2,12 +2,13 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/Status.h"
 
 bool TTranslationRecordBody::Grow(uint32_t n) {
     if (records != nullptr && capacity >= n) return true;
     const uint32_t size = n + 4;
-    CWordRecord* grown = size <= 0xFFFF ? new (std::nothrow) CWordRecord[size] : nullptr;
+    CWordRecord* grown = size <= 0xFFFF ? new (qzfault::kMayFail) CWordRecord[size] : nullptr;
     if (grown != nullptr && records != nullptr)
         for (uint16_t i = 0; i < count && i < size; ++i)
             grown[i] = records[i];
@@ -24,13 +25,13 @@ bool TTranslationRecordBody::Grow(uint32_t n) {
 
 bool CTranslationRecord::MakeUnique() {
     if (m_body == nullptr) {
-        m_body = new (std::nothrow) TTranslationRecordBody;
+        m_body = new (qzfault::kMayFail) TTranslationRecordBody;
         if (m_body == nullptr) m_status = qzstatus::kNoMemory;
         return m_body != nullptr;
     }
     if (m_body->refs == 1) return true;
     TTranslationRecordBody* old = m_body;
-    TTranslationRecordBody* clone = new (std::nothrow) TTranslationRecordBody;
+    TTranslationRecordBody* clone = new (qzfault::kMayFail) TTranslationRecordBody;
     if (clone != nullptr && old->count != 0 && !clone->Grow(old->count)) {
         delete clone;
         clone = nullptr;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/Status.h"
 #include "model/PlainWord.h"
 
@@ -229,5 +230,5 @@ void CWordHandle::SetFileValue(int32_t value) {
 }
 
 CWordBody* CPlainWordHandle::CreateBody() const {
-    return new (std::nothrow) CPlainWord();
+    return new (qzfault::kMayFail) CPlainWord();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "core/AllocFault.h"
 #include "model/LexEntry.h"
 #include "model/LexEntryHandle.h"
 #include "storage/EntryRecordFormat.h"
@@ -11,7 +12,7 @@ namespace {
 
 // An empty entry of the two languages, for one member's answer.
 CPlainEntryHandle NewScratch(int32_t source, int32_t target) {
-    return CPlainEntryHandle(new (std::nothrow) CLexEntry(source, target));
+    return CPlainEntryHandle(new (qzfault::kMayFail) CLexEntry(source, target));
 }
 
 // Adds a member's readings to the entry, resolving the readings marked

@@ -3,6 +3,7 @@
 #include <bit>
 #include <new>
 
+#include "core/AllocFault.h"
 #include "core/NamedAttrList.h"
 #include "core/Status.h"
 #include "lang/FeatureTable.h"
@@ -47,7 +48,7 @@ CFeatureSet FeaturesOf(const CNamedAttrList& attributes, uint8_t pofs) {
 CDictWordHandle WordOf(const TEntryRecordWord& w, EEntryRecordForm form) {
     const CNamedAttrList attributes(w.attributes);
     CDictWordHandle word;
-    CEntryWord* body = new (std::nothrow)
+    CEntryWord* body = new (qzfault::kMayFail)
         CEntryWord(w.root, w.pofs, w.formCode, NoFormsMask(), FeaturesOf(attributes, w.pofs),
                    w.inflection, w.extra, w.note);
     if (!body) return word;
@@ -74,7 +75,7 @@ CEntryCodec::CEntryCodec(int32_t sourceLanguage, int32_t targetLanguage, EEntryR
 CEntryCodec::~CEntryCodec() = default;
 
 CFileEntryHandle CEntryCodec::NewEntry() const {
-    return CFileEntryHandle(new (std::nothrow) CFileEntry(1, m_source, m_target));
+    return CFileEntryHandle(new (qzfault::kMayFail) CFileEntry(1, m_source, m_target));
 }
 
 const char* CEntryCodec::Data() {

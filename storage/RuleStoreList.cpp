@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "core/AllocFault.h"
 #include "lang/LanguageTable.h"
 #include "storage/RulesFile.h"
 #include "storage/TableError.h"
@@ -441,16 +442,16 @@ std::unique_ptr<CRuleStore> OpenRuleStore(int32_t sourceLanguage, int32_t target
     pair.AppendChar(GetLanguageLetter(targetLanguage));
 
     std::unique_ptr<CRuleStore> general(
-        new (std::nothrow) CRulesFile(pair + "GEN", sourceLanguage, targetLanguage));
+        new (qzfault::kMayFail) CRulesFile(pair + "GEN", sourceLanguage, targetLanguage));
     if (!general || !general->IsOpen() || general->HasError()) return nullptr;
     if (general->IsModifiable()) return general;
 
-    std::unique_ptr<CRuleStore> layered(new (std::nothrow)
+    std::unique_ptr<CRuleStore> layered(new (qzfault::kMayFail)
                                             CRuleStoreList(sourceLanguage, targetLanguage));
     if (!layered) return general;
     if (layered->AddMember(general) != 0) return general;
 
-    std::unique_ptr<CRuleStore> user(new (std::nothrow)
+    std::unique_ptr<CRuleStore> user(new (qzfault::kMayFail)
                                          CRulesFile(pair + "USER", sourceLanguage, targetLanguage));
     // An absent user file counts: its first group creates it.
     if (user && !user->HasError()) layered->AddMember(user);

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "core/AllocFault.h"
 #include "core/FileSystem.h"
 #include "core/Status.h"
 #include "storage/CompileRule.h"
@@ -49,7 +50,7 @@ namespace {
 
 // A table object; null when there is no memory for it.
 template <typename... Args> std::unique_ptr<CTable> MakeTable(Args&&... args) {
-    return std::unique_ptr<CTable>(new (std::nothrow) CTable(std::forward<Args>(args)...));
+    return std::unique_ptr<CTable>(new (qzfault::kMayFail) CTable(std::forward<Args>(args)...));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
+#include "core/AllocFault.h"
 #include "docs/MdfReader.h"
 #include "docs/MdfTokenizer.h"
 
 #include "docs/tests/MdfTestSupport.h"
+
+#include "core/AllocFault.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +202,38 @@ TEST(MdfReader, HeaderFillsTablesAndHandsOutDocumentTags) {
     CMdfStyleTable& styles = reader.GetStyleTable();
     ASSERT_EQ(styles.Count(), 1);
     EXPECT_EQ(Str(styles.Resolve(1024, 0).GetText()), "<cg1n4096>");
+}
+
+// Reading a document with each allocation in turn failing (and every one
+// after it): the reader stops without a crash, and the sanitizer build checks
+// that nothing is left behind; once no allocation fails it reads in full.
+// (The document model reports a failed allocation by a message; the reader's
+// own status covers its buffers and sources.)
+TEST(MdfReader, ReadingSurvivesEveryFailedAllocation) {
+    const CStringDyn text("<dx0s\"MDF file\"><da0s\"Letter\"><dh0n4096s\"Arial\"s\"swiss\"n0020s\"\">"
+                          "<ep0><de0n1024n1024n0000s\"Normal\"l1><cg1n4096><df0>"
+                          "<pa1n1024>Dear <ca1l1>Sir<ca1l0>,");
+    ReadResult clean;
+    {
+        CMdfTextSource source{text};
+        CMdfReader reader(CStringDyn("unused.mdf"), true);
+        ASSERT_TRUE(reader.AttachSource(&source));
+        clean = ReadAll(reader);
+        ASSERT_EQ(clean.body.size(), 6u);
+    }
+    const long runs = qzfault::StepThroughAllocations([&](long n) {
+        CMessageCapture capture;
+        CMdfTextSource source{text};
+        CMdfReader reader(CStringDyn("unused.mdf"), true);
+        ReadResult result;
+        if (reader.AttachSource(&source)) result = ReadAll(reader);
+        if (!qzfault::AllocationFailed()) {
+            EXPECT_EQ(reader.Status(), 0);
+            EXPECT_EQ(result.headerTags, clean.headerTags);
+            EXPECT_EQ(result.body, clean.body);
+        }
+    });
+    EXPECT_GT(runs, 3);
 }
 
 TEST(MdfReader, FirstParagraphOfASectionReadsWithDigitZero) {

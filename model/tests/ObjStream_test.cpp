@@ -1,3 +1,4 @@
+#include "core/AllocFault.h"
 #include "core/Status.h"
 #include "model/ObjStream.h"
 
@@ -421,6 +422,31 @@ TEST(ObjStreamTest, LinksBackUpTheTreeAreRefused) {
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(root.IsEmpty());
     root.Detach();
+}
+
+// Reading with each allocation in turn failing (and every one after it):
+// every such read stops with a status and gives no node; the sanitizer build
+// checks that nothing read so far is left behind.
+TEST(ObjStreamTest, ReadingSurvivesEveryFailedAllocation) {
+    for (CNodeHandle tree : {MakeSentence(), MakeSentenceWithCandidates()}) {
+        const Bytes bytes = Write(tree);
+        tree.Detach();
+        ASSERT_FALSE(bytes.empty());
+        const long runs = qzfault::StepThroughAllocations([&](long n) {
+            int16_t status = 0;
+            CNodeHandle node = Read(bytes, &status);
+            if (qzfault::AllocationFailed()) {
+                EXPECT_EQ(status, qzstatus::kNoMemory) << n;
+                EXPECT_TRUE(node.IsEmpty()) << n;
+            } else {
+                qzfault::ClearAllocationFault();
+                EXPECT_EQ(status, 0);
+                EXPECT_EQ(Write(node), bytes);
+            }
+            node.Detach();
+        });
+        EXPECT_GT(runs, 5);
+    }
 }
 
 // A unit handle without a unit takes one byte; a word without a body three.
