@@ -19,7 +19,7 @@ public:
     // Makes the scanner this handle's own: creates one (over the text) when
     // there is none, clones a shared one. False, with status 3000, when that
     // needs memory that is not there.
-    bool MakeUnique(const CStringDyn* text = nullptr);
+    [[nodiscard]] bool MakeUnique(const CStringDyn* text = nullptr);
     // Drops this handle's reference; the last one destroys the scanner.
     void Release();
 

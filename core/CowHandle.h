@@ -36,7 +36,7 @@ protected:
     // Creates the body when absent (status 3000 when memory runs out) and
     // clones a shared one with its copy constructor; false when the handle is
     // left without a body.
-    bool MakeUniqueCopy() {
+    [[nodiscard]] bool MakeUniqueCopy() {
         if (m_body != nullptr && m_body->refs == 1) return true;
         Body* body = m_body ? new (qzfault::kMayFail) Body(*m_body) : new (qzfault::kMayFail) Body;
         if (m_body != nullptr) --m_body->refs;

@@ -68,7 +68,7 @@ public:
     }
 
     // True when the array can hold an item at index n.
-    bool Reserve(uint32_t n) {
+    [[nodiscard]] bool Reserve(uint32_t n) {
         if (m_items && n < m_capacity)
             return true;
         if (m_status != 0)

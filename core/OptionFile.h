@@ -34,7 +34,7 @@ public:
     uint16_t Status() const { return m_status; }
 
 private:
-    bool MakeOwn();
+    [[nodiscard]] bool MakeOwn();
 
     uint16_t m_status = 0;
     std::shared_ptr<CMultiLangText> m_body;
@@ -56,7 +56,7 @@ public:
     uint16_t Status() const { return m_status; }
 
 private:
-    bool MakeOwn();
+    [[nodiscard]] bool MakeOwn();
 
     uint16_t m_status = 0;
     std::shared_ptr<CValueNameList> m_body;

@@ -37,7 +37,7 @@ public:
 
 private:
     struct Body;
-    bool MakeUnique();
+    [[nodiscard]] bool MakeUnique();
     void Release();
 
     uint16_t m_status = 0;

@@ -162,7 +162,7 @@ public:
     // block) answered by an exception rather than by the handler that ends
     // the program; false when write could not finish. Readers use it to
     // refuse a record that their own writer could not write back.
-    template <typename Write> static bool Writes(Write&& write);
+    template <typename Write> [[nodiscard]] static bool Writes(Write&& write);
 
     // Identical texts (mode 0 comparison answers 3).
     friend bool operator==(const CStringDyn& a, const CStringDyn& b) {

@@ -95,7 +95,7 @@ public:
     void FromText(CStringDyn text);
 
 private:
-    bool MakeUnique() { return MakeUniqueCopy(); }
+    [[nodiscard]] bool MakeUnique() { return MakeUniqueCopy(); }
     uint16_t SlotValue(int slot) const;
     bool SlotFixed(int slot) const;
     void SetSlot(int slot, uint16_t value, bool fixed);

@@ -37,7 +37,7 @@ public:
     bool Parse(const char* text, std::size_t length);
     bool Equals(const CMdfTag& other) const;
     // Gives the handle a body of its own; false when no node could be had.
-    bool MakeUnique();
+    [[nodiscard]] bool MakeUnique();
 
 private:
     void Drop();

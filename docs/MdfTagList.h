@@ -46,7 +46,7 @@ public:
 private:
     // Makes the body unique (creating one); false, with status 501, when no node
     // can be had.
-    bool Edit();
+    [[nodiscard]] bool Edit();
     void Drop();
     // Position of the first tag with the code number, -1 when none.
     int Position(std::uint16_t code) const;

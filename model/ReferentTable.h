@@ -42,7 +42,7 @@ public:
     void FromText(CStringDyn text);
 
 private:
-    bool MakeUnique() { return MakeUniqueCopy(); }
+    [[nodiscard]] bool MakeUnique() { return MakeUniqueCopy(); }
     // The best node among the slots the key matches, and its stamp.
     CNodeHandle FindStamped(const CAgreementKey& key, uint32_t& stamp) const;
 };

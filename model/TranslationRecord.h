@@ -16,7 +16,7 @@ struct TTranslationRecordBody {
     ~TTranslationRecordBody() { delete[] records; }
     // Makes room for n entries; false (status 3000, no array) when the
     // array cannot be allocated.
-    bool Grow(uint32_t n);
+    [[nodiscard]] bool Grow(uint32_t n);
 
     int16_t status = 0;
     uint16_t refs = 1;
@@ -56,5 +56,5 @@ public:
     void FromText(CStringDyn line);
     // Creates the body when absent, clones it when shared; false when the
     // handle is left without a body.
-    bool MakeUnique();
+    [[nodiscard]] bool MakeUnique();
 };
