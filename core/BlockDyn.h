@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/OutputMessage.h"
+#include "core/SoftCheck.h"
 
 // The header in front of every block's data: 8 bytes, then capacity bytes of
 // data. While a block waits on a free list its first data bytes hold the
@@ -71,8 +72,10 @@ public:
     static void FreePools();
 
 protected:
-    // Sets the length field of the block (which must exist).
-    void SetBlockLength(uint16_t n) { m_block->length = n; }
+    // Sets the length field of the block, which must exist.
+    void SetBlockLength(uint16_t n) {
+        if (QZ_CHECK(m_block != nullptr)) m_block->length = n;
+    }
     void ReleaseOwnBlock();
 
     TBlockHeader* m_block = nullptr;

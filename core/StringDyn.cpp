@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/CharTables.h"
+#include "core/SoftCheck.h"
 
 namespace {
 
@@ -123,7 +124,8 @@ uint16_t CStringDyn::Length() const {
 uint16_t CStringDyn::Capacity() const { return CBlockDyn::Capacity(); }
 
 void CStringDyn::Reserve(std::size_t n) {
-    n = std::max<std::size_t>(n, Length());
+    // Room below the current length would cut the text: the length holds.
+    if (!QZ_CHECK(n >= Length())) n = Length();
     if (n > MaxLength) {
         BlockFailHandler(1);
         throw std::bad_alloc();
