@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# fuzz.sh SECONDS [RUNS] [NAME-PATTERN]: builds the libFuzzer targets with
+# clang and AddressSanitizer (build-fuzz/), then runs each one for SECONDS
+# (or until RUNS executions when RUNS is given and not 0), one after the
+# other. The corpus of each target grows in build-fuzz/corpus/<target>;
+# crashing inputs land in build-fuzz/crashes/. Keep each one as a regression
+# test of the reader it broke.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:?usage: fuzz.sh SECONDS [RUNS] [NAME-PATTERN]}"
+runs="${2:-0}"
+pattern="${3:-}"
+dir="$root/build-fuzz"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DQZ_FUZZ=ON >/dev/null
+mapfile -t targets < <(ninja -C "$dir" -t targets all | sed -n 's/^\([a-z]*_fuzz_[A-Za-z0-9]*\):.*/\1/p' | sort -u |
+                       grep -e "${pattern}" || true)
+[ ${#targets[@]} -gt 0 ] || { echo "no fuzz target matches '$pattern'" >&2; exit 2; }
+cmake --build "$dir" -j 4 --target "${targets[@]}"
+mkdir -p "$dir/crashes"
+status=0
+for t in "${targets[@]}"; do
+  exe="$(find "$dir" -type f -name "$t" -perm -u+x | head -n 1)"
+  corpus="$dir/corpus/$t"
+  mkdir -p "$corpus"
+  echo "== $t"
+  args=(-max_total_time="$seconds" -artifact_prefix="$dir/crashes/$t-" -print_final_stats=1)
+  [ "$runs" != 0 ] && args+=(-runs="$runs")
+  log="$dir/crashes/$t.log"
+  rc=0
+  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" "$exe" "${args[@]}" "$corpus" >"$log" 2>&1 || rc=$?
+  grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|Done|==[0-9]+==ERROR|SUMMARY)" "$log" || true
+  if [ "$rc" -ne 0 ]; then
+    echo "$t failed (exit $rc): see $log"
+    status=1
+  fi
+done
+exit $status
