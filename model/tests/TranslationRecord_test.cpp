@@ -44,7 +44,7 @@ TEST_F(TranslationRecordTest, EmptyHandleAndNewBody) {
     rec.FromText(CStringDyn());
     EXPECT_TRUE(rec.IsNull());
 
-    rec.MakeUnique();
+    ASSERT_TRUE(rec.MakeUnique());
     EXPECT_EQ(Str(rec.ToText()), "~0#~0#~8#contract" + kEmptyMap + kEmptyMap + "~1#0");
 }
 
@@ -162,7 +162,7 @@ TEST_F(TranslationRecordTest, LinesThatCannotBeReadWhollyAreRefused) {
 
 TEST_F(TranslationRecordTest, ChangingACopyLeavesTheOriginal) {
     CTranslationRecord plain;
-    plain.MakeUnique();
+    ASSERT_TRUE(plain.MakeUnique());
     CTranslationRecord copy(plain);
     copy.SetContractMap2(Map("A.", "B."));
     EXPECT_EQ(plain.ContractMap2().ItemCount(), 0);
