@@ -9,10 +9,10 @@ namespace {
 // Reads the bytes of one record, never past its length.
 class CRecordReader {
 public:
-    CRecordReader(const char* bytes, uint32_t length) : bytes_(bytes), length_(length) {}
+    CRecordReader(const char* bytes, uint32_t length) : bytes_(bytes), m_length(length) {}
 
     bool Short(int16_t& value) {
-        if (at_ > length_ || length_ - at_ < 2) return false;
+        if (at_ > m_length || m_length - at_ < 2) return false;
         auto b = reinterpret_cast<const unsigned char*>(bytes_ + at_);
         value = static_cast<int16_t>(b[0] | (b[1] << 8));
         at_ += 2;
@@ -20,8 +20,8 @@ public:
     }
     // A text up to its NUL, which must lie inside the record.
     bool Text(CStringDyn& text) {
-        if (at_ >= length_) return false;
-        const void* end = std::memchr(bytes_ + at_, '\0', length_ - at_);
+        if (at_ >= m_length) return false;
+        const void* end = std::memchr(bytes_ + at_, '\0', m_length - at_);
         if (end == nullptr) return false;
         std::size_t n = static_cast<const char*>(end) - (bytes_ + at_);
         if (n > CStringDyn::MaxLength) return false;
@@ -30,7 +30,7 @@ public:
         return true;
     }
     bool Block(uint16_t n, CBlockDyn& block) {
-        if (at_ > length_ || length_ - at_ < n || n > BlockMaxCapacity) return false;
+        if (at_ > m_length || m_length - at_ < n || n > BlockMaxCapacity) return false;
         block = n == 0 ? CBlockDyn() : CBlockDyn(bytes_ + at_, n);
         at_ += n;
         return true;
@@ -38,7 +38,7 @@ public:
 
 private:
     const char* bytes_;
-    uint32_t length_;
+    uint32_t m_length;
     uint32_t at_ = 0;
 };
 
@@ -69,9 +69,9 @@ private:
 } // namespace
 
 char* CRuleRecordBase::EncodingBuffer(std::size_t n) {
-    if (!FitLength(n, length_)) return nullptr;
-    char* buffer = Buffer(length_);
-    if (buffer == nullptr) length_ = 0;
+    if (!FitLength(n, m_length)) return nullptr;
+    char* buffer = Buffer(m_length);
+    if (buffer == nullptr) m_length = 0;
     return buffer;
 }
 

@@ -16,7 +16,7 @@
 class CRuleRecordBase : public CTableRecord {
 public:
     const char* Data() override { return Buffer(0); }
-    uint16_t Length() override { return length_; }
+    uint16_t Length() override { return m_length; }
     CStringDyn KeyText() override { return key; }
     void SetKeyText(const CStringDyn& text) override { key = text; }
 
@@ -29,7 +29,7 @@ protected:
     // Refuses the bytes just read.
     void Damaged();
 
-    uint16_t length_ = 0;
+    uint16_t m_length = 0;
 };
 
 // Group record: the group's text.

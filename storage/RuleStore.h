@@ -26,23 +26,23 @@ constexpr uint16_t RuleCodeUnknown = 65535;
 class CRuleStore {
 public:
     CRuleStore(int32_t sourceLanguage, int32_t targetLanguage)
-        : sourceLanguage_(sourceLanguage), targetLanguage_(targetLanguage) {}
+        : m_sourceLanguage(sourceLanguage), m_targetLanguage(targetLanguage) {}
     CRuleStore(const CRuleStore&) = delete;
     CRuleStore& operator=(const CRuleStore&) = delete;
     virtual ~CRuleStore() = default;
 
     // Writes and deletions made through the store since it was built.
     virtual int32_t ChangeCount() = 0;
-    virtual int32_t SourceLanguage() { return sourceLanguage_; }
-    virtual int32_t TargetLanguage() { return targetLanguage_; }
-    virtual int16_t SetError(int16_t code) { return error_ = code; }
-    virtual bool HasError() { return error_ != 0; }
+    virtual int32_t SourceLanguage() { return m_sourceLanguage; }
+    virtual int32_t TargetLanguage() { return m_targetLanguage; }
+    virtual int16_t SetError(int16_t code) { return m_error = code; }
+    virtual bool HasError() { return m_error != 0; }
     virtual int16_t TakeError() {
-        int16_t code = error_;
-        error_ = 0;
+        int16_t code = m_error;
+        m_error = 0;
         return code;
     }
-    virtual int16_t GetError() { return error_; }
+    virtual int16_t GetError() { return m_error; }
 
     // Groups.
     virtual int32_t AddRuleGroup(CStringDyn group, CStringDyn text) = 0;
@@ -111,10 +111,10 @@ public:
     }
 
 protected:
-    int16_t OwnError() const { return error_; }
+    int16_t OwnError() const { return m_error; }
 
 private:
-    int32_t sourceLanguage_;
-    int32_t targetLanguage_;
-    int16_t error_ = 0;
+    int32_t m_sourceLanguage;
+    int32_t m_targetLanguage;
+    int16_t m_error = 0;
 };

@@ -14,15 +14,15 @@ void CRuleStorePtrArray::Add(std::unique_ptr<CRuleStore>& store) {
 }
 
 CRuleStoreList::~CRuleStoreList() {
-    for (uint32_t i = 0; i < members_.Count(); ++i)
-        members_.GetAt(i).reset();
-    members_.RemoveAll();
+    for (uint32_t i = 0; i < m_members.Count(); ++i)
+        m_members.GetAt(i).reset();
+    m_members.RemoveAll();
 }
 
 int32_t CRuleStoreList::AddMember(std::unique_ptr<CRuleStore>& store) {
-    members_.Add(store);
-    int32_t status = members_.GetStatus();
-    members_.SetStatus(0);
+    m_members.Add(store);
+    int32_t status = m_members.GetStatus();
+    m_members.SetStatus(0);
     return status;
 }
 
@@ -30,22 +30,22 @@ int32_t CRuleStoreList::AddMember(std::unique_ptr<CRuleStore>& store) {
 
 int32_t CRuleStoreList::ChangeCount() {
     int32_t sum = 0;
-    for (uint32_t i = 0; i < members_.Count(); ++i)
-        sum += members_.At(i)->ChangeCount();
+    for (uint32_t i = 0; i < m_members.Count(); ++i)
+        sum += m_members.At(i)->ChangeCount();
     return sum;
 }
 
 bool CRuleStoreList::HasError() {
     if (OwnError() != 0) return true;
-    for (uint32_t i = 0; i < members_.Count(); ++i)
-        if (members_.At(i)->HasError()) return true;
+    for (uint32_t i = 0; i < m_members.Count(); ++i)
+        if (m_members.At(i)->HasError()) return true;
     return false;
 }
 
 int16_t CRuleStoreList::TakeError() {
     int16_t first = CRuleStore::TakeError();
-    for (uint32_t i = 0; i < members_.Count(); ++i) {
-        int16_t code = members_.At(i)->TakeError();
+    for (uint32_t i = 0; i < m_members.Count(); ++i) {
+        int16_t code = m_members.At(i)->TakeError();
         if (first == 0) first = code;
     }
     return first;
@@ -53,15 +53,15 @@ int16_t CRuleStoreList::TakeError() {
 
 int16_t CRuleStoreList::GetError() {
     if (OwnError() != 0) return OwnError();
-    for (uint32_t i = 0; i < members_.Count(); ++i)
-        if (int16_t code = members_.At(i)->GetError()) return code;
+    for (uint32_t i = 0; i < m_members.Count(); ++i)
+        if (int16_t code = m_members.At(i)->GetError()) return code;
     return 0;
 }
 
 // --- routing -----------------------------------------------------------------
 
 CRuleStore* CRuleStoreList::Last() const {
-    return members_.Count() > 0 ? members_.At(members_.Count() - 1) : nullptr;
+    return m_members.Count() > 0 ? m_members.At(m_members.Count() - 1) : nullptr;
 }
 
 int32_t CRuleStoreList::Refuse(int16_t code) {
@@ -72,8 +72,8 @@ int32_t CRuleStoreList::Refuse(int16_t code) {
 template <typename Ask> CStringDyn CRuleStoreList::Least(Ask ask) {
     SetError(0);
     CStringDyn best;
-    for (uint32_t i = 0; i < members_.Count(); ++i) {
-        CStringDyn answer = ask(members_.At(i));
+    for (uint32_t i = 0; i < m_members.Count(); ++i) {
+        CStringDyn answer = ask(m_members.At(i));
         if (!answer.IsEmpty() && (best.IsEmpty() || answer.Compare(best) == CompareFirst))
             best = answer;
     }
@@ -82,8 +82,8 @@ template <typename Ask> CStringDyn CRuleStoreList::Least(Ask ask) {
 
 template <typename Ask> CStringDyn CRuleStoreList::FirstNonEmpty(Ask ask) {
     SetError(0);
-    for (uint32_t i = 0; i < members_.Count(); ++i) {
-        CStringDyn answer = ask(members_.At(i));
+    for (uint32_t i = 0; i < m_members.Count(); ++i) {
+        CStringDyn answer = ask(m_members.At(i));
         if (!answer.IsEmpty()) return answer;
     }
     return CStringDyn();
@@ -95,8 +95,8 @@ template <typename Ask> CStringDyn CRuleStoreList::FirstNonEmpty(Ask ask) {
 template <typename Act> int32_t CRuleStoreList::OnModifiable(Act act) {
     bool done = false;
     int32_t failure = 0;
-    for (uint32_t i = 0; i < members_.Count(); ++i) {
-        CRuleStore* member = members_.At(i);
+    for (uint32_t i = 0; i < m_members.Count(); ++i) {
+        CRuleStore* member = m_members.At(i);
         if (!member->IsModifiable()) continue;
         int32_t r = act(member);
         member->TakeError();
@@ -112,8 +112,8 @@ template <typename Act> int32_t CRuleStoreList::OnModifiable(Act act) {
 
 CRuleStore* CRuleStoreList::Holder(const CStringDyn& name) {
     SetError(0);
-    for (uint32_t i = 0; i < members_.Count(); ++i)
-        if (members_.At(i)->HasRuleSet(name)) return members_.At(i);
+    for (uint32_t i = 0; i < m_members.Count(); ++i)
+        if (m_members.At(i)->HasRuleSet(name)) return m_members.At(i);
     SetError(TBL_RECNOTFOUND);
     return nullptr;
 }
@@ -128,14 +128,14 @@ CRuleStore* CRuleStoreList::WritableHolder(const CStringDyn& name, int16_t refus
 }
 
 bool CRuleStoreList::IsModifiable() {
-    for (uint32_t i = 0; i < members_.Count(); ++i)
-        if (members_.At(i)->IsModifiable()) return true;
+    for (uint32_t i = 0; i < m_members.Count(); ++i)
+        if (m_members.At(i)->IsModifiable()) return true;
     return false;
 }
 
 void CRuleStoreList::CopyCompileResult(CRuleStore* member) {
-    message_ = member->CompileMessage();
-    position_ = member->CompileErrorPosition();
+    m_message = member->CompileMessage();
+    m_position = member->CompileErrorPosition();
 }
 
 // --- groups ------------------------------------------------------------------
@@ -150,8 +150,8 @@ int32_t CRuleStoreList::AddRuleGroup(CStringDyn group, CStringDyn text) {
 
 int32_t CRuleStoreList::DeleteRuleGroup(CStringDyn group) {
     SetError(0);
-    for (uint32_t i = 0; i < members_.Count(); ++i) {
-        CRuleStore* member = members_.At(i);
+    for (uint32_t i = 0; i < m_members.Count(); ++i) {
+        CRuleStore* member = m_members.At(i);
         if (!member->IsModifiable() && member->HasRuleGroup(group)) return Refuse(TBL_CANT_DELETE);
     }
     return OnModifiable([&](CRuleStore* m) { return m->DeleteRuleGroup(group); });
@@ -169,8 +169,8 @@ CStringDyn CRuleStoreList::NextRuleGroup(CStringDyn group) {
 // the members are asked from the top layer down.
 CStringDyn CRuleStoreList::RuleGroupText(CStringDyn group) {
     SetError(0);
-    for (uint32_t i = members_.Count(); i-- > 0;) {
-        CStringDyn answer = members_.At(i)->RuleGroupText(group);
+    for (uint32_t i = m_members.Count(); i-- > 0;) {
+        CStringDyn answer = m_members.At(i)->RuleGroupText(group);
         if (!answer.IsEmpty()) return answer;
     }
     return CStringDyn();
@@ -178,8 +178,8 @@ CStringDyn CRuleStoreList::RuleGroupText(CStringDyn group) {
 
 bool CRuleStoreList::HasRuleGroup(CStringDyn group) {
     SetError(0);
-    for (uint32_t i = 0; i < members_.Count(); ++i)
-        if (members_.At(i)->HasRuleGroup(group)) return true;
+    for (uint32_t i = 0; i < m_members.Count(); ++i)
+        if (m_members.At(i)->HasRuleGroup(group)) return true;
     return false;
 }
 
@@ -187,8 +187,8 @@ bool CRuleStoreList::HasRuleGroup(CStringDyn group) {
 
 bool CRuleStoreList::HasRuleSet(CStringDyn name) {
     SetError(0);
-    for (uint32_t i = 0; i < members_.Count(); ++i)
-        if (members_.At(i)->HasRuleSet(name)) return true;
+    for (uint32_t i = 0; i < m_members.Count(); ++i)
+        if (m_members.At(i)->HasRuleSet(name)) return true;
     return false;
 }
 
@@ -233,8 +233,8 @@ int32_t CRuleStoreList::AddSet(const CStringDyn& group, const CStringDyn& name,
     SetError(0);
     CRuleStore* target = nullptr;
     bool heldReadOnly = false;
-    for (uint32_t i = 0; i < members_.Count(); ++i) {
-        CRuleStore* member = members_.At(i);
+    for (uint32_t i = 0; i < m_members.Count(); ++i) {
+        CRuleStore* member = m_members.At(i);
         if (!member->IsModifiable()) {
             if (member->HasRuleSet(name)) return Refuse(TBL_CANT_ADD);
             heldReadOnly = heldReadOnly || member->HasRuleGroup(group);
@@ -312,8 +312,8 @@ uint16_t CRuleStoreList::CodeState(CStringDyn name) {
 
 int32_t CRuleStoreList::DeleteCode(CStringDyn name) {
     SetError(0);
-    for (uint32_t i = 0; i < members_.Count(); ++i) {
-        CRuleStore* member = members_.At(i);
+    for (uint32_t i = 0; i < m_members.Count(); ++i) {
+        CRuleStore* member = m_members.At(i);
         if (member->IsModifiable()) continue;
         uint16_t state = member->CodeState(name);
         if (state == RuleCodePlain || state == RuleCodeDebug) return Refuse(TBL_CANT_DELETE);
@@ -323,8 +323,8 @@ int32_t CRuleStoreList::DeleteCode(CStringDyn name) {
 
 bool CRuleStoreList::AllCompiled() {
     SetError(0);
-    for (uint32_t i = 0; i < members_.Count(); ++i)
-        if (!members_.At(i)->AllCompiled()) return false;
+    for (uint32_t i = 0; i < m_members.Count(); ++i)
+        if (!m_members.At(i)->AllCompiled()) return false;
     return true;
 }
 
@@ -370,8 +370,8 @@ CStringDyn CRuleStoreList::NextKeyListItem(CStringDyn keyList, CStringDyn item) 
 CNumberedStringArray CRuleStoreList::KeyList(CStringDyn keyList) {
     SetError(0);
     CNumberedStringArray all;
-    for (uint32_t i = 0; i < members_.Count(); ++i)
-        all = all.Concat(members_.At(i)->KeyList(keyList));
+    for (uint32_t i = 0; i < m_members.Count(); ++i)
+        all = all.Concat(m_members.At(i)->KeyList(keyList));
     return all;
 }
 
@@ -379,12 +379,12 @@ CNumberedStringArray CRuleStoreList::KeyList(CStringDyn keyList) {
 // item may stand in the user's list while its rule set is a general one.
 int16_t CRuleStoreList::KeyListItemNumber(CStringDyn item, CStringDyn keyList) {
     if (Holder(item) == nullptr) return -1;
-    for (uint32_t i = 0; i < members_.Count(); ++i) {
-        CNumberedStringArray items = members_.At(i)->KeyList(keyList);
+    for (uint32_t i = 0; i < m_members.Count(); ++i) {
+        CNumberedStringArray items = m_members.At(i)->KeyList(keyList);
         int32_t at = items.IndexOf(item);
         if (at >= 0) {
-            for (uint32_t k = 0; k < members_.Count(); ++k)
-                members_.At(k)->TakeError();
+            for (uint32_t k = 0; k < m_members.Count(); ++k)
+                m_members.At(k)->TakeError();
             return items.At(static_cast<uint32_t>(at)).number;
         }
     }
@@ -404,8 +404,8 @@ int16_t CRuleStoreList::AddKeyListItem(CStringDyn item, CStringDyn keyList, int1
 
 int16_t CRuleStoreList::RemoveKeyListItem(CStringDyn item, CStringDyn keyList) {
     if (Holder(item) == nullptr) return -1;
-    for (uint32_t i = 0; i < members_.Count(); ++i) {
-        CRuleStore* member = members_.At(i);
+    for (uint32_t i = 0; i < m_members.Count(); ++i) {
+        CRuleStore* member = m_members.At(i);
         if (member->IsModifiable()) continue;
         bool held = member->KeyList(keyList).IndexOf(item) >= 0;
         member->TakeError();
@@ -417,8 +417,8 @@ int16_t CRuleStoreList::RemoveKeyListItem(CStringDyn item, CStringDyn keyList) {
 
 int32_t CRuleStoreList::RemoveFromAllKeyLists(CStringDyn item) {
     if (Holder(item) == nullptr) return -1;
-    for (uint32_t i = 0; i < members_.Count(); ++i) {
-        CRuleStore* member = members_.At(i);
+    for (uint32_t i = 0; i < m_members.Count(); ++i) {
+        CRuleStore* member = m_members.At(i);
         if (member->IsModifiable()) continue;
         if (!member->FirstKeyListWith(item).IsEmpty()) return Refuse(TBL_CANT_DELETE);
     }

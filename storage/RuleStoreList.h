@@ -65,8 +65,8 @@ public:
 
     int32_t CompileRuleSet(CStringDyn name, uint8_t debug) override;
     int32_t CompileSource(CStringDyn name, CStringDyn source, int32_t debug) override;
-    CStringDyn CompileMessage() override { return message_; }
-    uint16_t CompileErrorPosition() override { return position_; }
+    CStringDyn CompileMessage() override { return m_message; }
+    uint16_t CompileErrorPosition() override { return m_position; }
     uint16_t CodeState(CStringDyn name) override;
     int32_t DeleteCode(CStringDyn name) override;
     bool AllCompiled() override;
@@ -96,8 +96,8 @@ public:
     bool IsModifiable() override;
     int32_t AddMember(std::unique_ptr<CRuleStore>& store) override;
 
-    uint32_t MemberCount() const { return members_.Count(); }
-    CRuleStore* Member(uint32_t i) const { return members_.At(i); }
+    uint32_t MemberCount() const { return m_members.Count(); }
+    CRuleStore* Member(uint32_t i) const { return m_members.At(i); }
 
 private:
     template <typename Ask> CStringDyn Least(Ask ask);
@@ -113,9 +113,9 @@ private:
                    int16_t kind, bool lock);
     void CopyCompileResult(CRuleStore* member);
 
-    CRuleStorePtrArray members_;
-    CStringDyn message_;
-    uint16_t position_ = 0;
+    CRuleStorePtrArray m_members;
+    CStringDyn m_message;
+    uint16_t m_position = 0;
 };
 
 // Opens the rules store of a language pair: the general rules file alone

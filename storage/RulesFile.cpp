@@ -40,10 +40,10 @@ CRulesFile::CRulesFile(const CStringDyn& baseName, int32_t sourceLanguage, int32
 }
 
 CRulesFile::~CRulesFile() {
-    groups_.reset();
-    lists_.reset();
-    sets_.reset();
-    code_.reset();
+    m_groups.reset();
+    m_lists.reset();
+    m_sets.reset();
+    m_code.reset();
 }
 
 namespace {
@@ -56,29 +56,29 @@ template <typename... Args> std::unique_ptr<CTable> MakeTable(Args&&... args) {
 } // namespace
 
 void CRulesFile::OpenGroupTable() {
-    groups_ = MakeTable(path_ + ".RUL", path_ + ".RGD", path_ + ".RGI", &groupRecord_,
+    m_groups = MakeTable(m_path + ".RUL", m_path + ".RGD", m_path + ".RGI", &m_groupRecord,
                         RulesFileResources());
-    SetError(groups_ ? groups_->TakeStatus() : TBL_RECNOTFOUND);
+    SetError(m_groups ? m_groups->TakeStatus() : TBL_RECNOTFOUND);
 }
 
 void CRulesFile::Open(const CStringDyn& baseName) {
-    path_ = baseName;
-    MakeFilePath(kDirBase, path_);
-    CStringDyn basePath = path_;
+    m_path = baseName;
+    MakeFilePath(kDirBase, m_path);
+    CStringDyn basePath = m_path;
     OpenGroupTable();
     if (GetError() == TBL_FILE_NOT_FOUND) {
         SetError(0);
-        path_ = baseName;
-        MakeFilePath(kDirShared, path_);
+        m_path = baseName;
+        MakeFilePath(kDirShared, m_path);
         OpenGroupTable();
     }
     if (GetError() == TBL_FILE_NOT_FOUND) {
         // In neither folder: the tables wait, closed, for the first group,
         // which creates the file in the base folder.
         SetError(0);
-        path_ = basePath;
+        m_path = basePath;
         auto closed = [this](const TMemberNames& names, CTableRecord* record) {
-            auto table = MakeTable(path_ + ".RUL", path_ + names.data, path_ + names.index, record,
+            auto table = MakeTable(m_path + ".RUL", m_path + names.data, m_path + names.index, record,
                                    EmptyTableResources());
             if (table)
                 table->SetStatus(0);
@@ -86,28 +86,28 @@ void CRulesFile::Open(const CStringDyn& baseName) {
                 SetError(TBL_RECNOTFOUND);
             return table;
         };
-        sets_ = closed(SetNames, &setRecord_);
-        code_ = closed(CodeNames, &codeRecord_);
-        lists_ = closed(ListNames, &listRecord_);
+        m_sets = closed(SetNames, &m_setRecord);
+        m_code = closed(CodeNames, &m_codeRecord);
+        m_lists = closed(ListNames, &m_listRecord);
         return;
     }
     if (GetError() != 0) return;
 
-    changeCount_ = 0;
+    m_changeCount = 0;
     // A group table found outside a superfile has no companions.
-    if (groups_->SuperfileNumber() < 0) return;
-    CStringDyn prefix = path_ + ".RUL!" + baseName.FileName();
+    if (m_groups->SuperfileNumber() < 0) return;
+    CStringDyn prefix = m_path + ".RUL!" + baseName.FileName();
     auto member = [&](const TMemberNames& names, CTableRecord* record) {
-        auto table = MakeTable(groups_->SuperfileNumber(), prefix + names.data,
+        auto table = MakeTable(m_groups->SuperfileNumber(), prefix + names.data,
                                prefix + names.index, record, EmptyTableResources());
         // The group table closes the superfile they share.
         if (table) table->SetSuperfileNumber(-1);
         return table;
     };
-    sets_ = member(SetNames, &setRecord_);
-    code_ = member(CodeNames, &codeRecord_);
-    lists_ = member(ListNames, &listRecord_);
-    for (CTable* table : {sets_.get(), code_.get(), lists_.get()}) {
+    m_sets = member(SetNames, &m_setRecord);
+    m_code = member(CodeNames, &m_codeRecord);
+    m_lists = member(ListNames, &m_listRecord);
+    for (CTable* table : {m_sets.get(), m_code.get(), m_lists.get()}) {
         if (table == nullptr) {
             SetError(TBL_RECNOTFOUND);
             break;
@@ -120,20 +120,20 @@ void CRulesFile::Open(const CStringDyn& baseName) {
 }
 
 void CRulesFile::Create() {
-    if (!groups_ || !sets_ || !code_ || !lists_) {
+    if (!m_groups || !m_sets || !m_code || !m_lists) {
         SetError(TBL_RECNOTFOUND);
         return;
     }
-    groups_->Create(path_ + ".RUL", path_ + ".RGD", path_ + ".RGI", 0);
-    SetError(groups_->TakeStatus());
+    m_groups->Create(m_path + ".RUL", m_path + ".RGD", m_path + ".RGI", 0);
+    SetError(m_groups->TakeStatus());
     if (HasError()) return;
-    CStringDyn prefix = path_ + ".RUL!" + path_.FileName();
+    CStringDyn prefix = m_path + ".RUL!" + m_path.FileName();
     struct Member {
         CTable* table;
         TMemberNames names;
-    } members[] = {{sets_.get(), SetNames}, {code_.get(), CodeNames}, {lists_.get(), ListNames}};
+    } members[] = {{m_sets.get(), SetNames}, {m_code.get(), CodeNames}, {m_lists.get(), ListNames}};
     for (const Member& m : members) {
-        m.table->CreateFiles(groups_->SuperfileNumber(), prefix + m.names.data,
+        m.table->CreateFiles(m_groups->SuperfileNumber(), prefix + m.names.data,
                              prefix + m.names.index, 0);
         SetError(m.table->TakeStatus());
         if (HasError()) return;
@@ -141,13 +141,13 @@ void CRulesFile::Create() {
 }
 
 bool CRulesFile::IsOpen() {
-    return groups_ && sets_ && code_ && lists_ && groups_->IsOpen() && sets_->IsOpen() &&
-           code_->IsOpen() && lists_->IsOpen();
+    return m_groups && m_sets && m_code && m_lists && m_groups->IsOpen() && m_sets->IsOpen() &&
+           m_code->IsOpen() && m_lists->IsOpen();
 }
 
 bool CRulesFile::IsModifiable() {
-    if (!groups_) return true;
-    return !(groups_->ResourceValue(RulesModifiableResource) == "0");
+    if (!m_groups) return true;
+    return !(m_groups->ResourceValue(RulesModifiableResource) == "0");
 }
 
 // --- the bracket -------------------------------------------------------------
@@ -211,7 +211,7 @@ bool CRulesFile::NameFits(const CStringDyn& name) {
 // Every write and deletion counts as a change; a table of a file that does
 // not exist yet holds nothing to change.
 void CRulesFile::Change(CTable* table, void (CTable::*step)()) {
-    ++changeCount_;
+    ++m_changeCount;
     if (!table->IsOpen())
         table->SetStatus(TBL_RECNOTFOUND);
     else
@@ -251,16 +251,16 @@ CStringDyn CRulesFile::NextKey(CTable* table, const CStringDyn& key) {
 int32_t CRulesFile::AddRuleGroup(CStringDyn group, CStringDyn text) {
     SetError(0);
     if (!NameFits(group)) return GetError();
-    if (!groups_ || !groups_->IsOpen()) {
+    if (!m_groups || !m_groups->IsOpen()) {
         Create();
         if (HasError()) return GetError();
     }
-    if (!Begin(groups_.get())) return GetError();
-    groupRecord_.key = group;
-    groupRecord_.text = text;
-    Write(groups_.get());
-    Take(groups_.get());
-    End(groups_.get());
+    if (!Begin(m_groups.get())) return GetError();
+    m_groupRecord.key = group;
+    m_groupRecord.text = text;
+    Write(m_groups.get());
+    Take(m_groups.get());
+    End(m_groups.get());
     return GetError();
 }
 
@@ -276,24 +276,24 @@ int32_t CRulesFile::DeleteRuleGroup(CStringDyn group) {
         if (r != 0) return r;
         previous = name;
     }
-    return DeleteKey(groups_.get(), groupRecord_, group);
+    return DeleteKey(m_groups.get(), m_groupRecord, group);
 }
 
 CStringDyn CRulesFile::FirstRuleGroup() {
-    return FirstKey(groups_.get());
+    return FirstKey(m_groups.get());
 }
 
 CStringDyn CRulesFile::NextRuleGroup(CStringDyn group) {
-    return NextKey(groups_.get(), group);
+    return NextKey(m_groups.get(), group);
 }
 
 CStringDyn CRulesFile::RuleGroupText(CStringDyn group) {
     CStringDyn answer;
-    if (!Begin(groups_.get())) return answer;
-    groups_->Find(group);
-    if (groups_->Status() == 0) groups_->ReadCurrent();
-    if (groups_->Status() == 0) answer = groupRecord_.text;
-    End(groups_.get());
+    if (!Begin(m_groups.get())) return answer;
+    m_groups->Find(group);
+    if (m_groups->Status() == 0) m_groups->ReadCurrent();
+    if (m_groups->Status() == 0) answer = m_groupRecord.text;
+    End(m_groups.get());
     return HasError() ? CStringDyn() : answer;
 }
 
@@ -323,20 +323,20 @@ int32_t CRulesFile::DeleteKey(CTable* table, CRuleRecordBase& record, const CStr
 }
 
 bool CRulesFile::HasRuleGroup(CStringDyn group) {
-    return HasKey(groups_.get(), group);
+    return HasKey(m_groups.get(), group);
 }
 
 // --- rule sets ---------------------------------------------------------------
 
 bool CRulesFile::HasRuleSet(CStringDyn name) {
-    return HasKey(sets_.get(), name);
+    return HasKey(m_sets.get(), name);
 }
 
 CStringDyn CRulesFile::RuleSetField(const CStringDyn& name, bool source) {
     CStringDyn answer;
-    if (!Begin(sets_.get())) return answer;
-    if (ReadNamed(sets_.get(), name)) answer = source ? setRecord_.source : setRecord_.group;
-    End(sets_.get());
+    if (!Begin(m_sets.get())) return answer;
+    if (ReadNamed(m_sets.get(), name)) answer = source ? m_setRecord.source : m_setRecord.group;
+    End(m_sets.get());
     return HasError() ? CStringDyn() : answer;
 }
 
@@ -350,24 +350,24 @@ CStringDyn CRulesFile::RuleSetGroup(CStringDyn name) {
 
 int32_t CRulesFile::ReplaceSource(const CStringDyn& name, const CStringDyn& source,
                                   const int16_t* kind) {
-    if (!Begin(sets_.get())) return GetError();
+    if (!Begin(m_sets.get())) return GetError();
     bool done = false;
-    if (FindName(sets_.get(), name)) {
-        sets_->ReadCurrent();
-        setRecord_.source = source;
-        if (kind != nullptr) setRecord_.kind = *kind;
-        if (sets_->Status() == 0) {
-            Write(sets_.get());
-            if (sets_->Status() == 0) {
+    if (FindName(m_sets.get(), name)) {
+        m_sets->ReadCurrent();
+        m_setRecord.source = source;
+        if (kind != nullptr) m_setRecord.kind = *kind;
+        if (m_sets->Status() == 0) {
+            Write(m_sets.get());
+            if (m_sets->Status() == 0) {
                 // The editor keeps the rule set it changed.
-                sets_->Find(name);
-                if (sets_->Status() == 0) sets_->ReadCurrentLocked();
+                m_sets->Find(name);
+                if (m_sets->Status() == 0) m_sets->ReadCurrentLocked();
             }
         }
-        Take(sets_.get());
+        Take(m_sets.get());
         done = !HasError();
     }
-    End(sets_.get());
+    End(m_sets.get());
     if (done) {
         int16_t e = TakeError();
         int32_t r = DeleteCode(name);
@@ -387,15 +387,15 @@ int32_t CRulesFile::UpdateRuleSet(CStringDyn, CStringDyn name, CStringDyn source
 }
 
 int32_t CRulesFile::RecordLockStep(const CStringDyn& name, bool lock) {
-    if (!Begin(sets_.get())) return GetError();
-    sets_->Find(name);
-    if (sets_->Status() == 0) {
+    if (!Begin(m_sets.get())) return GetError();
+    m_sets->Find(name);
+    if (m_sets->Status() == 0) {
         if (lock)
-            sets_->ReadCurrentLocked();
+            m_sets->ReadCurrentLocked();
         else
-            sets_->ReleaseRecord();
+            m_sets->ReleaseRecord();
     }
-    End(sets_.get());
+    End(m_sets.get());
     return GetError();
 }
 
@@ -413,28 +413,28 @@ int32_t CRulesFile::LockRuleSet(CStringDyn name) {
 CStringDyn CRulesFile::ScanRuleSets(const CStringDyn& group, bool fromCurrent) {
     CStringDyn answer;
     if (fromCurrent)
-        sets_->Next();
+        m_sets->Next();
     else
-        sets_->Seek(" ");
-    while (sets_->Status() == 0) {
-        sets_->ReadCurrent();
-        if (sets_->Status() != 0) break;
-        if (setRecord_.group == group) {
-            answer = sets_->CurrentKey();
+        m_sets->Seek(" ");
+    while (m_sets->Status() == 0) {
+        m_sets->ReadCurrent();
+        if (m_sets->Status() != 0) break;
+        if (m_setRecord.group == group) {
+            answer = m_sets->CurrentKey();
             break;
         }
-        sets_->Next();
+        m_sets->Next();
     }
-    Take(sets_.get());
+    Take(m_sets.get());
     return answer;
 }
 
 CStringDyn CRulesFile::FirstRuleSet(CStringDyn group) {
-    setRecord_.Clear();
+    m_setRecord.Clear();
     CStringDyn answer;
-    if (Begin(sets_.get())) {
+    if (Begin(m_sets.get())) {
         answer = ScanRuleSets(group, false);
-        End(sets_.get());
+        End(m_sets.get());
     }
     Absorb();
     return HasError() ? CStringDyn() : answer;
@@ -442,12 +442,12 @@ CStringDyn CRulesFile::FirstRuleSet(CStringDyn group) {
 
 CStringDyn CRulesFile::NextRuleSet(CStringDyn group, CStringDyn name) {
     CStringDyn answer;
-    if (Begin(sets_.get())) {
-        sets_->Find(name);
-        Take(sets_.get());
+    if (Begin(m_sets.get())) {
+        m_sets->Find(name);
+        Take(m_sets.get());
         // Only a rule set that exists has a next one.
         if (!HasError()) answer = ScanRuleSets(group, true);
-        End(sets_.get());
+        End(m_sets.get());
     }
     Absorb();
     return HasError() ? CStringDyn() : answer;
@@ -457,18 +457,18 @@ int32_t CRulesFile::AddSet(const CStringDyn& group, const CStringDyn& name,
                            const CStringDyn& source, int16_t kind, bool lock) {
     SetError(0);
     if (!NameFits(name) || !NameFits(group)) return GetError();
-    if (!Begin(sets_.get())) return GetError();
-    setRecord_.key = name;
-    setRecord_.source = source;
-    setRecord_.group = group;
-    setRecord_.kind = kind;
-    Write(sets_.get());
-    TakeFailure(sets_.get());
+    if (!Begin(m_sets.get())) return GetError();
+    m_setRecord.key = name;
+    m_setRecord.source = source;
+    m_setRecord.group = group;
+    m_setRecord.kind = kind;
+    Write(m_sets.get());
+    TakeFailure(m_sets.get());
     if (lock && !HasError()) {
         int32_t r = LockRuleSet(name);
         if (r != 0) SetError(static_cast<int16_t>(r));
     }
-    End(sets_.get());
+    End(m_sets.get());
     // The old code belongs to the old source. A write that failed changed
     // nothing, so the code stays with the rule set it was compiled from.
     if (!HasError()) {
@@ -493,29 +493,29 @@ int16_t CRulesFile::DeleteRuleSet(CStringDyn name) {
     if (HasError()) return GetError();
     int32_t r = DeleteCode(name);
     if (r != 0 && r != TBL_RECNOTFOUND) return SetError(static_cast<int16_t>(r));
-    return static_cast<int16_t>(DeleteKey(sets_.get(), setRecord_, name));
+    return static_cast<int16_t>(DeleteKey(m_sets.get(), m_setRecord, name));
 }
 
 int32_t CRulesFile::RuleSetKind(CStringDyn name) {
     int32_t answer = -1;
-    if (!Begin(sets_.get())) return -1;
-    if (ReadNamed(sets_.get(), name)) answer = static_cast<uint16_t>(setRecord_.kind);
-    End(sets_.get());
+    if (!Begin(m_sets.get())) return -1;
+    if (ReadNamed(m_sets.get(), name)) answer = static_cast<uint16_t>(m_setRecord.kind);
+    End(m_sets.get());
     return HasError() ? -1 : answer;
 }
 
 int32_t CRulesFile::SetRuleSetKind(CStringDyn name, int16_t kind) {
-    if (!Begin(sets_.get())) return GetError();
+    if (!Begin(m_sets.get())) return GetError();
     bool done = false;
-    if (FindName(sets_.get(), name)) {
-        sets_->ReadCurrent();
-        setRecord_.kind = kind;
-        if (sets_->Status() == 0) {
-            Write(sets_.get());
-            done = sets_->Status() == 0;
+    if (FindName(m_sets.get(), name)) {
+        m_sets->ReadCurrent();
+        m_setRecord.kind = kind;
+        if (m_sets->Status() == 0) {
+            Write(m_sets.get());
+            done = m_sets->Status() == 0;
         }
     }
-    End(sets_.get());
+    End(m_sets.get());
     if (HasError()) return GetError();
     return done ? 0 : -1;
 }
@@ -530,21 +530,21 @@ int32_t CRulesFile::Compile(const CStringDyn& name, const CStringDyn* source, bo
     bool found = false;
     // The kind and group come from the named rule set, whatever was read
     // before.
-    if (Begin(sets_.get())) {
-        if (ReadNamed(sets_.get(), name)) {
+    if (Begin(m_sets.get())) {
+        if (ReadNamed(m_sets.get(), name)) {
             found = true;
-            text = setRecord_.source;
-            group = setRecord_.group;
-            kind = setRecord_.kind;
+            text = m_setRecord.source;
+            group = m_setRecord.group;
+            kind = m_setRecord.kind;
         }
-        End(sets_.get());
+        End(m_sets.get());
     }
     if (!HasError() && !found) SetError(TBL_RECNOTFOUND);
     if (HasError()) return GetError();
     if (source != nullptr) text = *source;
 
-    CBlockDyn code = CompileRule(text, kind, debug ? 1 : 0, message_, position_);
-    if (!message_.IsEmpty()) return -1;
+    CBlockDyn code = CompileRule(text, kind, debug ? 1 : 0, m_message, m_position);
+    if (!m_message.IsEmpty()) return -1;
     if (StoreCode(name, code, group, kind, debug ? RuleCodeDebug : RuleCodePlain)) return 0;
     return GetError();
 }
@@ -552,19 +552,19 @@ int32_t CRulesFile::Compile(const CStringDyn& name, const CStringDyn* source, bo
 bool CRulesFile::StoreCode(const CStringDyn& name, const CBlockDyn& code, const CStringDyn& group,
                            int16_t kind, uint16_t state) {
     SetError(0);
-    if (!code_) {
+    if (!m_code) {
         SetError(TBL_RECNOTFOUND);
         return false;
     }
-    if (!Begin(code_.get())) return false;
-    codeRecord_.key = name;
-    codeRecord_.code = code;
-    codeRecord_.group = group;
-    codeRecord_.kind = kind;
-    codeRecord_.state = state;
-    Write(code_.get());
-    TakeFailure(code_.get());
-    End(code_.get());
+    if (!Begin(m_code.get())) return false;
+    m_codeRecord.key = name;
+    m_codeRecord.code = code;
+    m_codeRecord.group = group;
+    m_codeRecord.kind = kind;
+    m_codeRecord.state = state;
+    Write(m_code.get());
+    TakeFailure(m_code.get());
+    End(m_code.get());
     return !HasError();
 }
 
@@ -578,9 +578,9 @@ int32_t CRulesFile::CompileSource(CStringDyn name, CStringDyn source, int32_t de
 
 uint16_t CRulesFile::CodeState(CStringDyn name) {
     uint16_t answer = RuleCodeUnknown;
-    if (!Begin(code_.get())) return answer;
-    if (ReadNamed(code_.get(), name)) answer = codeRecord_.state;
-    End(code_.get());
+    if (!Begin(m_code.get())) return answer;
+    if (ReadNamed(m_code.get(), name)) answer = m_codeRecord.state;
+    End(m_code.get());
     if (GetError() == TBL_RECNOTFOUND) {
         SetError(0);
         return RuleCodeNone;
@@ -589,25 +589,25 @@ uint16_t CRulesFile::CodeState(CStringDyn name) {
 }
 
 int32_t CRulesFile::DeleteCode(CStringDyn name) {
-    return DeleteKey(code_.get(), codeRecord_, name);
+    return DeleteKey(m_code.get(), m_codeRecord, name);
 }
 
 bool CRulesFile::AllCompiled() {
     bool all = true;
-    if (Begin(sets_.get())) {
-        sets_->Seek(" ");
-        while (sets_->Status() == 0) {
-            sets_->ReadCurrent();
-            if (sets_->Status() != 0) break;
-            uint16_t state = CodeState(sets_->CurrentKey());
+    if (Begin(m_sets.get())) {
+        m_sets->Seek(" ");
+        while (m_sets->Status() == 0) {
+            m_sets->ReadCurrent();
+            if (m_sets->Status() != 0) break;
+            uint16_t state = CodeState(m_sets->CurrentKey());
             if (state == RuleCodeNone || state == RuleCodeUnknown) {
                 all = false;
                 break;
             }
-            sets_->Next();
+            m_sets->Next();
         }
-        if (!HasError()) Take(sets_.get());
-        End(sets_.get());
+        if (!HasError()) Take(m_sets.get());
+        End(m_sets.get());
     }
     Absorb();
     return all && !HasError();
@@ -615,20 +615,20 @@ bool CRulesFile::AllCompiled() {
 
 CBlockDyn CRulesFile::RuleSetCode(CStringDyn name) {
     CBlockDyn answer;
-    if (!Begin(code_.get())) return answer;
-    if (ReadNamed(code_.get(), name)) answer = codeRecord_.code;
-    End(code_.get());
+    if (!Begin(m_code.get())) return answer;
+    if (ReadNamed(m_code.get(), name)) answer = m_codeRecord.code;
+    End(m_code.get());
     return HasError() ? CBlockDyn() : answer;
 }
 
 // --- key lists ---------------------------------------------------------------
 
 CStringDyn CRulesFile::FirstKeyList() {
-    return FirstKey(lists_.get());
+    return FirstKey(m_lists.get());
 }
 
 CStringDyn CRulesFile::NextKeyList(CStringDyn keyList) {
-    return NextKey(lists_.get(), keyList);
+    return NextKey(m_lists.get(), keyList);
 }
 
 // Visits the key lists in key order, from the first or from the one after
@@ -636,7 +636,7 @@ CStringDyn CRulesFile::NextKeyList(CStringDyn keyList) {
 CStringDyn CRulesFile::ScanKeyLists(const CStringDyn* after, ItemTest test,
                                     const CStringDyn& value) {
     CStringDyn answer;
-    CTable* table = lists_.get();
+    CTable* table = m_lists.get();
     if (Begin(table)) {
         table->Seek(after != nullptr ? *after : CStringDyn(" "));
         Take(table);
@@ -648,7 +648,7 @@ CStringDyn CRulesFile::ScanKeyLists(const CStringDyn* after, ItemTest test,
             table->ReadCurrent();
             Take(table);
             if (HasError()) break;
-            CNumberedStringArray items = listRecord_.items;
+            CNumberedStringArray items = m_listRecord.items;
             CStringDyn key = table->CurrentKey();
             for (uint32_t i = 0; i < items.Count() && answer.IsEmpty(); ++i) {
                 if (test == ItemTest::Text) {
@@ -689,110 +689,110 @@ CStringDyn CRulesFile::NextKeyListWith(CStringDyn item, CStringDyn keyList) {
 
 // Reads a key list into the record, inside a bracket the caller holds.
 bool CRulesFile::LoadKeyList(const CStringDyn& keyList) {
-    lists_->Find(keyList);
-    Take(lists_.get());
+    m_lists->Find(keyList);
+    Take(m_lists.get());
     if (HasError()) return false;
-    lists_->ReadCurrent();
-    Take(lists_.get());
+    m_lists->ReadCurrent();
+    Take(m_lists.get());
     return !HasError();
 }
 
 CStringDyn CRulesFile::FirstKeyListItem(CStringDyn keyList) {
     CStringDyn answer;
-    if (!Begin(lists_.get())) return answer;
-    if (LoadKeyList(keyList)) answer = listRecord_.items.At(0).text;
-    End(lists_.get());
+    if (!Begin(m_lists.get())) return answer;
+    if (LoadKeyList(keyList)) answer = m_listRecord.items.At(0).text;
+    End(m_lists.get());
     return HasError() ? CStringDyn() : answer;
 }
 
 CStringDyn CRulesFile::NextKeyListItem(CStringDyn keyList, CStringDyn item) {
     CStringDyn answer;
-    if (!Begin(lists_.get())) return answer;
+    if (!Begin(m_lists.get())) return answer;
     // Read every time: the list may have changed since it was last read.
     if (LoadKeyList(keyList)) {
-        int32_t at = listRecord_.items.IndexOf(item);
-        if (at >= 0) answer = listRecord_.items.At(static_cast<uint32_t>(at) + 1).text;
+        int32_t at = m_listRecord.items.IndexOf(item);
+        if (at >= 0) answer = m_listRecord.items.At(static_cast<uint32_t>(at) + 1).text;
     }
-    End(lists_.get());
+    End(m_lists.get());
     return HasError() ? CStringDyn() : answer;
 }
 
 CNumberedStringArray CRulesFile::KeyList(CStringDyn keyList) {
     CNumberedStringArray answer;
-    if (!Begin(lists_.get())) return answer;
-    if (LoadKeyList(keyList)) answer = listRecord_.items;
-    End(lists_.get());
+    if (!Begin(m_lists.get())) return answer;
+    if (LoadKeyList(keyList)) answer = m_listRecord.items;
+    End(m_lists.get());
     return HasError() ? CNumberedStringArray() : answer;
 }
 
 int16_t CRulesFile::KeyListItemNumber(CStringDyn item, CStringDyn keyList) {
     int16_t answer = -1;
-    if (!Begin(lists_.get())) return answer;
+    if (!Begin(m_lists.get())) return answer;
     if (LoadKeyList(keyList)) {
-        int32_t at = listRecord_.items.IndexOf(item);
-        if (at >= 0) answer = listRecord_.items.At(static_cast<uint32_t>(at)).number;
+        int32_t at = m_listRecord.items.IndexOf(item);
+        if (at >= 0) answer = m_listRecord.items.At(static_cast<uint32_t>(at)).number;
     }
-    End(lists_.get());
+    End(m_lists.get());
     return HasError() ? -1 : answer;
 }
 
 int16_t CRulesFile::AddKeyListItem(CStringDyn item, CStringDyn keyList, int16_t number) {
     SetError(0);
     if (!NameFits(keyList) || !NameFits(item)) return GetError();
-    if (!Begin(lists_.get())) return GetError();
+    if (!Begin(m_lists.get())) return GetError();
     LoadKeyList(keyList);
     if (GetError() == TBL_RECNOTFOUND) {
         SetError(0);
-        listRecord_.Clear();
-        listRecord_.key = keyList;
+        m_listRecord.Clear();
+        m_listRecord.key = keyList;
     }
     if (!HasError()) {
-        listRecord_.items.Add(TNumberedString(item, number));
-        if (listRecord_.items.GetStatus() != 0) {
-            listRecord_.items.SetStatus(0);
+        m_listRecord.items.Add(TNumberedString(item, number));
+        if (m_listRecord.items.GetStatus() != 0) {
+            m_listRecord.items.SetStatus(0);
             SetError(static_cast<int16_t>(qzstatus::kNoMemory));
         } else {
-            Write(lists_.get());
-            TakeFailure(lists_.get());
+            Write(m_lists.get());
+            TakeFailure(m_lists.get());
         }
     }
-    End(lists_.get());
+    End(m_lists.get());
     return GetError();
 }
 
 int16_t CRulesFile::RemoveKeyListItem(CStringDyn item, CStringDyn keyList) {
-    if (!Begin(lists_.get())) return GetError();
-    lists_->Find(keyList);
-    if (lists_->Status() == 0) {
-        lists_->ReadCurrent();
-        Take(lists_.get());
+    if (!Begin(m_lists.get())) return GetError();
+    m_lists->Find(keyList);
+    if (m_lists->Status() == 0) {
+        m_lists->ReadCurrent();
+        Take(m_lists.get());
         if (!HasError()) {
-            ++changeCount_;
-            listRecord_.items.RemoveAll(item);
-            if (listRecord_.items.Count() > 0)
-                lists_->Write();
+            ++m_changeCount;
+            m_listRecord.items.RemoveAll(item);
+            if (m_listRecord.items.Count() > 0)
+                m_lists->Write();
             else
-                lists_->Delete();
-            Take(lists_.get());
+                m_lists->Delete();
+            Take(m_lists.get());
         }
     }
-    End(lists_.get());
+    End(m_lists.get());
     return GetError();
 }
 
 int32_t CRulesFile::RemoveFromAllKeyLists(CStringDyn item) {
-    CTable* table = lists_.get();
+    CTable* table = m_lists.get();
     if (!Begin(table)) return GetError();
     table->Seek(" ");
     Take(table);
     if (!HasError()) {
-        ++changeCount_;
+        ++m_changeCount;
         while (!HasError()) {
             table->ReadCurrent();
             Take(table);
             if (HasError()) break;
-            if (listRecord_.items.RemoveAll(item) > 0) {
-                if (listRecord_.items.Count() > 0)
+            if (m_listRecord.items.RemoveAll(item) > 0) {
+                if (m_listRecord.items.Count() > 0)
                     table->Write();
                 else
                     table->Delete();
@@ -810,21 +810,21 @@ int32_t CRulesFile::RemoveFromAllKeyLists(CStringDyn item) {
 
 CStringDyn CRulesFile::NewKeyListName() {
     CStringDyn answer;
-    if (!Begin(lists_.get())) return answer;
+    if (!Begin(m_lists.get())) return answer;
     uint32_t n = static_cast<uint32_t>(std::time(nullptr));
     for (;;) {
         CStringDyn name = CStringDyn("_key#") + CStringDyn(n);
-        lists_->Find(name);
-        if (lists_->Status() == 0) {
+        m_lists->Find(name);
+        if (m_lists->Status() == 0) {
             ++n;
             continue;
         }
-        if (lists_->Status() == TBL_RECNOTFOUND) {
-            lists_->SetStatus(0);
+        if (m_lists->Status() == TBL_RECNOTFOUND) {
+            m_lists->SetStatus(0);
             answer = name;
         }
         break;
     }
-    End(lists_.get());
+    End(m_lists.get());
     return HasError() ? CStringDyn() : answer;
 }

@@ -33,7 +33,7 @@ public:
     CRulesFile(const CStringDyn& baseName, int32_t sourceLanguage, int32_t targetLanguage);
     ~CRulesFile() override;
 
-    int32_t ChangeCount() override { return changeCount_; }
+    int32_t ChangeCount() override { return m_changeCount; }
 
     int32_t AddRuleGroup(CStringDyn group, CStringDyn text) override;
     int32_t DeleteRuleGroup(CStringDyn group) override;
@@ -57,8 +57,8 @@ public:
 
     int32_t CompileRuleSet(CStringDyn name, uint8_t debug) override;
     int32_t CompileSource(CStringDyn name, CStringDyn source, int32_t debug) override;
-    CStringDyn CompileMessage() override { return message_; }
-    uint16_t CompileErrorPosition() override { return position_; }
+    CStringDyn CompileMessage() override { return m_message; }
+    uint16_t CompileErrorPosition() override { return m_position; }
     uint16_t CodeState(CStringDyn name) override;
     int32_t DeleteCode(CStringDyn name) override;
     bool AllCompiled() override;
@@ -87,7 +87,7 @@ public:
     bool IsModifiable() override;
 
     // The path of the file without its extension.
-    const CStringDyn& Path() const { return path_; }
+    const CStringDyn& Path() const { return m_path; }
 
 private:
     enum class ItemTest { Group, Text };
@@ -124,16 +124,16 @@ private:
     bool LoadKeyList(const CStringDyn& keyList);
 
     // The records outlive the tables that use them.
-    CRuleGroupRecord groupRecord_;
-    CRuleSetRecord setRecord_;
-    CRuleCodeRecord codeRecord_;
-    CKeyListRecord listRecord_;
-    std::unique_ptr<CTable> groups_;
-    std::unique_ptr<CTable> sets_;
-    std::unique_ptr<CTable> code_;
-    std::unique_ptr<CTable> lists_;
-    CStringDyn path_;
-    CStringDyn message_;
-    uint16_t position_ = 0;
-    int32_t changeCount_ = 0;
+    CRuleGroupRecord m_groupRecord;
+    CRuleSetRecord m_setRecord;
+    CRuleCodeRecord m_codeRecord;
+    CKeyListRecord m_listRecord;
+    std::unique_ptr<CTable> m_groups;
+    std::unique_ptr<CTable> m_sets;
+    std::unique_ptr<CTable> m_code;
+    std::unique_ptr<CTable> m_lists;
+    CStringDyn m_path;
+    CStringDyn m_message;
+    uint16_t m_position = 0;
+    int32_t m_changeCount = 0;
 };

@@ -59,24 +59,24 @@ std::string DirSearch::First(const std::string& pattern) {
         if (name == "." || name == ".." || !WildcardMatch(mask, name)) continue;
         struct stat st;
         std::string full = dirPath + (dirPath.back() == '/' ? "" : "/") + name;
-        if (stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names_.push_back(name);
+        if (stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) m_names.push_back(name);
     }
     closedir(dir);
-    if (names_.empty()) return {};
-    std::sort(names_.begin(), names_.end());
-    running_ = true;
+    if (m_names.empty()) return {};
+    std::sort(m_names.begin(), m_names.end());
+    m_running = true;
     return Next();
 }
 
 std::string DirSearch::Next() {
-    if (!running_ || next_ >= names_.size()) return {};
-    return names_[next_++];
+    if (!m_running || m_next >= m_names.size()) return {};
+    return m_names[m_next++];
 }
 
 void DirSearch::Close() {
-    names_.clear();
-    next_ = 0;
-    running_ = false;
+    m_names.clear();
+    m_next = 0;
+    m_running = false;
 }
 
 } // namespace os

@@ -21,12 +21,12 @@ public:
     // The next name, or an empty string at the end.
     std::string Next();
     void Close();
-    bool Running() const { return running_; }
+    bool Running() const { return m_running; }
 
 private:
-    std::vector<std::string> names_;
-    std::size_t next_ = 0;
-    bool running_ = false;
+    std::vector<std::string> m_names;
+    std::size_t m_next = 0;
+    bool m_running = false;
 };
 
 } // namespace os
