@@ -352,7 +352,7 @@ short CTextScanner::ScanChunkWith(bool markup) {
                 put(c);
                 state = ChunkBlanks;
             } else if (k == ScanClassEnd) {
-                return 7;
+                return TextChunkEnd;
             }
             break; // control characters and angles at the start are skipped
 
@@ -362,7 +362,7 @@ short CTextScanner::ScanChunkWith(bool markup) {
                 add(c);
             } else {
                 stepBack();
-                return 3;
+                return TextChunkBlanks;
             }
             break;
 
@@ -380,7 +380,7 @@ short CTextScanner::ScanChunkWith(bool markup) {
                 state = ChunkWordHyphen;
             } else {
                 stepBack();
-                return 0;
+                return TextChunkWord;
             }
             break;
 
@@ -395,18 +395,18 @@ short CTextScanner::ScanChunkWith(bool markup) {
                 state = ChunkNumberHyphen;
             } else {
                 stepBack();
-                return 1;
+                return TextChunkNumber;
             }
             break;
 
         case ChunkPunct:
             if (k == ScanClassHyphen) {
                 add(c);
-                return 2;
+                return TextChunkPunct;
             }
             if (isDigit || k == ScanClassPunct) {
                 stepBack();
-                return 2;
+                return TextChunkPunct;
             }
             if (IsScanSpace(k) || k == ScanClassEnd) {
                 // A quote before a space closes: apostrophe and hyphen, or
@@ -417,7 +417,7 @@ short CTextScanner::ScanChunkWith(bool markup) {
                 if (m_token == "'" || IsDoubleQuote(m_token)) m_token = CStringDyn("-") + m_token;
             }
             stepBack();
-            return 2;
+            return TextChunkPunct;
 
         case ChunkNumberPoint:
             if (isDigit) {
@@ -427,14 +427,14 @@ short CTextScanner::ScanChunkWith(bool markup) {
             }
             stepBackTwo();
             dropLast();
-            return 1;
+            return TextChunkNumber;
 
         case ChunkWordHyphen:
         case ChunkNumberHyphen:
             if (k == ScanClassHyphen) {
                 stepBackTwo();
                 dropLast();
-                return state == ChunkWordHyphen ? 0 : 1;
+                return state == ChunkWordHyphen ? TextChunkWord : TextChunkNumber;
             }
             stepBack();
             state = state == ChunkWordHyphen ? ChunkWord : ChunkNumber;
@@ -450,14 +450,14 @@ short CTextScanner::ScanChunkWith(bool markup) {
                 state = ChunkNumber;
             } else {
                 stepBack();
-                return state == ChunkLeadingPeriod ? 2 : 6;
+                return state == ChunkLeadingPeriod ? TextChunkPunct : TextChunkWordPeriod;
             }
             break;
 
         case ChunkCode:
-            if (k == ScanClassEnd) return 7;
+            if (k == ScanClassEnd) return TextChunkEnd;
             add(c);
-            if (c == '>') return 5;
+            if (c == '>') return TextChunkCode;
             break;
         }
     }
@@ -555,7 +555,7 @@ short CTextScanner::ScanLineToken(bool markup) {
                 put(c);
                 state = LineBreak;
             } else if (k == ScanClassEnd) {
-                return 6;
+                return TextLineEnd;
             }
             break; // other control characters and angles are skipped
 
@@ -565,20 +565,20 @@ short CTextScanner::ScanLineToken(bool markup) {
                 break;
             }
             StepBackOne();
-            return 0;
+            return TextLineText;
 
         case LineBreak:
             if (isCR) {
                 const unsigned short n = m_token.Length();
                 if (n > 0 && m_token[n - 1] == '\r') {
                     StepBackOne();
-                    return 4;
+                    return TextLineBreak;
                 }
                 m_token.AppendChar(static_cast<char>(c));
                 break;
             }
             StepBackOne();
-            return 4;
+            return TextLineBreak;
 
         case LineWord:
             if (isWordChar) {
@@ -588,7 +588,7 @@ short CTextScanner::ScanLineToken(bool markup) {
                 state = LineWordPeriod;
             } else {
                 StepBackOne();
-                return 0;
+                return TextLineText;
             }
             break;
 
@@ -599,14 +599,14 @@ short CTextScanner::ScanLineToken(bool markup) {
                 break;
             }
             StepBackOne();
-            return 1;
+            return TextLineWordPeriod;
 
         case LinePunct:
             if (isTextChar) {
                 m_token.AppendChar(static_cast<char>(c));
             } else if (k == ScanClassBlank) {
                 StepBackOne();
-                return m_token.Length() == 1 ? 5 : 0;
+                return m_token.Length() == 1 ? TextLineMark : TextLineText;
             } else {
                 StepBackOne();
                 state = LineWord; // taken again as part of a word
@@ -619,12 +619,12 @@ short CTextScanner::ScanLineToken(bool markup) {
                 break;
             }
             StepBackOne();
-            return 0;
+            return TextLineText;
 
         case LineCode:
-            if (k == ScanClassEnd) return 6;
+            if (k == ScanClassEnd) return TextLineEnd;
             m_token.AppendChar(static_cast<char>(c));
-            if (c == '>') return 2;
+            if (c == '>') return TextLineCode;
             break;
         }
     }

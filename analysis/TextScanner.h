@@ -16,6 +16,27 @@ enum : short {
     TextTokenEnd = 7,        // end of the text (also after a malformed code)
 };
 
+// Chunk kinds of ScanChunk.
+enum : short {
+    TextChunkWord = 0,
+    TextChunkNumber = 1,
+    TextChunkPunct = 2,
+    TextChunkBlanks = 3,     // blanks (tabs kept in the token)
+    TextChunkCode = 5,       // a formatting code
+    TextChunkWordPeriod = 6, // a word with its period
+    TextChunkEnd = 7,
+};
+
+// Kinds of NextLineToken.
+enum : short {
+    TextLineText = 0,       // a word, blanks, or marks joined to text
+    TextLineWordPeriod = 1, // a word ending in a period
+    TextLineCode = 2,       // a formatting code
+    TextLineBreak = 4,      // a line break (CR, LF or CR-LF)
+    TextLineMark = 5,       // one punctuation mark before a blank
+    TextLineEnd = 6,
+};
+
 // Run kinds of NextRun (the text panes cut a marked-up line into runs).
 enum : short { TextRunText = 0, TextRunTab = 1, TextRunCode = 2, TextRunEnd = 3 };
 
@@ -38,13 +59,14 @@ public:
     CTextScanner(const CTextScanner&) = delete;
     CTextScanner& operator=(const CTextScanner&) = delete;
 
-    // One-pass token scan with one or two characters of look-back.
+    // One-pass token scan with one or two characters of look-back; answers
+    // a TextChunk kind.
     virtual short ScanChunk() = 0;
     // The tokenizer's token scan; answers a kind of TextTokenWord to TextTokenEnd.
     virtual short NextToken() = 0;
     // The next run of a line: TextRunText, TextRunTab, TextRunCode or TextRunEnd.
     virtual short NextRun() = 0;
-    // Token scan that reports line breaks.
+    // Token scan that reports line breaks; answers a TextLine kind.
     virtual short NextLineToken() = 0;
     // A copy of the scanner for copy on write; none when it cannot be made
     // (the status of this scanner is then 3000). The base has none.
