@@ -1,5 +1,6 @@
 #include "lang/LangFormTable.h"
 #include "lang/LanguageTable.h"
+#include "lang/PofSTable.h"
 
 namespace {
 
@@ -647,26 +648,26 @@ struct TMaskBytes {
 
 void AgreementEnglish(uint8_t pofs, CMaskVector& mask, const TMaskBytes& o, const CFeatureSet& f) {
     switch (pofs) {
-    case 1:
+    case kPofSNoun:
         mask.SetByte(1, static_cast<uint8_t>((o[1] | (o[1] >> 2)) & 0x03));
         break;
-    case 2:
+    case kPofSPronoun:
         mask.SetByte(1, f.Test(kPronounPlural) ? 0x02 : 0x01);
         break;
-    case 3:
-    case 4:
-    case 12:
-    case 13:
-    case 19:
+    case kPofSVerb:
+    case kPofSAdjective:
+    case kPofSPossessiveAdjective:
+    case kPofSInterrogative:
+    case kPofSTitle:
         mask.SetByte(1, 0x03);
         break;
-    case 8:
-    case 9:
+    case kPofSDemonstrative:
+    case kPofSArticle:
         break;
-    case 14:
+    case kPofSPersonalPronoun:
         mask.SetByte(1, f.Test(kPProPlural) ? 0x02 : 0x01);
         break;
-    case 20:
+    case kPofSQuantifier:
         mask.AndMask(1, 0x03);
         break;
     default:
@@ -679,37 +680,37 @@ void AgreementRomance(uint8_t pofs, CMaskVector& mask, const CMaskVector& orig, 
                       const CFeatureSet& f) {
     mask.Clear();
     switch (pofs) {
-    case 1:
-    case 12:
+    case kPofSNoun:
+    case kPofSPossessiveAdjective:
         mask.SetByte(1, o[1] | o[2]);
         break;
-    case 2:
-    case 8:
-    case 10:
-    case 13:
+    case kPofSPronoun:
+    case kPofSDemonstrative:
+    case kPofSRelative:
+    case kPofSInterrogative:
         mask = orig;
         break;
-    case 3:
+    case kPofSVerb:
         if (o[1] & 0x1E)
             mask.SetByte(1, o[1] >> 1);
         else if (o[1] & 0x21)
             mask.SetByte(1, 0x01);
         break;
-    case 4:
-    case 9:
-    case 20: {
+    case kPofSAdjective:
+    case kPofSArticle:
+    case kPofSQuantifier: {
         uint8_t b = o[1] | o[2];
         if (b & 0x10) b |= 0x01;
         mask.SetByte(1, b & 0x0F);
         break;
     }
-    case 14: {
+    case kPofSPersonalPronoun: {
         uint8_t g = f.Test(kPProFeminine) ? 0x02 : f.Test(kPProMasculine) ? 0x01 : 0x03;
         if (f.Test(kPProPlural)) g = static_cast<uint8_t>(g << 2);
         mask.SetByte(1, g);
         break;
     }
-    case 19:
+    case kPofSTitle:
         mask.SetByte(1, f.Test(kTitleMasculine) ? 0x05 : f.Test(kTitleFeminine) ? 0x0A : 0x0F);
         break;
     default:
@@ -721,7 +722,7 @@ void AgreementGerman(uint8_t pofs, CMaskVector& mask, const CMaskVector& orig, c
                      const CFeatureSet& f) {
     mask.Clear();
     switch (pofs) {
-    case 1: {
+    case kPofSNoun: {
         const uint8_t src[3] = {o[1], o[3], o[5]};
         for (int k = 0; k < 3; ++k) {
             uint8_t b = src[k];
@@ -732,25 +733,25 @@ void AgreementGerman(uint8_t pofs, CMaskVector& mask, const CMaskVector& orig, c
         mask.SetByte(4, o[2] | o[4] | o[6]);
         break;
     }
-    case 2:
-    case 8:
-    case 9:
-    case 10:
-    case 12:
-    case 13:
-    case 19:
+    case kPofSPronoun:
+    case kPofSDemonstrative:
+    case kPofSArticle:
+    case kPofSRelative:
+    case kPofSPossessiveAdjective:
+    case kPofSInterrogative:
+    case kPofSTitle:
         mask = orig;
         break;
-    case 3:
+    case kPofSVerb:
         for (int k = 1; k <= 4; ++k)
             mask.SetByte(k, 0x0F);
         break;
-    case 4:
-    case 20:
+    case kPofSAdjective:
+    case kPofSQuantifier:
         for (int k = 1; k <= 4; ++k)
             mask.SetByte(k, o[k] | o[k + 4] | o[k + 8] | o[k + 12] | o[k + 16] | o[k + 20]);
         break;
-    case 14: {
+    case kPofSPersonalPronoun: {
         int index = f.Test(kPProFeminine) ? 2 : f.Test(kPProMasculine) ? 1 : 3;
         if (f.Test(kPProPlural)) index = 4;
         mask.SetByte(index, o[1] & 0x07);
@@ -874,29 +875,29 @@ void CLangFormTable::PersonMask(uint8_t pofs, CMaskVector& mask,
     mask.Clear();
     if (m_language == LangEnglish) {
         switch (pofs) {
-        case 1:
-        case 8:
-        case 9: {
+        case kPofSNoun:
+        case kPofSDemonstrative:
+        case kPofSArticle: {
             uint8_t b = 0;
             if (o[1] & 0x0A) b |= 0x20;
             if (o[1] & 0x05) b |= 0x04;
             if (b) mask.OrMask(1, b);
             break;
         }
-        case 2:
+        case kPofSPronoun:
             mask.SetByte(1, f.Test(kPronounPlural) ? 0x20 : 0x04);
             break;
-        case 3:
+        case kPofSVerb:
             mask.SetByte(1, o[2] | o[3]);
             break;
-        case 4:
-        case 12:
-        case 13:
-        case 19:
-        case 20:
+        case kPofSAdjective:
+        case kPofSPossessiveAdjective:
+        case kPofSInterrogative:
+        case kPofSTitle:
+        case kPofSQuantifier:
             mask.SetByte(1, 0x24);
             break;
-        case 14: {
+        case kPofSPersonalPronoun: {
             uint8_t p = f.Test(kPProPlural) ? 0x38 : 0x07;
             if (f.Test(kPProFirst))
                 p &= 0x09;
@@ -913,14 +914,14 @@ void CLangFormTable::PersonMask(uint8_t pofs, CMaskVector& mask,
         return;
     }
     if (!IsRomance(m_language) && m_language != LangGerman) return;
-    if (pofs == 3) {
+    if (pofs == kPofSVerb) {
         uint8_t b = 0;
         for (int k = 2; k <= 10; ++k)
             b |= o[k];
         mask.SetByte(1, b);
         return;
     }
-    if (pofs == 14) {
+    if (pofs == kPofSPersonalPronoun) {
         uint8_t p = f.Test(kPProFirst)    ? 0x01
                     : f.Test(kPProSecond) ? 0x02
                     : f.Test(kPProThird)  ? 0x04
@@ -1075,20 +1076,20 @@ CMorphMask DefaultMorphMask(int32_t language, uint8_t pofs) {
     };
     if (language == LangEnglish) {
         switch (pofs) {
-        case 1:
+        case kPofSNoun:
             fill(1, 2);
             break;
-        case 3:
+        case kPofSVerb:
             fill(1, 3);
             break;
-        case 4:
-        case 5:
+        case kPofSAdjective:
+        case kPofSAdverb:
             mask.SetByte(1, 0x01);
             break;
-        case 8:
-        case 9:
-        case 14:
-        case 20:
+        case kPofSDemonstrative:
+        case kPofSArticle:
+        case kPofSPersonalPronoun:
+        case kPofSQuantifier:
             fill(1, 1);
             break;
         default:
@@ -1096,24 +1097,24 @@ CMorphMask DefaultMorphMask(int32_t language, uint8_t pofs) {
         }
     } else if (language == LangGerman) {
         switch (pofs) {
-        case 1:
+        case kPofSNoun:
             fill(1, 6);
             break;
-        case 2:
-        case 8:
-        case 9:
-        case 10:
-        case 12:
-        case 20:
+        case kPofSPronoun:
+        case kPofSDemonstrative:
+        case kPofSArticle:
+        case kPofSRelative:
+        case kPofSPossessiveAdjective:
+        case kPofSQuantifier:
             fill(1, 4);
             break;
-        case 3:
+        case kPofSVerb:
             fill(1, 9);
             break;
-        case 4:
+        case kPofSAdjective:
             fill(1, 8);
             break;
-        case 14:
+        case kPofSPersonalPronoun:
             fill(1, 1);
             break;
         default:
@@ -1121,14 +1122,14 @@ CMorphMask DefaultMorphMask(int32_t language, uint8_t pofs) {
         }
     } else if (IsRomance(language)) {
         switch (pofs) {
-        case 1:
-        case 4:
-        case 8:
-        case 9:
-        case 20:
+        case kPofSNoun:
+        case kPofSAdjective:
+        case kPofSDemonstrative:
+        case kPofSArticle:
+        case kPofSQuantifier:
             fill(1, 1);
             break;
-        case 3:
+        case kPofSVerb:
             fill(1, 9);
             break;
         default:

@@ -4,6 +4,32 @@
 
 #include "core/StringDyn.h"
 
+// The codes of the shared part-of-speech table.
+enum : uint8_t {
+    kPofSUnknown = 0,
+    kPofSNoun = 1,
+    kPofSPronoun = 2,
+    kPofSVerb = 3,
+    kPofSAdjective = 4,
+    kPofSAdverb = 5,
+    kPofSPreposition = 6,
+    kPofSConjunction = 7,
+    kPofSDemonstrative = 8,
+    kPofSArticle = 9,
+    kPofSRelative = 10,
+    kPofSPhrase = 11, // stands for a phrase; a word with a note counts as one
+    kPofSPossessiveAdjective = 12,
+    kPofSInterrogative = 13,
+    kPofSPersonalPronoun = 14,
+    kPofSPrefix = 15,
+    kPofSSuffix = 16,
+    kPofSNonGrammatical = 17,
+    kPofSIntensifier = 18,
+    kPofSTitle = 19,
+    kPofSQuantifier = 20,
+    kPofSNote = 21,
+};
+
 struct TStringPair;
 
 // One row of the part-of-speech table: the code it stands for, its long name,

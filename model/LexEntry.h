@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/DynArray.h"
+#include "lang/PofSTable.h"
 #include "model/LexEntryBody.h"
 
 // The word list of a lexical entry; storing a handle shares its word.
@@ -88,5 +89,3 @@ protected:
     int32_t m_target = 999;
 };
 
-// The part of speech that stands for a phrase; a word with a note counts as one.
-constexpr uint8_t kPofSPhrase = 11;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/AllocFault.h"
+#include "lang/PofSTable.h"
 
 CLexEntryBody* CLookupEntry::Clone() const { return new (qzfault::kMayFail) CLookupEntry(*this); }
 
@@ -58,7 +59,6 @@ template <typename Pass> bool CLookupEntry::SelectFirst(Pass pass) {
 }
 
 bool CLookupEntry::SelectPofS(uint8_t pofs) {
-    constexpr uint8_t kPofSSuffix = 16;
     const bool german = SourceLanguage() == 1002;
     return SelectFirst([&](uint8_t i) {
         const CDictWordHandle& w = m_words.GetAt(i);

@@ -1,15 +1,13 @@
 #include "model/NumberNode.h"
 
 #include "lang/LangFormTable.h"
+#include "lang/PofSTable.h"
 #include "lang/WordRoutines.h"
 #include "model/NodeHandle.h"
 
 namespace {
 
 enum : uint8_t {
-    kPofSNoun = 1,
-    kPofSVerb = 3,
-    kPofSQuantifier = 20,
     kFormPlural = 1,
     kFormSingular = 2,
     kFormThirdSingular = 16,

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr char kHeadwordMarker = '*';
-constexpr uint8_t kPofSVerb = 3;
 
 void Trim(CStringDyn& text) {
     text.TrimLeft();

@@ -1,6 +1,7 @@
 #include "model/WordNode.h"
 
 #include "core/CharTables.h"
+#include "lang/PofSTable.h"
 #include "model/LiteralWordHandle.h"
 #include "model/NodeHandle.h"
 
@@ -16,7 +17,6 @@ enum : uint16_t {
 };
 
 constexpr int32_t kValueTrue = 1008;
-constexpr uint8_t kPofSVerb = 3;
 
 bool IsTrue(const CAttrValue& value) {
     return value == CAttrValue(kValueTrue);
