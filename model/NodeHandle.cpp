@@ -5,7 +5,6 @@
 
 #include "core/AllocFault.h"
 #include "core/OutputMessage.h"
-#include "core/SoftCheck.h"
 #include "model/LiteralWordHandle.h"
 #include "model/NodeWord.h"
 #include "model/ParseNode.h"
@@ -62,9 +61,7 @@ void CNodeHandle::Release() {
         delete node;
         return;
     }
-    // Every link from a child is a reference: a node never has more links
-    // than references.
-    if (!QZ_CHECK(node->m_refs >= node->m_links) || node->m_refs != node->m_links)
+    if (node->m_refs != node->m_links)
         return;
     // Only the node's own children still refer to it: cut them loose. The
     // last parent link released frees the node; children nobody else holds
