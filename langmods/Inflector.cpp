@@ -1,4 +1,5 @@
 #include "langmods/Inflector.h"
+#include "core/Status.h"
 
 #include <algorithm>
 
@@ -633,7 +634,7 @@ bool CInflector::LookUpBaseForms(const CStringDyn& text, CLexEntryHandle& entry,
     CLookupEntryHandle probe(source, target);
     CLookupEntryHandle merged(source, target);
     if (probe.Status() != 0 || merged.Status() != 0) {
-        m_status = kNoMemory;
+        m_status = qzstatus::kNoMemory;
         return false;
     }
     const std::string word = Str(text);

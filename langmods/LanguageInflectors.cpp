@@ -1,4 +1,5 @@
 #include "langmods/LanguageInflectors.h"
+#include "core/AllocFault.h"
 
 #include <new>
 
@@ -79,19 +80,19 @@ void CSpanishInflector::ApplyAccentChange(CLangString& word, const CLangString& 
 CInflector* CreateInflector(CTableLoader* loader, CDictionaryBase* dictionaries, int32_t language) {
     switch (language) {
     case CInflector::kSpanish:
-        return new (std::nothrow) CSpanishInflector(loader, dictionaries, language);
+        return new (qzfault::kMayFail) CSpanishInflector(loader, dictionaries, language);
     case CInflector::kGerman:
-        return new (std::nothrow) CGermanInflector(loader, dictionaries, language);
+        return new (qzfault::kMayFail) CGermanInflector(loader, dictionaries, language);
     case CInflector::kFrench:
-        return new (std::nothrow) CFrenchInflector(loader, dictionaries, language);
+        return new (qzfault::kMayFail) CFrenchInflector(loader, dictionaries, language);
     case CInflector::kItalian:
-        return new (std::nothrow) CItalianInflector(loader, dictionaries, language);
+        return new (qzfault::kMayFail) CItalianInflector(loader, dictionaries, language);
     case CInflector::kPortuguese:
-        return new (std::nothrow) CPortugueseInflector(loader, dictionaries, language);
+        return new (qzfault::kMayFail) CPortugueseInflector(loader, dictionaries, language);
     case CInflector::kEnglish:
-        return new (std::nothrow) CEnglishInflector(loader, dictionaries, language);
+        return new (qzfault::kMayFail) CEnglishInflector(loader, dictionaries, language);
     default:
-        return new (std::nothrow) CEnglishInflector(loader, dictionaries, 999);
+        return new (qzfault::kMayFail) CEnglishInflector(loader, dictionaries, 999);
     }
 }
 

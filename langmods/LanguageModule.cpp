@@ -1,4 +1,6 @@
 #include "langmods/LanguageModule.h"
+#include "core/AllocFault.h"
+#include "core/Status.h"
 
 #include <new>
 
@@ -202,7 +204,7 @@ void CLanguageModule::InflectWordText(const CNodeHandle& node, const CNodeHandle
 
 CLanguageModuleRef::CLanguageModuleRef(CLanguageModule* module) {
     if (module == nullptr) {
-        m_status = CSharedBody::kNoMemory;
+        m_status = qzstatus::kNoMemory;
         return;
     }
     module->SetRefCount(1);
@@ -236,17 +238,17 @@ CLanguageModuleRef CreateLanguageModule(CDictionaryBase* dictionaries, CTableLoa
     CLanguageModule* module = nullptr;
     switch (language) {
     case CInflector::kEnglish:
-        module = new (std::nothrow) CEnglishModule(dictionaries, loader);
+        module = new (qzfault::kMayFail) CEnglishModule(dictionaries, loader);
         break;
     case CInflector::kGerman:
         // German answers the neutral defaults until its own module exists.
-        module = new (std::nothrow) CLanguageModule(dictionaries, loader, language);
+        module = new (qzfault::kMayFail) CLanguageModule(dictionaries, loader, language);
         break;
     case CInflector::kSpanish:
     case CInflector::kFrench:
     case CInflector::kItalian:
     case CInflector::kPortuguese:
-        module = new (std::nothrow) CRomanceModule(dictionaries, loader, language);
+        module = new (qzfault::kMayFail) CRomanceModule(dictionaries, loader, language);
         break;
     default:
         break;

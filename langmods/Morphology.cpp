@@ -1,4 +1,6 @@
 #include "langmods/Morphology.h"
+#include "core/AllocFault.h"
+#include "core/Status.h"
 
 #include <new>
 
@@ -173,9 +175,9 @@ bool CMorphology::MatchEntry(const TMorphEntry& entry, const CStringDyn& word, u
 }
 
 CMorphologyRef::CMorphologyRef(CTableLoader* loader, int32_t language) {
-    CMorphology* table = new (std::nothrow) CMorphology(loader, language);
+    CMorphology* table = new (qzfault::kMayFail) CMorphology(loader, language);
     if (table == nullptr) {
-        m_status = CSharedBody::kNoMemory;
+        m_status = qzstatus::kNoMemory;
         return;
     }
     table->SetRefCount(1);

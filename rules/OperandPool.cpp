@@ -1,4 +1,5 @@
 #include "rules/OperandPool.h"
+#include "core/AllocFault.h"
 
 #include <new>
 #include <vector>
@@ -127,7 +128,7 @@ void COperandPool::CopyTable(TTable<T>& to, const TTable<T>& from, int16_t& stat
     to.capacity = 0;
     if (from.count == 0)
         return;
-    to.items.reset(new (std::nothrow) T[from.count]);
+    to.items.reset(new (qzfault::kMayFail) T[from.count]);
     if (!to.items) {
         status = kNoMemory;
         return;
@@ -153,7 +154,7 @@ template <typename T> bool COperandPool::Grow(TTable<T>& table, uint32_t n) {
     const uint32_t room = n + 16;
     std::unique_ptr<T[]> items;
     if (room <= 0xFFFF)
-        items.reset(new (std::nothrow) T[room]);
+        items.reset(new (qzfault::kMayFail) T[room]);
     if (!items) {
         m_status = kNoMemory;
         table.items.reset();

@@ -4,6 +4,7 @@
 // Index 0 of both tables stands for the default reference (the current node,
 // source side) and for the empty value; the first entry interned goes to 1.
 
+#include "core/Status.h"
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,7 +15,7 @@
 
 class COperandPool {
 public:
-    static constexpr int16_t kNoMemory = 3000;
+    static constexpr int16_t kNoMemory = qzstatus::kNoMemory;
     static constexpr int16_t kBadReference = 3001;
     static constexpr int16_t kBadIndex = 3002;
 

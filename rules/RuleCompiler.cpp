@@ -1,4 +1,5 @@
 #include "rules/RuleCompiler.h"
+#include "core/AllocFault.h"
 
 #include "core/Status.h"
 #include "rules/OpcodeTable.h"
@@ -10,12 +11,12 @@ CRuleCompiler::CRuleCompiler() : m_scanner(m_symbols, m_error) {
 }
 
 bool CRuleCompiler::BeginIntermediate() {
-    m_intermediate.reset(new (std::nothrow) CIntermediateRuleSet);
+    m_intermediate.reset(new (qzfault::kMayFail) CIntermediateRuleSet);
     return m_intermediate != nullptr;
 }
 
 std::unique_ptr<CRuleEmitter> CRuleCompiler::NewEmitter() {
-    std::unique_ptr<CRuleEmitter> emitter(new (std::nothrow) CRuleEmitter(m_patternFailures));
+    std::unique_ptr<CRuleEmitter> emitter(new (qzfault::kMayFail) CRuleEmitter(m_patternFailures));
     if (emitter == nullptr && m_intermediate) m_intermediate->SetStatus(qzstatus::kNoMemory);
     return emitter;
 }

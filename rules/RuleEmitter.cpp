@@ -1,4 +1,5 @@
 #include "rules/RuleEmitter.h"
+#include "core/AllocFault.h"
 
 #include "core/OutputMessage.h"
 #include "core/Status.h"
@@ -41,7 +42,7 @@ void CRuleEmitter::EmitByte(uint8_t b) {
     }
     if (needed > m_codeCapacity) {
         const uint32_t capacity = needed + 128;
-        uint8_t* grown = new (std::nothrow) uint8_t[capacity];
+        uint8_t* grown = new (qzfault::kMayFail) uint8_t[capacity];
         if (grown == nullptr) {
             m_status = qzstatus::kNoMemory;
             FreeCode();

@@ -1,4 +1,5 @@
 #include "rules/RuleEmitterBase.h"
+#include "core/AllocFault.h"
 
 #include <new>
 
@@ -95,7 +96,7 @@ bool CRuleEmitterBase::AssignCode(const uint8_t* bytes, uint16_t n) {
     m_codeCapacity = 0;
     if (n == 0)
         return true;
-    m_code.reset(new (std::nothrow) uint8_t[n]);
+    m_code.reset(new (qzfault::kMayFail) uint8_t[n]);
     if (!m_code) {
         m_status = 3000;
         return false;

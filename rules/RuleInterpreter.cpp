@@ -1,4 +1,5 @@
 #include "rules/RuleInterpreter.h"
+#include "core/AllocFault.h"
 
 #include <initializer_list>
 #include <new>
@@ -90,7 +91,7 @@ void CRuleInterpreter::LoadCode(CRuleStore* store, CRuleSetCacheBase* cache) {
         }
     }
     if (m_code == nullptr) {
-        auto* code = new (std::nothrow) CRuleEmitterBase;
+        auto* code = new (qzfault::kMayFail) CRuleEmitterBase;
         if (code == nullptr) {
             Message("Out of memory: ", m_name);
             m_status = kNotFound;
@@ -520,7 +521,7 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
                 Message("Rule sets call one another too deeply: ", name);
                 return fail(kBadCode);
             }
-            std::unique_ptr<CRuleInterpreter> child(new (std::nothrow) CRuleInterpreter(
+            std::unique_ptr<CRuleInterpreter> child(new (qzfault::kMayFail) CRuleInterpreter(
                 runner.Store(), name, cur, cur->m_walkCursor.Root(), runner.RuleSetCache(),
                 runner.LookupCache()));
             if (!child) {

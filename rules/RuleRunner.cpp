@@ -1,4 +1,5 @@
 #include "rules/RuleRunner.h"
+#include "core/AllocFault.h"
 
 #include <new>
 
@@ -59,7 +60,7 @@ void CRuleRunner::Reserve(uint16_t n) {
     const uint32_t room = static_cast<uint32_t>(n) + 2;
     std::unique_ptr<TItem[]> items;
     if (room <= 0xFFFF)
-        items.reset(new (std::nothrow) TItem[room]);
+        items.reset(new (qzfault::kMayFail) TItem[room]);
     if (!items) {
         m_status = kNoMemory;
         m_table.reset();
@@ -88,7 +89,7 @@ bool CRuleRunner::Prepare(CRuleStore* store, const CStringDyn& name, const CNode
     Reserve(1);
     if (!m_table)
         return false;
-    std::unique_ptr<CRuleInterpreter> interpreter(new (std::nothrow) CRuleInterpreter(
+    std::unique_ptr<CRuleInterpreter> interpreter(new (qzfault::kMayFail) CRuleInterpreter(
         store, name, nullptr, root, m_ruleSetCache, m_lookupCache));
     if (!interpreter) {
         SetStatus(kNoMemory);
@@ -214,7 +215,7 @@ void CRuleRunner::RunKeyedRules(uint16_t stage, std::unique_ptr<CRuleInterpreter
             SetStatus(CRuleInterpreter::kBadCode);
             return;
         }
-        std::unique_ptr<CRuleInterpreter> interpreter(new (std::nothrow) CRuleInterpreter(
+        std::unique_ptr<CRuleInterpreter> interpreter(new (qzfault::kMayFail) CRuleInterpreter(
             m_store, names.GetAt(i), nullptr, m_root, m_ruleSetCache, m_lookupCache));
         if (!interpreter) {
             SetStatus(kNoMemory);

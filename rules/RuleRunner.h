@@ -4,6 +4,7 @@
 // executed step by step for the rule debugger (Prepare, Execute,
 // StatusText, Finish).
 
+#include "core/Status.h"
 #include <cstdint>
 #include <memory>
 
@@ -28,7 +29,7 @@ public:
     // the end of the current block.
     enum : int32_t { kRunFree = 0, kSingleStep = 1, kToRestart = 2, kToBlockEnd = 3 };
     static constexpr int16_t kBadPreparation = 10;
-    static constexpr int16_t kNoMemory = 3000;
+    static constexpr int16_t kNoMemory = qzstatus::kNoMemory;
 
     CRuleRunner(uint8_t debugLevel, const CWordAnalyzerRef& sourceAnalyzer,
                 const CWordAnalyzerRef& targetAnalyzer, const CTranslationRecord& record,

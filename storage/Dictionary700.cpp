@@ -1,4 +1,5 @@
 #include "storage/Dictionary700.h"
+#include "core/AllocFault.h"
 
 #include <new>
 #include <string_view>
@@ -94,7 +95,7 @@ CStringDyn CDictionary700::Fold(const CStringDyn& word) const {
 }
 
 CFileEntryHandle CDictionary700::NewEntry() const {
-    return CFileEntryHandle(new (std::nothrow) CFileEntry(1, SourceLanguage(), TargetLanguage()));
+    return CFileEntryHandle(new (qzfault::kMayFail) CFileEntry(1, SourceLanguage(), TargetLanguage()));
 }
 
 CDictionary700File* CDictionary700::IndexFile() const {

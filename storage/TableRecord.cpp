@@ -1,4 +1,5 @@
 #include "storage/TableRecord.h"
+#include "core/AllocFault.h"
 
 #include <new>
 
@@ -14,7 +15,7 @@ char* CTableRecord::Buffer(uint32_t n) {
     if (m_buffer && m_capacity >= n) return m_buffer.get();
     m_buffer.reset();
     m_capacity = 0;
-    m_buffer.reset(new (std::nothrow) char[static_cast<std::size_t>(n) + 1]);
+    m_buffer.reset(new (qzfault::kMayFail) char[static_cast<std::size_t>(n) + 1]);
     if (!m_buffer) {
         m_status = TBL_MEMORY;
         return nullptr;
