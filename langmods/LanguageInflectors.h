@@ -39,10 +39,49 @@ public:
                            const CLangString& change) override;
 };
 
-// Verbs have three non-finite forms in mask byte 1.
+// German morphology on top of the tables: the ge- prefix of past
+// participles, separable verb prefixes (handed back to the caller apart from
+// the finite forms), stem-vowel umlauts, and the markers "G" (ge- prefix),
+// '"' (umlaut) and "A" (adjective ending) in the change texts. Verbs have
+// three non-finite forms in mask byte 1.
 class CGermanInflector : public CCountedInflector<CInflector::kGerman> {
 public:
-    using CCountedInflector::CCountedInflector;
+    // Lexical features of verbs that the German forms depend on.
+    static constexpr uint32_t kSeparable = 64;
+    static constexpr uint32_t kSupressGE = 256;
+    static constexpr uint32_t kForceGE = 512;
+
+    CGermanInflector(CTableLoader* loader, CDictionaryBase* dictionaries, int32_t language);
+
+    CLangString ApplyChange(const CLangString& word, const CLangString& ending,
+                            const CLangString& change) override;
+    void GenerateForm(CStringDyn& form, const CWordHandle& word, uint8_t maskByte,
+                      uint8_t formBit, bool& found, CStringDyn& extra) override;
+    uint16_t FindEnding(const TChangeRule& rule, const CStringDyn& word, bool firstHalf) override;
+    bool UndoChange(CStringDyn& word, const CStringDyn& form, const TChangeRule& rule) override;
+    bool RecordFits(uint16_t ruleNumber, const CStringDyn& word, const TChangeRule& rule) override;
+    bool SetEntryMasks(CLexEntryHandle& entry, uint16_t index) override;
+    bool MatchMaskByte(const CStringDyn& text, const CLexEntryHandle& entry, uint8_t i,
+                       uint8_t maskByte, uint16_t& bits) override;
+    uint16_t CountVowelGroups(const CStringDyn& text) const override;
+
+    // Whether the past participle of the verb (its base text and the stem
+    // without a separable prefix) takes ge-.
+    bool NeedsGePrefix(const CStringDyn& base, const CStringDyn& stem) const;
+    // Umlauts the first umlautable vowel among the last n characters (the
+    // whole word when n is 0 or outside the word).
+    static void ApplyUmlaut(CStringDyn& word, int32_t n);
+    // Position of the last umlauted vowel, kNone when there is none.
+    static uint16_t LastUmlautPosition(const CStringDyn& word);
+    static char PlainVowel(char c);
+    // The longest separable prefix the word begins with; empty when none.
+    CLangString GuessSeparablePrefix(const CStringDyn& word) const;
+
+    // The adjective ending masks: -e, -er, -em, -en, -es.
+    const CMorphMask& EndingMask(int n) const { return m_endingMasks[n]; }
+
+private:
+    CMorphMask m_endingMasks[5];
 };
 
 class CFrenchInflector : public CCountedInflector<CInflector::kFrench> {

@@ -133,8 +133,16 @@ TEST(LanguageForms, Spanish) {
 
 TEST(LanguageForms, German) {
     CheckForms(1002, "german.txt", {
-        // finite forms; the participles carry the ge- marker that the German
-        // inflector resolves
+        // past participles: ge- where the verb takes it
+        {kVerb, 1, "machen", 1, 2, "gemacht"},   {kVerb, 1, "fragen", 1, 2, "gefragt"},
+        {kVerb, 1, "studieren", 1, 2, "studiert"}, {kVerb, 1, "verkaufen", 1, 2, "verkauft"},
+        {kVerb, 1, "bezahlen", 1, 2, "bezahlt"}, {kVerb, 2, "arbeiten", 1, 2, "gearbeitet"},
+        {kVerb, 4, "sammeln", 1, 2, "gesammelt"}, {kVerb, 10, "fangen", 1, 2, "gefangen"},
+        {kVerb, 18, "schreiben", 1, 2, "geschrieben"}, {kVerb, 22, "bekommen", 1, 2, "bekommen"},
+        {kVerb, 23, "gehen", 1, 2, "gegangen"},  {kVerb, 29, "essen", 1, 2, "gegessen"},
+        {kVerb, 39, "beginnen", 1, 2, "begonnen"}, {kVerb, 139, "sein", 1, 2, "gewesen"},
+        {kVerb, 159, "werden", 1, 2, "geworden"}, {kVerb, 1, "machen", 1, 3, "machend"},
+        // finite forms
         {kVerb, 1, "machen", 1, 1, "machen"},    {kVerb, 1, "machen", 2, 3, "macht"},
         {kVerb, 1, "machen", 5, 1, "machte"},    {kVerb, 2, "arbeiten", 2, 3, "arbeitet"},
         {kVerb, 3, "reisen", 2, 2, "reist"},     {kVerb, 4, "sammeln", 2, 1, "sammle"},

@@ -1,0 +1,362 @@
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/CharTables.h"
+#include "lang/SeparablePrefix.h"
+#include "langmods/LanguageInflectors.h"
+#include "model/DictWordHandle.h"
+#include "model/LexEntryHandle.h"
+
+using namespace inflfile;
+
+namespace {
+
+constexpr uint8_t kVerb = 3;
+constexpr uint8_t kSlot = 11;
+constexpr uint32_t kImpersonal = 2;
+
+// Umlauted vowels and, by position, their plain vowels.
+constexpr const char* kUmlauts = "\xE4\xEB\xEF\xF6\xFC\xC4\xD6\xDC";
+constexpr const char* kUmlautPairs = "\xE4\xEB\xEF\xF6\xFC\xC4\xDC\xD6";
+constexpr const char* kPlainPairs = "aeiouAUO";
+
+std::string Str(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
+CStringDyn Dyn(const std::string& s) { return CStringDyn::FromBytes(s.data(), s.size()); }
+
+bool StartsWith(const std::string& text, const std::string& head) {
+    return text.compare(0, head.size(), head) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::vector<std::string> SplitAtCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(',', start);
+        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
+    }
+}
+
+// The text of the word's "Separable" attribute: its separable prefix.
+CStringDyn SeparableAttribute(const CWordHandle& word) {
+    const CNamedAttrList attributes = word.Attributes();
+    const CAttrValue value = attributes.GetFirstValue(CStringDyn("Separable"));
+    return value.ToText();
+}
+
+// The number of the word's "GerNounPl" attribute, 0 when it has none.
+int32_t UmlautSpan(const CWordHandle& word) {
+    const CNamedAttrList attributes = word.Attributes();
+    if (!attributes.Has(CStringDyn("GerNounPl"))) return 0;
+    return attributes.GetFirstValue(CStringDyn("GerNounPl")).ToInt();
+}
+
+} // namespace
+
+CGermanInflector::CGermanInflector(CTableLoader* loader, CDictionaryBase* dictionaries,
+                                   int32_t language)
+    : CCountedInflector(loader, dictionaries, language),
+      m_endingMasks{CMorphMask(0), CMorphMask(0), CMorphMask(0), CMorphMask(0), CMorphMask(0)} {
+    // By mask byte: the declension forms that carry each adjective ending.
+    static const uint8_t kBytes[5][8] = {
+        {1, 3, 3, 0, 0, 3, 0, 3},    // -e
+        {0, 0, 0, 0, 1, 12, 0, 8},   // -er
+        {0, 0, 0, 0, 4, 0, 4, 0},    // -em
+        {14, 12, 12, 15, 10, 0, 8, 4}, // -en
+        {0, 0, 0, 0, 0, 0, 3, 0},    // -es
+    };
+    for (int n = 0; n < 5; ++n)
+        for (uint32_t m = 1; m <= 8; ++m)
+            if (kBytes[n][m - 1] != 0) m_endingMasks[n].SetByte(m, kBytes[n][m - 1]);
+}
+
+uint16_t CGermanInflector::CountVowelGroups(const CStringDyn& text) const {
+    unsigned count = CInflector::CountVowelGroups(text);
+    const std::string t = Str(text);
+    for (const char* group : {"BEE", "EUE", "AUE", "EA"})
+        if (t.find(group) != std::string::npos) ++count;
+    return static_cast<uint16_t>(count);
+}
+
+bool CGermanInflector::NeedsGePrefix(const CStringDyn& base, const CStringDyn& stem) const {
+    const std::string o = Str(Fold(base));
+    const std::string s = Str(Fold(stem));
+    if (EndsWith(o, "IEREN") || StartsWith(s, "VER") || StartsWith(s, "BE") ||
+        StartsWith(s, "GE") || StartsWith(s, "ZE") || StartsWith(s, "E"))
+        return CountVowelGroups(Dyn(s)) <= 2;
+    return true;
+}
+
+void CGermanInflector::ApplyUmlaut(CStringDyn& word, int32_t n) {
+    std::string w = Str(word);
+    // A span outside the word searches the whole word.
+    const std::size_t start =
+        n > 0 && std::size_t(n) < w.size() ? w.size() - std::size_t(n) : 0;
+    static const std::string kTakers = "AauUoO";
+    static const std::string kUmlauted = "\xC4\xE4\xFC\xDC\xF6\xD6";
+    const std::size_t at = w.find_first_of(kTakers, start);
+    if (at == std::string::npos) return;
+    w[at] = kUmlauted[kTakers.find(w[at])];
+    word = Dyn(w);
+}
+
+uint16_t CGermanInflector::LastUmlautPosition(const CStringDyn& word) {
+    const std::size_t at = Str(word).find_last_of(kUmlauts);
+    return at == std::string::npos ? kNone : static_cast<uint16_t>(at);
+}
+
+char CGermanInflector::PlainVowel(char c) {
+    const char* at = c == '\0' ? nullptr : std::strchr(kUmlautPairs, c);
+    return at ? kPlainPairs[at - kUmlautPairs] : c;
+}
+
+CLangString CGermanInflector::GuessSeparablePrefix(const CStringDyn& word) const {
+    return CLangString(NextSeparablePrefix(word, CStringDyn()), LanguageId());
+}
+
+CLangString CGermanInflector::ApplyChange(const CLangString& word, const CLangString& ending,
+                                          const CLangString& change) {
+    std::string c = Str(change);
+    bool ge = false;
+    if (!c.empty() && c[0] == 'G') {
+        c.erase(0, 1);
+        ge = true;
+    }
+    const std::string e = Str(ending);
+    if (ge && e.size() > 1 && e.back() == '$') {
+        // An anchored ending that the word lacks: no form, and no ge- either.
+        std::string anchored = e.substr(0, e.size() - 1);
+        const std::string w = Str(word);
+        const bool wildcard = anchored.back() == '-' && !w.empty();
+        if (wildcard) anchored.back() = w.back();
+        if (!EndsWith(w, anchored)) ge = false;
+    }
+    CLangString result = CInflector::ApplyChange(word, ending, CLangString(Dyn(c), word.Language()));
+    if (!ge) return result;
+    const bool upper = !result.IsEmpty() && IsUpperLetter(static_cast<unsigned char>(result[0]));
+    return CLangString(Dyn((upper ? "GE" : "ge") + Str(result)), word.Language());
+}
+
+void CGermanInflector::GenerateForm(CStringDyn& form, const CWordHandle& word, uint8_t maskByte,
+                                    uint8_t formBit, bool& found, CStringDyn& extra) {
+    bool zu = false;
+    if (StartsWith(Str(form), "zu ")) {
+        form = Dyn(Str(form).substr(3));
+        zu = true;
+    }
+    found = false;
+    const uint8_t inflectionClass = word.FormCode();
+    const uint8_t pofs = word.PofS();
+    if (inflectionClass == 255) {
+        found = maskByte == 1 && formBit == 1;
+        return;
+    }
+    const CFeatureSet features = word.Features();
+    if (pofs == kVerb && features.Intersects(CFeatureSet(kImpersonal)) && maskByte != 1 &&
+        formBit != 3 && formBit != 6) {
+        form = CStringDyn();
+        return;
+    }
+    extra = CStringDyn();
+    const CStringDyn base = form.DeepCopy();
+    std::string working = Str(form);
+    if (pofs == kVerb && features.Intersects(CFeatureSet(kSeparable))) {
+        std::string prefix = Str(SeparableAttribute(word));
+        if (prefix.empty() || !StartsWith(working, prefix))
+            prefix = Str(GuessSeparablePrefix(form));
+        working.erase(0, prefix.size());
+        extra = Dyn(prefix);
+    }
+    if (!SelectClass(pofs, inflectionClass) || maskByte == 0 || maskByte > kMaxMaskByte) return;
+    const uint16_t row = RowOf(maskByte);
+    if (row == kNoForm) {
+        form = CStringDyn();
+        return;
+    }
+    if (row == kNoRow) return;
+    const TFormStep step = WalkRows(row, formBit);
+    const bool nonFinite = pofs == kVerb && maskByte == 1;
+    if (step.row == kNone) {
+        found = true;
+        if (nonFinite) {
+            // The zu-infinitive: "zu" between a separable prefix and the
+            // stem (anzufangen), a word of its own without one (zu machen).
+            const std::string zuText = !zu ? "" : extra.IsEmpty() ? "zu " : "zu";
+            working = Str(extra) + zuText + working;
+            extra = CStringDyn();
+        }
+        form = Dyn(working);
+        return;
+    }
+    if (step.change.IsEmpty()) return;
+    CStringDyn endings;
+    RowText(step.row, 0, endings);
+    const std::vector<std::string> changes = SplitAtCommas(Str(step.change));
+    const std::vector<std::string> endingParts = SplitAtCommas(Str(endings));
+    CLangString current(Dyn(working), LanguageId());
+    bool lastGe = false;
+    for (std::size_t k = 0; k < changes.size(); ++k) {
+        if (k >= endingParts.size()) return;
+        std::string part = changes[k];
+        if (part == "!" || part == "!!") {
+            form = CStringDyn();
+            found = part == "!!";
+            return;
+        }
+        if (!part.empty() && part[0] == '&') {
+            if (!current.IsEmpty()) current.AppendChar(current[current.Length() - 1]);
+            part.erase(0, 1);
+        }
+        lastGe = false;
+        if (!part.empty() && part[0] == 'G') {
+            part.erase(0, 1);
+            lastGe = true;
+            bool need = NeedsGePrefix(base, current);
+            if (features.Intersects(CFeatureSet(kSupressGE))) need = false;
+            if (features.Intersects(CFeatureSet(kForceGE))) need = true;
+            if (need)
+                current = ApplyChange(current, CLangString(Dyn("%"), LanguageId()),
+                                      CLangString(Dyn("G"), LanguageId()));
+        }
+        if (!part.empty() && part[0] == '"') {
+            CStringDyn umlauted = current;
+            ApplyUmlaut(umlauted, UmlautSpan(word));
+            current = CLangString(umlauted, LanguageId());
+            continue;
+        }
+        current = ApplyChange(current, CLangString(Dyn(endingParts[k]), LanguageId()),
+                              CLangString(Dyn(part), LanguageId()));
+    }
+    form = CStringDyn(current);
+    found = true;
+    if (nonFinite || lastGe) {
+        form = extra + form;
+        extra = CStringDyn();
+    }
+}
+
+uint16_t CGermanInflector::FindEnding(const TChangeRule& rule, const CStringDyn& word,
+                                      bool firstHalf) {
+    const CStringDyn& ending = firstHalf ? rule.beforeComma : rule.folded;
+    if (rule.alternatives.GetCount() == 0 && ending == "\"") return LastUmlautPosition(word);
+    return CInflector::FindEnding(rule, word, firstHalf);
+}
+
+bool CGermanInflector::UndoChange(CStringDyn& word, const CStringDyn& form,
+                                  const TChangeRule& rule) {
+    const std::string f = Str(form);
+    const std::size_t comma = f.find(',');
+    if (comma == std::string::npos) return false;
+    const std::string f1 = f.substr(0, comma);
+    std::string f2 = f.substr(comma + 1);
+    if (!f1.empty() && f1.back() == '$') return false;
+    const uint16_t position = FindEnding(rule, word, true);
+    if (position == kNone || position >= word.Length()) return false;
+    std::string w = Str(word);
+    if (rule.beforeComma == "\"") {
+        w[position] = PlainVowel(w[position]);
+    } else {
+        w.erase(position, rule.beforeComma.Length());
+        w.insert(position, f1);
+    }
+    bool answer = true;
+    const std::string after = Str(rule.afterComma);
+    if (!after.empty() && !f2.empty() && f2.back() == '$') {
+        f2.pop_back();
+        if (after == "*") {
+            w += f2;
+        } else if (EndsWith(w, after)) {
+            w.erase(w.size() - after.size());
+            w += f2;
+        } else {
+            answer = false;
+        }
+    }
+    word = Dyn(w);
+    return answer;
+}
+
+bool CGermanInflector::RecordFits(uint16_t, const CStringDyn& word, const TChangeRule& rule) {
+    if (rule.last == ' ') return false;
+    bool verdict = true;
+    // Only a word written with its case can tell a capitalised word (a noun)
+    // from another: a folded look-up text is all upper case and fits both.
+    const std::string w = Str(word);
+    const bool capitalised =
+        w.empty() || static_cast<unsigned char>(w[0]) == UpperCaseMap[static_cast<unsigned char>(w[0])];
+    const bool written = std::any_of(w.begin(), w.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return UpperCaseMap[u] != u;
+    });
+    if (capitalised && written && !(rule.flags & 16)) verdict = false;
+    // The markers are upper-case letters in the text as written (the forms
+    // themselves are written in lower case), so they are read there: folded,
+    // "ä" would read as the adjective marker "A".
+    std::string k = Str(rule.folded);
+    std::string marker = Str(rule.text);
+    if (!marker.empty() && marker[0] == '`') marker.erase(0, 1);
+    if (!marker.empty() && marker[0] == '"' && LastUmlautPosition(word) != kNone) return verdict;
+    if (!marker.empty() && marker[0] == 'G') {
+        marker.erase(0, 1);
+        if (!k.empty()) k.erase(0, 1);
+    }
+    if (!marker.empty() && marker[0] == 'A') return verdict;
+    if (!k.empty() && k[0] == '*') return true;
+    if (rule.flags & TChangeRule::kTwoHalves) {
+        if (FindEnding(rule, word, true) == kNone) return false;
+        return rule.afterComma == "*" || EndsWith(w, Str(rule.afterComma)) ? verdict : false;
+    }
+    return verdict;
+}
+
+bool CGermanInflector::SetEntryMasks(CLexEntryHandle& entry, uint16_t index) {
+    CInflector::SetEntryMasks(entry, index);
+    const uint8_t count = entry.WordCount();
+    for (uint8_t i = 0; i < count; ++i) {
+        if (!(index & kAllWords) && i != index) continue;
+        const uint8_t inflectionClass = entry.WordFormCode(i);
+        if (entry.WordPofS(i, false) != kVerb || inflectionClass == 0 || inflectionClass == 255)
+            continue;
+        if (!SelectClass(kVerb, inflectionClass)) continue;
+        CMorphMask mask = CurrentMask();
+        mask.SetByte(1, 0);
+        const CDictWordHandle word = *entry.WordAt(i);
+        for (uint8_t b = 1; b <= 3; ++b) {
+            CStringDyn form = word.Root().DeepCopy();
+            CStringDyn extra;
+            bool found = false;
+            GenerateForm(form, word, 1, b, found, extra);
+            if (found && extra + word.Root() == form)
+                mask.OrMask(1, static_cast<uint8_t>(1u << (b - 1)));
+        }
+        entry.SetWordMorphMask(i, mask);
+    }
+    return true;
+}
+
+bool CGermanInflector::MatchMaskByte(const CStringDyn& text, const CLexEntryHandle& entry,
+                                     uint8_t i, uint8_t maskByte, uint16_t& bits) {
+    bits = 0;
+    const CDictWordHandle* word = entry.WordAt(i);
+    const uint8_t inflectionClass = word->FormCode();
+    if (inflectionClass == 0 || inflectionClass == 255) return text == word->Root();
+    const uint8_t n = FormCount(word->PofS(), maskByte);
+    for (uint8_t b = 1; b <= n && b <= 8; ++b) {
+        CStringDyn form = word->Root().DeepCopy();
+        CStringDyn extra;
+        bool found = false;
+        GenerateForm(form, *word, maskByte, b, found, extra);
+        if (!found) continue;
+        if ((!extra.IsEmpty() && text == extra + form) || text == form)
+            bits = static_cast<uint16_t>(bits | (1u << (b - 1)));
+    }
+    return bits != 0;
+}
