@@ -75,6 +75,8 @@ const TTraceCase kCases[] = {
     {1001, "spanish.txt", "tengo", "tener", 3, 60, 2, 1},
     {1002, "german.txt", "f\xE4ngt", "fangen", 3, 10, 2, 3},
     {1002, "german.txt", "kann", "k\xF6nnen", 3, 100, 2, 1},
+    {1002, "german.txt", "H\xE4user", "Haus", 1, 9, 6, 1},
+    {1002, "german.txt", "sprach", "sprechen", 3, 11, 5, 3},
     {1003, "french.txt", "ach\xE8te", "acheter", 3, 8, 2, 1},
     {1003, "french.txt", "journaux", "journal", 1, 2, 1, 3},
     {1004, "italian.txt", "finisco", "finire", 3, 4, 2, 1},
