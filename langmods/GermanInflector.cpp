@@ -256,7 +256,7 @@ bool CGermanInflector::UndoChange(CStringDyn& word, const CStringDyn& form,
     const std::size_t comma = f.find(',');
     if (comma == std::string::npos) return false;
     const std::string f1 = f.substr(0, comma);
-    std::string f2 = f.substr(comma + 1);
+    const std::string f2 = f.substr(comma + 1);
     if (!f1.empty() && f1.back() == '$') return false;
     const uint16_t position = FindEnding(rule, word, true);
     if (position == kNone || position >= word.Length()) return false;
@@ -267,19 +267,7 @@ bool CGermanInflector::UndoChange(CStringDyn& word, const CStringDyn& form,
         w.erase(position, rule.beforeComma.Length());
         w.insert(position, f1);
     }
-    bool answer = true;
-    const std::string after = Str(rule.afterComma);
-    if (!after.empty() && !f2.empty() && f2.back() == '$') {
-        f2.pop_back();
-        if (after == "*") {
-            w += f2;
-        } else if (EndsWith(w, after)) {
-            w.erase(w.size() - after.size());
-            w += f2;
-        } else {
-            answer = false;
-        }
-    }
+    const bool answer = UndoEndingHalf(w, f2, Str(rule.afterComma));
     word = Dyn(w);
     return answer;
 }
@@ -342,21 +330,40 @@ bool CGermanInflector::SetEntryMasks(CLexEntryHandle& entry, uint16_t index) {
     return true;
 }
 
-bool CGermanInflector::MatchMaskByte(const CStringDyn& text, const CLexEntryHandle& entry,
-                                     uint8_t i, uint8_t maskByte, uint16_t& bits) {
-    bits = 0;
-    const CDictWordHandle* word = entry.WordAt(i);
-    const uint8_t inflectionClass = word->FormCode();
-    if (inflectionClass == 0 || inflectionClass == 255) return text == word->Root();
-    const uint8_t n = FormCount(word->PofS(), maskByte);
-    for (uint8_t b = 1; b <= n && b <= 8; ++b) {
-        CStringDyn form = word->Root().DeepCopy();
-        CStringDyn extra;
-        bool found = false;
-        GenerateForm(form, *word, maskByte, b, found, extra);
-        if (!found) continue;
-        if ((!extra.IsEmpty() && text == extra + form) || text == form)
-            bits = static_cast<uint16_t>(bits | (1u << (b - 1)));
+bool CGermanInflector::FormGives(const CStringDyn& text, const CStringDyn& form,
+                                 const CStringDyn& extra) const {
+    // Exact, and a finite form of a separable verb with or without its prefix.
+    return (!extra.IsEmpty() && text == extra + form) || text == form;
+}
+
+bool CGermanInflector::PrepareRuleUndo(const TChangeRule& rule, std::string& word,
+                                       std::string& ruleText, bool& prefixRemoved) {
+    SetPrefixLength(0);
+    prefixRemoved = false;
+    std::string marker = Str(rule.text);
+    if (!marker.empty() && marker[0] == '`') marker.erase(0, 1);
+    if (!marker.empty() && marker[0] == 'A') {
+        std::size_t cut = 0;
+        const std::size_t n = word.size();
+        if (n >= 1 && word[n - 1] == 'E')
+            cut = 1;
+        else if (n >= 2 && word[n - 2] == 'E' && std::strchr("RNMS", word[n - 1]))
+            cut = 2;
+        if (cut != 0) {
+            word.erase(n - cut);
+            marker.erase(0, 1);
+            if (!ruleText.empty()) ruleText.erase(0, 1);
+        }
     }
-    return bits != 0;
+    if (!marker.empty() && marker[0] == 'G') {
+        const std::size_t at = word.find("GE");
+        if (at != std::string::npos) {
+            SetPrefixLength(static_cast<uint8_t>(std::min<std::size_t>(at, 255)));
+            word.erase(at, 2);
+            if (!ruleText.empty()) ruleText.erase(0, 1);
+            prefixRemoved = true;
+            return ruleText.empty();
+        }
+    }
+    return false;
 }

@@ -405,19 +405,23 @@ bool CInflector::UndoChange(CStringDyn& word, const CStringDyn& form, const TCha
         f1 = f2;
         h = Str(rule.afterComma);
     }
-    if (!h.empty() && !f1.empty() && EndsWith(f1, "$")) {
-        f1.pop_back();
-        if (h == "*") {
-            w += f1;
-        } else if (EndsWith(w, h)) {
-            w.erase(w.size() - h.size());
-            w += f1;
-        } else {
-            answer = false;
-        }
-    }
+    if (!UndoEndingHalf(w, f1, h)) answer = false;
     word = Dyn(w);
     return answer;
+}
+
+bool CInflector::UndoEndingHalf(std::string& word, std::string form, const std::string& half) {
+    if (half.empty() || form.empty() || form.back() != '$') return true;
+    form.pop_back();
+    if (half == "*") {
+        word += form;
+    } else if (EndsWith(word, half)) {
+        word.erase(word.size() - half.size());
+        word += form;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool CInflector::SetEntryMasks(CLexEntryHandle& entry, uint16_t index) {
@@ -449,19 +453,17 @@ bool CInflector::MatchMaskByte(const CStringDyn& text, const CLexEntryHandle& en
         CStringDyn extra;
         bool found = false;
         GenerateForm(form, *word, maskByte, b, found, extra);
-        if (!found) continue;
-        bool match;
-        if (form == "@be")
-            match = text == "is" || text == "am" || text == "are";
-        else if (form == "@was")
-            match = text == "was" || text == "were";
-        else if (!form.IsEmpty() && form[0] == '@')
-            match = false;
-        else
-            match = form.Compare(text, CompareNoAccent) == CompareEqual;
-        if (match) bits = static_cast<uint16_t>(bits | (1u << (b - 1)));
+        if (found && FormGives(text, form, extra))
+            bits = static_cast<uint16_t>(bits | (1u << (b - 1)));
     }
     return bits != 0;
+}
+
+bool CInflector::FormGives(const CStringDyn& text, const CStringDyn& form, const CStringDyn&) const {
+    if (form == "@be") return text == "is" || text == "am" || text == "are";
+    if (form == "@was") return text == "was" || text == "were";
+    if (!form.IsEmpty() && form[0] == '@') return false;
+    return form.Compare(text, CompareNoAccent) == CompareEqual;
 }
 
 bool CInflector::MatchWordForms(const CStringDyn& text, CLexEntryHandle& entry, uint8_t i) {
@@ -637,7 +639,6 @@ bool CInflector::LookUpBaseForms(const CStringDyn& text, CLexEntryHandle& entry,
         m_status = qzstatus::kNoMemory;
         return false;
     }
-    const std::string word = Str(text);
     std::vector<std::string> candidates;
     for (uint16_t n = 1; n <= m_changes.size(); ++n) {
         const TChangeRule& rule = m_changes[n - 1];
@@ -646,16 +647,22 @@ bool CInflector::LookUpBaseForms(const CStringDyn& text, CLexEntryHandle& entry,
         std::string e = rule.kind >= 1 && rule.kind <= m_endings.size()
                             ? Str(m_endings[rule.kind - 1].folded)
                             : std::string();
-        const std::string ruleText = Str(rule.folded);
+        std::string word = Str(text);
+        std::string ruleText = Str(rule.folded);
+        bool prefixRemoved = false;
+        const bool direct = PrepareRuleUndo(rule, word, ruleText, prefixRemoved);
         std::string candidate;
-        if (rule.flags & TChangeRule::kTwoHalves) {
-            CStringDyn w = text.DeepCopy();
+        if (direct) {
+            candidate = word;
+        } else if (rule.flags & TChangeRule::kTwoHalves) {
+            CStringDyn w = Dyn(word);
             if (!UndoChange(w, Dyn(e), rule)) continue;
             candidate = Str(w);
         } else {
             const char key = e.empty() ? '\0' : e.back();
             if (key == '!' || key == '$') e.pop_back();
-            if (e == ruleText) continue; // the word would come back unchanged
+            // the word would come back unchanged
+            if (e == ruleText && !prefixRemoved) continue;
             const std::string insert = e == "%" ? std::string() : e;
             if (key == '!') {
                 if (word != ruleText) continue;
@@ -669,7 +676,7 @@ bool CInflector::LookUpBaseForms(const CStringDyn& text, CLexEntryHandle& entry,
                 }
             } else {
                 if (ruleText.empty()) continue;
-                const uint16_t p = FindEnding(rule, text, false);
+                const uint16_t p = FindEnding(rule, Dyn(word), false);
                 if (p == kNone) continue;
                 candidate = word;
                 candidate.replace(p, ruleText.size(), insert);
@@ -692,6 +699,10 @@ bool CInflector::LookUpBaseForms(const CStringDyn& text, CLexEntryHandle& entry,
     }
     m_dictionaries->TakeError();
     return answer;
+}
+
+bool CInflector::PrepareRuleUndo(const TChangeRule&, std::string&, std::string&, bool&) {
+    return false;
 }
 
 bool CInflector::LookUpDerivedEntries(const CStringDyn& text, CLexEntryHandle& entry) {

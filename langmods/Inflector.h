@@ -146,6 +146,19 @@ protected:
         CStringDyn change;
     };
     TFormStep WalkRows(uint16_t row, uint8_t formBit) const;
+    // Before a change rule is undone during look-up: may change the word
+    // (as passed) and the rule's folded text, and set prefixRemoved when a
+    // prefix was taken off the word; true when the word as it then stands is
+    // itself a candidate base form.
+    // Whether a generated form (with the prefix handed back apart) gives the text.
+    virtual bool FormGives(const CStringDyn& text, const CStringDyn& form,
+                           const CStringDyn& extra) const;
+    // Undoes the anchored half ("...$") of a two-halves form at the end of
+    // the word, where the rule's half stands; false when the word does not
+    // end with it. Any other form half leaves the word as it is.
+    static bool UndoEndingHalf(std::string& word, std::string form, const std::string& half);
+    virtual bool PrepareRuleUndo(const TChangeRule& rule, std::string& word,
+                                 std::string& ruleText, bool& prefixRemoved);
     // The folded copy of a text in this inflector's language.
     CStringDyn Fold(const CStringDyn& text) const;
 

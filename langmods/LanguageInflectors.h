@@ -61,10 +61,17 @@ public:
     bool UndoChange(CStringDyn& word, const CStringDyn& form, const TChangeRule& rule) override;
     bool RecordFits(uint16_t ruleNumber, const CStringDyn& word, const TChangeRule& rule) override;
     bool SetEntryMasks(CLexEntryHandle& entry, uint16_t index) override;
-    bool MatchMaskByte(const CStringDyn& text, const CLexEntryHandle& entry, uint8_t i,
-                       uint8_t maskByte, uint16_t& bits) override;
     uint16_t CountVowelGroups(const CStringDyn& text) const override;
 
+protected:
+    bool FormGives(const CStringDyn& text, const CStringDyn& form,
+                   const CStringDyn& extra) const override;
+    // Adjective endings and the ge- of participles come off before a rule
+    // is undone.
+    bool PrepareRuleUndo(const TChangeRule& rule, std::string& word, std::string& ruleText,
+                         bool& prefixRemoved) override;
+
+public:
     // Whether the past participle of the verb (its base text and the stem
     // without a separable prefix) takes ge-.
     bool NeedsGePrefix(const CStringDyn& base, const CStringDyn& stem) const;
