@@ -563,24 +563,20 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
             cur->m_slots[ins.slot] = cur->m_patternCursor.TakeAt(ins.path[0]);
             break;
         case kOpDefAllGroup:
-            cur->m_listCount = 0;
+            cur->m_list.clear();
             for (;;) {
                 CNodeHandle node = cur->m_patternCursor.TakeAt(ins.path[0]);
                 if (node.IsEmpty())
                     break;
-                if (cur->m_listCount >= kListSize) {
-                    sound = false;
-                    break;
-                }
-                cur->m_list[cur->m_listCount++] = node;
+                cur->m_list.push_back(std::move(node));
             }
             break;
         case kOpMoveNode:
             cur->m_patternCursor.Insert(cur->m_slots[ins.slot]);
             break;
         case kOpMoveAllGroup:
-            for (uint16_t i = 0; i < cur->m_listCount; ++i)
-                cur->m_patternCursor.Insert(cur->m_list[i]);
+            for (const CNodeHandle& node : cur->m_list)
+                cur->m_patternCursor.Insert(node);
             break;
         case kOpAddGroup:
             cur->m_patternCursor.Insert(NewPhraseNode(ins.words[0], CNodeHandle()));
@@ -632,18 +628,26 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
             break;
 
         // Referents.
-        case kOpAddReference:
-            cur->CurrentNode().AddReferent(cur->m_slots[ins.slot]);
+        // A node never takes itself or one of its ancestors as referent: the
+        // referent handle would keep the tree above it alive after its release.
+        case kOpAddReference: {
+            const CNodeHandle node = cur->CurrentNode();
+            if (!cur->m_slots[ins.slot].IsAncestorOf(node))
+                node.AddReferent(cur->m_slots[ins.slot]);
             break;
-        case kOpSetPrimaryRef:
-            cur->CurrentNode().SetPrimaryNode(cur->m_slots[ins.slot]);
+        }
+        case kOpSetPrimaryRef: {
+            const CNodeHandle node = cur->CurrentNode();
+            if (!cur->m_slots[ins.slot].IsAncestorOf(node))
+                node.SetPrimaryNode(cur->m_slots[ins.slot]);
             break;
+        }
         case kOpRemoveRef:
             cur->m_slots[ins.slot].RemoveReferent(cur->CurrentNode());
             break;
         case kOpRemoveAllRef:
-            for (uint16_t i = 0; i < cur->m_listCount; ++i)
-                cur->m_slots[ins.slot].RemoveReferent(cur->m_list[i]);
+            for (const CNodeHandle& node : cur->m_list)
+                cur->m_slots[ins.slot].RemoveReferent(node);
             break;
 
         // The relative-clause instructions as they act without a helper.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/AttrValue.h"
 #include "core/StringDyn.h"
@@ -34,7 +35,6 @@ public:
 
     static constexpr uint32_t kStepLimit = 5000000;
     static constexpr uint8_t kSlotCount = 32;
-    static constexpr uint8_t kListSize = 32;
     static constexpr uint8_t kStackSize = 5;
     // How many rule sets may call one another before the run is ended.
     static constexpr uint16_t kMaxCallDepth = 64;
@@ -96,8 +96,8 @@ private:
     CRuleEmitterBase* m_code = nullptr;
     uint16_t m_pc = 0;
     CNodeHandle m_slots[kSlotCount];
-    CNodeHandle m_list[kListSize];
-    uint16_t m_listCount = 0;
+    // The nodes a group instruction took out; grows with the sentence.
+    std::vector<CNodeHandle> m_list;
     CAttrValue m_values[kStackSize];
     uint16_t m_depth = 0;
     std::unique_ptr<CRuleInterpreter> m_parent;

@@ -236,6 +236,51 @@ TEST_F(RunnerTest, RightReduceGroupsAndRetriesAtThePosition) {
     EXPECT_EQ(WordOf(root.FirstChild().LastChild().GetPrimaryNode()), "b");
 }
 
+TEST_F(RunnerTest, GroupingTakesEverySiblingOfALongSentence) {
+    // At w0 all following siblings go into the node list and come back as
+    // the children of a new phrase; the list grows past any fixed size.
+    for (int count : {3, 33, 200}) {
+        CRuleAssembler a(kRuleSetTopTraverse);
+        WordRule(a, 0, "w0", [](CRuleAssembler& r) {
+            r.Op(kOpDefAllGroup).Path({2}).Byte(0);
+            r.WithWord(kOpAddGroup, 100).Op(kOpDescendInto).Op(kOpMoveAllGroup).Byte(0);
+            r.Op(kOpAscendToParent);
+        });
+        a.Op(kOpReturn);
+        AddRuleSet("main", a.Record());
+        std::vector<std::string> words;
+        std::string expected = "w0 [100:";
+        for (int i = 0; i < count; ++i) {
+            words.push_back("w" + std::to_string(i));
+            if (i > 0)
+                expected += " w" + std::to_string(i);
+        }
+        expected += "]";
+        CNodeHandle root = MakeSentence(words);
+        EXPECT_EQ(RunMain(root), 0) << count;
+        EXPECT_EQ(TreeText(root), expected) << count;
+        EXPECT_EQ(CRuleInterpreter::LiveCount(), 0u) << count;
+    }
+}
+
+TEST_F(RunnerTest, ANodeNeverTakesItselfOrAnAncestorAsReferent) {
+    // The procedure stands on the phrase P; it is racked into slot 0 and put
+    // back, so slot 0 holds the node under the cursor. P is refused as its
+    // own referent, and inside P a new phrase G refuses P as referent and as
+    // primary node.
+    CRuleAssembler a(kRuleSetProcedure);
+    a.Rack({1}, 0).WithSlot(kOpMoveNode, 0).WithSlot(kOpAddReference, 0);
+    a.Op(kOpDescendInto).WithWord(kOpAddGroup, 100);
+    a.WithSlot(kOpAddReference, 0).WithSlot(kOpSetPrimaryRef, 0).Op(kOpReturn);
+    AddRuleSet("main", a.Record());
+    CNodeHandle root = MakeSentence({"(", "x", "y", ")"});
+    EXPECT_EQ(RunMain(root), 0);
+    EXPECT_EQ(TreeText(root), "[100: x [100: ] y]");
+    EXPECT_TRUE(root.FirstChild().Child(1).GetPrimaryNode().IsEmpty());
+    // A referent loop would keep the tree alive after the root goes; the
+    // leak check of the sanitizer build sees it.
+}
+
 TEST_F(RunnerTest, CallsRunTheCalledRuleSetAndComeBack) {
     // main marks the node 1; sub turns 1 into 11; back in main 11 becomes
     // 111. Each step checks the value the step before left.
@@ -316,7 +361,6 @@ TEST_F(RunnerTest, RunTimeFaultsEndTheRunWithAnError) {
         {"compare with one value", [](CRuleAssembler& a) {
              a.WithConst(kOpPushConstant, a.Num(1)).Op(kOpCompareEqual);
          }},
-        {"33 nodes into the list", [](CRuleAssembler& a) { a.Op(kOpDefAllGroup).Path({2}).Byte(0); }},
         // The jump goes to the last byte, a one-byte instruction after
         // which the code ends without a Return.
         {"code that runs off its end", [](CRuleAssembler& a) {
