@@ -276,7 +276,9 @@ TEST_F(RunnerTest, ANodeNeverTakesItselfOrAnAncestorAsReferent) {
     CNodeHandle root = MakeSentence({"(", "x", "y", ")"});
     EXPECT_EQ(RunMain(root), 0);
     EXPECT_EQ(TreeText(root), "[100: x [100: ] y]");
-    EXPECT_TRUE(root.FirstChild().Child(1).GetPrimaryNode().IsEmpty());
+    const CNodeHandle group = root.FirstChild().FirstChild().NextSibling();
+    ASSERT_EQ(group.NodeType(), 100);
+    EXPECT_TRUE(group.GetPrimaryNode().IsEmpty());
     // A referent loop would keep the tree alive after the root goes; the
     // leak check of the sanitizer build sees it.
 }
