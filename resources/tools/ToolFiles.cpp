@@ -34,3 +34,12 @@ bool WriteToolOutput(const std::string& path, const std::vector<uint8_t>& bytes,
     }
     return true;
 }
+
+bool OutputNamedAs(const std::string& output, const std::string& expected, const std::string& source,
+                   std::string& error) {
+    if (output.size() >= expected.size() &&
+        output.compare(output.size() - expected.size(), expected.size(), expected) == 0)
+        return true;
+    error = source + ": the source's language writes " + expected + ", not " + output;
+    return false;
+}

@@ -10,3 +10,7 @@ bool ReadToolSource(const std::string& path, std::string& text, std::string& err
 // Writes the bytes beside the file and renames them into place, so that a
 // failed build leaves no half file; false with a message.
 bool WriteToolOutput(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+// Whether the output path ends in the name the program looks the built file
+// up under; false with a message naming the source otherwise.
+bool OutputNamedAs(const std::string& output, const std::string& expected, const std::string& source,
+                   std::string& error);
