@@ -5,6 +5,7 @@
 
 #include "core/CharTables.h"
 #include "lang/SeparablePrefix.h"
+#include "langmods/InflectionText.h"
 #include "langmods/LanguageInflectors.h"
 #include "model/DictWordHandle.h"
 #include "model/LexEntryHandle.h"
@@ -22,28 +23,15 @@ constexpr const char* kUmlauts = "\xE4\xEB\xEF\xF6\xFC\xC4\xD6\xDC";
 constexpr const char* kUmlautPairs = "\xE4\xEB\xEF\xF6\xFC\xC4\xDC\xD6";
 constexpr const char* kPlainPairs = "aeiouAUO";
 
-std::string Str(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
-CStringDyn Dyn(const std::string& s) { return CStringDyn::FromBytes(s.data(), s.size()); }
+using infltext::Dyn;
+using infltext::EndsWith;
+using infltext::Split;
+using infltext::Str;
 
 bool StartsWith(const std::string& text, const std::string& head) {
     return text.compare(0, head.size(), head) == 0;
 }
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::vector<std::string> SplitAtCommas(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(',', start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
 
 // The text of the word's "Separable" attribute: its separable prefix.
 CStringDyn SeparableAttribute(const CWordHandle& word) {
@@ -199,8 +187,8 @@ void CGermanInflector::GenerateForm(CStringDyn& form, const CWordHandle& word, u
     if (step.change.IsEmpty()) return;
     CStringDyn endings;
     RowText(step.row, 0, endings);
-    const std::vector<std::string> changes = SplitAtCommas(Str(step.change));
-    const std::vector<std::string> endingParts = SplitAtCommas(Str(endings));
+    const std::vector<std::string> changes = Split(Str(step.change), ',');
+    const std::vector<std::string> endingParts = Split(Str(endings), ',');
     CLangString current(Dyn(working), LanguageId());
     bool lastGe = false;
     for (std::size_t k = 0; k < changes.size(); ++k) {

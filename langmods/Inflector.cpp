@@ -5,6 +5,7 @@
 
 #include "core/CharTables.h"
 #include "lang/FeatureTable.h"
+#include "langmods/InflectionText.h"
 #include "langmods/TableLoader.h"
 #include "model/DictWordHandle.h"
 #include "model/InflectionGuesser.h"
@@ -20,23 +21,10 @@ constexpr uint8_t kSlot = 11;
 constexpr uint32_t kImpersonal = 2;
 constexpr int kMaxPasses = 6;
 
-std::string Str(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
-CStringDyn Dyn(const std::string& s) { return CStringDyn::FromBytes(s.data(), s.size()); }
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
-
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
+using infltext::Dyn;
+using infltext::EndsWith;
+using infltext::Split;
+using infltext::Str;
 
 bool IsPlainVowelByBase(unsigned char c) {
     const unsigned char base = BaseLetter(c);
