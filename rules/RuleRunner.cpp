@@ -7,6 +7,7 @@
 #include "core/OutputMessage.h"
 #include "core/Status.h"
 #include "rules/LiveCount.h"
+#include "rules/PhraseStage.h"
 #include "rules/RuleCaches.h"
 #include "rules/RuleListing.h"
 #include "storage/RuleStore.h"
@@ -77,7 +78,8 @@ void CRuleRunner::Reserve(uint16_t n) {
     m_capacity = static_cast<uint16_t>(room);
 }
 
-bool CRuleRunner::Prepare(CRuleStore* store, const CStringDyn& name, const CNodeHandle& root,
+bool CRuleRunner::Prepare(const CScanTokenList& sourceTokens, CRuleStore* store,
+                          const CStringDyn& name, const CNodeHandle& root,
                           bool stopAfterSuccess) {
     m_root = root;
     if (store == nullptr || name.IsEmpty() || root.IsEmpty() || m_state != kIdle) {
@@ -104,6 +106,7 @@ bool CRuleRunner::Prepare(CRuleStore* store, const CStringDyn& name, const CNode
     m_table[0].interpreter = std::move(interpreter);
     m_currentIndex = 0;
     m_count = 1;
+    m_sourceTokens = sourceTokens;
     m_state = kReady;
     return true;
 }
@@ -128,9 +131,9 @@ bool CRuleRunner::Finish() {
     return true;
 }
 
-bool CRuleRunner::Run(CRuleStore* store, const CStringDyn& name, const CNodeHandle& root,
-                      bool stopAfterSuccess) {
-    if (!Prepare(store, name, root, stopAfterSuccess))
+bool CRuleRunner::Run(const CScanTokenList& sourceTokens, CRuleStore* store,
+                      const CStringDyn& name, const CNodeHandle& root, bool stopAfterSuccess) {
+    if (!Prepare(sourceTokens, store, name, root, stopAfterSuccess))
         return false;
     const int result = Execute(m_mode);
     // A run that ended cleanly hands its referents to the record as well as
@@ -176,7 +179,13 @@ void CRuleRunner::RunKeyedRules(uint16_t stage, std::unique_ptr<CRuleInterpreter
     // which runs without rule sets.
     constexpr uint16_t kLexicalStage = 6;
     constexpr uint16_t kFinalStage = 4;
-    if (stage == kLexicalStage || m_store == nullptr)
+    if (stage == kLexicalStage) {
+        if (m_table && m_count != 0 &&
+            !RunPhraseStage(m_table[0].root, m_sourceTokens, m_sourceAnalyzer.Language()))
+            SetStatus(kNoMemory);
+        return;
+    }
+    if (m_store == nullptr)
         return;
     CStringList names(true);
     CStringList literals(true);

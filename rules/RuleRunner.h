@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "analysis/ScanTokenList.h"
 #include "core/StringDyn.h"
 #include "model/NodeHandle.h"
 #include "model/ReferentTable.h"
@@ -42,16 +43,26 @@ public:
     // Makes room for n rule-set items.
     void Reserve(uint16_t n);
     // True when the run is ready; the root is kept even when it is not.
+    // The source tokens are the phrase patterns of the sentence's words,
+    // which the lexical stage matches; the runner shares the list.
+    bool Prepare(const CScanTokenList& sourceTokens, CRuleStore* store, const CStringDyn& name,
+                 const CNodeHandle& root, bool stopAfterSuccess);
     bool Prepare(CRuleStore* store, const CStringDyn& name, const CNodeHandle& root,
-                 bool stopAfterSuccess);
+                 bool stopAfterSuccess) {
+        return Prepare(CScanTokenList(), store, name, root, stopAfterSuccess);
+    }
     // 1 suspended, 2 stopped after an applied rule, 3 ended (or not run).
     int Execute(int32_t mode);
     // Hands the run's referents to the record after a clean run.
     bool Finish();
     // Prepares, executes and finishes; true when the run ended without
     // error (with or without stopping after an applied rule).
+    bool Run(const CScanTokenList& sourceTokens, CRuleStore* store, const CStringDyn& name,
+             const CNodeHandle& root, bool stopAfterSuccess);
     bool Run(CRuleStore* store, const CStringDyn& name, const CNodeHandle& root,
-             bool stopAfterSuccess);
+             bool stopAfterSuccess) {
+        return Run(CScanTokenList(), store, name, root, stopAfterSuccess);
+    }
     // The debugger's trace text.
     CStringDyn StatusText() const;
 
@@ -73,6 +84,7 @@ public:
     const CWordAnalyzerRef& TargetAnalyzer() const { return m_targetAnalyzer; }
     CRuleSetCacheBase* RuleSetCache() const { return m_ruleSetCache; }
     CLookupCacheBase* LookupCache() const { return m_lookupCache; }
+    const CScanTokenList& SourceTokens() const { return m_sourceTokens; }
     const CReferentTable& Referents() const { return m_referents; }
     CReferentTable& Referents() { return m_referents; }
     const CTranslationRecord& Record() const { return m_record; }
@@ -113,6 +125,7 @@ private:
     bool m_stopAfterSuccess = false;
     CTranslationRecord m_record;
     CReferentTable m_referents;
+    CScanTokenList m_sourceTokens;
     CNodeHandle m_root;
     int32_t m_state = kIdle;
     CStringDyn m_breakPoint;

@@ -1,0 +1,168 @@
+#include "rules/PhraseStage.h"
+
+#include <vector>
+
+#include "core/AttrValue.h"
+#include "core/CharTables.h"
+#include "core/Status.h"
+#include "lang/LangFormTable.h"
+#include "model/LiteralWordHandle.h"
+#include "model/NodeFactory.h"
+#include "model/NodeWord.h"
+#include "model/ParseNode.h"
+#include "model/TreeCursor.h"
+
+namespace {
+
+enum : uint16_t {
+    kAttrWord = 0,
+    kAttrWordRecord = 45,
+    kAttrPreventLexical = 51,
+    kAttrLiteralWord = 61,
+};
+constexpr int32_t kValueTrue = 1008;
+
+// One left-side token as the replacement needs it.
+struct TToken {
+    CStringDyn text;
+    bool inflectable = false;
+};
+
+bool BlocksPhrases(const CNodeHandle& node) {
+    return node.GetAttr(CNodeRef(), kAttrPreventLexical) == CAttrValue(kValueTrue);
+}
+
+// Whether the node stands for the pattern's current token.
+bool Matches(const CNodeHandle& node, const CSourceScanner& record) {
+    if (node.NodeType() != kNodeWord)
+        return false;
+    const CStringDyn token = record.TokenText();
+    if (record.IsInflectable())
+        return node.TestAny(CNodeRef(), TAttrQuery(kTestRoot, 0, CAttrValue(token)));
+    if (node.GetAttr(CNodeRef(), kAttrLiteralWord).ToText() == token)
+        return true;
+    // The word as written counts only for a token that upper-casing leaves
+    // as it is, so a capitalised sentence word meets a capitalised token.
+    const unsigned char first = static_cast<unsigned char>(token[0]);
+    return UpperCaseMap[first] == first && node.GetAttr(CNodeRef(), kAttrWord).ToText() == token;
+}
+
+// Re-reads the record from its own fields, as every use of a stored record
+// starts; true when the pattern is malformed.
+bool Restart(CSourceScanner& record) {
+    return record.Init(record.KeyText(), record.PofS(), record.FormCode(), record.Text());
+}
+
+enum class TMatch { kNone, kMatched, kEndStage };
+
+// Tries the record on the words after the anchor.
+TMatch TryRecord(const CTreeCursor& anchor, CSourceScanner& record) {
+    CTreeCursor probe = anchor;
+    probe.Next();
+    if (probe.State() != CTreeCursor::kOnNode)
+        return TMatch::kEndStage;
+    // A malformed pattern counts only the tokens before its fault; it must
+    // not match those alone.
+    if (Restart(record))
+        return TMatch::kNone;
+    const uint16_t count = record.LeftCount();
+    uint16_t k = 1;
+    while (k <= count) {
+        if (!record.NextToken())
+            return TMatch::kEndStage;
+        const CNodeHandle node = probe.Current();
+        if (!Matches(node, record) || BlocksPhrases(node))
+            break;
+        probe.Next();
+        // The words must be followed by a node (in a sentence, the end node).
+        if (probe.State() != CTreeCursor::kOnNode)
+            break;
+        ++k;
+    }
+    return count != 0 && k == count + 1 ? TMatch::kMatched : TMatch::kNone;
+}
+
+// Replaces the matched words after the anchor node by one word node made
+// from the record's word. None ends the stage.
+TMatch Replace(CNodeHandle anchor, CSourceScanner& record, int32_t language) {
+    (void)Restart(record);
+    std::vector<TToken> tokens;
+    for (uint16_t i = 0; i < record.LeftCount(); ++i) {
+        if (!record.NextToken())
+            return TMatch::kEndStage;
+        tokens.push_back({record.TokenText(), record.IsInflectable()});
+    }
+    const uint8_t pofs = record.Word().GetLexWord(CNodeRef()).PofS();
+    const TAttrQuery ofPofS(kTestPofS, pofs, CAttrValue());
+
+    // Narrow each matched word to the token and pick the head: the last word
+    // of the phrase's part of speech, where a word of an inflectable token
+    // gives way only to a later one of the same kind.
+    std::vector<CNodeHandle> matched;
+    CNodeHandle head;
+    bool headChosen = false;
+    CNodeHandle node = anchor.NextSibling();
+    for (const TToken& token : tokens) {
+        if (node.NodeType() == kNodeWord)
+            node.Disambiguate(CNodeRef(), TAttrQuery(kTestRoot, 0, CAttrValue(token.text)));
+        if (node.TestAny(CNodeRef(), ofPofS) && (token.inflectable || !headChosen)) {
+            head = node;
+            headChosen = token.inflectable;
+            head.Disambiguate(CNodeRef(), ofPofS);
+        }
+        matched.push_back(node);
+        node = node.NextSibling();
+    }
+
+    CNodeWord word = record.Word();
+    if (head.IsEmpty()) {
+        const CMorphMask mask = DefaultMorphMask(language, pofs);
+        word.SetMorphMasks(CNodeRef(), mask, mask, mask);
+    } else {
+        // The new word takes the head's forms and its word record.
+        const CLiteralWordHandle lexical = head.GetLexWord(CNodeRef());
+        word.SetMorphMasks(CNodeRef(), lexical.MorphMask(), lexical.MorphMask2(),
+                           lexical.MorphMask3());
+        word.SetAttr(CNodeRef(), kAttrWordRecord, head.GetAttr(CNodeRef(), kAttrWordRecord));
+    }
+    // The new node is made before any word leaves the tree, so that no word
+    // is lost when it cannot be.
+    if (word.Status() == qzstatus::kNoMemory)
+        return TMatch::kNone;
+    const CNodeHandle phrase = NewWordNode(word);
+    if (phrase.IsEmpty())
+        return TMatch::kNone;
+    for (CNodeHandle& gone : matched) gone.Detach();
+    anchor.InsertAfter(phrase);
+    return TMatch::kMatched;
+}
+
+} // namespace
+
+bool RunPhraseStage(const CNodeHandle& root, const CScanTokenList& tokens,
+                    int32_t sourceLanguage) {
+    if (root.IsEmpty() || tokens.Count() == 0)
+        return true;
+    CTreeCursor anchor(root);
+    anchor.Reset();
+    for (;;) {
+        for (uint32_t i = 0; i < tokens.Count(); ++i) {
+            // Records are read through copies: the list's array may be shared.
+            CSourceScanner record = tokens.Token(i);
+            const TMatch match = TryRecord(anchor, record);
+            if (match == TMatch::kEndStage)
+                return true;
+            if (match == TMatch::kNone)
+                continue;
+            const TMatch replaced = Replace(anchor.Current(), record, sourceLanguage);
+            if (replaced == TMatch::kEndStage)
+                return true;
+            if (replaced == TMatch::kNone)
+                return false;
+            break;
+        }
+        anchor.Next();
+        if (anchor.State() != CTreeCursor::kOnNode)
+            return true;
+    }
+}

@@ -1,0 +1,391 @@
+// The lexical stage's phrase matching over built sentences: the sentence's
+// text form before and after, which pattern wins where several could, and
+// what the new word takes over from the words it replaces.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/ScanTokenList.h"
+#include "core/AllocFault.h"
+#include "lang/LangFormTable.h"
+#include "lang/LanguageTable.h"
+#include "lang/PofSTable.h"
+#include "model/LiteralWordHandle.h"
+#include "model/NodeFactory.h"
+#include "model/NodeWord.h"
+#include "model/ParseNode.h"
+#include "rules/OpcodeTable.h"
+#include "rules/PhraseStage.h"
+#include "rules/RuleRunner.h"
+#include "rules/tests/RuleAssembler.h"
+#include "rules/tests/RuleTestBed.h"
+
+namespace {
+
+enum : uint16_t { kAttrWord = 0, kAttrWordRecord = 45, kAttrBlock = 51, kAttrLiteral = 61 };
+constexpr int32_t kTrue = 1008;
+
+std::string Str(const CStringDyn& s) {
+    return std::string(s.c_str(), s.Length());
+}
+
+// A sentence word from a short description:
+//   text            written "text", root "text", a noun
+//   written>root    a word whose root differs from how it is written
+//   text/4          another part of speech
+//   text#7          word record 7, and 7 in the first byte of its masks
+//                   (written before a part of speech: text#7/4)
+//   =text           only the Word attribute holds the text (no LiteralWord)
+//   !text           the word prevents phrase matching
+//   ,               a punctuation node
+CNodeHandle MakeNode(std::string spec) {
+    if (spec == ",")
+        return NewPunctNode(",");
+    bool wordOnly = false;
+    bool blocked = false;
+    while (!spec.empty() && (spec[0] == '=' || spec[0] == '!')) {
+        (spec[0] == '=' ? wordOnly : blocked) = true;
+        spec.erase(0, 1);
+    }
+    int record = 0;
+    uint8_t pofs = kPofSNoun;
+    if (const size_t at = spec.find('/'); at != std::string::npos) {
+        pofs = static_cast<uint8_t>(std::stoi(spec.substr(at + 1)));
+        spec.erase(at);
+    }
+    if (const size_t at = spec.find('#'); at != std::string::npos) {
+        record = std::stoi(spec.substr(at + 1));
+        spec.erase(at);
+    }
+    std::string written = spec;
+    std::string root = spec;
+    if (const size_t at = spec.find('>'); at != std::string::npos) {
+        written = spec.substr(0, at);
+        root = spec.substr(at + 1);
+    }
+
+    CNodeWord word;
+    word.SetLiteral(root.c_str(), pofs, 0, root.c_str(), LangEnglish, LangSpanish);
+    if (record != 0) {
+        CMorphMask first(0), second(0), third(0);
+        first.SetByte(0, static_cast<uint8_t>(record));
+        second.SetByte(0, static_cast<uint8_t>(record + 1));
+        third.SetByte(0, static_cast<uint8_t>(record + 2));
+        word.SetMorphMasks(CNodeRef(), first, second, third);
+    }
+    CNodeHandle node = NewWordNode(word);
+    node.SetAttr(CNodeRef(), kAttrWord, CAttrValue(CStringDyn(written.c_str())));
+    if (!wordOnly)
+        node.SetAttr(CNodeRef(), kAttrLiteral, CAttrValue(CStringDyn(written.c_str())));
+    if (blocked)
+        node.SetAttr(CNodeRef(), kAttrBlock, CAttrValue(kTrue));
+    if (record != 0)
+        node.SetAttr(CNodeRef(), kAttrWordRecord, CAttrValue(record));
+    return node;
+}
+
+// A sentence between its start and end nodes; "-" as the last word leaves
+// the end node out.
+CNodeHandle Sentence(const std::string& words) {
+    CNodeHandle root = NewRootNode();
+    root.AppendChild(NewBoundaryNode(true));
+    std::istringstream in(words);
+    std::string spec;
+    bool end = true;
+    while (in >> spec) {
+        if (spec == "-")
+            end = false;
+        else
+            root.AppendChild(MakeNode(spec));
+    }
+    if (end)
+        root.AppendChild(NewBoundaryNode(false));
+    return root;
+}
+
+// The top level of the sentence: "<s>" and "<e>" for its boundaries, the
+// Word text of each word node, nodes parted by " | ".
+std::string Form(const CNodeHandle& root) {
+    std::string out;
+    for (CNodeHandle n = root.FirstChild(); !n.IsEmpty(); n = n.NextSibling()) {
+        if (!out.empty())
+            out += " | ";
+        switch (n.NodeType()) {
+        case kNodeStart:
+            out += "<s>";
+            break;
+        case kNodeEnd:
+            out += "<e>";
+            break;
+        case kNodeWord:
+            out += Str(n.GetAttr(CNodeRef(), kAttrWord).ToText());
+            break;
+        default:
+            out += "'" + Str(n.Text()) + "'";
+            break;
+        }
+    }
+    return out;
+}
+
+// A phrase word whose text is the phrase, of the given part of speech.
+CNodeWord PhraseWord(const char* text, uint8_t pofs) {
+    CNodeWord word;
+    word.SetLiteral(text, pofs, 0, text, LangEnglish, LangSpanish);
+    return word;
+}
+
+struct TPattern {
+    const char* text;
+    const char* phrase; // the phrase word's text
+    uint8_t pofs = kPofSPreposition;
+};
+
+CScanTokenList Patterns(std::initializer_list<TPattern> patterns) {
+    CScanTokenList list;
+    for (const TPattern& p : patterns)
+        list.Append(CSourceScanner(LangEnglish, "", kPofSPhrase, 0, p.text,
+                                   PhraseWord(p.phrase, p.pofs)));
+    return list;
+}
+
+struct TStageCase {
+    const char* what;
+    const char* sentence;
+    std::initializer_list<TPattern> patterns;
+    const char* after; // the form after the stage; null: unchanged
+};
+
+TEST(PhraseStageTest, MatchedWordsBecomeOneWord) {
+    const TStageCase cases[] = {
+        {"in order to becomes one word", "we met in order to talk",
+         {{"in order to:para", "in order to"}},
+         "<s> | we | met | in order to | talk | <e>"},
+        {"a pattern that does not match", "we met in order to talk",
+         {{"in order that:para que", "in order that"}}, nullptr},
+        {"a pattern longer than the rest of the sentence", "we met in order",
+         {{"in order to:para", "in order to"}}, nullptr},
+        {"the last word before the end node", "in order to",
+         {{"in order to:para", "in order to"}}, "<s> | in order to | <e>"},
+        {"some node must follow the last word", "in order to -",
+         {{"in order to:para", "in order to"}}, nullptr},
+        {"the start node never begins a match", "- ", {{"x:y", "x"}}, nullptr},
+        {"an empty left side never matches", "a b", {{":x", "x"}}, nullptr},
+        {"a word that prevents phrases", "in !order to",
+         {{"in order to:para", "in order to"}}, nullptr},
+        {"a punctuation node is no word", "well , then",
+         {{"well , then:pues", "well , then"}}, nullptr},
+        {"a one-word pattern", "a b c", {{"b:x", "B"}}, "<s> | a | B | c | <e>"},
+        {"every occurrence is replaced", "a b a b c", {{"a b:x", "ab"}},
+         "<s> | ab | ab | c | <e>"},
+        {"the scan goes on right after the new word", "a b b c",
+         {{"a b:x", "ab"}, {"b c:x", "bc"}}, "<s> | ab | bc | <e>"},
+        {"the earlier start wins over a later pattern", "a b c d",
+         {{"b c:x", "bc"}, {"a b:x", "ab"}}, "<s> | ab | c | d | <e>"},
+        {"at one start the first pattern wins", "a b c d",
+         {{"a b:x", "ab"}, {"a b c:x", "abc"}}, "<s> | ab | c | d | <e>"},
+        {"a longer pattern listed first wins", "a b c d",
+         {{"a b c:x", "abc"}, {"a b:x", "ab"}}, "<s> | abc | d | <e>"},
+        {"a malformed pattern never matches, not even its readable start", "a b c a b",
+         {{"c {Nuon}:x", "bad"}, {"a b:x", "ab"}}, "<s> | ab | c | ab | <e>"},
+        {"a malformed pattern does not stop the others", "c a b",
+         {{"{Nuon} a:x", "bad"}, {"a b:x", "ab"}}, "<s> | c | ab | <e>"},
+    };
+    for (const TStageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CNodeHandle root = Sentence(c.sentence);
+        const std::string before = Form(root);
+        EXPECT_TRUE(RunPhraseStage(root, Patterns(c.patterns), LangEnglish));
+        EXPECT_EQ(Form(root), c.after != nullptr ? c.after : before);
+    }
+}
+
+TEST(PhraseStageTest, TheTildeIsTheRecordsKey) {
+    const CNodeHandle root = Sentence("kick the bucket");
+    CScanTokenList list;
+    list.Append(CSourceScanner(LangEnglish, "bucket", kPofSPhrase, 0, "kick the ~:morir",
+                               PhraseWord("kick the bucket", kPofSVerb)));
+    EXPECT_TRUE(RunPhraseStage(root, list, LangEnglish));
+    EXPECT_EQ(Form(root), "<s> | kick the bucket | <e>");
+}
+
+struct TCaseCase {
+    const char* what;
+    const char* sentence;
+    const char* pattern;
+    bool matches;
+};
+
+TEST(PhraseStageTest, HowAWordMeetsAToken) {
+    const TCaseCase cases[] = {
+        {"the word as written", "new york", "new york:x", true},
+        {"a capital through the Word text", "=New =York", "New York:x", true},
+        {"lower case only through the literal text", "=new =york", "new york:x", false},
+        {"a non-letter first character through the Word text", "=3-D glasses",
+         "3-D glasses:x", true},
+        {"the literal text must be exact", "New York", "new york:x", false},
+        {"a fixed token does not match another form", "went>go out", "go out:x", false},
+        {"an inflectable token matches by root", "went>go out", "go* out:x", true},
+        {"an inflectable group matches by root", "went>go out", "go{Verb} out:x", true},
+        {"an inflectable token does not match the written form", "went>go out",
+         "went* out:x", false},
+        {"a word in brackets is the dictionary writer's", "at least", "at (the) least:x",
+         true},
+    };
+    for (const TCaseCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CNodeHandle root = Sentence(c.sentence);
+        const std::string before = Form(root);
+        EXPECT_TRUE(RunPhraseStage(root, Patterns({{c.pattern, "P"}}), LangEnglish));
+        EXPECT_EQ(Form(root), c.matches ? "<s> | P | <e>" : before);
+    }
+}
+
+// The first byte of each of the three masks of the node's word.
+std::string MaskBytes(const CNodeHandle& node) {
+    const CLiteralWordHandle word = node.GetLexWord(CNodeRef());
+    return std::to_string(word.MorphMask().GetByte(0)) + " " +
+           std::to_string(word.MorphMask2().GetByte(0)) + " " +
+           std::to_string(word.MorphMask3().GetByte(0));
+}
+
+struct THeadCase {
+    const char* what;
+    const char* sentence;
+    const char* pattern;
+    uint8_t pofs;     // of the phrase word
+    int32_t head;     // the word record taken over; 0: no head
+};
+
+TEST(PhraseStageTest, TheNewWordTakesItsHeadsFormsAndRecord) {
+    const THeadCase cases[] = {
+        {"the only word of the phrase's part of speech", "kick#1/3 the#2/9 bucket#3/1",
+         "kick* the bucket:morir", kPofSVerb, 1},
+        {"the last of several", "a#1 b#2 c#3", "a b c:x", kPofSNoun, 3},
+        {"an inflectable token's word", "a#1 b#2 c#3", "a* b c:x", kPofSNoun, 1},
+        {"a later inflectable token's word", "a#1 b#2 c#3", "a* b c*:x", kPofSNoun, 3},
+        {"an inflectable word in the middle", "a#1 b#2 c#3", "a b* c:x", kPofSNoun, 2},
+        {"other parts of speech are passed over", "a#1/4 b#2 c#3/4", "a b c:x", kPofSNoun,
+         2},
+        {"no word of the phrase's part of speech", "a#1 b#2", "a b:x", kPofSAdverb, 0},
+    };
+    for (const THeadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CNodeHandle root = Sentence(c.sentence);
+        CScanTokenList list;
+        list.Append(
+            CSourceScanner(LangEnglish, "", kPofSPhrase, 0, c.pattern, PhraseWord("P", c.pofs)));
+        ASSERT_TRUE(RunPhraseStage(root, list, LangSpanish));
+        ASSERT_EQ(Form(root), "<s> | P | <e>");
+        const CNodeHandle phrase = root.Child(2);
+        if (c.head != 0) {
+            EXPECT_EQ(phrase.GetAttr(CNodeRef(), kAttrWordRecord), CAttrValue(c.head));
+            EXPECT_EQ(MaskBytes(phrase), std::to_string(c.head) + " " +
+                                             std::to_string(c.head + 1) + " " +
+                                             std::to_string(c.head + 2));
+        } else {
+            EXPECT_TRUE(phrase.GetAttr(CNodeRef(), kAttrWordRecord).IsEmpty());
+            // The default forms of the phrase's part of speech in the source
+            // language, in all three masks.
+            const CMorphMask mask = DefaultMorphMask(LangSpanish, c.pofs);
+            const CLiteralWordHandle word = phrase.GetLexWord(CNodeRef());
+            for (uint32_t i = 0; i < 25; ++i) {
+                EXPECT_EQ(word.MorphMask().GetByte(i), mask.GetByte(i)) << i;
+                EXPECT_EQ(word.MorphMask2().GetByte(i), mask.GetByte(i)) << i;
+                EXPECT_EQ(word.MorphMask3().GetByte(i), mask.GetByte(i)) << i;
+            }
+        }
+        // The pattern's own word is left as it was.
+        EXPECT_TRUE(list.Token(0).Word().GetAttr(CNodeRef(), kAttrWordRecord).IsEmpty());
+    }
+}
+
+TEST(PhraseStageTest, NothingHappensWithoutPatternsOrTree) {
+    const CNodeHandle root = Sentence("in order to");
+    const std::string before = Form(root);
+    EXPECT_TRUE(RunPhraseStage(root, CScanTokenList(), LangEnglish));
+    EXPECT_EQ(Form(root), before);
+    EXPECT_TRUE(RunPhraseStage(CNodeHandle(), Patterns({{"in order to:x", "x"}}), LangEnglish));
+    const CNodeHandle empty = NewRootNode();
+    EXPECT_TRUE(RunPhraseStage(empty, Patterns({{"in order to:x", "x"}}), LangEnglish));
+    EXPECT_EQ(empty.ChildCount(), 0);
+}
+
+TEST(PhraseStageTest, NoWordIsLostWhenTheNewWordCannotBeMade) {
+    // Each allocation of the stage failing in turn: either the phrase has
+    // replaced its words, or every word is still there and the stage says so.
+    const CScanTokenList list = Patterns({{"in order to:para", "in order to"}});
+    const std::string replaced = "<s> | in order to | <e>";
+    for (long n = 0;; ++n) {
+        ASSERT_LT(n, 1000);
+        const CNodeHandle root = Sentence("in order to");
+        const std::string before = Form(root);
+        qzfault::FailAllocationAt(n, true);
+        const bool done = RunPhraseStage(root, list, LangEnglish);
+        const bool failed = qzfault::AllocationFailed();
+        qzfault::ClearAllocationFault();
+        const std::string after = Form(root);
+        if (!failed) {
+            EXPECT_TRUE(done);
+            EXPECT_EQ(after, replaced);
+            break;
+        }
+        EXPECT_TRUE(after == before || after == replaced) << n << ": " << after;
+        if (!done) {
+            EXPECT_EQ(after, before) << n;
+        }
+    }
+}
+
+// --- through the runner ----------------------------------------------------------
+
+class PhraseRunTest : public RuleRunTest {
+protected:
+    // "main" calls the keyed rules of the stage.
+    void AddStageCall(uint16_t stage) {
+        CRuleAssembler a(kRuleSetProcedure);
+        a.WithWord(kOpCallKeyedRules, stage).Op(kOpReturn);
+        AddRuleSet("main", a.Record());
+    }
+    std::unique_ptr<CRuleRunner> NewRunner() {
+        return std::make_unique<CRuleRunner>(0, CWordAnalyzerRef(), CWordAnalyzerRef(), m_record,
+                                             &m_cache, &m_lookups);
+    }
+    CTranslationRecord m_record;
+};
+
+TEST_F(PhraseRunTest, TheLexicalStageMatchesTheRunnersPatterns) {
+    AddStageCall(6);
+    const CScanTokenList list = Patterns({{"in order to:para", "in order to"}});
+    const CNodeHandle root = Sentence("we met in order to talk");
+    auto runner = NewRunner();
+    EXPECT_TRUE(runner->Run(list, m_store.get(), "main", root, false));
+    EXPECT_EQ(runner->Status(), 0);
+    EXPECT_EQ(Form(root), "<s> | we | met | in order to | talk | <e>");
+    // The runner shares the sentence's list.
+    EXPECT_TRUE(runner->SourceTokens().Shares(list));
+}
+
+TEST_F(PhraseRunTest, OtherStagesAndRunsWithoutPatternsLeaveTheTree) {
+    const CScanTokenList list = Patterns({{"in order to:para", "in order to"}});
+    {
+        AddStageCall(5);
+        const CNodeHandle root = Sentence("in order to");
+        auto runner = NewRunner();
+        EXPECT_TRUE(runner->Run(list, m_store.get(), "main", root, false));
+        EXPECT_EQ(Form(root), "<s> | in | order | to | <e>");
+    }
+    {
+        AddStageCall(6);
+        const CNodeHandle root = Sentence("in order to");
+        auto runner = NewRunner();
+        EXPECT_TRUE(runner->Run(m_store.get(), "main", root, false));
+        EXPECT_EQ(runner->Status(), 0);
+        EXPECT_EQ(Form(root), "<s> | in | order | to | <e>");
+    }
+}
+
+} // namespace
