@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "lang/LangFormTable.h"
 #include "lang/LanguageTable.h"
 #include "lang/PofSTable.h"
+#include "model/LexEntryHandle.h"
 #include "model/LiteralWordHandle.h"
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
@@ -22,6 +26,9 @@
 #include "rules/RuleRunner.h"
 #include "rules/tests/RuleAssembler.h"
 #include "rules/tests/RuleTestBed.h"
+#include "resources/tools/Dictionary700Writer.h"
+#include "storage/Dictionary700.h"
+#include "storage/DictionarySet.h"
 
 namespace {
 
@@ -386,6 +393,82 @@ TEST_F(PhraseRunTest, OtherStagesAndRunsWithoutPatternsLeaveTheTree) {
         EXPECT_EQ(runner->Status(), 0);
         EXPECT_EQ(Form(root), "<s> | in | order | to | <e>");
     }
+}
+
+// --- phrase readings of a real dictionary ---------------------------------------
+
+// A single-file dictionary built from the fixture in a temporary folder,
+// the one member of a dictionary set.
+class PhraseDictionaryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "phrase-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        std::ifstream in(std::string(QZ_TEST_DATA_DIR) + "/phrases-en.txt", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        CDictionary700Writer writer(LangEnglish, LangSpanish);
+        std::string error;
+        ASSERT_TRUE(writer.AddSource(text.str(), "phrases-en.txt", error)) << error;
+        ASSERT_TRUE(writer.Write((m_dir / "ESPHR").string(), error)) << error;
+        std::unique_ptr<CDictionaryBase> dictionary = std::make_unique<CDictionary700>(
+            LangEnglish, LangSpanish, CStringDyn((m_dir / "ESPHR.IDD").string().c_str()));
+        ASSERT_TRUE(m_set.Add(dictionary, "ESPHR.IDD", CDictionarySet::KindGeneral));
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    // Stands in for the word analyser's word construction: each phrase
+    // reading of the key's entry (a reading with a note, other than a verb
+    // or slot reading) becomes a pattern record whose word is the phrase
+    // written out from its left-side tokens.
+    void AddPhraseRecords(const char* key, CScanTokenList& list) {
+        CLookupEntryHandle entry(LangEnglish, LangSpanish);
+        ASSERT_TRUE(m_set.LookUpExact(key, entry)) << key;
+        for (uint8_t i = 0; i < entry.WordCount(); ++i) {
+            const uint8_t own = entry.WordPofS(i, false);
+            if (!entry.WordHasNote(i) || own == kPofSVerb || own == kPofSPhrase)
+                continue;
+            const CStringDyn pattern =
+                entry.WordAt(i)->DictNote() + ":" + entry.WordInflection(i);
+            CSourceScanner record(LangEnglish, entry.WordRoot(i), entry.WordPofS(i, true),
+                                  entry.WordFormCode(i), pattern, CNodeWord());
+            ASSERT_EQ(record.Status(), 0) << Str(pattern);
+            CStringDyn phrase;
+            for (uint8_t k = 0; k < record.LeftCount() && record.NextToken(); ++k) {
+                if (k != 0)
+                    phrase.AppendChar(' ');
+                phrase.Append(record.TokenText());
+            }
+            CNodeWord word;
+            word.SetLiteral(phrase, own, 0, entry.WordInflection(i), LangEnglish, LangSpanish);
+            record.SetWord(word);
+            list.Append(record);
+        }
+    }
+
+    std::filesystem::path m_dir;
+    CDictionarySet m_set{LangEnglish, LangSpanish};
+};
+
+TEST_F(PhraseDictionaryTest, StoredPhraseReadingsReplaceTheirWords) {
+    CScanTokenList list;
+    for (const char* key : {"ORDER", "LEAST", "GO"}) AddPhraseRecords(key, list);
+    // The verb reading never becomes a record.
+    ASSERT_EQ(list.Count(), 2u);
+    EXPECT_EQ(list.Token(0).PofS(), kPofSPhrase);
+
+    const CNodeHandle root = Sentence("we met in order to talk at least once");
+    ASSERT_TRUE(RunPhraseStage(root, list, LangEnglish));
+    EXPECT_EQ(Form(root), "<s> | we | met | in order to | talk | at least | once | <e>");
+
+    // The new words carry the readings' translations and parts of speech.
+    CNodeRef target;
+    target.side = 1;
+    const CNodeHandle inOrderTo = root.Child(4);
+    EXPECT_EQ(Str(inOrderTo.GetLexWord(target).Root()), "para");
+    EXPECT_EQ(inOrderTo.GetLexWord(CNodeRef()).PofS(), kPofSPreposition);
+    EXPECT_EQ(Str(root.Child(6).GetLexWord(target).Root()), "al menos");
 }
 
 } // namespace
