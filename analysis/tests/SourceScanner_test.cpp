@@ -44,25 +44,25 @@ std::string Describe(const CSourceScanner& s) {
     return out;
 }
 
-// The left-side tokens as NextToken gives them, joined by "|".
-std::string LeftTokens(CSourceScanner& s) {
+// The tokens of one side as NextToken or NextRightToken gives them, joined
+// by "|".
+std::string SideTokens(CSourceScanner& s, bool right) {
     std::string out;
-    for (uint8_t i = 0; i < s.LeftCount(); ++i) {
-        if (!s.NextToken())
+    const uint8_t count = right ? s.RightCount() : s.LeftCount();
+    for (uint8_t i = 0; i < count; ++i) {
+        if (!(right ? s.NextRightToken() : s.NextToken()))
             return out + "|<fail>";
         out += (i == 0 ? "" : "|") + Describe(s);
     }
     return out;
 }
 
+std::string LeftTokens(CSourceScanner& s) {
+    return SideTokens(s, false);
+}
+
 std::string RightTokens(CSourceScanner& s) {
-    std::string out;
-    for (uint8_t i = 0; i < s.RightCount(); ++i) {
-        if (!s.NextRightToken())
-            return out + "|<fail>";
-        out += (i == 0 ? "" : "|") + Describe(s);
-    }
-    return out;
+    return SideTokens(s, true);
 }
 
 class SourceScannerTest : public ::testing::Test {
