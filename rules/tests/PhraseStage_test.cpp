@@ -48,30 +48,30 @@ std::string Str(const CStringDyn& s) {
 //   =text           only the Word attribute holds the text (no LiteralWord)
 //   !text           the word prevents phrase matching
 //   ,               a punctuation node
-CNodeHandle MakeNode(std::string spec) {
-    if (spec == ",")
+CNodeHandle MakeNode(std::string desc) {
+    if (desc == ",")
         return NewPunctNode(",");
     bool wordOnly = false;
     bool blocked = false;
-    while (!spec.empty() && (spec[0] == '=' || spec[0] == '!')) {
-        (spec[0] == '=' ? wordOnly : blocked) = true;
-        spec.erase(0, 1);
+    while (!desc.empty() && (desc[0] == '=' || desc[0] == '!')) {
+        (desc[0] == '=' ? wordOnly : blocked) = true;
+        desc.erase(0, 1);
     }
     int record = 0;
     uint8_t pofs = kPofSNoun;
-    if (const size_t at = spec.find('/'); at != std::string::npos) {
-        pofs = static_cast<uint8_t>(std::stoi(spec.substr(at + 1)));
-        spec.erase(at);
+    if (const size_t at = desc.find('/'); at != std::string::npos) {
+        pofs = static_cast<uint8_t>(std::stoi(desc.substr(at + 1)));
+        desc.erase(at);
     }
-    if (const size_t at = spec.find('#'); at != std::string::npos) {
-        record = std::stoi(spec.substr(at + 1));
-        spec.erase(at);
+    if (const size_t at = desc.find('#'); at != std::string::npos) {
+        record = std::stoi(desc.substr(at + 1));
+        desc.erase(at);
     }
-    std::string written = spec;
-    std::string root = spec;
-    if (const size_t at = spec.find('>'); at != std::string::npos) {
-        written = spec.substr(0, at);
-        root = spec.substr(at + 1);
+    std::string written = desc;
+    std::string root = desc;
+    if (const size_t at = desc.find('>'); at != std::string::npos) {
+        written = desc.substr(0, at);
+        root = desc.substr(at + 1);
     }
 
     CNodeWord word;
@@ -100,13 +100,13 @@ CNodeHandle Sentence(const std::string& words) {
     CNodeHandle root = NewRootNode();
     root.AppendChild(NewBoundaryNode(true));
     std::istringstream in(words);
-    std::string spec;
+    std::string desc;
     bool end = true;
-    while (in >> spec) {
-        if (spec == "-")
+    while (in >> desc) {
+        if (desc == "-")
             end = false;
         else
-            root.AppendChild(MakeNode(spec));
+            root.AppendChild(MakeNode(desc));
     }
     if (end)
         root.AppendChild(NewBoundaryNode(false));
