@@ -85,6 +85,9 @@ enum : int32_t {
     kTNS_Gerund = 1060,
     kTNS_PastParticiple = 1062,
     kModal_GoingTo = 1084,
+    kTNS_Pluperfect = 1089,
+    kTNS_FutureSubj = 1090,
+    kTNS_PersInfinitive = 1091,
 };
 
 // Internal tense codes of the verb groups.
@@ -98,6 +101,10 @@ enum : uint8_t {
     kTenseInfinitive = 7,
     kTenseGerund = 29,
     kTensePastParticiple = 30,
+    // Portuguese only: their own mask bytes.
+    kTensePluperfect = 10,
+    kTenseFutureSubjunctive = 11,
+    kTensePersonalInfinitive = 12,
 };
 
 // The tense code of a Tense value (1 for the present or none).

@@ -9,7 +9,10 @@
 #include "langmods/GenerationVocabulary.h"
 #include "langmods/Inflector.h"
 #include "langmods/LanguageInflectors.h"
-#include "langmods/RomanceModule.h"
+#include "langmods/FrenchModule.h"
+#include "langmods/ItalianModule.h"
+#include "langmods/PortugueseModule.h"
+#include "langmods/SpanishModule.h"
 #include "model/LexEntryHandle.h"
 #include "model/NodeWord.h"
 #include "model/ParseNode.h"
@@ -245,10 +248,16 @@ CLanguageModuleRef CreateLanguageModule(CDictionaryBase* dictionaries, CTableLoa
         module = new (qzfault::kMayFail) CLanguageModule(dictionaries, loader, language);
         break;
     case CInflector::kSpanish:
+        module = new (qzfault::kMayFail) CSpanishModule(dictionaries, loader);
+        break;
     case CInflector::kFrench:
+        module = new (qzfault::kMayFail) CFrenchModule(dictionaries, loader);
+        break;
     case CInflector::kItalian:
+        module = new (qzfault::kMayFail) CItalianModule(dictionaries, loader);
+        break;
     case CInflector::kPortuguese:
-        module = new (qzfault::kMayFail) CRomanceModule(dictionaries, loader, language);
+        module = new (qzfault::kMayFail) CPortugueseModule(dictionaries, loader);
         break;
     default:
         break;

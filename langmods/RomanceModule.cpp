@@ -6,6 +6,10 @@
 #include "langmods/GenerationVocabulary.h"
 #include "langmods/Inflector.h"
 #include "model/LexEntryHandle.h"
+#include "langmods/FrenchModule.h"
+#include "langmods/ItalianModule.h"
+#include "langmods/PortugueseModule.h"
+#include "langmods/SpanishModule.h"
 #include "model/ParseNode.h"
 
 using namespace gen;
@@ -15,47 +19,13 @@ namespace {
 constexpr uint8_t kPofSNoun = 1;
 constexpr uint8_t kPofSVerb = 3;
 constexpr uint8_t kPofSPPro = 14;
+constexpr int32_t kFeatureReflexive = 7;
 
-struct TAuxRow {
-    int32_t modal;
-    const char* verb;
-    uint8_t inflectionClass;
-};
+} // namespace
 
-constexpr TAuxRow kFrenchAux[] = {
-    {kModal_Be, "\xEAtre", 6},      {kModal_Have, "avoir", 5},     {kModal_Should, "devoir", 42},
-    {kModal_Must, "devoir", 42},    {kModal_UsedTo, "devoir", 42}, {kModal_Might, "pouvoir", 43},
-    {kModal_May, "pouvoir", 43},    {kModal_Can, "pouvoir", 43},   {kModal_Could, "pouvoir", 43},
-    {kModal_Do, "faire", 62},       {kModal_Wollen, "vouloir", 48},
-};
-constexpr TAuxRow kItalianAux[] = {
-    {kModal_Be, "essere", 70},      {kModal_Will, "essere", 70},   {kModal_Have, "avere", 18},
-    {kModal_Should, "dovere", 60},  {kModal_Must, "dovere", 60},   {kModal_UsedTo, "dovere", 60},
-    {kModal_Might, "potere", 119},  {kModal_May, "potere", 119},   {kModal_Can, "potere", 119},
-    {kModal_Could, "potere", 119},  {kModal_Do, "fare", 73},       {kModal_Wollen, "volere", 188},
-};
-constexpr TAuxRow kSpanishAux[] = {
-    {kModal_Be, "ser", 62},         {kModal_Have, "haber", 53},    {kModal_Will, "estar", 49},
-    {kModal_Should, "deber", 2},    {kModal_Must, "deber", 2},     {kModal_UsedTo, "deber", 2},
-    {kModal_Might, "poder", 57},    {kModal_May, "poder", 57},     {kModal_Can, "poder", 57},
-    {kModal_Could, "poder", 57},    {kModal_Do, "hacer", 55},
-};
-
-const TAuxRow* FindAux(int32_t language, int32_t modal) {
-    auto find = [modal](const auto& table) -> const TAuxRow* {
-        for (const TAuxRow& row : table)
-            if (row.modal == modal) return &row;
-        return nullptr;
-    };
-    switch (language) {
-    case CInflector::kFrench: return find(kFrenchAux);
-    case CInflector::kItalian: return find(kItalianAux);
-    case CInflector::kSpanish: return find(kSpanishAux);
-    default: return nullptr;
-    }
-}
-
-std::vector<TFormKeyRow> BuildFormKeys(bool spanish) {
+std::vector<TFormKeyRow> BuildFormKeys(int32_t language) {
+    const bool spanish = language == CInflector::kSpanish;
+    const bool portuguese = language == CInflector::kPortuguese;
     std::vector<TFormKeyRow> rows = {
         {1, 1, 1, 0x03},  {1, 1, 2, 0x03},  {1, 2, 1, 0x0C},  {1, 2, 2, 0x0C},  {4, 3, 1, 0x0C},
         {4, 3, 2, 0x0C},  {8, 7, 1, 0x0C},  {8, 6, 1, 0x03},  {20, 1, 1, 0x03}, {20, 2, 1, 0x0C},
@@ -65,25 +35,37 @@ std::vector<TFormKeyRow> BuildFormKeys(bool spanish) {
         {14, 2, 2, 0x16}, {14, 6, 1, 0x20}, {14, 7, 1, 0x08},
         {3, 7, 1, 0x1E},  {3, 9, 1, 0x01},  {3, 10, 1, 0x01}, {3, 11, 1, 0x20}, {3, 8, 2, 0xFF},
     };
+    // Runs of one key over the finite mask bytes; the person keys leave out
+    // the imperative (mask byte 9).
+    const uint8_t lastByte = portuguese ? 12 : 9;
     const struct {
         uint8_t key;
         uint8_t bits;
-        uint8_t last;
-    } runs[] = {{2, 0x02, 9}, {4, 0x08, 9}, {6, 0x20, 8}, {3, 0x04, 8}, {21, 0xFF, 8}};
-    for (const auto& run : runs)
-        for (uint8_t m = 2; m <= run.last; ++m) rows.push_back({3, run.key, m, run.bits});
+        bool imperative;
+    } runs[] = {{2, 0x02, true}, {4, 0x08, true}, {6, 0x20, false}, {3, 0x04, false},
+                {21, 0xFF, false}};
+    for (const auto& run : runs) {
+        for (uint8_t m = 2; m <= lastByte; ++m) {
+            if (m == 9 && !run.imperative) continue;
+            if (m > 9 && !portuguese) continue;
+            rows.push_back({3, run.key, m, run.bits});
+        }
+    }
     const TFormKeyRow tail[] = {{3, 16, 2, 0xFF}, {3, 15, 3, 0xFF}, {3, 14, 4, 0xFF},
                                 {3, 12, 5, 0xFF}, {3, 13, 6, 0xFF}, {3, 18, 7, 0xFF},
                                 {3, 19, 8, 0xFF}};
     rows.insert(rows.end(), std::begin(tail), std::end(tail));
-    if (spanish) rows.push_back({3, 19, 10, 0xFF});
+    if (spanish || portuguese) rows.push_back({3, 19, 10, 0xFF});
     rows.push_back({3, 17, 9, 0xFF});
+    if (portuguese) {
+        rows.push_back({3, 22, 10, 0xFF});
+        rows.push_back({3, 23, 11, 0xFF});
+        rows.push_back({3, 24, 12, 0xFF});
+    }
     rows.push_back({3, 7, 1, 0x1E});
     rows.push_back({0, 0, 0, 0});
     return rows;
 }
-
-} // namespace
 
 TPronounRow::TPronounRow(uint8_t addressee_, uint8_t reg_, uint8_t gender_, uint8_t person_,
                          const char* english_, const char* subject_, const char* direct_,
@@ -93,139 +75,104 @@ TPronounRow::TPronounRow(uint8_t addressee_, uint8_t reg_, uint8_t gender_, uint
       prepositional(prepositional_) {}
 
 const std::vector<TPronounRow>& PronounTable(int32_t language) {
-    static const std::vector<TPronounRow> french = {
-        {0, 3, 0, 1, "I", "je", "me", "me", "me", "moi"},
-        {0, 3, 0, 1, "me", "je", "me", "me", "me", "moi"},
-        {1, 2, 0, 2, "you", "tu", "te", "te", "te", "toi"},
-        {0, 3, 2, 3, "she", "elle", "la", "lui", "se", "elle"},
-        {0, 3, 2, 3, "her", "elle", "la", "lui", "se", "elle"},
-        {0, 3, 0, 3, "he", "il", "le", "lui", "se", "lui"},
-        {0, 3, 0, 3, "him", "il", "le", "lui", "se", "lui"},
-        {0, 3, 2, 3, "it", "elle", "la", "lui", "se", "elle"},
-        {0, 3, 0, 3, "it", "il", "le", "lui", "se", "lui"},
-        {0, 3, 0, 4, "we", "nous", "nous", "nous", "nous", "nous"},
-        {0, 3, 0, 4, "us", "nous", "nous", "nous", "nous", "nous"},
-        {2, 3, 0, 5, "you", "vous", "vous", "vous", "vous", "vous"},
-        {0, 3, 2, 6, "they", "elles", "les", "leur", "se", "elles"},
-        {0, 3, 0, 6, "they", "ils", "les", "leur", "se", "eux"},
-        {0, 3, 2, 6, "them", "elles", "les", "leur", "se", "elles"},
-        {0, 3, 0, 6, "them", "ils", "les", "leur", "se", "eux"},
-        {1, 1, 0, 2, "you", "vous", "vous", "vous", "vous", "vous"},
-        {0, 3, 0, 6, "them", "ils", "les", "leur", "se", "eux"},
-    };
-    static const std::vector<TPronounRow> italian = {
-        {0, 3, 0, 1, "I", "io", "mi", "mi", "mi", "me"},
-        {0, 3, 0, 1, "me", "io", "mi", "mi", "mi", "me"},
-        {1, 2, 0, 2, "you", "tu", "ti", "ti", "ti", "te"},
-        {1, 1, 0, 2, "you", "Lei", "La", "Le", "si", "Lei"},
-        {2, 2, 0, 5, "you", "voi", "vi", "vi", "vi", "ve"},
-        {2, 1, 0, 5, "you", "Loro", "Le", "Loro", "si", "Loro"},
-        {0, 3, 2, 3, "her", "lei", "la", "le", "si", "lei"},
-        {0, 3, 2, 3, "she", "lei", "la", "le", "si", "lei"},
-        {0, 3, 0, 3, "he", "lui", "lo", "gli", "si", "lui"},
-        {0, 3, 0, 3, "him", "lui", "lo", "gli", "si", "lui"},
-        {0, 3, 2, 3, "it", "", "la", "le", "si", "lei"},
-        {0, 3, 0, 3, "it", "", "lo", "gli", "si", "lui"},
-        {0, 3, 0, 4, "we", "noi", "ci", "ci", "ci", "noi"},
-        {0, 3, 0, 4, "us", "noi", "ci", "ci", "ci", "noi"},
-        {0, 3, 0, 6, "they", "loro", "li", "loro", "si", "loro"},
-        {0, 3, 2, 6, "they", "loro", "le", "loro", "si", "loro"},
-        {0, 3, 2, 6, "them", "loro", "le", "loro", "si", "loro"},
-        {0, 3, 0, 6, "them", "li", "li", "loro", "si", "loro"},
-    };
-    static const std::vector<TPronounRow> spanish = {
-        {0, 3, 0, 1, "me", "yo", "me", "me", "me", "m\xED"},
-        {1, 2, 0, 2, "you", "t\xFA", "te", "te", "te", "ti"},
-        {2, 1, 0, 2, "you", "Uds.", "les", "les", "se", "les"},
-        {1, 1, 0, 2, "you", "usted", "le", "le", "se", "usted"},
-        {0, 3, 2, 3, "her", "ella", "la", "le", "se", "ella"},
-        {0, 3, 0, 3, "him", "\xE9l", "lo", "le", "se", "\xE9l"},
-        {0, 3, 2, 3, "it", "", "la", "la", "sa", "ella"},
-        {0, 3, 0, 3, "it", "", "lo", "lo", "so", "lo"},
-        {0, 3, 0, 4, "us", "nosotros", "nos", "nos", "nos", "nosotros"},
-        {0, 2, 0, 5, "you", "vosotros", "vos", "vos", "os", "vos"},
-        {2, 3, 0, 5, "you", "Uds.", "les", "les", "se", "les"},
-        {0, 3, 2, 6, "they", "ellas", "las", "les", "se", "ellas"},
-        {0, 3, 0, 6, "they", "ellos", "los", "les", "se", "ellos"},
-        {0, 3, 2, 6, "them", "ellas", "las", "les", "se", "ellas"},
-        {0, 3, 0, 6, "them", "ellos", "los", "les", "se", "ellos"},
-        {0, 3, 0, 3, "he", "\xE9l", "\xE9l", "\xE9l", "\xE9l", "\xE9l"},
-        {0, 3, 0, 3, "she", "ella", "ella", "ella", "ella", "ella"},
-        {0, 3, 0, 4, "we", "nosotros", "nos", "nos", "nos", "nosotros"},
-    };
-    static const std::vector<TPronounRow> portuguese = {
-        {0, 3, 0, 1, "me", "eu", "me", "me", "me", "mim"},
-        {1, 2, 0, 2, "you", "tu", "te", "te", "te", "ti"},
-        {2, 1, 0, 2, "you", "voc\xEA", "o", "lhe", "se", "voc\xEA"},
-        {0, 3, 2, 3, "her", "ela", "a", "lhe", "se", "ela"},
-        {0, 3, 0, 3, "him", "ele", "o", "lhe", "se", "ele"},
-        {0, 3, 2, 3, "it", "", "a", "lhe", "se", "ela"},
-        {0, 3, 0, 3, "it", "", "o", "lhe", "se", "ele"},
-        {0, 3, 0, 4, "us", "n\xF3s", "nos", "nos", "nos", "n\xF3s"},
-        {0, 2, 0, 5, "you", "v\xF3s", "vos", "vos", "vos", "v\xF3s"},
-        {2, 3, 0, 5, "you", "voc\xEAs", "os", "lhes", "se", "voc\xEAs"},
-        {0, 3, 2, 6, "they", "elas", "as", "lhes", "se", "elas"},
-        {0, 3, 0, 6, "they", "eles", "os", "lhes", "se", "eles"},
-        {0, 3, 2, 6, "them", "elas", "as", "lhes", "se", "elas"},
-        {0, 3, 0, 6, "them", "eles", "os", "lhes", "se", "eles"},
-        {0, 3, 0, 3, "he", "ele", "ele", "ele", "ele", "ele"},
-        {0, 3, 0, 3, "she", "ela", "ela", "ela", "ela", "ela"},
-        {0, 3, 0, 4, "we", "n\xF3s", "n\xF3s", "n\xF3s", "n\xF3s", "n\xF3s"},
-    };
     static const std::vector<TPronounRow> none;
     switch (language) {
-    case CInflector::kFrench: return french;
-    case CInflector::kItalian: return italian;
-    case CInflector::kSpanish: return spanish;
-    case CInflector::kPortuguese: return portuguese;
+    case CInflector::kFrench: return CFrenchModule::PronounRows();
+    case CInflector::kItalian: return CItalianModule::PronounRows();
+    case CInflector::kSpanish: return CSpanishModule::PronounRows();
+    case CInflector::kPortuguese: return CPortugueseModule::PronounRows();
     default: return none;
     }
 }
 
 const std::vector<TFormKeyRow>& FormKeyTable(int32_t language) {
-    static const std::vector<TFormKeyRow> shared = BuildFormKeys(false);
-    static const std::vector<TFormKeyRow> spanish = BuildFormKeys(true);
-    return language == CInflector::kSpanish ? spanish : shared;
+    static const std::vector<TFormKeyRow> none = {{0, 0, 0, 0}};
+    switch (language) {
+    case CInflector::kFrench: return CFrenchModule::FormKeyRows();
+    case CInflector::kItalian: return CItalianModule::FormKeyRows();
+    case CInflector::kSpanish: return CSpanishModule::FormKeyRows();
+    case CInflector::kPortuguese: return CPortugueseModule::FormKeyRows();
+    default: return none;
+    }
 }
 
 CRomanceModule::CRomanceModule(CDictionaryBase* dictionaries, CTableLoader* loader,
-                               int32_t language)
-    : CLanguageModule(dictionaries, loader, language) {}
+                               int32_t language, uint16_t partsSize)
+    : CLanguageModule(dictionaries, loader, language), m_partsSize(partsSize) {}
 
 int32_t CRomanceModule::TVerbGroup::Attr(uint16_t id) const {
     return lexWord.AttrTable().Get(id).Number();
 }
 
-uint16_t CRomanceModule::PartsSize() const {
-    return Language() == CInflector::kItalian ? 13 : 9;
+void CRomanceModule::TVerbGroup::SetModal(int32_t modal) {
+    lexWord.AttrTableRef().Set(kModal, CAttrValue(modal));
 }
 
+void CRomanceModule::TVerbGroup::SetClass(uint8_t inflectionClass) {
+    word.FormCodeRef() = inflectionClass;
+}
+
+void CRomanceModule::TVerbGroup::MakeRoom() {
+    const size_t size = parts.size();
+    for (size_t i = size - 1; i > 2; --i) parts[i] = parts[i - 1];
+    if (count < size - 1) ++count;
+}
+
+void CRomanceModule::TVerbGroup::Govern(const CStringDyn& governed, const CStringDyn& verb,
+                                        uint8_t inflectionClass) {
+    const CStringDyn form = governed;
+    const CStringDyn head = verb;
+    MakeRoom();
+    parts[2] = form;
+    parts[1] = head;
+    SetClass(inflectionClass);
+}
+
+void CRomanceModule::TVerbGroup::PutFirst(const CStringDyn& text) {
+    const CStringDyn first = text;
+    MakeRoom();
+    parts[2] = parts[1];
+    parts[1] = first;
+}
+
+bool CRomanceModule::IsPlainModal(int32_t modal) {
+    return modal == 0 || modal == kModal_Be || modal == kModal_Have;
+}
+
+bool CRomanceModule::HasFeature(const CNodeHandle& node, uint8_t pofs, int32_t bit) {
+    return node.TestAny(TargetRef(), TAttrQuery(kTestFeature, pofs, CAttrValue(bit)));
+}
+
+uint8_t CRomanceModule::VerbTenseCode(int32_t tense) const { return TenseCode(tense); }
+
 CStringDyn CRomanceModule::AuxiliaryVerb(int32_t modal) const {
-    const TAuxRow* row = FindAux(Language(), modal);
-    return row ? CStringDyn(row->verb) : CStringDyn();
+    for (const TAuxiliaryRow& row : Auxiliaries())
+        if (row.modal == modal) return row.verb;
+    return CStringDyn();
 }
 
 uint8_t CRomanceModule::AuxiliaryClass(int32_t modal) const {
-    const TAuxRow* row = FindAux(Language(), modal);
-    return row ? row->inflectionClass : kNoClass;
+    for (const TAuxiliaryRow& row : Auxiliaries())
+        if (row.modal == modal) return row.inflectionClass;
+    return kNoClass;
 }
 
 CStringDyn CRomanceModule::PronounForm(const CNodeHandle& node) const {
     if (node.IsEmpty()) return CStringDyn();
     const uint8_t person = PersonCode(node);
     const uint8_t gender = Number(node, kGender) == kGEN_Feminine ? 2 : 1;
-    const bool italian = Language() == CInflector::kItalian;
+    const bool byRegister = PronounsByRegister();
     const uint8_t reg = IsTrue(node, kAddressFamiliar) ? 2 : 1;
-    for (const TPronounRow& row : PronounTable(Language())) {
+    for (const TPronounRow& row : Pronouns()) {
         if (row.person != person || (row.gender != 0 && row.gender != gender)) continue;
-        if (italian && row.reg != 3 && row.reg != reg) continue;
+        if (byRegister && row.reg != 3 && row.reg != reg) continue;
         switch (Number(node, kCase)) {
         case kCASE_Accusative: return row.direct;
         case kCASE_Dative: return row.indirect;
         case kCASE_Reflexive: return row.reflexive;
         case kCASE_ObjOfPrep: return row.prepositional;
         case kCASE_Nominative: return row.subject;
-        default: return italian ? row.subject : CStringDyn();
+        default: return byRegister ? row.subject : CStringDyn();
         }
     }
     return CStringDyn();
@@ -255,6 +202,9 @@ CStringDyn CRomanceModule::FiniteForm(const CStringDyn& root, const CPlainWordHa
         case kTenseImperfect: maskByte = 4; break;
         case kTenseFuture: maskByte = 5; break;
         case kTenseConditional: maskByte = 6; break;
+        case kTensePluperfect:
+        case kTenseFutureSubjunctive:
+        case kTensePersonalInfinitive: maskByte = tense; break;
         case kTenseGerund: maskByte = 1; bit = 1; break;
         case kTensePastParticiple:
             maskByte = 1;
@@ -284,12 +234,7 @@ CStringDyn CRomanceModule::NonFiniteForm(const CStringDyn& root, const CPlainWor
     return form;
 }
 
-void CRomanceModule::MakeRoom(TVerbGroup& group) const {
-    std::vector<CStringDyn>& parts = group.parts;
-    const size_t size = parts.size();
-    for (size_t i = size - 1; i > 2; --i) parts[i] = parts[i - 1];
-    if (group.count < size - 1) ++group.count;
-}
+void CRomanceModule::MakeRoom(TVerbGroup& group) const { group.MakeRoom(); }
 
 void CRomanceModule::InflectVerb(const CNodeHandle& node, const CNodeHandle& root,
                                  const CWordAnalyzerRef&, bool) {
@@ -303,6 +248,7 @@ void CRomanceModule::InflectVerb(const CNodeHandle& node, const CNodeHandle& roo
 
     TVerbGroup g;
     g.node = node;
+    g.root = root;
     g.lexWord = nodeWord;
     g.lexWord.MakeUnique(); // the module's own copy: the tree keeps its attributes
     g.subject = LinkedOrSelf(node, root, kVerbSubject);
@@ -310,7 +256,7 @@ void CRomanceModule::InflectVerb(const CNodeHandle& node, const CNodeHandle& roo
     const int32_t indirectNumber = Number(node, kIDOPron);
     if (directNumber != 0) g.directObject = root.GetRegisteredNode(uint16_t(directNumber));
     if (indirectNumber != 0) g.indirectObject = root.GetRegisteredNode(uint16_t(indirectNumber));
-    g.parts.assign(PartsSize(), CStringDyn());
+    g.parts.assign(m_partsSize, CStringDyn());
     g.count = 1;
     g.word = nodeWord;
     g.word.FormCodeRef() = nodeWord.FormCode();
@@ -318,19 +264,18 @@ void CRomanceModule::InflectVerb(const CNodeHandle& node, const CNodeHandle& roo
 
     CAttrTable& attrs = g.lexWord.AttrTableRef();
     const int32_t modal = g.Attr(kModal);
-    const bool spanish = Language() == CInflector::kSpanish;
     auto rewrite = [&](int32_t tense) {
         if (tense != 0) attrs.Set(kTense, CAttrValue(tense));
         attrs.Set(kModal, CAttrValue(int32_t(0)));
     };
-    if (modal == kModal_Will || (modal == kModal_GoingTo && !spanish)) rewrite(kTNS_Future);
+    if (modal == kModal_Will || (modal == kModal_GoingTo && GoingToIsFuture())) rewrite(kTNS_Future);
     else if (modal == kModal_Would) rewrite(kTNS_Conditional);
     else if (modal == kModal_Do) rewrite(0);
     else if (modal == kModal_UsedTo) rewrite(kTNS_Imperfect);
 
     const int32_t person = Number(g.subject, kPerson);
     g.person = person == kFirstPerson ? 1 : person == kSecondPerson ? 2 : 3;
-    g.tense = TenseCode(g.Attr(kTense));
+    g.tense = VerbTenseCode(g.Attr(kTense));
     if (g.tense == kTensePastParticiple) {
         g.agree = true;
         if (g.subject == node && Number(node, kAgreeWith) != 0)
@@ -338,8 +283,7 @@ void CRomanceModule::InflectVerb(const CNodeHandle& node, const CNodeHandle& roo
     }
     if (Number(g.subject, kNumber) == kNUM_Plural) g.person = uint8_t(g.person + 3);
     if (g.Attr(kVoice) == kPassiveVoice) g.person = g.person > 3 ? 6 : 3;
-    const bool reflexive = node.TestAny(TargetRef(), TAttrQuery(kTestFeature, kPofSVerb,
-                                                                 CAttrValue(int32_t(7)))) ||
+    const bool reflexive = HasFeature(node, kPofSVerb, kFeatureReflexive) ||
                            IsTrue(node, kVerbReflexive);
     if (reflexive && !g.indirectObject.IsEmpty()) {
         g.subject = g.indirectObject;
@@ -347,19 +291,20 @@ void CRomanceModule::InflectVerb(const CNodeHandle& node, const CNodeHandle& roo
     }
     g.number = Number(g.subject, kNumber) == kNUM_Plural ? 2 : 1;
     const int32_t gender = Number(g.subject, kGender);
-    g.gender = gender == kGEN_Feminine ? 2 : (spanish && gender == kGEN_Neuter) ? 3 : 1;
-    if (!spanish && !g.directObject.IsEmpty()) {
+    g.gender = gender == kGEN_Feminine ? 2 : (!AgreesWithObject() && gender == kGEN_Neuter) ? 3 : 1;
+    if (AgreesWithObject() && !g.directObject.IsEmpty()) {
         g.number = Number(g.directObject, kNumber) == kNUM_Plural ? 2 : 1;
         g.gender = Number(g.directObject, kGender) == kGEN_Feminine ? 2 : 1;
         g.agree = true;
     }
 
-    AuxiliarySteps(g);
-
     const int32_t mood = g.Attr(kMood);
     g.mood = 1;
-    if (mood == kImperative) g.mood = g.Attr(kNegative) == kTrue ? 4 : 3;
+    if (mood == kImperative) g.mood = g.IsSet(kNegative) ? 4 : 3;
     else if (mood == kSubjunctive) g.mood = 2;
+
+    AuxiliarySteps(g);
+
     g.parts[1] = FiniteForm(g.parts[1], g.word, g.tense, g.mood, g.person, g.agree, g.gender,
                             g.number);
 
@@ -380,6 +325,7 @@ void CRomanceModule::InflectVerb(const CNodeHandle& node, const CNodeHandle& roo
         }
         Trim(target);
     }
+    FinishTexts(aux, target);
     SetText(node, kTargetWord, target);
     SetText(node, kAux, aux);
     SetTrue(node, kMorphologyDone);
@@ -387,6 +333,15 @@ void CRomanceModule::InflectVerb(const CNodeHandle& node, const CNodeHandle& roo
 
 void CRomanceModule::InflectForAgreement(CStringDyn& text, const CPlainWordHandle& word,
                                          const CNodeHandle& agreement) {
+    const uint8_t bit = AgreementBit(word, agreement);
+    if (bit == 0) return;
+    CStringDyn extra;
+    GenerateForm(text, word, 1, bit, nullptr, &extra);
+    text += extra;
+}
+
+uint8_t CRomanceModule::AgreementBit(const CPlainWordHandle& word,
+                                     const CNodeHandle& agreement) const {
     const uint8_t pofs = word.PofS();
     const int32_t grammaticalCase = Number(agreement, kCase);
     const bool feminine = Number(agreement, kGender) == kGEN_Feminine;
@@ -403,9 +358,7 @@ void CRomanceModule::InflectForAgreement(CStringDyn& text, const CPlainWordHandl
             ++bit;
         } else if (Number(agreement, kGender) != kGEN_Masculine) {
             const CNamedAttrList dict = word.Attributes();
-            if (dict.GetFirstValue("Masculine").IsEmpty() &&
-                !dict.GetFirstValue("Feminine").IsEmpty())
-                ++bit;
+            if (!dict.Has("Masculine") && dict.Has("Feminine")) ++bit;
         }
         break;
     case 2: case 3: case 4: case 8: case 9: case 10: case 12: case 13: case 20:
@@ -422,15 +375,13 @@ void CRomanceModule::InflectForAgreement(CStringDyn& text, const CPlainWordHandl
         case kCASE_ObjOfPrep: bit = 4; break;
         case kCASE_Genitive: bit = 5; break;
         case kCASE_Reflexive: bit = 6; break;
-        default: return;
+        default: return 0;
         }
         break;
     default:
-        return;
+        return 0;
     }
-    CStringDyn extra;
-    GenerateForm(text, word, 1, bit, nullptr, &extra);
-    text += extra;
+    return bit;
 }
 
 void CRomanceModule::InflectWord(const CNodeHandle& node, const CNodeHandle& root,
@@ -447,7 +398,7 @@ bool CRomanceModule::HasMorphForm(const CLexEntryHandle& entry, uint8_t pofs, ui
             if ((mask.GetByte(m) & row.bits) != 0) return true;
         return false;
     };
-    for (const TFormKeyRow& row : FormKeyTable(Language())) {
+    for (const TFormKeyRow& row : FormKeys()) {
         if (row.pofs == 0) break;
         if (row.pofs != pofs || row.key != key) continue;
         if (entry.HasSelectedWord()) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "langmods/GenerationVocabulary.h"
 #include "langmods/LanguageModule.h"
 
 // One row of a pronoun table.
@@ -36,15 +37,28 @@ struct TFormKeyRow {
     uint8_t bits = 0;
 };
 
-// The pronoun and form-key tables of a language (empty for others).
+// One row of an auxiliary table: the verb that expresses a Modal value and
+// the inflection class it is conjugated by.
+struct TAuxiliaryRow {
+    int32_t modal;
+    const char* verb;
+    uint8_t inflectionClass;
+};
+
+// The pronoun and form-key tables of a Romance language (empty for others).
 const std::vector<TPronounRow>& PronounTable(int32_t language);
 const std::vector<TFormKeyRow>& FormKeyTable(int32_t language);
+// The form-key rows of a Romance language, ended by a row of part of
+// speech 0: French and Italian share theirs, Spanish has one row more for
+// mask byte 10, Portuguese its mask bytes 10 to 12.
+std::vector<TFormKeyRow> BuildFormKeys(int32_t language);
 
 class CRomanceModule : public CLanguageModule {
 public:
     static constexpr uint8_t kNoClass = 255;
 
-    CRomanceModule(CDictionaryBase* dictionaries, CTableLoader* loader, int32_t language);
+    CRomanceModule(CDictionaryBase* dictionaries, CTableLoader* loader, int32_t language,
+                   uint16_t partsSize);
 
     void InflectWord(const CNodeHandle& node, const CNodeHandle& root,
                      const CWordAnalyzerRef& analyzer, bool selectOnly) override;
@@ -66,6 +80,22 @@ public:
                              bool agree, uint8_t gender, uint8_t number) const;
 
 protected:
+    // The language's tables.
+    virtual const std::vector<TAuxiliaryRow>& Auxiliaries() const = 0;
+    virtual const std::vector<TPronounRow>& Pronouns() const = 0;
+    virtual const std::vector<TFormKeyRow>& FormKeys() const = 0;
+    // Pronoun rows chosen by register too (AddressFamiliar), and any case
+    // other than the object cases giving the subject form.
+    virtual bool PronounsByRegister() const { return false; }
+    // Modal_GoingTo read as the future tense.
+    virtual bool GoingToIsFuture() const { return true; }
+    // Participles agree with the direct-object pronoun as well as the
+    // subject; otherwise only with the subject, and a neuter subject has
+    // the gender code 3.
+    virtual bool AgreesWithObject() const { return true; }
+    // The tense code of a Tense value.
+    virtual uint8_t VerbTenseCode(int32_t tense) const;
+
     // What the steps of a verb group share.
     struct TVerbGroup {
         std::vector<CStringDyn> parts; // place 0 unused
@@ -73,6 +103,7 @@ protected:
         CPlainWordHandle word;         // the working word
         CLiteralWordHandle lexWord;    // the module's copy of the node's word
         CNodeHandle node;
+        CNodeHandle root;
         CNodeHandle subject;
         CNodeHandle directObject;
         CNodeHandle indirectObject;
@@ -83,15 +114,39 @@ protected:
         uint8_t number = 1;
         bool agree = false;
         int32_t Attr(uint16_t id) const;
+        bool IsSet(uint16_t id) const { return Attr(id) == gen::kTrue; }
+        // The Modal value of the module's copy.
+        int32_t Modal() const { return Attr(gen::kModal); }
+        void SetModal(int32_t modal);
+        // Sets the working word's inflection class.
+        void SetClass(uint8_t inflectionClass);
+        // Opens part 2: parts 2 on move one place up (the last place's text
+        // is dropped) and the count grows by one.
+        void MakeRoom();
+        // Opens part 2 for the form that the root governs, then makes the
+        // verb of the given class the root.
+        void Govern(const CStringDyn& governed, const CStringDyn& verb, uint8_t inflectionClass);
+        // Opens part 2 for part 1 and puts the text first.
+        void PutFirst(const CStringDyn& text);
     };
     void MakeRoom(TVerbGroup& group) const;
     // The language's auxiliary and modal steps, before the finite verb.
     virtual void AuxiliarySteps(TVerbGroup&) {}
     // The language's clitic, reflexive-passive and negation steps.
     virtual void CliticSteps(TVerbGroup&) {}
+    // The texts of Aux and TargetWord just before they are stored.
+    virtual void FinishTexts(CStringDyn&, CStringDyn&) {}
+    // The mask-byte 1 form bit that the agreement node asks of the word; 0
+    // when the word takes no agreement form.
+    virtual uint8_t AgreementBit(const CPlainWordHandle& word, const CNodeHandle& agreement) const;
+    // A modal value that is 0, Modal_Be or Modal_Have.
+    static bool IsPlainModal(int32_t modal);
+    // True when the node's target word has the feature bit for the part of
+    // speech.
+    static bool HasFeature(const CNodeHandle& node, uint8_t pofs, int32_t bit);
     void InflectForAgreement(CStringDyn& text, const CPlainWordHandle& word,
                              const CNodeHandle& agreement) override;
 
 private:
-    uint16_t PartsSize() const;
+    uint16_t m_partsSize = 9;
 };
