@@ -124,7 +124,9 @@ void CFrenchModule::MarkMuteH(CStringDyn& text, const CNodeHandle& node) {
     // has.
     if (node.TestAny(TargetRef(), TAttrQuery(kTestDictAttr, 0, CAttrValue(CStringDyn("AspiratedH")))))
         return;
-    text = CStringDyn(kMuteHMarker) + text;
+    CStringDyn marked;
+    marked.AppendChar(kMuteHMarker);
+    text = marked + text;
 }
 
 CStringDyn CFrenchModule::Ordinal(const CStringDyn& number, bool feminine) {

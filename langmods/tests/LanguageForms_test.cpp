@@ -83,7 +83,7 @@ TEST(LanguageForms, Spanish) {
         {kVerb, 1, "hablar", 3, 3, "habl\xF3"}, {kVerb, 1, "hablar", 4, 4, "habl\xE1" "bamos"},
         {kVerb, 1, "hablar", 5, 1, "hablar\xE9"}, {kVerb, 1, "hablar", 6, 6, "hablar\xED" "an"},
         {kVerb, 1, "hablar", 7, 4, "hablemos"},  {kVerb, 1, "hablar", 8, 4, "habl\xE1ramos"},
-        {kVerb, 1, "hablar", 9, 1, "<none>"},    {kVerb, 1, "hablar", 9, 5, "hablad"},
+        {kVerb, 1, "hablar", 9, 1, "hables"},    {kVerb, 1, "hablar", 9, 5, "hablad"},
         {kVerb, 1, "hablar", 10, 6, "hablasen"}, {kVerb, 2, "deber", 2, 3, "debe"},
         {kVerb, 2, "comer", 3, 6, "comieron"},   {kVerb, 2, "comer", 8, 1, "comiera"},
         {kVerb, 3, "vivir", 2, 4, "vivimos"},    {kVerb, 3, "vivir", 9, 5, "vivid"},
