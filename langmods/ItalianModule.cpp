@@ -93,13 +93,15 @@ CStringDyn CItalianModule::AttachEnclitics(const CStringDyn& verb, const CString
 }
 
 void CItalianModule::AuxiliarySteps(TVerbGroup& g) {
-    if (g.IsSet(kProgressive))
-        g.Govern(NonFiniteForm(g.parts[1], g.word, kTenseGerund, false, g.gender, g.number),
-                 "stare", kClassStare);
+    // The passive goes first, so that a progressive passive is made of
+    // stare and the gerund of essere (sta essendo letto).
     const bool truePassive = g.Attr(kVoice) == kTruePassiveVoice;
     if (truePassive)
         g.Govern(NonFiniteForm(g.parts[1], g.word, kTensePastParticiple, true, g.gender, g.number),
                  "essere", kClassEssere);
+    if (g.IsSet(kProgressive))
+        g.Govern(NonFiniteForm(g.parts[1], g.word, kTenseGerund, false, g.gender, g.number),
+                 "stare", kClassStare);
     const int32_t modal = g.Modal();
     const bool perfect = g.IsSet(kPerfect);
     if (!IsPlainModal(modal) && g.tense != kTenseFuture) {

@@ -117,12 +117,14 @@ CStringDyn CSpanishModule::JoinToImperative(const CStringDyn& verb, const CStrin
 
 void CSpanishModule::AuxiliarySteps(TVerbGroup& g) {
     const bool perfect = g.IsSet(kPerfect);
-    if (g.IsSet(kProgressive))
-        g.Govern(NonFiniteForm(g.parts[1], g.word, kTenseGerund, false, g.gender, g.number),
-                 "estar", kClassEstar);
+    // The passive goes first, so that a progressive passive is made of
+    // estar and the gerund of ser (está siendo hablado).
     if (g.Attr(kVoice) == kTruePassiveVoice)
         g.Govern(NonFiniteForm(g.parts[1], g.word, kTensePastParticiple, true, g.gender, g.number),
                  "ser", kClassSer);
+    if (g.IsSet(kProgressive))
+        g.Govern(NonFiniteForm(g.parts[1], g.word, kTenseGerund, false, g.gender, g.number),
+                 "estar", kClassEstar);
     if (perfect)
         g.Govern(NonFiniteForm(g.parts[1], g.word, kTensePastParticiple, g.agree, g.gender,
                                g.number),

@@ -66,6 +66,8 @@ TEST(ItalianModuleTest, VerbGroups) {
          {{kGender, kGEN_Feminine}}, "si|\xE8 lavata"},
         {"parlare", kClassParlare, {{kVoice, kTruePassiveVoice}}, {{kGender, kGEN_Feminine}}, {},
          {}, "\xE8|parlata"},
+        {"parlare", kClassParlare, {{kVoice, kTruePassiveVoice}, {kProgressive, yes}}, {}, {}, {},
+         "sta|essendo parlato"},
         // Modal verbs.
         {"parlare", kClassParlare, {{kModal, kModal_Can}}, {}, {}, {}, "pu\xF2|parlare"},
         {"parlare", kClassParlare, {{kModal, kModal_Can}, {kTense, kTNS_Future}}, {}, {}, {},
