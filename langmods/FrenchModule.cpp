@@ -197,16 +197,7 @@ void CFrenchModule::FinishTexts(CStringDyn& aux, CStringDyn& target) {
 
 void CFrenchModule::InflectWord(const CNodeHandle& node, const CNodeHandle& root,
                                 const CWordAnalyzerRef& analyzer, bool selectOnly) {
-    if (node.NodeType() != kNodeWord) return;
-    if (node.DebugText().StartsWith("Number")) {
-        if (Number(node, kSynthOrdinal) != 1) return;
-        const CNodeHandle agreement = LinkedOrSelf(node, root, kAgreeWith);
-        const bool feminine = Number(agreement, kGender) == kGEN_Feminine;
-        SetText(node, kTargetWord,
-                Ordinal(node.GetAttr(TargetRef(), kWord).ToText(), feminine));
-        SetTrue(node, kMorphologyDone);
-        return;
-    }
+    if (node.NodeType() != kNodeWord || InflectNumberNode(node, root, &Ordinal)) return;
     InflectWordText(node, root, analyzer, selectOnly);
     CStringDyn text = Text(node, kTargetWord);
     MarkMuteH(text, node);

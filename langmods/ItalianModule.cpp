@@ -14,12 +14,6 @@ constexpr uint8_t kClassEssere = 70;
 constexpr uint8_t kClassAvere = 18;
 constexpr uint8_t kClassStare = 163;
 
-bool IsOneOf(const CStringDyn& text, std::initializer_list<const char*> texts) {
-    for (const char* t : texts)
-        if (text == t) return true;
-    return false;
-}
-
 } // namespace
 
 CItalianModule::CItalianModule(CDictionaryBase* dictionaries, CTableLoader* loader)

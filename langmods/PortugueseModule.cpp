@@ -29,12 +29,6 @@ bool IsFormalAddress(int32_t address) {
            (address >= kSX_FormalMasculineSingular && address <= kSX_FormalFemininePlural);
 }
 
-bool IsOneOf(const CStringDyn& text, std::initializer_list<const char*> texts) {
-    for (const char* t : texts)
-        if (text == t) return true;
-    return false;
-}
-
 } // namespace
 
 CPortugueseModule::CPortugueseModule(CDictionaryBase* dictionaries, CTableLoader* loader)
@@ -87,6 +81,12 @@ uint8_t CPortugueseModule::VerbTenseCode(int32_t tense) const {
     case kTNS_PersInfinitive: return kTensePersonalInfinitive;
     default: return TenseCode(tense);
     }
+}
+
+CStringDyn CPortugueseModule::Ordinal(const CStringDyn& number, bool feminine) {
+    CStringDyn text = number;
+    text.AppendChar(feminine ? '\xAA' : '\xBA'); // 1ª, 1º
+    return text;
 }
 
 bool CPortugueseModule::StripReflexive(CStringDyn& text) {
@@ -181,16 +181,6 @@ uint8_t CPortugueseModule::AgreementBit(const CPlainWordHandle& word,
 
 void CPortugueseModule::InflectWord(const CNodeHandle& node, const CNodeHandle& root,
                                     const CWordAnalyzerRef& analyzer, bool selectOnly) {
-    if (node.NodeType() != kNodeWord) return;
-    if (node.DebugText().StartsWith("Number")) {
-        if (Number(node, kSynthOrdinal) != 1) return;
-        const CNodeHandle agreement = LinkedOrSelf(node, root, kAgreeWith);
-        const bool feminine = Number(agreement, kGender) == kGEN_Feminine;
-        CStringDyn text = node.GetAttr(TargetRef(), kWord).ToText();
-        text.AppendChar(feminine ? '\xAA' : '\xBA'); // 1ª, 1º
-        SetText(node, kTargetWord, text);
-        SetTrue(node, kMorphologyDone);
-        return;
-    }
+    if (node.NodeType() != kNodeWord || InflectNumberNode(node, root, &Ordinal)) return;
     InflectWordText(node, root, analyzer, selectOnly);
 }

@@ -139,6 +139,24 @@ bool CRomanceModule::IsPlainModal(int32_t modal) {
     return modal == 0 || modal == kModal_Be || modal == kModal_Have;
 }
 
+bool CRomanceModule::IsOneOf(const CStringDyn& text, std::initializer_list<const char*> texts) {
+    for (const char* t : texts)
+        if (text == t) return true;
+    return false;
+}
+
+bool CRomanceModule::InflectNumberNode(
+    const CNodeHandle& node, const CNodeHandle& root,
+    CStringDyn (*ordinal)(const CStringDyn& number, bool feminine)) const {
+    if (!node.DebugText().StartsWith("Number")) return false;
+    if (Number(node, kSynthOrdinal) != 1) return true;
+    const CNodeHandle agreement = LinkedOrSelf(node, root, kAgreeWith);
+    const bool feminine = Number(agreement, kGender) == kGEN_Feminine;
+    SetText(node, kTargetWord, ordinal(node.GetAttr(TargetRef(), kWord).ToText(), feminine));
+    SetTrue(node, kMorphologyDone);
+    return true;
+}
+
 bool CRomanceModule::HasFeature(const CNodeHandle& node, uint8_t pofs, int32_t bit) {
     return node.TestAny(TargetRef(), TAttrQuery(kTestFeature, pofs, CAttrValue(bit)));
 }

@@ -6,6 +6,7 @@
 // agreement forms of non-verb words.
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "langmods/GenerationVocabulary.h"
@@ -141,6 +142,12 @@ protected:
     virtual uint8_t AgreementBit(const CPlainWordHandle& word, const CNodeHandle& agreement) const;
     // A modal value that is 0, Modal_Be or Modal_Have.
     static bool IsPlainModal(int32_t modal);
+    static bool IsOneOf(const CStringDyn& text, std::initializer_list<const char*> texts);
+    // A number node: true when it is one (left alone unless SynthOrdinal is
+    // 1); its ordinal is the Word text given to the suffix maker with
+    // whether the agreement node is feminine.
+    bool InflectNumberNode(const CNodeHandle& node, const CNodeHandle& root,
+                           CStringDyn (*ordinal)(const CStringDyn& number, bool feminine)) const;
     // True when the node's target word has the feature bit for the part of
     // speech.
     static bool HasFeature(const CNodeHandle& node, uint8_t pofs, int32_t bit);

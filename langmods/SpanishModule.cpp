@@ -11,12 +11,6 @@ constexpr uint8_t kClassSer = 62;
 constexpr uint8_t kClassHaber = 53;
 constexpr uint8_t kClassIr = 64;
 
-bool IsOneOf(const CStringDyn& text, std::initializer_list<const char*> texts) {
-    for (const char* t : texts)
-        if (text == t) return true;
-    return false;
-}
-
 // The accented counterpart of a lower-case vowel.
 char Accented(char vowel) {
     static const char kPlain[] = "aeiou";

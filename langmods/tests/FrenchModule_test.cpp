@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GenerationFixture.h"
-#include "VerbGroupFixture.h"
+#include "RomanceFixture.h"
 #include "langmods/GenerationVocabulary.h"
 #include "model/NodeFactory.h"
 
@@ -186,20 +186,10 @@ TEST(FrenchModuleTest, WordsOrdinalsAndMuteH) {
 }
 
 TEST(FrenchModuleTest, StripReflexive) {
-    CModuleFixture module(1003, "");
-    const struct {
-        const char* text;
-        bool stripped;
-        const char* result;
-    } cases[] = {
+    CheckStripReflexive(1003, {
         {"se laver", true, "laver"}, {"s'amuser", false, "s'amuser"}, {"se", false, "se"},
         {"laver se", false, "laver se"},
-    };
-    for (const auto& c : cases) {
-        CStringDyn text(c.text);
-        EXPECT_EQ(module->StripReflexive(text), c.stripped) << c.text;
-        EXPECT_EQ(S(text), c.result);
-    }
+    });
 }
 
 } // namespace

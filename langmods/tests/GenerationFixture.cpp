@@ -1,5 +1,6 @@
 #include "GenerationFixture.h"
 
+#include "core/NamedAttrList.h"
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
 #include "model/TransUnitHandle.h"
@@ -13,8 +14,8 @@ CModuleFixture::CModuleFixture(int32_t language, const std::string& sourceFile) 
     m_ref = CreateLanguageModule(nullptr, &m_loader, language);
 }
 
-CNodeHandle TargetWordNode(const char* root, uint8_t pofs, uint8_t inflectionClass,
-                           const TAttrs& attrs) {
+CNodeHandle TargetWordNodeWith(const char* root, uint8_t pofs, uint8_t inflectionClass,
+                               uint32_t features, const char* dictAttrs, const TAttrs& attrs) {
     CLiteralWordHandle source;
     source.RootRef() = root;
     source.PofSRef() = pofs;
@@ -23,11 +24,18 @@ CNodeHandle TargetWordNode(const char* root, uint8_t pofs, uint8_t inflectionCla
     target.TextRef() = root;
     target.PofSRef() = pofs;
     target.FormCodeRef() = inflectionClass;
+    target.FeaturesRef() = CFeatureSet(features);
+    if (dictAttrs != nullptr) target.AttributesRef() = CNamedAttrList(CStringDyn(dictAttrs));
     CNodeWord word;
     word.AddPair(CTransUnitHandle(source, target));
     CNodeHandle node = NewWordNode(word);
     for (const auto& attr : attrs) SetNumber(node, attr.first, attr.second);
     return node;
+}
+
+CNodeHandle TargetWordNode(const char* root, uint8_t pofs, uint8_t inflectionClass,
+                           const TAttrs& attrs) {
+    return TargetWordNodeWith(root, pofs, inflectionClass, 0, nullptr, attrs);
 }
 
 void SetNumber(const CNodeHandle& node, uint16_t id, int32_t value) {

@@ -36,6 +36,10 @@ using TAttrs = std::vector<std::pair<uint16_t, int32_t>>;
 // the numeric attributes given.
 CNodeHandle TargetWordNode(const char* root, uint8_t pofs, uint8_t inflectionClass,
                            const TAttrs& attrs = {});
+// The same with feature bits and dictionary attributes in their text form
+// ("+AspiratedH") on the target word.
+CNodeHandle TargetWordNodeWith(const char* root, uint8_t pofs, uint8_t inflectionClass,
+                               uint32_t features, const char* dictAttrs, const TAttrs& attrs = {});
 void SetNumber(const CNodeHandle& node, uint16_t id, int32_t value);
 void SetText(const CNodeHandle& node, uint16_t id, const char* text);
 std::string TextAttr(const CNodeHandle& node, uint16_t id);

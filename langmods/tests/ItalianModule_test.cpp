@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GenerationFixture.h"
-#include "VerbGroupFixture.h"
+#include "RomanceFixture.h"
 #include "langmods/GenerationVocabulary.h"
 
 using namespace qztest;
@@ -117,20 +117,10 @@ TEST(ItalianModuleTest, AttachEnclitics) {
 }
 
 TEST(ItalianModuleTest, StripReflexive) {
-    CModuleFixture module(1004, "");
-    const struct {
-        const char* text;
-        bool stripped;
-        const char* result;
-    } cases[] = {
+    CheckStripReflexive(1004, {
         {"lavarsi", true, "lavare"}, {"mettersi", true, "mettere"}, {"rsi", false, "rsi"},
         {"parlare", false, "parlare"}, {"", false, ""},
-    };
-    for (const auto& c : cases) {
-        CStringDyn text(c.text);
-        EXPECT_EQ(module->StripReflexive(text), c.stripped) << c.text;
-        EXPECT_EQ(S(text), c.result);
-    }
+    });
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GenerationFixture.h"
-#include "VerbGroupFixture.h"
+#include "RomanceFixture.h"
 #include "langmods/GenerationVocabulary.h"
 #include "langmods/RomanceModule.h"
 #include "model/DictWordHandle.h"
@@ -160,20 +160,10 @@ TEST(PortugueseModuleTest, WordsAndOrdinals) {
 }
 
 TEST(PortugueseModuleTest, StripReflexive) {
-    CModuleFixture module(1005, "");
-    const struct {
-        const char* text;
-        bool stripped;
-        const char* result;
-    } cases[] = {
+    CheckStripReflexive(1005, {
         {"lavar-se", true, "lavar"}, {"ir-se", true, "ir"},      {"p\xF4r-se", false, "p\xF4r-se"},
         {"r-se", false, "r-se"},     {"lavarse", false, "lavarse"}, {"", false, ""},
-    };
-    for (const auto& c : cases) {
-        CStringDyn text(c.text);
-        EXPECT_EQ(module->StripReflexive(text), c.stripped) << c.text;
-        EXPECT_EQ(S(text), c.result);
-    }
+    });
 }
 
 TEST(PortugueseModuleTest, FormTable) {

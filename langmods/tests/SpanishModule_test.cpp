@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GenerationFixture.h"
-#include "VerbGroupFixture.h"
+#include "RomanceFixture.h"
 #include "langmods/GenerationVocabulary.h"
 #include "langmods/RomanceModule.h"
 
@@ -169,21 +169,11 @@ TEST(SpanishModuleTest, PronounFormsOfVosotros) {
 }
 
 TEST(SpanishModuleTest, StripReflexive) {
-    CModuleFixture module(1001, "");
-    const struct {
-        const char* text;
-        bool stripped;
-        const char* result;
-    } cases[] = {
+    CheckStripReflexive(1001, {
         {"lavarse", true, "lavar"}, {"verse", true, "ver"},   {"irse", true, "ir"},
         {"ponerse", true, "poner"}, {"morse", false, "morse"}, {"curse", false, "curse"},
         {"rse", false, "rse"},
-    };
-    for (const auto& c : cases) {
-        CStringDyn text(c.text);
-        EXPECT_EQ(module->StripReflexive(text), c.stripped) << c.text;
-        EXPECT_EQ(S(text), c.result);
-    }
+    });
 }
 
 } // namespace

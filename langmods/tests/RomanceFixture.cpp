@@ -1,32 +1,12 @@
-#include "VerbGroupFixture.h"
+#include "RomanceFixture.h"
 
-#include "core/NamedAttrList.h"
+#include <gtest/gtest.h>
+
 #include "langmods/GenerationVocabulary.h"
 #include "model/NodeFactory.h"
-#include "model/NodeWord.h"
-#include "model/TransUnitHandle.h"
 #include "model/WordAnalyzerRef.h"
 
 namespace qztest {
-
-CNodeHandle TargetWordNodeWith(const char* root, uint8_t pofs, uint8_t inflectionClass,
-                               uint32_t features, const char* dictAttrs, const TAttrs& attrs) {
-    CLiteralWordHandle source;
-    source.RootRef() = root;
-    source.PofSRef() = pofs;
-    CLiteralWordHandle target;
-    target.RootRef() = root;
-    target.TextRef() = root;
-    target.PofSRef() = pofs;
-    target.FormCodeRef() = inflectionClass;
-    target.FeaturesRef() = CFeatureSet(features);
-    if (dictAttrs != nullptr) target.AttributesRef() = CNamedAttrList(CStringDyn(dictAttrs));
-    CNodeWord word;
-    word.AddPair(CTransUnitHandle(source, target));
-    CNodeHandle node = NewWordNode(word);
-    for (const auto& attr : attrs) SetNumber(node, attr.first, attr.second);
-    return node;
-}
 
 std::string RunVerbGroup(CLanguageModule& module, const TVerbGroupCase& c, int32_t addressType) {
     CNodeHandle root = NewRootNode();
@@ -45,6 +25,15 @@ std::string RunVerbGroup(CLanguageModule& module, const TVerbGroupCase& c, int32
     module.InflectVerb(verb, root, CWordAnalyzerRef(), false);
     if (NumberAttr(verb, gen::kMorphologyDone) != gen::kTrue) return "<not done>";
     return TextAttr(verb, gen::kAux) + "|" + TextAttr(verb, gen::kTargetWord);
+}
+
+void CheckStripReflexive(int32_t language, std::initializer_list<TStripCase> cases) {
+    CModuleFixture module(language, "");
+    for (const TStripCase& c : cases) {
+        CStringDyn text(c.text);
+        EXPECT_EQ(module->StripReflexive(text), c.stripped) << c.text;
+        EXPECT_EQ(S(text), c.result) << c.text;
+    }
 }
 
 } // namespace qztest

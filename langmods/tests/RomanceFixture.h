@@ -1,9 +1,10 @@
 #pragma once
-// Support for the verb-group tests of the Romance modules: a verb node with
-// its subject and object pronoun nodes registered at a root, features and
-// dictionary attributes on its target word, run through InflectVerb.
+// Support for the tests of the Romance modules: a verb node with its
+// subject and object pronoun nodes registered at a root, run through
+// InflectVerb; and a table check of StripReflexive.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "GenerationFixture.h"
@@ -25,13 +26,16 @@ struct TVerbGroupCase {
     const char* negation = nullptr; // NegationForm
 };
 
-// A word node of the target word with feature bits and dictionary
-// attributes in their text form ("+AspiratedH").
-CNodeHandle TargetWordNodeWith(const char* root, uint8_t pofs, uint8_t inflectionClass,
-                               uint32_t features, const char* dictAttrs, const TAttrs& attrs = {});
-
 // The verb group's Aux and TargetWord, as "aux|target", after InflectVerb.
 std::string RunVerbGroup(CLanguageModule& module, const TVerbGroupCase& c,
                          int32_t addressType = 0);
+
+struct TStripCase {
+    const char* text;
+    bool stripped;
+    const char* result;
+};
+// StripReflexive of the language's module on each text.
+void CheckStripReflexive(int32_t language, std::initializer_list<TStripCase> cases);
 
 } // namespace qztest
