@@ -6,6 +6,7 @@
 #include "RomanceFixture.h"
 #include "langmods/GenerationVocabulary.h"
 #include "langmods/RomanceModule.h"
+#include "model/NodeFactory.h"
 
 using namespace qztest;
 using namespace gen;
@@ -83,6 +84,36 @@ TEST(SpanishModuleTest, VerbGroups) {
     };
     for (const TVerbGroupCase& c : cases)
         EXPECT_EQ(RunVerbGroup(*module, c), c.expected) << "case " << (&c - cases);
+}
+
+TEST(SpanishModuleTest, WordsAgree) {
+    CModuleFixture module(1001, "spanish.txt");
+    const struct {
+        const char* root;
+        uint8_t pofs;
+        uint8_t inflectionClass;
+        const char* dictAttrs;
+        TAttrs attrs;
+        const char* target;
+    } cases[] = {
+        {"ni\xF1o", 1, 6, nullptr, {{kNumber, kNUM_Plural}}, "ni\xF1os"},
+        {"ni\xF1o", 1, 6, nullptr, {{kGender, kGEN_Feminine}}, "ni\xF1" "a"},
+        // Without a gender on the agreement node the dictionary decides.
+        {"ni\xF1o", 1, 6, "+Feminine", {}, "ni\xF1" "a"},
+        {"ni\xF1o", 1, 6, "+Feminine", {{kNumber, kNUM_Plural}}, "ni\xF1" "as"},
+        {"ni\xF1o", 1, 6, "+Masculine+Feminine", {}, "ni\xF1o"},
+        {"ni\xF1o", 1, 6, "+Feminine", {{kGender, kGEN_Masculine}}, "ni\xF1o"},
+        {"el", 9, 1, nullptr, {{kGender, kGEN_Feminine}, {kNumber, kNUM_Plural}}, "las"},
+        {"bueno", 4, 7, nullptr, {{kGender, kGEN_Feminine}}, "buena"},
+        {"bueno", 4, 7, nullptr, {{kCase, kCASE_FifthForm}}, "buen"},
+    };
+    for (const auto& c : cases) {
+        CNodeHandle root = NewRootNode();
+        CNodeHandle node = TargetWordNodeWith(c.root, c.pofs, c.inflectionClass, 0, c.dictAttrs,
+                                              c.attrs);
+        module->InflectWord(node, root, CWordAnalyzerRef(), false);
+        EXPECT_EQ(TextAttr(node, kTargetWord), c.target) << c.root << " " << (&c - cases);
+    }
 }
 
 TEST(SpanishModuleTest, ImperativeAccents) {
