@@ -39,11 +39,11 @@ CFrenchModule::CFrenchModule(CDictionaryBase* dictionaries, CTableLoader* loader
 
 const std::vector<TAuxiliaryRow>& CFrenchModule::Auxiliaries() const {
     static const std::vector<TAuxiliaryRow> rows = {
-        {kModal_Be, kEtre, kClassEtre},  {kModal_Have, kAvoir, kClassAvoir},
-        {kModal_Should, "devoir", 42},   {kModal_Must, "devoir", 42},
-        {kModal_UsedTo, "devoir", 42},   {kModal_Might, "pouvoir", 43},
-        {kModal_May, "pouvoir", 43},     {kModal_Can, "pouvoir", 43},
-        {kModal_Could, "pouvoir", 43},   {kModal_Do, "faire", 62},
+        {kModal_Be, kEtre, kClassEtre}, {kModal_Have, kAvoir, kClassAvoir},
+        {kModal_Should, "devoir", 42},  {kModal_Must, "devoir", 42},
+        {kModal_UsedTo, "devoir", 42},  {kModal_Might, "pouvoir", 43},
+        {kModal_May, "pouvoir", 43},    {kModal_Can, "pouvoir", 43},
+        {kModal_Could, "pouvoir", 43},  {kModal_Do, "faire", 62},
         {kModal_Wollen, "vouloir", 48},
     };
     return rows;
@@ -117,12 +117,12 @@ void CFrenchModule::Elide(CStringDyn& text) {
 void CFrenchModule::MarkMuteH(CStringDyn& text, const CNodeHandle& node) {
     if (text.IsEmpty() || text[0] != 'h') return;
     if (HasFeature(node, kPofSVerb, kVerbAspiratedH) ||
-        HasFeature(node, kPofSNoun, kNounAspiratedH) ||
-        HasFeature(node, kPofSAdj, kAdjAspiratedH))
+        HasFeature(node, kPofSNoun, kNounAspiratedH) || HasFeature(node, kPofSAdj, kAdjAspiratedH))
         return;
     // The dictionary attribute is asked of whatever part of speech the word
     // has.
-    if (node.TestAny(TargetRef(), TAttrQuery(kTestDictAttr, 0, CAttrValue(CStringDyn("AspiratedH")))))
+    if (node.TestAny(TargetRef(),
+                     TAttrQuery(kTestDictAttr, 0, CAttrValue(CStringDyn("AspiratedH")))))
         return;
     CStringDyn marked;
     marked.AppendChar(kMuteHMarker);

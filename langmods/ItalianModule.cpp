@@ -21,12 +21,18 @@ CItalianModule::CItalianModule(CDictionaryBase* dictionaries, CTableLoader* load
 
 const std::vector<TAuxiliaryRow>& CItalianModule::Auxiliaries() const {
     static const std::vector<TAuxiliaryRow> rows = {
-        {kModal_Be, "essere", kClassEssere}, {kModal_Will, "essere", kClassEssere},
-        {kModal_Have, "avere", kClassAvere}, {kModal_Should, "dovere", 60},
-        {kModal_Must, "dovere", 60},         {kModal_UsedTo, "dovere", 60},
-        {kModal_Might, "potere", 119},       {kModal_May, "potere", 119},
-        {kModal_Can, "potere", 119},         {kModal_Could, "potere", 119},
-        {kModal_Do, "fare", 73},             {kModal_Wollen, "volere", 188},
+        {kModal_Be, "essere", kClassEssere},
+        {kModal_Will, "essere", kClassEssere},
+        {kModal_Have, "avere", kClassAvere},
+        {kModal_Should, "dovere", 60},
+        {kModal_Must, "dovere", 60},
+        {kModal_UsedTo, "dovere", 60},
+        {kModal_Might, "potere", 119},
+        {kModal_May, "potere", 119},
+        {kModal_Can, "potere", 119},
+        {kModal_Could, "potere", 119},
+        {kModal_Do, "fare", 73},
+        {kModal_Wollen, "volere", 188},
     };
     return rows;
 }

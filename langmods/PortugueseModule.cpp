@@ -36,11 +36,16 @@ CPortugueseModule::CPortugueseModule(CDictionaryBase* dictionaries, CTableLoader
 
 const std::vector<TAuxiliaryRow>& CPortugueseModule::Auxiliaries() const {
     static const std::vector<TAuxiliaryRow> rows = {
-        {kModal_Be, "ser", kClassSer},       {kModal_Have, "haver", 53},
-        {kModal_Will, "estar", kClassEstar}, {kModal_Should, "dever", 2},
-        {kModal_Must, "dever", 2},           {kModal_UsedTo, "dever", 2},
-        {kModal_Might, "poder", 42},         {kModal_May, "poder", 42},
-        {kModal_Can, "poder", 42},           {kModal_Could, "poder", 42},
+        {kModal_Be, "ser", kClassSer},
+        {kModal_Have, "haver", 53},
+        {kModal_Will, "estar", kClassEstar},
+        {kModal_Should, "dever", 2},
+        {kModal_Must, "dever", 2},
+        {kModal_UsedTo, "dever", 2},
+        {kModal_Might, "poder", 42},
+        {kModal_May, "poder", 42},
+        {kModal_Can, "poder", 42},
+        {kModal_Could, "poder", 42},
         {kModal_Do, "fazer", 33},
     };
     return rows;
@@ -76,10 +81,14 @@ const std::vector<TFormKeyRow>& CPortugueseModule::FormKeyRows() {
 
 uint8_t CPortugueseModule::VerbTenseCode(int32_t tense) const {
     switch (tense) {
-    case kTNS_Pluperfect: return kTensePluperfect;
-    case kTNS_FutureSubj: return kTenseFutureSubjunctive;
-    case kTNS_PersInfinitive: return kTensePersonalInfinitive;
-    default: return TenseCode(tense);
+    case kTNS_Pluperfect:
+        return kTensePluperfect;
+    case kTNS_FutureSubj:
+        return kTenseFutureSubjunctive;
+    case kTNS_PersInfinitive:
+        return kTensePersonalInfinitive;
+    default:
+        return TenseCode(tense);
     }
 }
 
@@ -115,13 +124,12 @@ void CPortugueseModule::AuxiliarySteps(TVerbGroup& g) {
 
     const bool perfect = g.IsSet(kPerfect);
     if (perfect) {
-        const bool formal =
-            IsFormalAddress(g.root.GetSentenceAttr(kAddressType).Number()) &&
-            g.tense != kTensePresent;
-        g.Govern(NonFiniteForm(g.parts[1], g.word, kTensePastParticiple, g.agree, g.gender,
-                               g.number),
-                 formal ? AuxiliaryVerb(kModal_Have) : CStringDyn("ter"),
-                 formal ? AuxiliaryClass(kModal_Have) : kClassTer);
+        const bool formal = IsFormalAddress(g.root.GetSentenceAttr(kAddressType).Number()) &&
+                            g.tense != kTensePresent;
+        g.Govern(
+            NonFiniteForm(g.parts[1], g.word, kTensePastParticiple, g.agree, g.gender, g.number),
+            formal ? AuxiliaryVerb(kModal_Have) : CStringDyn("ter"),
+            formal ? AuxiliaryClass(kModal_Have) : kClassTer);
     }
 
     const int32_t modal = g.Modal();
@@ -167,7 +175,15 @@ uint8_t CPortugueseModule::AgreementBit(const CPlainWordHandle& word,
         return grammaticalCase == 0 ? 0 : CRomanceModule::AgreementBit(word, agreement);
     }
     switch (pofs) {
-    case 2: case 3: case 4: case 8: case 9: case 10: case 12: case 13: case 20: {
+    case 2:
+    case 3:
+    case 4:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 13:
+    case 20: {
         const bool feminine = Number(agreement, kGender) == kGEN_Feminine;
         const bool plural = Number(agreement, kNumber) == kNUM_Plural;
         uint8_t bit = feminine ? (plural ? 4 : 2) : (plural ? 3 : 1);

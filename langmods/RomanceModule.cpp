@@ -286,7 +286,8 @@ void CRomanceModule::InflectVerb(const CNodeHandle& node, const CNodeHandle& roo
         if (tense != 0) attrs.Set(kTense, CAttrValue(tense));
         attrs.Set(kModal, CAttrValue(int32_t(0)));
     };
-    if (modal == kModal_Will || (modal == kModal_GoingTo && GoingToIsFuture())) rewrite(kTNS_Future);
+    if (modal == kModal_Will || (modal == kModal_GoingTo && GoingToIsFuture()))
+        rewrite(kTNS_Future);
     else if (modal == kModal_Would) rewrite(kTNS_Conditional);
     else if (modal == kModal_Do) rewrite(0);
     else if (modal == kModal_UsedTo) rewrite(kTNS_Imperfect);

@@ -31,11 +31,16 @@ CSpanishModule::CSpanishModule(CDictionaryBase* dictionaries, CTableLoader* load
 
 const std::vector<TAuxiliaryRow>& CSpanishModule::Auxiliaries() const {
     static const std::vector<TAuxiliaryRow> rows = {
-        {kModal_Be, "ser", kClassSer},      {kModal_Have, "haber", kClassHaber},
-        {kModal_Will, "estar", kClassEstar}, {kModal_Should, "deber", 2},
-        {kModal_Must, "deber", 2},          {kModal_UsedTo, "deber", 2},
-        {kModal_Might, "poder", 57},        {kModal_May, "poder", 57},
-        {kModal_Can, "poder", 57},          {kModal_Could, "poder", 57},
+        {kModal_Be, "ser", kClassSer},
+        {kModal_Have, "haber", kClassHaber},
+        {kModal_Will, "estar", kClassEstar},
+        {kModal_Should, "deber", 2},
+        {kModal_Must, "deber", 2},
+        {kModal_UsedTo, "deber", 2},
+        {kModal_Might, "poder", 57},
+        {kModal_May, "poder", 57},
+        {kModal_Can, "poder", 57},
+        {kModal_Could, "poder", 57},
         {kModal_Do, "hacer", 55},
     };
     return rows;
@@ -120,9 +125,9 @@ void CSpanishModule::AuxiliarySteps(TVerbGroup& g) {
         g.Govern(NonFiniteForm(g.parts[1], g.word, kTenseGerund, false, g.gender, g.number),
                  "estar", kClassEstar);
     if (perfect)
-        g.Govern(NonFiniteForm(g.parts[1], g.word, kTensePastParticiple, g.agree, g.gender,
-                               g.number),
-                 "haber", kClassHaber);
+        g.Govern(
+            NonFiniteForm(g.parts[1], g.word, kTensePastParticiple, g.agree, g.gender, g.number),
+            "haber", kClassHaber);
     const int32_t modal = g.Modal();
     if (modal == kModal_GoingTo) {
         g.Govern(g.parts[1], "ir", kClassIr); // va a hablar

@@ -41,37 +41,95 @@ TEST(FrenchModuleTest, VerbGroups) {
         {"donner", kClassDonner, {{kNegative, yes}}, {}, {}, {}, "|ne donne", 0, "0"},
         {"avoir", kClassAvoir, {{kNegative, yes}}, {}, {}, {}, "|n'a jamais", 0, "jamais"},
         // Affirmative imperative: hyphenated verb-DO-IO, moi for the first person.
-        {"donner", kClassDonner, {{kMood, kImperative}, {kPerson, kSecondPerson}}, {}, kHim, kToMe,
+        {"donner",
+         kClassDonner,
+         {{kMood, kImperative}, {kPerson, kSecondPerson}},
+         {},
+         kHim,
+         kToMe,
          "|donne-le-moi"},
-        {"donner", kClassDonner, {{kMood, kImperative}, {kPerson, kSecondPerson}}, {}, kHim,
-         kToHim, "|donne-le-lui"},
-        {"donner", kClassDonner,
-         {{kMood, kImperative}, {kPerson, kSecondPerson}, {kNegative, yes}}, {}, kHim, kToMe,
-         "|ne me le donne pas", 0, "pas"},
+        {"donner",
+         kClassDonner,
+         {{kMood, kImperative}, {kPerson, kSecondPerson}},
+         {},
+         kHim,
+         kToHim,
+         "|donne-le-lui"},
+        {"donner",
+         kClassDonner,
+         {{kMood, kImperative}, {kPerson, kSecondPerson}, {kNegative, yes}},
+         {},
+         kHim,
+         kToMe,
+         "|ne me le donne pas",
+         0,
+         "pas"},
         // Perfect with avoir, with the participle agreeing with a preceding
         // direct object, and elision of the clitic.
         {"donner", kClassDonner, {{kPerfect, yes}}, {}, {}, {}, "a|donn\xE9"},
-        {"donner", kClassDonner, {{kPerfect, yes}}, {}, kHer, {}, "l'a|donn\xE9" "e"},
-        {"donner", kClassDonner, {{kPerfect, yes}, {kNegative, yes}}, {}, kHim, {},
-         "ne l'a pas|donn\xE9", 0, "pas"},
+        {"donner",
+         kClassDonner,
+         {{kPerfect, yes}},
+         {},
+         kHer,
+         {},
+         "l'a|donn\xE9"
+         "e"},
+        {"donner",
+         kClassDonner,
+         {{kPerfect, yes}, {kNegative, yes}},
+         {},
+         kHim,
+         {},
+         "ne l'a pas|donn\xE9",
+         0,
+         "pas"},
         // Perfect with être: a second-auxiliary verb agrees with its subject.
-        {"venir", kClassVenir, {{kPerfect, yes}},
-         {{kGender, kGEN_Feminine}, {kNumber, kNUM_Plural}}, {}, {}, "sont|venues", kSecondAux},
+        {"venir",
+         kClassVenir,
+         {{kPerfect, yes}},
+         {{kGender, kGEN_Feminine}, {kNumber, kNUM_Plural}},
+         {},
+         {},
+         "sont|venues",
+         kSecondAux},
         {"venir", kClassVenir, {{kPerfect, yes}}, {}, {}, {}, "est|venu", kSecondAux},
         // A reflexive verb: the object pronoun is its subject, in the reflexive case.
-        {"laver", kClassDonner, {{kPerfect, yes}, {kVerbReflexive, yes}}, {}, {},
-         {{kGender, kGEN_Feminine}}, "s'est|lav\xE9" "e"},
+        {"laver",
+         kClassDonner,
+         {{kPerfect, yes}, {kVerbReflexive, yes}},
+         {},
+         {},
+         {{kGender, kGEN_Feminine}},
+         "s'est|lav\xE9"
+         "e"},
         {"laver", kClassDonner, {}, {}, {}, {{kPerson, kFirstPerson}}, "|me lave", kReflexive},
         // Modal verbs: the clitics go before the infinitive.
         {"donner", kClassDonner, {{kModal, kModal_Can}}, {}, kHim, {}, "peut|le donner"},
-        {"donner", kClassDonner, {{kModal, kModal_Should}, {kPerfect, yes}}, {}, {}, {},
+        {"donner",
+         kClassDonner,
+         {{kModal, kModal_Should}, {kPerfect, yes}},
+         {},
+         {},
+         {},
          "aurait|d\xFB donner"},
-        {"donner", kClassDonner, {{kModal, kModal_Can}, {kTense, kTNS_Future}}, {}, {}, {},
+        {"donner",
+         kClassDonner,
+         {{kModal, kModal_Can}, {kTense, kTNS_Future}},
+         {},
+         {},
+         {},
          "|donnera"},
         {"donner", kClassDonner, {{kModal, kModal_Will}}, {}, {}, {}, "|donnera"},
         // True passive with être and an agreeing participle.
-        {"donner", kClassDonner, {{kVoice, kTruePassiveVoice}}, {{kGender, kGEN_Feminine}}, {},
-         {}, "est|donn\xE9" "e"},
+        {"donner",
+         kClassDonner,
+         {{kVoice, kTruePassiveVoice}},
+         {{kGender, kGEN_Feminine}},
+         {},
+         {},
+         "est|donn\xE9"
+         "e"},
         // The mute h marker before a verb form beginning with h.
         {"habiter", kClassDonner, {}, {}, {}, {}, "|`habite"},
     };
@@ -87,8 +145,8 @@ TEST(FrenchModuleTest, SpecialPronounGoesFirst) {
     SetText(verb, kSpecialPronoun, "y");
     module->InflectVerb(verb, root, CWordAnalyzerRef(), false);
     EXPECT_EQ(TextAttr(verb, kTargetWord), "y va");
-    CNodeHandle imperative = TargetWordNode("aller", 3, kClassAller,
-                                            {{kMood, kImperative}, {kPerson, kSecondPerson}});
+    CNodeHandle imperative =
+        TargetWordNode("aller", 3, kClassAller, {{kMood, kImperative}, {kPerson, kSecondPerson}});
     SetText(imperative, kSpecialPronoun, "y");
     module->InflectVerb(imperative, root, CWordAnalyzerRef(), false);
     EXPECT_EQ(TextAttr(imperative, kTargetWord), "va-y");
@@ -108,7 +166,10 @@ TEST(FrenchModuleTest, Elision) {
         {"ne le ai", "ne l'ai"},
         {"le a le a", "l'a le a"}, // only the first occurrence
         {"se en", "s'en"},
-        {"ne \xC9" "coute", "n'\xC9" "coute"}, // the next word's letter is folded
+        {"ne \xC9"
+         "coute",
+         "n'\xC9"
+         "coute"}, // the next word's letter is folded
         {"me Aime", "m'Aime"},
         {"te le ai", "te l'ai"},
         {"je ai", "je ai"},
@@ -153,8 +214,8 @@ TEST(FrenchModuleTest, WordsOrdinalsAndMuteH) {
         bool feminine;
         const char* target;
     } ordinals[] = {
-        {"1", false, "1er"}, {"1", true, "1\xE8re"}, {"2", false, "2e"},
-        {"21", false, "21e"}, {"21", true, "21e"}, {"11", false, "11e"},
+        {"1", false, "1er"},  {"1", true, "1\xE8re"}, {"2", false, "2e"},
+        {"21", false, "21e"}, {"21", true, "21e"},    {"11", false, "11e"},
     };
     for (const auto& c : ordinals) {
         CNodeHandle root = NewRootNode();
@@ -176,8 +237,8 @@ TEST(FrenchModuleTest, WordsOrdinalsAndMuteH) {
     CNodeHandle men = TargetWordNode("homme", 1, 1, {{kNumber, kNUM_Plural}});
     module->InflectWord(men, root, CWordAnalyzerRef(), false);
     EXPECT_EQ(TextAttr(men, kTargetWord), "`hommes");
-    CNodeHandle heroes = TargetWordNodeWith("h\xE9ros", 1, 4, 0, "+AspiratedH",
-                                            {{kNumber, kNUM_Plural}});
+    CNodeHandle heroes =
+        TargetWordNodeWith("h\xE9ros", 1, 4, 0, "+AspiratedH", {{kNumber, kNUM_Plural}});
     module->InflectWord(heroes, root, CWordAnalyzerRef(), false);
     EXPECT_EQ(TextAttr(heroes, kTargetWord), "h\xE9ros");
     CNodeHandle small = TargetWordNode("petit", 4, 1, {{kGender, kGEN_Feminine}});
@@ -187,9 +248,11 @@ TEST(FrenchModuleTest, WordsOrdinalsAndMuteH) {
 
 TEST(FrenchModuleTest, StripReflexive) {
     CheckStripReflexive(1003, {
-        {"se laver", true, "laver"}, {"s'amuser", false, "s'amuser"}, {"se", false, "se"},
-        {"laver se", false, "laver se"},
-    });
+                                  {"se laver", true, "laver"},
+                                  {"s'amuser", false, "s'amuser"},
+                                  {"se", false, "se"},
+                                  {"laver se", false, "laver se"},
+                              });
 }
 
 } // namespace

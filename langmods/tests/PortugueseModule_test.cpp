@@ -34,33 +34,78 @@ TEST(PortugueseModuleTest, VerbGroups) {
     const TVerbGroupCase cases[] = {
         {"falar", kClassFalar, {}, {}, {}, {}, "|fala"},
         {"falar", kClassFalar, {{kTense, kTNS_Pluperfect}}, {}, {}, {}, "|falara"},
-        {"falar", kClassFalar, {{kTense, kTNS_FutureSubj}}, {{kPerson, kFirstPerson}}, {}, {},
+        {"falar",
+         kClassFalar,
+         {{kTense, kTNS_FutureSubj}},
+         {{kPerson, kFirstPerson}},
+         {},
+         {},
          "|falar"},
-        {"falar", kClassFalar, {{kTense, kTNS_PersInfinitive}},
-         {{kPerson, kFirstPerson}, {kNumber, kNUM_Plural}}, {}, {}, "|falarmos"},
+        {"falar",
+         kClassFalar,
+         {{kTense, kTNS_PersInfinitive}},
+         {{kPerson, kFirstPerson}, {kNumber, kNUM_Plural}},
+         {},
+         {},
+         "|falarmos"},
         {"falar", kClassFalar, {{kModal, kModal_Will}}, {}, {}, {}, "|falar\xE1"},
         {"falar", kClassFalar, {{kModal, kModal_UsedTo}}, {}, {}, {}, "|falava"},
         // Progressive and true passive.
         {"falar", kClassFalar, {{kProgressive, yes}}, {}, {}, {}, "est\xE1|falando"},
-        {"falar", kClassFalar, {{kVoice, kTruePassiveVoice}},
-         {{kGender, kGEN_Feminine}, {kNumber, kNUM_Plural}}, {}, {}, "s\xE3o|faladas"},
-        {"falar", kClassFalar, {{kVoice, kTruePassiveVoice}, {kProgressive, yes}}, {}, {}, {},
+        {"falar",
+         kClassFalar,
+         {{kVoice, kTruePassiveVoice}},
+         {{kGender, kGEN_Feminine}, {kNumber, kNUM_Plural}},
+         {},
+         {},
+         "s\xE3o|faladas"},
+        {"falar",
+         kClassFalar,
+         {{kVoice, kTruePassiveVoice}, {kProgressive, yes}},
+         {},
+         {},
+         {},
          "est\xE1|sendo falado"},
         // Perfect with ter.
         {"falar", kClassFalar, {{kPerfect, yes}}, {}, {}, {}, "tem|falado"},
-        {"falar", kClassFalar, {{kPerfect, yes}, {kTense, kTNS_PastTense}}, {}, {}, {},
+        {"falar",
+         kClassFalar,
+         {{kPerfect, yes}, {kTense, kTNS_PastTense}},
+         {},
+         {},
+         {},
          "teve|falado"},
         // Modal verbs: ter que, and dever on a perfect or passive verb.
         {"falar", kClassFalar, {{kModal, kModal_Must}}, {}, {}, {}, "tem|que falar"},
-        {"falar", kClassFalar, {{kModal, kModal_Must}, {kPerfect, yes}}, {}, {}, {},
+        {"falar",
+         kClassFalar,
+         {{kModal, kModal_Must}, {kPerfect, yes}},
+         {},
+         {},
+         {},
          "deve|ter falado"},
-        {"falar", kClassFalar, {{kModal, kModal_Must}, {kVoice, kPassiveVoice}}, {}, {}, {},
+        {"falar",
+         kClassFalar,
+         {{kModal, kModal_Must}, {kVoice, kPassiveVoice}},
+         {},
+         {},
+         {},
          "se|deve falar"},
-        {"falar", kClassFalar, {{kModal, kModal_Should}, {kPerfect, yes}}, {}, {}, {},
+        {"falar",
+         kClassFalar,
+         {{kModal, kModal_Should}, {kPerfect, yes}},
+         {},
+         {},
+         {},
          "deveria|ter falado"},
         {"falar", kClassFalar, {{kModal, kModal_Can}}, {}, {}, {}, "pode|falar"},
         {"falar", kClassFalar, {{kModal, kModal_GoingTo}}, {}, {}, {}, "vai|a falar"},
-        {"falar", kClassFalar, {{kModal, kModal_GoingTo}}, {{kPerson, kFirstPerson}}, {}, {},
+        {"falar",
+         kClassFalar,
+         {{kModal, kModal_GoingTo}},
+         {{kPerson, kFirstPerson}},
+         {},
+         {},
          "vou|a falar"},
         // Object pronouns before the last word: lhe before o, a, os, as becomes se.
         {"dar", kClassDar, {}, {}, kIt, kToHim, "|se o d\xE1"},
@@ -70,17 +115,36 @@ TEST(PortugueseModuleTest, VerbGroups) {
         {"dar", kClassDar, {}, {}, kIt, kToMe, "|me o d\xE1"},
         {"falar", kClassFalar, {{kModal, kModal_Can}}, {}, kIt, {}, "pode|o falar"},
         // The se passive takes the third person; the negation goes first.
-        {"falar", kClassFalar, {{kVoice, kPassiveVoice}}, {{kPerson, kFirstPerson}}, {}, {},
+        {"falar",
+         kClassFalar,
+         {{kVoice, kPassiveVoice}},
+         {{kPerson, kFirstPerson}},
+         {},
+         {},
          "se|fala"},
-        {"falar", kClassFalar, {{kVoice, kPassiveVoice}}, {{kNumber, kNUM_Plural}}, {}, {},
+        {"falar",
+         kClassFalar,
+         {{kVoice, kPassiveVoice}},
+         {{kNumber, kNUM_Plural}},
+         {},
+         {},
          "se|falam"},
         {"falar", kClassFalar, {{kNegative, yes}}, {}, {}, {}, "n\xE3o|fala"},
-        {"falar", kClassFalar, {{kNegative, yes}, {kPerfect, yes}}, {}, kIt, {},
+        {"falar",
+         kClassFalar,
+         {{kNegative, yes}, {kPerfect, yes}},
+         {},
+         kIt,
+         {},
          "n\xE3o|tem o falado"},
-        {"falar", kClassFalar, {{kMood, kImperative}, {kNegative, yes}},
-         {{kPerson, kSecondPerson}}, {}, {}, "n\xE3o|fales"},
-        {"falar", kClassFalar, {{kMood, kImperative}}, {{kPerson, kSecondPerson}}, {}, {},
-         "|fala"},
+        {"falar",
+         kClassFalar,
+         {{kMood, kImperative}, {kNegative, yes}},
+         {{kPerson, kSecondPerson}},
+         {},
+         {},
+         "n\xE3o|fales"},
+        {"falar", kClassFalar, {{kMood, kImperative}}, {{kPerson, kSecondPerson}}, {}, {}, "|fala"},
         // A modal without a Portuguese verb leaves an empty auxiliary.
         {"falar", kClassFalar, {{kModal, kModal_Wollen}}, {}, {}, {}, "|falar"},
     };
@@ -119,7 +183,9 @@ TEST(PortugueseModuleTest, WordsAndOrdinals) {
         int32_t gender;
         const char* target;
     } ordinals[] = {
-        {"1", kGEN_Feminine, "1\xAA"}, {"1", kGEN_Masculine, "1\xBA"}, {"21", 0, "21\xBA"},
+        {"1", kGEN_Feminine, "1\xAA"},
+        {"1", kGEN_Masculine, "1\xBA"},
+        {"21", 0, "21\xBA"},
     };
     for (const auto& c : ordinals) {
         CNodeHandle root = NewRootNode();
@@ -147,9 +213,9 @@ TEST(PortugueseModuleTest, WordsAndOrdinals) {
         {"menino", 1, 9, {{kGender, kGEN_Feminine}}, "menina"},
         {"bonito", 4, 1, {{kGender, kGEN_Feminine}, {kNumber, kNUM_Plural}}, "bonitas"},
         {"o", 9, 1, {{kGender, kGEN_Feminine}}, "a"},
-        {"falar", 3, 1, {{kGender, kGEN_Feminine}}, "falada"}, // participle as adjective
-        {"bonito", 4, 1, {{kCase, kCASE_FifthForm}}, "bonito"},  // no fifth form here
-        {"ele", 14, 1, {}, "ele"},                               // no case: no form
+        {"falar", 3, 1, {{kGender, kGEN_Feminine}}, "falada"},  // participle as adjective
+        {"bonito", 4, 1, {{kCase, kCASE_FifthForm}}, "bonito"}, // no fifth form here
+        {"ele", 14, 1, {}, "ele"},                              // no case: no form
     };
     for (const auto& c : words) {
         CNodeHandle node = TargetWordNode(c.root, c.pofs, c.inflectionClass, c.attrs);
@@ -161,9 +227,13 @@ TEST(PortugueseModuleTest, WordsAndOrdinals) {
 
 TEST(PortugueseModuleTest, StripReflexive) {
     CheckStripReflexive(1005, {
-        {"lavar-se", true, "lavar"}, {"ir-se", true, "ir"},      {"p\xF4r-se", false, "p\xF4r-se"},
-        {"r-se", false, "r-se"},     {"lavarse", false, "lavarse"}, {"", false, ""},
-    });
+                                  {"lavar-se", true, "lavar"},
+                                  {"ir-se", true, "ir"},
+                                  {"p\xF4r-se", false, "p\xF4r-se"},
+                                  {"r-se", false, "r-se"},
+                                  {"lavarse", false, "lavarse"},
+                                  {"", false, ""},
+                              });
 }
 
 TEST(PortugueseModuleTest, FormTable) {
@@ -185,10 +255,7 @@ TEST(PortugueseModuleTest, FormTable) {
         {9, 0x20, 6, false},  // the imperative has no person keys
         {12, 0x01, 24, true}, // personal infinitive
         {11, 0x01, 23, true}, // future subjunctive
-        {10, 0x01, 19, true},
-        {10, 0x01, 22, true},
-        {2, 0x02, 2, true},
-        {9, 0x10, 17, true},
+        {10, 0x01, 19, true}, {10, 0x01, 22, true}, {2, 0x02, 2, true}, {9, 0x10, 17, true},
     };
     for (const auto& c : cases) {
         CMorphMask mask(0);

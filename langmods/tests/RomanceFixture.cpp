@@ -11,8 +11,8 @@ namespace qztest {
 std::string RunVerbGroup(CLanguageModule& module, const TVerbGroupCase& c, int32_t addressType) {
     CNodeHandle root = NewRootNode();
     if (addressType != 0) root.SetSentenceAttr(5, CAttrValue(addressType));
-    CNodeHandle verb = TargetWordNodeWith(c.root, 3, c.inflectionClass, c.features, nullptr,
-                                          c.attrs);
+    CNodeHandle verb =
+        TargetWordNodeWith(c.root, 3, c.inflectionClass, c.features, nullptr, c.attrs);
     auto link = [&](const TAttrs& attrs, uint16_t id) {
         if (attrs.empty()) return;
         CNodeHandle pronoun = TargetWordNode("x", 14, 0, attrs);

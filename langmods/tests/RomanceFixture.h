@@ -27,8 +27,7 @@ struct TVerbGroupCase {
 };
 
 // The verb group's Aux and TargetWord, as "aux|target", after InflectVerb.
-std::string RunVerbGroup(CLanguageModule& module, const TVerbGroupCase& c,
-                         int32_t addressType = 0);
+std::string RunVerbGroup(CLanguageModule& module, const TVerbGroupCase& c, int32_t addressType = 0);
 
 struct TStripCase {
     const char* text;

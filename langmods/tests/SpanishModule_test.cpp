@@ -39,46 +39,104 @@ TEST(SpanishModuleTest, VerbGroups) {
         {"dar", kClassDar, {}, {}, {}, kToHim, "le|da"},
         // Affirmative imperatives join their clitics with a written accent.
         {"comprar", kClassHablar, imperative, kYou, kIt, {}, "|c\xF3mpralo"},
-        {"hablar", kClassHablar, imperative, {{kNumber, kNUM_Plural}}, kIt, {}, "|h\xE1" "blenlo"},
+        {"hablar",
+         kClassHablar,
+         imperative,
+         {{kNumber, kNUM_Plural}},
+         kIt,
+         {},
+         "|h\xE1"
+         "blenlo"},
         {"decir", kClassDecir, imperative, kYou, {}, kToMe, "|dime"},
         {"dar", kClassDar, imperative, kYou, kIt, kToMe, "|d\xE1melo"},
         {"dar", kClassDar, imperative, kYou, kIt, kToHim, "|d\xE1selo"},
         // The negated imperative keeps its clitics before the verb.
-        {"comprar", kClassHablar, {{kMood, kImperative}, {kNegative, yes}}, kYou, kIt, {},
+        {"comprar",
+         kClassHablar,
+         {{kMood, kImperative}, {kNegative, yes}},
+         kYou,
+         kIt,
+         {},
          "no|lo compres"},
         // Infinitives and gerunds take the clitics at their end.
         {"hacer", kClassHacer, {{kModal, kModal_Must}}, {}, kIt, {}, "debe|hacerlo"},
         {"hacer", kClassHacer, {{kTense, kTNS_Infinitive}}, {}, kIt, {}, "|hacerlo"},
         {"hablar", kClassHablar, {{kTense, kTNS_Gerund}}, {}, kIt, {}, "|habl\xE1ndolo"},
         {"hacer", kClassHacer, {{kProgressive, yes}}, {}, kIt, {}, "est\xE1|haci\xE9ndolo"},
-        {"hablar", kClassHablar, {{kProgressive, yes}}, {{kPerson, kFirstPerson}}, {}, {},
+        {"hablar",
+         kClassHablar,
+         {{kProgressive, yes}},
+         {{kPerson, kFirstPerson}},
+         {},
+         {},
          "estoy|hablando"},
         // Compound tenses with haber, and the order of the stacked verbs.
         {"hablar", kClassHablar, {{kPerfect, yes}}, {}, {}, {}, "ha|hablado"},
         {"hablar", kClassHablar, {{kPerfect, yes}}, {}, kIt, {}, "lo|ha hablado"},
-        {"hablar", kClassHablar, {{kPerfect, yes}, {kModal, kModal_Must}}, {}, kIt, {},
+        {"hablar",
+         kClassHablar,
+         {{kPerfect, yes}, {kModal, kModal_Must}},
+         {},
+         kIt,
+         {},
          "lo|debe de haber hablado"},
-        {"hablar", kClassHablar, {{kPerfect, yes}, {kModal, kModal_Should}}, {}, {}, {},
-         "deber\xED" "a|haber hablado"},
-        {"hablar", kClassHablar, {{kPerfect, yes}, {kProgressive, yes}}, {}, {}, {},
+        {"hablar",
+         kClassHablar,
+         {{kPerfect, yes}, {kModal, kModal_Should}},
+         {},
+         {},
+         {},
+         "deber\xED"
+         "a|haber hablado"},
+        {"hablar",
+         kClassHablar,
+         {{kPerfect, yes}, {kProgressive, yes}},
+         {},
+         {},
+         {},
          "ha|estado hablando"},
         {"hablar", kClassHablar, {{kModal, kModal_GoingTo}}, {}, {}, {}, "va|a hablar"},
-        {"hablar", kClassHablar, {{kModal, kModal_GoingTo}}, {{kPerson, kFirstPerson}}, kIt, {},
+        {"hablar",
+         kClassHablar,
+         {{kModal, kModal_GoingTo}},
+         {{kPerson, kFirstPerson}},
+         kIt,
+         {},
          "lo|voy a hablar"},
         {"hablar", kClassHablar, {{kModal, kModal_Will}}, {}, {}, {}, "|hablar\xE1"},
         {"hablar", kClassHablar, {{kModal, kModal_Can}}, {}, {}, {}, "puede|hablar"},
         // True passive: ser and a participle agreeing with the subject only.
-        {"hablar", kClassHablar, {{kVoice, kTruePassiveVoice}},
-         {{kGender, kGEN_Feminine}, {kNumber, kNUM_Plural}}, {}, {}, "son|habladas"},
+        {"hablar",
+         kClassHablar,
+         {{kVoice, kTruePassiveVoice}},
+         {{kGender, kGEN_Feminine}, {kNumber, kNUM_Plural}},
+         {},
+         {},
+         "son|habladas"},
         {"hablar", kClassHablar, {{kVoice, kTruePassiveVoice}}, {}, {}, {}, "es|hablado"},
-        {"hablar", kClassHablar, {{kVoice, kTruePassiveVoice}}, {{kGender, kGEN_Neuter}}, {}, {},
+        {"hablar",
+         kClassHablar,
+         {{kVoice, kTruePassiveVoice}},
+         {{kGender, kGEN_Neuter}},
+         {},
+         {},
          "es|hablado"},
         {"hablar", kClassHablar, {{kVoice, kTruePassiveVoice}}, {}, kThem, {}, "las|es hablado"},
-        {"hablar", kClassHablar, {{kVoice, kTruePassiveVoice}, {kProgressive, yes}}, {}, {}, {},
+        {"hablar",
+         kClassHablar,
+         {{kVoice, kTruePassiveVoice}, {kProgressive, yes}},
+         {},
+         {},
+         {},
          "est\xE1|siendo hablado"},
         // The reflexive passive and the negation.
         {"hablar", kClassHablar, {{kVoice, kPassiveVoice}}, {}, {}, {}, "se|habla"},
-        {"hablar", kClassHablar, {{kVoice, kPassiveVoice}, {kNegative, yes}}, {}, {}, {},
+        {"hablar",
+         kClassHablar,
+         {{kVoice, kPassiveVoice}, {kNegative, yes}},
+         {},
+         {},
+         {},
          "no|se habla"},
         {"hablar", kClassHablar, {{kNegative, yes}}, {}, kIt, {}, "no|lo habla"},
     };
@@ -97,10 +155,28 @@ TEST(SpanishModuleTest, WordsAgree) {
         const char* target;
     } cases[] = {
         {"ni\xF1o", 1, 6, nullptr, {{kNumber, kNUM_Plural}}, "ni\xF1os"},
-        {"ni\xF1o", 1, 6, nullptr, {{kGender, kGEN_Feminine}}, "ni\xF1" "a"},
+        {"ni\xF1o",
+         1,
+         6,
+         nullptr,
+         {{kGender, kGEN_Feminine}},
+         "ni\xF1"
+         "a"},
         // Without a gender on the agreement node the dictionary decides.
-        {"ni\xF1o", 1, 6, "+Feminine", {}, "ni\xF1" "a"},
-        {"ni\xF1o", 1, 6, "+Feminine", {{kNumber, kNUM_Plural}}, "ni\xF1" "as"},
+        {"ni\xF1o",
+         1,
+         6,
+         "+Feminine",
+         {},
+         "ni\xF1"
+         "a"},
+        {"ni\xF1o",
+         1,
+         6,
+         "+Feminine",
+         {{kNumber, kNUM_Plural}},
+         "ni\xF1"
+         "as"},
         {"ni\xF1o", 1, 6, "+Masculine+Feminine", {}, "ni\xF1o"},
         {"ni\xF1o", 1, 6, "+Feminine", {{kGender, kGEN_Masculine}}, "ni\xF1o"},
         {"el", 9, 1, nullptr, {{kGender, kGEN_Feminine}, {kNumber, kNUM_Plural}}, "las"},
@@ -109,8 +185,8 @@ TEST(SpanishModuleTest, WordsAgree) {
     };
     for (const auto& c : cases) {
         CNodeHandle root = NewRootNode();
-        CNodeHandle node = TargetWordNodeWith(c.root, c.pofs, c.inflectionClass, 0, c.dictAttrs,
-                                              c.attrs);
+        CNodeHandle node =
+            TargetWordNodeWith(c.root, c.pofs, c.inflectionClass, 0, c.dictAttrs, c.attrs);
         module->InflectWord(node, root, CWordAnalyzerRef(), false);
         EXPECT_EQ(TextAttr(node, kTargetWord), c.target) << c.root << " " << (&c - cases);
     }
@@ -124,11 +200,15 @@ TEST(SpanishModuleTest, ImperativeAccents) {
         const char* joined;
     } cases[] = {
         {"compra", "", "lo", "c\xF3mpralo"},
-        {"hablen", "", "lo", "h\xE1" "blenlo"},
-        {"di", "me", "", "dime"},      // one vowel, one clitic: no accent
+        {"hablen", "", "lo",
+         "h\xE1"
+         "blenlo"},
+        {"di", "me", "", "dime"},        // one vowel, one clitic: no accent
         {"da", "me", "lo", "d\xE1melo"}, // one vowel, two clitics
         {"ve a", "", "lo", "ve alo"},    // a blank comes first
-        {"escribe", "me", "", "escr\xED" "beme"},
+        {"escribe", "me", "",
+         "escr\xED"
+         "beme"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(S(CSpanishModule::JoinToImperative(c.verb, c.indirect, c.direct)), c.joined)
@@ -187,7 +267,7 @@ TEST(SpanishModuleTest, PronounFormsOfVosotros) {
         int32_t grammaticalCase;
         const char* form;
     } cases[] = {
-        {kCASE_Nominative, "vosotros"}, {kCASE_Accusative, "os"}, {kCASE_Dative, "os"},
+        {kCASE_Nominative, "vosotros"}, {kCASE_Accusative, "os"},      {kCASE_Dative, "os"},
         {kCASE_Reflexive, "os"},        {kCASE_ObjOfPrep, "vosotros"}, {kCASE_Genitive, ""},
     };
     for (const auto& c : cases) {
@@ -201,10 +281,14 @@ TEST(SpanishModuleTest, PronounFormsOfVosotros) {
 
 TEST(SpanishModuleTest, StripReflexive) {
     CheckStripReflexive(1001, {
-        {"lavarse", true, "lavar"}, {"verse", true, "ver"},   {"irse", true, "ir"},
-        {"ponerse", true, "poner"}, {"morse", false, "morse"}, {"curse", false, "curse"},
-        {"rse", false, "rse"},
-    });
+                                  {"lavarse", true, "lavar"},
+                                  {"verse", true, "ver"},
+                                  {"irse", true, "ir"},
+                                  {"ponerse", true, "poner"},
+                                  {"morse", false, "morse"},
+                                  {"curse", false, "curse"},
+                                  {"rse", false, "rse"},
+                              });
 }
 
 } // namespace
