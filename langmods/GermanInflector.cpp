@@ -47,6 +47,32 @@ int32_t UmlautSpan(const CWordHandle& word) {
     return attributes.GetFirstValue(CStringDyn("GerNounPl")).ToInt();
 }
 
+// The written text of a rule without a leading grave accent: its markers
+// are upper-case letters there, while the forms are written in lower case.
+std::string MarkerText(const TChangeRule& rule) {
+    std::string marker = Str(rule.text);
+    if (!marker.empty() && marker[0] == '`') marker.erase(0, 1);
+    return marker;
+}
+
+// Whether the second half of a two-halves rule carries the ge- marker (a
+// strong participle such as "ie,Gen": the stem vowel changes and the word
+// takes ge- with its ending).
+bool SecondHalfTakesGe(const TChangeRule& rule) {
+    if (!(rule.flags & TChangeRule::kTwoHalves)) return false;
+    const std::string marker = MarkerText(rule);
+    const std::size_t comma = marker.find(',');
+    return comma != std::string::npos && comma + 1 < marker.size() && marker[comma + 1] == 'G';
+}
+
+// The folded second half of a rule as it stands at the end of a word: without
+// the ge- marker, which is a prefix.
+std::string SecondHalf(const TChangeRule& rule) {
+    std::string half = Str(rule.afterComma);
+    if (SecondHalfTakesGe(rule) && !half.empty()) half.erase(0, 1);
+    return half;
+}
+
 } // namespace
 
 CGermanInflector::CGermanInflector(CTableLoader* loader, CDictionaryBase* dictionaries,
@@ -255,7 +281,7 @@ bool CGermanInflector::UndoChange(CStringDyn& word, const CStringDyn& form,
         w.erase(position, rule.beforeComma.Length());
         w.insert(position, f1);
     }
-    const bool answer = UndoEndingHalf(w, f2, Str(rule.afterComma));
+    const bool answer = UndoEndingHalf(w, f2, SecondHalf(rule));
     word = Dyn(w);
     return answer;
 }
@@ -277,8 +303,7 @@ bool CGermanInflector::RecordFits(uint16_t, const CStringDyn& word, const TChang
     // themselves are written in lower case), so they are read there: folded,
     // "ä" would read as the adjective marker "A".
     std::string k = Str(rule.folded);
-    std::string marker = Str(rule.text);
-    if (!marker.empty() && marker[0] == '`') marker.erase(0, 1);
+    std::string marker = MarkerText(rule);
     if (!marker.empty() && marker[0] == '"' && LastUmlautPosition(word) != kNone) return verdict;
     if (!marker.empty() && marker[0] == 'G') {
         marker.erase(0, 1);
@@ -288,7 +313,8 @@ bool CGermanInflector::RecordFits(uint16_t, const CStringDyn& word, const TChang
     if (!k.empty() && k[0] == '*') return true;
     if (rule.flags & TChangeRule::kTwoHalves) {
         if (FindEnding(rule, word, true) == kNone) return false;
-        return rule.afterComma == "*" || EndsWith(w, Str(rule.afterComma)) ? verdict : false;
+        const std::string half = SecondHalf(rule);
+        return half == "*" || EndsWith(w, half) ? verdict : false;
     }
     return verdict;
 }
@@ -328,8 +354,7 @@ bool CGermanInflector::PrepareRuleUndo(const TChangeRule& rule, std::string& wor
                                        std::string& ruleText, bool& prefixRemoved) {
     SetPrefixLength(0);
     prefixRemoved = false;
-    std::string marker = Str(rule.text);
-    if (!marker.empty() && marker[0] == '`') marker.erase(0, 1);
+    std::string marker = MarkerText(rule);
     if (!marker.empty() && marker[0] == 'A') {
         std::size_t cut = 0;
         const std::size_t n = word.size();
@@ -351,6 +376,23 @@ bool CGermanInflector::PrepareRuleUndo(const TChangeRule& rule, std::string& wor
             if (!ruleText.empty()) ruleText.erase(0, 1);
             prefixRemoved = true;
             return ruleText.empty();
+        }
+    }
+    if (SecondHalfTakesGe(rule)) {
+        // The ge- of a strong participle comes off when the first half still
+        // stands behind it (geschrieben, aufgeschrieben); a "ge" inside the
+        // stem (verbogen) stays, and so does a participle without ge-.
+        const std::size_t at = word.find("GE");
+        if (at != std::string::npos) {
+            std::string rest = word;
+            rest.erase(at, 2);
+            SetPrefixLength(static_cast<uint8_t>(std::min<std::size_t>(at, 255)));
+            if (FindEnding(rule, Dyn(rest), true) != kNone) {
+                word = rest;
+                prefixRemoved = true;
+            } else {
+                SetPrefixLength(0);
+            }
         }
     }
     return false;

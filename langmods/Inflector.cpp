@@ -630,8 +630,9 @@ bool CInflector::LookUpBaseForms(const CStringDyn& text, CLexEntryHandle& entry,
     std::vector<std::string> candidates;
     for (uint16_t n = 1; n <= m_changes.size(); ++n) {
         const TChangeRule& rule = m_changes[n - 1];
-        if (!RecordFits(n, text, rule)) continue;
+        // Each rule starts from the word as passed, with no prefix set aside.
         m_prefixLength = 0;
+        if (!RecordFits(n, text, rule)) continue;
         std::string e = rule.kind >= 1 && rule.kind <= m_endings.size()
                             ? Str(m_endings[rule.kind - 1].folded)
                             : std::string();

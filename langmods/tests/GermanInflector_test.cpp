@@ -197,6 +197,12 @@ TEST(GermanInflector, WhichRulesFitAWord) {
     // the ge- marker is passed over; an adjective rule fits
     EXPECT_TRUE(g.RecordFits(1, "GEMACHT", Rule("Gt", "GT", 0)));
     EXPECT_TRUE(g.RecordFits(1, "KLEINE", Rule("A", "A", 0)));
+    // a strong participle: the ge- marker of the second half is no ending
+    const TChangeRule participle =
+        Rule("ie,Gen", "IE,GEN", TChangeRule::kTwoHalves, "IE", "GEN");
+    EXPECT_TRUE(g.RecordFits(1, "GESCHRIEBEN", participle));
+    EXPECT_TRUE(g.RecordFits(1, "VERSCHRIEBEN", participle));
+    EXPECT_FALSE(g.RecordFits(1, "GESCHRIEBT", participle));
 }
 
 } // namespace
