@@ -7,19 +7,15 @@
 #include <vector>
 
 #include "core/StringDyn.h"
+#include "langmods/LanguageModule.h"
 
 class CInflector;
 class CLexEntryHandle;
 
 namespace germanforms {
 
-// One row of the form table; mask byte 255 stands for every mask byte.
-struct TFormKeyRow {
-    uint8_t pofs;
-    uint8_t key;
-    uint8_t maskByte;
-    uint8_t bits;
-};
+// The rows are the modules' TFormKeyRow; mask byte 255 stands for every
+// mask byte.
 inline constexpr uint8_t kEveryMaskByte = 255;
 inline constexpr std::size_t kFormKeyRowCount = 126;
 

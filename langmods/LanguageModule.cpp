@@ -7,6 +7,7 @@
 #include "core/AttrValue.h"
 #include "langmods/EnglishModule.h"
 #include "langmods/GenerationVocabulary.h"
+#include "langmods/GermanModule.h"
 #include "langmods/Inflector.h"
 #include "langmods/LanguageInflectors.h"
 #include "langmods/FrenchModule.h"
@@ -244,8 +245,7 @@ CLanguageModuleRef CreateLanguageModule(CDictionaryBase* dictionaries, CTableLoa
         module = new (qzfault::kMayFail) CEnglishModule(dictionaries, loader);
         break;
     case CInflector::kGerman:
-        // German answers the neutral defaults until its own module exists.
-        module = new (qzfault::kMayFail) CLanguageModule(dictionaries, loader, language);
+        module = new (qzfault::kMayFail) CGermanModule(dictionaries, loader);
         break;
     case CInflector::kSpanish:
         module = new (qzfault::kMayFail) CSpanishModule(dictionaries, loader);

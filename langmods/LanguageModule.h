@@ -23,6 +23,15 @@ class CTableLoader;
 class CWordAnalyzerRef;
 class CWordHandle;
 
+// One row of a module's form table: the bits of a mask byte (255: of any
+// mask byte) that make up the form a form key names within a part of speech.
+struct TFormKeyRow {
+    uint8_t pofs = 0;
+    uint8_t key = 0;
+    uint8_t maskByte = 0;
+    uint8_t bits = 0;
+};
+
 class CLanguageModule : public CSharedBody {
 public:
     // Makes the inflector and, when it loaded, the morphology table; the

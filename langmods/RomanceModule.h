@@ -29,15 +29,6 @@ struct TPronounRow {
     CStringDyn prepositional;
 };
 
-// One row of a form-key table: the bits of a mask byte (255: of any byte)
-// that a form key of a part of speech stands for.
-struct TFormKeyRow {
-    uint8_t pofs = 0;
-    uint8_t key = 0;
-    uint8_t maskByte = 0;
-    uint8_t bits = 0;
-};
-
 // One row of an auxiliary table: the verb that expresses a Modal value and
 // the inflection class it is conjugated by.
 struct TAuxiliaryRow {

@@ -4,6 +4,7 @@
 
 #include "GenerationFixture.h"
 #include "langmods/EnglishModule.h"
+#include "langmods/GermanModule.h"
 #include "langmods/Morphology.h"
 #include "langmods/RomanceModule.h"
 #include "model/LexEntryHandle.h"
@@ -31,6 +32,7 @@ TEST(LanguageModuleTest, FactoryMakesTheModuleOfEachLanguage) {
         EXPECT_EQ(module->IsEnglishModule(), c.english);
         EXPECT_EQ(dynamic_cast<CEnglishModule*>(&*module) != nullptr, c.english);
         EXPECT_EQ(dynamic_cast<CRomanceModule*>(&*module) != nullptr, c.romance);
+        EXPECT_EQ(dynamic_cast<CGermanModule*>(&*module) != nullptr, c.language == 1002);
         EXPECT_NE(module.Ref().InflectorRef().Inflector(), nullptr);
         EXPECT_NE(module.Ref().MorphologyRef().Table(), nullptr);
         EXPECT_EQ(module->RefCount(), 1);
@@ -59,7 +61,13 @@ TEST(LanguageModuleTest, UnknownLanguagesAndMissingTables) {
 }
 
 TEST(LanguageModuleTest, BaseDefaultsAreNeutral) {
-    CModuleFixture german(1002, "german.txt");
+    // The base module itself, over the German tables.
+    CProgramFolder folder;
+    folder.Put(std::string(InflectionTableName(1002).c_str()), TableFromSource("german.txt"));
+    CTableLoader loader;
+    const CLanguageModuleRef base(new CLanguageModule(nullptr, &loader, 1002));
+    ASSERT_EQ(base.Status(), 0);
+    CLanguageModule* german = base.Module();
     CPlainEntryHandle entry;
     CStringDyn text("sich waschen");
     EXPECT_FALSE(german->StripReflexive(text));
@@ -72,7 +80,7 @@ TEST(LanguageModuleTest, BaseDefaultsAreNeutral) {
     EXPECT_EQ(S(german->FormLabel(label, 1, 1, 1)), "");
 
     // Copies of the handle share the module.
-    CLanguageModuleRef copy = german.Ref();
+    CLanguageModuleRef copy = base;
     EXPECT_EQ(copy.Module()->RefCount(), 2);
 }
 
