@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,13 +9,16 @@
 #include "langmods/InflectionText.h"
 #include "langmods/LanguageInflectors.h"
 #include "model/DictWordHandle.h"
+#include "model/InflectionGuesser.h"
 #include "model/LexEntryHandle.h"
+#include "storage/DictionaryBase.h"
 
 using namespace inflfile;
 
 namespace {
 
 constexpr uint8_t kVerb = 3;
+constexpr uint8_t kAdjective = 4;
 constexpr uint8_t kSlot = 11;
 constexpr uint32_t kImpersonal = 2;
 
@@ -341,6 +345,83 @@ bool CGermanInflector::SetEntryMasks(CLexEntryHandle& entry, uint16_t index) {
         }
         entry.SetWordMorphMask(i, mask);
     }
+    return true;
+}
+
+bool CGermanInflector::AddDerivedSenses(CStringDyn& word, CLexEntryHandle& entry, bool& answer) {
+    std::string s = Str(word);
+    if (s.size() <= 2) return true;
+    // The adjective ending: -e, -er, -em, -en or -es, in the text's case.
+    int ending = -1;
+    const char last = s.back();
+    const char beforeLast = s[s.size() - 2];
+    if (last == 'e' || last == 'E') {
+        ending = 0;
+    } else if ((beforeLast == 'e' && std::strchr("rnms", last) != nullptr) ||
+               (beforeLast == 'E' && std::strchr("RNMS", last) != nullptr)) {
+        const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(last)));
+        ending = lower == 'r' ? 1 : lower == 'm' ? 2 : lower == 'n' ? 3 : 4;
+    }
+    if (ending < 0) return true;
+    static const char* const kEndings[5] = {"e", "er", "em", "en", "es"};
+    // Where each ending's form stands: (mask byte, form bit).
+    static const uint8_t kForms[5][2] = {{1, 1}, {5, 1}, {5, 3}, {1, 2}, {7, 1}};
+    s.erase(s.size() - std::strlen(kEndings[ending]));
+    const CStringDyn stem = Dyn(s);
+    if (stem == entry.FoldedRoot() && entry.HasPofS(kAdjective)) return true;
+    CDictionaryBase* dictionaries = Dictionaries();
+    if (dictionaries == nullptr) return true;
+
+    CTaggedTextArray items;
+    dictionaries->QueryIndex(stem, items);
+    CStringDyn previous;
+    for (uint32_t k = 0; k < items.GetCount(); ++k) {
+        const TTaggedText item = items.GetAt(k);
+        if (k != 0 && item.text == previous) continue;
+        previous = item.text;
+        std::string tag;
+        if (item.tag1 == 1 && item.tag2 == 3) tag = "+GermAdjFromPresPart";
+        else if (item.tag1 == 1 && item.tag2 == 2) tag = "+GermAdjFromPastPart";
+        else continue;
+        CLookupEntryHandle found(dictionaries->SourceLanguage(), dictionaries->TargetLanguage());
+        // Dictionary keys are folded; an index item may hold the headword as written.
+        if (!dictionaries->LookUpExact(Fold(item.text), found)) continue;
+        tag += "+TPofS=Verb";
+        if (Guesser()) Guesser()->FillSenseDefaults(found);
+        CLookupEntryHandle senses;
+        senses.AssignFrom(found);
+        senses.SetKeyText(stem);
+        if (!MatchFormsByList(stem, items, senses) || !senses.HasPofS(kVerb)) continue;
+        CStringDyn participle;
+        for (uint8_t i = 0; i < senses.WordCount() && participle.IsEmpty(); ++i) {
+            CDictWordHandle sense(*senses.WordAt(i));
+            const CTaggedTextArray& forms = sense.DictAttrListRef();
+            if (forms.GetCount() != 0) participle = forms.GetAt(0).text;
+        }
+        word = participle;
+        answer = true;
+        for (uint8_t i = 0; i < senses.WordCount(); ++i) {
+            CDictWordHandle sense;
+            if (!sense.AssignCopy(*senses.WordAt(i))) continue;
+            sense.RootRef() = participle;
+            sense.PofSRef() = kAdjective;
+            sense.FormCodeRef() = 1;
+            sense.FeaturesRef() = CFeatureSet();
+            sense.AttributesRef() = CNamedAttrList(Dyn(tag));
+            sense.TextRef() = participle + kEndings[ending];
+            sense.MorphMaskRef() = m_endingMasks[ending];
+            TTaggedText form;
+            form.tag1 = kForms[ending][0];
+            form.tag2 = kForms[ending][1];
+            form.text = sense.TextRef();
+            CTaggedTextArray& matched = sense.DictAttrListRef();
+            matched.RemoveAll();
+            matched.Add(form);
+            senses.SetWord(i, sense);
+        }
+        entry.MergeEntry(senses);
+    }
+    dictionaries->TakeError();
     return true;
 }
 

@@ -61,6 +61,9 @@ public:
     bool UndoChange(CStringDyn& word, const CStringDyn& form, const TChangeRule& rule) override;
     bool RecordFits(uint16_t ruleNumber, const CStringDyn& word, const TChangeRule& rule) override;
     bool SetEntryMasks(CLexEntryHandle& entry, uint16_t index) override;
+    // Adjective senses for a declined participle (lachende, gebrochenen)
+    // that the dictionary holds only as a form of its verb.
+    bool AddDerivedSenses(CStringDyn& word, CLexEntryHandle& entry, bool& answer) override;
     uint16_t CountVowelGroups(const CStringDyn& text) const override;
 
 protected:

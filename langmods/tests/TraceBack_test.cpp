@@ -161,4 +161,80 @@ TEST(TraceBack, EnglishWordsEndingInAnApostropheFindNothingThroughTheIndex) {
     EXPECT_FALSE(inflector->LookUpDerivedEntries("HOUSES'", entry));
 }
 
+TEST(TraceBack, DeclinedGermanParticiplesGiveAdjectiveSenses) {
+    const struct {
+        const char* text;      // as it stands in the text
+        const char* headword;  // the verb
+        uint8_t inflectionClass;
+        const char* indexed;   // the participle the index names
+        uint8_t formBit;       // of the participle: 2 past, 3 present
+        const char* root;      // of the adjective sense; empty when none is added
+        uint8_t maskByte;      // of the declined form
+        uint8_t declinedBit;
+        const char* tag;
+    } cases[] = {
+        {"lachende", "lachen", 1, "LACHEND", 3, "lachend", 1, 1, "GermAdjFromPresPart"},
+        {"lachender", "lachen", 1, "LACHEND", 3, "lachend", 5, 1, "GermAdjFromPresPart"},
+        {"lachendem", "lachen", 1, "LACHEND", 3, "lachend", 5, 3, "GermAdjFromPresPart"},
+        {"gebrochenen", "brechen", 11, "GEBROCHEN", 2, "gebrochen", 1, 2, "GermAdjFromPastPart"},
+        {"gebrochenes", "brechen", 11, "GEBROCHEN", 2, "gebrochen", 7, 1, "GermAdjFromPastPart"},
+        // no adjective ending, or too short a text
+        {"lachend", "lachen", 1, "LACHEN", 3, "", 0, 0, ""},
+        {"le", "lachen", 1, "L", 3, "", 0, 0, ""},
+        // the index names a finite form, not a participle
+        {"lachte", "lachen", 1, "LACHT", 4, "", 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const TTraceCase trace = {1002, "german.txt", c.text, c.headword, 3, c.inflectionClass,
+                                  1, c.formBit};
+        CWordListDictionary* words = nullptr;
+        auto set = SetWith(trace, {}, &words);
+        words->SetHasIndex(true);
+        words->PutIndex(c.indexed, c.headword, 0, c.formBit == 4 ? 2 : 1,
+                        c.formBit == 4 ? 3 : c.formBit);
+        CLanguageInflector inflector(1002, "german.txt", set.get());
+        CLookupEntryHandle entry(1002, 1000);
+        const bool adds = c.root[0] != '\0';
+        EXPECT_EQ(inflector->LookUpDerivedEntries(FoldedEntryKey(c.text, 1002), entry), adds)
+            << c.text;
+        if (!adds) {
+            EXPECT_EQ(entry.WordCount(), 0) << c.text;
+            continue;
+        }
+        ASSERT_EQ(entry.WordCount(), 1) << c.text;
+        CDictWordHandle word(*entry.WordAt(0));
+        EXPECT_EQ(S(word.Root()), c.root);
+        EXPECT_EQ(word.PofS(), 4);
+        EXPECT_EQ(word.FormCode(), 1);
+        EXPECT_EQ(S(word.Text()), c.text);
+        EXPECT_TRUE(word.Attributes().Has(CStringDyn(c.tag))) << c.text;
+        EXPECT_TRUE(word.Attributes().Has(CStringDyn("TPofS"))) << c.text;
+        EXPECT_NE(word.MorphMask().GetByte(c.maskByte) & (1u << (c.declinedBit - 1)), 0u)
+            << c.text;
+        const CTaggedTextArray forms = word.DictAttrListRef();
+        ASSERT_EQ(forms.GetCount(), 1u) << c.text;
+        EXPECT_EQ(forms.GetAt(0).tag1, c.maskByte) << c.text;
+        EXPECT_EQ(forms.GetAt(0).tag2, c.declinedBit) << c.text;
+        EXPECT_EQ(S(forms.GetAt(0).text), c.text);
+    }
+}
+
+TEST(TraceBack, AParticipleAdjectiveInTheDictionaryIsNotDerivedAgain) {
+    const TTraceCase c = {1002, "german.txt", "lachende", "lachen", 3, 1, 1, 3};
+    CWordListDictionary* words = nullptr;
+    auto set = SetWith(c, {}, &words);
+    words->SetHasIndex(true);
+    words->PutIndex("LACHEND", "lachen", 0, 1, 3);
+    CLanguageInflector inflector(1002, "german.txt", set.get());
+    CLookupEntryHandle entry(1002, 1000);
+    ASSERT_TRUE(entry.AddWord(MakeDictWord("lachend", 4, 1, NoFormsMask(), CFeatureSet(), "", "",
+                                           "")));
+    CStringDyn text = "LACHENDE";
+    bool found = false;
+    EXPECT_TRUE(inflector->AddDerivedSenses(text, entry, found));
+    EXPECT_FALSE(found);
+    EXPECT_EQ(entry.WordCount(), 1);
+    EXPECT_EQ(S(text), "LACHENDE");
+}
+
 } // namespace
