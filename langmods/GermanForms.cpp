@@ -97,9 +97,9 @@ bool SetMorphForm(const CLexEntryHandle&, uint8_t pofs, uint8_t key) {
     return !FindFormKeys(pofs, key).empty();
 }
 
-CStringDyn FormGroupLabel(const CInflector* inflector, uint8_t pofs, uint16_t index) {
+CStringDyn FormGroupLabel(const CInflectorRef& inflector, uint8_t pofs, uint16_t index) {
     CStringDyn name;
-    if (inflector) inflector->FormName(name, pofs, index);
+    inflector.FormName(name, pofs, index);
     return name;
 }
 

@@ -9,7 +9,6 @@
 #include "core/StringDyn.h"
 #include "langmods/LanguageModule.h"
 
-class CInflector;
 class CLexEntryHandle;
 
 namespace germanforms {
@@ -32,7 +31,7 @@ bool SetMorphForm(const CLexEntryHandle& entry, uint8_t pofs, uint8_t key);
 
 // The index-th form name the German table gives the part of speech; empty
 // without an inflector.
-CStringDyn FormGroupLabel(const CInflector* inflector, uint8_t pofs, uint16_t index);
+CStringDyn FormGroupLabel(const CInflectorRef& inflector, uint8_t pofs, uint16_t index);
 // The label of a form: group is a part of speech, flag a mask byte, kind a
 // form bit; empty for a combination without one.
 CStringDyn FormLabel(uint8_t group, uint8_t flag, uint8_t kind);

@@ -370,7 +370,7 @@ bool CGermanModule::HasMorphForm(const CLexEntryHandle& entry, uint8_t pofs, uin
 }
 
 CStringDyn& CGermanModule::FormGroupLabel(CStringDyn& text, uint8_t group, uint16_t index) {
-    text = germanforms::FormGroupLabel(Inflector(), group, index);
+    text = germanforms::FormGroupLabel(InflectorRef(), group, index);
     return text;
 }
 

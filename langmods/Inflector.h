@@ -72,7 +72,7 @@ public:
     // bit B) of the current class; false for any other text.
     bool FollowRedirect(const CStringDyn& change, uint16_t& row, uint8_t& bit) const;
     // The n-th (from 1) form name of the part of speech; empty when none.
-    void FormName(CStringDyn& name, uint8_t pofs, uint16_t n) const;
+    void FormName(CStringDyn& name, uint8_t pofs, uint16_t n) const override;
 
     // Generation.
     virtual CLangString ApplyChange(const CLangString& word, const CLangString& ending,

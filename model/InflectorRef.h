@@ -19,6 +19,9 @@ public:
     virtual uint16_t CountVowelGroups(const CStringDyn& text) const = 0;
     // The language the inflector's tables are for (999 when none is known).
     virtual int32_t LanguageId() const { return 999; }
+    // The n-th (from 1) form name that the tables give the part of speech;
+    // empty when there is none.
+    virtual void FormName(CStringDyn& name, uint8_t, uint16_t) const { name = CStringDyn(); }
 
     const uint8_t* GuessRecords() const { return m_guessRecords; }
     uint16_t GuessRecordCount() const { return m_guessRecordCount; }
@@ -48,4 +51,9 @@ public:
         return m_object ? m_object->CountVowelGroups(text) : 0;
     }
     CInflectorBase* Inflector() const { return m_object; }
+    // The inflector's form name; empty without an inflector.
+    void FormName(CStringDyn& name, uint8_t pofs, uint16_t n) const {
+        if (m_object) m_object->FormName(name, pofs, n);
+        else name = CStringDyn();
+    }
 };

@@ -88,8 +88,8 @@ TEST(GermanForms, Labels) {
         EXPECT_EQ(S(FormLabel(c.group, c.flag, c.kind)), c.label)
             << int(c.group) << "," << int(c.flag) << "," << int(c.kind);
     const CLanguageInflector inflector(1002, "german.txt");
-    EXPECT_EQ(S(FormGroupLabel(inflector.Get(), kVerb, 2)), "Partizip II");
-    EXPECT_EQ(S(FormGroupLabel(nullptr, kVerb, 2)), "");
+    EXPECT_EQ(S(FormGroupLabel(inflector.Ref(), kVerb, 2)), "Partizip II");
+    EXPECT_EQ(S(FormGroupLabel(CInflectorRef(), kVerb, 2)), "");
 }
 
 } // namespace
