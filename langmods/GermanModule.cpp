@@ -73,8 +73,9 @@ constexpr uint8_t kMoodSubjunctive = 2;
 constexpr uint8_t kMoodImperative = 3;
 constexpr uint8_t kMoodNegativeImperative = 4;
 
-// Case codes of the declension.
+// Case codes of the declension; a Case value outside the list has none.
 constexpr uint8_t kCaseUndeclined = 7;
+constexpr uint8_t kCaseUnknown = 0xFF;
 
 uint8_t CaseCode(int32_t value) {
     switch (value) {
@@ -86,7 +87,8 @@ uint8_t CaseCode(int32_t value) {
     case kCASE_Reflexive: return 6;
     case kCASE_Undeclined: return kCaseUndeclined;
     case kCASE_FifthForm: return 8;
-    default: return 0;
+    case 0: return 0;
+    default: return kCaseUnknown;
     }
 }
 
@@ -305,6 +307,7 @@ void CGermanModule::InflectForAgreement(CStringDyn& text, const CPlainWordHandle
         return own != 0 || m_wordNode.IsEmpty() ? own : Number(m_wordNode, id);
     };
     const uint8_t c = CaseCode(attr(kCase));
+    if (c == kCaseUnknown) return; // no form stands for it: left as it is
     const int32_t genderValue = Number(agreement, kGender);
     const uint8_t g = genderValue == kGEN_Feminine ? 2 : genderValue == kGEN_Masculine ? 1 : 3;
     const bool plural = Number(agreement, kNumber) == kNUM_Plural;

@@ -315,6 +315,10 @@ TEST(GermanModuleTest, WordsAgreeInCaseGenderNumberAndStrength) {
         {"ich", kPPro, 1, {{kCase, kCASE_Dative}}, "mir"},
         {"er", kPPro, 3, {{kCase, kCASE_Accusative}}, "ihn"},
         {"er", kPPro, 3, {}, "er"},
+        // a case value without a form, and forms the table lacks, leave the word as it is
+        {"der", kArt, kClassDer, {{kGender, kGEN_Masculine}, {kCase, 4711}}, "der"},
+        {"Mann", kNoun, kClassMann, {{kGender, kGEN_Masculine}, {kCase, kCASE_FifthForm}},
+         "Mann"},
         // parts of speech without agreement
         {"mit", 6, 1, {{kCase, kCASE_Dative}}, "mit"},
     };
