@@ -90,6 +90,22 @@ enum : int32_t {
     kTNS_PersInfinitive = 1091,
 };
 
+// What the German verb group and declension also read and write.
+enum : uint16_t {
+    kCapitalized = 10,
+    kStrength = 15,
+    kAux2 = 21,
+    kAux3 = 22,
+    kVerbOrder = 41,
+};
+enum : int32_t {
+    kWeak = 1017,
+    kMixed = 1018,
+    kStrong = 1019,
+    kVerbFirst = 1063,
+    kVerbLast = 1065,
+};
+
 // Internal tense codes of the verb groups.
 enum : uint8_t {
     kTensePresent = 1,

@@ -2,8 +2,10 @@
 
 #include "core/AttrValue.h"
 #include "core/CharTables.h"
+#include "lang/PofSTable.h"
 #include "langmods/GenerationVocabulary.h"
 #include "langmods/GermanForms.h"
+#include "langmods/LanguageInflectors.h"
 #include "langmods/Inflector.h"
 #include "model/ParseNode.h"
 
@@ -11,33 +13,8 @@ using namespace gen;
 
 namespace {
 
-constexpr uint8_t kPofSNoun = 1;
-constexpr uint8_t kPofSPron = 2;
-constexpr uint8_t kPofSVerb = 3;
-constexpr uint8_t kPofSAdj = 4;
-constexpr uint8_t kPofSAdv = 5;
-constexpr uint8_t kPofSDem = 8;
-constexpr uint8_t kPofSArt = 9;
-constexpr uint8_t kPofSRel = 10;
-constexpr uint8_t kPofSPAdj = 12;
-constexpr uint8_t kPofSIntr = 13;
-constexpr uint8_t kPofSPPro = 14;
-constexpr uint8_t kPofSQnt = 20;
-
-// Node attributes and values that only the German verb group and
-// declension read.
-constexpr uint16_t kCapitalized = 10;
-constexpr uint16_t kStrength = 15;
-constexpr uint16_t kAux2 = 21;
-constexpr uint16_t kAux3 = 22;
-constexpr uint16_t kVerbOrder = 41;
-constexpr int32_t kMixed = 1018;
-constexpr int32_t kStrong = 1019;
-constexpr int32_t kVerbFirst = 1063;
-constexpr int32_t kVerbLast = 1065;
-
 // Lexical features of verbs.
-constexpr uint32_t kSeparable = 64;
+constexpr uint32_t kSeparable = CGermanInflector::kSeparable;
 constexpr uint32_t kSecondAux = 1024;
 
 // Inflection classes of the German table that the verb group names.
@@ -324,29 +301,29 @@ void CGermanModule::InflectForAgreement(CStringDyn& text, const CPlainWordHandle
         if (c == kCaseUndeclined) return;
         maskByte = static_cast<uint8_t>((g == 1 ? 1 : g == 2 ? 3 : 5) + (plural ? 1 : 0));
         break;
-    case kPofSPron:
-    case kPofSDem:
-    case kPofSRel:
-    case kPofSPAdj:
-    case kPofSIntr:
+    case kPofSPronoun:
+    case kPofSDemonstrative:
+    case kPofSRelative:
+    case kPofSPossessiveAdjective:
+    case kPofSInterrogative:
         if (c == 0) return;
         maskByte = declined;
         break;
-    case kPofSAdj:
+    case kPofSAdjective:
         maskByte = static_cast<uint8_t>(declined + (strong ? 4 : 0) + 8 * degree);
         if (c == kCaseUndeclined) bit = 5;
         break;
-    case kPofSAdv:
+    case kPofSAdverb:
         maskByte = 1;
         bit = static_cast<uint8_t>(degree + 1);
         break;
-    case kPofSArt:
+    case kPofSArticle:
         maskByte = declined;
         break;
-    case kPofSPPro:
+    case kPofSPersonalPronoun:
         maskByte = 1;
         break;
-    case kPofSQnt:
+    case kPofSQuantifier:
         maskByte = static_cast<uint8_t>(declined + (strong ? 4 : 0));
         break;
     default:

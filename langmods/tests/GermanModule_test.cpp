@@ -10,6 +10,7 @@
 
 #include "GenerationFixture.h"
 #include "langmods/GenerationVocabulary.h"
+#include "langmods/LanguageInflectors.h"
 #include "model/DictWordHandle.h"
 #include "model/LexEntryHandle.h"
 #include "model/NodeFactory.h"
@@ -27,17 +28,7 @@ constexpr uint8_t kAdj = 4;
 constexpr uint8_t kArt = 9;
 constexpr uint8_t kPPro = 14;
 
-constexpr uint16_t kCapitalized = 10;
-constexpr uint16_t kStrength = 15;
-constexpr uint16_t kAux2 = 21;
-constexpr uint16_t kAux3 = 22;
-constexpr uint16_t kVerbOrder = 41;
-constexpr int32_t kMixed = 1018;
-constexpr int32_t kStrong = 1019;
-constexpr int32_t kVerbFirst = 1063;
-constexpr int32_t kVerbLast = 1065;
-
-constexpr uint32_t kSeparable = 64;
+constexpr uint32_t kSeparable = CGermanInflector::kSeparable;
 constexpr uint32_t kSecondAux = 1024;
 
 // Classes of the German table.
@@ -47,27 +38,6 @@ constexpr uint8_t kClassFahren = 16;
 constexpr uint8_t kClassMann = 10;
 constexpr uint8_t kClassKlein = 1;
 constexpr uint8_t kClassDer = 1;
-
-// A word node whose target word also carries lexical features and
-// dictionary attributes ("+Name=value" texts).
-CNodeHandle WordNode(const char* root, uint8_t pofs, uint8_t inflectionClass, uint32_t features,
-                     const char* attributes, const TAttrs& attrs) {
-    CLiteralWordHandle source;
-    source.RootRef() = root;
-    source.PofSRef() = pofs;
-    CLiteralWordHandle target;
-    target.RootRef() = root;
-    target.TextRef() = root;
-    target.PofSRef() = pofs;
-    target.FormCodeRef() = inflectionClass;
-    target.FeaturesRef() = CFeatureSet(features);
-    target.AttributesRef() = CNamedAttrList(CStringDyn(attributes));
-    CNodeWord word;
-    word.AddPair(CTransUnitHandle(source, target));
-    CNodeHandle node = NewWordNode(word);
-    for (const auto& attr : attrs) SetNumber(node, attr.first, attr.second);
-    return node;
-}
 
 CGermanModule& German(const CModuleFixture& module) {
     return static_cast<CGermanModule&>(*module);
@@ -152,13 +122,13 @@ TEST(GermanModuleTest, VerbGroupsByVerbOrder) {
     };
     for (const TVerbCase& c : cases) {
         CNodeHandle root = NewRootNode();
-        CNodeHandle node = WordNode(c.root, kVerb, c.inflectionClass, c.features, c.attributes,
+        CNodeHandle node = TargetWordNodeWith(c.root, kVerb, c.inflectionClass, c.features, c.attributes,
                                     c.attrs);
         SetText(node, kTargetWord, c.root);
         module->InflectVerb(node, root, CWordAnalyzerRef(), false);
         const int32_t order = NumberAttr(node, kVerbOrder);
         const std::string at = "case " + std::to_string(&c - cases);
-        EXPECT_EQ(TextAttr(node, order == kVerbFirst ? kAux2 : uint16_t(kAux)), c.aux) << at;
+        EXPECT_EQ(TextAttr(node, uint16_t(order == kVerbFirst ? kAux2 : kAux)), c.aux) << at;
         EXPECT_EQ(TextAttr(node, kAux3), c.aux3) << at;
         EXPECT_EQ(TextAttr(node, kTargetWord), "") << at;
         EXPECT_EQ(NumberAttr(node, kMorphologyDone), kTrue) << at;
@@ -175,7 +145,7 @@ TEST(GermanModuleTest, TheSubjectAndThePrecedingWords) {
                                                          {kNumber, kNUM_Plural}});
     const uint16_t number = root.RegisterNode(subject);
     ASSERT_NE(number, 0);
-    CNodeHandle verb = WordNode("fragen", kVerb, kClassMachen, 0, "",
+    CNodeHandle verb = TargetWordNodeWith("fragen", kVerb, kClassMachen, 0, "",
                                 {{kVerbSubject, number}, {kTense, kTNS_Preterite}});
     module->InflectVerb(verb, root, CWordAnalyzerRef(), false);
     EXPECT_EQ(TextAttr(verb, kAux), "fragten");
@@ -197,7 +167,7 @@ TEST(GermanModuleTest, TheSubjectAndThePrecedingWords) {
         {"anfangen", kClassFangen, kSeparable, "gern", kVerbLast, "", " gern anf\xE4ngt"},
     };
     for (const auto& c : cases) {
-        CNodeHandle node = WordNode(c.root, kVerb, c.inflectionClass, c.features,
+        CNodeHandle node = TargetWordNodeWith(c.root, kVerb, c.inflectionClass, c.features,
                                     "+Separable=an", {{kVerbOrder, c.order}});
         SetText(node, kPrecedingWords, c.preceding);
         module->InflectVerb(node, root, CWordAnalyzerRef(), false);
@@ -209,7 +179,7 @@ TEST(GermanModuleTest, TheSubjectAndThePrecedingWords) {
     CNodeHandle noun = TargetWordNode("Mann", kNoun, kClassMann);
     module->InflectVerb(noun, root, CWordAnalyzerRef(), false);
     EXPECT_EQ(NumberAttr(noun, kMorphologyDone), 0);
-    CNodeHandle unknown = WordNode("gucken", kVerb, 0, 0, "", {});
+    CNodeHandle unknown = TargetWordNodeWith("gucken", kVerb, 0, 0, "", {});
     module->InflectVerb(unknown, root, CWordAnalyzerRef(), false);
     EXPECT_EQ(TextAttr(unknown, kAux), "");
 }
