@@ -128,7 +128,7 @@ TEST(GermanModuleTest, VerbGroupsByVerbOrder) {
         module->InflectVerb(node, root, CWordAnalyzerRef(), false);
         const int32_t order = NumberAttr(node, kVerbOrder);
         const std::string at = "case " + std::to_string(&c - cases);
-        EXPECT_EQ(TextAttr(node, uint16_t(order == kVerbFirst ? kAux2 : kAux)), c.aux) << at;
+        EXPECT_EQ(TextAttr(node, order == kVerbFirst ? uint16_t(kAux2) : uint16_t(kAux)), c.aux) << at;
         EXPECT_EQ(TextAttr(node, kAux3), c.aux3) << at;
         EXPECT_EQ(TextAttr(node, kTargetWord), "") << at;
         EXPECT_EQ(NumberAttr(node, kMorphologyDone), kTrue) << at;
