@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "langmods/LanguageInflectors.h"
 #include "langmods/tests/InflectionFixture.h"
 #include "model/DictWordHandle.h"
 #include "model/LexEntryHandle.h"
@@ -102,6 +103,20 @@ TEST(TraceBack, UndoingTheChangeRulesFindsTheEntry) {
         EXPECT_TRUE(inflector->LookUpDerivedEntries(folded, entry)) << c.text;
         ExpectTracedTo(entry, c);
     }
+}
+
+TEST(TraceBack, StrongParticiplesOfSeparableVerbs) {
+    // The ge- stands behind the prefix: aufgeschrieben from aufschreiben.
+    const TTraceCase c = {1002, "german.txt", "aufgeschrieben", "aufschreiben", 3, 18, 1, 2};
+    auto set = std::make_unique<CDictionarySet>(1002, 1000);
+    auto words = std::make_unique<CWordListDictionary>(1002);
+    words->Put({c.headword, c.pofs, c.inflectionClass, CGermanInflector::kSeparable});
+    std::unique_ptr<CDictionaryBase> owned(std::move(words));
+    ASSERT_TRUE(set->Add(owned, "words.cds", CDictionarySet::KindGeneral));
+    CLanguageInflector inflector(1002, c.source, set.get());
+    CLookupEntryHandle entry(1002, 1000);
+    EXPECT_TRUE(inflector->LookUpDerivedEntries(FoldedEntryKey(c.text, 1002), entry));
+    ExpectTracedTo(entry, c);
 }
 
 TEST(TraceBack, SensesThatCannotGiveTheWordAreDropped) {
