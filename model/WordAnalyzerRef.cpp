@@ -21,3 +21,31 @@ uint8_t CWordAnalyzerRef::GuessFormCode(const CStringDyn& text, uint8_t pofs,
     m_object->SetStatus(0);
     return m_object->GuessFormCode(text, pofs, wordClass);
 }
+
+void CWordAnalyzerBase::InflectWord(const CNodeHandle&, const CNodeHandle&,
+                                    const CWordAnalyzerRef&, const CWordAnalyzerRef&) {}
+
+void CWordAnalyzerBase::InflectVerb(const CNodeHandle&, const CNodeHandle&,
+                                    const CWordAnalyzerRef&, const CWordAnalyzerRef&) {}
+
+bool CWordAnalyzerBase::StripReflexive(CStringDyn&) { return false; }
+
+void CWordAnalyzerRef::InflectWord(const CNodeHandle& node, const CNodeHandle& root,
+                                   const CWordAnalyzerRef& source) const {
+    if (!m_object)
+        return;
+    m_object->SetStatus(0);
+    m_object->InflectWord(node, root, *this, source);
+}
+
+void CWordAnalyzerRef::InflectVerb(const CNodeHandle& node, const CNodeHandle& root,
+                                   const CWordAnalyzerRef& source) const {
+    if (!m_object)
+        return;
+    m_object->SetStatus(0);
+    m_object->InflectVerb(node, root, *this, source);
+}
+
+bool CWordAnalyzerRef::StripReflexive(CStringDyn& text) const {
+    return m_object != nullptr && m_object->StripReflexive(text);
+}

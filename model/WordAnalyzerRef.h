@@ -6,7 +6,9 @@
 #include "model/SharedBody.h"
 
 class CNodeWord;
+class CNodeHandle;
 class CLexEntryHandle;
+class CWordAnalyzerRef;
 
 // What nodes and translation units ask of the word analyser of a language
 // pair. The analyser itself is built on the dictionaries and the language
@@ -32,6 +34,17 @@ public:
     // speech; word classes 1 to 4 add a gender or similar feature bit.
     virtual uint8_t GuessFormCode(const CStringDyn& text, uint8_t pofs, uint8_t wordClass) = 0;
 
+    // What the rule language's built-in procedures ask of the analyser's
+    // language module: inflect the target word or the verb group of a node
+    // (self is the handle the call came through, source the analyser of the
+    // other language) and take the language's reflexive marker off a verb
+    // text. An analyser without a module does nothing and strips nothing.
+    virtual void InflectWord(const CNodeHandle& node, const CNodeHandle& root,
+                             const CWordAnalyzerRef& self, const CWordAnalyzerRef& source);
+    virtual void InflectVerb(const CNodeHandle& node, const CNodeHandle& root,
+                             const CWordAnalyzerRef& self, const CWordAnalyzerRef& source);
+    virtual bool StripReflexive(CStringDyn& text);
+
     int32_t Language() const { return m_language; }
 
 private:
@@ -52,4 +65,10 @@ public:
     bool IsKnown(const CStringDyn& text, uint8_t flag1, uint8_t flag2) const;
     CNodeWord LookupWord(const CStringDyn& text, uint8_t flag, int32_t number) const;
     uint8_t GuessFormCode(const CStringDyn& text, uint8_t pofs, uint8_t wordClass) const;
+    // The language module's operations; nothing (false) without analyser.
+    void InflectWord(const CNodeHandle& node, const CNodeHandle& root,
+                     const CWordAnalyzerRef& source) const;
+    void InflectVerb(const CNodeHandle& node, const CNodeHandle& root,
+                     const CWordAnalyzerRef& source) const;
+    bool StripReflexive(CStringDyn& text) const;
 };

@@ -8,9 +8,11 @@
 #include "core/Status.h"
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
+#include "model/PunctNode.h"
 #include "rules/ByteCode.h"
 #include "rules/OpcodeTable.h"
 #include "rules/LiveCount.h"
+#include "rules/RelClauseHelper.h"
 #include "rules/RuleCaches.h"
 #include "rules/RuleRunner.h"
 #include "storage/RuleStore.h"
@@ -650,29 +652,33 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
                 cur->m_slots[ins.slot].RemoveReferent(node);
             break;
 
-        // The relative-clause instructions as they act without a helper.
+        // The relative-clause helper.
         case kOpMake:
         case kOpMakeAdverb:
-            sound = cur->Pop(popped);
-            break;
         case kOpMatchVerb:
         case kOpParticle:
         case kOpObj:
         case kOpMatchParticleObject:
         case kOpAdv:
-            sound = pushTruth(false);
-            break;
         case kOpAddObj:
         case kOpChangeVerb:
-        case kOpRemoveReferenced:
         case kOpFinishFrameRule:
         case kOpDeleteObject:
         case kOpInitFrame:
         case kOpDeleteParticle:
         case kOpAddParticle:
         case kOpGotoVerb:
+            sound = cur->RunClauseInstruction(runner, ins);
+            break;
+        case kOpRemoveReferenced:
+            break;
+
         case kOpAddPunctuation:
+            cur->m_patternCursor.Insert(
+                NewPunctNode(PunctTypeText(static_cast<int16_t>(ins.words[0]))));
+            break;
         case kOpCallIntrinsic:
+            runner.CallIntrinsic(ins.words[0], cur->CurrentNode());
             break;
 
         default:
@@ -680,5 +686,126 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
         }
         if (!sound)
             return fail(kBadCode);
+    }
+}
+
+void CRuleInterpreter::MovePatternTo(const CNodeHandle& node) { m_patternCursor.SetCurrent(node); }
+
+bool CRuleInterpreter::RunClauseInstruction(CRuleRunner& runner,
+                                            const bytecode::TInstruction& ins) {
+    const CAttrValue konst = m_code->Operands().Const(ins.konst);
+    const bool isText = konst.Kind() == CAttrValue::kText;
+    // A key names an item by its preposition text or by its role.
+    const CStringDyn keyText = isText ? konst.ToText() : CStringDyn();
+    const int32_t keyRole = isText ? 0 : konst.Number();
+    auto truth = [&](bool value) { return Push(CAttrValue(static_cast<int32_t>(value ? 1 : 0))); };
+    CRelClauseHelper* helper = m_relHelper.get();
+    CAttrValue popped;
+
+    switch (ins.op) {
+    case kOpInitFrame:
+        m_relHelper.reset();
+        m_relHelper.reset(new (qzfault::kMayFail) CRelClauseHelper(
+            CurrentNode(), runner.SourceAnalyzer(), runner.TargetAnalyzer()));
+        if (m_relHelper && m_relHelper->Status() != 0)
+            m_relHelper.reset();
+        return true;
+    case kOpFinishFrameRule:
+        m_relHelper.reset();
+        return true;
+    case kOpMake: {
+        if (!Pop(popped))
+            return false;
+        if (helper == nullptr)
+            return true;
+        const bool text = popped.Kind() == CAttrValue::kText;
+        if (helper->FindItem(text ? 0 : popped.Number(), text ? popped.ToText() : CStringDyn(),
+                             false)) {
+            helper->ChangeRole(keyRole, keyText);
+            MovePatternTo(helper->CurrentNode());
+        }
+        return true;
+    }
+    case kOpAddObj: {
+        if (helper == nullptr)
+            return true;
+        CAttrValue word;
+        CAttrValue determiner;
+        if (!Pop(word) || !Pop(determiner))
+            return false;
+        helper->BuildRelative(keyRole, keyText, determiner.ToText(), word.ToText());
+        return true;
+    }
+    case kOpMatchVerb: {
+        if (helper == nullptr)
+            return truth(false);
+        CNodeRef primary;
+        primary.selector = CNodeRef::kSelectPrimary;
+        const CNodeHandle& verb = helper->VerbBar();
+        CStringDyn text = konst.ToText();
+        bool reflexiveHolds = true;
+        if (runner.SourceAnalyzer().StripReflexive(text))
+            reflexiveHolds = verb.TestAll(primary, TAttrQuery(kTestFeature, 3, CAttrValue(int32_t(7))));
+        const CAttrValue prevent = verb.GetAttr(CNodeRef(), clause::kPreventLexical);
+        const bool lexicalAllowed = prevent.Kind() == CAttrValue::kText ? true : prevent.Number() == 0;
+        const bool sameVerb = verb.TestAll(primary, TAttrQuery(kTestRoot, 3, CAttrValue(text)));
+        return truth(reflexiveHolds && lexicalAllowed && sameVerb);
+    }
+    case kOpChangeVerb: {
+        if (helper == nullptr)
+            return true;
+        CNodeRef primary;
+        primary.selector = CNodeRef::kSelectPrimary;
+        helper->VerbBar().ChangeTargetWord(primary, konst.ToText(), runner.TargetAnalyzer());
+        return true;
+    }
+    case kOpParticle:
+        return truth(helper != nullptr && helper->IsParticleText(konst.ToText()));
+    case kOpObj:
+    case kOpMatchParticleObject: {
+        if (helper == nullptr)
+            return truth(false);
+        const bool found = helper->FindItem(keyRole, keyText, ins.op == kOpMatchParticleObject);
+        if (found)
+            MovePatternTo(helper->CurrentNode());
+        return truth(found);
+    }
+    case kOpDeleteObject:
+        if (helper == nullptr)
+            return true;
+        if (helper->FindItem(keyRole, keyText, false))
+            helper->RemoveCurrent();
+        else if (keyText.Length() > 0 && helper->FindAdverbWord(keyText))
+            helper->DetachAdverbWord();
+        return true;
+    case kOpDeleteParticle:
+        if (helper != nullptr)
+            helper->DropParticle();
+        return true;
+    case kOpAddParticle:
+        if (helper != nullptr)
+            helper->HandleParticles(konst.ToText());
+        return true;
+    case kOpAdv: {
+        const bool found = helper != nullptr && isText && helper->FindAdverbWord(keyText);
+        if (found)
+            MovePatternTo(helper->AdverbWord());
+        return truth(found);
+    }
+    case kOpMakeAdverb:
+        if (!Pop(popped))
+            return false;
+        if (helper != nullptr && popped.Kind() == CAttrValue::kText && isText &&
+            helper->FindAdverbWord(popped.ToText())) {
+            helper->SetAdverbTarget(keyText);
+            MovePatternTo(helper->AdverbWord());
+        }
+        return true;
+    case kOpGotoVerb:
+        if (helper != nullptr)
+            MovePatternTo(clause::PrimaryWord(helper->VerbBar()));
+        return true;
+    default:
+        return true;
     }
 }

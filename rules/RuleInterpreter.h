@@ -15,6 +15,7 @@
 #include "rules/CacheItem.h"
 #include "rules/RuleEmitterBase.h"
 
+class CRelClauseHelper;
 class CRuleStore;
 class CRuleRunner;
 class CRuleSetCacheBase;
@@ -70,6 +71,8 @@ public:
     const CTreeCursor& PatternCursor() const { return m_patternCursor; }
     const CTreeCursor& WalkCursor() const { return m_walkCursor; }
     uint16_t CallDepth() const { return m_callDepth; }
+    // The relative-clause helper of the current frame rule; null when none.
+    const CRelClauseHelper* RelClauseHelper() const { return m_relHelper.get(); }
 
     // Diagnostics: interpreters alive now, made in all, most alive at once.
     static uint32_t LiveCount();
@@ -88,6 +91,11 @@ private:
     bool Pop(CAttrValue& value);
     CNodeHandle CurrentNode() const;
     CNodeHandle NodeAt(const bytecode::TInstruction& ins, int which) const;
+    // The instructions that drive the relative-clause helper; false when
+    // the value stack under- or overflows.
+    bool RunClauseInstruction(CRuleRunner& runner, const bytecode::TInstruction& ins);
+    // Moves the pattern cursor onto the node.
+    void MovePatternTo(const CNodeHandle& node);
 
     int16_t m_status = 0;
     CRuleSetCacheBase* m_ruleSetCache = nullptr;
@@ -111,4 +119,5 @@ private:
     bool m_stopAfterRule = false;
     CTreeCursor m_walkCursor;
     CTreeCursor m_patternCursor;
+    std::unique_ptr<CRelClauseHelper> m_relHelper;
 };

@@ -6,6 +6,7 @@
 #include "core/DynArray.h"
 #include "core/OutputMessage.h"
 #include "core/Status.h"
+#include "core/WordRecord.h"
 #include "rules/LiveCount.h"
 #include "rules/PhraseStage.h"
 #include "rules/RuleCaches.h"
@@ -236,5 +237,123 @@ void CRuleRunner::RunKeyedRules(uint16_t stage, std::unique_ptr<CRuleInterpreter
         }
         interpreter->SetParent(std::move(slot));
         slot = std::move(interpreter);
+    }
+}
+
+namespace {
+
+// Built-in procedure numbers.
+enum : uint16_t {
+    kInflectWord = 300,
+    kInflectVerb = 301,
+    kClassifyNP = 302,
+    kCheckAntecedent = 303,
+    kCheckVerbAntecedent = 304,
+};
+
+// Node attributes the procedures read and write.
+enum : uint16_t {
+    kTenseAttr = 2,
+    kNumberAttr = 3,
+    kMoodAttr = 4,
+    kPerfectAttr = 5,
+    kPersonAttr = 13,
+    kCaseAttr = 23,
+    kGenderAttr = 24,
+    kFirstSingularAttr = 34,
+    kWordRecordAttr = 45,
+    kHumanAttr = 46,
+    kAntecedentPersonAttr = 47,
+};
+
+int16_t AttrNumber(const CNodeHandle& node, uint16_t id) {
+    const CAttrValue value = node.GetAttr(CNodeRef(), id);
+    return value.Kind() == CAttrValue::kText ? int16_t(0) : static_cast<int16_t>(value.Number());
+}
+
+CAgreementKey KeyOf(const CNodeHandle& node) {
+    return CAgreementKey(AttrNumber(node, kPersonAttr), AttrNumber(node, kNumberAttr),
+                         AttrNumber(node, kGenderAttr), AttrNumber(node, kHumanAttr));
+}
+
+// Writes the key into the antecedent attributes, target side.
+void SetAntecedent(const CNodeHandle& node, const CAgreementKey& key) {
+    CNodeRef target;
+    target.side = 1;
+    const int16_t values[] = {key.Person, key.Number, key.Gender, key.HumanFlag};
+    for (uint16_t i = 0; i < 4; ++i)
+        node.SetAttr(target, static_cast<uint16_t>(kAntecedentPersonAttr + i),
+                     CAttrValue(int32_t(values[i])));
+}
+
+// The values the user fixed for the word overrule what the rules chose.
+void SetFixedAttributes(const CNodeHandle& node, const CWordRecord& record) {
+    CNodeRef ref;
+    ref.side = 1;
+    ref.selector = CNodeRef::kSelectPrimary;
+    const struct {
+        bool fixed;
+        uint16_t value;
+        uint16_t attr;
+    } fields[] = {
+        {record.IsTenseFixed(), record.TgtTense(), kTenseAttr},
+        {record.IsNumberFixed(), record.TgtNumber(), kNumberAttr},
+        {record.IsPersonFixed(), record.TgtPerson(), kPersonAttr},
+        {record.IsCaseFixed(), record.TgtCase(), kCaseAttr},
+        {record.IsPerfectFixed(), record.TgtPerfect(), kPerfectAttr},
+        {record.IsMoodFixed(), record.TgtMood(), kMoodAttr},
+    };
+    for (const auto& f : fields)
+        if (f.fixed)
+            node.SetAttr(ref, f.attr, CAttrValue(int32_t(f.value)));
+}
+
+} // namespace
+
+void CRuleRunner::CallIntrinsic(uint16_t procedure, const CNodeHandle& node) {
+    const int32_t index = AttrNumber(node, kWordRecordAttr);
+    const CWordRecord record = index > 0 ? m_record.WordRecord(index - 1) : CWordRecord();
+    switch (procedure) {
+    case kInflectWord:
+        SetFixedAttributes(node, record);
+        m_targetAnalyzer.InflectWord(node, m_root, m_sourceAnalyzer);
+        break;
+    case kInflectVerb:
+        SetFixedAttributes(node, record);
+        m_targetAnalyzer.InflectVerb(node, m_root, m_sourceAnalyzer);
+        break;
+    case kClassifyNP: {
+        CNodeRef primary;
+        primary.selector = CNodeRef::kSelectPrimary;
+        if (node.TestAll(primary, TAttrQuery(kTestPofS, 1, CAttrValue(int32_t(0)))))
+            m_referents.Store(KeyOf(node), node);
+        break;
+    }
+    case kCheckAntecedent: {
+        CAgreementKey key = KeyOf(node);
+        const CNodeHandle antecedent = m_referents.Find(key);
+        if (key.Person == 0)
+            key.Person = AttrNumber(antecedent, kPersonAttr);
+        if (key.Number == 0)
+            key.Number = AttrNumber(antecedent, kNumberAttr);
+        if (key.Gender == 0)
+            key.Gender = AttrNumber(antecedent, kGenderAttr);
+        if (key.HumanFlag == 0)
+            key.HumanFlag = AttrNumber(antecedent, kHumanAttr);
+        SetAntecedent(node, key);
+        [[fallthrough]];
+    }
+    case kCheckVerbAntecedent: {
+        bool persons[6];
+        for (uint16_t i = 0; i < 6; ++i)
+            persons[i] = AttrNumber(node, static_cast<uint16_t>(kFirstSingularAttr + i)) != 0;
+        const CNodeHandle antecedent = m_referents.FindLatestOf(
+            persons[0], persons[1], persons[2], persons[3], persons[4], persons[5]);
+        if (!antecedent.IsEmpty())
+            SetAntecedent(node, KeyOf(antecedent));
+        break;
+    }
+    default:
+        break;
     }
 }

@@ -99,6 +99,10 @@ public:
     // Puts the interpreters of the rule sets keyed to the sentence's words
     // for the stage in front of the chain in the slot.
     void RunKeyedRules(uint16_t stage, std::unique_ptr<CRuleInterpreter>& slot);
+    // Built-in procedure 300 to 304 on the node: word and verb inflection
+    // through the target language module, filing and finding antecedents in
+    // the run's referent table. Any other number does nothing.
+    void CallIntrinsic(uint16_t procedure, const CNodeHandle& node);
 
     // Diagnostics: runners alive now, made in all, most alive at once.
     static uint32_t LiveCount();
