@@ -1,0 +1,204 @@
+// The relative-clause helper and the instructions that drive it: assembled
+// frame rules run over clause trees, and the tree after the run is compared
+// with the expected one.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lang/PofSTable.h"
+#include "rules/OpcodeTable.h"
+#include "rules/RelClauseHelper.h"
+#include "rules/RuleRunner.h"
+#include "rules/tests/ClauseTestBed.h"
+#include "rules/tests/RuleAssembler.h"
+#include "rules/tests/RuleTestBed.h"
+#include "rules/tests/RulesTestSupport.h"
+
+namespace {
+
+using TBody = std::function<void(CRuleAssembler&)>;
+
+struct TCase {
+    const char* what;
+    const char* before;
+    TBody body;
+    const char* after;
+};
+
+
+// A few English words; every analyser of the tests knows them.
+void FillLexicon(CLexiconAnalyzer& a) {
+    for (const char* noun : {"book", "Mary", "letter", "house", "friends"})
+        a.Add(noun, kPofSNoun);
+    for (const char* pronoun : {"I", "it", "she", "we", "they", "herself", "ourselves"})
+        a.Add(pronoun, kPofSPersonalPronoun);
+    for (const char* verb : {"read", "give", "look", "come", "run", "peruse"})
+        a.Add(verb, kPofSVerb);
+    a.Add("pick", kPofSVerb, nullptr, 0, {"Separable"});
+    a.Add("call", kPofSVerb, nullptr, 0, {"Separable", "AlwaysSeparated"});
+    a.Add("wash", kPofSVerb, nullptr, 1u << 7);  // reflexive
+    for (const char* prep : {"to", "for", "up", "of", "about", "at", "by"})
+        a.Add(prep, kPofSPreposition);
+    a.Add("para", kPofSPreposition, "to");
+    a.Add("para", kPofSPreposition, "for");
+    a.Add("the", kPofSArticle);
+    a.Add("that", kPofSRelative);
+    a.Add("which", kPofSRelative);
+    a.Add("quickly", kPofSAdverb);
+    a.Add("back", kPofSAdverb);
+    a.Add("atras", kPofSAdverb, "back");
+    a.Add("atras", kPofSAdverb, "behind");
+}
+
+class ClauseTest : public RuleRunTest {
+protected:
+    void SetUp() override {
+        RuleRunTest::SetUp();
+        UseLanguages(1000, 1000);
+    }
+
+    void UseLanguages(int32_t source, int32_t target) {
+        auto* s = new CLexiconAnalyzer(source);
+        auto* t = new CLexiconAnalyzer(target);
+        FillLexicon(*s);
+        FillLexicon(*t);
+        m_source = CWordAnalyzerRef(s);
+        m_target = CWordAnalyzerRef(t);
+    }
+
+    // Runs a frame rule set whose body runs at every Statement of the tree;
+    // the tree afterwards.
+    std::string RunFrame(const std::string& before, const TBody& body) {
+        CRuleAssembler a(kRuleSetVerbFrame);
+        a.TypeTest(kOpGroupNode, {}, 0, clause::kStatement).Jump(kOpJumpIfTrue, "frame");
+        a.Op(kOpReturn);
+        a.Label("frame").Op(kOpInitFrame);
+        body(a);
+        a.Op(kOpRemoveReferenced).Op(kOpFinishFrameRule).Op(kOpReturn);
+        a.Op(kOpReturn);
+        AddRuleSet("main", a.Record());
+        CNodeHandle root = ParseClause(before, m_source);
+        CRuleRunner runner(0, m_source, m_target, CTranslationRecord(), &m_cache, &m_lookups);
+        EXPECT_TRUE(runner.Run(m_store.get(), "main", root, false)) << before;
+        EXPECT_EQ(runner.Status(), 0) << before;
+        return ClauseText(root);
+    }
+
+    void RunCases(const std::vector<TCase>& cases);
+
+    CWordAnalyzerRef m_source;
+    CWordAnalyzerRef m_target;
+};
+
+// Body pieces.
+TBody Num(int32_t n) {
+    return [n](CRuleAssembler& a) { a.WithConst(kOpPushConstant, a.Num(n)); };
+}
+TBody Str(const char* text) {
+    return [text](CRuleAssembler& a) { a.WithConst(kOpPushConstant, a.Text(text)); };
+}
+TBody KeyOp(uint8_t op, int32_t role) {
+    return [op, role](CRuleAssembler& a) { a.WithConst(op, a.Num(role)); };
+}
+TBody KeyOp(uint8_t op, const char* text) {
+    return [op, text](CRuleAssembler& a) { a.WithConst(op, a.Text(text)); };
+}
+TBody Plain(uint8_t op) {
+    return [op](CRuleAssembler& a) { a.Op(op); };
+}
+// Inserts a string node 'text' where the pattern cursor stands.
+TBody Mark(const char* text) {
+    return [text](CRuleAssembler& a) { a.WithConst(kOpPushConstant, a.Text(text)).Op(kOpAddStringNode); };
+}
+// Pops a truth value and marks the place with "yes" or "no".
+TBody MarkTruth() {
+    return [](CRuleAssembler& a) {
+        const std::string id = std::to_string(a.Here());
+        a.Jump(kOpJumpIfTrue, "yes" + id);
+        Mark("no")(a);
+        a.Jump(kOpJump, "done" + id);
+        a.Label("yes" + id);
+        Mark("yes")(a);
+        a.Label("done" + id);
+    };
+}
+TBody Seq(std::vector<TBody> parts) {
+    return [parts](CRuleAssembler& a) {
+        for (const TBody& p : parts)
+            p(a);
+    };
+}
+
+
+void ClauseTest::RunCases(const std::vector<TCase>& cases) {
+    for (const TCase& c : cases)
+        EXPECT_EQ(RunFrame(c.before, c.body), c.after) << c.what;
+}
+
+const char* const kGiveToMary =
+    "Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(I))) "
+    "VerbPhrase(VerbBar(give) Object{ObjectType=SX_Indirect,ObjectPrep=to}"
+    "(PrepositionPhrase(PrepositionBar(to) NounPhrase(NounBar(Mary))))))";
+
+const char* const kBookThatIRead =
+    "NounPhrase(NounPhrase(NounBar(book)) RelativeClause{ObjectType=SX_Direct}(RelativeBar(that) "
+    "Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(I))) VerbPhrase(VerbBar(read)))))";
+
+TEST_F(ClauseTest, MakeGivesTheFoundItemItsNewRole) {
+    const std::vector<TCase> cases = {
+        {"prepositional object to direct object", kGiveToMary,
+         Seq({Num(clause::kSX_Indirect), KeyOp(kOpMake, clause::kSX_Direct), Mark("here")}),
+         "Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(I))) VerbPhrase(VerbBar(give) "
+         "Object{ObjectType=SX_Direct}(NounPhrase(NounBar(Mary))) 'here'))"},
+        {"direct object to prepositional object",
+         "Statement(VerbPhrase(VerbBar(give) Object{ObjectType=SX_Direct}(NounPhrase(NounBar(Mary)))))",
+         Seq({Num(clause::kSX_Direct), KeyOp(kOpMake, "for")}),
+         "Statement(VerbPhrase(VerbBar(give) Object{ObjectPrep@T=for}"
+         "(PrepositionPhrase(PrepositionBar(for) NounPhrase(NounBar(Mary))))))"},
+        {"a preposition with a candidate for the new text is narrowed to it",
+         "Statement(VerbPhrase(VerbBar(give) Object{ObjectType=SX_Indirect}"
+         "(PrepositionPhrase(PrepositionBar(para) NounPhrase(NounBar(Mary))))))",
+         Seq({Num(clause::kSX_Indirect), KeyOp(kOpMake, "for")}),
+         "Statement(VerbPhrase(VerbBar(give) Object{ObjectPrep@T=for}"
+         "(PrepositionPhrase(PrepositionBar(para>for) NounPhrase(NounBar(Mary))))))"},
+        {"a word that is no preposition is replaced",
+         "Statement(VerbPhrase(VerbBar(give) Object{ObjectType=SX_Indirect}"
+         "(PrepositionPhrase(PrepositionBar(quickly back) NounPhrase(NounBar(Mary))))))",
+         Seq({Num(clause::kSX_Indirect), KeyOp(kOpMake, "to")}),
+         "Statement(VerbPhrase(VerbBar(give) Object{ObjectPrep@T=to}"
+         "(PrepositionPhrase(PrepositionBar(to) NounPhrase(NounBar(Mary))))))"},
+        {"found by its preposition text", kGiveToMary,
+         Seq({Str("to"), KeyOp(kOpMake, clause::kSX_Direct)}),
+         "Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(I))) VerbPhrase(VerbBar(give) "
+         "Object{ObjectType=SX_Direct}(NounPhrase(NounBar(Mary)))))"},
+        {"no item of the role leaves the tree alone", kGiveToMary,
+         Seq({Num(clause::kSX_Time), KeyOp(kOpMake, clause::kSX_Direct), Mark("here")}),
+         "Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(I))) VerbPhrase(VerbBar(give) "
+         "Object{ObjectType=SX_Indirect,ObjectPrep=to}(PrepositionPhrase(PrepositionBar(to) "
+         "NounPhrase(NounBar(Mary)))))) 'here'"},
+        {"the passive subject answers for the direct object",
+         "Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(book))) "
+         "VerbPhrase(VerbBar{Voice=PassiveVoice}(read)))",
+         Seq({Num(clause::kSX_Direct), KeyOp(kOpMake, "by")}),
+         "Statement(Object{ObjectPrep@T=by}(PrepositionPhrase(PrepositionBar(by) "
+         "NounPhrase(NounBar(book)))) VerbPhrase(VerbBar(read)))"},
+        {"the antecedent of a relative clause takes a preposition", kBookThatIRead,
+         Seq({Num(clause::kSX_Direct), KeyOp(kOpMake, "about"), Mark("here")}),
+         "NounPhrase(NounPhrase(NounBar(book)) RelativeClause"
+         "(RelativeBar{ObjectPrep@T=about}(PrepositionBar(about) that) "
+         "Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(I))) VerbPhrase(VerbBar(read))))) "
+         "'here'"},
+        {"the antecedent loses its preposition",
+         "NounPhrase(NounPhrase(NounBar(house)) RelativeClause(',' "
+         "RelativeBar{ObjectType=SX_Time}(PrepositionBar(at) which) "
+         "Statement(VerbPhrase(VerbBar(come)))))",
+         Seq({Str("at"), KeyOp(kOpMake, clause::kSX_Direct)}),
+         "NounPhrase(NounPhrase(NounBar(house)) RelativeClause(',' "
+         "RelativeBar{ObjectType=SX_Direct}(which) Statement(VerbPhrase(VerbBar(come)))))"},
+    };
+    RunCases(cases);
+}
+
+}  // namespace
