@@ -6,6 +6,7 @@
 
 #include "core/NamedAttrList.h"
 #include "lang/NodeNames.h"
+#include "model/DictWordHandle.h"
 #include "model/LiteralWordHandle.h"
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
@@ -26,8 +27,13 @@ CLiteralWordHandle LiteralWord(const std::string& text, uint8_t pofs, uint32_t f
     CLiteralWordHandle word;
     word.SetLiteral(CStringDyn(text.c_str()), pofs, 0, language);
     word.FeaturesRef().SetMask(features);
-    for (const std::string& a : attributes)
-        word.AttributesRef().Add(CNamedAttr(CStringDyn(("+" + a).c_str())));
+    word.MorphMaskRef() = NoFormsMask();
+    for (const std::string& a : attributes) {
+        if (a == kAllForms)
+            word.MorphMaskRef() = AllFormsMask();
+        else
+            word.AttributesRef().Add(CNamedAttr(CStringDyn(("+" + a).c_str())));
+    }
     word.AttrTableRef().Set(0, CAttrValue(CStringDyn(text.c_str())));
     return word;
 }

@@ -19,6 +19,10 @@
 #include "model/NodeHandle.h"
 #include "model/WordAnalyzerRef.h"
 
+// The attribute that gives a reading every inflected form (so it passes any
+// form test, plural and masculine included); readings have none otherwise.
+inline constexpr const char* kAllForms = "AllForms";
+
 class CLexiconAnalyzer : public CWordAnalyzerBase {
 public:
     explicit CLexiconAnalyzer(int32_t language) : CWordAnalyzerBase(language) {}

@@ -30,8 +30,9 @@ struct TCase {
 
 // A few English words; every analyser of the tests knows them.
 void FillLexicon(CLexiconAnalyzer& a) {
-    for (const char* noun : {"book", "Mary", "letter", "house", "friends"})
+    for (const char* noun : {"book", "Mary", "letter", "house"})
         a.Add(noun, kPofSNoun);
+    a.Add("friends", kPofSNoun, nullptr, 0, {kAllForms});
     for (const char* pronoun : {"I", "it", "she", "we", "they", "herself", "ourselves"})
         a.Add(pronoun, kPofSPersonalPronoun);
     for (const char* verb : {"read", "give", "look", "come", "run", "peruse"})
@@ -199,6 +200,115 @@ TEST_F(ClauseTest, MakeGivesTheFoundItemItsNewRole) {
          "RelativeBar{ObjectType=SX_Direct}(which) Statement(VerbPhrase(VerbBar(come)))))"},
     };
     RunCases(cases);
+}
+
+
+// AddObj pops the word text, then the determiner text.
+TBody AddObj(const char* determiner, const char* word, int32_t role) {
+    return Seq({Str(determiner), Str(word), KeyOp(kOpAddObj, role)});
+}
+TBody AddObj(const char* determiner, const char* word, const char* preposition) {
+    return Seq({Str(determiner), Str(word), KeyOp(kOpAddObj, preposition)});
+}
+
+const char* const kSheWashes =
+    "Statement(Object{ObjectType=SX_Subject,Person@T=ThirdPerson,Gender@T=GEN_Feminine}"
+    "(NounPhrase(NounBar(she))) VerbPhrase(VerbBar(wash)))";
+
+std::string Washes(const char* reflexive) {
+    return std::string("Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(she))) "
+                       "VerbPhrase(VerbBar(wash) Object{ObjectType=SX_Direct}(NounPhrase(NounBar(") +
+           reflexive + ")))))";
+}
+
+TEST_F(ClauseTest, AddObjBuildsAnObjectWhereItsRoleGoes) {
+    const std::string herself = Washes("herself");
+    const std::string oneself = Washes("oneself");
+    const std::vector<TCase> cases = {
+        {"the relativized object of the book that I read", kBookThatIRead,
+         AddObj("the", "book", clause::kSX_Direct),
+         "NounPhrase(NounPhrase(NounBar(book)) RelativeClause(RelativeBar(that) "
+         "Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(I))) VerbPhrase(VerbBar(read) "
+         "Object{ObjectType=SX_Direct}(NounPhrase(Determiner(the) NounBar(book)))))))"},
+        {"a reflexive pronoun agrees with the subject", kSheWashes,
+         AddObj("", "oneself", clause::kSX_Direct), herself.c_str()},
+        {"a plural subject takes the plural reflexive",
+         "Statement(Object{ObjectType=SX_Subject,Person@T=FirstPerson,Number@T=NUM_Plural}"
+         "(NounPhrase(NounBar(we))) VerbPhrase(VerbBar(wash)))",
+         AddObj("", "oneself", clause::kSX_Direct),
+         "Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(we))) VerbPhrase(VerbBar(wash) "
+         "Object{ObjectType=SX_Direct}(NounPhrase(NounBar(ourselves)))))"},
+        {"a subject without a person leaves oneself",
+         "Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(she))) VerbPhrase(VerbBar(wash)))",
+         AddObj("", "oneself", clause::kSX_Direct), oneself.c_str()},
+        {"an object after the adverb group of the verb",
+         "Statement(VerbPhrase(VerbBar(read) AdverbGroup(quickly)))",
+         AddObj("", "letter", clause::kSX_Direct),
+         "Statement(VerbPhrase(VerbBar(read) AdverbGroup(quickly) "
+         "Object{ObjectType=SX_Direct}(NounPhrase(NounBar(letter)))))"},
+        {"an indirect object without preposition goes before the direct one",
+         "Statement(VerbPhrase(VerbBar(give) Object{ObjectType=SX_Direct}(NounPhrase(NounBar(book)))))",
+         AddObj("", "Mary", clause::kSX_Indirect),
+         "Statement(VerbPhrase(VerbBar(give) Object{ObjectType=SX_Indirect}(NounPhrase(NounBar(Mary))) "
+         "Object{ObjectType=SX_Direct}(NounPhrase(NounBar(book)))))"},
+        {"a subject goes before the verb phrase",
+         "Statement(VerbPhrase(VerbBar(read)))", AddObj("", "she", clause::kSX_Subject),
+         "Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(she))) VerbPhrase(VerbBar(read)))"},
+        {"a role 0 with a preposition ends the verb phrase",
+         "Statement(VerbPhrase(VerbBar(read) Object{ObjectType=SX_Direct}(NounPhrase(NounBar(book)))))",
+         AddObj("", "friends", "of"),
+         "Statement(VerbPhrase(VerbBar(read) Object{ObjectType=SX_Direct}(NounPhrase(NounBar(book))) "
+         "Object{ObjectPrep=of}(PrepositionPhrase(PrepositionBar(of) NounPhrase(NounBar(friends))))))"},
+        {"a particle object holds its word alone", "Statement(VerbPhrase(VerbBar(pick)))",
+         AddObj("", "up", clause::kSX_Particle),
+         "Statement(VerbPhrase(VerbBar(pick) Object{ObjectType=SX_Particle}(up)))"},
+        {"without a verb bar an object that follows the verb is not placed",
+         "Statement(VerbPhrase(AdverbGroup(quickly)))", AddObj("", "book", clause::kSX_Direct),
+         "Statement(VerbPhrase(AdverbGroup(quickly)))"},
+        {"a role of no item kind builds nothing", "Statement(VerbPhrase(VerbBar(read)))",
+         AddObj("", "book", 1080), "Statement(VerbPhrase(VerbBar(read)))"},
+    };
+    RunCases(cases);
+}
+
+TEST_F(ClauseTest, OneselfStaysForAnotherTargetLanguage) {
+    UseLanguages(1000, 1001);
+    EXPECT_EQ(RunFrame(kSheWashes, AddObj("", "oneself", clause::kSX_Direct)), Washes("oneself"));
+}
+
+TEST_F(ClauseTest, BuiltObjectsTakeNumberAndTheInfinitive) {
+    CNodeHandle root = ParseClause(
+        "Statement(Object{ObjectType=SX_Direct}(NounPhrase(NounBar(book))) VerbPhrase(VerbBar(give)))",
+        m_source);
+    CRelClauseHelper helper(root.FirstChild(), m_source, m_target);
+    ASSERT_EQ(helper.Status(), 0);
+    // An indirect object with a preposition goes after the direct object.
+    helper.BuildRelative(clause::kSX_Indirect, "to", "the", "letter");
+    helper.BuildRelative(clause::kSX_Direct, "", "the", "friends");
+    helper.BuildRelative(0, "for", "", "run");
+    EXPECT_EQ(ClauseText(root),
+              "Statement(Object{ObjectType=SX_Direct}(NounPhrase(NounBar(book))) VerbPhrase(VerbBar(give) "
+              "Object{ObjectType=SX_Direct}(NounPhrase(Determiner(the) NounBar(friends))) "
+              "Object{ObjectType=SX_Indirect,ObjectPrep=to}(PrepositionPhrase(PrepositionBar(to) "
+              "NounPhrase(Determiner(the) NounBar(letter)))) "
+              "Object{ObjectPrep=for}(PrepositionPhrase(PrepositionBar(for) NounPhrase(NounBar(run))))))");
+    // The determiners take the number of their nouns; a verb stands in the
+    // infinitive.
+    const CNodeHandle direct = root.FirstChild().LastChild().FirstChild().NextSibling();
+    const CNodeHandle indirect = direct.NextSibling();
+    const CNodeHandle plural = direct.FirstChild();
+    const CNodeHandle singular = indirect.FirstChild().LastChild();
+    const CNodeHandle verb = indirect.NextSibling().FirstChild().LastChild().FirstChild().FirstChild();
+    const CNodeRef t = clause::TargetRef();
+    for (const CNodeHandle& phrase : {plural, singular}) {
+        const int32_t number = phrase == plural ? clause::kNUM_Plural : clause::kNUM_Singular;
+        EXPECT_EQ(phrase.LastChild().FirstChild().GetAttr(t, clause::kNumber).ToInt(), number);
+        EXPECT_EQ(phrase.FirstChild().FirstChild().GetAttr(t, clause::kNumber).ToInt(), number);
+        EXPECT_TRUE(phrase.GetPrimaryNode() == phrase.LastChild());
+    }
+    EXPECT_EQ(verb.GetAttr(t, clause::kTense).ToInt(), clause::kTNS_Infinitive);
+    // The helper's items are those of the analysis.
+    EXPECT_EQ(helper.Items().Count(), 1u);
 }
 
 }  // namespace
