@@ -22,9 +22,9 @@ using TBody = std::function<void(CRuleAssembler&)>;
 
 struct TCase {
     const char* what;
-    const char* before;
+    std::string before;
     TBody body;
-    const char* after;
+    std::string after;
 };
 
 
@@ -231,7 +231,7 @@ TEST_F(ClauseTest, AddObjBuildsAnObjectWhereItsRoleGoes) {
          "Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(I))) VerbPhrase(VerbBar(read) "
          "Object{ObjectType=SX_Direct}(NounPhrase(Determiner(the) NounBar(book)))))))"},
         {"a reflexive pronoun agrees with the subject", kSheWashes,
-         AddObj("", "oneself", clause::kSX_Direct), herself.c_str()},
+         AddObj("", "oneself", clause::kSX_Direct), herself},
         {"a plural subject takes the plural reflexive",
          "Statement(Object{ObjectType=SX_Subject,Person@T=FirstPerson,Number@T=NUM_Plural}"
          "(NounPhrase(NounBar(we))) VerbPhrase(VerbBar(wash)))",
@@ -240,7 +240,7 @@ TEST_F(ClauseTest, AddObjBuildsAnObjectWhereItsRoleGoes) {
          "Object{ObjectType=SX_Direct}(NounPhrase(NounBar(ourselves)))))"},
         {"a subject without a person leaves oneself",
          "Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(she))) VerbPhrase(VerbBar(wash)))",
-         AddObj("", "oneself", clause::kSX_Direct), oneself.c_str()},
+         AddObj("", "oneself", clause::kSX_Direct), oneself},
         {"an object after the adverb group of the verb",
          "Statement(VerbPhrase(VerbBar(read) AdverbGroup(quickly)))",
          AddObj("", "letter", clause::kSX_Direct),
@@ -309,6 +309,151 @@ TEST_F(ClauseTest, BuiltObjectsTakeNumberAndTheInfinitive) {
     EXPECT_EQ(verb.GetAttr(t, clause::kTense).ToInt(), clause::kTNS_Infinitive);
     // The helper's items are those of the analysis.
     EXPECT_EQ(helper.Items().Count(), 1u);
+}
+
+std::string VerbWith(const char* verb, const char* objects) {
+    return std::string("Statement(VerbPhrase(VerbBar(") + verb + ") " + objects + "))";
+}
+
+TEST_F(ClauseTest, AddParticlePlacesTheParticleByVerbAndObject) {
+    const char* it = "Object{ObjectType=SX_Direct}(NounPhrase(NounBar(it)))";
+    const char* book = "Object{ObjectType=SX_Direct}(NounPhrase(NounBar(book)))";
+    const char* toMary = "Object{ObjectType=SX_Indirect}(NounPhrase(NounBar(Mary)))";
+    const char* up = "Object(PrepositionBar(up))";
+    const struct {
+        const char* what;
+        const char* verb;
+        std::string objects;
+        std::string after;
+    } cases[] = {
+        {"separable verb, pronoun object", "pick", it, std::string(it) + " " + up},
+        {"separable verb, noun object", "pick", book, std::string(up) + " " + book},
+        {"always separated verb, noun object", "call", book, std::string(book) + " " + up},
+        {"verb that is not separable", "look", it, std::string(up) + " " + it},
+        {"object of another role", "pick", toMary, std::string(up) + " " + toMary},
+        {"after the adverb group", "pick", std::string("AdverbGroup(quickly) ") + it,
+         std::string("AdverbGroup(quickly) ") + it + " " + up},
+        {"no object", "pick", "", up},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RunFrame(VerbWith(c.verb, c.objects.c_str()), KeyOp(kOpAddParticle, "up")),
+                  VerbWith(c.verb, c.after.c_str()))
+            << c.what;
+}
+
+const char* const kLookAtMary =
+    "Statement(VerbPhrase(VerbBar(look) Object{ObjectType=SX_Indirect,ObjectPrep=at}"
+    "(PrepositionPhrase(PrepositionBar(at) NounPhrase(NounBar(Mary))))))";
+
+TEST_F(ClauseTest, ParticlesOfEnglishVerbsAreFoundTestedAndDropped) {
+    const std::vector<TCase> cases = {
+        {"the particle text", kLookAtMary, Seq({KeyOp(kOpParticle, "at"), MarkTruth()}),
+         "Statement(VerbPhrase(VerbBar(look) Object{ObjectType=SX_Indirect,ObjectPrep=at}"
+         "(PrepositionPhrase(PrepositionBar(at) NounPhrase(NounBar(Mary)))))) 'yes'"},
+        {"another text", kLookAtMary, Seq({KeyOp(kOpParticle, "to"), MarkTruth()}),
+         "Statement(VerbPhrase(VerbBar(look) Object{ObjectType=SX_Indirect,ObjectPrep=at}"
+         "(PrepositionPhrase(PrepositionBar(at) NounPhrase(NounBar(Mary)))))) 'no'"},
+        {"the particle object answers for the direct object", kLookAtMary,
+         Seq({KeyOp(kOpMatchParticleObject, clause::kSX_Direct), MarkTruth()}),
+         "Statement(VerbPhrase(VerbBar(look) Object{ObjectType=SX_Indirect,ObjectPrep=at}"
+         "(PrepositionPhrase(PrepositionBar(at) NounPhrase(NounBar(Mary)))) 'yes'))"},
+        {"but not without the search flag", kLookAtMary,
+         Seq({KeyOp(kOpObj, clause::kSX_Direct), MarkTruth()}),
+         "Statement(VerbPhrase(VerbBar(look) Object{ObjectType=SX_Indirect,ObjectPrep=at}"
+         "(PrepositionPhrase(PrepositionBar(at) NounPhrase(NounBar(Mary)))))) 'no'"},
+        {"dropping the particle makes a direct object, twice is as once", kLookAtMary,
+         Seq({Plain(kOpDeleteParticle), Plain(kOpDeleteParticle),
+              KeyOp(kOpParticle, ""), MarkTruth()}),
+         "Statement(VerbPhrase(VerbBar(look) Object{ObjectType=SX_Direct}"
+         "(NounPhrase(NounBar(Mary))))) 'yes'"},
+        {"a lone particle is dropped",
+         VerbWith("pick", "Object{ObjectType=SX_Direct}(NounPhrase(NounBar(it))) Object(PrepositionBar(up))"),
+         Plain(kOpDeleteParticle),
+         "Statement(VerbPhrase(VerbBar(pick) Object{ObjectType=SX_Direct}(NounPhrase(NounBar(it)))))"},
+    };
+    RunCases(cases);
+}
+
+TEST_F(ClauseTest, OtherSourceLanguagesHaveNoParticle) {
+    UseLanguages(1001, 1000);
+    const std::string before = kLookAtMary;
+    EXPECT_EQ(RunFrame(before, Seq({Plain(kOpDeleteParticle), KeyOp(kOpParticle, "at"), MarkTruth()})),
+              before + " 'no'");
+}
+
+const char* const kComeBack = "Statement(VerbPhrase(VerbBar(come) AdverbGroup(atras quickly)))";
+
+TEST_F(ClauseTest, AdverbWordsAreFoundRetargetedAndRemoved) {
+    const std::vector<TCase> cases = {
+        {"found: the cursor moves to it", kComeBack, Seq({KeyOp(kOpAdv, "quickly"), MarkTruth()}),
+         "Statement(VerbPhrase(VerbBar(come) AdverbGroup(atras>back quickly 'yes')))"},
+        {"a word not in the group", kComeBack, Seq({KeyOp(kOpAdv, "slowly"), MarkTruth()}),
+         "Statement(VerbPhrase(VerbBar(come) AdverbGroup(atras>back quickly))) 'no'"},
+        {"a role is no adverb", kComeBack, Seq({KeyOp(kOpAdv, clause::kSX_Direct), MarkTruth()}),
+         "Statement(VerbPhrase(VerbBar(come) AdverbGroup(atras>back quickly))) 'no'"},
+        {"without adverb group", "Statement(VerbPhrase(VerbBar(come) Object(NounPhrase(NounBar(back)))))",
+         Seq({KeyOp(kOpAdv, "back"), MarkTruth()}),
+         "Statement(VerbPhrase(VerbBar(come) Object(NounPhrase(NounBar(back))))) 'no'"},
+        {"a new target that the word has", kComeBack,
+         Seq({Str("atras"), KeyOp(kOpMakeAdverb, "behind"), Mark("here")}),
+         "Statement(VerbPhrase(VerbBar(come) AdverbGroup(atras>behind 'here' quickly)))"},
+        {"deleting by text takes the adverb word out", kComeBack, KeyOp(kOpDeleteObject, "atras"),
+         "Statement(VerbPhrase(VerbBar(come) AdverbGroup(quickly)))"},
+        {"deleting an object by role",
+         "Statement(VerbPhrase(VerbBar(give) Object{ObjectType=SX_Direct}(NounPhrase(NounBar(book))) "
+         "Object{ObjectType=SX_Indirect}(NounPhrase(NounBar(Mary)))))",
+         KeyOp(kOpDeleteObject, clause::kSX_Direct),
+         "Statement(VerbPhrase(VerbBar(give) Object{ObjectType=SX_Indirect}(NounPhrase(NounBar(Mary)))))"},
+        {"the antecedent is never deleted", kBookThatIRead, KeyOp(kOpDeleteObject, clause::kSX_Direct),
+         "NounPhrase(NounPhrase(NounBar(book)) RelativeClause(RelativeBar(that) "
+         "Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(I))) VerbPhrase(VerbBar(read)))))"},
+    };
+    RunCases(cases);
+}
+
+TEST_F(ClauseTest, VerbInstructionsWorkOnTheVerbBar) {
+    const char* readIt = "Statement(VerbPhrase(VerbBar(read) Object{ObjectType=SX_Direct}(NounPhrase(NounBar(it)))))";
+    const std::string unchanged = std::string(readIt) + " ";
+    const std::vector<TCase> cases = {
+        {"the verb's root", readIt, Seq({KeyOp(kOpMatchVerb, "read"), MarkTruth()}),
+         unchanged + "'yes'"},
+        {"another root", readIt, Seq({KeyOp(kOpMatchVerb, "write"), MarkTruth()}),
+         unchanged + "'no'"},
+        {"lexical changes prevented",
+         "Statement(VerbPhrase(VerbBar{PreventLexical=True}(read)))",
+         Seq({KeyOp(kOpMatchVerb, "read"), MarkTruth()}), "Statement(VerbPhrase(VerbBar(read))) 'no'"},
+        {"a new target word", readIt, KeyOp(kOpChangeVerb, "peruse"),
+         "Statement(VerbPhrase(VerbBar(read>peruse) Object{ObjectType=SX_Direct}(NounPhrase(NounBar(it)))))"},
+        {"to the verb's word", readIt, Seq({Plain(kOpGotoVerb), Mark("here")}),
+         "Statement(VerbPhrase(VerbBar(read 'here') Object{ObjectType=SX_Direct}(NounPhrase(NounBar(it)))))"},
+        {"to an object", readIt, Seq({KeyOp(kOpObj, clause::kSX_Direct), MarkTruth()}),
+         "Statement(VerbPhrase(VerbBar(read) Object{ObjectType=SX_Direct}(NounPhrase(NounBar(it))) 'yes'))"},
+    };
+    RunCases(cases);
+}
+
+TEST_F(ClauseTest, WithoutHelperTheInstructionsKeepTheirStackShape) {
+    // A word is no clause: InitFrame leaves no helper. AddObj pops nothing,
+    // Make and MakeAdverb pop one value, the tests push false.
+    const std::vector<TCase> cases = {
+        {"AddObj", "Statement(VerbPhrase(VerbBar(read)))",
+         Seq({Plain(kOpFinishFrameRule), Str("a"), Str("b"), KeyOp(kOpAddObj, 1051),
+              Plain(kOpAddStringNode), Plain(kOpAddStringNode)}),
+         "Statement(VerbPhrase(VerbBar(read))) 'b' 'a'"},
+        {"Make and MakeAdverb", "Statement(VerbPhrase(VerbBar(read)))",
+         Seq({Plain(kOpFinishFrameRule), Str("a"), Num(1051), KeyOp(kOpMake, 1051), Str("x"),
+              KeyOp(kOpMakeAdverb, "y"), Plain(kOpAddStringNode)}),
+         "Statement(VerbPhrase(VerbBar(read))) 'a'"},
+        {"tests", "Statement(VerbPhrase(VerbBar(read)))",
+         Seq({Plain(kOpFinishFrameRule), KeyOp(kOpMatchVerb, "read"), MarkTruth(),
+              KeyOp(kOpObj, 1051), MarkTruth(), KeyOp(kOpAdv, "x"), MarkTruth(),
+              KeyOp(kOpParticle, "x"), MarkTruth(), Plain(kOpGotoVerb), Plain(kOpDeleteParticle),
+              KeyOp(kOpAddParticle, "up"), KeyOp(kOpDeleteObject, 1051), KeyOp(kOpChangeVerb, "x")}),
+         "Statement(VerbPhrase(VerbBar(read))) 'no' 'no' 'no' 'no'"},
+        {"a clause without verb phrase gets no helper", "Statement(Object(NounPhrase(NounBar(it))))",
+         Seq({KeyOp(kOpObj, 0), MarkTruth()}), "Statement(Object(NounPhrase(NounBar(it)))) 'no'"},
+    };
+    RunCases(cases);
 }
 
 }  // namespace
