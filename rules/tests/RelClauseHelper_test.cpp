@@ -456,4 +456,107 @@ TEST_F(ClauseTest, WithoutHelperTheInstructionsKeepTheirStackShape) {
     RunCases(cases);
 }
 
+// The analysis read directly: the items with their kinds, roles and texts.
+std::string Items(const CRelClauseHelper& helper) {
+    std::string out;
+    for (uint32_t i = 0; i < helper.Items().Count(); ++i) {
+        const CRelClauseItem& item = helper.Items().GetAt(i);
+        if (!out.empty())
+            out += " ";
+        out += std::to_string(item.Kind()) + ":" + std::to_string(item.Role());
+        if (item.Text().Length() > 0)
+            out += ":" + std::string(item.Text().c_str());
+        if (item.Status() != 0)
+            out += "!";
+    }
+    if (helper.HasParticle())
+        out += " particle " + std::to_string(helper.ParticleIndex());
+    return out;
+}
+
+TEST_F(ClauseTest, TheAnalysisCollectsTheItemsInTreeOrder) {
+    const struct {
+        const char* what;
+        const char* tree;
+        int16_t status;
+        const char* items;
+    } cases[] = {
+        {"objects inside and after the verb phrase, with the antecedent first",
+         "NounPhrase(NounPhrase(NounBar(book)) RelativeClause(',' RelativeBar{ObjectType=SX_Direct}(that) "
+         "Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(I))) "
+         "VerbPhrase(VerbBar(give) Object{ObjectType=SX_Indirect}(PrepositionPhrase(PrepositionBar(to) "
+         "NounPhrase(NounBar(Mary))))) Object{ObjectType=SX_Time}(AdjectivePhrase(quickly)) "
+         "ParticleNode(PrepositionBar(up)) Object(book))))",
+         0, "204:1051 200:1075 201:1052:to 202:1078 203:0:up 206:0 particle 4"},
+        {"a prepositional object before the verb is no particle",
+         "Statement(Object(PrepositionPhrase(PrepositionBar(at) NounPhrase(NounBar(it)))) "
+         "VerbPhrase(VerbBar(look)))",
+         0, "201:0:at"},
+        {"in a passive clause only a particle node is",
+         "Statement(VerbPhrase(VerbBar{Voice=TruePassiveVoice}(look) "
+         "Object(PrepositionPhrase(PrepositionBar(by) NounPhrase(NounBar(it))))))",
+         0, "201:0:by"},
+        {"a prepositional object without its bar is marked",
+         "Statement(VerbPhrase(VerbBar(look) Object(PrepositionPhrase(NounPhrase(NounBar(it))))))", 0,
+         "201:0! particle 0"},
+        {"no statement", "VerbPhrase(VerbBar(look))", 1, ""},
+        {"no verb phrase", "Statement(Object(NounPhrase(NounBar(it))))", 1, ""},
+        {"a verb phrase in a verb phrase", "Statement(VerbPhrase(VerbBar(look) VerbPhrase(VerbBar(go))))", 1,
+         ""},
+        {"a relative body outside a relative clause",
+         "NounPhrase(RelativeBar(that) Statement(VerbPhrase(VerbBar(read))))", 1, ""},
+    };
+    for (const auto& c : cases) {
+        CNodeHandle root = ParseClause(c.tree, m_source);
+        // The clause is the deepest Statement down the line of last children.
+        CNodeHandle clause = root.LastChild();
+        for (CNodeHandle n = clause; !n.IsEmpty(); n = n.LastChild())
+            if (n.NodeType() == clause::kStatement)
+                clause = n;
+        CRelClauseHelper helper(clause, m_source, m_target);
+        EXPECT_EQ(helper.Status(), c.status) << c.what;
+        if (c.status == 0)
+            EXPECT_EQ(Items(helper), c.items) << c.what;
+    }
+}
+
+TEST_F(ClauseTest, FindItemByRoleTextOrParticle) {
+    CNodeHandle root = ParseClause(
+        "Statement(Object{ObjectType=SX_Subject}(NounPhrase(NounBar(it))) VerbPhrase(VerbBar{Voice=PassiveVoice}(pick) "
+        "ParticleNode(PrepositionPhrase(PrepositionBar(at) NounPhrase(NounBar(Mary)))) "
+        "Object(PrepositionBar(up)) Object{ObjectType=SX_Time}(PrepositionPhrase(PrepositionBar(up) "
+        "NounPhrase(NounBar(house))))))",
+        m_source);
+    CRelClauseHelper helper(root.FirstChild(), m_source, m_target);
+    ASSERT_EQ(helper.Status(), 0);
+    EXPECT_TRUE(helper.IsPassive());
+    const struct {
+        const char* what;
+        int32_t role;
+        const char* text;
+        bool particle;
+        int32_t current;
+    } cases[] = {
+        {"by role", clause::kSX_Time, "", false, 3},
+        {"by text, never a lone particle", 0, "up", false, 3},
+        {"by text", 0, "at", false, 1},
+        {"the passive subject for the direct object", clause::kSX_Direct, "", false, 0},
+        {"no role and no text", 0, "", true, -1},
+        {"a role nobody has", clause::kSX_Indirect, "", false, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(helper.FindItem(c.role, c.text, c.particle), c.current >= 0) << c.what;
+        EXPECT_EQ(helper.Current(), c.current) << c.what;
+        EXPECT_EQ(helper.CurrentNode().IsEmpty(), c.current < 0) << c.what;
+    }
+    // The lone particle (the last qualifying item) is the particle.
+    EXPECT_EQ(helper.ParticleIndex(), 2);
+    EXPECT_TRUE(helper.IsParticleText("up"));
+    // A change of role without current item does nothing.
+    const std::string before = ClauseText(root);
+    helper.ChangeRole(clause::kSX_Direct, "");
+    helper.RemoveCurrent();
+    EXPECT_EQ(ClauseText(root), before);
+}
+
 }  // namespace
