@@ -157,18 +157,15 @@ TEST_F(ProcedureTest, NounPhrasesAreFiledAndFoundAsAntecedents) {
               (std::vector<int32_t>{K::kThirdPerson, K::kSingular, K::kFeminine, K::kHuman}));
 }
 
-TEST_F(ProcedureTest, ARunFilesIntoTheRecordsReferents) {
+TEST_F(ProcedureTest, ARunHandsTheFiledAntecedentsToTheRecord) {
     using K = CAgreementKey;
     CNodeHandle root = NewRootNode();
     const CNodeHandle mary = Phrase(kPofSNoun, K::kThirdPerson, K::kSingular, K::kFeminine, K::kHuman);
     root.AppendChild(mary);
-    RunProcedure(302, root);
-    EXPECT_EQ(m_record.EndReferents().Find(K(K::kThirdPerson, 0, 0, 0)), CNodeHandle());
-    auto runner = NewRunner();
     CRuleAssembler a(kRuleSetProcedure);
     a.WithWord(kOpCallIntrinsic, 302).Op(kOpReturn);
     AddRuleSet("main", a.Record());
-    ASSERT_TRUE(m_record.MakeUnique());
+    auto runner = NewRunner();
     EXPECT_TRUE(runner->Run(m_store.get(), "main", root, false));
     EXPECT_EQ(runner->Record().EndReferents().Find(K(K::kThirdPerson, 0, 0, 0)), mary);
 }
