@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "lang/PofSTable.h"
+#include "model/NodeFactory.h"
+#include "model/NodeWord.h"
 #include "rules/OpcodeTable.h"
 #include "rules/RelClauseHelper.h"
 #include "rules/RuleRunner.h"
@@ -557,6 +559,24 @@ TEST_F(ClauseTest, FindItemByRoleTextOrParticle) {
     helper.ChangeRole(clause::kSX_Direct, "");
     helper.RemoveCurrent();
     EXPECT_EQ(ClauseText(root), before);
+}
+
+TEST(PrimaryWordTest, FollowsPrimaryNodesToAWordAndStopsOnALoop) {
+    CNodeWord word;
+    word.SetLiteral("read", kPofSVerb, 0, "read", 1000, 1000);
+    const CNodeHandle verb = NewWordNode(word);
+    const CNodeHandle bar = clause::NewPhraseAround(clause::kVerbBar, verb);
+    const CNodeHandle phrase = clause::NewPhraseAround(clause::kVerbPhrase, bar);
+    EXPECT_EQ(clause::PrimaryWord(verb), verb);
+    EXPECT_EQ(clause::PrimaryWord(phrase), verb);
+    EXPECT_TRUE(clause::PrimaryWord(NewPhraseNode(clause::kVerbBar, CNodeHandle())).IsEmpty());
+    EXPECT_TRUE(clause::PrimaryWord(CNodeHandle()).IsEmpty());
+    // Two siblings that name each other as primary node: the search ends.
+    const CNodeHandle a = NewPhraseNode(clause::kVerbBar, CNodeHandle());
+    const CNodeHandle b = NewPhraseNode(clause::kAdverbGroup, a);
+    a.SetPrimaryNode(b);
+    EXPECT_TRUE(clause::PrimaryWord(a).IsEmpty());
+    a.SetPrimaryNode(CNodeHandle());  // undo the loop, so both nodes are freed
 }
 
 }  // namespace
