@@ -9,16 +9,35 @@
 
 #include "core/DynArray.h"
 #include "core/StringDyn.h"
+#include "langmods/GenerationVocabulary.h"
 #include "model/NodeHandle.h"
+#include "model/ParseNode.h"
 #include "model/WordAnalyzerRef.h"
 
-// The rule language's numbers that clause items read and write.
+// The rule language's numbers that clause items read and write; those the
+// generation modules share come from their vocabulary.
 namespace clause {
+
+using gen::kFirstPerson;
+using gen::kGEN_Feminine;
+using gen::kGEN_Masculine;
+using gen::kGEN_Neuter;
+using gen::kGender;
+using gen::kNUM_Plural;
+using gen::kNumber;
+using gen::kPassiveVoice;
+using gen::kPerson;
+using gen::kSecondPerson;
+using gen::kTNS_Infinitive;
+using gen::kTense;
+using gen::kTruePassiveVoice;
+using gen::kVoice;
+using gen::kWord;
 
 // Node types.
 enum : uint16_t {
-    kWordNode = 50,
-    kPunctNode = 52,
+    kWordNode = kNodeWord,
+    kPunctNode = kNodePunct,
     kNounPhrase = 100,
     kDeterminer = 101,
     kNounBar = 102,
@@ -36,30 +55,11 @@ enum : uint16_t {
 };
 
 // Node attributes.
-enum : uint16_t {
-    kWord = 0,
-    kTense = 2,
-    kNumber = 3,
-    kVoice = 8,
-    kPerson = 13,
-    kGender = 24,
-    kObjectType = 32,
-    kObjectPrep = 33,
-    kPreventLexical = 51,
-};
+enum : uint16_t { kObjectType = 32, kObjectPrep = 33, kPreventLexical = 51 };
 
 // Attribute values and roles.
 enum : int32_t {
-    kTNS_Infinitive = 1001,
-    kPassiveVoice = 1011,
-    kTruePassiveVoice = 1012,
     kNUM_Singular = 1015,
-    kNUM_Plural = 1016,
-    kGEN_Feminine = 1042,
-    kGEN_Masculine = 1043,
-    kGEN_Neuter = 1044,
-    kFirstPerson = 1047,
-    kSecondPerson = 1048,
     kThirdPerson = 1049,
     kSX_Direct = 1051,
     kSX_Indirect = 1052,

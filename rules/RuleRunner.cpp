@@ -7,6 +7,7 @@
 #include "core/OutputMessage.h"
 #include "core/Status.h"
 #include "core/WordRecord.h"
+#include "langmods/GenerationVocabulary.h"
 #include "rules/LiveCount.h"
 #include "rules/PhraseStage.h"
 #include "rules/RuleCaches.h"
@@ -252,14 +253,14 @@ enum : uint16_t {
 };
 
 // Node attributes the procedures read and write.
+constexpr uint16_t kTenseAttr = gen::kTense;
+constexpr uint16_t kNumberAttr = gen::kNumber;
+constexpr uint16_t kMoodAttr = gen::kMood;
+constexpr uint16_t kPerfectAttr = gen::kPerfect;
+constexpr uint16_t kPersonAttr = gen::kPerson;
+constexpr uint16_t kCaseAttr = gen::kCase;
+constexpr uint16_t kGenderAttr = gen::kGender;
 enum : uint16_t {
-    kTenseAttr = 2,
-    kNumberAttr = 3,
-    kMoodAttr = 4,
-    kPerfectAttr = 5,
-    kPersonAttr = 13,
-    kCaseAttr = 23,
-    kGenderAttr = 24,
     kFirstSingularAttr = 34,
     kWordRecordAttr = 45,
     kHumanAttr = 46,
