@@ -197,7 +197,7 @@ CRelClauseItem::CRelClauseItem(int32_t role, int32_t kind, const CStringDyn& rol
     word.SelectPrimary(PlainRef(), source);
     const bool plural =
         word.TestAll(PlainRef(), TAttrQuery(kTestFormOfPofS, pofs, CAttrValue(int32_t(1))));
-    word.SetAttr(PlainRef(), kNumber, CAttrValue(int32_t(plural ? kNUM_Plural : kNUM_Singular)));
+    word.SetAttr(PlainRef(), kNumber, CAttrValue(plural ? int32_t(kNUM_Plural) : int32_t(kNUM_Singular)));
     static constexpr int32_t kGenders[][2] = {
         {38, kGEN_Masculine}, {39, kGEN_Feminine}, {43, kGEN_Neuter}};
     for (const auto& gender : kGenders) {

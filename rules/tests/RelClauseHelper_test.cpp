@@ -303,7 +303,8 @@ TEST_F(ClauseTest, BuiltObjectsTakeNumberAndTheInfinitive) {
     const CNodeHandle verb = indirect.NextSibling().FirstChild().LastChild().FirstChild().FirstChild();
     const CNodeRef t = clause::TargetRef();
     for (const CNodeHandle& phrase : {plural, singular}) {
-        const int32_t number = phrase == plural ? clause::kNUM_Plural : clause::kNUM_Singular;
+        const int32_t number =
+            phrase == plural ? int32_t(clause::kNUM_Plural) : int32_t(clause::kNUM_Singular);
         EXPECT_EQ(phrase.LastChild().FirstChild().GetAttr(t, clause::kNumber).ToInt(), number);
         EXPECT_EQ(phrase.FirstChild().FirstChild().GetAttr(t, clause::kNumber).ToInt(), number);
         EXPECT_TRUE(phrase.GetPrimaryNode() == phrase.LastChild());
@@ -517,8 +518,9 @@ TEST_F(ClauseTest, TheAnalysisCollectsTheItemsInTreeOrder) {
                 clause = n;
         CRelClauseHelper helper(clause, m_source, m_target);
         EXPECT_EQ(helper.Status(), c.status) << c.what;
-        if (c.status == 0)
+        if (c.status == 0) {
             EXPECT_EQ(Items(helper), c.items) << c.what;
+        }
     }
 }
 
