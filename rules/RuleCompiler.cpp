@@ -17,6 +17,7 @@ bool CRuleCompiler::BeginIntermediate() {
 
 std::unique_ptr<CRuleEmitter> CRuleCompiler::NewEmitter() {
     std::unique_ptr<CRuleEmitter> emitter(new (qzfault::kMayFail) CRuleEmitter(m_patternFailures));
+    m_emitterMade = emitter != nullptr;
     if (emitter == nullptr && m_intermediate) m_intermediate->SetStatus(qzstatus::kNoMemory);
     return emitter;
 }

@@ -266,6 +266,9 @@ void CRuleEmitter::EmitTuple(const CTuple& tuple, bool inPattern, uint16_t failu
     case kOpMoveAllGroup:
         EmitByte(op), EmitByte(0);
         break;
+    case kOpDefineLabel:
+        DefineLabel(m_operands.PeekConst(tuple.ConstIndex()).ToText());
+        break;
     case kOpRemoveAllRef:
     case kOpAddAuxNode:
         EmitByte(op), EmitSlot(tuple), EmitByte(uint8_t(tuple.Arg() & 0xFF));

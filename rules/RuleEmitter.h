@@ -9,6 +9,11 @@
 #include "rules/PatternPathTable.h"
 #include "rules/RuleEmitterBase.h"
 
+// A tuple of the compiler's own, never written as an instruction: it defines
+// the label its constant names at the place it stands (the branches of an
+// if/else in a production jump to such labels).
+constexpr uint8_t kOpDefineLabel = 0xFE;
+
 // Writes the byte code of one rule set from its intermediate form and
 // serializes it as the compiled record. Jumps name labels; every jump target
 // is patched to the absolute offset of its label when the record is

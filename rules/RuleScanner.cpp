@@ -38,8 +38,28 @@ constexpr TOperator kOperators[] = {
 } // namespace
 
 void CRuleScanner::SetSource(const CStringDyn& text) {
+    m_input = nullptr;
     m_text.assign(text.Data(), text.Length());
     ResetRuleParser();
+}
+
+void CRuleScanner::SetInput(TInput input) {
+    m_input = std::move(input);
+    m_text.clear();
+    ResetRuleParser();
+}
+
+bool CRuleScanner::Fill(size_t i) {
+    while (i >= m_text.size() && m_input) {
+        char piece[kPiece];
+        const size_t n = m_input(piece, kPiece);
+        if (n == 0 || n > kPiece) {
+            m_input = nullptr;
+            break;
+        }
+        m_text.append(piece, n);
+    }
+    return i < m_text.size();
 }
 
 void CRuleScanner::ResetRuleParser() {
@@ -57,6 +77,8 @@ uint16_t CRuleScanner::Fail(const char* text) {
 }
 
 uint16_t CRuleScanner::Take(size_t length, uint16_t kind) {
+    // A token is kept as a string, whose length has 16 bits.
+    if (length >= kMaxToken) return Fail("Token too long");
     m_tokenText = CStringDyn::FromBytes(m_text.data() + m_pos, length);
     m_pos += length;
     return kind;
@@ -87,15 +109,16 @@ uint16_t CRuleScanner::ScanRuleToken() {
         if (IsLetter(c)) {
             size_t end = m_pos + 1;
             while (IsLetter(At(end)) || IsDigit(At(end)) || At(end) == '_') ++end;
-            Take(end - m_pos, kTokIdentifier);
+            if (Take(end - m_pos, kTokIdentifier) == kTokEnd) return kTokEnd;
             return ClassifyRuleWord();
         }
         if (c == '"') return ScanString();
         if (c == '/' && At(m_pos + 1) == '/') {
             // A line comment reaches through its line feed; without one it is
             // no comment, and the slashes are read one by one.
-            const size_t feed = m_text.find('\n', m_pos + 2);
-            if (feed != std::string::npos) {
+            size_t feed = m_pos + 2;
+            while (Fill(feed) && m_text[feed] != '\n') ++feed;
+            if (feed < m_text.size()) {
                 for (size_t i = m_pos + 2; i < feed; ++i)
                     if (IsForeign(m_text[i])) {
                         m_pos = i;
@@ -136,6 +159,7 @@ void CRuleScanner::SkipComment() {
 }
 
 uint16_t CRuleScanner::ScanOperator() {
+    Fill(m_pos + 2);
     for (const TOperator& op : kOperators) {
         const size_t length = std::char_traits<char>::length(op.text);
         if (m_text.compare(m_pos, length, op.text) == 0) return Take(length, op.kind);
@@ -152,7 +176,7 @@ uint16_t CRuleScanner::ScanNumber() {
         if (value > 0xFFFF) tooLarge = true, value = 0x10000;
         ++end;
     }
-    Take(end - m_pos, kTokConstant);
+    if (Take(end - m_pos, kTokConstant) == kTokEnd) return kTokEnd;
     if (tooLarge) {
         m_errors.Report("Number too large (at most 65535): " + m_tokenText, m_line);
         m_ended = true;
@@ -181,7 +205,7 @@ uint16_t CRuleScanner::ScanString() {
         }
         ++i;
     }
-    Take(i + 1 - m_pos, kTokString);
+    if (Take(i + 1 - m_pos, kTokString) == kTokEnd) return kTokEnd;
     const CStringDyn inner = m_tokenText.Mid(1, uint16_t(m_tokenText.Length() - 2));
     m_value = CSymbolValue(UnescapeText(inner));
     return kTokString;

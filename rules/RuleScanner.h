@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/StringDyn.h"
@@ -20,14 +22,25 @@
 // without its closing quote on its line, a malformed escape in a string, and
 // a number above 65535 are compile errors: they are reported with the line
 // they stand on and the scan ends there (the end of input is returned from
-// then on). Tokens, strings and comments have no length limit.
+// then on). A token of 65535 characters or more is refused the same way;
+// comments have no length limit.
 class CRuleScanner {
 public:
     CRuleScanner(CRuleSymbolTable& symbols, CCompileError& errors)
         : m_symbols(symbols), m_errors(errors) {}
 
+    // Hands the scanner the next piece of the text: at most `room` bytes
+    // into the buffer; 0 when the text is used up.
+    using TInput = std::function<size_t(char* buffer, size_t room)>;
+    static constexpr size_t kPiece = 128;
+    // A token of this length or more is refused ("Token too long").
+    static constexpr size_t kMaxToken = 0xFFFF;
+
     // The text to scan; the scan restarts at its beginning.
     void SetSource(const CStringDyn& text);
+    // The text comes from the input routine, piece by piece as the scan
+    // needs it; the scan restarts at its beginning.
+    void SetInput(TInput input);
     // Back to the start of the text with the line counter at 0.
     void ResetRuleParser();
 
@@ -45,8 +58,11 @@ public:
 private:
     enum EState : uint8_t { kNormal = 1, kComment = 3 };
 
-    char At(size_t i) const { return i < m_text.size() ? m_text[i] : '\0'; }
-    bool AtEnd() const { return m_pos >= m_text.size(); }
+    // Reads pieces of the input until the text holds position i or the
+    // input is used up; whether it holds it.
+    bool Fill(size_t i);
+    char At(size_t i) { return Fill(i) ? m_text[i] : '\0'; }
+    bool AtEnd() { return !Fill(m_pos); }
     uint16_t Fail(const char* text);
     uint16_t Take(size_t length, uint16_t kind);
     uint16_t ScanNumber();
@@ -58,6 +74,7 @@ private:
     CRuleSymbolTable& m_symbols;
     CCompileError& m_errors;
     std::string m_text;
+    TInput m_input;
     size_t m_pos = 0;
     uint16_t m_line = 0;
     EState m_state = kNormal;

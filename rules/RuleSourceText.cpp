@@ -1,19 +1,26 @@
 #include "rules/RuleSourceText.h"
 
-CStringDyn EscapeSource(const CStringDyn& text) {
-    CStringDyn escaped;
-    for (uint16_t i = 0; i < text.Length(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
+std::string EscapeSourceBytes(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char byte : text) {
+        const unsigned char c = static_cast<unsigned char>(byte);
         if (c < 128 && c != '~') {
-            escaped.AppendChar(char(c));
+            escaped.push_back(char(c));
             continue;
         }
-        escaped.AppendChar('~');
-        escaped.AppendChar(char('0' + c / 100));
-        escaped.AppendChar(char('0' + c / 10 % 10));
-        escaped.AppendChar(char('0' + c % 10));
+        escaped.push_back('~');
+        escaped.push_back(char('0' + c / 100));
+        escaped.push_back(char('0' + c / 10 % 10));
+        escaped.push_back(char('0' + c % 10));
     }
     return escaped;
+}
+
+CStringDyn EscapeSource(const CStringDyn& text) {
+    const std::string escaped = EscapeSourceBytes(std::string(text.Data(), text.Length()));
+    // A string holds at most 65534 characters; the rest is cut.
+    return CStringDyn::FromBytes(escaped.data(), escaped.size() < 0xFFFF ? escaped.size() : 0xFFFE);
 }
 
 CStringDyn UnescapeText(const CStringDyn& text) {
