@@ -1,5 +1,6 @@
 #include "rules/RuleMessages.h"
 
+#include "rules/RuleCompiler.h"
 #include "rules/tests/RulesTestSupport.h"
 
 namespace {
@@ -7,13 +8,12 @@ namespace {
 class RuleMessagesTest : public ResourceTest {};
 
 TEST_F(RuleMessagesTest, StatesMapOntoTheirResourceTexts) {
+    const uint16_t count = RuleMessageStateCount();
     struct Case {
         uint16_t state;
         int resource; // 0: the empty text
     } cases[] = {
-        {0, 0},     {1, 390},   {10, 390},  {11, 394},  {29, 392},  {120, 430}, {191, 468},
-        {281, 469}, {321, 470}, {323, 470}, {346, 467}, {347, 467}, {348, 0},   {349, 0},
-        {350, 0},   {351, 467}, {352, 0},   {65535, 0},
+        {0, 390}, {1, 467}, {2, 390}, {uint16_t(count - 1), 442}, {count, 0}, {65535, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
@@ -26,12 +26,16 @@ TEST_F(RuleMessagesTest, StatesMapOntoTheirResourceTexts) {
             EXPECT_FALSE(text.IsEmpty());
         }
     }
-    EXPECT_EQ(Text(RuleMessageText(1)), "at the start of a rule set");
+    EXPECT_EQ(Text(RuleMessageText(0)), "at the start of a rule set");
 }
 
-TEST_F(RuleMessagesTest, EveryDescribedStateHasAText) {
-    for (uint16_t state = 1; state <= 351; ++state) {
-        if (state >= 348 && state <= 350) continue;
+TEST_F(RuleMessagesTest, TheTableCoversEveryStateOfTheParser) {
+    // The table is made from the grammar; a changed grammar needs a new one.
+    EXPECT_EQ(RuleMessageStateCount(), RuleParserStateCount());
+}
+
+TEST_F(RuleMessagesTest, EveryStateHasAText) {
+    for (uint16_t state = 0; state < RuleMessageStateCount(); ++state) {
         const CStringDyn text = RuleMessageText(state);
         ASSERT_FALSE(text.IsEmpty()) << state;
         ASSERT_NE(Text(text), "***") << state;
