@@ -51,7 +51,7 @@ def by_item(lhs, rhs, dot):
     if lhs in ("Rule", "startRule"):
         if before == "ARROW":
             return 406
-        if before == "ActionList":
+        if before in ("ActionList", "SEMICOLON"):
             return 407
         return 404 if dot <= 1 else 405
     if lhs == "Pattern":
