@@ -1,0 +1,97 @@
+// Rule source compiled by the rules store with the real compiler, then run
+// by the interpreter over small trees.
+#include "core/StringTable.h"
+#include "model/TranslationRecord.h"
+#include "model/WordAnalyzerRef.h"
+#include "rules/RuleCompiler.h"
+#include "rules/RuleEmitterBase.h"
+#include "rules/RuleRunner.h"
+#include "rules/tests/RuleTestBed.h"
+#include "storage/CompileRule.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CompiledRunTest : public RuleRunTest {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(ResourceStringTable().Load(CStringDyn(QZ_PROGRAM_DIR "/KELDA.MNU")));
+    }
+    static void TearDownTestSuite() { ResourceStringTable().Close(); }
+    void SetUp() override {
+        RuleRunTest::SetUp();
+        InstallRuleCompiler();
+    }
+
+    // Stores the source as "main" and compiles it; the store's answer.
+    int32_t Store(const std::string& source, int16_t kind, bool listing = false) {
+        if (m_store->HasRuleSet("main")) (void)m_store->DeleteRuleSet("main");
+        EXPECT_EQ(m_store->AddRuleSet("G", "main", source.c_str(), kind), 0);
+        return m_store->CompileRuleSet("main", listing ? 1 : 0);
+    }
+    std::string Run(const std::vector<std::string>& sentence) {
+        CNodeHandle root = MakeSentence(sentence);
+        CRuleRunner runner(0, CWordAnalyzerRef(), CWordAnalyzerRef(), m_record, &m_cache,
+                           &m_lookups, nullptr, 7);
+        EXPECT_TRUE(runner.Run(m_store.get(), "main", root, false));
+        EXPECT_EQ(runner.Status(), 0);
+        return TreeText(root);
+    }
+    CTranslationRecord m_record;
+};
+
+struct TRunCase {
+    const char* what;
+    int16_t kind;
+    const char* source;
+    std::vector<std::string> sentence;
+    const char* tree;
+};
+
+const std::vector<TRunCase>& RunCases() {
+    static const std::vector<TRunCase> cases = {
+        {"group two words", 13,
+         "<Word == \"b\"> <Word == \"c\"> ==> AddGroup(NounPhrase, 1) / <1> <2> \\ ;",
+         {"a", "b", "c", "d"}, "a [100: b c] d"},
+        {"swap two words", 14, "<Word == \"a\"> <Word == \"b\"> ==> <2> <1>;", {"a", "b", "c"},
+         "b a c"},
+        {"first rule that matches wins", 14,
+         "<Word == \"a\"> ==> <1 Word = \"x\">;\n<Word == \"a\"> ==> <1 Word = \"y\">;",
+         {"a", "b", "a"}, "x b x"},
+        {"alternatives and negation", 14,
+         "<Word == \"a\" || Word == \"c\"> ==> <1 Word = \"x\">;\n"
+         "<!(Word == \"x\")> ==> <1 Word = \"y\">;",
+         {"a", "b", "c"}, "x y x"},
+        {"optional node present and absent", 14,
+         "<NodeType WordNode && Word == \"b\"> [Word == \"x\"] ==>\n"
+         "  AddGroup(NounPhrase, 1) / <1> [2] \\ ;",
+         {"x", "b", "x", "c", "b"}, "x [100: b x] c [100: b]"},
+        {"delete a node", 14, "<Word == \"b\"> ==> <1 Delete>;", {"a", "b", "c"}, "a c"},
+        {"if and else", 14,
+         "<NodeType WordNode> <Word == \"b\"> ==>\n"
+         "  <1> if { Word == \"a\" } { <2 Word = \"x\"> } else { <2 Word = \"y\"> };",
+         {"a", "b", "c", "b"}, "a x c y"},
+        {"children of a group and the rest by ALL", 14,
+         "<NodeType NounPhrase> / <Word == \"b\"> {ALL} \\ ==> <1> / {1.2} <1.1> \\ ;",
+         {"(", "b", "c", "d", ")"}, "[100: c d b]"},
+    };
+    return cases;
+}
+
+TEST_F(CompiledRunTest, CompiledRuleSetsEditTheTree) {
+    for (const TRunCase& c : RunCases()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Store(c.source, c.kind), 0) << m_store->CompileMessage().c_str();
+        EXPECT_EQ(Run(c.sentence), c.tree);
+    }
+}
+
+TEST_F(CompiledRunTest, AFailedCompilationIsReportedByTheStore) {
+    EXPECT_EQ(Store("<HasAttr Noun> ==>\n<2>;", 13), -1);
+    EXPECT_EQ(std::string(m_store->CompileMessage().c_str()), "Node does not appear in pattern: 2");
+    EXPECT_EQ(m_store->CompileErrorPosition(), 1);
+}
+
+} // namespace
