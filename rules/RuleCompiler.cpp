@@ -3,6 +3,7 @@
 
 #include "core/Status.h"
 #include "rules/OpcodeTable.h"
+#include "rules/RuleDebugEmitter.h"
 
 #include <new>
 
@@ -15,8 +16,10 @@ bool CRuleCompiler::BeginIntermediate() {
     return m_intermediate != nullptr;
 }
 
-std::unique_ptr<CRuleEmitter> CRuleCompiler::NewEmitter() {
-    std::unique_ptr<CRuleEmitter> emitter(new (qzfault::kMayFail) CRuleEmitter(m_patternFailures));
+std::unique_ptr<CRuleEmitter> CRuleCompiler::NewEmitter(bool decisionTree) {
+    std::unique_ptr<CRuleEmitter> emitter(
+        decisionTree ? new (qzfault::kMayFail) CRuleDebugEmitter(m_patternFailures)
+                     : new (qzfault::kMayFail) CRuleEmitter(m_patternFailures));
     m_emitterMade = emitter != nullptr;
     if (emitter == nullptr && m_intermediate) m_intermediate->SetStatus(qzstatus::kNoMemory);
     return emitter;
@@ -31,7 +34,8 @@ int16_t CRuleCompiler::Keep(std::unique_ptr<CRuleEmitter> emitter) {
 int16_t CRuleCompiler::BuildBlock(bool verbFrame) {
     if (!m_intermediate) return qzstatus::kNoMemory;
     if (!verbFrame) m_intermediate->SplitOptional();
-    std::unique_ptr<CRuleEmitter> emitter = NewEmitter();
+    // With the listing switch, traversal blocks are written as decision trees.
+    std::unique_ptr<CRuleEmitter> emitter = NewEmitter(m_listing && !verbFrame);
     if (!emitter) return qzstatus::kNoMemory;
     emitter->SetKind(m_intermediate->Kind());
     emitter->SetName(m_intermediate->Name());

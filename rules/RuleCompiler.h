@@ -211,7 +211,7 @@ private:
     COperandPool& Pool();
 
     int16_t BuildBlock(bool verbFrame);
-    std::unique_ptr<CRuleEmitter> NewEmitter();
+    std::unique_ptr<CRuleEmitter> NewEmitter(bool decisionTree = false);
     int16_t Keep(std::unique_ptr<CRuleEmitter> emitter);
 
     CRuleSymbolTable m_symbols;

@@ -9,6 +9,9 @@
 #include "rules/tests/RuleTestBed.h"
 #include "storage/CompileRule.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,31 @@ TEST_F(CompiledRunTest, CompiledRuleSetsEditTheTree) {
         ASSERT_EQ(Store(c.source, c.kind), 0) << m_store->CompileMessage().c_str();
         EXPECT_EQ(Run(c.sentence), c.tree);
     }
+}
+
+TEST_F(CompiledRunTest, DecisionTreesEditTheTreeAsThePlainCodeDoes) {
+    for (const TRunCase& c : RunCases()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Store(c.source, c.kind, true), 0) << m_store->CompileMessage().c_str();
+        EXPECT_EQ(Run(c.sentence), c.tree);
+    }
+}
+
+TEST_F(CompiledRunTest, TheListingGoesToDebugOutInTheApplicationFolder) {
+    const std::filesystem::path listing = m_dir / "base" / "debug.out";
+    ASSERT_EQ(Store("<Word == \"a\"> ==> <1>;\n<Word == \"b\"> <Word == \"c\"> ==> <2> <1>;", 14,
+                    true), 0);
+    std::ifstream in(listing, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* line : {"Rule #0\r\n", "    Pattern #0\r\n", "Rule #1\r\n",
+                             "        1.Source.SynthEquals(0) : a\r\n", "{0, 1}\r\n", "    Successful rule:0\r\n",
+                             "Finished Block from 0 to 2\r\n", "    Return -- Failure\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+
+    // Without the switch no listing is written.
+    std::filesystem::remove(listing);
+    ASSERT_EQ(Store("<Word == \"a\"> ==> <1>;", 14), 0);
+    EXPECT_FALSE(std::filesystem::exists(listing));
 }
 
 TEST_F(CompiledRunTest, AFailedCompilationIsReportedByTheStore) {
