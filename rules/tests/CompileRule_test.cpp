@@ -1,5 +1,6 @@
 // Rule source compiled through the rules store's entry with the compiler
 // installed: the records it answers, and the error texts with their lines.
+#include "core/AllocFault.h"
 #include "rules/OpcodeTable.h"
 #include "rules/RuleCompiler.h"
 #include "rules/RuleEmitterBase.h"
@@ -164,6 +165,22 @@ TEST_F(CompileRuleTest, CompiledCodeIsWhatTheTestAssemblerWrites) {
     a.WithConst(kOpPushConstant, c).SetAttrValue(0, 0);
     a.Op(kOpRuleSucceed).Label("RuleDone_0").Op(kOpReturn);
     EXPECT_EQ(ToBytes(record), ToBytes(a.Record()));
+}
+
+TEST_F(CompileRuleTest, RunningOutOfMemoryIsAnErrorWithItsText) {
+    const std::string source =
+        "<Word == \"b\"> [Word == \"x\"] ==> AddGroup(NounPhrase, 1) / <1> [2] \\ ;\n"
+        "<NodeType WordNode> ==> <1> if { Word == \"a\" } { AddPunct(Period) } else { AddPunct(Comma) };";
+    const long runs = qzfault::StepThroughAllocations([&](long) {
+        const CBlockDyn record = Compile(source, kRuleSetTopTraverse);
+        if (!qzfault::AllocationFailed()) return;
+        // A failure never hands out a record, and always says why.
+        EXPECT_TRUE(record.Length() == 0 || Error().empty());
+        EXPECT_TRUE(record.Length() != 0 || !Error().empty());
+    });
+    EXPECT_GT(runs, 0);
+    EXPECT_NE(Compile(source, kRuleSetTopTraverse).Length(), 0);
+    EXPECT_EQ(Error(), "");
 }
 
 TEST_F(CompileRuleTest, SuccessClearsTheMessageAndLine) {

@@ -67,6 +67,11 @@ const std::vector<TRunCase>& RunCases() {
          "<Word == \"a\" || Word == \"c\"> ==> <1 Word = \"x\">;\n"
          "<!(Word == \"x\")> ==> <1 Word = \"y\">;",
          {"a", "b", "c"}, "x y x"},
+        // a && b || c is a && (b || c); c || b && c is (c || b) && c.
+        {"OR binds more tightly than AND", 14,
+         "<Word == \"a\" && Word == \"b\" || Word == \"c\"> ==> <1 Word = \"x\">;\n"
+         "<Word == \"c\" || Word == \"b\" && Word == \"c\"> ==> <1 Word = \"y\">;",
+         {"a", "b", "c"}, "a b y"},
         {"optional node present and absent", 14,
          "<NodeType WordNode && Word == \"b\"> [Word == \"x\"] ==>\n"
          "  AddGroup(NounPhrase, 1) / <1> [2] \\ ;",
