@@ -121,6 +121,15 @@ TEST_F(CompiledRunTest, TheListingGoesToDebugOutInTheApplicationFolder) {
     EXPECT_FALSE(std::filesystem::exists(listing));
 }
 
+TEST_F(CompiledRunTest, AProcedureCallsItsRuleSetsInOrder) {
+    ASSERT_EQ(m_store->AddRuleSet("G", "swap", "<Word == \"a\"> <Word == \"b\"> ==> <2> <1>;", 14), 0);
+    ASSERT_EQ(m_store->CompileRuleSet("swap", 0), 0);
+    ASSERT_EQ(m_store->AddRuleSet("G", "mark", "<Word == \"a\"> ==> <1 Word = \"x\">;", 14), 0);
+    ASSERT_EQ(m_store->CompileRuleSet("mark", 0), 0);
+    ASSERT_EQ(Store("swap();\nmark();", 10), 0) << m_store->CompileMessage().c_str();
+    EXPECT_EQ(Run({"a", "b", "c"}), "b x c");
+}
+
 TEST_F(CompiledRunTest, AFailedCompilationIsReportedByTheStore) {
     EXPECT_EQ(Store("<HasAttr Noun> ==>\n<2>;", 13), -1);
     EXPECT_EQ(std::string(m_store->CompileMessage().c_str()), "Node does not appear in pattern: 2");
