@@ -215,18 +215,24 @@ bool CRuleCompiler::NodeNumber(CSymbolValue& value, uint16_t state) {
         return Fail("Node appears twice in production: " + path.ToText(), state);
     m_patternNodes.SetMark(uint16_t(index), 1);
     m_actionPosition = path;
+    AppendRemovals(value, move, kOpRemoveRef, 0);
+    return true;
+}
+
+void CRuleCompiler::AppendRemovals(CSymbolValue& value, const CTuple& move, uint8_t opcode,
+                                   int16_t arg) const {
     // The node leaves the groups it was matched in, unless the production
     // has just opened that group again.
-    CPatternPath ancestor = path;
+    CPatternPath ancestor = move.Path();
     while (ancestor.Count() > 1) {
         ancestor.DropLast();
         if (IsOpenGroup(ancestor)) continue;
         CTuple remove = move;
-        remove.SetOpcode(kOpRemoveRef);
+        remove.SetOpcode(opcode);
         remove.SetPath(ancestor);
+        if (arg != 0) remove.SetArg(arg);
         value.And(CSymbolValue(remove));
     }
-    return true;
 }
 
 bool CRuleCompiler::AllGroup(CSymbolValue& value, uint16_t state) {
@@ -244,16 +250,7 @@ bool CRuleCompiler::AllGroup(CSymbolValue& value, uint16_t state) {
     CTuple all = move;
     all.SetOpcode(kOpMoveAllGroup);
     value = CSymbolValue(all);
-    CPatternPath ancestor = path;
-    while (ancestor.Count() > 1) {
-        ancestor.DropLast();
-        if (IsOpenGroup(ancestor)) continue;
-        CTuple remove = move;
-        remove.SetOpcode(kOpRemoveAllRef);
-        remove.SetPath(ancestor);
-        remove.SetArg(int16_t(m_actionGroups.size()));
-        value.And(CSymbolValue(remove));
-    }
+    AppendRemovals(value, move, kOpRemoveAllRef, int16_t(m_actionGroups.size()));
     return true;
 }
 

@@ -206,6 +206,11 @@ private:
     // Whether the position is that of an action group opened right after
     // naming a pattern node.
     bool IsOpenGroup(const CPatternPath& path) const;
+    // Appends to the value a copy of the move with the opcode (and, when not
+    // 0, the argument) for each ancestor of its node that is not an open
+    // action group.
+    void AppendRemovals(CSymbolValue& value, const CTuple& move, uint8_t opcode,
+                        int16_t arg) const;
     TNamed Named();
     void Restore(const TNamed& named);
     COperandPool& Pool();

@@ -248,21 +248,28 @@ CRuleDebugEmitter::TEntryList CRuleDebugEmitter::ApplyTest(const TEntryList& lis
     return narrowed;
 }
 
+namespace {
+
+// A top-level node after the first whose existence no test of a child of
+// it establishes: the tree may have decided its tests without looking at it.
+bool NeedsExistenceCheck(const CTupleSet& pattern, const CPatternPath& path) {
+    if (path.Count() != 1 || path.Step(0) == 1) return false;
+    for (uint16_t j = 0; j < pattern.Count(); ++j) {
+        const CPatternPath other = pattern.At(j).Path();
+        if (other.Count() >= 2 && other.Step(0) == path.Step(0)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool CRuleDebugEmitter::NeedsExistenceChecks(uint16_t rule) const {
     if (m_rules == nullptr) return false;
     const CTupleSetList& patterns = m_rules->Rule(rule).patterns;
     for (uint16_t p = 0; p < patterns.Count(); ++p) {
         const CTupleSet pattern = patterns.At(p);
-        for (uint16_t i = 0; i < pattern.Count(); ++i) {
-            const CPatternPath path = pattern.At(i).Path();
-            if (path.Count() != 1 || path.Step(0) == 1) continue;
-            bool deeper = false;
-            for (uint16_t j = 0; j < pattern.Count() && !deeper; ++j) {
-                const CPatternPath other = pattern.At(j).Path();
-                deeper = other.Count() >= 2 && other.Step(0) == path.Step(0);
-            }
-            if (!deeper) return true;
-        }
+        for (uint16_t i = 0; i < pattern.Count(); ++i)
+            if (NeedsExistenceCheck(pattern, pattern.At(i).Path())) return true;
     }
     return false;
 }
@@ -275,13 +282,7 @@ void CRuleDebugEmitter::EmitExistenceChecks(uint16_t rule, const CStringDyn& lab
         const CTupleSet pattern = patterns.At(p);
         for (uint16_t i = 0; i < pattern.Count(); ++i) {
             const CPatternPath path = pattern.At(i).Path();
-            if (path.Count() != 1 || path.Step(0) == 1) continue;
-            bool deeper = false;
-            for (uint16_t j = 0; j < pattern.Count() && !deeper; ++j) {
-                const CPatternPath other = pattern.At(j).Path();
-                deeper = other.Count() >= 2 && other.Step(0) == path.Step(0);
-            }
-            if (deeper) continue;
+            if (!NeedsExistenceCheck(pattern, path)) continue;
             bool seen = false;
             for (uint8_t c : checked) seen = seen || c == path.Step(0);
             if (seen) continue;
