@@ -183,6 +183,24 @@ TEST_F(CompileRuleTest, RunningOutOfMemoryIsAnErrorWithItsText) {
     EXPECT_EQ(Error(), "");
 }
 
+TEST_F(CompileRuleTest, ALongSourceIsReadToItsEnd) {
+    // Longer than a string holds: the scanner takes it piece by piece, and
+    // the line of an error near its end is still counted right.
+    std::string source;
+    for (int i = 0; i < 6000; ++i) source += "// line " + std::to_string(i) + " of a long comment\n";
+    CRuleCompiler compiler;
+    CStringDyn text;
+    uint16_t line = 0;
+    EXPECT_NE(compiler.CompileRule(source + "<HasAttr Noun> ==> <1>;", kRuleSetTopTraverse, false,
+                                   text, line).Length(), 0);
+    EXPECT_EQ(Text(text), "");
+    CRuleCompiler second;
+    EXPECT_EQ(second.CompileRule(source + "<HasAttr Noun> ==> <2>;", kRuleSetTopTraverse, false,
+                                 text, line).Length(), 0);
+    EXPECT_EQ(Text(text), "Node does not appear in pattern: 2");
+    EXPECT_EQ(line, 6000);
+}
+
 TEST_F(CompileRuleTest, SuccessClearsTheMessageAndLine) {
     EXPECT_NE(Compile("<HasAttr Noun> ==> <1>;", kRuleSetTopTraverse).Length(), 0);
     EXPECT_EQ(Error(), "");
