@@ -58,6 +58,11 @@ TEST_F(CompileRuleTest, ErrorsGiveTheirTextAndTheLineOfTheCallersText) {
         for (int i = 0; i < 9; ++i) s += "<HasAttr Noun>/";
         return s + "<HasAttr Noun>" + std::string(9, '\\') + " ==> <1>;";
     }();
+    const std::string openGroups = [] {
+        std::string s = "<HasAttr Noun> ==> <1>";
+        for (int i = 0; i < 65; ++i) s += " AddGroup(NounPhrase, Nil) /";
+        return s + " AddPunct(Period)" + std::string(65, '\\') + ";";
+    }();
     const std::string nested = "<" + std::string(300, '(') + "HasAttr Noun" +
                                std::string(300, ')') + "> ==> <1>;";
     struct Case {
@@ -93,6 +98,7 @@ TEST_F(CompileRuleTest, ErrorsGiveTheirTextAndTheLineOfTheCallersText) {
          At("Parent takes no node type", 414), 0},
         {deepGroups, At("Pattern groups nested more than 8 levels deep", 405), 0},
         {sixtyFiveAll, At("More than 64 {ALL} markers in one rule", 451), 0},
+        {openGroups, At("More than 64 action groups open at once", 426), 0},
         // Both branches of an if/else must place the same nodes.
         {"<HasAttr Noun> <HasAttr Verb> ==>\nif { Word == \"x\" } { <1> <2> } else { <2> } <1>;",
          At("Node missing in production: 1", 426), 1},
@@ -104,6 +110,30 @@ TEST_F(CompileRuleTest, ErrorsGiveTheirTextAndTheLineOfTheCallersText) {
         EXPECT_EQ(Compile(c.source, kRuleSetRightReduce).Length(), 0);
         EXPECT_EQ(Error(), c.text);
         EXPECT_EQ(m_line, c.line);
+    }
+}
+
+TEST_F(CompileRuleTest, LimitsHoldTheirLastAllowedCase) {
+    std::string groups = "<HasAttr Noun> ==> <1>";
+    for (int i = 0; i < 64; ++i) groups += " AddGroup(NounPhrase, Nil) /";
+    groups += " AddPunct(Period)" + std::string(64, '\\') + ";";
+    const std::string cases[] = {
+        groups,
+        "<CurNode.1.1.1.1.1.1.1.1.1.1.1.1.Word == \"x\"> ==> <1>;",
+        // Eight levels of positions: the top and seven groups.
+        [] {
+            std::string s;
+            for (int i = 0; i < 7; ++i) s += "<HasAttr Noun>/";
+            s += "<HasAttr Noun>" + std::string(7, '\\') + " ==>";
+            std::string node = "1";
+            for (int i = 0; i < 8; ++i, node += ".1") s += " <" + node + ">" + (i < 7 ? " /" : "");
+            return s + std::string(7, '\\') + ";";
+        }(),
+    };
+    for (const std::string& source : cases) {
+        SCOPED_TRACE(source);
+        EXPECT_NE(Compile(source, kRuleSetRightReduce).Length(), 0);
+        EXPECT_EQ(Error(), "");
     }
 }
 
