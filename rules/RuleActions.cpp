@@ -4,6 +4,7 @@
 #include "rules/RuleCompiler.h"
 
 #include "core/AllocFault.h"
+#include "core/SoftCheck.h"
 #include "core/Status.h"
 #include "rules/OpcodeTable.h"
 #include "rules/RuleEmitter.h"
