@@ -44,7 +44,8 @@ TEST_F(CompileRuleTest, StubIsOneReturnAndIgnoresItsText) {
 }
 
 TEST_F(CompileRuleTest, ErrorsGiveTheirTextAndTheLineOfTheCallersText) {
-    // Positions in the messages: 407 the end of a rule, 435 a node selection,
+    // Positions in the messages: 404 the start of a rule, 408 a node test, 407
+    // the end of a rule, 435 a node selection,
     // 426 an action, 451 the {ALL} marker, 442 after Node( ), 422 an attribute
     // parameter, 412 a path step, 414 Parent( ), 405 a rule's pattern, 397 a
     // test expression.
@@ -71,6 +72,7 @@ TEST_F(CompileRuleTest, ErrorsGiveTheirTextAndTheLineOfTheCallersText) {
         uint16_t line;
     } cases[] = {
         {"<HasAttr Noun> ==> <1>;;", At("syntax error", 404), 0},
+        {"<HasAttr Noun> ==> <1>;\n// two\n<HasAttr Noun ==> <1>;", At("syntax error", 408), 2},
         {"<HasAttr Noun> ==> <1>;\n\n<HasAttr Verb> ==> <1> <1>;", At("Node appears twice in production: 1", 435), 2},
         {"<HasAttr Noun> <HasAttr Verb>\n<HasAttr Adj> ==> <1> <2>;", At("Node missing in production: 3", 407), 1},
         {"<HasAttr Noun> ==> <4>;", "Node does not appear in pattern: 4", 0},
