@@ -54,15 +54,43 @@ int16_t CDictJournal::TakeStatus() {
     return status;
 }
 
+bool CDictJournal::MakeFiles() {
+    if (m_table->IsOpen() || m_table->Create(m_name + ".CJS", m_name + ".CJD", m_name + ".CJI", 0))
+        return true;
+    m_status = m_table->TakeStatus();
+    return false;
+}
+
+bool CDictJournal::Begin() {
+    m_status = 0;
+    if (m_held || !MakeFiles()) return false;
+    if (!m_table->Lock()) {
+        m_status = m_table->TakeStatus();
+        return false;
+    }
+    if (!m_table->BeginAtomic()) {
+        m_status = m_table->TakeStatus();
+        m_table->Unlock();
+        m_table->TakeStatus();
+        return false;
+    }
+    m_held = true;
+    return true;
+}
+
+void CDictJournal::End(bool keep) {
+    if (!m_held) return;
+    m_held = false;
+    m_table->EndAtomic(keep);
+    m_table->Unlock();
+    m_status = m_table->TakeStatus();
+}
+
 bool CDictJournal::Append(CLexEntryHandle& entry) {
     m_status = 0;
     m_record.SetEntry(entry);
     const CStringDyn root = entry.FoldedRoot();
-    if (!m_table->IsOpen() &&
-        !m_table->Create(m_name + ".CJS", m_name + ".CJD", m_name + ".CJI", 0)) {
-        m_status = m_table->TakeStatus();
-        return false;
-    }
+    if (!MakeFiles()) return false;
     if (!m_table->Lock()) {
         m_status = m_table->TakeStatus();
         return false;

@@ -34,6 +34,12 @@ public:
     // Stores the entry under a new key; creates the journal files first when
     // they are missing.
     bool Append(CLexEntryHandle& entry);
+    // Holds the journal's files from Begin to End, so that the appends made
+    // meanwhile are kept together with the change they record (End with
+    // keep) or dropped with it. Begin creates the files when they are
+    // missing; false leaves the status.
+    bool Begin();
+    void End(bool keep);
 
     // TBL_ code of the last operation, 0 for success.
     int16_t Status() const { return m_status; }
@@ -56,7 +62,11 @@ private:
         CStringDyn KeyText() override { return StoredKey(); }
     };
 
+    // Creates the journal's files when they are missing.
+    bool MakeFiles();
+
     int16_t m_status = 0;
+    bool m_held = false;
     CJournalRecord m_record;
     std::unique_ptr<CTable> m_table;
     CStringDyn m_name;

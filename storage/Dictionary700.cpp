@@ -12,6 +12,7 @@
 #include "model/FileEntry.h"
 #include "model/LexEntryHandle.h"
 #include "storage/DictIndexFileSet.h"
+#include "storage/EditorRecord.h"
 
 namespace {
 
@@ -77,9 +78,7 @@ CDictionary700::CDictionary700(int32_t sourceLanguage, int32_t targetLanguage,
       m_basePath(basePath) {
     SetWritable(false);
     SetEnabled(true);
-    const CStringDyn shared = GetSharedDir();
-    SetShared(!shared.IsEmpty() && !(shared == GetLocalDir()) &&
-              WithTrailingSeparator(PathDirName(basePath)) == shared);
+    SetShared(LiesInSharedDir(basePath));
     m_reader = std::make_unique<CDictionary700File>(basePath.WithExtension("IDD"), &m_codec,
                                                     EDict700Variant::Data);
     m_index = std::make_unique<CDictIndexFileSet>(SingleFileStore, basePath.WithExtension("IID"),
@@ -204,29 +203,7 @@ CEntryRecordSet CDictionary700::GetEntryRecords(int16_t, const CStringDyn& word)
     CEntryRecordSet set(LanguageToWinLangId(SourceLanguage()), LanguageToWinLangId(TargetLanguage()));
     CFileEntryHandle entry = NewEntry();
     if (!LookUpExact(Fold(word), entry)) return set;
-    for (uint8_t i = 0; i < entry.WordCount(); ++i) {
-        const CDictWordHandle* reading = entry.WordAt(i);
-        if (!reading || entry.WordDictFlag(i) != 0 ||
-            reading->Root().Compare(word, CompareExact) != CompareEqual)
-            continue;
-        CEntryRecord record;
-        CEntryRecordBody* body = record.Edit();
-        if (!body) {
-            set.status = record.Status();
-            return set;
-        }
-        body->root = reading->Root();
-        body->byte1 = reading->PofS();
-        body->byte2 = reading->FormCode();
-        body->attrs = reading->Attributes();
-        body->inflection = reading->InflectionText();
-        body->extra = reading->ExtraText();
-        body->note = reading->DictNote();
-        body->marker = reading->CodeA();
-        body->fileText = reading->FileText();
-        body->value = reading->FileValue();
-        set.records.Add(record);
-    }
+    (void)AppendEditorRecords(entry, word, set);
     return set;
 }
 

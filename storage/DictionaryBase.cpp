@@ -1,5 +1,6 @@
 #include "storage/DictionaryBase.h"
 
+#include "core/FileSystem.h"
 #include "model/LexEntryHandle.h"
 
 CDictionaryBase::CDictionaryBase(int32_t sourceLanguage, int32_t targetLanguage)
@@ -202,6 +203,10 @@ CStringDyn CDictionaryBase::PreviousKey(const CStringDyn&, uint8_t&) {
     return CStringDyn();
 }
 
+uint32_t CDictionaryBase::ChangeStamp() {
+    return 0;
+}
+
 int CDictionaryBase::TagReadings(CLexEntryHandle& entry, int16_t index) {
     const uint8_t count = entry.WordCount();
     for (uint8_t i = 0; i < count; ++i) {
@@ -212,6 +217,12 @@ int CDictionaryBase::TagReadings(CLexEntryHandle& entry, int16_t index) {
         }
     }
     return count;
+}
+
+bool CDictionaryBase::LiesInSharedDir(const CStringDyn& path) {
+    const CStringDyn shared = GetSharedDir();
+    return !shared.IsEmpty() && !(shared == GetLocalDir()) &&
+           WithTrailingSeparator(PathDirName(path)) == shared;
 }
 
 CEntryFilter::~CEntryFilter() = default;

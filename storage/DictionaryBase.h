@@ -118,6 +118,11 @@ public:
     virtual CStringDyn NextKey(const CStringDyn& word, uint8_t& inMain);
     virtual CStringDyn PreviousKey(const CStringDyn& word, uint8_t& inMain);
 
+    // A number that grows whenever the dictionary's entries change through
+    // this object (0 for a dictionary that never changes); caches of
+    // answers compare it to know when to forget them.
+    virtual uint32_t ChangeStamp();
+
     bool IsEnabled() const { return m_enabled; }
     void SetEnabled(bool enabled) { m_enabled = enabled; }
     bool IsShared() const { return m_shared; }
@@ -130,6 +135,9 @@ public:
     // Marks every reading of the entry with the member index that supplied
     // it; answers the number of readings.
     static int TagReadings(CLexEntryHandle& entry, int16_t index);
+    // Whether a dictionary file of that path lies in the shared folder (which
+    // then differs from the local one).
+    static bool LiesInSharedDir(const CStringDyn& path);
 
 protected:
     void SetWritable(bool writable) { m_writable = writable; }

@@ -492,6 +492,17 @@ void CTable::Unlock() {
     }
 }
 
+bool CTable::BeginAtomic() {
+    if (Kit(kit::BeginAtomic(m_dataNumber)) == kit::Ok) return true;
+    if (m_status == 0) m_status = LockStatus(m_kitError, TBL_DATA_ALREADY_LOCKED);
+    return false;
+}
+
+void CTable::EndAtomic(bool keep) {
+    if (Kit(kit::EndAtomic(m_dataNumber, keep)) != kit::Ok && keep && m_status == 0)
+        m_status = TBL_WRITE_ERROR;
+}
+
 void CTable::ReadCurrent() {
     ReadRecordAt(false);
 }

@@ -41,6 +41,10 @@ public:
     // the first Lock inside it (a write) reserves the files then.
     bool LockForReading();
     void Unlock() override;
+    // A step of several changes inside a Lock, kept whole or undone whole by
+    // EndAtomic: tables of one superfile share the step.
+    bool BeginAtomic();
+    void EndAtomic(bool keep);
     bool Create(const CStringDyn& superfileName, const CStringDyn& dataName,
                 const CStringDyn& indexName, uint8_t compressKeys) override;
     void ReadCurrent() override;

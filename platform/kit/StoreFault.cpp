@@ -9,6 +9,8 @@ struct Fault {
     bool persistent = false;
     bool failing = false; // a persistent fault has been reached
     bool reached = false;
+    long actionCountdown = -1; // calls before the one the action precedes; -1 off
+    void (*action)() = nullptr;
 };
 
 Fault& GetFault() {
@@ -30,12 +32,24 @@ bool StoreFaultReached() {
     return GetFault().reached;
 }
 
+void RunBeforeStoreCall(long n, void (*action)()) {
+    Fault& fault = GetFault();
+    fault.action = action;
+    fault.actionCountdown = n < 0 || action == nullptr ? -1 : n;
+}
+
 void ClearStoreFault() {
     GetFault() = Fault();
 }
 
 bool StoreCallFails() {
     Fault& fault = GetFault();
+    if (fault.actionCountdown == 0) {
+        fault.actionCountdown = -1;
+        fault.action();
+    } else if (fault.actionCountdown > 0) {
+        --fault.actionCountdown;
+    }
     if (fault.failing) return true;
     if (fault.countdown < 0) return false;
     if (fault.countdown > 0) {

@@ -12,6 +12,10 @@ void FailStoreCallAt(long n, bool persistent);
 void ClearStoreFault();
 // Whether the call set to fail has been made since the switch was set.
 bool StoreFaultReached();
+// Runs the action just before the store call n calls from now (0 for the
+// next one) is made, once; a test stops a process half-way through a change
+// with it. Cleared with the fault switch.
+void RunBeforeStoreCall(long n, void (*action)());
 // Counts one store call; true when this call is to fail.
 bool StoreCallFails();
 
