@@ -767,8 +767,9 @@ int32_t CDictionaryFile::ExtraCount() {
 CStringDyn CDictionaryFile::KeyAtPosition(int16_t position) {
     SetError(0);
     if (!TableOpen()) return CStringDyn();
-    const CStringDyn key = m_table->KeyNearPosition(position);
+    CStringDyn key = m_table->KeyNearPosition(position);
     TakeReadStatus(TBL_RECNOTFOUND, TBL_RECNOTFOUND);
+    key.TrimRight(' ');
     return key;
 }
 
