@@ -415,24 +415,27 @@ template <class Change> bool CDictionaryFile::Changing(Change change) {
     const CStringDyn abbreviations = AbbreviationSet().ToText();
     m_changedKeys.clear();
     bool ok = m_table->BeginAtomic();
+    m_journalHeld = false;
     if (!ok) {
         SetError(m_table->TakeStatus());
     } else {
-        // The journal's appends are kept only with the change they record; a
-        // journal that cannot be held does not stop the change.
-        const bool journalHeld = m_journal && m_journal->Begin();
+        // The journal's appends are held until the change itself is kept,
+        // and dropped when it is not; a journal that cannot be held does not
+        // stop the change.
+        m_journalHeld = m_journal && m_journal->Begin();
         if (m_journal) m_journal->TakeStatus();
         ok = change() && !HasError();
-        if (journalHeld) {
-            m_journal->End(ok);
-            m_journal->TakeStatus();
-        }
         m_table->EndAtomic(ok);
     }
     m_table->Unlock();
     if (const int16_t status = m_table->TakeStatus()) {
         if (!HasError()) SetError(status);
         ok = false;
+    }
+    if (m_journalHeld) {
+        m_journal->End(ok);
+        m_journal->TakeStatus();
+        m_journalHeld = false;
     }
     if (!ok) {
         // Undone in the files: undone in memory too.
@@ -453,7 +456,7 @@ bool CDictionaryFile::StoreEntry(CLexEntryHandle& entry) {
         return false;
     }
     const CStringDyn key = Fold(entry.WordRoot(0));
-    if (m_journal) {
+    if (m_journalHeld) {
         CFileEntryHandle previous = NewEntry();
         if (ReadStored(key, previous)) m_journal->Append(previous);
         m_journal->TakeStatus();
@@ -481,7 +484,7 @@ bool CDictionaryFile::RemoveEntry(const CStringDyn& key) {
         SetError(TBL_CORRUPT_FILE);
         return false;
     }
-    if (m_journal) {
+    if (m_journalHeld) {
         CFileEntryHandle previous = NewEntry();
         if (ReadCurrentEntry(previous)) m_journal->Append(previous);
         m_journal->TakeStatus();
@@ -607,7 +610,7 @@ int16_t CDictionaryFile::EditRecords(EEdit edit, const CStringDyn& word,
         remains = entry.WordCount() > 0;
         if (remains) {
             if (!StoreEntry(entry)) return false;
-        } else if (existed) {
+        } else if (existed || edit == EEdit::Delete) {
             if (!RemoveEntry(folded)) return false;
         }
         bool forms = true;

@@ -179,6 +179,8 @@ private:
     CStringDyn m_name;
     // Keys written or deleted by the change in progress.
     std::vector<CStringDyn> m_changedKeys;
+    // The journal is held by the change in progress: its appends go with it.
+    bool m_journalHeld = false;
     uint32_t m_changes = 0;
 };
 

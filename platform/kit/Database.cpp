@@ -806,6 +806,10 @@ int Database::EndAtomic(bool keep) {
             // transaction ends it.
             error = FromSqlite(rc, WriteFailed);
             if (keep) Undo("ROLLBACK TO kit_atomic");
+            // The mark itself must go too: left behind, it would be the one
+            // an enclosing step's undo goes back to, keeping what that step
+            // changed before this one began.
+            Undo("RELEASE kit_atomic");
             keep = false;
             if (m_lockCount == 0 && m_atomicMarks.empty() && sqlite3_get_autocommit(m_db) == 0)
                 Undo("ROLLBACK");
