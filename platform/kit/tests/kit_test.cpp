@@ -369,6 +369,27 @@ TEST_F(KitTest, AtomicStepUndoesItsChanges) {
     EXPECT_EQ(kit::EndAtomic(data, true), kit::NotLocked);
 }
 
+// An inner step that cannot be closed is undone, and the enclosing step,
+// undone in turn, takes back everything it changed before the inner one.
+TEST_F(KitTest, AnUndoneStepUndoesAnInnerStepThatFailedToClose) {
+    int data = 0, index = 0;
+    CreatePlain("T", data, index);
+    ASSERT_EQ(kit::LockFile(data), kit::Ok);
+    ASSERT_EQ(kit::BeginAtomic(data), kit::Ok);
+    Store(data, index, "OUTER", "outer");
+    ASSERT_EQ(kit::BeginAtomic(data), kit::Ok);
+    Store(data, index, "INNER", "inner");
+    kit::FailStoreCallAt(0, false); // the statement that closes the inner step
+    EXPECT_NE(kit::EndAtomic(data, true), kit::Ok);
+    kit::ClearStoreFault();
+    ASSERT_EQ(kit::EndAtomic(data, false), kit::Ok);
+    ASSERT_EQ(kit::UnlockFile(data), kit::Ok);
+
+    uint32_t count = 99;
+    ASSERT_EQ(kit::KeyCount(index, count), kit::Ok);
+    EXPECT_EQ(count, 0u);
+}
+
 TEST_F(KitTest, LocksAreSeenByAnotherProcess) {
     int data = 0, index = 0;
     CreatePlain("LK", data, index);
