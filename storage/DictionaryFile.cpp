@@ -594,8 +594,7 @@ int16_t CDictionaryFile::EditRecords(EEdit edit, const CStringDyn& word,
             for (uint32_t i = 0; i < records->records.GetCount(); ++i) {
                 const CEntryRecord& record = records->records.GetAt(i);
                 const CDictWordHandle reading = MakeReadingFromRecord(record);
-                const bool before =
-                    reading.Root().Compare(word, CompareExact) == CompareFirst;
+                const bool before = RootSortsBefore(reading.Root(), word);
                 if (!(before ? back : ordered).AddWord(reading))
                     return SetError(qzstatus::kNoMemory) == 0;
             }

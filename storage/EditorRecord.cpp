@@ -1,5 +1,7 @@
 #include "storage/EditorRecord.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "core/AllocFault.h"
@@ -55,4 +57,10 @@ bool AppendEditorRecords(const CLexEntryHandle& entry, const CStringDyn& word,
         set.records.Add(record);
     }
     return true;
+}
+
+bool RootSortsBefore(const CStringDyn& root, const CStringDyn& word) {
+    const std::size_t n = std::min(root.Length(), word.Length());
+    const int order = n == 0 ? 0 : std::memcmp(root.Data(), word.Data(), n);
+    return order < 0 || (order == 0 && root.Length() < word.Length());
 }

@@ -23,3 +23,7 @@ CDictWordHandle MakeReadingFromRecord(const CEntryRecord& record);
 // status 3000) when memory runs out.
 bool AppendEditorRecords(const CLexEntryHandle& entry, const CStringDyn& word,
                          CEntryRecordSet& set);
+
+// Whether a reading's root sorts before the headword in plain byte order,
+// which decides where an edit puts the reading's record.
+bool RootSortsBefore(const CStringDyn& root, const CStringDyn& word);
