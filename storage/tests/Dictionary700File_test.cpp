@@ -448,6 +448,7 @@ TEST_F(Dictionary700FileTest, LongestPrefix) {
         {"ABD", "ABD"},        {"NEW YORK CITY", "NEW YORK"},          {"BANANA", "B"},
         {"AA", ""},            {"C", ""},                              {"A", ""},
         {"NEW YORK ABC", "NEW YORK"}, {"ABCDEFGHIJ", "ABC"},
+        // A short key past longer neighbours that do not begin the text.
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -459,6 +460,24 @@ TEST_F(Dictionary700FileTest, LongestPrefix) {
             EXPECT_EQ(length, std::strlen(c.key));
         }
     }
+}
+
+// A key shorter than four characters past longer neighbours that do not
+// begin the text (NE past NEBULA and NEW AGE) is still the longest match.
+TEST_F(Dictionary700FileTest, LongestPrefixWalksBackPastLongerNeighbours) {
+    TDict700FileContent content;
+    content.blockSize = 2;
+    for (const char* key : {"NE", "NEBULA", "NEW AGE"})
+        content.records[key] = std::string(key) + std::string(1, '\0');
+    Bytes bytes;
+    std::string error;
+    ASSERT_TRUE(BuildDictionary700File(content, bytes, error)) << error;
+    CaptureRecord record;
+    CDictionary700File file(Save(bytes), &record, EDict700Variant::Data);
+    uint8_t length = 0;
+    ASSERT_TRUE(file.FindLongestPrefix("NEW YORK", length));
+    EXPECT_EQ(record.key, "NE");
+    EXPECT_EQ(length, 2);
 }
 
 TEST_F(Dictionary700FileTest, KeyAtOrdinalPastTheSixteenBitSquare) {
