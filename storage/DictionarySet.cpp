@@ -1,9 +1,13 @@
 #include "storage/DictionarySet.h"
 
 #include <algorithm>
+#include <list>
 #include <new>
+#include <string>
+#include <unordered_map>
 
 #include "core/AllocFault.h"
+#include "model/DictWordHandle.h"
 #include "model/LexEntry.h"
 #include "model/LexEntryHandle.h"
 #include "storage/EntryRecordFormat.h"
@@ -41,10 +45,78 @@ CStringDyn Nearest(const std::vector<CDictionaryBase*>& members, bool forward, A
     return best;
 }
 
+// Appends private copies of the readings of one entry to another: a cached
+// answer shares nothing with the entries it is given to.
+bool CopyReadings(const CLexEntryHandle& from, CLexEntryHandle& to) {
+    for (uint8_t i = 0; i < from.WordCount(); ++i) {
+        const CDictWordHandle* reading = from.WordAt(i);
+        CDictWordHandle copy;
+        if (!reading || !copy.AssignCopy(*reading) || !to.AddWord(copy)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
+// The set's recent answers, one per kind of look-up and key, the most
+// recently used first; the least recently used goes when the cache is full.
+// The answers hold while the members' change stamps and the rows of the
+// walk over the members stay as they were when they were kept.
+class CSetAnswers {
+public:
+    struct TAnswer {
+        bool found = false;
+        CPlainEntryHandle entry;
+        CTaggedTextArray items;
+    };
+
+    // Forgets every answer unless they were kept under this stamp and rows.
+    void Check(uint32_t stamp, std::vector<int32_t>&& rows) {
+        if (stamp == m_stamp && rows == m_rows) return;
+        m_recent.clear();
+        m_index.clear();
+        m_stamp = stamp;
+        m_rows = std::move(rows);
+    }
+    const TAnswer* Find(char kind, const CStringDyn& key) {
+        const auto it = m_index.find(KeyOf(kind, key));
+        if (it == m_index.end()) return nullptr;
+        m_recent.splice(m_recent.begin(), m_recent, it->second);
+        ++m_used;
+        return &it->second->second;
+    }
+    void Keep(char kind, const CStringDyn& key, TAnswer&& answer) {
+        std::string k = KeyOf(kind, key);
+        if (const auto it = m_index.find(k); it != m_index.end()) {
+            m_recent.erase(it->second);
+            m_index.erase(it);
+        }
+        m_recent.emplace_front(k, std::move(answer));
+        m_index[std::move(k)] = m_recent.begin();
+        if (m_recent.size() > CDictionarySet::RecentAnswers) {
+            m_index.erase(m_recent.back().first);
+            m_recent.pop_back();
+        }
+    }
+    uint32_t Used() const { return m_used; }
+
+private:
+    using TList = std::list<std::pair<std::string, TAnswer>>;
+    static std::string KeyOf(char kind, const CStringDyn& key) {
+        std::string k(1, kind);
+        k.append(key.Data(), key.Length());
+        return k;
+    }
+
+    TList m_recent;
+    std::unordered_map<std::string, TList::iterator> m_index;
+    uint32_t m_stamp = 0;
+    std::vector<int32_t> m_rows;
+    uint32_t m_used = 0;
+};
+
 CDictionarySet::CDictionarySet(int32_t sourceLanguage, int32_t targetLanguage)
-    : CDictionaryBase(sourceLanguage, targetLanguage) {}
+    : CDictionaryBase(sourceLanguage, targetLanguage), m_answers(std::make_unique<CSetAnswers>()) {}
 
 CDictionarySet::~CDictionarySet() = default;
 
@@ -149,7 +221,49 @@ bool CDictionarySet::CanCustomize() {
     return false;
 }
 
+uint32_t CDictionarySet::ChangeStamp() {
+    uint32_t stamp = 0;
+    for (int16_t p = 0; p < m_count; ++p)
+        stamp += m_members[p]->ChangeStamp();
+    return stamp;
+}
+
+uint32_t CDictionarySet::RecentAnswersUsed() const {
+    return m_answers->Used();
+}
+
+CSetAnswers& CDictionarySet::Answers() {
+    // The rows of the walk: the members, their order and their enabled
+    // flags decide the answers as much as the members' entries do.
+    std::vector<int32_t> rows;
+    for (const TRow& row : Rows())
+        rows.push_back(row.position * 2 + (row.active ? 1 : 0));
+    m_answers->Check(ChangeStamp(), std::move(rows));
+    return *m_answers;
+}
+
 bool CDictionarySet::LookUpExact(const CStringDyn& word, CLexEntryHandle& entry) {
+    CSetAnswers& answers = Answers();
+    if (const CSetAnswers::TAnswer* hit = answers.Find('E', word)) {
+        entry.Clear();
+        entry.SetKeyText(word);
+        if (!CopyReadings(hit->entry, entry)) {
+            SetError(qzstatus::kNoMemory);
+            return false;
+        }
+        return hit->found;
+    }
+    const bool found = LookUpExactInMembers(word, entry);
+    if (!HasError()) {
+        CSetAnswers::TAnswer answer;
+        answer.found = found;
+        answer.entry = NewScratch(SourceLanguage(), TargetLanguage());
+        if (CopyReadings(entry, answer.entry)) answers.Keep('E', word, std::move(answer));
+    }
+    return found;
+}
+
+bool CDictionarySet::LookUpExactInMembers(const CStringDyn& word, CLexEntryHandle& entry) {
     entry.Clear();
     entry.SetKeyText(word);
     bool found = false;
@@ -244,6 +358,18 @@ bool CDictionarySet::LookUpLongest(const CStringDyn& text, uint8_t& length,
 }
 
 bool CDictionarySet::Contains(const CStringDyn& key) {
+    CSetAnswers& answers = Answers();
+    if (const CSetAnswers::TAnswer* hit = answers.Find('C', key)) return hit->found;
+    const bool found = ContainsInMembers(key);
+    if (!HasError()) {
+        CSetAnswers::TAnswer answer;
+        answer.found = found;
+        answers.Keep('C', key, std::move(answer));
+    }
+    return found;
+}
+
+bool CDictionarySet::ContainsInMembers(const CStringDyn& key) {
     for (int16_t p : MembersInOrder())
         if (m_members[p]->Contains(key)) return true;
     return false;
@@ -259,6 +385,24 @@ bool CDictionarySet::StepEntry(int16_t direction, uint8_t pofs, CLexEntryHandle&
 }
 
 bool CDictionarySet::QueryIndex(const CStringDyn& key, CTaggedTextArray& items) {
+    CSetAnswers& answers = Answers();
+    if (const CSetAnswers::TAnswer* hit = answers.Find('I', key)) {
+        items = items.Concat(hit->items);
+        return hit->found;
+    }
+    CTaggedTextArray found;
+    const bool any = QueryIndexInMembers(key, found);
+    items = items.Concat(found);
+    if (!HasError() && found.GetStatus() == 0) {
+        CSetAnswers::TAnswer answer;
+        answer.found = any;
+        answer.items = found;
+        answers.Keep('I', key, std::move(answer));
+    }
+    return any;
+}
+
+bool CDictionarySet::QueryIndexInMembers(const CStringDyn& key, CTaggedTextArray& items) {
     bool any = false;
     for (const TRow& row : Rows()) {
         CDictionaryBase& member = *m_members[row.position];

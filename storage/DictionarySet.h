@@ -4,6 +4,12 @@
 // priority order and merge what they find; the editor's operations go to
 // the member named by its position; the abbreviations of the members in
 // order are merged into the set's own.
+//
+// The look-ups the engine repeats most (LookUpExact, Contains, QueryIndex)
+// keep the set's recent answers, misses included. They are forgotten when a
+// member's change stamp moves, when the members or their order change, or
+// when a member is enabled or disabled; a change made by another process
+// is not seen by the stamps.
 
 #include <array>
 #include <cstdint>
@@ -12,12 +18,17 @@
 
 #include "storage/DictionaryBase.h"
 
+class CSetAnswers;
+
 class CDictionarySet : public CDictionaryBase {
 public:
     static constexpr int MaxMembers = 50;
     // Member kinds the engine gives: the general dictionary and user dictionaries.
     static constexpr int32_t KindGeneral = 0;
     static constexpr int32_t KindUser = 3;
+
+    // Answers the cache of recent look-ups keeps.
+    static constexpr std::size_t RecentAnswers = 256;
 
     CDictionarySet(int32_t sourceLanguage, int32_t targetLanguage);
     ~CDictionarySet() override;
@@ -81,6 +92,9 @@ public:
     // The member at a position; null outside 0 to count - 1.
     CDictionaryBase* Member(int16_t index) const;
     int32_t MemberKind(int16_t index) const;
+    // Look-ups answered from the cache of recent answers so far.
+    uint32_t RecentAnswersUsed() const;
+    uint32_t ChangeStamp() override;
 
 private:
     // One row of the walk over the members: the member's position, and
@@ -89,6 +103,7 @@ private:
     struct TRow {
         int16_t position;
         bool active;
+        bool operator==(const TRow&) const = default;
     };
     // The rows of the walk: the order list when there is one, else every
     // member in the order of Add with its enabled flag.
@@ -96,6 +111,12 @@ private:
     // The positions of the members that take part, in priority order.
     std::vector<int16_t> MembersInOrder() const;
     std::vector<CDictionaryBase*> OrderedMembers() const;
+    // The recent answers, emptied first when they no longer hold.
+    CSetAnswers& Answers();
+
+    bool LookUpExactInMembers(const CStringDyn& word, CLexEntryHandle& entry);
+    bool ContainsInMembers(const CStringDyn& key);
+    bool QueryIndexInMembers(const CStringDyn& key, CTaggedTextArray& items);
 
     // Moves a member's error into the set's; true when there was one.
     bool TakeMemberError(CDictionaryBase& member);
@@ -111,6 +132,7 @@ private:
     std::array<TMemberRow, MaxMembers> m_rows;
     uint8_t m_count = 0;
     CIntPairArray m_order;
+    std::unique_ptr<CSetAnswers> m_answers;
 };
 
 // The cursor of a set: it finds nothing.

@@ -26,10 +26,12 @@ std::string Readings(const CLexEntryHandle& entry) {
 
 void CMemoryDictionary::Put(const TReading& reading) {
     m_entries[Fold(reading.root, SourceLanguage())].push_back(reading);
+    ++m_changes;
 }
 
 void CMemoryDictionary::PutIndex(const std::string& key, const std::string& form, uint16_t code) {
     m_index[key].push_back({form, code});
+    ++m_changes;
 }
 
 bool CMemoryDictionary::Failing() {

@@ -24,10 +24,21 @@ public:
     // Stores a reading under the folded key of its root.
     void Put(const TReading& reading);
     void PutIndex(const std::string& key, const std::string& form, uint16_t code);
-    void PutAbbreviation(const std::string& word) { AbbreviationSet().Add(word.c_str()); }
+    void PutAbbreviation(const std::string& word) {
+        AbbreviationSet().Add(word.c_str());
+        ++m_changes;
+    }
     // The error the next look-up or Contains leaves (0 for none).
-    void FailNextLookUp(int16_t code) { m_fail = code; }
-    void SetHasIndex(bool hasIndex) { m_hasIndex = hasIndex; }
+    void FailNextLookUp(int16_t code) {
+        m_fail = code;
+        ++m_changes;
+    }
+    void SetHasIndex(bool hasIndex) {
+        m_hasIndex = hasIndex;
+        ++m_changes;
+    }
+    // Every change of what the dictionary answers moves the stamp.
+    uint32_t ChangeStamp() override { return m_changes; }
     // The status the editor operations answer.
     void SetEditStatus(int16_t status) { m_editStatus = status; }
 
@@ -66,6 +77,7 @@ private:
     int16_t m_fail = 0;
     bool m_hasIndex = true;
     int16_t m_editStatus = 0;
+    uint32_t m_changes = 0;
 };
 
 std::string Text(const CStringDyn& s);
