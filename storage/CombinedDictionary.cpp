@@ -390,16 +390,25 @@ int16_t CCombinedDictionary::ReleaseHeadword(int16_t index, const CStringDyn& wo
     return status;
 }
 
+template <class Ask>
+CStringDyn CCombinedDictionary::Nearer(bool forward, uint8_t* inMain, Ask ask) {
+    uint8_t gMain = 0;
+    uint8_t cMain = 0;
+    const CStringDyn g = m_general ? ask(*m_general, gMain) : CStringDyn();
+    const CStringDyn c = m_custom ? ask(*m_custom, cMain) : CStringDyn();
+    const bool general = GeneralWins(g, c, forward);
+    const CStringDyn& answer = general ? g : c;
+    if (inMain && !answer.IsEmpty()) *inMain = general ? gMain : cMain;
+    return answer;
+}
+
 CStringDyn CCombinedDictionary::NextHeadword(const CStringDyn& word) {
-    const CStringDyn g = m_general ? m_general->NextHeadword(word) : CStringDyn();
-    const CStringDyn c = m_custom ? m_custom->NextHeadword(word) : CStringDyn();
-    return GeneralWins(g, c, true) ? g : c;
+    return Nearer(true, nullptr, [&](CDictionaryBase& m, uint8_t&) { return m.NextHeadword(word); });
 }
 
 CStringDyn CCombinedDictionary::PreviousHeadword(const CStringDyn& word) {
-    const CStringDyn g = m_general ? m_general->PreviousHeadword(word) : CStringDyn();
-    const CStringDyn c = m_custom ? m_custom->PreviousHeadword(word) : CStringDyn();
-    return GeneralWins(g, c, false) ? g : c;
+    return Nearer(false, nullptr,
+                  [&](CDictionaryBase& m, uint8_t&) { return m.PreviousHeadword(word); });
 }
 
 // The dictionary window steps from the word it shows, over both members.
@@ -417,30 +426,17 @@ bool CCombinedDictionary::FindKey(const CStringDyn& word, uint8_t& inMain) {
 }
 
 CStringDyn CCombinedDictionary::SeekKey(const CStringDyn& word, uint8_t& inMain) {
-    if (FindKey(word, inMain)) return word;
-    CStringDyn key = PreviousKey(word, inMain);
-    if (key.IsEmpty()) key = NextKey(word, inMain);
-    return key;
+    return KeyOrNeighbour(word, word, inMain);
 }
 
 CStringDyn CCombinedDictionary::NextKey(const CStringDyn& word, uint8_t& inMain) {
-    uint8_t gMain = 0;
-    uint8_t cMain = 0;
-    const CStringDyn g = m_general ? m_general->NextKey(word, gMain) : CStringDyn();
-    const CStringDyn c = m_custom ? m_custom->NextKey(word, cMain) : CStringDyn();
-    const bool general = GeneralWins(g, c, true);
-    if (!(general ? g : c).IsEmpty()) inMain = general ? gMain : cMain;
-    return general ? g : c;
+    return Nearer(true, &inMain,
+                  [&](CDictionaryBase& m, uint8_t& flag) { return m.NextKey(word, flag); });
 }
 
 CStringDyn CCombinedDictionary::PreviousKey(const CStringDyn& word, uint8_t& inMain) {
-    uint8_t gMain = 0;
-    uint8_t cMain = 0;
-    const CStringDyn g = m_general ? m_general->PreviousKey(word, gMain) : CStringDyn();
-    const CStringDyn c = m_custom ? m_custom->PreviousKey(word, cMain) : CStringDyn();
-    const bool general = GeneralWins(g, c, false);
-    if (!(general ? g : c).IsEmpty()) inMain = general ? gMain : cMain;
-    return general ? g : c;
+    return Nearer(false, &inMain,
+                  [&](CDictionaryBase& m, uint8_t& flag) { return m.PreviousKey(word, flag); });
 }
 
 // --- the cursor -----------------------------------------------------------------------------

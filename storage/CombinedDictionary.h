@@ -98,6 +98,9 @@ private:
     int16_t CopyOnWrite(const CStringDyn& word, const CEntryRecordSet* records,
                         CTaggedTextPairArray* newForms, CTaggedTextPairArray* oldForms,
                         bool replace);
+    // The nearer of the members' answers to `ask`, the customisation's on a
+    // tie; inMain, when given, receives the answering member's flag.
+    template <class Ask> CStringDyn Nearer(bool forward, uint8_t* inMain, Ask ask);
     // The edit's status; 0 rebuilds the abbreviations.
     int16_t AfterEdit(int16_t status);
 

@@ -318,11 +318,7 @@ bool CDictionary700::FindKey(const CStringDyn& word, uint8_t& inMain) {
 }
 
 CStringDyn CDictionary700::SeekKey(const CStringDyn& word, uint8_t& inMain) {
-    // A word that is itself a key answers that key.
-    if (FindKey(word, inMain)) return Fold(word);
-    CStringDyn key = PreviousKey(word, inMain);
-    if (key.IsEmpty()) key = NextKey(word, inMain);
-    return key;
+    return KeyOrNeighbour(word, Fold(word), inMain);
 }
 
 CStringDyn CDictionary700::NextKey(const CStringDyn& word, uint8_t& inMain) {

@@ -203,6 +203,14 @@ CStringDyn CDictionaryBase::PreviousKey(const CStringDyn&, uint8_t&) {
     return CStringDyn();
 }
 
+CStringDyn CDictionaryBase::KeyOrNeighbour(const CStringDyn& word, const CStringDyn& own,
+                                           uint8_t& inMain) {
+    if (FindKey(word, inMain)) return own;
+    CStringDyn key = PreviousKey(word, inMain);
+    if (key.IsEmpty()) key = NextKey(word, inMain);
+    return key;
+}
+
 uint32_t CDictionaryBase::ChangeStamp() {
     return 0;
 }

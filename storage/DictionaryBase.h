@@ -141,6 +141,9 @@ public:
 
 protected:
     void SetWritable(bool writable) { m_writable = writable; }
+    // SeekKey from the other key operations: `own` (the word's key) when
+    // FindKey knows the word, else the key before it, else the key after it.
+    CStringDyn KeyOrNeighbour(const CStringDyn& word, const CStringDyn& own, uint8_t& inMain);
     // The dictionary's own abbreviation set (tagged with the source language).
     CWordSet& AbbreviationSet() { return m_abbreviations; }
 

@@ -792,9 +792,8 @@ bool CDictionaryFile::CollectInfo(CDictInfoArray& infos) {
 // Keys are folded as the look-ups fold them (accents stripped, then upper
 // case), so that a word with a German sharp s reaches its key.
 
-bool CDictionaryFile::FindKey(const CStringDyn& word, uint8_t& inMain) {
-    SetError(0);
-    const CStringDyn folded = Fold(word);
+template <class Probe>
+bool CDictionaryFile::ProbeTables(Probe probe, int16_t quiet, CStringDyn (&candidates)[2]) {
     CTable* tables[] = {TableOpen() ? m_table.get() : nullptr,
                         HasIndex() ? m_index->Table() : nullptr};
     for (int t = 0; t < 2; ++t) {
@@ -804,46 +803,43 @@ bool CDictionaryFile::FindKey(const CStringDyn& word, uint8_t& inMain) {
             SetError(table->TakeStatus());
             return false;
         }
-        table->Find(folded);
-        const int16_t status = table->TakeStatus();
-        table->Unlock();
-        table->TakeStatus();
-        if (status == 0) {
-            inMain = t == 0 ? 1 : 0;
-            return true;
-        }
-        if (status != TBL_RECNOTFOUND) {
-            SetError(status);
-            return false;
-        }
-    }
-    return false;
-}
-
-CStringDyn CDictionaryFile::SeekKey(const CStringDyn& word, uint8_t& inMain) {
-    SetError(0);
-    const CStringDyn folded = Fold(word);
-    CTable* tables[] = {TableOpen() ? m_table.get() : nullptr,
-                        HasIndex() ? m_index->Table() : nullptr};
-    CStringDyn candidates[2];
-    for (int t = 0; t < 2; ++t) {
-        CTable* table = tables[t];
-        if (!table) continue;
-        if (!table->LockForReading()) {
-            SetError(table->TakeStatus());
-            return CStringDyn();
-        }
-        table->Seek(folded);
+        probe(*table);
         const int16_t status = table->TakeStatus();
         table->Unlock();
         table->TakeStatus();
         if (status == 0) {
             candidates[t] = table->CurrentKey();
-        } else if (status != TBL_ENDOFTABLE) {
+        } else if (status != quiet && status != TBL_RECNOTFOUND) {
             SetError(status);
-            return CStringDyn();
+            return false;
         }
     }
+    return true;
+}
+
+// The main table's candidate, or the index table's when `takeIndex`;
+// inMain tells which. Empty when that one is.
+static CStringDyn Chosen(const CStringDyn (&candidates)[2], bool takeIndex, uint8_t& inMain) {
+    const CStringDyn& key = candidates[takeIndex ? 1 : 0];
+    if (!key.IsEmpty()) inMain = takeIndex ? 0 : 1;
+    return key;
+}
+
+bool CDictionaryFile::FindKey(const CStringDyn& word, uint8_t& inMain) {
+    SetError(0);
+    CStringDyn found[2];
+    const CStringDyn folded = Fold(word);
+    if (!ProbeTables([&](CTable& table) { table.Find(folded); }, TBL_RECNOTFOUND, found))
+        return false;
+    return !Chosen(found, found[0].IsEmpty(), inMain).IsEmpty();
+}
+
+CStringDyn CDictionaryFile::SeekKey(const CStringDyn& word, uint8_t& inMain) {
+    SetError(0);
+    CStringDyn candidates[2];
+    const CStringDyn folded = Fold(word);
+    if (!ProbeTables([&](CTable& table) { table.Seek(folded); }, TBL_ENDOFTABLE, candidates))
+        return CStringDyn();
     const CStringDyn& main = candidates[0];
     const CStringDyn& index = candidates[1];
     bool takeIndex = main.IsEmpty();
@@ -854,51 +850,32 @@ CStringDyn CDictionaryFile::SeekKey(const CStringDyn& word, uint8_t& inMain) {
         takeIndex = (versusMain == CompareLast && versusWord == CompareFirst) ||
                     (versusMain == CompareFirst && versusWord == CompareLast);
     }
-    if (takeIndex && index.IsEmpty()) return CStringDyn();
-    inMain = takeIndex ? 0 : 1;
-    return takeIndex ? index : main;
+    return Chosen(candidates, takeIndex, inMain);
 }
 
 CStringDyn CDictionaryFile::NearestKey(const CStringDyn& word, uint8_t& inMain, bool forward) {
     SetError(0);
-    const CStringDyn folded = Fold(word);
-    CTable* tables[] = {TableOpen() ? m_table.get() : nullptr,
-                        HasIndex() ? m_index->Table() : nullptr};
     CStringDyn candidates[2];
-    for (int t = 0; t < 2; ++t) {
-        CTable* table = tables[t];
-        if (!table) continue;
-        if (!table->LockForReading()) {
-            SetError(table->TakeStatus());
-            return CStringDyn();
-        }
-        // Find leaves the word in the key buffer; the move goes from there.
-        table->Find(folded);
-        table->TakeStatus();
+    const CStringDyn folded = Fold(word);
+    // Find leaves the word in the key buffer; the move goes from there.
+    const auto beside = [&](CTable& table) {
+        table.Find(folded);
+        table.TakeStatus();
         if (forward)
-            table->Next();
+            table.Next();
         else
-            table->Previous();
-        const int16_t status = table->TakeStatus();
-        table->Unlock();
-        table->TakeStatus();
-        if (status == 0) {
-            candidates[t] = table->CurrentKey();
-        } else if (status != TBL_RECNOTFOUND &&
-                   status != (forward ? TBL_ENDOFTABLE : TBL_STARTOFTABLE)) {
-            SetError(status);
-            return CStringDyn();
-        }
-    }
+            table.Previous();
+    };
+    if (!ProbeTables(beside, forward ? TBL_ENDOFTABLE : TBL_STARTOFTABLE, candidates))
+        return CStringDyn();
+    // The nearer of the two; the main table's on a tie.
     const CStringDyn& main = candidates[0];
     const CStringDyn& index = candidates[1];
-    // The nearer of the two; the main table's on a tie.
-    bool takeIndex = main.IsEmpty();
-    if (!main.IsEmpty() && !index.IsEmpty())
-        takeIndex = index.Compare(main, CompareExact) == (forward ? CompareFirst : CompareLast);
-    if (takeIndex && index.IsEmpty()) return CStringDyn();
-    inMain = takeIndex ? 0 : 1;
-    return takeIndex ? index : main;
+    const bool takeIndex =
+        main.IsEmpty() ||
+        (!index.IsEmpty() &&
+         index.Compare(main, CompareExact) == (forward ? CompareFirst : CompareLast));
+    return Chosen(candidates, takeIndex, inMain);
 }
 
 CStringDyn CDictionaryFile::NextKey(const CStringDyn& word, uint8_t& inMain) {

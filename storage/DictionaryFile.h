@@ -167,6 +167,13 @@ private:
     void RefreshCached(const CStringDyn& key);
     CStringDyn NearestHeadword(const CStringDyn& word, bool forward);
     CStringDyn NearestKey(const CStringDyn& word, uint8_t& inMain, bool forward);
+    // Runs a key operation on the main table and, when it is open, the index
+    // table, each under a read lock; the current key of each table whose
+    // operation succeeded is its candidate. The quiet code (and
+    // TBL_RECNOTFOUND) leave a table without one; another failure sets the
+    // error and answers false.
+    template <class Probe>
+    bool ProbeTables(Probe probe, int16_t quiet, CStringDyn (&candidates)[2]);
 
     std::unique_ptr<CTable> m_table;
     std::unique_ptr<CDictIndexFileSet> m_index;

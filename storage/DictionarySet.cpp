@@ -568,10 +568,7 @@ bool CDictionarySet::FindKey(const CStringDyn& word, uint8_t& inMain) {
 }
 
 CStringDyn CDictionarySet::SeekKey(const CStringDyn& word, uint8_t& inMain) {
-    if (FindKey(word, inMain)) return word;
-    CStringDyn key = PreviousKey(word, inMain);
-    if (key.IsEmpty()) key = NextKey(word, inMain);
-    return key;
+    return KeyOrNeighbour(word, word, inMain);
 }
 
 CStringDyn CDictionarySet::NextKey(const CStringDyn& word, uint8_t& inMain) {
