@@ -236,22 +236,6 @@ bool CDictionaryFile::DecodeFound(CLexEntryHandle& entry) {
     return false;
 }
 
-bool CDictionaryFile::ReadStored(const CStringDyn& key, CLexEntryHandle& entry) {
-    if (!TableOpen()) return false;
-    if (!m_table->LockForReading()) {
-        SetError(m_table->TakeStatus());
-        return false;
-    }
-    m_table->Find(key);
-    if (m_table->Status() == 0) m_table->ReadCurrent();
-    const int16_t status = m_table->TakeStatus();
-    m_table->Unlock();
-    m_table->TakeStatus();
-    m_table->SetStatus(status);
-    if (!TakeReadStatus(TBL_RECNOTFOUND, TBL_RECNOTFOUND)) return false;
-    return DecodeFound(entry);
-}
-
 bool CDictionaryFile::LookUpExact(const CStringDyn& key, CLexEntryHandle& entry) {
     SetError(0);
     const uint16_t position = m_cacheMap.Find(key);
@@ -268,7 +252,7 @@ bool CDictionaryFile::LookUpExact(const CStringDyn& key, CLexEntryHandle& entry)
 }
 
 template <class Move>
-bool CDictionaryFile::MoveAndRead(CLexEntryHandle& entry, Move move, int16_t endCode) {
+bool CDictionaryFile::MoveAndRead(CLexEntryHandle& entry, Move move, int16_t endCode, bool locked) {
     SetError(0);
     if (!TableOpen()) return false;
     if (!m_table->LockForReading()) {
@@ -276,7 +260,12 @@ bool CDictionaryFile::MoveAndRead(CLexEntryHandle& entry, Move move, int16_t end
         return false;
     }
     move();
-    if (m_table->Status() == 0) m_table->ReadCurrent();
+    if (m_table->Status() == 0) {
+        if (locked)
+            m_table->ReadCurrentLocked();
+        else
+            m_table->ReadCurrent();
+    }
     const int16_t status = m_table->TakeStatus();
     m_table->Unlock();
     m_table->TakeStatus();
@@ -285,35 +274,26 @@ bool CDictionaryFile::MoveAndRead(CLexEntryHandle& entry, Move move, int16_t end
     return DecodeFound(entry);
 }
 
+bool CDictionaryFile::ReadStored(const CStringDyn& key, CLexEntryHandle& entry) {
+    return MoveAndRead(entry, [&] { m_table->Find(key); }, TBL_RECNOTFOUND, false);
+}
+
 bool CDictionaryFile::SeekEntry(const CStringDyn& word, CLexEntryHandle& entry) {
     entry.Clear();
-    return MoveAndRead(entry, [&] { m_table->Seek(word); }, TBL_ENDOFTABLE);
+    return MoveAndRead(entry, [&] { m_table->Seek(word); }, TBL_ENDOFTABLE, false);
 }
 
 bool CDictionaryFile::NextEntry(CLexEntryHandle& entry) {
-    return MoveAndRead(entry, [&] { m_table->Next(); }, TBL_ENDOFTABLE);
+    return MoveAndRead(entry, [&] { m_table->Next(); }, TBL_ENDOFTABLE, false);
 }
 
 bool CDictionaryFile::PreviousEntry(CLexEntryHandle& entry) {
-    return MoveAndRead(entry, [&] { m_table->Previous(); }, TBL_STARTOFTABLE);
+    return MoveAndRead(entry, [&] { m_table->Previous(); }, TBL_STARTOFTABLE, false);
 }
 
 bool CDictionaryFile::ReadEntryLocked(CLexEntryHandle& entry) {
-    SetError(0);
-    if (!TableOpen()) return false;
     const CStringDyn key = entry.FoldedRoot();
-    if (!m_table->LockForReading()) {
-        SetError(m_table->TakeStatus());
-        return false;
-    }
-    m_table->Find(key);
-    if (m_table->Status() == 0) m_table->ReadCurrentLocked();
-    const int16_t status = m_table->TakeStatus();
-    m_table->Unlock();
-    m_table->TakeStatus();
-    m_table->SetStatus(status);
-    if (!TakeReadStatus(TBL_RECNOTFOUND, TBL_RECNOTFOUND)) return false;
-    return DecodeFound(entry);
+    return MoveAndRead(entry, [&] { m_table->Find(key); }, TBL_RECNOTFOUND, true);
 }
 
 void CDictionaryFile::ReleaseEntry() {

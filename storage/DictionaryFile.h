@@ -141,8 +141,11 @@ private:
     bool TakeReadStatus(int16_t quietA, int16_t quietB);
     // Decodes the record just read; true when the entry holds a reading.
     bool DecodeFound(CLexEntryHandle& entry);
-    // A move of the table (Seek, Next or Previous) followed by a read.
-    template <class Move> bool MoveAndRead(CLexEntryHandle& entry, Move move, int16_t endCode);
+    // A move of the table (Find, Seek, Next or Previous) followed by a read
+    // of the record it reached, under a read lock; `locked` locks the record
+    // for editing. The end code means there was nothing to read.
+    template <class Move>
+    bool MoveAndRead(CLexEntryHandle& entry, Move move, int16_t endCode, bool locked);
     // The entry stored under the key, read from the table (never the cache).
     bool ReadStored(const CStringDyn& key, CLexEntryHandle& entry);
 
