@@ -1,0 +1,446 @@
+#include "analysis/WordAnalyzer.h"
+
+#include <new>
+
+#include "core/AllocFault.h"
+#include "core/Status.h"
+#include "lang/LanguageTable.h"
+#include "lang/PofSTable.h"
+#include "lang/WordRoutines.h"
+#include "langmods/Inflector.h"
+#include "model/DictWordHandle.h"
+#include "model/LexEntry.h"
+#include "model/NodeWord.h"
+#include "storage/DictionarySet.h"
+
+namespace {
+
+// British spellings and the American ones the dictionaries use, tried in
+// this order; each replacement applies to the text as the earlier ones left it.
+struct TSpellingVariant {
+    const char* british;
+    const char* american;
+};
+constexpr TSpellingVariant SpellingVariantTable[] = {
+    {"OUR", "OR"}, {"ISE", "IZE"}, {"RED", "ERED"}, {"RED", "ERRED"}, {"RE", "ER"},
+};
+
+bool IsReference(const CLexEntryHandle& entry, uint8_t i) {
+    const CStringDyn text = entry.WordInflection(i);
+    return !text.IsEmpty() && text[0] == '@';
+}
+
+// Whether the reading has the part of speech; for German a reading that
+// carries the "Suffix" attribute counts as a suffix.
+bool FindSuffixWord(const CLexEntryHandle& entry, uint8_t pofs) {
+    const bool german = entry.SourceLanguage() == LangGerman;
+    for (uint8_t i = 0; i < entry.WordCount(); ++i) {
+        if (entry.WordPofS(i, false) == pofs) return true;
+        if (german && pofs == kPofSSuffix && entry.WordAt(i)->Attributes().Has("Suffix"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CWordAnalyzer::CWordAnalyzer(CDictionarySet* dictionaries, CTableLoader* loader,
+                             int32_t sourceLanguage, int32_t targetLanguage)
+    : CWordAnalyzerBase(sourceLanguage),
+      m_source(sourceLanguage),
+      m_target(targetLanguage),
+      m_scratch(sourceLanguage, targetLanguage),
+      m_dictionaries(dictionaries) {
+    m_module = CreateLanguageModule(dictionaries, loader, sourceLanguage);
+    if (!m_module.Module()) SetStatus(m_module.Status());
+    m_guesser.SetInflector(m_module.InflectorRef());
+    if (CInflector* inflector = InflectorOf()) inflector->SetGuesser(&m_guesser);
+    if (m_scratch.Status() != 0) SetStatus(m_scratch.Status());
+}
+
+CWordAnalyzer::~CWordAnalyzer() {
+    // The inflector may outlive this analyser through other handles: it
+    // must not keep pointing at the guesser.
+    if (CInflector* inflector = InflectorOf()) inflector->SetGuesser(nullptr);
+    m_guesser.ReleaseInflector();
+}
+
+CWordAnalyzerRef CreateWordAnalyzer(CDictionarySet* dictionaries, CTableLoader* loader,
+                                    int32_t sourceLanguage, int32_t targetLanguage) {
+    return CWordAnalyzerRef(new (qzfault::kMayFail) CWordAnalyzer(dictionaries, loader,
+                                                                  sourceLanguage, targetLanguage));
+}
+
+CInflector* CWordAnalyzer::InflectorOf() const {
+    return m_module.Module() ? m_module.Module()->Inflector() : nullptr;
+}
+
+CLangString CWordAnalyzer::Key(const CStringDyn& text) const {
+    CLangString key(text.DeepCopy(), m_source);
+    key.StripAccents();
+    key.ToUpper();
+    return key;
+}
+
+CLookupEntryHandle CWordAnalyzer::NewEntry() const {
+    return CLookupEntryHandle(m_source, m_target);
+}
+
+void CWordAnalyzer::TakeDictionaryStatus() {
+    if (m_dictionaries) SetStatus(m_dictionaries->TakeError());
+}
+
+// ---- Known words ----
+
+bool CWordAnalyzer::IsKnown(const CStringDyn& text, uint8_t firstWord, uint8_t pofsFilter) {
+    m_scratch.Clear();
+    if (m_scratch.Status() != 0) {
+        SetStatus(m_scratch.Status());
+        m_scratch = NewEntry();
+        return false;
+    }
+    if (text.ToChar() != 0) {
+        // A number is known without any dictionary.
+        const bool added = m_scratch.AddWord(MakeDictWord(text, kPofSQuantifier, 0xFF,
+                                                          NoFormsMask(), CFeatureSet(1u), text,
+                                                          CStringDyn(), CStringDyn()));
+        if (!added) SetStatus(m_scratch.Status() != 0 ? m_scratch.Status() : qzstatus::kNoMemory);
+        return added;
+    }
+    CLangString word(text, m_source);
+    bool found = false;
+    if (LookupVariant(word, m_scratch)) {
+        found = SelectByCaseAndAccents(firstWord, CLangString(text, m_source), m_scratch);
+    } else {
+        if (Status() != 0) return false;
+        if (AnalyzeCompound(CLangString(text, m_source), m_scratch))
+            found = SelectByCaseAndAccents(firstWord, CLangString(text, m_source), m_scratch);
+        if (Status() != 0) return false;
+    }
+    if (!found || pofsFilter == 0) return found;
+    for (uint8_t i = 0; i < m_scratch.WordCount(); ++i)
+        if (m_scratch.WordPofS(i, true) == pofsFilter) return true;
+    return false;
+}
+
+CNodeWord CWordAnalyzer::LookupWord(const CStringDyn&, uint8_t, int32_t) {
+    // The word objects are built from the scratch entry by the word-object
+    // builder; until it answers, no word is built.
+    return CNodeWord();
+}
+
+bool CWordAnalyzer::LookUpHeadword(const CStringDyn& text, CLexEntryHandle& entry,
+                                   bool nonHeadword) {
+    return LookUpTargetEntry(text, entry, nonHeadword);
+}
+
+uint8_t CWordAnalyzer::GuessFormCode(const CStringDyn& text, uint8_t pofs, uint8_t) {
+    return m_guesser.GuessClass(text, pofs, 0);
+}
+
+// ---- Headword and spelling-variant look-up ----
+
+bool CWordAnalyzer::LookUpTargetEntry(const CStringDyn& word, CLexEntryHandle& entry,
+                                      bool nonHeadword) {
+    entry.Clear();
+    SetStatus(0);
+    const CLangString written(word, m_source);
+    CLangString key = Key(word);
+    if (nonHeadword) {
+        if (!LookupVariant(key, entry)) return false;
+        return SelectByCaseAndAccents(0, written, entry);
+    }
+    if (!FetchEntry(key, entry)) return false;
+    for (uint8_t i = 0; i < entry.WordCount(); ++i)
+        if (entry.WordRoot(i).Compare(word, CompareExact) != CompareEqual)
+            entry.SetWordDictFlag(i, 1);
+    entry.Purge();
+    if (CInflector* inflector = InflectorOf()) inflector->SetEntryMasks(entry, CInflector::kAllWords);
+    if (!ResolveReferences(entry)) return false;
+    entry.SetKeyText(word);
+    entry.SetKeyText2(CStringDyn());
+    // An entry whose readings were all someone else's holds nothing of the word.
+    return entry.WordCount() != 0;
+}
+
+bool CWordAnalyzer::FetchEntry(const CStringDyn& key, CLexEntryHandle& entry) {
+    if (!m_dictionaries) return false;
+    CLookupEntryHandle found = NewEntry();
+    if (found.Status() != 0) {
+        SetStatus(found.Status());
+        return false;
+    }
+    if (!m_dictionaries->LookUpExact(key, found) || found.WordCount() == 0) {
+        TakeDictionaryStatus();
+        return false;
+    }
+    CLookupEntryHandle copy;
+    copy.AssignFrom(found);
+    if (copy.Status() != 0) {
+        SetStatus(copy.Status());
+        return false;
+    }
+    copy.SetKeyText(key);
+    m_guesser.FillSenseDefaults(copy);
+    entry = copy;
+    return true;
+}
+
+bool CWordAnalyzer::FetchPrefixEntry(const CStringDyn& word, uint8_t* length,
+                                     CLexEntryHandle& entry) {
+    if (!m_dictionaries || !length) return false;
+    CLookupEntryHandle found = NewEntry();
+    if (found.Status() != 0) {
+        SetStatus(found.Status());
+        return false;
+    }
+    if (!m_dictionaries->LookUpLongest(word, *length, found) || found.WordCount() == 0) {
+        TakeDictionaryStatus();
+        return false;
+    }
+    CLookupEntryHandle copy;
+    copy.AssignFrom(found);
+    if (copy.Status() != 0) {
+        SetStatus(copy.Status());
+        return false;
+    }
+    m_guesser.FillSenseDefaults(copy);
+    entry = copy;
+    return true;
+}
+
+bool CWordAnalyzer::LookupEntry(const CLangString& key, CLexEntryHandle& entry) {
+    entry.Clear();
+    const bool found = FetchEntry(key.DeepCopy(), entry);
+    if (!found && Status() != 0) return false;
+    CLanguageModule* module = m_module.Module();
+    if (!module) return found;
+    return module->LookUp(key, entry);
+}
+
+bool CWordAnalyzer::LookupVariant(CLangString& word, CLexEntryHandle& entry) {
+    const CLangString given = word;
+    CStringDyn clitic;
+    const uint16_t n = word.Length();
+    if (n != 0 && word[n - 1] == '*' && word.ContainsChar(' ')) return false;
+    if (n != 0 && word[0] == '[' && word[n - 1] == ']') return false;
+    CLangString t = Key(word);
+    bool found = LookupEntry(t, entry);
+    if (!found) {
+        if (Status() != 0) return false;
+        CLangString split = word;
+        if (TrySplitEnclitic(split, clitic, entry)) {
+            word = split;
+            found = true;
+        }
+    }
+    bool respelt = false;
+    if (!found && m_source == LangEnglish) {
+        for (const TSpellingVariant& variant : SpellingVariantTable) {
+            uint16_t pos = 0;
+            if (!t.Find(CStringDyn(variant.british), pos)) continue;
+            CLangString changed(t.Mid(0, pos), m_source);
+            changed += CStringDyn(variant.american);
+            changed += t.Mid(static_cast<uint16_t>(pos + CStringDyn(variant.british).Length()));
+            t = changed;
+            found = LookupEntry(t, entry);
+            if (Status() != 0) return false;
+            respelt = found;
+            if (found) break;
+        }
+    }
+    if (found) {
+        found = ResolveReferences(entry);
+        if (found && respelt) found = SpellAsGiven(entry, given);
+        if (found) {
+            entry.SetKeyText(given);
+            entry.SetKeyText2(clitic);
+        }
+    }
+    return found;
+}
+
+bool CWordAnalyzer::SpellAsGiven(CLexEntryHandle& entry, const CStringDyn& given) {
+    // The readings are spelt the other way: they stand for the form as
+    // given, in the case their own root is written in, so that the choice
+    // by case and accents compares like with like.
+    for (uint8_t i = 0; i < entry.WordCount(); ++i) {
+        CDictWordHandle reading = *entry.WordAt(i);
+        if (!reading.DictText().IsEmpty() || reading.DictAttrListRef().GetCount() != 0) continue;
+        uint8_t kind = 0, accented = 0;
+        CStringDyn pattern;
+        AnalyzeCaseAndAccents(CLangString(reading.Root(), m_source), kind, accented, pattern);
+        CStringDyn text = kind == 1 ? given.LowerCopy() : given.UpperCopy();
+        if (kind == 3) text = given.Mid(0, 1).UpperCopy() + given.Mid(1).LowerCopy();
+        CDictWordHandle changed;
+        if (!changed.AssignCopy(reading)) {
+            SetStatus(qzstatus::kNoMemory);
+            return false;
+        }
+        changed.SetDictText(text);
+        if (!entry.SetWord(i, changed)) {
+            SetStatus(qzstatus::kNoMemory);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CWordAnalyzer::TrySplitEnclitic(CLangString& word, CStringDyn& clitic,
+                                     CLexEntryHandle& entry) {
+    const uint16_t n = word.Length();
+    if ((n != 0 && word[n - 1] == '*') || word.ContainsChar(' ')) return false;
+    const bool split = SplitEnclitic(entry, word, clitic);
+    if (!split) clitic = CStringDyn();
+    return split;
+}
+
+bool CWordAnalyzer::ResolveReferences(CLexEntryHandle& entry) {
+    bool any = false;
+    for (uint8_t i = 0; i < entry.WordCount() && !any; ++i) any = IsReference(entry, i);
+    if (!any) {
+        entry.Purge();
+        return true;
+    }
+    CLookupEntryHandle target = NewEntry();
+    CInflector* inflector = InflectorOf();
+    for (uint8_t i = 0; i < entry.WordCount();) {
+        if (!IsReference(entry, i)) {
+            ++i;
+            continue;
+        }
+        // "@OTHER" or "@OTHER, FORM": the readings of OTHER that yield the
+        // looked-up form (or FORM).
+        CStringDyn t = entry.WordInflection(i);
+        CStringDyn form = entry.KeyText();
+        uint16_t comma = 0;
+        if (t.FindChar(',', comma)) {
+            form = t.Mid(static_cast<uint16_t>(comma + (t[comma + 1] == ' ' ? 2 : 1)));
+            t = t.Mid(0, comma);
+        }
+        t = t.Mid(1);
+        const CStringDyn written = t;
+        const CLangString tKey = Key(t);
+        const CLangString formKey = Key(form);
+        const bool found = FetchEntry(tKey, target);
+        const bool matched =
+            found && inflector != nullptr && inflector->MarkWordForms(formKey, target, tKey);
+        const CStringDyn root = entry.WordRoot(i);
+        if (!found || !matched) {
+            if (Status() != 0) return false;
+            if (target.Status() != 0) {
+                SetStatus(target.Status());
+                return false;
+            }
+            entry.SetWordDictFlag(i, 1);
+            ++i;
+            continue;
+        }
+        // Only plain readings of the target headword itself stand in: a
+        // reference found there is not followed, so that a chain of
+        // references cannot lead back to where it started.
+        for (uint8_t k = 0; k < target.WordCount(); ++k)
+            if (IsReference(target, k) ||
+                target.WordRoot(k).Compare(written, CompareExact) != CompareEqual)
+                target.SetWordDictFlag(k, 1);
+        target.Purge();
+        const uint8_t m = target.WordCount();
+        const uint16_t n = entry.WordCount();
+        if (m == 0) {
+            // The target has no reading to give: the reference goes.
+            entry.SetWordDictFlag(i, 1);
+            ++i;
+            continue;
+        }
+        if (n + m - 1 > CLexEntry::kMaxWords) {
+            SetStatus(qzstatus::kUnsupported);
+            return false;
+        }
+        bool copied = true;
+        for (int q = n - 1; q > i && copied; --q)
+            copied = entry.CopyWord(static_cast<uint8_t>(q + m - 1), entry, static_cast<uint8_t>(q));
+        for (uint8_t k = 0; k < m && copied; ++k) {
+            CDictWordHandle reading;
+            copied = reading.AssignCopy(*target.WordAt(k));
+            if (!copied) break;
+            reading.SetDictText(root);
+            copied = entry.SetWord(static_cast<uint8_t>(i + k), reading);
+            // Readings after the reference that say the same are dropped.
+            for (int q = n + m - 2; q >= i + m && copied; --q) {
+                const uint8_t qi = static_cast<uint8_t>(q);
+                const CDictWordHandle& other = *entry.WordAt(qi);
+                if (entry.WordInflection(qi).Compare(reading.InflectionText(), CompareExact) !=
+                        CompareEqual ||
+                    other.FormCode() != reading.FormCode() || other.PofS() != reading.PofS())
+                    continue;
+                bool same;
+                if (!other.DictText().IsEmpty()) {
+                    same = other.DictText().Compare(root, CompareExact) == CompareEqual;
+                } else {
+                    CDictWordHandle alternatives = other;
+                    const CTaggedTextArray& list = alternatives.DictAttrListRef();
+                    if (list.GetCount() == 0) {
+                        same = other.Root().Compare(root, CompareExact) == CompareEqual;
+                    } else {
+                        same = true;
+                        for (uint32_t a = 0; a < list.GetCount() && same; ++a)
+                            same = list.GetAt(a).text.Compare(root, CompareExact) == CompareEqual;
+                    }
+                }
+                if (same) entry.SetWordDictFlag(qi, 1);
+            }
+        }
+        if (!copied) {
+            SetStatus(entry.Status() != 0 ? entry.Status() : qzstatus::kNoMemory);
+            return false;
+        }
+    }
+    entry.Purge();
+    return true;
+}
+
+bool CWordAnalyzer::LookupPrefixEntry(const CStringDyn& word, uint8_t* length,
+                                      CLexEntryHandle& entry) {
+    const bool found = FetchPrefixEntry(word, length, entry);
+    if (!found && Status() != 0) return false;
+    if (length) entry.SetKeyText(word.Mid(0, *length));
+    return ResolveReferences(entry);
+}
+
+bool CWordAnalyzer::MakeHyphenPartEntry(const CStringDyn& word, const CStringDyn& secondForm,
+                                        uint8_t& length, CLexEntryHandle& entry) {
+    length = 0;
+    if (!word.ContainsChar('-')) return false;
+    CStringDyn part = word;
+    uint16_t hyphen = 0;
+    if (secondForm.FindChar('-', hyphen))
+        part = secondForm.Mid(0, hyphen);
+    else if (secondForm.Length() != word.Length())
+        part = secondForm;
+    if (part.Length() == 0 || part.Length() > 0xFF) return false;
+    length = static_cast<uint8_t>(part.Length());
+    entry.ResetToSingleWord(part);
+    entry.SetWordInflection(0, part);
+    return entry.WordCount() != 0;
+}
+
+bool CWordAnalyzer::HasHeadword(const CStringDyn& text) {
+    if (!m_dictionaries) return false;
+    const bool found = m_dictionaries->Contains(text);
+    TakeDictionaryStatus();
+    return found;
+}
+
+bool HasReadingOfClass(const CLexEntryHandle& entry, bool wholeRemainder, bool firstPart) {
+    static const uint8_t kWhole[] = {1, 4, 3, 5, 16, 20};
+    static const uint8_t kFirst[] = {1, 4, 3, 5, 15, 20};
+    static const uint8_t kOther[] = {1, 4, 3, 5, 15, 16, 20};
+    auto any = [&entry](const auto& list) {
+        for (uint8_t pofs : list)
+            if (FindSuffixWord(entry, pofs)) return true;
+        return false;
+    };
+    if (wholeRemainder) return any(kWhole);
+    if (firstPart) return any(kFirst);
+    return any(kOther);
+}

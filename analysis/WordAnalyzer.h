@@ -1,0 +1,145 @@
+#pragma once
+// The word analyser of one translation direction: it finds the words of the
+// source text in the direction's dictionaries (as written, through base
+// forms, enclitic pronouns, spelling variants, cross-references and
+// compound parts), ranks their readings by case and accents, and answers
+// the target look-ups of the translation units. One analyser serves one
+// call at a time: every look-up goes through its one scratch entry.
+
+#include <cstdint>
+
+#include "core/LangString.h"
+#include "core/StringDyn.h"
+#include "langmods/LanguageModule.h"
+#include "model/InflectionGuesser.h"
+#include "model/LexEntryHandle.h"
+#include "model/WordAnalyzerRef.h"
+
+class CDictionarySet;
+class CTableLoader;
+
+class CWordAnalyzer : public CWordAnalyzerBase {
+public:
+    // Builds the analyser of the direction over the dictionary set (not
+    // owned, may be null); the language module is made through the loader.
+    // A language without module leaves status 3000; a scratch entry that
+    // cannot be made leaves its status.
+    CWordAnalyzer(CDictionarySet* dictionaries, CTableLoader* loader, int32_t sourceLanguage,
+                  int32_t targetLanguage);
+    ~CWordAnalyzer() override;
+
+    // What nodes and translation units ask of the analyser.
+    bool IsKnown(const CStringDyn& text, uint8_t firstWord, uint8_t pofsFilter) override;
+    CNodeWord LookupWord(const CStringDyn& text, uint8_t flag, int32_t number) override;
+    bool LookUpHeadword(const CStringDyn& text, CLexEntryHandle& entry, bool nonHeadword) override;
+    uint8_t GuessFormCode(const CStringDyn& text, uint8_t pofs, uint8_t wordClass) override;
+
+    // ---- Headword and spelling-variant look-up ----
+
+    // The entry of a target word form; with the flag, also of a form that is
+    // not itself a headword. True when the entry holds the form's readings.
+    bool LookUpTargetEntry(const CStringDyn& word, CLexEntryHandle& entry, bool nonHeadword);
+    // The readings the dictionary set holds under the key; the entry becomes
+    // a look-up entry keyed by it.
+    bool FetchEntry(const CStringDyn& key, CLexEntryHandle& entry);
+    // The readings of the key, directly or as an inflected form of a headword.
+    bool LookupEntry(const CLangString& key, CLexEntryHandle& entry);
+    // The readings of a word found directly, by an enclitic split or by a
+    // spelling variant; after a split the word is the verb form.
+    bool LookupVariant(CLangString& word, CLexEntryHandle& entry);
+    bool TrySplitEnclitic(CLangString& word, CStringDyn& clitic, CLexEntryHandle& entry);
+    // Replaces the "@" cross-reference readings by the readings they stand
+    // for; false only after an error.
+    bool ResolveReferences(CLexEntryHandle& entry);
+    // The readings of the longest headword that begins the word; length
+    // receives its number of characters.
+    bool FetchPrefixEntry(const CStringDyn& word, uint8_t* length, CLexEntryHandle& entry);
+    // FetchPrefixEntry keyed by the part found and cross-references resolved;
+    // false only after an error.
+    bool LookupPrefixEntry(const CStringDyn& word, uint8_t* length, CLexEntryHandle& entry);
+    // For a hyphenated word, one default reading for the part before the
+    // hyphen; true when made.
+    bool MakeHyphenPartEntry(const CStringDyn& word, const CStringDyn& secondForm, uint8_t& length,
+                             CLexEntryHandle& entry);
+    bool HasHeadword(const CStringDyn& text);
+
+    // ---- Reading selection by case and accents ----
+
+    // Keeps the readings whose spelling fits the word as written, best first;
+    // true when one remains.
+    bool SelectByCaseAndAccents(uint8_t firstWord, const CLangString& word, CLexEntryHandle& entry);
+
+    // ---- Enclitic pronouns ----
+
+    // Cuts an enclitic pronoun off a Romance verb form: true with the verb
+    // form in the word, the pronoun(s) in the pronoun text and the verb's
+    // readings in the entry.
+    bool SplitEnclitic(CLexEntryHandle& entry, CLangString& word, CStringDyn& pronoun);
+    // Keeps the verb readings that can take an enclitic object.
+    bool CheckEncliticVerb(CLexEntryHandle& entry);
+
+    // ---- Compounds ----
+
+    // Cuts a German compound or a hyphenated word into known parts; true
+    // with the compound's reading first, then every part's readings, and
+    // one part record per part.
+    bool AnalyzeCompound(const CLangString& word, CLexEntryHandle& entry);
+
+    int32_t SourceLanguage() const { return m_source; }
+    int32_t TargetLanguage() const { return m_target; }
+    CLookupEntryHandle& ScratchEntry() { return m_scratch; }
+    const CLanguageModuleRef& Module() const { return m_module; }
+    CDictionarySet* Dictionaries() const { return m_dictionaries; }
+    uint8_t PendingPofS() const { return m_pendingPofS; }
+
+private:
+    // The key of a text: accents stripped as the language strips them, upper case.
+    CLangString Key(const CStringDyn& text) const;
+    // Gives readings found under another spelling the form as given as
+    // their dictionary text; false when memory runs out.
+    bool SpellAsGiven(CLexEntryHandle& entry, const CStringDyn& given);
+    // A new empty look-up entry of the analyser's two languages.
+    CLookupEntryHandle NewEntry() const;
+    // Moves the dictionary set's error into the status.
+    void TakeDictionaryStatus();
+    CInflector* InflectorOf() const;
+
+    bool SplitFrench(CLexEntryHandle& entry, CLangString& word, CStringDyn& pronoun);
+    bool SplitItalian(CLexEntryHandle& entry, CLangString& word, CStringDyn& pronoun);
+    bool SplitSpanish(CLexEntryHandle& entry, CLangString& word, CStringDyn& pronoun);
+    bool SplitPortuguese(CLexEntryHandle& entry, CLangString& word, CStringDyn& pronoun);
+    // The filter's steps on the readings (without narrowing to verbs).
+    bool KeepEncliticReadings(CLexEntryHandle& entry);
+    // Looks the stem up and keeps it when the filter passes (and marks the
+    // readings when asked).
+    bool AcceptItalianStem(CLexEntryHandle& entry, const CStringDyn& stem, bool mark);
+
+    int32_t m_source;
+    int32_t m_target;
+    CLookupEntryHandle m_scratch;
+    CLanguageModuleRef m_module;
+    CInflectionGuesser m_guesser;
+    CDictionarySet* m_dictionaries;
+    uint8_t m_pendingPofS = 0;
+};
+
+// A handle on a new analyser of the direction (see the constructor); a
+// handle without analyser when memory runs out.
+CWordAnalyzerRef CreateWordAnalyzer(CDictionarySet* dictionaries, CTableLoader* loader,
+                                    int32_t sourceLanguage, int32_t targetLanguage);
+
+// The reading fit tests on accent patterns (one character per letter: a
+// blank or the letter's accent mark). A letter written without accent
+// matches any accent.
+bool MatchesAccentMask(const CStringDyn& reading, const CStringDyn& word);
+// The word's first letter lost its accent (a capital written plainly); the
+// other positions are equal.
+bool MatchesAccentMaskExceptFirst(const CStringDyn& reading, const CStringDyn& word);
+
+// Whether the entry has a reading of one of the part-of-speech lists that
+// make a compound part: whole remainder (first flag) or first part (second).
+bool HasReadingOfClass(const CLexEntryHandle& entry, bool wholeRemainder, bool firstPart);
+
+// The text a compound part contributes: the first reading's dictionary
+// text, else its first alternative text, else the entry's head text.
+CStringDyn FirstReadingText(const CLexEntryHandle& entry);
