@@ -213,8 +213,16 @@ bool CWordAnalyzer::LookupEntry(const CLangString& key, CLexEntryHandle& entry) 
     entry.Clear();
     const bool found = FetchEntry(key.DeepCopy(), entry);
     if (!found && Status() != 0) return false;
+    // The base-form look-up of the language decides; without an inflector
+    // it knows no word.
     CLanguageModule* module = m_module.Module();
-    if (!module) return found;
+    CInflector* inflector = InflectorOf();
+    if (!module || !inflector) return false;
+    if (found) {
+        // Readings found directly only have their forms checked.
+        inflector->SetEntryMasks(entry, CInflector::kAllWords);
+        return true;
+    }
     return module->LookUp(key, entry);
 }
 
