@@ -1,0 +1,151 @@
+// Words cut into known parts: German compounds and hyphenated words.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analysis/CompoundPair.h"
+#include "analysis/tests/LookupFixture.h"
+
+using namespace qztest;
+
+namespace {
+
+const char* const kGerman = "word Leben | 1 | 0 | vida\n"
+                            "word Versicherung | 1 | 0 | seguro\n"
+                            "word Haus | 1 | 0 | casa\n"
+                            "word T\xFCr | 1 | 0 | puerta\n"
+                            "word Tag | 1 | 0 | d\xED" "a\n"
+                            "word Zeit | 1 | 0 | tiempo\n"
+                            "word Hand | 1 | 0 | mano\n"
+                            "word Ding | 17 | 0 | \n"
+                            "word los | 5 | 0 | suelto\n";
+
+// The parts as "position+length:first reading/count" joined by blanks.
+std::string Parts(const CLexEntryHandle& entry) {
+    std::string s;
+    for (uint16_t p = 0; p < entry.PairCount(); ++p) {
+        const TCompoundPair pair = TCompoundPair::FromIntPair(entry.PairAt(p));
+        if (!s.empty()) s += " ";
+        s += std::to_string(pair.Position()) + "+" + std::to_string(pair.Length()) + ":" +
+             std::to_string(pair.FirstReading()) + "/" + std::to_string(pair.ReadingCount());
+    }
+    return s;
+}
+
+TEST(CompoundAnalysisTest, WordsAreCutIntoKnownParts) {
+    const struct {
+        int32_t language;
+        const char* dictionary;
+        const char* word;
+        const char* readings; // "-" when the word is no compound
+        const char* parts;
+    } cases[] = {
+        // The linking "s" is dropped once; the second part ends the word.
+        {1002, kGerman, "Lebensversicherung",
+         "Lebensversicherung=vida-seguro*/1; Leben=vida/1; Versicherung=seguro/1", "0+5:1/1 6+12:2/1"},
+        {1002, kGerman, "Haust\xFCr", "Haust\xFCr=casa-puerta*/1; Haus=casa/1; T\xFCr=puerta/1",
+         "0+4:1/1 4+3:2/1"},
+        {1002, kGerman, "Tagzeit", "Tagzeit=d\xED" "a-tiempo*/1; Tag=d\xED" "a/1; Zeit=tiempo/1",
+         "0+3:1/1 3+4:2/1"},
+        // Only one linking letter comes off: "es" is not dropped.
+        {1002, kGerman, "Tageszeit", "-", ""},
+        // Three parts.
+        {1002, kGerman, "Haustaghand",
+         "Haustaghand=casa-d\xED" "a-mano*/1; Haus=casa/1; Tag=d\xED" "a/1; Hand=mano/1",
+         "0+4:1/1 4+3:2/1 7+4:3/1"},
+        // The linking letter is never dropped twice in a row nor on the first part.
+        {1002, kGerman, "Hausssteil", "-", ""},
+        {1002, kGerman, "sHaus", "-", ""},
+        // A remainder of a few letters without a vowel.
+        {1002, kGerman, "Hausxtz", "-", ""},
+        // One part alone is no compound.
+        {1002, kGerman, "Haus", "-", ""},
+        // Starred words and words with blanks.
+        {1002, kGerman, "Haust\xFCr*", "-", ""},
+        {1002, kGerman, "Haus T\xFCr", "-", ""},
+        // Hyphenated words of other languages; a half that is not found
+        // becomes a default reading and the analysis goes on.
+        {1005, "word porta | 1 | 0 | door\nword voz | 1 | 0 | voice\n", "porta-voz",
+         "porta-voz=door-voice*/1; porta=door/1; voz=voice/1", "0+5:1/1 6+3:2/1"},
+        {1005, "word porta | 1 | 0 | door\n", "porta-xyz",
+         "porta-xyz=door-xyz*/0; porta=door/1; xyz=xyz/0", "0+5:1/1 6+3:2/1"},
+        // A non-German word without a hyphen is never a compound.
+        {1005, "word porta | 1 | 0 | door\n", "portavoz", "-", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        CLookupFixture fixture(c.language, 1001, c.dictionary);
+        CLookupEntryHandle entry(c.language, 1001);
+        const bool found = fixture->AnalyzeCompound(CLangString(c.word, c.language), entry);
+        EXPECT_EQ(fixture->Status(), 0);
+        EXPECT_EQ(found ? Readings(entry) : "-", c.readings);
+        if (!found) continue;
+        EXPECT_EQ(Parts(entry), c.parts);
+        EXPECT_EQ(S(entry.KeyText()), c.word);
+    }
+}
+
+TEST(CompoundAnalysisTest, PartsWithoutAPartOfSpeechMakeNoCompound) {
+    // "Ding" here only has part of speech 17, which no part list admits;
+    // the analysis gives up on it.
+    CLookupFixture german(1002, 1001, kGerman);
+    CLookupEntryHandle entry(1002, 1001);
+    EXPECT_FALSE(german->AnalyzeCompound(CLangString("Hausding", 1002), entry));
+    EXPECT_EQ(entry.WordCount(), 0);
+    // Parts whose readings have no part of speech at all.
+    CLookupFixture portuguese(1005, 1001, "word porta | 0 | 0 | door\n");
+    CLookupEntryHandle hyphenated(1005, 1001);
+    EXPECT_FALSE(portuguese->AnalyzeCompound(CLangString("porta-qqq", 1005), hyphenated));
+    EXPECT_EQ(hyphenated.WordCount(), 0);
+}
+
+TEST(CompoundAnalysisTest, WordsTooLongForThePartRecordsAreRefused) {
+    CLookupFixture german(1002, 1001, kGerman);
+    // 256 characters: "Haus" and then "T\xFCr" over and over. The part
+    // records would wrap at 256; the word is refused untouched.
+    std::string word = "Haus";
+    while (word.size() < 256) word += "T\xFCr";
+    word.resize(256);
+    CLookupEntryHandle entry(1002, 1001);
+    ASSERT_TRUE(entry.AddWord(MakeDictWord("old", 1, 0, NoFormsMask(), CFeatureSet(), "",
+                                           CStringDyn(), CStringDyn())));
+    EXPECT_FALSE(german->AnalyzeCompound(CLangString(word.c_str(), 1002), entry));
+    EXPECT_EQ(Readings(entry), "old/1");
+    EXPECT_EQ(german->Status(), 0);
+    // 255 characters still fit.
+    word.resize(255);
+    CLookupEntryHandle fits(1002, 1001);
+    german->AnalyzeCompound(CLangString(word.c_str(), 1002), fits);
+    EXPECT_EQ(german->Status(), 0);
+}
+
+TEST(CompoundAnalysisTest, CompoundsAreKnownWords) {
+    CLookupFixture german(1002, 1001, kGerman);
+    ASSERT_TRUE(german->IsKnown("Lebensversicherung", 0, 0));
+    const CLookupEntryHandle& entry = german->ScratchEntry();
+    EXPECT_EQ(Readings(entry), "Leben=vida/1; Versicherung=seguro/1");
+    EXPECT_EQ(Parts(entry), "0+5:0/1 6+12:1/1");
+    // Each part keeps the spelling of its dictionary reading.
+    EXPECT_EQ(Spellings(entry), "Leben; Versicherung");
+}
+
+TEST(CompoundAnalysisTest, FirstReadingText) {
+    CLookupEntryHandle entry(1002, 1001);
+    EXPECT_EQ(S(FirstReadingText(entry)), "");
+    CDictWordHandle reading = MakeDictWord("Haus", 1, 0, NoFormsMask(), CFeatureSet(), "casa",
+                                           CStringDyn(), CStringDyn());
+    ASSERT_TRUE(entry.AddWord(reading));
+    EXPECT_EQ(S(FirstReadingText(entry)), "Haus");
+    TTaggedText alternative;
+    alternative.text = "H\xE4user";
+    CDictWordHandle plural = MakeDictWord("Haus", 1, 0, NoFormsMask(), CFeatureSet(), "casa",
+                                          CStringDyn(), CStringDyn());
+    plural.DictAttrListRef().Add(alternative);
+    ASSERT_TRUE(entry.SetWord(0, plural));
+    EXPECT_EQ(S(FirstReadingText(entry)), "H\xE4user");
+    plural.SetDictText("Hauses");
+    EXPECT_EQ(S(FirstReadingText(entry)), "Hauses");
+}
+
+} // namespace
