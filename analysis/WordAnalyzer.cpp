@@ -99,7 +99,9 @@ bool CWordAnalyzer::IsKnown(const CStringDyn& text, uint8_t firstWord, uint8_t p
         m_scratch = NewEntry();
         return false;
     }
-    if (text.ToChar() != 0) {
+    // A number is decided by its digits: "256" is one although its low
+    // byte is 0.
+    if (IsNumberWord(text)) {
         // A number is known without any dictionary.
         const bool added = m_scratch.AddWord(MakeDictWord(text, kPofSQuantifier, 0xFF,
                                                           NoFormsMask(), CFeatureSet(1u), text,
@@ -107,10 +109,12 @@ bool CWordAnalyzer::IsKnown(const CStringDyn& text, uint8_t firstWord, uint8_t p
         if (!added) SetStatus(m_scratch.Status() != 0 ? m_scratch.Status() : qzstatus::kNoMemory);
         return added;
     }
+    // After an enclitic split the word is the verb form, and the readings
+    // are chosen by it.
     CLangString word(text, m_source);
     bool found = false;
     if (LookupVariant(word, m_scratch)) {
-        found = SelectByCaseAndAccents(firstWord, CLangString(text, m_source), m_scratch);
+        found = SelectByCaseAndAccents(firstWord, word, m_scratch);
     } else {
         if (Status() != 0) return false;
         if (AnalyzeCompound(CLangString(text, m_source), m_scratch))
@@ -121,12 +125,6 @@ bool CWordAnalyzer::IsKnown(const CStringDyn& text, uint8_t firstWord, uint8_t p
     for (uint8_t i = 0; i < m_scratch.WordCount(); ++i)
         if (m_scratch.WordPofS(i, true) == pofsFilter) return true;
     return false;
-}
-
-CNodeWord CWordAnalyzer::LookupWord(const CStringDyn&, uint8_t, int32_t) {
-    // The word objects are built from the scratch entry by the word-object
-    // builder; until it answers, no word is built.
-    return CNodeWord();
 }
 
 bool CWordAnalyzer::LookUpHeadword(const CStringDyn& text, CLexEntryHandle& entry,

@@ -16,10 +16,24 @@
 #include "model/WordAnalyzerRef.h"
 
 class CDictionarySet;
+class CNodeHandle;
+class CNodeWordArray;
+class CPhraseReadingList;
 class CTableLoader;
+class CTransUnitHandle;
 
 class CWordAnalyzer : public CWordAnalyzerBase {
 public:
+    // Node attributes set on word objects, and the value they carry.
+    enum : uint16_t {
+        kAttrWord = 0,
+        kAttrCapitalized = 10,
+        kAttrAllCaps = 11,
+        kAttrUnknownWord = 60,
+        kAttrLiteralWord = 61,
+    };
+    enum : int32_t { kTrue = 1008 };
+
     // Builds the analyser of the direction over the dictionary set (not
     // owned, may be null); the language module is made through the loader.
     // A language without module leaves status 3000; a scratch entry that
@@ -33,6 +47,24 @@ public:
     CNodeWord LookupWord(const CStringDyn& text, uint8_t flag, int32_t number) override;
     bool LookUpHeadword(const CStringDyn& text, CLexEntryHandle& entry, bool nonHeadword) override;
     uint8_t GuessFormCode(const CStringDyn& text, uint8_t pofs, uint8_t wordClass) override;
+
+    // ---- Word objects ----
+
+    // The word object of one word: its candidate units, or a literal noun
+    // marked unknown. Phrase readings go to the list when one is given.
+    CNodeWord LookupWord(const CStringDyn& text, uint8_t firstWord, CPhraseReadingList* phrases);
+    // The word objects that stand for a word of the text, in text order: one
+    // per part of a split contraction, each followed by its pronoun words.
+    CNodeWordArray AnalyzeWord(const CStringDyn& text, uint8_t firstWord,
+                               CPhraseReadingList* phrases);
+    // The word object built from the scratch entry as the last successful
+    // look-up left it.
+    CNodeWord BuildNodeWord(CPhraseReadingList* phrases);
+    // Inflects the node's target word through the language module.
+    void InflectWord(const CNodeHandle& node, const CNodeHandle& root, const CWordAnalyzerRef& self,
+                     const CWordAnalyzerRef& source);
+    // Whether a word is a number: a sign and digits, not all of them 0.
+    static bool IsNumberWord(const CStringDyn& word);
 
     // ---- Headword and spelling-variant look-up ----
 
@@ -95,6 +127,13 @@ public:
 private:
     // The key of a text: accents stripped as the language strips them, upper case.
     CLangString Key(const CStringDyn& text) const;
+    // The simple unit of scratch reading i, with the text given to its words.
+    CTransUnitHandle UnitOf(uint8_t i, const CStringDyn& text) const;
+    // Whether a capitalised word stays capitalised: a first word that the
+    // dictionary writes small does not (nor is a single letter all capitals).
+    bool KeepsCapital(bool firstWord, bool capitalised, bool& allCapitals) const;
+    // The word objects of the pronouns an enclitic split left in the scratch entry.
+    void AddPronounWords(CNodeWordArray& words, bool allCapitals, CPhraseReadingList* phrases);
     // Gives readings found under another spelling the form as given as
     // their dictionary text; false when memory runs out.
     bool SpellAsGiven(CLexEntryHandle& entry, const CStringDyn& given);
