@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/EntryRecord.h"
 #include "core/LangString.h"
 #include "core/StringDyn.h"
 #include "langmods/LanguageModule.h"
@@ -65,6 +66,19 @@ public:
                      const CWordAnalyzerRef& source);
     // Whether a word is a number: a sign and digits, not all of them 0.
     static bool IsNumberWord(const CStringDyn& word);
+
+    // ---- Saving and deleting root words ----
+
+    // Hands the dictionary set the records of a root word together with the
+    // inflected forms of the new records and of the root's current entry;
+    // answers the look-up's error when one failed, else the set's answer.
+    int16_t StoreEntry(int32_t index, const CStringDyn& root, CEntryRecordSet& records);
+    int16_t StoreEntryAlt(int32_t index, const CStringDyn& root, CEntryRecordSet& records);
+    int16_t DeleteEntry(int32_t index, const CStringDyn& root);
+    // The form records {form slot, bit, form key, root key} of the records'
+    // readings, appended without repeats; a record without form code gets 0.
+    void CollectRecordForms(CEntryRecordSet& records, CTaggedTextPairArray& forms);
+    void CollectEntryForms(const CLexEntryHandle& entry, CTaggedTextPairArray& forms);
 
     // ---- Headword and spelling-variant look-up ----
 
@@ -127,6 +141,9 @@ public:
 private:
     // The key of a text: accents stripped as the language strips them, upper case.
     CLangString Key(const CStringDyn& text) const;
+    enum class EStoreKind { Store, StoreAlt, Delete };
+    int16_t StoreRecords(int32_t index, const CStringDyn& root, CEntryRecordSet* records,
+                         EStoreKind kind);
     // The simple unit of scratch reading i, with the text given to its words.
     CTransUnitHandle UnitOf(uint8_t i, const CStringDyn& text) const;
     // Whether a capitalised word stays capitalised: a first word that the
