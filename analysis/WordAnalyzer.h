@@ -7,6 +7,7 @@
 // call at a time: every look-up goes through its one scratch entry.
 
 #include <cstdint>
+#include <functional>
 
 #include "core/EntryRecord.h"
 #include "core/LangString.h"
@@ -66,6 +67,17 @@ public:
                      const CWordAnalyzerRef& source);
     // Whether a word is a number: a sign and digits, not all of them 0.
     static bool IsNumberWord(const CStringDyn& word);
+
+    // ---- Headword searches ----
+
+    // Whether the word is a dictionary word or an inflected form of one, as
+    // written apart from case.
+    bool IsHeadword(const CStringDyn& word);
+    // The word itself when it is a headword, else the nearest dictionary
+    // word before it, else the nearest after it; empty when none.
+    CStringDyn FindHeadword(const CStringDyn& word);
+    CStringDyn NearestBefore(const CStringDyn& word);
+    CStringDyn NearestAfter(const CStringDyn& word);
 
     // ---- Saving and deleting root words ----
 
@@ -141,6 +153,14 @@ public:
 private:
     // The key of a text: accents stripped as the language strips them, upper case.
     CLangString Key(const CStringDyn& text) const;
+    // Moves the set's error into the status; true when there was none.
+    bool TakeSetStatus();
+    // Calls visit on every inflected form that the key's base-form
+    // candidates give; stopped when visit answered true. False after a
+    // dictionary error.
+    bool WalkKeyForms(const CStringDyn& key, const std::function<bool(const CStringDyn&)>& visit,
+                      bool& stopped);
+    CStringDyn Nearest(const CStringDyn& word, bool before);
     enum class EStoreKind { Store, StoreAlt, Delete };
     int16_t StoreRecords(int32_t index, const CStringDyn& root, CEntryRecordSet* records,
                          EStoreKind kind);
