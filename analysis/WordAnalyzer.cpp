@@ -132,10 +132,6 @@ bool CWordAnalyzer::LookUpHeadword(const CStringDyn& text, CLexEntryHandle& entr
     return LookUpTargetEntry(text, entry, nonHeadword);
 }
 
-uint8_t CWordAnalyzer::GuessFormCode(const CStringDyn& text, uint8_t pofs, uint8_t) {
-    return m_guesser.GuessClass(text, pofs, 0);
-}
-
 // ---- Headword and spelling-variant look-up ----
 
 bool CWordAnalyzer::LookUpTargetEntry(const CStringDyn& word, CLexEntryHandle& entry,

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/EntryRecord.h"
 #include "core/LangString.h"
@@ -78,6 +79,25 @@ public:
     CStringDyn FindHeadword(const CStringDyn& word);
     CStringDyn NearestBefore(const CStringDyn& word);
     CStringDyn NearestAfter(const CStringDyn& word);
+
+    // ---- Services for the linguistic tools ----
+
+    // The feature mask of a gender class (1 to 4; none for any other).
+    static uint32_t GenderFeatures(int32_t genderClass);
+    // The morphology entries that match the word, each named; answers the
+    // count the morphology reported.
+    uint16_t ListMorphEntries(const CStringDyn& word, uint8_t pofs, int32_t genderClass,
+                              std::vector<TInflAttr>& list);
+    // The inflection class the guesser proposes for the word.
+    uint8_t GuessInflectionClass(const CStringDyn& word, uint8_t pofs, int32_t genderClass);
+    // Appends every form the inflector generates for the word; true.
+    bool GenerateForms(const CStringDyn& word, uint8_t pofs, uint8_t formCode,
+                       const CNamedAttrList& attributes, CStringArray& forms);
+    // The dictionary set's word list in stored order (the process-wide set
+    // without dictionaries), its first word, and the word after a word.
+    CStringArray DictionaryWords() const;
+    CStringDyn FirstDictionaryWord() const;
+    CStringDyn NextDictionaryWord(const CStringDyn& word) const;
 
     // ---- Saving and deleting root words ----
 
