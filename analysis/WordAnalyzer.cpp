@@ -157,14 +157,15 @@ bool CWordAnalyzer::LookUpTargetEntry(const CStringDyn& word, CLexEntryHandle& e
     return entry.WordCount() != 0;
 }
 
-bool CWordAnalyzer::FetchEntry(const CStringDyn& key, CLexEntryHandle& entry) {
+bool CWordAnalyzer::FetchWith(const std::function<bool(CLexEntryHandle&)>& lookUp,
+                              CLexEntryHandle& entry) {
     if (!m_dictionaries) return false;
     CLookupEntryHandle found = NewEntry();
     if (found.Status() != 0) {
         SetStatus(found.Status());
         return false;
     }
-    if (!m_dictionaries->LookUpExact(key, found) || found.WordCount() == 0) {
+    if (!lookUp(found) || found.WordCount() == 0) {
         TakeDictionaryStatus();
         return false;
     }
@@ -174,33 +175,24 @@ bool CWordAnalyzer::FetchEntry(const CStringDyn& key, CLexEntryHandle& entry) {
         SetStatus(copy.Status());
         return false;
     }
-    copy.SetKeyText(key);
     m_guesser.FillSenseDefaults(copy);
     entry = copy;
     return true;
 }
 
+bool CWordAnalyzer::FetchEntry(const CStringDyn& key, CLexEntryHandle& entry) {
+    const bool found = FetchWith(
+        [&](CLexEntryHandle& into) { return m_dictionaries->LookUpExact(key, into); }, entry);
+    if (found) entry.SetKeyText(key);
+    return found;
+}
+
 bool CWordAnalyzer::FetchPrefixEntry(const CStringDyn& word, uint8_t* length,
                                      CLexEntryHandle& entry) {
-    if (!m_dictionaries || !length) return false;
-    CLookupEntryHandle found = NewEntry();
-    if (found.Status() != 0) {
-        SetStatus(found.Status());
-        return false;
-    }
-    if (!m_dictionaries->LookUpLongest(word, *length, found) || found.WordCount() == 0) {
-        TakeDictionaryStatus();
-        return false;
-    }
-    CLookupEntryHandle copy;
-    copy.AssignFrom(found);
-    if (copy.Status() != 0) {
-        SetStatus(copy.Status());
-        return false;
-    }
-    m_guesser.FillSenseDefaults(copy);
-    entry = copy;
-    return true;
+    if (!length) return false;
+    return FetchWith(
+        [&](CLexEntryHandle& into) { return m_dictionaries->LookUpLongest(word, *length, into); },
+        entry);
 }
 
 bool CWordAnalyzer::LookupEntry(const CLangString& key, CLexEntryHandle& entry) {

@@ -173,6 +173,9 @@ public:
 private:
     // The key of a text: accents stripped as the language strips them, upper case.
     CLangString Key(const CStringDyn& text) const;
+    // Fills the entry with a copy of what the look-up found in the set, the
+    // missing sense defaults guessed; the set's error moves in when it found nothing.
+    bool FetchWith(const std::function<bool(CLexEntryHandle&)>& lookUp, CLexEntryHandle& entry);
     // Moves the set's error into the status; true when there was none.
     bool TakeSetStatus();
     // Calls visit on every inflected form that the key's base-form
