@@ -108,8 +108,7 @@ TEST(CompoundAnalysisTest, WordsTooLongForThePartRecordsAreRefused) {
     while (word.size() < 256) word += "T\xFCr";
     word.resize(256);
     CLookupEntryHandle entry(1002, 1001);
-    ASSERT_TRUE(entry.AddWord(MakeDictWord("old", 1, 0, NoFormsMask(), CFeatureSet(), "",
-                                           CStringDyn(), CStringDyn())));
+    ASSERT_TRUE(entry.AddWord(Reading("old", 1, "")));
     EXPECT_FALSE(german->AnalyzeCompound(CLangString(word.c_str(), 1002), entry));
     EXPECT_EQ(Readings(entry), "old/1");
     EXPECT_EQ(german->Status(), 0);
@@ -133,15 +132,11 @@ TEST(CompoundAnalysisTest, CompoundsAreKnownWords) {
 TEST(CompoundAnalysisTest, FirstReadingText) {
     CLookupEntryHandle entry(1002, 1001);
     EXPECT_EQ(S(FirstReadingText(entry)), "");
-    CDictWordHandle reading = MakeDictWord("Haus", 1, 0, NoFormsMask(), CFeatureSet(), "casa",
-                                           CStringDyn(), CStringDyn());
+    CDictWordHandle reading = Reading("Haus", 1, "casa");
     ASSERT_TRUE(entry.AddWord(reading));
     EXPECT_EQ(S(FirstReadingText(entry)), "Haus");
-    TTaggedText alternative;
-    alternative.text = "H\xE4user";
-    CDictWordHandle plural = MakeDictWord("Haus", 1, 0, NoFormsMask(), CFeatureSet(), "casa",
-                                          CStringDyn(), CStringDyn());
-    plural.DictAttrListRef().Add(alternative);
+    CDictWordHandle plural = Reading("Haus", 1, "casa");
+    plural.DictAttrListRef().Add(Alternative("H\xE4user", 1, 2));
     ASSERT_TRUE(entry.SetWord(0, plural));
     EXPECT_EQ(S(FirstReadingText(entry)), "H\xE4user");
     plural.SetDictText("Hauses");

@@ -116,21 +116,12 @@ TEST(EncliticSplitterTest, OnlyVerbReadingsWithObjectFormsPass) {
     CLookupFixture italian(1004, 1000, Dictionaries().at(1004));
     // A verb whose forms list keeps only the items for forms that take an object.
     CLookupEntryHandle entry(1004, 1000);
-    CDictWordHandle verb = MakeDictWord("dare", 3, 0, NoFormsMask(), CFeatureSet(), "give",
-                                        CStringDyn(), CStringDyn());
-    TTaggedText imperative;
-    imperative.text = "da";
-    imperative.tag1 = 1;
-    imperative.tag2 = 6;
-    TTaggedText other;
-    other.text = "diede";
-    other.tag1 = 3;
-    other.tag2 = 2;
-    verb.DictAttrListRef().Add(imperative);
+    CDictWordHandle verb = Reading("dare", 3, "give");
+    const TTaggedText other = Alternative("diede", 3, 2);
+    verb.DictAttrListRef().Add(Alternative("da", 1, 6));
     verb.DictAttrListRef().Add(other);
     ASSERT_TRUE(entry.AddWord(verb));
-    ASSERT_TRUE(entry.AddWord(MakeDictWord("dare", 1, 0, NoFormsMask(), CFeatureSet(), "data",
-                                           CStringDyn(), CStringDyn())));
+    ASSERT_TRUE(entry.AddWord(Reading("dare", 1, "data")));
     EXPECT_TRUE(italian->CheckEncliticVerb(entry));
     ASSERT_EQ(entry.WordCount(), 1);
     CDictWordHandle kept = *entry.WordAt(0);
@@ -141,16 +132,14 @@ TEST(EncliticSplitterTest, OnlyVerbReadingsWithObjectFormsPass) {
 
     // A verb whose items are all of other forms is set aside.
     CLookupEntryHandle past(1004, 1000);
-    CDictWordHandle onlyPast = MakeDictWord("dare", 3, 0, NoFormsMask(), CFeatureSet(), "give",
-                                            CStringDyn(), CStringDyn());
+    CDictWordHandle onlyPast = Reading("dare", 3, "give");
     onlyPast.DictAttrListRef().Add(other);
     ASSERT_TRUE(past.AddWord(onlyPast));
     EXPECT_FALSE(italian->CheckEncliticVerb(past));
     EXPECT_EQ(past.WordDictFlag(0), 1);
     // No verb at all.
     CLookupEntryHandle noun(1004, 1000);
-    ASSERT_TRUE(noun.AddWord(MakeDictWord("porta", 1, 0, NoFormsMask(), CFeatureSet(), "door",
-                                          CStringDyn(), CStringDyn())));
+    ASSERT_TRUE(noun.AddWord(Reading("porta", 1, "door")));
     EXPECT_FALSE(italian->CheckEncliticVerb(noun));
     EXPECT_EQ(noun.WordCount(), 1);
 }

@@ -74,6 +74,20 @@ std::string Spellings(const CLexEntryHandle& entry) {
     return s;
 }
 
+CDictWordHandle Reading(const char* root, uint8_t pofs, const char* translation,
+                        const char* note) {
+    return MakeDictWord(root, pofs, 0, NoFormsMask(), CFeatureSet(), translation, CStringDyn(),
+                        note);
+}
+
+TTaggedText Alternative(const char* text, uint8_t slot, uint8_t bit) {
+    TTaggedText item;
+    item.text = text;
+    item.tag1 = slot;
+    item.tag2 = bit;
+    return item;
+}
+
 const char* TableSourceOf(int32_t language) {
     switch (language) {
     case 1000: return "english.txt";

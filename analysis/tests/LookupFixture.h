@@ -12,6 +12,7 @@
 #include "analysis/WordAnalyzer.h"
 #include "langmods/TableLoader.h"
 #include "langmods/tests/InflectionFixture.h"
+#include "model/DictWordHandle.h"
 #include "model/LexEntryHandle.h"
 #include "storage/DictionarySet.h"
 
@@ -46,6 +47,12 @@ private:
 std::string Readings(const CLexEntryHandle& entry);
 // The texts (spelling as written) of the readings, joined by "; ".
 std::string Spellings(const CLexEntryHandle& entry);
+// A reading of the languages' dictionaries built by hand: text and root,
+// part of speech, translation and note.
+CDictWordHandle Reading(const char* root, uint8_t pofs, const char* translation,
+                        const char* note = "");
+// An alternative form of a reading: its text, form slot and bit number.
+TTaggedText Alternative(const char* text, uint8_t slot, uint8_t bit);
 // The inflection table source of a language in resources/inflection.
 const char* TableSourceOf(int32_t language);
 

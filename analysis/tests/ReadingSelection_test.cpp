@@ -95,21 +95,11 @@ TEST(ReadingSelectionTest, AlternativeFormsMarkTheFormsThatFit) {
     // An entry built by hand: one reading with two alternative forms, in
     // form slots 1 and 2, and a phrase reading with a note.
     CLookupEntryHandle entry(1000, 1001);
-    CDictWordHandle reading = MakeDictWord("run", 3, 0, NoFormsMask(), CFeatureSet(), "correr",
-                                           CStringDyn(), CStringDyn());
-    TTaggedText ran;
-    ran.text = "ran";
-    ran.tag1 = 1;
-    ran.tag2 = 3;
-    TTaggedText runs;
-    runs.text = "runs";
-    runs.tag1 = 2;
-    runs.tag2 = 1;
-    reading.DictAttrListRef().Add(ran);
-    reading.DictAttrListRef().Add(runs);
+    CDictWordHandle reading = Reading("run", 3, "correr");
+    reading.DictAttrListRef().Add(Alternative("ran", 1, 3));
+    reading.DictAttrListRef().Add(Alternative("runs", 2, 1));
     ASSERT_TRUE(entry.AddWord(reading));
-    ASSERT_TRUE(entry.AddWord(MakeDictWord("run", 11, 0, NoFormsMask(), CFeatureSet(),
-                                           "a la carrera", CStringDyn(), "on the run")));
+    ASSERT_TRUE(entry.AddWord(Reading("run", 11, "a la carrera", "on the run")));
     ASSERT_TRUE(english->SelectByCaseAndAccents(0, CLangString("ran", 1000), entry));
     ASSERT_EQ(entry.WordCount(), 2);
     // The reading takes the spelling of its alternative that fits, and the
@@ -133,10 +123,8 @@ TEST(ReadingSelectionTest, PartsOfAWordAreChosenOneByOne) {
     // A word written as two parts whose second part has no reading: it
     // gets a default reading (German would give up).
     CLookupEntryHandle entry(1005, 1000);
-    ASSERT_TRUE(entry.AddWord(MakeDictWord("porta", 1, 0, NoFormsMask(), CFeatureSet(), "door",
-                                           CStringDyn(), CStringDyn())));
-    ASSERT_TRUE(entry.AddWord(MakeDictWord("Xyz", 1, 0, NoFormsMask(), CFeatureSet(), "xyz",
-                                           CStringDyn(), CStringDyn())));
+    ASSERT_TRUE(entry.AddWord(Reading("porta", 1, "door")));
+    ASSERT_TRUE(entry.AddWord(Reading("Xyz", 1, "xyz")));
     TCompoundPair first;
     first.bytes = {0, 5, 0, 4, 0, 1, 0, 0};
     TCompoundPair second;
