@@ -11,7 +11,10 @@ bool CWordAnalyzerRef::IsKnown(const CStringDyn& text, uint8_t flag1, uint8_t fl
 
 CNodeWord CWordAnalyzerRef::LookupWord(const CStringDyn& text, uint8_t flag,
                                        int32_t number) const {
-    return m_object ? m_object->LookupWord(text, flag, number) : CNodeWord();
+    if (!m_object)
+        return CNodeWord();
+    m_object->SetStatus(0);
+    return m_object->LookupWord(text, flag, number);
 }
 
 uint8_t CWordAnalyzerRef::GuessFormCode(const CStringDyn& text, uint8_t pofs,
