@@ -150,49 +150,63 @@ bool CRulesFile::IsModifiable() {
     return !(m_groups->ResourceValue(RulesModifiableResource) == "0");
 }
 
-// --- the bracket -------------------------------------------------------------
+// --- the lock and the error ---------------------------------------------------
 
-bool CRulesFile::Begin(CTable* table) {
-    SetError(0);
-    if (table == nullptr) {
-        // A rules file without this table: nothing there to find.
-        SetError(TBL_RECNOTFOUND);
-        return false;
+// Holds the lock of one table for one operation. Taking it clears the
+// file's error; letting it go hands the table's last status to the file,
+// unless an earlier error stands. A closed table (the file does not exist
+// yet) is not locked: it answers for itself, and its searches find nothing.
+class CRulesFile::CTableLock {
+public:
+    CTableLock(CRulesFile& file, CTable* table) : m_file(file), m_table(table) {
+        file.SetError(0);
+        if (table == nullptr) {
+            // A rules file without this table: nothing there to find.
+            file.SetError(TBL_RECNOTFOUND);
+            return;
+        }
+        if (table->IsOpen() && !table->Lock()) {
+            file.Keep(table);
+            return;
+        }
+        m_held = true;
     }
-    // A closed table (the file does not exist yet) answers for itself: its
-    // searches find nothing.
-    if (!table->IsOpen()) return true;
-    if (table->Lock()) return true;
-    SetError(table->TakeStatus());
-    return false;
+    ~CTableLock() {
+        if (!m_held) return;
+        if (m_table->IsOpen()) m_table->Unlock();
+        m_file.Keep(m_table);
+    }
+    CTableLock(const CTableLock&) = delete;
+    CTableLock& operator=(const CTableLock&) = delete;
+
+    explicit operator bool() const { return m_held; }
+
+private:
+    CRulesFile& m_file;
+    CTable* m_table;
+    bool m_held = false;
+};
+
+void CRulesFile::Keep(int32_t code) {
+    if (!HasError() && code != 0) SetError(static_cast<int16_t>(code));
 }
 
-void CRulesFile::End(CTable* table) {
-    if (table->IsOpen()) table->Unlock();
-    if (HasError())
-        table->SetStatus(0);
-    else
-        Take(table);
-}
-
-void CRulesFile::TakeFailure(CTable* table) {
-    if (table->Status() != 0) Take(table);
-}
-
+// The end of a table or a name that is not there ends a scan without an
+// error.
 void CRulesFile::Absorb() {
     if (GetError() == TBL_ENDOFTABLE || GetError() == TBL_RECNOTFOUND) SetError(0);
 }
 
-// Finds a name and takes the table's status; true when the key found is
+// Finds a name and keeps the table's status; true when the key found is
 // the name exactly.
 bool CRulesFile::FindName(CTable* table, const CStringDyn& name) {
     table->Find(name);
     bool found = table->Status() == 0 && table->CurrentKey() == name;
-    Take(table);
+    Keep(table);
     return found;
 }
 
-// Finds a name and reads its record, inside a bracket; false when the name
+// Finds a name and reads its record, inside a lock; false when the name
 // is not there or the record cannot be read (the error or the table's
 // status says why).
 bool CRulesFile::ReadNamed(CTable* table, const CStringDyn& name) {
@@ -218,13 +232,19 @@ void CRulesFile::Change(CTable* table, void (CTable::*step)()) {
         (table->*step)();
 }
 
+// Locks the record of a name for editing, inside a lock of its table.
+void CRulesFile::LockRecordOf(CTable* table, const CStringDyn& name) {
+    table->Find(name);
+    if (table->Status() == 0) table->ReadCurrentLocked();
+    Keep(table);
+}
+
 CStringDyn CRulesFile::FirstKey(CTable* table) {
     CStringDyn answer;
-    if (Begin(table)) {
+    if (CTableLock lock(*this, table); lock) {
         table->Seek(" ");
-        Take(table);
+        Keep(table);
         if (!HasError()) answer = table->CurrentKey();
-        End(table);
     }
     Absorb();
     return HasError() ? CStringDyn() : answer;
@@ -232,15 +252,14 @@ CStringDyn CRulesFile::FirstKey(CTable* table) {
 
 CStringDyn CRulesFile::NextKey(CTable* table, const CStringDyn& key) {
     CStringDyn answer;
-    if (Begin(table)) {
+    if (CTableLock lock(*this, table); lock) {
         table->Seek(key);
-        Take(table);
+        Keep(table);
         if (!HasError() && table->CurrentKey().Compare(key) != CompareLast) {
             table->Next();
-            Take(table);
+            Keep(table);
         }
         if (!HasError()) answer = table->CurrentKey();
-        End(table);
     }
     Absorb();
     return HasError() ? CStringDyn() : answer;
@@ -255,12 +274,12 @@ int32_t CRulesFile::AddRuleGroup(CStringDyn group, CStringDyn text) {
         Create();
         if (HasError()) return GetError();
     }
-    if (!Begin(m_groups.get())) return GetError();
-    m_groupRecord.key = group;
-    m_groupRecord.text = text;
-    Write(m_groups.get());
-    Take(m_groups.get());
-    End(m_groups.get());
+    if (CTableLock lock(*this, m_groups.get()); lock) {
+        m_groupRecord.key = group;
+        m_groupRecord.text = text;
+        Write(m_groups.get());
+        Keep(m_groups.get());
+    }
     return GetError();
 }
 
@@ -289,19 +308,18 @@ CStringDyn CRulesFile::NextRuleGroup(CStringDyn group) {
 
 CStringDyn CRulesFile::RuleGroupText(CStringDyn group) {
     CStringDyn answer;
-    if (!Begin(m_groups.get())) return answer;
-    m_groups->Find(group);
-    if (m_groups->Status() == 0) m_groups->ReadCurrent();
-    if (m_groups->Status() == 0) answer = m_groupRecord.text;
-    End(m_groups.get());
+    if (CTableLock lock(*this, m_groups.get()); lock) {
+        m_groups->Find(group);
+        if (m_groups->Status() == 0) m_groups->ReadCurrent();
+        if (m_groups->Status() == 0) answer = m_groupRecord.text;
+    }
     return HasError() ? CStringDyn() : answer;
 }
 
 bool CRulesFile::HasKey(CTable* table, const CStringDyn& name) {
-    if (Begin(table)) {
+    if (CTableLock lock(*this, table); lock) {
         table->Find(name);
-        Take(table);
-        End(table);
+        Keep(table);
     }
     if (GetError() == TBL_RECNOTFOUND) {
         SetError(0);
@@ -312,13 +330,13 @@ bool CRulesFile::HasKey(CTable* table, const CStringDyn& name) {
 
 // Deletes the record of a name; 3 when there is none.
 int32_t CRulesFile::DeleteKey(CTable* table, CRuleRecordBase& record, const CStringDyn& name) {
-    if (!Begin(table)) return GetError();
-    table->Find(name);
-    if (table->Status() == 0) {
-        record.key = name;
-        Delete(table);
+    if (CTableLock lock(*this, table); lock) {
+        table->Find(name);
+        if (table->Status() == 0) {
+            record.key = name;
+            Delete(table);
+        }
     }
-    End(table);
     return GetError();
 }
 
@@ -334,9 +352,10 @@ bool CRulesFile::HasRuleSet(CStringDyn name) {
 
 CStringDyn CRulesFile::RuleSetField(const CStringDyn& name, bool source) {
     CStringDyn answer;
-    if (!Begin(m_sets.get())) return answer;
-    if (ReadNamed(m_sets.get(), name)) answer = source ? m_setRecord.source : m_setRecord.group;
-    End(m_sets.get());
+    if (CTableLock lock(*this, m_sets.get()); lock) {
+        if (ReadNamed(m_sets.get(), name))
+            answer = source ? m_setRecord.source : m_setRecord.group;
+    }
     return HasError() ? CStringDyn() : answer;
 }
 
@@ -348,31 +367,51 @@ CStringDyn CRulesFile::RuleSetGroup(CStringDyn name) {
     return RuleSetField(name, false);
 }
 
+// Writes the rule set record and removes the code compiled from the old
+// source in one step: when either fails, the file keeps the old source and
+// its code. With `lockAfter` the rule set is locked for editing too, as part
+// of the step. Inside a lock of the rule set table.
+void CRulesFile::WriteRuleSet(const CStringDyn& name, bool lockAfter) {
+    CTable* sets = m_sets.get();
+    // A table of a file that does not exist yet refuses the write itself.
+    const bool open = sets->IsOpen();
+    if (open && !sets->BeginStep()) {
+        Keep(sets);
+        return;
+    }
+    Write(sets);
+    Keep(sets);
+    if (!HasError()) {
+        DeleteCode(name);
+        if (GetError() == TBL_RECNOTFOUND) SetError(0);
+    }
+    bool locked = false;
+    if (lockAfter && !HasError()) {
+        LockRecordOf(sets, name);
+        locked = !HasError();
+    }
+    if (!open) return;
+    sets->EndStep(!HasError());
+    Keep(sets);
+    // An undone step takes the lock of the record it wrote with it.
+    if (locked && HasError()) sets->ReleaseRecord();
+}
+
 int32_t CRulesFile::ReplaceSource(const CStringDyn& name, const CStringDyn& source,
                                   const int16_t* kind) {
-    if (!Begin(m_sets.get())) return GetError();
     bool done = false;
-    if (FindName(m_sets.get(), name)) {
-        m_sets->ReadCurrent();
-        m_setRecord.source = source;
-        if (kind != nullptr) m_setRecord.kind = *kind;
-        if (m_sets->Status() == 0) {
-            Write(m_sets.get());
-            if (m_sets->Status() == 0) {
+    if (CTableLock lock(*this, m_sets.get()); lock) {
+        if (FindName(m_sets.get(), name)) {
+            m_sets->ReadCurrent();
+            Keep(m_sets.get());
+            if (!HasError()) {
+                m_setRecord.source = source;
+                if (kind != nullptr) m_setRecord.kind = *kind;
                 // The editor keeps the rule set it changed.
-                m_sets->Find(name);
-                if (m_sets->Status() == 0) m_sets->ReadCurrentLocked();
+                WriteRuleSet(name, true);
+                done = !HasError();
             }
         }
-        Take(m_sets.get());
-        done = !HasError();
-    }
-    End(m_sets.get());
-    if (done) {
-        int16_t e = TakeError();
-        int32_t r = DeleteCode(name);
-        SetError(e);
-        if (r != 0 && r != TBL_RECNOTFOUND && e == 0) SetError(static_cast<int16_t>(r));
     }
     if (HasError()) return GetError();
     return done ? 0 : -1;
@@ -387,15 +426,14 @@ int32_t CRulesFile::UpdateRuleSet(CStringDyn, CStringDyn name, CStringDyn source
 }
 
 int32_t CRulesFile::RecordLockStep(const CStringDyn& name, bool lock) {
-    if (!Begin(m_sets.get())) return GetError();
-    m_sets->Find(name);
-    if (m_sets->Status() == 0) {
-        if (lock)
-            m_sets->ReadCurrentLocked();
-        else
-            m_sets->ReleaseRecord();
+    if (CTableLock tableLock(*this, m_sets.get()); tableLock) {
+        if (lock) {
+            LockRecordOf(m_sets.get(), name);
+        } else {
+            m_sets->Find(name);
+            if (m_sets->Status() == 0) m_sets->ReleaseRecord();
+        }
     }
-    End(m_sets.get());
     return GetError();
 }
 
@@ -425,29 +463,25 @@ CStringDyn CRulesFile::ScanRuleSets(const CStringDyn& group, bool fromCurrent) {
         }
         m_sets->Next();
     }
-    Take(m_sets.get());
+    Keep(m_sets.get());
     return answer;
 }
 
 CStringDyn CRulesFile::FirstRuleSet(CStringDyn group) {
     m_setRecord.Clear();
     CStringDyn answer;
-    if (Begin(m_sets.get())) {
-        answer = ScanRuleSets(group, false);
-        End(m_sets.get());
-    }
+    if (CTableLock lock(*this, m_sets.get()); lock) answer = ScanRuleSets(group, false);
     Absorb();
     return HasError() ? CStringDyn() : answer;
 }
 
 CStringDyn CRulesFile::NextRuleSet(CStringDyn group, CStringDyn name) {
     CStringDyn answer;
-    if (Begin(m_sets.get())) {
+    if (CTableLock lock(*this, m_sets.get()); lock) {
         m_sets->Find(name);
-        Take(m_sets.get());
+        Keep(m_sets.get());
         // Only a rule set that exists has a next one.
         if (!HasError()) answer = ScanRuleSets(group, true);
-        End(m_sets.get());
     }
     Absorb();
     return HasError() ? CStringDyn() : answer;
@@ -457,23 +491,14 @@ int32_t CRulesFile::AddSet(const CStringDyn& group, const CStringDyn& name,
                            const CStringDyn& source, int16_t kind, bool lock) {
     SetError(0);
     if (!NameFits(name) || !NameFits(group)) return GetError();
-    if (!Begin(m_sets.get())) return GetError();
-    m_setRecord.key = name;
-    m_setRecord.source = source;
-    m_setRecord.group = group;
-    m_setRecord.kind = kind;
-    Write(m_sets.get());
-    TakeFailure(m_sets.get());
-    if (lock && !HasError()) {
-        int32_t r = LockRuleSet(name);
-        if (r != 0) SetError(static_cast<int16_t>(r));
-    }
-    End(m_sets.get());
-    // The old code belongs to the old source. A write that failed changed
-    // nothing, so the code stays with the rule set it was compiled from.
-    if (!HasError()) {
-        int32_t r = DeleteCode(name);
-        SetError(r == TBL_RECNOTFOUND ? 0 : static_cast<int16_t>(r));
+    if (CTableLock tableLock(*this, m_sets.get()); tableLock) {
+        m_setRecord.key = name;
+        m_setRecord.source = source;
+        m_setRecord.group = group;
+        m_setRecord.kind = kind;
+        // A rule set added again replaces the old one, whose code belongs
+        // to the old source.
+        WriteRuleSet(name, lock);
     }
     return GetError();
 }
@@ -498,24 +523,24 @@ int16_t CRulesFile::DeleteRuleSet(CStringDyn name) {
 
 int32_t CRulesFile::RuleSetKind(CStringDyn name) {
     int32_t answer = -1;
-    if (!Begin(m_sets.get())) return -1;
-    if (ReadNamed(m_sets.get(), name)) answer = static_cast<uint16_t>(m_setRecord.kind);
-    End(m_sets.get());
+    if (CTableLock lock(*this, m_sets.get()); lock) {
+        if (ReadNamed(m_sets.get(), name)) answer = static_cast<uint16_t>(m_setRecord.kind);
+    }
     return HasError() ? -1 : answer;
 }
 
 int32_t CRulesFile::SetRuleSetKind(CStringDyn name, int16_t kind) {
-    if (!Begin(m_sets.get())) return GetError();
     bool done = false;
-    if (FindName(m_sets.get(), name)) {
-        m_sets->ReadCurrent();
-        m_setRecord.kind = kind;
-        if (m_sets->Status() == 0) {
-            Write(m_sets.get());
-            done = m_sets->Status() == 0;
+    if (CTableLock lock(*this, m_sets.get()); lock) {
+        if (FindName(m_sets.get(), name)) {
+            m_sets->ReadCurrent();
+            m_setRecord.kind = kind;
+            if (m_sets->Status() == 0) {
+                Write(m_sets.get());
+                done = m_sets->Status() == 0;
+            }
         }
     }
-    End(m_sets.get());
     if (HasError()) return GetError();
     return done ? 0 : -1;
 }
@@ -530,16 +555,15 @@ int32_t CRulesFile::Compile(const CStringDyn& name, const CStringDyn* source, bo
     bool found = false;
     // The kind and group come from the named rule set, whatever was read
     // before.
-    if (Begin(m_sets.get())) {
+    if (CTableLock lock(*this, m_sets.get()); lock) {
         if (ReadNamed(m_sets.get(), name)) {
             found = true;
             text = m_setRecord.source;
             group = m_setRecord.group;
             kind = m_setRecord.kind;
         }
-        End(m_sets.get());
     }
-    if (!HasError() && !found) SetError(TBL_RECNOTFOUND);
+    if (!found) Keep(TBL_RECNOTFOUND);
     if (HasError()) return GetError();
     if (source != nullptr) text = *source;
 
@@ -551,20 +575,15 @@ int32_t CRulesFile::Compile(const CStringDyn& name, const CStringDyn* source, bo
 
 bool CRulesFile::StoreCode(const CStringDyn& name, const CBlockDyn& code, const CStringDyn& group,
                            int16_t kind, uint16_t state) {
-    SetError(0);
-    if (!m_code) {
-        SetError(TBL_RECNOTFOUND);
-        return false;
+    if (CTableLock lock(*this, m_code.get()); lock) {
+        m_codeRecord.key = name;
+        m_codeRecord.code = code;
+        m_codeRecord.group = group;
+        m_codeRecord.kind = kind;
+        m_codeRecord.state = state;
+        Write(m_code.get());
+        Keep(m_code.get());
     }
-    if (!Begin(m_code.get())) return false;
-    m_codeRecord.key = name;
-    m_codeRecord.code = code;
-    m_codeRecord.group = group;
-    m_codeRecord.kind = kind;
-    m_codeRecord.state = state;
-    Write(m_code.get());
-    TakeFailure(m_code.get());
-    End(m_code.get());
     return !HasError();
 }
 
@@ -578,9 +597,11 @@ int32_t CRulesFile::CompileSource(CStringDyn name, CStringDyn source, int32_t de
 
 uint16_t CRulesFile::CodeState(CStringDyn name) {
     uint16_t answer = RuleCodeUnknown;
-    if (!Begin(m_code.get())) return answer;
-    if (ReadNamed(m_code.get(), name)) answer = m_codeRecord.state;
-    End(m_code.get());
+    {
+        CTableLock lock(*this, m_code.get());
+        if (!lock) return RuleCodeUnknown;
+        if (ReadNamed(m_code.get(), name)) answer = m_codeRecord.state;
+    }
     if (GetError() == TBL_RECNOTFOUND) {
         SetError(0);
         return RuleCodeNone;
@@ -594,7 +615,7 @@ int32_t CRulesFile::DeleteCode(CStringDyn name) {
 
 bool CRulesFile::AllCompiled() {
     bool all = true;
-    if (Begin(m_sets.get())) {
+    if (CTableLock lock(*this, m_sets.get()); lock) {
         m_sets->Seek(" ");
         while (m_sets->Status() == 0) {
             m_sets->ReadCurrent();
@@ -606,8 +627,7 @@ bool CRulesFile::AllCompiled() {
             }
             m_sets->Next();
         }
-        if (!HasError()) Take(m_sets.get());
-        End(m_sets.get());
+        Keep(m_sets.get());
     }
     Absorb();
     return all && !HasError();
@@ -615,9 +635,9 @@ bool CRulesFile::AllCompiled() {
 
 CBlockDyn CRulesFile::RuleSetCode(CStringDyn name) {
     CBlockDyn answer;
-    if (!Begin(m_code.get())) return answer;
-    if (ReadNamed(m_code.get(), name)) answer = m_codeRecord.code;
-    End(m_code.get());
+    if (CTableLock lock(*this, m_code.get()); lock) {
+        if (ReadNamed(m_code.get(), name)) answer = m_codeRecord.code;
+    }
     return HasError() ? CBlockDyn() : answer;
 }
 
@@ -637,16 +657,16 @@ CStringDyn CRulesFile::ScanKeyLists(const CStringDyn* after, ItemTest test,
                                     const CStringDyn& value) {
     CStringDyn answer;
     CTable* table = m_lists.get();
-    if (Begin(table)) {
+    if (CTableLock lock(*this, table); lock) {
         table->Seek(after != nullptr ? *after : CStringDyn(" "));
-        Take(table);
+        Keep(table);
         if (after != nullptr && !HasError() && table->CurrentKey().Compare(*after) != CompareLast) {
             table->Next();
-            Take(table);
+            Keep(table);
         }
         while (!HasError() && answer.IsEmpty()) {
             table->ReadCurrent();
-            Take(table);
+            Keep(table);
             if (HasError()) break;
             CNumberedStringArray items = m_listRecord.items;
             CStringDyn key = table->CurrentKey();
@@ -655,17 +675,14 @@ CStringDyn CRulesFile::ScanKeyLists(const CStringDyn* after, ItemTest test,
                     if (items.At(i).text == value) answer = key;
                 } else {
                     CStringDyn group = RuleSetGroup(items.At(i).text);
-                    if (!HasError() && group == value) answer = key;
+                    // An item whose rule set cannot be read is in no group.
+                    if (TakeError() == 0 && group == value) answer = key;
                 }
             }
-            if (!answer.IsEmpty()) {
-                SetError(0);
-                break;
-            }
+            if (!answer.IsEmpty()) break;
             table->Next();
-            Take(table);
+            Keep(table);
         }
-        End(table);
     }
     Absorb();
     return HasError() ? CStringDyn() : answer;
@@ -687,144 +704,146 @@ CStringDyn CRulesFile::NextKeyListWith(CStringDyn item, CStringDyn keyList) {
     return ScanKeyLists(&keyList, ItemTest::Text, item);
 }
 
-// Reads a key list into the record, inside a bracket the caller holds.
+// Reads a key list into the record, inside a lock the caller holds.
 bool CRulesFile::LoadKeyList(const CStringDyn& keyList) {
     m_lists->Find(keyList);
-    Take(m_lists.get());
+    Keep(m_lists.get());
     if (HasError()) return false;
     m_lists->ReadCurrent();
-    Take(m_lists.get());
+    Keep(m_lists.get());
     return !HasError();
 }
 
 CStringDyn CRulesFile::FirstKeyListItem(CStringDyn keyList) {
     CStringDyn answer;
-    if (!Begin(m_lists.get())) return answer;
-    if (LoadKeyList(keyList)) answer = m_listRecord.items.At(0).text;
-    End(m_lists.get());
+    if (CTableLock lock(*this, m_lists.get()); lock) {
+        if (LoadKeyList(keyList)) answer = m_listRecord.items.At(0).text;
+    }
     return HasError() ? CStringDyn() : answer;
 }
 
 CStringDyn CRulesFile::NextKeyListItem(CStringDyn keyList, CStringDyn item) {
     CStringDyn answer;
-    if (!Begin(m_lists.get())) return answer;
-    // Read every time: the list may have changed since it was last read.
-    if (LoadKeyList(keyList)) {
-        int32_t at = m_listRecord.items.IndexOf(item);
-        if (at >= 0) answer = m_listRecord.items.At(static_cast<uint32_t>(at) + 1).text;
+    if (CTableLock lock(*this, m_lists.get()); lock) {
+        // Read every time: the list may have changed since it was last read.
+        if (LoadKeyList(keyList)) {
+            int32_t at = m_listRecord.items.IndexOf(item);
+            if (at >= 0) answer = m_listRecord.items.At(static_cast<uint32_t>(at) + 1).text;
+        }
     }
-    End(m_lists.get());
     return HasError() ? CStringDyn() : answer;
 }
 
 CNumberedStringArray CRulesFile::KeyList(CStringDyn keyList) {
     CNumberedStringArray answer;
-    if (!Begin(m_lists.get())) return answer;
-    if (LoadKeyList(keyList)) answer = m_listRecord.items;
-    End(m_lists.get());
+    if (CTableLock lock(*this, m_lists.get()); lock) {
+        if (LoadKeyList(keyList)) answer = m_listRecord.items;
+    }
     return HasError() ? CNumberedStringArray() : answer;
 }
 
 int16_t CRulesFile::KeyListItemNumber(CStringDyn item, CStringDyn keyList) {
     int16_t answer = -1;
-    if (!Begin(m_lists.get())) return answer;
-    if (LoadKeyList(keyList)) {
-        int32_t at = m_listRecord.items.IndexOf(item);
-        if (at >= 0) answer = m_listRecord.items.At(static_cast<uint32_t>(at)).number;
+    if (CTableLock lock(*this, m_lists.get()); lock) {
+        if (LoadKeyList(keyList)) {
+            int32_t at = m_listRecord.items.IndexOf(item);
+            if (at >= 0) answer = m_listRecord.items.At(static_cast<uint32_t>(at)).number;
+        }
     }
-    End(m_lists.get());
     return HasError() ? -1 : answer;
 }
 
 int16_t CRulesFile::AddKeyListItem(CStringDyn item, CStringDyn keyList, int16_t number) {
     SetError(0);
     if (!NameFits(keyList) || !NameFits(item)) return GetError();
-    if (!Begin(m_lists.get())) return GetError();
-    LoadKeyList(keyList);
-    if (GetError() == TBL_RECNOTFOUND) {
-        SetError(0);
-        m_listRecord.Clear();
-        m_listRecord.key = keyList;
-    }
-    if (!HasError()) {
-        m_listRecord.items.Add(TNumberedString(item, number));
-        if (m_listRecord.items.GetStatus() != 0) {
-            m_listRecord.items.SetStatus(0);
-            SetError(static_cast<int16_t>(qzstatus::kNoMemory));
-        } else {
-            Write(m_lists.get());
-            TakeFailure(m_lists.get());
+    if (CTableLock lock(*this, m_lists.get()); lock) {
+        LoadKeyList(keyList);
+        if (GetError() == TBL_RECNOTFOUND) {
+            SetError(0);
+            m_listRecord.Clear();
+            m_listRecord.key = keyList;
+        }
+        if (!HasError()) {
+            m_listRecord.items.Add(TNumberedString(item, number));
+            if (m_listRecord.items.GetStatus() != 0) {
+                m_listRecord.items.SetStatus(0);
+                Keep(qzstatus::kNoMemory);
+            } else {
+                Write(m_lists.get());
+                Keep(m_lists.get());
+            }
         }
     }
-    End(m_lists.get());
     return GetError();
 }
 
 int16_t CRulesFile::RemoveKeyListItem(CStringDyn item, CStringDyn keyList) {
-    if (!Begin(m_lists.get())) return GetError();
-    m_lists->Find(keyList);
-    if (m_lists->Status() == 0) {
-        m_lists->ReadCurrent();
-        Take(m_lists.get());
-        if (!HasError()) {
-            ++m_changeCount;
-            m_listRecord.items.RemoveAll(item);
-            if (m_listRecord.items.Count() > 0)
-                m_lists->Write();
-            else
-                m_lists->Delete();
-            Take(m_lists.get());
+    if (CTableLock lock(*this, m_lists.get()); lock) {
+        m_lists->Find(keyList);
+        if (m_lists->Status() == 0) {
+            m_lists->ReadCurrent();
+            Keep(m_lists.get());
+            if (!HasError()) {
+                ++m_changeCount;
+                m_listRecord.items.RemoveAll(item);
+                if (m_listRecord.items.Count() > 0)
+                    m_lists->Write();
+                else
+                    m_lists->Delete();
+                Keep(m_lists.get());
+            }
         }
     }
-    End(m_lists.get());
     return GetError();
 }
 
 int32_t CRulesFile::RemoveFromAllKeyLists(CStringDyn item) {
     CTable* table = m_lists.get();
-    if (!Begin(table)) return GetError();
-    table->Seek(" ");
-    Take(table);
-    if (!HasError()) {
-        ++m_changeCount;
-        while (!HasError()) {
-            table->ReadCurrent();
-            Take(table);
-            if (HasError()) break;
-            if (m_listRecord.items.RemoveAll(item) > 0) {
-                if (m_listRecord.items.Count() > 0)
-                    table->Write();
-                else
-                    table->Delete();
-                Take(table);
+    if (CTableLock lock(*this, table); lock) {
+        table->Seek(" ");
+        Keep(table);
+        if (!HasError()) {
+            ++m_changeCount;
+            while (!HasError()) {
+                table->ReadCurrent();
+                Keep(table);
                 if (HasError()) break;
+                if (m_listRecord.items.RemoveAll(item) > 0) {
+                    if (m_listRecord.items.Count() > 0)
+                        table->Write();
+                    else
+                        table->Delete();
+                    Keep(table);
+                    if (HasError()) break;
+                }
+                table->Next();
+                Keep(table);
             }
-            table->Next();
-            Take(table);
         }
+    } else {
+        return GetError();
     }
-    End(table);
     Absorb();
     return GetError();
 }
 
 CStringDyn CRulesFile::NewKeyListName() {
     CStringDyn answer;
-    if (!Begin(m_lists.get())) return answer;
-    uint32_t n = static_cast<uint32_t>(std::time(nullptr));
-    for (;;) {
-        CStringDyn name = CStringDyn("_key#") + CStringDyn(n);
-        m_lists->Find(name);
-        if (m_lists->Status() == 0) {
-            ++n;
-            continue;
+    if (CTableLock lock(*this, m_lists.get()); lock) {
+        uint32_t n = static_cast<uint32_t>(std::time(nullptr));
+        for (;;) {
+            CStringDyn name = CStringDyn("_key#") + CStringDyn(n);
+            m_lists->Find(name);
+            if (m_lists->Status() == 0) {
+                ++n;
+                continue;
+            }
+            if (m_lists->Status() == TBL_RECNOTFOUND) {
+                m_lists->SetStatus(0);
+                answer = name;
+            }
+            break;
         }
-        if (m_lists->Status() == TBL_RECNOTFOUND) {
-            m_lists->SetStatus(0);
-            answer = name;
-        }
-        break;
     }
-    End(m_lists.get());
     return HasError() ? CStringDyn() : answer;
 }

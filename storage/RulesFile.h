@@ -95,11 +95,11 @@ private:
     void Open(const CStringDyn& baseName);
     void OpenGroupTable();
     void Create();
-    // The lock bracket around an operation on one table.
-    bool Begin(CTable* table);
-    void End(CTable* table);
-    void Take(CTable* table) { SetError(table->TakeStatus()); }
-    void TakeFailure(CTable* table);
+    class CTableLock;
+    // First error wins: a code becomes the file's error only while the file
+    // has none; the table form takes (and so resets) the table's status.
+    void Keep(int32_t code);
+    void Keep(CTable* table) { Keep(table->TakeStatus()); }
     void Absorb();
     bool FindName(CTable* table, const CStringDyn& name);
     bool ReadNamed(CTable* table, const CStringDyn& name);
@@ -114,6 +114,8 @@ private:
     CStringDyn RuleSetField(const CStringDyn& name, bool source);
     CStringDyn ScanRuleSets(const CStringDyn& group, bool fromCurrent);
     int32_t ReplaceSource(const CStringDyn& name, const CStringDyn& source, const int16_t* kind);
+    void WriteRuleSet(const CStringDyn& name, bool lockAfter);
+    void LockRecordOf(CTable* table, const CStringDyn& name);
     int32_t AddSet(const CStringDyn& group, const CStringDyn& name, const CStringDyn& source,
                    int16_t kind, bool lock);
     int32_t RecordLockStep(const CStringDyn& name, bool lock);

@@ -503,6 +503,17 @@ void CTable::EndAtomic(bool keep) {
         m_status = TBL_WRITE_ERROR;
 }
 
+bool CTable::BeginStep() {
+    m_status = 0;
+    return BeginAtomic();
+}
+
+void CTable::EndStep(bool keep) {
+    // A step that cannot be kept is undone by the store.
+    m_status = 0;
+    EndAtomic(keep);
+}
+
 void CTable::ReadCurrent() {
     ReadRecordAt(false);
 }

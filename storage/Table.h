@@ -45,6 +45,11 @@ public:
     // EndAtomic: tables of one superfile share the step.
     bool BeginAtomic();
     void EndAtomic(bool keep);
+
+    // The same step for callers that read the table's status after each
+    // call: both start from a clear status.
+    bool BeginStep();
+    void EndStep(bool keep);
     bool Create(const CStringDyn& superfileName, const CStringDyn& dataName,
                 const CStringDyn& indexName, uint8_t compressKeys) override;
     void ReadCurrent() override;

@@ -802,8 +802,9 @@ int Database::EndAtomic(bool keep) {
         int rc = Run("RELEASE kit_atomic");
         if (rc != SQLITE_OK) {
             // The step cannot be closed: it is undone instead, so that no
-            // later commit keeps half of it. A step that began the
-            // transaction ends it.
+            // later commit keeps half of it, and its mark goes, so that an
+            // enclosing step undoes to its own mark and not to this one. A
+            // step that began the transaction ends it.
             error = FromSqlite(rc, WriteFailed);
             if (keep) Undo("ROLLBACK TO kit_atomic");
             // The mark itself must go too: left behind, it would be the one

@@ -129,4 +129,57 @@ TEST_F(StoreFailureTest, AWriteMeetingAFailingStoreCallChangesNothingHalfWay) {
     }
 }
 
+// A new source and the removal of the code compiled from the old one are
+// one step: a failing store call anywhere leaves the old source with its
+// code or the new source without code, never the new source beside the
+// old code.
+TEST_F(StoreFailureTest, ANewSourceAndTheRemovalOfTheOldCodeGoTogether) {
+    CRulesFile rules("ESGEN", 1000, 1001);
+    ASSERT_EQ(rules.AddRuleGroup("A", "group a"), 0);
+    using Change = std::function<int32_t(CRulesFile&, const CStringDyn&)>;
+    struct Case {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"set source", [](CRulesFile& f, const CStringDyn& s) { return f.SetRuleSetSource("a1", s); }},
+        {"update", [](CRulesFile& f, const CStringDyn& s) { return f.UpdateRuleSet("A", "a1", s, 1); }},
+        {"add again", [](CRulesFile& f, const CStringDyn& s) { return f.AddRuleSet("A", "a1", s, 1); }},
+        {"add again locked",
+         [](CRulesFile& f, const CStringDyn& s) { return f.AddRuleSetLocked("A", "a1", s, 1); }},
+    };
+    for (const Case& c : cases) {
+        for (bool persistent : {false, true}) {
+            for (long n = 0;; ++n) {
+                SCOPED_TRACE(std::string(c.what) + ", failing call " + std::to_string(n) +
+                             (persistent ? " and after" : ""));
+                ASSERT_LT(n, 200) << "the change never completed";
+                ASSERT_EQ(rules.AddRuleSet("A", "a1", "old", 1), 0);
+                ASSERT_EQ(rules.CompileRuleSet("a1", 0), 0);
+                std::string text = "new " + std::to_string(n);
+                kit::FailStoreCallAt(n, persistent);
+                int32_t status = c.change(rules, text.c_str());
+                bool reached = kit::StoreFaultReached();
+                kit::ClearStoreFault();
+                rules.TakeError();
+                rules.UnlockRuleSet("a1");
+                std::string source = Text(rules.RuleSetSource("a1"));
+                uint16_t state = rules.CodeState("a1");
+                EXPECT_EQ(rules.TakeError(), 0);
+                if (status == 0) {
+                    EXPECT_EQ(source, text);
+                    EXPECT_EQ(state, RuleCodeNone);
+                } else {
+                    EXPECT_TRUE((source == "old" && state == RuleCodePlain) ||
+                                (source == text && state == RuleCodeNone))
+                        << "source \"" << source << "\" with code state " << state;
+                }
+                if (!reached) {
+                    EXPECT_EQ(status, 0);
+                    break;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
