@@ -9,61 +9,61 @@ namespace {
 // Reads the bytes of one record, never past its length.
 class CRecordReader {
 public:
-    CRecordReader(const char* bytes, uint32_t length) : bytes_(bytes), m_length(length) {}
+    CRecordReader(const char* bytes, uint32_t length) : m_bytes(bytes), m_length(length) {}
 
     bool Short(int16_t& value) {
-        if (at_ > m_length || m_length - at_ < 2) return false;
-        auto b = reinterpret_cast<const unsigned char*>(bytes_ + at_);
+        if (m_at > m_length || m_length - m_at < 2) return false;
+        auto b = reinterpret_cast<const unsigned char*>(m_bytes + m_at);
         value = static_cast<int16_t>(b[0] | (b[1] << 8));
-        at_ += 2;
+        m_at += 2;
         return true;
     }
     // A text up to its NUL, which must lie inside the record.
     bool Text(CStringDyn& text) {
-        if (at_ >= m_length) return false;
-        const void* end = std::memchr(bytes_ + at_, '\0', m_length - at_);
+        if (m_at >= m_length) return false;
+        const void* end = std::memchr(m_bytes + m_at, '\0', m_length - m_at);
         if (end == nullptr) return false;
-        std::size_t n = static_cast<const char*>(end) - (bytes_ + at_);
+        std::size_t n = static_cast<const char*>(end) - (m_bytes + m_at);
         if (n > CStringDyn::MaxLength) return false;
-        text = CStringDyn::FromBytes(bytes_ + at_, n);
-        at_ += static_cast<uint32_t>(n) + 1;
+        text = CStringDyn::FromBytes(m_bytes + m_at, n);
+        m_at += static_cast<uint32_t>(n) + 1;
         return true;
     }
     bool Block(uint16_t n, CBlockDyn& block) {
-        if (at_ > m_length || m_length - at_ < n || n > BlockMaxCapacity) return false;
-        block = n == 0 ? CBlockDyn() : CBlockDyn(bytes_ + at_, n);
-        at_ += n;
+        if (m_at > m_length || m_length - m_at < n || n > BlockMaxCapacity) return false;
+        block = n == 0 ? CBlockDyn() : CBlockDyn(m_bytes + m_at, n);
+        m_at += n;
         return true;
     }
 
 private:
-    const char* bytes_;
+    const char* m_bytes;
     uint32_t m_length;
-    uint32_t at_ = 0;
+    uint32_t m_at = 0;
 };
 
 // Writes the bytes of one record into a buffer of the computed length.
 class CRecordWriter {
 public:
-    explicit CRecordWriter(char* bytes) : bytes_(bytes) {}
+    explicit CRecordWriter(char* bytes) : m_bytes(bytes) {}
 
     void Short(uint16_t value) {
-        bytes_[at_++] = static_cast<char>(value & 0xFF);
-        bytes_[at_++] = static_cast<char>(value >> 8);
+        m_bytes[m_at++] = static_cast<char>(value & 0xFF);
+        m_bytes[m_at++] = static_cast<char>(value >> 8);
     }
     void Text(const CStringDyn& text) {
-        std::memcpy(bytes_ + at_, text.Data(), text.Length());
-        at_ += text.Length();
-        bytes_[at_++] = '\0';
+        std::memcpy(m_bytes + m_at, text.Data(), text.Length());
+        m_at += text.Length();
+        m_bytes[m_at++] = '\0';
     }
     void Block(const CBlockDyn& block) {
-        if (block.Length() > 0) std::memcpy(bytes_ + at_, block.Data(), block.Length());
-        at_ += block.Length();
+        if (block.Length() > 0) std::memcpy(m_bytes + m_at, block.Data(), block.Length());
+        m_at += block.Length();
     }
 
 private:
-    char* bytes_;
-    std::size_t at_ = 0;
+    char* m_bytes;
+    std::size_t m_at = 0;
 };
 
 } // namespace

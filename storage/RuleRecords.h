@@ -79,7 +79,11 @@ public:
 // and its text.
 class CKeyListRecord : public CRuleRecordBase {
 public:
-    void Clear() override { items.Clear(); }
+    // A cleared record starts afresh: a failed read leaves no status behind.
+    void Clear() override {
+        items.Clear();
+        items.SetStatus(0);
+    }
     void AfterRead() override;
     void BeforeWrite() override;
 

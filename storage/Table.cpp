@@ -140,9 +140,9 @@ int16_t CTable::Kit(int error) {
 CTable::CTable(CStringDyn superfileName, CStringDyn dataName, CStringDyn indexName,
                CTableRecord* record, const CTableResourceArray& resources)
     : CTableBase(record) {
-    m_resources = resources;
     m_name = dataName.FileName();
     std::memset(m_keyBuffer, ' ', kKeyLength);
+    if (!TakeResources(resources)) return;
 
     int16_t reserved = -1;
     if (!TakeFileNumber(reserved)) return;
@@ -176,11 +176,20 @@ CTable::CTable(CStringDyn superfileName, CStringDyn dataName, CStringDyn indexNa
 CTable::CTable(int16_t superfileNumber, CStringDyn dataName, CStringDyn indexName,
                CTableRecord* record, const CTableResourceArray& resources)
     : CTableBase(record) {
-    m_resources = resources;
     m_name = dataName;
     m_superfileNumber = superfileNumber;
     std::memset(m_keyBuffer, ' ', kKeyLength);
+    if (!TakeResources(resources)) return;
     OpenPair(dataName, indexName);
+}
+
+// Keeps the owner's resource descriptors; a table that could not copy them
+// all could not check its file, and stays closed.
+bool CTable::TakeResources(const CTableResourceArray& resources) {
+    m_resources = resources;
+    if (m_resources.Count() == resources.Count()) return true;
+    m_status = TBL_MEMORY;
+    return false;
 }
 
 CTable::~CTable() {
@@ -279,6 +288,10 @@ bool CTable::ReadResources() {
     // The values read go into a copy, so that a refused table keeps the
     // resources as its owner gave them.
     CTableResourceArray read(m_resources);
+    if (read.Count() != m_resources.Count()) {
+        m_status = TBL_MEMORY;
+        return false;
+    }
     for (uint32_t i = 0; i < read.Count(); ++i) {
         TTableResource item = read.GetAt(i);
         uint32_t length = 0;
@@ -327,7 +340,9 @@ bool CTable::ReadResources() {
             break;
         }
     }
-    m_resources = read;
+    // Item by item: the list keeps its block, so nothing can fail here.
+    for (uint32_t i = 0; i < read.Count(); ++i)
+        m_resources.SetAt(i, read.GetAt(i));
     return true;
 }
 

@@ -89,6 +89,7 @@ private:
     OpenResult OpenPlainOrReadOnly(const std::string& dataName, const std::string& indexName);
     OpenResult OpenFiles(const std::string& dataName, const std::string& indexName, bool readOnly);
     void ForgetNumbersUnlessOpen();
+    bool TakeResources(const CTableResourceArray& resources);
     bool ReadResources();
     bool CreatePair(const CStringDyn& dataName, const CStringDyn& indexName, uint8_t compressKeys,
                     bool openBeforeResources);

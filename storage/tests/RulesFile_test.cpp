@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "core/AllocFault.h"
 #include "platform/kit/Kit.h"
 #include "storage/CompileRule.h"
 #include "storage/TableError.h"
@@ -343,6 +344,115 @@ TEST_F(RulesFileTest, KeyListsHoldNumberedItems) {
     CStringDyn next = file->NewKeyListName();
     EXPECT_FALSE(next == fresh);
     EXPECT_GT(std::stoul(Text(next).substr(5)), std::stoul(Text(fresh).substr(5)));
+}
+
+// Everything a rules file holds, as text: its groups with their rule sets
+// (kind, source, code state and code) and its key lists. Every answer is
+// looked at with its error.
+std::string Contents(CRulesFile& f) {
+    auto text = [&f](const CStringDyn& s) {
+        EXPECT_EQ(f.TakeError(), 0) << std::string(s.Data(), s.Length());
+        return std::string(s.Data(), s.Length());
+    };
+    auto number = [&f](int32_t n) {
+        EXPECT_EQ(f.TakeError(), 0) << n;
+        return std::to_string(n);
+    };
+    std::string out;
+    for (CStringDyn g = f.FirstRuleGroup(); !text(g).empty(); g = f.NextRuleGroup(g)) {
+        out += "group " + text(g) + ": " + text(f.RuleGroupText(g)) + "\n";
+        for (CStringDyn s = f.FirstRuleSet(g); !text(s).empty(); s = f.NextRuleSet(g, s)) {
+            const uint16_t state = f.CodeState(s);
+            out += "  set " + text(s) + " kind " + number(f.RuleSetKind(s)) + ": " +
+                   text(f.RuleSetSource(s)) + " / code " + number(state) + " ";
+            CBlockDyn code = f.RuleSetCode(s);
+            EXPECT_EQ(f.TakeError(), state == RuleCodeNone ? TBL_RECNOTFOUND : 0);
+            out += std::string(static_cast<const char*>(code.Data()), code.Length()) + "\n";
+        }
+    }
+    for (CStringDyn l = f.FirstKeyList(); !text(l).empty(); l = f.NextKeyList(l)) {
+        out += "list " + text(l) + ":";
+        CNumberedStringArray items = f.KeyList(l);
+        EXPECT_EQ(f.TakeError(), 0);
+        for (uint32_t i = 0; i < items.Count(); ++i)
+            out += " " + std::string(items.At(i).text.Data(), items.At(i).text.Length()) + "=" +
+                   std::to_string(items.At(i).number);
+        out += "\n";
+    }
+    return out;
+}
+
+// Every write of a rules file meets a failing allocation at each of its
+// allocations in turn: each time it answers a status and the file holds
+// what it held before; the run that meets no failure makes the change.
+// Texts grow from step to step, so that the record buffers must grow too.
+TEST_F(RulesFileTest, WritesThatRunOutOfMemoryAnswerAStatusAndChangeNothing) {
+    auto sized = [](const char* head, size_t n) { return CStringDyn((head + std::string(n, 'x')).c_str()); };
+    std::unique_ptr<CRulesFile> file;
+    using Step = std::function<int32_t(CRulesFile&)>;
+    struct Case {
+        const char* what;
+        Step step;
+    } cases[] = {
+        {"first group, which creates the file",
+         [&](CRulesFile& f) { return f.AddRuleGroup("A", sized("a", 10)); }},
+        {"second group", [&](CRulesFile& f) { return f.AddRuleGroup("C", sized("c", 100)); }},
+        {"rule set", [&](CRulesFile& f) { return f.AddRuleSet("A", "a1", sized("s", 200), 1); }},
+        {"second rule set", [&](CRulesFile& f) { return f.AddRuleSet("C", "c1", sized("t", 300), 2); }},
+        {"compiling", [&](CRulesFile& f) { return f.CompileRuleSet("a1", 1); }},
+        {"compiling a source", [&](CRulesFile& f) { return f.CompileSource("c1", sized("u", 900), 0); }},
+        {"new source", [&](CRulesFile& f) { return f.SetRuleSetSource("a1", sized("v", 1000)); }},
+        {"kind", [&](CRulesFile& f) { return f.SetRuleSetKind("c1", 7); }},
+        {"key list", [&](CRulesFile& f) { return int32_t{f.AddKeyListItem("a1", "L", 1)}; }},
+        {"key list item", [&](CRulesFile& f) { return int32_t{f.AddKeyListItem("c1", "L", 2)}; }},
+        {"third key list item",
+         [&](CRulesFile& f) { return int32_t{f.AddKeyListItem(sized("i", 30), "L", 3)}; }},
+        {"item removed", [&](CRulesFile& f) { return int32_t{f.RemoveKeyListItem("c1", "L")}; }},
+        {"rule set deleted", [&](CRulesFile& f) { return int32_t{f.DeleteRuleSet("a1")}; }},
+        {"group deleted", [&](CRulesFile& f) { return f.DeleteRuleGroup("C"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!file) file = Open();
+        const std::string before = Contents(*file);
+        // Only the allocation numbered n fails: the steps after it have
+        // memory and must not finish a change that lost part of itself.
+        qzfault::StepThroughAllocations(
+            [&](long n) {
+                SCOPED_TRACE("failing allocation " + std::to_string(n));
+                int32_t status = c.step(*file);
+                file->TakeError();
+                const bool failed = qzfault::AllocationFailed();
+                // Allocation n is behind us when it failed; otherwise it is
+                // still to come and must not hit the look at the contents.
+                if (!failed) qzfault::ClearAllocationFault();
+                const std::string now = Contents(*file);
+                if (failed) {
+                    EXPECT_TRUE(status != 0 && status != -1) << status;
+                    EXPECT_EQ(now, before);
+                } else {
+                    EXPECT_EQ(status, 0);
+                    EXPECT_NE(now, before);
+                }
+            },
+            false);
+    }
+    // A file object that cannot be made for want of memory answers a
+    // status; one made afterwards finds everything written.
+    const std::string written = Contents(*file);
+    file.reset();
+    qzfault::StepThroughAllocations(
+        [&](long n) {
+            SCOPED_TRACE("opening, failing allocation " + std::to_string(n));
+            CRulesFile opened("ESGEN", 1000, 1001);
+            if (qzfault::AllocationFailed()) {
+                EXPECT_TRUE(opened.HasError() || !opened.IsOpen());
+            } else {
+                qzfault::ClearAllocationFault();
+                EXPECT_EQ(Contents(opened), written);
+            }
+        },
+        false);
 }
 
 TEST_F(RulesFileTest, NamesLongerThanAKeyAreRefused) {
