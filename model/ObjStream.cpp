@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "core/AllocFault.h"
 #include "core/Status.h"
@@ -493,177 +494,191 @@ void CObjStream::ReadNode(CNodeHandle& handle) {
     handle.m_status = status;
 }
 
+namespace {
+
+// The two directions of a transfer. Each call either writes a field or
+// reads it into place, so that one routine describes a node's bytes for
+// both. Numbers take the width named by the call; a signed field comes back
+// sign-extended from its 16 bits.
+template <bool kReadingFields> class CTransferIO {
+public:
+    static constexpr bool kReading = kReadingFields;
+    explicit CTransferIO(CObjStream& stream) : m_stream(stream) {}
+
+    bool Ok() const { return !m_stream.Failed(); }
+    void Fail(int16_t status) { m_stream.Fail(status); }
+
+    template <typename T> void Byte(T& value) {
+        if constexpr (kReading)
+            value = static_cast<T>(m_stream.ReadByte());
+        else
+            m_stream.WriteByte(static_cast<uint8_t>(value));
+    }
+    template <typename T> void Short(T& value) {
+        if constexpr (!kReading) {
+            m_stream.WriteShort(static_cast<uint16_t>(value));
+        } else {
+            const uint16_t raw = m_stream.ReadShort();
+            if constexpr (std::is_signed_v<T>)
+                value = static_cast<T>(static_cast<int16_t>(raw));
+            else
+                value = static_cast<T>(raw);
+        }
+    }
+    template <typename T> void Long(T& value) {
+        if constexpr (kReading)
+            value = static_cast<T>(m_stream.ReadLong());
+        else
+            m_stream.WriteLong(static_cast<uint32_t>(value));
+    }
+    void String(CStringDyn& text) { Move(&CObjStream::ReadString, &CObjStream::WriteString, text); }
+    void BitSet(CBitSet& set) { Move(&CObjStream::ReadBitSet, &CObjStream::WriteBitSet, set); }
+    void AttrValue(CAttrValue& value) {
+        Move(&CObjStream::ReadAttrValue, &CObjStream::WriteAttrValue, value);
+    }
+    void AttrTable(CAttrTable& table) {
+        Move(&CObjStream::ReadAttrTable, &CObjStream::WriteAttrTable, table);
+    }
+    void Node(CNodeHandle& node) { Move(&CObjStream::ReadNode, &CObjStream::WriteNode, node); }
+    void Word(CNodeWord& word) { Move(&CObjStream::ReadWord, &CObjStream::WriteWord, word); }
+
+private:
+    // Runs the stream's reader or writer of a field.
+    template <typename T>
+    void Move(void (CObjStream::*read)(T&), void (CObjStream::*write)(const T&), T& field) {
+        if constexpr (kReading)
+            (m_stream.*read)(field);
+        else
+            (m_stream.*write)(field);
+    }
+
+    CObjStream& m_stream;
+};
+
+} // namespace
+
 void CObjStream::WriteFields(CParseNode& node) {
-    WriteShort(static_cast<uint16_t>(node.m_status));
-    WriteShort(node.m_links);
-    WriteNode(node.m_parent);
-    WriteNode(node.m_next);
-    WriteNode(node.m_prev);
-    WriteNode(node.m_firstChild);
-    switch (node.StreamClass()) {
-    case kStreamWord:
-        WriteWord(static_cast<CWordNode&>(node).m_word);
-        break;
-    case kStreamPhrase: {
-        auto& phrase = static_cast<CPhraseNode&>(node);
-        const CPhraseGroup& g = phrase.m_group;
-        WriteShort(static_cast<uint16_t>(g.m_status));
-        WriteShort(g.m_count);
-        for (uint16_t i = 0; i < g.m_count && i < CPhraseGroup::kSlots; ++i)
-            WriteNode(g.m_slots[i]);
-        WriteAttrTable(g.m_sourceAttrs);
-        WriteBitSet(g.m_sourceSet);
-        WriteAttrTable(g.m_targetAttrs);
-        WriteBitSet(g.m_targetSet);
-        WriteShort(phrase.m_type);
-        break;
-    }
-    case kStreamPunct: {
-        auto& punct = static_cast<CPunctNode&>(node);
-        WriteString(punct.m_text);
-        WriteAttrTable(punct.m_source);
-        WriteAttrTable(punct.m_target);
-        break;
-    }
-    case kStreamString: {
-        auto& string = static_cast<CStringNode&>(node);
-        WriteString(string.m_text);
-        WriteAttrTable(string.m_source);
-        WriteAttrTable(string.m_target);
-        break;
-    }
-    case kStreamAux: {
-        auto& aux = static_cast<CAuxNode&>(node);
-        WriteShort(aux.m_number);
-        WriteShort(aux.m_kind);
-        break;
-    }
-    case kStreamNumber: {
-        auto& number = static_cast<CNumberNode&>(node);
-        WriteString(number.m_digits);
-        WriteAttrTable(number.m_source);
-        WriteAttrTable(number.m_target);
-        WriteBitSet(number.m_langMask);
-        WriteBitSet(number.m_commonMask);
-        WriteBitSet(number.m_pofsMask);
-        WriteShort(static_cast<uint16_t>(number.m_language));
-        break;
-    }
-    case kStreamRoot: {
-        auto& root = static_cast<CRootNode&>(node);
-        WriteLong(root.m_registry.GetCount());
-        WriteShort(root.m_registry.GetStatus());
-        for (uint32_t i = 0; i < root.m_registry.GetCount(); ++i)
-            WriteNode(root.m_registry.GetAt(i));
-        WriteShort(0);
-        for (const CAttrValue& value : root.m_sentenceAttrs)
-            WriteAttrValue(value);
-        break;
-    }
-    case kStreamBoundary:
-        WriteByte(static_cast<CBoundaryNode&>(node).m_start);
-        break;
-    case kStreamBase:
-        break;
-    default:
-        // A node kind this stream does not know how to save.
-        Fail(qzstatus::kUnsupported);
-        break;
-    }
+    CTransferIO<false> io(*this);
+    TransferFields(io, node);
 }
 
 void CObjStream::ReadFields(CParseNode& node) {
-    node.m_status = static_cast<int16_t>(ReadShort());
-    node.m_links = ReadShort();
-    ReadNode(node.m_parent);
-    ReadNode(node.m_next);
-    ReadNode(node.m_prev);
-    ReadNode(node.m_firstChild);
-    if (m_status != 0) return;
+    CTransferIO<true> io(*this);
+    TransferFields(io, node);
+}
+
+// The bytes of a node after its identity and class, in both directions:
+// the common fields and links, then the fields of its kind.
+template <typename IO> void CObjStream::TransferFields(IO& io, CParseNode& node) {
+    io.Short(node.m_status);
+    io.Short(node.m_links);
+    io.Node(node.m_parent);
+    io.Node(node.m_next);
+    io.Node(node.m_prev);
+    io.Node(node.m_firstChild);
+    if (!io.Ok()) return;
     switch (node.StreamClass()) {
     case kStreamWord:
-        ReadWord(static_cast<CWordNode&>(node).m_word);
+        io.Word(static_cast<CWordNode&>(node).m_word);
         break;
     case kStreamPhrase: {
         auto& phrase = static_cast<CPhraseNode&>(node);
         CPhraseGroup& g = phrase.m_group;
-        g.m_status = static_cast<int16_t>(ReadShort());
-        const uint16_t count = ReadShort();
+        io.Short(g.m_status);
+        uint16_t count = g.m_count;
+        io.Short(count);
+        // A group holds at most its slots: more cannot be read back.
         if (count > CPhraseGroup::kSlots) {
-            Fail(qzstatus::kDamaged);
+            io.Fail(IO::kReading ? qzstatus::kDamaged : qzstatus::kUnsupported);
             return;
         }
         g.m_count = count;
-        for (uint16_t i = 0; i < count && m_status == 0; ++i)
-            ReadNode(g.m_slots[i]);
-        ReadAttrTable(g.m_sourceAttrs);
-        ReadBitSet(g.m_sourceSet);
-        ReadAttrTable(g.m_targetAttrs);
-        ReadBitSet(g.m_targetSet);
-        phrase.m_type = ReadShort();
+        for (uint16_t i = 0; i < count && io.Ok(); ++i)
+            io.Node(g.m_slots[i]);
+        io.AttrTable(g.m_sourceAttrs);
+        io.BitSet(g.m_sourceSet);
+        io.AttrTable(g.m_targetAttrs);
+        io.BitSet(g.m_targetSet);
+        io.Short(phrase.m_type);
         break;
     }
     case kStreamPunct: {
         auto& punct = static_cast<CPunctNode&>(node);
-        ReadString(punct.m_text);
-        ReadAttrTable(punct.m_source);
-        ReadAttrTable(punct.m_target);
+        io.String(punct.m_text);
+        io.AttrTable(punct.m_source);
+        io.AttrTable(punct.m_target);
         break;
     }
     case kStreamString: {
         auto& string = static_cast<CStringNode&>(node);
-        ReadString(string.m_text);
-        ReadAttrTable(string.m_source);
-        ReadAttrTable(string.m_target);
+        io.String(string.m_text);
+        io.AttrTable(string.m_source);
+        io.AttrTable(string.m_target);
         break;
     }
     case kStreamAux: {
         auto& aux = static_cast<CAuxNode&>(node);
-        aux.m_number = ReadShort();
-        aux.m_kind = ReadShort();
+        io.Short(aux.m_number);
+        io.Short(aux.m_kind);
         break;
     }
     case kStreamNumber: {
         auto& number = static_cast<CNumberNode&>(node);
-        ReadString(number.m_digits);
-        ReadAttrTable(number.m_source);
-        ReadAttrTable(number.m_target);
-        ReadBitSet(number.m_langMask);
-        ReadBitSet(number.m_commonMask);
-        ReadBitSet(number.m_pofsMask);
-        number.m_language = static_cast<int16_t>(ReadShort());
+        io.String(number.m_digits);
+        io.AttrTable(number.m_source);
+        io.AttrTable(number.m_target);
+        io.BitSet(number.m_langMask);
+        io.BitSet(number.m_commonMask);
+        io.BitSet(number.m_pofsMask);
+        io.Short(number.m_language);
         break;
     }
     case kStreamRoot: {
-        auto& root = static_cast<CRootNode&>(node);
-        const uint32_t count = ReadLong();
-        const uint16_t status = ReadShort();
-        // Registry numbers are 16-bit: a longer registry cannot have been saved.
-        if (m_status != 0 || count > 0xFFFF) {
-            Fail(qzstatus::kDamaged);
-            return;
+        CNodeHandleArray& registry = static_cast<CRootNode&>(node).m_registry;
+        uint32_t count = registry.GetCount();
+        uint16_t status = registry.GetStatus();
+        io.Long(count);
+        io.Short(status);
+        if constexpr (IO::kReading) {
+            // Registry numbers are 16-bit: a longer registry cannot have
+            // been saved.
+            if (!io.Ok() || count > 0xFFFF) {
+                io.Fail(qzstatus::kDamaged);
+                return;
+            }
+            registry.RemoveAll();
         }
-        root.m_registry.RemoveAll();
-        for (uint32_t i = 0; i < count && m_status == 0; ++i) {
-            CNodeHandle entry;
-            ReadNode(entry);
-            if (m_status == 0 && !root.m_registry.Append(entry)) Fail(qzstatus::kNoMemory);
+        for (uint32_t i = 0; i < count && io.Ok(); ++i) {
+            if constexpr (IO::kReading) {
+                CNodeHandle entry;
+                io.Node(entry);
+                if (io.Ok() && !registry.Append(entry)) io.Fail(qzstatus::kNoMemory);
+            } else {
+                io.Node(registry.GetAt(i));
+            }
         }
-        root.m_registry.SetStatus(status);
-        ReadShort();
-        for (CAttrValue& value : root.m_sentenceAttrs)
-            ReadAttrValue(value);
+        if constexpr (IO::kReading) registry.SetStatus(status);
+        uint16_t spare = 0;
+        io.Short(spare);
+        for (CAttrValue& value : static_cast<CRootNode&>(node).m_sentenceAttrs)
+            io.AttrValue(value);
         break;
     }
     case kStreamBoundary: {
-        const uint8_t start = ReadByte();
+        auto& boundary = static_cast<CBoundaryNode&>(node);
+        uint8_t start = boundary.m_start;
+        io.Byte(start);
         if (start > 1)
-            Fail(qzstatus::kDamaged);
+            io.Fail(IO::kReading ? qzstatus::kDamaged : qzstatus::kUnsupported);
         else
-            static_cast<CBoundaryNode&>(node).m_start = start;
+            boundary.m_start = start;
         break;
     }
+    case kStreamBase:
+        break;
     default:
+        // A node kind this stream does not know how to save.
+        io.Fail(qzstatus::kUnsupported);
         break;
     }
 }

@@ -127,6 +127,8 @@ private:
     CParseNode* NewNodeOfClass(uint8_t streamClass);
     void WriteFields(CParseNode& node);
     void ReadFields(CParseNode& node);
+    // Writes or reads a node's fields, as the IO object's direction says.
+    template <typename IO> void TransferFields(IO& io, CParseNode& node);
     // True when the links of the nodes read from index first on form trees.
     bool LinksAreSound(size_t first) const;
     // True when target is node or one of its ancestors (or the parent chain

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,16 @@ CNodeHandle RoundTrip(const CNodeHandle& root, uint32_t* entries = nullptr) {
     return back;
 }
 
+// The bytes of a tree, after checking that they read back into a tree
+// that writes the same bytes again.
+Bytes RoundTripBytes(const CNodeHandle& root) {
+    const Bytes bytes = Write(root);
+    CNodeHandle back = RoundTrip(root);
+    EXPECT_FALSE(back.IsEmpty());
+    back.Detach();
+    return bytes;
+}
+
 TEST(ObjStreamTest, TreeRoundTripKeepsSharing) {
     CNodeHandle root = MakeSentence();
     uint32_t entries = 0;
@@ -241,6 +253,34 @@ TEST(ObjStreamTest, TreeRoundTripKeepsSharing) {
     EXPECT_EQ(back.GetSentenceAttr(0).Number(), 1008);
 
     back.Detach();
+    root.Detach();
+}
+
+// The bytes of a tree holding every node kind, with a referent slot, a
+// registry entry and attributes, as the stream has always written them
+// (model/tests/data/every-node-kind.hex); reading them back and writing
+// again gives the same bytes.
+TEST(ObjStreamTest, EveryNodeKindKeepsItsBytes) {
+    CNodeHandle root = MakeSentence();
+    CNodeHandle number = NewNumberNode("21st", 1000);
+    root.AppendChild(number);
+    root.RegisterNode(number);
+    std::ifstream file(std::string(QZ_SOURCE_DIR) + "/model/tests/data/every-node-kind.hex");
+    ASSERT_TRUE(file.good());
+    std::string expected;
+    for (char c; file.get(c);)
+        if (std::isxdigit(static_cast<unsigned char>(c))) expected += c;
+    auto hex = [](const Bytes& bytes) {
+        std::string text;
+        for (uint8_t b : bytes) {
+            const char digits[] = "0123456789abcdef";
+            text += digits[b >> 4];
+            text += digits[b & 15];
+        }
+        return text;
+    };
+    const Bytes bytes = RoundTripBytes(root);
+    EXPECT_EQ(hex(bytes), expected);
     root.Detach();
 }
 
