@@ -13,8 +13,9 @@
 class CRuleSetCacheBase {
 public:
     virtual ~CRuleSetCacheBase() = default;
-    // Empties the cache when its contents belong to an older change count.
-    virtual void ClearIfStale(uint32_t stamp) = 0;
+    // Empties the direction's entries when they belong to an older change
+    // count of its rules store.
+    virtual void ClearIfStale(uint32_t stamp, int32_t languageA, int32_t languageB) = 0;
     virtual bool Contains(const CStringDyn& name, int32_t languageA, int32_t languageB) = 0;
     // A handle sharing the cached code; empty for a key not held.
     virtual CCacheItemRef Find(const CStringDyn& name, int32_t languageA, int32_t languageB) = 0;
@@ -25,7 +26,7 @@ public:
 class CLookupCacheBase {
 public:
     virtual ~CLookupCacheBase() = default;
-    virtual void ClearIfStale(uint32_t stamp) = 0;
+    virtual void ClearIfStale(uint32_t stamp, int32_t languageA, int32_t languageB) = 0;
     virtual bool Contains(const CStringDyn& text, int32_t languageA, int32_t languageB) = 0;
     // A copy of the held list; empty for a key not held.
     virtual CNumberedStringArray Find(const CStringDyn& text, int32_t languageA,

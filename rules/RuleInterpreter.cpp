@@ -82,7 +82,7 @@ void CRuleInterpreter::LoadCode(CRuleStore* store, CRuleSetCacheBase* cache) {
     const int32_t target = store->TargetLanguage();
     const uint32_t stamp = static_cast<uint32_t>(store->ChangeCount());
     if (cache != nullptr) {
-        cache->ClearIfStale(stamp);
+        cache->ClearIfStale(stamp, source, target);
         if (cache->Contains(m_name, source, target)) {
             CCacheItemRef item = cache->Find(m_name, source, target);
             auto* code = dynamic_cast<CRuleEmitterBase*>(item.Item());

@@ -203,7 +203,7 @@ void CRuleRunner::RunKeyedRules(uint16_t stage, std::unique_ptr<CRuleInterpreter
         const CStringDyn text = literals.GetAt(i);
         CNumberedStringArray list;
         if (m_lookupCache != nullptr) {
-            m_lookupCache->ClearIfStale(stamp);
+            m_lookupCache->ClearIfStale(stamp, source, target);
             if (m_lookupCache->Contains(text, source, target)) {
                 list = m_lookupCache->Find(text, source, target);
             } else {

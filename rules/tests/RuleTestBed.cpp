@@ -24,7 +24,7 @@ std::string CTestRuleSetCache::Key(const CStringDyn& name, int32_t a, int32_t b)
     return std::string(name.c_str()) + "/" + std::to_string(a) + "/" + std::to_string(b);
 }
 
-void CTestRuleSetCache::ClearIfStale(uint32_t stamp) {
+void CTestRuleSetCache::ClearIfStale(uint32_t stamp, int32_t, int32_t) {
     if (m_stamp < stamp)
         m_items.clear();
 }

@@ -20,7 +20,7 @@
 // direction or hashing; counts its look-ups.
 class CTestRuleSetCache : public CRuleSetCacheBase {
 public:
-    void ClearIfStale(uint32_t stamp) override;
+    void ClearIfStale(uint32_t stamp, int32_t languageA, int32_t languageB) override;
     bool Contains(const CStringDyn& name, int32_t a, int32_t b) override;
     CCacheItemRef Find(const CStringDyn& name, int32_t a, int32_t b) override;
     bool Add(const CStringDyn& name, const CCacheItemRef& item, int32_t a, int32_t b,
@@ -38,7 +38,7 @@ private:
 
 class CTestLookupCache : public CLookupCacheBase {
 public:
-    void ClearIfStale(uint32_t) override {}
+    void ClearIfStale(uint32_t, int32_t, int32_t) override {}
     bool Contains(const CStringDyn& text, int32_t a, int32_t b) override;
     CNumberedStringArray Find(const CStringDyn& text, int32_t a, int32_t b) override;
     bool Add(const CStringDyn& text, const CNumberedStringArray& list, int32_t a, int32_t b,
