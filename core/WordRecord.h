@@ -58,6 +58,7 @@ public:
     uint16_t TgtCase() const { return SlotValue(7); }
     uint16_t TgtPerfect() const { return SlotValue(9); }
     uint16_t TgtMood() const { return SlotValue(10); }
+    uint16_t TgtVoice() const { return SlotValue(11); }
 
     bool IsSrcTenseFixed() const { return SlotFixed(0); }
     bool IsSrcNumberFixed() const { return SlotFixed(1); }

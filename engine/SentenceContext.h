@@ -1,0 +1,131 @@
+#pragma once
+// The context of one sentence on its way through the engine: the parse tree
+// that the first pass builds from the tokens and the rules rewrite, and the
+// second pass that composes the target text from the tree, with its
+// punctuation, capitals, word records and the target language's
+// contraction rules.
+
+#include <cstdint>
+
+#include "core/ContractMap.h"
+#include "core/SentencePairList.h"
+#include "core/StringDyn.h"
+#include "lang/Contraction.h"
+#include "model/NodeHandle.h"
+#include "model/SharedBody.h"
+#include "model/TranslationRecord.h"
+#include "model/WordAnalyzerRef.h"
+
+// Node and sentence attributes that the sentence passes read and write.
+namespace sentattr {
+// Sentence attributes on the root.
+constexpr uint16_t kIsQuestion = 0;
+constexpr uint16_t kEndPunctuation = 1;
+constexpr uint16_t kFirstWordCaps = 2;
+// Node attributes.
+constexpr uint16_t kWord = 0;
+constexpr uint16_t kTense = 2;
+constexpr uint16_t kNumber = 3;
+constexpr uint16_t kMood = 4;
+constexpr uint16_t kPerfect = 5;
+constexpr uint16_t kVoice = 8;
+constexpr uint16_t kPerson = 13;
+constexpr uint16_t kCase = 23;
+constexpr uint16_t kSupplementId = 45;
+constexpr uint16_t kPreventLexical = 51;
+constexpr uint16_t kParenthetical = 53;
+constexpr uint16_t kQuoteMark = 54;
+constexpr uint16_t kFormatData = 55;
+constexpr uint16_t kUnknownWord = 60;
+} // namespace sentattr
+
+// Contraction record kinds.
+enum : uint16_t {
+    kContractReplace = 11,
+    kContractJoin = 21,
+    kContractForm = 22,
+    kContractJoinBefore = 210,
+};
+
+class CSentenceContext : public CSharedBody {
+public:
+    CSentenceContext(int32_t sourceLanguage, int32_t targetLanguage,
+                     const CWordAnalyzerRef& analyzer, CTranslationRecord* record);
+    CSentenceContext(const CSentenceContext&) = delete;
+    CSentenceContext& operator=(const CSentenceContext&) = delete;
+    ~CSentenceContext() override;
+
+    int32_t SourceLanguage() const { return m_sourceLanguage; }
+    int32_t TargetLanguage() const { return m_targetLanguage; }
+    const CNodeHandle& Root() const { return m_root; }
+    const CWordAnalyzerRef& Analyzer() const { return m_analyzer; }
+    CTranslationRecord* Record() const { return m_record; }
+
+    // Sentence pass 2: appends the output items to targetList (after what it
+    // holds), updates and extends the word records of the context's record
+    // and sets its second contract map.
+    void WriteTarget(CSentencePairList& targetList);
+    // The target language's join test of two adjacent pieces; may rewrite
+    // previous.
+    void ShouldJoin(CStringDyn& previous, const CStringDyn& piece, const CNodeHandle& node,
+                    bool& join) const;
+
+    // The target contraction rules over contract map 2 and its piece list:
+    // the six punctuation rules, then the target language's records.
+    void ApplyContractions(CContractMap& map, CSentencePairList& pieces) const;
+    // Word record s of record holds, as its choice, the part of speech of
+    // output item s.
+    void CollectTargetPofS(const CContractMap& map, const CSentencePairList& pieces,
+                           CTranslationRecord& record) const;
+
+    // The four rule operations. joinOffset -1 computes each join's cut from
+    // the two texts' lengths; any other value is the cut of every join.
+    void ApplyReplaceRule(CContractMap& map, CSentencePairList& pieces, CTranslationRecord& pofs,
+                          const CContraction& rule) const;
+    void ApplyJoinRule(CContractMap& map, CSentencePairList& pieces, CTranslationRecord& pofs,
+                       const CContraction& rule, int32_t joinOffset) const;
+    void ApplyFormRule(CContractMap& map, CSentencePairList& pieces, CTranslationRecord& pofs,
+                       const CContraction& rule) const;
+    void ApplyJoinBeforeRule(CContractMap& map, CSentencePairList& pieces,
+                             CTranslationRecord& pofs, const CContraction& rule,
+                             int32_t joinOffset) const;
+
+private:
+    // Calls fn(node, pairIndex) for every piece cut from the node texts in
+    // tree order, passing over the pair of the opening mark.
+    template <typename Fn> void ForEachPiece(const CSentencePairList& pieces, Fn&& fn) const;
+    void RefreshPofS(const CContractMap& map, const CSentencePairList& pieces,
+                     CTranslationRecord& pofs) const;
+    void JoinItems(CContractMap& map, CSentencePairList& pieces, int item,
+                   const CStringDyn& joined, const CStringDyn& first, const CStringDyn& second,
+                   int32_t joinOffset) const;
+
+    int32_t m_sourceLanguage;
+    int32_t m_targetLanguage;
+    CNodeHandle m_root;
+    CWordAnalyzerRef m_analyzer;
+    CTranslationRecord* m_record; // not owned
+    bool m_firstWord = true;
+    // Pair index of the opening mark that pass 2 put in the piece list; -1
+    // when there is none.
+    int m_openingMarkPair = -1;
+};
+
+// Counted handle on a sentence context; the last handle destroys it.
+class CSentenceContextRef : public CCountedRef<CSentenceContext> {
+public:
+    CSentenceContextRef() = default;
+    // Creates the context; without memory the status is 3000 and the handle
+    // holds none.
+    CSentenceContextRef(const int32_t* sourceLanguage, const int32_t* targetLanguage,
+                        CWordAnalyzerRef analyzer, CTranslationRecord* record);
+
+    CSentenceContext* Context() const { return m_object; }
+    CNodeHandle Root() const { return m_object ? m_object->Root() : CNodeHandle(); }
+    int16_t Status() const { return m_status; }
+};
+
+// The six rules that tidy doubled punctuation, applied before a language's
+// own contraction records.
+const CContraction& PunctuationContraction(int row);
+constexpr int kPunctuationContractionCount = 6;

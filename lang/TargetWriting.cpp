@@ -1,0 +1,72 @@
+#include "lang/TargetWriting.h"
+
+#include <initializer_list>
+
+#include "lang/LanguageTable.h"
+
+namespace {
+
+bool IsApostrophe(char c) { return c == '\'' || c == '\x92'; }
+
+bool UpperIs(const CStringDyn& word, std::initializer_list<const char*> texts) {
+    const CStringDyn upper = word.UpperCopy();
+    for (const char* text : texts)
+        if (upper == text)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void NormalizeSpanishAddress(int32_t language, CStringDyn& word) {
+    if (language != LangSpanish)
+        return;
+    if (UpperIs(word, {"USTED", "UD", "VD"}))
+        word = "usted";
+    else if (UpperIs(word, {"USTEDES", "UDS", "VDS"}))
+        word = "ustedes";
+    else if (UpperIs(word, {"DI"}))
+        word = "d\xED";
+}
+
+void OpeningMarkFor(int32_t language, const CStringDyn& endPunctuation, CStringDyn& text) {
+    if (language != LangSpanish || endPunctuation.IsEmpty())
+        return;
+    const char last = endPunctuation.CharFromEnd(0);
+    if (last == '!')
+        text = CStringDyn("\xA1") + text;
+    else if (last == '?')
+        text = CStringDyn("\xBF") + text;
+}
+
+bool TargetJoinException(int32_t language, const CStringDyn& /*first*/, const CStringDyn& second) {
+    if (language != LangFrench)
+        return false;
+    return UpperIs(second, {"ET", "OU"});
+}
+
+void TargetJoinTest(int32_t language, CStringDyn& first, const CStringDyn& second, bool verb,
+                    bool /*relative*/, bool& join) {
+    join = false;
+    if (first.IsEmpty() || second.IsEmpty())
+        return;
+    switch (language) {
+    case LangFrench:
+    case LangItalian:
+        if (IsApostrophe(first.CharFromEnd(0)))
+            join = true;
+        else if (verb && second[0] == '-' && second.Length() > 1)
+            join = true;
+        break;
+    case LangPortuguese:
+        if (verb && second[0] == '-' && second.Length() > 1)
+            join = true;
+        break;
+    case LangEnglish:
+        if (IsApostrophe(second[0]) && second.Length() > 1)
+            join = true;
+        break;
+    default:
+        break;
+    }
+}
