@@ -11,7 +11,9 @@
 #include "core/SentencePairList.h"
 #include "core/StringDyn.h"
 #include "lang/Contraction.h"
+#include "core/WordRecord.h"
 #include "model/NodeHandle.h"
+#include "model/NodeWord.h"
 #include "model/SharedBody.h"
 #include "model/TranslationRecord.h"
 #include "model/WordAnalyzerRef.h"
@@ -61,6 +63,13 @@ public:
     const CWordAnalyzerRef& Analyzer() const { return m_analyzer; }
     CTranslationRecord* Record() const { return m_record; }
 
+    // Sentence pass 1: builds the tree from the sentence's tokens (pairs of
+    // token text and format data), renews the record's word records and
+    // applies the user's earlier choices to the word nodes.
+    void BuildTree(const CSentencePairList& pairs);
+    // The look-up of one word token: the words the analyser found in it.
+    CNodeWordArray AnalyzeToken(const CNodeHandle& root, const CStringDyn& word);
+
     // Sentence pass 2: appends the output items to targetList (after what it
     // holds), updates and extends the word records of the context's record
     // and sets its second contract map.
@@ -91,6 +100,8 @@ public:
                              int32_t joinOffset) const;
 
 private:
+    void ApplyWordRecord(CNodeHandle& node, const CWordRecord& record, int item,
+                         const CStringDyn& itemText);
     // Calls fn(node, pairIndex) for every piece cut from the node texts in
     // tree order, passing over the pair of the opening mark.
     template <typename Fn> void ForEachPiece(const CSentencePairList& pieces, Fn&& fn) const;
@@ -124,6 +135,12 @@ public:
     CNodeHandle Root() const { return m_object ? m_object->Root() : CNodeHandle(); }
     int16_t Status() const { return m_status; }
 };
+
+// Token classes of pass 1.
+enum : int { kTokenWord = 0, kTokenNumber = 1, kTokenPunctuation = 2 };
+// A token with a digit is a number; else one with a letter is a word; else
+// one with a mark is punctuation; an empty or blank token counts as a word.
+int ClassifyToken(const CStringDyn& text);
 
 // The six rules that tidy doubled punctuation, applied before a language's
 // own contraction records.

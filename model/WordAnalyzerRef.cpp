@@ -52,3 +52,15 @@ void CWordAnalyzerRef::InflectVerb(const CNodeHandle& node, const CNodeHandle& r
 bool CWordAnalyzerRef::StripReflexive(CStringDyn& text) const {
     return m_object != nullptr && m_object->StripReflexive(text);
 }
+
+CNodeWordArray CWordAnalyzerBase::AnalyzeWord(const CStringDyn&, bool, CScanTokenList*) {
+    return CNodeWordArray();
+}
+
+CNodeWordArray CWordAnalyzerRef::AnalyzeWord(const CStringDyn& word, bool firstWord,
+                                             CScanTokenList* tokens) const {
+    if (m_object == nullptr)
+        return CNodeWordArray();
+    m_object->SetStatus(0);
+    return m_object->AnalyzeWord(word, firstWord, tokens);
+}

@@ -7,7 +7,9 @@
 
 class CNodeWord;
 class CNodeHandle;
+class CNodeWordArray;
 class CLexEntryHandle;
+class CScanTokenList;
 class CWordAnalyzerRef;
 
 // What nodes and translation units ask of the word analyser of a language
@@ -19,6 +21,13 @@ public:
     CWordAnalyzerBase(const CWordAnalyzerBase&) = delete;
     ~CWordAnalyzerBase() override = default;
 
+    // The words of one source word of a sentence (one to three when the word
+    // splits into several), each with its candidate units; the first-word
+    // flag says the word opens the sentence; the phrase patterns of the
+    // words' readings are added to the token list when one is given. An
+    // analyser that looks nothing up answers no words.
+    virtual CNodeWordArray AnalyzeWord(const CStringDyn& word, bool firstWord,
+                                       CScanTokenList* tokens);
     // Whether the text is a word of the analyser's language.
     virtual bool IsKnown(const CStringDyn& text, uint8_t flag1, uint8_t flag2) = 0;
     // A new word holding the candidate translation units found for the text.
@@ -63,6 +72,9 @@ public:
     CWordAnalyzerBase* Analyzer() const { return m_object; }
 
     bool IsKnown(const CStringDyn& text, uint8_t flag1, uint8_t flag2) const;
+    // Clears the analyser's status first; no words without an analyser.
+    CNodeWordArray AnalyzeWord(const CStringDyn& word, bool firstWord,
+                               CScanTokenList* tokens) const;
     CNodeWord LookupWord(const CStringDyn& text, uint8_t flag, int32_t number) const;
     uint8_t GuessFormCode(const CStringDyn& text, uint8_t pofs, uint8_t wordClass) const;
     // The language module's operations; nothing (false) without analyser.

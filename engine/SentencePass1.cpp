@@ -1,0 +1,368 @@
+#include "engine/SentenceContext.h"
+
+#include "core/CharTables.h"
+#include "core/WordRecord.h"
+#include "engine/SentencePieces.h"
+#include "lang/TargetWriting.h"
+#include "model/NodeFactory.h"
+#include "model/NodeWord.h"
+#include "model/ParseNode.h"
+#include "model/TransUnitHandle.h"
+#include "model/TreeCursor.h"
+
+using namespace sentpass;
+
+// --- pass 1 --------------------------------------------------------------------------
+
+namespace {
+
+// Character classes of pass 1's token test.
+enum : uint8_t {
+    kClassNul = 5,
+    kClassLetter = 1,
+    kClassDigit = 2,
+    kClassMark = 3,
+    kClassControl = 4,
+    kClassBlank = 7,
+    kClassTab = 8,
+    kClassHyphen = 10,
+};
+
+const uint8_t* TokenClasses() {
+    static const auto table = [] {
+        static uint8_t t[256];
+        for (int c = 0; c < 256; ++c) {
+            uint8_t k = kClassMark;
+            if (c == 0)
+                k = kClassNul;
+            else if (c == '\t')
+                k = kClassTab;
+            else if (c < 32)
+                k = kClassControl;
+            else if (c == ' ')
+                k = kClassBlank;
+            else if (c == '-')
+                k = kClassHyphen;
+            else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
+                k = kClassLetter;
+            else if (c >= '0' && c <= '9')
+                k = kClassDigit;
+            else if (c >= 128) {
+                const bool mark = c == 132 || c == 133 || c == 147 || c == 148 || c == 150 ||
+                                  c == 151 || c == 161 || c == 171 || c == 187 || c == 191;
+                k = mark ? kClassMark : kClassLetter;
+            }
+            t[c] = k;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Verb tense forms that a fixed source tense chooses among.
+constexpr uint8_t kTenseForms[] = {20, 22, 23, 24, 25, 26, 27, 28, 66, 67, 68};
+
+uint8_t TenseForm(uint16_t tense) {
+    switch (tense) {
+    case 1000: return 28;
+    case 1001: return 23;
+    case 1003: return 27;
+    case 1004: return 26;
+    case 1045: return 24;
+    case 1046: return 25;
+    case 1060: return 22;
+    case 1062: return 20;
+    case 1089: return 66;
+    case 1090: return 67;
+    case 1091: return 68;
+    default: return 0;
+    }
+}
+
+TAttrQuery FormQuery(uint16_t kind, uint8_t pofs, int32_t form) {
+    return TAttrQuery(kind, pofs, CAttrValue(form));
+}
+
+// Narrows the node's candidates by the query when some candidate passes it.
+void Narrow(const CNodeHandle& node, const CNodeRef& ref, const TAttrQuery& query) {
+    if (node.TestAny(ref, query))
+        node.Disambiguate(ref, query);
+}
+
+// When some candidate can take the wanted form, excludes the other forms.
+void ImposeForm(const CNodeHandle& node, uint16_t kind, uint8_t pofs, uint8_t wanted,
+                std::initializer_list<uint8_t> others) {
+    if (!node.TestAny(CNodeRef(), FormQuery(kind, pofs, wanted)))
+        return;
+    for (uint8_t form : others)
+        node.ExcludeMorph(CNodeRef(), FormQuery(kind, pofs, form));
+}
+
+// Cuts the first part of a compound key: the letter that gives the part of
+// speech, then the text up to "--". False when the key has no "--".
+bool CutKeyPart(CStringDyn& key, uint8_t& pofs, CStringDyn& text) {
+    for (uint16_t i = 0; i + 1 < key.Length(); ++i) {
+        if (key[i] == '-' && key[static_cast<uint16_t>(i + 1)] == '-') {
+            pofs = static_cast<uint8_t>(key[0] - 'A');
+            text = key.Mid(1, static_cast<uint16_t>(i - 1));
+            key = key.Mid(static_cast<uint16_t>(i + 2));
+            return true;
+        }
+    }
+    return false;
+}
+
+uint16_t CutOffset(long lengthBefore, long tokenLength, long sum) {
+    // Words of no length have no proportion: cut at the start.
+    const long cut = sum > 0 ? lengthBefore * tokenLength / sum : 0;
+    return static_cast<uint16_t>(cut < 0 ? 0 : cut > 0xFFFF ? 0xFFFF : cut);
+}
+
+CStringDyn LexText(const CNodeWord& word) { return word.GetLexWord(CNodeRef()).Text(); }
+
+} // namespace
+
+int ClassifyToken(const CStringDyn& text) {
+    const uint8_t* classes = TokenClasses();
+    bool digit = false, letter = false, mark = false;
+    for (uint16_t i = 0; i < text.Length(); ++i) {
+        switch (classes[static_cast<unsigned char>(text[i])]) {
+        case kClassDigit: digit = true; break;
+        case kClassLetter: letter = true; break;
+        case kClassMark:
+        case kClassHyphen: mark = true; break;
+        default: break;
+        }
+    }
+    if (digit)
+        return kTokenNumber;
+    if (letter)
+        return kTokenWord;
+    return mark ? kTokenPunctuation : kTokenWord;
+}
+
+CNodeWordArray CSentenceContext::AnalyzeToken(const CNodeHandle& root, const CStringDyn& word) {
+    if (m_firstWord) {
+        const auto first = static_cast<unsigned char>(word[0]);
+        if (word.IsEmpty() || UpperCaseMap[first] == first)
+            root.SetSentenceAttr(sentattr::kFirstWordCaps, CAttrValue(kTrueValue));
+    }
+    CStringDyn normal = word.DeepCopy();
+    NormalizeSpanishAddress(m_sourceLanguage, normal);
+    CNodeWordArray words = m_analyzer.AnalyzeWord(normal, m_firstWord, nullptr);
+    m_firstWord = false;
+    return words;
+}
+
+void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
+    CContractMap map;
+    map.InitFromPairs(pairs);
+    CNodeHandle current = NewBoundaryNode(true);
+    m_root.AppendChild(current);
+    CStringDyn held;
+    CStringDyn heldFormat;
+
+    const auto place = [&](const CNodeHandle& node, const CStringDyn& format) {
+        if (node.IsEmpty())
+            return;
+        current.InsertAfter(node);
+        current = node;
+        node.SetAttr(CNodeRef(), sentattr::kFormatData, CAttrValue(format));
+    };
+
+    for (int i = 0; i < pairs.Count(); ++i) {
+        CStringDyn token = pairs.Source(i);
+        const CStringDyn format = pairs.Target(i);
+        if (!held.IsEmpty() && token != "\"-") {
+            place(NewPunctNode(held), heldFormat);
+            held = CStringDyn();
+        }
+        switch (ClassifyToken(token)) {
+        case kTokenWord: {
+            CStringDyn word = token.DeepCopy();
+            for (uint16_t c = 0; c < word.Length(); ++c)
+                if (word[c] == '\x92')
+                    word.SetAt(c, '\'');
+            const CNodeWordArray words = AnalyzeToken(m_root, word);
+            const uint32_t n = words.GetCount();
+            if (n < 1 || n > 3)
+                break;
+            for (uint32_t w = 0; w < n; ++w)
+                place(NewWordNode(words.GetAt(w)), format);
+            const long length = token.Length();
+            if (n == 2) {
+                const long l0 = LexText(words.GetAt(0)).Length();
+                const long l1 = LexText(words.GetAt(1)).Length();
+                map.SplitInTwo(i, token, LexText(words.GetAt(0)), LexText(words.GetAt(1)),
+                               CutOffset(l0, length, l0 + l1));
+            } else if (n == 3) {
+                const long l0 = LexText(words.GetAt(0)).Length();
+                const long l1 = LexText(words.GetAt(1)).Length();
+                const long l2 = LexText(words.GetAt(2)).Length();
+                map.SplitInThree(i, token, LexText(words.GetAt(0)), LexText(words.GetAt(1)),
+                                 LexText(words.GetAt(2)), CutOffset(l0, length, l0 + l1 + l2),
+                                 CutOffset(l0 + l1, length, l0 + l1 + l2));
+            }
+            break;
+        }
+        case kTokenNumber:
+            place(NewNumberNode(token, m_analyzer.Analyzer() ? m_sourceLanguage : 999), format);
+            break;
+        default:
+            if (token[0] == '?')
+                m_root.SetSentenceAttr(sentattr::kIsQuestion, CAttrValue(kTrueValue));
+            if (token == "\xBF" || token == "\xA1")
+                break;
+            if (token == "." || token == ":" || token == "!" || token == "?" || token == ";") {
+                held = token;
+                heldFormat = format;
+                break;
+            }
+            place(NewPunctNode(token), format);
+            break;
+        }
+    }
+    if (held.Length() == 1)
+        m_root.SetSentenceAttr(sentattr::kEndPunctuation, CAttrValue(held));
+    m_root.AppendChild(NewBoundaryNode(false));
+
+    // Renew the record: one word record per item of the map.
+    CTranslationRecord dummy;
+    CTranslationRecord& old = m_record != nullptr ? *m_record : dummy;
+    CTranslationRecord renewed;
+    renewed.SetStartReferents(old.StartReferents());
+    renewed.SetEndReferents(old.EndReferents());
+    for (int j = 0; j < map.ItemCount(); ++j) {
+        CWordRecord word = j < old.WordRecordCount() ? old.WordRecord(j) : CWordRecord();
+        word.SetSegmentIndex(-1);
+        renewed.SetWordRecord(static_cast<uint16_t>(j), word);
+    }
+
+    CNodeHandle node = m_root.FirstChild();
+    for (int j = 0; j < map.ItemCount(); ++j) {
+        if (!node.IsEmpty())
+            node = node.NextSibling();
+        if (node.IsEmpty())
+            break; // more items than nodes: nothing left to mark
+        node.SetAttr(CNodeRef(), sentattr::kSupplementId, CAttrValue(int32_t(j + 1)));
+        CWordRecord word = renewed.WordRecord(j);
+        const CStringDyn text = map.SegmentText(j, pairs);
+        if (word.SourceWord() != text || word.WordIndex() != j) {
+            word = CWordRecord();
+            word.SetSourceWord(text);
+            word.SetWordIndex(j);
+            word.SetSegmentIndex(-1);
+        }
+        word.SetUnknown(!word.IsLiteral() &&
+                        node.GetAttr(CNodeRef(), sentattr::kUnknownWord).ToInt() == kTrueValue);
+        renewed.SetWordRecord(static_cast<uint16_t>(j), word);
+        if (node.NodeType() == kNodeWord)
+            ApplyWordRecord(node, word, j, text);
+    }
+    renewed.SetContractMap1(map);
+    old = renewed;
+}
+
+void CSentenceContext::ApplyWordRecord(CNodeHandle& node, const CWordRecord& record, int item,
+                                       const CStringDyn& itemText) {
+    if (record.IsLiteral()) {
+        CNodeWord literal;
+        const bool analyzer = m_analyzer.Analyzer() != nullptr;
+        literal.SetLiteral(itemText, 1, 1, itemText, analyzer ? m_sourceLanguage : 999,
+                           analyzer ? m_targetLanguage : 999);
+        CNodeHandle replacement = NewWordNode(literal);
+        if (!replacement.IsEmpty()) {
+            CNodeHandle previous = node.PrevSibling();
+            node.Detach();
+            previous.InsertAfter(replacement);
+            node = replacement;
+            node.SetAttr(CNodeRef(), sentattr::kSupplementId, CAttrValue(int32_t(item + 1)));
+            node.SetAttr(CNodeRef(), sentattr::kPreventLexical, CAttrValue(kTrueValue));
+        }
+    }
+    if (record.IsNoPhrase())
+        node.SetAttr(CNodeRef(), sentattr::kPreventLexical, CAttrValue(kTrueValue));
+
+    const uint8_t choice = record.Choice();
+    if (choice != 0) {
+        Narrow(node, CNodeRef(), TAttrQuery(kTestPofS, choice, CAttrValue()));
+        const CNodeWord word = node.GetWord();
+        const bool compound = word.CandidateCount() > 0 && word.Candidate(0).IsCompound();
+        CStringDyn unitKey = record.UnitKey();
+        CStringDyn transKey = record.TransKey();
+        if (!compound) {
+            if (!unitKey.IsEmpty())
+                Narrow(node, CNodeRef(), TAttrQuery(kTestRoot, choice, CAttrValue(unitKey)));
+            if (!transKey.IsEmpty())
+                Narrow(node, SideRef(1), TAttrQuery(kTestRoot, choice, CAttrValue(transKey)));
+        } else if (unitKey[0] == '#') {
+            unitKey = unitKey.Mid(1);
+            if (transKey[0] == '#')
+                transKey = transKey.Mid(1);
+            const bool haveTrans = !record.TransKey().IsEmpty();
+            int16_t part = 1;
+            uint8_t pofs = 0;
+            CStringDyn text;
+            while (CutKeyPart(unitKey, pofs, text)) {
+                CNodeRef source;
+                source.pair = part;
+                Narrow(node, source, TAttrQuery(kTestRoot, pofs, CAttrValue(text)));
+                if (CutKeyPart(transKey, pofs, text) && haveTrans) {
+                    CNodeRef target = SideRef(1);
+                    target.pair = part;
+                    Narrow(node, target, TAttrQuery(kTestRoot, pofs, CAttrValue(text)));
+                }
+                ++part;
+            }
+            CNodeRef source;
+            source.pair = part;
+            Narrow(node, source, TAttrQuery(kTestRoot, choice, CAttrValue(unitKey)));
+            CNodeRef target = SideRef(1);
+            target.pair = part;
+            Narrow(node, target, TAttrQuery(kTestRoot, choice, CAttrValue(transKey)));
+        }
+    }
+
+    // The user's source values, imposed where the word can take them.
+    if (record.IsSrcTenseFixed()) {
+        const uint8_t wanted = TenseForm(record.SrcTense() & 0x7FFF);
+        if (wanted != 0 &&
+            node.TestAny(CNodeRef(), FormQuery(kTestFormOfPofS, kPofSVerbCode, wanted))) {
+            for (uint8_t form : kTenseForms)
+                if (form != wanted)
+                    node.ExcludeMorph(CNodeRef(), FormQuery(kTestFormOfPofS, kPofSVerbCode, form));
+        }
+    }
+    const bool verb = choice == kPofSVerbCode;
+    const uint16_t kind = verb ? kTestFormOfPofS : kTestForm;
+    const uint8_t pofs = verb ? kPofSVerbCode : 1;
+    if (record.IsSrcNumberFixed()) {
+        const uint16_t number = record.SrcNumber() & 0x7FFF;
+        if (number == 1015)
+            ImposeForm(node, kind, pofs, 2, {1});
+        else if (number == 1016)
+            ImposeForm(node, kind, pofs, 1, {2});
+    }
+    const uint16_t person = record.SrcPerson() & 0x7FFF;
+    if (verb && person != 0) {
+        const auto personForms = [&](uint8_t a, uint8_t b, std::initializer_list<uint8_t> others) {
+            if (node.TestAny(CNodeRef(), FormQuery(kTestFormOfPofS, kPofSVerbCode, a)) ||
+                node.TestAny(CNodeRef(), FormQuery(kTestFormOfPofS, kPofSVerbCode, b)))
+                for (uint8_t form : others)
+                    node.ExcludeMorph(CNodeRef(), FormQuery(kTestFormOfPofS, kPofSVerbCode, form));
+        };
+        if (person == 1047)
+            personForms(17, 14, {15, 18, 16, 19});
+        else if (person == 1048)
+            personForms(15, 18, {17, 14, 16, 19});
+        else if (person == 1049)
+            personForms(16, 19, {15, 18, 17, 14});
+    }
+    switch (record.SrcCase() & 0x7FFF) {
+    case 1034: ImposeForm(node, kTestForm, 1, 0, {4, 5, 6}); break;
+    case 1035: ImposeForm(node, kTestForm, 1, 4, {0, 5, 6}); break;
+    case 1036: ImposeForm(node, kTestForm, 1, 5, {0, 4, 6}); break;
+    case 1037: ImposeForm(node, kTestForm, 1, 6, {0, 4, 5}); break;
+    default: break;
+    }
+}

@@ -1,0 +1,368 @@
+#include "engine/SentenceContext.h"
+
+#include "core/CharTables.h"
+#include "core/WordRecord.h"
+#include "engine/SentencePieces.h"
+#include "lang/TargetWriting.h"
+#include "model/NodeFactory.h"
+#include "model/NodeWord.h"
+#include "model/ParseNode.h"
+#include "model/TransUnitHandle.h"
+#include "model/TreeCursor.h"
+
+using namespace sentpass;
+
+namespace {
+
+void UpperFirstAfterStar(CStringDyn& text) {
+    const uint16_t at = text[0] == '*' ? 1 : 0;
+    if (at < text.Length())
+        text.SetAt(at, static_cast<char>(UpperCaseMap[static_cast<unsigned char>(text[at])]));
+}
+
+void UpperFirst(CStringDyn& text) {
+    if (!text.IsEmpty())
+        text.SetAt(0, static_cast<char>(UpperCaseMap[static_cast<unsigned char>(text[0])]));
+}
+
+CStringDyn WithoutStars(CStringDyn text, bool leading, bool trailing) {
+    if (leading && text[0] == '*')
+        text = text.Mid(1);
+    if (trailing && text.CharFromEnd(0) == '*')
+        text.DropRight(1);
+    return text;
+}
+
+bool IsWildWord(const CStringDyn& text) { return text == "~w~" || text == "~W~"; }
+
+// The texts of a rule in one case variant.
+struct TRuleTexts {
+    CStringDyn first;
+    CStringDyn second;
+    CStringDyn result;
+    CStringDyn secondResult;
+};
+
+TRuleTexts TextsOf(const CContraction& rule) {
+    return {rule.firstWord.DeepCopy(), rule.secondWord.DeepCopy(), rule.result.DeepCopy(),
+            rule.secondResult.DeepCopy()};
+}
+
+// Variants of kinds 11, 21 and 210: as written, first letters capitalised,
+// all upper case. False when the variant does not exist.
+bool SimpleVariant(uint16_t kind, int variant, const CContraction& rule, TRuleTexts& t) {
+    t = TextsOf(rule);
+    if (variant == 0)
+        return true;
+    if (variant == 1) {
+        UpperFirstAfterStar(t.first);
+        if (kind == kContractReplace)
+            UpperFirstAfterStar(t.second);
+        else if (kind == kContractJoin)
+            UpperFirstAfterStar(t.result);
+        else {
+            UpperFirstAfterStar(t.secondResult);
+            UpperFirstAfterStar(t.result);
+        }
+        return true;
+    }
+    if (variant == 2) {
+        t.first.ToUpper();
+        t.second.ToUpper();
+        if (kind != kContractReplace)
+            t.result.ToUpper();
+        if (kind == kContractJoinBefore)
+            t.secondResult.ToUpper();
+        return true;
+    }
+    return false;
+}
+
+// Variants of kind 22.
+bool FormVariant(int variant, const CContraction& rule, TRuleTexts& t) {
+    t = TextsOf(rule);
+    const bool starred = rule.firstWord[0] == '*' || rule.result[0] == '*';
+    const bool vowelClass = rule.secondWord[0] == '%';
+    switch (variant) {
+    case 0:
+        return true;
+    case 1:
+        if (starred)
+            return false;
+        UpperFirst(t.first);
+        UpperFirst(t.result);
+        return true;
+    case 2:
+        if (starred || vowelClass)
+            return false;
+        UpperFirst(t.first);
+        UpperFirst(t.second);
+        UpperFirst(t.result);
+        UpperFirst(t.secondResult);
+        return true;
+    case 3:
+        if (vowelClass)
+            return false;
+        UpperFirst(t.second);
+        UpperFirst(t.secondResult);
+        return true;
+    case 4:
+        t.first.ToUpper();
+        t.second.ToUpper();
+        t.result.ToUpper();
+        t.secondResult.ToUpper();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Resolves the patterns of a two-item rule against items a and b: the
+// resolved first and second word, the part of a before a "*ending" and the
+// part of b after a "beginning*".
+struct TResolved {
+    CStringDyn first;
+    CStringDyn second;
+    CStringDyn before;
+    CStringDyn after;
+    bool wildFirst = false;
+    bool wildSecond = false;
+};
+
+TResolved Resolve(const TRuleTexts& t, bool wildAllowed, const CStringDyn& a,
+                  const CStringDyn& b) {
+    TResolved r;
+    r.first = t.first;
+    r.second = t.second;
+    if (wildAllowed && IsWildWord(t.first)) {
+        r.wildFirst = true;
+        r.first = a;
+    } else if (t.first[0] == '*') {
+        const CStringDyn ending = t.first.Mid(1);
+        if (a.EndsWith(ending)) {
+            r.before = a.Mid(0, static_cast<uint16_t>(a.Length() - ending.Length()));
+            r.first = a;
+        }
+    }
+    if (wildAllowed && IsWildWord(t.second)) {
+        r.wildSecond = true;
+        r.second = b;
+    } else if (!t.second.IsEmpty() && t.second.CharFromEnd(0) == '*') {
+        const CStringDyn beginning = WithoutStars(t.second, false, true);
+        if (b.StartsWith(beginning)) {
+            r.after = b.Mid(beginning.Length());
+            r.second = b;
+        }
+    }
+    return r;
+}
+
+// Replaces the first "~w~" (or failing that "~W~") of text by the word.
+void PutWildWord(CStringDyn& text, const CStringDyn& word) {
+    for (const char* mark : {"~w~", "~W~"}) {
+        const CStringDyn pattern(mark);
+        for (uint16_t i = 0; i + 3 <= text.Length(); ++i) {
+            if (text.Mid(i, 3) == pattern) {
+                text = text.Mid(0, i) + word + text.Mid(static_cast<uint16_t>(i + 3));
+                return;
+            }
+        }
+    }
+}
+
+bool PofSFits(uint8_t wanted, const CTranslationRecord& pofs, int item) {
+    return wanted == 0 || pofs.WordRecord(item).Choice() == wanted;
+}
+
+CStringDyn ItemText(const CContractMap& map, const CSentencePairList& pieces, int item) {
+    return item < map.SentenceCount() ? map.SentenceText(item, pieces) : CStringDyn();
+}
+
+} // namespace
+
+// --- contraction rules ---------------------------------------------------------------
+
+const CContraction& PunctuationContraction(int row) {
+    static const CContraction rows[kPunctuationContractionCount] = {
+        CContraction(999, kContractJoin, ".", 0, ".", 0, ".", ""),
+        CContraction(999, kContractJoin, ",", 0, ".", 0, ".", ""),
+        CContraction(999, kContractJoin, ",", 0, ",", 0, ",", ""),
+        CContraction(999, kContractJoin, ",", 0, "?", 0, "?", ""),
+        CContraction(999, kContractJoin, ",", 0, "!", 0, "!", ""),
+        CContraction(999, kContractJoin, ".", 0, ".", 0, ".", ""),
+    };
+    return rows[row < 0 || row >= kPunctuationContractionCount ? 0 : row];
+}
+
+void CSentenceContext::CollectTargetPofS(const CContractMap& map, const CSentencePairList& pieces,
+                                         CTranslationRecord& record) const {
+    ForEachPiece(pieces, [&](const CNodeHandle& node, int pair) {
+        const int item = map.SentenceOf(pair);
+        if (item < 0)
+            return;
+        CWordRecord word;
+        word.SetChoice(node.GetLexWord(SideRef(1)).PofS());
+        record.SetWordRecord(static_cast<uint16_t>(item), word);
+    });
+}
+
+void CSentenceContext::RefreshPofS(const CContractMap& map, const CSentencePairList& pieces,
+                                   CTranslationRecord& pofs) const {
+    pofs = CTranslationRecord();
+    CollectTargetPofS(map, pieces, pofs);
+}
+
+void CSentenceContext::ApplyContractions(CContractMap& map, CSentencePairList& pieces) const {
+    CTranslationRecord pofs;
+    RefreshPofS(map, pieces, pofs);
+    for (int row = 0; row < kPunctuationContractionCount; ++row)
+        ApplyJoinRule(map, pieces, pofs, PunctuationContraction(row), -1);
+    for (uint16_t i = 0; i < GetContractionCount(m_targetLanguage); ++i) {
+        const CContraction& rule = GetContraction(m_targetLanguage, i);
+        switch (rule.kind) {
+        case kContractReplace:
+            ApplyReplaceRule(map, pieces, pofs, rule);
+            break;
+        case kContractJoin:
+            ApplyJoinRule(map, pieces, pofs, rule, -1);
+            break;
+        case kContractForm:
+            ApplyFormRule(map, pieces, pofs, rule);
+            break;
+        case kContractJoinBefore:
+            ApplyJoinBeforeRule(map, pieces, pofs, rule, -1);
+            break;
+        default:
+            break; // other kinds are not contraction rules
+        }
+    }
+}
+
+void CSentenceContext::JoinItems(CContractMap& map, CSentencePairList& pieces, int item,
+                                 const CStringDyn& joined, const CStringDyn& first,
+                                 const CStringDyn& second, int32_t joinOffset) const {
+    long cut = joinOffset;
+    if (joinOffset == -1) {
+        const long sum = long(first.Length()) + long(second.Length());
+        cut = sum > 0 ? long(first.Length()) * long(joined.Length()) / sum : 0;
+    }
+    map.JoinWithNext(item, joined, static_cast<uint16_t>(cut < 0 ? 0 : cut > 0xFFFF ? 0xFFFF : cut),
+                     pieces);
+}
+
+void CSentenceContext::ApplyReplaceRule(CContractMap& map, CSentencePairList& pieces,
+                                        CTranslationRecord& pofs, const CContraction& rule) const {
+    TRuleTexts t;
+    for (int variant = 0; SimpleVariant(kContractReplace, variant, rule, t); ++variant) {
+        const CStringDyn replacement = WithoutStars(t.second, true, true);
+        for (int e = 0; e < map.SentenceCount(); ++e) {
+            const CStringDyn item = ItemText(map, pieces, e);
+            CStringDyn wanted = t.first;
+            CStringDyn result = replacement;
+            if (t.first[0] == '*') {
+                const CStringDyn ending = t.first.Mid(1);
+                if (item.EndsWith(ending)) {
+                    wanted = item;
+                    result = item.Mid(0, static_cast<uint16_t>(item.Length() - ending.Length())) +
+                             replacement;
+                }
+            } else if (!t.first.IsEmpty() && t.first.CharFromEnd(0) == '*') {
+                const CStringDyn beginning = WithoutStars(t.first, false, true);
+                if (item.StartsWith(beginning)) {
+                    wanted = item;
+                    result = replacement + item.Mid(beginning.Length());
+                }
+            }
+            if (item == wanted) {
+                map.SetSentenceText(e, result, pieces);
+                RefreshPofS(map, pieces, pofs);
+            }
+        }
+    }
+}
+
+void CSentenceContext::ApplyJoinRule(CContractMap& map, CSentencePairList& pieces,
+                                     CTranslationRecord& pofs, const CContraction& rule,
+                                     int32_t joinOffset) const {
+    TRuleTexts t;
+    for (int variant = 0; SimpleVariant(kContractJoin, variant, rule, t); ++variant) {
+        const CStringDyn result = WithoutStars(t.result, true, true);
+        for (int j = 0; j < map.SentenceCount(); ++j) {
+            const CStringDyn a = ItemText(map, pieces, j);
+            const CStringDyn b = ItemText(map, pieces, j + 1);
+            const TResolved r = Resolve(t, true, a, b);
+            if (a != r.first || b != r.second || j + 1 >= map.SentenceCount())
+                continue;
+            if (!PofSFits(rule.firstPofS, pofs, j) || !PofSFits(rule.secondPofS, pofs, j + 1))
+                continue;
+            CStringDyn joined = result;
+            if (r.wildFirst)
+                PutWildWord(joined, a);
+            if (r.wildSecond)
+                PutWildWord(joined, b);
+            joined = r.before + joined + r.after;
+            JoinItems(map, pieces, j, joined, a, b, joinOffset);
+            RefreshPofS(map, pieces, pofs);
+        }
+    }
+}
+
+void CSentenceContext::ApplyFormRule(CContractMap& map, CSentencePairList& pieces,
+                                     CTranslationRecord& pofs, const CContraction& rule) const {
+    TRuleTexts t;
+    for (int variant = 0; variant <= 4; ++variant) {
+        if (!FormVariant(variant, rule, t))
+            continue;
+        const bool patterns =
+            t.first[0] == '*' || (!t.second.IsEmpty() && t.second.CharFromEnd(0) == '*');
+        for (int k = 0; k < map.SentenceCount(); ++k) {
+            const CStringDyn a = ItemText(map, pieces, k);
+            const CStringDyn b = ItemText(map, pieces, k + 1);
+            const TResolved r = Resolve(t, false, a, b);
+            if (patterns ? TargetJoinException(m_targetLanguage, r.first, r.second)
+                         : TargetJoinException(m_targetLanguage, a, b))
+                return; // the exception ends the record for the whole sentence
+            const bool secondMatches =
+                b == r.second ||
+                (t.second == "%" && !b.IsEmpty() && IsVowel(static_cast<unsigned char>(b[0])));
+            if (a != r.first || !secondMatches || !PofSFits(rule.firstPofS, pofs, k) ||
+                !PofSFits(rule.secondPofS, pofs, k + 1))
+                continue;
+            const CStringDyn result = r.before + WithoutStars(t.result, true, false);
+            const CStringDyn secondResult = WithoutStars(t.secondResult, false, true) + r.after;
+            if (result != r.first) {
+                map.SetSentenceText(k, result, pieces);
+                RefreshPofS(map, pieces, pofs);
+            }
+            if (secondResult != t.second && k + 1 < map.SentenceCount()) {
+                map.SetSentenceText(k + 1, secondResult, pieces);
+                RefreshPofS(map, pieces, pofs);
+            }
+        }
+    }
+}
+
+void CSentenceContext::ApplyJoinBeforeRule(CContractMap& map, CSentencePairList& pieces,
+                                           CTranslationRecord& pofs, const CContraction& rule,
+                                           int32_t joinOffset) const {
+    TRuleTexts t;
+    for (int variant = 0; SimpleVariant(kContractJoinBefore, variant, rule, t); ++variant) {
+        const CStringDyn result = WithoutStars(t.secondResult, true, true);
+        const bool prefixTest = !t.result.IsEmpty() && t.result.CharFromEnd(0) == '*';
+        const CStringDyn following = WithoutStars(t.result, true, true);
+        for (int j = 0; j + 1 < map.SentenceCount(); ++j) {
+            const CStringDyn a = ItemText(map, pieces, j);
+            const CStringDyn b = ItemText(map, pieces, j + 1);
+            const TResolved r = Resolve(t, false, a, b);
+            if (a != r.first || b != r.second)
+                continue;
+            // The word after the pair decides ("in i studenti": "negli").
+            const CStringDyn next = ItemText(map, pieces, j + 2);
+            if (prefixTest ? !next.StartsWith(following) || next.IsEmpty() : next != following)
+                continue;
+            const CStringDyn joined = r.before + result + r.after;
+            JoinItems(map, pieces, j, joined, a, b, joinOffset);
+            RefreshPofS(map, pieces, pofs);
+        }
+    }
+}
