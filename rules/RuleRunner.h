@@ -66,11 +66,20 @@ public:
     // The debugger's trace text.
     CStringDyn StatusText() const;
 
+    // Views of a kept run for the debugger: the rule set the run is in, the
+    // path from the root to the node its interpreter stands on, and the path
+    // to the node that the next instruction names (only while the run is
+    // ready and sound). Empty without an interpreter.
+    CStringDyn CurrentRuleSetName() const;
+    CNodePath CurrentNodePath() const;
+    CNodePath OperandNodePath() const;
+
     int16_t Status() const { return m_status; }
     void SetStatus(int16_t status) {
         if (m_status == 0)
             m_status = status;
     }
+    void ClearStatus() { m_status = 0; }
     int32_t State() const { return m_state; }
     int32_t Mode() const { return m_mode; }
     void SetMode(int32_t mode) { m_mode = mode; }
