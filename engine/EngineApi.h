@@ -11,7 +11,10 @@
 
 #include <cstdint>
 
+#include "core/SentencePairList.h"
 #include "core/Str16.h"
+#include "model/NodeHandle.h"
+#include "model/TranslationRecord.h"
 
 // Called now and then during a long rule run with the value given with it;
 // its answer is not used.
@@ -38,6 +41,9 @@ public:
     // The first pair of that direction; -1 when there is none.
     virtual int32_t FindPair(int32_t source, int32_t target) = 0;          // 11
     virtual CStr16 LanguageName(int32_t language, int32_t uiLanguage) = 0; // 12
+    // The Windows language id of the language the text is written in; 0 when
+    // no language leads clearly.
+    virtual int32_t GuessLanguage(const CStr16& text) = 0; // 13
     // Error 10 for a language that is none of the six.
     virtual void SetOptionLanguage(int32_t session, int32_t language) = 0; // 14
     virtual int32_t OptionLanguage(int32_t session) = 0;                   // 15
@@ -53,6 +59,12 @@ public:
     virtual int32_t OptionValueIndex(int32_t session, int32_t option) = 0;                  // 24
     virtual void SetOptionByName(int32_t session, int32_t option, const CStr16& value) = 0; // 25
     virtual void SetOptionValue(int32_t session, int32_t option, int32_t value) = 0;        // 26
+    // The translation of a text (one sentence) in the session; "" for an
+    // invalid session.
+    virtual CStr16 Translate(int32_t session, const CStr16& text) = 0; // 27
+    // 1 when the word with its final period is an abbreviation that the
+    // source dictionaries know.
+    virtual int32_t IsKnownWord(int32_t session, const CStr16& word) = 0; // 28
     // The session's error code, which is then cleared.
     virtual int32_t TakeError(int32_t session) = 0; // 29
     virtual ~CEngineApi() = default;                // 30
@@ -65,9 +77,20 @@ class CEngineApi2 : public CEngineApi {};
 class CEngineApi3 : public CEngineApi2 {
 public:
     virtual int32_t Reserved34() = 0; // 34
+    // GuessLanguage among the session's two languages.
+    virtual int32_t GuessSessionLanguage(int32_t session, const CStr16& text) = 0; // 35
     // Kept engine-wide and handed to every later detailed run.
     virtual void SetProgressCallback(TProgressCallback callback, int32_t value) = 0; // 36
     // The flag of an option in the option file; an engine of an older level
     // has none to give.
     virtual int32_t OptionFlag(int32_t session, int32_t option) { return 0; } // 37
+
+    // The detailed translation: the caller's token list (one pair per token
+    // with its format data), record and tree are stored, run, and the
+    // results and record taken back.
+    virtual void TranslateDetailed(int32_t session, const CSentencePairList& sentences,
+                                   const CTranslationRecord& record, const CNodeHandle& tree) = 0; // 76
+    virtual int32_t RunDetailed(int32_t session) = 0;                                         // 77
+    virtual CSentencePairList DetailedResults(int32_t session) = 0;                           // 78
+    virtual CTranslationRecord DetailedRecord(int32_t session) = 0;                           // 79
 };

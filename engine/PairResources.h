@@ -11,7 +11,7 @@
 class CWordAnalyzerRef;
 class CWordSet;
 class CDictionaryBase;
-class CTranslationOptions;
+class CTranslationProcedure;
 
 struct CPairResources {
     // The word analysers of the source and of the target language.
@@ -21,7 +21,7 @@ struct CPairResources {
     CWordSet* sourceWords = nullptr;
     CWordSet* targetWords = nullptr;
     // Runs the sentences of the direction and owns its rules store.
-    CTranslationOptions* options = nullptr;
+    CTranslationProcedure* options = nullptr;
     // The translation options of the direction and their values.
     COptionFileHandle optionFile;
     // The dictionary set the source analyser looks words up in; a session's

@@ -1,6 +1,11 @@
 #include "engine/TransEngine.h"
 
 #include "core/FileSystem.h"
+#include "core/LangString.h"
+#include "core/WordSet.h"
+#include "engine/SentenceContext.h"
+#include "engine/TextTranslation.h"
+#include "engine/TranslationOptions.h"
 #include "lang/LanguageTable.h"
 #include "model/WordAnalyzerRef.h"
 #include "platform/os/Path.h"
@@ -254,4 +259,131 @@ bool CTransEngine::ReadSettingsFor(const CStringDyn& programPath) {
     m_settings = std::make_unique<CEngineSettings>();
     (void)m_settings->Parse(programPath);
     return m_settings->TakeFlag() == 0;
+}
+
+// --- text translation ------------------------------------------------------------
+
+namespace {
+
+// The rule runner reports progress through a plain function; the engine's
+// callback and value of the detailed run in progress are kept here (the
+// engine runs in one thread).
+TProgressCallback g_runProgress = nullptr;
+
+void ForwardProgress(int32_t value) {
+    if (g_runProgress != nullptr)
+        (void)g_runProgress(value);
+}
+
+} // namespace
+
+void CTransEngine::ApplyDictionaryOrder(CEngineSession& session) {
+    if (session.resources.sourceDictionaries != nullptr)
+        (void)session.resources.sourceDictionaries->SetOrder(session.dictionaryOrder);
+}
+
+void CTransEngine::RunSentence(CEngineSession& session, const CSentencePairList& tokens,
+                               CSentencePairList& results, CTranslationRecord& record,
+                               const CNodeHandle& tree, bool withProgress) {
+    CTranslationProcedure* options = session.resources.options;
+    if (options == nullptr) {
+        session.error = kErrorNoRules;
+        return;
+    }
+    g_runProgress = withProgress ? m_progress : nullptr;
+    options->TranslateSentence(&session, tokens, results, record, tree, session.options,
+                               g_runProgress != nullptr ? ForwardProgress : nullptr,
+                               withProgress ? m_progressValue : 0);
+    g_runProgress = nullptr;
+    if (options->TakeStatus() != 0)
+        session.error = kErrorRunFailed;
+}
+
+CStr16 CTransEngine::Translate(int32_t session, const CStr16& text) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr)
+        return CStr16();
+    const CStringDyn source = StrDynFromStr16(text);
+    const CSentencePairList tokens = SplitIntoTokens(source, [&](const CStringDyn& word) {
+        return IsKnownWord(session, Str16FromStrDyn(word)) != 0;
+    });
+    ApplyDictionaryOrder(*s);
+    CSentencePairList results;
+    CTranslationRecord record;
+    RunSentence(*s, tokens, results, record, CNodeHandle(), false);
+
+    CStringDyn prefix, suffix;
+    UnfoundWordMarks(s->options.Value("Unfound Word Marker"), prefix, suffix);
+    return Str16FromStrDyn(JoinTranslation(results, record, prefix, suffix));
+}
+
+int32_t CTransEngine::IsKnownWord(int32_t session, const CStr16& word) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr)
+        return 0;
+    const CWordAnalyzerRef* analyzer = s->resources.sourceAnalyzer;
+    const int32_t language = analyzer != nullptr ? analyzer->Language() : 999;
+    CLangString folded(StrDynFromStr16(word), language);
+    folded.StripAccents();
+    folded.ToUpper();
+    const CWordSet& words =
+        s->resources.sourceWords != nullptr ? *s->resources.sourceWords : CWordSet::Global();
+    if (!words.Contains(folded))
+        return 0;
+
+    CNodeWordArray analysis;
+    if (analyzer != nullptr) {
+        analysis = analyzer->AnalyzeWord(StrDynFromStr16(word), false, nullptr);
+        if (analysis.GetCount() > 0 &&
+            analysis.GetAt(0).GetAttr(CNodeRef(), sentattr::kUnknownWord).ToInt() != 0)
+            analysis.RemoveAll();
+    }
+    if (analyzer == nullptr || analyzer->Analyzer() == nullptr ||
+        analyzer->Analyzer()->Status() != 0) {
+        if (analyzer != nullptr && analyzer->Analyzer() != nullptr)
+            analyzer->Analyzer()->SetStatus(0);
+        s->error = kErrorRunFailed;
+    }
+    return analysis.GetCount() > 0 ? 1 : 0;
+}
+
+int32_t CTransEngine::GuessLanguage(const CStr16& text) {
+    return GuessLanguageOf(StrDynFromStr16(text), m_pairs, 0, 0);
+}
+
+int32_t CTransEngine::GuessSessionLanguage(int32_t session, const CStr16& text) {
+    if (Session(session) == nullptr)
+        return 0;
+    return GuessLanguageOf(StrDynFromStr16(text), m_pairs, SourceLanguage(session),
+                           TargetLanguage(session));
+}
+
+void CTransEngine::TranslateDetailed(int32_t session, const CSentencePairList& sentences,
+                                     const CTranslationRecord& record, const CNodeHandle& tree) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr)
+        return;
+    s->sentences = sentences;
+    s->results = CSentencePairList();
+    s->record = record;
+    s->tree = tree;
+}
+
+int32_t CTransEngine::RunDetailed(int32_t session) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr)
+        return 0;
+    ApplyDictionaryOrder(*s);
+    RunSentence(*s, s->sentences, s->results, s->record, s->tree, true);
+    return s->error == 0 ? 1 : 0;
+}
+
+CSentencePairList CTransEngine::DetailedResults(int32_t session) {
+    CEngineSession* s = Session(session);
+    return s != nullptr ? s->results : CSentencePairList();
+}
+
+CTranslationRecord CTransEngine::DetailedRecord(int32_t session) {
+    CEngineSession* s = Session(session);
+    return s != nullptr ? s->record : CTranslationRecord();
 }

@@ -15,6 +15,8 @@
 class CTransEngine : public CEngineApi3 {
 public:
     // Error codes the engine leaves in a session.
+    static constexpr int32_t kErrorNoRules = 1;
+    static constexpr int32_t kErrorRunFailed = 11;
     static constexpr int32_t kErrorUnknownLanguage = 10;
     static constexpr int32_t kErrorBadPair = 12;
 
@@ -36,6 +38,7 @@ public:
     int32_t PairTarget(int32_t pair) override;
     int32_t FindPair(int32_t source, int32_t target) override;
     CStr16 LanguageName(int32_t language, int32_t uiLanguage) override;
+    int32_t GuessLanguage(const CStr16& text) override;
     void SetOptionLanguage(int32_t session, int32_t language) override;
     int32_t OptionLanguage(int32_t session) override;
     void SelectPair(int32_t session, int32_t pair) override;
@@ -49,10 +52,18 @@ public:
     int32_t OptionValueIndex(int32_t session, int32_t option) override;
     void SetOptionByName(int32_t session, int32_t option, const CStr16& value) override;
     void SetOptionValue(int32_t session, int32_t option, int32_t value) override;
+    CStr16 Translate(int32_t session, const CStr16& text) override;
+    int32_t IsKnownWord(int32_t session, const CStr16& word) override;
     int32_t TakeError(int32_t session) override;
     int32_t Reserved34() override;
+    int32_t GuessSessionLanguage(int32_t session, const CStr16& text) override;
     void SetProgressCallback(TProgressCallback callback, int32_t value) override;
     int32_t OptionFlag(int32_t session, int32_t option) override;
+    void TranslateDetailed(int32_t session, const CSentencePairList& sentences,
+                           const CTranslationRecord& record, const CNodeHandle& tree) override;
+    int32_t RunDetailed(int32_t session) override;
+    CSentencePairList DetailedResults(int32_t session) override;
+    CTranslationRecord DetailedRecord(int32_t session) override;
 
     // Creates the engine's start-up settings for the running program and
     // reads them (the folders are set up from them); true when the file
@@ -68,6 +79,13 @@ protected:
     CEngineSession* Session(int32_t session);
     // Gives a session its pair, options and order of a fresh one.
     void MakeFresh(CEngineSession& session) const;
+    // Puts the session's dictionary order on its source dictionary set.
+    static void ApplyDictionaryOrder(CEngineSession& session);
+    // Runs the session's direction over one sentence's tokens; a failed run
+    // leaves error 11 in the session.
+    void RunSentence(CEngineSession& session, const CSentencePairList& tokens,
+                     CSentencePairList& results, CTranslationRecord& record,
+                     const CNodeHandle& tree, bool withProgress);
     // The option-file language of the session's option language.
     static int32_t OptionFileLanguage(const CEngineSession& session);
 

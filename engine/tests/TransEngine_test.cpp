@@ -1,5 +1,9 @@
 #include "engine/TransEngine.h"
 
+#include "core/WordRecord.h"
+#include "engine/SentenceContext.h"
+#include "engine/TranslationOptions.h"
+
 #include "core/FileSystem.h"
 #include "lang/LanguageTable.h"
 #include "model/NodeWord.h"
@@ -12,6 +16,7 @@
 #include <climits>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -31,6 +36,14 @@ public:
     CNodeWord LookupWord(const CStringDyn&, uint8_t, int32_t) override { return CNodeWord(); }
     bool LookUpHeadword(const CStringDyn&, CLexEntryHandle&, bool) override { return false; }
     uint8_t GuessFormCode(const CStringDyn&, uint8_t, uint8_t) override { return 0; }
+    // Every word analyses as itself.
+    CNodeWordArray AnalyzeWord(const CStringDyn& word, bool, CScanTokenList*) override {
+        CNodeWord one;
+        one.SetLiteral(word, 1, 0, word, Language(), Language());
+        CNodeWordArray words;
+        words.Add(one);
+        return words;
+    }
 };
 
 // A dictionary set that keeps the last order it was given.
@@ -60,6 +73,39 @@ public:
     }
 };
 
+// A sentence run that writes each token in capitals and marks the tokens it
+// was told are unknown; it remembers the tokens it got.
+class CFakeProcedure : public CTranslationProcedure {
+public:
+    void TranslateSentence(CEngineSession*, const CSentencePairList& sourceList,
+                           CSentencePairList& targetList, CTranslationRecord& record,
+                           const CNodeHandle&, const COptionSettings&, TRuleProgress progress,
+                           int32_t progressData) override {
+        tokens.clear();
+        for (int i = 0; i < sourceList.Count(); ++i)
+            tokens.emplace_back(sourceList.Source(i).c_str());
+        if (progress != nullptr)
+            progress(progressData);
+        if (fail) {
+            m_status = 11;
+            return;
+        }
+        for (int i = 0; i < sourceList.Count(); ++i) {
+            targetList.Append(sourceList.Source(i).UpperCopy(), CStringDyn());
+            CWordRecord word;
+            word.SetSegmentIndex(i);
+            word.SetUnknown(unknown.count(sourceList.Source(i).c_str()) != 0);
+            record.SetWordRecord(static_cast<uint16_t>(i), word);
+        }
+        CContractMap map;
+        map.AppendFromPairs(targetList);
+        record.SetContractMap2(map);
+    }
+    std::vector<std::string> tokens;
+    std::set<std::string> unknown;
+    bool fail = false;
+};
+
 // The resources of the languages of one direction: analysers, word sets,
 // dictionaries and the option file; held by the test as the directory
 // holds them for the engine.
@@ -72,6 +118,7 @@ struct TDirection {
     CWordSet sourceWords;
     CWordSet targetWords;
     CFakeDictionaries dictionaries;
+    CFakeProcedure procedure;
 
     CPairResources Resources(const COptionFileHandle& options) {
         CPairResources r;
@@ -81,6 +128,7 @@ struct TDirection {
         r.targetWords = &targetWords;
         r.optionFile = options;
         r.sourceDictionaries = &dictionaries;
+        r.options = &procedure;
         return r;
     }
 };
@@ -406,6 +454,77 @@ TEST_F(TransEngineTest, ProgressCallbackIsKeptEngineWide) {
     EXPECT_EQ(m_engine.ProgressValue(), 41);
     m_engine.SetProgressCallback(nullptr, 0);
     EXPECT_EQ(m_engine.Progress(), nullptr);
+}
+
+TEST_F(TransEngineTest, TranslateSplitsRunsAndJoins) {
+    LoadPairs();
+    const int32_t s = m_engine.OpenSession();
+    m_enEs.procedure.unknown = {"Smith"};
+    // "Dr." is an abbreviation of the source dictionaries that the analyser
+    // knows; "came." is no abbreviation.
+    m_enEs.sourceWords.Add("DR.");
+    EXPECT_EQ(S(m_engine.Translate(s, Str16FromStrDyn("Dr. Smith (the) came, \"here.\""))),
+              "DR. [SMITH] (THE) CAME, \"HERE.\"");
+    EXPECT_EQ(m_enEs.procedure.tokens.front(), "Dr.");
+    EXPECT_EQ(m_enEs.procedure.tokens.back(), "\"-");
+    EXPECT_EQ(m_engine.TakeError(s), 0);
+    // The session's dictionary order was put on the source dictionaries.
+    EXPECT_GE(m_enEs.dictionaries.orders, 1);
+}
+
+TEST_F(TransEngineTest, UnfoundWordMarkerOption) {
+    LoadPairs();
+    const int32_t s = m_engine.OpenSession();
+    m_enEs.procedure.unknown = {"zorp"};
+    struct Case {
+        int32_t value;
+        const char* expected;
+    };
+    const Case cases[] = {{0, "ZORP"}, {1, "*ZORP"}, {2, "[ZORP]"}};
+    const int32_t marker = 1; // the option's place in the option file
+    for (const Case& c : cases) {
+        m_engine.SetOptionValue(s, marker, c.value);
+        EXPECT_EQ(S(m_engine.Translate(s, Str16FromStrDyn("zorp"))), c.expected) << c.value;
+    }
+    // A direction whose option file lacks the option marks nothing.
+    m_engine.SelectPair(s, 2);
+    m_enFr.procedure.unknown = {"zorp"};
+    EXPECT_EQ(S(m_engine.Translate(s, Str16FromStrDyn("zorp"))), "ZORP");
+}
+
+TEST_F(TransEngineTest, FailedRunGivesEmptyTextAndError11) {
+    LoadPairs();
+    const int32_t s = m_engine.OpenSession();
+    m_enEs.procedure.fail = true;
+    EXPECT_EQ(S(m_engine.Translate(s, Str16FromStrDyn("red"))), "");
+    EXPECT_EQ(m_engine.TakeError(s), 11);
+    EXPECT_EQ(S(m_engine.Translate(99, Str16FromStrDyn("red"))), "");
+    EXPECT_EQ(m_engine.IsKnownWord(99, Str16FromStrDyn("Dr.")), 0);
+}
+
+TEST_F(TransEngineTest, DetailedRunKeepsItsInputAndAnswersTheRecord) {
+    LoadPairs();
+    const int32_t s = m_engine.OpenSession();
+    static int32_t reported = 0;
+    m_engine.SetProgressCallback([](int32_t v) { reported = v; return 0; }, 42);
+    CSentencePairList tokens;
+    tokens.Append("big", "<b>");
+    tokens.Append("dog", "");
+    m_engine.TranslateDetailed(s, tokens, CTranslationRecord(), CNodeHandle());
+    EXPECT_EQ(m_engine.RunDetailed(s), 1);
+    EXPECT_EQ(reported, 42);
+    const CSentencePairList results = m_engine.DetailedResults(s);
+    ASSERT_EQ(results.Count(), 2);
+    EXPECT_EQ(std::string(results.Source(1).c_str()), "DOG");
+    EXPECT_EQ(m_engine.DetailedRecord(s).WordRecordCount(), 2);
+
+    // An error left by an earlier operation and never taken makes the run
+    // answer 0 even when it succeeds.
+    m_engine.SelectPair(s, 99);
+    EXPECT_EQ(m_engine.RunDetailed(s), 0);
+    EXPECT_EQ(m_engine.TakeError(s), 12);
+    EXPECT_EQ(m_engine.RunDetailed(99), 0);
+    EXPECT_EQ(m_engine.DetailedResults(99).Count(), 0);
 }
 
 } // namespace

@@ -1,0 +1,161 @@
+#include "engine/TextTranslation.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "analysis/TextScanner.h"
+#include "analysis/TextTokenizer.h"
+#include "core/WordRecord.h"
+#include "model/WordAnalyzerRef.h"
+
+namespace {
+
+bool InTable(const CStringDyn& piece, const std::vector<CStringDyn>& table) {
+    for (const CStringDyn& text : table)
+        if (piece == text)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool NoBlankBefore(const CStringDyn& piece) {
+    static const std::vector<CStringDyn> table = {
+        ",", ".", ";", "\x85", "?", "!", ")", ">>", "--", "\"-", "'-", ":", "]",
+        "}", ")", "%", "\x94", "\x92", "\x96", "\x97", "\xBB", "\xA2", "%", "\\062", "...", "..",
+    };
+    return InTable(piece, table);
+}
+
+bool NoBlankAfter(const CStringDyn& piece) {
+    static const std::vector<CStringDyn> table = {
+        "(", "{", "[", "-\"", "-'", "<<", "--", "\x93", "$", "\xA2", "\xBF",
+        "\xA1", "\x91", "\x82", "\x84", "\x96", "\x97", "\xAB", "\xA3$", "#", "\xA5", "\\060",
+    };
+    return InTable(piece, table);
+}
+
+void UnfoundWordMarks(const CStringDyn& value, CStringDyn& prefix, CStringDyn& suffix) {
+    prefix = CStringDyn();
+    suffix = CStringDyn();
+    if (value == "*") {
+        prefix = "*";
+    } else if (value == "[]") {
+        prefix = "[";
+        suffix = "]";
+    }
+}
+
+CSentencePairList SplitIntoTokens(const CStringDyn& text,
+                                  const std::function<bool(const CStringDyn&)>& isKnown) {
+    CSentencePairList tokens;
+    CTextTokenizer tokenizer(&text, false);
+    CStringDyn markup, token;
+    short kind = 0;
+    while (tokenizer.Next(markup, token, kind)) {
+        if (kind == TextTokenWordPeriod && !isKnown(token)) {
+            CStringDyn word = token.DeepCopy();
+            word.DropRight(1);
+            tokens.Append(word, CStringDyn());
+            tokens.Append(".", CStringDyn());
+            continue;
+        }
+        tokens.Append(token.DeepCopy(), CStringDyn());
+    }
+    return tokens;
+}
+
+CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationRecord& record,
+                           const CStringDyn& prefix, const CStringDyn& suffix) {
+    const CContractMap map = record.ContractMap2();
+    CStringDyn out;
+    bool blank = false;
+    for (int i = 0; i < results.Count(); ++i) {
+        CStringDyn piece = results.Source(i);
+        // The first word record of the piece where the output item begins
+        // says whether the word was found.
+        bool unknown = false;
+        const int segment = map.FindSegment(i, 0, 0);
+        if (segment >= 0) {
+            for (int r = 0; r < record.WordRecordCount(); ++r) {
+                const CWordRecord word = record.WordRecord(r);
+                if (word.SegmentIndex() == segment) {
+                    unknown = word.IsUnknown();
+                    break;
+                }
+            }
+        }
+        if (blank && !NoBlankBefore(piece))
+            out.AppendChar(' ');
+        if (unknown)
+            piece = prefix + piece + suffix;
+        const bool quote = piece.Length() == 2 && (piece[0] == '"' || piece[0] == '\'' ||
+                                                   piece[1] == '"' || piece[1] == '\'');
+        if (quote && piece[0] == '-')
+            out.AppendChar(piece[1]);
+        else if (quote && piece[1] == '-')
+            out.AppendChar(piece[0]);
+        else
+            out.Append(piece);
+        blank = !NoBlankAfter(piece);
+    }
+    return out;
+}
+
+int32_t GuessLanguageOf(const CStringDyn& text, const CPairEntryArray& pairs, int32_t b,
+                        int32_t c) {
+    std::vector<CStringDyn> words;
+    CTextTokenizer tokenizer(&text, false);
+    CStringDyn markup, token;
+    short kind = 0;
+    for (int n = 0; n < 256 && tokenizer.Next(markup, token, kind); ++n)
+        if (kind == TextTokenWord)
+            words.push_back(token.DeepCopy());
+    if (words.empty())
+        return 0;
+    const auto count = static_cast<uint32_t>(words.size());
+    const uint32_t samples = std::min<uint32_t>(8, count);
+
+    const uint32_t entries = pairs.GetCount();
+    std::vector<bool> excluded(entries, false);
+    bool any = false;
+    for (uint32_t e = 0; e < entries; ++e) {
+        const TPairEntry& entry = pairs.GetAt(e);
+        for (uint32_t earlier = 0; earlier < e; ++earlier)
+            if (pairs.GetAt(earlier).source == entry.source)
+                excluded[e] = true;
+        if (b != 0 && c != 0 && entry.source != b && entry.source != c)
+            excluded[e] = true;
+        any = any || !excluded[e];
+    }
+    if (!any)
+        return 0;
+
+    std::vector<int32_t> counts(entries, 0);
+    uint32_t p = 20113 % count;
+    for (uint32_t k = 0; k < samples; ++k) {
+        for (uint32_t e = 0; e < entries; ++e) {
+            const CWordAnalyzerRef* analyzer = pairs.GetAt(e).resources.sourceAnalyzer;
+            if (!excluded[e] && analyzer != nullptr && analyzer->IsKnown(words[p], 1, 0))
+                ++counts[e];
+        }
+        p = (p + 20113) % count;
+    }
+
+    int best = -1;
+    int32_t bestCount = 0, second = 0;
+    for (uint32_t e = 0; e < entries; ++e) {
+        if (counts[e] > bestCount) {
+            second = bestCount;
+            bestCount = counts[e];
+            best = static_cast<int>(e);
+        } else if (counts[e] > second) {
+            second = counts[e];
+        }
+    }
+    if (best < 0 || bestCount == 0)
+        return 0;
+    if (bestCount - second < 2 && (samples >= 4 || second == bestCount))
+        return 0;
+    return pairs.GetAt(static_cast<uint32_t>(best)).source;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What the engine does around the sentence run when it translates text:
+// cutting the text into tokens, marking words that no dictionary holds and
+// joining the translated pieces with the spacing each piece asks for; and
+// guessing the language of a text.
+
+#include <cstdint>
+#include <functional>
+
+#include "core/SentencePairList.h"
+#include "core/StringDyn.h"
+#include "engine/PairResources.h"
+#include "model/TranslationRecord.h"
+
+// True when a piece is written without a blank before it (",", ")", ...).
+bool NoBlankBefore(const CStringDyn& piece);
+// True when the piece after this one follows without a blank ("(", "$", ...).
+bool NoBlankAfter(const CStringDyn& piece);
+
+// The marks around an unknown word for a value of the option "Unfound Word
+// Marker": "*" before it, or "[" and "]" around it; none for "None" and for
+// any other value.
+void UnfoundWordMarks(const CStringDyn& value, CStringDyn& prefix, CStringDyn& suffix);
+
+// Cuts a text into the token list of one sentence. A word that ends in a
+// period keeps it when isKnown says the period belongs to it (an
+// abbreviation); otherwise the period becomes a token of its own.
+CSentencePairList SplitIntoTokens(const CStringDyn& text,
+                                  const std::function<bool(const CStringDyn&)>& isKnown);
+
+// Joins the output items of a translation into one text; an item whose
+// source word no dictionary held is put between prefix and suffix.
+CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationRecord& record,
+                           const CStringDyn& prefix, const CStringDyn& suffix);
+
+// The Windows language id of the pair entry whose source language knows the
+// most of the text's sampled words, when it leads clearly; 0 otherwise. With
+// b and c both non-zero only entries whose source is one of them count.
+int32_t GuessLanguageOf(const CStringDyn& text, const CPairEntryArray& pairs, int32_t b,
+                        int32_t c);
