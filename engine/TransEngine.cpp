@@ -1,6 +1,9 @@
 #include "engine/TransEngine.h"
 
+#include "core/AllocFault.h"
 #include "core/FileSystem.h"
+#include "core/OutputMessage.h"
+#include "rules/RuleSymbolTable.h"
 #include "core/LangString.h"
 #include "core/WordSet.h"
 #include "engine/SentenceContext.h"
@@ -259,6 +262,49 @@ bool CTransEngine::ReadSettingsFor(const CStringDyn& programPath) {
     m_settings = std::make_unique<CEngineSettings>();
     (void)m_settings->Parse(programPath);
     return m_settings->TakeFlag() == 0;
+}
+
+// --- loading -----------------------------------------------------------------------
+
+void CTransEngine::Load(const CStr16&) {
+    LoadFor(FromDiskName(os::ProgramPath()));
+}
+
+void CTransEngine::LoadFor(const CStringDyn& programPath) {
+    m_directory.reset();
+    m_settings.reset();
+    (void)InitFileSystem(PathDirName(programPath));
+    (void)ReadSettingsFor(programPath);
+    InstallRuleSymbolAccess();
+    (void)AddArchivesInBaseDir();
+    if (!LoadPhysical())
+        OutputMessage("LoadPhysical failed");
+}
+
+bool CTransEngine::LoadPhysical() {
+    if (m_settings)
+        m_settings->SetEntry(CEngineSettings::kKeyLocalized, CStringDyn());
+    auto* directory =
+        new (qzfault::kMayFail) CLexiconDirectory(m_settings.get(), m_analyzerFactory);
+    if (directory == nullptr)
+        return false;
+    m_directory.reset(directory);
+    if (directory->TakeStatus() != 0)
+        return false;
+    directory->PublishPairs(m_pairs);
+    m_defaultResources = m_pairs.GetCount() > 0 ? m_pairs.GetAt(0).resources : CPairResources();
+    return true;
+}
+
+CTransEngine* GetEngine(const CStr16&) {
+    // The engine lives until the process ends.
+    static CTransEngine* engine = nullptr;
+    if (engine == nullptr) {
+        engine = new (qzfault::kMayFail) CTransEngine;
+        if (engine != nullptr)
+            engine->Load(CStr16());
+    }
+    return engine;
 }
 
 // --- text translation ------------------------------------------------------------

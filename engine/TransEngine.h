@@ -7,6 +7,7 @@
 #include "engine/EngineApi.h"
 #include "engine/EngineSession.h"
 #include "engine/EngineSettings.h"
+#include "engine/LexiconDirectory.h"
 #include "engine/LexiconDirectoryBase.h"
 #include "engine/PairResources.h"
 
@@ -65,6 +66,17 @@ public:
     CSentencePairList DetailedResults(int32_t session) override;
     CTranslationRecord DetailedRecord(int32_t session) override;
 
+    // Operation 135: sets the file system up from the program's folder,
+    // reads the start-up settings, registers the program folder's lexicon
+    // archives and loads the language pairs; a failure is only reported
+    // ("LoadPhysical failed").
+    void Load(const CStr16& ignored);
+    // Builds the lexicon directory and publishes its pairs; false when the
+    // directory could not be made or the string resources did not load.
+    bool LoadPhysical();
+    // How the directory makes the word analysers of the directions.
+    void SetAnalyzerFactory(TAnalyzerFactory factory) { m_analyzerFactory = std::move(factory); }
+
     // Creates the engine's start-up settings for the running program and
     // reads them (the folders are set up from them); true when the file
     // system could be set up.
@@ -73,6 +85,8 @@ public:
     const CEngineSettings* Settings() const { return m_settings.get(); }
 
 protected:
+    // Load for the program at that path.
+    void LoadFor(const CStringDyn& programPath);
     // Reads the settings for the program at that path.
     bool ReadSettingsFor(const CStringDyn& programPath);
     // The session of an id; null for an id that was never handed out.
@@ -97,6 +111,11 @@ protected:
     // The pair every new session starts with: the first of the pair list.
     CPairResources m_defaultResources;
     std::vector<std::unique_ptr<CEngineSession>> m_sessions;
+    TAnalyzerFactory m_analyzerFactory = DefaultAnalyzerFactory();
     TProgressCallback m_progress = nullptr;
     int32_t m_progressValue = 0;
 };
+
+// The engine of the process, created and loaded on the first call; every
+// caller gets the same object. Null only when it could not be created.
+CTransEngine* GetEngine(const CStr16& ignored = CStr16());

@@ -1,0 +1,5 @@
+#include "engine/LexiconDirectory.h"
+
+TAnalyzerFactory DefaultAnalyzerFactory() {
+    return TAnalyzerFactory(); // replaced by the word analyser when it lands
+}

@@ -1,0 +1,365 @@
+#include "engine/LexiconDirectory.h"
+
+#include "core/AllocFault.h"
+#include "core/FileSystem.h"
+#include "core/OutputMessage.h"
+#include "core/Str16.h"
+#include "core/StringSplitter.h"
+#include "core/StringTable.h"
+#include "core/WordSet.h"
+#include "engine/EngineSettings.h"
+#include "lang/LanguageTable.h"
+#include "lang/PofSTable.h"
+#include "lang/XlatorRegistry.h"
+#include "storage/CombinedDictionary.h"
+#include "storage/Dictionary700.h"
+#include "storage/DictionaryFile.h"
+#include "storage/DictionarySet.h"
+
+namespace {
+
+// The string group that holds the long part-of-speech names.
+constexpr uint16_t kPofSNameGroup = 9;
+
+CStringDyn PairPrefix(int32_t a, int32_t b) {
+    CStringDyn prefix;
+    prefix.AppendChar(GetLanguageLetter(a));
+    prefix.AppendChar(GetLanguageLetter(b));
+    return prefix;
+}
+
+// The path without its extension.
+CStringDyn WithoutExtension(const CStringDyn& path) {
+    const CStringDyn extension = path.Extension();
+    if (extension.IsEmpty())
+        return path;
+    const uint16_t cut = static_cast<uint16_t>(extension.Length() + 1);
+    return path.Length() > cut ? path.Mid(0, static_cast<uint16_t>(path.Length() - cut))
+                               : CStringDyn();
+}
+
+CStringDyn UpperFileName(const CStringDyn& path) { return path.FileName().UpperCopy(); }
+
+// The names a directory search gives for the pattern, in search order.
+std::vector<CStringDyn> FindFiles(const CStringDyn& pattern) {
+    std::vector<CStringDyn> names;
+    for (CStringDyn name = FileFindFirst(pattern); !name.IsEmpty(); name = FileFindNext())
+        names.push_back(name);
+    FileFindClose();
+    return names;
+}
+
+} // namespace
+
+CLanguagePairRecord::CLanguagePairRecord(int32_t a, int32_t b) : languageA(a), languageB(b) {}
+
+CLanguagePairRecord::~CLanguagePairRecord() {
+    // Options first, then analysers: the options hold analyser handles.
+    optionsA.reset();
+    optionsB.reset();
+    analyzerA.Release();
+    analyzerB.Release();
+}
+
+CLexiconDirectory::CLexiconDirectory(const CEngineSettings* settings,
+                                     TAnalyzerFactory makeAnalyzer)
+    : m_settings(settings), m_makeAnalyzer(std::move(makeAnalyzer)) {
+    Load();
+}
+
+CLexiconDirectory::~CLexiconDirectory() = default;
+
+bool CLexiconDirectory::ModeWord(uint8_t key) const {
+    return m_settings != nullptr && !m_settings->Entry(key).IsEmpty();
+}
+
+CStringDyn CLexiconDirectory::ServerName() const {
+    return WithTrailingSeparator(GetBaseDir()) + "ostravine";
+}
+
+void CLexiconDirectory::Load() {
+    ReadSharedPath();
+    if (!GetSharedDir().IsEmpty())
+        (void)AddArchivesIn(kDirShared);
+    if (ResourceStringTable().Load("KELDA.MNU")) {
+        LoadPofSNames(kPofSNameGroup);
+    } else {
+        m_status = kNoStringResources;
+        OutputMessage("Couldn't load String resources");
+    }
+    for (uint16_t i = 0; i < LanguageCount; ++i) {
+        const TLanguagePair pair = GetLanguagePair(i);
+        (void)LoadPair(pair.source, pair.target);
+    }
+    ReadDictionaryOrder();
+}
+
+void CLexiconDirectory::ReadSharedPath() {
+    const CStringDyn shared = StrDynFromStr16(
+        ReadServerSetting(Str16FromStrDyn(ServerName()), Str16FromStrDyn("SharedPath")));
+    if (!shared.IsEmpty())
+        SetSharedDir(shared);
+}
+
+bool CLexiconDirectory::LoadPair(int32_t a, int32_t b) {
+    auto record = std::make_unique<CLanguagePairRecord>(a, b);
+    (void)LoadPairDictionaries(*record);
+    CreatePairOptions(*record);
+    record->optionFileA.Open(PairPrefix(a, b) + ".bop");
+    record->optionFileB.Open(PairPrefix(b, a) + ".bop");
+    const auto sound = [](const CWordAnalyzerRef& analyzer) {
+        return analyzer.Analyzer() != nullptr && analyzer.Analyzer()->Status() == 0;
+    };
+    if (!record->optionsA || !record->optionsB || !sound(record->analyzerA) ||
+        !sound(record->analyzerB) || record->optionFileA.Status() != 0 ||
+        record->optionFileB.Status() != 0)
+        return false; // the record releases everything it holds
+    m_pairs.push_back(std::move(record));
+    return true;
+}
+
+bool CLexiconDirectory::LoadPairDictionaries(CLanguagePairRecord& record) {
+    const int32_t a = record.languageA;
+    const int32_t b = record.languageB;
+    record.setA.reset(new (qzfault::kMayFail) CDictionarySet(a, b));
+    record.setB.reset(new (qzfault::kMayFail) CDictionarySet(b, a));
+    const auto fail = [&] {
+        record.analyzerA.Release();
+        record.analyzerB.Release();
+        record.setA.reset();
+        record.setB.reset();
+        record.overlaidDictionaries.clear();
+        return false;
+    };
+    if (!record.setA || !record.setB || record.setA->HasError() || record.setB->HasError())
+        return fail();
+
+    // The general dictionaries come from the local data folder; a direction
+    // whose dictionary is missing there is looked for in the shared folder.
+    // Only the direction that failed is tried again, so that no direction
+    // ends with two general dictionaries, and without a shared folder there
+    // is nowhere else to look.
+    CStringDyn local = GetLocalDir();
+    if (local.IsEmpty())
+        local = GetBaseDir();
+    const CStringDyn shared = GetSharedDir();
+    const CStringDyn ab = PairPrefix(a, b);
+    const CStringDyn ba = PairPrefix(b, a);
+    const auto general = [&](const CStringDyn& prefix, CDictionarySet& set) {
+        return AddGeneralDictionary(prefix, local, record, set) ||
+               (!shared.IsEmpty() && AddGeneralDictionary(prefix, shared, record, set));
+    };
+    if (!general(ab, *record.setA) || !general(ba, *record.setB))
+        return fail();
+
+    AddOtherDictionaries(ab, *record.setA);
+    AddOtherDictionaries(ba, *record.setB);
+
+    if (!m_makeAnalyzer)
+        return fail();
+    record.analyzerA = m_makeAnalyzer(this, record.setA.get(), a, b);
+    record.analyzerB = m_makeAnalyzer(this, record.setB.get(), b, a);
+    const auto sound = [](const CWordAnalyzerRef& analyzer) {
+        return analyzer.Analyzer() != nullptr && analyzer.Analyzer()->Status() == 0;
+    };
+    if (!sound(record.analyzerA) || !sound(record.analyzerB))
+        return fail();
+    return true;
+}
+
+bool CLexiconDirectory::AddGeneralDictionary(const CStringDyn& prefix, const CStringDyn& folder,
+                                             CLanguagePairRecord& record, CDictionarySet& set) {
+    const int32_t source = set.SourceLanguage();
+    const int32_t target = set.TargetLanguage();
+    const CStringDyn generalPath = folder + prefix + "GEN";
+    const auto usable = [](const std::unique_ptr<CDictionaryBase>& d) {
+        return d && !d->HasError();
+    };
+
+    if (ModeWord(CEngineSettings::kKeyLive)) {
+        std::unique_ptr<CDictionaryBase> general(new (qzfault::kMayFail) CDictionaryFile(
+            source, target, generalPath, CDictionaryFile::ModeOpen, CStringDyn()));
+        if (!usable(general) || !set.Add(general, generalPath, CDictionarySet::KindGeneral))
+            return false;
+        RememberDictionary(prefix + "GEN");
+        return true;
+    }
+
+    std::unique_ptr<CDictionaryBase> custom(new (qzfault::kMayFail) CDictionaryFile(
+        source, target, folder + prefix + "USER", CDictionaryFile::ModeCustom,
+        CStringDyn("Customization")));
+    std::unique_ptr<CDictionaryBase> general;
+    if (ModeWord(CEngineSettings::kKeyBtree))
+        general.reset(new (qzfault::kMayFail) CDictionaryFile(
+            source, target, generalPath, CDictionaryFile::ModeOpen, CStringDyn()));
+    else
+        general.reset(new (qzfault::kMayFail) CDictionary700(source, target, generalPath));
+    if (!usable(custom) || !usable(general))
+        return false;
+    std::unique_ptr<CDictionaryBase> combined(
+        new (qzfault::kMayFail) CCombinedDictionary(general.get(), custom.get()));
+    if (!usable(combined) || !set.Add(combined, generalPath, CDictionarySet::KindGeneral))
+        return false;
+    // The combined dictionary reads both members without owning them.
+    record.overlaidDictionaries.push_back(std::move(general));
+    record.overlaidDictionaries.push_back(std::move(custom));
+    RememberDictionary(prefix + "GEN");
+    RememberDictionary(prefix + "USER");
+    return true;
+}
+
+void CLexiconDirectory::AddOtherDictionaries(const CStringDyn& prefix, CDictionarySet& set) {
+    CStringDyn local = GetLocalDir();
+    if (local.IsEmpty())
+        local = GetBaseDir();
+    std::vector<CStringDyn> folders{local};
+    // Without a shared folder there is no second place to search: the
+    // current folder of whoever started the program is not one.
+    if (!GetSharedDir().IsEmpty())
+        folders.push_back(GetSharedDir());
+    for (const CStringDyn& folder : folders) {
+        for (const CStringDyn& name : FindFiles(folder + prefix + "*.*")) {
+            if (!IsKnownDictionary(name))
+                (void)AddSingleDictionary(folder + name.FileName(), set);
+        }
+    }
+}
+
+bool CLexiconDirectory::AddSingleDictionary(const CStringDyn& path, CDictionarySet& set) {
+    const CStringDyn base = WithoutExtension(path);
+    const CStringDyn extension = path.Extension();
+    std::unique_ptr<CDictionaryBase> dictionary;
+    if (extension[0] == 'C')
+        dictionary.reset(new (qzfault::kMayFail)
+                             CDictionaryFile(set.SourceLanguage(), set.TargetLanguage(), base,
+                                             CDictionaryFile::ModeCreate, CStringDyn()));
+    else if (extension[0] == 'I')
+        dictionary.reset(new (qzfault::kMayFail)
+                             CDictionary700(set.SourceLanguage(), set.TargetLanguage(), base));
+    if (!dictionary || dictionary->HasError())
+        return false;
+    if (!set.Add(dictionary, base, CDictionarySet::KindUser))
+        return false;
+    RememberDictionary(base);
+    return true;
+}
+
+void CLexiconDirectory::RememberDictionary(const CStringDyn& name) {
+    if (m_names.size() < kMaxDictionaryNames)
+        m_names.push_back(UpperFileName(name));
+}
+
+bool CLexiconDirectory::IsKnownDictionary(const CStringDyn& fileName) const {
+    const CStringDyn wanted = UpperFileName(WithoutExtension(fileName));
+    for (const CStringDyn& name : m_names)
+        if (name == wanted)
+            return true;
+    return false;
+}
+
+void CLexiconDirectory::CreatePairOptions(CLanguagePairRecord& record) {
+    record.optionsA.reset(new (qzfault::kMayFail) CTranslationOptions(
+        record.languageA, record.languageB, &m_ruleSetCache, &m_lookupCache));
+    record.optionsB.reset(new (qzfault::kMayFail) CTranslationOptions(
+        record.languageB, record.languageA, &m_ruleSetCache, &m_lookupCache));
+    if (record.optionsA) {
+        record.optionsA->SetSourceAnalyzer(record.analyzerA);
+        record.optionsA->SetTargetAnalyzer(record.analyzerB);
+    }
+    if (record.optionsB) {
+        record.optionsB->SetSourceAnalyzer(record.analyzerB);
+        record.optionsB->SetTargetAnalyzer(record.analyzerA);
+    }
+}
+
+void CLexiconDirectory::ReadDictionaryOrder() {
+    const CStringDyn order = StrDynFromStr16(
+        ReadServerSetting(Str16FromStrDyn(ServerName()), Str16FromStrDyn("DictionaryOrder")));
+    if (order.IsEmpty()) {
+        const auto natural = [](CDictionarySet* set, CIntPairArray& rows) {
+            if (set == nullptr)
+                return;
+            for (int16_t i = 0; i < set->DictionaryCount(); ++i)
+                rows.Add({i, 1});
+        };
+        for (const auto& record : m_pairs) {
+            natural(record->setA.get(), record->orderA);
+            natural(record->setB.get(), record->orderB);
+        }
+        return;
+    }
+    CStringSplitter splitter;
+    splitter.Set(order, ",");
+    CStringDyn token;
+    while (splitter.Next(token)) {
+        token.ToUpper();
+        const int32_t source = LanguageFromLetter(token[0]);
+        const int32_t target = LanguageFromLetter(token[1]);
+        for (const auto& record : m_pairs) {
+            if (record->languageA == source && record->languageB == target && record->setA) {
+                const int16_t index = record->setA->FindDictionary(token);
+                if (index >= 0)
+                    record->orderA.Add({index, 1});
+            }
+            if (record->languageA == target && record->languageB == source && record->setB) {
+                const int16_t index = record->setB->FindDictionary(token);
+                if (index >= 0)
+                    record->orderB.Add({index, 1});
+            }
+        }
+    }
+}
+
+void CLexiconDirectory::PublishPairs(CPairEntryArray& pairs) const {
+    for (const auto& record : m_pairs) {
+        const int32_t a = record->languageA;
+        const int32_t b = record->languageB;
+        pairs.Add({LanguageToWinLangId(a), LanguageToWinLangId(b), GetDirection(a, b)});
+        pairs.Add({LanguageToWinLangId(b), LanguageToWinLangId(a), GetDirection(b, a)});
+    }
+}
+
+CPairResources CLexiconDirectory::GetDirection(int32_t source, int32_t target) const {
+    const auto words = [](const CWordAnalyzerRef& analyzer, CDictionarySet* set) -> CWordSet* {
+        if (analyzer.Analyzer() == nullptr || set == nullptr)
+            return &CWordSet::Global();
+        return &set->Abbreviations();
+    };
+    for (const auto& record : m_pairs) {
+        CLanguagePairRecord& r = *record;
+        CPairResources resources;
+        if (r.languageA == source && r.languageB == target) {
+            resources.sourceAnalyzer = &r.analyzerA;
+            resources.targetAnalyzer = &r.analyzerB;
+            resources.sourceWords = words(r.analyzerA, r.setA.get());
+            resources.targetWords = words(r.analyzerB, r.setB.get());
+            resources.options = r.optionsA.get();
+            resources.optionFile = r.optionFileA;
+            resources.sourceDictionaries = r.setA.get();
+            return resources;
+        }
+        if (r.languageA == target && r.languageB == source) {
+            resources.sourceAnalyzer = &r.analyzerB;
+            resources.targetAnalyzer = &r.analyzerA;
+            resources.sourceWords = words(r.analyzerB, r.setB.get());
+            resources.targetWords = words(r.analyzerA, r.setA.get());
+            resources.options = r.optionsB.get();
+            resources.optionFile = r.optionFileB;
+            resources.sourceDictionaries = r.setB.get();
+            return resources;
+        }
+    }
+    return CPairResources();
+}
+
+CIntPairArray CLexiconDirectory::DefaultDictionaryOrder(int32_t source, int32_t target) const {
+    const int32_t s = WinLangIdToLanguage(source);
+    const int32_t t = WinLangIdToLanguage(target);
+    for (const auto& record : m_pairs) {
+        if (record->languageA == s && record->languageB == t)
+            return record->orderA;
+        if (record->languageA == t && record->languageB == s)
+            return record->orderB;
+    }
+    return CIntPairArray();
+}

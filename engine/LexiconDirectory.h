@@ -1,0 +1,119 @@
+#pragma once
+// What the engine's load builds: the directory that finds the engine's data,
+// opens every language pair that can be opened and keeps, for each, the
+// dictionaries, word analysers, translation options and option files of its
+// two directions. It owns the engine's two caches and is the table source
+// through which each language's inflection and morphology tables are read.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/DynArray.h"
+#include "core/OptionFile.h"
+#include "core/StringDyn.h"
+#include "engine/EngineCaches.h"
+#include "engine/LexiconDirectoryBase.h"
+#include "engine/PairResources.h"
+#include "engine/TranslationOptions.h"
+#include "langmods/TableLoader.h"
+#include "model/WordAnalyzerRef.h"
+
+class CDictionaryBase;
+class CDictionarySet;
+class CEngineSettings;
+
+// Makes the word analyser of a direction over its dictionary set, with the
+// directory as the table source of the language's tables.
+using TAnalyzerFactory = std::function<CWordAnalyzerRef(
+    CTableLoader* loader, CDictionarySet* dictionaries, int32_t source, int32_t target)>;
+
+// The program's own analysers: the word analyser of the direction over its
+// dictionary set.
+TAnalyzerFactory DefaultAnalyzerFactory();
+
+// One loaded language pair A/B and the resources of its two directions.
+struct CLanguagePairRecord {
+    CLanguagePairRecord(int32_t a, int32_t b);
+    ~CLanguagePairRecord();
+    CLanguagePairRecord(const CLanguagePairRecord&) = delete;
+    CLanguagePairRecord& operator=(const CLanguagePairRecord&) = delete;
+
+    int32_t languageA;
+    int32_t languageB;
+    // Declared in the order of their lives: dictionaries that a combined
+    // dictionary reads without owning outlive the sets, the sets outlive
+    // the analysers, and the analysers the options.
+    std::vector<std::unique_ptr<CDictionaryBase>> overlaidDictionaries;
+    std::unique_ptr<CDictionarySet> setA;
+    std::unique_ptr<CDictionarySet> setB;
+    CWordAnalyzerRef analyzerA;
+    CWordAnalyzerRef analyzerB;
+    CIntPairArray orderA;
+    CIntPairArray orderB;
+    std::unique_ptr<CTranslationOptions> optionsA;
+    std::unique_ptr<CTranslationOptions> optionsB;
+    COptionFileHandle optionFileA;
+    COptionFileHandle optionFileB;
+};
+
+using CLanguagePairArray = std::vector<std::unique_ptr<CLanguagePairRecord>>;
+
+class CLexiconDirectory : public CLexiconDirectoryBase, public CTableLoader {
+public:
+    static constexpr int16_t kNoStringResources = 1;
+    static constexpr int kMaxDictionaryNames = 100;
+
+    // Loads everything; the caller then reads the status.
+    CLexiconDirectory(const CEngineSettings* settings, TAnalyzerFactory makeAnalyzer);
+    ~CLexiconDirectory() override;
+
+    int16_t Status() const { return m_status; }
+    int16_t TakeStatus() {
+        const int16_t status = m_status;
+        m_status = 0;
+        return status;
+    }
+
+    // Appends two direction entries per loaded pair, A to B first (Windows
+    // language ids).
+    void PublishPairs(CPairEntryArray& pairs) const;
+    // The resources of a direction (language identifiers); empty when no
+    // pair has it.
+    CPairResources GetDirection(int32_t source, int32_t target) const;
+    // Windows language ids.
+    CIntPairArray DefaultDictionaryOrder(int32_t source, int32_t target) const override;
+
+    const CLanguagePairArray& Pairs() const { return m_pairs; }
+    CRuleSetCache& RuleSetCache() { return m_ruleSetCache; }
+    CLookupCache& LookupCache() { return m_lookupCache; }
+
+    // The upper-case base names of the dictionaries added so far.
+    bool IsKnownDictionary(const CStringDyn& fileName) const;
+
+private:
+    void Load();
+    void ReadSharedPath();
+    void ReadDictionaryOrder();
+    bool LoadPair(int32_t a, int32_t b);
+    bool LoadPairDictionaries(CLanguagePairRecord& record);
+    void CreatePairOptions(CLanguagePairRecord& record);
+    // The general dictionary (with its customisation overlay unless LIVE)
+    // from the folder into the set.
+    bool AddGeneralDictionary(const CStringDyn& prefix, const CStringDyn& folder,
+                              CLanguagePairRecord& record, CDictionarySet& set);
+    void AddOtherDictionaries(const CStringDyn& prefix, CDictionarySet& set);
+    bool AddSingleDictionary(const CStringDyn& path, CDictionarySet& set);
+    void RememberDictionary(const CStringDyn& name);
+    bool ModeWord(uint8_t key) const;
+    CStringDyn ServerName() const;
+
+    int16_t m_status = 0;
+    const CEngineSettings* m_settings;
+    TAnalyzerFactory m_makeAnalyzer;
+    CRuleSetCache m_ruleSetCache;
+    CLookupCache m_lookupCache;
+    CLanguagePairArray m_pairs;
+    std::vector<CStringDyn> m_names;
+};

@@ -1,0 +1,161 @@
+// The engine loaded from a program folder built in the test: string
+// resources, option files and single-file general dictionaries, with word
+// analysers that know no words.
+#include "engine/TransEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/FileSystem.h"
+#include "core/OutputMessage.h"
+#include "lang/LanguageTable.h"
+#include "model/NodeWord.h"
+#include "platform/os/tests/ScratchDir.h"
+#include "resources/tools/Dictionary700Writer.h"
+#include "storage/DictionarySet.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> g_messages;
+void Collect(const char* text) { g_messages.emplace_back(text); }
+
+class CQuietAnalyzer : public CWordAnalyzerBase {
+public:
+    explicit CQuietAnalyzer(int32_t language) : CWordAnalyzerBase(language) {}
+    bool IsKnown(const CStringDyn&, uint8_t, uint8_t) override { return false; }
+    CNodeWord LookupWord(const CStringDyn&, uint8_t, int32_t) override { return CNodeWord(); }
+    bool LookUpHeadword(const CStringDyn&, CLexEntryHandle&, bool) override { return false; }
+    uint8_t GuessFormCode(const CStringDyn&, uint8_t, uint8_t) override { return 0; }
+};
+
+class CLoadingEngine : public CTransEngine {
+public:
+    using CTransEngine::LoadFor;
+    CLexiconDirectory* Directory() const {
+        return dynamic_cast<CLexiconDirectory*>(m_directory.get());
+    }
+};
+
+class EngineLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_registry = m_dir / "registry.txt";
+        setenv("QZ_REGISTRY_FILE", m_registry.c_str(), 1);
+        fs::create_directories(Program());
+        fs::copy_file(fs::path(QZ_PROGRAM_DIR) / "KELDA.MNU", Program() / "KELDA.MNU");
+        for (const char* name : {"ES.bop", "SE.bop"})
+            fs::copy_file(fs::path(QZ_TEST_DATA_DIR) / "Options.bop", Program() / name);
+        WriteDictionary("ESGEN", LangEnglish, LangSpanish, "word house | 1 | 1 | s | | casa\n");
+        WriteDictionary("SEGEN", LangSpanish, LangEnglish, "word casa | 1 | 1 | s | | house\n");
+        g_messages.clear();
+        MessageOutputHook = Collect;
+    }
+    void TearDown() override {
+        MessageOutputHook = nullptr;
+        unsetenv("QZ_REGISTRY_FILE");
+    }
+
+    fs::path Program() const { return fs::path(m_dir.Path()) / "program"; }
+
+    void WriteDictionary(const char* base, int32_t source, int32_t target, const char* text) {
+        CDictionary700Writer writer(source, target);
+        std::string error;
+        ASSERT_TRUE(writer.AddSource(text, base, error)) << error;
+        ASSERT_TRUE(writer.Write((Program() / base).string(), error)) << error;
+    }
+
+    void Load(CLoadingEngine& engine) {
+        engine.SetAnalyzerFactory([this](CTableLoader*, CDictionarySet*, int32_t source, int32_t) {
+            ++m_analyzers;
+            return CWordAnalyzerRef(new CQuietAnalyzer(source));
+        });
+        engine.LoadFor(CStringDyn((Program() / "qzpro").string().c_str()));
+    }
+
+    qztest::ScratchDir m_dir;
+    std::string m_registry;
+    int m_analyzers = 0;
+};
+
+TEST_F(EngineLoadingTest, LoadsThePairsWhoseFilesArePresent) {
+    CLoadingEngine engine;
+    Load(engine);
+    ASSERT_EQ(engine.PairCount(), 2);
+    EXPECT_EQ(engine.PairSource(0), 9);
+    EXPECT_EQ(engine.PairTarget(0), 10);
+    EXPECT_EQ(engine.PairSource(1), 10);
+    EXPECT_EQ(engine.PairTarget(1), 9);
+    EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+    // Every direction of every pair tried got an analyser; only English and
+    // Spanish have dictionaries, so the other pairs stopped before theirs.
+    EXPECT_EQ(m_analyzers, 2);
+
+    // A session starts on English to Spanish with the natural dictionary order.
+    const int32_t s = engine.OpenSession();
+    EXPECT_EQ(engine.SourceLanguage(s), 9);
+    const CIntPairArray order = engine.Directory()->DefaultDictionaryOrder(9, 10);
+    ASSERT_EQ(order.GetCount(), 1u);
+    EXPECT_EQ(order.GetAt(0).first, 0);
+    EXPECT_EQ(engine.OptionCount(s), 2);
+}
+
+TEST_F(EngineLoadingTest, WithoutStringResourcesNothingLoads) {
+    fs::remove(Program() / "KELDA.MNU");
+    CLoadingEngine engine;
+    Load(engine);
+    EXPECT_EQ(engine.PairCount(), 0);
+    EXPECT_EQ(g_messages, (std::vector<std::string>{"Couldn't load String resources",
+                                                    "LoadPhysical failed"}));
+}
+
+TEST_F(EngineLoadingTest, APairWithoutItsOptionFileIsLeftOutQuietly) {
+    fs::remove(Program() / "SE.bop");
+    CLoadingEngine engine;
+    Load(engine);
+    EXPECT_EQ(engine.PairCount(), 0);
+    EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(EngineLoadingTest, FurtherDictionariesOfTheDirectionAreAdded) {
+    WriteDictionary("ESEXTRA", LangEnglish, LangSpanish, "word red | 4 | 1 | | | rojo\n");
+    // A file whose extension begins with a small letter is no dictionary.
+    std::ofstream(Program() / "ESjunk.idd") << "x";
+    CLoadingEngine engine;
+    Load(engine);
+    ASSERT_EQ(engine.PairCount(), 2);
+    const CLanguagePairRecord& pair = *engine.Directory()->Pairs().front();
+    // The general dictionary (with its customisation overlay) and ESEXTRA,
+    // added once although it has two files; ESGEN's files are not added again.
+    EXPECT_EQ(pair.setA->DictionaryCount(), 2);
+    EXPECT_GE(pair.setA->FindDictionary("ESEXTRA"), 0);
+    EXPECT_EQ(pair.setB->DictionaryCount(), 1);
+    EXPECT_TRUE(engine.Directory()->IsKnownDictionary("ESUSER.CDS"));
+    EXPECT_TRUE(engine.Directory()->IsKnownDictionary("esextra.IID"));
+    EXPECT_FALSE(engine.Directory()->IsKnownDictionary("ESOTHER.IDD"));
+}
+
+TEST_F(EngineLoadingTest, DictionaryOrderFromTheRegistry) {
+    WriteDictionary("ESEXTRA", LangEnglish, LangSpanish, "word red | 4 | 1 | | | rojo\n");
+    // The engine's server key is named from the program folder.
+    std::string key = (Program() / "ostravine").string();
+    std::ofstream(m_registry) << "VAZOR\\Servers\\" << key
+                              << "\\DictionaryOrder = esextra,SEGEN,ESNONE\n";
+    CLoadingEngine engine;
+    Load(engine);
+    ASSERT_EQ(engine.PairCount(), 2);
+    const CIntPairArray forward = engine.Directory()->DefaultDictionaryOrder(9, 10);
+    ASSERT_EQ(forward.GetCount(), 1u);
+    EXPECT_EQ(forward.GetAt(0).first, 1); // ESEXTRA only: named dictionaries alone
+    const CIntPairArray back = engine.Directory()->DefaultDictionaryOrder(10, 9);
+    ASSERT_EQ(back.GetCount(), 1u);
+    EXPECT_EQ(back.GetAt(0).first, 0);
+}
+
+} // namespace
