@@ -1,0 +1,116 @@
+// Loads the engine from a program folder and translates a text file sentence
+// by sentence through Translate, printing the time to load, the time to the
+// first translated sentence, sentences per second and words per CPU-second.
+//
+//   engine_bench_TranslateText <text file> [program folder] [source] [target]
+//
+// The program folder defaults to the build's own; the languages are Windows
+// language ids (default 9, English, to 10, Spanish). The text is read as
+// UTF-8 and cut into sentences at ".", "?" and "!" followed by white space,
+// and at blank lines.
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/CodeConvert.h"
+#include "core/Str16.h"
+#include "engine/TransEngine.h"
+
+namespace {
+
+class CBenchEngine : public CTransEngine {
+public:
+    using CTransEngine::LoadFor;
+};
+
+double CpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
+
+std::vector<std::string> Sentences(const std::string& text) {
+    std::vector<std::string> out;
+    std::string current;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool blankLine = c == '\n' && i + 1 < text.size() && text[i + 1] == '\n';
+        current += (c == '\n' || c == '\t' || c == '\r') ? ' ' : c;
+        const bool end = (c == '.' || c == '?' || c == '!') &&
+                         (i + 1 == text.size() || text[i + 1] == ' ' || text[i + 1] == '\n');
+        if (end || blankLine) {
+            if (current.find_first_not_of(' ') != std::string::npos)
+                out.push_back(current);
+            current.clear();
+        }
+    }
+    if (current.find_first_not_of(' ') != std::string::npos)
+        out.push_back(current);
+    return out;
+}
+
+size_t WordCount(const std::string& sentence) {
+    std::istringstream in(sentence);
+    size_t n = 0;
+    for (std::string w; in >> w;)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <text file> [program folder] [source] [target]\n",
+                     argv[0]);
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::vector<std::string> sentences = Sentences(buffer.str());
+    const std::string program = argc > 2 ? argv[2] : QZ_PROGRAM_DIR;
+    const int32_t source = argc > 3 ? std::atoi(argv[3]) : 9;
+    const int32_t target = argc > 4 ? std::atoi(argv[4]) : 10;
+
+    const auto start = std::chrono::steady_clock::now();
+    CBenchEngine engine;
+    engine.LoadFor(CStringDyn((program + "/qzpro").c_str()));
+    const auto loaded = std::chrono::steady_clock::now();
+    const int32_t pair = engine.FindPair(source, target);
+    if (pair < 0) {
+        std::fprintf(stderr, "no pair %d to %d in %s (%d directions loaded)\n", source, target,
+                     program.c_str(), engine.PairCount());
+        return 1;
+    }
+    const int32_t session = engine.OpenSession();
+    engine.SelectPair(session, pair);
+
+    const double cpuStart = CpuSeconds();
+    size_t words = 0;
+    double firstSentence = 0;
+    for (size_t i = 0; i < sentences.size(); ++i) {
+        const CStringDyn text = StringDynFromUtf8(sentences[i]);
+        (void)engine.Translate(session, Str16FromStrDyn(text));
+        words += WordCount(sentences[i]);
+        if (i == 0)
+            firstSentence =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double cpu = CpuSeconds() - cpuStart;
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - loaded).count();
+    std::printf("directions loaded:          %d\n", engine.PairCount());
+    std::printf("load:                       %.3f s\n",
+                std::chrono::duration<double>(loaded - start).count());
+    std::printf("start to first sentence:    %.3f s\n", firstSentence);
+    std::printf("sentences:                  %zu (%zu words)\n", sentences.size(), words);
+    std::printf("sentences per second:       %.0f\n", wall > 0 ? sentences.size() / wall : 0.0);
+    std::printf("words per CPU-second:       %.0f\n", cpu > 0 ? words / cpu : 0.0);
+    return 0;
+}
