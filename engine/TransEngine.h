@@ -13,6 +13,8 @@
 
 // The translation engine: one object per process that answers the numbered
 // operations over its sessions and the language pairs it has loaded.
+class CRuleStore;
+
 class CTransEngine : public CEngineApi3 {
 public:
     // Error codes the engine leaves in a session.
@@ -60,6 +62,44 @@ public:
     int32_t GuessSessionLanguage(int32_t session, const CStr16& text) override;
     void SetProgressCallback(TProgressCallback callback, int32_t value) override;
     int32_t OptionFlag(int32_t session, int32_t option) override;
+    int32_t AddRuleGroup(int32_t session, const CStr16& group) override;
+    int32_t DeleteRuleGroup(int32_t session, const CStr16& group) override;
+    CStr16 FirstRuleGroup(int32_t session) override;
+    CStr16 NextRuleGroup(int32_t session, const CStr16& group) override;
+    int32_t RuleGroupExists(int32_t session, const CStr16& group) override;
+    int32_t RuleSetExists(int32_t session, const CStr16& name) override;
+    CStr16 RuleSetText(int32_t session, const CStr16& name) override;
+    int32_t SetRuleSetText(int32_t session, const CStr16& name, const CStr16& text) override;
+    CStr16 RuleSetGroup(int32_t session, const CStr16& name) override;
+    int32_t LockRuleSet(int32_t session, const CStr16& name) override;
+    int32_t UnlockRuleSet(int32_t session, const CStr16& name) override;
+    int32_t ChangeRuleSet(int32_t session, const CStr16& group, const CStr16& name, const CStr16& text, int32_t kind) override;
+    CStr16 FirstRuleSet(int32_t session, const CStr16& group) override;
+    CStr16 NextRuleSet(int32_t session, const CStr16& group, const CStr16& name) override;
+    int32_t AddRuleSet(int32_t session, const CStr16& group, const CStr16& name, const CStr16& text, int32_t kind) override;
+    int32_t DeleteRuleSet(int32_t session, const CStr16& name) override;
+    int32_t SaveRuleSet(int32_t session, const CStr16& group, const CStr16& name, const CStr16& text, int32_t kind) override;
+    int32_t CompileRuleSet(int32_t session, const CStr16& name, int32_t flag) override;
+    int32_t CompileRuleText(int32_t session, const CStr16& name, const CStr16& text, int32_t flag) override;
+    CStr16 CompileMessage(int32_t session) override;
+    int32_t CompileErrorLine(int32_t session) override;
+    int32_t RuleSetCodeState(int32_t session, const CStr16& name) override;
+    int32_t AllRuleSetsCompiled(int32_t session) override;
+    int32_t RuleSetKind(int32_t session, const CStr16& name) override;
+    int32_t SetRuleSetKind(int32_t session, const CStr16& name, int32_t kind) override;
+    CStr16 FirstKeyList(int32_t session) override;
+    CStr16 NextKeyList(int32_t session, const CStr16& list) override;
+    CStr16 FirstKeyListForGroup(int32_t session, const CStr16& group) override;
+    CStr16 NextKeyListForGroup(int32_t session, const CStr16& group, const CStr16& list) override;
+    CStr16 FirstKeyListOfRuleSet(int32_t session, const CStr16& name) override;
+    CStr16 NextKeyListOfRuleSet(int32_t session, const CStr16& name, const CStr16& list) override;
+    CStr16 FirstKeyListEntry(int32_t session, const CStr16& list) override;
+    CStr16 NextKeyListEntry(int32_t session, const CStr16& list, const CStr16& entry) override;
+    int32_t KeyListEntryNumber(int32_t session, const CStr16& entry, const CStr16& list) override;
+    int32_t AddKeyListEntry(int32_t session, const CStr16& entry, const CStr16& list, int32_t number) override;
+    int32_t RemoveKeyListEntry(int32_t session, const CStr16& entry, const CStr16& list) override;
+    int32_t RemoveFromKeyLists(int32_t session, const CStr16& name) override;
+    CStr16 NewKeyListName(int32_t session) override;
     void TranslateDetailed(int32_t session, const CSentencePairList& sentences,
                            const CTranslationRecord& record, const CNodeHandle& tree) override;
     int32_t RunDetailed(int32_t session) override;
@@ -93,6 +133,12 @@ protected:
     CEngineSession* Session(int32_t session);
     // Gives a session its pair, options and order of a fresh one.
     void MakeFresh(CEngineSession& session) const;
+    // The rules store of the session's direction for the rules operations;
+    // null for an invalid session, and null with error 1 left in the session
+    // when the direction has none.
+    CRuleStore* SessionRuleStore(int32_t session, CEngineSession*& s);
+    template <typename Fn> int32_t RulesCall(int32_t session, int32_t fail, Fn&& fn);
+    template <typename Fn> CStr16 RulesText(int32_t session, Fn&& fn);
     // Puts the session's dictionary order on its source dictionary set.
     static void ApplyDictionaryOrder(CEngineSession& session);
     // Runs the session's direction over one sentence's tokens; a failed run

@@ -53,6 +53,9 @@ public:
         (void)runner, (void)settings;
     }
 
+    // The direction's rules store; none for a procedure without rules.
+    virtual CRuleStore* RuleStore() const { return nullptr; }
+
     int16_t Status() const { return m_status; }
     // Reads and clears the status.
     int16_t TakeStatus() {
@@ -85,7 +88,7 @@ public:
                          const CNodeHandle& tree, CRuleRunnerRef& runner,
                          const COptionSettings& settings) override;
 
-    CRuleStore* RuleStore() const { return m_store.get(); }
+    CRuleStore* RuleStore() const override { return m_store.get(); }
     const CWordAnalyzerRef& SourceAnalyzer() const { return m_sourceAnalyzer; }
     const CWordAnalyzerRef& TargetAnalyzer() const { return m_targetAnalyzer; }
     int32_t SourceLanguage() const { return m_sourceLanguage; }

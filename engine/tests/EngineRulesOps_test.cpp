@@ -1,0 +1,158 @@
+// The engine's rules operations over a real rules file of a session's
+// direction.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Str16.h"
+#include "engine/EngineCaches.h"
+#include "engine/TransEngine.h"
+#include "engine/TranslationOptions.h"
+#include "lang/LanguageTable.h"
+#include "rules/OpcodeTable.h"
+#include "rules/tests/RuleAssembler.h"
+#include "rules/tests/RuleTestBed.h"
+
+namespace {
+
+CStr16 W(const char* text) { return Str16FromStrDyn(CStringDyn(text)); }
+std::string S(const CStr16& text) { return StrDynFromStr16(text).c_str(); }
+
+class CNoOrderDirectory : public CLexiconDirectoryBase {
+public:
+    CIntPairArray DefaultDictionaryOrder(int32_t, int32_t) const override {
+        return CIntPairArray();
+    }
+};
+
+class CRulesEngine : public CTransEngine {
+public:
+    CRulesEngine() { m_directory = std::make_unique<CNoOrderDirectory>(); }
+    void AddDirection(int32_t source, int32_t target, CTranslationProcedure* options) {
+        CPairResources resources;
+        resources.options = options;
+        m_pairs.Add({source, target, resources});
+        if (m_pairs.GetCount() == 1)
+            m_defaultResources = resources;
+    }
+};
+
+class EngineRulesOpsTest : public RuleRunTest {
+protected:
+    void SetUp() override {
+        RuleRunTest::SetUp();
+        m_options = std::make_unique<CTranslationOptions>(LangEnglish, LangSpanish, &m_ruleSets,
+                                                          &m_lookups2);
+        ASSERT_EQ(m_options->Status(), 0);
+        m_engine.AddDirection(9, 10, m_options.get());
+        m_engine.AddDirection(10, 9, &m_noRules);
+        m_session = m_engine.OpenSession();
+    }
+    void TearDown() override {
+        m_options.reset();
+        RuleRunTest::TearDown();
+    }
+
+    CRuleSetCache m_ruleSets;
+    CLookupCache m_lookups2;
+    std::unique_ptr<CTranslationOptions> m_options;
+    CTranslationProcedure m_noRules;
+    CRulesEngine m_engine;
+    int32_t m_session = -1;
+};
+
+TEST_F(EngineRulesOpsTest, GroupsAndRuleSetsThroughTheSession) {
+    CRulesEngine& e = m_engine;
+    const int32_t s = m_session;
+    ASSERT_EQ(e.AddRuleGroup(s, W("Nouns")), 0);
+    EXPECT_EQ(e.RuleGroupExists(s, W("Nouns")), 1);
+    EXPECT_EQ(e.RuleGroupExists(s, W("Verbs")), 0);
+
+    // Walking the groups: an empty name gives the first, the last gives "".
+    std::vector<std::string> groups;
+    for (CStr16 g = e.NextRuleGroup(s, W("")); !g.IsEmpty(); g = e.NextRuleGroup(s, g))
+        groups.push_back(S(g));
+    EXPECT_EQ(groups, (std::vector<std::string>{"G", "Nouns"}));
+    EXPECT_EQ(S(e.FirstRuleGroup(s)), "G");
+
+    ASSERT_EQ(e.SaveRuleSet(s, W("Nouns"), W("plural"), W("source one"), 12), 0);
+    EXPECT_EQ(e.RuleSetExists(s, W("plural")), 1);
+    EXPECT_EQ(S(e.RuleSetText(s, W("plural"))), "source one");
+    EXPECT_EQ(S(e.RuleSetGroup(s, W("plural"))), "Nouns");
+    EXPECT_EQ(e.RuleSetKind(s, W("plural")), 12);
+    EXPECT_EQ(S(e.FirstRuleSet(s, W("Nouns"))), "plural");
+    EXPECT_EQ(S(e.NextRuleSet(s, W("Nouns"), W("plural"))), "");
+    EXPECT_EQ(e.ChangeRuleSet(s, W("Other"), W("plural"), W("source two"), 13), 0);
+    EXPECT_EQ(S(e.RuleSetGroup(s, W("plural"))), "Nouns"); // the group stays
+    EXPECT_EQ(e.RuleSetKind(s, W("plural")), 13);
+    EXPECT_EQ(e.TakeError(s), 0);
+    EXPECT_EQ(e.DeleteRuleSet(s, W("plural")), 0);
+    EXPECT_EQ(e.RuleSetExists(s, W("plural")), 0);
+}
+
+TEST_F(EngineRulesOpsTest, CompilingAndCodeState) {
+    CRuleAssembler a(kRuleSetProcedure);
+    a.Op(kOpReturn);
+    AddRuleSet("main", a.Record()); // through the fixture's own store: compiled
+    CRulesEngine& e = m_engine;
+    const int32_t s = m_session;
+    EXPECT_EQ(e.CompileRuleSet(s, W("main"), 0), 0);
+    EXPECT_EQ(e.RuleSetCodeState(s, W("main")), 101);
+    EXPECT_EQ(e.AllRuleSetsCompiled(s), 1);
+    // Rewriting the text drops the code.
+    EXPECT_EQ(e.SetRuleSetText(s, W("main"), W("source of main")), 0);
+    EXPECT_EQ(e.RuleSetCodeState(s, W("main")), 100);
+    EXPECT_EQ(e.AllRuleSetsCompiled(s), 0);
+    // A source the compiler refuses: -1, with the message and its line.
+    EXPECT_EQ(e.CompileRuleText(s, W("main"), W("nothing known"), 0), -1);
+    EXPECT_FALSE(S(e.CompileMessage(s)).empty());
+    EXPECT_GE(e.CompileErrorLine(s), 0);
+}
+
+TEST_F(EngineRulesOpsTest, KeyLists) {
+    CRulesEngine& e = m_engine;
+    const int32_t s = m_session;
+    ASSERT_EQ(e.SaveRuleSet(s, W("G"), W("r1"), W("x"), 10), 0);
+    const std::string list = S(e.NewKeyListName(s));
+    EXPECT_EQ(list.rfind("_key#", 0), 0u);
+    ASSERT_EQ(e.AddKeyListEntry(s, W("r1"), W(list.c_str()), 7), 0);
+    EXPECT_EQ(S(e.FirstKeyList(s)), list);
+    EXPECT_EQ(S(e.FirstKeyListEntry(s, W(list.c_str()))), "r1");
+    EXPECT_EQ(e.KeyListEntryNumber(s, W("r1"), W(list.c_str())), 7);
+    EXPECT_EQ(S(e.FirstKeyListOfRuleSet(s, W("r1"))), list);
+    EXPECT_EQ(S(e.FirstKeyListForGroup(s, W("G"))), list);
+    EXPECT_EQ(e.RemoveFromKeyLists(s, W("r1")), 0);
+    EXPECT_EQ(S(e.FirstKeyList(s)), ""); // a list left empty is gone
+}
+
+TEST_F(EngineRulesOpsTest, FailureAnswersAndErrors) {
+    CRulesEngine& e = m_engine;
+    // Invalid sessions: the failure answer, no error anywhere.
+    for (int32_t bad : {-1, 99}) {
+        EXPECT_EQ(e.AddRuleGroup(bad, W("x")), -1);
+        EXPECT_EQ(S(e.FirstRuleGroup(bad)), "");
+        EXPECT_EQ(e.RuleGroupExists(bad, W("G")), 0);
+        EXPECT_EQ(e.KeyListEntryNumber(bad, W("a"), W("b")), 65535);
+    }
+    EXPECT_EQ(e.TakeError(m_session), 0);
+
+    // A direction without rules store: failure answers and error 1.
+    e.SelectPair(m_session, 1);
+    EXPECT_EQ(e.KeyListEntryNumber(m_session, W("a"), W("b")), 65535);
+    EXPECT_EQ(e.TakeError(m_session), 1);
+    EXPECT_EQ(e.AddRuleGroup(m_session, W("x")), -1);
+    EXPECT_EQ(e.TakeError(m_session), 1);
+    // Back on a direction with rules, a successful call clears the error.
+    (void)e.RuleGroupExists(m_session, W("G"));
+    e.SelectPair(m_session, 0);
+    EXPECT_EQ(e.RuleGroupExists(m_session, W("G")), 1);
+    EXPECT_EQ(e.TakeError(m_session), 0);
+
+    // A store error is answered whole, not cut to its low byte.
+    const int32_t missing = e.SetRuleSetText(m_session, W("none"), W("x"));
+    EXPECT_NE(missing, 0);
+    EXPECT_NE(e.TakeError(m_session), 0);
+}
+
+} // namespace
