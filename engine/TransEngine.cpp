@@ -296,9 +296,20 @@ bool CTransEngine::LoadPhysical() {
     return true;
 }
 
-CTransEngine* GetEngine(const CStr16&) {
-    // The engine lives until the process ends.
+namespace {
+
+// The engine lives until the process ends.
+CTransEngine*& EnginePointer() {
     static CTransEngine* engine = nullptr;
+    return engine;
+}
+
+} // namespace
+
+CTransEngine* ExistingEngine() { return EnginePointer(); }
+
+CTransEngine* GetEngine(const CStr16&) {
+    CTransEngine*& engine = EnginePointer();
     if (engine == nullptr) {
         engine = new (qzfault::kMayFail) CTransEngine;
         if (engine != nullptr)

@@ -165,3 +165,5 @@ protected:
 // The engine of the process, created and loaded on the first call; every
 // caller gets the same object. Null only when it could not be created.
 CTransEngine* GetEngine(const CStr16& ignored = CStr16());
+// The engine GetEngine made; null before the first call.
+CTransEngine* ExistingEngine();

@@ -23,6 +23,6 @@ CTransEngine* EngineObject(const CStr16& unused) {
     return Access().getEngine ? Access().getEngine(unused) : nullptr;
 }
 
-CTransEngineServer* EngineServerObject() {
+CTransEngineServerBase* EngineServerObject() {
     return Access().getServer ? Access().getServer() : nullptr;
 }

@@ -8,12 +8,12 @@ class CStr16;
 // layer only passes pointers to it along.
 class CTransEngine;
 
-// The engine's server object as the language layer reaches it: the numbered
-// operations that the translator registry uses (number in the server's list
-// of operations in brackets). Language ids are Windows primary language ids.
-class CTransEngineServer {
+// The engine's server object as the language layer reaches it: its numbered
+// operations in the order of the server's list (number in brackets).
+// Language ids are Windows primary language ids.
+class CTransEngineServerBase {
 public:
-    virtual ~CTransEngineServer() = default;
+    virtual ~CTransEngineServerBase() = default;
 
     virtual void Release() = 0;                                               // 0
     virtual void NameText(CStr16& out, int32_t uiLanguage) = 0;               // 1
@@ -21,6 +21,12 @@ public:
     virtual void VersionText(CStr16& out) = 0;                                // 3
     virtual int32_t InterfaceNumber() = 0;                                    // 4
     virtual int32_t PairCount() = 0;                                          // 5
+    virtual void PairName(CStr16& out, int32_t pair) = 0;                     // 6
+    virtual void PairNameVersioned(CStr16& out, int32_t pair) = 0;            // 7
+    virtual void PairClassId(CStr16& out, int32_t pair) = 0;                  // 8
+    virtual void Name(CStr16& out) = 0;                                       // 9
+    virtual void NameVersioned(CStr16& out) = 0;                              // 10
+    virtual void ClassId(CStr16& out) = 0;                                    // 11
     virtual int32_t PairSource(int32_t pair) = 0;                             // 12
     virtual int32_t PairTarget(int32_t pair) = 0;                             // 13
     virtual void PairText(CStr16& out, int32_t pair, int32_t uiLanguage) = 0; // 14
@@ -29,7 +35,7 @@ public:
 // How the language layer reaches the engine: the engine library installs its
 // own functions at start-up. Until it does, there is no engine and no server.
 using GetEngineFn = CTransEngine* (*)(const CStr16& unused);
-using GetEngineServerFn = CTransEngineServer* (*)();
+using GetEngineServerFn = CTransEngineServerBase* (*)();
 
 void SetEngineAccess(GetEngineFn getEngine, GetEngineServerFn getServer);
 
@@ -38,4 +44,4 @@ void SetEngineAccess(GetEngineFn getEngine, GetEngineServerFn getServer);
 CTransEngine* EngineObject(const CStr16& unused);
 
 // The engine's server object; null when the engine is not installed.
-CTransEngineServer* EngineServerObject();
+CTransEngineServerBase* EngineServerObject();

@@ -13,7 +13,7 @@ constexpr uint16_t kLanguageMask = 0x3FF;
 
 } // namespace
 
-CXlatorRegistry::CXlatorRegistry(uint16_t uiLanguage, CTransEngineServer* server)
+CXlatorRegistry::CXlatorRegistry(uint16_t uiLanguage, CTransEngineServerBase* server)
     : m_uiLanguage(uint16_t(uiLanguage & kLanguageMask)), m_server(server) {
     ResetFilters();
 }

@@ -37,7 +37,7 @@ class CXlatorRegistry : public CXlatorRegistryBase {
 public:
     static constexpr int kMaxPairs = 30;
 
-    CXlatorRegistry(uint16_t uiLanguage, CTransEngineServer* server);
+    CXlatorRegistry(uint16_t uiLanguage, CTransEngineServerBase* server);
 
     void Release() override;
     void SetUiLanguage(uint16_t language) override;
@@ -66,7 +66,7 @@ private:
     uint16_t m_uiLanguage = 0;
     int32_t m_pairCount = 0;
     std::array<int32_t, kMaxPairs> m_pairs{};
-    CTransEngineServer* m_server = nullptr; // static object of the engine, not owned
+    CTransEngineServerBase* m_server = nullptr; // static object of the engine, not owned
 };
 
 // Creates the engine (so that its language pairs are loaded), then a registry

@@ -19,7 +19,7 @@ std::string Narrow(const CStr16& s) {
 
 // Stands in for the engine's server: a list of (source, target) pairs given
 // as Windows primary language ids, names in English (9) and Spanish (10).
-class FakeServer : public CTransEngineServer {
+class FakeServer : public CTransEngineServerBase {
 public:
     std::vector<std::pair<int32_t, int32_t>> pairs;
     int32_t interfaceNumber = 2;
@@ -40,6 +40,12 @@ public:
     }
 
     void Release() override { ++releases; }
+    void PairName(CStr16& out, int32_t) override { out = CStr16(); }
+    void PairNameVersioned(CStr16& out, int32_t) override { out = CStr16(); }
+    void PairClassId(CStr16& out, int32_t) override { out = CStr16(); }
+    void Name(CStr16& out) override { out = CStr16("Fake"); }
+    void NameVersioned(CStr16& out) override { out = CStr16("Fake.1"); }
+    void ClassId(CStr16& out) override { out = CStr16(); }
     void NameText(CStr16& out, int32_t ui) override {
         out = CStr16(ui == 10 ? "Traductor" : "Translator");
     }
@@ -170,7 +176,7 @@ CTransEngine* FakeGetEngine(const CStr16&) {
     ++g_engineCalls;
     return reinterpret_cast<CTransEngine*>(&g_engineCalls);
 }
-CTransEngineServer* FakeGetServer() {
+CTransEngineServerBase* FakeGetServer() {
     return g_server;
 }
 
