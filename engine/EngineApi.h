@@ -13,6 +13,7 @@
 
 #include "core/SentencePairList.h"
 #include "core/Str16.h"
+#include "lang/LangDef.h"
 #include "model/NodeHandle.h"
 #include "model/TranslationRecord.h"
 
@@ -90,51 +91,75 @@ public:
     // the operation's failure answer (-1, 0, 65535 or ""); a direction
     // without rules store leaves error 1. Otherwise the store's error (0 on
     // success) becomes the session's error.
-    virtual int32_t AddRuleGroup(int32_t session, const CStr16& group) = 0; // 38
+    virtual int32_t AddRuleGroup(int32_t session, const CStr16& group) = 0;    // 38
     virtual int32_t DeleteRuleGroup(int32_t session, const CStr16& group) = 0; // 39
-    virtual CStr16 FirstRuleGroup(int32_t session) = 0; // 40
-    virtual CStr16 NextRuleGroup(int32_t session, const CStr16& group) = 0; // 41
+    virtual CStr16 FirstRuleGroup(int32_t session) = 0;                        // 40
+    virtual CStr16 NextRuleGroup(int32_t session, const CStr16& group) = 0;    // 41
     virtual int32_t RuleGroupExists(int32_t session, const CStr16& group) = 0; // 42
-    virtual int32_t RuleSetExists(int32_t session, const CStr16& name) = 0; // 43
-    virtual CStr16 RuleSetText(int32_t session, const CStr16& name) = 0; // 44
-    virtual int32_t SetRuleSetText(int32_t session, const CStr16& name, const CStr16& text) = 0; // 45
-    virtual CStr16 RuleSetGroup(int32_t session, const CStr16& name) = 0; // 46
-    virtual int32_t LockRuleSet(int32_t session, const CStr16& name) = 0; // 47
+    virtual int32_t RuleSetExists(int32_t session, const CStr16& name) = 0;    // 43
+    virtual CStr16 RuleSetText(int32_t session, const CStr16& name) = 0;       // 44
+    virtual int32_t SetRuleSetText(int32_t session, const CStr16& name,
+                                   const CStr16& text) = 0;                 // 45
+    virtual CStr16 RuleSetGroup(int32_t session, const CStr16& name) = 0;   // 46
+    virtual int32_t LockRuleSet(int32_t session, const CStr16& name) = 0;   // 47
     virtual int32_t UnlockRuleSet(int32_t session, const CStr16& name) = 0; // 48
-    virtual int32_t ChangeRuleSet(int32_t session, const CStr16& group, const CStr16& name, const CStr16& text, int32_t kind) = 0; // 49
-    virtual CStr16 FirstRuleSet(int32_t session, const CStr16& group) = 0; // 50
+    virtual int32_t ChangeRuleSet(int32_t session, const CStr16& group, const CStr16& name,
+                                  const CStr16& text, int32_t kind) = 0;                      // 49
+    virtual CStr16 FirstRuleSet(int32_t session, const CStr16& group) = 0;                    // 50
     virtual CStr16 NextRuleSet(int32_t session, const CStr16& group, const CStr16& name) = 0; // 51
-    virtual int32_t AddRuleSet(int32_t session, const CStr16& group, const CStr16& name, const CStr16& text, int32_t kind) = 0; // 52
+    virtual int32_t AddRuleSet(int32_t session, const CStr16& group, const CStr16& name,
+                               const CStr16& text, int32_t kind) = 0;       // 52
     virtual int32_t DeleteRuleSet(int32_t session, const CStr16& name) = 0; // 53
-    virtual int32_t SaveRuleSet(int32_t session, const CStr16& group, const CStr16& name, const CStr16& text, int32_t kind) = 0; // 54
+    virtual int32_t SaveRuleSet(int32_t session, const CStr16& group, const CStr16& name,
+                                const CStr16& text, int32_t kind) = 0;                     // 54
     virtual int32_t CompileRuleSet(int32_t session, const CStr16& name, int32_t flag) = 0; // 55
-    virtual int32_t CompileRuleText(int32_t session, const CStr16& name, const CStr16& text, int32_t flag) = 0; // 56
-    virtual CStr16 CompileMessage(int32_t session) = 0; // 57
-    virtual int32_t CompileErrorLine(int32_t session) = 0; // 58
-    virtual int32_t RuleSetCodeState(int32_t session, const CStr16& name) = 0; // 59
-    virtual int32_t AllRuleSetsCompiled(int32_t session) = 0; // 60
-    virtual int32_t RuleSetKind(int32_t session, const CStr16& name) = 0; // 61
+    virtual int32_t CompileRuleText(int32_t session, const CStr16& name, const CStr16& text,
+                                    int32_t flag) = 0;                                     // 56
+    virtual CStr16 CompileMessage(int32_t session) = 0;                                    // 57
+    virtual int32_t CompileErrorLine(int32_t session) = 0;                                 // 58
+    virtual int32_t RuleSetCodeState(int32_t session, const CStr16& name) = 0;             // 59
+    virtual int32_t AllRuleSetsCompiled(int32_t session) = 0;                              // 60
+    virtual int32_t RuleSetKind(int32_t session, const CStr16& name) = 0;                  // 61
     virtual int32_t SetRuleSetKind(int32_t session, const CStr16& name, int32_t kind) = 0; // 62
-    virtual CStr16 FirstKeyList(int32_t session) = 0; // 63
-    virtual CStr16 NextKeyList(int32_t session, const CStr16& list) = 0; // 64
-    virtual CStr16 FirstKeyListForGroup(int32_t session, const CStr16& group) = 0; // 65
-    virtual CStr16 NextKeyListForGroup(int32_t session, const CStr16& group, const CStr16& list) = 0; // 66
+    virtual CStr16 FirstKeyList(int32_t session) = 0;                                      // 63
+    virtual CStr16 NextKeyList(int32_t session, const CStr16& list) = 0;                   // 64
+    virtual CStr16 FirstKeyListForGroup(int32_t session, const CStr16& group) = 0;         // 65
+    virtual CStr16 NextKeyListForGroup(int32_t session, const CStr16& group,
+                                       const CStr16& list) = 0;                    // 66
     virtual CStr16 FirstKeyListOfRuleSet(int32_t session, const CStr16& name) = 0; // 67
-    virtual CStr16 NextKeyListOfRuleSet(int32_t session, const CStr16& name, const CStr16& list) = 0; // 68
+    virtual CStr16 NextKeyListOfRuleSet(int32_t session, const CStr16& name,
+                                        const CStr16& list) = 0;               // 68
     virtual CStr16 FirstKeyListEntry(int32_t session, const CStr16& list) = 0; // 69
-    virtual CStr16 NextKeyListEntry(int32_t session, const CStr16& list, const CStr16& entry) = 0; // 70
-    virtual int32_t KeyListEntryNumber(int32_t session, const CStr16& entry, const CStr16& list) = 0; // 71
-    virtual int32_t AddKeyListEntry(int32_t session, const CStr16& entry, const CStr16& list, int32_t number) = 0; // 72
-    virtual int32_t RemoveKeyListEntry(int32_t session, const CStr16& entry, const CStr16& list) = 0; // 73
+    virtual CStr16 NextKeyListEntry(int32_t session, const CStr16& list,
+                                    const CStr16& entry) = 0; // 70
+    virtual int32_t KeyListEntryNumber(int32_t session, const CStr16& entry,
+                                       const CStr16& list) = 0; // 71
+    virtual int32_t AddKeyListEntry(int32_t session, const CStr16& entry, const CStr16& list,
+                                    int32_t number) = 0; // 72
+    virtual int32_t RemoveKeyListEntry(int32_t session, const CStr16& entry,
+                                       const CStr16& list) = 0;                  // 73
     virtual int32_t RemoveFromKeyLists(int32_t session, const CStr16& name) = 0; // 74
-    virtual CStr16 NewKeyListName(int32_t session) = 0; // 75
+    virtual CStr16 NewKeyListName(int32_t session) = 0;                          // 75
 
     // The detailed translation: the caller's token list (one pair per token
     // with its format data), record and tree are stored, run, and the
     // results and record taken back.
     virtual void TranslateDetailed(int32_t session, const CSentencePairList& sentences,
-                                   const CTranslationRecord& record, const CNodeHandle& tree) = 0; // 76
-    virtual int32_t RunDetailed(int32_t session) = 0;                                         // 77
-    virtual CSentencePairList DetailedResults(int32_t session) = 0;                           // 78
-    virtual CTranslationRecord DetailedRecord(int32_t session) = 0;                           // 79
+                                   const CTranslationRecord& record,
+                                   const CNodeHandle& tree) = 0;    // 76
+    virtual int32_t RunDetailed(int32_t session) = 0;               // 77
+    virtual CSentencePairList DetailedResults(int32_t session) = 0; // 78
+    virtual CTranslationRecord DetailedRecord(int32_t session) = 0; // 79
+
+    // The language definition of the session's source language (read once,
+    // on first use): inflection classes and forms per part of speech, and
+    // the attributes a form sets. An invalid session or a language without
+    // definition answers 0 or "" and leaves the target untouched.
+    virtual int32_t LangDefAttrCount(int32_t session, int32_t pofs) = 0;                // 130
+    virtual CStr16 LangDefAttrName(int32_t session, int32_t pofs, int32_t n) = 0;       // 131
+    virtual int32_t LangDefFormCount(int32_t session, int32_t pofs, int32_t group) = 0; // 132
+    virtual CStr16 LangDefFormName(int32_t session, int32_t pofs, int32_t group,
+                                   int32_t n) = 0; // 133
+    virtual void LangDefInflectionAttrs(int32_t session, CInflectionAttrTarget& table, int32_t pofs,
+                                        int32_t form, int32_t key) = 0; // 134
 };

@@ -105,6 +105,12 @@ public:
     int32_t RunDetailed(int32_t session) override;
     CSentencePairList DetailedResults(int32_t session) override;
     CTranslationRecord DetailedRecord(int32_t session) override;
+    int32_t LangDefAttrCount(int32_t session, int32_t pofs) override;
+    CStr16 LangDefAttrName(int32_t session, int32_t pofs, int32_t n) override;
+    int32_t LangDefFormCount(int32_t session, int32_t pofs, int32_t group) override;
+    CStr16 LangDefFormName(int32_t session, int32_t pofs, int32_t group, int32_t n) override;
+    void LangDefInflectionAttrs(int32_t session, CInflectionAttrTarget& table, int32_t pofs,
+                                int32_t form, int32_t key) override;
 
     // Operation 135: sets the file system up from the program's folder,
     // reads the start-up settings, registers the program folder's lexicon
@@ -139,6 +145,9 @@ protected:
     CRuleStore* SessionRuleStore(int32_t session, CEngineSession*& s);
     template <typename Fn> int32_t RulesCall(int32_t session, int32_t fail, Fn&& fn);
     template <typename Fn> CStr16 RulesText(int32_t session, Fn&& fn);
+    // The language definition of the session's source language, read on
+    // first use; null for an invalid session or a language without one.
+    const CLangDef* SessionLangDef(int32_t session);
     // Puts the session's dictionary order on its source dictionary set.
     static void ApplyDictionaryOrder(CEngineSession& session);
     // Runs the session's direction over one sentence's tokens; a failed run
@@ -157,6 +166,9 @@ protected:
     // The pair every new session starts with: the first of the pair list.
     CPairResources m_defaultResources;
     std::vector<std::unique_ptr<CEngineSession>> m_sessions;
+    // Language definitions by source language (Windows id); null for a
+    // language whose file could not be read, so that it is not tried again.
+    std::vector<std::pair<int32_t, std::unique_ptr<CLangDef>>> m_langDefs;
     TAnalyzerFactory m_analyzerFactory = DefaultAnalyzerFactory();
     TProgressCallback m_progress = nullptr;
     int32_t m_progressValue = 0;
