@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "analysis/ScanTokenList.h"
 #include "core/ContractMap.h"
 #include "core/SentencePairList.h"
 #include "core/StringDyn.h"
@@ -62,6 +63,9 @@ public:
     const CNodeHandle& Root() const { return m_root; }
     const CWordAnalyzerRef& Analyzer() const { return m_analyzer; }
     CTranslationRecord* Record() const { return m_record; }
+    // The phrase patterns of the sentence's words, which the analyser adds
+    // while pass 1 looks the words up; the rule run gets a copy.
+    const CScanTokenList& Tokens() const { return m_tokens; }
 
     // Sentence pass 1: builds the tree from the sentence's tokens (pairs of
     // token text and format data), renews the record's word records and
@@ -115,6 +119,7 @@ private:
     int32_t m_targetLanguage;
     CNodeHandle m_root;
     CWordAnalyzerRef m_analyzer;
+    CScanTokenList m_tokens;
     CTranslationRecord* m_record; // not owned
     bool m_firstWord = true;
     // Pair index of the opening mark that pass 2 put in the piece list; -1
@@ -133,6 +138,7 @@ public:
 
     CSentenceContext* Context() const { return m_object; }
     CNodeHandle Root() const { return m_object ? m_object->Root() : CNodeHandle(); }
+    CScanTokenList Tokens() const { return m_object ? m_object->Tokens() : CScanTokenList(); }
     int16_t Status() const { return m_status; }
 };
 

@@ -149,7 +149,7 @@ CNodeWordArray CSentenceContext::AnalyzeToken(const CNodeHandle& root, const CSt
     }
     CStringDyn normal = word.DeepCopy();
     NormalizeSpanishAddress(m_sourceLanguage, normal);
-    CNodeWordArray words = m_analyzer.AnalyzeWord(normal, m_firstWord, nullptr);
+    CNodeWordArray words = m_analyzer.AnalyzeWord(normal, m_firstWord, &m_tokens);
     m_firstWord = false;
     return words;
 }

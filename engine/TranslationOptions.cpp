@@ -93,7 +93,7 @@ void CTranslationOptions::TranslateSentence(CEngineSession*, const CSentencePair
     CNodeHandle root = context.Root();
     SetOptionAttributes(root, settings);
     if (runner.Runner() != nullptr)
-        (void)runner.Runner()->Run(m_store.get(), MainRuleSet(), root, false);
+        (void)runner.Runner()->Run(context.Tokens(), m_store.get(), MainRuleSet(), root, false);
     if (runner.HasError()) {
         TakeRunnerError(runner);
         return;
@@ -129,5 +129,5 @@ void CTranslationOptions::PrepareSentence(CEngineSession*, const CSentencePairLi
         return;
     CNodeHandle root = context.Root();
     SetOptionAttributes(root, settings);
-    (void)runner.Runner()->Prepare(m_store.get(), MainRuleSet(), root, false);
+    (void)runner.Runner()->Prepare(context.Tokens(), m_store.get(), MainRuleSet(), root, false);
 }
