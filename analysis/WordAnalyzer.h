@@ -25,6 +25,9 @@ class CPhraseReadingList;
 class CTableLoader;
 class CTransUnitHandle;
 
+// For calls that collect no phrase readings.
+inline constexpr CPhraseReadingList* kNoPhraseList = nullptr;
+
 class CWordAnalyzer : public CWordAnalyzerBase {
 public:
     // Node attributes set on word objects, and the value they carry.
@@ -60,12 +63,21 @@ public:
     // per part of a split contraction, each followed by its pronoun words.
     CNodeWordArray AnalyzeWord(const CStringDyn& text, uint8_t firstWord,
                                CPhraseReadingList* phrases);
+    // The same for the sentence passes: the phrase readings become records
+    // of the sentence's scan list.
+    CNodeWordArray AnalyzeWord(const CStringDyn& word, bool firstWord,
+                               CScanTokenList* tokens) override;
     // The word object built from the scratch entry as the last successful
     // look-up left it.
     CNodeWord BuildNodeWord(CPhraseReadingList* phrases);
     // Inflects the node's target word through the language module.
     void InflectWord(const CNodeHandle& node, const CNodeHandle& root, const CWordAnalyzerRef& self,
-                     const CWordAnalyzerRef& source);
+                     const CWordAnalyzerRef& source) override;
+    // Builds the verb group of the node through the language module.
+    void InflectVerb(const CNodeHandle& node, const CNodeHandle& root, const CWordAnalyzerRef& self,
+                     const CWordAnalyzerRef& source) override;
+    // Takes the language's reflexive marker off a verb text.
+    bool StripReflexive(CStringDyn& text) override;
     // Whether a word is a number: a sign and digits, not all of them 0.
     static bool IsNumberWord(const CStringDyn& word);
 

@@ -6,6 +6,7 @@
 #include "analysis/CompoundPair.h"
 #include "analysis/ContractionSplitter.h"
 #include "analysis/PhraseReadingList.h"
+#include "analysis/ScanTokenReadings.h"
 #include "analysis/WordAnalyzer.h"
 #include "core/CharTables.h"
 #include "lang/PofSTable.h"
@@ -303,4 +304,21 @@ void CWordAnalyzer::InflectWord(const CNodeHandle& node, const CNodeHandle& root
                                 const CWordAnalyzerRef& self, const CWordAnalyzerRef&) {
     SetStatus(0);
     m_module.InflectWord(node, root, self, false);
+}
+
+void CWordAnalyzer::InflectVerb(const CNodeHandle& node, const CNodeHandle& root,
+                                const CWordAnalyzerRef& self, const CWordAnalyzerRef&) {
+    SetStatus(0);
+    m_module.InflectVerb(node, root, self, false);
+}
+
+bool CWordAnalyzer::StripReflexive(CStringDyn& text) { return m_module.StripReflexive(text); }
+
+CNodeWordArray CWordAnalyzer::AnalyzeWord(const CStringDyn& word, bool firstWord,
+                                          CScanTokenList* tokens) {
+    if (tokens == nullptr)
+        return AnalyzeWord(word, static_cast<uint8_t>(firstWord ? 1 : 0),
+                           static_cast<CPhraseReadingList*>(nullptr));
+    CScanTokenReadings readings(*tokens);
+    return AnalyzeWord(word, static_cast<uint8_t>(firstWord ? 1 : 0), &readings);
 }

@@ -1,5 +1,8 @@
+#include "analysis/WordAnalyzer.h"
 #include "engine/LexiconDirectory.h"
 
 TAnalyzerFactory DefaultAnalyzerFactory() {
-    return TAnalyzerFactory(); // replaced by the word analyser when it lands
+    return [](CTableLoader* loader, CDictionarySet* dictionaries, int32_t source, int32_t target) {
+        return CreateWordAnalyzer(dictionaries, loader, source, target);
+    };
 }

@@ -3,6 +3,7 @@
 #include "core/AllocFault.h"
 #include "core/FileSystem.h"
 #include "core/OutputMessage.h"
+#include "rules/RuleCompiler.h"
 #include "rules/RuleSymbolTable.h"
 #include "core/LangString.h"
 #include "core/WordSet.h"
@@ -275,7 +276,10 @@ void CTransEngine::LoadFor(const CStringDyn& programPath) {
     m_settings.reset();
     (void)InitFileSystem(PathDirName(programPath));
     (void)ReadSettingsFor(programPath);
+    // The rule language's names and its compiler serve the language
+    // definitions and the rules stores that loading opens.
     InstallRuleSymbolAccess();
+    InstallRuleCompiler();
     (void)AddArchivesInBaseDir();
     if (!LoadPhysical())
         OutputMessage("LoadPhysical failed");

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         for (int r = 0; r < rounds; ++r)
             for (std::size_t i = 0; i < texts.size(); ++i)
-                objects += analyser->AnalyzeWord(texts[i], i == 0 ? 1 : 0, nullptr).GetCount();
+                objects += analyser->AnalyzeWord(texts[i], i == 0 ? 1 : 0, kNoPhraseList).GetCount();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         const double perSecond = static_cast<double>(texts.size()) * rounds / took.count();
         std::printf("AnalyzeWord over %zu words of %s (%zu headwords), one core: %.0f words/s "

@@ -104,7 +104,7 @@ TEST(WordAnalyzerTest, WordsBecomeWordObjects) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.word) + (c.firstWord ? " (first word)" : ""));
-        EXPECT_EQ(Describe(english->AnalyzeWord(c.word, c.firstWord, nullptr)), c.objects);
+        EXPECT_EQ(Describe(english->AnalyzeWord(c.word, c.firstWord, kNoPhraseList)), c.objects);
         EXPECT_EQ(english->Status(), 0);
         // Words that need no split give the same object word by word.
         if (std::string(c.word).find('\'') != std::string::npos) continue;
@@ -137,14 +137,14 @@ TEST(WordAnalyzerTest, PronounsCutOffAVerbBecomeWordsOfTheirOwn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         CLookupFixture fixture(c.language, 1000, c.dictionary);
-        EXPECT_EQ(Describe(fixture->AnalyzeWord(c.word, 0, nullptr)), c.objects);
+        EXPECT_EQ(Describe(fixture->AnalyzeWord(c.word, 0, kNoPhraseList)), c.objects);
     }
 }
 
 TEST(WordAnalyzerTest, ACompoundIsOneCompoundUnit) {
     CLookupFixture german(1002, 1001,
                           "word Leben | 1 | 0 | vida\nword Versicherung | 1 | 0 | seguro\n");
-    const CNodeWordArray words = german->AnalyzeWord("Lebensversicherung", 0, nullptr);
+    const CNodeWordArray words = german->AnalyzeWord("Lebensversicherung", 0, kNoPhraseList);
     ASSERT_EQ(words.GetCount(), 1u);
     const CNodeWord& word = words.GetAt(0);
     ASSERT_EQ(word.CandidateCount(), 1u);
