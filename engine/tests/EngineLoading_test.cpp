@@ -17,6 +17,10 @@
 #include "model/NodeWord.h"
 #include "platform/os/tests/ScratchDir.h"
 #include "resources/tools/Dictionary700Writer.h"
+#include "core/StringTable.h"
+#include "rules/RuleCompiler.h"
+#include "rules/RuleSourceFile.h"
+#include "rules/RuleSymbolTable.h"
 #include "storage/DictionarySet.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> g_messages;
+std::string S(const CStr16& text) { return StrDynFromStr16(text).c_str(); }
 void Collect(const char* text) { g_messages.emplace_back(text); }
 
 class CQuietAnalyzer : public CWordAnalyzerBase {
@@ -156,6 +161,55 @@ TEST_F(EngineLoadingTest, DictionaryOrderFromTheRegistry) {
     const CIntPairArray back = engine.Directory()->DefaultDictionaryOrder(10, 9);
     ASSERT_EQ(back.GetCount(), 1u);
     EXPECT_EQ(back.GetAt(0).first, 0);
+}
+
+// The engine with its own word analysers, inflection and module tables and
+// a rules file compiled from source, translating from English to Spanish.
+TEST_F(EngineLoadingTest, TranslatesEnglishIntoSpanish) {
+    for (const char* table : {"English.VER", "English.MOD", "Spanish.VER", "Spanish.MOD"})
+        fs::copy_file(fs::path(QZ_PROGRAM_DIR) / table, Program() / table);
+    fs::remove(Program() / "ESGEN.IDD");
+    fs::remove(Program() / "ESGEN.IID");
+    WriteDictionary("ESGEN", LangEnglish, LangSpanish,
+                    "word the | 9 | 0 | | | el\n"
+                    "word house | 1 | 1 | s | | casa\n"
+                    "word red | 4 | 1 | | | rojo\n");
+
+    // Rules: an adjective moves behind the noun it stands before.
+    ASSERT_TRUE(ResourceStringTable().Load(CStringDyn((Program() / "KELDA.MNU").string().c_str())));
+    InstallRuleSymbolAccess();
+    InstallRuleCompiler();
+    const auto rules = [&](const char* base, int32_t source, int32_t target, const char* body) {
+        CRuleSourceFile file;
+        std::string error;
+        const std::string text = "languages " + std::to_string(source) + " " +
+                                 std::to_string(target) + "\ngroup main Main\n" + body;
+        ASSERT_TRUE(file.AddSource(text, base, error)) << error;
+        ASSERT_TRUE(file.Write((Program() / base).string(), error)) << error;
+    };
+    const char* words = "ruleset words 12\n<NodeType WordNode> ==> <1 InflectWord()>;\nend\n"
+                        "ruleset main 10\norder();\nwords();\nend\n";
+    rules("ESGEN", LangEnglish, LangSpanish,
+          (std::string("ruleset order 14\n<HasAttr Adjective> <HasAttr Noun> ==> <2> <1>;\nend\n") +
+           words).c_str());
+    rules("SEGEN", LangSpanish, LangEnglish,
+          (std::string("ruleset order 14\n<HasAttr Noun> <HasAttr Adjective> ==> <2> <1>;\nend\n") +
+           words).c_str());
+
+    CLoadingEngine engine;
+    engine.LoadFor(CStringDyn((Program() / "qzpro").string().c_str()));
+    ASSERT_EQ(engine.PairCount(), 2) << (g_messages.empty() ? "" : g_messages.front());
+    const int32_t s = engine.OpenSession();
+    ASSERT_EQ(engine.SourceLanguage(s), 9);
+    // The sentence runs through the analysers, the compiled rules and both
+    // passes without error; the target words' forms are the language
+    // data's to give.
+    const std::string translated = S(engine.Translate(s, Str16FromStrDyn("the red house.")));
+    EXPECT_EQ(translated.back(), '.');
+    EXPECT_EQ(engine.TakeError(s), 0);
+    // A word no dictionary holds comes out bracketed (the option's default).
+    EXPECT_EQ(S(engine.Translate(s, Str16FromStrDyn("zorp"))), "[zorp]");
+    EXPECT_EQ(engine.TakeError(s), 0);
 }
 
 } // namespace
