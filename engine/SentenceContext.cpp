@@ -124,6 +124,22 @@ void RefreshValues(const CNodeHandle& node, CWordRecord& record) {
     if (!record.IsVoiceFixed()) record.SetTgtVoice(value(1, sentattr::kVoice), false);
 }
 
+// The word record of the node's own source word: its choice and keys, the
+// piece it now stands for and the values the user did not fix.
+void RefreshOwnRecord(const CNodeHandle& node, CTranslationRecord& record, int32_t supplement,
+                      int segment, const CStringDyn& piece) {
+    CWordRecord word = record.WordRecord(supplement - 1);
+    word.SetChoice(node.GetLexWord(CNodeRef()).PofS());
+    CStringDyn unitKey, transKey;
+    ChoiceKeys(node, unitKey, transKey);
+    word.SetUnitKey(unitKey);
+    word.SetTransKey(transKey);
+    word.SetSegmentIndex(segment);
+    word.SetFourthText(piece);
+    RefreshValues(node, word);
+    record.SetWordRecord(static_cast<uint16_t>(supplement - 1), word);
+}
+
 int32_t SupplementOf(const CNodeHandle& node) {
     return node.IsEmpty() ? 0 : node.GetAttr(CNodeRef(), sentattr::kSupplementId).ToInt();
 }
@@ -222,18 +238,8 @@ void CSentenceContext::WriteTarget(CSentencePairList& targetList) {
         trimmed.TrimLeft();
         trimmed.TrimRight();
         if (trimmed.IsEmpty()) {
-            if (nodeType == kNodeWord && supplement != 0) {
-                CWordRecord word = record.WordRecord(supplement - 1);
-                word.SetChoice(node.GetLexWord(CNodeRef()).PofS());
-                CStringDyn unitKey, transKey;
-                ChoiceKeys(node, unitKey, transKey);
-                word.SetUnitKey(unitKey);
-                word.SetTransKey(transKey);
-                word.SetSegmentIndex(-1);
-                word.SetFourthText(CStringDyn());
-                RefreshValues(node, word);
-                record.SetWordRecord(static_cast<uint16_t>(supplement - 1), word);
-            }
+            if (nodeType == kNodeWord && supplement != 0)
+                RefreshOwnRecord(node, record, supplement, -1, CStringDyn());
             continue;
         }
 
@@ -253,16 +259,7 @@ void CSentenceContext::WriteTarget(CSentencePairList& targetList) {
                 word.SetWordIndex(linked != 0 ? linked - 1 : -1);
                 record.SetWordRecord(record.WordRecordCount(), word);
             } else if (nodeType == kNodeWord) {
-                CWordRecord word = record.WordRecord(supplement - 1);
-                word.SetChoice(node.GetLexWord(CNodeRef()).PofS());
-                CStringDyn unitKey, transKey;
-                ChoiceKeys(node, unitKey, transKey);
-                word.SetUnitKey(unitKey);
-                word.SetTransKey(transKey);
-                word.SetSegmentIndex(counter);
-                word.SetFourthText(piece);
-                RefreshValues(node, word);
-                record.SetWordRecord(static_cast<uint16_t>(supplement - 1), word);
+                RefreshOwnRecord(node, record, supplement, counter, piece);
             } else {
                 CWordRecord word;
                 word.SetWordIndex(-1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/tests/QuietAnalyzer.h"
+
 #include <filesystem>
 #include <string>
 
@@ -24,14 +26,7 @@ public:
 };
 
 // Sessions take their languages from the direction's analysers.
-class CNamedAnalyzer : public CWordAnalyzerBase {
-public:
-    using CWordAnalyzerBase::CWordAnalyzerBase;
-    bool IsKnown(const CStringDyn&, uint8_t, uint8_t) override { return false; }
-    CNodeWord LookupWord(const CStringDyn&, uint8_t, int32_t) override { return CNodeWord(); }
-    bool LookUpHeadword(const CStringDyn&, CLexEntryHandle&, bool) override { return false; }
-    uint8_t GuessFormCode(const CStringDyn&, uint8_t, uint8_t) override { return 0; }
-};
+using CNamedAnalyzer = CQuietAnalyzer;
 
 class CLangDefEngine : public CTransEngine {
 public:

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/tests/QuietAnalyzer.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,15 +32,6 @@ namespace {
 std::vector<std::string> g_messages;
 std::string S(const CStr16& text) { return StrDynFromStr16(text).c_str(); }
 void Collect(const char* text) { g_messages.emplace_back(text); }
-
-class CQuietAnalyzer : public CWordAnalyzerBase {
-public:
-    explicit CQuietAnalyzer(int32_t language) : CWordAnalyzerBase(language) {}
-    bool IsKnown(const CStringDyn&, uint8_t, uint8_t) override { return false; }
-    CNodeWord LookupWord(const CStringDyn&, uint8_t, int32_t) override { return CNodeWord(); }
-    bool LookUpHeadword(const CStringDyn&, CLexEntryHandle&, bool) override { return false; }
-    uint8_t GuessFormCode(const CStringDyn&, uint8_t, uint8_t) override { return 0; }
-};
 
 class CLoadingEngine : public CTransEngine {
 public:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/tests/QuietAnalyzer.h"
+
 #include <map>
 #include <string>
 #include <utility>
@@ -20,13 +22,13 @@ using Strings = std::vector<std::string>;
 // An analyser over a small table: each word gives one or more words, each
 // with candidates of the listed parts of speech; other words come back as
 // one unknown word. It remembers the words it was asked for.
-class CTableAnalyzer : public CWordAnalyzerBase {
+class CTableAnalyzer : public CQuietAnalyzer {
 public:
     struct TWord {
         std::string text;
         std::vector<uint8_t> pofs;
     };
-    explicit CTableAnalyzer(int32_t language) : CWordAnalyzerBase(language) {}
+    explicit CTableAnalyzer(int32_t language) : CQuietAnalyzer(language) {}
 
     CNodeWordArray AnalyzeWord(const CStringDyn& word, bool, CScanTokenList*) override {
         asked.emplace_back(word.c_str());
@@ -43,10 +45,6 @@ public:
             words.Add(Word(w.text, w.pofs));
         return words;
     }
-    bool IsKnown(const CStringDyn&, uint8_t, uint8_t) override { return false; }
-    CNodeWord LookupWord(const CStringDyn&, uint8_t, int32_t) override { return CNodeWord(); }
-    bool LookUpHeadword(const CStringDyn&, CLexEntryHandle&, bool) override { return false; }
-    uint8_t GuessFormCode(const CStringDyn&, uint8_t, uint8_t) override { return 0; }
 
     static CNodeWord Word(const std::string& text, const std::vector<uint8_t>& pofs) {
         CNodeWord word;

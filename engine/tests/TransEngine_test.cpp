@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/tests/QuietAnalyzer.h"
+
 #include <climits>
 #include <filesystem>
 #include <map>
@@ -29,13 +31,9 @@ std::string S(const CStr16& s) {
 }
 
 // A word analyser of one language that knows no words.
-class CFakeAnalyzer : public CWordAnalyzerBase {
+class CFakeAnalyzer : public CQuietAnalyzer {
 public:
-    using CWordAnalyzerBase::CWordAnalyzerBase;
-    bool IsKnown(const CStringDyn&, uint8_t, uint8_t) override { return false; }
-    CNodeWord LookupWord(const CStringDyn&, uint8_t, int32_t) override { return CNodeWord(); }
-    bool LookUpHeadword(const CStringDyn&, CLexEntryHandle&, bool) override { return false; }
-    uint8_t GuessFormCode(const CStringDyn&, uint8_t, uint8_t) override { return 0; }
+    using CQuietAnalyzer::CQuietAnalyzer;
     // Every word analyses as itself.
     CNodeWordArray AnalyzeWord(const CStringDyn& word, bool, CScanTokenList*) override {
         CNodeWord one;

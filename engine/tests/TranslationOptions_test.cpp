@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/tests/QuietAnalyzer.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -25,9 +27,9 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // An analyser whose words carry their translation as the target text.
-class CGlossAnalyzer : public CWordAnalyzerBase {
+class CGlossAnalyzer : public CQuietAnalyzer {
 public:
-    CGlossAnalyzer() : CWordAnalyzerBase(LangEnglish) {}
+    CGlossAnalyzer() : CQuietAnalyzer(LangEnglish) {}
     CNodeWordArray AnalyzeWord(const CStringDyn& word, bool, CScanTokenList*) override {
         const auto found = gloss.find(word.c_str());
         const std::string target = found == gloss.end() ? word.c_str() : found->second;
@@ -40,10 +42,6 @@ public:
         words.Add(w);
         return words;
     }
-    bool IsKnown(const CStringDyn&, uint8_t, uint8_t) override { return false; }
-    CNodeWord LookupWord(const CStringDyn&, uint8_t, int32_t) override { return CNodeWord(); }
-    bool LookUpHeadword(const CStringDyn&, CLexEntryHandle&, bool) override { return false; }
-    uint8_t GuessFormCode(const CStringDyn&, uint8_t, uint8_t) override { return 0; }
 
     std::map<std::string, std::string> gloss{{"the", "el"}, {"house", "casa"}, {"is", "es"},
                                              {"red", "roja"}, {"of", "de"}};
