@@ -10,6 +10,11 @@
 #include "model/NodeRef.h"
 #include "model/NodeWord.h"
 #include "model/TransUnitHandle.h"
+#include "model/DictWordHandle.h"
+#include "model/LexEntryHandle.h"
+#include "model/FileEntry.h"
+#include "platform/os/tests/ScratchDir.h"
+#include "storage/DictionaryFile.h"
 
 using namespace qztest;
 
@@ -112,6 +117,25 @@ TEST(WordAnalyzerTest, WordsBecomeWordObjects) {
                                                    static_cast<CPhraseReadingList*>(nullptr))),
                       c.objects);
     }
+}
+
+// A user dictionary of the keyed store beside the general dictionary: its
+// words are found through the set like the general ones.
+TEST(WordAnalyzerTest, AUserDictionaryFileAddsItsWords) {
+    CLookupFixture english(1000, 1001, kEnglish);
+    qztest::ScratchDir dir;
+    std::unique_ptr<CDictionaryBase> user(new CDictionaryFile(
+        1000, 1001, CStringDyn((dir / "MINE").c_str()), CDictionaryFile::ModeCreate, "Mine"));
+    ASSERT_EQ(user->GetError(), 0);
+    CFileEntryHandle entry(new CFileEntry(1, 1000, 1001));
+    entry.AddWord(MakeDictWord("grok", 3, 0, NoFormsMask(), CFeatureSet(), "entender",
+                               CStringDyn(), CStringDyn()));
+    ASSERT_TRUE(user->WriteEntry(entry));
+    ASSERT_TRUE(english.Set().Add(user, "MINE", CDictionarySet::KindUser));
+    EXPECT_EQ(Describe(english->AnalyzeWord("grok", 0, kNoPhraseList)),
+              "Word(Unknown((grok, entender), 0)) L=grok");
+    EXPECT_EQ(Describe(english->AnalyzeWord("house", 0, kNoPhraseList)),
+              "Word(Unknown((house, casa), 0)) L=house");
 }
 
 TEST(WordAnalyzerTest, PronounsCutOffAVerbBecomeWordsOfTheirOwn) {
