@@ -15,6 +15,8 @@
 #include "core/Str16.h"
 #include "lang/LangDef.h"
 #include "model/NodeHandle.h"
+#include "model/NodePath.h"
+#include "model/NodeWord.h"
 #include "model/TranslationRecord.h"
 
 // Called now and then during a long rule run with the value given with it;
@@ -150,6 +152,23 @@ public:
     virtual int32_t RunDetailed(int32_t session) = 0;               // 77
     virtual CSentencePairList DetailedResults(int32_t session) = 0; // 78
     virtual CTranslationRecord DetailedRecord(int32_t session) = 0; // 79
+
+    // Look-ups for the dictionary and inflection windows, and the rule
+    // debugger's stepped run of the detailed translation's input.
+    virtual CNodeWordArray LookUpEntries(int32_t session, const CStr16& word) = 0; // 80
+    virtual CNodeWordArray LookUpMore(int32_t session, const CStr16& word) = 0;    // 81
+    virtual CStr16 TranslateWord(int32_t session, const CNodeWord& word) = 0;      // 82
+    virtual CStringArray PartOfSpeechNames(int32_t session) = 0;                   // 83
+    virtual int32_t StartDebugRun(int32_t session) = 0;                            // 84
+    virtual void SetBreakPoint(int32_t session, const CStr16& ruleSet) = 0;        // 85
+    virtual CStr16 BreakPoint(int32_t session) = 0;                                // 86
+    virtual int32_t Resume(int32_t session, char mode) = 0;                        // 87
+    virtual CStr16 DebugStatusText(int32_t session) = 0;                           // 88
+    virtual CStr16 DebugRuleSetName(int32_t session) = 0;                          // 89
+    virtual CNodeHandle DebugTree(int32_t session) = 0;                            // 90
+    virtual CNodePath DebugNodePath(int32_t session) = 0;                          // 91
+    virtual CNodePath DebugOperandPath(int32_t session) = 0;                       // 92
+    virtual void EndDebugRun(int32_t session) = 0;                                 // 93
 
     // The language definition of the session's source language (read once,
     // on first use): inflection classes and forms per part of speech, and

@@ -7,6 +7,7 @@
 #include "core/SentencePairList.h"
 #include "core/StringDyn.h"
 #include "engine/PairResources.h"
+#include "engine/RuleRunnerRef.h"
 #include "model/NodeHandle.h"
 #include "model/TranslationRecord.h"
 
@@ -34,6 +35,8 @@ struct TSessionFields {
     CIntPairArray dictionaryOrder;
     // The chosen value of every translation option.
     COptionSettings options;
+    // The rule run the debugger steps through; a clone shares it.
+    CRuleRunnerRef runner;
 };
 
 // Where a document conversion of the session stands.

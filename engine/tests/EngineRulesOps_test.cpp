@@ -155,4 +155,49 @@ TEST_F(EngineRulesOpsTest, FailureAnswersAndErrors) {
     EXPECT_NE(e.TakeError(m_session), 0);
 }
 
+// The rule debugger's stepped run of the detailed translation's input.
+TEST_F(EngineRulesOpsTest, DebugRunStepsThroughMain) {
+    CRuleAssembler a(kRuleSetProcedure);
+    a.WithConst(kOpPushConstant, a.Num(22)).SetAttrValue(0, 20).Op(kOpReturn);
+    AddRuleSet("main", a.Record());
+    CRulesEngine& e = m_engine;
+    const int32_t s = m_session;
+    CSentencePairList tokens;
+    tokens.Append("red", "");
+    e.TranslateDetailed(s, tokens, CTranslationRecord(), CNodeHandle());
+    ASSERT_EQ(e.StartDebugRun(s), 0);
+    EXPECT_EQ(S(e.DebugRuleSetName(s)), "main");
+    EXPECT_FALSE(e.DebugTree(s).IsEmpty());
+    EXPECT_FALSE(S(e.DebugStatusText(s)).empty());
+    e.SetBreakPoint(s, W("other"));
+    EXPECT_EQ(S(e.BreakPoint(s)), "other");
+    // One instruction, then the rest: the run ends.
+    EXPECT_EQ(e.Resume(s, '2'), 0);
+    EXPECT_EQ(e.Resume(s, 'x'), 1);
+    EXPECT_EQ(e.TakeError(s), 0);
+    e.EndDebugRun(s);
+    EXPECT_EQ(S(e.BreakPoint(s)), "");
+    EXPECT_EQ(e.Resume(s, 'x'), 1);
+    EXPECT_EQ(e.DebugNodePath(s).Count(), 0);
+
+    // A direction without rules: the run cannot start.
+    e.SelectPair(s, 1);
+    e.TranslateDetailed(s, tokens, CTranslationRecord(), CNodeHandle());
+    EXPECT_EQ(e.StartDebugRun(s), 5);
+    EXPECT_EQ(e.TakeError(s), 11);
+}
+
+TEST_F(EngineRulesOpsTest, LookUpOperationsOfInvalidSessions) {
+    CRulesEngine& e = m_engine;
+    EXPECT_EQ(e.LookUpEntries(99, W("red")).GetCount(), 0u);
+    EXPECT_EQ(S(e.TranslateWord(99, CNodeWord())), "");
+    EXPECT_EQ(e.PartOfSpeechNames(99).GetCount(), 0u);
+    EXPECT_EQ(e.PartOfSpeechNames(m_session).GetCount(), 21u);
+    EXPECT_EQ(e.Resume(99, '2'), 1);
+    EXPECT_EQ(e.StartDebugRun(99), 0);
+    // A session without analyser: no words, error 11.
+    EXPECT_EQ(e.LookUpEntries(m_session, W("red")).GetCount(), 0u);
+    EXPECT_EQ(e.TakeError(m_session), 11);
+}
+
 } // namespace
