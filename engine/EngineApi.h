@@ -11,6 +11,10 @@
 
 #include <cstdint>
 
+#include "core/ChoiceList.h"
+#include "core/DictInfo.h"
+#include "core/DynArray.h"
+#include "core/EntryRecord.h"
 #include "core/SentencePairList.h"
 #include "core/Str16.h"
 #include "lang/LangDef.h"
@@ -169,6 +173,41 @@ public:
     virtual CNodePath DebugNodePath(int32_t session) = 0;                          // 91
     virtual CNodePath DebugOperandPath(int32_t session) = 0;                       // 92
     virtual void EndDebugRun(int32_t session) = 0;                                 // 93
+
+    // Languages, parts of speech and the dictionaries and entries of the
+    // session's source dictionary set (dictionary index: place in the set).
+    virtual int32_t LanguageHasAccents(int32_t winLangId) = 0;            // 94
+    virtual int32_t PofSCount(int32_t session) = 0;                       // 95
+    virtual TStringPair PofSNames(int32_t session, int32_t pofs) = 0;     // 96
+    virtual int32_t PofSCapitalized(int32_t session, int32_t pofs) = 0;   // 99
+    virtual int32_t DictionaryCount(int32_t session) = 0;                 // 105
+    virtual TDictInfo DictionaryInfo(int32_t session, int32_t index) = 0; // 106
+    virtual int32_t OpenUserDictionary(int32_t session, const CStr16& name, int32_t shared,
+                                       const CStr16& description) = 0;                        // 107
+    virtual CIntPairArray DictionaryOrder(int32_t session) = 0;                               // 108
+    virtual int32_t SetDictionaryOrder(int32_t session, const CIntPairArray& order) = 0;      // 109
+    virtual int32_t Reserved110(int32_t session, int32_t value, const CStr16& text) = 0;      // 110
+    virtual int32_t HasEntry(int32_t session, int32_t index, const CStr16& word) = 0;         // 111
+    virtual CEntryRecordSet GetEntry(int32_t session, int32_t index, const CStr16& word) = 0; // 112
+    virtual CEntryRecordSet GetEntryForEdit(int32_t session, int32_t index,
+                                            const CStr16& word) = 0; // 113
+    virtual int32_t WriteEntry(int32_t session, int32_t index, const CStr16& word,
+                               const CEntryRecordSet& records) = 0; // 114
+    virtual int32_t SaveEntry(int32_t session, int32_t index, const CStr16& word,
+                              const CEntryRecordSet& records) = 0; // 115
+    virtual int32_t WriteEntryAlt(int32_t session, int32_t index, const CStr16& word,
+                                  const CEntryRecordSet& records) = 0;                       // 116
+    virtual int32_t DeleteEntry(int32_t session, int32_t index, const CStr16& word) = 0;     // 117
+    virtual int32_t ReleaseEntry(int32_t session, int32_t index, const CStr16& word) = 0;    // 118
+    virtual CStr16 NextHeadword(int32_t session, int32_t index, const CStr16& word) = 0;     // 119
+    virtual CStr16 PreviousHeadword(int32_t session, int32_t index, const CStr16& word) = 0; // 120
+    virtual CStr16 NextHeadwordInSet(int32_t session, const CStr16& word) = 0;               // 121
+    virtual CStr16 PreviousHeadwordInSet(int32_t session, const CStr16& word) = 0;           // 122
+    virtual int32_t IsHeadword(int32_t session, const CStr16& word) = 0;                     // 123
+    virtual CStr16 FindHeadword(int32_t session, const CStr16& word) = 0;                    // 124
+    virtual CStringArray Abbreviations(int32_t session) = 0;                                 // 127
+    virtual CStr16 FirstAbbreviation(int32_t session) = 0;                                   // 128
+    virtual CStr16 NextAbbreviation(int32_t session, const CStr16& word) = 0;                // 129
 
     // The language definition of the session's source language (read once,
     // on first use): inflection classes and forms per part of speech, and

@@ -119,6 +119,37 @@ public:
     CNodePath DebugNodePath(int32_t session) override;
     CNodePath DebugOperandPath(int32_t session) override;
     void EndDebugRun(int32_t session) override;
+    int32_t LanguageHasAccents(int32_t winLangId) override;
+    int32_t PofSCount(int32_t session) override;
+    TStringPair PofSNames(int32_t session, int32_t pofs) override;
+    int32_t PofSCapitalized(int32_t session, int32_t pofs) override;
+    int32_t DictionaryCount(int32_t session) override;
+    TDictInfo DictionaryInfo(int32_t session, int32_t index) override;
+    int32_t OpenUserDictionary(int32_t session, const CStr16& name, int32_t shared,
+                               const CStr16& description) override;
+    CIntPairArray DictionaryOrder(int32_t session) override;
+    int32_t SetDictionaryOrder(int32_t session, const CIntPairArray& order) override;
+    int32_t Reserved110(int32_t session, int32_t value, const CStr16& text) override;
+    int32_t HasEntry(int32_t session, int32_t index, const CStr16& word) override;
+    CEntryRecordSet GetEntry(int32_t session, int32_t index, const CStr16& word) override;
+    CEntryRecordSet GetEntryForEdit(int32_t session, int32_t index, const CStr16& word) override;
+    int32_t WriteEntry(int32_t session, int32_t index, const CStr16& word,
+                       const CEntryRecordSet& records) override;
+    int32_t SaveEntry(int32_t session, int32_t index, const CStr16& word,
+                      const CEntryRecordSet& records) override;
+    int32_t WriteEntryAlt(int32_t session, int32_t index, const CStr16& word,
+                          const CEntryRecordSet& records) override;
+    int32_t DeleteEntry(int32_t session, int32_t index, const CStr16& word) override;
+    int32_t ReleaseEntry(int32_t session, int32_t index, const CStr16& word) override;
+    CStr16 NextHeadword(int32_t session, int32_t index, const CStr16& word) override;
+    CStr16 PreviousHeadword(int32_t session, int32_t index, const CStr16& word) override;
+    CStr16 NextHeadwordInSet(int32_t session, const CStr16& word) override;
+    CStr16 PreviousHeadwordInSet(int32_t session, const CStr16& word) override;
+    int32_t IsHeadword(int32_t session, const CStr16& word) override;
+    CStr16 FindHeadword(int32_t session, const CStr16& word) override;
+    CStringArray Abbreviations(int32_t session) override;
+    CStr16 FirstAbbreviation(int32_t session) override;
+    CStr16 NextAbbreviation(int32_t session, const CStr16& word) override;
     int32_t LangDefAttrCount(int32_t session, int32_t pofs) override;
     CStr16 LangDefAttrName(int32_t session, int32_t pofs, int32_t n) override;
     int32_t LangDefFormCount(int32_t session, int32_t pofs, int32_t group) override;
@@ -162,6 +193,10 @@ protected:
     // The language definition of the session's source language, read on
     // first use; null for an invalid session or a language without one.
     const CLangDef* SessionLangDef(int32_t session);
+    // The source dictionary set of the session with its order applied; null
+    // for an invalid session, and null with error 1 when it has none.
+    CDictionaryBase* SessionDictionaries(int32_t session, CEngineSession*& s);
+    template <typename R, typename Fn> R EntryCall(int32_t session, R fail, Fn&& fn);
     // Puts the session's dictionary order on its source dictionary set.
     static void ApplyDictionaryOrder(CEngineSession& session);
     // Runs the session's direction over one sentence's tokens; a failed run

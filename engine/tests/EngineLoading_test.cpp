@@ -205,4 +205,51 @@ TEST_F(EngineLoadingTest, TranslatesEnglishIntoSpanish) {
     EXPECT_EQ(engine.TakeError(s), 0);
 }
 
+// The dictionary operations over the program's own analyser and the
+// dictionary set of English to Spanish.
+TEST_F(EngineLoadingTest, DictionaryOperationsOfASession) {
+    for (const char* table : {"English.VER", "English.MOD", "Spanish.VER", "Spanish.MOD"})
+        fs::copy_file(fs::path(QZ_PROGRAM_DIR) / table, Program() / table);
+    fs::remove(Program() / "ESGEN.IDD");
+    fs::remove(Program() / "ESGEN.IID");
+    WriteDictionary("ESGEN", LangEnglish, LangSpanish,
+                    "abbreviations Mr. Dr.\n"
+                    "word house | 1 | 1 | s | | casa\n");
+    CLoadingEngine engine;
+    engine.LoadFor(CStringDyn((Program() / "qzpro").string().c_str()));
+    ASSERT_EQ(engine.PairCount(), 2);
+    const int32_t s = engine.OpenSession();
+
+    EXPECT_EQ(engine.LanguageHasAccents(9), 0);
+    EXPECT_EQ(engine.LanguageHasAccents(10), 1);
+    EXPECT_EQ(engine.PofSCount(99), 21);
+    EXPECT_EQ(engine.PofSCapitalized(s, 1), 0); // English source
+    EXPECT_EQ(engine.PofSCapitalized(s, 22), 0);
+    EXPECT_EQ(engine.HasEntry(s, 0, Str16FromStrDyn("house")), 1);
+    EXPECT_EQ(engine.TakeError(s), 0);
+    EXPECT_EQ(engine.IsHeadword(s, Str16FromStrDyn("house")), 1);
+    EXPECT_EQ(S(engine.FirstAbbreviation(s)).empty(), false);
+    const CStringArray abbreviations = engine.Abbreviations(s);
+    ASSERT_EQ(abbreviations.GetCount(), 2u);
+    EXPECT_EQ(S(engine.NextAbbreviation(s, Str16FromStrDyn(abbreviations.GetAt(1).c_str()))), "");
+    EXPECT_EQ(S(engine.NextAbbreviation(s, Str16FromStrDyn("nope"))), "");
+
+    // User dictionaries: reserved names and names that would leave the
+    // data folder are refused and create nothing.
+    const int32_t before = engine.DictionaryCount(s);
+    for (const char* reserved : {"user", "User", "GEN"}) {
+        EXPECT_EQ(engine.OpenUserDictionary(s, Str16FromStrDyn(reserved), 0, CStr16()), 48);
+        EXPECT_EQ(engine.TakeError(s), 48);
+    }
+    for (const char* unsafe : {"../escape", "a/b", "c:d", "x\\y"}) {
+        EXPECT_NE(engine.OpenUserDictionary(s, Str16FromStrDyn(unsafe), 0, CStr16()), 0) << unsafe;
+        EXPECT_NE(engine.TakeError(s), 0);
+    }
+    EXPECT_FALSE(fs::exists(fs::path(m_dir.Path()) / "escape.CDS"));
+    EXPECT_EQ(engine.OpenUserDictionary(s, Str16FromStrDyn("mine.cds"), 0,
+                                        Str16FromStrDyn("My words")),
+              0);
+    EXPECT_EQ(engine.DictionaryCount(s), before + 1);
+}
+
 } // namespace

@@ -1,0 +1,302 @@
+// The engine's operations on languages, parts of speech, the dictionaries of
+// a session's source dictionary set and their entries.
+#include "engine/TransEngine.h"
+
+#include "analysis/WordAnalyzer.h"
+#include "core/AllocFault.h"
+#include "core/FileSystem.h"
+#include "core/WordSet.h"
+#include "lang/LanguageTable.h"
+#include "lang/PofSTable.h"
+#include "storage/DictionaryFile.h"
+#include "storage/DictionarySet.h"
+
+namespace {
+
+constexpr int32_t kLastPofS = 21;
+constexpr int32_t kErrorReservedName = 48;
+constexpr int32_t kErrorNoDictionary = 3;
+
+CStringDyn Narrow(const CStr16& text) {
+    return StrDynFromStr16(text);
+}
+
+bool ValidPofS(int32_t pofs) {
+    return pofs >= 1 && pofs <= kLastPofS;
+}
+
+CWordAnalyzer* SourceAnalyzer(const CEngineSession& s) {
+    const CWordAnalyzerRef* ref = s.resources.sourceAnalyzer;
+    return ref != nullptr ? dynamic_cast<CWordAnalyzer*>(ref->Analyzer()) : nullptr;
+}
+
+// The abbreviations of the set, in the order the set holds them.
+CStringArray AbbreviationsOf(CDictionaryBase* set) {
+    CStringArray words;
+    if (set == nullptr) return words;
+    CStringDyn text = set->Abbreviations().ToText();
+    while (!text.IsEmpty()) {
+        uint16_t bar = 0;
+        if (!text.FindChar('|', bar)) {
+            words.Add(text);
+            break;
+        }
+        words.Add(text.Mid(0, bar));
+        text = text.Mid(static_cast<uint16_t>(bar + 1));
+    }
+    return words;
+}
+
+} // namespace
+
+int32_t CTransEngine::LanguageHasAccents(int32_t winLangId) {
+    return ::LanguageHasAccents(winLangId & 0x3FF) ? 1 : 0;
+}
+
+int32_t CTransEngine::PofSCount(int32_t) {
+    return kLastPofS;
+}
+
+TStringPair CTransEngine::PofSNames(int32_t session, int32_t pofs) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr || !ValidPofS(pofs)) return TStringPair();
+    return GetPofSNames(static_cast<uint8_t>(pofs), static_cast<uint16_t>(s->optionLanguage));
+}
+
+int32_t CTransEngine::PofSCapitalized(int32_t session, int32_t pofs) {
+    if (Session(session) == nullptr || !ValidPofS(pofs)) return 0;
+    return SourceLanguage(session) == 7 && pofs == 1 ? 1 : 0;
+}
+
+int32_t CTransEngine::DictionaryCount(int32_t session) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr || s->resources.sourceDictionaries == nullptr) return 0;
+    CDictInfoArray infos;
+    (void)s->resources.sourceDictionaries->CollectInfo(infos);
+    return static_cast<int32_t>(infos.GetCount());
+}
+
+TDictInfo CTransEngine::DictionaryInfo(int32_t session, int32_t index) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr || s->resources.sourceDictionaries == nullptr || index < 0) return TDictInfo();
+    CDictInfoArray infos;
+    (void)s->resources.sourceDictionaries->CollectInfo(infos);
+    return static_cast<uint32_t>(index) < infos.GetCount()
+               ? infos.GetAt(static_cast<uint32_t>(index))
+               : TDictInfo();
+}
+
+int32_t CTransEngine::OpenUserDictionary(int32_t session, const CStr16& name, int32_t shared,
+                                         const CStr16& description) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr) return -1;
+    const CStringDyn given = Narrow(name);
+    const CStringDyn upper = given.UpperCopy();
+    if (upper == "USER" || upper == "GEN") {
+        s->error = kErrorReservedName;
+        return kErrorReservedName;
+    }
+    // Any caller reaches this operation: the name is a file name in the data
+    // folder, never a path into another folder.
+    if (given.IsEmpty() || given.ContainsChar('/') || given.ContainsChar('\\') ||
+        given.ContainsChar(':') || given.Contains("..")) {
+        s->error = kErrorNoDictionary;
+        return kErrorNoDictionary;
+    }
+    s->error = 0;
+    auto* set = dynamic_cast<CDictionarySet*>(s->resources.sourceDictionaries);
+    if (set == nullptr) {
+        s->error = kErrorNoRules;
+        return kErrorNoRules;
+    }
+    CStringDyn folder = shared != 0 ? GetSharedDir() : GetLocalDir();
+    if (folder.IsEmpty()) folder = GetBaseDir();
+    CStringDyn prefix;
+    prefix.AppendChar(GetLanguageLetter(set->SourceLanguage()));
+    prefix.AppendChar(GetLanguageLetter(set->TargetLanguage()));
+    CStringDyn base = prefix + given;
+    const CStringDyn extension = base.Extension();
+    if (!extension.IsEmpty())
+        base = base.Mid(0, static_cast<uint16_t>(base.Length() - extension.Length() - 1));
+
+    std::unique_ptr<CDictionaryBase> dictionary(new (qzfault::kMayFail) CDictionaryFile(
+        set->SourceLanguage(), set->TargetLanguage(), folder + base, CDictionaryFile::ModeCreate,
+        Narrow(description)));
+    if (!dictionary) {
+        s->error = kErrorNoDictionary;
+        return kErrorNoDictionary;
+    }
+    if (dictionary->HasError()) {
+        s->error = dictionary->GetError();
+        return s->error;
+    }
+    dictionary->SetShared(shared != 0);
+    // A set that refuses the dictionary (it holds 50) keeps it out: the
+    // caller learns of it and the object is freed.
+    if (!set->Add(dictionary, base, CDictionarySet::KindUser)) {
+        s->error = kErrorNoDictionary;
+        return kErrorNoDictionary;
+    }
+    return 0;
+}
+
+CIntPairArray CTransEngine::DictionaryOrder(int32_t session) {
+    CEngineSession* s = Session(session);
+    return s != nullptr ? s->dictionaryOrder : CIntPairArray();
+}
+
+int32_t CTransEngine::SetDictionaryOrder(int32_t session, const CIntPairArray& order) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr) return 0;
+    s->dictionaryOrder = order;
+    ApplyDictionaryOrder(*s);
+    return 0;
+}
+
+int32_t CTransEngine::Reserved110(int32_t, int32_t, const CStr16&) {
+    return 0;
+}
+
+CDictionaryBase* CTransEngine::SessionDictionaries(int32_t session, CEngineSession*& s) {
+    s = Session(session);
+    if (s == nullptr) return nullptr;
+    if (s->resources.sourceAnalyzer == nullptr || s->resources.sourceDictionaries == nullptr) {
+        s->error = kErrorNoRules;
+        return nullptr;
+    }
+    ApplyDictionaryOrder(*s);
+    return s->resources.sourceDictionaries;
+}
+
+template <typename R, typename Fn> R CTransEngine::EntryCall(int32_t session, R fail, Fn&& fn) {
+    CEngineSession* s = nullptr;
+    CDictionaryBase* set = SessionDictionaries(session, s);
+    if (set == nullptr) return fail;
+    R result = fn(*s, *set);
+    s->error = set->TakeError();
+    return result;
+}
+
+int32_t CTransEngine::HasEntry(int32_t session, int32_t index, const CStr16& word) {
+    return EntryCall<int32_t>(session, 0, [&](CEngineSession&, CDictionaryBase& set) {
+        return set.HasHeadword(static_cast<int16_t>(index), Narrow(word)) ? 1 : 0;
+    });
+}
+
+CEntryRecordSet CTransEngine::GetEntry(int32_t session, int32_t index, const CStr16& word) {
+    return EntryCall<CEntryRecordSet>(
+        session, CEntryRecordSet(), [&](CEngineSession&, CDictionaryBase& set) {
+            return set.GetEntryRecords(static_cast<int16_t>(index), Narrow(word));
+        });
+}
+
+CEntryRecordSet CTransEngine::GetEntryForEdit(int32_t session, int32_t index, const CStr16& word) {
+    return EntryCall<CEntryRecordSet>(
+        session, CEntryRecordSet(), [&](CEngineSession&, CDictionaryBase& set) {
+            return set.ReadEntryRecords(static_cast<int16_t>(index), Narrow(word));
+        });
+}
+
+int32_t CTransEngine::WriteEntry(int32_t session, int32_t index, const CStr16& word,
+                                 const CEntryRecordSet& records) {
+    return EntryCall<int32_t>(session, 0, [&](CEngineSession& s, CDictionaryBase&) -> int32_t {
+        CWordAnalyzer* analyzer = SourceAnalyzer(s);
+        CEntryRecordSet copy = records;
+        return analyzer != nullptr ? analyzer->StoreEntry(index, Narrow(word), copy) : -1;
+    });
+}
+
+int32_t CTransEngine::SaveEntry(int32_t session, int32_t index, const CStr16& word,
+                                const CEntryRecordSet& records) {
+    return WriteEntry(session, index, word, records);
+}
+
+int32_t CTransEngine::WriteEntryAlt(int32_t session, int32_t index, const CStr16& word,
+                                    const CEntryRecordSet& records) {
+    return EntryCall<int32_t>(session, 0, [&](CEngineSession& s, CDictionaryBase&) -> int32_t {
+        CWordAnalyzer* analyzer = SourceAnalyzer(s);
+        CEntryRecordSet copy = records;
+        return analyzer != nullptr ? analyzer->StoreEntryAlt(index, Narrow(word), copy) : -1;
+    });
+}
+
+int32_t CTransEngine::DeleteEntry(int32_t session, int32_t index, const CStr16& word) {
+    return EntryCall<int32_t>(session, 0, [&](CEngineSession& s, CDictionaryBase&) -> int32_t {
+        CWordAnalyzer* analyzer = SourceAnalyzer(s);
+        return analyzer != nullptr ? analyzer->DeleteEntry(index, Narrow(word)) : -1;
+    });
+}
+
+int32_t CTransEngine::ReleaseEntry(int32_t session, int32_t index, const CStr16& word) {
+    return EntryCall<int32_t>(session, 0, [&](CEngineSession&, CDictionaryBase& set) {
+        return static_cast<int32_t>(set.ReleaseHeadword(static_cast<int16_t>(index), Narrow(word)));
+    });
+}
+
+CStr16 CTransEngine::NextHeadword(int32_t session, int32_t index, const CStr16& word) {
+    return Str16FromStrDyn(
+        EntryCall<CStringDyn>(session, CStringDyn(), [&](CEngineSession&, CDictionaryBase& set) {
+            return set.NextHeadwordIn(static_cast<int16_t>(index), Narrow(word));
+        }));
+}
+
+CStr16 CTransEngine::PreviousHeadword(int32_t session, int32_t index, const CStr16& word) {
+    return Str16FromStrDyn(
+        EntryCall<CStringDyn>(session, CStringDyn(), [&](CEngineSession&, CDictionaryBase& set) {
+            return set.PreviousHeadwordIn(static_cast<int16_t>(index), Narrow(word));
+        }));
+}
+
+CStr16 CTransEngine::NextHeadwordInSet(int32_t session, const CStr16& word) {
+    return Str16FromStrDyn(
+        EntryCall<CStringDyn>(session, CStringDyn(), [&](CEngineSession&, CDictionaryBase& set) {
+            return set.NextHeadword(Narrow(word));
+        }));
+}
+
+CStr16 CTransEngine::PreviousHeadwordInSet(int32_t session, const CStr16& word) {
+    return Str16FromStrDyn(
+        EntryCall<CStringDyn>(session, CStringDyn(), [&](CEngineSession&, CDictionaryBase& set) {
+            return set.PreviousHeadword(Narrow(word));
+        }));
+}
+
+int32_t CTransEngine::IsHeadword(int32_t session, const CStr16& word) {
+    CEngineSession* s = nullptr;
+    if (SessionDictionaries(session, s) == nullptr) return 0;
+    CWordAnalyzer* analyzer = SourceAnalyzer(*s);
+    const bool found = analyzer != nullptr && analyzer->IsHeadword(Narrow(word));
+    s->error = analyzer != nullptr ? analyzer->Status() : -1;
+    if (analyzer != nullptr) analyzer->SetStatus(0);
+    return found ? 1 : 0;
+}
+
+CStr16 CTransEngine::FindHeadword(int32_t session, const CStr16& word) {
+    CEngineSession* s = nullptr;
+    if (SessionDictionaries(session, s) == nullptr) return CStr16();
+    CWordAnalyzer* analyzer = SourceAnalyzer(*s);
+    const CStringDyn found =
+        analyzer != nullptr ? analyzer->FindHeadword(Narrow(word)) : CStringDyn();
+    s->error = analyzer != nullptr ? analyzer->Status() : -1;
+    if (analyzer != nullptr) analyzer->SetStatus(0);
+    return Str16FromStrDyn(found);
+}
+
+CStringArray CTransEngine::Abbreviations(int32_t session) {
+    CEngineSession* s = nullptr;
+    CDictionaryBase* set = SessionDictionaries(session, s);
+    return AbbreviationsOf(set);
+}
+
+CStr16 CTransEngine::FirstAbbreviation(int32_t session) {
+    const CStringArray words = Abbreviations(session);
+    return words.GetCount() > 0 ? Str16FromStrDyn(words.GetAt(0)) : CStr16();
+}
+
+CStr16 CTransEngine::NextAbbreviation(int32_t session, const CStr16& word) {
+    const CStringArray words = Abbreviations(session);
+    const CStringDyn wanted = Narrow(word);
+    for (uint32_t i = 0; i + 1 < words.GetCount(); ++i)
+        if (words.GetAt(i) == wanted) return Str16FromStrDyn(words.GetAt(i + 1));
+    return CStr16();
+}
