@@ -272,6 +272,9 @@ void CTransEngine::Load(const CStr16&) {
 }
 
 void CTransEngine::LoadFor(const CStringDyn& programPath) {
+    // The pair list points into the directory: both go together.
+    m_pairs.RemoveAll();
+    m_defaultResources = CPairResources();
     m_directory.reset();
     m_settings.reset();
     (void)InitFileSystem(PathDirName(programPath));
