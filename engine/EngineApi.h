@@ -179,7 +179,11 @@ public:
     virtual int32_t LanguageHasAccents(int32_t winLangId) = 0;            // 94
     virtual int32_t PofSCount(int32_t session) = 0;                       // 95
     virtual TStringPair PofSNames(int32_t session, int32_t pofs) = 0;     // 96
-    virtual int32_t PofSCapitalized(int32_t session, int32_t pofs) = 0;   // 99
+    virtual int32_t PofSFeatureCount(int32_t session, int32_t pofs) = 0;
+    virtual TChoiceItem PofSFeature(int32_t session, int32_t pofs, int32_t index) = 0;
+    virtual int32_t PofSCapitalized(int32_t session, int32_t pofs) = 0;
+    virtual int32_t GuessInflection(int32_t session, const CStr16& word, int32_t pofs,
+                                    int32_t genderSelector) = 0;   // 99
     virtual int32_t DictionaryCount(int32_t session) = 0;                 // 105
     virtual TDictInfo DictionaryInfo(int32_t session, int32_t index) = 0; // 106
     virtual int32_t OpenUserDictionary(int32_t session, const CStr16& name, int32_t shared,

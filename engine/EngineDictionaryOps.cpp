@@ -7,6 +7,7 @@
 #include "core/FileSystem.h"
 #include "core/WordSet.h"
 #include "lang/LanguageTable.h"
+#include "lang/FeatureTable.h"
 #include "lang/PofSTable.h"
 #include "storage/DictionaryFile.h"
 #include "storage/DictionarySet.h"
@@ -61,6 +62,47 @@ TStringPair CTransEngine::PofSNames(int32_t session, int32_t pofs) {
     CEngineSession* s = Session(session);
     if (s == nullptr || !ValidPofS(pofs)) return TStringPair();
     return GetPofSNames(static_cast<uint8_t>(pofs), static_cast<uint16_t>(s->optionLanguage));
+}
+
+CChoiceListRef CTransEngine::FeatureList(int32_t session, int32_t pofs) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr || !ValidPofS(pofs))
+        return CChoiceListRef();
+    const auto language = [](const CWordAnalyzerRef* analyzer) {
+        return analyzer != nullptr ? analyzer->Language() : 999;
+    };
+    const TChoiceKey key{static_cast<uint8_t>(pofs), language(s->resources.sourceAnalyzer),
+                         language(s->resources.targetAnalyzer), s->optionLanguage};
+    CChoiceListRef list;
+    if (m_featureLists.Lookup(key, list))
+        return list;
+    list = CChoiceListRef(key.kind, key.source, key.target, key.number);
+    (void)ListPofSFeatures(key.kind, key.source, key.target,
+                           static_cast<uint16_t>(s->optionLanguage), list);
+    ++m_featureListsBuilt;
+    (void)m_featureLists.Insert(list);
+    return list;
+}
+
+int32_t CTransEngine::PofSFeatureCount(int32_t session, int32_t pofs) {
+    return static_cast<int32_t>(FeatureList(session, pofs).Count());
+}
+
+TChoiceItem CTransEngine::PofSFeature(int32_t session, int32_t pofs, int32_t index) {
+    return FeatureList(session, pofs).GetAt(index);
+}
+
+int32_t CTransEngine::GuessInflection(int32_t session, const CStr16& word, int32_t pofs,
+                                      int32_t genderSelector) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr || !ValidPofS(pofs))
+        return 0;
+    CWordAnalyzer* analyzer = SourceAnalyzer(*s);
+    return analyzer != nullptr && analyzer->GuessInflectionClass(Narrow(word),
+                                                                 static_cast<uint8_t>(pofs),
+                                                                 genderSelector) != 0
+               ? 1
+               : 0;
 }
 
 int32_t CTransEngine::PofSCapitalized(int32_t session, int32_t pofs) {

@@ -122,7 +122,11 @@ public:
     int32_t LanguageHasAccents(int32_t winLangId) override;
     int32_t PofSCount(int32_t session) override;
     TStringPair PofSNames(int32_t session, int32_t pofs) override;
+    int32_t PofSFeatureCount(int32_t session, int32_t pofs) override;
+    TChoiceItem PofSFeature(int32_t session, int32_t pofs, int32_t index) override;
     int32_t PofSCapitalized(int32_t session, int32_t pofs) override;
+    int32_t GuessInflection(int32_t session, const CStr16& word, int32_t pofs,
+                            int32_t genderSelector) override;
     int32_t DictionaryCount(int32_t session) override;
     TDictInfo DictionaryInfo(int32_t session, int32_t index) override;
     int32_t OpenUserDictionary(int32_t session, const CStr16& name, int32_t shared,
@@ -197,6 +201,9 @@ protected:
     // for an invalid session, and null with error 1 when it has none.
     CDictionaryBase* SessionDictionaries(int32_t session, CEngineSession*& s);
     template <typename R, typename Fn> R EntryCall(int32_t session, R fail, Fn&& fn);
+    // The feature list of a part of speech for the session's languages,
+    // from the cache of the twenty most recent lists.
+    CChoiceListRef FeatureList(int32_t session, int32_t pofs);
     // Puts the session's dictionary order on its source dictionary set.
     static void ApplyDictionaryOrder(CEngineSession& session);
     // Runs the session's direction over one sentence's tokens; a failed run
@@ -215,6 +222,8 @@ protected:
     // The pair every new session starts with: the first of the pair list.
     CPairResources m_defaultResources;
     std::vector<std::unique_ptr<CEngineSession>> m_sessions;
+    CChoiceCache m_featureLists;
+    uint32_t m_featureListsBuilt = 0;
     // Language definitions by source language (Windows id); null for a
     // language whose file could not be read, so that it is not tried again.
     std::vector<std::pair<int32_t, std::unique_ptr<CLangDef>>> m_langDefs;

@@ -36,6 +36,7 @@ void Collect(const char* text) { g_messages.emplace_back(text); }
 class CLoadingEngine : public CTransEngine {
 public:
     using CTransEngine::LoadFor;
+    uint32_t FeatureListsBuilt() const { return m_featureListsBuilt; }
     CLexiconDirectory* Directory() const {
         return dynamic_cast<CLexiconDirectory*>(m_directory.get());
     }
@@ -225,6 +226,21 @@ TEST_F(EngineLoadingTest, DictionaryOperationsOfASession) {
     EXPECT_EQ(engine.PofSCount(99), 21);
     EXPECT_EQ(engine.PofSCapitalized(s, 1), 0); // English source
     EXPECT_EQ(engine.PofSCapitalized(s, 22), 0);
+
+    // Feature lists come from a cache of the twenty most recent lists.
+    const int32_t nouns = engine.PofSFeatureCount(s, 1);
+    EXPECT_GT(nouns, 0);
+    EXPECT_EQ(engine.PofSFeatureCount(s, 1), nouns);
+    EXPECT_EQ(engine.FeatureListsBuilt(), 1u);
+    EXPECT_TRUE(engine.PofSFeature(s, 1, nouns).text.IsEmpty()); // past the end: empty item
+    for (int32_t other = 0; other < 20; ++other) {
+        engine.SetOptionLanguage(s, other % 2 == 0 ? 10 : 9);
+        (void)engine.PofSFeatureCount(s, 2 + other);
+    }
+    engine.SetOptionLanguage(s, 9);
+    (void)engine.PofSFeatureCount(s, 1);
+    EXPECT_EQ(engine.FeatureListsBuilt(), 22u); // the noun list was dropped and built again
+    EXPECT_EQ(engine.PofSFeatureCount(s, 0), 0);
     EXPECT_EQ(engine.HasEntry(s, 0, Str16FromStrDyn("house")), 1);
     EXPECT_EQ(engine.TakeError(s), 0);
     EXPECT_EQ(engine.IsHeadword(s, Str16FromStrDyn("house")), 1);
