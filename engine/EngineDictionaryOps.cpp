@@ -26,6 +26,13 @@ bool ValidPofS(int32_t pofs) {
     return pofs >= 1 && pofs <= kLastPofS;
 }
 
+// The analyser's status becomes the session's error (-1 without analyser)
+// and is cleared.
+void TakeAnalyzerStatus(CEngineSession& s, CWordAnalyzer* analyzer) {
+    s.error = analyzer != nullptr ? analyzer->Status() : -1;
+    if (analyzer != nullptr) analyzer->SetStatus(0);
+}
+
 CWordAnalyzer* SourceAnalyzer(const CEngineSession& s) {
     const CWordAnalyzerRef* ref = s.resources.sourceAnalyzer;
     return ref != nullptr ? dynamic_cast<CWordAnalyzer*>(ref->Analyzer()) : nullptr;
@@ -308,8 +315,7 @@ int32_t CTransEngine::IsHeadword(int32_t session, const CStr16& word) {
     if (SessionDictionaries(session, s) == nullptr) return 0;
     CWordAnalyzer* analyzer = SourceAnalyzer(*s);
     const bool found = analyzer != nullptr && analyzer->IsHeadword(Narrow(word));
-    s->error = analyzer != nullptr ? analyzer->Status() : -1;
-    if (analyzer != nullptr) analyzer->SetStatus(0);
+    TakeAnalyzerStatus(*s, analyzer);
     return found ? 1 : 0;
 }
 
@@ -319,8 +325,7 @@ CStr16 CTransEngine::FindHeadword(int32_t session, const CStr16& word) {
     CWordAnalyzer* analyzer = SourceAnalyzer(*s);
     const CStringDyn found =
         analyzer != nullptr ? analyzer->FindHeadword(Narrow(word)) : CStringDyn();
-    s->error = analyzer != nullptr ? analyzer->Status() : -1;
-    if (analyzer != nullptr) analyzer->SetStatus(0);
+    TakeAnalyzerStatus(*s, analyzer);
     return Str16FromStrDyn(found);
 }
 

@@ -40,6 +40,17 @@ CStringDyn WithoutExtension(const CStringDyn& path) {
 
 CStringDyn UpperFileName(const CStringDyn& path) { return path.FileName().UpperCopy(); }
 
+// An analyser that exists and reports no error.
+bool IsSound(const CWordAnalyzerRef& analyzer) {
+    return analyzer.Analyzer() != nullptr && analyzer.Analyzer()->Status() == 0;
+}
+
+// The local data folder, or the program folder when none is set.
+CStringDyn LocalDataFolder() {
+    const CStringDyn local = GetLocalDir();
+    return local.IsEmpty() ? GetBaseDir() : local;
+}
+
 // The names a directory search gives for the pattern, in search order.
 std::vector<CStringDyn> FindFiles(const CStringDyn& pattern) {
     std::vector<CStringDyn> names;
@@ -107,11 +118,8 @@ bool CLexiconDirectory::LoadPair(int32_t a, int32_t b) {
     CreatePairOptions(*record);
     record->optionFileA.Open(PairPrefix(a, b) + ".bop");
     record->optionFileB.Open(PairPrefix(b, a) + ".bop");
-    const auto sound = [](const CWordAnalyzerRef& analyzer) {
-        return analyzer.Analyzer() != nullptr && analyzer.Analyzer()->Status() == 0;
-    };
-    if (!record->optionsA || !record->optionsB || !sound(record->analyzerA) ||
-        !sound(record->analyzerB) || record->optionFileA.Status() != 0 ||
+    if (!record->optionsA || !record->optionsB || !IsSound(record->analyzerA) ||
+        !IsSound(record->analyzerB) || record->optionFileA.Status() != 0 ||
         record->optionFileB.Status() != 0)
         return false; // the record releases everything it holds
     m_pairs.push_back(std::move(record));
@@ -139,9 +147,7 @@ bool CLexiconDirectory::LoadPairDictionaries(CLanguagePairRecord& record) {
     // Only the direction that failed is tried again, so that no direction
     // ends with two general dictionaries, and without a shared folder there
     // is nowhere else to look.
-    CStringDyn local = GetLocalDir();
-    if (local.IsEmpty())
-        local = GetBaseDir();
+    const CStringDyn local = LocalDataFolder();
     const CStringDyn shared = GetSharedDir();
     const CStringDyn ab = PairPrefix(a, b);
     const CStringDyn ba = PairPrefix(b, a);
@@ -159,10 +165,7 @@ bool CLexiconDirectory::LoadPairDictionaries(CLanguagePairRecord& record) {
         return fail();
     record.analyzerA = m_makeAnalyzer(this, record.setA.get(), a, b);
     record.analyzerB = m_makeAnalyzer(this, record.setB.get(), b, a);
-    const auto sound = [](const CWordAnalyzerRef& analyzer) {
-        return analyzer.Analyzer() != nullptr && analyzer.Analyzer()->Status() == 0;
-    };
-    if (!sound(record.analyzerA) || !sound(record.analyzerB))
+    if (!IsSound(record.analyzerA) || !IsSound(record.analyzerB))
         return fail();
     return true;
 }
@@ -209,10 +212,7 @@ bool CLexiconDirectory::AddGeneralDictionary(const CStringDyn& prefix, const CSt
 }
 
 void CLexiconDirectory::AddOtherDictionaries(const CStringDyn& prefix, CDictionarySet& set) {
-    CStringDyn local = GetLocalDir();
-    if (local.IsEmpty())
-        local = GetBaseDir();
-    std::vector<CStringDyn> folders{local};
+    std::vector<CStringDyn> folders{LocalDataFolder()};
     // Without a shared folder there is no second place to search: the
     // current folder of whoever started the program is not one.
     if (!GetSharedDir().IsEmpty())
@@ -327,27 +327,23 @@ CPairResources CLexiconDirectory::GetDirection(int32_t source, int32_t target) c
     };
     for (const auto& record : m_pairs) {
         CLanguagePairRecord& r = *record;
+        const bool forward = r.languageA == source && r.languageB == target;
+        if (!forward && !(r.languageA == target && r.languageB == source))
+            continue;
+        // The direction's own side and the opposite one.
+        CWordAnalyzerRef& own = forward ? r.analyzerA : r.analyzerB;
+        CWordAnalyzerRef& other = forward ? r.analyzerB : r.analyzerA;
+        CDictionarySet* ownSet = (forward ? r.setA : r.setB).get();
+        CDictionarySet* otherSet = (forward ? r.setB : r.setA).get();
         CPairResources resources;
-        if (r.languageA == source && r.languageB == target) {
-            resources.sourceAnalyzer = &r.analyzerA;
-            resources.targetAnalyzer = &r.analyzerB;
-            resources.sourceWords = words(r.analyzerA, r.setA.get());
-            resources.targetWords = words(r.analyzerB, r.setB.get());
-            resources.options = r.optionsA.get();
-            resources.optionFile = r.optionFileA;
-            resources.sourceDictionaries = r.setA.get();
-            return resources;
-        }
-        if (r.languageA == target && r.languageB == source) {
-            resources.sourceAnalyzer = &r.analyzerB;
-            resources.targetAnalyzer = &r.analyzerA;
-            resources.sourceWords = words(r.analyzerB, r.setB.get());
-            resources.targetWords = words(r.analyzerA, r.setA.get());
-            resources.options = r.optionsB.get();
-            resources.optionFile = r.optionFileB;
-            resources.sourceDictionaries = r.setB.get();
-            return resources;
-        }
+        resources.sourceAnalyzer = &own;
+        resources.targetAnalyzer = &other;
+        resources.sourceWords = words(own, ownSet);
+        resources.targetWords = words(other, otherSet);
+        resources.options = (forward ? r.optionsA : r.optionsB).get();
+        resources.optionFile = forward ? r.optionFileA : r.optionFileB;
+        resources.sourceDictionaries = ownSet;
+        return resources;
     }
     return CPairResources();
 }
