@@ -179,11 +179,25 @@ public:
     virtual int32_t LanguageHasAccents(int32_t winLangId) = 0;            // 94
     virtual int32_t PofSCount(int32_t session) = 0;                       // 95
     virtual TStringPair PofSNames(int32_t session, int32_t pofs) = 0;     // 96
-    virtual int32_t PofSFeatureCount(int32_t session, int32_t pofs) = 0;
-    virtual TChoiceItem PofSFeature(int32_t session, int32_t pofs, int32_t index) = 0;
-    virtual int32_t PofSCapitalized(int32_t session, int32_t pofs) = 0;
+    virtual int32_t PofSFeatureCount(int32_t session, int32_t pofs) = 0;                  // 97
+    virtual TChoiceItem PofSFeature(int32_t session, int32_t pofs, int32_t index) = 0;   // 98
+    virtual int32_t PofSCapitalized(int32_t session, int32_t pofs) = 0;                  // 99
+    // The inflected forms of a word that the source analyser's morphology
+    // gives, each named with its form code; the gender selector 1 to 4 picks
+    // masculine, feminine, neuter or the fourth gender feature.
+    virtual int32_t InflectionCount(int32_t session, const CStr16& word, int32_t pofs,
+                                    int32_t genderSelector) = 0; // 100
+    virtual TCodedText Inflection(int32_t session, const CStr16& word, int32_t pofs,
+                                  int32_t genderSelector, int32_t index) = 0; // 101
     virtual int32_t GuessInflection(int32_t session, const CStr16& word, int32_t pofs,
-                                    int32_t genderSelector) = 0;   // 99
+                                    int32_t genderSelector) = 0; // 102
+    // The texts the source language's inflector generates for a word with
+    // the form code (its low 8 bits); the generation value only tells lists
+    // apart.
+    virtual int32_t FormCount(int32_t session, const CStr16& word, int32_t pofs,
+                              int32_t formCode, int32_t value) = 0; // 103
+    virtual CStr16 FormText(int32_t session, const CStr16& word, int32_t pofs, int32_t formCode,
+                            int32_t value, int32_t index) = 0; // 104
     virtual int32_t DictionaryCount(int32_t session) = 0;                 // 105
     virtual TDictInfo DictionaryInfo(int32_t session, int32_t index) = 0; // 106
     virtual int32_t OpenUserDictionary(int32_t session, const CStr16& name, int32_t shared,
@@ -209,6 +223,10 @@ public:
     virtual CStr16 PreviousHeadwordInSet(int32_t session, const CStr16& word) = 0;           // 122
     virtual int32_t IsHeadword(int32_t session, const CStr16& word) = 0;                     // 123
     virtual CStr16 FindHeadword(int32_t session, const CStr16& word) = 0;                    // 124
+    // The dictionary word or inflected form that sorts nearest after the
+    // word, and nearest before it; "" when there is none.
+    virtual CStr16 FindBaseFormAlt(int32_t session, const CStr16& word) = 0;                 // 125
+    virtual CStr16 FindBaseForm(int32_t session, const CStr16& word) = 0;                    // 126
     virtual CStringArray Abbreviations(int32_t session) = 0;                                 // 127
     virtual CStr16 FirstAbbreviation(int32_t session) = 0;                                   // 128
     virtual CStr16 NextAbbreviation(int32_t session, const CStr16& word) = 0;                // 129

@@ -2,13 +2,18 @@
 // a session's source dictionary set and their entries.
 #include "engine/TransEngine.h"
 
+#include <vector>
+
 #include "analysis/WordAnalyzer.h"
 #include "core/AllocFault.h"
+#include "core/AttrValueArray.h"
+#include "core/NamedAttrList.h"
 #include "core/FileSystem.h"
 #include "core/WordSet.h"
 #include "lang/LanguageTable.h"
 #include "lang/FeatureTable.h"
 #include "lang/PofSTable.h"
+#include "langmods/Morphology.h"
 #include "storage/DictionaryFile.h"
 #include "storage/DictionarySet.h"
 
@@ -31,6 +36,36 @@ bool ValidPofS(int32_t pofs) {
 void TakeAnalyzerStatus(CEngineSession& s, CWordAnalyzer* analyzer) {
     s.error = analyzer != nullptr ? analyzer->Status() : -1;
     if (analyzer != nullptr) analyzer->SetStatus(0);
+}
+
+// The language of an analyser; 999 without one.
+int32_t LanguageOf(const CWordAnalyzerRef* analyzer) {
+    return analyzer != nullptr ? analyzer->Language() : 999;
+}
+
+// The cache's list of the key, found or else built by fill and kept as the
+// cache's most recent list.
+template <typename Ref, typename Key, typename Fill>
+Ref CachedList(CListCache<Ref, Key>& cache, uint32_t& built, const Key& key, Fill&& fill) {
+    Ref list;
+    if (cache.Lookup(key, list)) return list;
+    list = Ref(key);
+    fill(list);
+    ++built;
+    // A list that could not be allocated is never found again: keeping it
+    // would only push a good list out.
+    if (list.HasBody()) (void)cache.Insert(list);
+    return list;
+}
+
+// The form lists' key has no number left for the source language: its
+// attribute list carries it.
+CNamedAttrList LanguageAttrs(int32_t language) {
+    CAttrValueArray values;
+    values.Add(CAttrValue(language));
+    CNamedAttrList attrs;
+    attrs.Add(CNamedAttr(CStringDyn("Language"), values));
+    return attrs;
 }
 
 CWordAnalyzer* SourceAnalyzer(const CEngineSession& s) {
@@ -75,20 +110,12 @@ CChoiceListRef CTransEngine::FeatureList(int32_t session, int32_t pofs) {
     CEngineSession* s = Session(session);
     if (s == nullptr || !ValidPofS(pofs))
         return CChoiceListRef();
-    const auto language = [](const CWordAnalyzerRef* analyzer) {
-        return analyzer != nullptr ? analyzer->Language() : 999;
-    };
-    const TChoiceKey key{static_cast<uint8_t>(pofs), language(s->resources.sourceAnalyzer),
-                         language(s->resources.targetAnalyzer), s->optionLanguage};
-    CChoiceListRef list;
-    if (m_featureLists.Lookup(key, list))
-        return list;
-    list = CChoiceListRef(key.kind, key.source, key.target, key.number);
-    (void)ListPofSFeatures(key.kind, key.source, key.target,
-                           static_cast<uint16_t>(s->optionLanguage), list);
-    ++m_featureListsBuilt;
-    (void)m_featureLists.Insert(list);
-    return list;
+    const TChoiceKey key{static_cast<uint8_t>(pofs), LanguageOf(s->resources.sourceAnalyzer),
+                         LanguageOf(s->resources.targetAnalyzer), s->optionLanguage};
+    return CachedList(m_featureLists, m_featureListsBuilt, key, [&](CChoiceListRef& list) {
+        (void)ListPofSFeatures(key.kind, key.source, key.target,
+                               static_cast<uint16_t>(s->optionLanguage), list);
+    });
 }
 
 int32_t CTransEngine::PofSFeatureCount(int32_t session, int32_t pofs) {
@@ -97,6 +124,58 @@ int32_t CTransEngine::PofSFeatureCount(int32_t session, int32_t pofs) {
 
 TChoiceItem CTransEngine::PofSFeature(int32_t session, int32_t pofs, int32_t index) {
     return FeatureList(session, pofs).GetAt(index);
+}
+
+CCodedTextListRef CTransEngine::InflectionList(int32_t session, const CStr16& word, int32_t pofs,
+                                               int32_t genderSelector) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr || !ValidPofS(pofs)) return CCodedTextListRef();
+    const CStringDyn text = Narrow(word);
+    const TCodedTextKey key{text, static_cast<uint8_t>(pofs), genderSelector,
+                            LanguageOf(s->resources.sourceAnalyzer), s->optionLanguage};
+    return CachedList(m_inflectionLists, m_inflectionListsBuilt, key, [&](CCodedTextListRef& list) {
+        CWordAnalyzer* analyzer = SourceAnalyzer(*s);
+        if (analyzer == nullptr) return;
+        std::vector<TInflAttr> entries;
+        (void)analyzer->ListMorphEntries(text, key.code, genderSelector, entries);
+        for (const TInflAttr& entry : entries) list.Add(TCodedText{entry.name, entry.value});
+    });
+}
+
+int32_t CTransEngine::InflectionCount(int32_t session, const CStr16& word, int32_t pofs,
+                                      int32_t genderSelector) {
+    return static_cast<int32_t>(InflectionList(session, word, pofs, genderSelector).Count());
+}
+
+TCodedText CTransEngine::Inflection(int32_t session, const CStr16& word, int32_t pofs,
+                                    int32_t genderSelector, int32_t index) {
+    return InflectionList(session, word, pofs, genderSelector).GetAt(index);
+}
+
+CTextListRef CTransEngine::FormList(int32_t session, const CStr16& word, int32_t pofs,
+                                    int32_t formCode, int32_t value) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr || !ValidPofS(pofs)) return CTextListRef();
+    const CStringDyn text = Narrow(word);
+    const TTextListKey key{text, static_cast<uint8_t>(pofs), static_cast<uint8_t>(formCode), value,
+                           LanguageAttrs(LanguageOf(s->resources.sourceAnalyzer))};
+    return CachedList(m_formLists, m_formListsBuilt, key, [&](CTextListRef& list) {
+        CWordAnalyzer* analyzer = SourceAnalyzer(*s);
+        if (analyzer == nullptr) return;
+        CStringArray forms;
+        (void)analyzer->GenerateForms(text, key.code, key.code2, CNamedAttrList(), forms);
+        for (uint32_t i = 0; i < forms.GetCount(); ++i) list.Add(forms.GetAt(i));
+    });
+}
+
+int32_t CTransEngine::FormCount(int32_t session, const CStr16& word, int32_t pofs,
+                                int32_t formCode, int32_t value) {
+    return static_cast<int32_t>(FormList(session, word, pofs, formCode, value).Count());
+}
+
+CStr16 CTransEngine::FormText(int32_t session, const CStr16& word, int32_t pofs, int32_t formCode,
+                              int32_t value, int32_t index) {
+    return Str16FromStrDyn(FormList(session, word, pofs, formCode, value).GetAt(index));
 }
 
 int32_t CTransEngine::GuessInflection(int32_t session, const CStr16& word, int32_t pofs,
@@ -310,23 +389,39 @@ CStr16 CTransEngine::PreviousHeadwordInSet(int32_t session, const CStr16& word) 
         }));
 }
 
-int32_t CTransEngine::IsHeadword(int32_t session, const CStr16& word) {
+template <typename R, typename Fn> R CTransEngine::LookupCall(int32_t session, R fail, Fn&& fn) {
     CEngineSession* s = nullptr;
-    if (SessionDictionaries(session, s) == nullptr) return 0;
+    if (SessionDictionaries(session, s) == nullptr) return fail;
     CWordAnalyzer* analyzer = SourceAnalyzer(*s);
-    const bool found = analyzer != nullptr && analyzer->IsHeadword(Narrow(word));
+    R result = analyzer != nullptr ? fn(*analyzer) : fail;
     TakeAnalyzerStatus(*s, analyzer);
-    return found ? 1 : 0;
+    return result;
+}
+
+int32_t CTransEngine::IsHeadword(int32_t session, const CStr16& word) {
+    return LookupCall<int32_t>(session, 0, [&](CWordAnalyzer& analyzer) {
+        return analyzer.IsHeadword(Narrow(word)) ? 1 : 0;
+    });
 }
 
 CStr16 CTransEngine::FindHeadword(int32_t session, const CStr16& word) {
-    CEngineSession* s = nullptr;
-    if (SessionDictionaries(session, s) == nullptr) return CStr16();
-    CWordAnalyzer* analyzer = SourceAnalyzer(*s);
-    const CStringDyn found =
-        analyzer != nullptr ? analyzer->FindHeadword(Narrow(word)) : CStringDyn();
-    TakeAnalyzerStatus(*s, analyzer);
-    return Str16FromStrDyn(found);
+    return Str16FromStrDyn(LookupCall<CStringDyn>(session, CStringDyn(), [&](CWordAnalyzer& a) {
+        return a.FindHeadword(Narrow(word));
+    }));
+}
+
+// The two neighbour searches FindHeadword falls back on, so that the word
+// scan can list the dictionary words around a word in both directions.
+CStr16 CTransEngine::FindBaseFormAlt(int32_t session, const CStr16& word) {
+    return Str16FromStrDyn(LookupCall<CStringDyn>(session, CStringDyn(), [&](CWordAnalyzer& a) {
+        return a.NearestAfter(Narrow(word));
+    }));
+}
+
+CStr16 CTransEngine::FindBaseForm(int32_t session, const CStr16& word) {
+    return Str16FromStrDyn(LookupCall<CStringDyn>(session, CStringDyn(), [&](CWordAnalyzer& a) {
+        return a.NearestBefore(Narrow(word));
+    }));
 }
 
 CStringArray CTransEngine::Abbreviations(int32_t session) {

@@ -125,8 +125,16 @@ public:
     int32_t PofSFeatureCount(int32_t session, int32_t pofs) override;
     TChoiceItem PofSFeature(int32_t session, int32_t pofs, int32_t index) override;
     int32_t PofSCapitalized(int32_t session, int32_t pofs) override;
+    int32_t InflectionCount(int32_t session, const CStr16& word, int32_t pofs,
+                            int32_t genderSelector) override;
+    TCodedText Inflection(int32_t session, const CStr16& word, int32_t pofs,
+                          int32_t genderSelector, int32_t index) override;
     int32_t GuessInflection(int32_t session, const CStr16& word, int32_t pofs,
                             int32_t genderSelector) override;
+    int32_t FormCount(int32_t session, const CStr16& word, int32_t pofs, int32_t formCode,
+                      int32_t value) override;
+    CStr16 FormText(int32_t session, const CStr16& word, int32_t pofs, int32_t formCode,
+                    int32_t value, int32_t index) override;
     int32_t DictionaryCount(int32_t session) override;
     TDictInfo DictionaryInfo(int32_t session, int32_t index) override;
     int32_t OpenUserDictionary(int32_t session, const CStr16& name, int32_t shared,
@@ -151,6 +159,8 @@ public:
     CStr16 PreviousHeadwordInSet(int32_t session, const CStr16& word) override;
     int32_t IsHeadword(int32_t session, const CStr16& word) override;
     CStr16 FindHeadword(int32_t session, const CStr16& word) override;
+    CStr16 FindBaseFormAlt(int32_t session, const CStr16& word) override;
+    CStr16 FindBaseForm(int32_t session, const CStr16& word) override;
     CStringArray Abbreviations(int32_t session) override;
     CStr16 FirstAbbreviation(int32_t session) override;
     CStr16 NextAbbreviation(int32_t session, const CStr16& word) override;
@@ -201,9 +211,20 @@ protected:
     // for an invalid session, and null with error 1 when it has none.
     CDictionaryBase* SessionDictionaries(int32_t session, CEngineSession*& s);
     template <typename R, typename Fn> R EntryCall(int32_t session, R fail, Fn&& fn);
-    // The feature list of a part of speech for the session's languages,
-    // from the cache of the twenty most recent lists.
+    // The lists of operations 97 to 104, each from the cache of the twenty
+    // most recent lists of its kind: the features of a part of speech for
+    // the session's languages, the inflections of a word, the generated
+    // forms of a word. A handle without list for an invalid session or part
+    // of speech.
     CChoiceListRef FeatureList(int32_t session, int32_t pofs);
+    CCodedTextListRef InflectionList(int32_t session, const CStr16& word, int32_t pofs,
+                                     int32_t genderSelector);
+    CTextListRef FormList(int32_t session, const CStr16& word, int32_t pofs, int32_t formCode,
+                          int32_t value);
+    // One of the source analyser's look-ups (operations 123 to 126) with the
+    // session's dictionary order applied and the analyser's status taken
+    // into the session; fail for an invalid session or without analyser.
+    template <typename R, typename Fn> R LookupCall(int32_t session, R fail, Fn&& fn);
     // Puts the session's dictionary order on its source dictionary set.
     static void ApplyDictionaryOrder(CEngineSession& session);
     // Runs the session's direction over one sentence's tokens; a failed run
@@ -223,7 +244,12 @@ protected:
     CPairResources m_defaultResources;
     std::vector<std::unique_ptr<CEngineSession>> m_sessions;
     CChoiceCache m_featureLists;
+    CCodedTextCache m_inflectionLists;
+    CTextListCache m_formLists;
+    // How many lists of each kind were built because the cache had none.
     uint32_t m_featureListsBuilt = 0;
+    uint32_t m_inflectionListsBuilt = 0;
+    uint32_t m_formListsBuilt = 0;
     // Language definitions by source language (Windows id); null for a
     // language whose file could not be read, so that it is not tried again.
     std::vector<std::pair<int32_t, std::unique_ptr<CLangDef>>> m_langDefs;

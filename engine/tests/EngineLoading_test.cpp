@@ -1,85 +1,42 @@
 // The engine loaded from a program folder built in the test: string
 // resources, option files and single-file general dictionaries, with word
 // analysers that know no words.
-#include "engine/TransEngine.h"
+#include "engine/tests/EngineProgramFixture.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/tests/QuietAnalyzer.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/FileSystem.h"
-#include "core/OutputMessage.h"
+#include "core/StringTable.h"
 #include "lang/LanguageTable.h"
 #include "model/NodeWord.h"
-#include "platform/os/tests/ScratchDir.h"
-#include "resources/tools/Dictionary700Writer.h"
-#include "core/StringTable.h"
 #include "rules/RuleCompiler.h"
 #include "rules/RuleSourceFile.h"
 #include "rules/RuleSymbolTable.h"
 #include "storage/DictionarySet.h"
 
 namespace fs = std::filesystem;
+using namespace qztest;
 
 namespace {
 
-std::vector<std::string> g_messages;
-std::string S(const CStr16& text) { return StrDynFromStr16(text).c_str(); }
-void Collect(const char* text) { g_messages.emplace_back(text); }
-
-class CLoadingEngine : public CTransEngine {
-public:
-    using CTransEngine::LoadFor;
-    uint32_t FeatureListsBuilt() const { return m_featureListsBuilt; }
-    CLexiconDirectory* Directory() const {
-        return dynamic_cast<CLexiconDirectory*>(m_directory.get());
-    }
-};
-
-class EngineLoadingTest : public ::testing::Test {
+class EngineLoadingTest : public EngineProgramTest {
 protected:
-    void SetUp() override {
-        m_registry = m_dir / "registry.txt";
-        setenv("QZ_REGISTRY_FILE", m_registry.c_str(), 1);
-        fs::create_directories(Program());
-        fs::copy_file(fs::path(QZ_PROGRAM_DIR) / "KELDA.MNU", Program() / "KELDA.MNU");
-        for (const char* name : {"ES.bop", "SE.bop"})
-            fs::copy_file(fs::path(QZ_TEST_DATA_DIR) / "Options.bop", Program() / name);
-        WriteDictionary("ESGEN", LangEnglish, LangSpanish, "word house | 1 | 1 | s | | casa\n");
-        WriteDictionary("SEGEN", LangSpanish, LangEnglish, "word casa | 1 | 1 | s | | house\n");
-        g_messages.clear();
-        MessageOutputHook = Collect;
-    }
-    void TearDown() override {
-        MessageOutputHook = nullptr;
-        unsetenv("QZ_REGISTRY_FILE");
-    }
-
-    fs::path Program() const { return fs::path(m_dir.Path()) / "program"; }
-
-    void WriteDictionary(const char* base, int32_t source, int32_t target, const char* text) {
-        CDictionary700Writer writer(source, target);
-        std::string error;
-        ASSERT_TRUE(writer.AddSource(text, base, error)) << error;
-        ASSERT_TRUE(writer.Write((Program() / base).string(), error)) << error;
-    }
-
+    // Loads the engine with word analysers that know no words.
     void Load(CLoadingEngine& engine) {
         engine.SetAnalyzerFactory([this](CTableLoader*, CDictionarySet*, int32_t source, int32_t) {
             ++m_analyzers;
             return CWordAnalyzerRef(new CQuietAnalyzer(source));
         });
-        engine.LoadFor(CStringDyn((Program() / "qzpro").string().c_str()));
+        LoadProgram(engine);
     }
 
-    qztest::ScratchDir m_dir;
-    std::string m_registry;
     int m_analyzers = 0;
 };
 
@@ -91,7 +48,7 @@ TEST_F(EngineLoadingTest, LoadsThePairsWhoseFilesArePresent) {
     EXPECT_EQ(engine.PairTarget(0), 10);
     EXPECT_EQ(engine.PairSource(1), 10);
     EXPECT_EQ(engine.PairTarget(1), 9);
-    EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
     // Every direction of every pair tried got an analyser; only English and
     // Spanish have dictionaries, so the other pairs stopped before theirs.
     EXPECT_EQ(m_analyzers, 2);
@@ -110,7 +67,7 @@ TEST_F(EngineLoadingTest, WithoutStringResourcesNothingLoads) {
     CLoadingEngine engine;
     Load(engine);
     EXPECT_EQ(engine.PairCount(), 0);
-    EXPECT_EQ(g_messages, (std::vector<std::string>{"Couldn't load String resources",
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Couldn't load String resources",
                                                     "LoadPhysical failed"}));
 }
 
@@ -119,7 +76,7 @@ TEST_F(EngineLoadingTest, APairWithoutItsOptionFileIsLeftOutQuietly) {
     CLoadingEngine engine;
     Load(engine);
     EXPECT_EQ(engine.PairCount(), 0);
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(EngineLoadingTest, FurtherDictionariesOfTheDirectionAreAdded) {
@@ -160,10 +117,7 @@ TEST_F(EngineLoadingTest, DictionaryOrderFromTheRegistry) {
 // The engine with its own word analysers, inflection and module tables and
 // a rules file compiled from source, translating from English to Spanish.
 TEST_F(EngineLoadingTest, TranslatesEnglishIntoSpanish) {
-    for (const char* table : {"English.VER", "English.MOD", "Spanish.VER", "Spanish.MOD"})
-        fs::copy_file(fs::path(QZ_PROGRAM_DIR) / table, Program() / table);
-    fs::remove(Program() / "ESGEN.IDD");
-    fs::remove(Program() / "ESGEN.IID");
+    CopyTables({"English", "Spanish"});
     WriteDictionary("ESGEN", LangEnglish, LangSpanish,
                     "word the | 9 | 0 | | | el\n"
                     "word house | 1 | 1 | s | | casa\n"
@@ -191,8 +145,8 @@ TEST_F(EngineLoadingTest, TranslatesEnglishIntoSpanish) {
            words).c_str());
 
     CLoadingEngine engine;
-    engine.LoadFor(CStringDyn((Program() / "qzpro").string().c_str()));
-    ASSERT_EQ(engine.PairCount(), 2) << (g_messages.empty() ? "" : g_messages.front());
+    LoadProgram(engine);
+    ASSERT_EQ(engine.PairCount(), 2) << (Messages().empty() ? "" : Messages().front());
     const int32_t s = engine.OpenSession();
     ASSERT_EQ(engine.SourceLanguage(s), 9);
     // The sentence runs through the analysers, the compiled rules and both
@@ -209,15 +163,12 @@ TEST_F(EngineLoadingTest, TranslatesEnglishIntoSpanish) {
 // The dictionary operations over the program's own analyser and the
 // dictionary set of English to Spanish.
 TEST_F(EngineLoadingTest, DictionaryOperationsOfASession) {
-    for (const char* table : {"English.VER", "English.MOD", "Spanish.VER", "Spanish.MOD"})
-        fs::copy_file(fs::path(QZ_PROGRAM_DIR) / table, Program() / table);
-    fs::remove(Program() / "ESGEN.IDD");
-    fs::remove(Program() / "ESGEN.IID");
+    CopyTables({"English", "Spanish"});
     WriteDictionary("ESGEN", LangEnglish, LangSpanish,
                     "abbreviations Mr. Dr.\n"
                     "word house | 1 | 1 | s | | casa\n");
     CLoadingEngine engine;
-    engine.LoadFor(CStringDyn((Program() / "qzpro").string().c_str()));
+    LoadProgram(engine);
     ASSERT_EQ(engine.PairCount(), 2);
     const int32_t s = engine.OpenSession();
 
