@@ -2,6 +2,7 @@
 // direction.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "rules/OpcodeTable.h"
 #include "rules/tests/RuleAssembler.h"
 #include "rules/tests/RuleTestBed.h"
+#include "storage/RulesFile.h"
 
 namespace {
 
@@ -36,6 +38,25 @@ public:
         if (m_pairs.GetCount() == 1)
             m_defaultResources = resources;
     }
+};
+
+// A rules file whose rule-set writes fail with a given code.
+class CRefusingRulesFile : public CRulesFile {
+public:
+    using CRulesFile::CRulesFile;
+    int32_t AddRuleSet(CStringDyn, CStringDyn, CStringDyn, int16_t) override {
+        return SetError(m_code);
+    }
+    int16_t m_code = 0;
+};
+
+class CStoreProcedure : public CTranslationProcedure {
+public:
+    explicit CStoreProcedure(CRuleStore* store) : m_store(store) {}
+    CRuleStore* RuleStore() const override { return m_store; }
+
+private:
+    CRuleStore* m_store;
 };
 
 class EngineRulesOpsTest : public RuleRunTest {
@@ -129,7 +150,7 @@ TEST_F(EngineRulesOpsTest, KeyLists) {
 TEST_F(EngineRulesOpsTest, FailureAnswersAndErrors) {
     CRulesEngine& e = m_engine;
     // Invalid sessions: the failure answer, no error anywhere.
-    for (int32_t bad : {-1, 99}) {
+    for (int32_t bad : {-1, 1, 99}) { // 1: the number of sessions
         EXPECT_EQ(e.AddRuleGroup(bad, W("x")), -1);
         EXPECT_EQ(S(e.FirstRuleGroup(bad)), "");
         EXPECT_EQ(e.RuleGroupExists(bad, W("G")), 0);
@@ -153,6 +174,90 @@ TEST_F(EngineRulesOpsTest, FailureAnswersAndErrors) {
     const int32_t missing = e.SetRuleSetText(m_session, W("none"), W("x"));
     EXPECT_NE(missing, 0);
     EXPECT_NE(e.TakeError(m_session), 0);
+}
+
+// Every rewrite of a rule set's record drops its code, so that the rule set
+// reads as not compiled until it is compiled again; operations 52 and 54
+// write the same record.
+TEST_F(EngineRulesOpsTest, RewritingARuleSetDropsItsCode) {
+    CRuleAssembler a(kRuleSetProcedure);
+    a.Op(kOpReturn);
+    const CBlockDyn record = a.Record();
+    using TRewrite = std::function<int32_t(CRulesEngine&, int32_t)>;
+    const struct {
+        const char* name;
+        TRewrite rewrite;
+        const char* group;
+        int32_t kind;
+    } cases[] = {
+        {"SetRuleSetText",
+         [](CRulesEngine& e, int32_t s) { return e.SetRuleSetText(s, W("main"), W("source of main")); },
+         "G", 1},
+        {"ChangeRuleSet",
+         [](CRulesEngine& e, int32_t s) {
+             return e.ChangeRuleSet(s, W("Other"), W("main"), W("source of main"), 13);
+         },
+         "G", 13},
+        {"AddRuleSet",
+         [](CRulesEngine& e, int32_t s) {
+             return e.AddRuleSet(s, W("Other"), W("main"), W("source of main"), 14);
+         },
+         "Other", 14},
+        {"SaveRuleSet",
+         [](CRulesEngine& e, int32_t s) {
+             return e.SaveRuleSet(s, W("Other"), W("main"), W("source of main"), 14);
+         },
+         "Other", 14},
+    };
+    CRulesEngine& e = m_engine;
+    const int32_t s = m_session;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddRuleSet("main", record); // stored in group G with kind 1 and compiled
+        ASSERT_EQ(e.SaveRuleSet(s, W("G"), W("main"), W("source of main"), 1), 0);
+        ASSERT_EQ(e.CompileRuleSet(s, W("main"), 1), 0);
+        EXPECT_EQ(e.RuleSetCodeState(s, W("main")), 102);
+        EXPECT_EQ(e.AllRuleSetsCompiled(s), 1);
+        EXPECT_EQ(c.rewrite(e, s), 0);
+        EXPECT_EQ(e.TakeError(s), 0);
+        EXPECT_EQ(e.RuleSetCodeState(s, W("main")), 100);
+        EXPECT_EQ(e.AllRuleSetsCompiled(s), 0);
+        EXPECT_EQ(S(e.RuleSetText(s, W("main"))), "source of main");
+        EXPECT_EQ(S(e.RuleSetGroup(s, W("main"))), c.group);
+        EXPECT_EQ(e.RuleSetKind(s, W("main")), c.kind);
+        EXPECT_EQ(e.CompileRuleSet(s, W("main"), 0), 0);
+        EXPECT_EQ(e.RuleSetCodeState(s, W("main")), 101);
+    }
+}
+
+// Names and texts reach the store one byte per character, "." standing for
+// a character above 255.
+TEST_F(EngineRulesOpsTest, WideCharactersReachTheStoreAsPeriods) {
+    CRulesEngine& e = m_engine;
+    const int32_t s = m_session;
+    ASSERT_EQ(e.SaveRuleSet(s, W("G"), CStr16(u"r\u0100\u00E9"), CStr16(u"t\u20ACx"), 10), 0);
+    EXPECT_EQ(e.RuleSetExists(s, W("r.\xE9")), 1);
+    EXPECT_EQ(S(e.RuleSetText(s, CStr16(u"r\u4E00\u00E9"))), "t.x");
+}
+
+// Operations 52 and 54 answer the store's whole error code: a code whose
+// low byte is 0 must not read as success.
+TEST_F(EngineRulesOpsTest, RuleSetWritesAnswerTheWholeStoreError) {
+    CRefusingRulesFile store(CStringDyn((m_dir / "base" / "EGGEN").string().c_str()), 1000, 1002);
+    CStoreProcedure refusing(&store);
+    CRulesEngine& e = m_engine;
+    e.AddDirection(9, 7, &refusing);
+    const int32_t s = m_session;
+    e.SelectPair(s, 2);
+    ASSERT_EQ(e.TakeError(s), 0);
+    for (int16_t code : {int16_t(256), int16_t(0x1000), int16_t(3000), int16_t(45)}) {
+        SCOPED_TRACE(code);
+        store.m_code = code;
+        EXPECT_EQ(e.AddRuleSet(s, W("G"), W("r"), W("x"), 10), code);
+        EXPECT_EQ(e.TakeError(s), code);
+        EXPECT_EQ(e.SaveRuleSet(s, W("G"), W("r"), W("x"), 10), code);
+        EXPECT_EQ(e.TakeError(s), code);
+    }
 }
 
 // The rule debugger's stepped run of the detailed translation's input.
