@@ -229,10 +229,13 @@ bool CLexiconDirectory::AddSingleDictionary(const CStringDyn& path, CDictionaryS
     const CStringDyn base = WithoutExtension(path);
     const CStringDyn extension = path.Extension();
     std::unique_ptr<CDictionaryBase> dictionary;
+    // The search found the files: they are opened, since the creation mode
+    // refuses a dictionary whose files exist and would leave every user
+    // dictionary out after the session that made it.
     if (extension[0] == 'C')
         dictionary.reset(new (qzfault::kMayFail)
                              CDictionaryFile(set.SourceLanguage(), set.TargetLanguage(), base,
-                                             CDictionaryFile::ModeCreate, CStringDyn()));
+                                             CDictionaryFile::ModeOpen, CStringDyn()));
     else if (extension[0] == 'I')
         dictionary.reset(new (qzfault::kMayFail)
                              CDictionary700(set.SourceLanguage(), set.TargetLanguage(), base));

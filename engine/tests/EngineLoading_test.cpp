@@ -7,8 +7,13 @@
 
 #include "engine/tests/QuietAnalyzer.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,11 +25,20 @@
 #include "rules/RuleSourceFile.h"
 #include "rules/RuleSymbolTable.h"
 #include "storage/DictionarySet.h"
+#include "storage/TableError.h"
 
 namespace fs = std::filesystem;
 using namespace qztest;
 
 namespace {
+
+// Every file and folder below a folder.
+std::set<std::string> FilesBelow(const std::string& folder) {
+    std::set<std::string> all;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        all.insert(entry.path().string());
+    return all;
+}
 
 class EngineLoadingTest : public EngineProgramTest {
 protected:
@@ -204,6 +218,7 @@ TEST_F(EngineLoadingTest, DictionaryOperationsOfASession) {
     // User dictionaries: reserved names and names that would leave the
     // data folder are refused and create nothing.
     const int32_t before = engine.DictionaryCount(s);
+    const std::set<std::string> filesBefore = FilesBelow(m_dir.Path());
     for (const char* reserved : {"user", "User", "GEN"}) {
         EXPECT_EQ(engine.OpenUserDictionary(s, Str16FromStrDyn(reserved), 0, CStr16()), 48);
         EXPECT_EQ(engine.TakeError(s), 48);
@@ -212,11 +227,184 @@ TEST_F(EngineLoadingTest, DictionaryOperationsOfASession) {
         EXPECT_NE(engine.OpenUserDictionary(s, Str16FromStrDyn(unsafe), 0, CStr16()), 0) << unsafe;
         EXPECT_NE(engine.TakeError(s), 0);
     }
-    EXPECT_FALSE(fs::exists(fs::path(m_dir.Path()) / "escape.CDS"));
+    EXPECT_EQ(FilesBelow(m_dir.Path()), filesBefore);
+    EXPECT_EQ(engine.DictionaryCount(s), before);
     EXPECT_EQ(engine.OpenUserDictionary(s, Str16FromStrDyn("mine.cds"), 0,
                                         Str16FromStrDyn("My words")),
               0);
     EXPECT_EQ(engine.DictionaryCount(s), before + 1);
+    // In the set under the two language letters and the name without its
+    // extension.
+    CDictionarySet& set = *engine.Directory()->Pairs().front()->setA;
+    EXPECT_EQ(set.FindDictionary("ESmine"), set.DictionaryCount() - 1);
+
+    // A dictionary index equal to the number of dictionaries: the neutral
+    // answer, and the session's older error is overwritten with 0.
+    EXPECT_EQ(engine.OpenUserDictionary(s, Str16FromStrDyn("GEN"), 0, CStr16()), 48);
+    EXPECT_EQ(engine.HasEntry(s, set.DictionaryCount(), Str16FromStrDyn("house")), 0);
+    EXPECT_EQ(engine.TakeError(s), 0);
+}
+
+// A set holds at most 50 dictionaries: a further user dictionary is
+// refused with error 3 and is not in the set.
+TEST_F(EngineLoadingTest, AFullDictionarySetRefusesAUserDictionary) {
+    CopyTables({"English", "Spanish"});
+    CLoadingEngine engine;
+    LoadProgram(engine);
+    ASSERT_EQ(engine.PairCount(), 2);
+    const int32_t s = engine.OpenSession();
+    CDictionarySet& set = *engine.Directory()->Pairs().front()->setA;
+    int32_t answer = 0;
+    int n = 0;
+    for (; n < 60 && answer == 0; ++n)
+        answer = engine.OpenUserDictionary(s, W(("u" + std::to_string(n)).c_str()), 0, CStr16());
+    EXPECT_EQ(answer, 3);
+    EXPECT_EQ(engine.TakeError(s), 3);
+    EXPECT_EQ(set.DictionaryCount(), CDictionarySet::MaxMembers);
+    EXPECT_EQ(set.FindDictionary(("ESu" + std::to_string(n - 1)).c_str()), -1);
+    EXPECT_GE(set.FindDictionary(("ESu" + std::to_string(n - 2)).c_str()), 0);
+}
+
+namespace {
+
+// One record of a word of the given part of speech.
+CEntryRecordSet RecordsOf(const char* root, uint8_t pofs) {
+    CEntryRecordSet set(LangEnglish, LangSpanish);
+    CEntryRecord record;
+    CEntryRecordBody* body = record.Edit();
+    body->Clear();
+    body->root = root;
+    body->byte1 = pofs;
+    set.records.Add(record);
+    return set;
+}
+
+// Runs the body in a child process; its answer is the exit code.
+int InChild(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+// The order of a session decides which dictionaries the look-ups see; an
+// order that names a dictionary the set does not have is kept by the
+// session but leaves the set's order as it was.
+TEST_F(EngineLoadingTest, TheSessionsDictionaryOrder) {
+    CopyTables({"English", "Spanish"});
+    CLoadingEngine engine;
+    LoadProgram(engine);
+    ASSERT_EQ(engine.PairCount(), 2);
+    const int32_t s = engine.OpenSession();
+    ASSERT_EQ(engine.OpenUserDictionary(s, W("mine"), 0, CStr16()), 0);
+    ASSERT_EQ(engine.WriteEntry(s, 1, W("apple"), RecordsOf("apple", 1)), 0);
+    ASSERT_EQ(engine.TakeError(s), 0);
+
+    const auto order = [](std::initializer_list<std::pair<int32_t, int32_t>> pairs) {
+        CIntPairArray array;
+        for (const auto& [index, enabled] : pairs) array.Add(TIntPair{index, enabled});
+        return array;
+    };
+    const struct {
+        const char* name;
+        CIntPairArray order;
+        const char* next; // the first headword after "a"
+    } cases[] = {
+        {"both", order({{1, 1}, {0, 1}}), "apple"},
+        {"user dictionary disabled", order({{0, 1}, {1, 0}}), "house"},
+        // Index 7 is beyond the set: the set keeps the order before it.
+        {"beyond the set", order({{7, 1}}), "house"},
+        {"user dictionary enabled again", order({{0, 1}, {1, 1}}), "apple"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine.SetDictionaryOrder(s, c.order), 0);
+        const CIntPairArray kept = engine.DictionaryOrder(s);
+        ASSERT_EQ(kept.GetCount(), c.order.GetCount());
+        for (uint32_t i = 0; i < kept.GetCount(); ++i) {
+            EXPECT_EQ(kept.GetAt(i).first, c.order.GetAt(i).first);
+            EXPECT_EQ(kept.GetAt(i).second, c.order.GetAt(i).second);
+        }
+        EXPECT_EQ(S(engine.NextHeadwordInSet(s, W("a"))), c.next);
+        EXPECT_EQ(engine.TakeError(s), 0);
+    }
+}
+
+// An entry read for editing through the engine stays locked against
+// another process sharing the dictionary until the engine releases it; the
+// dictionary window's save keeps the lock, the second write gives it up.
+TEST_F(EngineLoadingTest, AnEntryReadForEditingIsLockedAgainstAnotherProcess) {
+    CopyTables({"English", "Spanish"});
+    CLoadingEngine engine;
+    LoadProgram(engine);
+    ASSERT_EQ(engine.PairCount(), 2);
+    const int32_t s = engine.OpenSession();
+    ASSERT_EQ(engine.OpenUserDictionary(s, W("shared"), 0, CStr16()), 0);
+    for (const char* word : {"run", "walk"}) {
+        ASSERT_EQ(engine.WriteEntry(s, 1, W(word), RecordsOf(word, 3)), 0) << word;
+        ASSERT_EQ(engine.ReleaseEntry(s, 1, W(word)), 0) << word;
+    }
+
+    // Another process with an engine of its own, which finds the new
+    // dictionary among those of the direction: 1 when the entry is refused
+    // as locked, 0 when it was read, else a code of its failure.
+    const auto other = [&](const char* word) {
+        return InChild([&] {
+            CLoadingEngine second;
+            LoadProgram(second);
+            const int32_t t = second.OpenSession();
+            const int32_t index =
+                second.Directory()->Pairs().front()->setA->FindDictionary("ESshared");
+            if (index < 0) return 99;
+            const CEntryRecordSet read = second.GetEntryForEdit(t, index, W(word));
+            const int32_t error = second.TakeError(t);
+            if (error == TBL_DATA_ALREADY_LOCKED) return 1;
+            if (error != 0) return 90;
+            if (read.records.GetCount() != 1) return 98;
+            return second.ReleaseEntry(t, index, W(word)) == 0 ? 0 : 97;
+        });
+    };
+    EXPECT_EQ(other("run"), 0);
+
+    const CEntryRecordSet read = engine.GetEntryForEdit(s, 1, W("run"));
+    ASSERT_EQ(engine.TakeError(s), 0);
+    EXPECT_EQ(read.records.GetCount(), 1u);
+    EXPECT_EQ(other("run"), 1);
+    EXPECT_EQ(other("walk"), 0); // another entry is free
+    EXPECT_EQ(engine.SaveEntry(s, 1, W("run"), RecordsOf("run", 1)), 0);
+    EXPECT_EQ(other("run"), 1);
+    EXPECT_EQ(engine.ReleaseEntry(s, 1, W("run")), 0);
+    EXPECT_EQ(engine.TakeError(s), 0);
+    EXPECT_EQ(other("run"), 0);
+
+    (void)engine.GetEntryForEdit(s, 1, W("run"));
+    EXPECT_EQ(other("run"), 1);
+    EXPECT_EQ(engine.WriteEntryAlt(s, 1, W("run"), RecordsOf("run", 3)), 0);
+    EXPECT_EQ(other("run"), 0);
+}
+
+// A user dictionary made in one run is found again by the next one.
+TEST_F(EngineLoadingTest, AUserDictionaryIsLoadedAgainInTheNextRun) {
+    CopyTables({"English", "Spanish"});
+    {
+        CLoadingEngine engine;
+        LoadProgram(engine);
+        const int32_t s = engine.OpenSession();
+        ASSERT_EQ(engine.OpenUserDictionary(s, W("mine"), 0, W("My words")), 0);
+        ASSERT_EQ(engine.WriteEntry(s, 1, W("apple"), RecordsOf("apple", 1)), 0);
+        // Opening it again in the same run is refused: its files exist.
+        EXPECT_EQ(engine.OpenUserDictionary(s, W("mine"), 0, CStr16()), TBL_FILE_ALREADY_EXISTS);
+    }
+    CLoadingEngine engine;
+    LoadProgram(engine);
+    const int32_t s = engine.OpenSession();
+    const int32_t index = engine.Directory()->Pairs().front()->setA->FindDictionary("ESmine");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(engine.HasEntry(s, index, W("apple")), 1);
+    EXPECT_EQ(engine.TakeError(s), 0);
 }
 
 } // namespace

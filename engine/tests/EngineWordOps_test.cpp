@@ -158,6 +158,27 @@ TEST_F(EngineWordOpsTest, FormsTheInflectorGeneratesForAClass) {
         EXPECT_NE(std::find(hablar.begin(), hablar.end(), form), hablar.end()) << form;
 }
 
+// Only German nouns are written with a capital.
+TEST_F(EngineWordOpsTest, CapitalizedPartsOfSpeech) {
+    CLoadingEngine engine;
+    const int32_t s = Start(engine, kGermanEnglish);
+    const struct {
+        int32_t pair;
+        int32_t pofs;
+        int32_t capitalized;
+    } cases[] = {
+        {kGermanEnglish, kNoun, 1}, {kGermanEnglish, kVerb, 0},     {kGermanEnglish, 0, 0},
+        {kGermanEnglish, 22, 0},    {kEnglishSpanish, kNoun, 0},    {2, kNoun, 0},
+        {kSpanishEnglish, kNoun, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pair) + " " + std::to_string(c.pofs));
+        engine.SelectPair(s, c.pair);
+        EXPECT_EQ(engine.PofSCapitalized(s, c.pofs), c.capitalized);
+    }
+    EXPECT_EQ(engine.PofSCapitalized(s + 1, kNoun), 0);
+}
+
 // Arguments the lists refuse answer the failure value and build nothing.
 TEST_F(EngineWordOpsTest, RefusedArgumentsAnswerEmpty) {
     CLoadingEngine engine;
