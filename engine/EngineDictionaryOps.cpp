@@ -9,7 +9,6 @@
 #include "core/AttrValueArray.h"
 #include "core/NamedAttrList.h"
 #include "core/FileSystem.h"
-#include "core/WordSet.h"
 #include "lang/LanguageTable.h"
 #include "lang/FeatureTable.h"
 #include "lang/PofSTable.h"
@@ -71,23 +70,6 @@ CNamedAttrList LanguageAttrs(int32_t language) {
 CWordAnalyzer* SourceAnalyzer(const CEngineSession& s) {
     const CWordAnalyzerRef* ref = s.resources.sourceAnalyzer;
     return ref != nullptr ? dynamic_cast<CWordAnalyzer*>(ref->Analyzer()) : nullptr;
-}
-
-// The abbreviations of the set, in the order the set holds them.
-CStringArray AbbreviationsOf(CDictionaryBase* set) {
-    CStringArray words;
-    if (set == nullptr) return words;
-    CStringDyn text = set->Abbreviations().ToText();
-    while (!text.IsEmpty()) {
-        uint16_t bar = 0;
-        if (!text.FindChar('|', bar)) {
-            words.Add(text);
-            break;
-        }
-        words.Add(text.Mid(0, bar));
-        text = text.Mid(static_cast<uint16_t>(bar + 1));
-    }
-    return words;
 }
 
 } // namespace
@@ -424,21 +406,21 @@ CStr16 CTransEngine::FindBaseForm(int32_t session, const CStr16& word) {
     }));
 }
 
+// The abbreviations are the word list of the analyser's dictionary set.
 CStringArray CTransEngine::Abbreviations(int32_t session) {
-    CEngineSession* s = nullptr;
-    CDictionaryBase* set = SessionDictionaries(session, s);
-    return AbbreviationsOf(set);
+    return LookupCall<CStringArray>(session, CStringArray(), [](CWordAnalyzer& analyzer) {
+        return analyzer.DictionaryWords();
+    });
 }
 
 CStr16 CTransEngine::FirstAbbreviation(int32_t session) {
-    const CStringArray words = Abbreviations(session);
-    return words.GetCount() > 0 ? Str16FromStrDyn(words.GetAt(0)) : CStr16();
+    return Str16FromStrDyn(LookupCall<CStringDyn>(session, CStringDyn(), [](CWordAnalyzer& a) {
+        return a.FirstDictionaryWord();
+    }));
 }
 
 CStr16 CTransEngine::NextAbbreviation(int32_t session, const CStr16& word) {
-    const CStringArray words = Abbreviations(session);
-    const CStringDyn wanted = Narrow(word);
-    for (uint32_t i = 0; i + 1 < words.GetCount(); ++i)
-        if (words.GetAt(i) == wanted) return Str16FromStrDyn(words.GetAt(i + 1));
-    return CStr16();
+    return Str16FromStrDyn(LookupCall<CStringDyn>(session, CStringDyn(), [&](CWordAnalyzer& a) {
+        return a.NextDictionaryWord(Narrow(word));
+    }));
 }

@@ -221,7 +221,7 @@ protected:
                                      int32_t genderSelector);
     CTextListRef FormList(int32_t session, const CStr16& word, int32_t pofs, int32_t formCode,
                           int32_t value);
-    // One of the source analyser's look-ups (operations 123 to 126) with the
+    // One of the source analyser's look-ups (operations 123 to 129) with the
     // session's dictionary order applied and the analyser's status taken
     // into the session; fail for an invalid session or without analyser.
     template <typename R, typename Fn> R LookupCall(int32_t session, R fail, Fn&& fn);

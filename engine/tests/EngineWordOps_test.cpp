@@ -383,7 +383,30 @@ TEST_F(EngineWordOpsTest, NearestDictionaryWordsBeforeAndAfter) {
                                                "walked", "walking"}));
 }
 
-TEST_F(EngineWordOpsTest, NearestWordsFailWithoutAnalyser) {
+// The look-ups of operations 123 to 129 answer empty without an analyser
+// of the program's own (error -1) or without any (error 1), and record
+// nothing for an invalid session.
+TEST_F(EngineWordOpsTest, LookUpsFailWithoutAnalyser) {
+    using TLookUp = std::function<std::string(CLoadingEngine&, int32_t)>;
+    const struct {
+        const char* name;
+        TLookUp lookUp;
+    } lookUps[] = {
+        {"IsHeadword",
+         [](CLoadingEngine& e, int32_t s) { return std::to_string(e.IsHeadword(s, W("apple"))); }},
+        {"FindHeadword", [](CLoadingEngine& e, int32_t s) { return S(e.FindHeadword(s, W("apple"))); }},
+        {"FindBaseFormAlt",
+         [](CLoadingEngine& e, int32_t s) { return S(e.FindBaseFormAlt(s, W("apricot"))); }},
+        {"FindBaseForm",
+         [](CLoadingEngine& e, int32_t s) { return S(e.FindBaseForm(s, W("apricot"))); }},
+        {"Abbreviations",
+         [](CLoadingEngine& e, int32_t s) {
+             return std::to_string(e.Abbreviations(s).GetCount());
+         }},
+        {"FirstAbbreviation", [](CLoadingEngine& e, int32_t s) { return S(e.FirstAbbreviation(s)); }},
+        {"NextAbbreviation",
+         [](CLoadingEngine& e, int32_t s) { return S(e.NextAbbreviation(s, W("Mr."))); }},
+    };
     const struct {
         const char* name;
         bool quietAnalyser; // an analyser that is not the program's own
@@ -398,8 +421,10 @@ TEST_F(EngineWordOpsTest, NearestWordsFailWithoutAnalyser) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.noPairs) std::filesystem::remove(Program() / "SE.bop");
-        if (c.noPairs) std::filesystem::remove(Program() / "GE.bop");
+        if (c.noPairs) {
+            std::filesystem::remove(Program() / "SE.bop");
+            std::filesystem::remove(Program() / "GE.bop");
+        }
         CLoadingEngine engine;
         if (c.quietAnalyser)
             engine.SetAnalyzerFactory([](CTableLoader*, CDictionarySet*, int32_t source, int32_t) {
@@ -407,10 +432,45 @@ TEST_F(EngineWordOpsTest, NearestWordsFailWithoutAnalyser) {
             });
         LoadProgram(engine);
         const int32_t s = engine.OpenSession();
-        EXPECT_EQ(S(engine.FindBaseForm(s + c.session, W("apricot"))), "");
-        EXPECT_EQ(engine.TakeError(s), c.error);
-        EXPECT_EQ(S(engine.FindBaseFormAlt(s + c.session, W("apricot"))), "");
-        EXPECT_EQ(engine.TakeError(s), c.error);
+        for (const auto& l : lookUps) {
+            SCOPED_TRACE(l.name);
+            const std::string answer = l.lookUp(engine, s + c.session);
+            EXPECT_TRUE(answer.empty() || answer == "0") << answer;
+            EXPECT_EQ(engine.TakeError(s), c.error);
+        }
+    }
+}
+
+// Each look-up leaves the analyser's status in the session, 0 after a clean
+// call, in place of an older error.
+TEST_F(EngineWordOpsTest, LookUpsOverwriteTheSessionsError) {
+    WriteDictionary("ESGEN", LangEnglish, LangSpanish,
+                    "abbreviations Mr. Dr.\n"
+                    "word house | 1 | 1 | | | casa\n");
+    CLoadingEngine engine;
+    const int32_t s = Start(engine, kEnglishSpanish);
+    const struct {
+        const char* name;
+        std::function<std::string()> lookUp;
+        const char* answer;
+    } cases[] = {
+        {"IsHeadword", [&] { return std::to_string(engine.IsHeadword(s, W("HOUSE"))); }, "1"},
+        {"FindHeadword", [&] { return S(engine.FindHeadword(s, W("hut"))); }, "house"},
+        {"FindBaseForm", [&] { return S(engine.FindBaseForm(s, W("hut"))); }, "house"},
+        {"FindBaseFormAlt", [&] { return S(engine.FindBaseFormAlt(s, W("apple"))); }, "house"},
+        {"Abbreviations", [&] { return std::to_string(engine.Abbreviations(s).GetCount()); }, "2"},
+        {"FirstAbbreviation", [&] { return S(engine.FirstAbbreviation(s)); }, "Mr."},
+        {"NextAbbreviation", [&] { return S(engine.NextAbbreviation(s, W("Mr."))); }, "Dr."},
+        {"NextAbbreviation of the last", [&] { return S(engine.NextAbbreviation(s, W("Dr."))); },
+         ""},
+        {"NextAbbreviation of no abbreviation",
+         [&] { return S(engine.NextAbbreviation(s, W("mr."))); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine.OpenUserDictionary(s, W("user"), 0, CStr16()), 48);
+        EXPECT_EQ(c.lookUp(), c.answer);
+        EXPECT_EQ(engine.TakeError(s), 0);
     }
 }
 
