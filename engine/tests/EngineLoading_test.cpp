@@ -51,6 +51,14 @@ protected:
         LoadProgram(engine);
     }
 
+    // The engine with the program's own analysers over the build's tables of
+    // English and Spanish, and a session on English to Spanish.
+    int32_t StartEnglishSpanish(CLoadingEngine& engine) {
+        CopyTables({"English", "Spanish"});
+        LoadProgram(engine);
+        return engine.OpenSession();
+    }
+
     int m_analyzers = 0;
 };
 
@@ -248,11 +256,9 @@ TEST_F(EngineLoadingTest, DictionaryOperationsOfASession) {
 // A set holds at most 50 dictionaries: a further user dictionary is
 // refused with error 3 and is not in the set.
 TEST_F(EngineLoadingTest, AFullDictionarySetRefusesAUserDictionary) {
-    CopyTables({"English", "Spanish"});
     CLoadingEngine engine;
-    LoadProgram(engine);
+    const int32_t s = StartEnglishSpanish(engine);
     ASSERT_EQ(engine.PairCount(), 2);
-    const int32_t s = engine.OpenSession();
     CDictionarySet& set = *engine.Directory()->Pairs().front()->setA;
     int32_t answer = 0;
     int n = 0;
@@ -294,11 +300,9 @@ int InChild(const std::function<int()>& body) {
 // order that names a dictionary the set does not have is kept by the
 // session but leaves the set's order as it was.
 TEST_F(EngineLoadingTest, TheSessionsDictionaryOrder) {
-    CopyTables({"English", "Spanish"});
     CLoadingEngine engine;
-    LoadProgram(engine);
+    const int32_t s = StartEnglishSpanish(engine);
     ASSERT_EQ(engine.PairCount(), 2);
-    const int32_t s = engine.OpenSession();
     ASSERT_EQ(engine.OpenUserDictionary(s, W("mine"), 0, CStr16()), 0);
     ASSERT_EQ(engine.WriteEntry(s, 1, W("apple"), RecordsOf("apple", 1)), 0);
     ASSERT_EQ(engine.TakeError(s), 0);
@@ -337,11 +341,9 @@ TEST_F(EngineLoadingTest, TheSessionsDictionaryOrder) {
 // another process sharing the dictionary until the engine releases it; the
 // dictionary window's save keeps the lock, the second write gives it up.
 TEST_F(EngineLoadingTest, AnEntryReadForEditingIsLockedAgainstAnotherProcess) {
-    CopyTables({"English", "Spanish"});
     CLoadingEngine engine;
-    LoadProgram(engine);
+    const int32_t s = StartEnglishSpanish(engine);
     ASSERT_EQ(engine.PairCount(), 2);
-    const int32_t s = engine.OpenSession();
     ASSERT_EQ(engine.OpenUserDictionary(s, W("shared"), 0, CStr16()), 0);
     for (const char* word : {"run", "walk"}) {
         ASSERT_EQ(engine.WriteEntry(s, 1, W(word), RecordsOf(word, 3)), 0) << word;

@@ -27,6 +27,13 @@ constexpr int32_t kGermanEnglish = 3;
 constexpr int32_t kNoun = 1;
 constexpr int32_t kVerb = 3;
 
+// Analysers that are not the program's own: they have no language services.
+void UseQuietAnalyzers(CLoadingEngine& engine) {
+    engine.SetAnalyzerFactory([](CTableLoader*, CDictionarySet*, int32_t source, int32_t) {
+        return CWordAnalyzerRef(new CQuietAnalyzer(source));
+    });
+}
+
 class EngineWordOpsTest : public EngineProgramTest {
 protected:
     void SetUp() override {
@@ -202,9 +209,7 @@ TEST_F(EngineWordOpsTest, RefusedArgumentsAnswerEmpty) {
 // Without an analyser of the program's own the lists are empty, and kept.
 TEST_F(EngineWordOpsTest, AnAnalyserWithoutLanguageServicesGivesEmptyLists) {
     CLoadingEngine engine;
-    engine.SetAnalyzerFactory([](CTableLoader*, CDictionarySet*, int32_t source, int32_t) {
-        return CWordAnalyzerRef(new CQuietAnalyzer(source));
-    });
+    UseQuietAnalyzers(engine);
     const int32_t s = Start(engine, kGermanEnglish);
     EXPECT_EQ(engine.InflectionCount(s, W("Junge"), kNoun, 1), 0);
     EXPECT_EQ(engine.FormCount(s, W("Kind"), kNoun, 1, 0), 0);
@@ -427,9 +432,7 @@ TEST_F(EngineWordOpsTest, LookUpsFailWithoutAnalyser) {
         }
         CLoadingEngine engine;
         if (c.quietAnalyser)
-            engine.SetAnalyzerFactory([](CTableLoader*, CDictionarySet*, int32_t source, int32_t) {
-                return CWordAnalyzerRef(new CQuietAnalyzer(source));
-            });
+            UseQuietAnalyzers(engine);
         LoadProgram(engine);
         const int32_t s = engine.OpenSession();
         for (const auto& l : lookUps) {
