@@ -334,8 +334,7 @@ TEST_F(EngineWordOpsTest, EachCacheKeepsTheTwentyListsUsedLast) {
     }
 }
 
-// A list the caller holds stays whole when the cache drops it: the answers
-// of a rebuilt list are those of the first one.
+// A list the cache dropped is built again with the answers it had.
 TEST_F(EngineWordOpsTest, ARebuiltListAnswersAsTheFirst) {
     CLoadingEngine engine;
     const int32_t s = Start(engine, kEnglishSpanish);
