@@ -637,27 +637,26 @@ void CTable::Write() {
         m_record->BeforeWrite();
         if (m_record->Status() != 0) m_status = m_record->TakeStatus();
     }
-    uint32_t written = 0;
     if (m_status == 0) {
+        // The record and its key are added in one call, which keeps the
+        // record beside its key where the file's layout allows.
         uint16_t length = m_record->Length();
         const char* data = m_record->Data();
-        m_status = StatusOf(Kit(kit::AddRecord(m_dataNumber, data, length, written)),
-                           {{kit::BadLength, TBL_BAD_WRITE_PARAMETERS},
-                            {kit::BadPosition, TBL_BAD_WRITE_PARAMETERS},
-                            {kit::FileNotOpen, TBL_BAD_WRITE_PARAMETERS},
-                            {kit::ReadFailed, TBL_WRITE_ERROR},
-                            {kit::WriteFailed, TBL_WRITE_ERROR}},
-                           TBL_CORRUPT_FILE);
-    }
-    if (m_status == 0) {
-        m_position = written;
         SetKey(m_record->KeyText());
-        m_status = StatusOf(Kit(kit::AddKey(m_indexNumber, KeyBytes(), written)),
-                           {{kit::KeyExists, TBL_KEY_ALREADY_EXISTS},
-                            {kit::BadKey, TBL_BAD_ADDKEY_PARAMETERS},
-                            {kit::IndexFull, TBL_INDEX_FULL},
-                            {kit::WriteFailed, TBL_WRITE_ERROR}});
-        kit::UnlockRecord(m_dataNumber, written);
+        uint32_t written = 0;
+        m_status = StatusOf(Kit(kit::AddKeyedRecord(m_dataNumber, m_indexNumber, KeyBytes(), data,
+                                                    length, written)),
+                            {{kit::KeyExists, TBL_KEY_ALREADY_EXISTS},
+                             {kit::BadKey, TBL_BAD_ADDKEY_PARAMETERS},
+                             {kit::IndexFull, TBL_INDEX_FULL},
+                             {kit::BadLength, TBL_BAD_WRITE_PARAMETERS},
+                             {kit::BadPosition, TBL_BAD_WRITE_PARAMETERS},
+                             {kit::FileNotOpen, TBL_BAD_WRITE_PARAMETERS},
+                             {kit::ReadFailed, TBL_WRITE_ERROR},
+                             {kit::WriteFailed, TBL_WRITE_ERROR}},
+                            TBL_CORRUPT_FILE);
+        if (m_status == 0) m_position = written;
+        if (written != 0) kit::UnlockRecord(m_dataNumber, written);
     }
 
     bool keep = m_status == 0;

@@ -20,32 +20,67 @@ namespace {
 
 // Marks a database as one of the store's ("QZK1").
 constexpr int kApplicationId = 0x515A4B31;
-constexpr int kSchemaVersion = 1;
+// The layout new files get. Files of layout 1 keep every record in the
+// `records` table; layout 2 keeps the record of each key beside the key
+// (see below) and is what new files are written in.
+constexpr int kSchemaVersion = 2;
 
-const char* const kSchemaSql = R"sql(
-CREATE TABLE store(kind INTEGER NOT NULL);
+// The tables every layout has, layout 1 as it stands.
+#define KIT_COMMON_TABLES                                                                          \
+    "CREATE TABLE store(kind INTEGER NOT NULL);\n"                                                 \
+    "CREATE TABLE resources(\n"                                                                    \
+    "    member INTEGER NOT NULL,\n"                                                               \
+    "    type INTEGER NOT NULL,\n"                                                                 \
+    "    number INTEGER NOT NULL,\n"                                                               \
+    "    name BLOB NOT NULL,\n"                                                                    \
+    "    value BLOB NOT NULL,\n"                                                                   \
+    "    PRIMARY KEY(member, type, number, name)) WITHOUT ROWID;\n"
+
+// Layout 2. A data member may have one index member that holds its records
+// (`members.beside` of the index names the data member): once a key of that
+// index points at a record, the record's bytes move into the key's row and
+// the record's own row keeps only its position and the key (`records.key`),
+// so that a search or a walk in key order reads one tree. A record no key
+// of that index points at keeps its bytes in its own row. The triggers keep
+// this true for every change, inside the statement that makes it: a key
+// added takes the bytes of the record it points at, a key deleted gives
+// them back, a record deleted takes them from its key.
+const char* const kSchemaSql = KIT_COMMON_TABLES R"sql(
 CREATE TABLE members(
     id INTEGER PRIMARY KEY,
     name TEXT NOT NULL COLLATE NOCASE UNIQUE,
     kind INTEGER NOT NULL,
-    compress INTEGER NOT NULL DEFAULT 0);
+    compress INTEGER NOT NULL DEFAULT 0,
+    beside INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE records(
     pos INTEGER PRIMARY KEY AUTOINCREMENT,
     member INTEGER NOT NULL,
-    data BLOB NOT NULL);
+    data BLOB NOT NULL,
+    key BLOB);
 CREATE TABLE keys(
     member INTEGER NOT NULL,
     key BLOB NOT NULL,
     pos INTEGER NOT NULL,
+    data BLOB,
     PRIMARY KEY(member, key)) WITHOUT ROWID;
-CREATE TABLE resources(
-    member INTEGER NOT NULL,
-    type INTEGER NOT NULL,
-    number INTEGER NOT NULL,
-    name BLOB NOT NULL,
-    value BLOB NOT NULL,
-    PRIMARY KEY(member, type, number, name)) WITHOUT ROWID;
+CREATE TRIGGER key_added AFTER INSERT ON keys
+WHEN new.data IS NULL AND (SELECT beside FROM members WHERE id = new.member) <> 0 BEGIN
+    UPDATE keys SET data = (SELECT r.data FROM records AS r WHERE r.pos = new.pos AND
+        r.key IS NULL AND r.member = (SELECT beside FROM members WHERE id = new.member))
+    WHERE member = new.member AND key = new.key;
+    UPDATE records SET data = x'', key = new.key WHERE pos = new.pos AND key IS NULL AND
+        member = (SELECT beside FROM members WHERE id = new.member);
+END;
+CREATE TRIGGER key_deleted AFTER DELETE ON keys WHEN old.data IS NOT NULL BEGIN
+    UPDATE records SET data = old.data, key = NULL WHERE pos = old.pos AND key = old.key AND
+        member = (SELECT beside FROM members WHERE id = old.member);
+END;
+CREATE TRIGGER record_deleted AFTER DELETE ON records WHEN old.key IS NOT NULL BEGIN
+    UPDATE keys SET data = NULL WHERE key = old.key AND pos = old.pos AND
+        member = (SELECT id FROM members WHERE beside = old.member);
+END;
 )sql";
+#undef KIT_COMMON_TABLES
 
 int busyTimeout = 2000;
 
@@ -267,7 +302,7 @@ int Database::Open(const std::string& path, DatabaseKind kind, bool readOnly,
     sqlite3_extended_result_codes(db->m_db, 0);
     int error = db->CheckSchema(kind);
     if (error != Ok) return error;
-    db->SizeCache();
+    db->SizeCache(st.st_size);
     open[id] = db;
     out = db;
     return Ok;
@@ -290,6 +325,7 @@ int Database::Create(const std::string& path, DatabaseKind kind, std::shared_ptr
     if (error == Ok) {
         sqlite3_busy_timeout(db->m_db, busyTimeout);
         error = db->CreateSchema(kind);
+        db->m_layout = kSchemaVersion;
     }
     if (error != Ok) {
         db.reset();
@@ -341,12 +377,12 @@ int Database::Undo(const char* sql) {
 // SQLite's own page cache holds about 2 MB; the store's files are read
 // over and over, so the cache is sized to hold the whole file (up to a
 // limit). It fills only as pages are read.
-void Database::SizeCache() {
+void Database::SizeCache(int64_t fileBytes) {
     constexpr int64_t kSmallestKib = 2048;
     constexpr int64_t kLargestKib = 256 * 1024;
-    struct stat st {};
-    int64_t kib = stat(m_path.c_str(), &st) == 0 ? st.st_size / 1024 : 0;
+    int64_t kib = fileBytes / 1024;
     kib = std::clamp<int64_t>(kib + kib / 4, kSmallestKib, kLargestKib);
+    if (kib == kSmallestKib) return; // SQLite's own size
     std::string pragma = "PRAGMA cache_size = -" + std::to_string(kib);
     Exec(pragma.c_str());
 }
@@ -356,21 +392,28 @@ uint64_t Database::WriteStamp() const {
 }
 
 int Database::CheckSchema(DatabaseKind kind) {
+    // One statement reads the mark, the layout and the kind of a file of the
+    // store; when it cannot be prepared, the mark alone tells a file of
+    // another kind from a damaged one.
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, "PRAGMA application_id", -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(m_db,
+                                "SELECT a.application_id, v.user_version, (SELECT kind FROM store) "
+                                "FROM pragma_application_id AS a, pragma_user_version AS v",
+                                -1, &stmt, nullptr);
+    bool whole = rc == SQLITE_OK;
+    if (!whole) rc = sqlite3_prepare_v2(m_db, "PRAGMA application_id", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) return FromSqlite(rc, ReadFailed);
     rc = sqlite3_step(stmt);
     int appId = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+    int version = whole && rc == SQLITE_ROW ? sqlite3_column_int(stmt, 1) : 0;
+    bool hasKind = whole && rc == SQLITE_ROW && sqlite3_column_type(stmt, 2) != SQLITE_NULL;
+    int64_t storedKind = hasKind ? sqlite3_column_int64(stmt, 2) : 0;
     sqlite3_finalize(stmt);
     if (rc != SQLITE_ROW) return FromSqlite(rc, ReadFailed);
     if (appId != kApplicationId) return NotKitFile;
-
-    Statement run(*this, "SELECT kind FROM store");
-    if (run.Prepared() != Ok) return CorruptFile;
-    run.Step();
-    int error = run.Row(CorruptFile);
-    if (error != Ok) return error;
-    if (run.Int(0) != static_cast<int>(kind)) return NotKitFile;
+    if (!hasKind) return CorruptFile;
+    if (storedKind != static_cast<int>(kind)) return NotKitFile;
+    m_layout = version >= 2 ? 2 : 1;
     return Ok;
 }
 
@@ -394,8 +437,15 @@ int Database::CreateSchema(DatabaseKind kind) {
 
 int Database::FindMember(const std::string& name, MemberKind kind, int64_t& id) {
     id = 0;
-    Statement run(*this, name.empty() ? "SELECT id, kind FROM members WHERE kind = ?"
-                                      : "SELECT id, kind FROM members WHERE name = ?");
+    // By kind (plain files) or by name, in each layout; layout 2 also
+    // answers the data member whose records an index holds.
+    static const char* const queries[2][2] = {
+        {"SELECT id, kind, 0 FROM members WHERE kind = ?",
+         "SELECT id, kind, 0 FROM members WHERE name = ?"},
+        {"SELECT id, kind, beside FROM members WHERE kind = ?",
+         "SELECT id, kind, beside FROM members WHERE name = ?"},
+    };
+    Statement run(*this, queries[m_layout >= 2 ? 1 : 0][name.empty() ? 0 : 1]);
     if (name.empty())
         run.Step(static_cast<int64_t>(kind));
     else
@@ -404,28 +454,79 @@ int Database::FindMember(const std::string& name, MemberKind kind, int64_t& id) 
     if (error != Ok) return error;
     if (run.Int(1) != static_cast<int>(kind)) return NotKitFile;
     id = run.Int(0);
+    if (kind == MemberKind::Index) NoteBeside(id, run.Int(2));
     return Ok;
 }
 
-int Database::AddMember(const std::string& name, MemberKind kind, bool compressKeys, int64_t& id) {
+int Database::AddMember(const std::string& name, MemberKind kind, bool compressKeys,
+                        int64_t recordsOf, int64_t& id) {
     id = 0;
     if (m_readOnly) return CannotCreate;
     int64_t existing = 0;
     int error = FindMember(m_kind == DatabaseKind::Plain ? std::string() : name, kind, existing);
     if (error == Ok || error == NotKitFile) return FileExists;
     if (error != FileNotFound) return error;
-    Statement run(*this, "INSERT INTO members(name, kind, compress) VALUES(?, ?, ?)");
-    run.Step(Text{name}, static_cast<int64_t>(kind), int64_t{compressKeys ? 1 : 0});
+    // In layout 2 the first index of a data member holds its records.
+    bool beside = m_layout >= 2 && kind == MemberKind::Index && recordsOf != 0;
+    Statement run(*this, beside ? "INSERT INTO members(name, kind, compress, beside) VALUES(?1, "
+                                  "?2, ?3, CASE WHEN EXISTS (SELECT 1 FROM members WHERE beside "
+                                  "= ?4) THEN 0 ELSE ?4 END)"
+                                : "INSERT INTO members(name, kind, compress) VALUES(?, ?, ?)");
+    if (beside)
+        run.Step(Text{name}, static_cast<int64_t>(kind), int64_t{compressKeys ? 1 : 0}, recordsOf);
+    else
+        run.Step(Text{name}, static_cast<int64_t>(kind), int64_t{compressKeys ? 1 : 0});
     if (run.Prepared() != Ok) return run.Prepared();
     if (run.Rc() != SQLITE_DONE) return run.Rc() == SQLITE_CONSTRAINT ? FileExists : CannotCreate;
     id = sqlite3_last_insert_rowid(m_db);
+    if (beside) {
+        Statement check(*this, "SELECT beside FROM members WHERE id = ?");
+        check.Step(id);
+        if (check.Row(Ok) == Ok && check.HasRow()) NoteBeside(id, check.Int(0));
+    }
     return Ok;
 }
+
+void Database::NoteBeside(int64_t index, int64_t data) {
+    for (auto& pair : m_beside) {
+        if (pair.first == index) {
+            pair.second = data;
+            return;
+        }
+    }
+    m_beside.emplace_back(index, data);
+}
+
+int64_t Database::BesideOf(int64_t index) const {
+    for (const auto& pair : m_beside)
+        if (pair.first == index) return pair.second;
+    return 0;
+}
+
+namespace {
+
+// The bytes of the record in row r of `records`, in layout 2: its own, or
+// those beside its key in the index that holds the data member's records.
+#define KIT_RECORD_BYTES                                                                           \
+    "CASE WHEN r.key IS NULL THEN r.data ELSE (SELECT b.data FROM keys AS b WHERE b.member = "    \
+    "(SELECT id FROM members WHERE beside = r.member) AND b.key = r.key) END"
+
+// A record by position (?1) in a data member (?2), in each layout.
+const char* const kRecordQueries[2] = {
+    "SELECT data FROM records WHERE pos = ?1 AND member = ?2",
+    "SELECT " KIT_RECORD_BYTES " FROM records AS r WHERE r.pos = ?1 AND r.member = ?2",
+};
+const char* const kRecordLengthQueries[2] = {
+    "SELECT length(data) FROM records WHERE pos = ?1 AND member = ?2",
+    "SELECT length(" KIT_RECORD_BYTES ") FROM records AS r WHERE r.pos = ?1 AND r.member = ?2",
+};
+
+} // namespace
 
 int Database::RecordLength(int64_t member, uint32_t position, uint32_t& length) {
     length = 0;
     if (position == 0) return BadPosition;
-    Statement run(*this, "SELECT length(data) FROM records WHERE pos = ? AND member = ?");
+    Statement run(*this, kRecordLengthQueries[m_layout >= 2 ? 1 : 0]);
     run.Step(int64_t{position}, member);
     int error = run.Row(NoRecord);
     if (error != Ok) return error;
@@ -476,6 +577,55 @@ int Database::DeleteRecord(int64_t member, uint32_t position) {
     return Ok;
 }
 
+int Database::AddKeyedRecord(int64_t member, int64_t indexMember, std::string_view key,
+                             const void* data, uint32_t length, uint32_t& position) {
+    position = 0;
+    if (m_readOnly) return WriteFailed;
+    if (length > kMaxRecordLength) return BadLength;
+    if (key.size() != static_cast<size_t>(kKeyLength)) return BadKey;
+    if (m_layout < 2 || BesideOf(indexMember) != member) {
+        uint32_t added = 0;
+        int error = AddRecord(member, data, length, added);
+        if (error != Ok) return error;
+        error = AddKey(indexMember, key, added);
+        if (error != Ok) {
+            DropAddedRecord(added);
+            return error;
+        }
+        position = added;
+        return Ok;
+    }
+    // The record's own row keeps its key; its bytes go beside the key.
+    Statement run(*this, "INSERT INTO records(member, data, key) VALUES(?, x'', ?)");
+    run.Step(member, key);
+    int error = run.Written();
+    if (error != Ok) return error;
+    sqlite3_int64 pos = sqlite3_last_insert_rowid(m_db);
+    if (pos <= 0 || pos > 0xFFFFFFFFLL) {
+        Exec("DELETE FROM records WHERE pos = last_insert_rowid()");
+        return IndexFull;
+    }
+    Statement add(*this, "INSERT INTO keys(member, key, pos, data) VALUES(?, ?, ?, ?)");
+    add.Step(indexMember, key, int64_t{pos}, Bytes{data, length});
+    error = add.Failed(SQLITE_CONSTRAINT) ? KeyExists
+            : add.Failed(SQLITE_FULL)     ? IndexFull
+                                          : add.Written();
+    if (error != Ok) {
+        DropAddedRecord(static_cast<uint32_t>(pos));
+        return error;
+    }
+    position = static_cast<uint32_t>(pos);
+    return Ok;
+}
+
+void Database::DropAddedRecord(uint32_t position) {
+    sqlite3_stmt* stmt = nullptr;
+    if (Prepare("DELETE FROM records WHERE pos = ?", stmt) != Ok) return;
+    sqlite3_bind_int64(stmt, 1, position);
+    sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+}
+
 int Database::AddKey(int64_t member, std::string_view key, uint32_t position) {
     if (m_readOnly) return WriteFailed;
     if (key.size() != static_cast<size_t>(kKeyLength) || position == 0) return BadKey;
@@ -522,23 +672,33 @@ int Database::SearchKey(int64_t member, int search, std::string_view key, std::s
 namespace {
 
 // The searches of kit::Search, in its order, each with the record its key
-// points at (null when the key's record is missing).
-#define KIT_KEY_RECORD                                                                             \
-    "SELECT k.key, k.pos, r.data FROM keys AS k LEFT JOIN records AS r "                          \
-    "ON r.pos = k.pos AND r.member = ?3 WHERE k.member = ?1"
-const char* const kKeyRecordQueries[] = {
-    KIT_KEY_RECORD " AND k.key = ?2",
-    KIT_KEY_RECORD " AND k.key <= ?2 ORDER BY k.key DESC LIMIT 1",
-    KIT_KEY_RECORD " AND k.key >= ?2 ORDER BY k.key ASC LIMIT 1",
-    KIT_KEY_RECORD " AND k.key < ?2 ORDER BY k.key DESC LIMIT 1",
-    KIT_KEY_RECORD " AND k.key > ?2 ORDER BY k.key ASC LIMIT 1",
-    KIT_KEY_RECORD " ORDER BY k.key ASC LIMIT 1",
-    KIT_KEY_RECORD " ORDER BY k.key DESC LIMIT 1",
+// points at (null when the key's record is missing), then the steps that
+// continue: every key below, or above, in order.
+#define KIT_SEARCHES(head)                                                                         \
+    {                                                                                              \
+        head " AND k.key = ?2", head " AND k.key <= ?2 ORDER BY k.key DESC LIMIT 1",               \
+            head " AND k.key >= ?2 ORDER BY k.key ASC LIMIT 1",                                    \
+            head " AND k.key < ?2 ORDER BY k.key DESC LIMIT 1",                                    \
+            head " AND k.key > ?2 ORDER BY k.key ASC LIMIT 1", head " ORDER BY k.key ASC LIMIT 1", \
+            head " ORDER BY k.key DESC LIMIT 1", head " AND k.key < ?2 ORDER BY k.key DESC",       \
+            head " AND k.key > ?2 ORDER BY k.key ASC"                                              \
+    }
+constexpr int kSearchKinds = 7;
+constexpr int kStepBelow = 7;
+constexpr int kStepAbove = 8;
+// Index ?1, key ?2, data member ?3: layout 1 joins the records; layout 2
+// reads the record of another data member by its position, and the record
+// of the data member whose records the index holds beside the key.
+const char* const kKeyRecordQueries[3][9] = {
+    KIT_SEARCHES("SELECT k.key, k.pos, r.data FROM keys AS k LEFT JOIN records AS r "
+                 "ON r.pos = k.pos AND r.member = ?3 WHERE k.member = ?1"),
+    KIT_SEARCHES("SELECT k.key, k.pos, (SELECT " KIT_RECORD_BYTES " FROM records AS r WHERE "
+                 "r.pos = k.pos AND r.member = ?3) FROM keys AS k WHERE k.member = ?1"),
+    KIT_SEARCHES("SELECT k.key, k.pos, coalesce(k.data, (SELECT " KIT_RECORD_BYTES " FROM records "
+                 "AS r WHERE r.pos = k.pos AND r.member = ?3)) FROM keys AS k WHERE k.member = ?1"),
 };
-// The steps that continue: every key below, or above, in order.
-const char* const kStepBelowQuery = KIT_KEY_RECORD " AND k.key < ?2 ORDER BY k.key DESC";
-const char* const kStepAboveQuery = KIT_KEY_RECORD " AND k.key > ?2 ORDER BY k.key ASC";
-#undef KIT_KEY_RECORD
+#undef KIT_SEARCHES
+#undef KIT_RECORD_BYTES
 
 } // namespace
 
@@ -566,16 +726,18 @@ int Database::SearchKeyRecord(int holder, int64_t member, int64_t dataMember, in
     found.clear();
     position = 0;
     m_fetched.valid = false;
-    if (search < 0 || search >= static_cast<int>(std::size(kKeyRecordQueries))) return BadKey;
+    if (search < 0 || search >= kSearchKinds) return BadKey;
     bool usesKey = search <= static_cast<int>(kit::Search::Above);
     if (usesKey && key.size() != static_cast<size_t>(kKeyLength)) return BadKey;
     bool step = search == static_cast<int>(kit::Search::Above) ||
                 search == static_cast<int>(kit::Search::Below);
+    const char* const* queries =
+        kKeyRecordQueries[m_layout < 2 ? 0 : BesideOf(member) == dataMember ? 2 : 1];
 
     if (!step || m_lockCount == 0) {
         // Outside a lock a statement left stepping would hold the file's
         // read lock: every search is a query of its own.
-        Statement run(*this, kKeyRecordQueries[search]);
+        Statement run(*this, queries[search]);
         if (usesKey)
             run.Step(member, key, dataMember);
         else
@@ -586,24 +748,26 @@ int Database::SearchKeyRecord(int holder, int64_t member, int64_t dataMember, in
         return Ok;
     }
 
+    const char* sql =
+        queries[search == static_cast<int>(kit::Search::Above) ? kStepAbove : kStepBelow];
     Cursor& cursor = m_cursors[holder];
-    bool goesOn = cursor.stmt != nullptr && cursor.search == search && cursor.member == member &&
-                  cursor.dataMember == dataMember && cursor.lockSerial == m_lockSerial &&
-                  cursor.writeStamp == WriteStamp() && cursor.lastKey == key;
+    bool goesOn = cursor.stmt != nullptr && cursor.sql == sql && cursor.search == search &&
+                  cursor.member == member && cursor.dataMember == dataMember &&
+                  cursor.lockSerial == m_lockSerial && cursor.writeStamp == WriteStamp() &&
+                  cursor.lastKey == key;
     if (!goesOn) {
-        if (cursor.stmt == nullptr) {
-            const char* sql =
-                search == static_cast<int>(kit::Search::Above) ? kStepAboveQuery : kStepBelowQuery;
+        if (cursor.sql != sql) {
+            sqlite3_finalize(cursor.stmt);
+            cursor.stmt = nullptr;
+            cursor.sql = nullptr;
             int rc = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &cursor.stmt,
                                         nullptr);
             if (rc != SQLITE_OK) {
                 cursor.stmt = nullptr;
+                cursor.search = -1;
                 return FromSqlite(rc, ReadFailed);
             }
-        } else if (cursor.search != search) {
-            sqlite3_finalize(cursor.stmt);
-            cursor.stmt = nullptr;
-            return SearchKeyRecord(holder, member, dataMember, search, key, found, position);
+            cursor.sql = sql;
         }
         sqlite3_reset(cursor.stmt);
         // The key is copied: the cursor outlives the caller's buffer.
@@ -656,7 +820,7 @@ int Database::RecordView(int64_t member, uint32_t position, bool fresh, const vo
                              : m_lockCount == 0 && f.calls == m_calls);
     if (fresh || !current) {
         m_fetched.valid = false;
-        Statement run(*this, "SELECT data FROM records WHERE pos = ? AND member = ?");
+        Statement run(*this, kRecordQueries[m_layout >= 2 ? 1 : 0]);
         run.Step(int64_t{position}, member);
         int error = run.Row(NoRecord);
         if (error != Ok) return error;

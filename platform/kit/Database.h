@@ -44,7 +44,14 @@ public:
 
     // Members. An empty name finds the only member of that kind (plain files).
     int FindMember(const std::string& name, MemberKind kind, int64_t& id);
-    int AddMember(const std::string& name, MemberKind kind, bool compressKeys, int64_t& id);
+    // An index member is created for the data member `recordsOf` (0 for
+    // none); in files of the current layout the first index of a data
+    // member keeps its records beside their keys.
+    int AddMember(const std::string& name, MemberKind kind, bool compressKeys, int64_t recordsOf,
+                  int64_t& id);
+    // The layout of the file: 1 for files written before records were kept
+    // beside their keys, 2 since.
+    int Layout() const { return m_layout; }
 
     int RecordLength(int64_t member, uint32_t position, uint32_t& length);
     int ReadRecord(int64_t member, uint32_t position, void* buffer, uint32_t size,
@@ -58,6 +65,10 @@ public:
                    uint32_t& length);
     int AddRecord(int64_t member, const void* data, uint32_t length, uint32_t& position);
     int DeleteRecord(int64_t member, uint32_t position);
+    // A new record and the key that points at it (of an index member of
+    // this database), added together: neither stays when either fails.
+    int AddKeyedRecord(int64_t member, int64_t indexMember, std::string_view key, const void* data,
+                       uint32_t length, uint32_t& position);
 
     int AddKey(int64_t member, std::string_view key, uint32_t position);
     int DeleteKey(int64_t member, std::string_view key, uint32_t position);
@@ -103,6 +114,7 @@ private:
     // A search kept stepping across calls, for one holder.
     struct Cursor {
         sqlite3_stmt* stmt = nullptr;
+        const char* sql = nullptr; // what stmt was prepared from
         int search = -1;
         int64_t member = 0;
         int64_t dataMember = 0;
@@ -131,7 +143,13 @@ private:
     int Exec(const char* sql);
     int CheckSchema(DatabaseKind kind);
     int CreateSchema(DatabaseKind kind);
-    void SizeCache();
+    void SizeCache(int64_t fileBytes);
+    // Which data member's records an index member holds (0: none).
+    void NoteBeside(int64_t index, int64_t data);
+    int64_t BesideOf(int64_t index) const;
+    // Takes back a record added by a call that then failed; runs whatever
+    // the fault switch says, as undoing must not fail half-way.
+    void DropAddedRecord(uint32_t position);
     void ReleaseRecordLock(uint32_t position);
     void CommitDone();
     void ResetCursors();
@@ -143,7 +161,10 @@ private:
     std::string m_path;
     DatabaseKind m_kind = DatabaseKind::Plain;
     bool m_readOnly = false;
+    int m_layout = 1;
     int m_pid = 0;
+    // Index members that hold a data member's records, with that member.
+    std::vector<std::pair<int64_t, int64_t>> m_beside;
     std::unordered_map<const char*, sqlite3_stmt*> m_statements;
 
     int m_lockCount = 0;

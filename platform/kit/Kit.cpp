@@ -87,8 +87,10 @@ void Install(int number, FileKind kind, std::shared_ptr<Database> db, int64_t me
     file.fileLocks = 0;
 }
 
-int OpenMember(int number, const std::string& name, FileKind kind, Mode mode,
-               const std::shared_ptr<Database>* sameDatabase, bool create, bool compressKeys) {
+// `data` is the open data file an index belongs to (null for a data file).
+int OpenMember(int number, const std::string& name, FileKind kind, Mode mode, const OpenFile* data,
+               bool create, bool compressKeys) {
+    const std::shared_ptr<Database>* sameDatabase = data != nullptr ? &data->db : nullptr;
     int error = CheckFree(number);
     if (error != Ok) return error;
     MemberKind memberKind = kind == FileKind::Data ? MemberKind::Data : MemberKind::Index;
@@ -118,7 +120,8 @@ int OpenMember(int number, const std::string& name, FileKind kind, Mode mode,
     int64_t member = 0;
     if (create) {
         if (db->IsReadOnly()) return CannotCreate;
-        error = db->AddMember(memberName, memberKind, compressKeys, member);
+        error = db->AddMember(memberName, memberKind, compressKeys,
+                              data != nullptr ? data->member : 0, member);
     } else {
         std::string lookup = db->Kind() == DatabaseKind::Plain ? std::string() : memberName;
         error = db->FindMember(lookup, memberKind, member);
@@ -213,7 +216,7 @@ int OpenIndexFile(int number, const std::string& name, int dataNumber, Mode mode
     int error = Ok;
     OpenFile* data = DataFile(dataNumber, error);
     if (data == nullptr) return BadFileNumber;
-    return OpenMember(number, name, FileKind::Index, mode, &data->db, false, false);
+    return OpenMember(number, name, FileKind::Index, mode, data, false, false);
 }
 
 int CreateDataFile(int number, const std::string& name) {
@@ -224,7 +227,7 @@ int CreateIndexFile(int number, const std::string& name, int dataNumber, bool co
     int error = Ok;
     OpenFile* data = DataFile(dataNumber, error);
     if (data == nullptr) return BadFileNumber;
-    return OpenMember(number, name, FileKind::Index, Mode::Shared, &data->db, true, compressKeys);
+    return OpenMember(number, name, FileKind::Index, Mode::Shared, data, true, compressKeys);
 }
 
 int CloseFile(int number) {
@@ -284,6 +287,20 @@ int AddRecord(int dataNumber, const void* data, uint32_t length, uint32_t& posit
     if (file->readOnly) return WriteFailed;
     if (data == nullptr && length > 0) return BadLength;
     return file->db->AddRecord(file->member, data, length, position);
+}
+
+int AddKeyedRecord(int dataNumber, int indexNumber, std::string_view key, const void* data,
+                   uint32_t length, uint32_t& position) {
+    position = 0;
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    OpenFile* index = IndexFile(indexNumber, error);
+    if (index == nullptr) return error;
+    if (index->db != file->db) return BadFileNumber;
+    if (file->readOnly || index->readOnly) return WriteFailed;
+    if (data == nullptr && length > 0) return BadLength;
+    return file->db->AddKeyedRecord(file->member, index->member, key, data, length, position);
 }
 
 int DeleteRecord(int dataNumber, uint32_t position) {

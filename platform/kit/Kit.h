@@ -97,6 +97,10 @@ int ReadRecord(int dataNumber, uint32_t position, void* buffer, uint32_t size, u
 int RecordView(int dataNumber, uint32_t position, bool fresh, const void*& data, uint32_t& length);
 int AddRecord(int dataNumber, const void* data, uint32_t length, uint32_t& position);
 int DeleteRecord(int dataNumber, uint32_t position);
+// A new record and the key of an index file (of the data file's database)
+// that points at it, added as one: when either cannot be added, neither is.
+int AddKeyedRecord(int dataNumber, int indexNumber, std::string_view key, const void* data,
+                   uint32_t length, uint32_t& position);
 
 // Keys of an index file. Keys are exactly kKeyLength bytes and compare as
 // unsigned bytes.
