@@ -616,47 +616,49 @@ void CTable::Write() {
     char savedBuffer[kKeyLength + 1];
     std::memcpy(savedBuffer, m_keyBuffer, sizeof savedBuffer);
 
-    CStringDyn key = m_record->KeyText();
-    if (key.Length() > kKeyLength) {
+    if (m_record->KeyText().Length() > kKeyLength) {
         // A longer key would be cut into the key of another record.
         m_status = TBL_BAD_ADDKEY_PARAMETERS;
     } else {
-        SetKey(key);
-        std::string found;
-        uint32_t old = 0;
-        Kit(kit::SearchKey(m_indexNumber, kit::Search::Equal, KeyBytes(), found, old));
-        if (m_kitError != kit::Ok) {
-            m_status = m_kitError == kit::ReadFailed ? TBL_READ_ERROR : Beyond(m_kitError);
-        } else if (old != 0) {
-            m_position = old;
-            Delete();
-        }
-    }
-
-    if (m_status == 0) {
         m_record->BeforeWrite();
         if (m_record->Status() != 0) m_status = m_record->TakeStatus();
     }
-    if (m_status == 0) {
-        // The record and its key are added in one call, which keeps the
-        // record beside its key where the file's layout allows.
-        uint16_t length = m_record->Length();
-        const char* data = m_record->Data();
+    // The record and its key are added in one call, which keeps the record
+    // beside its key where the file's layout allows. A key that is there
+    // already has its record deleted, and the new one is added then.
+    bool replacing = false;
+    while (m_status == 0) {
         SetKey(m_record->KeyText());
         uint32_t written = 0;
-        m_status = StatusOf(Kit(kit::AddKeyedRecord(m_dataNumber, m_indexNumber, KeyBytes(), data,
-                                                    length, written)),
-                            {{kit::KeyExists, TBL_KEY_ALREADY_EXISTS},
-                             {kit::BadKey, TBL_BAD_ADDKEY_PARAMETERS},
-                             {kit::IndexFull, TBL_INDEX_FULL},
-                             {kit::BadLength, TBL_BAD_WRITE_PARAMETERS},
-                             {kit::BadPosition, TBL_BAD_WRITE_PARAMETERS},
-                             {kit::FileNotOpen, TBL_BAD_WRITE_PARAMETERS},
-                             {kit::ReadFailed, TBL_WRITE_ERROR},
-                             {kit::WriteFailed, TBL_WRITE_ERROR}},
+        Kit(kit::AddKeyedRecord(m_dataNumber, m_indexNumber, KeyBytes(), m_record->Data(),
+                                m_record->Length(), written));
+        if (m_kitError == kit::KeyExists && !replacing) {
+            replacing = true;
+            std::string found;
+            uint32_t old = 0;
+            Kit(kit::SearchKey(m_indexNumber, kit::Search::Equal, KeyBytes(), found, old));
+            if (m_kitError != kit::Ok) {
+                m_status = m_kitError == kit::ReadFailed ? TBL_READ_ERROR : Beyond(m_kitError);
+            } else if (old == 0) {
+                m_status = TBL_KEY_ALREADY_EXISTS;
+            } else {
+                m_position = old;
+                Delete();
+            }
+            continue;
+        }
+        m_status = StatusOf(m_kitError, {{kit::KeyExists, TBL_KEY_ALREADY_EXISTS},
+                                         {kit::BadKey, TBL_BAD_ADDKEY_PARAMETERS},
+                                         {kit::IndexFull, TBL_INDEX_FULL},
+                                         {kit::BadLength, TBL_BAD_WRITE_PARAMETERS},
+                                         {kit::BadPosition, TBL_BAD_WRITE_PARAMETERS},
+                                         {kit::FileNotOpen, TBL_BAD_WRITE_PARAMETERS},
+                                         {kit::ReadFailed, TBL_WRITE_ERROR},
+                                         {kit::WriteFailed, TBL_WRITE_ERROR}},
                             TBL_CORRUPT_FILE);
         if (m_status == 0) m_position = written;
         if (written != 0) kit::UnlockRecord(m_dataNumber, written);
+        break;
     }
 
     bool keep = m_status == 0;

@@ -41,10 +41,7 @@ constexpr int kSchemaVersion = 2;
 // index points at a record, the record's bytes move into the key's row and
 // the record's own row keeps only its position and the key (`records.key`),
 // so that a search or a walk in key order reads one tree. A record no key
-// of that index points at keeps its bytes in its own row. The triggers keep
-// this true for every change, inside the statement that makes it: a key
-// added takes the bytes of the record it points at, a key deleted gives
-// them back, a record deleted takes them from its key.
+// of that index points at keeps its bytes in its own row.
 const char* const kSchemaSql = KIT_COMMON_TABLES R"sql(
 CREATE TABLE members(
     id INTEGER PRIMARY KEY,
@@ -63,7 +60,16 @@ CREATE TABLE keys(
     pos INTEGER NOT NULL,
     data BLOB,
     PRIMARY KEY(member, key)) WITHOUT ROWID;
-CREATE TRIGGER key_added AFTER INSERT ON keys
+)sql";
+
+// The triggers that keep layout 2 true for every change, inside the
+// statement that makes it: a key added takes the bytes of the record it
+// points at, a key deleted gives them back, a record deleted takes them from
+// its key. They belong to the connection, not the file, so that opening a
+// file to read it does not pay for reading them; a connection creates them
+// before its first change.
+const char* const kTriggerSql = R"sql(
+CREATE TEMP TRIGGER IF NOT EXISTS kit_key_added AFTER INSERT ON main.keys
 WHEN new.data IS NULL AND (SELECT beside FROM members WHERE id = new.member) <> 0 BEGIN
     UPDATE keys SET data = (SELECT r.data FROM records AS r WHERE r.pos = new.pos AND
         r.key IS NULL AND r.member = (SELECT beside FROM members WHERE id = new.member))
@@ -71,11 +77,13 @@ WHEN new.data IS NULL AND (SELECT beside FROM members WHERE id = new.member) <> 
     UPDATE records SET data = x'', key = new.key WHERE pos = new.pos AND key IS NULL AND
         member = (SELECT beside FROM members WHERE id = new.member);
 END;
-CREATE TRIGGER key_deleted AFTER DELETE ON keys WHEN old.data IS NOT NULL BEGIN
+CREATE TEMP TRIGGER IF NOT EXISTS kit_key_deleted AFTER DELETE ON main.keys
+WHEN old.data IS NOT NULL BEGIN
     UPDATE records SET data = old.data, key = NULL WHERE pos = old.pos AND key = old.key AND
         member = (SELECT beside FROM members WHERE id = old.member);
 END;
-CREATE TRIGGER record_deleted AFTER DELETE ON records WHEN old.key IS NOT NULL BEGIN
+CREATE TEMP TRIGGER IF NOT EXISTS kit_record_deleted AFTER DELETE ON main.records
+WHEN old.key IS NOT NULL BEGIN
     UPDATE keys SET data = NULL WHERE key = old.key AND pos = old.pos AND
         member = (SELECT id FROM members WHERE beside = old.member);
 END;
@@ -366,6 +374,9 @@ int Database::Run(const char* sql) {
 
 int Database::Undo(const char* sql) {
     ++m_undos;
+    // Triggers created inside what is undone go with it; they are created
+    // again (if missing) before the next change.
+    m_triggers = false;
     ResetCursors();
     sqlite3_stmt* stmt = nullptr;
     if (Prepare(sql, stmt) != Ok) return Exec(sql);
@@ -385,6 +396,12 @@ void Database::SizeCache(int64_t fileBytes) {
     if (kib == kSmallestKib) return; // SQLite's own size
     std::string pragma = "PRAGMA cache_size = -" + std::to_string(kib);
     Exec(pragma.c_str());
+}
+
+bool Database::PrepareWrites() {
+    if (m_layout < 2 || m_triggers || m_readOnly) return true;
+    m_triggers = Exec(kTriggerSql) == SQLITE_OK;
+    return m_triggers;
 }
 
 uint64_t Database::WriteStamp() const {
@@ -550,6 +567,7 @@ int Database::ReadRecord(int64_t member, uint32_t position, void* buffer, uint32
 int Database::AddRecord(int64_t member, const void* data, uint32_t length, uint32_t& position) {
     position = 0;
     if (m_readOnly) return WriteFailed;
+    if (!PrepareWrites()) return WriteFailed;
     if (length > kMaxRecordLength) return BadLength;
     Statement run(*this, "INSERT INTO records(member, data) VALUES(?, ?)");
     run.Step(member, Bytes{data, length});
@@ -567,6 +585,7 @@ int Database::AddRecord(int64_t member, const void* data, uint32_t length, uint3
 
 int Database::DeleteRecord(int64_t member, uint32_t position) {
     if (m_readOnly) return WriteFailed;
+    if (!PrepareWrites()) return WriteFailed;
     if (position == 0) return BadPosition;
     Statement run(*this, "DELETE FROM records WHERE pos = ? AND member = ?");
     run.Step(int64_t{position}, member);
@@ -583,6 +602,7 @@ int Database::AddKeyedRecord(int64_t member, int64_t indexMember, std::string_vi
     if (m_readOnly) return WriteFailed;
     if (length > kMaxRecordLength) return BadLength;
     if (key.size() != static_cast<size_t>(kKeyLength)) return BadKey;
+    if (!PrepareWrites()) return WriteFailed;
     if (m_layout < 2 || BesideOf(indexMember) != member) {
         uint32_t added = 0;
         int error = AddRecord(member, data, length, added);
@@ -628,6 +648,7 @@ void Database::DropAddedRecord(uint32_t position) {
 
 int Database::AddKey(int64_t member, std::string_view key, uint32_t position) {
     if (m_readOnly) return WriteFailed;
+    if (!PrepareWrites()) return WriteFailed;
     if (key.size() != static_cast<size_t>(kKeyLength) || position == 0) return BadKey;
     Statement run(*this, "INSERT INTO keys(member, key, pos) VALUES(?, ?, ?)");
     run.Step(member, key, int64_t{position});
@@ -638,6 +659,7 @@ int Database::AddKey(int64_t member, std::string_view key, uint32_t position) {
 
 int Database::DeleteKey(int64_t member, std::string_view key, uint32_t position) {
     if (m_readOnly) return WriteFailed;
+    if (!PrepareWrites()) return WriteFailed;
     if (key.size() != static_cast<size_t>(kKeyLength)) return BadKey;
     Statement run(*this, "DELETE FROM keys WHERE member = ? AND key = ? AND pos = ?");
     run.Step(member, key, int64_t{position});
@@ -907,6 +929,8 @@ int Database::Lock(bool write) {
         m_deletedRecords.clear();
     }
     if (sqlite3_get_autocommit(m_db) != 0) {
+        // Outside a transaction, where nothing can undo them.
+        if (!PrepareWrites()) return LockFailed;
         // A reader takes a read transaction, which keeps its reads
         // consistent; a writer reserves the database at once.
         int rc = Run(reserve ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
@@ -944,6 +968,7 @@ int Database::Unlock() {
 }
 
 int Database::BeginAtomic() {
+    if (sqlite3_get_autocommit(m_db) != 0 && !PrepareWrites()) return LockFailed;
     int rc = Run("SAVEPOINT kit_atomic");
     if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return LockBusy;
     if (rc != SQLITE_OK) return LockFailed;

@@ -144,6 +144,8 @@ private:
     int CheckSchema(DatabaseKind kind);
     int CreateSchema(DatabaseKind kind);
     void SizeCache(int64_t fileBytes);
+    // Makes ready for a change: the connection's triggers of layout 2.
+    bool PrepareWrites();
     // Which data member's records an index member holds (0: none).
     void NoteBeside(int64_t index, int64_t data);
     int64_t BesideOf(int64_t index) const;
@@ -162,6 +164,7 @@ private:
     DatabaseKind m_kind = DatabaseKind::Plain;
     bool m_readOnly = false;
     int m_layout = 1;
+    bool m_triggers = false; // the connection's triggers exist
     int m_pid = 0;
     // Index members that hold a data member's records, with that member.
     std::vector<std::pair<int64_t, int64_t>> m_beside;

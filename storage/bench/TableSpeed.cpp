@@ -7,12 +7,15 @@
 //
 // The folder defaults to the system's temporary folder, the record counts to
 // 100000 and 1000000. SQLite is used directly with its default settings.
+// Times are the CPU time the program spends (its own and the system's on its
+// behalf): the program runs one thread, and on a machine busy with other
+// work the wall clock would count their time too.
 
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -56,10 +59,16 @@ public:
     uint64_t m_read = 0;
 };
 
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 double Seconds(const std::function<void()>& body) {
-    auto start = std::chrono::steady_clock::now();
+    double start = CpuSeconds();
     body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return CpuSeconds() - start;
 }
 
 struct Row {
