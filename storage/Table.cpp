@@ -573,7 +573,10 @@ void CTable::ReadRecordAt(bool fresh) {
         m_status = m_record->TakeStatus();
         return;
     }
-    m_currentKey = Trimmed(m_record->KeyText());
+    // A record that kept the key it was given answers that same text, which
+    // is trimmed already.
+    CStringDyn key = m_record->KeyText();
+    if (key.Data() != m_currentKey.Data()) m_currentKey = Trimmed(key);
 }
 
 void CTable::ReadCurrentLocked() {
@@ -605,12 +608,6 @@ void CTable::Write() {
     }
     if (!Lock()) return;
     if (RefuseReadOnly()) return;
-    // Replacing is one step: when any part fails, the old record stays.
-    if (Kit(kit::BeginAtomic(m_dataNumber)) != kit::Ok) {
-        m_status = LockStatus(m_kitError, TBL_DATA_ALREADY_LOCKED);
-        Unlock();
-        return;
-    }
     uint32_t savedPosition = m_position;
     CStringDyn savedKey = m_currentKey;
     char savedBuffer[kKeyLength + 1];
@@ -624,8 +621,10 @@ void CTable::Write() {
         if (m_record->Status() != 0) m_status = m_record->TakeStatus();
     }
     // The record and its key are added in one call, which keeps the record
-    // beside its key where the file's layout allows. A key that is there
-    // already has its record deleted, and the new one is added then.
+    // beside its key where the file's layout allows and adds neither when
+    // either fails. A key that is there already has its record deleted, and
+    // the new one is added then: replacing is one step, so that when any
+    // part fails the old record stays.
     bool replacing = false;
     while (m_status == 0) {
         SetKey(m_record->KeyText());
@@ -634,6 +633,11 @@ void CTable::Write() {
                                 m_record->Length(), written));
         if (m_kitError == kit::KeyExists && !replacing) {
             replacing = true;
+            if (Kit(kit::BeginAtomic(m_dataNumber)) != kit::Ok) {
+                m_status = LockStatus(m_kitError, TBL_DATA_ALREADY_LOCKED);
+                replacing = false;
+                break;
+            }
             std::string found;
             uint32_t old = 0;
             Kit(kit::SearchKey(m_indexNumber, kit::Search::Equal, KeyBytes(), found, old));
@@ -662,7 +666,8 @@ void CTable::Write() {
     }
 
     bool keep = m_status == 0;
-    if (Kit(kit::EndAtomic(m_dataNumber, keep)) != kit::Ok && keep) m_status = TBL_WRITE_ERROR;
+    if (replacing && Kit(kit::EndAtomic(m_dataNumber, keep)) != kit::Ok && keep)
+        m_status = TBL_WRITE_ERROR;
     if (m_status == 0) {
         m_currentKey = Trimmed(m_record->KeyText());
     } else {

@@ -47,14 +47,16 @@ std::string RecordOf(uint32_t i) {
     return record;
 }
 
+// A record that keeps its key as the program's records do: the key the
+// table gives it is the one it answers.
 class BytesRecord : public CTableRecord {
 public:
-    std::string key;
+    CStringDyn key;
     std::string bytes;
     const char* Data() override { return bytes.data(); }
     uint16_t Length() override { return static_cast<uint16_t>(bytes.size()); }
-    CStringDyn KeyText() override { return CStringDyn(key.c_str()); }
-    void SetKeyText(const CStringDyn&) override {}
+    CStringDyn KeyText() override { return key; }
+    void SetKeyText(const CStringDyn& text) override { key = text; }
     void AfterRead() override { m_read += ReadLength(); }
     uint64_t m_read = 0;
 };
@@ -189,7 +191,7 @@ std::vector<Row> Measure(const std::filesystem::path& dir, uint32_t count) {
     double tableInsert = Seconds([&] {
         Check(table->Lock(), "lock");
         for (uint32_t i = 0; i < count; ++i) {
-            record.key = keys[i];
+            record.key = keys[i].c_str();
             record.bytes = records[i];
             table->Write();
             Check(table->Status() == 0, "write");
