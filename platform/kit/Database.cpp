@@ -573,6 +573,10 @@ int Database::AddRecord(int64_t member, const void* data, uint32_t length, uint3
     run.Step(member, Bytes{data, length});
     int error = run.Written();
     if (error != Ok) return error;
+    return AddedPosition(position);
+}
+
+int Database::AddedPosition(uint32_t& position) {
     sqlite3_int64 pos = sqlite3_last_insert_rowid(m_db);
     if (pos <= 0 || pos > 0xFFFFFFFFLL) {
         // Positions are 32-bit: a file that has used them all is full.
@@ -620,21 +624,18 @@ int Database::AddKeyedRecord(int64_t member, int64_t indexMember, std::string_vi
     run.Step(member, key);
     int error = run.Written();
     if (error != Ok) return error;
-    sqlite3_int64 pos = sqlite3_last_insert_rowid(m_db);
-    if (pos <= 0 || pos > 0xFFFFFFFFLL) {
-        Exec("DELETE FROM records WHERE pos = last_insert_rowid()");
-        return IndexFull;
-    }
+    uint32_t pos = 0;
+    if ((error = AddedPosition(pos)) != Ok) return error;
     Statement add(*this, "INSERT INTO keys(member, key, pos, data) VALUES(?, ?, ?, ?)");
     add.Step(indexMember, key, int64_t{pos}, Bytes{data, length});
     error = add.Failed(SQLITE_CONSTRAINT) ? KeyExists
             : add.Failed(SQLITE_FULL)     ? IndexFull
                                           : add.Written();
     if (error != Ok) {
-        DropAddedRecord(static_cast<uint32_t>(pos));
+        DropAddedRecord(pos);
         return error;
     }
-    position = static_cast<uint32_t>(pos);
+    position = pos;
     return Ok;
 }
 

@@ -152,6 +152,9 @@ private:
     // Takes back a record added by a call that then failed; runs whatever
     // the fault switch says, as undoing must not fail half-way.
     void DropAddedRecord(uint32_t position);
+    // The position of the record just inserted; IndexFull (and the record
+    // taken back) when positions have run out.
+    int AddedPosition(uint32_t& position);
     void ReleaseRecordLock(uint32_t position);
     void CommitDone();
     void ResetCursors();
