@@ -711,14 +711,14 @@ constexpr int kStepBelow = 7;
 constexpr int kStepAbove = 8;
 // Index ?1, key ?2, data member ?3: layout 1 joins the records; layout 2
 // reads the record of another data member by its position, and the record
-// of the data member whose records the index holds beside the key.
+// of the data member whose records the index holds beside the key (a key
+// without one there is read by position apart).
 const char* const kKeyRecordQueries[3][9] = {
     KIT_SEARCHES("SELECT k.key, k.pos, r.data FROM keys AS k LEFT JOIN records AS r "
                  "ON r.pos = k.pos AND r.member = ?3 WHERE k.member = ?1"),
     KIT_SEARCHES("SELECT k.key, k.pos, (SELECT " KIT_RECORD_BYTES " FROM records AS r WHERE "
                  "r.pos = k.pos AND r.member = ?3) FROM keys AS k WHERE k.member = ?1"),
-    KIT_SEARCHES("SELECT k.key, k.pos, coalesce(k.data, (SELECT " KIT_RECORD_BYTES " FROM records "
-                 "AS r WHERE r.pos = k.pos AND r.member = ?3)) FROM keys AS k WHERE k.member = ?1"),
+    KIT_SEARCHES("SELECT k.key, k.pos, k.data FROM keys AS k WHERE k.member = ?1"),
 };
 #undef KIT_SEARCHES
 #undef KIT_RECORD_BYTES
@@ -754,8 +754,8 @@ int Database::SearchKeyRecord(int holder, int64_t member, int64_t dataMember, in
     if (usesKey && key.size() != static_cast<size_t>(kKeyLength)) return BadKey;
     bool step = search == static_cast<int>(kit::Search::Above) ||
                 search == static_cast<int>(kit::Search::Below);
-    const char* const* queries =
-        kKeyRecordQueries[m_layout < 2 ? 0 : BesideOf(member) == dataMember ? 2 : 1];
+    bool beside = m_layout >= 2 && BesideOf(member) == dataMember;
+    const char* const* queries = kKeyRecordQueries[m_layout < 2 ? 0 : beside ? 2 : 1];
 
     if (!step || m_lockCount == 0) {
         // Outside a lock a statement left stepping would hold the file's
@@ -768,7 +768,7 @@ int Database::SearchKeyRecord(int holder, int64_t member, int64_t dataMember, in
         int error = run.Row(Ok);
         if (error != Ok || !run.HasRow()) return error;
         TakeRow(run.Handle(), dataMember, found, position);
-        return Ok;
+        return beside ? ReadBesideMissing(dataMember, found, position) : Ok;
     }
 
     const char* sql =
@@ -814,6 +814,30 @@ int Database::SearchKeyRecord(int holder, int64_t member, int64_t dataMember, in
     TakeRow(cursor.stmt, dataMember, found, position);
     cursor.lastKey = found;
     cursor.writeStamp = WriteStamp();
+    return beside ? ReadBesideMissing(dataMember, found, position) : Ok;
+}
+
+// A key of the index that holds the records, found without its record
+// beside it: a second key of a record, or a key whose record was deleted.
+// The record is read by position; none is no error.
+int Database::ReadBesideMissing(int64_t dataMember, std::string& found, uint32_t& position) {
+    if (m_fetched.exists) return Ok;
+    Statement run(*this, kRecordQueries[1]);
+    run.Step(int64_t{position}, dataMember);
+    int error = run.Row(NoRecord);
+    if (error == Ok) {
+        const void* bytes = sqlite3_column_blob(run.Handle(), 0);
+        int size = sqlite3_column_bytes(run.Handle(), 0);
+        m_fetched.bytes.assign(static_cast<const char*>(bytes),
+                               bytes == nullptr || size < 0 ? 0 : size);
+        m_fetched.exists = sqlite3_column_type(run.Handle(), 0) != SQLITE_NULL;
+    } else if (error != NoRecord) {
+        m_fetched.valid = false;
+        found.clear();
+        position = 0;
+        return error;
+    }
+    m_fetched.calls = m_calls;
     return Ok;
 }
 

@@ -159,6 +159,7 @@ private:
     void CommitDone();
     void ResetCursors();
     void TakeRow(sqlite3_stmt* stmt, int64_t dataMember, std::string& found, uint32_t& position);
+    int ReadBesideMissing(int64_t dataMember, std::string& found, uint32_t& position);
     // Changes since the database was opened, undone ones included.
     uint64_t WriteStamp() const;
 
