@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <new>
+#include <utility>
 
 #include "core/AllocFault.h"
 #include "core/NamedAttrList.h"
@@ -31,8 +32,15 @@ TEntryRecordWord FieldsOf(const CDictWordHandle& word) {
     return w;
 }
 
+constexpr uint8_t kNounPofS = 1;
+// The gender bits of a noun's features: masculine 2048, feminine 4096,
+// neuter 8192.
+constexpr std::pair<const char*, uint32_t> kNounGenderBits[] = {
+    {"Masculine", 11}, {"Feminine", 12}, {"Neuter", 13}};
+
 // The lexical features that the word's attributes name for its part of
-// speech: the lowest bit of each feature's mask.
+// speech: the lowest bit of each feature's mask; a noun's gender attribute
+// sets its gender bit.
 CFeatureSet FeaturesOf(const CNamedAttrList& attributes, uint8_t pofs) {
     CFeatureSet features;
     for (uint32_t i = 0; i < attributes.GetCount(); ++i) {
@@ -40,6 +48,12 @@ CFeatureSet FeaturesOf(const CNamedAttrList& attributes, uint8_t pofs) {
         if (name.IsEmpty()) continue;
         if (const uint32_t mask = FeatureFromName(name, pofs))
             features.Set(static_cast<uint32_t>(std::countr_zero(mask)), true);
+        else if (pofs == kNounPofS)
+            // A noun's gender has no row in the feature table; it is kept in
+            // the bits the inflection guesser and the rules read, so that a
+            // gender the dictionary states is not guessed from the ending.
+            for (const auto& [gender, bit] : kNounGenderBits)
+                if (name == gender) features.Set(bit, true);
     }
     return features;
 }

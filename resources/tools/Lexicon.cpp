@@ -1,0 +1,435 @@
+#include "resources/tools/Lexicon.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "core/CodeConvert.h"
+#include "langmods/InflectionTableBuilder.h"
+#include "resources/tools/Dictionary700Writer.h"
+#include "storage/EntryRecordFormat.h"
+
+namespace {
+
+struct TPofSName {
+    const char* name;
+    uint8_t pofs;
+};
+
+// The parts of speech of the word lists and their codes.
+constexpr TPofSName kPofSNames[] = {
+    {"Noun", 1}, {"Pron", 2},  {"Verb", 3},    {"Adj", 4},    {"Adv", 5},  {"Prep", 6},
+    {"Conj", 7}, {"Dem", 8},   {"Art", 9},     {"Rel", 10},   {"PAdj", 12}, {"Interr", 13},
+    {"PPro", 14}, {"Intens", 18}, {"Ttl", 19}, {"Qnt", 20},   {"Num", 20}, {"Misc", 17},
+};
+
+struct TTagName {
+    const char* tag;
+    const char* attribute; // null: the tag adds no attribute
+};
+
+// Tags and the attributes they give a reading. Attributes whose names are
+// lexical features of the reading's part of speech also set that feature
+// when the dictionary is read.
+constexpr TTagName kTags[] = {
+    {"m", "Masculine"},        {"f", "Feminine"},          {"n", "Neuter"},
+    {"sing", "Singular"},      {"pl", "Plural"},           {"abbr", nullptr},
+    {"human", "Human"},        {"animate", "Animate"},     {"mass", "Mass"},
+    {"place", "Place"},        {"time", "Time"},           {"day", "Day"},
+    {"month", "Month"},        {"country", "Country"},     {"city", "City"},
+    {"language", "Language"},  {"unit", "Unit"},           {"proper", "Proper"},
+    {"material", "Material"},  {"occupation", "Occupation"}, {"nationality", "Nationality"},
+    {"trans", "TakesDO"},      {"intr", "Intransitive"},   {"io", "TakesIDO"},
+    {"inf", "FollowedByInf"},  {"ger", "FollowedByGerund"}, {"sep", "Separable"},
+    {"aux", "Auxiliary"},      {"modal", "Modal"},         {"sein", "SecondAux"},
+    {"etre", "SecondAux"},     {"essere", "SecondAux"},    {"before", "BeforeNoun"},
+    {"estar", "Estar"},        {"ord", "Ordinal"},         {"card", "Cardinal"},
+    {"def", "Definite"},       {"indef", "Indefinite"},    {"coord", "Coordinating"},
+    {"sub", "Subordinating"},  {"acc", "TakesAccusative"}, {"dat", "TakesDative"},
+    {"gen", "TakesGenitive"},  {"manner", "Manner"},       {"sent", "SentenceAdverb"},
+    {"1", "First"},            {"2", "Second"},            {"3", "Third"},
+    {"sg", "Singular"},        {"plr", "Plural"},          {"fam", "Familiar"},
+    {"polite", "Polite"},      {"subj", "Subject"},        {"obj", "Object"},
+    {"iobj", "IndirectObject"}, {"refl", "Reflexive"},     {"poss", "Possessive"},
+};
+
+const TTagName* FindTag(const std::string& tag) {
+    for (const TTagName& t : kTags)
+        if (tag == t.tag) return &t;
+    return nullptr;
+}
+
+std::string Trim(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// Runs of blanks become one blank.
+std::string Collapse(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t';
+        if (blank) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return Trim(out);
+}
+
+std::string LowerLatin1(std::string text) {
+    for (char& ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            ch = static_cast<char>(c + 32);
+    }
+    return text;
+}
+
+// The part of speech a "like:" class is looked up under: numbers are
+// quantifiers, the rest their own.
+struct TLanguage {
+    int32_t id;
+    const char* code;
+    const char* source;
+};
+constexpr TLanguage kLanguages[] = {
+    {1000, "en", "english"}, {1001, "es", "spanish"}, {1002, "de", "german"},
+    {1003, "fr", "french"},  {1004, "it", "italian"}, {1005, "pt", "portuguese"},
+};
+
+// The position of the direction mark: a "=", ">" or "<" that stands alone
+// between blanks outside braces; npos when there is none or more than one.
+std::size_t FindDirection(const std::string& text, int& count) {
+    std::size_t found = std::string::npos;
+    count = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '{') ++depth;
+        if (c == '}') --depth;
+        if (depth != 0 || (c != '=' && c != '>' && c != '<')) continue;
+        const bool before = i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t';
+        const bool after = i + 1 == text.size() || text[i + 1] == ' ' || text[i + 1] == '\t';
+        if (before && after) {
+            ++count;
+            found = i;
+        }
+    }
+    return count == 1 ? found : std::string::npos;
+}
+
+std::string Std(const CStringDyn& text) { return std::string(text.Data(), text.Length()); }
+
+bool IsSevenBit(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+} // namespace
+
+bool LexiconPofS(const std::string& name, uint8_t& pofs) {
+    for (const TPofSName& p : kPofSNames) {
+        if (name == p.name) {
+            pofs = p.pofs;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string LexiconAttributes(const TLexiconSide& side, const std::string& pofsName) {
+    std::vector<std::string> names;
+    const auto add = [&names](const std::string& name) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    };
+    if (pofsName == "Num") add("Cardinal");
+    for (const std::string& tag : side.tags) {
+        if (tag.rfind("like:", 0) == 0) continue;
+        const TTagName* t = FindTag(tag);
+        if (t == nullptr || t->attribute == nullptr) continue;
+        // A reflexive verb is a verb feature; a reflexive pronoun a case.
+        if (tag == "refl" && pofsName == "Verb")
+            add("ReflexiveVerb");
+        else
+            add(t->attribute);
+    }
+    std::string text;
+    for (const std::string& name : names) text += "+" + name;
+    return text;
+}
+
+bool CLexiconClasses::Read(const std::string& utf8, const std::string& fileName,
+                           std::string& error) {
+    std::istringstream in(Win1252FromUtf8(utf8));
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        const std::vector<std::string> words = sourcetext::Words(sourcetext::WithoutComment(raw));
+        if (words.size() < 4 || sourcetext::Lower(words[0]) != "class") continue;
+        uint8_t pofs = 0;
+        int cls = 0;
+        if (!sourcetext::ParsePofSName(words[1], pofs) || !sourcetext::ToNumber(words[2], cls)) {
+            error = fileName + ":" + std::to_string(number) + ": a class line without part of "
+                                                              "speech and number";
+            return false;
+        }
+        if (sourcetext::Lower(words[3]) == "like" || sourcetext::Lower(words[3]) == "capitals")
+            continue;
+        Add(pofs, words[3], cls);
+    }
+    return true;
+}
+
+void CLexiconClasses::Add(uint8_t pofs, const std::string& model, int number) {
+    m_classes.emplace(std::make_pair(pofs, LowerLatin1(model)), number);
+}
+
+int CLexiconClasses::ClassOf(uint8_t pofs, const std::string& model) const {
+    const auto it = m_classes.find(std::make_pair(pofs, LowerLatin1(model)));
+    return it == m_classes.end() ? 0 : it->second;
+}
+
+bool TLexiconSide::HasTag(const std::string& tag) const {
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+std::string TLexiconSide::Model() const {
+    for (const std::string& tag : tags)
+        if (tag.rfind("like:", 0) == 0) return tag.substr(5);
+    return std::string();
+}
+
+CLexicon::CLexicon(int32_t languageA, int32_t languageB)
+    : m_languageA(languageA), m_languageB(languageB) {}
+
+bool CLexicon::PairLanguages(const std::string& folder, int32_t& a, int32_t& b) {
+    const std::size_t dash = folder.find('-');
+    if (dash == std::string::npos) return false;
+    a = b = 0;
+    for (const TLanguage& l : kLanguages) {
+        if (folder.substr(0, dash) == l.code) a = l.id;
+        if (folder.substr(dash + 1) == l.code) b = l.id;
+    }
+    return a != 0 && b != 0 && a != b;
+}
+
+std::string CLexicon::LanguageCode(int32_t language) {
+    for (const TLanguage& l : kLanguages)
+        if (l.id == language) return l.code;
+    return std::string();
+}
+
+std::string CLexicon::InflectionSourceName(int32_t language) {
+    for (const TLanguage& l : kLanguages)
+        if (l.id == language) return l.source;
+    return std::string();
+}
+
+bool CLexicon::ParseSide(const std::string& text, bool sideA, TLexiconSide& side,
+                         std::string& error) const {
+    const std::string name = sideA ? "A side" : "B side";
+    side = TLexiconSide();
+    const std::size_t brace = text.find('{');
+    side.text = Collapse(text.substr(0, brace));
+    if (side.text.empty()) {
+        error = "missing " + name;
+        return false;
+    }
+    if (side.text.find('}') != std::string::npos) {
+        error = "\"}\" without \"{\" in the " + name;
+        return false;
+    }
+    std::size_t at = brace;
+    while (at != std::string::npos) {
+        const std::size_t close = text.find('}', at);
+        if (close == std::string::npos) {
+            error = "\"{\" without \"}\" in the " + name;
+            return false;
+        }
+        const std::string inner = text.substr(at + 1, close - at - 1);
+        if (inner.find('{') != std::string::npos) {
+            error = "\"{\" inside tags in the " + name;
+            return false;
+        }
+        for (const std::string& tag : sourcetext::Words(inner)) side.tags.push_back(tag);
+        const std::string rest = Trim(text.substr(close + 1));
+        if (rest.empty()) break;
+        if (rest[0] != '{') {
+            error = "text after the tags of the " + name + ": \"" + rest + "\"";
+            return false;
+        }
+        at = text.find('{', close + 1);
+    }
+    return true;
+}
+
+bool CLexicon::AddSource(const std::string& utf8, const std::string& fileName, std::string& error) {
+    std::istringstream in(utf8);
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        const std::string where = fileName + ":" + std::to_string(number);
+        const auto fail = [&](const std::string& why) {
+            error = where + ": " + why;
+            return false;
+        };
+        std::string line = Win1252FromUtf8(raw);
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        line = Trim(line);
+        if (line.empty()) continue;
+
+        const std::size_t blank = line.find_first_of(" \t");
+        TLexiconPairing pairing;
+        pairing.pofsName = line.substr(0, blank);
+        if (!LexiconPofS(pairing.pofsName, pairing.pofs))
+            return fail("unknown part of speech \"" + pairing.pofsName + "\"");
+        const std::string rest = blank == std::string::npos ? std::string() : line.substr(blank);
+        int marks = 0;
+        const std::size_t mark = FindDirection(rest, marks);
+        if (mark == std::string::npos)
+            return fail(marks == 0 ? "missing direction (\"=\", \">\" or \"<\") or side"
+                                   : "more than one direction mark");
+        std::string why;
+        if (!ParseSide(rest.substr(0, mark), true, pairing.a, why) ||
+            !ParseSide(rest.substr(mark + 1), false, pairing.b, why))
+            return fail(why);
+        pairing.aToB = rest[mark] != '<';
+        pairing.bToA = rest[mark] != '>';
+
+        for (int s = 0; s < 2; ++s) {
+            const TLexiconSide& side = s == 0 ? pairing.a : pairing.b;
+            const CLexiconClasses* classes = s == 0 ? m_classesA : m_classesB;
+            const int32_t language = s == 0 ? m_languageA : m_languageB;
+            for (const std::string& tag : side.tags) {
+                if (tag.rfind("like:", 0) == 0) {
+                    const std::string model = tag.substr(5);
+                    if (model.empty()) return fail("\"like:\" without a model word");
+                    if (classes != nullptr && classes->ClassOf(pairing.pofs, model) == 0)
+                        return fail("unknown \"like:\" model word \"" + model + "\" for " +
+                                    pairing.pofsName + " in " + InflectionSourceName(language) +
+                                    ".txt");
+                } else if (FindTag(tag) == nullptr) {
+                    return fail("unknown tag \"" + tag + "\"");
+                }
+            }
+        }
+
+        const auto same = std::find_if(m_pairings.begin(), m_pairings.end(),
+                                       [&](const TLexiconPairing& p) {
+                                           return p.pofsName == pairing.pofsName &&
+                                                  p.a == pairing.a && p.b == pairing.b;
+                                       });
+        if (same != m_pairings.end()) {
+            same->aToB = same->aToB || pairing.aToB;
+            same->bToA = same->bToA || pairing.bToA;
+            continue;
+        }
+        pairing.where = where;
+        m_pairings.push_back(std::move(pairing));
+    }
+    return true;
+}
+
+void CLexicon::Convert(bool forward, TLexiconDictionary& out,
+                       const CLexiconInflection* inflection) const {
+    const CLexiconClasses* classes = forward ? m_classesA : m_classesB;
+    const int32_t language = forward ? m_languageA : m_languageB;
+    std::set<std::tuple<std::string, uint8_t, std::string, std::string>> written;
+    // The forms already listed: (folded form, headword, mask byte, form bit).
+    std::set<std::tuple<std::string, std::string, uint8_t, uint8_t>> listed;
+    std::set<std::pair<std::string, uint8_t>> headwords;
+    std::set<std::string> abbreviations;
+
+    const auto add = [&](const TLexiconPairing& p, const TLexiconSide& source,
+                         const TLexiconSide& target) {
+        TEntryRecordWord word;
+        const std::string model = source.Model();
+        int cls = model.empty() || classes == nullptr ? 0 : classes->ClassOf(p.pofs, model);
+        const std::string attributes = LexiconAttributes(source, p.pofsName);
+        if (cls == 0 && inflection != nullptr && !source.IsPhrase()) {
+            uint32_t features = 0;
+            if (p.pofs == 1) {
+                if (source.HasTag("m")) features |= 2048;
+                if (source.HasTag("f")) features |= 4096;
+                if (source.HasTag("n")) features |= 8192;
+            }
+            cls = inflection->GuessClass(source.text, p.pofs, features);
+        }
+        std::string root = source.text;
+        std::string note;
+        if (source.IsPhrase()) {
+            note = source.text;
+            root = source.text.substr(0, source.text.find(' '));
+        }
+        if (!written.emplace(source.text, p.pofs, target.text, attributes).second) return;
+        headwords.emplace(source.text, p.pofs);
+        word.root = CStringDyn(root.c_str());
+        word.pofs = p.pofs;
+        word.formCode = static_cast<uint8_t>(cls);
+        word.inflection = CStringDyn(target.text.c_str());
+        word.attributes = CStringDyn(attributes.c_str());
+        word.note = CStringDyn(note.c_str());
+        if (source.HasTag("abbr") && abbreviations.insert(source.text).second)
+            out.abbreviations.push_back(source.text);
+        out.words.push_back(word);
+        out.origins.push_back(p.where);
+        if (inflection == nullptr || source.IsPhrase() || cls == 0 || cls == 255) return;
+        const std::string ownKey = Std(FoldedEntryKey(word.root, language));
+        // An index item names its headword by its folded key, which the
+        // index stores in 7-bit characters; its form bit is 1 to 7.
+        if (!IsSevenBit(ownKey)) return;
+        for (const TLexiconForm& form : inflection->Forms(root, p.pofs, static_cast<uint8_t>(cls), attributes)) {
+            const std::string key = Std(FoldedEntryKey(CStringDyn(form.text.c_str()), language));
+            if (key.empty() || key == ownKey || form.maskByte > 31 || form.formBit < 1 ||
+                form.formBit > 7)
+                continue;
+            if (!listed.emplace(key, ownKey, form.maskByte, form.formBit).second) continue;
+            TTaggedText item;
+            item.text = CStringDyn(ownKey.c_str());
+            item.order = 1;
+            item.tag1 = form.maskByte;
+            item.tag2 = form.formBit;
+            out.forms.emplace_back(key, item);
+        }
+    };
+
+    for (const TLexiconPairing& p : m_pairings) {
+        if (!(forward ? p.aToB : p.bToA)) continue;
+        add(p, forward ? p.a : p.b, forward ? p.b : p.a);
+    }
+    // Words that only one-way pairings of the other direction name: their
+    // reading lets a translation into them find their gender and class.
+    for (const TLexiconPairing& p : m_pairings) {
+        if (forward ? p.aToB : p.bToA) continue;
+        const TLexiconSide& source = forward ? p.a : p.b;
+        if (source.IsPhrase() || headwords.count({source.text, p.pofs}) != 0) continue;
+        add(p, source, forward ? p.b : p.a);
+    }
+}
+
+bool CLexicon::Fill(bool forward, CDictionary700Writer& writer, std::string& error,
+                    const CLexiconInflection* inflection) const {
+    TLexiconDictionary dictionary;
+    Convert(forward, dictionary, inflection);
+    for (const std::string& word : dictionary.abbreviations)
+        writer.AddAbbreviation(CStringDyn(word.c_str()));
+    for (std::size_t i = 0; i < dictionary.words.size(); ++i) {
+        std::string why;
+        if (!writer.AddWord(dictionary.words[i], why)) {
+            error = dictionary.origins[i] + ": " + why;
+            return false;
+        }
+    }
+    for (const auto& [key, item] : dictionary.forms) {
+        std::string why;
+        if (!writer.AddForm(CStringDyn(key.c_str()), item, why)) {
+            error = why;
+            return false;
+        }
+    }
+    return true;
+}
