@@ -29,7 +29,8 @@ public:
 };
 
 // Windows language ids of the six languages.
-constexpr int32_t kEnglish = 9, kSpanish = 10;
+constexpr int32_t kEnglish = 9, kSpanish = 10, kFrench = 12, kItalian = 16, kGerman = 7,
+                  kPortuguese = 22;
 
 class ProgramDataTest : public ::testing::Test {
 protected:
@@ -73,8 +74,12 @@ std::unique_ptr<CProgramEngine> ProgramDataTest::s_engine;
 
 TEST_F(ProgramDataTest, EveryDirectionLoads) {
     EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+    ASSERT_EQ(s_engine->PairCount(), 12);
     const std::vector<std::pair<int32_t, int32_t>> directions = {
-        {kEnglish, kSpanish}, {kSpanish, kEnglish},
+        {kEnglish, kSpanish}, {kSpanish, kEnglish},   {kEnglish, kFrench},  {kFrench, kEnglish},
+        {kGerman, kFrench},   {kFrench, kGerman},     {kEnglish, kItalian}, {kItalian, kEnglish},
+        {kEnglish, kGerman},  {kGerman, kEnglish},    {kEnglish, kPortuguese},
+        {kPortuguese, kEnglish},
     };
     for (const auto& [source, target] : directions)
         EXPECT_GE(s_engine->FindPair(source, target), 0) << source << " to " << target;
@@ -93,6 +98,10 @@ bool HasRules(int32_t source, int32_t target) {
         switch (id) {
         case kEnglish: return 'E';
         case kSpanish: return 'S';
+        case kFrench: return 'F';
+        case kItalian: return 'I';
+        case kGerman: return 'G';
+        case kPortuguese: return 'P';
         default: return '?';
         }
     };
@@ -104,6 +113,30 @@ TEST_F(ProgramDataTest, SimpleSentencesTranslateInEveryDirection) {
         {kEnglish, kSpanish, "The house is big.", "La casa es grande."},
         {kEnglish, kSpanish, "The red car.", "El coche rojo."},
         {kEnglish, kSpanish, "The red houses.", "Las casas rojas."},
+        // Adjectives follow the noun in the Romance languages unless their
+        // entry puts them before it; articles, adjectives and verbs agree.
+        {kEnglish, kFrench, "The big house is red.", "La grande maison est rouge."},
+        {kEnglish, kFrench, "The women eat.", "Les femmes mangent."},
+        {kFrench, kEnglish, "La maison est grande.", "The house is big."},
+        {kFrench, kEnglish, "Je vois le chien rouge.", "I see the red dog."},
+        {kEnglish, kItalian, "The big house is red.", "La casa grande \xC3\xA8 rossa."},
+        {kEnglish, kItalian, "I see the dog.", "Io vedo il cane."},
+        {kItalian, kEnglish, "Le donne mangiano.", "The women eat."},
+        {kItalian, kEnglish, "Il libro bianco.", "The white book."},
+        {kEnglish, kPortuguese, "The big house is red.", "A casa grande \xC3\xA9 vermelha."},
+        {kEnglish, kPortuguese, "The women eat.", "As mulheres comem."},
+        {kPortuguese, kEnglish, "Eu vejo o c\xC3\xA3o.", "I see the dog."},
+        {kPortuguese, kEnglish, "O carro vermelho.", "The red car."},
+        // German: the object in the accusative, the predicate adjective
+        // not declined.
+        {kEnglish, kGerman, "The big house is red.", "Das gro\xC3\x9F""e Haus ist rot."},
+        {kEnglish, kGerman, "I see the dog.", "Ich sehe den Hund."},
+        {kGerman, kEnglish, "Das Haus ist gro\xC3\x9F.", "The house is big."},
+        {kGerman, kEnglish, "Die Frauen essen.", "The women eat."},
+        {kGerman, kFrench, "Das rote Auto ist gro\xC3\x9F.", "La voiture rouge est grande."},
+        {kGerman, kFrench, "Ich sehe den Hund.", "Je vois le chien."},
+        {kFrench, kGerman, "La maison est grande.", "Das Haus ist gro\xC3\x9F."},
+        {kFrench, kGerman, "Je vois le chien.", "Ich sehe den Hund."},
     };
     int checked = 0;
     for (const TSentence& c : cases) {
@@ -117,9 +150,30 @@ TEST_F(ProgramDataTest, SimpleSentencesTranslateInEveryDirection) {
 }
 
 TEST_F(ProgramDataTest, UnknownWordsAreMarkedAsTheOptionSays) {
-    if (!HasRules(kEnglish, kSpanish)) GTEST_SKIP() << "English to Spanish has no rules in this build";
-    // The option files choose "[]" at first.
-    EXPECT_EQ(Translate(kEnglish, kSpanish, "The zorp."), "El [zorp].");
+    // The option files choose "[]" at first; a session may choose "*" or
+    // no mark.
+    EXPECT_EQ(Translate(kEnglish, kFrench, "The zorp."), "Le [zorp].");
+    EXPECT_EQ(Translate(kEnglish, kGerman, "The zorp."), "Der [zorp].");
+    const struct {
+        const char* marker;
+        const char* expected;
+    } markers[] = {{"*", "Le *zorp."}, {"None", "Le zorp."}, {"[]", "Le [zorp]."}};
+    for (const auto& m : markers) {
+        const int32_t session = s_engine->OpenSession();
+        s_engine->SelectPair(session, s_engine->FindPair(kEnglish, kFrench));
+        s_engine->SetOptionLanguage(session, kEnglish);
+        int32_t option = -1, value = -1;
+        for (int32_t i = 0; i < s_engine->OptionCount(session); ++i)
+            if (StrDynFromStr16(s_engine->OptionName(session, i)) == "Unfound Word Marker") option = i;
+        ASSERT_GE(option, 0);
+        for (int32_t j = 0; j < s_engine->OptionValueCount(session, option); ++j)
+            if (StrDynFromStr16(s_engine->OptionValueName(session, option, j)) == m.marker) value = j;
+        ASSERT_GE(value, 0) << m.marker;
+        s_engine->SetOptionValue(session, option, value);
+        const CStr16 out = s_engine->Translate(session, Str16FromStrDyn(StringDynFromUtf8("The zorp.")));
+        EXPECT_EQ(Utf8FromWin1252(StrDynFromStr16(out)), m.expected) << m.marker;
+        s_engine->CloseSession(session);
+    }
 }
 
 } // namespace
