@@ -118,6 +118,30 @@ TEST(EntryCodec, AttributesThatNameFeaturesSetTheirBits) {
     EXPECT_TRUE(out.WordAt(1)->Attributes().Has("Human"));
 }
 
+TEST(EntryCodec, ANounsGenderAttributeSetsItsGenderBit) {
+    CEntryCodec writer(1001, 1000), reader(1001, 1000);
+    // Bits 11, 12 and 13 of a noun: masculine, feminine, neuter. Other parts
+    // of speech keep the names as attributes only (an adjective's bit 12
+    // would be another feature).
+    CFileEntryHandle entry = Entry(1001, {{"mano", 1, "hand", "+Feminine"},
+                                          {"mano", 1, "hand", "+Masculine"},
+                                          {"mano", 1, "hand", "+Neuter+Human"},
+                                          {"mano", 4, "hand", "+Feminine"}});
+    CFileEntryHandle out = RoundTrip(writer, reader, entry);
+    ASSERT_EQ(out.WordCount(), 4);
+    const struct {
+        bool masculine, feminine, neuter;
+    } expected[] = {{false, true, false}, {true, false, false}, {false, false, true},
+                    {false, false, false}};
+    for (uint8_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(out.WordFeatures(i).Test(11), expected[i].masculine) << int(i);
+        EXPECT_EQ(out.WordFeatures(i).Test(12), expected[i].feminine) << int(i);
+        EXPECT_EQ(out.WordFeatures(i).Test(13), expected[i].neuter) << int(i);
+    }
+    EXPECT_TRUE(out.WordFeatures(2).Test(14));
+    EXPECT_TRUE(out.WordAt(3)->Attributes().Has("Feminine"));
+}
+
 TEST(EntryCodec, ReadingOrderAndDroppedWords) {
     struct Case {
         const char* name;
