@@ -14,6 +14,7 @@
 #include "core/CodeConvert.h"
 #include "core/OutputMessage.h"
 #include "core/Str16.h"
+#include "lang/LangDef.h"
 #include "platform/os/tests/ScratchDir.h"
 
 namespace fs = std::filesystem;
@@ -173,6 +174,27 @@ TEST_F(ProgramDataTest, UnknownWordsAreMarkedAsTheOptionSays) {
         const CStr16 out = s_engine->Translate(session, Str16FromStrDyn(StringDynFromUtf8("The zorp.")));
         EXPECT_EQ(Utf8FromWin1252(StrDynFromStr16(out)), m.expected) << m.marker;
         s_engine->CloseSession(session);
+    }
+}
+
+TEST_F(ProgramDataTest, EveryLanguageHasItsLanguageDefinition) {
+    // The engine's load made the program folder the base folder.
+    const struct {
+        int32_t language;
+        const char* file;
+        int32_t nounClasses;
+    } languages[] = {{kEnglish, "English.idf", 1}, {kSpanish, "Spanish.idf", 2},
+                     {kFrench, "French.idf", 2},   {kItalian, "Italian.idf", 2},
+                     {kGerman, "German.idf", 3},   {kPortuguese, "Portug.idf", 2}};
+    for (const auto& l : languages) {
+        const CLangDef definition(l.language, kEnglish, CStringDyn(l.file));
+        ASSERT_EQ(definition.Status(), 0) << l.file;
+        EXPECT_EQ(definition.InflectionCount(1), l.nounClasses) << l.file;
+        EXPECT_GE(definition.InflectionCount(3), 4) << l.file;
+        EXPECT_EQ(definition.InflectionName(3, 0), "Present") << l.file;
+        EXPECT_EQ(definition.FormCount(3, 0), 6) << l.file;
+        EXPECT_EQ(definition.FormName(3, 0, 2), "third person singular") << l.file;
+        EXPECT_GE(definition.InflectionCount(4), 1) << l.file;
     }
 }
 
