@@ -136,9 +136,9 @@ TEST_F(LexiconTest, OneWayPairingsAndMergedRepeats) {
     EXPECT_EQ(m_lexicon.Pairings()[4].where, "a.txt:5");
     EXPECT_TRUE(m_lexicon.Pairings()[4].aToB && m_lexicon.Pairings()[4].bToA);
 
-    // A multi-word side is a phrase reading under its first word.
+    // A multi-word side is a phrase reading under its longest word.
     EXPECT_EQ(Readings(true), (std::vector<std::string>{
-                                  "in|6|0|para||in order to",
+                                  "order|6|0|para||in order to",
                                   "for|6|0|para||",
                                   "sofa|1|0|sof\xE1||",
                                   "man|1|0|hombre||",

@@ -124,6 +124,23 @@ std::size_t FindDirection(const std::string& text, int& count) {
 
 std::string Std(const CStringDyn& text) { return std::string(text.Data(), text.Length()); }
 
+// The word of a phrase that its reading is filed under: the longest one
+// (the first of equal length). The phrase is matched wherever its words
+// stand together, whichever word brought it in, so filing it under its
+// rarest word spares the frequent short words ("a", "of", "to") a phrase
+// record for every phrase they begin.
+std::string PhraseKeyWord(const std::string& phrase) {
+    std::string best;
+    std::size_t start = 0;
+    while (start < phrase.size()) {
+        std::size_t end = phrase.find(' ', start);
+        if (end == std::string::npos) end = phrase.size();
+        if (end - start > best.size()) best = phrase.substr(start, end - start);
+        start = end + 1;
+    }
+    return best;
+}
+
 bool IsSevenBit(const std::string& text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -363,7 +380,7 @@ void CLexicon::Convert(bool forward, TLexiconDictionary& out,
         std::string note;
         if (source.IsPhrase()) {
             note = source.text;
-            root = source.text.substr(0, source.text.find(' '));
+            root = PhraseKeyWord(source.text);
         }
         if (!written.emplace(source.text, p.pofs, target.text, attributes).second) return;
         headwords.emplace(source.text, p.pofs);

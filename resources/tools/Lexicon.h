@@ -13,8 +13,8 @@
 // names, 0 to leave the guess from the ending to the program's analyser), the
 // Y word as its inflection text (the translation), and the X word's tags as
 // attributes ("+Feminine+Human"). A multi-word X side becomes a phrase
-// reading under the key of its first word: the phrase is the reading's note
-// (the left side of its pattern) and the translation the right side.
+// reading under the key of its longest word: the phrase is the reading's
+// note (the left side of its pattern) and the translation the right side.
 
 #include <cstdint>
 #include <map>
