@@ -102,7 +102,7 @@ TEST_F(EngineLoadingTest, APairWithoutItsOptionFileIsLeftOutQuietly) {
 }
 
 TEST_F(EngineLoadingTest, FurtherDictionariesOfTheDirectionAreAdded) {
-    WriteDictionary("ESEXTRA", LangEnglish, LangSpanish, "word red | 4 | 1 | | | rojo\n");
+    WriteDictionary("ESEXTRA", LangEnglish, LangSpanish, "word red | 4 | 1 | rojo\n");
     // A file whose extension begins with a small letter is no dictionary.
     std::ofstream(Program() / "ESjunk.idd") << "x";
     CLoadingEngine engine;
@@ -120,7 +120,7 @@ TEST_F(EngineLoadingTest, FurtherDictionariesOfTheDirectionAreAdded) {
 }
 
 TEST_F(EngineLoadingTest, DictionaryOrderFromTheRegistry) {
-    WriteDictionary("ESEXTRA", LangEnglish, LangSpanish, "word red | 4 | 1 | | | rojo\n");
+    WriteDictionary("ESEXTRA", LangEnglish, LangSpanish, "word red | 4 | 1 | rojo\n");
     // The engine's server key is named from the program folder.
     std::string key = (Program() / "ostravine").string();
     std::ofstream(m_registry) << "VAZOR\\Servers\\" << key
@@ -140,12 +140,21 @@ TEST_F(EngineLoadingTest, DictionaryOrderFromTheRegistry) {
 // a rules file compiled from source, translating from English to Spanish.
 TEST_F(EngineLoadingTest, TranslatesEnglishIntoSpanish) {
     CopyTables({"English", "Spanish"});
+    // A reading's inflection text is its translation; the target words'
+    // readings in the other direction give them gender and class.
     WriteDictionary("ESGEN", LangEnglish, LangSpanish,
-                    "word the | 9 | 0 | | | el\n"
-                    "word house | 1 | 1 | s | | casa\n"
-                    "word red | 4 | 1 | | | rojo\n");
+                    "word the | 9 | 0 | el\n"
+                    "word house | 1 | 1 | casa\n"
+                    "word red | 4 | 1 | rojo\n");
+    fs::remove(Program() / "SEGEN.IDD");
+    WriteDictionary("SEGEN", LangSpanish, LangEnglish,
+                    "word el | 9 | 1 | the\n"
+                    "word casa | 1 | 1 | house | +Feminine\n"
+                    "word rojo | 4 | 1 | red\n");
 
-    // Rules: an adjective moves behind the noun it stands before.
+    // Rules: every word takes its reading and its target word's dictionary
+    // reading; a feminine noun makes its article and adjective agree; an
+    // adjective moves behind the noun it stands before.
     ASSERT_TRUE(ResourceStringTable().Load(CStringDyn((Program() / "KELDA.MNU").string().c_str())));
     InstallRuleSymbolAccess();
     InstallRuleCompiler();
@@ -157,10 +166,15 @@ TEST_F(EngineLoadingTest, TranslatesEnglishIntoSpanish) {
         ASSERT_TRUE(file.AddSource(text, base, error)) << error;
         ASSERT_TRUE(file.Write((Program() / base).string(), error)) << error;
     };
-    const char* words = "ruleset words 12\n<NodeType WordNode> ==> <1 InflectWord()>;\nend\n"
-                        "ruleset main 10\norder();\nwords();\nend\n";
+    const char* words =
+        "ruleset choose 12\n<NodeType WordNode> ==> <1 Disambiguate>;\nend\n"
+        "ruleset gender 12\n<Target.HasAttr Noun+Feminine> ==> <1 Target.Gender = GEN_Feminine>;\nend\n"
+        "ruleset words 12\n<NodeType WordNode> ==> <1 InflectWord()>;\nend\n"
+        "ruleset main 10\nchoose();\ngender();\norder();\nwords();\nend\n";
     rules("ESGEN", LangEnglish, LangSpanish,
-          (std::string("ruleset order 14\n<HasAttr Adjective> <HasAttr Noun> ==> <2> <1>;\nend\n") +
+          (std::string("ruleset order 14\n"
+                       "<HasAttr Article> <HasAttr Adjective> <HasAttr Noun> ==> "
+                       "<1 Target.AgreeWith = Node(3)> <3> <2 Target.AgreeWith = Node(3)>;\nend\n") +
            words).c_str());
     rules("SEGEN", LangSpanish, LangEnglish,
           (std::string("ruleset order 14\n<HasAttr Noun> <HasAttr Adjective> ==> <2> <1>;\nend\n") +
@@ -171,11 +185,7 @@ TEST_F(EngineLoadingTest, TranslatesEnglishIntoSpanish) {
     ASSERT_EQ(engine.PairCount(), 2) << (Messages().empty() ? "" : Messages().front());
     const int32_t s = engine.OpenSession();
     ASSERT_EQ(engine.SourceLanguage(s), 9);
-    // The sentence runs through the analysers, the compiled rules and both
-    // passes without error; the target words' forms are the language
-    // data's to give.
-    const std::string translated = S(engine.Translate(s, Str16FromStrDyn("the red house.")));
-    EXPECT_EQ(translated.back(), '.');
+    EXPECT_EQ(S(engine.Translate(s, Str16FromStrDyn("the red house."))), "la casa roja.");
     EXPECT_EQ(engine.TakeError(s), 0);
     // A word no dictionary holds comes out bracketed (the option's default).
     EXPECT_EQ(S(engine.Translate(s, Str16FromStrDyn("zorp"))), "[zorp]");
@@ -188,7 +198,7 @@ TEST_F(EngineLoadingTest, DictionaryOperationsOfASession) {
     CopyTables({"English", "Spanish"});
     WriteDictionary("ESGEN", LangEnglish, LangSpanish,
                     "abbreviations Mr. Dr.\n"
-                    "word house | 1 | 1 | s | | casa\n");
+                    "word house | 1 | 1 | casa\n");
     CLoadingEngine engine;
     LoadProgram(engine);
     ASSERT_EQ(engine.PairCount(), 2);

@@ -44,8 +44,8 @@ protected:
         fs::create_directories(Program());
         fs::copy_file(fs::path(QZ_PROGRAM_DIR) / "KELDA.MNU", Program() / "KELDA.MNU");
         AddOptionFiles("ES", "SE");
-        WriteDictionary("ESGEN", LangEnglish, LangSpanish, "word house | 1 | 1 | s | | casa\n");
-        WriteDictionary("SEGEN", LangSpanish, LangEnglish, "word casa | 1 | 1 | s | | house\n");
+        WriteDictionary("ESGEN", LangEnglish, LangSpanish, "word house | 1 | 1 | casa\n");
+        WriteDictionary("SEGEN", LangSpanish, LangEnglish, "word casa | 1 | 1 | house\n");
         Messages().clear();
         MessageOutputHook = Collect;
     }
