@@ -108,18 +108,13 @@ std::string Std(const CStringDyn& text) {
     return std::string(text.Data(), text.Length());
 }
 
-std::string Trim(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 std::vector<std::string> Fields(const std::string& text) {
     std::vector<std::string> fields;
     std::size_t start = 0;
     for (;;) {
         const std::size_t bar = text.find('|', start);
-        fields.push_back(Trim(text.substr(start, bar == std::string::npos ? bar : bar - start)));
+        fields.push_back(TrimBlanks(text.substr(start, bar == std::string::npos ? bar : bar - start)));
         if (bar == std::string::npos) return fields;
         start = bar + 1;
     }
@@ -289,11 +284,11 @@ bool CDictionary700Writer::AddSource(const std::string& utf8, const std::string&
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         const std::string where = sourceName + ":" + std::to_string(number) + ": ";
-        line = Trim(Win1252FromUtf8(line));
+        line = TrimBlanks(Win1252FromUtf8(line));
         if (line.empty() || line[0] == '#') continue;
         const std::size_t blank = line.find_first_of(" \t");
         const std::string keyword = line.substr(0, blank);
-        const std::string rest = blank == std::string::npos ? std::string() : Trim(line.substr(blank));
+        const std::string rest = blank == std::string::npos ? std::string() : TrimBlanks(line.substr(blank));
         if (keyword == "title") {
             m_title = CStringDyn(rest.c_str());
         } else if (keyword == "abbreviations") {

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "core/CodeConvert.h"
+#include "resources/tools/ToolFiles.h"
 #include "langmods/InflectionTableBuilder.h"
 #include "resources/tools/Dictionary700Writer.h"
 #include "storage/EntryRecordFormat.h"
@@ -60,11 +61,6 @@ const TTagName* FindTag(const std::string& tag) {
     return nullptr;
 }
 
-std::string Trim(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 // Runs of blanks become one blank.
 std::string Collapse(const std::string& text) {
@@ -77,7 +73,7 @@ std::string Collapse(const std::string& text) {
             out += c;
         }
     }
-    return Trim(out);
+    return TrimBlanks(out);
 }
 
 std::string LowerLatin1(std::string text) {
@@ -273,7 +269,7 @@ bool CLexicon::ParseSide(const std::string& text, bool sideA, TLexiconSide& side
             return false;
         }
         for (const std::string& tag : sourcetext::Words(inner)) side.tags.push_back(tag);
-        const std::string rest = Trim(text.substr(close + 1));
+        const std::string rest = TrimBlanks(text.substr(close + 1));
         if (rest.empty()) break;
         if (rest[0] != '{') {
             error = "text after the tags of the " + name + ": \"" + rest + "\"";
@@ -296,7 +292,7 @@ bool CLexicon::AddSource(const std::string& utf8, const std::string& fileName, s
         std::string line = Win1252FromUtf8(raw);
         const std::size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
-        line = Trim(line);
+        line = TrimBlanks(line);
         if (line.empty()) continue;
 
         const std::size_t blank = line.find_first_of(" \t");

@@ -4,14 +4,10 @@
 #include <vector>
 
 #include "core/CodeConvert.h"
+#include "resources/tools/ToolFiles.h"
 
 namespace {
 
-std::string Trim(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 int LanguageOfCode(const std::string& code) {
     static const char* const kCodes[] = {"en", "es", "de", "fr", "it", "pt"};
@@ -26,7 +22,7 @@ bool NameGroup(const std::string& text, std::string& group, std::string& why) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t bar = text.find('|', start);
-        pieces.push_back(Trim(text.substr(start, bar == std::string::npos ? bar : bar - start)));
+        pieces.push_back(TrimBlanks(text.substr(start, bar == std::string::npos ? bar : bar - start)));
         if (bar == std::string::npos) break;
         start = bar + 1;
     }
@@ -37,8 +33,8 @@ bool NameGroup(const std::string& text, std::string& group, std::string& why) {
     group = "{\n" + pieces[0] + "\n1000\n";
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         const std::size_t colon = pieces[i].find(':');
-        const int language = colon == std::string::npos ? 0 : LanguageOfCode(Trim(pieces[i].substr(0, colon)));
-        const std::string name = colon == std::string::npos ? std::string() : Trim(pieces[i].substr(colon + 1));
+        const int language = colon == std::string::npos ? 0 : LanguageOfCode(TrimBlanks(pieces[i].substr(0, colon)));
+        const std::string name = colon == std::string::npos ? std::string() : TrimBlanks(pieces[i].substr(colon + 1));
         if (language == 0 || language == 1000 || name.empty()) {
             why = "expected \"<language code>: <name>\" after \"|\", not \"" + pieces[i] + "\"";
             return false;
@@ -74,11 +70,11 @@ bool BuildOptionFileText(const std::string& utf8, const std::string& sourceName,
     };
     while (std::getline(in, raw)) {
         ++number;
-        const std::string line = Trim(raw);
+        const std::string line = TrimBlanks(raw);
         if (line.empty() || line[0] == '#') continue;
         const std::size_t blank = line.find_first_of(" \t");
         const std::string keyword = line.substr(0, blank);
-        const std::string rest = blank == std::string::npos ? std::string() : Trim(line.substr(blank));
+        const std::string rest = blank == std::string::npos ? std::string() : TrimBlanks(line.substr(blank));
         std::string group, why;
         if (keyword == "option") {
             if (!close()) return false;

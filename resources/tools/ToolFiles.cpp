@@ -43,3 +43,9 @@ bool OutputNamedAs(const std::string& output, const std::string& expected, const
     error = source + ": the source's language writes " + expected + ", not " + output;
     return false;
 }
+
+std::string TrimBlanks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}

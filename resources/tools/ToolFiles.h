@@ -14,3 +14,5 @@ bool WriteToolOutput(const std::string& path, const std::vector<uint8_t>& bytes,
 // up under; false with a message naming the source otherwise.
 bool OutputNamedAs(const std::string& output, const std::string& expected, const std::string& source,
                    std::string& error);
+// The text without blanks, tabs and carriage returns at either end.
+std::string TrimBlanks(const std::string& text);
