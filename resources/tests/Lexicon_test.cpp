@@ -155,6 +155,19 @@ TEST_F(LexiconTest, OneWayPairingsAndMergedRepeats) {
                                }));
 }
 
+TEST_F(LexiconTest, AClassNamedInOnePairingServesTheOthers) {
+    std::string error;
+    // The first file lists "ir" without its class, the second names it.
+    ASSERT_TRUE(m_lexicon.AddSource("Verb  go  =  ir\nVerb  leave  >  ir\n", "a.txt", error)) << error;
+    ASSERT_TRUE(m_lexicon.AddSource("Verb  go  =  ir {like:ir}\n", "b.txt", error)) << error;
+    CTwoFormInflection inflection;
+    EXPECT_EQ(Readings(false, &inflection), (std::vector<std::string>{"ir|3|64|go||"}));
+    EXPECT_TRUE(inflection.guessed.empty());
+    // English "go" has no class named anywhere: it is guessed.
+    EXPECT_EQ(Readings(true, &inflection),
+              (std::vector<std::string>{"go|3|9|ir||", "leave|3|9|ir||"}));
+}
+
 TEST_F(LexiconTest, GuessedClassesFormsAndAbbreviations) {
     std::string error;
     ASSERT_TRUE(m_lexicon.AddSource("Noun  car             =  coche {m}\n"

@@ -357,11 +357,26 @@ void CLexicon::Convert(bool forward, TLexiconDictionary& out,
     std::set<std::pair<std::string, uint8_t>> headwords;
     std::set<std::string> abbreviations;
 
+    // A word's class is the one a "like:" tag gives it in any of its
+    // pairings, so that a list that names the class serves the pairings of
+    // another list that does not.
+    std::map<std::pair<std::string, uint8_t>, int> named;
+    for (const TLexiconPairing& p : m_pairings) {
+        const TLexiconSide& source = forward ? p.a : p.b;
+        const std::string model = source.Model();
+        if (!model.empty() && classes != nullptr)
+            named.emplace(std::make_pair(source.text, p.pofs), classes->ClassOf(p.pofs, model));
+    }
+
     const auto add = [&](const TLexiconPairing& p, const TLexiconSide& source,
                          const TLexiconSide& target) {
         TEntryRecordWord word;
         const std::string model = source.Model();
         int cls = model.empty() || classes == nullptr ? 0 : classes->ClassOf(p.pofs, model);
+        if (cls == 0) {
+            const auto it = named.find(std::make_pair(source.text, p.pofs));
+            if (it != named.end()) cls = it->second;
+        }
         const std::string attributes = LexiconAttributes(source, p.pofsName);
         if (cls == 0 && inflection != nullptr && !source.IsPhrase()) {
             uint32_t features = 0;
