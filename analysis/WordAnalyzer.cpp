@@ -204,12 +204,16 @@ bool CWordAnalyzer::LookupEntry(const CLangString& key, CLexEntryHandle& entry) 
     CLanguageModule* module = m_module.Module();
     CInflector* inflector = InflectorOf();
     if (!module || !inflector) return false;
-    if (found) {
+    if (found && !(m_dictionaries && m_dictionaries->HasIndex())) {
         // Readings found directly only have their forms checked.
         inflector->SetEntryMasks(entry, CInflector::kAllWords);
         return true;
     }
-    return module->LookUp(key, entry);
+    // With an index of word forms the base-form look-up also checks the
+    // forms of readings found directly, and adds the headwords whose forms
+    // the key is as well: French "la" is a pronoun of its own and a form of
+    // the article "le".
+    return module->LookUp(key, entry) || found;
 }
 
 bool CWordAnalyzer::LookupVariant(CLangString& word, CLexEntryHandle& entry) {

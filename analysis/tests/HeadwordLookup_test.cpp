@@ -67,6 +67,34 @@ TEST(HeadwordLookupTest, SourceWordsAreFoundByEveryRoute) {
     }
 }
 
+// With an index of word forms, a word that is a headword of its own and a
+// form of another headword has the readings of both.
+TEST(HeadwordLookupTest, AFormThatIsAlsoAHeadwordKeepsBoth) {
+    CLookupFixture french(1003, 1000,
+                          "word la | 14 | 0 | her\n"
+                          "word le | 9 | 1 | the\n"
+                          "word maison | 1 | 1 | house\n"
+                          "form LA | LE | 1 | 1 | 2\n"
+                          "form LES | LE | 1 | 1 | 3\n"
+                          "form MAISONS | MAISON | 1 | 1 | 3\n");
+    const struct {
+        const char* word;
+        const char* readings;
+    } cases[] = {
+        {"la", "la=her/14; le=the/9"},
+        {"les", "le=the/9"},
+        {"le", "le=the/9"},
+        {"maisons", "maison=house/1"},
+        {"maison", "maison=house/1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        ASSERT_TRUE(french->IsKnown(c.word, 0, 0));
+        EXPECT_EQ(french->Status(), 0);
+        EXPECT_EQ(Readings(french->ScratchEntry()), c.readings);
+    }
+}
+
 TEST(HeadwordLookupTest, VariantsAndTheirLimits) {
     CLookupFixture english(1000, 1001, kEnglishGeneral);
     CLookupEntryHandle entry(1000, 1001);

@@ -120,6 +120,46 @@ TEST_F(LexiconTest, ReadingsOfBothDirectionsCarryClassTranslationAndTags) {
                                }));
 }
 
+TEST(LexiconSeparableAndHeads, SeparablePrefixesAndTheInflectingWordOfATranslation) {
+    CLexicon lexicon(1000, 1002);
+    std::string error;
+    ASSERT_TRUE(lexicon.AddSource("Verb  start    =  an|fangen {sep}\n"
+                                  "Verb  undo     =  r\xC3\xBC""ckg\xC3\xA4ngig|machen\n"
+                                  "Noun  check box = Kontroll k\xC3\xA4stchen {n}\n"
+                                  "Noun  box      =  Kasten {m}\n"
+                                  "Adv   however  =  jedoch\n"
+                                  "PPro  me {1 sg prep} = mich {1 sg obj}\n",
+                                  "de.txt", error))
+        << error;
+    TLexiconDictionary english, german;
+    lexicon.Convert(true, english);
+    lexicon.Convert(false, german);
+    std::vector<std::string> forward, back;
+    for (const TEntryRecordWord& w : english.words) forward.push_back(Reading(w));
+    for (const TEntryRecordWord& w : german.words) back.push_back(Reading(w));
+    // The translation is written without the bar; a multi-word German noun
+    // is looked up by its last word.
+    EXPECT_EQ(forward, (std::vector<std::string>{
+                           "start|3|0|anfangen||",
+                           "undo|3|0|r\xFC""ckg\xE4ngigmachen||",
+                           "check|1|0|Kontroll k\xE4stchen*||check box",
+                           "box|1|0|Kasten||",
+                           "however|5|0|jedoch||",
+                           "me|14|0|mich|+First+Singular+Prepositional|",
+                       }));
+    // The German verb's reading names its prefix; a multi-word English noun
+    // is looked up by its last word too; a phrase is filed under its
+    // longest word (the first of equal length).
+    EXPECT_EQ(back, (std::vector<std::string>{
+                        "anfangen|3|0|start|+Separable=an|",
+                        "r\xFC""ckg\xE4ngigmachen|3|0|undo|+Separable=r\xFC""ckg\xE4ngig|",
+                        "Kontroll|1|0|check box*|+Neuter|Kontroll k\xE4stchen",
+                        "Kasten|1|0|box|+Masculine|",
+                        "jedoch|5|0|however||",
+                        "mich|14|0|me|+First+Singular+Object|",
+                    }));
+}
+
 TEST_F(LexiconTest, OneWayPairingsAndMergedRepeats) {
     std::string error;
     ASSERT_TRUE(m_lexicon.AddSource("Prep  in order to  >  para\n"

@@ -53,6 +53,7 @@ constexpr TTagName kTags[] = {
     {"sg", "Singular"},        {"plr", "Plural"},          {"fam", "Familiar"},
     {"polite", "Polite"},      {"subj", "Subject"},        {"obj", "Object"},
     {"iobj", "IndirectObject"}, {"refl", "Reflexive"},     {"poss", "Possessive"},
+    {"prep", "Prepositional"}, {"stressed", "StressedA"},  {"fixed", "Fixed"},
 };
 
 const TTagName* FindTag(const std::string& tag) {
@@ -120,6 +121,13 @@ std::size_t FindDirection(const std::string& text, int& count) {
 
 std::string Std(const CStringDyn& text) { return std::string(text.Data(), text.Length()); }
 
+// The word as written in running text: without the bar of a separable
+// prefix.
+std::string Plain(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '|'), text.end());
+    return text;
+}
+
 // The word of a phrase that its reading is filed under: the longest one
 // (the first of equal length). The phrase is matched wherever its words
 // stand together, whichever word brought it in, so filing it under its
@@ -168,8 +176,18 @@ std::string LexiconAttributes(const TLexiconSide& side, const std::string& pofsN
         // A reflexive verb is a verb feature; a reflexive pronoun a case.
         if (tag == "refl" && pofsName == "Verb")
             add("ReflexiveVerb");
-        else
+        else if (tag != "sep")
             add(t->attribute);
+    }
+    // A German separable verb is written with a bar after its prefix
+    // ("an|fangen"); the attribute names the prefix.
+    const std::size_t bar = side.text.find('|');
+    if (bar != std::string::npos) {
+        const std::size_t start = side.text.rfind(' ', bar);
+        add("Separable=" + side.text.substr(start == std::string::npos ? 0 : start + 1,
+                                            bar - (start == std::string::npos ? 0 : start + 1)));
+    } else if (side.HasTag("sep")) {
+        add("Separable");
     }
     std::string text;
     for (const std::string& name : names) text += "+" + name;
@@ -385,20 +403,28 @@ void CLexicon::Convert(bool forward, TLexiconDictionary& out,
                 if (source.HasTag("f")) features |= 4096;
                 if (source.HasTag("n")) features |= 8192;
             }
-            cls = inflection->GuessClass(source.text, p.pofs, features);
+            cls = inflection->GuessClass(Plain(source.text), p.pofs, features);
         }
-        std::string root = source.text;
+        std::string root = Plain(source.text);
         std::string note;
         if (source.IsPhrase()) {
-            note = source.text;
-            root = PhraseKeyWord(source.text);
+            note = root;
+            root = PhraseKeyWord(note);
         }
+        // The translation; of a multi-word English or German noun or
+        // adjective the last word inflects, and a star marks it as the word
+        // the target analyser looks up ("check box*").
+        std::string translation = Plain(target.text);
+        const int32_t targetLanguage = forward ? m_languageB : m_languageA;
+        if (target.IsPhrase() && (p.pofs == 1 || p.pofs == 4) &&
+            (targetLanguage == 1000 || targetLanguage == 1002))
+            translation += '*';
         if (!written.emplace(source.text, p.pofs, target.text, attributes).second) return;
         headwords.emplace(source.text, p.pofs);
         word.root = CStringDyn(root.c_str());
         word.pofs = p.pofs;
         word.formCode = static_cast<uint8_t>(cls);
-        word.inflection = CStringDyn(target.text.c_str());
+        word.inflection = CStringDyn(translation.c_str());
         word.attributes = CStringDyn(attributes.c_str());
         word.note = CStringDyn(note.c_str());
         if (source.HasTag("abbr") && abbreviations.insert(source.text).second)
