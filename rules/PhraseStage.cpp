@@ -32,12 +32,12 @@ bool BlocksPhrases(const CNodeHandle& node) {
     return node.GetAttr(CNodeRef(), kAttrPreventLexical) == CAttrValue(kValueTrue);
 }
 
-// Whether the node stands for the pattern's current token.
-bool Matches(const CNodeHandle& node, const CSourceScanner& record) {
+// Whether the node stands for the pattern's token.
+bool Matches(const CNodeHandle& node, const TToken& left) {
     if (node.NodeType() != kNodeWord)
         return false;
-    const CStringDyn token = record.TokenText();
-    if (record.IsInflectable())
+    const CStringDyn& token = left.text;
+    if (left.inflectable)
         return node.TestAny(CNodeRef(), TAttrQuery(kTestRoot, 0, CAttrValue(token)));
     if (node.GetAttr(CNodeRef(), kAttrLiteralWord).ToText() == token)
         return true;
@@ -55,23 +55,45 @@ bool Restart(CSourceScanner& record) {
 
 enum class TMatch { kNone, kMatched, kEndStage };
 
+// A record's left side as a fresh start reads it: the stage tries every
+// record at every word, so each is read once and kept for the stage.
+struct TPattern {
+    bool malformed = false;
+    uint16_t count = 0;
+    // The tokens read before the first one that cannot be (all of them when
+    // every one can).
+    std::vector<TToken> left;
+};
+
+TPattern ReadPattern(CSourceScanner record) {
+    TPattern pattern;
+    // A malformed pattern counts only the tokens before its fault; it must
+    // not match those alone.
+    pattern.malformed = Restart(record);
+    if (pattern.malformed)
+        return pattern;
+    pattern.count = record.LeftCount();
+    for (uint16_t k = 1; k <= pattern.count && record.NextToken(); ++k)
+        pattern.left.push_back({record.TokenText(), record.IsInflectable()});
+    return pattern;
+}
+
 // Tries the record on the words after the anchor.
-TMatch TryRecord(const CTreeCursor& anchor, CSourceScanner& record) {
+TMatch TryRecord(const CTreeCursor& anchor, const TPattern& pattern) {
     CTreeCursor probe = anchor;
     probe.Next();
     if (probe.State() != CTreeCursor::kOnNode)
         return TMatch::kEndStage;
-    // A malformed pattern counts only the tokens before its fault; it must
-    // not match those alone.
-    if (Restart(record))
+    if (pattern.malformed)
         return TMatch::kNone;
-    const uint16_t count = record.LeftCount();
+    const uint16_t count = pattern.count;
     uint16_t k = 1;
     while (k <= count) {
-        if (!record.NextToken())
+        // A token that cannot be read ends the stage.
+        if (k > pattern.left.size())
             return TMatch::kEndStage;
         const CNodeHandle node = probe.Current();
-        if (!Matches(node, record) || BlocksPhrases(node))
+        if (!Matches(node, pattern.left[k - 1]) || BlocksPhrases(node))
             break;
         probe.Next();
         // The words must be followed by a node (in a sentence, the end node).
@@ -143,17 +165,21 @@ bool RunPhraseStage(const CNodeHandle& root, const CScanTokenList& tokens,
                     int32_t sourceLanguage) {
     if (root.IsEmpty() || tokens.Count() == 0)
         return true;
+    // Records are read through copies: the list's array may be shared.
+    std::vector<TPattern> patterns;
+    patterns.reserve(tokens.Count());
+    for (uint32_t i = 0; i < tokens.Count(); ++i)
+        patterns.push_back(ReadPattern(tokens.Token(i)));
     CTreeCursor anchor(root);
     anchor.Reset();
     for (;;) {
         for (uint32_t i = 0; i < tokens.Count(); ++i) {
-            // Records are read through copies: the list's array may be shared.
-            CSourceScanner record = tokens.Token(i);
-            const TMatch match = TryRecord(anchor, record);
+            const TMatch match = TryRecord(anchor, patterns[i]);
             if (match == TMatch::kEndStage)
                 return true;
             if (match == TMatch::kNone)
                 continue;
+            CSourceScanner record = tokens.Token(i);
             const TMatch replaced = Replace(anchor.Current(), record, sourceLanguage);
             if (replaced == TMatch::kEndStage)
                 return true;
