@@ -89,9 +89,10 @@ TEST_F(LexiconTest, MalformedLinesAreRefusedWithFileLineAndReason) {
 
 TEST_F(LexiconTest, ReadingsOfBothDirectionsCarryClassTranslationAndTags) {
     std::string error;
+    // A byte-order mark and Windows line ends are no part of the lines.
     ASSERT_TRUE(m_lexicon.AddSource(
-        "Verb   go {like:go intr}   =  ir {like:ir intr}   # comment\n"
-        "\n"
+        "\xEF\xBB\xBFVerb   go {like:go intr}   =  ir {like:ir intr}   # comment\r\n"
+        "\r\n"
         "Noun   house               =  casa {f}\n"
         "Noun   house               =  hogar {m}\n"
         "Art    the {def}           =  el {def like:el}\n"

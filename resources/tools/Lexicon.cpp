@@ -299,7 +299,9 @@ bool CLexicon::ParseSide(const std::string& text, bool sideA, TLexiconSide& side
 }
 
 bool CLexicon::AddSource(const std::string& utf8, const std::string& fileName, std::string& error) {
-    std::istringstream in(utf8);
+    // An editor's byte-order mark is no part of the first line.
+    const bool mark = utf8.rfind("\xEF\xBB\xBF", 0) == 0;
+    std::istringstream in(mark ? utf8.substr(3) : utf8);
     std::string raw;
     for (int number = 1; std::getline(in, raw); ++number) {
         const std::string where = fileName + ":" + std::to_string(number);
