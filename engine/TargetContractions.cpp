@@ -287,8 +287,13 @@ void CSentenceContext::ApplyJoinRule(CContractMap& map, CSentencePairList& piece
     TRuleTexts t;
     for (int variant = 0; SimpleVariant(kContractJoin, variant, rule, t); ++variant) {
         const CStringDyn result = WithoutStars(t.result, true, true);
+        // A plain first word (no wild word, no "*" ending) must be the item
+        // itself, which rules out most items before anything is resolved.
+        const bool plainFirst = !IsWildWord(t.first) && t.first[0] != '*';
         for (int j = 0; j < map.SentenceCount(); ++j) {
             const CStringDyn a = ItemText(map, pieces, j);
+            if (plainFirst && a != t.first)
+                continue;
             const CStringDyn b = ItemText(map, pieces, j + 1);
             const TResolved r = Resolve(t, true, a, b);
             if (a != r.first || b != r.second || j + 1 >= map.SentenceCount())
