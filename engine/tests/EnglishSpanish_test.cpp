@@ -1,0 +1,197 @@
+// English to Spanish and Spanish to English sentences through the engine
+// loaded from the build's program folder: the word lists, the rules of both
+// directions and the Spanish and English modules together. One row per
+// construction the rules handle.
+#include "engine/TransEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CodeConvert.h"
+#include "core/Str16.h"
+#include "platform/os/tests/ScratchDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CProgramEngine : public CTransEngine {
+public:
+    using CTransEngine::LoadFor;
+};
+
+// Windows language ids.
+constexpr int32_t kEnglish = 9, kSpanish = 10;
+
+struct TRow {
+    const char* source;   // UTF-8
+    const char* expected; // UTF-8
+};
+
+class EnglishSpanishTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_scratch = std::make_unique<qztest::ScratchDir>();
+        // The user's registry stays out of the test.
+        setenv("QZ_REGISTRY_FILE", (fs::path(s_scratch->Path()) / "registry.txt").c_str(), 1);
+        s_engine = std::make_unique<CProgramEngine>();
+        s_engine->LoadFor(CStringDyn((fs::path(QZ_PROGRAM_DIR) / "qzpro").string().c_str()));
+    }
+    static void TearDownTestSuite() {
+        s_engine.reset();
+        unsetenv("QZ_REGISTRY_FILE");
+        s_scratch.reset();
+    }
+
+    // Translates every row in one session of the direction and compares;
+    // each translation must also leave no error.
+    static void Check(int32_t source, int32_t target, const std::vector<TRow>& rows) {
+        const int32_t pair = s_engine->FindPair(source, target);
+        ASSERT_GE(pair, 0) << "direction not loaded";
+        const int32_t session = s_engine->OpenSession();
+        s_engine->SelectPair(session, pair);
+        for (const TRow& row : rows) {
+            const CStr16 out =
+                s_engine->Translate(session, Str16FromStrDyn(StringDynFromUtf8(row.source)));
+            EXPECT_EQ(s_engine->TakeError(session), 0) << row.source;
+            EXPECT_EQ(Utf8FromWin1252(StrDynFromStr16(out)), row.expected) << row.source;
+        }
+        s_engine->CloseSession(session);
+    }
+
+    static std::unique_ptr<qztest::ScratchDir> s_scratch;
+    static std::unique_ptr<CProgramEngine> s_engine;
+};
+
+std::unique_ptr<qztest::ScratchDir> EnglishSpanishTest::s_scratch;
+std::unique_ptr<CProgramEngine> EnglishSpanishTest::s_engine;
+
+// Determiners and adjectives agree with the noun in gender and number and
+// adjectives follow it; possessives, "a"/"de" + "el", numbers and units.
+TEST_F(EnglishSpanishTest, NounPhrases) {
+    Check(kEnglish, kSpanish, {
+        {"The red house.", "La casa roja."},
+        {"The red houses.", "Las casas rojas."},
+        {"The new book.", "El libro nuevo."},
+        {"A big dog.", "Un perro grande."},
+        {"My house is big.", "Mi casa es grande."},
+        {"The book of the man.", "El libro del hombre."},
+        {"I speak to the man.", "Hablo al hombre."},
+        {"There are two dogs.", "Hay dos perros."},
+        {"I have 3 dogs.", "Tengo 3 perros."},
+        {"The file is 5 MB.", "El archivo es 5 MB."},
+    });
+}
+
+// Tense, person, negation, perfect, progressive, passive and modal verbs;
+// subject pronouns are dropped, noun subjects give the verb its person.
+TEST_F(EnglishSpanishTest, VerbGroups) {
+    Check(kEnglish, kSpanish, {
+        {"I speak Spanish.", "Hablo espa\xC3\xB1ol."},
+        {"We eat the bread.", "Comemos el pan."},
+        {"The man eats.", "El hombre come."},
+        {"The women eat.", "Las mujeres comen."},
+        {"They spoke.", "Hablaron."},
+        {"I will speak.", "Hablar\xC3\xA9."},
+        {"I will not eat.", "No comer\xC3\xA9."},
+        {"I do not speak.", "No hablo."},
+        {"He did not see the dog.", "No vio el perro."},
+        {"We have eaten.", "Hemos comido."},
+        {"They had opened the window.", "Hab\xC3\xAD""an abierto la ventana."},
+        {"I am eating.", "Estoy comiendo."},
+        {"You were speaking.", "Estabas hablando."},
+        {"The window was opened.", "La ventana fue abierta."},
+        {"I can see the house.", "Puedo ver la casa."},
+        {"You must close the file.", "Debes cerrar el archivo."},
+    });
+}
+
+// Object pronouns become clitics before the verb or joined to an
+// infinitive or an order; questions lose "do" and take both question
+// marks; program messages give formal orders.
+TEST_F(EnglishSpanishTest, PronounsQuestionsAndOrders) {
+    Check(kEnglish, kSpanish, {
+        {"I see it.", "Lo veo."},
+        {"I can see it.", "Puedo verlo."},
+        {"The man sees it.", "El hombre lo ve."},
+        {"Open it.", "\xC3\x81""bralo."},
+        {"Do you speak English?", "\xC2\xBFHablas ingl\xC3\xA9s?"},
+        {"Can you see the house?", "\xC2\xBFPuedes ver la casa?"},
+        {"Open the file.", "Abra el archivo."},
+        {"Please enter a name.", "Por favor introduzca un nombre."},
+    });
+}
+
+// "be" is "ser" or "estar" by its complement, "there is" is "hay"; a
+// predicate adjective agrees with the subject.
+TEST_F(EnglishSpanishTest, SerEstarAndThereIs) {
+    Check(kEnglish, kSpanish, {
+        {"The house is red.", "La casa es roja."},
+        {"The man is tired.", "El hombre est\xC3\xA1 cansado."},
+        {"The women are tired.", "Las mujeres est\xC3\xA1n cansadas."},
+        {"The houses are not red.", "Las casas no son rojas."},
+        {"She is in the house.", "Est\xC3\xA1 en la casa."},
+        {"There is a dog.", "Hay un perro."},
+        {"There were two dogs.", "Hab\xC3\xAD""a dos perros."},
+    });
+}
+
+// Adjectives before the noun, "la" and "los" as articles, English plurals.
+TEST_F(EnglishSpanishTest, SpanishNounPhrases) {
+    Check(kSpanish, kEnglish, {
+        {"La casa roja.", "The red house."},
+        {"Las casas rojas.", "The red houses."},
+        {"Veo el perro rojo.", "I see the red dog."},
+        {"Los perros grandes comen el pan.", "The big dogs eat the bread."},
+        {"El libro del hombre.", "The book of the man."},
+        {"Tengo tres perros.", "I have three dogs."},
+        {"El archivo tiene 5 MB.", "The file has 5 MB."},
+    });
+}
+
+// Person, number and tense come from the Spanish verb form; a dropped
+// subject comes back as an English pronoun; "haber" and "estar" become the
+// perfect and the progressive.
+TEST_F(EnglishSpanishTest, SpanishVerbGroups) {
+    Check(kSpanish, kEnglish, {
+        {"Hablo ingl\xC3\xA9s.", "I speak English."},
+        {"Hablas ingl\xC3\xA9s.", "You speak English."},
+        {"Hablamos ingl\xC3\xA9s.", "We speak English."},
+        {"\xC3\x89l habla ingl\xC3\xA9s.", "He speaks English."},
+        {"El hombre come.", "The man eats."},
+        {"Las mujeres comen.", "The women eat."},
+        {"Com\xC3\xAD el pan.", "I ate the bread."},
+        {"Ellos comieron el pan.", "They ate the bread."},
+        {"Hablar\xC3\xA9.", "I will speak."},
+        {"He comido.", "I have eaten."},
+        {"Hemos comido el pan.", "We have eaten the bread."},
+        {"Estoy comiendo.", "I am eating."},
+        {"Puedo ver la casa.", "I can see the house."},
+        {"Las casas son grandes.", "The houses are big."},
+        {"Estoy cansado.", "I am tired."},
+        {"Ella estaba cansada.", "She was tired."},
+    });
+}
+
+// Clitics go after the English verb, "no" becomes do-support, questions
+// take "do" before the subject, "hay" is "there is" or "there are".
+TEST_F(EnglishSpanishTest, SpanishPronounsNegationAndQuestions) {
+    Check(kSpanish, kEnglish, {
+        {"Lo veo.", "I see it."},
+        {"No lo veo.", "I don't see it."},
+        {"Lo compr\xC3\xA9.", "I bought it."},
+        {"No hablo ingl\xC3\xA9s.", "I don't speak English."},
+        {"\xC2\xBFHablas ingl\xC3\xA9s?", "Do you speak English?"},
+        {"Abra el archivo.", "Open the file."},
+        {"Hay un perro.", "There is a dog."},
+        {"Hay tres perros.", "There are three dogs."},
+        {"Hab\xC3\xAD""a un perro.", "There was a dog."},
+    });
+}
+
+} // namespace
