@@ -71,14 +71,19 @@ protected:
 std::unique_ptr<qztest::ScratchDir> EnglishSpanishTest::s_scratch;
 std::unique_ptr<CProgramEngine> EnglishSpanishTest::s_engine;
 
-// Determiners and adjectives agree with the noun in gender and number and
-// adjectives follow it; possessives, "a"/"de" + "el", numbers and units.
+// Determiners and adjectives agree with the noun in gender and number;
+// adjectives follow it unless their entry puts them before it, where some
+// take their short form; possessives, "a"/"de" + "el", numbers and units.
 TEST_F(EnglishSpanishTest, NounPhrases) {
     Check(kEnglish, kSpanish, {
         {"The red house.", "La casa roja."},
         {"The red houses.", "Las casas rojas."},
         {"The new book.", "El libro nuevo."},
         {"A big dog.", "Un perro grande."},
+        {"The first day.", "El primer d\xC3\xAD""a."},
+        {"The good house.", "La buena casa."},
+        {"The good red book.", "El buen libro rojo."},
+        {"The other file.", "El otro archivo."},
         {"My house is big.", "Mi casa es grande."},
         {"The book of the man.", "El libro del hombre."},
         {"I speak to the man.", "Hablo al hombre."},
