@@ -24,6 +24,10 @@ bool IsPlainVowel(char c) {
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
 }
 
+bool IsAccentedVowel(char c) {
+    return c == '\xE1' || c == '\xE9' || c == '\xED' || c == '\xF3' || c == '\xFA';
+}
+
 } // namespace
 
 CSpanishModule::CSpanishModule(CDictionaryBase* dictionaries, CTableLoader* loader)
@@ -94,7 +98,11 @@ CStringDyn CSpanishModule::JoinToImperative(const CStringDyn& verb, const CStrin
     int vowels = 0;
     uint16_t i = form.Length();
     bool accented = false;
-    while (i > 0) {
+    // A last word that has its written accent already (env\xEDe) keeps it
+    // alone: env\xEDelo, not \xC9nv\xEDelo.
+    for (uint16_t k = i; k > 0 && form[uint16_t(k - 1)] != ' '; --k)
+        if (IsAccentedVowel(form[uint16_t(k - 1)])) accented = true;
+    while (i > 0 && !accented) {
         --i;
         const char c = form[i];
         if (c == ' ') {

@@ -209,6 +209,9 @@ TEST(SpanishModuleTest, ImperativeAccents) {
         {"escribe", "me", "",
          "escr\xED"
          "beme"},
+        // A form that already has its written accent keeps it alone.
+        {"env\xED""e", "", "los", "env\xED""elos"},
+        {"d\xE9", "me", "", "d\xE9me"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(S(CSpanishModule::JoinToImperative(c.verb, c.indirect, c.direct)), c.joined)
