@@ -113,18 +113,26 @@ TEST_F(EnglishSpanishTest, VerbGroups) {
         {"The window was opened.", "La ventana fue abierta."},
         {"I can see the house.", "Puedo ver la casa."},
         {"You must close the file.", "Debes cerrar el archivo."},
+        {"We are going to open the file.", "Vamos a abrir el archivo."},
+        {"I want to buy the house.", "Quiero comprar la casa."},
     });
 }
 
 // Object pronouns become clitics before the verb or joined to an
-// infinitive or an order; questions lose "do" and take both question
-// marks; program messages give formal orders.
+// infinitive, a gerund or an order, "se" for "le" before "lo"; a person as
+// object takes "a"; questions lose "do" and take both question marks;
+// program messages give formal orders.
 TEST_F(EnglishSpanishTest, PronounsQuestionsAndOrders) {
     Check(kEnglish, kSpanish, {
         {"I see it.", "Lo veo."},
         {"I can see it.", "Puedo verlo."},
         {"The man sees it.", "El hombre lo ve."},
         {"Open it.", "\xC3\x81""bralo."},
+        {"He gives it to me.", "Me lo da."},
+        {"Send them the file.", "Env\xC3\xAD""eles el archivo."},
+        {"I am buying it.", "Estoy compr\xC3\xA1ndolo."},
+        {"I see the man.", "Veo al hombre."},
+        {"We saw the women.", "Vimos a las mujeres."},
         {"Do you speak English?", "\xC2\xBFHablas ingl\xC3\xA9s?"},
         {"Can you see the house?", "\xC2\xBFPuedes ver la casa?"},
         {"Open the file.", "Abra el archivo."},
@@ -161,7 +169,8 @@ TEST_F(EnglishSpanishTest, SpanishNounPhrases) {
 
 // Person, number and tense come from the Spanish verb form; a dropped
 // subject comes back as an English pronoun; "haber" and "estar" become the
-// perfect and the progressive.
+// perfect and the progressive; "poder", "deber" and "ir a" the modals and
+// "going to".
 TEST_F(EnglishSpanishTest, SpanishVerbGroups) {
     Check(kSpanish, kEnglish, {
         {"Hablo ingl\xC3\xA9s.", "I speak English."},
@@ -177,19 +186,25 @@ TEST_F(EnglishSpanishTest, SpanishVerbGroups) {
         {"Hemos comido el pan.", "We have eaten the bread."},
         {"Estoy comiendo.", "I am eating."},
         {"Puedo ver la casa.", "I can see the house."},
+        {"No puedo abrir el archivo.", "I cannot open the file."},
+        {"Quiero comprar la casa.", "I want to buy the house."},
+        {"Voy a comprar la casa.", "I am going to buy the house."},
         {"Las casas son grandes.", "The houses are big."},
         {"Estoy cansado.", "I am tired."},
         {"Ella estaba cansada.", "She was tired."},
     });
 }
 
-// Clitics go after the English verb, "no" becomes do-support, questions
+// Clitics go after the English verb (also when joined to it), "no"
+// becomes do-support, questions
 // take "do" before the subject, "hay" is "there is" or "there are".
 TEST_F(EnglishSpanishTest, SpanishPronounsNegationAndQuestions) {
     Check(kSpanish, kEnglish, {
         {"Lo veo.", "I see it."},
         {"No lo veo.", "I don't see it."},
         {"Lo compr\xC3\xA9.", "I bought it."},
+        {"Puedo verlo.", "I can see it."},
+        {"Dame el libro.", "Give me the book."},
         {"No hablo ingl\xC3\xA9s.", "I don't speak English."},
         {"\xC2\xBFHablas ingl\xC3\xA9s?", "Do you speak English?"},
         {"Abra el archivo.", "Open the file."},
