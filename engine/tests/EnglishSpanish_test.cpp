@@ -137,6 +137,9 @@ TEST_F(EnglishSpanishTest, PronounsQuestionsAndOrders) {
         {"Can you see the house?", "\xC2\xBFPuedes ver la casa?"},
         {"Open the file.", "Abra el archivo."},
         {"Please enter a name.", "Por favor introduzca un nombre."},
+        {"Click OK.", "Haga clic en Aceptar."},
+        {"Click Cancel.", "Haga clic en Cancelar."},
+        {"Click the button.", "Haga clic en el bot\xC3\xB3n."},
     });
 }
 
