@@ -73,7 +73,8 @@ std::unique_ptr<CProgramEngine> EnglishSpanishTest::s_engine;
 
 // Determiners and adjectives agree with the noun in gender and number;
 // adjectives follow it unless their entry puts them before it, where some
-// take their short form; possessives, "a"/"de" + "el", numbers and units.
+// take their short form; possessives ("my", "the man's"), "a"/"de" + "el",
+// numbers and units.
 TEST_F(EnglishSpanishTest, NounPhrases) {
     Check(kEnglish, kSpanish, {
         {"The red house.", "La casa roja."},
@@ -86,6 +87,8 @@ TEST_F(EnglishSpanishTest, NounPhrases) {
         {"The other file.", "El otro archivo."},
         {"My house is big.", "Mi casa es grande."},
         {"The book of the man.", "El libro del hombre."},
+        {"The man's book.", "El libro del hombre."},
+        {"The women's books.", "Los libros de las mujeres."},
         {"I speak to the man.", "Hablo al hombre."},
         {"There are two dogs.", "Hay dos perros."},
         {"I have 3 dogs.", "Tengo 3 perros."},
@@ -199,7 +202,7 @@ TEST_F(EnglishSpanishTest, SpanishVerbGroups) {
 }
 
 // Clitics go after the English verb (also when joined to it), "no"
-// becomes do-support, questions
+// becomes do-support, "me gusta" is "I like", questions
 // take "do" before the subject, "hay" is "there is" or "there are".
 TEST_F(EnglishSpanishTest, SpanishPronounsNegationAndQuestions) {
     Check(kSpanish, kEnglish, {
@@ -208,6 +211,8 @@ TEST_F(EnglishSpanishTest, SpanishPronounsNegationAndQuestions) {
         {"Lo compr\xC3\xA9.", "I bought it."},
         {"Puedo verlo.", "I can see it."},
         {"Dame el libro.", "Give me the book."},
+        {"Me gusta el libro.", "I like the book."},
+        {"No nos gustan los perros.", "We don't like the dogs."},
         {"No hablo ingl\xC3\xA9s.", "I don't speak English."},
         {"\xC2\xBFHablas ingl\xC3\xA9s?", "Do you speak English?"},
         {"Abra el archivo.", "Open the file."},
