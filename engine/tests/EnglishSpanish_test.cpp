@@ -200,6 +200,9 @@ TEST_F(EnglishSpanishTest, SpanishVerbGroups) {
         {"Quiero comprar la casa.", "I want to buy the house."},
         {"Voy a comprar la casa.", "I am going to buy the house."},
         {"Las casas son grandes.", "The houses are big."},
+        {"La casa es grande.", "The house is big."},
+        {"Es grande.", "It is big."},
+        {"El archivo no est\xC3\xA1 abierto.", "The file is not open."},
         {"Estoy cansado.", "I am tired."},
         {"Ella estaba cansada.", "She was tired."},
     });
@@ -220,6 +223,7 @@ TEST_F(EnglishSpanishTest, SpanishPronounsNegationAndQuestions) {
         {"No hablo ingl\xC3\xA9s.", "I don't speak English."},
         {"\xC2\xBFHablas ingl\xC3\xA9s?", "Do you speak English?"},
         {"\xC2\xBFQu\xC3\xA9 quieres?", "What do you want?"},
+        {"\xC2\xBF""D\xC3\xB3nde est\xC3\xA1 el archivo?", "Where is the file?"},
         {"Abra el archivo.", "Open the file."},
         {"Hay un perro.", "There is a dog."},
         {"Hay tres perros.", "There are three dogs."},
