@@ -1,0 +1,160 @@
+// Sentences of the ten directions beside English-Spanish, translated by the
+// engine loaded from the build's own program folder with the rules and word
+// lists the normal build makes from resources/.
+#include "engine/TransEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/CodeConvert.h"
+#include "core/Str16.h"
+#include "platform/os/tests/ScratchDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CProgramEngine : public CTransEngine {
+public:
+    using CTransEngine::LoadFor;
+};
+
+// Windows language ids.
+constexpr int32_t kEnglish = 9, kFrench = 12, kItalian = 16, kGerman = 7, kPortuguese = 22;
+
+class OtherDirectionsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_scratch = std::make_unique<qztest::ScratchDir>();
+        // The user's registry stays out of the test.
+        setenv("QZ_REGISTRY_FILE", (fs::path(s_scratch->Path()) / "registry.txt").c_str(), 1);
+        s_engine = std::make_unique<CProgramEngine>();
+        s_engine->LoadFor(CStringDyn((fs::path(QZ_PROGRAM_DIR) / "qzpro").string().c_str()));
+    }
+    static void TearDownTestSuite() {
+        s_engine.reset();
+        unsetenv("QZ_REGISTRY_FILE");
+        s_scratch.reset();
+    }
+
+    // The translation of a UTF-8 sentence in a new session of the direction.
+    static std::string Translate(int32_t source, int32_t target, const std::string& text) {
+        const int32_t pair = s_engine->FindPair(source, target);
+        if (pair < 0) return "<no direction>";
+        const int32_t session = s_engine->OpenSession();
+        s_engine->SelectPair(session, pair);
+        const CStr16 out = s_engine->Translate(session, Str16FromStrDyn(StringDynFromUtf8(text)));
+        const int32_t error = s_engine->TakeError(session);
+        s_engine->CloseSession(session);
+        if (error != 0) return "<error " + std::to_string(error) + ">";
+        return Utf8FromWin1252(StrDynFromStr16(out));
+    }
+
+    static std::unique_ptr<qztest::ScratchDir> s_scratch;
+    static std::unique_ptr<CProgramEngine> s_engine;
+};
+
+std::unique_ptr<qztest::ScratchDir> OtherDirectionsTest::s_scratch;
+std::unique_ptr<CProgramEngine> OtherDirectionsTest::s_engine;
+
+struct TRow {
+    int32_t source;
+    int32_t target;
+    const char* text;
+    const char* expected;
+};
+
+TEST_F(OtherDirectionsTest, SentencesTranslate) {
+    const TRow rows[] = {
+        // English to French: adjectives after the noun unless they stand
+        // before it, the simple past as passé composé, "ne ... pas" with
+        // elision, questions with "est-ce que", object pronouns before the
+        // verb, predicate adjectives agreeing with the subject.
+        {kEnglish, kFrench, "The red car.", "La voiture rouge."},
+        {kEnglish, kFrench, "The small dogs eat the bread.", "Les petits chiens mangent le pain."},
+        {kEnglish, kFrench, "The woman bought the book.", "La femme a achet\xC3\xA9 le livre."},
+        {kEnglish, kFrench, "I do not see the dog.", "Je ne vois pas le chien."},
+        {kEnglish, kFrench, "We did not eat the bread.", "Nous n'avons pas mang\xC3\xA9 le pain."},
+        {kEnglish, kFrench, "Do you see the cat?", "Est-ce que tu vois le chat?"},
+        {kEnglish, kFrench, "The dog sees them.", "Le chien les voit."},
+        {kEnglish, kFrench, "She was small.", "Elle \xC3\xA9tait petite."},
+        // English to Italian: subject pronouns left out, passato prossimo,
+        // "non", clitics before the verb.
+        {kEnglish, kItalian, "The red car.", "La macchina rossa."},
+        {kEnglish, kItalian, "The small dogs eat the bread.", "I cani piccoli mangiano il pane."},
+        {kEnglish, kItalian, "The woman bought the book.", "La donna ha comprato il libro."},
+        {kEnglish, kItalian, "We did not eat the bread.", "Non abbiamo mangiato il pane."},
+        {kEnglish, kItalian, "Do you see the cat?", "Vedi il gatto?"},
+        {kEnglish, kItalian, "The dog sees them.", "Il cane li vede."},
+        {kEnglish, kItalian, "She was small.", "Era piccola."},
+        // English to Portuguese.
+        {kEnglish, kPortuguese, "The red car.", "O carro vermelho."},
+        {kEnglish, kPortuguese, "The small dogs eat the bread.", "Os c\xC3\xA3""es pequenos comem o p\xC3\xA3o."},
+        {kEnglish, kPortuguese, "The woman bought the book.", "A mulher comprou o livro."},
+        {kEnglish, kPortuguese, "I do not see the dog.", "Eu n\xC3\xA3o vejo o c\xC3\xA3o."},
+        {kEnglish, kPortuguese, "Do you see the cat?", "Tu v\xC3\xAAs o gato?"},
+        {kEnglish, kPortuguese, "The dog sees them.", "O c\xC3\xA3o os v\xC3\xAA."},
+        {kEnglish, kPortuguese, "She was small.", "Ela era pequena."},
+        // English to German: the finite verb second, the rest of the verb
+        // group and "nicht" at the end of the clause, the verb first in a
+        // question, objects in the accusative.
+        {kEnglish, kGerman, "The red car.", "Das rote Auto."},
+        {kEnglish, kGerman, "The small dogs eat the bread.", "Die kleinen Hunde essen das Brot."},
+        {kEnglish, kGerman, "The woman bought the book.", "Die Frau kaufte das Buch."},
+        {kEnglish, kGerman, "I do not see the dog.", "Ich sehe den Hund nicht."},
+        {kEnglish, kGerman, "I have not seen the big dog.", "Ich habe den gro\xC3\x9F""en Hund nicht gesehen."},
+        {kEnglish, kGerman, "Do you see the cat?", "Siehst du die Katze?"},
+        {kEnglish, kGerman, "The dog sees them.", "Der Hund sieht sie."},
+        // French to English: the article chosen before its noun, the passé
+        // composé as simple past, do-support for "ne ... pas", object
+        // pronouns after the verb.
+        {kFrench, kEnglish, "La voiture rouge.", "The red car."},
+        {kFrench, kEnglish, "Les petits chiens mangent le pain.", "The small dogs eat the bread."},
+        {kFrench, kEnglish, "La femme a achet\xC3\xA9 le livre.", "The woman bought the book."},
+        {kFrench, kEnglish, "Nous avons mang\xC3\xA9 le pain.", "We ate the bread."},
+        {kFrench, kEnglish, "Je ne vois pas le chien.", "I don't see the dog."},
+        {kFrench, kEnglish, "Je vois le chien rouge.", "I see the red dog."},
+        {kFrench, kEnglish, "Le chien les voit.", "The dog sees them."},
+        // Italian to English: a subject pronoun where Italian has none.
+        {kItalian, kEnglish, "La macchina rossa.", "The red car."},
+        {kItalian, kEnglish, "I cani piccoli mangiano il pane.", "The small dogs eat the bread."},
+        {kItalian, kEnglish, "La donna ha comprato il libro.", "The woman bought the book."},
+        {kItalian, kEnglish, "Non vedo il cane.", "I don't see the dog."},
+        {kItalian, kEnglish, "Vedi il gatto?", "Do you see the cat?"},
+        {kItalian, kEnglish, "Il cane lo vede.", "The dog sees him."},
+        // Portuguese to English.
+        {kPortuguese, kEnglish, "O carro vermelho.", "The red car."},
+        {kPortuguese, kEnglish, "Os c\xC3\xA3""es pequenos comem o p\xC3\xA3o.", "The small dogs eat the bread."},
+        {kPortuguese, kEnglish, "A mulher comprou o livro.", "The woman bought the book."},
+        {kPortuguese, kEnglish, "Eu n\xC3\xA3o vejo o c\xC3\xA3o.", "I don't see the dog."},
+        {kPortuguese, kEnglish, "Voc\xC3\xAA v\xC3\xAA o gato?", "Do you see the cat?"},
+        {kPortuguese, kEnglish, "O c\xC3\xA3o o v\xC3\xAA.", "The dog sees him."},
+        // German to English: "nicht", the perfect's participle joined to
+        // its auxiliary, a question opened by the verb.
+        {kGerman, kEnglish, "Das rote Auto.", "The red car."},
+        {kGerman, kEnglish, "Die kleinen Hunde essen das Brot.", "The small dogs eat the bread."},
+        {kGerman, kEnglish, "Ich sehe den Hund nicht.", "I don't see the dog."},
+        {kGerman, kEnglish, "Die Frau hat das Buch gekauft.", "The woman bought the book."},
+        {kGerman, kEnglish, "Siehst du die Katze?", "Do you see the cat?"},
+        // German to French.
+        {kGerman, kFrench, "Das rote Auto ist gro\xC3\x9F.", "La voiture rouge est grande."},
+        {kGerman, kFrench, "Die kleinen Hunde essen das Brot.", "Les petits chiens mangent le pain."},
+        {kGerman, kFrench, "Ich sehe den Hund nicht.", "Je ne vois pas le chien."},
+        {kGerman, kFrench, "Die Frau hat das Buch gekauft.", "La femme a achet\xC3\xA9 le livre."},
+        {kGerman, kFrench, "Siehst du die Katze?", "Est-ce que tu vois le chat?"},
+        // French to German.
+        {kFrench, kGerman, "La voiture rouge.", "Das rote Auto."},
+        {kFrench, kGerman, "Les petits chiens mangent le pain.", "Die kleinen Hunde essen das Brot."},
+        {kFrench, kGerman, "Je ne vois pas le chien.", "Ich sehe den Hund nicht."},
+        {kFrench, kGerman, "La femme a achet\xC3\xA9 le livre.", "Die Frau hat das Buch gekauft."},
+    };
+    for (const TRow& row : rows)
+        EXPECT_EQ(Translate(row.source, row.target, row.text), row.expected)
+            << row.source << " to " << row.target << ": " << row.text;
+}
+
+} // namespace
