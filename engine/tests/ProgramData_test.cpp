@@ -121,7 +121,7 @@ TEST_F(ProgramDataTest, SimpleSentencesTranslateInEveryDirection) {
         {kFrench, kEnglish, "La maison est grande.", "The house is big."},
         {kFrench, kEnglish, "Je vois le chien rouge.", "I see the red dog."},
         {kEnglish, kItalian, "The big house is red.", "La casa grande \xC3\xA8 rossa."},
-        {kEnglish, kItalian, "I see the dog.", "Io vedo il cane."},
+        {kEnglish, kItalian, "I see the dog.", "Vedo il cane."},
         {kItalian, kEnglish, "Le donne mangiano.", "The women eat."},
         {kItalian, kEnglish, "Il libro bianco.", "The white book."},
         {kEnglish, kPortuguese, "The big house is red.", "A casa grande \xC3\xA9 vermelha."},
