@@ -1,65 +1,30 @@
 // Sentences of the ten directions beside English-Spanish, translated by the
 // engine loaded from the build's own program folder with the rules and word
 // lists the normal build makes from resources/.
-#include "engine/TransEngine.h"
+#include "engine/tests/ProgramFolderEngine.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "core/CodeConvert.h"
-#include "core/Str16.h"
-#include "platform/os/tests/ScratchDir.h"
-
-namespace fs = std::filesystem;
-
 namespace {
 
-class CProgramEngine : public CTransEngine {
-public:
-    using CTransEngine::LoadFor;
-};
-
-// Windows language ids.
-constexpr int32_t kEnglish = 9, kFrench = 12, kItalian = 16, kGerman = 7, kPortuguese = 22;
+using namespace qztest;
+constexpr int32_t kEnglish = kEnglishId, kFrench = kFrenchId, kItalian = kItalianId,
+                  kGerman = kGermanId, kPortuguese = kPortugueseId;
 
 class OtherDirectionsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        s_scratch = std::make_unique<qztest::ScratchDir>();
-        // The user's registry stays out of the test.
-        setenv("QZ_REGISTRY_FILE", (fs::path(s_scratch->Path()) / "registry.txt").c_str(), 1);
-        s_engine = std::make_unique<CProgramEngine>();
-        s_engine->LoadFor(CStringDyn((fs::path(QZ_PROGRAM_DIR) / "qzpro").string().c_str()));
-    }
-    static void TearDownTestSuite() {
-        s_engine.reset();
-        unsetenv("QZ_REGISTRY_FILE");
-        s_scratch.reset();
-    }
-
-    // The translation of a UTF-8 sentence in a new session of the direction.
+    static void SetUpTestSuite() { s_engine = std::make_unique<CProgramFolderEngine>(); }
+    static void TearDownTestSuite() { s_engine.reset(); }
     static std::string Translate(int32_t source, int32_t target, const std::string& text) {
-        const int32_t pair = s_engine->FindPair(source, target);
-        if (pair < 0) return "<no direction>";
-        const int32_t session = s_engine->OpenSession();
-        s_engine->SelectPair(session, pair);
-        const CStr16 out = s_engine->Translate(session, Str16FromStrDyn(StringDynFromUtf8(text)));
-        const int32_t error = s_engine->TakeError(session);
-        s_engine->CloseSession(session);
-        if (error != 0) return "<error " + std::to_string(error) + ">";
-        return Utf8FromWin1252(StrDynFromStr16(out));
+        return s_engine->TranslateUtf8(source, target, text);
     }
-
-    static std::unique_ptr<qztest::ScratchDir> s_scratch;
-    static std::unique_ptr<CProgramEngine> s_engine;
+    static std::unique_ptr<CProgramFolderEngine> s_engine;
 };
 
-std::unique_ptr<qztest::ScratchDir> OtherDirectionsTest::s_scratch;
-std::unique_ptr<CProgramEngine> OtherDirectionsTest::s_engine;
+std::unique_ptr<CProgramFolderEngine> OtherDirectionsTest::s_engine;
 
 struct TRow {
     int32_t source;

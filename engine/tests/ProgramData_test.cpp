@@ -1,11 +1,10 @@
 // The engine loaded from the build's own program folder, with the language
 // data the normal build makes from resources/: every direction loads, and
 // simple sentences translate in each of them.
-#include "engine/TransEngine.h"
+#include "engine/tests/ProgramFolderEngine.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,7 +14,6 @@
 #include "core/OutputMessage.h"
 #include "core/Str16.h"
 #include "lang/LangDef.h"
-#include "platform/os/tests/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -24,54 +22,28 @@ namespace {
 std::vector<std::string> g_messages;
 void Collect(const char* text) { g_messages.emplace_back(text); }
 
-class CProgramEngine : public CTransEngine {
-public:
-    using CTransEngine::LoadFor;
-};
-
-// Windows language ids of the six languages.
-constexpr int32_t kEnglish = 9, kSpanish = 10, kFrench = 12, kItalian = 16, kGerman = 7,
-                  kPortuguese = 22;
+using namespace qztest;
+constexpr int32_t kEnglish = kEnglishId, kSpanish = kSpanishId, kFrench = kFrenchId,
+                  kItalian = kItalianId, kGerman = kGermanId, kPortuguese = kPortugueseId;
 
 class ProgramDataTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_scratch = std::make_unique<qztest::ScratchDir>();
-        // The user's registry stays out of the test: no shared folder, no
-        // dictionary order.
-        setenv("QZ_REGISTRY_FILE", (fs::path(s_scratch->Path()) / "registry.txt").c_str(), 1);
         g_messages.clear();
         MessageOutputHook = Collect;
-        s_engine = std::make_unique<CProgramEngine>();
-        s_engine->LoadFor(CStringDyn((fs::path(QZ_PROGRAM_DIR) / "qzpro").string().c_str()));
+        s_engine = std::make_unique<CProgramFolderEngine>();
         MessageOutputHook = nullptr;
     }
-    static void TearDownTestSuite() {
-        s_engine.reset();
-        unsetenv("QZ_REGISTRY_FILE");
-        s_scratch.reset();
-    }
+    static void TearDownTestSuite() { s_engine.reset(); }
 
-    // The translation of a UTF-8 text in a new session of that direction,
-    // in UTF-8; "<no direction>" when the direction is not loaded.
     static std::string Translate(int32_t source, int32_t target, const std::string& text) {
-        const int32_t pair = s_engine->FindPair(source, target);
-        if (pair < 0) return "<no direction>";
-        const int32_t session = s_engine->OpenSession();
-        s_engine->SelectPair(session, pair);
-        const CStr16 out = s_engine->Translate(session, Str16FromStrDyn(StringDynFromUtf8(text)));
-        const int32_t error = s_engine->TakeError(session);
-        s_engine->CloseSession(session);
-        if (error != 0) return "<error " + std::to_string(error) + ">";
-        return Utf8FromWin1252(StrDynFromStr16(out));
+        return s_engine->TranslateUtf8(source, target, text);
     }
 
-    static std::unique_ptr<qztest::ScratchDir> s_scratch;
-    static std::unique_ptr<CProgramEngine> s_engine;
+    static std::unique_ptr<CProgramFolderEngine> s_engine;
 };
 
-std::unique_ptr<qztest::ScratchDir> ProgramDataTest::s_scratch;
-std::unique_ptr<CProgramEngine> ProgramDataTest::s_engine;
+std::unique_ptr<CProgramFolderEngine> ProgramDataTest::s_engine;
 
 TEST_F(ProgramDataTest, EveryDirectionLoads) {
     EXPECT_TRUE(g_messages.empty()) << g_messages.front();
