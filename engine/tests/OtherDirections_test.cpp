@@ -74,6 +74,9 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kGerman, "I have not seen the big dog.", "Ich habe den gro\xC3\x9F""en Hund nicht gesehen."},
         {kEnglish, kGerman, "Do you see the cat?", "Siehst du die Katze?"},
         {kEnglish, kGerman, "The dog sees them.", "Der Hund sieht sie."},
+        // A subordinate clause after a comma, its verb group last.
+        {kEnglish, kGerman, "I know that the women eat the bread.", "Ich wei\xC3\x9F, dass die Frauen das Brot essen."},
+        {kEnglish, kGerman, "She knows that I have seen the cat.", "Sie wei\xC3\x9F, dass ich die Katze gesehen habe."},
         // French to English: the article chosen before its noun, the passé
         // composé as simple past, do-support for "ne ... pas", object
         // pronouns after the verb.
@@ -105,17 +108,20 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kEnglish, "Ich sehe den Hund nicht.", "I don't see the dog."},
         {kGerman, kEnglish, "Die Frau hat das Buch gekauft.", "The woman bought the book."},
         {kGerman, kEnglish, "Siehst du die Katze?", "Do you see the cat?"},
+        {kGerman, kEnglish, "Ich sehe, dass die Frau das Brot isst.", "I see that the woman eats the bread."},
         // German to French.
         {kGerman, kFrench, "Das rote Auto ist gro\xC3\x9F.", "La voiture rouge est grande."},
         {kGerman, kFrench, "Die kleinen Hunde essen das Brot.", "Les petits chiens mangent le pain."},
         {kGerman, kFrench, "Ich sehe den Hund nicht.", "Je ne vois pas le chien."},
         {kGerman, kFrench, "Die Frau hat das Buch gekauft.", "La femme a achet\xC3\xA9 le livre."},
         {kGerman, kFrench, "Siehst du die Katze?", "Est-ce que tu vois le chat?"},
+        {kGerman, kFrench, "Ich sehe, dass die Frau das Brot isst.", "Je vois que la femme mange le pain."},
         // French to German.
         {kFrench, kGerman, "La voiture rouge.", "Das rote Auto."},
         {kFrench, kGerman, "Les petits chiens mangent le pain.", "Die kleinen Hunde essen das Brot."},
         {kFrench, kGerman, "Je ne vois pas le chien.", "Ich sehe den Hund nicht."},
         {kFrench, kGerman, "La femme a achet\xC3\xA9 le livre.", "Die Frau hat das Buch gekauft."},
+        {kFrench, kGerman, "Je vois que la femme mange le pain.", "Ich sehe, dass die Frau das Brot isst."},
     };
     for (const TRow& row : rows)
         EXPECT_EQ(Translate(row.source, row.target, row.text), row.expected)
