@@ -45,6 +45,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kFrench, "I do not see the dog.", "Je ne vois pas le chien."},
         {kEnglish, kFrench, "We did not eat the bread.", "Nous n'avons pas mang\xC3\xA9 le pain."},
         {kEnglish, kFrench, "Do you see the cat?", "Est-ce que tu vois le chat?"},
+        {kEnglish, kFrench, "He is not big.", "Il n'est pas grand."},
         {kEnglish, kFrench, "The dog sees them.", "Le chien les voit."},
         {kEnglish, kFrench, "She was small.", "Elle \xC3\xA9tait petite."},
         // English to Italian: subject pronouns left out, passato prossimo,
@@ -54,6 +55,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "The woman bought the book.", "La donna ha comprato il libro."},
         {kEnglish, kItalian, "We did not eat the bread.", "Non abbiamo mangiato il pane."},
         {kEnglish, kItalian, "Do you see the cat?", "Vedi il gatto?"},
+        {kEnglish, kItalian, "Does the dog see the cat?", "Il cane vede il gatto?"},
         {kEnglish, kItalian, "The dog sees them.", "Il cane li vede."},
         {kEnglish, kItalian, "She was small.", "Era piccola."},
         // English to Portuguese.
@@ -73,6 +75,9 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kGerman, "I do not see the dog.", "Ich sehe den Hund nicht."},
         {kEnglish, kGerman, "I have not seen the big dog.", "Ich habe den gro\xC3\x9F""en Hund nicht gesehen."},
         {kEnglish, kGerman, "Do you see the cat?", "Siehst du die Katze?"},
+        {kEnglish, kGerman, "Does the dog see the cat?", "Sieht der Hund die Katze?"},
+        {kEnglish, kGerman, "He is not big.", "Er ist nicht gro\xC3\x9F."},
+        {kEnglish, kGerman, "I have a new car.", "Ich habe ein neues Auto."},
         {kEnglish, kGerman, "The dog sees them.", "Der Hund sieht sie."},
         // A subordinate clause after a comma, its verb group last.
         {kEnglish, kGerman, "I know that the women eat the bread.", "Ich wei\xC3\x9F, dass die Frauen das Brot essen."},
@@ -87,6 +92,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "Je ne vois pas le chien.", "I don't see the dog."},
         {kFrench, kEnglish, "Je vois le chien rouge.", "I see the red dog."},
         {kFrench, kEnglish, "Le chien les voit.", "The dog sees them."},
+        {kFrench, kEnglish, "Il n'est pas grand.", "He is not big."},
         // Italian to English: a subject pronoun where Italian has none.
         {kItalian, kEnglish, "La macchina rossa.", "The red car."},
         {kItalian, kEnglish, "I cani piccoli mangiano il pane.", "The small dogs eat the bread."},
@@ -118,6 +124,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kFrench, "Ich sehe, dass die Frau das Brot isst.", "Je vois que la femme mange le pain."},
         // French to German.
         {kFrench, kGerman, "La voiture rouge.", "Das rote Auto."},
+        {kFrench, kGerman, "Je vois une voiture rouge.", "Ich sehe ein rotes Auto."},
         {kFrench, kGerman, "Les petits chiens mangent le pain.", "Die kleinen Hunde essen das Brot."},
         {kFrench, kGerman, "Je ne vois pas le chien.", "Ich sehe den Hund nicht."},
         {kFrench, kGerman, "La femme a achet\xC3\xA9 le livre.", "Die Frau hat das Buch gekauft."},
