@@ -93,6 +93,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "Je vois le chien rouge.", "I see the red dog."},
         {kFrench, kEnglish, "Le chien les voit.", "The dog sees them."},
         {kFrench, kEnglish, "Il n'est pas grand.", "He is not big."},
+        {kFrench, kEnglish, "Est-ce que tu vois le chat?", "Do you see the cat?"},
+        {kFrench, kEnglish, "Le chien voit le chat?", "Does the dog see the cat?"},
         // Italian to English: a subject pronoun where Italian has none.
         {kItalian, kEnglish, "La macchina rossa.", "The red car."},
         {kItalian, kEnglish, "I cani piccoli mangiano il pane.", "The small dogs eat the bread."},
@@ -100,6 +102,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Non vedo il cane.", "I don't see the dog."},
         {kItalian, kEnglish, "Vedi il gatto?", "Do you see the cat?"},
         {kItalian, kEnglish, "Il cane lo vede.", "The dog sees him."},
+        {kItalian, kEnglish, "Il cane vede il gatto?", "Does the dog see the cat?"},
         // Portuguese to English.
         {kPortuguese, kEnglish, "O carro vermelho.", "The red car."},
         {kPortuguese, kEnglish, "Os c\xC3\xA3""es pequenos comem o p\xC3\xA3o.", "The small dogs eat the bread."},
@@ -125,6 +128,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // French to German.
         {kFrench, kGerman, "La voiture rouge.", "Das rote Auto."},
         {kFrench, kGerman, "Je vois une voiture rouge.", "Ich sehe ein rotes Auto."},
+        {kFrench, kGerman, "Est-ce que le chien voit le chat?", "Sieht der Hund die Katze?"},
         {kFrench, kGerman, "Les petits chiens mangent le pain.", "Die kleinen Hunde essen das Brot."},
         {kFrench, kGerman, "Je ne vois pas le chien.", "Ich sehe den Hund nicht."},
         {kFrench, kGerman, "La femme a achet\xC3\xA9 le livre.", "Die Frau hat das Buch gekauft."},
