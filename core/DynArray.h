@@ -1,8 +1,9 @@
 #pragma once
 // The growable arrays: a status word, an item block, a count and a capacity.
-// They grow to the needed size plus 5, answer a static empty item for an index
-// out of range, and when memory runs out set status qzstatus::kNoMemory (also
-// in an outside status word, when the owner gave one) and drop their items.
+// They grow to the needed size plus 5 (AddGrowing doubles instead), answer a
+// static empty item for an index out of range, and when memory runs out set
+// status qzstatus::kNoMemory (also in an outside status word, when the owner
+// gave one) and drop their items.
 //
 // CDynArray<T> is the common pattern; each array of the system is a class of
 // its own deriving from it (CStringArray, CShortArray, ...), so that it can be
@@ -89,6 +90,18 @@ public:
 
     void Add(const T& item) {
         if (!Reserve(m_count + 1))
+            return;
+        m_items[m_count++] = item;
+    }
+
+    // Adds like Add, but a full block grows to twice the count rather than by
+    // 5, so that filling an array item by item from a long record read from
+    // outside takes linear time (Add would copy the items over and over).
+    void AddGrowing(const T& item) {
+        uint32_t n = m_count + 1;
+        if (!(m_items && n < m_capacity) && m_count >= 5)
+            n = m_count <= std::numeric_limits<uint32_t>::max() / 2 ? 2 * m_count : n;
+        if (!Reserve(n))
             return;
         m_items[m_count++] = item;
     }

@@ -50,7 +50,8 @@ bool CStringTable::Load(const CStringDyn& path) {
         m_groups.push_back({rec[1], static_cast<uint16_t>(rec[2] | rec[3] << 8),
                             static_cast<uint16_t>(rec[8] | rec[9] << 8)});
     }
-    m_offsets.assign(static_cast<size_t>(m_slots) + 1, 0);
+    // The offset table is sized when a group is read, once the file is known
+    // to hold a table of that many slots.
     return true;
 }
 
@@ -114,6 +115,7 @@ bool CStringTable::Lookup(int32_t number, int32_t group, CStringDyn& text) {
             if (!ReadBytes(raw.data() + done, static_cast<uint16_t>(chunk))) return false;
             done += chunk;
         }
+        m_offsets.resize(m_slots);
         for (size_t i = 0; i < m_slots; ++i)
             m_offsets[i] = static_cast<uint16_t>(raw[2 * i] | raw[2 * i + 1] << 8);
         m_currentGroup = static_cast<uint8_t>(found->group);

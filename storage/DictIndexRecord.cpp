@@ -130,7 +130,7 @@ void CDictIndexRecord::AfterRead() {
             const uint8_t b = data[pos++];
             item.tag1 = b / 8;
             item.tag2 = b % 8;
-            m_items.Add(item);
+            m_items.AddGrowing(item);
         }
         if (pos < n && data[pos] == ',') ++pos;
     }

@@ -157,7 +157,7 @@ void CKeyListRecord::AfterRead() {
             Damaged();
             return;
         }
-        items.Add(item);
+        items.AddGrowing(item);
     }
     if (items.GetStatus() != 0) {
         Clear();

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/AllocFault.h"
+
 namespace {
 
 std::string S(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
@@ -23,6 +25,48 @@ TEST(DynArray, GrowsToNeededSizePlusFive) {
     EXPECT_EQ(a.GetCount(), 11u);
     for (uint32_t i = 0; i < a.GetCount(); ++i)
         EXPECT_EQ(S(a.GetAt(i)), std::to_string(i));
+}
+
+TEST(DynArray, AddGrowingDoublesAFullBlock) {
+    // Below five items it grows as Add does; a full block then doubles.
+    CStringArray a;
+    struct Step {
+        uint32_t adds;
+        uint32_t capacity;
+    } steps[] = {{1, 6}, {5, 6}, {6, 15}, {14, 15}, {15, 33}, {33, 69}};
+    uint32_t added = 0;
+    for (const Step& s : steps) {
+        while (added < s.adds)
+            a.AddGrowing(CStringDyn(static_cast<int32_t>(added++)));
+        EXPECT_EQ(a.GetCapacity(), s.capacity) << s.adds;
+    }
+    for (uint32_t i = 0; i < a.GetCount(); ++i)
+        EXPECT_EQ(S(a.GetAt(i)), std::to_string(i));
+
+    // A long fill takes a handful of blocks, where Add would take one per
+    // five items.
+    CInt16Array many;
+    qzfault::ClearAllocationFault();
+    for (int i = 0; i < 100000; ++i)
+        many.AddGrowing(static_cast<int16_t>(i));
+    EXPECT_LT(qzfault::AllocationCount(), 20);
+    ASSERT_EQ(many.GetCount(), 100000u);
+    EXPECT_EQ(many.GetAt(99999), static_cast<int16_t>(99999));
+
+    // Running out of memory while doubling drops the items and sets the
+    // status, as Add does.
+    uint16_t outside = 0;
+    CStringArray failing(&outside);
+    for (int i = 0; i < 6; ++i)
+        failing.AddGrowing("x");
+    qzfault::FailAllocationAt(0, false);
+    for (int i = 0; i < 20; ++i)
+        failing.AddGrowing("y");
+    EXPECT_TRUE(qzfault::AllocationFailed());
+    qzfault::ClearAllocationFault();
+    EXPECT_EQ(failing.GetCount(), 0u);
+    EXPECT_EQ(failing.GetStatus(), qzstatus::kNoMemory);
+    EXPECT_EQ(outside, qzstatus::kNoMemory);
 }
 
 TEST(DynArray, SetAtInsertAtRemoveAt) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AllocFault.h"
 #include "storage/TableError.h"
 #include "storage/tests/IndexItems.h"
 
@@ -137,6 +138,23 @@ TEST(DictIndexRecord, LongRunsAndLongRecords) {
     CDictIndexRecord reader;
     Read(reader, "X", bytes);
     EXPECT_EQ(reader.Items().GetCount(), 300u);
+
+    // A long record reads back in a handful of blocks.
+    Fill(record, "X", {});
+    for (int i = 0; i < 40000; ++i) {
+        TTaggedText item;
+        item.order = 2;
+        item.tag1 = 1;
+        item.tag2 = static_cast<uint8_t>(i % 8);
+        item.text = "X";
+        record.Items().Add(item);
+    }
+    const std::string longBytes = Encoded(record);
+    ASSERT_FALSE(longBytes.empty());
+    qzfault::ClearAllocationFault();
+    Read(reader, "X", longBytes);
+    EXPECT_LT(qzfault::AllocationCount(), 30);
+    EXPECT_EQ(reader.Items().GetCount(), 40000u);
 
     // A record whose text outgrows the 16-bit length is refused.
     Fill(record, "", {});

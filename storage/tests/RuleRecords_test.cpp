@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/AllocFault.h"
 #include "storage/TableError.h"
 
 namespace {
@@ -142,6 +143,30 @@ TEST(RuleRecords, ContentBeyondSixteenBitsIsNotWritten) {
     list.BeforeWrite();
     EXPECT_EQ(list.Status(), TBL_BAD_WRITE_PARAMETERS);
     EXPECT_EQ(list.Length(), 0);
+}
+
+TEST(RuleRecords, ALongKeyListReadsInAHandfulOfBlocks) {
+    // 20,000 items of empty text: the count, then a number and a NUL each.
+    const int count = 20000;
+    std::string bytes;
+    bytes += static_cast<char>(count & 0xFF);
+    bytes += static_cast<char>(count >> 8);
+    for (int i = 0; i < count; ++i) {
+        bytes += static_cast<char>(i & 0xFF);
+        bytes += static_cast<char>((i >> 8) & 0x7F);
+        bytes += '\0';
+    }
+    CKeyListRecord keys;
+    char* buffer = keys.Buffer(static_cast<uint32_t>(bytes.size()));
+    ASSERT_NE(buffer, nullptr);
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    keys.SetReadLength(static_cast<uint32_t>(bytes.size()));
+    qzfault::ClearAllocationFault();
+    keys.AfterRead();
+    EXPECT_LT(qzfault::AllocationCount(), 30);
+    ASSERT_EQ(keys.Status(), 0);
+    ASSERT_EQ(keys.items.Count(), static_cast<uint32_t>(count));
+    EXPECT_EQ(keys.items.At(count - 1).number, count - 1);
 }
 
 TEST(NumberedStringArray, GrowsCopiesAndAnswersTheEmptyItem) {
