@@ -2,6 +2,7 @@
 
 #include "analysis/ScanChars.h"
 #include "core/AllocFault.h"
+#include "core/SoftCheck.h"
 #include "core/Status.h"
 
 #include <new>
@@ -65,15 +66,20 @@ CTextScanner* CPlainScanner::Clone() {
 }
 
 void CTextScanner::SaveState(CScanSnapshot& snapshot) const {
-    snapshot.markupInProgress = m_markupInProgress;
+    snapshot.markupLength = m_markupInProgress.Length();
     snapshot.readIndex = m_readIndex;
-    snapshot.tokenInProgress = m_tokenInProgress;
+    snapshot.tokenLength = m_tokenInProgress.Length();
 }
 
 void CTextScanner::RestoreState(const CScanSnapshot& snapshot) {
-    m_markupInProgress = snapshot.markupInProgress;
     m_readIndex = static_cast<unsigned short>(snapshot.readIndex);
-    m_tokenInProgress = snapshot.tokenInProgress;
+    // Both texts have only grown since the snapshot: cut them back.
+    const uint16_t markup = m_markupInProgress.Length();
+    const uint16_t token = m_tokenInProgress.Length();
+    if (QZ_CHECK(snapshot.markupLength <= markup) && snapshot.markupLength < markup)
+        m_markupInProgress.DropRight(static_cast<uint16_t>(markup - snapshot.markupLength));
+    if (QZ_CHECK(snapshot.tokenLength <= token) && snapshot.tokenLength < token)
+        m_tokenInProgress.DropRight(static_cast<uint16_t>(token - snapshot.tokenLength));
 }
 
 void CTextScanner::Reset(const CStringDyn* text, unsigned short start) {
@@ -164,7 +170,6 @@ short CTextScanner::ScanToken(bool markup) {
                 c = ReadEscape();
             }
         }
-        const CStringDyn before = m_tokenInProgress;
         m_tokenInProgress.AppendChar(static_cast<char>(c));
         const TScanClass k = ScanClassOf(c);
         const bool isLetter = k == ScanClassLetter;
@@ -229,7 +234,8 @@ short CTextScanner::ScanToken(bool markup) {
 
         case StatePunct:
             if (isLetter || isDigit) {
-                if (IsOpeningMark(before)) {
+                // The marks before this character.
+                if (IsOpeningMark(m_tokenInProgress.Mid(0, m_tokenInProgress.Length() - 1))) {
                     RestoreState(s1);
                     m_token = m_tokenInProgress;
                     if (IsDoubleQuote(m_token)) m_token = CStringDyn(OpeningQuoteText);

@@ -44,11 +44,15 @@ enum : short { TextRunText = 0, TextRunTab = 1, TextRunCode = 2, TextRunEnd = 3 
 extern const char* const OpeningQuoteText; // hyphen and double quote
 extern const char* const ClosingQuoteText; // double quote and hyphen
 
-// What a scanner needs to go back to an earlier point of its scan.
+// What a scanner needs to go back to an earlier point of its scan. Within
+// one scan the codes and the token in progress only grow by appending
+// between a snapshot and its restoring, so their lengths say all; a copy of
+// the texts at every character would make a long token cost the square of
+// its length.
 struct CScanSnapshot {
-    CStringDyn markupInProgress;
+    uint16_t markupLength = 0;
     uint32_t readIndex = 0; // holds the 16-bit read index
-    CStringDyn tokenInProgress;
+    uint16_t tokenLength = 0;
 };
 
 class CTextScanner {

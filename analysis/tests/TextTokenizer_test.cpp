@@ -116,6 +116,29 @@ TEST(TextTokenizerTest, TokensOfPlainAndMarkedUpText) {
             << (c.markup ? "marked-up: " : "plain: ") << c.text;
 }
 
+// Long tokens and codes come whole: the scan goes back to its saved points
+// within them as within short ones.
+TEST(TextTokenizerTest, LongTokensAndCodes) {
+    const std::string word(20000, 'w');
+    const std::string code = "<" + std::string(20000, 'c') + ">";
+    const struct {
+        std::string text;
+        bool markup;
+        std::vector<TToken> tokens;
+    } cases[] = {
+        {word + ", x", false, {{"", word, W}, {"", ",", P}, {"", "x", W}, {"", "", E}}},
+        {word + ".", true, {{"", word + ".", WP}, {"", "", E}}},
+        {code + "bold, " + code, true, {{code, "bold", W}, {"", ",", P}, {code, "", E}}},
+        {"wo" + code + "rd., x", true, {{"", "word.", WP}, {code, ",", P}, {"", "x", W}, {"", "", E}}},
+    };
+    for (const auto& c : cases) {
+        CStringDyn text(c.text.c_str());
+        ASSERT_EQ(text.Length(), c.text.size());
+        CTextTokenizer tokenizer(&text, c.markup);
+        EXPECT_EQ(Tokens(tokenizer), c.tokens) << c.text.substr(0, 40);
+    }
+}
+
 TEST(TextTokenizerTest, EndIsFinal) {
     for (bool markup : {false, true}) {
         CStringDyn text("end.");
