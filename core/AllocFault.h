@@ -10,6 +10,7 @@
 // that every failure path is taken once.
 #include <cstddef>
 #include <new>
+#include <type_traits>
 
 namespace qzfault {
 
@@ -44,11 +45,19 @@ namespace qzfault {
 // completes without a failed allocation; answers that last n. run looks at
 // AllocationFailed() to tell a run that met the failure from the one that
 // completed. persistent: every allocation after the nth fails as well.
+// A run that must clear the switch itself (to look at what the operation
+// left behind with memory to spare) answers a bool instead: whether it met
+// the failure.
 template <typename Run> long StepThroughAllocations(Run&& run, bool persistent = true) {
     for (long n = 0;; ++n) {
         FailAllocationAt(n, persistent);
-        run(n);
-        const bool failed = AllocationFailed();
+        bool failed = false;
+        if constexpr (std::is_same_v<decltype(run(n)), bool>) {
+            failed = run(n);
+        } else {
+            run(n);
+            failed = AllocationFailed();
+        }
         ClearAllocationFault();
         if (!failed) return n;
     }

@@ -76,4 +76,32 @@ TEST(AllocFault, StepThroughRunsEveryFailurePointOnce) {
     EXPECT_FALSE(qzfault::AllocationFailed());
 }
 
+// A run that answers whether it met the failure may clear the switch to
+// look at the outcome; the helper goes by its answer.
+TEST(AllocFault, StepThroughTakesTheRunsOwnAnswer) {
+    for (bool persistent : {false, true}) {
+        std::vector<long> failedRuns;
+        const long last = qzfault::StepThroughAllocations(
+            [&](long n) {
+                std::vector<int*> made;
+                for (int i = 0; i < 3; ++i)
+                    if (int* p = new (qzfault::kMayFail) int(i)) made.push_back(p);
+                const bool failed = qzfault::AllocationFailed();
+                qzfault::ClearAllocationFault();
+                int* check = new (qzfault::kMayFail) int(7);
+                EXPECT_NE(check, nullptr);
+                delete check;
+                if (failed) failedRuns.push_back(n);
+                // Persistent: every allocation from n on failed.
+                EXPECT_EQ(made.size(), failed ? (persistent ? size_t(n) : 2u) : 3u) << n;
+                for (int* p : made)
+                    delete p;
+                return failed;
+            },
+            persistent);
+        EXPECT_EQ(last, 3) << persistent;
+        EXPECT_EQ(failedRuns, (std::vector<long>{0, 1, 2})) << persistent;
+    }
+}
+
 }  // namespace

@@ -383,9 +383,11 @@ std::string Contents(CRulesFile& f) {
 }
 
 // Every write of a rules file meets a failing allocation at each of its
-// allocations in turn: each time it answers a status and the file holds
-// what it held before; the run that meets no failure makes the change.
-// Texts grow from step to step, so that the record buffers must grow too.
+// allocations in turn, first with only that allocation failing, then with
+// every one from there on failing too: each time it answers a status and the
+// file holds what it held before; the run that meets no failure makes the
+// change. Texts grow from step to step, so that the record buffers must grow
+// too.
 TEST_F(RulesFileTest, WritesThatRunOutOfMemoryAnswerAStatusAndChangeNothing) {
     auto sized = [](const char* head, size_t n) { return CStringDyn((head + std::string(n, 'x')).c_str()); };
     std::unique_ptr<CRulesFile> file;
@@ -411,48 +413,55 @@ TEST_F(RulesFileTest, WritesThatRunOutOfMemoryAnswerAStatusAndChangeNothing) {
         {"rule set deleted", [&](CRulesFile& f) { return int32_t{f.DeleteRuleSet("a1")}; }},
         {"group deleted", [&](CRulesFile& f) { return f.DeleteRuleGroup("C"); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (!file) file = Open();
-        const std::string before = Contents(*file);
-        // Only the allocation numbered n fails: the steps after it have
-        // memory and must not finish a change that lost part of itself.
+    for (const bool persistent : {false, true}) {
+        SCOPED_TRACE(persistent ? "every allocation from n on fails" : "allocation n fails");
+        file.reset();
+        std::filesystem::remove_all(base_);
+        std::filesystem::create_directories(base_);
+        long failures = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            if (!file) file = Open();
+            const std::string before = Contents(*file);
+            failures += qzfault::StepThroughAllocations(
+                [&](long n) {
+                    SCOPED_TRACE("failing allocation " + std::to_string(n));
+                    int32_t status = c.step(*file);
+                    file->TakeError();
+                    // The contents are looked at with memory to spare.
+                    const bool failed = qzfault::AllocationFailed();
+                    qzfault::ClearAllocationFault();
+                    const std::string now = Contents(*file);
+                    if (failed) {
+                        EXPECT_TRUE(status != 0 && status != -1) << status;
+                        EXPECT_EQ(now, before);
+                    } else {
+                        EXPECT_EQ(status, 0);
+                        EXPECT_NE(now, before);
+                    }
+                    return failed;
+                },
+                persistent);
+        }
+        EXPECT_GT(failures, 20);
+        // A file object that cannot be made for want of memory answers a
+        // status; one made afterwards finds everything written.
+        const std::string written = Contents(*file);
+        file.reset();
         qzfault::StepThroughAllocations(
             [&](long n) {
-                SCOPED_TRACE("failing allocation " + std::to_string(n));
-                int32_t status = c.step(*file);
-                file->TakeError();
+                SCOPED_TRACE("opening, failing allocation " + std::to_string(n));
+                CRulesFile opened("ESGEN", 1000, 1001);
                 const bool failed = qzfault::AllocationFailed();
-                // Allocation n is behind us when it failed; otherwise it is
-                // still to come and must not hit the look at the contents.
-                if (!failed) qzfault::ClearAllocationFault();
-                const std::string now = Contents(*file);
-                if (failed) {
-                    EXPECT_TRUE(status != 0 && status != -1) << status;
-                    EXPECT_EQ(now, before);
-                } else {
-                    EXPECT_EQ(status, 0);
-                    EXPECT_NE(now, before);
-                }
-            },
-            false);
-    }
-    // A file object that cannot be made for want of memory answers a
-    // status; one made afterwards finds everything written.
-    const std::string written = Contents(*file);
-    file.reset();
-    qzfault::StepThroughAllocations(
-        [&](long n) {
-            SCOPED_TRACE("opening, failing allocation " + std::to_string(n));
-            CRulesFile opened("ESGEN", 1000, 1001);
-            if (qzfault::AllocationFailed()) {
-                EXPECT_TRUE(opened.HasError() || !opened.IsOpen());
-            } else {
                 qzfault::ClearAllocationFault();
-                EXPECT_EQ(Contents(opened), written);
-            }
-        },
-        false);
+                if (failed)
+                    EXPECT_TRUE(opened.HasError() || !opened.IsOpen());
+                else
+                    EXPECT_EQ(Contents(opened), written);
+                return failed;
+            },
+            persistent);
+    }
 }
 
 TEST_F(RulesFileTest, NamesLongerThanAKeyAreRefused) {
