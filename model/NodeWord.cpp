@@ -4,62 +4,8 @@
 
 #include "core/AllocFault.h"
 #include "core/Status.h"
-#include "model/ObjStream.h"
+#include "model/NodeWordBody.h"
 #include "model/TransUnitHandle.h"
-
-// The candidates of a word; the three arrays always have the same count.
-class CNodeWordBody {
-public:
-    CNodeWordBody() = default;
-    CNodeWordBody(const CNodeWordBody& other)
-        : status(other.status), units(other.units), excluded(other.excluded),
-          scores(other.scores), primary(other.primary), selected(other.selected) {}
-    CNodeWordBody& operator=(const CNodeWordBody&) = delete;
-
-    uint32_t Count() const { return units.GetCount(); }
-    bool Active(uint32_t i) const { return excluded.GetAt(i) == 0; }
-    bool HasPrimary() const { return primary != CNodeWord::kNoPrimary && primary < Count(); }
-    CTransUnitHandle& Unit(uint32_t i) { return units.GetAt(i); }
-    const CTransUnitHandle& Unit(uint32_t i) const { return units.GetAt(i); }
-
-    // Whether candidate i is of the part of speech c (its Source side).
-    bool OfCategory(uint32_t i, uint8_t c) const {
-        return Unit(i).TestAny(CNodeRef(), TAttrQuery(kTestPofS, c, CAttrValue(int32_t(0))));
-    }
-    // With a primary chosen, a translation index t >= 1 reaches it only when
-    // it names the primary or the first candidate is compound.
-    bool ReachesPrimary(const CNodeRef& ref) const {
-        return ref.trans < 1 || ref.trans - 1 == primary || Unit(0).IsCompound();
-    }
-    // Index of the first active candidate (of the category), or Count().
-    uint32_t FirstActive(bool ofCategory = false, uint8_t c = 0) const {
-        for (uint32_t i = 0; i < Count(); ++i)
-            if (Active(i) && (!ofCategory || OfCategory(i, c)))
-                return i;
-        return Count();
-    }
-    // The active candidate with the highest score above -32000 (the earlier
-    // one on a tie), or candidate 0; the score is answered too.
-    uint32_t Best(int16_t& score) const {
-        uint32_t best = 0;
-        score = -32000;
-        for (uint32_t i = 0; i < Count(); ++i) {
-            if (Active(i) && scores.GetAt(i) > score) {
-                best = i;
-                score = scores.GetAt(i);
-            }
-        }
-        return best;
-    }
-
-    int16_t status = 0;
-    uint16_t refs = 1;
-    CTransUnitArray units;
-    CByteArray excluded;
-    CInt16Array scores;
-    uint16_t primary = CNodeWord::kNoPrimary;
-    uint8_t selected = 0;
-};
 
 namespace {
 
@@ -113,64 +59,6 @@ void CNodeWord::Release() {
     if (m_body && --m_body->refs == 0)
         delete m_body;
     m_body = nullptr;
-}
-
-void CNodeWord::WriteTo(CObjStream& stream) const {
-    stream.WriteByte(m_body != nullptr ? 1 : 0);
-    stream.WriteShort(static_cast<uint16_t>(m_status));
-    if (m_body == nullptr) return;
-    const CNodeWordBody& b = *m_body;
-    stream.WriteShort(static_cast<uint16_t>(b.status));
-    stream.WriteLong(b.units.GetCount());
-    stream.WriteShort(b.units.GetStatus());
-    for (uint32_t i = 0; i < b.units.GetCount() && !stream.Failed(); ++i)
-        stream.WriteUnit(b.units.GetAt(i));
-    stream.WriteLong(b.excluded.GetCount());
-    stream.WriteShort(b.excluded.GetStatus());
-    for (uint32_t i = 0; i < b.excluded.GetCount(); ++i)
-        stream.WriteByte(b.excluded.GetAt(i));
-    stream.WriteLong(b.scores.GetCount());
-    stream.WriteShort(b.scores.GetStatus());
-    for (uint32_t i = 0; i < b.scores.GetCount(); ++i)
-        stream.WriteShort(static_cast<uint16_t>(b.scores.GetAt(i)));
-    stream.WriteShort(b.primary);
-    stream.WriteByte(b.selected);
-    stream.WriteByte(0);
-}
-
-void CNodeWord::ReadFrom(CObjStream& stream) {
-    const uint8_t hasBody = stream.ReadByte();
-    const int16_t status = static_cast<int16_t>(stream.ReadShort());
-    if (stream.Failed()) return;
-    if (hasBody > 1) {
-        stream.Fail(qzstatus::kDamaged);
-        return;
-    }
-    Release();
-    m_status = status;
-    if (hasBody == 0) return;
-    m_body = new (qzfault::kMayFail) CNodeWordBody();
-    if (m_body == nullptr) {
-        stream.Fail(qzstatus::kNoMemory);
-        return;
-    }
-    CNodeWordBody& b = *m_body;
-    b.status = static_cast<int16_t>(stream.ReadShort());
-    stream.ReadArray(b.units, [&stream] {
-        CTransUnitHandle unit;
-        stream.ReadUnit(unit);
-        return unit;
-    });
-    stream.ReadArray(b.excluded, [&stream] { return stream.ReadByte(); });
-    stream.ReadArray(b.scores, [&stream] { return static_cast<int16_t>(stream.ReadShort()); });
-    b.primary = stream.ReadShort();
-    b.selected = stream.ReadByte();
-    const uint8_t zero = stream.ReadByte();
-    if (stream.Failed()) return;
-    // The three lists go together, one item per candidate.
-    if (zero != 0 || b.excluded.GetCount() != b.units.GetCount() ||
-        b.scores.GetCount() != b.units.GetCount())
-        stream.Fail(qzstatus::kDamaged);
 }
 
 void CNodeWord::MakeUnique() {

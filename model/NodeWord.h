@@ -62,10 +62,6 @@ public:
     bool IsCompoundWord() const;
     CStringDyn DebugText() const;
 
-    // Writes the word with its candidates to the stream, or reads it back;
-    // the stream carries any failure.
-    void WriteTo(CObjStream& stream) const;
-    void ReadFrom(CObjStream& stream);
 
     // Reading the candidates: count, unit i, exclusion flag, score, primary.
     uint32_t CandidateCount() const;
@@ -73,6 +69,8 @@ public:
     bool IsExcluded(uint32_t i) const;
     int16_t Score(uint32_t i) const;
     uint16_t Primary() const;
+
+    friend class CObjStream;
 
 private:
     // The body made private, or null when there is none to change.

@@ -6,12 +6,14 @@
 #include <type_traits>
 
 #include "core/AllocFault.h"
+#include "core/NamedAttrList.h"
 #include "core/Status.h"
 #include "model/AuxNode.h"
 #include "model/BoundaryNode.h"
 #include "model/CompoundUnit.h"
 #include "model/LiteralWord.h"
 #include "model/NodeWord.h"
+#include "model/NodeWordBody.h"
 #include "model/NumberNode.h"
 #include "model/ParseNode.h"
 #include "model/PhraseNode.h"
@@ -217,177 +219,16 @@ void CObjStream::ReadAttrTable(CAttrTable& table) {
 
 // ------------------------------------------------------------------ words
 
-bool CObjStream::Enter() {
+bool CObjStream::Enter(bool reading) {
+    if (m_status != 0) return false;
     if (m_depth >= kMaxDepth) {
-        Fail(qzstatus::kDamaged);
+        // Data nested this deep are no stream; a tree nested this deep is
+        // not saved, as it could not be read back.
+        Fail(reading ? qzstatus::kDamaged : qzstatus::kUnsupported);
         return false;
     }
     ++m_depth;
     return true;
-}
-
-void CObjStream::WriteWord(const CNodeWord& word) {
-    if (m_status != 0) return;
-    if (m_depth >= kMaxDepth) {
-        Fail(qzstatus::kUnsupported);
-        return;
-    }
-    ++m_depth;
-    word.WriteTo(*this);
-    --m_depth;
-}
-
-void CObjStream::ReadWord(CNodeWord& word) {
-    if (m_status != 0 || !Enter()) return;
-    word.ReadFrom(*this);
-    --m_depth;
-}
-
-void CObjStream::WriteUnit(const CTransUnitHandle& handle) {
-    const CTransUnit* unit = handle.m_body;
-    const int32_t kind = unit != nullptr ? unit->Kind() : 0;
-    if (kind < 0 || kind > 2) {
-        Fail(qzstatus::kUnsupported);
-        return;
-    }
-    WriteByte(static_cast<uint8_t>(kind));
-    if (unit == nullptr) return;
-    WriteShort(static_cast<uint16_t>(unit->Status()));
-    if (kind == 1) {
-        const auto& simple = static_cast<const CSimpleUnit&>(*unit);
-        WriteLiteral(simple.m_source);
-        WriteLiteral(simple.m_target);
-        return;
-    }
-    const auto& compound = static_cast<const CCompoundUnit&>(*unit);
-    WriteByte(static_cast<uint8_t>(compound.m_kind));
-    WriteLong(compound.m_parts.GetCount());
-    WriteShort(compound.m_parts.GetStatus());
-    for (uint32_t i = 0; i < compound.m_parts.GetCount() && m_status == 0; ++i)
-        WriteWord(compound.m_parts.GetAt(i));
-    WriteShort(compound.m_sourceHead);
-    WriteShort(compound.m_targetHead);
-}
-
-void CObjStream::ReadUnit(CTransUnitHandle& handle) {
-    const uint8_t kind = ReadByte();
-    if (m_status != 0) return;
-    if (kind > 2) {
-        Fail(qzstatus::kDamaged);
-        return;
-    }
-    handle.Release();
-    if (kind == 0) return;
-    CTransUnit* unit = kind == 1 ? static_cast<CTransUnit*>(new (qzfault::kMayFail) CSimpleUnit)
-                                 : new (qzfault::kMayFail) CCompoundUnit;
-    if (unit == nullptr) {
-        Fail(qzstatus::kNoMemory);
-        return;
-    }
-    // The handle owns the unit from here, so that a failure frees it.
-    handle.Adopt(unit);
-    unit->SetStatus(static_cast<int16_t>(ReadShort()));
-    if (kind == 1) {
-        auto& simple = static_cast<CSimpleUnit&>(*unit);
-        ReadLiteral(simple.m_source);
-        ReadLiteral(simple.m_target);
-        return;
-    }
-    auto& compound = static_cast<CCompoundUnit&>(*unit);
-    compound.m_kind = ReadByte();
-    if (!Enter()) return;
-    ReadArray(compound.m_parts, [this] {
-        CNodeWord part;
-        ReadWord(part);
-        return part;
-    });
-    --m_depth;
-    compound.m_sourceHead = ReadShort();
-    compound.m_targetHead = ReadShort();
-}
-
-void CObjStream::WriteNamedAttrs(const CNamedAttrList& list) {
-    WriteLong(list.GetCount());
-    WriteShort(list.GetStatus());
-    for (uint32_t i = 0; i < list.GetCount() && m_status == 0; ++i) {
-        const CNamedAttr& attr = list.GetAt(i);
-        WriteString(attr.Name());
-        WriteLong(attr.Values().GetCount());
-        WriteShort(attr.Values().GetStatus());
-        for (uint32_t k = 0; k < attr.Values().GetCount() && m_status == 0; ++k)
-            WriteAttrValue(attr.Values().GetAt(k));
-    }
-}
-
-void CObjStream::ReadNamedAttrs(CNamedAttrList& list) {
-    ReadArray(list, [this] {
-        CStringDyn name;
-        ReadString(name);
-        CAttrValueArray values;
-        ReadArray(values, [this] {
-            CAttrValue value;
-            ReadAttrValue(value);
-            return value;
-        });
-        return CNamedAttr(name, values);
-    });
-}
-
-void CObjStream::WriteLiteral(const CLiteralWordHandle& word) {
-    // Any body a literal handle holds is written with the literal word's
-    // fields, through the handle's answers.
-    const CWordBody* body = word.m_body;
-    WriteByte(body != nullptr ? 1 : 0);
-    WriteShort(static_cast<uint16_t>(word.m_status));
-    if (body == nullptr) return;
-    WriteShort(static_cast<uint16_t>(body->Status()));
-    WriteString(word.Text());
-    WriteString(word.Root());
-    WriteByte(word.PofS());
-    WriteByte(word.FormCode());
-    WriteBitSet(word.Features());
-    WriteNamedAttrs(word.Attributes());
-    WriteBitSet(word.MorphMask());
-    WriteString(word.ExtraText());
-    WriteShort(static_cast<uint16_t>(word.ShortValue()));
-    WriteShort(static_cast<uint16_t>(word.Language()));
-    WriteAttrTable(word.AttrTable());
-    WriteBitSet(word.MorphMask2());
-    WriteBitSet(word.MorphMask3());
-}
-
-void CObjStream::ReadLiteral(CLiteralWordHandle& word) {
-    const uint8_t hasBody = ReadByte();
-    const int16_t status = static_cast<int16_t>(ReadShort());
-    if (m_status != 0) return;
-    if (hasBody > 1) {
-        Fail(qzstatus::kDamaged);
-        return;
-    }
-    word.Release();
-    word.m_status = status;
-    if (hasBody == 0) return;
-    auto* body = new (qzfault::kMayFail) CLiteralWord;
-    if (body == nullptr) {
-        Fail(qzstatus::kNoMemory);
-        return;
-    }
-    body->SetRefCount(1);
-    word.m_body = body;
-    body->SetStatus(static_cast<int16_t>(ReadShort()));
-    ReadString(body->m_text);
-    ReadString(body->m_root);
-    body->m_pofs = ReadByte();
-    body->m_formCode = ReadByte();
-    ReadBitSet(body->m_features);
-    ReadNamedAttrs(body->m_attributes);
-    ReadBitSet(body->m_morph);
-    ReadString(body->m_extraText);
-    body->m_value = static_cast<int16_t>(ReadShort());
-    body->m_language = static_cast<int16_t>(ReadShort());
-    ReadAttrTable(body->m_table);
-    ReadBitSet(body->m_agreement);
-    ReadBitSet(body->m_person);
 }
 
 // ------------------------------------------------------------------ nodes
@@ -541,6 +382,34 @@ public:
     }
     void Node(CNodeHandle& node) { Move(&CObjStream::ReadNode, &CObjStream::WriteNode, node); }
     void Word(CNodeWord& word) { Move(&CObjStream::ReadWord, &CObjStream::WriteWord, word); }
+    void Unit(CTransUnitHandle& unit) { Move(&CObjStream::ReadUnit, &CObjStream::WriteUnit, unit); }
+    void Literal(CLiteralWordHandle& word) {
+        Move(&CObjStream::ReadLiteral, &CObjStream::WriteLiteral, word);
+    }
+    void NamedAttrs(CNamedAttrList& list) {
+        Move(&CObjStream::ReadNamedAttrs, &CObjStream::WriteNamedAttrs, list);
+    }
+
+    // A counted array: its count and status, then each item through
+    // item(T&). Reading takes the items one by one as they come (see
+    // CObjStream::ReadArray).
+    template <typename Items, typename Item> void Array(Items& array, Item item) {
+        using T = std::remove_reference_t<decltype(array.GetAt(0))>;
+        if constexpr (kReading) {
+            m_stream.ReadArray(array, [&] {
+                T value{};
+                item(value);
+                return value;
+            });
+        } else {
+            uint32_t count = array.GetCount();
+            uint16_t status = array.GetStatus();
+            Long(count);
+            Short(status);
+            for (uint32_t i = 0; i < count && Ok(); ++i)
+                item(array.GetAt(i));
+        }
+    }
 
 private:
     // Runs the stream's reader or writer of a field.
@@ -557,6 +426,10 @@ private:
 
 } // namespace
 
+// Each kind is written and read by one transfer routine. Writing only reads
+// the fields; the routines take them by reference so that one text serves
+// both directions.
+
 void CObjStream::WriteFields(CParseNode& node) {
     CTransferIO<false> io(*this);
     TransferFields(io, node);
@@ -565,6 +438,219 @@ void CObjStream::WriteFields(CParseNode& node) {
 void CObjStream::ReadFields(CParseNode& node) {
     CTransferIO<true> io(*this);
     TransferFields(io, node);
+}
+
+void CObjStream::WriteWord(const CNodeWord& word) {
+    CTransferIO<false> io(*this);
+    TransferWord(io, const_cast<CNodeWord&>(word));
+}
+
+void CObjStream::ReadWord(CNodeWord& word) {
+    CTransferIO<true> io(*this);
+    TransferWord(io, word);
+}
+
+void CObjStream::WriteUnit(const CTransUnitHandle& unit) {
+    CTransferIO<false> io(*this);
+    TransferUnit(io, const_cast<CTransUnitHandle&>(unit));
+}
+
+void CObjStream::ReadUnit(CTransUnitHandle& unit) {
+    CTransferIO<true> io(*this);
+    TransferUnit(io, unit);
+}
+
+void CObjStream::WriteLiteral(const CLiteralWordHandle& word) {
+    CTransferIO<false> io(*this);
+    TransferLiteral(io, const_cast<CLiteralWordHandle&>(word));
+}
+
+void CObjStream::ReadLiteral(CLiteralWordHandle& word) {
+    CTransferIO<true> io(*this);
+    TransferLiteral(io, word);
+}
+
+void CObjStream::WriteNamedAttrs(const CNamedAttrList& list) {
+    CTransferIO<false> io(*this);
+    TransferNamedAttrs(io, const_cast<CNamedAttrList&>(list));
+}
+
+void CObjStream::ReadNamedAttrs(CNamedAttrList& list) {
+    CTransferIO<true> io(*this);
+    TransferNamedAttrs(io, list);
+}
+
+// A word with its candidates, one level deeper than what holds it.
+template <typename IO> void CObjStream::TransferWord(IO& io, CNodeWord& word) {
+    if (!Enter(IO::kReading)) return;
+    TransferWordBody(io, word);
+    --m_depth;
+}
+
+template <typename IO> void CObjStream::TransferWordBody(IO& io, CNodeWord& word) {
+    uint8_t hasBody = word.m_body != nullptr ? 1 : 0;
+    int16_t status = word.m_status;
+    io.Byte(hasBody);
+    io.Short(status);
+    if (!io.Ok()) return;
+    if constexpr (IO::kReading) {
+        if (hasBody > 1) {
+            io.Fail(qzstatus::kDamaged);
+            return;
+        }
+        word.Release();
+        word.m_status = status;
+        if (hasBody == 0) return;
+        word.m_body = new (qzfault::kMayFail) CNodeWordBody();
+        if (word.m_body == nullptr) {
+            io.Fail(qzstatus::kNoMemory);
+            return;
+        }
+    } else if (hasBody == 0) {
+        return;
+    }
+    CNodeWordBody& b = *word.m_body;
+    io.Short(b.status);
+    io.Array(b.units, [&io](CTransUnitHandle& unit) { io.Unit(unit); });
+    io.Array(b.excluded, [&io](uint8_t& flag) { io.Byte(flag); });
+    io.Array(b.scores, [&io](int16_t& score) { io.Short(score); });
+    io.Short(b.primary);
+    io.Byte(b.selected);
+    uint8_t zero = 0;
+    io.Byte(zero);
+    // The three lists go together, one item per candidate.
+    if (IO::kReading && io.Ok() &&
+        (zero != 0 || b.excluded.GetCount() != b.units.GetCount() ||
+         b.scores.GetCount() != b.units.GetCount()))
+        io.Fail(qzstatus::kDamaged);
+}
+
+// A translation unit: its kind (0 none, 1 simple, 2 compound), its status,
+// then the two literal words of a simple unit or the parts of a compound.
+template <typename IO> void CObjStream::TransferUnit(IO& io, CTransUnitHandle& handle) {
+    uint8_t kind = 0;
+    if constexpr (!IO::kReading) {
+        const int32_t known = handle.m_body != nullptr ? handle.m_body->Kind() : 0;
+        if (known < 0 || known > 2) {
+            io.Fail(qzstatus::kUnsupported);
+            return;
+        }
+        kind = static_cast<uint8_t>(known);
+    }
+    io.Byte(kind);
+    if (!io.Ok()) return;
+    if constexpr (IO::kReading) {
+        if (kind > 2) {
+            io.Fail(qzstatus::kDamaged);
+            return;
+        }
+        handle.Release();
+        if (kind == 0) return;
+        CTransUnit* unit = kind == 1 ? static_cast<CTransUnit*>(new (qzfault::kMayFail) CSimpleUnit)
+                                     : new (qzfault::kMayFail) CCompoundUnit;
+        if (unit == nullptr) {
+            io.Fail(qzstatus::kNoMemory);
+            return;
+        }
+        // The handle owns the unit from here, so that a failure frees it.
+        handle.Adopt(unit);
+    } else if (kind == 0) {
+        return;
+    }
+    CTransUnit& unit = *handle.m_body;
+    int16_t status = unit.Status();
+    io.Short(status);
+    if constexpr (IO::kReading) unit.SetStatus(status);
+    if (kind == 1) {
+        auto& simple = static_cast<CSimpleUnit&>(unit);
+        io.Literal(simple.m_source);
+        io.Literal(simple.m_target);
+        return;
+    }
+    auto& compound = static_cast<CCompoundUnit&>(unit);
+    io.Byte(compound.m_kind);
+    // The parts lie a level deeper than the words they make up, in both
+    // directions, so that whatever is written can be read back.
+    if (!Enter(IO::kReading)) return;
+    io.Array(compound.m_parts, [&io](CNodeWord& part) { io.Word(part); });
+    --m_depth;
+    io.Short(compound.m_sourceHead);
+    io.Short(compound.m_targetHead);
+}
+
+// A literal word of a unit side. Any body a literal handle holds is written
+// as a literal word's fields, as the handle answers them; reading always
+// makes a literal word.
+template <typename IO> void CObjStream::TransferLiteral(IO& io, CLiteralWordHandle& word) {
+    uint8_t hasBody = word.m_body != nullptr ? 1 : 0;
+    int16_t status = word.m_status;
+    io.Byte(hasBody);
+    io.Short(status);
+    if (!io.Ok()) return;
+    if constexpr (IO::kReading) {
+        if (hasBody > 1) {
+            io.Fail(qzstatus::kDamaged);
+            return;
+        }
+        word.Release();
+        word.m_status = status;
+        if (hasBody == 0) return;
+        auto* body = new (qzfault::kMayFail) CLiteralWord;
+        if (body == nullptr) {
+            io.Fail(qzstatus::kNoMemory);
+            return;
+        }
+        body->SetRefCount(1);
+        word.m_body = body;
+        TransferLiteralFields(io, *body);
+    } else {
+        if (hasBody == 0) return;
+        CLiteralWord answers;
+        answers.SetStatus(word.m_body->Status());
+        answers.m_text = word.Text();
+        answers.m_root = word.Root();
+        answers.m_pofs = word.PofS();
+        answers.m_formCode = word.FormCode();
+        answers.m_features = word.Features();
+        answers.m_attributes = word.Attributes();
+        answers.m_morph = word.MorphMask();
+        answers.m_extraText = word.ExtraText();
+        answers.m_value = word.ShortValue();
+        answers.m_language = word.Language();
+        answers.m_table = word.AttrTable();
+        answers.m_agreement = word.MorphMask2();
+        answers.m_person = word.MorphMask3();
+        TransferLiteralFields(io, answers);
+    }
+}
+
+template <typename IO> void CObjStream::TransferLiteralFields(IO& io, CLiteralWord& word) {
+    int16_t status = word.Status();
+    io.Short(status);
+    if constexpr (IO::kReading) word.SetStatus(status);
+    io.String(word.m_text);
+    io.String(word.m_root);
+    io.Byte(word.m_pofs);
+    io.Byte(word.m_formCode);
+    io.BitSet(word.m_features);
+    io.NamedAttrs(word.m_attributes);
+    io.BitSet(word.m_morph);
+    io.String(word.m_extraText);
+    io.Short(word.m_value);
+    io.Short(word.m_language);
+    io.AttrTable(word.m_table);
+    io.BitSet(word.m_agreement);
+    io.BitSet(word.m_person);
+}
+
+// Named attributes: each name with its list of values.
+template <typename IO> void CObjStream::TransferNamedAttrs(IO& io, CNamedAttrList& list) {
+    io.Array(list, [&io](CNamedAttr& attr) {
+        CStringDyn name = attr.Name();
+        io.String(name);
+        io.Array(attr.Values(), [&io](CAttrValue& value) { io.AttrValue(value); });
+        if constexpr (IO::kReading) attr = CNamedAttr(name, attr.Values());
+    });
 }
 
 // The bytes of a node after its identity and class, in both directions:

@@ -14,6 +14,7 @@
 class CParseNode;
 class CNodeWord;
 class CTransUnitHandle;
+class CLiteralWord;
 class CLiteralWordHandle;
 class CNamedAttrList;
 
@@ -121,14 +122,21 @@ public:
 
 private:
     // Counts one more level of nesting; false (and the stream stops) when
-    // the data nest deeper than the stream allows.
-    bool Enter();
+    // the stream has failed or the data nest deeper than it allows.
+    bool Enter(bool reading);
     void AddEntry();
     CParseNode* NewNodeOfClass(uint8_t streamClass);
     void WriteFields(CParseNode& node);
     void ReadFields(CParseNode& node);
-    // Writes or reads a node's fields, as the IO object's direction says.
+    // Write or read a node's fields, a word, a unit, a literal word or a
+    // list of named attributes, as the IO object's direction says.
     template <typename IO> void TransferFields(IO& io, CParseNode& node);
+    template <typename IO> void TransferWord(IO& io, CNodeWord& word);
+    template <typename IO> void TransferWordBody(IO& io, CNodeWord& word);
+    template <typename IO> void TransferUnit(IO& io, CTransUnitHandle& unit);
+    template <typename IO> void TransferLiteral(IO& io, CLiteralWordHandle& word);
+    template <typename IO> void TransferLiteralFields(IO& io, CLiteralWord& word);
+    template <typename IO> void TransferNamedAttrs(IO& io, CNamedAttrList& list);
     // True when the links of the nodes read from index first on form trees.
     bool LinksAreSound(size_t first) const;
     // True when target is node or one of its ancestors (or the parent chain

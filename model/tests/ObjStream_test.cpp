@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/NamedAttrList.h"
 #include "model/AuxNode.h"
 #include "model/NodeFactory.h"
+#include "model/LiteralWordHandle.h"
 #include "model/PhraseNode.h"
 #include "model/RootNode.h"
 #include "model/TransUnitHandle.h"
@@ -256,34 +258,6 @@ TEST(ObjStreamTest, TreeRoundTripKeepsSharing) {
     root.Detach();
 }
 
-// The bytes of a tree holding every node kind, with a referent slot, a
-// registry entry and attributes, as the stream has always written them
-// (model/tests/data/every-node-kind.hex); reading them back and writing
-// again gives the same bytes.
-TEST(ObjStreamTest, EveryNodeKindKeepsItsBytes) {
-    CNodeHandle root = MakeSentence();
-    CNodeHandle number = NewNumberNode("21st", 1000);
-    root.AppendChild(number);
-    root.RegisterNode(number);
-    std::ifstream file(std::string(QZ_SOURCE_DIR) + "/model/tests/data/every-node-kind.hex");
-    ASSERT_TRUE(file.good());
-    std::string expected;
-    for (char c; file.get(c);)
-        if (std::isxdigit(static_cast<unsigned char>(c))) expected += c;
-    auto hex = [](const Bytes& bytes) {
-        std::string text;
-        for (uint8_t b : bytes) {
-            const char digits[] = "0123456789abcdef";
-            text += digits[b >> 4];
-            text += digits[b & 15];
-        }
-        return text;
-    };
-    const Bytes bytes = RoundTripBytes(root);
-    EXPECT_EQ(hex(bytes), expected);
-    root.Detach();
-}
-
 TEST(ObjStreamTest, IdentityTableGrowsByHalves) {
     const struct {
         int nodes;
@@ -338,6 +312,70 @@ CNodeHandle MakeSentenceWithCandidates() {
     root.AppendChild(NewWordNode(CompoundOnlyWord()));
     return root;
 }
+
+// A word whose candidates' literal words have every field set: features,
+// named attributes, the three masks, the attribute table, the number and the
+// language; the second candidate is excluded and the first scored.
+CNodeWord WordWithFullLiterals() {
+    CLiteralWordHandle source, target;
+    source.SetLiteral("bank", 1, 0, 1000);
+    target.SetLiteral("orilla", 1, 0, 1001);
+    source.FeaturesRef().Set(5, true);
+    source.AttributesRef().Add(CNamedAttr(CStringDyn("sense=river,shore")));
+    source.AttributesRef().Add(CNamedAttr(CStringDyn("rare")));
+    source.MorphMaskRef().SetByte(1, 0x21);
+    target.MorphMask2Ref().SetByte(0, 0x04);
+    target.MorphMask3Ref().SetByte(2, 0x80);
+    target.AttrTableRef().Set(3, CAttrValue(CStringDyn("f")));
+    target.SetShortValue(-2);
+    CNodeWord word;
+    word.AddPair(CTransUnitHandle(source, target));
+    CLiteralWordHandle money;
+    money.SetLiteral("banco", 3, 0, 1001);
+    word.AddPair(CTransUnitHandle(source, money));
+    CNodeRef targetSide;
+    targetSide.side = 1;
+    word.Disambiguate(targetSide, TAttrQuery(kTestPofS, 1, CAttrValue(int32_t(0))));
+    word.RaiseScore(CNodeRef(), TAttrQuery(kTestPofS, 1, CAttrValue(int32_t(0))), -3);
+    return word;
+}
+
+// The bytes of a tree holding every node kind, with a referent slot, a
+// registry entry and attributes, and words whose candidates are simple and
+// compound units with their literal words, as the stream has always written
+// them (model/tests/data/every-node-kind.hex); reading them back and writing
+// again gives the same bytes.
+TEST(ObjStreamTest, EveryNodeKindKeepsItsBytes) {
+    CNodeHandle root = MakeSentence();
+    CNodeHandle number = NewNumberNode("21st", 1000);
+    root.AppendChild(number);
+    root.RegisterNode(number);
+    root.AppendChild(NewWordNode(WordWithCandidates()));
+    root.AppendChild(NewWordNode(CompoundOnlyWord()));
+    const CNodeWord full = WordWithFullLiterals();
+    ASSERT_EQ(full.CandidateCount(), 2u);
+    EXPECT_FALSE(full.IsExcluded(0));
+    EXPECT_TRUE(full.IsExcluded(1));
+    root.AppendChild(NewWordNode(full));
+    std::ifstream file(std::string(QZ_SOURCE_DIR) + "/model/tests/data/every-node-kind.hex");
+    ASSERT_TRUE(file.good());
+    std::string expected;
+    for (char c; file.get(c);)
+        if (std::isxdigit(static_cast<unsigned char>(c))) expected += c;
+    auto hex = [](const Bytes& bytes) {
+        std::string text;
+        for (uint8_t b : bytes) {
+            const char digits[] = "0123456789abcdef";
+            text += digits[b >> 4];
+            text += digits[b & 15];
+        }
+        return text;
+    };
+    const Bytes bytes = RoundTripBytes(root);
+    EXPECT_EQ(hex(bytes), expected);
+    root.Detach();
+}
+
 
 // What a word answers about its candidates, as one text to compare.
 std::string Answers(const CNodeWord& word) {
@@ -486,6 +524,40 @@ TEST(ObjStreamTest, ReadingSurvivesEveryFailedAllocation) {
             node.Detach();
         });
         EXPECT_GT(runs, 5);
+    }
+}
+
+// Words nested in compound units: the writer counts the levels as the
+// reader does, so that a tree too deep to be read back is refused when it
+// is saved rather than written and lost at the next open.
+TEST(ObjStreamTest, CompoundNestingTheReaderRefusesIsNotWritten) {
+    const struct {
+        int levels;
+        int16_t status;
+    } cases[] = {{1, 0}, {1000, 0}, {2100, qzstatus::kUnsupported}};
+    for (const auto& c : cases) {
+        CNodeWord word;
+        word.SetLiteral("w", 1, 0, "p", 1000, 1001);
+        for (int i = 0; i < c.levels; ++i) {
+            CTransUnitHandle unit;
+            unit.AppendCompound(word);
+            CNodeWord outer;
+            outer.AddPair(unit);
+            word = outer;
+        }
+        CNodeHandle root = NewRootNode();
+        root.AppendChild(NewWordNode(word));
+        int16_t status = -1;
+        const Bytes bytes = Write(root, &status);
+        EXPECT_EQ(status, c.status) << c.levels;
+        if (status == 0) {
+            int16_t readStatus = -1;
+            CNodeHandle back = Read(bytes, &readStatus);
+            EXPECT_EQ(readStatus, 0) << c.levels;
+            EXPECT_FALSE(back.IsEmpty()) << c.levels;
+            back.Detach();
+        }
+        root.Detach();
     }
 }
 

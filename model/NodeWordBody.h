@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+#include "model/NodeWord.h"
+#include "model/TransUnitHandle.h"
+
+// The candidates of a word; the three arrays always have the same count.
+class CNodeWordBody {
+public:
+    CNodeWordBody() = default;
+    CNodeWordBody(const CNodeWordBody& other)
+        : status(other.status), units(other.units), excluded(other.excluded),
+          scores(other.scores), primary(other.primary), selected(other.selected) {}
+    CNodeWordBody& operator=(const CNodeWordBody&) = delete;
+
+    uint32_t Count() const { return units.GetCount(); }
+    bool Active(uint32_t i) const { return excluded.GetAt(i) == 0; }
+    bool HasPrimary() const { return primary != CNodeWord::kNoPrimary && primary < Count(); }
+    CTransUnitHandle& Unit(uint32_t i) { return units.GetAt(i); }
+    const CTransUnitHandle& Unit(uint32_t i) const { return units.GetAt(i); }
+
+    // Whether candidate i is of the part of speech c (its Source side).
+    bool OfCategory(uint32_t i, uint8_t c) const {
+        return Unit(i).TestAny(CNodeRef(), TAttrQuery(kTestPofS, c, CAttrValue(int32_t(0))));
+    }
+    // With a primary chosen, a translation index t >= 1 reaches it only when
+    // it names the primary or the first candidate is compound.
+    bool ReachesPrimary(const CNodeRef& ref) const {
+        return ref.trans < 1 || ref.trans - 1 == primary || Unit(0).IsCompound();
+    }
+    // Index of the first active candidate (of the category), or Count().
+    uint32_t FirstActive(bool ofCategory = false, uint8_t c = 0) const {
+        for (uint32_t i = 0; i < Count(); ++i)
+            if (Active(i) && (!ofCategory || OfCategory(i, c)))
+                return i;
+        return Count();
+    }
+    // The active candidate with the highest score above -32000 (the earlier
+    // one on a tie), or candidate 0; the score is answered too.
+    uint32_t Best(int16_t& score) const {
+        uint32_t best = 0;
+        score = -32000;
+        for (uint32_t i = 0; i < Count(); ++i) {
+            if (Active(i) && scores.GetAt(i) > score) {
+                best = i;
+                score = scores.GetAt(i);
+            }
+        }
+        return best;
+    }
+
+    int16_t status = 0;
+    uint16_t refs = 1;
+    CTransUnitArray units;
+    CByteArray excluded;
+    CInt16Array scores;
+    uint16_t primary = CNodeWord::kNoPrimary;
+    uint8_t selected = 0;
+};
