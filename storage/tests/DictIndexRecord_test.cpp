@@ -123,38 +123,27 @@ TEST(DictIndexRecord, ItemsTheFormatCannotCarryAreRefused) {
 }
 
 TEST(DictIndexRecord, LongRunsAndLongRecords) {
-    // More items of one text than a count byte holds go into a second group.
-    CDictIndexRecord record;
-    Fill(record, "X", {});
-    for (int i = 0; i < 300; ++i) {
-        TTaggedText item;
-        item.order = 2;
-        item.tag1 = 1;
-        item.tag2 = static_cast<uint8_t>(i % 8);
-        item.text = "X";
-        record.Items().Add(item);
+    CDictIndexRecord record, reader;
+    // Runs of one text with the tags 1/0 to 1/7 in turn: more items than a
+    // count byte holds go into further groups, and a long record reads back
+    // in a handful of blocks.
+    for (const int count : {300, 40000}) {
+        Fill(record, "X", {});
+        for (int i = 0; i < count; ++i) {
+            TTaggedText item;
+            item.order = 2;
+            item.tag1 = 1;
+            item.tag2 = static_cast<uint8_t>(i % 8);
+            item.text = "X";
+            record.Items().AddGrowing(item);
+        }
+        const std::string bytes = Encoded(record);
+        ASSERT_FALSE(bytes.empty()) << count;
+        qzfault::ClearAllocationFault();
+        Read(reader, "X", bytes);
+        EXPECT_LT(qzfault::AllocationCount(), 30) << count;
+        EXPECT_EQ(reader.Items().GetCount(), static_cast<uint32_t>(count));
     }
-    const std::string bytes = Encoded(record);
-    CDictIndexRecord reader;
-    Read(reader, "X", bytes);
-    EXPECT_EQ(reader.Items().GetCount(), 300u);
-
-    // A long record reads back in a handful of blocks.
-    Fill(record, "X", {});
-    for (int i = 0; i < 40000; ++i) {
-        TTaggedText item;
-        item.order = 2;
-        item.tag1 = 1;
-        item.tag2 = static_cast<uint8_t>(i % 8);
-        item.text = "X";
-        record.Items().Add(item);
-    }
-    const std::string longBytes = Encoded(record);
-    ASSERT_FALSE(longBytes.empty());
-    qzfault::ClearAllocationFault();
-    Read(reader, "X", longBytes);
-    EXPECT_LT(qzfault::AllocationCount(), 30);
-    EXPECT_EQ(reader.Items().GetCount(), 40000u);
 
     // A record whose text outgrows the 16-bit length is refused.
     Fill(record, "", {});
