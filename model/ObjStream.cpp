@@ -335,13 +335,11 @@ void CObjStream::ReadNode(CNodeHandle& handle) {
     handle.m_status = status;
 }
 
-namespace {
-
 // The two directions of a transfer. Each call either writes a field or
 // reads it into place, so that one routine describes a node's bytes for
 // both. Numbers take the width named by the call; a signed field comes back
 // sign-extended from its 16 bits.
-template <bool kReadingFields> class CTransferIO {
+template <bool kReadingFields> class CObjStream::CTransferIO {
 public:
     static constexpr bool kReading = kReadingFields;
     explicit CTransferIO(CObjStream& stream) : m_stream(stream) {}
@@ -381,34 +379,36 @@ public:
         Move(&CObjStream::ReadAttrTable, &CObjStream::WriteAttrTable, table);
     }
     void Node(CNodeHandle& node) { Move(&CObjStream::ReadNode, &CObjStream::WriteNode, node); }
-    void Word(CNodeWord& word) { Move(&CObjStream::ReadWord, &CObjStream::WriteWord, word); }
-    void Unit(CTransUnitHandle& unit) { Move(&CObjStream::ReadUnit, &CObjStream::WriteUnit, unit); }
-    void Literal(CLiteralWordHandle& word) {
-        Move(&CObjStream::ReadLiteral, &CObjStream::WriteLiteral, word);
-    }
-    void NamedAttrs(CNamedAttrList& list) {
-        Move(&CObjStream::ReadNamedAttrs, &CObjStream::WriteNamedAttrs, list);
-    }
+    // Words and units nest in each other: they go straight to their
+    // routines, which keeps the stack of a deep nesting small.
+    void Word(CNodeWord& word) { m_stream.TransferWord(*this, word); }
+    void Unit(CTransUnitHandle& unit) { m_stream.TransferUnit(*this, unit); }
+    void Literal(CLiteralWordHandle& word) { m_stream.TransferLiteral(*this, word); }
+    void NamedAttrs(CNamedAttrList& list) { m_stream.TransferNamedAttrs(*this, list); }
 
     // A counted array: its count and status, then each item through
-    // item(T&). Reading takes the items one by one as they come (see
-    // CObjStream::ReadArray).
+    // item(T&). Every item takes bytes, so reading takes them one by one as
+    // they come: an impossible count ends at the end of the stream instead
+    // of asking for that much memory up front.
     template <typename Items, typename Item> void Array(Items& array, Item item) {
         using T = std::remove_reference_t<decltype(array.GetAt(0))>;
-        if constexpr (kReading) {
-            m_stream.ReadArray(array, [&] {
+        uint32_t count = array.GetCount();
+        uint16_t status = array.GetStatus();
+        if constexpr (kReading) array.RemoveAll();
+        Long(count);
+        Short(status);
+        for (uint32_t i = 0; i < count && Ok(); ++i) {
+            if constexpr (kReading) {
                 T value{};
                 item(value);
-                return value;
-            });
-        } else {
-            uint32_t count = array.GetCount();
-            uint16_t status = array.GetStatus();
-            Long(count);
-            Short(status);
-            for (uint32_t i = 0; i < count && Ok(); ++i)
+                if (!Ok()) break;
+                array.Add(value);
+                if (array.GetCount() != i + 1) Fail(qzstatus::kNoMemory);
+            } else {
                 item(array.GetAt(i));
+            }
         }
+        if (kReading && Ok()) array.SetStatus(status);
     }
 
 private:
@@ -423,8 +423,6 @@ private:
 
     CObjStream& m_stream;
 };
-
-} // namespace
 
 // Each kind is written and read by one transfer routine. Writing only reads
 // the fields; the routines take them by reference so that one text serves
@@ -483,11 +481,10 @@ void CObjStream::ReadNamedAttrs(CNamedAttrList& list) {
 // A word with its candidates, one level deeper than what holds it.
 template <typename IO> void CObjStream::TransferWord(IO& io, CNodeWord& word) {
     if (!Enter(IO::kReading)) return;
-    TransferWordBody(io, word);
-    --m_depth;
-}
-
-template <typename IO> void CObjStream::TransferWordBody(IO& io, CNodeWord& word) {
+    struct CLeave {
+        int& depth;
+        ~CLeave() { --depth; }
+    } leave{m_depth};
     uint8_t hasBody = word.m_body != nullptr ? 1 : 0;
     int16_t status = word.m_status;
     io.Byte(hasBody);

@@ -89,22 +89,6 @@ public:
     void WriteNode(const CNodeHandle& node);
     void ReadNode(CNodeHandle& node);
 
-    // Reads an array's count and status, then its items one by one, each
-    // by read(). Every item takes bytes, so an impossible count ends at the
-    // end of the stream instead of asking for that much memory up front.
-    template <typename Array, typename ReadItem> void ReadArray(Array& array, ReadItem read) {
-        array.RemoveAll();
-        const uint32_t count = ReadLong();
-        const uint16_t status = ReadShort();
-        for (uint32_t i = 0; i < count && m_status == 0; ++i) {
-            auto item = read();
-            if (m_status != 0) break;
-            array.Add(item);
-            if (array.GetCount() != i + 1) Fail(qzstatus::kNoMemory);
-        }
-        if (m_status == 0) array.SetStatus(status);
-    }
-
     // Words with their candidate units, the units, and their literal words.
     void WriteWord(const CNodeWord& word);
     void ReadWord(CNodeWord& word);
@@ -121,6 +105,9 @@ public:
     uint32_t Capacity() const { return m_capacity; }
 
 private:
+    // The two directions of a transfer (defined with the stream's code).
+    template <bool kReading> class CTransferIO;
+
     // Counts one more level of nesting; false (and the stream stops) when
     // the stream has failed or the data nest deeper than it allows.
     bool Enter(bool reading);
@@ -132,7 +119,6 @@ private:
     // list of named attributes, as the IO object's direction says.
     template <typename IO> void TransferFields(IO& io, CParseNode& node);
     template <typename IO> void TransferWord(IO& io, CNodeWord& word);
-    template <typename IO> void TransferWordBody(IO& io, CNodeWord& word);
     template <typename IO> void TransferUnit(IO& io, CTransUnitHandle& unit);
     template <typename IO> void TransferLiteral(IO& io, CLiteralWordHandle& word);
     template <typename IO> void TransferLiteralFields(IO& io, CLiteralWord& word);
