@@ -16,6 +16,7 @@ namespace {
 
 enum : uint16_t {
     kAttrWord = 0,
+    kAttrCapitalized = 10,
     kAttrWordRecord = 45,
     kAttrPreventLexical = 51,
     kAttrLiteralWord = 61,
@@ -39,8 +40,20 @@ bool Matches(const CNodeHandle& node, const TToken& left) {
     const CStringDyn& token = left.text;
     if (left.inflectable)
         return node.TestAny(CNodeRef(), TAttrQuery(kTestRoot, 0, CAttrValue(token)));
-    if (node.GetAttr(CNodeRef(), kAttrLiteralWord).ToText() == token)
+    const CStringDyn literal = node.GetAttr(CNodeRef(), kAttrLiteralWord).ToText();
+    if (literal == token)
         return true;
+    // A sentence's first word that the dictionary writes small keeps its
+    // capital only as the start of the sentence (the analyser leaves it
+    // without the Capitalized flag): it meets a token written small, so a
+    // phrase can open the sentence ("Thank you.", "Sin embargo, ...").
+    if (!literal.IsEmpty() && literal.Length() == token.Length() &&
+        node.GetAttr(CNodeRef(), kAttrCapitalized) != CAttrValue(kValueTrue)) {
+        CStringDyn small = literal;
+        small.SetAt(0, static_cast<char>(LowerCaseMap[static_cast<unsigned char>(literal[0])]));
+        if (small == token)
+            return true;
+    }
     // The word as written counts only for a token that upper-casing leaves
     // as it is, so a capitalised sentence word meets a capitalised token.
     const unsigned char first = static_cast<unsigned char>(token[0]);

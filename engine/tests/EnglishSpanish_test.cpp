@@ -231,4 +231,19 @@ TEST_F(EnglishSpanishTest, SpanishPronounsNegationAndQuestions) {
     });
 }
 
+// Multi-word entries translate as a unit, also when they open the sentence
+// and their first word is written with a capital only for that.
+TEST_F(EnglishSpanishTest, MultiWordEntries) {
+    Check(kEnglish, kSpanish, {
+        {"Thank you.", "Gracias."},
+        {"However, we work.", "Sin embargo, trabajamos."},
+        {"We will see him again, however.", "Lo veremos de nuevo, sin embargo."},
+    });
+    Check(kSpanish, kEnglish, {
+        {"Sin embargo, no quiero ir.", "However, I don't want to go."},
+        {"No quiero ir, sin embargo.", "I don't want to go, however."},
+        {"Abra el archivo, por favor.", "Open the file, please."},
+    });
+}
+
 } // namespace

@@ -32,7 +32,13 @@
 
 namespace {
 
-enum : uint16_t { kAttrWord = 0, kAttrWordRecord = 45, kAttrBlock = 51, kAttrLiteral = 61 };
+enum : uint16_t {
+    kAttrWord = 0,
+    kAttrCapitalized = 10,
+    kAttrWordRecord = 45,
+    kAttrBlock = 51,
+    kAttrLiteral = 61
+};
 constexpr int32_t kTrue = 1008;
 
 std::string Str(const CStringDyn& s) {
@@ -47,14 +53,16 @@ std::string Str(const CStringDyn& s) {
 //                   (written before a part of speech: text#7/4)
 //   =text           only the Word attribute holds the text (no LiteralWord)
 //   !text           the word prevents phrase matching
+//   ^text           the word keeps its capital (the Capitalized flag)
 //   ,               a punctuation node
 CNodeHandle MakeNode(std::string desc) {
     if (desc == ",")
         return NewPunctNode(",");
     bool wordOnly = false;
     bool blocked = false;
-    while (!desc.empty() && (desc[0] == '=' || desc[0] == '!')) {
-        (desc[0] == '=' ? wordOnly : blocked) = true;
+    bool capitalized = false;
+    while (!desc.empty() && (desc[0] == '=' || desc[0] == '!' || desc[0] == '^')) {
+        (desc[0] == '=' ? wordOnly : desc[0] == '!' ? blocked : capitalized) = true;
         desc.erase(0, 1);
     }
     int record = 0;
@@ -89,6 +97,8 @@ CNodeHandle MakeNode(std::string desc) {
         node.SetAttr(CNodeRef(), kAttrLiteral, CAttrValue(CStringDyn(written.c_str())));
     if (blocked)
         node.SetAttr(CNodeRef(), kAttrBlock, CAttrValue(kTrue));
+    if (capitalized)
+        node.SetAttr(CNodeRef(), kAttrCapitalized, CAttrValue(kTrue));
     if (record != 0)
         node.SetAttr(CNodeRef(), kAttrWordRecord, CAttrValue(record));
     return node;
@@ -233,7 +243,10 @@ TEST(PhraseStageTest, HowAWordMeetsAToken) {
         {"lower case only through the literal text", "=new =york", "new york:x", false},
         {"a non-letter first character through the Word text", "=3-D glasses",
          "3-D glasses:x", true},
-        {"the literal text must be exact", "New York", "new york:x", false},
+        {"a capital the analyser kept must be met exactly", "^New ^York", "new york:x", false},
+        {"a capital only for the sentence start meets a small token", "Thank you",
+         "thank you:x", true},
+        {"only the first letter is set aside", "THank you", "thank you:x", false},
         {"a fixed token does not match another form", "went>go out", "go out:x", false},
         {"an inflectable token matches by root", "went>go out", "go* out:x", true},
         {"an inflectable group matches by root", "went>go out", "go{Verb} out:x", true},
