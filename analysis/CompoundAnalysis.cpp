@@ -174,7 +174,7 @@ bool CWordAnalyzer::AnalyzeCompound(const CLangString& word, CLexEntryHandle& en
         record.bytes[5] = part.WordCount();
         record.bytes[6] = entry.WordCount();
         record.bytes[7] = 0;
-        if (!entry.AppendWordsFrom(part)) return fail(entry.Status());
+        if (!entry.MatchMarkedRoots(part)) return fail(entry.Status());
         firstPart = false;
         const TIntPair packed = record.ToIntPair();
         if (!entry.AddPair(packed.first, packed.second)) return fail(qzstatus::kNoMemory);

@@ -32,6 +32,25 @@ uint16_t CWordAnalyzer::ListMorphEntries(const CStringDyn& word, uint8_t pofs,
     return count;
 }
 
+uint16_t CWordAnalyzer::ListMorphEntries(const CStringDyn& word, uint8_t pofs,
+                                         int32_t genderClass, CCodedTextListRef& list) {
+    std::vector<TInflAttr> items;
+    for (uint32_t i = 0; i < list.Count(); ++i) {
+        const TCodedText item = list.GetAt(i);
+        items.push_back({item.text, item.code});
+    }
+    const uint32_t before = list.Count();
+    const uint16_t count = ListMorphEntries(word, pofs, genderClass, items);
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const TCodedText item{items[i].name, items[i].value};
+        if (i < before)
+            list.SetAt(i, item);
+        else
+            list.Add(item);
+    }
+    return count;
+}
+
 uint8_t CWordAnalyzer::GuessInflectionClass(const CStringDyn& word, uint8_t pofs,
                                             int32_t genderClass) {
     SetStatus(0);
@@ -51,26 +70,11 @@ bool CWordAnalyzer::GenerateForms(const CStringDyn& word, uint8_t pofs, uint8_t 
 }
 
 CStringArray CWordAnalyzer::DictionaryWords() const {
-    const CWordSet& set = m_dictionaries ? m_dictionaries->Abbreviations() : CWordSet::Global();
-    CStringArray words;
-    CStringDyn rest = set.ToText();
-    while (!rest.IsEmpty()) {
-        uint16_t bar = 0;
-        if (!rest.FindChar('|', bar)) {
-            words.Add(rest);
-            break;
-        }
-        if (bar != 0) words.Add(rest.Mid(0, bar));
-        rest = rest.Mid(static_cast<uint16_t>(bar + 1));
-    }
-    return words;
+    return WordSetWords(m_dictionaries ? m_dictionaries->Abbreviations() : CWordSet::Global());
 }
 
 CStringDyn CWordAnalyzer::FirstDictionaryWord() const { return DictionaryWords().GetAt(0); }
 
 CStringDyn CWordAnalyzer::NextDictionaryWord(const CStringDyn& word) const {
-    const CStringArray words = DictionaryWords();
-    for (uint32_t i = 0; i + 1 < words.GetCount(); ++i)
-        if (words.GetAt(i).Compare(word, CompareExact) == CompareEqual) return words.GetAt(i + 1);
-    return CStringDyn();
+    return WordAfter(DictionaryWords(), word);
 }

@@ -100,14 +100,18 @@ public:
     // count the morphology reported.
     uint16_t ListMorphEntries(const CStringDyn& word, uint8_t pofs, int32_t genderClass,
                               std::vector<TInflAttr>& list);
+    // The same over a coded-text list: each item's code is its entry's value.
+    uint16_t ListMorphEntries(const CStringDyn& word, uint8_t pofs, int32_t genderClass,
+                              CCodedTextListRef& list) override;
     // The inflection class the guesser proposes for the word.
-    uint8_t GuessInflectionClass(const CStringDyn& word, uint8_t pofs, int32_t genderClass);
+    uint8_t GuessInflectionClass(const CStringDyn& word, uint8_t pofs,
+                                 int32_t genderClass) override;
     // Appends every form the inflector generates for the word; true.
     bool GenerateForms(const CStringDyn& word, uint8_t pofs, uint8_t formCode,
-                       const CNamedAttrList& attributes, CStringArray& forms);
+                       const CNamedAttrList& attributes, CStringArray& forms) override;
     // The dictionary set's word list in stored order (the process-wide set
     // without dictionaries), its first word, and the word after a word.
-    CStringArray DictionaryWords() const;
+    CStringArray DictionaryWords() const override;
     CStringDyn FirstDictionaryWord() const;
     CStringDyn NextDictionaryWord(const CStringDyn& word) const;
 

@@ -211,7 +211,7 @@ CBlockDyn& CBlockDyn::operator=(CBlockDyn&& other) noexcept {
     return *this;
 }
 
-const char* CBlockDyn::Data() const { return m_block ? m_block->Bytes() : gEmptyData; }
+char* CBlockDyn::EmptyData() { return gEmptyData; }
 
 char* CBlockDyn::Buffer() {
     if (IsShared())
@@ -225,7 +225,6 @@ char* CBlockDyn::Buffer() {
 
 void CBlockDyn::OnChange() {}
 
-uint16_t CBlockDyn::Length() const { return m_block ? m_block->length : 0; }
 
 uint16_t CBlockDyn::Capacity() const { return m_block ? m_block->capacity : 0; }
 

@@ -43,7 +43,8 @@ public:
     CBlockDyn& operator=(CBlockDyn&& other) noexcept;
 
     // The first data byte; an empty object reads as an empty NUL-terminated text.
-    const char* Data() const;
+    // Read on every character access, so kept inline.
+    const char* Data() const { return m_block ? m_block->Bytes() : EmptyData(); }
     // Writable data: the block is made private first when it is shared. Room
     // beyond Length comes from Reserve.
     char* Buffer();
@@ -51,7 +52,7 @@ public:
     virtual void OnChange();
     // After it the object owns an unshared block with room for at least n bytes.
     virtual void Reserve(std::size_t n);
-    virtual uint16_t Length() const;
+    virtual uint16_t Length() const { return m_block ? m_block->length : 0; }
     virtual uint16_t Capacity() const;
 
     void AppendByte(unsigned char b);
@@ -72,6 +73,8 @@ public:
     static void FreePools();
 
 protected:
+    // The static NUL that an object without block reads as its data.
+    static char* EmptyData();
     // Sets the length field of the block, which must exist.
     void SetBlockLength(uint16_t n) {
         if (QZ_CHECK(m_block != nullptr)) m_block->length = n;

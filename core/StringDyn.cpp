@@ -116,10 +116,6 @@ uint16_t CStringDyn::SetFromCounted(const unsigned char* counted) {
 
 // --- block view ----------------------------------------------------------------------
 
-uint16_t CStringDyn::Length() const {
-    uint16_t n = CBlockDyn::Length();
-    return n ? static_cast<uint16_t>(n - 1) : 0;
-}
 
 uint16_t CStringDyn::Capacity() const { return CBlockDyn::Capacity(); }
 

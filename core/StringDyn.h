@@ -58,7 +58,12 @@ public:
     uint16_t SetFromCounted(const unsigned char* counted);
     uint16_t SetFromPascal(const unsigned char* counted) { return SetFromCounted(counted); }
 
-    uint16_t Length() const override;
+    // Characters without the NUL the block counts; read on every character
+    // access, so kept inline (no class below overrides it).
+    uint16_t Length() const final {
+        const uint16_t n = CBlockDyn::Length();
+        return n ? static_cast<uint16_t>(n - 1) : 0;
+    }
     uint16_t Capacity() const override;
     // Unshares and makes room for n characters plus the NUL, writing a NUL at
     // position n. n must be at least the current length.

@@ -17,6 +17,8 @@ public:
     void Clear();
     void AddList(const CStringDyn& text);
     CStringDyn ToText() const;
+    // The stored words in stored order (a removed word leaves an empty place).
+    CStringArray Words() const { return m_words.Words(); }
 
     int32_t Tag() const { return m_tag; }
     int16_t Status() const { return m_status; }

@@ -2,6 +2,7 @@
 #include "core/Status.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/CharTables.h"
 #include "lang/FeatureTable.h"
@@ -45,7 +46,7 @@ bool MatchesBeMarker(const std::string& folded, const std::string& text) {
 }
 
 // The rule text at the end of the word, "&" standing for a doubled letter.
-bool EndsWithRuleText(const std::string& word, const std::string& rule) {
+bool EndsWithRuleText(std::string_view word, std::string_view rule) {
     if (rule.size() > word.size()) return false;
     const std::size_t offset = word.size() - rule.size();
     for (std::size_t k = 0; k < rule.size(); ++k) {
@@ -57,6 +58,12 @@ bool EndsWithRuleText(const std::string& word, const std::string& rule) {
         }
     }
     return true;
+}
+
+std::string_view View(const CStringDyn& text) { return {text.Data(), text.Length()}; }
+
+bool EndsWithText(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
 } // namespace
@@ -83,6 +90,7 @@ bool CInflector::LoadTables() {
 
 void CInflector::FreeTables() {
     m_tables.Clear();
+    m_candidateCache.clear();
     m_endings.clear();
     m_changes.clear();
     m_loaded = false;
@@ -350,11 +358,14 @@ uint8_t CInflector::FormCount(uint8_t, uint8_t) const { return 0; }
 // ---- Analysis ----
 
 uint16_t CInflector::FindEnding(const TChangeRule& rule, const CStringDyn& word, bool firstHalf) {
-    const std::string base = Str(firstHalf ? rule.beforeComma : rule.folded);
-    const std::string w = Str(word);
+    const std::string_view base = View(firstHalf ? rule.beforeComma : rule.folded);
+    const std::string_view w = View(word);
     if (rule.bracePosition != 0) {
+        std::string wanted;
         for (uint32_t k = 0; k < rule.alternatives.GetCount(); ++k) {
-            const std::size_t at = w.find(base + Str(rule.alternatives.GetAt(k)));
+            wanted.assign(base);
+            wanted.append(View(rule.alternatives.GetAt(k)));
+            const std::size_t at = w.find(wanted);
             if (at != std::string::npos) return static_cast<uint16_t>(at);
         }
         return kNone;
@@ -369,7 +380,7 @@ bool CInflector::RecordFits(uint16_t, const CStringDyn& word, const TChangeRule&
     if (rule.folded[0] == '*') return true;
     if (rule.flags & TChangeRule::kTwoHalves) {
         if (FindEnding(rule, word, true) == kNone) return false;
-        return rule.afterComma == "*" || EndsWith(Str(word), Str(rule.afterComma));
+        return rule.afterComma == "*" || EndsWithText(View(word), View(rule.afterComma));
     }
     return true;
 }
@@ -617,6 +628,80 @@ bool CInflector::MarkWordForms(const CStringDyn& text, CLexEntryHandle& entry,
     return MarkEntryForms(text, CTaggedTextArray(), entry);
 }
 
+const std::vector<std::string>& CInflector::BaseFormCandidates(const CStringDyn& text) {
+    // The candidates depend on the word and the tables only: a word met
+    // again (most words of a text are) is not taken through the rules again.
+    std::string key = Str(text);
+    if (const auto hit = m_candidateCache.find(key); hit != m_candidateCache.end())
+        return hit->second;
+    if (m_candidateCache.size() >= kCandidateCacheSize) m_candidateCache.clear();
+    std::vector<std::string> candidates;
+    // Every rule is tried on every word: the texts are read in place, and
+    // working copies are made only for a language that changes them first.
+    const std::string_view givenView(key);
+    const bool prepares = PreparesRuleUndo();
+    std::string prepared;
+    std::string preparedRule;
+    std::string candidate;
+    for (uint16_t n = 1; n <= m_changes.size(); ++n) {
+        const TChangeRule& rule = m_changes[n - 1];
+        // Each rule starts from the word as passed, with no prefix set aside.
+        m_prefixLength = 0;
+        if (!RecordFits(n, text, rule)) continue;
+        std::string_view e = rule.kind >= 1 && rule.kind <= m_endings.size()
+                                 ? View(m_endings[rule.kind - 1].folded)
+                                 : std::string_view();
+        std::string_view word = givenView;
+        std::string_view ruleText = View(rule.folded);
+        bool prefixRemoved = false;
+        bool direct = false;
+        if (prepares) {
+            prepared.assign(givenView);
+            preparedRule.assign(ruleText);
+            direct = PrepareRuleUndo(rule, prepared, preparedRule, prefixRemoved);
+            word = prepared;
+            ruleText = preparedRule;
+        }
+        if (direct) {
+            candidate.assign(word);
+        } else if (rule.flags & TChangeRule::kTwoHalves) {
+            CStringDyn w = Dyn(std::string(word));
+            if (!UndoChange(w, Dyn(std::string(e)), rule)) continue;
+            candidate = Str(w);
+        } else {
+            const char key = e.empty() ? '\0' : e.back();
+            if (key == '!' || key == '$') e.remove_suffix(1);
+            // the word would come back unchanged
+            if (e == ruleText && !prefixRemoved) continue;
+            const std::string_view insert = e == "%" ? std::string_view() : e;
+            if (key == '!') {
+                if (word != ruleText) continue;
+                candidate.assign(insert);
+            } else if (key == '$') {
+                if (ruleText == "*") {
+                    candidate.assign(word);
+                } else {
+                    if (ruleText.empty() || !EndsWithRuleText(word, ruleText)) continue;
+                    candidate.assign(word.substr(0, word.size() - ruleText.size()));
+                }
+                candidate.append(insert);
+            } else {
+                if (ruleText.empty()) continue;
+                const uint16_t p =
+                    FindEnding(rule, word == givenView ? text : Dyn(std::string(word)), false);
+                if (p == kNone) continue;
+                candidate.assign(word);
+                candidate.replace(p, ruleText.size(), insert);
+            }
+        }
+        if (candidate.empty()) continue;
+        if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end())
+            candidates.push_back(candidate);
+    }
+    m_prefixLength = 0;
+    return m_candidateCache.emplace(std::move(key), std::move(candidates)).first->second;
+}
+
 bool CInflector::LookUpBaseForms(const CStringDyn& text, CLexEntryHandle& entry, bool& answer) {
     if (!m_dictionaries) return answer;
     const int32_t source = m_dictionaries->SourceLanguage();
@@ -627,55 +712,7 @@ bool CInflector::LookUpBaseForms(const CStringDyn& text, CLexEntryHandle& entry,
         m_status = qzstatus::kNoMemory;
         return false;
     }
-    std::vector<std::string> candidates;
-    for (uint16_t n = 1; n <= m_changes.size(); ++n) {
-        const TChangeRule& rule = m_changes[n - 1];
-        // Each rule starts from the word as passed, with no prefix set aside.
-        m_prefixLength = 0;
-        if (!RecordFits(n, text, rule)) continue;
-        std::string e = rule.kind >= 1 && rule.kind <= m_endings.size()
-                            ? Str(m_endings[rule.kind - 1].folded)
-                            : std::string();
-        std::string word = Str(text);
-        std::string ruleText = Str(rule.folded);
-        bool prefixRemoved = false;
-        const bool direct = PrepareRuleUndo(rule, word, ruleText, prefixRemoved);
-        std::string candidate;
-        if (direct) {
-            candidate = word;
-        } else if (rule.flags & TChangeRule::kTwoHalves) {
-            CStringDyn w = Dyn(word);
-            if (!UndoChange(w, Dyn(e), rule)) continue;
-            candidate = Str(w);
-        } else {
-            const char key = e.empty() ? '\0' : e.back();
-            if (key == '!' || key == '$') e.pop_back();
-            // the word would come back unchanged
-            if (e == ruleText && !prefixRemoved) continue;
-            const std::string insert = e == "%" ? std::string() : e;
-            if (key == '!') {
-                if (word != ruleText) continue;
-                candidate = insert;
-            } else if (key == '$') {
-                if (ruleText == "*") {
-                    candidate = word + insert;
-                } else {
-                    if (ruleText.empty() || !EndsWithRuleText(word, ruleText)) continue;
-                    candidate = word.substr(0, word.size() - ruleText.size()) + insert;
-                }
-            } else {
-                if (ruleText.empty()) continue;
-                const uint16_t p = FindEnding(rule, Dyn(word), false);
-                if (p == kNone) continue;
-                candidate = word;
-                candidate.replace(p, ruleText.size(), insert);
-            }
-        }
-        if (candidate.empty()) continue;
-        if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end())
-            candidates.push_back(candidate);
-    }
-    m_prefixLength = 0;
+    const std::vector<std::string> candidates = BaseFormCandidates(text);
     for (const std::string& candidate : candidates) {
         CLookupEntryHandle found(source, target);
         if (!m_dictionaries->LookUpExact(Dyn(candidate), found)) continue;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/BitSet.h"
@@ -146,10 +147,6 @@ protected:
         CStringDyn change;
     };
     TFormStep WalkRows(uint16_t row, uint8_t formBit) const;
-    // Before a change rule is undone during look-up: may change the word
-    // (as passed) and the rule's folded text, and set prefixRemoved when a
-    // prefix was taken off the word; true when the word as it then stands is
-    // itself a candidate base form.
     // Whether a generated form (with the prefix handed back apart) gives the text.
     virtual bool FormGives(const CStringDyn& text, const CStringDyn& form,
                            const CStringDyn& extra) const;
@@ -157,8 +154,15 @@ protected:
     // the word, where the rule's half stands; false when the word does not
     // end with it. Any other form half leaves the word as it is.
     static bool UndoEndingHalf(std::string& word, std::string form, const std::string& half);
+    // Before a change rule is undone during look-up: may change the word
+    // (as passed) and the rule's folded text, and set prefixRemoved when a
+    // prefix was taken off the word; true when the word as it then stands is
+    // itself a candidate base form.
     virtual bool PrepareRuleUndo(const TChangeRule& rule, std::string& word,
                                  std::string& ruleText, bool& prefixRemoved);
+    // Whether PrepareRuleUndo may do anything; when not, the look-up tries
+    // the rules on the word in place, without working copies.
+    virtual bool PreparesRuleUndo() const { return false; }
     // The folded copy of a text in this inflector's language.
     CStringDyn Fold(const CStringDyn& text) const;
 
@@ -171,6 +175,10 @@ private:
                        CLexEntryHandle& entry, uint8_t i, ESenseMode mode, CTaggedTextArray& found,
                        CStringArray* matched);
     void BuildTextTables();
+    // The base forms that undoing each change rule on the (folded) text
+    // gives, in rule order without repeats; kept per text.
+    const std::vector<std::string>& BaseFormCandidates(const CStringDyn& text);
+    static constexpr std::size_t kCandidateCacheSize = 4096;
     bool ListForms(const CStringDyn& root, uint8_t pofs, uint8_t inflectionClass,
                    const CNamedAttrList& attributes, CStringArray* texts, CTaggedTextArray* items);
 
@@ -187,4 +195,5 @@ private:
     std::vector<TChangeRule> m_changes;
     CMorphMask m_currentMask{0};
     CInflectionGuesser* m_guesser = nullptr;
+    std::unordered_map<std::string, std::vector<std::string>> m_candidateCache;
 };

@@ -73,6 +73,7 @@ protected:
     // is undone.
     bool PrepareRuleUndo(const TChangeRule& rule, std::string& word, std::string& ruleText,
                          bool& prefixRemoved) override;
+    bool PreparesRuleUndo() const override { return true; }
 
 public:
     // Whether the past participle of the verb (its base text and the stem

@@ -158,6 +158,17 @@ bool CLexEntryHandle::AppendWordsFrom(const CLexEntryHandle& other) {
     return body ? body->AppendWordsFrom(*keep.m_body) : false;
 }
 
+bool CLexEntryHandle::MatchMarkedRoots(const CLexEntryHandle& other) {
+    CPlainEntryHandle keep(other); // the other may be this handle
+    if (!keep.m_body || keep.m_body->WordCount() == 0)
+        return true;
+    CLexEntryBody* body = Unshared();
+    if (body && body->AppendWordsFrom(*keep.m_body))
+        return true;
+    m_status = qzstatus::kNoMemory;
+    return false;
+}
+
 bool CLexEntryHandle::MergeEntry(const CLexEntryHandle& other) {
     CPlainEntryHandle keep(other);
     if (!keep.m_body)

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/ChoiceList.h"
+#include "core/NamedAttrList.h"
 #include "core/StringDyn.h"
 #include "model/SharedBody.h"
 
@@ -11,6 +13,7 @@ class CNodeWordArray;
 class CLexEntryHandle;
 class CScanTokenList;
 class CWordAnalyzerRef;
+class CWordSet;
 
 // What nodes and translation units ask of the word analyser of a language
 // pair. The analyser itself is built on the dictionaries and the language
@@ -54,6 +57,24 @@ public:
                              const CWordAnalyzerRef& self, const CWordAnalyzerRef& source);
     virtual bool StripReflexive(CStringDyn& text);
 
+    // What the linguistic tools ask of the analyser's language module and
+    // dictionaries. A gender class of 1 to 4 adds its feature bit. The
+    // morphology entries that match the word are appended to the list and
+    // every item of the list is given its entry's name; the answer is the
+    // count the morphology reported. An analyser without language module
+    // or dictionaries answers nothing: count 0, class 0, no forms, and the
+    // process-wide word set's words.
+    virtual uint16_t ListMorphEntries(const CStringDyn& word, uint8_t pofs, int32_t genderClass,
+                                      CCodedTextListRef& list);
+    virtual uint8_t GuessInflectionClass(const CStringDyn& word, uint8_t pofs,
+                                         int32_t genderClass);
+    // Appends every form the inflector generates for the word in every
+    // class and form of the part of speech; true when the forms were asked.
+    virtual bool GenerateForms(const CStringDyn& word, uint8_t pofs, uint8_t formCode,
+                               const CNamedAttrList& attributes, CStringArray& forms);
+    // The dictionaries' word list in stored order.
+    virtual CStringArray DictionaryWords() const;
+
     int32_t Language() const { return m_language; }
 
 private:
@@ -83,4 +104,27 @@ public:
     void InflectVerb(const CNodeHandle& node, const CNodeHandle& root,
                      const CWordAnalyzerRef& source) const;
     bool StripReflexive(CStringDyn& text) const;
+
+    // The services for the linguistic tools (see CWordAnalyzerBase); the
+    // first three clear the analyser's status first. Without analyser:
+    // count 0, class 0, false, and the word list of the process-wide word
+    // set, which holds no dictionary words.
+    uint16_t ListMorphEntries(const CStringDyn& word, uint8_t pofs, int32_t genderClass,
+                              CCodedTextListRef& list) const;
+    uint8_t GuessInflectionClass(const CStringDyn& word, uint8_t pofs, int32_t genderClass) const;
+    bool GenerateForms(const CStringDyn& word, uint8_t pofs, uint8_t formCode,
+                       const CNamedAttrList& attributes, CStringArray& forms) const;
+    CStringArray DictionaryWords() const;
+    // The word list's first word; empty when the list is empty.
+    CStringDyn FirstDictionaryWord() const;
+    // The word after the first list item equal to the word (exactly); empty
+    // when there is none.
+    CStringDyn NextDictionaryWord(const CStringDyn& word) const;
 };
+
+// The words of a word set in stored order, without the places of removed
+// words.
+CStringArray WordSetWords(const CWordSet& set);
+// The word after the first item equal to the word (exactly); empty when
+// there is none.
+CStringDyn WordAfter(const CStringArray& words, const CStringDyn& word);

@@ -19,12 +19,6 @@ CPlainEntryHandle NewScratch(int32_t source, int32_t target) {
     return CPlainEntryHandle(new (qzfault::kMayFail) CLexEntry(source, target));
 }
 
-// Adds a member's readings to the entry, resolving the readings marked
-// with "@" against those already there.
-bool MergeReadings(CLexEntryHandle& entry, const CLexEntryHandle& found) {
-    return entry.AppendWordsFrom(found);
-}
-
 // The smallest (forward) or largest non-empty answer of the members, in
 // plain byte order; a tie keeps the earlier member's answer. inMain, when
 // given, receives the value the answering member gave with it.
@@ -275,7 +269,7 @@ bool CDictionarySet::LookUpExactInMembers(const CStringDyn& word, CLexEntryHandl
             TagReadings(scratch, row.position);
             if (hit) {
                 found = true;
-                if (!MergeReadings(entry, scratch)) return false;
+                if (!entry.MatchMarkedRoots(scratch)) return false;
                 continue;
             }
         }
@@ -301,7 +295,7 @@ bool CDictionarySet::LookUp(const CStringDyn& word, CLexEntryHandle& entry) {
     if (highest > 0) {
         // The members whose headwords come nearest to the word answer.
         for (std::size_t i = 0; i < members.size(); ++i)
-            if (shared[i] == highest && !MergeReadings(entry, answers[i])) return false;
+            if (shared[i] == highest && !entry.MatchMarkedRoots(answers[i])) return false;
     } else {
         // No headword shares even a first character: the first member in
         // order that found an entry decides the headword, and every other
@@ -317,7 +311,7 @@ bool CDictionarySet::LookUp(const CStringDyn& word, CLexEntryHandle& entry) {
             } else if (root.Compare(reference, CompareExact) != CompareEqual) {
                 continue;
             }
-            if (!MergeReadings(entry, answers[i])) return false;
+            if (!entry.MatchMarkedRoots(answers[i])) return false;
         }
     }
     return entry.WordCount() > 0;

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
-#include "core/AllocFault.h"
 #include "model/DictWord.h"
 #include "model/LexEntryHandle.h"
 
@@ -24,17 +22,13 @@ bool MakeEditorRecord(const CDictWordHandle& reading, CEntryRecord& record) {
     return true;
 }
 
-CDictWordHandle MakeReadingFromRecord(const CEntryRecord& record) {
+CEntryHandle MakeReadingFromRecord(const CEntryRecord& record) {
     const CEntryRecordBody* fields = record.Body();
     static const CEntryRecordBody kNoFields;
     const CEntryRecordBody& f = fields ? *fields : kNoFields;
-    CDictWordHandle reading;
-    auto* body = new (qzfault::kMayFail)
-        CEntryWord(f.root, fields ? f.byte1 : 0, fields ? f.byte2 : 255, NoFormsMask(),
-                   CFeatureSet(), f.inflection, f.extra, f.note);
-    if (!body) return reading;
-    body->SetRefCount(1);
-    reading.Adopt(body);
+    CEntryHandle reading(f.root, fields ? f.byte1 : 0, fields ? f.byte2 : 255, NoFormsMask(),
+                         CFeatureSet(), f.inflection, f.extra, f.note);
+    if (!reading.Body()) return reading;
     reading.AttributesRef() = f.attrs;
     reading.SetCodeA(f.marker);
     reading.SetFileValue(f.value);

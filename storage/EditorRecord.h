@@ -5,6 +5,7 @@
 
 #include "core/EntryRecord.h"
 #include "model/DictWordHandle.h"
+#include "model/EntryHandle.h"
 
 class CLexEntryHandle;
 
@@ -16,7 +17,7 @@ bool MakeEditorRecord(const CDictWordHandle& reading, CEntryRecord& record);
 // of speech and form code (0 and 255 for a record without body), attributes,
 // code, file text and file value, with no features and no forms. A handle
 // without body when memory runs out.
-CDictWordHandle MakeReadingFromRecord(const CEntryRecord& record);
+CEntryHandle MakeReadingFromRecord(const CEntryRecord& record);
 
 // Appends to the set the records of the entry's readings whose root is
 // exactly the word, skipping readings marked for removal; false (the set's

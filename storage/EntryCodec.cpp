@@ -10,6 +10,7 @@
 #include "lang/FeatureTable.h"
 #include "model/DictWord.h"
 #include "model/DictWordHandle.h"
+#include "model/EntryHandle.h"
 #include "model/FileEntry.h"
 #include "storage/TableError.h"
 
@@ -59,14 +60,11 @@ CFeatureSet FeaturesOf(const CNamedAttrList& attributes, uint8_t pofs) {
 }
 
 // A dictionary-file word from the fields of a record.
-CDictWordHandle WordOf(const TEntryRecordWord& w, EEntryRecordForm form) {
+CEntryHandle WordOf(const TEntryRecordWord& w, EEntryRecordForm form) {
     const CNamedAttrList attributes(w.attributes);
-    CDictWordHandle word;
-    CEntryWord* body = new (qzfault::kMayFail)
-        CEntryWord(w.root, w.pofs, w.formCode, NoFormsMask(), FeaturesOf(attributes, w.pofs),
-                   w.inflection, w.extra, w.note);
-    if (!body) return word;
-    word.Adopt(body);
+    CEntryHandle word(w.root, w.pofs, w.formCode, NoFormsMask(), FeaturesOf(attributes, w.pofs),
+                      w.inflection, w.extra, w.note);
+    if (!word.Body()) return word;
     word.AttributesRef() = attributes;
     if (form == EEntryRecordForm::Full) {
         word.SetDictByte(w.dictByte);

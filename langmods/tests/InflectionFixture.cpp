@@ -78,6 +78,7 @@ std::vector<std::string>& CMessageCapture::Messages() {
 
 void CWordListDictionary::Put(const TReading& reading) {
     m_entries[S(FoldedEntryKey(reading.root.c_str(), SourceLanguage()))].push_back(reading);
+    ++m_changes;
 }
 
 void CWordListDictionary::PutIndex(const std::string& form, const std::string& headword,

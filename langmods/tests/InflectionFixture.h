@@ -75,10 +75,13 @@ public:
     bool StepEntry(int16_t direction, uint8_t pofs, CLexEntryHandle& entry) override;
     bool QueryIndex(const CStringDyn& key, CTaggedTextArray& items) override;
     bool HasIndex() override { return m_hasIndex; }
+    // Moves with every Put, so that the set's kept answers go.
+    uint32_t ChangeStamp() override { return m_changes; }
 
     int lookUps = 0;
 
 private:
+    uint32_t m_changes = 0;
     std::map<std::string, std::vector<TReading>> m_entries;
     std::map<std::string, std::vector<TTaggedText>> m_index;
     bool m_hasIndex = false;

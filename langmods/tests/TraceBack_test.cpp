@@ -105,6 +105,26 @@ TEST(TraceBack, UndoingTheChangeRulesFindsTheEntry) {
     }
 }
 
+TEST(TraceBack, AWordTracedAgainFindsWhatTheDictionaryHoldsThen) {
+    // The second look-up of each word answers as the first; a headword added
+    // in between is found the next time the word is traced.
+    for (const TTraceCase& c : kCases) {
+        CWordListDictionary* member = nullptr;
+        auto set = SetWith({c.language, c.source, c.text, "zzzz", 1, 1, 1, 1}, {}, &member);
+        CLanguageInflector inflector(c.language, c.source, set.get());
+        const CStringDyn folded = FoldedEntryKey(c.text, c.language);
+        CLookupEntryHandle before(c.language, set->TargetLanguage());
+        EXPECT_FALSE(inflector->LookUpDerivedEntries(folded, before)) << c.text;
+        member->Put({c.headword, c.pofs, c.inflectionClass});
+        CLookupEntryHandle first(c.language, set->TargetLanguage());
+        EXPECT_TRUE(inflector->LookUpDerivedEntries(folded, first)) << c.text;
+        ExpectTracedTo(first, c);
+        CLookupEntryHandle again(c.language, set->TargetLanguage());
+        EXPECT_TRUE(inflector->LookUpDerivedEntries(folded, again)) << c.text;
+        EXPECT_EQ(Roots(again), Roots(first)) << c.text;
+    }
+}
+
 TEST(TraceBack, StrongParticiplesOfSeparableVerbs) {
     // The ge- stands behind the prefix: aufgeschrieben from aufschreiben.
     const TTraceCase c = {1002, "german.txt", "aufgeschrieben", "aufschreiben", 3, 18, 1, 2};

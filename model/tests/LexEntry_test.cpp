@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/AllocFault.h"
+#include "core/Status.h"
+
 #include "model/DictWordHandle.h"
 #include "model/FileEntry.h"
 #include "model/LexEntryHandle.h"
@@ -166,6 +171,63 @@ TEST(LexEntry, AppendAndMerge) {
     other.DictAttrListRef().Add(TTaggedText{1, 0, 0, "river"});
     EXPECT_TRUE(here.MergeEntry(Entry({other})));
     EXPECT_EQ(here.WordCount(), 3);
+}
+
+TEST(LexEntry, MatchMarkedRootsMergesTheOtherEntrysReadings) {
+    CPlainEntryHandle setAside = Entry({Word("x", 1), Word("y", 1)});
+    setAside.SetWordDictFlag(0, 1);
+    const struct {
+        const char* what;
+        CPlainEntryHandle into;
+        CPlainEntryHandle other;
+        const char* roots;
+    } cases[] = {
+        {"marked root present", Entry({Word("bank", 3)}),
+         Entry({Word("bnk", 1, "", 0, "@bank")}), "bank"},
+        {"marked root absent", Entry({Word("shore", 1)}),
+         Entry({Word("bnk", 1, "", 0, "@bank")}), "shore bnk"},
+        {"marked root given by the same merge", Entry({}),
+         Entry({Word("bank", 1), Word("bnk", 1, "", 0, "@bank")}), "bank"},
+        {"plain readings always join", Entry({Word("bank", 3)}), Entry({Word("bank", 1)}),
+         "bank bank"},
+        {"readings set aside stay out", Entry({Word("shore", 1)}), setAside, "shore y"},
+        {"an entry without body adds nothing", Entry({Word("shore", 1)}), CPlainEntryHandle(),
+         "shore"},
+        {"into an entry without body", CPlainEntryHandle(), Entry({Word("a", 1)}), "a"},
+    };
+    for (const auto& c : cases) {
+        CPlainEntryHandle into = c.into;
+        EXPECT_TRUE(into.MatchMarkedRoots(c.other)) << c.what;
+        std::string roots;
+        for (uint8_t i = 0; i < into.WordCount(); ++i)
+            roots += (i ? " " : "") + std::string(into.WordRoot(i).c_str());
+        EXPECT_EQ(roots, c.roots) << c.what;
+        EXPECT_EQ(into.Status(), 0) << c.what;
+    }
+    // Merging an entry into itself doubles its plain readings.
+    CPlainEntryHandle self = Entry({Word("a", 1)});
+    EXPECT_TRUE(self.MatchMarkedRoots(self));
+    EXPECT_EQ(self.WordCount(), 2);
+}
+
+TEST(LexEntry, MatchMarkedRootsReportsAFailedMerge) {
+    // Each allocation of the merge fails in turn (and every one after it).
+    const CPlainEntryHandle other = Entry({Word("b", 1), Word("c", 1), Word("d", 1)});
+    for (long n = 0; n < 64; ++n) {
+        CPlainEntryHandle into = Entry({Word("a", 1)});
+        qzfault::FailAllocationAt(n, true);
+        const bool merged = into.MatchMarkedRoots(other);
+        const bool failed = qzfault::AllocationFailed();
+        qzfault::ClearAllocationFault();
+        if (!failed) {
+            EXPECT_TRUE(merged) << n;
+            EXPECT_EQ(into.WordCount(), 4);
+            EXPECT_EQ(into.Status(), 0);
+            break;
+        }
+        EXPECT_FALSE(merged) << n;
+        EXPECT_EQ(into.Status(), qzstatus::kNoMemory) << n;
+    }
 }
 
 TEST(LexEntry, IndicesOutOfRangeAndEmptyEntries) {

@@ -159,6 +159,27 @@ TEST_F(DictionarySetTest, LookUpExactMergesTaggedReadingsInPriorityOrder) {
         EXPECT_EQ(Exact(c.word), c.expected) << c.word;
 }
 
+TEST_F(DictionarySetTest, MarkedReadingsJoinOnlyWhenTheirRootIsNotThere) {
+    // A reading whose text is "@root" stands in for that root's readings: a
+    // later member's marked reading is left out once an earlier member gave
+    // the root, and kept when no member did.
+    gen->Put({"shore", 1});
+    user->Put({"shore", 1, "@shore"});
+    user->Put({"coast", 1, "@shore"});
+    other->Put({"coast", 3, "@coast"});
+    other->Put({"sand", 1, "@beach"});
+    struct Case {
+        const char* word;
+        const char* expected;
+    } cases[] = {
+        {"SHORE", "+shore@0;"},
+        {"COAST", "+coast@1;"},
+        {"SAND", "+sand@2;"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Exact(c.word), c.expected) << c.word;
+}
+
 TEST_F(DictionarySetTest, LookUpExactStopsAtAMemberError) {
     gen->Put({"cat"});
     user->FailNextLookUp(30);
