@@ -28,7 +28,7 @@ public:
     static constexpr int32_t KindUser = 3;
 
     // Answers the cache of recent look-ups keeps.
-    static constexpr std::size_t RecentAnswers = 256;
+    static constexpr std::size_t RecentAnswers = 2048;
 
     CDictionarySet(int32_t sourceLanguage, int32_t targetLanguage);
     ~CDictionarySet() override;
