@@ -32,13 +32,12 @@ void CWordAnalyzer::CollectRecordForms(CEntryRecordSet& records, CTaggedTextPair
         }
         const CEntryRecordBody* body = record.Body();
         CEntryHandle reading(body ? body->root : CStringDyn(), body ? body->byte1 : 0,
-                             body ? body->byte2 : 0, NoFormsMask(), CFeatureSet(),
-                             body ? body->inflection : CStringDyn(),
-                             body ? body->extra : CStringDyn(), body ? body->note : CStringDyn());
+                             body ? body->byte2 : 0, NoFormsMask(), CFeatureSet(), record.Text1(),
+                             record.Text2(), record.Text3());
         if (reading.IsEmpty()) continue;
-        if (body) reading.AttributesRef() = body->attrs;
+        reading.AttributesRef() = record.Attributes();
         reading.SetCodeA(body ? body->marker : '*');
-        reading.SetFileText(body ? body->fileText : CStringDyn());
+        reading.SetFileText(record.Text4());
         reading.SetFileValue(body ? body->value : 0);
         entry.AddWord(reading);
     }

@@ -24,11 +24,7 @@ uint16_t CWordAnalyzer::ListMorphEntries(const CStringDyn& word, uint8_t pofs,
     const CMorphologyRef morphology = m_module.MorphologyRef();
     const uint16_t count = morphology.Apply(word, pofs, GenderFeatures(genderClass), list);
     // Every item is named, those already in the list as well.
-    for (TInflAttr& item : list) {
-        CStringDyn name;
-        morphology.FindText(name, pofs, item.value);
-        item.name = name;
-    }
+    for (TInflAttr& item : list) item.name = morphology.Lookup(pofs, item.value);
     return count;
 }
 

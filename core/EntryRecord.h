@@ -48,6 +48,15 @@ public:
     int16_t Status() const { return m_status; }
     uint16_t RefCount() const { return m_body ? m_body->refs : 0; }
 
+    // Copies of the attribute list and of the four further texts (the
+    // inflection text, the extra text, the note and the file text); empty
+    // without a body.
+    CNamedAttrList Attributes() const { return m_body ? m_body->attrs : CNamedAttrList(); }
+    CStringDyn Text1() const { return m_body ? m_body->inflection : CStringDyn(); }
+    CStringDyn Text2() const { return m_body ? m_body->extra : CStringDyn(); }
+    CStringDyn Text3() const { return m_body ? m_body->note : CStringDyn(); }
+    CStringDyn Text4() const { return m_body ? m_body->fileText : CStringDyn(); }
+
     // The static empty handle.
     static const CEntryRecord& Empty();
 

@@ -97,5 +97,11 @@ public:
         text = CStringDyn();
         return text;
     }
+    // The table's name for the entry of that part of speech and value; the
+    // empty text without table.
+    CStringDyn Lookup(int32_t pofs, int32_t value) const {
+        CStringDyn text;
+        return FindText(text, static_cast<uint8_t>(pofs), static_cast<uint8_t>(value));
+    }
     CMorphology* Table() const { return m_object; }
 };

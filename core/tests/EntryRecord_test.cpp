@@ -66,6 +66,29 @@ TEST(EntryRecordTest, BodiesAreSharedAndClonedOnChange) {
     EXPECT_EQ(CEntryRecord::Empty().Body(), nullptr);
 }
 
+TEST(EntryRecordTest, FieldCopiesAndTheirDefaults) {
+    CEntryRecord r = Record("walk");
+    CEntryRecordBody* b = r.Edit();
+    b->inflection = "caminar";
+    b->extra = "x";
+    b->note = "walk %1";
+    b->fileText = "f";
+    EXPECT_EQ(S(r.Text1()), "caminar");
+    EXPECT_EQ(S(r.Text2()), "x");
+    EXPECT_EQ(S(r.Text3()), "walk %1");
+    EXPECT_EQ(S(r.Text4()), "f");
+    EXPECT_EQ(S(r.Attributes().ToText()), "+TPofS=3");
+    // The copies are the caller's: changing one leaves the record alone.
+    CNamedAttrList attributes = r.Attributes();
+    attributes.RemoveAll();
+    EXPECT_EQ(r.Body()->attrs.GetCount(), 1u);
+
+    const CEntryRecord none;
+    for (const CStringDyn& text : {none.Text1(), none.Text2(), none.Text3(), none.Text4()})
+        EXPECT_EQ(text.Length(), 0);
+    EXPECT_EQ(none.Attributes().GetCount(), 0u);
+}
+
 TEST(EntryRecordTest, ArraysAndSetsShareRecords) {
     CEntryRecordArray records;
     records.Add(Record("b"));
