@@ -228,6 +228,11 @@ bool CNodeHandle::DetachForLinking(CNodeHandle& node, const CNodeHandle& newPare
     // that would make a cycle that no rule could undo.
     if (node.IsAncestorOf(newParent))
         return false;
+    // A node that holds as many children as its count can tell takes no
+    // more (a runaway rule adding nodes stops growing the tree here).
+    if (!newParent.IsEmpty() && newParent.m_node->m_links >= CParseNode::kMaxChildren &&
+        node.Parent() != newParent)
+        return false;
     if (!node.Parent().IsEmpty())
         node.Detach();
     return true;

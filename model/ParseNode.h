@@ -95,15 +95,19 @@ public:
     virtual void FromText(const CStringDyn& text);
 
     int16_t Status() const { return m_status; }
-    uint16_t ReferenceCount() const { return m_refs; }
+    uint32_t ReferenceCount() const { return m_refs; }
     uint16_t LinkCount() const { return m_links; }
+    // The most children a node holds: the count is stored in 16 bits.
+    static constexpr uint16_t kMaxChildren = 0xFFFF;
 
 protected:
     friend class CNodeHandle;
     friend class CObjStream;
 
     int16_t m_status = 0;
-    uint16_t m_refs = 0;
+    // Handles, child links and registry entries all count here, so the
+    // count is wider than the child count it includes.
+    uint32_t m_refs = 0;
     uint16_t m_links = 0;
     CNodeHandle m_parent;
     CNodeHandle m_prev;

@@ -92,6 +92,39 @@ TEST_F(NodeHandleTest, AChildHeldElsewhereSurvivesItsTree) {
     kept.Release();
 }
 
+// A node with more holders than 16 bits can count (a long sentence's root is
+// held by every child and every registry entry) stays alive until the last
+// holder lets go; a node whose child count is full takes no more children.
+TEST_F(NodeHandleTest, CountsBeyondSixteenBits) {
+    {
+        CNodeHandle node = MakeNode(50, "w");
+        std::vector<CNodeHandle> holders(70000, node);
+        EXPECT_EQ(node.Node()->ReferenceCount(), 70001u);
+        holders.clear();
+        EXPECT_EQ(node.Node()->ReferenceCount(), 1u);
+        EXPECT_EQ(CTestNode::Alive(), 1);
+    }
+    EXPECT_EQ(CTestNode::Alive(), 0);
+
+    CNodeHandle parent = MakePhrase(100, "p");
+    for (uint32_t i = 0; i < CParseNode::kMaxChildren; ++i)
+        parent.PrependChild(MakeNode(50, "w"));
+    ASSERT_EQ(parent.ChildCount(), CParseNode::kMaxChildren);
+    CNodeHandle extra = MakeNode(50, "x");
+    parent.AppendChild(extra);
+    parent.LastChild().InsertAfter(extra);
+    parent.PrependChild(extra);
+    EXPECT_EQ(parent.ChildCount(), CParseNode::kMaxChildren);
+    EXPECT_TRUE(extra.Parent().IsEmpty());
+    // A child moved within the full node is not refused.
+    CNodeHandle first = parent.FirstChild();
+    parent.LastChild().InsertAfter(first);
+    EXPECT_EQ(parent.LastChild(), first);
+    EXPECT_EQ(parent.ChildCount(), CParseNode::kMaxChildren);
+    extra.Release();
+    parent.Release();
+}
+
 TEST_F(NodeHandleTest, Navigation) {
     Sentence s;
     EXPECT_TRUE(s.root.Child(0) == s.w1);
