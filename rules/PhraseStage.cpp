@@ -1,5 +1,6 @@
 #include "rules/PhraseStage.h"
 
+#include <cstring>
 #include <vector>
 
 #include "core/AttrValue.h"
@@ -47,13 +48,14 @@ bool Matches(const CNodeHandle& node, const TToken& left) {
     // capital only as the start of the sentence (the analyser leaves it
     // without the Capitalized flag): it meets a token written small, so a
     // phrase can open the sentence ("Thank you.", "Sin embargo, ...").
-    if (!literal.IsEmpty() && literal.Length() == token.Length() &&
-        node.GetAttr(CNodeRef(), kAttrCapitalized) != CAttrValue(kValueTrue)) {
-        CStringDyn small = literal;
-        small.SetAt(0, static_cast<char>(LowerCaseMap[static_cast<unsigned char>(literal[0])]));
-        if (small == token)
-            return true;
-    }
+    // Compared in place: this runs for every word and pattern of the stage.
+    const uint16_t length = literal.Length();
+    if (length != 0 && length == token.Length() && literal[0] != token[0] &&
+        LowerCaseMap[static_cast<unsigned char>(literal[0])] ==
+            static_cast<unsigned char>(token[0]) &&
+        std::memcmp(literal.c_str() + 1, token.c_str() + 1, length - 1u) == 0 &&
+        node.GetAttr(CNodeRef(), kAttrCapitalized) != CAttrValue(kValueTrue))
+        return true;
     // The word as written counts only for a token that upper-casing leaves
     // as it is, so a capitalised sentence word meets a capitalised token.
     const unsigned char first = static_cast<unsigned char>(token[0]);
