@@ -56,6 +56,18 @@ std::string KitName(const CStringDyn& name) {
     return os::ResolvePath(text);
 }
 
+// The name of the index file of a pair. The index of a plain data file
+// lives inside the data file, so only a member name ("superfile!member")
+// names a file on disk to be looked up.
+std::string KitIndexName(const CStringDyn& name) {
+    std::string text = ToStd(name);
+    size_t bang = text.rfind('!');
+    if (bang != std::string::npos && bang > 0 &&
+        text.find_first_of("/\\", bang) == std::string::npos)
+        return KitName(name);
+    return text;
+}
+
 // The member name of a file inside a superfile.
 CStringDyn MemberName(const CStringDyn& superfileName, const CStringDyn& fileName) {
     return superfileName + "!" + fileName.FileName();
@@ -147,7 +159,7 @@ CTable::CTable(CStringDyn superfileName, CStringDyn dataName, CStringDyn indexNa
     int16_t reserved = -1;
     if (!TakeFileNumber(reserved)) return;
     m_dataNumber = reserved;
-    if (OpenPlainOrReadOnly(KitName(dataName), KitName(indexName)) != OpenResult::DataMissing ||
+    if (OpenPlainOrReadOnly(KitName(dataName), KitIndexName(indexName)) != OpenResult::DataMissing ||
         superfileName.IsEmpty()) {
         ForgetNumbersUnlessOpen();
         return;
@@ -213,7 +225,7 @@ void CTable::OpenPair(const CStringDyn& dataName, const CStringDyn& indexName) {
     int16_t number = -1;
     if (!TakeFileNumber(number)) return;
     m_dataNumber = number;
-    OpenPlainOrReadOnly(KitName(dataName), KitName(indexName));
+    OpenPlainOrReadOnly(KitName(dataName), KitIndexName(indexName));
     ForgetNumbersUnlessOpen();
 }
 

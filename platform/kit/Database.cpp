@@ -62,21 +62,15 @@ CREATE TABLE keys(
     PRIMARY KEY(member, key)) WITHOUT ROWID;
 )sql";
 
-// The triggers that keep layout 2 true for every change, inside the
-// statement that makes it: a key added takes the bytes of the record it
-// points at, a key deleted gives them back, a record deleted takes them from
-// its key. They belong to the connection, not the file, so that opening a
-// file to read it does not pay for reading them; a connection creates them
-// before its first change.
+// The triggers that keep layout 2 true when a key or a record is deleted,
+// inside the statement that deletes it: a key deleted gives the bytes it
+// holds back to its record, a record deleted takes them from its key. They
+// belong to the connection, not the file, so that opening a file to read it
+// does not pay for reading them; a connection creates them before its first
+// change. A key added takes its record's bytes in AddKey itself: a trigger
+// on adding keys would run for every key added, the common case of a new
+// record with its key included.
 const char* const kTriggerSql = R"sql(
-CREATE TEMP TRIGGER IF NOT EXISTS kit_key_added AFTER INSERT ON main.keys
-WHEN new.data IS NULL AND (SELECT beside FROM members WHERE id = new.member) <> 0 BEGIN
-    UPDATE keys SET data = (SELECT r.data FROM records AS r WHERE r.pos = new.pos AND
-        r.key IS NULL AND r.member = (SELECT beside FROM members WHERE id = new.member))
-    WHERE member = new.member AND key = new.key;
-    UPDATE records SET data = x'', key = new.key WHERE pos = new.pos AND key IS NULL AND
-        member = (SELECT beside FROM members WHERE id = new.member);
-END;
 CREATE TEMP TRIGGER IF NOT EXISTS kit_key_deleted AFTER DELETE ON main.keys
 WHEN old.data IS NOT NULL BEGIN
     UPDATE records SET data = old.data, key = NULL WHERE pos = old.pos AND key = old.key AND
@@ -129,6 +123,14 @@ bool GetFileId(const std::string& path, FileId& id) {
 std::map<FileId, std::weak_ptr<Database>>& OpenDatabases() {
     static std::map<FileId, std::weak_ptr<Database>> databases;
     return databases;
+}
+
+// Databases no file number uses any more, most recently closed first, kept
+// so that opening one again soon does not pay for reading its schema.
+constexpr size_t kParkedMost = 4;
+std::vector<std::shared_ptr<Database>>& ParkedDatabases() {
+    static std::vector<std::shared_ptr<Database>> parked;
+    return parked;
 }
 
 // Values bound to a statement: numbers, bytes compared exactly (blobs), and
@@ -288,11 +290,16 @@ int Database::Open(const std::string& path, DatabaseKind kind, bool readOnly,
     auto it = open.find(id);
     if (it != open.end()) {
         std::shared_ptr<Database> existing = it->second.lock();
-        if (existing && existing->m_pid == ProcessId() && (readOnly || !existing->m_readOnly)) {
+        if (existing && existing->m_pid == ProcessId() && (readOnly || !existing->m_readOnly) &&
+            (!existing->m_parked || existing->Unpark(path, kind))) {
             if (existing->m_kind != kind) return NotKitFile;
+            existing->SizeCache(st.st_size);
             out = existing;
             return Ok;
         }
+        // A parked database that could not serve is closed here, before the
+        // file is opened again.
+        existing.reset();
     }
 
     std::shared_ptr<Database> db(new Database());
@@ -314,6 +321,45 @@ int Database::Open(const std::string& path, DatabaseKind kind, bool readOnly,
     open[id] = db;
     out = db;
     return Ok;
+}
+
+void Database::Release(std::shared_ptr<Database> db) {
+    // Kept only when nobody else uses it and nothing is pending on it: a
+    // transaction, a lock, a record lock.
+    if (!db || db.use_count() != 1 || !db->BelongsToThisProcess() || db->m_lockCount != 0 ||
+        !db->m_atomicMarks.empty() || !db->m_recordLocks.empty() ||
+        sqlite3_get_autocommit(db->m_db) == 0)
+        return;
+    for (auto& entry : db->m_cursors)
+        sqlite3_finalize(entry.second.stmt);
+    db->m_cursors.clear();
+    db->m_fetched.valid = false;
+    // Pages read later come from the file, as after opening it anew.
+    sqlite3_db_release_memory(db->m_db);
+    db->m_parked = true;
+    auto& parked = ParkedDatabases();
+    parked.insert(parked.begin(), std::move(db));
+    if (parked.size() > kParkedMost) parked.pop_back();
+}
+
+void Database::CloseParked() {
+    std::vector<std::shared_ptr<Database>> parked;
+    parked.swap(ParkedDatabases());
+    for (auto& db : parked)
+        db->m_parked = false;
+}
+
+bool Database::Unpark(const std::string& path, DatabaseKind kind) {
+    auto& parked = ParkedDatabases();
+    auto it = std::find_if(parked.begin(), parked.end(),
+                           [this](const std::shared_ptr<Database>& db) { return db.get() == this; });
+    // The caller holds a reference of its own, so this is not the last.
+    if (it != parked.end()) parked.erase(it);
+    m_parked = false;
+    // Under another name the file may have been renamed: SQLite names its
+    // journal after the name the connection was opened with. The file is
+    // checked as when it is opened, in case it was replaced or damaged.
+    return m_path == path && CheckSchema(kind) == Ok;
 }
 
 int Database::Create(const std::string& path, DatabaseKind kind, std::shared_ptr<Database>& out) {
@@ -393,7 +439,10 @@ void Database::SizeCache(int64_t fileBytes) {
     constexpr int64_t kLargestKib = 256 * 1024;
     int64_t kib = fileBytes / 1024;
     kib = std::clamp<int64_t>(kib + kib / 4, kSmallestKib, kLargestKib);
-    if (kib == kSmallestKib) return; // SQLite's own size
+    // A file opened again keeps a cache that is large enough; one that grew
+    // gets a larger one.
+    if (kib <= m_cacheKib) return;
+    m_cacheKib = kib;
     std::string pragma = "PRAGMA cache_size = -" + std::to_string(kib);
     Exec(pragma.c_str());
 }
@@ -409,26 +458,47 @@ uint64_t Database::WriteStamp() const {
 }
 
 int Database::CheckSchema(DatabaseKind kind) {
-    // One statement reads the mark, the layout and the kind of a file of the
-    // store; when it cannot be prepared, the mark alone tells a file of
-    // another kind from a damaged one.
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(m_db,
-                                "SELECT a.application_id, v.user_version, (SELECT kind FROM store) "
-                                "FROM pragma_application_id AS a, pragma_user_version AS v",
-                                -1, &stmt, nullptr);
-    bool whole = rc == SQLITE_OK;
-    if (!whole) rc = sqlite3_prepare_v2(m_db, "PRAGMA application_id", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return FromSqlite(rc, ReadFailed);
-    rc = sqlite3_step(stmt);
-    int appId = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
-    int version = whole && rc == SQLITE_ROW ? sqlite3_column_int(stmt, 1) : 0;
-    bool hasKind = whole && rc == SQLITE_ROW && sqlite3_column_type(stmt, 2) != SQLITE_NULL;
-    int64_t storedKind = hasKind ? sqlite3_column_int64(stmt, 2) : 0;
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW) return FromSqlite(rc, ReadFailed);
-    if (appId != kApplicationId) return NotKitFile;
-    if (!hasKind) return CorruptFile;
+    // The mark and the layout are read from the file's header by two plain
+    // pragmas (their table-valued forms cost a virtual table each to set
+    // up), then the kind from the store table. A file without the mark is
+    // of another kind; one with it but without a kind is damaged. The
+    // statements are kept: a parked database is checked by them again when
+    // it is taken back.
+    bool prepared = false;
+    auto readInt = [this, &prepared](const char* sql, int64_t& value, bool& present) {
+        value = 0;
+        present = false;
+        sqlite3_stmt* stmt = nullptr;
+        int error = Prepare(sql, stmt);
+        prepared = error == Ok;
+        if (error != Ok) return error;
+        int rc = sqlite3_step(stmt);
+        present = rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL;
+        if (present) value = sqlite3_column_int64(stmt, 0);
+        sqlite3_reset(stmt);
+        return rc == SQLITE_ROW || rc == SQLITE_DONE ? Ok : FromSqlite(rc, ReadFailed);
+    };
+    // The three read the file in one read transaction, which takes and
+    // gives back the file's lock once.
+    auto runCached = [this](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (Prepare(sql, stmt) != Ok) return;
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    };
+    bool begun = sqlite3_get_autocommit(m_db) != 0;
+    if (begun) runCached("BEGIN DEFERRED");
+    int64_t appId = 0, version = 0, storedKind = 0;
+    bool present = false, hasKind = false;
+    int error = readInt("PRAGMA application_id", appId, present);
+    if (error == Ok && appId == kApplicationId) {
+        error = readInt("PRAGMA user_version", version, present);
+        if (error == Ok) error = readInt("SELECT kind FROM store", storedKind, hasKind);
+    }
+    if (begun && sqlite3_get_autocommit(m_db) == 0) runCached("COMMIT");
+    if (error == Ok && appId != kApplicationId) return NotKitFile;
+    if (!prepared || (error == Ok && !hasKind)) return CorruptFile;
+    if (error != Ok) return error;
     if (storedKind != static_cast<int>(kind)) return NotKitFile;
     m_layout = version >= 2 ? 2 : 1;
     return Ok;
@@ -525,7 +595,7 @@ namespace {
 // The bytes of the record in row r of `records`, in layout 2: its own, or
 // those beside its key in the index that holds the data member's records.
 #define KIT_RECORD_BYTES                                                                           \
-    "CASE WHEN r.key IS NULL THEN r.data ELSE (SELECT b.data FROM keys AS b WHERE b.member = "    \
+    "CASE WHEN r.key IS NULL THEN r.data ELSE (SELECT b.data FROM keys AS b WHERE b.member = "     \
     "(SELECT id FROM members WHERE beside = r.member) AND b.key = r.key) END"
 
 // A record by position (?1) in a data member (?2), in each layout.
@@ -651,11 +721,37 @@ int Database::AddKey(int64_t member, std::string_view key, uint32_t position) {
     if (m_readOnly) return WriteFailed;
     if (!PrepareWrites()) return WriteFailed;
     if (key.size() != static_cast<size_t>(kKeyLength) || position == 0) return BadKey;
-    Statement run(*this, "INSERT INTO keys(member, key, pos) VALUES(?, ?, ?)");
-    run.Step(member, key, int64_t{position});
-    if (run.Failed(SQLITE_CONSTRAINT)) return KeyExists;
-    if (run.Failed(SQLITE_FULL)) return IndexFull;
-    return run.Written();
+    int64_t dataMember = m_layout >= 2 ? BesideOf(member) : 0;
+    if (dataMember == 0) {
+        Statement run(*this, "INSERT INTO keys(member, key, pos) VALUES(?, ?, ?)");
+        run.Step(member, key, int64_t{position});
+        if (run.Failed(SQLITE_CONSTRAINT)) return KeyExists;
+        if (run.Failed(SQLITE_FULL)) return IndexFull;
+        return run.Written();
+    }
+    // A key of the index that holds the data member's records takes the
+    // bytes of the record it points at, unless another key of that index
+    // holds them already; the record keeps its key instead. Both changes
+    // are one step.
+    int error = BeginAtomic();
+    if (error != Ok) return error;
+    {
+        Statement run(*this, "INSERT INTO keys(member, key, pos, data) VALUES(?1, ?2, ?3, (SELECT "
+                             "r.data FROM records AS r WHERE r.pos = ?3 AND r.key IS NULL AND "
+                             "r.member = ?4))");
+        run.Step(member, key, int64_t{position}, dataMember);
+        error = run.Failed(SQLITE_CONSTRAINT) ? KeyExists
+                : run.Failed(SQLITE_FULL)     ? IndexFull
+                                              : run.Written();
+        if (error == Ok) {
+            Statement move(*this, "UPDATE records SET data = x'', key = ?2 WHERE pos = ?1 AND "
+                                  "key IS NULL AND member = ?3");
+            move.Step(int64_t{position}, key, dataMember);
+            error = move.Written();
+        }
+    }
+    int ended = EndAtomic(error == Ok);
+    return error != Ok ? error : ended;
 }
 
 int Database::DeleteKey(int64_t member, std::string_view key, uint32_t position) {
@@ -783,8 +879,8 @@ int Database::SearchKeyRecord(int holder, int64_t member, int64_t dataMember, in
             sqlite3_finalize(cursor.stmt);
             cursor.stmt = nullptr;
             cursor.sql = nullptr;
-            int rc = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &cursor.stmt,
-                                        nullptr);
+            int rc =
+                sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &cursor.stmt, nullptr);
             if (rc != SQLITE_OK) {
                 cursor.stmt = nullptr;
                 cursor.search = -1;

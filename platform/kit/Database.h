@@ -33,6 +33,14 @@ public:
     // Creates a new database; the file must not exist.
     static int Create(const std::string& path, DatabaseKind kind, std::shared_ptr<Database>& out);
     static void SetBusyTimeout(int milliseconds);
+    // Gives up a reference to a database. When it was the last, the
+    // connection is kept (parked) for a while instead of closed, with its
+    // page cache emptied: opening the same file again soon takes it back
+    // without reading the file's schema again. A parked database holds no
+    // lock and no transaction.
+    static void Release(std::shared_ptr<Database> db);
+    // Closes every parked connection.
+    static void CloseParked();
     // Whether two paths name the same file (both must exist).
     static bool SameFile(const std::string& a, const std::string& b);
 
@@ -142,6 +150,10 @@ private:
     int Undo(const char* sql);
     int Exec(const char* sql);
     int CheckSchema(DatabaseKind kind);
+    // Takes a parked database back for an opening of `path`: false when it
+    // cannot serve it (another name, or the file is no longer of that kind),
+    // and it is then closed with its last reference.
+    bool Unpark(const std::string& path, DatabaseKind kind);
     int CreateSchema(DatabaseKind kind);
     void SizeCache(int64_t fileBytes);
     // Makes ready for a change: the connection's triggers of layout 2.
@@ -169,6 +181,8 @@ private:
     bool m_readOnly = false;
     int m_layout = 1;
     bool m_triggers = false; // the connection's triggers exist
+    bool m_parked = false;
+    int64_t m_cacheKib = 2048; // SQLite's own page cache size to begin with
     int m_pid = 0;
     // Index members that hold a data member's records, with that member.
     std::vector<std::pair<int64_t, int64_t>> m_beside;

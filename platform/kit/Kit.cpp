@@ -165,6 +165,7 @@ void Stop() {
         if (state.files[i].kind != FileKind::Free) CloseFile(static_cast<int>(i));
     state.files.clear();
     state.started = false;
+    Database::CloseParked();
 }
 
 void SetBusyTimeout(int milliseconds) {
@@ -242,7 +243,9 @@ int CloseFile(int number) {
         while (file.fileLocks > 0 && file.db->Unlock() == Ok)
             --file.fileLocks;
     }
+    std::shared_ptr<Database> db = std::move(file.db);
     file = OpenFile();
+    Database::Release(std::move(db));
     return Ok;
 }
 
