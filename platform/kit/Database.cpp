@@ -133,6 +133,17 @@ std::vector<std::shared_ptr<Database>>& ParkedDatabases() {
     return parked;
 }
 
+// What tells one state of a file from another: identity, size, and the
+// times of the last change to its bytes and to the file itself (to the
+// nanosecond, as far as the file system keeps them).
+Database::FileStamp StampOf(const struct stat& st) {
+    auto nanoseconds = [](const timespec& t) {
+        return static_cast<int64_t>(t.tv_sec) * 1000000000 + static_cast<int64_t>(t.tv_nsec);
+    };
+    return {static_cast<int64_t>(st.st_dev), static_cast<int64_t>(st.st_ino),
+            static_cast<int64_t>(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
+
 // Values bound to a statement: numbers, bytes compared exactly (blobs), and
 // names bound as text so that their column compares them without regard to
 // case. Values are bound without a copy: every run binds values that outlive
@@ -291,7 +302,7 @@ int Database::Open(const std::string& path, DatabaseKind kind, bool readOnly,
     if (it != open.end()) {
         std::shared_ptr<Database> existing = it->second.lock();
         if (existing && existing->m_pid == ProcessId() && (readOnly || !existing->m_readOnly) &&
-            (!existing->m_parked || existing->Unpark(path, kind))) {
+            (!existing->m_parked || existing->Unpark(path, kind, StampOf(st)))) {
             if (existing->m_kind != kind) return NotKitFile;
             existing->SizeCache(st.st_size);
             out = existing;
@@ -333,6 +344,9 @@ void Database::Release(std::shared_ptr<Database> db) {
     for (auto& entry : db->m_cursors)
         sqlite3_finalize(entry.second.stmt);
     db->m_cursors.clear();
+    struct stat st {};
+    if (stat(db->m_path.c_str(), &st) != 0) return;
+    db->m_parkedStamp = StampOf(st);
     db->m_fetched.valid = false;
     // Pages read later come from the file, as after opening it anew.
     sqlite3_db_release_memory(db->m_db);
@@ -349,7 +363,7 @@ void Database::CloseParked() {
         db->m_parked = false;
 }
 
-bool Database::Unpark(const std::string& path, DatabaseKind kind) {
+bool Database::Unpark(const std::string& path, DatabaseKind kind, const FileStamp& stamp) {
     auto& parked = ParkedDatabases();
     auto it = std::find_if(parked.begin(), parked.end(),
                            [this](const std::shared_ptr<Database>& db) { return db.get() == this; });
@@ -357,9 +371,11 @@ bool Database::Unpark(const std::string& path, DatabaseKind kind) {
     if (it != parked.end()) parked.erase(it);
     m_parked = false;
     // Under another name the file may have been renamed: SQLite names its
-    // journal after the name the connection was opened with. The file is
-    // checked as when it is opened, in case it was replaced or damaged.
-    return m_path == path && CheckSchema(kind) == Ok;
+    // journal after the name the connection was opened with. A file changed
+    // since may have been replaced by another file of the store, whose
+    // schema SQLite could take for the one it read. The file is checked as
+    // when it is opened.
+    return m_path == path && stamp == m_parkedStamp && CheckSchema(kind) == Ok;
 }
 
 int Database::Create(const std::string& path, DatabaseKind kind, std::shared_ptr<Database>& out) {

@@ -41,6 +41,11 @@ public:
     static void Release(std::shared_ptr<Database> db);
     // Closes every parked connection.
     static void CloseParked();
+    // What tells one state of a file from another.
+    struct FileStamp {
+        int64_t device = 0, inode = 0, size = 0, modified = 0, changed = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
     // Whether two paths name the same file (both must exist).
     static bool SameFile(const std::string& a, const std::string& b);
 
@@ -153,7 +158,10 @@ private:
     // Takes a parked database back for an opening of `path`: false when it
     // cannot serve it (another name, or the file is no longer of that kind),
     // and it is then closed with its last reference.
-    bool Unpark(const std::string& path, DatabaseKind kind);
+    // `stamp` tells the file as it is now: a file changed in any way since
+    // the database was parked (even copied over in place, which SQLite
+    // cannot always tell) is opened anew instead.
+    bool Unpark(const std::string& path, DatabaseKind kind, const FileStamp& stamp);
     int CreateSchema(DatabaseKind kind);
     void SizeCache(int64_t fileBytes);
     // Makes ready for a change: the connection's triggers of layout 2.
@@ -182,6 +190,7 @@ private:
     int m_layout = 1;
     bool m_triggers = false; // the connection's triggers exist
     bool m_parked = false;
+    FileStamp m_parkedStamp; // the file as it was when parked
     int64_t m_cacheKib = 2048; // SQLite's own page cache size to begin with
     int m_pid = 0;
     // Index members that hold a data member's records, with that member.
