@@ -846,9 +846,10 @@ void Database::TakeRow(sqlite3_stmt* stmt, int64_t dataMember, std::string& foun
     m_fetched.valid = true;
     m_fetched.member = dataMember;
     m_fetched.position = position;
-    m_fetched.exists = sqlite3_column_type(stmt, 2) != SQLITE_NULL;
     const void* data = sqlite3_column_blob(stmt, 2);
     int size = sqlite3_column_bytes(stmt, 2);
+    // An empty record reads as no bytes too; only its type tells it from none.
+    m_fetched.exists = data != nullptr || sqlite3_column_type(stmt, 2) != SQLITE_NULL;
     m_fetched.bytes.assign(static_cast<const char*>(data), data == nullptr || size < 0 ? 0 : size);
     m_fetched.inLock = m_lockCount > 0;
     m_fetched.lockSerial = m_lockSerial;
