@@ -13,8 +13,8 @@ public:
 
     int16_t Status() const { return m_status; }
     void SetStatus(int16_t status) { m_status = status; }
-    uint16_t RefCount() const { return m_refs; }
-    void SetRefCount(uint16_t refs) { m_refs = refs; }
+    uint32_t RefCount() const { return m_refs; }
+    void SetRefCount(uint32_t refs) { m_refs = refs; }
     void AddRef() { ++m_refs; }
     // Drops one reference; true when none is left.
     bool DropRef() { return --m_refs == 0; }
@@ -26,7 +26,9 @@ protected:
     int16_t m_status = 0;
 
 private:
-    uint16_t m_refs = 0;
+    // Wider than 16 bits: a body shared by many handles must not wrap to 0
+    // and be freed while still held.
+    uint32_t m_refs = 0;
 };
 
 // Makes a handle's body private to it: creates one (by create) when there is

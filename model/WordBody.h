@@ -79,8 +79,8 @@ public:
 
     int16_t Status() const { return m_status; }
     void SetStatus(int16_t status) { m_status = status; }
-    uint16_t RefCount() const { return m_refs; }
-    void SetRefCount(uint16_t refs) { m_refs = refs; }
+    uint32_t RefCount() const { return m_refs; }
+    void SetRefCount(uint32_t refs) { m_refs = refs; }
     void AddRef() { ++m_refs; }
     // Drops one reference; true when none is left.
     bool DropRef() { return --m_refs == 0; }
@@ -91,5 +91,7 @@ protected:
 
 private:
     int16_t m_status = 0;
-    uint16_t m_refs = 1;
+    // Every handle holding the body counts here; a word shared across a long
+    // text can have more holders than 16 bits count.
+    uint32_t m_refs = 1;
 };

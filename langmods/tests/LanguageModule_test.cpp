@@ -35,7 +35,7 @@ TEST(LanguageModuleTest, FactoryMakesTheModuleOfEachLanguage) {
         EXPECT_EQ(dynamic_cast<CGermanModule*>(&*module) != nullptr, c.language == 1002);
         EXPECT_NE(module.Ref().InflectorRef().Inflector(), nullptr);
         EXPECT_NE(module.Ref().MorphologyRef().Table(), nullptr);
-        EXPECT_EQ(module->RefCount(), 1);
+        EXPECT_EQ(module->RefCount(), 1u);
     }
 }
 
@@ -81,7 +81,7 @@ TEST(LanguageModuleTest, BaseDefaultsAreNeutral) {
 
     // Copies of the handle share the module.
     CLanguageModuleRef copy = base;
-    EXPECT_EQ(copy.Module()->RefCount(), 2);
+    EXPECT_EQ(copy.Module()->RefCount(), 2u);
 }
 
 } // namespace

@@ -138,7 +138,7 @@ TEST(MorphologyTest, TableLoadsFromTheProgramFolderAndAppliesItsEntries) {
     // Copies share the table; the last release frees it.
     CMorphologyRef copy = table;
     EXPECT_EQ(copy.Table(), table.Table());
-    EXPECT_EQ(table.Table()->RefCount(), 2);
+    EXPECT_EQ(table.Table()->RefCount(), 2u);
 }
 
 TEST(MorphologyTest, MissingOrDamagedFilesLeaveAnEmptyTable) {

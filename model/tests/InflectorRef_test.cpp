@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/Status.h"
 #include "model/InflectionGuesser.h"
 #include "model/InflectorRef.h"
@@ -32,7 +34,7 @@ TEST(InflectorRef, SharesAndDestroysWithTheLastReference) {
         EXPECT_EQ(a.Status(), 3); // the inflector's status moves into the handle
         EXPECT_EQ(a.Inflector()->Status(), 0);
         CInflectorRef b = a;
-        EXPECT_EQ(a.Inflector()->RefCount(), 2);
+        EXPECT_EQ(a.Inflector()->RefCount(), 2u);
         a.Release();
         EXPECT_EQ(destroyed, 0);
         EXPECT_EQ(b.CountVowelGroups("abc"), 3);
@@ -40,6 +42,23 @@ TEST(InflectorRef, SharesAndDestroysWithTheLastReference) {
     }
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(CInflectorRef(nullptr).Status(), qzstatus::kNoMemory);
+}
+
+// An inflector held by more handles than 16 bits count is destroyed with the
+// last of them, not when the count would have wrapped.
+TEST(InflectorRef, CountsBeyondSixteenBits) {
+    int destroyed = 0;
+    {
+        CInflectorRef first(new CTestInflector(&destroyed, 0));
+        std::vector<CInflectorRef> holders(70000, first);
+        EXPECT_EQ(first.Inflector()->RefCount(), 70001u);
+        first.Release();
+        holders.resize(1);
+        EXPECT_EQ(destroyed, 0);
+        EXPECT_EQ(holders[0].Inflector()->RefCount(), 1u);
+        EXPECT_EQ(holders[0].CountVowelGroups("abc"), 3);
+    }
+    EXPECT_EQ(destroyed, 1);
 }
 
 TEST(InflectionGuesser, TakesTheInflectorsGuessRecords) {
@@ -53,7 +72,7 @@ TEST(InflectionGuesser, TakesTheInflectorsGuessRecords) {
         guesser.SetInflector(ref);
         EXPECT_EQ(guesser.Records(), inflector->m_records);
         EXPECT_EQ(guesser.RecordCount(), 2);
-        EXPECT_EQ(inflector->RefCount(), 2);
+        EXPECT_EQ(inflector->RefCount(), 2u);
     }
     EXPECT_EQ(destroyed, 0);
     guesser.SetInflector(CInflectorRef());

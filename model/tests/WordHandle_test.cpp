@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/DynArray.h"
 #include "model/LiteralWord.h"
 
@@ -69,11 +71,26 @@ TEST(WordHandle, SetLiteral) {
     EXPECT_TRUE(Literal("x", 1, 999).MorphMask().IsZero());
 }
 
+// A word shared by more handles than 16 bits count stays alive until the last
+// handle lets go (a wrapped count would free it while still held).
+TEST(WordHandle, CountsBeyondSixteenBits) {
+    CLiteralWordHandle word = Literal("casa", 1, kSpanish);
+    {
+        std::vector<CLiteralWordHandle> holders(70000, word);
+        EXPECT_EQ(word.Body()->RefCount(), 70001u);
+        word.Release();
+        holders.resize(1);
+        EXPECT_EQ(holders[0].Body()->RefCount(), 1u);
+        EXPECT_EQ(holders[0].Text(), CStringDyn("casa"));
+    }
+    EXPECT_TRUE(word.IsEmpty());
+}
+
 TEST(WordHandle, SharingAndCopyOnWrite) {
     CLiteralWordHandle a = Literal("casa", 1, kSpanish);
     CLiteralWordHandle b = a;
     EXPECT_EQ(a.Body(), b.Body());
-    EXPECT_EQ(a.Body()->RefCount(), 2);
+    EXPECT_EQ(a.Body()->RefCount(), 2u);
 
     b.SetLiteral(CStringDyn("perro"), 1, 0, kSpanish);
     EXPECT_NE(a.Body(), b.Body());
