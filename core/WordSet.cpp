@@ -36,6 +36,15 @@ void CWordSet::AddList(const CStringDyn& text) {
     }
 }
 
+void CWordSet::AddAll(const CWordSet& other) {
+    const CStringArray words = other.Words();
+    for (uint32_t i = 0; i < words.GetCount(); ++i) {
+        // A removed word leaves an empty place in the stored order.
+        if (words.GetAt(i).Length() > 0)
+            Add(words.GetAt(i));
+    }
+}
+
 CStringDyn CWordSet::ToText() const {
     const CStringArray words = m_words.Words();
     CStringDyn text;

@@ -16,6 +16,9 @@ public:
     void Remove(const CStringDyn& word);
     void Clear();
     void AddList(const CStringDyn& text);
+    // Adds every word of another set, one at a time (their joined text may be
+    // longer than a string can hold).
+    void AddAll(const CWordSet& other);
     CStringDyn ToText() const;
     // The stored words in stored order (a removed word leaves an empty place).
     CStringArray Words() const { return m_words.Words(); }

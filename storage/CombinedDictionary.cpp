@@ -50,7 +50,7 @@ void CCombinedDictionary::RebuildAbbreviations() {
     CWordSet& own = AbbreviationSet();
     own.Clear();
     for (CDictionaryBase* member : {m_general, m_custom})
-        if (member) own.AddList(member->Abbreviations().ToText());
+        if (member) own.AddAll(member->Abbreviations());
 }
 
 bool CCombinedDictionary::MoveError(CDictionaryBase* member) {

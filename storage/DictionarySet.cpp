@@ -122,7 +122,7 @@ bool CDictionarySet::Add(std::unique_ptr<CDictionaryBase>& dictionary, const CSt
     m_rows[m_count].name = name.FileName();
     m_rows[m_count].kind = kind;
     ++m_count;
-    AbbreviationSet().AddList(member.Abbreviations().ToText());
+    AbbreviationSet().AddAll(member.Abbreviations());
     return true;
 }
 
@@ -173,7 +173,7 @@ void CDictionarySet::RebuildAbbreviations() {
     CWordSet& own = AbbreviationSet();
     own.Clear();
     for (int16_t p : MembersInOrder())
-        own.AddList(m_members[p]->Abbreviations().ToText());
+        own.AddAll(m_members[p]->Abbreviations());
 }
 
 int16_t CDictionarySet::AfterEdit(int16_t status) {

@@ -105,6 +105,20 @@ TEST(WordSetTest, TextFormKeepsInsertionOrderAndReusesEntries) {
     EXPECT_FALSE(set.Contains(CStringDyn("a")));
 }
 
+TEST(WordSetTest, AddAllTakesEachWordAndSkipsRemovedPlaces) {
+    CWordSet from(1);
+    from.Add(CStringDyn("b"));
+    from.Add(CStringDyn("gone"));
+    from.Add(CStringDyn("c"));
+    from.Remove(CStringDyn("gone"));
+    CWordSet to(2);
+    to.Add(CStringDyn("c"));
+    to.Add(CStringDyn("a"));
+    to.AddAll(from);
+    EXPECT_STREQ(to.ToText().Data(), "c|a|b");
+    EXPECT_EQ(to.Tag(), 2);
+}
+
 struct ListCase {
     const char* list;
     const char* text;

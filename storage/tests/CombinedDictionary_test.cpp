@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,6 +197,25 @@ TEST_F(CombinedDictionaryTest, CopyOnWriteCompletesTheCustomisedEntry) {
     // ChangeEntryRecords gave the lock up: there is none left to release.
     EXPECT_EQ(combined->ReleaseHeadword(0, "apple"), TBL_DATA_WASNT_LOCKED);
     EXPECT_TRUE(custom_->Contains("APPLE"));
+}
+
+// Members whose abbreviations are longer than one text can hold give the
+// combined dictionary every one of them.
+TEST_F(CombinedDictionaryTest, AbbreviationsBeyondOneTextsLength) {
+    // 8 characters each with the separator: one member's words alone are
+    // longer than one text can hold.
+    constexpr int kPerMember = 9000;
+    for (int i = 0; i < kPerMember; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "G%05d.", i);
+        general_->Abbreviations().Add(text);
+        std::snprintf(text, sizeof text, "C%05d.", i);
+        custom_->Abbreviations().Add(text);
+    }
+    auto combined = Combined();
+    EXPECT_EQ(combined->Abbreviations().Words().GetCount(), 2u * kPerMember);
+    for (const char* word : {"G00000.", "G08999.", "C00000.", "C08999."})
+        EXPECT_TRUE(combined->Abbreviations().Contains(word)) << word;
 }
 
 TEST_F(CombinedDictionaryTest, IndexItemsAbbreviationsAndDescriptionMerge) {

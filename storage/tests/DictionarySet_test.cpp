@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "model/LexEntryHandle.h"
 #include "storage/tests/MemoryDictionary.h"
 
@@ -386,6 +389,39 @@ TEST_F(DictionarySetTest, AbbreviationsOfTheMembersInOrder) {
     ASSERT_TRUE(set.SetOrder(Order({{1, 1}, {0, 0}})));
     EXPECT_FALSE(set.Abbreviations().Contains("E.G."));
     EXPECT_TRUE(set.Abbreviations().Contains("I.E."));
+}
+
+// Members whose abbreviations are longer than one text can hold (a combined
+// dictionary's union of two member sets can be) give the set every one of
+// them, when added and when the order is rebuilt.
+TEST_F(DictionarySetTest, AbbreviationsBeyondOneTextsLength) {
+    // 8 characters each with the separator: one member's words alone are
+    // longer than one text can hold.
+    constexpr int kPerMember = 9000;
+    const auto word = [](char prefix, int i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%c%05d.", prefix, i);
+        return std::string(text);
+    };
+    CDictionarySet fresh(1000, 1001);
+    for (char prefix : {'A', 'B'}) {
+        CMemoryDictionary* member = prefix == 'A' ? gen : user;
+        auto owned = std::make_unique<CMemoryDictionary>();
+        for (int i = 0; i < kPerMember; ++i) {
+            owned->PutAbbreviation(word(prefix, i));
+            member->PutAbbreviation(word(prefix, i));
+        }
+        std::unique_ptr<CDictionaryBase> base = std::move(owned);
+        ASSERT_TRUE(fresh.Add(base, std::string(1, prefix).c_str(), 3));
+    }
+    ASSERT_TRUE(set.SetOrder(Order({{0, 1}, {1, 1}})));
+    for (CDictionarySet* merged : {&fresh, &set}) {
+        EXPECT_EQ(merged->Abbreviations().Words().GetCount(), 2u * kPerMember);
+        for (char prefix : {'A', 'B'})
+            for (int i : {0, kPerMember / 2, kPerMember - 1})
+                EXPECT_TRUE(merged->Abbreviations().Contains(word(prefix, i).c_str()))
+                    << word(prefix, i);
+    }
 }
 
 TEST_F(DictionarySetTest, StepEntryUsesTheFirstMemberOnly) {
