@@ -87,10 +87,11 @@ public:
     // non-zero status of the table moves into the handle.
     CMorphologyRef(CTableLoader* loader, int32_t language);
 
+    // The table's answer (the list's count afterwards); 0 without a table,
+    // which adds nothing.
     uint16_t Apply(const CStringDyn& word, uint8_t pofs, uint32_t features,
                    std::vector<TInflAttr>& attributes) const {
-        return m_object ? m_object->Apply(word, pofs, features, attributes)
-                        : static_cast<uint16_t>(attributes.size());
+        return m_object ? m_object->Apply(word, pofs, features, attributes) : 0;
     }
     CStringDyn& FindText(CStringDyn& text, uint8_t pofs, uint8_t value) const {
         if (m_object) return m_object->FindText(text, pofs, value);

@@ -165,6 +165,11 @@ TEST(MorphologyTest, MissingOrDamagedFilesLeaveAnEmptyTable) {
     CStringDyn text("x");
     EXPECT_EQ(S(none.FindText(text, 1, 1)), "");
     EXPECT_EQ(none.Apply("x", 1, 0, list), 0);
+    // Without a table nothing is applied, whatever the list already holds.
+    list.push_back({CStringDyn("Separable"), 1});
+    list.push_back({CStringDyn("ForceGE"), 2});
+    EXPECT_EQ(none.Apply("abholen", 3, 0, list), 0);
+    EXPECT_EQ(list.size(), 2u);
 }
 
 TEST(MorphologyTest, SourcesBuildAndReportTheirMistakes) {
