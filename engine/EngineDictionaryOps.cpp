@@ -219,6 +219,12 @@ int32_t CTransEngine::OpenUserDictionary(int32_t session, const CStr16& name, in
         s->error = kErrorNoRules;
         return kErrorNoRules;
     }
+    // A full set would refuse the dictionary after its files were made:
+    // refuse it before anything is written.
+    if (set->IsFull()) {
+        s->error = kErrorNoDictionary;
+        return kErrorNoDictionary;
+    }
     CStringDyn folder = shared != 0 ? GetSharedDir() : GetLocalDir();
     if (folder.IsEmpty()) folder = GetBaseDir();
     CStringDyn prefix;
@@ -241,8 +247,8 @@ int32_t CTransEngine::OpenUserDictionary(int32_t session, const CStr16& name, in
         return s->error;
     }
     dictionary->SetShared(shared != 0);
-    // A set that refuses the dictionary (it holds 50) keeps it out: the
-    // caller learns of it and the object is freed.
+    // A set that refuses the dictionary keeps it out: the caller learns of
+    // it and the object is freed.
     if (!set->Add(dictionary, base, CDictionarySet::KindUser)) {
         s->error = kErrorNoDictionary;
         return kErrorNoDictionary;

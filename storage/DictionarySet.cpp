@@ -116,7 +116,7 @@ CDictionarySet::~CDictionarySet() = default;
 
 bool CDictionarySet::Add(std::unique_ptr<CDictionaryBase>& dictionary, const CStringDyn& name,
                          int32_t kind) {
-    if (m_count >= MaxMembers || !dictionary || dictionary->HasError()) return false;
+    if (IsFull() || !dictionary || dictionary->HasError()) return false;
     CDictionaryBase& member = *dictionary;
     m_members[m_count] = std::move(dictionary);
     m_rows[m_count].name = name.FileName();

@@ -37,6 +37,8 @@ public:
     // the name. Refuses (false, the caller keeps the dictionary) a 51st
     // member, an absent dictionary and a dictionary in error.
     bool Add(std::unique_ptr<CDictionaryBase>& dictionary, const CStringDyn& name, int32_t kind);
+    // True when the set holds as many members as it can take.
+    bool IsFull() const { return m_count >= MaxMembers; }
 
     bool HasError() override;
     int16_t TakeError() override;

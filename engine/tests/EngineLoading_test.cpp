@@ -264,7 +264,8 @@ TEST_F(EngineLoadingTest, DictionaryOperationsOfASession) {
 }
 
 // A set holds at most 50 dictionaries: a further user dictionary is
-// refused with error 3 and is not in the set.
+// refused with error 3, is not in the set and leaves no file behind; a
+// dictionary whose files exist is refused the same way and keeps them.
 TEST_F(EngineLoadingTest, AFullDictionarySetRefusesAUserDictionary) {
     CLoadingEngine engine;
     const int32_t s = StartEnglishSpanish(engine);
@@ -272,13 +273,23 @@ TEST_F(EngineLoadingTest, AFullDictionarySetRefusesAUserDictionary) {
     CDictionarySet& set = *engine.Directory()->Pairs().front()->setA;
     int32_t answer = 0;
     int n = 0;
-    for (; n < 60 && answer == 0; ++n)
+    std::set<std::string> filesBefore;
+    for (; n < 60 && answer == 0; ++n) {
+        filesBefore = FilesBelow(m_dir.Path());
         answer = engine.OpenUserDictionary(s, W(("u" + std::to_string(n)).c_str()), 0, CStr16());
+    }
     EXPECT_EQ(answer, 3);
     EXPECT_EQ(engine.TakeError(s), 3);
     EXPECT_EQ(set.DictionaryCount(), CDictionarySet::MaxMembers);
     EXPECT_EQ(set.FindDictionary(("ESu" + std::to_string(n - 1)).c_str()), -1);
     EXPECT_GE(set.FindDictionary(("ESu" + std::to_string(n - 2)).c_str()), 0);
+    EXPECT_EQ(FilesBelow(m_dir.Path()), filesBefore);
+
+    for (const char* name : {"u0", "shared"}) {
+        EXPECT_EQ(engine.OpenUserDictionary(s, W(name), name[0] == 's' ? 1 : 0, CStr16()), 3);
+        EXPECT_EQ(FilesBelow(m_dir.Path()), filesBefore) << name;
+    }
+    EXPECT_EQ(set.DictionaryCount(), CDictionarySet::MaxMembers);
 }
 
 namespace {
