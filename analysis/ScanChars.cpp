@@ -1,6 +1,7 @@
 #include "analysis/ScanChars.h"
 
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -62,24 +63,24 @@ const char* const kBreakingPairs[] = {"--", ">>", "<<", "..", "..."};
 const char* const kOpeningPairs[] = {"--", ">>", "<<", "``", "\x91\x91"};
 
 // The characters that open a phrase, and those that break a word.
-const CStringDyn& OpeningChars() {
-    static const CStringDyn chars("\"'([{<\xBF\xA1\x84\x8B\x91\x93\xB8\xAB");
-    return chars;
-}
-const CStringDyn& BreakingChars() {
-    static const CStringDyn chars("<");
-    return chars;
+constexpr const char* kOpeningChars = "\"'([{<\xBF\xA1\x84\x8B\x91\x93\xB8\xAB";
+constexpr const char* kBreakingChars = "<";
+
+// The bytes of s, read in place.
+std::string_view View(const CStringDyn& s) {
+    return std::string_view(s.Data(), s.Length());
 }
 
 template <std::size_t N> bool EqualsOneOf(const CStringDyn& s, const char* const (&list)[N]) {
-    for (const char* text : list)
-        if (s == text) return true;
+    const std::string_view text = View(s);
+    for (const char* entry : list)
+        if (text == entry) return true;
     return false;
 }
 
 // s is a single character that the set holds.
-bool IsOneCharOf(const CStringDyn& s, const CStringDyn& set) {
-    return s.Length() == 1 && set.Contains(s, 0, 0);
+bool IsOneCharOf(const CStringDyn& s, const char* set) {
+    return s.Length() == 1 && std::string_view(set).find(s[0]) != std::string_view::npos;
 }
 
 } // namespace
@@ -93,9 +94,10 @@ bool IsMultiCharToken(const CStringDyn& s) {
 }
 
 bool IsMultiCharPrefix(const CStringDyn& s) {
-    if (s.Length() == 0) return false;
+    const std::string_view prefix = View(s);
+    if (prefix.empty()) return false;
     for (const char* text : kMultiCharTokens)
-        if (CStringDyn(text).StartsWith(s, 0)) return true;
+        if (std::string_view(text).substr(0, prefix.size()) == prefix) return true;
     return false;
 }
 
@@ -104,9 +106,9 @@ bool IsClosingMark(const CStringDyn& s) {
 }
 
 bool IsBreakMark(const CStringDyn& s) {
-    return IsOneCharOf(s, BreakingChars()) || EqualsOneOf(s, kBreakingPairs);
+    return IsOneCharOf(s, kBreakingChars) || EqualsOneOf(s, kBreakingPairs);
 }
 
 bool IsOpeningMark(const CStringDyn& s) {
-    return IsOneCharOf(s, OpeningChars()) || EqualsOneOf(s, kOpeningPairs);
+    return IsOneCharOf(s, kOpeningChars) || EqualsOneOf(s, kOpeningPairs);
 }
