@@ -179,6 +179,18 @@ void Bind(sqlite3_stmt* stmt, int index, Text value) {
                       SQLITE_STATIC);
 }
 
+// SQLite keeps statistics of its memory use unless told not to, and takes
+// a process-wide mutex on every allocation to do so; the store never reads
+// them. The setting must come before SQLite starts (it fails harmlessly
+// when something else in the process started it first).
+void ConfigureSqliteOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
 // The process id, read once and again in the child after a fork.
 int& ProcessId() {
     static int pid = [] {
@@ -313,6 +325,7 @@ int Database::Open(const std::string& path, DatabaseKind kind, bool readOnly,
         existing.reset();
     }
 
+    ConfigureSqliteOnce();
     std::shared_ptr<Database> db(new Database());
     db->m_path = path;
     db->m_kind = kind;
@@ -385,6 +398,7 @@ int Database::Create(const std::string& path, DatabaseKind kind, std::shared_ptr
     if (fd < 0) return errno == EEXIST ? FileExists : CannotCreate;
     close(fd);
 
+    ConfigureSqliteOnce();
     std::shared_ptr<Database> db(new Database());
     db->m_path = path;
     db->m_kind = kind;
