@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -135,6 +137,47 @@ TEST_F(DictionaryEditingTest, EditsKeepJournalIndexAndAbbreviationsInStep) {
     EXPECT_EQ(Stored(*reopened, "RUN"), "run/3;");
     EXPECT_EQ(IndexOf(*reopened, "RUNS"), "run/1/1/1;");
     EXPECT_EQ(reopened->EntryCount(), 1);
+}
+
+// Headwords that end in a period are kept joined in one resource: the one
+// that would make it longer than a resource can hold is refused, with
+// nothing of it kept, and the dictionary goes on with every abbreviation it
+// had.
+TEST_F(DictionaryEditingTest, AbbreviationsStopWhereTheirJoinedTextIsFull) {
+    auto dictionary = Open(dir_, CDictionaryFile::ModeCreate);
+    ASSERT_EQ(dictionary->GetError(), 0);
+    // Headwords of 40 characters, the longest key: about a hundred fill it.
+    auto headword = [](int n) {
+        std::string word = "abbreviation" + std::to_string(100000 + n);
+        word.resize(39, 'x');
+        return word + ".";
+    };
+    int added = 0;
+    int16_t refusal = 0;
+    for (; added < 2000; ++added) {
+        const std::string word = headword(added);
+        CEntryRecordSet records = MakeRecords({{word.c_str(), 5}});
+        refusal = dictionary->AddEntryRecords(0, word.c_str(), &records, nullptr);
+        if (refusal != 0) break;
+    }
+    ASSERT_LT(added, 2000);
+    EXPECT_GT(added, 50);
+    EXPECT_EQ(refusal, TBL_BAD_RESOURCE_PARAMETERS);
+    dictionary->TakeError();
+    EXPECT_EQ(Stored(*dictionary, Str(CStringDyn(headword(added).c_str()).UpperCopy()).c_str()),
+              "-");
+    const std::string joined = AbbreviationsOf(*dictionary);
+    EXPECT_EQ(std::count(joined.begin(), joined.end(), '|'), added - 1);
+    EXPECT_TRUE(dictionary->Abbreviations().Contains(
+        CStringDyn(headword(added - 1).c_str()).UpperCopy()));
+
+    // Other headwords are still taken, and the next opening reads them all.
+    CEntryRecordSet run = MakeRecords({{"run", 3}});
+    ASSERT_EQ(dictionary->AddEntryRecords(0, "run", &run, nullptr), 0);
+    dictionary.reset();
+    auto reopened = Open(dir_, CDictionaryFile::ModeOpen);
+    EXPECT_EQ(reopened->EntryCount(), added + 1);
+    EXPECT_TRUE(reopened->Abbreviations().Contains(CStringDyn(headword(0).c_str()).UpperCopy()));
 }
 
 TEST_F(DictionaryEditingTest, FirstWriteOfTheCustomisationDictionaryMakesItsFiles) {
