@@ -82,10 +82,9 @@ char gEmptyData[1] = {0};
 
 TBlockHeader* InitHeader(void* memory, std::size_t size) {
     auto* block = static_cast<TBlockHeader*>(memory);
-    block->refs = 1;
+    block->SetRefs(1);
     block->capacity = static_cast<uint16_t>(size);
     block->length = 0;
-    block->unused = 0;
     return block;
 }
 
@@ -115,7 +114,7 @@ TBlockHeader* AllocBlock(std::size_t n) {
     if (list && *list) {
         TBlockHeader* block = *list;
         *list = NextFree(block);
-        block->refs = 1;
+        block->SetRefs(1);
         return block;
     }
     if (!ReservePoolInUse) {
@@ -131,7 +130,7 @@ TBlockHeader* AllocBlock(std::size_t n) {
 void ReleaseBlock(TBlockHeader* block) {
     if (!block)
         return;
-    if (--block->refs > 0)
+    if (!block->DropRef())
         return;
     BlockStatics& st = Statics();
     if (st.pool.Owns(block)) {
@@ -165,7 +164,7 @@ void FreePools() {
 
 CBlockDyn::CBlockDyn(const CBlockDyn& other) : m_block(other.m_block) {
     if (m_block)
-        ++m_block->refs;
+        m_block->AddRef();
 }
 
 CBlockDyn::CBlockDyn(const void* source, std::size_t n) {
@@ -197,7 +196,7 @@ CBlockDyn& CBlockDyn::operator=(const CBlockDyn& other) {
     TBlockHeader* old = m_block;
     m_block = other.m_block;
     if (m_block)
-        ++m_block->refs;
+        m_block->AddRef();
     ReleaseBlock(old);
     return *this;
 }
@@ -234,7 +233,7 @@ void CBlockDyn::Reserve(std::size_t n) {
         m_block->length = 0;
         return;
     }
-    if (m_block->refs == 1 && m_block->capacity >= n)
+    if (m_block->Refs() == 1 && m_block->capacity >= n)
         return;
     TBlockHeader* fresh = AllocBlock(std::max<std::size_t>(n, m_block->capacity));
     std::memcpy(fresh->Bytes(), m_block->Bytes(), m_block->capacity);

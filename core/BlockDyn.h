@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/OutputMessage.h"
 #include "core/SoftCheck.h"
@@ -16,14 +17,34 @@
 // The header in front of every block's data: 8 bytes, then capacity bytes of
 // data. While a block waits on a free list its first data bytes hold the
 // address of the next free block.
+//
+// The reference count takes 32 bits: a common text copied into many records
+// shares one block, and a 16-bit count would wrap and free the block while it
+// is still held. The header stays 2-byte aligned (blocks from the emergency
+// pool start on even addresses only), so the count is kept as bytes and read
+// through Refs and SetRefs.
 struct TBlockHeader {
-    int16_t refs;      // reference count
-    uint16_t capacity; // bytes of data room
-    uint16_t length;   // bytes in use
-    uint16_t unused;
+    unsigned char refBytes[4]; // reference count
+    uint16_t capacity;         // bytes of data room
+    uint16_t length;           // bytes in use
     char* Bytes() { return reinterpret_cast<char*>(this + 1); }
+
+    uint32_t Refs() const {
+        uint32_t refs;
+        std::memcpy(&refs, refBytes, sizeof refs);
+        return refs;
+    }
+    void SetRefs(uint32_t refs) { std::memcpy(refBytes, &refs, sizeof refs); }
+    void AddRef() { SetRefs(Refs() + 1); }
+    // Drops one reference; true when none is left.
+    bool DropRef() {
+        const uint32_t left = Refs() - 1;
+        SetRefs(left);
+        return left == 0;
+    }
 };
 static_assert(sizeof(TBlockHeader) == 8);
+static_assert(alignof(TBlockHeader) == 2);
 
 // The largest data room a block can have (511 x 128).
 constexpr std::size_t BlockMaxCapacity = 65408;
@@ -64,7 +85,7 @@ public:
     CBlockDyn Mid(uint16_t pos, uint16_t count) const;
 
     // True while this object shares its block with another one.
-    bool IsShared() const { return m_block && m_block->refs > 1; }
+    bool IsShared() const { return m_block && m_block->Refs() > 1; }
     bool HasBlock() const { return m_block != nullptr; }
 
     // The failure handler: kind 0 memory allocation failure, kind 1 exceeded

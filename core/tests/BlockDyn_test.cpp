@@ -20,7 +20,7 @@ TEST(BlockAllocator, RoundsRequestsToSizeClasses) {
     for (const Case& c : cases) {
         TBlockHeader* block = AllocBlock(c.request);
         EXPECT_EQ(block->capacity, c.capacity) << c.request;
-        EXPECT_EQ(block->refs, 1);
+        EXPECT_EQ(block->Refs(), 1u);
         ReleaseBlock(block);
     }
 }
@@ -65,6 +65,25 @@ TEST(BlockDyn, CopiesShareAndChangesUnshare) {
     e.Buffer()[0] = 'X'; // writing makes the block private first
     EXPECT_EQ(Bytes(a), "abc");
     EXPECT_EQ(Bytes(e), "Xbc");
+}
+
+// A block shared by more copies than 16 bits count stays alive until the last
+// copy lets go; a wrapped count would free it while still held.
+TEST(BlockDyn, CountsBeyondSixteenBits) {
+    CBlockDyn first("common text", 11);
+    {
+        std::vector<CBlockDyn> holders(70000, first);
+        EXPECT_EQ(holders[69999].Data(), first.Data());
+        first = CBlockDyn();
+        holders.resize(1);
+        EXPECT_FALSE(holders[0].IsShared());
+        EXPECT_EQ(Bytes(holders[0]), "common text");
+        // The last holder owns the block alone: a change needs no copy.
+        const char* before = holders[0].Data();
+        holders[0].AppendByte('!');
+        EXPECT_EQ(holders[0].Data(), before);
+        EXPECT_EQ(Bytes(holders[0]), "common text!");
+    }
 }
 
 TEST(BlockDyn, EmptyObjectReadsAsEmptyText) {
@@ -176,6 +195,26 @@ TEST(ReservePool, ServesRequestsAfterHeapFailureUntilAllReleased) {
         CBlockDyn d("heap", 4);
         EXPECT_FALSE(ReservePool().Owns(d.Data()));
     }
+}
+
+// Blocks from the emergency pool start on 2-byte boundaries only; their count
+// is as wide as that of heap blocks.
+TEST(ReservePool, BlocksCountBeyondSixteenBits) {
+    {
+        HeapFailure failing;
+        CBlockDyn odd("x", 1); // moves the next piece off a 4-byte boundary
+        CBlockDyn shared("pooled", 6);
+        ASSERT_TRUE(ReservePool().Owns(shared.Data()));
+        std::vector<CBlockDyn> holders(70000, shared);
+        shared = CBlockDyn();
+        holders.resize(1);
+        EXPECT_FALSE(holders[0].IsShared());
+        EXPECT_EQ(Bytes(holders[0]), "pooled");
+        holders.clear();
+        odd = CBlockDyn();
+    }
+    EXPECT_TRUE(ReservePool().IsUnused());
+    EXPECT_EQ(ReservePoolInUse, 0);
 }
 
 TEST(ReservePool, ExhaustionReachesTheFailureHandler) {
