@@ -36,7 +36,7 @@ protected:
     friend class CObjStream;
 
     struct Body {
-        uint16_t refs;
+        uint32_t refs;
         uint16_t bits;
         uint16_t bytes;
         uint8_t data[1];

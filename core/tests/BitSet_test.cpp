@@ -2,7 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
+
+// A bit set shared by more copies than 16 bits count keeps its body until the
+// last copy lets go; a wrapped count would free it while still held.
+TEST(BitSetTest, CountsBeyondSixteenBits) {
+    CBitSet first(16);
+    first.Set(5, true);
+    {
+        std::vector<CBitSet> holders(70000, first);
+        first.Release();
+        holders.erase(holders.begin() + 1, holders.end());
+        EXPECT_TRUE(holders[0].Test(5));
+        holders[0].Set(6, true); // the last holder changes its body in place
+        EXPECT_TRUE(holders[0].Test(6));
+    }
+    EXPECT_TRUE(first.IsNull());
+}
 
 TEST(BitSetTest, SetTestAndCopyOnWrite) {
     CBitSet a(32);
