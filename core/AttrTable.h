@@ -36,7 +36,7 @@ private:
 
     struct Body {
         int16_t status = 0;
-        uint16_t refs = 1;
+        uint32_t refs = 1;
         CAttrValue values[kSlots];
     };
 

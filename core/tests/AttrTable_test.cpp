@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(AttrTableTest, GetSetAndCopyOnWrite) {
@@ -21,6 +23,22 @@ TEST(AttrTableTest, GetSetAndCopyOnWrite) {
     EXPECT_EQ(copy.Get(2).ToInt(), 5);
     copy.Set(63, copy.Get(0)); // a value taken from the table itself
     EXPECT_STREQ(copy.Get(63).ToText().Data(), "casa");
+}
+
+// A table shared by more copies than 16 bits count keeps its body until the
+// last copy lets go.
+TEST(AttrTableTest, CountsBeyondSixteenBits) {
+    CAttrTable first;
+    first.Set(2, CAttrValue(CStringDyn("casa")));
+    {
+        std::vector<CAttrTable> holders(70000, first);
+        first.Release();
+        holders.resize(1);
+        EXPECT_STREQ(holders[0].Get(2).ToText().Data(), "casa");
+        holders[0].Set(3, CAttrValue(7));
+        EXPECT_EQ(holders[0].Get(3).ToInt(), 7);
+    }
+    EXPECT_TRUE(first.IsNull());
 }
 
 TEST(AttrTableTest, IdsOutOfRangeAreRefusedWithAStatus) {
