@@ -28,7 +28,7 @@ public:
     char marker = 0;
     CStringDyn fileText;
     int32_t value = 0;
-    uint16_t refs = 0;
+    uint32_t refs = 0;
 };
 
 // Copy-on-write handle of an entry record; without a body it answers empty
@@ -46,7 +46,7 @@ public:
     // (and status 3000) when memory runs out.
     CEntryRecordBody* Edit();
     int16_t Status() const { return m_status; }
-    uint16_t RefCount() const { return m_body ? m_body->refs : 0; }
+    uint32_t RefCount() const { return m_body ? m_body->refs : 0; }
 
     // Copies of the attribute list and of the four further texts (the
     // inflection text, the extra text, the note and the file text); empty

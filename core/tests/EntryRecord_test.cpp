@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,14 +42,31 @@ TEST(DictInfoTest, OutOfRangeGivesEmptyItems) {
     EXPECT_EQ(none.source + none.target + none.byte1 + none.byte4, 0);
 }
 
+// A record shared by more handles than 16 bits count stays alive until the
+// last handle lets go.
+TEST(EntryRecordTest, CountsBeyondSixteenBits) {
+    CEntryRecord first = Record("walk");
+    {
+        std::vector<CEntryRecord> holders(70000, first);
+        EXPECT_EQ(first.RefCount(), 70001u);
+        first = CEntryRecord();
+        holders.resize(1);
+        EXPECT_EQ(holders[0].RefCount(), 1u);
+        const CEntryRecordBody* body = holders[0].Body();
+        EXPECT_EQ(holders[0].Edit(), body); // no other holder: changed in place
+        EXPECT_EQ(S(body->root), "walk");
+    }
+    EXPECT_EQ(first.Body(), nullptr);
+}
+
 TEST(EntryRecordTest, BodiesAreSharedAndClonedOnChange) {
     CEntryRecord a = Record("walk");
     CEntryRecord b = a;
-    EXPECT_EQ(a.RefCount(), 2);
+    EXPECT_EQ(a.RefCount(), 2u);
     b.Edit()->root = "run"; // the shared body is cloned first
     EXPECT_EQ(S(a.Body()->root), "walk");
     EXPECT_EQ(S(b.Body()->root), "run");
-    EXPECT_EQ(a.RefCount(), 1);
+    EXPECT_EQ(a.RefCount(), 1u);
     EXPECT_EQ(S(b.Body()->attrs.ToText()), "+TPofS=3");
     EXPECT_EQ(b.Body()->value, 42);
 
@@ -103,10 +121,10 @@ TEST(EntryRecordTest, ArraysAndSetsShareRecords) {
     set.records = records;
     CEntryRecordSet copy = set;
     EXPECT_EQ(copy.source, 1000);
-    EXPECT_EQ(set.records.GetAt(1).RefCount(), 3); // held by records, set and copy
+    EXPECT_EQ(set.records.GetAt(1).RefCount(), 3u); // held by records, set and copy
     copy.records.RemoveAll();
     records.RemoveAll();
-    EXPECT_EQ(set.records.GetAt(1).RefCount(), 1);
+    EXPECT_EQ(set.records.GetAt(1).RefCount(), 1u);
     EXPECT_EQ(S(set.records.GetAt(1).Body()->root), "b");
 }
 
