@@ -14,7 +14,7 @@
 
 template <typename Item, typename Key> struct CListBody {
     CDynArray<Item> items;
-    uint16_t refs = 1;
+    uint32_t refs = 1;
     Key key;
 };
 
@@ -73,7 +73,7 @@ public:
         static const Key none{};
         return m_body ? m_body->key : none;
     }
-    uint16_t RefCount() const { return m_body ? m_body->refs : 0; }
+    uint32_t RefCount() const { return m_body ? m_body->refs : 0; }
     int16_t Status() const { return m_status; }
     // The list's own array status (3000 when it ran out of memory).
     uint16_t ItemStatus() const { return m_body ? m_body->items.GetStatus() : 0; }

@@ -21,6 +21,21 @@ CChoiceListRef Made(int32_t number) {
     return list;
 }
 
+// A list shared by more handles than 16 bits count stays alive until the last
+// handle lets go.
+TEST(ChoiceListTest, CountsBeyondSixteenBits) {
+    CChoiceListRef first = Made(7);
+    {
+        std::vector<CChoiceListRef> holders(70000, first);
+        EXPECT_EQ(first.RefCount(), 70001u);
+        first.Release();
+        holders.resize(1);
+        EXPECT_EQ(holders[0].RefCount(), 1u);
+        EXPECT_EQ(S(holders[0].GetAt(0).text), "item7");
+    }
+    EXPECT_FALSE(first.HasBody());
+}
+
 TEST(ChoiceCacheTest, LookupMovesTheFoundListToTheRecentEnd) {
     CChoiceCache cache;
     CChoiceListRef found;
@@ -31,7 +46,7 @@ TEST(ChoiceCacheTest, LookupMovesTheFoundListToTheRecentEnd) {
     ASSERT_TRUE(cache.Lookup(TChoiceKey{1, 1000, 1001, 1}, found));
     EXPECT_EQ(Order(cache), (std::vector<int32_t>{2, 3, 1}));
     EXPECT_EQ(S(found.GetAt(0).text), "item1");
-    EXPECT_EQ(found.RefCount(), 2); // the cache's entry and ours
+    EXPECT_EQ(found.RefCount(), 2u); // the cache's entry and ours
 
     // Every key field counts.
     const TChoiceKey misses[] = {{2, 1000, 1001, 1}, {1, 1002, 1001, 1},
@@ -57,7 +72,7 @@ TEST(ChoiceCacheTest, AFullCacheDropsTheLeastRecent) {
     // A list the caller still holds outlives its cache entry.
     for (int32_t n = 100; n < 125; ++n) cache.Insert(Made(n));
     EXPECT_FALSE(cache.Lookup(TChoiceKey{1, 1000, 1001, 0}, probe));
-    EXPECT_EQ(held.RefCount(), 1);
+    EXPECT_EQ(held.RefCount(), 1u);
     EXPECT_EQ(S(held.GetAt(0).text), "item0");
 }
 
