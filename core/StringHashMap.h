@@ -34,7 +34,7 @@ private:
     bool SameWord(uint16_t w, const CStringDyn& word) const;
 
     int16_t m_status = 0;
-    uint16_t m_refs = 1; // handles sharing the map
+    uint32_t m_refs = 1; // handles sharing the map
     uint16_t m_buckets;
     CStringArray m_words;
     CShortArray m_values;

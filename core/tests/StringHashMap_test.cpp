@@ -3,6 +3,7 @@
 #include "core/WordSet.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,23 @@ TEST(StringHashMapTest, HandleSharesTheMap) {
     EXPECT_FALSE(a.Insert(CStringDyn("z"), 1));
     EXPECT_EQ(a.Words().GetCount(), 0u);
     EXPECT_TRUE(b.Contains(CStringDyn("x")));
+}
+
+// A map shared by more handles than 16 bits count stays alive until the last
+// handle lets go.
+TEST(StringHashMapTest, CountsBeyondSixteenBits) {
+    CStringHashRef first;
+    ASSERT_TRUE(first.HasMap());
+    first.Insert(CStringDyn("casa"), 3);
+    {
+        std::vector<CStringHashRef> holders(70000, first);
+        first.Release();
+        holders.resize(1);
+        EXPECT_EQ(holders[0].Find(CStringDyn("casa")), 3);
+        EXPECT_TRUE(holders[0].Insert(CStringDyn("perro"), 4));
+        EXPECT_EQ(holders[0].Find(CStringDyn("perro")), 4);
+    }
+    EXPECT_FALSE(first.HasMap());
 }
 
 TEST(WordSetTest, TextFormKeepsInsertionOrderAndReusesEntries) {
