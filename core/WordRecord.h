@@ -12,7 +12,7 @@
 // The shared fields of a word record.
 struct TWordRecordBody {
     int16_t status = 0;
-    uint16_t refs = 1;
+    uint32_t refs = 1;
     CStringDyn sourceWord;
     CStringDyn unitKey;
     CStringDyn transKey;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -15,6 +16,22 @@ std::string Zeros(int n) {
     for (int i = 0; i < n; ++i)
         out += "~1#0";
     return out;
+}
+
+// A record shared by more handles than 16 bits count stays alive until the
+// last handle lets go.
+TEST(WordRecordTest, CountsBeyondSixteenBits) {
+    CWordRecord first;
+    first.SetSourceWord(CStringDyn("casa"));
+    {
+        std::vector<CWordRecord> holders(70000, first);
+        first.Release();
+        holders.resize(1);
+        EXPECT_EQ(Str(holders[0].SourceWord()), "casa");
+        holders[0].SetUnitKey(CStringDyn("house"));
+        EXPECT_EQ(Str(holders[0].UnitKey()), "house");
+    }
+    EXPECT_TRUE(first.IsNull());
 }
 
 TEST(WordRecordTest, NewHandleAnswersDefaults) {
