@@ -19,7 +19,7 @@ struct TTranslationRecordBody {
     [[nodiscard]] bool Grow(uint32_t n);
 
     int16_t status = 0;
-    uint16_t refs = 1;
+    uint32_t refs = 1;
     CReferentTable start;
     CReferentTable end;
     CContractMap map1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "TestNodes.h"
 
@@ -158,6 +159,22 @@ TEST_F(TranslationRecordTest, LinesThatCannotBeReadWhollyAreRefused) {
     back.FromText(rec.ToText());
     EXPECT_EQ(back.Status(), 0);
     EXPECT_EQ(back.WordRecordCount(), 50);
+}
+
+// A record shared by more handles than 16 bits count stays alive until the
+// last handle lets go.
+TEST_F(TranslationRecordTest, CountsBeyondSixteenBits) {
+    CTranslationRecord first;
+    first.SetWordRecord(0, Record("a", 0));
+    {
+        std::vector<CTranslationRecord> holders(70000, first);
+        first.Release();
+        holders.resize(1);
+        EXPECT_EQ(Str(holders[0].WordRecord(0).TransKey()), "a");
+        holders[0].SetWordRecord(1, Record("b", 1));
+        EXPECT_EQ(holders[0].WordRecordCount(), 2);
+    }
+    EXPECT_TRUE(first.IsNull());
 }
 
 TEST_F(TranslationRecordTest, ChangingACopyLeavesTheOriginal) {
