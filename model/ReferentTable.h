@@ -11,7 +11,7 @@
 struct TReferentTableBody {
     static constexpr int kSlots = 36;
     int16_t status = 0;
-    uint16_t refs = 1;
+    uint32_t refs = 1;
     CNodeHandle nodes[kSlots];
     uint32_t stamps[kSlots] = {};
     uint32_t counter = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "TestNodes.h"
 #include "model/NodeFactory.h"
@@ -90,6 +91,22 @@ TEST_F(ReferentTableTest, CopiesAreIndependent) {
     EXPECT_TRUE(a.Find(K(1047, 0, 0, 0)) == x);
     EXPECT_TRUE(b.Find(K(1047, 0, 0, 0)) == y);
     EXPECT_EQ(a.Counter(), 1u);
+}
+
+// A table shared by more handles than 16 bits count keeps its nodes until the
+// last handle lets go.
+TEST_F(ReferentTableTest, CountsBeyondSixteenBits) {
+    CReferentTable first;
+    CNodeHandle x = Word("x");
+    first.Store(K(1047, 0, 0, 0), x);
+    {
+        std::vector<CReferentTable> holders(70000, first);
+        first.Release();
+        holders.resize(1);
+        EXPECT_TRUE(holders[0].Find(K(1047, 0, 0, 0)) == x);
+        EXPECT_EQ(holders[0].Counter(), 1u);
+    }
+    EXPECT_TRUE(first.IsNull());
 }
 
 TEST_F(ReferentTableTest, TextFormGoldenAndBack) {
