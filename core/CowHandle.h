@@ -1,7 +1,8 @@
 #pragma once
 // The life of a copy-on-write handle over a counted body: copying shares the
 // body and the status, assigning a different body releases the old one, and
-// the last release frees the body. Body has a 16-bit field refs, 1 when made.
+// the last release frees the body. Body has a 32-bit field refs, 1 when made
+// (a body held by more than 65,535 handles must not wrap and be freed).
 
 #include <cstdint>
 #include <new>
@@ -26,6 +27,7 @@ public:
     ~TCowHandle() { Release(); }
 
     void Release() {
+        static_assert(sizeof(m_body->refs) >= 4, "a 16-bit count wraps under many holders");
         if (m_body != nullptr && --m_body->refs == 0) delete m_body;
         m_body = nullptr;
     }
