@@ -62,7 +62,7 @@ private:
         uint8_t numberArg = 0;
     };
     struct Body {
-        uint16_t refs = 1;
+        uint32_t refs = 1;
         TStep steps[kMaxSteps];
         uint16_t count = 0;
     };

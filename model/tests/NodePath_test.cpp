@@ -76,6 +76,21 @@ TEST(NodePathTest, CopiesKeepTheirStepsAndCompareByContent) {
     EXPECT_FALSE(PathOf({{2, 52, 0}}) == PathOf({{2, 53, 0}}));
 }
 
+// A path shared by more copies than 16 bits count keeps its steps until the
+// last copy lets go.
+TEST(NodePathTest, CountsBeyondSixteenBits) {
+    CNodePath first = PathOf({{1, 0, 2}});
+    {
+        std::vector<CNodePath> holders(70000, first);
+        first.Release();
+        holders.resize(1);
+        EXPECT_EQ(holders[0].Count(), 1);
+        holders[0].Append(3, 0, 0);
+        EXPECT_TRUE(holders[0] == PathOf({{1, 0, 2}, {3, 0, 0}}));
+    }
+    EXPECT_FALSE(first.HasBody());
+}
+
 CNodeRef Ref(CNodePath path, uint16_t selector, int16_t side, int16_t pair, int16_t trans,
              uint8_t pofs) {
     CNodeRef ref;
