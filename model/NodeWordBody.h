@@ -51,7 +51,7 @@ public:
     }
 
     int16_t status = 0;
-    uint16_t refs = 1;
+    uint32_t refs = 1;
     CTransUnitArray units;
     CByteArray excluded;
     CInt16Array scores;

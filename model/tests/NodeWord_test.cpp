@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "TestAnalyzer.h"
 #include "model/NodeWord.h"
 #include "model/TransUnitHandle.h"
@@ -42,6 +44,21 @@ CNodeWord Formless(std::initializer_list<uint8_t> pofs) {
 const TAttrQuery kFormQuery(kTestForm, 1, CAttrValue(int32_t(0)));
 
 } // namespace
+
+// A word shared by more handles than 16 bits count keeps its candidates until
+// the last handle lets go.
+TEST(NodeWord, CountsBeyondSixteenBits) {
+    CNodeWord first = Word({1, 2});
+    {
+        std::vector<CNodeWord> holders(70000, first);
+        first.Release();
+        holders.resize(1);
+        EXPECT_EQ(holders[0].CandidateCount(), 2u);
+        holders[0].AddPair(Literal("c", 3));
+        EXPECT_EQ(holders[0].CandidateCount(), 3u);
+    }
+    EXPECT_EQ(first.CandidateCount(), 0u);
+}
 
 TEST(NodeWord, BestCandidateAndDebugText) {
     CNodeWord word = Word({1, 3, 3});
