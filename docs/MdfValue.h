@@ -37,7 +37,7 @@ public:
     // Stores a text unchanged; only the escaped binary value acts on it.
     virtual void SetRawText(const CStringDyn& text) {}
 
-    std::uint16_t m_refs = 0;
+    std::uint32_t m_refs = 0;
 };
 
 class CMdfUIntValue : public CMdfValue, public CMdfPooled<CMdfUIntValue, kMdfPoolUInt> {

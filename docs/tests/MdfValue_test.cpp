@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -214,6 +215,19 @@ TEST(MdfValue, EqualityBySharedTypeAndValue) {
     EXPECT_TRUE(empty.Equals(CMdfValueRef()));
     EXPECT_FALSE(empty.Equals(a));
     EXPECT_FALSE(a.Equals(empty));
+}
+
+// A value shared by more handles than 16 bits count stays with its handles
+// until the last one lets go.
+TEST(MdfValue, CountsBeyondSixteenBits) {
+    CMdfValueRef first(CStringDyn("Arial"));
+    {
+        std::vector<CMdfValueRef> holders(70000, first);
+        first.Release();
+        holders.resize(1);
+        EXPECT_EQ(Str(holders[0].GetText()), "Arial");
+    }
+    EXPECT_TRUE(first.IsEmpty());
 }
 
 TEST(MdfValue, HandlesShareOneValue) {
