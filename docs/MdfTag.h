@@ -48,7 +48,7 @@ private:
 
 class CMdfTagBody : public CMdfPooled<CMdfTagBody, kMdfPoolTagBody> {
 public:
-    std::uint16_t m_refs = 1;
+    std::uint32_t m_refs = 1;
     std::vector<CMdfValueRef> m_values;
     char m_group = ' ';
     char m_code = '0';

@@ -62,7 +62,7 @@ public:
     bool BuildIndex();
 
     std::uint16_t m_status = 0;
-    std::uint16_t m_refs = 1;
+    std::uint32_t m_refs = 1;
     std::vector<CMdfTag> m_tags;
     // Code number to position of the first tag with it (-1 none); empty while stale.
     std::vector<std::int16_t> m_index;

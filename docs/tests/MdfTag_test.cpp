@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 CMdfTagList Tags(const char* text) {
@@ -108,6 +110,29 @@ TEST(MdfTag, CopiesAreUnsharedBeforeAChange) {
     CMdfTag empty;
     empty.SetOn(false);
     EXPECT_EQ(Str(empty.GetText()), "< 00>");
+}
+
+// Tags and tag lists shared by more handles than 16 bits count stay alive
+// until the last handle lets go.
+TEST(MdfTag, CountsBeyondSixteenBits) {
+    CMdfTag first("pa1", CMdfValueRef(kMdfUInt, 1));
+    {
+        std::vector<CMdfTag> holders(70000, first);
+        first = CMdfTag();
+        holders.resize(1);
+        EXPECT_EQ(holders[0].GetValue(0).GetInt(), 1);
+        holders[0].SetOn(false);
+        EXPECT_FALSE(holders[0].IsOn());
+    }
+
+    CMdfTagList list = Tags("<pa1n0001><cz1l1>");
+    {
+        std::vector<CMdfTagList> holders(70000, list);
+        list = CMdfTagList();
+        holders.resize(1);
+        EXPECT_EQ(holders[0].Count(), 2);
+        EXPECT_EQ(Str(holders[0].GetText()), "<pa1n0001><cz1l1>");
+    }
 }
 
 TEST(MdfTagList, CodeNumbersOfGroupsAndLetters) {
