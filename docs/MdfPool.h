@@ -41,6 +41,7 @@ public:
 // Sharing of a pooled body by the handles of the model: the body counts its
 // handles in m_refs and goes back to its pool with the last one.
 template <class Body> void MdfReleaseBody(Body*& body) noexcept {
+    static_assert(sizeof(body->m_refs) >= 4, "a 16-bit count wraps under many holders");
     if (body && --body->m_refs == 0) delete body;
     body = nullptr;
 }
