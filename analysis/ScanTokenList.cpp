@@ -22,14 +22,14 @@ CScanTokenArray* CScanTokenArray::Clone() const {
 CScanTokenList::CScanTokenList(const CScanTokenList& other)
     : m_status(other.m_status), m_array(other.m_array) {
     if (m_array)
-        m_array->SetRefCount(static_cast<uint16_t>(m_array->RefCount() + 1));
+        m_array->SetRefCount(m_array->RefCount() + 1);
 }
 
 CScanTokenList& CScanTokenList::operator=(const CScanTokenList& other) {
     if (this == &other)
         return *this;
     if (other.m_array)
-        other.m_array->SetRefCount(static_cast<uint16_t>(other.m_array->RefCount() + 1));
+        other.m_array->SetRefCount(other.m_array->RefCount() + 1);
     Release();
     m_array = other.m_array;
     m_status = other.m_status;
@@ -39,7 +39,7 @@ CScanTokenList& CScanTokenList::operator=(const CScanTokenList& other) {
 void CScanTokenList::Release() {
     if (m_array == nullptr)
         return;
-    const uint16_t left = static_cast<uint16_t>(m_array->RefCount() - 1);
+    const uint32_t left = m_array->RefCount() - 1;
     m_array->SetRefCount(left);
     if (left == 0)
         delete m_array;

@@ -26,11 +26,13 @@ public:
     // records cannot be made.
     CScanTokenArray* Clone() const;
 
-    uint16_t RefCount() const { return m_refCount; }
-    void SetRefCount(uint16_t count) { m_refCount = count; }
+    uint32_t RefCount() const { return m_refCount; }
+    void SetRefCount(uint32_t count) { m_refCount = count; }
 
 private:
-    uint16_t m_refCount = 0;
+    // The lists sharing the array; 32 bits, since one list of tokens can be
+    // copied more often than 16 bits count.
+    uint32_t m_refCount = 0;
 };
 
 // A handle on a token array. Copies share the array; a list without array

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -363,6 +364,27 @@ TEST(ScanTokenListTest, AListWithoutArrayIsEmpty) {
     EXPECT_NE(&list.Token(0), &array.Item(0));
     list.Release();
     EXPECT_EQ(list.Count(), 0u);
+}
+
+// A list shared by more copies than 16 bits count keeps its array until the
+// last copy lets go.
+TEST(ScanTokenListTest, CountsBeyondSixteenBits) {
+    CScanTokenList first;
+    first.Append(Record("a:b"));
+    ASSERT_EQ(first.Status(), 0);
+    {
+        std::vector<CScanTokenList> holders(70000, first);
+        first.Release();
+        holders.resize(2);
+        EXPECT_TRUE(holders[1].Shares(holders[0]));
+        holders.resize(1);
+        EXPECT_EQ(Str(holders[0].Token(0).Text()), "a:b;");
+        // The last holder appends in place.
+        const CSourceScanner* before = &holders[0].Token(0);
+        holders[0].Append(Record("c:d"));
+        EXPECT_EQ(&holders[0].Token(0), before);
+        EXPECT_EQ(holders[0].Count(), 2u);
+    }
 }
 
 TEST(ScanTokenListTest, CopiesShareUntilOneChanges) {
