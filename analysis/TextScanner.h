@@ -88,7 +88,7 @@ public:
     const CStringDyn& Markup() const { return m_markup; }
 
     // The number of CScannerRef handles sharing the scanner.
-    unsigned short RefCount() const { return m_refCount; }
+    uint32_t RefCount() const { return m_refCount; }
 
 protected:
     short ScanToken(bool markup);
@@ -108,7 +108,7 @@ private:
     friend class CScannerRef;
 
     short m_status = 0;
-    unsigned short m_refCount = 0;
+    uint32_t m_refCount = 0; // 32 bits: many handles can share one scanner
     unsigned short m_firstPos = 0;    // only reset and copied
     unsigned short m_currentPos = 0;  // index of the character just read
     unsigned short m_previousPos = 0; // index of the character before it

@@ -205,7 +205,26 @@ TEST(TextTokenizerTest, CopiesScanIndependently) {
     CTextTokenizer c(&text, false);
     c = b; // assignment shares too, and releases the old scanner
     EXPECT_EQ(c.Scanner().Body(), b.Scanner().Body());
-    EXPECT_EQ(b.Scanner().Body()->RefCount(), 2);
+    EXPECT_EQ(b.Scanner().Body()->RefCount(), 2u);
+}
+
+// A scanner shared by more handles than 16 bits count stays alive until the
+// last handle lets go.
+TEST(TextTokenizerTest, ScannerCountsBeyondSixteenBits) {
+    const CStringDyn text("<b>one two");
+    CScannerRef first(&text, true);
+    ASSERT_NE(first.Body(), nullptr);
+    {
+        std::vector<CScannerRef> holders(70000, first);
+        EXPECT_EQ(first.Body()->RefCount(), 70001u);
+        first.Release();
+        holders.erase(holders.begin() + 1, holders.end());
+        CTextScanner* body = holders[0].Body();
+        EXPECT_EQ(body->RefCount(), 1u);
+        ASSERT_TRUE(holders[0].MakeUnique());
+        EXPECT_EQ(holders[0].Body(), body); // the only holder keeps the scanner
+    }
+    EXPECT_EQ(first.Body(), nullptr);
 }
 
 TEST(ScanCharsTest, ClassTable) {
