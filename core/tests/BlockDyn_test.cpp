@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -198,20 +199,23 @@ TEST(ReservePool, ServesRequestsAfterHeapFailureUntilAllReleased) {
 }
 
 // Blocks from the emergency pool start on 2-byte boundaries only; their count
-// is as wide as that of heap blocks.
+// is as wide as that of heap blocks, and the pool takes a block back only
+// with its last holder.
 TEST(ReservePool, BlocksCountBeyondSixteenBits) {
+    ASSERT_TRUE(ReservePool().IsUnused());
     {
         HeapFailure failing;
-        CBlockDyn odd("x", 1); // moves the next piece off a 4-byte boundary
         CBlockDyn shared("pooled", 6);
         ASSERT_TRUE(ReservePool().Owns(shared.Data()));
+        // The first piece's block lies off a 4-byte boundary.
+        EXPECT_NE(reinterpret_cast<std::uintptr_t>(shared.Data()) % 4, 0u);
         std::vector<CBlockDyn> holders(70000, shared);
         shared = CBlockDyn();
         holders.resize(1);
+        EXPECT_FALSE(ReservePool().IsUnused());
+        EXPECT_EQ(ReservePoolInUse, 1);
         EXPECT_FALSE(holders[0].IsShared());
         EXPECT_EQ(Bytes(holders[0]), "pooled");
-        holders.clear();
-        odd = CBlockDyn();
     }
     EXPECT_TRUE(ReservePool().IsUnused());
     EXPECT_EQ(ReservePoolInUse, 0);
