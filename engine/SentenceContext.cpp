@@ -313,6 +313,10 @@ void CSentenceContext::WriteTarget(CSentencePairList& targetList) {
             CStringDyn first = previous;
             ShouldJoin(first, piece, node, join);
             if (join) {
+                // The mark of a mute h has done its work once a word elides
+                // before it.
+                if (piece[0] == '`')
+                    piece = piece.Mid(1);
                 const CStringDyn joined = first + piece;
                 map.JoinWithNext(map.SentenceOf(previousPair), joined, first.Length(), pieces);
                 piece = joined;

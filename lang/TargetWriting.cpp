@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "lang/LanguageTable.h"
+#include "lang/WordRoutines.h"
 
 namespace {
 
@@ -53,10 +54,23 @@ void TargetJoinTest(int32_t language, CStringDyn& first, const CStringDyn& secon
     switch (language) {
     case LangFrench:
     case LangItalian:
-        if (IsApostrophe(first.CharFromEnd(0)))
+        if (IsApostrophe(first.CharFromEnd(0))) {
             join = true;
-        else if (verb && second[0] == '-' && second.Length() > 1)
+        } else if (verb && second[0] == '-' && second.Length() > 1) {
             join = true;
+        } else {
+            // A word that elides before a vowel or a mute h ("je ai", "il
+            // uomo") becomes its elided form joined to the next word; "ce"
+            // elides only before a verb ("c'est"), before a noun it is "cet".
+            CStringDyn word = first;
+            CStringDyn next = second;
+            uint8_t joined = 0;
+            AdjustBeforeNextWord(language, word, next, verb ? 1 : 0, 0, joined);
+            if (joined) {
+                first = word;
+                join = true;
+            }
+        }
         break;
     case LangPortuguese:
         if (verb && second[0] == '-' && second.Length() > 1)

@@ -24,7 +24,9 @@ void OpeningMarkFor(int32_t language, const CStringDyn& endPunctuation, CStringD
 bool TargetJoinException(int32_t language, const CStringDyn& first, const CStringDyn& second);
 
 // Whether two adjacent target words are written as one: an elided word
-// ("l'", "d'", "dell'", "qu'") and the word after it in French and Italian;
+// ("l'", "d'", "dell'", "qu'") and the word after it in French and Italian,
+// where a word that elides before the next one ("je" before "ai", "il"
+// before "uomo", "ce" before a verb) is rewritten to its elided form;
 // a hyphenated clitic ("-le", "-lo") after a verb in French and Portuguese;
 // an English possessive or clitic ("'s", "'ll") after its word. May rewrite
 // the first text; join starts false.

@@ -48,6 +48,17 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kFrench, "He is not big.", "Il n'est pas grand."},
         {kEnglish, kFrench, "The dog sees them.", "Le chien les voit."},
         {kEnglish, kFrench, "She was small.", "Elle \xC3\xA9tait petite."},
+        // Elision before a vowel or a mute h, "ce" before a verb, and "de"
+        // that no longer joins the article once the article has elided.
+        {kEnglish, kFrench, "I have a dog.", "J'ai un chien."},
+        {kEnglish, kFrench, "I love the woman.", "J'aime la femme."},
+        {kEnglish, kFrench, "The man eats.", "L'homme mange."},
+        {kEnglish, kFrench, "I see the hotel.", "Je vois l'h\xC3\xB4tel."},
+        {kEnglish, kFrench, "The dog of the man.", "Le chien de l'homme."},
+        {kEnglish, kFrench, "I live here.", "J'habite ici."},
+        {kEnglish, kFrench, "I do not live here.", "Je n'habite pas ici."},
+        {kEnglish, kFrench, "This is a dog.", "C'est un chien."},
+        {kEnglish, kFrench, "This man is big.", "Cet homme est grand."},
         // English to Italian: subject pronouns left out, passato prossimo,
         // "non", clitics before the verb.
         {kEnglish, kItalian, "The red car.", "La macchina rossa."},
@@ -58,6 +69,11 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "Does the dog see the cat?", "Il cane vede il gatto?"},
         {kEnglish, kItalian, "The dog sees them.", "Il cane li vede."},
         {kEnglish, kItalian, "She was small.", "Era piccola."},
+        // Elided articles, also inside an articulated preposition.
+        {kEnglish, kItalian, "The man eats.", "L'uomo mangia."},
+        {kEnglish, kItalian, "I see the friend.", "Vedo l'amico."},
+        {kEnglish, kItalian, "The friend of the man.", "L'amico dell'uomo."},
+        {kEnglish, kItalian, "The student eats.", "Lo studente mangia."},
         // English to Portuguese.
         {kEnglish, kPortuguese, "The red car.", "O carro vermelho."},
         {kEnglish, kPortuguese, "The small dogs eat the bread.", "Os c\xC3\xA3""es pequenos comem o p\xC3\xA3o."},
