@@ -107,9 +107,18 @@ uint16_t CGermanInflector::CountVowelGroups(const CStringDyn& text) const {
 bool CGermanInflector::NeedsGePrefix(const CStringDyn& base, const CStringDyn& stem) const {
     const std::string o = Str(Fold(base));
     const std::string s = Str(Fold(stem));
-    if (EndsWith(o, "IEREN") || StartsWith(s, "VER") || StartsWith(s, "BE") ||
-        StartsWith(s, "GE") || StartsWith(s, "ZE") || StartsWith(s, "E"))
-        return CountVowelGroups(Dyn(s)) <= 2;
+    // Verbs in -ieren and verbs with an inseparable prefix take no ge- (er-,
+    // ent- and emp- begin with "E"); a short word that only looks prefixed
+    // (beten, essen, missen) does. A separable prefix has already come off
+    // the stem, so über-, unter-, durch-, wider- and hinter- still in front
+    // of it are inseparable (übersetzt, unterstützt).
+    static const char* const kInseparable[] = {"VER",  "BE",    "GE",    "ZE",     "E",
+                                               "MISS", "UEBER", "UNTER", "DURCH", "WIDER",
+                                               "HINTER"};
+    bool prefixed = EndsWith(o, "IEREN");
+    for (const char* prefix : kInseparable)
+        prefixed = prefixed || StartsWith(s, prefix);
+    if (prefixed) return CountVowelGroups(Dyn(s)) <= 2;
     return true;
 }
 

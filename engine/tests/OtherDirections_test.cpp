@@ -95,6 +95,15 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kGerman, "He is not big.", "Er ist nicht gro\xC3\x9F."},
         {kEnglish, kGerman, "I have a new car.", "Ich habe ein neues Auto."},
         {kEnglish, kGerman, "The dog sees them.", "Der Hund sieht sie."},
+        // Participles of verbs with an inseparable prefix take no ge-;
+        // "schlie\xC3\x9F""en" writes ss after the short vowel of its past.
+        {kEnglish, kGerman, "I have translated the book.", "Ich habe das Buch \xC3\xBC""bersetzt."},
+        {kEnglish, kGerman, "I have supported the man.", "Ich habe den Mann unterst\xC3\xBCtzt."},
+        {kEnglish, kGerman, "I have understood the man.", "Ich habe den Mann verstanden."},
+        {kEnglish, kGerman, "I have discovered the house.", "Ich habe das Haus entdeckt."},
+        {kEnglish, kGerman, "He closed the door.", "Er schloss die T\xC3\xBCr."},
+        {kEnglish, kGerman, "He closes the door.", "Er schlie\xC3\x9Ft die T\xC3\xBCr."},
+        {kEnglish, kGerman, "We closed the door.", "Wir schlossen die T\xC3\xBCr."},
         // A subordinate clause after a comma, its verb group last.
         {kEnglish, kGerman, "I know that the women eat the bread.", "Ich wei\xC3\x9F, dass die Frauen das Brot essen."},
         {kEnglish, kGerman, "She knows that I have seen the cat.", "Sie wei\xC3\x9F, dass ich die Katze gesehen habe."},
@@ -132,6 +141,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kEnglish, "Die kleinen Hunde essen das Brot.", "The small dogs eat the bread."},
         {kGerman, kEnglish, "Ich sehe den Hund nicht.", "I don't see the dog."},
         {kGerman, kEnglish, "Die Frau hat das Buch gekauft.", "The woman bought the book."},
+        {kGerman, kEnglish, "Ich habe das Buch \xC3\xBC""bersetzt.", "I translated the book."},
+        {kGerman, kEnglish, "Er schloss die T\xC3\xBCr.", "He closed the door."},
         {kGerman, kEnglish, "Siehst du die Katze?", "Do you see the cat?"},
         {kGerman, kEnglish, "Ich sehe, dass die Frau das Brot isst.", "I see that the woman eats the bread."},
         {kGerman, kEnglish, "Ich wei\xC3\x9F, dass der Hund schl\xC3\xA4""ft.", "I know that the dog sleeps."},

@@ -33,6 +33,15 @@ TEST(GermanInflector, WhichParticiplesTakeGe) {
         {"beeilen", "beeilen", false},     {"erz\xE4hlen", "erz\xE4hlen", false},
         {"essen", "essen", true},          {"verkaufen", "verkaufen", false},
         {"machen", "machen", true},        {"anfangen", "fangen", true},
+        // inseparable prefixes besides be-, ge-, er-, ver- and zer-
+        {"entdecken", "entdecken", false}, {"empfehlen", "empfehlen", false},
+        {"missverstehen", "missverstehen", false}, {"missen", "missen", true},
+        {"\xFC" "bersetzen", "\xFC" "bersetzen", false},
+        {"unterst\xFCtzen", "unterst\xFCtzen", false},
+        {"durchsuchen", "durchsuchen", false}, {"widersprechen", "widersprechen", false},
+        {"hintergehen", "hintergehen", false},
+        // separable: the prefix is off the stem, the participle takes ge-
+        {"\xFC" "bersetzen", "setzen", true}, {"durchlesen", "lesen", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(German(inflector).NeedsGePrefix(c.base, c.stem), c.needs) << c.base;
@@ -73,6 +82,14 @@ TEST(GermanInflector, GeneratesParticiplesSeparablePrefixesAndZuInfinitives) {
         {"studieren", 1, kGe, "", 1, 2, "gestudiert", ""},
         {"machen", 1, kNoGe | kGe, "", 1, 2, "gemacht", ""},
         {"sein", 139, 0, "", 1, 2, "gewesen", ""},
+        // an inseparable prefix: no ge-
+        {"\xFC" "bersetzen", 3, 0, "", 1, 2, "\xFC" "bersetzt", ""},
+        {"verstehen", 24, 0, "", 1, 2, "verstanden", ""},
+        // ss after the short vowel of the past, \xDF after the long one
+        {"schlie\xDF" "en", 47, 0, "", 1, 2, "geschlossen", ""},
+        {"schlie\xDF" "en", 47, 0, "", 5, 3, "schloss", ""},
+        {"schlie\xDF" "en", 47, 0, "", 4, 1, "schl\xF6sse", ""},
+        {"schlie\xDF" "en", 47, 0, "", 2, 2, "schlie\xDFt", ""},
         {"k\xF6nnen", 100, 0, "", 6, 2, "<none>", ""},
     };
     const CLanguageInflector inflector(1002, "german.txt");
