@@ -143,6 +143,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kEnglish, "Die Frau hat das Buch gekauft.", "The woman bought the book."},
         {kGerman, kEnglish, "Ich habe das Buch \xC3\xBC""bersetzt.", "I translated the book."},
         {kGerman, kEnglish, "Er schloss die T\xC3\xBCr.", "He closed the door."},
+        {kGerman, kEnglish, "Er hat die T\xC3\xBCr geschlossen.", "He closed the door."},
+        {kGerman, kEnglish, "Die T\xC3\xBCr ist geschlossen.", "The door is closed."},
         {kGerman, kEnglish, "Siehst du die Katze?", "Do you see the cat?"},
         {kGerman, kEnglish, "Ich sehe, dass die Frau das Brot isst.", "I see that the woman eats the bread."},
         {kGerman, kEnglish, "Ich wei\xC3\x9F, dass der Hund schl\xC3\xA4""ft.", "I know that the dog sleeps."},
