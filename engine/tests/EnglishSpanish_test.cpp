@@ -89,6 +89,15 @@ TEST_F(EnglishSpanishTest, NounPhrases) {
         {"The book of the man.", "El libro del hombre."},
         {"The man's book.", "El libro del hombre."},
         {"The women's books.", "Los libros de las mujeres."},
+        {"The old man's dog.", "El perro del hombre viejo."},
+        {"The good man's dog.", "El perro del buen hombre."},
+        {"The old women's houses.", "Las casas de las mujeres viejas."},
+        {"The old man's big dog.", "El perro grande del hombre viejo."},
+        // Quantities: "a lot of" agrees with its noun.
+        {"He has much money.", "Tiene mucho dinero."},
+        {"He has a lot of money.", "Tiene mucho dinero."},
+        {"I have a lot of dogs.", "Tengo muchos perros."},
+        {"He works a lot.", "Trabaja mucho."},
         {"I speak to the man.", "Hablo al hombre."},
         {"There are two dogs.", "Hay dos perros."},
         {"I have 3 dogs.", "Tengo 3 perros."},
@@ -118,6 +127,34 @@ TEST_F(EnglishSpanishTest, VerbGroups) {
         {"You must close the file.", "Debes cerrar el archivo."},
         {"We are going to open the file.", "Vamos a abrir el archivo."},
         {"I want to buy the house.", "Quiero comprar la casa."},
+        // "could" is the past of "can", in a question a request; "might".
+        {"I could not open the file.", "No pude abrir el archivo."},
+        {"We could see it.", "Pudimos verlo."},
+        {"Could you open the file?", "\xC2\xBFPodr\xC3\xAD""as abrir el archivo?"},
+        {"He might see the dog.", "Podr\xC3\xAD""a ver el perro."},
+        // A subject noun with its adjectives, or with the phrase of its
+        // owner, gives the verb its number.
+        {"The big dogs run.", "Los perros grandes corren."},
+        {"The big dogs eat the bread.", "Los perros grandes comen el pan."},
+        {"The books of the man are big.", "Los libros del hombre son grandes."},
+        {"The man's red houses are big.", "Las casas rojas del hombre son grandes."},
+        {"The book of the women is big.", "El libro de las mujeres es grande."},
+        // "run" and "play" without an object.
+        {"He runs.", "Corre."},
+        {"Run the program.", "Ejecute el programa."},
+        {"We play.", "Jugamos."},
+        // "to" before a verb: infinitive, "a", "para" or "que".
+        {"I work in order to win.", "Trabajo para ganar."},
+        {"We play to win.", "Jugamos para ganar."},
+        {"He works to buy the house.", "Trabaja para comprar la casa."},
+        {"I need money to buy the house.", "Necesito dinero para comprar la casa."},
+        {"I work hard to win.", "Trabajo duro para ganar."},
+        {"It is easy to win.", "Es f\xC3\xA1""cil ganar."},
+        {"I came to see you.", "Vine a verte."},
+        {"I learn to swim.", "Aprendo a nadar."},
+        {"I hope to see you.", "Espero verte."},
+        {"I have to go.", "Tengo que ir."},
+        {"I try to win.", "Intento ganar."},
     });
 }
 
