@@ -222,6 +222,11 @@ bool CWordAnalyzer::SelectByCaseAndAccents(uint8_t firstWord, const CLangString&
                     }
                     const bool note = entry.WordHasNote(r);
                     bool take = false;
+                    // The forms of a reading that fit the spelling make its
+                    // mask: "compre" is the subjunctive, not the preterite
+                    // "compr\xE9" that the key without accents also found.
+                    CMorphMask fitting(0);
+                    bool anyFitting = false;
                     if (note && !withPairs) {
                         take = true;
                     } else {
@@ -239,10 +244,11 @@ bool CWordAnalyzer::SelectByCaseAndAccents(uint8_t firstWord, const CLangString&
                                 continue;
                             take = true;
                             if (examined.alternative) {
-                                if (examined.slot < 25 && examined.bit >= 1 && examined.bit <= 8)
-                                    reading.MorphMaskRef().OrMask(
-                                        examined.slot,
-                                        static_cast<uint8_t>(1u << (examined.bit - 1)));
+                                if (examined.slot < 25 && examined.bit >= 1 && examined.bit <= 8) {
+                                    fitting.OrMask(examined.slot,
+                                                   static_cast<uint8_t>(1u << (examined.bit - 1)));
+                                    anyFitting = true;
+                                }
                                 chosen = examined.text;
                             } else if (!note) {
                                 chosen = examined.text;
@@ -250,6 +256,7 @@ bool CWordAnalyzer::SelectByCaseAndAccents(uint8_t firstWord, const CLangString&
                         }
                     }
                     if (!take) continue;
+                    if (anyFitting) reading.MorphMaskRef() = fitting;
                     reading.TextRef() = chosen;
                     if (!chosenEntry.AddWord(reading)) {
                         SetStatus(chosenEntry.Status() != 0 ? chosenEntry.Status()

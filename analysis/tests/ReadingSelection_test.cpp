@@ -118,6 +118,47 @@ TEST(ReadingSelectionTest, AlternativeFormsMarkTheFormsThatFit) {
     EXPECT_EQ(none.WordCount(), 0);
 }
 
+TEST(ReadingSelectionTest, FormsFoundWithoutAccentsGiveWayToTheFormAsWritten) {
+    CLookupFixture spanish(1001, 1000, "word comprar | 3 | 0 | buy\n");
+    // The look-up found "compre" by its key without accents as two forms of
+    // "comprar": the preterite "compr\xE9" (slot 5) and the subjunctive
+    // "compre" (slot 3); the forms' mask holds both.
+    CDictWordHandle reading = Reading("comprar", 3, "buy");
+    reading.DictAttrListRef().Add(Alternative("compr\xE9", 5, 1));
+    reading.DictAttrListRef().Add(Alternative("compre", 3, 1));
+    reading.DictAttrListRef().Add(Alternative("compre", 3, 3));
+    reading.MorphMaskRef().OrMask(5, 1);
+    reading.MorphMaskRef().OrMask(3, 5);
+    const struct {
+        const char* word;
+        const char* text;
+        uint8_t slot3;
+        uint8_t slot5;
+    } cases[] = {
+        // Written as the subjunctive: only the subjunctive forms stay.
+        {"compre", "compre", 5, 0},
+        {"compr\xE9", "compr\xE9", 0, 1},
+    };
+    for (const auto& c : cases) {
+        CLookupEntryHandle entry(1001, 1000);
+        ASSERT_TRUE(entry.AddWord(reading));
+        ASSERT_TRUE(spanish->SelectByCaseAndAccents(0, CLangString(c.word, 1001), entry));
+        ASSERT_EQ(entry.WordCount(), 1) << c.word;
+        EXPECT_EQ(S(entry.WordAt(0)->Text()), c.text) << c.word;
+        EXPECT_EQ(entry.WordMorphByte(0, 3), c.slot3) << c.word;
+        EXPECT_EQ(entry.WordMorphByte(0, 5), c.slot5) << c.word;
+    }
+    // Written without any accent where no form is spelt so: every form
+    // that the accents allow stays.
+    CDictWordHandle preterite = Reading("comer", 3, "eat");
+    preterite.DictAttrListRef().Add(Alternative("com\xED", 5, 1));
+    preterite.MorphMaskRef().OrMask(5, 1);
+    CLookupEntryHandle entry(1001, 1000);
+    ASSERT_TRUE(entry.AddWord(preterite));
+    ASSERT_TRUE(spanish->SelectByCaseAndAccents(0, CLangString("comi", 1001), entry));
+    EXPECT_EQ(entry.WordMorphByte(0, 5), 1);
+}
+
 TEST(ReadingSelectionTest, PartsOfAWordAreChosenOneByOne) {
     CLookupFixture portuguese(1005, 1000, "word porta | 1 | 0 | door\n");
     // A word written as two parts whose second part has no reading: it

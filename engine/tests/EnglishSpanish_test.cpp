@@ -262,6 +262,17 @@ TEST_F(EnglishSpanishTest, SpanishPronounsNegationAndQuestions) {
         {"\xC2\xBFQu\xC3\xA9 quieres?", "What do you want?"},
         {"\xC2\xBF""D\xC3\xB3nde est\xC3\xA1 el archivo?", "Where is the file?"},
         {"Abra el archivo.", "Open the file."},
+        // Orders of -ar verbs, whose unaccented form is not the preterite,
+        // and orders after "por favor".
+        {"Guarde el archivo.", "Save the file."},
+        {"Ejecute el programa.", "Run the program."},
+        {"Compre el libro.", "Buy the book."},
+        {"Compr\xC3\xA9 el libro.", "I bought the book."},
+        {"Por favor, abra la puerta.", "Please open the door."},
+        {"Por favor abra la puerta.", "Please open the door."},
+        // "s\xC3\xA9" is "I know".
+        {"S\xC3\xA9 la respuesta.", "I know the reply."},
+        {"No s\xC3\xA9.", "I don't know."},
         {"Hay un perro.", "There is a dog."},
         {"Hay tres perros.", "There are three dogs."},
         {"Hab\xC3\xAD""a un perro.", "There was a dog."},
