@@ -155,6 +155,10 @@ TEST_F(EnglishSpanishTest, VerbGroups) {
         {"I hope to see you.", "Espero verte."},
         {"I have to go.", "Tengo que ir."},
         {"I try to win.", "Intento ganar."},
+        // "that" opening a clause is "que".
+        {"I know that he eats.", "S\xC3\xA9 que come."},
+        {"She says that the house is big.", "Dice que la casa es grande."},
+        {"I see that dog.", "Veo ese perro."},
     });
 }
 

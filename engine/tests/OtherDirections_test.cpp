@@ -59,6 +59,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kFrench, "I do not live here.", "Je n'habite pas ici."},
         {kEnglish, kFrench, "This is a dog.", "C'est un chien."},
         {kEnglish, kFrench, "This man is big.", "Cet homme est grand."},
+        // "that" opening a clause is "que".
+        {kEnglish, kFrench, "I know that he eats.", "Je sais qu'il mange."},
+        {kEnglish, kFrench, "She says that the house is big.", "Elle dit que la maison est grande."},
+        {kEnglish, kFrench, "I see that dog.", "Je vois ce chien."},
         // English to Italian: subject pronouns left out, passato prossimo,
         // "non", clitics before the verb.
         {kEnglish, kItalian, "The red car.", "La macchina rossa."},
@@ -74,6 +78,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "I see the friend.", "Vedo l'amico."},
         {kEnglish, kItalian, "The friend of the man.", "L'amico dell'uomo."},
         {kEnglish, kItalian, "The student eats.", "Lo studente mangia."},
+        {kEnglish, kItalian, "I know that the man eats.", "So che l'uomo mangia."},
         // English to Portuguese.
         {kEnglish, kPortuguese, "The red car.", "O carro vermelho."},
         {kEnglish, kPortuguese, "The small dogs eat the bread.", "Os c\xC3\xA3""es pequenos comem o p\xC3\xA3o."},
@@ -82,6 +87,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kPortuguese, "Do you see the cat?", "Tu v\xC3\xAAs o gato?"},
         {kEnglish, kPortuguese, "The dog sees them.", "O c\xC3\xA3o os v\xC3\xAA."},
         {kEnglish, kPortuguese, "She was small.", "Ela era pequena."},
+        {kEnglish, kPortuguese, "I know that he eats.", "Eu sei que ele come."},
         // English to German: the finite verb second, the rest of the verb
         // group and "nicht" at the end of the clause, the verb first in a
         // question, objects in the accusative.
