@@ -59,6 +59,12 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kFrench, "I do not live here.", "Je n'habite pas ici."},
         {kEnglish, kFrench, "This is a dog.", "C'est un chien."},
         {kEnglish, kFrench, "This man is big.", "Cet homme est grand."},
+        // "have" and "had" with a past participle.
+        {kEnglish, kFrench, "I have eaten.", "J'ai mang\xC3\xA9."},
+        {kEnglish, kFrench, "She has bought the book.", "Elle a achet\xC3\xA9 le livre."},
+        {kEnglish, kFrench, "He has not seen it.", "Il ne l'a pas vu."},
+        {kEnglish, kFrench, "They had opened the window.", "Ils avaient ouvert la fen\xC3\xAAtre."},
+        {kEnglish, kFrench, "I have a dog.", "J'ai un chien."},
         // "that" opening a clause is "que".
         {kEnglish, kFrench, "I know that he eats.", "Je sais qu'il mange."},
         {kEnglish, kFrench, "She says that the house is big.", "Elle dit que la maison est grande."},
@@ -79,6 +85,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "The friend of the man.", "L'amico dell'uomo."},
         {kEnglish, kItalian, "The student eats.", "Lo studente mangia."},
         {kEnglish, kItalian, "I know that the man eats.", "So che l'uomo mangia."},
+        {kEnglish, kItalian, "We have seen the dog.", "Abbiamo visto il cane."},
+        {kEnglish, kItalian, "I have not eaten.", "Non ho mangiato."},
+        {kEnglish, kItalian, "I have lived here.", "Ho vissuto qui."},
+        {kEnglish, kItalian, "They had opened the window.", "Avevano aperto la finestra."},
         // English to Portuguese.
         {kEnglish, kPortuguese, "The red car.", "O carro vermelho."},
         {kEnglish, kPortuguese, "The small dogs eat the bread.", "Os c\xC3\xA3""es pequenos comem o p\xC3\xA3o."},
@@ -88,6 +98,9 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kPortuguese, "The dog sees them.", "O c\xC3\xA3o os v\xC3\xAA."},
         {kEnglish, kPortuguese, "She was small.", "Ela era pequena."},
         {kEnglish, kPortuguese, "I know that he eats.", "Eu sei que ele come."},
+        {kEnglish, kPortuguese, "She has bought the book.", "Ela comprou o livro."},
+        {kEnglish, kPortuguese, "I have not eaten.", "Eu n\xC3\xA3o comi."},
+        {kEnglish, kPortuguese, "They had opened the window.", "Eles haviam aberto a janela."},
         // English to German: the finite verb second, the rest of the verb
         // group and "nicht" at the end of the clause, the verb first in a
         // question, objects in the accusative.
@@ -110,6 +123,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kGerman, "He closed the door.", "Er schloss die T\xC3\xBCr."},
         {kEnglish, kGerman, "He closes the door.", "Er schlie\xC3\x9Ft die T\xC3\xBCr."},
         {kEnglish, kGerman, "We closed the door.", "Wir schlossen die T\xC3\xBCr."},
+        {kEnglish, kGerman, "I see the programs.", "Ich sehe die Programme."},
         // A subordinate clause after a comma, its verb group last.
         {kEnglish, kGerman, "I know that the women eat the bread.", "Ich wei\xC3\x9F, dass die Frauen das Brot essen."},
         {kEnglish, kGerman, "She knows that I have seen the cat.", "Sie wei\xC3\x9F, dass ich die Katze gesehen habe."},
