@@ -140,6 +140,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "Il n'est pas grand.", "He is not big."},
         {kFrench, kEnglish, "Est-ce que tu vois le chat?", "Do you see the cat?"},
         {kFrench, kEnglish, "Le chien voit le chat?", "Does the dog see the cat?"},
+        // The elided article and pronoun "l'".
+        {kFrench, kEnglish, "L'homme mange.", "The man eats."},
+        {kFrench, kEnglish, "Je vois l'homme.", "I see the man."},
+        {kFrench, kEnglish, "Le chien l'aime.", "The dog likes it."},
         // Italian to English: a subject pronoun where Italian has none.
         {kItalian, kEnglish, "La macchina rossa.", "The red car."},
         {kItalian, kEnglish, "I cani piccoli mangiano il pane.", "The small dogs eat the bread."},
@@ -148,6 +152,15 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Vedi il gatto?", "Do you see the cat?"},
         {kItalian, kEnglish, "Il cane lo vede.", "The dog sees him."},
         {kItalian, kEnglish, "Il cane vede il gatto?", "Does the dog see the cat?"},
+        {kItalian, kEnglish, "L'uomo mangia.", "The man eats."},
+        // A subject pronoun for every person, also for a perfect's
+        // participle.
+        {kItalian, kEnglish, "Ho visto il cane.", "I saw the dog."},
+        {kItalian, kEnglish, "Non ho mangiato.", "I didn't eat."},
+        {kItalian, kEnglish, "Abbiamo mangiato il pane.", "We ate the bread."},
+        {kItalian, kEnglish, "Sono andato.", "I went."},
+        {kItalian, kEnglish, "Mangiano il pane.", "They eat the bread."},
+        {kItalian, kEnglish, "Mangia il pane.", "It eats the bread."},
         // Portuguese to English.
         {kPortuguese, kEnglish, "O carro vermelho.", "The red car."},
         {kPortuguese, kEnglish, "Os c\xC3\xA3""es pequenos comem o p\xC3\xA3o.", "The small dogs eat the bread."},
@@ -155,6 +168,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kPortuguese, kEnglish, "Eu n\xC3\xA3o vejo o c\xC3\xA3o.", "I don't see the dog."},
         {kPortuguese, kEnglish, "Voc\xC3\xAA v\xC3\xAA o gato?", "Do you see the cat?"},
         {kPortuguese, kEnglish, "O c\xC3\xA3o o v\xC3\xAA.", "The dog sees him."},
+        {kPortuguese, kEnglish, "Tenho comido.", "I have eaten."},
+        {kPortuguese, kEnglish, "N\xC3\xA3o tenho comido.", "I have not eaten."},
+        {kPortuguese, kEnglish, "A mulher tinha comido o p\xC3\xA3o.", "The woman had eaten the bread."},
+        {kPortuguese, kEnglish, "Comem o p\xC3\xA3o.", "They eat the bread."},
         // German to English: "nicht", the perfect's participle joined to
         // its auxiliary, a question opened by the verb.
         {kGerman, kEnglish, "Das rote Auto.", "The red car."},
@@ -177,6 +194,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kFrench, "Ich sehe, dass die Frau das Brot isst.", "Je vois que la femme mange le pain."},
         // French to German.
         {kFrench, kGerman, "La voiture rouge.", "Das rote Auto."},
+        {kFrench, kGerman, "L'homme mange.", "Der Mann isst."},
         {kFrench, kGerman, "Je vois une voiture rouge.", "Ich sehe ein rotes Auto."},
         {kFrench, kGerman, "Est-ce que le chien voit le chat?", "Sieht der Hund die Katze?"},
         {kFrench, kGerman, "Les petits chiens mangent le pain.", "Die kleinen Hunde essen das Brot."},
