@@ -159,6 +159,8 @@ TEST_F(EnglishSpanishTest, VerbGroups) {
         {"I know that he eats.", "S\xC3\xA9 que come."},
         {"She says that the house is big.", "Dice que la casa es grande."},
         {"I see that dog.", "Veo ese perro."},
+        {"The men that eat the bread.", "Los hombres que comen el pan."},
+        {"The book that I see.", "El libro que veo."},
     });
 }
 

@@ -69,6 +69,9 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kFrench, "I know that he eats.", "Je sais qu'il mange."},
         {kEnglish, kFrench, "She says that the house is big.", "Elle dit que la maison est grande."},
         {kEnglish, kFrench, "I see that dog.", "Je vois ce chien."},
+        // "that" after a noun is the relative, "qui" before a verb.
+        {kEnglish, kFrench, "The men that eat the bread.", "Les hommes qui mangent le pain."},
+        {kEnglish, kFrench, "The book that I see.", "Le livre que je vois."},
         // English to Italian: subject pronouns left out, passato prossimo,
         // "non", clitics before the verb.
         {kEnglish, kItalian, "The red car.", "La macchina rossa."},
@@ -88,6 +91,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "We have seen the dog.", "Abbiamo visto il cane."},
         {kEnglish, kItalian, "I have not eaten.", "Non ho mangiato."},
         {kEnglish, kItalian, "I have lived here.", "Ho vissuto qui."},
+        {kEnglish, kItalian, "The men that eat the bread.", "Gli uomini che mangiano il pane."},
         {kEnglish, kItalian, "They had opened the window.", "Avevano aperto la finestra."},
         // English to Portuguese.
         {kEnglish, kPortuguese, "The red car.", "O carro vermelho."},
@@ -98,6 +102,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kPortuguese, "The dog sees them.", "O c\xC3\xA3o os v\xC3\xAA."},
         {kEnglish, kPortuguese, "She was small.", "Ela era pequena."},
         {kEnglish, kPortuguese, "I know that he eats.", "Eu sei que ele come."},
+        {kEnglish, kPortuguese, "The book that I see.", "O livro que eu vejo."},
         {kEnglish, kPortuguese, "She has bought the book.", "Ela comprou o livro."},
         {kEnglish, kPortuguese, "I have not eaten.", "Eu n\xC3\xA3o comi."},
         {kEnglish, kPortuguese, "They had opened the window.", "Eles haviam aberto a janela."},
@@ -144,6 +149,9 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "L'homme mange.", "The man eats."},
         {kFrench, kEnglish, "Je vois l'homme.", "I see the man."},
         {kFrench, kEnglish, "Le chien l'aime.", "The dog likes it."},
+        {kFrench, kEnglish, "Je sais qu'il mange.", "I know that he eats."},
+        {kFrench, kEnglish, "Le livre que je vois.", "The book that I see."},
+        {kFrench, kEnglish, "L'homme qui mange.", "The man that eats."},
         // Italian to English: a subject pronoun where Italian has none.
         {kItalian, kEnglish, "La macchina rossa.", "The red car."},
         {kItalian, kEnglish, "I cani piccoli mangiano il pane.", "The small dogs eat the bread."},
@@ -161,6 +169,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Sono andato.", "I went."},
         {kItalian, kEnglish, "Mangiano il pane.", "They eat the bread."},
         {kItalian, kEnglish, "Mangia il pane.", "It eats the bread."},
+        {kItalian, kEnglish, "Il libro che vedo.", "The book that I see."},
         // Portuguese to English.
         {kPortuguese, kEnglish, "O carro vermelho.", "The red car."},
         {kPortuguese, kEnglish, "Os c\xC3\xA3""es pequenos comem o p\xC3\xA3o.", "The small dogs eat the bread."},
@@ -172,6 +181,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kPortuguese, kEnglish, "N\xC3\xA3o tenho comido.", "I have not eaten."},
         {kPortuguese, kEnglish, "A mulher tinha comido o p\xC3\xA3o.", "The woman had eaten the bread."},
         {kPortuguese, kEnglish, "Comem o p\xC3\xA3o.", "They eat the bread."},
+        {kPortuguese, kEnglish, "O livro que vejo.", "The book that I see."},
         // German to English: "nicht", the perfect's participle joined to
         // its auxiliary, a question opened by the verb.
         {kGerman, kEnglish, "Das rote Auto.", "The red car."},
