@@ -192,6 +192,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kEnglish, "Er schloss die T\xC3\xBCr.", "He closed the door."},
         {kGerman, kEnglish, "Er hat die T\xC3\xBCr geschlossen.", "He closed the door."},
         {kGerman, kEnglish, "Die T\xC3\xBCr ist geschlossen.", "The door is closed."},
+        {kGerman, kEnglish, "Sie war klein.", "She was small."},
+        {kGerman, kEnglish, "Sie sieht den Hund.", "She sees the dog."},
         {kGerman, kEnglish, "Siehst du die Katze?", "Do you see the cat?"},
         {kGerman, kEnglish, "Ich sehe, dass die Frau das Brot isst.", "I see that the woman eats the bread."},
         {kGerman, kEnglish, "Ich wei\xC3\x9F, dass der Hund schl\xC3\xA4""ft.", "I know that the dog sleeps."},
@@ -202,6 +204,14 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kFrench, "Die Frau hat das Buch gekauft.", "La femme a achet\xC3\xA9 le livre."},
         {kGerman, kFrench, "Siehst du die Katze?", "Est-ce que tu vois le chat?"},
         {kGerman, kFrench, "Ich sehe, dass die Frau das Brot isst.", "Je vois que la femme mange le pain."},
+        // The German preterite is the pass\xC3\xA9 compos\xC3\xA9; "sie" with a verb
+        // in the singular is "elle", the polite "Sie" takes its verb in
+        // the second person plural.
+        {kGerman, kFrench, "Er schloss die T\xC3\xBCr.", "Il a ferm\xC3\xA9 la porte."},
+        {kGerman, kFrench, "Wir a\xC3\x9F""en das Brot.", "Nous avons mang\xC3\xA9 le pain."},
+        {kGerman, kFrench, "Sie war klein.", "Elle \xC3\xA9tait petite."},
+        {kGerman, kFrench, "Sie isst.", "Elle mange."},
+        {kGerman, kFrench, "Sie essen.", "Vous mangez."},
         // French to German.
         {kFrench, kGerman, "La voiture rouge.", "Das rote Auto."},
         {kFrench, kGerman, "L'homme mange.", "Der Mann isst."},
