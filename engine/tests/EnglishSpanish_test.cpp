@@ -169,6 +169,24 @@ TEST_F(EnglishSpanishTest, VerbGroups) {
         {"I see that dog.", "Veo ese perro."},
         {"The men that eat the bread.", "Los hombres que comen el pan."},
         {"The book that I see.", "El libro que veo."},
+        // "like" is "gustar".
+        {"I like the book.", "Me gusta el libro."},
+        {"We like the houses.", "Nos gustan las casas."},
+        {"I do not like the book.", "No me gusta el libro."},
+        {"They liked the film.", "Les gust\xC3\xB3 la pel\xC3\xAD""cula."},
+        {"I like to eat.", "Me gusta comer."},
+        {"I like it.", "Me gusta."},
+        {"Do you like the book?", "\xC2\xBFTe gusta el libro?"},
+        {"The man likes the book.", "Al hombre le gusta el libro."},
+        {"The women like the houses.", "A las mujeres les gustan las casas."},
+        // Passives, "found", prepositions and possessives read by their
+        // neighbours.
+        {"The file was not found.", "El archivo no fue encontrado."},
+        {"I found the key.", "Encontr\xC3\xA9 la tecla."},
+        {"My brother lives in Madrid.", "Mi hermano vive en Madrid."},
+        {"I see her dog.", "Veo su perro."},
+        {"I see her.", "La veo."},
+        {"What time is it?", "\xC2\xBFQu\xC3\xA9 hora es?"},
     });
 }
 
