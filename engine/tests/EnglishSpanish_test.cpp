@@ -308,6 +308,16 @@ TEST_F(EnglishSpanishTest, SpanishPronounsNegationAndQuestions) {
         {"Hay un perro.", "There is a dog."},
         {"Hay tres perros.", "There are three dogs."},
         {"Hab\xC3\xAD""a un perro.", "There was a dog."},
+        // Questions that open with "be", "\xC2\xBF""Desea ...?", "ir" before
+        // "a", "tener que", "hace" of weather and of time.
+        {"\xC2\xBF""Es este tu coche?", "Is this your car?"},
+        {"\xC2\xBF""Est\xC3\xA1 abierto el archivo?", "Is the file open?"},
+        {"\xC2\xBF""Desea guardar los cambios?", "Do you want to save the changes?"},
+        {"Fuimos a la playa ayer.", "We went to the beach yesterday."},
+        {"Tengo que ir.", "I have to go."},
+        {"Hace fr\xC3\xAD""o.", "It is cold."},
+        {"Lo vi hace dos a\xC3\xB1os.", "I saw it two years ago."},
+        {"Me gustan los perros.", "I like the dogs."},
     });
 }
 
