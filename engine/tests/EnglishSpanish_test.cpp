@@ -318,6 +318,12 @@ TEST_F(EnglishSpanishTest, SpanishPronounsNegationAndQuestions) {
         {"Hace fr\xC3\xAD""o.", "It is cold."},
         {"Lo vi hace dos a\xC3\xB1os.", "I saw it two years ago."},
         {"Me gustan los perros.", "I like the dogs."},
+        // "se" with a verb of the third person and a noun after it: the
+        // passive.
+        {"No se encontr\xC3\xB3 el archivo.", "The file was not found."},
+        {"Se venden las casas.", "The houses are sold."},
+        {"No se puede abrir el archivo.", "The file cannot be opened."},
+        {"No lo puedo ver.", "I cannot see it."},
     });
 }
 
