@@ -72,6 +72,11 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // "that" after a noun is the relative, "qui" before a verb.
         {kEnglish, kFrench, "The men that eat the bread.", "Les hommes qui mangent le pain."},
         {kEnglish, kFrench, "The book that I see.", "Le livre que je vois."},
+        // Infinitives after a verb, "have to", the passive.
+        {kEnglish, kFrench, "Do you want to save the changes?", "Est-ce que tu veux enregistrer les modifications?"},
+        {kEnglish, kFrench, "I have to go.", "Je dois aller."},
+        {kEnglish, kFrench, "I had to work.", "J'ai d\xC3\xBB travailler."},
+        {kEnglish, kFrench, "The file was not found.", "Le fichier n'a pas \xC3\xA9t\xC3\xA9 trouv\xC3\xA9."},
         // English to Italian: subject pronouns left out, passato prossimo,
         // "non", clitics before the verb.
         {kEnglish, kItalian, "The red car.", "La macchina rossa."},
@@ -92,6 +97,9 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "I have not eaten.", "Non ho mangiato."},
         {kEnglish, kItalian, "I have lived here.", "Ho vissuto qui."},
         {kEnglish, kItalian, "The men that eat the bread.", "Gli uomini che mangiano il pane."},
+        {kEnglish, kItalian, "Do you want to save the changes?", "Vuoi salvare le modifiche?"},
+        {kEnglish, kItalian, "I have to go.", "Devo andare."},
+        {kEnglish, kItalian, "The file was not found.", "Il file non \xC3\xA8 stato trovato."},
         {kEnglish, kItalian, "They had opened the window.", "Avevano aperto la finestra."},
         // English to Portuguese.
         {kEnglish, kPortuguese, "The red car.", "O carro vermelho."},
@@ -103,6 +111,9 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kPortuguese, "She was small.", "Ela era pequena."},
         {kEnglish, kPortuguese, "I know that he eats.", "Eu sei que ele come."},
         {kEnglish, kPortuguese, "The book that I see.", "O livro que eu vejo."},
+        {kEnglish, kPortuguese, "I want to eat.", "Eu quero comer."},
+        {kEnglish, kPortuguese, "I have to go.", "Eu tenho que ir."},
+        {kEnglish, kPortuguese, "The file was not found.", "O arquivo n\xC3\xA3o foi encontrado."},
         {kEnglish, kPortuguese, "She has bought the book.", "Ela comprou o livro."},
         {kEnglish, kPortuguese, "I have not eaten.", "Eu n\xC3\xA3o comi."},
         {kEnglish, kPortuguese, "They had opened the window.", "Eles haviam aberto a janela."},
