@@ -75,6 +75,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // Infinitives after a verb, "have to", the passive.
         {kEnglish, kFrench, "Do you want to save the changes?", "Est-ce que tu veux enregistrer les modifications?"},
         {kEnglish, kFrench, "I have to go.", "Je dois aller."},
+        {kEnglish, kFrench, "I do not like the book.", "Je n'aime pas le livre."},
         {kEnglish, kFrench, "I had to work.", "J'ai d\xC3\xBB travailler."},
         {kEnglish, kFrench, "The file was not found.", "Le fichier n'a pas \xC3\xA9t\xC3\xA9 trouv\xC3\xA9."},
         // English to Italian: subject pronouns left out, passato prossimo,
@@ -193,6 +194,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kPortuguese, kEnglish, "A mulher tinha comido o p\xC3\xA3o.", "The woman had eaten the bread."},
         {kPortuguese, kEnglish, "Comem o p\xC3\xA3o.", "They eat the bread."},
         {kPortuguese, kEnglish, "O livro que vejo.", "The book that I see."},
+        {kPortuguese, kEnglish, "Eu gosto do livro.", "I like the book."},
         // German to English: "nicht", the perfect's participle joined to
         // its auxiliary, a question opened by the verb.
         {kGerman, kEnglish, "Das rote Auto.", "The red car."},
