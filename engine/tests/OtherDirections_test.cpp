@@ -173,6 +173,15 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "Je sais qu'il mange.", "I know that he eats."},
         {kFrench, kEnglish, "Le livre que je vois.", "The book that I see."},
         {kFrench, kEnglish, "L'homme qui mange.", "The man that eats."},
+        // Modal verbs and infinitives, the passive, orders.
+        {kFrench, kEnglish, "Le fichier n'a pas \xC3\xA9t\xC3\xA9 trouv\xC3\xA9.", "The file was not found."},
+        {kFrench, kEnglish, "Voulez-vous enregistrer les modifications?", "Do you want to save the changes?"},
+        {kFrench, kEnglish, "Pouvez-vous ouvrir le fichier?", "Can you open the file?"},
+        {kFrench, kEnglish, "Je dois partir.", "I must leave."},
+        {kFrench, kEnglish, "Je ne peux pas ouvrir le fichier.", "I cannot open the file."},
+        {kFrench, kEnglish, "Il va acheter le livre.", "He is going to buy the book."},
+        {kFrench, kEnglish, "Ouvrez le fichier.", "Open the file."},
+        {kFrench, kEnglish, "L'\xC3\xA9t\xC3\xA9 est chaud.", "The summer is hot."},
         // Italian to English: a subject pronoun where Italian has none.
         {kItalian, kEnglish, "La macchina rossa.", "The red car."},
         {kItalian, kEnglish, "I cani piccoli mangiano il pane.", "The small dogs eat the bread."},
@@ -191,6 +200,12 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Mangiano il pane.", "They eat the bread."},
         {kItalian, kEnglish, "Mangia il pane.", "It eats the bread."},
         {kItalian, kEnglish, "Il libro che vedo.", "The book that I see."},
+        {kItalian, kEnglish, "Il file non \xC3\xA8 stato trovato.", "The file was not found."},
+        {kItalian, kEnglish, "Vuoi salvare le modifiche?", "Do you want to save the changes?"},
+        {kItalian, kEnglish, "Devo andare.", "I must go."},
+        {kItalian, kEnglish, "Possiamo aprire il file.", "We can open the file."},
+        {kItalian, kEnglish, "Non posso aprire il file.", "I cannot open the file."},
+        {kItalian, kEnglish, "Apra il file.", "Open the file."},
         // Portuguese to English.
         {kPortuguese, kEnglish, "O carro vermelho.", "The red car."},
         {kPortuguese, kEnglish, "Os c\xC3\xA3""es pequenos comem o p\xC3\xA3o.", "The small dogs eat the bread."},
@@ -204,6 +219,12 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kPortuguese, kEnglish, "Comem o p\xC3\xA3o.", "They eat the bread."},
         {kPortuguese, kEnglish, "O livro que vejo.", "The book that I see."},
         {kPortuguese, kEnglish, "Eu gosto do livro.", "I like the book."},
+        {kPortuguese, kEnglish, "O arquivo n\xC3\xA3o foi encontrado.", "The file was not found."},
+        {kPortuguese, kEnglish, "Deseja salvar as altera\xC3\xA7\xC3\xB5""es?", "Do you want to save the changes?"},
+        {kPortuguese, kEnglish, "Tenho que ir.", "I must go."},
+        {kPortuguese, kEnglish, "N\xC3\xA3o posso abrir o arquivo.", "I cannot open the file."},
+        {kPortuguese, kEnglish, "Abra o arquivo.", "Open the file."},
+        {kPortuguese, kEnglish, "Quero comer o p\xC3\xA3o.", "I want to eat the bread."},
         // German to English: "nicht", the perfect's participle joined to
         // its auxiliary, a question opened by the verb.
         {kGerman, kEnglish, "Das rote Auto.", "The red car."},
