@@ -216,6 +216,10 @@ TEST_F(EnglishSpanishTest, PronounsQuestionsAndOrders) {
         {"Click OK.", "Haga clic en Aceptar."},
         {"Click Cancel.", "Haga clic en Cancelar."},
         {"Click the button.", "Haga clic en el bot\xC3\xB3n."},
+        // "your" in a formal order is "su".
+        {"Enter your password.", "Introduzca su contrase\xC3\xB1""a."},
+        {"Save your changes.", "Guarde sus cambios."},
+        {"I see your dog.", "Veo tu perro."},
     });
 }
 
