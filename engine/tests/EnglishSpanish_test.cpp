@@ -167,6 +167,10 @@ TEST_F(EnglishSpanishTest, VerbGroups) {
         {"I hope to see you.", "Espero verte."},
         {"I have to go.", "Tengo que ir."},
         {"I try to win.", "Intento ganar."},
+        // An "-ing" form after a preposition or "while".
+        {"An error occurred while saving the file.", "Un error ocurri\xC3\xB3 al guardar el archivo."},
+        {"Close the file before saving it.", "Cierre el archivo antes de guardarlo."},
+        {"He left without saving the file.", "Dej\xC3\xB3 sin guardar el archivo."},
         // "that" opening a clause is "que".
         {"I know that he eats.", "S\xC3\xA9 que come."},
         {"She says that the house is big.", "Dice que la casa es grande."},
