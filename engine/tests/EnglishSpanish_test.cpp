@@ -174,6 +174,8 @@ TEST_F(EnglishSpanishTest, VerbGroups) {
         // "that" opening a clause is "que".
         {"I know that he eats.", "S\xC3\xA9 que come."},
         {"She says that the house is big.", "Dice que la casa es grande."},
+        {"Are you sure you want to delete this file?", "\xC2\xBF""Est\xC3\xA1s seguro de que quieres eliminar este archivo?"},
+        {"I am sure that he eats.", "Estoy seguro de que come."},
         {"I see that dog.", "Veo ese perro."},
         {"The men that eat the bread.", "Los hombres que comen el pan."},
         {"The book that I see.", "El libro que veo."},
