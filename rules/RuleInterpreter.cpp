@@ -33,6 +33,41 @@ bool IsTraversalOf(uint8_t kind, std::initializer_list<uint8_t> kinds) {
     return false;
 }
 
+// True when the node, where it now stands, or one of its descendants lies
+// deeper than the interpreter lets rules nest the tree. The subtree is
+// walked without recursion and the walk stops at the limit.
+bool TooDeep(const CNodeHandle& node) {
+    constexpr uint32_t kLimit = CRuleInterpreter::kMaxTreeDepth;
+    uint32_t level = node.Depth();
+    if (level > kLimit)
+        return true;
+    CNodeHandle at = node.FirstChild();
+    if (at.IsEmpty())
+        return false;
+    ++level;
+    for (;;) {
+        if (level > kLimit)
+            return true;
+        CNodeHandle down = at.FirstChild();
+        if (!down.IsEmpty()) {
+            at = down;
+            ++level;
+            continue;
+        }
+        for (;;) {
+            CNodeHandle next = at.NextSibling();
+            if (!next.IsEmpty()) {
+                at = next;
+                break;
+            }
+            at = at.Parent();
+            --level;
+            if (at.IsEmpty() || at == node)
+                return false;
+        }
+    }
+}
+
 }  // namespace
 
 uint32_t CRuleInterpreter::LiveCount() { return g_count.live; }
@@ -245,11 +280,22 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
         currentRule = cur->m_currentRule;
     };
 
+    // A run that never finishes, by its step count or by nesting the tree
+    // without end, ends with the step-limit status.
+    auto runaway = [&] {
+        OutputMessage("Engine could not finish translation of sentence");
+        return fail(kStepLimitReached);
+    };
+    // Links the node at the pattern cursor; false when that leaves the tree
+    // deeper than rules may nest it.
+    auto insert = [&](const CNodeHandle& node) {
+        cur->m_patternCursor.Insert(node);
+        return !TooDeep(node);
+    };
+
     for (;;) {
-        if (count >= kStepLimit) {
-            OutputMessage("Engine could not finish translation of sentence");
-            return fail(kStepLimitReached);
-        }
+        if (count >= kStepLimit)
+            return runaway();
         ++count;
         if ((count & 0x5FF) == 0)
             runner.ReportProgress();
@@ -271,6 +317,7 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
         };
         CAttrValue popped;
         bool sound = true;
+        bool shallow = true;
 
         switch (ins.op) {
         // Node tests.
@@ -574,22 +621,23 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
             }
             break;
         case kOpMoveNode:
-            cur->m_patternCursor.Insert(cur->m_slots[ins.slot]);
+            shallow = insert(cur->m_slots[ins.slot]);
             break;
         case kOpMoveAllGroup:
             for (const CNodeHandle& node : cur->m_list)
-                cur->m_patternCursor.Insert(node);
+                if (!(shallow = insert(node)))
+                    break;
             break;
         case kOpAddGroup:
-            cur->m_patternCursor.Insert(NewPhraseNode(ins.words[0], CNodeHandle()));
+            shallow = insert(NewPhraseNode(ins.words[0], CNodeHandle()));
             break;
         case kOpAddStringNode:
             sound = cur->Pop(popped);
             if (sound)
-                cur->m_patternCursor.Insert(NewStringNode(popped.ToText()));
+                shallow = insert(NewStringNode(popped.ToText()));
             break;
         case kOpAddAuxNode:
-            cur->m_patternCursor.Insert(NewAuxNode(cur->m_root, cur->m_slots[ins.slot], ins.byte));
+            shallow = insert(NewAuxNode(cur->m_root, cur->m_slots[ins.slot], ins.byte));
             break;
         case kOpAddTargetWord: {
             sound = cur->Pop(popped);
@@ -600,7 +648,7 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
                                                      CAttrValue(0)));
             word.SelectPrimary(CNodeRef(), runner.SourceAnalyzer());
             word.SwapSides();
-            cur->m_patternCursor.Insert(NewWordNode(word));
+            shallow = insert(NewWordNode(word));
             break;
         }
         case kOpAddSourceWord: {
@@ -609,7 +657,7 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
                 break;
             const CNodeHandle node =
                 NewWordNode(runner.SourceAnalyzer().LookupWord(popped.ToText(), 0, 0));
-            cur->m_patternCursor.Insert(node);
+            shallow = insert(node);
             node.Disambiguate(CNodeRef(), TAttrQuery(kTestPofS, static_cast<uint8_t>(ins.words[0]),
                                                      CAttrValue(0)));
             node.SelectPrimary(CNodeRef(), runner.TargetAnalyzer());
@@ -674,8 +722,7 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
             break;
 
         case kOpAddPunctuation:
-            cur->m_patternCursor.Insert(
-                NewPunctNode(PunctTypeText(static_cast<int16_t>(ins.words[0]))));
+            shallow = insert(NewPunctNode(PunctTypeText(static_cast<int16_t>(ins.words[0]))));
             break;
         case kOpCallIntrinsic:
             runner.CallIntrinsic(ins.words[0], cur->CurrentNode());
@@ -686,6 +733,8 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
         }
         if (!sound)
             return fail(kBadCode);
+        if (!shallow)
+            return runaway();
     }
 }
 

@@ -39,6 +39,9 @@ public:
     static constexpr uint8_t kStackSize = 5;
     // How many rule sets may call one another before the run is ended.
     static constexpr uint16_t kMaxCallDepth = 64;
+    // How deep rules may nest the sentence tree before the run is ended as
+    // one that never finishes; real sentences stay far shallower.
+    static constexpr uint16_t kMaxTreeDepth = 256;
 
     // Builds the context and loads the code, from the cache when it holds
     // the rule set, else from the store (and then caches it). The caller

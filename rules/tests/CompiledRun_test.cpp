@@ -1,10 +1,13 @@
 // Rule source compiled by the rules store with the real compiler, then run
 // by the interpreter over small trees.
+#include "core/OutputMessage.h"
+#include "core/Status.h"
 #include "core/StringTable.h"
 #include "model/TranslationRecord.h"
 #include "model/WordAnalyzerRef.h"
 #include "rules/RuleCompiler.h"
 #include "rules/RuleEmitterBase.h"
+#include "rules/RuleInterpreter.h"
 #include "rules/RuleRunner.h"
 #include "rules/tests/RuleTestBed.h"
 #include "storage/CompileRule.h"
@@ -128,6 +131,53 @@ TEST_F(CompiledRunTest, AProcedureCallsItsRuleSetsInOrder) {
     ASSERT_EQ(m_store->CompileRuleSet("mark", 0), 0);
     ASSERT_EQ(Store("swap();\nmark();", 10), 0) << m_store->CompileMessage().c_str();
     EXPECT_EQ(Run({"a", "b", "c"}), "b x c");
+}
+
+// Rules that insert a node the same rule matches again: each application
+// makes another match, so the run can only end as one that never finishes.
+// A row that keeps growing ends at the step limit; a group that keeps
+// wrapping its own word would nest the tree without end and ends when the
+// nesting passes what rules may build.
+TEST_F(CompiledRunTest, ARuleThatKeepsMatchingWhatItInsertsEndsAtTheStepLimit) {
+    struct TLoopCase {
+        const char* what;
+        int16_t kind;
+        const char* source;
+    };
+    const TLoopCase cases[] = {
+        {"comma after the match, reducing from the right", 13,
+         "<Word == \"b\"> ==> <1> AddPunct(Comma);"},
+        {"group around the match, visiting each node", 12,
+         "<Word == \"b\"> ==> AddGroup(NounPhrase, 1) / <1> \\ ;"},
+        {"group around the match, visiting each node, with a word after it", 12,
+         "<Word == \"b\"> ==> AddGroup(NounPhrase, 1) / <1> \\ AddPunct(Comma);"},
+    };
+    std::vector<std::string> messages;
+    static std::vector<std::string>* collected = nullptr;
+    collected = &messages;
+    MessageOutputHook = [](const char* text) { collected->emplace_back(text); };
+    for (const TLoopCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        ASSERT_EQ(Store(c.source, c.kind), 0) << m_store->CompileMessage().c_str();
+        CNodeHandle root = MakeSentence({"a", "b", "c"});
+        {
+            CRuleRunner runner(0, CWordAnalyzerRef(), CWordAnalyzerRef(), m_record, &m_cache,
+                               &m_lookups, nullptr, 7);
+            EXPECT_FALSE(runner.Run(m_store.get(), "main", root, false));
+            EXPECT_EQ(runner.Status(), qzstatus::kStepLimit);
+            EXPECT_STREQ(runner.StatusText().c_str(), "Finished");
+        }
+        EXPECT_EQ(messages, std::vector<std::string>{"Engine could not finish translation of sentence"});
+        // The sentence is left a sound tree: its words are all still there
+        // and it is walked and released like any other.
+        const std::string tree = TreeText(root);
+        EXPECT_EQ(tree.rfind("a ", 0), 0u) << tree.substr(0, 80);
+        EXPECT_NE(tree.find('b'), std::string::npos);
+        EXPECT_EQ(tree.substr(tree.size() - 2), " c") << tree.substr(tree.size() - 80);
+        EXPECT_EQ(CRuleInterpreter::LiveCount(), 0u);
+    }
+    MessageOutputHook = nullptr;
 }
 
 TEST_F(CompiledRunTest, AFailedCompilationIsReportedByTheStore) {
