@@ -17,7 +17,9 @@
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
 #include "model/TransUnit.h"
+#include "core/Status.h"
 #include "rules/OpcodeTable.h"
+#include "rules/RuleCompiler.h"
 #include "rules/tests/RuleAssembler.h"
 #include "rules/tests/RuleTestBed.h"
 #include "storage/RuleStore.h"
@@ -166,6 +168,23 @@ TEST_F(TranslationOptionsTest, RunnerErrorLeavesTheTargetUntouched) {
     options->TranslateSentence(nullptr, Tokens({"the"}), target, record, CNodeHandle(), m_settings,
                                nullptr, 0);
     EXPECT_EQ(Texts(target), (Strings{"kept", "el"}));
+}
+
+TEST_F(TranslationOptionsTest, ARunThatNeverFinishesLeavesTheTargetUntouched) {
+    // Each word is wrapped in a group, whose word is wrapped again, without end.
+    InstallRuleCompiler();
+    ASSERT_EQ(m_store->AddRuleSet("G", "main",
+                                  "<NodeType WordNode> ==> AddGroup(NounPhrase, 1) / <1> \\ ;", 12),
+              0);
+    ASSERT_EQ(m_store->CompileRuleSet("main", 0), 0) << m_store->CompileMessage().c_str();
+    auto options = MakeOptions();
+    CSentencePairList target;
+    target.Append("kept", "");
+    CTranslationRecord record;
+    options->TranslateSentence(nullptr, Tokens({"the", "house", "is", "red", "."}), target, record,
+                               CNodeHandle(), m_settings, nullptr, 0);
+    EXPECT_EQ(options->TakeStatus(), qzstatus::kStepLimit);
+    EXPECT_EQ(Texts(target), (Strings{"kept"}));
 }
 
 TEST_F(TranslationOptionsTest, RecompiledRulesAreLoadedAgain) {
