@@ -29,6 +29,17 @@ protected:
     void SetUp() override {
         RuleRunTest::SetUp();
         InstallRuleCompiler();
+        Messages().clear();
+        MessageOutputHook = [](const char* text) { Messages().emplace_back(text); };
+    }
+    void TearDown() override {
+        MessageOutputHook = nullptr;
+        RuleRunTest::TearDown();
+    }
+    // The messages the run put out.
+    static std::vector<std::string>& Messages() {
+        static std::vector<std::string> messages;
+        return messages;
     }
 
     // Stores the source as "main" and compiles it; the store's answer.
@@ -152,10 +163,7 @@ TEST_F(CompiledRunTest, ARuleThatKeepsMatchingWhatItInsertsEndsAtTheStepLimit) {
         {"group around the match, visiting each node, with a word after it", 12,
          "<Word == \"b\"> ==> AddGroup(NounPhrase, 1) / <1> \\ AddPunct(Comma);"},
     };
-    std::vector<std::string> messages;
-    static std::vector<std::string>* collected = nullptr;
-    collected = &messages;
-    MessageOutputHook = [](const char* text) { collected->emplace_back(text); };
+    std::vector<std::string>& messages = Messages();
     for (const TLoopCase& c : cases) {
         SCOPED_TRACE(c.what);
         messages.clear();
@@ -177,7 +185,30 @@ TEST_F(CompiledRunTest, ARuleThatKeepsMatchingWhatItInsertsEndsAtTheStepLimit) {
         EXPECT_EQ(tree.substr(tree.size() - 2), " c") << tree.substr(tree.size() - 80);
         EXPECT_EQ(CRuleInterpreter::LiveCount(), 0u);
     }
-    MessageOutputHook = nullptr;
+}
+
+// A rule set that calls itself, directly or through another, would stack
+// interpreters without end: the chain is cut at its depth limit.
+TEST_F(CompiledRunTest, RuleSetsThatCallThemselvesEndTheRun) {
+    ASSERT_EQ(m_store->AddRuleSet("G", "again", "main();", 10), 0);
+    ASSERT_EQ(m_store->CompileRuleSet("again", 0), 0) << m_store->CompileMessage().c_str();
+    std::vector<std::string>& messages = Messages();
+    for (const char* source : {"main();", "again();"}) {
+        SCOPED_TRACE(source);
+        messages.clear();
+        ASSERT_EQ(Store(source, 10), 0) << m_store->CompileMessage().c_str();
+        CNodeHandle root = MakeSentence({"a", "b"});
+        {
+            CRuleRunner runner(0, CWordAnalyzerRef(), CWordAnalyzerRef(), m_record, &m_cache,
+                               &m_lookups, nullptr, 7);
+            EXPECT_FALSE(runner.Run(m_store.get(), "main", root, false));
+            EXPECT_EQ(runner.Status(), CRuleInterpreter::kBadCode);
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind("Rule sets call one another too deeply: ", 0), 0u) << messages[0];
+        EXPECT_EQ(TreeText(root), "a b");
+        EXPECT_EQ(CRuleInterpreter::LiveCount(), 0u);
+    }
 }
 
 TEST_F(CompiledRunTest, AFailedCompilationIsReportedByTheStore) {
