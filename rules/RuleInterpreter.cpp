@@ -228,6 +228,10 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
     uint16_t firstEligible = cur->m_firstEligible;
     uint16_t currentRule = cur->m_currentRule;
     uint32_t count = 0;
+    // The nodes group instructions took out, put back or unlinked in this
+    // call: one such instruction walks a whole row, so a run that keeps
+    // growing a row is bounded by this as its instructions are by count.
+    uint32_t listed = 0;
     bool executed = false;
 
     auto save = [&] {
@@ -280,8 +284,9 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
         currentRule = cur->m_currentRule;
     };
 
-    // A run that never finishes, by its step count or by nesting the tree
-    // without end, ends with the step-limit status.
+    // A run that never finishes, by its step count, by nesting the tree
+    // without end or by moving ever longer rows, ends with the step-limit
+    // status.
     auto runaway = [&] {
         OutputMessage("Engine could not finish translation of sentence");
         return fail(kStepLimitReached);
@@ -619,6 +624,7 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
                     break;
                 cur->m_list.push_back(std::move(node));
             }
+            listed += static_cast<uint32_t>(cur->m_list.size());
             break;
         case kOpMoveNode:
             shallow = insert(cur->m_slots[ins.slot]);
@@ -627,6 +633,7 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
             for (const CNodeHandle& node : cur->m_list)
                 if (!(shallow = insert(node)))
                     break;
+            listed += static_cast<uint32_t>(cur->m_list.size());
             break;
         case kOpAddGroup:
             shallow = insert(NewPhraseNode(ins.words[0], CNodeHandle()));
@@ -698,6 +705,7 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
         case kOpRemoveAllRef:
             for (const CNodeHandle& node : cur->m_list)
                 cur->m_slots[ins.slot].RemoveReferent(node);
+            listed += static_cast<uint32_t>(cur->m_list.size());
             break;
 
         // The relative-clause helper.
@@ -733,7 +741,7 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
         }
         if (!sound)
             return fail(kBadCode);
-        if (!shallow)
+        if (!shallow || listed >= kStepLimit)
             return runaway();
     }
 }

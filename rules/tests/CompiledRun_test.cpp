@@ -12,6 +12,7 @@
 #include "rules/tests/RuleTestBed.h"
 #include "storage/CompileRule.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -146,9 +147,10 @@ TEST_F(CompiledRunTest, AProcedureCallsItsRuleSetsInOrder) {
 
 // Rules that insert a node the same rule matches again: each application
 // makes another match, so the run can only end as one that never finishes.
-// A row that keeps growing ends at the step limit; a group that keeps
-// wrapping its own word would nest the tree without end and ends when the
-// nesting passes what rules may build.
+// A row that keeps growing ends at the step limit; a group whose rest is
+// moved again at every application ends when the nodes moved reach that
+// limit; a group that keeps wrapping its own word would nest the tree
+// without end and ends when the nesting passes what rules may build.
 TEST_F(CompiledRunTest, ARuleThatKeepsMatchingWhatItInsertsEndsAtTheStepLimit) {
     struct TLoopCase {
         const char* what;
@@ -157,7 +159,9 @@ TEST_F(CompiledRunTest, ARuleThatKeepsMatchingWhatItInsertsEndsAtTheStepLimit) {
     };
     const TLoopCase cases[] = {
         {"comma after the match, reducing from the right", 13,
-         "<Word == \"b\"> ==> <1> AddPunct(Comma);"},
+         "<Word == \"a\"> ==> <1> AddPunct(Comma);"},
+        {"comma after the rest of a group, reducing from the right", 13,
+         "<NodeType NounPhrase> / <Word == \"b\"> {ALL} \\ ==> <1> / <1.1> {1.2} AddPunct(Comma) \\ ;"},
         {"group around the match, visiting each node", 12,
          "<Word == \"b\"> ==> AddGroup(NounPhrase, 1) / <1> \\ ;"},
         {"group around the match, visiting each node, with a word after it", 12,
@@ -168,7 +172,7 @@ TEST_F(CompiledRunTest, ARuleThatKeepsMatchingWhatItInsertsEndsAtTheStepLimit) {
         SCOPED_TRACE(c.what);
         messages.clear();
         ASSERT_EQ(Store(c.source, c.kind), 0) << m_store->CompileMessage().c_str();
-        CNodeHandle root = MakeSentence({"a", "b", "c"});
+        CNodeHandle root = MakeSentence({"a", "(", "b", "c", ")", "c"});
         {
             CRuleRunner runner(0, CWordAnalyzerRef(), CWordAnalyzerRef(), m_record, &m_cache,
                                &m_lookups, nullptr, 7);
@@ -182,7 +186,8 @@ TEST_F(CompiledRunTest, ARuleThatKeepsMatchingWhatItInsertsEndsAtTheStepLimit) {
         const std::string tree = TreeText(root);
         EXPECT_EQ(tree.rfind("a ", 0), 0u) << tree.substr(0, 80);
         EXPECT_NE(tree.find('b'), std::string::npos);
-        EXPECT_EQ(tree.substr(tree.size() - 2), " c") << tree.substr(tree.size() - 80);
+        ASSERT_GE(tree.size(), 2u);
+        EXPECT_EQ(tree.substr(tree.size() - 2), " c") << tree.substr(tree.size() - std::min<size_t>(tree.size(), 80));
         EXPECT_EQ(CRuleInterpreter::LiveCount(), 0u);
     }
 }
