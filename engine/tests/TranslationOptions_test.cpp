@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/Status.h"
 #include "engine/EngineCaches.h"
 #include "engine/SentenceContext.h"
 #include "lang/LanguageTable.h"
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
 #include "model/TransUnit.h"
-#include "core/Status.h"
 #include "rules/OpcodeTable.h"
 #include "rules/RuleCompiler.h"
 #include "rules/tests/RuleAssembler.h"

@@ -161,7 +161,8 @@ TEST_F(CompiledRunTest, ARuleThatKeepsMatchingWhatItInsertsEndsAtTheStepLimit) {
         {"comma after the match, reducing from the right", 13,
          "<Word == \"a\"> ==> <1> AddPunct(Comma);"},
         {"comma after the rest of a group, reducing from the right", 13,
-         "<NodeType NounPhrase> / <Word == \"b\"> {ALL} \\ ==> <1> / <1.1> {1.2} AddPunct(Comma) \\ ;"},
+         "<NodeType NounPhrase> / <Word == \"b\"> {ALL} \\ ==>\n"
+         "  <1> / <1.1> {1.2} AddPunct(Comma) \\ ;"},
         {"group around the match, visiting each node", 12,
          "<Word == \"b\"> ==> AddGroup(NounPhrase, 1) / <1> \\ ;"},
         {"group around the match, visiting each node, with a word after it", 12,
@@ -180,14 +181,16 @@ TEST_F(CompiledRunTest, ARuleThatKeepsMatchingWhatItInsertsEndsAtTheStepLimit) {
             EXPECT_EQ(runner.Status(), qzstatus::kStepLimit);
             EXPECT_STREQ(runner.StatusText().c_str(), "Finished");
         }
-        EXPECT_EQ(messages, std::vector<std::string>{"Engine could not finish translation of sentence"});
+        EXPECT_EQ(messages,
+                  std::vector<std::string>{"Engine could not finish translation of sentence"});
         // The sentence is left a sound tree: its words are all still there
         // and it is walked and released like any other.
         const std::string tree = TreeText(root);
         EXPECT_EQ(tree.rfind("a ", 0), 0u) << tree.substr(0, 80);
         EXPECT_NE(tree.find('b'), std::string::npos);
         ASSERT_GE(tree.size(), 2u);
-        EXPECT_EQ(tree.substr(tree.size() - 2), " c") << tree.substr(tree.size() - std::min<size_t>(tree.size(), 80));
+        EXPECT_EQ(tree.substr(tree.size() - 2), " c")
+            << tree.substr(tree.size() - std::min<size_t>(tree.size(), 80));
         EXPECT_EQ(CRuleInterpreter::LiveCount(), 0u);
     }
 }
@@ -210,7 +213,8 @@ TEST_F(CompiledRunTest, RuleSetsThatCallThemselvesEndTheRun) {
             EXPECT_EQ(runner.Status(), CRuleInterpreter::kBadCode);
         }
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].rfind("Rule sets call one another too deeply: ", 0), 0u) << messages[0];
+        EXPECT_EQ(messages[0].rfind("Rule sets call one another too deeply: ", 0), 0u)
+            << messages[0];
         EXPECT_EQ(TreeText(root), "a b");
         EXPECT_EQ(CRuleInterpreter::LiveCount(), 0u);
     }
