@@ -35,8 +35,9 @@ bool IsTraversalOf(uint8_t kind, std::initializer_list<uint8_t> kinds) {
 
 // True when the node, where it now stands, or one of its descendants lies
 // deeper than the interpreter lets rules nest the tree. The subtree is
-// walked without recursion and the walk stops at the limit.
-bool TooDeep(const CNodeHandle& node) {
+// walked without recursion and the walk stops at the limit; each descendant
+// visited is added to visited.
+bool TooDeep(const CNodeHandle& node, uint32_t& visited) {
     constexpr uint32_t kLimit = CRuleInterpreter::kMaxTreeDepth;
     uint32_t level = node.Depth();
     if (level > kLimit)
@@ -46,6 +47,7 @@ bool TooDeep(const CNodeHandle& node) {
         return false;
     ++level;
     for (;;) {
+        ++visited;
         if (level > kLimit)
             return true;
         CNodeHandle down = at.FirstChild();
@@ -229,8 +231,9 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
     uint16_t currentRule = cur->m_currentRule;
     uint32_t count = 0;
     // The nodes group instructions took out, put back or unlinked in this
-    // call: one such instruction walks a whole row, so a run that keeps
-    // growing a row is bounded by this as its instructions are by count.
+    // call, and the nodes below inserted ones checked for depth: one such
+    // instruction walks a whole row or subtree, so a run that keeps growing
+    // one is bounded by this as its instructions are by count.
     uint32_t listed = 0;
     bool executed = false;
 
@@ -295,7 +298,7 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
     // deeper than rules may nest it.
     auto insert = [&](const CNodeHandle& node) {
         cur->m_patternCursor.Insert(node);
-        return !TooDeep(node);
+        return !TooDeep(node, listed);
     };
 
     for (;;) {
