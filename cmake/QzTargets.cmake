@@ -1,8 +1,14 @@
-# qz_library(<name> [DEPS <targets>...] [SYSTEM <libs>...])
-# One static library from every .cpp in the calling folder (tests/ excluded).
+# qz_library(<name> [DEPS <targets>...] [SYSTEM <libs>...] [SUBDIRS <folders>...])
+# One static library from every .cpp in the calling folder (tests/ excluded)
+# and in the named sub-folders, which group the sources of a large subsystem
+# without making libraries of their own.
 function(qz_library name)
-  cmake_parse_arguments(Q "" "" "DEPS;SYSTEM" ${ARGN})
+  cmake_parse_arguments(Q "" "" "DEPS;SYSTEM;SUBDIRS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(sub IN LISTS Q_SUBDIRS)
+    file(GLOB sub_srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
+    list(APPEND srcs ${sub_srcs})
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")

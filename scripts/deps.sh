@@ -10,6 +10,8 @@ PACKAGES=(
   qt6-base-dev
   xvfb xauth fonts-dejavu-core
   libespeak-ng-dev espeak-ng-data
+  libxml2-dev libzip-dev
+  poppler-utils xdotool
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
