@@ -22,32 +22,41 @@ function(qz_library name)
 endfunction()
 
 # qz_tests(<library> [LIBS <extra>...])
-# One test program per tests/*_test.cpp file of the calling folder; the other
-# .cpp files in tests/ are support code shared by those programs.
+# One test program per library, <library>_tests, from every tests/*_test.cpp
+# file of the calling folder; the other .cpp files in tests/ are support code,
+# kept in <library>_testsupport so that other folders' tests can use it too.
+# One program links once instead of once per file, and the GoogleTest header
+# is compiled once for it.
 function(qz_tests lib)
   cmake_parse_arguments(Q "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp")
   file(GLOB support CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
   list(FILTER support EXCLUDE REGEX "_test\\.cpp$")
+  list(SORT tests)
   if(support)
     add_library(${lib}_testsupport STATIC ${support})
     target_link_libraries(${lib}_testsupport PUBLIC ${lib} ${Q_LIBS} GTest::gtest)
-    set(support_lib ${lib}_testsupport)
-  endif()
-  foreach(t IN LISTS tests)
-    get_filename_component(base "${t}" NAME_WE)
-    set(exe "${lib}_${base}")
-    add_executable(${exe} "${t}")
-    target_link_libraries(${exe} PRIVATE ${support_lib} ${lib} ${Q_LIBS} GTest::gtest GTest::gtest_main)
-    target_compile_definitions(${exe} PRIVATE
+    target_compile_definitions(${lib}_testsupport PRIVATE
       QZ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
       QZ_PROGRAM_DIR="${QZ_PROGRAM_DIR}"
       QZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    gtest_discover_tests(${exe}
-      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-      DISCOVERY_TIMEOUT 60)
-  endforeach()
+    set(support_lib ${lib}_testsupport)
+  endif()
+  if(NOT tests)
+    return()
+  endif()
+  set(exe "${lib}_tests")
+  add_executable(${exe} ${tests})
+  target_link_libraries(${exe} PRIVATE ${support_lib} ${lib} ${Q_LIBS} GTest::gtest GTest::gtest_main)
+  target_precompile_headers(${exe} PRIVATE <gtest/gtest.h>)
+  target_compile_definitions(${exe} PRIVATE
+    QZ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    QZ_PROGRAM_DIR="${QZ_PROGRAM_DIR}"
+    QZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${exe}
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 120)
 endfunction()
 
 # qz_benches(<library> [LIBS <extra>...])

@@ -6,6 +6,9 @@ kind="${1:-normal}"
 # Paths below the checkout are hashed relative to it, so a compiler cache
 # filled from one checkout serves another.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+# The test programs use a precompiled GoogleTest header; ccache caches those
+# compiles only when told to take the header by content.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 case "$kind" in
   normal)   dir="$root/build";      flags=() ;;
   sanitize) dir="$root/build-asan"; flags=(-DQZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
