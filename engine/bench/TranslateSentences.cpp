@@ -12,18 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/CodeConvert.h"
-#include "core/Str16.h"
-#include "engine/TransEngine.h"
-
-namespace {
-
-class CBenchEngine : public CTransEngine {
-public:
-    using CTransEngine::LoadFor;
-};
-
-} // namespace
+#include "engine/Translator.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) {
@@ -31,26 +20,26 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* folder = std::getenv("QZ_PROGRAM_FOLDER");
-    const std::string program = folder ? folder : QZ_PROGRAM_DIR;
-    CBenchEngine engine;
-    engine.LoadFor(CStringDyn((program + "/qzpro").c_str()));
-    const int32_t pair = engine.FindPair(std::atoi(argv[1]), std::atoi(argv[2]));
-    if (pair < 0) {
-        std::fprintf(stderr, "no such direction in %s (%d loaded)\n", program.c_str(),
-                     engine.PairCount());
+    auto opened = qz::Translator::Open(folder ? folder : QZ_PROGRAM_DIR);
+    if (!opened.ok()) {
+        std::fprintf(stderr, "%s\n", opened.error.c_str());
         return 1;
     }
-    const int32_t session = engine.OpenSession();
-    engine.SelectPair(session, pair);
+    qz::Translator& translator = *opened.value;
+    const qz::Direction direction{std::atoi(argv[1]), std::atoi(argv[2])};
+    if (!translator.Offers(direction)) {
+        std::fprintf(stderr, "no such direction (%zu loaded)\n", translator.Directions().size());
+        return 1;
+    }
     for (int i = 3; i < argc; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        const CStr16 out = engine.Translate(session, Str16FromStrDyn(StringDynFromUtf8(argv[i])));
+        const auto out = translator.Translate(direction, argv[i]);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
-        const int32_t error = engine.TakeError(session);
-        std::printf("%s => %s", argv[i], Utf8FromWin1252(StrDynFromStr16(out)).c_str());
-        if (error != 0) std::printf("  (error %d)", error);
+        std::printf("%s => %s", argv[i], out.value.c_str());
+        if (!out.ok())
+            std::printf("  (%s)", out.error.c_str());
         std::printf("  [%.2f ms]\n", ms);
     }
     return 0;

@@ -17,16 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CodeConvert.h"
-#include "core/Str16.h"
-#include "engine/TransEngine.h"
+#include "engine/Translator.h"
 
 namespace {
-
-class CBenchEngine : public CTransEngine {
-public:
-    using CTransEngine::LoadFor;
-};
 
 double CpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -79,24 +72,25 @@ int main(int argc, char** argv) {
     const int32_t target = argc > 4 ? std::atoi(argv[4]) : 10;
 
     const auto start = std::chrono::steady_clock::now();
-    CBenchEngine engine;
-    engine.LoadFor(CStringDyn((program + "/qzpro").c_str()));
+    auto opened = qz::Translator::Open(program);
     const auto loaded = std::chrono::steady_clock::now();
-    const int32_t pair = engine.FindPair(source, target);
-    if (pair < 0) {
-        std::fprintf(stderr, "no pair %d to %d in %s (%d directions loaded)\n", source, target,
-                     program.c_str(), engine.PairCount());
+    if (!opened.ok()) {
+        std::fprintf(stderr, "%s\n", opened.error.c_str());
         return 1;
     }
-    const int32_t session = engine.OpenSession();
-    engine.SelectPair(session, pair);
+    qz::Translator& translator = *opened.value;
+    const qz::Direction direction{source, target};
+    if (!translator.Offers(direction)) {
+        std::fprintf(stderr, "no direction %d to %d in %s (%zu directions loaded)\n", source,
+                     target, program.c_str(), translator.Directions().size());
+        return 1;
+    }
 
     const double cpuStart = CpuSeconds();
     size_t words = 0;
     double firstSentence = 0;
     for (size_t i = 0; i < sentences.size(); ++i) {
-        const CStringDyn text = StringDynFromUtf8(sentences[i]);
-        (void)engine.Translate(session, Str16FromStrDyn(text));
+        (void)translator.Translate(direction, sentences[i]);
         words += WordCount(sentences[i]);
         if (i == 0)
             firstSentence =
@@ -105,7 +99,7 @@ int main(int argc, char** argv) {
     const double cpu = CpuSeconds() - cpuStart;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - loaded).count();
-    std::printf("directions loaded:          %d\n", engine.PairCount());
+    std::printf("directions loaded:          %zu\n", translator.Directions().size());
     std::printf("load:                       %.3f s\n",
                 std::chrono::duration<double>(loaded - start).count());
     std::printf("start to first sentence:    %.3f s\n", firstSentence);

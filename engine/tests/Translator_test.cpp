@@ -1,0 +1,101 @@
+// The small entry for programs: opening a program folder, the directions it
+// offers, translation with options, and the errors it answers in words.
+
+#include "engine/Translator.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qz::Direction;
+using qz::TranslateOptions;
+using qz::Translator;
+
+class TranslatorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        auto opened = Translator::Open(QZ_PROGRAM_DIR);
+        ASSERT_TRUE(opened.ok()) << opened.error;
+        s_translator = opened.value.release();
+    }
+    static void TearDownTestSuite() {
+        delete s_translator;
+        s_translator = nullptr;
+    }
+    static Translator* s_translator;
+};
+
+Translator* TranslatorTest::s_translator = nullptr;
+
+TEST_F(TranslatorTest, OffersBothDirectionsOfEveryPair) {
+    const std::vector<Direction> directions = s_translator->Directions();
+    EXPECT_EQ(directions.size(), 12u);
+    for (const Direction d : {Direction{9, 10}, Direction{10, 9}, Direction{7, 12}, Direction{12, 7}})
+        EXPECT_TRUE(s_translator->Offers(d)) << d.source << " to " << d.target;
+    EXPECT_FALSE(s_translator->Offers({10, 12}));
+}
+
+TEST_F(TranslatorTest, TranslatesUtf8BothWays) {
+    auto es = s_translator->Translate({9, 10}, "The red house is big.");
+    ASSERT_TRUE(es.ok()) << es.error;
+    EXPECT_EQ(es.value, "La casa roja es grande.");
+    // Accented text crosses the border in UTF-8 both ways.
+    auto en = s_translator->Translate({10, 9}, "\xC2\xBF" "D\xC3\xB3nde est\xC3\xA1 la casa?");
+    ASSERT_TRUE(en.ok()) << en.error;
+    EXPECT_NE(en.value.find("house"), std::string::npos) << en.value;
+}
+
+TEST_F(TranslatorTest, OptionsChangeTheUnknownWordMark) {
+    struct Case {
+        const char* marker;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"[]", "[zorblax]"}, Case{"*", "*zorblax"}, Case{"None", "zorblax"}}) {
+        TranslateOptions options;
+        options.options.push_back({"Unfound Word Marker", c.marker});
+        auto out = s_translator->Translate({9, 10}, "The zorblax is red.", options);
+        ASSERT_TRUE(out.ok()) << out.error;
+        EXPECT_NE(out.value.find(c.expected), std::string::npos) << c.marker << ": " << out.value;
+        if (std::string(c.marker) == "None") {
+            EXPECT_EQ(out.value.find("[zorblax]"), std::string::npos) << out.value;
+        }
+    }
+}
+
+TEST_F(TranslatorTest, ErrorsAreAnsweredInWords) {
+    auto offered = s_translator->Translate({10, 12}, "Hola.");
+    EXPECT_FALSE(offered.ok());
+    EXPECT_NE(offered.error.find("not offered"), std::string::npos);
+
+    TranslateOptions badOption;
+    badOption.options.push_back({"No Such Option", "x"});
+    auto option = s_translator->Translate({9, 10}, "Hello.", badOption);
+    EXPECT_FALSE(option.ok());
+    EXPECT_NE(option.error.find("No Such Option"), std::string::npos);
+
+    TranslateOptions badValue;
+    badValue.options.push_back({"Unfound Word Marker", "<<"});
+    auto value = s_translator->Translate({9, 10}, "Hello.", badValue);
+    EXPECT_FALSE(value.ok());
+    EXPECT_NE(value.error.find("<<"), std::string::npos);
+
+    // A good call after the failed ones still works.
+    EXPECT_TRUE(s_translator->Translate({9, 10}, "Hello.").ok());
+}
+
+TEST(TranslatorOpen, RefusesFoldersWithoutDirections) {
+    const auto empty = std::filesystem::temp_directory_path() /
+                       ("qz-translator-empty-" + std::to_string(::getpid()));
+    std::filesystem::create_directory(empty);
+    for (const std::string& folder : {std::string(), (empty / "missing").string(), empty.string()}) {
+        auto opened = Translator::Open(folder);
+        EXPECT_FALSE(opened.ok()) << folder;
+        EXPECT_FALSE(opened.error.empty());
+        EXPECT_EQ(opened.value, nullptr);
+    }
+    std::filesystem::remove_all(empty);
+}
+
+} // namespace
