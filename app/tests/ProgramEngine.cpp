@@ -1,0 +1,58 @@
+#include "ProgramEngine.h"
+
+#include <cstdlib>
+
+#include "engine/EngineServer.h"
+#include "lang/EngineAccess.h"
+
+namespace apptest {
+
+namespace {
+
+CTestEngine*& Installed() {
+    static CTestEngine* engine = nullptr;
+    return engine;
+}
+
+CTransEngine* InstalledEngine() { return Installed(); }
+
+CTransEngineServerBase* InstalledServer() {
+    static CTransEngineServer server(&InstalledEngine);
+    return &server;
+}
+
+void CopyProgramFolder(const std::string& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    fs::create_directories(to);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), to / entry.path().filename());
+}
+
+} // namespace
+
+int CTestEngine::OpenSessionCount() const {
+    int count = 0;
+    for (const auto& session : m_sessions)
+        if (session->inUse) ++count;
+    return count;
+}
+
+ProgramEngine::ProgramEngine(const std::string& programDir) {
+    setenv("QZ_REGISTRY_FILE", (std::filesystem::path(m_scratch.Path()) / "registry.txt").c_str(), 1);
+    CopyProgramFolder(programDir, Folder());
+    m_engine.LoadFor(CStringDyn((Folder() / "qzpro").string().c_str()));
+    Installed() = &m_engine;
+    SetEngineAccess([](const CStr16&) { return InstalledEngine(); }, &InstalledServer);
+}
+
+ProgramEngine::~ProgramEngine() {
+    SetEngineAccess(nullptr, nullptr);
+    Installed() = nullptr;
+    unsetenv("QZ_REGISTRY_FILE");
+}
+
+std::filesystem::path ProgramEngine::Folder() const {
+    return std::filesystem::path(m_scratch.Path()) / "program";
+}
+
+} // namespace apptest
