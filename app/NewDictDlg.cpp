@@ -1,0 +1,134 @@
+#include "app/NewDictDlg.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/CtrlSizer.h"
+#include "app/Messages.h"
+#include "app/OptionsDlg.h"
+#include "core/FileSystem.h"
+#include "platform/sv/Application.h"
+
+namespace {
+
+using A = CLayoutAttach;
+
+// The file system's limit for one name, in bytes.
+constexpr int kFileSystemNameLimit = 255;
+// The longest ending the dictionary's files add to its base name.
+constexpr const char* kLongestEnding = ".CDS-journal";
+
+void Fit(sv::Window* w, int widthMode, int heightMode) {
+    CCtrlSizer s(widthMode, heightMode);
+    s.Measure(w);
+    s.Apply();
+}
+
+// The name's length on disk, where it is written in UTF-8.
+size_t DiskLength(const CStringDyn& name) { return DiskName(name).size(); }
+
+} // namespace
+
+int GetMaxFileNameLength() { return kFileSystemNameLimit - int(std::strlen(kLongestEnding)); }
+
+bool IsValidDictFileName(const CStringDyn& name) {
+    if (name.IsEmpty() || name.Contains("..")) return false;
+    for (uint16_t i = 0; i < name.Length(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 32 || std::strchr("/\\:*?\"<>|", c) != nullptr) return false;
+    }
+    return true;
+}
+
+CNewDictDlg::CNewDictDlg(sv::Window* parent, uint16_t resourceId)
+    : CModalDlgBase(parent, resourceId), m_location(this, 1), m_nameLabel(this, 2), m_name(this, 3),
+      m_local(this, 4), m_shared(this, 5), m_ok(this, 6), m_cancel(this, 7), m_help(this, 8),
+      m_descriptionLabel(this, 9), m_description(this, 10), m_layout(this, 16) {
+    m_local.Check(true);
+    m_ok.Disable();
+    m_name.SetModifyHdl([this](sv::Window*) { CheckName(); });
+    m_ok.SetClickHdl([this](sv::Window*) { EndDialog(1); });
+    m_help.SetClickHdl([](sv::Window*) { ShowOptionsHelp(kHelpTopic); });
+    m_local.SetClickHdl([this](sv::Window*) { m_shared.Check(false); });
+    m_shared.SetClickHdl([this](sv::Window*) { m_local.Check(false); });
+    Arrange();
+    m_name.GrabFocus();
+}
+
+CStringDyn CNewDictDlg::GetName() const { return StringToStrDyn(m_name.GetText()); }
+
+CStringDyn CNewDictDlg::GetDescription() const { return StringToStrDyn(m_description.GetText()); }
+
+void CNewDictDlg::CheckName() {
+    CStringDyn text = GetName();
+    const CStringDyn before = text;
+    // The language letters go in front of the name in its files.
+    const size_t limit = size_t(GetMaxFileNameLength() - 2);
+    if (DiskLength(text) > limit) {
+        sv::Application::Beep();
+        while (!text.IsEmpty() && DiskLength(text) > limit) text.DropRight(1);
+    }
+    if (!text.IsEmpty() && !IsValidDictFileName(text)) {
+        sv::Application::Beep();
+        while (!text.IsEmpty() && !IsValidDictFileName(text)) text.DropRight(1);
+    }
+    if (text != before) {
+        sv::Selection selection = m_name.GetSelection();
+        m_name.SetText(StrDynToString(text));
+        const int32_t length = int32_t(text.Length());
+        selection.min = std::min(selection.min, length);
+        selection.max = std::min(selection.max, length);
+        m_name.SetSelection(selection);
+    }
+    m_ok.Enable(!text.IsEmpty());
+}
+
+void CNewDictDlg::Arrange() {
+    // The labels show their text as it stands: the mnemonic marker goes.
+    for (sv::FixedText* label : {&m_nameLabel, &m_descriptionLabel}) {
+        sv::String text = label->GetText();
+        text.erase(std::remove(text.begin(), text.end(), '~'), text.end());
+        label->SetText(text);
+    }
+    CCtrlSizer buttons(kSizeButton, kSizeButton);
+    for (sv::Window* b : {static_cast<sv::Window*>(&m_ok), static_cast<sv::Window*>(&m_cancel),
+                          static_cast<sv::Window*>(&m_help)})
+        buttons.Measure(b);
+    buttons.m_minWidth = 88;
+    buttons.Apply();
+    CCtrlSizer labels(kSizeText, kSizeEdit);
+    labels.Measure(&m_nameLabel);
+    labels.Measure(&m_descriptionLabel);
+    labels.Apply();
+    Fit(&m_local, kSizeRadio, kSizeText);
+    Fit(&m_shared, kSizeRadio, kSizeText);
+    SetWindowSize(&m_name, 260, CCtrlSizer::EditHeight());
+    SetWindowSize(&m_description, 260, CCtrlSizer::EditHeight());
+
+    CDlgLayout& l = m_layout;
+    l.AddItem(CLayoutItem(&m_nameLabel, 0, A::Fixed(kAttachEdge, 12), A::Fixed(kAttachKeep, 0),
+                          A::Fixed(kAttachEdge, 16), A::Fixed(kAttachKeep, 0)));
+    l.AddItem(CLayoutItem(&m_name, 0, A::FixedTo(kAttachAfter, &m_nameLabel, 8), A::Fixed(kAttachKeep, 0),
+                          A::FixedTo(kAttachAlign, &m_nameLabel, 0), A::Fixed(kAttachKeep, 0)));
+    l.AddItem(CLayoutItem(&m_descriptionLabel, 0, A::Fixed(kAttachEdge, 12), A::Fixed(kAttachKeep, 0),
+                          A::FixedTo(kAttachAfter, &m_name, 10), A::Fixed(kAttachKeep, 0)));
+    l.AddItem(CLayoutItem(&m_description, 0, A::FixedTo(kAttachAlign, &m_name, 0),
+                          A::FixedTo(kAttachAlign, &m_name, 0), A::FixedTo(kAttachAlign, &m_descriptionLabel, 0),
+                          A::Fixed(kAttachKeep, 0)));
+    l.AddItem(CLayoutItem(&m_local, 0, A::Fixed(kAttachEdge, 24), A::Fixed(kAttachKeep, 0),
+                          A::FixedTo(kAttachAfter, &m_description, 30), A::Fixed(kAttachKeep, 0)));
+    l.AddItem(CLayoutItem(&m_shared, 0, A::FixedTo(kAttachAfter, &m_local, 24), A::Fixed(kAttachKeep, 0),
+                          A::FixedTo(kAttachAlign, &m_local, 0), A::Fixed(kAttachKeep, 0)));
+    l.AddItem(CLayoutItem(&m_location, 0, A::Fixed(kAttachEdge, 12), A::FixedTo(kAttachAlign, &m_name, 0),
+                          A::FixedTo(kAttachAfter, &m_description, 10), A::FixedTo(kAttachAround, &m_local, 10)));
+    l.AddItem(CLayoutItem(&m_ok, 0, A::FixedTo(kAttachAfter, &m_name, 16), A::Fixed(kAttachKeep, 0),
+                          A::FixedTo(kAttachAlign, &m_name, 0), A::Fixed(kAttachKeep, 0)));
+    l.AddItem(CLayoutItem(&m_cancel, 0, A::FixedTo(kAttachAlign, &m_ok, 0), A::Fixed(kAttachKeep, 0),
+                          A::FixedTo(kAttachAfter, &m_ok, 8), A::Fixed(kAttachKeep, 0)));
+    l.AddItem(CLayoutItem(&m_help, 0, A::FixedTo(kAttachAlign, &m_ok, 0), A::Fixed(kAttachKeep, 0),
+                          A::FixedTo(kAttachAfter, &m_cancel, 8), A::Fixed(kAttachKeep, 0)));
+    l.Arrange();
+    const sv::Size extent = l.GetExtent();
+    SetOutputSizePixel({extent.width + 6, extent.height + 6});
+    l.ComputeMinSize();
+}

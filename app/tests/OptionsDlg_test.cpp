@@ -1,0 +1,393 @@
+// The Options dialog and the New Dictionary dialog over the engine of a copy
+// of the build's program folder: what each page shows for the chosen pair,
+// which tabs a window allows, what Save, Save As Default and Cancel write,
+// and a user dictionary made through the dialog that the next translation
+// uses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ProgramEngine.h"
+#include "UiTestSupport.h"
+#include "app/AppConfig.h"
+#include "app/NewDictDlg.h"
+#include "app/OptionsDlg.h"
+#include "app/OptionsWindow.h"
+#include "app/XlatorManager.h"
+#include "core/EntryRecord.h"
+#include "core/FileSystem.h"
+#include "lang/LanguageTable.h"
+#include "storage/TableError.h"
+
+namespace {
+
+constexpr int32_t kEnglish = 9, kSpanish = 10;
+
+std::string S(const CStr16& text) { return StrDynFromStr16(text).c_str(); }
+
+// A document window as the dialog sees it: a project (own options) or a
+// dictionary window (a translator only).
+class FakeWindow : public COptionsWindow {
+public:
+    FakeWindow(bool ownOptions, CXlatorHandle translator)
+        : m_own(ownOptions), m_translator(std::move(translator)), m_options(CPairOptions::kDocumentSet) {
+        if (m_own) {
+            m_options.SetTranslator(&m_translator);
+            m_options.InitFromTranslator(m_translator);
+        }
+    }
+    bool HasOwnOptions() const override { return m_own; }
+    const CPairOptions* GetOptions() const override { return m_own ? &m_options : nullptr; }
+    void SetOptions(const CPairOptions& options) override {
+        m_options.Assign(options);
+        ++m_optionsSet;
+    }
+    CStringDyn GetOptionsTitle() const override { return CStringDyn(); }
+    CStringDyn GetDocName() const override { return m_docName; }
+    bool HasTranslator() const override { return !m_translator.IsEmpty(); }
+    CXlatorHandle GetTranslator() const override { return m_translator; }
+    void SetTranslator(const CXlatorHandle& translator) override {
+        m_translator = translator;
+        ++m_translatorSet;
+    }
+    CStringDyn GetTranslatorTitle() const override { return m_translator.PairText(); }
+    int GetKind() const override { return m_own ? kProjectKind : 3; }
+    void SetModified() override { m_modified = true; }
+
+    bool m_own;
+    CXlatorHandle m_translator;
+    CPairOptions m_options;
+    CStringDyn m_docName;
+    int m_optionsSet = 0;
+    int m_translatorSet = 0;
+    bool m_modified = false;
+};
+
+std::vector<std::string>& TableErrors() {
+    static std::vector<std::string> errors;
+    return errors;
+}
+
+FakeWindow*& Active() {
+    static FakeWindow* window = nullptr;
+    return window;
+}
+
+class OptionsDlgTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_program = new apptest::ProgramEngine(QZ_PROGRAM_DIR); }
+    static void TearDownTestSuite() {
+        delete s_program;
+        s_program = nullptr;
+    }
+    void SetUp() override {
+        uitest::EnsureUi();
+        std::filesystem::remove(ConfigPath());
+        m_manager = std::make_unique<CXlatorManager>();
+        ASSERT_EQ(TheXlatorManager(), m_manager.get());
+        m_config = std::make_unique<CAppConfig>();
+        m_config->Load();
+        m_config->SetInitials("QZ"); // the General page accepts no empty initials
+        SetAppConfig(m_config.get());
+        TableErrors().clear();
+        SetTableErrorBox([](const CStringDyn& text) { TableErrors().push_back(text.c_str()); });
+        SetActiveOptionsWindowSource([]() -> COptionsWindow* { return Active(); });
+        SetTranslatorChooser([this](sv::Window*, CXlatorHandle& chosen) {
+            chosen = m_manager->OpenPairFor(kEnglish, kSpanish, "Ostravine", "");
+            return true;
+        });
+        m_sessions = s_program->Engine().OpenSessionCount();
+    }
+    void TearDown() override {
+        Active() = nullptr;
+        SetActiveOptionsWindowSource(nullptr);
+        SetTranslatorChooser(nullptr);
+        SetNewDictRunner(nullptr);
+        SetAppConfig(nullptr);
+        SetTableErrorBox(nullptr);
+        m_config.reset();
+        m_manager.reset();
+        std::filesystem::remove(ConfigPath());
+        EXPECT_EQ(s_program->Engine().OpenSessionCount(), m_sessions);
+    }
+
+    static std::filesystem::path ConfigPath() { return s_program->Folder() / "KELDA.CFG"; }
+    static bool ConfigWritten() { return std::filesystem::exists(ConfigPath()); }
+
+    CXlatorHandle EnglishSpanish() { return m_manager->OpenPairFor(kEnglish, kSpanish, "Ostravine", ""); }
+
+    static apptest::ProgramEngine* s_program;
+    std::unique_ptr<CXlatorManager> m_manager;
+    std::unique_ptr<CAppConfig> m_config;
+    uitest::BoxRecorder m_boxes;
+    int m_sessions = 0;
+};
+
+apptest::ProgramEngine* OptionsDlgTest::s_program = nullptr;
+
+TEST_F(OptionsDlgTest, DefaultsShowNoTranslatorUntilOneIsSelectedThenTheEnginesOptions) {
+    ASSERT_GT(m_config->RecordCount(), 1);
+    COptionsDlg dlg(nullptr);
+    ASSERT_TRUE(dlg.IsValid());
+    EXPECT_EQ(dlg.GetText(), "Default Options for Application");
+    EXPECT_TRUE(dlg.DefaultBox().IsChecked());
+    EXPECT_FALSE(dlg.DefaultBox().IsEnabled());
+    EXPECT_EQ(dlg.CurrentPageId(), CTranslatePage::kPageId);
+    CTranslatePage& page = dlg.TranslatePage();
+    EXPECT_EQ(page.PairLabel().GetText(), "No Translator Selected");
+    EXPECT_EQ(page.OptionControlCount(), 0);
+
+    page.SelectTranslator();
+    EXPECT_EQ(page.PairLabel().GetText(), "English / Spanish");
+    const CXlatorHandle& translator = dlg.Translator();
+    CTransEngine* engine = translator.Engine();
+    const int32_t session = translator.SessionId();
+    const int32_t n = engine->OptionCount(session);
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(page.OptionControlCount(), n);
+    for (int32_t i = 0; i < n; ++i) {
+        if (engine->OptionFlag(session, i) == 0) {
+            EXPECT_EQ(page.OptionLabel(i), nullptr);
+            continue;
+        }
+        ASSERT_NE(page.OptionList(i), nullptr);
+        EXPECT_EQ(page.OptionLabel(i)->GetText(), S(engine->OptionName(session, i)));
+        const sv::ComboBox& list = *page.OptionList(i);
+        ASSERT_EQ(list.GetEntryCount(), engine->OptionValueCount(session, i));
+        for (int32_t v = 0; v < engine->OptionValueCount(session, i); ++v)
+            EXPECT_EQ(list.GetEntry(uint16_t(v)), S(engine->OptionValueName(session, i, v)));
+        EXPECT_EQ(list.GetText(), S(engine->OptionValueName(session, i, engine->OptionValueIndex(session, i))));
+    }
+    EXPECT_EQ(dlg.CurrentRecord(), dlg.EditedSet().IndexOf(translator));
+    // The Dictionaries page lists the pair's dictionaries.
+    EXPECT_EQ(dlg.DictionariesPage().OrderList().GetEntryCount(),
+              uint16_t(engine->DictionaryCount(session)));
+}
+
+TEST_F(OptionsDlgTest, CancelWritesNothingAndSaveWritesTheChosenValue) {
+    for (bool save : {false, true}) {
+        COptionsDlg dlg(nullptr);
+        dlg.TranslatePage().SelectTranslator();
+        const int r = dlg.CurrentRecord();
+        int address = -1;
+        for (int i = 0; i < dlg.TranslatePage().OptionControlCount(); ++i)
+            if (dlg.EditedSet().OptionName(r, i) == CStringDyn("Address")) address = i;
+        ASSERT_GE(address, 0);
+        sv::ComboBox* list = dlg.TranslatePage().OptionList(address);
+        ASSERT_NE(list, nullptr);
+        const uint16_t plural = list->GetEntryPos("Formal Plural");
+        ASSERT_NE(plural, sv::kListNotFound);
+        list->SelectEntryPos(plural);
+        list->Select();
+        EXPECT_EQ(dlg.EditedSet().OptionValue(r, address), CStringDyn("Formal Plural"));
+        // Until saved, neither the configuration nor its file changes.
+        EXPECT_NE(m_config->OptionValue(r, address), CStringDyn("Formal Plural"));
+        EXPECT_FALSE(ConfigWritten());
+        if (!save) {
+            dlg.CancelButton().Click();
+            EXPECT_FALSE(ConfigWritten());
+            continue;
+        }
+        dlg.OnSave();
+        EXPECT_TRUE(dlg.IsEnded());
+        EXPECT_EQ(m_config->OptionValue(r, address), CStringDyn("Formal Plural"));
+        ASSERT_TRUE(ConfigWritten());
+        CAppConfig read;
+        read.Load();
+        EXPECT_EQ(read.OptionValue(r, address), CStringDyn("Formal Plural"));
+    }
+}
+
+TEST_F(OptionsDlgTest, ADictionaryWindowGetsOnlyTheDictionariesPage) {
+    FakeWindow window(false, EnglishSpanish());
+    Active() = &window;
+    COptionsDlg dlg(nullptr);
+    EXPECT_EQ(dlg.GetText(), "Options for English / Spanish");
+    EXPECT_FALSE(dlg.TranslateTab().IsEnabled());
+    EXPECT_FALSE(dlg.GeneralTab().IsEnabled());
+    EXPECT_TRUE(dlg.DictionariesTab().IsEnabled());
+    EXPECT_EQ(dlg.CurrentPageId(), CDictionariesPage::kPageId);
+    EXPECT_FALSE(dlg.DefaultBox().IsEnabled());
+    EXPECT_FALSE(dlg.DefaultBox().IsChecked());
+    EXPECT_FALSE(dlg.CancelButton().IsEnabled()); // while the Dictionaries page shows
+
+    CDictionariesPage& page = dlg.DictionariesPage();
+    const uint16_t count = page.OrderList().GetEntryCount();
+    ASSERT_GE(count, 1);
+    page.OrderList().SelectEntryPos(0);
+    page.Selected();
+    EXPECT_EQ(page.ActivateButton().GetText(), "~Deactivate");
+    page.ToggleActive();
+    EXPECT_EQ(page.ActivateButton().GetText(), "~Activate");
+    EXPECT_EQ(dlg.EditedSet().GetDictRef(0, 0).active, 0);
+
+    dlg.OnSave();
+    EXPECT_TRUE(dlg.IsEnded());
+    // The window's translator took the order; the configuration file was
+    // not written.
+    EXPECT_GE(window.m_translatorSet, 1);
+    const CIntPairArray order =
+        window.m_translator.Engine()->DictionaryOrder(window.m_translator.SessionId());
+    ASSERT_GE(order.GetCount(), 1u);
+    EXPECT_EQ(order.GetAt(0).second, 0);
+    EXPECT_FALSE(ConfigWritten());
+}
+
+TEST_F(OptionsDlgTest, AProjectSavesIntoItsWindowAndAsDefaultIntoTheConfiguration) {
+    for (bool asDefault : {false, true}) {
+        FakeWindow window(true, EnglishSpanish());
+        Active() = &window;
+        COptionsDlg dlg(nullptr);
+        EXPECT_EQ(dlg.GetText(), "Options for Project: Unknown");
+        EXPECT_FALSE(dlg.DefaultBox().IsChecked());
+        EXPECT_EQ(dlg.TranslatePage().PairLabel().GetText(), "English / Spanish");
+        ASSERT_GT(dlg.DictionariesPage().OrderList().GetEntryCount(), 0);
+        dlg.DictionariesPage().OrderList().SelectEntryPos(0);
+        dlg.DictionariesPage().ToggleActive();
+        dlg.SetSaveAsDefault(asDefault);
+        dlg.OnSave();
+        EXPECT_TRUE(dlg.IsEnded());
+        EXPECT_GE(window.m_optionsSet, 1);
+        EXPECT_TRUE(window.m_modified);
+        EXPECT_EQ(window.m_options.GetDictRef(0, 0).active, 0);
+        EXPECT_EQ(ConfigWritten(), asDefault);
+        const int r = m_config->IndexOf(window.m_translator);
+        ASSERT_LT(r, m_config->RecordCount());
+        EXPECT_EQ(m_config->GetDictRef(r, 0).active, asDefault ? 0 : 1);
+        Active() = nullptr;
+        std::filesystem::remove(ConfigPath());
+    }
+}
+
+TEST_F(OptionsDlgTest, TheGeneralPageChecksAndStoresTheInitials) {
+    COptionsDlg dlg(nullptr, COptionsDlg::kResourceId, 2);
+    EXPECT_EQ(dlg.CurrentPageId(), CGeneralPage::kPageId);
+    CGeneralPage& page = dlg.GeneralPage();
+    page.InitialsEdit().SetText("ABCD");
+    page.InitialsChanged();
+    EXPECT_EQ(page.InitialsEdit().GetText(), "ABC");
+    EXPECT_EQ(dlg.EditedConfig()->GetInitials(), CStringDyn("ABC"));
+    struct Case {
+        const char* text;
+        bool accepted;
+    } cases[] = {{"AB", true}, {"ABC", true}, {"A1", false}, {"", false}, {"A.", false}};
+    for (const Case& c : cases) {
+        page.InitialsEdit().SetText(c.text);
+        m_boxes.SetAnswer(sv::ret::kOk);
+        const size_t before = m_boxes.Boxes().size();
+        EXPECT_EQ(page.Validate() == nullptr, c.accepted) << c.text;
+        EXPECT_EQ(m_boxes.Boxes().size(), before + (c.accepted ? 0 : 1)) << c.text;
+    }
+    page.InitialsEdit().SetText("A1");
+    dlg.OnSave();
+    EXPECT_FALSE(dlg.IsEnded());
+    EXPECT_FALSE(ConfigWritten());
+    page.InitialsEdit().SetText("XYZ");
+    page.SoundBox().Check(true);
+    dlg.OnSave();
+    EXPECT_TRUE(dlg.IsEnded());
+    EXPECT_EQ(m_config->GetInitials(), CStringDyn("XYZ"));
+    EXPECT_TRUE(m_config->GetSoundAlert());
+    CAppConfig read;
+    read.Load();
+    EXPECT_EQ(read.GetInitials(), CStringDyn("XYZ"));
+}
+
+// One record of a word of the given part of speech, as the dictionary
+// window writes it.
+CEntryRecordSet RecordsOf(const char* root) {
+    CEntryRecordSet set(LangEnglish, LangSpanish);
+    CEntryRecord record;
+    CEntryRecordBody* body = record.Edit();
+    body->Clear();
+    body->root = root;
+    body->byte1 = 1;
+    set.records.Add(record);
+    return set;
+}
+
+TEST_F(OptionsDlgTest, ADictionaryMadeThroughTheDialogIsUsedByTheNextTranslation) {
+    FakeWindow window(false, EnglishSpanish());
+    Active() = &window;
+    const CStr16 sentence("The zorblat is big.");
+    const std::string before = S(window.m_translator.Engine()->Translate(window.m_translator.SessionId(), sentence));
+
+    COptionsDlg dlg(nullptr);
+    CDictionariesPage& page = dlg.DictionariesPage();
+    const uint16_t count = page.OrderList().GetEntryCount();
+    SetNewDictRunner([](CNewDictDlg& d) {
+        d.NameEdit().SetText("MINE");
+        d.CheckName();
+        d.DescriptionEdit().SetText("Words of my own");
+        d.OkButton().Click();
+        return d.GetResult();
+    });
+    page.NewDictionary();
+    EXPECT_TRUE(TableErrors().empty());
+    ASSERT_EQ(page.OrderList().GetEntryCount(), count + 1);
+    EXPECT_EQ(page.OrderList().GetEntry(count), CDictionariesPage::EntryText("MINE").c_str());
+    EXPECT_EQ(page.DescriptionText().GetText(), "Words of my own");
+    // Both directions got their files in the program folder.
+    for (const char* file : {"ESMINE.CDS", "SEMINE.CDS"})
+        EXPECT_TRUE(std::filesystem::exists(s_program->Folder() / file)) << file;
+
+    // A reserved name is refused with the dictionary error box.
+    SetNewDictRunner([](CNewDictDlg& d) {
+        d.NameEdit().SetText("USER");
+        d.CheckName();
+        d.OkButton().Click();
+        return d.GetResult();
+    });
+    page.NewDictionary();
+    EXPECT_EQ(TableErrors().size(), 1u);
+    EXPECT_EQ(page.OrderList().GetEntryCount(), count + 1);
+
+    dlg.OnSave();
+    const CXlatorHandle& translator = window.m_translator;
+    CTransEngine* engine = translator.Engine();
+    int32_t index = -1;
+    for (int32_t i = 0; i < engine->DictionaryCount(translator.SessionId()); ++i)
+        if (engine->DictionaryInfo(translator.SessionId(), i).text1 == CStringDyn("MINE")) index = i;
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(engine->WriteEntry(translator.SessionId(), index, CStr16("zorblat"), RecordsOf("zorblat")), 0);
+    const std::string after = S(engine->Translate(translator.SessionId(), sentence));
+    EXPECT_NE(before.find("[zorblat]"), std::string::npos) << before;
+    EXPECT_EQ(after.find("[zorblat]"), std::string::npos) << after;
+}
+
+TEST(NewDictDlgTest, TheNameIsCutToTheLongestTheFilesAllowAndToValidCharacters) {
+    uitest::EnsureUi();
+    CNewDictDlg dlg(nullptr);
+    EXPECT_TRUE(dlg.LocalButton().IsChecked());
+    EXPECT_FALSE(dlg.OkButton().IsEnabled());
+    const int limit = GetMaxFileNameLength() - 2;
+    // Every file the dictionary makes ("ES" + name + ".CDS-journal") fits
+    // the file system's 255 bytes.
+    EXPECT_EQ(2 + limit + 12, 255);
+    struct Case {
+        std::string typed;
+        std::string kept;
+    } cases[] = {
+        {"Mine", "Mine"},
+        {std::string(300, 'a'), std::string(size_t(limit), 'a')},
+        // Accented letters take two bytes on disk.
+        {std::string(200, '\xE9'), std::string(size_t(limit / 2), '\xE9')},
+        {"bad/name", "bad"},
+        {"what?", "what"},
+        {"up..", "up."},
+        {"/", ""},
+    };
+    for (const Case& c : cases) {
+        dlg.NameEdit().SetText(c.typed);
+        dlg.CheckName();
+        EXPECT_EQ(dlg.NameEdit().GetText(), c.kept) << c.typed;
+        EXPECT_EQ(dlg.OkButton().IsEnabled(), !c.kept.empty()) << c.typed;
+    }
+    EXPECT_TRUE(IsValidDictFileName("Stra\xDF" "e"));
+    EXPECT_FALSE(IsValidDictFileName("a\tb"));
+}
+
+} // namespace
