@@ -30,6 +30,13 @@ const char* AddressValue(int value) {
     return value >= 0 && value < 4 ? kNames[size_t(value)] : kNames[0];
 }
 
+// The room a count line asks for, within reason for a file from outside;
+// 0 for none.
+uint32_t RoomFor(const CStringDyn& value) {
+    const int32_t count = ParseConfigNumber(value);
+    return count >= 1 ? uint32_t(std::min(count, 4096)) : 0;
+}
+
 } // namespace
 
 // --- construction and copying ---------------------------------------------------------------
@@ -502,11 +509,9 @@ void CPairOptions::ParseLine(const CStringDyn& line) {
                 m_records.clear();
             break;
         }
-        case kKwDictCount: {
-            const int32_t count = ParseConfigNumber(value);
-            if (count >= 1 && current) (void)current->dictionaries.Reserve(uint32_t(std::min(count, 4096)));
+        case kKwDictCount:
+            if (current && RoomFor(value) > 0) (void)current->dictionaries.Reserve(RoomFor(value));
             break;
-        }
         case kKwDictionary:
             if (current) {
                 TDictRef entry;
@@ -516,11 +521,9 @@ void CPairOptions::ParseLine(const CStringDyn& line) {
                 current->dictionaries.Add(entry);
             }
             break;
-        case kKwOptionCount: {
-            const int32_t count = ParseConfigNumber(value);
-            if (count >= 1 && current) (void)current->options.Reserve(uint32_t(std::min(count, 4096)));
+        case kKwOptionCount:
+            if (current && RoomFor(value) > 0) (void)current->options.Reserve(RoomFor(value));
             break;
-        }
         case kKwOptionName:
             if (current) current->options.Add(TOptionValue{value, CStringDyn()});
             break;

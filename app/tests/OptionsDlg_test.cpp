@@ -76,13 +76,8 @@ FakeWindow*& Active() {
     return window;
 }
 
-class OptionsDlgTest : public ::testing::Test {
+class OptionsDlgTest : public apptest::ProgramEngineTest {
 protected:
-    static void SetUpTestSuite() { s_program = new apptest::ProgramEngine(QZ_PROGRAM_DIR); }
-    static void TearDownTestSuite() {
-        delete s_program;
-        s_program = nullptr;
-    }
     void SetUp() override {
         uitest::EnsureUi();
         std::filesystem::remove(ConfigPath());
@@ -99,7 +94,7 @@ protected:
             chosen = m_manager->OpenPairFor(kEnglish, kSpanish, "Ostravine", "");
             return true;
         });
-        m_sessions = s_program->Engine().OpenSessionCount();
+        m_sessions = TestEngine().OpenSessionCount();
     }
     void TearDown() override {
         Active() = nullptr;
@@ -111,22 +106,20 @@ protected:
         m_config.reset();
         m_manager.reset();
         std::filesystem::remove(ConfigPath());
-        EXPECT_EQ(s_program->Engine().OpenSessionCount(), m_sessions);
+        EXPECT_EQ(TestEngine().OpenSessionCount(), m_sessions);
     }
 
-    static std::filesystem::path ConfigPath() { return s_program->Folder() / "KELDA.CFG"; }
+    static std::filesystem::path ConfigPath() { return Program().Folder() / "KELDA.CFG"; }
     static bool ConfigWritten() { return std::filesystem::exists(ConfigPath()); }
 
     CXlatorHandle EnglishSpanish() { return m_manager->OpenPairFor(kEnglish, kSpanish, "Ostravine", ""); }
 
-    static apptest::ProgramEngine* s_program;
     std::unique_ptr<CXlatorManager> m_manager;
     std::unique_ptr<CAppConfig> m_config;
     uitest::BoxRecorder m_boxes;
     int m_sessions = 0;
 };
 
-apptest::ProgramEngine* OptionsDlgTest::s_program = nullptr;
 
 TEST_F(OptionsDlgTest, DefaultsShowNoTranslatorUntilOneIsSelectedThenTheEnginesOptions) {
     ASSERT_GT(m_config->RecordCount(), 1);
@@ -332,7 +325,7 @@ TEST_F(OptionsDlgTest, ADictionaryMadeThroughTheDialogIsUsedByTheNextTranslation
     EXPECT_EQ(page.DescriptionText().GetText(), "Words of my own");
     // Both directions got their files in the program folder.
     for (const char* file : {"ESMINE.CDS", "SEMINE.CDS"})
-        EXPECT_TRUE(std::filesystem::exists(s_program->Folder() / file)) << file;
+        EXPECT_TRUE(std::filesystem::exists(Program().Folder() / file)) << file;
 
     // A reserved name is refused with the dictionary error box.
     SetNewDictRunner([](CNewDictDlg& d) {

@@ -21,13 +21,8 @@ constexpr int32_t kEnglish = 9, kSpanish = 10;
 
 std::string S(const CStringDyn& text) { return text.c_str(); }
 
-class PairOptionsTest : public ::testing::Test {
+class PairOptionsTest : public apptest::ProgramEngineTest {
 protected:
-    static void SetUpTestSuite() { s_program = new apptest::ProgramEngine(QZ_PROGRAM_DIR); }
-    static void TearDownTestSuite() {
-        delete s_program;
-        s_program = nullptr;
-    }
     void SetUp() override {
         uitest::EnsureUi();
         m_manager = std::make_unique<CXlatorManager>();
@@ -52,12 +47,9 @@ protected:
         return set;
     }
 
-    static apptest::ProgramEngine* s_program;
     std::unique_ptr<CXlatorManager> m_manager;
     CXlatorHandle m_handle;
 };
-
-apptest::ProgramEngine* PairOptionsTest::s_program = nullptr;
 
 TEST_F(PairOptionsTest, SynchronisingFollowsTheEnginesDictionaries) {
     const int32_t g = DictCount();

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "engine/TransEngine.h"
 #include "platform/os/tests/ScratchDir.h"
 
@@ -35,6 +37,27 @@ public:
 private:
     qztest::ScratchDir m_scratch;
     CTestEngine m_engine;
+};
+
+// A test suite over one engine: the program folder is copied and loaded
+// once for all the suite's tests.
+class ProgramEngineTest : public ::testing::Test {
+protected:
+#ifdef QZ_PROGRAM_DIR
+    static void SetUpTestSuite() { Suite() = new ProgramEngine(QZ_PROGRAM_DIR); }
+#endif
+    static void TearDownTestSuite() {
+        delete Suite();
+        Suite() = nullptr;
+    }
+    static ProgramEngine& Program() { return *Suite(); }
+    static CTestEngine& TestEngine() { return Suite()->Engine(); }
+
+private:
+    static ProgramEngine*& Suite() {
+        static ProgramEngine* program = nullptr;
+        return program;
+    }
 };
 
 } // namespace apptest

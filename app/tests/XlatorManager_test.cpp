@@ -17,13 +17,8 @@ namespace {
 
 constexpr int32_t kEnglish = 9, kSpanish = 10, kGerman = 7;
 
-class XlatorManagerTest : public ::testing::Test {
+class XlatorManagerTest : public apptest::ProgramEngineTest {
 protected:
-    static void SetUpTestSuite() { s_program = new apptest::ProgramEngine(QZ_PROGRAM_DIR); }
-    static void TearDownTestSuite() {
-        delete s_program;
-        s_program = nullptr;
-    }
     void SetUp() override {
         uitest::EnsureUi();
         m_manager = std::make_unique<CXlatorManager>();
@@ -36,7 +31,7 @@ protected:
         EXPECT_EQ(Engine().OpenSessionCount(), m_before);
     }
 
-    static apptest::CTestEngine& Engine() { return s_program->Engine(); }
+    static apptest::CTestEngine& Engine() { return TestEngine(); }
 
     // The pair number of a direction; -1 when it is not installed.
     int32_t PairOf(int32_t source, int32_t target) {
@@ -45,12 +40,9 @@ protected:
         return -1;
     }
 
-    static apptest::ProgramEngine* s_program;
     std::unique_ptr<CXlatorManager> m_manager;
     int m_before = 0;
 };
-
-apptest::ProgramEngine* XlatorManagerTest::s_program = nullptr;
 
 TEST_F(XlatorManagerTest, EveryPairOpensOnTheOneEngineWithASessionEach) {
     EXPECT_EQ(m_manager->PairSource(0), -1); // never counted yet
