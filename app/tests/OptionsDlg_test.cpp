@@ -351,6 +351,51 @@ TEST_F(OptionsDlgTest, ADictionaryMadeThroughTheDialogIsUsedByTheNextTranslation
     EXPECT_EQ(after.find("[zorblat]"), std::string::npos) << after;
 }
 
+TEST_F(OptionsDlgTest, TheOrderButtonsSwapNeighboursAndTheWindowGetsTheOrder) {
+    FakeWindow window(false, EnglishSpanish());
+    Active() = &window;
+    COptionsDlg dlg(nullptr);
+    CDictionariesPage& page = dlg.DictionariesPage();
+    if (page.OrderList().GetEntryCount() < 2) {
+        ASSERT_EQ(page.CreateDictionary("ORDERED", false, "second in line"), 0);
+    }
+    const uint16_t count = page.OrderList().GetEntryCount();
+    ASSERT_GE(count, 2);
+    const CStringDyn first = dlg.EditedSet().GetDictRef(0, 0).name;
+    const CStringDyn second = dlg.EditedSet().GetDictRef(0, 1).name;
+    page.OrderList().SelectEntryPos(0);
+    page.MoveUp(); // at the top: nothing moves
+    EXPECT_EQ(dlg.EditedSet().GetDictRef(0, 0).name, first);
+    page.MoveDown();
+    EXPECT_EQ(dlg.EditedSet().GetDictRef(0, 0).name, second);
+    EXPECT_EQ(dlg.EditedSet().GetDictRef(0, 1).name, first);
+    EXPECT_EQ(page.OrderList().GetEntry(0), CDictionariesPage::EntryText(second).c_str());
+    EXPECT_EQ(page.OrderList().GetSelectEntryPos(), 1);
+    page.OrderList().SelectEntryPos(uint16_t(count - 1));
+    page.MoveDown(); // at the bottom: nothing moves
+    EXPECT_EQ(page.OrderList().GetSelectEntryPos(), count - 1);
+
+    dlg.OnSave();
+    const CXlatorHandle& translator = window.m_translator;
+    const CIntPairArray order = translator.Engine()->DictionaryOrder(translator.SessionId());
+    ASSERT_GE(order.GetCount(), 2u);
+    EXPECT_EQ(translator.Engine()->DictionaryInfo(translator.SessionId(), order.GetAt(0).first).text1, second);
+    EXPECT_EQ(translator.Engine()->DictionaryInfo(translator.SessionId(), order.GetAt(1).first).text1, first);
+}
+
+TEST_F(OptionsDlgTest, HelpNamesTheTopicOfTheShownPage) {
+    std::vector<int> topics;
+    SetOptionsHelpHandler([&topics](int topic) { topics.push_back(topic); });
+    COptionsDlg dlg(nullptr);
+    dlg.Help();
+    dlg.SelectTab(&dlg.DictionariesTab());
+    dlg.Help();
+    dlg.SelectTab(&dlg.GeneralTab());
+    dlg.Help();
+    SetOptionsHelpHandler(nullptr);
+    EXPECT_EQ(topics, (std::vector<int>{16, 13, 17}));
+}
+
 TEST(NewDictDlgTest, TheNameIsCutToTheLongestTheFilesAllowAndToValidCharacters) {
     uitest::EnsureUi();
     CNewDictDlg dlg(nullptr);
