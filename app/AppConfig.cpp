@@ -123,6 +123,7 @@ std::string CAppConfig::FilePath() {
 // --- reading ----------------------------------------------------------------------------------------
 
 void CAppConfig::Load() {
+    RestartRecords();
     if (std::unique_ptr<CTextReader> file = OpenTextFileRead(kDirBase, kFileName, 't')) {
         ReadFile(*file);
         file->Close();

@@ -135,6 +135,8 @@ protected:
     // when they cannot be had.
     bool MakeRecords(size_t n);
     std::vector<TPairRecord>& Records() { return m_records; }
+    // The block lines that follow address records from the first one on.
+    void RestartRecords() { m_current = -1; }
     void SetStatus(uint16_t status) { m_status = status; }
 
 private:

@@ -94,6 +94,8 @@ TEST_F(AppConfigTest, AWrittenFileIsComplementedAndReadsBackLikeItsPlainTwin) {
     TestConfig fromInverted;
     LoadInto(fromInverted);
     EXPECT_EQ(Lines(fromInverted), expected);
+    LoadInto(fromInverted); // a second load reads the same
+    EXPECT_EQ(Lines(fromInverted), expected);
 
     m_dir.Write("KELDA.CFG", plain);
     TestConfig fromPlain;
