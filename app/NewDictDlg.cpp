@@ -18,12 +18,6 @@ constexpr int kFileSystemNameLimit = 255;
 // The longest ending the dictionary's files add to its base name.
 constexpr const char* kLongestEnding = ".CDS-journal";
 
-void Fit(sv::Window* w, int widthMode, int heightMode) {
-    CCtrlSizer s(widthMode, heightMode);
-    s.Measure(w);
-    s.Apply();
-}
-
 // The name's length on disk, where it is written in UTF-8.
 size_t DiskLength(const CStringDyn& name) { return DiskName(name).size(); }
 
@@ -84,24 +78,15 @@ void CNewDictDlg::CheckName() {
 }
 
 void CNewDictDlg::Arrange() {
-    // The labels show their text as it stands: the mnemonic marker goes.
-    for (sv::FixedText* label : {&m_nameLabel, &m_descriptionLabel}) {
-        sv::String text = label->GetText();
-        text.erase(std::remove(text.begin(), text.end(), '~'), text.end());
-        label->SetText(text);
-    }
-    CCtrlSizer buttons(kSizeButton, kSizeButton);
-    for (sv::Window* b : {static_cast<sv::Window*>(&m_ok), static_cast<sv::Window*>(&m_cancel),
-                          static_cast<sv::Window*>(&m_help)})
-        buttons.Measure(b);
-    buttons.m_minWidth = 88;
-    buttons.Apply();
+    ShowWithoutMnemonic(m_nameLabel);
+    ShowWithoutMnemonic(m_descriptionLabel);
+    SizeAlike({&m_ok, &m_cancel, &m_help}, kSizeButton, 88);
     CCtrlSizer labels(kSizeText, kSizeEdit);
     labels.Measure(&m_nameLabel);
     labels.Measure(&m_descriptionLabel);
     labels.Apply();
-    Fit(&m_local, kSizeRadio, kSizeText);
-    Fit(&m_shared, kSizeRadio, kSizeText);
+    FitToText(&m_local, kSizeRadio, kSizeText);
+    FitToText(&m_shared, kSizeRadio, kSizeText);
     SetWindowSize(&m_name, 260, CCtrlSizer::EditHeight());
     SetWindowSize(&m_description, 260, CCtrlSizer::EditHeight());
 

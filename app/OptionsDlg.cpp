@@ -38,23 +38,8 @@ THelpHandler& HelpHandler() {
     return handler;
 }
 
-void Fit(sv::Window* w, int widthMode, int heightMode) {
-    CCtrlSizer s(widthMode, heightMode);
-    s.Measure(w);
-    s.Apply();
-}
-
 // Left and right of a control inside the page area, with the margin.
 A InsideArea(sv::Window* area, int margin) { return A::FixedTo(kAttachInside, area, margin); }
-
-// Labels and tabs show their text as it stands: the mnemonic marker goes.
-void ShowWithoutMnemonic(sv::Window& window) {
-    sv::String text = window.GetText();
-    sv::String plain;
-    for (char c : text)
-        if (c != '~') plain += c;
-    if (plain != text) window.SetText(plain);
-}
 
 bool IsLetters(const CStringDyn& text) {
     for (uint16_t i = 0; i < text.Length(); ++i) {
@@ -66,6 +51,25 @@ bool IsLetters(const CStringDyn& text) {
 }
 
 } // namespace
+
+void FitToText(sv::Window* window, int widthMode, int heightMode) {
+    CCtrlSizer s(widthMode, heightMode);
+    s.Measure(window);
+    s.Apply();
+}
+
+void SizeAlike(std::initializer_list<sv::Window*> controls, int mode, int16_t minWidth) {
+    CCtrlSizer s(mode, mode);
+    for (sv::Window* control : controls) s.Measure(control);
+    s.m_minWidth = minWidth;
+    s.Apply();
+}
+
+void ShowWithoutMnemonic(sv::Window& window) {
+    sv::String text = window.GetText();
+    text.erase(std::remove(text.begin(), text.end(), '~'), text.end());
+    window.SetText(text);
+}
 
 void SetTranslatorChooser(TTranslatorChooser chooser) { Chooser() = std::move(chooser); }
 
@@ -159,8 +163,8 @@ void CTranslatePage::LayOut() {
     l.Reset();
     sv::Window* area = &Dlg()->Placeholder();
     AddArea();
-    Fit(&m_select, kSizeButton, kSizeButton);
-    Fit(&m_pairName, kSizeText, kSizeText);
+    FitToText(&m_select, kSizeButton, kSizeButton);
+    FitToText(&m_pairName, kSizeText, kSizeText);
     l.AddItem(CLayoutItem(&m_select, 0, InsideArea(area, 24), A::Fixed(kAttachKeep, 0), InsideArea(area, 36),
                           A::Fixed(kAttachKeep, 0)));
     l.AddItem(CLayoutItem(&m_pairName, 0, A::FixedTo(kAttachAfter, &m_select, 12), InsideArea(area, 24),
@@ -192,7 +196,7 @@ void CTranslatePage::LayOut() {
     for (ControlPair& pair : m_pairs)
         if (pair.label) addRow(pair.label.get(), pair.list.get());
     if (m_noOptions) {
-        Fit(m_noOptions.get(), kSizeText, kSizeEdit);
+        FitToText(m_noOptions.get(), kSizeText, kSizeEdit);
         addRow(m_noOptions.get(), nullptr);
     }
     l.AddItem(CLayoutItem(&m_optionsGroup, 0, InsideArea(area, 12), InsideArea(area, 12),
@@ -413,15 +417,11 @@ void CDictionariesPage::Arrange() {
     CDlgLayout& l = Layout();
     sv::Window* area = &Dlg()->Placeholder();
     AddArea();
-    CCtrlSizer buttons(kSizeButton, kSizeButton);
-    buttons.Measure(&m_new);
-    buttons.Measure(&m_activate);
+    // The button is as wide as its longer text.
     m_activate.SetText(sv::ResString(COptionsDlg::kDeactivateText));
-    buttons.Measure(&m_activate);
-    buttons.m_minWidth = 96;
-    buttons.Apply();
+    SizeAlike({&m_new, &m_activate}, kSizeButton, 96);
     ShowWithoutMnemonic(m_orderLabel);
-    Fit(&m_orderLabel, kSizeText, kSizeText);
+    FitToText(&m_orderLabel, kSizeText, kSizeText);
     SetWindowSize(&m_up, 28, 28);
     SetWindowSize(&m_down, 28, 28);
     SetWindowSize(&m_description, 200, CCtrlSizer::LineHeight() * 2);
@@ -500,11 +500,11 @@ void CGeneralPage::Arrange() {
     sv::Window* area = &Dlg()->Placeholder();
     AddArea();
     ShowWithoutMnemonic(m_initialsLabel);
-    Fit(&m_initialsLabel, kSizeText, kSizeEdit);
+    FitToText(&m_initialsLabel, kSizeText, kSizeEdit);
     const sv::Size sample = m_initials.GetTextSize("WWWW");
     SetWindowSize(&m_initials, sample.width + 12, CCtrlSizer::EditHeight());
-    Fit(&m_detail, kSizeCheck, kSizeText);
-    Fit(&m_sound, kSizeCheck, kSizeText);
+    FitToText(&m_detail, kSizeCheck, kSizeText);
+    FitToText(&m_sound, kSizeCheck, kSizeText);
     l.AddItem(CLayoutItem(&m_initialsLabel, 0, InsideArea(area, 24), A::Fixed(kAttachKeep, 0), InsideArea(area, 30),
                           A::Fixed(kAttachKeep, 0)));
     l.AddItem(CLayoutItem(&m_initials, 0, A::FixedTo(kAttachAfter, &m_initialsLabel, 10), A::Fixed(kAttachKeep, 0),
@@ -656,17 +656,9 @@ void COptionsDlg::ArrangeOwnControls() {
     for (sv::Window* w : {static_cast<sv::Window*>(&m_translateTab), static_cast<sv::Window*>(&m_dictionariesTab),
                           static_cast<sv::Window*>(&m_generalTab)})
         ShowWithoutMnemonic(*w);
-    CCtrlSizer tabs(kSizeButton, kSizeButton);
-    for (CTabControl* t : {&m_translateTab, &m_dictionariesTab, &m_generalTab}) tabs.Measure(t);
-    tabs.m_minWidth = 110;
-    tabs.Apply();
-    CCtrlSizer buttons(kSizeButton, kSizeButton);
-    for (sv::Window* b : {static_cast<sv::Window*>(&m_cancel), static_cast<sv::Window*>(&m_save),
-                          static_cast<sv::Window*>(&m_help)})
-        buttons.Measure(b);
-    buttons.m_minWidth = 88;
-    buttons.Apply();
-    Fit(&m_defaultBox, kSizeCheck, kSizeButton);
+    SizeAlike({&m_translateTab, &m_dictionariesTab, &m_generalTab}, kSizeButton, 110);
+    SizeAlike({&m_cancel, &m_save, &m_help}, kSizeButton, 88);
+    FitToText(&m_defaultBox, kSizeCheck, kSizeButton);
     CDlgLayout& l = Layout();
     l.AddItem(CLayoutItem(&m_translateTab, 0, A::Fixed(kAttachEdge, 12), A::Fixed(kAttachKeep, 0),
                           A::Fixed(kAttachEdge, 12), A::Fixed(kAttachKeep, 0)));

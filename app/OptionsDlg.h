@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,14 @@ void SetTranslatorChooser(TTranslatorChooser chooser);
 using THelpHandler = std::function<void(int topic)>;
 void SetOptionsHelpHandler(THelpHandler handler);
 void ShowOptionsHelp(int topic);
+
+// Helpers of the options dialogs' layouts: a control sized to its text; a
+// group of controls given one common size, at least minWidth wide; a label or
+// tab that shows its text without the mnemonic marker (the window layer
+// draws it as it stands there).
+void FitToText(sv::Window* window, int widthMode, int heightMode);
+void SizeAlike(std::initializer_list<sv::Window*> controls, int mode, int16_t minWidth);
+void ShowWithoutMnemonic(sv::Window& window);
 
 class COptionsPage : public CTabPage {
 public:
