@@ -1,6 +1,8 @@
 #include "platform/sv/Font.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFontInfo>
 #include <QFontMetrics>
 
@@ -77,6 +79,14 @@ std::vector<int32_t> GetFontSizes(const String& face) {
     if (sizes.isEmpty())
         sizes = QFontDatabase::standardSizes();
     return std::vector<int32_t>(sizes.begin(), sizes.end());
+}
+
+bool IsScalableFont(const String& face) { return QFontDatabase::isSmoothlyScalable(ToQString(face)); }
+
+int32_t GetScreenPpiY() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const int32_t ppi = s ? int32_t(s->logicalDotsPerInchY() + 0.5) : 0;
+    return ppi > 0 ? ppi : 96;
 }
 
 } // namespace sv

@@ -90,5 +90,9 @@ Size GetTextSize(const Font& font, const String& text);
 // fixed, or the standard sizes for a scalable face.
 std::vector<String> GetFontNames();
 std::vector<int32_t> GetFontSizes(const String& face);
+// Whether the face scales to any size (otherwise it offers fixed sizes only).
+bool IsScalableFont(const String& face);
+// The screen's vertical pixels per inch, for converting points to pixels.
+int32_t GetScreenPpiY();
 
 } // namespace sv
