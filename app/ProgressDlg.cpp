@@ -1,0 +1,263 @@
+#include "app/ProgressDlg.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/CtrlSizer.h"
+#include "app/Messages.h"
+
+namespace {
+constexpr int32_t kMargin = 12;
+
+// Sizes the controls to their texts as buttons, one common size.
+void SizeButtons(std::initializer_list<sv::Window*> buttons) {
+    CCtrlSizer sizer(kSizeButton, kSizeButton);
+    for (sv::Window* b : buttons)
+        sizer.Measure(b);
+    sizer.m_minWidth = 80;
+    sizer.Apply();
+}
+
+void SizeText(sv::Window* text, int32_t width = 0) {
+    CCtrlSizer sizer(kSizeText, kSizeText);
+    sizer.Measure(text);
+    if (width > 0)
+        sizer.Include(sv::Size{width, 0});
+    sizer.Apply();
+}
+} // namespace
+
+CPrintStatusDlg::CPrintStatusDlg(sv::Window* parent, uint16_t resourceId)
+    : sv::Dialog(parent, resourceId), m_cancel(this, 1), m_printing(this, 11), m_pageNumber(this, 12),
+      m_pageLabel(this, 13) {
+    SizeButtons({&m_cancel});
+    SizeText(&m_printing);
+    SizeText(&m_pageLabel);
+    SizeText(&m_pageNumber, 60);
+    const sv::Size out = GetOutputSizePixel();
+    m_printing.SetPosPixel({kMargin, kMargin});
+    m_pageLabel.SetPosPixel({kMargin, kMargin + m_printing.GetSizePixel().height + 8});
+    m_pageNumber.SetPosPixel(
+        {kMargin + m_pageLabel.GetSizePixel().width + 8, m_pageLabel.GetPosPixel().y});
+    const sv::Size b = m_cancel.GetButtonSize();
+    m_cancel.SetPosPixel({(out.width - b.width) / 2, out.height - kMargin - b.height});
+    m_cancel.SetClickHdl([this](sv::Window*) { Cancel(); });
+    SetPageNumber(1);
+}
+
+void CPrintStatusDlg::SetPageNumber(uint16_t page) {
+    m_page = page;
+    m_pageNumber.SetText(std::to_string(page));
+}
+
+void CPrintStatusDlg::Show(bool show) {
+    if (show)
+        m_aborted = false;
+    sv::Dialog::Show(show);
+}
+
+void CPrintStatusDlg::Cancel() {
+    m_aborted = true;
+    if (m_abort)
+        m_abort();
+}
+
+CProgressDlgBase::CProgressDlgBase(sv::Window* parent, uint16_t resourceId, uint16_t progressId, uint16_t statusId)
+    : CModalDlgBase(parent, resourceId), m_pause(this, 1), m_resume(this, 2), m_stop(this, 3), m_hidden(this, 5),
+      m_progress(this, progressId), m_status(this, statusId) {
+    m_hidden.Hide();
+    m_resume.Hide();
+    m_progress.SetStepLimit(false);
+    m_pause.SetClickHdl([this](sv::Window*) { Pause(); });
+    m_resume.SetClickHdl([this](sv::Window*) { Resume(); });
+    m_stop.SetClickHdl([this](sv::Window*) { Stop(); });
+    m_idle.SetIdleHdl([this] { OnIdle(); });
+}
+
+CProgressDlgBase::~CProgressDlgBase() { m_idle.Stop(); }
+
+void CProgressDlgBase::PlaceCommon(int32_t barTop, sv::Window* extra) {
+    const sv::Size out = GetOutputSizePixel();
+    m_progress.SetPosSizePixel({kMargin, barTop}, {out.width - 2 * kMargin, CProgressBar::kHeight});
+    if (extra)
+        SizeButtons({&m_pause, &m_resume, &m_stop, extra});
+    else
+        SizeButtons({&m_pause, &m_resume, &m_stop});
+    const sv::Size b = m_pause.GetSizePixel();
+    const int32_t y = out.height - kMargin - b.height;
+    int32_t x = out.width - kMargin - b.width;
+    if (extra) {
+        extra->SetPosPixel({x, y});
+        x -= b.width + 8;
+    }
+    m_stop.SetPosPixel({x, y});
+    x -= b.width + 8;
+    m_pause.SetPosPixel({x, y});
+    m_resume.SetPosPixel({x, y});
+}
+
+bool CProgressDlgBase::Start() {
+    if (m_started)
+        return true;
+    m_idle.Start();
+    if (!m_idle.IsActive())
+        return false;
+    m_started = true;
+    return true;
+}
+
+int16_t CProgressDlgBase::Execute() {
+    if (!Start()) {
+        EndDialog(0);
+        return 0;
+    }
+    return CModalDlgBase::Execute();
+}
+
+void CProgressDlgBase::Activate() {
+    if (!Start())
+        EndDialog(0);
+}
+
+void CProgressDlgBase::OnIdle() {
+    // A step that lets events through must not start another step.
+    if (m_inStep)
+        return;
+    if (m_finished || IsEnded()) {
+        m_idle.Stop();
+        return;
+    }
+    if (m_stopRequested) {
+        Finish();
+        return;
+    }
+    if (m_paused) {
+        // Resume installs the handler again; nothing runs meanwhile.
+        m_idle.Stop();
+        return;
+    }
+    bool more = false;
+    if (m_step) {
+        m_inStep = true;
+        more = m_step();
+        m_inStep = false;
+    }
+    if (!more || m_stopRequested)
+        Finish();
+}
+
+void CProgressDlgBase::Finish() {
+    m_idle.Stop();
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (!IsEnded())
+        WorkFinished();
+}
+
+void CProgressDlgBase::Pause() {
+    if (m_finished)
+        return;
+    m_paused = true;
+    m_pause.Hide();
+    m_resume.Show();
+    AfterPauseOrResume();
+}
+
+void CProgressDlgBase::Resume() {
+    m_paused = false;
+    m_resume.Hide();
+    m_pause.Show();
+    AfterPauseOrResume();
+    if (m_started && !m_finished)
+        m_idle.Start();
+}
+
+void CProgressDlgBase::Stop() {
+    m_stopRequested = true;
+    // A paused job is ended from the idle handler too.
+    if (m_started && !m_finished && !m_inStep)
+        m_idle.Start();
+}
+
+void CProgressDlgBase::SetStatusText(const CStringDyn& text) { m_status.SetText(StrDynToString(text)); }
+
+void CProgressDlgBase::Paint(const sv::Rectangle&) {
+    // A sunken frame one pixel outside the progress bar.
+    const sv::Point p = m_progress.GetPosPixel();
+    const sv::Size s = m_progress.GetSizePixel();
+    const sv::Rectangle r(p.x - 1, p.y - 1, p.x + s.width, p.y + s.height);
+    SetNoFill();
+    SetLineColor(sv::Color(sv::kColBlack));
+    DrawRect(r);
+    SetLineColor(sv::Color(sv::kColShadow));
+    DrawLine({r.left - 1, r.bottom + 1}, {r.left - 1, r.top - 1});
+    DrawLine({r.left - 1, r.top - 1}, {r.right + 1, r.top - 1});
+    SetLineColor(sv::Color(sv::kColLight));
+    DrawLine({r.right + 1, r.top - 1}, {r.right + 1, r.bottom + 1});
+    DrawLine({r.right + 1, r.bottom + 1}, {r.left - 1, r.bottom + 1});
+}
+
+CTranslateDocDlg::CTranslateDocDlg(sv::Window* parent, uint16_t resourceId, Work work)
+    : CProgressDlgBase(parent, resourceId, 8, 6), m_help(this, 4), m_update(this, 7) {
+    SetStep([this, work = std::move(work)] { return work ? work(*this) : false; });
+    const sv::Size out = GetOutputSizePixel();
+    SizeText(&Status(), out.width - 2 * kMargin);
+    Status().SetPosPixel({kMargin, kMargin});
+    PlaceCommon(kMargin + Status().GetSizePixel().height + 12, &m_help);
+    CCtrlSizer check(kSizeCheck, kSizeText);
+    check.Measure(&m_update);
+    check.Apply();
+    m_update.SetPosPixel({kMargin, Progress().GetPosPixel().y + CProgressBar::kHeight + 12});
+    m_update.Check(true);
+}
+
+void CTranslateDocDlg::WorkFinished() { EndDialog(1); }
+
+CQaTestDlg::CQaTestDlg(sv::Window* parent, uint16_t resourceId, Work work)
+    : CProgressDlgBase(parent, resourceId, 58, 50), m_done(this, 59), m_label(this, 6), m_passedLabel(this, 54),
+      m_passedCount(this, 55), m_failedLabel(this, 56), m_failedCount(this, 57) {
+    SetStep([this, work = std::move(work)] { return work ? work(*this) : false; });
+    const sv::Size out = GetOutputSizePixel();
+    SizeText(&m_label);
+    m_label.SetPosPixel({kMargin, kMargin});
+    const int32_t statusLeft = kMargin + m_label.GetSizePixel().width + 8;
+    SizeText(&Status(), out.width - kMargin - statusLeft);
+    Status().SetPosPixel({statusLeft, kMargin});
+    PlaceCommon(kMargin + m_label.GetSizePixel().height + 12, nullptr);
+    // Done takes Stop's place when the work is through.
+    SizeButtons({&StopButton(), &m_done});
+    m_done.SetPosPixel(StopButton().GetPosPixel());
+    m_done.Hide();
+    m_done.SetClickHdl([this](sv::Window*) { EndDialog(1); });
+    SizeText(&m_passedLabel);
+    SizeText(&m_failedLabel);
+    const int32_t countLeft = kMargin + std::max(m_passedLabel.GetSizePixel().width, m_failedLabel.GetSizePixel().width) + 8;
+    const int32_t top = Progress().GetPosPixel().y + CProgressBar::kHeight + 12;
+    m_passedLabel.SetPosPixel({kMargin, top});
+    m_failedLabel.SetPosPixel({kMargin, top + m_passedLabel.GetSizePixel().height + 6});
+    SizeText(&m_passedCount, 80);
+    SizeText(&m_failedCount, 80);
+    m_passedCount.SetPosPixel({countLeft, top});
+    m_failedCount.SetPosPixel({countLeft, m_failedLabel.GetPosPixel().y});
+    m_label.GrabFocus();
+}
+
+void CQaTestDlg::SetCounts(int32_t passed, int32_t failed) {
+    m_passed = passed;
+    m_failed = failed;
+    m_passedCount.SetText(std::to_string(passed));
+    m_failedCount.SetText(std::to_string(failed));
+}
+
+void CQaTestDlg::WorkFinished() {
+    if (IsStopRequested()) {
+        EndDialog(1);
+        return;
+    }
+    PauseButton().Disable();
+    ResumeButton().Disable();
+    StopButton().Hide();
+    m_done.Show();
+    m_done.GrabFocus();
+}
