@@ -1,0 +1,72 @@
+#include "app/AboutDlg.h"
+
+#include "app/CtrlSizer.h"
+
+namespace {
+using A = CLayoutAttach;
+
+void FitText(sv::Window* w) {
+    CCtrlSizer s(kSizeText, kSizeText);
+    s.Measure(w);
+    s.Apply();
+}
+} // namespace
+
+CAboutPage::CAboutPage(CAboutDlg* dialog, int16_t pageId, std::initializer_list<sv::Window*> controls)
+    : CTabPage(dialog, pageId, int(controls.size()) + 2), m_about(dialog), m_controls(controls) {}
+
+// Each control below the previous one, the first at the top left of the
+// page area.
+void CAboutPage::Arrange() {
+    m_about->NoteArranged();
+    sv::Window* area = &m_about->Placeholder();
+    const A keep = A::Fixed(kAttachKeep, 0);
+    // The page area is an item too, so that the others can refer to it.
+    Layout().AddItem(CLayoutItem(area, 0, keep, keep, keep, keep));
+    sv::Window* above = nullptr;
+    for (sv::Window* c : m_controls) {
+        const A top = above ? A::FixedTo(kAttachAfter, above, 10) : A::FixedTo(kAttachInside, area, 16);
+        Layout().AddItem(CLayoutItem(c, 0, A::FixedTo(kAttachInside, area, 16), keep, top, keep));
+        above = c;
+    }
+    Layout().LinkItems();
+}
+
+CAboutDlg::CAboutDlg(sv::Window* parent, uint16_t resourceId, const sv::String& title)
+    : CTabDlgBase(parent, resourceId, 15, 18), m_ok(this, 1), m_copyright1(this, 3), m_copyright2(this, 4),
+      m_copyright3(this, 5), m_credit(this, 7), m_version(this, 8), m_toolkit(this, 11), m_name(this, 21),
+      m_logo(this, 16), m_globe(this, 17), m_versionTab(this, 19), m_copyrightsTab(this, 20),
+      m_versionPage(this, kVersionPage, {&m_name, &m_version, &m_logo, &m_globe}),
+      m_copyrightsPage(this, kCopyrightsPage, {&m_copyright1, &m_copyright2, &m_copyright3, &m_credit, &m_toolkit}) {
+    SetText(title);
+    m_ok.SetClickHdl([this](sv::Window*) { EndDialog(1); });
+    for (sv::Window* t : {&m_copyright1, &m_copyright2, &m_copyright3, &m_credit, &m_version, &m_toolkit, &m_name})
+        FitText(t);
+    CCtrlSizer tabs(kSizeButton, kSizeButton);
+    tabs.Measure(&m_versionTab);
+    tabs.Measure(&m_copyrightsTab);
+    tabs.m_minWidth = 96;
+    tabs.Apply();
+    CCtrlSizer ok(kSizeButton, kSizeButton);
+    ok.Measure(&m_ok);
+    ok.m_minWidth = 80;
+    ok.Apply();
+
+    CDlgLayout& l = Layout();
+    const A keep = A::Fixed(kAttachKeep, 0);
+    l.AddItem(CLayoutItem(&m_versionTab, 0, A::Fixed(kAttachEdge, 12), keep, A::Fixed(kAttachEdge, 12), keep));
+    l.AddItem(CLayoutItem(&m_copyrightsTab, 0, A::FixedTo(kAttachAfter, &m_versionTab, 0), keep,
+                          A::FixedTo(kAttachAlign, &m_versionTab, 0), keep));
+    l.AddItem(CLayoutItem(&m_ok, 0, keep, A::Fixed(kAttachEdge, 12), keep, A::Fixed(kAttachEdge, 12)));
+    l.AddItem(CLayoutItem(&Placeholder(), 0, A::Fixed(kAttachEdge, 12), A::Fixed(kAttachEdge, 12),
+                          A::FixedTo(kAttachAfter, &m_versionTab, 0), A::FixedTo(kAttachAfter, &m_ok, 12)));
+    l.LinkItems();
+    l.Arrange();
+    m_versionPage.Arrange();
+    m_copyrightsPage.Arrange();
+    AddPage(&m_versionPage, &m_versionTab);
+    AddPage(&m_copyrightsPage, &m_copyrightsTab);
+    m_copyrightsPage.Hide();
+    SelectTab(&m_versionTab);
+    m_ok.GrabFocus();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The splash window: the start-up picture in a window of its size, centred
+// on the screen and painted at once, shown while the program starts.
+
+#include <cstdint>
+
+#include "platform/sv/Bitmap.h"
+#include "platform/sv/Window.h"
+
+class CSplashWin : public sv::WorkWindow {
+public:
+    static constexpr uint16_t kBitmapId = 257;
+
+    // The window shows itself, centred; resourceId names its picture.
+    explicit CSplashWin(sv::Window* parent = nullptr, uint16_t resourceId = kBitmapId);
+    void Paint(const sv::Rectangle& rect) override;
+    const sv::Bitmap& Picture() const { return m_bitmap; }
+
+private:
+    sv::Bitmap m_bitmap;
+};
