@@ -1,0 +1,236 @@
+#include "app/SpeechClient.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "app/Messages.h"
+#include "core/FileSystem.h"
+#include "platform/os/Module.h"
+#include "platform/os/Path.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Text.h"
+
+// The loaded library with its entry points. Shared between the client and
+// a Speak in progress, so that the library stays loaded until the text
+// being spoken has ended, even when the client goes first.
+class CSpeechLibrary {
+public:
+    CSpeechLibrary() = default;
+    ~CSpeechLibrary() { os::UnloadModule(m_module); }
+    CSpeechLibrary(const CSpeechLibrary&) = delete;
+    CSpeechLibrary& operator=(const CSpeechLibrary&) = delete;
+
+    // Loads the library at the absolute path and looks up all ten entry
+    // points; false when either fails.
+    bool Load(const std::string& path) {
+        m_module = os::LoadModule(path);
+        if (!m_module)
+            return false;
+        return Find(getEngineInfo, "TtsGetEngineInfo") && Find(initialize, "TtsInitialize") &&
+               Find(pauseSpeech, "TtsPauseSpeech") && Find(selectEngine, "TtsSelectEngine") &&
+               Find(setCallback, "TtsSetCallback") && Find(setFreq, "TtsSetFreq") &&
+               Find(setSpeechMode, "TtsSetSpeechMode") && Find(speakText, "TtsSpeakText") &&
+               Find(stopSpeech, "TtsStopSpeech") && Find(uninitialize, "TtsUninitialize");
+    }
+
+    TtsGetEngineInfoFn getEngineInfo = nullptr;
+    TtsInitializeFn initialize = nullptr;
+    TtsPauseSpeechFn pauseSpeech = nullptr;
+    TtsSelectEngineFn selectEngine = nullptr;
+    TtsSetCallbackFn setCallback = nullptr;
+    TtsSetFreqFn setFreq = nullptr;
+    TtsSetSpeechModeFn setSpeechMode = nullptr;
+    TtsSpeakTextFn speakText = nullptr;
+    TtsStopSpeechFn stopSpeech = nullptr;
+    TtsUninitializeFn uninitialize = nullptr;
+
+private:
+    template <class F> bool Find(F& fn, const char* name) {
+        fn = reinterpret_cast<F>(os::ModuleSymbol(m_module, name));
+        return fn != nullptr;
+    }
+
+    os::ModuleHandle m_module = nullptr;
+};
+
+namespace {
+
+struct SpeechState {
+    bool stop = false;
+    // The library of the text being spoken (kept loaded by that Speak).
+    CSpeechLibrary* speaking = nullptr;
+    bool inCallback = false;
+    std::string outputFile;
+    CSpeechClient::WaveProbe probe;
+    std::function<void()> progressHook;
+    std::function<bool()> stopQuery;
+};
+
+SpeechState& State() {
+    static SpeechState s;
+    return s;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// The espeak-ng language of a language letter.
+const char* LanguageOf(char letter) {
+    switch (letter) {
+    case 'S': case 's': return "es";
+    case 'F': case 'f': return "fr";
+    case 'G': case 'g': return "de";
+    case 'I': case 'i': return "it";
+    case 'P': case 'p': return "pt";
+    default: return "en";
+    }
+}
+
+// Called by the library while it speaks: lets the message loop run, then
+// stops the text when the user asked for it. Entered once at a time: the
+// loop run here may reach code that would call it again.
+void ProgressCallback(TtsEngine engine, intptr_t, intptr_t, intptr_t) {
+    SpeechState& s = State();
+    if (s.inCallback)
+        return;
+    s.inCallback = true;
+    sv::Application::Reschedule();
+    if (s.progressHook)
+        s.progressHook();
+    if (s.stopQuery && s.stopQuery())
+        s.stop = true;
+    s.inCallback = false;
+    // The library stays loaded while it speaks, whatever the loop did.
+    if (s.stop && s.speaking)
+        s.speaking->stopSpeech(engine, 1);
+}
+
+} // namespace
+
+std::string SpeechLibraryPath() {
+    std::string dir = DiskName(GetBaseDir());
+    if (dir.empty())
+        dir = os::ProgramDir();
+    while (!dir.empty() && os::IsSeparator(dir.back()))
+        dir.pop_back();
+    return dir + "/" + kTtsLibraryName;
+}
+
+bool IsSpeechAvailable() {
+    const std::string path = SpeechLibraryPath();
+    if (path.empty() || path[0] != '/' || !FileExists(path))
+        return false;
+    CSpeechLibrary library;
+    if (!library.Load(path))
+        return false;
+    TTtsEngineInfo info{};
+    info.size = sizeof info;
+    return library.getEngineInfo(&info) == kTtsOk && info.dataPresent != 0;
+}
+
+void RequestSpeechStop() { State().stop = true; }
+bool IsSpeechStopRequested() { return State().stop; }
+bool IsSpeaking() { return State().speaking != nullptr; }
+
+int16_t CSpeechClient::ChooseRateCode(const WaveProbe& probe) {
+    if (!probe || probe(10000))
+        return 10;
+    if (probe(11025))
+        return 11;
+    if (probe(8000))
+        return 8;
+    return 11;
+}
+
+void CSpeechClient::SetOutputFile(const std::string& path) { State().outputFile = path; }
+void CSpeechClient::SetWaveProbe(WaveProbe probe) { State().probe = std::move(probe); }
+void CSpeechClient::SetProgressHook(std::function<void()> hook) { State().progressHook = std::move(hook); }
+void CSpeechClient::SetStopQuery(std::function<bool()> query) { State().stopQuery = std::move(query); }
+
+CSpeechClient::CSpeechClient(char languageLetter, TSpeechSettings* settings)
+    : m_settings(settings), m_rateCode(ChooseRateCode(State().probe)), m_outputFile(State().outputFile) {
+    std::snprintf(m_language, sizeof m_language, "%s", LanguageOf(languageLetter));
+}
+
+CSpeechClient::~CSpeechClient() {
+    *m_alive = false;
+    if (m_library && m_engine) {
+        m_library->stopSpeech(m_engine, 1);
+        // While a text is being spoken the library ends it and frees the
+        // engine when the speaking call returns.
+        m_library->uninitialize(m_engine);
+    }
+}
+
+// Loads the library and initialises the engine. Any failure is said once:
+// a missing library at each attempt, a refused initialisation once, after
+// which this client speaks no more.
+bool CSpeechClient::Start() {
+    if (m_startFailed)
+        return false;
+    auto library = std::make_shared<CSpeechLibrary>();
+    const std::string path = SpeechLibraryPath();
+    if (!FileExists(path) || !library->Load(path)) {
+        ShowError(kStrSpeechMissing);
+        return false;
+    }
+    TTtsInitRecord record{};
+    record.size = sizeof record;
+    std::snprintf(record.language, sizeof record.language, "%s", m_language);
+    record.outputFile = m_outputFile.empty() ? nullptr : m_outputFile.c_str();
+    TtsEngine engine = 0;
+    const int32_t result = library->initialize(&engine, 0, &record);
+    if (result != kTtsOk || engine == 0) {
+        ShowError(result == kTtsNoMemory ? kStrSpeechNoMemory : kStrSpeechMissing);
+        m_startFailed = true;
+        return false;
+    }
+    m_library = std::move(library);
+    m_engine = engine;
+    if (m_settings)
+        m_library->setSpeechMode(m_engine, 0, m_settings->volume, m_settings->voice, m_settings->rate,
+                                 m_settings->pitch, -1, -1);
+    m_library->setFreq(m_engine, m_rateCode);
+    return true;
+}
+
+bool CSpeechClient::Speak(const CStringDyn& text, bool withCallback) {
+    SpeechState& s = State();
+    // One text at a time: a Speak from inside another's callback is refused
+    // and leaves the other's stop request alone.
+    if (s.speaking)
+        return false;
+    s.stop = false;
+    if (!m_library && !Start()) {
+        s.stop = true;
+        return false;
+    }
+    m_library->selectEngine(m_engine, 1, 1);
+    m_library->setCallback(m_engine, withCallback ? 1 : 0, withCallback ? ProgressCallback : nullptr);
+    const std::string utf8 = sv::Utf8FromAnsi(std::string_view(text.c_str(), size_t(text.Length())));
+    // Both outlive this client if the loop run from the callback deletes it.
+    const std::shared_ptr<CSpeechLibrary> library = m_library;
+    const std::shared_ptr<bool> alive = m_alive;
+    const TtsEngine engine = m_engine;
+    int32_t samples = 0;
+    s.speaking = library.get();
+    const int32_t result = library->speakText(engine, 1, utf8.c_str(), int32_t(utf8.size()), 1, &samples);
+    s.speaking = nullptr;
+    if (!*alive)
+        return false;
+    return result == kTtsOk && !s.stop;
+}
+
+void CSpeechClient::SetSpeechMode(int16_t voice, int16_t volume, int16_t rate, int16_t pitch) {
+    if (m_settings) {
+        m_settings->voice = voice;
+        m_settings->volume = volume;
+        m_settings->rate = rate;
+        m_settings->pitch = pitch;
+    }
+    if (m_library && m_engine)
+        m_library->setSpeechMode(m_engine, 0, volume, voice, rate, pitch, -1, -1);
+}

@@ -1,0 +1,168 @@
+// Shows one of the shell's own windows over a plain frame: the Font dialog,
+// the About box, the Speech Status dialog while a text is spoken, a
+// progress dialog or the splash window. Built with the program, not
+// installed.
+//
+//   qz_windows_demo --screenshot FILE WINDOW   grabs the screen once the
+//       window shows, writes FILE (PNG), answers 0 when it is not blank;
+//       WINDOW is font, about, speech, translate or splash
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/AboutDlg.h"
+#include "app/AppShell.h"
+#include "app/FontDlg.h"
+#include "app/Messages.h"
+#include "app/ProgressDlg.h"
+#include "app/SpeechClient.h"
+#include "app/SpeechStatusDlg.h"
+#include "app/SplashWin.h"
+#include "app/UiResources.h"
+#include "core/FileSystem.h"
+#include "platform/sv/Application.h"
+
+// The system's font configuration and message bus libraries keep a few
+// blocks to the end of the process; they are not this program's to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+
+namespace {
+
+// Many colours and some of the dialogs' grey.
+bool LooksRight(const sv::Bitmap& shot) {
+    const sv::Size s = shot.GetSizePixel();
+    if (s.width < 100 || s.height < 100)
+        return false;
+    size_t grey = 0;
+    size_t total = 0;
+    for (int y = 0; y < s.height; y += 2)
+        for (int x = 0; x < s.width; x += 2) {
+            grey += shot.GetPixel({x, y}) == 0xC0C0C0;
+            ++total;
+        }
+    const size_t colours = shot.CountColors();
+    std::printf("screenshot %dx%d: %zu colours, %.1f%% dialog grey\n", s.width, s.height, colours,
+                100.0 * double(grey) / double(total));
+    return colours >= 8 && grey * 50 > total;
+}
+
+void Pause(long ms) {
+    timespec t{0, ms * 1000000L};
+    nanosleep(&t, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* screenshot = nullptr;
+    std::string which = "font";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
+            screenshot = argv[++i];
+        else
+            which = argv[i];
+    }
+    sv::Application::Init(argc, argv);
+    sv::SetAppFont("DejaVu Sans", 13);
+    std::string error;
+    if (!LoadUiResources(&error)) {
+        std::fprintf(stderr, "resources: %s\n", error.c_str());
+        return 2;
+    }
+    InstallMessageOutput();
+    // The speech manager is in the build's program folder.
+    (void)InitFileSystem(CStringDyn(QZ_PROGRAM_DIR));
+
+    sv::WorkWindow frame;
+    frame.SetText(kAppTitle);
+    frame.SetBackground(sv::Color(sv::kColDialog));
+    frame.SetPosSizePixel({0, 0}, {1000, 740});
+    sv::Application::SetAppWindow(&frame);
+    frame.Show();
+
+    int result = 0;
+    bool grabbed = false;
+    sv::Timer grab;
+    sv::ModalDialog* open = nullptr;
+    grab.SetTimeout(1500); // time for the X server to map and paint the window
+    grab.SetTimeoutHdl([&] {
+        const sv::Bitmap shot = sv::Application::GrabScreen();
+        if (screenshot && !shot.SavePng(screenshot)) {
+            std::fprintf(stderr, "could not write %s\n", screenshot);
+            result = 1;
+        } else if (!LooksRight(shot)) {
+            std::fprintf(stderr, "the screenshot looks blank\n");
+            result = 1;
+        }
+        grabbed = true;
+        if (open)
+            open->EndDialog(sv::ret::kCancel);
+    });
+
+    // The speech goes into a scratch file: the screen is what matters here.
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("qz-windows-demo-" + std::to_string(::getpid()) + ".wav");
+    frame.PostUserEvent([&] {
+        if (screenshot)
+            grab.Start();
+        if (which == "about") {
+            CAboutDlg about(&frame, CAboutDlg::kResourceId, kAppTitle);
+            about.SetPosPixel({200, 150});
+            open = &about;
+            about.Execute();
+        } else if (which == "speech") {
+            TSpeechSettings settings;
+            settings.volume = 6;
+            settings.rate = 3;
+            CSpeechStatusDlg status(&frame, CSpeechStatusDlg::kResourceId, [&](CSpeechStatusDlg& dlg) {
+                CSpeechClient::SetOutputFile(scratch.string());
+                CSpeechClient client('E', &settings);
+                dlg.SetSettings(&settings);
+                while (!grabbed && !dlg.IsEnded()) {
+                    if (!client.Speak(CStringDyn("The speech engine reads the translation aloud."), true))
+                        break;
+                    dlg.ApplyChanges(client);
+                    sv::Application::Reschedule();
+                    Pause(10);
+                }
+            });
+            status.SetPosPixel({300, 250});
+            open = &status;
+            status.Execute();
+        } else if (which == "translate") {
+            CTranslateDocDlg progress(&frame, CTranslateDocDlg::kResourceId, [&](CTranslateDocDlg& dlg) {
+                dlg.SetStatusText(CStringDyn("Translating sentence 42 of 100"));
+                dlg.SetPercent(42);
+                Pause(10);
+                return !grabbed;
+            });
+            progress.SetPosPixel({300, 250});
+            open = &progress;
+            progress.Execute();
+        } else if (which == "splash") {
+            CSplashWin splash;
+            while (!grabbed) {
+                sv::Application::Reschedule();
+                Pause(10);
+            }
+        } else {
+            sv::Font font("DejaVu Serif", sv::Size{0, 20});
+            font.SetWeight(sv::kWeightBold);
+            font.SetColor(sv::Color(sv::kColBlue));
+            CFontDlg dlg(&frame, CFontDlg::kResourceId, font);
+            dlg.SetPosPixel({200, 150});
+            open = &dlg;
+            dlg.Execute();
+        }
+        open = nullptr;
+        sv::Application::Quit();
+    });
+    sv::Application::Execute();
+    std::error_code ignored;
+    std::filesystem::remove(scratch, ignored);
+    return result;
+}
