@@ -1,0 +1,158 @@
+#pragma once
+// The base of every document window inside the main frame. CMdiWinBase
+// places a window in the cascade and keeps it in the process-wide
+// open-window list; CDocWin adds what the frame asks of a document window:
+// its kind, commands, menu enabling, find and replace, word scan, text font,
+// options and translator. Each operation has a do-nothing default that the
+// project, dictionary, inflections and rule-editor windows replace as far as
+// they need; the frame never looks at a window's class.
+
+#include <cstdint>
+
+#include "app/FontChoice.h"
+#include "core/StringDyn.h"
+#include "platform/sv/Mdi.h"
+
+class CMdiWinBase;
+class CPairOptions;
+class CXlatorHandle;
+struct CFindSettings;
+struct CWordScanSettings;
+struct TDocSelection;
+struct TDocPosition;
+
+// Menu bars and accelerator tables the application switches between.
+enum : int {
+    kMenuBarNoDocument = 0, // menu bar 512
+    kMenuBarDocument = 1,   // menu bar 513
+    kMenuBarProject = 2,    // the project window's, with its Format menu
+};
+enum : int {
+    kAccelNone = 0,         // all window accelerators removed
+    kAccelDocument = 1,     // leaves no table active
+    kAccelDictionary = 3,
+    kAccelInflections = 4,
+    kAccelProject = 5,
+};
+
+// What document windows ask of the application object: switching the menu
+// bar and accelerators, the current document window and the Save and Print
+// items. The application installs its own; until then a plain host only
+// remembers what it was told.
+class CDocWinHost {
+public:
+    virtual ~CDocWinHost() = default;
+    virtual void SetMenuBar(int kind) { m_menuBar = kind; }
+    virtual void SetAccelerator(int kind) { m_accelerator = kind; }
+    virtual void SetCurrentDocWin(CMdiWinBase* window) { m_current = window; }
+    virtual CMdiWinBase* GetCurrentDocWin() const { return m_current; }
+    virtual void EnableSaveItems(bool on) { m_saveEnabled = on; }
+    virtual void EnablePrintItem(bool on) { m_printEnabled = on; }
+
+    int MenuBar() const { return m_menuBar; }
+    int Accelerator() const { return m_accelerator; }
+    bool SaveEnabled() const { return m_saveEnabled; }
+    bool PrintEnabled() const { return m_printEnabled; }
+
+private:
+    int m_menuBar = kMenuBarNoDocument;
+    int m_accelerator = kAccelNone;
+    CMdiWinBase* m_current = nullptr;
+    bool m_saveEnabled = false;
+    bool m_printEnabled = false;
+};
+
+CDocWinHost& DocWinHost();
+// Installs the application's host (null goes back to the plain one).
+void SetDocWinHost(CDocWinHost* host);
+
+// The open-window list, oldest first.
+class COpenWinList {
+public:
+    static int Count();
+    static CMdiWinBase* At(int index);
+    static bool Contains(const CMdiWinBase* window);
+};
+
+// Gives every open window at least its own minimum size.
+void EnforceMinSizes();
+
+class CMdiWinBase : public sv::MdiChildWindow {
+public:
+    // Places the window in the frame's cascade with the size of its window
+    // resource (a dialog definition of that number), shows it and adds it to
+    // the open-window list.
+    CMdiWinBase(sv::MdiWorkWindow* parent, uint16_t resourceId);
+    ~CMdiWinBase() override;
+
+    // Set when the window could not be added to the open-window list; the
+    // creator deletes the window and shows the low-memory warning.
+    uint16_t ConstructionFailed() const { return m_constructionFailed; }
+    uint16_t GetDocResourceId() const { return m_docResourceId; }
+
+    void Activate() override;
+    void Deactivate() override {}
+    // Deletes the window (it must have been made with new) and answers true.
+    virtual bool Close();
+    virtual int GetKind() const { return 0; }
+    virtual bool ExecuteCommand(uint16_t command) { return false; }
+    virtual void UpdateMenus() {}
+    virtual sv::Size GetMinSize() const { return sv::Size{1, 1}; }
+    virtual int16_t Find(CFindSettings& settings, CStringDyn& message1, CStringDyn& message2) { return 0; }
+    virtual int16_t Replace(CFindSettings& settings, CStringDyn& message1, CStringDyn& message2) { return 0; }
+    virtual CStringDyn GetSelectedText() { return CStringDyn(); }
+    virtual void GetCaretPos(TDocPosition& position) {}
+    virtual void GetSelection(TDocSelection& selection, uint8_t& pane) {}
+    virtual void SetSelection(const TDocSelection& selection) {}
+    virtual bool BeginWordScan(CWordScanSettings& settings) { return false; }
+    virtual void RestartWordScan() {}
+    virtual void ScanNextWord() {}
+    virtual void ChangeScanWord() {}
+    virtual void ChangeAllScanWord() {}
+    virtual void EndWordScan() {}
+    virtual CFontChoice GetTextFont() { return CFontChoice(); }
+    virtual bool SetTextFont(const CFontChoice& font) { return false; }
+    virtual void FocusText() {}
+
+    // Grows the window to its minimum size when it is smaller.
+    void EnforceMinSize();
+
+    // The cascade counter of the process (tests start it again).
+    static uint16_t CascadeCount();
+    static void ResetCascade();
+
+protected:
+    uint16_t m_constructionFailed = 0;
+
+private:
+    uint16_t m_docResourceId;
+};
+
+class CDocWin : public CMdiWinBase {
+public:
+    CDocWin(sv::MdiWorkWindow* parent, uint16_t resourceId);
+    // Removes the accelerators; the last document window to go leaves the
+    // menu bar of no document.
+    ~CDocWin() override;
+
+    // Records the window as current, removes the accelerators and, when it
+    // is the active document window, installs the document menu bar.
+    void Activate() override;
+    void Deactivate() override;
+    int GetKind() const override { return 1; }
+    void UpdateMenus() override;
+
+    virtual void Spare1() {}
+    virtual void Spare2() {}
+    virtual bool HasOwnOptions() const { return false; }
+    // A new empty option set.
+    virtual CPairOptions GetOptions();
+    virtual void SetOptions(const CPairOptions& options) {}
+    virtual CStringDyn GetOptionsTitle() { return CStringDyn(); }
+    virtual CStringDyn GetDocName() { return CStringDyn(); }
+    virtual bool HasTranslator() const { return false; }
+    // An empty handle.
+    virtual CXlatorHandle GetTranslator();
+    virtual void SetTranslator(const CXlatorHandle& translator) {}
+    virtual CStringDyn GetTranslatorTitle() { return CStringDyn(); }
+};
