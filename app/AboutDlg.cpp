@@ -1,5 +1,7 @@
 #include "app/AboutDlg.h"
 
+#include <algorithm>
+
 #include "app/CtrlSizer.h"
 
 namespace {
@@ -42,6 +44,15 @@ CAboutDlg::CAboutDlg(sv::Window* parent, uint16_t resourceId, const sv::String& 
     m_ok.SetClickHdl([this](sv::Window*) { EndDialog(1); });
     for (sv::Window* t : {&m_copyright1, &m_copyright2, &m_copyright3, &m_credit, &m_version, &m_toolkit, &m_name})
         FitText(t);
+    // The tabs draw their text themselves, without a mnemonic; the
+    // pictures stand on the dialog's grey.
+    for (sv::Window* tab : {&m_versionTab, &m_copyrightsTab}) {
+        sv::String t = tab->GetText();
+        t.erase(std::remove(t.begin(), t.end(), '~'), t.end());
+        tab->SetText(t);
+    }
+    m_logo.SetBackground(sv::Color(sv::kColDialog));
+    m_globe.SetBackground(sv::Color(sv::kColDialog));
     CCtrlSizer tabs(kSizeButton, kSizeButton);
     tabs.Measure(&m_versionTab);
     tabs.Measure(&m_copyrightsTab);

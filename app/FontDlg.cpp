@@ -34,6 +34,13 @@ bool WidthsAgree(const sv::Font& font) {
     return std::abs(whole - sum) <= int32_t(sample.size());
 }
 
+// Labels without a control to take the mnemonic show their text plainly.
+void DropMnemonic(sv::Window* w) {
+    sv::String t = w->GetText();
+    t.erase(std::remove(t.begin(), t.end(), '~'), t.end());
+    w->SetText(t);
+}
+
 int32_t PixelsToPoints(int32_t pixels, int32_t ppi) { return ppi > 0 ? (pixels * 72 + ppi / 2) / ppi : pixels; }
 } // namespace
 
@@ -124,8 +131,10 @@ void CFontDlg::Arrange() {
     buttons.m_minWidth = 80;
     buttons.Apply();
     CCtrlSizer labels(kSizeText, kSizeText);
-    for (sv::Window* l : {&m_nameLabel, &m_sizeLabel, &m_colorLabel})
+    for (sv::Window* l : {&m_nameLabel, &m_sizeLabel, &m_colorLabel}) {
+        DropMnemonic(l);
         labels.Measure(l);
+    }
     labels.Apply();
     CCtrlSizer boxes(kSizeCheck, kSizeText);
     boxes.Measure(&m_italic);

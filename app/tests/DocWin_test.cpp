@@ -157,6 +157,10 @@ TEST_F(DocWinTest, TheDefaultsDoNothing) {
     EXPECT_FALSE(win.HasOwnOptions());
     EXPECT_FALSE(win.HasTranslator());
     EXPECT_TRUE(win.GetTranslator().IsEmpty());
+    const CPairOptions options = win.GetOptions();
+    EXPECT_EQ(options.Kind(), CPairOptions::kDocumentSet);
+    EXPECT_EQ(options.Translator(), nullptr);
+    EXPECT_FALSE(options.IsFilled());
     EXPECT_TRUE(win.GetOptionsTitle().IsEmpty());
     EXPECT_TRUE(win.GetDocName().IsEmpty());
     EXPECT_TRUE(win.GetTranslatorTitle().IsEmpty());
