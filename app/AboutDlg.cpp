@@ -1,7 +1,5 @@
 #include "app/AboutDlg.h"
 
-#include <algorithm>
-
 #include "app/CtrlSizer.h"
 
 namespace {
@@ -46,11 +44,8 @@ CAboutDlg::CAboutDlg(sv::Window* parent, uint16_t resourceId, const sv::String& 
         FitText(t);
     // The tabs draw their text themselves, without a mnemonic; the
     // pictures stand on the dialog's grey.
-    for (sv::Window* tab : {&m_versionTab, &m_copyrightsTab}) {
-        sv::String t = tab->GetText();
-        t.erase(std::remove(t.begin(), t.end(), '~'), t.end());
-        tab->SetText(t);
-    }
+    DropMnemonic(&m_versionTab);
+    DropMnemonic(&m_copyrightsTab);
     m_logo.SetBackground(sv::Color(sv::kColDialog));
     m_globe.SetBackground(sv::Color(sv::kColDialog));
     CCtrlSizer tabs(kSizeButton, kSizeButton);

@@ -34,13 +34,6 @@ bool WidthsAgree(const sv::Font& font) {
     return std::abs(whole - sum) <= int32_t(sample.size());
 }
 
-// Labels without a control to take the mnemonic show their text plainly.
-void DropMnemonic(sv::Window* w) {
-    sv::String t = w->GetText();
-    t.erase(std::remove(t.begin(), t.end(), '~'), t.end());
-    w->SetText(t);
-}
-
 int32_t PixelsToPoints(int32_t pixels, int32_t ppi) { return ppi > 0 ? (pixels * 72 + ppi / 2) / ppi : pixels; }
 } // namespace
 

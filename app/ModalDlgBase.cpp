@@ -140,3 +140,9 @@ void FitWindowToText(sv::Window* window) {
 }
 
 void CentreWindow(sv::Window* window) { AppShell().PlaceWindow(window); }
+
+void DropMnemonic(sv::Window* window) {
+    sv::String text = window->GetText();
+    text.erase(std::remove(text.begin(), text.end(), '~'), text.end());
+    window->SetText(text);
+}

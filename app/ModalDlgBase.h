@@ -74,3 +74,7 @@ void SetStdHeight(sv::Window* window);
 // Sizes a control to its text as a button is sized, from its current width.
 void FitWindowToText(sv::Window* window);
 void CentreWindow(sv::Window* window);
+// Takes the mnemonic marker out of the text of a control that shows it
+// plainly (a label without a control to take the mnemonic, a tab drawn by
+// the program).
+void DropMnemonic(sv::Window* window);

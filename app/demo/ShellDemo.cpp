@@ -23,6 +23,7 @@
 #include "app/SmallControls.h"
 #include "app/TabDlg.h"
 #include "app/UiResources.h"
+#include "app/demo/Screenshot.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Resource.h"
 
@@ -301,28 +302,6 @@ private:
     SpeechPage m_speech;
 };
 
-// What the screenshot must show: many colours (text, pictures, frames), the
-// grey of the dialogs and the white of the list.
-bool LooksRight(const sv::Bitmap& shot) {
-    const sv::Size s = shot.GetSizePixel();
-    if (s.width < 100 || s.height < 100)
-        return false;
-    size_t grey = 0;
-    size_t white = 0;
-    size_t total = 0;
-    for (int y = 0; y < s.height; y += 2)
-        for (int x = 0; x < s.width; x += 2) {
-            const uint32_t p = shot.GetPixel({x, y});
-            grey += p == 0xC0C0C0;
-            white += p == 0xFFFFFF;
-            ++total;
-        }
-    const size_t colours = shot.CountColors();
-    std::printf("screenshot %dx%d: %zu colours, %.1f%% dialog grey, %.1f%% white\n", s.width, s.height, colours,
-                100.0 * double(grey) / double(total), 100.0 * double(white) / double(total));
-    return colours >= 16 && grey * 20 > total && white * 50 > total;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -361,7 +340,7 @@ int main(int argc, char** argv) {
                 if (!shot.SavePng(screenshot)) {
                     std::fprintf(stderr, "could not write %s\n", screenshot);
                     result = 1;
-                } else if (!LooksRight(shot)) {
+                } else if (!ScreenshotLooksRight(shot, 16, true)) {
                     std::fprintf(stderr, "the screenshot looks blank\n");
                     result = 1;
                 }

@@ -23,6 +23,7 @@
 #include "app/SpeechStatusDlg.h"
 #include "app/SplashWin.h"
 #include "app/UiResources.h"
+#include "app/demo/Screenshot.h"
 #include "core/FileSystem.h"
 #include "platform/sv/Application.h"
 
@@ -31,24 +32,6 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 
 namespace {
-
-// Many colours and some of the dialogs' grey.
-bool LooksRight(const sv::Bitmap& shot) {
-    const sv::Size s = shot.GetSizePixel();
-    if (s.width < 100 || s.height < 100)
-        return false;
-    size_t grey = 0;
-    size_t total = 0;
-    for (int y = 0; y < s.height; y += 2)
-        for (int x = 0; x < s.width; x += 2) {
-            grey += shot.GetPixel({x, y}) == 0xC0C0C0;
-            ++total;
-        }
-    const size_t colours = shot.CountColors();
-    std::printf("screenshot %dx%d: %zu colours, %.1f%% dialog grey\n", s.width, s.height, colours,
-                100.0 * double(grey) / double(total));
-    return colours >= 8 && grey * 50 > total;
-}
 
 void Pause(long ms) {
     timespec t{0, ms * 1000000L};
@@ -94,7 +77,7 @@ int main(int argc, char** argv) {
         if (screenshot && !shot.SavePng(screenshot)) {
             std::fprintf(stderr, "could not write %s\n", screenshot);
             result = 1;
-        } else if (!LooksRight(shot)) {
+        } else if (!ScreenshotLooksRight(shot, 8, false)) {
             std::fprintf(stderr, "the screenshot looks blank\n");
             result = 1;
         }
