@@ -101,6 +101,25 @@ TEST_F(SpeechTest, TheLibraryComesFromTheProgramFolder) {
     EXPECT_FALSE(IsSpeechAvailable());
 }
 
+TEST_F(SpeechTest, ARelativeProgramFolderIsNeverSearched) {
+    // A library reachable only through the working folder is not loaded.
+    fs::create_directories(m_dir / "rel");
+    fs::copy_file(fs::path(QZ_PROGRAM_DIR) / "libttsmgr.so", m_dir / "rel" / "libttsmgr.so");
+    const fs::path cwd = fs::current_path();
+    fs::current_path(m_dir);
+    (void)InitFileSystem(CStringDyn("rel"));
+    uitest::BoxRecorder boxes;
+    const bool available = IsSpeechAvailable();
+    TSpeechSettings settings;
+    CSpeechClient client('E', &settings);
+    const bool spoke = client.Speak(CStringDyn("Hello."), true);
+    fs::current_path(cwd);
+    EXPECT_FALSE(available);
+    EXPECT_FALSE(spoke);
+    EXPECT_FALSE(client.IsLoaded());
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
 TEST_F(SpeechTest, ASentenceSoundsForAPlausibleTime) {
     const Wave w = SpeakWith("sentence.wav", TSpeechSettings());
     ASSERT_TRUE(w.valid);
