@@ -1,7 +1,10 @@
 // The speech manager over espeak-ng. espeak-ng is one synthesiser per
-// process: engines share it, it is made when the first engine is
-// initialised and ended with the last one; an engine's voice and values are
-// set on it each time the engine is selected.
+// process: engines share it, and an engine's voice and values are set on it
+// each time the engine is selected. It is made when the first engine is
+// initialised and kept for the life of the process: espeak-ng cannot give
+// back all its memory when it ends, so once it has started this library
+// stays loaded (a later unload by the program leaves it in place) and its
+// memory stays reachable.
 //
 // Two ways to make sound:
 //  - to the sound device: espeak-ng speaks in its own thread; the speaking
@@ -23,6 +26,7 @@
 #include <ctime>
 #include <new>
 #include <string>
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #define TTS_EXPORT extern "C" __attribute__((visibility("default")))
@@ -53,6 +57,7 @@ struct Engine {
 };
 
 struct Shared {
+    bool started = false;
     int engines = 0;
     bool toFile = false;
     Engine* speaking = nullptr;
@@ -116,8 +121,33 @@ int SynthCallback(short* wav, int count, espeak_EVENT*) {
     return e->stop || e->closing ? 1 : 0;
 }
 
-int32_t StartEspeak(bool toFile) {
+// Keeps this library loaded to the end of the process.
+void PinLibrary() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&PinLibrary), &info) && info.dli_fname)
+        (void)dlopen(info.dli_fname, RTLD_NOW | RTLD_NODELETE | RTLD_NOLOAD);
+}
+
+int32_t SetOutput(bool toFile) {
+    const espeak_ng_OUTPUT_MODE mode = toFile ? ENOUTPUT_MODE_SYNCHRONOUS : ENOUTPUT_MODE_SPEAK_AUDIO;
+    const espeak_ng_STATUS status = espeak_ng_InitializeOutput(mode, 0, nullptr);
+    if (status != ENS_OK)
+        return status == ENOMEM ? kTtsNoMemory : kTtsNoEngine;
+    espeak_SetSynthCallback(toFile ? SynthCallback : nullptr);
+    State().toFile = toFile;
+    return kTtsOk;
+}
+
+// Looks for espeak-ng's data again (its place may have changed since the
+// last engine); false when it is not there.
+bool FindData() {
     espeak_ng_InitializePath(nullptr);
+    const char* path = nullptr;
+    (void)espeak_Info(&path);
+    return path && FileExists(std::string(path) + "/phontab");
+}
+
+int32_t StartEspeak(bool toFile) {
     // espeak-ng sets the process's character-type locale; the program's own
     // stays as it was.
     const char* was = std::setlocale(LC_CTYPE, nullptr);
@@ -131,14 +161,9 @@ int32_t StartEspeak(bool toFile) {
         return kTtsNoMemory;
     if (status != ENS_OK)
         return kTtsNoEngine;
-    const espeak_ng_OUTPUT_MODE mode = toFile ? ENOUTPUT_MODE_SYNCHRONOUS : ENOUTPUT_MODE_SPEAK_AUDIO;
-    status = espeak_ng_InitializeOutput(mode, 0, nullptr);
-    if (status != ENS_OK) {
-        espeak_ng_Terminate();
-        return status == ENOMEM ? kTtsNoMemory : kTtsNoEngine;
-    }
-    espeak_SetSynthCallback(toFile ? SynthCallback : nullptr);
-    return kTtsOk;
+    PinLibrary();
+    State().started = true;
+    return SetOutput(toFile);
 }
 
 void FreeEngine(Engine* e) {
@@ -150,8 +175,7 @@ void FreeEngine(Engine* e) {
     if (s.selected == e)
         s.selected = nullptr;
     delete e;
-    if (--s.engines == 0)
-        espeak_ng_Terminate();
+    --s.engines;
 }
 
 Engine* Valid(TtsEngine handle) { return handle ? reinterpret_cast<Engine*>(handle) : nullptr; }
@@ -185,6 +209,8 @@ TTS_EXPORT int32_t TtsInitialize(TtsEngine* engine, intptr_t, TTtsInitRecord* re
     const bool toFile = record->outputFile != nullptr;
     if (s.engines > 0 && s.toFile != toFile)
         return kTtsNotSupported;
+    if (!s.speaking && !FindData())
+        return kTtsNoEngine;
     Engine* e = new (std::nothrow) Engine;
     if (!e)
         return kTtsNoMemory;
@@ -199,8 +225,8 @@ TTS_EXPORT int32_t TtsInitialize(TtsEngine* engine, intptr_t, TTtsInitRecord* re
             return kTtsSpeechFailed;
         }
     }
-    if (s.engines == 0) {
-        const int32_t started = StartEspeak(toFile);
+    if (!s.started || s.toFile != toFile) {
+        const int32_t started = s.started ? SetOutput(toFile) : StartEspeak(toFile);
         if (started != kTtsOk) {
             if (e->wav) {
                 std::fclose(e->wav);
@@ -209,7 +235,6 @@ TTS_EXPORT int32_t TtsInitialize(TtsEngine* engine, intptr_t, TTtsInitRecord* re
             delete e;
             return started;
         }
-        s.toFile = toFile;
     }
     ++s.engines;
     WriteWavHeader(*e);
@@ -310,7 +335,7 @@ TTS_EXPORT int32_t TtsStopSpeech(TtsEngine engine, int32_t) {
     if (!e)
         return kTtsBadEngine;
     e->stop = true;
-    if (!e->speaking && !State().toFile && State().engines > 0)
+    if (!e->speaking && !State().toFile && State().started)
         espeak_ng_Cancel();
     return kTtsOk;
 }
@@ -333,14 +358,12 @@ TTS_EXPORT int32_t TtsGetEngineInfo(TTtsEngineInfo* info) {
     if (!info || info->size < sizeof(TTtsEngineInfo))
         return kTtsBadEngine;
     std::memset(reinterpret_cast<char*>(info) + sizeof info->size, 0, sizeof(TTtsEngineInfo) - sizeof info->size);
-    if (State().engines == 0)
-        espeak_ng_InitializePath(nullptr);
+    info->dataPresent = State().speaking || FindData() ? 1 : 0;
     const char* path = nullptr;
     const char* version = espeak_Info(&path);
     std::snprintf(info->version, sizeof info->version, "%s", version ? version : "");
     std::snprintf(info->dataPath, sizeof info->dataPath, "%s", path ? path : "");
-    info->dataPresent = path && FileExists(std::string(path) + "/phontab") ? 1 : 0;
-    info->sampleRate = State().engines > 0 ? espeak_ng_GetSampleRate() : 0;
+    info->sampleRate = State().started ? espeak_ng_GetSampleRate() : 0;
     return info->dataPresent ? kTtsOk : kTtsNoEngine;
 }
 
