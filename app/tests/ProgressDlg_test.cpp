@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "ProgramEngine.h"
 #include "UiTestSupport.h"
 #include "app/BusyPointer.h"
 #include "app/ProgressDlg.h"
+#include "app/XlatorHandle.h"
+#include "app/XlatorManager.h"
 #include "platform/sv/Application.h"
 
 namespace {
@@ -193,6 +198,42 @@ TEST_F(ProgressDlgTest, PrintStatusCancelAbortsTheJobUntilTheNextOne) {
     dlg.Hide();
     dlg.Show();
     EXPECT_FALSE(dlg.IsAborted()) << "a new print job starts unaborted";
+}
+
+// A document translated sentence by sentence over the engine of the build's
+// program folder, paused once on the way.
+TEST_F(ProgressDlgTest, TranslateDocumentOverTheEngine) {
+    apptest::ProgramEngine program(QZ_PROGRAM_DIR);
+    CXlatorManager manager;
+    int32_t pair = -1;
+    for (int32_t i = 0; i < manager.CountPairs(); ++i)
+        if (manager.PairSource(i) == 9 && manager.PairTarget(i) == 10)
+            pair = i;
+    ASSERT_GE(pair, 0) << "English to Spanish is not installed";
+    const CXlatorHandle handle = manager.OpenPair(pair);
+    ASSERT_FALSE(handle.IsEmpty());
+
+    const std::vector<const char*> sentences = {"The red house.", "The house is big.", "The man reads a book."};
+    std::vector<std::string> translations;
+    bool paused = false;
+    CTranslateDocDlg dlg(nullptr, CTranslateDocDlg::kResourceId, [&](CTranslateDocDlg& d) {
+        const size_t i = translations.size();
+        d.SetStatusText(CStringDyn(sentences[i]));
+        translations.push_back(handle.Translate(CStringDyn(sentences[i])).c_str());
+        d.SetPercent(int16_t(translations.size() * 100 / sentences.size()));
+        if (i == 0 && !paused) {
+            paused = true;
+            d.PauseButton().Click();
+            AfterRounds(&d, 20, [&d] { d.ResumeButton().Click(); });
+        }
+        return translations.size() < sentences.size();
+    });
+    EXPECT_EQ(dlg.Execute(), 1);
+    ASSERT_EQ(translations.size(), sentences.size());
+    EXPECT_EQ(translations[0], "La casa roja.");
+    for (size_t i = 0; i < sentences.size(); ++i)
+        EXPECT_EQ(translations[i], handle.Translate(CStringDyn(sentences[i])).c_str()) << sentences[i];
+    EXPECT_EQ(dlg.GetPercent(), 100);
 }
 
 } // namespace
