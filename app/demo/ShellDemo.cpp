@@ -23,7 +23,7 @@
 #include "app/SmallControls.h"
 #include "app/TabDlg.h"
 #include "app/UiResources.h"
-#include "app/demo/Screenshot.h"
+#include "app/demo/DemoSupport.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Resource.h"
 
@@ -310,13 +310,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--screenshot") == 0)
             screenshot = argv[i + 1];
 
-    sv::Application::Init(argc, argv);
-    sv::SetAppFont("DejaVu Sans", 13);
-    std::string error;
-    if (!LoadUiResources(&error)) {
-        std::fprintf(stderr, "resources: %s\n", error.c_str());
+    if (!StartDemoApplication(argc, argv))
         return 2;
-    }
+    std::string error;
     if (!RegisterEmbeddedResources(kDemoResourceFiles, kDemoResourceFilesCount, ReadDemoFile, &error)) {
         std::fprintf(stderr, "demo resources: %s\n", error.c_str());
         return 2;

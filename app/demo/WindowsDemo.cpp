@@ -23,7 +23,7 @@
 #include "app/SpeechStatusDlg.h"
 #include "app/SplashWin.h"
 #include "app/UiResources.h"
-#include "app/demo/Screenshot.h"
+#include "app/demo/DemoSupport.h"
 #include "core/FileSystem.h"
 #include "platform/sv/Application.h"
 
@@ -49,13 +49,8 @@ int main(int argc, char** argv) {
         else
             which = argv[i];
     }
-    sv::Application::Init(argc, argv);
-    sv::SetAppFont("DejaVu Sans", 13);
-    std::string error;
-    if (!LoadUiResources(&error)) {
-        std::fprintf(stderr, "resources: %s\n", error.c_str());
+    if (!StartDemoApplication(argc, argv))
         return 2;
-    }
     InstallMessageOutput();
     // The speech manager is in the build's program folder.
     (void)InitFileSystem(CStringDyn(QZ_PROGRAM_DIR));

@@ -1,13 +1,31 @@
 #pragma once
-// What the demonstration programs check of their screenshots: enough
-// colours (text, pictures, frames), some of the dialogs' grey and, where
-// asked, some white.
+// What the demonstration programs share: their start (the application, the
+// pinned font, the program's resources) and the check of their screenshots.
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
+#include "app/UiResources.h"
+#include "platform/sv/Application.h"
 #include "platform/sv/Bitmap.h"
+#include "platform/sv/Font.h"
 
+// Makes the application with the font every installation has and loads the
+// program's resources; false (said on the error output) when they do not load.
+inline bool StartDemoApplication(int& argc, char** argv) {
+    sv::Application::Init(argc, argv);
+    sv::SetAppFont("DejaVu Sans", 13);
+    std::string error;
+    if (!LoadUiResources(&error)) {
+        std::fprintf(stderr, "resources: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Enough colours (text, pictures, frames), some of the dialogs' grey and,
+// where asked, some white.
 inline bool ScreenshotLooksRight(const sv::Bitmap& shot, size_t minColours, bool needWhite) {
     const sv::Size s = shot.GetSizePixel();
     if (s.width < 100 || s.height < 100)
