@@ -63,8 +63,11 @@ bool SplitLine(std::string_view line, std::vector<Word>& words) {
                     closed = true;
                     break;
                 }
-                if (d == '\\' && i < line.size())
+                if (d == '\\' && i < line.size()) {
                     d = line[i++];
+                    if (d == 'n')
+                        d = '\n';
+                }
                 w.text += d;
             }
             if (!closed)

@@ -14,7 +14,7 @@
 //   menu <id> ... end, accel <id> ... end (see Menu.h)
 // Kinds: button, ok, cancel, help, check, radio, text, group, edit,
 // listbox, combobox, hscroll, vscroll, control. Texts are UTF-8 between
-// double quotes (\" and \\ escaped); "~" marks the mnemonic letter. The
+// double quotes (\" and \\ escaped, \n a line break); "~" marks the mnemonic letter. The
 // geometry of a control is a first guess only: the program's layout code
 // places the controls.
 
