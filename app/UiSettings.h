@@ -4,6 +4,7 @@
 // language. Read once at start-up, never written; whatever the file lacks
 // keeps its built-in default.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -19,6 +20,15 @@ struct CLineMetrics {
     int16_t descent = 0;
     int16_t leading = 0;
     int16_t height = 0;
+
+    void Clear() { *this = CLineMetrics(); }
+    // Keeps the larger of each value and the font's; the height is their sum.
+    void AddFont(const sv::FontMetric& font) {
+        ascent = std::max<int16_t>(ascent, int16_t(font.ascent));
+        descent = std::max<int16_t>(descent, int16_t(font.descent));
+        leading = std::max<int16_t>(leading, int16_t(font.leading));
+        height = int16_t(ascent + descent + leading);
+    }
 };
 
 // Reads one colour line: the colour number (29 also clears red, green and
