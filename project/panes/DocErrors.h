@@ -1,0 +1,55 @@
+#pragma once
+// The messages of document errors: the codes that the conversion library
+// returns when a word-processor file is imported or a translation exported,
+// the error status of a project document, and the limit status of a text
+// pane. Every non-zero code reaches the user: a code without a message of
+// its own is shown in a general message that names it, so that a failed
+// import, export or save never looks like a success.
+
+#include <cstdint>
+
+#include "core/StringDyn.h"
+
+class CCmdLine;
+
+// String resources of the messages.
+enum : uint16_t {
+    kStrConvNonFatal = 19000,
+    kStrConvFatal = 19001,
+    kStrConvDevelop = 19002,
+    kStrConvUnknown = 19003,
+    kStrConvGeneral = 19004,
+    kStrProjectGeneral = 19005,
+    kStrLimitMemory = 15306,
+    kStrLimitSize = 15307,
+};
+
+// How a message reaches the user.
+enum class TErrorChannel {
+    kNone,        // nothing is shown
+    kOutputError, // the program's message output (non-fatal conversion codes)
+    kErrorBox,    // an error box on the application window
+};
+
+// The words of one message: the text and the way it is shown.
+struct TErrorMessage {
+    CStringDyn text;
+    TErrorChannel channel = TErrorChannel::kNone;
+};
+
+// The message of a conversion code, in the developer form (the code's name)
+// or the user form (heading and message).
+TErrorMessage ConversionErrorMessage(int16_t code, bool develop);
+// The message of a project-file status.
+TErrorMessage ProjectFileErrorMessage(int16_t code);
+// The name of a conversion code ("MDF_OUTOFDATA"), null for a code without one.
+const char* ConversionCodeName(int16_t code);
+
+// The command line whose DEVELOP word chooses the developer form of
+// conversion errors; the application sets it at start-up (null: user form).
+void SetErrorCommandLine(const CCmdLine* cmdLine);
+
+void ShowConversionError(int16_t code);
+void ShowProjectFileError(int16_t code);
+// 1 not enough memory, 2 the project is too large; other values show nothing.
+void ShowProjectLimitError(int16_t status);

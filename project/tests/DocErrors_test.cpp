@@ -1,0 +1,164 @@
+// The messages of conversion codes, project-file codes and pane limits: the
+// exact texts in both forms, how each is shown, and a message for every
+// non-zero code.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PaneTestSupport.h"
+#include "app/CmdLine.h"
+#include "app/Messages.h"
+#include "core/OutputMessage.h"
+#include "platform/sv/Dialog.h"
+#include "project/panes/DocErrors.h"
+
+namespace {
+
+const char* const kNonFatal = "There was a non-fatal file conversion error.\n";
+const char* const kFatal = "There was a fatal file conversion error.\n";
+const char* const kDevelop = "Machine Document Format (MDF) Error.\nCode:";
+
+struct Shown {
+    std::vector<std::string> boxes;
+    std::vector<std::string> outputs;
+};
+
+Shown& Record() {
+    static Shown s;
+    return s;
+}
+
+int16_t AnswerBox(const sv::MessageBoxRequest& r) {
+    Record().boxes.push_back(r.text);
+    return sv::ret::kOk;
+}
+
+void KeepOutput(const char* text) { Record().outputs.push_back(text ? text : ""); }
+
+class DocErrorsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        panetest::EnsureQt();
+        Record() = Shown();
+        sv::SetMessageBoxHook(AnswerBox);
+        m_oldHook = MessageOutputHook;
+        MessageOutputHook = KeepOutput;
+    }
+    void TearDown() override {
+        sv::SetMessageBoxHook(nullptr);
+        MessageOutputHook = m_oldHook;
+        SetErrorCommandLine(nullptr);
+    }
+    TMessageOutputHook m_oldHook = nullptr;
+};
+
+struct ConversionCase {
+    int16_t code;
+    const char* user;    // the whole user text
+    const char* develop; // the text after "Code:"
+    bool nonFatal;
+};
+
+TEST_F(DocErrorsTest, ConversionCodesGiveTheirMessagesInBothForms) {
+    const std::string unknown = "Unknown error.";
+    const ConversionCase cases[] = {
+        {1, "Too many embedded graphics. The excess will be ignored.", "MDF_TOOMANYGRAPHICS", true},
+        {2, "Unknown error.", "Unknown error.", true},
+        {500, "Unexpected end of file found while reading.\n The input file may be invalid or corrupt.",
+         "MDF_OUTOFDATA", false},
+        {504, "Could not open the input file.\n It may be locked, already open or\n no longer available.",
+         "MDF_FILEOPENFAILED", false},
+        {510, "Internal Error.", "MDF_BADMDFFORMAT", false},
+        {512, "Unknown error.", "Unknown error.", false},
+        {531, "The disk is write protected.", "MDF_STG_E_DISKISWRITEPROTECTED", false},
+        {545, "The disk is full.", "MDF_STG_E_MEDIUMFULL", false},
+        {563, "Could not load the correct converter DLL file\n or the DLL file is corrupt.", "MDF_ERRORLOADINGDLL",
+         false},
+        {568, "Could not create a new file.\n Check permissions and disk space.", "MDF_ERRORCREATINGOUTPUTFILE",
+         false},
+        {569, "Unknown error.", "Unknown error.", false},
+    };
+    for (const ConversionCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        const TErrorMessage user = ConversionErrorMessage(c.code, false);
+        EXPECT_EQ(std::string(user.text.c_str()), std::string(c.nonFatal ? kNonFatal : kFatal) + c.user);
+        EXPECT_EQ(user.channel, c.nonFatal ? TErrorChannel::kOutputError : TErrorChannel::kErrorBox);
+        const TErrorMessage develop = ConversionErrorMessage(c.code, true);
+        EXPECT_EQ(std::string(develop.text.c_str()), std::string(kDevelop) + c.develop);
+        EXPECT_EQ(develop.channel, user.channel);
+    }
+    // Every code of the table has a message.
+    for (int16_t code = 500; code <= 569; ++code)
+        EXPECT_NE(std::string(ConversionErrorMessage(code, false).text.c_str()), kFatal) << code;
+}
+
+TEST_F(DocErrorsTest, EveryNonZeroConversionCodeIsShown) {
+    ShowConversionError(0);
+    EXPECT_TRUE(Record().boxes.empty());
+    EXPECT_TRUE(Record().outputs.empty());
+
+    ShowConversionError(1);
+    ASSERT_EQ(Record().outputs.size(), 1u);
+    EXPECT_EQ(Record().outputs[0], std::string(kNonFatal) + "Too many embedded graphics. The excess will be ignored.");
+
+    ShowConversionError(504);
+    ASSERT_EQ(Record().boxes.size(), 1u);
+    EXPECT_EQ(Record().boxes[0], std::string(kFatal) + "Could not open the input file.\n It may be locked, already "
+                                                        "open or\n no longer available.");
+
+    // Codes outside the table reach the user with their number.
+    for (int16_t code : {int16_t(3), int16_t(499), int16_t(570), int16_t(-5)}) {
+        Record().boxes.clear();
+        ShowConversionError(code);
+        ASSERT_EQ(Record().boxes.size(), 1u) << code;
+        EXPECT_EQ(Record().boxes[0], "There was a file conversion error.\nCode: " + std::to_string(code));
+    }
+
+    // The DEVELOP word of the command line chooses the developer form.
+    CCmdLine cmd;
+    cmd.SetFlagEntry(CCmdLine::kEntryDevelop, true);
+    SetErrorCommandLine(&cmd);
+    Record().boxes.clear();
+    ShowConversionError(500);
+    ASSERT_EQ(Record().boxes.size(), 1u);
+    EXPECT_EQ(Record().boxes[0], std::string(kDevelop) + "MDF_OUTOFDATA");
+}
+
+TEST_F(DocErrorsTest, ProjectFileAndLimitCodesShowTheirMessages) {
+    struct Case {
+        int16_t code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, "There was a file open error\nwhile accessing a Project File."},
+        {5, "This is not a recognized Project File.\nUse File New, File Import to translate an\nexisting word "
+            "processor document."},
+        {8, "There was an error while\naccessing the Project File"},
+        {12, "This translation is getting too long.\nChanges in the translation window should\nbe limited to one "
+             "sentence."},
+        // No message of their own: the general one with the code.
+        {9, "There was an error while\naccessing the Project File.\nCode: 9"},
+        {13, "There was an error while\naccessing the Project File.\nCode: 13"},
+        {19000, "There was an error while\naccessing the Project File.\nCode: 19000"},
+    };
+    for (const Case& c : cases) {
+        Record().boxes.clear();
+        ShowProjectFileError(c.code);
+        ASSERT_EQ(Record().boxes.size(), 1u) << c.code;
+        EXPECT_EQ(Record().boxes[0], c.text) << c.code;
+    }
+    Record().boxes.clear();
+    ShowProjectFileError(0);
+    ShowProjectLimitError(0);
+    ShowProjectLimitError(3);
+    EXPECT_TRUE(Record().boxes.empty());
+    ShowProjectLimitError(1);
+    ShowProjectLimitError(2);
+    ASSERT_EQ(Record().boxes.size(), 2u);
+    EXPECT_EQ(Record().boxes[0], "There is not enough memory to continue with this project.");
+    EXPECT_EQ(Record().boxes[1], "Project is too large to continue.");
+}
+
+} // namespace
