@@ -1,0 +1,66 @@
+#include "PaneTestSupport.h"
+
+#include "app/UiResources.h"
+#include "docs/MdfReader.h"
+#include "platform/sv/Application.h"
+
+// The system's font configuration library keeps a few blocks to the end of
+// the process; they are not this program's to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace panetest {
+
+void AddSources(CMemoryPaneText& doc, const std::vector<std::string>& sources) {
+    if (doc.GetCount() == 0)
+        doc.Add(CStringDyn());
+    for (const std::string& s : sources)
+        doc.Add(CStringDyn(s.c_str()));
+}
+
+void AddStyle(CMemoryPaneText& doc, uint16_t number, int32_t left, int32_t right, int32_t first,
+              uint16_t fontNumber) {
+    CMdfTagList tags;
+    tags.Append(CMdfTag("pk1", CMdfValueRef(kMdfInt, left), CMdfValueRef(kMdfInt, right),
+                        CMdfValueRef(kMdfInt, first)));
+    if (fontNumber != 0)
+        tags.Append(CMdfTag("cg1", CMdfValueRef(kMdfUInt, fontNumber)));
+    doc.GetMdfReader()->GetStyleTable().AddStyle(CStringDyn("Normal"), 0, number, number, tags, false);
+}
+
+uint16_t AddFont(CMemoryPaneText& doc, const char* face, int32_t halfPoints) {
+    return doc.GetMdfReader()->GetFontTable().FindOrAdd(CMdfFont(CStringDyn(face), CStringDyn(), halfPoints, CStringDyn()));
+}
+
+std::vector<TLineText> AllLines(CDocRenderer& renderer) {
+    std::vector<TLineText> lines;
+    renderer.RelayoutAt(TDocPos{});
+    renderer.GoTop();
+    for (;;) {
+        CLayoutLine* line = renderer.CurrentLine();
+        TLineText t;
+        t.start = line->m_start;
+        t.startX = line->m_startX;
+        for (const CLayoutRun& run : line->m_runs)
+            if (run.ShowsText() && !run.tab) {
+                t.text += run.text;
+                t.red = t.red || run.font.GetColor().GetName() == sv::kColRed;
+            }
+        lines.push_back(t);
+        if (renderer.NextLine() == CDocRenderer::kAtEnd)
+            break;
+    }
+    return lines;
+}
+
+void EnsureQt() {
+    static int argc = 1;
+    static char name[] = "qz_test";
+    static char* argv[] = {name, nullptr};
+    if (!sv::Application::IsInitialized()) {
+        sv::Application::Init(argc, argv);
+        sv::SetAppFont("DejaVu Sans", 13);
+    }
+    (void)LoadUiResources();
+}
+
+} // namespace panetest

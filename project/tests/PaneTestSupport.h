@@ -1,0 +1,69 @@
+#pragma once
+// What the pane tests share: an output device with fixed metrics, documents
+// built in memory, and the Qt application for the tests that draw.
+
+#include <string>
+#include <vector>
+
+#include "project/panes/DocRenderer.h"
+#include "project/panes/OutputDevice.h"
+#include "project/panes/PaneText.h"
+
+namespace panetest {
+
+// Every character is `charWidth` pixels wide in every font; ascent 8,
+// descent 2, leading 1. Drawing is recorded.
+class FakeDevice : public COutputDevice {
+public:
+    struct Drawn {
+        sv::Point at;
+        std::string text;
+        sv::Font font;
+    };
+
+    FakeDevice(int32_t charWidth = 10, int32_t ppi = 360, sv::Size output = {3000, 400})
+        : m_charWidth(charWidth), m_ppi(ppi), m_output(output) {}
+
+    void SetFont(const sv::Font& font) override { m_font = font; }
+    sv::FontMetric GetFontMetric() const override { return {8, 2, 1}; }
+    int32_t GetTextWidth(const sv::String& text) const override { return int32_t(text.size()) * m_charWidth; }
+    void DrawText(sv::Point p, const sv::String& text) override { m_drawn.push_back({p, text, m_font}); }
+    void FillRect(const sv::Rectangle& rect, const sv::Color& color) override { m_fills.push_back({rect, color}); }
+    sv::Size GetOutputSizePixel() const override { return m_output; }
+    sv::Size GetPixelsPerInch() const override { return {m_ppi, m_ppi}; }
+    std::vector<std::string> GetFontNames() const override { return {"Arial", "Courier New", "Times New Roman"}; }
+
+    void SetOutputSize(sv::Size s) { m_output = s; }
+    std::vector<Drawn> m_drawn;
+    std::vector<std::pair<sv::Rectangle, sv::Color>> m_fills;
+
+private:
+    int32_t m_charWidth;
+    int32_t m_ppi;
+    sv::Size m_output;
+    sv::Font m_font;
+};
+
+// A document of a head record and the given sources (translations empty).
+void AddSources(CMemoryPaneText& doc, const std::vector<std::string>& sources);
+// Adds style `number` with the indents (left, right, first) and, when
+// `fontNumber` is not 0, its font code.
+void AddStyle(CMemoryPaneText& doc, uint16_t number, int32_t left, int32_t right, int32_t first,
+              uint16_t fontNumber = 0);
+// Adds a font to the document's font table and answers its number.
+uint16_t AddFont(CMemoryPaneText& doc, const char* face, int32_t halfPoints);
+
+// One laid-out line as the tests read it.
+struct TLineText {
+    TDocPos start;
+    int32_t startX = 0;
+    std::string text; // the text runs joined
+    bool red = false; // a text run drawn red
+};
+// Lays the pane out from the document's start and walks to its end.
+std::vector<TLineText> AllLines(CDocRenderer& renderer);
+
+// Makes the Qt application once (offscreen) with a pinned font.
+void EnsureQt();
+
+} // namespace panetest
