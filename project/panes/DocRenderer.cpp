@@ -812,3 +812,51 @@ void CDocRenderer::AttrAt(const TDocPos& pos, CCharAttr& attr) {
         offset = tok.end;
     }
 }
+
+void CDocRenderer::SelectionFont(TDocPos start, TDocPos end, sv::Font& font) {
+    if (end < start)
+        std::swap(start, end);
+    CCharAttr attr;
+    AttrAt(start, attr);
+    const sv::Font first = attr.m_font;
+    font = first;
+    if (!m_text)
+        return;
+    int32_t sentence = start.sentence;
+    int kind = m_kind;
+    int32_t offset = start.offset;
+    bool own = true;
+    CStringDyn text = m_text->PaneText(kind, sentence, own);
+    bool faceDiffers = false;
+    bool sizeDiffers = false;
+    while (!(faceDiffers && sizeDiffers)) {
+        if (sentence > end.sentence || (sentence == end.sentence && offset >= end.offset))
+            break;
+        const TPaneToken tok = ScanToken(text, offset);
+        if (tok.kind == kTokEnd) {
+            bool newLine = false;
+            if (!NextText(sentence, kind, newLine) || sentence > end.sentence)
+                break;
+            text = m_text->PaneText(kind, sentence, own);
+            offset = 0;
+            continue;
+        }
+        offset = tok.end;
+        if (tok.kind != kTokCode)
+            continue;
+        m_scale.ApplyCodes(attr, text.Mid(uint16_t(tok.start), uint16_t(tok.end - tok.start)));
+        const sv::Font& now = attr.m_font;
+        if (now.GetName() != first.GetName()) {
+            font.SetName(sv::String());
+            faceDiffers = true;
+        }
+        if (now.GetSize() != first.GetSize()) {
+            font.SetSize(sv::Size{0, 0});
+            sizeDiffers = true;
+        }
+        if (now.GetWeight() != first.GetWeight())
+            font.SetWeight(sv::kWeightNormal);
+        if (now.IsItalic() != first.IsItalic())
+            font.SetItalic(false);
+    }
+}

@@ -81,6 +81,10 @@ public:
     void Reset();
     // The attribute in force at a position.
     void AttrAt(const TDocPos& pos, CCharAttr& attr);
+    // The font of a selection for the tool bar: the font at its start, with
+    // the face left empty, the size 0, the weight normal and italic off
+    // where the text of the selection differs from it.
+    void SelectionFont(TDocPos start, TDocPos end, sv::Font& font);
 
     CLineList& Lines() { return m_lines; }
     CDocScale& Scale() { return m_scale; }

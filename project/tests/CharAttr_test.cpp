@@ -7,6 +7,7 @@
 #include "PaneTestSupport.h"
 #include "docs/MdfReader.h"
 #include "project/panes/CharAttr.h"
+#include "project/panes/DocRenderer.h"
 #include "project/panes/DocScale.h"
 
 namespace {
@@ -220,6 +221,46 @@ TEST_F(DocScaleTest, FacesMapToTheDevicesFaces) {
     CStringDyn face("Other");
     CDocScale::MapDeviceFont(face);
     EXPECT_STREQ(face.c_str(), "Arial");
+}
+
+TEST(SelectionFont, KeepsWhatTheSelectionShares) {
+    CDocScale::ResetDeviceFontList();
+    panetest::FakeDevice device;
+    CMemoryPaneText doc;
+    const uint16_t arial = panetest::AddFont(doc, "Arial", 24);
+    const uint16_t courier = panetest::AddFont(doc, "Courier New", 24);
+    const uint16_t big = panetest::AddFont(doc, "Arial", 36);
+    panetest::AddStyle(doc, 1024, 0, 0, 0, arial);
+    const std::string c = "<cg1n" + std::to_string(courier) + ">";
+    const std::string b = "<cg1n" + std::to_string(big) + ">";
+    // Offsets: "<pa1n1024>" 0-9, "one " 10-13, bold from 14, "two " ...
+    panetest::AddSources(doc, {"<pa1n1024>one <ca1l1>two <ca1l0>" + c + "three " + b + "four"});
+    CDocRenderer r(device, nullptr, &doc, kTextSource);
+    r.RelayoutAt(TDocPos{1, 0, 2});
+    struct Case {
+        const char* name;
+        int32_t from;
+        int32_t to;
+        const char* face;
+        int32_t height;
+        sv::FontWeight weight;
+    };
+    const int32_t twelve = 12 * 360 / 72; // 12 points at 360 pixels per inch
+    const Case cases[] = {
+        {"plain text", 10, 13, "Arial", twelve, sv::kWeightNormal},
+        {"bold only", 21, 24, "Arial", twelve, sv::kWeightBold},
+        {"plain into bold", 10, 24, "Arial", twelve, sv::kWeightNormal},
+        {"two faces", 10, 40, "", twelve, sv::kWeightNormal},
+        {"two faces and sizes", 10, 70, "", 0, sv::kWeightNormal},
+    };
+    for (const Case& tc : cases) {
+        sv::Font font;
+        r.SelectionFont(TDocPos{1, tc.to, 2}, TDocPos{1, tc.from, 2}, font);
+        EXPECT_EQ(font.GetName(), tc.face) << tc.name;
+        EXPECT_EQ(font.GetSize().height, tc.height) << tc.name;
+        EXPECT_EQ(font.GetWeight(), tc.weight) << tc.name;
+    }
+    CDocScale::ResetDeviceFontList();
 }
 
 } // namespace
