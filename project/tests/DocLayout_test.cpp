@@ -72,6 +72,19 @@ const char* const kProse =
     "the quick brown fox jumps over the lazy dog while a supercalifragilistic word and "
     "tiny ones go by in a row of plain text that wraps";
 
+TEST(LineMetrics, KeepTheLargestOfEachValueAndTheirSum) {
+    CLineMetrics m;
+    m.AddFont(sv::FontMetric{20, 5, 3});
+    m.AddFont(sv::FontMetric{10, 7, 1}); // a smaller font keeps the larger values
+    EXPECT_EQ(m.ascent, 20);
+    EXPECT_EQ(m.descent, 7);
+    EXPECT_EQ(m.leading, 3);
+    EXPECT_EQ(m.height, 30); // the sum, not the last font's height
+    m.Clear();
+    EXPECT_EQ(m.height, 0);
+    EXPECT_EQ(m.ascent, 0);
+}
+
 TEST(DocLayout, WrapsLikeGreedyBreakingAtEveryWidth) {
     for (int32_t n = 1; n <= 80; ++n) {
         SCOPED_TRACE("width " + std::to_string(n));

@@ -26,6 +26,7 @@ protected:
 TEST_F(ResourceTest, ReadsDialogsStringsAndPictures) {
     const char* text = "# comment\n"
                        "string 15 \"Caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \\\"x\\\"\"\n"
+                       "string 17 \"two\\nlines\"\n"
                        "dialog 300 \"Options\" 400 200\n"
                        "  check 1 \"Save ~As Default\"\n"
                        "  edit 7 \"\" 10 20 100 24\n"
@@ -37,6 +38,7 @@ TEST_F(ResourceTest, ReadsDialogsStringsAndPictures) {
     ASSERT_TRUE(sv::RegisterResources(text, Pictures, &error)) << error;
     EXPECT_EQ(sv::ResString(15), "Caf\xE9 \x93quoted\x94 \"x\"");
     EXPECT_FALSE(sv::HasResString(16));
+    EXPECT_EQ(sv::ResString(17), "two\nlines");
     const sv::DialogDef* d = sv::FindDialog(300);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->title, "Options");
