@@ -345,6 +345,84 @@ TEST(DocLayout, AnEditLaysOutOnlyUntilTheOldLayoutResumes) {
     EXPECT_EQ(lines.back().text, "Paragraph 29 with a few words in it.");
 }
 
+// Draws the first text line of a document with two font sizes and answers
+// what was filled in each colour.
+struct TDrawnLine {
+    std::vector<sv::Rectangle> gaps, ends, strips, others;
+    std::vector<FakeDevice::Drawn> texts;
+};
+
+TDrawnLine DrawMixedSizes(FakeDevice& device, sv::Window* owner, bool signal) {
+    CMemoryPaneText doc;
+    const uint16_t small = panetest::AddFont(doc, "Arial", 20);
+    const uint16_t large = panetest::AddFont(doc, "Arial", 40);
+    panetest::AddStyle(doc, 1024, 0, 0, 0, large);
+    panetest::AddSources(doc, {"<pa1n1024>Big\tand <cg1n" + std::to_string(small) + ">small"});
+    CDocRenderer r(device, owner, &doc, kTextSource);
+    r.m_showFillAreas = signal;
+    r.RelayoutAt(TDocPos{1, 0, 2});
+    r.PlaceLines(true);
+    r.GoTop();
+    while (r.CurrentLine()->m_start.sentence < 1)
+        EXPECT_NE(r.NextLine(), CDocRenderer::kAtEnd);
+    device.m_fills.clear();
+    device.m_drawn.clear();
+    r.DrawLine();
+    TDrawnLine out;
+    out.texts = device.m_drawn;
+    for (const auto& [rect, color] : device.m_fills) {
+        switch (color.GetName()) {
+        case sv::kColBrown: out.gaps.push_back(rect); break;
+        case sv::kColRed: out.ends.push_back(rect); break;
+        case sv::kColYellow: out.strips.push_back(rect); break;
+        default: out.others.push_back(rect); break;
+        }
+    }
+    return out;
+}
+
+TEST(DocDraw, FillAreasShowGapsLineEndsAndStripsAroundSmallerRuns) {
+    FakeDevice device(10, 96, {2000, 400});
+    device.m_scaledMetrics = true;
+    sv::Control owner; // a stand-in window without a widget
+    const TDrawnLine shown = DrawMixedSizes(device, &owner, true);
+    ASSERT_EQ(shown.texts.size(), 3u); // "Big", "and ", "small": the tab draws nothing
+    EXPECT_EQ(shown.texts[2].text, "small");
+    // 20 points at 96 pixels per inch: 27 pixels; 10 points: 13 pixels.
+    EXPECT_EQ(shown.texts[0].font.GetSize().height, 27);
+    EXPECT_EQ(shown.texts[2].font.GetSize().height, 13);
+    EXPECT_EQ(shown.gaps.size(), 2u);   // before "Big" and under the tab; none between touching runs
+    EXPECT_EQ(shown.ends.size(), 1u);   // the rest of the line
+    EXPECT_EQ(shown.strips.size(), 2u); // above and below the smaller run
+    EXPECT_TRUE(shown.others.empty());
+    // The strips cover the line's band where the small font does not reach.
+    const sv::Rectangle& above = shown.strips[0];
+    const sv::Rectangle& below = shown.strips[1];
+    const int32_t baseline = shown.texts[2].at.y;
+    EXPECT_EQ(above.bottom, baseline - (13 - 13 / 4) - 1);
+    EXPECT_EQ(below.top, baseline + 13 / 4);
+    EXPECT_EQ(below.bottom, baseline + 27 / 4 - 1);
+
+    // Without the switch, the same areas are painted in the background colour.
+    const TDrawnLine plain = DrawMixedSizes(device, &owner, false);
+    EXPECT_TRUE(plain.gaps.empty() && plain.ends.empty() && plain.strips.empty());
+    EXPECT_EQ(plain.others.size(), 5u);
+    for (const auto& [rect, color] : device.m_fills)
+        EXPECT_EQ(color.GetName(), sv::kColWindow);
+}
+
+TEST(DocDraw, APrinterGetsNoBackgroundAndBlackTextOnWhite) {
+    FakeDevice printer(10, 300, {2550, 3300});
+    printer.m_printer = true;
+    const TDrawnLine printed = DrawMixedSizes(printer, nullptr, true);
+    ASSERT_EQ(printed.texts.size(), 3u);
+    EXPECT_TRUE(printer.m_fills.empty());
+    for (const FakeDevice::Drawn& d : printed.texts) {
+        EXPECT_EQ(d.font.GetColor().GetName(), sv::kColBlack);
+        EXPECT_TRUE(d.font.IsTransparent());
+    }
+}
+
 TEST(DocLayout, AFiveThousandSentenceProjectScrollsToItsEnd) {
     FakeDevice device(10, 360, {3000, 600});
     CMemoryPaneText doc;

@@ -25,15 +25,25 @@ public:
         : m_charWidth(charWidth), m_ppi(ppi), m_output(output) {}
 
     void SetFont(const sv::Font& font) override { m_font = font; }
-    sv::FontMetric GetFontMetric() const override { return {8, 2, 1}; }
+    // With scaled metrics, a font of height h has ascent h - h / 4, descent
+    // h / 4 and no leading.
+    sv::FontMetric GetFontMetric() const override {
+        const int32_t h = m_font.GetSize().height;
+        if (m_scaledMetrics && h > 0)
+            return {h - h / 4, h / 4, 0};
+        return {8, 2, 1};
+    }
     int32_t GetTextWidth(const sv::String& text) const override { return int32_t(text.size()) * m_charWidth; }
     void DrawText(sv::Point p, const sv::String& text) override { m_drawn.push_back({p, text, m_font}); }
     void FillRect(const sv::Rectangle& rect, const sv::Color& color) override { m_fills.push_back({rect, color}); }
     sv::Size GetOutputSizePixel() const override { return m_output; }
     sv::Size GetPixelsPerInch() const override { return {m_ppi, m_ppi}; }
     std::vector<std::string> GetFontNames() const override { return {"Arial", "Courier New", "Times New Roman"}; }
+    bool IsPrinter() const override { return m_printer; }
 
     void SetOutputSize(sv::Size s) { m_output = s; }
+    bool m_scaledMetrics = false;
+    bool m_printer = false;
     std::vector<Drawn> m_drawn;
     std::vector<std::pair<sv::Rectangle, sv::Color>> m_fills;
 
