@@ -1,6 +1,7 @@
 #include "project/panes/DocRenderer.h"
 
 #include <algorithm>
+#include <new>
 
 #include "docs/MdfText.h"
 
@@ -728,7 +729,14 @@ void CDocRenderer::RelayoutAt(TDocPos pos) {
     if (!m_text)
         return;
     const int32_t sentence = m_text->ParagraphStart(m_kind, std::max<int32_t>(pos.sentence, 0));
-    CLayoutLine* first = m_lines.Link(nullptr, MakeParagraphLine(sentence, m_kind));
+    CLayoutLine* first = nullptr;
+    try {
+        first = m_lines.Link(nullptr, MakeParagraphLine(sentence, m_kind));
+    } catch (const std::bad_alloc&) {
+        // No layout runs until the pane has reported the shortage.
+        m_lines.m_status = 1;
+        return;
+    }
     (void)LayoutFrom(first, kLayoutNext);
     m_lines.m_top = first;
     m_lines.m_current = first;

@@ -86,6 +86,9 @@ public:
     // where the text of the selection differs from it.
     void SelectionFont(TDocPos start, TDocPos end, sv::Font& font);
 
+    // 1 when a line could not be made; the pane reports it and clears it.
+    int16_t LayoutStatus() const { return m_lines.m_status; }
+    void ClearLayoutStatus() { m_lines.m_status = 0; }
     CLineList& Lines() { return m_lines; }
     CDocScale& Scale() { return m_scale; }
     const CCharAttr& DefaultAttr() const { return m_defaultAttr; }
