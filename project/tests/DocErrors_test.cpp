@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "app/CmdLine.h"
 #include "app/Messages.h"
 #include "core/OutputMessage.h"
-#include "platform/sv/Dialog.h"
 #include "project/panes/DocErrors.h"
 
 namespace {
@@ -20,38 +20,38 @@ const char* const kNonFatal = "There was a non-fatal file conversion error.\n";
 const char* const kFatal = "There was a fatal file conversion error.\n";
 const char* const kDevelop = "Machine Document Format (MDF) Error.\nCode:";
 
-struct Shown {
-    std::vector<std::string> boxes;
-    std::vector<std::string> outputs;
-};
-
-Shown& Record() {
-    static Shown s;
-    return s;
+std::vector<std::string>& Outputs() {
+    static std::vector<std::string> outputs;
+    return outputs;
 }
 
-int16_t AnswerBox(const sv::MessageBoxRequest& r) {
-    Record().boxes.push_back(r.text);
-    return sv::ret::kOk;
-}
-
-void KeepOutput(const char* text) { Record().outputs.push_back(text ? text : ""); }
+void KeepOutput(const char* text) { Outputs().push_back(text ? text : ""); }
 
 class DocErrorsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         panetest::EnsureQt();
-        Record() = Shown();
-        sv::SetMessageBoxHook(AnswerBox);
+        Outputs().clear();
         m_oldHook = MessageOutputHook;
         MessageOutputHook = KeepOutput;
     }
     void TearDown() override {
-        sv::SetMessageBoxHook(nullptr);
         MessageOutputHook = m_oldHook;
         SetErrorCommandLine(nullptr);
     }
+    // The texts of the boxes shown since the last call.
+    std::vector<std::string> TakeBoxes() {
+        std::vector<std::string> texts;
+        for (const sv::MessageBoxRequest& r : m_boxes->Boxes())
+            texts.push_back(r.text);
+        // The old recorder lets go of the hook before the new one takes it.
+        m_boxes.reset();
+        m_boxes = std::make_unique<uitest::BoxRecorder>();
+        return texts;
+    }
+
     TMessageOutputHook m_oldHook = nullptr;
+    std::unique_ptr<uitest::BoxRecorder> m_boxes = std::make_unique<uitest::BoxRecorder>();
 };
 
 struct ConversionCase {
@@ -96,34 +96,32 @@ TEST_F(DocErrorsTest, ConversionCodesGiveTheirMessagesInBothForms) {
 
 TEST_F(DocErrorsTest, EveryNonZeroConversionCodeIsShown) {
     ShowConversionError(0);
-    EXPECT_TRUE(Record().boxes.empty());
-    EXPECT_TRUE(Record().outputs.empty());
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_TRUE(Outputs().empty());
 
     ShowConversionError(1);
-    ASSERT_EQ(Record().outputs.size(), 1u);
-    EXPECT_EQ(Record().outputs[0], std::string(kNonFatal) + "Too many embedded graphics. The excess will be ignored.");
+    ASSERT_EQ(Outputs().size(), 1u);
+    EXPECT_EQ(Outputs()[0], std::string(kNonFatal) + "Too many embedded graphics. The excess will be ignored.");
+    EXPECT_TRUE(TakeBoxes().empty());
 
     ShowConversionError(504);
-    ASSERT_EQ(Record().boxes.size(), 1u);
-    EXPECT_EQ(Record().boxes[0], std::string(kFatal) + "Could not open the input file.\n It may be locked, already "
-                                                        "open or\n no longer available.");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{std::string(kFatal) +
+                                                    "Could not open the input file.\n It may be locked, already "
+                                                    "open or\n no longer available."});
 
     // Codes outside the table reach the user with their number.
     for (int16_t code : {int16_t(3), int16_t(499), int16_t(570), int16_t(-5)}) {
-        Record().boxes.clear();
         ShowConversionError(code);
-        ASSERT_EQ(Record().boxes.size(), 1u) << code;
-        EXPECT_EQ(Record().boxes[0], "There was a file conversion error.\nCode: " + std::to_string(code));
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"There was a file conversion error.\nCode: " +
+                                                        std::to_string(code)});
     }
 
     // The DEVELOP word of the command line chooses the developer form.
     CCmdLine cmd;
     cmd.SetFlagEntry(CCmdLine::kEntryDevelop, true);
     SetErrorCommandLine(&cmd);
-    Record().boxes.clear();
     ShowConversionError(500);
-    ASSERT_EQ(Record().boxes.size(), 1u);
-    EXPECT_EQ(Record().boxes[0], std::string(kDevelop) + "MDF_OUTOFDATA");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{std::string(kDevelop) + "MDF_OUTOFDATA"});
 }
 
 TEST_F(DocErrorsTest, ProjectFileAndLimitCodesShowTheirMessages) {
@@ -144,21 +142,17 @@ TEST_F(DocErrorsTest, ProjectFileAndLimitCodesShowTheirMessages) {
         {19000, "There was an error while\naccessing the Project File.\nCode: 19000"},
     };
     for (const Case& c : cases) {
-        Record().boxes.clear();
         ShowProjectFileError(c.code);
-        ASSERT_EQ(Record().boxes.size(), 1u) << c.code;
-        EXPECT_EQ(Record().boxes[0], c.text) << c.code;
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.text}) << c.code;
     }
-    Record().boxes.clear();
     ShowProjectFileError(0);
     ShowProjectLimitError(0);
     ShowProjectLimitError(3);
-    EXPECT_TRUE(Record().boxes.empty());
+    EXPECT_TRUE(TakeBoxes().empty());
     ShowProjectLimitError(1);
     ShowProjectLimitError(2);
-    ASSERT_EQ(Record().boxes.size(), 2u);
-    EXPECT_EQ(Record().boxes[0], "There is not enough memory to continue with this project.");
-    EXPECT_EQ(Record().boxes[1], "Project is too large to continue.");
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"There is not enough memory to continue with this project.",
+                                                     "Project is too large to continue."}));
 }
 
 } // namespace

@@ -159,10 +159,7 @@ TEST(DocLayout, EscapesOccupyFourOffsetsAndDrawOneCharacter) {
     CMemoryPaneText doc;
     panetest::AddSources(doc, {"<pa1n1024>a\\060b\\092c"});
     CDocRenderer r(device, nullptr, &doc, kTextSource);
-    r.RelayoutAt(TDocPos{1, 0, 2});
-    r.GoTop();
-    while (r.CurrentLine()->m_start.sentence < 1)
-        ASSERT_NE(r.NextLine(), CDocRenderer::kAtEnd);
+    ASSERT_NE(panetest::FirstTextLine(r), nullptr);
     CLayoutLine* line = r.CurrentLine();
     ASSERT_FALSE(line->m_runs.empty());
     EXPECT_EQ(line->m_runs[0].text, "a<b\\c");
@@ -181,10 +178,7 @@ TEST(DocLayout, TabsStopEveryHalfInchAndNeverPastTheRightEdge) {
     CMemoryPaneText doc;
     panetest::AddSources(doc, {"<pa1n1024>ab\tc\t\t\t\t\t\t\t\t\t\t\t\t\t\tz"});
     CDocRenderer r(device, nullptr, &doc, kTextSource);
-    r.RelayoutAt(TDocPos{1, 0, 2});
-    r.GoTop();
-    while (r.CurrentLine()->m_start.sentence < 1)
-        ASSERT_NE(r.NextLine(), CDocRenderer::kAtEnd);
+    ASSERT_NE(panetest::FirstTextLine(r), nullptr);
     const CLayoutLine& line = *r.CurrentLine();
     ASSERT_GE(line.m_runs.size(), 3u);
     EXPECT_TRUE(line.m_runs[1].tab);
@@ -216,10 +210,7 @@ TEST(DocLayout, UntranslatedSentencesAreRedInTheTranslationPane) {
     EXPECT_EQ(lines[1].text, "Hola. Untranslated.");
     EXPECT_EQ(lines[2].text, "Mundo. Guardado.");
     EXPECT_FALSE(lines[2].red);
-    r.RelayoutAt(TDocPos{1, 0, 2});
-    r.GoTop();
-    while (r.CurrentLine()->m_start.sentence < 1)
-        ASSERT_NE(r.NextLine(), CDocRenderer::kAtEnd);
+    ASSERT_NE(panetest::FirstTextLine(r), nullptr);
     const CLayoutLine& line = *r.CurrentLine();
     ASSERT_EQ(line.m_runs.size(), 2u);
     EXPECT_NE(line.m_runs[0].font.GetColor().GetName(), sv::kColRed);
@@ -236,10 +227,7 @@ TEST(DocLayout, ALineHoldsAnyNumberOfCellsAndHitsFindThem) {
     std::string text(1000, 'x');
     panetest::AddSources(doc, {"<pa1n1024>" + text});
     CDocRenderer r(device, nullptr, &doc, kTextSource);
-    r.RelayoutAt(TDocPos{1, 0, 2});
-    r.GoTop();
-    while (r.CurrentLine()->m_start.sentence < 1)
-        ASSERT_NE(r.NextLine(), CDocRenderer::kAtEnd);
+    ASSERT_NE(panetest::FirstTextLine(r), nullptr);
     // The default page holds 6 inches: 108 characters a line; the tenth line
     // shows characters 972 to 999.
     for (int i = 0; i < 9; ++i)
@@ -275,10 +263,7 @@ TEST(DocLayout, CellsFindWordsAndNearestBoundaries) {
     CMemoryPaneText doc;
     panetest::AddSources(doc, {"<pa1n1024>Hi, you\tthere!"});
     CDocRenderer r(device, nullptr, &doc, kTextSource);
-    r.RelayoutAt(TDocPos{1, 0, 2});
-    r.GoTop();
-    while (r.CurrentLine()->m_start.sentence < 1)
-        ASSERT_NE(r.NextLine(), CDocRenderer::kAtEnd);
+    ASSERT_NE(panetest::FirstTextLine(r), nullptr);
     r.LoadCells();
     const CLineCells& cells = r.Cells();
     // "Hi, you" then a tab then "there!": 14 characters, 15 boundaries.
@@ -360,11 +345,7 @@ TDrawnLine DrawMixedSizes(FakeDevice& device, sv::Window* owner, bool signal) {
     panetest::AddSources(doc, {"<pa1n1024>Big\tand <cg1n" + std::to_string(small) + ">small"});
     CDocRenderer r(device, owner, &doc, kTextSource);
     r.m_showFillAreas = signal;
-    r.RelayoutAt(TDocPos{1, 0, 2});
-    r.PlaceLines(true);
-    r.GoTop();
-    while (r.CurrentLine()->m_start.sentence < 1)
-        EXPECT_NE(r.NextLine(), CDocRenderer::kAtEnd);
+    EXPECT_NE(panetest::FirstTextLine(r), nullptr);
     device.m_fills.clear();
     device.m_drawn.clear();
     r.DrawLine();

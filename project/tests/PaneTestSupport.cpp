@@ -1,12 +1,6 @@
 #include "PaneTestSupport.h"
 
-#include "app/UiResources.h"
 #include "docs/MdfReader.h"
-#include "platform/sv/Application.h"
-
-// The system's font configuration library keeps a few blocks to the end of
-// the process; they are not this program's to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace panetest {
 
@@ -52,15 +46,14 @@ std::vector<TLineText> AllLines(CDocRenderer& renderer) {
     return lines;
 }
 
-void EnsureQt() {
-    static int argc = 1;
-    static char name[] = "qz_test";
-    static char* argv[] = {name, nullptr};
-    if (!sv::Application::IsInitialized()) {
-        sv::Application::Init(argc, argv);
-        sv::SetAppFont("DejaVu Sans", 13);
-    }
-    (void)LoadUiResources();
+CLayoutLine* FirstTextLine(CDocRenderer& renderer, int32_t sentence) {
+    renderer.RelayoutAt(TDocPos{sentence, 0, kPlaceNormal});
+    renderer.PlaceLines(true);
+    renderer.GoTop();
+    while (renderer.CurrentLine()->m_start.sentence < sentence)
+        if (renderer.NextLine() == CDocRenderer::kAtEnd)
+            return nullptr;
+    return renderer.CurrentLine();
 }
 
 } // namespace panetest

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/UiTestSupport.h"
 #include "project/panes/DocRenderer.h"
 #include "project/panes/OutputDevice.h"
 #include "project/panes/PaneText.h"
@@ -73,7 +74,14 @@ struct TLineText {
 // Lays the pane out from the document's start and walks to its end.
 std::vector<TLineText> AllLines(CDocRenderer& renderer);
 
-// Makes the Qt application once (offscreen) with a pinned font.
-void EnsureQt();
+// Lays the pane out around a sentence and makes its first line the current
+// one; null when there is none.
+CLayoutLine* FirstTextLine(CDocRenderer& renderer, int32_t sentence = 1);
+
+// Makes the Qt application once (offscreen) with the shell tests' pinned
+// font and the program's resources.
+#ifdef QZ_SOURCE_DIR
+inline void EnsureQt() { uitest::EnsureUiWith(QZ_SOURCE_DIR "/app/tests/data"); }
+#endif
 
 } // namespace panetest
