@@ -2,15 +2,14 @@
 
 #include "core/StringDyn.h"
 #include "docs/MdfPool.h"
+#include "platform/convert/MdfErrors.h"
 
 #include <cstdint>
 #include <memory>
 
-// Status codes of the MDF model; they share the numbering of the conversion
-// library's errors.
-constexpr std::uint16_t MDF_MEMORYALLOCERROR = 501;
-constexpr std::uint16_t MDF_FILEOPENFAILED = 504;
-constexpr std::uint16_t MDF_ERRORCREATINGOUTPUTFILE = 568;
+// Status codes of the MDF model (MDF_MEMORYALLOCERROR, MDF_FILEOPENFAILED,
+// MDF_ERRORCREATINGOUTPUTFILE) share the numbering of the conversion
+// library's errors and are named with them.
 
 // Value type numbers.
 enum : std::uint16_t {

@@ -1,0 +1,28 @@
+#pragma once
+// Runs the document conversion library (libmdfslt.so in the program folder)
+// on one pair of files. The library decides the direction from the files:
+// an MDF source is exported into the format the destination's extension
+// names, anything else is imported into an MDF destination.
+#include "core/StringDyn.h"
+#include "platform/convert/MdfErrors.h"
+
+#include <cstdint>
+#include <string>
+
+// The library's file name in the program folder.
+inline constexpr const char* kMdfConvertLibrary = "libmdfslt.so";
+
+// Loads the library by its absolute path in the program folder, calls its
+// entry point MDFConvert with the two paths and releases it. Answers the
+// library's code (0 complete, 1 a warning, 500 to 569 an error);
+// MDF_ERRORLOADINGDLL when the library cannot be loaded and
+// MDF_INCORRECTDLLLOADED when it lacks the entry point, neither file being
+// touched then. A path longer than kMdfMaxPath is refused, never cut:
+// MDF_INPUTFILEOPENERROR for the source, MDF_ERRORCREATINGOUTPUTFILE for the
+// destination; so is a missing (null or empty) path.
+[[nodiscard]] int32_t MdfConvertFile(const char* sourcePath, const char* destPath);
+[[nodiscard]] int32_t MdfConvertFile(const CStringDyn& sourcePath, const CStringDyn& destPath);
+
+// Tests: load the library from this absolute path instead of the program
+// folder; an empty path returns to the program folder.
+void SetMdfConvertLibraryForTest(const std::string& absolutePath);

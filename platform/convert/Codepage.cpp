@@ -1,0 +1,114 @@
+#include "platform/convert/Codepage.h"
+
+namespace mdfconv {
+namespace {
+
+// Bytes 0x80 to 0x9F of Windows-1252; the undefined ones keep their number.
+constexpr uint16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Decodes one UTF-8 character at `pos`; answers false for a malformed one,
+// leaving `pos` past its first byte.
+bool DecodeUtf8(std::string_view s, size_t& pos, uint32_t& code) {
+    const unsigned char b0 = static_cast<unsigned char>(s[pos++]);
+    if (b0 < 0x80) {
+        code = b0;
+        return true;
+    }
+    int extra;
+    uint32_t min;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        min = 0x80;
+        code = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        min = 0x800;
+        code = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        min = 0x10000;
+        code = b0 & 0x07;
+    } else {
+        return false;
+    }
+    if (s.size() - pos < static_cast<size_t>(extra)) return false;
+    for (int i = 0; i < extra; ++i) {
+        const unsigned char b = static_cast<unsigned char>(s[pos + i]);
+        if ((b & 0xC0) != 0x80) return false;
+        code = (code << 6) | (b & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    pos += extra;
+    return true;
+}
+
+}  // namespace
+
+uint32_t Cp1252ToUnicode(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
+    return byte;
+}
+
+int UnicodeToCp1252(uint32_t code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<int>(code);
+    for (int i = 0; i < 32; ++i) {
+        if (kHigh[i] == code) return 0x80 + i;
+    }
+    return -1;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    size_t pos = 0;
+    uint32_t code;
+    while (pos < bytes.size()) {
+        if (!DecodeUtf8(bytes, pos, code)) return false;
+    }
+    return true;
+}
+
+std::string Utf8ToCp1252(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    size_t pos = 0;
+    uint32_t code;
+    while (pos < utf8.size()) {
+        if (!DecodeUtf8(utf8, pos, code)) {
+            out += '?';
+            continue;
+        }
+        const int b = UnicodeToCp1252(code);
+        out += b < 0 ? '?' : static_cast<char>(b);
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+std::string Cp1252ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (char c : text) AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace mdfconv

@@ -1,0 +1,50 @@
+#include "platform/convert/Convert.h"
+
+#include "platform/convert/Detect.h"
+#include "platform/convert/FileIo.h"
+#include "platform/convert/MdfErrors.h"
+#include "platform/convert/MdfFormat.h"
+
+#include <new>
+
+namespace mdfconv {
+namespace {
+
+int32_t Convert(const std::string& sourcePath, const std::string& destPath) {
+    std::string bytes;
+    if (const int32_t code = ReadWholeFile(sourcePath, bytes); code != MDF_OK) return code;
+
+    Document doc;
+    std::string out;
+    if (LooksLikeMdf(bytes)) {
+        // Export: MDF into the format the destination names.
+        if (const int32_t code = ReadMdf(bytes, doc); code != MDF_OK) return code;
+        bytes.clear();
+        if (const int32_t code = WriteDocument(TargetFormatOf(destPath), doc, out); code != MDF_OK) return code;
+    } else {
+        // Import: any other format into MDF.
+        const FileFormat format = DetectSourceFormat(bytes, ExtensionOf(sourcePath));
+        if (const int32_t code = ReadDocument(format, bytes, doc); code != MDF_OK) return code;
+        bytes.clear();
+        if (doc.name.empty()) doc.name = StemOf(sourcePath);
+        out = WriteMdf(doc);
+    }
+    return WriteFileReplacing(destPath, out);
+}
+
+}  // namespace
+
+int32_t ConvertFile(const char* sourcePath, const char* destPath) {
+    if (!sourcePath || !*sourcePath) return MDF_INPUTFILEOPENERROR;
+    if (!destPath || !*destPath) return MDF_ERRORCREATINGOUTPUTFILE;
+    try {
+        return Convert(sourcePath, destPath);
+    } catch (const std::bad_alloc&) {
+        return MDF_MEMORYALLOCERROR;
+    } catch (...) {
+        // Nothing may cross the C boundary of the library.
+        return MDF_DATAINTEGRITY;
+    }
+}
+
+}  // namespace mdfconv

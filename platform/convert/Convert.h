@@ -1,0 +1,15 @@
+#pragma once
+// The conversion between outside document files and MDF files: the work of
+// the library's entry point MDFConvert.
+#include <cstdint>
+
+namespace mdfconv {
+
+// Converts one file into another and answers an MDF code (MdfErrors.h). An
+// MDF source is exported into the format the destination's extension names;
+// any other source is imported, its format taken from its content and
+// extension, and written to the destination as MDF. The destination is
+// replaced only by a complete result: on an error it is left as it was.
+int32_t ConvertFile(const char* sourcePath, const char* destPath);
+
+}  // namespace mdfconv

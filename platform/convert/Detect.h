@@ -1,0 +1,28 @@
+#pragma once
+// Which format a file is in, and the readers and writers by format.
+#include "platform/convert/Document.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mdfconv {
+
+enum class FileFormat { Unknown, Text, Rtf, Html, Odt, Docx, Mdf };
+
+// The format of a source file, from its content first and its extension
+// (lower case, no dot) where the content leaves the choice open.
+FileFormat DetectSourceFormat(std::string_view bytes, const std::string& extension);
+
+// The format an export writes, from the destination's extension: txt, rtf,
+// htm/html, odt, docx; MDF for any other name (an MDF file converted to
+// MDF, as when an MDF file is imported).
+FileFormat TargetFormatOf(const std::string& destPath);
+
+// Reads the bytes in the given format: 0 or an MDF error code, the document
+// then being empty.
+int32_t ReadDocument(FileFormat format, std::string_view bytes, Document& doc);
+// Writes the document in the given format into `out`: 0 or an error code.
+int32_t WriteDocument(FileFormat format, const Document& doc, std::string& out);
+
+}  // namespace mdfconv

@@ -1,0 +1,82 @@
+#pragma once
+// The answers of the document conversion library (libmdfslt.so, entry point
+// MDFConvert) and the status codes of the MDF model, which share one
+// numbering. 0 is a complete conversion, 1 and 2 are warnings (the
+// destination is written), 500 to 569 are errors (the destination is not
+// written). Callers word them by number; the names are for the code.
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr std::uint16_t MDF_OK = 0;
+inline constexpr std::uint16_t MDF_TOOMANYGRAPHICS = 1;
+inline constexpr std::uint16_t MDF_OUTOFDATA = 500;
+inline constexpr std::uint16_t MDF_MEMORYALLOCERROR = 501;
+inline constexpr std::uint16_t MDF_INVALIDFILEFORMAT = 502;
+inline constexpr std::uint16_t MDF_DATAINTEGRITY = 503;
+inline constexpr std::uint16_t MDF_FILEOPENFAILED = 504;
+inline constexpr std::uint16_t MDF_ENCRYPTEDFILE = 505;
+inline constexpr std::uint16_t MDF_COMPLEXFILE = 506;
+inline constexpr std::uint16_t MDF_UNKNOWNSOURCEFORMAT = 507;
+inline constexpr std::uint16_t MDF_WRITEFAILED = 508;
+inline constexpr std::uint16_t MDF_SEEKERROR = 509;
+inline constexpr std::uint16_t MDF_BADMDFFORMAT = 510;
+inline constexpr std::uint16_t MDF_READERROR = 511;
+inline constexpr std::uint16_t MDF_INPUTFILEOPENERROR = 513;
+inline constexpr std::uint16_t MDF_OLE_CANTALLOCBUFFER = 514;
+inline constexpr std::uint16_t MDF_OLE_CANTGETENUM = 515;
+inline constexpr std::uint16_t MDF_OLE_CANTGETNEXTENUM = 516;
+inline constexpr std::uint16_t MDF_OLE_CANTINITLIB = 517;
+inline constexpr std::uint16_t MDF_OLE_CANTOPENSTG = 518;
+inline constexpr std::uint16_t MDF_OLE_CANTOPENSTREAM = 519;
+inline constexpr std::uint16_t MDF_OLE_CREATE = 520;
+inline constexpr std::uint16_t MDF_OLE_EMPTYSTREAM = 521;
+inline constexpr std::uint16_t MDF_OLE_MEMORY = 522;
+inline constexpr std::uint16_t MDF_OLE_NOTOLESTG = 523;
+inline constexpr std::uint16_t MDF_OLE_SEEK = 524;
+inline constexpr std::uint16_t MDF_OLE_STREAMREADFAILED = 525;
+inline constexpr std::uint16_t MDF_OLE_STREAMWRITEFAILED = 526;
+inline constexpr std::uint16_t MDF_OLE_WR_DATA = 527;
+inline constexpr std::uint16_t MDF_STG_E_ABNORMALAPIEXIT = 528;
+inline constexpr std::uint16_t MDF_STG_E_ACCESSDENIED = 529;
+inline constexpr std::uint16_t MDF_STG_E_CANTSAVE = 530;
+inline constexpr std::uint16_t MDF_STG_E_DISKISWRITEPROTECTED = 531;
+inline constexpr std::uint16_t MDF_STG_E_EXTANTMARSHALLINGS = 532;
+inline constexpr std::uint16_t MDF_STG_E_FILEALREADYEXISTS = 533;
+inline constexpr std::uint16_t MDF_STG_E_FILENOTFOUND = 534;
+inline constexpr std::uint16_t MDF_STG_E_INSUFFICIENTMEMORY = 535;
+inline constexpr std::uint16_t MDF_STG_E_INUSE = 536;
+inline constexpr std::uint16_t MDF_STG_E_INVALIDFLAG = 537;
+inline constexpr std::uint16_t MDF_STG_E_INVALIDFUNCTION = 538;
+inline constexpr std::uint16_t MDF_STG_E_INVALIDHANDLE = 539;
+inline constexpr std::uint16_t MDF_STG_E_INVALIDHEADER = 540;
+inline constexpr std::uint16_t MDF_STG_E_INVALIDNAME = 541;
+inline constexpr std::uint16_t MDF_STG_E_INVALIDPARAMETER = 542;
+inline constexpr std::uint16_t MDF_STG_E_INVALIDPOINTER = 543;
+inline constexpr std::uint16_t MDF_STG_E_LOCKVIOLATION = 544;
+inline constexpr std::uint16_t MDF_STG_E_MEDIUMFULL = 545;
+inline constexpr std::uint16_t MDF_STG_E_NOMOREFILES = 546;
+inline constexpr std::uint16_t MDF_STG_E_NOTCURRENT = 547;
+inline constexpr std::uint16_t MDF_STG_E_NOTFILEBASEDSTORAGE = 548;
+inline constexpr std::uint16_t MDF_STG_E_OLDDLL = 549;
+inline constexpr std::uint16_t MDF_STG_E_OLDFORMAT = 550;
+inline constexpr std::uint16_t MDF_STG_E_PATHNOTFOUND = 551;
+inline constexpr std::uint16_t MDF_STG_E_READFAULT = 552;
+inline constexpr std::uint16_t MDF_STG_E_REVERTED = 553;
+inline constexpr std::uint16_t MDF_STG_E_SEEKERROR = 554;
+inline constexpr std::uint16_t MDF_STG_E_SHAREREQUIRED = 555;
+inline constexpr std::uint16_t MDF_STG_E_SHAREVIOLATION = 556;
+inline constexpr std::uint16_t MDF_STG_E_TOOMANYOPENFILES = 557;
+inline constexpr std::uint16_t MDF_STG_E_UNIMPLEMENTEDFUNCTION = 558;
+inline constexpr std::uint16_t MDF_STG_E_UNKNOWN = 559;
+inline constexpr std::uint16_t MDF_STG_E_WRITEFAULT = 560;
+inline constexpr std::uint16_t MDF_STG_S_CONVERTED = 561;
+inline constexpr std::uint16_t MDF_DLLNOTFOUND = 562;
+inline constexpr std::uint16_t MDF_ERRORLOADINGDLL = 563;
+inline constexpr std::uint16_t MDF_INCORRECTDLLLOADED = 564;
+inline constexpr std::uint16_t MDF_WFWTABLE = 565;
+inline constexpr std::uint16_t MDF_WORDPADNOTSUPPORTED = 566;
+inline constexpr std::uint16_t MDF_EMBEDDEDOBJECTS = 567;
+inline constexpr std::uint16_t MDF_ERRORCREATINGOUTPUTFILE = 568;
+
+// The longest path, in bytes, the conversion accepts for either file.
+inline constexpr std::size_t kMdfMaxPath = 127;

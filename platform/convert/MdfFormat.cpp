@@ -1,0 +1,316 @@
+#include "platform/convert/MdfFormat.h"
+
+#include "platform/convert/MdfErrors.h"
+
+#include <cctype>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace mdfconv {
+namespace {
+
+constexpr int kFirstFont = 4096;
+constexpr int kNormalStyle = 1024;
+constexpr int kDefaultHalfPoints = 24;
+constexpr const char* kDefaultFace = "Arial";
+constexpr size_t kMaxName = 255;
+
+// One tag: group and code letters, the on digit and its values as read.
+struct Tag {
+    char group = 0;
+    char code = 0;
+    bool on = false;
+    std::vector<std::string> texts;  // 's' values in order
+    std::vector<long> numbers;       // 'n', 'v' and 'l' values in order
+};
+
+// Reads the values of a tag from `pos` (just after the on digit) through the
+// closing '>'. False when the tag is malformed or cut short.
+bool ReadValues(std::string_view s, size_t& pos, Tag& tag) {
+    while (pos < s.size()) {
+        const char kind = s[pos++];
+        if (kind == '>') return true;
+        if (kind == 'n' || kind == 'v') {
+            long sign = 1;
+            if (kind == 'v') {
+                if (pos >= s.size() || (s[pos] != '+' && s[pos] != '-')) return false;
+                sign = s[pos] == '-' ? -1 : 1;
+                ++pos;
+            }
+            const size_t digits = kind == 'n' ? 4 : 8;
+            if (s.size() - pos < digits) return false;
+            long value = 0;
+            for (size_t i = 0; i < digits; ++i) {
+                const char d = s[pos + i];
+                if (d < '0' || d > '9') return false;
+                value = value * 10 + (d - '0');
+            }
+            pos += digits;
+            tag.numbers.push_back(sign * value);
+        } else if (kind == 'l') {
+            if (pos >= s.size() || (s[pos] != '0' && s[pos] != '1')) return false;
+            tag.numbers.push_back(s[pos++] - '0');
+        } else if (kind == 's') {
+            if (pos >= s.size() || s[pos] != '"') return false;
+            const size_t close = s.find_first_of("\">", pos + 1);
+            if (close == std::string_view::npos || s[close] != '"') return false;
+            tag.texts.emplace_back(s.substr(pos + 1, close - pos - 1));
+            pos = close + 1;
+        } else if (kind == 'b') {
+            // Binary values are carried by nothing this library writes; skip
+            // them up to the tag's end.
+            const size_t close = s.find('>', pos);
+            if (close == std::string_view::npos) return false;
+            pos = close;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool ReadTag(std::string_view s, size_t& pos, Tag& tag) {
+    // s[pos] is '<'.
+    if (s.size() - pos < 4) return false;
+    tag.group = s[pos + 1];
+    tag.code = s[pos + 2];
+    const char digit = s[pos + 3];
+    if (digit != '0' && digit != '1') return false;
+    tag.on = digit == '1';
+    pos += 4;
+    return ReadValues(s, pos, tag);
+}
+
+// Text of a run with its three-digit escapes decoded; line ends become LF.
+void AppendRunText(std::string_view run, std::string& out) {
+    for (size_t i = 0; i < run.size(); ++i) {
+        char c = run[i];
+        if (c == '\\' && run.size() - i > 3 && std::isdigit(static_cast<unsigned char>(run[i + 1])) &&
+            std::isdigit(static_cast<unsigned char>(run[i + 2])) &&
+            std::isdigit(static_cast<unsigned char>(run[i + 3]))) {
+            const int v = (run[i + 1] - '0') * 100 + (run[i + 2] - '0') * 10 + (run[i + 3] - '0');
+            if (v <= 255) {
+                c = static_cast<char>(v);
+                i += 3;
+            }
+        }
+        if (c == '\r') {
+            if (i + 1 < run.size() && run[i + 1] == '\n') continue;
+            c = '\n';
+        }
+        if (c == '\0') continue;
+        out += c;
+    }
+}
+
+struct FontEntry {
+    std::string face;
+    int halfPoints = 0;
+};
+
+class MdfReaderState {
+public:
+    explicit MdfReaderState(Document& doc) : m_doc(doc) {}
+
+    int32_t Read(std::string_view s) {
+        size_t pos = 0;
+        bool header = true;
+        bool sawHeaderTag = false;
+        bool inStyle = false;
+        while (pos < s.size()) {
+            if (s[pos] != '<') {
+                const size_t next = s.find('<', pos);
+                const size_t end = next == std::string_view::npos ? s.size() : next;
+                std::string text;
+                AppendRunText(s.substr(pos, end - pos), text);
+                if (!sawHeaderTag || inStyle) return MDF_BADMDFFORMAT;
+                header = false;
+                m_doc.Last().Append(m_format, text);
+                pos = end;
+                continue;
+            }
+            Tag tag;
+            if (!ReadTag(s, pos, tag)) return MDF_BADMDFFORMAT;
+            if (!sawHeaderTag) {
+                if (tag.group != 'd' || tag.code != 'x') return MDF_BADMDFFORMAT;
+                sawHeaderTag = true;
+                continue;
+            }
+            if (inStyle) {
+                // The tags of a style definition, through its closing "df".
+                if (tag.group == 'd' && tag.code == 'f') inStyle = false;
+                continue;
+            }
+            if (tag.group == 'd') {
+                // A document tag after the body has begun ends the body.
+                if (!header) break;
+                if (tag.code == 'e') inStyle = true;
+                HeaderTag(tag);
+                continue;
+            }
+            if (tag.group == 'e' && header) continue;
+            header = false;
+            BodyTag(tag);
+        }
+        return sawHeaderTag && !inStyle ? MDF_OK : MDF_BADMDFFORMAT;
+    }
+
+private:
+    void HeaderTag(const Tag& tag) {
+        if (tag.code == 'a' && !tag.texts.empty()) {
+            m_doc.name = tag.texts[0].substr(0, kMaxName);
+        } else if (tag.code == 'h' && !tag.numbers.empty()) {
+            FontEntry font;
+            font.face = tag.texts.empty() ? std::string() : CleanFaceName(tag.texts[0]);
+            const long size = tag.numbers.size() > 1 ? tag.numbers[1] : 0;
+            font.halfPoints = size > 0 && size <= kMaxHalfPoints ? static_cast<int>(size) : 0;
+            m_fonts[tag.numbers[0]] = font;
+        }
+        // Style definitions ("de" ... "df") and page tags are not needed.
+    }
+
+    void BodyTag(const Tag& tag) {
+        const long first = tag.numbers.empty() ? 0 : tag.numbers[0];
+        if (tag.group == 'p' && tag.code == 'a') {
+            m_doc.paragraphs.emplace_back();
+            m_format = Format{};
+        } else if (tag.group == 'e' && tag.code == 'c') {
+            m_format = Format{};
+        } else if (tag.group == 'c') {
+            switch (tag.code) {
+            case 'a': m_format.bold = first != 0; break;
+            case 'b': m_format.italic = first != 0; break;
+            case 'k': m_format.underline = first != 0; break;
+            case 'g': {
+                auto it = m_fonts.find(first);
+                if (it != m_fonts.end()) {
+                    m_format.face = it->second.face;
+                    m_format.halfPoints = it->second.halfPoints;
+                }
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+
+    Document& m_doc;
+    Format m_format;
+    std::map<long, FontEntry> m_fonts;
+};
+
+// A text value cannot hold a double quote or a '>', nor line ends.
+std::string TextValue(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, kMaxName)) {
+        if (c == '"') c = '\'';
+        if (c == '>') c = ')';
+        if (c == '\r' || c == '\n' || c == '\t' || c == '\0') c = ' ';
+        out += c;
+    }
+    return "s\"" + out + "\"";
+}
+
+std::string Number4(long v) {
+    std::string s = "n0000";
+    v = v < 0 ? 0 : v % 10000;
+    for (int i = 4; i >= 1; --i, v /= 10) s[i] = static_cast<char>('0' + v % 10);
+    return s;
+}
+
+std::string Signed8(long v) {
+    std::string s = "v+00000000";
+    if (v < 0) {
+        s[1] = '-';
+        v = -v;
+    }
+    v %= 100000000;
+    for (int i = 9; i >= 2; --i, v /= 10) s[i] = static_cast<char>('0' + v % 10);
+    return s;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+        case '<': out += "\\060"; break;
+        case '>': out += "\\062"; break;
+        case '\\': out += "\\092"; break;
+        case '\0': break;
+        default: out += c;
+        }
+    }
+}
+
+// A font of the table: a face and a size together.
+std::pair<std::string, int> FontKey(const Format& f) {
+    return {f.face.empty() ? std::string(kDefaultFace) : f.face,
+            f.halfPoints > 0 ? f.halfPoints : kDefaultHalfPoints};
+}
+
+bool HasFont(const Format& f) { return !f.face.empty() || f.halfPoints > 0; }
+
+}  // namespace
+
+bool LooksLikeMdf(std::string_view bytes) {
+    return bytes.size() >= 4 && bytes.substr(0, 3) == "<dx" && (bytes[3] == '0' || bytes[3] == '1');
+}
+
+int32_t ReadMdf(std::string_view bytes, Document& doc) {
+    doc = Document{};
+    MdfReaderState state(doc);
+    const int32_t code = state.Read(bytes);
+    if (code != MDF_OK) doc = Document{};
+    return code;
+}
+
+std::string WriteMdf(const Document& doc) {
+    // The font table: one entry per face and size, numbered in order of use.
+    std::map<std::pair<std::string, int>, int> fonts;
+    std::vector<std::pair<std::string, int>> order;
+    for (const Paragraph& p : doc.paragraphs) {
+        for (const Run& r : p.runs) {
+            if (!HasFont(r.format)) continue;
+            const auto key = FontKey(r.format);
+            if (fonts.emplace(key, kFirstFont + static_cast<int>(order.size())).second) order.push_back(key);
+        }
+    }
+
+    std::string out = "<dx0s\"MDF file\">";
+    out += "<da0" + TextValue(doc.name) + ">";
+    out += "<db0" + Signed8(39600) + Signed8(30600) + "><dc0l0>";
+    // The font added last comes first, as in the program's own font tables.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        out += "<dh0" + Number4(fonts[*it]) + TextValue(CleanFaceName(it->first)) + "s\"\"" +
+               Number4(it->second) + "s\"\">";
+    }
+    out += "<de0" + Number4(kNormalStyle) + Number4(kNormalStyle) + Number4(0) + "s\"Normal\"l1><df0>";
+
+    for (const Paragraph& p : doc.paragraphs) {
+        out += "<pa1" + Number4(kNormalStyle) + ">";
+        Format cur;
+        for (const Run& r : p.runs) {
+            const Format& f = r.format;
+            if (HasFont(cur) && !HasFont(f)) {
+                // Back to the default font: end the character formatting
+                // and set again what stays on.
+                out += "<ec1>";
+                cur = Format{};
+            }
+            if (f.bold != cur.bold) out += f.bold ? "<ca1l1>" : "<ca1l0>";
+            if (f.italic != cur.italic) out += f.italic ? "<cb1l1>" : "<cb1l0>";
+            if (f.underline != cur.underline) out += f.underline ? "<ck1n0001n0000>" : "<ck1n0000n0000>";
+            if (HasFont(f) && FontKey(f) != FontKey(cur)) out += "<cg1" + Number4(fonts[FontKey(f)]) + ">";
+            cur = f;
+            if (HasFont(cur)) {
+                const auto key = FontKey(cur);
+                cur.face = key.first;
+                cur.halfPoints = key.second;
+            }
+            AppendEscaped(out, r.text);
+        }
+    }
+    return out;
+}
+
+}  // namespace mdfconv

@@ -1,0 +1,21 @@
+#pragma once
+// Plain text: one paragraph per line. Read as UTF-8 (a byte-order mark is
+// dropped) when the bytes are valid UTF-8, else as Windows-1252; written as
+// UTF-8 with LF line ends.
+#include "platform/convert/Document.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mdfconv {
+
+// Whether the bytes can be plain text: no NUL and no control characters
+// other than tab, line ends, form feed and the old end-of-file mark.
+bool LooksLikeText(std::string_view bytes);
+
+// 0, or MDF_UNKNOWNSOURCEFORMAT for bytes that are not text.
+int32_t ReadText(std::string_view bytes, Document& doc);
+std::string WriteText(const Document& doc);
+
+}  // namespace mdfconv
