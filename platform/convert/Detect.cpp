@@ -1,21 +1,54 @@
 #include "platform/convert/Detect.h"
 
+#include "platform/convert/DocxFormat.h"
 #include "platform/convert/FileIo.h"
+#include "platform/convert/HtmlFormat.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/MdfFormat.h"
+#include "platform/convert/OdtFormat.h"
+#include "platform/convert/RtfFormat.h"
 #include "platform/convert/TextFormat.h"
+#include "platform/convert/ZipArchive.h"
 
 namespace mdfconv {
+namespace {
+
+bool LooksLikeZip(std::string_view bytes) {
+    return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) ||
+           bytes.substr(0, 4) == std::string_view("PK\x05\x06", 4);
+}
+
+// A zip container: .odt or .docx by the parts it holds, the extension
+// deciding only when it holds both.
+int32_t ReadContainer(FileFormat format, std::string_view bytes, Document& doc) {
+    ZipReader zip;
+    if (const int32_t code = zip.Open(bytes); code != MDF_OK) return code;
+    const bool odt = IsOdtArchive(zip);
+    const bool docx = IsDocxArchive(zip);
+    if (odt && (!docx || format != FileFormat::Docx)) return ReadOdt(zip, doc);
+    if (docx) return ReadDocx(zip, doc);
+    return MDF_UNKNOWNSOURCEFORMAT;
+}
+
+}  // namespace
 
 FileFormat DetectSourceFormat(std::string_view bytes, const std::string& extension) {
     if (LooksLikeMdf(bytes)) return FileFormat::Mdf;
-    if (LooksLikeText(bytes)) return FileFormat::Text;
-    return FileFormat::Unknown;
+    if (LooksLikeRtf(bytes)) return FileFormat::Rtf;
+    if (LooksLikeZip(bytes)) return extension == "docx" ? FileFormat::Docx : FileFormat::Odt;
+    if (!LooksLikeText(bytes)) return FileFormat::Unknown;
+    if (extension == "htm" || extension == "html" || extension == "xhtml") return FileFormat::Html;
+    if (extension != "txt" && LooksLikeHtml(bytes)) return FileFormat::Html;
+    return FileFormat::Text;
 }
 
 FileFormat TargetFormatOf(const std::string& destPath) {
     const std::string ext = ExtensionOf(destPath);
     if (ext == "txt") return FileFormat::Text;
+    if (ext == "rtf") return FileFormat::Rtf;
+    if (ext == "htm" || ext == "html") return FileFormat::Html;
+    if (ext == "odt") return FileFormat::Odt;
+    if (ext == "docx") return FileFormat::Docx;
     return FileFormat::Mdf;
 }
 
@@ -23,18 +56,30 @@ int32_t ReadDocument(FileFormat format, std::string_view bytes, Document& doc) {
     int32_t code = MDF_UNKNOWNSOURCEFORMAT;
     switch (format) {
     case FileFormat::Text: code = ReadText(bytes, doc); break;
+    case FileFormat::Rtf: code = ReadRtf(bytes, doc); break;
+    case FileFormat::Html: code = ReadHtml(bytes, doc); break;
+    case FileFormat::Odt:
+    case FileFormat::Docx: code = ReadContainer(format, bytes, doc); break;
     case FileFormat::Mdf: code = ReadMdf(bytes, doc); break;
-    default: break;
+    case FileFormat::Unknown: break;
     }
     if (code != MDF_OK) doc = Document{};
     return code;
 }
 
 int32_t WriteDocument(FileFormat format, const Document& doc, std::string& out) {
+    out.clear();
     switch (format) {
     case FileFormat::Text: out = WriteText(doc); return MDF_OK;
-    default: out = WriteMdf(doc); return MDF_OK;
+    case FileFormat::Rtf: out = WriteRtf(doc); return MDF_OK;
+    case FileFormat::Html: out = WriteHtml(doc); return MDF_OK;
+    case FileFormat::Odt: return WriteOdt(doc, out);
+    case FileFormat::Docx: return WriteDocx(doc, out);
+    case FileFormat::Mdf:
+    case FileFormat::Unknown: break;
     }
+    out = WriteMdf(doc);
+    return MDF_OK;
 }
 
 }  // namespace mdfconv

@@ -26,7 +26,7 @@ std::string CleanFaceName(std::string_view face) {
     std::string out;
     for (char c : face) {
         const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 32 || c == '"' || c == ';' || c == '<' || c == '>' || c == '{' || c == '}' || c == '\\') continue;
+        if (u < 32 || c == '"' || c == '\'' || c == ';' || c == '<' || c == '>' || c == '{' || c == '}' || c == '\\') continue;
         out += c;
         if (out.size() == 63) break;
     }

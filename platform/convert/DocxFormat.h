@@ -1,0 +1,22 @@
+#pragma once
+// Office Open XML text (.docx): word/document.xml for the text,
+// word/styles.xml for the default, paragraph and character styles,
+// docProps/core.xml for the title.
+#include "platform/convert/Document.h"
+#include "platform/convert/ZipArchive.h"
+
+#include <cstdint>
+#include <string>
+
+namespace mdfconv {
+
+// Whether an opened archive holds a word-processing document.
+bool IsDocxArchive(const ZipReader& zip);
+
+// 0 or an MDF code: the archive's (ZipReader::Read), MDF_INVALIDFILEFORMAT
+// for XML that is not well formed or has no document body.
+int32_t ReadDocx(const ZipReader& zip, Document& doc);
+// The whole .docx file: 0 or MDF_WRITEFAILED.
+int32_t WriteDocx(const Document& doc, std::string& out);
+
+}  // namespace mdfconv

@@ -1,0 +1,21 @@
+#pragma once
+// OpenDocument text (.odt): content.xml for the text and its automatic
+// styles, styles.xml for the named styles, meta.xml for the title.
+#include "platform/convert/Document.h"
+#include "platform/convert/ZipArchive.h"
+
+#include <cstdint>
+#include <string>
+
+namespace mdfconv {
+
+// Whether an opened archive holds an OpenDocument text.
+bool IsOdtArchive(const ZipReader& zip);
+
+// 0 or an MDF code: the archive's (ZipReader::Read), MDF_INVALIDFILEFORMAT
+// for XML that is not well formed or has no document body.
+int32_t ReadOdt(const ZipReader& zip, Document& doc);
+// The whole .odt file: 0 or MDF_WRITEFAILED.
+int32_t WriteOdt(const Document& doc, std::string& out);
+
+}  // namespace mdfconv

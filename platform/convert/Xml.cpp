@@ -1,0 +1,112 @@
+#include "platform/convert/Xml.h"
+
+#include "platform/convert/Codepage.h"
+#include "platform/convert/Document.h"
+#include "platform/convert/MdfErrors.h"
+
+#include <libxml/parser.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace mdfconv {
+
+int32_t ParseXml(std::string_view bytes, XmlDocPtr& doc) {
+    doc.reset();
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return MDF_MEMORYALLOCERROR;
+    xmlDoc* parsed = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!parsed) return MDF_INVALIDFILEFORMAT;
+    doc.reset(parsed);
+    if (!xmlDocGetRootElement(parsed)) {
+        doc.reset();
+        return MDF_INVALIDFILEFORMAT;
+    }
+    return MDF_OK;
+}
+
+bool IsElement(const xmlNode* node, const char* ns, const char* name) {
+    if (!node || node->type != XML_ELEMENT_NODE) return false;
+    if (std::strcmp(reinterpret_cast<const char*>(node->name), name) != 0) return false;
+    if (!ns) return true;
+    return node->ns && node->ns->href && std::strcmp(reinterpret_cast<const char*>(node->ns->href), ns) == 0;
+}
+
+std::string Attribute(const xmlNode* node, const char* ns, const char* name) {
+    if (!node || node->type != XML_ELEMENT_NODE) return {};
+    for (const xmlAttr* a = node->properties; a; a = a->next) {
+        if (std::strcmp(reinterpret_cast<const char*>(a->name), name) != 0) continue;
+        if (ns && !(a->ns && a->ns->href && std::strcmp(reinterpret_cast<const char*>(a->ns->href), ns) == 0))
+            continue;
+        std::string value;
+        for (const xmlNode* c = a->children; c; c = c->next) {
+            if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content)
+                value += reinterpret_cast<const char*>(c->content);
+        }
+        return value;
+    }
+    return {};
+}
+
+std::string TextOf(const xmlNode* node) {
+    std::string text;
+    for (const xmlNode* c = node ? node->children : nullptr; c; c = c->next) {
+        if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content)
+            text += reinterpret_cast<const char*>(c->content);
+    }
+    return text;
+}
+
+const xmlNode* Child(const xmlNode* node, const char* ns, const char* name) {
+    for (const xmlNode* c = node ? node->children : nullptr; c; c = c->next) {
+        if (IsElement(c, ns, name)) return c;
+    }
+    return nullptr;
+}
+
+std::string XmlEscape(std::string_view cp1252) {
+    std::string out;
+    out.reserve(cp1252.size() + cp1252.size() / 8);
+    for (char c : cp1252) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default:
+            if (u < 32 && c != '\t' && c != '\n') break;
+            AppendUtf8(out, Cp1252ToUnicode(u));
+        }
+    }
+    return out;
+}
+
+int ParseCssSize(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    std::string s(text.substr(0, 32));
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || !std::isfinite(v) || v <= 0) return 0;
+    std::string unit(end);
+    while (!unit.empty() && (unit.back() == ' ' || unit.back() == ';')) unit.pop_back();
+    while (!unit.empty() && unit.front() == ' ') unit.erase(0, 1);
+    for (char& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    double points;
+    if (unit == "pt") points = v;
+    else if (unit == "px") points = v * 0.75;
+    else if (unit == "em" || unit == "rem") points = v * 12;
+    else if (unit == "%") points = v * 0.12;
+    else if (unit == "pc") points = v * 12;
+    else if (unit == "in") points = v * 72;
+    else if (unit == "cm") points = v * 72 / 2.54;
+    else if (unit == "mm") points = v * 72 / 25.4;
+    else return 0;
+    const double half = std::round(points * 2);
+    if (half < 1 || half > kMaxHalfPoints) return 0;
+    return static_cast<int>(half);
+}
+
+}  // namespace mdfconv

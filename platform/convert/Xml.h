@@ -1,0 +1,40 @@
+#pragma once
+// Small helpers over libxml2 for the readers and writers of the XML formats.
+#include <libxml/tree.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace mdfconv {
+
+struct XmlDocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
+
+// Parses an XML part: no network, no external entities, no DTD loading, no
+// messages. 0, or MDF_INVALIDFILEFORMAT when the XML is not well formed.
+int32_t ParseXml(std::string_view bytes, XmlDocPtr& doc);
+
+// Whether the node is an element of that namespace and local name.
+bool IsElement(const xmlNode* node, const char* ns, const char* name);
+// The value of an attribute of that namespace (null: any) and local name;
+// empty when absent.
+std::string Attribute(const xmlNode* node, const char* ns, const char* name);
+// The text of a node's text children (UTF-8), without markup.
+std::string TextOf(const xmlNode* node);
+
+// The first element child of that namespace and name, or null.
+const xmlNode* Child(const xmlNode* node, const char* ns, const char* name);
+
+// UTF-8 text of the document (Windows-1252) escaped for XML character data
+// and attribute values; characters XML cannot carry are dropped.
+std::string XmlEscape(std::string_view cp1252);
+
+// Font sizes as "12pt", "10.5pt", "16px", "1.5em"... in half points;
+// 0 when the text is not a size.
+int ParseCssSize(std::string_view text);
+
+}  // namespace mdfconv

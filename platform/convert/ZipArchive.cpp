@@ -1,0 +1,118 @@
+#include "platform/convert/ZipArchive.h"
+
+#include "platform/convert/MdfErrors.h"
+
+#include <zip.h>
+
+namespace mdfconv {
+
+ZipReader::~ZipReader() {
+    if (m_archive) zip_discard(m_archive);
+}
+
+int32_t ZipReader::Open(std::string_view bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (!source) {
+        zip_error_fini(&error);
+        return MDF_MEMORYALLOCERROR;
+    }
+    m_archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_error_fini(&error);
+    if (!m_archive) {
+        zip_source_free(source);
+        return MDF_OUTOFDATA;
+    }
+    return MDF_OK;
+}
+
+bool ZipReader::Has(const char* name) const {
+    return m_archive && zip_name_locate(m_archive, name, 0) >= 0;
+}
+
+int32_t ZipReader::Read(const char* name, std::string& out) const {
+    out.clear();
+    if (!m_archive) return MDF_OUTOFDATA;
+    const zip_int64_t index = zip_name_locate(m_archive, name, 0);
+    if (index < 0) return MDF_OLE_CANTOPENSTREAM;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &st) != 0) return MDF_OUTOFDATA;
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return MDF_ENCRYPTEDFILE;
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxPartBytes) return MDF_MEMORYALLOCERROR;
+    zip_file_t* file = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(index), 0);
+    if (!file) return MDF_OUTOFDATA;
+    char buf[65536];
+    int32_t code = MDF_OK;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buf, sizeof buf);
+        if (n < 0) {
+            code = MDF_OUTOFDATA;
+            break;
+        }
+        if (n == 0) break;
+        // The size in the directory may lie; the data read is what counts.
+        if (out.size() + static_cast<uint64_t>(n) > kMaxPartBytes) {
+            code = MDF_MEMORYALLOCERROR;
+            break;
+        }
+        out.append(buf, static_cast<size_t>(n));
+    }
+    zip_fclose(file);
+    if (code != MDF_OK) out.clear();
+    return code;
+}
+
+void ZipWriter::Add(std::string name, std::string data, bool store) {
+    m_parts.push_back(Part{std::move(name), std::move(data), store});
+}
+
+int32_t ZipWriter::Finish(std::string& out) {
+    out.clear();
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!target) {
+        zip_error_fini(&error);
+        return MDF_WRITEFAILED;
+    }
+    zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(target);
+        return MDF_WRITEFAILED;
+    }
+    // The archive's target is read back after closing the archive.
+    zip_source_keep(target);
+    bool ok = true;
+    for (const Part& part : m_parts) {
+        zip_source_t* s = zip_source_buffer(archive, part.data.data(), part.data.size(), 0);
+        const zip_int64_t index = s ? zip_file_add(archive, part.name.c_str(), s, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (s) zip_source_free(s);
+            ok = false;
+            break;
+        }
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                 part.store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+    }
+    if (!ok || zip_close(archive) != 0) {
+        zip_discard(archive);
+        zip_source_free(target);
+        return MDF_WRITEFAILED;
+    }
+    int32_t code = MDF_WRITEFAILED;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(target, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && zip_source_open(target) == 0) {
+        out.resize(st.size);
+        if (zip_source_read(target, out.data(), st.size) == static_cast<zip_int64_t>(st.size)) code = MDF_OK;
+        zip_source_close(target);
+    }
+    zip_source_free(target);
+    if (code != MDF_OK) out.clear();
+    return code;
+}
+
+}  // namespace mdfconv

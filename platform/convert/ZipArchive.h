@@ -1,0 +1,57 @@
+#pragma once
+// The zip containers of .odt and .docx files, read from and written to
+// memory through libzip.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct zip;
+struct zip_source;
+
+namespace mdfconv {
+
+// The largest part of an archive that is unpacked (32 MiB): more than any
+// document's XML, and a bound on what a small damaged or hostile archive can
+// make the library allocate.
+inline constexpr uint64_t kMaxPartBytes = 32u << 20;
+
+class ZipReader {
+public:
+    ZipReader() = default;
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    // Opens the archive held in `bytes`, which must outlive the reader:
+    // 0, or MDF_OUTOFDATA when it is not a readable archive.
+    int32_t Open(std::string_view bytes);
+    bool Has(const char* name) const;
+    // Unpacks one part: 0; MDF_OLE_CANTOPENSTREAM when it is missing;
+    // MDF_ENCRYPTEDFILE when it is encrypted; MDF_MEMORYALLOCERROR when it
+    // is larger than kMaxPartBytes; MDF_OUTOFDATA when it cannot be unpacked
+    // (damaged data, wrong checksum).
+    int32_t Read(const char* name, std::string& out) const;
+
+private:
+    zip* m_archive = nullptr;
+};
+
+class ZipWriter {
+public:
+    // Adds a part; `store` keeps it uncompressed (the OpenDocument mimetype).
+    void Add(std::string name, std::string data, bool store = false);
+    // The archive of all parts in the order added: 0, or MDF_WRITEFAILED.
+    int32_t Finish(std::string& out);
+
+private:
+    struct Part {
+        std::string name;
+        std::string data;
+        bool store;
+    };
+    std::vector<Part> m_parts;
+};
+
+}  // namespace mdfconv

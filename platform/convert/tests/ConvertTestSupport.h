@@ -1,0 +1,24 @@
+#pragma once
+// Shared pieces of the conversion library's tests.
+#include "platform/convert/Document.h"
+
+#include <string>
+
+namespace convtest {
+
+// A readable form of a document for comparisons: the name, then per
+// paragraph its runs as [flags face size]text, with "\n" and "\t" spelt out.
+std::string Describe(const mdfconv::Document& doc);
+
+// A run's format from flags ("b", "i", "u" in any order), face and size.
+mdfconv::Format Fmt(const char* flags, const char* face = "", int halfPoints = 0);
+
+// The sample document of the round trips: several paragraphs, every kind of
+// formatting, characters outside ASCII, markup characters, a tab and a line
+// break, an empty paragraph.
+mdfconv::Document SampleDocument();
+
+// Names of the files in a folder, sorted.
+std::string FolderListing(const std::string& folder);
+
+}  // namespace convtest

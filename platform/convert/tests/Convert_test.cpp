@@ -1,0 +1,337 @@
+// The conversion library: import into MDF and export from it for each
+// format, what it detects, and what it answers for damaged or missing files.
+#include "platform/convert/Convert.h"
+#include "platform/convert/Detect.h"
+#include "platform/convert/FileIo.h"
+#include "platform/convert/MdfErrors.h"
+#include "platform/convert/MdfFormat.h"
+#include "platform/convert/ZipArchive.h"
+#include "platform/convert/tests/ConvertTestSupport.h"
+
+#include "docs/MdfConvertFile.h"
+#include "docs/MdfReader.h"
+#include "docs/MdfSource.h"
+#include "platform/os/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+using convtest::Describe;
+using convtest::Fmt;
+using mdfconv::Document;
+using mdfconv::FileFormat;
+using mdfconv::Paragraph;
+using qztest::ScratchDir;
+
+std::string Bytes(FileFormat format, const Document& doc) {
+    std::string out;
+    EXPECT_EQ(mdfconv::WriteDocument(format, doc, out), MDF_OK);
+    return out;
+}
+
+Document Parse(FileFormat format, const std::string& bytes) {
+    Document doc;
+    EXPECT_EQ(mdfconv::ReadDocument(format, bytes, doc), MDF_OK);
+    return doc;
+}
+
+// What plain text keeps of the sample: the text, one paragraph per line,
+// and the file's name as the document's name.
+Document SampleAsText(const std::string& name) {
+    Document doc;
+    doc.name = name;
+    for (const Paragraph& p : convtest::SampleDocument().paragraphs) {
+        std::string text = p.Text();
+        size_t pos = 0;
+        for (;;) {
+            const size_t nl = text.find('\n', pos);
+            Paragraph q;
+            q.Append(Fmt(""), text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos));
+            doc.paragraphs.push_back(q);
+            if (nl == std::string::npos) break;
+            pos = nl + 1;
+        }
+    }
+    return doc;
+}
+
+struct FormatCase {
+    FileFormat format;
+    const char* extension;
+    bool keepsFormatting;
+};
+
+const FormatCase kFormats[] = {
+    {FileFormat::Text, "txt", false}, {FileFormat::Rtf, "rtf", true},   {FileFormat::Html, "html", true},
+    {FileFormat::Html, "htm", true},  {FileFormat::Odt, "odt", true},   {FileFormat::Docx, "docx", true},
+};
+
+// Import into MDF and export back into the same format keep the text, the
+// paragraphs, the formatting and the document name.
+TEST(ConvertRoundTrip, EveryFormatThroughMdf) {
+    for (const FormatCase& c : kFormats) {
+        SCOPED_TRACE(c.extension);
+        ScratchDir dir;
+        const Document sample = convtest::SampleDocument();
+        const std::string src = dir.Write(std::string("sample.") + c.extension, Bytes(c.format, sample));
+        const std::string expected = Describe(c.keepsFormatting ? sample : SampleAsText("sample"));
+
+        ASSERT_EQ(mdfconv::ConvertFile(src.c_str(), (dir / "sample.mdf").c_str()), MDF_OK);
+        Document imported;
+        ASSERT_EQ(mdfconv::ReadMdf(ScratchDir::Read(dir / "sample.mdf"), imported), MDF_OK);
+        EXPECT_EQ(Describe(imported), expected);
+
+        const std::string out = dir / (std::string("out.") + c.extension);
+        ASSERT_EQ(mdfconv::ConvertFile((dir / "sample.mdf").c_str(), out.c_str()), MDF_OK);
+        Document exported = Parse(c.format, ScratchDir::Read(out));
+        if (!c.keepsFormatting) exported.name = "sample";  // text has no place for it
+        EXPECT_EQ(Describe(exported), expected);
+        // Nothing but the three files is left in the folder.
+        std::set<std::string> names = {std::string("out.") + c.extension, std::string("sample.") + c.extension,
+                                       "sample.mdf"};
+        std::string listing;
+        for (const std::string& n : names) listing += n + ";";
+        EXPECT_EQ(convtest::FolderListing(dir.Path()), listing);
+    }
+}
+
+// The MDF the library writes is what the program's own MDF reader takes: its
+// name, fonts and body, with markup characters escaped in the text.
+TEST(ConvertRoundTrip, ImportedMdfReadsInTheProgramsReader) {
+    ScratchDir dir;
+    Document doc;
+    doc.name = "Tr\xE8s bien";
+    Paragraph p;
+    p.Append(Fmt(""), "a<b> \\c ");
+    p.Append(Fmt("b", "Georgia", 28), "bold");
+    doc.paragraphs.push_back(p);
+    const std::string src = dir.Write("in.rtf", Bytes(FileFormat::Rtf, doc));
+    ASSERT_EQ(mdfconv::ConvertFile(src.c_str(), (dir / "in.mdf").c_str()), MDF_OK);
+    const std::string mdf = ScratchDir::Read(dir / "in.mdf");
+    EXPECT_NE(mdf.find("a\\060b\\062 \\092c "), std::string::npos) << mdf;
+
+    CStringDyn text = CStringDyn::FromBytes(mdf.data(), mdf.size());
+    CMdfTextSource source{text};
+    CMdfReader reader(CStringDyn("unused.mdf"), true);
+    ASSERT_TRUE(reader.AttachSource(&source));
+    ASSERT_TRUE(reader.Rewind());
+    CMdfTag tag;
+    std::string name;
+    while (reader.NextHeaderTag(tag)) {
+        if (tag.GetGroup() == 'd' && tag.GetCode() == 'a') name = tag.GetValue(0).GetText().c_str();
+    }
+    EXPECT_EQ(name, "Tr\xE8s bien");
+    EXPECT_EQ(reader.GetFontTable().Count(), 1);
+    EXPECT_EQ(std::string(reader.GetFontTable().Get(0).m_name.c_str()), "Georgia");
+    std::string body;
+    while (reader.NextBodyToken()) {
+        body += reader.TokenKind() == 0 ? std::string(reader.TokenText().c_str())
+                                        : "{" + std::string(reader.TokenTags().GetText().c_str()) + "}";
+    }
+    EXPECT_EQ(body, "{<pa1n1024>}a\\060b\\062 \\092c {<ca1l1><cg1n4096>}bold");
+}
+
+// The shared library in the program folder, through its loader, from one
+// format into another.
+TEST(ConvertRoundTrip, ThroughTheLoadedLibrary) {
+    ScratchDir dir;
+    SetMdfConvertLibraryForTest(std::string(QZ_PROGRAM_DIR) + "/" + kMdfConvertLibrary);
+    const Document sample = convtest::SampleDocument();
+    const std::string src = dir.Write("s.docx", Bytes(FileFormat::Docx, sample));
+    EXPECT_EQ(MdfConvertFile(src.c_str(), (dir / "s.mdf").c_str()), MDF_OK);
+    EXPECT_EQ(MdfConvertFile((dir / "s.mdf").c_str(), (dir / "s.rtf").c_str()), MDF_OK);
+    EXPECT_EQ(MdfConvertFile((dir / "s.mdf").c_str(), (dir / "s.html").c_str()), MDF_OK);
+    SetMdfConvertLibraryForTest("");
+    EXPECT_EQ(Describe(Parse(FileFormat::Rtf, ScratchDir::Read(dir / "s.rtf"))), Describe(sample));
+    EXPECT_EQ(Describe(Parse(FileFormat::Html, ScratchDir::Read(dir / "s.html"))), Describe(sample));
+}
+
+// Characters outside ASCII cross every format intact, whichever character
+// set the source uses.
+TEST(ConvertCharacters, TextInUtf8AndWindows1252) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* expected;  // Windows-1252
+    } cases[] = {
+        {"UTF-8", "C\xC3\xB4te \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC", "C\xF4te \x93quoted\x94 \x80"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},
+        {"Windows-1252", "C\xF4te \x93quoted\x94 \x80", "C\xF4te \x93quoted\x94 \x80"},
+        {"beyond Windows-1252", "\xE2\x88\x9E \xCE\xB1", "? ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const std::string src = dir.Write("in.txt", c.bytes + "\r\nsecond\r\n");
+        ASSERT_EQ(mdfconv::ConvertFile(src.c_str(), (dir / "in.mdf").c_str()), MDF_OK);
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadMdf(ScratchDir::Read(dir / "in.mdf"), doc), MDF_OK);
+        ASSERT_EQ(doc.paragraphs.size(), 2u);
+        EXPECT_EQ(doc.paragraphs[0].Text(), c.expected);
+        EXPECT_EQ(doc.paragraphs[1].Text(), "second");
+    }
+    // Export writes UTF-8.
+    ScratchDir dir;
+    Document doc;
+    doc.paragraphs.emplace_back().Append(Fmt(""), "\xE9\x93\x80");
+    dir.Write("d.mdf", mdfconv::WriteMdf(doc));
+    ASSERT_EQ(mdfconv::ConvertFile((dir / "d.mdf").c_str(), (dir / "d.txt").c_str()), MDF_OK);
+    EXPECT_EQ(ScratchDir::Read(dir / "d.txt"), "\xC3\xA9\xE2\x80\x9C\xE2\x82\xAC\n");
+}
+
+TEST(ConvertDetection, ContentFirstThenExtension) {
+    Document doc;
+    doc.paragraphs.emplace_back().Append(Fmt(""), "x");
+    const std::string rtf = Bytes(FileFormat::Rtf, doc);
+    const std::string odt = Bytes(FileFormat::Odt, doc);
+    const std::string docx = Bytes(FileFormat::Docx, doc);
+    struct Case {
+        std::string bytes;
+        const char* extension;
+        FileFormat expected;
+    } cases[] = {
+        {mdfconv::WriteMdf(doc), "txt", FileFormat::Mdf},
+        {rtf, "doc", FileFormat::Rtf},
+        {rtf, "txt", FileFormat::Rtf},
+        {docx, "docx", FileFormat::Docx},
+        {"<html><body>x</body></html>", "txt", FileFormat::Text},
+        {"<html><body>x</body></html>", "", FileFormat::Html},
+        {"  <!DOCTYPE html>\n<p>x", "dat", FileFormat::Html},
+        {"just <b>text</b>", "htm", FileFormat::Html},
+        {"just <b>text</b>", "", FileFormat::Text},
+        {"plain words\n", "html", FileFormat::Html},
+        {"plain words\n", "", FileFormat::Text},
+        {"", "", FileFormat::Text},
+        {std::string("\x7F" "ELF\x02\x01\x01\0\0", 9), "txt", FileFormat::Unknown},
+        {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0", 9), "doc", FileFormat::Unknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 20) + " ." + c.extension);
+        EXPECT_EQ(mdfconv::DetectSourceFormat(c.bytes, c.extension), c.expected);
+    }
+    // Containers are told apart by the parts they hold, not by their name.
+    ScratchDir dir;
+    for (const auto& [bytes, name] : {std::pair{odt, "a.docx"}, std::pair{docx, "b.odt"}, std::pair{odt, "c.zip"}}) {
+        SCOPED_TRACE(name);
+        const std::string src = dir.Write(name, bytes);
+        ASSERT_EQ(mdfconv::ConvertFile(src.c_str(), (dir / "x.mdf").c_str()), MDF_OK);
+        Document back;
+        ASSERT_EQ(mdfconv::ReadMdf(ScratchDir::Read(dir / "x.mdf"), back), MDF_OK);
+        // Without a title of its own the document is named after the file.
+        EXPECT_EQ(Describe(back), std::string("name=") + name[0] + "\nP:[]x\n");
+    }
+    const char* targets[][2] = {{"a.TXT", "txt"}, {"a.Rtf", "rtf"}, {"a.htm", "html"}, {"a.HTML", "html"},
+                                {"a.odt", "odt"}, {"a.docx", "docx"}, {"a.$$$", "mdf"}, {"dir.x/a", "mdf"}};
+    const FileFormat formats[] = {FileFormat::Text, FileFormat::Rtf,  FileFormat::Html, FileFormat::Html,
+                                  FileFormat::Odt,  FileFormat::Docx, FileFormat::Mdf,  FileFormat::Mdf};
+    for (size_t i = 0; i < std::size(targets); ++i) {
+        SCOPED_TRACE(targets[i][0]);
+        EXPECT_EQ(mdfconv::TargetFormatOf(targets[i][0]), formats[i]);
+    }
+}
+
+// An archive with the given parts, each stored as given.
+std::string Archive(std::initializer_list<std::pair<const char*, std::string>> parts) {
+    mdfconv::ZipWriter zip;
+    for (const auto& [name, data] : parts) zip.Add(name, data);
+    std::string out;
+    EXPECT_EQ(zip.Finish(out), MDF_OK);
+    return out;
+}
+
+// Damaged, unknown or missing sources give an error code and leave the
+// destination as it was, with no file left beside it.
+TEST(ConvertErrors, DamagedSourcesLeaveTheDestination) {
+    Document doc = convtest::SampleDocument();
+    const std::string docx = Bytes(FileFormat::Docx, doc);
+    const std::string odt = Bytes(FileFormat::Odt, doc);
+    const std::string rtf = Bytes(FileFormat::Rtf, doc);
+    std::string flipped = docx;
+    // A byte in the middle of the compressed document part.
+    flipped[flipped.find("word/document.xml") + 40] ^= 0x55;
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string bytes;
+        int32_t code;
+    } cases[] = {
+        {"truncated docx", "t.docx", docx.substr(0, docx.size() / 2), MDF_OUTOFDATA},
+        {"truncated odt", "t.odt", odt.substr(0, odt.size() - 30), MDF_OUTOFDATA},
+        {"corrupted docx", "c.docx", flipped, MDF_OUTOFDATA},
+        {"docx with bad XML", "x.docx",
+         Archive({{"word/document.xml", "<w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+                                        "wordprocessingml/2006/main\"><w:body><w:p>"}}),
+         MDF_INVALIDFILEFORMAT},
+        {"odt with bad XML", "x.odt", Archive({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                                               {"content.xml", "<a><b></a>"}}),
+         MDF_INVALIDFILEFORMAT},
+        {"docx of another root", "r.docx", Archive({{"word/document.xml", "<other/>"}}), MDF_INVALIDFILEFORMAT},
+        {"archive of something else", "z.docx", Archive({{"readme.txt", "hello"}}), MDF_UNKNOWNSOURCEFORMAT},
+        {"truncated RTF", "t.rtf", rtf.substr(0, rtf.size() / 2), MDF_OUTOFDATA},
+        {"RTF closing too often", "c.rtf", "{\\rtf1 a}}", MDF_OK},  // what follows the document is ignored
+        {"RTF with a bad escape", "e.rtf", "{\\rtf1 a\\'zz}", MDF_INVALIDFILEFORMAT},
+        {"RTF ending in an escape", "e2.rtf", "{\\rtf1 a\\'4", MDF_OUTOFDATA},
+        {"RTF with a runaway word", "w.rtf", "{\\rtf1 \\" + std::string(40, 'a') + "}", MDF_INVALIDFILEFORMAT},
+        {"RTF with a runaway number", "n.rtf", "{\\rtf1 \\fs123456789012}", MDF_INVALIDFILEFORMAT},
+        {"RTF nested too deep", "d.rtf", "{\\rtf1 " + std::string(300, '{') + std::string(301, '}'),
+         MDF_INVALIDFILEFORMAT},
+        {"RTF binary past the end", "b.rtf", "{\\rtf1 \\bin999 ab}", MDF_OUTOFDATA},
+        {"binary file", "b.txt", std::string("\x7F" "ELF\0\0\0", 7), MDF_UNKNOWNSOURCEFORMAT},
+        {"old word-processor file", "o.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0", 9),
+         MDF_UNKNOWNSOURCEFORMAT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const std::string src = dir.Write(c.name, c.bytes);
+        const std::string dst = dir.Write("zz.mdf", "previous");
+        EXPECT_EQ(mdfconv::ConvertFile(src.c_str(), dst.c_str()), c.code);
+        if (c.code != MDF_OK) {
+            EXPECT_EQ(ScratchDir::Read(dst), "previous");
+            EXPECT_EQ(convtest::FolderListing(dir.Path()), std::string(c.name) + ";zz.mdf;");
+        }
+    }
+}
+
+TEST(ConvertErrors, MissingFilesAndUnwritableDestinations) {
+    ScratchDir dir;
+    const std::string src = dir.Write("in.txt", "Hello.\n");
+    const std::string mdf = dir.Write("in.mdf", mdfconv::WriteMdf(convtest::SampleDocument()));
+    struct Case {
+        const char* what;
+        std::string source;
+        std::string dest;
+        int32_t code;
+    } cases[] = {
+        {"missing source", dir / "none.txt", dir / "o.mdf", MDF_INPUTFILEOPENERROR},
+        {"folder as source", dir.Path(), dir / "o.mdf", MDF_INPUTFILEOPENERROR},
+        {"missing destination folder", src, dir / "no/such/o.mdf", MDF_ERRORCREATINGOUTPUTFILE},
+        {"folder as destination", src, dir.Path(), MDF_ERRORCREATINGOUTPUTFILE},
+        {"export into a missing folder", mdf, dir / "no/o.docx", MDF_ERRORCREATINGOUTPUTFILE},
+        {"damaged MDF", dir.Write("bad.mdf", "<dx0s\"MDF file\"><pa1n10"), dir / "o.rtf", MDF_BADMDFFORMAT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(mdfconv::ConvertFile(c.source.c_str(), c.dest.c_str()), c.code);
+    }
+    EXPECT_EQ(convtest::FolderListing(dir.Path()), "bad.mdf;in.mdf;in.txt;");
+    EXPECT_EQ(mdfconv::ConvertFile(nullptr, src.c_str()), MDF_INPUTFILEOPENERROR);
+    EXPECT_EQ(mdfconv::ConvertFile(src.c_str(), ""), MDF_ERRORCREATINGOUTPUTFILE);
+}
+
+// A destination that exists is replaced as a whole.
+TEST(ConvertErrors, ReplacesAnExistingDestination) {
+    ScratchDir dir;
+    const std::string src = dir.Write("in.txt", "New.\n");
+    const std::string dst = dir.Write("out.mdf", std::string(100000, 'x'));
+    ASSERT_EQ(mdfconv::ConvertFile(src.c_str(), dst.c_str()), MDF_OK);
+    Document doc;
+    ASSERT_EQ(mdfconv::ReadMdf(ScratchDir::Read(dst), doc), MDF_OK);
+    EXPECT_EQ(Describe(doc), "name=in\nP:[]New.\n");
+}
+
+}  // namespace
