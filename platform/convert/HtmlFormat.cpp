@@ -34,6 +34,20 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
+// A title as browsers show it: white space collapsed, none at either end.
+std::string TitleOf(const xmlNode* e) {
+    std::string out;
+    for (char c : Utf8ToCp1252(TextOf(e))) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out.substr(0, 255);
+}
+
 // The first face of a font-family list.
 std::string FirstFace(std::string_view families) {
     const size_t comma = families.find(',');
@@ -106,7 +120,7 @@ private:
             return;
         }
         if (NameIs(e, {"title"})) {
-            if (m_doc.name.empty()) m_doc.name = Utf8ToCp1252(Trim(TextOf(e)));
+            if (m_doc.name.empty()) m_doc.name = TitleOf(e);
             return;
         }
         if (NameIs(e, {"br"})) {
@@ -143,7 +157,7 @@ private:
     void Head(const xmlNode* head) {
         for (const xmlNode* c = head->children; c; c = c->next) {
             if (c->type == XML_ELEMENT_NODE && NameIs(c, {"title"}) && m_doc.name.empty())
-                m_doc.name = Utf8ToCp1252(Trim(TextOf(c)));
+                m_doc.name = TitleOf(c);
         }
     }
 
@@ -209,12 +223,14 @@ private:
     bool m_space = true;  // the last character was a space (or none yet)
 };
 
-// The character set the bytes are read in: what the page declares, else
-// UTF-8 when they are valid UTF-8, else Windows-1252.
+// The character set the bytes are read in: UTF-8 when they are valid UTF-8
+// (a page in another character set almost never is, beyond ASCII), else
+// what the page declares, else Windows-1252.
 const char* EncodingOf(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) return "UTF-8";
     const std::string head = Lower(bytes.substr(0, 2048));
     if (head.find("charset") != std::string::npos) return nullptr;
-    return IsValidUtf8(bytes) ? "UTF-8" : "windows-1252";
+    return "windows-1252";
 }
 
 void OpenTag(std::string& out, const Format& f) {
@@ -255,6 +271,7 @@ bool LooksLikeHtml(std::string_view bytes) {
 int32_t ReadHtml(std::string_view bytes, Document& doc) {
     doc = Document{};
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return MDF_MEMORYALLOCERROR;
+    QuietXml quiet;
     htmlDocPtr html = htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, EncodingOf(bytes),
                                      HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
     if (!html) return MDF_INVALIDFILEFORMAT;

@@ -5,6 +5,7 @@
 #include "platform/convert/MdfErrors.h"
 
 #include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 
 #include <cctype>
 #include <cmath>
@@ -13,8 +14,19 @@
 
 namespace mdfconv {
 
+namespace {
+void IgnoreMessage(void*, const char*, ...) {}
+}  // namespace
+
+QuietXml::QuietXml() : m_handler(xmlGenericError), m_context(xmlGenericErrorContext) {
+    xmlSetGenericErrorFunc(nullptr, IgnoreMessage);
+}
+
+QuietXml::~QuietXml() { xmlSetGenericErrorFunc(m_context, m_handler); }
+
 int32_t ParseXml(std::string_view bytes, XmlDocPtr& doc) {
     doc.reset();
+    QuietXml quiet;
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return MDF_MEMORYALLOCERROR;
     xmlDoc* parsed = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);

@@ -14,6 +14,21 @@ struct XmlDocFree {
 };
 using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
 
+// Keeps libxml2 from printing while it lives (damaged input makes its
+// encoders and I/O layer report on stderr even when the parser is told not
+// to); the previous handler is restored afterwards.
+class QuietXml {
+public:
+    QuietXml();
+    ~QuietXml();
+    QuietXml(const QuietXml&) = delete;
+    QuietXml& operator=(const QuietXml&) = delete;
+
+private:
+    xmlGenericErrorFunc m_handler;
+    void* m_context;
+};
+
 // Parses an XML part: no network, no external entities, no DTD loading, no
 // messages. 0, or MDF_INVALIDFILEFORMAT when the XML is not well formed.
 int32_t ParseXml(std::string_view bytes, XmlDocPtr& doc);

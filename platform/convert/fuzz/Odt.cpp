@@ -1,0 +1,12 @@
+// OpenDocument text: the container and the XML of its parts.
+#include "platform/convert/OdtFormat.h"
+#include "platform/convert/fuzz/FuzzArchive.h"
+#include "platform/convert/fuzz/FuzzDocument.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes = convfuzz::ArchiveOf(data, size, {"content.xml", "styles.xml", "meta.xml"});
+    mdfconv::ZipReader zip;
+    mdfconv::Document doc;
+    if (zip.Open(bytes) == 0 && mdfconv::ReadOdt(zip, doc) == 0) convfuzz::WriteEverywhere(doc);
+    return 0;
+}

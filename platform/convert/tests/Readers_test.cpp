@@ -1,0 +1,291 @@
+// The readers with files as other programs write them: what each keeps of
+// the text, the paragraphs, the formatting and the name. Inputs that once
+// broke a reader are kept here as rows of its table.
+#include "platform/convert/Detect.h"
+#include "platform/convert/MdfErrors.h"
+#include "platform/convert/MdfFormat.h"
+#include "platform/convert/ZipArchive.h"
+#include "platform/convert/tests/ConvertTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+using convtest::Describe;
+using mdfconv::Document;
+using mdfconv::FileFormat;
+
+struct ReadCase {
+    const char* what;
+    std::string bytes;
+    int32_t code;
+    const char* expected;  // Describe() of the document read; unused on an error
+};
+
+void CheckReads(FileFormat format, const ReadCase* begin, const ReadCase* end) {
+    for (const ReadCase* c = begin; c != end; ++c) {
+        SCOPED_TRACE(c->what);
+        Document doc;
+        EXPECT_EQ(mdfconv::ReadDocument(format, c->bytes, doc), c->code);
+        if (c->code == MDF_OK) {
+            EXPECT_EQ(Describe(doc), c->expected);
+        } else {
+            EXPECT_TRUE(doc.paragraphs.empty());
+        }
+    }
+}
+
+TEST(RtfReader, FilesOfWordProcessors) {
+    const ReadCase cases[] = {
+        {"tables of a word processor",
+         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0"
+         "{\\*\\panose 02020603050405020304}Times New Roman;}{\\f1\\fswiss\\fcharset0 Arial{\\*\\falt Helvetica};}}"
+         "{\\colortbl ;\\red255\\green0\\blue0;}{\\stylesheet{\\s0\\snext0 Normal;}{\\s1 heading 1;}}"
+         "{\\*\\generator Writer}{\\info{\\title Quarterly \\'93plan\\'94}{\\author Someone}{\\creatim\\yr2024}}"
+         "\\viewkind4\\uc1\\pard\\plain\\f0\\fs24 Hello {\\b bold}\\b0  and {\\i\\f1\\fs20 italic}\\par\r\n"
+         "\\pard\\plain caf\\'e9 \\u8220\\'93quoted\\u8221\\'94\\~x\\emdash y\\tab z\\line w\\par\n"
+         "{\\*\\unknowndest hidden}{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}\\par"
+         "\\ul under\\ul0  no\\ulnone\\par}",
+         MDF_OK,
+         "name=Quarterly \x93plan\x94\n"
+         "P:[ Times New Roman 24]Hello [b Times New Roman 24]bold[ Times New Roman 24] and "
+         "[i Arial 20]italic\n"
+         "P:[]caf\xE9 \x93quoted\x94\xA0x\x97y\\tz\\nw\n"
+         "P:[]link\n"
+         "P:[u]under[] no\n"},
+        {"Unicode with a wider fallback",
+         "{\\rtf1\\uc2 a\\u945 ??b\\uc0\\u233 c{\\uc1\\u8364 e}d}", MDF_OK, "name=\nP:[]a?b\xE9" "c\x80" "d\n"},
+        {"table cells and rows", "{\\rtf1 \\trowd\\cellx100 one\\cell two\\cell\\row after\\par}", MDF_OK,
+         "name=\nP:[]one\nP:[]two\nP:[]after\n"},
+        {"binary data is skipped", "{\\rtf1 a{\\*\\blipuid}\\bin4 }}}}b}", MDF_OK, "name=\nP:[]ab\n"},
+        {"control symbols", "{\\rtf1 a\\\\b\\{c\\}d\\-e\\_f\\|g}", MDF_OK, "name=\nP:[]a\\b{c}de-fg\n"},
+        {"escaped line end is a paragraph", "{\\rtf1 a\\\nb}", MDF_OK, "name=\nP:[]a\nP:[]b\n"},
+        {"negative Unicode number", "{\\rtf1 \\u-3913?}", MDF_OK, "name=\nP:[]?\n"},
+        {"size out of range ignored", "{\\rtf1 \\fs99999 a}", MDF_OK, "name=\nP:[]a\n"},
+        {"not RTF", "{\\rtx1 a}", MDF_INVALIDFILEFORMAT, ""},
+        {"unclosed group", "{\\rtf1 {\\b a}", MDF_OUTOFDATA, ""},
+        {"empty", "", MDF_INVALIDFILEFORMAT, ""},
+        {"minus without number", "{\\rtf1 \\fs- a}", MDF_INVALIDFILEFORMAT, ""},
+        {"negative binary length", "{\\rtf1 \\bin-5 a}", MDF_OUTOFDATA, ""},
+    };
+    CheckReads(FileFormat::Rtf, std::begin(cases), std::end(cases));
+}
+
+TEST(HtmlReader, PagesAsBrowsersShowThem) {
+    const ReadCase cases[] = {
+        {"structure, whitespace and entities",
+         "<!DOCTYPE html>\n<html><head><title> Caf&eacute; \n page </title>"
+         "<style>p { color: red }</style><script>var x = '<p>no</p>';</script></head>\n<body>\n"
+         "  <h1>Title</h1>\n  <p>Some   <b>bold\n text</b> and <em>more</em>.<br>Next&nbsp;line</p>\n"
+         "  <ul><li>one</li><li>two <i>it</i></li></ul>\n"
+         "  <table><tr><td>c1</td><td>c2</td></tr></table>\n"
+         "  <div>loose <span style=\"font-family: 'Courier New', monospace; font-size: 16px; "
+         "font-weight: 700; text-decoration: underline\">styled</span></div>\n"
+         "  <p><font face=\"Georgia\" size=\"4\">font</font> &#8220;q&#8221; &lt;tag&gt;</p>\n"
+         "  <pre>a\n  b</pre>\n  <p></p>\n</body></html>",
+         MDF_OK,
+         "name=Caf\xE9 page\n"
+         "P:[b]Title\n"
+         "P:[]Some [b]bold text[] and [i]more[].\\nNext\xA0line\n"
+         "P:[]one\n"
+         "P:[]two [i]it\n"
+         "P:[]c1\n"
+         "P:[]c2\n"
+         "P:[]loose [bu Courier New 24]styled\n"
+         "P:[ Georgia 27]font[] \x93q\x94 <tag>\n"
+         "P:[]a\\n  b\n"
+         "P:\n"},
+        {"Windows-1252 without a declaration", "<html><body><p>caf\xE9 \x93x\x94</p></body></html>", MDF_OK,
+         "name=\nP:[]caf\xE9 \x93x\x94\n"},
+        {"declared Latin-1",
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"></head>"
+         "<body><p>caf\xE9</p></body></html>",
+         MDF_OK, "name=\nP:[]caf\xE9\n"},
+        {"text without markup", "just words", MDF_OK, "name=\nP:[]just words\n"},
+        {"nested inline styles switch off",
+         "<p><span style=\"font-weight:bold\">b<span style=\"font-weight:normal\">n</span></span>"
+         "<u>u<span style=\"text-decoration:none\">x</span></u></p>",
+         MDF_OK, "name=\nP:[b]b[]n[u]u[]x\n"},
+    };
+    CheckReads(FileFormat::Html, std::begin(cases), std::end(cases));
+}
+
+std::string Zip(std::initializer_list<std::pair<const char*, std::string>> parts) {
+    mdfconv::ZipWriter zip;
+    for (const auto& [name, data] : parts) zip.Add(name, data);
+    std::string out;
+    EXPECT_EQ(zip.Finish(out), MDF_OK);
+    return out;
+}
+
+const std::string kOdtNs =
+    "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+    "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+    "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+    "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"";
+
+TEST(OdtReader, StylesListsAndTables) {
+    const std::string styles =
+        "<office:document-styles " + kOdtNs +
+        "><office:font-face-decls><style:font-face style:name=\"Liberation Serif\" "
+        "svg:font-family=\"'Liberation Serif'\"/></office:font-face-decls><office:styles>"
+        "<style:style style:name=\"Standard\" style:family=\"paragraph\"><style:text-properties "
+        "style:font-name=\"Liberation Serif\" fo:font-size=\"12pt\"/></style:style>"
+        "<style:style style:name=\"Heading_20_1\" style:family=\"paragraph\" style:parent-style-name=\"Standard\">"
+        "<style:text-properties fo:font-weight=\"bold\" fo:font-size=\"18pt\"/></style:style>"
+        "<style:style style:name=\"Loop\" style:family=\"text\" style:parent-style-name=\"Loop\"/>"
+        "</office:styles></office:document-styles>";
+    const std::string content =
+        "<office:document-content " + kOdtNs +
+        "><office:automatic-styles><style:style style:name=\"P1\" style:family=\"paragraph\" "
+        "style:parent-style-name=\"Standard\"/><style:style style:name=\"T1\" style:family=\"text\">"
+        "<style:text-properties fo:font-style=\"italic\" style:text-underline-style=\"solid\"/></style:style>"
+        "</office:automatic-styles><office:body><office:text><text:sequence-decls/>"
+        "<text:h text:style-name=\"Heading_20_1\" text:outline-level=\"1\">Head</text:h>\n"
+        "<text:p text:style-name=\"P1\">  lead   <text:span text:style-name=\"T1\">it<text:s text:c=\"3\"/>x"
+        "</text:span><text:tab/>t<text:line-break/>n<office:annotation><text:p>note</text:p></office:annotation>"
+        "<text:span text:style-name=\"Loop\">!</text:span></text:p>\n"
+        "<text:list><text:list-item><text:p>item</text:p></text:list-item></text:list>"
+        "<table:table><table:table-row><table:table-cell><text:p>cell</text:p></table:table-cell>"
+        "</table:table-row></table:table></office:text></office:body></office:document-content>";
+    const std::string meta = "<office:document-meta " + kOdtNs +
+                             "><office:meta><dc:title>Informe \xC3\xBA" "til</dc:title></office:meta>"
+                             "</office:document-meta>";
+    const ReadCase cases[] = {
+        {"a document of a word processor",
+         Zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+              {"content.xml", content},
+              {"styles.xml", styles},
+              {"meta.xml", meta}}),
+         MDF_OK,
+         "name=Informe \xFAtil\n"
+         "P:[b Liberation Serif 36]Head\n"
+         "P:[ Liberation Serif 24]lead [iu Liberation Serif 24]it   x[ Liberation Serif 24]\\tt\\nn!\n"
+         "P:[]item\n"
+         "P:[]cell\n"},
+        {"damaged meta costs only the name",
+         Zip({{"content.xml", content}, {"styles.xml", styles}, {"meta.xml", "<broken"}}), MDF_OK,
+         "name=\n"
+         "P:[b Liberation Serif 36]Head\n"
+         "P:[ Liberation Serif 24]lead [iu Liberation Serif 24]it   x[ Liberation Serif 24]\\tt\\nn!\n"
+         "P:[]item\n"
+         "P:[]cell\n"},
+        {"damaged styles", Zip({{"content.xml", content}, {"styles.xml", "<a>"}}), MDF_INVALIDFILEFORMAT, ""},
+        {"no body", Zip({{"content.xml", "<office:document-content " + kOdtNs + "/>"}}), MDF_INVALIDFILEFORMAT,
+         ""},
+    };
+    CheckReads(FileFormat::Odt, std::begin(cases), std::end(cases));
+}
+
+const std::string kW = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+
+TEST(DocxReader, StylesRunsAndTables) {
+    const std::string styles =
+        "<w:styles " + kW +
+        "><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\"/><w:sz w:val=\"22\"/>"
+        "</w:rPr></w:rPrDefault></w:docDefaults>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:rPr><w:rFonts w:ascii=\"Calibri\"/>"
+        "</w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:basedOn w:val=\"Normal\"/><w:rPr><w:b/>"
+        "<w:sz w:val=\"32\"/></w:rPr></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"Emph\"><w:basedOn w:val=\"Emph\"/><w:rPr><w:i/></w:rPr>"
+        "</w:style></w:styles>";
+    const std::string document =
+        "<w:document " + kW +
+        "><w:body><w:p><w:pPr><w:pStyle w:val=\"Heading1\"/><w:rPr><w:i/></w:rPr></w:pPr><w:r><w:t>Head</w:t>"
+        "</w:r><w:r><w:rPr><w:b w:val=\"0\"/></w:rPr><w:t xml:space=\"preserve\"> not bold</w:t></w:r></w:p>"
+        "<w:p><w:r><w:rPr><w:rStyle w:val=\"Emph\"/><w:u w:val=\"single\"/><w:rFonts w:ascii=\"Arial\"/>"
+        "</w:rPr><w:t>em</w:t><w:tab/><w:t>x</w:t><w:br/><w:t>y</w:t></w:r>"
+        "<w:hyperlink w:anchor=\"a\"><w:r><w:t>link</w:t></w:r></w:hyperlink>"
+        "<w:del><w:r><w:delText>gone</w:delText></w:r></w:del><w:ins><w:r><w:t>new</w:t></w:r></w:ins>"
+        "<w:r><w:rPr><w:u w:val=\"none\"/></w:rPr><w:instrText>PAGE</w:instrText><w:t>\xE2\x80\x9C\xC3\xA9"
+        "\xE2\x80\x9D</w:t></w:r></w:p>"
+        "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+        "<w:sdt><w:sdtContent><w:p><w:r><w:t>control</w:t></w:r></w:p></w:sdtContent></w:sdt>"
+        "<w:sectPr/></w:body></w:document>";
+    const std::string core =
+        "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/"
+        "core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>Bericht f\xC3\xBCr "
+        "M\xC3\xA4rz</dc:title></cp:coreProperties>";
+    const char* expected =
+        "P:[b Calibri 32]Head[ Calibri 32] not bold\n"
+        "P:[iu Arial 22]em\\tx\\ny[ Calibri 22]linknew\x93\xE9\x94\n"
+        "P:[ Calibri 22]cell\n"
+        "P:[ Calibri 22]control\n";
+    const std::string withName = std::string("name=Bericht f\xFCr M\xE4rz\n") + expected;
+    const std::string withoutName = std::string("name=\n") + expected;
+    const ReadCase cases[] = {
+        {"a document of a word processor",
+         Zip({{"word/document.xml", document}, {"word/styles.xml", styles}, {"docProps/core.xml", core}}), MDF_OK,
+         withName.c_str()},
+        {"damaged core properties cost only the name",
+         Zip({{"word/document.xml", document}, {"word/styles.xml", styles}, {"docProps/core.xml", "<x"}}), MDF_OK,
+         withoutName.c_str()},
+        {"damaged styles", Zip({{"word/document.xml", document}, {"word/styles.xml", "<"}}), MDF_INVALIDFILEFORMAT,
+         ""},
+        {"no body", Zip({{"word/document.xml", "<w:document " + kW + "/>"}}), MDF_INVALIDFILEFORMAT, ""},
+        {"entities are not expanded",
+         Zip({{"word/document.xml", "<!DOCTYPE d [<!ENTITY e \"boom\">]><w:document " + kW +
+                                        "><w:body><w:p><w:r><w:t>a&e;b&amp;</w:t></w:r></w:p></w:body>"
+                                        "</w:document>"}}),
+         MDF_OK, "name=\nP:[]ab&\n"},
+    };
+    CheckReads(FileFormat::Docx, std::begin(cases), std::end(cases));
+}
+
+TEST(MdfReader, WhatExportsRead) {
+    const ReadCase cases[] = {
+        {"escapes, fonts, styles and tags passed through",
+         "<dx0s\"MDF file\"><da0s\"Doc\"><db0v+00039600v+00030600><dc0l0>"
+         "<dh0n4097s\"Georgia\"s\"\"n0028s\"\"><dh0n4096s\"Arial\"s\"\"n0020s\"\">"
+         "<de0n1024n1024n0000s\"Normal\"l1><cg1n4097><ca1l1><df0>"
+         "<pa1n1024><pk1v+00000000v+00000000v+00000000>a\\060b\\062\\092\\065<cz1l1>x<cz1l0>"
+         "<ca1l1><cg1n4097>bold<ec1>plain<cb1l1>it\r\nx"
+         "<pa1n1024>reset<si0v+00003600v+00003600v+00023400v+00032400><sZ1>s<ck1n0001n0000>u<ck1n0000n0000>"
+         "<cg1n4096>\\999",
+         MDF_OK,
+         "name=Doc\nP:[]a<b>\\Ax[b Georgia 28]bold[]plain[i]it\\nx\nP:[]resets[u]u[ Arial 20]\\999\n"},
+        {"only a header", "<dx0s\"MDF file\"><da0s\"Empty\">", MDF_OK, "name=Empty\n"},
+        {"a font the table lacks", "<dx0s\"MDF file\"><pa1n1024><cg1n4100>x", MDF_OK, "name=\nP:[]x\n"},
+        {"a document tag ends the body", "<dx0s\"MDF file\"><pa1n1024>x<da0s\"late\">y", MDF_OK,
+         "name=\nP:[]x\n"},
+        {"no header tag", "<pa1n1024>x", MDF_BADMDFFORMAT, ""},
+        {"text before the header", "x<dx0s\"MDF file\">", MDF_BADMDFFORMAT, ""},
+        {"tag cut short", "<dx0s\"MDF file\"><pa1n10", MDF_BADMDFFORMAT, ""},
+        {"'<' in text", "<dx0s\"MDF file\"><pa1n1024>a < b", MDF_BADMDFFORMAT, ""},
+        {"text value with '>'", "<dx0s\"MDF file\"><da0s\"a>b\">", MDF_BADMDFFORMAT, ""},
+        {"style without its end", "<dx0s\"MDF file\"><de0n1024n1024n0000s\"N\"l1><ca1l1>", MDF_BADMDFFORMAT, ""},
+    };
+    CheckReads(FileFormat::Mdf, std::begin(cases), std::end(cases));
+}
+
+// MDF fonts carry a face and a size together: a size alone gets the default
+// face, a face alone the size of a new font entry.
+TEST(MdfWriter, FontsHaveFaceAndSize) {
+    Document doc;
+    doc.paragraphs.emplace_back().Append(convtest::Fmt("", "", 30), "sized");
+    doc.paragraphs.back().Append(convtest::Fmt("", "Georgia"), "faced");
+    doc.paragraphs.back().Append(convtest::Fmt("b"), "plain");
+    const std::string mdf = mdfconv::WriteMdf(doc);
+    EXPECT_EQ(mdf,
+              "<dx0s\"MDF file\"><da0s\"\"><db0v+00039600v+00030600><dc0l0>"
+              "<dh0n4097s\"Georgia\"s\"\"n0024s\"\"><dh0n4096s\"Arial\"s\"\"n0030s\"\">"
+              "<de0n1024n1024n0000s\"Normal\"l1><df0>"
+              "<pa1n1024><cg1n4096>sized<cg1n4097>faced<ec1><ca1l1>plain");
+    Document back;
+    ASSERT_EQ(mdfconv::ReadMdf(mdf, back), MDF_OK);
+    EXPECT_EQ(Describe(back), "name=\nP:[ Arial 30]sized[ Georgia 24]faced[b]plain\n");
+
+    // A name that a text value cannot hold is made to fit.
+    doc.name = "say \"hi\" > all\r\n";
+    ASSERT_EQ(mdfconv::ReadMdf(mdfconv::WriteMdf(doc), back), MDF_OK);
+    EXPECT_EQ(back.name, "say 'hi' ) all  ");
+}
+
+}  // namespace
