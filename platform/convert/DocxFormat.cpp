@@ -2,6 +2,7 @@
 
 #include "platform/convert/Codepage.h"
 #include "platform/convert/MdfErrors.h"
+#include "platform/convert/StyleSheet.h"
 #include "platform/convert/Xml.h"
 
 #include <cstdlib>
@@ -17,28 +18,13 @@ constexpr const char* kCp = "http://schemas.openxmlformats.org/package/2006/meta
 constexpr const char* kDc = "http://purl.org/dc/elements/1.1/";
 constexpr const char* kDocumentPart = "word/document.xml";
 
-// Run properties as given, each optional.
-struct RunProps {
-    int bold = -1, italic = -1, underline = -1;
-    std::string face;
-    int halfPoints = 0;
-
-    void ApplyTo(Format& f) const {
-        if (bold >= 0) f.bold = bold;
-        if (italic >= 0) f.italic = italic;
-        if (underline >= 0) f.underline = underline;
-        if (!face.empty()) f.face = face;
-        if (halfPoints > 0) f.halfPoints = halfPoints;
-    }
-};
-
 bool OnOff(const xmlNode* e) {
     const std::string v = Attribute(e, kW, "val");
     return !(v == "0" || v == "false" || v == "off" || v == "none");
 }
 
-RunProps ReadRunProps(const xmlNode* rPr) {
-    RunProps p;
+PartialFormat ReadPartialFormat(const xmlNode* rPr) {
+    PartialFormat p;
     for (const xmlNode* c = rPr ? rPr->children : nullptr; c; c = c->next) {
         if (IsElement(c, kW, "b")) p.bold = OnOff(c);
         else if (IsElement(c, kW, "i")) p.italic = OnOff(c);
@@ -59,17 +45,15 @@ class DocxStyles {
 public:
     void Read(const xmlNode* root) {
         const xmlNode* defaults = Child(Child(Child(root, kW, "docDefaults"), kW, "rPrDefault"), kW, "rPr");
-        m_defaults = ReadRunProps(defaults);
+        m_defaults = ReadPartialFormat(defaults);
         for (const xmlNode* c = root ? root->children : nullptr; c; c = c->next) {
             if (!IsElement(c, kW, "style")) continue;
-            Style s;
-            s.basedOn = Attribute(Child(c, kW, "basedOn"), kW, "val");
-            s.props = ReadRunProps(Child(c, kW, "rPr"));
             const std::string id = Attribute(c, kW, "styleId");
             const std::string isDefault = Attribute(c, kW, "default");
-            if (Attribute(c, kW, "type") == "paragraph" && (isDefault == "1" || isDefault == "true" || isDefault == "on"))
-                m_defaultParagraph = id;
-            m_styles[id] = s;
+            const bool paragraph = Attribute(c, kW, "type") == "paragraph";
+            if (paragraph && (isDefault == "1" || isDefault == "true" || isDefault == "on")) m_defaultParagraph = id;
+            m_styles.Add(id, Attribute(Child(c, kW, "basedOn"), kW, "val"),
+                         ReadPartialFormat(Child(c, kW, "rPr")));
         }
     }
 
@@ -81,28 +65,12 @@ public:
         return f;
     }
 
-    // Applies a style and the styles it is based on (the nearer wins).
-    void Apply(const std::string& id, Format& f) const {
-        std::vector<const RunProps*> chain;
-        std::set<std::string> seen;
-        std::string n = id;
-        while (!n.empty() && seen.insert(n).second && chain.size() < 32) {
-            auto it = m_styles.find(n);
-            if (it == m_styles.end()) break;
-            chain.push_back(&it->second.props);
-            n = it->second.basedOn;
-        }
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyTo(f);
-    }
+    void Apply(const std::string& id, Format& f) const { m_styles.Apply(id, f); }
 
 private:
-    struct Style {
-        std::string basedOn;
-        RunProps props;
-    };
-    RunProps m_defaults;
+    PartialFormat m_defaults;
     std::string m_defaultParagraph;
-    std::map<std::string, Style> m_styles;
+    StyleSheet m_styles;
 };
 
 class DocxWalker {
@@ -133,7 +101,7 @@ private:
                 Format f = base;
                 const xmlNode* rPr = Child(c, kW, "rPr");
                 m_styles.Apply(Attribute(Child(rPr, kW, "rStyle"), kW, "val"), f);
-                ReadRunProps(rPr).ApplyTo(f);
+                ReadPartialFormat(rPr).ApplyTo(f);
                 Run(c, f);
             } else if (IsElement(c, kW, "pPr") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom")) {
                 continue;

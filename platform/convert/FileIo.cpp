@@ -20,24 +20,15 @@ int32_t ReadWholeFile(const std::string& path, std::string& bytes) {
         close(fd);
         return MDF_INPUTFILEOPENERROR;
     }
-    char buf[65536];
-    int32_t code = MDF_OK;
-    for (;;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            code = MDF_READERROR;
-            break;
-        }
-        if (n == 0) break;
-        if (bytes.size() + static_cast<size_t>(n) > kMaxSourceBytes) {
-            code = MDF_MEMORYALLOCERROR;
-            break;
-        }
-        bytes.append(buf, static_cast<size_t>(n));
-    }
+    const int32_t code = ReadChunks(
+        [fd](char* buf, size_t size) -> long long {
+            for (;;) {
+                const ssize_t n = read(fd, buf, size);
+                if (n >= 0 || errno != EINTR) return n;
+            }
+        },
+        kMaxSourceBytes, MDF_READERROR, bytes);
     close(fd);
-    if (code != MDF_OK) bytes.clear();
     return code;
 }
 

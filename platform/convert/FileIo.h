@@ -1,5 +1,7 @@
 #pragma once
 // Whole-file reading and the all-or-nothing writing of the converted file.
+#include "platform/convert/MdfErrors.h"
+
 #include <cstdint>
 #include <string>
 
@@ -8,6 +10,24 @@ namespace mdfconv {
 // The largest source file the library takes (64 MiB): a document of that
 // size is far beyond any word-processor file, and it is held in memory.
 inline constexpr size_t kMaxSourceBytes = 64u << 20;
+
+// Appends the chunks `read(buffer, size)` gives (their length, 0 at the
+// end, negative on an error) to `out`: 0; `readError` on an error;
+// MDF_MEMORYALLOCERROR when they pass `limit` bytes. `out` is emptied on
+// failure.
+template <class ReadFn>
+int32_t ReadChunks(ReadFn read, uint64_t limit, int32_t readError, std::string& out) {
+    char buf[65536];
+    for (;;) {
+        const long long n = read(buf, sizeof buf);
+        if (n == 0) return 0;
+        if (n < 0 || out.size() + static_cast<uint64_t>(n) > limit) {
+            out.clear();
+            return n < 0 ? readError : MDF_MEMORYALLOCERROR;
+        }
+        out.append(buf, static_cast<size_t>(n));
+    }
+}
 
 // Reads a whole file: 0, MDF_INPUTFILEOPENERROR when it cannot be opened (or
 // is not a regular file), MDF_READERROR on a read error,

@@ -2,6 +2,7 @@
 
 #include "platform/convert/Codepage.h"
 #include "platform/convert/MdfErrors.h"
+#include "platform/convert/StyleSheet.h"
 #include "platform/convert/Xml.h"
 
 #include <cstdlib>
@@ -19,14 +20,6 @@ constexpr const char* kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatib
 constexpr const char* kDc = "http://purl.org/dc/elements/1.1/";
 constexpr const char* kMimeType = "application/vnd.oasis.opendocument.text";
 
-// Text properties of a style as given, each optional, with its parent.
-struct StyleProps {
-    std::string parent;
-    int bold = -1, italic = -1, underline = -1;
-    std::string face;
-    int halfPoints = 0;
-};
-
 class OdtStyles {
 public:
     // Reads font-face declarations and the styles of a styles container
@@ -42,8 +35,7 @@ public:
     void ReadStyles(const xmlNode* container) {
         for (const xmlNode* c = container ? container->children : nullptr; c; c = c->next) {
             if (!IsElement(c, kStyle, "style")) continue;
-            StyleProps props;
-            props.parent = Attribute(c, kStyle, "parent-style-name");
+            PartialFormat props;
             if (const xmlNode* t = Child(c, kStyle, "text-properties")) {
                 const std::string weight = Attribute(t, kFo, "font-weight");
                 if (!weight.empty()) props.bold = weight == "bold" || std::atoi(weight.c_str()) >= 600;
@@ -61,30 +53,11 @@ public:
                 props.face = CleanFaceName(Utf8ToCp1252(Unquote(face)));
                 props.halfPoints = ParseCssSize(Attribute(t, kFo, "font-size"));
             }
-            m_styles[Attribute(c, kStyle, "name")] = props;
+            m_styles.Add(Attribute(c, kStyle, "name"), Attribute(c, kStyle, "parent-style-name"), props);
         }
     }
 
-    // Applies a style and its parents (the nearer wins) onto a format.
-    void Apply(const std::string& name, Format& f) const {
-        std::vector<const StyleProps*> chain;
-        std::set<std::string> seen;
-        std::string n = name;
-        while (!n.empty() && seen.insert(n).second && chain.size() < 32) {
-            auto it = m_styles.find(n);
-            if (it == m_styles.end()) break;
-            chain.push_back(&it->second);
-            n = it->second.parent;
-        }
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            const StyleProps& p = **it;
-            if (p.bold >= 0) f.bold = p.bold;
-            if (p.italic >= 0) f.italic = p.italic;
-            if (p.underline >= 0) f.underline = p.underline;
-            if (!p.face.empty()) f.face = p.face;
-            if (p.halfPoints > 0) f.halfPoints = p.halfPoints;
-        }
-    }
+    void Apply(const std::string& name, Format& f) const { m_styles.Apply(name, f); }
 
 private:
     static std::string Unquote(const std::string& s) {
@@ -94,7 +67,7 @@ private:
     }
 
     std::map<std::string, std::string> m_faces;
-    std::map<std::string, StyleProps> m_styles;
+    StyleSheet m_styles;
 };
 
 class OdtWalker {

@@ -1,5 +1,6 @@
 #include "platform/convert/ZipArchive.h"
 
+#include "platform/convert/FileIo.h"
 #include "platform/convert/MdfErrors.h"
 
 #include <zip.h>
@@ -43,24 +44,10 @@ int32_t ZipReader::Read(const char* name, std::string& out) const {
     if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxPartBytes) return MDF_MEMORYALLOCERROR;
     zip_file_t* file = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(index), 0);
     if (!file) return MDF_OUTOFDATA;
-    char buf[65536];
-    int32_t code = MDF_OK;
-    for (;;) {
-        const zip_int64_t n = zip_fread(file, buf, sizeof buf);
-        if (n < 0) {
-            code = MDF_OUTOFDATA;
-            break;
-        }
-        if (n == 0) break;
-        // The size in the directory may lie; the data read is what counts.
-        if (out.size() + static_cast<uint64_t>(n) > kMaxPartBytes) {
-            code = MDF_MEMORYALLOCERROR;
-            break;
-        }
-        out.append(buf, static_cast<size_t>(n));
-    }
+    // The size in the directory may lie; the data read is what counts.
+    const int32_t code = ReadChunks([file](char* buf, size_t size) -> long long { return zip_fread(file, buf, size); },
+                                    kMaxPartBytes, MDF_OUTOFDATA, out);
     zip_fclose(file);
-    if (code != MDF_OK) out.clear();
     return code;
 }
 

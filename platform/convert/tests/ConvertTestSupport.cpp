@@ -1,5 +1,7 @@
 #include "platform/convert/tests/ConvertTestSupport.h"
 
+#include "platform/convert/ZipArchive.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -77,6 +79,14 @@ Document SampleDocument() {
     p5.Append(Fmt("i"), "\nnext line");
     doc.paragraphs.push_back(p5);
     return doc;
+}
+
+std::string Zip(std::initializer_list<std::pair<const char*, std::string>> parts) {
+    mdfconv::ZipWriter zip;
+    for (const auto& [name, data] : parts) zip.Add(name, data);
+    std::string out;
+    if (zip.Finish(out) != 0) out.clear();
+    return out;
 }
 
 std::string FolderListing(const std::string& folder) {

@@ -2,7 +2,9 @@
 // Shared pieces of the conversion library's tests.
 #include "platform/convert/Document.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace convtest {
 
@@ -17,6 +19,9 @@ mdfconv::Format Fmt(const char* flags, const char* face = "", int halfPoints = 0
 // formatting, characters outside ASCII, markup characters, a tab and a line
 // break, an empty paragraph.
 mdfconv::Document SampleDocument();
+
+// An archive holding the given parts, in that order.
+std::string Zip(std::initializer_list<std::pair<const char*, std::string>> parts);
 
 // Names of the files in a folder, sorted.
 std::string FolderListing(const std::string& folder);

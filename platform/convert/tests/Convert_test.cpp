@@ -5,7 +5,6 @@
 #include "platform/convert/FileIo.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/MdfFormat.h"
-#include "platform/convert/ZipArchive.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
 
 #include "docs/MdfConvertFile.h"
@@ -234,15 +233,6 @@ TEST(ConvertDetection, ContentFirstThenExtension) {
     }
 }
 
-// An archive with the given parts, each stored as given.
-std::string Archive(std::initializer_list<std::pair<const char*, std::string>> parts) {
-    mdfconv::ZipWriter zip;
-    for (const auto& [name, data] : parts) zip.Add(name, data);
-    std::string out;
-    EXPECT_EQ(zip.Finish(out), MDF_OK);
-    return out;
-}
-
 // Damaged, unknown or missing sources give an error code and leave the
 // destination as it was, with no file left beside it.
 TEST(ConvertErrors, DamagedSourcesLeaveTheDestination) {
@@ -263,14 +253,14 @@ TEST(ConvertErrors, DamagedSourcesLeaveTheDestination) {
         {"truncated odt", "t.odt", odt.substr(0, odt.size() - 30), MDF_OUTOFDATA},
         {"corrupted docx", "c.docx", flipped, MDF_OUTOFDATA},
         {"docx with bad XML", "x.docx",
-         Archive({{"word/document.xml", "<w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+         convtest::Zip({{"word/document.xml", "<w:document xmlns:w=\"http://schemas.openxmlformats.org/"
                                         "wordprocessingml/2006/main\"><w:body><w:p>"}}),
          MDF_INVALIDFILEFORMAT},
-        {"odt with bad XML", "x.odt", Archive({{"mimetype", "application/vnd.oasis.opendocument.text"},
+        {"odt with bad XML", "x.odt", convtest::Zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
                                                {"content.xml", "<a><b></a>"}}),
          MDF_INVALIDFILEFORMAT},
-        {"docx of another root", "r.docx", Archive({{"word/document.xml", "<other/>"}}), MDF_INVALIDFILEFORMAT},
-        {"archive of something else", "z.docx", Archive({{"readme.txt", "hello"}}), MDF_UNKNOWNSOURCEFORMAT},
+        {"docx of another root", "r.docx", convtest::Zip({{"word/document.xml", "<other/>"}}), MDF_INVALIDFILEFORMAT},
+        {"archive of something else", "z.docx", convtest::Zip({{"readme.txt", "hello"}}), MDF_UNKNOWNSOURCEFORMAT},
         {"truncated RTF", "t.rtf", rtf.substr(0, rtf.size() / 2), MDF_OUTOFDATA},
         {"RTF closing too often", "c.rtf", "{\\rtf1 a}}", MDF_OK},  // what follows the document is ignored
         {"RTF with a bad escape", "e.rtf", "{\\rtf1 a\\'zz}", MDF_INVALIDFILEFORMAT},

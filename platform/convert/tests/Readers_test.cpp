@@ -4,7 +4,6 @@
 #include "platform/convert/Detect.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/MdfFormat.h"
-#include "platform/convert/ZipArchive.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 namespace {
 
 using convtest::Describe;
+using convtest::Zip;
 using mdfconv::Document;
 using mdfconv::FileFormat;
 
@@ -111,14 +111,6 @@ TEST(HtmlReader, PagesAsBrowsersShowThem) {
          MDF_OK, "name=\nP:[b]b[]n[u]u[]x\n"},
     };
     CheckReads(FileFormat::Html, std::begin(cases), std::end(cases));
-}
-
-std::string Zip(std::initializer_list<std::pair<const char*, std::string>> parts) {
-    mdfconv::ZipWriter zip;
-    for (const auto& [name, data] : parts) zip.Add(name, data);
-    std::string out;
-    EXPECT_EQ(zip.Finish(out), MDF_OK);
-    return out;
 }
 
 const std::string kOdtNs =

@@ -1,0 +1,33 @@
+#include "platform/convert/StyleSheet.h"
+
+#include <set>
+#include <vector>
+
+namespace mdfconv {
+
+void PartialFormat::ApplyTo(Format& f) const {
+    if (bold >= 0) f.bold = bold;
+    if (italic >= 0) f.italic = italic;
+    if (underline >= 0) f.underline = underline;
+    if (!face.empty()) f.face = face;
+    if (halfPoints > 0) f.halfPoints = halfPoints;
+}
+
+void StyleSheet::Add(const std::string& name, const std::string& parent, const PartialFormat& format) {
+    m_styles[name] = Style{parent, format};
+}
+
+void StyleSheet::Apply(const std::string& name, Format& f) const {
+    std::vector<const PartialFormat*> chain;
+    std::set<std::string> seen;
+    std::string n = name;
+    while (!n.empty() && seen.insert(n).second) {
+        auto it = m_styles.find(n);
+        if (it == m_styles.end()) break;
+        chain.push_back(&it->second.format);
+        n = it->second.parent;
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyTo(f);
+}
+
+}  // namespace mdfconv
