@@ -141,9 +141,9 @@ std::string TextElements(std::string_view text) {
 
 }  // namespace
 
-bool IsDocxArchive(const ZipReader& zip) { return zip.Has(kDocumentPart); }
+bool IsDocxArchive(const PartSource& zip) { return zip.Has(kDocumentPart); }
 
-int32_t ReadDocx(const ZipReader& zip, Document& doc) {
+int32_t ReadDocx(const PartSource& zip, Document& doc) {
     doc = Document{};
     std::string bytes;
     if (const int32_t code = zip.Read(kDocumentPart, bytes); code != MDF_OK) return code;

@@ -11,11 +11,11 @@
 namespace mdfconv {
 
 // Whether an opened archive holds a word-processing document.
-bool IsDocxArchive(const ZipReader& zip);
+bool IsDocxArchive(const PartSource& zip);
 
 // 0 or an MDF code: the archive's (ZipReader::Read), MDF_INVALIDFILEFORMAT
 // for XML that is not well formed or has no document body.
-int32_t ReadDocx(const ZipReader& zip, Document& doc);
+int32_t ReadDocx(const PartSource& zip, Document& doc);
 // The whole .docx file: 0 or MDF_WRITEFAILED.
 int32_t WriteDocx(const Document& doc, std::string& out);
 

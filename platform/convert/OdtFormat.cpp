@@ -158,13 +158,13 @@ std::string FontKey(const Format& f) { return CleanFaceName(f.face); }
 
 }  // namespace
 
-bool IsOdtArchive(const ZipReader& zip) {
+bool IsOdtArchive(const PartSource& zip) {
     std::string mime;
     if (zip.Has("mimetype") && zip.Read("mimetype", mime) == MDF_OK) return mime == kMimeType;
     return zip.Has("content.xml");
 }
 
-int32_t ReadOdt(const ZipReader& zip, Document& doc) {
+int32_t ReadOdt(const PartSource& zip, Document& doc) {
     doc = Document{};
     std::string bytes;
     if (const int32_t code = zip.Read("content.xml", bytes); code != MDF_OK) return code;

@@ -4,10 +4,8 @@
 #include "platform/convert/fuzz/FuzzDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string bytes =
-        convfuzz::ArchiveOf(data, size, {"word/document.xml", "word/styles.xml", "docProps/core.xml"});
-    mdfconv::ZipReader zip;
+    const convfuzz::FuzzParts parts(data, size, {"word/document.xml", "word/styles.xml", "docProps/core.xml"});
     mdfconv::Document doc;
-    if (zip.Open(bytes) == 0 && mdfconv::ReadDocx(zip, doc) == 0) convfuzz::WriteEverywhere(doc);
+    if (parts.Usable() && mdfconv::ReadDocx(parts, doc) == 0) convfuzz::WriteEverywhere(doc);
     return 0;
 }

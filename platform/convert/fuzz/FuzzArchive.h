@@ -1,29 +1,52 @@
 #pragma once
 // The input of the container fuzz targets: an archive as it stands when it
-// begins like one, else XML parts put into a fresh archive (the parts split
-// at a line "--"), so that the XML readers get well-formed containers.
+// begins like one; otherwise XML parts (split at a line "--") handed to the
+// reader directly, so that most runs spend their time in the XML readers
+// rather than in packing and unpacking an archive.
+#include "platform/convert/MdfErrors.h"
 #include "platform/convert/ZipArchive.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace convfuzz {
 
-inline std::string ArchiveOf(const uint8_t* data, size_t size, const std::vector<const char*>& partNames) {
-    std::string_view in(reinterpret_cast<const char*>(data), size);
-    if (in.substr(0, 2) == "PK") return std::string(in);
-    mdfconv::ZipWriter zip;
-    for (const char* name : partNames) {
-        const size_t cut = in.find("\n--\n");
-        const std::string_view part = in.substr(0, cut);
-        zip.Add(name, std::string(part), true);  // stored: cheap to pack
-        if (cut == std::string_view::npos) break;
-        in.remove_prefix(cut + 4);
+class FuzzParts : public mdfconv::PartSource {
+public:
+    FuzzParts(const uint8_t* data, size_t size, const std::vector<const char*>& partNames) {
+        std::string_view in(reinterpret_cast<const char*>(data), size);
+        m_raw = in.substr(0, 2) == "PK";
+        if (m_raw) {
+            m_zipOpen = m_zip.Open(in) == MDF_OK;
+            return;
+        }
+        for (const char* name : partNames) {
+            const size_t cut = in.find("\n--\n");
+            m_parts[name] = std::string(in.substr(0, cut));
+            if (cut == std::string_view::npos) break;
+            in.remove_prefix(cut + 4);
+        }
     }
-    std::string out;
-    (void)zip.Finish(out);
-    return out;
-}
+
+    // False for an archive that does not open.
+    bool Usable() const { return !m_raw || m_zipOpen; }
+
+    bool Has(const char* name) const override { return m_raw ? m_zip.Has(name) : m_parts.count(name) != 0; }
+    int32_t Read(const char* name, std::string& out) const override {
+        if (m_raw) return m_zip.Read(name, out);
+        auto it = m_parts.find(name);
+        if (it == m_parts.end()) return MDF_OLE_CANTOPENSTREAM;
+        out = it->second;
+        return MDF_OK;
+    }
+
+private:
+    bool m_raw = false;
+    bool m_zipOpen = false;
+    mdfconv::ZipReader m_zip;
+    std::map<std::string, std::string> m_parts;
+};
 
 }  // namespace convfuzz

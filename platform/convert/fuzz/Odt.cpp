@@ -4,9 +4,8 @@
 #include "platform/convert/fuzz/FuzzDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string bytes = convfuzz::ArchiveOf(data, size, {"content.xml", "styles.xml", "meta.xml"});
-    mdfconv::ZipReader zip;
+    const convfuzz::FuzzParts parts(data, size, {"content.xml", "styles.xml", "meta.xml"});
     mdfconv::Document doc;
-    if (zip.Open(bytes) == 0 && mdfconv::ReadOdt(zip, doc) == 0) convfuzz::WriteEverywhere(doc);
+    if (parts.Usable() && mdfconv::ReadOdt(parts, doc) == 0) convfuzz::WriteEverywhere(doc);
     return 0;
 }
