@@ -19,8 +19,12 @@ int32_t Convert(const std::string& sourcePath, const std::string& destPath) {
     if (LooksLikeMdf(bytes)) {
         // Export: MDF into the format the destination names.
         if (const int32_t code = ReadMdf(bytes, doc); code != MDF_OK) return code;
+        const FileFormat target = TargetFormatOf(destPath);
+        // MDF into MDF (an MDF file being imported) is copied as it stands,
+        // with the tags this library does not read.
+        if (target == FileFormat::Mdf) return WriteFileReplacing(destPath, bytes);
         bytes.clear();
-        if (const int32_t code = WriteDocument(TargetFormatOf(destPath), doc, out); code != MDF_OK) return code;
+        if (const int32_t code = WriteDocument(target, doc, out); code != MDF_OK) return code;
     } else {
         // Import: any other format into MDF.
         const FileFormat format = DetectSourceFormat(bytes, ExtensionOf(sourcePath));

@@ -44,6 +44,9 @@ int32_t WriteFileReplacing(const std::string& path, const std::string& bytes) {
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return MDF_ERRORCREATINGOUTPUTFILE;
+    // A file that is replaced keeps its permissions.
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)fchmod(fd, st.st_mode & 07777);
     size_t done = 0;
     int32_t code = MDF_OK;
     while (done < bytes.size()) {

@@ -35,7 +35,8 @@ int32_t ReadChunks(ReadFn read, uint64_t limit, int32_t readError, std::string& 
 int32_t ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Writes the bytes to a new file beside `path` and renames it over `path`,
-// so that the destination is either left as it was or holds all the bytes:
+// so that the destination is either left as it was or holds all the bytes
+// (a file replaced keeps its permissions):
 // 0, MDF_ERRORCREATINGOUTPUTFILE when the file cannot be created or put in
 // place, MDF_WRITEFAILED when writing fails.
 int32_t WriteFileReplacing(const std::string& path, const std::string& bytes);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <set>
 #include <string>
 
@@ -313,15 +315,35 @@ TEST(ConvertErrors, MissingFilesAndUnwritableDestinations) {
     EXPECT_EQ(mdfconv::ConvertFile(src.c_str(), ""), MDF_ERRORCREATINGOUTPUTFILE);
 }
 
-// A destination that exists is replaced as a whole.
+// A destination that exists is replaced as a whole and keeps its permissions.
 TEST(ConvertErrors, ReplacesAnExistingDestination) {
     ScratchDir dir;
     const std::string src = dir.Write("in.txt", "New.\n");
     const std::string dst = dir.Write("out.mdf", std::string(100000, 'x'));
+    ASSERT_EQ(chmod(dst.c_str(), 0640), 0);
     ASSERT_EQ(mdfconv::ConvertFile(src.c_str(), dst.c_str()), MDF_OK);
     Document doc;
     ASSERT_EQ(mdfconv::ReadMdf(ScratchDir::Read(dst), doc), MDF_OK);
     EXPECT_EQ(Describe(doc), "name=in\nP:[]New.\n");
+    struct stat st {};
+    ASSERT_EQ(stat(dst.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// An MDF file converted into MDF (as when one is imported) crosses
+// unchanged, tags this library does not read included.
+TEST(ConvertRoundTrip, MdfIntoMdfIsCopied) {
+    ScratchDir dir;
+    const std::string mdf =
+        "<dx0s\"MDF file\"><da0s\"N\"><db0v+00039600v+00030600><dc0l0><de0n1025n1024n0001s\"Head\"l0>"
+        "<ca1l1><df0><pa1n1025><pk1v+00000720v+00000000v+00000000><si0v+00003600v+00003600v+00023400v+00032400>"
+        "<sZ1>text<cz1l1>x<cz1l0>";
+    const std::string src = dir.Write("in.mdf", mdf);
+    ASSERT_EQ(mdfconv::ConvertFile(src.c_str(), (dir / "mdffile.$$$").c_str()), MDF_OK);
+    EXPECT_EQ(ScratchDir::Read(dir / "mdffile.$$$"), mdf);
+    // A damaged one is refused all the same.
+    const std::string bad = dir.Write("bad.mdf", mdf + "<ca1");
+    EXPECT_EQ(mdfconv::ConvertFile(bad.c_str(), (dir / "mdffile.$$$").c_str()), MDF_BADMDFFORMAT);
 }
 
 }  // namespace
