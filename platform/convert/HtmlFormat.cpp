@@ -88,10 +88,11 @@ int FontElementSize(std::string_view value) {
     static constexpr int kSizes[] = {16, 20, 24, 27, 36, 48, 72};
     const std::string v = Trim(value);
     if (v.empty()) return 0;
-    int n = std::atoi(v.c_str() + ((v[0] == '+' || v[0] == '-') ? 1 : 0));
+    // Sizes beyond 1 to 7, absolute or relative to 3, are cut to that range.
+    long n = std::clamp(std::strtol(v.c_str() + ((v[0] == '+' || v[0] == '-') ? 1 : 0), nullptr, 10), 0L, 10L);
     if (v[0] == '+') n = 3 + n;
     else if (v[0] == '-') n = 3 - n;
-    n = std::clamp(n, 1, 7);
+    n = std::clamp(n, 1L, 7L);
     return kSizes[n - 1];
 }
 

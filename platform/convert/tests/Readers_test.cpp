@@ -105,6 +105,9 @@ TEST(HtmlReader, PagesAsBrowsersShowThem) {
          "<body><p>caf\xE9</p></body></html>",
          MDF_OK, "name=\nP:[]caf\xE9\n"},
         {"text without markup", "just words", MDF_OK, "name=\nP:[]just words\n"},
+        {"font sizes out of range",
+         "<p><font size=\"+2147483647\">a</font><font size=\"-99\">b</font><font size=\"0\">c</font></p>", MDF_OK,
+         "name=\nP:[ 72]a[ 16]bc\n"},
         {"nested inline styles switch off",
          "<p><span style=\"font-weight:bold\">b<span style=\"font-weight:normal\">n</span></span>"
          "<u>u<span style=\"text-decoration:none\">x</span></u></p>",
