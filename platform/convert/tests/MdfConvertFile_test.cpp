@@ -38,6 +38,9 @@ TEST_F(MdfConvertFileTest, MissingOrWrongLibraryTouchesNeitherFile) {
         std::string library;
         int32_t code;
     } cases[] = {
+        // The test program's own folder holds no library; the one the build
+        // put elsewhere is not searched for.
+        {"program folder without the library", "", MDF_ERRORLOADINGDLL},
         {"missing file", m_dir / "libmdfslt.so", MDF_ERRORLOADINGDLL},
         {"relative name", kMdfConvertLibrary, MDF_ERRORLOADINGDLL},
         {"not a library", src, MDF_ERRORLOADINGDLL},

@@ -234,7 +234,7 @@ TEST(DocxReader, StylesRunsAndTables) {
     CheckReads(FileFormat::Docx, std::begin(cases), std::end(cases));
 }
 
-TEST(MdfReader, WhatExportsRead) {
+TEST(LibraryMdfReader, WhatExportsRead) {
     const ReadCase cases[] = {
         {"escapes, fonts, styles and tags passed through",
          "<dx0s\"MDF file\"><da0s\"Doc\"><db0v+00039600v+00030600><dc0l0>"
@@ -262,7 +262,7 @@ TEST(MdfReader, WhatExportsRead) {
 
 // MDF fonts carry a face and a size together: a size alone gets the default
 // face, a face alone the size of a new font entry.
-TEST(MdfWriter, FontsHaveFaceAndSize) {
+TEST(LibraryMdfWriter, FontsHaveFaceAndSize) {
     Document doc;
     doc.paragraphs.emplace_back().Append(convtest::Fmt("", "", 30), "sized");
     doc.paragraphs.back().Append(convtest::Fmt("", "Georgia"), "faced");
