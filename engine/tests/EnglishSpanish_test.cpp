@@ -356,4 +356,33 @@ TEST_F(EnglishSpanishTest, MultiWordEntries) {
     });
 }
 
+// Negation is never lost: "no", "never", "nothing", "nobody", "no" before
+// a noun and "there is no" in both directions; a Spanish negative word
+// after a negative verb carries the negation alone in English.
+TEST_F(EnglishSpanishTest, NegationKept) {
+    Check(kEnglish, kSpanish, {
+        {"The file could not be opened.", "El archivo no pudo ser abierto."},
+        {"He never eats meat.", "\xC3\x89l nunca come carne."},
+        {"There is no file.", "No hay archivo."},
+        {"I have no money.", "No tengo dinero."},
+        {"Nothing happened.", "Nada pas\xC3\xB3."},
+        {"Nobody came.", "Nadie vino."},
+        {"I cannot open the file.", "No puedo abrir el archivo."},
+        {"She does not know.", "No sabe."},
+        {"He doesn't eat.", "No come."},
+        {"We won't go.", "No iremos."},
+    });
+    Check(kSpanish, kEnglish, {
+        {"No hay archivos.", "There are no files."},
+        {"No hay ning\xC3\xBAn archivo.", "There is no file."},
+        {"No hab\xC3\xAD""a agua.", "There was no water."},
+        {"No se ha encontrado el archivo.", "The file has not been found."},
+        {"No veo nada.", "I see nothing."},
+        {"Nadie viene.", "No one comes."},
+        {"No veo el perro.", "I don't see the dog."},
+        {"El archivo no se puede abrir.", "The file cannot be opened."},
+        {"El archivo se abri\xC3\xB3.", "The file was opened."},
+    });
+}
+
 } // namespace

@@ -298,4 +298,48 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
             << row.source << " to " << row.target << ": " << row.text;
 }
 
+// Negation is never lost nor doubled: "not", "never", "nothing", "nobody",
+// "no" before a noun and "there is no" into each language, and the
+// negative words of each language into English.
+TEST_F(OtherDirectionsTest, NegationKept) {
+    const TRow rows[] = {
+        {kEnglish, kFrench, "The file could not be opened.", "Le fichier n'a pas pu \xC3\xAAtre ouvert."},
+        {kEnglish, kFrench, "He never eats meat.", "Il ne mange jamais viande."},
+        {kEnglish, kFrench, "There is no file.", "Il n'y a aucun fichier."},
+        {kEnglish, kFrench, "Nothing happened.", "Rien n'est arriv\xC3\xA9."},
+        {kEnglish, kFrench, "Nobody came.", "Personne n'est venu."},
+        {kEnglish, kFrench, "I have no money.", "Je n'ai aucun argent."},
+        {kEnglish, kFrench, "We won't go.", "Nous n'irons pas."},
+        {kEnglish, kItalian, "He never eats meat.", "Non mangia mai carne."},
+        {kEnglish, kItalian, "There is no file.", "Non c'\xC3\xA8 file."},
+        {kEnglish, kItalian, "I have no money.", "Non ho denaro."},
+        {kEnglish, kItalian, "Nobody came.", "Nessuno \xC3\xA8 venuto."},
+        {kEnglish, kItalian, "She does not know.", "Non sa."},
+        {kEnglish, kPortuguese, "The file could not be opened.", "O arquivo n\xC3\xA3o p\xC3\xB4""de ser aberto."},
+        {kEnglish, kPortuguese, "There is no file.", "N\xC3\xA3o h\xC3\xA1 arquivo."},
+        {kEnglish, kPortuguese, "I have no money.", "Eu n\xC3\xA3o tenho dinheiro."},
+        {kEnglish, kPortuguese, "Nobody came.", "Ningu\xC3\xA9m veio."},
+        {kEnglish, kGerman, "The file could not be opened.", "Die Datei konnte nicht ge\xC3\xB6""ffnet werden."},
+        {kEnglish, kGerman, "He never eats meat.", "Er isst nie Fleisch."},
+        {kEnglish, kGerman, "There is no file.", "Es gibt keine Datei."},
+        {kEnglish, kGerman, "I have no money.", "Ich habe kein Geld."},
+        {kEnglish, kGerman, "Nothing happened.", "Nichts passierte."},
+        {kEnglish, kGerman, "We won't go.", "Wir werden nicht gehen."},
+        {kFrench, kEnglish, "Je ne vois rien.", "I see nothing."},
+        {kFrench, kEnglish, "Personne n'est venu.", "Nobody came."},
+        {kFrench, kEnglish, "Je ne le vois pas.", "I don't see him."},
+        {kItalian, kEnglish, "Non vedo niente.", "I see nothing."},
+        {kItalian, kEnglish, "Nessuno \xC3\xA8 venuto.", "Nobody came."},
+        {kItalian, kEnglish, "Non vedo il cane.", "I don't see the dog."},
+        {kPortuguese, kEnglish, "N\xC3\xA3o vejo nada.", "I see nothing."},
+        {kPortuguese, kEnglish, "Ningu\xC3\xA9m veio.", "Nobody came."},
+        {kGerman, kEnglish, "Ich sehe nichts.", "I see nothing."},
+        {kGerman, kEnglish, "Niemand kam.", "Nobody came."},
+        {kGerman, kEnglish, "Ich habe kein Geld.", "I have no money."},
+    };
+    for (const TRow& row : rows)
+        EXPECT_EQ(Translate(row.source, row.target, row.text), row.expected)
+            << row.source << " to " << row.target << ": " << row.text;
+}
+
 } // namespace
