@@ -92,12 +92,6 @@ uint8_t CPortugueseModule::VerbTenseCode(int32_t tense) const {
     }
 }
 
-CStringDyn CPortugueseModule::Ordinal(const CStringDyn& number, bool feminine) {
-    CStringDyn text = number;
-    text.AppendChar(feminine ? '\xAA' : '\xBA'); // 1ª, 1º
-    return text;
-}
-
 bool CPortugueseModule::StripReflexive(CStringDyn& text) {
     const uint16_t n = text.Length();
     if (n < 5 || !text.EndsWith("r-se")) return false;
@@ -195,8 +189,3 @@ uint8_t CPortugueseModule::AgreementBit(const CPlainWordHandle& word,
     }
 }
 
-void CPortugueseModule::InflectWord(const CNodeHandle& node, const CNodeHandle& root,
-                                    const CWordAnalyzerRef& analyzer, bool selectOnly) {
-    if (node.NodeType() != kNodeWord || InflectNumberNode(node, root, &Ordinal)) return;
-    InflectWordText(node, root, analyzer, selectOnly);
-}

@@ -14,10 +14,6 @@ public:
     static const std::vector<TPronounRow>& PronounRows();
     static const std::vector<TFormKeyRow>& FormKeyRows();
 
-    void InflectWord(const CNodeHandle& node, const CNodeHandle& root,
-                     const CWordAnalyzerRef& analyzer, bool selectOnly) override;
-    // The number with the feminine or masculine ordinal indicator.
-    static CStringDyn Ordinal(const CStringDyn& number, bool feminine);
     // lavar-se becomes lavar.
     bool StripReflexive(CStringDyn& text) override;
 

@@ -405,9 +405,14 @@ uint8_t CRomanceModule::AgreementBit(const CPlainWordHandle& word,
 
 void CRomanceModule::InflectWord(const CNodeHandle& node, const CNodeHandle& root,
                                  const CWordAnalyzerRef& analyzer, bool selectOnly) {
-    if (node.NodeType() != kNodeWord) return;
-    if (node.DebugText().StartsWith("Number")) return;
+    if (node.NodeType() != kNodeWord || InflectNumberNode(node, root, &IndicatorOrdinal)) return;
     InflectWordText(node, root, analyzer, selectOnly);
+}
+
+CStringDyn CRomanceModule::IndicatorOrdinal(const CStringDyn& number, bool feminine) {
+    CStringDyn text = number;
+    text.AppendChar(feminine ? '\xAA' : '\xBA');
+    return text;
 }
 
 bool CRomanceModule::HasMorphForm(const CLexEntryHandle& entry, uint8_t pofs, uint8_t key) {

@@ -139,6 +139,9 @@ protected:
     // whether the agreement node is feminine.
     bool InflectNumberNode(const CNodeHandle& node, const CNodeHandle& root,
                            CStringDyn (*ordinal)(const CStringDyn& number, bool feminine)) const;
+    // The ordinal written with the masculine or feminine ordinal indicator
+    // ("1\xBA", "2\xAA"), as Spanish, Italian and Portuguese write it.
+    static CStringDyn IndicatorOrdinal(const CStringDyn& number, bool feminine);
     // True when the node's target word has the feature bit for the part of
     // speech.
     static bool HasFeature(const CNodeHandle& node, uint8_t pofs, int32_t bit);

@@ -385,4 +385,17 @@ TEST_F(EnglishSpanishTest, NegationKept) {
     });
 }
 
+// Nothing vanishes: a modal that opens the sentence keeps its verb (and
+// stands alone as a verb of its own), ordinals keep their number.
+TEST_F(EnglishSpanishTest, NothingVanishes) {
+    Check(kEnglish, kSpanish, {
+        {"Can", "Puede"},
+        {"May", "Puede"},
+        {"Can see the house.", "Puede ver la casa."},
+        {"Could open the file.", "Pudo abrir el archivo."},
+        {"Open the file.", "Abra el archivo."},
+        {"The 1st and 2nd days.", "El 1\xC2\xBA y 2\xC2\xBA d\xC3\xAD""as."},
+    });
+}
+
 } // namespace

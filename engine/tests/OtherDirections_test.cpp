@@ -342,4 +342,18 @@ TEST_F(OtherDirectionsTest, NegationKept) {
             << row.source << " to " << row.target << ": " << row.text;
 }
 
+// Ordinals keep their number: the ordinal indicator in Italian and
+// Portuguese, the full stop in German, the suffix in French.
+TEST_F(OtherDirectionsTest, OrdinalsKept) {
+    const TRow rows[] = {
+        {kEnglish, kItalian, "The 1st and 2nd days.", "Il 1\xC2\xBA e 2\xC2\xBA giorni."},
+        {kEnglish, kPortuguese, "The 1st and 2nd days.", "O 1\xC2\xBA e 2\xC2\xBA dias."},
+        {kEnglish, kGerman, "The 3rd house.", "Das 3. Haus."},
+        {kEnglish, kFrench, "The 1st and 2nd days.", "Le 1er et 2e jours."},
+    };
+    for (const TRow& row : rows)
+        EXPECT_EQ(Translate(row.source, row.target, row.text), row.expected)
+            << row.source << " to " << row.target << ": " << row.text;
+}
+
 } // namespace
