@@ -17,6 +17,49 @@ bool InTable(const CStringDyn& piece, const std::vector<CStringDyn>& table) {
     return false;
 }
 
+bool IsUpper(char c) { return (c >= 'A' && c <= 'Z') || (uint8_t(c) >= 0xC0 && uint8_t(c) <= 0xDE); }
+bool IsLower(char c) { return (c >= 'a' && c <= 'z') || (uint8_t(c) >= 0xDF); }
+
+// An unknown piece that is a name or a piece of code rather than a word
+// the dictionary lacks: it stays as written, without the unknown-word
+// marks. Code: identifiers, paths, options ("--verbose"), URLs, e-mail
+// addresses, placeholders ("%s", "{0}"), all-capital keywords, mixed-case
+// names; names: a capitalised word that does not open the sentence.
+bool IsNameOrCode(const CStringDyn& piece, bool sentenceStart, bool capitalsAreNouns) {
+    const uint16_t n = piece.Length();
+    if (n == 0)
+        return false;
+    bool upper = true, letters = false, innerCapital = false;
+    for (uint16_t i = 0; i < n; ++i) {
+        const char c = piece[i];
+        if ((c >= '0' && c <= '9') || c == '_' || c == '/' || c == '\\' || c == '@' || c == '%' ||
+            c == '{' || c == '}' || c == '<' || c == '>' || c == '=' || c == '~' || c == '$' ||
+            c == '#' || c == ':')
+            return true;
+        if (c == '.' && i + 1 < n)
+            return true; // file.txt, www.example.org
+        if (c == '-' && i == 0 && n > 1)
+            return true; // -v, --verbose
+        if (IsLower(c)) {
+            upper = false;
+            letters = true;
+        } else if (IsUpper(c)) {
+            letters = true;
+            if (i > 0 && IsLower(piece[uint16_t(i - 1)]))
+                innerCapital = true; // camelCase, iPhone
+        }
+    }
+    if (!letters)
+        return false;
+    if ((upper && n > 1) || innerCapital)
+        return true;
+    return !sentenceStart && !capitalsAreNouns && IsUpper(piece[0]);
+}
+
+bool EndsSentence(const CStringDyn& piece) {
+    return piece == "." || piece == "?" || piece == "!" || piece == ":" || piece == "\x85";
+}
+
 } // namespace
 
 bool NoBlankBefore(const CStringDyn& piece) {
@@ -66,10 +109,12 @@ CSentencePairList SplitIntoTokens(const CStringDyn& text,
 }
 
 CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationRecord& record,
-                           const CStringDyn& prefix, const CStringDyn& suffix) {
+                           const CStringDyn& prefix, const CStringDyn& suffix,
+                           bool capitalsAreNouns) {
     const CContractMap map = record.ContractMap2();
     CStringDyn out;
     bool blank = false;
+    bool sentenceStart = true;
     for (int i = 0; i < results.Count(); ++i) {
         CStringDyn piece = results.Source(i);
         // The first word record of the piece where the output item begins
@@ -87,8 +132,12 @@ CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationR
         }
         if (blank && !NoBlankBefore(piece))
             out.AppendChar(' ');
-        if (unknown)
+        if (unknown && !IsNameOrCode(piece, sentenceStart, capitalsAreNouns))
             piece = prefix + piece + suffix;
+        if (EndsSentence(piece))
+            sentenceStart = true;
+        else if (!piece.IsEmpty() && !NoBlankBefore(piece) && !NoBlankAfter(piece))
+            sentenceStart = false;
         const bool quote = piece.Length() == 2 && (piece[0] == '"' || piece[0] == '\'' ||
                                                    piece[1] == '"' || piece[1] == '\'');
         if (quote && piece[0] == '-')

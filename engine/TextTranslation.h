@@ -30,8 +30,12 @@ CSentencePairList SplitIntoTokens(const CStringDyn& text,
 
 // Joins the output items of a translation into one text; an item whose
 // source word no dictionary held is put between prefix and suffix.
+// Names and code (paths, options, placeholders, identifiers, all-capital
+// words) stay unmarked; so does a capitalised word inside a sentence unless
+// capitalsAreNouns (German source text, where every noun has a capital).
 CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationRecord& record,
-                           const CStringDyn& prefix, const CStringDyn& suffix);
+                           const CStringDyn& prefix, const CStringDyn& suffix,
+                           bool capitalsAreNouns = false);
 
 // The Windows language id of the pair entry whose source language knows the
 // most of the text's sampled words, when it leads clearly; 0 otherwise. With

@@ -66,6 +66,49 @@ TEST(TextTranslationTest, UnknownItemsGetTheMarks) {
     EXPECT_EQ(JoinTranslation(results, record, "*", ""), "la casa *zorp");
 }
 
+// Names and code that the dictionary lacks stay as written, without the
+// marks: paths, options, placeholders, addresses, identifiers, all-capital
+// keywords and capitalised words inside the sentence; a word that is
+// merely unknown, also capitalised at the start of a sentence, is marked.
+TEST(TextTranslationTest, NamesAndCodeAreNotMarked) {
+    const auto join = [](const Strings& pieces, bool capitalsAreNouns = false) {
+        const CSentencePairList results = Pairs(pieces);
+        CTranslationRecord record;
+        CContractMap map;
+        map.AppendFromPairs(results);
+        record.SetContractMap2(map);
+        for (int i = 0; i < results.Count(); ++i) {
+            CWordRecord word;
+            word.SetSegmentIndex(i);
+            word.SetUnknown(i == results.Count() - 1 || i == 0);
+            record.SetWordRecord(static_cast<uint16_t>(i), word);
+        }
+        return JoinTranslation(results, record, "[", "]", capitalsAreNouns);
+    };
+    const struct {
+        Strings pieces;
+        const char* expected;
+    } cases[] = {
+        {{"Zorp", "ve", "/etc/fstab"}, "[Zorp] ve /etc/fstab"},
+        {{"zorp", "usa", "--verbose"}, "[zorp] usa --verbose"},
+        {{"zorp", "da", "%s"}, "[zorp] da %s"},
+        {{"zorp", "da", "{0}"}, "[zorp] da {0}"},
+        {{"zorp", "escribe", "user@example.org"}, "[zorp] escribe user@example.org"},
+        {{"zorp", "abre", "www.example.org"}, "[zorp] abre www.example.org"},
+        {{"zorp", "usa", "CREATE"}, "[zorp] usa CREATE"},
+        {{"zorp", "usa", "max_size"}, "[zorp] usa max_size"},
+        {{"zorp", "usa", "getValue"}, "[zorp] usa getValue"},
+        {{"zorp", "ve", "Rossi"}, "[zorp] ve Rossi"},
+        {{"zorp", "ve", "zorp"}, "[zorp] ve [zorp]"},
+        {{"zorp", ".", "Zorp"}, "[zorp]. [Zorp]"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(join(c.pieces), c.expected) << c.expected;
+    // In German text every noun has a capital: an unknown one is marked.
+    EXPECT_EQ(join({"zorp", "sieht", "Zorp"}, true), "[zorp] sieht [Zorp]");
+    EXPECT_EQ(join({"zorp", "sieht", "/etc/fstab"}, true), "[zorp] sieht /etc/fstab");
+}
+
 TEST(TextTranslationTest, UnfoundWordMarks) {
     struct Case {
         const char* value;
