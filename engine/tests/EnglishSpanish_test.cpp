@@ -398,4 +398,24 @@ TEST_F(EnglishSpanishTest, NothingVanishes) {
     });
 }
 
+// The commonest construction errors of program text: participles before
+// and after the noun, noun-noun compounds, descriptions in the third
+// person, "se", "como" and "para" in Spanish.
+TEST_F(EnglishSpanishTest, CommonConstructions) {
+    Check(kEnglish, kSpanish, {
+        {"The selected file.", "El archivo seleccionado."},
+        {"The train station.", "La estaci\xC3\xB3n de tren."},
+        {"The file name is long.", "El nombre de archivo es largo."},
+        {"The program runs.", "El programa corre."},
+        {"Sets the page width.", "Establece la anchura de p\xC3\xA1gina."},
+        {"Open the configuration file.", "Abra el archivo de configuraci\xC3\xB3n."},
+    });
+    Check(kSpanish, kEnglish, {
+        {"La carpeta seleccionada.", "The selected folder."},
+        {"Use el archivo como ejemplo.", "Use the file as example."},
+        {"Yo como pan.", "I eat bread."},
+        {"El programa se instala.", "The program is installed."},
+    });
+}
+
 } // namespace
