@@ -356,4 +356,24 @@ TEST_F(OtherDirectionsTest, OrdinalsKept) {
             << row.source << " to " << row.target << ": " << row.text;
 }
 
+// The English progressive is the simple tense of the verb in each
+// language, negated where "be" was.
+TEST_F(OtherDirectionsTest, ProgressiveIsSimpleTense) {
+    const TRow rows[] = {
+        {kEnglish, kFrench, "They are playing.", "Ils jouent."},
+        {kEnglish, kFrench, "I am reading the book.", "Je lis le livre."},
+        {kEnglish, kFrench, "They are not playing.", "Ils ne jouent pas."},
+        {kEnglish, kGerman, "They are playing.", "Sie spielen."},
+        {kEnglish, kGerman, "I am reading the book.", "Ich lese das Buch."},
+        {kEnglish, kGerman, "They are not playing.", "Sie spielen nicht."},
+        {kEnglish, kItalian, "The children are playing in the garden.", "I bambini giocano nel giardino."},
+        {kEnglish, kItalian, "They are not playing.", "Non giocano."},
+        {kEnglish, kPortuguese, "I am reading the book.", "Eu leio o livro."},
+        {kEnglish, kPortuguese, "They are not playing.", "Eles n\xC3\xA3o jogam."},
+    };
+    for (const TRow& row : rows)
+        EXPECT_EQ(Translate(row.source, row.target, row.text), row.expected)
+            << row.source << " to " << row.target << ": " << row.text;
+}
+
 } // namespace
