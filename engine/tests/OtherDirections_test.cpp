@@ -376,4 +376,22 @@ TEST_F(OtherDirectionsTest, ProgressiveIsSimpleTense) {
             << row.source << " to " << row.target << ": " << row.text;
 }
 
+// German demonstratives and possessives decline, are read in every case
+// and are not taken for the verb "sein" or the pronoun "ihr".
+TEST_F(OtherDirectionsTest, GermanDemonstrativesAndPossessives) {
+    const TRow rows[] = {
+        {kEnglish, kGerman, "I see this man.", "Ich sehe diesen Mann."},
+        {kEnglish, kGerman, "This house is big.", "Dieses Haus ist gro\xC3\x9F."},
+        {kGerman, kEnglish, "Ich sehe diesen Mann.", "I see this man."},
+        {kGerman, kEnglish, "Ich gehe mit meinem Hund.", "I go with my dog."},
+        {kGerman, kEnglish, "Ich sehe meine Hunde.", "I see my dogs."},
+        {kGerman, kEnglish, "Das ist sein Buch.", "This is his book."},
+        {kGerman, kFrench, "Ich sehe diesen Mann.", "Je vois cet homme."},
+        {kGerman, kFrench, "Ich gehe mit meinem Hund.", "Je vais avec mon chien."},
+    };
+    for (const TRow& row : rows)
+        EXPECT_EQ(Translate(row.source, row.target, row.text), row.expected)
+            << row.source << " to " << row.target << ": " << row.text;
+}
+
 } // namespace
