@@ -7,24 +7,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace qztest;
 constexpr int32_t kEnglish = kEnglishId, kFrench = kFrenchId, kItalian = kItalianId,
                   kGerman = kGermanId, kPortuguese = kPortugueseId;
-
-class OtherDirectionsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { s_engine = std::make_unique<CProgramFolderEngine>(); }
-    static void TearDownTestSuite() { s_engine.reset(); }
-    static std::string Translate(int32_t source, int32_t target, const std::string& text) {
-        return s_engine->TranslateUtf8(source, target, text);
-    }
-    static std::unique_ptr<CProgramFolderEngine> s_engine;
-};
-
-std::unique_ptr<CProgramFolderEngine> OtherDirectionsTest::s_engine;
 
 struct TRow {
     int32_t source;
@@ -33,8 +22,26 @@ struct TRow {
     const char* expected;
 };
 
+class OtherDirectionsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_engine = std::make_unique<CProgramFolderEngine>(); }
+    static void TearDownTestSuite() { s_engine.reset(); }
+    static std::string Translate(int32_t source, int32_t target, const std::string& text) {
+        return s_engine->TranslateUtf8(source, target, text);
+    }
+    // Translates every row and compares it with its expectation.
+    static void Check(const std::vector<TRow>& rows) {
+        for (const TRow& row : rows)
+            EXPECT_EQ(Translate(row.source, row.target, row.text), row.expected)
+                << row.source << " to " << row.target << ": " << row.text;
+    }
+    static std::unique_ptr<CProgramFolderEngine> s_engine;
+};
+
+std::unique_ptr<CProgramFolderEngine> OtherDirectionsTest::s_engine;
+
 TEST_F(OtherDirectionsTest, SentencesTranslate) {
-    const TRow rows[] = {
+    Check({
         // English to French: adjectives after the noun unless they stand
         // before it, the simple past as passé composé, "ne ... pas" with
         // elision, questions with "est-ce que", object pronouns before the
@@ -292,17 +299,14 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kGerman, "Je ne vois pas le chien.", "Ich sehe den Hund nicht."},
         {kFrench, kGerman, "La femme a achet\xC3\xA9 le livre.", "Die Frau hat das Buch gekauft."},
         {kFrench, kGerman, "Je vois que la femme mange le pain.", "Ich sehe, dass die Frau das Brot isst."},
-    };
-    for (const TRow& row : rows)
-        EXPECT_EQ(Translate(row.source, row.target, row.text), row.expected)
-            << row.source << " to " << row.target << ": " << row.text;
+    });
 }
 
 // Negation is never lost nor doubled: "not", "never", "nothing", "nobody",
 // "no" before a noun and "there is no" into each language, and the
 // negative words of each language into English.
 TEST_F(OtherDirectionsTest, NegationKept) {
-    const TRow rows[] = {
+    Check({
         {kEnglish, kFrench, "The file could not be opened.", "Le fichier n'a pas pu \xC3\xAAtre ouvert."},
         {kEnglish, kFrench, "He never eats meat.", "Il ne mange jamais viande."},
         {kEnglish, kFrench, "There is no file.", "Il n'y a aucun fichier."},
@@ -336,30 +340,24 @@ TEST_F(OtherDirectionsTest, NegationKept) {
         {kGerman, kEnglish, "Ich sehe nichts.", "I see nothing."},
         {kGerman, kEnglish, "Niemand kam.", "Nobody came."},
         {kGerman, kEnglish, "Ich habe kein Geld.", "I have no money."},
-    };
-    for (const TRow& row : rows)
-        EXPECT_EQ(Translate(row.source, row.target, row.text), row.expected)
-            << row.source << " to " << row.target << ": " << row.text;
+    });
 }
 
 // Ordinals keep their number: the ordinal indicator in Italian and
 // Portuguese, the full stop in German, the suffix in French.
 TEST_F(OtherDirectionsTest, OrdinalsKept) {
-    const TRow rows[] = {
+    Check({
         {kEnglish, kItalian, "The 1st and 2nd days.", "Il 1\xC2\xBA e 2\xC2\xBA giorni."},
         {kEnglish, kPortuguese, "The 1st and 2nd days.", "O 1\xC2\xBA e 2\xC2\xBA dias."},
         {kEnglish, kGerman, "The 3rd house.", "Das 3. Haus."},
         {kEnglish, kFrench, "The 1st and 2nd days.", "Le 1er et 2e jours."},
-    };
-    for (const TRow& row : rows)
-        EXPECT_EQ(Translate(row.source, row.target, row.text), row.expected)
-            << row.source << " to " << row.target << ": " << row.text;
+    });
 }
 
 // The English progressive is the simple tense of the verb in each
 // language, negated where "be" was.
 TEST_F(OtherDirectionsTest, ProgressiveIsSimpleTense) {
-    const TRow rows[] = {
+    Check({
         {kEnglish, kFrench, "They are playing.", "Ils jouent."},
         {kEnglish, kFrench, "I am reading the book.", "Je lis le livre."},
         {kEnglish, kFrench, "They are not playing.", "Ils ne jouent pas."},
@@ -370,16 +368,13 @@ TEST_F(OtherDirectionsTest, ProgressiveIsSimpleTense) {
         {kEnglish, kItalian, "They are not playing.", "Non giocano."},
         {kEnglish, kPortuguese, "I am reading the book.", "Eu leio o livro."},
         {kEnglish, kPortuguese, "They are not playing.", "Eles n\xC3\xA3o jogam."},
-    };
-    for (const TRow& row : rows)
-        EXPECT_EQ(Translate(row.source, row.target, row.text), row.expected)
-            << row.source << " to " << row.target << ": " << row.text;
+    });
 }
 
 // German demonstratives and possessives decline, are read in every case
 // and are not taken for the verb "sein" or the pronoun "ihr".
 TEST_F(OtherDirectionsTest, GermanDemonstrativesAndPossessives) {
-    const TRow rows[] = {
+    Check({
         {kEnglish, kGerman, "I see this man.", "Ich sehe diesen Mann."},
         {kEnglish, kGerman, "This house is big.", "Dieses Haus ist gro\xC3\x9F."},
         {kGerman, kEnglish, "Ich sehe diesen Mann.", "I see this man."},
@@ -388,10 +383,7 @@ TEST_F(OtherDirectionsTest, GermanDemonstrativesAndPossessives) {
         {kGerman, kEnglish, "Das ist sein Buch.", "This is his book."},
         {kGerman, kFrench, "Ich sehe diesen Mann.", "Je vois cet homme."},
         {kGerman, kFrench, "Ich gehe mit meinem Hund.", "Je vais avec mon chien."},
-    };
-    for (const TRow& row : rows)
-        EXPECT_EQ(Translate(row.source, row.target, row.text), row.expected)
-            << row.source << " to " << row.target << ": " << row.text;
+    });
 }
 
 } // namespace
