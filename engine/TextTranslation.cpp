@@ -110,7 +110,7 @@ CSentencePairList SplitIntoTokens(const CStringDyn& text,
 
 CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationRecord& record,
                            const CStringDyn& prefix, const CStringDyn& suffix,
-                           bool capitalsAreNouns) {
+                           bool capitalsAreNouns, const CSentencePairList* sourceTokens) {
     const CContractMap map = record.ContractMap2();
     CStringDyn out;
     bool blank = false;
@@ -132,7 +132,9 @@ CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationR
         }
         if (blank && !NoBlankBefore(piece))
             out.AppendChar(' ');
-        if (unknown && !IsNameOrCode(piece, sentenceStart, capitalsAreNouns))
+        const bool ofSource = sourceTokens != nullptr && segment >= 0 && segment < sourceTokens->Count();
+        const CStringDyn shape = ofSource ? sourceTokens->Source(segment) : piece;
+        if (unknown && !IsNameOrCode(shape, sentenceStart, capitalsAreNouns))
             piece = prefix + piece + suffix;
         if (EndsSentence(piece))
             sentenceStart = true;

@@ -33,9 +33,12 @@ CSentencePairList SplitIntoTokens(const CStringDyn& text,
 // Names and code (paths, options, placeholders, identifiers, all-capital
 // words) stay unmarked; so does a capitalised word inside a sentence unless
 // capitalsAreNouns (German source text, where every noun has a capital).
+// The shape is judged on the source token of the item's segment when
+// sourceTokens is given, else on the item itself.
 CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationRecord& record,
                            const CStringDyn& prefix, const CStringDyn& suffix,
-                           bool capitalsAreNouns = false);
+                           bool capitalsAreNouns = false,
+                           const CSentencePairList* sourceTokens = nullptr);
 
 // The Windows language id of the pair entry whose source language knows the
 // most of the text's sampled words, when it leads clearly; 0 otherwise. With
