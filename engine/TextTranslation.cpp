@@ -51,7 +51,7 @@ bool IsNameOrCode(const CStringDyn& piece, bool sentenceStart, bool capitalsAreN
     }
     if (!letters)
         return false;
-    if ((upper && n > 1) || innerCapital)
+    if (innerCapital || (upper && n > 1 && !capitalsAreNouns))
         return true;
     return !sentenceStart && !capitalsAreNouns && IsUpper(piece[0]);
 }
@@ -110,11 +110,19 @@ CSentencePairList SplitIntoTokens(const CStringDyn& text,
 
 CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationRecord& record,
                            const CStringDyn& prefix, const CStringDyn& suffix,
-                           bool capitalsAreNouns, const CSentencePairList* sourceTokens) {
+                           bool capitalsAreNouns) {
     const CContractMap map = record.ContractMap2();
     CStringDyn out;
     bool blank = false;
     bool sentenceStart = true;
+    // In text written all in capitals, capitals say nothing about names.
+    bool anyLower = false;
+    for (int i = 0; i < results.Count() && !anyLower; ++i) {
+        const CStringDyn piece = results.Source(i);
+        for (uint16_t k = 0; k < piece.Length() && !anyLower; ++k)
+            anyLower = IsLower(piece[k]);
+    }
+    capitalsAreNouns = capitalsAreNouns || !anyLower;
     for (int i = 0; i < results.Count(); ++i) {
         CStringDyn piece = results.Source(i);
         // The first word record of the piece where the output item begins
@@ -132,9 +140,7 @@ CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationR
         }
         if (blank && !NoBlankBefore(piece))
             out.AppendChar(' ');
-        const bool ofSource = sourceTokens != nullptr && segment >= 0 && segment < sourceTokens->Count();
-        const CStringDyn shape = ofSource ? sourceTokens->Source(segment) : piece;
-        if (unknown && !IsNameOrCode(shape, sentenceStart, capitalsAreNouns))
+        if (unknown && !IsNameOrCode(piece, sentenceStart, capitalsAreNouns))
             piece = prefix + piece + suffix;
         if (EndsSentence(piece))
             sentenceStart = true;

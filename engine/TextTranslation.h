@@ -32,13 +32,11 @@ CSentencePairList SplitIntoTokens(const CStringDyn& text,
 // source word no dictionary held is put between prefix and suffix.
 // Names and code (paths, options, placeholders, identifiers, all-capital
 // words) stay unmarked; so does a capitalised word inside a sentence unless
-// capitalsAreNouns (German source text, where every noun has a capital).
-// The shape is judged on the source token of the item's segment when
-// sourceTokens is given, else on the item itself.
+// capitalsAreNouns (German source text, where every noun has a capital)
+// or the whole text is written in capitals.
 CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationRecord& record,
                            const CStringDyn& prefix, const CStringDyn& suffix,
-                           bool capitalsAreNouns = false,
-                           const CSentencePairList* sourceTokens = nullptr);
+                           bool capitalsAreNouns = false);
 
 // The Windows language id of the pair entry whose source language knows the
 // most of the text's sampled words, when it leads clearly; 0 otherwise. With

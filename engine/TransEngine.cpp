@@ -380,7 +380,7 @@ CStr16 CTransEngine::Translate(int32_t session, const CStr16& text) {
     UnfoundWordMarks(s->options.Value("Unfound Word Marker"), prefix, suffix);
     const CWordAnalyzerRef* analyzer = s->resources.sourceAnalyzer;
     const bool german = analyzer != nullptr && analyzer->Language() == LangGerman;
-    return Str16FromStrDyn(JoinTranslation(results, record, prefix, suffix, german, &tokens));
+    return Str16FromStrDyn(JoinTranslation(results, record, prefix, suffix, german));
 }
 
 int32_t CTransEngine::IsKnownWord(int32_t session, const CStr16& word) {

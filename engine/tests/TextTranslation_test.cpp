@@ -101,6 +101,8 @@ TEST(TextTranslationTest, NamesAndCodeAreNotMarked) {
         {{"zorp", "ve", "Rossi"}, "[zorp] ve Rossi"},
         {{"zorp", "ve", "zorp"}, "[zorp] ve [zorp]"},
         {{"zorp", ".", "Zorp"}, "[zorp]. [Zorp]"},
+        {{"ZORP"}, "[ZORP]"},
+        {{"ZORP", "VE", "ZORP"}, "[ZORP] VE [ZORP]"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(join(c.pieces), c.expected) << c.expected;

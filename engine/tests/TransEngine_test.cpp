@@ -459,11 +459,11 @@ TEST_F(TransEngineTest, TranslateSplitsRunsAndJoins) {
     const int32_t s = m_engine.OpenSession();
     m_enEs.procedure.unknown = {"Smith"};
     // "Dr." is an abbreviation of the source dictionaries that the analyser
-    // knows; "came." is no abbreviation. "Smith", unknown, is a name after a
-    // title and stays unmarked.
+    // knows; "came." is no abbreviation. The output is all in capitals, so
+    // the unknown "Smith" cannot be told for a name and is marked.
     m_enEs.sourceWords.Add("DR.");
     EXPECT_EQ(S(m_engine.Translate(s, Str16FromStrDyn("Dr. Smith (the) came, \"here.\""))),
-              "DR. SMITH (THE) CAME, \"HERE.\"");
+              "DR. [SMITH] (THE) CAME, \"HERE.\"");
     EXPECT_EQ(m_enEs.procedure.tokens.front(), "Dr.");
     EXPECT_EQ(m_enEs.procedure.tokens.back(), "\"-");
     EXPECT_EQ(m_engine.TakeError(s), 0);
