@@ -33,8 +33,27 @@ void MdiWorkWindow::Resize() {
         top = b->sizeHint().height();
         b->setGeometry(0, 0, s.width, top);
     }
+    if (m_areaTop >= 0)
+        top = m_areaTop;
     m_area->setGeometry(0, top, s.width, std::max(0, s.height - top));
 }
+
+Size MdiWorkWindow::GetAreaSize() const { return {m_area->width(), m_area->height()}; }
+
+void MdiWorkWindow::SetAreaTop(int32_t top) {
+    if (m_areaTop == top)
+        return;
+    m_areaTop = top;
+    MdiWorkWindow::Resize();
+}
+
+int32_t MdiWorkWindow::GetMenuBarHeight() const { return m_menuBar ? m_menuBar->QtMenu()->sizeHint().height() : 0; }
+
+void MdiWorkWindow::Maximize() { Widget()->showMaximized(); }
+
+bool MdiWorkWindow::IsMaximized() const { return Widget()->isMaximized(); }
+
+bool MdiWorkWindow::IsMinimized() const { return Widget()->isMinimized(); }
 
 MdiChildWindow* MdiWorkWindow::GetActiveChild() const {
     QMdiSubWindow* sub = m_area->activeSubWindow();

@@ -25,6 +25,16 @@ public:
     std::vector<MdiChildWindow*> GetChildren() const;
     void Tile();
     void Cascade();
+    // The size of the area that holds the document windows.
+    Size GetAreaSize() const;
+    // The area's top edge inside the window (below the menu bar and
+    // whatever the frame puts there).
+    void SetAreaTop(int32_t top);
+    // The height of the menu bar, 0 without one.
+    int32_t GetMenuBarHeight() const;
+    void Maximize();
+    bool IsMaximized() const;
+    bool IsMinimized() const;
     void Resize() override;
 
     QMdiArea* Area() const { return m_area; }
@@ -32,6 +42,7 @@ public:
 private:
     QMdiArea* m_area;
     MenuBar* m_menuBar = nullptr;
+    int32_t m_areaTop = -1;
 };
 
 // A document window inside the work window; it draws itself.

@@ -169,6 +169,18 @@ void MenuBar::Attach(WorkWindow* window) {
 
 QWidget* MenuBar::QtMenu() const { return m_bar; }
 
+bool MenuBar::OpenPopup(uint16_t id) {
+    const uint16_t pos = GetItemPos(id);
+    if (pos == kMenuItemNotFound || !GetPopupMenu(id))
+        return false;
+    for (QAction* a : m_bar->actions())
+        if (a->menu() == GetPopupMenu(id)->QtMenu()) {
+            m_bar->setActiveAction(a);
+            return true;
+        }
+    return false;
+}
+
 // Accelerators ---------------------------------------------------------------
 
 namespace {

@@ -110,6 +110,9 @@ public:
     ~MenuBar() override;
     // Installs the bar on the window (replacing its bar).
     void Attach(WorkWindow* window);
+    // Drops the popup of the item down, as a click on it would (false when
+    // the item has no popup).
+    bool OpenPopup(uint16_t id);
     QWidget* QtMenu() const override;
 
 private:

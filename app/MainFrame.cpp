@@ -1,0 +1,359 @@
+#include "app/MainFrame.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/DocWinAccess.h"
+#include "app/MainToolBar.h"
+#include "app/Messages.h"
+#include "app/PendingServices.h"
+#include "app/TransApp.h"
+#include "core/OutputMessage.h"
+#include "lang/LanguageTable.h"
+#include "platform/os/Path.h"
+#include "platform/os/Process.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/FileDialog.h"
+#include "platform/sv/Resource.h"
+
+namespace {
+
+constexpr uint16_t kTitleString = 256;
+constexpr uint16_t kOpenTitle = 15261;
+constexpr uint16_t kConversationMissing = 15594;
+constexpr uint16_t kNotAvailable = 15990;
+constexpr uint16_t kProjectWindowName = 15991;
+constexpr uint16_t kRecentFirst = 1222;
+constexpr uint16_t kRecentLast = 1226;
+
+// Commands whose window or dialog later parts of the program build, and the
+// name the "not available" message gives them.
+struct TPendingWindow {
+    uint16_t command;
+    uint16_t name;
+};
+constexpr TPendingWindow kPendingWindows[] = {
+    {1615, 15995}, {1701, 15992}, {1702, 15993}, {1708, 15994}, {1709, 15989},
+    {1710, 15996}, {1712, 15997}, {2008, 15998}, {1213, 15988},
+};
+
+std::map<uint16_t, CMainFrame::TCommandOpener>& Openers() {
+    static std::map<uint16_t, CMainFrame::TCommandOpener> openers;
+    return openers;
+}
+
+CMainFrame::TProjectOpener& ProjectOpener() {
+    static CMainFrame::TProjectOpener opener;
+    return opener;
+}
+
+// The grammar help items in their order, with their languages.
+constexpr int32_t kGrammarLanguages[] = {LangEnglish, LangSpanish, LangFrench, LangItalian, LangGerman,
+                                          LangPortuguese};
+
+} // namespace
+
+CMainFrame::CMainFrame(CTransApp* app, CCmdLine* cmdLine, const TEntryFontBundle* entryFonts, bool speech)
+    : m_app(app), m_cmdLine(cmdLine), m_entryFonts(entryFonts), m_programDir(os::ProgramDir()) {
+    SetText(sv::ResString(kTitleString).empty() ? sv::String(kAppTitle) : sv::ResString(kTitleString));
+    m_toolBar = std::make_unique<CMainToolBar>(this, speech, [this](uint16_t c) { ExecuteCommand(c); });
+    m_toolBar->Show();
+    if (m_app) {
+        const int32_t h = sv::GetFontMetric(GetFont()).LineHeight();
+        m_app->SetStdUnit(uint16_t((h + 3) & ~3));
+    }
+    Resize();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::SetProjectOpener(TProjectOpener opener) { ProjectOpener() = std::move(opener); }
+
+void CMainFrame::SetCommandOpener(uint16_t command, TCommandOpener opener) {
+    if (opener)
+        Openers()[command] = std::move(opener);
+    else
+        Openers().erase(command);
+}
+
+void CMainFrame::NotAvailable(uint16_t what) {
+    sv::String text = sv::ResString(kNotAvailable);
+    ReplacePlaceholder(text, sv::ResString(what));
+    ShowInfoText(StringToStrDyn(text));
+}
+
+void CMainFrame::OpenCommandWindow(uint16_t command) {
+    auto it = Openers().find(command);
+    if (it != Openers().end()) {
+        it->second(*this);
+        return;
+    }
+    for (const TPendingWindow& p : kPendingWindows)
+        if (p.command == command)
+            NotAvailable(p.name);
+}
+
+int CMainFrame::ExecuteCommand(uint16_t command) {
+    if (sv::MdiChildWindow* active = GetActiveChild())
+        if (OfferCommand(active, command))
+            return 1;
+    switch (command) {
+    case 1201:
+        OpenProject(LangEnglish, DefaultTargetLanguageId(), CStringDyn());
+        break;
+    case 1202:
+        OpenFile();
+        break;
+    case 1206:
+        for (sv::MdiChildWindow* w : OpenDocWindows())
+            if (DocKind(w) == 2)
+                OfferCommand(w, 1204);
+        break;
+    case 1220:
+        Exit();
+        break;
+    case 1616:
+        OutputMessage("Under Construction");
+        break;
+    case 1620:
+        StartConversation();
+        break;
+    case 1901:
+    case 1902:
+    case 1903:
+    case 1904:
+    case 1905:
+    case 1906:
+        ArrangeWindows(command);
+        break;
+    case 1908:
+        if (m_app)
+            m_app->SetToolBarMenuItem(false);
+        ShowToolBar(true);
+        break;
+    case 1909:
+        ShowToolBar(false);
+        if (m_app)
+            m_app->SetToolBarMenuItem(true);
+        break;
+    case 2001:
+        RequestHelp();
+        break;
+    case 2002:
+    case 2003:
+    case 2004:
+    case 2005:
+    case 2006:
+    case 2007:
+        if (m_app) {
+            m_app->SetGrammarHelpFile(uint16_t(kGrammarLanguages[command - 2002]));
+            m_app->ShowHelp(-1);
+        }
+        break;
+    case 2009:
+        if (m_app) {
+            m_app->SetHelpOnHelpFile();
+            m_app->ShowHelp(-1);
+        }
+        break;
+    default:
+        if (command >= kRecentFirst && command <= kRecentLast)
+            OpenRecentFile(command - kRecentFirst);
+        else
+            OpenCommandWindow(command);
+        break;
+    }
+    return 1;
+}
+
+bool CMainFrame::OpenProject(int32_t source, int32_t target, const CStringDyn& path) {
+    m_lastOpenRequest = path;
+    if (ProjectOpener())
+        return ProjectOpener()(*this, source, target, path);
+    NotAvailable(kProjectWindowName);
+    return false;
+}
+
+void CMainFrame::OpenFile() {
+    CStringDyn path;
+    if (m_chooser) {
+        path = m_chooser(*this);
+    } else {
+        sv::String title = sv::ResString(kOpenTitle);
+        path = StringToStrDyn(sv::RunOpenFileDialog(this, title, {{"Projects", "*.mtp"}, {"Documents", "*"}}));
+    }
+    m_lastPath = path;
+    if (path.IsEmpty())
+        return;
+    if (sv::MdiChildWindow* open = FindProjectWindow(path)) {
+        open->ToTop();
+        open->GrabFocus();
+        return;
+    }
+    if (OpenProject(LangEnglish, DefaultTargetLanguageId(), path) && m_app)
+        m_app->AddRecentFile(path);
+}
+
+void CMainFrame::OpenRecentFile(int index) {
+    if (!m_app)
+        return;
+    const CStringDyn path = m_app->GetRecentFile(index);
+    if (path.IsEmpty())
+        return;
+    m_lastPath = path;
+    m_app->BeginWait();
+    bool opened = false;
+    if (sv::MdiChildWindow* open = FindProjectWindow(path)) {
+        open->ToTop();
+        opened = true;
+    } else {
+        opened = OpenProject(LangEnglish, DefaultTargetLanguageId(), path);
+    }
+    m_app->EndWait();
+    if (opened)
+        m_app->AddRecentFile(path);
+    else
+        m_app->RemoveRecentFile(path);
+}
+
+bool CMainFrame::CloseAllDocWindows() {
+    for (sv::MdiChildWindow* w : OpenDocWindows())
+        if (!CloseDocWindow(w))
+            return false;
+    return true;
+}
+
+void CMainFrame::Exit() {
+    if (!CloseAllDocWindows())
+        return;
+    StopConversation();
+    sv::Application::Quit();
+}
+
+bool CMainFrame::Close() { return CloseAllDocWindows(); }
+
+void CMainFrame::StartConversation() {
+    // The companion program is started by its full path in the program
+    // folder, never looked up on the search path and never through a shell.
+    const std::string path = m_programDir + "/" + kConversationProgram;
+    struct stat st {};
+    pid_t pid = -1;
+    if (!m_programDir.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(path.c_str(), X_OK) == 0)
+        pid = os::StartProcess({path});
+    if (pid <= 0) {
+        ShowError(kConversationMissing);
+        return;
+    }
+    // A previous one that still runs is left to itself; the frame keeps the newest.
+    m_conversation = pid;
+}
+
+bool CMainFrame::ConversationRunning() {
+    if (m_conversation <= 0)
+        return false;
+    // The process is our child: until it is reaped its number cannot go to
+    // another process, so a child that has not ended is the one we started.
+    int status = 0;
+    const pid_t r = ::waitpid(m_conversation, &status, WNOHANG);
+    if (r == 0)
+        return true;
+    m_conversation = -1;
+    return false;
+}
+
+void CMainFrame::StopConversation() {
+    if (!ConversationRunning())
+        return;
+    ::kill(m_conversation, SIGTERM);
+    os::WaitProcess(m_conversation);
+    m_conversation = -1;
+}
+
+void CMainFrame::ArrangeWindows(uint16_t command) {
+    std::vector<sv::MdiChildWindow*> windows;
+    for (sv::MdiChildWindow* w : GetChildren())
+        if (w->IsVisible())
+            windows.push_back(w);
+    switch (command) {
+    case 1901:
+        Cascade();
+        break;
+    case 1902:
+        Tile();
+        break;
+    case 1903:
+    case 1904: {
+        // Side by side: one row (1903, windows one above the other) or one
+        // column each (1904), sharing the area evenly.
+        if (windows.empty())
+            break;
+        const sv::Size area = GetAreaSize();
+        const int32_t n = int32_t(windows.size());
+        for (int32_t i = 0; i < n; ++i) {
+            sv::Point pos;
+            sv::Size size;
+            if (command == 1903) {
+                pos = {0, area.height * i / n};
+                size = {area.width, area.height * (i + 1) / n - pos.y};
+            } else {
+                pos = {area.width * i / n, 0};
+                size = {area.width * (i + 1) / n - pos.x, area.height};
+            }
+            windows[size_t(i)]->SetPosSizePixel(pos, size);
+        }
+        break;
+    }
+    case 1905:
+        // No window is shown as an icon inside the frame; nothing to arrange.
+        break;
+    case 1906:
+        CloseAllDocWindows();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::ShowToolBar(bool show) {
+    m_toolBar->Show(show);
+    Resize();
+}
+
+void CMainFrame::Resize() {
+    sv::MdiWorkWindow::Resize();
+    if (!m_toolBar)
+        return;
+    const int32_t top = GetMenuBarHeight();
+    const sv::Size s = GetOutputSizePixel();
+    m_toolBar->SetPosSizePixel({-1, top}, {s.width + 2, CMainToolBar::kHeight});
+    SetAreaTop(m_toolBar->IsVisible() ? top + CMainToolBar::kHeight : top);
+    // The frame's size goes to the configuration: (-1, -1) maximised, the
+    // last normal size when minimised.
+    if (IsMinimized()) {
+        // keep the last normal size
+    } else if (IsMaximized()) {
+        if (m_app && m_app->GetConfig())
+            m_app->GetConfig()->SetFrameSize({-1, -1});
+        return;
+    } else {
+        m_lastNormal = s;
+    }
+    if (m_app && m_app->GetConfig() && m_lastNormal.width > 0)
+        m_app->GetConfig()->SetFrameSize(m_lastNormal);
+}
+
+void CMainFrame::Activate() { m_toolBar->AllowHover(true); }
+
+void CMainFrame::Deactivate() { m_toolBar->AllowHover(false); }
+
+void CMainFrame::RequestHelp() {
+    if (!m_app)
+        return;
+    m_app->SetMainHelpFile();
+    m_app->ShowHelp(-1);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The main frame: the program's top-level window, which holds the document
+// windows, carries the main tool bar and receives every menu item,
+// accelerator key and tool-bar button as a command number. Each command is
+// offered to the active document window first; the frame handles the rest:
+// projects, recent files, exit, the conversation program, the tools that
+// open windows of their own, window arrangement, the tool bar's visibility
+// and help.
+//
+// The windows and dialogs that later parts of the program build (project,
+// dictionary, inflections and rule-editor windows, the tools' dialogs) are
+// opened through openers registered with the frame; a command whose window
+// has no opener yet says so plainly.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+
+#include "app/CmdLine.h"
+#include "app/UiSettings.h"
+#include "core/StringDyn.h"
+#include "platform/sv/Mdi.h"
+
+class CMainToolBar;
+class CTransApp;
+
+class CMainFrame : public sv::MdiWorkWindow {
+public:
+    // Opens a project (source and target language identifiers, a path or
+    // none for a new project); true when a project window came up.
+    using TProjectOpener =
+        std::function<bool(CMainFrame& frame, int32_t source, int32_t target, const CStringDyn& path)>;
+    // Opens the window or dialog of a command.
+    using TCommandOpener = std::function<void(CMainFrame& frame)>;
+    // Chooses a file to open; empty when cancelled. Tests answer in place of
+    // a person.
+    using TFileChooser = std::function<CStringDyn(CMainFrame& frame)>;
+
+    // The companion program that the Conversation command starts, in the
+    // program folder.
+    static constexpr const char* kConversationProgram = "vantorel";
+
+    CMainFrame(CTransApp* app, CCmdLine* cmdLine, const TEntryFontBundle* entryFonts, bool speech);
+    ~CMainFrame() override;
+
+    // The dispatcher; answers 1.
+    int ExecuteCommand(uint16_t command);
+    bool OpenProject(int32_t source, int32_t target, const CStringDyn& path);
+    CMainToolBar* GetToolBar() const { return m_toolBar.get(); }
+
+    static void SetProjectOpener(TProjectOpener opener);
+    static void SetCommandOpener(uint16_t command, TCommandOpener opener);
+    void SetFileChooser(TFileChooser chooser) { m_chooser = std::move(chooser); }
+    // The folder the companion program is looked for in (the program folder).
+    void SetProgramDir(const std::string& dir) { m_programDir = dir; }
+
+    // What OpenProject was asked last (tests and the start-up check).
+    const CStringDyn& GetLastOpenRequest() const { return m_lastOpenRequest; }
+    const CStringDyn& GetLastPath() const { return m_lastPath; }
+    // The companion program's process, -1 when none was started.
+    pid_t GetConversationPid() const { return m_conversation; }
+    // Whether the companion program started by this frame still runs.
+    bool ConversationRunning();
+    // The frame's last normal output size, (-1, -1) before the first resize.
+    sv::Size GetLastNormalSize() const { return m_lastNormal; }
+
+    void Resize() override;
+    void Activate() override;
+    void Deactivate() override;
+    // Closes all document windows; true when all closed (the frame may go).
+    bool Close();
+    void RequestHelp();
+
+private:
+    bool CloseAllDocWindows();
+    void Exit();
+    void OpenFile();
+    void OpenRecentFile(int index);
+    void StartConversation();
+    void StopConversation();
+    void ArrangeWindows(uint16_t command);
+    void ShowToolBar(bool show);
+    // Runs the opener of a command, or says that its window is not there yet.
+    void OpenCommandWindow(uint16_t command);
+    static void NotAvailable(uint16_t whatStringId);
+
+    CTransApp* m_app;
+    CCmdLine* m_cmdLine;
+    const TEntryFontBundle* m_entryFonts;
+    std::unique_ptr<CMainToolBar> m_toolBar;
+    CStringDyn m_lastPath;
+    CStringDyn m_lastOpenRequest;
+    sv::Size m_lastNormal{-1, -1};
+    pid_t m_conversation = -1;
+    std::string m_programDir;
+    TFileChooser m_chooser;
+};

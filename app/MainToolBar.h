@@ -1,0 +1,106 @@
+#pragma once
+// The main tool bar: a strip 31 pixels high across the top of the main frame
+// with the bitmap buttons of the common commands, the font name and size
+// lists and the Bold and Italic latch buttons, placed left to right in
+// groups 8 pixels apart.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/HoverHelp.h"
+#include "platform/sv/Font.h"
+#include "platform/sv/Window.h"
+
+class CMainToolBar : public sv::Control {
+public:
+    static constexpr int32_t kHeight = 31;
+    static constexpr int32_t kTop = 3;
+    static constexpr int32_t kStartX = 4;
+    static constexpr int32_t kGroupGap = 8;
+    // The tool bar's resource: the child controls with their hover help.
+    static constexpr uint16_t kResourceId = 258;
+    // The command of the font controls (name and size lists, Bold, Italic).
+    static constexpr uint16_t kFontCommand = 1501;
+    static constexpr int32_t kNameListWidth = 150;
+    static constexpr int32_t kSizeListWidth = 48;
+    static constexpr int32_t kListHeight = 24;
+
+    // What the font controls ask for: a new face, a size in points, or the
+    // state of Bold or Italic.
+    enum class FontChange { kName, kSize, kBold, kItalic };
+    struct TFontRequest {
+        FontChange change = FontChange::kName;
+        sv::String name;
+        int32_t points = 0;
+        bool on = false;
+    };
+
+    // `speech` says whether a speech engine is there (the Say button is
+    // placed only then); each button hands its command to `command`.
+    CMainToolBar(sv::Window* frame, bool speech, std::function<void(uint16_t)> command);
+    ~CMainToolBar() override;
+
+    // Enables or disables the button of a command and repaints it; 1501 is
+    // the four font controls. Other numbers do nothing.
+    void EnableButton(uint16_t command, bool enable);
+    bool IsButtonEnabled(uint16_t command) const;
+    // The hover text of a command's button; for 1501 both Bold and Italic.
+    void SetButtonHelp(uint16_t command, const sv::String& text);
+    sv::String GetButtonHelp(uint16_t command) const;
+    // Shows a text font: its face in the name list, its height in points in
+    // the size list and its weight and slant on the latch buttons. An empty
+    // name or a zero height clears that list's selection.
+    void ShowFont(const sv::Font& font);
+    void RepaintButtons();
+    // Allows or forbids the hover help of every button (while the frame is
+    // active), hiding any that shows.
+    void AllowHover(bool allow);
+    // Where the font controls' changes go.
+    void SetFontHdl(std::function<void(const TFontRequest&)> h) { m_fontHdl = std::move(h); }
+
+    // The control of a command's button (tests, screenshots), null for none;
+    // the Say button exists only with speech.
+    CBitmapButton* Button(uint16_t command) const;
+    CHoverListBox& NameList() { return *m_names; }
+    CHoverListBox& SizeList() { return *m_sizes; }
+    CLatchBitmapButton& BoldButton() { return *m_bold; }
+    CLatchBitmapButton& ItalicButton() { return *m_italic; }
+    // Every control in placing order, Say only with speech.
+    std::vector<sv::Window*> PlacedControls() const;
+
+    // Pixels and points at the screen's vertical resolution.
+    static int32_t PointsToPixels(int32_t points, int32_t ppi) { return (ppi * points + 36) / 72; }
+    static int32_t PixelsToPoints(int32_t pixels, int32_t ppi) { return ppi > 0 ? (72 * pixels + ppi / 2) / ppi : 0; }
+    // The sizes the size list offers for a face: the distinct point sizes the
+    // screen has fixed for it, or 9 to 24, 36, 42 and 48.
+    static std::vector<int32_t> SizeChoices(const std::vector<int32_t>& fixedPixelSizes, int32_t ppi);
+    // The entry to select: the largest size not above the current one, the
+    // first when all are larger.
+    static size_t ChooseSize(const std::vector<int32_t>& sizes, int32_t points);
+
+    void Paint(const sv::Rectangle& rect) override;
+
+private:
+    struct TButton {
+        uint16_t command;
+        CBitmapButton* control;
+    };
+    void Place();
+    void FillSizes(const sv::String& face, int32_t points);
+    void Pressed(uint16_t command);
+
+    bool m_speech;
+    std::function<void(uint16_t)> m_command;
+    std::function<void(const TFontRequest&)> m_fontHdl;
+    std::vector<std::unique_ptr<sv::Window>> m_owned;
+    std::vector<TButton> m_buttons;
+    CHoverListBox* m_names = nullptr;
+    CHoverListBox* m_sizes = nullptr;
+    CLatchBitmapButton* m_bold = nullptr;
+    CLatchBitmapButton* m_italic = nullptr;
+    std::vector<std::vector<sv::Window*>> m_groups;
+    std::vector<int32_t> m_sizeChoices;
+    bool m_filling = false;
+};

@@ -1,0 +1,641 @@
+#include "app/TransApp.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/DocWinAccess.h"
+#include "app/HelpIndex.h"
+#include "app/MainFrame.h"
+#include "app/MainToolBar.h"
+#include "app/Messages.h"
+#include "app/PendingServices.h"
+#include "core/FileSystem.h"
+#include "lang/LanguageTable.h"
+#include "platform/os/Path.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Bitmap.h"
+#include "platform/sv/HelpBrowser.h"
+#include "platform/sv/Resource.h"
+
+namespace {
+
+CTransApp*& Current() {
+    static CTransApp* app = nullptr;
+    return app;
+}
+
+constexpr uint16_t kUiLanguageString = 15312;
+constexpr uint16_t kCannotInitialize = 15545;
+constexpr uint16_t kNoEngines = 15546;
+constexpr uint16_t kMenuMissing = 15987;
+constexpr uint16_t kAccelMissing = 15986;
+constexpr uint16_t kTranslateSentence = 15523;
+constexpr uint16_t kTranslateSentences = 15524;
+
+// Items of the bars that carry the popups, by popup.
+constexpr uint16_t kFileItem = 1101;
+constexpr uint16_t kEditItem = 1102;
+constexpr uint16_t kFormatItem = 1104;
+constexpr uint16_t kTranslateItem = 1105;
+constexpr uint16_t kToolsItem = 1106;
+constexpr uint16_t kWindowItem = 1108;
+constexpr uint16_t kHelpItem = 1109;
+
+constexpr uint16_t kSaveItems[] = {1204, 1205, 1206, 1207, 1210, 1211};
+constexpr uint16_t kPrintItem = 1212;
+constexpr uint16_t kCloseItem = 1203;
+constexpr uint16_t kExitItem = 1220;
+constexpr uint16_t kRecentFirst = 1222;
+constexpr uint16_t kRecentCount = 5;
+constexpr uint16_t kShowToolBar = 1908;
+constexpr uint16_t kHideToolBar = 1909;
+// Document commands disabled while no document window is active.
+constexpr uint16_t kDocCommands[] = {1601, 1602, 1618, 1617, 1606, 1712, 1613, 1619};
+// The tool-bar buttons that need a project window.
+constexpr uint16_t kDocButtons[] = {1204, 1601, 1602, 1618, 1606, 1405, 1407, 1406,
+                                    CMainToolBar::kFontCommand, 1711};
+
+// Stored texts, by place in m_storedTexts.
+enum : size_t { kTextShow, kTextHide, kTextSentence, kTextSentences, kTextUntranslate, kTextUntranslateMany,
+                kTextButton, kTextButtonMany };
+
+// The user-interface language letter and its Windows language id.
+uint16_t UiLanguageOf(const sv::String& letter) {
+    switch (letter.empty() ? 'E' : letter[0]) {
+    case 'S': return 10;
+    case 'F': return 12;
+    case 'G': return 7;
+    case 'I': return 16;
+    case 'P': return 22;
+    default: return 9;
+    }
+}
+
+struct TGrammarItem {
+    uint16_t item;
+    int32_t winLangId;
+};
+constexpr TGrammarItem kGrammarItems[] = {{2003, 10}, {2004, 12}, {2005, 16}, {2006, 7}, {2007, 22}};
+constexpr uint16_t kEnglishGrammar = 2002;
+
+} // namespace
+
+CTransApp* TheApp() { return Current(); }
+
+CTransApp::CTransApp() {
+    Current() = this;
+    SetAppShell(this);
+}
+
+CTransApp::~CTransApp() {
+    DeleteAll();
+    if (Current() == this)
+        Current() = nullptr;
+    SetAppShell(nullptr);
+}
+
+uint16_t CTransApp::GetStdUnit() const { return m_stdUnit ? m_stdUnit : CAppShell::GetStdUnit(); }
+
+bool CTransApp::CreateTranslators() {
+    m_translators = CTranslatorsStandIn::Create(m_uiLanguage);
+    return m_translators != nullptr;
+}
+
+int CTransApp::CountPairs() { return m_translators ? m_translators->CountPairs() : 0; }
+
+std::vector<std::pair<int32_t, int32_t>> CTransApp::PairLanguages() {
+    return m_translators ? m_translators->Pairs() : std::vector<std::pair<int32_t, int32_t>>();
+}
+
+bool CTransApp::SpeechAvailable() { return SpeechEngineAvailable(); }
+
+std::string CTransApp::ConfigFolder() {
+    const CStringDyn base = GetBaseDir();
+    return base.IsEmpty() ? os::ProgramDir() + "/" : std::string(base.c_str());
+}
+
+int CTransApp::Main(int argc, const char* const* argv) {
+    if (Startup(argc, argv) == EStartup::kStop)
+        return m_exitCode;
+    sv::Application::Execute();
+    DeleteAll();
+    return m_exitCode;
+}
+
+CTransApp::EStartup CTransApp::Startup(int argc, const char* const* argv) {
+    // The splash window shows while the translators load.
+    m_splash = std::make_unique<CSplashStandIn>();
+    PlaceWindow(m_splash.get());
+    m_splash->Show();
+    m_splash->Update();
+    sv::Application::Reschedule();
+
+    m_uiLanguage = UiLanguageOf(sv::ResString(kUiLanguageString));
+    if (!CreateTranslators()) {
+        ShowError(kCannotInitialize);
+        DeleteSplash();
+        m_exitCode = 1;
+        m_deleted = true;
+        return EStartup::kStop;
+    }
+
+    ParseCommandLine(argc, argv);
+    if (!m_cmdLine || m_cmdLine->TakeFlag() != 0) {
+        m_exitCode = 1;
+        DeleteAll();
+        return EStartup::kStop;
+    }
+    // MTUI.CFG is read once the folders are known.
+    m_uiSettings.Load(CStringDyn((ConfigFolder() + TUiSettings::kFileName).c_str()));
+
+    if (CountPairs() == 0) {
+        ShowError(kNoEngines);
+        DeleteSplash();
+        m_exitCode = 1;
+        m_deleted = true;
+        return EStartup::kStop;
+    }
+
+    m_frame = std::make_unique<CMainFrame>(this, m_cmdLine.get(), &m_uiSettings.m_entry, SpeechAvailable());
+    sv::Application::SetAppWindow(m_frame.get());
+
+    m_config = std::make_unique<CAppConfigStandIn>(ConfigFolder() + CAppConfigStandIn::kFileName);
+    const sv::Size screen = sv::Application::GetScreenSize();
+    if (m_config->GetScreenSize() != screen) {
+        m_config->ForgetWindowSizes();
+        m_config->SetScreenSize(screen);
+    }
+    m_savedFrameSize = m_config->GetFrameSize();
+
+    uint16_t missing = CreateMenus();
+    bool menu = missing != 0;
+    if (!missing)
+        missing = CreateAccelerators();
+    if (missing) {
+        // Say which resource is missing: a program without its menus cannot run.
+        sv::String text = sv::ResString(menu ? kMenuMissing : kAccelMissing);
+        if (text.empty())
+            text = menu ? "The menu resource % is missing." : "The accelerator resource % is missing.";
+        ReplacePlaceholder(text, std::to_string(missing));
+        std::fprintf(stderr, "zentrivox: %s\n", text.c_str());
+        DeleteSplash();
+        ShowErrorText(StringToStrDyn(text));
+        m_exitCode = 1;
+        DeleteAll();
+        return EStartup::kStop;
+    }
+    BindHandlers();
+    AttachPopups();
+    PruneMenus();
+    StoreMenuTexts();
+
+    SetMenuBar(0);
+    DeleteSplash();
+    PlaceFrame();
+    if (!m_cmdLine->HasEntry(CCmdLine::kEntryAdvanced))
+        m_frame->Show();
+    OpenCommandLineDocument();
+    return EStartup::kRun;
+}
+
+void CTransApp::ParseCommandLine(int argc, const char* const* argv) {
+    m_programPath = argc > 0 && argv && argv[0] ? argv[0] : "";
+    m_cmdLine = std::make_unique<CCmdLine>();
+    const CStringDyn program(os::ProgramPath().empty() ? m_programPath.c_str() : os::ProgramPath().c_str());
+    (void)m_cmdLine->Parse(argc, argv, program);
+    m_cmdLine->SetFlagEntry(CCmdLine::kEntryLog, m_uiLanguage != 9);
+}
+
+uint16_t CTransApp::CreateMenus() {
+    constexpr uint16_t kBarIds[] = {kBarNoDoc, kBarDoc, kBarFormat};
+    for (size_t i = 0; i < 3; ++i) {
+        if (!sv::FindMenu(kBarIds[i]))
+            return kBarIds[i];
+        m_bars[i] = std::make_unique<sv::MenuBar>(kBarIds[i]);
+    }
+    for (size_t i = 0; i < kPopups; ++i) {
+        if (!sv::FindMenu(kPopupIds[i]))
+            return kPopupIds[i];
+        m_popups[i] = std::make_unique<sv::PopupMenu>(kPopupIds[i]);
+    }
+    return 0;
+}
+
+uint16_t CTransApp::CreateAccelerators() {
+    for (size_t i = 0; i < m_accels.size(); ++i) {
+        if (!sv::FindAccel(kAccelIds[i]))
+            return kAccelIds[i];
+        m_accels[i] = std::make_unique<sv::Accelerator>(kAccelIds[i]);
+    }
+    return 0;
+}
+
+void CTransApp::BindHandlers() {
+    auto command = [this](auto*, uint16_t id) {
+        if (m_frame)
+            m_frame->ExecuteCommand(id);
+    };
+    for (size_t i = 0; i < kPopups; ++i) {
+        sv::PopupMenu* p = m_popups[i].get();
+        p->SetSelectHdl(command);
+        p->SetActivateHdl([this](sv::Menu* m) { UpdateMenus(m); });
+        if (i != kSelectSentence && i != kPrint)
+            p->SetDeactivateHdl([this](sv::Menu* m) { ReEnableMenu(m); });
+    }
+    for (auto& a : m_accels)
+        a->SetSelectHdl(command);
+    for (auto& b : m_bars) {
+        b->SetActivateHdl([](sv::Menu*) {});
+        b->SetDeactivateHdl([](sv::Menu*) {});
+    }
+}
+
+void CTransApp::AttachPopups() {
+    sv::PopupMenu* file = m_popups[kFile].get();
+    sv::PopupMenu* edit = m_popups[kEdit].get();
+    sv::PopupMenu* tools = m_popups[kTools].get();
+    sv::PopupMenu* format = m_popups[kFormat].get();
+    sv::PopupMenu* translate = m_popups[kTranslate].get();
+    sv::PopupMenu* window = m_popups[kWindow].get();
+    sv::PopupMenu* help = m_popups[kHelp].get();
+    m_bars[0]->SetPopupMenu(kFileItem, file);
+    m_bars[0]->SetPopupMenu(kToolsItem, tools);
+    m_bars[0]->SetPopupMenu(kTranslateItem, translate);
+    m_bars[0]->SetPopupMenu(kHelpItem, help);
+    for (size_t b = 1; b < 3; ++b) {
+        m_bars[b]->SetPopupMenu(kFileItem, file);
+        m_bars[b]->SetPopupMenu(kEditItem, edit);
+        m_bars[b]->SetPopupMenu(kToolsItem, tools);
+        m_bars[b]->SetPopupMenu(kTranslateItem, translate);
+        m_bars[b]->SetPopupMenu(kWindowItem, window);
+        m_bars[b]->SetPopupMenu(kHelpItem, help);
+    }
+    m_bars[2]->SetPopupMenu(kFormatItem, format);
+    file->SetPopupMenu(kPrintItem, m_popups[kPrint].get());
+    edit->SetPopupMenu(1310, m_popups[kSelectSentence].get());
+}
+
+sv::PopupMenu* CTransApp::PopupWith(uint16_t id) const {
+    for (const auto& p : m_popups)
+        if (p && p->GetItemPos(id) != sv::kMenuItemNotFound)
+            return p.get();
+    return nullptr;
+}
+
+void CTransApp::RemoveItem(uint16_t id) {
+    if (sv::PopupMenu* p = PopupWith(id))
+        p->RemoveItem(p->GetItemPos(id));
+}
+
+void CTransApp::PruneMenus() {
+    for (uint16_t id : {1616, 1615, 1604, 1709, 1910, 1911, 1907})
+        RemoveItem(uint16_t(id));
+    if (m_cmdLine->HasEntry(CCmdLine::kEntryDevelop)) {
+        sv::PopupMenu* t = m_popups[kTranslate].get();
+        const uint16_t pos = t->GetItemPos(1607);
+        if (pos != sv::kMenuItemNotFound)
+            t->InsertSeparator(pos);
+    } else {
+        for (uint16_t id : {1607, 1608, 1609, 1611, 1612, 1221})
+            RemoveItem(uint16_t(id));
+    }
+    if (m_cmdLine->HasEntry(CCmdLine::kEntryLog)) {
+        RemoveItem(kEnglishGrammar);
+        for (const TGrammarItem& g : kGrammarItems)
+            RemoveItem(g.item);
+    } else {
+        // The languages the pairs name: each pair's source, or its target
+        // when the source is English.
+        std::vector<int32_t> named;
+        for (const auto& [source, target] : PairLanguages()) {
+            const int32_t s = source & 0x3FF;
+            named.push_back(s == 9 ? (target & 0x3FF) : s);
+        }
+        for (const TGrammarItem& g : kGrammarItems)
+            if (std::find(named.begin(), named.end(), g.winLangId) == named.end())
+                RemoveItem(g.item);
+    }
+    if (!SpeechAvailable())
+        RemoveItem(1711);
+}
+
+void CTransApp::StoreMenuTexts() {
+    sv::PopupMenu* w = m_popups[kWindow].get();
+    sv::PopupMenu* t = m_popups[kTranslate].get();
+    m_storedTexts[kTextShow] = w->GetItemText(kShowToolBar);
+    m_storedTexts[kTextHide] = w->GetItemText(kHideToolBar);
+    m_storedTexts[kTextSentence] = t->GetItemText(1602);
+    m_storedTexts[kTextSentences] = t->GetItemText(1603);
+    m_storedTexts[kTextUntranslate] = t->GetItemText(1613);
+    m_storedTexts[kTextUntranslateMany] = t->GetItemText(1614);
+    m_storedTexts[kTextButton] = sv::ResString(kTranslateSentence);
+    m_storedTexts[kTextButtonMany] = sv::ResString(kTranslateSentences);
+    RemoveItem(1603);
+    RemoveItem(1614);
+    m_oneSentence = true;
+    RemoveItem(kShowToolBar);
+}
+
+void CTransApp::PlaceFrame() {
+    const sv::Size saved = m_savedFrameSize;
+    if (saved.width == -1 && saved.height == -1) {
+        m_frame->Maximize();
+    } else {
+        if (saved.width > 0 && saved.height > 0) {
+            m_frame->SetOutputSizePixel(saved);
+        } else {
+            const sv::Size screen = sv::Application::GetScreenSize();
+            m_frame->SetOutputSizePixel({screen.width - 16, screen.height - 16});
+        }
+        if (saved.width != -1 && saved.height != -1)
+            PlaceWindow(m_frame.get());
+    }
+}
+
+void CTransApp::OpenCommandLineDocument() {
+    if (m_cmdLine->HasEntry(CCmdLine::kEntryDocument)) {
+        m_frame->OpenProject(LangEnglish, DefaultTargetLanguageId(), m_cmdLine->Entry(CCmdLine::kEntryDocument));
+    } else if (m_cmdLine->HasEntry(CCmdLine::kEntryFile)) {
+        const CStringDyn pair = m_cmdLine->Entry(CCmdLine::kEntryFilePair);
+        const int32_t source = pair.Length() > 0 ? LanguageFromLetter(pair.c_str()[0]) : LangNone;
+        const int32_t target = pair.Length() > 1 ? LanguageFromLetter(pair.c_str()[1]) : LangNone;
+        m_frame->OpenProject(source, target, m_cmdLine->Entry(CCmdLine::kEntryFile));
+    }
+}
+
+void CTransApp::DeleteSplash() { m_splash.reset(); }
+
+void CTransApp::DeleteAll() {
+    if (m_deleted)
+        return;
+    m_deleted = true;
+    DeleteSplash();
+    if (m_frame)
+        m_frame->SetMenuBar(nullptr);
+    // The bars first: they let go of the popups' menus before these go.
+    for (auto& b : m_bars)
+        b.reset();
+    for (auto& p : m_popups)
+        p.reset();
+    for (auto& a : m_accels)
+        a.reset();
+    m_cmdLine.reset();
+    m_help.reset();
+    if (sv::Application::GetAppWindow() == m_frame.get())
+        sv::Application::SetAppWindow(nullptr);
+    m_frame.reset();
+    m_findSettings.reset();
+    if (m_config)
+        (void)m_config->Save();
+    m_config.reset();
+    m_translators.reset();
+}
+
+sv::MenuBar* CTransApp::GetMenuBar() const {
+    return m_barKind >= 0 && m_barKind < 3 ? m_bars[size_t(m_barKind)].get() : nullptr;
+}
+
+void CTransApp::SetMenuBar(int kind) {
+    if (kind < 0 || kind > 2 || !m_bars[size_t(kind)])
+        return;
+    if (m_frame) {
+        CMainToolBar* tb = m_frame->GetToolBar();
+        tb->EnableButton(1202, true);
+        for (uint16_t id : kDocButtons)
+            tb->EnableButton(id, kind == 2);
+        tb->RepaintButtons();
+        m_frame->SetMenuBar(m_bars[size_t(kind)].get());
+        m_frame->Resize();
+    }
+    m_barKind = kind;
+    sv::MenuBar* bar = m_bars[size_t(kind)].get();
+    for (uint16_t i = 0; i < bar->GetItemCount(); ++i)
+        if (sv::PopupMenu* p = bar->GetPopupMenu(bar->GetItemId(i)))
+            ReEnableMenu(p);
+}
+
+void CTransApp::SetAccelerator(int kind) {
+    m_accelKind = kind;
+    for (auto& a : m_accels)
+        if (a)
+            sv::Accelerator::Remove(a.get());
+    if (kind >= 2 && kind <= 6 && m_accels[size_t(kind - 2)])
+        sv::Accelerator::Insert(m_accels[size_t(kind - 2)].get());
+}
+
+sv::Accelerator* CTransApp::GetAccelerator(int kind) const {
+    return kind >= 2 && kind <= 6 ? m_accels[size_t(kind - 2)].get() : nullptr;
+}
+
+namespace {
+// The menu of the installed bar (or one level below) that carries the item.
+sv::Menu* MenuOf(sv::MenuBar* bar, uint16_t id) {
+    if (!bar)
+        return nullptr;
+    for (uint16_t i = 0; i < bar->GetItemCount(); ++i) {
+        sv::PopupMenu* p = bar->GetPopupMenu(bar->GetItemId(i));
+        if (!p)
+            continue;
+        if (p->GetItemPos(id) != sv::kMenuItemNotFound)
+            return p;
+        for (uint16_t j = 0; j < p->GetItemCount(); ++j)
+            if (sv::PopupMenu* sub = p->GetPopupMenu(p->GetItemId(j)))
+                if (sub->GetItemPos(id) != sv::kMenuItemNotFound)
+                    return sub;
+    }
+    return nullptr;
+}
+} // namespace
+
+void CTransApp::EnableMenuItem(uint16_t id, bool enable) {
+    if (sv::Menu* m = MenuOf(GetMenuBar(), id))
+        m->EnableItem(id, enable);
+}
+
+bool CTransApp::HasMenuItem(uint16_t id) const { return MenuOf(GetMenuBar(), id) != nullptr; }
+
+bool CTransApp::IsMenuItemEnabled(uint16_t id) const {
+    sv::Menu* m = MenuOf(GetMenuBar(), id);
+    return m && m->IsItemEnabled(id);
+}
+
+void CTransApp::EnableSaveItems(bool enable) {
+    for (uint16_t id : kSaveItems)
+        EnableMenuItem(id, enable);
+}
+
+void CTransApp::EnablePrintItem(bool enable) { EnableMenuItem(kPrintItem, enable); }
+
+void CTransApp::EnableUndoItem(bool enable) { EnableMenuItem(1301, enable); }
+
+void CTransApp::EnableCutCopyItems(bool enable) {
+    for (uint16_t id : {1302, 1303, 1305})
+        EnableMenuItem(uint16_t(id), enable);
+}
+
+void CTransApp::EnablePasteItem(bool enable) { EnableMenuItem(1304, enable && sv::clipboard::HasString()); }
+
+void CTransApp::SetSentenceMenuTexts(bool oneSentence) {
+    if (oneSentence == m_oneSentence)
+        return;
+    m_oneSentence = oneSentence;
+    sv::PopupMenu* t = m_popups[kTranslate].get();
+    if (!t)
+        return;
+    t->SetItemText(1602, m_storedTexts[oneSentence ? kTextSentence : kTextSentences]);
+    t->SetItemText(1613, m_storedTexts[oneSentence ? kTextUntranslate : kTextUntranslateMany]);
+    if (m_frame)
+        m_frame->GetToolBar()->SetButtonHelp(1602, m_storedTexts[oneSentence ? kTextButton : kTextButtonMany]);
+}
+
+void CTransApp::SetToolBarMenuItem(bool hidden) {
+    sv::PopupMenu* w = m_popups[kWindow].get();
+    if (!w)
+        return;
+    const uint16_t from = hidden ? kHideToolBar : kShowToolBar;
+    const uint16_t to = hidden ? kShowToolBar : kHideToolBar;
+    const uint16_t pos = w->GetItemPos(from);
+    if (pos == sv::kMenuItemNotFound)
+        return;
+    w->RemoveItem(pos);
+    w->InsertItem(to, m_storedTexts[hidden ? kTextShow : kTextHide], pos);
+}
+
+void CTransApp::SetMainHelpFile() { m_helpFile = CHelpIndex::kMainFile; }
+
+void CTransApp::SetGrammarHelpFile(uint16_t languageId) { m_helpFile = CHelpIndex::GrammarFile(languageId); }
+
+void CTransApp::SetHelpOnHelpFile() { m_helpFile = CHelpIndex::kHelpOnHelpFile; }
+
+namespace {
+void ShowTarget(std::unique_ptr<sv::HelpBrowser>& help, const std::string& folder, const THelpTarget& t) {
+    if (!help)
+        help = std::make_unique<sv::HelpBrowser>();
+    const std::string dir = folder + CHelpIndex::kFolder + "/";
+    if (!help->ShowPage(dir + t.page, t.anchor))
+        (void)help->ShowPage(dir + CHelpIndex::kMainFile, "");
+}
+} // namespace
+
+void CTransApp::ShowHelp(int32_t context) {
+    if (m_helpFile.empty())
+        SetMainHelpFile();
+    ShowTarget(m_help, ConfigFolder(), CHelpIndex::ForContext(m_helpFile, context));
+}
+
+void CTransApp::ShowHelpTopic(const std::string& keyword) {
+    if (m_helpFile.empty())
+        SetMainHelpFile();
+    ShowTarget(m_help, ConfigFolder(), CHelpIndex::ForKeyword(m_helpFile, keyword));
+}
+
+CStringDyn CTransApp::GetRecentFile(int index) const {
+    return m_config ? m_config->GetRecentFile(index) : CStringDyn();
+}
+
+void CTransApp::AddRecentFile(const CStringDyn& path) {
+    if (path.IsEmpty() || !m_config)
+        return;
+    m_config->AddRecentFile(path.FullPath());
+    RebuildRecentFileMenu();
+}
+
+void CTransApp::RemoveRecentFile(const CStringDyn& path) {
+    if (!m_config)
+        return;
+    m_config->RemoveRecentFile(path.FullPath());
+    m_config->RemoveRecentFile(path);
+    RebuildRecentFileMenu();
+}
+
+void CTransApp::RebuildRecentFileMenu() {
+    sv::PopupMenu* file = m_popups[kFile].get();
+    if (!m_config || !file)
+        return;
+    bool wasEmpty = false;
+    uint16_t pos = file->GetItemPos(kRecentFirst);
+    if (pos == sv::kMenuItemNotFound) {
+        wasEmpty = true;
+        pos = file->GetItemPos(kExitItem);
+        if (pos == sv::kMenuItemNotFound)
+            return;
+    }
+    for (uint16_t id = kRecentFirst; id < kRecentFirst + kRecentCount; ++id) {
+        const uint16_t p = file->GetItemPos(id);
+        if (p != sv::kMenuItemNotFound)
+            file->RemoveItem(p);
+    }
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    uint16_t added = 0;
+    for (uint16_t i = 0; i < kRecentCount; ++i) {
+        const CStringDyn path = m_config->GetRecentFile(i);
+        if (path.IsEmpty())
+            break;
+        const std::filesystem::path full = std::filesystem::path(path.FullPath().c_str());
+        const CStringDyn dir(full.parent_path().string().c_str());
+        const bool here = !ec && dir.Compare(CStringDyn(cwd.string().c_str()), CompareNoCase) == CompareEqual;
+        sv::String text = "~0:  ";
+        text[1] = char('1' + i);
+        text += here ? full.filename().string() : sv::String(path.c_str());
+        file->InsertItem(uint16_t(kRecentFirst + i), text, uint16_t(pos + i));
+        ++added;
+    }
+    if (wasEmpty && added > 0) {
+        file->InsertSeparator(uint16_t(pos + added));
+    } else if (!wasEmpty && added == 0) {
+        const uint16_t exitPos = file->GetItemPos(kExitItem);
+        if (exitPos != sv::kMenuItemNotFound && exitPos > 0 && file->GetItemId(uint16_t(exitPos - 1)) == 0)
+            file->RemoveItem(uint16_t(exitPos - 1));
+    }
+}
+
+int CTransApp::ShowFindDialog(sv::Window*, bool) {
+    if (!m_findSettings)
+        m_findSettings = std::make_unique<CFindSettings>();
+    // The Find dialog belongs to the project window, which brings it.
+    return 0;
+}
+
+sv::MdiChildWindow* CTransApp::GetCurrentDocWin() const {
+    for (sv::MdiChildWindow* w : OpenDocWindows())
+        if (w == m_currentDocWin)
+            return w;
+    return nullptr;
+}
+
+void CTransApp::BeginWait() {
+    if (m_waitCount++ == 0 && m_frame)
+        m_frame->SetPointer(sv::kPointerWait);
+}
+
+void CTransApp::EndWait() {
+    if (m_waitCount > 0 && --m_waitCount == 0 && m_frame)
+        m_frame->SetPointer(sv::kPointerArrow);
+}
+
+void CTransApp::UpdateMenus(sv::Menu*) {
+    if (GetDialogCount() > 0)
+        return;
+    sv::MdiChildWindow* active = m_frame ? m_frame->GetActiveChild() : nullptr;
+    if (active) {
+        EnableMenuItem(kCloseItem, true);
+        UpdateDocMenus(active);
+        return;
+    }
+    EnableSaveItems(false);
+    EnablePrintItem(false);
+    EnableMenuItem(kCloseItem, false);
+    for (uint16_t id : kDocCommands)
+        EnableMenuItem(id, false);
+    if (!GetRecentFile(0).IsEmpty())
+        RebuildRecentFileMenu();
+}
+
+void CTransApp::ReEnableMenu(sv::Menu* popup) {
+    if (GetDialogCount() > 0 || !popup)
+        return;
+    for (uint16_t i = 0; i < popup->GetItemCount(); ++i)
+        if (const uint16_t id = popup->GetItemId(i))
+            popup->EnableItem(id, true);
+}

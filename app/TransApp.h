@@ -1,0 +1,193 @@
+#pragma once
+// The application object: brings the program up in a fixed order (splash
+// window, translators, command line, main frame, configuration, menus and
+// accelerators, frame placement, the document named on the command line),
+// runs the message loop and tears everything down in a fixed order. In
+// between it owns the menus and accelerators and switches them for the
+// active document window, enables menu items, keeps the recent-file list of
+// the File menu, shows help and counts wait-cursor requests.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/AppShell.h"
+#include "app/CmdLine.h"
+#include "app/UiSettings.h"
+#include "core/StringDyn.h"
+#include "platform/sv/Menu.h"
+
+class CAppConfigStandIn;
+class CMainFrame;
+class CSplashStandIn;
+class CTranslatorsStandIn;
+namespace sv {
+class HelpBrowser;
+class MdiChildWindow;
+} // namespace sv
+
+// The find settings: histories of find and replace texts and the search of
+// the Find dialog.
+struct CFindSettings {
+    static constexpr int kHistory = 10;
+    std::array<CStringDyn, kHistory> findHistory;
+    int findCount = 0;
+    std::array<CStringDyn, kHistory> replaceHistory;
+    int replaceCount = 0;
+    CStringDyn findText;
+    CStringDyn replaceText;
+    int16_t direction = 1;
+    bool matchCase = false;
+    bool wholeWord = false;
+    int16_t options = 2;
+    void Clear() { *this = CFindSettings(); }
+};
+
+class CTransApp : public CAppShell {
+public:
+    // Menu resources: the three bars and the nine popups.
+    static constexpr uint16_t kBarNoDoc = 512;
+    static constexpr uint16_t kBarDoc = 513;
+    static constexpr uint16_t kBarFormat = 514;
+    enum EPopup : int { kFile, kEdit, kSelectSentence, kFormat, kTranslate, kTools, kWindow, kHelp, kPrint, kPopups };
+    static constexpr std::array<uint16_t, kPopups> kPopupIds = {1200, 1300, 1350, 1500, 1600, 1700, 1900, 2000, 4000};
+    // Accelerator resources of kinds 2 to 6.
+    static constexpr std::array<uint16_t, 5> kAccelIds = {1293, 1294, 259, 256, 265};
+
+    // What start-up came to: go on into the message loop, or stop with an
+    // exit code (0 after a normal end).
+    enum class EStartup { kRun, kStop };
+
+    CTransApp();
+    ~CTransApp() override;
+    CTransApp(const CTransApp&) = delete;
+    CTransApp& operator=(const CTransApp&) = delete;
+
+    // Start-up, message loop and shut-down; answers the process's exit code.
+    int Main(int argc, const char* const* argv);
+    // Start-up alone (tests drive the program after it); on kStop,
+    // ExitCode() says why.
+    EStartup Startup(int argc, const char* const* argv);
+    int ExitCode() const { return m_exitCode; }
+    // Releases everything in order; nothing happens the second time.
+    void DeleteAll();
+
+    CMainFrame* GetMainFrame() const { return m_frame.get(); }
+    CCmdLine* GetCmdLine() const { return m_cmdLine.get(); }
+    CAppConfigStandIn* GetConfig() const { return m_config.get(); }
+    const TUiSettings& GetUiSettings() const { return m_uiSettings; }
+    uint16_t GetUiLanguage() const { return m_uiLanguage; }
+
+    // The standard unit, set by the main frame from its font.
+    uint16_t GetStdUnit() const override;
+    void SetStdUnit(uint16_t unit) { m_stdUnit = unit; }
+
+    // 0 menu bar 512, 1 menu bar 513, 2 menu bar 514; other kinds keep the bar.
+    void SetMenuBar(int kind);
+    int GetMenuBarKind() const { return m_barKind; }
+    sv::MenuBar* GetMenuBar() const;
+    sv::PopupMenu* GetPopup(EPopup which) const { return m_popups[which].get(); }
+    // 2 to 6 install one of the five tables; any other leaves none.
+    void SetAccelerator(int kind);
+    int GetAcceleratorKind() const { return m_accelKind; }
+    sv::Accelerator* GetAccelerator(int kind) const;
+
+    void EnableMenuItem(uint16_t id, bool enable);
+    // Whether the installed bar carries the item, and whether it is enabled.
+    bool HasMenuItem(uint16_t id) const;
+    bool IsMenuItemEnabled(uint16_t id) const;
+    void EnableSaveItems(bool enable);
+    void EnablePrintItem(bool enable);
+    void EnableUndoItem(bool enable);
+    void EnableCutCopyItems(bool enable);
+    void EnablePasteItem(bool enable);
+    void SetSentenceMenuTexts(bool oneSentence);
+    void SetToolBarMenuItem(bool hidden);
+
+    // Help: the file that the next ShowHelp opens.
+    void SetMainHelpFile();
+    void SetGrammarHelpFile(uint16_t languageId);
+    void SetHelpOnHelpFile();
+    void ShowHelp(int32_t context);
+    void ShowHelpTopic(const std::string& keyword);
+    sv::HelpBrowser* GetHelpBrowser() const { return m_help.get(); }
+
+    CStringDyn GetRecentFile(int index) const;
+    void AddRecentFile(const CStringDyn& path);
+    void RemoveRecentFile(const CStringDyn& path);
+    void RebuildRecentFileMenu();
+
+    // Answers 0, or -1 when the find settings cannot be had.
+    int ShowFindDialog(sv::Window* parent, bool replace);
+    CFindSettings* GetFindSettings() const { return m_findSettings.get(); }
+
+    void SetCurrentDocWin(sv::MdiChildWindow* window) { m_currentDocWin = window; }
+    // The window recorded last, while it is still open.
+    sv::MdiChildWindow* GetCurrentDocWin() const;
+
+    void BeginWait();
+    void EndWait();
+    int GetWaitCount() const { return m_waitCount; }
+
+    // Menu handlers (public for tests: the menus call them as they open and close).
+    void UpdateMenus(sv::Menu* popup);
+    void ReEnableMenu(sv::Menu* popup);
+
+protected:
+    // The services start-up asks for; tests replace them.
+    virtual bool CreateTranslators();
+    virtual int CountPairs();
+    // The language pairs as (source, target) Windows language ids.
+    virtual std::vector<std::pair<int32_t, int32_t>> PairLanguages();
+    virtual bool SpeechAvailable();
+    // Where KELDA.CFG and MTUI.CFG are; the program folder.
+    virtual std::string ConfigFolder();
+
+private:
+    void ParseCommandLine(int argc, const char* const* argv);
+    // The number of the resource that is missing, 0 when all loaded.
+    uint16_t CreateMenus();
+    uint16_t CreateAccelerators();
+    void BindHandlers();
+    void AttachPopups();
+    void PruneMenus();
+    void StoreMenuTexts();
+    void PlaceFrame();
+    void OpenCommandLineDocument();
+    void DeleteSplash();
+    // Removes the first item of that number from the popups.
+    void RemoveItem(uint16_t id);
+    sv::PopupMenu* PopupWith(uint16_t id) const;
+
+    int m_exitCode = 0;
+    bool m_deleted = false;
+    uint16_t m_stdUnit = 0;
+    uint16_t m_uiLanguage = 9;
+    std::array<std::unique_ptr<sv::Accelerator>, 5> m_accels;
+    int m_accelKind = 0;
+    int m_barKind = -1;
+    std::unique_ptr<sv::HelpBrowser> m_help;
+    std::string m_helpFile;
+    int m_waitCount = 0;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::array<std::unique_ptr<sv::MenuBar>, 3> m_bars;
+    std::array<std::unique_ptr<sv::PopupMenu>, kPopups> m_popups;
+    bool m_oneSentence = true;
+    // Texts of items 1908, 1909, 1602, 1603, 1613, 1614 and strings 15523, 15524.
+    std::array<sv::String, 8> m_storedTexts;
+    std::unique_ptr<CSplashStandIn> m_splash;
+    TUiSettings m_uiSettings;
+    std::unique_ptr<CFindSettings> m_findSettings;
+    sv::MdiChildWindow* m_currentDocWin = nullptr;
+    std::unique_ptr<CAppConfigStandIn> m_config;
+    std::unique_ptr<CTranslatorsStandIn> m_translators;
+    std::unique_ptr<CCmdLine> m_cmdLine;
+    sv::Size m_savedFrameSize;
+    std::string m_programPath;
+};
+
+// The application object of the process while one exists.
+CTransApp* TheApp();

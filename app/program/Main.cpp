@@ -1,0 +1,123 @@
+// The program: Quorvanta Zentrivox Pro.
+//
+//   zentrivox [DEVELOP] [ADVANCED] [/I file pair] [document]
+//
+// It needs a graphical display. For the start-up tests, QZ_TEST_RUN=<folder>
+// makes the program answer its message boxes itself (each is written to
+// <folder>/boxes.txt), write what it did to <folder>/run.txt, take a picture
+// of the screen with the File menu open (<folder>/screen.png) and end
+// through the Exit command.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/MainFrame.h"
+#include "app/MainToolBar.h"
+#include "app/Messages.h"
+#include "app/TransApp.h"
+#include "app/UiResources.h"
+#include "engine/EngineServer.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Dialog.h"
+#include "platform/sv/Menu.h"
+
+// The system's font configuration and message bus libraries keep a few
+// blocks to the end of the process; they are not this program's to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+
+namespace {
+
+bool HasDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform && std::string(platform).rfind("xcb", 0) != 0 &&
+        std::string(platform).rfind("wayland", 0) != 0)
+        return true; // offscreen and the like need no display
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+std::string& TestFolder() {
+    static std::string folder;
+    return folder;
+}
+
+void Log(const std::string& file, const std::string& line) {
+    std::ofstream out(TestFolder() + "/" + file, std::ios::app);
+    out << line << "\n";
+}
+
+int16_t AnswerBox(const sv::MessageBoxRequest& r) {
+    std::string text = r.text;
+    for (char& c : text)
+        if (c == '\n')
+            c = ' ';
+    Log("boxes.txt", text);
+    const uint16_t buttons = r.style & sv::mb::kButtonMask;
+    return buttons == sv::mb::kYesNo || buttons == sv::mb::kYesNoCancel ? sv::ret::kYes : sv::ret::kOk;
+}
+
+// The test run: once the frame shows, note what start-up did, open the File
+// menu, take the picture and leave through Exit.
+void ScheduleTestRun(CTransApp& app, sv::Timer& timer) {
+    CMainFrame* frame = app.GetMainFrame();
+    Log("run.txt", "started");
+    Log("run.txt", "open request: " + std::string(frame->GetLastOpenRequest().c_str()));
+    Log("run.txt", std::string("menu 1607: ") + (app.GetPopup(CTransApp::kTranslate)->GetItemPos(1607) !=
+                                                          sv::kMenuItemNotFound ? "present" : "absent"));
+    Log("run.txt", std::string("menu 2003: ") + (app.GetPopup(CTransApp::kHelp)->GetItemPos(2003) !=
+                                                          sv::kMenuItemNotFound ? "present" : "absent"));
+    frame->PostUserEvent([&app] {
+        if (sv::MenuBar* bar = app.GetMenuBar())
+            bar->OpenPopup(1101);
+    });
+    timer.SetTimeout(1500); // time for the X server to map and paint the frame and the menu
+    timer.SetTimeoutHdl([&app] {
+        const sv::Bitmap shot = sv::Application::GrabScreen();
+        const std::string png = TestFolder() + "/screen.png";
+        Log("run.txt", std::string("screenshot: ") + (shot.SavePng(png) ? "written" : "failed") + " " +
+                           std::to_string(shot.CountColors()) + " colours");
+        if (app.GetPopup(CTransApp::kFile))
+            app.GetPopup(CTransApp::kFile)->Deactivate();
+        app.GetMainFrame()->ExecuteCommand(1220);
+    });
+    timer.Start();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "zentrivox: needs a graphical display, and none is available (DISPLAY is not set).\n");
+        return 1;
+    }
+    sv::Application::Init(argc, argv);
+    std::string error;
+    if (!LoadUiResources(&error)) {
+        std::fprintf(stderr, "zentrivox: the user-interface resources do not load: %s\n", error.c_str());
+        return 2;
+    }
+    InstallMessageOutput();
+    InstallEngineAccess();
+    if (const char* folder = std::getenv("QZ_TEST_RUN"); folder && *folder) {
+        TestFolder() = folder;
+        sv::SetMessageBoxHook(AnswerBox);
+    }
+
+    auto app = std::make_unique<CTransApp>();
+    if (TestFolder().empty())
+        return app->Main(argc, argv);
+
+    if (app->Startup(argc, argv) == CTransApp::EStartup::kStop) {
+        Log("run.txt", "stopped " + std::to_string(app->ExitCode()));
+        return app->ExitCode();
+    }
+    sv::Timer timer;
+    ScheduleTestRun(*app, timer);
+    sv::Application::Execute();
+    app->DeleteAll();
+    Log("run.txt", "ended");
+    return app->ExitCode();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The file dialogs: choose a file to open, with filters. Tests answer them
+// through a hook instead of a person.
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/sv/Types.h"
+
+namespace sv {
+
+class Window;
+
+// A filter: its name and its patterns separated by blanks ("*.mtp").
+using FileFilter = std::pair<String, String>;
+
+struct FileDialogRequest {
+    Window* parent = nullptr;
+    String title;
+    std::vector<FileFilter> filters;
+};
+
+// The hook answers the path chosen, empty for Cancel; an empty hook runs
+// real dialogs.
+void SetFileDialogHook(std::function<String(const FileDialogRequest&)> hook);
+
+// The path of the file chosen (Windows-1252), empty when cancelled.
+String RunOpenFileDialog(Window* parent, const String& title, const std::vector<FileFilter>& filters);
+
+} // namespace sv
