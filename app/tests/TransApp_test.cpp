@@ -1,0 +1,598 @@
+// The application's start-up, menus, accelerators and shut-down, and the
+// main frame's dispatcher, driven offscreen over stand-in services: the
+// language pairs, speech and the configuration folder are the test's.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <signal.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "app/DocWinAccess.h"
+#include "app/HelpIndex.h"
+#include "app/MainFrame.h"
+#include "app/MainToolBar.h"
+#include "app/PendingServices.h"
+#include "app/TransApp.h"
+#include "app/UiResources.h"
+#include "platform/os/Process.h"
+#include "platform/os/tests/ScratchDir.h"
+#include "platform/sv/FileDialog.h"
+#include "platform/sv/HelpBrowser.h"
+#include "platform/sv/Resource.h"
+
+extern const TEmbeddedFile kUiResourceFiles[];
+extern const std::size_t kUiResourceFilesCount;
+
+namespace {
+
+using Pairs = std::vector<std::pair<int32_t, int32_t>>;
+
+// The application over the test's services.
+class TestApp : public CTransApp {
+public:
+    TestApp(std::string folder, Pairs pairs, bool speech)
+        : m_folder(std::move(folder) + "/"), m_pairs(std::move(pairs)), m_speech(speech) {}
+
+protected:
+    bool CreateTranslators() override { return true; }
+    int CountPairs() override { return int(m_pairs.size()); }
+    Pairs PairLanguages() override { return m_pairs; }
+    bool SpeechAvailable() override { return m_speech; }
+    std::string ConfigFolder() override { return m_folder; }
+
+private:
+    std::string m_folder;
+    Pairs m_pairs;
+    bool m_speech;
+};
+
+const Pairs kAllPairs = {{9, 10}, {10, 9}, {9, 12}, {12, 9}, {7, 12}, {12, 7},
+                         {9, 16}, {16, 9}, {9, 7},  {7, 9},  {9, 22}, {22, 9}};
+
+// A document window that takes the commands it is told to and records every
+// command offered to it.
+class RecordingWin : public CDocWinStandIn {
+public:
+    RecordingWin(sv::MdiWorkWindow* frame, uint16_t kind, std::string path = "", std::set<uint16_t> takes = {})
+        : CDocWinStandIn(frame), m_kind(kind), m_path(std::move(path)), m_takes(std::move(takes)) {
+        Show();
+    }
+    uint16_t GetKind() const override { return m_kind; }
+    bool ExecuteCommand(uint16_t c) override {
+        offered.push_back(c);
+        return m_takes.count(c) > 0;
+    }
+    CStringDyn GetDocPath() const override { return CStringDyn(m_path.c_str()); }
+    bool QueryClose() override { return !refuseClose; }
+    std::vector<uint16_t> offered;
+    bool refuseClose = false;
+
+private:
+    uint16_t m_kind;
+    std::string m_path;
+    std::set<uint16_t> m_takes;
+};
+
+class TransAppTest : public ::testing::Test {
+protected:
+    void SetUp() override { uitest::EnsureUi(); }
+    void TearDown() override {
+        CMainFrame::SetProjectOpener(nullptr);
+        sv::SetFileDialogHook(nullptr);
+    }
+
+    // Starts an application with the command-line words given after the
+    // program's name.
+    std::unique_ptr<TestApp> Start(std::vector<const char*> words, const Pairs& pairs = kAllPairs,
+                                   bool speech = false) {
+        std::vector<const char*> argv = {"zentrivox"};
+        argv.insert(argv.end(), words.begin(), words.end());
+        auto app = std::make_unique<TestApp>(m_dir.Path(), pairs, speech);
+        m_result = app->Startup(int(argv.size()), argv.data());
+        return app;
+    }
+    static bool InPopup(CTransApp& app, CTransApp::EPopup p, uint16_t id) {
+        return app.GetPopup(p)->GetItemPos(id) != sv::kMenuItemNotFound;
+    }
+
+    qztest::ScratchDir m_dir;
+    uitest::BoxRecorder m_boxes;
+    CTransApp::EStartup m_result = CTransApp::EStartup::kStop;
+};
+
+TEST_F(TransAppTest, NoLanguagePairsSaysSoAndStops) {
+    auto app = Start({}, {});
+    EXPECT_EQ(m_result, CTransApp::EStartup::kStop);
+    EXPECT_NE(app->ExitCode(), 0);
+    EXPECT_EQ(app->GetMainFrame(), nullptr);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, "No translation engines available.");
+}
+
+TEST_F(TransAppTest, StartupBuildsFrameMenusAndAccelerators) {
+    auto app = Start({});
+    ASSERT_EQ(m_result, CTransApp::EStartup::kRun);
+    ASSERT_NE(app->GetMainFrame(), nullptr);
+    EXPECT_TRUE(app->GetMainFrame()->IsVisible());
+    EXPECT_EQ(app->GetMenuBarKind(), 0);
+    EXPECT_EQ(app->GetMenuBar()->GetResourceId(), CTransApp::kBarNoDoc);
+    // Bar 512 carries File, Tools, Translate and Help; Edit only the others.
+    EXPECT_TRUE(app->HasMenuItem(1201));
+    EXPECT_TRUE(app->HasMenuItem(1701));
+    EXPECT_FALSE(app->HasMenuItem(1301));
+    // The submenus of Print and Select Sentence hang below their items.
+    EXPECT_TRUE(app->HasMenuItem(4001));
+    // The pruned items are gone, the tool bar starts shown.
+    for (uint16_t id : {1616, 1615, 1604})
+        EXPECT_FALSE(InPopup(*app, CTransApp::kTranslate, id)) << id;
+    EXPECT_FALSE(InPopup(*app, CTransApp::kTools, 1709));
+    for (uint16_t id : {1907, 1910, 1911, 1908})
+        EXPECT_FALSE(InPopup(*app, CTransApp::kWindow, id)) << id;
+    EXPECT_TRUE(InPopup(*app, CTransApp::kWindow, 1909));
+    EXPECT_FALSE(InPopup(*app, CTransApp::kTranslate, 1603));
+    EXPECT_FALSE(InPopup(*app, CTransApp::kTranslate, 1614));
+    for (int kind = 2; kind <= 6; ++kind)
+        ASSERT_NE(app->GetAccelerator(kind), nullptr) << kind;
+    EXPECT_EQ(app->GetAccelerator(2)->GetItemCount(), 20);
+    EXPECT_EQ(app->GetAccelerator(5)->GetItemCount(), 1);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(TransAppTest, DevelopKeepsTheQualityAssuranceItems) {
+    struct Case {
+        std::vector<const char*> words;
+        bool kept;
+    };
+    const Case cases[] = {{{"DEVELOP"}, true}, {{}, false}};
+    for (const Case& c : cases) {
+        auto app = Start(c.words);
+        ASSERT_EQ(m_result, CTransApp::EStartup::kRun);
+        for (uint16_t id : {1607, 1608, 1609, 1611, 1612})
+            EXPECT_EQ(InPopup(*app, CTransApp::kTranslate, id), c.kept) << id;
+        EXPECT_EQ(InPopup(*app, CTransApp::kFile, 1221), c.kept);
+        if (c.kept) {
+            sv::PopupMenu* t = app->GetPopup(CTransApp::kTranslate);
+            EXPECT_EQ(t->GetItemId(uint16_t(t->GetItemPos(1607) - 1)), 0) << "a separator before Quality Assurance";
+        }
+    }
+}
+
+TEST_F(TransAppTest, GrammarItemsFollowThePairsAndTheUiLanguage) {
+    struct Case {
+        const char* letter;
+        Pairs pairs;
+        std::set<uint16_t> kept;
+    };
+    const Case cases[] = {
+        {"E", kAllPairs, {2002, 2003, 2004, 2005, 2006, 2007}},
+        {"E", {{9, 7}, {7, 9}, {9, 12}}, {2002, 2004, 2006}},
+        {"F", kAllPairs, {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sv::RegisterResources(std::string("string 15312 \"") + c.letter + "\"\n", nullptr));
+        auto app = Start({}, c.pairs);
+        ASSERT_EQ(m_result, CTransApp::EStartup::kRun);
+        for (uint16_t id = 2002; id <= 2007; ++id)
+            EXPECT_EQ(InPopup(*app, CTransApp::kHelp, id), c.kept.count(id) > 0) << c.letter << " " << id;
+        EXPECT_EQ(app->GetCmdLine()->HasEntry(CCmdLine::kEntryLog), std::string(c.letter) != "E");
+        EXPECT_EQ(app->GetUiLanguage(), std::string(c.letter) == "F" ? 12 : 9);
+    }
+    ASSERT_TRUE(sv::RegisterResources("string 15312 \"E\"\n", nullptr));
+}
+
+TEST_F(TransAppTest, WithoutSpeechSayIsRemovedAndHelpFollowsItalic) {
+    for (bool speech : {false, true}) {
+        auto app = Start({}, kAllPairs, speech);
+        ASSERT_EQ(m_result, CTransApp::EStartup::kRun);
+        EXPECT_EQ(InPopup(*app, CTransApp::kTools, 1711), speech);
+        CMainToolBar* tb = app->GetMainFrame()->GetToolBar();
+        EXPECT_EQ(tb->GetSizePixel().height, CMainToolBar::kHeight);
+        sv::Window& italic = tb->ItalicButton();
+        const int32_t italicEnd = italic.GetPosPixel().x + italic.GetSizePixel().width;
+        const int32_t helpX = tb->Button(2001)->GetPosPixel().x;
+        if (speech) {
+            ASSERT_NE(tb->Button(1711), nullptr);
+            EXPECT_EQ(tb->Button(1711)->GetPosPixel().x, italicEnd + 8);
+            EXPECT_EQ(helpX, tb->Button(1711)->GetPosPixel().x + tb->Button(1711)->GetSizePixel().width + 8);
+        } else {
+            EXPECT_EQ(tb->Button(1711), nullptr);
+            EXPECT_EQ(helpX, italicEnd + 8);
+        }
+    }
+}
+
+TEST_F(TransAppTest, ToolBarGroupsStartAtFourWithEightPixelGaps) {
+    auto app = Start({}, kAllPairs, true);
+    CMainToolBar* tb = app->GetMainFrame()->GetToolBar();
+    const std::vector<sv::Window*> placed = tb->PlacedControls();
+    ASSERT_EQ(placed.size(), 16u);
+    EXPECT_EQ(placed[0]->GetPosPixel(), (sv::Point{4, 3}));
+    // Group ends: after Save, Next, Interactive, Look Up, the two lists, Italic, Say.
+    const std::set<size_t> groupEnds = {2, 5, 8, 9, 10, 11, 13, 14};
+    for (size_t i = 1; i < placed.size(); ++i) {
+        const int32_t end = placed[i - 1]->GetPosPixel().x + placed[i - 1]->GetSizePixel().width;
+        EXPECT_EQ(placed[i]->GetPosPixel().x, end + (groupEnds.count(i - 1) ? 8 : 0)) << i;
+        EXPECT_EQ(placed[i]->GetPosPixel().y, 3) << i;
+    }
+    EXPECT_EQ(tb->Button(1602)->Hover().Text(), "Translate Sentence");
+}
+
+TEST_F(TransAppTest, AMissingMenuResourceIsNamedAndStopsTheProgram) {
+    // The resources again, without the Tools menu.
+    sv::ClearResources();
+    for (std::size_t i = 0; i < kUiResourceFilesCount; ++i) {
+        std::string text = kUiResourceFiles[i].text;
+        if (std::string(kUiResourceFiles[i].name) == "menus.txt")
+            text.replace(text.find("menu 1700"), 9, "menu 1799");
+        if (std::string(kUiResourceFiles[i].name).ends_with(".txt")) {
+            ASSERT_TRUE(sv::RegisterResources(text, [](std::string_view n) {
+                return FindEmbeddedFile(kUiResourceFiles, kUiResourceFilesCount, n);
+            }));
+        }
+    }
+    {
+        auto app = Start({});
+        EXPECT_EQ(m_result, CTransApp::EStartup::kStop);
+        EXPECT_NE(app->ExitCode(), 0);
+        ASSERT_FALSE(m_boxes.Boxes().empty());
+        EXPECT_EQ(m_boxes.Boxes().back().text, "The menu resource 1700 is missing.");
+    }
+    sv::ClearResources();
+    ASSERT_TRUE(RegisterEmbeddedResources(kUiResourceFiles, kUiResourceFilesCount,
+                                          [](std::string_view n) {
+                                              return FindEmbeddedFile(kUiResourceFiles, kUiResourceFilesCount, n);
+                                          },
+                                          nullptr));
+}
+
+TEST_F(TransAppTest, MenuBarKindsSwitchTheToolBarButtons) {
+    auto app = Start({});
+    CMainToolBar* tb = app->GetMainFrame()->GetToolBar();
+    const uint16_t docButtons[] = {1204, 1601, 1602, 1618, 1606, 1405, 1407, 1406, 1501};
+    struct Case {
+        int kind;
+        uint16_t bar;
+        bool doc;
+    };
+    for (const Case& c : {Case{2, 514, true}, Case{1, 513, false}, Case{0, 512, false}}) {
+        app->SetMenuBar(c.kind);
+        EXPECT_EQ(app->GetMenuBar()->GetResourceId(), c.bar);
+        EXPECT_TRUE(tb->IsButtonEnabled(1202));
+        EXPECT_TRUE(tb->IsButtonEnabled(2001));
+        for (uint16_t id : docButtons)
+            EXPECT_EQ(tb->IsButtonEnabled(id), c.doc) << c.kind << " " << id;
+    }
+    app->SetMenuBar(7); // not a kind: the bar stays
+    EXPECT_EQ(app->GetMenuBarKind(), 0);
+}
+
+TEST_F(TransAppTest, MenusUpdateWithoutADocumentWindow) {
+    auto app = Start({});
+    app->SetMenuBar(1);
+    sv::PopupMenu* file = app->GetPopup(CTransApp::kFile);
+    file->Activate();
+    for (uint16_t id : {1203, 1204, 1205, 1206, 1207, 1210, 1211, 1212, 1601, 1602, 1606, 1712})
+        EXPECT_FALSE(app->IsMenuItemEnabled(id)) << id;
+    EXPECT_TRUE(app->IsMenuItemEnabled(1201));
+    file->Deactivate();
+    EXPECT_TRUE(app->IsMenuItemEnabled(1204));
+    // While a modal dialog is open nothing changes.
+    app->IncDialogCount();
+    file->Activate();
+    EXPECT_TRUE(app->IsMenuItemEnabled(1204));
+    app->DecDialogCount();
+}
+
+TEST_F(TransAppTest, SentenceTextsAndToolBarItemToggle) {
+    auto app = Start({});
+    sv::PopupMenu* t = app->GetPopup(CTransApp::kTranslate);
+    CMainToolBar* tb = app->GetMainFrame()->GetToolBar();
+    app->SetSentenceMenuTexts(false);
+    EXPECT_EQ(t->GetItemText(1602), "~Sentences");
+    EXPECT_EQ(t->GetItemText(1613), "~Untranslate Sentences");
+    EXPECT_EQ(tb->GetButtonHelp(1602), "Translate Sentences");
+    app->SetSentenceMenuTexts(true);
+    EXPECT_EQ(t->GetItemText(1602), "~Sentence");
+    EXPECT_EQ(tb->GetButtonHelp(1602), "Translate Sentence");
+
+    sv::PopupMenu* w = app->GetPopup(CTransApp::kWindow);
+    const uint16_t pos = w->GetItemPos(1909);
+    app->GetMainFrame()->ExecuteCommand(1909);
+    EXPECT_FALSE(tb->IsVisible());
+    EXPECT_EQ(w->GetItemPos(1908), pos);
+    EXPECT_EQ(w->GetItemText(1908), "Show Tool~bar");
+    app->GetMainFrame()->ExecuteCommand(1908);
+    EXPECT_TRUE(tb->IsVisible());
+    EXPECT_EQ(w->GetItemPos(1909), pos);
+    EXPECT_EQ(w->GetItemText(1909), "~Hide Tool Bar");
+}
+
+TEST_F(TransAppTest, CommandsGoToTheActiveDocumentWindowFirst) {
+    auto app = Start({});
+    CMainFrame* frame = app->GetMainFrame();
+    RecordingWin win(frame, 2, "/tmp/one.mtp", {1204, 5024, 1701});
+    win.ToTop();
+    ASSERT_EQ(frame->GetActiveChild(), &win);
+    frame->ExecuteCommand(1701); // taken by the window: no message from the frame
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    // An accelerator key of the project windows' table arrives the same way.
+    app->SetAccelerator(5);
+    EXPECT_TRUE(sv::Accelerator::Dispatch(sv::KeyEvent(sv::key::kF1 + 5)));
+    EXPECT_EQ(win.offered, (std::vector<uint16_t>{1701, 5024}));
+    app->SetAccelerator(0);
+    EXPECT_FALSE(sv::Accelerator::Dispatch(sv::KeyEvent(sv::key::kF1 + 5)));
+    // Save All Projects: the frame hands Save to every project window.
+    frame->ExecuteCommand(1702); // declined by the window: the frame answers
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text,
+              "The inflections window is not available yet in this version of Quorvanta Zentrivox Pro.");
+}
+
+TEST_F(TransAppTest, WindowsOfLaterPartsOpenThroughTheirOpeners) {
+    auto app = Start({});
+    CMainFrame* frame = app->GetMainFrame();
+    struct Case {
+        uint16_t command;
+        const char* what;
+    };
+    const Case cases[] = {{1701, "The dictionary window"}, {1708, "The rule editor"},
+                          {1710, "The Options dialog"},    {1712, "The Word Scan dialog"},
+                          {1201, "The project window"}};
+    for (const Case& c : cases) {
+        const size_t before = m_boxes.Boxes().size();
+        frame->ExecuteCommand(c.command);
+        ASSERT_EQ(m_boxes.Boxes().size(), before + 1) << c.command;
+        EXPECT_EQ(m_boxes.Boxes().back().text,
+                  std::string(c.what) + " is not available yet in this version of Quorvanta Zentrivox Pro.");
+    }
+    int opened = 0;
+    CMainFrame::SetCommandOpener(1701, [&](CMainFrame& f) { opened += &f == frame; });
+    const size_t before = m_boxes.Boxes().size();
+    frame->ExecuteCommand(1701);
+    CMainFrame::SetCommandOpener(1701, nullptr);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(m_boxes.Boxes().size(), before);
+    // Numbers no one handles, among them the window commands, are ignored.
+    EXPECT_EQ(frame->ExecuteCommand(5024), 1);
+    EXPECT_EQ(frame->ExecuteCommand(9999), 1);
+    EXPECT_EQ(m_boxes.Boxes().size(), before);
+}
+
+TEST_F(TransAppTest, OpeningAProjectAlreadyOpenUnderAnotherCaseFocusesIt) {
+    auto app = Start({});
+    CMainFrame* frame = app->GetMainFrame();
+    RecordingWin project(frame, 2, m_dir.Path() + "/Report.mtp");
+    RecordingWin other(frame, 2, m_dir.Path() + "/other.mtp");
+    other.ToTop();
+    std::vector<std::string> opened;
+    CMainFrame::SetProjectOpener([&](CMainFrame&, int32_t, int32_t, const CStringDyn& p) {
+        opened.push_back(p.c_str());
+        return true;
+    });
+    sv::SetFileDialogHook([&](const sv::FileDialogRequest& r) {
+        EXPECT_EQ(r.title, "Open");
+        return m_dir.Path() + "/REPORT.MTP";
+    });
+    frame->ExecuteCommand(1202);
+    EXPECT_EQ(frame->GetActiveChild(), &project);
+    EXPECT_TRUE(opened.empty());
+    // A file no window shows opens and goes to the recent files.
+    sv::SetFileDialogHook([&](const sv::FileDialogRequest&) { return m_dir.Path() + "/new.mtp"; });
+    frame->ExecuteCommand(1202);
+    EXPECT_EQ(opened, std::vector<std::string>{m_dir.Path() + "/new.mtp"});
+    EXPECT_EQ(std::string(app->GetRecentFile(0).c_str()), m_dir.Path() + "/new.mtp");
+    // Cancelled: the last path is remembered empty and nothing opens.
+    sv::SetFileDialogHook([](const sv::FileDialogRequest&) { return std::string(); });
+    frame->ExecuteCommand(1202);
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(TransAppTest, RecentFilesFillTheFileMenu) {
+    auto app = Start({});
+    sv::PopupMenu* file = app->GetPopup(CTransApp::kFile);
+    const uint16_t itemsBefore = file->GetItemCount();
+    const std::string a = m_dir.Path() + "/a.mtp";
+    const std::string b = m_dir.Path() + "/b.mtp";
+    app->AddRecentFile(CStringDyn(a.c_str()));
+    app->AddRecentFile(CStringDyn(b.c_str()));
+    // Two items and a separator above Exit, the newest first.
+    EXPECT_EQ(file->GetItemCount(), itemsBefore + 3);
+    EXPECT_EQ(file->GetItemText(1222), "~1:  " + b);
+    EXPECT_EQ(file->GetItemText(1223), "~2:  " + a);
+    EXPECT_EQ(file->GetItemId(uint16_t(file->GetItemPos(1220) - 1)), 0);
+    // A recent file that no longer opens is removed.
+    CMainFrame::SetProjectOpener([](CMainFrame&, int32_t, int32_t, const CStringDyn&) { return false; });
+    app->GetMainFrame()->ExecuteCommand(1222);
+    EXPECT_EQ(file->GetItemText(1222), "~1:  " + a);
+    EXPECT_EQ(file->GetItemPos(1223), sv::kMenuItemNotFound);
+    app->RemoveRecentFile(CStringDyn(a.c_str()));
+    // Empty again: the list's separator went with it.
+    EXPECT_EQ(file->GetItemCount(), itemsBefore);
+    EXPECT_EQ(file->GetItemId(uint16_t(file->GetItemPos(1220) - 2)), 1213);
+}
+
+TEST_F(TransAppTest, ExitStopsWhenAWindowRefusesToClose) {
+    auto app = Start({});
+    auto* win = new RecordingWin(app->GetMainFrame(), 2, "/tmp/x.mtp");
+    win->refuseClose = true;
+    app->GetMainFrame()->ExecuteCommand(1220);
+    EXPECT_EQ(OpenDocWindows().size(), 1u);
+    win->refuseClose = false;
+    EXPECT_TRUE(app->GetMainFrame()->Close());
+    EXPECT_TRUE(OpenDocWindows().empty());
+}
+
+TEST_F(TransAppTest, ShutDownWritesTheConfigurationComplemented) {
+    {
+        auto app = Start({});
+        ASSERT_EQ(m_result, CTransApp::EStartup::kRun);
+        app->AddRecentFile(CStringDyn((m_dir.Path() + "/kept.mtp").c_str()));
+        app->DeleteAll();
+        app->DeleteAll(); // the second time does nothing
+    }
+    std::ifstream in(m_dir.Path() + "/KELDA.CFG", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string plain;
+    for (char c : raw)
+        plain += c == '\r' || c == '\n' ? c : char(~static_cast<unsigned char>(c));
+    EXPECT_NE(plain.find("APPL_WIN_SIZE:"), std::string::npos);
+    EXPECT_NE(plain.find("XYFULL_SCRN_SIZE"), std::string::npos);
+    EXPECT_NE(plain.find("MRU_File:" + m_dir.Path() + "/kept.mtp\r\n"), std::string::npos);
+    EXPECT_EQ(raw.find("MRU_File:"), std::string::npos) << "written in the clear";
+    // Read back, the recent file is there again.
+    CAppConfigStandIn again(m_dir.Path() + "/KELDA.CFG");
+    EXPECT_EQ(std::string(again.GetRecentFile(0).c_str()), m_dir.Path() + "/kept.mtp");
+}
+
+TEST_F(TransAppTest, SavedFrameSizePlacesTheFrame) {
+    const sv::Size screen = sv::Application::GetScreenSize();
+    struct Case {
+        sv::Size saved;
+        sv::Size expected;
+    };
+    const Case cases[] = {{{500, 400}, {500, 400}}, {{0, 0}, {screen.width - 16, screen.height - 16}}};
+    for (const Case& c : cases) {
+        CAppConfigStandIn cfg(m_dir.Path() + "/KELDA.CFG");
+        cfg.SetScreenSize(screen);
+        cfg.SetFrameSize(c.saved);
+        ASSERT_TRUE(cfg.Save());
+        auto app = Start({});
+        EXPECT_EQ(app->GetMainFrame()->GetOutputSizePixel(), c.expected);
+    }
+    // A changed screen forgets the saved size.
+    CAppConfigStandIn cfg(m_dir.Path() + "/KELDA.CFG");
+    cfg.SetScreenSize({screen.width + 100, screen.height});
+    cfg.SetFrameSize({500, 400});
+    ASSERT_TRUE(cfg.Save());
+    auto app = Start({});
+    EXPECT_EQ(app->GetMainFrame()->GetOutputSizePixel(), (sv::Size{screen.width - 16, screen.height - 16}));
+}
+
+TEST_F(TransAppTest, ConversationStartsByFullPathAndIsAskedToCloseAtExit) {
+    auto app = Start({});
+    CMainFrame* frame = app->GetMainFrame();
+    frame->SetProgramDir(m_dir.Path());
+    // Missing: the message, and nothing runs.
+    frame->ExecuteCommand(1620);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, "Unable to find VANTOREL.EXE");
+    EXPECT_EQ(frame->GetConversationPid(), -1);
+    // A companion that waits: Exit ends it.
+    const std::string companion = m_dir.Path() + "/" + CMainFrame::kConversationProgram;
+    {
+        std::ofstream s(companion);
+        s << "#!/bin/sh\nexec sleep 60\n";
+    }
+    ::chmod(companion.c_str(), 0755);
+    frame->ExecuteCommand(1620);
+    const pid_t pid = frame->GetConversationPid();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(frame->ConversationRunning());
+    frame->ExecuteCommand(1220);
+    EXPECT_FALSE(frame->ConversationRunning());
+    EXPECT_NE(::kill(pid, 0), 0) << "the companion was ended and reaped";
+}
+
+TEST_F(TransAppTest, AnEndedCompanionIsNotSignalledAtExit) {
+    auto app = Start({});
+    CMainFrame* frame = app->GetMainFrame();
+    frame->SetProgramDir(m_dir.Path());
+    const std::string companion = m_dir.Path() + "/" + CMainFrame::kConversationProgram;
+    {
+        std::ofstream s(companion);
+        s << "#!/bin/sh\nexit 0\n";
+    }
+    ::chmod(companion.c_str(), 0755);
+    frame->ExecuteCommand(1620);
+    const pid_t pid = frame->GetConversationPid();
+    ASSERT_GT(pid, 0);
+    // The process ends and is reaped; its number may now belong to another.
+    EXPECT_EQ(os::WaitProcess(pid), 0);
+    EXPECT_FALSE(frame->ConversationRunning());
+    EXPECT_EQ(frame->GetConversationPid(), -1);
+}
+
+TEST_F(TransAppTest, HelpShowsThePagesOfContextsAndKeywords) {
+    // The help pages of the program folder.
+    TestApp helpApp(QZ_PROGRAM_DIR, kAllPairs, false);
+    struct Case {
+        int mode; // 0 main, 1 grammar of Spanish, 2 help on help
+        int32_t context;
+        const char* keyword;
+        const char* page;
+        const char* anchor;
+    };
+    const Case cases[] = {
+        {0, -1, nullptr, "index.html", ""},       {0, 3, nullptr, "find.html", "find"},
+        {0, 4, nullptr, "find.html", "replace"},  {0, 20, nullptr, "translate-document.html", ""},
+        {1, -1, nullptr, "spanGRAM.html", ""},    {1, 0, "Verb", "spanGRAM.html", "verb"},
+        {2, -1, nullptr, "winhelp.html", ""},
+    };
+    for (const Case& c : cases) {
+        if (c.mode == 0)
+            helpApp.SetMainHelpFile();
+        else if (c.mode == 1)
+            helpApp.SetGrammarHelpFile(1001);
+        else
+            helpApp.SetHelpOnHelpFile();
+        if (c.keyword)
+            helpApp.ShowHelpTopic(c.keyword);
+        else
+            helpApp.ShowHelp(c.context);
+        sv::HelpBrowser* b = helpApp.GetHelpBrowser();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->GetPagePath(), std::string(QZ_PROGRAM_DIR) + "/help/" + c.page) << c.page;
+        EXPECT_EQ(b->GetAnchor(), c.anchor);
+        EXPECT_FALSE(b->GetPageTitle().empty());
+    }
+}
+
+TEST(HelpIndexTest, EveryContextAndGrammarPageExistsWithItsAnchors) {
+    const std::string dir = std::string(QZ_PROGRAM_DIR) + "/help/";
+    auto read = [&](const std::string& page) {
+        std::ifstream in(dir + page);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (int32_t context : {-1, 1, 2, 3, 4, 6, 8, 9, 19, 20, 22, 23, 24, 25, 26}) {
+        const THelpTarget t = CHelpIndex::ForContext(CHelpIndex::kMainFile, context);
+        const std::string html = read(t.page);
+        ASSERT_FALSE(html.empty()) << context << " " << t.page;
+        if (!t.anchor.empty()) {
+            EXPECT_NE(html.find("id=\"" + t.anchor + "\""), std::string::npos) << context;
+        }
+    }
+    for (uint16_t lang = 1000; lang <= 1005; ++lang) {
+        const std::string page = CHelpIndex::GrammarFile(lang);
+        const std::string html = read(page);
+        ASSERT_FALSE(html.empty()) << page;
+        for (const char* pos : {"noun", "verb", "adjective", "adverb", "pronoun", "preposition"})
+            EXPECT_NE(html.find(std::string("id=\"") + pos + "\""), std::string::npos) << page << " " << pos;
+    }
+    EXPECT_EQ(CHelpIndex::GrammarFile(1001), "spanGRAM.html");
+    EXPECT_EQ(CHelpIndex::GrammarFile(999), "");
+    EXPECT_EQ(CHelpIndex::AnchorOf("  Proper Noun / name"), "proper-noun-name");
+    EXPECT_EQ(CHelpIndex::ForContext("spanGRAM.html", 3), (THelpTarget{"spanGRAM.html", ""}));
+}
+
+TEST(MainToolBarTest, PointsPixelsAndSizeChoices) {
+    EXPECT_EQ(CMainToolBar::PointsToPixels(10, 96), 13);
+    EXPECT_EQ(CMainToolBar::PixelsToPoints(13, 96), 10);
+    EXPECT_EQ(CMainToolBar::PixelsToPoints(16, 96), 12);
+    const std::vector<int32_t> standard = CMainToolBar::SizeChoices({}, 96);
+    ASSERT_EQ(standard.size(), 19u);
+    EXPECT_EQ(standard.front(), 9);
+    EXPECT_EQ(standard.back(), 48);
+    // Fixed sizes: each distinct point size once, in the screen's order.
+    EXPECT_EQ(CMainToolBar::SizeChoices({13, 12, 16, 13}, 96), (std::vector<int32_t>{10, 9, 12}));
+    EXPECT_EQ(CMainToolBar::ChooseSize(standard, 11), 2u);
+    EXPECT_EQ(CMainToolBar::ChooseSize(standard, 30), 15u); // 24
+    EXPECT_EQ(CMainToolBar::ChooseSize(standard, 5), 0u);
+}
+
+} // namespace
