@@ -291,4 +291,10 @@ void CMainToolBar::Paint(const sv::Rectangle&) {
     DrawLine({0, 0}, {s.width - 1, 0});
     SetLineColor(sv::Color(sv::kColGray));
     DrawLine({0, s.height - 1}, {s.width - 1, s.height - 1});
+    if (m_firstPaint) {
+        // After this paint has reached the screen.
+        auto h = std::move(m_firstPaint);
+        m_firstPaint = nullptr;
+        PostUserEvent(std::move(h));
+    }
 }

@@ -57,6 +57,9 @@ public:
     // Allows or forbids the hover help of every button (while the frame is
     // active), hiding any that shows.
     void AllowHover(bool allow);
+    // Runs once, after the bar was painted for the first time (the start-up
+    // benchmark measures up to here).
+    void SetFirstPaintHdl(std::function<void()> h) { m_firstPaint = std::move(h); }
     // Where the font controls' changes go.
     void SetFontHdl(std::function<void(const TFontRequest&)> h) { m_fontHdl = std::move(h); }
 
@@ -94,6 +97,7 @@ private:
     bool m_speech;
     std::function<void(uint16_t)> m_command;
     std::function<void(const TFontRequest&)> m_fontHdl;
+    std::function<void()> m_firstPaint;
     std::vector<std::unique_ptr<sv::Window>> m_owned;
     std::vector<TButton> m_buttons;
     CHoverListBox* m_names = nullptr;

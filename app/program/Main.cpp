@@ -6,7 +6,8 @@
 // makes the program answer its message boxes itself (each is written to
 // <folder>/boxes.txt), write what it did to <folder>/run.txt, take a picture
 // of the screen with the File menu open (<folder>/screen.png) and end
-// through the Exit command.
+// through the Exit command; QZ_REPORT_FIRST_PAINT=1 makes it print "first
+// paint" once its frame has been painted and end (the start-up benchmark).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -107,6 +108,21 @@ int main(int argc, char** argv) {
     }
 
     auto app = std::make_unique<CTransApp>();
+    if (const char* report = std::getenv("QZ_REPORT_FIRST_PAINT"); report && *report) {
+        // For the start-up benchmark: say when the frame has first been
+        // painted, then leave through Exit.
+        if (app->Startup(argc, argv) == CTransApp::EStartup::kStop)
+            return app->ExitCode();
+        CMainFrame* frame = app->GetMainFrame();
+        frame->GetToolBar()->SetFirstPaintHdl([frame] {
+            std::printf("first paint\n");
+            std::fflush(stdout);
+            frame->ExecuteCommand(1220);
+        });
+        sv::Application::Execute();
+        app->DeleteAll();
+        return app->ExitCode();
+    }
     if (TestFolder().empty())
         return app->Main(argc, argv);
 
