@@ -10,7 +10,10 @@
 #include "app/DocWinAccess.h"
 #include "app/MainToolBar.h"
 #include "app/Messages.h"
-#include "app/PendingServices.h"
+#include "app/ModalDlgBase.h"
+#include "app/AboutDlg.h"
+#include "app/AppConfig.h"
+#include "app/OptionsDlg.h"
 #include "app/TransApp.h"
 #include "core/OutputMessage.h"
 #include "lang/LanguageTable.h"
@@ -37,8 +40,8 @@ struct TPendingWindow {
     uint16_t name;
 };
 constexpr TPendingWindow kPendingWindows[] = {
-    {1615, 15995}, {1701, 15992}, {1702, 15993}, {1708, 15994}, {1709, 15989},
-    {1710, 15996}, {1712, 15997}, {2008, 15998}, {1213, 15988},
+    {1615, 15995}, {1701, 15992}, {1702, 15993}, {1708, 15994},
+    {1709, 15989}, {1712, 15997}, {1213, 15988},
 };
 
 std::map<uint16_t, CMainFrame::TCommandOpener>& Openers() {
@@ -154,6 +157,15 @@ int CMainFrame::ExecuteCommand(uint16_t command) {
             m_app->ShowHelp(-1);
         }
         break;
+    case 1710:
+        RunOptions();
+        break;
+    case 2008: {
+        CAboutDlg about(this, 4000, GetText());
+        CentreWindow(&about);
+        about.Execute();
+        break;
+    }
     case 2009:
         if (m_app) {
             m_app->SetHelpOnHelpFile();
@@ -176,6 +188,16 @@ bool CMainFrame::OpenProject(int32_t source, int32_t target, const CStringDyn& p
         return ProjectOpener()(*this, source, target, path);
     NotAvailable(kProjectWindowName);
     return false;
+}
+
+void CMainFrame::RunOptions() {
+    COptionsDlg options(this);
+    if (!options.IsValid()) {
+        WarnLowMemory();
+        return;
+    }
+    CentreWindow(&options);
+    options.Execute();
 }
 
 void CMainFrame::OpenFile() {
@@ -334,17 +356,18 @@ void CMainFrame::Resize() {
     SetAreaTop(m_toolBar->IsVisible() ? top + CMainToolBar::kHeight : top);
     // The frame's size goes to the configuration: (-1, -1) maximised, the
     // last normal size when minimised.
+    CAppConfig* config = m_app ? m_app->GetConfig() : nullptr;
     if (IsMinimized()) {
         // keep the last normal size
     } else if (IsMaximized()) {
-        if (m_app && m_app->GetConfig())
-            m_app->GetConfig()->SetFrameSize({-1, -1});
+        if (config)
+            config->SetWindowSize(CAppConfig::kApplWin, TWinSize{-1, -1});
         return;
     } else {
         m_lastNormal = s;
     }
-    if (m_app && m_app->GetConfig() && m_lastNormal.width > 0)
-        m_app->GetConfig()->SetFrameSize(m_lastNormal);
+    if (config && m_lastNormal.width > 0)
+        config->SetWindowSize(CAppConfig::kApplWin, TWinSize{int16_t(m_lastNormal.width), int16_t(m_lastNormal.height)});
 }
 
 void CMainFrame::Activate() { m_toolBar->AllowHover(true); }

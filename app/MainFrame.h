@@ -78,6 +78,7 @@ private:
     bool CloseAllDocWindows();
     void Exit();
     void OpenFile();
+    void RunOptions();
     void OpenRecentFile(int index);
     void StartConversation();
     void StopConversation();

@@ -8,7 +8,12 @@
 #include "app/MainFrame.h"
 #include "app/MainToolBar.h"
 #include "app/Messages.h"
-#include "app/PendingServices.h"
+#include "app/AboutDlg.h"
+#include "app/AppConfig.h"
+#include "app/SpeechClient.h"
+#include "app/SplashWin.h"
+#include "app/XlatorManager.h"
+#include "lang/XlatorRegistry.h"
 #include "core/FileSystem.h"
 #include "lang/LanguageTable.h"
 #include "platform/os/Path.h"
@@ -97,17 +102,24 @@ CTransApp::~CTransApp() {
 uint16_t CTransApp::GetStdUnit() const { return m_stdUnit ? m_stdUnit : CAppShell::GetStdUnit(); }
 
 bool CTransApp::CreateTranslators() {
-    m_translators = CTranslatorsStandIn::Create(m_uiLanguage);
-    return m_translators != nullptr;
+    m_manager = std::make_unique<CXlatorManager>();
+    m_manager->SetUiLanguage(m_uiLanguage);
+    if (CXlatorRegistryBase* registry = m_manager->Registry())
+        registry->SetUiLanguage(m_uiLanguage);
+    return true;
 }
 
-int CTransApp::CountPairs() { return m_translators ? m_translators->CountPairs() : 0; }
+int CTransApp::CountPairs() { return m_manager ? m_manager->CountPairs() : 0; }
 
 std::vector<std::pair<int32_t, int32_t>> CTransApp::PairLanguages() {
-    return m_translators ? m_translators->Pairs() : std::vector<std::pair<int32_t, int32_t>>();
+    std::vector<std::pair<int32_t, int32_t>> out;
+    const int32_t n = CountPairs();
+    for (int32_t i = 0; i < n; ++i)
+        out.emplace_back(m_manager->PairSource(i), m_manager->PairTarget(i));
+    return out;
 }
 
-bool CTransApp::SpeechAvailable() { return SpeechEngineAvailable(); }
+bool CTransApp::SpeechAvailable() { return IsSpeechAvailable(); }
 
 std::string CTransApp::ConfigFolder() {
     const CStringDyn base = GetBaseDir();
@@ -124,10 +136,7 @@ int CTransApp::Main(int argc, const char* const* argv) {
 
 CTransApp::EStartup CTransApp::Startup(int argc, const char* const* argv) {
     // The splash window shows while the translators load.
-    m_splash = std::make_unique<CSplashStandIn>();
-    PlaceWindow(m_splash.get());
-    m_splash->Show();
-    m_splash->Update();
+    m_splash = std::make_unique<CSplashWin>();
     sv::Application::Reschedule();
 
     m_uiLanguage = UiLanguageOf(sv::ResString(kUiLanguageString));
@@ -159,13 +168,23 @@ CTransApp::EStartup CTransApp::Startup(int argc, const char* const* argv) {
     m_frame = std::make_unique<CMainFrame>(this, m_cmdLine.get(), &m_uiSettings.m_entry, SpeechAvailable());
     sv::Application::SetAppWindow(m_frame.get());
 
-    m_config = std::make_unique<CAppConfigStandIn>(ConfigFolder() + CAppConfigStandIn::kFileName);
+    // Only the first configuration made in the process reads KELDA.CFG as it
+    // is made; the application's is emptied and reads the file itself, so
+    // that it is read once whether or not the program started before in this
+    // process.
+    m_config = std::make_unique<CAppConfig>();
+    m_config->CopyFrom(CAppConfig());
+    m_config->Load();
+    SetAppConfig(m_config.get());
     const sv::Size screen = sv::Application::GetScreenSize();
-    if (m_config->GetScreenSize() != screen) {
-        m_config->ForgetWindowSizes();
-        m_config->SetScreenSize(screen);
+    const TWinSize full = m_config->GetFullScreenSize();
+    if (full.width != screen.width || full.height != screen.height) {
+        for (int kind = 0; kind < CAppConfig::kWinKinds; ++kind)
+            m_config->SetWindowSize(kind, TWinSize());
+        m_config->SetFullScreenSize(TWinSize{int16_t(screen.width), int16_t(screen.height)});
     }
-    m_savedFrameSize = m_config->GetFrameSize();
+    const TWinSize frame = m_config->GetWindowSize(CAppConfig::kApplWin);
+    m_savedFrameSize = {frame.width, frame.height};
 
     uint16_t missing = CreateMenus();
     bool menu = missing != 0;
@@ -385,10 +404,11 @@ void CTransApp::DeleteAll() {
         sv::Application::SetAppWindow(nullptr);
     m_frame.reset();
     m_findSettings.reset();
-    if (m_config)
-        (void)m_config->Save();
+    // The application's configuration writes KELDA.CFG as it goes.
     m_config.reset();
-    m_translators.reset();
+    if (m_manager)
+        m_manager->ReleaseAll();
+    m_manager.reset();
 }
 
 sv::MenuBar* CTransApp::GetMenuBar() const {
@@ -536,14 +556,13 @@ CStringDyn CTransApp::GetRecentFile(int index) const {
 void CTransApp::AddRecentFile(const CStringDyn& path) {
     if (path.IsEmpty() || !m_config)
         return;
-    m_config->AddRecentFile(path.FullPath());
+    m_config->AddRecentFile(path, true);
     RebuildRecentFileMenu();
 }
 
 void CTransApp::RemoveRecentFile(const CStringDyn& path) {
     if (!m_config)
         return;
-    m_config->RemoveRecentFile(path.FullPath());
     m_config->RemoveRecentFile(path);
     RebuildRecentFileMenu();
 }

@@ -20,10 +20,10 @@
 #include "core/StringDyn.h"
 #include "platform/sv/Menu.h"
 
-class CAppConfigStandIn;
+class CAppConfig;
 class CMainFrame;
-class CSplashStandIn;
-class CTranslatorsStandIn;
+class CSplashWin;
+class CXlatorManager;
 namespace sv {
 class HelpBrowser;
 class MdiChildWindow;
@@ -77,9 +77,10 @@ public:
 
     CMainFrame* GetMainFrame() const { return m_frame.get(); }
     CCmdLine* GetCmdLine() const { return m_cmdLine.get(); }
-    CAppConfigStandIn* GetConfig() const { return m_config.get(); }
+    CAppConfig* GetConfig() const { return m_config.get(); }
     const TUiSettings& GetUiSettings() const { return m_uiSettings; }
     uint16_t GetUiLanguage() const { return m_uiLanguage; }
+    CXlatorManager* GetXlatorManager() const { return m_manager.get(); }
 
     // The standard unit, set by the main frame from its font.
     uint16_t GetStdUnit() const override;
@@ -143,7 +144,8 @@ protected:
     // The language pairs as (source, target) Windows language ids.
     virtual std::vector<std::pair<int32_t, int32_t>> PairLanguages();
     virtual bool SpeechAvailable();
-    // Where KELDA.CFG and MTUI.CFG are; the program folder.
+    // The program folder, with a separator at its end: MTUI.CFG and the
+    // help pages are there (KELDA.CFG is in the base folder).
     virtual std::string ConfigFolder();
 
 private:
@@ -178,12 +180,12 @@ private:
     bool m_oneSentence = true;
     // Texts of items 1908, 1909, 1602, 1603, 1613, 1614 and strings 15523, 15524.
     std::array<sv::String, 8> m_storedTexts;
-    std::unique_ptr<CSplashStandIn> m_splash;
+    std::unique_ptr<CSplashWin> m_splash;
     TUiSettings m_uiSettings;
     std::unique_ptr<CFindSettings> m_findSettings;
     sv::MdiChildWindow* m_currentDocWin = nullptr;
-    std::unique_ptr<CAppConfigStandIn> m_config;
-    std::unique_ptr<CTranslatorsStandIn> m_translators;
+    std::unique_ptr<CAppConfig> m_config;
+    std::unique_ptr<CXlatorManager> m_manager;
     std::unique_ptr<CCmdLine> m_cmdLine;
     sv::Size m_savedFrameSize;
     std::string m_programPath;

@@ -16,7 +16,8 @@
 #include "app/HelpIndex.h"
 #include "app/MainFrame.h"
 #include "app/MainToolBar.h"
-#include "app/PendingServices.h"
+#include "app/AppConfig.h"
+#include "core/FileSystem.h"
 #include "app/TransApp.h"
 #include "app/UiResources.h"
 #include "platform/os/Process.h"
@@ -80,7 +81,11 @@ private:
 
 class TransAppTest : public ::testing::Test {
 protected:
-    void SetUp() override { uitest::EnsureUi(); }
+    void SetUp() override {
+        uitest::EnsureUi();
+        // KELDA.CFG goes to the test's folder.
+        (void)InitFileSystem(CStringDyn((m_dir.Path() + "/").c_str()));
+    }
     void TearDown() override {
         CMainFrame::SetProjectOpener(nullptr);
         sv::SetFileDialogHook(nullptr);
@@ -341,7 +346,7 @@ TEST_F(TransAppTest, WindowsOfLaterPartsOpenThroughTheirOpeners) {
         const char* what;
     };
     const Case cases[] = {{1701, "The dictionary window"}, {1708, "The rule editor"},
-                          {1710, "The Options dialog"},    {1712, "The Word Scan dialog"},
+                          {1712, "The Word Scan dialog"},
                           {1201, "The project window"}};
     for (const Case& c : cases) {
         const size_t before = m_boxes.Boxes().size();
@@ -446,7 +451,8 @@ TEST_F(TransAppTest, ShutDownWritesTheConfigurationComplemented) {
     EXPECT_NE(plain.find("MRU_File:" + m_dir.Path() + "/kept.mtp\r\n"), std::string::npos);
     EXPECT_EQ(raw.find("MRU_File:"), std::string::npos) << "written in the clear";
     // Read back, the recent file is there again.
-    CAppConfigStandIn again(m_dir.Path() + "/KELDA.CFG");
+    CAppConfig again;
+    again.Load();
     EXPECT_EQ(std::string(again.GetRecentFile(0).c_str()), m_dir.Path() + "/kept.mtp");
 }
 
@@ -458,17 +464,17 @@ TEST_F(TransAppTest, SavedFrameSizePlacesTheFrame) {
     };
     const Case cases[] = {{{500, 400}, {500, 400}}, {{0, 0}, {screen.width - 16, screen.height - 16}}};
     for (const Case& c : cases) {
-        CAppConfigStandIn cfg(m_dir.Path() + "/KELDA.CFG");
-        cfg.SetScreenSize(screen);
-        cfg.SetFrameSize(c.saved);
+        CAppConfig cfg;
+        cfg.SetFullScreenSize(TWinSize{int16_t(screen.width), int16_t(screen.height)});
+        cfg.SetWindowSize(CAppConfig::kApplWin, TWinSize{int16_t(c.saved.width), int16_t(c.saved.height)});
         ASSERT_TRUE(cfg.Save());
         auto app = Start({});
         EXPECT_EQ(app->GetMainFrame()->GetOutputSizePixel(), c.expected);
     }
     // A changed screen forgets the saved size.
-    CAppConfigStandIn cfg(m_dir.Path() + "/KELDA.CFG");
-    cfg.SetScreenSize({screen.width + 100, screen.height});
-    cfg.SetFrameSize({500, 400});
+    CAppConfig cfg;
+    cfg.SetFullScreenSize(TWinSize{int16_t(screen.width + 100), int16_t(screen.height)});
+    cfg.SetWindowSize(CAppConfig::kApplWin, TWinSize{500, 400});
     ASSERT_TRUE(cfg.Save());
     auto app = Start({});
     EXPECT_EQ(app->GetMainFrame()->GetOutputSizePixel(), (sv::Size{screen.width - 16, screen.height - 16}));
