@@ -14,6 +14,7 @@
 #include "app/AboutDlg.h"
 #include "app/AppConfig.h"
 #include "app/OptionsDlg.h"
+#include "app/OptionsWindow.h"
 #include "app/TransApp.h"
 #include "core/OutputMessage.h"
 #include "lang/LanguageTable.h"
@@ -49,6 +50,14 @@ std::map<uint16_t, CMainFrame::TCommandOpener>& Openers() {
     return openers;
 }
 
+// The active document window as the Options dialog and the options model
+// see it.
+COptionsWindow* ActiveOptionsWindowOfFrame() {
+    CTransApp* app = TheApp();
+    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    return frame ? dynamic_cast<COptionsWindow*>(frame->GetActiveChild()) : nullptr;
+}
+
 CMainFrame::TProjectOpener& ProjectOpener() {
     static CMainFrame::TProjectOpener opener;
     return opener;
@@ -65,6 +74,7 @@ CMainFrame::CMainFrame(CTransApp* app, CCmdLine* cmdLine, const TEntryFontBundle
     SetText(sv::ResString(kTitleString).empty() ? sv::String(kAppTitle) : sv::ResString(kTitleString));
     m_toolBar = std::make_unique<CMainToolBar>(this, speech, [this](uint16_t c) { ExecuteCommand(c); });
     m_toolBar->Show();
+    SetActiveOptionsWindowSource(&ActiveOptionsWindowOfFrame);
     if (m_app) {
         const int32_t h = sv::GetFontMetric(GetFont()).LineHeight();
         m_app->SetStdUnit(uint16_t((h + 3) & ~3));
@@ -72,7 +82,7 @@ CMainFrame::CMainFrame(CTransApp* app, CCmdLine* cmdLine, const TEntryFontBundle
     Resize();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() { SetActiveOptionsWindowSource(nullptr); }
 
 void CMainFrame::SetProjectOpener(TProjectOpener opener) { ProjectOpener() = std::move(opener); }
 
