@@ -101,6 +101,15 @@ protected:
         m_result = app->Startup(int(argv.size()), argv.data());
         return app;
     }
+    // The companion program in the test's folder: a script of one command.
+    void WriteCompanion(const std::string& command) {
+        const std::string companion = m_dir.Path() + "/" + CMainFrame::kConversationProgram;
+        {
+            std::ofstream s(companion);
+            s << "#!/bin/sh\n" << command << "\n";
+        }
+        ::chmod(companion.c_str(), 0755);
+    }
     static bool InPopup(CTransApp& app, CTransApp::EPopup p, uint16_t id) {
         return app.GetPopup(p)->GetItemPos(id) != sv::kMenuItemNotFound;
     }
@@ -490,12 +499,7 @@ TEST_F(TransAppTest, ConversationStartsByFullPathAndIsAskedToCloseAtExit) {
     EXPECT_EQ(m_boxes.Boxes()[0].text, "Unable to find VANTOREL.EXE");
     EXPECT_EQ(frame->GetConversationPid(), -1);
     // A companion that waits: Exit ends it.
-    const std::string companion = m_dir.Path() + "/" + CMainFrame::kConversationProgram;
-    {
-        std::ofstream s(companion);
-        s << "#!/bin/sh\nexec sleep 60\n";
-    }
-    ::chmod(companion.c_str(), 0755);
+    WriteCompanion("exec sleep 60");
     frame->ExecuteCommand(1620);
     const pid_t pid = frame->GetConversationPid();
     ASSERT_GT(pid, 0);
@@ -509,12 +513,7 @@ TEST_F(TransAppTest, AnEndedCompanionIsNotSignalledAtExit) {
     auto app = Start({});
     CMainFrame* frame = app->GetMainFrame();
     frame->SetProgramDir(m_dir.Path());
-    const std::string companion = m_dir.Path() + "/" + CMainFrame::kConversationProgram;
-    {
-        std::ofstream s(companion);
-        s << "#!/bin/sh\nexit 0\n";
-    }
-    ::chmod(companion.c_str(), 0755);
+    WriteCompanion("exit 0");
     frame->ExecuteCommand(1620);
     const pid_t pid = frame->GetConversationPid();
     ASSERT_GT(pid, 0);
