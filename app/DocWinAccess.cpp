@@ -1,60 +1,24 @@
 #include "app/DocWinAccess.h"
 
-#include <algorithm>
+#include "app/OptionsWindow.h"
 
-namespace {
-std::vector<CDocWinStandIn*>& OpenList() {
-    static std::vector<CDocWinStandIn*> list;
-    return list;
-}
-CDocWinStandIn* AsDocWin(sv::MdiChildWindow* w) { return dynamic_cast<CDocWinStandIn*>(w); }
-constexpr uint16_t kProjectKind = 2;
-} // namespace
-
-CDocWinStandIn::CDocWinStandIn(sv::MdiWorkWindow* frame) : sv::MdiChildWindow(frame) { OpenList().push_back(this); }
-
-CDocWinStandIn::~CDocWinStandIn() {
-    auto& l = OpenList();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+std::vector<CMdiWinBase*> OpenDocWindows() {
+    std::vector<CMdiWinBase*> out;
+    for (int i = 0; i < COpenWinList::Count(); ++i)
+        out.push_back(COpenWinList::At(i));
+    return out;
 }
 
-std::vector<sv::MdiChildWindow*> OpenDocWindows() { return {OpenList().begin(), OpenList().end()}; }
+CMdiWinBase* AsDocWin(sv::MdiChildWindow* window) { return dynamic_cast<CMdiWinBase*>(window); }
 
-bool OfferCommand(sv::MdiChildWindow* w, uint16_t command) {
-    CDocWinStandIn* d = AsDocWin(w);
-    return d && d->ExecuteCommand(command);
-}
-
-void UpdateDocMenus(sv::MdiChildWindow* w) {
-    if (CDocWinStandIn* d = AsDocWin(w))
-        d->UpdateMenus();
-}
-
-uint16_t DocKind(sv::MdiChildWindow* w) {
-    CDocWinStandIn* d = AsDocWin(w);
-    return d ? d->GetKind() : 0;
-}
-
-CStringDyn DocPath(sv::MdiChildWindow* w) {
-    CDocWinStandIn* d = AsDocWin(w);
-    return d ? d->GetDocPath() : CStringDyn();
-}
-
-bool CloseDocWindow(sv::MdiChildWindow* w) {
-    CDocWinStandIn* d = AsDocWin(w);
-    if (!d)
-        return true;
-    if (!d->QueryClose())
-        return false;
-    delete d;
-    return true;
-}
-
-sv::MdiChildWindow* FindProjectWindow(const CStringDyn& path) {
+CMdiWinBase* FindProjectWindow(const CStringDyn& path) {
     if (path.IsEmpty())
         return nullptr;
-    for (CDocWinStandIn* d : OpenList())
-        if (d->GetKind() == kProjectKind && d->GetDocPath().Compare(path, CompareNoCase) == CompareEqual)
-            return d;
+    for (CMdiWinBase* w : OpenDocWindows()) {
+        const auto* project = dynamic_cast<const CProjectDocPath*>(w);
+        if (w->GetKind() == COptionsWindow::kProjectKind && project &&
+            project->GetDocPath().Compare(path, CompareNoCase) == CompareEqual)
+            return w;
+    }
     return nullptr;
 }

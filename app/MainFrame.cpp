@@ -111,8 +111,8 @@ void CMainFrame::OpenCommandWindow(uint16_t command) {
 }
 
 int CMainFrame::ExecuteCommand(uint16_t command) {
-    if (sv::MdiChildWindow* active = GetActiveChild())
-        if (OfferCommand(active, command))
+    if (CMdiWinBase* active = AsDocWin(GetActiveChild()))
+        if (active->ExecuteCommand(command))
             return 1;
     switch (command) {
     case 1201:
@@ -122,9 +122,9 @@ int CMainFrame::ExecuteCommand(uint16_t command) {
         OpenFile();
         break;
     case 1206:
-        for (sv::MdiChildWindow* w : OpenDocWindows())
-            if (DocKind(w) == 2)
-                OfferCommand(w, 1204);
+        for (CMdiWinBase* w : OpenDocWindows())
+            if (w->GetKind() == COptionsWindow::kProjectKind)
+                w->ExecuteCommand(1204);
         break;
     case 1220:
         Exit();
@@ -221,7 +221,7 @@ void CMainFrame::OpenFile() {
     m_lastPath = path;
     if (path.IsEmpty())
         return;
-    if (sv::MdiChildWindow* open = FindProjectWindow(path)) {
+    if (CMdiWinBase* open = FindProjectWindow(path)) {
         open->ToTop();
         open->GrabFocus();
         return;
@@ -239,7 +239,7 @@ void CMainFrame::OpenRecentFile(int index) {
     m_lastPath = path;
     m_app->BeginWait();
     bool opened = false;
-    if (sv::MdiChildWindow* open = FindProjectWindow(path)) {
+    if (CMdiWinBase* open = FindProjectWindow(path)) {
         open->ToTop();
         opened = true;
     } else {
@@ -253,8 +253,9 @@ void CMainFrame::OpenRecentFile(int index) {
 }
 
 bool CMainFrame::CloseAllDocWindows() {
-    for (sv::MdiChildWindow* w : OpenDocWindows())
-        if (!CloseDocWindow(w))
+    // Each window may refuse (a project with changes the user keeps).
+    for (CMdiWinBase* w : OpenDocWindows())
+        if (!w->Close())
             return false;
     return true;
 }

@@ -90,6 +90,7 @@ CTransApp* TheApp() { return Current(); }
 CTransApp::CTransApp() {
     Current() = this;
     SetAppShell(this);
+    SetDocWinHost(this);
 }
 
 CTransApp::~CTransApp() {
@@ -97,6 +98,7 @@ CTransApp::~CTransApp() {
     if (Current() == this)
         Current() = nullptr;
     SetAppShell(nullptr);
+    SetDocWinHost(nullptr);
 }
 
 uint16_t CTransApp::GetStdUnit() const { return m_stdUnit ? m_stdUnit : CAppShell::GetStdUnit(); }
@@ -400,6 +402,10 @@ void CTransApp::DeleteAll() {
         a.reset();
     m_cmdLine.reset();
     m_help.reset();
+    // Windows still open when the loop ended without Exit (the frame's close
+    // box) go with the frame, unasked.
+    for (CMdiWinBase* w : OpenDocWindows())
+        delete w;
     if (sv::Application::GetAppWindow() == m_frame.get())
         sv::Application::SetAppWindow(nullptr);
     m_frame.reset();
@@ -616,11 +622,8 @@ int CTransApp::ShowFindDialog(sv::Window*, bool) {
     return 0;
 }
 
-sv::MdiChildWindow* CTransApp::GetCurrentDocWin() const {
-    for (sv::MdiChildWindow* w : OpenDocWindows())
-        if (w == m_currentDocWin)
-            return w;
-    return nullptr;
+CMdiWinBase* CTransApp::GetCurrentDocWin() const {
+    return COpenWinList::Contains(m_currentDocWin) ? m_currentDocWin : nullptr;
 }
 
 void CTransApp::BeginWait() {
@@ -636,10 +639,9 @@ void CTransApp::EndWait() {
 void CTransApp::UpdateMenus(sv::Menu*) {
     if (GetDialogCount() > 0)
         return;
-    sv::MdiChildWindow* active = m_frame ? m_frame->GetActiveChild() : nullptr;
-    if (active) {
+    if (CMdiWinBase* active = m_frame ? AsDocWin(m_frame->GetActiveChild()) : nullptr) {
         EnableMenuItem(kCloseItem, true);
-        UpdateDocMenus(active);
+        active->UpdateMenus();
         return;
     }
     EnableSaveItems(false);

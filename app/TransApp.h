@@ -16,6 +16,7 @@
 
 #include "app/AppShell.h"
 #include "app/CmdLine.h"
+#include "app/DocWin.h"
 #include "app/UiSettings.h"
 #include "core/StringDyn.h"
 #include "platform/sv/Menu.h"
@@ -46,7 +47,7 @@ struct CFindSettings {
     void Clear() { *this = CFindSettings(); }
 };
 
-class CTransApp : public CAppShell {
+class CTransApp : public CAppShell, public CDocWinHost {
 public:
     // Menu resources: the three bars and the nine popups.
     static constexpr uint16_t kBarNoDoc = 512;
@@ -87,12 +88,12 @@ public:
     void SetStdUnit(uint16_t unit) { m_stdUnit = unit; }
 
     // 0 menu bar 512, 1 menu bar 513, 2 menu bar 514; other kinds keep the bar.
-    void SetMenuBar(int kind);
+    void SetMenuBar(int kind) override;
     int GetMenuBarKind() const { return m_barKind; }
     sv::MenuBar* GetMenuBar() const;
     sv::PopupMenu* GetPopup(EPopup which) const { return m_popups[which].get(); }
     // 2 to 6 install one of the five tables; any other leaves none.
-    void SetAccelerator(int kind);
+    void SetAccelerator(int kind) override;
     int GetAcceleratorKind() const { return m_accelKind; }
     sv::Accelerator* GetAccelerator(int kind) const;
 
@@ -100,8 +101,8 @@ public:
     // Whether the installed bar carries the item, and whether it is enabled.
     bool HasMenuItem(uint16_t id) const;
     bool IsMenuItemEnabled(uint16_t id) const;
-    void EnableSaveItems(bool enable);
-    void EnablePrintItem(bool enable);
+    void EnableSaveItems(bool enable) override;
+    void EnablePrintItem(bool enable) override;
     void EnableUndoItem(bool enable);
     void EnableCutCopyItems(bool enable);
     void EnablePasteItem(bool enable);
@@ -125,9 +126,9 @@ public:
     int ShowFindDialog(sv::Window* parent, bool replace);
     CFindSettings* GetFindSettings() const { return m_findSettings.get(); }
 
-    void SetCurrentDocWin(sv::MdiChildWindow* window) { m_currentDocWin = window; }
+    void SetCurrentDocWin(CMdiWinBase* window) override { m_currentDocWin = window; }
     // The window recorded last, while it is still open.
-    sv::MdiChildWindow* GetCurrentDocWin() const;
+    CMdiWinBase* GetCurrentDocWin() const override;
 
     void BeginWait();
     void EndWait();
@@ -183,7 +184,7 @@ private:
     std::unique_ptr<CSplashWin> m_splash;
     TUiSettings m_uiSettings;
     std::unique_ptr<CFindSettings> m_findSettings;
-    sv::MdiChildWindow* m_currentDocWin = nullptr;
+    CMdiWinBase* m_currentDocWin = nullptr;
     std::unique_ptr<CAppConfig> m_config;
     std::unique_ptr<CXlatorManager> m_manager;
     std::unique_ptr<CCmdLine> m_cmdLine;

@@ -56,25 +56,25 @@ const Pairs kAllPairs = {{9, 10}, {10, 9}, {9, 12}, {12, 9}, {7, 12}, {12, 7},
                          {9, 16}, {16, 9}, {9, 7},  {7, 9},  {9, 22}, {22, 9}};
 
 // A document window that takes the commands it is told to and records every
-// command offered to it.
-class RecordingWin : public CDocWinStandIn {
+// command offered to it; kind 2 windows show a project file.
+class RecordingWin : public CDocWin, public CProjectDocPath {
 public:
-    RecordingWin(sv::MdiWorkWindow* frame, uint16_t kind, std::string path = "", std::set<uint16_t> takes = {})
-        : CDocWinStandIn(frame), m_kind(kind), m_path(std::move(path)), m_takes(std::move(takes)) {
+    RecordingWin(sv::MdiWorkWindow* frame, int kind, std::string path = "", std::set<uint16_t> takes = {})
+        : CDocWin(frame, 0), m_kind(kind), m_path(std::move(path)), m_takes(std::move(takes)) {
         Show();
     }
-    uint16_t GetKind() const override { return m_kind; }
+    int GetKind() const override { return m_kind; }
     bool ExecuteCommand(uint16_t c) override {
         offered.push_back(c);
         return m_takes.count(c) > 0;
     }
     CStringDyn GetDocPath() const override { return CStringDyn(m_path.c_str()); }
-    bool QueryClose() override { return !refuseClose; }
+    bool Close() override { return refuseClose ? false : CDocWin::Close(); }
     std::vector<uint16_t> offered;
     bool refuseClose = false;
 
 private:
-    uint16_t m_kind;
+    int m_kind;
     std::string m_path;
     std::set<uint16_t> m_takes;
 };
