@@ -75,6 +75,7 @@ CMainFrame::CMainFrame(CTransApp* app, CCmdLine* cmdLine, const TEntryFontBundle
     m_toolBar = std::make_unique<CMainToolBar>(this, speech, [this](uint16_t c) { ExecuteCommand(c); });
     m_toolBar->Show();
     SetActiveOptionsWindowSource(&ActiveOptionsWindowOfFrame);
+    m_toolBar->SetFontHdl([this](const CMainToolBar::TFontRequest& r) { ChangeFont(r); });
     if (m_app) {
         const int32_t h = sv::GetFontMetric(GetFont()).LineHeight();
         m_app->SetStdUnit(uint16_t((h + 3) & ~3));
@@ -198,6 +199,35 @@ bool CMainFrame::OpenProject(int32_t source, int32_t target, const CStringDyn& p
         return ProjectOpener()(*this, source, target, path);
     NotAvailable(kProjectWindowName);
     return false;
+}
+
+void CMainFrame::ChangeFont(const CMainToolBar::TFontRequest& r) {
+    // The font controls act on the current document window's text.
+    CMdiWinBase* win = m_app ? m_app->GetCurrentDocWin() : nullptr;
+    if (!win)
+        return;
+    CFontChoice choice = win->GetTextFont();
+    choice.ClearFlags();
+    switch (r.change) {
+    case CMainToolBar::FontChange::kBold:
+        choice.font.SetWeight(r.on ? sv::kWeightBold : sv::kWeightNormal);
+        choice.weightChanged = true;
+        break;
+    case CMainToolBar::FontChange::kItalic:
+        choice.font.SetItalic(r.on);
+        choice.italicChanged = true;
+        break;
+    case CMainToolBar::FontChange::kName:
+        choice.font.SetName(r.name);
+        choice.nameChanged = true;
+        break;
+    case CMainToolBar::FontChange::kSize:
+        choice.font.SetSize({0, CMainToolBar::PointsToPixels(r.points, CMainToolBar::kScreenPpi)});
+        choice.sizeChanged = true;
+        break;
+    }
+    (void)win->SetTextFont(choice);
+    win->FocusText();
 }
 
 void CMainFrame::RunOptions() {

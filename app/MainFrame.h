@@ -20,11 +20,11 @@
 #include <sys/types.h>
 
 #include "app/CmdLine.h"
+#include "app/MainToolBar.h"
 #include "app/UiSettings.h"
 #include "core/StringDyn.h"
 #include "platform/sv/Mdi.h"
 
-class CMainToolBar;
 class CTransApp;
 
 class CMainFrame : public sv::MdiWorkWindow {
@@ -79,6 +79,7 @@ private:
     void Exit();
     void OpenFile();
     void RunOptions();
+    void ChangeFont(const CMainToolBar::TFontRequest& request);
     void OpenRecentFile(int index);
     void StartConversation();
     void StopConversation();

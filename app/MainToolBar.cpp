@@ -46,8 +46,6 @@ constexpr uint16_t kBoldChild = 13;
 constexpr uint16_t kItalicChild = 14;
 constexpr uint16_t kFontNameHelp = 15444;
 constexpr uint16_t kFontSizeHelp = 15445;
-// The screen's vertical resolution for the point sizes of the lists.
-constexpr int32_t kScreenPpi = 96;
 
 } // namespace
 

@@ -26,6 +26,8 @@ public:
     static constexpr int32_t kNameListWidth = 150;
     static constexpr int32_t kSizeListWidth = 48;
     static constexpr int32_t kListHeight = 24;
+    // The screen's vertical resolution for the point sizes of the lists.
+    static constexpr int32_t kScreenPpi = 96;
 
     // What the font controls ask for: a new face, a size in points, or the
     // state of Bold or Italic.

@@ -347,6 +347,30 @@ TEST_F(TransAppTest, CommandsGoToTheActiveDocumentWindowFirst) {
               "The inflections window is not available yet in this version of Quorvanta Zentrivox Pro.");
 }
 
+TEST_F(TransAppTest, BoldOnTheToolBarChangesTheCurrentWindowsFont) {
+    struct FontWin : RecordingWin {
+        using RecordingWin::RecordingWin;
+        CFontChoice GetTextFont() override { return shown; }
+        bool SetTextFont(const CFontChoice& f) override {
+            received.push_back(f);
+            return true;
+        }
+        CFontChoice shown;
+        std::vector<CFontChoice> received;
+    };
+    auto app = Start({});
+    FontWin win(app->GetMainFrame(), 2);
+    app->SetCurrentDocWin(&win);
+    app->SetMenuBar(2);
+    CLatchBitmapButton& bold = app->GetMainFrame()->GetToolBar()->BoldButton();
+    bold.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent({3, 3}));
+    bold.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent({3, 3}));
+    ASSERT_EQ(win.received.size(), 1u);
+    EXPECT_TRUE(win.received[0].weightChanged);
+    EXPECT_FALSE(win.received[0].italicChanged);
+    EXPECT_EQ(win.received[0].font.GetWeight(), sv::kWeightBold);
+}
+
 TEST_F(TransAppTest, WindowsOfLaterPartsOpenThroughTheirOpeners) {
     auto app = Start({});
     CMainFrame* frame = app->GetMainFrame();
