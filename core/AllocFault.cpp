@@ -10,7 +10,33 @@ long gFailAt = -1;     // the allocation to fail; -1: none
 bool gPersistent = false;
 bool gFailed = false;
 
+long gWriteCount = 0;
+long gWriteFailAt = -1;
+bool gWritePersistent = false;
+bool gWriteFailed = false;
+
 }  // namespace
+
+bool WriteFails() noexcept {
+    const long n = gWriteCount++;
+    if (gWriteFailAt < 0) return false;
+    const bool fails = n == gWriteFailAt || (gWritePersistent && n > gWriteFailAt);
+    gWriteFailed = gWriteFailed || fails;
+    return fails;
+}
+
+void FailWriteAt(long n, bool persistent) {
+    gWriteCount = 0;
+    gWriteFailAt = n;
+    gWritePersistent = persistent;
+    gWriteFailed = false;
+}
+
+void ClearWriteFault() { FailWriteAt(-1, false); }
+
+long WriteCount() { return gWriteCount; }
+
+bool WriteFailed() { return gWriteFailed; }
 
 bool AllocationFails() noexcept {
     const long n = gCount++;

@@ -27,6 +27,16 @@ long AllocationCount();
 // Whether an allocation was made to fail since the switch was last set.
 bool AllocationFailed();
 
+// The same kind of switch for the write calls of the file layer: the write
+// call numbered n fails (and, when persistent, every later one), so that a
+// test can fail each write of a save in turn.
+[[nodiscard]] bool WriteFails() noexcept;
+void FailWriteAt(long n, bool persistent);
+void ClearWriteFault();
+// Write calls counted since the switch was last set or cleared.
+long WriteCount();
+bool WriteFailed();
+
 struct TMayFail {};
 inline constexpr TMayFail kMayFail{};
 

@@ -1,5 +1,7 @@
 #include "core/WinFile.h"
 
+#include "core/AllocFault.h"
+
 #include "core/FileSystem.h"
 
 CWinFile::CWinFile(bool write, bool share, bool read) : CBinaryFile(write, share, read) {}
@@ -108,7 +110,7 @@ void CWinFile::Read(void* buffer, uint16_t count) {
 void CWinFile::Write(const void* buffer, uint16_t count) {
     EnsureOpen();
     if (m_error != kFileOk) return;
-    if (!os::WriteFile(m_handle, buffer, count)) m_error = kFileErrWrite;
+    if (qzfault::WriteFails() || !os::WriteFile(m_handle, buffer, count)) m_error = kFileErrWrite;
 }
 
 void CWinFile::ReadSome(void* buffer, uint16_t count, uint16_t& read) {

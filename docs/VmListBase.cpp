@@ -74,7 +74,8 @@ void CVmListBase::SetLanguages(std::int32_t source, std::int32_t target) {
 }
 
 // "shdw" and a process-wide number from 1 to 9999 (then 0 again) with ".$$$";
-// after 256 taken names, "shadow.$$$".
+// empty after 256 taken names: a fixed name would be shared with whatever
+// left it there, so there is no fallback.
 CStringDyn CVmListBase::MakeShadowName() {
     static std::uint16_t counter = 0;
     for (int attempt = 0; attempt < 256; ++attempt) {
@@ -83,7 +84,7 @@ CStringDyn CVmListBase::MakeShadowName() {
         const CStringDyn candidate(name.c_str());
         if (!FileExistsIn(kDirTemp, candidate)) return candidate;
     }
-    return CStringDyn("shadow.$$$");
+    return CStringDyn();
 }
 
 void CVmListBase::Reset() {

@@ -108,6 +108,31 @@ CSentencePairList SplitIntoTokens(const CStringDyn& text,
     return tokens;
 }
 
+bool PieceIsUnknown(const CContractMap& map, const CTranslationRecord& record, int index) {
+    // The first word record of the piece where the output item begins says
+    // whether the word was found.
+    const int segment = map.FindSegment(index, 0, 0);
+    if (segment < 0)
+        return false;
+    for (int r = 0; r < record.WordRecordCount(); ++r) {
+        const CWordRecord word = record.WordRecord(r);
+        if (word.SegmentIndex() == segment)
+            return word.IsUnknown();
+    }
+    return false;
+}
+
+void AppendJoinedPiece(CStringDyn& out, const CStringDyn& piece) {
+    const bool quote = piece.Length() == 2 && (piece[0] == '"' || piece[0] == '\'' ||
+                                               piece[1] == '"' || piece[1] == '\'');
+    if (quote && piece[0] == '-')
+        out.AppendChar(piece[1]);
+    else if (quote && piece[1] == '-')
+        out.AppendChar(piece[0]);
+    else
+        out.Append(piece);
+}
+
 CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationRecord& record,
                            const CStringDyn& prefix, const CStringDyn& suffix,
                            bool capitalsAreNouns) {
@@ -125,19 +150,7 @@ CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationR
     capitalsAreNouns = capitalsAreNouns || !anyLower;
     for (int i = 0; i < results.Count(); ++i) {
         CStringDyn piece = results.Source(i);
-        // The first word record of the piece where the output item begins
-        // says whether the word was found.
-        bool unknown = false;
-        const int segment = map.FindSegment(i, 0, 0);
-        if (segment >= 0) {
-            for (int r = 0; r < record.WordRecordCount(); ++r) {
-                const CWordRecord word = record.WordRecord(r);
-                if (word.SegmentIndex() == segment) {
-                    unknown = word.IsUnknown();
-                    break;
-                }
-            }
-        }
+        const bool unknown = PieceIsUnknown(map, record, i);
         if (blank && !NoBlankBefore(piece))
             out.AppendChar(' ');
         if (unknown && !IsNameOrCode(piece, sentenceStart, capitalsAreNouns))
@@ -146,14 +159,7 @@ CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationR
             sentenceStart = true;
         else if (!piece.IsEmpty() && !NoBlankBefore(piece) && !NoBlankAfter(piece))
             sentenceStart = false;
-        const bool quote = piece.Length() == 2 && (piece[0] == '"' || piece[0] == '\'' ||
-                                                   piece[1] == '"' || piece[1] == '\'');
-        if (quote && piece[0] == '-')
-            out.AppendChar(piece[1]);
-        else if (quote && piece[1] == '-')
-            out.AppendChar(piece[0]);
-        else
-            out.Append(piece);
+        AppendJoinedPiece(out, piece);
         blank = !NoBlankAfter(piece);
     }
     return out;

@@ -28,6 +28,13 @@ void UnfoundWordMarks(const CStringDyn& value, CStringDyn& prefix, CStringDyn& s
 CSentencePairList SplitIntoTokens(const CStringDyn& text,
                                   const std::function<bool(const CStringDyn&)>& isKnown);
 
+// Whether the output item at the index stands for a source word that no
+// dictionary held.
+bool PieceIsUnknown(const CContractMap& map, const CTranslationRecord& record, int index);
+// Appends a piece; a piece of a minus sign and a quotation mark gives only
+// the quotation mark.
+void AppendJoinedPiece(CStringDyn& out, const CStringDyn& piece);
+
 // Joins the output items of a translation into one text; an item whose
 // source word no dictionary held is put between prefix and suffix.
 // Names and code (paths, options, placeholders, identifiers, all-capital

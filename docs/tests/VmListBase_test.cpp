@@ -135,10 +135,10 @@ TEST(VmListBase, ShadowNamesCountUpAndFallBack) {
     ASSERT_EQ(first.rfind("shdw", 0), 0u);
     const int start = std::stoi(first.substr(4));
     EXPECT_EQ(Str(CVmListBase::MakeShadowName()), "shdw" + std::to_string(start + 1) + ".$$$");
-    // With the next 256 names taken, the fixed name.
+    // With the next 256 names taken, no name at all: never a fixed one.
     for (int n = start + 2; n < start + 2 + 256; ++n)
         std::ofstream(temp / ("shdw" + std::to_string(n) + ".$$$")) << "";
-    EXPECT_EQ(Str(CVmListBase::MakeShadowName()), "shadow.$$$");
+    EXPECT_EQ(Str(CVmListBase::MakeShadowName()), "");
     for (int n = start + 2; n < start + 2 + 256; ++n)
         fs::remove(temp / ("shdw" + std::to_string(n) + ".$$$"));
     // The counter runs to 9999 and starts again at 0.
