@@ -356,7 +356,10 @@ void CVmListMDF::WriteProject(CTextReader& file) {
     line("{");
     {
         CMdfStreamSink sink(file);
-        if (m_mdf && m_mdf->WriteHeader(&sink)) m_mdf->WriteStyles(&sink);
+        if (m_mdf) {
+            m_mdf->SetName(m_documentName);
+            if (m_mdf->WriteHeader(&sink)) m_mdf->WriteStyles(&sink);
+        }
     }
     const std::int32_t current = GetCurrentIndex();
     if (Count() > 0 && GoTo(0)) {
