@@ -77,8 +77,20 @@ public:
     virtual ~CEngineApi() = default;                // 30
 };
 
-// Level 2: document conversion.
-class CEngineApi2 : public CEngineApi {};
+// Level 2: document conversion, one record per step so that the caller can
+// show progress. An engine of an older level answers -1.
+class CEngineApi2 : public CEngineApi {
+public:
+    // Names the file to convert and the file to write; 0, -1 for an invalid
+    // session.
+    virtual int32_t StartDocumentConvert(int32_t session, const CStr16& source,
+                                         const CStr16& destination) { return -1; } // 31
+    // One step: progress 10 to 100 (done), or -1 when the conversion failed
+    // (TakeError gives the code); 7501 when none was started.
+    virtual int32_t DocumentConvert(int32_t session) { return -1; } // 32
+    // Ends the conversion: 0; 7501 when none was started.
+    virtual int32_t EndDocumentConvert(int32_t session) { return -1; } // 33
+};
 
 // Level 3: the services of the linguistic tools and the detailed runs.
 class CEngineApi3 : public CEngineApi2 {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/DynArray.h"
 #include "core/OptionFile.h"
 #include "core/SentencePairList.h"
 #include "core/StringDyn.h"
+#include "docs/MdfTagList.h"
 #include "engine/PairResources.h"
 #include "engine/RuleRunnerRef.h"
 #include "model/NodeHandle.h"
@@ -46,6 +48,15 @@ struct TConversionState {
     uint16_t error = 0;
     CStringDyn sourcePath;
     CStringDyn destinationPath;
+    // The open document (CEngineConvDoc); none while idle.
+    std::shared_ptr<class CEngineConvDoc> document;
+    // The character formatting carried from one record to the next.
+    CMdfTagList formatting;
+    // Whether the next step in state 2 takes the record at the cursor.
+    bool firstRecord = true;
+    // Records whose sentence run failed in the last conversion; kept after
+    // the conversion ends so that the caller can read it.
+    int32_t failedRecords = 0;
 };
 
 // One session of the engine. Sessions live at fixed places for the engine's

@@ -22,6 +22,9 @@ public:
     static constexpr int32_t kErrorRunFailed = 11;
     static constexpr int32_t kErrorUnknownLanguage = 10;
     static constexpr int32_t kErrorBadPair = 12;
+    // Document conversion: a corrupt state, and no conversion started.
+    static constexpr int32_t kErrorConvertState = 7500;
+    static constexpr int32_t kErrorNoConversion = 7501;
 
     CTransEngine() = default;
     CTransEngine(const CTransEngine&) = delete;
@@ -58,6 +61,13 @@ public:
     CStr16 Translate(int32_t session, const CStr16& text) override;
     int32_t IsKnownWord(int32_t session, const CStr16& word) override;
     int32_t TakeError(int32_t session) override;
+    int32_t StartDocumentConvert(int32_t session, const CStr16& source,
+                                 const CStr16& destination) override;
+    int32_t DocumentConvert(int32_t session) override;
+    int32_t EndDocumentConvert(int32_t session) override;
+    // Records of the session's last document conversion whose sentence run
+    // failed; 0 for an invalid session.
+    int32_t FailedConversionRecords(int32_t session);
     int32_t Reserved34() override;
     int32_t GuessSessionLanguage(int32_t session, const CStr16& text) override;
     void SetProgressCallback(TProgressCallback callback, int32_t value) override;
@@ -232,6 +242,10 @@ protected:
     void RunSentence(CEngineSession& session, const CSentencePairList& tokens,
                      CSentencePairList& results, CTranslationRecord& record,
                      const CNodeHandle& tree, bool withProgress);
+    // Resets a session's conversion: no document, no paths, idle.
+    static void ResetConversion(CEngineSession& session);
+    // Translates the current record of the session's conversion document.
+    void TranslateConvertRecord(CEngineSession& session, int32_t id);
     // The option-file language of the session's option language.
     static int32_t OptionFileLanguage(const CEngineSession& session);
 

@@ -1,0 +1,75 @@
+#pragma once
+// Whole-document translation in the engine: the conversion document with
+// the codes around the record being translated, and the cutting of a record's
+// MDF text into tokens that carry their formatting and the joining of the
+// translated pieces back into MDF text.
+
+#include <cstdint>
+
+#include "core/SentencePairList.h"
+#include "core/StringDyn.h"
+#include "docs/ConvListMDF.h"
+#include "docs/DocTranslator.h"
+#include "docs/MdfTagList.h"
+#include "model/TranslationRecord.h"
+
+class CTransEngine;
+
+// Asks the engine whether a word with its period is an abbreviation that the
+// session's dictionaries know (operation 28).
+class CEngineAbbreviations : public CDocTranslator {
+public:
+    CEngineAbbreviations(CTransEngine* engine, int32_t session)
+        : m_engine(engine), m_session(session) {}
+    bool IsAbbreviation(const CStringDyn& word) override;
+
+private:
+    CTransEngine* m_engine;
+    int32_t m_session;
+};
+
+class CEngineConvDoc : public CConvListMDF {
+public:
+    CEngineConvDoc(CTransEngine* engine, int32_t session)
+        : m_abbreviations(engine, session), m_engine(engine), m_session(session) {
+        SetTranslator(engine ? &m_abbreviations : nullptr);
+    }
+
+    CTransEngine* Engine() const { return m_engine; }
+    int32_t SessionNumber() const { return m_session; }
+
+    // The codes before and after the core of the current record, and the
+    // formatting at its start and end.
+    CStringDyn m_leading;
+    CMdfTagList m_startFormat;
+    CStringDyn m_trailing;
+    CMdfTagList m_endFormat;
+
+private:
+    CEngineAbbreviations m_abbreviations;
+    CTransEngine* m_engine;
+    int32_t m_session;
+};
+
+// True when the text holds a character other than a blank or tab outside
+// every code in angle brackets.
+bool HasVisibleText(const CStringDyn& text);
+// Cuts a text into its leading codes (with blanks and tabs), its core and its
+// trailing codes.
+void SplitOuterCodes(const CStringDyn& text, CStringDyn& leading, CStringDyn& core,
+                     CStringDyn& trailing);
+// Every code in angle brackets of the text, in order, without the text
+// between them.
+CStringDyn CollectCodes(const CStringDyn& text);
+
+// The tokens of a record's text, each with the text of the formatting it
+// carries; `carried` is the character formatting carried from the record
+// before and is updated for the next.
+CSentencePairList MdfSplit(CEngineConvDoc& doc, CTransEngine& engine, int32_t session,
+                           CMdfTagList& carried, const CStringDyn& text);
+// The MDF text of the translated pieces: their formatting as changes, the
+// escapes of "\", ">" and "<", and "<cz1l1>" ... "<cz1l0>" around runs of
+// unknown words, between the record's leading and trailing codes.
+CStringDyn MdfJoin(CEngineConvDoc& doc, const CSentencePairList& results,
+                   const CTranslationRecord& record, const CStringDyn& prefix,
+                   const CStringDyn& suffix);

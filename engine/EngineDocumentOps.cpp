@@ -1,0 +1,160 @@
+// Operations 31 to 33: a word-processor document translated record by
+// record through the conversion library and the session's direction.
+#include "engine/TransEngine.h"
+
+#include "core/AllocFault.h"
+#include "engine/EngineConvDoc.h"
+#include "engine/TextTranslation.h"
+#include "engine/TranslationOptions.h"
+
+#include <new>
+
+namespace {
+
+// The document's error: a conversion code first, else its list's error.
+uint16_t TakeDocumentError(CEngineConvDoc& doc) {
+    if (doc.HasConversionError())
+        return doc.TakeConversionError();
+    return doc.TakeError();
+}
+
+} // namespace
+
+void CTransEngine::ResetConversion(CEngineSession& session) {
+    TConversionState& c = session.conversion;
+    c.error = 0;
+    c.sourcePath = CStringDyn();
+    c.destinationPath = CStringDyn();
+    c.document.reset();
+    c.formatting.Clear();
+    c.firstRecord = true;
+    c.state = 0;
+}
+
+int32_t CTransEngine::StartDocumentConvert(int32_t session, const CStr16& source,
+                                           const CStr16& destination) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr)
+        return -1;
+    s->conversion.error = 0;
+    s->conversion.failedRecords = 0;
+    s->conversion.sourcePath = StrDynFromStr16(source);
+    s->conversion.destinationPath = StrDynFromStr16(destination);
+    s->conversion.state = 1;
+    return 0;
+}
+
+int32_t CTransEngine::EndDocumentConvert(int32_t session) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr)
+        return -1;
+    if (s->conversion.state == 0)
+        return kErrorNoConversion;
+    ResetConversion(*s);
+    return 0;
+}
+
+int32_t CTransEngine::FailedConversionRecords(int32_t session) {
+    CEngineSession* s = Session(session);
+    return s == nullptr ? 0 : s->conversion.failedRecords;
+}
+
+void CTransEngine::TranslateConvertRecord(CEngineSession& session, int32_t id) {
+    TConversionState& c = session.conversion;
+    CEngineConvDoc& doc = *c.document;
+    CSentence& record = doc.GetCurrent();
+    if (!HasVisibleText(record.m_source))
+        return;
+    const CSentencePairList tokens = MdfSplit(doc, *this, id, c.formatting, record.m_source);
+    ApplyDictionaryOrder(session);
+    CTranslationProcedure* options = session.resources.options;
+    CSentencePairList results;
+    CTranslationRecord translation;
+    int16_t status = kErrorNoRules;
+    if (options != nullptr) {
+        options->TranslateSentence(&session, tokens, results, translation, CNodeHandle(),
+                                   session.options, nullptr, 0);
+        status = options->TakeStatus();
+    }
+    if (status != 0) {
+        // The record keeps its source and the failure is counted; the
+        // conversion reports it instead of writing a half-translated file.
+        ++c.failedRecords;
+        return;
+    }
+    CStringDyn prefix, suffix;
+    UnfoundWordMarks(session.options.Value("Unfound Word Marker"), prefix, suffix);
+    record.m_translation = MdfJoin(doc, results, translation, prefix, suffix);
+}
+
+int32_t CTransEngine::DocumentConvert(int32_t session) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr)
+        return -1;
+    TConversionState& c = s->conversion;
+    auto fail = [&](uint16_t error) {
+        c.error = error;
+        s->error = error;
+        ResetConversion(*s);
+        return -1;
+    };
+    switch (c.state) {
+    case 0:
+        s->error = kErrorNoConversion;
+        return kErrorNoConversion;
+    case 1: {
+        c.document.reset(new (qzfault::kMayFail) CEngineConvDoc(this, session));
+        if (!c.document)
+            return fail(qzstatus::kNoMemory);
+        c.document->ImportDocument(c.sourcePath);
+        if (const uint16_t error = TakeDocumentError(*c.document))
+            return fail(error);
+        c.formatting.Clear();
+        c.document->GoToFirst();
+        c.firstRecord = true;
+        c.state = 2;
+        return 10;
+    }
+    case 2: {
+        CEngineConvDoc& doc = *c.document;
+        bool taken = false;
+        if (!doc.HasError()) {
+            if (c.firstRecord)
+                taken = doc.GetCount() > 0;
+            else
+                taken = doc.Next() != nullptr;
+            c.firstRecord = false;
+            if (taken)
+                TranslateConvertRecord(*s, session);
+        }
+        if (const uint16_t error = TakeDocumentError(doc))
+            c.error = error;
+        s->error = c.error;
+        if (c.error != 0)
+            return fail(c.error);
+        const int32_t index = doc.GetCurrentIndex();
+        if (!taken || index >= doc.GetCount() - 1) {
+            c.state = 3;
+            return 90;
+        }
+        return index * 80 / doc.GetCount() + 10;
+    }
+    case 3: {
+        CEngineConvDoc& doc = *c.document;
+        if (c.failedRecords != 0)
+            return fail(uint16_t(kErrorRunFailed));
+        if (!doc.HasError())
+            doc.ExportDocument(kTextTranslation, c.destinationPath, CStringDyn());
+        if (const uint16_t error = TakeDocumentError(doc))
+            c.error = error;
+        s->error = c.error;
+        if (c.error != 0)
+            return fail(c.error);
+        ResetConversion(*s);
+        return 100;
+    }
+    default:
+        s->error = kErrorConvertState;
+        return -1;
+    }
+}
