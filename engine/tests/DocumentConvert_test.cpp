@@ -1,0 +1,184 @@
+// Whole documents translated by the engine loaded from the build's program
+// folder, through the conversion library of that folder: operations 31 to
+// 33 with their progress, and the formatting kept from source to output.
+#include "engine/TransEngine.h"
+
+#include "core/CodeConvert.h"
+#include "core/FileSystem.h"
+#include "docs/MdfConvertFile.h"
+#include "engine/EngineConvDoc.h"
+#include "engine/tests/ProgramFolderEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class DocumentConvertTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetMdfConvertLibraryForTest((fs::path(QZ_PROGRAM_DIR) / kMdfConvertLibrary).string());
+        s_engine = std::make_unique<qztest::CProgramFolderEngine>();
+    }
+    static void TearDownTestSuite() {
+        s_engine.reset();
+        SetMdfConvertLibraryForTest("");
+    }
+    void SetUp() override {
+        const int32_t pair = s_engine->FindPair(qztest::kEnglishId, qztest::kSpanishId);
+        ASSERT_GE(pair, 0);
+        m_session = s_engine->OpenSession();
+        s_engine->SelectPair(m_session, pair);
+    }
+    void TearDown() override { s_engine->CloseSession(m_session); }
+
+    std::string Path(const std::string& name) const {
+        return (fs::path(m_dir.Path()) / name).string();
+    }
+
+    // Runs a conversion to its end; the progress answers in order.
+    std::vector<int32_t> Convert(const std::string& source, const std::string& target) {
+        EXPECT_EQ(s_engine->StartDocumentConvert(m_session, CStr16(source.c_str()),
+                                                 CStr16(target.c_str())),
+                  0);
+        std::vector<int32_t> progress;
+        for (int step = 0; step < 1000; ++step) {
+            const int32_t answer = s_engine->DocumentConvert(m_session);
+            progress.push_back(answer);
+            if (answer == 100 || answer == -1 || answer == 7501) break;
+        }
+        return progress;
+    }
+
+    // The MDF text of a file, through the library.
+    std::string AsMdf(const std::string& file) {
+        const std::string mdf = Path("check.mdf");
+        EXPECT_EQ(MdfConvertFile(file.c_str(), mdf.c_str()), 0) << file;
+        const std::string text = ReadAll(mdf);
+        fs::remove(mdf);
+        return text;
+    }
+
+    static std::unique_ptr<qztest::CProgramFolderEngine> s_engine;
+    int32_t m_session = -1;
+    qztest::ScratchDir m_dir;
+};
+
+std::unique_ptr<qztest::CProgramFolderEngine> DocumentConvertTest::s_engine;
+
+constexpr const char* kHtml =
+    "<html><head><title>Doc</title></head><body>"
+    "<p>The <b>red</b> house.</p><p>My house is big.</p><p><i>The new book.</i></p>"
+    "</body></html>";
+
+TEST_F(DocumentConvertTest, EachFormatComesBackInSpanishWithItsFormatting) {
+    std::ofstream(Path("source.html"), std::ios::binary) << kHtml;
+    // The other formats are made from the same text by the library.
+    const std::string mdf = Path("source.mdf");
+    ASSERT_EQ(MdfConvertFile(Path("source.html").c_str(), mdf.c_str()), 0);
+    for (const char* extension : {"docx", "rtf"})
+        ASSERT_EQ(MdfConvertFile(mdf.c_str(), Path(std::string("source.") + extension).c_str()), 0);
+    fs::remove(mdf);
+
+    for (const char* extension : {"html", "docx", "rtf"}) {
+        SCOPED_TRACE(extension);
+        const std::string source = Path(std::string("source.") + extension);
+        const std::string target = Path(std::string("target.") + extension);
+        const std::vector<int32_t> progress = Convert(source, target);
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.front(), 10);
+        EXPECT_EQ(progress.back(), 100);
+        for (size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i], progress[i - 1]);
+        EXPECT_EQ(progress[progress.size() - 2], 90);
+        EXPECT_EQ(s_engine->TakeError(m_session), 0);
+
+        const std::string in = AsMdf(source);
+        const std::string out = AsMdf(target);
+        if (getenv("QZ_SHOW")) printf("IN:%s\nOUT:%s\n", in.c_str(), out.c_str());
+        EXPECT_NE(out.find("casa"), std::string::npos) << out;
+        EXPECT_NE(out.find("libro nuevo"), std::string::npos) << out;
+        EXPECT_NE(out.find("grande"), std::string::npos) << out;
+        EXPECT_EQ(out.find("house"), std::string::npos) << out;
+        // Bold and italic of the source are in the output too.
+        for (const char* code : {"<cb1", "<ca1"}) {
+            EXPECT_EQ(in.find(code) != std::string::npos, out.find(code) != std::string::npos)
+                << code << "\n" << in << "\n" << out;
+        }
+    }
+}
+
+TEST_F(DocumentConvertTest, ProgressOfATwoRecordDocument) {
+    std::ofstream(Path("two.txt"), std::ios::binary) << "The red house.";
+    const std::vector<int32_t> progress = Convert(Path("two.txt"), Path("out.txt"));
+    // A text document has the section record and one sentence.
+    ASSERT_GE(progress.size(), 3u);
+    EXPECT_EQ(progress.front(), 10);
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_NE(ReadAll(Path("out.txt")).find("La casa roja."), std::string::npos)
+        << ReadAll(Path("out.txt"));
+}
+
+TEST_F(DocumentConvertTest, ErrorsEndTheConversion) {
+    // Nothing started.
+    EXPECT_EQ(s_engine->DocumentConvert(m_session), 7501);
+    EXPECT_EQ(s_engine->TakeError(m_session), 7501);
+    EXPECT_EQ(s_engine->EndDocumentConvert(m_session), 7501);
+    // A source the library cannot read: its code, then idle again.
+    const std::vector<int32_t> progress = Convert(Path("missing.docx"), Path("out.docx"));
+    EXPECT_EQ(progress, std::vector<int32_t>{-1});
+    EXPECT_NE(s_engine->TakeError(m_session), 0);
+    EXPECT_EQ(s_engine->EndDocumentConvert(m_session), 7501);
+    // A target path longer than the library takes is refused, never cut.
+    std::ofstream(Path("short.txt"), std::ios::binary) << "The red house.";
+    const std::string longTarget = Path(std::string(140, 'x') + ".txt");
+    const std::vector<int32_t> refused = Convert(Path("short.txt"), longTarget);
+    EXPECT_EQ(refused.back(), -1);
+    EXPECT_EQ(s_engine->TakeError(m_session), MDF_ERRORCREATINGOUTPUTFILE);
+    EXPECT_FALSE(fs::exists(longTarget));
+    EXPECT_FALSE(fs::exists(longTarget.substr(0, 127)));
+    // Invalid sessions.
+    EXPECT_EQ(s_engine->StartDocumentConvert(-5, CStr16("a"), CStr16("b")), -1);
+    EXPECT_EQ(s_engine->DocumentConvert(9999), -1);
+}
+
+TEST(EngineConvDoc, OuterCodesAndVisibleText) {
+    struct TCase {
+        const char* text;
+        const char* leading;
+        const char* core;
+        const char* trailing;
+        bool visible;
+    } const cases[] = {
+        {"<pa1n1024> Hello <cb1l1>world<cb1l0>. <cz1l0>", "<pa1n1024> ",
+         "Hello <cb1l1>world<cb1l0>.", " <cz1l0>", true},
+        {"<pa1n1024>  <x>", "<pa1n1024>  <x>", "", "", false},
+        {"plain", "", "plain", "", true},
+        {" \t", " \t", "", "", false},
+    };
+    for (const TCase& c : cases) {
+        CStringDyn leading, core, trailing;
+        SplitOuterCodes(CStringDyn(c.text), leading, core, trailing);
+        EXPECT_EQ(std::string(leading.c_str() ? leading.c_str() : ""), c.leading) << c.text;
+        EXPECT_EQ(std::string(core.IsEmpty() ? "" : core.c_str()), c.core) << c.text;
+        EXPECT_EQ(std::string(trailing.IsEmpty() ? "" : trailing.c_str()), c.trailing) << c.text;
+        EXPECT_EQ(HasVisibleText(CStringDyn(c.text)), c.visible) << c.text;
+    }
+    EXPECT_EQ(std::string(CollectCodes(CStringDyn("a<x>b<y z>c")).c_str()), "<x><y z>");
+}
+
+} // namespace
