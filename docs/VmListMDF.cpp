@@ -226,8 +226,9 @@ void CVmListMDF::Load(const CStringDyn& name, std::int32_t& source, std::int32_t
     if (line == kTagListMdf) {
     } else if (line == kTagListDoc) {
         legacy = true;
-        SetError(kDocErrLegacyMdf);
+        // The list takes no record while it holds an error.
         AddNewContent();
+        SetError(kDocErrLegacyMdf);
     } else {
         SetError(kDocErrTag);
         m_projectStream.reset();

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/DynArray.h"
+#include "docs/VmListMDF.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+// A place in a pane: a sentence, a character offset in its text and a third
+// value the renderer keeps (2 by default).
+struct TDocPosition {
+    std::int32_t sentence = 0;
+    std::uint16_t offset = 0;
+    std::int32_t third = 2;
+    auto operator<=>(const TDocPosition&) const = default;
+};
+
+// A selection of a pane; a caret when start and end are equal.
+struct TDocSelection {
+    TDocPosition start;
+    TDocPosition end;
+    std::int32_t extra = 0;
+
+    bool IsCaret() const { return start == end; }
+    void Normalize() {
+        if (end < start) std::swap(start, end);
+    }
+    static TDocSelection Caret(std::int32_t sentence, std::uint16_t offset) {
+        TDocSelection s;
+        s.start = s.end = {sentence, offset, 2};
+        return s;
+    }
+};
+
+// Error codes of editing.
+enum : std::uint16_t {
+    kDocErrPasteTooLong = 10,       // a paste would make a translation too long
+    kDocErrSourceTooLong = 11,      // a source sentence would be too long
+    kDocErrTranslationTooLong = 12, // a translation would be too long
+};
+
+// Find options.
+enum : unsigned {
+    kFindNoCase = 1,
+    kFindWholeWord = 2,
+    kFindBackward = 4,
+    kFindInSelection = 8,
+};
+
+// The codes of a range that survive its deletion: character codes and codes
+// that are no tag list, in order.
+void CollectCodes(const CStringDyn& text, std::uint16_t from, std::uint16_t to, CStringDyn& out);
+
+// The document of a project window: the project's sentences as the text of
+// its two panes, with reading, finding, editing and undo.
+class CVmProjectDoc : public CVmListMDF {
+public:
+    static constexpr std::uint16_t kMaxSentenceLength = 1024;
+    // Steps kept before a new one is added: at most 65 after the push.
+    static constexpr std::size_t kUndoLimit = 64;
+
+    void Reset() override;
+
+    // ---- text access ----
+    bool GetPaneText(int kind, std::int32_t index, CStringDyn& out);
+    void SetPaneText(int kind, std::int32_t index, const CStringDyn& text);
+    // The characters of a range without their codes; a paragraph code gives
+    // CR LF. Stops growing at 32000 characters.
+    static void PlainText(const CStringDyn& text, std::uint16_t from, std::uint16_t to,
+                          CStringDyn& out);
+    // The plain text of a selection, unescaped (for the clipboard).
+    CStringDyn GetText(int kind, TDocSelection selection);
+    bool IsAbbreviation(const CStringDyn& word);
+    CStringDyn GetParagraphCode(int kind, std::int32_t index);
+    // Positions stay out of sentence 0 and behind a paragraph code.
+    void SkipLeadingTags(TDocSelection& selection);
+    bool Find(int kind, TDocSelection& selection, const CStringDyn& pattern, unsigned options);
+    bool SeekNextUntranslated();
+
+    // ---- editing ----
+    void InsertChar(int kind, TDocSelection& selection, char c);
+    void ReplaceSelection(int kind, TDocSelection& selection, const CStringDyn& text,
+                          bool caretAfter);
+    void DeleteText(int kind, TDocSelection& selection, bool forward);
+    void JoinSentences(int kind, const TDocSelection& selection);
+    void MergeParagraphs(int kind, const TDocSelection& selection);
+    bool CanUndo() const { return !m_undo.empty(); }
+    bool Undo(int& kind, TDocSelection& selection);
+    void ClearUndo() { m_undo.clear(); }
+    std::size_t UndoCount() const { return m_undo.size(); }
+
+    // Takes the sentences of an older project file into this project.
+    void ImportLegacyProject(const CStringDyn& name);
+
+private:
+    struct TUndoStep {
+        TDocSelection before;
+        TDocSelection after;
+        int kind = 0;
+        std::vector<CSentence> saved;
+    };
+
+    // The editable text of a pane: the source, or the translation as shown.
+    CStringDyn EditText(int kind, std::int32_t index);
+    void StoreEditText(int kind, std::int32_t index, const CStringDyn& text);
+    [[nodiscard]] bool PushUndo(int kind, TDocSelection selection);
+    void SetUndoAfter(const TDocSelection& after);
+    void DeleteSelectionContent(int kind, TDocSelection& selection);
+    void InsertText(int kind, const CStringDyn& text, const TDocPosition& caret,
+                    TDocSelection& inserted);
+    // Whether the character c just inserted at i ends the sentence; the cut.
+    bool EndsSentenceAt(const CStringDyn& text, std::uint16_t i, char c, std::uint16_t& cut);
+    bool EndsWithAbbreviation(const CStringDyn& text, std::uint16_t periodAt);
+    void InsertSentenceAt(std::int32_t index, const CSentence& sentence);
+    void RemoveSentence(std::int32_t index);
+
+    std::deque<TUndoStep> m_undo;
+    CStringArray m_abbreviations;
+    bool m_abbreviationsFetched = false;
+};
