@@ -94,6 +94,34 @@ void CVmListBase::Reset() {
     m_shadowName = CStringDyn();
 }
 
+bool CVmListBase::OpenProjectStream(const CStringDyn& name, bool write) {
+    m_taggedFormat = true;
+    m_pairCode = false;
+    m_fileName = name;
+    m_projectStream = write ? OpenTextFile(kDirData, name, 't') : OpenTextFileRead(kDirData, name, 't');
+    if (m_projectStream) m_projectStream->EnsureOpen();
+    if (m_projectStream && !m_projectStream->Error()) return true;
+    m_projectStream.reset();
+    SetError(kDocErrOpen);
+    return false;
+}
+
+void CVmListBase::ReadHeaderLanguages(CTextReader& file) {
+    CStringDyn first, second;
+    file.ReadLine(first);
+    file.ReadLine(second);
+    std::int32_t source = 0, target = 0;
+    if (second == "TRUE")
+        source = kDocDefaultSource, target = LanguageOfLetter(first[0]);
+    else if (second == "FALSE")
+        source = LanguageOfLetter(first[0]), target = kDocDefaultSource;
+    else
+        source = LanguageOfLetter(first[0]), target = LanguageOfLetter(second[0]);
+    // An unknown letter leaves the language as it was.
+    if (source) m_sourceLanguage = source;
+    if (target) m_targetLanguage = target;
+}
+
 void CVmListBase::WriteItem(const void* record, CSpillStack& stack) {
     const CSentence& s = *static_cast<const CSentence*>(record);
     unsigned char state[4];

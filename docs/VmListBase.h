@@ -13,6 +13,9 @@ class CTextReader;
 constexpr std::int32_t kDocDefaultSource = 1000;
 constexpr std::int32_t kDocDefaultTarget = 1001;
 
+// The language of a letter (E, S, G, F, I, P), 0 for none.
+std::int32_t LanguageOfLetter(char letter);
+
 // Error codes a document keeps in its record list.
 enum : std::uint16_t {
     kDocErrOpen = 1,          // the project file or the shadow copy cannot be opened or created
@@ -60,6 +63,15 @@ public:
     virtual void Reset();
 
 protected:
+    // Starts reading a project file: the flags of a file with header, the
+    // name, and the file opened (for writing too with `write`); false, with
+    // error 1, when it cannot be opened.
+    bool OpenProjectStream(const CStringDyn& name, bool write);
+    // Lines 7 and 8 of a header: "TRUE" after a target letter or "FALSE"
+    // after a source letter name a pair with English; otherwise the first
+    // characters of both lines are the two languages' letters.
+    void ReadHeaderLanguages(CTextReader& file);
+
     void WriteItem(const void* record, CSpillStack& stack) override;
     void ReadItem(void* record, CSpillStack& stack) override;
     void CopyItem(const void* source, void* destination) override;

@@ -50,16 +50,7 @@ void CVmListDoc::Load(const CStringDyn& name) {
 }
 
 void CVmListDoc::ReadHeader(const CStringDyn& name) {
-    m_taggedFormat = true;
-    m_pairCode = false;
-    m_fileName = name;
-    m_projectStream = OpenTextFileRead(kDirData, name, 't');
-    if (m_projectStream) m_projectStream->EnsureOpen();
-    if (!m_projectStream || m_projectStream->Error()) {
-        m_projectStream.reset();
-        SetError(kDocErrOpen);
-        return;
-    }
+    if (!OpenProjectStream(name, false)) return;
     CTextReader& file = *m_projectStream;
     std::int32_t source = 0, target = 0;
     const CStringDyn extension = name.Extension().UpperCopy();
@@ -82,17 +73,7 @@ void CVmListDoc::ReadHeader(const CStringDyn& name) {
         file.ReadLine(line);
         std::uint16_t number = 0;
         if (line.ToUShort(number)) m_headerNumber = number;
-        CStringDyn first, second;
-        file.ReadLine(first);
-        file.ReadLine(second);
-        if (second == "TRUE")
-            source = 1000, target = LanguageOfLetter(first[0]);
-        else if (second == "FALSE")
-            source = LanguageOfLetter(first[0]), target = 1000;
-        else
-            source = LanguageOfLetter(first[0]), target = LanguageOfLetter(second[0]);
-        if (source) m_sourceLanguage = source;
-        if (target) m_targetLanguage = target;
+        ReadHeaderLanguages(file);
         file.ReadLine(line);
         // Further header lines up to the header's end; an options block is
         // skipped by the depth of its braces.

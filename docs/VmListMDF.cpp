@@ -198,16 +198,7 @@ void CVmListMDF::Load(const CStringDyn& name, std::int32_t& source, std::int32_t
         SetError(kDocErrRecord);
         return;
     }
-    m_taggedFormat = true;
-    m_pairCode = false;
-    m_fileName = name;
-    m_projectStream = OpenTextFile(kDirData, name, 't');
-    if (m_projectStream) m_projectStream->EnsureOpen();
-    if (!m_projectStream || m_projectStream->Error()) {
-        m_projectStream.reset();
-        SetError(kDocErrOpen);
-        return;
-    }
+    if (!OpenProjectStream(name, true)) return;
     CTextReader& file = *m_projectStream;
     std::int32_t codeSource = 0, codeTarget = 0;
     if (PairCodeLanguages(name.Extension(), true, codeSource, codeTarget)) {
@@ -239,19 +230,7 @@ void CVmListMDF::Load(const CStringDyn& name, std::int32_t& source, std::int32_t
     file.ReadLine(line);
     std::uint16_t number = 0;
     if (line.ToUShort(number) && number != 0) m_headerNumber = number;
-    CStringDyn first, second;
-    file.ReadLine(first);
-    file.ReadLine(second);
-    std::int32_t s = m_sourceLanguage, t = m_targetLanguage;
-    if (second == "TRUE") {
-        s = 1000, t = LanguageOfLetter(first[0]);
-    } else if (second == "FALSE") {
-        s = LanguageOfLetter(first[0]), t = 1000;
-    } else {
-        s = LanguageOfLetter(first[0]), t = LanguageOfLetter(second[0]);
-    }
-    if (s) m_sourceLanguage = s;
-    if (t) m_targetLanguage = t;
+    ReadHeaderLanguages(file);
     m_documentName = ReadText(file);
 
     file.ReadLine(line);

@@ -16,8 +16,6 @@ constexpr const char* kNewDocumentName = "M2";
 // The longest path handed to the conversion library; a longer one is refused.
 constexpr std::uint16_t kMaxConvertPath = 127;
 
-// The language of a letter (E, S, G, F, I, P), 0 for none.
-std::int32_t LanguageOfLetter(char letter);
 // The full English name of a language identifier, empty for none.
 const char* LanguageFullName(std::int32_t language);
 // Whether an extension (without the dot, any case) is a pair code; with

@@ -109,7 +109,6 @@ TEST_F(DocumentConvertTest, EachFormatComesBackInSpanishWithItsFormatting) {
 
         const std::string in = AsMdf(source);
         const std::string out = AsMdf(target);
-        if (getenv("QZ_SHOW")) printf("IN:%s\nOUT:%s\n", in.c_str(), out.c_str());
         EXPECT_NE(out.find("casa"), std::string::npos) << out;
         EXPECT_NE(out.find("libro nuevo"), std::string::npos) << out;
         EXPECT_NE(out.find("grande"), std::string::npos) << out;
