@@ -79,6 +79,7 @@ CDictionaryFile::CDictionaryFile(int32_t sourceLanguage, int32_t targetLanguage,
     m_table->TakeStatus();
     if (!m_table->IsOpen()) return;
     LoadFrequentHeadwords();
+    m_fileStamp = m_table->ChangeStamp();
 }
 
 CDictionaryFile::~CDictionaryFile() {
@@ -211,6 +212,21 @@ void CDictionaryFile::RefreshCached(const CStringDyn& key) {
 }
 
 uint32_t CDictionaryFile::ChangeStamp() {
+    // The file's own stamp moves with a change by any process: a change
+    // made elsewhere counts as one of this dictionary's, and the frequent
+    // headwords are read again.
+    if (m_table && m_table->IsOpen()) {
+        const uint64_t stamp = m_table->ChangeStamp();
+        if (stamp != m_fileStamp) {
+            if (m_fileStamp != 0) {
+                ++m_changes;
+                m_cache.RemoveAll();
+                m_cacheMap.Reset();
+                LoadFrequentHeadwords();
+            }
+            m_fileStamp = stamp;
+        }
+    }
     return m_changes;
 }
 
@@ -426,6 +442,8 @@ template <class Change> bool CDictionaryFile::Changing(Change change) {
     ++m_changes;
     for (const CStringDyn& key : m_changedKeys)
         RefreshCached(key);
+    // This change is known: the file's stamp after it is the one to compare.
+    m_fileStamp = m_table->ChangeStamp();
     m_changedKeys.clear();
     return true;
 }

@@ -192,6 +192,8 @@ private:
     // The journal is held by the change in progress: its appends go with it.
     bool m_journalHeld = false;
     uint32_t m_changes = 0;
+    // The table file's change stamp as last seen (0: not read yet).
+    uint64_t m_fileStamp = 0;
 };
 
 // The cursor of a dictionary file: it walks the dictionary's own table.

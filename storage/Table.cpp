@@ -87,8 +87,12 @@ using StatusMap = std::initializer_list<KitToStatus>;
 
 // The table status for a result of the keyed store: 0 for success, the
 // status the operation's map gives, else `otherwise`.
+// Whatever the operation, another process's lock that was not let go is a
+// lock conflict and a full disk is a full disk.
 int16_t StatusOf(int error, StatusMap map, int16_t otherwise) {
     if (error == kit::Ok) return 0;
+    if (error == kit::DiskFull) return TBL_DISK_FULL;
+    if (error == kit::LockBusy) return TBL_CANT_LOCK;
     for (const KitToStatus& line : map)
         if (line.error == error) return line.status;
     return otherwise;
@@ -130,6 +134,11 @@ int16_t ResourceWriteStatus(int error) {
                      {kit::ResourceExists, TBL_RESOURCE_ALREADY_EXISTS},
                      {kit::ResourceNotFound, TBL_BAD_RESOURCES}},
                     TBL_WRITE_ERROR);
+}
+
+// A change the store could not keep: for want of room, or another failure.
+int16_t NotKeptStatus(int error) {
+    return error == kit::DiskFull ? TBL_DISK_FULL : TBL_WRITE_ERROR;
 }
 
 // Lock errors: the lock not obtained, or the locking itself failed.
@@ -493,8 +502,9 @@ bool CTable::LockFor(bool write) {
         return true;
     }
     // Whatever kept the lock from being taken, the caller must not go on as
-    // though it held it.
-    if (m_status == 0) m_status = LockStatus(m_kitError, TBL_DATA_ALREADY_LOCKED);
+    // though it held it. Another process that kept the file's lock past the
+    // wait is a lock conflict; no record is locked.
+    if (m_status == 0) m_status = LockStatus(m_kitError, TBL_CANT_LOCK);
     return false;
 }
 
@@ -503,12 +513,13 @@ void CTable::Unlock() {
         if (Kit(kit::UnlockFile(m_dataNumber)) == kit::Ok) {
             m_lockDepth = 0;
             m_readLock = false;
-        } else if (m_kitError == kit::WriteFailed) {
+        } else if (m_kitError == kit::WriteFailed || m_kitError == kit::DiskFull) {
             // The changes could not be kept: the store undid them and ended
             // the lock.
             m_lockDepth = 0;
             m_readLock = false;
-            if (m_status == 0) m_status = TBL_WRITE_ERROR;
+            if (m_status == 0)
+                m_status = NotKeptStatus(m_kitError);
         } else if (m_status == 0) {
             m_status = LockStatus(m_kitError, TBL_DATA_WASNT_LOCKED);
         }
@@ -521,13 +532,13 @@ void CTable::Unlock() {
 
 bool CTable::BeginAtomic() {
     if (Kit(kit::BeginAtomic(m_dataNumber)) == kit::Ok) return true;
-    if (m_status == 0) m_status = LockStatus(m_kitError, TBL_DATA_ALREADY_LOCKED);
+    if (m_status == 0) m_status = LockStatus(m_kitError, TBL_CANT_LOCK);
     return false;
 }
 
 void CTable::EndAtomic(bool keep) {
     if (Kit(kit::EndAtomic(m_dataNumber, keep)) != kit::Ok && keep && m_status == 0)
-        m_status = TBL_WRITE_ERROR;
+        m_status = NotKeptStatus(m_kitError);
 }
 
 bool CTable::BeginStep() {
@@ -654,7 +665,7 @@ void CTable::Write() {
             uint32_t old = 0;
             Kit(kit::SearchKey(m_indexNumber, kit::Search::Equal, KeyBytes(), found, old));
             if (m_kitError != kit::Ok) {
-                m_status = m_kitError == kit::ReadFailed ? TBL_READ_ERROR : Beyond(m_kitError);
+                m_status = StatusOf(m_kitError, {{kit::ReadFailed, TBL_READ_ERROR}});
             } else if (old == 0) {
                 m_status = TBL_KEY_ALREADY_EXISTS;
             } else {
@@ -679,7 +690,7 @@ void CTable::Write() {
 
     bool keep = m_status == 0;
     if (replacing && Kit(kit::EndAtomic(m_dataNumber, keep)) != kit::Ok && keep)
-        m_status = TBL_WRITE_ERROR;
+        m_status = NotKeptStatus(m_kitError);
     if (m_status == 0) {
         m_currentKey = Trimmed(m_record->KeyText());
     } else {
@@ -726,7 +737,8 @@ void CTable::Delete() {
                             {kit::WriteFailed, TBL_WRITE_ERROR}});
     }
     bool keep = m_status == 0;
-    if (Kit(kit::EndAtomic(m_dataNumber, keep)) != kit::Ok && keep) m_status = TBL_WRITE_ERROR;
+    if (Kit(kit::EndAtomic(m_dataNumber, keep)) != kit::Ok && keep)
+        m_status = NotKeptStatus(m_kitError);
     Unlock();
 }
 
@@ -754,10 +766,17 @@ CStringDyn CTable::KeyBuffer() const {
     return CStringDyn::FromBytes(m_keyBuffer, kKeyLength);
 }
 
+uint64_t CTable::ChangeStamp() const {
+    uint64_t stamp = 0;
+    if (!m_open || kit::ChangeStamp(m_dataNumber, stamp) != kit::Ok) return 0;
+    return stamp;
+}
+
 // A search that found no key: a read failure of the store, else the
 // operation's own code.
 int16_t CTable::NotFoundStatus(int16_t noKey) const {
-    return m_kitError == kit::ReadFailed ? TBL_READ_ERROR : noKey;
+    if (m_kitError == kit::Ok) return noKey;
+    return StatusOf(m_kitError, {{kit::ReadFailed, TBL_READ_ERROR}}, noKey);
 }
 
 bool CTable::SearchFromKeyBuffer(int search, bool useKeyBuffer) {

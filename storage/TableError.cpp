@@ -39,6 +39,7 @@ constexpr BuiltIn BuiltInStrings[] = {
     {19123, "Database is full."},
     {19124, "Internal Database error."},
     {19125, "Reserved Dictionary Name."},
+    {19126, "The disk is full: the change was not kept."},
 };
 
 CStringDyn LoadString(int id) {
@@ -56,7 +57,7 @@ CStringDyn ReplaceMarker(const CStringDyn& text, const CStringDyn& word) {
     return text.Mid(0, pos) + word + text.Mid(static_cast<uint16_t>(pos + 1));
 }
 
-// The string resource of the sentence that explains each code from 2 to 48.
+// The string resource of the sentence that explains each code from 2 to 49.
 struct Sentence {
     int id;
     int codes[7];
@@ -75,6 +76,7 @@ constexpr Sentence Sentences[] = {
     {19123, {46}},
     {19124, {2, 4, 12, 29, 30}},
     {19125, {48}},
+    {19126, {49}},
 };
 
 int SentenceFor(int code) {
@@ -136,6 +138,7 @@ const char* TableStatusName(int code) {
         "TBL_BAD_DELETE_PARAMETERS",
     };
     static_assert(sizeof names / sizeof names[0] == 46);
+    if (code == TBL_DISK_FULL) return "TBL_DISK_FULL";
     if (code < 2 || code > 47) return nullptr;
     return names[code - 2];
 }
@@ -166,7 +169,7 @@ CStringDyn TableErrorText(int kind, int code) {
     }
     if (code < -1 || code > 100) return ReplaceMarker(LoadString(19111), word) + number;
     CStringDyn text = ReplaceMarker(LoadString(19112), word) + "\n";
-    if (code >= 2 && code <= 48) text = text + LoadString(SentenceFor(code));
+    if (code >= 2 && code <= TBL_DISK_FULL) text = text + LoadString(SentenceFor(code));
     return text;
 }
 

@@ -58,6 +58,9 @@ constexpr int16_t TBL_INDEX_FULL = 46;
 constexpr int16_t TBL_BAD_DELETE_PARAMETERS = 47;
 // No TBL_ name: a dictionary name that the program keeps for itself.
 constexpr int16_t TBL_RESERVED_NAME = 48;
+// The disk (or the file size the process may write) has no room left; the
+// change that met it was not kept.
+constexpr int16_t TBL_DISK_FULL = 49;
 
 // The name of a code from 2 to 47 ("TBL_ENDOFTABLE"); null for any other.
 const char* TableStatusName(int code);

@@ -84,7 +84,7 @@ END;
 )sql";
 #undef KIT_COMMON_TABLES
 
-int busyTimeout = 2000;
+int busyTimeout = kDefaultBusyTimeout;
 
 // Maps a SQLite result to an error of the store; `fallback` names what
 // failed (ReadFailed or WriteFailed) when the result says nothing more.
@@ -100,6 +100,13 @@ int FromSqlite(int rc, int fallback) {
         return NotKitFile;
     case SQLITE_CANTOPEN:
         return FileNotFound;
+    // Another process holds the file's lock: a lock conflict, never a
+    // failed read or write.
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return LockBusy;
+    case SQLITE_FULL:
+        return DiskFull;
     default:
         return fallback;
     }
@@ -236,14 +243,14 @@ public:
     int Row(int none) const {
         if (m_prepared != Ok) return m_prepared;
         if (m_rc == SQLITE_DONE) return none;
-        return m_rc == SQLITE_ROW ? Ok : FromSqlite(m_rc, ReadFailed);
+        return m_rc == SQLITE_ROW ? Ok : m_owner.ErrorOf(m_rc, ReadFailed);
     }
     // A change that failed with this SQLite result.
     bool Failed(int code) const { return m_prepared == Ok && (m_rc & 0xFF) == code; }
     // A change: Ok when it ran through.
     int Written() const {
         if (m_prepared != Ok) return m_prepared;
-        return m_rc == SQLITE_DONE ? Ok : FromSqlite(m_rc, WriteFailed);
+        return m_rc == SQLITE_DONE ? Ok : m_owner.ErrorOf(m_rc, WriteFailed);
     }
     // A change that must touch a row: `none` when it ran through but changed
     // nothing.
@@ -279,10 +286,62 @@ Database::~Database() {
             sqlite3_finalize(entry.second);
         if (m_db != nullptr) {
             if (sqlite3_get_autocommit(m_db) == 0) sqlite3_exec(m_db, "ROLLBACK", 0, 0, 0);
+            // The last connection to a file takes it back out of the
+            // write-ahead log, so that a file nobody has open is one file
+            // that can be read from a folder nobody may write to. With other
+            // connections open the lock is not had and the mode stays.
+            if (!m_readOnly) {
+                sqlite3_busy_timeout(m_db, 0);
+                sqlite3_exec(m_db, "PRAGMA journal_mode = DELETE", 0, 0, 0);
+            }
             sqlite3_close_v2(m_db);
         }
         if (m_lockFd >= 0) close(m_lockFd);
     }
+}
+
+int Database::ErrorOf(int rc, int fallback) const {
+    if ((rc & 0xFF) == SQLITE_IOERR && m_db != nullptr) {
+        const int cause = sqlite3_system_errno(m_db);
+        if (cause == ENOSPC || cause == EDQUOT || cause == EFBIG) return DiskFull;
+    }
+    return FromSqlite(rc, fallback);
+}
+
+void Database::UseWriteAheadLog() {
+    if (m_readOnly) return;
+    const size_t slash = m_path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : slash == 0 ? "/" : m_path.substr(0, slash);
+    if (access(folder.c_str(), W_OK) != 0) return;
+    // A file another process holds in the other mode keeps that mode; the
+    // store works in both. In the log a commit is kept safe from a process
+    // that ends at any point without waiting for the disk; the log reaches
+    // the disk at each checkpoint.
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode = WAL", -1, &stmt, nullptr) != SQLITE_OK)
+        return;
+    const bool logged = sqlite3_step(stmt) == SQLITE_ROW &&
+                        sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                        "wal") == 0;
+    sqlite3_finalize(stmt);
+    if (logged) Exec("PRAGMA synchronous = NORMAL");
+}
+
+int Database::ChangeStamp(uint64_t& stamp) {
+    sqlite3_stmt* stmt = nullptr;
+    int error = Prepare("PRAGMA data_version", stmt);
+    if (error != Ok) return error;
+    // Not a call the fault switch counts: it reads only the file's header.
+    ++m_calls;
+    const int rc = sqlite3_step(stmt);
+    const int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_ROW) return ErrorOf(rc, ReadFailed);
+    // The file's version counts other connections' commits, the write
+    // stamp this connection's own changes.
+    stamp = static_cast<uint64_t>(version) * 0x9E3779B97F4A7C15ull + WriteStamp();
+    return Ok;
 }
 
 bool Database::BelongsToThisProcess() const {
@@ -341,6 +400,7 @@ int Database::Open(const std::string& path, DatabaseKind kind, bool readOnly,
     sqlite3_extended_result_codes(db->m_db, 0);
     int error = db->CheckSchema(kind);
     if (error != Ok) return error;
+    db->UseWriteAheadLog();
     db->SizeCache(st.st_size);
     open[id] = db;
     out = db;
@@ -410,6 +470,7 @@ int Database::Create(const std::string& path, DatabaseKind kind, std::shared_ptr
         sqlite3_busy_timeout(db->m_db, busyTimeout);
         error = db->CreateSchema(kind);
         db->m_layout = kSchemaVersion;
+        if (error == Ok) db->UseWriteAheadLog();
     }
     if (error != Ok) {
         db.reset();
@@ -1107,11 +1168,12 @@ int Database::Unlock() {
         int rc = Run("COMMIT");
         if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return LockBusy;
         if (rc != SQLITE_OK) {
+            const int error = ErrorOf(rc, WriteFailed) == DiskFull ? DiskFull : WriteFailed;
             if (sqlite3_get_autocommit(m_db) == 0) Undo("ROLLBACK");
             ++m_undos;
             m_deletedRecords.clear();
             m_lockCount = 0;
-            return WriteFailed;
+            return error;
         }
     }
     --m_lockCount;
@@ -1146,7 +1208,7 @@ int Database::EndAtomic(bool keep) {
             // later commit keeps half of it, and its mark goes, so that an
             // enclosing step undoes to its own mark and not to this one. A
             // step that began the transaction ends it.
-            error = FromSqlite(rc, WriteFailed);
+            error = ErrorOf(rc, WriteFailed);
             if (keep) Undo("ROLLBACK TO kit_atomic");
             // The mark itself must go too: left behind, it would be the one
             // an enclosing step's undo goes back to, keeping what that step

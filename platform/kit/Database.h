@@ -33,6 +33,8 @@ public:
     // Creates a new database; the file must not exist.
     static int Create(const std::string& path, DatabaseKind kind, std::shared_ptr<Database>& out);
     static void SetBusyTimeout(int milliseconds);
+    // Moves whenever the file is changed, by this connection or another.
+    int ChangeStamp(uint64_t& stamp);
     // Gives up a reference to a database. When it was the last, the
     // connection is kept (parked) for a while instead of closed, with its
     // page cache emptied: opening the same file again soon takes it back
@@ -147,6 +149,13 @@ private:
         uint64_t writeStamp = 0;
         uint64_t calls = 0;
     };
+    // The store's error for a SQLite result; `fallback` names what failed
+    // when the result says nothing more. An I/O error for want of room is
+    // DiskFull.
+    int ErrorOf(int rc, int fallback) const;
+    // Writes go to a write-ahead log where the file's folder lets the log be
+    // made: readers then never wait for a writer, nor a writer for readers.
+    void UseWriteAheadLog();
     static int ReadKeyRow(const Statement& run, std::string& found, uint32_t& position);
     int Prepare(const char* sql, sqlite3_stmt*& stmt);
     // Runs a statement without rows; undoing statements bypass the fault

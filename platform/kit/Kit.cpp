@@ -460,6 +460,14 @@ int LockFileForReading(int dataNumber) {
     return LockFileFor(dataNumber, false);
 }
 
+int ChangeStamp(int dataNumber, uint64_t& stamp) {
+    stamp = 0;
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    return file->db->ChangeStamp(stamp);
+}
+
 int UnlockFile(int dataNumber) {
     int error = Ok;
     OpenFile* file = DataFile(dataNumber, error);

@@ -32,6 +32,7 @@ enum Error : int {
     ReadFailed = 35,    // the database could not be read
     WriteFailed = 37,   // the database could not be written
     IndexFull = 39,     // no room for another key or record
+    DiskFull = 40,      // the disk (or the file size allowed) has no room left
     NotLocked = 41,     // unlocking what this process does not hold
     LockBusy = 42,      // another holder has the lock
     ReadOnlyFile = 46,  // the file could only be opened for reading
@@ -62,8 +63,15 @@ bool IsStarted();
 void Stop();
 
 // How long a lock request waits for another process before it answers
-// LockBusy (milliseconds).
+// LockBusy (milliseconds). The default is long against one write step of
+// another process (milliseconds): only a holder that does not let go makes
+// a writer give up.
+constexpr int kDefaultBusyTimeout = 15000;
 void SetBusyTimeout(int milliseconds);
+
+// A stamp that moves whenever the database of the data file is changed, by
+// this process or any other; equal stamps mean no change in between.
+int ChangeStamp(int dataNumber, uint64_t& stamp);
 
 // The lowest file number that is not in use, or -1 with `error` set
 // (NotStarted or NoFreeNumber).

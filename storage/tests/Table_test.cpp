@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/kit/Kit.h"
 #include "platform/kit/StoreFault.h"
 #include "storage/tests/TextRecord.h"
 
@@ -575,12 +576,14 @@ TEST_F(TableTest, LocksNestAndOnlyTheOutermostReachesTheStore) {
     EXPECT_TRUE(table->Lock());
     EXPECT_TRUE(table->Lock());
     EXPECT_EQ(table->LockDepth(), 2);
-    // Inside the bracket another process cannot take the file lock.
+    // Inside the bracket another process cannot take the file lock: after
+    // its wait it reports a lock conflict (no record is locked).
     int other = InChild([&] {
+        kit::SetBusyTimeout(50);
         TextRecord r;
         auto t = Open(r);
         bool locked = t->Lock();
-        return !locked && t->Status() == TBL_DATA_ALREADY_LOCKED && t->LockDepth() == 0 ? 0 : 1;
+        return !locked && t->Status() == TBL_CANT_LOCK && t->LockDepth() == 0 ? 0 : 1;
     });
     EXPECT_EQ(other, 0);
     table->Unlock();

@@ -1,0 +1,175 @@
+// One user dictionary used by several processes at once: writers that all
+// get their changes in at the first call, readers that are not held up,
+// and edits made elsewhere seen by the next translation.
+#include "engine/tests/ProgramCopy.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/EntryRecord.h"
+#include "storage/DictionarySet.h"
+
+using namespace qztest;
+
+namespace {
+
+// A made-up English noun, distinct for each number: "zq" and its base-26
+// letters.
+std::string Word(int n) {
+    std::string word = "zq";
+    for (int i = 0; i < 4; ++i, n /= 26)
+        word += static_cast<char>('a' + n % 26);
+    return word;
+}
+
+// The record of a noun that translates as `translation`.
+CEntryRecordSet NounRecords(const std::string& root, const std::string& translation) {
+    CEntryRecordSet set(LangEnglish, LangSpanish);
+    CEntryRecord record;
+    CEntryRecordBody* body = record.Edit();
+    body->Clear();
+    body->root = root.c_str();
+    body->byte1 = 1;
+    body->inflection = translation.c_str();
+    set.records.Add(record);
+    return set;
+}
+
+// Starts the body in a child process; Wait gives its exit code.
+pid_t Start(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int code = body();
+        _exit(code);
+    }
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+class SharedDictionaryTest : public ProgramCopyTest {
+protected:
+    // Makes the user dictionary "ESshared" in the copy's data folder.
+    void MakeDictionary() {
+        CLoadingEngine engine;
+        Load(engine);
+        const int32_t s = SessionOn(engine, kEnglishId, kSpanishId);
+        ASSERT_GE(s, 0);
+        ASSERT_EQ(engine.OpenUserDictionary(s, W("shared"), 0, W("Shared words")), 0);
+    }
+
+    // The place of the user dictionary in the English to Spanish set.
+    static int32_t DictionaryIndex(CLoadingEngine& engine) {
+        for (const auto& pair : engine.Directory()->Pairs())
+            if (pair->languageA == LangEnglish && pair->languageB == LangSpanish)
+                return pair->setA->FindDictionary("ESshared");
+        return -1;
+    }
+};
+
+// Four processes add 2,000 entries each while two translate sentences with
+// those words: every add succeeds at its first call, every translation
+// comes back, and all 8,000 entries are there afterwards.
+TEST_F(SharedDictionaryTest, FourWritersAndTwoTranslatorsAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(MakeDictionary());
+    constexpr int kWriters = 4, kEntries = 2000, kReaders = 2, kSentences = 150;
+    // Exit codes: 0 all well; 2 not loaded; 3 an add failed; 4 a translation
+    // failed.
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w)
+        children.push_back(Start([this, w] {
+            CLoadingEngine engine;
+            Load(engine);
+            const int32_t s = SessionOn(engine, kEnglishId, kSpanishId);
+            const int32_t index = DictionaryIndex(engine);
+            if (s < 0 || index < 0) return 2;
+            for (int i = 0; i < kEntries; ++i) {
+                const std::string word = Word(w * kEntries + i);
+                if (engine.WriteEntry(s, index, W(word.c_str()), NounRecords(word, "cosa")) != 0) {
+                    fprintf(stderr, "writer %d: adding %s failed (%d)\n", w, word.c_str(),
+                            engine.TakeError(s));
+                    return 3;
+                }
+            }
+            return 0;
+        }));
+    for (int r = 0; r < kReaders; ++r)
+        children.push_back(Start([this, r] {
+            CLoadingEngine engine;
+            Load(engine);
+            const int32_t s = SessionOn(engine, kEnglishId, kSpanishId);
+            if (s < 0) return 2;
+            for (int i = 0; i < kSentences; ++i) {
+                const int n = (i * 53 + r) % (kWriters * kEntries);
+                const std::string out =
+                    Translate(engine, s, "The " + Word(n) + " is in the " + Word(n + 1) + ".");
+                const int32_t error = engine.TakeError(s);
+                if (out.empty() || error != 0) {
+                    fprintf(stderr, "reader %d: sentence %d gave \"%s\" (%d)\n", r, i,
+                            out.c_str(), error);
+                    return 4;
+                }
+            }
+            return 0;
+        }));
+    for (pid_t child : children)
+        EXPECT_EQ(Wait(child), 0);
+
+    CLoadingEngine engine;
+    Load(engine);
+    const int32_t s = SessionOn(engine, kEnglishId, kSpanishId);
+    const int32_t index = DictionaryIndex(engine);
+    ASSERT_GE(index, 0);
+    int missing = 0;
+    for (int n = 0; n < kWriters * kEntries; ++n)
+        missing += engine.HasEntry(s, index, W(Word(n).c_str())) == 1 ? 0 : 1;
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(engine.TakeError(s), 0);
+}
+
+// An entry another process replaces is used by this process's next
+// translation: the dictionary's answers are taken from the file's own
+// change stamp, not from this process's changes alone.
+TEST_F(SharedDictionaryTest, AnEntryReplacedElsewhereIsUsedNext) {
+    ASSERT_NO_FATAL_FAILURE(MakeDictionary());
+    CLoadingEngine engine;
+    Load(engine);
+    const int32_t s = SessionOn(engine, kEnglishId, kSpanishId);
+    const int32_t index = DictionaryIndex(engine);
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(engine.WriteEntry(s, index, W("zqword"), NounRecords("zqword", "perro")), 0);
+    ASSERT_EQ(engine.ReleaseEntry(s, index, W("zqword")), 0);
+    const std::string before = Translate(engine, s, "The zqword is big.");
+    EXPECT_NE(before.find("perro"), std::string::npos) << before;
+
+    const auto replace = [this](const char* translation) {
+        return Wait(Start([this, translation] {
+            CLoadingEngine other;
+            Load(other);
+            const int32_t t = SessionOn(other, kEnglishId, kSpanishId);
+            const int32_t at = DictionaryIndex(other);
+            if (t < 0 || at < 0) return 2;
+            const int32_t written =
+                other.WriteEntry(t, at, W("zqword"), NounRecords("zqword", translation));
+            if (written != 0) fprintf(stderr, "replacing failed (%d)\n", written);
+            return written == 0 ? 0 : 3;
+        }));
+    };
+    ASSERT_EQ(replace("gato"), 0);
+    const std::string after = Translate(engine, s, "The zqword is big.");
+    EXPECT_NE(after.find("gato"), std::string::npos) << after;
+    EXPECT_EQ(after.find("perro"), std::string::npos) << after;
+    EXPECT_EQ(engine.TakeError(s), 0);
+}
+
+} // namespace
