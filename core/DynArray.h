@@ -1,6 +1,6 @@
 #pragma once
 // The growable arrays: a status word, an item block, a count and a capacity.
-// They grow to the needed size plus 5 (AddGrowing doubles instead), answer a
+// Small ones grow to the needed size plus 5 and full ones double, answer a
 // static empty item for an index out of range, and when memory runs out set
 // status qzstatus::kNoMemory (also in an outside status word, when the owner
 // gave one) and drop their items.
@@ -88,15 +88,12 @@ public:
         return true;
     }
 
-    void Add(const T& item) {
-        if (!Reserve(m_count + 1))
-            return;
-        m_items[m_count++] = item;
-    }
+    // Adds at the end. Below five items the block grows to the needed size
+    // plus 5; a full block of more grows to twice the count, so that filling
+    // an array item by item takes linear time.
+    void Add(const T& item) { AddGrowing(item); }
 
-    // Adds like Add, but a full block grows to twice the count rather than by
-    // 5, so that filling an array item by item from a long record read from
-    // outside takes linear time (Add would copy the items over and over).
+    // The same as Add (the name older callers use).
     void AddGrowing(const T& item) {
         uint32_t n = m_count + 1;
         if (!(m_items && n < m_capacity) && m_count >= 5)

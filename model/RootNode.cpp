@@ -21,6 +21,22 @@ void PrintChildren(CStringDyn& text, const CNodeHandle& firstChild, uint16_t dep
 } // namespace
 
 uint16_t CRootNode::RegisterNode(const CNodeHandle& node) {
+    // A rule run again over the same node asks for its number again: it
+    // gets the one it has, so that the registry grows with the nodes, not
+    // with the runs.
+    const auto number = [this](uint32_t index) { return static_cast<uint16_t>(index + 1); };
+    if (m_indexed > m_registry.GetCount()) {
+        m_numbers.clear();
+        m_indexed = 0;
+    }
+    for (; m_indexed < m_registry.GetCount(); ++m_indexed)
+        m_numbers.emplace(m_registry.GetAt(m_indexed).Node(), number(m_indexed));
+    if (node.Node() != nullptr) {
+        const auto known = m_numbers.find(node.Node());
+        if (known != m_numbers.end() && known->second <= m_registry.GetCount() &&
+            m_registry.GetAt(known->second - 1u).Node() == node.Node())
+            return known->second;
+    }
     // A number is handed out only for a node the registry really holds, and
     // numbers stay within 16 bits.
     if (m_registry.GetCount() >= 0xFFFF || !m_registry.Append(node))

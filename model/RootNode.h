@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "core/AttrValue.h"
 #include "model/NodeHandleArray.h"
@@ -19,6 +20,7 @@ public:
     uint16_t NodeType() const override { return kNodeRoot; }
     void RemoveReferent(const CNodeHandle&) override {}
     // The node's number, counted from 1; 0 when the registry cannot hold it.
+    // A node registered before keeps its number.
     uint16_t RegisterNode(const CNodeHandle& node) override;
     CNodeHandle GetRegisteredNode(uint16_t number) override;
     CAttrValue GetSentenceAttr(uint16_t id) override;
@@ -33,5 +35,9 @@ private:
     friend class CObjStream;
 
     CNodeHandleArray m_registry;
+    // The numbers of the registry's first m_indexed nodes, by node; rebuilt
+    // when the registry was replaced (by the object stream).
+    std::unordered_map<const CParseNode*, uint16_t> m_numbers;
+    uint32_t m_indexed = 0;
     CAttrValue m_sentenceAttrs[kSentenceAttrs];
 };

@@ -293,18 +293,18 @@ CSourceScanner Record(const char* text) {
     return CSourceScanner(LangEnglish, "k", 1, 0, text, CNodeWord());
 }
 
-TEST(ScanTokenArrayTest, GrowsByFiveBeyondWhatIsNeeded) {
+TEST(ScanTokenArrayTest, GrowsByFiveThenDoubles) {
     CScanTokenArray array;
     array.Append(Record("a:b"));
     EXPECT_EQ(array.GetCapacity(), 6u);
     for (int i = 0; i < 4; ++i) array.Append(Record("a:b"));
     EXPECT_EQ(array.GetCapacity(), 6u);
-    array.Append(Record("a:b")); // the sixth
-    EXPECT_EQ(array.GetCapacity(), 11u);
+    array.Append(Record("a:b")); // the sixth: a full block doubles
+    EXPECT_EQ(array.GetCapacity(), 15u);
     EXPECT_EQ(array.GetCount(), 6u);
 
     array.SetAt(11, Record("c d:e"));
-    EXPECT_EQ(array.GetCapacity(), 16u);
+    EXPECT_EQ(array.GetCapacity(), 15u);
     EXPECT_EQ(array.GetCount(), 12u);
     EXPECT_EQ(array.Item(11).LeftCount(), 2);
     EXPECT_TRUE(array.Item(7).Text().IsEmpty()); // skipped over: empty records

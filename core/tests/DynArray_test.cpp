@@ -10,25 +10,9 @@ namespace {
 
 std::string S(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
 
-TEST(DynArray, GrowsToNeededSizePlusFive) {
-    CStringArray a;
-    struct Step {
-        uint32_t adds;
-        uint32_t capacity;
-    } steps[] = {{1, 6}, {5, 6}, {6, 11}, {10, 11}, {11, 16}};
-    uint32_t added = 0;
-    for (const Step& s : steps) {
-        while (added < s.adds)
-            a.Add(CStringDyn(static_cast<int32_t>(added++)));
-        EXPECT_EQ(a.GetCapacity(), s.capacity) << s.adds;
-    }
-    EXPECT_EQ(a.GetCount(), 11u);
-    for (uint32_t i = 0; i < a.GetCount(); ++i)
-        EXPECT_EQ(S(a.GetAt(i)), std::to_string(i));
-}
-
-TEST(DynArray, AddGrowingDoublesAFullBlock) {
-    // Below five items it grows as Add does; a full block then doubles.
+TEST(DynArray, AddDoublesAFullBlock) {
+    // Below five items a block grows to the needed size plus five; a full
+    // block then doubles.
     CStringArray a;
     struct Step {
         uint32_t adds;
@@ -37,18 +21,17 @@ TEST(DynArray, AddGrowingDoublesAFullBlock) {
     uint32_t added = 0;
     for (const Step& s : steps) {
         while (added < s.adds)
-            a.AddGrowing(CStringDyn(static_cast<int32_t>(added++)));
+            a.Add(CStringDyn(static_cast<int32_t>(added++)));
         EXPECT_EQ(a.GetCapacity(), s.capacity) << s.adds;
     }
     for (uint32_t i = 0; i < a.GetCount(); ++i)
         EXPECT_EQ(S(a.GetAt(i)), std::to_string(i));
 
-    // A long fill takes a handful of blocks, where Add would take one per
-    // five items.
+    // A long fill takes a handful of blocks, not one per five items.
     CInt16Array many;
     qzfault::ClearAllocationFault();
     for (int i = 0; i < 100000; ++i)
-        many.AddGrowing(static_cast<int16_t>(i));
+        many.Add(static_cast<int16_t>(i));
     EXPECT_LT(qzfault::AllocationCount(), 20);
     ASSERT_EQ(many.GetCount(), 100000u);
     EXPECT_EQ(many.GetAt(99999), static_cast<int16_t>(99999));

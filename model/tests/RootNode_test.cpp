@@ -32,6 +32,24 @@ TEST_F(RootNodeTest, RegistryNumbersNodesFromOne) {
     EXPECT_EQ(nodes[0].RegisterNode(nodes[1]), 0) << "only the root keeps a registry";
 }
 
+// A rule that runs again and again over a node registers it each time: the
+// node keeps its first number and the registry does not grow.
+TEST_F(RootNodeTest, ANodeRegisteredAgainKeepsItsNumber) {
+    CNodeHandle root = MakeRoot();
+    CNodeHandle a = MakeNode(50, "a"), b = MakeNode(50, "b");
+    root.AppendChild(a);
+    root.AppendChild(b);
+    EXPECT_EQ(root.RegisterNode(a), 1);
+    EXPECT_EQ(root.RegisterNode(b), 2);
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_EQ(root.RegisterNode(b), 2);
+        EXPECT_EQ(root.RegisterNode(a), 1);
+    }
+    auto* rootNode = static_cast<CRootNode*>(root.Node());
+    EXPECT_EQ(rootNode->Registry().GetCount(), 2u);
+    EXPECT_TRUE(root.GetRegisteredNode(2) == b);
+}
+
 TEST_F(RootNodeTest, ARegistryThatCannotGrowAnswersZero) {
     CNodeHandle root = MakeRoot();
     CNodeHandle word = MakeNode(50, "w");
@@ -40,8 +58,11 @@ TEST_F(RootNodeTest, ARegistryThatCannotGrowAnswersZero) {
 
     CNodeHandleArray::CanGrow = &NoMemory;
     uint16_t number = 1;
-    for (int i = 0; i < 10 && number != 0; ++i)
-        number = root.RegisterNode(word);
+    for (int i = 0; i < 10 && number != 0; ++i) {
+        CNodeHandle other = MakeNode(50, "x");
+        root.AppendChild(other);
+        number = root.RegisterNode(other);
+    }
     EXPECT_EQ(number, 0) << "no number for a node the registry does not hold";
     auto* rootNode = static_cast<CRootNode*>(root.Node());
     EXPECT_EQ(rootNode->Registry().GetStatus(), 3000);

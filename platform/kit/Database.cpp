@@ -417,6 +417,12 @@ void Database::Release(std::shared_ptr<Database> db) {
     for (auto& entry : db->m_cursors)
         sqlite3_finalize(entry.second.stmt);
     db->m_cursors.clear();
+    // What the write-ahead log holds goes into the file now, without
+    // waiting for readers: a parked database leaves no log whose pages a
+    // later opening would lay over a file copied in its place.
+    sqlite3_busy_timeout(db->m_db, 0);
+    sqlite3_wal_checkpoint_v2(db->m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(db->m_db, busyTimeout);
     struct stat st {};
     if (stat(db->m_path.c_str(), &st) != 0) return;
     db->m_parkedStamp = StampOf(st);
