@@ -238,13 +238,16 @@ bool COperandPool::Read(const uint8_t* data, size_t size) {
     if (m_status != 0 || data == nullptr || size == 0)
         return size == 0 && m_status == 0;
     bool sound = true;
+    // The tables' framing (counts and lengths) held: the next table starts
+    // where this one ended. A malformed entry leaves the framing whole.
+    bool framed = true;
     size_t pos = 0;
 
     // One table: a count R, then R entries of a length word and that many bytes.
     auto readTable = [&](auto& table, auto readEntry) {
         uint16_t r = 0;
         if (!TakeWord(data, size, pos, r)) {
-            sound = false;
+            sound = framed = false;
             return;
         }
         table.items.reset();
@@ -253,14 +256,14 @@ bool COperandPool::Read(const uint8_t* data, size_t size) {
         if (r == 0)
             return;
         if (r == 0xFFFF || !Grow(table, static_cast<uint32_t>(r) + 1)) {
-            sound = false;
+            sound = framed = false;
             return;
         }
         table.count = static_cast<uint16_t>(r + 1);
         for (uint16_t i = 1; i <= r; ++i) {
             uint16_t len = 0;
             if (!TakeWord(data, size, pos, len) || size - pos < len) {
-                sound = false;
+                sound = framed = false;
                 table.count = i;  // keep the entries read so far
                 return;
             }
@@ -278,7 +281,8 @@ bool COperandPool::Read(const uint8_t* data, size_t size) {
         }
         return soundRef;
     });
-    if (sound)
+    // A malformed reference record leaves the constants after it readable.
+    if (framed)
         readTable(m_consts, [](const uint8_t* bytes, size_t len, CAttrValue& value) {
             return ReadConstRecord(bytes, len, value);
         });

@@ -113,6 +113,18 @@ TEST(OperandPool, AReferenceWithoutItsStartTagReadsAsTheDefault) {
     EXPECT_EQ(pool.PeekRef(1), CNodeRef());
 }
 
+// A malformed reference record whose length word is sound leaves the
+// constants after it readable: what could be read is kept.
+TEST(OperandPool, ConstantsAfterAMalformedReferenceAreKept) {
+    const std::vector<uint8_t> bytes = {1, 0, 2, 0, 0x11, 0x86,          // one bad reference
+                                        1, 0, 5, 0, 1, 42, 0, 0, 0};     // the number 42
+    COperandPool pool;
+    EXPECT_FALSE(pool.Read(bytes.data(), bytes.size()));
+    EXPECT_EQ(pool.PeekRef(1), CNodeRef());
+    EXPECT_EQ(pool.PeekConst(1).Kind(), CAttrValue::kNumber);
+    EXPECT_EQ(pool.PeekConst(1).Number(), 42);
+}
+
 // A sound record whose code is the bytes given.
 CBlockDyn RecordOf(const std::vector<uint8_t>& code, uint16_t entry = 0) {
     return RawRecord(kRuleSetProcedure, "p", entry, {0, 0, 0, 0},
