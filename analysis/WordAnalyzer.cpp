@@ -52,7 +52,9 @@ CWordAnalyzer::CWordAnalyzer(CDictionarySet* dictionaries, CTableLoader* loader,
       m_scratch(sourceLanguage, targetLanguage),
       m_dictionaries(dictionaries) {
     m_module = CreateLanguageModule(dictionaries, loader, sourceLanguage);
-    if (!m_module.Module()) SetStatus(m_module.Status());
+    // A module that could not load its tables (it says so in its status)
+    // makes an analyser that cannot serve: the pair is not offered.
+    if (!m_module.Module() || m_module.Status() != 0) SetStatus(m_module.Status());
     m_guesser.SetInflector(m_module.InflectorRef());
     if (CInflector* inflector = InflectorOf()) inflector->SetGuesser(&m_guesser);
     if (m_scratch.Status() != 0) SetStatus(m_scratch.Status());

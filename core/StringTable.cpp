@@ -50,8 +50,20 @@ bool CStringTable::Load(const CStringDyn& path) {
         m_groups.push_back({rec[1], static_cast<uint16_t>(rec[2] | rec[3] << 8),
                             static_cast<uint16_t>(rec[8] | rec[9] << 8)});
     }
-    // The offset table is sized when a group is read, once the file is known
-    // to hold a table of that many slots.
+    // Every group's offset table must lie inside the file: a file cut short
+    // or of other bytes is refused here rather than answering no text for
+    // whatever is asked later. The offset table itself is sized when a
+    // group is read.
+    const int64_t size = m_file->Size();
+    for (const TResGroup& g : m_groups) {
+        // A group at position 0 has no texts.
+        if (g.position != 0 && g.position + 2 * static_cast<int64_t>(m_slots) > size) {
+            Close();
+            m_groups.clear();
+            m_slots = 0;
+            return false;
+        }
+    }
     return true;
 }
 

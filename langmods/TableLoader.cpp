@@ -36,6 +36,14 @@ bool CTableLoader::LoadInflectionTables(CInflector& inflector) {
     const EInflectionRead verdict = ReadInflectionTables(*file, inflector.TablesToLoad());
     file->Close();
     if (verdict == EInflectionRead::kBannerMismatch) OutputMessage("Table Version mismatch!");
+    if (verdict != EInflectionRead::kOk) {
+        // Which table: the language cannot be inflected without it.
+        const CStringDyn message = InflectionTableName(inflector.LanguageId()) +
+                                   (verdict == EInflectionRead::kBannerMismatch
+                                        ? ": the inflection table is of another version"
+                                        : ": the inflection table is damaged");
+        OutputMessage(message.c_str());
+    }
     return verdict == EInflectionRead::kOk;
 }
 

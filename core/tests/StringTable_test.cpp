@@ -159,7 +159,8 @@ TEST_F(StringTableTest, DamagedFilesGiveStars) {
     } cases[] = {
         {"group at position 0", zeroGroup, true},
         {"text offset past the end", farText, true},
-        {"offset table past the end", farTable, true},
+        // Checked when the file is loaded: a file cut short is refused.
+        {"offset table past the end", farTable, false},
         {"records cut short", good.substr(0, 15), false},
         {"first record ends the list", std::string(10, '\0'), true},
     };

@@ -100,7 +100,10 @@ TEST(InflectionTableFile, ABannerThatDiffersInOneCharacterIsRefused) {
     for (const auto& bytes : bad) {
         CMessageCapture messages;
         EXPECT_EQ(LoadStatus(bytes), 3);
-        EXPECT_EQ(messages.Messages(), std::vector<std::string>{"Table Version mismatch!"});
+        EXPECT_EQ(messages.Messages(),
+                  (std::vector<std::string>{
+                      "Table Version mismatch!",
+                      "English.VER: the inflection table is of another version"}));
     }
 }
 
@@ -112,11 +115,14 @@ TEST(InflectionTableFile, ATableCutAtAnyByteIsRefused) {
         EXPECT_NE(verdict, EInflectionRead::kOk) << "cut at " << size;
         EXPECT_EQ(tables.classCount, 0);
     }
-    // Through the file and the inflector: no tables, status 3, no message.
+    // Through the file and the inflector: no tables, status 3, and a
+    // message that names the table.
     for (std::size_t size : {std::size_t(0), std::size_t(3299), std::size_t(3300), bytes.size() - 1}) {
         CMessageCapture messages;
         EXPECT_EQ(LoadStatus(std::vector<uint8_t>(bytes.begin(), bytes.begin() + size)), 3);
-        EXPECT_TRUE(messages.Messages().empty() || size < 40);
+        ASSERT_FALSE(messages.Messages().empty());
+        EXPECT_EQ(messages.Messages().back().rfind("English.VER: ", 0), 0u)
+            << messages.Messages().back();
     }
 }
 
