@@ -283,7 +283,7 @@ void CEnglishModule::InflectForAgreement(CStringDyn& text, const CPlainWordHandl
 void CEnglishModule::InflectWord(const CNodeHandle& node, const CNodeHandle& root,
                                  const CWordAnalyzerRef& analyzer, bool selectOnly) {
     if (node.NodeType() != kNodeWord) return;
-    if (node.DebugText().StartsWith("Number")) {
+    if (node.IsNumberNode()) {
         if (Number(node, kSynthOrdinal) != 1) return;
         SetText(node, kTargetWord, Ordinal(node.GetAttr(TargetRef(), kWord).ToText()));
         SetTrue(node, kMorphologyDone);

@@ -268,7 +268,7 @@ void CGermanModule::InflectVerb(const CNodeHandle& node, const CNodeHandle& root
 void CGermanModule::InflectWord(const CNodeHandle& node, const CNodeHandle& root,
                                 const CWordAnalyzerRef& analyzer, bool selectOnly) {
     if (node.NodeType() != kNodeWord) return;
-    if (node.DebugText().StartsWith("Number")) {
+    if (node.IsNumberNode()) {
         // An ordinal is the number with a full stop ("1.", "2.").
         if (Number(node, kSynthOrdinal) != 1) return;
         SetText(node, kTargetWord, node.GetAttr(TargetRef(), kWord).ToText() + ".");

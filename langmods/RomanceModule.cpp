@@ -148,7 +148,7 @@ bool CRomanceModule::IsOneOf(const CStringDyn& text, std::initializer_list<const
 bool CRomanceModule::InflectNumberNode(
     const CNodeHandle& node, const CNodeHandle& root,
     CStringDyn (*ordinal)(const CStringDyn& number, bool feminine)) const {
-    if (!node.DebugText().StartsWith("Number")) return false;
+    if (!node.IsNumberNode()) return false;
     if (Number(node, kSynthOrdinal) != 1) return true;
     const CNodeHandle agreement = LinkedOrSelf(node, root, kAgreeWith);
     const bool feminine = Number(agreement, kGender) == kGEN_Feminine;

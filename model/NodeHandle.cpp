@@ -505,6 +505,10 @@ CStringDyn CNodeHandle::GetUnitText() const {
 
 CStringDyn CNodeHandle::DebugText() const { return m_node ? m_node->DebugText() : CStringDyn(); }
 
+bool CNodeHandle::IsNumberNode() const {
+    return m_node != nullptr && m_node->StreamClass() == kStreamNumber;
+}
+
 void CNodeHandle::SwapSides() const {
     if (m_node != nullptr)
         m_node->SwapSides();

@@ -96,6 +96,8 @@ public:
     CLiteralWordHandle GetLexWord(const CNodeRef& ref) const;
     CStringDyn GetUnitText() const;
     CStringDyn DebugText() const;
+    // A number token (asked of the node's kind: no text is built).
+    bool IsNumberNode() const;
     void SwapSides() const;
     void CollectLiterals(CStringList& list, const CNodeRef& ref) const;
     void ChangeTargetWord(const CNodeRef& ref, const CStringDyn& text,

@@ -16,10 +16,19 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DQZ_FUZZ=ON >/dev/null
 mapfile -t targets < <(ninja -C "$dir" -t targets all | sed -n 's/^\([a-z]*_fuzz_[A-Za-z0-9]*\):.*/\1/p' | sort -u |
                        grep -e "${pattern}" || true)
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz target matches '$pattern'" >&2; exit 2; }
-cmake --build "$dir" -j 4 --target "${targets[@]}"
 mkdir -p "$dir/crashes"
 status=0
+# A target that does not build is reported and the others still run.
+built=()
 for t in "${targets[@]}"; do
+  if cmake --build "$dir" -j "${QZ_FUZZ_JOBS:-4}" --target "$t"; then
+    built+=("$t")
+  else
+    echo "$t does not build"
+    status=1
+  fi
+done
+for t in "${built[@]}"; do
   exe="$(find "$dir" -type f -name "$t" -perm -u+x | head -n 1)"
   corpus="$dir/corpus/$t"
   mkdir -p "$corpus"

@@ -1,11 +1,14 @@
 // Compiles arbitrary bytes as the body of a rule set. The first byte picks
 // the kind (and, for small inputs, the listing switch, whose decision-tree
-// emitter then writes its listing into a folder of the process's own); the
-// rest is the source. Whatever compiles must load as a sound record.
+// emitter then writes its listing into a folder of the process's own, removed
+// when the process ends); the rest is the source. Whatever compiles must load
+// as a sound record, and is then run over a sentence.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "core/FileSystem.h"
@@ -14,6 +17,7 @@
 #include "rules/RuleCompiler.h"
 #include "rules/RuleEmitterBase.h"
 #include "rules/RuleListing.h"
+#include "rules/fuzz/RuleFuzzSupport.h"
 
 namespace {
 
@@ -28,8 +32,13 @@ bool SetUp() {
     // rule language.
     (void)ResourceStringTable().Load(CStringDyn(QZ_PROGRAM_DIR "/KELDA.MNU"));
 #endif
-    const std::string folder = "/tmp/qzfuzz-rules-" + std::to_string(getpid());
-    mkdir(folder.c_str(), 0700);
+    static std::string folder =
+        (std::filesystem::temp_directory_path() / "qzfuzz-rules-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) std::abort();
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
     InitFileSystem(CStringDyn(folder.c_str()));
     return true;
 }
@@ -57,5 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CRuleEmitterBase loaded;
     if (!loaded.Load(record)) __builtin_trap(); // the compiler wrote a record that does not add up
     for (uint16_t at = 0; at < loaded.CodeLength() && at < 2048; ++at) (void)ListRule(loaded, at);
+    qzfuzz::RunRecord(record);
     return 0;
 }
