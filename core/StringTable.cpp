@@ -57,7 +57,23 @@ bool CStringTable::Load(const CStringDyn& path) {
     const int64_t size = m_file->Size();
     for (const TResGroup& g : m_groups) {
         // A group at position 0 has no texts.
-        if (g.position != 0 && g.position + 2 * static_cast<int64_t>(m_slots) > size) {
+        if (g.position == 0) continue;
+        const int64_t textsAt = g.position + 2 * static_cast<int64_t>(m_slots);
+        bool sound = textsAt <= size;
+        // Every text the group's table points at begins inside the file.
+        if (sound) {
+            std::vector<uint8_t> raw(2 * static_cast<size_t>(m_slots));
+            m_file->Seek(g.position);
+            size_t done = 0;
+            while (sound && done < raw.size()) {
+                const size_t chunk = std::min<size_t>(raw.size() - done, 0xFFFE);
+                sound = ReadBytes(raw.data() + done, static_cast<uint16_t>(chunk));
+                done += chunk;
+            }
+            for (size_t i = 0; sound && i < m_slots; ++i)
+                sound = textsAt + (raw[2 * i] | raw[2 * i + 1] << 8) < size;
+        }
+        if (!sound) {
             Close();
             m_groups.clear();
             m_slots = 0;

@@ -158,7 +158,7 @@ TEST_F(StringTableTest, DamagedFilesGiveStars) {
         bool loads;
     } cases[] = {
         {"group at position 0", zeroGroup, true},
-        {"text offset past the end", farText, true},
+        {"text offset past the end", farText, false},
         // Checked when the file is loaded: a file cut short is refused.
         {"offset table past the end", farTable, false},
         {"records cut short", good.substr(0, 15), false},
