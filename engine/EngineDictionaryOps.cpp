@@ -315,11 +315,17 @@ CEntryRecordSet CTransEngine::GetEntryForEdit(int32_t session, int32_t index, co
 
 int32_t CTransEngine::WriteEntry(int32_t session, int32_t index, const CStr16& word,
                                  const CEntryRecordSet& records) {
-    return EntryCall<int32_t>(session, 0, [&](CEngineSession& s, CDictionaryBase&) -> int32_t {
-        CWordAnalyzer* analyzer = SourceAnalyzer(s);
-        CEntryRecordSet copy = records;
-        return analyzer != nullptr ? analyzer->StoreEntry(index, Narrow(word), copy) : -1;
-    });
+    const int32_t answer =
+        EntryCall<int32_t>(session, 0, [&](CEngineSession& s, CDictionaryBase&) -> int32_t {
+            CWordAnalyzer* analyzer = SourceAnalyzer(s);
+            CEntryRecordSet copy = records;
+            return analyzer != nullptr ? analyzer->StoreEntry(index, Narrow(word), copy) : -1;
+        });
+    // The write's failure is the session's error too (a full disk, a lock
+    // conflict), as the caller may ask either.
+    CEngineSession* s = Session(session);
+    if (s != nullptr && s->error == 0 && answer > 0) s->error = answer;
+    return answer;
 }
 
 int32_t CTransEngine::SaveEntry(int32_t session, int32_t index, const CStr16& word,

@@ -143,6 +143,7 @@ int16_t NotKeptStatus(int error) {
 
 // Lock errors: the lock not obtained, or the locking itself failed.
 int16_t LockStatus(int error, int16_t notObtained) {
+    if (error == kit::DiskFull) return TBL_DISK_FULL;
     return error == kit::LockBusy || error == kit::NotLocked ? notObtained
                                                              : TBL_INTERNAL_LOCK_ERROR;
 }

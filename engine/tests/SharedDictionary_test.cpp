@@ -5,15 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/EntryRecord.h"
 #include "storage/DictionarySet.h"
+#include "platform/kit/StoreFault.h"
+#include "storage/TableError.h"
 
 using namespace qztest;
 
@@ -170,6 +175,46 @@ TEST_F(SharedDictionaryTest, AnEntryReplacedElsewhereIsUsedNext) {
     EXPECT_NE(after.find("gato"), std::string::npos) << after;
     EXPECT_EQ(after.find("perro"), std::string::npos) << after;
     EXPECT_EQ(engine.TakeError(s), 0);
+}
+
+// A disk that fills up gives one status, "disk full", through the write's
+// answer and the session's error, with its message, wherever in the write
+// the room ran out; every entry written before is kept and the one refused
+// is not there. The store's fault switch plays the full disk at each of the
+// write's store calls in turn.
+TEST_F(SharedDictionaryTest, AFullDiskIsOneStatusAndNothingHalfWritten) {
+    ASSERT_NO_FATAL_FAILURE(MakeDictionary());
+    CLoadingEngine engine;
+    Load(engine);
+    const int32_t s = SessionOn(engine, kEnglishId, kSpanishId);
+    const int32_t index = DictionaryIndex(engine);
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(TableErrorText(TableKindDictionary, TBL_DISK_FULL).Contains("disk is full"));
+    int written = 0;
+    for (long call = 0; call < 200; ++call) {
+        const std::string word = Word(call);
+        kit::FailAsDiskFull(true);
+        kit::FailStoreCallAt(call, true);
+        const int32_t answer = engine.WriteEntry(s, index, W(word.c_str()), NounRecords(word, "cosa"));
+        const int32_t error = engine.TakeError(s);
+        const bool reached = kit::StoreFaultReached();
+        kit::ClearStoreFault();
+        (void)engine.ReleaseEntry(s, index, W(word.c_str()));
+        (void)engine.TakeError(s);
+        if (!reached) {
+            // The write needs fewer calls: it went through whole.
+            EXPECT_EQ(answer, 0);
+            EXPECT_EQ(engine.HasEntry(s, index, W(word.c_str())), 1);
+            ++written;
+            break;
+        }
+        SCOPED_TRACE("full at store call " + std::to_string(call));
+        EXPECT_EQ(answer, TBL_DISK_FULL);
+        EXPECT_EQ(error, TBL_DISK_FULL);
+        EXPECT_EQ(engine.HasEntry(s, index, W(word.c_str())), 0);
+        EXPECT_EQ(engine.TakeError(s), 0);
+    }
+    EXPECT_EQ(written, 1);
 }
 
 } // namespace

@@ -227,7 +227,7 @@ public:
         if (m_prepared != Ok) return;
         ++m_owner.m_calls;
         if (StoreCallFails()) {
-            m_rc = SQLITE_IOERR;
+            m_rc = StoreFaultIsDiskFull() ? SQLITE_FULL : SQLITE_IOERR;
             return;
         }
         int index = 0;
@@ -303,9 +303,14 @@ Database::~Database() {
 int Database::ErrorOf(int rc, int fallback) const {
     if ((rc & 0xFF) == SQLITE_IOERR && m_db != nullptr) {
         const int cause = sqlite3_system_errno(m_db);
-        if (cause == ENOSPC || cause == EDQUOT || cause == EFBIG) return DiskFull;
+        if (cause == ENOSPC || cause == EDQUOT || cause == EFBIG) {
+            m_diskFull = true;
+            return DiskFull;
+        }
     }
-    return FromSqlite(rc, fallback);
+    const int error = FromSqlite(rc, fallback);
+    if (error == DiskFull) m_diskFull = true;
+    return error;
 }
 
 void Database::UseWriteAheadLog() {
@@ -795,9 +800,8 @@ int Database::AddKeyedRecord(int64_t member, int64_t indexMember, std::string_vi
     if ((error = AddedPosition(pos)) != Ok) return error;
     Statement add(*this, "INSERT INTO keys(member, key, pos, data) VALUES(?, ?, ?, ?)");
     add.Step(indexMember, key, int64_t{pos}, Bytes{data, length});
-    error = add.Failed(SQLITE_CONSTRAINT) ? KeyExists
-            : add.Failed(SQLITE_FULL)     ? IndexFull
-                                          : add.Written();
+    // SQLite's "full" is a full disk (DiskFull through Written).
+    error = add.Failed(SQLITE_CONSTRAINT) ? KeyExists : add.Written();
     if (error != Ok) {
         DropAddedRecord(pos);
         return error;
@@ -823,7 +827,6 @@ int Database::AddKey(int64_t member, std::string_view key, uint32_t position) {
         Statement run(*this, "INSERT INTO keys(member, key, pos) VALUES(?, ?, ?)");
         run.Step(member, key, int64_t{position});
         if (run.Failed(SQLITE_CONSTRAINT)) return KeyExists;
-        if (run.Failed(SQLITE_FULL)) return IndexFull;
         return run.Written();
     }
     // A key of the index that holds the data member's records takes the
@@ -837,9 +840,7 @@ int Database::AddKey(int64_t member, std::string_view key, uint32_t position) {
                              "r.data FROM records AS r WHERE r.pos = ?3 AND r.key IS NULL AND "
                              "r.member = ?4))");
         run.Step(member, key, int64_t{position}, dataMember);
-        error = run.Failed(SQLITE_CONSTRAINT) ? KeyExists
-                : run.Failed(SQLITE_FULL)     ? IndexFull
-                                              : run.Written();
+        error = run.Failed(SQLITE_CONSTRAINT) ? KeyExists : run.Written();
         if (error == Ok) {
             Statement move(*this, "UPDATE records SET data = x'', key = ?2 WHERE pos = ?1 AND "
                                   "key IS NULL AND member = ?3");
@@ -999,7 +1000,8 @@ int Database::SearchKeyRecord(int holder, int64_t member, int64_t dataMember, in
         cursor.lockSerial = m_lockSerial;
     }
     ++m_calls;
-    int rc = StoreCallFails() ? SQLITE_IOERR : sqlite3_step(cursor.stmt);
+    int rc = StoreCallFails() ? (StoreFaultIsDiskFull() ? SQLITE_FULL : SQLITE_IOERR)
+                              : sqlite3_step(cursor.stmt);
     if (rc != SQLITE_ROW) {
         sqlite3_reset(cursor.stmt);
         cursor.search = -1;
@@ -1154,15 +1156,18 @@ int Database::Lock(bool write) {
         // consistent; a writer reserves the database at once.
         int rc = Run(reserve ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
         if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return LockBusy;
-        if (rc != SQLITE_OK) return LockFailed;
+        if (rc != SQLITE_OK) return ErrorOf(rc, LockFailed) == DiskFull ? DiskFull : LockFailed;
     } else if (reserve && sqlite3_txn_state(m_db, "main") != SQLITE_TXN_WRITE) {
         // A write lock inside a read lock: a statement that may write (and
         // changes nothing) reserves the database.
         int rc = Run("DELETE FROM store WHERE 0");
         if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return LockBusy;
-        if (rc != SQLITE_OK) return LockFailed;
+        if (rc != SQLITE_OK) return ErrorOf(rc, LockFailed) == DiskFull ? DiskFull : LockFailed;
     }
-    if (m_lockCount == 0) ++m_lockSerial;
+    if (m_lockCount == 0) {
+        ++m_lockSerial;
+        m_diskFull = false;
+    }
     ++m_lockCount;
     return Ok;
 }
@@ -1174,7 +1179,8 @@ int Database::Unlock() {
         int rc = Run("COMMIT");
         if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return LockBusy;
         if (rc != SQLITE_OK) {
-            const int error = ErrorOf(rc, WriteFailed) == DiskFull ? DiskFull : WriteFailed;
+            const int error =
+                ErrorOf(rc, WriteFailed) == DiskFull || m_diskFull ? DiskFull : WriteFailed;
             if (sqlite3_get_autocommit(m_db) == 0) Undo("ROLLBACK");
             ++m_undos;
             m_deletedRecords.clear();
@@ -1191,7 +1197,7 @@ int Database::BeginAtomic() {
     if (sqlite3_get_autocommit(m_db) != 0 && !PrepareWrites()) return LockFailed;
     int rc = Run("SAVEPOINT kit_atomic");
     if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return LockBusy;
-    if (rc != SQLITE_OK) return LockFailed;
+    if (rc != SQLITE_OK) return ErrorOf(rc, LockFailed) == DiskFull ? DiskFull : LockFailed;
     m_atomicMarks.push_back(m_deletedRecords.size());
     return Ok;
 }
@@ -1204,7 +1210,7 @@ int Database::EndAtomic(bool keep) {
     if (sqlite3_get_autocommit(m_db) != 0) {
         // SQLite rolled the transaction back after a failure: nothing of the
         // step was kept.
-        if (keep) error = WriteFailed;
+        if (keep) error = m_diskFull ? DiskFull : WriteFailed;
         keep = false;
     } else {
         if (!keep) Undo("ROLLBACK TO kit_atomic");

@@ -206,6 +206,9 @@ private:
     std::vector<std::pair<int64_t, int64_t>> m_beside;
     std::unordered_map<const char*, sqlite3_stmt*> m_statements;
 
+    // A statement of the open transaction failed for want of room: the
+    // transaction's failure is a full disk.
+    mutable bool m_diskFull = false;
     int m_lockCount = 0;
     uint64_t m_lockSerial = 0; // counts outermost locks
     uint64_t m_undos = 0;      // counts rollbacks

@@ -11,6 +11,7 @@ struct Fault {
     bool reached = false;
     long actionCountdown = -1; // calls before the one the action precedes; -1 off
     void (*action)() = nullptr;
+    bool diskFull = false;
 };
 
 Fault& GetFault() {
@@ -26,6 +27,14 @@ void FailStoreCallAt(long n, bool persistent) {
     fault.persistent = persistent;
     fault.failing = false;
     fault.reached = false;
+}
+
+void FailAsDiskFull(bool on) {
+    GetFault().diskFull = on;
+}
+
+bool StoreFaultIsDiskFull() {
+    return GetFault().diskFull;
 }
 
 bool StoreFaultReached() {

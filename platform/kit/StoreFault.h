@@ -9,6 +9,11 @@
 namespace kit {
 
 void FailStoreCallAt(long n, bool persistent);
+// The failing calls fail as though the disk were full instead (until the
+// switch is cleared).
+void FailAsDiskFull(bool on);
+// Whether a failing call fails as a full disk.
+bool StoreFaultIsDiskFull();
 void ClearStoreFault();
 // Whether the call set to fail has been made since the switch was set.
 bool StoreFaultReached();
