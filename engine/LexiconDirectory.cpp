@@ -1,5 +1,7 @@
 #include "engine/LexiconDirectory.h"
 
+#include <algorithm>
+
 #include "core/AllocFault.h"
 #include "core/FileSystem.h"
 #include "core/OutputMessage.h"
@@ -15,6 +17,8 @@
 #include "storage/Dictionary700.h"
 #include "storage/DictionaryFile.h"
 #include "storage/DictionarySet.h"
+#include "storage/RuleStore.h"
+#include "storage/TableError.h"
 
 namespace {
 
@@ -60,6 +64,54 @@ std::vector<CStringDyn> FindFiles(const CStringDyn& pattern) {
     return names;
 }
 
+// Says which dictionary file could not be used and why, through the
+// engine's message output.
+void ReportDictionary(const CStringDyn& file, int16_t status) {
+    CStringDyn why;
+    switch (status) {
+    case TBL_FILE_NOT_FOUND:
+        why = "is missing";
+        break;
+    case TBL_NOT_CTREE_FILE:
+    case TBL_CORRUPT_FILE:
+    case TBL_BAD_READ_FILE:
+    case TBL_BAD_VERSION:
+    case TBL_BAD_RESOURCES:
+        why = "is damaged";
+        break;
+    case TBL_CANT_LOCK:
+        why = "is held by another program";
+        break;
+    case TBL_READ_ERROR:
+        why = "cannot be read";
+        break;
+    default:
+        why = CStringDyn("cannot be opened (error ") + CStringDyn(static_cast<int32_t>(status)) +
+              ")";
+    }
+    const CStringDyn message = "Dictionary " + file.FileName() + " " + why + "; it is left out";
+    OutputMessage(message.c_str());
+}
+
+// Whether the direction's rules can translate: a rules store with a
+// compiled "main" rule set. A direction without is reported, naming its
+// rules file.
+bool UsableRules(const CTranslationOptions* options, int32_t source, int32_t target) {
+    CRuleStore* store = options != nullptr ? options->RuleStore() : nullptr;
+    const CStringDyn file = PairPrefix(source, target) + "GEN.RUL";
+    const char* why = nullptr;
+    if (store == nullptr)
+        why = FileExistsIn(kDirBase, file) || FileExistsIn(kDirShared, file) ? "is damaged"
+                                                                            : "is missing";
+    else if (!store->HasRuleSet("main") || store->RuleSetCode("main").Length() == 0)
+        why = "has no usable \"main\" rule set";
+    if (why == nullptr)
+        return true;
+    const CStringDyn message = "Rules file " + file + " " + why + "; the direction is not offered";
+    OutputMessage(message.c_str());
+    return false;
+}
+
 } // namespace
 
 CLanguagePairRecord::CLanguagePairRecord(int32_t a, int32_t b) : languageA(a), languageB(b) {}
@@ -97,6 +149,8 @@ void CLexiconDirectory::Load() {
     } else {
         m_status = kNoStringResources;
         OutputMessage("Couldn't load String resources");
+        OutputMessage(FileExistsIn(kDirBase, "KELDA.MNU") ? "KELDA.MNU is damaged"
+                                                          : "KELDA.MNU is missing");
     }
     for (uint16_t i = 0; i < LanguageCount; ++i) {
         const TLanguagePair pair = GetLanguagePair(i);
@@ -118,10 +172,25 @@ bool CLexiconDirectory::LoadPair(int32_t a, int32_t b) {
     CreatePairOptions(*record);
     record->optionFileA.Open(PairPrefix(a, b) + ".bop");
     record->optionFileB.Open(PairPrefix(b, a) + ".bop");
+    // A pair that is not installed has no option files and is left out
+    // quietly; one whose option file is there and cannot be read is
+    // reported.
+    for (const auto& [file, name] : {std::pair{&record->optionFileA, PairPrefix(a, b) + ".bop"},
+                                     std::pair{&record->optionFileB, PairPrefix(b, a) + ".bop"}}) {
+        if (file->Status() != 0 &&
+            (FileExistsIn(kDirBase, name) || FileExistsIn(kDirShared, name))) {
+            const CStringDyn message = "Option file " + name + " is damaged; the pair is left out";
+            OutputMessage(message.c_str());
+        }
+    }
     if (!record->optionsA || !record->optionsB || !IsSound(record->analyzerA) ||
         !IsSound(record->analyzerB) || record->optionFileA.Status() != 0 ||
         record->optionFileB.Status() != 0)
         return false; // the record releases everything it holds
+    record->offeredA = UsableRules(record->optionsA.get(), a, b);
+    record->offeredB = UsableRules(record->optionsB.get(), b, a);
+    if (!record->offeredA && !record->offeredB)
+        return false;
     m_pairs.push_back(std::move(record));
     return true;
 }
@@ -197,8 +266,18 @@ bool CLexiconDirectory::AddGeneralDictionary(const CStringDyn& prefix, const CSt
             source, target, generalPath, CDictionaryFile::ModeOpen, CStringDyn()));
     else
         general.reset(new (qzfault::kMayFail) CDictionary700(source, target, generalPath));
-    if (!usable(custom) || !usable(general))
+    if (!usable(general))
         return false;
+    if (!usable(custom)) {
+        // A customisation file that cannot be used is reported and left out:
+        // the general dictionary still serves the direction.
+        if (custom) ReportDictionary(folder + prefix + "USER.CDS", custom->GetError());
+        if (!set.Add(general, generalPath, CDictionarySet::KindGeneral))
+            return false;
+        RememberDictionary(prefix + "GEN");
+        RememberDictionary(prefix + "USER");
+        return true;
+    }
     std::unique_ptr<CDictionaryBase> combined(
         new (qzfault::kMayFail) CCombinedDictionary(general.get(), custom.get()));
     if (!usable(combined) || !set.Add(combined, generalPath, CDictionarySet::KindGeneral))
@@ -217,10 +296,17 @@ void CLexiconDirectory::AddOtherDictionaries(const CStringDyn& prefix, CDictiona
     // current folder of whoever started the program is not one.
     if (!GetSharedDir().IsEmpty())
         folders.push_back(GetSharedDir());
+    // Each dictionary is tried once, whichever of its files the search
+    // names first: one that cannot be used is reported once.
+    std::vector<CStringDyn> tried;
     for (const CStringDyn& folder : folders) {
         for (const CStringDyn& name : FindFiles(folder + prefix + "*.*")) {
-            if (!IsKnownDictionary(name))
-                (void)AddSingleDictionary(folder + name.FileName(), set);
+            const CStringDyn base = UpperFileName(folder + WithoutExtension(name.FileName()));
+            if (IsKnownDictionary(name) ||
+                std::find(tried.begin(), tried.end(), base) != tried.end())
+                continue;
+            tried.push_back(base);
+            (void)AddSingleDictionary(folder + name.FileName(), set);
         }
     }
 }
@@ -239,8 +325,12 @@ bool CLexiconDirectory::AddSingleDictionary(const CStringDyn& path, CDictionaryS
     else if (extension[0] == 'I')
         dictionary.reset(new (qzfault::kMayFail)
                              CDictionary700(set.SourceLanguage(), set.TargetLanguage(), base));
-    if (!dictionary || dictionary->HasError())
+    if (!dictionary)
         return false;
+    if (dictionary->HasError()) {
+        ReportDictionary(path, dictionary->GetError());
+        return false;
+    }
     if (!set.Add(dictionary, base, CDictionarySet::KindUser))
         return false;
     RememberDictionary(base);
@@ -317,8 +407,10 @@ void CLexiconDirectory::PublishPairs(CPairEntryArray& pairs) const {
     for (const auto& record : m_pairs) {
         const int32_t a = record->languageA;
         const int32_t b = record->languageB;
-        pairs.Add({LanguageToWinLangId(a), LanguageToWinLangId(b), GetDirection(a, b)});
-        pairs.Add({LanguageToWinLangId(b), LanguageToWinLangId(a), GetDirection(b, a)});
+        if (record->offeredA)
+            pairs.Add({LanguageToWinLangId(a), LanguageToWinLangId(b), GetDirection(a, b)});
+        if (record->offeredB)
+            pairs.Add({LanguageToWinLangId(b), LanguageToWinLangId(a), GetDirection(b, a)});
     }
 }
 

@@ -56,6 +56,9 @@ struct CLanguagePairRecord {
     std::unique_ptr<CTranslationOptions> optionsB;
     COptionFileHandle optionFileA;
     COptionFileHandle optionFileB;
+    // Each direction is offered only when its rules can translate.
+    bool offeredA = true;
+    bool offeredB = true;
 };
 
 using CLanguagePairArray = std::vector<std::unique_ptr<CLanguagePairRecord>>;

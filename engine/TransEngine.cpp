@@ -3,6 +3,7 @@
 #include "core/AllocFault.h"
 #include "core/FileSystem.h"
 #include "core/OutputMessage.h"
+#include "core/Status.h"
 #include "rules/RuleCompiler.h"
 #include "rules/RuleSymbolTable.h"
 #include "core/LangString.h"
@@ -367,6 +368,13 @@ CStr16 CTransEngine::Translate(int32_t session, const CStr16& text) {
     CEngineSession* s = Session(session);
     if (s == nullptr)
         return CStr16();
+    // A text the engine's strings cannot hold twice over (the source with
+    // its translation beside it) is refused with a status, before any of
+    // it is copied.
+    if (text.Length() > kLongestSentence) {
+        s->error = qzstatus::kUnsupported;
+        return CStr16();
+    }
     const CStringDyn source = StrDynFromStr16(text);
     const CSentencePairList tokens = SplitIntoTokens(source, [&](const CStringDyn& word) {
         return IsKnownWord(session, Str16FromStrDyn(word)) != 0;
@@ -383,18 +391,40 @@ CStr16 CTransEngine::Translate(int32_t session, const CStr16& text) {
     return Str16FromStrDyn(JoinTranslation(results, record, prefix, suffix, german));
 }
 
+namespace {
+
+// The word folded for comparing: accents stripped, upper case.
+CStringDyn FoldedWord(const CStringDyn& word, int32_t language) {
+    CLangString folded(word, language);
+    folded.StripAccents();
+    folded.ToUpper();
+    return folded;
+}
+
+// Whether the set holds the word, the word and each of the set's words
+// folded alike: the sets keep words as written ("Mr.").
+bool HoldsFolded(const CWordSet& words, const CStringDyn& word, int32_t language) {
+    const CStringDyn wanted = FoldedWord(word, language);
+    if (words.Contains(wanted) || words.Contains(word))
+        return true;
+    const CStringArray all = words.Words();
+    for (uint32_t i = 0; i < all.GetCount(); ++i)
+        if (!all.GetAt(i).IsEmpty() && FoldedWord(all.GetAt(i), language) == wanted)
+            return true;
+    return false;
+}
+
+} // namespace
+
 int32_t CTransEngine::IsKnownWord(int32_t session, const CStr16& word) {
     CEngineSession* s = Session(session);
     if (s == nullptr)
         return 0;
     const CWordAnalyzerRef* analyzer = s->resources.sourceAnalyzer;
     const int32_t language = analyzer != nullptr ? analyzer->Language() : 999;
-    CLangString folded(StrDynFromStr16(word), language);
-    folded.StripAccents();
-    folded.ToUpper();
     const CWordSet& words =
         s->resources.sourceWords != nullptr ? *s->resources.sourceWords : CWordSet::Global();
-    if (!words.Contains(folded))
+    if (!HoldsFolded(words, StrDynFromStr16(word), language))
         return 0;
 
     CNodeWordArray analysis;

@@ -25,6 +25,12 @@ public:
     // Document conversion: a corrupt state, and no conversion started.
     static constexpr int32_t kErrorConvertState = 7500;
     static constexpr int32_t kErrorNoConversion = 7501;
+    // The longest text Translate takes; a longer one leaves the session's
+    // error qzstatus::kUnsupported and translates as "". The sentence's
+    // texts are copied and joined along the way (source and target side by
+    // side, marks around unknown words): a quarter of what a string holds
+    // leaves room for that.
+    static constexpr uint32_t kLongestSentence = CStringDyn::MaxLength / 4;
 
     CTransEngine() = default;
     CTransEngine(const CTransEngine&) = delete;

@@ -90,6 +90,7 @@ TEST_F(EngineLoadingTest, WithoutStringResourcesNothingLoads) {
     Load(engine);
     EXPECT_EQ(engine.PairCount(), 0);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Couldn't load String resources",
+                                                    "KELDA.MNU is missing",
                                                     "LoadPhysical failed"}));
 }
 

@@ -56,13 +56,19 @@ protected:
 
     std::filesystem::path Program() const { return std::filesystem::path(m_dir.Path()) / "program"; }
 
-    // The option files of both directions of a pair ("ES", "SE").
+    // The option files and rules of both directions of a pair ("ES", "SE").
     void AddOptionFiles(const char* forward, const char* back) {
         namespace fs = std::filesystem;
-        for (const char* direction : {forward, back})
+        for (const char* direction : {forward, back}) {
             fs::copy_file(fs::path(QZ_TEST_DATA_DIR) / "Options.bop",
                           Program() / (std::string(direction) + ".bop"),
                           fs::copy_options::overwrite_existing);
+            // A direction is offered only with its rules.
+            const std::string rules = std::string(direction) + "GEN.RUL";
+            if (fs::exists(fs::path(QZ_PROGRAM_DIR) / rules))
+                fs::copy_file(fs::path(QZ_PROGRAM_DIR) / rules, Program() / rules,
+                              fs::copy_options::overwrite_existing);
+        }
     }
 
     // A general dictionary written from the word-list text, replacing the

@@ -1,0 +1,200 @@
+// The engine started from a copy of the build's program folder in which one
+// data file is missing or damaged: it says which file and what is wrong,
+// leaves out only what depends on that file, and the rest still translates.
+#include "engine/tests/ProgramCopy.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace qztest;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Damage { Missing, Empty, Random, Truncated, Directory, Unreadable };
+
+const char* NameOf(Damage damage) {
+    switch (damage) {
+    case Damage::Missing: return "Missing";
+    case Damage::Empty: return "Empty";
+    case Damage::Random: return "Random";
+    case Damage::Truncated: return "Truncated";
+    case Damage::Directory: return "Directory";
+    case Damage::Unreadable: return "Unreadable";
+    }
+    return "";
+}
+
+// A data file and what its damage takes away.
+struct FileKind {
+    const char* name;
+    const char* file;   // in the program folder
+    bool missingIsNormal; // a missing file is no fault (nothing to report)
+    // The directions (source, target) that are no longer offered.
+    std::vector<std::pair<int32_t, int32_t>> gone;
+};
+
+const FileKind kKinds[] = {
+    {"Customisation", "ESUSER.CDS", true, {}},
+    {"UserDictionary", "ESmine.CDS", true, {}},
+    {"OptionFile", "ES.bop", true, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}}},
+    {"RulesFile", "ESGEN.RUL", false, {{kEnglishId, kSpanishId}}},
+    {"InflectionTable",
+     "English.VER",
+     false,
+     {{kEnglishId, kSpanishId},
+      {kSpanishId, kEnglishId},
+      {kEnglishId, kFrenchId},
+      {kFrenchId, kEnglishId},
+      {kEnglishId, kItalianId},
+      {kItalianId, kEnglishId},
+      {kEnglishId, kGermanId},
+      {kGermanId, kEnglishId},
+      {kEnglishId, kPortugueseId},
+      {kPortugueseId, kEnglishId}}},
+    {"StringResources", "KELDA.MNU", false, {}},
+};
+
+const std::vector<std::pair<int32_t, int32_t>> kAllDirections = {
+    {kEnglishId, kSpanishId}, {kSpanishId, kEnglishId},   {kEnglishId, kFrenchId},
+    {kFrenchId, kEnglishId},  {kEnglishId, kItalianId},   {kItalianId, kEnglishId},
+    {kEnglishId, kGermanId},  {kGermanId, kEnglishId},    {kEnglishId, kPortugueseId},
+    {kPortugueseId, kEnglishId}, {kGermanId, kFrenchId},  {kFrenchId, kGermanId},
+};
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// A sentence in the direction's source language.
+std::string SentenceIn(int32_t language) {
+    switch (language) {
+    case kEnglishId: return "The house is big.";
+    case kSpanishId: return "La casa es grande.";
+    case kFrenchId: return "La maison est grande.";
+    case kItalianId: return "La casa \xC3\xA8 grande.";
+    case kGermanId: return "Das Haus ist gro\xC3\x9F.";
+    case kPortugueseId: return "A casa \xC3\xA9 grande.";
+    }
+    return "";
+}
+
+class DamagedFilesTest : public ProgramCopyTest,
+                         public ::testing::WithParamInterface<std::tuple<FileKind, Damage>> {
+protected:
+    // Makes the file sound first where the program folder has none of its
+    // own (the customisation file and a user dictionary are made by use).
+    void MakeSound(const FileKind& kind) {
+        if (fs::exists(Program() / kind.file)) return;
+        CLoadingEngine engine;
+        Load(engine);
+        const int32_t s = SessionOn(engine, kEnglishId, kSpanishId);
+        ASSERT_GE(s, 0);
+        ASSERT_EQ(engine.OpenUserDictionary(s, W("mine"), 0, CStr16()), 0);
+        // The customisation file has the layout of any user dictionary.
+        if (std::string(kind.file) == "ESUSER.CDS") {
+            fs::copy_file(Program() / "ESmine.CDS", Program() / "ESUSER.CDS");
+            for (const char* extension : {".CDS", ".CDD", ".CDI"})
+                fs::remove(Program() / ("ESmine" + std::string(extension)));
+        }
+    }
+
+    void Apply(const fs::path& path, Damage damage) {
+        std::string bytes;
+        if (damage == Damage::Truncated) {
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+            bytes.resize(bytes.size() / 2);
+        }
+        if (damage == Damage::Random) {
+            std::mt19937 random(53);
+            for (int i = 0; i < 8192; ++i) bytes += static_cast<char>(random() & 0xFF);
+        }
+        fs::remove(path);
+        switch (damage) {
+        case Damage::Missing: break;
+        case Damage::Directory: fs::create_directory(path); break;
+        case Damage::Unreadable:
+            std::ofstream(path, std::ios::binary) << "x";
+            chmod(path.c_str(), 0);
+            break;
+        default: std::ofstream(path, std::ios::binary) << bytes;
+        }
+    }
+};
+
+TEST_P(DamagedFilesTest, IsReportedAndTheRestTranslates) {
+    const auto& [kind, damage] = GetParam();
+    if (damage == Damage::Unreadable && geteuid() == 0)
+        GTEST_SKIP() << "the tests run as root, who reads any file";
+    ASSERT_NO_FATAL_FAILURE(MakeSound(kind));
+    Apply(Program() / kind.file, damage);
+    Messages().clear();
+
+    CLoadingEngine engine;
+    Load(engine);
+    std::string all;
+    for (const std::string& message : Messages()) all += message + "\n";
+
+    // A search for a user dictionary's files does not list a folder of its
+    // name: such a folder is as no dictionary at all.
+    const bool normal = kind.missingIsNormal &&
+                        (damage == Damage::Missing ||
+                         (damage == Damage::Directory && std::string(kind.name) == "UserDictionary"));
+    if (normal) {
+        EXPECT_TRUE(Messages().empty()) << all;
+    } else {
+        // The message names the file.
+        EXPECT_NE(Lower(all).find(Lower(kind.file)), std::string::npos) << all;
+    }
+    if (std::string(kind.file) == "KELDA.MNU") {
+        EXPECT_EQ(engine.PairCount(), 0);
+        return;
+    }
+    std::set<std::pair<int32_t, int32_t>> gone;
+    if (!normal)
+        gone.insert(kind.gone.begin(), kind.gone.end());
+    // An option file that is missing leaves its pair out as well.
+    if (damage == Damage::Missing && std::string(kind.file) == "ES.bop")
+        gone.insert(kind.gone.begin(), kind.gone.end());
+    for (const auto& [source, target] : kAllDirections) {
+        SCOPED_TRACE(std::to_string(source) + "->" + std::to_string(target));
+        const int32_t s = SessionOn(engine, source, target);
+        if (gone.count({source, target}) != 0) {
+            EXPECT_LT(s, 0) << "still offered";
+            continue;
+        }
+        ASSERT_GE(s, 0) << "not offered";
+        const std::string out = Translate(engine, s, SentenceIn(source));
+        EXPECT_EQ(engine.TakeError(s), 0);
+        EXPECT_FALSE(out.empty());
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<FileKind, Damage>>& info) {
+    return std::string(std::get<0>(info.param).name) + NameOf(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFileAndDamage, DamagedFilesTest,
+                         ::testing::Combine(::testing::ValuesIn(kKinds),
+                                            ::testing::Values(Damage::Missing, Damage::Empty,
+                                                              Damage::Random, Damage::Truncated,
+                                                              Damage::Directory,
+                                                              Damage::Unreadable)),
+                         CaseName);
+
+} // namespace
