@@ -73,6 +73,14 @@ protected:
         ASSERT_EQ(engine.OpenUserDictionary(s, W("shared"), 0, W("Shared words")), 0);
     }
 
+    // Loads the engine with a session on English to Spanish and finds the
+    // user dictionary's place in its set.
+    void Open(CLoadingEngine& engine, int32_t& session, int32_t& index) {
+        Load(engine);
+        session = SessionOn(engine, kEnglishId, kSpanishId);
+        index = DictionaryIndex(engine);
+    }
+
     // The place of the user dictionary in the English to Spanish set.
     static int32_t DictionaryIndex(CLoadingEngine& engine) {
         for (const auto& pair : engine.Directory()->Pairs())
@@ -131,9 +139,8 @@ TEST_F(SharedDictionaryTest, FourWritersAndTwoTranslatorsAtOnce) {
         EXPECT_EQ(Wait(child), 0);
 
     CLoadingEngine engine;
-    Load(engine);
-    const int32_t s = SessionOn(engine, kEnglishId, kSpanishId);
-    const int32_t index = DictionaryIndex(engine);
+    int32_t s = -1, index = -1;
+    Open(engine, s, index);
     ASSERT_GE(index, 0);
     int missing = 0;
     for (int n = 0; n < kWriters * kEntries; ++n)
@@ -148,9 +155,8 @@ TEST_F(SharedDictionaryTest, FourWritersAndTwoTranslatorsAtOnce) {
 TEST_F(SharedDictionaryTest, AnEntryReplacedElsewhereIsUsedNext) {
     ASSERT_NO_FATAL_FAILURE(MakeDictionary());
     CLoadingEngine engine;
-    Load(engine);
-    const int32_t s = SessionOn(engine, kEnglishId, kSpanishId);
-    const int32_t index = DictionaryIndex(engine);
+    int32_t s = -1, index = -1;
+    Open(engine, s, index);
     ASSERT_GE(index, 0);
     ASSERT_EQ(engine.WriteEntry(s, index, W("zqword"), NounRecords("zqword", "perro")), 0);
     ASSERT_EQ(engine.ReleaseEntry(s, index, W("zqword")), 0);
@@ -185,9 +191,8 @@ TEST_F(SharedDictionaryTest, AnEntryReplacedElsewhereIsUsedNext) {
 TEST_F(SharedDictionaryTest, AFullDiskIsOneStatusAndNothingHalfWritten) {
     ASSERT_NO_FATAL_FAILURE(MakeDictionary());
     CLoadingEngine engine;
-    Load(engine);
-    const int32_t s = SessionOn(engine, kEnglishId, kSpanishId);
-    const int32_t index = DictionaryIndex(engine);
+    int32_t s = -1, index = -1;
+    Open(engine, s, index);
     ASSERT_GE(index, 0);
     EXPECT_TRUE(TableErrorText(TableKindDictionary, TBL_DISK_FULL).Contains("disk is full"));
     int written = 0;
