@@ -7,7 +7,6 @@ if(NOT DEFINED SHOT)
   set(SHOT screen)
 endif()
 string(REPLACE "|" ";" demo_args "${DEMO_ARGS}")
-# kept only when QZ_KEEP_SCREENSHOT names a folder for it.
 if(NOT XVFB_RUN OR NOT EXISTS "${XVFB_RUN}")
   message(FATAL_ERROR "xvfb-run was not found (package xvfb): the screenshot test cannot run")
 endif()
