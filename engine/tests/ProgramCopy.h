@@ -29,6 +29,11 @@ protected:
         fs::create_directories(Program());
         for (const auto& entry : fs::directory_iterator(QZ_PROGRAM_DIR)) {
             if (!entry.is_regular_file()) continue;
+            // A journal or log beside a file that another test has open
+            // comes and goes; it is no part of the program's data.
+            const std::string name = entry.path().filename().string();
+            if (name.ends_with("-journal") || name.ends_with("-wal") || name.ends_with("-shm"))
+                continue;
             const std::string extension = entry.path().extension().string();
             const fs::path to = Program() / entry.path().filename();
             if (extension == ".IDD" || extension == ".IID")

@@ -290,7 +290,7 @@ Database::~Database() {
             // write-ahead log, so that a file nobody has open is one file
             // that can be read from a folder nobody may write to. With other
             // connections open the lock is not had and the mode stays.
-            if (!m_readOnly) {
+            if (!m_readOnly && m_writeAheadLog) {
                 sqlite3_busy_timeout(m_db, 0);
                 sqlite3_exec(m_db, "PRAGMA journal_mode = DELETE", 0, 0, 0);
             }
@@ -330,6 +330,7 @@ void Database::UseWriteAheadLog() {
                         sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
                                         "wal") == 0;
     sqlite3_finalize(stmt);
+    m_writeAheadLog = logged;
     if (logged) Exec("PRAGMA synchronous = NORMAL");
 }
 

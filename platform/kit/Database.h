@@ -196,6 +196,9 @@ private:
     std::string m_path;
     DatabaseKind m_kind = DatabaseKind::Plain;
     bool m_readOnly = false;
+    // The file was put in the write-ahead log by this connection (or was in
+    // it already); only then does closing take it back out.
+    bool m_writeAheadLog = false;
     int m_layout = 1;
     bool m_triggers = false; // the connection's triggers exist
     bool m_parked = false;
