@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/ProgramFiles.h"
 #include "app/AppConfig.h"
 #include "app/Messages.h"
 #include "app/NewDictDlg.h"
@@ -76,9 +77,7 @@ int main(int argc, char** argv) {
     qztest::ScratchDir scratch;
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(scratch.Path()) / "program";
-    fs::create_directories(folder);
-    for (const fs::directory_entry& entry : fs::directory_iterator(program))
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), folder / entry.path().filename());
+    qztest::CopyProgramFiles(program, folder);
     setenv("QZ_REGISTRY_FILE", (fs::path(scratch.Path()) / "registry.txt").c_str(), 1);
     ProgramEngine engine;
     engine.LoadFor(CStringDyn((folder / "qzpro").string().c_str()));

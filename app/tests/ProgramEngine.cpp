@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/tests/ProgramFiles.h"
 #include "engine/EngineServer.h"
 #include "lang/EngineAccess.h"
 
@@ -22,10 +23,7 @@ CTransEngineServerBase* InstalledServer() {
 }
 
 void CopyProgramFolder(const std::string& from, const std::filesystem::path& to) {
-    namespace fs = std::filesystem;
-    fs::create_directories(to);
-    for (const fs::directory_entry& entry : fs::directory_iterator(from))
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), to / entry.path().filename());
+    qztest::CopyProgramFiles(from, to);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/ProgramFiles.h"
 #include "core/CodeConvert.h"
 #include "core/OutputMessage.h"
 #include "core/Str16.h"
@@ -26,21 +27,13 @@ protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         setenv("QZ_REGISTRY_FILE", (fs::path(m_dir.Path()) / "registry.txt").c_str(), 1);
-        fs::create_directories(Program());
-        for (const auto& entry : fs::directory_iterator(QZ_PROGRAM_DIR)) {
-            if (!entry.is_regular_file()) continue;
-            // A journal or log beside a file that another test has open
-            // comes and goes; it is no part of the program's data.
-            const std::string name = entry.path().filename().string();
-            if (name.ends_with("-journal") || name.ends_with("-wal") || name.ends_with("-shm"))
-                continue;
-            const std::string extension = entry.path().extension().string();
-            const fs::path to = Program() / entry.path().filename();
-            if (extension == ".IDD" || extension == ".IID")
-                fs::create_symlink(entry.path(), to);
-            else
-                fs::copy_file(entry.path(), to);
-        }
+        // The general dictionaries are large and only read: linked, not copied.
+        qztest::CopyProgramFiles(QZ_PROGRAM_DIR, Program(), [](const fs::path& from, const fs::path& to) {
+            const std::string extension = from.extension().string();
+            if (extension != ".IDD" && extension != ".IID") return false;
+            fs::create_symlink(from, to);
+            return true;
+        });
         Messages().clear();
         MessageOutputHook = Collect;
     }
