@@ -49,6 +49,12 @@ function(qz_tests lib)
   add_executable(${exe} ${tests})
   target_link_libraries(${exe} PRIVATE ${support_lib} ${lib} ${Q_LIBS} GTest::gtest GTest::gtest_main)
   target_precompile_headers(${exe} PRIVATE <gtest/gtest.h>)
+  # g++ 12 reports copies of std::string inlined into test bodies as out of
+  # bounds or overflowing (known false positives of that release); the
+  # libraries keep these warnings.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${exe} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
   target_compile_definitions(${exe} PRIVATE
     QZ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     QZ_PROGRAM_DIR="${QZ_PROGRAM_DIR}"
