@@ -15,6 +15,7 @@
 #include "project/panes/LineCells.h"
 #include "project/panes/OutputDevice.h"
 #include "project/panes/PaneText.h"
+#include "project/panes/PaneSelection.h"
 
 class CDocRenderer {
 public:
@@ -86,6 +87,39 @@ public:
     // where the text of the selection differs from it.
     void SelectionFont(TDocPos start, TDocPos end, sv::Font& font);
 
+    // ---- caret, selection and scrolling (on a pane's window only) ----
+    // Where a position lies: 0 no lines, 1 before the top line, 2 on a shown
+    // line (which becomes current, its cells loaded), 3 below the shown lines.
+    int LocatePos(const TDocPos& pos);
+    // The window point of a position (cell x, baseline); false when not shown.
+    bool CaretPoint(const TDocPos& pos, sv::Point& point);
+    // The position under a window point; above the lines the top line's
+    // start, below them the end of the bottom line.
+    TDocPos PosAtPoint(sv::Point p);
+    const TPaneSelection& Selection() const { return m_selection; }
+    void SetSelectionRaw(const TPaneSelection& selection) { m_selection = selection; }
+    void SetSelection(TDocPos start, TDocPos end);
+    void ExtendSelection(TDocPos pos);
+    void CollapseSelection() { SetSelection(m_selection.start, m_selection.start); }
+    void SelectWordAt(sv::Point p);
+    void SelectRange(TDocPos start, TDocPos end) { SetSelection(start, end); }
+    void MoveCaretHorizontal(int direction, bool extend);
+    void MoveCaretWord(int direction, bool extend);
+    bool MoveCaretVertical(int direction, bool extend);
+    void MoveCaretLineEnd(int direction, bool extend);
+    void MoveCaretDocumentEnd(int direction, bool extend, TDocPos last);
+    void MoveCaretPage(int direction, bool extend);
+    bool ScrollLine(int direction);
+    bool ScrollPage(int direction);
+    // Brings a position into view: by a line's scroll when it lies just
+    // outside and scrolling is allowed, otherwise by a new layout there.
+    void ShowPos(const TDocPos& pos, bool mayScroll);
+    void ShowSelectionEnd(bool mayScroll) { ShowPos(m_selection.end, mayScroll); }
+    // Keeps goalX within the visible columns.
+    void ShowCaretColumn();
+    // The rectangles of the shown lines that the selection covers.
+    std::vector<sv::Rectangle> SelectionRects();
+
     // 1 when a line could not be made; the pane reports it and clears it.
     int16_t LayoutStatus() const { return m_lines.m_status; }
     void ClearLayoutStatus() { m_lines.m_status = 0; }
@@ -146,8 +180,12 @@ protected:
     sv::Font m_markerFont;
     sv::Font m_codeFont;
     sv::Font m_numberFont;
+    TPaneSelection m_selection;
 
 private:
+    // The cell of a position on the current line.
+    int32_t CellOf(const TDocPos& pos) const;
+    void MoveTo(TDocPos pos, bool extend, bool keepGoal);
     void SelectFont(TLayoutState& st);
     void BreakText(TLayoutState& st, const sv::String& text, const std::vector<int32_t>& offsets);
     bool StartWrappedLine(TLayoutState& st, int32_t offset);

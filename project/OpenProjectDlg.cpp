@@ -1,0 +1,12 @@
+#include "project/OpenProjectDlg.h"
+
+#include "app/XlatorManager.h"
+
+COpenProjectDlg::COpenProjectDlg(sv::Window* parent, uint16_t resourceId, CXlatorManager& manager)
+    : CPairChoiceDlg(parent, resourceId, manager, TControls{8, 9, 6, 7, 10, 5, {1, 2, 3, 5}}) {
+    Button(2).SetClickHdl([this](sv::Window*) {
+        m_quickTranslate = true;
+        EndDialog(sv::ret::kOk);
+    });
+    ShowPairs(manager.CountPairs() == 2, false, 0);
+}

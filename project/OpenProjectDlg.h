@@ -1,0 +1,16 @@
+#pragma once
+// Open: chooses the language pair of a file that is not a project; Quick
+// Translate ends it like OK with its flag set.
+
+#include "project/PairChoiceDlg.h"
+
+inline constexpr uint16_t kResOpenProject = 291;
+
+class COpenProjectDlg : public CPairChoiceDlg {
+public:
+    COpenProjectDlg(sv::Window* parent, uint16_t resourceId, CXlatorManager& manager);
+    bool IsQuickTranslate() const { return m_quickTranslate; }
+
+private:
+    bool m_quickTranslate = false;
+};

@@ -1,0 +1,273 @@
+#include "project/ProjectWin.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/BusyPointer.h"
+#include "app/Messages.h"
+#include "platform/sv/Dialog.h"
+#include "project/panes/DocErrors.h"
+
+namespace {
+
+constexpr int32_t kBarThickness = 16;
+constexpr int32_t kSplitterHeight = 8;
+constexpr int32_t kSplitterMargin = 64;
+
+uint32_t& UntitledCounter() {
+    static uint32_t counter = 1;
+    return counter;
+}
+
+CProjectWin::SaveAsChooser& Chooser() {
+    static CProjectWin::SaveAsChooser chooser;
+    return chooser;
+}
+
+// The part of a file name after its last backslash, slash or colon.
+CStringDyn ShortName(const CStringDyn& name) {
+    const std::string s = name.IsEmpty() ? std::string() : std::string(name.c_str(), name.Length());
+    const size_t at = s.find_last_of("\\/:");
+    const std::string tail = at == std::string::npos ? s : s.substr(at + 1);
+    return CStringDyn::FromBytes(tail.data(), tail.size());
+}
+
+} // namespace
+
+CProjectWin::CProjectWin(sv::MdiWorkWindow* parent, uint16_t resourceId, const CXlatorHandle& translator,
+                         std::unique_ptr<CVmProjectDoc> doc)
+    : CDocWin(parent, resourceId), m_doc(std::move(doc)) {
+    m_hBar = std::make_unique<sv::ScrollBar>(this, 6, true);
+    m_translationBar = std::make_unique<sv::ScrollBar>(this, 5, false);
+    m_translationPane = std::make_unique<CTextPane>(this, 3, &m_translator2, m_doc.get(), kTextTranslation);
+    m_sourcePane = std::make_unique<CTextPane>(this, 2, &m_translator, m_doc.get(), kTextSource);
+    m_splitter = std::make_unique<CSplitter>(this, 4);
+    m_sourceBar = std::make_unique<sv::ScrollBar>(this, 7, false);
+
+    SetTranslator(translator);
+
+    const sv::Size out = GetOutputSizePixel();
+    m_splitY = out.height / 2 - kSplitterHeight / 2;
+    m_splitter->SetEndDragLink([this](int32_t y) { OnSplitterMoved(y); });
+    Arrange();
+
+    m_sourcePane->SetScrollBar(m_sourceBar.get());
+    m_translationPane->SetScrollBar(m_translationBar.get());
+    m_hBar->SetScrollHdl([this](sv::Window*) { OnHScroll(); });
+    UpdateHScroll();
+
+    for (CTextPane* pane : {m_sourcePane.get(), m_translationPane.get()})
+    {
+        pane->SetSelectionLink([this](CTextPane* p) { OnPaneChanged(p); });
+        pane->SetFocusLink([this](CTextPane* p) { OnPaneFocus(p); });
+    }
+    m_sourcePane->SetPartner(m_translationPane.get());
+    m_translationPane->SetPartner(m_sourcePane.get());
+    m_sourcePane->UpdateVScrollThumb();
+    m_translationPane->UpdateVScrollThumb();
+
+    m_commandPaneIsSource = true;
+    m_sourceHasFocus = true;
+    m_sourcePane->GrabFocus();
+    UpdateTitle();
+}
+
+CProjectWin::~CProjectWin() {
+    Hide();
+    m_sourcePane->SuspendPainting(true);
+    m_translationPane->SuspendPainting(true);
+    // The panes refer to the document: they go first.
+    m_sourceBar.reset();
+    m_splitter.reset();
+    m_sourcePane.reset();
+    m_translationPane.reset();
+    m_translationBar.reset();
+    m_hBar.reset();
+    m_doc.reset();
+}
+
+void CProjectWin::SetSaveAsChooser(SaveAsChooser chooser) { Chooser() = std::move(chooser); }
+
+void CProjectWin::ResetUntitledCounter() { UntitledCounter() = 1; }
+
+void CProjectWin::SetTranslator(const CXlatorHandle& translator) {
+    m_translator = translator;
+    // A copy is a session of its own, turned to the reverse pair.
+    m_translator2 = translator;
+    if (!m_translator2.IsEmpty())
+        (void)m_translator2.SelectReversePair();
+}
+
+void CProjectWin::Arrange() {
+    const sv::Size out = GetOutputSizePixel();
+    const int32_t w = out.width;
+    const int32_t h = out.height;
+    m_splitY = std::clamp(m_splitY, std::min(kSplitterMargin, h / 2),
+                          std::max(std::min(kSplitterMargin, h / 2), h - kSplitterMargin - kBarThickness));
+    const int32_t paneWidth = std::max(1, w - kBarThickness);
+    m_sourcePane->SetPosSizePixel({0, 0}, {paneWidth, std::max(1, m_splitY)});
+    m_sourceBar->SetPosSizePixel({paneWidth, 0}, {kBarThickness, std::max(1, m_splitY)});
+    m_splitter->SetPosSizePixel({0, m_splitY}, {w, kSplitterHeight});
+    const int32_t lowerTop = m_splitY + kSplitterHeight;
+    const int32_t lowerHeight = std::max(1, h - kBarThickness - lowerTop);
+    m_translationPane->SetPosSizePixel({0, lowerTop}, {paneWidth, lowerHeight});
+    m_translationBar->SetPosSizePixel({paneWidth, lowerTop}, {kBarThickness, lowerHeight});
+    m_hBar->SetPosSizePixel({0, h - kBarThickness}, {paneWidth, kBarThickness});
+    m_splitter->SetDragLimits(kSplitterMargin, h - kSplitterMargin - kBarThickness);
+}
+
+sv::Size CProjectWin::GetMinSize() const {
+    const sv::Size outer = GetSizePixel();
+    const sv::Size out = GetOutputSizePixel();
+    return {120 + outer.width - out.width, 2 * kSplitterMargin + kSplitterHeight + kBarThickness +
+                                               outer.height - out.height};
+}
+
+void CProjectWin::Resize() {
+    CDocWin::Resize();
+    if (!m_sourceBar)
+        return; // still being built
+    Arrange();
+    UpdateHScroll();
+}
+
+void CProjectWin::OnSplitterMoved(int32_t y) {
+    m_splitY = y;
+    Arrange();
+    Activate();
+}
+
+void CProjectWin::Activate() {
+    CDocWin::Activate();
+    DocWinHost().SetMenuBar(kMenuBarProject);
+    DocWinHost().SetAccelerator(kAccelProject);
+    FocusActivePane();
+}
+
+void CProjectWin::Deactivate() {
+    m_sourceHasFocus = !m_translationPane->HasFocus();
+    DocWinHost().SetAccelerator(kAccelNone);
+    CDocWin::Deactivate();
+}
+
+void CProjectWin::OnPaneFocus(CTextPane* pane) {
+    m_commandPaneIsSource = pane == m_sourcePane.get();
+    pane->SyncHScrollThumb(m_hBar.get());
+    m_sourceHasFocus = m_commandPaneIsSource;
+}
+
+void CProjectWin::OnPaneChanged(CTextPane* pane) {
+    OnPaneFocus(pane);
+    CTextPane* other = pane == m_sourcePane.get() ? m_translationPane.get() : m_sourcePane.get();
+    other->AlignWith(*pane);
+    pane->SyncHScrollThumb(m_hBar.get());
+    m_currentSentence = pane->GetSelection().end.sentence;
+}
+
+void CProjectWin::OnHScroll() {
+    m_translationPane->OnHScroll(m_hBar.get());
+    m_sourcePane->OnHScroll(m_hBar.get());
+}
+
+void CProjectWin::UpdateHScroll() { m_sourcePane->ConfigureHScroll(m_hBar.get()); }
+
+CStringDyn CProjectWin::GetSelectedText() { return ActivePane().GetSelectedText(); }
+
+void CProjectWin::FocusText() { FocusActivePane(); }
+
+void CProjectWin::FocusActivePane() { ActivePane().GrabFocus(); }
+
+CStringDyn CProjectWin::GetOptionsTitle() { return ResText(15559); }
+
+CStringDyn CProjectWin::GetFileName() const { return m_doc ? m_doc->GetFileName() : CStringDyn(); }
+
+void CProjectWin::RepaintFrom(int32_t sentence) {
+    m_currentSentence = sentence;
+    m_sourcePane->SelectSentence(sentence);
+    m_translationPane->SelectSentence(sentence);
+}
+
+void CProjectWin::ShowSentence(int32_t sentence) {
+    m_translationPane->RelayoutFrom(sentence);
+    m_translationPane->SelectSentence(sentence);
+    if (m_doc)
+        (void)m_doc->GoTo(sentence);
+}
+
+void CProjectWin::GoToSentence(int step) {
+    CTextPane& command = m_commandPaneIsSource ? *m_sourcePane : *m_translationPane;
+    CTextPane& other = m_commandPaneIsSource ? *m_translationPane : *m_sourcePane;
+    m_currentSentence = command.GoToSentence(step);
+    other.SelectSentence(m_currentSentence);
+}
+
+void CProjectWin::RepaintPanes() {
+    m_sourcePane->ResetToStart();
+    m_translationPane->ResetToStart();
+}
+
+void CProjectWin::UpdateTitle() {
+    CStringDyn title = m_translator.IsEmpty() ? CStringDyn() : m_translator.PairText();
+    title += CStringDyn(" ");
+    const CStringDyn file = GetFileName();
+    if (!file.IsEmpty()) {
+        title += ShortName(file);
+    } else {
+        if (m_untitledName.IsEmpty()) {
+            m_untitledName = ResText(kStrUntitled);
+            m_untitledName += CStringDyn(" ");
+            m_untitledName += CStringDyn(std::to_string(UntitledCounter()++).c_str());
+        }
+        title += m_untitledName;
+    }
+    SetText(StrDynToString(title));
+}
+
+bool CProjectWin::SaveTo(const CStringDyn& name) {
+    {
+        CBusyPointer wait(this, false);
+        m_doc->SaveAs(name);
+    }
+    if (m_doc->HasError()) {
+        ShowProjectFileError(int16_t(m_doc->TakeError()));
+        return false;
+    }
+    return true;
+}
+
+bool CProjectWin::SaveAs() {
+    CStringDyn name;
+    if (!m_doc || !Chooser() || !Chooser()(*this, name) || name.IsEmpty())
+        return false;
+    if (!SaveTo(name))
+        return false;
+    UpdateTitle();
+    return true;
+}
+
+bool CProjectWin::QuerySave(bool ask) {
+    if (m_interactiveOpen)
+        return false;
+    if (m_doc && m_doc->IsModified() && ask) {
+        const CStringDyn file = GetFileName();
+        CStringDyn text = file.IsEmpty() ? StringToStrDyn(GetText()) : ShortName(file);
+        text += ResText(kStrSaveChanged);
+        sv::MessageBoxRequest box;
+        box.kind = sv::BoxKind::kQuery;
+        box.style = sv::mb::kYesNoCancel | sv::mb::kDefYes;
+        box.text = StrDynToString(text);
+        box.parent = this;
+        const int16_t answer = sv::RunMessageBox(box);
+        if (answer == sv::ret::kCancel)
+            return false;
+        if (answer == sv::ret::kYes) {
+            // A save that failed keeps the window and the project: the
+            // failure has been shown and the user decides again.
+            if (!file.IsEmpty() ? !SaveTo(file) : !SaveAs())
+                return false;
+        }
+    }
+    return CDocWin::Close();
+}
+
+bool CProjectWin::Close() { return QuerySave(true); }

@@ -1,0 +1,11 @@
+#include "project/SelectTranslatorDlg.h"
+
+#include "app/XlatorManager.h"
+
+CSelectTranslatorDlg::CSelectTranslatorDlg(sv::Window* parent, uint16_t resourceId, CXlatorManager& manager,
+                                           int32_t languageFilter)
+    : CPairChoiceDlg(parent, resourceId, manager, TControls{7, 8, 5, 6, 9, 4, {1, 2, 4}}) {
+    const int32_t filter = (languageFilter & 0x3FF) != 0 ? languageFilter : 0;
+    const bool radio = filter == 0 && manager.CountPairs() == 2;
+    ShowPairs(radio, false, filter);
+}

@@ -1,0 +1,190 @@
+// Shows a project window with both panes over the engine of a copy of the
+// program folder, then the Select Translator dialog, and grabs the screen for
+// each: "--program <folder> --screenshot <prefix>" writes <prefix>-<name>.png
+// and fails when a picture is blank. It is also the small way to open a
+// project window by hand: without --screenshot it stays until closed.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/DocWin.h"
+#include "app/Messages.h"
+#include "app/UiResources.h"
+#include "app/XlatorManager.h"
+#include "engine/EngineServer.h"
+#include "engine/TransEngine.h"
+#include "lang/EngineAccess.h"
+#include "platform/os/tests/ScratchDir.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Font.h"
+#include "platform/sv/Mdi.h"
+#include "project/ProjectWin.h"
+#include "project/SelectTranslatorDlg.h"
+
+namespace {
+
+class ProgramEngine : public CTransEngine {
+public:
+    using CTransEngine::LoadFor;
+};
+
+ProgramEngine*& Engine() {
+    static ProgramEngine* engine = nullptr;
+    return engine;
+}
+
+CTransEngine* TheEngine() { return Engine(); }
+
+CTransEngineServerBase* TheServer() {
+    static CTransEngineServer server(&TheEngine);
+    return &server;
+}
+
+// A picture with text and more than a few colours.
+bool LooksRight(const sv::Bitmap& shot) {
+    const sv::Size s = shot.GetSizePixel();
+    if (s.width < 100 || s.height < 100)
+        return false;
+    size_t white = 0, total = 0;
+    for (int y = 0; y < s.height; y += 2)
+        for (int x = 0; x < s.width; x += 2) {
+            white += shot.GetPixel({x, y}) == 0xFFFFFF;
+            ++total;
+        }
+    const size_t colours = shot.CountColors();
+    std::printf("screenshot %dx%d: %zu colours, %.1f%% white\n", s.width, s.height, colours,
+                100.0 * double(white) / double(total));
+    return colours >= 4 && white * 50 > total;
+}
+
+// A project of a few sentences with their translations.
+std::unique_ptr<CVmProjectDoc> SampleProject(const CXlatorHandle& translator) {
+    auto doc = std::make_unique<CVmProjectDoc>();
+    doc->InitNewDocument();
+    const char* sources[] = {"The weather is fine today. ", "We walk to the old market. ",
+                             "My sister buys fresh bread and cheese. ", "Then we drink coffee in the square."};
+    CStringDyn first;
+    (void)doc->GetPaneText(kTextSource, 1, first);
+    std::string para = first.IsEmpty() ? std::string() : std::string(first.c_str(), first.Length());
+    para = para.substr(0, para.find('>') + 1);
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string text = (i == 0 ? para : std::string()) + sources[i];
+        if (i == 0)
+            doc->SetPaneText(kTextSource, 1, CStringDyn(text.c_str()));
+        else
+            doc->AppendSentence(CStringDyn(text.c_str()));
+    }
+    for (int32_t i = 1; i < doc->GetCount(); ++i) {
+        CStringDyn source;
+        (void)doc->GetPaneText(kTextSource, i, source);
+        const CStringDyn translated = translator.IsEmpty() ? source : translator.Translate(source);
+        doc->SetPaneText(kTextTranslation, i, translated);
+    }
+    doc->SetModified(false);
+    return doc;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* program = nullptr;
+    const char* prefix = nullptr;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--program") == 0)
+            program = argv[i + 1];
+        if (std::strcmp(argv[i], "--screenshot") == 0)
+            prefix = argv[i + 1];
+    }
+    if (program == nullptr) {
+        std::fprintf(stderr, "usage: %s --program <folder> [--screenshot <prefix>]\n", argv[0]);
+        return 2;
+    }
+
+    // The engine works in a copy of the program folder, where it may write.
+    qztest::ScratchDir scratch;
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(scratch.Path()) / "program";
+    fs::create_directories(folder);
+    for (const fs::directory_entry& entry : fs::directory_iterator(program))
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+    setenv("QZ_REGISTRY_FILE", (fs::path(scratch.Path()) / "registry.txt").c_str(), 1);
+    ProgramEngine engine;
+    engine.LoadFor(CStringDyn((folder / "qzpro").string().c_str()));
+    Engine() = &engine;
+    SetEngineAccess([](const CStr16&) { return TheEngine(); }, &TheServer);
+
+    sv::Application::Init(argc, argv);
+    sv::SetAppFont("DejaVu Sans", 13);
+    std::string error;
+    if (!LoadUiResources(&error)) {
+        std::fprintf(stderr, "resources: %s\n", error.c_str());
+        return 2;
+    }
+    InstallMessageOutput();
+
+    int result = 0;
+    {
+        CXlatorManager manager;
+        (void)manager.CountPairs();
+        auto grab = [&](const std::string& name) {
+            if (!prefix)
+                return;
+            const sv::Bitmap shot = sv::Application::GrabScreen();
+            const std::string path = std::string(prefix) + "-" + name + ".png";
+            if (!shot.SavePng(path)) {
+                std::fprintf(stderr, "could not write %s\n", path.c_str());
+                result = 1;
+            } else if (!LooksRight(shot)) {
+                std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
+                result = 1;
+            }
+        };
+
+        CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
+        {
+            sv::MdiWorkWindow frame;
+            frame.SetText("Projects");
+            frame.SetPosSizePixel({0, 0}, {1000, 740});
+            frame.Show();
+            auto* win = new CProjectWin(&frame, kResProjectWin, translator, SampleProject(translator));
+            win->SetPosSizePixel({10, 10}, {900, 600});
+            win->Resize();
+            win->SourcePane().SelectSentence(2);
+            sv::Timer timer;
+            timer.SetTimeout(1500); // time for the X server to map and paint
+            timer.SetTimeoutHdl([&] {
+                grab("project");
+                sv::Application::Quit();
+            });
+            if (prefix)
+                timer.Start();
+            sv::Application::Execute();
+            if (COpenWinList::Contains(win))
+                delete win;
+        }
+        {
+            CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, manager);
+            dlg.SetPosPixel({40, 40});
+            sv::Timer timer;
+            timer.SetTimeout(1200);
+            timer.SetTimeoutHdl([&] {
+                grab("translator");
+                dlg.EndDialog(sv::ret::kCancel);
+            });
+            if (prefix)
+                timer.Start();
+            dlg.Execute();
+        }
+        translator = CXlatorHandle();
+        manager.ReleaseAll();
+    }
+    SetEngineAccess(nullptr, nullptr);
+    Engine() = nullptr;
+    return result;
+}

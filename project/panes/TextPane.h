@@ -1,0 +1,139 @@
+#pragma once
+// One text pane of a project window: the source pane (kind 0) or the
+// translation pane (kind 1). The pane turns the window's events (paint,
+// mouse, keys, focus, scroll bars, timers) into calls on its renderer, which
+// lays out, paints and keeps the selection, and on the project document,
+// which makes every change of text and records the undo steps.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/StringDyn.h"
+#include "docs/VmProjectDoc.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Controls.h"
+#include "platform/sv/Window.h"
+#include "project/panes/DocRenderer.h"
+#include "project/panes/PaneSelection.h"
+#include "project/panes/ProjectPaneText.h"
+#include "project/panes/WindowDevice.h"
+
+class CXlatorHandle;
+
+// The message of Return in the translation pane.
+inline constexpr uint16_t kStrNoParagraphInTranslation = 502;
+// Edit kinds of a fast repaint.
+enum : int { kEditReturn = 0, kEditBackspace = 1, kEditDelete = 2, kEditTab = 3, kEditChar = 4 };
+
+class CTextPane : public sv::Control {
+public:
+    static constexpr uint32_t kTimerMs = 600;
+    // The vertical bar counts sentences on this scale.
+    static constexpr int32_t kThumbRange = 1000;
+
+    CTextPane(sv::Window* parent, uint16_t resourceId, CXlatorHandle* translator, CVmProjectDoc* doc,
+              int kind);
+    ~CTextPane() override;
+
+    int GetKind() const { return m_kind; }
+    CVmProjectDoc* GetDocument() const { return m_doc; }
+    void SetDocument(CVmProjectDoc* doc);
+    void SuspendPainting(bool on) { m_renderer->m_paintSuspended = on; }
+    void SetPartner(CTextPane* partner) { m_partner = partner; }
+    void SetSelectionLink(std::function<void(CTextPane*)> link) { m_link = std::move(link); }
+    // Called when the pane receives the focus.
+    void SetFocusLink(std::function<void(CTextPane*)> link) { m_focusLink = std::move(link); }
+    void SetScrollBar(sv::ScrollBar* bar);
+
+    TPaneSelection GetSelection() const { return m_renderer->Selection(); }
+    void CopySelection(TPaneSelection& out) const { out = GetSelection(); }
+    void SetSelection(const TPaneSelection& s) { m_renderer->SetSelectionRaw(s); }
+    void PutSelection(const TPaneSelection& s) { m_renderer->SetSelectionRaw(s); }
+    bool HasSelection() const { return !GetSelection().IsEmpty(); }
+    TPaneSelection GetEffectiveSelection();
+    bool IsSelectionInOneSentence();
+    CStringDyn GetSelectedText();
+    void CollapseSelection();
+    void CollapseBothSelections();
+    void SelectSentence(int32_t sentence);
+    int32_t GoToSentence(int step);
+    void SetSelectionAndRelayout(const TPaneSelection& selection, bool fromPrevious, bool mayScroll);
+    void ResetToStart();
+    void RelayoutFrom(int32_t sentence);
+    void RepaintSentence(int32_t sentence) { m_renderer->RepaintSentence(sentence); }
+    void AlignWith(CTextPane& other);
+    void ConfigureHScroll(sv::ScrollBar* bar);
+    void SyncHScrollThumb(sv::ScrollBar* bar);
+    void OnHScroll(sv::ScrollBar* bar);
+    void OnVScroll(sv::ScrollBar* bar);
+    void UpdateVScrollThumb();
+    int32_t PosToThumb(const TDocPos& pos) const;
+    TDocPos ThumbToPos(int32_t thumb) const;
+    void ScheduleToolbarUpdate();
+    // Shows a layout shortage or a document error; true when it showed one.
+    bool ReportErrors();
+    void NotifySelectionChanged();
+    void FlushRepaint();
+
+    // Editing (the project window's commands).
+    void Copy();
+    void Cut();
+    void DeleteSelection();
+    void Paste();
+    void SelectAll();
+    static CStringDyn UnescapeMarkup(const CStringDyn& text);
+
+    // The timers: tests call Timeout() on them to stand for the time passing.
+    sv::Timer& RepaintTimer() { return m_repaintTimer; }
+    sv::Timer& ToolbarTimer() { return m_toolbarTimer; }
+    // Repeats the scroll of a drag above or below the text while it runs.
+    sv::Timer& AutoScrollTimer() { return m_autoScrollTimer; }
+    CDocRenderer& Renderer() { return *m_renderer; }
+    int32_t LastThumb() const { return m_lastThumb; }
+    // How many times the tool-bar timer fired (what the tool bar would show).
+    int32_t ToolbarUpdates() const { return m_toolbarUpdates; }
+
+    void Paint(const sv::Rectangle& rect) override;
+    void Resize() override;
+    void MouseButtonDown(const sv::MouseEvent& event) override;
+    void MouseButtonUp(const sv::MouseEvent& event) override;
+    void MouseMove(const sv::MouseEvent& event) override;
+    void KeyInput(const sv::KeyEvent& event) override;
+    void GetFocus() override;
+    void LoseFocus() override;
+
+private:
+    TDocSelection ToDoc(const TPaneSelection& s) const;
+    TPaneSelection FromDoc(const TDocSelection& s) const;
+    // Moves the selection's ends past the head record and leading codes.
+    void SkipLeading();
+    void PaintText(const sv::Rectangle& rect);
+    bool CaretKey(const sv::KeyEvent& event);
+    void Edit(int mode, char c);
+    void CycleAccent();
+    void AfterEdit(int32_t fromSentence, const TDocSelection& result, int mode, bool wasEmpty);
+    void OnAutoScroll();
+    void OnToolbarTimer();
+    int32_t LastSentence() const;
+
+    sv::Timer m_repaintTimer;
+    sv::Timer m_toolbarTimer;
+    sv::Timer m_autoScrollTimer;
+    CXlatorHandle* m_translator;
+    CProjectPaneText m_text;
+    CWindowDevice m_device;
+    std::unique_ptr<CDocRenderer> m_renderer;
+    CTextPane* m_partner = nullptr;
+    bool m_partnerDirty = false;
+    std::function<void(CTextPane*)> m_link;
+    std::function<void(CTextPane*)> m_focusLink;
+    bool m_toolbarPending = true;
+    CVmProjectDoc* m_doc;
+    int m_kind;
+    sv::ScrollBar* m_vBar = nullptr;
+    int32_t m_lastThumb = -1;
+    bool m_selecting = false;
+    int m_autoScrollDirection = 0;
+    int32_t m_toolbarUpdates = 0;
+};

@@ -1,0 +1,189 @@
+// The project window: its title, the places of its panes and bars, the
+// question on closing a changed project and what a failed save does, a
+// project file edited by keys and the clipboard and saved, and a long
+// project that keeps its current sentence.
+
+#include <filesystem>
+
+#include "ProjectTestSupport.h"
+#include "app/Messages.h"
+#include "platform/sv/Application.h"
+#include "project/ProjectWin.h"
+#include "project/panes/TextPane.h"
+
+namespace {
+
+using projtest::Click;
+using projtest::Key;
+using projtest::PaneText;
+using projtest::PointOf;
+using projtest::Type;
+
+class ProjectWinTest : public projtest::ProjectWinTest {};
+
+TEST_F(ProjectWinTest, UntitledWindowsCountAndNamedOnesShowTheFileName) {
+    CProjectWin& first = Open({"One. "});
+    EXPECT_EQ(first.GetText(), " Untitled 1");
+    CProjectWin& second = Open({"Two. "});
+    EXPECT_EQ(second.GetText(), " Untitled 2");
+    auto doc = projtest::MakeProject({"Three. "});
+    doc->SetFileName(CStringDyn("C:\\work\\letters\\report.mtp"));
+    CProjectWin& named = OpenDocument(std::move(doc));
+    EXPECT_EQ(named.GetText(), " report.mtp");
+    EXPECT_EQ(named.GetKind(), 2);
+    EXPECT_TRUE(named.HasTranslator());
+}
+
+TEST_F(ProjectWinTest, SourceAboveTranslationWithSplitterAndBars) {
+    CProjectWin& win = Open({"One. ", "Two. "});
+    const sv::Rectangle src(win.SourcePane().GetPosPixel(), win.SourcePane().GetSizePixel());
+    const sv::Rectangle split(win.Splitter().GetPosPixel(), win.Splitter().GetSizePixel());
+    const sv::Rectangle dst(win.TranslationPane().GetPosPixel(), win.TranslationPane().GetSizePixel());
+    const sv::Rectangle hbar(win.HScrollBar().GetPosPixel(), win.HScrollBar().GetSizePixel());
+    EXPECT_EQ(src.top, 0);
+    EXPECT_EQ(split.top, src.bottom + 1);
+    EXPECT_EQ(dst.top, split.bottom + 1);
+    EXPECT_EQ(hbar.top, dst.bottom + 1);
+    EXPECT_EQ(win.SourceScrollBar().GetPosPixel().x, src.right + 1);
+    EXPECT_EQ(win.TranslationScrollBar().GetPosPixel().x, dst.right + 1);
+    // The splitter is dropped where it is dragged.
+    win.OnSplitterMoved(150);
+    EXPECT_EQ(win.Splitter().GetPosPixel().y, 150);
+    EXPECT_EQ(win.SourcePane().GetSizePixel().height, 150);
+    // The vertical bar works in sentences.
+    EXPECT_EQ(win.SourceScrollBar().GetRangeMax(), CTextPane::kThumbRange);
+    // Both panes show their texts: the translation pane the source for a
+    // sentence without translation.
+    EXPECT_EQ(win.TranslationPane().Renderer().TopPos().sentence, win.SourcePane().Renderer().TopPos().sentence);
+}
+
+TEST_F(ProjectWinTest, ClosingAnUnchangedProjectAsksNothing) {
+    projtest::BoxRecorder boxes(sv::ret::kCancel);
+    CProjectWin& win = Open({"One. "});
+    EXPECT_TRUE(win.Close());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(COpenWinList::Count(), 0);
+}
+
+TEST_F(ProjectWinTest, ClosingAChangedProjectAsksAndFollowsTheAnswer) {
+    projtest::BoxRecorder boxes(sv::ret::kCancel);
+    CProjectWin& win = Open({"One. "});
+    Type(win.SourcePane(), "x");
+    ASSERT_TRUE(win.Document()->IsModified());
+    // Cancel keeps the window.
+    EXPECT_FALSE(win.Close());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, " Untitled 1 has been changed.\nSave file before closing?");
+    EXPECT_EQ(boxes.Boxes()[0].style, sv::mb::kYesNoCancel | sv::mb::kDefYes);
+    EXPECT_EQ(COpenWinList::Count(), 1);
+    // Yes on an untitled project with a cancelled Save As keeps it too.
+    boxes.SetAnswer(sv::ret::kYes);
+    CProjectWin::SetSaveAsChooser([](CProjectWin&, CStringDyn&) { return false; });
+    EXPECT_FALSE(win.Close());
+    EXPECT_EQ(COpenWinList::Count(), 1);
+    // While the interactive dialog is open nothing is asked.
+    win.SetInteractiveOpen(true);
+    EXPECT_FALSE(win.Close());
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
+    win.SetInteractiveOpen(false);
+    // No closes without saving.
+    boxes.SetAnswer(sv::ret::kNo);
+    EXPECT_TRUE(win.Close());
+    EXPECT_EQ(COpenWinList::Count(), 0);
+}
+
+TEST_F(ProjectWinTest, AFailedSaveOnCloseIsReportedAndKeepsTheWindow) {
+    projtest::BoxRecorder boxes(sv::ret::kYes);
+    auto doc = projtest::MakeProject({"One. "});
+    // A folder that does not exist: the save fails.
+    const std::string bad = Path("missing/folder/p.mtp");
+    doc->SetFileName(CStringDyn(bad.c_str()));
+    CProjectWin& win = OpenDocument(std::move(doc));
+    Type(win.SourcePane(), "x");
+    EXPECT_FALSE(win.Close());
+    ASSERT_EQ(boxes.Boxes().size(), 2u); // the question, then the failure
+    EXPECT_EQ(boxes.Boxes()[1].kind, sv::BoxKind::kError);
+    EXPECT_EQ(COpenWinList::Count(), 1);
+    EXPECT_TRUE(win.Document()->IsModified());
+    EXPECT_FALSE(std::filesystem::exists(bad));
+}
+
+TEST_F(ProjectWinTest, YesSavesUnderTheChosenNameThenCloses) {
+    projtest::BoxRecorder boxes(sv::ret::kYes);
+    CProjectWin& win = Open({"One. "});
+    Type(win.SourcePane(), "Z");
+    const std::string path = Path("chosen.mtp");
+    CProjectWin::SetSaveAsChooser([&](CProjectWin&, CStringDyn& name) {
+        name = CStringDyn(path.c_str());
+        return true;
+    });
+    EXPECT_TRUE(win.Close());
+    EXPECT_EQ(COpenWinList::Count(), 0);
+    auto loaded = std::make_unique<CVmProjectDoc>();
+    int32_t s = 0, t = 0;
+    loaded->Load(CStringDyn(path.c_str()), s, t);
+    loaded->ReadData(false);
+    ASSERT_FALSE(loaded->HasError());
+    EXPECT_NE(PaneText(*loaded, kTextSource, 1).find("ZOne."), std::string::npos);
+}
+
+TEST_F(ProjectWinTest, AProjectFileIsEditedByKeysAndClipboardAndSaved) {
+    projtest::BoxRecorder boxes(sv::ret::kYes);
+    auto made = projtest::MakeProject({"The cat sleeps. ", "The dog runs."});
+    const std::string path = Path("edit.mtp");
+    CProjectWin& win = OpenDocument(projtest::SaveAndLoad(*made, path));
+    CVmProjectDoc& doc = *win.Document();
+    ASSERT_EQ(std::string(doc.GetFileName().c_str()), path);
+    EXPECT_EQ(win.GetText(), " edit.mtp");
+    CTextPane& source = win.SourcePane();
+    const std::string first = PaneText(doc, kTextSource, 1);
+    const int32_t at = int32_t(first.find("cat"));
+    // Double click "cat", type over it.
+    Click(source, PointOf(source, 1, at + 1));
+    Click(source, PointOf(source, 1, at + 1), 2);
+    ASSERT_TRUE(source.HasSelection());
+    Type(source, "bird ");
+    EXPECT_NE(PaneText(doc, kTextSource, 1).find("The bird sleeps."), std::string::npos);
+    // Copy "dog" and paste it into the translation of sentence 1.
+    const std::string second = PaneText(doc, kTextSource, 2);
+    const int32_t dog = int32_t(second.find("dog"));
+    source.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(PointOf(source, 2, dog)));
+    source.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(PointOf(source, 2, dog + 3)));
+    source.Copy();
+    CTextPane& target = win.TranslationPane();
+    Click(target, PointOf(target, 1, at));
+    target.Paste();
+    // The caret stands at the start of the pasted text.
+    for (int i = 0; i < 3; ++i)
+        Key(target, sv::key::kRight);
+    Type(target, "gy");
+    const std::string translated = PaneText(doc, kTextTranslation, 1);
+    EXPECT_NE(translated.find("doggy"), std::string::npos) << translated << "/" << sv::clipboard::PasteString();
+    EXPECT_TRUE(win.Close());
+
+    auto reread = std::make_unique<CVmProjectDoc>();
+    int32_t s = 0, t = 0;
+    reread->Load(CStringDyn(path.c_str()), s, t);
+    reread->ReadData(false);
+    ASSERT_FALSE(reread->HasError());
+    EXPECT_NE(PaneText(*reread, kTextSource, 1).find("The bird sleeps."), std::string::npos);
+    EXPECT_EQ(PaneText(*reread, kTextTranslation, 1), translated);
+}
+
+TEST_F(ProjectWinTest, ALongProjectKeepsItsCurrentSentenceAcrossAPaint) {
+    auto doc = projtest::MakeProject({"Start. "});
+    for (int i = 0; i < 70000; ++i)
+        doc->AppendSentence(CStringDyn("<pa1n1024>Line. "));
+    CProjectWin& win = OpenDocument(std::move(doc));
+    CVmProjectDoc& d = *win.Document();
+    ASSERT_GT(d.GetCount(), 70000);
+    ASSERT_TRUE(d.GoTo(69999));
+    PaintNow(win.SourcePane());
+    PaintNow(win.TranslationPane());
+    EXPECT_EQ(d.GetCurrentIndex(), 69999);
+    // And far down the view the vertical bar goes near its end.
+    win.SourcePane().SelectSentence(69000);
+    EXPECT_GT(win.SourcePane().LastThumb(), 980);
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+// The text panes of a project window driven by mouse and key events: the
+// caret, selections, typing, deleting, the clipboard, and what the project
+// document holds afterwards.
+
+#include <algorithm>
+
+#include "ProjectTestSupport.h"
+#include "app/Messages.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Resource.h"
+#include "project/ProjectWin.h"
+#include "project/panes/TextPane.h"
+
+// Qt last: its keywords are macros.
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+using projtest::Click;
+using projtest::Key;
+using projtest::PaneText;
+using projtest::PointOf;
+using projtest::Type;
+
+class TextPaneTest : public projtest::ProjectWinTest {
+protected:
+    // Sentence 1 starts with the paragraph code; its text begins after it.
+    static int32_t TextStart(CVmProjectDoc& doc, int32_t sentence) {
+        const std::string t = PaneText(doc, kTextSource, sentence);
+        return t.rfind('<', 0) == 0 ? int32_t(t.find('>') + 1) : 0;
+    }
+};
+
+TEST_F(TextPaneTest, ClickPutsTheCaretAndTypingInsertsThere) {
+    CProjectWin& win = Open({"Hello world. ", "Second one."});
+    CVmProjectDoc& doc = *win.Document();
+    CTextPane& pane = win.SourcePane();
+    const int32_t base = TextStart(doc, 1);
+    Click(pane, PointOf(pane, 1, base + 5));
+    EXPECT_EQ(pane.GetSelection().end.offset, base + 5);
+    EXPECT_FALSE(pane.HasSelection());
+    Type(pane, "ABC");
+    EXPECT_EQ(PaneText(doc, kTextSource, 1).substr(size_t(base)), "HelloABC world. ");
+    EXPECT_EQ(pane.GetSelection().end.offset, base + 8);
+    EXPECT_TRUE(doc.IsModified());
+    // Typing repaints the pane in full only when the repaint timer runs out.
+    EXPECT_TRUE(pane.RepaintTimer().IsActive());
+    pane.RepaintTimer().Timeout();
+    EXPECT_FALSE(pane.RepaintTimer().IsActive());
+}
+
+TEST_F(TextPaneTest, BackspaceDeleteAndMarkupCharactersAsEscapes) {
+    CProjectWin& win = Open({"abcdef. "});
+    CVmProjectDoc& doc = *win.Document();
+    CTextPane& pane = win.SourcePane();
+    const int32_t base = TextStart(doc, 1);
+    Click(pane, PointOf(pane, 1, base + 3));
+    Key(pane, sv::key::kBackspace, '\b');
+    Key(pane, sv::key::kDelete);
+    EXPECT_EQ(PaneText(doc, kTextSource, 1).substr(size_t(base)), "abef. ");
+    Key(pane, 0, '<');
+    Key(pane, 0, '>');
+    Key(pane, 0, '\\');
+    EXPECT_EQ(PaneText(doc, kTextSource, 1).substr(size_t(base)), "ab\\060\\062\\092ef. ");
+    // Shift+Return and a control character change nothing.
+    Key(pane, sv::key::kReturn | sv::key::kShift, '\r');
+    Key(pane, sv::key::kA | sv::key::kMod1 | sv::key::kMod2, '\x01');
+    EXPECT_EQ(PaneText(doc, kTextSource, 1).substr(size_t(base)), "ab\\060\\062\\092ef. ");
+}
+
+TEST_F(TextPaneTest, ReturnSplitsTheSourceAndIsRefusedInTheTranslation) {
+    CProjectWin& win = Open({"One two. "});
+    CVmProjectDoc& doc = *win.Document();
+    const int32_t before = doc.GetCount();
+    projtest::BoxRecorder boxes;
+    CTextPane& target = win.TranslationPane();
+    Click(target, PointOf(target, 1, TextStart(doc, 1) + 3));
+    Key(target, sv::key::kReturn, '\r');
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, sv::ResString(kStrNoParagraphInTranslation));
+    EXPECT_EQ(doc.GetCount(), before);
+
+    CTextPane& source = win.SourcePane();
+    Click(source, PointOf(source, 1, TextStart(doc, 1) + 3));
+    Key(source, sv::key::kReturn, '\r');
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    // A paragraph code now stands between "One" and " two.".
+    std::string all;
+    for (int32_t i = 1; i < doc.GetCount(); ++i)
+        all += PaneText(doc, kTextSource, i);
+    const size_t one = all.find("One");
+    const size_t code = all.find("<pa", one);
+    ASSERT_NE(one, std::string::npos) << all;
+    ASSERT_NE(code, std::string::npos) << all;
+    EXPECT_LT(code, all.find(" two."));
+}
+
+TEST_F(TextPaneTest, CaretKeysMoveByCharacterLineAndDocument) {
+    CProjectWin& win = Open({"First sentence. ", "Second sentence. ", "Third."});
+    CVmProjectDoc& doc = *win.Document();
+    CTextPane& pane = win.SourcePane();
+    const int32_t base = TextStart(doc, 1);
+    Click(pane, PointOf(pane, 1, base + 2));
+    Key(pane, sv::key::kRight);
+    EXPECT_EQ(pane.GetSelection().end.offset, base + 3);
+    Key(pane, sv::key::kLeft);
+    Key(pane, sv::key::kLeft);
+    EXPECT_EQ(pane.GetSelection().end.offset, base + 1);
+    Key(pane, sv::key::kRight | sv::key::kShift);
+    Key(pane, sv::key::kRight | sv::key::kShift);
+    EXPECT_TRUE(pane.HasSelection());
+    EXPECT_EQ(pane.GetSelection().start.offset, base + 1);
+    EXPECT_EQ(pane.GetSelection().end.offset, base + 3);
+    Key(pane, sv::key::kHome);
+    EXPECT_FALSE(pane.HasSelection());
+    EXPECT_EQ(pane.GetSelection().end.sentence, 1);
+    EXPECT_EQ(pane.GetSelection().end.offset, base);
+    // Ctrl+End: the start of the last sentence, not its end.
+    Key(pane, sv::key::kEnd | sv::key::kMod1);
+    EXPECT_EQ(pane.GetSelection().end.sentence, doc.GetCount() - 1);
+    EXPECT_EQ(pane.GetSelection().end.offset, 0);
+    Key(pane, sv::key::kHome | sv::key::kMod1);
+    EXPECT_EQ(pane.GetSelection().end.sentence, 1);
+    EXPECT_EQ(pane.GetSelection().end.offset, base);
+    // Caret keys restart the tool-bar timer; it shows the font when it fires.
+    EXPECT_TRUE(pane.ToolbarTimer().IsActive());
+    const int32_t shown = pane.ToolbarUpdates();
+    pane.ToolbarTimer().Timeout();
+    EXPECT_EQ(pane.ToolbarUpdates(), shown + 1);
+}
+
+TEST_F(TextPaneTest, DownAndUpKeepTheColumnAcrossParagraphs) {
+    CProjectWin& win = Open({"Alpha beta gamma. ", "<pa1n1024>Delta epsilon zeta. ", "<pa1n1024>Eta theta. "});
+    CVmProjectDoc& doc = *win.Document();
+    CTextPane& pane = win.SourcePane();
+    const int32_t base = TextStart(doc, 1);
+    Click(pane, PointOf(pane, 1, base + 6));
+    Key(pane, sv::key::kDown);
+    EXPECT_EQ(pane.GetSelection().end.sentence, 2);
+    EXPECT_EQ(pane.GetSelection().end.offset, TextStart(doc, 2) + 6);
+    Key(pane, sv::key::kDown);
+    EXPECT_EQ(pane.GetSelection().end.sentence, 3);
+    // The last line: Down moves nothing.
+    Key(pane, sv::key::kDown);
+    EXPECT_EQ(pane.GetSelection().end.sentence, 3);
+    Key(pane, sv::key::kUp);
+    Key(pane, sv::key::kUp);
+    EXPECT_EQ(pane.GetSelection().end.sentence, 1);
+    EXPECT_EQ(pane.GetSelection().end.offset, base + 6);
+    // Up on the document's first line does nothing.
+    Key(pane, sv::key::kUp);
+    EXPECT_EQ(pane.GetSelection().end.sentence, 1);
+}
+
+TEST_F(TextPaneTest, CtrlDownSelectsTheNextUntranslatedSentence) {
+    CProjectWin& win = Open({"One. ", "Two. ", "Three."});
+    CVmProjectDoc& doc = *win.Document();
+    doc.SetPaneText(kTextTranslation, 2, CStringDyn("Dos. "));
+    CTextPane& pane = win.SourcePane();
+    Click(pane, PointOf(pane, 1, TextStart(doc, 1)));
+    // Sentence 2 has its translation: the next without one is sentence 3.
+    Key(pane, sv::key::kDown | sv::key::kMod1);
+    const TPaneSelection s = pane.GetSelection().Normalized();
+    EXPECT_EQ(s.start.sentence, 3);
+    EXPECT_EQ(s.end.sentence, 3);
+    EXPECT_EQ(s.end.offset - s.start.offset, 6); // "Three." trimmed
+    // None left: the selection stays.
+    Key(pane, sv::key::kDown | sv::key::kMod1);
+    EXPECT_EQ(pane.GetSelection().Normalized().start.sentence, 3);
+}
+
+TEST_F(TextPaneTest, DragDoubleAndTripleClickSelect) {
+    CProjectWin& win = Open({"Hello brave world. ", "Next."});
+    CVmProjectDoc& doc = *win.Document();
+    CTextPane& pane = win.SourcePane();
+    const int32_t base = TextStart(doc, 1);
+    // Drag from "brave" to "world".
+    pane.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(PointOf(pane, 1, base + 6)));
+    pane.InjectMouse(sv::Window::MouseKind::kMove, sv::MouseEvent(PointOf(pane, 1, base + 9)));
+    pane.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(PointOf(pane, 1, base + 11)));
+    EXPECT_EQ(pane.GetSelection().start.offset, base + 6);
+    EXPECT_EQ(pane.GetSelection().end.offset, base + 11);
+    EXPECT_EQ(PaneText(doc, kTextSource, 1).substr(size_t(base)), "Hello brave world. ");
+
+    // Double click on an empty selection selects the word.
+    Click(pane, PointOf(pane, 1, base + 1));
+    Click(pane, PointOf(pane, 1, base + 1), 2);
+    EXPECT_EQ(pane.GetSelectedText().c_str(), std::string("Hello "));
+
+    // Triple click: the sentence in both panes.
+    Click(pane, PointOf(pane, 1, base + 8), 3);
+    const TPaneSelection s = pane.GetSelection().Normalized();
+    EXPECT_EQ(std::string(pane.GetSelectedText().c_str()), "Hello brave world.");
+    const TPaneSelection t = win.TranslationPane().GetSelection().Normalized();
+    EXPECT_EQ(t.start.sentence, 1);
+    EXPECT_EQ(t.end.sentence, 1);
+    EXPECT_EQ(s.start.offset, base);
+}
+
+TEST_F(TextPaneTest, DraggingBelowTheTextScrollsByTheTimerNotBySleeping) {
+    std::vector<std::string> sources{"Start. "};
+    for (int i = 0; i < 80; ++i)
+        sources.push_back("<pa1n1024>Sentence number " + std::to_string(i) + ". ");
+    CProjectWin& win = Open(sources);
+    CVmProjectDoc& doc = *win.Document();
+    CTextPane& pane = win.SourcePane();
+    pane.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(PointOf(pane, 1, TextStart(doc, 1))));
+    const sv::Point below{20, pane.GetOutputSizePixel().height + 30};
+    pane.InjectMouse(sv::Window::MouseKind::kMove, sv::MouseEvent(below));
+    const int32_t first = pane.GetSelection().end.sentence;
+    EXPECT_TRUE(pane.AutoScrollTimer().IsActive());
+    for (int i = 0; i < 40 && pane.AutoScrollTimer().IsActive(); ++i)
+        pane.AutoScrollTimer().Timeout();
+    EXPECT_GT(pane.GetSelection().end.sentence, first);
+    EXPECT_GT(pane.Renderer().TopPos().sentence, 1);
+    pane.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(below));
+    EXPECT_FALSE(pane.AutoScrollTimer().IsActive());
+    EXPECT_TRUE(pane.HasSelection());
+}
+
+TEST_F(TextPaneTest, CutCopyAndPasteGoThroughTheSystemClipboard) {
+    CProjectWin& win = Open({"Copy \\060this\\062 here. "});
+    CVmProjectDoc& doc = *win.Document();
+    CTextPane& source = win.SourcePane();
+    const std::string stored = PaneText(doc, kTextSource, 1);
+    ASSERT_NE(stored.find("\\060this\\062"), std::string::npos);
+    const int32_t at = int32_t(stored.find("\\060"));
+    // Select the escaped "<this>" and copy: the characters come back.
+    source.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(PointOf(source, 1, at)));
+    source.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(PointOf(source, 1, at + 12)));
+    source.Copy();
+    EXPECT_EQ(sv::clipboard::PasteString(), "<this>");
+    // Copy with an empty selection leaves the clipboard alone.
+    Click(source, PointOf(source, 1, 2));
+    source.Copy();
+    EXPECT_EQ(sv::clipboard::PasteString(), "<this>");
+
+    // Paste into the translation pane stores the escapes again.
+    CTextPane& target = win.TranslationPane();
+    Click(target, PointOf(target, 1, TextStart(doc, 1)));
+    target.Paste();
+    EXPECT_NE(PaneText(doc, kTextTranslation, 1).find("\\060this\\062"), std::string::npos);
+
+    // Cut removes the selection from the document.
+    source.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(PointOf(source, 1, at)));
+    source.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(PointOf(source, 1, at + 12)));
+    source.Cut();
+    EXPECT_EQ(PaneText(doc, kTextSource, 1).find("this"), std::string::npos);
+    EXPECT_EQ(sv::clipboard::PasteString(), "<this>");
+}
+
+TEST_F(TextPaneTest, AccentsAndTypographicQuotesCrossTheClipboardIntact) {
+    CProjectWin& win = Open({"Plain. "});
+    CVmProjectDoc& doc = *win.Document();
+    // Outside the program the clipboard holds UTF-16.
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("caf\xC3\xA9 \xE2\x80\x9Cna\xC3\xAFve\xE2\x80\x9D"));
+    CTextPane& pane = win.SourcePane();
+    const int32_t base = TextStart(doc, 1);
+    Click(pane, PointOf(pane, 1, base));
+    pane.Paste();
+    EXPECT_EQ(PaneText(doc, kTextSource, 1).substr(size_t(base), 12), "caf\xE9 \x93na\xEFve\x94");
+    // And back: select it, copy, and the system sees the same characters.
+    QGuiApplication::clipboard()->clear();
+    pane.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(PointOf(pane, 1, base)));
+    pane.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(PointOf(pane, 1, base + 12)));
+    pane.Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString::fromUtf8("caf\xC3\xA9 \xE2\x80\x9Cna\xC3\xAFve\xE2\x80\x9D"));
+}
+
+TEST_F(TextPaneTest, AccentCyclingChangesTheCharacterBeforeTheCaret) {
+    CProjectWin& win = Open({"cafe. "});
+    CVmProjectDoc& doc = *win.Document();
+    doc.SetLanguages(0x040A, 0x0409); // Spanish to English
+    CTextPane& pane = win.SourcePane();
+    const int32_t base = TextStart(doc, 1);
+    Click(pane, PointOf(pane, 1, base + 4));
+    const std::string before = PaneText(doc, kTextSource, 1);
+    Key(pane, sv::key::kA | sv::key::kShift | sv::key::kMod1, 'A');
+    const std::string after = PaneText(doc, kTextSource, 1);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.substr(size_t(base), 3), "caf");
+    EXPECT_NE(after[size_t(base + 3)], 'e');
+    EXPECT_EQ(pane.GetSelection().end.offset, base + 4);
+    // With a selection nothing changes.
+    pane.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(PointOf(pane, 1, base)));
+    pane.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(PointOf(pane, 1, base + 2)));
+    Key(pane, sv::key::kA | sv::key::kShift | sv::key::kMod1, 'A');
+    EXPECT_EQ(PaneText(doc, kTextSource, 1), after);
+}
+
+TEST_F(TextPaneTest, UnescapeMarkupTurnsEscapesBack) {
+    EXPECT_EQ(std::string(CTextPane::UnescapeMarkup(CStringDyn("a\\060b\\062c\\092d")).c_str()), "a<b>c\\d");
+    EXPECT_EQ(std::string(CTextPane::UnescapeMarkup(CStringDyn("\\092060")).c_str()), "\\060");
+}
+
+TEST_F(TextPaneTest, ThumbCountsSentences) {
+    std::vector<std::string> sources;
+    for (int i = 0; i < 101; ++i)
+        sources.push_back("<pa1n1024>More. ");
+    CProjectWin& win = Open(sources);
+    CTextPane& pane = win.SourcePane();
+    const int32_t count = win.Document()->GetCount();
+    EXPECT_EQ(pane.PosToThumb(TDocPos{49, 0, kPlaceNormal}), 1000 * 49 / (count - 2));
+    // 0 and 1000 are never set: the ends are 1 and 999.
+    EXPECT_EQ(pane.PosToThumb(TDocPos{0, 0, kPlaceNormal}), 1);
+    EXPECT_EQ(pane.PosToThumb(TDocPos{count, 0, kPlaceNormal}), 999);
+    EXPECT_EQ(pane.ThumbToPos(500).sentence, count * 500 / 1000);
+}
+
+TEST_F(TextPaneTest, FewerThanThreeSentencesKeepTheThumbAtOne) {
+    auto doc = std::make_unique<CVmProjectDoc>();
+    doc->InitNewDocument();
+    while (doc->GetCount() > 2) {
+        (void)doc->GoTo(doc->GetCount() - 1);
+        doc->RemoveCurrent();
+    }
+    CProjectWin& win = OpenDocument(std::move(doc));
+    EXPECT_EQ(win.SourcePane().PosToThumb(TDocPos{1, 0, kPlaceNormal}), 1);
+}
+
+} // namespace

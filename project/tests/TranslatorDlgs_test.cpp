@@ -1,0 +1,102 @@
+// Select Translator and Open over the engine of the program folder: the
+// pairs shown as a list (the engine has more than two), choosing by list
+// and double click, Quick Translate, and a project window over the chosen
+// translator titled with its pair.
+
+#include "PaneTestSupport.h"
+#include "app/tests/ProgramEngine.h"
+#include "ProjectTestSupport.h"
+#include "app/Messages.h"
+#include "app/XlatorManager.h"
+#include "project/OpenProjectDlg.h"
+#include "project/ProjectWin.h"
+#include "project/SelectTranslatorDlg.h"
+
+namespace {
+
+class TranslatorDlgTest : public apptest::ProgramEngineTest {
+protected:
+    void SetUp() override {
+        panetest::EnsureQt();
+        m_manager = std::make_unique<CXlatorManager>();
+        ASSERT_GT(m_manager->CountPairs(), 2);
+    }
+    void TearDown() override {
+        m_manager->ReleaseAll();
+        m_manager.reset();
+    }
+    std::unique_ptr<CXlatorManager> m_manager;
+};
+
+TEST_F(TranslatorDlgTest, SelectTranslatorListsEveryPairAndOpensTheChosenOne) {
+    CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, *m_manager);
+    const int32_t pairs = m_manager->CountPairs();
+    EXPECT_FALSE(dlg.UsesRadioButtons());
+    EXPECT_FALSE(dlg.Radio(0).IsVisible());
+    ASSERT_EQ(dlg.List().GetEntryCount(), pairs);
+    EXPECT_EQ(dlg.List().GetSelectEntryPos(), 0);
+    EXPECT_EQ(dlg.GetPairIndex(), 0);
+    for (int32_t i = 0; i < pairs; ++i)
+        EXPECT_EQ(dlg.List().GetEntry(uint16_t(i)), StrDynToString(m_manager->PairTitle(i, false)));
+    // Choosing the third entry and double clicking ends the dialog with it.
+    dlg.List().SelectEntryPos(2);
+    dlg.List().DoubleClick();
+    EXPECT_TRUE(dlg.IsEnded());
+    EXPECT_EQ(dlg.GetResult(), sv::ret::kOk);
+    EXPECT_EQ(dlg.GetPairIndex(), 2);
+    EXPECT_EQ(dlg.GetSourceLanguage(), m_manager->PairSource(2));
+    const CXlatorHandle handle = dlg.GetTranslator();
+    ASSERT_FALSE(handle.IsEmpty());
+    EXPECT_FALSE(handle.PairText().IsEmpty());
+}
+
+TEST_F(TranslatorDlgTest, ALanguageFilterListsOnlyItsSourcePairs) {
+    const int32_t english = m_manager->PairSource(0);
+    CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, *m_manager, english);
+    EXPECT_FALSE(dlg.UsesRadioButtons());
+    int32_t expected = 0;
+    for (int32_t i = 0; i < m_manager->CountPairs(); ++i)
+        expected += (m_manager->PairSource(i) & 0x3FF) == (english & 0x3FF);
+    EXPECT_EQ(dlg.List().GetEntryCount(), expected);
+    EXPECT_LT(expected, m_manager->CountPairs());
+}
+
+TEST_F(TranslatorDlgTest, OpenEndsWithQuickTranslateOrOk) {
+    COpenProjectDlg quick(nullptr, kResOpenProject, *m_manager);
+    EXPECT_EQ(quick.List().GetEntryCount(), m_manager->CountPairs());
+    quick.Button(2).Click();
+    EXPECT_TRUE(quick.IsEnded());
+    EXPECT_EQ(quick.GetResult(), sv::ret::kOk);
+    EXPECT_TRUE(quick.IsQuickTranslate());
+
+    COpenProjectDlg ok(nullptr, kResOpenProject, *m_manager);
+    ok.List().SelectEntryPos(1);
+    ok.List().Select();
+    ok.Button(0).Click();
+    EXPECT_EQ(ok.GetResult(), sv::ret::kOk);
+    EXPECT_FALSE(ok.IsQuickTranslate());
+    EXPECT_EQ(ok.GetPairIndex(), 1);
+}
+
+TEST_F(TranslatorDlgTest, AProjectWindowOverTheChosenPairIsTitledWithIt) {
+    CDocWinHost host;
+    SetDocWinHost(&host);
+    auto frame = std::make_unique<sv::MdiWorkWindow>();
+    frame->SetOutputSizePixel({900, 700});
+    frame->Show();
+    CProjectWin::ResetUntitledCounter();
+    {
+        CSelectTranslatorDlg dlg(frame.get(), kResSelectTranslator, *m_manager);
+        const CXlatorHandle handle = dlg.GetTranslator();
+        ASSERT_FALSE(handle.IsEmpty());
+        auto* win = new CProjectWin(frame.get(), kResProjectWin, handle, projtest::MakeProject({"Hello. "}));
+        EXPECT_EQ(win->GetText(), StrDynToString(handle.PairText()) + " Untitled 1");
+        // The translation pane's handle is a session of its own, reversed.
+        EXPECT_FALSE(win->GetTranslator().IsEmpty());
+        delete win;
+    }
+    frame.reset();
+    SetDocWinHost(nullptr);
+}
+
+} // namespace
