@@ -8,5 +8,5 @@ COpenProjectDlg::COpenProjectDlg(sv::Window* parent, uint16_t resourceId, CXlato
         m_quickTranslate = true;
         EndDialog(sv::ret::kOk);
     });
-    ShowPairs(manager.CountPairs() == 2, false, 0);
+    ShowPairs(CountAllPairs(manager) == 2, false, 0);
 }

@@ -5,6 +5,7 @@
 #include "app/BusyPointer.h"
 #include "app/Messages.h"
 #include "app/XlatorManager.h"
+#include "lang/XlatorRegistry.h"
 
 namespace {
 constexpr int32_t kMargin = 12;
@@ -53,6 +54,13 @@ void CPairChoiceDlg::SelectPair(int32_t i) {
     m_pair = i;
     m_source = m_manager.PairSource(i);
     m_target = m_manager.PairTarget(i);
+}
+
+int32_t CPairChoiceDlg::CountAllPairs(CXlatorManager& manager) {
+    // Every pair counts, whatever an earlier look-up left in the filters.
+    if (CXlatorRegistryBase* registry = manager.Registry())
+        registry->ResetFilters();
+    return manager.CountPairs();
 }
 
 CXlatorHandle CPairChoiceDlg::GetTranslator() {

@@ -37,6 +37,8 @@ public:
 
 protected:
     CPairChoiceDlg(sv::Window* parent, uint16_t resourceId, CXlatorManager& manager, const TControls& ids);
+    // The number of pairs with the registry's filters reset.
+    static int32_t CountAllPairs(CXlatorManager& manager);
     // Shows the pairs: radio buttons or the list, with or without the engine
     // in the list's titles, then places the controls.
     void ShowPairs(bool radioForm, bool titlesWithEngine, int32_t sourceFilter);

@@ -6,6 +6,6 @@ CSelectTranslatorDlg::CSelectTranslatorDlg(sv::Window* parent, uint16_t resource
                                            int32_t languageFilter)
     : CPairChoiceDlg(parent, resourceId, manager, TControls{7, 8, 5, 6, 9, 4, {1, 2, 4}}) {
     const int32_t filter = (languageFilter & 0x3FF) != 0 ? languageFilter : 0;
-    const bool radio = filter == 0 && manager.CountPairs() == 2;
+    const bool radio = filter == 0 && CountAllPairs(manager) == 2;
     ShowPairs(radio, false, filter);
 }

@@ -82,7 +82,8 @@ std::unique_ptr<CVmProjectDoc> SampleProject(const CXlatorHandle& translator) {
     for (int32_t i = 1; i < doc->GetCount(); ++i) {
         CStringDyn source;
         (void)doc->GetPaneText(kTextSource, i, source);
-        const CStringDyn translated = translator.IsEmpty() ? source : translator.Translate(source);
+        CStringDyn translated = translator.IsEmpty() ? source : translator.Translate(source);
+        translated += ' ';
         doc->SetPaneText(kTextTranslation, i, translated);
     }
     doc->SetModified(false);

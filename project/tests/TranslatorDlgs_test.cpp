@@ -61,6 +61,15 @@ TEST_F(TranslatorDlgTest, ALanguageFilterListsOnlyItsSourcePairs) {
     EXPECT_LT(expected, m_manager->CountPairs());
 }
 
+TEST_F(TranslatorDlgTest, PairsFilteredByAnEarlierLookUpAllComeBack) {
+    const int32_t all = m_manager->CountPairs();
+    // Opening a direction leaves the registry filtered to it.
+    CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
+    ASSERT_FALSE(handle.IsEmpty());
+    CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, *m_manager);
+    EXPECT_EQ(dlg.List().GetEntryCount(), all);
+}
+
 TEST_F(TranslatorDlgTest, OpenEndsWithQuickTranslateOrOk) {
     COpenProjectDlg quick(nullptr, kResOpenProject, *m_manager);
     EXPECT_EQ(quick.List().GetEntryCount(), m_manager->CountPairs());
