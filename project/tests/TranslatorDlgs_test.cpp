@@ -8,6 +8,7 @@
 #include "ProjectTestSupport.h"
 #include "app/Messages.h"
 #include "app/XlatorManager.h"
+#include "lang/XlatorRegistry.h"
 #include "project/OpenProjectDlg.h"
 #include "project/ProjectWin.h"
 #include "project/SelectTranslatorDlg.h"
@@ -106,6 +107,53 @@ TEST_F(TranslatorDlgTest, AProjectWindowOverTheChosenPairIsTitledWithIt) {
     }
     frame.reset();
     SetDocWinHost(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A registry of one engine with the two directions of one pair.
+class CTwoPairRegistry : public CXlatorRegistryBase {
+public:
+    void Release() override { delete this; }
+    void SetUiLanguage(uint16_t) override {}
+    void SetSourceFilter(uint16_t) override {}
+    void SetTargetFilter(uint16_t) override {}
+    void SetMinInterface(int32_t) override {}
+    void ResetFilters() override {}
+    bool HasPairs() override { return true; }
+    CStr16 ServerName() override { return CStr16("Engine"); }
+    CStr16 ServerVersion() override { return CStr16("1"); }
+    CStr16 ServerCopyright() override { return CStr16(""); }
+    int32_t ServerInterface() override { return 1; }
+    int32_t PairCount() override { return 2; }
+    CTransEngine* GetEngine() override { return nullptr; }
+    int32_t PairSource(int32_t i) override { return i == 0 ? 9 : 10; }
+    int32_t PairTarget(int32_t i) override { return i == 0 ? 10 : 9; }
+    CStr16 PairName(int32_t i) override { return CStr16(i == 0 ? "English/Spanish" : "Spanish/English"); }
+};
+
+TEST(TranslatorDlgRadioTest, TwoPairsShowTwoRadioButtonsAndNoList) {
+    panetest::EnsureQt();
+    CXlatorManager manager(new CTwoPairRegistry);
+    for (bool open : {false, true}) {
+        std::unique_ptr<CPairChoiceDlg> dlg;
+        if (open)
+            dlg = std::make_unique<COpenProjectDlg>(nullptr, kResOpenProject, manager);
+        else
+            dlg = std::make_unique<CSelectTranslatorDlg>(nullptr, kResSelectTranslator, manager);
+        EXPECT_TRUE(dlg->UsesRadioButtons());
+        EXPECT_FALSE(dlg->List().IsVisible());
+        EXPECT_EQ(dlg->Radio(0).GetText(), "English/Spanish");
+        EXPECT_EQ(dlg->Radio(1).GetText(), "Spanish/English");
+        EXPECT_TRUE(dlg->Radio(0).IsChecked());
+        EXPECT_EQ(dlg->GetPairIndex(), 0);
+        dlg->Radio(1).Click();
+        EXPECT_EQ(dlg->GetPairIndex(), 1);
+        EXPECT_EQ(dlg->GetSourceLanguage(), 10);
+        EXPECT_EQ(dlg->GetTargetLanguage(), 9);
+    }
 }
 
 } // namespace
