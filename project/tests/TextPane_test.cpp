@@ -290,6 +290,66 @@ TEST_F(TextPaneTest, AccentCyclingChangesTheCharacterBeforeTheCaret) {
     EXPECT_EQ(PaneText(doc, kTextSource, 1), after);
 }
 
+TEST_F(TextPaneTest, RightAtAWrappedLineEndStaysOnTheCharacterThenMovesOn) {
+    std::string longText;
+    for (int i = 0; i < 40; ++i)
+        longText += "word ";
+    CProjectWin& win = Open({longText + "end. "});
+    CTextPane& pane = win.SourcePane();
+    int32_t wrapAt = -1;
+    CLineList& lines = pane.Renderer().Lines();
+    for (CLayoutLine* l = lines.First(); l; l = lines.Next(l))
+        if (l->m_start.sentence == 1 && l->m_start.offset > TextStart(*win.Document(), 1)) {
+            wrapAt = l->m_start.offset;
+            break;
+        }
+    ASSERT_GT(wrapAt, 0);
+    // End of the first line: the caret stands at the line's end.
+    Click(pane, PointOf(pane, 1, TextStart(*win.Document(), 1) + 2));
+    Key(pane, sv::key::kEnd);
+    // The line's end: after its last word (the blank that broke the line
+    // may stay outside it).
+    const int32_t lineEnd = pane.GetSelection().end.offset;
+    EXPECT_GE(lineEnd, wrapAt - 1);
+    EXPECT_LE(lineEnd, wrapAt);
+    EXPECT_EQ(pane.GetSelection().end.placement, kPlaceLineEnd);
+    // Right: the start of the next line; then past it.
+    Key(pane, sv::key::kRight);
+    EXPECT_EQ(pane.GetSelection().end.offset, wrapAt);
+    EXPECT_EQ(pane.GetSelection().end.placement, kPlaceNormal);
+    Key(pane, sv::key::kRight);
+    EXPECT_EQ(pane.GetSelection().end.offset, wrapAt + 1);
+    Key(pane, sv::key::kHome);
+    EXPECT_EQ(pane.GetSelection().end.offset, wrapAt);
+    // Left from a line's start goes back to the end of the line above.
+    Key(pane, sv::key::kLeft);
+    EXPECT_EQ(pane.GetSelection().end.offset, lineEnd);
+    EXPECT_EQ(pane.GetSelection().end.placement, kPlaceLineEnd);
+}
+
+TEST_F(TextPaneTest, PageDownAndUpMoveTheViewAndTheCaret) {
+    std::vector<std::string> sources{"Start. "};
+    for (int i = 0; i < 120; ++i)
+        sources.push_back("<pa1n1024>Line " + std::to_string(i) + ". ");
+    CProjectWin& win = Open(sources);
+    CTextPane& pane = win.SourcePane();
+    Click(pane, PointOf(pane, 1, TextStart(*win.Document(), 1)));
+    const int32_t thumb = pane.LastThumb();
+    Key(pane, sv::key::kPageDown);
+    const int32_t down = pane.GetSelection().end.sentence;
+    EXPECT_GT(down, 5);
+    EXPECT_GT(pane.Renderer().TopPos().sentence, 3);
+    EXPECT_GT(pane.LastThumb(), thumb);
+    EXPECT_FALSE(pane.HasSelection());
+    Key(pane, sv::key::kPageDown | sv::key::kShift);
+    EXPECT_TRUE(pane.HasSelection());
+    EXPECT_GT(pane.GetSelection().end.sentence, down);
+    EXPECT_EQ(pane.GetSelection().start.sentence, down);
+    Key(pane, sv::key::kPageUp);
+    Key(pane, sv::key::kPageUp);
+    EXPECT_LT(pane.GetSelection().end.sentence, down);
+}
+
 TEST_F(TextPaneTest, UnescapeMarkupTurnsEscapesBack) {
     EXPECT_EQ(std::string(CTextPane::UnescapeMarkup(CStringDyn("a\\060b\\062c\\092d")).c_str()), "a<b>c\\d");
     EXPECT_EQ(std::string(CTextPane::UnescapeMarkup(CStringDyn("\\092060")).c_str()), "\\060");
