@@ -2,11 +2,18 @@
 # copy of the program folder; it grabs each page and the New Dictionary
 # dialog and fails when a picture is blank. The pictures are kept only when
 # QZ_KEEP_SCREENSHOT names a folder for them.
+# Other screenshot programs name their pictures (NAME) and their number (COUNT).
+if(NOT DEFINED NAME)
+  set(NAME options)
+endif()
+if(NOT DEFINED COUNT)
+  set(COUNT 4)
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(ENV{QT_QPA_PLATFORM} xcb)
 execute_process(
-  COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24" "${SHOTS}" --program "${PROGRAM}" --screenshot "${WORK}/options"
+  COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24" "${SHOTS}" --program "${PROGRAM}" --screenshot "${WORK}/${NAME}"
   RESULT_VARIABLE rc
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
@@ -21,6 +28,6 @@ file(REMOVE_RECURSE "${WORK}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the screenshot program failed (${rc}): ${err}")
 endif()
-if(NOT count EQUAL 4)
-  message(FATAL_ERROR "expected four pictures, found ${count}")
+if(NOT count EQUAL COUNT)
+  message(FATAL_ERROR "expected ${COUNT} pictures, found ${count}")
 endif()

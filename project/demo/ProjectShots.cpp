@@ -5,9 +5,7 @@
 // project window by hand: without --screenshot it stays until closed.
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,10 +14,7 @@
 #include "app/Messages.h"
 #include "app/UiResources.h"
 #include "app/XlatorManager.h"
-#include "engine/EngineServer.h"
-#include "engine/TransEngine.h"
-#include "lang/EngineAccess.h"
-#include "platform/os/tests/ScratchDir.h"
+#include "app/tests/ProgramEngine.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Font.h"
 #include "platform/sv/Mdi.h"
@@ -27,23 +22,6 @@
 #include "project/SelectTranslatorDlg.h"
 
 namespace {
-
-class ProgramEngine : public CTransEngine {
-public:
-    using CTransEngine::LoadFor;
-};
-
-ProgramEngine*& Engine() {
-    static ProgramEngine* engine = nullptr;
-    return engine;
-}
-
-CTransEngine* TheEngine() { return Engine(); }
-
-CTransEngineServerBase* TheServer() {
-    static CTransEngineServer server(&TheEngine);
-    return &server;
-}
 
 // A picture with text and more than a few colours.
 bool LooksRight(const sv::Bitmap& shot) {
@@ -107,19 +85,7 @@ int main(int argc, char** argv) {
     }
 
     // The engine works in a copy of the program folder, where it may write.
-    qztest::ScratchDir scratch;
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(scratch.Path()) / "program";
-    fs::create_directories(folder);
-    for (const fs::directory_entry& entry : fs::directory_iterator(program))
-        if (entry.is_regular_file())
-            fs::copy_file(entry.path(), folder / entry.path().filename());
-    setenv("QZ_REGISTRY_FILE", (fs::path(scratch.Path()) / "registry.txt").c_str(), 1);
-    ProgramEngine engine;
-    engine.LoadFor(CStringDyn((folder / "qzpro").string().c_str()));
-    Engine() = &engine;
-    SetEngineAccess([](const CStr16&) { return TheEngine(); }, &TheServer);
-
+    apptest::ProgramEngine engine(program);
     sv::Application::Init(argc, argv);
     sv::SetAppFont("DejaVu Sans", 13);
     std::string error;
@@ -185,7 +151,5 @@ int main(int argc, char** argv) {
         translator = CXlatorHandle();
         manager.ReleaseAll();
     }
-    SetEngineAccess(nullptr, nullptr);
-    Engine() = nullptr;
     return result;
 }

@@ -1,6 +1,10 @@
 #include "PaneTestSupport.h"
 
 #include "docs/MdfReader.h"
+#include "platform/sv/Application.h"
+
+// The leak checker's suppression of the font configuration library comes
+// with the shell's test support (UiTestSupport), which these tests link.
 
 namespace panetest {
 

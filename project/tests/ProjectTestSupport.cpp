@@ -45,30 +45,6 @@ std::string PaneText(CVmProjectDoc& doc, int kind, int32_t sentence) {
     return std::string(text.c_str(), text.Length());
 }
 
-namespace {
-struct Recorded {
-    std::vector<sv::MessageBoxRequest> boxes;
-    int16_t answer = sv::ret::kOk;
-};
-Recorded& Rec() {
-    static Recorded r;
-    return r;
-}
-int16_t Answer(const sv::MessageBoxRequest& request) {
-    Rec().boxes.push_back(request);
-    return Rec().answer;
-}
-} // namespace
-
-BoxRecorder::BoxRecorder(int16_t answer) {
-    Rec() = Recorded();
-    Rec().answer = answer;
-    sv::SetMessageBoxHook(Answer);
-}
-BoxRecorder::~BoxRecorder() { sv::SetMessageBoxHook(nullptr); }
-void BoxRecorder::SetAnswer(int16_t answer) { Rec().answer = answer; }
-const std::vector<sv::MessageBoxRequest>& BoxRecorder::Boxes() const { return Rec().boxes; }
-
 void Click(CTextPane& pane, sv::Point p, uint16_t clicks, uint16_t modifiers) {
     pane.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(p, clicks, sv::mouse::kLeft, modifiers));
     pane.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(p, clicks, sv::mouse::kLeft, modifiers));

@@ -11,6 +11,7 @@
 #include "platform/sv/Dialog.h"
 #include "platform/sv/Mdi.h"
 #include "platform/os/tests/ScratchDir.h"
+#include "app/tests/UiTestSupport.h"
 
 class CProjectWin;
 class CTextPane;
@@ -25,14 +26,8 @@ std::unique_ptr<CVmProjectDoc> SaveAndLoad(CVmProjectDoc& doc, const std::string
 // The pane text of a sentence.
 std::string PaneText(CVmProjectDoc& doc, int kind, int32_t sentence);
 
-// Records the message boxes while it lives and answers each with `answer`.
-class BoxRecorder {
-public:
-    explicit BoxRecorder(int16_t answer = sv::ret::kOk);
-    ~BoxRecorder();
-    void SetAnswer(int16_t answer);
-    const std::vector<sv::MessageBoxRequest>& Boxes() const;
-};
+// Records the message boxes while it lives and answers each.
+using uitest::BoxRecorder;
 
 // Clicks at a point of a pane: down and up with the click count.
 void Click(CTextPane& pane, sv::Point p, uint16_t clicks = 1, uint16_t modifiers = 0);
