@@ -171,6 +171,33 @@ void CProjectWin::OnHScroll() {
 
 void CProjectWin::UpdateHScroll() { m_sourcePane->ConfigureHScroll(m_hBar.get()); }
 
+void CProjectWin::UpdateMenus() {
+    DocWinHost().EnableSaveItems(true);
+    DocWinHost().EnablePrintItem(true);
+}
+
+void CProjectWin::GetCaretPos(TDocPosition& position) {
+    const TDocPos end = ActivePane().GetSelection().end;
+    position = {end.sentence, uint16_t(std::clamp<int32_t>(end.offset, 0, 65535)), end.placement};
+}
+
+void CProjectWin::GetSelection(TDocSelection& selection, uint8_t& pane) {
+    const TPaneSelection s = ActivePane().GetSelection();
+    selection.start = {s.start.sentence, uint16_t(std::clamp<int32_t>(s.start.offset, 0, 65535)), s.start.placement};
+    selection.end = {s.end.sentence, uint16_t(std::clamp<int32_t>(s.end.offset, 0, 65535)), s.end.placement};
+    selection.extra = s.goalX;
+    pane = m_commandPaneIsSource ? 1 : 0;
+}
+
+void CProjectWin::SetSelection(const TDocSelection& selection) {
+    TPaneSelection s;
+    s.start = {selection.start.sentence, selection.start.offset, selection.start.third};
+    s.end = {selection.end.sentence, selection.end.offset, selection.end.third};
+    s.goalX = selection.extra;
+    ActivePane().SetSelection(s);
+    ActivePane().Invalidate();
+}
+
 CStringDyn CProjectWin::GetSelectedText() { return ActivePane().GetSelectedText(); }
 
 void CProjectWin::FocusText() { FocusActivePane(); }

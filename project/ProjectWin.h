@@ -37,6 +37,13 @@ public:
     bool Close() override;
 
     int GetKind() const override { return 2; }
+    // The Save items and Print are on while a project window is active.
+    void UpdateMenus() override;
+    // The active pane's caret and selection in the document's terms; the
+    // pane flag is 1 for the source pane.
+    void GetCaretPos(TDocPosition& position) override;
+    void GetSelection(TDocSelection& selection, uint8_t& pane) override;
+    void SetSelection(const TDocSelection& selection) override;
     sv::Size GetMinSize() const override;
     CStringDyn GetSelectedText() override;
     void FocusText() override;

@@ -57,6 +57,32 @@ TEST_F(ProjectWinTest, SourceAboveTranslationWithSplitterAndBars) {
     EXPECT_EQ(win.TranslationPane().Renderer().TopPos().sentence, win.SourcePane().Renderer().TopPos().sentence);
 }
 
+TEST_F(ProjectWinTest, TheActivePaneAnswersForTheSelectionAndMenus) {
+    CProjectWin& win = Open({"Hello world. "});
+    CTextPane& pane = win.SourcePane();
+    const std::string text = PaneText(*win.Document(), kTextSource, 1);
+    const int32_t at = int32_t(text.find("world"));
+    pane.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(PointOf(pane, 1, at)));
+    pane.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(PointOf(pane, 1, at + 5)));
+    TDocSelection sel;
+    uint8_t source = 0;
+    win.GetSelection(sel, source);
+    EXPECT_EQ(source, 1);
+    EXPECT_EQ(sel.start.sentence, 1);
+    EXPECT_EQ(sel.start.offset, at);
+    EXPECT_EQ(sel.end.offset, at + 5);
+    EXPECT_EQ(std::string(win.GetSelectedText().c_str()), "world");
+    TDocPosition caret;
+    win.GetCaretPos(caret);
+    EXPECT_EQ(caret.offset, at + 5);
+    sel.end.offset = uint16_t(at + 2);
+    win.SetSelection(sel);
+    EXPECT_EQ(std::string(win.GetSelectedText().c_str()), "wo");
+    win.UpdateMenus();
+    EXPECT_TRUE(m_host.SaveEnabled());
+    EXPECT_TRUE(m_host.PrintEnabled());
+}
+
 TEST_F(ProjectWinTest, ClosingAnUnchangedProjectAsksNothing) {
     projtest::BoxRecorder boxes(sv::ret::kCancel);
     CProjectWin& win = Open({"One. "});
