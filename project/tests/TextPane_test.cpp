@@ -369,6 +369,25 @@ TEST_F(TextPaneTest, ThumbCountsSentences) {
     EXPECT_EQ(pane.ThumbToPos(500).sentence, count * 500 / 1000);
 }
 
+TEST_F(TextPaneTest, DraggingTheVerticalThumbLaysTheViewOutThere) {
+    std::vector<std::string> sources;
+    for (int i = 0; i < 200; ++i)
+        sources.push_back("<pa1n1024>Row " + std::to_string(i) + ". ");
+    CProjectWin& win = Open(sources);
+    CTextPane& pane = win.SourcePane();
+    sv::ScrollBar& bar = win.SourceScrollBar();
+    const int32_t count = win.Document()->GetCount();
+    bar.SetThumbPos(500);
+    bar.Scroll();
+    EXPECT_NEAR(pane.Renderer().TopPos().sentence, count / 2, 1);
+    EXPECT_NEAR(pane.LastThumb(), 500, 10);
+    // A thumb dragged to the very end stops at the last line of the bar.
+    bar.SetThumbPos(1000);
+    bar.Scroll();
+    EXPECT_GT(pane.Renderer().TopPos().sentence, count - 5);
+    EXPECT_LE(pane.LastThumb(), 999);
+}
+
 TEST_F(TextPaneTest, FewerThanThreeSentencesKeepTheThumbAtOne) {
     auto doc = std::make_unique<CVmProjectDoc>();
     doc->InitNewDocument();
