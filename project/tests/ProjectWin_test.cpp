@@ -46,7 +46,11 @@ TEST_F(ProjectWinTest, SourceAboveTranslationWithSplitterAndBars) {
     EXPECT_EQ(hbar.top, dst.bottom + 1);
     EXPECT_EQ(win.SourceScrollBar().GetPosPixel().x, src.right + 1);
     EXPECT_EQ(win.TranslationScrollBar().GetPosPixel().x, dst.right + 1);
-    // The splitter is dropped where it is dragged.
+    // The splitter is dropped where it is dragged, within its limits.
+    CSplitter& splitter = win.Splitter();
+    splitter.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent({20, 2}));
+    splitter.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent({20, -1000}));
+    EXPECT_EQ(splitter.GetPosPixel().y, 64);
     win.OnSplitterMoved(150);
     EXPECT_EQ(win.Splitter().GetPosPixel().y, 150);
     EXPECT_EQ(win.SourcePane().GetSizePixel().height, 150);

@@ -350,6 +350,25 @@ TEST_F(TextPaneTest, PageDownAndUpMoveTheViewAndTheCaret) {
     EXPECT_LT(pane.GetSelection().end.sentence, down);
 }
 
+TEST_F(TextPaneTest, ADocumentErrorIsShownBeforeTheKeyAndTheKeyIsDropped) {
+    CProjectWin& win = Open({"Text. "});
+    CVmProjectDoc& doc = *win.Document();
+    CTextPane& pane = win.SourcePane();
+    Click(pane, PointOf(pane, 1, TextStart(doc, 1)));
+    const std::string before = PaneText(doc, kTextSource, 1);
+    projtest::BoxRecorder boxes;
+    doc.SetError(kDocErrRecord);
+    Type(pane, "x");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].kind, sv::BoxKind::kError);
+    EXPECT_FALSE(doc.HasError());
+    EXPECT_EQ(PaneText(doc, kTextSource, 1), before);
+    // The next key goes through.
+    Type(pane, "x");
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(PaneText(doc, kTextSource, 1), before);
+}
+
 TEST_F(TextPaneTest, UnescapeMarkupTurnsEscapesBack) {
     EXPECT_EQ(std::string(CTextPane::UnescapeMarkup(CStringDyn("a\\060b\\062c\\092d")).c_str()), "a<b>c\\d");
     EXPECT_EQ(std::string(CTextPane::UnescapeMarkup(CStringDyn("\\092060")).c_str()), "\\060");
