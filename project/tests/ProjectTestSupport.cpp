@@ -50,6 +50,11 @@ void Click(CTextPane& pane, sv::Point p, uint16_t clicks, uint16_t modifiers) {
     pane.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(p, clicks, sv::mouse::kLeft, modifiers));
 }
 
+void Drag(CTextPane& pane, sv::Point from, sv::Point to) {
+    pane.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(from));
+    pane.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(to));
+}
+
 void Key(CTextPane& pane, uint16_t code, char c) { (void)pane.InjectKey(sv::KeyEvent(code, c)); }
 
 void Type(CTextPane& pane, const std::string& text) {

@@ -31,6 +31,8 @@ using uitest::BoxRecorder;
 
 // Clicks at a point of a pane: down and up with the click count.
 void Click(CTextPane& pane, sv::Point p, uint16_t clicks = 1, uint16_t modifiers = 0);
+// Presses the left button at one point and releases it at another.
+void Drag(CTextPane& pane, sv::Point from, sv::Point to);
 // Types a text of Windows-1252 characters, one key each.
 void Type(CTextPane& pane, const std::string& text);
 void Key(CTextPane& pane, uint16_t code, char c = 0);

@@ -14,6 +14,7 @@
 namespace {
 
 using projtest::Click;
+using projtest::Drag;
 using projtest::Key;
 using projtest::PaneText;
 using projtest::PointOf;
@@ -66,8 +67,7 @@ TEST_F(ProjectWinTest, TheActivePaneAnswersForTheSelectionAndMenus) {
     CTextPane& pane = win.SourcePane();
     const std::string text = PaneText(*win.Document(), kTextSource, 1);
     const int32_t at = int32_t(text.find("world"));
-    pane.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(PointOf(pane, 1, at)));
-    pane.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(PointOf(pane, 1, at + 5)));
+    Drag(pane, PointOf(pane, 1, at), PointOf(pane, 1, at + 5));
     TDocSelection sel;
     uint8_t source = 0;
     win.GetSelection(sel, source);
@@ -177,8 +177,7 @@ TEST_F(ProjectWinTest, AProjectFileIsEditedByKeysAndClipboardAndSaved) {
     // Copy "dog" and paste it into the translation of sentence 1.
     const std::string second = PaneText(doc, kTextSource, 2);
     const int32_t dog = int32_t(second.find("dog"));
-    source.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(PointOf(source, 2, dog)));
-    source.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(PointOf(source, 2, dog + 3)));
+    Drag(source, PointOf(source, 2, dog), PointOf(source, 2, dog + 3));
     source.Copy();
     CTextPane& target = win.TranslationPane();
     Click(target, PointOf(target, 1, at));

@@ -18,6 +18,7 @@
 namespace {
 
 using projtest::Click;
+using projtest::Drag;
 using projtest::Key;
 using projtest::PaneText;
 using projtest::PointOf;
@@ -227,8 +228,7 @@ TEST_F(TextPaneTest, CutCopyAndPasteGoThroughTheSystemClipboard) {
     ASSERT_NE(stored.find("\\060this\\062"), std::string::npos);
     const int32_t at = int32_t(stored.find("\\060"));
     // Select the escaped "<this>" and copy: the characters come back.
-    source.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(PointOf(source, 1, at)));
-    source.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(PointOf(source, 1, at + 12)));
+    Drag(source, PointOf(source, 1, at), PointOf(source, 1, at + 12));
     source.Copy();
     EXPECT_EQ(sv::clipboard::PasteString(), "<this>");
     // Copy with an empty selection leaves the clipboard alone.
@@ -243,8 +243,7 @@ TEST_F(TextPaneTest, CutCopyAndPasteGoThroughTheSystemClipboard) {
     EXPECT_NE(PaneText(doc, kTextTranslation, 1).find("\\060this\\062"), std::string::npos);
 
     // Cut removes the selection from the document.
-    source.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(PointOf(source, 1, at)));
-    source.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(PointOf(source, 1, at + 12)));
+    Drag(source, PointOf(source, 1, at), PointOf(source, 1, at + 12));
     source.Cut();
     EXPECT_EQ(PaneText(doc, kTextSource, 1).find("this"), std::string::npos);
     EXPECT_EQ(sv::clipboard::PasteString(), "<this>");
@@ -262,8 +261,7 @@ TEST_F(TextPaneTest, AccentsAndTypographicQuotesCrossTheClipboardIntact) {
     EXPECT_EQ(PaneText(doc, kTextSource, 1).substr(size_t(base), 12), "caf\xE9 \x93na\xEFve\x94");
     // And back: select it, copy, and the system sees the same characters.
     QGuiApplication::clipboard()->clear();
-    pane.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(PointOf(pane, 1, base)));
-    pane.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(PointOf(pane, 1, base + 12)));
+    Drag(pane, PointOf(pane, 1, base), PointOf(pane, 1, base + 12));
     pane.Copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QString::fromUtf8("caf\xC3\xA9 \xE2\x80\x9Cna\xC3\xAFve\xE2\x80\x9D"));
@@ -284,8 +282,7 @@ TEST_F(TextPaneTest, AccentCyclingChangesTheCharacterBeforeTheCaret) {
     EXPECT_NE(after[size_t(base + 3)], 'e');
     EXPECT_EQ(pane.GetSelection().end.offset, base + 4);
     // With a selection nothing changes.
-    pane.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(PointOf(pane, 1, base)));
-    pane.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(PointOf(pane, 1, base + 2)));
+    Drag(pane, PointOf(pane, 1, base), PointOf(pane, 1, base + 2));
     Key(pane, sv::key::kA | sv::key::kShift | sv::key::kMod1, 'A');
     EXPECT_EQ(PaneText(doc, kTextSource, 1), after);
 }
