@@ -6,6 +6,10 @@ kind="${1:-normal}"
 # Paths below the checkout are hashed relative to it, so a compiler cache
 # filled from one checkout serves another.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+# Debug information names the build folder; leaving it out of the hash lets
+# checkouts in other folders share the cache (paths in the debug information
+# stay relative to the base folder).
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 # The test programs use a precompiled GoogleTest header; ccache caches those
 # compiles only when told to take the header by content.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
