@@ -1,6 +1,9 @@
 #include "docs/VmProjectDoc.h"
 
 #include "docs/DocTranslator.h"
+#include "docs/MdfStyleTable.h"
+#include "docs/MdfTag.h"
+#include "docs/MdfTagList.h"
 #include "docs/MdfText.h"
 #include "docs/VmListDoc.h"
 
@@ -95,7 +98,89 @@ int NextToken(const std::string& s, std::size_t& pos, std::string& token) {
     return kTokText;
 }
 
+// The 33 characters that end a word.
+constexpr char kWordDelimiters[] = ".:;\xA1!\xBF?, ~`@#$%^&*/<>()[]{}\"\\\t\x93\x94\x91";
+
+bool IsDelimiter(char c) {
+    return c != '\0' && std::memchr(kWordDelimiters, c, sizeof kWordDelimiters - 1) != nullptr;
+}
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// The plain text of a word: typographic apostrophes made straight, trailing
+// apostrophes dropped.
+CStringDyn WordText(const CStringDyn& plain) {
+    std::string w = Bytes(plain);
+    for (char& c : w)
+        if (c == '\x92') c = '\'';
+    while (!w.empty() && w.back() == '\'') w.pop_back();
+    return Text(w);
+}
+
+// A text trimmed of blanks and control characters at both ends.
+std::string TrimmedPlain(const CStringDyn& text) {
+    CStringDyn plain;
+    CVmProjectDoc::PlainText(text, 0, text.Length(), plain);
+    std::string s = Bytes(plain);
+    std::size_t a = 0, b = s.size();
+    while (a < b && static_cast<unsigned char>(s[a]) < 33) ++a;
+    while (b > a && static_cast<unsigned char>(s[b - 1]) < 33) --b;
+    return s.substr(a, b - a);
+}
+
 } // namespace
+
+void FindContentBounds(const CStringDyn& text, std::uint16_t& start, std::uint16_t& end) {
+    const std::string s = Bytes(text);
+    if (s.empty()) {
+        start = end = 0;
+        return;
+    }
+    std::size_t a = start;
+    while (a < s.size()) {
+        if (IsBlankOrTab(s[a])) {
+            ++a;
+        } else if (s[a] == '<' && CodeEnd(s, a) != std::string::npos) {
+            a = CodeEnd(s, a);
+        } else {
+            break;
+        }
+    }
+    std::size_t e = std::min<std::size_t>(end, s.size() - 1);
+    bool kept = true;
+    for (;;) {
+        if (IsBlankOrTab(s[e])) {
+            if (e == 0) { kept = false; break; }
+            --e;
+        } else if (s[e] == '>' && s.rfind('<', e) != std::string::npos && CodeEnd(s, s.rfind('<', e)) == e + 1) {
+            const std::size_t open = s.rfind('<', e);
+            if (open == 0) { kept = false; break; }
+            e = open - 1;
+        } else {
+            break;
+        }
+    }
+    const std::size_t after = kept ? e + 1 : 0;
+    if (after < a) {
+        start = end = 0;
+        return;
+    }
+    start = static_cast<std::uint16_t>(a);
+    end = static_cast<std::uint16_t>(after);
+}
+
+CStringDyn SplitAroundContent(const CStringDyn& text, CStringDyn& leading, CStringDyn& trailing) {
+    std::uint16_t start = 0, end = text.Length();
+    FindContentBounds(text, start, end);
+    if (end == 0) {
+        leading = text;
+        trailing = CStringDyn();
+        return CStringDyn();
+    }
+    leading = text.Mid(0, start);
+    trailing = text.Mid(end, std::uint16_t(text.Length() - end));
+    return text.Mid(start, std::uint16_t(end - start));
+}
 
 void CollectCodes(const CStringDyn& text, std::uint16_t from, std::uint16_t to, CStringDyn& out) {
     const std::string s = Bytes(text);
@@ -218,12 +303,188 @@ CStringDyn CVmProjectDoc::GetParagraphCode(int kind, std::int32_t index) {
 }
 
 void CVmProjectDoc::SkipLeadingTags(TDocSelection& sel) {
-    for (TDocPosition* p : {&sel.start, &sel.end}) {
-        if (p->sentence == 0) p->sentence = 1, p->offset = 0;
-        if (p->offset == 0 && GoTo(p->sentence) && m_current.m_source.StartsWith(CStringDyn("<pa")))
-            p->offset = kParagraphCodeLength;
-    }
+    SkipParagraphTag(sel.start);
+    SkipParagraphTag(sel.end);
 }
+
+void CVmProjectDoc::SkipParagraphTag(TDocPosition& p) {
+    if (p.sentence == 0) p.sentence = 1, p.offset = 0;
+    if (p.offset == 0 && GoTo(p.sentence) && m_current.m_source.StartsWith(CStringDyn("<pa")))
+        p.offset = kParagraphCodeLength;
+}
+
+bool CVmProjectDoc::SkipTags(const CStringDyn& text, std::uint16_t& position, bool forward) {
+    const std::string s = Bytes(text);
+    std::size_t p = std::min<std::size_t>(position, s.size());
+    if (forward) {
+        while (p < s.size() && s[p] == '<' && CodeEnd(s, p) != std::string::npos) p = CodeEnd(s, p);
+        position = static_cast<std::uint16_t>(p);
+        return p >= s.size();
+    }
+    if (p == 0) return true;
+    --p;
+    while (s[p] == '>') {
+        const std::size_t open = s.rfind('<', p);
+        if (open == std::string::npos) break;
+        if (open == 0) {
+            position = 0;
+            return true;
+        }
+        p = open - 1;
+    }
+    position = static_cast<std::uint16_t>(p);
+    return false;
+}
+
+void CVmProjectDoc::SkipGroupCodes(const CStringDyn& text, std::uint16_t& position, char group, bool forward) {
+    const std::string s = Bytes(text);
+    std::size_t p = std::min<std::size_t>(position, s.size());
+    if (forward) {
+        while (p + 1 < s.size() && s[p] == '<' && s[p + 1] == group && CodeEnd(s, p) != std::string::npos)
+            p = CodeEnd(s, p);
+    } else {
+        while (p > 0 && s[p - 1] == '>') {
+            const std::size_t open = s.rfind('<', p - 1);
+            if (open == std::string::npos || open + 1 >= s.size() || s[open + 1] != group) break;
+            p = open;
+        }
+    }
+    position = static_cast<std::uint16_t>(p);
+}
+
+void CVmProjectDoc::TrimSelection(int kind, TDocSelection& sel) {
+    if (!GoTo(sel.start.sentence)) return;
+    const CStringDyn first = m_current.Text(kind);
+    if (sel.start.sentence == sel.end.sentence) {
+        FindContentBounds(first, sel.start.offset, sel.end.offset);
+        return;
+    }
+    std::uint16_t end = first.Length();
+    FindContentBounds(first, sel.start.offset, end);
+    if (!GoTo(sel.end.sentence)) return;
+    std::uint16_t start = 0;
+    FindContentBounds(m_current.Text(kind), start, sel.end.offset);
+}
+
+CStringDyn CVmProjectDoc::GetWordAt(int kind, const TDocSelection& sel, TDocSelection& word) {
+    word = sel;
+    if (!GoTo(sel.start.sentence)) return CStringDyn();
+    const std::string s = Bytes(m_current.Text(kind));
+    std::size_t p = std::min<std::size_t>(sel.start.offset, s.size());
+    while (p < s.size() && s[p] == ' ' && !(p + 1 < s.size() && s[p + 1] == '<')) ++p;
+    std::size_t a = p;
+    while (a > 0 && !IsDelimiter(s[a - 1])) --a;
+    std::size_t b = a;
+    while (b < s.size() && !IsDelimiter(s[b])) ++b;
+    word.start = {sel.start.sentence, std::uint16_t(a), 2};
+    word.end = {sel.start.sentence, std::uint16_t(b), 2};
+    return WordText(Text(s.substr(a, b - a)));
+}
+
+bool CVmProjectDoc::SelectWord(int kind, TDocSelection& sel, CStringDyn& word) {
+    sel.Normalize();
+    std::int32_t i = sel.end.sentence;
+    if (!GoTo(i)) return false;
+    std::string s = Bytes(m_current.Text(kind));
+    std::size_t p = std::min<std::size_t>(sel.end.offset, s.size());
+    // The word's first character, from the caret on, sentence by sentence.
+    auto nextSentence = [&]() {
+        if (!GoTo(++i)) return false;
+        s = Bytes(m_current.Text(kind));
+        p = 0;
+        return true;
+    };
+    for (;;) {
+        while (p < s.size() && s[p] == ' ') ++p;
+        if (p + 1 < s.size() && s[p + 1] == '<' && IsDelimiter(s[p])) ++p;
+        while (p < s.size() && s[p] == '<' && CodeEnd(s, p) != std::string::npos) p = CodeEnd(s, p);
+        if (p >= s.size()) {
+            if (!nextSentence()) return false;
+            continue;
+        }
+        while (p + 1 < s.size() && IsDelimiter(s[p]) && s[p + 1] != '<') ++p;
+        if (IsDelimiter(s[p]) && p + 1 >= s.size()) {
+            if (!nextSentence()) return false;
+            continue;
+        }
+        if (IsDelimiter(s[p])) continue; // a delimiter before a code: over both
+        break;
+    }
+    // Back to the word's start.
+    std::size_t a = p;
+    while (a > 0 && s[a - 1] != '>' && !IsDelimiter(s[a - 1])) --a;
+    // The word's last character: across character codes and the inner
+    // periods of abbreviations.
+    std::size_t e = a;
+    for (;;) {
+        while (e < s.size() && s[e] == '<' && CodeEnd(s, e) != std::string::npos) e = CodeEnd(s, e);
+        if (e >= s.size()) break;
+        while (e + 1 < s.size() && s[e] != '<' && !IsDelimiter(s[e])) ++e;
+        if (s[e] != '<' && !IsDelimiter(s[e])) break; // the text's last character
+        if (s[e] == '<') {
+            std::size_t d = e + 1;
+            while (d < s.size() && !IsDelimiter(s[d])) ++d;
+            CStringDyn kept;
+            if (d < s.size()) CollectCodes(Text(s), std::uint16_t(e), std::uint16_t(d), kept);
+            if (!kept.IsEmpty()) {
+                e = d + 1;
+                continue;
+            }
+            --e;
+            break;
+        }
+        const char delimiter = s[e];
+        const std::size_t at = e;
+        e = at > a ? at - 1 : a;
+        if (delimiter == '.') {
+            const bool last = at + 1 >= s.size();
+            if (!last && s[at + 1] != ' ' && s[at + 1] != '<') {
+                e = at + 1;
+                continue;
+            }
+            CStringDyn plain;
+            PlainText(Text(s), std::uint16_t(a), std::uint16_t(at + 1), plain);
+            if (IsAbbreviation(plain)) e = at;
+        }
+        break;
+    }
+    sel.start = {i, std::uint16_t(a), 2};
+    sel.end = {i, std::uint16_t(std::min(e, s.size())), 2};
+    TrimSelection(kind, sel);
+    CStringDyn plain;
+    PlainText(Text(s), sel.start.offset, sel.end.offset, plain);
+    word = WordText(plain);
+    return true;
+}
+
+void CVmProjectDoc::MoveToParagraph(TDocPosition& position, bool forward) {
+    const std::int32_t count = GetCount();
+    if (forward) {
+        for (std::int32_t i = position.sentence + 1; i < count; ++i)
+            if (GoTo(i) && m_current.m_source.StartsWith(CStringDyn("<pa"))) {
+                position = {i, 0, 2};
+                return;
+            }
+        position = {std::max(count - 1, 0), 0, 2};
+        return;
+    }
+    for (std::int32_t i = std::min(position.sentence, count - 1); i > 0; --i)
+        if (GoTo(i) && m_current.m_source.StartsWith(CStringDyn("<pa"))) {
+            position = {i, 0, 2};
+            return;
+        }
+    position = {0, 0, 2};
+}
+
+void CVmProjectDoc::MoveToParagraphStart(TDocSelection& sel) {
+    sel.Normalize();
+    MoveToParagraph(sel.start, false);
+}
+
+bool CVmProjectDoc::QaMatches() {
+    return TrimmedPlain(m_current.m_translation) == TrimmedPlain(m_current.m_qaText);
+}
+
 
 bool CVmProjectDoc::Find(int kind, TDocSelection& sel, const CStringDyn& pattern,
                          unsigned options) {
@@ -669,6 +930,9 @@ void CVmProjectDoc::DeleteText(int kind, TDocSelection& sel, bool forward) {
         } else {
             if (at >= 4 && isEscape(at - 4)) {
                 sel.start.offset = std::uint16_t(at - 4);
+            } else if (at == 0 && !text.empty() && text[0] == '\t') {
+                // A tab that opens a sentence is deleted after the caret.
+                sel.end.offset = 1;
             } else if (at > 0 && !(text[at - 1] == '>')) {
                 sel.start.offset = std::uint16_t(at - 1);
             } else if (at == 0 || (text.compare(0, 3, "<pa") == 0 && at <= kParagraphCodeLength)) {
@@ -740,6 +1004,81 @@ void CVmProjectDoc::MergeParagraphs(int kind, const TDocSelection& selection) {
     // Sentences went away without a step of their own: the steps recorded
     // before name sentences by index and would restore at wrong places.
     ClearUndo();
+}
+
+std::uint16_t CVmProjectDoc::ParagraphStyleWith(const CStringDyn& text, const CMdfTagList& tags) {
+    std::uint16_t style = CMdfStyleTable::kFirstNumber;
+    if (text.StartsWith(CStringDyn("<pa"))) {
+        const std::string s = Bytes(text);
+        const std::size_t end = CodeEnd(s, 0);
+        CMdfTagList code;
+        if (end != std::string::npos) code.ParseText(Text(s.substr(0, end)));
+        if (code.Status() == 0 && code.Count() > 0 && code.GetAt(0).GetGroup() == 'p' &&
+            code.GetAt(0).GetCode() == 'a')
+            style = static_cast<std::uint16_t>(code.GetAt(0).GetValue(0).GetInt());
+    }
+    if (!m_mdf) return style;
+    CMdfStyleTable& styles = m_mdf->GetStyleTable();
+    CMdfTagList wanted = tags;
+    wanted.AddMissing(styles.Resolve(style, 0));
+    const std::uint16_t found = styles.FindOrAdd(CStringDyn(), styles.Category(style), wanted);
+    return styles.Status() ? style : found;
+}
+
+void CVmProjectDoc::ApplyParagraphTags(int kind, const TDocSelection& selection, const CMdfTagList& tags) {
+    TDocSelection sel = selection;
+    sel.Normalize();
+    for (std::int32_t i = sel.start.sentence; i <= sel.end.sentence; ++i) {
+        const CStringDyn text = EditText(kind, i);
+        if (!text.StartsWith(CStringDyn("<pa"))) continue;
+        const std::string s = Bytes(text);
+        const std::size_t end = CodeEnd(s, 0);
+        if (end == std::string::npos) continue;
+        const std::uint16_t style = ParagraphStyleWith(text, tags);
+        const std::string code = Bytes(CMdfTag("pa1", CMdfValueRef(kMdfUInt, style)).GetText());
+        StoreEditText(kind, i, Text(code + s.substr(end)));
+    }
+    SetModified();
+}
+
+void CVmProjectDoc::SplitParagraph(int kind, TDocSelection& sel, const CMdfTagList& tags) {
+    if (kind == kTextTranslation) return;
+    sel.Normalize();
+    SkipLeadingTags(sel);
+    const std::int32_t i = sel.start.sentence;
+    const CStringDyn paragraph = GetParagraphCode(kind, i);
+    if (!PushUndo(kind, sel)) return;
+    DeleteSelectionContent(kind, sel);
+    if (kind != kTextSource) {
+        SetUndoAfter(sel);
+        return;
+    }
+    const std::uint16_t style = ParagraphStyleWith(paragraph, tags);
+    const std::string code = Bytes(CMdfTag("pa1", CMdfValueRef(kMdfUInt, style)).GetText());
+    const std::string text = Bytes(EditText(kind, i));
+    const std::size_t at = std::min<std::size_t>(sel.start.offset, text.size());
+    CSentence rest;
+    rest.m_source = Text(code + text.substr(at));
+    StoreEditText(kind, i, Text(text.substr(0, at)));
+    InsertSentenceAt(i + 1, rest);
+    TDocSelection after;
+    after.start = {i, std::uint16_t(at), 2};
+    after.end = {i + 1, std::uint16_t(code.size()), 2};
+    sel = TDocSelection::Caret(i + 1, std::uint16_t(code.size()));
+    SetUndoAfter(after);
+}
+
+void CVmProjectDoc::CycleAccent(int kind, const TDocSelection& caret, const CStringDyn& accentOrder) {
+    if (caret.end.offset < 1 || !GoTo(caret.end.sentence)) return;
+    std::string text = Bytes(EditText(kind, caret.end.sentence));
+    const std::size_t at = caret.end.offset - 1u;
+    if (at >= text.size()) return;
+    const std::string order = Bytes(accentOrder);
+    const std::size_t found = order.find(text[at]);
+    if (found == std::string::npos || found + 1 >= order.size()) return;
+    text[at] = order[found + 1];
+    StoreEditText(kind, caret.end.sentence, Text(text));
+    SetModified();
 }
 
 void CVmProjectDoc::ImportLegacyProject(const CStringDyn& name) {

@@ -52,6 +52,18 @@ enum : unsigned {
 // that are no tag list, in order.
 void CollectCodes(const CStringDyn& text, std::uint16_t from, std::uint16_t to, CStringDyn& out);
 
+// The content of a text between its leading and trailing blanks, tabs and
+// codes. `start` moves forward over them; `end` is the position of the last
+// character to consider (at most the text's last) and moves back over them;
+// it is answered as the position after the last character kept. When the
+// end falls before the start, both become 0.
+void FindContentBounds(const CStringDyn& text, std::uint16_t& start, std::uint16_t& end);
+// The content of a text (FindContentBounds over the whole text), its leading
+// and trailing parts apart; a text of blanks and codes alone is all leading.
+CStringDyn SplitAroundContent(const CStringDyn& text, CStringDyn& leading, CStringDyn& trailing);
+
+class CMdfTagList;
+
 // The document of a project window: the project's sentences as the text of
 // its two panes, with reading, finding, editing and undo.
 class CVmProjectDoc : public CVmListMDF {
@@ -74,7 +86,32 @@ public:
     bool IsAbbreviation(const CStringDyn& word);
     CStringDyn GetParagraphCode(int kind, std::int32_t index);
     // Positions stay out of sentence 0 and behind a paragraph code.
+    void SkipParagraphTag(TDocPosition& position);
     void SkipLeadingTags(TDocSelection& selection);
+    // Forward: over the whole codes that start at the position. Backward:
+    // one character back, then over whole codes ending there. True when the
+    // end (forward) or the start (backward) of the text is reached.
+    static bool SkipTags(const CStringDyn& text, std::uint16_t& position, bool forward);
+    // Over the whole codes of one group letter ('c' character codes).
+    static void SkipGroupCodes(const CStringDyn& text, std::uint16_t& position, char group, bool forward);
+    // Both ends of the selection moved inside the content of their texts
+    // (FindContentBounds); the end is taken as the position of the last
+    // character to consider and answered as the position after it.
+    void TrimSelection(int kind, TDocSelection& selection);
+    // The word at the selection's start and the range it covers.
+    CStringDyn GetWordAt(int kind, const TDocSelection& selection, TDocSelection& word);
+    // The double-click selection: the word at or after the caret at the
+    // selection's end, across character codes and the inner periods of
+    // abbreviations; false when no sentence holds one.
+    bool SelectWord(int kind, TDocSelection& selection, CStringDyn& word);
+    // Forward: offset 0 of the next sentence that begins a paragraph (or of
+    // the last). Backward: offset 0 of the nearest one at or before the
+    // position (or sentence 0).
+    void MoveToParagraph(TDocPosition& position, bool forward);
+    void MoveToParagraphStart(TDocSelection& selection);
+    // The current sentence's translation and QA text read the same, codes
+    // and surrounding blanks aside.
+    bool QaMatches();
     bool Find(int kind, TDocSelection& selection, const CStringDyn& pattern, unsigned options);
     bool SeekNextUntranslated();
 
@@ -85,6 +122,17 @@ public:
     void DeleteText(int kind, TDocSelection& selection, bool forward);
     void JoinSentences(int kind, const TDocSelection& selection);
     void MergeParagraphs(int kind, const TDocSelection& selection);
+    // Enter in the source pane: the text after the caret becomes a new
+    // sentence that begins a paragraph of the caret's paragraph style with
+    // the tags laid over it; one undo step. Nothing in the translation pane.
+    void SplitParagraph(int kind, TDocSelection& selection, const CMdfTagList& tags);
+    // Gives the paragraphs of the selection the style of their paragraph
+    // code with the tags laid over it (a style found or added).
+    void ApplyParagraphTags(int kind, const TDocSelection& selection, const CMdfTagList& tags);
+    // Replaces the character before the caret by the one that follows it
+    // in the accent order (groups of a base character, its variants and the
+    // base again; the source language's, from the language table).
+    void CycleAccent(int kind, const TDocSelection& caret, const CStringDyn& accentOrder);
     bool CanUndo() const { return !m_undo.empty(); }
     bool Undo(int& kind, TDocSelection& selection);
     void ClearUndo() { m_undo.clear(); }
@@ -113,6 +161,9 @@ private:
     bool EndsSentenceAt(const CStringDyn& text, std::uint16_t i, char c, std::uint16_t& cut);
     bool EndsWithAbbreviation(const CStringDyn& text, std::uint16_t periodAt);
     void InsertSentenceAt(std::int32_t index, const CSentence& sentence);
+    // The style number of the paragraph code at the start of a text with the
+    // tags laid over its style, found or added in the style table.
+    std::uint16_t ParagraphStyleWith(const CStringDyn& text, const CMdfTagList& tags);
     void RemoveSentence(std::int32_t index);
 
     std::deque<TUndoStep> m_undo;
