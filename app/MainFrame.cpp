@@ -112,6 +112,12 @@ void CMainFrame::OpenCommandWindow(uint16_t command) {
 }
 
 int CMainFrame::ExecuteCommand(uint16_t command) {
+    // The window list belongs to the frame, as its arrangement does: no
+    // document window takes these numbers.
+    if (command >= kWindowListFirst && command <= kWindowListLast) {
+        ActivateListedWindow(command);
+        return 1;
+    }
     if (CMdiWinBase* active = AsDocWin(GetActiveChild()))
         if (active->ExecuteCommand(command))
             return 1;
@@ -340,7 +346,7 @@ void CMainFrame::StopConversation() {
 void CMainFrame::ArrangeWindows(uint16_t command) {
     std::vector<sv::MdiChildWindow*> windows;
     for (sv::MdiChildWindow* w : GetChildren())
-        if (w->IsVisible())
+        if (w->IsVisible() && !w->IsMinimized())
             windows.push_back(w);
     switch (command) {
     case 1901:
@@ -372,7 +378,7 @@ void CMainFrame::ArrangeWindows(uint16_t command) {
         break;
     }
     case 1905:
-        // No window is shown as an icon inside the frame; nothing to arrange.
+        ArrangeIcons();
         break;
     case 1906:
         CloseAllDocWindows();
@@ -380,6 +386,18 @@ void CMainFrame::ArrangeWindows(uint16_t command) {
     default:
         break;
     }
+}
+
+void CMainFrame::ActivateListedWindow(uint16_t command) {
+    const std::vector<CMdiWinBase*> windows = OpenDocWindows();
+    const size_t index = size_t(command - kWindowListFirst);
+    if (index >= windows.size())
+        return;
+    CMdiWinBase* w = windows[index];
+    if (w->IsMinimized())
+        w->Restore();
+    w->ToTop();
+    w->FocusText();
 }
 
 void CMainFrame::ShowToolBar(bool show) {

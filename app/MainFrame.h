@@ -42,6 +42,10 @@ public:
     // The companion program that the Conversation command starts, in the
     // program folder.
     static constexpr const char* kConversationProgram = "vantorel";
+    // The Window menu's list of the open document windows: one item each,
+    // oldest first, from this number on.
+    static constexpr uint16_t kWindowListFirst = 1950;
+    static constexpr uint16_t kWindowListLast = 1999;
 
     CMainFrame(CTransApp* app, CCmdLine* cmdLine, const TEntryFontBundle* entryFonts, bool speech);
     ~CMainFrame() override;
@@ -84,6 +88,9 @@ private:
     void StartConversation();
     void StopConversation();
     void ArrangeWindows(uint16_t command);
+    // Brings the window of a Window-menu list item up, restored when it
+    // was an icon.
+    void ActivateListedWindow(uint16_t command);
     void ShowToolBar(bool show);
     // Runs the opener of a command, or says that its window is not there yet.
     void OpenCommandWindow(uint16_t command);

@@ -636,7 +636,38 @@ void CTransApp::EndWait() {
         m_frame->SetPointer(sv::kPointerArrow);
 }
 
-void CTransApp::UpdateMenus(sv::Menu*) {
+void CTransApp::RebuildWindowList() {
+    sv::PopupMenu* w = m_popups[kWindow].get();
+    if (!w)
+        return;
+    bool listed = false;
+    for (uint16_t pos = w->GetItemCount(); pos-- > 0;) {
+        const uint16_t id = w->GetItemId(pos);
+        if (id >= CMainFrame::kWindowListFirst && id <= CMainFrame::kWindowListLast) {
+            w->RemoveItem(pos);
+            listed = true;
+        }
+    }
+    // The separator in front of the old list goes with it.
+    if (listed && w->GetItemCount() > 0 && w->GetItemId(uint16_t(w->GetItemCount() - 1)) == 0)
+        w->RemoveItem(uint16_t(w->GetItemCount() - 1));
+    const std::vector<CMdiWinBase*> windows = OpenDocWindows();
+    if (windows.empty())
+        return;
+    w->InsertSeparator();
+    sv::MdiChildWindow* active = m_frame ? m_frame->GetActiveChild() : nullptr;
+    const size_t room = size_t(CMainFrame::kWindowListLast - CMainFrame::kWindowListFirst + 1);
+    for (size_t i = 0; i < windows.size() && i < room; ++i) {
+        const uint16_t id = uint16_t(CMainFrame::kWindowListFirst + i);
+        const sv::String title = windows[i]->GetText();
+        w->InsertItem(id, i < 9 ? "~" + std::to_string(i + 1) + " " + title : title);
+        w->CheckItem(id, windows[i] == active);
+    }
+}
+
+void CTransApp::UpdateMenus(sv::Menu* popup) {
+    if (popup && popup == m_popups[kWindow].get())
+        RebuildWindowList();
     if (GetDialogCount() > 0)
         return;
     if (CMdiWinBase* active = m_frame ? AsDocWin(m_frame->GetActiveChild()) : nullptr) {

@@ -108,6 +108,11 @@ public:
     void EnablePasteItem(bool enable);
     void SetSentenceMenuTexts(bool oneSentence);
     void SetToolBarMenuItem(bool hidden);
+    // The Window menu's list of the open document windows, after a
+    // separator at its end: one item each, oldest first, numbered 1 to 9 for
+    // the keyboard and checked for the active window. Built again each time
+    // the menu opens.
+    void RebuildWindowList();
 
     // Help: the file that the next ShowHelp opens.
     void SetMainHelpFile();

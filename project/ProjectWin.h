@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/DocWin.h"
+#include "app/DocWinAccess.h"
 #include "app/XlatorHandle.h"
 #include "docs/VmProjectDoc.h"
 #include "platform/sv/Controls.h"
@@ -20,7 +21,7 @@ inline constexpr uint16_t kResProjectWin = 3000;
 inline constexpr uint16_t kStrUntitled = 15274;
 inline constexpr uint16_t kStrSaveChanged = 15275;
 
-class CProjectWin : public CDocWin {
+class CProjectWin : public CDocWin, public CProjectDocPath {
 public:
     // Chooses the name of a project that has none; false when cancelled.
     using SaveAsChooser = std::function<bool(CProjectWin&, CStringDyn&)>;
@@ -50,6 +51,8 @@ public:
     bool HasOwnOptions() const override { return true; }
     CStringDyn GetOptionsTitle() override;
     CStringDyn GetDocName() override { return GetFileName(); }
+    // The frame finds the window of a project file by it.
+    CStringDyn GetDocPath() const override { return GetFileName(); }
     CStringDyn GetTranslatorTitle() override { return GetFileName(); }
     bool HasTranslator() const override { return true; }
     CXlatorHandle GetTranslator() override { return m_translator; }

@@ -5,7 +5,7 @@
 // It needs a graphical display. For the start-up tests, QZ_TEST_RUN=<folder>
 // makes the program answer its message boxes itself (each is written to
 // <folder>/boxes.txt), write what it did to <folder>/run.txt, take a picture
-// of the screen with the File menu open (<folder>/screen.png) and end
+// of the screen with the Window menu open (<folder>/screen.png) and end
 // through the Exit command; QZ_REPORT_FIRST_PAINT=1 makes it print "first
 // paint" once its frame has been painted and end (the start-up benchmark).
 #include <cstdio>
@@ -14,11 +14,13 @@
 #include <memory>
 #include <string>
 
+#include "app/DocWinAccess.h"
 #include "app/MainFrame.h"
 #include "app/MainToolBar.h"
 #include "app/Messages.h"
 #include "app/TransApp.h"
 #include "app/UiResources.h"
+#include "desktop/ProjectOpening.h"
 #include "engine/EngineServer.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Dialog.h"
@@ -40,6 +42,9 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
+// The menu bar's item that carries the Window menu.
+constexpr uint16_t kWindowMenuItem = 1108;
+
 std::string& TestFolder() {
     static std::string folder;
     return folder;
@@ -60,8 +65,9 @@ int16_t AnswerBox(const sv::MessageBoxRequest& r) {
     return buttons == sv::mb::kYesNo || buttons == sv::mb::kYesNoCancel ? sv::ret::kYes : sv::ret::kOk;
 }
 
-// The test run: once the frame shows, note what start-up did, open the File
-// menu, take the picture and leave through Exit.
+// The test run: once the frame shows, note what start-up did (the project
+// windows open and the Window menu's list of them), open the Window menu,
+// take the picture and leave through Exit.
 void ScheduleTestRun(CTransApp& app, sv::Timer& timer) {
     CMainFrame* frame = app.GetMainFrame();
     Log("run.txt", "started");
@@ -70,18 +76,26 @@ void ScheduleTestRun(CTransApp& app, sv::Timer& timer) {
                                                           sv::kMenuItemNotFound ? "present" : "absent"));
     Log("run.txt", std::string("menu 2003: ") + (app.GetPopup(CTransApp::kHelp)->GetItemPos(2003) !=
                                                           sv::kMenuItemNotFound ? "present" : "absent"));
+    for (CMdiWinBase* w : OpenDocWindows())
+        Log("run.txt", "window: kind " + std::to_string(w->GetKind()) + " \"" + w->GetText() + "\"");
     frame->PostUserEvent([&app] {
         if (sv::MenuBar* bar = app.GetMenuBar())
-            bar->OpenPopup(1101);
+            bar->OpenPopup(kWindowMenuItem);
     });
     timer.SetTimeout(1500); // time for the X server to map and paint the frame and the menu
     timer.SetTimeoutHdl([&app] {
+        // The Window menu is open: its list as it shows now.
+        sv::PopupMenu* windowMenu = app.GetPopup(CTransApp::kWindow);
+        for (uint16_t id = CMainFrame::kWindowListFirst; id <= CMainFrame::kWindowListLast; ++id)
+            if (windowMenu->GetItemPos(id) != sv::kMenuItemNotFound)
+                Log("run.txt", "window menu: \"" + windowMenu->GetItemText(id) + "\"" +
+                                   (windowMenu->IsItemChecked(id) ? " checked" : ""));
         const sv::Bitmap shot = sv::Application::GrabScreen();
         const std::string png = TestFolder() + "/screen.png";
         Log("run.txt", std::string("screenshot: ") + (shot.SavePng(png) ? "written" : "failed") + " " +
                            std::to_string(shot.CountColors()) + " colours");
-        if (app.GetPopup(CTransApp::kFile))
-            app.GetPopup(CTransApp::kFile)->Deactivate();
+        if (app.GetPopup(CTransApp::kWindow))
+            app.GetPopup(CTransApp::kWindow)->Deactivate();
         app.GetMainFrame()->ExecuteCommand(1220);
     });
     timer.Start();
@@ -102,6 +116,7 @@ int main(int argc, char** argv) {
     }
     InstallMessageOutput();
     InstallEngineAccess();
+    InstallProjectOpening();
     if (const char* folder = std::getenv("QZ_TEST_RUN"); folder && *folder) {
         TestFolder() = folder;
         sv::SetMessageBoxHook(AnswerBox);

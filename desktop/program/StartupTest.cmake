@@ -1,8 +1,9 @@
 # Starts the program from a folder of its own on a virtual X screen, three
 # times:
 #  1. with the program folder's data and a project named on the command line:
-#     the project's path reaches the opening of projects, the frame comes up
-#     with its tool bar and the File menu open (screen.png, kept when
+#     the project opens in a project window on its language pair, the Window
+#     menu lists that window (checked, as the active one), the frame comes up
+#     with its tool bar and the Window menu open (screen.png, kept when
 #     QZ_KEEP_SCREENSHOT names a folder), Exit ends it and KELDA.CFG is
 #     written;
 #  2. from a folder without language data: "No translation engines
@@ -53,8 +54,14 @@ string(TOLOWER "${run}" lower_run)
 if(NOT lower_run MATCHES "open request: [^\n]*/sample.mtp\n")
   fail("the project named on the command line did not reach the opening of projects")
 endif()
-if(NOT boxes MATCHES "The project window is not available yet")
-  fail("opening the project did not say that the project window is not there yet")
+if(NOT run MATCHES "window: kind 2 \"English / Spanish sample.mtp\"\n")
+  fail("the project named on the command line did not open in an English / Spanish project window")
+endif()
+if(NOT run MATCHES "window menu: \"~1 English / Spanish sample.mtp\" checked\n")
+  fail("the Window menu does not list the project window as the active one")
+endif()
+if(NOT boxes STREQUAL "")
+  fail("opening the project said something: ${boxes}")
 endif()
 if(NOT run MATCHES "screenshot: written ([0-9]+) colours")
   fail("no screenshot")

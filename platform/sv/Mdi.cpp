@@ -12,9 +12,34 @@ namespace sv {
 MdiWorkWindow::MdiWorkWindow() : m_area(new QMdiArea(Widget())) {
     m_area->setGeometry(0, 0, GetSizePixel().width, GetSizePixel().height);
     m_area->show();
+    // Queued: a window is activated as it is shown, while it is still being
+    // built; the active one is asked for when the loop comes round.
+    QObject::connect(
+        m_area, &QMdiArea::subWindowActivated, m_area, [this](QMdiSubWindow*) { OnChildActivated(GetActiveChild()); },
+        Qt::QueuedConnection);
 }
 
-MdiWorkWindow::~MdiWorkWindow() = default;
+MdiWorkWindow::~MdiWorkWindow() {
+    // The area goes with the window; its last signals reach no child.
+    QObject::disconnect(m_area, nullptr, m_area, nullptr);
+    m_activeChild = nullptr;
+}
+
+void MdiWorkWindow::OnChildActivated(MdiChildWindow* child) {
+    if (child == m_activeChild)
+        return;
+    MdiChildWindow* before = m_activeChild;
+    m_activeChild = child;
+    if (before)
+        before->Deactivate();
+    if (child && child == m_activeChild)
+        child->Activate();
+}
+
+void MdiWorkWindow::ForgetChild(const MdiChildWindow* child) {
+    if (m_activeChild == child)
+        m_activeChild = nullptr;
+}
 
 void MdiWorkWindow::SetMenuBar(MenuBar* bar) {
     if (m_menuBar)
@@ -72,6 +97,29 @@ void MdiWorkWindow::Tile() { m_area->tileSubWindows(); }
 
 void MdiWorkWindow::Cascade() { m_area->cascadeSubWindows(); }
 
+void MdiWorkWindow::ArrangeIcons() {
+    const int width = m_area->viewport()->width();
+    const int bottom = m_area->viewport()->height();
+    int x = 0;
+    int y = bottom;
+    int rowHeight = 0;
+    for (QMdiSubWindow* sub : m_area->subWindowList()) {
+        if (!sub->isMinimized() || sub->isHidden())
+            continue;
+        const QSize s = sub->size();
+        if (x > 0 && x + s.width() > width) {
+            x = 0;
+            y -= rowHeight;
+            rowHeight = 0;
+        }
+        if (x == 0)
+            rowHeight = s.height();
+        sub->move(x, y - rowHeight);
+        x += s.width();
+        rowHeight = std::max(rowHeight, s.height());
+    }
+}
+
 MdiChildWindow::MdiChildWindow(MdiWorkWindow* frame) : Window(frame, 0) {
     auto* w = new Bridge<QWidget>(this, true, nullptr);
     QMdiSubWindow* sub = frame->Area()->addSubWindow(w);
@@ -82,6 +130,8 @@ MdiChildWindow::MdiChildWindow(MdiWorkWindow* frame) : Window(frame, 0) {
 }
 
 MdiChildWindow::~MdiChildWindow() {
+    if (auto* work = dynamic_cast<MdiWorkWindow*>(GetParent()))
+        work->ForgetChild(this);
     // The frame goes first; the window's own widget is deleted with it.
     QWidget* frame = m_frame;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
@@ -116,5 +166,11 @@ void MdiChildWindow::ToTop() {
 }
 
 void MdiChildWindow::Close() { Hide(); }
+
+void MdiChildWindow::Minimize() { m_frame->showMinimized(); }
+
+bool MdiChildWindow::IsMinimized() const { return m_frame->isMinimized(); }
+
+void MdiChildWindow::Restore() { m_frame->showNormal(); }
 
 } // namespace sv

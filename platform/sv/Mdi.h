@@ -25,6 +25,9 @@ public:
     std::vector<MdiChildWindow*> GetChildren() const;
     void Tile();
     void Cascade();
+    // Lines the minimised document windows up along the bottom of the area,
+    // left to right, a row higher each time a row is full.
+    void ArrangeIcons();
     // The size of the area that holds the document windows.
     Size GetAreaSize() const;
     // The area's top edge inside the window (below the menu bar and
@@ -38,9 +41,17 @@ public:
     void Resize() override;
 
     QMdiArea* Area() const { return m_area; }
+    // A document window that goes is no longer the active one.
+    void ForgetChild(const MdiChildWindow* child);
 
 private:
+    // The area activated another document window (or none): the one before
+    // is deactivated, the new one activated, as top-level windows are. It
+    // runs from the event loop after the change.
+    void OnChildActivated(MdiChildWindow* child);
+
     QMdiArea* m_area;
+    MdiChildWindow* m_activeChild = nullptr;
     MenuBar* m_menuBar = nullptr;
     int32_t m_areaTop = -1;
 };
@@ -57,6 +68,11 @@ public:
     void SetPosSizePixel(Point pos, Size size) override;
     void ToTop();
     void Close();
+    // Shown as an icon (its title bar alone) inside the work window.
+    void Minimize();
+    bool IsMinimized() const;
+    // Back from an icon to its window.
+    void Restore();
 
 private:
     QWidget* m_frame; // the area's frame around the window

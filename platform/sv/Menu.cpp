@@ -87,6 +87,20 @@ bool Menu::IsItemEnabled(uint16_t id) const {
     return i >= 0 && m_items[size_t(i)].action->isEnabled();
 }
 
+void Menu::CheckItem(uint16_t id, bool check) {
+    const int i = Index(id);
+    if (i < 0)
+        return;
+    QAction* action = m_items[size_t(i)].action;
+    action->setCheckable(check);
+    action->setChecked(check);
+}
+
+bool Menu::IsItemChecked(uint16_t id) const {
+    const int i = Index(id);
+    return i >= 0 && m_items[size_t(i)].action->isChecked();
+}
+
 void Menu::SetItemText(uint16_t id, const String& text) {
     const int i = Index(id);
     if (i >= 0)

@@ -52,6 +52,9 @@ public:
     uint16_t GetItemPos(uint16_t id) const;
     void EnableItem(uint16_t id, bool enable = true);
     bool IsItemEnabled(uint16_t id) const;
+    // A check mark in front of the item.
+    void CheckItem(uint16_t id, bool check = true);
+    bool IsItemChecked(uint16_t id) const;
     void SetItemText(uint16_t id, const String& text);
     String GetItemText(uint16_t id) const;
     void SetPopupMenu(uint16_t id, class PopupMenu* popup);

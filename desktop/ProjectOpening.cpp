@@ -1,0 +1,288 @@
+#include "desktop/ProjectOpening.h"
+
+#include <memory>
+#include <new>
+
+#include "app/DocPairOptions.h"
+#include "app/MainFrame.h"
+#include "app/Messages.h"
+#include "app/ModalDlgBase.h"
+#include "app/TransApp.h"
+#include "app/XlatorDocTranslator.h"
+#include "app/XlatorManager.h"
+#include "core/AllocFault.h"
+#include "core/OutputMessage.h"
+#include "docs/VmProjectDoc.h"
+#include "lang/LanguageTable.h"
+#include "lang/XlatorRegistry.h"
+#include "platform/os/Path.h"
+#include "project/OpenProjectDlg.h"
+#include "project/ProjectWin.h"
+#include "project/SelectTranslatorDlg.h"
+#include "project/panes/DocErrors.h"
+
+namespace {
+
+constexpr uint16_t kStrOpenTitle = 15261;
+constexpr uint16_t kStrLegacyOpen = 15318;
+constexpr uint16_t kStrEngineGone = 15325;
+constexpr uint16_t kStrNoSourceTranslator = 15327;
+constexpr uint16_t kStrLegacyEngineGone = 15328;
+constexpr uint16_t kTranslateDocument = 1601;
+
+TPairDialogRunner& Runner() {
+    static TPairDialogRunner runner;
+    return runner;
+}
+
+int16_t RunPairDialog(CPairChoiceDlg& dialog) {
+    if (Runner())
+        return Runner()(dialog);
+    CentreWindow(&dialog);
+    return dialog.Execute();
+}
+
+// The application's wait pointer while an object of this kind says so;
+// whatever is still on goes off with it.
+class CWait {
+public:
+    ~CWait() { Off(); }
+    void On() {
+        if (!m_on && TheApp())
+            TheApp()->BeginWait();
+        m_on = true;
+    }
+    void Off() {
+        if (m_on && TheApp())
+            TheApp()->EndWait();
+        m_on = false;
+    }
+
+private:
+    bool m_on = false;
+};
+
+// The document's languages become those of the translator's pair.
+void SetLanguagesFrom(CVmProjectDoc& doc, const CXlatorHandle& translator) {
+    doc.SetLanguages(WinLangIdToLanguage(translator.SourceLanguage()),
+                     WinLangIdToLanguage(translator.TargetLanguage()));
+}
+
+void InitOptionsFrom(CVmProjectDoc& doc, const CXlatorHandle& translator) {
+    if (CPairOptions* options = DocumentPairOptions(doc))
+        options->InitFromTranslator(translator);
+}
+
+CStringDyn FileNameOf(const CStringDyn& path) {
+    const std::string s(path.c_str(), path.Length());
+    const size_t at = s.find_last_of("\\/:");
+    return CStringDyn(at == std::string::npos ? s.c_str() : s.substr(at + 1).c_str());
+}
+
+// A project file: the translator it was made with, or another chosen for
+// its source language; false when the project does not open (said).
+bool OpenProjectFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& path, uint16_t code,
+                     int32_t loadSource, int32_t loadTarget, CXlatorHandle& translator, CWait& wait) {
+    CXlatorManager* manager = TheXlatorManager();
+    int32_t source = LanguageToWinLangId(loadSource);
+    int32_t target = LanguageToWinLangId(loadTarget);
+    if (code == 0) {
+        const CPairOptions* options = DocumentPairOptions(doc);
+        CStringDyn engine, version;
+        if (options) {
+            if (options->SourceLanguage(0) != 0 && options->TargetLanguage(0) != 0) {
+                source = options->SourceLanguage(0);
+                target = options->TargetLanguage(0);
+            }
+            engine = options->EngineName(0);
+            version = options->EngineVersion(0);
+        }
+        translator = manager->OpenPairFor(source, target, engine, version);
+    } else {
+        doc.SetModified();
+        translator = manager->OpenPairFor(source, target, CStringDyn(), CStringDyn());
+    }
+
+    if (translator.IsEmpty()) {
+        bool any = false;
+        if (CXlatorRegistryBase* registry = manager->Registry()) {
+            registry->ResetFilters();
+            registry->SetSourceFilter(uint16_t(source));
+            any = registry->HasPairs();
+        }
+        wait.Off();
+        if (!any) {
+            ShowErrorOn(&frame, kStrNoSourceTranslator);
+            return false;
+        }
+        if (!AskYesNoOn(&frame, code == 0 ? kStrEngineGone : kStrLegacyEngineGone, true))
+            return false;
+        translator = SelectTranslator(&frame, source);
+        if (translator.IsEmpty())
+            return false;
+        wait.On();
+        if (code == 0)
+            doc.ReadData(true);
+        else
+            doc.ImportLegacyProject(path);
+        InitOptionsFrom(doc, translator);
+    } else {
+        wait.Off();
+        if (code == kDocErrLegacyMdf) {
+            if (!AskYesNoOn(&frame, kStrLegacyOpen, true))
+                return false;
+            wait.On();
+            doc.ImportLegacyProject(path);
+            InitOptionsFrom(doc, translator);
+        } else {
+            wait.On();
+            doc.ReadData(false);
+            if (CPairOptions* options = DocumentPairOptions(doc))
+                options->ApplyFirst(translator);
+        }
+    }
+    wait.Off();
+    doc.SetLanguages(loadSource, loadTarget);
+    if (doc.HasError()) {
+        ShowProjectFileError(int16_t(doc.TakeError()));
+        return false;
+    }
+    return true;
+}
+
+// Any other file: imported on the pair chosen in the Open dialog; false when
+// it does not open (said) or the dialog was cancelled.
+bool ImportFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& path, CXlatorHandle& translator,
+                bool& quickTranslate, CWait& wait) {
+    wait.Off();
+    std::unique_ptr<COpenProjectDlg> dialog(new (qzfault::kMayFail)
+                                                COpenProjectDlg(&frame, kResOpenProject, *TheXlatorManager()));
+    if (!dialog) {
+        WarnLowMemory();
+        return false;
+    }
+    CStringDyn title = ResText(kStrOpenTitle);
+    title += CStringDyn(": ");
+    title += FileNameOf(path);
+    dialog->SetText(StrDynToString(title));
+    if (RunPairDialog(*dialog) == sv::ret::kOk)
+        translator = dialog->GetTranslator();
+    quickTranslate = dialog->IsQuickTranslate();
+    dialog.reset();
+    if (translator.IsEmpty())
+        return false;
+
+    SetLanguagesFrom(doc, translator);
+    doc.SetFileName(CStringDyn());
+    (void)doc.TakeError();
+    {
+        wait.On();
+        CXlatorDocTranslator splitter(translator);
+        doc.SetTranslator(&splitter);
+        doc.ImportDocument(path);
+        doc.SetFileName(CStringDyn());
+        doc.SetTranslator(nullptr);
+        wait.Off();
+    }
+    const uint16_t code = doc.TakeError();
+    if (code == kDocErrConversion) {
+        ShowConversionError(int16_t(doc.TakeConversionError()));
+        return false;
+    }
+    if (code != 0)
+        ShowProjectFileError(int16_t(code));
+    InitOptionsFrom(doc, translator);
+    return true;
+}
+
+} // namespace
+
+void SetPairDialogRunner(TPairDialogRunner runner) { Runner() = std::move(runner); }
+
+CXlatorHandle SelectTranslator(sv::Window* parent, int32_t sourceFilter) {
+    CXlatorManager* manager = TheXlatorManager();
+    if (!manager)
+        return CXlatorHandle();
+    std::unique_ptr<CSelectTranslatorDlg> dialog(
+        new (qzfault::kMayFail) CSelectTranslatorDlg(parent, kResSelectTranslator, *manager, sourceFilter));
+    if (!dialog) {
+        WarnLowMemory();
+        return CXlatorHandle();
+    }
+    if (RunPairDialog(*dialog) != sv::ret::kOk)
+        return CXlatorHandle();
+    return dialog->GetTranslator();
+}
+
+bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& given) {
+    if (!TheXlatorManager())
+        return false;
+    // The file as it is spelt on disk: a name that reached us in another
+    // case (the command line upper-cases its words) would otherwise show in
+    // the title and be saved under that spelling.
+    const CStringDyn path =
+        given.IsEmpty() ? given : CStringDyn(os::ResolvePath(std::string(given.c_str(), given.Length())).c_str());
+    CWait wait;
+    wait.On();
+    std::unique_ptr<CVmProjectDoc> doc(new (qzfault::kMayFail) CVmProjectDoc);
+    if (!doc) {
+        wait.Off();
+        WarnLowMemory();
+        return false;
+    }
+    doc->SetOptions(std::make_unique<CDocPairOptions>());
+    if (doc->HasError()) {
+        wait.Off();
+        ShowProjectFileError(int16_t(doc->TakeError()));
+        return false;
+    }
+
+    CXlatorHandle translator;
+    bool quickTranslate = false;
+    if (path.IsEmpty()) {
+        wait.Off();
+        translator = SelectTranslator(&frame, 0);
+        if (translator.IsEmpty())
+            return false;
+        SetLanguagesFrom(*doc, translator);
+        InitOptionsFrom(*doc, translator);
+    } else {
+        int32_t source = 0, target = 0;
+        doc->Load(path, source, target);
+        const uint16_t code = doc->TakeError();
+        const bool pending = doc->HasError();
+        if ((code == 0 || code == kDocErrLegacyMdf) && !pending) {
+            if (!OpenProjectFile(frame, *doc, path, code, source, target, translator, wait))
+                return false;
+        } else if (!ImportFile(frame, *doc, path, translator, quickTranslate, wait)) {
+            return false;
+        }
+    }
+    wait.Off();
+
+    CVmProjectDoc* document = doc.get();
+    auto* window = new (qzfault::kMayFail) CProjectWin(&frame, kResProjectWin, translator, std::move(doc));
+    if (!window) {
+        WarnLowMemory();
+        return false;
+    }
+    if (window->ConstructionFailed()) {
+        delete window;
+        WarnLowMemory();
+        return false;
+    }
+    // The new window is the active one, with its menus.
+    window->ToTop();
+    if (quickTranslate) {
+        (void)window->ExecuteCommand(kTranslateDocument);
+        document->SetModified();
+    }
+    window->RepaintPanes();
+    return true;
+}
+
+void InstallProjectOpening() {
+    CMainFrame::SetProjectOpener([](CMainFrame& frame, int32_t source, int32_t target, const CStringDyn& path) {
+        return OpenProjectWindow(frame, source, target, path);
+    });
+}

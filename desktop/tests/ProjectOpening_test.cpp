@@ -1,0 +1,375 @@
+// The program's way of opening projects, over the engine of a copy of the
+// build's program folder and the real application object: the project named
+// on the command line, New through the Select Translator dialog, Open of a
+// file that is not a project through the Open dialog, a project whose engine
+// is gone; and the Window menu's list, Arrange Icons and Tile over the
+// project windows that come up.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DocPairOptions.h"
+#include "app/DocWinAccess.h"
+#include "app/MainFrame.h"
+#include "app/TransApp.h"
+#include "app/XlatorManager.h"
+#include "app/tests/ProgramEngine.h"
+#include "app/tests/UiTestSupport.h"
+#include "core/FileSystem.h"
+#include "docs/MdfConvertFile.h"
+#include "desktop/ProjectOpening.h"
+#include "lang/LanguageTable.h"
+#include "platform/os/tests/ScratchDir.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Menu.h"
+#include "project/OpenProjectDlg.h"
+#include "project/ProjectWin.h"
+#include "project/SelectTranslatorDlg.h"
+
+namespace {
+
+constexpr int32_t kEnglish = 9;
+constexpr int32_t kFrench = 12;
+constexpr int32_t kGerman = 7;
+constexpr int32_t kItalian = 16;
+constexpr int32_t kDutch = 19;
+
+// The application over the copied program folder's engine, its
+// configuration in the test's folder and no speech.
+class ProgramApp : public CTransApp {
+public:
+    explicit ProgramApp(std::string folder) : m_folder(std::move(folder) + "/") {}
+
+protected:
+    bool SpeechAvailable() override { return false; }
+    std::string ConfigFolder() override { return m_folder; }
+
+private:
+    std::string m_folder;
+};
+
+std::string Text(const CStringDyn& s) { return s.IsEmpty() ? std::string() : std::string(s.c_str(), s.Length()); }
+
+class ProjectOpeningTest : public apptest::ProgramEngineTest {
+protected:
+    // Files that are not projects go through the program folder's
+    // conversion library.
+    static void SetUpTestSuite() {
+        apptest::ProgramEngineTest::SetUpTestSuite();
+        SetMdfConvertLibraryForTest(std::string(QZ_PROGRAM_DIR) + "/" + kMdfConvertLibrary);
+    }
+    static void TearDownTestSuite() {
+        SetMdfConvertLibraryForTest("");
+        apptest::ProgramEngineTest::TearDownTestSuite();
+    }
+    void SetUp() override {
+        uitest::EnsureUiWith(QZ_SOURCE_DIR "/app/tests/data");
+        (void)InitFileSystem(CStringDyn((m_dir.Path() + "/").c_str()));
+        InstallProjectOpening();
+        CMdiWinBase::ResetCascade();
+        CProjectWin::ResetUntitledCounter();
+    }
+    void TearDown() override {
+        if (m_app)
+            m_app->DeleteAll();
+        m_app.reset();
+        CMainFrame::SetProjectOpener(nullptr);
+        SetPairDialogRunner(nullptr);
+    }
+
+    // Starts the program with the words after its name.
+    CTransApp& Start(std::vector<std::string> words = {}) {
+        std::vector<const char*> argv = {"zentrivox"};
+        for (const std::string& w : words)
+            argv.push_back(w.c_str());
+        m_app = std::make_unique<ProgramApp>(m_dir.Path());
+        EXPECT_EQ(m_app->Startup(int(argv.size()), argv.data()), CTransApp::EStartup::kRun);
+        m_app->GetMainFrame()->SetOutputSizePixel({1000, 760});
+        m_app->GetMainFrame()->Resize();
+        sv::Application::Reschedule();
+        return *m_app;
+    }
+    CMainFrame& Frame() { return *m_app->GetMainFrame(); }
+
+    static std::vector<CProjectWin*> ProjectWindows() {
+        std::vector<CProjectWin*> out;
+        for (CMdiWinBase* w : OpenDocWindows())
+            if (auto* p = dynamic_cast<CProjectWin*>(w))
+                out.push_back(p);
+        return out;
+    }
+
+    // A project file of sentences whose options name the pair and engine
+    // (an engine name of "" keeps the real one).
+    std::string SaveProject(const std::string& name, int32_t source, int32_t target,
+                            const std::vector<std::string>& sentences, const char* engine = "") {
+        CXlatorManager* manager = TheXlatorManager();
+        EXPECT_NE(manager, nullptr);
+        CXlatorHandle translator = manager->OpenPairFor(kEnglish, kFrench, CStringDyn(), CStringDyn());
+        EXPECT_FALSE(translator.IsEmpty());
+        CVmProjectDoc doc;
+        doc.SetOptions(std::make_unique<CDocPairOptions>());
+        CPairOptions& options = *DocumentPairOptions(doc);
+        options.InitFromTranslator(translator);
+        TPairRecord* record = options.Record(0);
+        EXPECT_NE(record, nullptr);
+        record->source = source;
+        record->target = target;
+        if (*engine)
+            record->engineName = CStringDyn(engine);
+        doc.SetLanguages(WinLangIdToLanguage(source), WinLangIdToLanguage(target));
+        for (size_t i = 0; i < sentences.size(); ++i) {
+            if (i == 0) {
+                CStringDyn first;
+                (void)doc.GetPaneText(kTextSource, 1, first);
+                const std::string code = Text(first).substr(0, Text(first).find('>') + 1);
+                doc.SetPaneText(kTextSource, 1, CStringDyn((code + sentences[0]).c_str()));
+            } else {
+                doc.AppendSentence(CStringDyn(sentences[i].c_str()));
+            }
+        }
+        const std::string path = m_dir.Path() + "/" + name;
+        doc.SaveAs(CStringDyn(path.c_str()));
+        EXPECT_FALSE(doc.HasError());
+        return path;
+    }
+
+    // Answers the translator dialogs: picks the first list entry whose pair
+    // runs between the two languages, then OK (or Quick Translate).
+    void AnswerPairDialogs(int32_t source, int32_t target, bool quick = false) {
+        SetPairDialogRunner([this, source, target, quick](CPairChoiceDlg& dlg) -> int16_t {
+            m_dialogTitles.push_back(dlg.GetText());
+            m_dialogEntries.push_back(dlg.List().GetEntryCount());
+            CXlatorManager& manager = *TheXlatorManager();
+            for (uint16_t i = 0; i < dlg.List().GetEntryCount(); ++i) {
+                dlg.List().SelectEntryPos(i);
+                dlg.List().Select();
+                if ((dlg.GetSourceLanguage() & 0x3FF) == source && (dlg.GetTargetLanguage() & 0x3FF) == target)
+                    break;
+            }
+            (void)manager;
+            if (quick)
+                if (auto* open = dynamic_cast<COpenProjectDlg*>(&dlg)) {
+                    open->Button(2).Click();
+                    return dlg.GetResult();
+                }
+            dlg.Button(0).Click();
+            return dlg.GetResult();
+        });
+    }
+
+    qztest::ScratchDir m_dir;
+    uitest::BoxRecorder m_boxes{sv::ret::kYes};
+    std::unique_ptr<CTransApp> m_app;
+    std::vector<sv::String> m_dialogTitles;
+    std::vector<uint16_t> m_dialogEntries;
+};
+
+TEST_F(ProjectOpeningTest, TheProjectOnTheCommandLineOpensOnThePairItWasMadeWith) {
+    // A first application writes the projects with the engine's own options.
+    Start();
+    const std::string french = SaveProject("French.mtp", kFrench, kEnglish, {"Le chat dort. ", "Il pleut."});
+    m_app->DeleteAll();
+    m_app.reset();
+
+    Start({french});
+    const std::vector<CProjectWin*> windows = ProjectWindows();
+    ASSERT_EQ(windows.size(), 1u) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
+    CProjectWin& win = *windows[0];
+    EXPECT_EQ(win.GetText(), "French / English French.mtp");
+    EXPECT_EQ(win.GetTranslator().SourceLanguage() & 0x3FF, kFrench);
+    EXPECT_EQ(win.GetTranslator().TargetLanguage() & 0x3FF, kEnglish);
+    int32_t source = 0, target = 0;
+    win.Document()->GetLanguages(source, target);
+    EXPECT_EQ(source, LangFrench);
+    EXPECT_EQ(target, LangEnglish);
+    EXPECT_EQ(win.Document()->GetCount(), 3); // sentence 0 and the two
+    EXPECT_FALSE(win.Document()->IsModified());
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    // The project window's menu bar is up.
+    EXPECT_EQ(m_app->GetMenuBarKind(), 2);
+
+    // Open of the same file under another case brings the window up again
+    // instead of a second one.
+    std::string upper = french;
+    upper.replace(upper.size() - 10, 6, "FRENCH");
+    Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(upper.c_str()); });
+    Frame().ExecuteCommand(1202);
+    EXPECT_EQ(ProjectWindows().size(), 1u);
+}
+
+TEST_F(ProjectOpeningTest, NewProjectsComeUpOnThePairChosenAndCancelOpensNothing) {
+    Start();
+    AnswerPairDialogs(kGerman, kEnglish);
+    Frame().ExecuteCommand(1201);
+    ASSERT_EQ(ProjectWindows().size(), 1u);
+    CProjectWin& win = *ProjectWindows()[0];
+    EXPECT_EQ(win.GetText(), "German / English Untitled 1");
+    int32_t source = 0, target = 0;
+    win.Document()->GetLanguages(source, target);
+    EXPECT_EQ(source, LangGerman);
+    EXPECT_EQ(target, LangEnglish);
+    // The Select Translator dialog offered every pair.
+    ASSERT_EQ(m_dialogEntries.size(), 1u);
+    EXPECT_EQ(m_dialogEntries[0], TheXlatorManager()->CountPairs());
+    // The document's options name the engine and pair of the new project.
+    const CPairOptions* options = DocumentPairOptions(*win.Document());
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->SourceLanguage(0) & 0x3FF, kGerman);
+    EXPECT_FALSE(options->EngineName(0).IsEmpty());
+
+    // Cancel: no window, nothing said.
+    SetPairDialogRunner([](CPairChoiceDlg& dlg) -> int16_t {
+        dlg.Button(1).Click();
+        return dlg.GetResult();
+    });
+    Frame().ExecuteCommand(1201);
+    EXPECT_EQ(ProjectWindows().size(), 1u);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(ProjectOpeningTest, AFileThatIsNoProjectIsImportedOnThePairOfTheOpenDialog) {
+    const std::string path = m_dir.Path() + "/notes.txt";
+    {
+        std::ofstream out(path);
+        out << "The cat sleeps on the mat. The dog runs in the park.\n";
+    }
+    Start();
+    AnswerPairDialogs(kEnglish, kItalian);
+    Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(path.c_str()); });
+    Frame().ExecuteCommand(1202);
+    ASSERT_EQ(ProjectWindows().size(), 1u) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
+    CProjectWin& win = *ProjectWindows()[0];
+    ASSERT_EQ(m_dialogTitles.size(), 1u);
+    EXPECT_EQ(m_dialogTitles[0], "Open: notes.txt");
+    // Imported into an untitled project, cut into its two sentences.
+    EXPECT_EQ(win.GetText(), "English / Italian Untitled 1");
+    EXPECT_TRUE(win.GetFileName().IsEmpty());
+    // The last two sentences are the file's two.
+    const int32_t count = win.Document()->GetCount();
+    ASSERT_GE(count, 2);
+    CStringDyn first, second;
+    ASSERT_TRUE(win.Document()->GetPaneText(kTextSource, count - 2, first));
+    ASSERT_TRUE(win.Document()->GetPaneText(kTextSource, count - 1, second));
+    EXPECT_NE(Text(first).find("The cat sleeps on the mat."), std::string::npos) << Text(first);
+    EXPECT_EQ(Text(second).find("The dog runs in the park."), 0u) << Text(second);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    // A file that opened goes to the recent files.
+    EXPECT_EQ(Text(m_app->GetRecentFile(0)), path);
+}
+
+TEST_F(ProjectOpeningTest, AProjectWhoseEngineIsGoneAsksForAnotherOfItsSourceLanguage) {
+    Start();
+    // French to Italian: no engine offers it, some offer French.
+    const std::string gone = SaveProject("gone.mtp", kFrench, kItalian, {"Le chat dort."}, "Vanished");
+    // Dutch: no pair has the source language at all.
+    const std::string dutch = SaveProject("dutch.mtp", kDutch, kEnglish, {"De kat slaapt."}, "Vanished");
+
+    AnswerPairDialogs(kFrench, kEnglish);
+    Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(gone.c_str()); });
+    Frame().ExecuteCommand(1202);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text.rfind("The translation engine that was used for this project does not exist.", 0),
+              0u);
+    ASSERT_EQ(ProjectWindows().size(), 1u);
+    EXPECT_EQ(ProjectWindows()[0]->GetTranslator().SourceLanguage() & 0x3FF, kFrench);
+    // The dialog listed only the pairs from French.
+    ASSERT_EQ(m_dialogEntries.size(), 1u);
+    int32_t fromFrench = 0;
+    for (int32_t i = 0; i < TheXlatorManager()->CountPairs(); ++i)
+        fromFrench += (TheXlatorManager()->PairSource(i) & 0x3FF) == kFrench;
+    EXPECT_EQ(m_dialogEntries[0], fromFrench);
+    CStringDyn text;
+    ASSERT_TRUE(ProjectWindows()[0]->Document()->GetPaneText(kTextSource, 1, text));
+    EXPECT_NE(Text(text).find("Le chat dort."), std::string::npos);
+
+    // Answering No opens nothing.
+    m_boxes.SetAnswer(sv::ret::kNo);
+    Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(gone.c_str()); });
+    ProjectWindows()[0]->Close();
+    Frame().ExecuteCommand(1202);
+    EXPECT_TRUE(ProjectWindows().empty());
+
+    Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(dutch.c_str()); });
+    Frame().ExecuteCommand(1202);
+    EXPECT_TRUE(ProjectWindows().empty());
+    EXPECT_EQ(m_boxes.Boxes().back().text,
+              "There are no translators that support the source language of this project.");
+}
+
+TEST_F(ProjectOpeningTest, TheWindowMenuListsTheProjectWindowsAndArrangesThem) {
+    Start();
+    AnswerPairDialogs(kEnglish, kFrench);
+    Frame().ExecuteCommand(1201);
+    AnswerPairDialogs(kEnglish, kGerman);
+    Frame().ExecuteCommand(1201);
+    const std::vector<CProjectWin*> windows = ProjectWindows();
+    ASSERT_EQ(windows.size(), 2u);
+
+    // The list: one item per window, oldest first, the active one checked.
+    sv::PopupMenu* menu = m_app->GetPopup(CTransApp::kWindow);
+    windows[1]->ToTop();
+    menu->Activate();
+    const uint16_t first = CMainFrame::kWindowListFirst;
+    ASSERT_NE(menu->GetItemPos(first), sv::kMenuItemNotFound);
+    EXPECT_EQ(menu->GetItemText(first), "~1 English / French Untitled 1");
+    EXPECT_EQ(menu->GetItemText(first + 1), "~2 English / German Untitled 2");
+    EXPECT_EQ(menu->GetItemPos(first + 2), sv::kMenuItemNotFound);
+    EXPECT_FALSE(menu->IsItemChecked(first));
+    EXPECT_TRUE(menu->IsItemChecked(first + 1));
+    EXPECT_EQ(menu->GetItemId(uint16_t(menu->GetItemPos(first) - 1)), 0); // the separator
+    const uint16_t items = menu->GetItemCount();
+    menu->Deactivate();
+
+    // Choosing an item brings its window up; the list follows.
+    menu->Select(first);
+    EXPECT_EQ(Frame().GetActiveChild(), windows[0]);
+    menu->Activate();
+    EXPECT_EQ(menu->GetItemCount(), items); // rebuilt, not added to
+    EXPECT_TRUE(menu->IsItemChecked(first));
+    menu->Deactivate();
+
+    // Tile: side by side inside the frame, each laid out again.
+    Frame().ExecuteCommand(1902);
+    sv::Application::Reschedule();
+    const sv::Size area = Frame().GetAreaSize();
+    const sv::Point p0 = windows[0]->GetPosPixel(), p1 = windows[1]->GetPosPixel();
+    const sv::Size s0 = windows[0]->GetSizePixel(), s1 = windows[1]->GetSizePixel();
+    EXPECT_TRUE(p0.x + s0.width <= p1.x || p1.x + s1.width <= p0.x || p0.y + s0.height <= p1.y ||
+                p1.y + s1.height <= p0.y)
+        << "tiled windows overlap";
+    for (CProjectWin* w : windows) {
+        EXPECT_LE(w->GetPosPixel().x + w->GetSizePixel().width, area.width + 2);
+        EXPECT_LE(w->SourcePane().GetSizePixel().width, w->GetOutputSizePixel().width);
+    }
+
+    // Arrange Icons: the minimised windows line up along the bottom.
+    for (CProjectWin* w : windows)
+        w->Minimize();
+    sv::Application::Reschedule();
+    Frame().ExecuteCommand(1905);
+    const sv::Point i0 = windows[0]->GetPosPixel(), i1 = windows[1]->GetPosPixel();
+    EXPECT_EQ(i0.x, 0);
+    EXPECT_GT(i0.y, area.height / 2);
+    EXPECT_EQ(i1.y, i0.y);
+    EXPECT_GT(i1.x, i0.x);
+
+    // A listed window that is an icon comes back as a window.
+    menu->Activate();
+    menu->Deactivate();
+    menu->Select(first + 1);
+    EXPECT_FALSE(windows[1]->IsMinimized());
+    EXPECT_EQ(Frame().GetActiveChild(), windows[1]);
+
+    // With no window left the list goes, separator and all.
+    Frame().ExecuteCommand(1906);
+    menu->Activate();
+    EXPECT_EQ(menu->GetItemPos(first), sv::kMenuItemNotFound);
+    EXPECT_NE(menu->GetItemId(uint16_t(menu->GetItemCount() - 1)), 0);
+    menu->Deactivate();
+}
+
+} // namespace
