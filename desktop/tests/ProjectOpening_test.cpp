@@ -259,6 +259,24 @@ TEST_F(ProjectOpeningTest, AFileThatIsNoProjectIsImportedOnThePairOfTheOpenDialo
     EXPECT_TRUE(m_boxes.Boxes().empty());
     // A file that opened goes to the recent files.
     EXPECT_EQ(Text(m_app->GetRecentFile(0)), path);
+
+    // Through Quick Translate the new project starts changed (its
+    // translation is under way) in a second window.
+    AnswerPairDialogs(kEnglish, kItalian, true);
+    Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(path.c_str()); });
+    Frame().ExecuteCommand(1202);
+    ASSERT_EQ(ProjectWindows().size(), 2u);
+    EXPECT_EQ(ProjectWindows()[1]->GetText(), "English / Italian Untitled 2");
+    EXPECT_TRUE(ProjectWindows()[1]->Document()->IsModified());
+
+    // Cancel in the Open dialog opens nothing.
+    SetPairDialogRunner([](CPairChoiceDlg& dlg) -> int16_t {
+        dlg.Button(1).Click();
+        return dlg.GetResult();
+    });
+    Frame().ExecuteCommand(1202);
+    EXPECT_EQ(ProjectWindows().size(), 2u);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 TEST_F(ProjectOpeningTest, AProjectWhoseEngineIsGoneAsksForAnotherOfItsSourceLanguage) {
