@@ -73,12 +73,6 @@ void InitOptionsFrom(CVmProjectDoc& doc, const CXlatorHandle& translator) {
         options->InitFromTranslator(translator);
 }
 
-CStringDyn FileNameOf(const CStringDyn& path) {
-    const std::string s(path.c_str(), path.Length());
-    const size_t at = s.find_last_of("\\/:");
-    return CStringDyn(at == std::string::npos ? s.c_str() : s.substr(at + 1).c_str());
-}
-
 // A project file: the translator it was made with, or another chosen for
 // its source language; false when the project does not open (said).
 bool OpenProjectFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& path, uint16_t code,
@@ -163,7 +157,7 @@ bool ImportFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& path, C
     }
     CStringDyn title = ResText(kStrOpenTitle);
     title += CStringDyn(": ");
-    title += FileNameOf(path);
+    title += path.FileName();
     dialog->SetText(StrDynToString(title));
     if (RunPairDialog(*dialog) == sv::ret::kOk)
         translator = dialog->GetTranslator();
