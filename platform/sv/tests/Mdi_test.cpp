@@ -7,6 +7,10 @@
 #include "platform/sv/Mdi.h"
 #include "platform/sv/Menu.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(Mdi, DocumentWindowsLiveInTheWorkWindow) {
@@ -37,6 +41,73 @@ TEST(Mdi, DocumentWindowsLiveInTheWorkWindow) {
     }
     EXPECT_TRUE(frame.GetChildren().empty());
     frame.SetMenuBar(nullptr);
+}
+
+// A document window that records its activations.
+class RecordingChild : public sv::MdiChildWindow {
+public:
+    RecordingChild(sv::MdiWorkWindow* frame, std::vector<std::string>& log, std::string name)
+        : sv::MdiChildWindow(frame), m_log(log), m_name(std::move(name)) {}
+    void Activate() override { m_log.push_back("activate " + m_name); }
+    void Deactivate() override { m_log.push_back("deactivate " + m_name); }
+
+private:
+    std::vector<std::string>& m_log;
+    std::string m_name;
+};
+
+TEST(Mdi, DocumentWindowsAreActivatedAsTheAreaSwitches) {
+    svtest::EnsureApp();
+    sv::MdiWorkWindow frame;
+    frame.SetOutputSizePixel({800, 600});
+    frame.Show();
+    std::vector<std::string> log;
+    auto a = std::make_unique<RecordingChild>(&frame, log, "a");
+    auto b = std::make_unique<RecordingChild>(&frame, log, "b");
+    a->Show();
+    b->Show();
+    a->ToTop();
+    sv::Application::Reschedule();
+    log.clear();
+    b->ToTop();
+    sv::Application::Reschedule();
+    EXPECT_EQ(log, (std::vector<std::string>{"deactivate a", "activate b"}));
+    // The active window going away hands over without touching it.
+    log.clear();
+    b.reset();
+    sv::Application::Reschedule();
+    EXPECT_EQ(frame.GetActiveChild(), a.get());
+    EXPECT_EQ(log, (std::vector<std::string>{"activate a"}));
+    a.reset();
+    sv::Application::Reschedule();
+}
+
+TEST(Mdi, IconsLineUpAlongTheBottom) {
+    svtest::EnsureApp();
+    sv::MdiWorkWindow frame;
+    frame.SetOutputSizePixel({800, 600});
+    frame.Show();
+    sv::MdiChildWindow a(&frame), b(&frame), c(&frame);
+    for (sv::MdiChildWindow* w : {&a, &b, &c}) {
+        w->Show();
+        w->SetPosSizePixel({100, 100}, {300, 200});
+    }
+    a.Minimize();
+    b.Minimize();
+    sv::Application::Reschedule();
+    EXPECT_TRUE(a.IsMinimized());
+    EXPECT_FALSE(c.IsMinimized());
+    frame.ArrangeIcons();
+    const int bottom = frame.GetAreaSize().height;
+    EXPECT_EQ(a.GetPosPixel().x, 0);
+    EXPECT_GT(b.GetPosPixel().x, a.GetPosPixel().x);
+    EXPECT_EQ(a.GetPosPixel().y, b.GetPosPixel().y);
+    EXPECT_GT(a.GetPosPixel().y, bottom / 2);
+    EXPECT_LT(a.GetPosPixel().y, bottom);
+    // A window that is no icon stays where it is.
+    EXPECT_EQ(c.GetPosPixel(), (sv::Point{100, 100}));
+    a.Restore();
+    EXPECT_FALSE(a.IsMinimized());
 }
 
 } // namespace

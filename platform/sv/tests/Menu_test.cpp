@@ -56,6 +56,14 @@ TEST_F(MenuTest, PopupItemsComeFromTheResourceAndCanBeChanged) {
     file.RemoveItem(file.GetItemPos(1201));
     EXPECT_EQ(file.GetItemPos(1201), sv::kMenuItemNotFound);
     EXPECT_EQ(file.GetItemCount(), 4);
+    // Check marks come and go; an item that is not there stays unchecked.
+    file.CheckItem(1222);
+    EXPECT_TRUE(file.IsItemChecked(1222));
+    EXPECT_FALSE(file.IsItemChecked(1202));
+    file.CheckItem(1222, false);
+    EXPECT_FALSE(file.IsItemChecked(1222));
+    file.CheckItem(4711);
+    EXPECT_FALSE(file.IsItemChecked(4711));
 }
 
 TEST_F(MenuTest, ChoicesReachTheNearestHandlerUpTheMenus) {
