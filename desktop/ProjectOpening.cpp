@@ -1,7 +1,9 @@
 #include "desktop/ProjectOpening.h"
 
+#include <filesystem>
 #include <memory>
 #include <new>
+#include <system_error>
 
 #include "app/DocPairOptions.h"
 #include "app/MainFrame.h"
@@ -241,6 +243,14 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
         SetLanguagesFrom(*doc, translator);
         InitOptionsFrom(*doc, translator);
     } else {
+        // A file that is not there is said so at once: it is neither a
+        // project nor a document to import on a chosen pair.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(std::string(path.c_str(), path.Length()), ec)) {
+            wait.Off();
+            ShowProjectFileError(int16_t(kDocErrOpen));
+            return false;
+        }
         int32_t source = 0, target = 0;
         doc->Load(path, source, target);
         const uint16_t code = doc->TakeError();

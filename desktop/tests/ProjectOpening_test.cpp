@@ -269,6 +269,17 @@ TEST_F(ProjectOpeningTest, AFileThatIsNoProjectIsImportedOnThePairOfTheOpenDialo
     EXPECT_EQ(ProjectWindows()[1]->GetText(), "English / Italian Untitled 2");
     EXPECT_TRUE(ProjectWindows()[1]->Document()->IsModified());
 
+    // A recent file that is gone says so, opens no dialog and leaves the list.
+    const std::string gone = m_dir.Path() + "/gone.mtp";
+    m_app->AddRecentFile(CStringDyn(gone.c_str()));
+    m_dialogTitles.clear();
+    Frame().ExecuteCommand(1222);
+    EXPECT_TRUE(m_dialogTitles.empty());
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, "There was a file open error\nwhile accessing a Project File.");
+    EXPECT_EQ(Text(m_app->GetRecentFile(0)), path);
+    EXPECT_EQ(ProjectWindows().size(), 2u);
+
     // Cancel in the Open dialog opens nothing.
     SetPairDialogRunner([](CPairChoiceDlg& dlg) -> int16_t {
         dlg.Button(1).Click();
@@ -276,7 +287,7 @@ TEST_F(ProjectOpeningTest, AFileThatIsNoProjectIsImportedOnThePairOfTheOpenDialo
     });
     Frame().ExecuteCommand(1202);
     EXPECT_EQ(ProjectWindows().size(), 2u);
-    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_EQ(m_boxes.Boxes().size(), 1u);
 }
 
 TEST_F(ProjectOpeningTest, AProjectWhoseEngineIsGoneAsksForAnotherOfItsSourceLanguage) {
