@@ -329,6 +329,38 @@ TEST_F(ProjectOpeningTest, AProjectWhoseEngineIsGoneAsksForAnotherOfItsSourceLan
               "There are no translators that support the source language of this project.");
 }
 
+TEST_F(ProjectOpeningTest, AnOlderProjectFileIsTakenOverIntoAnUntitledProject) {
+    const std::string path = m_dir.Path() + "/old.prj";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "CVmListDoc0001\r\n{\r\nHeader\r\n{\r\nLegacy\r\n1\r\nF\r\nE\r\nold\r\n}\r\n"
+               "Data\r\n{\r\n$Le chat dort.\r\n}\r\n}\r\n";
+    }
+    Start();
+    Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(path.c_str()); });
+    // No: nothing opens.
+    m_boxes.SetAnswer(sv::ret::kNo);
+    Frame().ExecuteCommand(1202);
+    EXPECT_TRUE(ProjectWindows().empty());
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text.rfind("This file is a project file of an earlier version.", 0), 0u);
+    // Yes: its source text in an untitled, changed project on its pair.
+    m_boxes.SetAnswer(sv::ret::kYes);
+    Frame().ExecuteCommand(1202);
+    ASSERT_EQ(ProjectWindows().size(), 1u);
+    CProjectWin& win = *ProjectWindows()[0];
+    EXPECT_EQ(win.GetText(), "French / English Untitled 1");
+    EXPECT_TRUE(win.GetFileName().IsEmpty());
+    EXPECT_TRUE(win.Document()->IsModified());
+    bool found = false;
+    for (int32_t i = 0; i < win.Document()->GetCount(); ++i) {
+        CStringDyn text;
+        found = found || (win.Document()->GetPaneText(kTextSource, i, text) &&
+                          Text(text).find("Le chat dort.") != std::string::npos);
+    }
+    EXPECT_TRUE(found);
+}
+
 TEST_F(ProjectOpeningTest, TheWindowMenuListsTheProjectWindowsAndArrangesThem) {
     Start();
     AnswerPairDialogs(kEnglish, kFrench);
