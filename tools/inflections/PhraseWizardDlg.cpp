@@ -192,8 +192,12 @@ CPhraseWizardDlg::CPhraseWizardDlg(sv::Window* parent, uint16_t resourceId)
     // The wizard builds no phrase, so there is nothing to accept; Reject
     // closes it and changes nothing.
     m_accept.Disable();
-    for (CTabControl* tab : {&m_templateTab, &m_descriptionTab, &m_linguisticsTab})
-        DropMnemonic(tab);
+    // The tabs draw their text themselves; the labels have no control to
+    // take a mnemonic.
+    for (sv::Window* w : {static_cast<sv::Window*>(&m_templateTab), static_cast<sv::Window*>(&m_descriptionTab),
+                          static_cast<sv::Window*>(&m_linguisticsTab), static_cast<sv::Window*>(&m_searchLabel),
+                          static_cast<sv::Window*>(&m_phrasesLabel)})
+        DropMnemonic(w);
     SizeAlike({&m_templateTab, &m_descriptionTab, &m_linguisticsTab}, kSizeButton, kSizeButton, 96);
     SizeAlike({&m_accept, &m_reject}, kSizeButton, kSizeButton, 80);
     SizeAlike({&m_searchLabel, &m_phrasesLabel, &m_templateLabel, &m_descriptionLabel, &m_linguisticsLabel},
@@ -242,7 +246,7 @@ void CPhraseWizardDlg::ArrangeDialog() {
                               kKeep));
         previous = b;
     }
-    l.AddItem(CLayoutItem(&m_searchLabel, 0, A::FixedTo(kAttachAlign, &m_switch, kMargin), kKeep,
+    l.AddItem(CLayoutItem(&m_searchLabel, 0, A::FixedTo(kAttachInside, &m_frame, kMargin), kKeep,
                           A::FixedTo(kAttachAfter, &m_switch, 2 * kMargin), kKeep));
     l.AddItem(CLayoutItem(&m_search, 0, A::FixedTo(kAttachAlign, &m_searchLabel, 0), A::Fixed(kAttachCentre, kMargin),
                           A::FixedTo(kAttachAfter, &m_searchLabel, 4), kKeep));
