@@ -9,6 +9,7 @@
 
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/UiTestSupport.h"
+#include "core/AllocFault.h"
 #include "engine/TextTranslation.h"
 #include "model/ParseNode.h"
 #include "platform/sv/Resource.h"
@@ -291,6 +292,30 @@ TEST_F(DebuggerTest, WithoutEngineTheDebuggerSaysSoAndARunThatCannotStartIsRepor
     EXPECT_EQ(RunRuleDebugger(nullptr, nothing, m_pairs, CTranslationRecord()), CDebuggerDlg::kRunNotStarted);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, sv::ResString(kStrCannotStartTranslation));
+}
+
+// When the Set Break Point dialog cannot be made, the debugger says so and
+// the break point stays.
+TEST_F(DebuggerTest, ABreakPointDialogThatCannotBeMadeIsReported) {
+    RememberedBreakPoint() = "choose";
+    auto dlg = Open();
+    // Break refreshes first: the dialog's allocation is the one after those.
+    qzfault::FailAllocationAt(1 << 30, false);
+    dlg->Refresh();
+    const long refreshing = qzfault::AllocationCount();
+    uitest::BoxRecorder boxes;
+    int runs = 0;
+    AnswerBreakPoint([&](COpenProcDlg&) { return int16_t(++runs); });
+    qzfault::FailAllocationAt(refreshing, false);
+    dlg->Break();
+    const bool failed = qzfault::AllocationFailed();
+    qzfault::ClearAllocationFault();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(runs, 0);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, sv::ResString(kStrNoBreakPointDialog));
+    EXPECT_EQ(S(RememberedBreakPoint()), "choose");
+    EXPECT_EQ(S(EngineBreakPoint(*dlg)), "choose");
 }
 
 // In the in-house run mode the text selected in the node details is found
