@@ -45,3 +45,36 @@ inline bool ScreenshotLooksRight(const sv::Bitmap& shot, size_t minColours, bool
                 100.0 * double(grey) / double(total), 100.0 * double(white) / double(total));
     return colours >= minColours && grey * 20 > total && (!needWhite || white * 50 > total);
 }
+
+// The demonstration's command line: "--program <folder>" and, optionally,
+// "--screenshot <prefix>" (null when absent).
+struct TDemoArgs {
+    const char* program = nullptr;
+    const char* prefix = nullptr;
+};
+inline TDemoArgs ReadDemoArgs(int argc, char** argv) {
+    TDemoArgs args;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--program")
+            args.program = argv[i + 1];
+        if (std::string(argv[i]) == "--screenshot")
+            args.prefix = argv[i + 1];
+    }
+    return args;
+}
+
+// Grabs the screen into <prefix>-<name>.png; false (said on the error
+// output) when it cannot be written or looks blank.
+inline bool SaveScreenshot(const std::string& prefix, const std::string& name, size_t minColours, bool needWhite) {
+    const sv::Bitmap shot = sv::Application::GrabScreen();
+    const std::string path = prefix + "-" + name + ".png";
+    if (!shot.SavePng(path)) {
+        std::fprintf(stderr, "could not write %s\n", path.c_str());
+        return false;
+    }
+    if (!ScreenshotLooksRight(shot, minColours, needWhite)) {
+        std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
+        return false;
+    }
+    return true;
+}

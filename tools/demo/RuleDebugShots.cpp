@@ -6,78 +6,34 @@
 // picture is blank. Without --screenshot each stays until closed.
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/Messages.h"
-#include "app/UiResources.h"
+#include "app/demo/DemoSupport.h"
 #include "app/tests/ProgramEngine.h"
 #include "engine/TextTranslation.h"
-#include "platform/sv/Application.h"
-#include "platform/sv/Font.h"
 #include "tools/inflections/PhraseWizardDlg.h"
 #include "tools/rules/DebuggerDlg.h"
 #include "tools/rules/OpenProcDlg.h"
 
-namespace {
-
-// A picture with text and more than a few colours.
-bool LooksRight(const sv::Bitmap& shot) {
-    const sv::Size s = shot.GetSizePixel();
-    if (s.width < 100 || s.height < 100)
-        return false;
-    size_t white = 0, total = 0;
-    for (int y = 0; y < s.height; y += 2)
-        for (int x = 0; x < s.width; x += 2) {
-            white += shot.GetPixel({x, y}) == 0xFFFFFF;
-            ++total;
-        }
-    const size_t colours = shot.CountColors();
-    std::printf("screenshot %dx%d: %zu colours, %.1f%% white\n", s.width, s.height, colours,
-                100.0 * double(white) / double(total));
-    return colours >= 4 && white * 50 > total;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
-    const char* program = nullptr;
-    const char* prefix = nullptr;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--program") == 0)
-            program = argv[i + 1];
-        if (std::strcmp(argv[i], "--screenshot") == 0)
-            prefix = argv[i + 1];
-    }
-    if (program == nullptr) {
+    const TDemoArgs args = ReadDemoArgs(argc, argv);
+    const char* prefix = args.prefix;
+    if (args.program == nullptr) {
         std::fprintf(stderr, "usage: %s --program <folder> [--screenshot <prefix>]\n", argv[0]);
         return 2;
     }
 
     // The engine works in a copy of the program folder, where it may write.
-    apptest::ProgramEngine engine(program);
-    sv::Application::Init(argc, argv);
-    sv::SetAppFont("DejaVu Sans", 13);
-    std::string error;
-    if (!LoadUiResources(&error)) {
-        std::fprintf(stderr, "resources: %s\n", error.c_str());
+    apptest::ProgramEngine engine(args.program);
+    if (!StartDemoApplication(argc, argv))
         return 2;
-    }
     InstallMessageOutput();
 
     int result = 0;
     auto grab = [&](const std::string& name) {
-        if (!prefix)
-            return;
-        const sv::Bitmap shot = sv::Application::GrabScreen();
-        const std::string path = std::string(prefix) + "-" + name + ".png";
-        if (!shot.SavePng(path)) {
-            std::fprintf(stderr, "could not write %s\n", path.c_str());
+        if (prefix && !SaveScreenshot(prefix, name, 4, true))
             result = 1;
-        } else if (!LooksRight(shot)) {
-            std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
-            result = 1;
-        }
     };
     // Runs the dialog; with --screenshot it is grabbed and closed after a
     // moment (time for the X server to map and paint).
