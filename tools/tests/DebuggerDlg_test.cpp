@@ -222,6 +222,7 @@ TEST_F(DebuggerTest, SetBreakPointListsGroupsButThePhraseWizardsAndForgetsUnknow
         for (uint16_t i = 0; i < d.GroupList().GetEntryCount(); ++i)
             groups.push_back(d.GroupList().GetEntry(i));
         EXPECT_EQ(groups, std::vector<std::string>{"main"});
+        EXPECT_EQ(d.GetText(), sv::ResString(kStrSetBreakPoint));
         EXPECT_FALSE(d.OkButton().IsEnabled());
         EXPECT_EQ(d.RuleSetList().GetEntryCount(), 0);
         // Choosing the group lists its rule sets; a rule set enables OK.
@@ -292,6 +293,51 @@ TEST_F(DebuggerTest, WithoutEngineTheDebuggerSaysSoAndARunThatCannotStartIsRepor
     EXPECT_EQ(RunRuleDebugger(nullptr, nothing, m_pairs, CTranslationRecord()), CDebuggerDlg::kRunNotStarted);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, sv::ResString(kStrCannotStartTranslation));
+}
+
+// A word with several candidates gets a column each, headed by its source
+// and target part-of-speech tags; each column starts four characters after
+// the longest line to its left, on every line.
+TEST_F(DebuggerTest, TheAttributeTableHasAnAlignedColumnPerCandidate) {
+    m_pairs = SplitIntoTokens("I like the light rain.", [](const CStringDyn&) { return false; });
+    auto dlg = Open();
+    const CNodeHandle tree = dlg->TreeView().Tree();
+    const TNodeDetailsTexts texts{"P", "S", "E"};
+    size_t widest = 0;
+    for (const CNodeHandle& node : ParseTreeNodes(tree)) {
+        const std::optional<std::string> table = NodeDetailsText(node, tree, texts);
+        if (!table || table->find("-->") == std::string::npos)
+            continue;
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; (end = table->find("\r\n", at)) != std::string::npos; at = end + 2)
+            lines.push_back(table->substr(at, end - at));
+        ASSERT_GT(lines.size(), 10u);
+        // The column starts: where each tag pair of the header begins.
+        std::vector<size_t> starts;
+        for (size_t i = 0; i < lines[0].size(); ++i)
+            if (lines[0][i] != ' ' && (i == 0 || lines[0][i - 1] == ' '))
+                starts.push_back(i);
+        widest = std::max(widest, starts.size());
+        for (size_t c = 0; c < starts.size(); ++c) {
+            SCOPED_TRACE(*table);
+            size_t longestBefore = 0;
+            for (const std::string& line : lines) {
+                // Every line of the column starts there with its cell.
+                ASSERT_GT(line.size(), starts[c] + 4);
+                if (&line != &lines[0]) {
+                    EXPECT_EQ(line.substr(starts[c], 4), "    ");
+                    EXPECT_NE(line[starts[c] + 4], ' ');
+                }
+                const size_t contentEnd = line.find_last_not_of(' ', starts[c] - 1);
+                if (c > 0 && contentEnd != std::string::npos)
+                    longestBefore = std::max(longestBefore, contentEnd + 1);
+            }
+            if (c > 0) {
+                EXPECT_EQ(starts[c], longestBefore + 4);
+            }
+        }
+    }
+    EXPECT_GE(widest, 2u) << "no word with two candidates";
 }
 
 // When the Set Break Point dialog cannot be made, the debugger says so and
