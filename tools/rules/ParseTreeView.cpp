@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/Messages.h"
 #include "platform/sv/Resource.h"
 #include "tools/rules/DebuggerDlg.h"
 #include "tools/rules/ParseTreeText.h"
