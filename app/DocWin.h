@@ -17,7 +17,7 @@ class CMdiWinBase;
 class CPairOptions;
 class CXlatorHandle;
 struct CFindSettings;
-struct CWordScanSettings;
+struct TWordScanState;
 struct TDocSelection;
 struct TDocPosition;
 
@@ -104,12 +104,14 @@ public:
     virtual void GetCaretPos(TDocPosition& position) {}
     virtual void GetSelection(TDocSelection& selection, uint8_t& pane) {}
     virtual void SetSelection(const TDocSelection& selection) {}
-    virtual bool BeginWordScan(CWordScanSettings& settings) { return false; }
-    virtual void RestartWordScan() {}
-    virtual void ScanNextWord() {}
-    virtual void ChangeScanWord() {}
-    virtual void ChangeAllScanWord() {}
-    virtual void EndWordScan() {}
+    // The word scan over the window's text, each with the scan record
+    // (app/WordScanState.h); only the project window can be scanned.
+    virtual bool BeginWordScan(TWordScanState& state) { return false; }
+    virtual void RestartWordScan(TWordScanState& state) {}
+    virtual void ScanNextWord(TWordScanState& state) {}
+    virtual void ChangeScanWord(TWordScanState& state) {}
+    virtual void ChangeAllScanWord(TWordScanState& state) {}
+    virtual void EndWordScan(TWordScanState& state) {}
     virtual CFontChoice GetTextFont() { return CFontChoice(); }
     virtual bool SetTextFont(const CFontChoice& font) { return false; }
     virtual void FocusText() {}

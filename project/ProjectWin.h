@@ -45,6 +45,13 @@ public:
     void GetCaretPos(TDocPosition& position) override;
     void GetSelection(TDocSelection& selection, uint8_t& pane) override;
     void SetSelection(const TDocSelection& selection) override;
+    // The word scan runs in the active pane.
+    bool BeginWordScan(TWordScanState& state) override { return ActivePane().BeginWordScan(state); }
+    void RestartWordScan(TWordScanState& state) override { ActivePane().RestartWordScan(state); }
+    void ScanNextWord(TWordScanState& state) override { ActivePane().ScanNextWord(state); }
+    void ChangeScanWord(TWordScanState& state) override { ActivePane().ChangeScanWord(state); }
+    void ChangeAllScanWord(TWordScanState& state) override { ActivePane().ChangeAllScanWord(state); }
+    void EndWordScan(TWordScanState& state) override { ActivePane().EndWordScan(state); }
     sv::Size GetMinSize() const override;
     CStringDyn GetSelectedText() override;
     void FocusText() override;

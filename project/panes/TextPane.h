@@ -18,6 +18,7 @@
 #include "project/panes/PaneSelection.h"
 #include "project/panes/ProjectPaneText.h"
 #include "project/panes/WindowDevice.h"
+#include "project/panes/WordScan.h"
 
 class CXlatorHandle;
 
@@ -84,6 +85,23 @@ public:
     void SelectAll();
     static CStringDyn UnescapeMarkup(const CStringDyn& text);
 
+    // The word scan: finds the next word that the translator's dictionaries
+    // do not hold, from where the scan began through the end of the
+    // document and once round from its start (or through the selection the
+    // scan began with), and replaces it once or everywhere in the case
+    // pattern of each occurrence. Each operation but Begin leaves a copy of
+    // the record in the pane.
+    bool BeginWordScan(TWordScanState& state);
+    void RestartWordScan(TWordScanState& state);
+    void ScanNextWord(TWordScanState& state);
+    void ChangeScanWord(TWordScanState& state);
+    void ChangeAllScanWord(TWordScanState& state);
+    void EndWordScan(TWordScanState& state) { RestartWordScan(state); }
+    // Where the scan began and the word it found last (for tests).
+    const TPaneSelection& ScanStart() const { return m_scanStart; }
+    const TPaneSelection& ScanPosition() const { return m_scanPos; }
+    bool ScanWrapped() const { return m_scanWrapped; }
+
     // The timers: tests call Timeout() on them to stand for the time passing.
     sv::Timer& RepaintTimer() { return m_repaintTimer; }
     sv::Timer& ToolbarTimer() { return m_toolbarTimer; }
@@ -116,6 +134,12 @@ private:
     void OnAutoScroll();
     void OnToolbarTimer();
     int32_t LastSentence() const;
+    void ResetWordScan();
+    // Replaces the word of the range by the record's replacement in the
+    // word's case; the range becomes the inserted text and the scan start
+    // follows the change.
+    void ReplaceScanWord(TWordScanState& state, TScanRange& range);
+    void ShowScanSelection(const TPaneSelection& s);
 
     sv::Timer m_repaintTimer;
     sv::Timer m_toolbarTimer;
@@ -136,4 +160,13 @@ private:
     bool m_selecting = false;
     int m_autoScrollDirection = 0;
     int32_t m_toolbarUpdates = 0;
+
+    // The word scan.
+    bool m_scanWrapped = false;
+    bool m_scanRange = false;
+    TWordScanState m_scanState;
+    TPaneSelection m_scanStart;
+    TPaneSelection m_scanPos;
+    bool m_scanFinishedAtEnd = false;
+    bool m_scanRestartPending = false;
 };
