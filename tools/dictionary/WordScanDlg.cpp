@@ -1,0 +1,250 @@
+#include "tools/dictionary/WordScanDlg.h"
+
+#include "app/CtrlSizer.h"
+#include "app/DocWin.h"
+#include "app/Messages.h"
+#include "app/OptionsDlg.h"
+#include "app/TransApp.h"
+#include "core/Str16.h"
+#include "engine/TransEngine.h"
+
+namespace {
+
+using A = CLayoutAttach;
+
+// One of the translator's headword searches, empty without an engine.
+CStringDyn Headword(const CXlatorHandle* translator, const CStringDyn& word,
+                    CStr16 (CTransEngine::*search)(int32_t, const CStr16&)) {
+    if (translator == nullptr || translator->IsEmpty())
+        return CStringDyn();
+    return StrDynFromStr16((translator->Engine()->*search)(translator->SessionId(), Str16FromStrDyn(word)));
+}
+
+} // namespace
+
+CWordScanDlg::CWordScanDlg(sv::Window* parent, uint16_t resourceId)
+    : sv::Dialog(parent, resourceId), m_wordLabel(this, 14), m_word(this, 1), m_changeToLabel(this, 15),
+      m_changeTo(this, 2), m_uppercase(this, 4), m_numbers(this, 5), m_start(this, 11), m_ignore(this, 6),
+      m_ignoreAll(this, 7), m_change(this, 8), m_changeAll(this, 9), m_add(this, 10), m_help(this, 12),
+      m_close(this, 13), m_layout(this, 20) {
+    m_titleBase = GetText();
+    m_state.ignoreList = &m_ignoreList;
+    m_start.SetClickHdl([this](sv::Window*) { OnStart(); });
+    m_ignore.SetClickHdl([this](sv::Window*) { OnIgnore(); });
+    m_ignoreAll.SetClickHdl([this](sv::Window*) { OnIgnoreAll(); });
+    m_change.SetClickHdl([this](sv::Window*) { OnChange(); });
+    m_changeAll.SetClickHdl([this](sv::Window*) { OnChangeAll(); });
+    m_add.SetClickHdl([this](sv::Window*) { OnAdd(); });
+    m_close.SetClickHdl([this](sv::Window*) { CloseDialog(); });
+    m_help.SetClickHdl([](sv::Window*) {
+        if (CTransApp* app = TheApp()) {
+            app->SetMainHelpFile();
+            app->ShowHelp(kHelpWordScan);
+        }
+    });
+    // Picking a suggestion changes the word at once.
+    m_changeTo.SetSelectHdl([this](sv::Window*) {
+        if (!m_filling)
+            OnChange();
+    });
+    Arrange();
+    DisableScanButtons();
+}
+
+CWordScanDlg::~CWordScanDlg() = default;
+
+void CWordScanDlg::Arrange() {
+    SizeAlike({&m_start, &m_ignore, &m_ignoreAll, &m_change, &m_changeAll, &m_add, &m_help, &m_close},
+              kSizeButton, 88);
+    FitToText(&m_wordLabel, kSizeText, kSizeText);
+    FitToText(&m_changeToLabel, kSizeText, kSizeText);
+    FitToText(&m_uppercase, kSizeCheck, kSizeText);
+    FitToText(&m_numbers, kSizeCheck, kSizeText);
+    SetWindowSize(&m_word, 220, CCtrlSizer::EditHeight());
+    SetWindowSize(&m_changeTo, 220, CCtrlSizer::EditHeight());
+
+    CDlgLayout& l = m_layout;
+    l.AddItem(CLayoutItem(&m_wordLabel, 0, A::Fixed(kAttachEdge, 10), A::Fixed(kAttachKeep, 0),
+                          A::Fixed(kAttachEdge, 10), A::Fixed(kAttachKeep, 0)));
+    l.AddItem(CLayoutItem(&m_word, 0, A::Fixed(kAttachEdge, 10), A::Fixed(kAttachKeep, 0),
+                          A::FixedTo(kAttachAfter, &m_wordLabel, 4), A::Fixed(kAttachKeep, 0)));
+    l.AddItem(CLayoutItem(&m_changeToLabel, 0, A::Fixed(kAttachEdge, 10), A::Fixed(kAttachKeep, 0),
+                          A::FixedTo(kAttachAfter, &m_word, 10), A::Fixed(kAttachKeep, 0)));
+    l.AddItem(CLayoutItem(&m_changeTo, 0, A::Fixed(kAttachEdge, 10), A::Fixed(kAttachKeep, 0),
+                          A::FixedTo(kAttachAfter, &m_changeToLabel, 4), A::Fixed(kAttachKeep, 0)));
+    l.AddItem(CLayoutItem(&m_uppercase, 0, A::Fixed(kAttachEdge, 10), A::Fixed(kAttachKeep, 0),
+                          A::FixedTo(kAttachAfter, &m_changeTo, 16), A::Fixed(kAttachKeep, 0)));
+    l.AddItem(CLayoutItem(&m_numbers, 0, A::Fixed(kAttachEdge, 10), A::Fixed(kAttachKeep, 0),
+                          A::FixedTo(kAttachAfter, &m_uppercase, 6), A::Fixed(kAttachKeep, 0)));
+    sv::Window* above = &m_word;
+    bool first = true;
+    for (sv::PushButton* button : {&m_start, &m_ignore, &m_ignoreAll, &m_change, &m_changeAll, &m_add, &m_help,
+                                   &m_close}) {
+        l.AddItem(CLayoutItem(button, 0, A::FixedTo(kAttachAfter, &m_word, 16), A::Fixed(kAttachKeep, 0),
+                              first ? A::FixedTo(kAttachAlign, &m_word, 0) : A::FixedTo(kAttachAfter, above, 6),
+                              A::Fixed(kAttachKeep, 0)));
+        above = button;
+        first = false;
+    }
+    l.Arrange();
+    const sv::Size extent = l.GetExtent();
+    SetOutputSizePixel({extent.width + 10, extent.height + 10});
+}
+
+void CWordScanDlg::SyncState() {
+    m_state.ignoreList = &m_ignoreList;
+    m_word.SetText(StrDynToString(m_state.word));
+    m_state.replacement = StringToStrDyn(m_changeTo.GetText());
+    m_state.ignoreUppercase = m_uppercase.IsChecked() ? 1 : 0;
+    m_state.ignoreNumbers = m_numbers.IsChecked() ? 1 : 0;
+}
+
+void CWordScanDlg::SetButtonStates() {
+    const bool found = m_state.status == kScanWordFound;
+    m_start.Enable(!found);
+    for (sv::PushButton* button : {&m_ignore, &m_ignoreAll, &m_change, &m_changeAll, &m_add})
+        button->Enable(found);
+}
+
+void CWordScanDlg::DisableScanButtons() {
+    for (sv::PushButton* button : {&m_start, &m_ignore, &m_ignoreAll, &m_change, &m_changeAll, &m_add})
+        button->Disable();
+}
+
+bool CWordScanDlg::CheckTarget() {
+    CMdiWinBase* window = m_targetFinder ? m_targetFinder() : DocWinHost().GetCurrentDocWin();
+    if (window != nullptr && !COpenWinList::Contains(window))
+        window = nullptr;
+    m_target = window;
+    if (m_target != nullptr && m_target->BeginWordScan(m_state)) {
+        SetButtonStates();
+        SyncState();
+        return true;
+    }
+    m_target = nullptr;
+    DisableScanButtons();
+    m_word.SetText(sv::String());
+    m_changeTo.Clear();
+    m_changeTo.SetText(sv::String());
+    return false;
+}
+
+bool CWordScanDlg::Restart() {
+    if (!CheckTarget())
+        return false;
+    Show();
+    m_target->RestartWordScan(m_state);
+    OnStart();
+    return true;
+}
+
+void CWordScanDlg::OnStart() {
+    if (m_target == nullptr)
+        return;
+    m_ignoreList.RemoveAll();
+    ScanStep();
+}
+
+void CWordScanDlg::OnIgnore() {
+    if (m_target != nullptr)
+        ScanStep();
+}
+
+void CWordScanDlg::OnIgnoreAll() {
+    if (m_target == nullptr)
+        return;
+    m_ignoreList.Add(m_state.word);
+    ScanStep();
+}
+
+void CWordScanDlg::OnChange() {
+    if (m_target == nullptr)
+        return;
+    SyncState();
+    m_target->ChangeScanWord(m_state);
+    ScanStep();
+}
+
+void CWordScanDlg::OnChangeAll() {
+    if (m_target == nullptr)
+        return;
+    SyncState();
+    m_target->ChangeAllScanWord(m_state);
+    ScanStep();
+}
+
+void CWordScanDlg::OnAdd() {
+    if (m_target == nullptr || m_state.translator == nullptr || !m_addHandler)
+        return;
+    m_addHandler(*m_state.translator, m_state.word);
+}
+
+void CWordScanDlg::ScanStep() {
+    CTransApp* app = TheApp();
+    if (app)
+        app->BeginWait();
+    SyncState();
+    bool finished = false;
+    for (;;) {
+        m_target->ScanNextWord(m_state);
+        if (m_state.status == kScanWordFound) {
+            ShowSuggestions();
+        } else if (m_state.status == kScanRangeEnd) {
+            if (AskYesNoOn(this, kStrScanSelectionDone, true))
+                continue;
+            finished = true;
+        } else if (m_state.status == kScanComplete) {
+            ShowMessageOn(this, kStrScanComplete);
+            finished = true;
+        } else {
+            finished = true;
+        }
+        break;
+    }
+    if (app)
+        app->EndWait();
+    if (finished) {
+        m_target->EndWordScan(m_state);
+        CloseDialog();
+        return;
+    }
+    SyncState();
+    SetButtonStates();
+}
+
+void CWordScanDlg::ShowSuggestions() {
+    if (!IsVisible())
+        Show();
+    m_filling = true;
+    m_changeTo.Clear();
+    const CXlatorHandle* translator = m_state.translator;
+    const CStringDyn w = Headword(translator, m_state.word, &CTransEngine::FindHeadword);
+    m_changeTo.InsertEntry(StrDynToString(w));
+    CStringDyn up = w, down = w;
+    for (int i = 0; i < (kWordScanSuggestions - 2) / 2; ++i) {
+        up = Headword(translator, up, &CTransEngine::FindBaseForm);
+        m_changeTo.InsertEntry(StrDynToString(up), 0);
+        down = Headword(translator, down, &CTransEngine::FindBaseFormAlt);
+        m_changeTo.InsertEntry(StrDynToString(down));
+    }
+    down = Headword(translator, down, &CTransEngine::FindBaseFormAlt);
+    m_changeTo.InsertEntry(StrDynToString(down));
+    m_changeTo.SetText(StrDynToString(w));
+    m_filling = false;
+    m_changeTo.GrabFocus();
+}
+
+void CWordScanDlg::Activate() {
+    if (CheckTarget() && m_target->BeginWordScan(m_state) && m_state.translator != nullptr)
+        SetText(m_titleBase + StrDynToString(m_state.translator->PairText()));
+}
+
+void CWordScanDlg::Deactivate() { DisableScanButtons(); }
+
+void CWordScanDlg::CloseDialog() {
+    Hide();
+    m_word.SetText(sv::String());
+    m_changeTo.Clear();
+    m_changeTo.SetText(sv::String());
+    DisableScanButtons();
+}
