@@ -49,6 +49,8 @@ CWordScanDlg::CWordScanDlg(sv::Window* parent, uint16_t resourceId)
     });
     Arrange();
     DisableScanButtons();
+    // The Word Scan command shows it.
+    Hide();
 }
 
 CWordScanDlg::~CWordScanDlg() = default;
