@@ -58,6 +58,8 @@ CWordScanDlg::~CWordScanDlg() = default;
 void CWordScanDlg::Arrange() {
     SizeAlike({&m_start, &m_ignore, &m_ignoreAll, &m_change, &m_changeAll, &m_add, &m_help, &m_close},
               kSizeButton, 88);
+    ShowWithoutMnemonic(m_wordLabel);
+    ShowWithoutMnemonic(m_changeToLabel);
     FitToText(&m_wordLabel, kSizeText, kSizeText);
     FitToText(&m_changeToLabel, kSizeText, kSizeText);
     FitToText(&m_uppercase, kSizeCheck, kSizeText);

@@ -1,5 +1,9 @@
 #include "tools/inflections/InflPatterns.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/XlatorHandle.h"
 #include "langmods/InflectionTableFile.h"
 #include "langmods/LanguageInflectors.h"
@@ -22,9 +26,14 @@ uint32_t GenderFeatures(int32_t gender) {
     }
 }
 
-// The distinct forms of a list joined by "/", the base form first.
+// How many different forms a pattern's description shows.
+constexpr int kDescribedForms = 4;
+
+// The first different forms of a list joined by "/", the base form first,
+// and "/..." when there are more: the forms tell the patterns apart.
 CStringDyn Describe(const CStringArray& forms) {
     CStringDyn text;
+    int shown = 0;
     for (uint32_t i = 0; i < forms.GetCount(); ++i) {
         const CStringDyn& form = forms.GetAt(i);
         bool seen = form.IsEmpty();
@@ -32,9 +41,12 @@ CStringDyn Describe(const CStringArray& forms) {
             seen = forms.GetAt(k) == form;
         if (seen)
             continue;
+        if (shown == kDescribedForms)
+            return text + CStringDyn("/...");
         if (!text.IsEmpty())
             text += CStringDyn("/");
         text += form;
+        ++shown;
     }
     return text;
 }
@@ -96,6 +108,7 @@ const CInflPatternArray& CTableInflPatterns::Patterns(const CStringDyn& root, in
     const TInflectionTables& tables = inflector->Tables();
     const uint16_t base = tables.ClassBase(uint8_t(pofs));
     const uint16_t next = pofs + 1 < inflfile::kPofSCount ? tables.ClassBase(uint8_t(pofs + 1)) : tables.classCount;
+    std::vector<std::string> listed; // the forms of each listed pattern
     for (uint32_t code = 1; code + base <= next && code < TInflPattern::kNone; ++code) {
         const CStringArray& forms = Forms(root, pofs, uint8_t(code), CNamedAttrList());
         if (forms.GetCount() == 0)
@@ -103,6 +116,14 @@ const CInflPatternArray& CTableInflPatterns::Patterns(const CStringDyn& root, in
         const CStringDyn description = Describe(forms);
         if (description.IsEmpty())
             continue;
+        // Classes that give the word the same forms are one pattern to the
+        // user: the first stands for them.
+        std::string all;
+        for (uint32_t i = 0; i < forms.GetCount(); ++i)
+            all += std::string(forms.GetAt(i).c_str(), forms.GetAt(i).Length()) + '\n';
+        if (std::find(listed.begin(), listed.end(), all) != listed.end())
+            continue;
+        listed.push_back(all);
         m_patterns.Add(TInflPattern{description, uint8_t(code)});
     }
     return m_patterns;

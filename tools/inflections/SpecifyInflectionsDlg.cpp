@@ -15,6 +15,9 @@ using A = CLayoutAttach;
 
 constexpr int32_t kPofSVerb = 3;
 constexpr int32_t kPofSNoun = 1;
+constexpr int32_t kFormsPerLine = 6;
+// The widest the pattern list grows for long descriptions.
+constexpr int16_t kMaxListWidth = 320;
 
 std::optional<bool>& ShowCodesOverride() {
     static std::optional<bool> show;
@@ -138,9 +141,10 @@ void CSpecifyInflectionsDlg::Arrange() {
     // The list is at least as wide as its label.
     const uint16_t label = m_list.InsertEntry(m_patternLabel.GetText());
     CCtrlSizer list(kSizeListBox, kSizeList);
-    list.m_minWidth = 10;
+    list.m_minWidth = 200;
     list.m_minHeight = 10;
     list.m_visibleRows = 10;
+    list.m_maxWidth = kMaxListWidth;
     list.Measure(&m_list);
     list.Apply();
     m_list.RemoveEntry(label);
@@ -149,12 +153,14 @@ void CSpecifyInflectionsDlg::Arrange() {
         FitToText(radio, kSizeRadio, kSizeText);
     for (sv::PushButton* arrow : {&m_boundaryLeft, &m_boundaryRight, &m_separableLeft, &m_separableRight})
         SetWindowSize(arrow, 17, 17);
+    ShowWithoutMnemonic(m_patternLabel);
     FitToText(&m_patternLabel, kSizeText, kSizeText);
     FitToText(&m_rootLabel, kSizeText, kSizeText);
     // The forms field takes the width of the widest line it may show.
     const sv::Size forms = m_forms.GetTextSize(m_forms.GetText());
-    SetWindowSize(&m_forms, std::clamp(forms.width + 8, 220, 420), std::max(m_list.GetSizePixel().height -
-                                                                             m_rootLabel.GetSizePixel().height - 8, 40));
+    SetWindowSize(&m_forms, std::clamp(forms.width + 8, 220, 480),
+                  std::max({m_list.GetSizePixel().height - m_rootLabel.GetSizePixel().height - 8, forms.height + 4,
+                            40}));
     if (m_boundary.Text().IsEmpty())
         m_boundary.SetSizePixel({m_boundary.GetSizePixel().width, 24});
     if (m_separable.Text().IsEmpty())
@@ -227,10 +233,11 @@ void CSpecifyInflectionsDlg::ShowInflectionText(int32_t index) {
         return;
     m_chosen = m_patterns.GetAt(uint32_t(std::max(index, 0)));
     const int32_t n = m_source->FormCount(m_root, m_pofs, m_chosen.code, m_attrs);
+    // The forms joined with ", ", a line to every six of them.
     CStringDyn text;
     for (int32_t i = 0; i < n; ++i) {
         if (i > 0)
-            text += CStringDyn(", ");
+            text += CStringDyn(i % kFormsPerLine == 0 ? ",\n" : ", ");
         text += m_source->FormText(m_root, m_pofs, m_chosen.code, m_attrs, i);
     }
     m_forms.SetText(StrDynToString(text));

@@ -1,0 +1,169 @@
+// Shows the Specify Inflections dialog for an English verb, a German noun
+// and a German verb, then a project window with the Word Scan dialog
+// stopped at a word the dictionaries lack, all over the engine of a copy of
+// the program folder, and grabs the screen for each: "--program <folder>
+// --screenshot <prefix>" writes <prefix>-<name>.png and fails when a
+// picture is blank or the scan did not stop at the unknown word.
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/DocWin.h"
+#include "app/Messages.h"
+#include "app/UiResources.h"
+#include "app/XlatorManager.h"
+#include "app/tests/ProgramEngine.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Font.h"
+#include "platform/sv/Mdi.h"
+#include "project/ProjectWin.h"
+#include "tools/dictionary/WordScanDlg.h"
+#include "tools/inflections/SpecifyInflectionsDlg.h"
+
+namespace {
+
+// A picture with text (some white fields) and more than a few colours.
+bool LooksRight(const sv::Bitmap& shot) {
+    const sv::Size s = shot.GetSizePixel();
+    if (s.width < 100 || s.height < 100)
+        return false;
+    size_t white = 0, total = 0;
+    for (int y = 0; y < s.height; y += 2)
+        for (int x = 0; x < s.width; x += 2) {
+            white += shot.GetPixel({x, y}) == 0xFFFFFF;
+            ++total;
+        }
+    const size_t colours = shot.CountColors();
+    std::printf("screenshot %dx%d: %zu colours, %.1f%% white\n", s.width, s.height, colours,
+                100.0 * double(white) / double(total));
+    return colours >= 4 && white * 200 > total;
+}
+
+std::unique_ptr<CVmProjectDoc> SampleProject() {
+    auto doc = std::make_unique<CVmProjectDoc>();
+    doc->InitNewDocument();
+    CStringDyn first;
+    (void)doc->GetPaneText(kTextSource, 1, first);
+    std::string para = first.IsEmpty() ? std::string() : std::string(first.c_str(), first.Length());
+    para = para.substr(0, para.find('>') + 1);
+    doc->SetPaneText(kTextSource, 1, CStringDyn((para + "The weather is fine today. ").c_str()));
+    doc->AppendSentence(CStringDyn("We walk to the old markit with Zarquon. "));
+    doc->AppendSentence(CStringDyn("My sister buys fresh bread and cheese."));
+    doc->SetModified(false);
+    return doc;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* program = nullptr;
+    const char* prefix = nullptr;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--program") == 0)
+            program = argv[i + 1];
+        if (std::strcmp(argv[i], "--screenshot") == 0)
+            prefix = argv[i + 1];
+    }
+    if (program == nullptr) {
+        std::fprintf(stderr, "usage: %s --program <folder> [--screenshot <prefix>]\n", argv[0]);
+        return 2;
+    }
+
+    apptest::ProgramEngine engine(program);
+    sv::Application::Init(argc, argv);
+    sv::SetAppFont("DejaVu Sans", 13);
+    std::string error;
+    if (!LoadUiResources(&error)) {
+        std::fprintf(stderr, "resources: %s\n", error.c_str());
+        return 2;
+    }
+    InstallMessageOutput();
+
+    int result = 0;
+    {
+        CXlatorManager manager;
+        (void)manager.CountPairs();
+        // A backdrop, so that the dialogs stand on a window as they would.
+        sv::MdiWorkWindow backdrop;
+        backdrop.SetText("Dictionary");
+        backdrop.SetPosSizePixel({0, 0}, {1000, 740});
+        backdrop.Show();
+        auto grab = [&](const std::string& name) {
+            if (!prefix)
+                return;
+            const sv::Bitmap shot = sv::Application::GrabScreen();
+            const std::string path = std::string(prefix) + "-" + name + ".png";
+            if (!shot.SavePng(path)) {
+                std::fprintf(stderr, "could not write %s\n", path.c_str());
+                result = 1;
+            } else if (!LooksRight(shot)) {
+                std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
+                result = 1;
+            }
+        };
+        auto inflections = [&](const CXlatorHandle& translator, const char* root, int32_t pofs, int32_t gender,
+                               const char* name) {
+            CSpecifyInflectionsDlg dlg(&backdrop, kResSpecifyInflections, translator, CStringDyn(root), pofs,
+                                       gender, TInflPattern::kNone, CNamedAttrList());
+            dlg.SetPosPixel({40, 40});
+            if (dlg.Patterns().GetCount() == 0) {
+                std::fprintf(stderr, "no patterns for %s\n", root);
+                result = 1;
+            }
+            sv::Timer timer;
+            timer.SetTimeout(1200); // time for the X server to map and paint
+            timer.SetTimeoutHdl([&] {
+                grab(name);
+                dlg.EndDialog(sv::ret::kCancel);
+            });
+            if (prefix)
+                timer.Start();
+            dlg.Execute();
+        };
+
+        CXlatorHandle english = manager.OpenPairFor(9, 10, "", "");
+        CXlatorHandle german = manager.OpenPairFor(7, 9, "", "");
+        inflections(english, "try", 3, 0, "inflections-english");
+        inflections(german, "Haus", 1, 3, "inflections-german-noun");
+        inflections(german, "anfangen", 3, 0, "inflections-german-verb");
+        backdrop.Hide();
+        {
+            CDocWinHost host;
+            SetDocWinHost(&host);
+            sv::MdiWorkWindow frame;
+            frame.SetText("Projects");
+            frame.SetPosSizePixel({0, 0}, {1000, 740});
+            frame.Show();
+            auto* win = new CProjectWin(&frame, kResProjectWin, english, SampleProject());
+            win->SetPosSizePixel({10, 10}, {700, 500});
+            win->Resize();
+            host.SetCurrentDocWin(win);
+            CWordScanDlg scan(&frame);
+            scan.SetAddHandler([](const CXlatorHandle&, const CStringDyn&) {});
+            if (!scan.Restart() || scan.WordField().GetText() != "markit") {
+                std::fprintf(stderr, "the scan did not stop at the unknown word (%s)\n",
+                             scan.WordField().GetText().c_str());
+                result = 1;
+            }
+            scan.SetPosPixel({560, 200});
+            sv::Timer timer;
+            timer.SetTimeout(1500);
+            timer.SetTimeoutHdl([&] {
+                grab("word-scan");
+                sv::Application::Quit();
+            });
+            if (prefix)
+                timer.Start();
+            sv::Application::Execute();
+            if (COpenWinList::Contains(win))
+                delete win;
+            SetDocWinHost(nullptr);
+        }
+        english = CXlatorHandle();
+        german = CXlatorHandle();
+        manager.ReleaseAll();
+    }
+    return result;
+}
