@@ -12,7 +12,7 @@
 
 #include "app/DocWin.h"
 #include "app/Messages.h"
-#include "app/UiResources.h"
+#include "app/demo/DemoSupport.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
 #include "platform/sv/Application.h"
@@ -23,23 +23,6 @@
 #include "tools/inflections/SpecifyInflectionsDlg.h"
 
 namespace {
-
-// A picture with text (some white fields) and more than a few colours.
-bool LooksRight(const sv::Bitmap& shot) {
-    const sv::Size s = shot.GetSizePixel();
-    if (s.width < 100 || s.height < 100)
-        return false;
-    size_t white = 0, total = 0;
-    for (int y = 0; y < s.height; y += 2)
-        for (int x = 0; x < s.width; x += 2) {
-            white += shot.GetPixel({x, y}) == 0xFFFFFF;
-            ++total;
-        }
-    const size_t colours = shot.CountColors();
-    std::printf("screenshot %dx%d: %zu colours, %.1f%% white\n", s.width, s.height, colours,
-                100.0 * double(white) / double(total));
-    return colours >= 4 && white * 200 > total;
-}
 
 std::unique_ptr<CVmProjectDoc> SampleProject() {
     auto doc = std::make_unique<CVmProjectDoc>();
@@ -72,13 +55,8 @@ int main(int argc, char** argv) {
     }
 
     apptest::ProgramEngine engine(program);
-    sv::Application::Init(argc, argv);
-    sv::SetAppFont("DejaVu Sans", 13);
-    std::string error;
-    if (!LoadUiResources(&error)) {
-        std::fprintf(stderr, "resources: %s\n", error.c_str());
+    if (!StartDemoApplication(argc, argv))
         return 2;
-    }
     InstallMessageOutput();
 
     int result = 0;
@@ -98,7 +76,7 @@ int main(int argc, char** argv) {
             if (!shot.SavePng(path)) {
                 std::fprintf(stderr, "could not write %s\n", path.c_str());
                 result = 1;
-            } else if (!LooksRight(shot)) {
+            } else if (!ScreenshotLooksRight(shot, 8, false)) {
                 std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
                 result = 1;
             }
