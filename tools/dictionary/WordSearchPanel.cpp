@@ -14,6 +14,16 @@ CWordSearchPanel::CWordSearchPanel(sv::Window* parent, const CStringDyn& initial
     : m_label(parent, ids.label), m_field(parent, ids.field), m_listLabel(parent, ids.listLabel),
       m_list(parent, ids.list), m_bar(parent, ids.bar, false), m_accept(parent, ids.accept),
       m_reject(parent, ids.reject) {
+    // The owner's resource names the controls; a window without one gets
+    // the band's own words.
+    if (m_label.GetText().empty())
+        m_label.SetText("Search:");
+    if (m_listLabel.GetText().empty())
+        m_listLabel.SetText("Root Words:");
+    if (m_accept.GetText().empty())
+        m_accept.SetText("Accept");
+    if (m_reject.GetText().empty())
+        m_reject.SetText("Reject");
     m_accept.Hide();
     m_reject.Hide();
     m_field.SetHistorySize(kHistorySize);
@@ -140,6 +150,16 @@ void CWordSearchPanel::ShowButtons() {
 
 void CWordSearchPanel::HideButtons() {
     m_buttonsShown = false;
+    // The owner's resource names the controls; a window without one gets
+    // the band's own words.
+    if (m_label.GetText().empty())
+        m_label.SetText("Search:");
+    if (m_listLabel.GetText().empty())
+        m_listLabel.SetText("Root Words:");
+    if (m_accept.GetText().empty())
+        m_accept.SetText("Accept");
+    if (m_reject.GetText().empty())
+        m_reject.SetText("Reject");
     m_accept.Hide();
     m_reject.Hide();
 }
