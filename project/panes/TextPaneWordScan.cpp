@@ -76,8 +76,9 @@ void CTextPane::ScanNextWord(TWordScanState& state) {
         m_scanPos.end = m_scanPos.start;
         m_scanRange = !m_scanStart.IsEmpty();
     }
-    if (state.translator == nullptr)
-        state.translator = m_translator;
+    // The words are tested against this pane's dictionaries, whatever
+    // window the record came from last.
+    state.translator = m_translator;
     if (m_doc == nullptr) {
         state.status = kScanComplete;
         m_scanState = state;
