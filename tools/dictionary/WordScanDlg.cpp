@@ -142,27 +142,38 @@ bool CWordScanDlg::Restart() {
     return true;
 }
 
+bool CWordScanDlg::HasTarget() {
+    // A window closed since the last check is no target any more, and the
+    // record's translator was its.
+    if (m_target != nullptr && !COpenWinList::Contains(m_target)) {
+        m_target = nullptr;
+        m_state.translator = nullptr;
+        DisableScanButtons();
+    }
+    return m_target != nullptr;
+}
+
 void CWordScanDlg::OnStart() {
-    if (m_target == nullptr)
+    if (!HasTarget())
         return;
     m_ignoreList.RemoveAll();
     ScanStep();
 }
 
 void CWordScanDlg::OnIgnore() {
-    if (m_target != nullptr)
+    if (HasTarget())
         ScanStep();
 }
 
 void CWordScanDlg::OnIgnoreAll() {
-    if (m_target == nullptr)
+    if (!HasTarget())
         return;
     m_ignoreList.Add(m_state.word);
     ScanStep();
 }
 
 void CWordScanDlg::OnChange() {
-    if (m_target == nullptr)
+    if (!HasTarget())
         return;
     SyncState();
     m_target->ChangeScanWord(m_state);
@@ -170,7 +181,7 @@ void CWordScanDlg::OnChange() {
 }
 
 void CWordScanDlg::OnChangeAll() {
-    if (m_target == nullptr)
+    if (!HasTarget())
         return;
     SyncState();
     m_target->ChangeAllScanWord(m_state);
@@ -178,7 +189,7 @@ void CWordScanDlg::OnChangeAll() {
 }
 
 void CWordScanDlg::OnAdd() {
-    if (m_target == nullptr || m_state.translator == nullptr || !m_addHandler)
+    if (!HasTarget() || m_state.translator == nullptr || !m_addHandler)
         return;
     m_addHandler(*m_state.translator, m_state.word);
 }

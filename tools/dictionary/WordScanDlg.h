@@ -77,6 +77,7 @@ public:
 
 private:
     void Arrange();
+    bool HasTarget();
     void SyncState();
     void SetButtonStates();
     void DisableScanButtons();

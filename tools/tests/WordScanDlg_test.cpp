@@ -255,6 +255,16 @@ TEST_F(WordScanDlgTest, WithoutAWindowToScanNothingIsShown) {
     m_dlg->OnStart();
     m_dlg->OnAdd();
     EXPECT_TRUE(m_added.empty());
+    // A window that closes while the dialog shows its word: the buttons do
+    // nothing and go off.
+    ScriptedScanWin& win = OpenWin({"zork"});
+    ASSERT_TRUE(m_dlg->Restart());
+    delete &win;
+    m_dlg->OnAdd();
+    m_dlg->OnChange();
+    EXPECT_TRUE(m_added.empty());
+    EXPECT_EQ(m_dlg->Target(), nullptr);
+    EXPECT_EQ(Buttons(), "000000");
 }
 
 } // namespace
