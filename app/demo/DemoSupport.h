@@ -78,3 +78,14 @@ inline bool SaveScreenshot(const std::string& prefix, const std::string& name, s
     }
     return true;
 }
+
+// The same arguments for the programs that need the folder: false, with the
+// usage said, without one.
+inline bool ReadShotArguments(int argc, char** argv, const char*& program, const char*& prefix) {
+    const TDemoArgs args = ReadDemoArgs(argc, argv);
+    program = args.program;
+    prefix = args.prefix;
+    if (program == nullptr)
+        std::fprintf(stderr, "usage: %s --program <folder> [--screenshot <prefix>]\n", argv[0]);
+    return program != nullptr;
+}

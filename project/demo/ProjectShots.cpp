@@ -13,6 +13,7 @@
 #include "app/DocWin.h"
 #include "app/Messages.h"
 #include "app/UiResources.h"
+#include "app/demo/DemoSupport.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
 #include "platform/sv/Application.h"
@@ -73,16 +74,8 @@ std::unique_ptr<CVmProjectDoc> SampleProject(const CXlatorHandle& translator) {
 int main(int argc, char** argv) {
     const char* program = nullptr;
     const char* prefix = nullptr;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--program") == 0)
-            program = argv[i + 1];
-        if (std::strcmp(argv[i], "--screenshot") == 0)
-            prefix = argv[i + 1];
-    }
-    if (program == nullptr) {
-        std::fprintf(stderr, "usage: %s --program <folder> [--screenshot <prefix>]\n", argv[0]);
+    if (!ReadShotArguments(argc, argv, program, prefix))
         return 2;
-    }
 
     // The engine works in a copy of the program folder, where it may write.
     apptest::ProgramEngine engine(program);

@@ -44,16 +44,8 @@ std::unique_ptr<CVmProjectDoc> SampleProject() {
 int main(int argc, char** argv) {
     const char* program = nullptr;
     const char* prefix = nullptr;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--program") == 0)
-            program = argv[i + 1];
-        if (std::strcmp(argv[i], "--screenshot") == 0)
-            prefix = argv[i + 1];
-    }
-    if (program == nullptr) {
-        std::fprintf(stderr, "usage: %s --program <folder> [--screenshot <prefix>]\n", argv[0]);
+    if (!ReadShotArguments(argc, argv, program, prefix))
         return 2;
-    }
 
     apptest::ProgramEngine engine(program);
     if (!StartDemoApplication(argc, argv))

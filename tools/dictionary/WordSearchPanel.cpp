@@ -1,6 +1,7 @@
 #include "tools/dictionary/WordSearchPanel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/Messages.h"
 
@@ -16,16 +17,12 @@ CWordSearchPanel::CWordSearchPanel(sv::Window* parent, const CStringDyn& initial
       m_reject(parent, ids.reject) {
     // The owner's resource names the controls; a window without one gets
     // the band's own words.
-    if (m_label.GetText().empty())
-        m_label.SetText("Search:");
-    if (m_listLabel.GetText().empty())
-        m_listLabel.SetText("Root Words:");
-    if (m_accept.GetText().empty())
-        m_accept.SetText("Accept");
-    if (m_reject.GetText().empty())
-        m_reject.SetText("Reject");
-    m_accept.Hide();
-    m_reject.Hide();
+    const std::pair<sv::Window*, const char*> kDefaults[] = {
+        {&m_label, "Search:"}, {&m_listLabel, "Root Words:"}, {&m_accept, "Accept"}, {&m_reject, "Reject"}};
+    for (const auto& [control, text] : kDefaults)
+        if (control->GetText().empty())
+            control->SetText(text);
+    HideButtons();
     m_field.SetHistorySize(kHistorySize);
     m_field.SetText(StrDynToString(initialText));
     m_current = initialText;
@@ -150,16 +147,6 @@ void CWordSearchPanel::ShowButtons() {
 
 void CWordSearchPanel::HideButtons() {
     m_buttonsShown = false;
-    // The owner's resource names the controls; a window without one gets
-    // the band's own words.
-    if (m_label.GetText().empty())
-        m_label.SetText("Search:");
-    if (m_listLabel.GetText().empty())
-        m_listLabel.SetText("Root Words:");
-    if (m_accept.GetText().empty())
-        m_accept.SetText("Accept");
-    if (m_reject.GetText().empty())
-        m_reject.SetText("Reject");
     m_accept.Hide();
     m_reject.Hide();
 }
