@@ -89,3 +89,19 @@ inline bool ReadShotArguments(int argc, char** argv, const char*& program, const
         std::fprintf(stderr, "usage: %s --program <folder> [--screenshot <prefix>]\n", argv[0]);
     return program != nullptr;
 }
+
+// Grabs the screen into <prefix>-<name>.png and checks the picture; false,
+// said on the error output, when it could not be written or looks wrong.
+template <typename Check> bool SaveScreenshot(const char* prefix, const std::string& name, Check&& looksRight) {
+    const sv::Bitmap shot = sv::Application::GrabScreen();
+    const std::string path = std::string(prefix) + "-" + name + ".png";
+    if (!shot.SavePng(path)) {
+        std::fprintf(stderr, "could not write %s\n", path.c_str());
+        return false;
+    }
+    if (!looksRight(shot)) {
+        std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
+        return false;
+    }
+    return true;
+}

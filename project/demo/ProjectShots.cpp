@@ -93,17 +93,8 @@ int main(int argc, char** argv) {
         CXlatorManager manager;
         (void)manager.CountPairs();
         auto grab = [&](const std::string& name) {
-            if (!prefix)
-                return;
-            const sv::Bitmap shot = sv::Application::GrabScreen();
-            const std::string path = std::string(prefix) + "-" + name + ".png";
-            if (!shot.SavePng(path)) {
-                std::fprintf(stderr, "could not write %s\n", path.c_str());
+            if (prefix && !SaveScreenshot(prefix, name, LooksRight))
                 result = 1;
-            } else if (!LooksRight(shot)) {
-                std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
-                result = 1;
-            }
         };
 
         CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");

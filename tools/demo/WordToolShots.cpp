@@ -62,17 +62,9 @@ int main(int argc, char** argv) {
         backdrop.SetPosSizePixel({0, 0}, {1000, 740});
         backdrop.Show();
         auto grab = [&](const std::string& name) {
-            if (!prefix)
-                return;
-            const sv::Bitmap shot = sv::Application::GrabScreen();
-            const std::string path = std::string(prefix) + "-" + name + ".png";
-            if (!shot.SavePng(path)) {
-                std::fprintf(stderr, "could not write %s\n", path.c_str());
+            if (prefix && !SaveScreenshot(prefix, name,
+                                          [](const sv::Bitmap& shot) { return ScreenshotLooksRight(shot, 8, false); }))
                 result = 1;
-            } else if (!ScreenshotLooksRight(shot, 8, false)) {
-                std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
-                result = 1;
-            }
         };
         auto inflections = [&](const CXlatorHandle& translator, const char* root, int32_t pofs, int32_t gender,
                                const char* name) {
