@@ -235,7 +235,7 @@ void CDebuggerDlg::RestoreDetailsSelection() {
     m_details.GrabFocus();
     m_details.SetUpdateMode(false);
     m_details.SetSelection(found);
-    m_details.ReplaceSelected(m_savedText);
+    m_details.ReplaceSelection(m_savedText);
     m_details.SetUpdateMode(true);
     m_details.ClearModified();
     m_details.SetSelection(found);
