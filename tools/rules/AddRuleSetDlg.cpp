@@ -1,0 +1,139 @@
+#include "tools/rules/AddRuleSetDlg.h"
+
+#include <algorithm>
+
+#include "app/CtrlSizer.h"
+#include "app/Messages.h"
+#include "app/OptionsDlg.h"
+#include "engine/TransEngine.h"
+#include "tools/rules/RuleToolSupport.h"
+
+namespace {
+using A = CLayoutAttach;
+constexpr int kHelpContext = 25;
+} // namespace
+
+CAddRuleSetDlg::CAddRuleSetDlg(sv::Window* parent, uint16_t resourceId, const CXlatorHandle& translator)
+    : CModalDlgBase(parent, resourceId), m_ok(this, 1), m_cancel(this, 2), m_help(this, 3),
+      m_nameField(this, 7), m_groupList(this, 5), m_nameLabel(this, 6), m_groupLabel(this, 4),
+      m_develop(IsDevelopMode()), m_groupChosen(!m_develop), m_translator(translator), m_layout(this, 10) {
+    if (m_develop && !m_translator.IsEmpty()) {
+        CRuleToolWait wait;
+        CStringDyn group = StrDynFromStr16(m_translator.Engine()->FirstRuleGroup(m_translator.SessionId()));
+        for (; !group.IsEmpty(); group = m_translator.NextRuleGroup(group))
+            if (!ContainsMark(group, rulestr::kWizardGroupMark))
+                m_groupList.InsertEntry(StrDynToString(group));
+        const uint16_t templates = m_groupList.GetEntryPos(StrDynToString(ResText(rulestr::kWizardTemplates)));
+        if (templates != sv::kListNotFound)
+            m_groupList.RemoveEntry(templates);
+    }
+    if (!m_develop) {
+        m_groupList.Hide();
+        m_groupLabel.Hide();
+    }
+    if (!m_layout.Failed())
+        Arrange();
+    m_ok.SetClickHdl([this](sv::Window*) { AcceptName(); });
+    m_cancel.SetClickHdl([this](sv::Window*) {
+        m_name = CStringDyn();
+        EndDialog(0);
+    });
+    m_help.SetClickHdl([](sv::Window*) { ShowOptionsHelp(kHelpContext); });
+    m_groupList.SetSelectHdl([this](sv::Window*) { GroupSelected(); });
+    m_nameField.SetModifyHdl([this](sv::Window*) { NameChanged(); });
+    m_ok.Disable();
+    m_nameField.GrabFocus();
+}
+
+void CAddRuleSetDlg::Arrange() {
+    SizeAlike({&m_ok, &m_cancel, &m_help}, kSizeButton, 80);
+    m_nameField.SetText("WWWWWWWWWW");
+    CCtrlSizer name(kSizeText, kSizeEdit);
+    name.Measure(&m_nameField);
+    name.Measure(&m_nameLabel, kSizeText, kSizeText);
+    name.Apply();
+    m_nameField.SetText("");
+    SetWindowSize(&m_nameField, std::max<int32_t>(m_nameField.GetSizePixel().width, 220), CCtrlSizer::EditHeight());
+    FitToText(&m_nameLabel, kSizeText, kSizeText);
+    CDlgLayout& l = m_layout;
+    if (m_develop) {
+        FitToText(&m_groupLabel, kSizeText, kSizeText);
+        SetWindowSize(&m_groupList, m_nameField.GetSizePixel().width, 6 * CCtrlSizer::LineHeight() + 8);
+        l.AddItem(CLayoutItem(&m_groupLabel, 10, A::Fixed(kAttachEdge, 12), A::Fixed(kAttachKeep, 0),
+                              A::Fixed(kAttachEdge, 12), A::Fixed(kAttachKeep, 0)));
+        l.AddItem(CLayoutItem(&m_groupList, 3, A::Fixed(kAttachEdge, 12), A::Fixed(kAttachKeep, 0),
+                              A::FixedTo(kAttachAfter, &m_groupLabel, 4), A::Fixed(kAttachKeep, 0)));
+        l.AddItem(CLayoutItem(&m_nameLabel, 10, A::Fixed(kAttachEdge, 12), A::Fixed(kAttachKeep, 0),
+                              A::FixedTo(kAttachAfter, &m_groupList, 10), A::Fixed(kAttachKeep, 0)));
+        l.AddItem(CLayoutItem(&m_ok, 2, A::FixedTo(kAttachAfter, &m_groupList, 12), A::Fixed(kAttachKeep, 0),
+                              A::FixedTo(kAttachAlign, &m_groupList, 0), A::Fixed(kAttachKeep, 0)));
+        l.AddItem(CLayoutItem(&m_cancel, 2, A::FixedTo(kAttachAlign, &m_ok, 0), A::Fixed(kAttachKeep, 0),
+                              A::FixedTo(kAttachAfter, &m_ok, 8), A::Fixed(kAttachKeep, 0)));
+        l.AddItem(CLayoutItem(&m_nameField, 11, A::Fixed(kAttachEdge, 12), A::FixedTo(kAttachAlign, &m_groupList, 0),
+                              A::FixedTo(kAttachAfter, &m_nameLabel, 4), A::Fixed(kAttachKeep, 0)));
+        l.AddItem(CLayoutItem(&m_help, 2, A::FixedTo(kAttachAlign, &m_ok, 0), A::Fixed(kAttachKeep, 0),
+                              A::FixedTo(kAttachAfter, &m_cancel, 8), A::Fixed(kAttachKeep, 0)));
+    } else {
+        l.AddItem(CLayoutItem(&m_ok, 2, A::FixedTo(kAttachAfter, &m_nameField, 12), A::Fixed(kAttachKeep, 0),
+                              A::Fixed(kAttachEdge, 12), A::Fixed(kAttachKeep, 0)));
+        l.AddItem(CLayoutItem(&m_cancel, 2, A::FixedTo(kAttachAlign, &m_ok, 0), A::Fixed(kAttachKeep, 0),
+                              A::FixedTo(kAttachAfter, &m_ok, 8), A::Fixed(kAttachKeep, 0)));
+        l.AddItem(CLayoutItem(&m_help, 2, A::FixedTo(kAttachAlign, &m_ok, 0), A::Fixed(kAttachKeep, 0),
+                              A::FixedTo(kAttachAfter, &m_cancel, 8), A::Fixed(kAttachKeep, 0)));
+        l.AddItem(CLayoutItem(&m_nameField, 11, A::Fixed(kAttachEdge, 12), A::Fixed(kAttachKeep, 0),
+                              A::FixedTo(kAttachAlign, &m_cancel, 0), A::Fixed(kAttachKeep, 0)));
+        l.AddItem(CLayoutItem(&m_nameLabel, 10, A::FixedTo(kAttachAlign, &m_nameField, 0), A::Fixed(kAttachKeep, 0),
+                              A::Fixed(kAttachKeep, 0), A::FixedTo(kAttachAround, &m_nameField, 4)));
+    }
+    l.LinkItems();
+    l.Arrange();
+    const sv::Size extent = l.GetExtent();
+    SetOutputSizePixel({extent.width + 6, extent.height + 6});
+    l.Arrange();
+    l.ComputeMinSize();
+}
+
+CStringDyn CAddRuleSetDlg::GetGroup() const {
+    if (!m_develop)
+        return ResText(rulestr::kUserKeyedRules);
+    const uint16_t pos = m_groupList.GetSelectEntryPos();
+    return pos == sv::kListNotFound ? CStringDyn() : StringToStrDyn(m_groupList.GetEntry(pos));
+}
+
+void CAddRuleSetDlg::GroupSelected() {
+    m_groupChosen = true;
+    if (!m_nameField.GetText().empty())
+        m_ok.Enable();
+}
+
+// OK never enables on an empty name, and an emptied name disables it again:
+// a rule set without a name cannot be stored.
+void CAddRuleSetDlg::NameChanged() {
+    if (m_groupChosen)
+        m_ok.Enable(!m_nameField.GetText().empty());
+}
+
+void CAddRuleSetDlg::AcceptName() {
+    const CStringDyn name = StringToStrDyn(m_nameField.GetText());
+    if (name.IsEmpty())
+        return;
+    if (name.Length() > kMaxRuleSetName) {
+        ShowErrorOn(this, rulestr::kNameTooLong);
+        return;
+    }
+    if (!m_translator.IsEmpty() && m_groupChosen) {
+        CRuleToolWait wait;
+        const CStringDyn group = GetGroup();
+        for (CStringDyn rs = m_translator.FirstRuleSet(group); !rs.IsEmpty();
+             rs = m_translator.NextRuleSet(group, rs)) {
+            if (rs == name) {
+                ShowErrorOn(this, rulestr::kDuplicateName);
+                return;
+            }
+        }
+    }
+    m_name = name;
+    EndDialog(1);
+}
+
+void CAddRuleSetDlg::GetFocus() { m_nameField.GrabFocus(); }

@@ -1,0 +1,670 @@
+#include "tools/rules/RuleEditor.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/AppConfig.h"
+#include "app/CtrlSizer.h"
+#include "app/MainFrame.h"
+#include "app/Messages.h"
+#include "app/TransApp.h"
+#include "core/OutputMessage.h"
+#include "engine/TransEngine.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Dialog.h"
+#include "tools/rules/AddRuleSetDlg.h"
+#include "tools/rules/CompileAllDlg.h"
+#include "tools/rules/OpenRuleSetDlg.h"
+#include "tools/rules/RuleTextPos.h"
+#include "tools/rules/RuleToolSupport.h"
+
+namespace {
+
+using A = CLayoutAttach;
+
+constexpr uint16_t kAlreadyOpen = 15480;
+// Not in the editor's original strings: a store that refuses the text.
+constexpr uint16_t kSaveFailed = 1522;
+constexpr uint16_t kNoCompiledCode = 100;
+constexpr int32_t kButtonSize = 26;
+
+bool& EditorOpen() {
+    static bool open = false;
+    return open;
+}
+
+const char* const kStageNames[] = {"Disambiguation", "Analysis", "SourceTree", "Final", "Frame"};
+const char* const kKindNames[] = {"Procedural",  "Depth Traverse", "Reduce Group", "Right Reduce",
+                                  "Top Traverse", "Verb Frame",     "Template"};
+
+std::string Bytes(const CStringDyn& text) { return std::string(text.c_str(), text.Length()); }
+CStringDyn Dyn(const std::string& text) { return CStringDyn::FromBytes(text.data(), text.size()); }
+
+CTransApp* App() { return TheApp(); }
+
+void EnableItem(uint16_t id, bool on) {
+    if (CTransApp* app = App())
+        app->EnableMenuItem(id, on);
+}
+
+// Clear in a text: an empty selection before the end takes the character at
+// the caret, or the carriage return and line feed together.
+sv::Selection ClearRange(const std::string& text, sv::Selection s) {
+    if (s.Len() != 0)
+        return {std::min(s.min, s.max), std::max(s.min, s.max)};
+    const int32_t caret = s.max;
+    if (caret >= int32_t(text.size()))
+        return {caret, caret};
+    const bool lineBreak = text[size_t(caret)] == '\r' && size_t(caret) + 1 < text.size() &&
+                           text[size_t(caret) + 1] == '\n';
+    return {caret, caret + (lineBreak ? 2 : 1)};
+}
+
+// Replaces a range of a one-line edit's text and puts the caret after it.
+void ReplaceInEdit(sv::Edit& edit, sv::Selection range, const std::string& with) {
+    std::string text = edit.GetText();
+    const int32_t a = std::clamp(std::min(range.min, range.max), 0, int32_t(text.size()));
+    const int32_t b = std::clamp(std::max(range.min, range.max), 0, int32_t(text.size()));
+    text.replace(size_t(a), size_t(b - a), with);
+    edit.SetText(text);
+    const int32_t caret = a + int32_t(with.size());
+    edit.SetSelection({caret, caret});
+}
+
+} // namespace
+
+bool CRuleEditor::IsOpen() { return EditorOpen(); }
+
+CRuleEditor::CRuleEditor(sv::MdiWorkWindow* parent, uint16_t resourceId, const CXlatorHandle& translator)
+    : CDocWin(parent, resourceId) {
+    m_add = std::make_unique<CBitmapButton>(this, 50, 1520, 1521, 1522);
+    m_edit = std::make_unique<CBitmapButton>(this, 51, 1507, 1508, 1509);
+    m_compile = std::make_unique<CBitmapButton>(this, 52, 1501, 1502, 1503);
+    m_optimizeButton = std::make_unique<CLatchBitmapButton>(this, 56, 1513, 1514, 1515, 1516);
+    m_compileAll = std::make_unique<CBitmapButton>(this, 57, 1504, 1505, 1506);
+    m_delete = std::make_unique<CBitmapButton>(this, 53, 1517, 1518, 1519);
+    m_keysLabel = std::make_unique<sv::FixedText>(this, 58);
+    m_keys = std::make_unique<sv::Edit>(this, 59);
+    m_stages = std::make_unique<CHoverListBox>(this, 61, rulestr::kStageHelp);
+    m_kinds = std::make_unique<CHoverListBox>(this, 62, rulestr::kProcedureHelp);
+    m_text = std::make_unique<CRuleTextEdit>(this, 54);
+    m_text->SetFont(sv::Font("Courier New", {0, 13}));
+    m_layout = std::make_unique<CDlgLayout>(this, 13);
+    m_translator = translator;
+
+    EditorOpen() = true;
+    m_titlePrefix = ResText(rulestr::kTitlePrefix);
+    if (m_layout->Failed()) {
+        WarnLowMemory();
+        m_failed = 1;
+        return;
+    }
+
+    for (const char* name : kStageNames)
+        m_stages->InsertEntry(name);
+    for (const char* name : kKindNames)
+        m_kinds->InsertEntry(name);
+    if (!IsDevelopMode()) {
+        m_kinds->RemoveEntry(ruletext::kTemplatePosition);
+        m_optimizeButton->Hide();
+    }
+    BuildLayout();
+    if (CAppConfig* config = TheAppConfig()) {
+        const TWinSize size = config->GetWindowSize(CAppConfig::kRuleWin);
+        if (size.width > 0 && size.height > 0)
+            SetOutputSizePixel({size.width, size.height});
+    }
+
+    m_add->SetClickHdl([this](sv::Window*) { (void)AddRuleSet(false); });
+    m_edit->SetClickHdl([this](sv::Window*) { EditRuleSet(); });
+    m_compile->SetClickHdl([this](sv::Window*) { CompileCurrent(); });
+    m_optimizeButton->SetClickHdl([this](sv::Window*) { ToggleOptimize(); });
+    m_compileAll->SetClickHdl([this](sv::Window*) { CompileAll(); });
+    m_delete->SetClickHdl([this](sv::Window*) { DeleteRuleSet(); });
+    m_text->SetModifyHdl([this](sv::Window*) { MarkModified(); });
+    m_keys->SetModifyHdl([this](sv::Window*) { MarkModified(); });
+    auto listChanged = [this](sv::Window*) {
+        if (m_text->IsTyping())
+            MarkModified();
+    };
+    m_stages->SetSelectHdl(listChanged);
+    m_kinds->SetSelectHdl(listChanged);
+
+    m_stages->SelectEntryPos(0);
+    m_kinds->SelectEntryPos(0);
+    m_modified = m_new = m_optimize = false;
+    Activate();
+}
+
+CRuleEditor::~CRuleEditor() {
+    EditorOpen() = false;
+    Hide();
+}
+
+void CRuleEditor::BuildLayout() {
+    for (CBitmapButton* b : {m_add.get(), m_edit.get(), m_compile.get(), static_cast<CBitmapButton*>(m_optimizeButton.get()),
+                             m_compileAll.get(), m_delete.get()})
+        SetWindowSize(b, kButtonSize, kButtonSize);
+    const int32_t row = CCtrlSizer::LineHeight();
+    SetWindowSize(m_kinds.get(), 120, 3 * row + 6);
+    SetWindowSize(m_stages.get(), 120, 3 * row + 6);
+    FitWindowToText(m_keysLabel.get());
+    SetWindowSize(m_keysLabel.get(), m_keysLabel->GetSizePixel().width, row + 4);
+    SetWindowSize(m_keys.get(), 180, CCtrlSizer::EditHeight());
+    const bool develop = IsDevelopMode();
+    CDlgLayout& l = *m_layout;
+    auto beside = [&](sv::Window* control, sv::Window* left, int margin, uint16_t option) {
+        l.AddItem(CLayoutItem(control, option, A::FixedTo(kAttachAfter, left, margin), A::Fixed(kAttachKeep, 0),
+                              A::FixedTo(kAttachAlign, m_add.get(), 0), A::Fixed(kAttachKeep, 0)));
+    };
+    l.AddItem(CLayoutItem(m_add.get(), 2, A::Fixed(kAttachEdge, 4), A::Fixed(kAttachKeep, 0), A::Fixed(kAttachEdge, 4),
+                          A::Fixed(kAttachKeep, 0)));
+    beside(m_edit.get(), m_add.get(), 2, 2);
+    beside(m_compile.get(), m_edit.get(), 2, 2);
+    beside(m_compileAll.get(), m_compile.get(), 2, 2);
+    beside(m_delete.get(), m_compileAll.get(), 2, 2);
+    if (develop) {
+        beside(m_optimizeButton.get(), m_delete.get(), 2, 2);
+        beside(m_kinds.get(), m_optimizeButton.get(), 10, 3);
+    } else {
+        beside(m_kinds.get(), m_delete.get(), 15, 3);
+    }
+    beside(m_stages.get(), m_kinds.get(), 10, 3);
+    beside(m_keysLabel.get(), m_stages.get(), 10, 10);
+    beside(m_keys.get(), m_keysLabel.get(), 3, 11);
+    l.AddItem(CLayoutItem(m_text.get(), 0, A::Fixed(kAttachEdge, 0), A::Fixed(kAttachEdge, 0),
+                          A::FixedTo(kAttachAfter, m_stages.get(), 4), A::Fixed(kAttachEdge, 0)));
+    l.LinkItems();
+    l.Arrange();
+    l.ComputeMinSize();
+}
+
+void CRuleEditor::Resize() {
+    CDocWin::Resize();
+    if (!m_layout || m_layout->Count() == 0)
+        return; // still being built
+    const sv::Size minimum = m_layout->GetMinSize();
+    const sv::Size out = GetOutputSizePixel();
+    if (out.width < minimum.width || out.height < minimum.height)
+        SetOutputSizePixel({std::max(out.width, int32_t(minimum.width)), std::max(out.height, int32_t(minimum.height))});
+    m_layout->Arrange();
+    if (CAppConfig* config = TheAppConfig()) {
+        const sv::Size now = GetOutputSizePixel();
+        config->SetWindowSize(CAppConfig::kRuleWin, TWinSize{int16_t(now.width), int16_t(now.height)});
+    }
+}
+
+sv::Size CRuleEditor::GetMinSize() const {
+    const sv::Size minimum = m_layout ? m_layout->GetMinSize() : sv::Size{1, 1};
+    const sv::Size outer = GetSizePixel();
+    const sv::Size out = GetOutputSizePixel();
+    return {minimum.width + outer.width - out.width, minimum.height + outer.height - out.height};
+}
+
+void CRuleEditor::GetFocus() {
+    if (m_text)
+        m_text->GrabFocus();
+}
+
+void CRuleEditor::Activate() {
+    CDocWin::Activate();
+    for (CBitmapButton* b : {m_add.get(), m_edit.get(), m_compile.get(), static_cast<CBitmapButton*>(m_optimizeButton.get()),
+                             m_compileAll.get(), m_delete.get()})
+        b->SetHoverAllowed(true);
+    m_stages->Hover().SetAllowed(true);
+    m_kinds->Hover().SetAllowed(true);
+    DocWinHost().SetMenuBar(kMenuBarDocument);
+    UpdateMenus();
+    DocWinHost().SetAccelerator(kAccelDocument);
+    m_text->GrabFocus();
+}
+
+void CRuleEditor::Deactivate() {
+    HideButtonHelp();
+    for (CBitmapButton* b : {m_add.get(), m_edit.get(), m_compile.get(), static_cast<CBitmapButton*>(m_optimizeButton.get()),
+                             m_compileAll.get(), m_delete.get()})
+        b->SetHoverAllowed(false);
+    m_stages->Hover().SetAllowed(false);
+    m_kinds->Hover().SetAllowed(false);
+    CDocWin::Deactivate();
+}
+
+void CRuleEditor::UpdateMenus() {
+    EnableItem(1301, false);
+    for (uint16_t id : {1302, 1303, 1305})
+        EnableItem(id, true);
+    EnableItem(1304, sv::clipboard::HasString());
+    if (!m_text->GetText().empty())
+        DocWinHost().EnablePrintItem(true);
+    EnableItem(1204, m_modified);
+    for (uint16_t id : {1205, 1206, 1207, 1210, 1211})
+        EnableItem(id, false);
+    EnableItem(1401, IsInHouseMode());
+    for (uint16_t id : {1311, 1402, 1310, 1301, 1601, 1602, 1618, 1617, 1606, 1712, 1613, 1619})
+        EnableItem(id, false);
+    m_add->Enable();
+    m_edit->Enable();
+    m_compileAll->Enable();
+    if (IsDevelopMode()) {
+        m_optimizeButton->Enable();
+        m_optimizeButton->sv::Window::Show(true);
+    } else {
+        m_optimizeButton->Hide();
+    }
+    if (m_loaded) {
+        m_delete->Enable(!m_new);
+        if (!(m_group == ResText(rulestr::kWizardTemplates)))
+            m_compile->Enable();
+    } else {
+        m_compile->Disable();
+        m_delete->Disable();
+    }
+}
+
+bool CRuleEditor::ExecuteCommand(uint16_t command) {
+    switch (command) {
+    case 1203:
+        (void)Close();
+        return true;
+    case 1204:
+        (void)SaveRuleSet();
+        return true;
+    case 1212:
+        return true;
+    case 1302:
+    case 1303:
+    case 1304:
+    case 1305:
+        EditCommand(command);
+        return true;
+    case 1401:
+        if (CTransApp* app = App())
+            (void)app->ShowFindDialog(this, false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CRuleEditor::EditCommand(uint16_t command) {
+    if (m_keys->HasFocus()) {
+        const std::string text = m_keys->GetText();
+        const sv::Selection s = m_keys->GetSelection();
+        const int32_t a = std::clamp(std::min(s.min, s.max), 0, int32_t(text.size()));
+        const int32_t b = std::clamp(std::max(s.min, s.max), 0, int32_t(text.size()));
+        if (command == 1302 || command == 1303) {
+            if (b > a)
+                sv::clipboard::CopyString(text.substr(size_t(a), size_t(b - a)));
+            if (command == 1303 || b == a)
+                return;
+            ReplaceInEdit(*m_keys, {a, b}, std::string());
+        } else if (command == 1304) {
+            ReplaceInEdit(*m_keys, {a, b}, sv::clipboard::PasteString());
+        } else {
+            const sv::Selection range = ClearRange(text, s);
+            if (range.Len() == 0)
+                return;
+            ReplaceInEdit(*m_keys, range, std::string());
+        }
+        MarkModified();
+        return;
+    }
+    switch (command) {
+    case 1302: m_text->Cut(); break;
+    case 1303: m_text->Copy(); break;
+    case 1304: m_text->Paste(); break;
+    default: {
+        const sv::Selection range = ClearRange(m_text->GetText(), m_text->GetSelection());
+        if (range.Len() == 0)
+            return;
+        m_text->SetSelection(range);
+        m_text->ReplaceSelection(sv::String());
+        break;
+    }
+    }
+}
+
+int16_t CRuleEditor::Find(CFindSettings& settings, CStringDyn&, CStringDyn&) {
+    CRuleToolWait wait;
+    const std::string text = m_text->GetText();
+    const sv::Selection s = m_text->GetSelection();
+    const std::string search = Bytes(settings.findText);
+    const int32_t at = ruletext::FindFrom(text, std::min(s.min, s.max) + 1, search);
+    if (at < 0)
+        return 0;
+    m_programmatic = true;
+    const sv::Selection match{at, at + int32_t(search.size())};
+    m_text->SetSelection(match);
+    m_text->GrabFocus();
+    m_text->SetSelection(match);
+    m_text->ClearModified();
+    m_programmatic = false;
+    return 1;
+}
+
+int16_t CRuleEditor::Replace(CFindSettings&, CStringDyn&, CStringDyn&) { return -1; }
+
+void CRuleEditor::SetTitle(bool withName) {
+    CStringDyn title = m_titlePrefix;
+    if (withName)
+        title += m_name;
+    SetText(StrDynToString(title));
+}
+
+void CRuleEditor::MarkModified() {
+    if (m_modified || m_programmatic)
+        return;
+    m_modified = true;
+    std::string title = GetText();
+    if (title.empty() || title.back() != '*')
+        SetText(title + "*");
+    UpdateMenus();
+}
+
+void CRuleEditor::ShowError(uint16_t stringId) { ShowErrorOn(this, stringId); }
+
+bool CRuleEditor::QuerySaveChanges() {
+    if (!HasEngine())
+        return false;
+    if (!m_modified)
+        return true;
+    CStringDyn text = ResText(rulestr::kNotSavedBefore);
+    text += m_name;
+    text += ResText(rulestr::kNotSavedAfter);
+    sv::MessageBoxRequest box;
+    box.kind = sv::BoxKind::kQuery;
+    box.style = sv::mb::kYesNoCancel;
+    box.text = StrDynToString(text);
+    box.parent = this;
+    const int16_t answer = sv::RunMessageBox(box);
+    AfterMessageBox();
+    if (answer == sv::ret::kCancel)
+        return false;
+    // Yes goes on only when the rule set was stored.
+    if (answer == sv::ret::kYes)
+        return SaveRuleSet();
+    return true;
+}
+
+bool CRuleEditor::Close() {
+    // Without an engine nothing can be stored or checked: the window closes
+    // and the changes are dropped.
+    if (HasEngine()) {
+        {
+            CRuleToolWait wait;
+            if (!QuerySaveChanges())
+                return false;
+        }
+        if (m_translator.Engine()->AllRuleSetsCompiled(m_translator.SessionId()) == 0 &&
+            !AskYesNoTextOn(this, ResText(rulestr::kNotAllCompiled), true))
+            return false;
+        if (m_loaded && !m_new)
+            (void)m_translator.UnlockRuleSet(m_name);
+    }
+    return CDocWin::Close();
+}
+
+bool CRuleEditor::OpenRuleSet(const CStringDyn& name) {
+    if (!HasEngine()) {
+        ShowError(rulestr::kNoEngine);
+        return false;
+    }
+    if (m_translator.LockRuleSet(name) != 0) {
+        ShowError(rulestr::kBeingEdited);
+        return false;
+    }
+    m_name = name;
+    m_loaded = true;
+    m_new = false;
+    m_text->SetText(StrDynToString(m_translator.RuleSetText(name)));
+    m_kinds->SelectEntryPos(uint16_t(ruletext::KindPosition(m_translator.RuleSetKind(name))));
+    const CStringDyn first = m_translator.FirstRuleSetKey(name);
+    m_stages->SelectEntryPos(uint16_t(ruletext::StagePosition(m_translator.KeyStage(name, first))));
+    std::vector<std::string> keys;
+    for (CStringDyn key = first; !key.IsEmpty(); key = m_translator.NextRuleSetKey(name, key))
+        keys.push_back(Bytes(key));
+    m_keys->SetText(ruletext::JoinKeys(keys));
+    m_modified = false;
+    UpdateMenus();
+    SetTitle(true);
+    m_text->SetTyping(true);
+    return true;
+}
+
+bool CRuleEditor::AddRuleSet(bool saveAs) {
+    if (!saveAs && !QuerySaveChanges())
+        return false;
+    if (!HasEngine()) {
+        ShowError(rulestr::kNoEngine);
+        return false;
+    }
+    CAddRuleSetDlg dialog(this, kResAddRuleSet, m_translator);
+    if (saveAs)
+        dialog.SetText(StrDynToString(ResText(rulestr::kSaveAsTitle)));
+    CentreWindow(&dialog);
+    if (RunRuleDialog(dialog) != 1 || dialog.GetRuleSetName().IsEmpty()) {
+        UpdateMenus();
+        return false;
+    }
+    if (m_loaded && !m_new)
+        (void)m_translator.UnlockRuleSet(m_name);
+    m_name = dialog.GetRuleSetName();
+    SetTitle(true);
+    if (!saveAs) {
+        m_text->SetText(sv::String());
+        m_loaded = true;
+        m_keys->SetText(sv::String());
+    }
+    m_group = dialog.GetGroup();
+    m_text->SetTyping(true);
+    m_new = true;
+    UpdateMenus();
+    return true;
+}
+
+void CRuleEditor::EditRuleSet() {
+    if (!QuerySaveChanges())
+        return;
+    COpenRuleSetDlg dialog(this, kResOpenRuleSet, m_translator);
+    CentreWindow(&dialog);
+    if (RunRuleDialog(dialog) != 1 || dialog.GetRuleSetName().IsEmpty())
+        return;
+    const CStringDyn chosen = dialog.GetRuleSetName();
+    if (m_loaded && chosen == m_name) {
+        m_text->SetText(StrDynToString(m_translator.RuleSetText(chosen)));
+        m_modified = false;
+        SetTitle(true);
+        UpdateMenus();
+        return;
+    }
+    const bool wasLocked = m_loaded && !m_new;
+    const CStringDyn old = m_name;
+    if (OpenRuleSet(chosen)) {
+        if (wasLocked)
+            (void)m_translator.UnlockRuleSet(old);
+        m_group = m_translator.RuleSetGroup(chosen);
+        UpdateMenus();
+    }
+}
+
+bool CRuleEditor::SaveRuleSet() {
+    if (!HasEngine()) {
+        ShowError(rulestr::kNoEngine);
+        return false;
+    }
+    if (!m_modified)
+        return true;
+    if (!m_loaded && m_name.IsEmpty() && !AddRuleSet(true))
+        return false;
+    const int32_t kind = ruletext::KindOfPosition(m_kinds->GetSelectEntryPos());
+    const CStringDyn text = StringToStrDyn(m_text->GetText());
+    int32_t status = 0;
+    if (m_translator.HasRuleGroup(m_group) == 0)
+        status = m_translator.AddRuleGroup(m_group);
+    if (status == 0)
+        status = m_new ? m_translator.AddRuleSet(m_group, m_name, text, kind)
+                       : m_translator.UpdateRuleSet(m_group, m_name, text, kind);
+    // A store that refused the text leaves it unsaved and shown.
+    if (status != 0) {
+        ShowError(kSaveFailed);
+        return false;
+    }
+    m_new = false;
+    const int32_t stage = ruletext::StageOfPosition(m_stages->GetSelectEntryPos());
+    if (m_translator.DeleteRuleSetKeys(m_name) != 0) {
+        ShowError(rulestr::kKeysFailed);
+        return false;
+    }
+    for (const std::string& key : ruletext::SplitKeys(m_keys->GetText()))
+        (void)m_translator.AddRuleSetKey(m_name, Dyn(key), stage);
+    std::string title = GetText();
+    if (!title.empty() && title.back() == '*')
+        title.pop_back();
+    SetText(title);
+    m_modified = false;
+    m_loaded = true;
+    UpdateMenus();
+    return true;
+}
+
+void CRuleEditor::CompileCurrent() {
+    if (SaveRuleSet())
+        (void)CompileRuleSet(m_name);
+}
+
+void CRuleEditor::ToggleOptimize() { m_optimize = m_optimizeButton->GetState() != CBitmapButton::kStateUp; }
+
+void CRuleEditor::ClearWindow() {
+    m_name = CStringDyn();
+    m_group = CStringDyn();
+    m_loaded = m_modified = false;
+    m_text->SetText(sv::String());
+    m_keys->SetText(sv::String());
+    SetTitle(false);
+    m_stages->SelectEntryPos(0);
+    m_kinds->SelectEntryPos(0);
+    UpdateMenus();
+}
+
+bool CRuleEditor::CompileRuleSet(const CStringDyn& name) {
+    CRuleToolWait wait;
+    if (!HasEngine())
+        return false;
+    (void)m_translator.CompileRuleSet(name, m_optimize);
+    if (m_translator.CompileState(name) != kNoCompiledCode)
+        return true;
+    CTransEngine* engine = m_translator.Engine();
+    const int32_t line = engine->CompileErrorLine(m_translator.SessionId());
+    CStringDyn message = ResText(rulestr::kErrorOnLine);
+    message += Dyn(std::to_string(line));
+    message += ".\n";
+    message += StrDynFromStr16(engine->CompileMessage(m_translator.SessionId()));
+    ShowErrorTextOn(this, message);
+    if (!(m_loaded && name == m_name)) {
+        if (m_loaded && !m_new)
+            (void)m_translator.UnlockRuleSet(m_name);
+        if (!OpenRuleSet(name)) {
+            ClearWindow();
+            return false;
+        }
+        // The shown rule set is stored back into its own group.
+        m_group = m_translator.RuleSetGroup(name);
+    }
+    SetTitle(true);
+    const std::string text = m_text->GetText();
+    const int32_t at = ruletext::LineEndPos(text, line);
+    if (at >= 0) {
+        m_text->GrabFocus();
+        m_text->SetSelection({at, at});
+        m_text->Invalidate();
+    }
+    return false;
+}
+
+void CRuleEditor::CompileAll() {
+    if (m_loaded && m_modified)
+        (void)SaveRuleSet();
+    CCompileAllDlg dialog(this, kResCompileAll, [this](CCompileAllDlg& d) { CompileAllWork(d); });
+    m_compileAllDlg = &dialog;
+    CentreWindow(&dialog);
+    dialog.SetText(ResText(rulestr::kProcessing));
+    (void)RunRuleDialog(dialog);
+    m_compileAllDlg = nullptr;
+}
+
+void CRuleEditor::CompileAllWork(CCompileAllDlg& dialog) {
+    if (!HasEngine())
+        return;
+    CTransEngine* engine = m_translator.Engine();
+    const int32_t session = m_translator.SessionId();
+    if (!m_optimize && engine->AllRuleSetsCompiled(session) != 0) {
+        dialog.SetText(ResText(rulestr::kAllCompiled));
+        return;
+    }
+    CRuleToolWait wait;
+    const CStringDyn templates = ResText(rulestr::kWizardTemplates);
+    // The names are gathered first: compiling changes the store under the walk.
+    std::vector<CStringDyn> names;
+    for (CStringDyn group = StrDynFromStr16(engine->FirstRuleGroup(session)); !group.IsEmpty();
+         group = m_translator.NextRuleGroup(group)) {
+        if (group == templates)
+            continue;
+        for (CStringDyn rs = m_translator.FirstRuleSet(group); !rs.IsEmpty(); rs = m_translator.NextRuleSet(group, rs))
+            if (!ContainsMark(rs, rulestr::kTemplateRuleMark))
+                names.push_back(rs);
+    }
+    for (const CStringDyn& name : names) {
+        if (m_translator.CompileState(name) != kNoCompiledCode && !m_optimize)
+            continue;
+        CStringDyn line = ResText(rulestr::kCompiling);
+        line += name;
+        dialog.SetText(line);
+        if (!CompileRuleSet(name))
+            return;
+    }
+}
+
+void CRuleEditor::DeleteRuleSet() {
+    if (!m_loaded)
+        return;
+    CStringDyn text = ResText(rulestr::kDeleting);
+    text += m_name;
+    text += ". ";
+    text += ResText(rulestr::kAreYouSure);
+    sv::MessageBoxRequest box;
+    box.kind = sv::BoxKind::kQuery;
+    box.style = sv::mb::kOkCancel;
+    box.title = StrDynToString(ResText(rulestr::kDeleteTitle));
+    box.text = StrDynToString(text);
+    box.parent = this;
+    const int16_t answer = sv::RunMessageBox(box);
+    AfterMessageBox();
+    if (answer != sv::ret::kOk || !HasEngine())
+        return;
+    if (m_translator.DeleteRuleSet(m_name) != 0) {
+        ShowError(rulestr::kDeleteFailed);
+        return;
+    }
+    ClearWindow();
+}
+
+void OpenRuleEditorWindow(sv::MdiWorkWindow& frame, const TRulePairChooser& chooser) {
+    if (CRuleEditor::IsOpen()) {
+        ShowMessageOn(&frame, kAlreadyOpen);
+        return;
+    }
+    CXlatorHandle handle;
+    if (!chooser || !chooser(&frame, handle) || handle.IsEmpty())
+        return;
+    auto* editor = new CRuleEditor(&frame, kResRuleEditor, handle);
+    if (editor->Failed() || editor->ConstructionFailed())
+        delete editor;
+}
+
+void InstallRuleEditorCommand(TRulePairChooser chooser) {
+    if (!chooser) {
+        CMainFrame::SetCommandOpener(1708, nullptr);
+        return;
+    }
+    CMainFrame::SetCommandOpener(1708, [chooser](CMainFrame& frame) { OpenRuleEditorWindow(frame, chooser); });
+}

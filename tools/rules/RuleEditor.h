@@ -1,0 +1,133 @@
+#pragma once
+// The rule editor: the document window in which a linguist reads, writes,
+// stores and compiles the rule sets of one language pair's rules store. It
+// shows one rule set at a time (its text, its keys, its stage and its
+// procedure kind) and keeps that rule set locked in the store while it is
+// shown. Everything it does with rules goes through its translator handle.
+// One rule editor exists at a time.
+
+#include <functional>
+#include <memory>
+
+#include "app/DlgLayout.h"
+#include "app/DocWin.h"
+#include "app/HoverHelp.h"
+#include "app/XlatorHandle.h"
+#include "core/StringDyn.h"
+#include "platform/sv/Controls.h"
+#include "tools/rules/RuleTextEdit.h"
+
+class CCompileAllDlg;
+class CMainFrame;
+
+inline constexpr uint16_t kResRuleEditor = 1500;
+
+class CRuleEditor : public CDocWin {
+public:
+    CRuleEditor(sv::MdiWorkWindow* parent, uint16_t resourceId, const CXlatorHandle& translator);
+    ~CRuleEditor() override;
+
+    // Whether a rule editor exists in the process.
+    static bool IsOpen();
+
+    uint16_t Failed() const { return m_failed; }
+
+    // Window behaviour.
+    void Resize() override;
+    void GetFocus() override;
+    void Activate() override;
+    void Deactivate() override;
+    // Asks to save a changed rule set and whether to quit with uncompiled
+    // rule sets; true when the window was closed (and deleted).
+    bool Close() override;
+    bool ExecuteCommand(uint16_t command) override;
+    void UpdateMenus() override;
+    sv::Size GetMinSize() const override;
+    // Finds the settings' find text in the rule text after the caret,
+    // ignoring case and accents; 1 when found (and selected).
+    int16_t Find(CFindSettings& settings, CStringDyn& message1, CStringDyn& message2) override;
+    int16_t Replace(CFindSettings& settings, CStringDyn& message1, CStringDyn& message2) override;
+    CStringDyn GetSelectedText() override { return CStringDyn(); }
+    void GetSelection(TDocSelection&, uint8_t&) override {}
+    void SetSelection(const TDocSelection&) override {}
+    bool HasTranslator() const override { return !m_translator.IsEmpty(); }
+    CXlatorHandle GetTranslator() override { return m_translator; }
+
+    // Before another rule set replaces the shown one: asks whether to save
+    // a changed one; false when the caller must not go on.
+    bool QuerySaveChanges();
+    void MarkModified();
+
+    // The rule-set operations behind the buttons.
+    bool OpenRuleSet(const CStringDyn& name);
+    bool AddRuleSet(bool saveAs);
+    void EditRuleSet();
+    bool SaveRuleSet();
+    bool CompileRuleSet(const CStringDyn& name);
+    void CompileCurrent();
+    void ToggleOptimize();
+    void CompileAll();
+    void CompileAllWork(CCompileAllDlg& dialog);
+    void DeleteRuleSet();
+
+    // State, for the frame and the tests.
+    const CStringDyn& GetRuleSetName() const { return m_name; }
+    const CStringDyn& GetGroup() const { return m_group; }
+    bool IsLoaded() const { return m_loaded; }
+    bool IsModified() const { return m_modified; }
+    bool IsNew() const { return m_new; }
+    bool IsOptimize() const { return m_optimize; }
+
+    CRuleTextEdit& RuleText() { return *m_text; }
+    sv::Edit& KeysField() { return *m_keys; }
+    sv::ListBox& StageList() { return *m_stages; }
+    sv::ListBox& KindList() { return *m_kinds; }
+    CBitmapButton& AddButton() { return *m_add; }
+    CBitmapButton& EditButton() { return *m_edit; }
+    CBitmapButton& CompileButton() { return *m_compile; }
+    CLatchBitmapButton& OptimizeButton() { return *m_optimizeButton; }
+    CBitmapButton& CompileAllButton() { return *m_compileAll; }
+    CBitmapButton& DeleteButton() { return *m_delete; }
+
+private:
+    void BuildLayout();
+    void SetTitle(bool withName);
+    // Empties the window after its rule set was deleted or lost.
+    void ClearWindow();
+    // Cut, copy, paste and clear in the keys field when it has the focus,
+    // else in the rule text.
+    void EditCommand(uint16_t command);
+    void ShowError(uint16_t stringId);
+    bool HasEngine() const { return !m_translator.IsEmpty(); }
+
+    uint16_t m_failed = 0;
+    bool m_programmatic = false;
+    std::unique_ptr<CBitmapButton> m_add;
+    std::unique_ptr<CBitmapButton> m_edit;
+    std::unique_ptr<CBitmapButton> m_compile;
+    std::unique_ptr<CLatchBitmapButton> m_optimizeButton;
+    std::unique_ptr<CBitmapButton> m_compileAll;
+    std::unique_ptr<CBitmapButton> m_delete;
+    std::unique_ptr<sv::FixedText> m_keysLabel;
+    std::unique_ptr<sv::Edit> m_keys;
+    std::unique_ptr<CHoverListBox> m_stages;
+    std::unique_ptr<CHoverListBox> m_kinds;
+    std::unique_ptr<CRuleTextEdit> m_text;
+    std::unique_ptr<CDlgLayout> m_layout;
+    CStringDyn m_name;
+    CStringDyn m_group;
+    bool m_loaded = false;
+    bool m_modified = false;
+    bool m_new = false;
+    bool m_optimize = false;
+    CXlatorHandle m_translator;
+    CStringDyn m_titlePrefix;
+    CCompileAllDlg* m_compileAllDlg = nullptr;
+};
+
+// Registers the frame's "Rules..." command (1708): it refuses a second rule
+// editor, asks the chooser for a language pair and opens the editor on it.
+using TRulePairChooser = std::function<bool(sv::Window* parent, CXlatorHandle& chosen)>;
+void InstallRuleEditorCommand(TRulePairChooser chooser);
+// What that command does in a frame.
+void OpenRuleEditorWindow(sv::MdiWorkWindow& frame, const TRulePairChooser& chooser);

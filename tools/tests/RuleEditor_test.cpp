@@ -1,0 +1,415 @@
+// The rule editor over the engine of a copy of the program folder: the
+// empty window, opening and adding rule sets with their keys and stage,
+// the keys that indent, find, saving with its query and failures, compile
+// errors at their line, Compile All, deleting, and the frame's command.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RuleEditorTestSupport.h"
+#include "app/MainFrame.h"
+#include "app/Messages.h"
+#include "app/TransApp.h"
+#include "engine/TransEngine.h"
+#include "platform/kit/StoreFault.h"
+#include "tools/rules/AddRuleSetDlg.h"
+#include "tools/rules/CompileAllDlg.h"
+#include "tools/rules/RuleToolSupport.h"
+
+namespace {
+
+using namespace ruletest;
+using uitest::BoxRecorder;
+
+constexpr const char* kPrefix = " Ruleset: ";
+
+std::string Translate(CXlatorHandle& handle, const std::string& text) {
+    return Text(handle.Translate(Dyn(text)));
+}
+
+class RuleEditorWindow : public RuleEditorTest {};
+
+TEST_F(RuleEditorWindow, AnEmptyEditorIgnoresTypingUntilARuleSetIsShown) {
+    for (int develop : {0, 1}) {
+        SCOPED_TRACE(develop);
+        SetRuleToolModesForTest(develop, 0);
+        CRuleEditor& e = Open();
+        EXPECT_EQ(e.GetText(), "Rule Editor");
+        EXPECT_TRUE(CRuleEditor::IsOpen());
+        EXPECT_EQ(e.CompileButton().GetState(), CBitmapButton::kStateDisabled);
+        EXPECT_EQ(e.DeleteButton().GetState(), CBitmapButton::kStateDisabled);
+        EXPECT_EQ(e.AddButton().GetState(), CBitmapButton::kStateUp);
+        // Template and Optimize are for developers only.
+        EXPECT_EQ(e.KindList().GetEntryCount(), develop ? 7 : 6);
+        EXPECT_EQ(e.OptimizeButton().IsVisible(), develop != 0);
+        EXPECT_EQ(e.KindList().GetSelectEntryPos(), 0);
+        EXPECT_EQ(e.StageList().GetSelectEntryPos(), 0);
+        // Keys and list selections change nothing yet.
+        EXPECT_FALSE(e.RuleText().InjectKey(sv::KeyEvent(sv::key::kA, 'a')));
+        e.StageList().SelectEntryPos(2);
+        e.StageList().Select();
+        EXPECT_FALSE(e.IsModified());
+        // The keys field marks the window at once.
+        e.KeysField().SetText("x");
+        e.KeysField().Modify();
+        EXPECT_TRUE(e.IsModified());
+        EXPECT_EQ(e.GetText(), "Rule Editor*");
+        e.MarkModified();
+        EXPECT_EQ(e.GetText(), "Rule Editor*"); // no second star
+        delete &e;
+        EXPECT_FALSE(CRuleEditor::IsOpen());
+    }
+}
+
+TEST_F(RuleEditorWindow, OpeningARuleSetShowsItsTextKindAndKeysAndLocksIt) {
+    SetRuleToolModesForTest(1, 0);
+    CRuleEditor& e = Open();
+    CXlatorHandle other = Handle();
+    ChooseRuleSet("main", "nounphrases");
+    e.EditRuleSet();
+    EXPECT_EQ(e.GetText(), std::string(kPrefix) + "nounphrases");
+    EXPECT_EQ(Text(e.GetRuleSetName()), "nounphrases");
+    EXPECT_EQ(Text(e.GetGroup()), "main");
+    EXPECT_TRUE(e.IsLoaded());
+    EXPECT_FALSE(e.IsNew());
+    // The rule text shows the stored text with its lines ending in CR LF.
+    std::string stored = Text(other.RuleSetText(Dyn("nounphrases")));
+    for (size_t i = stored.find('\n'); i != std::string::npos; i = stored.find('\n', i + 2))
+        if (i == 0 || stored[i - 1] != '\r')
+            stored.insert(i, "\r");
+    EXPECT_EQ(e.RuleText().GetText(), stored);
+    EXPECT_EQ(e.KindList().GetSelectEntryPos(), 4); // Top Traverse, 14
+    EXPECT_EQ(e.KeysField().GetText(), "");
+    EXPECT_EQ(e.CompileButton().GetState(), CBitmapButton::kStateUp);
+    EXPECT_EQ(e.DeleteButton().GetState(), CBitmapButton::kStateUp);
+    // Typing is on now.
+    EXPECT_TRUE(e.RuleText().InjectKey(sv::KeyEvent(sv::key::kA, 'a')));
+}
+
+TEST_F(RuleEditorWindow, TabAndEnterIndentAndClearTakesALineBreakWhole) {
+    CRuleEditor& e = Open();
+    NameNewRuleSet("indent");
+    ASSERT_TRUE(e.AddRuleSet(false));
+    CRuleTextEdit& t = e.RuleText();
+    t.SetText("    abc");
+    t.SetSelection({7, 7});
+    EXPECT_FALSE(t.InjectKey(sv::KeyEvent(sv::key::kReturn)));
+    EXPECT_EQ(t.GetText(), "    abc\r\n    ");
+    EXPECT_EQ(t.GetSelection().max, 13);
+    EXPECT_TRUE(e.IsModified());
+    EXPECT_FALSE(t.InjectKey(sv::KeyEvent(sv::key::kTab)));
+    EXPECT_EQ(t.GetText(), "    abc\r\n        "); // column 4: four blanks
+    t.SetSelection({9, 9});
+    EXPECT_FALSE(t.InjectKey(sv::KeyEvent(sv::key::kReturn)));
+    EXPECT_EQ(t.GetText(), "    abc\r\n\r\n        "); // start of a line: none
+    t.SetText("ab\r\ncd");
+    struct {
+        int32_t caret;
+        const char* after;
+    } clears[] = {{0, "b\r\ncd"}, {1, "a\r\ncd"}, {2, "abcd"}, {6, "ab\r\ncd"}};
+    for (const auto& c : clears) {
+        t.SetText("ab\r\ncd");
+        t.SetSelection({c.caret, c.caret});
+        EXPECT_TRUE(e.ExecuteCommand(1305));
+        EXPECT_EQ(t.GetText(), c.after) << c.caret;
+    }
+}
+
+TEST_F(RuleEditorWindow, FindStartsAfterTheCaretAndIgnoresCaseAndAccents) {
+    CRuleEditor& e = Open();
+    NameNewRuleSet("find");
+    ASSERT_TRUE(e.AddRuleSet(false));
+    e.RuleText().SetText("Noun noun\r\nN\xD3UN");
+    e.RuleText().SetSelection({0, 0});
+    CFindSettings settings;
+    settings.findText = "NOUN";
+    CStringDyn m1, m2;
+    EXPECT_EQ(e.Find(settings, m1, m2), 1);
+    EXPECT_EQ(e.RuleText().GetSelection().min, 5);
+    EXPECT_EQ(e.Find(settings, m1, m2), 1);
+    EXPECT_EQ(e.RuleText().GetSelection().min, 11);
+    EXPECT_EQ(e.Find(settings, m1, m2), 0);
+    EXPECT_EQ(e.RuleText().GetSelection().min, 11);
+    EXPECT_EQ(e.Replace(settings, m1, m2), -1);
+}
+
+TEST_F(RuleEditorWindow, SavingANewRuleSetStoresItsTextKindAndKeysWithTheStage) {
+    CRuleEditor& e = Open();
+    CXlatorHandle store = Handle();
+    NameNewRuleSet("mine");
+    ASSERT_TRUE(e.AddRuleSet(false));
+    EXPECT_TRUE(e.IsNew());
+    EXPECT_EQ(e.DeleteButton().GetState(), CBitmapButton::kStateDisabled);
+    EXPECT_EQ(Text(e.GetGroup()), "User Keyed Rules");
+    e.RuleText().ReplaceSelection("<HasAttr Noun> ==> <1>;\r\n");
+    e.KindList().SelectEntryPos(3); // Right Reduce, 13
+    e.StageList().SelectEntryPos(2); // SourceTree, 3
+    e.KeysField().SetText(" a ,b,, c");
+    e.KeysField().Modify();
+    EXPECT_EQ(e.GetText(), std::string(kPrefix) + "mine*");
+    ASSERT_TRUE(e.SaveRuleSet());
+    EXPECT_EQ(e.GetText(), std::string(kPrefix) + "mine");
+    EXPECT_FALSE(e.IsNew());
+    EXPECT_FALSE(e.IsModified());
+    EXPECT_EQ(Text(store.RuleSetGroup(Dyn("mine"))), "User Keyed Rules");
+    EXPECT_EQ(Text(store.RuleSetText(Dyn("mine"))), "<HasAttr Noun> ==> <1>;\r\n");
+    EXPECT_EQ(store.RuleSetKind(Dyn("mine")), 13);
+    std::string keys;
+    for (CStringDyn k = store.FirstRuleSetKey(Dyn("mine")); !k.IsEmpty(); k = store.NextRuleSetKey(Dyn("mine"), k)) {
+        keys += Text(k) + ";";
+        EXPECT_EQ(store.KeyStage(Dyn("mine"), k), 3) << Text(k);
+    }
+    EXPECT_EQ(keys, "a;b;c;");
+    // Compiling a new rule set that was never stored adds it first.
+    NameNewRuleSet("fresh");
+    ASSERT_TRUE(e.AddRuleSet(false));
+    e.RuleText().ReplaceSelection("<HasAttr Noun> ==> <1>;\r\n");
+    e.KindList().SelectEntryPos(4);
+    e.CompileCurrent();
+    EXPECT_EQ(store.CompileState(Dyn("fresh")), 101);
+    EXPECT_EQ(Text(store.RuleSetGroup(Dyn("fresh"))), "User Keyed Rules");
+}
+
+TEST_F(RuleEditorWindow, AddRuleSetRefusesLongAndDuplicateNamesAndAnEmptyOne) {
+    CRuleEditor& e = Open();
+    BoxRecorder boxes;
+    struct {
+        std::string name;
+        bool accepted;
+        const char* error;
+    } cases[] = {
+        {std::string(38, 'n'), true, nullptr},
+        {std::string(39, 'n'), false, "Ruleset name too long. Ruleset\nnames are limited to 38 characters."},
+    };
+    for (const auto& c : cases) {
+        const size_t before = boxes.Boxes().size();
+        NameNewRuleSet(c.name);
+        EXPECT_EQ(e.AddRuleSet(false), c.accepted) << c.name.size();
+        if (c.error) {
+            ASSERT_EQ(boxes.Boxes().size(), before + 1);
+            EXPECT_EQ(boxes.Boxes().back().text, c.error);
+        }
+    }
+    // A stored name in the group is refused.
+    e.RuleText().ReplaceSelection("<HasAttr Noun> ==> <1>;\r\n");
+    ASSERT_TRUE(e.SaveRuleSet());
+    NameNewRuleSet(std::string(38, 'n'));
+    EXPECT_FALSE(e.AddRuleSet(false));
+    EXPECT_EQ(boxes.Boxes().back().text, "There is already a ruleset with that name.");
+    // OK stays disabled while the name is empty; emptying it disables it again.
+    SetRuleDialogRunner([](sv::ModalDialog& d) -> int16_t {
+        auto& add = dynamic_cast<CAddRuleSetDlg&>(d);
+        EXPECT_FALSE(add.OkButton().IsEnabled());
+        add.NameField().SetText("x");
+        add.NameChanged();
+        EXPECT_TRUE(add.OkButton().IsEnabled());
+        add.NameField().SetText("");
+        add.NameChanged();
+        EXPECT_FALSE(add.OkButton().IsEnabled());
+        add.AcceptName();
+        EXPECT_FALSE(add.IsEnded());
+        return 0;
+    });
+    EXPECT_FALSE(e.AddRuleSet(false));
+}
+
+TEST_F(RuleEditorWindow, DevelopersChooseTheGroupBeforeOkIsEnabled) {
+    SetRuleToolModesForTest(1, 0);
+    CRuleEditor& e = Open();
+    SetRuleDialogRunner([](sv::ModalDialog& d) -> int16_t {
+        auto& add = dynamic_cast<CAddRuleSetDlg&>(d);
+        EXPECT_TRUE(add.IsDevelopForm());
+        EXPECT_NE(add.GroupList().GetEntryPos("main"), sv::kListNotFound);
+        add.NameField().SetText("late");
+        add.NameChanged();
+        EXPECT_FALSE(add.OkButton().IsEnabled());
+        add.GroupList().SelectEntryPos(add.GroupList().GetEntryPos("main"));
+        add.GroupSelected();
+        EXPECT_TRUE(add.OkButton().IsEnabled());
+        add.AcceptName();
+        return add.GetResult();
+    });
+    ASSERT_TRUE(e.AddRuleSet(false));
+    EXPECT_EQ(Text(e.GetGroup()), "main");
+}
+
+TEST_F(RuleEditorWindow, CloseAsksToSaveAndAFailedSaveKeepsTheWindowAndText) {
+    CRuleEditor& e = Open();
+    NameNewRuleSet("closing");
+    ASSERT_TRUE(e.AddRuleSet(false));
+    e.RuleText().ReplaceSelection("<HasAttr Noun> ==> <1>;\r\n");
+    ASSERT_TRUE(e.SaveRuleSet());
+    e.RuleText().ReplaceSelection("// changed\r\n");
+    ASSERT_TRUE(e.IsModified());
+    const std::string changed = e.RuleText().GetText();
+    BoxRecorder boxes(sv::ret::kCancel);
+    EXPECT_FALSE(e.Close());
+    ASSERT_NE(Editor(), nullptr);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "The rulesets named \"closing\" has not been saved. Save it now?");
+    EXPECT_EQ(boxes.Boxes()[0].style & sv::mb::kButtonMask, sv::mb::kYesNoCancel);
+    // Yes with a store that refuses: the error, and the window stays.
+    boxes.SetAnswer(sv::ret::kYes);
+    kit::FailStoreCallAt(0, true);
+    EXPECT_FALSE(e.Close());
+    kit::ClearStoreFault();
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(boxes.Boxes().back().kind, sv::BoxKind::kError);
+    EXPECT_EQ(e.RuleText().GetText(), changed);
+    EXPECT_TRUE(e.IsModified());
+    // No closes without saving, after the question about uncompiled rule sets.
+    boxes.SetAnswer(sv::ret::kNo);
+    const size_t before = boxes.Boxes().size();
+    EXPECT_FALSE(e.Close()); // No to "Quit anyway?" keeps it
+    ASSERT_EQ(boxes.Boxes().size(), before + 2);
+    EXPECT_EQ(boxes.Boxes().back().text, "Not all rulesets are compiled.\nQuit anyway?");
+    // Save with Yes, then Yes to quitting.
+    boxes.SetAnswer(sv::ret::kYes);
+    EXPECT_TRUE(e.Close());
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_FALSE(CRuleEditor::IsOpen());
+    CXlatorHandle store = Handle();
+    EXPECT_EQ(Text(store.RuleSetText(Dyn("closing"))), changed);
+    // The lock went with the window.
+    EXPECT_EQ(store.LockRuleSet(Dyn("closing")), 0);
+}
+
+TEST_F(RuleEditorWindow, WithoutAnEngineTheWindowClosesAndOperationsSaySo) {
+    CRuleEditor& e = Open(CXlatorHandle());
+    BoxRecorder boxes;
+    EXPECT_FALSE(e.OpenRuleSet(Dyn("main")));
+    EXPECT_FALSE(e.AddRuleSet(true));
+    e.KeysField().SetText("k");
+    e.KeysField().Modify();
+    EXPECT_FALSE(e.SaveRuleSet());
+    for (const auto& box : boxes.Boxes())
+        EXPECT_EQ(box.text, "Translation engine not available.");
+    EXPECT_EQ(boxes.Boxes().size(), 3u);
+    EXPECT_TRUE(e.Close());
+    EXPECT_EQ(Editor(), nullptr);
+}
+
+TEST_F(RuleEditorWindow, DeletingAskesFirstAndEmptiesTheWindow) {
+    CRuleEditor& e = Open();
+    CXlatorHandle store = Handle();
+    NameNewRuleSet("doomed");
+    ASSERT_TRUE(e.AddRuleSet(false));
+    e.RuleText().ReplaceSelection("<HasAttr Noun> ==> <1>;\r\n");
+    ASSERT_TRUE(e.SaveRuleSet());
+    BoxRecorder boxes(sv::ret::kCancel);
+    e.DeleteRuleSet();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].title, "Delete Ruleset");
+    EXPECT_EQ(boxes.Boxes()[0].text, "Deleting ruleset: doomed. Are you sure?");
+    EXPECT_TRUE(e.IsLoaded());
+    boxes.SetAnswer(sv::ret::kOk);
+    e.DeleteRuleSet();
+    EXPECT_FALSE(e.IsLoaded());
+    EXPECT_EQ(e.GetText(), kPrefix);
+    EXPECT_EQ(e.RuleText().GetText(), "");
+    EXPECT_EQ(e.DeleteButton().GetState(), CBitmapButton::kStateDisabled);
+    EXPECT_TRUE(store.RuleSetText(Dyn("doomed")).IsEmpty());
+}
+
+// Open the English to Spanish rules, break a rule, see the caret at the
+// error's line, mend it with a changed word order, compile, and translate.
+TEST_F(RuleEditorWindow, ACompileErrorPutsTheCaretAtItsLineAndAMendedRuleTranslates) {
+    SetRuleToolModesForTest(1, 0);
+    CRuleEditor& e = Open();
+    CXlatorHandle translator = Handle();
+    EXPECT_EQ(Translate(translator, "Red cars are fast."), "Coches rojos son r\xE1pidos.");
+    ChooseRuleSet("main", "nounphrases");
+    e.EditRuleSet();
+    ASSERT_EQ(Text(e.GetRuleSetName()), "nounphrases");
+    const std::string original = e.RuleText().GetText();
+    // The last rule puts an adjective after its noun; line 2 gets broken.
+    const std::string lastRule = "==> <2> <1 Target. AgreeWith = Node(2)>;";
+    const size_t at = original.find(lastRule);
+    ASSERT_NE(at, std::string::npos);
+    std::string broken = original;
+    const size_t line2 = original.find("\r\n", original.find("\r\n") + 2) + 2;
+    broken.insert(line2, "<HasAttr Noun ==> <1>;\r\n");
+    e.RuleText().SetText(broken);
+    e.RuleText().Modify();
+    BoxRecorder boxes;
+    e.CompileCurrent();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind("Error on line 2.\n", 0), 0u) << boxes.Boxes()[0].text;
+    const sv::Selection caret = e.RuleText().GetSelection();
+    EXPECT_EQ(caret.min, caret.max);
+    EXPECT_EQ(caret.max, int32_t(broken.find("\r\n", line2)));
+    // Mended, with the adjective before the noun.
+    std::string mended = original;
+    mended.replace(at, lastRule.size(), "==> <1 Target. AgreeWith = Node(2)> <2>;");
+    e.RuleText().SetText(mended);
+    e.RuleText().Modify();
+    e.CompileCurrent();
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(translator.CompileState(Dyn("nounphrases")), 101);
+    EXPECT_EQ(Translate(translator, "Red cars are fast."), "Rojos coches son r\xE1pidos.");
+}
+
+TEST_F(RuleEditorWindow, CompileAllStopsAtTheFirstErrorAndShowsThatRuleSet) {
+    CRuleEditor& e = Open();
+    CXlatorHandle store = Handle();
+    const CStringDyn group("User Keyed Rules");
+    ASSERT_EQ(store.HasRuleGroup(group) ? 0 : store.AddRuleGroup(group), 0);
+    ASSERT_EQ(store.AddRuleSet(group, Dyn("aaa"), Dyn("<HasAttr Noun> ==> <1>;\r\n"), 14), 0);
+    ASSERT_EQ(store.AddRuleSet(group, Dyn("bbb"), Dyn("<HasAttr Noun> ==> <1>;\r\n<broken\r\n"), 14), 0);
+    ASSERT_EQ(store.AddRuleSet(group, Dyn("ccc"), Dyn("<HasAttr Noun> ==> <1>;\r\n"), 14), 0);
+    ASSERT_EQ(store.AddRuleSet(group, Dyn("x~PWRlTmpl#1"), Dyn("<broken\r\n"), 14), 0);
+    RunCompileAllAtOnce();
+    BoxRecorder boxes;
+    e.CompileAll();
+    EXPECT_EQ(store.CompileState(Dyn("aaa")), 101);
+    EXPECT_EQ(store.CompileState(Dyn("ccc")), 100); // after the error
+    EXPECT_EQ(store.CompileState(Dyn("x~PWRlTmpl#1")), 100);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind("Error on line 1.\n", 0), 0u) << boxes.Boxes()[0].text;
+    EXPECT_EQ(Text(e.GetRuleSetName()), "bbb");
+    EXPECT_EQ(Text(e.GetGroup()), "User Keyed Rules");
+    EXPECT_EQ(e.RuleText().GetSelection().max, int32_t(std::string("<HasAttr Noun> ==> <1>;\r\n<broken").size()));
+    // Mended, Compile All goes on through the rest.
+    e.RuleText().SetText("<HasAttr Noun> ==> <1>;\r\n");
+    e.RuleText().Modify();
+    ASSERT_TRUE(e.SaveRuleSet());
+    ASSERT_EQ(store.DeleteRuleSet(Dyn("x~PWRlTmpl#1")), 0);
+    e.CompileAll();
+    EXPECT_EQ(store.CompileState(Dyn("bbb")), 101);
+    EXPECT_EQ(store.CompileState(Dyn("ccc")), 101);
+    // Everything compiled: the progress line says so and nothing is compiled.
+    SetRuleDialogRunner([](sv::ModalDialog& d) -> int16_t {
+        auto& all = dynamic_cast<CCompileAllDlg&>(d);
+        all.RunWork();
+        EXPECT_EQ(Text(all.GetProgressText()), "Compiling all rulesets is complete.");
+        return all.GetResult();
+    });
+    e.CompileAll();
+}
+
+TEST_F(RuleEditorWindow, TheFrameOpensOneEditorAtATime) {
+    int asked = 0;
+    auto chooser = [&](sv::Window*, CXlatorHandle& h) {
+        ++asked;
+        h = Handle();
+        return true;
+    };
+    BoxRecorder boxes;
+    OpenRuleEditorWindow(Frame(), chooser);
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(CRuleEditor::IsOpen());
+    for (int i = 0; i < COpenWinList::Count(); ++i)
+        if (auto* editor = dynamic_cast<CRuleEditor*>(COpenWinList::At(i)))
+            m_editor = editor;
+    ASSERT_NE(Editor(), nullptr);
+    OpenRuleEditorWindow(Frame(), chooser);
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "The rule editor is already open.\nYou must close it before you can open another.");
+    // A chooser that is cancelled opens nothing.
+    delete Editor();
+    OpenRuleEditorWindow(Frame(), [](sv::Window*, CXlatorHandle&) { return false; });
+    EXPECT_FALSE(CRuleEditor::IsOpen());
+}
+
+} // namespace
