@@ -373,6 +373,7 @@ CBatchTranslateDlg::CBatchTranslateDlg(sv::Window* parent, uint16_t resourceId, 
 void CBatchTranslateDlg::Arrange() {
     SizeAlike({&m_start, &m_cancel, &m_help}, kSizeButton, 80);
     SizeAlike({&m_edit, &m_set, &m_select}, kSizeButton, 80);
+    ShowWithoutMnemonic(m_fileLabel);
     FitToText(&m_fileLabel, kSizeText, kSizeText);
     FitToText(&m_log, kSizeCheck, kSizeText);
     const int32_t row = CCtrlSizer::LineHeight();

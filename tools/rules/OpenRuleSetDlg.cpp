@@ -35,6 +35,7 @@ COpenRuleSetDlg::COpenRuleSetDlg(sv::Window* parent, uint16_t resourceId, const 
 
 void COpenRuleSetDlg::Arrange() {
     SizeAlike({&m_ok, &m_cancel, &m_help}, kSizeButton, 80);
+    ShowWithoutMnemonic(m_ruleSetLabel);
     FitToText(&m_ruleSetLabel, kSizeText, kSizeText);
     FitToText(&m_group, kSizeRadio, kSizeText);
     FitToText(&m_keys, kSizeRadio, kSizeText);

@@ -146,10 +146,9 @@ void CRuleEditor::BuildLayout() {
                              m_compileAll.get(), m_delete.get()})
         SetWindowSize(b, kButtonSize, kButtonSize);
     const int32_t row = CCtrlSizer::LineHeight();
-    SetWindowSize(m_kinds.get(), 120, 3 * row + 6);
-    SetWindowSize(m_stages.get(), 120, 3 * row + 6);
-    FitWindowToText(m_keysLabel.get());
-    SetWindowSize(m_keysLabel.get(), m_keysLabel->GetSizePixel().width, row + 4);
+    SetWindowSize(m_kinds.get(), m_kinds->GetTextSize("Depth Traverse").width + 36, 4 * row + 6);
+    SetWindowSize(m_stages.get(), m_stages->GetTextSize("Disambiguation").width + 36, 4 * row + 6);
+    SetWindowSize(m_keysLabel.get(), m_keysLabel->GetTextSize(m_keysLabel->GetText()).width + 4, row + 4);
     SetWindowSize(m_keys.get(), 180, CCtrlSizer::EditHeight());
     const bool develop = IsDevelopMode();
     CDlgLayout& l = *m_layout;
