@@ -97,8 +97,15 @@ void COpenRuleSetDlg::FillGroups() {
 void COpenRuleSetDlg::FillGroupsOrKeys() {
     m_groupsOrKeys.Clear();
     m_ruleSets.Clear();
+    FillGroupsOrKeysList();
+    // Filling may have moved the lists' selections: nothing is chosen yet.
+    m_ruleSets.Clear();
+    m_result = CStringDyn();
     m_preview.SetText("");
     m_ok.Disable();
+}
+
+void COpenRuleSetDlg::FillGroupsOrKeysList() {
     if (m_group.IsChecked()) {
         FillGroups();
         return;
@@ -126,9 +133,15 @@ void COpenRuleSetDlg::FillGroupsOrKeys() {
 }
 
 void COpenRuleSetDlg::FillRuleSets() {
-    m_ok.Disable();
-    m_preview.SetText("");
     m_ruleSets.Clear();
+    FillRuleSetList();
+    // Filling may have selected an entry: OK waits for the user's choice.
+    m_result = CStringDyn();
+    m_preview.SetText("");
+    m_ok.Disable();
+}
+
+void COpenRuleSetDlg::FillRuleSetList() {
     const uint16_t pos = m_groupsOrKeys.GetSelectEntryPos();
     if (pos == sv::kListNotFound || m_translator.IsEmpty())
         return;

@@ -35,6 +35,8 @@ public:
 
 private:
     void FillGroups();
+    void FillGroupsOrKeysList();
+    void FillRuleSetList();
     void Arrange();
 
     CPushButtonEx m_ok;

@@ -14,6 +14,7 @@
 #include "platform/kit/StoreFault.h"
 #include "tools/rules/AddRuleSetDlg.h"
 #include "tools/rules/CompileAllDlg.h"
+#include "tools/rules/OpenRuleSetDlg.h"
 #include "tools/rules/RuleToolSupport.h"
 
 namespace {
@@ -410,6 +411,69 @@ TEST_F(RuleEditorWindow, TheFrameOpensOneEditorAtATime) {
     delete Editor();
     OpenRuleEditorWindow(Frame(), [](sv::Window*, CXlatorHandle&) { return false; });
     EXPECT_FALSE(CRuleEditor::IsOpen());
+}
+
+} // namespace
+
+namespace {
+
+using namespace ruletest;
+using uitest::BoxRecorder;
+
+class RuleSetDialogs : public RuleEditorTest {
+protected:
+    // A rule set of "User Keyed Rules" with keys, stored through a handle.
+    static void Store(CXlatorHandle& store, const char* name, std::initializer_list<const char*> keys, int32_t stage) {
+        const CStringDyn group("User Keyed Rules");
+        if (!store.HasRuleGroup(group))
+            ASSERT_EQ(store.AddRuleGroup(group), 0);
+        ASSERT_EQ(store.AddRuleSet(group, Dyn(name), Dyn("<HasAttr Noun> ==> <1>;\r\n"), 14), 0);
+        for (const char* key : keys)
+            ASSERT_EQ(store.AddRuleSetKey(Dyn(name), Dyn(key), stage), 0);
+    }
+};
+
+TEST_F(RuleSetDialogs, TheKeysViewListsUserKeysAndHidesWizardRuleSets) {
+    CXlatorHandle store = Handle();
+    Store(store, "colours", {"red", "blue"}, 2);
+    Store(store, "x~PWRule#1", {"red"}, 2);
+    CRuleEditor& e = Open();
+    SetRuleDialogRunner([](sv::ModalDialog& d) -> int16_t {
+        auto& open = dynamic_cast<COpenRuleSetDlg&>(d);
+        // Outside DEVELOP mode the only group is the users'.
+        EXPECT_EQ(open.GroupOrKeyList().GetEntryCount(), 1);
+        EXPECT_EQ(open.GroupOrKeyList().GetEntry(0), "User Keyed Rules");
+        open.GroupOrKeyList().SelectEntryPos(0);
+        open.FillRuleSets();
+        EXPECT_NE(open.RuleSetList().GetEntryPos("x~PWRule#1"), sv::kListNotFound);
+        open.KeysRadio().Check(true);
+        open.GroupRadio().Check(false);
+        open.FillGroupsOrKeys();
+        EXPECT_FALSE(open.OkButton().IsEnabled());
+        const uint16_t red = open.GroupOrKeyList().GetEntryPos("red");
+        EXPECT_NE(red, sv::kListNotFound);
+        EXPECT_NE(open.GroupOrKeyList().GetEntryPos("blue"), sv::kListNotFound);
+        EXPECT_EQ(open.GroupOrKeyList().GetEntryCount(), 2); // each key once
+        open.GroupOrKeyList().SelectEntryPos(red);
+        open.FillRuleSets();
+        EXPECT_EQ(open.RuleSetList().GetEntryCount(), 1); // not the wizard's
+        open.RuleSetList().SelectEntryPos(0);
+        open.RuleSetSelected();
+        EXPECT_TRUE(open.OkButton().IsEnabled());
+        EXPECT_EQ(open.Preview().GetText(), "<HasAttr Noun> ==> <1>;\r\n");
+        // A new choice of key disables OK again.
+        open.FillRuleSets();
+        EXPECT_FALSE(open.OkButton().IsEnabled());
+        open.RuleSetList().SelectEntryPos(0);
+        open.RuleSetSelected();
+        open.Accept();
+        return open.GetResult();
+    });
+    e.EditRuleSet();
+    EXPECT_EQ(Text(e.GetRuleSetName()), "colours");
+    EXPECT_EQ(e.KeysField().GetText(), "blue, red");
+    EXPECT_EQ(e.StageList().GetSelectEntryPos(), 1); // Analysis
+    EXPECT_EQ(Text(e.GetGroup()), "User Keyed Rules");
 }
 
 } // namespace
