@@ -484,3 +484,13 @@ CLayoutPage::CLayoutPage(sv::Window* dialog, int16_t pageId, int itemCount)
 void CLayoutPage::Show() { m_layout.ShowAll(); }
 
 void CLayoutPage::Hide() { m_layout.HideAll(); }
+
+void CDlgLayout::FitOwner(int32_t margin) {
+    LinkItems();
+    Arrange();
+    const sv::Size extent = GetExtent();
+    if (m_owner)
+        m_owner->SetOutputSizePixel({extent.width + margin, extent.height + margin});
+    Arrange();
+    ComputeMinSize();
+}

@@ -91,6 +91,10 @@ public:
     void EnforceMinSize();
     // Largest resolved right and bottom sides, plus 6.
     sv::Size GetExtent() const;
+    // Links the items, arranges them, gives the owner the output size that
+    // holds them all with the margin beyond the extent, arranges again for
+    // that size and computes the minimum size.
+    void FitOwner(int32_t margin);
 
 private:
     bool AllResolved() const;

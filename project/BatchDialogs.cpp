@@ -127,12 +127,7 @@ CDirChooserDlg::CDirChooserDlg(sv::Window* parent, uint16_t resourceId, const CS
                           A::FixedTo(kAttachAfter, &m_ok, 8), A::Fixed(kAttachKeep, 0)));
     l.AddItem(CLayoutItem(&m_help, 2, A::FixedTo(kAttachAlign, &m_ok, 0), A::Fixed(kAttachKeep, 0),
                           A::FixedTo(kAttachAfter, &m_cancel, 8), A::Fixed(kAttachKeep, 0)));
-    l.LinkItems();
-    l.Arrange();
-    const sv::Size extent = l.GetExtent();
-    SetOutputSizePixel({extent.width + 9, extent.height + 9});
-    l.Arrange();
-    l.ComputeMinSize();
+    l.FitOwner(9);
 }
 
 CStringDyn CDirChooserDlg::GetPath() const { return Dyn(m_path); }
@@ -268,12 +263,7 @@ void CBatchFilesDlg::Arrange() {
     l.AddItem(CLayoutItem(&m_add, 2, A::FixedTo(kAttachAlign, &m_ok, 0), A::Fixed(kAttachKeep, 0),
                           A::FixedTo(kAttachAlign, &m_chosen, 0), A::Fixed(kAttachKeep, 0)));
     below(&m_remove, &m_add, 8, &m_ok, 2);
-    l.LinkItems();
-    l.Arrange();
-    const sv::Size extent = l.GetExtent();
-    SetOutputSizePixel({extent.width + 6, extent.height + 6});
-    l.Arrange();
-    l.ComputeMinSize();
+    l.FitOwner(6);
 }
 
 void CBatchFilesDlg::Fill() {
@@ -409,12 +399,7 @@ void CBatchTranslateDlg::Arrange() {
                           A::FixedTo(kAttachAfter, &m_start, 8), A::Fixed(kAttachKeep, 0)));
     l.AddItem(CLayoutItem(&m_help, 2, A::FixedTo(kAttachAlign, &m_start, 0), A::Fixed(kAttachKeep, 0),
                           A::FixedTo(kAttachAfter, &m_cancel, 8), A::Fixed(kAttachKeep, 0)));
-    l.LinkItems();
-    l.Arrange();
-    const sv::Size extent = l.GetExtent();
-    SetOutputSizePixel({extent.width + 6, extent.height + 6});
-    l.Arrange();
-    l.ComputeMinSize();
+    l.FitOwner(6);
 }
 
 void CBatchTranslateDlg::SetFiles(const std::vector<CStringDyn>& files) {

@@ -13,6 +13,7 @@
 #include "app/UiResources.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
+#include "app/tests/ScreenshotSupport.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Font.h"
 #include "platform/sv/Mdi.h"
@@ -21,57 +22,16 @@
 #include "tools/rules/RuleEditor.h"
 #include "tools/rules/RuleToolSupport.h"
 
-namespace {
-
-// A picture with text and more than a few colours.
-bool LooksRight(const sv::Bitmap& shot) {
-    const sv::Size s = shot.GetSizePixel();
-    if (s.width < 100 || s.height < 100)
-        return false;
-    const size_t colours = shot.CountColors();
-    std::printf("screenshot %dx%d: %zu colours\n", s.width, s.height, colours);
-    return colours >= 4;
-}
-
-// Runs a dialog until the timer grabs it.
-void ShowAndGrab(sv::ModalDialog& dialog, const std::function<void()>& grab, bool timed) {
-    dialog.SetPosPixel({40, 40});
-    sv::Timer timer;
-    timer.SetTimeout(1200);
-    timer.SetTimeoutHdl([&] {
-        grab();
-        dialog.EndDialog(sv::ret::kCancel);
-    });
-    if (timed)
-        timer.Start();
-    dialog.Execute();
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
-    const char* program = nullptr;
-    const char* prefix = nullptr;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--program") == 0)
-            program = argv[i + 1];
-        if (std::strcmp(argv[i], "--screenshot") == 0)
-            prefix = argv[i + 1];
-    }
-    if (program == nullptr) {
-        std::fprintf(stderr, "usage: %s --program <folder> [--screenshot <prefix>]\n", argv[0]);
+    shots::TShotArgs args;
+    if (!shots::ParseArgs(argc, argv, args))
         return 2;
-    }
+    const char* prefix = args.prefix;
 
-    apptest::ProgramEngine engine(program);
-    sv::Application::Init(argc, argv);
-    sv::SetAppFont("DejaVu Sans", 13);
-    std::string error;
-    if (!LoadUiResources(&error)) {
-        std::fprintf(stderr, "resources: %s\n", error.c_str());
+    apptest::ProgramEngine engine(args.program);
+    if (!shots::StartApplication(argc, argv))
         return 2;
-    }
-    InstallMessageOutput();
     SetRuleToolModesForTest(1, 1);
 
     int result = 0;
@@ -79,17 +39,8 @@ int main(int argc, char** argv) {
         CXlatorManager manager;
         (void)manager.CountPairs();
         auto grab = [&](const std::string& name) {
-            if (!prefix)
-                return;
-            const sv::Bitmap shot = sv::Application::GrabScreen();
-            const std::string path = std::string(prefix) + "-" + name + ".png";
-            if (!shot.SavePng(path)) {
-                std::fprintf(stderr, "could not write %s\n", path.c_str());
+            if (!shots::Grab(prefix, name))
                 result = 1;
-            } else if (!LooksRight(shot)) {
-                std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
-                result = 1;
-            }
         };
 
         CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
@@ -122,7 +73,7 @@ int main(int argc, char** argv) {
             dlg.FillRuleSets();
             dlg.RuleSetList().SelectEntryPos(dlg.RuleSetList().GetEntryPos("nounphrases"));
             dlg.RuleSetSelected();
-            ShowAndGrab(dlg, [&] { grab("open"); }, prefix != nullptr);
+            shots::ShowAndGrab(dlg, [&] { grab("open"); }, prefix != nullptr);
         }
         {
             CAddRuleSetDlg dlg(nullptr, kResAddRuleSet, translator);
@@ -130,7 +81,7 @@ int main(int argc, char** argv) {
             dlg.GroupSelected();
             dlg.NameField().SetText("articles");
             dlg.NameChanged();
-            ShowAndGrab(dlg, [&] { grab("add"); }, prefix != nullptr);
+            shots::ShowAndGrab(dlg, [&] { grab("add"); }, prefix != nullptr);
         }
         translator = CXlatorHandle();
         manager.ReleaseAll();

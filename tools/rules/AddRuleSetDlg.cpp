@@ -85,12 +85,7 @@ void CAddRuleSetDlg::Arrange() {
         l.AddItem(CLayoutItem(&m_nameLabel, 10, A::FixedTo(kAttachAlign, &m_nameField, 0), A::Fixed(kAttachKeep, 0),
                               A::Fixed(kAttachKeep, 0), A::FixedTo(kAttachAround, &m_nameField, 4)));
     }
-    l.LinkItems();
-    l.Arrange();
-    const sv::Size extent = l.GetExtent();
-    SetOutputSizePixel({extent.width + 6, extent.height + 6});
-    l.Arrange();
-    l.ComputeMinSize();
+    l.FitOwner(6);
 }
 
 CStringDyn CAddRuleSetDlg::GetGroup() const {

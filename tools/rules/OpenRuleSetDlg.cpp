@@ -69,12 +69,7 @@ void COpenRuleSetDlg::Arrange() {
                           A::FixedTo(kAttachAfter, &m_cancel, 8), A::Fixed(kAttachKeep, 0)));
     l.AddItem(CLayoutItem(&m_preview, 3, A::Fixed(kAttachEdge, 12), A::FixedTo(kAttachAlign, &m_ok, 0),
                           A::FixedTo(kAttachAfter, &m_groupsOrKeys, 12), A::Fixed(kAttachKeep, 0)));
-    l.LinkItems();
-    l.Arrange();
-    const sv::Size extent = l.GetExtent();
-    SetOutputSizePixel({extent.width + 6, extent.height + 6});
-    l.Arrange();
-    l.ComputeMinSize();
+    l.FitOwner(6);
 }
 
 void COpenRuleSetDlg::FillGroups() {

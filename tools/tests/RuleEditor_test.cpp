@@ -425,8 +425,9 @@ protected:
     // A rule set of "User Keyed Rules" with keys, stored through a handle.
     static void Store(CXlatorHandle& store, const char* name, std::initializer_list<const char*> keys, int32_t stage) {
         const CStringDyn group("User Keyed Rules");
-        if (!store.HasRuleGroup(group))
+        if (!store.HasRuleGroup(group)) {
             ASSERT_EQ(store.AddRuleGroup(group), 0);
+        }
         ASSERT_EQ(store.AddRuleSet(group, Dyn(name), Dyn("<HasAttr Noun> ==> <1>;\r\n"), 14), 0);
         for (const char* key : keys)
             ASSERT_EQ(store.AddRuleSetKey(Dyn(name), Dyn(key), stage), 0);

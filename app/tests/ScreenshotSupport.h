@@ -1,0 +1,33 @@
+#pragma once
+// What the screenshot programs of the windows share: their command line
+// ("--program <folder> [--screenshot <prefix>]"), the application with the
+// pinned font and the resources, and grabbing the screen into a picture
+// that must not be blank.
+
+#include <functional>
+#include <string>
+
+#include "platform/sv/Bitmap.h"
+#include "platform/sv/Dialog.h"
+
+namespace shots {
+
+struct TShotArgs {
+    const char* program = nullptr;
+    const char* prefix = nullptr; // null: no pictures, the windows stay
+};
+
+// False (after the usage line) when the program folder is not given.
+bool ParseArgs(int argc, char** argv, TShotArgs& args);
+// Makes the application with the pinned font and the program's resources;
+// false (after the reason) when the resources do not load.
+bool StartApplication(int& argc, char** argv);
+// A picture with text and more than a few colours.
+bool LooksRight(const sv::Bitmap& shot);
+// Grabs the screen into <prefix>-<name>.png; false (after the reason) when
+// it cannot be written or looks blank. Nothing happens without a prefix.
+bool Grab(const char* prefix, const std::string& name);
+// Runs a modal dialog; when timed, a timer grabs it and ends it.
+void ShowAndGrab(sv::ModalDialog& dialog, const std::function<void()>& grab, bool timed);
+
+} // namespace shots
