@@ -388,6 +388,30 @@ TEST_F(RuleEditorWindow, CompileAllStopsAtTheFirstErrorAndShowsThatRuleSet) {
     e.CompileAll();
 }
 
+TEST_F(RuleEditorWindow, CompileAllWithOptimizeLatchedRecompilesEverythingButTemplates) {
+    SetRuleToolModesForTest(1, 0);
+    CRuleEditor& e = Open();
+    CXlatorHandle store = Handle();
+    const CStringDyn templates("Phrase Wizard Templates");
+    ASSERT_EQ(store.AddRuleGroup(templates), 0);
+    ASSERT_EQ(store.AddRuleSet(templates, Dyn("skipped"), Dyn("<HasAttr Noun> ==> <1>;\r\n"), 14), 0);
+    ASSERT_EQ(store.CompileState(Dyn("main")), 101);
+    // A click on the latch button latches it and turns optimising on.
+    CLatchBitmapButton& optimize = e.OptimizeButton();
+    const sv::Point middle{optimize.GetSizePixel().width / 2, optimize.GetSizePixel().height / 2};
+    optimize.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(middle));
+    optimize.InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(middle));
+    ASSERT_TRUE(optimize.IsLatched());
+    EXPECT_TRUE(e.IsOptimize());
+    RunCompileAllAtOnce();
+    e.CompileAll();
+    for (const char* name : {"main", "nounphrases", "words"})
+        EXPECT_EQ(store.CompileState(Dyn(name)), 102) << name;
+    EXPECT_EQ(store.CompileState(Dyn("skipped")), 100);
+    CXlatorHandle translator = Handle();
+    EXPECT_EQ(Translate(translator, "Red cars are fast."), "Coches rojos son r\xE1pidos.");
+}
+
 TEST_F(RuleEditorWindow, TheFrameOpensOneEditorAtATime) {
     int asked = 0;
     auto chooser = [&](sv::Window*, CXlatorHandle& h) {
