@@ -62,7 +62,7 @@ TEST_F(RuleEditorWindow, AnEmptyEditorIgnoresTypingUntilARuleSetIsShown) {
     }
 }
 
-TEST_F(RuleEditorWindow, OpeningARuleSetShowsItsTextKindAndKeysAndLocksIt) {
+TEST_F(RuleEditorWindow, OpeningARuleSetShowsItsTextKindAndKeysAndReopeningReloadsText) {
     SetRuleToolModesForTest(1, 0);
     CRuleEditor& e = Open();
     CXlatorHandle other = Handle();
@@ -85,6 +85,18 @@ TEST_F(RuleEditorWindow, OpeningARuleSetShowsItsTextKindAndKeysAndLocksIt) {
     EXPECT_EQ(e.DeleteButton().GetState(), CBitmapButton::kStateUp);
     // Typing is on now.
     EXPECT_TRUE(e.RuleText().InjectKey(sv::KeyEvent(sv::key::kA, 'a')));
+    // Choosing the shown rule set again reloads its text only.
+    e.RuleText().SetText("changed");
+    e.KeysField().SetText("k");
+    e.KeysField().Modify();
+    BoxRecorder boxes(sv::ret::kNo);
+    ChooseRuleSet("main", "nounphrases");
+    e.EditRuleSet();
+    EXPECT_EQ(boxes.Boxes().size(), 1u); // the save query
+    EXPECT_EQ(e.RuleText().GetText(), stored);
+    EXPECT_EQ(e.KeysField().GetText(), "k");
+    EXPECT_FALSE(e.IsModified());
+    EXPECT_EQ(e.GetText(), std::string(kPrefix) + "nounphrases");
 }
 
 TEST_F(RuleEditorWindow, TabAndEnterIndentAndClearTakesALineBreakWhole) {
