@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -126,6 +128,31 @@ void StateButton::Check(bool on) { static_cast<QAbstractButton*>(Widget())->setC
 bool StateButton::IsChecked() const { return static_cast<QAbstractButton*>(Widget())->isChecked(); }
 void StateButton::SetText(const String& text) { static_cast<QAbstractButton*>(Widget())->setText(ToQLabel(text)); }
 String StateButton::GetText() const { return FromQLabel(static_cast<QAbstractButton*>(Widget())->text()); }
+
+void TriStateBox::EnableTriState(bool on) { static_cast<QCheckBox*>(Widget())->setTristate(on); }
+void TriStateBox::SetState(int state) {
+    static_cast<QCheckBox*>(Widget())->setCheckState(state == 2 ? Qt::PartiallyChecked
+                                                     : state == 1 ? Qt::Checked
+                                                                  : Qt::Unchecked);
+}
+int TriStateBox::GetState() const {
+    const Qt::CheckState state = static_cast<QCheckBox*>(Widget())->checkState();
+    return state == Qt::PartiallyChecked ? 2 : state == Qt::Checked ? 1 : 0;
+}
+
+MultiLineEdit::MultiLineEdit(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {
+    auto* e = new Bridge<QPlainTextEdit>(this, false, ParentWidget(parent));
+    AttachWidget(e, false);
+    const ControlDef* def = DefOf(parent, resourceId);
+    SetText(DefText(def));
+    PlaceFromDef(*this, def);
+}
+void MultiLineEdit::SetText(const String& text) {
+    static_cast<QPlainTextEdit*>(Widget())->setPlainText(ToQString(text));
+    CaretToEnd();
+}
+String MultiLineEdit::GetText() const { return FromQString(static_cast<QPlainTextEdit*>(Widget())->toPlainText()); }
+void MultiLineEdit::CaretToEnd() { static_cast<QPlainTextEdit*>(Widget())->moveCursor(QTextCursor::End); }
 
 FixedText::FixedText(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {
     auto* l = new Bridge<QLabel>(this, false, ParentWidget(parent));

@@ -70,6 +70,16 @@ public:
     CheckBox(Window* parent, uint16_t resourceId) : StateButton(parent, resourceId, false) {}
 };
 
+// A check box with a third state, undecided, while the tri-state is on:
+// states 0 off, 1 checked, 2 undecided.
+class TriStateBox : public StateButton {
+public:
+    TriStateBox(Window* parent, uint16_t resourceId) : StateButton(parent, resourceId, false) {}
+    void EnableTriState(bool on);
+    void SetState(int state);
+    int GetState() const;
+};
+
 class RadioButton : public StateButton {
 public:
     RadioButton(Window* parent, uint16_t resourceId) : StateButton(parent, resourceId, true) {}
@@ -110,6 +120,17 @@ public:
 
 private:
     Handler m_modify;
+};
+
+// An edit of several lines; a line break in its text is "\n".
+class MultiLineEdit : public Window {
+public:
+    MultiLineEdit(Window* parent, uint16_t resourceId);
+    void SetText(const String& text) override;
+    String GetText() const override;
+    // The caret at the end of the text, nothing selected.
+    void CaretToEnd();
+    void GetFocus() override { CaretToEnd(); }
 };
 
 inline constexpr uint16_t kListAppend = 0xFFFF;

@@ -1,0 +1,129 @@
+// Shows the entry display and the entry editor over the engine of a copy of
+// the program folder and grabs the screen for each: "--program <folder>
+// --screenshot <prefix>" writes <prefix>-display.png and
+// <prefix>-editor.png and fails when a picture is blank.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/Messages.h"
+#include "app/UiResources.h"
+#include "app/XlatorHandle.h"
+#include "core/tests/ProgramFiles.h"
+#include "engine/EngineServer.h"
+#include "engine/TransEngine.h"
+#include "lang/EngineAccess.h"
+#include "platform/os/tests/ScratchDir.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Font.h"
+#include "tools/dictionary/EntryEditor.h"
+#include "tools/dictionary/EntryPanel.h"
+
+// The system's font configuration and message bus libraries keep a few
+// blocks to the end of the process; they are not this program's to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+
+namespace {
+
+class ProgramEngine : public CTransEngine {
+public:
+    using CTransEngine::LoadFor;
+};
+
+// A picture with text in several colours on the window background.
+bool LooksRight(const sv::Bitmap& shot) {
+    const sv::Size s = shot.GetSizePixel();
+    if (s.width < 100 || s.height < 100) return false;
+    const size_t colours = shot.CountColors();
+    std::printf("screenshot %dx%d: %zu colours\n", s.width, s.height, colours);
+    return colours >= 8;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* program = nullptr;
+    const char* prefix = nullptr;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--program") == 0) program = argv[i + 1];
+        if (std::strcmp(argv[i], "--screenshot") == 0) prefix = argv[i + 1];
+    }
+    if (program == nullptr || prefix == nullptr) {
+        std::fprintf(stderr, "usage: %s --program <folder> --screenshot <prefix>\n", argv[0]);
+        return 2;
+    }
+    qztest::ScratchDir scratch;
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(scratch.Path()) / "program";
+    qztest::CopyProgramFiles(program, folder);
+    setenv("QZ_REGISTRY_FILE", (fs::path(scratch.Path()) / "registry.txt").c_str(), 1);
+    ProgramEngine engine;
+    engine.LoadFor(CStringDyn((folder / "qzpro").string().c_str()));
+
+    sv::Application::Init(argc, argv);
+    sv::SetAppFont("DejaVu Sans", 13);
+    std::string error;
+    if (!LoadUiResources(&error)) {
+        std::fprintf(stderr, "resources: %s\n", error.c_str());
+        return 2;
+    }
+    InstallMessageOutput();
+
+    int result = 0;
+    {
+        const int32_t pair = engine.FindPair(9, 10);
+        const int32_t session = engine.OpenSession();
+        engine.SelectPair(session, pair);
+        CXlatorHandle handle(&engine, session);
+
+        auto grab = [&](const std::string& name) {
+            const sv::Bitmap shot = sv::Application::GrabScreen();
+            const std::string path = std::string(prefix) + "-" + name + ".png";
+            if (!shot.SavePng(path)) {
+                std::fprintf(stderr, "could not write %s\n", path.c_str());
+                result = 1;
+            } else if (!LooksRight(shot)) {
+                std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
+                result = 1;
+            }
+        };
+
+        sv::WorkWindow window;
+        window.SetText("Entry");
+        window.SetPosPixel({20, 20});
+        window.SetOutputSizePixel({960, 420});
+        CEntryPanel panel(&window, 22, true);
+        panel.SetPosSizePixel({0, 0}, {960, 420});
+        panel.SetTranslator(handle);
+        bool editing = false;
+        panel.m_isEditing = [&editing] { return editing; };
+        panel.Editor()->Services().SetDevelop(1);
+        const CNodeWordArray result1 = handle.LookUp("bank");
+        panel.SetEntries(&result1, CNodeRef(), CStringDyn(), 0);
+        window.Show();
+
+        sv::Timer timer;
+        int step = 0;
+        timer.SetTimeout(1200); // time for the X server to map and paint
+        timer.SetTimeoutHdl([&] {
+            if (step++ == 0) {
+                grab("display");
+                editing = true;
+                panel.SetEditing(true);
+                if (result1.GetCount() > 0) panel.Editor()->EditWord(result1.GetAt(0));
+                panel.Editor()->GoToRow(2, true, true);
+                timer.Start();
+                return;
+            }
+            grab("editor");
+            panel.Editor()->Hide();
+            sv::Application::Quit();
+        });
+        timer.Start();
+        sv::Application::Execute();
+    }
+    return result;
+}

@@ -1,0 +1,210 @@
+#pragma once
+// The three row widgets of the entry editor: the live controls of the
+// current row (a headword, a part-of-speech section or a translation line)
+// and the drawing of every row as text.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/sv/Controls.h"
+#include "platform/sv/Font.h"
+#include "tools/dictionary/EntryNodes.h"
+
+// Command ids of the editor's keys and buttons.
+namespace entrycmd {
+inline constexpr uint16_t kCut = 1302;
+inline constexpr uint16_t kCopy = 1303;
+inline constexpr uint16_t kPaste = 1304;
+inline constexpr uint16_t kClear = 1305;
+inline constexpr uint16_t kNextRow = 5015;
+inline constexpr uint16_t kPrevRow = 5016;
+inline constexpr uint16_t kNextPart = 5017;
+inline constexpr uint16_t kPrevPart = 5018;
+inline constexpr uint16_t kPageUp = 5021;
+inline constexpr uint16_t kPageDown = 5022;
+inline constexpr uint16_t kFirstRow = 5025;
+inline constexpr uint16_t kLastRow = 5026;
+inline constexpr uint16_t kNew = 5027;
+inline constexpr uint16_t kDelete = 5028;
+inline constexpr uint16_t kMoveUp = 5029;
+inline constexpr uint16_t kMoveDown = 5030;
+inline constexpr uint16_t kAccept = 5036;
+inline constexpr uint16_t kReject = 5037;
+inline constexpr uint16_t kMorphology = 5050;
+inline constexpr uint16_t kAttributes = 5051;
+// The editor's accelerator: the command of a key, 0 for none.
+uint16_t CommandOfKey(const sv::KeyEvent& event);
+} // namespace entrycmd
+
+// The editor's ten fonts.
+using TEntryFonts = std::array<sv::Font, 10>;
+
+// What the row widgets need of the editor: where keys go first and which
+// actions the row buttons start.
+class CEntryRowOwner {
+public:
+    virtual ~CEntryRowOwner() = default;
+    // A key typed in a row control; true when the editor took it.
+    virtual bool RowKey(const sv::KeyEvent& event) = 0;
+    virtual void RowCommand(uint16_t buttonId) = 0;
+    virtual void RowSelectionChanged() {}
+};
+
+// An edit and a list that offer their keys to the editor first.
+class CRowEdit : public sv::Edit {
+public:
+    CRowEdit(sv::Window* parent, uint16_t id, CEntryRowOwner& owner) : sv::Edit(parent, id), m_owner(owner) {}
+    void KeyInput(const sv::KeyEvent& event) override;
+
+private:
+    CEntryRowOwner& m_owner;
+};
+
+class CRowList : public sv::ComboBox {
+public:
+    CRowList(sv::Window* parent, uint16_t id, CEntryRowOwner& owner) : sv::ComboBox(parent, id), m_owner(owner) {}
+    void KeyInput(const sv::KeyEvent& event) override;
+    // Fills the list with the texts, sized to the widest.
+    void Fill(const std::vector<CStringDyn>& texts);
+    // Selects the entry with the text (none: the edit field shows the text).
+    void SelectText(const CStringDyn& text);
+    CStringDyn SelectedText() const;
+
+private:
+    CEntryRowOwner& m_owner;
+};
+
+class CEntryRow {
+public:
+    CEntryRow(sv::Window& pane, CEntryRowOwner& owner, CEntryServices& services)
+        : m_pane(pane), m_owner(owner), m_services(services) {}
+    virtual ~CEntryRow() = default;
+
+    virtual void Place(int32_t y) = 0;
+    virtual void Focus() = 0;
+    virtual bool HandleKey(uint16_t id) = 0;
+    virtual void Load(CEntryNode& node) = 0;
+    // Writes the controls into the node; true when it changed.
+    virtual bool Store(CEntryNode& node) = 0;
+    virtual void Draw(CEntryNode& node, sv::Window& canvas, int32_t y, const TEntryFonts& fonts) = 0;
+    virtual void HideControls();
+    // Re-arranges the controls in one line (after the fonts or the pane changed).
+    void Arrange(int32_t rowHeight);
+    bool IsShown() const { return m_shown; }
+    int32_t RowHeight() const { return m_rowHeight; }
+
+protected:
+    struct TItem {
+        sv::Window* window;
+        int32_t width; // 0: fitted to the text
+    };
+    // The controls left to right; the bullet stands before them.
+    std::vector<TItem> m_items;
+    void MoveAll(int32_t y);
+    void AddButton(sv::PushButton& button, uint16_t textId);
+    int32_t XOf(const sv::Window& window) const;
+    void DrawBullet(sv::Window& canvas, int32_t y, int kind) const;
+    bool EditKey(sv::Edit& edit, uint16_t id);
+    CStringDyn Text(uint16_t id) const { return m_services.Text(id); }
+
+    sv::Window& m_pane;
+    CEntryRowOwner& m_owner;
+    CEntryServices& m_services;
+    bool m_shown = false;
+    int32_t m_rowHeight = 24;
+    std::vector<int32_t> m_x;
+};
+
+class CHeadwordRow : public CEntryRow {
+public:
+    CHeadwordRow(sv::Window& pane, CEntryRowOwner& owner, CEntryServices& services);
+    void Place(int32_t y) override;
+    void Focus() override;
+    bool HandleKey(uint16_t id) override;
+    void Load(CEntryNode& node) override;
+    bool Store(CEntryNode& node) override;
+    void Draw(CEntryNode& node, sv::Window& canvas, int32_t y, const TEntryFonts& fonts) override;
+    void HideControls() override;
+
+    CRowEdit& WordEdit() { return m_edit; }
+    CRowList& DictList() { return m_dicts; }
+    sv::PushButton& EraseButton() { return m_erase; }
+    // The selected dictionary's index: the name's position among all
+    // dictionaries; 0 when none.
+    int32_t SelectedDictionary() const;
+
+private:
+    void FillDictionaries(const CStringDyn& root, bool adding);
+
+    CRowEdit m_edit;
+    sv::FixedText m_state;
+    CRowList m_dicts;
+    sv::PushButton m_erase;
+    sv::PushButton m_newSection;
+    sv::PushButton m_newLine;
+    CHeadwordNode m_copy;
+    bool m_filled = false;
+    CStringDyn m_filledFor;
+};
+
+class CSectionRow : public CEntryRow {
+public:
+    CSectionRow(sv::Window& pane, CEntryRowOwner& owner, CEntryServices& services);
+    void Place(int32_t y) override;
+    void Focus() override;
+    bool HandleKey(uint16_t id) override;
+    void Load(CEntryNode& node) override;
+    bool Store(CEntryNode& node) override;
+    void Draw(CEntryNode& node, sv::Window& canvas, int32_t y, const TEntryFonts& fonts) override;
+
+    CRowList& PofSList() { return m_pofs; }
+    CRowList& GenderList() { return m_gender; }
+    // The part-of-speech code of the list's selection (1 when none), and the
+    // gender (1 when none).
+    uint8_t SelectedPofS() const;
+    int32_t SelectedGender() const;
+    // The selection handler of both lists.
+    void OnSelect();
+
+private:
+    bool WantsGender(uint8_t pofs) const;
+    void ShowGender(int32_t gender);
+
+    sv::PushButton m_up;
+    sv::PushButton m_down;
+    CRowList m_pofs;
+    CRowList m_gender;
+    sv::PushButton m_morph;
+    sv::PushButton m_attributes;
+    sv::PushButton m_delete;
+    sv::PushButton m_newSection;
+    sv::PushButton m_newLine;
+    CSectionNode m_copy;
+    bool m_genderShown = false;
+    std::vector<std::pair<uint8_t, CStringDyn>> m_pofsNames;
+};
+
+class CTranslationRow : public CEntryRow {
+public:
+    CTranslationRow(sv::Window& pane, CEntryRowOwner& owner, CEntryServices& services);
+    void Place(int32_t y) override;
+    void Focus() override;
+    bool HandleKey(uint16_t id) override;
+    void Load(CEntryNode& node) override;
+    bool Store(CEntryNode& node) override;
+    void Draw(CEntryNode& node, sv::Window& canvas, int32_t y, const TEntryFonts& fonts) override;
+
+    CRowEdit& LineEdit() { return m_edit; }
+
+private:
+    sv::PushButton m_up;
+    sv::PushButton m_down;
+    CRowEdit m_edit;
+    sv::PushButton m_attributes;
+    sv::PushButton m_delete;
+    sv::PushButton m_newSection;
+    sv::PushButton m_newLine;
+    CTranslationNode m_copy;
+};

@@ -1,0 +1,339 @@
+// The entry editor over the real engine: adding a word that the next
+// translation uses and erasing it again, the record lock of another
+// process, failed writes that keep the edit, and the row commands with
+// their messages.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/Messages.h"
+#include "platform/kit/StoreFault.h"
+#include "platform/sv/Resource.h"
+#include "platform/sv/Window.h"
+#include "tools/dictionary/EntryEditor.h"
+#include "tools/tests/EntryTestSupport.h"
+
+namespace {
+
+using entrytest::S;
+
+// The second process of the lock tests: started with a word and a
+// dictionary, it holds the word's record lock until Release.
+class LockHolder {
+public:
+    LockHolder(const std::string& programFile, int32_t dict, const std::string& word) {
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(toChild[0], 0);
+            dup2(fromChild[1], 1);
+            close(toChild[1]);
+            close(fromChild[0]);
+            const std::string index = std::to_string(dict);
+            execl(QZ_ENTRY_LOCK_HOLDER, QZ_ENTRY_LOCK_HOLDER, programFile.c_str(), index.c_str(), word.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        m_to = fdopen(toChild[1], "w");
+        m_from = fdopen(fromChild[0], "r");
+        char line[128] = {};
+        if (m_from != nullptr && fgets(line, sizeof line, m_from) != nullptr) m_said = line;
+    }
+    ~LockHolder() { Release(); }
+    const std::string& Said() const { return m_said; }
+    int Release() {
+        if (m_pid <= 0) return -1;
+        fputs("done\n", m_to);
+        fclose(m_to);
+        fclose(m_from);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    FILE* m_to = nullptr;
+    FILE* m_from = nullptr;
+    std::string m_said;
+};
+
+class EntryEditorTest : public entrytest::EntryEngineTest {
+protected:
+    void SetUp() override {
+        EntryEngineTest::SetUp();
+        m_window = std::make_unique<sv::WorkWindow>();
+        m_window->SetOutputSizePixel({1000, 420});
+        m_editor = std::make_unique<CEntryEditor>(m_window.get());
+        m_editor->SetPosSizePixel({0, 0}, {1000, 420});
+        m_editor->SetTranslator(m_handle);
+        m_editor->Services().SetInitials("TST");
+        m_editor->Services().SetDevelop(0);
+        m_editor->SetNotify([this](int code) { m_notes.push_back(code); });
+    }
+    void TearDown() override {
+        m_editor.reset();
+        m_window.reset();
+        kit::ClearStoreFault();
+        EntryEngineTest::TearDown();
+    }
+
+    std::string ProgramFile() const { return (Program().Folder() / "qzpro").string(); }
+    // The texts of the boxes shown since the last call.
+    std::vector<std::string> Boxes() {
+        std::vector<std::string> texts;
+        for (const auto& box : m_boxes.Boxes()) texts.push_back(box.text);
+        texts.erase(texts.begin(), texts.begin() + long(std::min(texts.size(), m_seen)));
+        m_seen = m_boxes.Boxes().size();
+        return texts;
+    }
+    static std::string Msg(uint16_t id) { return sv::ResString(id); }
+    void Click(int row) {
+        const sv::Point p{40, row * 30 + 12};
+        m_editor->InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(p));
+        m_editor->InjectMouse(sv::Window::MouseKind::kUp, sv::MouseEvent(p));
+    }
+    std::vector<std::string> LineTexts() {
+        std::vector<std::string> out;
+        for (CEntryNode* n = m_editor->Root().FirstChild(); n != nullptr; n = n->NextInOrder(&m_editor->Root()))
+            if (n->Kind() == CEntryNode::kLine) out.push_back(S(static_cast<CTranslationNode*>(n)->m_translation));
+        return out;
+    }
+
+    uitest::BoxRecorder m_boxes{sv::ret::kYes};
+    size_t m_seen = 0;
+    std::unique_ptr<sv::WorkWindow> m_window;
+    std::unique_ptr<CEntryEditor> m_editor;
+    std::vector<int> m_notes;
+};
+
+// A new noun typed into the editor and accepted is written to the user
+// dictionary and used by the next translation; erasing it makes the word
+// unknown again.
+TEST_F(EntryEditorTest, AnAddedWordIsTranslatedAndAnErasedOneIsUnknown) {
+    const std::string before = Translate("The zorbling is red.");
+    EXPECT_EQ(before.find("zorblo"), std::string::npos) << before;
+
+    m_editor->NewEntry();
+    EXPECT_TRUE(m_editor->IsAdding());
+    EXPECT_TRUE(m_editor->IsEditable());
+    EXPECT_EQ(m_editor->CurrentRow(), 0);
+    EXPECT_EQ(m_editor->RowCount(), 3);
+    EXPECT_EQ(m_notes.front(), CEntryEditor::kNotifyAdding);
+    // The new line is a noun with marker '*', the user's initials and a time.
+    auto* line = static_cast<CTranslationNode*>(m_editor->Root().FirstChild()->Line());
+    EXPECT_EQ(line->m_mark, '*');
+    EXPECT_EQ(S(line->m_initials), "TST");
+    EXPECT_GT(line->m_time, 0u);
+
+    m_editor->HeadwordRow().WordEdit().SetText("zorbling");
+    m_editor->HeadwordRow().DictList().SelectText(CStringDyn(DictName().c_str()));
+    m_editor->GoToRow(2, true, true);
+    m_editor->TranslationRow().LineEdit().SetText("zorblo");
+    m_editor->GoToRow(1, true, true);
+    EXPECT_TRUE(m_editor->IsModified());
+    // The pattern the engine guesses for the new noun, as Morphology would
+    // set it when several fit.
+    const uint8_t guessed = m_editor->Services().GuessInflPattern("zorbling", 1, 0);
+    static_cast<CSectionNode*>(m_editor->Root().FirstChild()->Section())->m_morph = guessed != 0 ? guessed : 1;
+    m_editor->Accept();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    ASSERT_TRUE(Has("zorbling"));
+    EXPECT_FALSE(m_editor->IsAdding());
+    EXPECT_TRUE(m_editor->IsEditable());
+    EXPECT_FALSE(m_editor->IsModified());
+    EXPECT_EQ(m_notes.back(), CEntryEditor::kNotifyReopened);
+    EXPECT_EQ(LineTexts(), std::vector<std::string>{"zorblo"});
+    const std::string after = Translate("The zorbling is red.");
+    EXPECT_NE(after.find("zorblo"), std::string::npos) << after;
+
+    // Erase Word asks with the word and the dictionary filled in.
+    m_editor->EraseEntry();
+    std::string question = Msg(CEntryEditor::kMsgDeleteWord);
+    question.replace(question.find('%'), 1, "zorbling");
+    question.replace(question.find('#'), 1, DictName());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{question});
+    EXPECT_FALSE(Has("zorbling"));
+    const std::string gone = Translate("The zorbling is red.");
+    EXPECT_EQ(gone.find("zorblo"), std::string::npos) << gone;
+}
+
+// A word whose records another process holds is shown read-only without a
+// "Dictionary" box; a click says 4347, Erase 4320, Save 4348. Once the
+// other process lets go, a click makes the entry editable.
+TEST_F(EntryEditorTest, AWordLockedByAnotherProcessIsReadOnly) {
+    ASSERT_NO_FATAL_FAILURE(WriteNouns("zorblock", {"bloqueo"}));
+    LockHolder holder(ProgramFile(), m_userDict, "zorblock");
+    ASSERT_EQ(holder.Said(), "locked 1 0\n");
+
+    m_editor->EditWord(Lookup("zorblock"));
+    EXPECT_FALSE(m_editor->IsEditable());
+    EXPECT_EQ(m_editor->CurrentRow(), -1);
+    EXPECT_EQ(m_editor->RowCount(), 3);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    Click(2);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(CEntryEditor::kMsgCannotEdit)});
+    EXPECT_EQ(m_editor->CurrentRow(), -1);
+    m_editor->EraseEntry();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(CEntryEditor::kMsgCannotDelete)});
+    EXPECT_FALSE(m_editor->Save());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(CEntryEditor::kMsgCannotSave)});
+    EXPECT_TRUE(Has("zorblock"));
+
+    EXPECT_EQ(holder.Release(), 0);
+    Click(2);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    EXPECT_TRUE(m_editor->IsEditable());
+    EXPECT_EQ(m_editor->CurrentRow(), 2);
+
+    // While this editor holds the lock, another process cannot take it.
+    LockHolder second(ProgramFile(), m_userDict, "zorblock");
+    EXPECT_NE(second.Said(), "locked 1 0\n");
+    EXPECT_EQ(second.Release(), 0);
+    m_editor->Hide();
+    EXPECT_FALSE(m_editor->IsEditable());
+    LockHolder third(ProgramFile(), m_userDict, "zorblock");
+    EXPECT_EQ(third.Said(), "locked 1 0\n");
+}
+
+// A write that fails (the store's fault switch) keeps the edit: Save and
+// the save query answer false, the entry stays modified and as typed, and
+// a second Accept writes it.
+TEST_F(EntryEditorTest, AFailedWriteLosesNoEdit) {
+    ASSERT_NO_FATAL_FAILURE(WriteNouns("zorbfail", {"viejo"}));
+    m_editor->EditWord(Lookup("zorbfail"));
+    ASSERT_TRUE(m_editor->IsEditable());
+    ASSERT_EQ(m_editor->CurrentRow(), 2);
+    m_editor->TranslationRow().LineEdit().SetText("nuevo");
+
+    kit::FailStoreCallAt(0, true);
+    m_editor->Accept();
+    EXPECT_FALSE(Boxes().empty()); // the table's error
+    EXPECT_TRUE(m_editor->IsModified());
+    EXPECT_TRUE(m_editor->IsEditable());
+    EXPECT_EQ(LineTexts(), std::vector<std::string>{"nuevo"});
+    // The save query says Yes, the write fails again: the caller may not go on.
+    EXPECT_FALSE(m_editor->QuerySave(true));
+    EXPECT_TRUE(m_editor->IsModified());
+    EXPECT_EQ(LineTexts(), std::vector<std::string>{"nuevo"});
+    (void)Boxes();
+
+    kit::ClearStoreFault();
+    m_editor->Accept();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    EXPECT_FALSE(m_editor->IsModified());
+    m_editor->Hide();
+    EXPECT_NE(Translate("The zorbfail is here.").find("nuevo"), std::string::npos);
+}
+
+// New Section and New Line, Delete with and without questions, Move, Tab
+// out of the editor and Reject.
+TEST_F(EntryEditorTest, RowCommandsChangeTheTreeAndAskWhereTheyShould) {
+    ASSERT_NO_FATAL_FAILURE(WriteNouns("zorbrows", {"uno", "dos"}));
+    m_editor->EditWord(Lookup("zorbrows"));
+    ASSERT_TRUE(m_editor->IsEditable());
+    ASSERT_EQ(m_editor->RowCount(), 4);
+    ASSERT_EQ(m_editor->CurrentRow(), 2);
+
+    EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kMoveDown));
+    EXPECT_EQ(LineTexts(), (std::vector<std::string>{"dos", "uno"}));
+    EXPECT_EQ(m_editor->CurrentRow(), 3);
+    EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kMoveUp));
+    EXPECT_EQ(LineTexts(), (std::vector<std::string>{"uno", "dos"}));
+    EXPECT_EQ(m_editor->CurrentRow(), 2);
+
+    // Ctrl+Enter on a line adds a line after it; a second time finds the empty one.
+    EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kNew));
+    EXPECT_EQ(m_editor->RowCount(), 5);
+    EXPECT_EQ(m_editor->CurrentRow(), 3);
+    m_editor->GoToRow(4, true, true);
+    EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kNew));
+    EXPECT_EQ(m_editor->RowCount(), 5);
+    EXPECT_EQ(m_editor->CurrentRow(), 3);
+    // An empty line goes without a question; a line with a text asks.
+    EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kDelete));
+    EXPECT_EQ(m_editor->RowCount(), 4);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    m_boxes.SetAnswer(sv::ret::kNo);
+    m_editor->GoToRow(3, true, true);
+    EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kDelete));
+    std::string ask = Msg(CEntryEditor::kMsgDeleteLine);
+    ask.replace(ask.find('%'), 1, "dos");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{ask});
+    EXPECT_EQ(m_editor->RowCount(), 4);
+
+    // The only section cannot go; a new empty one goes without a question.
+    m_editor->GoToRow(1, true, true);
+    EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kDelete));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(entrymsg::kNeedSection)});
+    EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kNew));
+    EXPECT_EQ(m_editor->RowCount(), 6);
+    EXPECT_EQ(m_editor->CurrentRow(), 4);
+    EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kDelete));
+    EXPECT_EQ(m_editor->RowCount(), 4);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+
+    // Tab on the last row and Shift+Tab on the first leave the editor.
+    m_editor->GoToRow(3, true, true);
+    EXPECT_FALSE(m_editor->ExecuteKey(entrycmd::kNextRow));
+    EXPECT_EQ(m_notes.back(), CEntryEditor::kNotifyTabOut);
+    m_editor->GoToRow(0, true, true);
+    EXPECT_FALSE(m_editor->ExecuteKey(entrycmd::kPrevRow));
+    EXPECT_EQ(m_notes.back(), CEntryEditor::kNotifyBackTabOut);
+
+    // Reject asks, and Yes reads the entry again.
+    m_editor->GoToRow(2, true, true);
+    m_editor->TranslationRow().LineEdit().SetText("tres");
+    m_boxes.SetAnswer(sv::ret::kYes);
+    m_editor->Reject();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(CEntryEditor::kMsgDiscard)});
+    EXPECT_FALSE(m_editor->IsModified());
+    EXPECT_EQ(LineTexts(), (std::vector<std::string>{"uno", "dos"}));
+    // Nothing changed: Accept and Reject end editing.
+    m_editor->Accept();
+    EXPECT_EQ(m_notes.back(), CEntryEditor::kNotifyDone);
+    m_editor->Hide();
+}
+
+// F6 on a section: the common attributes and those only some lines have;
+// the answers are applied to every line.
+TEST_F(EntryEditorTest, SectionAttributesApplyToEveryLine) {
+    ASSERT_NO_FATAL_FAILURE(WriteNouns("zorbattr", {"uno", "dos"}));
+    m_editor->EditWord(Lookup("zorbattr"));
+    ASSERT_TRUE(m_editor->IsEditable());
+    m_editor->GoToRow(1, true, true);
+    auto* section = static_cast<CSectionNode*>(m_editor->Root().FirstChild()->Section());
+    auto* first = static_cast<CTranslationNode*>(section->FirstChild());
+    auto* second = static_cast<CTranslationNode*>(first->Next());
+    first->m_attrs = CNamedAttrList(CStringDyn("+Animate"));
+    second->m_attrs = CNamedAttrList(CStringDyn("+Animate+Human"));
+    std::string shownCommon, shownVaried;
+    m_editor->SetAttributeDialog([&](const CXlatorHandle&, uint8_t, CNamedAttrList& common, CNamedAttrList& varied) {
+        shownCommon = S(common.ToText());
+        shownVaried = S(varied.ToText());
+        varied = CNamedAttrList();
+        common = CNamedAttrList(CStringDyn("+Animate+Human"));
+        return true;
+    });
+    EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kAttributes));
+    EXPECT_EQ(shownCommon, "+Animate");
+    EXPECT_EQ(shownVaried, "+Human");
+    EXPECT_EQ(S(first->m_attrs.ToText()), "+Animate+Human");
+    EXPECT_EQ(S(second->m_attrs.ToText()), "+Animate+Human");
+    EXPECT_TRUE(m_editor->IsModified());
+    m_boxes.SetAnswer(sv::ret::kNo);
+    EXPECT_TRUE(m_editor->QuerySave(true));
+    m_editor->Hide();
+}
+
+} // namespace
