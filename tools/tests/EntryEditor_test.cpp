@@ -17,6 +17,7 @@
 #include "platform/sv/Resource.h"
 #include "platform/sv/Window.h"
 #include "tools/dictionary/EntryEditor.h"
+#include "tools/dictionary/EntryPanel.h"
 #include "tools/tests/EntryTestSupport.h"
 
 namespace {
@@ -234,6 +235,36 @@ TEST_F(EntryEditorTest, AFailedWriteLosesNoEdit) {
     EXPECT_FALSE(m_editor->IsModified());
     m_editor->Hide();
     EXPECT_NE(Translate("The zorbfail is here.").find("nuevo"), std::string::npos);
+}
+
+// Leaving edit mode asks the save query: Cancel, or a save that fails,
+// keeps the editor open with the edit; No discards it and leaves.
+TEST_F(EntryEditorTest, LeavingEditModeWithAFailedSaveKeepsTheEditor) {
+    ASSERT_NO_FATAL_FAILURE(WriteNouns("zorbleave", {"viejo"}));
+    CEntryPanel panel(m_window.get(), 22, true);
+    panel.SetPosSizePixel({0, 0}, {1000, 420});
+    panel.SetTranslator(m_handle);
+    CEntryEditor& editor = *panel.Editor();
+    ASSERT_TRUE(panel.SetEditing(true));
+    editor.EditWord(Lookup("zorbleave"));
+    ASSERT_TRUE(editor.IsEditable());
+    editor.TranslationRow().LineEdit().SetText("nuevo");
+
+    m_boxes.SetAnswer(sv::ret::kCancel);
+    EXPECT_FALSE(panel.SetEditing(false));
+    EXPECT_TRUE(editor.IsModified());
+    m_boxes.SetAnswer(sv::ret::kYes);
+    kit::FailStoreCallAt(0, true);
+    EXPECT_FALSE(panel.SetEditing(false));
+    kit::ClearStoreFault();
+    EXPECT_TRUE(editor.IsModified());
+    EXPECT_TRUE(editor.IsEditable());
+    (void)Boxes();
+    m_boxes.SetAnswer(sv::ret::kNo);
+    EXPECT_TRUE(panel.SetEditing(false));
+    EXPECT_FALSE(editor.IsModified());
+    EXPECT_FALSE(editor.IsEditable());
+    m_boxes.SetAnswer(sv::ret::kYes);
 }
 
 // New Section and New Line, Delete with and without questions, Move, Tab
