@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/Messages.h"
-#include "app/UiResources.h"
+#include "app/demo/DemoSupport.h"
 #include "app/XlatorHandle.h"
 #include "core/tests/ProgramFiles.h"
 #include "engine/EngineServer.h"
@@ -33,15 +33,6 @@ public:
     using CTransEngine::LoadFor;
 };
 
-// A picture with text in several colours on the window background.
-bool LooksRight(const sv::Bitmap& shot) {
-    const sv::Size s = shot.GetSizePixel();
-    if (s.width < 100 || s.height < 100) return false;
-    const size_t colours = shot.CountColors();
-    std::printf("screenshot %dx%d: %zu colours\n", s.width, s.height, colours);
-    return colours >= 8;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,13 +54,7 @@ int main(int argc, char** argv) {
     ProgramEngine engine;
     engine.LoadFor(CStringDyn((folder / "qzpro").string().c_str()));
 
-    sv::Application::Init(argc, argv);
-    sv::SetAppFont("DejaVu Sans", 13);
-    std::string error;
-    if (!LoadUiResources(&error)) {
-        std::fprintf(stderr, "resources: %s\n", error.c_str());
-        return 2;
-    }
+    if (!StartDemoApplication(argc, argv)) return 2;
     InstallMessageOutput();
 
     int result = 0;
@@ -85,7 +70,7 @@ int main(int argc, char** argv) {
             if (!shot.SavePng(path)) {
                 std::fprintf(stderr, "could not write %s\n", path.c_str());
                 result = 1;
-            } else if (!LooksRight(shot)) {
+            } else if (!ScreenshotLooksRight(shot, 8, true)) {
                 std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
                 result = 1;
             }
@@ -94,7 +79,7 @@ int main(int argc, char** argv) {
         sv::WorkWindow window;
         window.SetText("Entry");
         window.SetPosPixel({20, 20});
-        window.SetOutputSizePixel({960, 420});
+        window.SetOutputSizePixel({960, 520});
         CEntryPanel panel(&window, 22, true);
         panel.SetPosSizePixel({0, 0}, {960, 420});
         panel.SetTranslator(handle);
