@@ -719,17 +719,15 @@ void CEntryEditor::Hide() {
 // ---- window ----
 
 void CEntryEditor::Paint(const sv::Rectangle& rect) {
+    // Every row is drawn as text; the current row's live controls stand
+    // over its text, beside its bullet.
     int row = 0;
     for (CEntryNode* n = m_root.FirstChild(); n != nullptr; n = n->NextInOrder(&m_root), ++row) {
         if (row < m_topRow) continue;
         const int32_t y = (row - m_topRow) * m_rowHeight + m_rowOffset;
         if (y > rect.bottom + m_rowHeight) break;
         if (y + m_rowHeight < rect.top - m_rowHeight) continue;
-        CEntryRow* widget = WidgetFor(*n);
-        const bool live = row == m_currentRow && widget == m_widget && widget->IsShown() &&
-                          (n->Kind() != CEntryNode::kHeadword || m_adding);
-        if (!live) widget->Draw(*n, *this, y, m_fonts);
-        else if (n->Kind() == CEntryNode::kHeadword) continue;
+        WidgetFor(*n)->Draw(*n, *this, y, m_fonts);
     }
 }
 
