@@ -175,13 +175,16 @@ CHeadwordRow::CHeadwordRow(sv::Window& pane, CEntryRowOwner& owner, CEntryServic
 }
 
 void CHeadwordRow::FillDictionaries(const CStringDyn& root, bool adding) {
-    if (m_filled && !root.IsEmpty() && root == m_filledFor) return;
+    // Filled again for another word, and whenever adding starts or ends:
+    // a list left from adding would lack the dictionaries that hold the word.
+    if (m_filled && !root.IsEmpty() && root == m_filledFor && adding == m_filledAdding) return;
     std::vector<CStringDyn> names;
     for (int32_t i = 0; i < m_services.DictionaryCount(); ++i)
         if (!adding || root.IsEmpty() || !m_services.HasRootWord(i, root)) names.push_back(m_services.DictionaryName(i));
     m_dicts.Fill(names);
     m_filled = true;
     m_filledFor = root;
+    m_filledAdding = adding;
 }
 
 int32_t CHeadwordRow::SelectedDictionary() const {

@@ -147,6 +147,7 @@ private:
     CHeadwordNode m_copy;
     bool m_filled = false;
     CStringDyn m_filledFor;
+    bool m_filledAdding = false;
 };
 
 class CSectionRow : public CEntryRow {
