@@ -267,6 +267,35 @@ TEST_F(EntryEditorTest, LeavingEditModeWithAFailedSaveKeepsTheEditor) {
     m_boxes.SetAnswer(sv::ret::kYes);
 }
 
+// A word of the built-in dictionary: its units' shared root is read once,
+// and it cannot be erased (4319, with the word and the dictionary).
+TEST_F(EntryEditorTest, ABuiltInWordIsReadOnceAndCannotBeErased) {
+    // A word of several units (a noun and a verb) of one root.
+    std::string word;
+    CNodeWord found;
+    for (const char* candidate : {"walk", "run", "light", "work", "house"}) {
+        found = Lookup(candidate);
+        if (found.PairCount(CNodeRef()) >= 2) {
+            word = candidate;
+            break;
+        }
+    }
+    ASSERT_FALSE(word.empty());
+    m_editor->EditWord(found);
+    ASSERT_TRUE(m_editor->IsEditable());
+    ASSERT_EQ(m_editor->Records().GetCount(), 1u);
+    const auto* headword = static_cast<const CHeadwordNode*>(m_editor->Root().FirstChild());
+    EXPECT_EQ(headword->State(), kStateOriginal);
+    EXPECT_EQ(headword->Next(), nullptr);
+    m_editor->EraseEntry();
+    std::string refusal = Msg(CEntryEditor::kMsgFixedPart);
+    refusal.replace(refusal.find('%'), 1, word);
+    refusal.replace(refusal.find('#'), 1, S(m_handle.Engine()->DictionaryInfo(m_handle.SessionId(), 0).text1));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{refusal});
+    m_editor->Hide();
+    EXPECT_FALSE(m_editor->IsEditable());
+}
+
 // New Section and New Line, Delete with and without questions, Move, Tab
 // out of the editor and Reject.
 TEST_F(EntryEditorTest, RowCommandsChangeTheTreeAndAskWhereTheyShould) {
