@@ -305,10 +305,12 @@ TEST_F(EntryEditorTest, RowCommandsChangeTheTreeAndAskWhereTheyShould) {
     ASSERT_EQ(m_editor->RowCount(), 4);
     ASSERT_EQ(m_editor->CurrentRow(), 2);
 
-    EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kMoveDown));
+    // Ctrl+Down typed in the line's edit moves the line; the spin button's
+    // up half moves it back.
+    m_editor->TranslationRow().LineEdit().InjectKey(sv::KeyEvent(sv::key::kMod1 | sv::key::kDown));
     EXPECT_EQ(LineTexts(), (std::vector<std::string>{"dos", "uno"}));
     EXPECT_EQ(m_editor->CurrentRow(), 3);
-    EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kMoveUp));
+    m_editor->RowCommand(227);
     EXPECT_EQ(LineTexts(), (std::vector<std::string>{"uno", "dos"}));
     EXPECT_EQ(m_editor->CurrentRow(), 2);
 
@@ -342,6 +344,22 @@ TEST_F(EntryEditorTest, RowCommandsChangeTheTreeAndAskWhereTheyShould) {
     EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kDelete));
     EXPECT_EQ(m_editor->RowCount(), 4);
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
+
+    // Ctrl+End and Ctrl+Home.
+    EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kLastRow));
+    EXPECT_EQ(m_editor->CurrentRow(), 3);
+    EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kFirstRow));
+    EXPECT_EQ(m_editor->CurrentRow(), 0);
+
+    // F5 on a section row takes the pattern the Specify Inflections dialog gives.
+    m_editor->SetMorphologyDialog([](const CXlatorHandle&, const CStringDyn& root, CSectionNode& section) {
+        EXPECT_EQ(S(root), "zorbrows");
+        section.m_morph = 42;
+        return true;
+    });
+    m_editor->GoToRow(1, true, true);
+    EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kMorphology));
+    EXPECT_EQ(static_cast<CSectionNode*>(m_editor->CurrentNode())->m_morph, 42);
 
     // Tab on the last row and Shift+Tab on the first leave the editor.
     m_editor->GoToRow(3, true, true);
