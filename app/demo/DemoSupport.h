@@ -4,7 +4,12 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+
+#include "core/tests/ProgramFiles.h"
 
 #include "app/UiResources.h"
 #include "platform/sv/Application.h"
@@ -22,6 +27,32 @@ inline bool StartDemoApplication(int& argc, char** argv) {
         return false;
     }
     return true;
+}
+
+// The screenshot programs' arguments "--program <folder> --screenshot
+// <prefix>"; false (with the usage on the error output) when one is missing.
+inline bool ReadShotArguments(int argc, char** argv, const char*& program, const char*& prefix) {
+    program = nullptr;
+    prefix = nullptr;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--program") == 0) program = argv[i + 1];
+        if (std::strcmp(argv[i], "--screenshot") == 0) prefix = argv[i + 1];
+    }
+    if (program == nullptr || prefix == nullptr) {
+        std::fprintf(stderr, "usage: %s --program <folder> --screenshot <prefix>\n", argv[0]);
+        return false;
+    }
+    return true;
+}
+
+// Copies the program folder into "program" below the scratch folder, where
+// the engine may write, and keeps the registry there too; answers the
+// program file of the copy to load the engine for.
+inline std::string CopyProgramForShots(const char* program, const std::filesystem::path& scratch) {
+    const std::filesystem::path folder = scratch / "program";
+    qztest::CopyProgramFiles(program, folder);
+    setenv("QZ_REGISTRY_FILE", (scratch / "registry.txt").c_str(), 1);
+    return (folder / "qzpro").string();
 }
 
 // Enough colours (text, pictures, frames), some of the dialogs' grey and,

@@ -12,6 +12,7 @@
 
 #include "core/tests/ProgramFiles.h"
 #include "app/AppConfig.h"
+#include "app/demo/DemoSupport.h"
 #include "app/Messages.h"
 #include "app/NewDictDlg.h"
 #include "app/OptionsDlg.h"
@@ -68,23 +69,13 @@ bool LooksRight(const sv::Bitmap& shot) {
 int main(int argc, char** argv) {
     const char* program = nullptr;
     const char* prefix = nullptr;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--program") == 0) program = argv[i + 1];
-        if (std::strcmp(argv[i], "--screenshot") == 0) prefix = argv[i + 1];
-    }
-    if (program == nullptr || prefix == nullptr) {
-        std::fprintf(stderr, "usage: %s --program <folder> --screenshot <prefix>\n", argv[0]);
-        return 2;
-    }
+    if (!ReadShotArguments(argc, argv, program, prefix)) return 2;
 
     // The engine works in a copy of the program folder, where it may write.
     qztest::ScratchDir scratch;
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(scratch.Path()) / "program";
-    qztest::CopyProgramFiles(program, folder);
-    setenv("QZ_REGISTRY_FILE", (fs::path(scratch.Path()) / "registry.txt").c_str(), 1);
+    const std::string programFile = CopyProgramForShots(program, scratch.Path());
     ProgramEngine engine;
-    engine.LoadFor(CStringDyn((folder / "qzpro").string().c_str()));
+    engine.LoadFor(CStringDyn(programFile.c_str()));
     Engine() = &engine;
     SetEngineAccess([](const CStr16&) { return TheEngine(); }, &TheServer);
 
