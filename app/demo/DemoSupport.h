@@ -29,22 +29,6 @@ inline bool StartDemoApplication(int& argc, char** argv) {
     return true;
 }
 
-// The screenshot programs' arguments "--program <folder> --screenshot
-// <prefix>"; false (with the usage on the error output) when one is missing.
-inline bool ReadShotArguments(int argc, char** argv, const char*& program, const char*& prefix) {
-    program = nullptr;
-    prefix = nullptr;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--program") == 0) program = argv[i + 1];
-        if (std::strcmp(argv[i], "--screenshot") == 0) prefix = argv[i + 1];
-    }
-    if (program == nullptr || prefix == nullptr) {
-        std::fprintf(stderr, "usage: %s --program <folder> --screenshot <prefix>\n", argv[0]);
-        return false;
-    }
-    return true;
-}
-
 // Copies the program folder into "program" below the scratch folder, where
 // the engine may write, and keeps the registry there too; answers the
 // program file of the copy to load the engine for.

@@ -140,20 +140,6 @@ int TriStateBox::GetState() const {
     return state == Qt::PartiallyChecked ? 2 : state == Qt::Checked ? 1 : 0;
 }
 
-MultiLineEdit::MultiLineEdit(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {
-    auto* e = new Bridge<QPlainTextEdit>(this, false, ParentWidget(parent));
-    AttachWidget(e, false);
-    const ControlDef* def = DefOf(parent, resourceId);
-    SetText(DefText(def));
-    PlaceFromDef(*this, def);
-}
-void MultiLineEdit::SetText(const String& text) {
-    static_cast<QPlainTextEdit*>(Widget())->setPlainText(ToQString(text));
-    CaretToEnd();
-}
-String MultiLineEdit::GetText() const { return FromQString(static_cast<QPlainTextEdit*>(Widget())->toPlainText()); }
-void MultiLineEdit::CaretToEnd() { static_cast<QPlainTextEdit*>(Widget())->moveCursor(QTextCursor::End); }
-
 FixedText::FixedText(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {
     auto* l = new Bridge<QLabel>(this, false, ParentWidget(parent));
     AttachWidget(l, false);

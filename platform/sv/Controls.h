@@ -122,17 +122,6 @@ private:
     Handler m_modify;
 };
 
-// An edit of several lines; a line break in its text is "\n".
-class MultiLineEdit : public Window {
-public:
-    MultiLineEdit(Window* parent, uint16_t resourceId);
-    void SetText(const String& text) override;
-    String GetText() const override;
-    // The caret at the end of the text, nothing selected.
-    void CaretToEnd();
-    void GetFocus() override { CaretToEnd(); }
-};
-
 inline constexpr uint16_t kListAppend = 0xFFFF;
 inline constexpr uint16_t kListNotFound = 0xFFFF;
 

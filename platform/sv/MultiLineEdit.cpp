@@ -105,6 +105,8 @@ void MultiLineEdit::ReplaceSelection(const String& text) {
     e->setTextCursor(c);
 }
 
+void MultiLineEdit::CaretToEnd() { EditOf(this)->moveCursor(QTextCursor::End); }
+
 void MultiLineEdit::Cut() { EditOf(this)->cut(); }
 void MultiLineEdit::Copy() { EditOf(this)->copy(); }
 void MultiLineEdit::Paste() { EditOf(this)->paste(); }

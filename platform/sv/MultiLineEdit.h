@@ -22,6 +22,8 @@ public:
     Selection GetSelection() const;
     // The selected text, its line ends as in GetText.
     String GetSelected() const;
+    // The caret at the end of the text, nothing selected.
+    void CaretToEnd();
     // Replaces the selection with the text and puts the caret after it; a
     // change the user made (the modify handler runs).
     void ReplaceSelection(const String& text);

@@ -11,6 +11,7 @@
 #include "app/XlatorHandle.h"
 #include "core/NamedAttrList.h"
 #include "platform/sv/Controls.h"
+#include "platform/sv/MultiLineEdit.h"
 #include "tools/dictionary/EntryNodes.h"
 
 // result = (shown ∪ first) ∪ (newText − shown) ∪ (newBoxes − first)
@@ -36,6 +37,14 @@ bool EditLineAttributes(CTranslationNode& line, uint8_t pofs, const TAttributeAs
 // have; the answers are applied to every line. True when changed.
 bool EditSectionAttributes(CSectionNode& section, const TAttributeAsk& ask);
 
+// A list of attribute names, one a line; the caret goes to the end when it
+// gets the focus, ready for another name.
+class CAttrListEdit : public sv::MultiLineEdit {
+public:
+    using sv::MultiLineEdit::MultiLineEdit;
+    void GetFocus() override { CaretToEnd(); }
+};
+
 // The modal Attributes dialog (resource 3650).
 class CAttributesDlg : public CModalDlgBase {
 public:
@@ -53,8 +62,8 @@ public:
 
     int BoxCount() const { return int(m_boxes.size()); }
     sv::TriStateBox& Box(int i) { return *m_boxes[size_t(i)]; }
-    sv::MultiLineEdit& CustomEdit() { return m_customEdit; }
-    sv::MultiLineEdit& VariedEdit() { return m_variedEdit; }
+    CAttrListEdit& CustomEdit() { return m_customEdit; }
+    CAttrListEdit& VariedEdit() { return m_variedEdit; }
     sv::FixedText& VariedLabel() { return m_variedLabel; }
     sv::ScrollBar& BoxScrollBar() { return m_bar; }
     void Activate() override { m_ok.GrabFocus(); }
@@ -73,9 +82,9 @@ private:
     sv::Control m_area;
     sv::ScrollBar m_bar;
     sv::FixedText m_customLabel;
-    sv::MultiLineEdit m_customEdit;
+    CAttrListEdit m_customEdit;
     sv::FixedText m_variedLabel;
-    sv::MultiLineEdit m_variedEdit;
+    CAttrListEdit m_variedEdit;
     sv::PushButton m_ok;
     sv::CancelButton m_cancel;
     sv::PushButton m_help;

@@ -137,7 +137,7 @@ TEST_F(AttributesDlgTest, BoxesShowTheListsAndOkMergesThem) {
         EXPECT_EQ(dialog.Box(0).GetState(), 1);
         EXPECT_EQ(dialog.Box(1).GetState(), 2);
         EXPECT_TRUE(dialog.VariedEdit().IsVisible() || !dialog.IsVisible());
-        EXPECT_EQ(dialog.CustomEdit().GetText(), S(a) + "\n");
+        EXPECT_EQ(dialog.CustomEdit().GetText(), S(a) + "\r\n");
         // Checking the undecided box makes it common; a typed line is kept.
         dialog.Box(1).SetState(1);
         dialog.CustomEdit().SetText(S(a) + "\nZorbish=2\n");
