@@ -83,7 +83,20 @@ CMainFrame::CMainFrame(CTransApp* app, CCmdLine* cmdLine, const TEntryFontBundle
     Resize();
 }
 
-CMainFrame::~CMainFrame() { SetActiveOptionsWindowSource(nullptr); }
+CMainFrame::~CMainFrame() {
+    // The tool windows go while the frame they sit on is still whole.
+    m_toolWindows.clear();
+    SetActiveOptionsWindowSource(nullptr);
+}
+
+sv::Window* CMainFrame::ToolWindow(uint16_t resourceId) const {
+    const auto it = m_toolWindows.find(resourceId);
+    return it == m_toolWindows.end() ? nullptr : it->second.get();
+}
+
+void CMainFrame::AdoptToolWindow(uint16_t resourceId, std::unique_ptr<sv::Window> window) {
+    m_toolWindows[resourceId] = std::move(window);
+}
 
 void CMainFrame::SetProjectOpener(TProjectOpener opener) { ProjectOpener() = std::move(opener); }
 

@@ -63,6 +63,11 @@ public:
 
     // What OpenProject was asked last (tests and the start-up check).
     const CStringDyn& GetLastOpenRequest() const { return m_lastOpenRequest; }
+
+    // Modeless tool windows that live as long as the frame (Word Scan), kept
+    // by their resource id and made on first use; null until then.
+    sv::Window* ToolWindow(uint16_t resourceId) const;
+    void AdoptToolWindow(uint16_t resourceId, std::unique_ptr<sv::Window> window);
     const CStringDyn& GetLastPath() const { return m_lastPath; }
     // The companion program's process, -1 when none was started.
     pid_t GetConversationPid() const { return m_conversation; }
@@ -102,6 +107,7 @@ private:
     std::unique_ptr<CMainToolBar> m_toolBar;
     CStringDyn m_lastPath;
     CStringDyn m_lastOpenRequest;
+    std::map<uint16_t, std::unique_ptr<sv::Window>> m_toolWindows;
     sv::Size m_lastNormal{-1, -1};
     pid_t m_conversation = -1;
     std::string m_programDir;

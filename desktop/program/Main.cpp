@@ -21,6 +21,7 @@
 #include "app/TransApp.h"
 #include "app/UiResources.h"
 #include "desktop/ProjectOpening.h"
+#include "desktop/ToolCommands.h"
 #include "engine/EngineServer.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Dialog.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     InstallMessageOutput();
     InstallEngineAccess();
     InstallProjectOpening();
+    InstallToolCommands();
     if (const char* folder = std::getenv("QZ_TEST_RUN"); folder && *folder) {
         TestFolder() = folder;
         sv::SetMessageBoxHook(AnswerBox);

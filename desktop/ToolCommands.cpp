@@ -1,0 +1,46 @@
+#include "desktop/ToolCommands.h"
+
+#include <memory>
+
+#include "app/MainFrame.h"
+#include "app/ModalDlgBase.h"
+#include "app/XlatorHandle.h"
+#include "desktop/ProjectOpening.h"
+#include "project/BatchDialogs.h"
+#include "tools/dictionary/WordScanDlg.h"
+#include "tools/inflections/PhraseWizardDlg.h"
+#include "tools/rules/RuleEditor.h"
+
+namespace {
+
+constexpr uint16_t kPhraseWizardCommand = 1709;
+constexpr uint16_t kWordScanCommand = 1712;
+
+void RunPhraseWizard(CMainFrame& frame) {
+    CPhraseWizardDlg wizard(&frame, kResPhraseWizardDlg);
+    CentreWindow(&wizard);
+    (void)wizard.Execute();
+}
+
+// Word Scan is modeless and stays with the frame between scans.
+void RunWordScan(CMainFrame& frame) {
+    auto* scan = static_cast<CWordScanDlg*>(frame.ToolWindow(kResWordScan));
+    if (!scan) {
+        auto made = std::make_unique<CWordScanDlg>(&frame, kResWordScan);
+        scan = made.get();
+        frame.AdoptToolWindow(kResWordScan, std::move(made));
+    }
+    (void)scan->Restart();
+}
+
+} // namespace
+
+void InstallToolCommands() {
+    InstallRuleEditorCommand([](sv::Window* parent, CXlatorHandle& chosen) {
+        chosen = SelectTranslator(parent, 0);
+        return !chosen.IsEmpty();
+    });
+    InstallBatchTranslateCommand();
+    CMainFrame::SetCommandOpener(kPhraseWizardCommand, RunPhraseWizard);
+    CMainFrame::SetCommandOpener(kWordScanCommand, RunWordScan);
+}
