@@ -119,6 +119,15 @@ CStringDyn CollectCodes(const CStringDyn& text) {
 
 CSentencePairList MdfSplit(CEngineConvDoc& doc, CTransEngine& engine, int32_t session,
                            CMdfTagList& carried, const CStringDyn& text) {
+    return MdfSplit(
+        doc, doc.GetMdfDocument()->GetStyleTable(),
+        [&](const CStringDyn& word) { return engine.IsKnownWord(session, Str16FromStrDyn(word)) != 0; },
+        carried, text);
+}
+
+CSentencePairList MdfSplit(TMdfRecordCodes& doc, CMdfStyleTable& styles,
+                           const std::function<bool(const CStringDyn&)>& isAbbreviation,
+                           CMdfTagList& carried, const CStringDyn& text) {
     doc.m_startFormat.Clear();
     doc.m_endFormat.Clear();
     CStringDyn core;
@@ -133,7 +142,7 @@ CSentencePairList MdfSplit(CEngineConvDoc& doc, CTransEngine& engine, int32_t se
         if (paragraph.Parse(doc.m_leading.Mid(0, end)) && paragraph.GetGroup() == 'p' &&
             paragraph.GetCode() == 'a')
             style = uint16_t(paragraph.GetValue(0).GetInt());
-        formatting = doc.GetMdfDocument()->GetStyleTable().Resolve(style, 0);
+        formatting = styles.Resolve(style, 0);
         startCodes = Tags(CollectCodes(doc.m_leading.Mid(end)));
     } else {
         startCodes = Tags(CollectCodes(doc.m_leading));
@@ -150,8 +159,7 @@ CSentencePairList MdfSplit(CEngineConvDoc& doc, CTransEngine& engine, int32_t se
     while (tokenizer.Next(markup, token, kind)) {
         ApplyCharacterCodes(formatting, Tags(CollectCodes(markup)), &moved);
         const CStringDyn fmt = formatting.GetText();
-        if (kind == TextTokenWordPeriod &&
-            engine.IsKnownWord(session, Str16FromStrDyn(token)) == 0 &&
+        if (kind == TextTokenWordPeriod && !isAbbreviation(token) &&
             token.EndsWith(CStringDyn("."))) {
             CStringDyn word = token.DeepCopy();
             word.DropRight(1);
@@ -168,7 +176,7 @@ CSentencePairList MdfSplit(CEngineConvDoc& doc, CTransEngine& engine, int32_t se
     return tokens;
 }
 
-CStringDyn MdfJoin(CEngineConvDoc& doc, const CSentencePairList& results,
+CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
                    const CTranslationRecord& record, const CStringDyn& prefix,
                    const CStringDyn& suffix) {
     // The formatting of the pieces as changes from the one before.

@@ -5,6 +5,7 @@
 // translated pieces back into MDF text.
 
 #include <cstdint>
+#include <functional>
 
 #include "core/SentencePairList.h"
 #include "core/StringDyn.h"
@@ -28,7 +29,16 @@ private:
     int32_t m_session;
 };
 
-class CEngineConvDoc : public CConvListMDF {
+// The codes before and after the core of one record's text, and the
+// character formatting at the core's start and end.
+struct TMdfRecordCodes {
+    CStringDyn m_leading;
+    CMdfTagList m_startFormat;
+    CStringDyn m_trailing;
+    CMdfTagList m_endFormat;
+};
+
+class CEngineConvDoc : public CConvListMDF, public TMdfRecordCodes {
 public:
     CEngineConvDoc(CTransEngine* engine, int32_t session)
         : m_abbreviations(engine, session), m_engine(engine), m_session(session) {
@@ -37,13 +47,6 @@ public:
 
     CTransEngine* Engine() const { return m_engine; }
     int32_t SessionNumber() const { return m_session; }
-
-    // The codes before and after the core of the current record, and the
-    // formatting at its start and end.
-    CStringDyn m_leading;
-    CMdfTagList m_startFormat;
-    CStringDyn m_trailing;
-    CMdfTagList m_endFormat;
 
 private:
     CEngineAbbreviations m_abbreviations;
@@ -67,9 +70,15 @@ CStringDyn CollectCodes(const CStringDyn& text);
 // before and is updated for the next.
 CSentencePairList MdfSplit(CEngineConvDoc& doc, CTransEngine& engine, int32_t session,
                            CMdfTagList& carried, const CStringDyn& text);
+// The same for any record: the paragraph style comes from `styles`, and a
+// word with its period stays one token when isAbbreviation says so. The
+// record's codes and formatting go to `codes`.
+CSentencePairList MdfSplit(TMdfRecordCodes& codes, CMdfStyleTable& styles,
+                           const std::function<bool(const CStringDyn&)>& isAbbreviation,
+                           CMdfTagList& carried, const CStringDyn& text);
 // The MDF text of the translated pieces: their formatting as changes, the
 // escapes of "\", ">" and "<", and "<cz1l1>" ... "<cz1l0>" around runs of
 // unknown words, between the record's leading and trailing codes.
-CStringDyn MdfJoin(CEngineConvDoc& doc, const CSentencePairList& results,
+CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
                    const CTranslationRecord& record, const CStringDyn& prefix,
                    const CStringDyn& suffix);
