@@ -427,7 +427,15 @@ void CVmListMDF::ImportDocument(const CStringDyn& fileName) {
         SetError(m_mdf->Status() ? m_mdf->Status() : std::uint16_t(kDocErrTempMdf));
     } else {
         CStringDyn text;
-        while (m_mdf->NextSentence(m_translator, text)) AppendSentence(text);
+        bool first = true;
+        while (m_mdf->NextSentence(m_translator, text)) {
+            // Record 0 is the head record, which the panes and printing never
+            // show: a document that starts without document codes gets an
+            // empty one, so that its first sentence is not hidden there.
+            if (first && !HoldsCodesOnly(text)) AppendSentence(CStringDyn());
+            first = false;
+            AppendSentence(text);
+        }
         if (m_mdf->Status()) SetError(m_mdf->Status());
     }
     m_mdf->CloseSources();

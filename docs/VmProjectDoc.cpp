@@ -488,14 +488,27 @@ bool CVmProjectDoc::QaMatches() {
 
 bool CVmProjectDoc::Find(int kind, TDocSelection& sel, const CStringDyn& pattern,
                          unsigned options) {
-    if (pattern.IsEmpty()) return false;
     sel.Normalize();
+    TDocSelection range;
+    const bool backward = options & kFindBackward;
+    if (options & kFindInSelection) range.start.sentence = sel.start.sentence, range.end.sentence = sel.end.sentence;
+    else if (backward) range.end.sentence = sel.start.sentence;
+    else range.start.sentence = sel.end.sentence, range.end.sentence = GetCount() - 1;
+    range.start.offset = 0;
+    range.end.offset = 0xFFFF;
+    if (!FindInRange(kind, range, pattern, options & ~unsigned(kFindInSelection))) return false;
+    sel = range;
+    return true;
+}
+
+bool CVmProjectDoc::FindInRange(int kind, TDocSelection& range, const CStringDyn& pattern,
+                                unsigned options) {
+    if (pattern.IsEmpty()) return false;
+    range.Normalize();
     const bool backward = options & kFindBackward;
     const int mode = (options & kFindNoCase) ? CompareNoCase : CompareExact;
-    std::int32_t first = 0, last = GetCount() - 1;
-    if (options & kFindInSelection) first = sel.start.sentence, last = sel.end.sentence;
-    else if (backward) last = sel.start.sentence;
-    else first = sel.end.sentence;
+    const std::int32_t first = std::max<std::int32_t>(range.start.sentence, 0);
+    const std::int32_t last = std::min<std::int32_t>(range.end.sentence, GetCount() - 1);
     auto boundaryBefore = [](const std::string& s, std::size_t at) {
         if (at == 0) return true;
         const unsigned char c = static_cast<unsigned char>(s[at - 1]);
@@ -511,18 +524,29 @@ bool CVmProjectDoc::Find(int kind, TDocSelection& sel, const CStringDyn& pattern
         if (!GoTo(i)) continue;
         const CStringDyn text = m_current.Text(kind);
         const std::string s = Bytes(text);
-        for (std::uint16_t from = 0; from < text.Length();) {
-            std::uint16_t found = 0;
-            if (!text.Find(pattern, found, mode, from)) break;
+        const std::size_t lo = i == range.start.sentence ? range.start.offset : 0;
+        const std::size_t hi = i == range.end.sentence ? std::min<std::size_t>(range.end.offset, s.size()) : s.size();
+        bool found = false;
+        std::uint16_t match = 0;
+        for (std::uint16_t from = std::uint16_t(lo); from < text.Length();) {
+            std::uint16_t offset = 0;
+            if (!text.Find(pattern, offset, mode, from)) break;
             // The string's search answers the place counted from `from`.
-            const std::uint16_t at = static_cast<std::uint16_t>(from + found);
+            const std::uint16_t at = static_cast<std::uint16_t>(from + offset);
             from = static_cast<std::uint16_t>(at + 1);
+            if (at + pattern.Length() > hi) break;
             if (InsideCode(s, at)) continue;
             if ((options & kFindWholeWord) &&
                 !(boundaryBefore(s, at) && boundaryAfter(s, at + pattern.Length())))
                 continue;
-            sel.start = {i, at, 2};
-            sel.end = {i, static_cast<std::uint16_t>(at + pattern.Length()), 2};
+            found = true;
+            match = at;
+            // Forward the first match counts; backward the last one.
+            if (!backward) break;
+        }
+        if (found) {
+            range.start = {i, match, 2};
+            range.end = {i, static_cast<std::uint16_t>(match + pattern.Length()), 2};
             return true;
         }
     }

@@ -113,6 +113,9 @@ public:
     // and surrounding blanks aside.
     bool QaMatches();
     bool Find(int kind, TDocSelection& selection, const CStringDyn& pattern, unsigned options);
+    // The first match (the last one with kFindBackward) that lies wholly
+    // inside the range; the range becomes the match.
+    bool FindInRange(int kind, TDocSelection& range, const CStringDyn& pattern, unsigned options);
     bool SeekNextUntranslated();
 
     // ---- editing ----
