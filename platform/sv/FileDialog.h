@@ -19,6 +19,8 @@ struct FileDialogRequest {
     Window* parent = nullptr;
     String title;
     std::vector<FileFilter> filters;
+    // A dialog that saves: the file need not exist.
+    bool save = false;
 };
 
 // The hook answers the path chosen, empty for Cancel; an empty hook runs
@@ -27,5 +29,9 @@ void SetFileDialogHook(std::function<String(const FileDialogRequest&)> hook);
 
 // The path of the file chosen (Windows-1252), empty when cancelled.
 String RunOpenFileDialog(Window* parent, const String& title, const std::vector<FileFilter>& filters);
+// The same for a file to save under, starting at `path` with the filter
+// `filter` current; `filter` becomes the one chosen.
+String RunSaveFileDialog(Window* parent, const String& title, const String& path,
+                         const std::vector<FileFilter>& filters, size_t& filter);
 
 } // namespace sv
