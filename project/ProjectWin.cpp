@@ -6,6 +6,9 @@
 #include "app/BusyPointer.h"
 #include "app/Messages.h"
 #include "platform/sv/Dialog.h"
+#include "app/TransApp.h"
+#include "project/FileFormats.h"
+#include "project/TranslationRun.h"
 #include "project/panes/DocErrors.h"
 
 namespace {
@@ -226,6 +229,7 @@ void CProjectWin::GoToSentence(int step) {
     CTextPane& other = m_commandPaneIsSource ? *m_translationPane : *m_sourcePane;
     m_currentSentence = command.GoToSentence(step);
     other.SelectSentence(m_currentSentence);
+    ShowQaMark();
 }
 
 void CProjectWin::RepaintPanes() {
@@ -264,10 +268,26 @@ bool CProjectWin::SaveTo(const CStringDyn& name) {
 
 bool CProjectWin::SaveAs() {
     CStringDyn name;
-    if (!m_doc || !Chooser() || !Chooser()(*this, name) || name.IsEmpty())
+    if (!m_doc)
         return false;
-    if (!SaveTo(name))
+    if (Chooser()) {
+        if (!Chooser()(*this, name))
+            return false;
+    } else {
+        // The Save As dialog: "Save %% As" with the window's title.
+        CStringDyn title = ResText(kStrSaveAsTitle);
+        title.ReplaceAll(CStringDyn("%%"), StringToStrDyn(GetText()));
+        CProjectFileDlg dialog(this, CProjectFileDlg::EStyle::kSave, title);
+        dialog.SetPath(GetFileName());
+        AddProjectFilter(dialog);
+        if (!dialog.Execute())
+            return false;
+        name = dialog.GetPath();
+    }
+    if (name.IsEmpty() || !SaveTo(name))
         return false;
+    if (TheApp())
+        TheApp()->AddRecentFile(name);
     UpdateTitle();
     return true;
 }

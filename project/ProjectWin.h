@@ -8,11 +8,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/DocWin.h"
 #include "app/DocWinAccess.h"
 #include "app/XlatorHandle.h"
+#include "core/SentencePairList.h"
 #include "docs/VmProjectDoc.h"
+#include "engine/EngineConvDoc.h"
+#include "model/TranslationRecord.h"
 #include "platform/sv/Controls.h"
 #include "project/Splitter.h"
 #include "project/panes/TextPane.h"
@@ -20,6 +24,14 @@
 inline constexpr uint16_t kResProjectWin = 3000;
 inline constexpr uint16_t kStrUntitled = 15274;
 inline constexpr uint16_t kStrSaveChanged = 15275;
+inline constexpr uint16_t kStrSaveAsTitle = 15262;
+
+class CProgressDlgBase;
+class CQaTestDlg;
+class CTranslateDocDlg;
+class CProjectFileDlg;
+struct TFindRequest;
+struct TFindResult;
 
 class CProjectWin : public CDocWin, public CProjectDocPath {
 public:
@@ -95,6 +107,77 @@ public:
 
     // How a project without a name gets one (the Save As dialog, or a test).
     static void SetSaveAsChooser(SaveAsChooser chooser);
+
+    // ---- commands (ProjectCommands.cpp) ----
+    // Carries out a project command; false when declined or while busy.
+    bool ExecuteCommand(uint16_t command) override;
+    CStringDyn GetSelectedWord();
+    // Keeps the old document until the saved one has loaded; false (the
+    // failure shown) when it could not be loaded.
+    bool RevertToSaved(const CStringDyn& name);
+    void SetLiteralMark(bool mark);
+    // Import Source: the chosen file replaces the project only once it has
+    // been read; false when cancelled or the import failed.
+    bool ImportSource();
+    bool ExportPane(int kind);
+    // How the modal progress dialogs run (tests drive their steps).
+    using ProgressRunner = std::function<int16_t(CProgressDlgBase&)>;
+    static void SetProgressRunner(ProgressRunner runner);
+    static int16_t RunProgress(CProgressDlgBase& dialog);
+    // The run-mode words DEVELOP and NOGLOBE (taken from the command line
+    // when the application has one).
+    static void SetRunModes(bool develop, bool noGlobe);
+    // The DETAIL_ON and BELL_ON settings (from the configuration).
+    static void SetTranslateSettings(bool keepDetails, bool bell);
+
+    // ---- find and replace in the active pane (FindReplace.cpp) ----
+    bool FindText(TFindRequest& request, TFindResult& result);
+    // The number of replacements made: 0 when the text did not change.
+    int32_t ReplaceText(TFindRequest& request, TFindResult& result);
+
+    // ---- translation (ProjectTranslate.cpp) ----
+    // One step of a Translate Document run: the counting, then one sentence
+    // per call; false when the run is over.
+    bool TranslateDocument(CTranslateDocDlg& dialog);
+    // Runs Translate Document (or Translate Sentences over the source
+    // pane's selection) in its progress dialog.
+    void RunTranslateDocument(bool selectionOnly);
+    void TranslateCurrentSentence();
+    void LoadSentence(int32_t index);
+    void StoreTranslation(int32_t index);
+    CSentencePairList BuildSourcePairs(bool fromTranslation);
+    CStringDyn BuildTranslationText(const CSentencePairList& pairs, const CTranslationRecord& record);
+    // Translates the loaded sentence into the working translation and
+    // details. `byState`: a sentence in state 2 keeps its translation.
+    // False when the engine reported a failure: the working translation is
+    // then not to be stored.
+    bool TranslateLoaded(bool byState, bool keepDetails);
+    const CStringDyn& WorkingTranslation() const { return m_translation; }
+    // Sentences of the last run that the engine could not translate.
+    int32_t LastRunFailures() const { return m_runFailures; }
+
+    // ---- quality assurance (ProjectQa.cpp) ----
+    bool RunQaTest(CQaTestDlg& dialog);
+    void RunQaRegressionTest();
+    // Writes qa.txt to the data folder and opens it with the desktop's
+    // viewer; false (reported) when it cannot be written or opened.
+    bool WriteQaReport();
+    void NewIsBetter();
+    void AcceptAllTranslations();
+    void ShowQaMark();
+    // The path of the report file.
+    static CStringDyn QaReportPath();
+    // How a written report is shown (xdg-open; tests replace it). Answers
+    // whether the viewer could be started.
+    using ReportViewer = std::function<bool(const std::string& path)>;
+    static void SetReportViewer(ReportViewer viewer);
+
+    // ---- printing (ProjectPrint.cpp) ----
+    // Chooses the PDF file the job goes to; false when cancelled.
+    bool RunPrintDialog();
+    bool PrintPane(int kind);
+    bool PrintLineByLine();
+    int32_t LastPrintedPages() const { return m_printedPages; }
     // The counter of untitled projects (tests start it again).
     static void ResetUntitledCounter();
 
@@ -123,4 +206,24 @@ private:
     int32_t m_currentSentence = 1;
     int32_t m_splitY = 0;
     CStringDyn m_untitledName;
+
+    // Translation runs and the loaded sentence (the working strings).
+    struct TRun;
+    bool FinishRun();
+    bool PrintJob(int kind);
+    bool ChooseExportFile(int kind, CStringDyn& path, CStringDyn& code);
+    std::unique_ptr<TRun> m_run;
+    bool m_selectionMode = false;
+    int32_t m_loaded = -1;
+    TMdfRecordCodes m_codes;
+    CMdfTagList m_carried;
+    int32_t m_carriedFor = -1;
+    CStringDyn m_sourceText;
+    CStringDyn m_translation;
+    CStringDyn m_details;
+    int32_t m_runFailures = 0;
+    // The format of the file the project was imported from, "" when not known.
+    std::string m_formatCode;
+    std::string m_printPath;
+    int32_t m_printedPages = 0;
 };

@@ -1,0 +1,173 @@
+#include "project/FileFormats.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/Messages.h"
+#include "platform/sv/FileDialog.h"
+
+namespace {
+
+// The formats the conversion library reads and writes. The patterns carry
+// both cases: file names on Linux are case-sensitive.
+constexpr TFileFormat kTable[] = {
+    {15500, kFormatOpen | kFormatOpenDefault | kFormatProject, "M2", "*.mtp *.MTP"},
+    {15511, kFormatOpen | kFormatExport, "DX", "*.docx *.DOCX"},
+    {15512, kFormatOpen | kFormatExport, "OD", "*.odt *.ODT"},
+    {15503, kFormatOpen | kFormatExport, "HT", "*.htm *.html *.HTM *.HTML"},
+    {15505, kFormatOpen | kFormatExport, "RT", "*.rtf *.RTF"},
+    {15506, kFormatOpen | kFormatExport | kFormatExportDefault | kFormatText, "AS", "*.txt *.TXT"},
+    {15501, kFormatOpen, "**", "*"},
+    {0, 0, "", ""},
+};
+
+constexpr uint16_t kTextRow = 15506;
+
+CProjectFileDlg::Hook& TheHook() {
+    static CProjectFileDlg::Hook hook;
+    return hook;
+}
+
+// The first pattern without its "*.".
+std::string ExtensionOf(const char* pattern) {
+    std::string p(pattern);
+    p = p.substr(0, p.find(' '));
+    return p.starts_with("*.") ? p.substr(2) : std::string();
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+} // namespace
+
+const TFileFormat* FileFormatTable() { return kTable; }
+
+CProjectFileDlg::CProjectFileDlg(sv::Window* parent, EStyle style, const CStringDyn& title)
+    : m_parent(parent), m_style(style), m_title(title) {}
+
+void CProjectFileDlg::AddFilter(const TFileFormat& row) {
+    m_filters.push_back({ResText(row.stringId), row.pattern, row.code});
+}
+
+void CProjectFileDlg::AddFilter(const CStringDyn& name, const std::string& pattern, const std::string& code) {
+    m_filters.push_back({name, pattern, code});
+}
+
+CStringDyn CProjectFileDlg::CurrentFilterName() const {
+    return m_current < m_filters.size() ? m_filters[m_current].name : CStringDyn();
+}
+
+void CProjectFileDlg::SetHook(Hook hook) { TheHook() = std::move(hook); }
+
+bool CProjectFileDlg::Execute() {
+    bool ok = false;
+    if (TheHook()) {
+        ok = TheHook()(*this);
+    } else {
+        std::vector<sv::FileFilter> filters;
+        for (const TFilter& f : m_filters)
+            filters.emplace_back(StrDynToString(f.name), f.pattern);
+        sv::String chosen;
+        if (m_style == EStyle::kSave)
+            chosen = sv::RunSaveFileDialog(m_parent, StrDynToString(m_title), StrDynToString(m_path), filters,
+                                           m_current);
+        else
+            chosen = sv::RunOpenFileDialog(m_parent, StrDynToString(m_title), filters);
+        ok = !chosen.empty();
+        if (ok)
+            m_path = StringToStrDyn(chosen);
+    }
+    if (!ok || m_path.IsEmpty())
+        return false;
+    if (m_style == EStyle::kSave && m_current < m_filters.size()) {
+        // A bare name gets the extension of the chosen format.
+        std::string path(m_path.c_str(), m_path.Length());
+        const size_t slash = path.find_last_of('/');
+        const std::string ext = ExtensionOf(m_filters[m_current].pattern.c_str());
+        if (!ext.empty() && path.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)
+            m_path = CStringDyn((path + "." + ext).c_str());
+    }
+    return true;
+}
+
+void AddImportFilters(CProjectFileDlg& dialog) {
+    size_t added = 0;
+    int defaultRow = -1;
+    size_t defaultIndex = 0;
+    for (int i = 0; kTable[i].stringId != 0; ++i) {
+        if (!(kTable[i].flags & kFormatOpen))
+            continue;
+        dialog.AddFilter(kTable[i]);
+        if (kTable[i].flags & kFormatOpenDefault) {
+            defaultRow = i;
+            defaultIndex = added;
+        }
+        ++added;
+    }
+    if (defaultRow < 0 && added == 1)
+        defaultIndex = 0, defaultRow = 0;
+    if (defaultRow >= 0 && (kTable[defaultRow].flags & kFormatOpenDefault)) {
+        dialog.SetDefaultExtension(ExtensionOf(kTable[defaultRow].pattern));
+        dialog.SetCurrentFilter(defaultIndex);
+    }
+}
+
+void AddExportFilters(CProjectFileDlg& dialog, const std::string& code) {
+    int own = -1;
+    for (int i = 0; kTable[i].stringId != 0; ++i)
+        if ((kTable[i].flags & kFormatExport) && code == kTable[i].code)
+            own = i;
+    if (own < 0) {
+        // A native project, or one whose format cannot be written back:
+        // every format the conversion writes, Text current.
+        for (int i = 0; kTable[i].stringId != 0; ++i) {
+            if (!(kTable[i].flags & kFormatExport))
+                continue;
+            if (kTable[i].flags & kFormatExportDefault) {
+                dialog.SetCurrentFilter(dialog.Filters().size());
+                dialog.SetDefaultExtension(ExtensionOf(kTable[i].pattern));
+            }
+            dialog.AddFilter(kTable[i]);
+        }
+        return;
+    }
+    dialog.AddFilter(kTable[own]);
+    dialog.SetCurrentFilter(0);
+    dialog.SetDefaultExtension(ExtensionOf(kTable[own].pattern));
+    if (kTable[own].stringId != kTextRow)
+        for (int i = 0; kTable[i].stringId != 0; ++i)
+            if (kTable[i].stringId == kTextRow)
+                dialog.AddFilter(kTable[i]);
+}
+
+void AddProjectFilter(CProjectFileDlg& dialog) {
+    for (int i = 0; kTable[i].stringId != 0; ++i)
+        if (kTable[i].flags & kFormatProject) {
+            dialog.SetCurrentFilter(dialog.Filters().size());
+            dialog.AddFilter(kTable[i]);
+        }
+    dialog.SetDefaultExtension("mtp");
+}
+
+std::string FormatCodeOfFilter(const CProjectFileDlg& dialog) {
+    const CStringDyn name = dialog.CurrentFilterName();
+    for (int i = 0; kTable[i].stringId != 0; ++i)
+        if (!name.IsEmpty() && ResText(kTable[i].stringId) == name)
+            return kTable[i].code;
+    return std::string();
+}
+
+std::string FormatCodeOfPath(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return std::string();
+    const std::string ext = Lower(path.substr(dot + 1));
+    for (int i = 0; kTable[i].stringId != 0; ++i) {
+        const std::string patterns = Lower(kTable[i].pattern);
+        if (kTable[i].code != std::string("**") && (" " + patterns + " ").find(" *." + ext + " ") != std::string::npos)
+            return kTable[i].code;
+    }
+    return std::string();
+}

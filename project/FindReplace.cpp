@@ -1,0 +1,358 @@
+#include "project/FindReplace.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/Messages.h"
+#include "docs/MdfSentenceReader.h"
+#include "platform/sv/Dialog.h"
+#include "project/ProjectWin.h"
+
+namespace {
+
+constexpr uint16_t kStrSourceWord = 15436;
+constexpr uint16_t kStrTranslationWord = 15437;
+constexpr uint16_t kStrProjectSource = 15438;
+constexpr uint16_t kStrProjectTranslation = 15439;
+constexpr uint16_t kStrTheSelection = 15440;
+
+std::string Bytes(const CStringDyn& text) {
+    return text.IsEmpty() ? std::string() : std::string(text.c_str(), text.Length());
+}
+
+// Replaces the first `marker` of the text by `value`.
+void Fill(std::string& text, const std::string& marker, const std::string& value) {
+    const size_t at = text.find(marker);
+    if (at != std::string::npos)
+        text.replace(at, marker.size(), value);
+}
+
+TDocSelection ToDocSel(const TPaneSelection& s) {
+    TDocSelection d;
+    d.start = {s.start.sentence, uint16_t(std::clamp<int32_t>(s.start.offset, 0, 0xFFFF)), s.start.placement};
+    d.end = {s.end.sentence, uint16_t(std::clamp<int32_t>(s.end.offset, 0, 0xFFFF)), s.end.placement};
+    return d;
+}
+
+TPaneSelection ToPaneSel(const TDocSelection& d) {
+    TPaneSelection s;
+    s.start = {d.start.sentence, d.start.offset, d.start.third};
+    s.end = {d.end.sentence, d.end.offset, d.end.third};
+    return s;
+}
+
+} // namespace
+
+bool PosBefore(const TDocPos& a, const TDocPos& b) {
+    if (a.sentence != b.sentence)
+        return a.sentence < b.sentence;
+    if (a.offset != b.offset)
+        return a.offset < b.offset;
+    return a.placement < b.placement;
+}
+
+// ---- the window's side ----
+
+bool CProjectWin::FindText(TFindRequest& request, TFindResult& result) {
+    result.found = false;
+    if (!m_doc || m_doc->GetCount() == 0)
+        return false;
+    CTextPane& pane = ActivePane();
+    const bool source = &pane == m_sourcePane.get();
+    result.scopeWord = ResText(source ? kStrSourceWord : kStrTranslationWord);
+    result.scopeText = ResText(request.selectionOnly ? kStrTheSelection
+                                                     : (source ? kStrProjectSource : kStrProjectTranslation));
+    // The project's first and last text positions.
+    const int32_t last = m_doc->GetCount() - 1;
+    CStringDyn lastText;
+    (void)m_doc->GetPaneText(pane.GetKind(), last, lastText);
+    const TDocPos first{0, 0, 2};
+    const TDocPos end{last, lastText.Length(), 2};
+    const TPaneSelection sel = pane.GetSelection().Normalized();
+    const TPaneSelection& scope = request.fresh ? sel : request.scope;
+    const bool fwd = request.forward;
+    auto anchor = [&](int which) -> TDocPos {
+        switch (which) {
+        case kAnchorProjectBehind: return fwd ? first : end;
+        case kAnchorScopeBehind: return fwd ? scope.start : scope.end;
+        case kAnchorScopeAhead: return fwd ? scope.end : scope.start;
+        case kAnchorSelectionBehind: return fwd ? sel.start : sel.end;
+        case kAnchorSelectionAhead: return fwd ? sel.end : sel.start;
+        default: return fwd ? end : first;
+        }
+    };
+    TPaneSelection range{anchor(request.fromAnchor), anchor(request.toAnchor), 0};
+    range = range.Normalized();
+    result.searched = request.fresh ? sel : request.scope;
+    result.fromEdge = fwd ? !PosBefore(first, range.start) : !PosBefore(sel.end, end);
+    TDocSelection found = ToDocSel(range);
+    unsigned options = 0;
+    if (!request.matchCase)
+        options |= kFindNoCase;
+    if (request.wholeWords)
+        options |= kFindWholeWord;
+    if (!fwd)
+        options |= kFindBackward;
+    result.found = m_doc->FindInRange(pane.GetKind(), found, EscapeMarkupChars(request.findText), options);
+    if (result.found) {
+        result.match = ToPaneSel(found);
+        pane.SetSelectionAndRelayout(result.match, false, true);
+        pane.NotifySelectionChanged();
+    }
+    (void)m_doc->GoTo(m_currentSentence);
+    return result.found;
+}
+
+int32_t CProjectWin::ReplaceText(TFindRequest& request, TFindResult& result) {
+    if (!m_doc)
+        return 0;
+    CTextPane& pane = ActivePane();
+    const TPaneSelection copy = pane.GetSelection().Normalized();
+    TPaneSelection tracked = request.fresh ? copy : request.scope;
+    CStringDyn before;
+    (void)m_doc->GetPaneText(pane.GetKind(), copy.start.sentence, before);
+    TDocSelection sel = ToDocSel(copy);
+    m_doc->ReplaceSelection(pane.GetKind(), sel, request.replaceText, request.forward);
+    CStringDyn after;
+    (void)m_doc->GetPaneText(pane.GetKind(), copy.start.sentence, after);
+    // The scope keeps its end where it was in the text: a change before
+    // that end in the same sentence moves it.
+    const int32_t grown = int32_t(after.Length()) - int32_t(before.Length());
+    if (tracked.end.sentence == copy.end.sentence && !PosBefore(tracked.end, copy.end))
+        tracked.end.offset = std::max<int32_t>(0, tracked.end.offset + grown);
+    result.searched = tracked;
+    const TPaneSelection caret = ToPaneSel(sel);
+    pane.SetSelectionAndRelayout(caret, true, true);
+    (void)m_doc->GoTo(m_currentSentence);
+    if (m_doc->HasError() || Bytes(before) == Bytes(after))
+        return 0;
+    m_doc->SetModified();
+    return 1;
+}
+
+// ---- the find cycle ----
+
+void CFindUI::SetTarget(CProjectWin* window) {
+    if (window != m_target) {
+        m_target = window;
+        OptionsChanged();
+    }
+}
+
+void CFindUI::OptionsChanged() {
+    m_request.fresh = true;
+    m_request.wrapping = false;
+    m_controls.fresh = true;
+}
+
+void CFindUI::ReadControls() {
+    const bool fresh = m_request.fresh;
+    const bool wrapping = m_request.wrapping;
+    const TPaneSelection scope = m_request.scope;
+    m_request = m_controls;
+    m_request.fresh = fresh;
+    m_request.wrapping = wrapping;
+    m_request.scope = scope;
+    if (m_request.selectionOnly) {
+        m_request.fromAnchor = fresh ? kAnchorScopeBehind : kAnchorSelectionAhead;
+        m_request.toAnchor = kAnchorScopeAhead;
+    } else if (fresh) {
+        m_request.fromAnchor = kAnchorScopeBehind;
+        m_request.toAnchor = kAnchorProjectAhead;
+    } else {
+        m_request.fromAnchor = kAnchorSelectionAhead;
+        m_request.toAnchor = wrapping ? kAnchorScopeBehind : kAnchorProjectAhead;
+    }
+}
+
+bool CFindUI::Search() { return m_target->FindText(m_request, m_result); }
+
+void CFindUI::TakeScope() {
+    m_savedScope = m_result.searched;
+    m_request.scope = m_result.searched;
+}
+
+void CFindUI::Remember() {
+    if (m_target)
+        m_seenSelection = m_target->ActivePane().GetSelection();
+}
+
+bool CFindUI::MsgBoxContinue(bool find, int32_t n) {
+    uint16_t id = 0;
+    if (find)
+        id = m_request.forward ? (n == 0 ? 15421 : 15423) : (n == 0 ? 15422 : 15424);
+    else if (m_request.forward)
+        id = n == 0 ? 15427 : (n == 1 ? 15430 : 15429);
+    else
+        id = n == 0 ? 15428 : (n == 1 ? 15432 : 15431);
+    std::string text = Bytes(ResText(id));
+    Fill(text, "%s", Bytes(m_result.scopeWord));
+    if (n == 0)
+        Fill(text, "%s", Bytes(m_request.findText));
+    if (n > 1)
+        Fill(text, "%d", std::to_string(n));
+    sv::MessageBoxRequest box;
+    box.kind = sv::BoxKind::kQuery;
+    box.style = sv::mb::kYesNo | sv::mb::kDefYes;
+    box.text = text;
+    return sv::RunMessageBox(box) == sv::ret::kYes;
+}
+
+void CFindUI::MsgBoxComplete(bool find, int32_t n) {
+    const uint16_t id = find ? (n == 0 ? 15425 : 15426) : (n == 0 ? 15433 : (n == 1 ? 15435 : 15434));
+    std::string text = Bytes(ResText(id));
+    Fill(text, "%s", Bytes(m_request.selectionOnly ? ResText(kStrTheSelection) : m_result.scopeText));
+    if (n == 0)
+        Fill(text, "%s", Bytes(m_request.findText));
+    if (n > 1)
+        Fill(text, "%d", std::to_string(n));
+    ShowInfoText(CStringDyn(text.c_str()));
+}
+
+void CFindUI::FindNext() {
+    if (!m_target || m_controls.findText.IsEmpty())
+        return;
+    ReadControls();
+    const bool fresh = m_request.fresh;
+    const bool found = Search();
+    if (fresh) {
+        TakeScope();
+        m_wrapped = m_result.fromEdge;
+    }
+    if (found) {
+        m_request.fresh = false;
+    } else if (m_wrapped || m_request.selectionOnly) {
+        MsgBoxComplete(true, fresh ? 0 : 1);
+        m_request.fresh = true;
+    } else if (MsgBoxContinue(true, fresh ? 0 : 1)) {
+        m_request.wrapping = true;
+        m_wrapped = true;
+        m_request.fromAnchor = kAnchorProjectBehind;
+        m_request.toAnchor = kAnchorScopeBehind;
+        m_request.scope = m_savedScope;
+        m_request.fresh = false;
+        const bool again = Search();
+        TakeScope();
+        if (!again) {
+            MsgBoxComplete(true, 1);
+            m_request.fresh = true;
+        }
+    }
+    Remember();
+}
+
+void CFindUI::ReplaceOne() {
+    if (!m_target || m_controls.findText.IsEmpty())
+        return;
+    ReadControls();
+    const bool fresh = m_request.fresh;
+    const CStringDyn selected = m_target->GetSelectedText();
+    const bool matches =
+        !selected.IsEmpty() &&
+        selected.Compare(m_request.findText, m_request.matchCase ? CompareExact : CompareNoCase) == CompareEqual;
+    bool found = false;
+    if (matches) {
+        const int32_t r = m_target->ReplaceText(m_request, m_result);
+        TakeScope();
+        if (fresh)
+            m_replaceCount = r > 0 ? 1 : 0;
+        else if (r > 0)
+            ++m_replaceCount;
+        m_request.fromAnchor = kAnchorSelectionAhead;
+        found = Search();
+    } else {
+        found = Search();
+        if (fresh)
+            m_replaceCount = 0;
+    }
+    TakeScope();
+    if (fresh)
+        m_wrapped = m_result.fromEdge;
+    if (!found && (m_wrapped || m_request.selectionOnly)) {
+        MsgBoxComplete(false, m_replaceCount);
+        m_request.fresh = true;
+        m_replaceCount = 0;
+    } else if (!found) {
+        if (MsgBoxContinue(false, m_replaceCount)) {
+            m_request.wrapping = true;
+            m_wrapped = true;
+            m_request.fromAnchor = kAnchorProjectBehind;
+            m_request.toAnchor = kAnchorScopeBehind;
+            m_request.scope = m_savedScope;
+            m_request.fresh = false;
+            if (!Search()) {
+                MsgBoxComplete(true, 1);
+                m_request.fresh = true;
+                m_replaceCount = 0;
+            }
+        }
+    } else if (m_request.wrapping &&
+               (m_request.forward ? PosBefore(m_savedScope.start, m_result.match.start)
+                                  : PosBefore(m_result.match.end, m_savedScope.end))) {
+        // Wrapped past where the cycle began.
+        MsgBoxComplete(true, fresh ? 0 : 1);
+        m_request.fresh = true;
+        m_replaceCount = 0;
+    }
+    Remember();
+    if (!m_request.fresh || found)
+        m_request.fresh = false;
+}
+
+void CFindUI::ReplaceAll() {
+    if (!m_target || m_controls.findText.IsEmpty())
+        return;
+    ReadControls();
+    int32_t count = 0;
+    int fromEdge = -1; // unknown
+    const CStringDyn selected = m_target->GetSelectedText();
+    bool found = !selected.IsEmpty() && selected.Compare(m_request.findText, m_request.matchCase
+                                                                                 ? CompareExact
+                                                                                 : CompareNoCase) == CompareEqual;
+    if (!found) {
+        found = Search();
+        fromEdge = m_result.fromEdge ? 1 : 0;
+        TakeScope();
+        m_request.fresh = false;
+    }
+    while (found) {
+        count += m_target->ReplaceText(m_request, m_result);
+        TakeScope();
+        m_request.fresh = false;
+        ReadControls();
+        found = Search();
+        if (fromEdge < 0) {
+            fromEdge = m_result.fromEdge ? 1 : 0;
+            TakeScope();
+        }
+    }
+    bool go = true;
+    if (fromEdge == 0 && !m_request.selectionOnly) {
+        go = MsgBoxContinue(false, count);
+        if (go) {
+            m_wrapped = true;
+            m_request.wrapping = true;
+            ReadControls();
+            m_request.fromAnchor = kAnchorProjectBehind;
+            m_request.toAnchor = kAnchorScopeBehind;
+            m_request.scope = m_savedScope;
+            m_request.fresh = false;
+            found = Search();
+            while (found && (m_request.forward ? !PosBefore(m_savedScope.end, m_result.match.end)
+                                               : !PosBefore(m_result.match.start, m_savedScope.start))) {
+                count += m_target->ReplaceText(m_request, m_result);
+                m_savedScope = m_result.searched;
+                m_request.scope = m_savedScope;
+                m_request.fromAnchor = kAnchorSelectionAhead;
+                m_request.toAnchor = kAnchorScopeBehind;
+                found = Search();
+            }
+        }
+    }
+    if (go) {
+        MsgBoxComplete(false, count);
+        m_request.fresh = true;
+    }
+    m_replaceCount = count;
+    Remember();
+}

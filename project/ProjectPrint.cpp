@@ -1,0 +1,97 @@
+// Printing a project window's source, translation, or both line by line.
+// The window layer's printer writes PDF: the print set-up chooses the file,
+// the job then runs page by page under the Print Status dialog, whose
+// Cancel ends it after the page in progress.
+
+#include <memory>
+#include <string>
+
+#include "app/Messages.h"
+#include "app/ProgressDlg.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Printer.h"
+#include "project/FileFormats.h"
+#include "project/ProjectWin.h"
+#include "project/panes/DocRenderer.h"
+#include "project/panes/PrintRenderer.h"
+#include "project/panes/PrinterDevice.h"
+#include "project/panes/ProjectPaneText.h"
+
+namespace {
+
+constexpr uint16_t kStrPrintError = 15550;
+constexpr int32_t kPrintResolution = 300;
+// Page reserves in document units: a third of an inch at the top, an inch
+// at the bottom.
+constexpr int32_t kReserveTop = 1200;
+constexpr int32_t kReserveBottom = 3600;
+// The job's kind for source and translation interleaved.
+constexpr int kLineByLine = 2;
+
+} // namespace
+
+bool CProjectWin::RunPrintDialog() {
+    CProjectFileDlg dialog(this, CProjectFileDlg::EStyle::kSave, CStringDyn("Print"));
+    dialog.AddFilter(CStringDyn("PDF (*.pdf)"), "*.pdf", "PD");
+    dialog.SetDefaultExtension("pdf");
+    if (!dialog.Execute())
+        return false;
+    const CStringDyn path = dialog.GetPath();
+    m_printPath = std::string(path.c_str(), path.Length());
+    return true;
+}
+
+bool CProjectWin::PrintPane(int kind) { return PrintJob(kind == 0 ? 0 : 1); }
+
+bool CProjectWin::PrintLineByLine() { return PrintJob(kLineByLine); }
+
+bool CProjectWin::PrintJob(int kind) {
+    m_printedPages = 0;
+    if (!m_doc || m_printPath.empty())
+        return false;
+    sv::Printer printer;
+    sv::Window* main = sv::Application::GetAppWindow();
+    if (!printer.StartJob(m_printPath, kPrintResolution, main ? main->GetText() : GetText())) {
+        ShowErrorOn(this, kStrPrintError);
+        return false;
+    }
+    CPrintStatusDlg status(this);
+    status.Show();
+    CProjectPaneText text(m_doc.get());
+    CPrinterDevice device(printer);
+    std::unique_ptr<CDocRenderer> renderer;
+    if (kind == kLineByLine) {
+        auto lines = std::make_unique<CPrintRenderer>(device, &text);
+        lines->SetPageReserves(kReserveTop, kReserveBottom);
+        lines->StartJob();
+        renderer = std::move(lines);
+    } else {
+        renderer = std::make_unique<CDocRenderer>(device, nullptr, &text, kind);
+        renderer->SetPageReserves(kReserveTop, kReserveBottom);
+        renderer->RelayoutAt(TDocPos{0, 0, kPlaceNormal});
+    }
+    int32_t page = 1;
+    bool started = printer.StartPage();
+    while (started) {
+        if (!renderer->PrintPage())
+            break;
+        status.SetPageNumber(uint16_t(page));
+        sv::Application::Reschedule();
+        if (status.IsAborted())
+            break;
+        printer.EndPage();
+        ++page;
+        started = printer.StartPage();
+    }
+    if (started)
+        printer.EndPage();
+    renderer.reset();
+    status.Hide();
+    const bool ok = started && printer.EndJob();
+    if (!ok)
+        ShowErrorOn(this, kStrPrintError);
+    else
+        m_printedPages = page;
+    (void)m_doc->GoTo(m_currentSentence);
+    return ok;
+}

@@ -1,0 +1,270 @@
+// Quality assurance of a project window: every sentence keeps a reference
+// translation (its QA text); the regression test translates the text
+// sentences again and counts those that still equal their reference, the
+// report lists the others in qa.txt, and the user can take the current
+// translations as the new references.
+
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "app/Messages.h"
+#include "app/ProgressDlg.h"
+#include "core/FileSystem.h"
+#include "platform/os/Process.h"
+#include "platform/sv/Dialog.h"
+#include "project/ProjectQa.h"
+#include "project/ProjectWin.h"
+#include "project/TranslationRun.h"
+
+namespace {
+
+constexpr uint16_t kStrCannotStart = 15571;
+const char* const kReportName = "qa.txt";
+const char* const kDashLine = " ----------------------------------------------------------";
+const char* const kMarkPass = "   OK";
+const char* const kMarkFail = " fail";
+
+// Opens a file with the desktop's viewer: xdg-open with the path as its
+// own argument, no shell. The viewer outlives the call; a thread of its own
+// collects xdg-open's exit so that no zombie stays behind.
+bool OpenWithDesktop(const std::string& path) {
+    const pid_t pid = os::StartProcess({"xdg-open", path});
+    if (pid < 0)
+        return false;
+    std::thread([pid] { (void)os::WaitProcess(pid); }).detach();
+    return true;
+}
+
+CProjectWin::ReportViewer& Viewer() {
+    static CProjectWin::ReportViewer viewer = &OpenWithDesktop;
+    return viewer;
+}
+
+std::string Bytes(const CStringDyn& text) {
+    return text.IsEmpty() ? std::string() : std::string(text.c_str(), text.Length());
+}
+
+// Carriage returns, then blanks, removed at both ends.
+std::string Trimmed(const CStringDyn& text) {
+    std::string s = Bytes(text);
+    for (char c : {'\r', ' '}) {
+        const size_t a = s.find_first_not_of(c);
+        if (a == std::string::npos)
+            return std::string();
+        s = s.substr(a, s.find_last_not_of(c) - a + 1);
+    }
+    return s;
+}
+
+std::string WithoutReturns(const CStringDyn& text) {
+    std::string s = Bytes(text);
+    const size_t a = s.find_first_not_of('\r');
+    if (a == std::string::npos)
+        return std::string();
+    return s.substr(a, s.find_last_not_of('\r') - a + 1);
+}
+
+} // namespace
+
+std::string QaPlain(const CStringDyn& text) {
+    CStringDyn plain;
+    if (!text.IsEmpty())
+        CVmProjectDoc::PlainText(text, 0, text.Length(), plain);
+    // A paragraph code is markup too: the line break it gives goes with
+    // the blanks around the text.
+    std::string s = Bytes(plain);
+    const char* const space = " \r\n";
+    const size_t a = s.find_first_not_of(space);
+    if (a == std::string::npos)
+        return std::string();
+    return s.substr(a, s.find_last_not_of(space) - a + 1);
+}
+
+bool QaMatches(const CSentence& sentence) { return QaPlain(sentence.m_translation) == QaPlain(sentence.m_qaText); }
+
+std::string QaReportText(CVmProjectDoc& doc) {
+    std::string out;
+    int32_t failures = 0;
+    if (doc.GetCount() > 0) {
+        doc.GoToFirst();
+        while (doc.SeekNextTextSentence()) {
+            const CSentence& s = doc.GetCurrent();
+            if (!QaMatches(s)) {
+                ++failures;
+                out += std::to_string(doc.GetCurrentIndex()) + kDashLine + "\r\n";
+                out += Trimmed(s.m_source) + "\r\n";
+                out += Trimmed(s.m_translation) + "\r\n";
+                out += Trimmed(s.m_qaText) + "\r\n";
+            }
+            if (!doc.Next())
+                break;
+        }
+    }
+    out += std::string(kDashLine) + "\r\n";
+    out += "Number Incorrect:" + std::to_string(failures) + "\r\n";
+    return out;
+}
+
+void CProjectWin::SetReportViewer(ReportViewer viewer) {
+    Viewer() = viewer ? std::move(viewer) : ReportViewer(&OpenWithDesktop);
+}
+
+CStringDyn CProjectWin::QaReportPath() {
+    CStringDyn path(kReportName);
+    MakeFilePath(kDirData, path);
+    return path;
+}
+
+bool CProjectWin::RunQaTest(CQaTestDlg& dialog) {
+    if (!m_doc || !m_run)
+        return false;
+    TRun& run = *m_run;
+    if (!run.started) {
+        m_runFailures = 0;
+        run.qa = true;
+        run.count = 0;
+        if (m_doc->GetCount() > 0) {
+            m_doc->GoToFirst();
+            while (m_doc->SeekNextTextSentence()) {
+                ++run.count;
+                if (!m_doc->Next())
+                    break;
+            }
+            m_doc->GoToFirst();
+        }
+        run.first = m_doc->GetCount() > 0 ? 0 : -1;
+        run.total = CStringDyn(std::to_string(run.count).c_str());
+        run.done = 1;
+        dialog.SetStatusText(SentenceOfText(1, run.total));
+        dialog.SetPercent(int16_t(100 / std::max<int32_t>(run.count, 1)));
+        SetRunCallback(m_translator, true);
+        run.started = true;
+        return run.count > 0;
+    }
+    if (!m_doc->SeekNextTextSentence())
+        return false;
+    const int32_t i = m_doc->GetCurrentIndex();
+    LoadSentence(i);
+    const bool ok = TranslateLoaded(true, true);
+    if (dialog.IsStopRequested())
+        return false;
+    if (ok)
+        StoreTranslation(i);
+    else
+        ++m_runFailures;
+    (void)m_doc->GoTo(i);
+    // A sentence the engine failed on is no passed comparison.
+    if (ok && QaMatches(m_doc->GetCurrent()))
+        ++run.passed;
+    else
+        ++run.failed;
+    if (run.done < run.count) {
+        ++run.done;
+        dialog.SetStatusText(SentenceOfText(run.done, run.total));
+        dialog.SetPercent(int16_t(int64_t(run.done) * 100 / run.count));
+    }
+    dialog.SetCounts(run.passed, run.failed);
+    if (i >= m_doc->GetCount() - 1)
+        return false;
+    return m_doc->Next() != nullptr;
+}
+
+void CProjectWin::RunQaRegressionTest() {
+    if (!m_doc)
+        return;
+    m_run = std::make_unique<TRun>();
+    {
+        CQaTestDlg dialog(this, CQaTestDlg::kResourceId, [this](CQaTestDlg& d) { return RunQaTest(d); });
+        if (RunProgress(dialog) == 0)
+            ShowErrorOn(this, kStrCannotStart);
+    }
+    FinishRun();
+    m_translationPane->ResetToStart();
+}
+
+bool CProjectWin::WriteQaReport() {
+    if (!m_doc)
+        return false;
+    const std::string text = QaReportText(*m_doc);
+    const CStringDyn path = QaReportPath();
+    const std::string file = Bytes(path);
+    bool written = false;
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out << text;
+            out.close();
+            written = !out.fail();
+        }
+    }
+    if (!written) {
+        ShowErrorTextOn(this, CStringDyn(("The report " + file + " could not be written.").c_str()));
+        return false;
+    }
+    if (!Viewer()(file)) {
+        ShowErrorTextOn(this, CStringDyn(("The report " + file + " was written but could not be opened.").c_str()));
+        return false;
+    }
+    return true;
+}
+
+void CProjectWin::NewIsBetter() {
+    if (!m_doc || !m_doc->GoTo(m_currentSentence))
+        return;
+    CSentence& s = m_doc->GetCurrent();
+    const std::string text = "Source: '" + WithoutReturns(s.m_source) + "'\nPrev: '" + WithoutReturns(s.m_qaText) +
+                             "'\nCurrent: '" + WithoutReturns(s.m_translation) +
+                             "'\n\nIs the current better than the previous?";
+    sv::MessageBoxRequest box;
+    box.kind = sv::BoxKind::kQuery;
+    box.style = sv::mb::kYesNo | sv::mb::kDefYes;
+    box.text = text;
+    box.parent = this;
+    if (sv::RunMessageBox(box) != sv::ret::kYes)
+        return;
+    (void)m_doc->GoTo(m_currentSentence);
+    m_doc->GetCurrent().m_qaText = m_doc->GetCurrent().m_translation;
+    // The new reference is part of the project: it is saved with it.
+    m_doc->SetModified();
+}
+
+void CProjectWin::AcceptAllTranslations() {
+    if (!m_doc)
+        return;
+    sv::MessageBoxRequest box;
+    box.kind = sv::BoxKind::kQuery;
+    box.style = sv::mb::kOkCancel | sv::mb::kDefCancel;
+    box.text = "Update all QA strings to equal current translation.";
+    box.parent = this;
+    if (sv::RunMessageBox(box) != sv::ret::kOk)
+        return;
+    int32_t changed = 0;
+    if (m_doc->GetCount() > 0) {
+        m_doc->GoToFirst();
+        while (m_doc->SeekNextTextSentence()) {
+            CSentence& s = m_doc->GetCurrent();
+            if (!QaMatches(s)) {
+                s.m_qaText = s.m_translation;
+                ++changed;
+            }
+            if (!m_doc->Next())
+                break;
+        }
+    }
+    if (changed > 0)
+        m_doc->SetModified();
+    const std::string text =
+        "All QA strings now equal current translation.\n        " + std::to_string(changed) + " sentences changed";
+    ShowErrorTextOn(this, CStringDyn(text.c_str()));
+}
+
+void CProjectWin::ShowQaMark() {
+    if (!RunModeDevelop() || !m_doc || !m_doc->GoTo(m_currentSentence))
+        return;
+    std::string title = GetText();
+    if (title.ends_with(kMarkFail) || title.ends_with(kMarkPass))
+        title.resize(title.size() - 5);
+    title += QaMatches(m_doc->GetCurrent()) ? kMarkPass : kMarkFail;
+    SetText(title);
+}

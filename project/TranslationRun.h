@@ -1,0 +1,28 @@
+#pragma once
+// The state of a Translate Document or QA Regression Test run of a project
+// window, kept between the steps its progress dialog calls.
+
+#include <cstdint>
+
+#include "core/StringDyn.h"
+#include "project/ProjectWin.h"
+
+struct CProjectWin::TRun {
+    bool qa = false;
+    bool started = false;
+    bool keepDetails = false;
+    int32_t first = 0;
+    int32_t count = 0;
+    int32_t done = 0;
+    int32_t nextToShow = 0;
+    int32_t passed = 0;
+    int32_t failed = 0;
+    CStringDyn total;
+};
+
+// "Sentence n of N".
+CStringDyn SentenceOfText(int32_t done, const CStringDyn& total);
+// Installs the engine's progress callback for a run (none with NOGLOBE)
+// and removes it again.
+void SetRunCallback(const CXlatorHandle& translator, bool on);
+bool RunModeDevelop();

@@ -1,0 +1,155 @@
+// Translate Document through the project window against the engine alone:
+//
+//   project_bench_TranslateDocument [sentences]
+//
+// (1000 when not given). The engine is loaded from the build's program
+// folder (or the one QZ_PROGRAM_FOLDER names). A project of that many
+// English sentences is translated into Spanish twice: once by the engine's
+// detailed interface alone, sentence by sentence, and once by the project
+// window's Translate Document in its progress dialog, with the viewer
+// updated after every sentence. Prints sentences a second of both and the
+// window's cost as a ratio. Runs offscreen unless QT_QPA_PLATFORM is set.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DocWin.h"
+#include "app/Messages.h"
+#include "app/ProgressDlg.h"
+#include "app/UiResources.h"
+#include "app/XlatorHandle.h"
+#include "core/Str16.h"
+#include "docs/VmProjectDoc.h"
+#include "engine/EngineConvDoc.h"
+#include "engine/TextTranslation.h"
+#include "engine/TransEngine.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Mdi.h"
+#include "project/ProjectWin.h"
+
+namespace {
+
+class CBenchEngine : public CTransEngine {
+public:
+    using CTransEngine::LoadFor;
+};
+
+const char* const kSentences[] = {
+    "The house is big and the garden is green.",
+    "My brother reads a book every evening.",
+    "We will travel to the city next week.",
+    "The children played in the park after school.",
+    "She wants to buy a new car.",
+    "The weather was cold but the sun was shining.",
+    "Please close the door when you leave the room.",
+    "They have finished the work on time.",
+    "The teacher explained the lesson to the students.",
+    "I think that the train arrives at noon.",
+    "Our friends are coming for dinner tonight.",
+    "The dog sleeps under the table.",
+};
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+std::string SentenceText(int i) {
+    return std::string(kSentences[i % std::size(kSentences)]) + " ";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
+    if (count <= 0) {
+        std::fprintf(stderr, "usage: %s [sentences]\n", argv[0]);
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const char* folder = std::getenv("QZ_PROGRAM_FOLDER");
+    const std::string program = std::string(folder ? folder : QZ_PROGRAM_DIR) + "/qzpro";
+
+    CBenchEngine engine;
+    engine.LoadFor(CStringDyn(program.c_str()));
+    int32_t pair = -1;
+    for (int32_t i = 0; i < engine.PairCount(); ++i)
+        if ((engine.PairSource(i) & 0x3FF) == 9 && (engine.PairTarget(i) & 0x3FF) == 10)
+            pair = i;
+    if (pair < 0) {
+        std::fprintf(stderr, "no English to Spanish pair in %s\n", program.c_str());
+        return 1;
+    }
+
+    // The engine alone: the same sentences, cut into tokens and translated
+    // by the detailed interface.
+    const int32_t alone = engine.OpenSession();
+    engine.SelectPair(alone, pair);
+    auto start = std::chrono::steady_clock::now();
+    int failed = 0;
+    for (int i = 0; i < count; ++i) {
+        const CStringDyn text(SentenceText(i).c_str());
+        const CSentencePairList tokens = SplitIntoTokens(
+            text, [&](const CStringDyn& w) { return engine.IsKnownWord(alone, Str16FromStrDyn(w)) != 0; });
+        engine.TranslateDetailed(alone, tokens, CTranslationRecord(), CNodeHandle());
+        if (engine.RunDetailed(alone) == 0)
+            ++failed;
+        (void)engine.TakeError(alone);
+        (void)JoinTranslation(engine.DetailedResults(alone), engine.DetailedRecord(alone), CStringDyn(),
+                              CStringDyn());
+    }
+    const double engineSeconds = Seconds(start);
+    engine.CloseSession(alone);
+
+    // Through the window.
+    sv::Application::Init(argc, argv);
+    std::string error;
+    if (!LoadUiResources(&error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    sv::MdiWorkWindow frame;
+    frame.SetOutputSizePixel({900, 700});
+    frame.Show();
+    auto doc = std::make_unique<CVmProjectDoc>();
+    doc->InitNewDocument();
+    for (int i = 0; i < count; ++i) {
+        const CStringDyn text(SentenceText(i).c_str());
+        if (i + 1 < doc->GetCount())
+            doc->SetPaneText(kTextSource, i + 1, text);
+        else
+            doc->AppendSentence(text);
+    }
+    CXlatorHandle handle(&engine, engine.OpenSession());
+    engine.SelectPair(handle.SessionId(), pair);
+    CProjectWin::SetRunModes(false, false);
+    CProjectWin::SetTranslateSettings(false, false);
+    CProjectWin::SetProgressRunner([](CProgressDlgBase& dialog) {
+        // The viewer follows every sentence, as the dialog starts.
+        static_cast<CTranslateDocDlg&>(dialog).UpdateBox().Check(true);
+        return dialog.Execute();
+    });
+    auto* win = new CProjectWin(&frame, kResProjectWin, handle, std::move(doc));
+    win->SetOutputSizePixel({700, 500});
+    win->Resize();
+    start = std::chrono::steady_clock::now();
+    const bool taken = win->ExecuteCommand(1601);
+    const double windowSeconds = Seconds(start);
+    const int windowFailed = win->LastRunFailures();
+    int translated = 0;
+    for (int32_t i = 1; i < win->Document()->GetCount(); ++i)
+        if (win->Document()->GoTo(i) && !win->Document()->GetCurrent().m_translation.IsEmpty())
+            ++translated;
+    delete win;
+
+    std::printf("sentences: %d (engine failures %d, window failures %d, translated by the window %d%s)\n", count,
+                failed, windowFailed, translated, taken ? "" : ", command declined");
+    std::printf("engine alone: %.2f s, %.1f sentences/s\n", engineSeconds, count / engineSeconds);
+    std::printf("window:       %.2f s, %.1f sentences/s\n", windowSeconds, count / windowSeconds);
+    std::printf("window / engine time: %.3f (overhead %+.1f %%)\n", windowSeconds / engineSeconds,
+                (windowSeconds / engineSeconds - 1.0) * 100.0);
+    return 0;
+}

@@ -1,0 +1,127 @@
+// Find and replace in the project window: where a search cycle starts and
+// stops, the offer to go on from the other end, the messages and the
+// replacement counts.
+
+#include <gtest/gtest.h>
+
+#include "ProjectCommandsTestSupport.h"
+#include "project/FindReplace.h"
+#include "project/ProjectWin.h"
+
+namespace projtest {
+namespace {
+
+class FindReplaceTest : public ProjectCommandsTest {
+protected:
+    CFindUI& Dialog(CProjectWin& win, const std::string& find, const std::string& replace = "") {
+        m_find.SetTarget(&win);
+        m_find.Controls().findText = CStringDyn(find.c_str());
+        m_find.Controls().replaceText = CStringDyn(replace.c_str());
+        m_find.OptionsChanged();
+        return m_find;
+    }
+    static void CaretAt(CProjectWin& win, int32_t sentence, int32_t offset) {
+        win.SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{sentence, offset, 2}));
+    }
+    CFindUI m_find;
+};
+
+TEST_F(FindReplaceTest, AMissAfterTheCaretOffersToContinueThenTheCycleCompletes) {
+    CProjectWin& win = Open({"A cat sat. ", "The dog ran. ", "It ended. "});
+    CaretAt(win, 2, 4);
+    CFindUI& find = Dialog(win, "cat");
+    BoxRecorder boxes(sv::ret::kYes);
+    find.FindNext();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "The end of the project source has been reached.  The text \"cat\" was not "
+                                     "found.  Continue searching from the beginning?");
+    // Yes searched from the beginning: the match is selected.
+    const TPaneSelection s = win.SourcePane().GetSelection().Normalized();
+    EXPECT_EQ(s.start.sentence, 1);
+    EXPECT_EQ(win.GetSelectedText(), CStringDyn("cat"));
+    find.FindNext();
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].text, "The project source has been searched.");
+}
+
+TEST_F(FindReplaceTest, BackwardSearchesUseTheBeginningMessages) {
+    CProjectWin& win = Open({"A cat sat. ", "The dog ran. "});
+    CaretAt(win, 1, 3);
+    CFindUI& find = Dialog(win, "dog");
+    find.Controls().forward = false;
+    BoxRecorder boxes(sv::ret::kNo);
+    find.FindNext();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "The beginning of the project source has been reached.  The text \"dog\" was "
+                                     "not found.  Continue searching from the end?");
+}
+
+TEST_F(FindReplaceTest, WithinTheSelectionNothingIsOfferedAndTheSelectionIsNamed) {
+    CProjectWin& win = Open({"A cat sat. ", "The dog ran. ", "A cat again. "});
+    win.SourcePane().SelectSentence(2);
+    CFindUI& find = Dialog(win, "cat");
+    find.Controls().selectionOnly = true;
+    BoxRecorder boxes(sv::ret::kYes);
+    find.FindNext();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "The selection has been searched.  The text \"cat\" was not found.");
+}
+
+TEST_F(FindReplaceTest, ReplaceAllCountsEveryReplacementAndAsksOnceAtTheEnd) {
+    CProjectWin& win = Open({"A cat and a cat. ", "No match here. ", "The cat ran. "});
+    CaretAt(win, 2, 0);
+    CFindUI& find = Dialog(win, "cat", "dog");
+    BoxRecorder boxes(sv::ret::kYes);
+    find.ReplaceAll();
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "The end of the project source has been reached.  Replaced text 1 time. "
+                                     "Continue replacing from the beginning?");
+    EXPECT_EQ(boxes.Boxes()[1].text, "The project source has been searched.  Replaced text 3 times.");
+    EXPECT_EQ(PaneText(*win.Document(), kTextSource, 3), "The dog ran. ");
+    EXPECT_NE(PaneText(*win.Document(), kTextSource, 1).find("A dog and a dog. "), std::string::npos);
+}
+
+TEST_F(FindReplaceTest, ReplaceCountsOnlyARealChange) {
+    CProjectWin& win = Open({"A cat sat. "});
+    CFindUI& find = Dialog(win, "cat", "cat");
+    BoxRecorder boxes(sv::ret::kNo);
+    find.FindNext();
+    ASSERT_EQ(win.GetSelectedText(), CStringDyn("cat"));
+    TFindRequest request = find.Request();
+    request.replaceText = CStringDyn("cat");
+    TFindResult result;
+    EXPECT_EQ(win.ReplaceText(request, result), 0);
+    CaretAt(win, 1, 0);
+    find.OptionsChanged();
+    find.FindNext();
+    ASSERT_EQ(win.GetSelectedText(), CStringDyn("cat"));
+    request.replaceText = CStringDyn("cow");
+    EXPECT_EQ(win.ReplaceText(request, result), 1);
+    EXPECT_NE(PaneText(*win.Document(), kTextSource, 1).find("A cow sat."), std::string::npos);
+}
+
+TEST_F(FindReplaceTest, ReplaceOnAMatchingSelectionReplacesAndSelectsTheNextMatch) {
+    CProjectWin& win = Open({"One cat. ", "Two cat. "});
+    CFindUI& find = Dialog(win, "cat", "cow");
+    BoxRecorder boxes(sv::ret::kNo);
+    // The selection is not the text: Replace only finds.
+    find.ReplaceOne();
+    EXPECT_EQ(PaneText(*win.Document(), kTextSource, 2), "Two cat. ");
+    ASSERT_EQ(win.GetSelectedText(), CStringDyn("cat"));
+    find.ReplaceOne();
+    EXPECT_NE(PaneText(*win.Document(), kTextSource, 1).find("One cow."), std::string::npos);
+    EXPECT_EQ(win.SourcePane().GetSelection().Normalized().start.sentence, 2);
+    EXPECT_EQ(find.ReplaceCount(), 1);
+}
+
+TEST_F(FindReplaceTest, MarkupCharactersAreFoundAsTheirEscapes) {
+    CProjectWin& win = Open({"If a \\060 b then. "});
+    CFindUI& find = Dialog(win, "a < b");
+    BoxRecorder boxes(sv::ret::kNo);
+    find.FindNext();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(win.GetSelectedText(), CStringDyn("a < b"));
+}
+
+} // namespace
+} // namespace projtest

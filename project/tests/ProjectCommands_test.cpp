@@ -1,0 +1,371 @@
+// The project window's commands over an engine that writes words in
+// capitals: Translate Document and Translate Sentence with their progress,
+// stop and failures; the quality-assurance run, report and acceptance; the
+// file dialogs' filters, Save As, Import and Revert; the dispatcher.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "PaneTestSupport.h"
+#include "ProjectCommandsTestSupport.h"
+#include "core/FileSystem.h"
+#include "app/Messages.h"
+#include "app/ProgressDlg.h"
+#include "project/FileFormats.h"
+#include "project/ProjectQa.h"
+#include "project/ProjectWin.h"
+
+namespace fs = std::filesystem;
+
+namespace projtest {
+namespace {
+
+std::string Text(const CStringDyn& s) { return s.IsEmpty() ? std::string() : std::string(s.c_str(), s.Length()); }
+
+std::string Translation(CProjectWin& win, int32_t sentence) {
+    EXPECT_TRUE(win.Document()->GoTo(sentence));
+    return Text(win.Document()->GetCurrent().m_translation);
+}
+
+// The paragraph code the first sentence of a made project starts with.
+std::string Para(CProjectWin& win) {
+    const std::string first = PaneText(*win.Document(), kTextSource, 1);
+    return first.substr(0, first.find('>') + 1);
+}
+
+// ---- Translate Document ----
+
+TEST_F(ProjectCommandsTest, TranslateDocumentStoresEachUntranslatedSentenceAndCountsThem) {
+    CProjectWin& win = OpenWithEngine({"The cat sleeps. ", "<cb1l1>", "Kept as it is. ", "A dog runs. "});
+    ASSERT_TRUE(win.Document()->GoTo(3));
+    win.Document()->GetCurrent().m_state = kSentenceNoTranslate;
+    win.Document()->GetCurrent().ResetTranslation();
+    BoxRecorder boxes;
+    ASSERT_TRUE(win.ExecuteCommand(1601));
+
+    EXPECT_EQ(Translation(win, 1), Para(win) + "THE CAT SLEEPS. ");
+    // A sentence of codes only is no sentence to translate.
+    EXPECT_EQ(Translation(win, 2), "");
+    EXPECT_EQ(Translation(win, 3), "Kept as it is. ");
+    EXPECT_EQ(Translation(win, 4), "A DOG RUNS. ");
+    EXPECT_EQ(m_engine.m_runs, 2);
+    // The counting step, then one step per sentence.
+    ASSERT_EQ(m_runner.statusTexts.size(), 3u);
+    EXPECT_EQ(m_runner.statusTexts[1], "Sentence 1 of 2");
+    EXPECT_EQ(m_runner.statusTexts[2], "Sentence 2 of 2");
+    EXPECT_EQ(m_runner.percents[1], 50);
+    EXPECT_EQ(m_runner.percents[2], 100);
+    EXPECT_TRUE(win.Document()->IsModified());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(ProjectCommandsTest, ASentenceTheEngineFailsOnStaysUntranslatedAndIsReported) {
+    for (const int32_t version : {1, 3}) {
+        SCOPED_TRACE("interface " + std::to_string(version));
+        m_engine.m_version = version;
+        CProjectWin& win = OpenWithEngine({"Fine words. ", "It went boom. ", "More words. "});
+        BoxRecorder boxes;
+        ASSERT_TRUE(win.ExecuteCommand(1601));
+        EXPECT_EQ(Translation(win, 1), Para(win) + "FINE WORDS. ");
+        EXPECT_EQ(Translation(win, 2), "");
+        EXPECT_EQ(Translation(win, 3), "MORE WORDS. ");
+        EXPECT_EQ(win.LastRunFailures(), 1);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_NE(boxes.Boxes()[0].text.find("1 sentence could not be translated"), std::string::npos);
+        // A second run finds the failed sentence still to do.
+        m_runner.statusTexts.clear();
+        ASSERT_TRUE(win.ExecuteCommand(1601));
+        EXPECT_EQ(m_runner.statusTexts.at(1), "Sentence 1 of 1");
+        delete m_win;
+    }
+}
+
+TEST_F(ProjectCommandsTest, NothingToTranslateSaysSoAndLeavesTheProjectUnchanged) {
+    CProjectWin& win = OpenWithEngine({"<cb1l1>"});
+    BoxRecorder boxes;
+    ASSERT_TRUE(win.ExecuteCommand(1601));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "There are no untranslated sentences within the selection.");
+    EXPECT_EQ(boxes.Boxes()[0].kind, sv::BoxKind::kInfo);
+    EXPECT_FALSE(win.Document()->IsModified());
+}
+
+TEST_F(ProjectCommandsTest, StopDiscardsTheSentenceInProgressAndKeepsTheOnesBefore) {
+    CProjectWin& win = OpenWithEngine({"One. ", "Two. ", "Three. "});
+    CProgressDlgBase* running = nullptr;
+    m_runner.afterStep = [&](CProgressDlgBase& d, int) { running = &d; };
+    bool declined = false;
+    m_engine.m_onRun = [&] {
+        // The second sentence: a command of the window arrives and Stop is
+        // pressed while the engine works.
+        if (m_engine.m_runs == 1 && running) {
+            declined = !win.ExecuteCommand(1406);
+            running->Stop();
+        }
+    };
+    ASSERT_TRUE(win.ExecuteCommand(1601));
+    EXPECT_TRUE(declined);
+    EXPECT_EQ(Translation(win, 1), Para(win) + "ONE. ");
+    EXPECT_EQ(Translation(win, 2), "");
+    EXPECT_EQ(Translation(win, 3), "");
+    EXPECT_TRUE(win.Document()->IsModified());
+}
+
+TEST_F(ProjectCommandsTest, WordsWithAPeriodSplitUnlessTheEngineKnowsThemAsAbbreviations) {
+    CProjectWin& win = OpenWithEngine({"Dr. Smith came. "});
+    for (const bool known : {false, true}) {
+        m_engine.m_abbreviations = known ? std::vector<std::string>{"Dr."} : std::vector<std::string>{};
+        win.LoadSentence(1);
+        const CSentencePairList pairs = win.BuildSourcePairs(false);
+        ASSERT_EQ(pairs.Count(), known ? 4 : 5);
+        EXPECT_EQ(Text(pairs.Source(0)), known ? "Dr." : "Dr");
+    }
+}
+
+TEST_F(ProjectCommandsTest, TranslateSentenceRetranslatesTheCurrentSentence) {
+    CProjectWin& win = OpenWithEngine({"One. ", "Two. "});
+    ASSERT_TRUE(win.Document()->GoTo(2));
+    win.Document()->GetCurrent().m_translation = CStringDyn("old");
+    win.SourcePane().SelectSentence(2);
+    ASSERT_TRUE(win.ExecuteCommand(1602));
+    EXPECT_EQ(Translation(win, 2), "TWO. ");
+    EXPECT_EQ(Translation(win, 1), "");
+    EXPECT_TRUE(m_runner.statusTexts.empty());
+}
+
+// ---- quality assurance ----
+
+std::unique_ptr<CVmProjectDoc> QaProject() {
+    auto doc = MakeProject({"First one. ", "Second one. ", "<cb1l1>", "Third one. "});
+    const char* translations[] = {"", "<cb1l1>Primero.<cb1l0>  ", "Segundo. ", "", "Tercero. "};
+    const char* qa[] = {"", "Primero.", "Otro. ", "", " Tercero"};
+    for (int32_t i = 1; i <= 4; ++i) {
+        EXPECT_TRUE(doc->GoTo(i));
+        doc->GetCurrent().m_translation = CStringDyn(translations[i]);
+        doc->GetCurrent().m_qaText = CStringDyn(qa[i]);
+    }
+    return doc;
+}
+
+TEST_F(ProjectCommandsTest, QaReportMatchesItsGoldenFileAndOpensInTheViewer) {
+    CProjectWin& win = OpenWith(CXlatorHandle(), QaProject());
+    std::vector<std::string> opened;
+    CProjectWin::SetReportViewer([&](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    });
+    BoxRecorder boxes;
+    ASSERT_TRUE(win.ExecuteCommand(1609));
+    const std::string path = Path("qa.txt");
+    ASSERT_EQ(opened, std::vector<std::string>{path});
+    EXPECT_EQ(ReadFile(path), ReadFile(QZ_TEST_DATA_DIR "/qa.txt"));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(ProjectCommandsTest, AReportThatCannotBeOpenedOrWrittenIsReported) {
+    CProjectWin& win = OpenWith(CXlatorHandle(), QaProject());
+    CProjectWin::SetReportViewer([](const std::string&) { return false; });
+    {
+        BoxRecorder boxes;
+        EXPECT_FALSE(win.WriteQaReport());
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_NE(boxes.Boxes()[0].text.find("could not be opened"), std::string::npos);
+    }
+    SetDataDir(CStringDyn(Path("missing/folder").c_str()));
+    BoxRecorder boxes;
+    EXPECT_FALSE(win.WriteQaReport());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("could not be written"), std::string::npos);
+}
+
+TEST_F(ProjectCommandsTest, AllPassingGivesTheTwoLineReport) {
+    auto doc = MakeProject({"Same. "});
+    ASSERT_TRUE(doc->GoTo(1));
+    doc->GetCurrent().m_translation = CStringDyn("<cb1l1>Igual. ");
+    doc->GetCurrent().m_qaText = CStringDyn("Igual.");
+    EXPECT_EQ(QaReportText(*doc), " ----------------------------------------------------------\r\nNumber Incorrect:0\r\n");
+}
+
+TEST_F(ProjectCommandsTest, QaRegressionTestCountsPassedAndFailedComparisons) {
+    CProjectWin& win = OpenWithEngine({"Alpha. ", "Beta. ", "Gamma boom. "});
+    const char* qa[] = {"", "ALPHA.", "Other.", "GAMMA BOOM."};
+    for (int32_t i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(win.Document()->GoTo(i));
+        win.Document()->GetCurrent().m_qaText = CStringDyn(qa[i]);
+    }
+    int32_t passed = -1, failed = -1;
+    m_runner.afterStep = [&](CProgressDlgBase& d, int) {
+        passed = static_cast<CQaTestDlg&>(d).GetPassed();
+        failed = static_cast<CQaTestDlg&>(d).GetFailed();
+    };
+    BoxRecorder boxes;
+    ASSERT_TRUE(win.ExecuteCommand(1607));
+    EXPECT_EQ(passed, 1);
+    EXPECT_EQ(failed, 2);
+    EXPECT_EQ(win.LastRunFailures(), 1);
+    EXPECT_EQ(Translation(win, 2), "BETA. ");
+    EXPECT_EQ(Translation(win, 3), "");
+    EXPECT_EQ(m_runner.statusTexts.front(), "Sentence 1 of 3");
+}
+
+TEST_F(ProjectCommandsTest, AllIsBetterTakesEveryFailingTranslationAndCountsThem) {
+    CProjectWin& win = OpenWith(CXlatorHandle(), QaProject());
+    BoxRecorder boxes(sv::ret::kOk);
+    ASSERT_TRUE(win.ExecuteCommand(1612));
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].text, "All QA strings now equal current translation.\n        2 sentences changed");
+    EXPECT_EQ(QaReportText(*win.Document()).substr(0, 1), " ");
+    // Nothing left to change: the count is 0.
+    ASSERT_TRUE(win.ExecuteCommand(1612));
+    EXPECT_EQ(boxes.Boxes()[3].text, "All QA strings now equal current translation.\n        0 sentences changed");
+}
+
+TEST_F(ProjectCommandsTest, NewIsBetterAsksWithTheThreeTextsAndTakesTheTranslation) {
+    CProjectWin& win = OpenWith(CXlatorHandle(), QaProject());
+    win.SourcePane().SelectSentence(2);
+    win.GoToSentence(0);
+    BoxRecorder boxes(sv::ret::kYes);
+    ASSERT_TRUE(win.ExecuteCommand(1611));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Source: 'Second one. '\nPrev: 'Otro. '\nCurrent: 'Segundo. '\n\n"
+                                     "Is the current better than the previous?");
+    ASSERT_TRUE(win.Document()->GoTo(2));
+    EXPECT_EQ(Text(win.Document()->GetCurrent().m_qaText), "Segundo. ");
+}
+
+TEST_F(ProjectCommandsTest, DevelopModeMarksTheTitleAndReplacesTheMark) {
+    CProjectWin::SetRunModes(true, true);
+    CProjectWin& win = OpenWith(CXlatorHandle(), QaProject());
+    const std::string title = win.GetText();
+    win.SourcePane().SelectSentence(1);
+    win.GoToSentence(0);
+    EXPECT_EQ(win.GetText(), title + "   OK");
+    win.SourcePane().SelectSentence(2);
+    win.GoToSentence(0);
+    EXPECT_EQ(win.GetText(), title + " fail");
+}
+
+// ---- file dialogs, Save As, Import, Revert ----
+
+std::vector<std::string> FilterNames(const CProjectFileDlg& d) {
+    std::vector<std::string> names;
+    for (const auto& f : d.Filters())
+        names.push_back(Text(f.name));
+    return names;
+}
+
+TEST(FileFormatsTest, FiltersForImportExportAndProjects) {
+    panetest::EnsureQt();
+    CProjectFileDlg import(nullptr, CProjectFileDlg::EStyle::kOpen, CStringDyn("Import Source"));
+    AddImportFilters(import);
+    EXPECT_EQ(import.Filters().size(), 7u);
+    EXPECT_EQ(Text(import.CurrentFilterName()), "Project Files (*.mtp)");
+    EXPECT_EQ(import.DefaultExtension(), "mtp");
+
+    struct Case {
+        std::string code;
+        std::vector<std::string> names;
+        std::string current;
+    };
+    const Case cases[] = {
+        {"M2",
+         {"Word Document (*.docx)", "OpenDocument Text (*.odt)", "HTML (*.htm)", "Rich Text Format (*.rtf)",
+          "Text (*.txt)"},
+         "Text (*.txt)"},
+        {"DX", {"Word Document (*.docx)", "Text (*.txt)"}, "Word Document (*.docx)"},
+        {"AS", {"Text (*.txt)"}, "Text (*.txt)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        CProjectFileDlg d(nullptr, CProjectFileDlg::EStyle::kSave, CStringDyn("Save Source as"));
+        AddExportFilters(d, c.code);
+        EXPECT_EQ(FilterNames(d), c.names);
+        EXPECT_EQ(Text(d.CurrentFilterName()), c.current);
+        EXPECT_EQ(FormatCodeOfFilter(d), c.code == "M2" ? "AS" : c.code);
+    }
+    EXPECT_EQ(FormatCodeOfPath("/a/b.DOCX"), "DX");
+    EXPECT_EQ(FormatCodeOfPath("/a.b/c"), "");
+}
+
+TEST_F(ProjectCommandsTest, SaveAsOffersTheProjectFilterAndAddsItsExtension) {
+    CProjectWin& win = OpenWith(CXlatorHandle(), MakeProject({"One. "}));
+    std::string title;
+    CProjectFileDlg::SetHook([&](CProjectFileDlg& d) {
+        title = Text(d.GetTitle());
+        EXPECT_EQ(FilterNames(d), std::vector<std::string>{"Project Files (*.mtp)"});
+        d.SetPath(CStringDyn(Path("saved").c_str()));
+        return true;
+    });
+    const std::string before = win.GetText();
+    ASSERT_TRUE(win.ExecuteCommand(1204));
+    EXPECT_EQ(title, "Save " + before + " As");
+    EXPECT_TRUE(fs::exists(Path("saved.mtp")));
+    EXPECT_EQ(Text(win.GetFileName()), Path("saved.mtp"));
+}
+
+TEST_F(ProjectCommandsTest, AFailedImportOrRevertKeepsTheProject) {
+    CProjectWin& win = OpenWith(CXlatorHandle(), MakeProject({"Keep me. "}));
+    const std::string source = PaneText(*win.Document(), kTextSource, 1);
+    {
+        std::ofstream(Path("broken.mtp")) << "not a project";
+    }
+    CProjectFileDlg::SetHook([&](CProjectFileDlg& d) {
+        d.SetPath(CStringDyn(Path("missing.txt").c_str()));
+        return true;
+    });
+    BoxRecorder boxes(sv::ret::kYes);
+    EXPECT_FALSE(win.ImportSource());
+    EXPECT_FALSE(boxes.Boxes().empty());
+    EXPECT_EQ(PaneText(*win.Document(), kTextSource, 1), source);
+
+    const size_t shown = boxes.Boxes().size();
+    EXPECT_FALSE(win.RevertToSaved(CStringDyn(Path("broken.mtp").c_str())));
+    EXPECT_GT(boxes.Boxes().size(), shown);
+    ASSERT_NE(win.Document(), nullptr);
+    EXPECT_EQ(PaneText(*win.Document(), kTextSource, 1), source);
+}
+
+TEST_F(ProjectCommandsTest, RevertLoadsTheSavedProject) {
+    CProjectWin& win = OpenWith(CXlatorHandle(), MakeProject({"Saved text. "}));
+    win.Document()->SaveAs(CStringDyn(Path("p.mtp").c_str()));
+    ASSERT_TRUE(win.Document()->GoTo(1));
+    win.Document()->GetCurrent().m_translation = CStringDyn("changed");
+    BoxRecorder boxes(sv::ret::kYes);
+    ASSERT_TRUE(win.ExecuteCommand(1207));
+    EXPECT_EQ(Translation(win, 1), "");
+    EXPECT_FALSE(win.Document()->IsModified());
+}
+
+TEST_F(ProjectCommandsTest, UntranslateAndLiteralMarks) {
+    CProjectWin& win = OpenWithEngine({"One. ", "Two. "});
+    ASSERT_TRUE(win.ExecuteCommand(1601));
+    win.SourcePane().SelectSentence(2);
+    ASSERT_TRUE(win.ExecuteCommand(1613));
+    EXPECT_EQ(Translation(win, 2), "");
+    EXPECT_NE(Translation(win, 1), "");
+
+    ASSERT_TRUE(win.ExecuteCommand(1503));
+    ASSERT_TRUE(win.Document()->GoTo(2));
+    EXPECT_EQ(win.Document()->GetCurrent().m_state, kSentenceNoTranslate);
+    // Untranslate leaves a literal sentence's source in place.
+    ASSERT_TRUE(win.ExecuteCommand(1613));
+    EXPECT_EQ(Translation(win, 2), "Two. ");
+    ASSERT_TRUE(win.ExecuteCommand(1504));
+    EXPECT_EQ(Translation(win, 2), "");
+
+    BoxRecorder boxes(sv::ret::kYes);
+    ASSERT_TRUE(win.ExecuteCommand(1619));
+    EXPECT_EQ(Translation(win, 1), "");
+}
+
+TEST_F(ProjectCommandsTest, TheFramesCommandsAreDeclined) {
+    CProjectWin& win = OpenWithEngine({"One. "});
+    for (const uint16_t command : {1201, 1202, 1206, 1310, 1603, 1614, 1615, 1616, 9999})
+        EXPECT_FALSE(win.ExecuteCommand(command)) << command;
+    EXPECT_TRUE(win.ExecuteCommand(1604));
+}
+
+} // namespace
+} // namespace projtest

@@ -1,0 +1,225 @@
+// A project window over the engine and the conversion library of a copy of
+// the build's program folder, from a Word document to a printed and
+// exported translation: import a DOCX, Translate Document from English into
+// Spanish, save a copy, compare against its QA texts and report, print Line
+// by Line to PDF (read back with pdftotext), and export the translation as
+// DOCX and read it back.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "PaneTestSupport.h"
+#include "ProjectCommandsTestSupport.h"
+#include "ProjectTestSupport.h"
+#include "app/ProgressDlg.h"
+#include "app/XlatorManager.h"
+#include "app/tests/ProgramEngine.h"
+#include "core/FileSystem.h"
+#include "docs/MdfConvertFile.h"
+#include "platform/os/Process.h"
+#include "project/FileFormats.h"
+#include "project/ProjectQa.h"
+#include "project/ProjectWin.h"
+
+namespace fs = std::filesystem;
+
+namespace projtest {
+namespace {
+
+const std::vector<std::string> kEnglish = {
+    "The house is big. ",
+    "My brother reads a book. ",
+    "The dog sleeps under the table. ",
+};
+
+std::string Text(const CStringDyn& s) { return s.IsEmpty() ? std::string() : std::string(s.c_str(), s.Length()); }
+
+std::string PlainOf(const CStringDyn& text) {
+    CStringDyn plain;
+    if (!text.IsEmpty())
+        CVmProjectDoc::PlainText(text, 0, text.Length(), plain);
+    return Text(plain);
+}
+
+class ProjectEndToEndTest : public apptest::ProgramEngineTest {
+protected:
+    void SetUp() override {
+        panetest::EnsureQt();
+        SetMdfConvertLibraryForTest((Program().Folder() / kMdfConvertLibrary).string());
+        SetDataDir(CStringDyn(m_scratch.Path().c_str()));
+        m_manager = std::make_unique<CXlatorManager>();
+        SetDocWinHost(&m_host);
+        m_frame = std::make_unique<sv::MdiWorkWindow>();
+        m_frame->SetOutputSizePixel({900, 700});
+        m_frame->Show();
+        CProjectWin::SetRunModes(false, true);
+        CProjectWin::SetTranslateSettings(true, false);
+        CProjectWin::SetProgressRunner([this](CProgressDlgBase& d) { return m_runner.Run(d); });
+        CProjectWin::SetReportViewer([this](const std::string& path) {
+            m_opened.push_back(path);
+            return true;
+        });
+        CProjectFileDlg::SetHook([this](CProjectFileDlg& d) {
+            if (m_answers.empty())
+                return false;
+            const auto [path, filter] = m_answers.front();
+            m_answers.erase(m_answers.begin());
+            for (size_t i = 0; i < d.Filters().size(); ++i)
+                if (Text(d.Filters()[i].name) == filter)
+                    d.SetCurrentFilter(i);
+            d.SetPath(CStringDyn(path.c_str()));
+            return true;
+        });
+    }
+    void TearDown() override {
+        while (COpenWinList::Count() > 0)
+            delete COpenWinList::At(0);
+        CProjectFileDlg::SetHook(nullptr);
+        CProjectWin::SetReportViewer(nullptr);
+        CProjectWin::SetProgressRunner(nullptr);
+        m_frame.reset();
+        SetDocWinHost(nullptr);
+        m_manager->ReleaseAll();
+        m_manager.reset();
+        SetDataDir(CStringDyn());
+        SetMdfConvertLibraryForTest("");
+    }
+    std::string Path(const std::string& name) const { return m_scratch.Path() + "/" + name; }
+
+    // A Word document of the English sentences, written by the conversion library.
+    void MakeDocx(const std::string& path) {
+        auto doc = MakeProject(kEnglish);
+        doc->ExportDocument(kTextSource, CStringDyn(path.c_str()), CStringDyn());
+        if (doc->HasError())
+            ADD_FAILURE() << doc->TakeError() << " conversion " << doc->TakeConversionError();
+        ASSERT_TRUE(fs::exists(path));
+    }
+
+    qztest::ScratchDir m_scratch;
+    CDocWinHost m_host;
+    std::unique_ptr<sv::MdiWorkWindow> m_frame;
+    std::unique_ptr<CXlatorManager> m_manager;
+    StepRunner m_runner;
+    std::vector<std::string> m_opened;
+    // Paths (and the filter to choose) for the file dialogs, in order.
+    std::vector<std::pair<std::string, std::string>> m_answers;
+};
+
+std::string PdfText(const std::string& pdf) {
+    const std::string txt = pdf + ".txt";
+    const pid_t pid = os::StartProcess({"pdftotext", "-layout", pdf, txt});
+    EXPECT_GE(pid, 0);
+    EXPECT_EQ(os::WaitProcess(pid), 0);
+    return ReadFile(txt);
+}
+
+TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
+    MakeDocx(Path("letter.docx"));
+    const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
+    ASSERT_FALSE(handle.IsEmpty());
+    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject({"Old text. "}));
+    win->SetOutputSizePixel({700, 500});
+    win->Resize();
+    uitest::BoxRecorder boxes(sv::ret::kYes);
+
+    // Import: the Word document's sentences replace the project.
+    m_answers = {{Path("letter.docx"), "Word Document (*.docx)"}};
+    ASSERT_TRUE(win->ExecuteCommand(1221));
+    CVmProjectDoc& doc = *win->Document();
+    std::vector<int32_t> text;
+    for (int32_t i = 0; i < doc.GetCount(); ++i)
+        if (doc.GoTo(i) && doc.GetCurrent().IsTranslatable() && !PlainOf(doc.GetCurrent().m_source).empty())
+            text.push_back(i);
+    ASSERT_EQ(text.size(), kEnglish.size());
+    for (size_t k = 0; k < text.size(); ++k) {
+        ASSERT_TRUE(doc.GoTo(text[k]));
+        EXPECT_NE(PlainOf(doc.GetCurrent().m_source).find(kEnglish[k].substr(0, 8)), std::string::npos);
+    }
+
+    // Translate Document into Spanish.
+    ASSERT_TRUE(win->ExecuteCommand(1601));
+    EXPECT_EQ(win->LastRunFailures(), 0);
+    EXPECT_EQ(m_runner.statusTexts.back(), "Sentence 3 of 3");
+    std::vector<std::string> spanish;
+    for (int32_t i : text) {
+        ASSERT_TRUE(win->Document()->GoTo(i));
+        spanish.push_back(QaPlain(win->Document()->GetCurrent().m_translation));
+        EXPECT_FALSE(spanish.back().empty());
+        EXPECT_FALSE(win->Document()->GetCurrent().m_details.IsEmpty());
+    }
+    EXPECT_NE(spanish[0].find("casa"), std::string::npos) << spanish[0];
+    EXPECT_NE(spanish[2].find("perro"), std::string::npos) << spanish[2];
+    // Only the question whether the import may replace the project.
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+
+    // The translations become the QA texts and are saved in a copy.
+    boxes.SetAnswer(sv::ret::kOk);
+    ASSERT_TRUE(win->ExecuteCommand(1612));
+    m_answers = {{Path("copy.mtp"), "Project Files (*.mtp)"}};
+    ASSERT_TRUE(win->ExecuteCommand(1205));
+    auto copy = SaveAndLoad(*win->Document(), Path("copy2.mtp"));
+    ASSERT_TRUE(copy->GoTo(text[1]));
+    EXPECT_EQ(QaPlain(copy->GetCurrent().m_qaText), spanish[1]);
+
+    // An earlier reference that differs: the regression test and the report find it.
+    ASSERT_TRUE(win->Document()->GoTo(text[1]));
+    win->Document()->GetCurrent().m_qaText = CStringDyn("Otra traducci\xF3n.");
+    int32_t passed = -1, failed = -1;
+    m_runner.afterStep = [&](CProgressDlgBase& d, int) {
+        passed = static_cast<CQaTestDlg&>(d).GetPassed();
+        failed = static_cast<CQaTestDlg&>(d).GetFailed();
+    };
+    ASSERT_TRUE(win->ExecuteCommand(1607));
+    m_runner.afterStep = nullptr;
+    EXPECT_EQ(passed, 2);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(win->LastRunFailures(), 0);
+    ASSERT_TRUE(win->ExecuteCommand(1609));
+    ASSERT_EQ(m_opened, std::vector<std::string>{Path("qa.txt")});
+    std::istringstream report(ReadFile(Path("qa.txt")));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(report, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], std::to_string(text[1]) + " ----------------------------------------------------------\r");
+    EXPECT_EQ(lines[1], "My brother reads a book.\r");
+    EXPECT_EQ(lines[3], "Otra traducci\xF3n.\r");
+    EXPECT_EQ(lines[5], "Number Incorrect:1\r");
+
+    // Line by Line to PDF: numbered blocks, each source with its translation.
+    m_answers = {{Path("lines.pdf"), "PDF (*.pdf)"}};
+    ASSERT_TRUE(win->ExecuteCommand(4003));
+    EXPECT_EQ(win->LastPrintedPages(), 1);
+    const std::string printed = PdfText(Path("lines.pdf"));
+    size_t at = 0;
+    for (size_t k = 0; k < text.size(); ++k) {
+        const size_t source = printed.find(kEnglish[k].substr(0, kEnglish[k].size() - 1), at);
+        ASSERT_NE(source, std::string::npos) << printed << " sentence " << text[k];
+        const std::string firstWord = spanish[k].substr(0, spanish[k].find(' '));
+        const size_t translation = printed.find(firstWord, source);
+        ASSERT_NE(translation, std::string::npos) << printed;
+        at = translation;
+    }
+
+    // Export the translation as a Word document and read it back.
+    m_answers = {{Path("spanish"), "Word Document (*.docx)"}};
+    ASSERT_TRUE(win->ExecuteCommand(1211));
+    ASSERT_TRUE(fs::exists(Path("spanish.docx")));
+    CVmProjectDoc back;
+    back.ImportDocument(CStringDyn(Path("spanish.docx").c_str()));
+    ASSERT_FALSE(back.HasError());
+    std::string all;
+    for (int32_t i = 0; i < back.GetCount(); ++i)
+        if (back.GoTo(i))
+            all += PlainOf(back.GetCurrent().m_source);
+    for (const std::string& s : spanish)
+        EXPECT_NE(all.find(s), std::string::npos) << all;
+    // Besides the import's question, the two of All is better.
+    EXPECT_EQ(boxes.Boxes().size(), 3u);
+}
+
+} // namespace
+} // namespace projtest
