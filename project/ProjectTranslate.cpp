@@ -338,7 +338,10 @@ bool CProjectWin::TranslateDocument(CTranslateDocDlg& dialog) {
     if (run.done >= run.count || !m_doc->SeekNextUntranslated())
         return false;
     const int32_t i = m_doc->GetCurrentIndex();
-    const bool update = dialog.IsUpdateChecked();
+    // The viewer follows the run when asked to, as often as it can keep up;
+    // the sentences stored in between are laid out with the next update.
+    const auto now = std::chrono::steady_clock::now();
+    const bool update = dialog.IsUpdateChecked() && (now - run.shown >= kViewerInterval || run.done + 1 == run.count);
     if (update)
         RepaintFrom(i);
     ++run.done;
@@ -357,7 +360,10 @@ bool CProjectWin::TranslateDocument(CTranslateDocDlg& dialog) {
         m_translationPane->SuspendPainting(false);
         ShowSentence(std::min(run.nextToShow, i));
         run.nextToShow = i + 1;
+        run.shown = std::chrono::steady_clock::now();
     } else {
+        // Between updates the translation pane does not repaint for each
+        // stored sentence.
         m_translationPane->SuspendPainting(true);
     }
     if (!m_doc->GoTo(i) || i >= m_doc->GetCount() - 1)

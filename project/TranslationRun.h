@@ -2,6 +2,7 @@
 // The state of a Translate Document or QA Regression Test run of a project
 // window, kept between the steps its progress dialog calls.
 
+#include <chrono>
 #include <cstdint>
 
 #include "core/StringDyn.h"
@@ -18,7 +19,13 @@ struct CProjectWin::TRun {
     int32_t passed = 0;
     int32_t failed = 0;
     CStringDyn total;
+    // When the viewer was last brought up to date (none yet: the epoch).
+    std::chrono::steady_clock::time_point shown;
 };
+
+// How often at most the viewer follows a run: laying both panes out after
+// every sentence would cost more than translating it.
+inline constexpr std::chrono::milliseconds kViewerInterval{250};
 
 // "Sentence n of N".
 CStringDyn SentenceOfText(int32_t done, const CStringDyn& total);

@@ -1,8 +1,8 @@
 // Translate Document through the project window against the engine alone:
 //
-//   project_bench_TranslateDocument [sentences]
+//   project_bench_TranslateDocument [sentences] [quiet]
 //
-// (1000 when not given). The engine is loaded from the build's program
+// (1000 when not given; "quiet" leaves Update Project Viewer unchecked). The engine is loaded from the build's program
 // folder (or the one QZ_PROGRAM_FOLDER names). A project of that many
 // English sentences is translated into Spanish twice: once by the engine's
 // detailed interface alone, sentence by sentence, and once by the project
@@ -127,9 +127,10 @@ int main(int argc, char** argv) {
     engine.SelectPair(handle.SessionId(), pair);
     CProjectWin::SetRunModes(false, false);
     CProjectWin::SetTranslateSettings(false, false);
-    CProjectWin::SetProgressRunner([](CProgressDlgBase& dialog) {
-        // The viewer follows every sentence, as the dialog starts.
-        static_cast<CTranslateDocDlg&>(dialog).UpdateBox().Check(true);
+    const bool follow = !(argc > 2 && std::string(argv[2]) == "quiet");
+    CProjectWin::SetProgressRunner([follow](CProgressDlgBase& dialog) {
+        // The viewer follows every sentence unless asked not to.
+        static_cast<CTranslateDocDlg&>(dialog).UpdateBox().Check(follow);
         return dialog.Execute();
     });
     auto* win = new CProjectWin(&frame, kResProjectWin, handle, std::move(doc));
