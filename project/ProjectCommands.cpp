@@ -13,6 +13,7 @@
 #include "engine/EngineConvDoc.h"
 #include "platform/sv/Application.h"
 #include "project/FileFormats.h"
+#include "project/GoToSentenceDlg.h"
 #include "project/ProjectWin.h"
 #include "project/TranslationRun.h"
 #include "project/panes/DocErrors.h"
@@ -166,6 +167,19 @@ bool CProjectWin::ExecuteCommand(uint16_t command) {
         if (TheApp())
             (void)TheApp()->ShowFindDialog(this, command == 1402);
         break;
+    case 1403: {
+        if (!m_doc)
+            break;
+        CGoToSentenceDlg dialog(this, m_currentSentence, m_doc->GetCount());
+        if (dialog.Run() != sv::ret::kOk)
+            break;
+        CWait wait;
+        const bool commandPaneIsSource = m_commandPaneIsSource;
+        FocusActivePane();
+        m_commandPaneIsSource = commandPaneIsSource;
+        RepaintFrom(dialog.GetNumber());
+        break;
+    }
     case 1404:
     case 1408: {
         CWait wait;

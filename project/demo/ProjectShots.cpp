@@ -19,6 +19,7 @@
 #include "platform/sv/Application.h"
 #include "platform/sv/Font.h"
 #include "platform/sv/Mdi.h"
+#include "project/GoToSentenceDlg.h"
 #include "project/ProjectWin.h"
 #include "project/SelectTranslatorDlg.h"
 
@@ -131,6 +132,28 @@ int main(int argc, char** argv) {
             if (prefix)
                 timer.Start();
             dlg.Execute();
+        }
+        {
+            sv::MdiWorkWindow frame;
+            frame.SetPosSizePixel({0, 0}, {1000, 740});
+            frame.Show();
+            // Over the project window it serves.
+            auto* win = new CProjectWin(&frame, kResProjectWin, translator, SampleProject(translator));
+            win->SetPosSizePixel({10, 10}, {900, 600});
+            win->Resize();
+            CGoToSentenceDlg dlg(win, 3, win->Document()->GetCount());
+            dlg.SetPosPixel({60, 60});
+            sv::Timer timer;
+            timer.SetTimeout(1200);
+            timer.SetTimeoutHdl([&] {
+                grab("gotosentence");
+                dlg.EndDialog(sv::ret::kCancel);
+            });
+            if (prefix)
+                timer.Start();
+            dlg.Execute();
+            if (COpenWinList::Contains(win))
+                delete win;
         }
         translator = CXlatorHandle();
         manager.ReleaseAll();

@@ -14,6 +14,7 @@
 #include "app/Messages.h"
 #include "app/ProgressDlg.h"
 #include "project/FileFormats.h"
+#include "project/GoToSentenceDlg.h"
 #include "project/ProjectQa.h"
 #include "project/ProjectWin.h"
 
@@ -358,6 +359,29 @@ TEST_F(ProjectCommandsTest, UntranslateAndLiteralMarks) {
     BoxRecorder boxes(sv::ret::kYes);
     ASSERT_TRUE(win.ExecuteCommand(1619));
     EXPECT_EQ(Translation(win, 1), "");
+}
+
+TEST_F(ProjectCommandsTest, GoToSentenceAcceptsOnlyTheProjectsRecords) {
+    CProjectWin& win = OpenWithEngine({"1. ", "2. ", "3. ", "4. ", "5. ", "6. ", "7. ", "8. ", "9. ", "10. "});
+    ASSERT_EQ(win.Document()->GetCount(), 11);
+    const std::pair<const char*, bool> cases[] = {{"0", false}, {"1", true}, {"10", true}, {"11", false}, {"x", false}};
+    for (const auto& [text, accepted] : cases) {
+        SCOPED_TRACE(text);
+        CGoToSentenceDlg dialog(&win, 1, win.Document()->GetCount());
+        dialog.Field().SetText(text);
+        BoxRecorder boxes;
+        dialog.OnOk();
+        EXPECT_EQ(dialog.IsEnded(), accepted);
+        EXPECT_EQ(boxes.Boxes().size(), accepted ? 0u : 1u);
+    }
+    CGoToSentenceDlg::SetRunner([](CGoToSentenceDlg& d) {
+        d.Field().SetText("7");
+        d.OnOk();
+        return d.GetResult();
+    });
+    ASSERT_TRUE(win.ExecuteCommand(1403));
+    CGoToSentenceDlg::SetRunner(nullptr);
+    EXPECT_EQ(win.CurrentSentence(), 7);
 }
 
 TEST_F(ProjectCommandsTest, TheFramesCommandsAreDeclined) {
