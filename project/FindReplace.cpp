@@ -167,6 +167,15 @@ void CFindUI::ReadControls() {
 
 bool CFindUI::Search() { return m_target->FindText(m_request, m_result); }
 
+void CFindUI::StartWrap() {
+    m_request.wrapping = true;
+    m_wrapped = true;
+    m_request.fromAnchor = kAnchorProjectBehind;
+    m_request.toAnchor = kAnchorScopeBehind;
+    m_request.scope = m_savedScope;
+    m_request.fresh = false;
+}
+
 void CFindUI::TakeScope() {
     m_savedScope = m_result.searched;
     m_request.scope = m_result.searched;
@@ -225,12 +234,7 @@ void CFindUI::FindNext() {
         MsgBoxComplete(true, fresh ? 0 : 1);
         m_request.fresh = true;
     } else if (MsgBoxContinue(true, fresh ? 0 : 1)) {
-        m_request.wrapping = true;
-        m_wrapped = true;
-        m_request.fromAnchor = kAnchorProjectBehind;
-        m_request.toAnchor = kAnchorScopeBehind;
-        m_request.scope = m_savedScope;
-        m_request.fresh = false;
+        StartWrap();
         const bool again = Search();
         TakeScope();
         if (!again) {
@@ -274,12 +278,7 @@ void CFindUI::ReplaceOne() {
         m_replaceCount = 0;
     } else if (!found) {
         if (MsgBoxContinue(false, m_replaceCount)) {
-            m_request.wrapping = true;
-            m_wrapped = true;
-            m_request.fromAnchor = kAnchorProjectBehind;
-            m_request.toAnchor = kAnchorScopeBehind;
-            m_request.scope = m_savedScope;
-            m_request.fresh = false;
+            StartWrap();
             if (!Search()) {
                 MsgBoxComplete(true, 1);
                 m_request.fresh = true;

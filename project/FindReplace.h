@@ -70,6 +70,8 @@ private:
     bool MsgBoxContinue(bool find, int32_t n);
     void MsgBoxComplete(bool find, int32_t n);
     void TakeScope();
+    // Goes on from the project's edge behind up to where the cycle began.
+    void StartWrap();
     void Remember();
 
     TFindRequest m_controls;

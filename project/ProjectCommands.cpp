@@ -64,6 +64,8 @@ std::string Bytes(const CStringDyn& text) {
 
 } // namespace
 
+static void ReportDocumentError(CVmProjectDoc& doc);
+
 void CProjectWin::SetProgressRunner(ProgressRunner runner) { Runner() = std::move(runner); }
 
 int16_t CProjectWin::RunProgress(CProgressDlgBase& dialog) {
@@ -280,13 +282,8 @@ bool CProjectWin::ExecuteCommand(uint16_t command) {
     }
     if (!keepFocus)
         FocusActivePane();
-    if (m_doc && m_doc->HasError()) {
-        const uint16_t code = m_doc->TakeError();
-        if (code == kDocErrConversion)
-            ShowConversionError(int16_t(m_doc->TakeConversionError()));
-        else
-            ShowProjectFileError(int16_t(code));
-    }
+    if (m_doc && m_doc->HasError())
+        ReportDocumentError(*m_doc);
     m_busy = false;
     return true;
 }
@@ -313,28 +310,36 @@ void CProjectWin::SetLiteralMark(bool mark) {
     ShowSentence(s.start.sentence);
 }
 
-// Loads the saved project into a new document first; the window's document
-// is replaced only when that worked.
-bool CProjectWin::RevertToSaved(const CStringDyn& name) {
-    if (!m_doc)
-        return false;
+// Reports the error a document holds: a conversion error with the
+// library's code, any other through the project-file messages.
+static void ReportDocumentError(CVmProjectDoc& doc) {
+    const uint16_t code = doc.TakeError();
+    if (code == kDocErrConversion)
+        ShowConversionError(int16_t(doc.TakeConversionError()));
+    else
+        ShowProjectFileError(int16_t(code));
+}
+
+std::unique_ptr<CVmProjectDoc> CProjectWin::ReadDocument(const std::function<void(CVmProjectDoc&)>& read) {
     auto doc = std::make_unique<CVmProjectDoc>();
     {
         CWait wait;
+        // Sentences are cut with the abbreviations of the window's translator.
         CEngineAbbreviations abbreviations(m_translator.Engine(), m_translator.SessionId());
         if (!m_translator.IsEmpty())
             doc->SetTranslator(&abbreviations);
-        int32_t source = kDocDefaultSource, target = kDocDefaultTarget;
-        doc->Load(name, source, target);
-        if (!doc->HasError())
-            doc->ReadData(false);
+        read(*doc);
         doc->SetTranslator(nullptr);
     }
     if (doc->HasError()) {
-        ShowProjectFileError(int16_t(doc->TakeError()));
-        return false;
+        // The window keeps its document.
+        ReportDocumentError(*doc);
+        return nullptr;
     }
-    doc->SetModified(false);
+    return doc;
+}
+
+void CProjectWin::TakeDocument(std::unique_ptr<CVmProjectDoc> doc) {
     m_sourcePane->SetDocument(doc.get());
     m_translationPane->SetDocument(doc.get());
     m_doc = std::move(doc);
@@ -344,44 +349,41 @@ bool CProjectWin::RevertToSaved(const CStringDyn& name) {
     m_sourceHasFocus = true;
     m_sourcePane->GrabFocus();
     RepaintPanes();
+}
+
+// Loads the saved project into a new document first; the window's document
+// is replaced only when that worked.
+bool CProjectWin::RevertToSaved(const CStringDyn& name) {
+    if (!m_doc)
+        return false;
+    auto doc = ReadDocument([&](CVmProjectDoc& d) {
+        int32_t source = kDocDefaultSource, target = kDocDefaultTarget;
+        d.Load(name, source, target);
+        if (!d.HasError())
+            d.ReadData(false);
+    });
+    if (!doc)
+        return false;
+    doc->SetModified(false);
+    TakeDocument(std::move(doc));
     return true;
 }
 
 bool CProjectWin::ImportSource() {
     CProjectFileDlg dialog(this, CProjectFileDlg::EStyle::kOpen, ResText(kStrImportTitle));
     AddImportFilters(dialog);
-    if (!dialog.Execute())
+    if (!dialog.Execute() || !m_doc)
         return false;
-    auto doc = std::make_unique<CVmProjectDoc>();
-    {
-        CWait wait;
-        CEngineAbbreviations abbreviations(m_translator.Engine(), m_translator.SessionId());
-        if (!m_translator.IsEmpty())
-            doc->SetTranslator(&abbreviations);
-        doc->ImportDocument(dialog.GetPath());
-        doc->SetTranslator(nullptr);
-    }
-    if (doc->HasError()) {
-        // The project stays as it was.
-        const uint16_t code = doc->TakeError();
-        if (code == kDocErrConversion)
-            ShowConversionError(int16_t(doc->TakeConversionError()));
-        else
-            ShowProjectFileError(int16_t(code));
+    auto doc = ReadDocument([&](CVmProjectDoc& d) { d.ImportDocument(dialog.GetPath()); });
+    if (!doc)
         return false;
-    }
     int32_t source = kDocDefaultSource, target = kDocDefaultTarget;
     m_doc->GetLanguages(source, target);
     doc->SetLanguages(source, target);
     doc->SetFileName(m_doc->GetFileName());
+    doc->SetModified();
     m_formatCode = FormatCodeOfPath(Bytes(dialog.GetPath()));
-    m_sourcePane->SetDocument(doc.get());
-    m_translationPane->SetDocument(doc.get());
-    m_doc = std::move(doc);
-    m_doc->SetModified();
-    m_carriedFor = -1;
-    m_currentSentence = 0;
-    RepaintPanes();
+    TakeDocument(std::move(doc));
     return true;
 }
 

@@ -212,6 +212,10 @@ private:
     bool FinishRun();
     bool PrintJob(int kind);
     bool ChooseExportFile(int kind, CStringDyn& path, CStringDyn& code);
+    // A new document read by `read`; null (the error shown) when reading failed.
+    std::unique_ptr<CVmProjectDoc> ReadDocument(const std::function<void(CVmProjectDoc&)>& read);
+    // Puts a document in the window's place, as after construction.
+    void TakeDocument(std::unique_ptr<CVmProjectDoc> doc);
     std::unique_ptr<TRun> m_run;
     bool m_selectionMode = false;
     int32_t m_loaded = -1;
