@@ -7,6 +7,8 @@
 #include "app/XlatorHandle.h"
 #include "desktop/ProjectOpening.h"
 #include "project/BatchDialogs.h"
+#include "project/ProjectWin.h"
+#include "tools/rules/DebuggerDlg.h"
 #include "tools/dictionary/WordScanDlg.h"
 #include "tools/inflections/PhraseWizardDlg.h"
 #include "tools/rules/RuleEditor.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr uint16_t kPhraseWizardCommand = 1709;
 constexpr uint16_t kWordScanCommand = 1712;
+constexpr uint16_t kDebugCommand = 1608;
 
 void RunPhraseWizard(CMainFrame& frame) {
     CPhraseWizardDlg wizard(&frame, kResPhraseWizardDlg);
@@ -33,9 +36,20 @@ void RunWordScan(CMainFrame& frame) {
     (void)scan->Restart();
 }
 
+// The project window's commands that open tools over its current sentence.
+void RunProjectTool(CProjectWin& window, uint16_t command) {
+    if (command == kDebugCommand) {
+        CSentencePairList pairs;
+        CTranslationRecord record;
+        window.CurrentSentenceInput(pairs, record);
+        (void)RunRuleDebugger(&window, window.GetTranslator(), pairs, record);
+    }
+}
+
 } // namespace
 
 void InstallToolCommands() {
+    CProjectWin::SetToolCommand(RunProjectTool);
     InstallRuleEditorCommand([](sv::Window* parent, CXlatorHandle& chosen) {
         chosen = SelectTranslator(parent, 0);
         return !chosen.IsEmpty();

@@ -62,7 +62,14 @@ std::string Bytes(const CStringDyn& text) {
     return text.IsEmpty() ? std::string() : std::string(text.c_str(), text.Length());
 }
 
+CProjectWin::ToolCommand& ToolCommandHandler() {
+    static CProjectWin::ToolCommand handler;
+    return handler;
+}
+
 } // namespace
+
+void CProjectWin::SetToolCommand(ToolCommand handler) { ToolCommandHandler() = std::move(handler); }
 
 static void ReportDocumentError(CVmProjectDoc& doc);
 
@@ -212,14 +219,18 @@ bool CProjectWin::ExecuteCommand(uint16_t command) {
         else
             RunTranslateDocument(true);
         break;
-    case 1604:
     case 1606:
     case 1608:
-    case 1610:
     case 1617:
     case 1618:
-        // Taken; the tools these open are the dictionary, debugger,
-        // inflection and interactive windows' own.
+        // The dictionary, debugger, inflection and interactive windows'
+        // own; the program installs what opens them.
+        if (ToolCommandHandler())
+            ToolCommandHandler()(*this, command);
+        break;
+    case 1604:
+    case 1610:
+        // Taken and left alone.
         break;
     case 1607:
         RunQaRegressionTest();

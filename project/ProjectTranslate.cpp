@@ -229,6 +229,20 @@ bool CProjectWin::TranslateLoaded(bool byState, bool keepDetails) {
     return true;
 }
 
+void CProjectWin::CurrentSentenceInput(CSentencePairList& pairs, CTranslationRecord& record) {
+    pairs = CSentencePairList();
+    record = CTranslationRecord();
+    if (!m_doc)
+        return;
+    GoToSentence(0);
+    LoadSentence(m_currentSentence);
+    if (m_loaded != m_currentSentence)
+        return;
+    pairs = BuildSourcePairs(false);
+    if (!m_details.IsEmpty())
+        record.FromText(m_details);
+}
+
 void CProjectWin::TranslateCurrentSentence() {
     if (!m_doc)
         return;

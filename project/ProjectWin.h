@@ -108,6 +108,16 @@ public:
     // How a project without a name gets one (the Save As dialog, or a test).
     static void SetSaveAsChooser(SaveAsChooser chooser);
 
+    // The commands that open tool windows over the current sentence or word
+    // (Look Up Word, Debug, Look Up Inflection, Interactive) run in
+    // libraries this window does not see; the program installs what runs
+    // them. Without it the commands are taken and do nothing.
+    using ToolCommand = std::function<void(CProjectWin& window, uint16_t command)>;
+    static void SetToolCommand(ToolCommand handler);
+    // The current sentence as the engine's detailed interface takes it: its
+    // source pairs and its details record. The project is not changed.
+    void CurrentSentenceInput(CSentencePairList& pairs, CTranslationRecord& record);
+
     // ---- commands (ProjectCommands.cpp) ----
     // Carries out a project command; false when declined or while busy.
     bool ExecuteCommand(uint16_t command) override;

@@ -21,6 +21,7 @@
 #include "core/FileSystem.h"
 #include "docs/MdfConvertFile.h"
 #include "desktop/ProjectOpening.h"
+#include "desktop/ToolCommands.h"
 #include "lang/LanguageTable.h"
 #include "platform/os/tests/ScratchDir.h"
 #include "platform/sv/Application.h"
@@ -28,6 +29,7 @@
 #include "project/OpenProjectDlg.h"
 #include "project/ProjectWin.h"
 #include "project/SelectTranslatorDlg.h"
+#include "tools/rules/DebuggerDlg.h"
 
 namespace {
 
@@ -434,3 +436,35 @@ TEST_F(ProjectOpeningTest, TheWindowMenuListsTheProjectWindowsAndArrangesThem) {
 }
 
 } // namespace
+
+// The project window's Debug command steps the current sentence in the rule
+// debugger over the window's translator and leaves the project as it was.
+TEST_F(ProjectOpeningTest, DebugStepsTheCurrentSentenceAndLeavesTheProjectAlone) {
+    Start();
+    const std::string path = SaveProject("debug.mtp", kEnglish, kFrench, {"The red car is fast."});
+    m_app->DeleteAll();
+    m_app.reset();
+    Start({path});
+    ASSERT_EQ(ProjectWindows().size(), 1u);
+    CProjectWin& win = *ProjectWindows()[0];
+    InstallToolCommands();
+    int runs = 0;
+    int16_t status = -1;
+    sv::String line;
+    SetDebuggerRunner([&](CDebuggerDlg& dlg) -> int16_t {
+        ++runs;
+        status = dlg.Status();
+        dlg.Go();
+        line = dlg.StatusLine().GetText();
+        return dlg.Status();
+    });
+    win.ExecuteCommand(1608);
+    SetDebuggerRunner(nullptr);
+    CProjectWin::SetToolCommand(nullptr);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(status, CDebuggerDlg::kReady);
+    // Without a break point the run goes through to its end.
+    EXPECT_NE(line.find("Finished"), sv::String::npos) << line;
+    EXPECT_FALSE(win.Document()->IsModified());
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
