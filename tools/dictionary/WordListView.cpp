@@ -3,138 +3,151 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/Messages.h"
-#include "app/TransApp.h"
 #include "core/CharTables.h"
 #include "core/Str16.h"
 #include "engine/TransEngine.h"
-#include "model/NodeWord.h"
+#include "model/NodeRef.h"
 
 namespace {
 
-// Shows the wait pointer while the engine walks the headwords.
-class CWaitPointer {
+// The wait pointer on a window for the life of the object.
+class CWaitScope {
 public:
-    CWaitPointer() : m_app(TheApp()) {
-        if (m_app)
-            m_app->BeginWait();
+    explicit CWaitScope(sv::Window* window) : m_window(window), m_saved(window->GetPointer()) {
+        m_window->SetPointer(sv::kPointerWait);
     }
-    ~CWaitPointer() {
-        if (m_app)
-            m_app->EndWait();
-    }
-    CWaitPointer(const CWaitPointer&) = delete;
-    CWaitPointer& operator=(const CWaitPointer&) = delete;
+    ~CWaitScope() { m_window->SetPointer(m_saved); }
+    CWaitScope(const CWaitScope&) = delete;
+    CWaitScope& operator=(const CWaitScope&) = delete;
 
 private:
-    CTransApp* m_app;
+    sv::Window* m_window;
+    sv::Pointer m_saved;
 };
 
-// The place of a character's letter from 0 (a) to 25 (z); characters that
-// fold to no letter count as 0.
+// The thumb moves by these steps for a line and a page of the bar.
+constexpr int32_t kThumbLine = 1;
+constexpr int32_t kThumbPage = 10;
+
+// A character's letter index 0 (a) to 25 (z) after folding case and accents;
+// a character outside a to z counts as the nearer end.
 int32_t LetterIndex(char c) {
-    const unsigned char base = LowerCaseMap[BaseLetter(static_cast<unsigned char>(c))];
-    return base >= 'a' && base <= 'z' ? base - 'a' : 0;
+    const unsigned char lower = LowerCaseMap[static_cast<unsigned char>(c)];
+    const unsigned char folded = LowerCaseMap[BaseLetter(lower)];
+    if (folded < 'a')
+        return 0;
+    if (folded > 'z')
+        return 25;
+    return folded - 'a';
 }
 
 } // namespace
 
+CStringDyn NextWord(const CXlatorHandle& handle, const CStringDyn& text) {
+    if (handle.IsEmpty())
+        return CStringDyn();
+    return StrDynFromStr16(handle.Engine()->NextHeadwordInSet(handle.SessionId(), Str16FromStrDyn(text)));
+}
+
+CStringDyn PreviousWord(const CXlatorHandle& handle, const CStringDyn& text) {
+    if (handle.IsEmpty())
+        return CStringDyn();
+    return StrDynFromStr16(handle.Engine()->PreviousHeadwordInSet(handle.SessionId(), Str16FromStrDyn(text)));
+}
+
 CWordListView::CWordListView(sv::Window* parent, uint16_t resourceId) : sv::Control(parent, resourceId) {
     SetBackground(sv::Color(sv::kColWhite));
     m_autoScroll.SetTimeout(kAutoScrollMs);
-    m_autoScroll.SetTimeoutHdl([this] { (void)AutoScrollStep(); });
+    m_autoScroll.SetTimeoutHdl([this] { OnAutoScroll(); });
 }
-
-CWordListView::~CWordListView() { m_autoScroll.Stop(); }
 
 void CWordListView::SetScrollBar(sv::ScrollBar* bar) {
     m_bar = bar;
-    if (bar == nullptr)
+    if (!m_bar)
         return;
-    bar->SetRange(0, kThumbRange);
-    bar->SetScrollHdl([this](sv::Window* w) { OnScroll(static_cast<sv::ScrollBar*>(w)); });
+    m_bar->SetRange(0, kThumbRange);
+    m_bar->SetLineSize(kThumbLine);
+    m_bar->SetPageSize(kThumbPage);
+    m_bar->SetScrollHdl([this](sv::Window*) { OnScroll(); });
 }
 
-CStringDyn CWordListView::NextWord(const CStringDyn& word) const {
-    if (m_translator == nullptr || m_translator->IsEmpty())
-        return CStringDyn();
-    return StrDynFromStr16(m_translator->Engine()->NextHeadwordInSet(m_translator->SessionId(), Str16FromStrDyn(word)));
+int32_t CWordListView::VisibleRows() const {
+    return std::max<int32_t>(1, GetOutputSizePixel().height / std::max<int32_t>(1, m_lineHeight));
 }
 
-CStringDyn CWordListView::PreviousWord(const CStringDyn& word) const {
-    if (m_translator == nullptr || m_translator->IsEmpty())
-        return CStringDyn();
-    return StrDynFromStr16(
-        m_translator->Engine()->PreviousHeadwordInSet(m_translator->SessionId(), Str16FromStrDyn(word)));
-}
-
-int32_t CWordListView::RowCount() const { return std::max(1, GetOutputSizePixel().height / std::max(1, m_lineHeight)); }
-
-void CWordListView::MeasureLine() {
-    m_lineHeight = std::max(1, GetTextSize(sv::String("Xg")).height);
+void CWordListView::MeasureLine(const CStringDyn& word) {
+    const sv::String sample = word.IsEmpty() ? sv::String("Ag") : sv::String(word.c_str(), word.Length());
+    m_lineHeight = std::max<int32_t>(1, GetTextSize(sample).height);
     m_margin = m_lineHeight / 4;
 }
 
 CStringDyn CWordListView::ResolveWord(const CStringDyn& word) {
-    CWaitPointer wait;
-    if (m_translator != nullptr && !m_translator->IsEmpty()) {
-        const CNodeWordArray entries = m_translator->FindEntries(word);
-        if (entries.GetCount() > 0) {
-            m_found = true;
-            // The word itself when it is a headword, else the root its
-            // entries lead to.
-            if (m_translator->Engine()->IsHeadword(m_translator->SessionId(), Str16FromStrDyn(word)))
+    if (!m_translator)
+        return CStringDyn();
+    CWaitScope wait(this);
+    const CNodeWordArray entries = m_translator->FindEntries(word);
+    if (entries.GetCount() > 0) {
+        m_found = true;
+        const CNodeWord& item = entries.GetAt(0);
+        CNodeRef ref;
+        ref.trans = CNodeRef::kFirst;
+        const CStringDyn root = item.GetLexWord(ref).Root();
+        for (uint32_t t = 1; t <= item.CandidateCount(); ++t) {
+            ref.trans = int16_t(t);
+            if (item.GetLexWord(ref).Root() == word)
                 return word;
-            const CStringDyn root = StrDynFromStr16(
-                m_translator->Engine()->FindHeadword(m_translator->SessionId(), Str16FromStrDyn(word)));
-            return root.IsEmpty() ? word : root;
         }
+        return root;
     }
     m_found = false;
-    const CStringDyn next = NextWord(word);
-    return next.IsEmpty() ? PreviousWord(word) : next;
+    const CStringDyn next = NextWord(*m_translator, word);
+    return next.IsEmpty() ? PreviousWord(*m_translator, word) : next;
 }
 
 CStringDyn CWordListView::FillAround(const CStringDyn& word) {
-    const CStringDyn r = ResolveWord(word);
-    CWaitPointer wait;
-    MeasureLine();
-    const int32_t n = RowCount();
-    m_rows = CStringArray();
-    m_rows.Add(r);
-    int32_t above = n / 2 - (n > 1 ? 1 : 0);
-    while (above-- > 0) {
-        const CStringDyn previous = PreviousWord(m_rows.GetAt(0));
-        if (previous.IsEmpty())
-            break;
-        m_rows.InsertAt(0, previous);
-    }
-    bool atEnd = false;
-    while (int32_t(m_rows.GetCount()) < n) {
-        const CStringDyn next = NextWord(m_rows.GetAt(m_rows.GetCount() - 1));
-        if (next.IsEmpty()) {
-            atEnd = true;
-            break;
+    const CStringDyn resolved = ResolveWord(word);
+    CWaitScope wait(this);
+    MeasureLine(resolved);
+    const int32_t n = VisibleRows();
+    m_rows.RemoveAll();
+    m_rows.Add(resolved);
+    if (m_translator) {
+        const int32_t above = n / 2 - (n > 1 ? 1 : 0);
+        for (int32_t i = 0; i < above; ++i) {
+            const CStringDyn previous = PreviousWord(*m_translator, m_rows.GetAt(0));
+            if (previous.IsEmpty())
+                break;
+            m_rows.InsertAt(0, previous);
         }
-        m_rows.Add(next);
+        bool ended = false;
+        while (RowCount() < n) {
+            const CStringDyn next = NextWord(*m_translator, m_rows.GetAt(m_rows.GetCount() - 1));
+            if (next.IsEmpty()) {
+                ended = true;
+                break;
+            }
+            m_rows.Add(next);
+        }
+        while (ended && RowCount() < n) {
+            const CStringDyn previous = PreviousWord(*m_translator, m_rows.GetAt(0));
+            if (previous.IsEmpty())
+                break;
+            m_rows.InsertAt(0, previous);
+        }
     }
-    while (atEnd && int32_t(m_rows.GetCount()) < n) {
-        const CStringDyn previous = PreviousWord(m_rows.GetAt(0));
-        if (previous.IsEmpty())
-            break;
-        m_rows.InsertAt(0, previous);
-    }
-    Invalidate();
-    return r;
+    RepaintAll();
+    return resolved;
 }
 
 void CWordListView::FillFrom(const CStringDyn& word) {
-    const CStringDyn r = ResolveWord(word);
-    MeasureLine();
-    m_rows = CStringArray();
-    m_rows.Add(r);
-    while (int32_t(m_rows.GetCount()) < RowCount()) {
-        const CStringDyn next = NextWord(m_rows.GetAt(m_rows.GetCount() - 1));
+    const CStringDyn resolved = ResolveWord(word);
+    CWaitScope wait(this);
+    MeasureLine(resolved);
+    const int32_t n = VisibleRows();
+    m_rows.RemoveAll();
+    m_rows.Add(resolved);
+    while (m_translator && RowCount() < n) {
+        const CStringDyn next = NextWord(*m_translator, m_rows.GetAt(m_rows.GetCount() - 1));
         if (next.IsEmpty())
             break;
         m_rows.Add(next);
@@ -142,35 +155,39 @@ void CWordListView::FillFrom(const CStringDyn& word) {
 }
 
 void CWordListView::FillTo(const CStringDyn& word) {
-    const CStringDyn r = ResolveWord(word);
-    MeasureLine();
-    m_rows = CStringArray();
-    m_rows.Add(r);
-    while (int32_t(m_rows.GetCount()) < RowCount()) {
-        const CStringDyn previous = PreviousWord(m_rows.GetAt(0));
+    const CStringDyn resolved = ResolveWord(word);
+    CWaitScope wait(this);
+    MeasureLine(resolved);
+    const int32_t n = VisibleRows();
+    m_rows.RemoveAll();
+    m_rows.Add(resolved);
+    while (m_translator && RowCount() < n) {
+        const CStringDyn previous = PreviousWord(*m_translator, m_rows.GetAt(0));
         if (previous.IsEmpty())
             break;
         m_rows.InsertAt(0, previous);
     }
 }
 
-bool CWordListView::SetWord(const CStringDyn& word) {
-    m_current = FillAround(word);
+bool CWordListView::SetWord(const CStringDyn& text) {
+    m_current = FillAround(text);
     UpdateThumb();
     return m_found;
 }
 
 bool CWordListView::ScrollWords(int32_t n) {
+    if (!m_translator || RowCount() == 0)
+        return false;
     bool moved = false;
-    for (int32_t i = 0; i < std::abs(n) && m_rows.GetCount() > 0; ++i) {
+    for (int32_t i = 0; i < std::abs(n); ++i) {
         if (n > 0) {
-            const CStringDyn previous = PreviousWord(m_rows.GetAt(0));
+            const CStringDyn previous = PreviousWord(*m_translator, m_rows.GetAt(0));
             if (previous.IsEmpty())
                 break;
             m_rows.InsertAt(0, previous);
             m_rows.RemoveAt(m_rows.GetCount() - 1);
         } else {
-            const CStringDyn next = NextWord(m_rows.GetAt(m_rows.GetCount() - 1));
+            const CStringDyn next = NextWord(*m_translator, m_rows.GetAt(m_rows.GetCount() - 1));
             if (next.IsEmpty())
                 break;
             m_rows.Add(next);
@@ -181,87 +198,130 @@ bool CWordListView::ScrollWords(int32_t n) {
     return moved;
 }
 
-int32_t CWordListView::RowOf(const CStringDyn& word) const {
-    for (uint32_t i = 0; i < m_rows.GetCount(); ++i)
-        if (m_rows.GetAt(i) == word)
-            return int32_t(i);
+int32_t CWordListView::CurrentRow() const {
+    for (int32_t i = 0; i < RowCount(); ++i)
+        if (m_rows.GetAt(uint32_t(i)) == m_current)
+            return i;
     return -1;
 }
 
-void CWordListView::MoveSelection(int32_t delta) {
-    if (m_rows.GetCount() == 0 || delta == 0)
-        return;
-    if (RowOf(m_current) < 0) {
-        if (m_current.Compare(m_rows.GetAt(0), CompareExact) == CompareFirst)
+bool CWordListView::StepAtEdge(int32_t direction) {
+    if (!ScrollWords(direction))
+        return false;
+    m_current = direction > 0 ? m_rows.GetAt(0) : m_rows.GetAt(m_rows.GetCount() - 1);
+    return true;
+}
+
+bool CWordListView::MoveSelection(int32_t delta) {
+    if (delta == 0)
+        return false;
+    if (CurrentRow() < 0) {
+        if (RowCount() > 0 && m_current.Compare(m_rows.GetAt(0), CompareExact) == CompareFirst)
             FillFrom(m_current);
         else
             FillTo(m_current);
     }
-    int32_t row = std::max(RowOf(m_current), 0);
-    const int32_t steps = std::abs(delta);
-    for (int32_t i = 0; i < steps; ++i) {
-        if (delta > 0) {
-            if (row > 0)
-                --row;
-            else if (!ScrollWords(1))
-                break;
-        } else {
-            if (row + 1 < int32_t(m_rows.GetCount()))
-                ++row;
-            else if (!ScrollWords(-1))
-                break;
-        }
+    const CStringDyn old = m_current;
+    const int32_t direction = delta > 0 ? 1 : -1;
+    for (int32_t step = 0; step < std::abs(delta); ++step) {
+        const int32_t row = CurrentRow();
+        if (direction > 0 && row > 0)
+            m_current = m_rows.GetAt(uint32_t(row - 1));
+        else if (direction < 0 && row >= 0 && row < RowCount() - 1)
+            m_current = m_rows.GetAt(uint32_t(row + 1));
+        else if (!StepAtEdge(direction))
+            break; // the end of the dictionary: the current word stays
     }
-    m_current = m_rows.GetAt(uint32_t(row));
-    Invalidate();
+    RepaintAll();
+    return !(m_current == old);
 }
 
 int32_t CWordListView::ThumbFromWord(const CStringDyn& word) {
     if (word.IsEmpty())
         return 0;
-    int32_t thumb = 26 * LetterIndex(word[0]);
+    int32_t thumb = 26 * LetterIndex(word.c_str()[0]);
     if (word.Length() >= 2)
-        thumb += LetterIndex(word[1]);
+        thumb += LetterIndex(word.c_str()[1]);
     return thumb;
 }
 
-CStringDyn CWordListView::PrefixFromThumb(int32_t thumb) {
-    thumb = std::clamp<int32_t>(thumb, 0, kThumbRange - 1);
-    const char prefix[3] = {char('a' + thumb / 26), char('a' + thumb % 26), '\0'};
-    return CStringDyn(prefix);
+CStringDyn CWordListView::PrefixFromThumb(int32_t position) {
+    position = std::clamp<int32_t>(position, 0, kThumbRange - 1);
+    CStringDyn prefix;
+    prefix.AppendChar(char('a' + position / 26));
+    prefix.AppendChar(char('a' + position % 26));
+    return prefix;
 }
 
 void CWordListView::UpdateThumb() {
-    if (m_bar == nullptr || m_rows.GetCount() == 0)
+    if (!m_bar)
         return;
-    const uint32_t n = m_rows.GetCount();
-    const uint32_t middle = n / 2 - (n > 1 ? 1 : 0);
-    m_bar->SetThumbPos(ThumbFromWord(m_rows.GetAt(middle)));
+    const int32_t n = RowCount();
+    const int32_t middle = n / 2 - (n > 1 ? 1 : 0);
+    m_lastThumb = ThumbFromWord(n > 0 ? m_rows.GetAt(uint32_t(middle)) : CStringDyn());
+    m_bar->SetThumbPos(m_lastThumb);
 }
 
-void CWordListView::OnScroll(sv::ScrollBar* bar) {
-    if (m_scrolling || bar == nullptr)
+void CWordListView::OnScroll() {
+    if (!m_bar)
         return;
-    (void)FillAround(PrefixFromThumb(bar->GetThumbPos()));
+    const int32_t position = m_bar->GetThumbPos();
+    const int32_t delta = position - m_lastThumb;
+    if (delta == -kThumbLine || delta == kThumbLine) {
+        m_scrolling = true;
+        Update();
+        if (ScrollWords(delta < 0 ? 1 : -1))
+            RepaintAll();
+        m_scrolling = false;
+        UpdateThumb();
+        return;
+    }
+    if (delta == -kThumbPage || delta == kThumbPage) {
+        const int32_t n = VisibleRows();
+        (void)ScrollWords(delta < 0 ? n : -n);
+        RepaintAll();
+        UpdateThumb();
+        return;
+    }
+    if (m_scrolling)
+        return;
+    // A drag: the list shows the prefix of the thumb's place; the current
+    // word stays. The thumb keeps off both ends so that a drag there moves.
+    (void)FillAround(PrefixFromThumb(position));
     UpdateThumb();
-    const int32_t thumb = bar->GetThumbPos();
-    if (thumb <= 0)
-        bar->SetThumbPos(1);
-    else if (thumb >= kThumbRange)
-        bar->SetThumbPos(kThumbRange - 1);
+    if (m_lastThumb <= 0)
+        m_lastThumb = 1;
+    else if (m_lastThumb >= kThumbRange)
+        m_lastThumb = kThumbRange - 1;
+    m_bar->SetThumbPos(m_lastThumb);
 }
+
+int32_t CWordListView::RowAt(sv::Point p) const {
+    if (p.y < 0)
+        return -1;
+    const int32_t row = p.y / std::max<int32_t>(1, m_lineHeight);
+    return row < RowCount() ? row : -1;
+}
+
+sv::Rectangle CWordListView::RowRect(int32_t i) const {
+    const int32_t top = m_margin + i * m_lineHeight;
+    return sv::Rectangle(m_margin, top, GetOutputSizePixel().width - m_margin, top + m_lineHeight - 1);
+}
+
+void CWordListView::RepaintAll() { Invalidate(); }
 
 void CWordListView::Paint(const sv::Rectangle&) {
-    const sv::Size size = GetOutputSizePixel();
-    SetLineColor(sv::Color(sv::kColWhite));
-    SetFillColor(sv::Color(sv::kColWhite));
-    DrawRect(sv::Rectangle(sv::Point{0, 0}, size));
-    for (uint32_t i = 0; i < m_rows.GetCount(); ++i)
-        DrawText(sv::Point{m_margin, m_margin + int32_t(i) * m_lineHeight}, StrDynToString(m_rows.GetAt(i)));
-    const int32_t row = RowOf(m_current);
+    for (int32_t i = 0; i < RowCount(); ++i) {
+        const CStringDyn& row = m_rows.GetAt(uint32_t(i));
+        (void)DrawText({m_margin, m_margin + i * m_lineHeight}, sv::String(row.c_str(), row.Length()));
+    }
+    InvertCurrent();
+}
+
+void CWordListView::InvertCurrent() {
+    const int32_t row = CurrentRow();
     if (row >= 0)
-        Invert(sv::Rectangle(m_margin, m_margin + row * m_lineHeight, size.width - m_margin,
-                             m_margin + (row + 1) * m_lineHeight - 1));
+        Invert(RowRect(row));
 }
 
 void CWordListView::KeyInput(const sv::KeyEvent& event) {
@@ -269,33 +329,19 @@ void CWordListView::KeyInput(const sv::KeyEvent& event) {
         sv::Control::KeyInput(event);
         return;
     }
-    const int32_t n = int32_t(m_rows.GetCount());
+    const int32_t n = RowCount();
     switch (event.GetCode()) {
-    case sv::key::kDown: MoveSelection(-1); break;
-    case sv::key::kUp: MoveSelection(1); break;
+    case sv::key::kDown: (void)MoveSelection(-1); break;
+    case sv::key::kUp: (void)MoveSelection(1); break;
     case sv::key::kHome: (void)SetWord(CStringDyn(" ")); break;
     case sv::key::kEnd: (void)SetWord(CStringDyn("zzzz")); break;
-    case sv::key::kPageUp: MoveSelection(n - 1); break;
-    case sv::key::kPageDown: MoveSelection(1 - n); break;
+    case sv::key::kPageUp: (void)MoveSelection(n - 1); break;
+    case sv::key::kPageDown: (void)MoveSelection(1 - n); break;
     default: sv::Control::KeyInput(event); return;
     }
-    if (m_selectLink)
-        m_selectLink();
+    if (m_select)
+        m_select(this);
     UpdateThumb();
-}
-
-int32_t CWordListView::RowAt(int32_t y) const {
-    if (y < 0)
-        return -1;
-    const int32_t row = y / std::max(1, m_lineHeight);
-    return row < int32_t(m_rows.GetCount()) ? row : -1;
-}
-
-void CWordListView::MakeRowCurrent(int32_t row) {
-    if (row < 0 || row >= int32_t(m_rows.GetCount()))
-        return;
-    m_current = m_rows.GetAt(uint32_t(row));
-    Invalidate();
 }
 
 void CWordListView::MouseButtonDown(const sv::MouseEvent& event) {
@@ -304,48 +350,69 @@ void CWordListView::MouseButtonDown(const sv::MouseEvent& event) {
         return;
     CaptureMouse();
     m_tracking = true;
-    MakeRowCurrent(RowAt(event.GetPosPixel().y));
-}
-
-bool CWordListView::AutoScrollStep() {
-    const CStringDyn before = m_current;
-    MoveSelection(m_autoDirection);
-    UpdateThumb();
-    // At either end of the dictionary nothing moves any more: stop.
-    const bool moved = !(m_current == before);
-    if (!moved)
-        m_autoScroll.Stop();
-    return moved;
+    const int32_t row = RowAt(event.GetPosPixel());
+    if (row >= 0) {
+        m_current = m_rows.GetAt(uint32_t(row));
+        RepaintAll();
+    }
 }
 
 void CWordListView::MouseMove(const sv::MouseEvent& event) {
     if (!m_tracking)
         return;
-    const int32_t y = event.GetPosPixel().y;
-    const int32_t direction = y < 0 ? 1 : (y >= GetOutputSizePixel().height ? -1 : 0);
-    if (direction == 0) {
+    const sv::Point p = event.GetPosPixel();
+    const int32_t direction = p.y < 0 ? 1 : p.y >= GetOutputSizePixel().height ? -1 : 0;
+    if (direction != 0) {
+        // Above or below the list: step now, then keep stepping while the
+        // pointer stays there and the dictionary has more.
+        m_autoDirection = direction;
         m_autoScroll.Stop();
-        MakeRowCurrent(RowAt(y));
-        UpdateThumb();
+        OnAutoScroll();
         return;
     }
-    m_autoDirection = direction;
-    if (AutoScrollStep() && !m_autoScroll.IsActive())
+    m_autoDirection = 0;
+    m_autoScroll.Stop();
+    const int32_t row = RowAt(p);
+    if (row >= 0 && !(m_rows.GetAt(uint32_t(row)) == m_current)) {
+        m_current = m_rows.GetAt(uint32_t(row));
+        RepaintAll();
+    }
+    UpdateThumb();
+}
+
+void CWordListView::OnAutoScroll() {
+    if (!m_tracking || m_autoDirection == 0)
+        return;
+    const bool moved = MoveSelection(m_autoDirection);
+    UpdateThumb();
+    // At either end of the dictionary nothing moves any more: stop there.
+    if (moved)
         m_autoScroll.Start();
+    else
+        m_autoDirection = 0;
+}
+
+void CWordListView::StopTracking() {
+    m_autoScroll.Stop();
+    m_autoDirection = 0;
+    m_tracking = false;
 }
 
 void CWordListView::MouseButtonUp(const sv::MouseEvent& event) {
     if (!m_tracking)
         return;
-    m_autoScroll.Stop();
-    MakeRowCurrent(RowAt(event.GetPosPixel().y));
-    ReleaseMouse();
-    m_tracking = false;
-    if (event.GetClicks() >= 2) {
-        if (m_doubleClickLink)
-            m_doubleClickLink();
-    } else if (m_selectLink) {
-        m_selectLink();
+    StopTracking();
+    const int32_t row = RowAt(event.GetPosPixel());
+    if (row >= 0) {
+        m_current = m_rows.GetAt(uint32_t(row));
+        RepaintAll();
     }
+    if (event.GetClicks() >= 2) {
+        if (m_doubleClick)
+            m_doubleClick(this);
+    } else if (m_select) {
+        m_select(this);
+    }
+    ReleaseMouse();
     UpdateThumb();
 }

@@ -1,152 +1,223 @@
 #include "tools/dictionary/WordSearchPanel.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "app/Messages.h"
+#include "app/ModalDlgBase.h"
+#include "platform/sv/Resource.h"
+
+namespace {
+
+constexpr int32_t kMargin = 6;
+constexpr int32_t kGap = 4;
+
+// A key that changes the field's text: a typed character, Backspace,
+// Delete, or a paste.
+bool ChangesText(const sv::KeyEvent& e) {
+    if (e.IsMod1() || e.IsMod2())
+        return e.IsMod1() && e.GetCode() == sv::key::kA + ('v' - 'a');
+    return e.GetCharCode() != 0 || e.GetCode() == sv::key::kBackspace || e.GetCode() == sv::key::kDelete;
+}
+
+sv::Size ButtonSize(sv::Window* button) {
+    const sv::Size text = button->GetTextSize(button->GetText());
+    return {std::max<int32_t>(64, text.width + 32), text.height + 10};
+}
+
+} // namespace
+
+CSearchCombo::CSearchCombo(sv::Window* parent, uint16_t resourceId, std::function<void()> typed)
+    : CAccentCombo(parent, resourceId), m_typed(std::move(typed)) {}
 
 void CSearchCombo::KeyInput(const sv::KeyEvent& event) {
     CAccentCombo::KeyInput(event);
-    if (m_typed)
+    if (ChangesText(event) && m_typed)
         m_typed();
 }
 
-CWordSearchPanel::CWordSearchPanel(sv::Window* parent, const CStringDyn& initialText, const TWordSearchIds& ids)
-    : m_label(parent, ids.label), m_field(parent, ids.field), m_listLabel(parent, ids.listLabel),
-      m_list(parent, ids.list), m_bar(parent, ids.bar, false), m_accept(parent, ids.accept),
-      m_reject(parent, ids.reject) {
-    // The owner's resource names the controls; a window without one gets
-    // the band's own words.
-    const std::pair<sv::Window*, const char*> kDefaults[] = {
-        {&m_label, "Search:"}, {&m_listLabel, "Root Words:"}, {&m_accept, "Accept"}, {&m_reject, "Reject"}};
-    for (const auto& [control, text] : kDefaults)
-        if (control->GetText().empty())
-            control->SetText(text);
-    HideButtons();
-    m_field.SetHistorySize(kHistorySize);
-    m_field.SetText(StrDynToString(initialText));
-    m_current = initialText;
+CSearchFrame::CSearchFrame(sv::Window* parent, uint16_t resourceId) : sv::Control(parent, resourceId) {}
+
+void CSearchFrame::Resize() {
+    if (m_resized)
+        m_resized();
+}
+
+CWordSearchPanel::CWordSearchPanel(sv::Window* parent, const CStringDyn& initialText, const TSearchPanelIds& ids)
+    : sv::FixedText(parent, ids.label) {
+    m_frame = std::make_unique<CSearchFrame>(parent, ids.frame);
+    m_field = std::make_unique<CSearchCombo>(parent, ids.field, [this] { OnFieldModified(); });
+    m_listLabel = std::make_unique<sv::FixedText>(parent, ids.listLabel);
+    m_list = std::make_unique<CWordListView>(parent, ids.list);
+    m_scrollBar = std::make_unique<sv::ScrollBar>(parent, ids.scrollBar, false);
+    m_accept = std::make_unique<sv::PushButton>(parent, ids.accept);
+    m_reject = std::make_unique<sv::PushButton>(parent, ids.reject);
+    if (ids.resource != 0) {
+        // Texts from the resource that defines the children.
+        const std::pair<sv::Window*, uint16_t> texts[] = {
+            {this, ids.label}, {m_listLabel.get(), ids.listLabel}, {m_accept.get(), ids.accept}, {m_reject.get(), ids.reject}};
+        for (const auto& [window, id] : texts)
+            if (const sv::ControlDef* def = sv::FindControl(ids.resource, id))
+                window->SetText(def->text);
+    }
+    SetStdWidth(m_scrollBar.get());
+    const sv::Size buttons = ButtonSize(m_accept.get());
+    const sv::Size other = ButtonSize(m_reject.get());
+    const sv::Size common{std::max(buttons.width, other.width), std::max(buttons.height, other.height)};
+    m_accept->SetSizePixel(common);
+    m_reject->SetSizePixel(common);
+    SetSizePixel(GetTextSize(GetText()));
+    m_listLabel->SetSizePixel(m_listLabel->GetTextSize(m_listLabel->GetText()));
+    m_accept->Hide();
+    m_reject->Hide();
+    m_field->SetText(StrDynToString(initialText));
+    m_field->SetHistorySize(kHistorySize);
+    m_field->SetSelectHdl([this](sv::Window*) { OnFieldSelect(); });
+    m_list->SetSelectLink([this](CWordListView*) { OnListSelect(); });
+    m_list->SetDoubleClickLink([this](CWordListView*) { OnListDoubleClick(); });
     m_typing.SetTimeout(kTypingPauseMs);
-    m_typing.SetTimeoutHdl([this] {
-        m_typing.Stop();
-        OnTypingPaused();
-    });
-    // Typing waits for a pause; a burst of keys is handled once.
-    m_field.SetTypedLink([this] {
-        if (!m_setting)
-            m_typing.Start();
-    });
-    m_field.SetSelectHdl([this](sv::Window*) {
-        if (!m_setting)
-            OnFieldSelect();
-    });
-    m_list.SetSelectLink([this] { OnListSelect(); });
-    m_list.SetDoubleClickLink([this] {
-        m_field.AddToHistory(m_list.CurrentWord());
-        OnListSelect();
-    });
+    m_typing.SetTimeoutHdl([this] { OnTypingPause(); });
+    m_current = initialText;
+}
+
+CWordSearchPanel::~CWordSearchPanel() {
+    m_typing.Stop();
+    // The children go in the reverse order of their making.
+    m_reject.reset();
+    m_accept.reset();
+    m_scrollBar.reset();
+    m_list.reset();
+    m_listLabel.reset();
+    m_field.reset();
+    m_frame.reset();
 }
 
 void CWordSearchPanel::SetTranslator(const CXlatorHandle* translator) {
+    Arrange();
     m_translator = translator;
-    m_list.SetTranslator(translator);
-    m_list.SetScrollBar(&m_bar);
+    m_list->SetTranslator(translator);
+    m_list->SetScrollBar(m_scrollBar.get());
     (void)SyncList();
+    // From now on a new size of the frame arranges the group.
+    m_frame->SetResizeLink([this] { Arrange(); });
+}
+
+void CWordSearchPanel::Arrange() {
+    if (!m_frame)
+        return;
+    const sv::Point at = m_frame->GetPosPixel();
+    const sv::Size size = m_frame->GetSizePixel();
+    const int32_t middle = at.x + size.width / 2;
+    const int32_t bottom = at.y + size.height - kMargin;
+    const sv::Size label = GetSizePixel();
+    SetPosPixel({at.x + kMargin, at.y + kMargin});
+    const int32_t fieldTop = at.y + kMargin + label.height + kGap;
+    const sv::Size button = m_accept->GetSizePixel();
+    const int32_t fieldHeight = std::max<int32_t>(m_field->GetSizePixel().height, label.height + 10);
+    m_field->SetPosSizePixel({at.x + kMargin, fieldTop}, {std::max<int32_t>(20, middle - kMargin - at.x - kMargin), fieldHeight});
+    m_accept->SetPosPixel({at.x + kMargin, bottom - button.height});
+    m_reject->SetPosPixel({at.x + kMargin + button.width + kGap, bottom - button.height});
+
+    const sv::Size listLabel = m_listLabel->GetSizePixel();
+    m_listLabel->SetPosPixel({middle + kMargin, at.y + kMargin});
+    const int32_t listTop = at.y + kMargin + listLabel.height + kGap;
+    const int32_t barWidth = m_scrollBar->GetSizePixel().width;
+    const int32_t barLeft = at.x + size.width - kMargin - barWidth;
+    const int32_t listHeight = std::max<int32_t>(1, bottom - listTop);
+    m_list->SetPosSizePixel({middle + kMargin, listTop}, {std::max<int32_t>(1, barLeft - middle - kMargin), listHeight});
+    m_scrollBar->SetPosSizePixel({barLeft, listTop}, {barWidth, listHeight});
 }
 
 bool CWordSearchPanel::SyncList() {
-    const bool found = m_list.SetWord(StringToStrDyn(m_field.GetText()));
+    const bool found = m_list->SetWord(StringToStrDyn(m_field->GetText()));
     if (!found)
-        m_current = m_list.CurrentWord();
+        m_current = m_list->CurrentWord();
     return found;
 }
 
 void CWordSearchPanel::SetSearchText(const CStringDyn& text, bool clearHistory) {
-    m_setting = true;
     if (clearHistory)
-        m_field.Clear();
-    m_field.SetText(StrDynToString(text));
-    m_field.SetSelection(sv::Selection{0, int32_t(text.Length())});
-    m_setting = false;
+        m_field->Clear();
+    const sv::String shown = StrDynToString(text);
+    m_field->SetText(shown);
+    m_field->SetSelection({0, int32_t(shown.size())});
     m_current = text;
     (void)SyncList();
-    if (m_translator != nullptr) {
+    if (m_translator) {
         CStringDyn source, target;
         m_translator->LanguageAccents(source, target);
-        m_field.SetAccentSequence(StrDynToString(source));
+        m_field->SetAccentSequence(StrDynToString(source));
     }
-}
-
-void CWordSearchPanel::OnTypingPaused() {
-    const CStringDyn old = m_current;
-    if (SyncList())
-        m_current = StringToStrDyn(m_field.GetText());
-    if (!(m_current == old))
-        Report();
-}
-
-void CWordSearchPanel::OnFieldSelect() {
-    const sv::String text = m_field.GetText();
-    m_field.SetSelection(sv::Selection{0, int32_t(text.size())});
-    if (SyncList()) {
-        m_current = StringToStrDyn(text);
-    } else {
-        m_field.GrabFocus();
-    }
-    Report();
-}
-
-void CWordSearchPanel::OnListSelect() {
-    m_setting = true;
-    m_field.SetText(StrDynToString(m_list.CurrentWord()));
-    m_setting = false;
-    m_current = m_list.CurrentWord();
-    Report();
-}
-
-void CWordSearchPanel::Report() {
-    if (m_notify)
-        m_notify(*this);
-}
-
-void CWordSearchPanel::Arrange(const sv::Rectangle& area) {
-    const int32_t width = area.right - area.left + 1;
-    const int32_t height = area.bottom - area.top + 1;
-    const int32_t middle = area.left + width / 2;
-    const int32_t line = std::max(m_label.GetTextSize(sv::String("Xg")).height, 12);
-    const int32_t barWidth = 16;
-    m_label.SetPosSizePixel({area.left + 4, area.top + 4}, {middle - area.left - 8, line});
-    m_field.SetPosSizePixel({area.left + 4, area.top + 8 + line}, {middle - area.left - 8, line + 10});
-    m_accept.SetPosSizePixel({area.left + 4, area.bottom - line - 12}, {80, line + 10});
-    m_reject.SetPosSizePixel({area.left + 88, area.bottom - line - 12}, {80, line + 10});
-    m_listLabel.SetPosSizePixel({middle + 4, area.top + 4}, {area.right - middle - 8, line});
-    const int32_t listTop = area.top + 8 + line;
-    const int32_t listHeight = std::max(height - line - 12, line);
-    m_list.SetPosSizePixel({middle + 4, listTop}, {area.right - middle - 8 - barWidth, listHeight});
-    m_bar.SetPosSizePixel({area.right - 4 - barWidth, listTop}, {barWidth, listHeight});
 }
 
 void CWordSearchPanel::Show() {
-    for (sv::Window* w : std::initializer_list<sv::Window*>{&m_label, &m_field, &m_listLabel, &m_list, &m_bar})
+    Arrange();
+    // The frame only gives the band its area: shown, it would cover the
+    // labels made before it.
+    m_frame->Hide();
+    for (sv::Window* w : std::initializer_list<sv::Window*>{this, m_field.get(), m_listLabel.get(),
+                                                            m_list.get(), m_scrollBar.get(), m_accept.get(),
+                                                            m_reject.get()})
         w->Show();
-    m_accept.Show(m_buttonsShown);
-    m_reject.Show(m_buttonsShown);
+    if (!m_buttonsShown) {
+        m_accept->Hide();
+        m_reject->Hide();
+    }
 }
 
 void CWordSearchPanel::Hide() {
-    for (sv::Window* w : std::initializer_list<sv::Window*>{&m_label, &m_field, &m_listLabel, &m_list, &m_bar,
-                                                            &m_accept, &m_reject})
+    for (sv::Window* w : std::initializer_list<sv::Window*>{m_frame.get(), this, m_field.get(), m_listLabel.get(),
+                                                            m_list.get(), m_scrollBar.get(), m_accept.get(),
+                                                            m_reject.get()})
         w->Hide();
 }
 
 void CWordSearchPanel::ShowButtons() {
     m_buttonsShown = true;
-    m_accept.Show();
-    m_reject.Show();
+    m_accept->Show();
+    m_reject->Show();
 }
 
 void CWordSearchPanel::HideButtons() {
     m_buttonsShown = false;
-    m_accept.Hide();
-    m_reject.Hide();
+    m_accept->Hide();
+    m_reject->Hide();
+}
+
+void CWordSearchPanel::OnFieldModified() { m_typing.Start(); }
+
+void CWordSearchPanel::OnTypingPause() {
+    const CStringDyn old = m_current;
+    if (SyncList())
+        m_current = StringToStrDyn(m_field->GetText());
+    if (!(m_current == old))
+        Report();
+}
+
+void CWordSearchPanel::OnFieldSelect() {
+    m_typing.Stop();
+    const sv::String text = m_field->GetText();
+    m_field->SetSelection({0, int32_t(text.size())});
+    if (SyncList()) {
+        m_current = StringToStrDyn(text);
+    } else {
+        m_field->GrabFocus();
+    }
+    Report();
+}
+
+void CWordSearchPanel::OnListSelect() {
+    m_typing.Stop();
+    m_current = m_list->CurrentWord();
+    m_field->SetText(StrDynToString(m_current));
+    Report();
+}
+
+void CWordSearchPanel::OnListDoubleClick() {
+    m_field->AddToHistory(m_list->CurrentWord());
+    OnListSelect();
+}
+
+void CWordSearchPanel::Report() {
+    if (m_notify)
+        m_notify(this);
 }
