@@ -1,0 +1,133 @@
+// Shows the word search band on its own and the Word Inflections window over
+// the engine of a copy of the program folder, and grabs the screen for each:
+// "--program <folder> --screenshot <prefix>" writes <prefix>-<name>.png and
+// fails when a picture is blank. Without --screenshot each stays until closed.
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/DocWin.h"
+#include "app/Messages.h"
+#include "app/UiResources.h"
+#include "app/XlatorManager.h"
+#include "app/tests/ProgramEngine.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Dialog.h"
+#include "platform/sv/Font.h"
+#include "platform/sv/Mdi.h"
+#include "tools/dictionary/WordSearchPanel.h"
+#include "tools/inflections/InflWin.h"
+
+namespace {
+
+// A picture with text and more than a few colours.
+bool LooksRight(const sv::Bitmap& shot) {
+    const sv::Size s = shot.GetSizePixel();
+    if (s.width < 100 || s.height < 100)
+        return false;
+    size_t white = 0, total = 0;
+    for (int y = 0; y < s.height; y += 2)
+        for (int x = 0; x < s.width; x += 2) {
+            white += shot.GetPixel({x, y}) == 0xFFFFFF;
+            ++total;
+        }
+    const size_t colours = shot.CountColors();
+    std::printf("screenshot %dx%d: %zu colours, %.1f%% white\n", s.width, s.height, colours,
+                100.0 * double(white) / double(total));
+    return colours >= 4 && white * 50 > total;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* program = nullptr;
+    const char* prefix = nullptr;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--program") == 0)
+            program = argv[i + 1];
+        if (std::strcmp(argv[i], "--screenshot") == 0)
+            prefix = argv[i + 1];
+    }
+    if (program == nullptr) {
+        std::fprintf(stderr, "usage: %s --program <folder> [--screenshot <prefix>]\n", argv[0]);
+        return 2;
+    }
+
+    apptest::ProgramEngine engine(program);
+    sv::Application::Init(argc, argv);
+    sv::SetAppFont("DejaVu Sans", 13);
+    std::string error;
+    if (!LoadUiResources(&error)) {
+        std::fprintf(stderr, "resources: %s\n", error.c_str());
+        return 2;
+    }
+    InstallMessageOutput();
+
+    int result = 0;
+    {
+        CXlatorManager manager;
+        (void)manager.CountPairs();
+        auto grab = [&](const std::string& name) {
+            if (!prefix)
+                return;
+            const sv::Bitmap shot = sv::Application::GrabScreen();
+            const std::string path = std::string(prefix) + "-" + name + ".png";
+            if (!shot.SavePng(path)) {
+                std::fprintf(stderr, "could not write %s\n", path.c_str());
+                result = 1;
+            } else if (!LooksRight(shot)) {
+                std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
+                result = 1;
+            }
+        };
+        CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
+        {
+            // The search band alone, in a dialog of the inflections window's children.
+            sv::ModalDialog host(nullptr, kResInflWin);
+            host.SetText("Search");
+            host.SetPosSizePixel({40, 40}, {620, 260});
+            CWordSearchPanel panel(&host, CStringDyn("house"), TSearchPanelIds{9, 12, 13, 14, 15, 16, 17, 18});
+            panel.Frame().SetPosSizePixel({8, 8}, {600, 240});
+            panel.SetTranslator(&translator);
+            panel.SetSearchText(CStringDyn("house"), false);
+            panel.ShowButtons();
+            panel.Show();
+            sv::Timer timer;
+            timer.SetTimeout(1200);
+            timer.SetTimeoutHdl([&] {
+                grab("search");
+                host.EndDialog(sv::ret::kCancel);
+            });
+            if (prefix)
+                timer.Start();
+            host.Execute();
+        }
+        {
+            sv::MdiWorkWindow frame;
+            frame.SetText("Inflections");
+            frame.SetPosSizePixel({0, 0}, {1000, 740});
+            frame.Show();
+            CInflWin* win = NewInflWin(&frame, translator);
+            win->SetPosSizePixel({10, 10}, {860, 620});
+            win->Resize();
+            win->OpenWord(CStringDyn("spoke"), true);
+            sv::Timer timer;
+            timer.SetTimeout(1500); // time for the X server to map and paint
+            timer.SetTimeoutHdl([&] {
+                grab("inflections");
+                sv::Application::Quit();
+            });
+            if (prefix)
+                timer.Start();
+            sv::Application::Execute();
+            if (COpenWinList::Contains(win))
+                delete win;
+        }
+        translator = CXlatorHandle();
+        manager.ReleaseAll();
+    }
+    return result;
+}

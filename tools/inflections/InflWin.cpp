@@ -1,0 +1,755 @@
+#include "tools/inflections/InflWin.h"
+
+#include <algorithm>
+
+#include "app/AppConfig.h"
+#include "app/Messages.h"
+#include "app/TransApp.h"
+#include "engine/TransEngine.h"
+#include "model/NodeRef.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Resource.h"
+
+namespace {
+
+// The search band's children in resource 4350.
+constexpr TSearchPanelIds kPanelIds{9, 12, 13, 14, 15, 16, 17, 18, kResInflWin};
+constexpr int32_t kMargin = 6;
+constexpr int32_t kPanelHeight = 180;
+// The menu items an inflections window switches off.
+constexpr uint16_t kDisabledItems[] = {1401, 1311, 1402, 1310, 1301, 1601, 1602,
+                                       1618, 1617, 1606, 1712, 1613, 1619};
+
+std::vector<CInflWin*>& Windows() {
+    static std::vector<CInflWin*> windows;
+    return windows;
+}
+
+CInflWin::HelpRunner& Runner() {
+    static CInflWin::HelpRunner runner;
+    return runner;
+}
+
+// The inflection attributes that a form sets, written into a word.
+class CWordAttrTarget : public CInflectionAttrTarget {
+public:
+    explicit CWordAttrTarget(CNodeWord& word) : m_word(word) {}
+    void SetAttr(int32_t attrId, const CAttrValue& value) override {
+        m_word.SetAttr(CNodeRef(), uint16_t(attrId), value);
+    }
+
+private:
+    CNodeWord& m_word;
+};
+
+CNodeRef UnitRef(uint16_t unit, int16_t side) {
+    CNodeRef ref;
+    ref.trans = int16_t(unit);
+    ref.side = side;
+    return ref;
+}
+
+sv::String Narrow(const CStr16& text) { return Str16ToString(text); }
+
+sv::Font PaneFont(bool small, sv::ColorName colour, sv::FontWeight weight, bool defaultColour) {
+    sv::Font font = sv::GetAppFont();
+    if (small) {
+        const sv::Size s = font.GetSize();
+        font.SetSize({s.width * 3 / 4, s.height * 3 / 4});
+    }
+    if (!defaultColour)
+        font.SetColor(sv::Color(colour));
+    font.SetWeight(weight);
+    font.SetAlign(sv::kAlignBaseline);
+    font.SetTransparent(true);
+    font.SetFillColor(sv::Color(sv::kColRed));
+    return font;
+}
+
+} // namespace
+
+TInflPaneFonts::TInflPaneFonts()
+    : title(PaneFont(false, sv::kColBlack, sv::kWeightBold, true)),
+      small(PaneFont(true, sv::kColBlue, sv::kWeightNormal, false)),
+      form(PaneFont(false, sv::kColBlack, sv::kWeightNormal, false)),
+      highlighted(PaneFont(false, sv::kColBlack, sv::kWeightBold, false)),
+      label(PaneFont(true, sv::kColBlue, sv::kWeightNormal, false)) {}
+
+// ---------------------------------------------------------------------------
+// The table pane.
+
+CInflTablePane::CInflTablePane(CInflWin* owner, uint16_t resourceId)
+    : CColumnList(owner, resourceId, 1, true), m_owner(owner) {
+    SetBackground(sv::Color(sv::kColWhite));
+}
+
+void CInflTablePane::SetCategory(int16_t category) {
+    m_category = category;
+    Invalidate();
+    Update();
+}
+
+CStr16 CInflTablePane::SelectedText() const {
+    const int row = CurrentRow();
+    return row >= 0 && row < RowCount() ? m_rows[size_t(row)].text : CStr16();
+}
+
+void CInflTablePane::RowCell(int row, sv::Rectangle& cell) const {
+    cell = row >= 0 && row < RowCount() ? m_rows[size_t(row)].rect : sv::Rectangle();
+}
+
+void CInflTablePane::SelectionChanged() { m_owner->Panel().Field().AddToHistory(m_owner->SourceRoot()); }
+
+void CInflTablePane::Paint(const sv::Rectangle& rect) {
+    Draw(true);
+    CColumnList::Paint(rect);
+}
+
+void CInflTablePane::Draw(bool paint) {
+    m_rows.clear();
+    const CNodeWord& word = m_owner->WorkingWord();
+    const uint16_t unit = m_owner->ChosenUnit();
+    const bool hasWord = !word.IsEmpty() && word.CandidateCount() > 0;
+    const CLiteralWordHandle source = word.GetLexWord(UnitRef(unit, 0));
+    const CLiteralWordHandle target = word.GetLexWord(UnitRef(unit, 1));
+    const uint8_t pofs = hasWord ? source.PofS() : 0;
+
+    const int32_t forms = m_owner->FormCount(m_category);
+    m_fonts.widestLabel = 0;
+    for (int32_t f = 0; f < forms; ++f)
+        m_fonts.widestLabel = std::max(m_fonts.widestLabel,
+                                       sv::GetTextSize(m_fonts.label, Narrow(m_owner->FormName(m_category, f))).width);
+
+    const sv::FontMetric title = sv::GetFontMetric(m_fonts.title);
+    const sv::FontMetric small = sv::GetFontMetric(m_fonts.small);
+    const sv::FontMetric form = sv::GetFontMetric(m_fonts.highlighted);
+    const sv::FontMetric label = sv::GetFontMetric(m_fonts.label);
+    const int32_t m = std::max<int32_t>(2, title.descent);
+    const int32_t width = GetOutputSizePixel().width;
+    SetMapOrigin({0, 0});
+
+    // Line 1: the root; line 2: the part of speech and the translation.
+    int32_t y = m + title.ascent;
+    const CStringDyn root = hasWord ? source.Root() : CStringDyn();
+    m_translationRoot = hasWord ? Str16FromStrDyn(target.Root()) : CStr16();
+    if (paint) {
+        SetFont(m_fonts.title);
+        (void)DrawText({m, y}, StrDynToString(root));
+    }
+    y += title.descent + title.leading + small.ascent;
+    if (hasWord && paint) {
+        sv::String second = "(" + StrDynToString(m_owner->PartOfSpeechName(pofs)) + ")  ";
+        second += Narrow(m_translationRoot);
+        SetFont(m_fonts.small);
+        (void)DrawText({m, y}, second);
+    }
+    y += small.descent;
+    // The band under the header, and the body below it.
+    const int32_t band = std::max<int32_t>(2, small.descent + 2);
+    y += band / 2;
+    if (paint) {
+        SetNoLine();
+        SetFillColor(m_fonts.fill);
+        DrawRect(sv::Rectangle(band, y, width - band, y + band - 1));
+        SetLineColor(sv::Color(sv::kColBlack));
+        SetFillColor(sv::Color(sv::kColWhite));
+    }
+    y += band;
+    m_body = sv::Rectangle(0, y, width - 1, GetOutputSizePixel().height - 1);
+
+    if (!hasWord)
+        return;
+    const int32_t lineHeight = std::max(label.LineHeight(), form.LineHeight());
+    const CStringDyn typed = m_owner->Panel().CurrentWord();
+    y += m;
+    for (int32_t f = 0; f < forms; ++f) {
+        if (!m_owner->FormShown(m_category, f))
+            continue;
+        const CStr16 text = m_owner->FormText(m_category, f);
+        const int32_t baseline = y + std::max(label.ascent, form.ascent);
+        const bool highlight = StrDynFromStr16(text) == typed;
+        const sv::Font& font = highlight ? m_fonts.highlighted : m_fonts.form;
+        const int32_t x = m + m_fonts.widestLabel + lineHeight;
+        const sv::Size size = sv::GetTextSize(font, Narrow(text));
+        if (paint) {
+            SetFont(m_fonts.label);
+            (void)DrawText({m, baseline}, Narrow(m_owner->FormName(m_category, f)));
+            SetFont(font);
+            (void)DrawText({x, baseline}, Narrow(text));
+        }
+        m_rows.push_back({sv::Rectangle(x, y, x + size.width - 1, y + lineHeight - 1), text});
+        y += lineHeight;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The window.
+
+CInflWin::CInflWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator)
+    : CDocWin(parent, kResInflWin), m_withPanel(this, 10), m_withoutPanel(this, 10), m_current(translator),
+      m_first(translator), m_reverse(translator) {
+    m_searchButton = std::make_unique<CLatchBitmapButton>(this, 1, 610, 611, 612, 613);
+    m_copyButton = std::make_unique<CBitmapButton>(this, 2, 620, 621, 622);
+    m_switchButton = std::make_unique<CBitmapButton>(this, 3, 614, 615, 616);
+    m_helpButton = std::make_unique<CHelpBitmapButton>(this, 4, 588, 589, 590);
+    m_panel = std::make_unique<CWordSearchPanel>(this, CStringDyn(), kPanelIds);
+    m_categories = std::make_unique<sv::ListBox>(this, 10);
+    m_table = std::make_unique<CInflTablePane>(this, 11);
+    m_titlePattern = sv::ResString(kStrInflTitle);
+    // The buttons' resource texts are their hover help.
+    for (CBitmapButton* b : {static_cast<CBitmapButton*>(m_searchButton.get()), m_copyButton.get(),
+                             m_switchButton.get(), static_cast<CBitmapButton*>(m_helpButton.get())})
+        if (const sv::ControlDef* def = sv::FindControl(kResInflWin, b->GetResourceId()))
+            b->SetText(def->text);
+
+    UpdateTitle();
+    if (const CAppConfig* config = TheAppConfig()) {
+        const TWinSize size = config->GetWindowSize(CAppConfig::kInflWin);
+        if (size.width > 0 && size.height > 0)
+            SetOutputSizePixel({size.width, size.height});
+    }
+    if (!m_reverse.IsEmpty())
+        (void)m_reverse.SelectReversePair();
+    if (CAppConfig* config = TheAppConfig())
+        config->ApplyTo(m_reverse);
+
+    m_panel->Frame().SetSizePixel({GetOutputSizePixel().width - 2 * kMargin, kPanelHeight});
+    m_panel->SetTranslator(&m_current);
+    m_focusRing.Add(&m_panel->Field());
+    m_focusRing.Add(&m_panel->List());
+    m_focusRing.Add(m_categories.get());
+    m_focusRing.Add(m_table.get());
+    Windows().push_back(this);
+
+    BuildLayouts();
+    m_searchButton->SetClickHdl([this](sv::Window*) { OnSearchButton(); });
+    m_copyButton->SetClickHdl([this](sv::Window*) { CopyForm(); });
+    m_switchButton->SetClickHdl([this](sv::Window*) { SwitchLanguages(); });
+    m_helpButton->SetClickHdl([this](sv::Window*) { GrammarHelp(); });
+    m_categories->SetSelectHdl([this](sv::Window*) { OnCategorySelect(); });
+    m_panel->SetNotify([this](CWordSearchPanel*) { OnWordPicked(); });
+
+    if (!m_current.IsEmpty()) {
+        const int32_t source = m_current.SourceLanguage();
+        FindWord(StrDynFromStr16(m_current.Engine()->LanguageName(source, source)), true);
+    }
+    UpdateSwitchButton();
+
+    UpdateMenus();
+    m_searchButton->DrawLatched();
+    m_built = true;
+    CurrentLayout().Arrange();
+    (void)CurrentLayout().ComputeMinSize();
+    ShowSearchPanel();
+    Show();
+}
+
+CInflWin::~CInflWin() {
+    std::vector<CInflWin*>& list = Windows();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    m_built = false;
+    m_table.reset();
+    m_categories.reset();
+    m_panel.reset();
+    m_helpButton.reset();
+    m_switchButton.reset();
+    m_copyButton.reset();
+    m_searchButton.reset();
+}
+
+const std::vector<CInflWin*>& CInflWin::WindowList() { return Windows(); }
+
+void CInflWin::SetHelpRunner(HelpRunner runner) { Runner() = std::move(runner); }
+
+void CInflWin::BuildLayouts() {
+    using A = CLayoutAttach;
+    const A keep = A::Fixed(kAttachKeep, 0);
+    for (CDlgLayout* layout : {&m_withPanel, &m_withoutPanel}) {
+        layout->AddItem(CLayoutItem(m_searchButton.get(), 0, A::Fixed(kAttachEdge, kMargin), keep,
+                                    A::Fixed(kAttachEdge, kMargin), keep));
+        sv::Window* before = m_searchButton.get();
+        for (sv::Window* b : {static_cast<sv::Window*>(m_copyButton.get()), static_cast<sv::Window*>(m_switchButton.get()),
+                              static_cast<sv::Window*>(m_helpButton.get())}) {
+            layout->AddItem(CLayoutItem(b, 0, A::FixedTo(kAttachAfter, before, 2), keep, A::Fixed(kAttachEdge, kMargin), keep));
+            before = b;
+        }
+    }
+    m_withPanel.AddItem(CLayoutItem(&m_panel->Frame(), 0, A::Fixed(kAttachEdge, kMargin), A::Fixed(kAttachEdge, kMargin),
+                                    A::FixedTo(kAttachAfter, m_searchButton.get(), kMargin), keep));
+    for (CDlgLayout* layout : {&m_withPanel, &m_withoutPanel}) {
+        sv::Window* above = layout == &m_withPanel ? static_cast<sv::Window*>(&m_panel->Frame()) : m_searchButton.get();
+        layout->AddItem(CLayoutItem(m_categories.get(), 0, A::Fixed(kAttachEdge, kMargin), keep,
+                                    A::FixedTo(kAttachAfter, above, kMargin), A::Fixed(kAttachEdge, kMargin)));
+        layout->AddItem(CLayoutItem(m_table.get(), 0, A::FixedTo(kAttachAfter, m_categories.get(), kMargin),
+                                    A::Fixed(kAttachEdge, kMargin), A::FixedTo(kAttachAfter, above, kMargin),
+                                    A::Fixed(kAttachEdge, kMargin)));
+        layout->LinkItems();
+    }
+    m_categories->SetSizePixel({160, 100});
+}
+
+void CInflWin::UpdateTitle() {
+    sv::String title = m_titlePattern;
+    ReplacePlaceholder(title, m_current.IsEmpty() ? sv::String() : StrDynToString(m_current.PairText()));
+    SetText(title);
+}
+
+CStringDyn CInflWin::GetTranslatorTitle() { return ResText(kStrInflTranslatorTitle); }
+
+void CInflWin::SetTranslator(const CXlatorHandle& translator) {
+    m_current = translator;
+    FindWord(StrDynFromStr16(SourceRoot()), true);
+}
+
+void CInflWin::OpenWord(const CStringDyn& word, bool report) {
+    ToTop();
+    SetWord(word, true);
+    (void)LookUp(report);
+}
+
+void CInflWin::SetWord(const CStringDyn& word, bool showInPanel) {
+    m_typed = word;
+    if (showInPanel)
+        m_panel->SetSearchText(word, false);
+}
+
+bool CInflWin::LookUp(bool report) {
+    CNodeWordArray result = m_current.LookUp(m_typed);
+    const bool found = result.GetCount() > 0;
+    if (!found) {
+        if (report) {
+            sv::String text = sv::ResString(kStrWordNotFound);
+            ReplacePlaceholder(text, StrDynToString(m_typed));
+            ShowErrorTextOn(this, StringToStrDyn(text));
+        }
+        CStringDyn replacement;
+        if (m_typed.IsEmpty()) {
+            const int32_t source = m_current.SourceLanguage();
+            if (!m_current.IsEmpty())
+                replacement = StrDynFromStr16(m_current.Engine()->LanguageName(source, source));
+        } else {
+            replacement = m_panel->CurrentWord();
+        }
+        SetWord(replacement, true);
+        result = m_current.LookUp(replacement);
+    }
+    m_lookedUp = result.GetCount() > 0 ? result.GetAt(0) : CNodeWord();
+    m_working = m_lookedUp;
+    m_unit = 1;
+    FillCategories();
+    return found;
+}
+
+void CInflWin::FindWord(const CStringDyn& word, bool showInPanel) {
+    if (showInPanel)
+        m_panel->SetSearchText(word, false);
+    const CNodeWordArray entries = m_current.FindEntries(word);
+    if (entries.GetCount() == 0)
+        return;
+    m_lookedUp = entries.GetAt(0);
+    m_working = m_lookedUp;
+    m_unit = 1;
+    FillCategories();
+}
+
+void CInflWin::ShowNodeWord(const CNodeWord& word, uint16_t unit, bool showInPanel) {
+    m_lookedUp = word;
+    m_working = word;
+    m_unit = unit;
+    if (showInPanel)
+        m_panel->SetSearchText(StrDynFromStr16(SourceRoot()), false);
+    FillCategories();
+}
+
+CStr16 CInflWin::SourceRoot() const {
+    if (m_working.IsEmpty() || m_working.CandidateCount() == 0)
+        return CStr16();
+    return Str16FromStrDyn(m_working.GetLexWord(UnitRef(m_unit, 0)).Root());
+}
+
+CStringDyn CInflWin::PartOfSpeechName(uint8_t code) const { return m_pofsNames.GetAt(code); }
+
+int32_t CInflWin::FormCount(int32_t category) const {
+    return m_current.IsEmpty() ? 0 : m_current.Engine()->LangDefFormCount(m_current.SessionId(), m_cachedPofs, category);
+}
+
+CStr16 CInflWin::FormName(int32_t category, int32_t form) const {
+    return m_current.IsEmpty() ? CStr16()
+                               : m_current.Engine()->LangDefFormName(m_current.SessionId(), m_cachedPofs, category, form);
+}
+
+CStr16 CInflWin::FormText(int32_t category, int32_t form) const {
+    if (m_current.IsEmpty() || m_working.IsEmpty() || m_working.CandidateCount() == 0)
+        return CStr16();
+    CNodeWord copy = m_working;
+    // Only the chosen unit's words remain, on both sides.
+    for (int16_t side : {int16_t(0), int16_t(1)}) {
+        const CLiteralWordHandle word = m_working.GetLexWord(UnitRef(m_unit, side));
+        CNodeRef every;
+        every.side = side;
+        copy.Disambiguate(every, TAttrQuery(kTestRoot, word.PofS(), CAttrValue(word.Root())));
+    }
+    CWordAttrTarget attrs(copy);
+    m_current.Engine()->LangDefInflectionAttrs(m_current.SessionId(), attrs, m_cachedPofs, category, form);
+    return m_current.Engine()->TranslateWord(m_current.SessionId(), copy);
+}
+
+bool CInflWin::FormShown(int32_t category, int32_t form) const {
+    return !FormName(category, form).IsEmpty() && !FormText(category, form).IsEmpty();
+}
+
+bool CInflWin::CategoryHasForms(int32_t category) const {
+    const int32_t forms = FormCount(category);
+    for (int32_t f = 0; f < forms; ++f)
+        if (FormShown(category, f))
+            return true;
+    return false;
+}
+
+void CInflWin::FillCategories() {
+    bool languageChanged = false;
+    const int32_t language = m_current.SourceLanguage();
+    if (language != m_cachedLanguage) {
+        m_cachedLanguage = language;
+        m_pofsNames = m_current.IsEmpty() ? CStringArray()
+                                          : m_current.Engine()->PartOfSpeechNames(m_current.SessionId());
+        languageChanged = true;
+    }
+    const uint8_t pofs = m_working.IsEmpty() || m_working.CandidateCount() == 0
+                             ? 0
+                             : m_working.GetLexWord(UnitRef(m_unit, 0)).PofS();
+    // The form operations read the part of speech from here.
+    const uint8_t previous = m_cachedPofs;
+    m_cachedPofs = pofs;
+
+    // Emptying the list is no choice of the user's.
+    m_filling = true;
+    m_categories->Clear();
+    m_filling = false;
+    m_categoryMap.RemoveAll();
+    const int32_t count = m_current.IsEmpty() ? 0 : m_current.Engine()->LangDefAttrCount(m_current.SessionId(), pofs);
+    for (int32_t c = 0; c < count; ++c) {
+        if (!CategoryHasForms(c))
+            continue;
+        m_categoryMap.Add(int16_t(c));
+        (void)m_categories->InsertEntry(
+            Narrow(m_current.Engine()->LangDefAttrName(m_current.SessionId(), pofs, c)));
+    }
+    if (m_categories->GetEntryCount() > 0)
+        m_categories->SelectEntryPos(0);
+
+    if (pofs != previous || languageChanged) {
+        int32_t width = 80;
+        for (uint16_t i = 0; i < m_categories->GetEntryCount(); ++i)
+            width = std::max(width, m_categories->GetTextSize(m_categories->GetEntry(i)).width + 32);
+        if (width != m_categories->GetSizePixel().width) {
+            m_categories->SetSizePixel({width, m_categories->GetSizePixel().height});
+            if (m_built)
+                (void)CurrentLayout().Arrange();
+        }
+    }
+    m_table->Invalidate();
+    SelectTypedForm();
+    UpdateSwitchButton();
+}
+
+void CInflWin::UpdateSwitchButton() {
+    // The translation root comes from the word shown, so the state is right
+    // before the pane has painted its header.
+    const CStringDyn root = m_working.IsEmpty() || m_working.CandidateCount() == 0
+                                ? CStringDyn()
+                                : m_working.GetLexWord(UnitRef(m_unit, 1)).Root();
+    m_switchButton->Enable(!root.ContainsChar(' '));
+    m_switchButton->Invalidate();
+}
+
+void CInflWin::SelectTypedForm() {
+    const CStringDyn typed = m_panel->CurrentWord();
+    const int32_t count = m_current.IsEmpty() ? 0 : m_current.Engine()->LangDefAttrCount(m_current.SessionId(), m_cachedPofs);
+    for (int32_t c = 0; c < count && !typed.IsEmpty(); ++c) {
+        int32_t hidden = 0;
+        const int32_t forms = FormCount(c);
+        for (int32_t f = 0; f < forms; ++f) {
+            if (!FormShown(c, f)) {
+                ++hidden;
+                continue;
+            }
+            if (!(StrDynFromStr16(FormText(c, f)) == typed))
+                continue;
+            m_table->SetCategory(int16_t(c));
+            for (uint32_t i = 0; i < m_categoryMap.GetCount(); ++i)
+                if (m_categoryMap.GetAt(i) == c)
+                    m_categories->SelectEntryPos(uint16_t(i));
+            m_table->LayOutRows();
+            m_table->SelectRow(f - hidden, false);
+            return;
+        }
+    }
+    if (m_categoryMap.GetCount() > 0) {
+        m_categories->SelectEntryPos(0);
+        m_table->SetCategory(m_categoryMap.GetAt(0));
+    } else {
+        m_table->SetCategory(0);
+    }
+    m_table->LayOutRows();
+    m_table->SelectRow(0, false);
+}
+
+void CInflWin::OnCategorySelect() {
+    if (m_filling)
+        return;
+    m_panel->Field().AddToHistory(SourceRoot());
+    const uint16_t pos = m_categories->GetSelectEntryPos();
+    if (pos < m_categoryMap.GetCount())
+        m_table->SetCategory(m_categoryMap.GetAt(pos));
+}
+
+void CInflWin::OnWordPicked() { FindWord(m_panel->CurrentWord(), false); }
+
+void CInflWin::SwitchLanguages() {
+    m_table->LayOutRows();
+    const CStringDyn root = StrDynFromStr16(m_table->TranslationRoot());
+    // The handles are exchanged, not copied: each direction keeps its
+    // session and the options given to it meanwhile.
+    if (m_first.SourceLanguage() == m_current.SourceLanguage()) {
+        std::swap(m_first, m_current);
+        std::swap(m_current, m_reverse);
+    } else {
+        std::swap(m_reverse, m_current);
+        std::swap(m_current, m_first);
+    }
+    m_panel->SetSearchText(root, true);
+    FindWord(root, false);
+    SelectTypedForm();
+    UpdateTitle();
+}
+
+void CInflWin::GrammarHelp() {
+    TGrammarHelpRequest request;
+    const int32_t ui = TheApp() ? TheApp()->GetUiLanguage() : 9;
+    if (ui == 9) {
+        request.grammarLanguage = m_current.SourceLanguage();
+        if (m_cachedPofs == 3) {
+            const uint16_t pos = m_categories->GetSelectEntryPos();
+            if (pos != sv::kListNotFound)
+                request.keyword = m_categories->GetEntry(pos);
+        } else if (!m_current.IsEmpty()) {
+            request.keyword = StrDynToString(m_current.Engine()->PofSNames(m_current.SessionId(), m_cachedPofs).first);
+        }
+    }
+    if (Runner()) {
+        Runner()(request);
+        return;
+    }
+    CTransApp* app = TheApp();
+    if (!app)
+        return;
+    if (request.grammarLanguage == 0) {
+        app->SetMainHelpFile();
+        app->ShowHelp(0);
+        return;
+    }
+    app->SetGrammarHelpFile(uint16_t(request.grammarLanguage));
+    if (request.keyword.empty())
+        app->ShowHelp(0);
+    else
+        app->ShowHelpTopic(request.keyword);
+}
+
+void CInflWin::CopyForm() {
+    CAccentCombo& field = m_panel->Field();
+    if (field.HasFocus()) {
+        const sv::Selection s = field.GetSelection();
+        const sv::String text = field.GetText();
+        const size_t from = size_t(std::clamp<int32_t>(std::min(s.min, s.max), 0, int32_t(text.size())));
+        const size_t to = size_t(std::clamp<int32_t>(std::max(s.min, s.max), 0, int32_t(text.size())));
+        sv::clipboard::CopyString(text.substr(from, to - from));
+        return;
+    }
+    m_table->LayOutRows();
+    sv::clipboard::CopyString(Narrow(m_table->SelectedText()));
+}
+
+void CInflWin::OnSearchButton() {
+    if (m_searchButton->IsLatched())
+        ShowSearchPanel();
+    else
+        HideSearchPanel();
+}
+
+void CInflWin::ShowSearchPanel() {
+    m_withoutPanel.HideAll();
+    (void)m_withPanel.Arrange();
+    m_withPanel.ShowAll();
+    m_panel->Show();
+    m_panel->Field().GrabFocus();
+}
+
+void CInflWin::HideSearchPanel() {
+    m_panel->Hide();
+    m_withPanel.HideAll();
+    (void)m_withoutPanel.Arrange();
+    m_withoutPanel.ShowAll();
+    m_focusRing.SkipHiddenFocus();
+}
+
+void CInflWin::Activate() {
+    CDocWin::Activate();
+    DocWinHost().SetMenuBar(kMenuBarDocument);
+    for (CBitmapButton* b : {static_cast<CBitmapButton*>(m_searchButton.get()), m_copyButton.get(),
+                             m_switchButton.get(), static_cast<CBitmapButton*>(m_helpButton.get())})
+        b->SetHoverAllowed(true);
+    UpdateMenus();
+    DocWinHost().SetAccelerator(kAccelInflections);
+}
+
+void CInflWin::Deactivate() {
+    HideButtonHelp();
+    for (CBitmapButton* b : {static_cast<CBitmapButton*>(m_searchButton.get()), m_copyButton.get(),
+                             m_switchButton.get(), static_cast<CBitmapButton*>(m_helpButton.get())})
+        b->SetHoverAllowed(false);
+    CDocWin::Deactivate();
+}
+
+void CInflWin::UpdateMenus() {
+    if (CTransApp* app = TheApp())
+        for (uint16_t item : kDisabledItems)
+            app->EnableMenuItem(item, false);
+    DocWinHost().EnableSaveItems(false);
+    DocWinHost().EnablePrintItem(false);
+}
+
+void CInflWin::ClearSearchSelection() {
+    CAccentCombo& field = m_panel->Field();
+    sv::String text = field.GetText();
+    const sv::Selection s = field.GetSelection();
+    const size_t from = size_t(std::clamp<int32_t>(std::min(s.min, s.max), 0, int32_t(text.size())));
+    size_t to = size_t(std::clamp<int32_t>(std::max(s.min, s.max), 0, int32_t(text.size())));
+    if (from == to) {
+        // No selection: a line end at the caret, or the character after it
+        // together with a line end that follows.
+        if (text.compare(from, 2, "\r\n") == 0) {
+            to = from + 2;
+        } else if (from < text.size()) {
+            to = from + 1;
+            if (text.compare(to, 2, "\r\n") == 0)
+                to += 2;
+        }
+    }
+    text.erase(from, to - from);
+    field.SetText(text);
+    field.SetSelection({int32_t(from), int32_t(from)});
+}
+
+bool CInflWin::ExecuteCommand(uint16_t command) {
+    CAccentCombo& field = m_panel->Field();
+    switch (command) {
+    case kCmdClose:
+        (void)Close();
+        return true;
+    case kCmdCut:
+    case kCmdCutAlt:
+        if (field.HasFocus()) {
+            CopyForm();
+            ClearSearchSelection();
+        }
+        return true;
+    case kCmdCopy:
+    case kCmdCopyAlt:
+        CopyForm();
+        return true;
+    case kCmdPaste:
+    case kCmdPasteAlt:
+        if (field.HasFocus())
+            m_panel->SetSearchText(StringToStrDyn(sv::clipboard::PasteString()), false);
+        return true;
+    case kCmdClear:
+        if (field.HasFocus())
+            ClearSearchSelection();
+        return true;
+    case kCmdToggleSearch: {
+        // As a click does: the latch toggles, then the button's handler runs.
+        const sv::Size size = m_searchButton->GetSizePixel();
+        const sv::MouseEvent middle({size.width / 2, size.height / 2});
+        m_searchButton->MouseButtonDown(middle);
+        m_searchButton->MouseButtonUp(middle);
+        m_searchButton->Invalidate();
+        return true;
+    }
+    case kCmdGrammarHelp:
+        GrammarHelp();
+        return true;
+    case kCmdNextFocus:
+        if (field.HasFocus())
+            m_panel->List().GrabFocus();
+        else
+            m_focusRing.FocusNext();
+        return true;
+    case kCmdPrevFocus:
+        if (field.HasFocus())
+            m_table->GrabFocus();
+        else
+            m_focusRing.FocusPrev();
+        return true;
+    case kCmdReturn:
+        field.AddToHistory(field.GetText());
+        m_panel->OnFieldSelect();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CInflWin::Resize() {
+    CDocWin::Resize();
+    if (!m_built)
+        return;
+    const sv::Size out = GetOutputSizePixel();
+    if (out.width <= 0 || out.height <= 0)
+        return; // minimized
+    CurrentLayout().EnforceMinSize();
+    (void)CurrentLayout().Arrange();
+    if (PanelShown())
+        m_panel->Arrange();
+    if (CAppConfig* config = TheAppConfig())
+        config->SetWindowSize(CAppConfig::kInflWin, {int16_t(out.width), int16_t(out.height)});
+}
+
+sv::Size CInflWin::GetMinSize() const {
+    const sv::Size min = CurrentLayout().GetMinSize();
+    const sv::Size outer = GetSizePixel();
+    const sv::Size out = GetOutputSizePixel();
+    return {min.width + outer.width - out.width, min.height + outer.height - out.height};
+}
+
+// ---------------------------------------------------------------------------
+// The window list.
+
+CInflWin* NewInflWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator) {
+    return new CInflWin(parent, translator);
+}
+
+CInflWin* FindInflWin(const CXlatorHandle& translator) {
+    for (CInflWin* win : Windows())
+        if (win->CurrentTranslator().SameAs(translator))
+            return win;
+    return nullptr;
+}
+
+CInflWin* OpenInflWinForWord(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, const CStringDyn& word) {
+    CInflWin* win = FindInflWin(translator);
+    if (!win)
+        win = NewInflWin(parent, translator);
+    win->OpenWord(word, true);
+    return win;
+}
+
+CInflWin* OpenInflWinForEntry(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, const CNodeWord& word,
+                              uint16_t unit) {
+    CInflWin* win = FindInflWin(translator);
+    if (!win)
+        win = NewInflWin(parent, translator);
+    win->ToTop();
+    win->ShowNodeWord(word, unit, true);
+    return win;
+}
