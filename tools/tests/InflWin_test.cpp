@@ -12,6 +12,8 @@
 #include "platform/sv/Application.h"
 #include "platform/sv/Mdi.h"
 #include "tools/inflections/InflWin.h"
+#include "project/ProjectWin.h"
+#include "project/tests/ProjectTestSupport.h"
 #include "tools/tests/ToolWinTestSupport.h"
 
 namespace {
@@ -36,6 +38,8 @@ protected:
     void TearDown() override {
         while (!CInflWin::WindowList().empty())
             delete CInflWin::WindowList().front();
+        // Every window closed the sessions of its three handles.
+        EXPECT_EQ(TestEngine().OpenSessionCount(), m_sessions);
         CInflWin::SetHelpRunner(nullptr);
         m_handle.Reset();
         m_frame.reset();
@@ -239,6 +243,60 @@ TEST_F(InflWinTest, WindowsAreReusedForTheSameDirection) {
     EXPECT_EQ(CInflWin::WindowList().size(), 2u);
     EXPECT_EQ(other->Panel().Field().GetText(), "casa");
     EXPECT_EQ(FindInflWin(reverse), other);
+}
+
+} // namespace
+
+namespace {
+
+// Look Up Inflection from a project window: the word selected in the source
+// pane goes to an inflections window of the window's translator.
+class LookUpInflectionTest : public projtest::ProjectWinTest {
+protected:
+    static void SetUpTestSuite() { Engine() = new apptest::ProgramEngine(QZ_PROGRAM_DIR); }
+    static void TearDownTestSuite() {
+        delete Engine();
+        Engine() = nullptr;
+    }
+    static apptest::ProgramEngine*& Engine() {
+        static apptest::ProgramEngine* engine = nullptr;
+        return engine;
+    }
+    void TearDown() override {
+        while (!CInflWin::WindowList().empty())
+            delete CInflWin::WindowList().front();
+        ProjectWinTest::TearDown();
+    }
+};
+
+TEST_F(LookUpInflectionTest, TheSelectedWordOpensItsFormsInAnInflectionsWindow) {
+    CTransEngine& engine = Engine()->Engine();
+    CXlatorHandle handle = tooltest::Direction(engine, tooltest::kEnglish, tooltest::kSpanish);
+    CProjectWin& win = Open({"She spoke to the teacher. "});
+    win.SetTranslator(handle);
+    const std::string text = projtest::PaneText(*win.Document(), kTextSource, 1);
+    const size_t at = text.find("spoke");
+    ASSERT_NE(at, std::string::npos);
+    TDocSelection selection;
+    selection.start = {1, uint16_t(at), 2};
+    selection.end = {1, uint16_t(at + 5), 2};
+    win.SetSelection(selection);
+    const CStringDyn word = win.GetSelectedText();
+    ASSERT_EQ(Text(word), "spoke");
+
+    uitest::BoxRecorder boxes;
+    CInflWin* infl = OpenInflWinForWord(&Frame(), win.GetTranslator(), word);
+    ASSERT_NE(infl, nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(Str16ToString(infl->SourceRoot()), "speak");
+    const uint16_t pos = infl->CategoryList().GetSelectEntryPos();
+    ASSERT_NE(pos, sv::kListNotFound);
+    EXPECT_EQ(infl->CategoryList().GetEntry(pos), "Past");
+    (void)infl->TablePane().Snapshot();
+    EXPECT_EQ(Str16ToString(infl->TablePane().SelectedText()), "spoke");
+    // The same direction again reuses the window.
+    EXPECT_EQ(OpenInflWinForWord(&Frame(), win.GetTranslator(), CStringDyn("houses")), infl);
+    EXPECT_EQ(Str16ToString(infl->SourceRoot()), "house");
 }
 
 } // namespace
