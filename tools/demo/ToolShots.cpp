@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/DocWin.h"
+#include "app/demo/DemoSupport.h"
 #include "app/Messages.h"
 #include "app/UiResources.h"
 #include "app/XlatorManager.h"
@@ -21,26 +22,6 @@
 #include "tools/dictionary/WordSearchPanel.h"
 #include "tools/inflections/InflWin.h"
 
-namespace {
-
-// A picture with text and more than a few colours.
-bool LooksRight(const sv::Bitmap& shot) {
-    const sv::Size s = shot.GetSizePixel();
-    if (s.width < 100 || s.height < 100)
-        return false;
-    size_t white = 0, total = 0;
-    for (int y = 0; y < s.height; y += 2)
-        for (int x = 0; x < s.width; x += 2) {
-            white += shot.GetPixel({x, y}) == 0xFFFFFF;
-            ++total;
-        }
-    const size_t colours = shot.CountColors();
-    std::printf("screenshot %dx%d: %zu colours, %.1f%% white\n", s.width, s.height, colours,
-                100.0 * double(white) / double(total));
-    return colours >= 4 && white * 50 > total;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const char* program = nullptr;
@@ -57,13 +38,8 @@ int main(int argc, char** argv) {
     }
 
     apptest::ProgramEngine engine(program);
-    sv::Application::Init(argc, argv);
-    sv::SetAppFont("DejaVu Sans", 13);
-    std::string error;
-    if (!LoadUiResources(&error)) {
-        std::fprintf(stderr, "resources: %s\n", error.c_str());
+    if (!StartDemoApplication(argc, argv))
         return 2;
-    }
     InstallMessageOutput();
 
     int result = 0;
@@ -74,11 +50,13 @@ int main(int argc, char** argv) {
             if (!prefix)
                 return;
             const sv::Bitmap shot = sv::Application::GrabScreen();
+            // A document window is white, with little of the dialogs' grey.
+            const bool looksRight = name == "inflections" ? shot.CountColors() >= 16 : ScreenshotLooksRight(shot, 4, true);
             const std::string path = std::string(prefix) + "-" + name + ".png";
             if (!shot.SavePng(path)) {
                 std::fprintf(stderr, "could not write %s\n", path.c_str());
                 result = 1;
-            } else if (!LooksRight(shot)) {
+            } else if (!looksRight) {
                 std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
                 result = 1;
             }
