@@ -83,6 +83,20 @@ TEST_F(InflWinTest, ANewWindowStartsWithTheSourceLanguagesOwnName) {
     EXPECT_GT(win.Panel().GetSizePixel().width, 0);
 }
 
+TEST_F(InflWinTest, ActivatingSetsTheDocumentMenusAndTheInflectionsKeys) {
+    CInflWin& win = Open();
+    m_host.EnableSaveItems(true);
+    win.Activate();
+    EXPECT_EQ(m_host.Accelerator(), kAccelInflections);
+    EXPECT_EQ(m_host.MenuBar(), kMenuBarDocument);
+    EXPECT_FALSE(m_host.SaveEnabled());
+    EXPECT_FALSE(m_host.PrintEnabled());
+    win.Deactivate();
+    EXPECT_EQ(m_host.Accelerator(), kAccelNone);
+    EXPECT_TRUE(win.HasTranslator());
+    EXPECT_EQ(win.GetTranslator().SourceLanguage(), tooltest::kEnglish);
+}
+
 TEST_F(InflWinTest, ATypedInflectedFormSelectsItsCategoryAndRowAndIsDrawnBold) {
     CInflWin& win = Open();
     struct Case {
