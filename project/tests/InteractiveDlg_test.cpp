@@ -311,11 +311,13 @@ TEST_F(InteractiveTest, ChoosingTheSecondMeaningChangesTheTranslationAndIsKeptFo
         dlg.OnCancel();
         return dlg.GetResult();
     });
-    std::string afterNoSpaces;
-    for (char c : after)
+    // The same words as stored, the paragraph code and blanks aside.
+    std::string stored = after.substr(after.find('>') + 1);
+    std::string storedWords;
+    for (char c : stored)
         if (c != ' ')
-            afterNoSpaces += c;
-    EXPECT_NE(afterNoSpaces.find(again.substr(0, 4)), std::string::npos);
+            storedWords += c;
+    EXPECT_EQ(again, storedWords);
     EXPECT_EQ(Translation(win, 1), after);
 }
 
