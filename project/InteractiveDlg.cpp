@@ -331,26 +331,22 @@ void CInteractiveDlg::OnPartChanged() {
     m_entries->SelectTranslationRow(number);
 }
 
-void CInteractiveDlg::OnLiteralToggled() {
-    if (m_currentRecord == -1) {
-        m_entries->SetShowEntries(false);
-        return;
-    }
-    CWordRecord record = m_record.WordRecord(m_currentRecord);
-    record.SetLiteral(m_literal->IsChecked());
-    m_record.SetWordRecord(uint16_t(m_currentRecord), record);
-    // The mark is a change like a chosen meaning: moving on asks to keep it.
-    m_changed = true;
-}
+void CInteractiveDlg::OnLiteralToggled() { SetWordMark(true); }
 
-void CInteractiveDlg::OnNoPhraseToggled() {
+void CInteractiveDlg::OnNoPhraseToggled() { SetWordMark(false); }
+
+void CInteractiveDlg::SetWordMark(bool literal) {
     if (m_currentRecord == -1) {
         m_entries->SetShowEntries(false);
         return;
     }
     CWordRecord record = m_record.WordRecord(m_currentRecord);
-    record.SetNoPhrase(m_noPhrase->IsChecked());
+    if (literal)
+        record.SetLiteral(m_literal->IsChecked());
+    else
+        record.SetNoPhrase(m_noPhrase->IsChecked());
     m_record.SetWordRecord(uint16_t(m_currentRecord), record);
+    // A mark is a change like a chosen meaning: moving on asks to keep it.
     m_changed = true;
 }
 

@@ -101,6 +101,8 @@ public:
 
 private:
     void BuildLayout();
+    // The literal or the no-phrase mark of the current word from its box.
+    void SetWordMark(bool literal);
     void BuildWordGroups();
     void UpdateButtons();
     // Whether a next sentence exists: the window steps forward and back.

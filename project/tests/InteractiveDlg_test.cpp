@@ -16,7 +16,7 @@
 #include "project/InteractiveDlg.h"
 #include "project/ProjectWin.h"
 #include "project/SentencePieceList.h"
-#include "project/tests/ProjectTestSupport.h"
+#include "project/tests/ProjectEngineTest.h"
 
 namespace {
 
@@ -188,17 +188,8 @@ TEST_F(SentencePieceListTest, APieceOfAWordMarksEveryPieceOfThatWordUpToSix) {
 }
 
 // The dialog on a project window over the real engine.
-class InteractiveTest : public projtest::ProjectWinTest {
+class InteractiveTest : public projtest::ProjectEngineTest {
 protected:
-    static void SetUpTestSuite() { Engine() = new apptest::ProgramEngine(QZ_PROGRAM_DIR); }
-    static void TearDownTestSuite() {
-        delete Engine();
-        Engine() = nullptr;
-    }
-    static apptest::ProgramEngine*& Engine() {
-        static apptest::ProgramEngine* engine = nullptr;
-        return engine;
-    }
 
     void SetUp() override {
         ProjectWinTest::SetUp();

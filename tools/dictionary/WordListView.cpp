@@ -104,36 +104,39 @@ CStringDyn CWordListView::ResolveWord(const CStringDyn& word) {
     return next.IsEmpty() ? PreviousWord(*m_translator, word) : next;
 }
 
+int32_t CWordListView::StartRows(const CStringDyn& resolved) {
+    MeasureLine(resolved);
+    m_rows.RemoveAll();
+    m_rows.Add(resolved);
+    return VisibleRows();
+}
+
+bool CWordListView::AddRow(bool before) {
+    if (!m_translator)
+        return false;
+    const CStringDyn word = before ? PreviousWord(*m_translator, m_rows.GetAt(0))
+                                   : NextWord(*m_translator, m_rows.GetAt(m_rows.GetCount() - 1));
+    if (word.IsEmpty())
+        return false;
+    if (before)
+        m_rows.InsertAt(0, word);
+    else
+        m_rows.Add(word);
+    return true;
+}
+
 CStringDyn CWordListView::FillAround(const CStringDyn& word) {
     const CStringDyn resolved = ResolveWord(word);
     CWaitScope wait(this);
-    MeasureLine(resolved);
-    const int32_t n = VisibleRows();
-    m_rows.RemoveAll();
-    m_rows.Add(resolved);
-    if (m_translator) {
-        const int32_t above = n / 2 - (n > 1 ? 1 : 0);
-        for (int32_t i = 0; i < above; ++i) {
-            const CStringDyn previous = PreviousWord(*m_translator, m_rows.GetAt(0));
-            if (previous.IsEmpty())
-                break;
-            m_rows.InsertAt(0, previous);
-        }
-        bool ended = false;
-        while (RowCount() < n) {
-            const CStringDyn next = NextWord(*m_translator, m_rows.GetAt(m_rows.GetCount() - 1));
-            if (next.IsEmpty()) {
-                ended = true;
-                break;
-            }
-            m_rows.Add(next);
-        }
-        while (ended && RowCount() < n) {
-            const CStringDyn previous = PreviousWord(*m_translator, m_rows.GetAt(0));
-            if (previous.IsEmpty())
-                break;
-            m_rows.InsertAt(0, previous);
-        }
+    const int32_t n = StartRows(resolved);
+    const int32_t above = n / 2 - (n > 1 ? 1 : 0);
+    for (int32_t i = 0; i < above && AddRow(true); ++i) {
+    }
+    bool ended = false;
+    while (!ended && RowCount() < n)
+        ended = !AddRow(false);
+    // At the end of the dictionary the rows fill up from above.
+    while (ended && RowCount() < n && AddRow(true)) {
     }
     RepaintAll();
     return resolved;
@@ -142,30 +145,16 @@ CStringDyn CWordListView::FillAround(const CStringDyn& word) {
 void CWordListView::FillFrom(const CStringDyn& word) {
     const CStringDyn resolved = ResolveWord(word);
     CWaitScope wait(this);
-    MeasureLine(resolved);
-    const int32_t n = VisibleRows();
-    m_rows.RemoveAll();
-    m_rows.Add(resolved);
-    while (m_translator && RowCount() < n) {
-        const CStringDyn next = NextWord(*m_translator, m_rows.GetAt(m_rows.GetCount() - 1));
-        if (next.IsEmpty())
-            break;
-        m_rows.Add(next);
+    const int32_t n = StartRows(resolved);
+    while (RowCount() < n && AddRow(false)) {
     }
 }
 
 void CWordListView::FillTo(const CStringDyn& word) {
     const CStringDyn resolved = ResolveWord(word);
     CWaitScope wait(this);
-    MeasureLine(resolved);
-    const int32_t n = VisibleRows();
-    m_rows.RemoveAll();
-    m_rows.Add(resolved);
-    while (m_translator && RowCount() < n) {
-        const CStringDyn previous = PreviousWord(*m_translator, m_rows.GetAt(0));
-        if (previous.IsEmpty())
-            break;
-        m_rows.InsertAt(0, previous);
+    const int32_t n = StartRows(resolved);
+    while (RowCount() < n && AddRow(true)) {
     }
 }
 
@@ -180,19 +169,10 @@ bool CWordListView::ScrollWords(int32_t n) {
         return false;
     bool moved = false;
     for (int32_t i = 0; i < std::abs(n); ++i) {
-        if (n > 0) {
-            const CStringDyn previous = PreviousWord(*m_translator, m_rows.GetAt(0));
-            if (previous.IsEmpty())
-                break;
-            m_rows.InsertAt(0, previous);
-            m_rows.RemoveAt(m_rows.GetCount() - 1);
-        } else {
-            const CStringDyn next = NextWord(*m_translator, m_rows.GetAt(m_rows.GetCount() - 1));
-            if (next.IsEmpty())
-                break;
-            m_rows.Add(next);
-            m_rows.RemoveAt(0);
-        }
+        // A headword comes in at one end and the row at the other goes.
+        if (!AddRow(n > 0))
+            break;
+        m_rows.RemoveAt(n > 0 ? m_rows.GetCount() - 1 : 0);
         moved = true;
     }
     return moved;

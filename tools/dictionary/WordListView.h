@@ -87,6 +87,12 @@ public:
 
 private:
     void MeasureLine(const CStringDyn& word);
+    // Measures the line for the resolved word, makes it the only row and
+    // answers the number of rows the window holds.
+    int32_t StartRows(const CStringDyn& resolved);
+    // Adds the headword before the first row or after the last; false at
+    // that end of the dictionary.
+    bool AddRow(bool before);
     int32_t CurrentRow() const;
     void InvertCurrent();
     void RepaintAll();

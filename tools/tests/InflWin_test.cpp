@@ -13,7 +13,7 @@
 #include "platform/sv/Mdi.h"
 #include "tools/inflections/InflWin.h"
 #include "project/ProjectWin.h"
-#include "project/tests/ProjectTestSupport.h"
+#include "project/tests/ProjectEngineTest.h"
 #include "tools/tests/ToolWinTestSupport.h"
 
 namespace {
@@ -265,17 +265,8 @@ namespace {
 
 // Look Up Inflection from a project window: the word selected in the source
 // pane goes to an inflections window of the window's translator.
-class LookUpInflectionTest : public projtest::ProjectWinTest {
+class LookUpInflectionTest : public projtest::ProjectEngineTest {
 protected:
-    static void SetUpTestSuite() { Engine() = new apptest::ProgramEngine(QZ_PROGRAM_DIR); }
-    static void TearDownTestSuite() {
-        delete Engine();
-        Engine() = nullptr;
-    }
-    static apptest::ProgramEngine*& Engine() {
-        static apptest::ProgramEngine* engine = nullptr;
-        return engine;
-    }
     void TearDown() override {
         while (!CInflWin::WindowList().empty())
             delete CInflWin::WindowList().front();
