@@ -1,5 +1,7 @@
 #include "project/InteractiveDlg.h"
 
+#include "engine/EngineConvDoc.h"
+
 #include <algorithm>
 #include <new>
 
@@ -41,43 +43,6 @@ private:
     sv::Window* m_window;
     sv::Pointer m_saved;
 };
-
-// Splits a project text into the tags, blanks and tabs before its first
-// character of text, the text, and those after its last one.
-void SplitOuterCodes(const CStringDyn& text, CStringDyn& leading, CStringDyn& core, CStringDyn& trailing) {
-    const std::string s = text.IsEmpty() ? std::string() : std::string(text.c_str(), text.Length());
-    auto skip = [&](size_t i, bool forward) {
-        // Moves over codes from i (forward) or before i (backward).
-        while (forward ? i < s.size() : i > 0) {
-            const char c = forward ? s[i] : s[i - 1];
-            if (c == ' ' || c == '\t') {
-                i += forward ? 1 : size_t(-1);
-                continue;
-            }
-            if (forward && c == '<') {
-                const size_t end = s.find('>', i);
-                if (end == std::string::npos)
-                    break;
-                i = end + 1;
-                continue;
-            }
-            if (!forward && c == '>') {
-                const size_t start = s.rfind('<', i - 1);
-                if (start == std::string::npos)
-                    break;
-                i = start;
-                continue;
-            }
-            break;
-        }
-        return i;
-    };
-    const size_t first = skip(0, true);
-    const size_t last = std::max(first, skip(s.size(), false));
-    leading = CStringDyn::FromBytes(s.data(), first);
-    core = CStringDyn::FromBytes(s.data() + first, last - first);
-    trailing = CStringDyn::FromBytes(s.data() + last, s.size() - last);
-}
 
 CSentencePairList Tokens(const CXlatorHandle& translator, const CStringDyn& text) {
     return SplitIntoTokens(text, [&](const CStringDyn& word) { return translator.IsAbbreviation(word); });

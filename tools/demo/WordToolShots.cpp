@@ -1,5 +1,5 @@
 // Shows the Specify Inflections dialog for an English verb, a German noun
-// and a German verb, the word search band, then a project window with the Word Scan dialog
+// and a German verb, then a project window with the Word Scan dialog
 // stopped at a word the dictionaries lack, all over the engine of a copy of
 // the program folder, and grabs the screen for each: "--program <folder>
 // --screenshot <prefix>" writes <prefix>-<name>.png and fails when a
@@ -20,7 +20,6 @@
 #include "platform/sv/Mdi.h"
 #include "project/ProjectWin.h"
 #include "tools/dictionary/WordScanDlg.h"
-#include "tools/dictionary/WordSearchPanel.h"
 #include "tools/inflections/SpecifyInflectionsDlg.h"
 
 namespace {
@@ -91,30 +90,6 @@ int main(int argc, char** argv) {
         inflections(english, "try", 3, 0, "inflections-english");
         inflections(german, "Haus", 1, 3, "inflections-german-noun");
         inflections(german, "anfangen", 3, 0, "inflections-german-verb");
-        {
-            // The search band in a window of its own, moved to a word.
-            sv::WorkWindow band(&backdrop);
-            band.SetPosSizePixel({40, 40}, {520, 260});
-            CWordSearchPanel panel(&band, CStringDyn("house"));
-            panel.Arrange(sv::Rectangle(0, 0, 519, 259));
-            panel.SetTranslator(&english);
-            panel.SetSearchText(CStringDyn("market"), false);
-            panel.Show();
-            band.Show();
-            if (!(panel.CurrentWord() == CStringDyn("market"))) {
-                std::fprintf(stderr, "the search band did not find the word\n");
-                result = 1;
-            }
-            sv::Timer timer;
-            timer.SetTimeout(1200);
-            timer.SetTimeoutHdl([&] {
-                grab("search-band");
-                sv::Application::Quit();
-            });
-            if (prefix)
-                timer.Start();
-            sv::Application::Execute();
-        }
         backdrop.Hide();
         {
             CDocWinHost host;
