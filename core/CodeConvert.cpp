@@ -72,6 +72,60 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& u) {
     return n;
 }
 
+// Letters written as a base letter and a combining mark ("e" + U+0301) that
+// have a precomposed form in Windows-1252.
+struct TComposition {
+    char32_t base;
+    char32_t mark;
+    char32_t composed;
+};
+
+constexpr TComposition kCompositions[] = {
+    {'A', 0x300, 0xC0}, {'E', 0x300, 0xC8}, {'I', 0x300, 0xCC}, {'O', 0x300, 0xD2},
+    {'U', 0x300, 0xD9}, {'a', 0x300, 0xE0}, {'e', 0x300, 0xE8}, {'i', 0x300, 0xEC},
+    {'o', 0x300, 0xF2}, {'u', 0x300, 0xF9}, {'A', 0x301, 0xC1}, {'E', 0x301, 0xC9},
+    {'I', 0x301, 0xCD}, {'O', 0x301, 0xD3}, {'U', 0x301, 0xDA}, {'Y', 0x301, 0xDD},
+    {'a', 0x301, 0xE1}, {'e', 0x301, 0xE9}, {'i', 0x301, 0xED}, {'o', 0x301, 0xF3},
+    {'u', 0x301, 0xFA}, {'y', 0x301, 0xFD}, {'A', 0x302, 0xC2}, {'E', 0x302, 0xCA},
+    {'I', 0x302, 0xCE}, {'O', 0x302, 0xD4}, {'U', 0x302, 0xDB}, {'a', 0x302, 0xE2},
+    {'e', 0x302, 0xEA}, {'i', 0x302, 0xEE}, {'o', 0x302, 0xF4}, {'u', 0x302, 0xFB},
+    {'A', 0x303, 0xC3}, {'N', 0x303, 0xD1}, {'O', 0x303, 0xD5}, {'a', 0x303, 0xE3},
+    {'n', 0x303, 0xF1}, {'o', 0x303, 0xF5}, {'A', 0x308, 0xC4}, {'E', 0x308, 0xCB},
+    {'I', 0x308, 0xCF}, {'O', 0x308, 0xD6}, {'U', 0x308, 0xDC}, {'Y', 0x308, 0x178},
+    {'a', 0x308, 0xE4}, {'e', 0x308, 0xEB}, {'i', 0x308, 0xEF}, {'o', 0x308, 0xF6},
+    {'u', 0x308, 0xFC}, {'y', 0x308, 0xFF}, {'A', 0x30A, 0xC5}, {'a', 0x30A, 0xE5},
+    {'S', 0x30C, 0x160}, {'Z', 0x30C, 0x17D}, {'s', 0x30C, 0x161}, {'z', 0x30C, 0x17E},
+    {'C', 0x327, 0xC7}, {'c', 0x327, 0xE7},
+};
+
+// The precomposed character of `base` followed by the combining `mark`, or 0.
+char32_t Compose(char32_t base, char32_t mark) {
+    if (mark < 0x300 || mark > 0x36F)
+        return 0;
+    for (const TComposition& c : kCompositions) {
+        if (c.base == base && c.mark == mark)
+            return c.composed;
+    }
+    return 0;
+}
+
+// Appends the Windows-1252 form of `u`; a combining mark after a letter it
+// composes with replaces that letter by the precomposed one, so decomposed
+// text ("e" + U+0301) reads as the letter the engine knows.
+void AppendWin1252(std::string& out, char32_t& previous, char32_t u) {
+    if (char32_t composed = previous != 0 ? Compose(previous, u) : 0) {
+        unsigned char c;
+        Win1252FromUnicode(composed, c);
+        out.back() = static_cast<char>(c);
+        previous = composed;
+        return;
+    }
+    unsigned char c;
+    Win1252FromUnicode(u, c);
+    out += static_cast<char>(c);
+    previous = u;
+}
+
 } // namespace
 
 char16_t UnicodeFromWin1252(unsigned char c) { return codepage::kWindows[c]; }
@@ -103,17 +157,17 @@ std::string Win1252FromUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
+    char32_t previous = 0;
     while (i < utf8.size()) {
         char32_t u = 0;
         std::size_t n = DecodeUtf8(utf8, i, u);
         if (n == 0) {
             out += utf8[i]; // not UTF-8: a Windows-1252 byte
+            previous = 0;
             ++i;
             continue;
         }
-        unsigned char c;
-        Win1252FromUnicode(u, c);
-        out += static_cast<char>(c);
+        AppendWin1252(out, previous, u);
         i += n;
     }
     return out;
@@ -139,6 +193,7 @@ std::u16string Utf16FromWin1252(const CStringDyn& text) {
 std::string Win1252FromUtf16(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size());
+    char32_t previous = 0;
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         char32_t u = utf16[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
@@ -146,9 +201,7 @@ std::string Win1252FromUtf16(std::u16string_view utf16) {
             u = 0x10000 + ((u - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
             ++i;
         }
-        unsigned char c;
-        Win1252FromUnicode(u, c);
-        out += static_cast<char>(c);
+        AppendWin1252(out, previous, u);
     }
     return out;
 }

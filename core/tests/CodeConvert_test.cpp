@@ -50,4 +50,32 @@ TEST(CodeConvert, Utf16BothWays) {
     EXPECT_EQ(c, 0x9F);
 }
 
+// Decomposed letters (base + combining mark), as some editors and systems
+// write them, reach the engine as the letter of the code table.
+TEST(CodeConvert, CombiningMarksCompose) {
+    struct Case {
+        const char* utf8;
+        const char16_t* utf16;
+        const char* win;
+    } cases[] = {
+        {"e\xCC\x81", u"e\u0301", "\xE9"},
+        {"ma\xCC\x81s", u"ma\u0301s", "m\xE1s"},
+        {"Ni\xCC\x83o n\xCC\x83", u"Ni\u0303o n\u0303", "Ni?o \xF1"}, // no i-tilde in the table
+        {"c\xCC\xA7" "a", u"c\u0327a", "\xE7" "a"},
+        {"Y\xCC\x88 s\xCC\x8C", u"Y\u0308 s\u030C", "\x9F \x9A"},
+        {"A\xCC\x8A", u"A\u030A", "\xC5"},
+        {"\xCC\x81" "e", u"\u0301e", "?e"},        // a mark with no letter before it
+        {"x\xCC\x81", u"x\u0301", "x?"},        // no precomposed form
+        {"e\xCC\x81\xCC\x81", u"e\u0301\u0301", "\xE9?"}, // one mark per letter
+        {"m\xC3\xA1s", u"m\u00E1s", "m\xE1s"}, // precomposed stays as it is
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Win1252FromUtf8(c.utf8), c.win) << c.utf8;
+        EXPECT_EQ(Win1252FromUtf16(c.utf16), c.win) << c.utf8;
+    }
+    EXPECT_EQ(StringDynFromUtf8("cafe\xCC\x81"), "caf\xE9");
+    // A byte that is not UTF-8 is kept as it is and composes with nothing.
+    EXPECT_EQ(Win1252FromUtf8("\xE9\xCC\x81"), "\xE9?");
+}
+
 } // namespace

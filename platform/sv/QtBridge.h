@@ -24,8 +24,13 @@ inline QString ToQString(const String& text) {
     const std::u16string u = Utf16FromAnsi(text);
     return QString::fromUtf16(u.data(), qsizetype(u.size()));
 }
+// Decomposed letters (a base letter and a combining mark, as pasted from some
+// systems) are composed first, so they reach the program as the letter of its
+// code table rather than as a letter and a "?".
 inline String FromQString(const QString& text) {
-    return AnsiFromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    return AnsiFromUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(composed.utf16()), size_t(composed.size())));
 }
 // "~" marks the mnemonic letter in the program's texts, "&" in Qt's.
 QString ToQLabel(const String& text);
