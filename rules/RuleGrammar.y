@@ -292,14 +292,20 @@ ActionList:
   | Action ;
 
 Action:
-    IfHead ActionList ElseHead ActionList RBRACE { CHECK(c.IfElse($$, $1, $2, $4, STATE)); }
+    IfHead ThenActions ElseHead ActionList RBRACE { CHECK(c.IfElse($$, $1, $2, $4, STATE)); }
   | BasicAction ActionGroupOpen ActionList ActionGroupClose
         { CHECK(c.CheckGroupReference($1, $3)); $$.And($2); $$.And($3); $$.And($4); }
   | BasicAction ;
 
-IfHead: IF LBRACE TestExpression RBRACE LBRACE { $$ = $3; c.IfStart(); } ;
+IfHead: IF LBRACE TestExpression RBRACE { $$ = $3; c.IfStart(); } ;
 
-ElseHead: RBRACE ELSE LBRACE { c.ElseStart(); } ;
+// The actions taken when the test holds: in braces, or written straight
+// after the test up to the "else" ("if { test } AddPunct(Comma) else { }").
+ThenActions:
+    LBRACE ActionList RBRACE { $$ = $2; }
+  | ActionList ;
+
+ElseHead: ELSE LBRACE { c.ElseStart(); } ;
 
 ActionGroupOpen: SLASH { CHECK(c.ActionGroupOpen(STATE)); $$ = CSymbolValue(c.NewTuple(kOpDescendInto)); } ;
 

@@ -122,7 +122,7 @@ def by_item(lhs, rhs, dot):
         return 448
     if lhs == "AttributeTarget":
         return 469 if first == "VALUE" else 440
-    if lhs in ("ActionList", "Action", "ActionGroupOpen", "ActionGroupClose"):
+    if lhs in ("ActionList", "Action", "ActionGroupOpen", "ActionGroupClose", "ThenActions"):
         return 426
     if lhs == "IfHead":
         return 428

@@ -199,6 +199,36 @@ TEST_F(CompileRuleTest, CompiledCodeIsWhatTheTestAssemblerWrites) {
     EXPECT_EQ(ToBytes(record), ToBytes(a.Record()));
 }
 
+// The actions taken when an if's test holds may follow the test without
+// braces, one or several up to the "else"; the code is that of the braced
+// form. A missing "else" stays an error in both forms.
+TEST_F(CompileRuleTest, IfWithoutBracesAroundItsActions) {
+    const struct {
+        const char* shortForm;
+        const char* braced;
+    } cases[] = {
+        {"<NodeType WordNode> ==> <1> if { Word == \"a\" } AddPunct(Comma) else { AddPunct(Period) };",
+         "<NodeType WordNode> ==> <1> if { Word == \"a\" } { AddPunct(Comma) } else { AddPunct(Period) };"},
+        {"<NodeType WordNode> ==> if { Word == \"a\" } <1> AddPunct(Comma) else { <1> };",
+         "<NodeType WordNode> ==> if { Word == \"a\" } { <1> AddPunct(Comma) } else { <1> };"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shortForm);
+        const CBlockDyn shortCode = Compile(c.shortForm, kRuleSetTopTraverse);
+        EXPECT_EQ(Error(), "");
+        const CBlockDyn bracedCode = Compile(c.braced, kRuleSetTopTraverse);
+        EXPECT_EQ(Error(), "");
+        ASSERT_NE(shortCode.Length(), 0);
+        EXPECT_EQ(ToBytes(shortCode), ToBytes(bracedCode));
+    }
+    for (const char* source : {"<NodeType WordNode> ==> <1> if { Word == \"a\" } AddPunct(Comma);",
+                               "<NodeType WordNode> ==> <1> if { Word == \"a\" } { AddPunct(Comma) };"}) {
+        SCOPED_TRACE(source);
+        EXPECT_EQ(Compile(source, kRuleSetTopTraverse).Length(), 0);
+        EXPECT_NE(Error().find("syntax error"), std::string::npos) << Error();
+    }
+}
+
 TEST_F(CompileRuleTest, RunningOutOfMemoryIsAnErrorWithItsText) {
     const std::string source =
         "<Word == \"b\"> [Word == \"x\"] ==> AddGroup(NounPhrase, 1) / <1> [2] \\ ;\n"

@@ -96,6 +96,16 @@ const std::vector<TRunCase>& RunCases() {
          "<NodeType WordNode> <Word == \"b\"> ==>\n"
          "  <1> if { Word == \"a\" } { <2 Word = \"x\"> } else { <2 Word = \"y\"> };",
          {"a", "b", "c", "b"}, "a x c y"},
+        // The actions when the test holds may stand without braces.
+        {"if and else, short form", 14,
+         "<NodeType WordNode> <Word == \"b\"> ==>\n"
+         "  <1> if { Word == \"a\" } <2 Word = \"x\"> else { <2 Word = \"y\"> };",
+         {"a", "b", "c", "b"}, "a x c y"},
+        {"if and else, short form inside a short form", 14,
+         "<NodeType WordNode> <Word == \"b\"> ==>\n"
+         "  <1> if { Word == \"a\" } if { Word == \"c\" } <2> else { <2 Word = \"z\"> }\n"
+         "  else { <2 Word = \"y\"> };",
+         {"a", "b", "c", "b"}, "a z c y"},
         {"children of a group and the rest by ALL", 14,
          "<NodeType NounPhrase> / <Word == \"b\"> {ALL} \\ ==> <1> / {1.2} <1.1> \\ ;",
          {"(", "b", "c", "d", ")"}, "[100: c d b]"},
