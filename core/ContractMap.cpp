@@ -19,13 +19,36 @@ CStringDyn CContractMap::TextAt(uint16_t index) const {
     return index < m_texts.GetCount() ? m_texts.GetAt(index) : CStringDyn();
 }
 
+uint32_t CContractMap::FirstItemOf(int sentence) const {
+    const uint32_t count = m_items.GetCount();
+    if (!m_sorted) {
+        for (uint32_t i = 0; i < count; ++i)
+            if (m_items.GetAt(i).sentence == sentence)
+                return i;
+        return count;
+    }
+    uint32_t low = 0, high = count;
+    while (low < high) {
+        const uint32_t middle = low + (high - low) / 2;
+        if (m_items.GetAt(middle).sentence < sentence)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < count && m_items.GetAt(low).sentence == sentence ? low : count;
+}
+
 void CContractMap::InitFromPairs(const CSentencePairList& pairs) {
     m_items.RemoveAll();
     m_texts.RemoveAll();
+    m_sorted = true;
     AppendFromPairs(pairs);
 }
 
 void CContractMap::AppendFromPairs(const CSentencePairList& pairs) {
+    // The appended sentences count from 0 again.
+    if (m_items.GetCount() != 0 && pairs.Count() != 0)
+        m_sorted = false;
     for (int i = 0; i < pairs.Count(); ++i)
         m_items.Add(TContractItem{static_cast<uint16_t>(i), ContractNoText, ContractNoText, 0,
                                   pairs.Source(i).Length()});
@@ -33,29 +56,36 @@ void CContractMap::AppendFromPairs(const CSentencePairList& pairs) {
 
 void CContractMap::Split(int sentence, const CStringDyn& a, const CStringDyn* texts, int parts,
                          const uint16_t* cuts) {
-    const CContractItemArray old(m_items);
-    m_items.RemoveAll();
-    uint32_t i = 0;
-    while (i < old.GetCount() && old.GetAt(i).sentence != sentence)
-        m_items.Add(old.GetAt(i++));
+    // The sentence's one segment is replaced in place by its parts; a
+    // sentence without one gets them at the end.
+    const uint32_t count = m_items.GetCount();
+    const uint32_t first = FirstItemOf(sentence);
+    // Only a sentence of one segment can be split: the map stays as it is.
+    for (uint32_t i = first + 1; i < count; ++i) {
+        if (m_items.GetAt(i).sentence == sentence) {
+            m_status = StatusRefused;
+            return;
+        }
+        if (m_sorted)
+            break;
+    }
     uint16_t textIndex[3];
     for (int p = 0; p < parts; ++p)
         textIndex[p] = AddText(texts[p]);
     const uint16_t whole = AddText(a);
     const auto s = static_cast<uint16_t>(sentence);
+    if (first == count && count != 0 && m_items.GetAt(count - 1).sentence > s)
+        m_sorted = false;
     for (int p = 0; p < parts; ++p) {
         const long from = p == 0 ? 0 : cuts[p - 1];
         const long to = p + 1 < parts ? cuts[p] : a.Length();
-        m_items.Add(TContractItem{s, textIndex[p], whole, Clip16(from), Clip16(to - from)});
-    }
-    if (i < old.GetCount())
-        ++i; // the replaced segment
-    for (; i < old.GetCount(); ++i) {
-        if (old.GetAt(i).sentence == sentence) {
-            m_status = StatusRefused; // the sentence had more than one segment
-            break;
-        }
-        m_items.Add(old.GetAt(i));
+        const TContractItem item{s, textIndex[p], whole, Clip16(from), Clip16(to - from)};
+        if (first == count)
+            m_items.Add(item);
+        else if (p == 0)
+            m_items.SetAt(first, item);
+        else
+            m_items.InsertAt(first + static_cast<uint32_t>(p), item);
     }
 }
 
@@ -76,8 +106,14 @@ void CContractMap::SplitInThree(int sentence, const CStringDyn& a, const CString
 
 int CContractMap::FindSegment(int sentence, int offset, int start) const {
     int best = -1;
-    for (uint32_t i = static_cast<uint32_t>(std::max(start, 0)); i < m_items.GetCount(); ++i) {
+    // In order, the sentence's items stand together from its first one.
+    uint32_t i = static_cast<uint32_t>(std::max(start, 0));
+    if (m_sorted)
+        i = std::max(i, FirstItemOf(sentence));
+    for (; i < m_items.GetCount(); ++i) {
         const TContractItem& item = m_items.GetAt(i);
+        if (m_sorted && item.sentence != sentence)
+            break;
         if (item.sentence != sentence || item.offset > offset)
             continue;
         if (best < 0 || item.offset > m_items.GetAt(static_cast<uint32_t>(best)).offset)
@@ -96,15 +132,13 @@ CStringDyn CContractMap::SegmentText(int item, const CSentencePairList& pairs) c
 }
 
 CStringDyn CContractMap::SentenceText(int sentence, const CSentencePairList& pairs) const {
-    for (uint32_t i = 0; i < m_items.GetCount(); ++i) {
-        const TContractItem& it = m_items.GetAt(i);
-        if (it.sentence != sentence)
-            continue;
-        if (it.sentenceText == ContractNoText)
-            return pairs.Source(static_cast<int>(i));
-        return TextAt(it.sentenceText);
-    }
-    return CStringDyn();
+    const uint32_t i = FirstItemOf(sentence);
+    if (i >= m_items.GetCount())
+        return CStringDyn();
+    const TContractItem& it = m_items.GetAt(i);
+    if (it.sentenceText == ContractNoText)
+        return pairs.Source(static_cast<int>(i));
+    return TextAt(it.sentenceText);
 }
 
 int CContractMap::SentenceOf(int item) const {
@@ -132,7 +166,7 @@ int CContractMap::SentenceCount() const {
 
 int CContractMap::SegmentCount(int sentence) const {
     int count = 0;
-    for (uint32_t i = 0; i < m_items.GetCount(); ++i) {
+    for (uint32_t i = m_sorted ? FirstItemOf(sentence) : 0; i < m_items.GetCount(); ++i) {
         const int s = m_items.GetAt(i).sentence;
         if (s > sentence)
             break;
@@ -282,6 +316,9 @@ void CContractMap::FromText(CStringDyn& text) {
         if (!text.HasField())
             break;
     }
+    m_sorted = true;
+    for (uint32_t i = 1; i < m_items.GetCount() && m_sorted; ++i)
+        m_sorted = m_items.GetAt(i - 1).sentence <= m_items.GetAt(i).sentence;
     int32_t texts = 0;
     text.TakeField().ToLong(texts);
     for (int32_t i = 0; i < texts && text.HasField(); ++i)

@@ -69,8 +69,15 @@ private:
                const CSentencePairList& pairs);
     uint16_t AddText(const CStringDyn& text);
     CStringDyn TextAt(uint16_t index) const;
+    // The first item of the sentence, or the item count when it has none.
+    uint32_t FirstItemOf(int sentence) const;
 
     uint16_t m_status = 0;
+    // Whether the items stand in the order of their sentences, as the map's
+    // own changes keep them: a sentence's items are then found by halving
+    // instead of a pass over the whole list. A map read from a text that
+    // is not in order is searched item by item.
+    bool m_sorted = true;
     CContractItemArray m_items;
     CStringArray m_texts;
 };

@@ -82,12 +82,70 @@ TEST(ContractMap, SplitInTwoAndThree) {
     CContractMap again(map);
     again.SplitInTwo(1, "abcdef", "ab", "cdef", 2);
     EXPECT_EQ(again.Status(), 1);
+    // ... and the refused split leaves the map as it was.
+    EXPECT_EQ(again.ToText(), map.ToText());
 
     CContractMap three;
     three.InitFromPairs(pairs);
     three.SplitInThree(0, "One.", "O", "ne", ".", 1, 3);
     ExpectItems(three, {{0, 0, 3, 0, 1}, {0, 1, 3, 1, 2}, {0, 2, 3, 3, 1}, {1, 0xFFFF, 0xFFFF, 0, 6},
                         {2, 0xFFFF, 0xFFFF, 0, 6}});
+}
+
+// Every sentence of a long map split in turn: each is found where it
+// lies, with its text and its two segments.
+TEST(ContractMap, ManySplitsKeepEverySentenceFound) {
+    constexpr int kSentences = 2000;
+    std::vector<std::string> texts;
+    for (int i = 0; i < kSentences; ++i) texts.push_back("w" + std::to_string(i) + "x");
+    CSentencePairList pairs;
+    for (const std::string& t : texts) pairs.Append(t.c_str(), "");
+    CContractMap map;
+    map.InitFromPairs(pairs);
+    for (int i = kSentences - 1; i >= 0; i -= 2) {
+        const CStringDyn whole(texts[i].c_str());
+        map.SplitInTwo(i, whole, whole.Mid(0, 1), whole.Mid(1), 1);
+    }
+    for (int i = 0; i < kSentences; i += 2) {
+        const CStringDyn whole(texts[i].c_str());
+        map.SplitInTwo(i, whole, whole.Mid(0, 1), whole.Mid(1), 1);
+    }
+    EXPECT_EQ(map.Status(), 0);
+    ASSERT_EQ(map.ItemCount(), 2 * kSentences);
+    for (int i = 0; i < kSentences; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(map.SentenceText(i, pairs), texts[i].c_str());
+        EXPECT_EQ(map.SegmentCount(i), 2);
+        EXPECT_EQ(map.FindSegment(i, 0, 0), 2 * i);
+        EXPECT_EQ(map.FindSegment(i, 5, 0), 2 * i + 1);
+        EXPECT_EQ(map.SentenceOf(2 * i + 1), i);
+    }
+    EXPECT_EQ(map.SentenceCount(), kSentences);
+}
+
+// A map whose items are not in sentence order (one appended to, or read
+// from such a text) is still answered item by item.
+TEST(ContractMap, ItemsOutOfOrderAreStillFound) {
+    CSentencePairList pairs = Pairs({"a", "bb", "ccc", "dddd", "eeeee"});
+    CContractMap map;
+    map.InitFromPairs(Pairs({"a", "bb", "ccc"}));
+    map.AppendFromPairs(Pairs({"x", "yy"}));
+    CStringDyn text = map.ToText();
+    CContractMap read;
+    read.FromText(text);
+    for (const CContractMap* m : {&map, &read}) {
+        EXPECT_EQ(m->FindSegment(0, 0, 1), 3);
+        EXPECT_EQ(m->FindSegment(1, 0, 2), 4);
+        EXPECT_EQ(m->FindSegment(2, 0, 0), 2);
+        EXPECT_EQ(m->SentenceText(2, pairs), "ccc");
+    }
+    // Sentence 2 has one segment: it splits; sentence 0 has two: refused.
+    map.SplitInTwo(2, "ccc", "c", "cc", 1);
+    EXPECT_EQ(map.Status(), 0);
+    EXPECT_EQ(map.FindSegment(2, 1, 0), 3);
+    EXPECT_EQ(map.FindSegment(0, 0, 1), 4);
+    map.SplitInTwo(0, "a", "a", "", 1);
+    EXPECT_EQ(map.Status(), CContractMap::StatusRefused);
 }
 
 TEST(ContractMap, JoinWithNext) {
