@@ -38,6 +38,12 @@ CStringDyn FirstReadingText(const CLexEntryHandle& entry) {
     return entry.HeadText();
 }
 
+bool CWordAnalyzer::AnyReadingFits(const CStringDyn& written, const CLookupEntryHandle& entry) {
+    // The choice works on a copy: the entry keeps every reading.
+    CLookupEntryHandle probe = entry;
+    return SelectByCaseAndAccents(0, CLangString(written, m_source), probe);
+}
+
 bool CWordAnalyzer::AnalyzeCompound(const CLangString& word, CLexEntryHandle& entry) {
     const bool german = m_source == LangGerman;
     const uint16_t length = word.Length();
@@ -81,7 +87,11 @@ bool CWordAnalyzer::AnalyzeCompound(const CLangString& word, CLexEntryHandle& en
             part.Clear();
             uint16_t hyphen = 0;
             const CStringDyn piece = rest.FindChar('-', hyphen) ? rest.Mid(0, hyphen) : rest;
-            if (!LookupEntry(Key(piece), part) || !ResolveReferences(part)) {
+            // The key has no accents: "\xE9" also finds the readings of "e",
+            // and a piece none of whose readings fits its spelling is a
+            // piece of its own, as an unknown one is.
+            if (!LookupEntry(Key(piece), part) || !ResolveReferences(part) ||
+                !AnyReadingFits(piece, part)) {
                 if (Status() != 0) return fail(0);
                 part.ResetToSingleWord(piece);
                 part.SetWordInflection(0, piece + entry.WordInflection(0));

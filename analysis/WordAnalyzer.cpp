@@ -115,9 +115,12 @@ bool CWordAnalyzer::IsKnown(const CStringDyn& text, uint8_t firstWord, uint8_t p
     // are chosen by it.
     CLangString word(text, m_source);
     bool found = false;
-    if (LookupVariant(word, m_scratch)) {
+    if (LookupVariant(word, m_scratch))
         found = SelectByCaseAndAccents(firstWord, word, m_scratch);
-    } else {
+    // A hyphenated word found under its key without accents ("x-\xE1" as a
+    // French "x-a") but with no reading that fits its spelling is taken
+    // apart as one that was not found.
+    if (!found) {
         if (Status() != 0) return false;
         if (AnalyzeCompound(CLangString(text, m_source), m_scratch))
             found = SelectByCaseAndAccents(firstWord, CLangString(text, m_source), m_scratch);

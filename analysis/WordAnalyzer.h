@@ -162,6 +162,9 @@ public:
     // Keeps the readings whose spelling fits the word as written, best first;
     // true when one remains.
     bool SelectByCaseAndAccents(uint8_t firstWord, const CLangString& word, CLexEntryHandle& entry);
+    // Whether SelectByCaseAndAccents would keep a reading of the entry for
+    // the text as written; the entry is left as it is.
+    bool AnyReadingFits(const CStringDyn& written, const CLookupEntryHandle& entry);
 
     // ---- Enclitic pronouns ----
 

@@ -70,6 +70,17 @@ TEST(CompoundAnalysisTest, WordsAreCutIntoKnownParts) {
          "porta-voz=door-voice*/1; porta=door/1; voz=voice/1", "0+5:1/1 6+3:2/1"},
         {1005, "word porta | 1 | 0 | door\n", "porta-xyz",
          "porta-xyz=door-xyz*/0; porta=door/1; xyz=xyz/0", "0+5:1/1 6+3:2/1"},
+        // A part written with an accent that the dictionary only knows
+        // without one (the key drops accents) is a part of its own, not lost;
+        // one whose reading has the accent keeps that reading.
+        {1005, "word porta | 1 | 0 | door\nword e | 1 | 0 | and\n", "porta-\xE9",
+         "porta-\xE9=door-\xE9*/0; porta=door/1; \xE9=\xE9/0", "0+5:1/1 6+1:2/1"},
+        {1005, "word porta | 1 | 0 | door\nword e | 1 | 0 | and\n", "\xE9-porta",
+         "\xE9-porta=\xE9-door*/1; \xE9=\xE9/0; porta=door/1", "0+1:1/1 2+5:2/1"},
+        {1005, "word porta | 1 | 0 | door\nword caf\xE9 | 1 | 0 | coffee\n", "porta-caf\xE9",
+         "porta-caf\xE9=door-coffee*/1; porta=door/1; caf\xE9=coffee/1", "0+5:1/1 6+4:2/1"},
+        {1005, "word porta | 1 | 0 | door\nword e | 1 | 0 | and\n", "porta-e",
+         "porta-e=door-and*/1; porta=door/1; e=and/1", "0+5:1/1 6+1:2/1"},
         // A non-German word without a hyphen is never a compound.
         {1005, "word porta | 1 | 0 | door\n", "portavoz", "-", ""},
     };
@@ -127,6 +138,11 @@ TEST(CompoundAnalysisTest, CompoundsAreKnownWords) {
     EXPECT_EQ(Parts(entry), "0+5:0/1 6+12:1/1");
     // Each part keeps the spelling of its dictionary reading.
     EXPECT_EQ(Spellings(entry), "Leben; Versicherung");
+    // A last part known only without its accent still leaves the word a
+    // reading for each part.
+    CLookupFixture portuguese(1005, 1001, "word porta | 1 | 0 | door\nword e | 1 | 0 | and\n");
+    ASSERT_TRUE(portuguese->IsKnown("porta-\xE9", 0, 0));
+    EXPECT_EQ(Parts(portuguese->ScratchEntry()), "0+5:0/1 6+1:1/1");
 }
 
 TEST(CompoundAnalysisTest, FirstReadingText) {
