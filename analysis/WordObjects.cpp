@@ -214,22 +214,23 @@ CNodeWordArray CWordAnalyzer::AnalyzeWord(const CStringDyn& text, uint8_t firstW
     uint8_t codes[3] = {0, 0, 0};
     if (SplitContraction(m_source, text, parts[0], parts[1], parts[2], codes[0], codes[1],
                          codes[2])) {
+        // A part with no reading left (none of the part of speech its
+        // contraction gives it) is an unknown word of its own, never dropped.
         if (!parts[0].IsEmpty()) {
             m_scratch.Clear();
-            if (IsKnown(parts[0], firstWord, 0)) {
-                if (codes[0] != 0) m_scratch.KeepPofS(codes[0]);
-                if (m_scratch.WordCount() != 0) {
-                    CNodeWord word = BuildNodeWord(phrases);
-                    bool allCapitals = tests.allCapitals;
-                    const bool capitalised =
-                        KeepsCapital(firstWord != 0, tests.capitalised, allCapitals);
-                    word.SetAttr(CNodeRef(), kAttrLiteralWord, CAttrValue(parts[0]));
-                    TWordTests corrected = tests;
-                    corrected.allCapitals = allCapitals;
-                    MarkCapitals(word, corrected, capitalised);
-                    words.Add(word);
-                    AddPronounWords(words, allCapitals, phrases);
-                }
+            const bool known = IsKnown(parts[0], firstWord, 0);
+            if (known && codes[0] != 0) m_scratch.KeepPofS(codes[0]);
+            if (known && m_scratch.WordCount() != 0) {
+                CNodeWord word = BuildNodeWord(phrases);
+                bool allCapitals = tests.allCapitals;
+                const bool capitalised =
+                    KeepsCapital(firstWord != 0, tests.capitalised, allCapitals);
+                word.SetAttr(CNodeRef(), kAttrLiteralWord, CAttrValue(parts[0]));
+                TWordTests corrected = tests;
+                corrected.allCapitals = allCapitals;
+                MarkCapitals(word, corrected, capitalised);
+                words.Add(word);
+                AddPronounWords(words, allCapitals, phrases);
             } else {
                 CNodeWord word;
                 word.SetLiteral(parts[0], kPofSNoun, tests.LiteralFlag(), parts[0], m_source,
@@ -259,8 +260,7 @@ CNodeWordArray CWordAnalyzer::AnalyzeWord(const CStringDyn& text, uint8_t firstW
                     m_scratch.KeepPofS(codes[p]);
                 }
             }
-            if (known) {
-                if (m_scratch.WordCount() == 0) continue;
+            if (known && m_scratch.WordCount() != 0) {
                 CNodeWord word = BuildNodeWord(phrases);
                 if (tests.allCapitals) word.SetAttr(CNodeRef(), kAttrAllCaps, True());
                 words.Add(word);

@@ -5,6 +5,7 @@
 
 #include "analysis/TextScanner.h"
 #include "analysis/TextTokenizer.h"
+#include "core/CharTables.h"
 #include "core/WordRecord.h"
 #include "model/WordAnalyzerRef.h"
 
@@ -108,18 +109,36 @@ CSentencePairList SplitIntoTokens(const CStringDyn& text,
     return tokens;
 }
 
-bool PieceIsUnknown(const CContractMap& map, const CTranslationRecord& record, int index) {
-    // The first word record of the piece where the output item begins says
-    // whether the word was found.
-    const int segment = map.FindSegment(index, 0, 0);
-    if (segment < 0)
-        return false;
+namespace {
+
+// Per segment of the map: whether the first word record of the segment
+// says its word was not found. One pass over the records, so that joining
+// a long sentence's items stays linear.
+std::vector<bool> UnknownSegments(const CContractMap& map, const CTranslationRecord& record) {
+    const auto count = static_cast<std::size_t>(map.ItemCount());
+    std::vector<bool> unknown(count, false);
+    std::vector<bool> seen(count, false);
     for (int r = 0; r < record.WordRecordCount(); ++r) {
         const CWordRecord word = record.WordRecord(r);
-        if (word.SegmentIndex() == segment)
-            return word.IsUnknown();
+        const int segment = word.SegmentIndex();
+        if (segment < 0 || static_cast<std::size_t>(segment) >= count || seen[segment])
+            continue;
+        seen[segment] = true;
+        unknown[segment] = word.IsUnknown();
     }
-    return false;
+    return unknown;
+}
+
+bool ItemIsUnknown(const CContractMap& map, const std::vector<bool>& unknown, int index) {
+    // The segment where the output item begins.
+    const int segment = map.FindSegment(index, 0, 0);
+    return segment >= 0 && static_cast<std::size_t>(segment) < unknown.size() && unknown[segment];
+}
+
+} // namespace
+
+bool PieceIsUnknown(const CContractMap& map, const CTranslationRecord& record, int index) {
+    return ItemIsUnknown(map, UnknownSegments(map, record), index);
 }
 
 void AppendJoinedPiece(CStringDyn& out, const CStringDyn& piece) {
@@ -148,9 +167,10 @@ CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationR
             anyLower = IsLower(piece[k]);
     }
     capitalsAreNouns = capitalsAreNouns || !anyLower;
+    const std::vector<bool> unknownSegments = UnknownSegments(map, record);
     for (int i = 0; i < results.Count(); ++i) {
         CStringDyn piece = results.Source(i);
-        const bool unknown = PieceIsUnknown(map, record, i);
+        const bool unknown = ItemIsUnknown(map, unknownSegments, i);
         if (blank && !NoBlankBefore(piece))
             out.AppendChar(' ');
         if (unknown && !IsNameOrCode(piece, sentenceStart, capitalsAreNouns))
@@ -159,6 +179,31 @@ CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationR
             sentenceStart = true;
         else if (!piece.IsEmpty() && !NoBlankBefore(piece) && !NoBlankAfter(piece))
             sentenceStart = false;
+        AppendJoinedPiece(out, piece);
+        blank = !NoBlankAfter(piece);
+    }
+    return out;
+}
+
+bool HasLetterOrDigit(const CStringDyn& text) {
+    for (uint16_t i = 0; i < text.Length(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c >= '0' && c <= '9') || UpperCaseMap[c] != LowerCaseMap[c] || c == 0xDF)
+            return true;
+    }
+    return false;
+}
+
+CStringDyn MarkedSource(const CSentencePairList& tokens, const CStringDyn& prefix,
+                        const CStringDyn& suffix) {
+    CStringDyn out;
+    bool blank = false;
+    for (int i = 0; i < tokens.Count(); ++i) {
+        CStringDyn piece = tokens.Source(i);
+        if (blank && !NoBlankBefore(piece))
+            out.AppendChar(' ');
+        if (HasLetterOrDigit(piece))
+            piece = prefix + piece + suffix;
         AppendJoinedPiece(out, piece);
         blank = !NoBlankAfter(piece);
     }

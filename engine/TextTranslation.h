@@ -45,6 +45,15 @@ CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationR
                            const CStringDyn& prefix, const CStringDyn& suffix,
                            bool capitalsAreNouns = false);
 
+// Whether the text holds a letter or a digit.
+bool HasLetterOrDigit(const CStringDyn& text);
+// The source tokens joined as JoinTranslation joins output items, each one
+// with a letter or digit between prefix and suffix: what a sentence gives
+// when its translation came back with no word at all, so that no source
+// word vanishes without a mark.
+CStringDyn MarkedSource(const CSentencePairList& tokens, const CStringDyn& prefix,
+                        const CStringDyn& suffix);
+
 // The Windows language id of the pair entry whose source language knows the
 // most of the text's sampled words, when it leads clearly; 0 otherwise. With
 // b and c both non-zero only entries whose source is one of them count.

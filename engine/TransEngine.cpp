@@ -382,13 +382,20 @@ CStr16 CTransEngine::Translate(int32_t session, const CStr16& text) {
     ApplyDictionaryOrder(*s);
     CSentencePairList results;
     CTranslationRecord record;
+    const int32_t errorBefore = s->error;
     RunSentence(*s, tokens, results, record, CNodeHandle(), false);
 
     CStringDyn prefix, suffix;
     UnfoundWordMarks(s->options.Value("Unfound Word Marker"), prefix, suffix);
     const CWordAnalyzerRef* analyzer = s->resources.sourceAnalyzer;
     const bool german = analyzer != nullptr && analyzer->Language() == LangGerman;
-    return Str16FromStrDyn(JoinTranslation(results, record, prefix, suffix, german));
+    CStringDyn out = JoinTranslation(results, record, prefix, suffix, german);
+    // A sentence with words never comes back without one: when the run
+    // left nothing of them (and reported no error), the source words are
+    // given back marked as not translated.
+    if (s->error == errorBefore && !HasLetterOrDigit(out) && HasLetterOrDigit(source))
+        out = MarkedSource(tokens, prefix, suffix);
+    return Str16FromStrDyn(out);
 }
 
 namespace {

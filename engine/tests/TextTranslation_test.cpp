@@ -111,6 +111,29 @@ TEST(TextTranslationTest, NamesAndCodeAreNotMarked) {
     EXPECT_EQ(join({"zorp", "sieht", "/etc/fstab"}, true), "[zorp] sieht /etc/fstab");
 }
 
+// What a sentence gives when its run left no word: every source token
+// with a letter or digit, marked, joined as translations are.
+TEST(TextTranslationTest, MarkedSourceMarksEveryWord) {
+    struct Case {
+        Strings tokens;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"Can"}, "[Can]"},
+        {{"x-\xE1", "."}, "[x-\xE1]."},
+        {{"(", "42", ")", "\xDF", "!"}, "([42]) [\xDF]!"},
+        {{"...", "?"}, "...?"},
+        {{}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MarkedSource(Pairs(c.tokens), "[", "]"), c.expected) << c.expected;
+    EXPECT_EQ(MarkedSource(Pairs({"Can"}), "*", ""), "*Can");
+    EXPECT_TRUE(HasLetterOrDigit("x-\xE1"));
+    EXPECT_TRUE(HasLetterOrDigit("\xDF"));
+    EXPECT_TRUE(HasLetterOrDigit("- 7"));
+    EXPECT_FALSE(HasLetterOrDigit(" .,;-\xBF?"));
+}
+
 TEST(TextTranslationTest, UnfoundWordMarks) {
     struct Case {
         const char* value;
