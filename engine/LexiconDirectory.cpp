@@ -13,6 +13,7 @@
 #include "lang/LanguageTable.h"
 #include "lang/PofSTable.h"
 #include "lang/XlatorRegistry.h"
+#include "platform/kit/Kit.h"
 #include "storage/CombinedDictionary.h"
 #include "storage/Dictionary700.h"
 #include "storage/DictionaryFile.h"
@@ -311,7 +312,8 @@ void CLexiconDirectory::AddOtherDictionaries(const CStringDyn& prefix, CDictiona
     }
 }
 
-bool CLexiconDirectory::AddSingleDictionary(const CStringDyn& path, CDictionarySet& set) {
+bool CLexiconDirectory::AddSingleDictionary(const CStringDyn& path, CDictionarySet& set,
+                                            bool retry) {
     const CStringDyn base = WithoutExtension(path);
     const CStringDyn extension = path.Extension();
     std::unique_ptr<CDictionaryBase> dictionary;
@@ -328,13 +330,51 @@ bool CLexiconDirectory::AddSingleDictionary(const CStringDyn& path, CDictionaryS
     if (!dictionary)
         return false;
     if (dictionary->HasError()) {
-        ReportDictionary(path, dictionary->GetError());
+        // Another process that holds the file longer than a writer waits
+        // does not keep the dictionary out for the whole session: it is
+        // tried again when next needed.
+        if (dictionary->GetError() == TBL_CANT_LOCK) {
+            m_held.push_back({path, &set});
+            if (!retry) {
+                const CStringDyn message = "Dictionary " + path.FileName() +
+                                           " is held by another program; it is tried again "
+                                           "when next needed";
+                OutputMessage(message.c_str());
+            }
+        } else {
+            ReportDictionary(path, dictionary->GetError());
+        }
         return false;
     }
     if (!set.Add(dictionary, base, CDictionarySet::KindUser))
         return false;
     RememberDictionary(base);
     return true;
+}
+
+bool CLexiconDirectory::RetryHeldDictionaries() {
+    if (m_held.empty())
+        return false;
+    std::vector<THeldDictionary> held;
+    held.swap(m_held);
+    const int wait = kit::BusyTimeout();
+    kit::SetBusyTimeout(std::min(wait, kRetryWait));
+    bool added = false;
+    for (const THeldDictionary& h : held) {
+        if (!AddSingleDictionary(h.path, *h.set, true))
+            continue;
+        added = true;
+        // New sessions of the direction use it as well.
+        const int32_t position = h.set->DictionaryCount() - 1;
+        for (const auto& record : m_pairs) {
+            if (record->setA.get() == h.set && record->orderA.GetCount() != 0)
+                record->orderA.Add({position, 1});
+            if (record->setB.get() == h.set && record->orderB.GetCount() != 0)
+                record->orderB.Add({position, 1});
+        }
+    }
+    kit::SetBusyTimeout(wait);
+    return added;
 }
 
 void CLexiconDirectory::RememberDictionary(const CStringDyn& name) {

@@ -95,6 +95,13 @@ public:
     // The upper-case base names of the dictionaries added so far.
     bool IsKnownDictionary(const CStringDyn& fileName) const;
 
+    // How long a retry waits for the other process (milliseconds): a
+    // translation that needs the dictionary is not held up for long.
+    static constexpr int kRetryWait = 250;
+    bool RetryHeldDictionaries() override;
+    // The dictionaries waiting to be tried again.
+    std::size_t HeldDictionaryCount() const { return m_held.size(); }
+
 private:
     void Load();
     void ReadSharedPath();
@@ -107,7 +114,9 @@ private:
     bool AddGeneralDictionary(const CStringDyn& prefix, const CStringDyn& folder,
                               CLanguagePairRecord& record, CDictionarySet& set);
     void AddOtherDictionaries(const CStringDyn& prefix, CDictionarySet& set);
-    bool AddSingleDictionary(const CStringDyn& path, CDictionarySet& set);
+    // A dictionary another process holds is kept for a later retry and
+    // reported once (not again when `retry`).
+    bool AddSingleDictionary(const CStringDyn& path, CDictionarySet& set, bool retry = false);
     void RememberDictionary(const CStringDyn& name);
     bool ModeWord(uint8_t key) const;
     CStringDyn ServerName() const;
@@ -119,4 +128,10 @@ private:
     CLookupCache m_lookupCache;
     CLanguagePairArray m_pairs;
     std::vector<CStringDyn> m_names;
+    // User dictionaries that another process held at loading: file and set.
+    struct THeldDictionary {
+        CStringDyn path;
+        CDictionarySet* set = nullptr;
+    };
+    std::vector<THeldDictionary> m_held;
 };

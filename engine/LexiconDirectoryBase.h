@@ -13,4 +13,8 @@ public:
     // language ids): rows {dictionary position, enabled flag}; empty when the
     // directory holds no such direction.
     virtual CIntPairArray DefaultDictionaryOrder(int32_t source, int32_t target) const = 0;
+    // Tries again the user dictionaries that another process held when they
+    // were to be opened; true when one was added (at the end of its set and
+    // of its direction's default order).
+    virtual bool RetryHeldDictionaries() { return false; }
 };

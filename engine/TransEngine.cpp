@@ -15,6 +15,7 @@
 #include "model/WordAnalyzerRef.h"
 #include "platform/os/Path.h"
 #include "storage/DictionaryBase.h"
+#include "storage/DictionarySet.h"
 
 #include <limits>
 #include <new>
@@ -343,6 +344,23 @@ void ForwardProgress(int32_t value) {
 } // namespace
 
 void CTransEngine::ApplyDictionaryOrder(CEngineSession& session) {
+    // A user dictionary another process held at loading joins the sets now
+    // if it can; every session's order takes it in at its end.
+    if (m_directory && m_directory->RetryHeldDictionaries()) {
+        for (const auto& other : m_sessions) {
+            auto* set = other ? dynamic_cast<CDictionarySet*>(other->resources.sourceDictionaries)
+                              : nullptr;
+            if (set == nullptr || other->dictionaryOrder.GetCount() == 0)
+                continue;
+            for (int32_t p = 0; p < set->DictionaryCount(); ++p) {
+                bool listed = false;
+                for (uint32_t i = 0; i < other->dictionaryOrder.GetCount() && !listed; ++i)
+                    listed = other->dictionaryOrder.GetAt(i).first == p;
+                if (!listed)
+                    other->dictionaryOrder.Add({p, 1});
+            }
+        }
+    }
     if (session.resources.sourceDictionaries != nullptr)
         (void)session.resources.sourceDictionaries->SetOrder(session.dictionaryOrder);
 }

@@ -241,8 +241,9 @@ protected:
     // session's dictionary order applied and the analyser's status taken
     // into the session; fail for an invalid session or without analyser.
     template <typename R, typename Fn> R LookupCall(int32_t session, R fail, Fn&& fn);
-    // Puts the session's dictionary order on its source dictionary set.
-    static void ApplyDictionaryOrder(CEngineSession& session);
+    // Puts the session's dictionary order on its source dictionary set,
+    // after the user dictionaries held elsewhere at loading were tried again.
+    void ApplyDictionaryOrder(CEngineSession& session);
     // Runs the session's direction over one sentence's tokens; a failed run
     // leaves error 11 in the session.
     void RunSentence(CEngineSession& session, const CSentencePairList& tokens,

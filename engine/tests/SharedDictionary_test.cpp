@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "core/EntryRecord.h"
+#include "engine/LexiconDirectory.h"
+#include "platform/kit/Kit.h"
 #include "storage/DictionarySet.h"
 #include "platform/kit/StoreFault.h"
 #include "storage/TableError.h"
@@ -181,6 +185,76 @@ TEST_F(SharedDictionaryTest, AnEntryReplacedElsewhereIsUsedNext) {
     EXPECT_NE(after.find("gato"), std::string::npos) << after;
     EXPECT_EQ(after.find("perro"), std::string::npos) << after;
     EXPECT_EQ(engine.TakeError(s), 0);
+}
+
+// A user dictionary that another process holds while the engine loads is
+// not dropped for the session: the engine says so by the dictionary's name,
+// and the next translation after the holder let go uses it.
+TEST_F(SharedDictionaryTest, ADictionaryHeldAtLoadingIsUsedOnceLetGo) {
+    ASSERT_NO_FATAL_FAILURE(MakeDictionary());
+    {
+        CLoadingEngine engine;
+        int32_t s = -1, index = -1;
+        Open(engine, s, index);
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(engine.WriteEntry(s, index, W("zqword"), NounRecords("zqword", "perro")), 0);
+    }
+    std::string file;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Program()))
+        if (entry.path().stem().string() == "ESshared" && entry.path().extension() == ".CDS")
+            file = entry.path().string();
+    ASSERT_FALSE(file.empty());
+
+    // The holder takes the file's exclusive lock and keeps it until told.
+    int held[2], letGo[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(letGo), 0);
+    const pid_t holder = Start([&] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 2;
+        if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
+                         nullptr) != SQLITE_OK)
+            return 3;
+        char c = 'h';
+        if (write(held[1], &c, 1) != 1 || read(letGo[0], &c, 1) != 1) return 4;
+        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return 0;
+    });
+    char c = 0;
+    ASSERT_EQ(read(held[0], &c, 1), 1);
+
+    // A short wait keeps the test quick; the engine's own is the writers'.
+    struct TShortWait {
+        TShortWait() { kit::SetBusyTimeout(200); }
+        ~TShortWait() { kit::SetBusyTimeout(kit::kDefaultBusyTimeout); }
+    } shortWait;
+    CLoadingEngine engine;
+    int32_t s = -1, index = -1;
+    Open(engine, s, index);
+    EXPECT_LT(index, 0);
+    CLexiconDirectory* directory = engine.Directory();
+    ASSERT_NE(directory, nullptr);
+    EXPECT_EQ(directory->HeldDictionaryCount(), 1u);
+    bool said = false;
+    for (const std::string& m : Messages())
+        said = said || (m.find("ESshared") != std::string::npos &&
+                        m.find("held by another program") != std::string::npos);
+    EXPECT_TRUE(said);
+
+    // Still held: the translation goes on without it and it stays waiting.
+    const std::string during = Translate(engine, s, "The zqword is big.");
+    EXPECT_EQ(during.find("perro"), std::string::npos) << during;
+    EXPECT_EQ(directory->HeldDictionaryCount(), 1u);
+
+    ASSERT_EQ(write(letGo[1], &c, 1), 1);
+    EXPECT_EQ(Wait(holder), 0);
+    const std::string after = Translate(engine, s, "The zqword is big.");
+    EXPECT_NE(after.find("perro"), std::string::npos) << after;
+    EXPECT_EQ(directory->HeldDictionaryCount(), 0u);
+    EXPECT_GE(DictionaryIndex(engine), 0);
+    EXPECT_EQ(engine.TakeError(s), 0);
+    for (int fd : {held[0], held[1], letGo[0], letGo[1]}) close(fd);
 }
 
 // A disk that fills up gives one status, "disk full", through the write's

@@ -354,6 +354,10 @@ bool Database::BelongsToThisProcess() const {
     return m_pid == ProcessId();
 }
 
+int Database::BusyTimeout() {
+    return busyTimeout;
+}
+
 void Database::SetBusyTimeout(int milliseconds) {
     busyTimeout = milliseconds < 0 ? 0 : milliseconds;
 }

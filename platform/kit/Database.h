@@ -33,6 +33,7 @@ public:
     // Creates a new database; the file must not exist.
     static int Create(const std::string& path, DatabaseKind kind, std::shared_ptr<Database>& out);
     static void SetBusyTimeout(int milliseconds);
+    static int BusyTimeout();
     // Moves whenever the file is changed, by this connection or another.
     int ChangeStamp(uint64_t& stamp);
     // Gives up a reference to a database. When it was the last, the

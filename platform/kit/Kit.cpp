@@ -172,6 +172,10 @@ void SetBusyTimeout(int milliseconds) {
     Database::SetBusyTimeout(milliseconds);
 }
 
+int BusyTimeout() {
+    return Database::BusyTimeout();
+}
+
 int FreeFileNumber(int& error) {
     State& state = GetState();
     if (!state.started) {

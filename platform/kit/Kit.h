@@ -68,6 +68,7 @@ void Stop();
 // a writer give up.
 constexpr int kDefaultBusyTimeout = 15000;
 void SetBusyTimeout(int milliseconds);
+int BusyTimeout();
 
 // A stamp that moves whenever the database of the data file is changed, by
 // this process or any other; equal stamps mean no change in between.
