@@ -81,20 +81,31 @@ function(qz_benches lib)
 endfunction()
 
 # qz_fuzzers(<library> [LIBS <extra>...])
-# One libFuzzer target per fuzz/*.cpp file of the calling folder, built only
-# when the build is configured with clang and -DQZ_FUZZ=ON (the whole build
-# then carries the fuzzer's coverage instrumentation, see the top level).
+# One libFuzzer target per fuzz/*.cpp file of the calling folder when the
+# build is configured with clang and -DQZ_FUZZ=ON (the whole build then
+# carries the fuzzer's coverage instrumentation, see the top level). In
+# every other build each target is a plain program, <library>_replay_<name>,
+# with a driver that runs it over its kept inputs (fuzz/inputs/<name>/: seeds
+# and every input that once crashed it) as the test <library>_fuzz_<name>,
+# so that a target cannot stop compiling unseen.
 function(qz_fuzzers lib)
-  if(NOT QZ_FUZZ)
-    return()
-  endif()
   cmake_parse_arguments(Q "" "" "LIBS" ${ARGN})
   file(GLOB fuzzers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp")
   foreach(f IN LISTS fuzzers)
     get_filename_component(base "${f}" NAME_WE)
-    add_executable(${lib}_fuzz_${base} "${f}")
-    target_link_libraries(${lib}_fuzz_${base} PRIVATE ${lib} ${Q_LIBS})
-    target_compile_options(${lib}_fuzz_${base} PRIVATE -fsanitize=fuzzer)
-    target_link_options(${lib}_fuzz_${base} PRIVATE -fsanitize=fuzzer)
+    if(QZ_FUZZ)
+      set(exe ${lib}_fuzz_${base})
+      add_executable(${exe} "${f}")
+      target_compile_options(${exe} PRIVATE -fsanitize=fuzzer)
+      target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
+    else()
+      set(exe ${lib}_replay_${base})
+      add_executable(${exe} "${f}" "${CMAKE_SOURCE_DIR}/cmake/FuzzReplay.cpp")
+      add_test(NAME ${lib}_fuzz_${base}
+               COMMAND ${exe} "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/inputs/${base}")
+    endif()
+    target_link_libraries(${exe} PRIVATE ${lib} ${Q_LIBS})
+    target_compile_definitions(${exe} PRIVATE
+      QZ_PROGRAM_DIR="${QZ_PROGRAM_DIR}" QZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endforeach()
 endfunction()
