@@ -85,6 +85,15 @@ protected:
         index = DictionaryIndex(engine);
     }
 
+    // Opens the engine as Open does and writes the noun into the user
+    // dictionary.
+    void OpenAndWrite(CLoadingEngine& engine, int32_t& session, int32_t& index, const char* word,
+                      const char* translation) {
+        Open(engine, session, index);
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(engine.WriteEntry(session, index, W(word), NounRecords(word, translation)), 0);
+    }
+
     // The place of the user dictionary in the English to Spanish set.
     static int32_t DictionaryIndex(CLoadingEngine& engine) {
         for (const auto& pair : engine.Directory()->Pairs())
@@ -160,9 +169,7 @@ TEST_F(SharedDictionaryTest, AnEntryReplacedElsewhereIsUsedNext) {
     ASSERT_NO_FATAL_FAILURE(MakeDictionary());
     CLoadingEngine engine;
     int32_t s = -1, index = -1;
-    Open(engine, s, index);
-    ASSERT_GE(index, 0);
-    ASSERT_EQ(engine.WriteEntry(s, index, W("zqword"), NounRecords("zqword", "perro")), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenAndWrite(engine, s, index, "zqword", "perro"));
     ASSERT_EQ(engine.ReleaseEntry(s, index, W("zqword")), 0);
     const std::string before = Translate(engine, s, "The zqword is big.");
     EXPECT_NE(before.find("perro"), std::string::npos) << before;
@@ -195,9 +202,7 @@ TEST_F(SharedDictionaryTest, ADictionaryHeldAtLoadingIsUsedOnceLetGo) {
     {
         CLoadingEngine engine;
         int32_t s = -1, index = -1;
-        Open(engine, s, index);
-        ASSERT_GE(index, 0);
-        ASSERT_EQ(engine.WriteEntry(s, index, W("zqword"), NounRecords("zqword", "perro")), 0);
+        ASSERT_NO_FATAL_FAILURE(OpenAndWrite(engine, s, index, "zqword", "perro"));
     }
     std::string file;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Program()))
