@@ -50,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.options.emplace_back("Unfound Word Marker", kMarkers[data[0] >> 6]);
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const auto out = Engine().Translate(direction, text, options);
-    // Plain ASCII letters and digits are words in every language here.
-    if (out.ok() && out.value.empty() && HasLetterOrDigit(text)) __builtin_trap();
+    // Plain ASCII letters and digits are words in every language here. The
+    // engine's texts end at a NUL byte, as C strings do: only what comes
+    // before one is translated.
+    const std::string translated = text.substr(0, text.find('\0'));
+    if (out.ok() && out.value.empty() && HasLetterOrDigit(translated)) __builtin_trap();
     return 0;
 }
