@@ -19,6 +19,7 @@ std::int32_t LanguageOfLetter(char letter);
 // Error codes a document keeps in its record list.
 enum : std::uint16_t {
     kDocErrOpen = 1,          // the project file or the shadow copy cannot be opened or created
+    kDocErrRead = 3,          // the project file ends before its data does
     kDocErrRecord = 4,        // a record or the MDF document cannot be made
     kDocErrTag = 5,           // the file does not begin with an accepted tag
     kDocErrWrite = 6,         // the project or export file cannot be created or written

@@ -259,6 +259,10 @@ void CVmListMDF::ReadData(bool import) {
     if (m_taggedFormat) SkipLines(file, 2);
     CSentence record;
     bool started = false, pending = false;
+    // A tagged file closes its data with "}"; one that ends before that has
+    // lost sentences (cut short by a full disk or a failed copy) and is
+    // refused, never opened as if it were whole.
+    bool closed = false;
     CStringDyn raw;
     while (!HasError() && !file.Error()) {
         file.ReadLine(raw);
@@ -288,6 +292,7 @@ void CVmListMDF::ReadData(bool import) {
                 m_mdf->CloseSources();
                 if (m_mdf->Status()) SetError(m_mdf->Status());
             } else if (marker == '}') {
+                closed = true;
                 break;
             }
             continue;
@@ -299,6 +304,7 @@ void CVmListMDF::ReadData(bool import) {
         } else if (marker == '}') {
             Append(&record);
             pending = false;
+            closed = true;
             break;
         } else if (marker == '*') {
             std::int32_t state = 0;
@@ -311,6 +317,7 @@ void CVmListMDF::ReadData(bool import) {
             record.m_details = text;
         }
     }
+    if (m_taggedFormat && !closed && !HasError()) SetError(kDocErrRead);
     if (pending && !HasError()) Append(&record);
     if (import) m_fileName = CStringDyn();
     GoToFirst();

@@ -192,6 +192,43 @@ struct TTagCase {
     std::uint16_t error;
 };
 
+// A file cut short inside its data has lost sentences: it is refused with
+// the read error. Cut after the data's closing brace, every sentence is
+// there and it loads.
+TEST_F(ProjectFileTest, AFileCutShortInsideItsDataIsRefused) {
+    CTestList doc;
+    doc.Add(Sentence(1, "One.", "Un."));
+    doc.Add(Sentence(2, "Two.", ""));
+    doc.SaveAs(CStringDyn(Path("whole.mtp").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    const std::string whole = ReadAll(Path("whole.mtp"));
+    const size_t data = whole.find("Data\r\n{\r\n");
+    const size_t close = whole.rfind("}\r\n}\r\n");
+    ASSERT_NE(data, std::string::npos);
+    ASSERT_NE(close, std::string::npos);
+    struct Cut {
+        size_t length;
+        std::uint16_t error;
+    };
+    const Cut cuts[] = {
+        {data + 8, kDocErrRead},                      // just after "Data {"
+        {whole.find("$One.") + 3, kDocErrRead},       // inside a sentence
+        {whole.find("$Two."), kDocErrRead},           // between two sentences
+        {close, kDocErrRead},                         // just before the data's "}"
+        {close + 3, 0},                               // the data closed, the file not
+        {whole.size(), 0},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.length);
+        {
+            std::ofstream out(Path("cut.mtp"), std::ios::binary | std::ios::trunc);
+            out << whole.substr(0, cut.length);
+        }
+        CTestList back;
+        EXPECT_EQ(LoadInto(back, Path("cut.mtp")), cut.error);
+    }
+}
+
 TEST_F(ProjectFileTest, OnlyKnownTagsAreAccepted) {
     const TTagCase cases[] = {
         {"CVmListDoc0000", kDocErrTag},
@@ -225,15 +262,15 @@ TEST_F(ProjectFileTest, LanguageLinesOfTheHeader) {
     for (const TCase& c : cases) {
         WriteAll(Path("l.mtp"), std::string("CVmListMDF0001\r\n{\r\nHeader\r\n{\r\n\r\n0\r\n") +
                                     c.line7 + "\r\n" + c.line8 +
-                                    "\r\nM2\r\n}\r\nData\r\n{\r\n$a\r\n*0\r\n$b\r\n*x\r\n");
+                                    "\r\nM2\r\n}\r\nData\r\n{\r\n$a\r\n*0\r\n$b\r\n*x\r\n}\r\n}\r\n");
         CTestList doc;
         ASSERT_EQ(LoadInto(doc, Path("l.mtp")), 0);
         std::int32_t s = 0, t = 0;
         doc.GetLanguages(s, t);
         EXPECT_EQ(s, c.source) << c.line7 << c.line8;
         EXPECT_EQ(t, c.target) << c.line7 << c.line8;
-        // A data part cut off without "}" keeps its last record; "*0" and
-        // "*x" leave the state at 1.
+        // The last record ends at the data's "}"; "*0" and "*x" leave the
+        // state at 1.
         const std::vector<TRecord> records = Records(doc);
         ASSERT_EQ(records.size(), 2u);
         EXPECT_EQ(records[1].source, "b");
