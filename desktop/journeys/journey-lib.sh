@@ -1,0 +1,248 @@
+# Shared steps of the journeys: start the program from a folder of its own
+# on the virtual X screen that xvfb-run made, send it real keys and clicks
+# through xdotool, wait for its windows by title, and take pictures.
+#
+# A journey script sets JOURNEY (its name) and sources this file; CTest
+# passes the paths below in the environment:
+#   QZ_PROGRAM      the built program
+#   QZ_PROGRAM_DIR  the build's program folder (its data is linked, not copied)
+#   QZ_GRAB         the screen-grab tool
+#   QZ_WORK         a scratch folder for this journey (emptied first)
+#   QZ_FIXTURES     the journeys' input files
+# QZ_KEEP_SCREENSHOT=<folder> keeps the pictures there.
+set -euo pipefail
+
+: "${QZ_PROGRAM:?}" "${QZ_PROGRAM_DIR:?}" "${QZ_GRAB:?}" "${QZ_WORK:?}"
+
+JR_PID=""
+JR_STEP="start"
+
+jr_log() { printf '[%s] %s\n' "$JOURNEY" "$*"; }
+
+jr_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        printf '  %s "%s"\n' "$id" "$(xdotool getwindowname "$id" 2>/dev/null || true)"
+    done
+}
+
+jr_fail() {
+    jr_log "FAILED at '$JR_STEP': $*"
+    jr_log "visible windows:"
+    jr_windows || true
+    "$QZ_GRAB" "$QZ_WORK/failure.png" >/dev/null 2>&1 || true
+    if [ -n "${QZ_KEEP_SCREENSHOT:-}" ]; then
+        mkdir -p "$QZ_KEEP_SCREENSHOT"
+        cp -f "$QZ_WORK/failure.png" "$QZ_KEEP_SCREENSHOT/$JOURNEY-failure.png" 2>/dev/null || true
+    fi
+    [ -f "$QZ_WORK/program.log" ] && { jr_log "program output:"; sed 's/^/  /' "$QZ_WORK/program.log" | tail -40; }
+    [ -n "$JR_PID" ] && kill "$JR_PID" 2>/dev/null || true
+    exit 1
+}
+
+jr_step() { JR_STEP="$*"; jr_log "$*"; }
+
+# A folder of its own for the program: the executable copied (a link would
+# lead it back to the build's folder), the data linked, settings and user
+# data kept inside the scratch folder.
+jr_setup() {
+    rm -rf "$QZ_WORK"
+    mkdir -p "$QZ_WORK/program" "$QZ_WORK/config" "$QZ_WORK/data" "$QZ_WORK/files"
+    local f name
+    for f in "$QZ_PROGRAM_DIR"/*; do
+        name="$(basename "$f")"
+        case "$name" in
+            zentrivox | KELDA.CFG | *-journal | *-wal | *-shm) ;;
+            *) ln -s "$f" "$QZ_WORK/program/$name" ;;
+        esac
+    done
+    cp "$QZ_PROGRAM" "$QZ_WORK/program/zentrivox"
+    export XDG_CONFIG_HOME="$QZ_WORK/config" XDG_DATA_HOME="$QZ_WORK/data" HOME="$QZ_WORK"
+    export QT_QPA_PLATFORM=xcb
+    unset QZ_TEST_RUN QZ_REPORT_FIRST_PAINT
+}
+
+# Data files the program writes into its folder (user dictionaries, rules
+# being edited) must be its own: the linked one is replaced by a copy.
+jr_own_copy() {
+    local name="$1"
+    rm -f "$QZ_WORK/program/$name"
+    cp -r "$QZ_PROGRAM_DIR/$name" "$QZ_WORK/program/$name"
+}
+
+jr_start() {
+    jr_step "start the program $*"
+    (cd "$QZ_WORK/files" && exec "$QZ_WORK/program/zentrivox" "$@") >"$QZ_WORK/program.log" 2>&1 &
+    JR_PID=$!
+    jr_wait_window '^Quorvanta Zentrivox Pro'
+    JR_FRAME="$JR_WINDOW"
+}
+
+# Waits for a message box: a window titled like the program that is not
+# its frame. Its picture is kept under the name given.
+jr_wait_box() {
+    local limit=60 id
+    local end=$((SECONDS + limit))
+    while [ $SECONDS -lt $end ]; do
+        jr_check_running
+        for id in $(xdotool search --onlyvisible --name '^Quorvanta Zentrivox Pro$' 2>/dev/null); do
+            if [ "$id" != "$JR_FRAME" ]; then
+                JR_WINDOW="$id"
+                xdotool windowfocus --sync "$id" 2>/dev/null || true
+                sleep 0.3
+                [ -z "${1:-}" ] || jr_shot "$1"
+                return 0
+            fi
+        done
+        sleep 0.2
+    done
+    jr_fail "no message box within ${limit}s"
+}
+
+# Answers the open message box with a key (Return unless told) and waits
+# for it to close.
+jr_close_box() {
+    local box="$JR_WINDOW" end=$((SECONDS + 30))
+    jr_key "${1:-Return}"
+    while xdotool getwindowname "$box" >/dev/null 2>&1 &&
+        xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$box"; do
+        [ $SECONDS -lt $end ] || jr_fail "the message box did not close"
+        sleep 0.2
+    done
+    jr_focus_frame
+}
+
+
+# Fails when the program has ended on its own, with how it ended.
+jr_check_running() {
+    if [ -n "$JR_PID" ] && ! kill -0 "$JR_PID" 2>/dev/null; then
+        local rc=0
+        wait "$JR_PID" || rc=$?
+        JR_PID=""
+        jr_fail "the program ended on its own (exit status $rc)"
+    fi
+}
+
+# Waits until a visible window's title matches the extended regular
+# expression, and answers its id; fails after the time limit (seconds).
+jr_wait_window() {
+    local pattern="$1" limit="${2:-60}" id
+    local end=$((SECONDS + limit))
+    while [ $SECONDS -lt $end ]; do
+        jr_check_running
+        id="$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | tail -1 || true)"
+        if [ -n "$id" ]; then
+            JR_WINDOW="$id"
+            # Give the window the keyboard: there is no window manager.
+            xdotool windowfocus --sync "$id" 2>/dev/null || true
+            return 0
+        fi
+        sleep 0.2
+    done
+    jr_fail "no window like '$pattern' within ${limit}s"
+}
+
+# Gives the keyboard back to the frame, as a window manager does when a
+# dialog closes (without one, nothing does).
+jr_focus_frame() {
+    [ -n "${JR_FRAME:-}" ] && xdotool windowfocus --sync "$JR_FRAME" 2>/dev/null || true
+    sleep 0.3
+}
+
+# Waits until no visible window's title matches, then gives the keyboard
+# back to the frame.
+jr_wait_gone() {
+    local pattern="$1" limit="${2:-60}"
+    local end=$((SECONDS + limit))
+    while [ $SECONDS -lt $end ]; do
+        if ! xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1; then
+            jr_focus_frame
+            return 0
+        fi
+        sleep 0.2
+    done
+    jr_fail "a window like '$pattern' is still open after ${limit}s"
+}
+
+jr_key() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.3; }
+jr_type() { xdotool type --clearmodifiers --delay 25 "$1"; sleep 0.3; }
+
+# Clicks at a point of a window (pixels from its top left corner).
+jr_click() {
+    local id="$1" x="$2" y="$3"
+    xdotool mousemove --window "$id" "$x" "$y" click 1
+    sleep 0.3
+}
+
+# Takes a picture of the screen; fails if it looks blank.
+jr_shot() {
+    local name="$1" out colours
+    out="$("$QZ_GRAB" "$QZ_WORK/$name.png")" || jr_fail "no picture of the screen"
+    colours="${out#colours: }"
+    [ "$colours" -ge 16 ] || jr_fail "the picture '$name' looks blank ($colours colours)"
+    if [ -n "${QZ_KEEP_SCREENSHOT:-}" ]; then
+        mkdir -p "$QZ_KEEP_SCREENSHOT"
+        cp -f "$QZ_WORK/$name.png" "$QZ_KEEP_SCREENSHOT/$name.png"
+    fi
+}
+
+# Waits until a file exists and is not empty.
+jr_wait_file() {
+    local path="$1" limit="${2:-60}"
+    local end=$((SECONDS + limit))
+    while [ $SECONDS -lt $end ]; do
+        [ -s "$path" ] && return 0
+        sleep 0.2
+    done
+    jr_fail "no file $path within ${limit}s"
+}
+
+# Ends the program through File > Exit and checks that it ended well.
+jr_exit() {
+    jr_step "exit through the File menu"
+    jr_key alt+f
+    jr_key x
+    local end=$((SECONDS + 60))
+    while kill -0 "$JR_PID" 2>/dev/null; do
+        [ $SECONDS -lt $end ] || jr_fail "the program did not end after Exit"
+        # A question about unsaved work is answered No.
+        if xdotool search --onlyvisible --name '^Quorvanta Zentrivox Pro$' >/dev/null 2>&1; then :; fi
+        sleep 0.2
+    done
+    local rc=0
+    wait "$JR_PID" || rc=$?
+    JR_PID=""
+    [ "$rc" -eq 0 ] || jr_fail "the program ended with $rc"
+}
+
+trap '[ -n "$JR_PID" ] && kill "$JR_PID" 2>/dev/null; true' EXIT
+
+# Answers a file dialog whose title matches: the whole path typed into its
+# name box, then Return.
+jr_file_dialog() {
+    local title="$1" path="$2"
+    jr_wait_window "$title"
+    sleep 0.5
+    xdotool key --clearmodifiers ctrl+a
+    jr_type "$path"
+    jr_key Return
+    jr_wait_gone "$title"
+}
+
+jr_open_file() {
+    jr_key alt+f o
+    jr_file_dialog '^Open$' "$1"
+}
+
+# A new project on a language pair: its name typed in the Select
+# Translator list (the list finds an entry by its first letters), then OK.
+# Project windows live inside the frame, so what shows that one opened is
+# the dialog's closing without a message.
+jr_new_project() {
+    local pair="${1:-English-Spanish}"
+    jr_key alt+f n
+    jr_wait_window '^Select Translator'
+    jr_type "$pair"
+    jr_key Return
+    jr_wait_gone '^Select Translator'
+}
