@@ -14,6 +14,7 @@
 #include "app/DocPairOptions.h"
 #include "app/DocWinAccess.h"
 #include "app/MainFrame.h"
+#include "app/Messages.h"
 #include "app/TransApp.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
@@ -29,6 +30,7 @@
 #include "project/OpenProjectDlg.h"
 #include "project/ProjectWin.h"
 #include "project/SelectTranslatorDlg.h"
+#include "tools/inflections/InflWin.h"
 #include "tools/rules/DebuggerDlg.h"
 
 namespace {
@@ -466,5 +468,31 @@ TEST_F(ProjectOpeningTest, DebugStepsTheCurrentSentenceAndLeavesTheProjectAlone)
     // Without a break point the run goes through to its end.
     EXPECT_NE(line.find("Finished"), sv::String::npos) << line;
     EXPECT_FALSE(win.Document()->IsModified());
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+// Look Up Inflection opens the selected word's forms in an inflections
+// window of the frame.
+TEST_F(ProjectOpeningTest, LookUpInflectionOpensTheSelectedWordsForms) {
+    Start();
+    const std::string path = SaveProject("forms.mtp", kEnglish, kFrench, {"She spoke to him."});
+    m_app->DeleteAll();
+    m_app.reset();
+    Start({path});
+    ASSERT_EQ(ProjectWindows().size(), 1u);
+    CProjectWin& win = *ProjectWindows()[0];
+    InstallToolCommands();
+    CStringDyn first;
+    ASSERT_TRUE(win.Document()->GetPaneText(kTextSource, 1, first));
+    const size_t at = Text(first).find("spoke");
+    ASSERT_NE(at, std::string::npos);
+    TDocSelection selection;
+    selection.start = {1, uint16_t(at), 2};
+    selection.end = {1, uint16_t(at + 5), 2};
+    win.SetSelection(selection);
+    win.ExecuteCommand(1617);
+    CProjectWin::SetToolCommand(nullptr);
+    ASSERT_EQ(CInflWin::WindowList().size(), 1u);
+    EXPECT_EQ(Str16ToString(CInflWin::WindowList().front()->SourceRoot()), "speak");
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
