@@ -109,3 +109,18 @@ function(qz_fuzzers lib)
       QZ_PROGRAM_DIR="${QZ_PROGRAM_DIR}" QZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endforeach()
 endfunction()
+
+# qz_screenshots(<program> <source> NAME <pictures> COUNT <n> TEST <test>
+#                [LIBS <libraries>...])
+# A screenshot program and its test: the program runs on a virtual X screen
+# over a copy of the program folder and grabs <n> pictures named after
+# <pictures>; the test fails when one is missing or blank.
+function(qz_screenshots program source)
+  cmake_parse_arguments(Q "" "NAME;COUNT;TEST" "LIBS" ${ARGN})
+  add_executable(${program} ${source})
+  target_link_libraries(${program} PRIVATE ${Q_LIBS})
+  add_test(NAME ${Q_TEST}
+    COMMAND "${CMAKE_COMMAND}" "-DSHOTS=$<TARGET_FILE:${program}>" "-DXVFB_RUN=${QZ_XVFB_RUN}"
+            "-DPROGRAM=${QZ_PROGRAM_DIR}" "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/${Q_NAME}-shots"
+            -DNAME=${Q_NAME} -DCOUNT=${Q_COUNT} -P "${CMAKE_SOURCE_DIR}/app/demo/OptionsShotsTest.cmake")
+endfunction()
