@@ -12,9 +12,10 @@
 #include "platform/sv/Font.h"
 #include "platform/sv/Resource.h"
 
-// The system's font configuration library keeps a few blocks to the end of
-// the process; they are not this program's to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// The system's font configuration and message bus libraries keep a few
+// blocks to the end of the process (the bus is loaded on an X display);
+// they are not this program's to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 
 namespace uitest {
 
