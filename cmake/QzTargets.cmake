@@ -117,7 +117,7 @@ endfunction()
 # <pictures>; the test fails when one is missing or blank.
 function(qz_screenshots program source)
   cmake_parse_arguments(Q "" "NAME;COUNT;TEST" "LIBS" ${ARGN})
-  add_executable(${program} ${source})
+  add_executable(${program} ${source} "${CMAKE_SOURCE_DIR}/app/demo/LeakSuppressions.cpp")
   target_link_libraries(${program} PRIVATE ${Q_LIBS})
   add_test(NAME ${Q_TEST}
     COMMAND "${CMAKE_COMMAND}" "-DSHOTS=$<TARGET_FILE:${program}>" "-DXVFB_RUN=${QZ_XVFB_RUN}"

@@ -22,10 +22,6 @@
 #include "tools/dictionary/EntryEditor.h"
 #include "tools/dictionary/EntryPanel.h"
 
-// The system's font configuration and message bus libraries keep a few
-// blocks to the end of the process; they are not this program's to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
-
 namespace {
 
 class ProgramEngine : public CTransEngine {

@@ -16,10 +16,6 @@
 #include "tools/rules/DebuggerDlg.h"
 #include "tools/rules/OpenProcDlg.h"
 
-// The system's font configuration and message bus libraries keep a few
-// blocks to the end of the process; they are not this program's to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
-
 int main(int argc, char** argv) {
     const TDemoArgs args = ReadDemoArgs(argc, argv);
     const char* prefix = args.prefix;

@@ -22,10 +22,6 @@
 #include "tools/dictionary/WordSearchPanel.h"
 #include "tools/inflections/InflWin.h"
 
-// The system's font configuration and message bus libraries keep a few
-// blocks to the end of the process; they are not this program's to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
-
 
 int main(int argc, char** argv) {
     const char* program = nullptr;
