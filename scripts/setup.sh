@@ -5,8 +5,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh" normal
 exe="$root/build/program/zentrivox"
-if [ -x "$exe" ]; then
-  exec "$exe" "$@"
-else
-  echo "Built the libraries and their tests; the program itself is not part of the build yet."
+if [ ! -x "$exe" ]; then
+  echo "setup: the build did not make $exe" >&2
+  exit 1
 fi
+exec "$exe" "$@"
