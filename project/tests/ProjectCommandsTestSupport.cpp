@@ -82,10 +82,7 @@ int16_t StepRunner::Run(CProgressDlgBase& dialog) {
 
 void ProjectCommandsTest::SetUp() {
     ProjectWinTest::SetUp();
-    // The projects' record stores go to this process's own temporary
-    // folder, not to a working folder that parallel tests share.
-    (void)InitFileSystem(CStringDyn(m_scratch.Path().c_str()));
-    SetDataDir(CStringDyn(m_scratch.Path().c_str()));
+    UseScratchForStores();
     CProjectWin::SetRunModes(false, true);
     CProjectWin::SetTranslateSettings(false, false);
     CProjectWin::SetProgressRunner([this](CProgressDlgBase& d) { return m_runner.Run(d); });

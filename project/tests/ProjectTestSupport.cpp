@@ -81,6 +81,7 @@ sv::Point PointOf(CTextPane& pane, int32_t sentence, int32_t offset) {
 
 #include "PaneTestSupport.h"
 #include "app/DocWin.h"
+#include "core/FileSystem.h"
 #include "app/XlatorHandle.h"
 #include "project/ProjectWin.h"
 
@@ -116,6 +117,11 @@ CProjectWin& ProjectWinTest::OpenDocument(std::unique_ptr<CVmProjectDoc> doc) {
 
 CProjectWin& ProjectWinTest::Open(const std::vector<std::string>& sources) {
     return OpenDocument(MakeProject(sources));
+}
+
+void ProjectWinTest::UseScratchForStores() {
+    (void)InitFileSystem(CStringDyn(m_scratch.Path().c_str()));
+    SetDataDir(CStringDyn(m_scratch.Path().c_str()));
 }
 
 void ProjectWinTest::PaintNow(CTextPane& pane) {

@@ -20,7 +20,13 @@ using projtest::PaneText;
 using projtest::PointOf;
 using projtest::Type;
 
-class ProjectWinTest : public projtest::ProjectWinTest {};
+class ProjectWinTest : public projtest::ProjectWinTest {
+protected:
+    void SetUp() override {
+        projtest::ProjectWinTest::SetUp();
+        UseScratchForStores();
+    }
+};
 
 TEST_F(ProjectWinTest, UntitledWindowsCountAndNamedOnesShowTheFileName) {
     CProjectWin& first = Open({"One. "});
