@@ -82,7 +82,6 @@ int16_t StepRunner::Run(CProgressDlgBase& dialog) {
 
 void ProjectCommandsTest::SetUp() {
     ProjectWinTest::SetUp();
-    UseScratchForStores();
     CProjectWin::SetRunModes(false, true);
     CProjectWin::SetTranslateSettings(false, false);
     CProjectWin::SetProgressRunner([this](CProgressDlgBase& d) { return m_runner.Run(d); });

@@ -9,6 +9,7 @@ namespace projtest {
 
 class ProjectEngineTest : public ProjectWinTest {
 protected:
+    bool OwnsFolders() const override { return false; }
 #ifdef QZ_PROGRAM_DIR
     static void SetUpTestSuite() { Engine() = new apptest::ProgramEngine(QZ_PROGRAM_DIR); }
 #endif

@@ -89,6 +89,10 @@ namespace projtest {
 
 void ProjectWinTest::SetUp() {
     panetest::EnsureQt();
+    if (OwnsFolders()) {
+        (void)InitFileSystem(CStringDyn(m_scratch.Path().c_str()));
+        SetDataDir(CStringDyn(m_scratch.Path().c_str()));
+    }
     m_frame = std::make_unique<sv::MdiWorkWindow>();
     m_frame->SetOutputSizePixel({900, 700});
     m_frame->Show();
@@ -117,11 +121,6 @@ CProjectWin& ProjectWinTest::OpenDocument(std::unique_ptr<CVmProjectDoc> doc) {
 
 CProjectWin& ProjectWinTest::Open(const std::vector<std::string>& sources) {
     return OpenDocument(MakeProject(sources));
-}
-
-void ProjectWinTest::UseScratchForStores() {
-    (void)InitFileSystem(CStringDyn(m_scratch.Path().c_str()));
-    SetDataDir(CStringDyn(m_scratch.Path().c_str()));
 }
 
 void ProjectWinTest::PaintNow(CTextPane& pane) {

@@ -60,9 +60,9 @@ protected:
     // Paints a pane now, as the screen would.
     static void PaintNow(CTextPane& pane);
     // The projects' record stores go to this test's own folder, not to a
-    // working folder that tests running in parallel share (tests over the
-    // program folder's engine keep the engine's folders instead).
-    void UseScratchForStores();
+    // working folder that tests running in parallel share; tests over the
+    // program folder's engine keep the engine's folders instead.
+    virtual bool OwnsFolders() const { return true; }
 
     qztest::ScratchDir m_scratch;
     CDocWinHost m_host;

@@ -20,13 +20,7 @@ using projtest::PaneText;
 using projtest::PointOf;
 using projtest::Type;
 
-class ProjectWinTest : public projtest::ProjectWinTest {
-protected:
-    void SetUp() override {
-        projtest::ProjectWinTest::SetUp();
-        UseScratchForStores();
-    }
-};
+class ProjectWinTest : public projtest::ProjectWinTest {};
 
 TEST_F(ProjectWinTest, UntitledWindowsCountAndNamedOnesShowTheFileName) {
     CProjectWin& first = Open({"One. "});

@@ -26,10 +26,6 @@ using projtest::Type;
 
 class TextPaneTest : public projtest::ProjectWinTest {
 protected:
-    void SetUp() override {
-        projtest::ProjectWinTest::SetUp();
-        UseScratchForStores();
-    }
     // Sentence 1 starts with the paragraph code; its text begins after it.
     static int32_t TextStart(CVmProjectDoc& doc, int32_t sentence) {
         const std::string t = PaneText(doc, kTextSource, sentence);
