@@ -20,7 +20,7 @@
 #include "platform/sv/Mdi.h"
 #include "project/ProjectWin.h"
 #include "tools/dictionary/WordScanDlg.h"
-#include "tools/inflections/SpecifyInflectionsDlg.h"
+#include "tools/inflections/InflectionPatternDlg.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/inflections/SpecifyInflectionsDlg.h"
+#include "tools/inflections/InflectionPatternDlg.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -12,7 +12,7 @@
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/UiTestSupport.h"
-#include "tools/inflections/SpecifyInflectionsDlg.h"
+#include "tools/inflections/InflectionPatternDlg.h"
 
 namespace {
 
