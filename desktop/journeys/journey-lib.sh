@@ -186,6 +186,18 @@ jr_shot() {
     fi
 }
 
+# Takes a picture for the README's gallery. The journeys refresh
+# docs/screenshots/ only on request: run them with QZ_REFRESH_SCREENSHOTS
+# set to that folder (scripts/screenshots.sh does so).
+jr_doc_shot() {
+    local name="$1"
+    jr_shot "$name"
+    if [ -n "${QZ_REFRESH_SCREENSHOTS:-}" ]; then
+        mkdir -p "$QZ_REFRESH_SCREENSHOTS"
+        cp -f "$QZ_WORK/$name.png" "$QZ_REFRESH_SCREENSHOTS/$name.png"
+    fi
+}
+
 # Waits until a file exists and is not empty.
 jr_wait_file() {
     local path="$1" limit="${2:-60}"
