@@ -49,6 +49,12 @@ function(qz_tests lib)
   add_executable(${exe} ${tests})
   target_link_libraries(${exe} PRIVATE ${support_lib} ${lib} ${Q_LIBS} GTest::gtest GTest::gtest_main)
   target_precompile_headers(${exe} PRIVATE <gtest/gtest.h>)
+  # Test bodies are compiled without optimisation: the code they check lives
+  # in the libraries, which keep the build's flags, and optimising gtest's
+  # expansions took over a third of a fresh build's compile time.
+  if(NOT QZ_SANITIZE)
+    target_compile_options(${exe} PRIVATE -O0)
+  endif()
   # g++ 12 reports copies of std::string inlined into test bodies as out of
   # bounds or overflowing (known false positives of that release); the
   # libraries keep these warnings.
@@ -67,8 +73,12 @@ endfunction()
 
 # qz_benches(<library> [LIBS <extra>...])
 # One benchmark program per bench/*.cpp file of the calling folder. They are
-# built by the normal build and never run by the tests.
+# built by the normal build only and never run by the tests.
 function(qz_benches lib)
+  # Timings under the sanitizers mean nothing, so that build leaves them out.
+  if(QZ_SANITIZE)
+    return()
+  endif()
   cmake_parse_arguments(Q "" "" "LIBS" ${ARGN})
   file(GLOB benches CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp")
   foreach(b IN LISTS benches)
