@@ -64,7 +64,7 @@ void CAttrTable::Set(uint32_t id, const CAttrValue& value) {
     // Ids come from compiled rules and stored files: one out of range is
     // refused rather than written past the slots.
     if (id >= kSlots) {
-        m_status = kBadAttrId;
+        m_status = qzstatus::kUnsupported; // an id of 64 or more
         return;
     }
     const CAttrValue keep(value); // the value may live in this table's body

@@ -10,8 +10,6 @@
 class CAttrTable {
 public:
     static constexpr uint16_t kSlots = 64;
-    // Status of a table asked to store a value under an id of 64 or more.
-    static constexpr int16_t kBadAttrId = 3002;
 
     CAttrTable() = default;
     CAttrTable(const CAttrTable& other);

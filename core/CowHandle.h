@@ -35,7 +35,7 @@ public:
     int16_t Status() const { return m_status; }
 
 protected:
-    // Creates the body when absent (status 3000 when memory runs out) and
+    // Creates the body when absent (status kNoMemory when memory runs out) and
     // clones a shared one with its copy constructor; false when the handle is
     // left without a body.
     [[nodiscard]] bool MakeUniqueCopy() {

@@ -162,7 +162,7 @@ public:
     }
 
     // Makes the array exactly n items long (count = capacity = n, no block for
-    // 0), keeping the first items; status 3000 when the memory is missing.
+    // 0), keeping the first items; status kNoMemory when the memory is missing.
     void SetSize(uint32_t n) {
         if (n == 0) {
             RemoveAll();

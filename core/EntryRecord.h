@@ -43,7 +43,7 @@ public:
     // The record for reading; null without a body.
     const CEntryRecordBody* Body() const { return m_body; }
     // The record for a change: made when absent, cloned when shared; null
-    // (and status 3000) when memory runs out.
+    // (and status kNoMemory) when memory runs out.
     CEntryRecordBody* Edit();
     int16_t Status() const { return m_status; }
     uint32_t RefCount() const { return m_body ? m_body->refs : 0; }

@@ -75,7 +75,7 @@ public:
     }
     uint32_t RefCount() const { return m_body ? m_body->refs : 0; }
     int16_t Status() const { return m_status; }
-    // The list's own array status (3000 when it ran out of memory).
+    // The list's own array status (kNoMemory when it ran out of memory).
     uint16_t ItemStatus() const { return m_body ? m_body->items.GetStatus() : 0; }
 
 private:

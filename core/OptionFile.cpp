@@ -30,7 +30,7 @@ bool TakeReaderError(CTextReader* reader, uint16_t& status) {
 }
 
 // Makes a shared body the handle's own: creates it when absent, clones it
-// when shared. Status 3000 when memory runs out.
+// when shared. Status kNoMemory when memory runs out.
 template <class Body> bool MakeOwnBody(std::shared_ptr<Body>& body, uint16_t& status) {
     if (body && body.use_count() == 1) return true;
     Body* fresh = body ? new (qzfault::kMayFail) Body(*body) : new (qzfault::kMayFail) Body();

@@ -88,7 +88,7 @@ private:
 class COptionFileReader {
 public:
     // Opens the file in the base folder, else in the shared folder, and
-    // parses it; status 3000 when neither holds it.
+    // parses it; status kNoMemory when neither holds it.
     explicit COptionFileReader(const CStringDyn& path);
     COptionFileReader() = default;
 

@@ -1,5 +1,6 @@
 #include "model/PhraseGroup.h"
 
+#include "core/Status.h"
 #include "model/WordAnalyzerRef.h"
 
 CPhraseGroup::CPhraseGroup(const CNodeHandle& primary) { m_slots[0] = primary; }
@@ -166,7 +167,7 @@ void CPhraseGroup::SetAttr(const CNodeRef& ref, uint16_t id, const CAttrValue& v
         if (id < CAttrTable::kSlots)
             (target ? m_targetSet : m_sourceSet).Set(id, true);
         else
-            m_status = CAttrTable::kBadAttrId;
+            m_status = qzstatus::kUnsupported;
         return;
     }
     ForSelected(ref, [&](const CNodeHandle& slot) { slot.SetAttr(ref, id, value); });

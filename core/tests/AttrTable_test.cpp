@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "core/Status.h"
+
 namespace {
 
 TEST(AttrTableTest, GetSetAndCopyOnWrite) {
@@ -48,7 +50,7 @@ TEST(AttrTableTest, IdsOutOfRangeAreRefusedWithAStatus) {
     for (uint32_t id : ids) {
         table.ClearStatus();
         table.Set(id, CAttrValue(9));
-        EXPECT_EQ(table.Status(), CAttrTable::kBadAttrId) << id;
+        EXPECT_EQ(table.Status(), qzstatus::kUnsupported) << id;
         EXPECT_EQ(table.Get(id).Kind(), CAttrValue::kEmpty) << id;
     }
     EXPECT_EQ(table.Get(1).ToInt(), 1);

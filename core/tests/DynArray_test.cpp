@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/AllocFault.h"
+#include "core/Status.h"
 
 namespace {
 
@@ -118,8 +119,8 @@ TEST(DynArray, OutOfMemoryDropsItemsAndSetsBothStatuses) {
     a.Add("kept?");
     a.Add("no");
     EXPECT_FALSE(a.Reserve(0xFFFFFFFFu)); // more than the 32-bit capacity can say
-    EXPECT_EQ(a.GetStatus(), 3000);
-    EXPECT_EQ(outside, 3000);
+    EXPECT_EQ(a.GetStatus(), qzstatus::kNoMemory);
+    EXPECT_EQ(outside, qzstatus::kNoMemory);
     EXPECT_EQ(a.GetCount(), 0u);
     a.Add("later");
     EXPECT_EQ(a.GetCount(), 0u); // growth refused while the status is set

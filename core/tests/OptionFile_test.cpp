@@ -1,6 +1,7 @@
 #include "core/OptionFile.h"
 
 #include "core/FileSystem.h"
+#include "core/Status.h"
 
 #include <gtest/gtest.h>
 
@@ -200,7 +201,7 @@ TEST_F(OptionFileTest, DamagedFilesFailWithStatus) {
     }
     COptionFileHandle missing;
     missing.Open(CStringDyn("missing.bop"));
-    EXPECT_EQ(missing.Status(), 3000);
+    EXPECT_EQ(missing.Status(), qzstatus::kNoMemory);
     EXPECT_EQ(missing.OptionCount(), 0);
     EXPECT_FALSE(COptionFileHandle().OptionFlag(0));
     EXPECT_EQ(COptionFileHandle().Defaults().GetCount(), 0u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestNodes.h"
+#include "core/Status.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(PhraseGroupTest, OwnAttributesOverrideThePrimaryPerSide) {
 
     // Ids without a slot are refused and leave a status.
     group.SetAttr(Selector(0), 64, CAttrValue(5));
-    EXPECT_EQ(group.Status(), CAttrTable::kBadAttrId);
+    EXPECT_EQ(group.Status(), qzstatus::kUnsupported);
     EXPECT_EQ(group.GetAttr(Selector(0), 64).Kind(), CAttrValue::kEmpty);
 }
 
