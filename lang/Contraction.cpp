@@ -3,10 +3,9 @@
 #include <initializer_list>
 #include <vector>
 
-namespace {
+#include "lang/LanguageTable.h"
 
-constexpr int32_t kEnglish = 1000, kSpanish = 1001, kGerman = 1002, kFrench = 1003, kItalian = 1004,
-                  kPortuguese = 1005, kNoLanguage = 999;
+namespace {
 
 // Parts of speech that the tables test.
 constexpr uint8_t kNoun = 1, kAdjective = 4, kPreposition = 6, kConjunction = 7, kArticle = 9,
@@ -49,7 +48,7 @@ private:
 };
 
 void FillEnglish(Table& t) {
-    TableBuilder b(t, kEnglish);
+    TableBuilder b(t, LangEnglish);
     b.Join("to", "to", "to");
     b.Join("a", "other", "another");
     b.ChangeBefore("a", {"a*", "e*", "i*", "o*", "u*"}, "an");
@@ -57,7 +56,7 @@ void FillEnglish(Table& t) {
 }
 
 void FillSpanish(Table& t) {
-    TableBuilder b(t, kSpanish);
+    TableBuilder b(t, LangSpanish);
     b.Join("de", "el", "del");
     b.Join("a", "el", "al");
     b.Add(22, "le", 0, "lo", 0, "se", "lo");
@@ -73,7 +72,7 @@ void FillSpanish(Table& t) {
 }
 
 void FillFrench(Table& t) {
-    TableBuilder b(t, kFrench);
+    TableBuilder b(t, LangFrench);
     // Prepositions and articles that join.
     b.Add(21, "de", kPreposition, "de", kPreposition, "de", "");
     b.Add(21, "que", kInterrogative, "est-ce", 0, "qu'est-ce", "");
@@ -118,7 +117,7 @@ void FillFrench(Table& t) {
 }
 
 void FillGerman(Table& t) {
-    TableBuilder b(t, kGerman);
+    TableBuilder b(t, LangGerman);
     b.Join("-", "~w~", "-~w~");
     b.Join("~w~", "-*", "~w~-*");
     // Preposition + "es" gives the pronominal adverb.
@@ -185,7 +184,7 @@ void FillGerman(Table& t) {
 }
 
 void FillItalian(Table& t) {
-    TableBuilder b(t, kItalian);
+    TableBuilder b(t, LangItalian);
     // Indirect and direct object pronouns joined.
     const std::initializer_list<const char*> objects = {"lo", "la", "l'*", "li", "ne"};
     b.JoinEach("gli", 0, objects, {"glielo", "gliela", "gliel'*", "glieli", "gliene"});
@@ -242,7 +241,7 @@ void FillItalian(Table& t) {
 }
 
 void FillPortuguese(Table& t) {
-    TableBuilder b(t, kPortuguese);
+    TableBuilder b(t, LangPortuguese);
     b.JoinEach("a", kPreposition,
                {"o", "os", "a", "as", "onde", "aquele", "aqueles", "aquela", "aquelas", "aquilo"},
                {"ao", "aos", "\xE0", "\xE0s", "aonde", "\xE0quele", "\xE0queles", "\xE0quela",
@@ -296,17 +295,17 @@ const Table& PortugueseTable() {
 
 const Table* TableOf(int32_t language) {
     switch (language) {
-    case kEnglish:
+    case LangEnglish:
         return &MainTables().english;
-    case kSpanish:
+    case LangSpanish:
         return &MainTables().spanish;
-    case kGerman:
+    case LangGerman:
         return &MainTables().german;
-    case kFrench:
+    case LangFrench:
         return &MainTables().french;
-    case kItalian:
+    case LangItalian:
         return &MainTables().italian;
-    case kPortuguese:
+    case LangPortuguese:
         return &PortugueseTable();
     default:
         return nullptr;
@@ -314,7 +313,7 @@ const Table* TableOf(int32_t language) {
 }
 
 const CContraction& EmptyContraction() {
-    static const CContraction empty(kNoLanguage, 11, CStringDyn(), 0, CStringDyn(), 0, CStringDyn(),
+    static const CContraction empty(LangNone, 11, CStringDyn(), 0, CStringDyn(), 0, CStringDyn(),
                                     CStringDyn());
     return empty;
 }

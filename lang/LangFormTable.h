@@ -4,6 +4,7 @@
 
 #include "core/BitSet.h"
 #include "core/StringDyn.h"
+#include "lang/LanguageTable.h"
 
 // One entry of a form list: the form code, the byte of the mask vector it
 // tests and the bits of that byte. Byte index 255 tests every byte from 1 to
@@ -65,7 +66,7 @@ public:
 
 private:
     const TFormEntry* m_lists[kFormTablePofSCount] = {};
-    int16_t m_language = 999;
+    int16_t m_language = LangNone;
 };
 
 // Builds the seven tables (done on first use as well).

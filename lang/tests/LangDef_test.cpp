@@ -1,6 +1,7 @@
 #include "lang/LangDef.h"
 
 #include "core/FileSystem.h"
+#include "core/Status.h"
 #include "core/StringTable.h"
 #include "lang/RuleSymbolAccess.h"
 
@@ -179,17 +180,18 @@ TEST_F(LangDefTest, LinesAndStates) {
          "POFS Noun\nINFLECTION A\nFORM es[SPAN]\nFORM en[ENGL]\nFORM all\nEND\n", 0,
          "1:A(es,all)"},
         {"tag twice", "POFS Noun\nINFLECTION A\nFORM x[SPAN]y[SPAN]\nEND\n", 0, "1:A(xy)"},
-        {"only a tag", "POFS Noun\n[SPAN]\nEND\n", 3001, ""},
-        {"unknown part of speech", "POFS Nothing\nEND\n", 3001, ""},
-        {"FORM before INFLECTION", "POFS Noun\nFORM X\nEND\n", 3001, ""},
-        {"ATTR after INFLECTION", "POFS Noun\nINFLECTION A\nATTR Tense, TNS_Past\nEND\n", 3001,
-         "1:A()"},
-        {"ATTR without comma", "POFS Noun\nINFLECTION A\nFORM X\nATTR Tense TNS_Past\nEND\n", 3001,
-         ""},
+        {"only a tag", "POFS Noun\n[SPAN]\nEND\n", qzstatus::kDamaged, ""},
+        {"unknown part of speech", "POFS Nothing\nEND\n", qzstatus::kDamaged, ""},
+        {"FORM before INFLECTION", "POFS Noun\nFORM X\nEND\n", qzstatus::kDamaged, ""},
+        {"ATTR after INFLECTION", "POFS Noun\nINFLECTION A\nATTR Tense, TNS_Past\nEND\n",
+         qzstatus::kDamaged, "1:A()"},
+        {"ATTR without comma", "POFS Noun\nINFLECTION A\nFORM X\nATTR Tense TNS_Past\nEND\n",
+         qzstatus::kDamaged, ""},
         {"ATTR of no node attribute", "POFS Noun\nINFLECTION A\nFORM X\nATTR Sentence, 1\nEND\n",
-         3001, ""},
+         qzstatus::kDamaged, ""},
         {"unknown line keeps what came before",
-         "POFS Noun\nINFLECTION A\nFORM X\nINFLECTION B\nnonsense\n", 3001, "1:A(X)1:B()"},
+         "POFS Noun\nINFLECTION A\nFORM X\nINFLECTION B\nnonsense\n", qzstatus::kDamaged,
+         "1:A(X)1:B()"},
         {"empty file", "", 0, ""},
     };
     for (const Case& c : cases) {
@@ -217,7 +219,7 @@ TEST_F(LangDefTest, AttributeValuesAndLaterLinesWin) {
 
 TEST_F(LangDefTest, MissingFileAndSharedFolder) {
     CLangDef missing(10, 10, CStringDyn("Nowhere.idf"));
-    EXPECT_EQ(missing.Status(), 3001);
+    EXPECT_EQ(missing.Status(), qzstatus::kDamaged);
     EXPECT_EQ(missing.Inflections().size(), 0u);
     // A file only in the shared folder is found there.
     fs::create_directory(fs::path(dir_) / "shared");

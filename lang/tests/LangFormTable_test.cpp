@@ -50,7 +50,7 @@ TEST(LangFormTable, ListLengths) {
         {LangGerman, 2, 31},     {LangGerman, 3, 56},   {LangGerman, 4, 151},
         {LangGerman, 5, 2},      {LangGerman, 8, 31},   {LangGerman, 9, 31},
         {LangGerman, 10, 31},    {LangGerman, 12, 31},  {LangGerman, 14, 20},
-        {LangGerman, 20, 59},    {LangGerman, 13, -1},  {999, 1, -1},
+        {LangGerman, 20, 59},    {LangGerman, 13, -1},  {LangNone, 1, -1},
         {1006, 3, -1},
     };
     for (const Case& c : cases) {
@@ -123,7 +123,7 @@ TEST(LangFormTable, FormFits) {
         {LangGerman, 4, 39, &germanAdj, false},
         {LangGerman, 4, 44, &germanAdj, true}, // 44/5/01
         {LangGerman, 1, 7, &germanAdj, false},
-        {999, 1, 0, &plural, false},
+        {LangNone, 1, 0, &plural, false},
         {LangEnglish, 32, 0, &plural, false}, // beyond the table
         {LangEnglish, 255, 1, &plural, false},
     };
@@ -277,7 +277,7 @@ TEST(LangFormTable, AgreementMask) {
          Features({5, 0}),
          {{4, 0x07}}},
         {"German masculine pronoun", LangGerman, 14, Mask({{1, 0x0F}}), Features({7}), {{1, 0x07}}},
-        {"neutral", 999, 1, Mask({{1, 0x07}}), {}, {{1, 0x07}}},
+        {"neutral", LangNone, 1, Mask({{1, 0x07}}), {}, {{1, 0x07}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,7 +316,7 @@ TEST(LangFormTable, PersonMask) {
         {"German noun", LangGerman, 1, Mask({{1, 0x01}, {2, 0x01}}), {}, 0x24},
         {"German noun plural", LangGerman, 1, Mask({{2, 0x01}}), {}, 0x20},
         {"German verb", LangGerman, 3, Mask({{5, 0x02}}), {}, 0x02},
-        {"neutral", 999, 1, Mask({{1, 0x05}}), {}, 0x00},
+        {"neutral", LangNone, 1, Mask({{1, 0x05}}), {}, 0x00},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -365,7 +365,7 @@ TEST(LangFormTable, DefaultMorphMask) {
         {LangGerman, 12, 1, 4, 0xFF},  {LangGerman, 3, 1, 9, 0xFF},
         {LangGerman, 4, 1, 8, 0xFF},   {LangGerman, 5, 0, 0, 0x00},
         {LangSpanish, 3, 1, 9, 0xFF},  {LangPortuguese, 20, 1, 1, 0xFF},
-        {LangItalian, 14, 0, 0, 0x00}, {999, 1, 0, 0, 0x00},
+        {LangItalian, 14, 0, 0, 0x00}, {LangNone, 1, 0, 0, 0x00},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.language << " pofs " << int(c.pofs));

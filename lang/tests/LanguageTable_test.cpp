@@ -40,14 +40,14 @@ TEST(LanguageTable, RecordsAndLookUps) {
         EXPECT_EQ(GetLanguageAccents(c.id).Length(), 109);
     }
     // Neutral answers.
-    EXPECT_EQ(LanguageToWinLangId(999), 0);
-    EXPECT_EQ(WinLangIdToLanguage(0x0411), 999);
+    EXPECT_EQ(LanguageToWinLangId(LangNone), 0);
+    EXPECT_EQ(WinLangIdToLanguage(0x0411), LangNone);
     EXPECT_EQ(WinLangIdToLanguage(0x0416), 1005);
-    EXPECT_EQ(S(GetLanguageName(999)), "");
-    EXPECT_EQ(GetLanguageLetter(999), ' ');
-    EXPECT_EQ(LanguageFromCode("eng"), 999);
+    EXPECT_EQ(S(GetLanguageName(LangNone)), "");
+    EXPECT_EQ(GetLanguageLetter(LangNone), ' ');
+    EXPECT_EQ(LanguageFromCode("eng"), LangNone);
     EXPECT_EQ(LanguageFromLetter('g'), 1002);
-    EXPECT_EQ(LanguageFromLetter('X'), 999);
+    EXPECT_EQ(LanguageFromLetter('X'), LangNone);
     EXPECT_FALSE(LanguageHasAccents(1000));
     EXPECT_TRUE(LanguageHasAccents(0x040C));
     EXPECT_TRUE(LanguageHasFeature(1002, 1));
@@ -66,8 +66,8 @@ TEST(LanguageTable, PairTable) {
         EXPECT_EQ(GetLanguagePair(i).source, expected[i].source);
         EXPECT_EQ(GetLanguagePair(i).target, expected[i].target);
     }
-    EXPECT_EQ(GetLanguagePair(6).source, 999);
-    EXPECT_EQ(GetLanguagePair(6).target, 999);
+    EXPECT_EQ(GetLanguagePair(6).source, LangNone);
+    EXPECT_EQ(GetLanguagePair(6).target, LangNone);
 }
 
 TEST(LanguageTable, AccentOrderCyclesWithinEachGroup) {

@@ -56,7 +56,7 @@ TEST(WordRoutines, SetNumberForms) {
         {"9H15", LangPortuguese, "9:15", 1, 12, 32, 0, 1},
         {"ah30", LangPortuguese, "ah30", 1, 12, 32, 0, 0},
         {"14h3x", LangPortuguese, "14h3x", 1, 12, 32, 0, 0},
-        {"12", 999, "12", 1, 0, 32, 0, 0},
+        {"12", LangNone, "12", 1, 0, 32, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << " in " << c.language);
@@ -92,7 +92,7 @@ TEST(WordRoutines, SetDefaultMorphMasks) {
         {LangGerman, 15, 15, 15, 15, 36},
         {LangSpanish, 15, 0, 15, 0, 36},
         {LangPortuguese, 15, 0, 15, 0, 36},
-        {999, 0, 0, 0, 0, 0},
+        {LangNone, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -249,7 +249,7 @@ TEST(WordRoutines, AdjustBeforeNextWord) {
         {LangGerman, "Von", "dem", 0, 0, "Vom", "", 1},
         {LangGerman, "in", "das", 0, 0, "ins", "", 1},
         {LangGerman, "bei", "das", 0, 0, "bei", "das", 0},
-        {999, "a", "hour", 0, 0, "a", "hour", 0},
+        {LangNone, "a", "hour", 0, 0, "a", "hour", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.word << " + " << c.next << " in " << c.language);
