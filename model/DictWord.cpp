@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/AllocFault.h"
+#include "lang/LanguageTable.h"
 
 CDictWord::CDictWord(const CStringDyn& text, uint8_t pofs, uint8_t formCode,
                      const CMorphMask& morph, const CFeatureSet& features,
@@ -16,7 +17,7 @@ CDictWord::CDictWord(const CStringDyn& text, uint8_t pofs, uint8_t formCode,
     m_morph = morph;
     m_features = features;
     m_extraText = extraText;
-    m_language = 999;
+    m_language = LangNone;
     m_value = -1;
 }
 

@@ -10,7 +10,7 @@
 class CDictWord : public CPlainWord {
 public:
     CDictWord() = default;
-    // Text and root both become the text; language 999, value -1.
+    // Text and root both become the text; language LangNone, value -1.
     CDictWord(const CStringDyn& text, uint8_t pofs, uint8_t formCode, const CMorphMask& morph,
               const CFeatureSet& features, const CStringDyn& inflection,
               const CStringDyn& extraText, const CStringDyn& note);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/StringDyn.h"
+#include "lang/LanguageTable.h"
 #include "model/SharedBody.h"
 
 // What this library knows of a language's inflector: its status, the table
@@ -17,8 +18,8 @@ public:
 
     // The number of vowel groups (a vowel followed by a non-vowel) in the text.
     virtual uint16_t CountVowelGroups(const CStringDyn& text) const = 0;
-    // The language the inflector's tables are for (999 when none is known).
-    virtual int32_t LanguageId() const { return 999; }
+    // The language the inflector's tables are for (LangNone when none is known).
+    virtual int32_t LanguageId() const { return LangNone; }
     // The n-th (from 1) form name that the tables give the part of speech;
     // empty when there is none.
     virtual void FormName(CStringDyn& name, uint8_t, uint16_t) const { name = CStringDyn(); }
@@ -43,7 +44,7 @@ private:
 class CInflectorRef : public CCountedRef<CInflectorBase> {
 public:
     CInflectorRef() = default;
-    // Takes an inflector just made (null: status 3000); a non-zero status of
+    // Takes an inflector just made (null: status kNoMemory); a non-zero status of
     // the inflector moves into the handle.
     explicit CInflectorRef(CInflectorBase* inflector);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/DynArray.h"
+#include "lang/LanguageTable.h"
 #include "lang/PofSTable.h"
 #include "model/LexEntryBody.h"
 
@@ -85,7 +86,7 @@ protected:
     template <typename Keep> uint32_t KeepWords(Keep keep);
 
     CDictWordArray m_words;
-    int32_t m_source = 999;
-    int32_t m_target = 999;
+    int32_t m_source = LangNone;
+    int32_t m_target = LangNone;
 };
 

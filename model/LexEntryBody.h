@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/BitSet.h"
+#include "lang/LanguageTable.h"
 #include "core/DynArray.h"
 #include "core/StringDyn.h"
 #include "model/DictWordHandle.h"
@@ -29,8 +30,8 @@ public:
     virtual bool IsMarked(uint8_t) const { return false; }
     virtual bool HasPofS(uint8_t) const { return false; }
     virtual bool IsEnglishSource() const { return false; }
-    virtual int32_t SourceLanguage() const { return 999; }
-    virtual int32_t TargetLanguage() const { return 999; }
+    virtual int32_t SourceLanguage() const { return LangNone; }
+    virtual int32_t TargetLanguage() const { return LangNone; }
     virtual void Purge() {}
     virtual bool KeepPofS(uint8_t) { return false; }
     virtual bool KeepPofSFeatures(uint8_t, const CFeatureSet&) { return false; }

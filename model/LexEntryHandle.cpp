@@ -6,6 +6,7 @@
 #include "core/Status.h"
 #include "model/FileEntry.h"
 #include "model/LookupEntry.h"
+#include "lang/LanguageTable.h"
 
 CLexEntryHandle::CLexEntryHandle(const CLexEntryHandle& other)
     : m_status(other.m_status), m_body(other.m_body) {
@@ -89,8 +90,8 @@ QZ_READ(bool, AnyMarked, (), (), false)
 QZ_READ(bool, IsMarked, (uint8_t i), (i), false)
 QZ_READ(bool, HasPofS, (uint8_t p), (p), false)
 QZ_READ(bool, IsEnglishSource, (), (), false)
-QZ_READ(int32_t, SourceLanguage, (), (), 999)
-QZ_READ(int32_t, TargetLanguage, (), (), 999)
+QZ_READ(int32_t, SourceLanguage, (), (), LangNone)
+QZ_READ(int32_t, TargetLanguage, (), (), LangNone)
 QZ_CHANGE(bool, KeepPofS, (uint8_t p), (p), false)
 QZ_CHANGE(bool, KeepPofSFeatures, (uint8_t p, const CFeatureSet& f), (p, f), false)
 QZ_CHANGE(void, ResetToSingleWord, (const CStringDyn& t), (t), )

@@ -44,7 +44,7 @@ public:
     // Merges the other entry's readings into this one (a reading marked
     // "@root" whose root this entry already holds is not added again, and
     // readings set aside are left out). An other entry without readings
-    // adds nothing. False, with status 3000, when a reading cannot be added.
+    // adds nothing. False, with status kNoMemory, when a reading cannot be added.
     virtual bool MatchMarkedRoots(const CLexEntryHandle& other);
     virtual void ResetToSingleWord(const CStringDyn& text);
     virtual bool AddWord(const CDictWordHandle& word);

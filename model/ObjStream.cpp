@@ -23,6 +23,7 @@
 #include "model/StringNode.h"
 #include "model/TransUnitHandle.h"
 #include "model/WordNode.h"
+#include "lang/LanguageTable.h"
 
 namespace {
 
@@ -282,7 +283,7 @@ CParseNode* CObjStream::NewNodeOfClass(uint8_t streamClass) {
     case kStreamAux:
         return new (qzfault::kMayFail) CAuxNode(CNodeHandle(), CNodeHandle(), 0);
     case kStreamNumber:
-        return new (qzfault::kMayFail) CNumberNode(CStringDyn(), 999);
+        return new (qzfault::kMayFail) CNumberNode(CStringDyn(), LangNone);
     case kStreamRoot:
         return new (qzfault::kMayFail) CRootNode;
     case kStreamBoundary:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/WordBody.h"
+#include "lang/LanguageTable.h"
 
 // A word with its text, root, part of speech, form code, features,
 // dictionary attributes, morph mask, extra text, 16-bit value and language.
@@ -39,5 +40,5 @@ protected:
     CMorphMask m_morph{0};
     CStringDyn m_extraText;
     int16_t m_value = 0;
-    int32_t m_language = 999;
+    int32_t m_language = LangNone;
 };

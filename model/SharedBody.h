@@ -32,7 +32,7 @@ private:
 };
 
 // Makes a handle's body private to it: creates one (by create) when there is
-// none, clones a shared one. When memory runs out the status becomes 3000 and
+// none, clones a shared one. When memory runs out the status becomes kNoMemory and
 // the handle is left without a body.
 template <typename Body, typename Create>
 void MakeBodyUnique(Body*& body, int16_t& status, Create create) {

@@ -14,7 +14,7 @@ struct TTranslationRecordBody {
     TTranslationRecordBody(const TTranslationRecordBody&) = delete;
     TTranslationRecordBody& operator=(const TTranslationRecordBody&) = delete;
     ~TTranslationRecordBody() { delete[] records; }
-    // Makes room for n entries; false (status 3000, no array) when the
+    // Makes room for n entries; false (status kNoMemory, no array) when the
     // array cannot be allocated.
     [[nodiscard]] bool Grow(uint32_t n);
 

@@ -1,8 +1,9 @@
 #include "model/TreeCursor.h"
+#include "core/Status.h"
 
 CTreeCursor::CTreeCursor(const CNodeHandle& root, const CNodeHandle& start) : m_root(root) {
     if (m_root.IsEmpty())
-        m_status = kBadMove;
+        m_status = qzstatus::kBadCursorMove;
     if (!start.IsEmpty()) {
         m_current = start;
         m_state = kBeforeFirstChild;
@@ -33,7 +34,7 @@ void CTreeCursor::Reset() {
 
 void CTreeCursor::Down() {
     if (m_state == kBeforeFirstChild) {
-        m_status = kBadMove;
+        m_status = qzstatus::kBadCursorMove;
         return;
     }
     const CNodeHandle first = m_current.FirstChild();
@@ -131,7 +132,7 @@ void CTreeCursor::Insert(const CNodeHandle& node) {
     // cursor stays where it is and reports the move it could not make.
     const CNodeHandle parent = m_state == kBeforeFirstChild ? m_current : m_current.Parent();
     if (node.IsAncestorOf(parent) || (m_state != kBeforeFirstChild && node == m_current)) {
-        m_status = kBadMove;
+        m_status = qzstatus::kBadCursorMove;
         return;
     }
     if (m_state == kBeforeFirstChild)

@@ -11,7 +11,6 @@
 class CTreeCursor {
 public:
     enum : int32_t { kOnNode = 0, kBeforeFirstChild = 1, kPastLast = 2 };
-    static constexpr int16_t kBadMove = 5000;
 
     explicit CTreeCursor(const CNodeHandle& root, const CNodeHandle& start = CNodeHandle());
     CTreeCursor(const CTreeCursor&) = default;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/ChoiceList.h"
+#include "lang/LanguageTable.h"
 #include "core/NamedAttrList.h"
 #include "core/StringDyn.h"
 #include "model/SharedBody.h"
@@ -82,14 +83,14 @@ private:
 };
 
 // Handle through which nodes and translation units reach the word analyser
-// of a language pair. A handle without an analyser stands for language 999
+// of a language pair. A handle without an analyser stands for language LangNone
 // and finds nothing.
 class CWordAnalyzerRef : public CCountedRef<CWordAnalyzerBase> {
 public:
     using CCountedRef<CWordAnalyzerBase>::CCountedRef;
     CWordAnalyzerRef() = default;
 
-    int32_t Language() const { return m_object ? m_object->Language() : 999; }
+    int32_t Language() const { return m_object ? m_object->Language() : LangNone; }
     CWordAnalyzerBase* Analyzer() const { return m_object; }
 
     bool IsKnown(const CStringDyn& text, uint8_t flag1, uint8_t flag2) const;

@@ -1,4 +1,5 @@
 #include "model/WordBody.h"
+#include "lang/LanguageTable.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ CStringDyn CWordBody::Text() const {
     return CStringDyn();
 }
 int32_t CWordBody::Language() const {
-    return 999;
+    return LangNone;
 }
 void CWordBody::SetLiteral(const CStringDyn&, uint8_t, uint16_t, int32_t) {}
 void CWordBody::CollectLiteral(CStringList&) {}

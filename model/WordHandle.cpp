@@ -5,6 +5,7 @@
 #include "core/AllocFault.h"
 #include "core/Status.h"
 #include "model/PlainWord.h"
+#include "lang/LanguageTable.h"
 
 CWordHandle::CWordHandle(const CWordHandle& other)
     : m_status(other.m_status), m_body(other.m_body) {
@@ -144,7 +145,7 @@ CStringDyn CWordHandle::DisplayText() const {
     return m_body ? m_body->Text() : CStringDyn("NULL");
 }
 int32_t CWordHandle::Language() const {
-    return m_body ? m_body->Language() : 999;
+    return m_body ? m_body->Language() : LangNone;
 }
 
 void CWordHandle::SetLiteral(const CStringDyn& text, uint8_t pofs, uint16_t flags,

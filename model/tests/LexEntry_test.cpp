@@ -10,6 +10,7 @@
 #include "model/LexEntryHandle.h"
 #include "model/LookupEntry.h"
 #include "model/SuffixPofS.h"
+#include "lang/LanguageTable.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(DictWord, MadeWordAndEmptyHandleDefaults) {
                                      CStringDyn("@") + "casa", "", "");
     EXPECT_TRUE(w.Text() == "casa");
     EXPECT_TRUE(w.Root() == "casa");
-    EXPECT_EQ(w.Language(), 999);
+    EXPECT_EQ(w.Language(), LangNone);
     EXPECT_EQ(w.ShortValue(), -1);
     EXPECT_EQ(w.DictFlag(), 0);
     EXPECT_TRUE(w.InflectionText() == "@casa");
@@ -288,7 +289,7 @@ TEST(LexEntry, AddWordRefusesTheWordThatWouldEmptyTheEntry) {
 TEST(LexEntryHandle, FreshAndSharedHandles) {
     CPlainEntryHandle fresh;
     EXPECT_TRUE(fresh.IsEmpty());
-    EXPECT_EQ(fresh.SourceLanguage(), 999);
+    EXPECT_EQ(fresh.SourceLanguage(), LangNone);
     EXPECT_EQ(fresh.WordCount(), 0);
     EXPECT_EQ(fresh.FindPofS(1), 0);
     EXPECT_EQ(fresh.WordAt(0), &EmptyEntryWord());

@@ -152,7 +152,7 @@ TEST(NodeRefTest, ByteFormRoundTrips) {
     EXPECT_EQ(Ref(PathOf({{1, 0, 2}}), 1, 1, 300, -1, 9).ToBytes(), expected);
 
     CNodeRef failed;
-    failed.status = 3000;
+    failed.status = qzstatus::kNoMemory;
     EXPECT_TRUE(failed.ToBytes().empty());
 }
 

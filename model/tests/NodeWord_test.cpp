@@ -5,6 +5,7 @@
 #include "TestAnalyzer.h"
 #include "model/NodeWord.h"
 #include "model/TransUnitHandle.h"
+#include "lang/LanguageTable.h"
 
 namespace {
 
@@ -239,12 +240,12 @@ TEST(NodeWord, SelectPrimaryLooksUpMatchingCandidates) {
 
 TEST(NodeWord, AgreementOverActiveCandidates) {
     auto word = [](uint8_t second) {
-        CTransUnitHandle u = Literal("w", 1, 999);
+        CTransUnitHandle u = Literal("w", 1, LangNone);
         CMorphMask m2(0);
         m2.SetByte(0, second);
         u.SetMorphMasks(CNodeRef(), CMorphMask(0), m2, CMorphMask(0));
         CNodeWord w;
-        w.AddPair(Literal("x", 4, 999));
+        w.AddPair(Literal("x", 4, LangNone));
         w.AddPair(u);
         return w;
     };

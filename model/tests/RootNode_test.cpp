@@ -4,6 +4,7 @@
 
 #include "TestNodes.h"
 #include "model/BoundaryNode.h"
+#include "core/Status.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(RootNodeTest, ARegistryThatCannotGrowAnswersZero) {
     }
     EXPECT_EQ(number, 0) << "no number for a node the registry does not hold";
     auto* rootNode = static_cast<CRootNode*>(root.Node());
-    EXPECT_EQ(rootNode->Registry().GetStatus(), 3000);
+    EXPECT_EQ(rootNode->Registry().GetStatus(), qzstatus::kNoMemory);
     EXPECT_TRUE(root.GetRegisteredNode(1).IsEmpty()) << "the registry lost its items";
 
     CNodeHandleArray::CanGrow = nullptr;

@@ -9,6 +9,7 @@
 #include "model/NodeWord.h"
 #include "model/SimpleUnit.h"
 #include "model/TransUnitHandle.h"
+#include "lang/LanguageTable.h"
 
 namespace {
 
@@ -227,7 +228,7 @@ TEST(TransUnitHandle, AgreementChoosesTheMasks) {
     // Two units that share only their agreement (second) masks, or only
     // their person (third) masks.
     auto unit = [](uint8_t pofs, uint8_t second, uint8_t third) {
-        CTransUnitHandle u = Literal("w", pofs, "w", 999, 999);
+        CTransUnitHandle u = Literal("w", pofs, "w", LangNone, LangNone);
         CMorphMask m2(0), m3(0);
         m2.SetByte(0, second);
         m3.SetByte(0, third);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TestNodes.h"
+#include "core/Status.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(TreeCursorTest, ARootWithoutChildren) {
     EXPECT_TRUE(cursor.Current().IsEmpty());
 
     CTreeCursor none{CNodeHandle()};
-    EXPECT_EQ(none.Status(), CTreeCursor::kBadMove);
+    EXPECT_EQ(none.Status(), qzstatus::kBadCursorMove);
     EXPECT_TRUE(none.Current().IsEmpty());
     EXPECT_FALSE(none.Advance() && !none.Current().IsEmpty());
 }
@@ -90,7 +91,7 @@ TEST_F(TreeCursorTest, Moves) {
     const MoveCase cases[] = {
         {"down", "a", "D", "a1", 0, 0},
         {"down into a leaf", "b", "D", "b", 1, 0},
-        {"down twice into a leaf", "b", "DD", "b", 1, 5000},
+        {"down twice into a leaf", "b", "DD", "b", 1, qzstatus::kBadCursorMove},
         {"up from before the first child", "b", "DU", "b", 0, 0},
         {"up", "a1", "U", "a", 0, 0},
         {"next", "a1", "N", "a2", 0, 0},
@@ -154,7 +155,7 @@ TEST_F(TreeCursorTest, InsertsAtEachState) {
     // An ancestor of the place is refused and the cursor stays.
     cursor.SetCurrent(t.a1);
     cursor.Insert(t.a);
-    EXPECT_EQ(cursor.Status(), CTreeCursor::kBadMove);
+    EXPECT_EQ(cursor.Status(), qzstatus::kBadCursorMove);
     EXPECT_TRUE(cursor.Current() == t.a1);
     EXPECT_EQ(ChildNames(t.root), "a,b,a2,c");
     cursor.SetCurrent(t.a2);

@@ -6,6 +6,7 @@
 
 #include "core/DynArray.h"
 #include "model/LiteralWord.h"
+#include "lang/LanguageTable.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(WordHandle, EmptyHandleDefaults) {
     EXPECT_TRUE(word.IsEmpty());
     EXPECT_EQ(word.DisplayText(), CStringDyn("NULL"));
     EXPECT_EQ(word.Text(), CStringDyn(""));
-    EXPECT_EQ(word.Language(), 999);
+    EXPECT_EQ(word.Language(), LangNone);
     EXPECT_EQ(word.ShortValue(), -1);
     EXPECT_EQ(word.DictFlag(), 1);
     EXPECT_EQ(word.CodeA(), ' ');
@@ -68,7 +69,7 @@ TEST(WordHandle, SetLiteral) {
     EXPECT_TRUE(Literal("Pepe", 1, kSpanish, 1).Features().Test(20));
     EXPECT_FALSE(Literal("run", 3, kEnglish, 1).Features().Test(20));
     // A language without defaults leaves the masks empty.
-    EXPECT_TRUE(Literal("x", 1, 999).MorphMask().IsZero());
+    EXPECT_TRUE(Literal("x", 1, LangNone).MorphMask().IsZero());
 }
 
 // A word shared by more handles than 16 bits count stays alive until the last
