@@ -6,10 +6,10 @@
 #include "storage/Dictionary700File.h"
 #include "storage/Table.h"
 #include "storage/TableError.h"
+#include "lang/LanguageTable.h"
 
 namespace {
 
-constexpr int32_t kEnglish = 1000;
 
 CStringDyn Trimmed(const CStringDyn& text) {
     CStringDyn trimmed = text;
@@ -86,7 +86,7 @@ bool CDictIndexFileSet::TakeTableStatus() {
 }
 
 CStringDyn CDictIndexFileSet::LookupKey(const CStringDyn& key) const {
-    if (m_language == kEnglish && key.Length() > 0 && key.CharFromEnd(0) == '\'')
+    if (m_language == LangEnglish && key.Length() > 0 && key.CharFromEnd(0) == '\'')
         return key.Mid(0, static_cast<uint16_t>(key.Length() - 1));
     return key;
 }

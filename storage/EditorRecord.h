@@ -21,7 +21,7 @@ CEntryHandle MakeReadingFromRecord(const CEntryRecord& record);
 
 // Appends to the set the records of the entry's readings whose root is
 // exactly the word, skipping readings marked for removal; false (the set's
-// status 3000) when memory runs out.
+// status kNoMemory) when memory runs out.
 bool AppendEditorRecords(const CLexEntryHandle& entry, const CStringDyn& word,
                          CEntryRecordSet& set);
 

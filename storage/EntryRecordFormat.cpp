@@ -5,12 +5,12 @@
 
 #include "core/CharTables.h"
 #include "core/LangString.h"
+#include "lang/LanguageTable.h"
 
 namespace {
 
 using namespace EntryRecordLimits;
 
-constexpr int32_t kGerman = 1002;
 // Part of speech of the placeholder word of a record without words ("NGrm").
 constexpr uint8_t kPlaceholderPofS = 17;
 // Bytes before the first word: key length, 40 key bytes, word count.
@@ -303,7 +303,7 @@ void SettleEntryWords(EEntryRecordForm form, const CStringDyn& key, int32_t sour
 
 void OrderEntryWords(int32_t sourceLanguage, std::vector<TEntryRecordWord>& words) {
     std::stable_partition(words.begin(), words.end(), [&](const TEntryRecordWord& w) {
-        if (sourceLanguage == kGerman) return !(w.root.UpperCopy() == w.root);
+        if (sourceLanguage == LangGerman) return !(w.root.UpperCopy() == w.root);
         return StartsLowerCase(w.root);
     });
 }

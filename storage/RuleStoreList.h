@@ -24,7 +24,7 @@ public:
     CRuleStorePtrArray(const CRuleStorePtrArray&) = delete;
     CRuleStorePtrArray& operator=(const CRuleStorePtrArray&) = delete;
 
-    // Appends the store and empties the pointer; on failure (status 3000)
+    // Appends the store and empties the pointer; on failure (status kNoMemory)
     // the pointer keeps the store.
     void Add(std::unique_ptr<CRuleStore>& store);
     // The store at i; null when i is not below the count.
