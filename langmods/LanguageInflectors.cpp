@@ -92,7 +92,7 @@ CInflector* CreateInflector(CTableLoader* loader, CDictionaryBase* dictionaries,
     case CInflector::kEnglish:
         return new (qzfault::kMayFail) CEnglishInflector(loader, dictionaries, language);
     default:
-        return new (qzfault::kMayFail) CEnglishInflector(loader, dictionaries, 999);
+        return new (qzfault::kMayFail) CEnglishInflector(loader, dictionaries, LangNone);
     }
 }
 

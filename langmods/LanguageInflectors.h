@@ -24,7 +24,7 @@ public:
     }
 };
 
-// Also the inflector of unknown languages (999), with the English counts.
+// Also the inflector of unknown languages (LangNone), with the English counts.
 class CEnglishInflector : public CCountedInflector<CInflector::kEnglish> {
 public:
     using CCountedInflector::CCountedInflector;
@@ -111,11 +111,11 @@ public:
     using CCountedInflector::CCountedInflector;
 };
 
-// A new inflector for the language (an English one with language 999 for
+// A new inflector for the language (an English one with language LangNone for
 // any identifier outside 1000 to 1005); null when memory runs out.
 CInflector* CreateInflector(CTableLoader* loader, CDictionaryBase* dictionaries, int32_t language);
 
-// A handle over a new inflector of the language: status 3000 without one,
+// A handle over a new inflector of the language: status kNoMemory without one,
 // else the inflector's own status (3 when its tables did not load).
 CInflectorRef MakeInflectorRef(CTableLoader* loader, CDictionaryBase* dictionaries,
                                int32_t language);

@@ -92,7 +92,7 @@ private:
 class CLanguageModuleRef : public CCountedRef<CLanguageModule> {
 public:
     CLanguageModuleRef() = default;
-    // Takes a module just made with its count at 0 (null: status 3000); a
+    // Takes a module just made with its count at 0 (null: status kNoMemory); a
     // non-zero module status moves into the handle.
     explicit CLanguageModuleRef(CLanguageModule* module);
 
@@ -107,7 +107,7 @@ public:
 };
 
 // The module of the language (1000 English to 1005 Portuguese); a handle
-// without module and status 3000 for any other id or without memory.
+// without module and status kNoMemory for any other id or without memory.
 CLanguageModuleRef CreateLanguageModule(CDictionaryBase* dictionaries, CTableLoader* loader,
                                         int32_t language);
 

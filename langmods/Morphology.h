@@ -83,7 +83,7 @@ private:
 class CMorphologyRef : public CCountedRef<CMorphology> {
 public:
     CMorphologyRef() = default;
-    // Makes the language's table (status 3000 when it cannot be made); a
+    // Makes the language's table (status kNoMemory when it cannot be made); a
     // non-zero status of the table moves into the handle.
     CMorphologyRef(CTableLoader* loader, int32_t language);
 

@@ -32,7 +32,7 @@ public:
     // Whether the loader reads tables now (the engine's loader may not yet).
     virtual bool IsReady() const { return true; }
     // Reads the language's morphology table ("<short name>.MOD") into the
-    // table: 0 when read, kNoFile when missing or unreadable, 3001 when
+    // table: 0 when read, kNoFile when missing or unreadable, kDamaged when
     // damaged (a byte size that is no whole number of entries, or fewer
     // bytes than it says); the table stays empty unless the answer is 0.
     [[nodiscard]] virtual int16_t LoadMorphology(CMorphology& table);

@@ -9,6 +9,7 @@
 #include "langmods/tests/InflectionFixture.h"
 #include "model/DictWordHandle.h"
 #include "model/LexEntryHandle.h"
+#include "lang/LanguageTable.h"
 
 namespace {
 
@@ -198,10 +199,10 @@ TEST(Inflector, TheFactoryPicksTheClassAndTheCounts) {
         EXPECT_EQ(inflector->FormCount(c.pofs, c.maskByte), c.forms) << c.language;
         EXPECT_EQ(inflector->Status(), 3); // no table in this folder
     }
-    for (int32_t other : {999, 0, 2000}) {
+    for (int32_t other : {LangNone, 0, 2000}) {
         std::unique_ptr<CInflector> inflector(CreateInflector(&loader, nullptr, other));
         EXPECT_NE(dynamic_cast<CEnglishInflector*>(inflector.get()), nullptr);
-        EXPECT_EQ(inflector->LanguageId(), 999);
+        EXPECT_EQ(inflector->LanguageId(), LangNone);
         EXPECT_EQ(inflector->Status(), 3);
     }
 }

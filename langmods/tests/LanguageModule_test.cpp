@@ -8,6 +8,7 @@
 #include "langmods/Morphology.h"
 #include "langmods/RomanceModule.h"
 #include "model/LexEntryHandle.h"
+#include "core/Status.h"
 
 using namespace qztest;
 
@@ -40,9 +41,9 @@ TEST(LanguageModuleTest, FactoryMakesTheModuleOfEachLanguage) {
 }
 
 TEST(LanguageModuleTest, UnknownLanguagesAndMissingTables) {
-    CLanguageModuleRef none = CreateLanguageModule(nullptr, nullptr, 999);
+    CLanguageModuleRef none = CreateLanguageModule(nullptr, nullptr, LangNone);
     EXPECT_EQ(none.Module(), nullptr);
-    EXPECT_EQ(none.Status(), 3000);
+    EXPECT_EQ(none.Status(), qzstatus::kNoMemory);
     EXPECT_EQ(none.InflectorRef().Inflector(), nullptr);
     EXPECT_EQ(none.MorphologyRef().Table(), nullptr);
     CStringDyn text("wash oneself");
