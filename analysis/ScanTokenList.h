@@ -48,7 +48,7 @@ public:
     const CSourceScanner& Token(uint32_t index) const;
     uint32_t Count() const { return m_array ? m_array->GetCount() : 0; }
     // Unshares the array (making one when there is none) and appends a copy
-    // of the record. Out of memory sets status 3000 and appends nothing.
+    // of the record. Out of memory sets status kNoMemory and appends nothing.
     void Append(const CSourceScanner& record);
     // Drops the list's reference; the last one frees the array.
     void Release();

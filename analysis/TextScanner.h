@@ -73,7 +73,7 @@ public:
     // Token scan that reports line breaks; answers a TextLine kind.
     virtual short NextLineToken() = 0;
     // A copy of the scanner for copy on write; none when it cannot be made
-    // (the status of this scanner is then 3000). The base has none.
+    // (the status of this scanner is then kNoMemory). The base has none.
     virtual CTextScanner* Clone();
     virtual void SaveState(CScanSnapshot& snapshot) const;
     virtual void RestoreState(const CScanSnapshot& snapshot);

@@ -17,7 +17,7 @@ public:
     ~CScannerRef();
 
     // Makes the scanner this handle's own: creates one (over the text) when
-    // there is none, clones a shared one. False, with status 3000, when that
+    // there is none, clones a shared one. False, with status kNoMemory, when that
     // needs memory that is not there.
     [[nodiscard]] bool MakeUnique(const CStringDyn* text = nullptr);
     // Drops this handle's reference; the last one destroys the scanner.

@@ -42,7 +42,7 @@ public:
 
     // Builds the analyser of the direction over the dictionary set (not
     // owned, may be null); the language module is made through the loader.
-    // A language without module leaves status 3000; a scratch entry that
+    // A language without module leaves status kNoMemory; a scratch entry that
     // cannot be made leaves its status.
     CWordAnalyzer(CDictionarySet* dictionaries, CTableLoader* loader, int32_t sourceLanguage,
                   int32_t targetLanguage);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/tests/LookupFixture.h"
+#include "core/Status.h"
+#include "lang/LanguageTable.h"
 
 using namespace qztest;
 
@@ -158,8 +160,8 @@ TEST(HeadwordLookupTest, WithoutDictionariesNothingIsFoundAndNothingFails) {
     EXPECT_FALSE(analyser->HasHeadword("HOUSE"));
     EXPECT_EQ(analyser->Status(), 0);
     // A language without module leaves the analyser's status.
-    CWordAnalyzerRef none = CreateWordAnalyzer(nullptr, &loader, 999, 1000);
-    EXPECT_EQ(none.Analyzer()->Status(), 3000);
+    CWordAnalyzerRef none = CreateWordAnalyzer(nullptr, &loader, LangNone, LangEnglish);
+    EXPECT_EQ(none.Analyzer()->Status(), qzstatus::kNoMemory);
 }
 
 TEST(HeadwordLookupTest, PrefixAndHyphenPartEntries) {

@@ -8,6 +8,7 @@
 #include "lang/FeatureTable.h"
 #include "lang/LanguageTable.h"
 #include "lang/PofSTable.h"
+#include "core/Status.h"
 
 #include <gtest/gtest.h>
 
@@ -327,8 +328,8 @@ TEST(ScanTokenArrayTest, OutOfMemoryEmptiesTheArrayAndTellsTheOwner) {
     qzfault::FailAllocationAt(0, true);
     for (int i = 0; i < 6; ++i) array.Append(record);
     qzfault::ClearAllocationFault();
-    EXPECT_EQ(array.GetStatus(), 3000);
-    EXPECT_EQ(owner, 3000);
+    EXPECT_EQ(array.GetStatus(), qzstatus::kNoMemory);
+    EXPECT_EQ(owner, qzstatus::kNoMemory);
     EXPECT_EQ(array.GetCount(), 0u);
     EXPECT_TRUE(array.Item(0).Text().IsEmpty());
 }
@@ -422,7 +423,7 @@ TEST(ScanTokenListTest, OutOfMemoryLeavesTheListWithoutArray) {
     qzfault::FailAllocationAt(0, true);
     fresh.Append(record);
     qzfault::ClearAllocationFault();
-    EXPECT_EQ(fresh.Status(), 3000);
+    EXPECT_EQ(fresh.Status(), qzstatus::kNoMemory);
     EXPECT_EQ(fresh.Count(), 0u);
 
     // A shared array cannot be cloned: the list lets go of it, the other
@@ -434,7 +435,7 @@ TEST(ScanTokenListTest, OutOfMemoryLeavesTheListWithoutArray) {
     qzfault::FailAllocationAt(0, true);
     second.Append(other);
     qzfault::ClearAllocationFault();
-    EXPECT_EQ(second.Status(), 3000);
+    EXPECT_EQ(second.Status(), qzstatus::kNoMemory);
     EXPECT_EQ(second.Count(), 0u);
     EXPECT_FALSE(second.Shares(first));
     EXPECT_EQ(first.Count(), 1u);
