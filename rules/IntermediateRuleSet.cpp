@@ -5,10 +5,6 @@
 
 #include <new>
 
-namespace {
-constexpr int16_t kLimitExceeded = 3050;
-}
-
 const CIntermediateRule& CIntermediateRuleSet::Rule(uint16_t i) const {
     static const CIntermediateRule empty;
     return i < Count() ? m_rules[i] : empty;
@@ -25,7 +21,7 @@ bool CIntermediateRuleSet::Room() {
     const size_t needed = m_rules.size() + 1;
     if (needed > kMaxRules) {
         OutputMessage("Too many rules in intermediate");
-        m_status = kLimitExceeded;
+        m_status = qzstatus::kLimitExceeded;
         std::vector<CIntermediateRule>().swap(m_rules);
         return false;
     }

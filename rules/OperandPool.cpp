@@ -130,7 +130,7 @@ void COperandPool::CopyTable(TTable<T>& to, const TTable<T>& from, int16_t& stat
         return;
     to.items.reset(new (qzfault::kMayFail) T[from.count]);
     if (!to.items) {
-        status = kNoMemory;
+        status = qzstatus::kNoMemory;
         return;
     }
     for (uint16_t i = 0; i < from.count; ++i)
@@ -156,7 +156,7 @@ template <typename T> bool COperandPool::Grow(TTable<T>& table, uint32_t n) {
     if (room <= 0xFFFF)
         items.reset(new (qzfault::kMayFail) T[room]);
     if (!items) {
-        m_status = kNoMemory;
+        m_status = qzstatus::kNoMemory;
         table.items.reset();
         table.count = 0;
         table.capacity = 0;
@@ -205,13 +205,13 @@ CAttrValue COperandPool::PeekConst(uint16_t i) const {
 
 CNodeRef COperandPool::NodeRef(uint16_t i) {
     if (i != 0 && i >= m_refs.count)
-        m_status = kBadIndex;
+        m_status = qzstatus::kUnsupported;
     return PeekRef(i);
 }
 
 CAttrValue COperandPool::Const(uint16_t i) {
     if (i != 0 && i >= m_consts.count)
-        m_status = kBadIndex;
+        m_status = qzstatus::kUnsupported;
     return PeekConst(i);
 }
 
@@ -277,7 +277,7 @@ bool COperandPool::Read(const uint8_t* data, size_t size) {
         const bool soundRef = IsSoundRefRecord(bytes, len);
         if (!ref.FromBytes(bytes, len) || ref.status != 0) {
             ref = CNodeRef();
-            m_status = kBadReference;
+            m_status = qzstatus::kDamaged;
         }
         return soundRef;
     });

@@ -15,10 +15,6 @@
 
 class COperandPool {
 public:
-    static constexpr int16_t kNoMemory = qzstatus::kNoMemory;
-    static constexpr int16_t kBadReference = 3001;
-    static constexpr int16_t kBadIndex = 3002;
-
     COperandPool() = default;
     COperandPool(const COperandPool& other);
     COperandPool& operator=(const COperandPool& other);
@@ -27,7 +23,7 @@ public:
     uint16_t InternRef(const CNodeRef& ref);
     uint16_t InternConst(const CAttrValue& value);
 
-    // Copies of the entries; index 0 and (with status 3002) any index at or
+    // Copies of the entries; index 0 and (with status kUnsupported) any index at or
     // beyond the count give the default reference or the empty value.
     CNodeRef NodeRef(uint16_t i);
     CAttrValue Const(uint16_t i);

@@ -46,7 +46,7 @@ public:
                           CStringDyn& errorText, uint16_t& errorLine);
 
     // Runs the parser over the scanner's text: 0 when the text was accepted,
-    // 1 after an error message, 3000 or the rule set's status when a unit
+    // 1 after an error message, kNoMemory or the rule set's status when a unit
     // could not be built.
     int16_t ParseRuleSource();
     // Hands the scanner the next piece of the source, at most `room` bytes,
@@ -79,7 +79,7 @@ public:
     // A traversal rule set (kinds 12 to 14) is split at its optional parts
     // first; a verb frame is written as a frame block; a procedure body
     // (kinds 10 and 16) as plain code. Each answers the intermediate form's
-    // status afterwards (3000 when no emitter could be made).
+    // status afterwards (kNoMemory when no emitter could be made).
     int16_t BuildTraversal() { return BuildBlock(false); }
     int16_t BuildVerbFrame() { return BuildBlock(true); }
     int16_t BuildProcedure(const CTupleSet& body, uint8_t kind);
@@ -230,7 +230,7 @@ private:
     // The escaped source and how far the scanner has taken it.
     std::string m_source;
     size_t m_sourcePos = 0;
-    // A result other than 1 that ended the parse (3000, a rule set's status).
+    // A result other than 1 that ended the parse (kNoMemory, a rule set's status).
     int16_t m_parseResult = 0;
 
     // The rule being read: pattern positions, the pattern nodes (info: the

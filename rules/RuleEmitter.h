@@ -20,9 +20,9 @@ constexpr uint8_t kOpDefineLabel = 0xFE;
 // serialized. The nodes that a rule's patterns mention get slot numbers by
 // the order of their paths.
 //
-// Status: 3000 when memory ran out, 3050 when the code (32000 bytes), the
+// Status: kNoMemory when memory ran out, kLimitExceeded when the code (32000 bytes), the
 // jump or label lists (32000 entries) or the node slots of one rule (32)
-// overflow, 3002 when a jump names a label that was never defined or a
+// overflow, kUnsupported when a jump names a label that was never defined or a
 // production names a node that no pattern matched. A record is serialized
 // only while the status is 0.
 class CRuleEmitter : public CRuleEmitterBase {

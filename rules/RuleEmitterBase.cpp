@@ -1,5 +1,6 @@
 #include "rules/RuleEmitterBase.h"
 #include "core/AllocFault.h"
+#include "core/Status.h"
 
 #include <new>
 
@@ -98,7 +99,7 @@ bool CRuleEmitterBase::AssignCode(const uint8_t* bytes, uint16_t n) {
         return true;
     m_code.reset(new (qzfault::kMayFail) uint8_t[n]);
     if (!m_code) {
-        m_status = 3000;
+        m_status = qzstatus::kNoMemory;
         return false;
     }
     for (uint16_t i = 0; i < n; ++i)

@@ -62,7 +62,7 @@ public:
     bool HasCode() const { return m_code != nullptr && m_codeLength != 0; }
 
 protected:
-    // Replaces the code by a copy of the bytes; false (status 3000) when no
+    // Replaces the code by a copy of the bytes; false (status kNoMemory) when no
     // buffer can be had.
     bool AssignCode(const uint8_t* bytes, uint16_t n);
     void SetEntryOffset(uint16_t entry) { m_entryOffset = entry; }

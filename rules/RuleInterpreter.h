@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/AttrValue.h"
+#include "core/Status.h"
 #include "core/StringDyn.h"
 #include "model/NodeHandle.h"
 #include "model/TreeCursor.h"
@@ -31,8 +32,9 @@ public:
     // Interpreter and run statuses.
     static constexpr int16_t kUnsupported = 1;
     static constexpr int16_t kBadCode = 5;
-    static constexpr int16_t kStepLimitReached = 500;
-    static constexpr int16_t kNotFound = 5001;
+    // The shared codes under the names RuleInterpreter.cpp uses.
+    static constexpr int16_t kStepLimitReached = qzstatus::kStepLimit;
+    static constexpr int16_t kNotFound = qzstatus::kRuleSetNotFound;
 
     static constexpr uint32_t kStepLimit = 5000000;
     static constexpr uint8_t kSlotCount = 32;

@@ -65,7 +65,7 @@ void CRuleRunner::Reserve(uint16_t n) {
     if (room <= 0xFFFF)
         items.reset(new (qzfault::kMayFail) TItem[room]);
     if (!items) {
-        m_status = kNoMemory;
+        m_status = qzstatus::kNoMemory;
         m_table.reset();
         m_capacity = 0;
         m_count = 0;
@@ -96,7 +96,7 @@ bool CRuleRunner::Prepare(const CScanTokenList& sourceTokens, CRuleStore* store,
     std::unique_ptr<CRuleInterpreter> interpreter(new (qzfault::kMayFail) CRuleInterpreter(
         store, name, nullptr, root, m_ruleSetCache, m_lookupCache));
     if (!interpreter) {
-        SetStatus(kNoMemory);
+        SetStatus(qzstatus::kNoMemory);
         return false;
     }
     if (interpreter->Status() != 0) {
@@ -184,7 +184,7 @@ void CRuleRunner::RunKeyedRules(uint16_t stage, std::unique_ptr<CRuleInterpreter
     if (stage == kLexicalStage) {
         if (m_table && m_count != 0 &&
             !RunPhraseStage(m_table[0].root, m_sourceTokens, m_sourceAnalyzer.Language()))
-            SetStatus(kNoMemory);
+            SetStatus(qzstatus::kNoMemory);
         return;
     }
     if (m_store == nullptr)
@@ -229,7 +229,7 @@ void CRuleRunner::RunKeyedRules(uint16_t stage, std::unique_ptr<CRuleInterpreter
         std::unique_ptr<CRuleInterpreter> interpreter(new (qzfault::kMayFail) CRuleInterpreter(
             m_store, names.GetAt(i), nullptr, m_root, m_ruleSetCache, m_lookupCache));
         if (!interpreter) {
-            SetStatus(kNoMemory);
+            SetStatus(qzstatus::kNoMemory);
             return;
         }
         if (interpreter->Status() != 0) {

@@ -30,7 +30,6 @@ public:
     // the end of the current block.
     enum : int32_t { kRunFree = 0, kSingleStep = 1, kToRestart = 2, kToBlockEnd = 3 };
     static constexpr int16_t kBadPreparation = 10;
-    static constexpr int16_t kNoMemory = qzstatus::kNoMemory;
 
     CRuleRunner(uint8_t debugLevel, const CWordAnalyzerRef& sourceAnalyzer,
                 const CWordAnalyzerRef& targetAnalyzer, const CTranslationRecord& record,

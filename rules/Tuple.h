@@ -45,7 +45,7 @@ public:
     CPatternPath SecondPath() const { return m_body ? m_body->secondPath : CPatternPath(); }
 
     // Gives the handle a private body (a new one when it has none); false,
-    // with status 3000, when memory ran out.
+    // with status kNoMemory, when memory ran out.
     bool MakeUnique() { return MakeUniqueCopy(); }
 
     void SetOpcode(uint8_t opcode);

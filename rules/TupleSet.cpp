@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int16_t kBadIndex = 3002;
-constexpr int16_t kLimitExceeded = 3050;
 constexpr int16_t kWordNodeType = 50;
 constexpr int16_t kPunctNodeType = 52;
 
@@ -93,7 +91,7 @@ bool CTupleSet::Room() {
     const size_t needed = m_body->tuples.size() + 1;
     if (needed > kMaxTuples) {
         OutputMessage("Too many tuples");
-        m_body->status = kLimitExceeded;
+        m_body->status = qzstatus::kLimitExceeded;
         std::vector<CTuple>().swap(m_body->tuples);
         return false;
     }
@@ -112,7 +110,7 @@ bool CTupleSet::Room() {
 CTuple CTupleSet::At(uint16_t i) const {
     if (m_body == nullptr) return CTuple();
     if (i >= m_body->tuples.size()) {
-        m_body->status = kBadIndex;
+        m_body->status = qzstatus::kUnsupported;
         return CTuple();
     }
     return m_body->tuples[i];

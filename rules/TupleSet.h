@@ -22,10 +22,11 @@ public:
 
     CTupleSet() = default;
 
-    // The body's own status: 3050 after the limit, 3002 after a read out of range.
+    // The body's own status: kLimitExceeded after the limit, kUnsupported
+    // after a read out of range.
     int16_t BodyStatus() const { return m_body ? m_body->status : 0; }
     uint16_t Count() const { return m_body ? uint16_t(m_body->tuples.size()) : 0; }
-    // A copy of tuple i; the empty tuple (and body status 3002) out of range.
+    // A copy of tuple i; the empty tuple (and body status kUnsupported) out of range.
     CTuple At(uint16_t i) const;
 
     void Append(const CTuple& tuple);

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int16_t kLimitExceeded = 3050;
-
 // One bit per tuple hash: a set can only be a subset of another whose
 // signature covers its own.
 uint64_t Signature(const CTupleSet& set) {
@@ -24,7 +22,7 @@ bool CTupleSetList::MakeUnique() {
 }
 
 void CTupleSetList::Fail(int16_t status) {
-    if (status == kLimitExceeded) OutputMessage("Too many tuple sets");
+    if (status == qzstatus::kLimitExceeded) OutputMessage("Too many tuple sets");
     m_body->status = status;
     std::vector<CTupleSet>().swap(m_body->sets);
 }
@@ -32,7 +30,7 @@ void CTupleSetList::Fail(int16_t status) {
 bool CTupleSetList::Room() {
     const size_t needed = m_body->sets.size() + 1;
     if (needed > kMaxSets) {
-        Fail(kLimitExceeded);
+        Fail(qzstatus::kLimitExceeded);
         return false;
     }
     if (needed <= m_body->sets.capacity()) return true;
@@ -126,7 +124,7 @@ void CTupleSetList::Negate() {
     uint32_t walked = 0;
     for (;;) {
         if (++walked > kMaxNegateChoices) {
-            Fail(kLimitExceeded);
+            Fail(qzstatus::kLimitExceeded);
             return;
         }
         CTupleSet candidate;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rules/ByteCode.h"
+#include "core/Status.h"
 #include "rules/OpcodeTable.h"
 #include "rules/OperandPool.h"
 #include "rules/RuleEmitterBase.h"
@@ -59,7 +60,7 @@ TEST(OperandPool, InternsDistinctEntriesFromIndexOne) {
     EXPECT_EQ(pool.RefCount(), 0);
     EXPECT_EQ(pool.InternRef(ChildRef(2)), 1);
     CNodeRef sameButStatus = ChildRef(2);
-    sameButStatus.status = 3001;
+    sameButStatus.status = qzstatus::kDamaged;
     EXPECT_EQ(pool.InternRef(sameButStatus), 1);
     EXPECT_EQ(pool.InternRef(ChildRef(2, 1)), 2);
     EXPECT_EQ(pool.InternConst(CAttrValue(7)), 1);
@@ -72,7 +73,7 @@ TEST(OperandPool, InternsDistinctEntriesFromIndexOne) {
     EXPECT_EQ(pool.Const(0).Kind(), CAttrValue::kEmpty);
     EXPECT_EQ(pool.Status(), 0);
     EXPECT_EQ(pool.Const(3).Kind(), CAttrValue::kEmpty);
-    EXPECT_EQ(pool.Status(), COperandPool::kBadIndex);
+    EXPECT_EQ(pool.Status(), qzstatus::kUnsupported);
 }
 
 TEST(OperandPool, WritesAndReadsItsTables) {
@@ -109,7 +110,7 @@ TEST(OperandPool, AReferenceWithoutItsStartTagReadsAsTheDefault) {
     const std::vector<uint8_t> bytes = {1, 0, 2, 0, 0x11, 0x86, 0, 0};
     COperandPool pool;
     EXPECT_FALSE(pool.Read(bytes.data(), bytes.size()));
-    EXPECT_EQ(pool.Status(), COperandPool::kBadReference);
+    EXPECT_EQ(pool.Status(), qzstatus::kDamaged);
     EXPECT_EQ(pool.PeekRef(1), CNodeRef());
 }
 

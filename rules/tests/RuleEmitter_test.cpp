@@ -1,5 +1,6 @@
 #include "rules/RuleEmitter.h"
 
+#include "core/Status.h"
 #include "model/NodeRef.h"
 #include "rules/ByteCode.h"
 #include "rules/OpcodeTable.h"
@@ -218,7 +219,7 @@ TEST_F(RuleEmitterTest, FailuresLeaveNoRecord) {
     emitter.SetOperands(pool);
     emitter.EmitProcedure(Set({Op(kOpJump, CPatternPath(), 0, nowhere)}));
     EXPECT_EQ(emitter.Serialize().Length(), 0);
-    EXPECT_EQ(emitter.Status(), 3002);
+    EXPECT_EQ(emitter.Status(), qzstatus::kUnsupported);
 
     // The 32001st code byte.
     uint16_t counter = 0;
@@ -227,7 +228,7 @@ TEST_F(RuleEmitterTest, FailuresLeaveNoRecord) {
     EXPECT_EQ(big.Status(), 0);
     EXPECT_EQ(big.CodeLength(), 32000);
     big.EmitByte(kOpReturn);
-    EXPECT_EQ(big.Status(), 3050);
+    EXPECT_EQ(big.Status(), qzstatus::kLimitExceeded);
     EXPECT_EQ(big.Serialize().Length(), 0);
 
     // A rule matching more nodes than there are slots.
@@ -237,7 +238,7 @@ TEST_F(RuleEmitterTest, FailuresLeaveNoRecord) {
     rules.AppendRule(Rule({many}));
     CRuleEmitter slots(counter);
     slots.EmitBlock(rules);
-    EXPECT_EQ(slots.Status(), 3050);
+    EXPECT_EQ(slots.Status(), qzstatus::kLimitExceeded);
     EXPECT_EQ(slots.Serialize().Length(), 0);
     many.SetAt(32, Op(kOpGroupNode, Path({1}), 51)); // 32 distinct paths fit
     CIntermediateRuleSet fits;
@@ -253,7 +254,7 @@ TEST_F(RuleEmitterTest, FailuresLeaveNoRecord) {
                               Set({Op(kOpMoveNode, Path({2}))})));
     CRuleEmitter stray(counter);
     stray.EmitBlock(unmatched);
-    EXPECT_EQ(stray.Status(), 3002);
+    EXPECT_EQ(stray.Status(), qzstatus::kUnsupported);
 }
 
 TEST_F(RuleEmitterTest, LabelListsHaveALimit) {
@@ -261,7 +262,7 @@ TEST_F(RuleEmitterTest, LabelListsHaveALimit) {
     for (int i = 0; i < 32000; ++i) emitter.DefineLabel("L");
     EXPECT_EQ(emitter.Status(), 0);
     emitter.DefineLabel("L");
-    EXPECT_EQ(emitter.Status(), 3050);
+    EXPECT_EQ(emitter.Status(), qzstatus::kLimitExceeded);
     EXPECT_EQ(MessageCapture::Messages(), std::vector<std::string>{"definition list too large"});
 }
 
@@ -338,7 +339,7 @@ TEST_F(RuleCompilerTest, UnitsBuildIntoTheCurrentEmitter) {
     // A failed unit leaves the earlier emitter in place.
     rules.AppendRule(Rule({Set({Op(kOpGroupNode, Path({1}), 50)})}, Set({Op(kOpMoveNode, Path({3}))})));
     CRuleEmitter* before = compiler.CurrentEmitter();
-    EXPECT_EQ(compiler.BuildTraversal(), 3002);
+    EXPECT_EQ(compiler.BuildTraversal(), qzstatus::kUnsupported);
     EXPECT_EQ(compiler.CurrentEmitter(), before);
 
     ASSERT_TRUE(compiler.BeginIntermediate());

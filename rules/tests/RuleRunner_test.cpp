@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/AgreementKey.h"
+#include "core/Status.h"
 #include "core/OutputMessage.h"
 #include "model/ParseNode.h"
 #include "rules/OpcodeTable.h"
@@ -318,12 +319,12 @@ TEST_F(RunnerTest, AMissingRuleSetEndsTheRunWith5001) {
     main.WithConst(kOpCall, main.Text("nowhere")).Op(kOpReturn);
     AddRuleSet("main", main.Record());
     CNodeHandle root = MakeSentence({"a"});
-    EXPECT_EQ(RunMain(root, false), CRuleInterpreter::kNotFound);
+    EXPECT_EQ(RunMain(root, false), qzstatus::kRuleSetNotFound);
     EXPECT_EQ(g_messages, std::vector<std::string>{"Ruleset not found: nowhere"});
 
     auto runner = NewRunner();
     EXPECT_FALSE(runner->Prepare(m_store.get(), "absent", root, false));
-    EXPECT_EQ(runner->Status(), CRuleInterpreter::kNotFound);
+    EXPECT_EQ(runner->Status(), qzstatus::kRuleSetNotFound);
     EXPECT_EQ(runner->State(), CRuleRunner::kIdle);
 }
 
@@ -398,7 +399,7 @@ TEST_F(RunnerTest, StepLimitEndsARunThatNeverFinishesAndProgressIsReported) {
         lastArg = arg;
     });
     EXPECT_FALSE(runner->Run(m_store.get(), "main", root, false));
-    EXPECT_EQ(runner->Status(), CRuleInterpreter::kStepLimitReached);
+    EXPECT_EQ(runner->Status(), qzstatus::kStepLimit);
     EXPECT_EQ(g_messages, std::vector<std::string>{"Engine could not finish translation of sentence"});
     int expected = 0;
     for (uint32_t c = 1; c <= CRuleInterpreter::kStepLimit; ++c)

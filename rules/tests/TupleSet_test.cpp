@@ -1,5 +1,6 @@
 #include "rules/TupleSet.h"
 
+#include "core/Status.h"
 #include "rules/IntermediateRuleSet.h"
 #include "rules/OpcodeTable.h"
 #include "rules/TupleSetList.h"
@@ -50,7 +51,7 @@ TEST(TupleSet, MembershipAndComparison) {
     EXPECT_EQ(CTupleSet().Hash(), 0);
 
     EXPECT_EQ(set.At(5), CTuple());
-    EXPECT_EQ(set.BodyStatus(), 3002);
+    EXPECT_EQ(set.BodyStatus(), qzstatus::kUnsupported);
     set.SetAt(7, c); // out of range: nothing
     set.SetAt(1, c);
     EXPECT_EQ(set, Set({a, c}));
@@ -171,7 +172,7 @@ TEST(TupleSetList, NegationStopsAtItsCap) {
     for (int i = 0; i < 8; ++i) list.Append(tests);
     list.Negate();
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(list.BodyStatus(), 3050);
+    EXPECT_EQ(list.BodyStatus(), qzstatus::kLimitExceeded);
     EXPECT_EQ(MessageCapture::Messages(), std::vector<std::string>{"Too many tuple sets"});
 
     // Just under the cap the negation completes: 2 x 10^4 choices.
@@ -191,20 +192,20 @@ TEST(TupleSet, LimitsOfTheArrays) {
     EXPECT_TRUE(MessageCapture::Messages().empty());
     set.Append(a);
     EXPECT_EQ(set.Count(), 0);
-    EXPECT_EQ(set.BodyStatus(), 3050);
+    EXPECT_EQ(set.BodyStatus(), qzstatus::kLimitExceeded);
     EXPECT_EQ(MessageCapture::Messages(), std::vector<std::string>{"Too many tuples"});
 
     CTupleSetList list;
     const CTupleSet one = Set({a});
     for (uint32_t i = 0; i <= CTupleSetList::kMaxSets; ++i) list.Append(one);
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(list.BodyStatus(), 3050);
+    EXPECT_EQ(list.BodyStatus(), qzstatus::kLimitExceeded);
 
     CIntermediateRuleSet rules;
     CIntermediateRule rule;
     for (uint32_t i = 0; i <= CIntermediateRuleSet::kMaxRules; ++i) rules.AppendRule(rule);
     EXPECT_EQ(rules.Count(), 0);
-    EXPECT_EQ(rules.Status(), 3050);
+    EXPECT_EQ(rules.Status(), qzstatus::kLimitExceeded);
     EXPECT_EQ(MessageCapture::Messages().back(), "Too many rules in intermediate");
 }
 
