@@ -10,6 +10,7 @@
 #include "lang/PofSTable.h"
 #include "model/NodeFactory.h"
 #include "model/TransUnitHandle.h"
+#include "core/Status.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ CNodeWordArray CTransEngine::LookUpEntries(int32_t session, const CStr16& word) 
         words = analyzer->AnalyzeWord(StrDynFromStr16(word), true, nullptr);
         if (words.GetCount() > 0 && IsUnknown(words.GetAt(0))) words.RemoveAll();
     }
-    if (AnalyzerFailed(analyzer)) s->error = kErrorRunFailed;
+    if (AnalyzerFailed(analyzer)) s->error = qzstatus::kRuleRunFailed;
     return words;
 }
 
@@ -70,7 +71,7 @@ CNodeWordArray CTransEngine::LookUpMore(int32_t session, const CStr16& word) {
         for (uint32_t i = 0; i < tokens.Count(); ++i)
             words.Add(tokens.Token(i).Word());
     }
-    if (AnalyzerFailed(analyzer)) s->error = kErrorRunFailed;
+    if (AnalyzerFailed(analyzer)) s->error = qzstatus::kRuleRunFailed;
     return words;
 }
 
@@ -120,7 +121,7 @@ CStr16 CTransEngine::TranslateWord(int32_t session, const CNodeWord& given) {
     }
     if (node.GetAttr(CNodeRef(), sentattr::kUnknownWord).ToInt() == kTrue) text = CStringDyn();
     const bool failed = AnalyzerFailed(source);
-    if (AnalyzerFailed(target) || failed) s->error = kErrorRunFailed;
+    if (AnalyzerFailed(target) || failed) s->error = qzstatus::kRuleRunFailed;
     return Str16FromStrDyn(text);
 }
 
@@ -142,7 +143,7 @@ int32_t CTransEngine::StartDebugRun(int32_t session) {
     else
         s->runner.Release();
     if (s->runner.HasError() || s->runner.Runner() == nullptr) {
-        s->error = kErrorRunFailed;
+        s->error = qzstatus::kRuleRunFailed;
         return 5;
     }
     return 0;
@@ -152,7 +153,7 @@ void CTransEngine::SetBreakPoint(int32_t session, const CStr16& ruleSet) {
     CEngineSession* s = Session(session);
     if (s == nullptr || s->runner.Runner() == nullptr) return;
     s->runner.BreakPointName() = StrDynFromStr16(ruleSet);
-    if (RunnerFailed(s->runner)) s->error = kErrorRunFailed;
+    if (RunnerFailed(s->runner)) s->error = qzstatus::kRuleRunFailed;
 }
 
 CStr16 CTransEngine::BreakPoint(int32_t session) {
@@ -169,7 +170,7 @@ int32_t CTransEngine::Resume(int32_t session, char modeCharacter) {
                                                 : CRuleRunner::kRunFree;
     const int result = s->runner.Runner() != nullptr ? s->runner.Runner()->Execute(mode)
                                                      : CRuleInterpreter::kEnded;
-    if (RunnerFailed(s->runner)) s->error = kErrorRunFailed;
+    if (RunnerFailed(s->runner)) s->error = qzstatus::kRuleRunFailed;
     return result == 0 || result == CRuleInterpreter::kSuspended ? 0 : 1;
 }
 

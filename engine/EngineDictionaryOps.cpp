@@ -37,9 +37,9 @@ void TakeAnalyzerStatus(CEngineSession& s, CWordAnalyzer* analyzer) {
     if (analyzer != nullptr) analyzer->SetStatus(0);
 }
 
-// The language of an analyser; 999 without one.
+// The language of an analyser; LangNone without one.
 int32_t LanguageOf(const CWordAnalyzerRef* analyzer) {
-    return analyzer != nullptr ? analyzer->Language() : 999;
+    return analyzer != nullptr ? analyzer->Language() : LangNone;
 }
 
 // The cache's list of the key, found or else built by fill and kept as the

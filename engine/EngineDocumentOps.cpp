@@ -6,6 +6,7 @@
 #include "engine/EngineConvDoc.h"
 #include "engine/TextTranslation.h"
 #include "engine/TranslationOptions.h"
+#include "core/Status.h"
 
 #include <new>
 
@@ -142,7 +143,7 @@ int32_t CTransEngine::DocumentConvert(int32_t session) {
     case 3: {
         CEngineConvDoc& doc = *c.document;
         if (c.failedRecords != 0)
-            return fail(uint16_t(kErrorRunFailed));
+            return fail(uint16_t(qzstatus::kRuleRunFailed));
         if (!doc.HasError())
             doc.ExportDocument(kTextTranslation, c.destinationPath, CStringDyn());
         if (const uint16_t error = TakeDocumentError(doc))

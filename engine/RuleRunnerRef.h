@@ -12,7 +12,7 @@ class CRuleRunnerRef {
 public:
     CRuleRunnerRef() = default;
     // Creates a run from the runner's arguments with one holder; when memory
-    // runs out the handle has no run and status 3000.
+    // runs out the handle has no run and status kNoMemory.
     CRuleRunnerRef(uint8_t mode, const CWordAnalyzerRef& sourceAnalyzer,
                    const CWordAnalyzerRef& targetAnalyzer, const CTranslationRecord& record,
                    CRuleSetCacheBase* ruleSetCache, CLookupCacheBase* lookupCache,

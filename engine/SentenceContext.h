@@ -131,7 +131,7 @@ private:
 class CSentenceContextRef : public CCountedRef<CSentenceContext> {
 public:
     CSentenceContextRef() = default;
-    // Creates the context; without memory the status is 3000 and the handle
+    // Creates the context; without memory the status is kNoMemory and the handle
     // holds none.
     CSentenceContextRef(const int32_t* sourceLanguage, const int32_t* targetLanguage,
                         CWordAnalyzerRef analyzer, CTranslationRecord* record);

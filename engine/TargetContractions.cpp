@@ -9,6 +9,7 @@
 #include "model/ParseNode.h"
 #include "model/TransUnitHandle.h"
 #include "model/TreeCursor.h"
+#include "lang/LanguageTable.h"
 
 using namespace sentpass;
 
@@ -184,12 +185,12 @@ CStringDyn ItemText(const CContractMap& map, const CSentencePairList& pieces, in
 
 const CContraction& PunctuationContraction(int row) {
     static const CContraction rows[kPunctuationContractionCount] = {
-        CContraction(999, kContractJoin, ".", 0, ".", 0, ".", ""),
-        CContraction(999, kContractJoin, ",", 0, ".", 0, ".", ""),
-        CContraction(999, kContractJoin, ",", 0, ",", 0, ",", ""),
-        CContraction(999, kContractJoin, ",", 0, "?", 0, "?", ""),
-        CContraction(999, kContractJoin, ",", 0, "!", 0, "!", ""),
-        CContraction(999, kContractJoin, ".", 0, ".", 0, ".", ""),
+        CContraction(LangNone, kContractJoin, ".", 0, ".", 0, ".", ""),
+        CContraction(LangNone, kContractJoin, ",", 0, ".", 0, ".", ""),
+        CContraction(LangNone, kContractJoin, ",", 0, ",", 0, ",", ""),
+        CContraction(LangNone, kContractJoin, ",", 0, "?", 0, "?", ""),
+        CContraction(LangNone, kContractJoin, ",", 0, "!", 0, "!", ""),
+        CContraction(LangNone, kContractJoin, ".", 0, ".", 0, ".", ""),
     };
     return rows[row < 0 || row >= kPunctuationContractionCount ? 0 : row];
 }

@@ -379,7 +379,7 @@ void CTransEngine::RunSentence(CEngineSession& session, const CSentencePairList&
                                withProgress ? m_progressValue : 0);
     g_runProgress = nullptr;
     if (options->TakeStatus() != 0)
-        session.error = kErrorRunFailed;
+        session.error = qzstatus::kRuleRunFailed;
 }
 
 CStr16 CTransEngine::Translate(int32_t session, const CStr16& text) {
@@ -446,7 +446,7 @@ int32_t CTransEngine::IsKnownWord(int32_t session, const CStr16& word) {
     if (s == nullptr)
         return 0;
     const CWordAnalyzerRef* analyzer = s->resources.sourceAnalyzer;
-    const int32_t language = analyzer != nullptr ? analyzer->Language() : 999;
+    const int32_t language = analyzer != nullptr ? analyzer->Language() : LangNone;
     const CWordSet& words =
         s->resources.sourceWords != nullptr ? *s->resources.sourceWords : CWordSet::Global();
     if (!HoldsFolded(words, StrDynFromStr16(word), language))
@@ -463,7 +463,7 @@ int32_t CTransEngine::IsKnownWord(int32_t session, const CStr16& word) {
         analyzer->Analyzer()->Status() != 0) {
         if (analyzer != nullptr && analyzer->Analyzer() != nullptr)
             analyzer->Analyzer()->SetStatus(0);
-        s->error = kErrorRunFailed;
+        s->error = qzstatus::kRuleRunFailed;
     }
     return analysis.GetCount() > 0 ? 1 : 0;
 }

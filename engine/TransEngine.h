@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/EngineApi.h"
+#include "core/Status.h"
 #include "engine/EngineSession.h"
 #include "engine/EngineSettings.h"
 #include "engine/LexiconDirectory.h"
@@ -19,7 +20,8 @@ class CTransEngine : public CEngineApi3 {
 public:
     // Error codes the engine leaves in a session.
     static constexpr int32_t kErrorNoRules = 1;
-    static constexpr int32_t kErrorRunFailed = 11;
+    // qzstatus::kRuleRunFailed under the name the engine's subclasses use.
+    static constexpr int32_t kErrorRunFailed = qzstatus::kRuleRunFailed;
     static constexpr int32_t kErrorUnknownLanguage = 10;
     static constexpr int32_t kErrorBadPair = 12;
     // Document conversion: a corrupt state, and no conversion started.

@@ -70,7 +70,7 @@ protected:
 
 class CTranslationOptions : public CTranslationProcedure {
 public:
-    // Opens the direction's rules store; status 3000 without one, else the
+    // Opens the direction's rules store; status kNoMemory without one, else the
     // store's own error.
     CTranslationOptions(int32_t sourceLanguage, int32_t targetLanguage,
                         CRuleSetCacheBase* ruleSetCache, CLookupCacheBase* lookupCache);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Str16.h"
+#include "core/Status.h"
 #include "engine/EngineCaches.h"
 #include "engine/TransEngine.h"
 #include "engine/TranslationOptions.h"
@@ -289,7 +290,7 @@ TEST_F(EngineRulesOpsTest, DebugRunStepsThroughMain) {
     e.SelectPair(s, 1);
     e.TranslateDetailed(s, tokens, CTranslationRecord(), CNodeHandle());
     EXPECT_EQ(e.StartDebugRun(s), 5);
-    EXPECT_EQ(e.TakeError(s), 11);
+    EXPECT_EQ(e.TakeError(s), qzstatus::kRuleRunFailed);
 }
 
 TEST_F(EngineRulesOpsTest, LookUpOperationsOfInvalidSessions) {
@@ -300,9 +301,9 @@ TEST_F(EngineRulesOpsTest, LookUpOperationsOfInvalidSessions) {
     EXPECT_EQ(e.PartOfSpeechNames(m_session).GetCount(), 21u);
     EXPECT_EQ(e.Resume(99, '2'), 1);
     EXPECT_EQ(e.StartDebugRun(99), 0);
-    // A session without analyser: no words, error 11.
+    // A session without analyser: no words, error kRuleRunFailed.
     EXPECT_EQ(e.LookUpEntries(m_session, W("red")).GetCount(), 0u);
-    EXPECT_EQ(e.TakeError(m_session), 11);
+    EXPECT_EQ(e.TakeError(m_session), qzstatus::kRuleRunFailed);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/TransEngine.h"
 
+#include "core/Status.h"
 #include "core/WordRecord.h"
 #include "engine/SentenceContext.h"
 #include "engine/TranslationOptions.h"
@@ -85,7 +86,7 @@ public:
         if (progress != nullptr)
             progress(progressData);
         if (fail) {
-            m_status = 11;
+            m_status = qzstatus::kRuleRunFailed;
             return;
         }
         for (int i = 0; i < sourceList.Count(); ++i) {
@@ -496,7 +497,7 @@ TEST_F(TransEngineTest, FailedRunGivesEmptyTextAndError11) {
     const int32_t s = m_engine.OpenSession();
     m_enEs.procedure.fail = true;
     EXPECT_EQ(S(m_engine.Translate(s, Str16FromStrDyn("red"))), "");
-    EXPECT_EQ(m_engine.TakeError(s), 11);
+    EXPECT_EQ(m_engine.TakeError(s), qzstatus::kRuleRunFailed);
     EXPECT_EQ(S(m_engine.Translate(99, Str16FromStrDyn("red"))), "");
     EXPECT_EQ(m_engine.IsKnownWord(99, Str16FromStrDyn("Dr.")), 0);
 }
