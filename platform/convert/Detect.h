@@ -21,8 +21,8 @@ FileFormat TargetFormatOf(const std::string& destPath);
 
 // Reads the bytes in the given format: 0 or an MDF error code, the document
 // then being empty.
-int32_t ReadDocument(FileFormat format, std::string_view bytes, Document& doc);
+[[nodiscard]] int32_t ReadDocument(FileFormat format, std::string_view bytes, Document& doc);
 // Writes the document in the given format into `out`: 0 or an error code.
-int32_t WriteDocument(FileFormat format, const Document& doc, std::string& out);
+[[nodiscard]] int32_t WriteDocument(FileFormat format, const Document& doc, std::string& out);
 
 }  // namespace mdfconv

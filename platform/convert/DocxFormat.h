@@ -15,8 +15,8 @@ bool IsDocxArchive(const PartSource& zip);
 
 // 0 or an MDF code: the archive's (ZipReader::Read), MDF_INVALIDFILEFORMAT
 // for XML that is not well formed or has no document body.
-int32_t ReadDocx(const PartSource& zip, Document& doc);
+[[nodiscard]] int32_t ReadDocx(const PartSource& zip, Document& doc);
 // The whole .docx file: 0 or MDF_WRITEFAILED.
-int32_t WriteDocx(const Document& doc, std::string& out);
+[[nodiscard]] int32_t WriteDocx(const Document& doc, std::string& out);
 
 }  // namespace mdfconv

@@ -16,7 +16,7 @@ inline constexpr size_t kMaxSourceBytes = 64u << 20;
 // MDF_MEMORYALLOCERROR when they pass `limit` bytes. `out` is emptied on
 // failure.
 template <class ReadFn>
-int32_t ReadChunks(ReadFn read, uint64_t limit, int32_t readError, std::string& out) {
+[[nodiscard]] int32_t ReadChunks(ReadFn read, uint64_t limit, int32_t readError, std::string& out) {
     char buf[65536];
     for (;;) {
         const long long n = read(buf, sizeof buf);
@@ -32,14 +32,14 @@ int32_t ReadChunks(ReadFn read, uint64_t limit, int32_t readError, std::string& 
 // Reads a whole file: 0, MDF_INPUTFILEOPENERROR when it cannot be opened (or
 // is not a regular file), MDF_READERROR on a read error,
 // MDF_MEMORYALLOCERROR when it is larger than kMaxSourceBytes.
-int32_t ReadWholeFile(const std::string& path, std::string& bytes);
+[[nodiscard]] int32_t ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Writes the bytes to a new file beside `path` and renames it over `path`,
 // so that the destination is either left as it was or holds all the bytes
 // (a file replaced keeps its permissions):
 // 0, MDF_ERRORCREATINGOUTPUTFILE when the file cannot be created or put in
 // place, MDF_WRITEFAILED when writing fails.
-int32_t WriteFileReplacing(const std::string& path, const std::string& bytes);
+[[nodiscard]] int32_t WriteFileReplacing(const std::string& path, const std::string& bytes);
 
 // The file's extension in lower case, without the dot; empty when none.
 std::string ExtensionOf(const std::string& path);

@@ -16,7 +16,7 @@ namespace mdfconv {
 bool LooksLikeHtml(std::string_view bytes);
 
 // 0, or MDF_INVALIDFILEFORMAT when the parser gives up.
-int32_t ReadHtml(std::string_view bytes, Document& doc);
+[[nodiscard]] int32_t ReadHtml(std::string_view bytes, Document& doc);
 std::string WriteHtml(const Document& doc);
 
 }  // namespace mdfconv

@@ -16,7 +16,7 @@ bool LooksLikeMdf(std::string_view bytes);
 
 // Reads an MDF file: 0, or MDF_BADMDFFORMAT when a tag is cut short or
 // malformed, or the header tag is missing.
-int32_t ReadMdf(std::string_view bytes, Document& doc);
+[[nodiscard]] int32_t ReadMdf(std::string_view bytes, Document& doc);
 
 std::string WriteMdf(const Document& doc);
 

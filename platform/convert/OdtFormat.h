@@ -14,8 +14,8 @@ bool IsOdtArchive(const PartSource& zip);
 
 // 0 or an MDF code: the archive's (ZipReader::Read), MDF_INVALIDFILEFORMAT
 // for XML that is not well formed or has no document body.
-int32_t ReadOdt(const PartSource& zip, Document& doc);
+[[nodiscard]] int32_t ReadOdt(const PartSource& zip, Document& doc);
 // The whole .odt file: 0 or MDF_WRITEFAILED.
-int32_t WriteOdt(const Document& doc, std::string& out);
+[[nodiscard]] int32_t WriteOdt(const Document& doc, std::string& out);
 
 }  // namespace mdfconv

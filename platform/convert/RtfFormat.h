@@ -18,7 +18,7 @@ bool LooksLikeRtf(std::string_view bytes);
 // 0; MDF_OUTOFDATA when the file ends inside a group or an escape;
 // MDF_INVALIDFILEFORMAT for a malformed control word, escape or group
 // structure, nesting deeper than the reader follows, or a missing "{\rtf".
-int32_t ReadRtf(std::string_view bytes, Document& doc);
+[[nodiscard]] int32_t ReadRtf(std::string_view bytes, Document& doc);
 std::string WriteRtf(const Document& doc);
 
 }  // namespace mdfconv

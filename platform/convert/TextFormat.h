@@ -15,7 +15,7 @@ namespace mdfconv {
 bool LooksLikeText(std::string_view bytes);
 
 // 0, or MDF_UNKNOWNSOURCEFORMAT for bytes that are not text.
-int32_t ReadText(std::string_view bytes, Document& doc);
+[[nodiscard]] int32_t ReadText(std::string_view bytes, Document& doc);
 std::string WriteText(const Document& doc);
 
 }  // namespace mdfconv

@@ -31,7 +31,7 @@ private:
 
 // Parses an XML part: no network, no external entities, no DTD loading, no
 // messages. 0, or MDF_INVALIDFILEFORMAT when the XML is not well formed.
-int32_t ParseXml(std::string_view bytes, XmlDocPtr& doc);
+[[nodiscard]] int32_t ParseXml(std::string_view bytes, XmlDocPtr& doc);
 
 // Whether the node is an element of that namespace and local name.
 bool IsElement(const xmlNode* node, const char* ns, const char* name);

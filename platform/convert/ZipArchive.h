@@ -24,7 +24,7 @@ public:
     virtual ~PartSource() = default;
     virtual bool Has(const char* name) const = 0;
     // 0, or an MDF code as ZipReader::Read gives it.
-    virtual int32_t Read(const char* name, std::string& out) const = 0;
+    [[nodiscard]] virtual int32_t Read(const char* name, std::string& out) const = 0;
 };
 
 class ZipReader : public PartSource {
@@ -36,13 +36,13 @@ public:
 
     // Opens the archive held in `bytes`, which must outlive the reader:
     // 0, or MDF_OUTOFDATA when it is not a readable archive.
-    int32_t Open(std::string_view bytes);
+    [[nodiscard]] int32_t Open(std::string_view bytes);
     bool Has(const char* name) const override;
     // Unpacks one part: 0; MDF_OLE_CANTOPENSTREAM when it is missing;
     // MDF_ENCRYPTEDFILE when it is encrypted; MDF_MEMORYALLOCERROR when it
     // is larger than kMaxPartBytes; MDF_OUTOFDATA when it cannot be unpacked
     // (damaged data, wrong checksum).
-    int32_t Read(const char* name, std::string& out) const override;
+    [[nodiscard]] int32_t Read(const char* name, std::string& out) const override;
 
 private:
     zip* m_archive = nullptr;

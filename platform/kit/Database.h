@@ -175,7 +175,7 @@ private:
     int CreateSchema(DatabaseKind kind);
     void SizeCache(int64_t fileBytes);
     // Makes ready for a change: the connection's triggers of layout 2.
-    bool PrepareWrites();
+    [[nodiscard]] bool PrepareWrites();
     // Which data member's records an index member holds (0: none).
     void NoteBeside(int64_t index, int64_t data);
     int64_t BesideOf(int64_t index) const;

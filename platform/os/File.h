@@ -36,7 +36,7 @@ OpenResult CreateExclusive(const std::string& path);
 // Reads up to `count` bytes; the number read (0 at the end), -1 on failure.
 std::int64_t ReadFile(FileHandle h, void* buffer, std::size_t count);
 // Writes all `count` bytes; false when the system wrote fewer.
-bool WriteFile(FileHandle h, const void* buffer, std::size_t count);
+[[nodiscard]] bool WriteFile(FileHandle h, const void* buffer, std::size_t count);
 // Moves to a position from the start; false on failure.
 bool SeekFile(FileHandle h, std::int64_t position);
 // The current position, -1 on failure.
