@@ -62,7 +62,7 @@ public:
     virtual ~CCmdLineBase() = default;
     // Reads the argument at index, moves index past what it took and answers
     // whether to go on. The base takes nothing and goes on.
-    virtual bool ParseArg(int argc, const char* const* argv, int& index);
+    [[nodiscard]] virtual bool ParseArg(int argc, const char* const* argv, int& index);
 
     uint16_t Flag() const { return m_flag; }
     // Answers the flag word and clears it.
@@ -90,7 +90,8 @@ protected:
     // holds a further separator is an absolute path here, never a switch. A
     // word longer than any file name, or a switch with such an operand,
     // stops the parse and is not stored.
-    bool ParseArgBy(const TCmdLineGrammar& grammar, int argc, const char* const* argv, int& index);
+    [[nodiscard]] bool ParseArgBy(const TCmdLineGrammar& grammar, int argc, const char* const* argv,
+                                  int& index);
 
     uint16_t m_flag = 0;
     CStringArray m_entries;

@@ -21,7 +21,7 @@ public:
 
     // Reads one "{" ... "}" block of text lines each followed by its language
     // identifier line.
-    bool Read(CTextReader* reader);
+    [[nodiscard]] bool Read(CTextReader* reader);
     // The text of the first pair with that language, else the English text,
     // else the empty text.
     CStringDyn Text(int32_t language) const;
@@ -29,7 +29,7 @@ public:
 
 class CMultiLangTextHandle {
 public:
-    bool Read(CTextReader* reader);
+    [[nodiscard]] bool Read(CTextReader* reader);
     CStringDyn Text(int32_t language) const;
     uint16_t Status() const { return m_status; }
 
@@ -50,7 +50,7 @@ public:
 class CValueNameListHandle {
 public:
     // Reads "group" blocks up to the closing "end".
-    bool Read(CTextReader* reader);
+    [[nodiscard]] bool Read(CTextReader* reader);
     int32_t Count() const;
     CStringDyn Name(int32_t j, int32_t language) const;
     uint16_t Status() const { return m_status; }
@@ -65,7 +65,8 @@ private:
 // One option: its name, its values' names, its default value and its flag.
 class COptionDef {
 public:
-    // Reads one option block after its "optionDescription:" line.
+    // Reads one option block after its "optionDescription:" line; the
+    // object keeps the status (Status) that the caller looks at.
     bool Read(CTextReader* reader);
 
     uint16_t Status() const { return m_status; }

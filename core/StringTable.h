@@ -36,13 +36,13 @@ public:
     // Opens the file (base folder, else shared folder, each with the
     // archives there) and reads the group records. False when the file
     // cannot be had or a record is cut short.
-    bool Load(const CStringDyn& path);
+    [[nodiscard]] bool Load(const CStringDyn& path);
     bool Lookup(int32_t number, int32_t group, CStringDyn& text);
     // Gives the file back; cached texts stay.
     void Close();
     // Reads n bytes at the file's position; true when the file stays free of
     // errors.
-    bool ReadBytes(void* buffer, uint16_t n);
+    [[nodiscard]] bool ReadBytes(void* buffer, uint16_t n);
     bool FindCached(int32_t number, int32_t group, CStringDyn& text) const;
     void AddCached(int32_t number, int32_t group, const CStringDyn& text);
 
@@ -50,7 +50,7 @@ public:
 
 private:
     // Opens the file read-only where Load looks for it.
-    bool OpenFile();
+    [[nodiscard]] bool OpenFile();
     uint32_t Key(int32_t number, int32_t group) const;
 
     std::unique_ptr<CBinaryFile> m_file;

@@ -15,18 +15,20 @@ class CStringTableWriter {
 public:
     // Adds (or replaces) one text; false with a reason for a group outside
     // 1 to 255 or a text longer than 254 characters.
-    bool Add(int32_t group, int32_t number, const CStringDyn& text, std::string& error);
+    [[nodiscard]] bool Add(int32_t group, int32_t number, const CStringDyn& text,
+                           std::string& error);
 
     // Reads a source text in UTF-8: blank lines and lines starting with "#"
     // are skipped; every other line is "<group> <number> <text>" with the
     // escapes \n, \t and \\ in the text, which is converted to the Windows
     // code table. A group and number given before is an error. False with
     // the first error, naming the source and line.
-    bool AddSource(const std::string& utf8, const std::string& sourceName, std::string& error);
+    [[nodiscard]] bool AddSource(const std::string& utf8, const std::string& sourceName,
+                                 std::string& error);
 
     // The file's bytes; false with a reason when the texts do not fit the
     // layout (group data beyond the first 64 KB).
-    bool Build(std::vector<uint8_t>& bytes, std::string& error) const;
+    [[nodiscard]] bool Build(std::vector<uint8_t>& bytes, std::string& error) const;
 
     size_t Count() const { return m_texts.size(); }
 
