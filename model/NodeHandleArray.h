@@ -13,7 +13,7 @@ public:
     using CDynArray<CNodeHandle>::operator=;
 
     // True when the handle was stored; false when the array could not grow.
-    bool Append(const CNodeHandle& node);
+    [[nodiscard]] bool Append(const CNodeHandle& node);
 
     // Asked before the array takes a bigger block; answering false stands
     // for memory running out. Replaceable so that this can be exercised.
