@@ -55,16 +55,17 @@ public:
     bool HasHeadword(int16_t index, const CStringDyn& word) override;
     CEntryRecordSet GetEntryRecords(int16_t index, const CStringDyn& word) override;
     CEntryRecordSet ReadEntryRecords(int16_t index, const CStringDyn& word) override;
-    int16_t AddEntryRecords(int16_t index, const CStringDyn& word, const CEntryRecordSet* records,
-                            CTaggedTextPairArray* forms) override;
+    [[nodiscard]] int16_t AddEntryRecords(int16_t index, const CStringDyn& word,
+                                          const CEntryRecordSet* records,
+                                          CTaggedTextPairArray* forms) override;
     int16_t ReplaceEntryRecords(int16_t index, const CStringDyn& word,
                                 const CEntryRecordSet* records, CTaggedTextPairArray* newForms,
                                 CTaggedTextPairArray* oldForms) override;
     int16_t ChangeEntryRecords(int16_t index, const CStringDyn& word,
                                const CEntryRecordSet* records, CTaggedTextPairArray* newForms,
                                CTaggedTextPairArray* oldForms) override;
-    int16_t DeleteEntryRecord(int16_t index, const CStringDyn& word,
-                              CTaggedTextPairArray* forms) override;
+    [[nodiscard]] int16_t DeleteEntryRecord(int16_t index, const CStringDyn& word,
+                                            CTaggedTextPairArray* forms) override;
     int16_t ReleaseHeadword(int16_t index, const CStringDyn& word) override;
     CStringDyn NextHeadwordIn(int16_t index, const CStringDyn& word) override;
     CStringDyn PreviousHeadwordIn(int16_t index, const CStringDyn& word) override;
@@ -95,9 +96,9 @@ private:
     // The record set of a word's entry: languages as Windows ids, the origin.
     CEntryRecordSet EmptyRecords(int32_t origin) const;
     CEntryRecordSet EditorRecords(const CStringDyn& word, bool locked);
-    int16_t CopyOnWrite(const CStringDyn& word, const CEntryRecordSet* records,
-                        CTaggedTextPairArray* newForms, CTaggedTextPairArray* oldForms,
-                        bool replace);
+    [[nodiscard]] int16_t CopyOnWrite(const CStringDyn& word, const CEntryRecordSet* records,
+                                      CTaggedTextPairArray* newForms,
+                                      CTaggedTextPairArray* oldForms, bool replace);
     // The nearer of the members' answers to `ask`, the customisation's on a
     // tie; inMain, when given, receives the answering member's flag.
     template <class Ask> CStringDyn Nearer(bool forward, uint8_t* inMain, Ask ask);

@@ -33,12 +33,12 @@ public:
 
     // Stores the entry under a new key; creates the journal files first when
     // they are missing.
-    bool Append(CLexEntryHandle& entry);
+    [[nodiscard]] bool Append(CLexEntryHandle& entry);
     // Holds the journal's files from Begin to End, so that the appends made
     // meanwhile are kept together with the change they record (End with
     // keep) or dropped with it. Begin creates the files when they are
     // missing; false leaves the status.
-    bool Begin();
+    [[nodiscard]] bool Begin();
     void End(bool keep);
 
     // TBL_ code of the last operation, 0 for success.

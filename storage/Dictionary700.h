@@ -40,16 +40,17 @@ public:
     bool HasHeadword(int16_t index, const CStringDyn& word) override;
     CEntryRecordSet GetEntryRecords(int16_t index, const CStringDyn& word) override;
     CEntryRecordSet ReadEntryRecords(int16_t index, const CStringDyn& word) override;
-    int16_t AddEntryRecords(int16_t index, const CStringDyn& word, const CEntryRecordSet* records,
-                            CTaggedTextPairArray* forms) override;
+    [[nodiscard]] int16_t AddEntryRecords(int16_t index, const CStringDyn& word,
+                                          const CEntryRecordSet* records,
+                                          CTaggedTextPairArray* forms) override;
     int16_t ReplaceEntryRecords(int16_t index, const CStringDyn& word,
                                 const CEntryRecordSet* records, CTaggedTextPairArray* newForms,
                                 CTaggedTextPairArray* oldForms) override;
     int16_t ChangeEntryRecords(int16_t index, const CStringDyn& word,
                                const CEntryRecordSet* records, CTaggedTextPairArray* newForms,
                                CTaggedTextPairArray* oldForms) override;
-    int16_t DeleteEntryRecord(int16_t index, const CStringDyn& word,
-                              CTaggedTextPairArray* forms) override;
+    [[nodiscard]] int16_t DeleteEntryRecord(int16_t index, const CStringDyn& word,
+                                            CTaggedTextPairArray* forms) override;
     int16_t ReleaseHeadword(int16_t index, const CStringDyn& word) override;
     CStringDyn NextHeadwordIn(int16_t index, const CStringDyn& word) override;
     CStringDyn PreviousHeadwordIn(int16_t index, const CStringDyn& word) override;

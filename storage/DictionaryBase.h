@@ -93,8 +93,9 @@ public:
     virtual bool HasHeadword(int16_t index, const CStringDyn& word);
     virtual CEntryRecordSet GetEntryRecords(int16_t index, const CStringDyn& word);
     virtual CEntryRecordSet ReadEntryRecords(int16_t index, const CStringDyn& word);
-    virtual int16_t AddEntryRecords(int16_t index, const CStringDyn& word,
-                                    const CEntryRecordSet* records, CTaggedTextPairArray* forms);
+    [[nodiscard]] virtual int16_t AddEntryRecords(int16_t index, const CStringDyn& word,
+                                                  const CEntryRecordSet* records,
+                                                  CTaggedTextPairArray* forms);
     virtual int16_t ReplaceEntryRecords(int16_t index, const CStringDyn& word,
                                         const CEntryRecordSet* records,
                                         CTaggedTextPairArray* newForms,
@@ -103,8 +104,8 @@ public:
                                        const CEntryRecordSet* records,
                                        CTaggedTextPairArray* newForms,
                                        CTaggedTextPairArray* oldForms);
-    virtual int16_t DeleteEntryRecord(int16_t index, const CStringDyn& word,
-                                      CTaggedTextPairArray* forms);
+    [[nodiscard]] virtual int16_t DeleteEntryRecord(int16_t index, const CStringDyn& word,
+                                                    CTaggedTextPairArray* forms);
     // Releases the record lock that reading the headword for editing took.
     virtual int16_t ReleaseHeadword(int16_t index, const CStringDyn& word);
     virtual CStringDyn NextHeadwordIn(int16_t index, const CStringDyn& word);

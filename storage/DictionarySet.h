@@ -36,7 +36,8 @@ public:
     // Takes the dictionary as the next member under the file-name part of
     // the name. Refuses (false, the caller keeps the dictionary) a 51st
     // member, an absent dictionary and a dictionary in error.
-    bool Add(std::unique_ptr<CDictionaryBase>& dictionary, const CStringDyn& name, int32_t kind);
+    [[nodiscard]] bool Add(std::unique_ptr<CDictionaryBase>& dictionary, const CStringDyn& name,
+                           int32_t kind);
     // True when the set holds as many members as it can take.
     bool IsFull() const { return m_count >= MaxMembers; }
 
@@ -70,16 +71,17 @@ public:
     bool HasHeadword(int16_t index, const CStringDyn& word) override;
     CEntryRecordSet GetEntryRecords(int16_t index, const CStringDyn& word) override;
     CEntryRecordSet ReadEntryRecords(int16_t index, const CStringDyn& word) override;
-    int16_t AddEntryRecords(int16_t index, const CStringDyn& word, const CEntryRecordSet* records,
-                            CTaggedTextPairArray* forms) override;
+    [[nodiscard]] int16_t AddEntryRecords(int16_t index, const CStringDyn& word,
+                                          const CEntryRecordSet* records,
+                                          CTaggedTextPairArray* forms) override;
     int16_t ReplaceEntryRecords(int16_t index, const CStringDyn& word,
                                 const CEntryRecordSet* records, CTaggedTextPairArray* newForms,
                                 CTaggedTextPairArray* oldForms) override;
     int16_t ChangeEntryRecords(int16_t index, const CStringDyn& word,
                                const CEntryRecordSet* records, CTaggedTextPairArray* newForms,
                                CTaggedTextPairArray* oldForms) override;
-    int16_t DeleteEntryRecord(int16_t index, const CStringDyn& word,
-                              CTaggedTextPairArray* forms) override;
+    [[nodiscard]] int16_t DeleteEntryRecord(int16_t index, const CStringDyn& word,
+                                            CTaggedTextPairArray* forms) override;
     int16_t ReleaseHeadword(int16_t index, const CStringDyn& word) override;
     CStringDyn NextHeadwordIn(int16_t index, const CStringDyn& word) override;
     CStringDyn PreviousHeadwordIn(int16_t index, const CStringDyn& word) override;

@@ -45,8 +45,8 @@ public:
     virtual int16_t GetError() { return m_error; }
 
     // Groups.
-    virtual int32_t AddRuleGroup(CStringDyn group, CStringDyn text) = 0;
-    virtual int32_t DeleteRuleGroup(CStringDyn group) = 0;
+    [[nodiscard]] virtual int32_t AddRuleGroup(CStringDyn group, CStringDyn text) = 0;
+    [[nodiscard]] virtual int32_t DeleteRuleGroup(CStringDyn group) = 0;
     virtual CStringDyn FirstRuleGroup() = 0;
     virtual CStringDyn NextRuleGroup(CStringDyn group) = 0;
     virtual CStringDyn RuleGroupText(CStringDyn group) = 0;
@@ -56,23 +56,24 @@ public:
     virtual bool HasRuleSet(CStringDyn name) = 0;
     virtual CStringDyn RuleSetSource(CStringDyn name) = 0;
     // 0 done, -1 nothing changed without an error, else the error.
-    virtual int32_t SetRuleSetSource(CStringDyn name, CStringDyn source) = 0;
+    [[nodiscard]] virtual int32_t SetRuleSetSource(CStringDyn name, CStringDyn source) = 0;
     virtual CStringDyn RuleSetGroup(CStringDyn name) = 0;
     virtual int32_t UnlockRuleSet(CStringDyn name) = 0;
     virtual int32_t LockRuleSet(CStringDyn name) = 0;
     virtual CStringDyn FirstRuleSet(CStringDyn group) = 0;
     virtual CStringDyn NextRuleSet(CStringDyn group, CStringDyn name) = 0;
     // 0 or the whole error code.
-    virtual int32_t AddRuleSet(CStringDyn group, CStringDyn name, CStringDyn source,
-                               int16_t kind) = 0;
-    virtual int32_t AddRuleSetLocked(CStringDyn group, CStringDyn name, CStringDyn source,
-                                     int16_t kind) = 0;
-    virtual int16_t DeleteRuleSet(CStringDyn name) = 0;
+    [[nodiscard]] virtual int32_t AddRuleSet(CStringDyn group, CStringDyn name, CStringDyn source,
+                                             int16_t kind) = 0;
+    [[nodiscard]] virtual int32_t AddRuleSetLocked(CStringDyn group, CStringDyn name,
+                                                   CStringDyn source, int16_t kind) = 0;
+    [[nodiscard]] virtual int16_t DeleteRuleSet(CStringDyn name) = 0;
 
     // Compilation and code. 0 done, -1 the compiler reported a message, else
     // the error.
-    virtual int32_t CompileRuleSet(CStringDyn name, uint8_t debug) = 0;
-    virtual int32_t CompileSource(CStringDyn name, CStringDyn source, int32_t debug) = 0;
+    [[nodiscard]] virtual int32_t CompileRuleSet(CStringDyn name, uint8_t debug) = 0;
+    [[nodiscard]] virtual int32_t CompileSource(CStringDyn name, CStringDyn source,
+                                                int32_t debug) = 0;
     virtual CStringDyn CompileMessage() = 0;
     virtual uint16_t CompileErrorPosition() = 0;
     virtual uint16_t CodeState(CStringDyn name) = 0;
@@ -80,9 +81,9 @@ public:
     virtual bool AllCompiled() = 0;
     virtual CBlockDyn RuleSetCode(CStringDyn name) = 0;
     virtual int32_t RuleSetKind(CStringDyn name) = 0;
-    virtual int32_t SetRuleSetKind(CStringDyn name, int16_t kind) = 0;
-    virtual int32_t UpdateRuleSet(CStringDyn group, CStringDyn name, CStringDyn source,
-                                  int16_t kind) = 0;
+    [[nodiscard]] virtual int32_t SetRuleSetKind(CStringDyn name, int16_t kind) = 0;
+    [[nodiscard]] virtual int32_t UpdateRuleSet(CStringDyn group, CStringDyn name,
+                                                CStringDyn source, int16_t kind) = 0;
 
     // Key lists.
     virtual CStringDyn FirstKeyList() = 0;
@@ -95,8 +96,9 @@ public:
     virtual CStringDyn NextKeyListItem(CStringDyn keyList, CStringDyn item) = 0;
     virtual CNumberedStringArray KeyList(CStringDyn keyList) = 0;
     virtual int16_t KeyListItemNumber(CStringDyn item, CStringDyn keyList) = 0;
-    virtual int16_t AddKeyListItem(CStringDyn item, CStringDyn keyList, int16_t number) = 0;
-    virtual int16_t RemoveKeyListItem(CStringDyn item, CStringDyn keyList) = 0;
+    [[nodiscard]] virtual int16_t AddKeyListItem(CStringDyn item, CStringDyn keyList,
+                                                 int16_t number) = 0;
+    [[nodiscard]] virtual int16_t RemoveKeyListItem(CStringDyn item, CStringDyn keyList) = 0;
     virtual int32_t RemoveFromAllKeyLists(CStringDyn item) = 0;
     virtual CStringDyn NewKeyListName() = 0;
 
@@ -105,7 +107,7 @@ public:
     virtual bool IsModifiable() = 0;
     // Adds a member store, which then belongs to this store (the pointer is
     // emptied); -1 when the store keeps no members, and the pointer keeps it.
-    virtual int32_t AddMember(std::unique_ptr<CRuleStore>& store) {
+    [[nodiscard]] virtual int32_t AddMember(std::unique_ptr<CRuleStore>& store) {
         (void)store;
         return -1;
     }

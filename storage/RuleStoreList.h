@@ -43,8 +43,8 @@ public:
     int16_t TakeError() override;
     int16_t GetError() override;
 
-    int32_t AddRuleGroup(CStringDyn group, CStringDyn text) override;
-    int32_t DeleteRuleGroup(CStringDyn group) override;
+    [[nodiscard]] int32_t AddRuleGroup(CStringDyn group, CStringDyn text) override;
+    [[nodiscard]] int32_t DeleteRuleGroup(CStringDyn group) override;
     CStringDyn FirstRuleGroup() override;
     CStringDyn NextRuleGroup(CStringDyn group) override;
     CStringDyn RuleGroupText(CStringDyn group) override;
@@ -52,19 +52,20 @@ public:
 
     bool HasRuleSet(CStringDyn name) override;
     CStringDyn RuleSetSource(CStringDyn name) override;
-    int32_t SetRuleSetSource(CStringDyn name, CStringDyn source) override;
+    [[nodiscard]] int32_t SetRuleSetSource(CStringDyn name, CStringDyn source) override;
     CStringDyn RuleSetGroup(CStringDyn name) override;
     int32_t UnlockRuleSet(CStringDyn name) override;
     int32_t LockRuleSet(CStringDyn name) override;
     CStringDyn FirstRuleSet(CStringDyn group) override;
     CStringDyn NextRuleSet(CStringDyn group, CStringDyn name) override;
-    int32_t AddRuleSet(CStringDyn group, CStringDyn name, CStringDyn source, int16_t kind) override;
-    int32_t AddRuleSetLocked(CStringDyn group, CStringDyn name, CStringDyn source,
-                             int16_t kind) override;
-    int16_t DeleteRuleSet(CStringDyn name) override;
+    [[nodiscard]] int32_t AddRuleSet(CStringDyn group, CStringDyn name, CStringDyn source,
+                                     int16_t kind) override;
+    [[nodiscard]] int32_t AddRuleSetLocked(CStringDyn group, CStringDyn name, CStringDyn source,
+                                           int16_t kind) override;
+    [[nodiscard]] int16_t DeleteRuleSet(CStringDyn name) override;
 
-    int32_t CompileRuleSet(CStringDyn name, uint8_t debug) override;
-    int32_t CompileSource(CStringDyn name, CStringDyn source, int32_t debug) override;
+    [[nodiscard]] int32_t CompileRuleSet(CStringDyn name, uint8_t debug) override;
+    [[nodiscard]] int32_t CompileSource(CStringDyn name, CStringDyn source, int32_t debug) override;
     CStringDyn CompileMessage() override { return m_message; }
     uint16_t CompileErrorPosition() override { return m_position; }
     uint16_t CodeState(CStringDyn name) override;
@@ -72,9 +73,9 @@ public:
     bool AllCompiled() override;
     CBlockDyn RuleSetCode(CStringDyn name) override;
     int32_t RuleSetKind(CStringDyn name) override;
-    int32_t SetRuleSetKind(CStringDyn name, int16_t kind) override;
-    int32_t UpdateRuleSet(CStringDyn group, CStringDyn name, CStringDyn source,
-                          int16_t kind) override;
+    [[nodiscard]] int32_t SetRuleSetKind(CStringDyn name, int16_t kind) override;
+    [[nodiscard]] int32_t UpdateRuleSet(CStringDyn group, CStringDyn name, CStringDyn source,
+                                        int16_t kind) override;
 
     CStringDyn FirstKeyList() override;
     CStringDyn NextKeyList(CStringDyn keyList) override;
@@ -86,15 +87,16 @@ public:
     CStringDyn NextKeyListItem(CStringDyn keyList, CStringDyn item) override;
     CNumberedStringArray KeyList(CStringDyn keyList) override;
     int16_t KeyListItemNumber(CStringDyn item, CStringDyn keyList) override;
-    int16_t AddKeyListItem(CStringDyn item, CStringDyn keyList, int16_t number) override;
-    int16_t RemoveKeyListItem(CStringDyn item, CStringDyn keyList) override;
+    [[nodiscard]] int16_t AddKeyListItem(CStringDyn item, CStringDyn keyList,
+                                         int16_t number) override;
+    [[nodiscard]] int16_t RemoveKeyListItem(CStringDyn item, CStringDyn keyList) override;
     int32_t RemoveFromAllKeyLists(CStringDyn item) override;
     CStringDyn NewKeyListName() override;
 
     bool IsOpen() override { return true; }
     // Some member may be changed.
     bool IsModifiable() override;
-    int32_t AddMember(std::unique_ptr<CRuleStore>& store) override;
+    [[nodiscard]] int32_t AddMember(std::unique_ptr<CRuleStore>& store) override;
 
     uint32_t MemberCount() const { return m_members.Count(); }
     CRuleStore* Member(uint32_t i) const { return m_members.At(i); }
@@ -109,8 +111,8 @@ private:
     CRuleStore* WritableHolder(const CStringDyn& name, int16_t refusal);
     CRuleStore* Last() const;
     int32_t Refuse(int16_t code);
-    int32_t AddSet(const CStringDyn& group, const CStringDyn& name, const CStringDyn& source,
-                   int16_t kind, bool lock);
+    [[nodiscard]] int32_t AddSet(const CStringDyn& group, const CStringDyn& name,
+                                 const CStringDyn& source, int16_t kind, bool lock);
     void CopyCompileResult(CRuleStore* member);
 
     CRuleStorePtrArray m_members;

@@ -35,8 +35,8 @@ public:
 
     int32_t ChangeCount() override { return m_changeCount; }
 
-    int32_t AddRuleGroup(CStringDyn group, CStringDyn text) override;
-    int32_t DeleteRuleGroup(CStringDyn group) override;
+    [[nodiscard]] int32_t AddRuleGroup(CStringDyn group, CStringDyn text) override;
+    [[nodiscard]] int32_t DeleteRuleGroup(CStringDyn group) override;
     CStringDyn FirstRuleGroup() override;
     CStringDyn NextRuleGroup(CStringDyn group) override;
     CStringDyn RuleGroupText(CStringDyn group) override;
@@ -44,19 +44,20 @@ public:
 
     bool HasRuleSet(CStringDyn name) override;
     CStringDyn RuleSetSource(CStringDyn name) override;
-    int32_t SetRuleSetSource(CStringDyn name, CStringDyn source) override;
+    [[nodiscard]] int32_t SetRuleSetSource(CStringDyn name, CStringDyn source) override;
     CStringDyn RuleSetGroup(CStringDyn name) override;
     int32_t UnlockRuleSet(CStringDyn name) override;
     int32_t LockRuleSet(CStringDyn name) override;
     CStringDyn FirstRuleSet(CStringDyn group) override;
     CStringDyn NextRuleSet(CStringDyn group, CStringDyn name) override;
-    int32_t AddRuleSet(CStringDyn group, CStringDyn name, CStringDyn source, int16_t kind) override;
-    int32_t AddRuleSetLocked(CStringDyn group, CStringDyn name, CStringDyn source,
-                             int16_t kind) override;
-    int16_t DeleteRuleSet(CStringDyn name) override;
+    [[nodiscard]] int32_t AddRuleSet(CStringDyn group, CStringDyn name, CStringDyn source,
+                                     int16_t kind) override;
+    [[nodiscard]] int32_t AddRuleSetLocked(CStringDyn group, CStringDyn name, CStringDyn source,
+                                           int16_t kind) override;
+    [[nodiscard]] int16_t DeleteRuleSet(CStringDyn name) override;
 
-    int32_t CompileRuleSet(CStringDyn name, uint8_t debug) override;
-    int32_t CompileSource(CStringDyn name, CStringDyn source, int32_t debug) override;
+    [[nodiscard]] int32_t CompileRuleSet(CStringDyn name, uint8_t debug) override;
+    [[nodiscard]] int32_t CompileSource(CStringDyn name, CStringDyn source, int32_t debug) override;
     CStringDyn CompileMessage() override { return m_message; }
     uint16_t CompileErrorPosition() override { return m_position; }
     uint16_t CodeState(CStringDyn name) override;
@@ -64,9 +65,9 @@ public:
     bool AllCompiled() override;
     CBlockDyn RuleSetCode(CStringDyn name) override;
     int32_t RuleSetKind(CStringDyn name) override;
-    int32_t SetRuleSetKind(CStringDyn name, int16_t kind) override;
-    int32_t UpdateRuleSet(CStringDyn group, CStringDyn name, CStringDyn source,
-                          int16_t kind) override;
+    [[nodiscard]] int32_t SetRuleSetKind(CStringDyn name, int16_t kind) override;
+    [[nodiscard]] int32_t UpdateRuleSet(CStringDyn group, CStringDyn name, CStringDyn source,
+                                        int16_t kind) override;
 
     CStringDyn FirstKeyList() override;
     CStringDyn NextKeyList(CStringDyn keyList) override;
@@ -78,8 +79,9 @@ public:
     CStringDyn NextKeyListItem(CStringDyn keyList, CStringDyn item) override;
     CNumberedStringArray KeyList(CStringDyn keyList) override;
     int16_t KeyListItemNumber(CStringDyn item, CStringDyn keyList) override;
-    int16_t AddKeyListItem(CStringDyn item, CStringDyn keyList, int16_t number) override;
-    int16_t RemoveKeyListItem(CStringDyn item, CStringDyn keyList) override;
+    [[nodiscard]] int16_t AddKeyListItem(CStringDyn item, CStringDyn keyList,
+                                         int16_t number) override;
+    [[nodiscard]] int16_t RemoveKeyListItem(CStringDyn item, CStringDyn keyList) override;
     int32_t RemoveFromAllKeyLists(CStringDyn item) override;
     CStringDyn NewKeyListName() override;
 
@@ -105,7 +107,7 @@ private:
     bool ReadNamed(CTable* table, const CStringDyn& name);
     bool NameFits(const CStringDyn& name);
     bool HasKey(CTable* table, const CStringDyn& name);
-    int32_t DeleteKey(CTable* table, CRuleRecordBase& record, const CStringDyn& name);
+    [[nodiscard]] int32_t DeleteKey(CTable* table, CRuleRecordBase& record, const CStringDyn& name);
     void Change(CTable* table, void (CTable::*step)());
     void Write(CTable* table) { Change(table, &CTable::Write); }
     void Delete(CTable* table) { Change(table, &CTable::Delete); }
@@ -116,10 +118,10 @@ private:
     int32_t ReplaceSource(const CStringDyn& name, const CStringDyn& source, const int16_t* kind);
     void WriteRuleSet(const CStringDyn& name, bool lockAfter);
     void LockRecordOf(CTable* table, const CStringDyn& name);
-    int32_t AddSet(const CStringDyn& group, const CStringDyn& name, const CStringDyn& source,
-                   int16_t kind, bool lock);
+    [[nodiscard]] int32_t AddSet(const CStringDyn& group, const CStringDyn& name,
+                                 const CStringDyn& source, int16_t kind, bool lock);
     int32_t RecordLockStep(const CStringDyn& name, bool lock);
-    int32_t Compile(const CStringDyn& name, const CStringDyn* source, bool debug);
+    [[nodiscard]] int32_t Compile(const CStringDyn& name, const CStringDyn* source, bool debug);
     bool StoreCode(const CStringDyn& name, const CBlockDyn& code, const CStringDyn& group,
                    int16_t kind, uint16_t state);
     CStringDyn ScanKeyLists(const CStringDyn* after, ItemTest test, const CStringDyn& value);

@@ -36,19 +36,19 @@ public:
     uint32_t KeyCount() override;
     void SetName(const CStringDyn& name) override { m_name = name; }
     CStringDyn Name() override { return m_name; }
-    bool Lock() override;
+    [[nodiscard]] bool Lock() override;
     // A nested lock for reading: other processes may read meanwhile, and
     // the first Lock inside it (a write) reserves the files then.
-    bool LockForReading();
+    [[nodiscard]] bool LockForReading();
     void Unlock() override;
     // A step of several changes inside a Lock, kept whole or undone whole by
     // EndAtomic: tables of one superfile share the step.
-    bool BeginAtomic();
+    [[nodiscard]] bool BeginAtomic();
     void EndAtomic(bool keep);
 
     // The same step for callers that read the table's status after each
     // call: both start from a clear status.
-    bool BeginStep();
+    [[nodiscard]] bool BeginStep();
     void EndStep(bool keep);
     bool Create(const CStringDyn& superfileName, const CStringDyn& dataName,
                 const CStringDyn& indexName, uint8_t compressKeys) override;
@@ -67,7 +67,7 @@ public:
     void Last() override;
     uint32_t SpareCountB() override { return 0; }
     CStringDyn KeyNearPosition(int32_t n) override;
-    bool WriteResource(TTableResource resource) override;
+    [[nodiscard]] bool WriteResource(TTableResource resource) override;
 
     // Both files are open and the resources were accepted (or written).
     bool IsOpen() const { return m_open; }
@@ -93,7 +93,7 @@ private:
     OpenResult OpenFiles(const std::string& dataName, const std::string& indexName, bool readOnly);
     void ForgetNumbersUnlessOpen();
     bool TakeResources(const CTableResourceArray& resources);
-    bool ReadResources();
+    [[nodiscard]] bool ReadResources();
     bool CreatePair(const CStringDyn& dataName, const CStringDyn& indexName, uint8_t compressKeys,
                     bool openBeforeResources);
     void CloseFiles(bool superfileToo);
@@ -101,7 +101,7 @@ private:
     bool RefuseReadOnly();
     void SetKey(const CStringDyn& text);
     std::string_view KeyBytes() const;
-    bool LockFor(bool write);
+    [[nodiscard]] bool LockFor(bool write);
     void ReadRecordAt(bool fresh);
     // Runs one search from the key buffer; false when no key was found.
     bool SearchFromKeyBuffer(int search, bool useKeyBuffer);

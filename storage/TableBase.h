@@ -21,7 +21,7 @@ public:
     virtual void SetName(const CStringDyn& name) = 0;
     virtual CStringDyn Name() = 0;
     // Nested lock of the data file.
-    virtual bool Lock() = 0;
+    [[nodiscard]] virtual bool Lock() = 0;
     virtual void Unlock() = 0;
     virtual bool Create(const CStringDyn& superfileName, const CStringDyn& dataName,
                         const CStringDyn& indexName, uint8_t compressKeys) = 0;
@@ -44,7 +44,7 @@ public:
     virtual bool SpareFlag() { return false; }
     virtual bool IsReadOnly() { return m_readOnly; }
     // Rewrites one named resource; the base has none to write.
-    virtual bool WriteResource(TTableResource) { return false; }
+    [[nodiscard]] virtual bool WriteResource(TTableResource) { return false; }
 
     // The status of the last operation, 0 for success; Take also resets it.
     int16_t Status() const { return m_status; }
