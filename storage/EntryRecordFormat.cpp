@@ -33,8 +33,8 @@ std::size_t WordSize(EEntryRecordForm form, const TEntryRecordWord& w) {
 // Writes into a buffer whose size the caller has already checked.
 class CWriter {
 public:
-    explicit CWriter(char* out) : out_(out) {}
-    void Byte(uint8_t b) { out_[pos_++] = static_cast<char>(b); }
+    explicit CWriter(char* out) : m_out(out) {}
+    void Byte(uint8_t b) { m_out[m_pos++] = static_cast<char>(b); }
     void Short(uint16_t v) {
         Byte(static_cast<uint8_t>(v & 0xFF));
         Byte(static_cast<uint8_t>(v >> 8));
@@ -45,12 +45,12 @@ public:
             Byte(static_cast<uint8_t>(u >> (8 * i)));
     }
     void Bytes(const char* p, std::size_t n) {
-        if (n != 0) std::memcpy(out_ + pos_, p, n);
-        pos_ += n;
+        if (n != 0) std::memcpy(m_out + m_pos, p, n);
+        m_pos += n;
     }
     void Zeros(std::size_t n) {
-        std::memset(out_ + pos_, 0, n);
-        pos_ += n;
+        std::memset(m_out + m_pos, 0, n);
+        m_pos += n;
     }
     // A length byte and at most 255 bytes of the text.
     void Counted(const CStringDyn& text) {
@@ -59,36 +59,36 @@ public:
         Bytes(text.Data(), n);
     }
     void Poke(std::size_t at, uint16_t v) {
-        out_[at] = static_cast<char>(v & 0xFF);
-        out_[at + 1] = static_cast<char>(v >> 8);
+        m_out[at] = static_cast<char>(v & 0xFF);
+        m_out[at + 1] = static_cast<char>(v >> 8);
     }
-    std::size_t Position() const { return pos_; }
+    std::size_t Position() const { return m_pos; }
 
 private:
-    char* out_;
-    std::size_t pos_ = 0;
+    char* m_out;
+    std::size_t m_pos = 0;
 };
 
 // Reads within the n bytes of a record; every read past the end fails and
 // leaves the reader failed.
 class CReader {
 public:
-    CReader(const char* data, std::size_t n) : data_(data), n_(n) {}
-    bool Has(std::size_t k) const { return ok_ && k <= n_ - pos_; }
-    bool Ok() const { return ok_; }
-    std::size_t Position() const { return pos_; }
+    CReader(const char* data, std::size_t n) : m_data(data), m_size(n) {}
+    bool Has(std::size_t k) const { return m_ok && k <= m_size - m_pos; }
+    bool Ok() const { return m_ok; }
+    std::size_t Position() const { return m_pos; }
     void Seek(std::size_t at) {
-        if (at > n_)
-            ok_ = false;
+        if (at > m_size)
+            m_ok = false;
         else
-            pos_ = at;
+            m_pos = at;
     }
     uint8_t Byte() {
         if (!Has(1)) {
-            ok_ = false;
+            m_ok = false;
             return 0;
         }
-        return static_cast<uint8_t>(data_[pos_++]);
+        return static_cast<uint8_t>(m_data[m_pos++]);
     }
     uint16_t Short() {
         const uint8_t lo = Byte();
@@ -103,11 +103,11 @@ public:
     }
     const char* Skip(std::size_t k) {
         if (!Has(k)) {
-            ok_ = false;
+            m_ok = false;
             return nullptr;
         }
-        const char* p = data_ + pos_;
-        pos_ += k;
+        const char* p = m_data + m_pos;
+        m_pos += k;
         return p;
     }
     CStringDyn Text(std::size_t k) {
@@ -117,10 +117,10 @@ public:
     CStringDyn Counted() { return Text(Byte()); }
 
 private:
-    const char* data_;
-    std::size_t n_;
-    std::size_t pos_ = 0;
-    bool ok_ = true;
+    const char* m_data;
+    std::size_t m_size;
+    std::size_t m_pos = 0;
+    bool m_ok = true;
 };
 
 void ReadWord(EEntryRecordForm form, CReader& in, TEntryRecordWord& w) {

@@ -26,9 +26,9 @@ struct TMemberNames {
     const char* data;
     const char* index;
 };
-constexpr TMemberNames SetNames{".RSD", ".RSI"};
-constexpr TMemberNames CodeNames{".RBD", ".RBI"};
-constexpr TMemberNames ListNames{".RKD", ".RKI"};
+constexpr TMemberNames kSetNames{".RSD", ".RSI"};
+constexpr TMemberNames kCodeNames{".RBD", ".RBI"};
+constexpr TMemberNames kListNames{".RKD", ".RKI"};
 
 } // namespace
 
@@ -86,9 +86,9 @@ void CRulesFile::Open(const CStringDyn& baseName) {
                 SetError(TBL_RECNOTFOUND);
             return table;
         };
-        m_sets = closed(SetNames, &m_setRecord);
-        m_code = closed(CodeNames, &m_codeRecord);
-        m_lists = closed(ListNames, &m_listRecord);
+        m_sets = closed(kSetNames, &m_setRecord);
+        m_code = closed(kCodeNames, &m_codeRecord);
+        m_lists = closed(kListNames, &m_listRecord);
         return;
     }
     if (GetError() != 0) return;
@@ -104,9 +104,9 @@ void CRulesFile::Open(const CStringDyn& baseName) {
         if (table) table->SetSuperfileNumber(-1);
         return table;
     };
-    m_sets = member(SetNames, &m_setRecord);
-    m_code = member(CodeNames, &m_codeRecord);
-    m_lists = member(ListNames, &m_listRecord);
+    m_sets = member(kSetNames, &m_setRecord);
+    m_code = member(kCodeNames, &m_codeRecord);
+    m_lists = member(kListNames, &m_listRecord);
     for (CTable* table : {m_sets.get(), m_code.get(), m_lists.get()}) {
         if (table == nullptr) {
             SetError(TBL_RECNOTFOUND);
@@ -131,7 +131,7 @@ void CRulesFile::Create() {
     struct Member {
         CTable* table;
         TMemberNames names;
-    } members[] = {{m_sets.get(), SetNames}, {m_code.get(), CodeNames}, {m_lists.get(), ListNames}};
+    } members[] = {{m_sets.get(), kSetNames}, {m_code.get(), kCodeNames}, {m_lists.get(), kListNames}};
     for (const Member& m : members) {
         m.table->CreateFiles(m_groups->SuperfileNumber(), prefix + m.names.data,
                              prefix + m.names.index, 0);

@@ -20,7 +20,7 @@ struct BuiltIn {
     int id;
     const char* text;
 };
-constexpr BuiltIn BuiltInStrings[] = {
+constexpr BuiltIn kBuiltInStrings[] = {
     {19100, "Dictionary"},
     {19101, "Rule Set"},
     {19110, "% Database Error: "},
@@ -45,7 +45,7 @@ constexpr BuiltIn BuiltInStrings[] = {
 CStringDyn LoadString(int id) {
     const Hooks& hooks = GetHooks();
     if (hooks.strings) return hooks.strings(id);
-    for (const BuiltIn& entry : BuiltInStrings)
+    for (const BuiltIn& entry : kBuiltInStrings)
         if (entry.id == id) return CStringDyn(entry.text);
     return CStringDyn();
 }
@@ -62,7 +62,7 @@ struct Sentence {
     int id;
     int codes[7];
 };
-constexpr Sentence Sentences[] = {
+constexpr Sentence kSentences[] = {
     {19113, {17, 18, 25}},
     {19114, {16, 26, 27, 32, 39}},
     {19115, {7, 8, 9, 36, 37}},
@@ -80,7 +80,7 @@ constexpr Sentence Sentences[] = {
 };
 
 int SentenceFor(int code) {
-    for (const Sentence& sentence : Sentences)
+    for (const Sentence& sentence : kSentences)
         for (int listed : sentence.codes)
             if (listed == code) return sentence.id;
     return 0;
