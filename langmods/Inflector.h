@@ -64,7 +64,7 @@ public:
     ~CInflector() override;
 
     // Tables.
-    bool LoadTables();
+    [[nodiscard]] bool LoadTables();
     void FreeTables();
     bool SelectClass(uint8_t pofs, uint16_t inflectionClass);
     // Element 0: the row's endings list; 1 to 7: the change rule of that form bit.

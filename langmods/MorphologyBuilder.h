@@ -12,6 +12,6 @@
 
 // Parses the source (UTF-8) into the bytes of the table; false with the
 // messages ("file:line: text") in errors when the source has mistakes.
-bool BuildMorphologyTable(const std::string& utf8, const std::string& fileName,
-                          int32_t& language, std::vector<uint8_t>& bytes,
-                          std::vector<std::string>& errors);
+[[nodiscard]] bool BuildMorphologyTable(const std::string& utf8, const std::string& fileName,
+                                        int32_t& language, std::vector<uint8_t>& bytes,
+                                        std::vector<std::string>& errors);

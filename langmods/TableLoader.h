@@ -21,7 +21,8 @@ public:
 
     // Opens the inflector's language table read-only; reports
     // "Couldn't open " with the path when neither folder has it.
-    virtual bool OpenTableFile(const CInflector& inflector, std::unique_ptr<CBinaryFile>& file);
+    [[nodiscard]] virtual bool OpenTableFile(const CInflector& inflector,
+                                             std::unique_ptr<CBinaryFile>& file);
     // Reads the whole table into the inflector; false (and no tables) when
     // the file is missing, of another version ("Table Version mismatch!"),
     // short or damaged.
