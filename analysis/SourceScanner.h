@@ -43,7 +43,8 @@ public:
     // Prepares the record for scanning: stores the arguments, puts the key in
     // front of a text without colon, ends the text with ";", counts the
     // tokens of both sides. True when the pattern is malformed.
-    bool Init(const CStringDyn& key, uint8_t pofs, uint8_t formCode, const CStringDyn& text);
+    [[nodiscard]] bool Init(const CStringDyn& key, uint8_t pofs, uint8_t formCode,
+                            const CStringDyn& text);
     // Reads one token at the position; true when one was read.
     bool ScanToken();
     // The next token of the left side (from its start again once the left

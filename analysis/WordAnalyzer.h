@@ -120,9 +120,11 @@ public:
     // Hands the dictionary set the records of a root word together with the
     // inflected forms of the new records and of the root's current entry;
     // answers the look-up's error when one failed, else the set's answer.
-    int16_t StoreEntry(int32_t index, const CStringDyn& root, CEntryRecordSet& records);
-    int16_t StoreEntryAlt(int32_t index, const CStringDyn& root, CEntryRecordSet& records);
-    int16_t DeleteEntry(int32_t index, const CStringDyn& root);
+    [[nodiscard]] int16_t StoreEntry(int32_t index, const CStringDyn& root,
+                                     CEntryRecordSet& records);
+    [[nodiscard]] int16_t StoreEntryAlt(int32_t index, const CStringDyn& root,
+                                        CEntryRecordSet& records);
+    [[nodiscard]] int16_t DeleteEntry(int32_t index, const CStringDyn& root);
     // The form records {form slot, bit, form key, root key} of the records'
     // readings, appended without repeats; a record without form code gets 0.
     void CollectRecordForms(CEntryRecordSet& records, CTaggedTextPairArray& forms);
@@ -204,8 +206,8 @@ private:
                       bool& stopped);
     CStringDyn Nearest(const CStringDyn& word, bool before);
     enum class EStoreKind { Store, StoreAlt, Delete };
-    int16_t StoreRecords(int32_t index, const CStringDyn& root, CEntryRecordSet* records,
-                         EStoreKind kind);
+    [[nodiscard]] int16_t StoreRecords(int32_t index, const CStringDyn& root,
+                                       CEntryRecordSet* records, EStoreKind kind);
     // The simple unit of scratch reading i, with the text given to its words.
     CTransUnitHandle UnitOf(uint8_t i, const CStringDyn& text) const;
     // Whether a capitalised word stays capitalised: a first word that the
