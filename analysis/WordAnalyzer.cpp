@@ -21,7 +21,7 @@ struct TSpellingVariant {
     const char* british;
     const char* american;
 };
-constexpr TSpellingVariant SpellingVariantTable[] = {
+constexpr TSpellingVariant kSpellingVariants[] = {
     {"OUR", "OR"}, {"ISE", "IZE"}, {"RED", "ERED"}, {"RED", "ERRED"}, {"RE", "ER"},
 };
 
@@ -239,7 +239,7 @@ bool CWordAnalyzer::LookupVariant(CLangString& word, CLexEntryHandle& entry) {
     }
     bool respelt = false;
     if (!found && m_source == LangEnglish) {
-        for (const TSpellingVariant& variant : SpellingVariantTable) {
+        for (const TSpellingVariant& variant : kSpellingVariants) {
             uint16_t pos = 0;
             if (!t.Find(CStringDyn(variant.british), pos)) continue;
             CLangString changed(t.Mid(0, pos), m_source);
