@@ -48,7 +48,7 @@ public:
     // Runs the parser over the scanner's text: 0 when the text was accepted,
     // 1 after an error message, kNoMemory or the rule set's status when a unit
     // could not be built.
-    int16_t ParseRuleSource();
+    [[nodiscard]] int16_t ParseRuleSource();
     // Hands the scanner the next piece of the source, at most `room` bytes,
     // from where the last piece ended; 0 when the source is used up.
     size_t ScannerInput(char* buffer, size_t room);
@@ -67,7 +67,7 @@ public:
     // The intermediate form of the rule set being parsed; null when none.
     CIntermediateRuleSet* Intermediate() { return m_intermediate.get(); }
     // A fresh intermediate form; false when memory ran out.
-    bool BeginIntermediate();
+    [[nodiscard]] bool BeginIntermediate();
     void EndIntermediate() { m_intermediate.reset(); }
 
     // The emitter holding the code of the last unit built; null when none.
@@ -82,7 +82,7 @@ public:
     // status afterwards (kNoMemory when no emitter could be made).
     int16_t BuildTraversal() { return BuildBlock(false); }
     int16_t BuildVerbFrame() { return BuildBlock(true); }
-    int16_t BuildProcedure(const CTupleSet& body, uint8_t kind);
+    [[nodiscard]] int16_t BuildProcedure(const CTupleSet& body, uint8_t kind);
 
     // Every AddReference or SetPrimaryRef among the statements must name a
     // node that one of the children moves into the group; otherwise the
@@ -215,7 +215,7 @@ private:
     void Restore(const TNamed& named);
     COperandPool& Pool();
 
-    int16_t BuildBlock(bool verbFrame);
+    [[nodiscard]] int16_t BuildBlock(bool verbFrame);
     std::unique_ptr<CRuleEmitter> NewEmitter(bool decisionTree = false);
     int16_t Keep(std::unique_ptr<CRuleEmitter> emitter);
 

@@ -44,10 +44,11 @@ public:
     // True when the run is ready; the root is kept even when it is not.
     // The source tokens are the phrase patterns of the sentence's words,
     // which the lexical stage matches; the runner shares the list.
-    bool Prepare(const CScanTokenList& sourceTokens, CRuleStore* store, const CStringDyn& name,
-                 const CNodeHandle& root, bool stopAfterSuccess);
-    bool Prepare(CRuleStore* store, const CStringDyn& name, const CNodeHandle& root,
-                 bool stopAfterSuccess) {
+    [[nodiscard]] bool Prepare(const CScanTokenList& sourceTokens, CRuleStore* store,
+                               const CStringDyn& name, const CNodeHandle& root,
+                               bool stopAfterSuccess);
+    [[nodiscard]] bool Prepare(CRuleStore* store, const CStringDyn& name, const CNodeHandle& root,
+                               bool stopAfterSuccess) {
         return Prepare(CScanTokenList(), store, name, root, stopAfterSuccess);
     }
     // 1 suspended, 2 stopped after an applied rule, 3 ended (or not run).

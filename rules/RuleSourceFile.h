@@ -18,14 +18,15 @@
 class CRuleSourceFile {
 public:
     // Reads one source; false with a message naming the source and line.
-    bool AddSource(const std::string& text, const std::string& name, std::string& error);
+    [[nodiscard]] bool AddSource(const std::string& text, const std::string& name,
+                                 std::string& error);
 
     // Writes "<base>.RUL" with every group and rule set, each rule set
     // compiled by this compiler; the file is built in a folder beside its
     // place and moved into it, so a failed build leaves no file. False with a
     // message naming the rule set, its source and the line of a compile
     // error.
-    bool Write(const std::string& base, std::string& error) const;
+    [[nodiscard]] bool Write(const std::string& base, std::string& error) const;
 
     int32_t SourceLanguage() const { return m_source; }
     int32_t TargetLanguage() const { return m_target; }
@@ -43,7 +44,7 @@ private:
         std::string name;
         std::string text;
     };
-    bool Build(const std::string& base, std::string& error) const;
+    [[nodiscard]] bool Build(const std::string& base, std::string& error) const;
 
     int32_t m_source = 0;
     int32_t m_target = 0;

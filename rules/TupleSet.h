@@ -57,7 +57,7 @@ public:
     void RemoveOptional(const CPatternPath& path);
 
 private:
-    bool MakeUnique();
+    [[nodiscard]] bool MakeUnique();
     // Room for one more tuple within the limit; false when there is none.
     bool Room();
 };

@@ -47,7 +47,7 @@ public:
     void RemoveOptional(const CPatternPath& path);
 
 private:
-    bool MakeUnique();
+    [[nodiscard]] bool MakeUnique();
     bool Room();
     void Fail(int16_t status);
 };
