@@ -83,13 +83,15 @@ class CEngineApi2 : public CEngineApi {
 public:
     // Names the file to convert and the file to write; 0, -1 for an invalid
     // session.
-    virtual int32_t StartDocumentConvert(int32_t session, const CStr16& source,
-                                         const CStr16& destination) { return -1; } // 31
+    [[nodiscard]] virtual int32_t StartDocumentConvert(int32_t session, const CStr16& source,
+                                                       const CStr16& destination) {
+        return -1;
+    } // 31
     // One step: progress 10 to 100 (done), or -1 when the conversion failed
     // (TakeError gives the code); 7501 when none was started.
     virtual int32_t DocumentConvert(int32_t session) { return -1; } // 32
     // Ends the conversion: 0; 7501 when none was started.
-    virtual int32_t EndDocumentConvert(int32_t session) { return -1; } // 33
+    [[nodiscard]] virtual int32_t EndDocumentConvert(int32_t session) { return -1; } // 33
 };
 
 // Level 3: the services of the linguistic tools and the detailed runs.
@@ -109,36 +111,41 @@ public:
     // the operation's failure answer (-1, 0, 65535 or ""); a direction
     // without rules store leaves error 1. Otherwise the store's error (0 on
     // success) becomes the session's error.
-    virtual int32_t AddRuleGroup(int32_t session, const CStr16& group) = 0;    // 38
-    virtual int32_t DeleteRuleGroup(int32_t session, const CStr16& group) = 0; // 39
+    [[nodiscard]] virtual int32_t AddRuleGroup(int32_t session, const CStr16& group) = 0;    // 38
+    [[nodiscard]] virtual int32_t DeleteRuleGroup(int32_t session, const CStr16& group) = 0; // 39
     virtual CStr16 FirstRuleGroup(int32_t session) = 0;                        // 40
     virtual CStr16 NextRuleGroup(int32_t session, const CStr16& group) = 0;    // 41
     virtual int32_t RuleGroupExists(int32_t session, const CStr16& group) = 0; // 42
     virtual int32_t RuleSetExists(int32_t session, const CStr16& name) = 0;    // 43
     virtual CStr16 RuleSetText(int32_t session, const CStr16& name) = 0;       // 44
-    virtual int32_t SetRuleSetText(int32_t session, const CStr16& name,
-                                   const CStr16& text) = 0;                 // 45
+    [[nodiscard]] virtual int32_t SetRuleSetText(int32_t session, const CStr16& name,
+                                                 const CStr16& text) = 0;   // 45
     virtual CStr16 RuleSetGroup(int32_t session, const CStr16& name) = 0;   // 46
-    virtual int32_t LockRuleSet(int32_t session, const CStr16& name) = 0;   // 47
-    virtual int32_t UnlockRuleSet(int32_t session, const CStr16& name) = 0; // 48
+    [[nodiscard]] virtual int32_t LockRuleSet(int32_t session, const CStr16& name) = 0;   // 47
+    [[nodiscard]] virtual int32_t UnlockRuleSet(int32_t session, const CStr16& name) = 0; // 48
     virtual int32_t ChangeRuleSet(int32_t session, const CStr16& group, const CStr16& name,
                                   const CStr16& text, int32_t kind) = 0;                      // 49
     virtual CStr16 FirstRuleSet(int32_t session, const CStr16& group) = 0;                    // 50
     virtual CStr16 NextRuleSet(int32_t session, const CStr16& group, const CStr16& name) = 0; // 51
-    virtual int32_t AddRuleSet(int32_t session, const CStr16& group, const CStr16& name,
-                               const CStr16& text, int32_t kind) = 0;       // 52
-    virtual int32_t DeleteRuleSet(int32_t session, const CStr16& name) = 0; // 53
-    virtual int32_t SaveRuleSet(int32_t session, const CStr16& group, const CStr16& name,
-                                const CStr16& text, int32_t kind) = 0;                     // 54
-    virtual int32_t CompileRuleSet(int32_t session, const CStr16& name, int32_t flag) = 0; // 55
-    virtual int32_t CompileRuleText(int32_t session, const CStr16& name, const CStr16& text,
-                                    int32_t flag) = 0;                                     // 56
+    [[nodiscard]] virtual int32_t AddRuleSet(int32_t session, const CStr16& group,
+                                             const CStr16& name, const CStr16& text,
+                                             int32_t kind) = 0;                           // 52
+    [[nodiscard]] virtual int32_t DeleteRuleSet(int32_t session, const CStr16& name) = 0; // 53
+    [[nodiscard]] virtual int32_t SaveRuleSet(int32_t session, const CStr16& group,
+                                              const CStr16& name, const CStr16& text,
+                                              int32_t kind) = 0; // 54
+    [[nodiscard]] virtual int32_t CompileRuleSet(int32_t session, const CStr16& name,
+                                                 int32_t flag) = 0; // 55
+    [[nodiscard]] virtual int32_t CompileRuleText(int32_t session, const CStr16& name,
+                                                  const CStr16& text,
+                                                  int32_t flag) = 0;                       // 56
     virtual CStr16 CompileMessage(int32_t session) = 0;                                    // 57
     virtual int32_t CompileErrorLine(int32_t session) = 0;                                 // 58
     virtual int32_t RuleSetCodeState(int32_t session, const CStr16& name) = 0;             // 59
     virtual int32_t AllRuleSetsCompiled(int32_t session) = 0;                              // 60
     virtual int32_t RuleSetKind(int32_t session, const CStr16& name) = 0;                  // 61
-    virtual int32_t SetRuleSetKind(int32_t session, const CStr16& name, int32_t kind) = 0; // 62
+    [[nodiscard]] virtual int32_t SetRuleSetKind(int32_t session, const CStr16& name,
+                                                 int32_t kind) = 0;                        // 62
     virtual CStr16 FirstKeyList(int32_t session) = 0;                                      // 63
     virtual CStr16 NextKeyList(int32_t session, const CStr16& list) = 0;                   // 64
     virtual CStr16 FirstKeyListForGroup(int32_t session, const CStr16& group) = 0;         // 65
@@ -152,11 +159,12 @@ public:
                                     const CStr16& entry) = 0; // 70
     virtual int32_t KeyListEntryNumber(int32_t session, const CStr16& entry,
                                        const CStr16& list) = 0; // 71
-    virtual int32_t AddKeyListEntry(int32_t session, const CStr16& entry, const CStr16& list,
-                                    int32_t number) = 0; // 72
-    virtual int32_t RemoveKeyListEntry(int32_t session, const CStr16& entry,
-                                       const CStr16& list) = 0;                  // 73
-    virtual int32_t RemoveFromKeyLists(int32_t session, const CStr16& name) = 0; // 74
+    [[nodiscard]] virtual int32_t AddKeyListEntry(int32_t session, const CStr16& entry,
+                                                  const CStr16& list,
+                                                  int32_t number) = 0; // 72
+    [[nodiscard]] virtual int32_t RemoveKeyListEntry(int32_t session, const CStr16& entry,
+                                                     const CStr16& list) = 0;                  // 73
+    [[nodiscard]] virtual int32_t RemoveFromKeyLists(int32_t session, const CStr16& name) = 0; // 74
     virtual CStr16 NewKeyListName(int32_t session) = 0;                          // 75
 
     // The detailed translation: the caller's token list (one pair per token
@@ -212,22 +220,25 @@ public:
                             int32_t value, int32_t index) = 0; // 104
     virtual int32_t DictionaryCount(int32_t session) = 0;                 // 105
     virtual TDictInfo DictionaryInfo(int32_t session, int32_t index) = 0; // 106
-    virtual int32_t OpenUserDictionary(int32_t session, const CStr16& name, int32_t shared,
-                                       const CStr16& description) = 0;                        // 107
+    [[nodiscard]] virtual int32_t OpenUserDictionary(int32_t session, const CStr16& name,
+                                                     int32_t shared,
+                                                     const CStr16& description) = 0;          // 107
     virtual CIntPairArray DictionaryOrder(int32_t session) = 0;                               // 108
-    virtual int32_t SetDictionaryOrder(int32_t session, const CIntPairArray& order) = 0;      // 109
+    [[nodiscard]] virtual int32_t SetDictionaryOrder(int32_t session,
+                                                     const CIntPairArray& order) = 0;         // 109
     virtual int32_t Reserved110(int32_t session, int32_t value, const CStr16& text) = 0;      // 110
     virtual int32_t HasEntry(int32_t session, int32_t index, const CStr16& word) = 0;         // 111
     virtual CEntryRecordSet GetEntry(int32_t session, int32_t index, const CStr16& word) = 0; // 112
     virtual CEntryRecordSet GetEntryForEdit(int32_t session, int32_t index,
                                             const CStr16& word) = 0; // 113
-    virtual int32_t WriteEntry(int32_t session, int32_t index, const CStr16& word,
-                               const CEntryRecordSet& records) = 0; // 114
-    virtual int32_t SaveEntry(int32_t session, int32_t index, const CStr16& word,
-                              const CEntryRecordSet& records) = 0; // 115
-    virtual int32_t WriteEntryAlt(int32_t session, int32_t index, const CStr16& word,
-                                  const CEntryRecordSet& records) = 0;                       // 116
-    virtual int32_t DeleteEntry(int32_t session, int32_t index, const CStr16& word) = 0;     // 117
+    [[nodiscard]] virtual int32_t WriteEntry(int32_t session, int32_t index, const CStr16& word,
+                                             const CEntryRecordSet& records) = 0; // 114
+    [[nodiscard]] virtual int32_t SaveEntry(int32_t session, int32_t index, const CStr16& word,
+                                            const CEntryRecordSet& records) = 0; // 115
+    [[nodiscard]] virtual int32_t WriteEntryAlt(int32_t session, int32_t index, const CStr16& word,
+                                                const CEntryRecordSet& records) = 0; // 116
+    [[nodiscard]] virtual int32_t DeleteEntry(int32_t session, int32_t index,
+                                              const CStr16& word) = 0;                       // 117
     virtual int32_t ReleaseEntry(int32_t session, int32_t index, const CStr16& word) = 0;    // 118
     virtual CStr16 NextHeadword(int32_t session, int32_t index, const CStr16& word) = 0;     // 119
     virtual CStr16 PreviousHeadword(int32_t session, int32_t index, const CStr16& word) = 0; // 120

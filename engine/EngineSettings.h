@@ -45,6 +45,6 @@ public:
     // Reads the settings for the program at that path and sets the folders
     // up; false when a word stopped the parse (the folders are then left as
     // they were).
-    bool Parse(const CStringDyn& programPath);
-    bool ParseArg(int argc, const char* const* argv, int& index) override;
+    [[nodiscard]] bool Parse(const CStringDyn& programPath);
+    [[nodiscard]] bool ParseArg(int argc, const char* const* argv, int& index) override;
 };

@@ -106,17 +106,18 @@ private:
     void Load();
     void ReadSharedPath();
     void ReadDictionaryOrder();
-    bool LoadPair(int32_t a, int32_t b);
-    bool LoadPairDictionaries(CLanguagePairRecord& record);
+    [[nodiscard]] bool LoadPair(int32_t a, int32_t b);
+    [[nodiscard]] bool LoadPairDictionaries(CLanguagePairRecord& record);
     void CreatePairOptions(CLanguagePairRecord& record);
     // The general dictionary (with its customisation overlay unless LIVE)
     // from the folder into the set.
-    bool AddGeneralDictionary(const CStringDyn& prefix, const CStringDyn& folder,
-                              CLanguagePairRecord& record, CDictionarySet& set);
+    [[nodiscard]] bool AddGeneralDictionary(const CStringDyn& prefix, const CStringDyn& folder,
+                                            CLanguagePairRecord& record, CDictionarySet& set);
     void AddOtherDictionaries(const CStringDyn& prefix, CDictionarySet& set);
     // A dictionary another process holds is kept for a later retry and
     // reported once (not again when `retry`).
-    bool AddSingleDictionary(const CStringDyn& path, CDictionarySet& set, bool retry = false);
+    [[nodiscard]] bool AddSingleDictionary(const CStringDyn& path, CDictionarySet& set,
+                                           bool retry = false);
     void RememberDictionary(const CStringDyn& name);
     bool ModeWord(uint8_t key) const;
     CStringDyn ServerName() const;

@@ -2,6 +2,7 @@
 
 #include "core/AllocFault.h"
 #include "core/FileSystem.h"
+#include "core/SoftCheck.h"
 #include "core/OutputMessage.h"
 #include "core/Status.h"
 #include "rules/RuleCompiler.h"
@@ -45,7 +46,9 @@ CTransEngine::~CTransEngine() {
 
 CEngineSession* CTransEngine::Session(int32_t session) {
     if (session < 0 || size_t(session) >= m_sessions.size()) return nullptr;
-    return m_sessions[size_t(session)].get();
+    // Open and Clone only ever add sessions they made.
+    CEngineSession* s = m_sessions[size_t(session)].get();
+    return QZ_CHECK(s != nullptr) ? s : nullptr;
 }
 
 int32_t CTransEngine::OptionFileLanguage(const CEngineSession& session) {
@@ -263,8 +266,9 @@ bool CTransEngine::ReadSettings() {
 
 bool CTransEngine::ReadSettingsFor(const CStringDyn& programPath) {
     m_settings = std::make_unique<CEngineSettings>();
-    (void)m_settings->Parse(programPath);
-    return m_settings->TakeFlag() == 0;
+    const bool parsed = m_settings->Parse(programPath);
+    const bool ready = m_settings->TakeFlag() == 0;
+    return parsed && ready;
 }
 
 // --- loading -----------------------------------------------------------------------
@@ -279,8 +283,11 @@ void CTransEngine::LoadFor(const CStringDyn& programPath) {
     m_defaultResources = CPairResources();
     m_directory.reset();
     m_settings.reset();
-    (void)InitFileSystem(PathDirName(programPath));
-    (void)ReadSettingsFor(programPath);
+    if (!InitFileSystem(PathDirName(programPath))) OutputMessage("MT File System");
+    // A settings file that stops the parse leaves the folders unset; say so
+    // here rather than let the load fail later without a reason.
+    if (!ReadSettingsFor(programPath))
+        OutputMessage((CStringDyn("Couldn't read ") + CEngineSettings::kConfigFile).c_str());
     // The rule language's names and its compiler serve the language
     // definitions and the rules stores that loading opens.
     InstallRuleSymbolAccess();

@@ -69,10 +69,10 @@ public:
     CStr16 Translate(int32_t session, const CStr16& text) override;
     int32_t IsKnownWord(int32_t session, const CStr16& word) override;
     int32_t TakeError(int32_t session) override;
-    int32_t StartDocumentConvert(int32_t session, const CStr16& source,
-                                 const CStr16& destination) override;
+    [[nodiscard]] int32_t StartDocumentConvert(int32_t session, const CStr16& source,
+                                               const CStr16& destination) override;
     int32_t DocumentConvert(int32_t session) override;
-    int32_t EndDocumentConvert(int32_t session) override;
+    [[nodiscard]] int32_t EndDocumentConvert(int32_t session) override;
     // Records of the session's last document conversion whose sentence run
     // failed; 0 for an invalid session.
     int32_t FailedConversionRecords(int32_t session);
@@ -80,31 +80,37 @@ public:
     int32_t GuessSessionLanguage(int32_t session, const CStr16& text) override;
     void SetProgressCallback(TProgressCallback callback, int32_t value) override;
     int32_t OptionFlag(int32_t session, int32_t option) override;
-    int32_t AddRuleGroup(int32_t session, const CStr16& group) override;
-    int32_t DeleteRuleGroup(int32_t session, const CStr16& group) override;
+    [[nodiscard]] int32_t AddRuleGroup(int32_t session, const CStr16& group) override;
+    [[nodiscard]] int32_t DeleteRuleGroup(int32_t session, const CStr16& group) override;
     CStr16 FirstRuleGroup(int32_t session) override;
     CStr16 NextRuleGroup(int32_t session, const CStr16& group) override;
     int32_t RuleGroupExists(int32_t session, const CStr16& group) override;
     int32_t RuleSetExists(int32_t session, const CStr16& name) override;
     CStr16 RuleSetText(int32_t session, const CStr16& name) override;
-    int32_t SetRuleSetText(int32_t session, const CStr16& name, const CStr16& text) override;
+    [[nodiscard]] int32_t SetRuleSetText(int32_t session, const CStr16& name,
+                                         const CStr16& text) override;
     CStr16 RuleSetGroup(int32_t session, const CStr16& name) override;
-    int32_t LockRuleSet(int32_t session, const CStr16& name) override;
-    int32_t UnlockRuleSet(int32_t session, const CStr16& name) override;
+    [[nodiscard]] int32_t LockRuleSet(int32_t session, const CStr16& name) override;
+    [[nodiscard]] int32_t UnlockRuleSet(int32_t session, const CStr16& name) override;
     int32_t ChangeRuleSet(int32_t session, const CStr16& group, const CStr16& name, const CStr16& text, int32_t kind) override;
     CStr16 FirstRuleSet(int32_t session, const CStr16& group) override;
     CStr16 NextRuleSet(int32_t session, const CStr16& group, const CStr16& name) override;
-    int32_t AddRuleSet(int32_t session, const CStr16& group, const CStr16& name, const CStr16& text, int32_t kind) override;
-    int32_t DeleteRuleSet(int32_t session, const CStr16& name) override;
-    int32_t SaveRuleSet(int32_t session, const CStr16& group, const CStr16& name, const CStr16& text, int32_t kind) override;
-    int32_t CompileRuleSet(int32_t session, const CStr16& name, int32_t flag) override;
-    int32_t CompileRuleText(int32_t session, const CStr16& name, const CStr16& text, int32_t flag) override;
+    [[nodiscard]] int32_t AddRuleSet(int32_t session, const CStr16& group, const CStr16& name,
+                                     const CStr16& text, int32_t kind) override;
+    [[nodiscard]] int32_t DeleteRuleSet(int32_t session, const CStr16& name) override;
+    [[nodiscard]] int32_t SaveRuleSet(int32_t session, const CStr16& group, const CStr16& name,
+                                      const CStr16& text, int32_t kind) override;
+    [[nodiscard]] int32_t CompileRuleSet(int32_t session, const CStr16& name,
+                                         int32_t flag) override;
+    [[nodiscard]] int32_t CompileRuleText(int32_t session, const CStr16& name, const CStr16& text,
+                                          int32_t flag) override;
     CStr16 CompileMessage(int32_t session) override;
     int32_t CompileErrorLine(int32_t session) override;
     int32_t RuleSetCodeState(int32_t session, const CStr16& name) override;
     int32_t AllRuleSetsCompiled(int32_t session) override;
     int32_t RuleSetKind(int32_t session, const CStr16& name) override;
-    int32_t SetRuleSetKind(int32_t session, const CStr16& name, int32_t kind) override;
+    [[nodiscard]] int32_t SetRuleSetKind(int32_t session, const CStr16& name,
+                                         int32_t kind) override;
     CStr16 FirstKeyList(int32_t session) override;
     CStr16 NextKeyList(int32_t session, const CStr16& list) override;
     CStr16 FirstKeyListForGroup(int32_t session, const CStr16& group) override;
@@ -114,9 +120,11 @@ public:
     CStr16 FirstKeyListEntry(int32_t session, const CStr16& list) override;
     CStr16 NextKeyListEntry(int32_t session, const CStr16& list, const CStr16& entry) override;
     int32_t KeyListEntryNumber(int32_t session, const CStr16& entry, const CStr16& list) override;
-    int32_t AddKeyListEntry(int32_t session, const CStr16& entry, const CStr16& list, int32_t number) override;
-    int32_t RemoveKeyListEntry(int32_t session, const CStr16& entry, const CStr16& list) override;
-    int32_t RemoveFromKeyLists(int32_t session, const CStr16& name) override;
+    [[nodiscard]] int32_t AddKeyListEntry(int32_t session, const CStr16& entry, const CStr16& list,
+                                          int32_t number) override;
+    [[nodiscard]] int32_t RemoveKeyListEntry(int32_t session, const CStr16& entry,
+                                             const CStr16& list) override;
+    [[nodiscard]] int32_t RemoveFromKeyLists(int32_t session, const CStr16& name) override;
     CStr16 NewKeyListName(int32_t session) override;
     void TranslateDetailed(int32_t session, const CSentencePairList& sentences,
                            const CTranslationRecord& record, const CNodeHandle& tree) override;
@@ -155,21 +163,21 @@ public:
                     int32_t value, int32_t index) override;
     int32_t DictionaryCount(int32_t session) override;
     TDictInfo DictionaryInfo(int32_t session, int32_t index) override;
-    int32_t OpenUserDictionary(int32_t session, const CStr16& name, int32_t shared,
-                               const CStr16& description) override;
+    [[nodiscard]] int32_t OpenUserDictionary(int32_t session, const CStr16& name, int32_t shared,
+                                             const CStr16& description) override;
     CIntPairArray DictionaryOrder(int32_t session) override;
-    int32_t SetDictionaryOrder(int32_t session, const CIntPairArray& order) override;
+    [[nodiscard]] int32_t SetDictionaryOrder(int32_t session, const CIntPairArray& order) override;
     int32_t Reserved110(int32_t session, int32_t value, const CStr16& text) override;
     int32_t HasEntry(int32_t session, int32_t index, const CStr16& word) override;
     CEntryRecordSet GetEntry(int32_t session, int32_t index, const CStr16& word) override;
     CEntryRecordSet GetEntryForEdit(int32_t session, int32_t index, const CStr16& word) override;
-    int32_t WriteEntry(int32_t session, int32_t index, const CStr16& word,
-                       const CEntryRecordSet& records) override;
-    int32_t SaveEntry(int32_t session, int32_t index, const CStr16& word,
-                      const CEntryRecordSet& records) override;
-    int32_t WriteEntryAlt(int32_t session, int32_t index, const CStr16& word,
-                          const CEntryRecordSet& records) override;
-    int32_t DeleteEntry(int32_t session, int32_t index, const CStr16& word) override;
+    [[nodiscard]] int32_t WriteEntry(int32_t session, int32_t index, const CStr16& word,
+                                     const CEntryRecordSet& records) override;
+    [[nodiscard]] int32_t SaveEntry(int32_t session, int32_t index, const CStr16& word,
+                                    const CEntryRecordSet& records) override;
+    [[nodiscard]] int32_t WriteEntryAlt(int32_t session, int32_t index, const CStr16& word,
+                                        const CEntryRecordSet& records) override;
+    [[nodiscard]] int32_t DeleteEntry(int32_t session, int32_t index, const CStr16& word) override;
     int32_t ReleaseEntry(int32_t session, int32_t index, const CStr16& word) override;
     CStr16 NextHeadword(int32_t session, int32_t index, const CStr16& word) override;
     CStr16 PreviousHeadword(int32_t session, int32_t index, const CStr16& word) override;
@@ -196,22 +204,22 @@ public:
     void Load(const CStr16& ignored);
     // Builds the lexicon directory and publishes its pairs; false when the
     // directory could not be made or the string resources did not load.
-    bool LoadPhysical();
+    [[nodiscard]] bool LoadPhysical();
     // How the directory makes the word analysers of the directions.
     void SetAnalyzerFactory(TAnalyzerFactory factory) { m_analyzerFactory = std::move(factory); }
 
     // Creates the engine's start-up settings for the running program and
-    // reads them (the folders are set up from them); true when the file
-    // system could be set up.
-    bool ReadSettings();
+    // reads them (the folders are set up from them); true when every word
+    // was read and the file system could be set up.
+    [[nodiscard]] bool ReadSettings();
     // The start-up settings; null before ReadSettings.
     const CEngineSettings* Settings() const { return m_settings.get(); }
 
 protected:
     // Load for the program at that path.
     void LoadFor(const CStringDyn& programPath);
-    // Reads the settings for the program at that path.
-    bool ReadSettingsFor(const CStringDyn& programPath);
+    // Reads the settings for the program at that path; as ReadSettings.
+    [[nodiscard]] bool ReadSettingsFor(const CStringDyn& programPath);
     // The session of an id; null for an id that was never handed out.
     CEngineSession* Session(int32_t session);
     // Gives a session its pair, options and order of a fresh one.

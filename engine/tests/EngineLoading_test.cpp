@@ -94,6 +94,18 @@ TEST_F(EngineLoadingTest, WithoutStringResourcesNothingLoads) {
                                                     "LoadPhysical failed"}));
 }
 
+TEST_F(EngineLoadingTest, ASettingsFileThatStopsTheParseIsReported) {
+    // A word longer than any file name stops the parse of engine.cfg; the
+    // load goes on from the program folder but says why the settings are
+    // missing instead of staying silent.
+    std::ofstream(Program() / "engine.cfg") << "/btree " << std::string(5000, 'x') << "\n";
+    CLoadingEngine engine;
+    Load(engine);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().front(), "Couldn't read engine.cfg");
+    EXPECT_EQ(engine.PairCount(), 2);
+}
+
 TEST_F(EngineLoadingTest, APairWithoutItsOptionFileIsLeftOutQuietly) {
     fs::remove(Program() / "SE.bop");
     CLoadingEngine engine;
