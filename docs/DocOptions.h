@@ -48,4 +48,4 @@ void WriteOptionsBlock(CTextReader& file, const CDocOptions* options);
 // Reads a block from the current position, inverted or plain as its header
 // says, through its closing line; false (the options untouched) when the
 // file does not begin with a valid header and opening line.
-bool ReadOptionsBlock(CTextReader& file, CDocOptions& options);
+[[nodiscard]] bool ReadOptionsBlock(CTextReader& file, CDocOptions& options);

@@ -30,7 +30,7 @@ public:
     void ResetSplit();
     // Reads the document header: the name from "da", "dx" dropped, every
     // other document tag kept; true when the document reports no status.
-    bool ReadHeaderTags();
+    [[nodiscard]] bool ReadHeaderTags();
     // The next sentence text of the body; false at the end (or on a status).
     // The translator, when given, tells abbreviations whose period does not
     // end a sentence.

@@ -2,13 +2,17 @@
 
 #include <new>
 
+#include "core/SoftCheck.h"
+
 CMdfStyleRef CMdfStyleTable::GetStyle(std::uint16_t index) const {
     return index < m_styles.size() ? m_styles[index].style : CMdfStyleRef();
 }
 
 std::uint16_t CMdfStyleTable::FindIndex(std::uint16_t number) const {
+    // AddStyle stores only styles it made.
     for (std::size_t i = 0; i < m_styles.size(); ++i)
-        if (m_styles[i].style->m_number == number) return static_cast<std::uint16_t>(i);
+        if (QZ_CHECK(m_styles[i].style != nullptr) && m_styles[i].style->m_number == number)
+            return static_cast<std::uint16_t>(i);
     return kNotFound;
 }
 

@@ -59,7 +59,7 @@ private:
 class CMdfTagListBody : public CMdfPooled<CMdfTagListBody, kMdfPoolTagListBody> {
 public:
     // Fills the code index when it is stale; false when it cannot be had.
-    bool BuildIndex();
+    [[nodiscard]] bool BuildIndex();
 
     std::uint16_t m_status = 0;
     std::uint32_t m_refs = 1;

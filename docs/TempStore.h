@@ -39,10 +39,10 @@ public:
     // The next stream number; kNoStream once all streams are handed out.
     std::uint16_t NewStream();
     // Appends one chunk to a stream.
-    bool Write(std::uint16_t stream, std::uint16_t length, const void* bytes);
+    [[nodiscard]] bool Write(std::uint16_t stream, std::uint16_t length, const void* bytes);
     void RewindStream(std::uint16_t stream);
     // Copies up to `maximum` bytes of the current chunk from the read offset on.
-    bool Read(std::uint16_t stream, void* buffer, std::uint16_t maximum);
+    [[nodiscard]] bool Read(std::uint16_t stream, void* buffer, std::uint16_t maximum);
     std::uint16_t ChunkLeft(std::uint16_t stream);
     // Moves on by n bytes within the chunk, or to the stream's next chunk.
     bool Advance(std::uint16_t stream, std::uint16_t n);

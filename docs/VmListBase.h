@@ -67,7 +67,7 @@ protected:
     // Starts reading a project file: the flags of a file with header, the
     // name, and the file opened (for writing too with `write`); false, with
     // error 1, when it cannot be opened.
-    bool OpenProjectStream(const CStringDyn& name, bool write);
+    [[nodiscard]] bool OpenProjectStream(const CStringDyn& name, bool write);
     // Lines 7 and 8 of a header: "TRUE" after a target letter or "FALSE"
     // after a source letter name a pair with English; otherwise the first
     // characters of both lines are the two languages' letters.
