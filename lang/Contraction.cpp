@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/SoftCheck.h"
 #include "lang/LanguageTable.h"
 
 namespace {
@@ -16,11 +17,11 @@ using Table = std::vector<CContraction>;
 // Appends records to one language's table, in table order.
 class TableBuilder {
 public:
-    TableBuilder(Table& table, int32_t language) : table_(table), language_(language) {}
+    TableBuilder(Table& table, int32_t language) : m_table(table), m_language(language) {}
 
     void Add(uint16_t kind, const char* first, uint8_t firstPofS, const char* second,
              uint8_t secondPofS, const char* result, const char* secondResult) {
-        table_.push_back(CContraction(language_, kind, CStringDyn(first), firstPofS,
+        m_table.push_back(CContraction(m_language, kind, CStringDyn(first), firstPofS,
                                       CStringDyn(second), secondPofS, CStringDyn(result),
                                       CStringDyn(secondResult)));
     }
@@ -31,6 +32,8 @@ public:
     // Kind 21, one first word before a list of second words with their results.
     void JoinEach(const char* first, uint8_t firstPofS, std::initializer_list<const char*> seconds,
                   std::initializer_list<const char*> results, uint8_t secondPofS = 0) {
+        // The built-in tables pair every second word with its result.
+        if (!QZ_CHECK(seconds.size() == results.size())) return;
         auto r = results.begin();
         for (const char* s : seconds)
             Add(21, first, firstPofS, s, secondPofS, *r++, "");
@@ -43,8 +46,8 @@ public:
     }
 
 private:
-    Table& table_;
-    int32_t language_;
+    Table& m_table;
+    int32_t m_language;
 };
 
 void FillEnglish(Table& t) {
