@@ -281,11 +281,11 @@ constexpr MacDos kMacDos = BuildMacDos();
 } // namespace
 
 constexpr std::array<TCharInfo, 256> CharInfoTable = BuildCharInfo();
-constexpr TByteMap kUpperCaseMap = BuildUpper();
-constexpr TByteMap kLowerCaseMap = BuildLower();
-constexpr TByteMap kCollationSequence = BuildSequence();
-static_assert(IsPermutation(kCollationSequence));
-constexpr TByteMap kCollationRank = BuildRank(kCollationSequence);
+constexpr TByteMap UpperCaseMap = BuildUpper();
+constexpr TByteMap LowerCaseMap = BuildLower();
+constexpr TByteMap CollationSequence = BuildSequence();
+static_assert(IsPermutation(CollationSequence));
+constexpr TByteMap CollationRank = BuildRank(CollationSequence);
 
 constexpr std::array<TByteMap, 6> CodeTableMaps = {
     BuildMap(codepage::kDos, codepage::kWindows, kDosToWindowsLike, false),
