@@ -95,15 +95,16 @@ TEST_F(EngineLoadingTest, WithoutStringResourcesNothingLoads) {
 }
 
 TEST_F(EngineLoadingTest, ASettingsFileThatStopsTheParseIsReported) {
-    // A word longer than any file name stops the parse of engine.cfg; the
-    // load goes on from the program folder but says why the settings are
-    // missing instead of staying silent.
+    // A word longer than any file name stops the parse of engine.cfg before
+    // the folders are set; the load then finds nothing, and says first why
+    // instead of only that the load failed.
     std::ofstream(Program() / "engine.cfg") << "/btree " << std::string(5000, 'x') << "\n";
     CLoadingEngine engine;
     Load(engine);
+    EXPECT_EQ(engine.PairCount(), 0);
     ASSERT_FALSE(Messages().empty());
-    EXPECT_EQ(Messages().front(), "Couldn't read engine.cfg");
-    EXPECT_EQ(engine.PairCount(), 2);
+    EXPECT_EQ(Messages().front(), "Couldn't read engine.cfg")
+        << ::testing::PrintToString(Messages());
 }
 
 TEST_F(EngineLoadingTest, APairWithoutItsOptionFileIsLeftOutQuietly) {
