@@ -50,7 +50,8 @@ CDictionaryFile::CDictionaryFile(int32_t sourceLanguage, int32_t targetLanguage,
         SetError(kMissingArgument);
         return;
     }
-    Open(path);
+    // Open leaves its error in the dictionary, which the mode reads next.
+    (void)Open(path);
     switch (mode) {
     case ModeCustom:
         if (GetError() == TBL_FILE_NOT_FOUND) SetError(0);
@@ -71,7 +72,7 @@ CDictionaryFile::CDictionaryFile(int32_t sourceLanguage, int32_t targetLanguage,
             m_index.reset();
             m_journal.reset();
             m_table.reset();
-            Open(again);
+            (void)Open(again); // the table's state is read below
         }
         break;
     }
@@ -155,7 +156,7 @@ bool CDictionaryFile::MakeFiles() {
         m_index.reset();
         m_journal.reset();
         m_table.reset();
-        Open(m_path);
+        if (!Open(m_path)) return false;
         if (!m_table->IsOpen()) {
             // Files that are there and cannot be opened are not replaced.
             if (GetError() != TBL_FILE_NOT_FOUND) return false;
@@ -456,7 +457,9 @@ bool CDictionaryFile::StoreEntry(CLexEntryHandle& entry) {
     const CStringDyn key = Fold(entry.WordRoot(0));
     if (m_journalHeld) {
         CFileEntryHandle previous = NewEntry();
-        if (ReadStored(key, previous)) m_journal->Append(previous);
+        // The journal is best effort: an entry it cannot record does not
+        // stop the edit, and its status is dropped.
+        if (ReadStored(key, previous)) (void)m_journal->Append(previous);
         m_journal->TakeStatus();
         TakeError();
     }
@@ -484,7 +487,8 @@ bool CDictionaryFile::RemoveEntry(const CStringDyn& key) {
     }
     if (m_journalHeld) {
         CFileEntryHandle previous = NewEntry();
-        if (ReadCurrentEntry(previous)) m_journal->Append(previous);
+        // Best effort, as in the edit above.
+        if (ReadCurrentEntry(previous)) (void)m_journal->Append(previous);
         m_journal->TakeStatus();
     }
     m_table->Delete();
