@@ -102,7 +102,8 @@ bool CRuleCompiler::CompleteProcedure(const CSymbolValue& kind, const CSymbolVal
     m_intermediate->SetKind(procedureKind);
     if (m_intermediate->Status() != 0) return Abort(m_intermediate->Status());
     CRuleEmitter* const before = m_emitter.get();
-    BuildProcedure(body.AsTupleSet(), procedureKind);
+    // Success shows as a new emitter; the status stays in the rule set.
+    (void)BuildProcedure(body.AsTupleSet(), procedureKind);
     if (m_emitter.get() == before)
         return Fail(m_emitterMade ? "Error creating compiled code" : "Out of memory", state);
     return CompleteUnit();
