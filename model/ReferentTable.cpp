@@ -1,5 +1,6 @@
 #include "model/ReferentTable.h"
 
+#include "core/SoftCheck.h"
 #include "model/StringNode.h"
 
 namespace {
@@ -31,8 +32,11 @@ template <typename F> void ForEachSlot(const CAgreementKey& key, F visit) {
     for (int pi = p.low; pi <= p.high; ++pi)
         for (int ni = n.low; ni <= n.high; ++ni)
             for (int gi = g.low; gi <= g.high; ++gi)
-                for (int hi = h.low; hi <= h.high; ++hi)
-                    visit(SlotOf(pi, ni, gi, hi));
+                for (int hi = h.low; hi <= h.high; ++hi) {
+                    // The ranges above keep every slot inside the table.
+                    const int slot = SlotOf(pi, ni, gi, hi);
+                    if (QZ_CHECK(slot >= 0 && slot < CReferentTable::kSlots)) visit(slot);
+                }
 }
 
 } // namespace
