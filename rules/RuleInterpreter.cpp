@@ -215,6 +215,135 @@ CNodeHandle CRuleInterpreter::NodeAt(const bytecode::TInstruction& ins, int whic
     return m_patternCursor.NodeAt(ins.path[which]);
 }
 
+namespace {
+
+// What an instruction tells the loop: go on with the next one, or end this
+// call of Execute with one of its results.
+constexpr int kGoOn = 0;
+
+TAttrQuery Query(COperandPool& pool, const bytecode::TInstruction& ins) {
+    return TAttrQuery(ins.words[0], static_cast<uint8_t>(ins.words[1] & 0xFF), pool.Const(ins.konst));
+}
+
+}  // namespace
+
+// The state of one call of Execute: the interpreter whose code runs, the
+// loop's own copies of its registers and the counts that bound the call.
+// Each family of instructions is one member; each answers kGoOn or the
+// result Execute returns.
+struct CRuleInterpreter::TRun {
+    CRuleRunner& runner;
+    std::unique_ptr<CRuleInterpreter>& slot;
+    CRuleInterpreter* cur;
+    CCacheItemRef hold;  // the loop's own reference to the code
+    CRuleEmitterBase* code;
+    uint16_t pc;
+    uint16_t firstEligible;
+    uint16_t currentRule;
+    uint32_t count = 0;
+    // The nodes group instructions took out, put back or unlinked in this
+    // call, and the nodes below inserted ones checked for depth: one such
+    // instruction walks a whole row or subtree, so a run that keeps growing
+    // one is bounded by this as its instructions are by count.
+    uint32_t listed = 0;
+
+    TRun(CRuleRunner& r, std::unique_ptr<CRuleInterpreter>& s)
+        : runner(r),
+          slot(s),
+          cur(s.get()),
+          hold(cur->m_codeRef),
+          code(cur->m_code),
+          pc(cur->m_pc),
+          firstEligible(cur->m_firstEligible),
+          currentRule(cur->m_currentRule) {}
+
+    COperandPool& Pool() const { return code->Operands(); }
+    CNodeHandle At(const bytecode::TInstruction& ins, int which) const {
+        return cur->NodeAt(ins, which);
+    }
+
+    void Save() {
+        cur->m_pc = pc;
+        cur->m_firstEligible = firstEligible;
+        cur->m_currentRule = currentRule;
+        cur->m_steps = count;
+    }
+    int Fail(int16_t status) {
+        Save();
+        runner.SetStatus(status);
+        return kEnded;
+    }
+    // A run that never finishes, by its step count, by nesting the tree
+    // without end or by moving ever longer rows, ends with the step-limit
+    // status.
+    int Runaway() {
+        OutputMessage("Engine could not finish translation of sentence");
+        return Fail(kStepLimitReached);
+    }
+    // The loop's answer to a value-stack instruction: an under- or overflow
+    // is bad code.
+    int Sound(bool sound) { return sound ? kGoOn : Fail(kBadCode); }
+    int PushTruth(bool truth) {
+        return Sound(cur->Push(CAttrValue(static_cast<int32_t>(truth ? 1 : 0))));
+    }
+    void SwitchTo(CRuleInterpreter* next) {
+        cur = next;
+        hold = cur->m_codeRef;
+        code = cur->m_code;
+        pc = cur->m_pc;
+    }
+    void RestartAt(CRuleInterpreter* in) {
+        pc = in->m_code->EntryOffset();
+        in->m_depth = 0;
+        if (runner.Mode() == CRuleRunner::kToRestart)
+            runner.SetMode(CRuleRunner::kSingleStep);
+    }
+    // The current interpreter's block has ended: continue with its caller
+    // (true), or stop the loop when it has none (false).
+    bool EndBlock() {
+        if (runner.Mode() == CRuleRunner::kToRestart || runner.Mode() == CRuleRunner::kToBlockEnd)
+            runner.SetMode(CRuleRunner::kSingleStep);
+        if (!cur->m_parent) {
+            Save();
+            return false;
+        }
+        std::unique_ptr<CRuleInterpreter> parent = std::move(cur->m_parent);
+        slot = std::move(parent);  // frees the ended interpreter
+        SwitchTo(slot.get());
+        firstEligible = 0;
+        return true;
+    }
+    void EnterChild(std::unique_ptr<CRuleInterpreter> child) {
+        child->SetParent(std::move(slot));
+        slot = std::move(child);
+        SwitchTo(slot.get());
+        firstEligible = cur->m_firstEligible;
+        currentRule = cur->m_currentRule;
+    }
+    // Links the node at the pattern cursor; false when that leaves the tree
+    // deeper than rules may nest it.
+    bool Link(const CNodeHandle& node) {
+        cur->m_patternCursor.Insert(node);
+        return !TooDeep(node, listed);
+    }
+    // Links the node; a tree left too deep ends the run.
+    int Insert(const CNodeHandle& node) { return Link(node) ? kGoOn : Runaway(); }
+
+    int Step(const bytecode::TInstruction& ins);
+    int NodeTest(const bytecode::TInstruction& ins);
+    int Value(const bytecode::TInstruction& ins);
+    int WordChoice(const bytecode::TInstruction& ins);
+    int Jump(const bytecode::TInstruction& ins);
+    int Return();
+    int Succeed();
+    int Call(const bytecode::TInstruction& ins);
+    int CallKeyed(const bytecode::TInstruction& ins);
+    int TakeNodes(const bytecode::TInstruction& ins);
+    int AddNode(const bytecode::TInstruction& ins);
+    int AddWord(const bytecode::TInstruction& ins);
+    int Referent(const bytecode::TInstruction& ins);
+};
+
 int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpreter>& slot) {
     if (!slot) {
         runner.SetStatus(kUnsupported);
@@ -223,529 +352,543 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
     if (runner.Status() != 0 || slot->m_code == nullptr)
         return kEnded;
 
-    CRuleInterpreter* cur = slot.get();
-    CCacheItemRef hold = cur->m_codeRef;  // the loop's own reference to the code
-    CRuleEmitterBase* code = cur->m_code;
-    uint16_t pc = cur->m_pc;
-    uint16_t firstEligible = cur->m_firstEligible;
-    uint16_t currentRule = cur->m_currentRule;
-    uint32_t count = 0;
-    // The nodes group instructions took out, put back or unlinked in this
-    // call, and the nodes below inserted ones checked for depth: one such
-    // instruction walks a whole row or subtree, so a run that keeps growing
-    // one is bounded by this as its instructions are by count.
-    uint32_t listed = 0;
+    TRun run(runner, slot);
     bool executed = false;
-
-    auto save = [&] {
-        cur->m_pc = pc;
-        cur->m_firstEligible = firstEligible;
-        cur->m_currentRule = currentRule;
-        cur->m_steps = count;
-    };
-    auto fail = [&](int16_t status) {
-        save();
-        runner.SetStatus(status);
-        return kEnded;
-    };
-    auto switchTo = [&](CRuleInterpreter* next) {
-        cur = next;
-        hold = cur->m_codeRef;
-        code = cur->m_code;
-        pc = cur->m_pc;
-    };
-    auto modeAfterRestart = [&] {
-        if (runner.Mode() == CRuleRunner::kToRestart)
-            runner.SetMode(CRuleRunner::kSingleStep);
-    };
-    auto restartAt = [&](CRuleInterpreter* in) {
-        pc = in->m_code->EntryOffset();
-        in->m_depth = 0;
-        modeAfterRestart();
-    };
-    // The current interpreter's block has ended: continue with its caller
-    // (true), or stop the loop when it has none (false).
-    auto endBlock = [&]() -> bool {
-        if (runner.Mode() == CRuleRunner::kToRestart || runner.Mode() == CRuleRunner::kToBlockEnd)
-            runner.SetMode(CRuleRunner::kSingleStep);
-        if (!cur->m_parent) {
-            save();
-            return false;
-        }
-        std::unique_ptr<CRuleInterpreter> parent = std::move(cur->m_parent);
-        slot = std::move(parent);  // frees the ended interpreter
-        switchTo(slot.get());
-        firstEligible = 0;
-        return true;
-    };
-    auto pushTruth = [&](bool truth) { return cur->Push(CAttrValue(static_cast<int32_t>(truth ? 1 : 0))); };
-    auto enterChild = [&](std::unique_ptr<CRuleInterpreter> child) {
-        child->SetParent(std::move(slot));
-        slot = std::move(child);
-        switchTo(slot.get());
-        firstEligible = cur->m_firstEligible;
-        currentRule = cur->m_currentRule;
-    };
-
-    // A run that never finishes, by its step count, by nesting the tree
-    // without end or by moving ever longer rows, ends with the step-limit
-    // status.
-    auto runaway = [&] {
-        OutputMessage("Engine could not finish translation of sentence");
-        return fail(kStepLimitReached);
-    };
-    // Links the node at the pattern cursor; false when that leaves the tree
-    // deeper than rules may nest it.
-    auto insert = [&](const CNodeHandle& node) {
-        cur->m_patternCursor.Insert(node);
-        return !TooDeep(node, listed);
-    };
-
     for (;;) {
-        if (count >= kStepLimit)
-            return runaway();
-        ++count;
-        if ((count & 0x5FF) == 0)
+        if (run.count >= kStepLimit)
+            return run.Runaway();
+        ++run.count;
+        if ((run.count & 0x5FF) == 0)
             runner.ReportProgress();
         if (runner.Mode() == CRuleRunner::kSingleStep && runner.DebugLevel() == 2 && executed) {
-            save();
+            run.Save();
             return kSuspended;
         }
         executed = true;
 
         bytecode::TInstruction ins;
-        if (bytecode::Decode(code->Code(), code->CodeLength(), pc, ins) != bytecode::kDecoded)
-            return fail(kBadCode);
-        pc = ins.next;
-        COperandPool& pool = code->Operands();
-        const uint8_t kind = code->Kind();
-        auto query = [&] {
-            return TAttrQuery(ins.words[0], static_cast<uint8_t>(ins.words[1] & 0xFF),
-                              pool.Const(ins.konst));
-        };
+        if (bytecode::Decode(run.code->Code(), run.code->CodeLength(), run.pc, ins) !=
+            bytecode::kDecoded)
+            return run.Fail(kBadCode);
+        run.pc = ins.next;
+        if (const int result = run.Step(ins); result != kGoOn)
+            return result;
+        if (run.listed >= kStepLimit)
+            return run.Runaway();
+    }
+}
+
+int CRuleInterpreter::TRun::Step(const bytecode::TInstruction& ins) {
+    switch (ins.op) {
+    case kOpHasAttr:
+    case kOpIsAttr:
+    case kOpNotHasAttr:
+    case kOpNotIsAttr:
+    case kOpGroupNode:
+    case kOpNotGroupNode:
+    case kOpPunctNode:
+    case kOpNotPunctNode:
+    case kOpGlobalEqual:
+    case kOpNotGlobalEqual:
+    case kOpChildCount:
+    case kOpNotChildCount:
+    case kOpAgreesWith:
+    case kOpNotAgreesWith:
+    case kOpIsParticleOf:
+    case kOpNotIsParticleOf:
+    case kOpNodeExists:
+        return NodeTest(ins);
+    case kOpPushCValue:
+    case kOpPushConstant:
+    case kOpPushSynthAttr:
+    case kOpPushStringAttr:
+    case kOpPushGlobal:
+    case kOpPushProdSynth:
+    case kOpCompareEqual:
+    case kOpCompareNotEqual:
+    case kOpSetSynthAttr:
+    case kOpSetNodeRefAttr:
+    case kOpSetGlobal:
+        return Value(ins);
+    case kOpSetAttr:
+    case kOpExcludeAttr:
+    case kOpSubtractAttr:
+    case kOpGuessAttr:
+    case kOpDisambiguate:
+    case kOpChangeWord:
+    case kOpCombineParticle:
+        return WordChoice(ins);
+    case kOpJump:
+    case kOpJumpIfTrue:
+    case kOpJumpIfFalse:
+    case kOpBeginRule:
+    case kOpPushRuleAllowed:
+        return Jump(ins);
+    case kOpReturn:
+        return Return();
+    case kOpRuleSucceed:
+        return Succeed();
+    case kOpCall:
+        return Call(ins);
+    case kOpCallKeyedRules:
+        return CallKeyed(ins);
+    case kOpSetNodeRack:
+    case kOpDefAllGroup:
+    case kOpMoveNode:
+    case kOpMoveAllGroup:
+    case kOpDelete:
+    case kOpDescendInto:
+    case kOpAscendToParent:
+        return TakeNodes(ins);
+    case kOpAddGroup:
+    case kOpAddStringNode:
+    case kOpAddAuxNode:
+    case kOpAddPunctuation:
+        return AddNode(ins);
+    case kOpAddTargetWord:
+    case kOpAddSourceWord:
+        return AddWord(ins);
+    case kOpAddReference:
+    case kOpSetPrimaryRef:
+    case kOpRemoveRef:
+    case kOpRemoveAllRef:
+        return Referent(ins);
+    case kOpMake:
+    case kOpMakeAdverb:
+    case kOpMatchVerb:
+    case kOpParticle:
+    case kOpObj:
+    case kOpMatchParticleObject:
+    case kOpAdv:
+    case kOpAddObj:
+    case kOpChangeVerb:
+    case kOpFinishFrameRule:
+    case kOpDeleteObject:
+    case kOpInitFrame:
+    case kOpDeleteParticle:
+    case kOpAddParticle:
+    case kOpGotoVerb:
+        return Sound(cur->RunClauseInstruction(runner, ins));
+    case kOpRemoveReferenced:
+        return kGoOn;
+    case kOpCallIntrinsic:
+        runner.CallIntrinsic(ins.words[0], cur->CurrentNode());
+        return kGoOn;
+    default:
+        return Fail(kBadCode);
+    }
+}
+
+// Tests of the nodes the instruction's paths lead to; each pushes its truth.
+int CRuleInterpreter::TRun::NodeTest(const bytecode::TInstruction& ins) {
+    COperandPool& pool = Pool();
+    switch (ins.op) {
+    case kOpHasAttr:
+    case kOpIsAttr: {
+        const CNodeHandle node = At(ins, 0);
+        const CNodeRef ref = pool.NodeRef(ins.ref);
+        return PushTruth(ins.op == kOpHasAttr ? node.TestAny(ref, Query(pool, ins))
+                                              : node.TestAll(ref, Query(pool, ins)));
+    }
+    case kOpNotHasAttr:
+    case kOpNotIsAttr: {
+        const CNodeHandle node = At(ins, 0);
+        const CNodeRef ref = pool.NodeRef(ins.ref);
+        bool truth = false;
+        if (!node.IsEmpty())
+            truth = !(ins.op == kOpNotHasAttr ? node.TestAny(ref, Query(pool, ins))
+                                              : node.TestAll(ref, Query(pool, ins)));
+        return PushTruth(truth);
+    }
+    case kOpGroupNode:
+    case kOpNotGroupNode:
+    case kOpPunctNode:
+    case kOpNotPunctNode: {
+        const CNodeHandle node = At(ins, 0).Resolve(pool.NodeRef(ins.ref).path);
+        bool truth = false;
+        if (!node.IsEmpty()) {
+            const bool group = ins.op == kOpGroupNode || ins.op == kOpNotGroupNode;
+            const uint16_t type = group ? node.NodeType() : node.PunctType();
+            const bool negated = ins.op == kOpNotGroupNode || ins.op == kOpNotPunctNode;
+            truth = negated ? type != ins.words[0] : type == ins.words[0];
+        }
+        return PushTruth(truth);
+    }
+    case kOpGlobalEqual:
+    case kOpNotGlobalEqual: {
+        const bool equal = cur->m_root.GetSentenceAttr(ins.words[0]) == pool.Const(ins.konst);
+        return PushTruth(ins.op == kOpGlobalEqual ? equal : !equal);
+    }
+    case kOpChildCount:
+        return PushTruth(At(ins, 0).ChildCount() == ins.words[0]);
+    case kOpNotChildCount: {
+        const CNodeHandle node = At(ins, 0);
+        return PushTruth(!node.IsEmpty() && node.ChildCount() != ins.words[0]);
+    }
+    case kOpAgreesWith:
+    case kOpNotAgreesWith: {
+        const bool agrees = At(ins, 0).AgreedBy(At(ins, 1), ins.words[0], ins.words[1]);
+        return PushTruth(ins.op == kOpAgreesWith ? agrees : !agrees);
+    }
+    case kOpIsParticleOf:
+    case kOpNotIsParticleOf: {
+        const bool particle = At(ins, 0).IsParticleOf(At(ins, 1), runner.SourceAnalyzer());
+        return PushTruth(ins.op == kOpIsParticleOf ? particle : !particle);
+    }
+    default:  // kOpNodeExists
+        return PushTruth(!At(ins, 0).IsEmpty());
+    }
+}
+
+// Pushing, comparing and storing attribute values.
+int CRuleInterpreter::TRun::Value(const bytecode::TInstruction& ins) {
+    COperandPool& pool = Pool();
+    CAttrValue popped;
+    switch (ins.op) {
+    case kOpPushCValue:
+    case kOpPushConstant:
+        return Sound(cur->Push(pool.Const(ins.konst)));
+    case kOpPushSynthAttr: {
+        const CNodeHandle node = At(ins, 0);
+        return Sound(cur->Push(node.IsEmpty() ? CAttrValue()
+                                              : node.GetAttr(pool.NodeRef(ins.ref), ins.words[0])));
+    }
+    case kOpPushStringAttr: {
+        const CNodeHandle node = At(ins, 0);
+        const CStringDyn name = pool.Const(ins.konst).ToText();
+        return Sound(cur->Push(node.IsEmpty()
+                                   ? CAttrValue()
+                                   : node.GetDictAttr(pool.NodeRef(ins.ref), ins.words[0], name)));
+    }
+    case kOpPushGlobal:
+        return Sound(cur->Push(cur->m_root.GetSentenceAttr(ins.words[0])));
+    case kOpPushProdSynth:
+        return Sound(
+            cur->Push(cur->m_slots[ins.slot].GetAttr(pool.NodeRef(ins.ref), ins.words[0])));
+    case kOpCompareEqual:
+    case kOpCompareNotEqual: {
+        CAttrValue top;
+        CAttrValue below;
+        if (!cur->Pop(top) || !cur->Pop(below))
+            return Fail(kBadCode);
+        const bool equal = top == below;
+        return PushTruth(ins.op == kOpCompareEqual ? equal : !equal);
+    }
+    case kOpSetSynthAttr:
+        if (!cur->Pop(popped))
+            return Fail(kBadCode);
+        cur->CurrentNode().SetAttr(pool.NodeRef(ins.ref), ins.words[0], popped);
+        return kGoOn;
+    case kOpSetNodeRefAttr: {
+        const uint16_t number = cur->m_root.RegisterNode(cur->m_slots[ins.slot]);
+        cur->CurrentNode().SetAttr(pool.NodeRef(ins.ref), ins.words[0],
+                                   CAttrValue(static_cast<int32_t>(number)));
+        return kGoOn;
+    }
+    default:  // kOpSetGlobal
+        OutputMessage("not yet supported");
+        return kGoOn;
+    }
+}
+
+// Choices among the current node's word readings and their replacement.
+int CRuleInterpreter::TRun::WordChoice(const bytecode::TInstruction& ins) {
+    COperandPool& pool = Pool();
+    const CNodeHandle node = cur->CurrentNode();
+    switch (ins.op) {
+    case kOpSetAttr:
+        node.Disambiguate(pool.NodeRef(ins.ref), Query(pool, ins));
+        return kGoOn;
+    case kOpExcludeAttr:
+        node.ExcludeAttr(pool.NodeRef(ins.ref), Query(pool, ins));
+        return kGoOn;
+    case kOpSubtractAttr:
+        node.ExcludeMorph(pool.NodeRef(ins.ref), Query(pool, ins));
+        return kGoOn;
+    case kOpGuessAttr:
+        node.RaiseScore(pool.NodeRef(ins.ref), Query(pool, ins), ins.words[2]);
+        return kGoOn;
+    case kOpDisambiguate:
+        node.SelectPrimary(pool.NodeRef(ins.ref), runner.TargetAnalyzer());
+        return kGoOn;
+    default: {  // kOpChangeWord, kOpCombineParticle
         CAttrValue popped;
-        bool sound = true;
-        bool shallow = true;
+        if (!cur->Pop(popped))
+            return Fail(kBadCode);
+        const CNodeRef ref = pool.NodeRef(ins.ref);
+        CStringDyn text = popped.ToText();
+        if (ins.op == kOpCombineParticle)
+            text = node.GetAttr(ref, 0).ToText() + text;
+        node.CombineParticle(ref, text, runner.SourceAnalyzer(), runner.TargetAnalyzer());
+        return kGoOn;
+    }
+    }
+}
 
-        switch (ins.op) {
-        // Node tests.
-        case kOpHasAttr:
-        case kOpIsAttr: {
-            const CNodeHandle node = cur->NodeAt(ins, 0);
-            const CNodeRef ref = pool.NodeRef(ins.ref);
-            sound = pushTruth(ins.op == kOpHasAttr ? node.TestAny(ref, query())
-                                                   : node.TestAll(ref, query()));
-            break;
-        }
-        case kOpNotHasAttr:
-        case kOpNotIsAttr: {
-            const CNodeHandle node = cur->NodeAt(ins, 0);
-            const CNodeRef ref = pool.NodeRef(ins.ref);
-            bool truth = false;
-            if (!node.IsEmpty())
-                truth = !(ins.op == kOpNotHasAttr ? node.TestAny(ref, query())
-                                                  : node.TestAll(ref, query()));
-            sound = pushTruth(truth);
-            break;
-        }
-        case kOpGroupNode:
-        case kOpNotGroupNode:
-        case kOpPunctNode:
-        case kOpNotPunctNode: {
-            const CNodeHandle node = cur->NodeAt(ins, 0).Resolve(pool.NodeRef(ins.ref).path);
-            bool truth = false;
-            if (!node.IsEmpty()) {
-                const bool group = ins.op == kOpGroupNode || ins.op == kOpNotGroupNode;
-                const uint16_t type = group ? node.NodeType() : node.PunctType();
-                const bool negated = ins.op == kOpNotGroupNode || ins.op == kOpNotPunctNode;
-                truth = negated ? type != ins.words[0] : type == ins.words[0];
-            }
-            sound = pushTruth(truth);
-            break;
-        }
-        case kOpGlobalEqual:
-        case kOpNotGlobalEqual: {
-            const bool equal = cur->m_root.GetSentenceAttr(ins.words[0]) == pool.Const(ins.konst);
-            sound = pushTruth(ins.op == kOpGlobalEqual ? equal : !equal);
-            break;
-        }
-        case kOpChildCount: {
-            sound = pushTruth(cur->NodeAt(ins, 0).ChildCount() == ins.words[0]);
-            break;
-        }
-        case kOpNotChildCount: {
-            const CNodeHandle node = cur->NodeAt(ins, 0);
-            sound = pushTruth(!node.IsEmpty() && node.ChildCount() != ins.words[0]);
-            break;
-        }
-        case kOpAgreesWith:
-        case kOpNotAgreesWith: {
-            const bool agrees =
-                cur->NodeAt(ins, 0).AgreedBy(cur->NodeAt(ins, 1), ins.words[0], ins.words[1]);
-            sound = pushTruth(ins.op == kOpAgreesWith ? agrees : !agrees);
-            break;
-        }
-        case kOpIsParticleOf:
-        case kOpNotIsParticleOf: {
-            const bool particle =
-                cur->NodeAt(ins, 0).IsParticleOf(cur->NodeAt(ins, 1), runner.SourceAnalyzer());
-            sound = pushTruth(ins.op == kOpIsParticleOf ? particle : !particle);
-            break;
-        }
-        case kOpNodeExists:
-            sound = pushTruth(!cur->NodeAt(ins, 0).IsEmpty());
-            break;
-
-        // Values.
-        case kOpPushCValue:
-        case kOpPushConstant:
-            sound = cur->Push(pool.Const(ins.konst));
-            break;
-        case kOpPushSynthAttr: {
-            const CNodeHandle node = cur->NodeAt(ins, 0);
-            sound = cur->Push(node.IsEmpty() ? CAttrValue()
-                                             : node.GetAttr(pool.NodeRef(ins.ref), ins.words[0]));
-            break;
-        }
-        case kOpPushStringAttr: {
-            const CNodeHandle node = cur->NodeAt(ins, 0);
-            const CStringDyn name = pool.Const(ins.konst).ToText();
-            sound = cur->Push(node.IsEmpty()
-                                  ? CAttrValue()
-                                  : node.GetDictAttr(pool.NodeRef(ins.ref), ins.words[0], name));
-            break;
-        }
-        case kOpPushGlobal:
-            sound = cur->Push(cur->m_root.GetSentenceAttr(ins.words[0]));
-            break;
-        case kOpPushProdSynth:
-            sound = cur->Push(cur->m_slots[ins.slot].GetAttr(pool.NodeRef(ins.ref), ins.words[0]));
-            break;
-        case kOpCompareEqual:
-        case kOpCompareNotEqual: {
-            CAttrValue top;
-            CAttrValue below;
-            sound = cur->Pop(top) && cur->Pop(below);
-            if (sound) {
-                const bool equal = top == below;
-                sound = pushTruth(ins.op == kOpCompareEqual ? equal : !equal);
-            }
-            break;
-        }
-        case kOpSetSynthAttr:
-            sound = cur->Pop(popped);
-            if (sound)
-                cur->CurrentNode().SetAttr(pool.NodeRef(ins.ref), ins.words[0], popped);
-            break;
-        case kOpSetNodeRefAttr: {
-            const uint16_t number = cur->m_root.RegisterNode(cur->m_slots[ins.slot]);
-            cur->CurrentNode().SetAttr(pool.NodeRef(ins.ref), ins.words[0],
-                                       CAttrValue(static_cast<int32_t>(number)));
-            break;
-        }
-        case kOpSetGlobal:
-            OutputMessage("not yet supported");
-            break;
-
-        // Word choices.
-        case kOpSetAttr:
-            cur->CurrentNode().Disambiguate(pool.NodeRef(ins.ref), query());
-            break;
-        case kOpExcludeAttr:
-            cur->CurrentNode().ExcludeAttr(pool.NodeRef(ins.ref), query());
-            break;
-        case kOpSubtractAttr:
-            cur->CurrentNode().ExcludeMorph(pool.NodeRef(ins.ref), query());
-            break;
-        case kOpGuessAttr:
-            cur->CurrentNode().RaiseScore(pool.NodeRef(ins.ref), query(), ins.words[2]);
-            break;
-        case kOpDisambiguate:
-            cur->CurrentNode().SelectPrimary(pool.NodeRef(ins.ref), runner.TargetAnalyzer());
-            break;
-        case kOpChangeWord:
-        case kOpCombineParticle: {
-            sound = cur->Pop(popped);
-            if (!sound)
-                break;
-            const CNodeHandle node = cur->CurrentNode();
-            const CNodeRef ref = pool.NodeRef(ins.ref);
-            CStringDyn text = popped.ToText();
-            if (ins.op == kOpCombineParticle)
-                text = node.GetAttr(ref, 0).ToText() + text;
-            node.CombineParticle(ref, text, runner.SourceAnalyzer(), runner.TargetAnalyzer());
-            break;
-        }
-
-        // Control.
-        case kOpJump:
+// Jumps and the rule bookkeeping inside one block.
+int CRuleInterpreter::TRun::Jump(const bytecode::TInstruction& ins) {
+    switch (ins.op) {
+    case kOpJump:
+        pc = ins.target;
+        return kGoOn;
+    case kOpJumpIfTrue:
+    case kOpJumpIfFalse: {
+        CAttrValue popped;
+        if (!cur->Pop(popped))
+            return Fail(kBadCode);
+        // Only the number field counts, whatever the kind: a text is false.
+        if ((popped.Number() != 0) == (ins.op == kOpJumpIfTrue))
             pc = ins.target;
-            break;
-        case kOpJumpIfTrue:
-        case kOpJumpIfFalse:
-            sound = cur->Pop(popped);
-            // Only the number field counts, whatever the kind: a text is false.
-            if (sound && (popped.Number() != 0) == (ins.op == kOpJumpIfTrue))
-                pc = ins.target;
-            break;
-        case kOpBeginRule:
-            currentRule = ins.words[0];
-            break;
-        case kOpPushRuleAllowed:
-            sound = pushTruth(ins.words[0] >= firstEligible);
-            currentRule = ins.words[0];
-            break;
-        case kOpReturn: {
+        return kGoOn;
+    }
+    case kOpBeginRule:
+        currentRule = ins.words[0];
+        return kGoOn;
+    default: {  // kOpPushRuleAllowed
+        const bool allowed = ins.words[0] >= firstEligible;
+        currentRule = ins.words[0];
+        return PushTruth(allowed);
+    }
+    }
+}
+
+// The end of the rules for the current position: the traversal moves on to
+// its next position, or the block ends and its caller continues.
+int CRuleInterpreter::TRun::Return() {
+    firstEligible = 0;
+    bool ends = false;
+    CTreeCursor& walk = cur->m_walkCursor;
+    CTreeCursor& pattern = cur->m_patternCursor;
+    switch (code->Kind()) {
+    case kRuleSetDepthTraverse:
+    case kRuleSetVerbFrame:
+        walk.Next();
+        if (!walk.Advance()) {
+            ends = true;
+        } else {
+            RestartAt(cur);
+            pattern = walk;
+            walk.Prev();
+        }
+        break;
+    case kRuleSetRightReduce:
+    case kRuleSetReduceSet:
+        if (walk.State() != CTreeCursor::kOnNode || cur->m_stopAfterRule) {
+            ends = true;
+        } else {
+            pattern = walk;
+            walk.Prev();
+            RestartAt(cur);
+        }
+        break;
+    case kRuleSetTopTraverse:
+        walk.Next();
+        pattern = walk;
+        pattern.Next();
+        if (pattern.State() != CTreeCursor::kOnNode)
+            ends = true;
+        else
+            RestartAt(cur);
+        break;
+    default:
+        ends = true;
+        break;
+    }
+    if (ends && !EndBlock())
+        return kEnded;
+    return kGoOn;
+}
+
+// A rule applied: the block starts again where its kind says.
+int CRuleInterpreter::TRun::Succeed() {
+    if (runner.StopAfterSuccess()) {
+        Save();
+        return kStoppedAfterRule;
+    }
+    const uint8_t kind = code->Kind();
+    if (kind == kRuleSetDepthTraverse || kind == kRuleSetTopTraverse) {
+        cur->m_patternCursor = cur->m_walkCursor;
+        cur->m_patternCursor.Next();
+        firstEligible = static_cast<uint16_t>(currentRule + 1);
+        RestartAt(cur);
+    } else if (kind == kRuleSetRightReduce) {
+        for (CNodeHandle& s : cur->m_slots)
+            s.Release();
+        if (!cur->m_stopAfterRule) {
+            cur->m_patternCursor = cur->m_walkCursor;
+            cur->m_patternCursor.Next();
             firstEligible = 0;
-            bool ends = false;
-            CTreeCursor& walk = cur->m_walkCursor;
-            CTreeCursor& pattern = cur->m_patternCursor;
-            switch (kind) {
-            case kRuleSetDepthTraverse:
-            case kRuleSetVerbFrame:
-                walk.Next();
-                if (!walk.Advance()) {
-                    ends = true;
-                } else {
-                    restartAt(cur);
-                    pattern = walk;
-                    walk.Prev();
-                }
-                break;
-            case kRuleSetRightReduce:
-            case kRuleSetReduceSet:
-                if (walk.State() != CTreeCursor::kOnNode || cur->m_stopAfterRule) {
-                    ends = true;
-                } else {
-                    pattern = walk;
-                    walk.Prev();
-                    restartAt(cur);
-                }
-                break;
-            case kRuleSetTopTraverse:
-                walk.Next();
-                pattern = walk;
-                pattern.Next();
-                if (pattern.State() != CTreeCursor::kOnNode)
-                    ends = true;
-                else
-                    restartAt(cur);
-                break;
-            default:
-                ends = true;
-                break;
-            }
-            if (ends && !endBlock())
+            RestartAt(cur);
+        } else {
+            // A rule set called from a reduce set ends at its first
+            // applied rule; the caller starts again from its entry.
+            if (!EndBlock())
                 return kEnded;
-            break;
-        }
-        case kOpRuleSucceed:
-            if (runner.StopAfterSuccess()) {
-                save();
-                return kStoppedAfterRule;
-            }
-            if (kind == kRuleSetDepthTraverse || kind == kRuleSetTopTraverse) {
-                cur->m_patternCursor = cur->m_walkCursor;
-                cur->m_patternCursor.Next();
-                firstEligible = static_cast<uint16_t>(currentRule + 1);
-                restartAt(cur);
-            } else if (kind == kRuleSetRightReduce) {
-                for (CNodeHandle& s : cur->m_slots)
-                    s.Release();
-                if (!cur->m_stopAfterRule) {
-                    cur->m_patternCursor = cur->m_walkCursor;
-                    cur->m_patternCursor.Next();
-                    firstEligible = 0;
-                    restartAt(cur);
-                } else {
-                    // A rule set called from a reduce set ends at its first
-                    // applied rule; the caller starts again from its entry.
-                    if (!endBlock())
-                        return kEnded;
-                    firstEligible = 0;
-                    restartAt(cur);
-                }
-            }
-            break;
-        case kOpCall: {
-            const CStringDyn name = pool.Const(ins.konst).ToText();
-            if (!runner.BreakPoint().IsEmpty() &&
-                name.Compare(runner.BreakPoint(), CompareExact) == CompareEqual)
-                runner.SetMode(CRuleRunner::kSingleStep);
             firstEligible = 0;
-            save();
-            if (cur->m_callDepth + 1 >= kMaxCallDepth) {
-                Message("Rule sets call one another too deeply: ", name);
-                return fail(kBadCode);
-            }
-            std::unique_ptr<CRuleInterpreter> child(new (qzfault::kMayFail) CRuleInterpreter(
-                runner.Store(), name, cur, cur->m_walkCursor.Root(), runner.RuleSetCache(),
-                runner.LookupCache()));
-            if (!child) {
-                OutputMessage("Out of memory!");
-                runner.SetStatus(qzstatus::kNoMemory);
-                return kEnded;
-            }
-            if (child->Status() != 0) {
-                runner.SetStatus(child->Status());
-                return kEnded;
-            }
-            if (kind == kRuleSetReduceSet) {
-                child->m_walkCursor = cur->m_walkCursor;
-                child->m_patternCursor = cur->m_walkCursor;
-                child->m_patternCursor.Next();
-                child->m_stopAfterRule = true;
-            }
-            enterChild(std::move(child));
-            break;
+            RestartAt(cur);
         }
-        case kOpCallKeyedRules: {
-            save();
-            runner.RunKeyedRules(ins.words[0], slot);
-            switchTo(slot.get());
-            firstEligible = cur->m_firstEligible;
-            currentRule = cur->m_currentRule;
-            if (!runner.BreakPoint().IsEmpty() &&
-                cur->m_name.Compare(runner.BreakPoint(), CompareExact) == CompareEqual)
-                runner.SetMode(CRuleRunner::kSingleStep);
-            if (cur->m_status != 0)
-                runner.SetStatus(cur->m_status);
-            if (runner.Status() != 0)
-                return kEnded;
-            break;
-        }
+    }
+    return kGoOn;
+}
 
-        // Taking nodes out and putting nodes in.
-        case kOpSetNodeRack:
-            cur->m_slots[ins.slot] = cur->m_patternCursor.TakeAt(ins.path[0]);
-            break;
-        case kOpDefAllGroup:
-            cur->m_list.clear();
-            for (;;) {
-                CNodeHandle node = cur->m_patternCursor.TakeAt(ins.path[0]);
-                if (node.IsEmpty())
-                    break;
-                cur->m_list.push_back(std::move(node));
-            }
-            listed += static_cast<uint32_t>(cur->m_list.size());
-            break;
-        case kOpMoveNode:
-            shallow = insert(cur->m_slots[ins.slot]);
-            break;
-        case kOpMoveAllGroup:
-            for (const CNodeHandle& node : cur->m_list)
-                if (!(shallow = insert(node)))
-                    break;
-            listed += static_cast<uint32_t>(cur->m_list.size());
-            break;
-        case kOpAddGroup:
-            shallow = insert(NewPhraseNode(ins.words[0], CNodeHandle()));
-            break;
-        case kOpAddStringNode:
-            sound = cur->Pop(popped);
-            if (sound)
-                shallow = insert(NewStringNode(popped.ToText()));
-            break;
-        case kOpAddAuxNode:
-            shallow = insert(NewAuxNode(cur->m_root, cur->m_slots[ins.slot], ins.byte));
-            break;
-        case kOpAddTargetWord: {
-            sound = cur->Pop(popped);
-            if (!sound)
+// A call of a named rule set: a new interpreter runs it above this one.
+int CRuleInterpreter::TRun::Call(const bytecode::TInstruction& ins) {
+    const CStringDyn name = Pool().Const(ins.konst).ToText();
+    if (!runner.BreakPoint().IsEmpty() &&
+        name.Compare(runner.BreakPoint(), CompareExact) == CompareEqual)
+        runner.SetMode(CRuleRunner::kSingleStep);
+    firstEligible = 0;
+    Save();
+    if (cur->m_callDepth + 1 >= kMaxCallDepth) {
+        Message("Rule sets call one another too deeply: ", name);
+        return Fail(kBadCode);
+    }
+    std::unique_ptr<CRuleInterpreter> child(new (qzfault::kMayFail) CRuleInterpreter(
+        runner.Store(), name, cur, cur->m_walkCursor.Root(), runner.RuleSetCache(),
+        runner.LookupCache()));
+    if (!child) {
+        OutputMessage("Out of memory!");
+        runner.SetStatus(qzstatus::kNoMemory);
+        return kEnded;
+    }
+    if (child->Status() != 0) {
+        runner.SetStatus(child->Status());
+        return kEnded;
+    }
+    if (code->Kind() == kRuleSetReduceSet) {
+        child->m_walkCursor = cur->m_walkCursor;
+        child->m_patternCursor = cur->m_walkCursor;
+        child->m_patternCursor.Next();
+        child->m_stopAfterRule = true;
+    }
+    EnterChild(std::move(child));
+    return kGoOn;
+}
+
+// The rules keyed to a word: the runner finds and starts them, leaving the
+// interpreter to continue with in the slot.
+int CRuleInterpreter::TRun::CallKeyed(const bytecode::TInstruction& ins) {
+    Save();
+    runner.RunKeyedRules(ins.words[0], slot);
+    SwitchTo(slot.get());
+    firstEligible = cur->m_firstEligible;
+    currentRule = cur->m_currentRule;
+    if (!runner.BreakPoint().IsEmpty() &&
+        cur->m_name.Compare(runner.BreakPoint(), CompareExact) == CompareEqual)
+        runner.SetMode(CRuleRunner::kSingleStep);
+    if (cur->m_status != 0)
+        runner.SetStatus(cur->m_status);
+    if (runner.Status() != 0)
+        return kEnded;
+    return kGoOn;
+}
+
+// Taking nodes out of the tree, putting taken nodes back and moving the
+// pattern cursor.
+int CRuleInterpreter::TRun::TakeNodes(const bytecode::TInstruction& ins) {
+    switch (ins.op) {
+    case kOpSetNodeRack:
+        cur->m_slots[ins.slot] = cur->m_patternCursor.TakeAt(ins.path[0]);
+        return kGoOn;
+    case kOpDefAllGroup:
+        cur->m_list.clear();
+        for (;;) {
+            CNodeHandle node = cur->m_patternCursor.TakeAt(ins.path[0]);
+            if (node.IsEmpty())
                 break;
-            CNodeWord word = runner.TargetAnalyzer().LookupWord(popped.ToText(), 0, 0);
-            word.Disambiguate(CNodeRef(), TAttrQuery(kTestPofS, static_cast<uint8_t>(ins.words[0]),
-                                                     CAttrValue(0)));
-            word.SelectPrimary(CNodeRef(), runner.SourceAnalyzer());
-            word.SwapSides();
-            shallow = insert(NewWordNode(word));
-            break;
+            cur->m_list.push_back(std::move(node));
         }
-        case kOpAddSourceWord: {
-            sound = cur->Pop(popped);
-            if (!sound)
-                break;
-            const CNodeHandle node =
-                NewWordNode(runner.SourceAnalyzer().LookupWord(popped.ToText(), 0, 0));
-            shallow = insert(node);
-            node.Disambiguate(CNodeRef(), TAttrQuery(kTestPofS, static_cast<uint8_t>(ins.words[0]),
-                                                     CAttrValue(0)));
-            node.SelectPrimary(CNodeRef(), runner.TargetAnalyzer());
-            break;
-        }
-        case kOpDelete: {
-            const CNodeHandle node = cur->CurrentNode();
-            cur->m_patternCursor.Prev();
-            CNodeHandle detached = node;
-            detached.Detach();
-            break;
-        }
-        case kOpDescendInto:
-            cur->m_patternCursor.Down();
-            break;
-        case kOpAscendToParent:
-            cur->m_patternCursor.Up();
-            break;
+        listed += static_cast<uint32_t>(cur->m_list.size());
+        return kGoOn;
+    case kOpMoveNode:
+        return Insert(cur->m_slots[ins.slot]);
+    case kOpMoveAllGroup:
+        for (const CNodeHandle& node : cur->m_list)
+            if (const int result = Insert(node); result != kGoOn)
+                return result;
+        listed += static_cast<uint32_t>(cur->m_list.size());
+        return kGoOn;
+    case kOpDelete: {
+        const CNodeHandle node = cur->CurrentNode();
+        cur->m_patternCursor.Prev();
+        CNodeHandle detached = node;
+        detached.Detach();
+        return kGoOn;
+    }
+    case kOpDescendInto:
+        cur->m_patternCursor.Down();
+        return kGoOn;
+    default:  // kOpAscendToParent
+        cur->m_patternCursor.Up();
+        return kGoOn;
+    }
+}
 
-        // Referents.
-        // A node never takes itself or one of its ancestors as referent: the
-        // referent handle would keep the tree above it alive after its release.
-        case kOpAddReference: {
-            const CNodeHandle node = cur->CurrentNode();
-            if (!cur->m_slots[ins.slot].IsAncestorOf(node))
-                node.AddReferent(cur->m_slots[ins.slot]);
-            break;
-        }
-        case kOpSetPrimaryRef: {
-            const CNodeHandle node = cur->CurrentNode();
-            if (!cur->m_slots[ins.slot].IsAncestorOf(node))
-                node.SetPrimaryNode(cur->m_slots[ins.slot]);
-            break;
-        }
-        case kOpRemoveRef:
-            cur->m_slots[ins.slot].RemoveReferent(cur->CurrentNode());
-            break;
-        case kOpRemoveAllRef:
-            for (const CNodeHandle& node : cur->m_list)
-                cur->m_slots[ins.slot].RemoveReferent(node);
-            listed += static_cast<uint32_t>(cur->m_list.size());
-            break;
+// New phrase, text, auxiliary and punctuation nodes.
+int CRuleInterpreter::TRun::AddNode(const bytecode::TInstruction& ins) {
+    switch (ins.op) {
+    case kOpAddGroup:
+        return Insert(NewPhraseNode(ins.words[0], CNodeHandle()));
+    case kOpAddStringNode: {
+        CAttrValue popped;
+        if (!cur->Pop(popped))
+            return Fail(kBadCode);
+        return Insert(NewStringNode(popped.ToText()));
+    }
+    case kOpAddAuxNode:
+        return Insert(NewAuxNode(cur->m_root, cur->m_slots[ins.slot], ins.byte));
+    default:  // kOpAddPunctuation
+        return Insert(NewPunctNode(PunctTypeText(static_cast<int16_t>(ins.words[0]))));
+    }
+}
 
-        // The relative-clause helper.
-        case kOpMake:
-        case kOpMakeAdverb:
-        case kOpMatchVerb:
-        case kOpParticle:
-        case kOpObj:
-        case kOpMatchParticleObject:
-        case kOpAdv:
-        case kOpAddObj:
-        case kOpChangeVerb:
-        case kOpFinishFrameRule:
-        case kOpDeleteObject:
-        case kOpInitFrame:
-        case kOpDeleteParticle:
-        case kOpAddParticle:
-        case kOpGotoVerb:
-            sound = cur->RunClauseInstruction(runner, ins);
-            break;
-        case kOpRemoveReferenced:
-            break;
+// A new word node from the popped text, looked up on the target or the
+// source side and narrowed to the instruction's part of speech.
+int CRuleInterpreter::TRun::AddWord(const bytecode::TInstruction& ins) {
+    CAttrValue popped;
+    if (!cur->Pop(popped))
+        return Fail(kBadCode);
+    const TAttrQuery pofs(kTestPofS, static_cast<uint8_t>(ins.words[0]), CAttrValue(0));
+    if (ins.op == kOpAddTargetWord) {
+        CNodeWord word = runner.TargetAnalyzer().LookupWord(popped.ToText(), 0, 0);
+        word.Disambiguate(CNodeRef(), pofs);
+        word.SelectPrimary(CNodeRef(), runner.SourceAnalyzer());
+        word.SwapSides();
+        return Insert(NewWordNode(word));
+    }
+    const CNodeHandle node = NewWordNode(runner.SourceAnalyzer().LookupWord(popped.ToText(), 0, 0));
+    const bool shallow = Link(node);
+    node.Disambiguate(CNodeRef(), pofs);
+    node.SelectPrimary(CNodeRef(), runner.TargetAnalyzer());
+    return shallow ? kGoOn : Runaway();
+}
 
-        case kOpAddPunctuation:
-            shallow = insert(NewPunctNode(PunctTypeText(static_cast<int16_t>(ins.words[0]))));
-            break;
-        case kOpCallIntrinsic:
-            runner.CallIntrinsic(ins.words[0], cur->CurrentNode());
-            break;
-
-        default:
-            return fail(kBadCode);
-        }
-        if (!sound)
-            return fail(kBadCode);
-        if (!shallow || listed >= kStepLimit)
-            return runaway();
+// Referents between the current node and a slot's node. A node never takes
+// itself or one of its ancestors as referent: the referent handle would keep
+// the tree above it alive after its release.
+int CRuleInterpreter::TRun::Referent(const bytecode::TInstruction& ins) {
+    const CNodeHandle& other = cur->m_slots[ins.slot];
+    switch (ins.op) {
+    case kOpAddReference: {
+        const CNodeHandle node = cur->CurrentNode();
+        if (!other.IsAncestorOf(node))
+            node.AddReferent(other);
+        return kGoOn;
+    }
+    case kOpSetPrimaryRef: {
+        const CNodeHandle node = cur->CurrentNode();
+        if (!other.IsAncestorOf(node))
+            node.SetPrimaryNode(other);
+        return kGoOn;
+    }
+    case kOpRemoveRef:
+        other.RemoveReferent(cur->CurrentNode());
+        return kGoOn;
+    default:  // kOpRemoveAllRef
+        for (const CNodeHandle& node : cur->m_list)
+            other.RemoveReferent(node);
+        listed += static_cast<uint32_t>(cur->m_list.size());
+        return kGoOn;
     }
 }
 

@@ -86,8 +86,9 @@ public:
 
 private:
     friend class CRuleRunner;
-    // One step of the loop; see the .cpp.
-    struct TLoop;
+    // The state of one call of Execute and one function per family of
+    // instructions; see the .cpp.
+    struct TRun;
 
     void LoadCode(CRuleStore* store, CRuleSetCacheBase* cache);
     void PlaceCursors();
