@@ -1,61 +1,12 @@
 #include "rules/ByteCode.h"
 
-#include <array>
 #include <vector>
 
 #include "rules/OpcodeTable.h"
 
 namespace bytecode {
 
-namespace {
-
-struct TShape {
-    uint8_t op;
-    const char* operands;
-};
-
-constexpr TShape kShapes[] = {
-    {kOpHasAttr, "PRWKW"},       {kOpIsAttr, "PRWKW"},          {kOpSetAttr, "RWKW"},
-    {kOpExcludeAttr, "RWKW"},    {kOpSubtractAttr, "RWKW"},     {kOpGroupNode, "PRW"},
-    {kOpPunctNode, "PRW"},       {kOpGlobalEqual, "AK"},        {kOpChildCount, "PW"},
-    {kOpAgreesWith, "PPWW"},     {kOpIsParticleOf, "PP"},       {kOpNodeExists, "P"},
-    {kOpNotHasAttr, "PRWKW"},    {kOpNotIsAttr, "PRWKW"},       {kOpNotGroupNode, "PRW"},
-    {kOpNotPunctNode, "PRW"},    {kOpNotGlobalEqual, "AK"},     {kOpNotChildCount, "PW"},
-    {kOpNotAgreesWith, "PPWW"},  {kOpNotIsParticleOf, "PP"},    {kOpMake, "K"},
-    {kOpAddObj, "K"},            {kOpPushCValue, "K"},          {kOpMatchVerb, "K"},
-    {kOpChangeVerb, "K"},        {kOpParticle, "K"},            {kOpObj, "K"},
-    {kOpRemoveReferenced, ""},   {kOpFinishFrameRule, ""},      {kOpDeleteObject, "K"},
-    {kOpInitFrame, ""},          {kOpDeleteParticle, ""},       {kOpMatchParticleObject, "K"},
-    {kOpAddParticle, "K"},       {kOpAdv, "K"},                 {kOpMakeAdverb, "K"},
-    {kOpGotoVerb, ""},           {kOpPushSynthAttr, "PRA"},     {kOpPushStringAttr, "PRWK"},
-    {kOpAddGroup, "W"},          {kOpAddTargetWord, "W"},       {kOpAddSourceWord, "W"},
-    {kOpAddPunctuation, "W"},    {kOpMoveNode, "I"},            {kOpSetGlobal, "W"},
-    {kOpSetSynthAttr, "RA"},     {kOpPushConstant, "K"},        {kOpPushGlobal, "A"},
-    {kOpDescendInto, ""},        {kOpAscendToParent, ""},       {kOpJump, "T"},
-    {kOpJumpIfTrue, "T"},        {kOpJumpIfFalse, "T"},         {kOpSetNodeRack, "PI"},
-    {kOpReturn, ""},             {kOpCall, "K"},                {kOpRuleSucceed, ""},
-    {kOpAddReference, "I"},      {kOpSetPrimaryRef, "I"},       {kOpRemoveRef, "I"},
-    {kOpMoveAllGroup, "x"},      {kOpRemoveAllRef, "Ix"},       {kOpDefAllGroup, "Px"},
-    {kOpCompareEqual, ""},       {kOpGuessAttr, "RWKWW"},       {kOpDisambiguate, "R"},
-    {kOpDelete, ""},             {kOpPushProdSynth, "IRA"},     {kOpSetNodeRefAttr, "IRA"},
-    {kOpCallIntrinsic, "W"},     {kOpPushRuleAllowed, "W"},     {kOpAddStringNode, ""},
-    {kOpAddAuxNode, "IB"},       {kOpCallKeyedRules, "W"},      {kOpChangeWord, "R"},
-    {kOpCombineParticle, "R"},   {kOpBeginRule, "W"},           {kOpCompareNotEqual, ""},
-};
-
-const std::array<const char*, 256>& ShapeTable() {
-    static const std::array<const char*, 256> table = [] {
-        std::array<const char*, 256> t{};
-        for (const TShape& s : kShapes)
-            t[s.op] = s.operands;
-        return t;
-    }();
-    return table;
-}
-
-}  // namespace
-
-const char* Shape(uint8_t op) { return ShapeTable()[op]; }
+const char* Shape(uint8_t op) { return OpcodeEntry(op).operands; }
 
 EDecode Decode(const uint8_t* code, uint16_t length, uint16_t at, TInstruction& out) {
     out = TInstruction();

@@ -1,6 +1,7 @@
 #pragma once
-// The operand layout of every instruction of the rule byte code and the one
-// decoder that the loader's check, the interpreter and listings share.
+// The one decoder of the rule byte code that the loader's check, the
+// interpreter and listings share. Each instruction's operand letters are
+// kept in rules/OpcodeTable.cpp, which the emitter writes by too.
 //
 // Operand letters, in the order the operands follow the instruction byte:
 //   P  pattern path: a count byte (at most 48) and that many step bytes

@@ -1,7 +1,9 @@
 #pragma once
 // The one static description of the rule byte code's instruction bytes: a
-// name for every byte, its class, the byte of its negated twin and which
-// operands a listing decodes. Indexed by the instruction byte.
+// name for every byte, its class, the byte of its negated twin, its operand
+// layout, how the compiler writes it and which operands a listing decodes.
+// The emitter, the decoder and the listing all read it. Indexed by the
+// instruction byte.
 
 #include <cstdint>
 
@@ -113,10 +115,25 @@ enum : uint8_t {
     kOperandProcedure = 11,
 };
 
+// How the compiler writes a tuple of an instruction byte.
+enum : uint8_t {
+    kEmitNone = 0,         // never written from a tuple
+    kEmitPlain = 1,        // the byte and its operands
+    kEmitTest = 2,         // as plain; in a pattern a jump to the failure label follows
+    kEmitProduction = 3,   // as plain, outside patterns only
+    kEmitCurrentNode = 4,  // as plain with an empty path and node reference
+    kEmitCompare = 5,      // a value push, the constant, a comparison, the failure jump
+    kEmitJump = 6,         // a jump to the label its constant names
+};
+
 struct TOpcodeEntry {
     const char* name;
     uint8_t opClass;
     uint8_t complement;  // the test with the opposite outcome, 0 when none
+    // The operand letters of rules/ByteCode.h in order; null for a byte
+    // that the byte code does not hold.
+    const char* operands;
+    uint8_t emit;        // kEmit*
     uint8_t hasPath;     // starts with a path operand
     uint8_t hasRef;      // a node-reference index follows
     uint8_t firstType;   // type of a following 16-bit operand, 0 when none

@@ -139,153 +139,99 @@ void CRuleEmitter::EmitSlot(const CTuple& tuple) {
     EmitByte(uint8_t(index));
 }
 
+// Where the operands of one written instruction come from.
+struct CRuleEmitter::TOperands {
+    bool fullPath;      // the first path operand is the tuple's path, else empty
+    uint16_t ref;
+    uint16_t konst;
+    uint16_t words[3];  // the W and A operands in order
+};
+
+void CRuleEmitter::EmitInstruction(uint8_t op, const CTuple& tuple, const TOperands& from) {
+    EmitByte(op);
+    const char* operands = OpcodeEntry(op).operands;
+    if (operands == nullptr) return;
+    bool firstPath = true;
+    uint8_t word = 0;
+    for (const char* o = operands; *o != '\0'; ++o) {
+        switch (*o) {
+        case 'P':
+            if (!firstPath)
+                EmitPath(tuple.SecondPath());
+            else if (from.fullPath)
+                EmitPath(tuple.Path());
+            else
+                EmitByte(0);
+            firstPath = false;
+            break;
+        case 'R':
+            EmitWord(from.ref);
+            break;
+        case 'K':
+            EmitWord(from.konst);
+            break;
+        case 'W':
+        case 'A':
+            EmitWord(word < 3 ? from.words[word++] : 0);
+            break;
+        case 'I':
+            EmitSlot(tuple);
+            break;
+        case 'B':
+            EmitByte(uint8_t(tuple.Arg() & 0xFF));
+            break;
+        case 'x':
+            EmitByte(0);
+            break;
+        default:  // 'T': jumps are written by EmitJump
+            break;
+        }
+    }
+}
+
 void CRuleEmitter::EmitTuple(const CTuple& tuple, bool inPattern, uint16_t failure,
                              bool jumpOnFailure) {
     const uint8_t op = tuple.Opcode();
-    auto P = [&] {
-        if (inPattern)
-            EmitPath(tuple.Path());
-        else
-            EmitByte(0);
-    };
-    auto P2 = [&] { EmitPath(tuple.SecondPath()); };
-    auto R = [&] { EmitWord(tuple.RefIndex()); };
-    auto A = [&] { EmitWord(uint16_t(tuple.Arg())); };
-    auto K = [&] { EmitWord(tuple.ConstIndex()); };
-    auto S = [&] { EmitWord(tuple.Sub()); };
-    auto F = [&] {
-        if (inPattern && jumpOnFailure) EmitJump(kOpJumpIfFalse, RuleLabel("PatternFail_", failure));
-    };
-    switch (op) {
-    case kOpHasAttr:
-    case kOpIsAttr:
-    case kOpNotHasAttr:
-    case kOpNotIsAttr:
-        EmitByte(op), P(), R(), A(), K(), S(), F();
-        break;
-    case kOpSetAttr:
-    case kOpExcludeAttr:
-    case kOpSubtractAttr:
-    case kOpGuessAttr:
-        if (inPattern) break;
-        EmitByte(op), R(), A(), K(), S();
-        if (op == kOpGuessAttr) EmitWord(tuple.Extra());
-        break;
-    case kOpGroupNode:
-    case kOpPunctNode:
-    case kOpNotGroupNode:
-    case kOpNotPunctNode:
-        EmitByte(op), P(), R(), A(), F();
-        break;
-    case kOpGlobalEqual:
-    case kOpNotGlobalEqual:
-        EmitByte(op), A(), K(), F();
-        break;
-    case kOpChildCount:
-    case kOpNotChildCount:
-        EmitByte(op), P(), A(), F();
-        break;
-    case kOpSynthEquals:
-    case kOpNotSynthEquals:
-        EmitByte(kOpPushSynthAttr), P(), R(), A();
-        EmitByte(kOpPushConstant), K();
-        EmitByte(op == kOpSynthEquals ? kOpCompareEqual : kOpCompareNotEqual), F();
-        break;
-    case kOpAgreesWith:
-    case kOpNotAgreesWith:
-        EmitByte(op), P(), P2(), A(), S(), F();
-        break;
-    case kOpIsParticleOf:
-    case kOpNotIsParticleOf:
-        EmitByte(op), P(), P2(), F();
-        break;
-    case kOpStringAttrEqual:
-    case kOpNotStringAttrEqual:
-        EmitByte(kOpPushStringAttr), P(), R(), A(), S();
-        EmitByte(kOpPushConstant), K();
-        EmitByte(op == kOpStringAttrEqual ? kOpCompareEqual : kOpCompareNotEqual), F();
-        break;
-    case kOpMake:
-    case kOpAddObj:
-    case kOpPushCValue:
-    case kOpChangeVerb:
-    case kOpDeleteObject:
-    case kOpAddParticle:
-    case kOpMakeAdverb:
-    case kOpPushConstant:
-    case kOpCall:
-        EmitByte(op), K();
-        break;
-    case kOpMatchVerb:
-    case kOpParticle:
-    case kOpObj:
-    case kOpMatchParticleObject:
-    case kOpAdv:
-        EmitByte(op), K(), F();
-        break;
-    case kOpRemoveReferenced:
-    case kOpFinishFrameRule:
-    case kOpDeleteParticle:
-    case kOpGotoVerb:
-    case kOpDescendInto:
-    case kOpAscendToParent:
-    case kOpDelete:
-    case kOpAddStringNode:
-        EmitByte(op);
-        break;
-    case kOpPushSynthAttr:
-        EmitByte(op), EmitByte(0), EmitWord(0), A();
-        break;
-    case kOpPushStringAttr:
-        EmitByte(op), EmitByte(0), EmitWord(0), A(), K();
-        break;
-    case kOpAddGroup:
-    case kOpAddTargetWord:
-    case kOpAddSourceWord:
-    case kOpAddPunctuation:
-    case kOpSetGlobal:
-    case kOpPushGlobal:
-    case kOpCallIntrinsic:
-    case kOpCallKeyedRules:
-        EmitByte(op), A();
-        break;
-    case kOpMoveNode:
-    case kOpAddReference:
-    case kOpSetPrimaryRef:
-    case kOpRemoveRef:
-        EmitByte(op), EmitSlot(tuple);
-        break;
-    case kOpSetSynthAttr:
-        EmitByte(op), R(), A();
-        break;
-    case kOpJump:
-    case kOpJumpIfTrue:
-    case kOpJumpIfFalse:
-        EmitJump(op, m_operands.PeekConst(tuple.ConstIndex()).ToText());
-        break;
-    case kOpMoveAllGroup:
-        EmitByte(op), EmitByte(0);
-        break;
-    case kOpDefineLabel:
+    if (op == kOpDefineLabel) {
         DefineLabel(m_operands.PeekConst(tuple.ConstIndex()).ToText());
+        return;
+    }
+    TOperands from{inPattern, tuple.RefIndex(), tuple.ConstIndex(),
+                   {uint16_t(tuple.Arg()), tuple.Sub(), tuple.Extra()}};
+    switch (OpcodeEntry(op).emit) {
+    case kEmitPlain:
+        EmitInstruction(op, tuple, from);
+        return;
+    case kEmitTest:
+        EmitInstruction(op, tuple, from);
         break;
-    case kOpRemoveAllRef:
-    case kOpAddAuxNode:
-        EmitByte(op), EmitSlot(tuple), EmitByte(uint8_t(tuple.Arg() & 0xFF));
-        break;
-    case kOpDisambiguate:
-    case kOpChangeWord:
-    case kOpCombineParticle:
-        if (inPattern) break;
-        EmitByte(op), R();
-        break;
-    case kOpPushProdSynth:
-    case kOpSetNodeRefAttr:
-        EmitByte(op), EmitSlot(tuple), R(), A();
-        break;
-    default:
+    case kEmitProduction:
+        if (!inPattern) EmitInstruction(op, tuple, from);
+        return;
+    case kEmitCurrentNode:
+        from.fullPath = false;
+        from.ref = 0;
+        EmitInstruction(op, tuple, from);
+        return;
+    case kEmitCompare: {
+        // The node's value, pushed with its name's constant (a string
+        // attribute) in the sub field, against the tuple's constant.
+        const bool text = op == kOpStringAttrEqual || op == kOpNotStringAttrEqual;
+        const bool equal = op == kOpSynthEquals || op == kOpStringAttrEqual;
+        TOperands value = from;
+        value.konst = tuple.Sub();
+        EmitInstruction(text ? kOpPushStringAttr : kOpPushSynthAttr, tuple, value);
+        EmitInstruction(kOpPushConstant, tuple, from);
+        EmitInstruction(equal ? kOpCompareEqual : kOpCompareNotEqual, tuple, from);
         break;
     }
+    case kEmitJump:
+        EmitJump(op, m_operands.PeekConst(tuple.ConstIndex()).ToText());
+        return;
+    default:
+        return;
+    }
+    if (inPattern && jumpOnFailure) EmitJump(kOpJumpIfFalse, RuleLabel("PatternFail_", failure));
 }
 
 void CRuleEmitter::EmitTupleSet(const CTupleSet& set) {

@@ -55,8 +55,9 @@ public:
     // The compiled record; an empty block while the emitter is in error.
     CBlockDyn Serialize();
 
-    // How a tuple is written: in a pattern its path is written in full and a
-    // failing test jumps to the pattern's failure label.
+    // How a tuple is written, as its opcode's entry in rules/OpcodeTable.cpp
+    // says: in a pattern its path is written in full and a failing test
+    // jumps to the pattern's failure label.
     void EmitTuple(const CTuple& tuple, bool inPattern, uint16_t failure, bool jumpOnFailure);
     void EmitTupleSet(const CTupleSet& set);
 
@@ -75,6 +76,9 @@ private:
         uint16_t position;
     };
     void AddLabel(std::vector<TLabel>& list, const CStringDyn& label, const char* overflow);
+    struct TOperands;
+    // The instruction byte and its operands in the order of its letters.
+    void EmitInstruction(uint8_t op, const CTuple& tuple, const TOperands& from);
     void EmitPath(const CPatternPath& path);
     void EmitSlot(const CTuple& tuple);
     void FreeCode();
