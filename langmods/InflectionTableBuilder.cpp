@@ -463,53 +463,47 @@ bool CInflectionTableBuilder::Build(std::vector<uint8_t>& bytes) {
 
     if (m_errors.size() != errorsBefore) return false;
 
-    bytes.assign(kHeaderSize, 0);
-    bytes[0] = kBannerLength;
-    std::memcpy(bytes.data() + 1, kBanner, kBannerLength);
-    PutU16(&bytes[kClassCountOffset], static_cast<uint16_t>(global));
-    PutU16(&bytes[kIndexCountOffset], static_cast<uint16_t>(index.size()));
-    PutU16(&bytes[kRowCountOffset], rows);
-    PutU16(&bytes[kEndingCountOffset], static_cast<uint16_t>(endingTexts.size()));
-    PutU16(&bytes[kChangeCountOffset], static_cast<uint16_t>(rules.size()));
-    PutU16(&bytes[kPoolSizeOffset], static_cast<uint16_t>(pool.Bytes().size()));
-    PutU16(&bytes[kGuessCountOffset], static_cast<uint16_t>(m_guesses.size()));
+    TInflectionTables t;
+    t.header[0] = kBannerLength;
+    std::memcpy(t.header.data() + 1, kBanner, kBannerLength);
     for (int p = 0; p < kPofSCount; ++p) {
-        PutU16(&bytes[kPofSBlockBase + kPofSBlockSize * p], classBases[p]);
+        PutU16(&t.header[kPofSBlockBase + kPofSBlockSize * p], classBases[p]);
         auto it = m_names.find(p);
         if (it == m_names.end()) continue;
-        uint8_t* block = &bytes[kNamesOffset + kPofSBlockSize * p];
+        uint8_t* block = &t.header[kNamesOffset + kPofSBlockSize * p];
         block[0] = static_cast<uint8_t>(it->second.size());
         std::memcpy(block + 1, it->second.data(), it->second.size());
     }
-    auto words = [&bytes](const std::vector<uint16_t>& values) {
-        for (uint16_t v : values) {
-            bytes.push_back(static_cast<uint8_t>(v & 0xFF));
-            bytes.push_back(static_cast<uint8_t>(v >> 8));
-        }
-    };
-    words(formBases);
-    words(index);
-    words(rowEntries);
-    std::vector<uint16_t> endingRefs;
+    t.classCount = static_cast<uint16_t>(global);
+    t.indexCount = static_cast<uint16_t>(index.size());
+    t.rowCount = rows;
+    t.endingCount = static_cast<uint16_t>(endingTexts.size());
+    t.changeCount = static_cast<uint16_t>(rules.size());
+    t.poolSize = static_cast<uint16_t>(pool.Bytes().size());
+    t.guessCount = static_cast<uint16_t>(m_guesses.size());
+    t.formBases = std::move(formBases);
+    t.formIndex = std::move(index);
+    t.rows = std::move(rowEntries);
     for (const std::string& text : endingTexts) {
         uint16_t ref = 0;
         pool.Add(text, ref);
-        endingRefs.push_back(ref);
+        t.endingRefs.push_back(ref);
     }
-    words(endingRefs);
     for (const TRule& rule : rules) {
-        bytes.push_back(rule.flags);
-        bytes.push_back(rule.kind);
-        bytes.push_back(static_cast<uint8_t>(rule.ref & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(rule.ref >> 8));
+        const uint8_t record[kChangeSize] = {rule.flags, rule.kind, static_cast<uint8_t>(rule.ref & 0xFF),
+                                             static_cast<uint8_t>(rule.ref >> 8)};
+        t.changes.insert(t.changes.end(), record, record + kChangeSize);
     }
-    bytes.insert(bytes.end(), pool.Bytes().begin(), pool.Bytes().end());
-    bytes.insert(bytes.end(), guessBytes.begin(), guessBytes.end());
-    words({static_cast<uint16_t>(masks.size())});
+    t.pool.assign(pool.Bytes().begin(), pool.Bytes().end());
+    t.guessRules = std::move(guessBytes);
     for (const auto& mask : masks) {
-        bytes.push_back(0);
-        bytes.push_back(0);
-        bytes.insert(bytes.end(), mask.begin(), mask.end());
+        CMorphMask classMask(0);
+        classMask.SetBytes(mask.data(), kMaskBytes);
+        t.classMasks.push_back(classMask);
+    }
+    if (!WriteInflectionTables(t, bytes)) {
+        Error(0, "the table does not fit the file format");
+        return false;
     }
     return true;
 }

@@ -21,15 +21,39 @@ CStringDyn TInflectionTables::PoolText(uint16_t ref) const {
 
 namespace {
 
-// A cursor over the file's bytes that refuses to read past the end.
-class CByteCursor {
+// The header's counts: where each stands and which member holds it.
+struct TCountField {
+    int offset;
+    uint16_t TInflectionTables::*count;
+};
+constexpr TCountField kCounts[] = {
+    {kClassCountOffset, &TInflectionTables::classCount},
+    {kIndexCountOffset, &TInflectionTables::indexCount},
+    {kRowCountOffset, &TInflectionTables::rowCount},
+    {kEndingCountOffset, &TInflectionTables::endingCount},
+    {kChangeCountOffset, &TInflectionTables::changeCount},
+    {kPoolSizeOffset, &TInflectionTables::poolSize},
+    {kSpareCountOffset, &TInflectionTables::spareCount},
+    {kGuessCountOffset, &TInflectionTables::guessCount},
+};
+
+// Reads the file's bytes into the tables; refuses to read past the end.
+class CTableReader {
 public:
-    CByteCursor(const uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool Has(std::size_t n) const { return m_size - m_pos >= n; }
-    const uint8_t* Take(std::size_t n) {
-        const uint8_t* p = m_data + m_pos;
-        m_pos += n;
-        return p;
+    static constexpr bool kReading = true;
+    CTableReader(const uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+
+    bool Header(std::array<uint8_t, kHeaderSize>& header) {
+        if (!Has(kHeaderSize)) return false;
+        std::memcpy(header.data(), Take(kHeaderSize), kHeaderSize);
+        return true;
+    }
+    // A number at a fixed place of the header, which starts the file.
+    void Fixed(int offset, uint16_t& value) { value = GetU16(m_data + offset); }
+    bool Word(uint16_t& value) {
+        if (!Has(2)) return false;
+        value = GetU16(Take(2));
+        return true;
     }
     bool Words(std::vector<uint16_t>& out, std::size_t n) {
         if (!Has(n * 2)) return false;
@@ -44,12 +68,106 @@ public:
         out.assign(p, p + n);
         return true;
     }
+    bool Has(std::size_t n) const { return m_size - m_pos >= n; }
+    bool Masks(std::vector<CMorphMask>& masks, uint16_t count) {
+        if (!Has(std::size_t(count) * kMaskRecordSize)) return false;
+        masks.reserve(count);
+        for (uint16_t i = 0; i < count; ++i) {
+            const uint8_t* record = Take(kMaskRecordSize);
+            CMorphMask mask(0);
+            mask.SetBytes(record + 2, kMaskBytes);
+            masks.push_back(mask);
+        }
+        return true;
+    }
 
 private:
+    const uint8_t* Take(std::size_t n) {
+        const uint8_t* p = m_data + m_pos;
+        m_pos += n;
+        return p;
+    }
+
     const uint8_t* m_data;
     std::size_t m_size;
     std::size_t m_pos = 0;
 };
+
+// Writes the tables as the file's bytes.
+class CTableWriter {
+public:
+    static constexpr bool kReading = false;
+    explicit CTableWriter(std::vector<uint8_t>& bytes) : m_bytes(bytes) { m_bytes.clear(); }
+
+    bool Header(const std::array<uint8_t, kHeaderSize>& header) {
+        m_bytes.assign(header.begin(), header.end());
+        return true;
+    }
+    void Fixed(int offset, uint16_t value) { PutU16(&m_bytes[std::size_t(offset)], value); }
+    bool Word(uint16_t& value) {
+        Put(value);
+        return true;
+    }
+    // The first n entries; false when there are fewer.
+    bool Words(const std::vector<uint16_t>& values, std::size_t n) {
+        if (values.size() < n) return false;
+        for (std::size_t i = 0; i < n; ++i) Put(values[i]);
+        return true;
+    }
+    bool Bytes(const std::vector<uint8_t>& values, std::size_t n) {
+        if (values.size() < n) return false;
+        m_bytes.insert(m_bytes.end(), values.begin(), values.begin() + std::ptrdiff_t(n));
+        return true;
+    }
+    bool Masks(const std::vector<CMorphMask>& masks, uint16_t count) {
+        if (masks.size() < count) return false;
+        for (uint16_t i = 0; i < count; ++i) {
+            uint8_t record[kMaskRecordSize] = {};
+            masks[i].GetBytes(record + 2, kMaskBytes);
+            m_bytes.insert(m_bytes.end(), record, record + kMaskRecordSize);
+        }
+        return true;
+    }
+
+private:
+    void Put(uint16_t value) {
+        m_bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+        m_bytes.push_back(static_cast<uint8_t>(value >> 8));
+    }
+
+    std::vector<uint8_t>& m_bytes;
+};
+
+// The one layout of a table file, for both directions: the header with the
+// banner and the counts, the sections A to G in order, then the count of
+// class masks and one 27-byte record per mask (two spare bytes, 25 mask
+// bytes). Reading checks the banner and that the counts are in range.
+// Tables is TInflectionTables for reading and its const form for writing.
+template <typename IO, typename Tables> EInflectionRead Transfer(IO& io, Tables& t) {
+    if (!io.Header(t.header)) return EInflectionRead::kReadError;
+    if constexpr (IO::kReading)
+        if (t.header[0] != kBannerLength ||
+            std::memcmp(t.header.data() + 1, kBanner, kBannerLength) != 0)
+            return EInflectionRead::kBannerMismatch;
+    for (const TCountField& field : kCounts) {
+        io.Fixed(field.offset, t.*field.count);
+        if (t.*field.count > kMaxCount) return EInflectionRead::kDamaged;
+    }
+    if (t.poolSize > kMaxPoolSize) return EInflectionRead::kDamaged;
+
+    if (!io.Words(t.formBases, t.classCount) || !io.Words(t.formIndex, t.indexCount) ||
+        !io.Words(t.rows, std::size_t(t.rowCount) * kRowEntries) ||
+        !io.Words(t.endingRefs, t.endingCount) ||
+        !io.Bytes(t.changes, std::size_t(t.changeCount) * kChangeSize) ||
+        !io.Bytes(t.pool, t.poolSize) ||
+        !io.Bytes(t.guessRules, std::size_t(t.guessCount) * kGuessSize))
+        return EInflectionRead::kReadError;
+
+    uint16_t maskCount = static_cast<uint16_t>(std::min<std::size_t>(t.classMasks.size(), kMaxCount));
+    if (!io.Word(maskCount) || !io.Masks(t.classMasks, maskCount))
+        return EInflectionRead::kReadError;
+    return EInflectionRead::kOk;
+}
 
 bool RefFits(uint16_t ref, uint16_t poolSize) {
     return RefOffset(ref) + RefLength(ref) <= poolSize;
@@ -94,51 +212,22 @@ EInflectionRead ParseInflectionTables(const uint8_t* data, std::size_t size,
                                       TInflectionTables& tables) {
     tables.Clear();
     TInflectionTables t;
-    CByteCursor in(data, size);
-    if (!in.Has(kHeaderSize)) return EInflectionRead::kReadError;
-    std::memcpy(t.header.data(), in.Take(kHeaderSize), kHeaderSize);
-    if (t.header[0] != kBannerLength || std::memcmp(t.header.data() + 1, kBanner, kBannerLength) != 0)
-        return EInflectionRead::kBannerMismatch;
-
-    const uint8_t* h = t.header.data();
-    t.classCount = GetU16(h + kClassCountOffset);
-    t.indexCount = GetU16(h + kIndexCountOffset);
-    t.rowCount = GetU16(h + kRowCountOffset);
-    t.endingCount = GetU16(h + kEndingCountOffset);
-    t.changeCount = GetU16(h + kChangeCountOffset);
-    t.poolSize = GetU16(h + kPoolSizeOffset);
-    t.spareCount = GetU16(h + kSpareCountOffset);
-    t.guessCount = GetU16(h + kGuessCountOffset);
-    for (uint16_t count : {t.classCount, t.indexCount, t.rowCount, t.endingCount, t.changeCount,
-                           t.poolSize, t.spareCount, t.guessCount})
-        if (count > kMaxCount) return EInflectionRead::kDamaged;
-    if (t.poolSize > kMaxPoolSize) return EInflectionRead::kDamaged;
-
-    if (!in.Words(t.formBases, t.classCount) || !in.Words(t.formIndex, t.indexCount) ||
-        !in.Words(t.rows, std::size_t(t.rowCount) * kRowEntries) ||
-        !in.Words(t.endingRefs, t.endingCount) ||
-        !in.Bytes(t.changes, std::size_t(t.changeCount) * kChangeSize) ||
-        !in.Bytes(t.pool, t.poolSize) ||
-        !in.Bytes(t.guessRules, std::size_t(t.guessCount) * kGuessSize))
-        return EInflectionRead::kReadError;
+    CTableReader in(data, size);
+    const EInflectionRead read = Transfer(in, t);
+    if (read != EInflectionRead::kOk) return read;
     // A form base may be followed by up to 24 mask bytes: spare entries of
     // "no row" keep every such look-up inside the index.
     t.formIndex.resize(std::size_t(t.indexCount) + kMaxMaskByte, kNoRow);
-
-    if (!in.Has(2)) return EInflectionRead::kReadError;
-    const uint16_t maskCount = GetU16(in.Take(2));
-    if (!in.Has(std::size_t(maskCount) * kMaskRecordSize)) return EInflectionRead::kReadError;
-    t.classMasks.reserve(maskCount);
-    for (uint16_t i = 0; i < maskCount; ++i) {
-        const uint8_t* record = in.Take(kMaskRecordSize);
-        CMorphMask mask(0);
-        mask.SetBytes(record + 2, kMaskBytes);
-        t.classMasks.push_back(mask);
-    }
-
     const EInflectionRead verdict = Check(t);
     if (verdict == EInflectionRead::kOk) tables = std::move(t);
     return verdict;
+}
+
+bool WriteInflectionTables(const TInflectionTables& tables, std::vector<uint8_t>& bytes) {
+    CTableWriter out(bytes);
+    if (Transfer(out, tables) == EInflectionRead::kOk) return true;
+    bytes.clear();
+    return false;
 }
 
 EInflectionRead ReadInflectionTables(CBinaryFile& file, TInflectionTables& tables) {

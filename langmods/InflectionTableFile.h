@@ -2,8 +2,8 @@
 // The inflection table file of one language ("English.VER", "Portug.VER"):
 // a 3300-byte header, seven sections and the class masks, all numbers
 // little-endian 16-bit. This header holds the layout, the in-memory image
-// the inflector keeps and the reader that checks every count, index and
-// text reference before the tables are used.
+// the inflector keeps, the reader that checks every count, index and text
+// reference before the tables are used, and the writer the builder uses.
 
 #include <array>
 #include <cstdint>
@@ -112,3 +112,7 @@ enum class EInflectionRead {
 // The same from bytes in memory.
 [[nodiscard]] EInflectionRead ParseInflectionTables(const uint8_t* data, std::size_t size,
                                                     TInflectionTables& tables);
+// The file's bytes for the tables, in the layout the reader reads (one
+// routine serves both directions). False, with no bytes, when a count is out
+// of range or a section holds fewer entries than its count.
+[[nodiscard]] bool WriteInflectionTables(const TInflectionTables& tables, std::vector<uint8_t>& bytes);
