@@ -178,13 +178,80 @@ constexpr TFormEntry kGermanNouns[] = {
     {59, 6, 0x08}, {16, 1, 0xFF}, {16, 3, 0xFF}, {16, 5, 0xFF}, {19, 2, 0xFF}, {19, 4, 0xFF},
     {19, 6, 0xFF}, kEnd};
 
-constexpr TFormEntry kGermanPronouns[] = {
-    N(0, 0x01),    N(4, 0x02),    N(5, 0x04),    N(6, 0x08),    {38, 1, 0xFF}, {39, 2, 0xFF},
-    {43, 3, 0xFF}, {2, 1, 0xFF},  {2, 2, 0xFF},  {2, 3, 0xFF},  {1, 4, 0xFF},  {44, 1, 0x01},
-    {45, 1, 0x02}, {46, 1, 0x04}, {47, 1, 0x08}, {48, 2, 0x01}, {49, 2, 0x02}, {50, 2, 0x04},
-    {51, 2, 0x08}, {52, 3, 0x01}, {53, 3, 0x02}, {54, 3, 0x04}, {55, 3, 0x08}, {56, 4, 0x01},
-    {57, 4, 0x02}, {58, 4, 0x04}, {59, 4, 0x08}, {16, 1, 0xFF}, {16, 2, 0xFF}, {16, 3, 0xFF},
-    {19, 4, 0xFF}, kEnd};
+// The declined German pronouns (pronouns, relatives and possessives): one
+// mask byte per gender and one for the plural, one bit per case.
+enum : uint8_t { kMasculineByte = 1, kFeminineByte = 2, kNeuterByte = 3, kPluralByte = 4 };
+enum : uint8_t {
+    kNominativeBit = 0x01,
+    kAccusativeBit = 0x02,
+    kDativeBit = 0x04,
+    kGenitiveBit = 0x08,
+    kEveryCase = 0xFF,
+};
+// The rule language's form codes these lists name.
+enum : uint8_t {
+    kFormNominative = 0,
+    kFormPlural = 1,
+    kFormSingular = 2,
+    kFormAccusative = 4,
+    kFormDative = 5,
+    kFormGenitive = 6,
+    kFormThirdSingular = 16,
+    kFormThirdPlural = 19,
+    kFormMasculine = 38,
+    kFormFeminine = 39,
+    kFormNeuter = 43,
+    kFormMasculineNominative = 44,
+    kFormMasculineAccusative = 45,
+    kFormMasculineDative = 46,
+    kFormMasculineGenitive = 47,
+    kFormFeminineNominative = 48,
+    kFormFeminineAccusative = 49,
+    kFormFeminineDative = 50,
+    kFormFeminineGenitive = 51,
+    kFormNeuterNominative = 52,
+    kFormNeuterAccusative = 53,
+    kFormNeuterDative = 54,
+    kFormNeuterGenitive = 55,
+    kFormPluralNominative = 56,
+    kFormPluralAccusative = 57,
+    kFormPluralDative = 58,
+    kFormPluralGenitive = 59,
+};
+
+constexpr TFormEntry kGermanDeclinedPronouns[] = {
+    N(kFormNominative, kNominativeBit),
+    N(kFormAccusative, kAccusativeBit),
+    N(kFormDative, kDativeBit),
+    N(kFormGenitive, kGenitiveBit),
+    {kFormMasculine, kMasculineByte, kEveryCase},
+    {kFormFeminine, kFeminineByte, kEveryCase},
+    {kFormNeuter, kNeuterByte, kEveryCase},
+    {kFormSingular, kMasculineByte, kEveryCase},
+    {kFormSingular, kFeminineByte, kEveryCase},
+    {kFormSingular, kNeuterByte, kEveryCase},
+    {kFormPlural, kPluralByte, kEveryCase},
+    {kFormMasculineNominative, kMasculineByte, kNominativeBit},
+    {kFormMasculineAccusative, kMasculineByte, kAccusativeBit},
+    {kFormMasculineDative, kMasculineByte, kDativeBit},
+    {kFormMasculineGenitive, kMasculineByte, kGenitiveBit},
+    {kFormFeminineNominative, kFeminineByte, kNominativeBit},
+    {kFormFeminineAccusative, kFeminineByte, kAccusativeBit},
+    {kFormFeminineDative, kFeminineByte, kDativeBit},
+    {kFormFeminineGenitive, kFeminineByte, kGenitiveBit},
+    {kFormNeuterNominative, kNeuterByte, kNominativeBit},
+    {kFormNeuterAccusative, kNeuterByte, kAccusativeBit},
+    {kFormNeuterDative, kNeuterByte, kDativeBit},
+    {kFormNeuterGenitive, kNeuterByte, kGenitiveBit},
+    {kFormPluralNominative, kPluralByte, kNominativeBit},
+    {kFormPluralAccusative, kPluralByte, kAccusativeBit},
+    {kFormPluralDative, kPluralByte, kDativeBit},
+    {kFormPluralGenitive, kPluralByte, kGenitiveBit},
+    {kFormThirdSingular, kMasculineByte, kEveryCase},
+    {kFormThirdSingular, kFeminineByte, kEveryCase},
+    {kFormThirdSingular, kNeuterByte, kEveryCase},
+    {kFormThirdPlural, kPluralByte, kEveryCase},
+    kEnd};
 
 constexpr TFormEntry kGermanVerbs[] = {
     {23, 1, 0x01}, {20, 1, 0x02}, {21, 1, 0x04}, {22, 1, 0x04}, {42, 5, 0xFF}, {42, 4, 0xFF},
@@ -251,22 +318,6 @@ constexpr TFormEntry kGermanDemonstratives[] = {
 constexpr TFormEntry kGermanArticles[] = {
     {38, 1, 0xFF}, {39, 2, 0xFF}, {43, 3, 0xFF}, {2, 1, 0xFF},  {2, 2, 0xFF},  {2, 3, 0xFF},
     {1, 4, 0xFF},  N(0, 0x01),    N(4, 0x02),    N(5, 0x04),    N(6, 0x08),    {44, 1, 0x01},
-    {45, 1, 0x02}, {46, 1, 0x04}, {47, 1, 0x08}, {48, 2, 0x01}, {49, 2, 0x02}, {50, 2, 0x04},
-    {51, 2, 0x08}, {52, 3, 0x01}, {53, 3, 0x02}, {54, 3, 0x04}, {55, 3, 0x08}, {56, 4, 0x01},
-    {57, 4, 0x02}, {58, 4, 0x04}, {59, 4, 0x08}, {16, 1, 0xFF}, {16, 2, 0xFF}, {16, 3, 0xFF},
-    {19, 4, 0xFF}, kEnd};
-
-constexpr TFormEntry kGermanRelatives[] = {
-    N(0, 0x01),    N(4, 0x02),    N(5, 0x04),    N(6, 0x08),    {38, 1, 0xFF}, {39, 2, 0xFF},
-    {43, 3, 0xFF}, {2, 1, 0xFF},  {2, 2, 0xFF},  {2, 3, 0xFF},  {1, 4, 0xFF},  {44, 1, 0x01},
-    {45, 1, 0x02}, {46, 1, 0x04}, {47, 1, 0x08}, {48, 2, 0x01}, {49, 2, 0x02}, {50, 2, 0x04},
-    {51, 2, 0x08}, {52, 3, 0x01}, {53, 3, 0x02}, {54, 3, 0x04}, {55, 3, 0x08}, {56, 4, 0x01},
-    {57, 4, 0x02}, {58, 4, 0x04}, {59, 4, 0x08}, {16, 1, 0xFF}, {16, 2, 0xFF}, {16, 3, 0xFF},
-    {19, 4, 0xFF}, kEnd};
-
-constexpr TFormEntry kGermanPossessives[] = {
-    N(0, 0x01),    N(4, 0x02),    N(5, 0x04),    N(6, 0x08),    {38, 1, 0xFF}, {39, 2, 0xFF},
-    {43, 3, 0xFF}, {2, 1, 0xFF},  {2, 2, 0xFF},  {2, 3, 0xFF},  {1, 4, 0xFF},  {44, 1, 0x01},
     {45, 1, 0x02}, {46, 1, 0x04}, {47, 1, 0x08}, {48, 2, 0x01}, {49, 2, 0x02}, {50, 2, 0x04},
     {51, 2, 0x08}, {52, 3, 0x01}, {53, 3, 0x02}, {54, 3, 0x04}, {55, 3, 0x08}, {56, 4, 0x01},
     {57, 4, 0x02}, {58, 4, 0x04}, {59, 4, 0x08}, {16, 1, 0xFF}, {16, 2, 0xFF}, {16, 3, 0xFF},
@@ -796,14 +847,14 @@ void CLangFormTable::Init(int32_t language) {
         break;
     case LangGerman:
         m_lists[1] = kGermanNouns;
-        m_lists[2] = kGermanPronouns;
+        m_lists[2] = kGermanDeclinedPronouns;
         m_lists[3] = kGermanVerbs;
         m_lists[4] = kGermanAdjectives;
         m_lists[5] = kGermanAdverbs;
         m_lists[8] = kGermanDemonstratives;
         m_lists[9] = kGermanArticles;
-        m_lists[10] = kGermanRelatives;
-        m_lists[12] = kGermanPossessives;
+        m_lists[10] = kGermanDeclinedPronouns;
+        m_lists[12] = kGermanDeclinedPronouns;
         m_lists[14] = kGermanPersonalPronouns;
         m_lists[20] = kGermanQuantifiers;
         break;
