@@ -869,15 +869,14 @@ int CRuleInterpreter::TRun::AddWord(const bytecode::TInstruction& ins) {
 int CRuleInterpreter::TRun::Referent(const bytecode::TInstruction& ins) {
     const CNodeHandle& other = cur->m_slots[ins.slot];
     switch (ins.op) {
-    case kOpAddReference: {
-        const CNodeHandle node = cur->CurrentNode();
-        if (!other.IsAncestorOf(node))
-            node.AddReferent(other);
-        return kGoOn;
-    }
+    case kOpAddReference:
     case kOpSetPrimaryRef: {
         const CNodeHandle node = cur->CurrentNode();
-        if (!other.IsAncestorOf(node))
+        if (other.IsAncestorOf(node))
+            return kGoOn;
+        if (ins.op == kOpAddReference)
+            node.AddReferent(other);
+        else
             node.SetPrimaryNode(other);
         return kGoOn;
     }

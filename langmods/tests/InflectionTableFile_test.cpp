@@ -51,6 +51,47 @@ TEST(InflectionTableFile, EverySourceBuildsATableThatLoads) {
     }
 }
 
+// The writer and the reader share one layout: every table read back and
+// written again comes out byte for byte as the builder made it.
+TEST(InflectionTableFile, WritingWhatWasReadGivesTheSameBytes) {
+    for (const char* source : {"english.txt", "german.txt", "portuguese.txt"}) {
+        const std::vector<uint8_t> bytes = TableFromSource(source);
+        TInflectionTables tables;
+        ASSERT_EQ(ParseInflectionTables(bytes.data(), bytes.size(), tables), EInflectionRead::kOk)
+            << source;
+        std::vector<uint8_t> written;
+        ASSERT_TRUE(WriteInflectionTables(tables, written)) << source;
+        EXPECT_EQ(written, bytes) << source;
+    }
+}
+
+TEST(InflectionTableFile, TheWriterRefusesCountsItsSectionsDoNotHold) {
+    const std::vector<uint8_t> good = TableFromText(kSmallTable);
+    TInflectionTables parsed;
+    ASSERT_EQ(ParseInflectionTables(good.data(), good.size(), parsed), EInflectionRead::kOk);
+    struct TCase {
+        const char* what;
+        void (*spoil)(TInflectionTables&);
+    };
+    const TCase cases[] = {
+        {"rows short of their count", [](TInflectionTables& t) { t.rows.pop_back(); }},
+        {"pool short of its size", [](TInflectionTables& t) { ++t.poolSize; }},
+        {"count above the limit", [](TInflectionTables& t) { t.spareCount = kMaxCount + 1; }},
+        {"pool above the limit",
+         [](TInflectionTables& t) {
+             t.poolSize = kMaxPoolSize + 1;
+             t.pool.resize(t.poolSize);
+         }},
+    };
+    for (const TCase& c : cases) {
+        TInflectionTables spoilt = parsed;
+        c.spoil(spoilt);
+        std::vector<uint8_t> written = {1, 2, 3};
+        EXPECT_FALSE(WriteInflectionTables(spoilt, written)) << c.what;
+        EXPECT_TRUE(written.empty()) << c.what;
+    }
+}
+
 TEST(InflectionTableFile, AMissingTableIsReportedWithItsPath) {
     CProgramFolder folder;
     CMessageCapture messages;
