@@ -76,9 +76,15 @@ CStringDyn CSentencePairList::Target(int index) const {
 
 CStringDyn CSentencePairList::Prefix() const { return m_body ? m_body->prefix : CStringDyn(); }
 
-void CSentencePairList::Append(CStringDyn source, CStringDyn target) {
+int8_t CSentencePairList::TokenClass(int index) const {
+    if (!m_body || static_cast<unsigned>(index) >= m_body->pairs.GetCount())
+        return kNoTokenClass;
+    return m_body->pairs.GetAt(static_cast<uint32_t>(index)).tokenClass;
+}
+
+void CSentencePairList::Append(CStringDyn source, CStringDyn target, int8_t tokenClass) {
     if (MakeUnique())
-        m_body->pairs.Add(CSentencePair{std::move(source), std::move(target)});
+        m_body->pairs.Add(CSentencePair{std::move(source), std::move(target), tokenClass});
 }
 
 void CSentencePairList::SetPair(uint16_t index, CStringDyn source, CStringDyn target) {

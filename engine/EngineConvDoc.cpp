@@ -49,7 +49,7 @@ CStringDyn Escape(const CStringDyn& piece) {
 } // namespace
 
 bool CEngineAbbreviations::IsAbbreviation(const CStringDyn& word) {
-    return m_engine != nullptr && m_engine->IsKnownWord(m_session, Str16FromStrDyn(word)) != 0;
+    return m_engine != nullptr && m_engine->IsKnownSourceWord(m_session, word);
 }
 
 bool HasVisibleText(const CStringDyn& text) {
@@ -121,7 +121,7 @@ CSentencePairList MdfSplit(CEngineConvDoc& doc, CTransEngine& engine, int32_t se
                            CMdfTagList& carried, const CStringDyn& text) {
     return MdfSplit(
         doc, doc.GetMdfDocument()->GetStyleTable(),
-        [&](const CStringDyn& word) { return engine.IsKnownWord(session, Str16FromStrDyn(word)) != 0; },
+        [&](const CStringDyn& word) { return engine.IsKnownSourceWord(session, word); },
         carried, text);
 }
 

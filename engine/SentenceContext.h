@@ -68,8 +68,9 @@ public:
     const CScanTokenList& Tokens() const { return m_tokens; }
 
     // Sentence pass 1: builds the tree from the sentence's tokens (pairs of
-    // token text and format data), renews the record's word records and
-    // applies the user's earlier choices to the word nodes.
+    // token text and format data, each with the class the splitter gave it
+    // or none), renews the record's word records and applies the user's
+    // earlier choices to the word nodes.
     void BuildTree(const CSentencePairList& pairs);
     // The look-up of one word token: the words the analyser found in it.
     CNodeWordArray AnalyzeToken(const CNodeHandle& root, const CStringDyn& word);
@@ -146,6 +147,8 @@ public:
 enum : int { kTokenWord = 0, kTokenNumber = 1, kTokenPunctuation = 2 };
 // A token with a digit is a number; else one with a letter is a word; else
 // one with a mark is punctuation; an empty or blank token counts as a word.
+// The characters are read with the scanner's classes, but for the seven
+// bytes where pass 1 differs (see SentencePass1.cpp).
 int ClassifyToken(const CStringDyn& text);
 
 // The six rules that tidy doubled punctuation, applied before a language's

@@ -1,5 +1,6 @@
 #include "engine/SentenceContext.h"
 
+#include "analysis/ScanChars.h"
 #include "core/CharTables.h"
 #include "core/WordRecord.h"
 #include "engine/SentencePieces.h"
@@ -16,47 +17,21 @@ using namespace sentpass;
 
 namespace {
 
-// Character classes of pass 1's token test.
-enum : uint8_t {
-    kClassNul = 5,
-    kClassLetter = 1,
-    kClassDigit = 2,
-    kClassMark = 3,
-    kClassControl = 4,
-    kClassBlank = 7,
-    kClassTab = 8,
-    kClassHyphen = 10,
-};
-
-const uint8_t* TokenClasses() {
-    static const auto table = [] {
-        static uint8_t t[256];
-        for (int c = 0; c < 256; ++c) {
-            uint8_t k = kClassMark;
-            if (c == 0)
-                k = kClassNul;
-            else if (c == '\t')
-                k = kClassTab;
-            else if (c < 32)
-                k = kClassControl;
-            else if (c == ' ')
-                k = kClassBlank;
-            else if (c == '-')
-                k = kClassHyphen;
-            else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
-                k = kClassLetter;
-            else if (c >= '0' && c <= '9')
-                k = kClassDigit;
-            else if (c >= 128) {
-                const bool mark = c == 132 || c == 133 || c == 147 || c == 148 || c == 150 ||
-                                  c == 151 || c == 161 || c == 171 || c == 187 || c == 191;
-                k = mark ? kClassMark : kClassLetter;
-            }
-            t[c] = k;
-        }
-        return t;
-    }();
-    return table;
+// Pass 1 reads a token with the scanner's character classes but for seven
+// bytes: the low and the single quotation marks that stand inside words
+// ("don\x92t") and the signs of cent, pound and yen count as letters, so a
+// token of them is a word; the plus sign counts as a mark.
+TScanClass PassOneClassOf(unsigned char c) {
+    switch (c) {
+    case '+': return ScanClassPunct;
+    case 0x82:
+    case 0x91:
+    case 0x92:
+    case 0xA2:
+    case 0xA3:
+    case 0xA5: return ScanClassLetter;
+    default: return ScanClassOf(c);
+    }
 }
 
 // Verb tense forms that a fixed source tense chooses among.
@@ -123,16 +98,15 @@ CStringDyn LexText(const CNodeWord& word) { return word.GetLexWord(CNodeRef()).T
 } // namespace
 
 int ClassifyToken(const CStringDyn& text) {
-    const uint8_t* classes = TokenClasses();
     bool digit = false, letter = false, mark = false;
     for (uint16_t i = 0; i < text.Length(); ++i) {
-        switch (classes[static_cast<unsigned char>(text[i])]) {
-        case kClassDigit: digit = true; break;
-        case kClassLetter: letter = true; break;
-        case kClassMark:
-        case kClassHyphen: mark = true; break;
-        default: break;
-        }
+        const TScanClass k = PassOneClassOf(static_cast<unsigned char>(text[i]));
+        if (k == ScanClassDigit)
+            digit = true;
+        else if (k == ScanClassLetter)
+            letter = true;
+        else if (IsScanMark(k))
+            mark = true;
     }
     if (digit)
         return kTokenNumber;
@@ -177,7 +151,8 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
             place(NewPunctNode(held), heldFormat);
             held = CStringDyn();
         }
-        switch (ClassifyToken(token)) {
+        const int8_t carried = pairs.TokenClass(i);
+        switch (carried != kNoTokenClass ? carried : ClassifyToken(token)) {
         case kTokenWord: {
             CStringDyn word = token.DeepCopy();
             for (uint16_t c = 0; c < word.Length(); ++c)

@@ -7,6 +7,7 @@
 #include "analysis/TextTokenizer.h"
 #include "core/CharTables.h"
 #include "core/WordRecord.h"
+#include "engine/SentenceContext.h"
 #include "model/WordAnalyzerRef.h"
 
 namespace {
@@ -96,15 +97,19 @@ CSentencePairList SplitIntoTokens(const CStringDyn& text,
     CTextTokenizer tokenizer(&text, false);
     CStringDyn markup, token;
     short kind = 0;
+    const auto append = [&tokens](CStringDyn text) {
+        const auto tokenClass = static_cast<int8_t>(ClassifyToken(text));
+        tokens.Append(std::move(text), CStringDyn(), tokenClass);
+    };
     while (tokenizer.Next(markup, token, kind)) {
         if (kind == TextTokenWordPeriod && !isKnown(token)) {
             CStringDyn word = token.DeepCopy();
             word.DropRight(1);
-            tokens.Append(word, CStringDyn());
-            tokens.Append(".", CStringDyn());
+            append(std::move(word));
+            append(".");
             continue;
         }
-        tokens.Append(token.DeepCopy(), CStringDyn());
+        append(token.DeepCopy());
     }
     return tokens;
 }

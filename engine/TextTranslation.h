@@ -24,7 +24,8 @@ void UnfoundWordMarks(const CStringDyn& value, CStringDyn& prefix, CStringDyn& s
 
 // Cuts a text into the token list of one sentence. A word that ends in a
 // period keeps it when isKnown says the period belongs to it (an
-// abbreviation); otherwise the period becomes a token of its own.
+// abbreviation); otherwise the period becomes a token of its own. Each
+// token carries its class (ClassifyToken), so pass 1 need not find it again.
 CSentencePairList SplitIntoTokens(const CStringDyn& text,
                                   const std::function<bool(const CStringDyn&)>& isKnown);
 

@@ -401,9 +401,8 @@ CStr16 CTransEngine::Translate(int32_t session, const CStr16& text) {
         return CStr16();
     }
     const CStringDyn source = StrDynFromStr16(text);
-    const CSentencePairList tokens = SplitIntoTokens(source, [&](const CStringDyn& word) {
-        return IsKnownWord(session, Str16FromStrDyn(word)) != 0;
-    });
+    const CSentencePairList tokens = SplitIntoTokens(
+        source, [&](const CStringDyn& word) { return IsKnownSourceWord(session, word); });
     ApplyDictionaryOrder(*s);
     CSentencePairList results;
     CTranslationRecord record;
@@ -449,19 +448,23 @@ bool HoldsFolded(const CWordSet& words, const CStringDyn& word, int32_t language
 } // namespace
 
 int32_t CTransEngine::IsKnownWord(int32_t session, const CStr16& word) {
+    return IsKnownSourceWord(session, StrDynFromStr16(word)) ? 1 : 0;
+}
+
+bool CTransEngine::IsKnownSourceWord(int32_t session, const CStringDyn& word) {
     CEngineSession* s = Session(session);
     if (s == nullptr)
-        return 0;
+        return false;
     const CWordAnalyzerRef* analyzer = s->resources.sourceAnalyzer;
     const int32_t language = analyzer != nullptr ? analyzer->Language() : LangNone;
     const CWordSet& words =
         s->resources.sourceWords != nullptr ? *s->resources.sourceWords : CWordSet::Global();
-    if (!HoldsFolded(words, StrDynFromStr16(word), language))
-        return 0;
+    if (!HoldsFolded(words, word, language))
+        return false;
 
     CNodeWordArray analysis;
     if (analyzer != nullptr) {
-        analysis = analyzer->AnalyzeWord(StrDynFromStr16(word), false, nullptr);
+        analysis = analyzer->AnalyzeWord(word, false, nullptr);
         if (analysis.GetCount() > 0 &&
             analysis.GetAt(0).GetAttr(CNodeRef(), sentattr::kUnknownWord).ToInt() != 0)
             analysis.RemoveAll();
@@ -472,7 +475,7 @@ int32_t CTransEngine::IsKnownWord(int32_t session, const CStr16& word) {
             analyzer->Analyzer()->SetStatus(0);
         s->error = qzstatus::kRuleRunFailed;
     }
-    return analysis.GetCount() > 0 ? 1 : 0;
+    return analysis.GetCount() > 0;
 }
 
 int32_t CTransEngine::GuessLanguage(const CStr16& text) {

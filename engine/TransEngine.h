@@ -68,6 +68,9 @@ public:
     void SetOptionValue(int32_t session, int32_t option, int32_t value) override;
     CStr16 Translate(int32_t session, const CStr16& text) override;
     int32_t IsKnownWord(int32_t session, const CStr16& word) override;
+    // IsKnownWord for a word already in Windows-1252, without the round
+    // trip through CStr16.
+    bool IsKnownSourceWord(int32_t session, const CStringDyn& word);
     int32_t TakeError(int32_t session) override;
     [[nodiscard]] int32_t StartDocumentConvert(int32_t session, const CStr16& source,
                                                const CStr16& destination) override;

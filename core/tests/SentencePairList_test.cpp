@@ -45,6 +45,24 @@ TEST(SentencePairList, AppendSetPairAndIndexRules) {
     }
 }
 
+TEST(SentencePairList, TokenClassTravelsWithItsPair) {
+    CSentencePairList list;
+    list.Append("word", "", 0);
+    list.Append("plain", "");
+    EXPECT_EQ(list.TokenClass(0), 0);
+    EXPECT_EQ(list.TokenClass(1), kNoTokenClass);
+    EXPECT_EQ(list.TokenClass(2), kNoTokenClass);
+    EXPECT_EQ(list.TokenClass(-1), kNoTokenClass);
+    CSentencePairList copy(list);
+    copy.Append("2", "", 1);
+    EXPECT_EQ(copy.TokenClass(0), 0);
+    EXPECT_EQ(copy.TokenClass(2), 1);
+    // New texts drop the class: it no longer says what they are.
+    copy.SetPair(0, "other", "");
+    EXPECT_EQ(copy.TokenClass(0), kNoTokenClass);
+    EXPECT_EQ(list.TokenClass(0), 0);
+}
+
 TEST(SentencePairList, CopyOnWriteKeepsOtherHolders) {
     CSentencePairList a;
     a.SetPrefix("prefix");

@@ -256,9 +256,32 @@ TEST(SentencePass1Test, ClassifyToken) {
         {"e-mail", kTokenWord}, {",", kTokenPunctuation}, {"--", kTokenPunctuation},
         {"", kTokenWord},      {" ", kTokenWord},      {"\x92", kTokenWord},
         {"\xAB", kTokenPunctuation},
+        // The bytes where pass 1 reads otherwise than the scanner: quotation
+        // marks that stand inside words and currency signs are letters, the
+        // plus sign is a mark.
+        {"\x82", kTokenWord},  {"\x91", kTokenWord},  {"\xA2", kTokenWord},
+        {"\xA3", kTokenWord},  {"\xA5", kTokenWord},  {"+", kTokenPunctuation},
+        {"+1", kTokenNumber},  {"a+", kTokenWord},     {"<", kTokenPunctuation},
+        {">", kTokenPunctuation}, {"\t", kTokenWord},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClassifyToken(c.text), c.kind) << c.text;
+}
+
+TEST(SentencePass1Test, CarriedTokenClassIsTakenAsGiven) {
+    // A token that comes with its class is not classified again; one that
+    // comes without is.
+    TPass1 p;
+    CSentencePairList pairs;
+    pairs.Append("a", "f", static_cast<int8_t>(kTokenPunctuation));
+    pairs.Append("+", "f", static_cast<int8_t>(kTokenWord));
+    pairs.Append(",", "f");
+    p.context.Context()->BuildTree(pairs);
+    const Strings row = p.Row();
+    ASSERT_EQ(row.size(), 5u);
+    EXPECT_EQ(row[1], "P:a");
+    EXPECT_EQ(row[3], "P:,");
+    EXPECT_EQ(p.analyzer->asked, (Strings{"+"}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/WordRecord.h"
+#include "engine/SentenceContext.h"
 #include "lang/LanguageTable.h"
 #include "model/NodeWord.h"
 #include "model/WordAnalyzerRef.h"
@@ -161,6 +162,21 @@ TEST(TextTranslationTest, SplitKeepsThePeriodOfKnownAbbreviations) {
     };
     EXPECT_EQ(split("Ask Dr. Smith.", {"Dr."}), (Strings{"Ask", "Dr.", "Smith", "."}));
     EXPECT_EQ(split("Ask Dr. Smith.", {}), (Strings{"Ask", "Dr", ".", "Smith", "."}));
+}
+
+TEST(TextTranslationTest, SplitTokensCarryTheirClass) {
+    // Each token carries the class pass 1 gives it, the cut-off period
+    // included.
+    const CSentencePairList tokens =
+        SplitIntoTokens("Buy 3 Dr. \x92 + it.", [](const CStringDyn& word) { return word == "Dr."; });
+    ASSERT_EQ(tokens.Count(), 7);
+    for (int i = 0; i < tokens.Count(); ++i) {
+        EXPECT_NE(tokens.TokenClass(i), kNoTokenClass) << i;
+        EXPECT_EQ(tokens.TokenClass(i), ClassifyToken(tokens.Source(i))) << tokens.Source(i).c_str();
+    }
+    EXPECT_EQ(tokens.TokenClass(1), kTokenNumber);
+    EXPECT_EQ(tokens.TokenClass(2), kTokenWord);
+    EXPECT_EQ(tokens.TokenClass(6), kTokenPunctuation);
 }
 
 // An analyser that knows a fixed set of words.
