@@ -1,5 +1,7 @@
 #include "engine/SentenceContext.h"
 
+#include <vector>
+
 #include "core/AllocFault.h"
 #include "core/CharTables.h"
 #include "core/WordRecord.h"
@@ -144,162 +146,207 @@ int32_t SupplementOf(const CNodeHandle& node) {
     return node.IsEmpty() ? 0 : node.GetAttr(CNodeRef(), sentattr::kSupplementId).ToInt();
 }
 
-} // namespace
+// One piece of a node's text on its way to the target list.
+struct TTargetPiece {
+    CNodeHandle node;
+    uint16_t nodeType = 0;
+    int32_t supplement = 0; // the word node's item in the word records; 0 for none
+    CStringDyn text;        // as cut from the node; empty for a word node without text
+    CStringDyn written;     // as it goes to the list (the sentence's capital)
+    CStringDyn format;
+    bool last = false;      // the last piece of its node
+    int pair = -1;          // its pair in the piece list
+};
 
+// Whether the sentence's first text is a quotation mark, after which the
+// language's opening mark stands instead of first.
+bool OpensWithQuotation(const CNodeHandle& root) {
+    CTreeCursor cursor(root);
+    cursor.Reset();
+    do {
+        const CNodeHandle node = cursor.Current();
+        if (node.IsEmpty() || node.Text().IsEmpty())
+            continue;
+        CStringDyn first = node.Text();
+        first.TrimLeft();
+        first.TrimRight();
+        return IsQuotationMark(first);
+    } while (cursor.Advance());
+    return false;
+}
 
-void CSentenceContext::WriteTarget(CSentencePairList& targetList) {
-    CTranslationRecord dummy;
-    CTranslationRecord& record = m_record != nullptr ? *m_record : dummy;
-    CSentencePairList pieces;
-    m_openingMarkPair = -1;
+// The quotation mark a node stands in ("open|close"); nodes that are not
+// words keep the one of the run they are in.
+CStringDyn QuoteOf(const CNodeHandle& node, const CStringDyn& current) {
+    const uint16_t type = node.NodeType();
+    if (type != kNodeWord && type != kNodeAux && type != kNodeString)
+        return current;
+    CStringDyn q = AttrText(node.GetAttr(SideRef(1), sentattr::kQuoteMark));
+    return q == "0" ? CStringDyn() : q;
+}
 
-    const CStringDyn end = AttrText(m_root.GetSentenceAttr(sentattr::kEndPunctuation));
-    const bool capitalise = m_root.GetSentenceAttr(sentattr::kFirstWordCaps).ToInt() == kTrueValue;
-    CStringDyn opening;
-    OpeningMarkFor(m_targetLanguage, end, opening);
-    int counter = 0;
-
-    // The opening mark stands first, or after an opening quotation mark.
-    if (!opening.IsEmpty()) {
-        CTreeCursor cursor(m_root);
-        cursor.Reset();
-        bool pending = false;
-        do {
-            const CNodeHandle node = cursor.Current();
-            if (node.IsEmpty() || node.Text().IsEmpty())
-                continue;
-            CStringDyn first = node.Text();
-            first.TrimLeft();
-            first.TrimRight();
-            pending = IsQuotationMark(first);
-            break;
-        } while (cursor.Advance());
-        if (!pending) {
-            pieces.Append(opening, CStringDyn());
-            m_openingMarkPair = counter++;
-            opening = CStringDyn();
-        }
-    }
-
-    bool pendingCapital = true;
+// Puts punctuation nodes of the quotation marks around each run of nodes
+// that stand in one quotation: the closing mark of a run before the node
+// that ends it, the opening mark of the next run before its first node (or
+// after the closing mark just put).
+void InsertQuotationMarks(const CNodeHandle& root) {
     CStringDyn quote;
-    CStringDyn previousPiece;
-    CTreeCursor cursor(m_root);
+    CTreeCursor cursor(root);
     cursor.Reset();
     while (cursor.Advance()) {
         CNodeHandle node = cursor.Current();
         if (node.IsEmpty())
             break;
-        const uint16_t type = node.NodeType();
-
-        // Quotation marks around runs of nodes that stand in one quotation.
-        CStringDyn q = quote;
-        if (type == kNodeWord || type == kNodeAux || type == kNodeString) {
-            q = AttrText(node.GetAttr(SideRef(1), sentattr::kQuoteMark));
-            if (q == "0")
-                q = CStringDyn();
+        const CStringDyn q = QuoteOf(node, quote);
+        if (q == quote)
+            continue;
+        uint16_t bar = 0;
+        if (!quote.IsEmpty()) {
+            CNodeHandle closing;
+            if (quote.FindChar('|', bar))
+                closing = NewPunctNode(quote.Mid(static_cast<uint16_t>(bar + 1)));
+            if (!closing.IsEmpty()) {
+                node.InsertBefore(closing);
+                node = closing;
+                cursor.SetCurrent(closing);
+            } else {
+                quote = CStringDyn();
+            }
         }
-        if (q != quote) {
-            uint16_t bar = 0;
-            if (!quote.IsEmpty()) {
-                CNodeHandle closing;
-                if (quote.FindChar('|', bar))
-                    closing = NewPunctNode(quote.Mid(static_cast<uint16_t>(bar + 1)));
-                if (!closing.IsEmpty()) {
-                    node.InsertBefore(closing);
-                    node = closing;
-                    cursor.SetCurrent(closing);
+        if (q.FindChar('|', bar)) {
+            CNodeHandle openingQuote = NewPunctNode(q.Mid(0, bar));
+            if (!openingQuote.IsEmpty()) {
+                if (!quote.IsEmpty()) {
+                    node.InsertAfter(openingQuote);
                 } else {
-                    quote = CStringDyn();
+                    node.InsertBefore(openingQuote);
+                    cursor.SetCurrent(openingQuote);
                 }
             }
-            if (q.FindChar('|', bar)) {
-                CNodeHandle openingQuote = NewPunctNode(q.Mid(0, bar));
-                if (!openingQuote.IsEmpty()) {
-                    if (!quote.IsEmpty()) {
-                        node.InsertAfter(openingQuote);
-                    } else {
-                        node.InsertBefore(openingQuote);
-                        node = openingQuote;
-                        cursor.SetCurrent(openingQuote);
-                    }
-                }
-            }
-            quote = q;
         }
+        quote = q;
+    }
+}
 
-        const uint16_t nodeType = node.NodeType();
+// The pieces of the node texts below the root in tree order. A word node
+// without text gives one piece without text, so that its record is still
+// refreshed in turn.
+std::vector<TTargetPiece> CutTargetPieces(const CNodeHandle& root) {
+    std::vector<TTargetPiece> pieces;
+    CTreeCursor cursor(root);
+    cursor.Reset();
+    while (cursor.Advance()) {
+        const CNodeHandle node = cursor.Current();
+        if (node.IsEmpty())
+            break;
+        TTargetPiece piece;
+        piece.node = node;
+        piece.nodeType = node.NodeType();
         const CStringDyn text = node.Text();
-        const CStringDyn format =
-            text.IsEmpty() ? CStringDyn() : AttrText(node.GetAttr(CNodeRef(), sentattr::kFormatData));
-        const int32_t supplement = nodeType == kNodeWord ? SupplementOf(node) : 0;
-
+        piece.format = text.IsEmpty() ? CStringDyn()
+                                      : AttrText(node.GetAttr(CNodeRef(), sentattr::kFormatData));
+        piece.supplement = piece.nodeType == kNodeWord ? SupplementOf(node) : 0;
         CStringDyn trimmed = text;
         trimmed.TrimLeft();
         trimmed.TrimRight();
         if (trimmed.IsEmpty()) {
-            if (nodeType == kNodeWord && supplement != 0)
-                RefreshOwnRecord(node, record, supplement, -1, CStringDyn());
+            if (piece.nodeType == kNodeWord && piece.supplement != 0)
+                pieces.push_back(piece);
             continue;
         }
-
-        CutPieces(trimmed, [&](const CStringDyn& piece, bool last) {
-            if (nodeType == kNodeWord && (!last || supplement == 0)) {
-                CWordRecord word;
-                word.SetWordIndex(supplement - 1);
-                word.SetSegmentIndex(counter);
-                word.SetTransKey(node.GetLexWord(SideRef(1)).Text());
-                word.SetFourthText(piece);
-                record.SetWordRecord(record.WordRecordCount(), word);
-            } else if (nodeType == kNodeAux) {
-                CWordRecord word;
-                word.SetSegmentIndex(counter);
-                word.SetFourthText(piece);
-                const int32_t linked = SupplementOf(node.LinkedNode());
-                word.SetWordIndex(linked != 0 ? linked - 1 : -1);
-                record.SetWordRecord(record.WordRecordCount(), word);
-            } else if (nodeType == kNodeWord) {
-                RefreshOwnRecord(node, record, supplement, counter, piece);
-            } else {
-                CWordRecord word;
-                word.SetWordIndex(-1);
-                word.SetSegmentIndex(counter);
-                word.SetFourthText(piece);
-                record.SetWordRecord(record.WordRecordCount(), word);
-            }
-
-            CStringDyn out = piece;
-            if (pendingCapital && nodeType != kNodePunct) {
-                pendingCapital = false;
-                if (capitalise) {
-                    out.CapitalizeFirst();
-                    if (out.Length() >= 2 && out[0] == '`')
-                        out.SetAt(1, static_cast<char>(
-                                         UpperCaseMap[static_cast<unsigned char>(out[1])]));
-                }
-            }
-            pieces.Append(out, format);
-            ++counter;
-            if (!opening.IsEmpty()) {
-                pieces.Append(opening, format);
-                m_openingMarkPair = counter++;
-                opening = CStringDyn();
-            }
-            previousPiece = out;
+        CutPieces(trimmed, [&](const CStringDyn& cut, bool last) {
+            piece.text = cut;
+            piece.written = cut;
+            piece.last = last;
+            pieces.push_back(piece);
         });
     }
+    return pieces;
+}
 
-    // The end mark goes inside a closing quotation mark.
-    if ((end == "." || end == "?" || end == "!") && IsClosingQuotation(previousPiece) &&
-        pieces.Count() > 0) {
-        const int last = pieces.Count() - 1;
-        pieces.Append(previousPiece, pieces.Target(last));
-        pieces.SetPair(static_cast<uint16_t>(last), end, CStringDyn());
-    } else if (!end.IsEmpty()) {
-        pieces.Append(end, CStringDyn());
+// The sentence's capital on the first piece that is not punctuation.
+void CapitaliseFirstPiece(std::vector<TTargetPiece>& pieces) {
+    for (TTargetPiece& piece : pieces) {
+        if (piece.text.IsEmpty() || piece.nodeType == kNodePunct)
+            continue;
+        CStringDyn& out = piece.written;
+        out.CapitalizeFirst();
+        if (out.Length() >= 2 && out[0] == '`')
+            out.SetAt(1, static_cast<char>(UpperCaseMap[static_cast<unsigned char>(out[1])]));
+        return;
     }
+}
 
-    // Pieces that the target language writes together become one item.
+// The word record of each piece: a word node's last piece refreshes the
+// record of its source word, every other piece gets a record of its own.
+void RecordPieces(const std::vector<TTargetPiece>& pieces, CTranslationRecord& record) {
+    for (const TTargetPiece& piece : pieces) {
+        const uint16_t type = piece.nodeType;
+        if (piece.text.IsEmpty()) {
+            RefreshOwnRecord(piece.node, record, piece.supplement, -1, CStringDyn());
+            continue;
+        }
+        if (type == kNodeWord && piece.last && piece.supplement != 0) {
+            RefreshOwnRecord(piece.node, record, piece.supplement, piece.pair, piece.text);
+            continue;
+        }
+        CWordRecord word;
+        word.SetSegmentIndex(piece.pair);
+        word.SetFourthText(piece.text);
+        if (type == kNodeWord) {
+            word.SetWordIndex(piece.supplement - 1);
+            word.SetTransKey(piece.node.GetLexWord(SideRef(1)).Text());
+        } else if (type == kNodeAux) {
+            const int32_t linked = SupplementOf(piece.node.LinkedNode());
+            word.SetWordIndex(linked != 0 ? linked - 1 : -1);
+        } else {
+            word.SetWordIndex(-1);
+        }
+        record.SetWordRecord(record.WordRecordCount(), word);
+    }
+}
+
+// The end mark goes last, or inside a closing quotation mark that ends the
+// sentence.
+void PlaceEndMark(CSentencePairList& list, const CStringDyn& end, const CStringDyn& lastPiece) {
+    if ((end == "." || end == "?" || end == "!") && IsClosingQuotation(lastPiece) &&
+        list.Count() > 0) {
+        const int last = list.Count() - 1;
+        list.Append(lastPiece, list.Target(last));
+        list.SetPair(static_cast<uint16_t>(last), end, CStringDyn());
+    } else if (!end.IsEmpty()) {
+        list.Append(end, CStringDyn());
+    }
+}
+
+// Appends the pieces with text to the list, each noting its pair, and the
+// language's opening mark first, or after the first piece when it waits for
+// a quotation mark. Answers the pair of the opening mark; -1 without one.
+int ListPieces(std::vector<TTargetPiece>& pieces, CStringDyn opening, bool openingWaits,
+               CSentencePairList& list) {
+    int openingPair = -1;
+    if (!opening.IsEmpty() && !openingWaits) {
+        openingPair = list.Count();
+        list.Append(opening, CStringDyn());
+        opening = CStringDyn();
+    }
+    for (TTargetPiece& piece : pieces) {
+        if (piece.text.IsEmpty())
+            continue;
+        piece.pair = list.Count();
+        list.Append(piece.written, piece.format);
+        if (!opening.IsEmpty()) {
+            openingPair = list.Count();
+            list.Append(opening, piece.format);
+            opening = CStringDyn();
+        }
+    }
+    return openingPair;
+}
+
+} // namespace
+
+CContractMap CSentenceContext::JoinPieces(CSentencePairList& pieces) const {
     CContractMap map;
     map.AppendFromPairs(pieces);
     CStringDyn previous;
@@ -325,12 +372,37 @@ void CSentenceContext::WriteTarget(CSentencePairList& targetList) {
         previous = piece;
         previousPair = pair;
     });
+    return map;
+}
 
-    ApplyContractions(map, pieces);
+void CSentenceContext::WriteTarget(CSentencePairList& targetList) {
+    CTranslationRecord dummy;
+    CTranslationRecord& record = m_record != nullptr ? *m_record : dummy;
+    const CStringDyn end = AttrText(m_root.GetSentenceAttr(sentattr::kEndPunctuation));
+    CStringDyn opening;
+    OpeningMarkFor(m_targetLanguage, end, opening);
+    // Whether the opening mark waits for a quotation mark is decided on the
+    // tree as the rules left it, before the quotation marks are put in.
+    const bool openingWaits = !opening.IsEmpty() && OpensWithQuotation(m_root);
 
+    InsertQuotationMarks(m_root);
+    std::vector<TTargetPiece> pieces = CutTargetPieces(m_root);
+    if (m_root.GetSentenceAttr(sentattr::kFirstWordCaps).ToInt() == kTrueValue)
+        CapitaliseFirstPiece(pieces);
+    CSentencePairList list;
+    m_openingMarkPair = ListPieces(pieces, opening, openingWaits, list);
+    RecordPieces(pieces, record);
+    CStringDyn lastPiece;
+    for (const TTargetPiece& piece : pieces)
+        if (!piece.text.IsEmpty())
+            lastPiece = piece.written;
+    PlaceEndMark(list, end, lastPiece);
+
+    CContractMap map = JoinPieces(list);
+    ApplyContractions(map, list);
     for (int s = 0; s < map.SentenceCount(); ++s) {
         const int segment = map.FindSegment(s, 0, 0);
-        targetList.Append(map.SentenceText(s, pieces), pieces.Target(segment));
+        targetList.Append(map.SentenceText(s, list), list.Target(segment));
     }
     record.SetContractMap2(map);
 }

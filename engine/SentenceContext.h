@@ -110,6 +110,9 @@ private:
     // Calls fn(node, pairIndex) for every piece cut from the node texts in
     // tree order, passing over the pair of the opening mark.
     template <typename Fn> void ForEachPiece(const CSentencePairList& pieces, Fn&& fn) const;
+    // The contract map of the piece list with the pieces that the target
+    // language writes together joined into one item.
+    CContractMap JoinPieces(CSentencePairList& pieces) const;
     void RefreshPofS(const CContractMap& map, const CSentencePairList& pieces,
                      CTranslationRecord& pofs) const;
     void JoinItems(CContractMap& map, CSentencePairList& pieces, int item,

@@ -272,6 +272,40 @@ TEST(SentenceContextTest, QuotationMarksAroundNodesThatShareOne) {
     }
 }
 
+TEST(SentenceContextTest, InvertedMarkIsPlacedBeforeTheQuotationMarksGoIn) {
+    // The opening mark is placed by the tree the rules left: a quotation
+    // the sentence's first word stands in comes after it; the capital goes
+    // to the word, not to the mark.
+    TSentence s;
+    s.root.SetSentenceAttr(sentattr::kEndPunctuation, CAttrValue(CStringDyn("?")));
+    s.root.SetSentenceAttr(sentattr::kFirstWordCaps, CAttrValue(int32_t(1008)));
+    CNodeHandle is = s.Add(MakeWord("is", "es", 3, 1));
+    is.SetAttr(Target(), sentattr::kQuoteMark, CAttrValue(CStringDyn("\xAB|\xBB")));
+    s.Add(MakeWord("red", "rojo", 4, 2));
+    EXPECT_EQ(s.Write(), (Strings{"\xBF", "\xAB", "Es", "\xBB", "rojo", "?"}));
+    EXPECT_EQ(s.record.WordRecord(0).SegmentIndex(), 2);
+    EXPECT_EQ(s.record.WordRecord(1).SegmentIndex(), 4);
+}
+
+TEST(SentenceContextTest, WordWithoutTextKeepsItsRecordWithoutSegment) {
+    TSentence s;
+    for (int i = 0; i < 3; ++i) {
+        CWordRecord word;
+        word.SetWordIndex(i);
+        word.SetSegmentIndex(7);
+        s.record.SetWordRecord(static_cast<uint16_t>(i), word);
+    }
+    s.Add(MakeWord("I", "yo", 14, 1));
+    s.Add(MakeWord("do", "", 3, 2));
+    s.Add(MakeWord("go", "voy", 3, 3));
+    EXPECT_EQ(s.Write(), (Strings{"yo", "voy"}));
+    ASSERT_EQ(s.record.WordRecordCount(), 3);
+    EXPECT_EQ(s.record.WordRecord(0).SegmentIndex(), 0);
+    EXPECT_EQ(s.record.WordRecord(1).SegmentIndex(), -1);
+    EXPECT_EQ(s.record.WordRecord(1).Choice(), 3);
+    EXPECT_EQ(s.record.WordRecord(2).SegmentIndex(), 1);
+}
+
 TEST(SentenceContextTest, ElidedWordsJoinTheNextWord) {
     TSentence s(LangFrench);
     s.Add(MakeWord("the", "l'", 9, 1, LangFrench));
