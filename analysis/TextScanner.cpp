@@ -86,7 +86,7 @@ void CTextScanner::Reset(const CStringDyn* text, unsigned short start) {
     m_text = text ? text : &EmptyStringDyn();
     m_readIndex = start;
     m_firstPos = m_currentPos = m_previousPos = 0;
-    m_status = 0;
+    m_status = qzstatus::kOk;
     m_token = CStringDyn();
     m_tokenInProgress = CStringDyn();
     m_markup = CStringDyn();
@@ -135,15 +135,18 @@ short CTextScanner::ScanToken(bool markup) {
     m_tokenInProgress = CStringDyn();
     int state = StateBetween;
     int stateAfterCode = -1;
-    CScanSnapshot s1, s2, s3;
+    // The scan before the character in hand; the end of the token as far
+    // as it is complete (a word before its marks, the longest mark token);
+    // the end of a word with its period.
+    CScanSnapshot beforeChar, tokenEnd, afterPeriod;
     CStringDyn marks; // the marks after a word or number
     for (;;) {
-        SaveState(s1);
+        SaveState(beforeChar);
         unsigned char c = ReadChar();
         if (markup) {
             if (c == '<') {
                 if (state == StateInCode) {
-                    m_status = 1;
+                    m_status = kMalformedCode;
                     return TextTokenEnd;
                 }
                 stateAfterCode = state;
@@ -188,7 +191,7 @@ short CTextScanner::ScanToken(bool markup) {
             } else if (isMark) {
                 StartToken();
                 state = StatePunct;
-                SaveState(s2);
+                SaveState(tokenEnd);
             } else if (k == ScanClassEnd) {
                 m_token = CStringDyn();
                 StartToken();
@@ -200,8 +203,8 @@ short CTextScanner::ScanToken(bool markup) {
 
         case StateWord:
             if (c == '.') {
-                s2 = s1;
-                SaveState(s3);
+                tokenEnd = beforeChar;
+                SaveState(afterPeriod);
                 marks = CStringDyn(".");
                 state = StateWordPeriod;
             } else if (isLetter) {
@@ -211,11 +214,11 @@ short CTextScanner::ScanToken(bool markup) {
                 if (markup && c == '\'') break; // an apostrophe inside the word
                 marks = CStringDyn();
                 marks.AppendChar(static_cast<char>(c));
-                if (IsBreakMark(marks)) return Emit(TextTokenWord, s1);
-                s2 = s1;
+                if (IsBreakMark(marks)) return Emit(TextTokenWord, beforeChar);
+                tokenEnd = beforeChar;
                 state = StateWordMarks;
             } else {
-                return Emit(TextTokenWord, s1);
+                return Emit(TextTokenWord, beforeChar);
             }
             break;
 
@@ -224,11 +227,11 @@ short CTextScanner::ScanToken(bool markup) {
             } else if (isMark) {
                 marks = CStringDyn();
                 marks.AppendChar(static_cast<char>(c));
-                if (IsBreakMark(marks)) return Emit(TextTokenNumber, s1);
-                s2 = s1;
+                if (IsBreakMark(marks)) return Emit(TextTokenNumber, beforeChar);
+                tokenEnd = beforeChar;
                 state = StateNumberMarks;
             } else {
-                return Emit(TextTokenNumber, s1);
+                return Emit(TextTokenNumber, beforeChar);
             }
             break;
 
@@ -236,7 +239,7 @@ short CTextScanner::ScanToken(bool markup) {
             if (isLetter || isDigit) {
                 // The marks before this character.
                 if (IsOpeningMark(m_tokenInProgress.Mid(0, m_tokenInProgress.Length() - 1))) {
-                    RestoreState(s1);
+                    RestoreState(beforeChar);
                     m_token = m_tokenInProgress;
                     if (IsDoubleQuote(m_token)) m_token = CStringDyn(OpeningQuoteText);
                     return TextTokenPunct;
@@ -244,15 +247,15 @@ short CTextScanner::ScanToken(bool markup) {
                 state = StateNumber; // the marks head a mixed token
             } else if (isMark) {
                 if (IsMultiCharToken(m_tokenInProgress)) {
-                    SaveState(s2);
+                    SaveState(tokenEnd);
                 } else if (!IsMultiCharPrefix(m_tokenInProgress)) {
-                    RestoreState(s2);
+                    RestoreState(tokenEnd);
                     m_token = m_tokenInProgress;
                     if (IsDoubleQuote(m_token)) m_token = CStringDyn(ClosingQuoteText);
                     return TextTokenPunct;
                 }
             } else if (isSpaceOrEnd) {
-                RestoreState(s2);
+                RestoreState(tokenEnd);
                 m_token = m_tokenInProgress;
                 if (IsDoubleQuote(m_token)) m_token = CStringDyn(ClosingQuoteText);
                 return TextTokenPunct;
@@ -268,9 +271,9 @@ short CTextScanner::ScanToken(bool markup) {
             } else if (isMark) {
                 CStringDyn alone;
                 alone.AppendChar(static_cast<char>(c));
-                if (IsClosingMark(alone) || IsBreakMark(marks)) return Emit(kind, s2);
+                if (IsClosingMark(alone) || IsBreakMark(marks)) return Emit(kind, tokenEnd);
             } else {
-                return Emit(kind, s2);
+                return Emit(kind, tokenEnd);
             }
             break;
         }
@@ -283,10 +286,10 @@ short CTextScanner::ScanToken(bool markup) {
             } else if (isDigit) {
                 state = StateNumber;
             } else if (isMark) {
-                if (c == '.') return Emit(TextTokenWord, s2); // the periods come next
-                return Emit(TextTokenWordPeriod, s3);
+                if (c == '.') return Emit(TextTokenWord, tokenEnd); // the periods come next
+                return Emit(TextTokenWordPeriod, afterPeriod);
             } else {
-                return Emit(TextTokenWordPeriod, s3);
+                return Emit(TextTokenWordPeriod, afterPeriod);
             }
             break;
         }

@@ -57,6 +57,10 @@ struct CScanSnapshot {
 
 class CTextScanner {
 public:
+    // The status of a scanner that met a code opened inside a code; it
+    // answers the end from then on.
+    static constexpr short kMalformedCode = 1;
+
     CTextScanner();
     explicit CTextScanner(const CStringDyn* text);
     virtual ~CTextScanner() = default;

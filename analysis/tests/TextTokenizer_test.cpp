@@ -165,7 +165,7 @@ TEST(TextTokenizerTest, CodeOpenedInsideCodeEndsTheScan) {
     EXPECT_FALSE(tokenizer.Next(m, t, kind));
     EXPECT_EQ(kind, E);
     ASSERT_NE(tokenizer.Scanner().Body(), nullptr);
-    EXPECT_EQ(tokenizer.Scanner().Body()->Status(), 1);
+    EXPECT_EQ(tokenizer.Scanner().Body()->Status(), CTextScanner::kMalformedCode);
     // The rest of the text is not scanned as if the code had been closed.
     EXPECT_FALSE(tokenizer.Next(m, t, kind));
     EXPECT_EQ(kind, E);
