@@ -1,7 +1,6 @@
 #include "engine/EngineConvDoc.h"
 
 #include "analysis/TextTokenizer.h"
-#include "core/Str16.h"
 #include "engine/TextTranslation.h"
 #include "engine/TransEngine.h"
 
