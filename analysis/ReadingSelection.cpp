@@ -274,8 +274,10 @@ bool CWordAnalyzer::SelectByCaseAndAccents(uint8_t firstWord, const CLangString&
                 entry.Clear();
                 return false;
             }
+            // No reading of the part fits its spelling: the part stands for
+            // itself, as an unknown part does, and is never left without text.
             if (!chosenEntry.AddWord(MakeDictWord(part.text, 0, 0xFF, NoFormsMask(), CFeatureSet(),
-                                                  CStringDyn(), CStringDyn(), CStringDyn()))) {
+                                                  part.text, CStringDyn(), CStringDyn()))) {
                 SetStatus(qzstatus::kNoMemory);
                 return false;
             }

@@ -162,7 +162,8 @@ TEST(ReadingSelectionTest, FormsFoundWithoutAccentsGiveWayToTheFormAsWritten) {
 TEST(ReadingSelectionTest, PartsOfAWordAreChosenOneByOne) {
     CLookupFixture portuguese(1005, 1000, "word porta | 1 | 0 | door\n");
     // A word written as two parts whose second part has no reading: it
-    // gets a default reading (German would give up).
+    // gets a default reading that stands for itself, so the part is never
+    // lost from the translation (German would give up).
     CLookupEntryHandle entry(1005, 1000);
     ASSERT_TRUE(entry.AddWord(Reading("porta", 1, "door")));
     ASSERT_TRUE(entry.AddWord(Reading("Xyz", 1, "xyz")));
@@ -173,7 +174,7 @@ TEST(ReadingSelectionTest, PartsOfAWordAreChosenOneByOne) {
     ASSERT_TRUE(entry.AddPair(first.ToIntPair().first, first.ToIntPair().second));
     ASSERT_TRUE(entry.AddPair(second.ToIntPair().first, second.ToIntPair().second));
     ASSERT_TRUE(portuguese->SelectByCaseAndAccents(0, CLangString("porta-xyz", 1005), entry));
-    EXPECT_EQ(Readings(entry), "porta=door/1; xyz/0");
+    EXPECT_EQ(Readings(entry), "porta=door/1; xyz=xyz/0");
     ASSERT_EQ(entry.PairCount(), 2);
     const TCompoundPair kept = TCompoundPair::FromIntPair(entry.PairAt(1));
     EXPECT_EQ(kept.Position(), 6);

@@ -43,6 +43,8 @@ constexpr TInput kInputs[] = {
     {"x-d\xC3\xB6g", "d\xC3\xB6g"},
     {"x-\xC3\xA9t", "\xC3\xA9t"},
     {"The x-\xC3\xBA is here.", "\xC3\xBA"},
+    {"Le x-\xC3\xA1 est ici.", "x-\xC3\xA1"},
+    {"Il voit le x-\xC3\xA2.", "x-\xC3\xA2"},
     {"x-a\xCC\x81", "\xC3\xA1"},  // the accent as a combining mark
     {"Can", ""},
     {"May", ""},
@@ -90,8 +92,9 @@ TEST_F(NothingVanishesTest, EveryWordGivesSomethingInEveryDirection) {
     }
 }
 
-// The hyphenated word of the Spanish bug report in a sentence, and one
-// whose accented part English knows only as the article "a".
+// The hyphenated word of the Spanish bug report in a sentence, one whose
+// accented part English knows only as the article "a", and French ones
+// whose last part the key finds readings for that its accent fits none of.
 TEST_F(NothingVanishesTest, AnAccentedLastPartIsKept) {
     const struct {
         TDirection direction;
@@ -100,6 +103,9 @@ TEST_F(NothingVanishesTest, AnAccentedLastPartIsKept) {
     } cases[] = {
         {{kSpanishId, kEnglishId}, "El gato-\xC3\xA9 es grande.", "-\xC3\xA9"},
         {{kEnglishId, kSpanishId}, "The x-\xC3\xA1 is here.", "x-\xC3\xA1"},
+        // French finds "\xE0" and "a" under the key of "\xE1"; neither fits.
+        {{kFrenchId, kEnglishId}, "Le x-\xC3\xA1 est ici.", "The x-\xC3\xA1 is here."},
+        {{kFrenchId, kGermanId}, "Voici le chat-\xC3\xA4.", "-\xC3\xA4"},
     };
     for (const auto& c : cases) {
         const std::string out = s_engine->TranslateUtf8(c.direction.source, c.direction.target, c.text);
