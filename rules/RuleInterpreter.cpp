@@ -354,8 +354,9 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
 
     TRun run(runner, slot);
     bool executed = false;
+    const uint32_t stepLimit = runner.StepLimit();
     for (;;) {
-        if (run.count >= kStepLimit)
+        if (run.count >= stepLimit)
             return run.Runaway();
         ++run.count;
         if ((run.count & 0x5FF) == 0)
@@ -373,7 +374,7 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
         run.pc = ins.next;
         if (const int result = run.Step(ins); result != kGoOn)
             return result;
-        if (run.listed >= kStepLimit)
+        if (run.listed >= stepLimit)
             return run.Runaway();
     }
 }

@@ -36,7 +36,14 @@ public:
     static constexpr int16_t kStepLimitReached = qzstatus::kStepLimit;
     static constexpr int16_t kNotFound = qzstatus::kRuleSetNotFound;
 
+    // A run's steps before it counts as one that never finishes: the base
+    // for any sentence, and as much again for each node of the sentence's
+    // tree when the run starts (ordinary rules take about 2,000 steps a
+    // word), so that a long sentence of ordinary words is not taken for a
+    // runaway while a runaway run still ends in time that grows only with
+    // the sentence's length. CRuleRunner::StepLimit gives a run's limit.
     static constexpr uint32_t kStepLimit = 5000000;
+    static constexpr uint32_t kStepsPerNode = 5000;
     static constexpr uint8_t kSlotCount = 32;
     static constexpr uint8_t kStackSize = 5;
     // How many rule sets may call one another before the run is ended.

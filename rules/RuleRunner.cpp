@@ -80,6 +80,34 @@ void CRuleRunner::Reserve(uint16_t n) {
     m_capacity = static_cast<uint16_t>(room);
 }
 
+namespace {
+
+// The nodes of the tree below the root, counted up to the cap.
+uint32_t CountNodes(const CNodeHandle& root, uint32_t cap) {
+    uint32_t count = 0;
+    CNodeHandle at = root.FirstChild();
+    while (!at.IsEmpty() && count < cap) {
+        ++count;
+        CNodeHandle down = at.FirstChild();
+        if (!down.IsEmpty()) {
+            at = down;
+            continue;
+        }
+        while (!at.IsEmpty() && !(at == root)) {
+            CNodeHandle next = at.NextSibling();
+            if (!next.IsEmpty()) {
+                at = next;
+                break;
+            }
+            at = at.Parent();
+        }
+        if (at.IsEmpty() || at == root) break;
+    }
+    return count;
+}
+
+} // namespace
+
 bool CRuleRunner::Prepare(const CScanTokenList& sourceTokens, CRuleStore* store,
                           const CStringDyn& name, const CNodeHandle& root,
                           bool stopAfterSuccess) {
@@ -90,6 +118,11 @@ bool CRuleRunner::Prepare(const CScanTokenList& sourceTokens, CRuleStore* store,
     }
     m_store = store;
     m_stopAfterSuccess = stopAfterSuccess;
+    // The limit stays inside 32 bits however large the tree.
+    constexpr uint32_t kMostNodes =
+        (0xFFFFFFFFu - CRuleInterpreter::kStepLimit) / CRuleInterpreter::kStepsPerNode;
+    m_stepLimit = CRuleInterpreter::kStepLimit +
+                  CRuleInterpreter::kStepsPerNode * CountNodes(root, kMostNodes);
     Reserve(1);
     if (!m_table)
         return false;

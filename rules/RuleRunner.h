@@ -82,6 +82,9 @@ public:
     void ClearStatus() { m_status = 0; }
     int32_t State() const { return m_state; }
     int32_t Mode() const { return m_mode; }
+    // The steps the prepared run may take (CRuleInterpreter::kStepLimit and
+    // kStepsPerNode for each node of the sentence's tree at preparation).
+    uint32_t StepLimit() const { return m_stepLimit; }
     void SetMode(int32_t mode) { m_mode = mode; }
     uint8_t DebugLevel() const { return m_debugLevel; }
     bool StopAfterSuccess() const { return m_stopAfterSuccess; }
@@ -126,6 +129,7 @@ private:
     };
 
     int16_t m_status = 0;
+    uint32_t m_stepLimit = CRuleInterpreter::kStepLimit;
     CWordAnalyzerRef m_sourceAnalyzer;
     CWordAnalyzerRef m_targetAnalyzer;
     uint8_t m_debugLevel = 0;

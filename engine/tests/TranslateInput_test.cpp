@@ -68,6 +68,21 @@ TEST_F(TranslateInputTest, AnyLengthGivesATranslationOrAStatus) {
     }
 }
 
+// A long sentence of ordinary words takes rule steps in proportion to its
+// length; one of 3,000 words (about as long as one call takes) translates
+// in full rather than ending as a run that never finishes.
+TEST_F(TranslateInputTest, ALongSentenceOfOrdinaryWordsTranslates) {
+    static const char* const kWords[] = {"the", "dog", "and", "the", "cat", "see", "a", "house"};
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += std::string(i == 0 ? "" : " ") + kWords[i % 8];
+    const auto [out, error] = Run(kEnglishId, kSpanishId, text + ".");
+    EXPECT_EQ(error, 0);
+    size_t houses = 0;
+    for (size_t at = out.find("casa"); at != std::string::npos; at = out.find("casa", at + 1))
+        ++houses;
+    EXPECT_EQ(houses, 375u) << out.substr(0, 200);
+}
+
 // Every direction's abbreviations are known words as written, so that their
 // period stays with them: "Mr. Smith is here." keeps one period after the
 // title.

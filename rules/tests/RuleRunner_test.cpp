@@ -402,11 +402,32 @@ TEST_F(RunnerTest, StepLimitEndsARunThatNeverFinishesAndProgressIsReported) {
     EXPECT_EQ(runner->Status(), qzstatus::kStepLimit);
     EXPECT_EQ(g_messages, std::vector<std::string>{"Engine could not finish translation of sentence"});
     int expected = 0;
-    for (uint32_t c = 1; c <= CRuleInterpreter::kStepLimit; ++c)
+    for (uint32_t c = 1; c <= runner->StepLimit(); ++c)
         expected += (c & 0x5FF) == 0;
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(lastArg, 7);
     EXPECT_STREQ(runner->StatusText().c_str(), "Finished");
+}
+
+// A long sentence of ordinary words takes steps in proportion to its
+// length: the limit grows with the sentence's tree, so such a sentence is not
+// taken for a runaway, and a runaway run over it still ends.
+TEST_F(RunnerTest, StepLimitGrowsWithTheSentence) {
+    CRuleAssembler a(kRuleSetProcedure);
+    a.Label("loop").Jump(kOpJump, "loop");
+    AddRuleSet("main", a.Record());
+    uint32_t shortLimit = 0;
+    for (size_t words : {size_t(1), size_t(400)}) {
+        SCOPED_TRACE(words);
+        CNodeHandle root = MakeSentence(std::vector<std::string>(words, "w"));
+        auto runner = NewRunner(0);
+        EXPECT_FALSE(runner->Run(m_store.get(), "main", root, false));
+        EXPECT_EQ(runner->Status(), CRuleInterpreter::kStepLimitReached);
+        EXPECT_GE(runner->StepLimit(), CRuleInterpreter::kStepLimit +
+                                           words * CRuleInterpreter::kStepsPerNode);
+        if (words == 1) shortLimit = runner->StepLimit();
+        else EXPECT_GE(runner->StepLimit() - shortLimit, 399 * CRuleInterpreter::kStepsPerNode);
+    }
 }
 
 TEST_F(RunnerTest, SingleStepsSuspendAfterEachInstructionWithStatusText) {
