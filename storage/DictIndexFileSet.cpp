@@ -112,7 +112,9 @@ bool CDictIndexFileSet::LookupInTable(const CStringDyn& key, CStringDyn& outKey,
                                       CTaggedTextArray& items) {
     // Missing files hold no keys.
     if (!m_table->IsOpen()) return false;
-    if (!m_table->Lock()) return TakeTableStatus();
+    // A read transaction: a look-up never waits for another process's
+    // write, as a write lock would.
+    if (!m_table->LockForReading()) return TakeTableStatus();
     m_table->Find(key);
     if (m_table->Status() != 0) {
         // An absent key is no error; a failing search is.
@@ -147,7 +149,7 @@ bool CDictIndexFileSet::NextKey(const CStringDyn& key, CStringDyn& outKey) {
         return true;
     }
     if (!m_table->IsOpen()) return false;
-    if (!m_table->Lock()) return TakeTableStatus();
+    if (!m_table->LockForReading()) return TakeTableStatus();
     m_table->Find(key);
     m_table->TakeStatus();
     m_table->Next();

@@ -194,6 +194,57 @@ TEST_F(SharedDictionaryTest, AnEntryReplacedElsewhereIsUsedNext) {
     EXPECT_EQ(engine.TakeError(s), 0);
 }
 
+// A translation looks words up in a read transaction: another process
+// in the middle of a write to the user dictionary does not hold it up or
+// make it fail (a look-up that reserved the file for writing waited for
+// every write and failed when one took long).
+TEST_F(SharedDictionaryTest, ATranslationIsNotHeldUpByAWriteInProgress) {
+    ASSERT_NO_FATAL_FAILURE(MakeDictionary());
+    {
+        CLoadingEngine engine;
+        int32_t s = -1, index = -1;
+        ASSERT_NO_FATAL_FAILURE(OpenAndWrite(engine, s, index, "zqword", "perro"));
+    }
+    std::string file;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Program()))
+        if (entry.path().stem().string() == "ESshared" && entry.path().extension() == ".CDS")
+            file = entry.path().string();
+    ASSERT_FALSE(file.empty());
+    // A short wait: a look-up that waited for the writer would fail soon.
+    struct TShortWait {
+        TShortWait() { kit::SetBusyTimeout(100); }
+        ~TShortWait() { kit::SetBusyTimeout(kit::kDefaultBusyTimeout); }
+    } shortWait;
+    CLoadingEngine engine;
+    int32_t s = -1, index = -1;
+    Open(engine, s, index);
+    ASSERT_GE(index, 0);
+
+    // The writer reserves the file for writing and keeps it until told.
+    int held[2], letGo[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(letGo), 0);
+    const pid_t writer = Start([&] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 2;
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) return 3;
+        char c = 'h';
+        if (write(held[1], &c, 1) != 1 || read(letGo[0], &c, 1) != 1) return 4;
+        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return 0;
+    });
+    char c = 0;
+    ASSERT_EQ(read(held[0], &c, 1), 1);
+    // The plural is found through the dictionary's index of forms.
+    const std::string during = Translate(engine, s, "The zqwords are big.");
+    EXPECT_NE(during.find("perros"), std::string::npos) << during;
+    EXPECT_EQ(engine.TakeError(s), 0);
+    ASSERT_EQ(write(letGo[1], &c, 1), 1);
+    EXPECT_EQ(Wait(writer), 0);
+    for (int fd : {held[0], held[1], letGo[0], letGo[1]}) close(fd);
+}
+
 // A user dictionary that another process holds while the engine loads is
 // not dropped for the session: the engine says so by the dictionary's name,
 // and the next translation after the holder let go uses it.
