@@ -66,8 +66,67 @@ int Wait(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
+// The store's wait for another process's lock, shortened while it lives.
+struct TShortWait {
+    explicit TShortWait(int milliseconds) { kit::SetBusyTimeout(milliseconds); }
+    ~TShortWait() { kit::SetBusyTimeout(kit::kDefaultBusyTimeout); }
+    TShortWait(const TShortWait&) = delete;
+    TShortWait& operator=(const TShortWait&) = delete;
+};
+
+// Another process that runs the SQL on the file, which takes its lock, and
+// keeps the lock until LetGo. Begin answers when the lock is had.
+class CLockHolder {
+public:
+    bool Begin(const std::string& file, const char* sql) {
+        if (pipe(m_held) != 0 || pipe(m_letGo) != 0) return false;
+        m_pid = Start([&] {
+            // Only this side's ends stay open, so that a parent that ends
+            // early lets the holder go too.
+            close(m_held[0]);
+            close(m_letGo[1]);
+            sqlite3* db = nullptr;
+            if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 2;
+            if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return 3;
+            char c = 'h';
+            if (write(m_held[1], &c, 1) != 1 || read(m_letGo[0], &c, 1) != 1) return 4;
+            sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            return 0;
+        });
+        char c = 0;
+        return read(m_held[0], &c, 1) == 1;
+    }
+    // The holder's exit code.
+    int LetGo() {
+        const char c = 'g';
+        if (write(m_letGo[1], &c, 1) != 1) return -1;
+        const int code = Wait(m_pid);
+        m_pid = -1;
+        return code;
+    }
+    ~CLockHolder() {
+        for (int fd : {m_held[0], m_held[1], m_letGo[0], m_letGo[1]})
+            if (fd >= 0) close(fd);
+        if (m_pid > 0) Wait(m_pid);
+    }
+
+private:
+    int m_held[2] = {-1, -1};
+    int m_letGo[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
+
 class SharedDictionaryTest : public ProgramCopyTest {
 protected:
+    // The path of the user dictionary's file in the copy ("" when absent).
+    std::string DictionaryFile() const {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Program()))
+            if (entry.path().stem().string() == "ESshared" && entry.path().extension() == ".CDS")
+                return entry.path().string();
+        return std::string();
+    }
+
     // Makes the user dictionary "ESshared" in the copy's data folder.
     void MakeDictionary() {
         CLoadingEngine engine;
@@ -205,44 +264,23 @@ TEST_F(SharedDictionaryTest, ATranslationIsNotHeldUpByAWriteInProgress) {
         int32_t s = -1, index = -1;
         ASSERT_NO_FATAL_FAILURE(OpenAndWrite(engine, s, index, "zqword", "perro"));
     }
-    std::string file;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(Program()))
-        if (entry.path().stem().string() == "ESshared" && entry.path().extension() == ".CDS")
-            file = entry.path().string();
+    const std::string file = DictionaryFile();
     ASSERT_FALSE(file.empty());
     // A short wait: a look-up that waited for the writer would fail soon.
-    struct TShortWait {
-        TShortWait() { kit::SetBusyTimeout(100); }
-        ~TShortWait() { kit::SetBusyTimeout(kit::kDefaultBusyTimeout); }
-    } shortWait;
+    const TShortWait shortWait(100);
     CLoadingEngine engine;
     int32_t s = -1, index = -1;
     Open(engine, s, index);
     ASSERT_GE(index, 0);
 
     // The writer reserves the file for writing and keeps it until told.
-    int held[2], letGo[2];
-    ASSERT_EQ(pipe(held), 0);
-    ASSERT_EQ(pipe(letGo), 0);
-    const pid_t writer = Start([&] {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 2;
-        if (sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) return 3;
-        char c = 'h';
-        if (write(held[1], &c, 1) != 1 || read(letGo[0], &c, 1) != 1) return 4;
-        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        return 0;
-    });
-    char c = 0;
-    ASSERT_EQ(read(held[0], &c, 1), 1);
+    CLockHolder writer;
+    ASSERT_TRUE(writer.Begin(file, "BEGIN IMMEDIATE;"));
     // The plural is found through the dictionary's index of forms.
     const std::string during = Translate(engine, s, "The zqwords are big.");
     EXPECT_NE(during.find("perros"), std::string::npos) << during;
     EXPECT_EQ(engine.TakeError(s), 0);
-    ASSERT_EQ(write(letGo[1], &c, 1), 1);
-    EXPECT_EQ(Wait(writer), 0);
-    for (int fd : {held[0], held[1], letGo[0], letGo[1]}) close(fd);
+    EXPECT_EQ(writer.LetGo(), 0);
 }
 
 // A user dictionary that another process holds while the engine loads is
@@ -255,36 +293,15 @@ TEST_F(SharedDictionaryTest, ADictionaryHeldAtLoadingIsUsedOnceLetGo) {
         int32_t s = -1, index = -1;
         ASSERT_NO_FATAL_FAILURE(OpenAndWrite(engine, s, index, "zqword", "perro"));
     }
-    std::string file;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(Program()))
-        if (entry.path().stem().string() == "ESshared" && entry.path().extension() == ".CDS")
-            file = entry.path().string();
+    const std::string file = DictionaryFile();
     ASSERT_FALSE(file.empty());
 
     // The holder takes the file's exclusive lock and keeps it until told.
-    int held[2], letGo[2];
-    ASSERT_EQ(pipe(held), 0);
-    ASSERT_EQ(pipe(letGo), 0);
-    const pid_t holder = Start([&] {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 2;
-        if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
-                         nullptr) != SQLITE_OK)
-            return 3;
-        char c = 'h';
-        if (write(held[1], &c, 1) != 1 || read(letGo[0], &c, 1) != 1) return 4;
-        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        return 0;
-    });
-    char c = 0;
-    ASSERT_EQ(read(held[0], &c, 1), 1);
+    CLockHolder holder;
+    ASSERT_TRUE(holder.Begin(file, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"));
 
     // A short wait keeps the test quick; the engine's own is the writers'.
-    struct TShortWait {
-        TShortWait() { kit::SetBusyTimeout(200); }
-        ~TShortWait() { kit::SetBusyTimeout(kit::kDefaultBusyTimeout); }
-    } shortWait;
+    const TShortWait shortWait(200);
     CLoadingEngine engine;
     int32_t s = -1, index = -1;
     Open(engine, s, index);
@@ -303,14 +320,12 @@ TEST_F(SharedDictionaryTest, ADictionaryHeldAtLoadingIsUsedOnceLetGo) {
     EXPECT_EQ(during.find("perro"), std::string::npos) << during;
     EXPECT_EQ(directory->HeldDictionaryCount(), 1u);
 
-    ASSERT_EQ(write(letGo[1], &c, 1), 1);
-    EXPECT_EQ(Wait(holder), 0);
+    EXPECT_EQ(holder.LetGo(), 0);
     const std::string after = Translate(engine, s, "The zqword is big.");
     EXPECT_NE(after.find("perro"), std::string::npos) << after;
     EXPECT_EQ(directory->HeldDictionaryCount(), 0u);
     EXPECT_GE(DictionaryIndex(engine), 0);
     EXPECT_EQ(engine.TakeError(s), 0);
-    for (int fd : {held[0], held[1], letGo[0], letGo[1]}) close(fd);
 }
 
 // A disk that fills up gives one status, "disk full", through the write's
