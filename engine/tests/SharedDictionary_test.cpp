@@ -119,6 +119,19 @@ private:
 
 class SharedDictionaryTest : public ProgramCopyTest {
 protected:
+    // Makes the user dictionary with "zqword" ("perro") in it; file is the
+    // path of its file.
+    void MakeDictionaryWithWord(std::string& file) {
+        ASSERT_NO_FATAL_FAILURE(MakeDictionary());
+        {
+            CLoadingEngine engine;
+            int32_t s = -1, index = -1;
+            ASSERT_NO_FATAL_FAILURE(OpenAndWrite(engine, s, index, "zqword", "perro"));
+        }
+        file = DictionaryFile();
+        ASSERT_FALSE(file.empty());
+    }
+
     // The path of the user dictionary's file in the copy ("" when absent).
     std::string DictionaryFile() const {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(Program()))
@@ -258,14 +271,8 @@ TEST_F(SharedDictionaryTest, AnEntryReplacedElsewhereIsUsedNext) {
 // make it fail (a look-up that reserved the file for writing waited for
 // every write and failed when one took long).
 TEST_F(SharedDictionaryTest, ATranslationIsNotHeldUpByAWriteInProgress) {
-    ASSERT_NO_FATAL_FAILURE(MakeDictionary());
-    {
-        CLoadingEngine engine;
-        int32_t s = -1, index = -1;
-        ASSERT_NO_FATAL_FAILURE(OpenAndWrite(engine, s, index, "zqword", "perro"));
-    }
-    const std::string file = DictionaryFile();
-    ASSERT_FALSE(file.empty());
+    std::string file;
+    ASSERT_NO_FATAL_FAILURE(MakeDictionaryWithWord(file));
     // A short wait: a look-up that waited for the writer would fail soon.
     const TShortWait shortWait(100);
     CLoadingEngine engine;
@@ -287,14 +294,8 @@ TEST_F(SharedDictionaryTest, ATranslationIsNotHeldUpByAWriteInProgress) {
 // not dropped for the session: the engine says so by the dictionary's name,
 // and the next translation after the holder let go uses it.
 TEST_F(SharedDictionaryTest, ADictionaryHeldAtLoadingIsUsedOnceLetGo) {
-    ASSERT_NO_FATAL_FAILURE(MakeDictionary());
-    {
-        CLoadingEngine engine;
-        int32_t s = -1, index = -1;
-        ASSERT_NO_FATAL_FAILURE(OpenAndWrite(engine, s, index, "zqword", "perro"));
-    }
-    const std::string file = DictionaryFile();
-    ASSERT_FALSE(file.empty());
+    std::string file;
+    ASSERT_NO_FATAL_FAILURE(MakeDictionaryWithWord(file));
 
     // The holder takes the file's exclusive lock and keeps it until told.
     CLockHolder holder;
