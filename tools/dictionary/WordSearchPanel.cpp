@@ -221,3 +221,32 @@ void CWordSearchPanel::Report() {
     if (m_notify)
         m_notify(this);
 }
+
+void CWordSearchPanel::CopyFieldSelection() {
+    const sv::Selection s = m_field->GetSelection();
+    const sv::String text = m_field->GetText();
+    const size_t from = size_t(std::clamp<int32_t>(std::min(s.min, s.max), 0, int32_t(text.size())));
+    const size_t to = size_t(std::clamp<int32_t>(std::max(s.min, s.max), 0, int32_t(text.size())));
+    sv::clipboard::CopyString(text.substr(from, to - from));
+}
+
+void CWordSearchPanel::ClearFieldSelection() {
+    sv::String text = m_field->GetText();
+    const sv::Selection s = m_field->GetSelection();
+    const size_t from = size_t(std::clamp<int32_t>(std::min(s.min, s.max), 0, int32_t(text.size())));
+    size_t to = size_t(std::clamp<int32_t>(std::max(s.min, s.max), 0, int32_t(text.size())));
+    if (from == to) {
+        // No selection: a line end at the caret, or the character after it
+        // together with a line end that follows.
+        if (text.compare(from, 2, "\r\n") == 0) {
+            to = from + 2;
+        } else if (from < text.size()) {
+            to = from + 1;
+            if (text.compare(to, 2, "\r\n") == 0)
+                to += 2;
+        }
+    }
+    text.erase(from, to - from);
+    m_field->SetText(text);
+    m_field->SetSelection({int32_t(from), int32_t(from)});
+}

@@ -92,6 +92,11 @@ public:
     void OnFieldModified();
     void OnTypingPause();
     void OnFieldSelect();
+    // The field's Copy and Clear: Copy puts the selected text on the
+    // clipboard; Clear removes the selection, or without one the character
+    // after the caret (a line end that follows it, or stands there, whole).
+    void CopyFieldSelection();
+    void ClearFieldSelection();
 
     CSearchCombo& Field() { return *m_field; }
     CWordListView& List() { return *m_list; }

@@ -557,13 +557,8 @@ void CInflWin::GrammarHelp() {
 }
 
 void CInflWin::CopyForm() {
-    CAccentCombo& field = m_panel->Field();
-    if (field.HasFocus()) {
-        const sv::Selection s = field.GetSelection();
-        const sv::String text = field.GetText();
-        const size_t from = size_t(std::clamp<int32_t>(std::min(s.min, s.max), 0, int32_t(text.size())));
-        const size_t to = size_t(std::clamp<int32_t>(std::max(s.min, s.max), 0, int32_t(text.size())));
-        sv::clipboard::CopyString(text.substr(from, to - from));
+    if (m_panel->Field().HasFocus()) {
+        m_panel->CopyFieldSelection();
         return;
     }
     m_table->LayOutRows();
@@ -619,28 +614,6 @@ void CInflWin::UpdateMenus() {
     DocWinHost().EnablePrintItem(false);
 }
 
-void CInflWin::ClearSearchSelection() {
-    CAccentCombo& field = m_panel->Field();
-    sv::String text = field.GetText();
-    const sv::Selection s = field.GetSelection();
-    const size_t from = size_t(std::clamp<int32_t>(std::min(s.min, s.max), 0, int32_t(text.size())));
-    size_t to = size_t(std::clamp<int32_t>(std::max(s.min, s.max), 0, int32_t(text.size())));
-    if (from == to) {
-        // No selection: a line end at the caret, or the character after it
-        // together with a line end that follows.
-        if (text.compare(from, 2, "\r\n") == 0) {
-            to = from + 2;
-        } else if (from < text.size()) {
-            to = from + 1;
-            if (text.compare(to, 2, "\r\n") == 0)
-                to += 2;
-        }
-    }
-    text.erase(from, to - from);
-    field.SetText(text);
-    field.SetSelection({int32_t(from), int32_t(from)});
-}
-
 bool CInflWin::ExecuteCommand(uint16_t command) {
     CAccentCombo& field = m_panel->Field();
     switch (command) {
@@ -651,7 +624,7 @@ bool CInflWin::ExecuteCommand(uint16_t command) {
     case kCmdCutAlt:
         if (field.HasFocus()) {
             CopyForm();
-            ClearSearchSelection();
+            m_panel->ClearFieldSelection();
         }
         return true;
     case kCmdCopy:
@@ -665,7 +638,7 @@ bool CInflWin::ExecuteCommand(uint16_t command) {
         return true;
     case kCmdClear:
         if (field.HasFocus())
-            ClearSearchSelection();
+            m_panel->ClearFieldSelection();
         return true;
     case kCmdToggleSearch: {
         // As a click does: the latch toggles, then the button's handler runs.

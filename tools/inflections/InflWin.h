@@ -179,7 +179,6 @@ private:
     CDlgLayout& CurrentLayout() { return PanelShown() ? m_withPanel : m_withoutPanel; }
     const CDlgLayout& CurrentLayout() const { return PanelShown() ? m_withPanel : m_withoutPanel; }
     void UpdateSwitchButton();
-    void ClearSearchSelection();
 
     std::unique_ptr<CLatchBitmapButton> m_searchButton;
     std::unique_ptr<CBitmapButton> m_copyButton;

@@ -1,0 +1,683 @@
+#include "tools/dictionary/DictWin.h"
+
+#include <algorithm>
+
+#include "app/AppConfig.h"
+#include "app/Messages.h"
+#include "app/TransApp.h"
+#include "app/XlatorManager.h"
+#include "core/OutputMessage.h"
+#include "engine/TransEngine.h"
+#include "model/NodeRef.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Resource.h"
+#include "tools/dictionary/EntryEditor.h"
+#include "tools/inflections/InflWin.h"
+
+namespace {
+
+// The search band's children in resource 1293: frame, label, field, list
+// label, list, scroll bar, Accept, Reject.
+constexpr TSearchPanelIds kBandIds{16, 17, 18, 19, 20, 21, 9, 10, kResDictWin};
+constexpr int32_t kMargin = 6;
+constexpr int32_t kGap = 2;
+constexpr int32_t kBandHeight = 180;
+constexpr int kTranslationRow = 3;
+// The menu items a dictionary window switches off.
+constexpr uint16_t kDisabledItems[] = {1401, 1311, 1402, 1310, 1301, 1601, 1602,
+                                       1618, 1617, 1606, 1712, 1613, 1619};
+
+struct TButtonDef {
+    uint16_t id, up, pressed, disabled, latched;
+};
+constexpr TButtonDef kButtonDefs[] = {
+    {CDictWin::kBtnSearch, 610, 611, 612, 613}, {CDictWin::kBtnSwitch, 614, 615, 616, 0},
+    {CDictWin::kBtnInflect, 617, 618, 619, 0},  {CDictWin::kBtnCopy, 620, 621, 622, 0},
+    {CDictWin::kBtnEdit, 623, 624, 625, 626},   {CDictWin::kBtnAdd, 627, 628, 629, 0},
+    {CDictWin::kBtnErase, 630, 631, 632, 0},    {CDictWin::kBtnHelp, 588, 589, 590, 0},
+};
+
+std::vector<CDictWin*>& Windows() {
+    static std::vector<CDictWin*> windows;
+    return windows;
+}
+
+CDictWin::HelpRunner& HelpHook() {
+    static CDictWin::HelpRunner runner;
+    return runner;
+}
+
+CDictWin::BeepRunner& BeepHook() {
+    static CDictWin::BeepRunner runner;
+    return runner;
+}
+
+std::function<int()>& PairCounter() {
+    static std::function<int()> counter;
+    return counter;
+}
+
+int CountPairs() {
+    if (PairCounter())
+        return PairCounter()();
+    CXlatorManager* manager = TheXlatorManager();
+    return manager ? std::max(manager->CountPairs(), 0) : 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The tool buttons.
+
+CDictToolButton::CDictToolButton(sv::Window* parent, uint16_t resourceId, uint16_t upId, uint16_t pressedId,
+                                 uint16_t disabledId, uint16_t latchedId)
+    : CLatchBitmapButton(parent, resourceId, upId, pressedId, disabledId, latchedId != 0 ? latchedId : upId),
+      m_latching(latchedId != 0) {}
+
+void CDictToolButton::SetButtonState(uint8_t state) {
+    if (state == kStateLatched && m_latching) {
+        sv::PushButton::Enable(true);
+        DrawLatched();
+        return;
+    }
+    if (state == kStateDisabled) {
+        Enable(false);
+        return;
+    }
+    m_state = kStateUp;
+    Enable(true);
+}
+
+void CDictToolButton::ReleasedInside() {
+    // The window sets the latch from its own state after the action.
+    Click();
+}
+
+// ---------------------------------------------------------------------------
+// The window.
+
+CDictWin::CDictWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, int mode)
+    : CDocWin(parent, kResDictWin), m_frame(parent), m_withBand(this, 12), m_withoutBand(this, 10), m_current(translator),
+      m_forward(translator), m_mode(mode), m_bandVisible(mode != kModeBandHidden) {
+    for (const TButtonDef& d : kButtonDefs) {
+        auto button = std::make_unique<CDictToolButton>(this, d.id, d.up, d.pressed, d.disabled, d.latched);
+        // The buttons' resource texts are their hover help.
+        if (const sv::ControlDef* def = sv::FindControl(kResDictWin, d.id))
+            button->SetText(def->text);
+        m_buttons.push_back(std::move(button));
+    }
+    m_band = std::make_unique<CWordSearchPanel>(this, CStringDyn(), kBandIds);
+    m_entries = std::make_unique<CEntryPanel>(this, kEntryPanelId, true);
+    // The band and the panel follow every later change of the current handle.
+    m_band->SetTranslator(&m_current);
+    m_entries->SetTranslator(m_current);
+    SetReverse();
+    UpdateTitle();
+    Windows().push_back(this);
+
+    m_focusRing.Add(&m_band->Field());
+    m_focusRing.Add(&m_band->List());
+    m_focusRing.Add(&m_band->AcceptButton());
+    m_focusRing.Add(&m_band->RejectButton());
+    m_focusRing.Add(&m_entries->Compound());
+    m_focusRing.Add(&m_entries->List());
+    if (m_entries->Editor())
+        m_focusRing.Add(m_entries->Editor());
+
+    if (const CAppConfig* config = TheAppConfig()) {
+        const TWinSize size = config->GetWindowSize(CAppConfig::kDictWin);
+        if (size.width > 0 && size.height > 0)
+            SetOutputSizePixel({size.width, size.height});
+    }
+    m_band->Frame().SetSizePixel({std::max(1, GetOutputSizePixel().width - 2 * kMargin), kBandHeight});
+    BuildLayouts();
+
+    Button(kBtnSearch).SetClickHdl([this](sv::Window*) { ToggleSearch(); });
+    Button(kBtnSwitch).SetClickHdl([this](sv::Window*) { SwitchLanguages(); });
+    Button(kBtnInflect).SetClickHdl([this](sv::Window*) { InflectWord(); });
+    Button(kBtnCopy).SetClickHdl([this](sv::Window*) { CopyWord(); });
+    Button(kBtnEdit).SetClickHdl([this](sv::Window*) { EditWord(); });
+    Button(kBtnAdd).SetClickHdl([this](sv::Window*) { AddWord(); });
+    Button(kBtnErase).SetClickHdl([this](sv::Window*) { EraseWord(); });
+    Button(kBtnHelp).SetClickHdl([this](sv::Window*) { Help(); });
+    m_band->SetNotify([this](CWordSearchPanel*) {
+        SetSearchWord(m_band->CurrentWord(), false);
+        (void)LookUp(false);
+    });
+    m_entries->m_isEditing = [this] { return m_editing; };
+    m_entries->m_partChanged = [this] { UpdateButtons(m_active); };
+    m_entries->m_selectionChanged = [this] { UpdateButtons(m_active); };
+    m_entries->m_rowActivated = [this] { CrossReference(); };
+    m_entries->m_editorNotify = [this](int code) { OnEditorNotify(code); };
+    if (CEntryEditor* editor = m_entries->Editor())
+        editor->SetButtons(&m_band->AcceptButton(), &m_band->RejectButton());
+
+    m_built = true;
+    if (m_bandVisible)
+        ShowSearchBand(false);
+    else
+        HideSearchBand(false);
+    UpdateButtons(false);
+    Show();
+}
+
+CDictWin::~CDictWin() {
+    std::vector<CDictWin*>& list = Windows();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    m_built = false;
+    m_entries.reset();
+    m_band.reset();
+    m_buttons.clear();
+}
+
+const std::vector<CDictWin*>& CDictWin::WindowList() { return Windows(); }
+void CDictWin::SetHelpRunner(HelpRunner runner) { HelpHook() = std::move(runner); }
+void CDictWin::SetBeepRunner(BeepRunner runner) { BeepHook() = std::move(runner); }
+
+void CDictWin::Beep() {
+    if (BeepHook())
+        BeepHook()();
+    else
+        sv::Application::Beep();
+}
+
+void CDictWin::SetReverse() {
+    m_reverse = m_forward;
+    // Without the opposite pair the reverse handle keeps the forward one.
+    if (!m_reverse.IsEmpty() && m_reverse.SelectReversePair())
+        if (CAppConfig* config = TheAppConfig())
+            config->ApplyTo(m_reverse);
+    m_reversed = false;
+}
+
+void CDictWin::BuildLayouts() {
+    using A = CLayoutAttach;
+    const A keep = A::Fixed(kAttachKeep, 0);
+    for (CDlgLayout* layout : {&m_withBand, &m_withoutBand}) {
+        sv::Window* before = nullptr;
+        for (const auto& button : m_buttons) {
+            if (before == nullptr) {
+                layout->AddItem(CLayoutItem(button.get(), 0, A::Fixed(kAttachEdge, kMargin), keep,
+                                            A::Fixed(kAttachEdge, kMargin), keep));
+            } else {
+                // Erase Word stands directly against Add Word.
+                const int32_t gap = button->GetResourceId() == kBtnErase ? 0 : kGap;
+                layout->AddItem(CLayoutItem(button.get(), 0, A::FixedTo(kAttachAfter, before, gap), keep,
+                                            A::Fixed(kAttachEdge, kMargin), keep));
+            }
+            before = button.get();
+        }
+    }
+    sv::Window* search = m_buttons.front().get();
+    m_withBand.AddItem(CLayoutItem(&m_band->Frame(), 0, A::Fixed(kAttachEdge, kMargin), A::Fixed(kAttachEdge, kMargin),
+                                   A::FixedTo(kAttachAfter, search, kMargin), keep));
+    m_withBand.AddItem(CLayoutItem(m_entries.get(), 0, A::Fixed(kAttachEdge, kMargin), A::Fixed(kAttachEdge, kMargin),
+                                   A::FixedTo(kAttachAfter, &m_band->Frame(), kMargin), A::Fixed(kAttachEdge, kMargin)));
+    m_withoutBand.AddItem(CLayoutItem(m_entries.get(), 0, A::Fixed(kAttachEdge, kMargin),
+                                      A::Fixed(kAttachEdge, kMargin), A::FixedTo(kAttachAfter, search, kMargin),
+                                      A::Fixed(kAttachEdge, kMargin)));
+    for (CDlgLayout* layout : {&m_withBand, &m_withoutBand}) {
+        layout->LinkItems();
+        (void)layout->Arrange();
+        (void)layout->ComputeMinSize();
+    }
+}
+
+void CDictWin::UpdateTitle() {
+    sv::String title = sv::ResString(kStrDictTitle);
+    ReplacePlaceholder(title, m_current.IsEmpty() ? sv::String() : StrDynToString(m_current.PairText()));
+    SetText(title);
+}
+
+CStringDyn CDictWin::GetTranslatorTitle() { return ResText(kStrDictTranslatorTitle); }
+
+void CDictWin::SetTranslator(const CXlatorHandle& translator) {
+    m_current = translator;
+    m_forward = translator;
+    SetReverse();
+    UpdateTitle();
+    (void)LookUp(false);
+}
+
+void CDictWin::ShowWord(const CStringDyn& word, bool report) {
+    ToTop();
+    SetSearchWord(word, true);
+    (void)LookUp(report);
+}
+
+void CDictWin::SetSearchWord(const CStringDyn& word, bool toField) {
+    m_searchWord = word;
+    if (toField)
+        m_band->SetSearchText(word, false);
+}
+
+bool CDictWin::LookUp(bool report) {
+    m_result = m_current.LookUp(m_searchWord);
+    const bool found = m_result.GetCount() > 0;
+    if (!found) {
+        if (report) {
+            sv::String text = sv::ResString(kStrDictWordNotFound);
+            ReplacePlaceholder(text, StrDynToString(m_searchWord));
+            ShowErrorTextOn(this, StringToStrDyn(text));
+        }
+        CStringDyn language;
+        if (m_searchWord.IsEmpty() && !m_current.IsEmpty()) {
+            const int32_t source = m_current.SourceLanguage();
+            language = StrDynFromStr16(m_current.Engine()->LanguageName(source, source));
+        }
+        // The band's list stands at the nearest headword of the search word.
+        SetSearchWord(NotFoundReplacement(m_searchWord, m_band->CurrentWord(), language), true);
+        m_result = m_current.LookUp(m_searchWord);
+    }
+    m_entries->SetEntries(&m_result, CNodeRef(), CStringDyn(), 0);
+    if (m_active)
+        UpdateButtons(true);
+    return found;
+}
+
+int CDictWin::SelectedRow(CStringDyn& sourceRoot, CStringDyn& translationRoot) const {
+    TEntrySection section;
+    int kind = 0;
+    m_entries->GetSelection(section, kind);
+    sourceRoot = CleanEntryWord(section.sourceRoot);
+    translationRoot = CleanEntryWord(section.targetRoot);
+    return kind;
+}
+
+TDictToolStates CDictWin::ButtonStates() const {
+    TDictToolInputs in;
+    in.active = m_active;
+    in.bandShown = m_bandVisible;
+    in.editing = m_editing;
+    in.showsEntries = m_entries->ShowsEntries();
+    in.erasable = m_erasable;
+    in.rowKind = SelectedRow(in.sourceRoot, in.translationRoot);
+    return DictToolStates(in);
+}
+
+void CDictWin::UpdateButtons(bool active) {
+    m_active = active;
+    const TDictToolStates s = ButtonStates();
+    const uint8_t states[] = {s.search, s.switchLanguages, s.inflect, s.copy, s.edit, s.add, s.erase, s.help};
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->SetButtonState(states[i]);
+}
+
+void CDictWin::ShowSearchBand(bool resize) {
+    m_withoutBand.HideAll();
+    if (resize) {
+        sv::Size out = GetOutputSizePixel();
+        int32_t grow = m_band->Frame().GetSizePixel().height;
+        if (m_frame) {
+            // The window's bottom stays inside the frame's output area.
+            const int32_t room = m_frame->GetOutputSizePixel().height - (GetPosPixel().y + GetSizePixel().height);
+            grow = std::max(0, std::min(grow, room));
+        }
+        out.height += grow;
+        SetOutputSizePixel(out);
+    }
+    m_bandVisible = true;
+    (void)m_withBand.Arrange();
+    m_band->Show();
+    if (m_band->ButtonsShown())
+        m_band->ShowButtons();
+    else
+        m_band->HideButtons();
+    m_withBand.ShowAll();
+    m_band->Field().GrabFocus();
+}
+
+void CDictWin::HideSearchBand(bool resize) {
+    m_band->Hide();
+    m_withBand.HideAll();
+    m_bandVisible = false;
+    if (resize) {
+        sv::Size out = GetOutputSizePixel();
+        const int32_t least = m_buttons.front()->GetSizePixel().height + 3 * GetTextSize("Xg").height;
+        out.height = std::max(least, out.height - m_band->Frame().GetSizePixel().height);
+        SetOutputSizePixel(out);
+    }
+    (void)m_withoutBand.Arrange();
+    m_withoutBand.ShowAll();
+    m_focusRing.SkipHiddenFocus();
+}
+
+void CDictWin::ToggleSearch() {
+    if (m_bandVisible)
+        HideSearchBand(false);
+    else
+        ShowSearchBand(false);
+    UpdateButtons(m_active);
+}
+
+void CDictWin::SwitchLanguages() {
+    CStringDyn source, translation;
+    (void)SelectedRow(source, translation);
+    if (translation.ContainsChar(' ')) {
+        Beep();
+        return;
+    }
+    m_current = m_reversed ? m_forward : m_reverse;
+    m_reversed = !m_reversed;
+    UpdateTitle();
+    m_band->SetSearchText(translation, true);
+    SetSearchWord(translation, true);
+    (void)LookUp(false);
+    UpdateButtons(m_active);
+}
+
+void CDictWin::InflectWord() {
+    TEntrySection section;
+    int kind = 0;
+    m_entries->GetSelection(section, kind);
+    const CNodeWord word = m_result.GetCount() > 0 ? m_result.GetAt(0) : CNodeWord();
+    const uint16_t unit = uint16_t(std::max(1, section.unit));
+    if (m_frame)
+        (void)OpenInflWinForEntry(m_frame, CXlatorHandle(m_current), word, unit);
+    UpdateButtons(m_active);
+}
+
+void CDictWin::CopyWord() {
+    if (m_band->Field().HasFocus()) {
+        m_band->CopyFieldSelection();
+        return;
+    }
+    CStringDyn source, translation;
+    const int kind = SelectedRow(source, translation);
+    sv::clipboard::CopyString(StrDynToString(kind == kTranslationRow ? translation : source));
+    UpdateButtons(m_active);
+}
+
+void CDictWin::EditWord() {
+    if (m_entries->SetEditing(!m_editing)) {
+        m_editing = !m_editing;
+        if (m_editing)
+            m_band->ShowButtons();
+        else
+            m_band->HideButtons();
+        (void)LookUp(false);
+    }
+    UpdateButtons(m_active);
+}
+
+void CDictWin::AddWord() {
+    if (!m_editing) {
+        if (!m_entries->SetEditing(true)) {
+            UpdateButtons(m_active);
+            return;
+        }
+        m_editing = true;
+    }
+    m_band->ShowButtons();
+    if (CEntryEditor* editor = m_entries->Editor())
+        editor->NewEntry();
+    UpdateButtons(m_active);
+}
+
+void CDictWin::EraseWord() {
+    if (!m_editing) {
+        if (!m_entries->SetEditing(true)) {
+            UpdateButtons(m_active);
+            return;
+        }
+        m_editing = true;
+    }
+    m_band->ShowButtons();
+    if (CEntryEditor* editor = m_entries->Editor())
+        editor->EraseEntry();
+    UpdateButtons(m_active);
+}
+
+void CDictWin::Help() {
+    const int32_t context = m_editing ? kHelpDictEditor : kHelpDictWin;
+    if (HelpHook()) {
+        HelpHook()(context);
+        return;
+    }
+    if (CTransApp* app = TheApp()) {
+        app->SetMainHelpFile();
+        app->ShowHelp(context);
+    }
+}
+
+void CDictWin::CrossReference() {
+    CStringDyn source, translation;
+    const int kind = SelectedRow(source, translation);
+    if (kind != kTranslationRow || translation.ContainsChar(' ')) {
+        Beep();
+        return;
+    }
+    if (!m_frame)
+        return;
+    // Copies: the window that shows the word may be this one.
+    const CXlatorHandle other = m_current.SameAs(m_forward) ? m_reverse : m_forward;
+    (void)OpenDictionaryWindow(m_frame, other, translation, true, true);
+}
+
+void CDictWin::OnEditorNotify(int code) {
+    CEntryEditor* editor = m_entries->Editor();
+    const CStringDyn word = editor ? editor->WordText() : CStringDyn();
+    switch (code) {
+    case CEntryEditor::kNotifyEditing:
+        m_erasable = true;
+        UpdateButtons(m_active);
+        break;
+    case CEntryEditor::kNotifyAdding:
+        m_erasable = false;
+        UpdateButtons(m_active);
+        break;
+    case CEntryEditor::kNotifyReopened:
+        SetSearchWord(word, true);
+        break;
+    case CEntryEditor::kNotifyRowAsked:
+        m_band->Field().AddToHistory(word);
+        break;
+    case CEntryEditor::kNotifyDone:
+        if (m_editing)
+            EditWord();
+        break;
+    case CEntryEditor::kNotifyTabOut:
+        m_band->Field().GrabFocus();
+        break;
+    case CEntryEditor::kNotifyBackTabOut:
+        m_band->RejectButton().GrabFocus();
+        m_band->RejectButton().Invalidate();
+        break;
+    default:
+        Beep();
+        break;
+    }
+}
+
+void CDictWin::Activate() {
+    CDocWin::Activate();
+    DocWinHost().SetMenuBar(kMenuBarDocument);
+    for (const auto& b : m_buttons)
+        b->SetHoverAllowed(true);
+    UpdateMenus();
+    if (CEntryEditor* editor = m_entries->Editor())
+        editor->OnActivate();
+    DocWinHost().SetAccelerator(kAccelDictionary);
+    UpdateButtons(true);
+    if (m_bandVisible)
+        m_band->Field().GrabFocus();
+}
+
+void CDictWin::Deactivate() {
+    if (CEntryEditor* editor = m_entries->Editor())
+        editor->OnDeactivate();
+    HideButtonHelp();
+    for (const auto& b : m_buttons)
+        b->SetHoverAllowed(false);
+    UpdateButtons(false);
+    CDocWin::Deactivate();
+}
+
+bool CDictWin::Close() {
+    if (m_editing) {
+        CEntryEditor* editor = m_entries->Editor();
+        if (editor && !editor->QuerySave(true))
+            return false;
+    }
+    return CDocWin::Close();
+}
+
+void CDictWin::UpdateMenus() {
+    if (CTransApp* app = TheApp())
+        for (uint16_t item : kDisabledItems)
+            app->EnableMenuItem(item, false);
+    DocWinHost().EnableSaveItems(false);
+    DocWinHost().EnablePrintItem(false);
+}
+
+bool CDictWin::ExecuteCommand(uint16_t command) {
+    CAccentCombo& field = m_band->Field();
+    switch (command) {
+    case kCmdClose:
+        (void)Close();
+        return true;
+    case kCmdCut:
+    case kCmdCutAlt:
+        if (field.HasFocus()) {
+            m_band->CopyFieldSelection();
+            m_band->ClearFieldSelection();
+        }
+        return true;
+    case kCmdCopy:
+    case kCmdCopyAlt:
+        CopyWord();
+        return true;
+    case kCmdPaste:
+    case kCmdPasteAlt:
+        if (field.HasFocus()) {
+            CStringDyn text = StringToStrDyn(sv::clipboard::PasteString());
+            text.TrimRight();
+            text.TrimLeft();
+            ShowWord(text, false);
+        }
+        return true;
+    case kCmdClear:
+        if (field.HasFocus())
+            m_band->ClearFieldSelection();
+        return true;
+    case kCmdToggleSearch:
+        ToggleSearch();
+        return true;
+    case kCmdHelp:
+        Help();
+        return true;
+    case kCmdNextFocus:
+        if (field.HasFocus())
+            m_band->List().GrabFocus();
+        else
+            m_focusRing.FocusNext();
+        m_band->AcceptButton().Invalidate();
+        m_band->RejectButton().Invalidate();
+        return true;
+    case kCmdPrevFocus:
+        if (field.HasFocus())
+            m_entries->List().GrabFocus();
+        else
+            m_focusRing.FocusPrev();
+        m_band->AcceptButton().Invalidate();
+        m_band->RejectButton().Invalidate();
+        return true;
+    case kCmdReturn:
+        field.AddToHistory(field.GetText());
+        m_band->OnFieldSelect();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CDictWin::Resize() {
+    CDocWin::Resize();
+    if (!m_built)
+        return;
+    const sv::Size out = GetOutputSizePixel();
+    if (out.width <= 0 || out.height <= 0)
+        return; // minimized
+    CurrentLayout().EnforceMinSize();
+    (void)CurrentLayout().Arrange();
+    if (m_bandVisible)
+        m_band->Arrange();
+    if (CAppConfig* config = TheAppConfig())
+        config->SetWindowSize(CAppConfig::kDictWin, {int16_t(out.width), int16_t(out.height)});
+}
+
+sv::Size CDictWin::GetMinSize() const {
+    const sv::Size min = CurrentLayout().GetMinSize();
+    const sv::Size outer = GetSizePixel();
+    const sv::Size out = GetOutputSizePixel();
+    return {min.width + outer.width - out.width, min.height + outer.height - out.height + 100};
+}
+
+// ---------------------------------------------------------------------------
+// The window list.
+
+void SetDictPairCounter(std::function<int()> counter) { PairCounter() = std::move(counter); }
+
+CDictWin* FindDictWin(const CXlatorHandle& translator, int kind) {
+    for (CDictWin* win : Windows())
+        if (DictWinReusable(win->CurrentTranslator().SameAs(translator), win->IsEditing(), kind))
+            return win;
+    return nullptr;
+}
+
+CDictWin* CreateDictWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, int mode, const CStringDyn& word,
+                        bool report) {
+    if (DictWinLimitReached(int(Windows().size()), CountPairs())) {
+        ShowErrorTextOn(parent, ResText(kStrNoMoreDictWins));
+        return nullptr;
+    }
+    auto* win = new CDictWin(parent, translator, mode);
+    if (win->ConstructionFailed() != 0) {
+        delete win;
+        WarnLowMemory();
+        return nullptr;
+    }
+    win->ShowWord(word, report);
+    if (mode == CDictWin::kModeEdit)
+        win->EditWord();
+    else if (mode == CDictWin::kModeAdd)
+        win->AddWord();
+    return win;
+}
+
+CDictWin* OpenDictionaryWindow(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, const CStringDyn& word,
+                               bool report, bool reuse) {
+    if (reuse)
+        if (CDictWin* win = FindDictWin(translator, CDictWin::kModeLookUp)) {
+            win->ShowWord(word, report);
+            return win;
+        }
+    return CreateDictWin(parent, translator, CDictWin::kModeLookUp, word, report);
+}
+
+namespace {
+
+// The look-up shows the nearest headword in place of a word the
+// dictionaries lack, so the word to add is written into the new entry's
+// headword for the user to complete.
+void OfferHeadword(CDictWin* win, const CStringDyn& word) {
+    CEntryEditor* editor = win ? win->Entries().Editor() : nullptr;
+    if (editor && editor->IsAdding() && !word.IsEmpty())
+        editor->HeadwordRow().WordEdit().SetText(StrDynToString(word));
+}
+
+} // namespace
+
+CDictWin* OpenDictionaryWindowForAdd(sv::MdiWorkWindow* parent, const CXlatorHandle& translator,
+                                     const CStringDyn& word, bool report, bool reuse) {
+    CDictWin* win = reuse ? FindDictWin(translator, CDictWin::kModeAdd) : nullptr;
+    if (win) {
+        win->ShowWord(word, report);
+        if (!win->IsEditing())
+            win->AddWord();
+    } else {
+        win = CreateDictWin(parent, translator, CDictWin::kModeAdd, word, report);
+    }
+    OfferHeadword(win, word);
+    return win;
+}

@@ -1,0 +1,181 @@
+#pragma once
+// The dictionary window: the user looks a word up in the dictionaries of
+// one translation direction and sees its entries (headwords, parts of
+// speech, translations, the phrases that contain it), copies a word,
+// switches to the opposite direction, asks for a word's inflections and
+// edits, adds or erases entries in the entry editor. A row of eight tool
+// buttons sits above the word search band, which the Search button shows
+// and hides, and the entry panel fills the rest. Several windows may be
+// open, for the same or different pairs, up to twice the number of pairs.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/CtrlSizer.h"
+#include "app/DlgLayout.h"
+#include "app/DocWin.h"
+#include "app/HoverHelp.h"
+#include "app/XlatorHandle.h"
+#include "model/NodeWord.h"
+#include "tools/dictionary/DictWinLogic.h"
+#include "tools/dictionary/EntryPanel.h"
+#include "tools/dictionary/WordSearchPanel.h"
+
+inline constexpr uint16_t kResDictWin = 1293;
+inline constexpr uint16_t kStrDictTitle = 1293;
+inline constexpr uint16_t kStrDictWordNotFound = 1299;
+inline constexpr uint16_t kStrDictTranslatorTitle = 1300;
+inline constexpr uint16_t kStrNoMoreDictWins = 1302;
+inline constexpr int32_t kHelpDictWin = 6;
+inline constexpr int32_t kHelpDictEditor = 8;
+
+// A tool button whose state the window sets outright (up, disabled or
+// latched) from the computed tool-bar states.
+class CDictToolButton : public CLatchBitmapButton {
+public:
+    // latchedId 0: a plain button, which is never drawn latched.
+    CDictToolButton(sv::Window* parent, uint16_t resourceId, uint16_t upId, uint16_t pressedId, uint16_t disabledId,
+                    uint16_t latchedId);
+    void SetButtonState(uint8_t state);
+
+protected:
+    void ReleasedInside() override;
+
+private:
+    bool m_latching;
+};
+
+class CDictWin : public CDocWin {
+public:
+    // Opening modes: 0 band hidden, 1 look up, 2 edit, 3 add.
+    enum : int { kModeBandHidden = 0, kModeLookUp = 1, kModeEdit = 2, kModeAdd = 3 };
+    enum : uint16_t {
+        kCmdClose = 1203,
+        kCmdCut = 1302,
+        kCmdCopy = 1303,
+        kCmdPaste = 1304,
+        kCmdClear = 1305,
+        kCmdToggleSearch = 5002,
+        kCmdCopyAlt = 5005,
+        kCmdHelp = 5008,
+        kCmdNextFocus = 5015,
+        kCmdPrevFocus = 5016,
+        kCmdReturn = 5023,
+        kCmdCutAlt = 5033,
+        kCmdPasteAlt = 5034,
+    };
+    // Child ids of the eight tool buttons.
+    enum : uint16_t {
+        kBtnSearch = 1, kBtnSwitch, kBtnInflect, kBtnCopy, kBtnEdit, kBtnAdd, kBtnErase, kBtnHelp,
+    };
+    static constexpr uint16_t kEntryPanelId = 22;
+
+    using HelpRunner = std::function<void(int32_t context)>;
+    using BeepRunner = std::function<void()>;
+
+    CDictWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, int mode);
+    ~CDictWin() override;
+
+    // The open windows, in the order of their creation.
+    static const std::vector<CDictWin*>& WindowList();
+    // How Help and the bell are given (tests record them).
+    static void SetHelpRunner(HelpRunner runner);
+    static void SetBeepRunner(BeepRunner runner);
+
+    void ShowWord(const CStringDyn& word, bool report);
+    void SetSearchWord(const CStringDyn& word, bool toField);
+    // Looks the search word up; false when it was not found (the nearest
+    // headword is then shown).
+    bool LookUp(bool report);
+    void UpdateButtons(bool active);
+    void ShowSearchBand(bool resize);
+    void HideSearchBand(bool resize);
+
+    // The tool buttons' actions.
+    void ToggleSearch();
+    void SwitchLanguages();
+    void InflectWord();
+    void CopyWord();
+    void EditWord();
+    void AddWord();
+    void EraseWord();
+    void Help();
+    // A double click on a row of the entry list.
+    void CrossReference();
+    void OnEditorNotify(int code);
+
+    int GetKind() const override { return kResDictWin; }
+    bool HasTranslator() const override { return true; }
+    CXlatorHandle GetTranslator() override { return m_current; }
+    void SetTranslator(const CXlatorHandle& translator) override;
+    CStringDyn GetTranslatorTitle() override;
+    void Activate() override;
+    void Deactivate() override;
+    bool Close() override;
+    void UpdateMenus() override;
+    bool ExecuteCommand(uint16_t command) override;
+    void Resize() override;
+    sv::Size GetMinSize() const override;
+
+    // What the tests read.
+    bool IsEditing() const { return m_editing; }
+    bool BandVisible() const { return m_bandVisible; }
+    bool IsErasable() const { return m_erasable; }
+    bool IsReversed() const { return m_reversed; }
+    int Mode() const { return m_mode; }
+    const CStringDyn& SearchWord() const { return m_searchWord; }
+    const CNodeWordArray& Result() const { return m_result; }
+    const CXlatorHandle& CurrentTranslator() const { return m_current; }
+    const CXlatorHandle& ForwardTranslator() const { return m_forward; }
+    const CXlatorHandle& ReverseTranslator() const { return m_reverse; }
+    CWordSearchPanel& Band() { return *m_band; }
+    CEntryPanel& Entries() { return *m_entries; }
+    CDictToolButton& Button(uint16_t id) { return *m_buttons[size_t(id - 1)]; }
+    TDictToolStates ButtonStates() const;
+
+private:
+    void BuildLayouts();
+    void UpdateTitle();
+    void SetReverse();
+    void Beep();
+    // The entry panel's current row, its kind and its roots, cleaned.
+    int SelectedRow(CStringDyn& sourceRoot, CStringDyn& translationRoot) const;
+    void ClearSearchSelection();
+    CDlgLayout& CurrentLayout() { return m_bandVisible ? m_withBand : m_withoutBand; }
+    const CDlgLayout& CurrentLayout() const { return m_bandVisible ? m_withBand : m_withoutBand; }
+
+    sv::MdiWorkWindow* m_frame;
+    std::vector<std::unique_ptr<CDictToolButton>> m_buttons;
+    std::unique_ptr<CWordSearchPanel> m_band;
+    std::unique_ptr<CEntryPanel> m_entries;
+    CDlgLayout m_withBand;
+    CDlgLayout m_withoutBand;
+    CFocusRing m_focusRing;
+    CStringDyn m_searchWord;
+    CNodeWordArray m_result;
+    CXlatorHandle m_current;
+    CXlatorHandle m_forward;
+    CXlatorHandle m_reverse;
+    int m_mode;
+    bool m_editing = false;
+    bool m_bandVisible;
+    bool m_erasable = false;
+    bool m_reversed = false;
+    bool m_active = false;
+    bool m_built = false;
+};
+
+// The window-list operations of the frame, the project window and Word Scan.
+// Each answers the window that shows the word, null when none could open.
+CDictWin* OpenDictionaryWindow(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, const CStringDyn& word,
+                               bool report, bool reuse);
+CDictWin* OpenDictionaryWindowForAdd(sv::MdiWorkWindow* parent, const CXlatorHandle& translator,
+                                     const CStringDyn& word, bool report, bool reuse);
+CDictWin* CreateDictWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, int mode, const CStringDyn& word,
+                        bool report);
+CDictWin* FindDictWin(const CXlatorHandle& translator, int kind);
+// How many language pairs the window limit counts (tests replace it; by
+// default the translator manager's count).
+void SetDictPairCounter(std::function<int()> counter);
