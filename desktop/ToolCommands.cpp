@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/AppConfig.h"
 #include "app/MainFrame.h"
 #include "app/ModalDlgBase.h"
 #include "app/TransApp.h"
@@ -12,7 +13,10 @@
 #include "project/ProjectWin.h"
 #include "tools/inflections/InflWin.h"
 #include "tools/rules/DebuggerDlg.h"
+#include "tools/dictionary/DictWin.h"
+#include "tools/dictionary/EntryNodes.h"
 #include "tools/dictionary/WordScanDlg.h"
+#include "tools/inflections/InflectionPatternDlg.h"
 #include "tools/inflections/PhraseWizardDlg.h"
 #include "tools/rules/RuleEditor.h"
 
@@ -24,6 +28,28 @@ constexpr uint16_t kDebugCommand = 1608;
 constexpr uint16_t kInflectionsCommand = 1702;
 constexpr uint16_t kLookUpInflectionCommand = 1617;
 constexpr uint16_t kInteractiveCommand = 1618;
+constexpr uint16_t kDictionariesCommand = 1701;
+constexpr uint16_t kLookUpWordCommand = 1606;
+
+TSpecifyInflectionsRunner& InflectionsRunner() {
+    static TSpecifyInflectionsRunner runner;
+    return runner;
+}
+
+// The entry editor's Morphology command: Specify Inflections for the
+// section's root word; on OK the section takes the chosen pattern and
+// attributes.
+bool RunSpecifyInflections(const CXlatorHandle& translator, const CStringDyn& root, CSectionNode& section) {
+    CMainFrame* frame = TheApp() ? TheApp()->GetMainFrame() : nullptr;
+    CSpecifyInflectionsDlg dialog(frame, kResSpecifyInflections, translator, root, section.m_pofs, section.m_gender,
+                                  section.m_morph, section.m_attrs);
+    const bool ok = InflectionsRunner() ? InflectionsRunner()(dialog) : dialog.Run();
+    if (!ok)
+        return false;
+    section.m_morph = dialog.GetPatternCode();
+    section.m_attrs = dialog.GetAttributes();
+    return true;
+}
 
 void RunPhraseWizard(CMainFrame& frame) {
     CPhraseWizardDlg wizard(&frame, kResPhraseWizardDlg);
@@ -37,6 +63,11 @@ void RunWordScan(CMainFrame& frame) {
     if (!scan) {
         auto made = std::make_unique<CWordScanDlg>(&frame, kResWordScan);
         scan = made.get();
+        // Add: the unknown word goes to the entry editor of a dictionary
+        // window, to be added to a user dictionary.
+        scan->SetAddHandler([&frame](const CXlatorHandle& translator, const CStringDyn& word) {
+            (void)OpenDictionaryWindowForAdd(&frame, translator, word, false, true);
+        });
         frame.AdoptToolWindow(kResWordScan, std::move(made));
     }
     (void)scan->Restart();
@@ -51,10 +82,16 @@ void RunProjectTool(CProjectWin& window, uint16_t command) {
         (void)RunRuleDebugger(&window, window.GetTranslator(), pairs, record);
     } else if (command == kInteractiveCommand) {
         RunInteractive(window);
-    } else if (command == kLookUpInflectionCommand) {
+    } else if (command == kLookUpInflectionCommand || command == kLookUpWordCommand) {
+        // The word at the caret, in the direction of the pane the commands
+        // act on.
         CMainFrame* frame = TheApp() ? TheApp()->GetMainFrame() : nullptr;
-        if (frame)
-            (void)OpenInflWinForWord(frame, window.GetTranslator(), window.GetSelectedText());
+        if (!frame)
+            return;
+        if (command == kLookUpWordCommand)
+            (void)OpenDictionaryWindow(frame, window.CommandTranslator(), window.GetSelectedWord(), true, true);
+        else
+            (void)OpenInflWinForWord(frame, window.CommandTranslator(), window.GetSelectedWord());
     }
 }
 
@@ -65,7 +102,20 @@ void RunInflections(CMainFrame& frame) {
         (void)NewInflWin(&frame, translator);
 }
 
+// Tools > Dictionaries: a new dictionary window on the pair chosen, with
+// the stored options of the pair, showing the source language's own name.
+void RunDictionaries(CMainFrame& frame) {
+    CXlatorHandle translator = SelectTranslator(&frame, 0);
+    if (translator.IsEmpty())
+        return;
+    if (CAppConfig* config = TheAppConfig())
+        config->ApplyTo(translator);
+    (void)OpenDictionaryWindow(&frame, translator, CStringDyn(), false, false);
+}
+
 } // namespace
+
+void SetSpecifyInflectionsRunner(TSpecifyInflectionsRunner runner) { InflectionsRunner() = std::move(runner); }
 
 void InstallToolCommands() {
     CProjectWin::SetToolCommand(RunProjectTool);
@@ -77,4 +127,6 @@ void InstallToolCommands() {
     CMainFrame::SetCommandOpener(kPhraseWizardCommand, RunPhraseWizard);
     CMainFrame::SetCommandOpener(kWordScanCommand, RunWordScan);
     CMainFrame::SetCommandOpener(kInflectionsCommand, RunInflections);
+    CMainFrame::SetCommandOpener(kDictionariesCommand, RunDictionaries);
+    CDictWin::SetMorphologyDialog(RunSpecifyInflections);
 }

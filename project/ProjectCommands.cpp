@@ -80,8 +80,8 @@ int16_t CProjectWin::RunProgress(CProgressDlgBase& dialog) {
 }
 
 CStringDyn CProjectWin::GetSelectedWord() {
-    // The word at the caret: the selection when it is one, else none.
-    return ActivePane().GetSelectedText();
+    // The selection when there is one, else the word at the caret.
+    return ActivePane().GetWordAtCaret();
 }
 
 bool CProjectWin::ExecuteCommand(uint16_t command) {

@@ -122,6 +122,9 @@ public:
     // Carries out a project command; false when declined or while busy.
     bool ExecuteCommand(uint16_t command) override;
     CStringDyn GetSelectedWord();
+    // The handle of the pane the commands act on: the window's translator
+    // for the source pane, the second (reverse) one for the translation.
+    const CXlatorHandle& CommandTranslator() const { return m_commandPaneIsSource ? m_translator : m_translator2; }
     // Keeps the old document until the saved one has loaded; false (the
     // failure shown) when it could not be loaded.
     bool RevertToSaved(const CStringDyn& name);

@@ -30,7 +30,12 @@
 #include "project/OpenProjectDlg.h"
 #include "project/ProjectWin.h"
 #include "project/SelectTranslatorDlg.h"
+#include "engine/TransEngine.h"
+#include "tools/dictionary/DictWin.h"
+#include "tools/dictionary/EntryEditor.h"
+#include "tools/dictionary/WordScanDlg.h"
 #include "tools/inflections/InflWin.h"
+#include "tools/inflections/InflectionPatternDlg.h"
 #include "tools/rules/DebuggerDlg.h"
 
 namespace {
@@ -40,6 +45,7 @@ constexpr int32_t kFrench = 12;
 constexpr int32_t kGerman = 7;
 constexpr int32_t kItalian = 16;
 constexpr int32_t kDutch = 19;
+constexpr int32_t kSpanish = 10;
 
 // The application over the copied program folder's engine, its
 // configuration in the test's folder and no speech.
@@ -496,3 +502,164 @@ TEST_F(ProjectOpeningTest, LookUpInflectionOpensTheSelectedWordsForms) {
     EXPECT_EQ(Str16ToString(CInflWin::WindowList().front()->SourceRoot()), "speak");
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
+
+namespace {
+
+// The project window's and Word Scan's roads into the dictionary window,
+// over a project on English to Spanish with a user dictionary to add to.
+class DictionaryRoadTest : public ProjectOpeningTest {
+protected:
+    void TearDown() override {
+        while (!CDictWin::WindowList().empty())
+            delete CDictWin::WindowList().front();
+        CProjectWin::SetToolCommand(nullptr);
+        SetSpecifyInflectionsRunner(nullptr);
+        CDictWin::SetMorphologyDialog(nullptr);
+        ProjectOpeningTest::TearDown();
+    }
+
+    CProjectWin& OpenProject(const std::string& name, const std::string& sentence) {
+        Start();
+        const std::string path = SaveProject(name, kEnglish, kSpanish, {sentence});
+        m_app->DeleteAll();
+        m_app.reset();
+        Start({path});
+        EXPECT_EQ(ProjectWindows().size(), 1u);
+        InstallToolCommands();
+        return *ProjectWindows()[0];
+    }
+    // Puts the caret (an empty selection) inside the word of sentence 1.
+    static void CaretIn(CProjectWin& win, const std::string& word) {
+        CStringDyn first;
+        ASSERT_TRUE(win.Document()->GetPaneText(kTextSource, 1, first));
+        const size_t at = Text(first).find(word);
+        ASSERT_NE(at, std::string::npos);
+        TDocSelection selection;
+        selection.start = {1, uint16_t(at + 2), 2};
+        selection.end = selection.start;
+        win.SetSelection(selection);
+    }
+    // A user dictionary in the session of the project's translator, taking
+    // part in its look-ups; its index.
+    int32_t AddUserDictionary(const CXlatorHandle& handle) {
+        CTransEngine& engine = *handle.Engine();
+        const int32_t session = handle.SessionId();
+        const auto find = [&] {
+            for (int32_t i = 0; i < engine.DictionaryCount(session); ++i)
+                if (Text(engine.DictionaryInfo(session, i).text1).find("roadtests") != std::string::npos)
+                    return i;
+            return -1;
+        };
+        if (find() < 0) {
+            EXPECT_EQ(engine.OpenUserDictionary(session, Str16FromStrDyn("roadtests"), 0,
+                                                Str16FromStrDyn("Dictionary road tests")), 0);
+        }
+        CIntPairArray order;
+        for (int32_t i = 0; i < engine.DictionaryCount(session); ++i)
+            order.Add({i, 1});
+        (void)engine.SetDictionaryOrder(session, order);
+        (void)engine.TakeError(session);
+        return find();
+    }
+};
+
+// Look Up Word takes the word at the caret; a word the dictionaries lack
+// is reported with message 1299 and the window shows the nearest headword.
+TEST_F(DictionaryRoadTest, LookUpWordShowsTheWordAtTheCaretOrSaysItIsMissing) {
+    CProjectWin& win = OpenProject("lookup.mtp", "The house is red and the zorbling is blue.");
+    CaretIn(win, "house");
+    win.ExecuteCommand(1606);
+    ASSERT_EQ(CDictWin::WindowList().size(), 1u);
+    CDictWin& dict = *CDictWin::WindowList().front();
+    EXPECT_EQ(Text(dict.SearchWord()), "house");
+    EXPECT_EQ(dict.GetText(), "English / Spanish Dictionary");
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_GT(dict.Entries().List().RowCount(), 0);
+
+    win.ToTop();
+    CaretIn(win, "zorbling");
+    win.ExecuteCommand(1606);
+    // The same window, reused.
+    ASSERT_EQ(CDictWin::WindowList().size(), 1u);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, "The word 'zorbling' was not found in the dictionary.");
+    EXPECT_NE(Text(dict.SearchWord()), "zorbling");
+    EXPECT_FALSE(dict.SearchWord().IsEmpty());
+    EXPECT_GT(dict.Result().GetCount(), 0u);
+}
+
+// Tools > Dictionaries opens a new window on the pair chosen, showing the
+// source language's own name, without a message.
+TEST_F(DictionaryRoadTest, TheDictionariesCommandOpensANewWindowEachTime) {
+    Start();
+    InstallToolCommands();
+    AnswerPairDialogs(kEnglish, kSpanish);
+    Frame().ExecuteCommand(1701);
+    Frame().ExecuteCommand(1701);
+    ASSERT_EQ(CDictWin::WindowList().size(), 2u);
+    EXPECT_EQ(Text(CDictWin::WindowList()[0]->SearchWord()), "English");
+    EXPECT_EQ(CDictWin::WindowList()[1]->GetText(), "English / Spanish Dictionary");
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+// Word Scan stops at the unknown word; Add opens the entry editor with it
+// as the new headword; once accepted into the user dictionary, the word is
+// known and the next translation uses it.
+TEST_F(DictionaryRoadTest, WordScanAddsAnUnknownWordThatTheNextTranslationUses) {
+    CProjectWin& win = OpenProject("scan.mtp", "The plonkert is red.");
+    const int32_t userDict = AddUserDictionary(win.CommandTranslator());
+    ASSERT_GE(userDict, 0);
+    EXPECT_EQ(Text(win.CommandTranslator().Translate("The plonkert is red.")).find("plonko"), std::string::npos);
+
+    Frame().ExecuteCommand(1712);
+    auto* scan = static_cast<CWordScanDlg*>(Frame().ToolWindow(kResWordScan));
+    ASSERT_NE(scan, nullptr);
+    // The command shows the dialog and stops at the first unknown word.
+    ASSERT_EQ(scan->State().status, 0);
+    ASSERT_EQ(Text(scan->State().word), "plonkert");
+    scan->OnAdd();
+    ASSERT_EQ(CDictWin::WindowList().size(), 1u);
+    CDictWin& dict = *CDictWin::WindowList().front();
+    ASSERT_TRUE(dict.IsEditing());
+    CEntryEditor& editor = *dict.Entries().Editor();
+    ASSERT_TRUE(editor.IsAdding());
+    EXPECT_EQ(editor.HeadwordRow().WordEdit().GetText(), "plonkert");
+
+    // F5 on the section row opens Specify Inflections, which takes the
+    // pattern the language would choose (listed first).
+    int dialogs = 0;
+    uint8_t chosen = 0;
+    SetSpecifyInflectionsRunner([&](CSpecifyInflectionsDlg& dialog) {
+        ++dialogs;
+        EXPECT_EQ(Text(CStringDyn(dialog.RootText().GetText().c_str())).find("plonkert") != std::string::npos, true);
+        dialog.OnOK();
+        chosen = dialog.GetPatternCode();
+        return true;
+    });
+    const CStringDyn dictName = dict.CurrentTranslator().Engine()->DictionaryInfo(
+        dict.CurrentTranslator().SessionId(), userDict).text1;
+    editor.HeadwordRow().DictList().SelectText(dictName);
+    editor.GoToRow(1, true, true);
+    EXPECT_TRUE(editor.ExecuteKey(5050));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_NE(chosen, 0);
+    editor.GoToRow(2, true, true);
+    editor.TranslationRow().LineEdit().SetText("plonko");
+    editor.GoToRow(1, true, true);
+    editor.Accept();
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << m_boxes.Boxes()[0].text;
+    EXPECT_FALSE(editor.IsAdding());
+
+    // Known now: the scan passes it, and the translation uses it.
+    EXPECT_GT(win.CommandTranslator().LookUp(CStringDyn("plonkert")).GetCount(), 0u);
+    EXPECT_NE(Text(win.CommandTranslator().Translate("The plonkert is red.")).find("plonko"), std::string::npos);
+    Frame().ExecuteCommand(1712);
+    // (The scan asks whether to go on past the selected word; Yes.)
+    EXPECT_NE(scan->State().status, 0);
+    // The word leaves the user dictionary again for the next run.
+    const CStr16 word = Str16FromStrDyn("plonkert");
+    CTransEngine& engine = *win.CommandTranslator().Engine();
+    (void)engine.DeleteEntry(win.CommandTranslator().SessionId(), userDict, word);
+}
+
+} // namespace

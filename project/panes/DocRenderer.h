@@ -102,6 +102,9 @@ public:
     void ExtendSelection(TDocPos pos);
     void CollapseSelection() { SetSelection(m_selection.start, m_selection.start); }
     void SelectWordAt(sv::Point p);
+    // The word the caret stands in or before, with the blanks after it, as
+    // a double click would select it; false when the caret is on no line.
+    bool WordAtCaret(TDocPos& start, TDocPos& end);
     void SelectRange(TDocPos start, TDocPos end) { SetSelection(start, end); }
     void MoveCaretHorizontal(int direction, bool extend);
     void MoveCaretWord(int direction, bool extend);

@@ -100,6 +100,18 @@ void CDocRenderer::SelectWordAt(sv::Point p) {
     SetSelection(m_cells.At(start).pos, m_cells.At(end).pos);
 }
 
+bool CDocRenderer::WordAtCaret(TDocPos& start, TDocPos& end) {
+    if (LocatePos(m_selection.end) != kOnLine || m_cells.Count() == 0)
+        return false;
+    int32_t last = CellOf(m_selection.end);
+    (void)m_cells.NextWord(last);
+    int32_t first = last;
+    (void)m_cells.PrevWord(first);
+    start = m_cells.At(first).pos;
+    end = m_cells.At(last).pos;
+    return true;
+}
+
 void CDocRenderer::MoveTo(TDocPos pos, bool extend, bool keepGoal) {
     if (!extend)
         m_selection.start = pos;

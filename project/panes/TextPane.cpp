@@ -160,6 +160,18 @@ CStringDyn CTextPane::GetSelectedText() {
     return m_doc->GetText(m_kind, ToDoc(GetSelection().Normalized()));
 }
 
+CStringDyn CTextPane::GetWordAtCaret() {
+    CStringDyn word;
+    TPaneSelection around;
+    if (HasSelection())
+        word = GetSelectedText();
+    else if (m_doc && m_renderer->WordAtCaret(around.start, around.end))
+        word = m_doc->GetText(m_kind, ToDoc(around.Normalized()));
+    word.TrimRight();
+    word.TrimLeft();
+    return word;
+}
+
 void CTextPane::CollapseSelection() {
     const TPaneSelection s = GetSelection();
     m_renderer->SetSelection(s.start, s.start);

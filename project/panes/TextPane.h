@@ -55,6 +55,9 @@ public:
     TPaneSelection GetEffectiveSelection();
     bool IsSelectionInOneSentence();
     CStringDyn GetSelectedText();
+    // The selected text when there is a selection, else the word at the
+    // caret; without blanks at either end.
+    CStringDyn GetWordAtCaret();
     void CollapseSelection();
     void CollapseBothSelections();
     void SelectSentence(int32_t sentence);

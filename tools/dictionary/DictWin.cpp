@@ -52,6 +52,11 @@ CDictWin::BeepRunner& BeepHook() {
     return runner;
 }
 
+CEntryEditor::TMorphologyDialog& MorphologyHook() {
+    static CEntryEditor::TMorphologyDialog dialog;
+    return dialog;
+}
+
 std::function<int()>& PairCounter() {
     static std::function<int()> counter;
     return counter;
@@ -149,8 +154,10 @@ CDictWin::CDictWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, i
     m_entries->m_selectionChanged = [this] { UpdateButtons(m_active); };
     m_entries->m_rowActivated = [this] { CrossReference(); };
     m_entries->m_editorNotify = [this](int code) { OnEditorNotify(code); };
-    if (CEntryEditor* editor = m_entries->Editor())
+    if (CEntryEditor* editor = m_entries->Editor()) {
         editor->SetButtons(&m_band->AcceptButton(), &m_band->RejectButton());
+        editor->SetMorphologyDialog(MorphologyHook());
+    }
 
     m_built = true;
     if (m_bandVisible)
@@ -173,6 +180,7 @@ CDictWin::~CDictWin() {
 const std::vector<CDictWin*>& CDictWin::WindowList() { return Windows(); }
 void CDictWin::SetHelpRunner(HelpRunner runner) { HelpHook() = std::move(runner); }
 void CDictWin::SetBeepRunner(BeepRunner runner) { BeepHook() = std::move(runner); }
+void CDictWin::SetMorphologyDialog(CEntryEditor::TMorphologyDialog dialog) { MorphologyHook() = std::move(dialog); }
 
 void CDictWin::Beep() {
     if (BeepHook())

@@ -20,6 +20,7 @@
 #include "app/XlatorHandle.h"
 #include "model/NodeWord.h"
 #include "tools/dictionary/DictWinLogic.h"
+#include "tools/dictionary/EntryEditor.h"
 #include "tools/dictionary/EntryPanel.h"
 #include "tools/dictionary/WordSearchPanel.h"
 
@@ -83,6 +84,9 @@ public:
     // How Help and the bell are given (tests record them).
     static void SetHelpRunner(HelpRunner runner);
     static void SetBeepRunner(BeepRunner runner);
+    // The Specify Inflections dialog that each new window's entry editor
+    // opens for its Morphology command (the program installs it).
+    static void SetMorphologyDialog(CEntryEditor::TMorphologyDialog dialog);
 
     void ShowWord(const CStringDyn& word, bool report);
     void SetSearchWord(const CStringDyn& word, bool toField);
