@@ -408,6 +408,8 @@ void CTransApp::DeleteAll() {
         delete w;
     if (sv::Application::GetAppWindow() == m_frame.get())
         sv::Application::SetAppWindow(nullptr);
+    // The Find dialog is a child of the frame: it goes first.
+    m_findDialog.reset();
     m_frame.reset();
     m_findSettings.reset();
     // The application's configuration writes KELDA.CFG as it goes.
@@ -615,10 +617,23 @@ void CTransApp::RebuildRecentFileMenu() {
     }
 }
 
-int CTransApp::ShowFindDialog(sv::Window*, bool) {
+namespace {
+CTransApp::FindDialogShower& TheFindDialogShower() {
+    static CTransApp::FindDialogShower shower;
+    return shower;
+}
+} // namespace
+
+void CTransApp::SetFindDialogShower(FindDialogShower shower) { TheFindDialogShower() = std::move(shower); }
+
+int CTransApp::ShowFindDialog(sv::Window* parent, bool replace) {
     if (!m_findSettings)
         m_findSettings = std::make_unique<CFindSettings>();
-    // The Find dialog belongs to the project window, which brings it.
+    // The dialog stays over the frame when there is one, so that it
+    // outlives the window that asked for it.
+    if (TheFindDialogShower())
+        TheFindDialogShower()(m_findDialog, m_frame ? static_cast<sv::Window*>(m_frame.get()) : parent,
+                              *m_findSettings, replace);
     return 0;
 }
 

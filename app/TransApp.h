@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -43,6 +44,7 @@ struct CFindSettings {
     int16_t direction = 1;
     bool matchCase = false;
     bool wholeWord = false;
+    bool selectionOnly = false;
     int16_t options = 2;
     void Clear() { *this = CFindSettings(); }
 };
@@ -127,9 +129,17 @@ public:
     void RemoveRecentFile(const CStringDyn& path);
     void RebuildRecentFileMenu();
 
+    // Creates the find settings and, through the installed shower, the
+    // modeless Find dialog once, and shows it in Find or Replace mode.
     // Answers 0, or -1 when the find settings cannot be had.
     int ShowFindDialog(sv::Window* parent, bool replace);
     CFindSettings* GetFindSettings() const { return m_findSettings.get(); }
+    sv::Window* GetFindDialog() const { return m_findDialog.get(); }
+    // The Find dialog lives in the project window's library; it installs
+    // what makes (into `dialog`, once) and shows it.
+    using FindDialogShower = std::function<void(std::unique_ptr<sv::Window>& dialog, sv::Window* parent,
+                                                CFindSettings& settings, bool replace)>;
+    static void SetFindDialogShower(FindDialogShower shower);
 
     void SetCurrentDocWin(CMdiWinBase* window) override { m_currentDocWin = window; }
     // The window recorded last, while it is still open.
@@ -189,6 +199,7 @@ private:
     std::unique_ptr<CSplashWin> m_splash;
     TUiSettings m_uiSettings;
     std::unique_ptr<CFindSettings> m_findSettings;
+    std::unique_ptr<sv::Window> m_findDialog;
     CMdiWinBase* m_currentDocWin = nullptr;
     std::unique_ptr<CAppConfig> m_config;
     std::unique_ptr<CXlatorManager> m_manager;

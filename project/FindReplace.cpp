@@ -132,20 +132,20 @@ int32_t CProjectWin::ReplaceText(TFindRequest& request, TFindResult& result) {
 
 // ---- the find cycle ----
 
-void CFindUI::SetTarget(CProjectWin* window) {
+void CFindCycle::SetTarget(CProjectWin* window) {
     if (window != m_target) {
         m_target = window;
         OptionsChanged();
     }
 }
 
-void CFindUI::OptionsChanged() {
+void CFindCycle::OptionsChanged() {
     m_request.fresh = true;
     m_request.wrapping = false;
     m_controls.fresh = true;
 }
 
-void CFindUI::ReadControls() {
+void CFindCycle::ReadControls() {
     const bool fresh = m_request.fresh;
     const bool wrapping = m_request.wrapping;
     const TPaneSelection scope = m_request.scope;
@@ -165,9 +165,9 @@ void CFindUI::ReadControls() {
     }
 }
 
-bool CFindUI::Search() { return m_target->FindText(m_request, m_result); }
+bool CFindCycle::Search() { return m_target->FindText(m_request, m_result); }
 
-void CFindUI::StartWrap() {
+void CFindCycle::StartWrap() {
     m_request.wrapping = true;
     m_wrapped = true;
     m_request.fromAnchor = kAnchorProjectBehind;
@@ -176,17 +176,17 @@ void CFindUI::StartWrap() {
     m_request.fresh = false;
 }
 
-void CFindUI::TakeScope() {
+void CFindCycle::TakeScope() {
     m_savedScope = m_result.searched;
     m_request.scope = m_result.searched;
 }
 
-void CFindUI::Remember() {
+void CFindCycle::Remember() {
     if (m_target)
         m_seenSelection = m_target->ActivePane().GetSelection();
 }
 
-bool CFindUI::MsgBoxContinue(bool find, int32_t n) {
+bool CFindCycle::MsgBoxContinue(bool find, int32_t n) {
     uint16_t id = 0;
     if (find)
         id = m_request.forward ? (n == 0 ? 15421 : 15423) : (n == 0 ? 15422 : 15424);
@@ -207,7 +207,7 @@ bool CFindUI::MsgBoxContinue(bool find, int32_t n) {
     return sv::RunMessageBox(box) == sv::ret::kYes;
 }
 
-void CFindUI::MsgBoxComplete(bool find, int32_t n) {
+void CFindCycle::MsgBoxComplete(bool find, int32_t n) {
     const uint16_t id = find ? (n == 0 ? 15425 : 15426) : (n == 0 ? 15433 : (n == 1 ? 15435 : 15434));
     std::string text = Bytes(ResText(id));
     Fill(text, "%s", Bytes(m_request.selectionOnly ? ResText(kStrTheSelection) : m_result.scopeText));
@@ -218,7 +218,7 @@ void CFindUI::MsgBoxComplete(bool find, int32_t n) {
     ShowInfoText(CStringDyn(text.c_str()));
 }
 
-void CFindUI::FindNext() {
+void CFindCycle::FindNext() {
     if (!m_target || m_controls.findText.IsEmpty())
         return;
     ReadControls();
@@ -245,7 +245,7 @@ void CFindUI::FindNext() {
     Remember();
 }
 
-void CFindUI::ReplaceOne() {
+void CFindCycle::ReplaceOne() {
     if (!m_target || m_controls.findText.IsEmpty())
         return;
     ReadControls();
@@ -298,7 +298,7 @@ void CFindUI::ReplaceOne() {
         m_request.fresh = false;
 }
 
-void CFindUI::ReplaceAll() {
+void CFindCycle::ReplaceAll() {
     if (!m_target || m_controls.findText.IsEmpty())
         return;
     ReadControls();

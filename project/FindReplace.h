@@ -1,5 +1,5 @@
 #pragma once
-// Find and replace in a project window. The find cycle (CFindUI) decides
+// Find and replace in a project window. The find cycle (CFindCycle) decides
 // where each search starts and stops, when to offer to go on from the other
 // end of the project and what to tell the user; the window searches and
 // replaces in its active pane (CProjectWin::FindText, ReplaceText).
@@ -49,7 +49,7 @@ struct TFindResult {
 class CProjectWin;
 
 // The search cycle of the Find dialog over the project window searched.
-class CFindUI {
+class CFindCycle {
 public:
     // The dialog's controls as the user set them.
     TFindRequest& Controls() { return m_controls; }

@@ -8,6 +8,7 @@
 #include "platform/sv/Dialog.h"
 #include "app/TransApp.h"
 #include "project/FileFormats.h"
+#include "project/FindUI.h"
 #include "project/TranslationRun.h"
 #include "project/panes/DocErrors.h"
 
@@ -40,6 +41,8 @@ CStringDyn ShortName(const CStringDyn& name) {
 CProjectWin::CProjectWin(sv::MdiWorkWindow* parent, uint16_t resourceId, const CXlatorHandle& translator,
                          std::unique_ptr<CVmProjectDoc> doc)
     : CDocWin(parent, resourceId), m_doc(std::move(doc)) {
+    // Find and Replace of any project window open the dialog of this library.
+    InstallFindUI();
     m_hBar = std::make_unique<sv::ScrollBar>(this, 6, true);
     m_translationBar = std::make_unique<sv::ScrollBar>(this, 5, false);
     m_translationPane = std::make_unique<CTextPane>(this, 3, &m_translator2, m_doc.get(), kTextTranslation);

@@ -244,6 +244,7 @@ ComboBox::ComboBox(Window* parent, uint16_t resourceId) : Window(parent, resourc
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(c, &QComboBox::activated, c, [this] { Select(); });
+    QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this] { Modify(); });
     AttachWidget(c, false);
     // Keys typed into the edit field reach the combo box's KeyInput.
     c->lineEdit()->installEventFilter(c);
@@ -302,6 +303,10 @@ Selection ComboBox::GetSelection() const {
 void ComboBox::Select() {
     if (m_select)
         m_select(this);
+}
+void ComboBox::Modify() {
+    if (m_modify)
+        m_modify(this);
 }
 
 ScrollBar::ScrollBar(Window* parent, uint16_t resourceId, bool horizontal) : Window(parent, resourceId) {

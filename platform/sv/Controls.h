@@ -166,9 +166,13 @@ public:
     Selection GetSelection() const;
     void SetSelectHdl(Handler h) { m_select = std::move(h); }
     virtual void Select();
+    // The user changed the text of the edit field.
+    void SetModifyHdl(Handler h) { m_modify = std::move(h); }
+    virtual void Modify();
 
 private:
     Handler m_select;
+    Handler m_modify;
 };
 
 class ScrollBar : public Window {

@@ -13,7 +13,7 @@ namespace {
 
 class FindReplaceTest : public ProjectCommandsTest {
 protected:
-    CFindUI& Dialog(CProjectWin& win, const std::string& find, const std::string& replace = "") {
+    CFindCycle& Dialog(CProjectWin& win, const std::string& find, const std::string& replace = "") {
         m_find.SetTarget(&win);
         m_find.Controls().findText = CStringDyn(find.c_str());
         m_find.Controls().replaceText = CStringDyn(replace.c_str());
@@ -23,13 +23,13 @@ protected:
     static void CaretAt(CProjectWin& win, int32_t sentence, int32_t offset) {
         win.SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{sentence, offset, 2}));
     }
-    CFindUI m_find;
+    CFindCycle m_find;
 };
 
 TEST_F(FindReplaceTest, AMissAfterTheCaretOffersToContinueThenTheCycleCompletes) {
     CProjectWin& win = Open({"A cat sat. ", "The dog ran. ", "It ended. "});
     CaretAt(win, 2, 4);
-    CFindUI& find = Dialog(win, "cat");
+    CFindCycle& find = Dialog(win, "cat");
     BoxRecorder boxes(sv::ret::kYes);
     find.FindNext();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -47,7 +47,7 @@ TEST_F(FindReplaceTest, AMissAfterTheCaretOffersToContinueThenTheCycleCompletes)
 TEST_F(FindReplaceTest, BackwardSearchesUseTheBeginningMessages) {
     CProjectWin& win = Open({"A cat sat. ", "The dog ran. "});
     CaretAt(win, 1, 3);
-    CFindUI& find = Dialog(win, "dog");
+    CFindCycle& find = Dialog(win, "dog");
     find.Controls().forward = false;
     BoxRecorder boxes(sv::ret::kNo);
     find.FindNext();
@@ -59,7 +59,7 @@ TEST_F(FindReplaceTest, BackwardSearchesUseTheBeginningMessages) {
 TEST_F(FindReplaceTest, WithinTheSelectionNothingIsOfferedAndTheSelectionIsNamed) {
     CProjectWin& win = Open({"A cat sat. ", "The dog ran. ", "A cat again. "});
     win.SourcePane().SelectSentence(2);
-    CFindUI& find = Dialog(win, "cat");
+    CFindCycle& find = Dialog(win, "cat");
     find.Controls().selectionOnly = true;
     BoxRecorder boxes(sv::ret::kYes);
     find.FindNext();
@@ -70,7 +70,7 @@ TEST_F(FindReplaceTest, WithinTheSelectionNothingIsOfferedAndTheSelectionIsNamed
 TEST_F(FindReplaceTest, ReplaceAllCountsEveryReplacementAndAsksOnceAtTheEnd) {
     CProjectWin& win = Open({"A cat and a cat. ", "No match here. ", "The cat ran. "});
     CaretAt(win, 2, 0);
-    CFindUI& find = Dialog(win, "cat", "dog");
+    CFindCycle& find = Dialog(win, "cat", "dog");
     BoxRecorder boxes(sv::ret::kYes);
     find.ReplaceAll();
     ASSERT_EQ(boxes.Boxes().size(), 2u);
@@ -83,7 +83,7 @@ TEST_F(FindReplaceTest, ReplaceAllCountsEveryReplacementAndAsksOnceAtTheEnd) {
 
 TEST_F(FindReplaceTest, ReplaceCountsOnlyARealChange) {
     CProjectWin& win = Open({"A cat sat. "});
-    CFindUI& find = Dialog(win, "cat", "cat");
+    CFindCycle& find = Dialog(win, "cat", "cat");
     BoxRecorder boxes(sv::ret::kNo);
     find.FindNext();
     ASSERT_EQ(win.GetSelectedText(), CStringDyn("cat"));
@@ -102,7 +102,7 @@ TEST_F(FindReplaceTest, ReplaceCountsOnlyARealChange) {
 
 TEST_F(FindReplaceTest, ReplaceOnAMatchingSelectionReplacesAndSelectsTheNextMatch) {
     CProjectWin& win = Open({"One cat. ", "Two cat. "});
-    CFindUI& find = Dialog(win, "cat", "cow");
+    CFindCycle& find = Dialog(win, "cat", "cow");
     BoxRecorder boxes(sv::ret::kNo);
     // The selection is not the text: Replace only finds.
     find.ReplaceOne();
@@ -116,7 +116,7 @@ TEST_F(FindReplaceTest, ReplaceOnAMatchingSelectionReplacesAndSelectsTheNextMatc
 
 TEST_F(FindReplaceTest, MarkupCharactersAreFoundAsTheirEscapes) {
     CProjectWin& win = Open({"If a \\060 b then. "});
-    CFindUI& find = Dialog(win, "a < b");
+    CFindCycle& find = Dialog(win, "a < b");
     BoxRecorder boxes(sv::ret::kNo);
     find.FindNext();
     EXPECT_TRUE(boxes.Boxes().empty());

@@ -1,0 +1,118 @@
+// Shows the dialogs of the project window's commands over a project window
+// on the engine of a copy of the program folder and grabs the screen for
+// each: "--program <folder> --screenshot <prefix>" writes
+// <prefix>-<name>.png and fails when a picture is blank.
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/DocWin.h"
+#include "app/Messages.h"
+#include "app/TransApp.h"
+#include "app/XlatorManager.h"
+#include "app/demo/DemoSupport.h"
+#include "app/tests/ProgramEngine.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Mdi.h"
+#include "project/FindUI.h"
+#include "project/ProjectWin.h"
+
+namespace {
+
+// A project of a few sentences with their translations.
+std::unique_ptr<CVmProjectDoc> SampleProject(const CXlatorHandle& translator) {
+    auto doc = std::make_unique<CVmProjectDoc>();
+    doc->InitNewDocument();
+    const char* sources[] = {"The weather is fine today. ", "We walk to the old market. ",
+                             "My sister buys fresh bread and cheese. "};
+    CStringDyn first;
+    (void)doc->GetPaneText(kTextSource, 1, first);
+    std::string para = first.IsEmpty() ? std::string() : std::string(first.c_str(), first.Length());
+    para = para.substr(0, para.find('>') + 1);
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string text = (i == 0 ? para : std::string()) + sources[i];
+        if (i == 0)
+            doc->SetPaneText(kTextSource, 1, CStringDyn(text.c_str()));
+        else
+            doc->AppendSentence(CStringDyn(text.c_str()));
+    }
+    for (int32_t i = 1; i < doc->GetCount(); ++i) {
+        CStringDyn source;
+        (void)doc->GetPaneText(kTextSource, i, source);
+        CStringDyn translated = translator.IsEmpty() ? source : translator.Translate(source);
+        translated += ' ';
+        doc->SetPaneText(kTextTranslation, i, translated);
+    }
+    doc->SetModified(false);
+    return doc;
+}
+
+// Runs the loop until the timer grabs the screen; `close` ends what was shown.
+void ShowAndGrab(const char* prefix, const std::string& name, int& result, const std::function<void()>& close) {
+    sv::Timer timer;
+    timer.SetTimeout(1200); // time for the X server to map and paint
+    timer.SetTimeoutHdl([&] {
+        if (prefix && !SaveScreenshot(prefix, name, 4, false))
+            result = 1;
+        close();
+        sv::Application::Quit();
+    });
+    if (prefix)
+        timer.Start();
+    sv::Application::Execute();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* program = nullptr;
+    const char* prefix = nullptr;
+    if (!ReadShotArguments(argc, argv, program, prefix))
+        return 2;
+    apptest::ProgramEngine engine(program);
+    if (!StartDemoApplication(argc, argv))
+        return 2;
+    InstallMessageOutput();
+
+    int result = 0;
+    {
+        CXlatorManager manager;
+        (void)manager.CountPairs();
+        CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
+        CDocWinHost host;
+        SetDocWinHost(&host);
+        {
+            sv::MdiWorkWindow frame;
+            frame.SetText("Projects");
+            frame.SetPosSizePixel({0, 0}, {1000, 740});
+            frame.Show();
+            auto* win = new CProjectWin(&frame, kResProjectWin, translator, SampleProject(translator));
+            win->SetPosSizePixel({10, 10}, {900, 600});
+            win->Resize();
+            host.SetCurrentDocWin(win);
+
+            // Find and Replace, with a word found in the source.
+            CFindSettings settings;
+            settings.findCount = 2;
+            settings.findHistory[0] = CStringDyn("market");
+            settings.findHistory[1] = CStringDyn("bread");
+            settings.replaceCount = 1;
+            settings.replaceHistory[0] = CStringDyn("square");
+            std::unique_ptr<sv::Window> find;
+            ShowFindUI(find, &frame, settings, true);
+            static_cast<CFindUI*>(find.get())->FindNext();
+            find->SetPosPixel({300, 320});
+            ShowAndGrab(prefix, "find", result, [&] { find->Hide(); });
+            find.reset();
+
+            if (COpenWinList::Contains(win))
+                delete win;
+        }
+        SetDocWinHost(nullptr);
+        translator = CXlatorHandle();
+        manager.ReleaseAll();
+    }
+    return result;
+}
