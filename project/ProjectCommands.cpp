@@ -7,6 +7,9 @@
 #include <string>
 
 #include "app/BusyPointer.h"
+#include "app/FontDlg.h"
+#include "app/MainFrame.h"
+#include "app/ModalDlgBase.h"
 #include "app/Messages.h"
 #include "app/ProgressDlg.h"
 #include "app/TransApp.h"
@@ -14,6 +17,7 @@
 #include "platform/sv/Application.h"
 #include "project/FileFormats.h"
 #include "project/GoToSentenceDlg.h"
+#include "project/ParagraphDlg.h"
 #include "project/ProjectWin.h"
 #include "project/TranslationRun.h"
 #include "project/panes/DocErrors.h"
@@ -60,6 +64,11 @@ TPaneSelection ToPane(const TDocSelection& s) {
 
 std::string Bytes(const CStringDyn& text) {
     return text.IsEmpty() ? std::string() : std::string(text.c_str(), text.Length());
+}
+
+CProjectWin::FontDialogRunner& FontRunner() {
+    static CProjectWin::FontDialogRunner runner;
+    return runner;
 }
 
 CProjectWin::ToolCommand& ToolCommandHandler() {
@@ -204,6 +213,12 @@ bool CProjectWin::ExecuteCommand(uint16_t command) {
     case 1407:
         GoToSentence(0);
         break;
+    case 1501:
+        FontDialog();
+        break;
+    case 1502:
+        ParagraphDialog();
+        break;
     case 1503:
     case 1504: {
         CWait wait;
@@ -296,6 +311,57 @@ bool CProjectWin::ExecuteCommand(uint16_t command) {
     if (m_doc && m_doc->HasError())
         ReportDocumentError(*m_doc);
     m_busy = false;
+    return true;
+}
+
+void CProjectWin::ParagraphDialog() {
+    if (!m_doc)
+        return;
+    CTextPane& pane = CommandPane();
+    TParaGeometry geometry;
+    pane.GetParagraphFormat(geometry);
+    CParagraphDlg dialog(this);
+    dialog.SetGeometry(geometry);
+    if (dialog.Run() != sv::ret::kOk)
+        return;
+    CWait wait;
+    dialog.GetGeometry(geometry);
+    pane.SetParagraphFormat(geometry);
+    pane.GrabFocus();
+    m_doc->SetModified();
+    // Line breaks are the source's: the translation follows its sentences.
+    if (dialog.RemoveLineBreaks() && &pane == m_sourcePane.get())
+        pane.RemoveExtraLineBreaks();
+}
+
+void CProjectWin::SetFontDialogRunner(FontDialogRunner runner) { FontRunner() = std::move(runner); }
+
+void CProjectWin::FontDialog() {
+    if (!m_doc)
+        return;
+    CFontDlg dialog(this, CFontDlg::kResourceId, ActivePane().GetTextFont());
+    CentreWindow(&dialog);
+    const int16_t result = FontRunner() ? FontRunner()(dialog) : dialog.Execute();
+    if (result != sv::ret::kOk)
+        return;
+    CWait wait;
+    const CFontChoice& choice = dialog.GetFontChoice();
+    CommandPane().SetTextFont(choice);
+    if (TheApp() && TheApp()->GetMainFrame() && TheApp()->GetMainFrame()->GetToolBar())
+        TheApp()->GetMainFrame()->GetToolBar()->ShowFont(choice.font);
+    m_doc->SetModified();
+}
+
+CFontChoice CProjectWin::GetTextFont() {
+    CFontChoice choice;
+    choice.font = ActivePane().GetTextFont();
+    return choice;
+}
+
+bool CProjectWin::SetTextFont(const CFontChoice& font) {
+    if (!m_doc || !font.AnyChanged())
+        return false;
+    ActivePane().SetTextFont(font);
     return true;
 }
 

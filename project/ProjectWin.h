@@ -30,6 +30,7 @@ class CProgressDlgBase;
 class CQaTestDlg;
 class CTranslateDocDlg;
 class CProjectFileDlg;
+class CFontDlg;
 struct TFindRequest;
 struct TFindResult;
 
@@ -133,6 +134,18 @@ public:
     // been read; false when cancelled or the import failed.
     bool ImportSource();
     bool ExportPane(int kind);
+    // Format > Paragraph: the indents of the command pane's paragraphs.
+    void ParagraphDialog();
+    // Format > Font: the font of the command pane's selection.
+    void FontDialog();
+    // How the Font dialog runs (tests answer it); null runs it.
+    using FontDialogRunner = std::function<int16_t(CFontDlg&)>;
+    static void SetFontDialogRunner(FontDialogRunner runner);
+    // The font at the active pane's caret, and a font choice applied to its
+    // selection (the tool bar's font controls).
+    CFontChoice GetTextFont() override;
+    bool SetTextFont(const CFontChoice& font) override;
+    CTextPane& CommandPane() { return m_commandPaneIsSource ? *m_sourcePane : *m_translationPane; }
     // How the modal progress dialogs run (tests drive their steps).
     using ProgressRunner = std::function<int16_t(CProgressDlgBase&)>;
     static void SetProgressRunner(ProgressRunner runner);

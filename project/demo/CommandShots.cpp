@@ -1,4 +1,5 @@
-// Shows the dialogs of the project window's commands over a project window
+// Shows the dialogs of the project window's commands (Find and Replace,
+// Paragraph, Font) over a project window
 // on the engine of a copy of the program folder and grabs the screen for
 // each: "--program <folder> --screenshot <prefix>" writes
 // <prefix>-<name>.png and fails when a picture is blank.
@@ -16,7 +17,9 @@
 #include "app/tests/ProgramEngine.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Mdi.h"
+#include "app/FontDlg.h"
 #include "project/FindUI.h"
+#include "project/ParagraphDlg.h"
 #include "project/ProjectWin.h"
 
 namespace {
@@ -49,12 +52,41 @@ std::unique_ptr<CVmProjectDoc> SampleProject(const CXlatorHandle& translator) {
     return doc;
 }
 
+// Text, the dialog's grey and the project's white: a dialog over the window.
+bool LooksRight(const sv::Bitmap& shot) {
+    const sv::Size s = shot.GetSizePixel();
+    size_t grey = 0, white = 0, total = 0;
+    for (int y = 0; y < s.height; y += 2)
+        for (int x = 0; x < s.width; x += 2) {
+            const uint32_t p = shot.GetPixel({x, y});
+            grey += p == 0xC0C0C0;
+            white += p == 0xFFFFFF;
+            ++total;
+        }
+    std::printf("screenshot %dx%d: %zu colours\n", s.width, s.height, shot.CountColors());
+    return shot.CountColors() >= 8 && grey * 50 > total && white * 10 > total;
+}
+
+// Runs a modal dialog until the timer has grabbed the screen.
+void RunAndGrab(const char* prefix, const std::string& name, int& result, sv::ModalDialog& dialog) {
+    sv::Timer timer;
+    timer.SetTimeout(1200);
+    timer.SetTimeoutHdl([&] {
+        if (prefix && !SaveScreenshot(prefix, name, LooksRight))
+            result = 1;
+        dialog.EndDialog(sv::ret::kCancel);
+    });
+    if (prefix)
+        timer.Start();
+    (void)dialog.Execute();
+}
+
 // Runs the loop until the timer grabs the screen; `close` ends what was shown.
 void ShowAndGrab(const char* prefix, const std::string& name, int& result, const std::function<void()>& close) {
     sv::Timer timer;
     timer.SetTimeout(1200); // time for the X server to map and paint
     timer.SetTimeoutHdl([&] {
-        if (prefix && !SaveScreenshot(prefix, name, 4, false))
+        if (prefix && !SaveScreenshot(prefix, name, LooksRight))
             result = 1;
         close();
         sv::Application::Quit();
@@ -92,6 +124,24 @@ int main(int argc, char** argv) {
             win->SetPosSizePixel({10, 10}, {900, 600});
             win->Resize();
             host.SetCurrentDocWin(win);
+
+            // Paragraph, on the first paragraph's indents.
+            {
+                win->SourcePane().SelectSentence(1);
+                TParaGeometry geometry;
+                win->SourcePane().GetParagraphFormat(geometry);
+                CParagraphDlg paragraph(win);
+                paragraph.SetGeometry(geometry);
+                paragraph.RemoveBreaksBox().Check(true);
+                paragraph.SetPosPixel({300, 260});
+                RunAndGrab(prefix, "paragraph", result, paragraph);
+            }
+            // Font, on the font of the selected sentence.
+            {
+                CFontDlg font(win, CFontDlg::kResourceId, win->SourcePane().GetTextFont());
+                font.SetPosPixel({260, 160});
+                RunAndGrab(prefix, "font", result, font);
+            }
 
             // Find and Replace, with a word found in the source.
             CFindSettings settings;

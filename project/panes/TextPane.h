@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/FontChoice.h"
 #include "core/StringDyn.h"
 #include "docs/VmProjectDoc.h"
 #include "platform/sv/Application.h"
@@ -87,6 +88,23 @@ public:
     void Paste();
     void SelectAll();
     static CStringDyn UnescapeMarkup(const CStringDyn& text);
+
+    // Paragraph format (TextPaneFormat.cpp). The geometry in force at the
+    // selection start, in tenths of an inch.
+    void GetParagraphFormat(TParaGeometry& tenths);
+    // Gives the paragraphs of the selection the indents of the geometry
+    // (tenths of an inch); the selection stays.
+    void SetParagraphFormat(const TParaGeometry& tenths);
+    // Joins the lines of the selection's paragraphs into one paragraph; an
+    // empty selection stands for the lines from the caret up to the next
+    // empty line. Source pane only.
+    void RemoveExtraLineBreaks();
+    // The font in force at the selection start.
+    sv::Font GetTextFont();
+    // Sets the parts of the font that the choice marks as changed on the
+    // selected text (at an empty selection, on what is typed there); the
+    // text after the selection keeps its look.
+    void SetTextFont(const CFontChoice& choice);
 
     // The word scan: finds the next word that the translator's dictionaries
     // do not hold, from where the scan began through the end of the
