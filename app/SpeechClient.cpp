@@ -65,6 +65,7 @@ struct SpeechState {
     CSpeechClient::WaveProbe probe;
     std::function<void()> progressHook;
     std::function<bool()> stopQuery;
+    CSpeechClient::SpeechRecorder recorder;
 };
 
 SpeechState& State() {
@@ -148,6 +149,7 @@ int16_t CSpeechClient::ChooseRateCode(const WaveProbe& probe) {
 void CSpeechClient::SetOutputFile(const std::string& path) { State().outputFile = path; }
 void CSpeechClient::SetWaveProbe(WaveProbe probe) { State().probe = std::move(probe); }
 void CSpeechClient::SetProgressHook(std::function<void()> hook) { State().progressHook = std::move(hook); }
+void CSpeechClient::SetSpeechRecorder(SpeechRecorder recorder) { State().recorder = std::move(recorder); }
 void CSpeechClient::SetStopQuery(std::function<bool()> query) { State().stopQuery = std::move(query); }
 
 CSpeechClient::CSpeechClient(char languageLetter, TSpeechSettings* settings)
@@ -204,6 +206,8 @@ bool CSpeechClient::Speak(const CStringDyn& text, bool withCallback) {
     if (s.speaking)
         return false;
     s.stop = false;
+    if (s.recorder)
+        return s.recorder(m_language, text);
     if (!m_library && !Start()) {
         s.stop = true;
         return false;

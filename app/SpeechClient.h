@@ -77,6 +77,11 @@ public:
     // Asked in the progress callback: true stops the text as Cancel does
     // (the Speech Status dialog answers whether it was closed).
     static void SetStopQuery(std::function<bool()> query);
+    // Takes each text in place of the library, with the espeak-ng language
+    // it would be spoken in, and answers whether it was spoken; Speak then
+    // answers that (null: the library speaks).
+    using SpeechRecorder = std::function<bool(const std::string& language, const CStringDyn& text)>;
+    static void SetSpeechRecorder(SpeechRecorder recorder);
 
 private:
     bool Start();

@@ -82,6 +82,8 @@ public:
     CCmdLine* GetCmdLine() const { return m_cmdLine.get(); }
     CAppConfig* GetConfig() const { return m_config.get(); }
     const TUiSettings& GetUiSettings() const { return m_uiSettings; }
+    // The speech settings change while a text is spoken (Speech Status).
+    TUiSettings& UiSettingsForChange() { return m_uiSettings; }
     uint16_t GetUiLanguage() const { return m_uiLanguage; }
     CXlatorManager* GetXlatorManager() const { return m_manager.get(); }
 

@@ -288,6 +288,9 @@ bool CProjectWin::ExecuteCommand(uint16_t command) {
         }
         break;
     }
+    case 1711:
+        Say();
+        break;
     case 4001:
     case 4002:
         if (RunPrintDialog())

@@ -31,6 +31,7 @@ class CQaTestDlg;
 class CTranslateDocDlg;
 class CProjectFileDlg;
 class CFontDlg;
+class CSpeechStatusDlg;
 struct TFindRequest;
 struct TFindResult;
 
@@ -145,6 +146,12 @@ public:
     // selection (the tool bar's font controls).
     CFontChoice GetTextFont() override;
     bool SetTextFont(const CFontChoice& font) override;
+    // Say: speaks the command pane's selection (or the text from the
+    // caret's sentence on) in the Speech Status dialog.
+    void Say();
+    // The work of the Speech Status dialog: speaks sentence by sentence,
+    // showing each, and puts the panes' selections back afterwards.
+    void SpeakSelection(CSpeechStatusDlg& dialog);
     CTextPane& CommandPane() { return m_commandPaneIsSource ? *m_sourcePane : *m_translationPane; }
     // How the modal progress dialogs run (tests drive their steps).
     using ProgressRunner = std::function<int16_t(CProgressDlgBase&)>;

@@ -1,5 +1,5 @@
 // Shows the dialogs of the project window's commands (Find and Replace,
-// Paragraph, Font) over a project window
+// Paragraph, Font, Speech Status) over a project window
 // on the engine of a copy of the program folder and grabs the screen for
 // each: "--program <folder> --screenshot <prefix>" writes
 // <prefix>-<name>.png and fails when a picture is blank.
@@ -18,6 +18,7 @@
 #include "platform/sv/Application.h"
 #include "platform/sv/Mdi.h"
 #include "app/FontDlg.h"
+#include "app/SpeechStatusDlg.h"
 #include "project/FindUI.h"
 #include "project/ParagraphDlg.h"
 #include "project/ProjectWin.h"
@@ -141,6 +142,17 @@ int main(int argc, char** argv) {
                 CFontDlg font(win, CFontDlg::kResourceId, win->SourcePane().GetTextFont());
                 font.SetPosPixel({260, 160});
                 RunAndGrab(prefix, "font", result, font);
+            }
+            // Speech Status, while the project's text would be spoken.
+            {
+                TSpeechSettings settings;
+                CSpeechStatusDlg speech(win, CSpeechStatusDlg::kResourceId, [&](CSpeechStatusDlg& dialog) {
+                    dialog.SetSettings(&settings);
+                    while (!dialog.IsEnded())
+                        sv::Application::Reschedule();
+                });
+                speech.SetPosPixel({300, 200});
+                RunAndGrab(prefix, "speech", result, speech);
             }
 
             // Find and Replace, with a word found in the source.
