@@ -3,10 +3,12 @@
 // exported translation: import a DOCX, Translate Document from English into
 // Spanish, save a copy, compare against its QA texts and report, print Line
 // by Line to PDF (read back with pdftotext), and export the translation as
-// DOCX and read it back.
+// DOCX and read it back; and the source and the translation each printed
+// to PDF on its own.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -219,6 +221,84 @@ TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
         EXPECT_NE(all.find(s), std::string::npos) << all;
     // Besides the import's question, the two of All is better.
     EXPECT_EQ(boxes.Boxes().size(), 3u);
+}
+
+// Source and Translation print their pane's text alone, page after page.
+TEST_F(ProjectEndToEndTest, PrintsTheSourceAndTheTranslationEachOnItsOwn) {
+    const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
+    ASSERT_FALSE(handle.IsEmpty());
+    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject(kEnglish));
+    win->SetOutputSizePixel({700, 500});
+    win->Resize();
+    uitest::BoxRecorder boxes;
+    ASSERT_TRUE(win->ExecuteCommand(1601));
+    ASSERT_EQ(win->LastRunFailures(), 0);
+
+    struct Case {
+        uint16_t command;
+        const char* file;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {4001, "source.pdf", {"The house is big.", "My brother reads a book.", "The dog sleeps under the table."},
+         {"casa", "perro"}},
+        {4002, "translation.pdf", {"casa", "perro"}, {"The house is big.", "My brother reads a book."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_answers = {{Path(c.file), "PDF (*.pdf)"}};
+        ASSERT_TRUE(win->ExecuteCommand(c.command));
+        EXPECT_EQ(win->LastPrintedPages(), 1);
+        const std::string printed = PdfText(Path(c.file));
+        size_t at = 0;
+        for (const std::string& text : c.present) {
+            const size_t found = printed.find(text, at);
+            ASSERT_NE(found, std::string::npos) << text << " in " << printed;
+            at = found;
+        }
+        for (const std::string& text : c.absent)
+            EXPECT_EQ(printed.find(text), std::string::npos) << text << " in " << printed;
+    }
+    // A cancelled print set-up prints nothing.
+    m_answers.clear();
+    ASSERT_TRUE(win->ExecuteCommand(4001));
+    EXPECT_FALSE(fs::exists(Path("nothing.pdf")));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(ProjectEndToEndTest, ALongSourcePrintsOnSeveralPagesInOrder) {
+    std::vector<std::string> sources;
+    for (int i = 1; i <= 120; ++i)
+        sources.push_back("Sentence number " + std::to_string(i) + " of the long letter. ");
+    const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
+    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject(sources));
+    win->SetOutputSizePixel({700, 500});
+    win->Resize();
+    uitest::BoxRecorder boxes;
+    m_answers = {{Path("long.pdf"), "PDF (*.pdf)"}};
+    ASSERT_TRUE(win->ExecuteCommand(4001));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    const int32_t pages = win->LastPrintedPages();
+    EXPECT_GT(pages, 1);
+    const std::string printed = PdfText(Path("long.pdf"));
+    // pdftotext ends each page with a form feed.
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), pages);
+    // Lines wrap anywhere: the words are compared with single blanks between.
+    std::string words;
+    for (const char ch : printed) {
+        const bool blank = ch == ' ' || ch == '\n' || ch == '\r' || ch == '\f';
+        if (!blank)
+            words += ch;
+        else if (!words.empty() && words.back() != ' ')
+            words += ' ';
+    }
+    size_t at = 0;
+    for (int i = 1; i <= 120; ++i) {
+        const size_t found = words.find("Sentence number " + std::to_string(i) + " of the long letter.", at);
+        ASSERT_NE(found, std::string::npos) << "sentence " << i;
+        at = found;
+    }
 }
 
 } // namespace
