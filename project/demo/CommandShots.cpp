@@ -21,37 +21,10 @@
 #include "app/SpeechStatusDlg.h"
 #include "project/FindUI.h"
 #include "project/ParagraphDlg.h"
+#include "project/demo/SampleProject.h"
 #include "project/ProjectWin.h"
 
 namespace {
-
-// A project of a few sentences with their translations.
-std::unique_ptr<CVmProjectDoc> SampleProject(const CXlatorHandle& translator) {
-    auto doc = std::make_unique<CVmProjectDoc>();
-    doc->InitNewDocument();
-    const char* sources[] = {"The weather is fine today. ", "We walk to the old market. ",
-                             "My sister buys fresh bread and cheese. "};
-    CStringDyn first;
-    (void)doc->GetPaneText(kTextSource, 1, first);
-    std::string para = first.IsEmpty() ? std::string() : std::string(first.c_str(), first.Length());
-    para = para.substr(0, para.find('>') + 1);
-    for (size_t i = 0; i < 3; ++i) {
-        const std::string text = (i == 0 ? para : std::string()) + sources[i];
-        if (i == 0)
-            doc->SetPaneText(kTextSource, 1, CStringDyn(text.c_str()));
-        else
-            doc->AppendSentence(CStringDyn(text.c_str()));
-    }
-    for (int32_t i = 1; i < doc->GetCount(); ++i) {
-        CStringDyn source;
-        (void)doc->GetPaneText(kTextSource, i, source);
-        CStringDyn translated = translator.IsEmpty() ? source : translator.Translate(source);
-        translated += ' ';
-        doc->SetPaneText(kTextTranslation, i, translated);
-    }
-    doc->SetModified(false);
-    return doc;
-}
 
 // Text, the dialog's grey and the project's white: a dialog over the window.
 bool LooksRight(const sv::Bitmap& shot) {

@@ -22,6 +22,7 @@
 #include "project/GoToSentenceDlg.h"
 #include "project/ProjectWin.h"
 #include "project/SelectTranslatorDlg.h"
+#include "project/demo/SampleProject.h"
 
 namespace {
 
@@ -40,34 +41,6 @@ bool LooksRight(const sv::Bitmap& shot) {
     std::printf("screenshot %dx%d: %zu colours, %.1f%% white\n", s.width, s.height, colours,
                 100.0 * double(white) / double(total));
     return colours >= 4 && white * 50 > total;
-}
-
-// A project of a few sentences with their translations.
-std::unique_ptr<CVmProjectDoc> SampleProject(const CXlatorHandle& translator) {
-    auto doc = std::make_unique<CVmProjectDoc>();
-    doc->InitNewDocument();
-    const char* sources[] = {"The weather is fine today. ", "We walk to the old market. ",
-                             "My sister buys fresh bread and cheese. ", "Then we drink coffee in the square."};
-    CStringDyn first;
-    (void)doc->GetPaneText(kTextSource, 1, first);
-    std::string para = first.IsEmpty() ? std::string() : std::string(first.c_str(), first.Length());
-    para = para.substr(0, para.find('>') + 1);
-    for (size_t i = 0; i < 4; ++i) {
-        const std::string text = (i == 0 ? para : std::string()) + sources[i];
-        if (i == 0)
-            doc->SetPaneText(kTextSource, 1, CStringDyn(text.c_str()));
-        else
-            doc->AppendSentence(CStringDyn(text.c_str()));
-    }
-    for (int32_t i = 1; i < doc->GetCount(); ++i) {
-        CStringDyn source;
-        (void)doc->GetPaneText(kTextSource, i, source);
-        CStringDyn translated = translator.IsEmpty() ? source : translator.Translate(source);
-        translated += ' ';
-        doc->SetPaneText(kTextTranslation, i, translated);
-    }
-    doc->SetModified(false);
-    return doc;
 }
 
 } // namespace
