@@ -17,7 +17,7 @@ set -euo pipefail
 JR_PID=""
 JR_STEP="start"
 
-jr_log() { printf '[%s] %s\n' "$JOURNEY" "$*"; }
+jr_log() { printf '[%s %3ss] %s\n' "$JOURNEY" "$SECONDS" "$*"; }
 
 jr_windows() {
     local id
@@ -48,14 +48,15 @@ jr_step() { JR_STEP="$*"; jr_log "$*"; }
 jr_setup() {
     rm -rf "$QZ_WORK"
     mkdir -p "$QZ_WORK/program" "$QZ_WORK/config" "$QZ_WORK/data" "$QZ_WORK/files"
-    local f name
+    # One ln for all the links: a process per file is slow on a busy machine.
+    local f links=()
     for f in "$QZ_PROGRAM_DIR"/*; do
-        name="$(basename "$f")"
-        case "$name" in
+        case "${f##*/}" in
             zentrivox | KELDA.CFG | *-journal | *-wal | *-shm) ;;
-            *) ln -s "$f" "$QZ_WORK/program/$name" ;;
+            *) links+=("$f") ;;
         esac
     done
+    ln -s "${links[@]}" "$QZ_WORK/program/"
     cp "$QZ_PROGRAM" "$QZ_WORK/program/zentrivox"
     export XDG_CONFIG_HOME="$QZ_WORK/config" XDG_DATA_HOME="$QZ_WORK/data" HOME="$QZ_WORK"
     export QT_QPA_PLATFORM=xcb

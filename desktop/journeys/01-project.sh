@@ -1,0 +1,72 @@
+# A project from start to end: a new English to Spanish project, an HTML
+# document opened into a project, Translate Document, the translation read
+# back as text, the project saved, closed and opened again from the File
+# menu's list of recent files, and the translation exported as DOCX.
+JOURNEY=01-project
+source "$QZ_JOURNEYS/journey-lib.sh"
+jr_setup
+F="$QZ_WORK/files"
+cp "$QZ_FIXTURES/letter.html" "$F/letter.html"
+
+# Items of the File menu without a mnemonic, counted from New Project.
+jr_save_translation_as() {
+    jr_key alt+f Down Down Down Down Down Down Down Down Return
+    jr_file_dialog '^Save Translation as$' "$1"
+}
+
+# Fails unless the text file holds every line given.
+jr_expect_lines() {
+    local file="$1" line
+    shift
+    for line in "$@"; do
+        grep -qF "$line" "$file" || { jr_log "$file holds:"; sed 's/^/  /' "$file"; jr_fail "no '$line' in $file"; }
+    done
+}
+
+jr_start
+
+jr_step "a new English to Spanish project, closed again"
+jr_new_project English-Spanish
+jr_key alt+f
+sleep 0.5
+jr_doc_shot main-frame
+jr_key Escape Escape
+jr_focus_frame
+jr_key alt+f c
+
+jr_step "the HTML document opened into an English to Spanish project"
+jr_open_file "$F/letter.html"
+jr_wait_window '^Open: letter\.html'
+jr_type English/Spanish
+jr_key Return
+jr_wait_gone '^Open: letter\.html'
+
+jr_step "Translate Document"
+jr_key alt+r d
+sleep 1
+jr_doc_shot project-window
+
+jr_step "the translation is Spanish"
+jr_save_translation_as "$F/translation.txt"
+jr_wait_file "$F/translation.txt"
+jr_expect_lines "$F/translation.txt" "La casa es peque" "Mi amigo tiene un coche rojo." "Queremos aprender el idioma."
+
+jr_step "save the project and close it"
+jr_key alt+f a
+jr_file_dialog '^Save .* As$' "$F/letter.mtp"
+jr_wait_file "$F/letter.mtp"
+jr_key alt+f c
+sleep 0.5
+
+jr_step "open it again from the recent files"
+jr_key alt+f 1
+sleep 1
+
+jr_step "export the translation as DOCX"
+jr_save_translation_as "$F/letter-es.docx"
+jr_wait_file "$F/letter-es.docx"
+"$QZ_DOC" "$QZ_PROGRAM_DIR" "$F/letter-es.docx" "$F/letter-es.txt" || jr_fail "the DOCX does not read"
+jr_expect_lines "$F/letter-es.txt" "La casa es peque" "Mi amigo tiene un coche rojo." "Queremos aprender el idioma."
+
+jr_exit
+jr_log passed
