@@ -298,6 +298,11 @@ bool CProjectWin::FinishRun() {
     SetRunCallback(m_translator, false);
     m_translationPane->SuspendPainting(false);
     RepaintFrom(run->first);
+    // A run over the whole document starts at the project's head, which
+    // holds no text: the current sentence is the first one that does, so
+    // that Interactive, Translate Sentence and typing find a sentence.
+    if (!m_sourcePane->HasSelection())
+        RepaintFrom(m_sourcePane->GoToSentence(1));
     m_doc->SetModified();
     m_translationPane->ResetToStart();
     if (!run->qa && !m_selectionMode && BellAfterRun())

@@ -16,6 +16,7 @@
 #include "project/InteractiveDlg.h"
 #include "project/ProjectWin.h"
 #include "project/SentencePieceList.h"
+#include "project/tests/ProjectCommandsTestSupport.h"
 #include "project/tests/ProjectEngineTest.h"
 
 namespace {
@@ -200,6 +201,7 @@ protected:
     }
     void TearDown() override {
         SetInteractiveRunner(nullptr);
+        CProjectWin::SetProgressRunner(nullptr);
         CInteractiveDlg::SetHelpRunner(nullptr);
         ProjectWinTest::TearDown();
         m_handle.Reset();
@@ -396,6 +398,23 @@ TEST_F(InteractiveTest, PickingATargetPiecePicksItsWordOnBothSides) {
         }
         // The window stays while the dialog is open.
         EXPECT_FALSE(win.QuerySave(false));
+        dlg.OnCancel();
+        return dlg.GetResult();
+    });
+}
+
+// Translate Document leaves the first sentence current (not the project's
+// head before it), so that Interactive right after it shows that sentence.
+TEST_F(InteractiveTest, AfterTranslateDocumentTheDialogShowsTheFirstSentence) {
+    CProjectWin& win = OpenProject({"They play the piano. ", "The house is big. "});
+    projtest::StepRunner runner;
+    CProjectWin::SetProgressRunner([&](CProgressDlgBase& d) { return runner.Run(d); });
+    ASSERT_TRUE(win.ExecuteCommand(1601));
+    ASSERT_FALSE(Translation(win, 2).empty());
+    EXPECT_EQ(win.CurrentSentence(), 1);
+    Run(win, [&](CInteractiveDlg& dlg) {
+        EXPECT_GE(PieceOf(dlg.SourcePane(), "play"), 0);
+        EXPECT_GE(PieceOf(dlg.TargetPane(), "piano"), 0);
         dlg.OnCancel();
         return dlg.GetResult();
     });
