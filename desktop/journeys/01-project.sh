@@ -8,21 +8,6 @@ jr_setup
 F="$QZ_WORK/files"
 cp "$QZ_FIXTURES/letter.html" "$F/letter.html"
 
-# Items of the File menu without a mnemonic, counted from New Project.
-jr_save_translation_as() {
-    jr_key alt+f Down Down Down Down Down Down Down Down Return
-    jr_file_dialog '^Save Translation as$' "$1"
-}
-
-# Fails unless the text file holds every line given.
-jr_expect_lines() {
-    local file="$1" line
-    shift
-    for line in "$@"; do
-        grep -qF "$line" "$file" || { jr_log "$file holds:"; sed 's/^/  /' "$file"; jr_fail "no '$line' in $file"; }
-    done
-}
-
 jr_start
 
 jr_step "a new English to Spanish project, closed again"
@@ -48,7 +33,6 @@ jr_doc_shot project-window
 
 jr_step "the translation is Spanish"
 jr_save_translation_as "$F/translation.txt"
-jr_wait_file "$F/translation.txt"
 jr_expect_lines "$F/translation.txt" "La casa es peque" "Mi amigo tiene un coche rojo." "Queremos aprender el idioma."
 
 jr_step "save the project and close it"
@@ -64,7 +48,6 @@ sleep 1
 
 jr_step "export the translation as DOCX"
 jr_save_translation_as "$F/letter-es.docx"
-jr_wait_file "$F/letter-es.docx"
 "$QZ_DOC" "$QZ_PROGRAM_DIR" "$F/letter-es.docx" "$F/letter-es.txt" || jr_fail "the DOCX does not read"
 jr_expect_lines "$F/letter-es.txt" "La casa es peque" "Mi amigo tiene un coche rojo." "Queremos aprender el idioma."
 

@@ -73,28 +73,44 @@ jr_own_copy() {
 
 jr_start() {
     jr_step "start the program $*"
+    case " $* " in *" DEVELOP "*) JR_DEVELOP=1 ;; esac
     (cd "$QZ_WORK/files" && exec "$QZ_WORK/program/zentrivox" "$@") >"$QZ_WORK/program.log" 2>&1 &
     JR_PID=$!
     jr_wait_window '^Quorvanta Zentrivox Pro'
     JR_FRAME="$JR_WINDOW"
 }
 
-# Waits for a message box: a window titled like the program that is not
-# its frame. Its picture is kept under the name given.
+# Finds an open message box: a window of the program that is not its
+# frame, titled like the program or (questions about unsaved work) not
+# titled; its id goes to JR_WINDOW.
+jr_find_box() {
+    local id name
+    for id in $(xdotool search --onlyvisible --class '^zentrivox$' 2>/dev/null); do
+        [ "$id" != "$JR_FRAME" ] || continue
+        # xdotool names an untitled window by its class.
+        name="$(xdotool getwindowname "$id" 2>/dev/null || echo '?')"
+        case "$name" in
+            "" | zentrivox | "Quorvanta Zentrivox Pro")
+                JR_WINDOW="$id"
+                return 0
+                ;;
+        esac
+    done
+    return 1
+}
+
+# Waits for a message box; its picture is kept under the name given.
 jr_wait_box() {
-    local limit=60 id
+    local limit=60
     local end=$((SECONDS + limit))
     while [ $SECONDS -lt $end ]; do
         jr_check_running
-        for id in $(xdotool search --onlyvisible --name '^Quorvanta Zentrivox Pro$' 2>/dev/null); do
-            if [ "$id" != "$JR_FRAME" ]; then
-                JR_WINDOW="$id"
-                xdotool windowfocus --sync "$id" 2>/dev/null || true
-                sleep 0.3
-                [ -z "${1:-}" ] || jr_shot "$1"
-                return 0
-            fi
-        done
+        if jr_find_box; then
+            xdotool windowfocus --sync "$JR_WINDOW" 2>/dev/null || true
+            sleep 0.3
+            [ -z "${1:-}" ] || jr_shot "$1"
+            return 0
+        fi
         sleep 0.2
     done
     jr_fail "no message box within ${limit}s"
@@ -106,7 +122,7 @@ jr_close_box() {
     local box="$JR_WINDOW" end=$((SECONDS + 30))
     jr_key "${1:-Return}"
     while xdotool getwindowname "$box" >/dev/null 2>&1 &&
-        xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$box"; do
+        xdotool search --onlyvisible --class '^zentrivox$' 2>/dev/null | grep -qx "$box"; do
         [ $SECONDS -lt $end ] || jr_fail "the message box did not close"
         sleep 0.2
     done
@@ -169,9 +185,13 @@ jr_key() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.3; }
 jr_type() { xdotool type --clearmodifiers --delay 25 "$1"; sleep 0.3; }
 
 # Clicks at a point of a window (pixels from its top left corner).
+# The pointer moves first and clicks a moment later: a window that has not
+# yet seen the pointer enter may take the click for the move.
 jr_click() {
     local id="$1" x="$2" y="$3"
-    xdotool mousemove --window "$id" "$x" "$y" click 1
+    xdotool mousemove --window "$id" "$x" "$y"
+    sleep 0.2
+    xdotool click 1
     sleep 0.3
 }
 
@@ -219,7 +239,10 @@ jr_exit() {
     while kill -0 "$JR_PID" 2>/dev/null; do
         [ $SECONDS -lt $end ] || jr_fail "the program did not end after Exit"
         # A question about unsaved work is answered No.
-        if xdotool search --onlyvisible --name '^Quorvanta Zentrivox Pro$' >/dev/null 2>&1; then :; fi
+        if jr_find_box; then
+            xdotool windowfocus --sync "$JR_WINDOW" 2>/dev/null || true
+            jr_key n
+        fi
         sleep 0.2
     done
     local rc=0
@@ -258,4 +281,28 @@ jr_new_project() {
     jr_type "$pair"
     jr_key Return
     jr_wait_gone '^Select Translator'
+}
+
+# File > Save Translation As (an item without a mnemonic, counted from New
+# Project) into the path given. DEVELOP mode has one more item above it
+# (Import with Translation Filter).
+jr_save_translation_as() {
+    local downs=(Down Down Down Down Down Down Down Down)
+    [ -z "${JR_DEVELOP:-}" ] || downs+=(Down)
+    jr_key alt+f "${downs[@]}" Return
+    jr_file_dialog '^Save Translation as$' "$1"
+    jr_wait_file "$1"
+}
+
+# Fails unless the text file holds each of the lines given.
+jr_expect_lines() {
+    local file="$1" line
+    shift
+    for line in "$@"; do
+        grep -qF -- "$line" "$file" || {
+            jr_log "$file holds:"
+            sed 's/^/  /' "$file"
+            jr_fail "no '$line' in $file"
+        }
+    done
 }
