@@ -23,8 +23,8 @@ jr_wait_window 'Interactive$'
 dialog="$JR_WINDOW"
 sleep 0.5
 # The first word of the sentence is clicked, the Right key moves to the
-# second ("play"), and a meaning below the one in use is clicked: the rows
-# of the list are a line of text apart.
+# second ("play"), and the last of its four meanings ("tocar", below
+# "reproducir", the one in use) is clicked.
 jr_click "$dialog" 15 50
 jr_key Right
 jr_click "$dialog" 70 301

@@ -39,9 +39,10 @@ jr_wait_window '^Open Ruleset'
 dialog="$JR_WINDOW"
 sleep 0.5
 # The group "main", then the first of its rule sets and the name typed.
-# The dialog's first click only wakes it: "main" is clicked twice.
+# The dialog's first click only wakes it: each list is clicked twice.
 jr_click "$dialog" 35 38
 jr_click "$dialog" 35 38
+jr_click "$dialog" 244 38
 jr_click "$dialog" 244 38
 jr_type nounphrases
 jr_key alt+o
