@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "app/AppShell.h"
 #include "app/Messages.h"
 #include "app/ProgressDlg.h"
 #include "core/FileSystem.h"
@@ -218,6 +219,7 @@ void CProjectWin::NewIsBetter() {
                              "'\n\nIs the current better than the previous?";
     sv::MessageBoxRequest box;
     box.kind = sv::BoxKind::kQuery;
+    box.title = kAppTitle;
     box.style = sv::mb::kYesNo | sv::mb::kDefYes;
     box.text = text;
     box.parent = this;
@@ -234,6 +236,7 @@ void CProjectWin::AcceptAllTranslations() {
         return;
     sv::MessageBoxRequest box;
     box.kind = sv::BoxKind::kQuery;
+    box.title = kAppTitle;
     box.style = sv::mb::kOkCancel | sv::mb::kDefCancel;
     box.text = "Update all QA strings to equal current translation.";
     box.parent = this;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/AppShell.h"
 #include "app/BusyPointer.h"
 #include "app/Messages.h"
 #include "platform/sv/Dialog.h"
@@ -304,6 +305,7 @@ bool CProjectWin::QuerySave(bool ask) {
         text += ResText(kStrSaveChanged);
         sv::MessageBoxRequest box;
         box.kind = sv::BoxKind::kQuery;
+        box.title = kAppTitle;
         box.style = sv::mb::kYesNoCancel | sv::mb::kDefYes;
         box.text = StrDynToString(text);
         box.parent = this;

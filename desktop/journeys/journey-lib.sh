@@ -81,7 +81,7 @@ jr_start() {
 }
 
 # Finds an open message box: a window of the program that is not its
-# frame, titled like the program or (questions about unsaved work) not
+# frame, titled like the program or (some questions of the tools) not
 # titled; its id goes to JR_WINDOW.
 jr_find_box() {
     local id name

@@ -216,6 +216,7 @@ TEST_F(ProjectCommandsTest, AllIsBetterTakesEveryFailingTranslationAndCountsThem
     BoxRecorder boxes(sv::ret::kOk);
     ASSERT_TRUE(win.ExecuteCommand(1612));
     ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].title, "Quorvanta Zentrivox Pro");
     EXPECT_EQ(boxes.Boxes()[1].text, "All QA strings now equal current translation.\n        2 sentences changed");
     EXPECT_EQ(QaReportText(*win.Document()).substr(0, 1), " ");
     // Nothing left to change: the count is 0.
@@ -232,6 +233,7 @@ TEST_F(ProjectCommandsTest, NewIsBetterAsksWithTheThreeTextsAndTakesTheTranslati
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Source: 'Second one. '\nPrev: 'Otro. '\nCurrent: 'Segundo. '\n\n"
                                      "Is the current better than the previous?");
+    EXPECT_EQ(boxes.Boxes()[0].title, "Quorvanta Zentrivox Pro");
     ASSERT_TRUE(win.Document()->GoTo(2));
     EXPECT_EQ(Text(win.Document()->GetCurrent().m_qaText), "Segundo. ");
 }

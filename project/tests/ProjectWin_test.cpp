@@ -105,6 +105,8 @@ TEST_F(ProjectWinTest, ClosingAChangedProjectAsksAndFollowsTheAnswer) {
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, " Untitled 1 has been changed.\nSave file before closing?");
     EXPECT_EQ(boxes.Boxes()[0].style, sv::mb::kYesNoCancel | sv::mb::kDefYes);
+    // Titled like every box of the program.
+    EXPECT_EQ(boxes.Boxes()[0].title, "Quorvanta Zentrivox Pro");
     EXPECT_EQ(COpenWinList::Count(), 1);
     // Yes on an untitled project with a cancelled Save As keeps it too.
     boxes.SetAnswer(sv::ret::kYes);
