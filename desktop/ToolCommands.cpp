@@ -5,6 +5,7 @@
 #include "app/AppConfig.h"
 #include "app/MainFrame.h"
 #include "app/ModalDlgBase.h"
+#include "app/OptionsDlg.h"
 #include "app/TransApp.h"
 #include "app/XlatorHandle.h"
 #include "desktop/ProjectOpening.h"
@@ -119,10 +120,16 @@ void SetSpecifyInflectionsRunner(TSpecifyInflectionsRunner runner) { Inflections
 
 void InstallToolCommands() {
     CProjectWin::SetToolCommand(RunProjectTool);
-    InstallRuleEditorCommand([](sv::Window* parent, CXlatorHandle& chosen) {
+    // The rule editor and the Options dialog's "Select..." choose their pair
+    // in the Select Translator dialog. Without the chooser the Options dialog
+    // could never leave "No Translator Selected", so no user dictionary could
+    // be made from the program.
+    const auto chooseTranslator = [](sv::Window* parent, CXlatorHandle& chosen) {
         chosen = SelectTranslator(parent, 0);
         return !chosen.IsEmpty();
-    });
+    };
+    InstallRuleEditorCommand(chooseTranslator);
+    SetTranslatorChooser(chooseTranslator);
     InstallBatchTranslateCommand();
     CMainFrame::SetCommandOpener(kPhraseWizardCommand, RunPhraseWizard);
     CMainFrame::SetCommandOpener(kWordScanCommand, RunWordScan);

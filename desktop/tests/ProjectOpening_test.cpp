@@ -14,6 +14,7 @@
 #include "app/DocPairOptions.h"
 #include "app/DocWinAccess.h"
 #include "app/MainFrame.h"
+#include "app/OptionsDlg.h"
 #include "app/Messages.h"
 #include "app/TransApp.h"
 #include "app/XlatorManager.h"
@@ -600,6 +601,21 @@ TEST_F(DictionaryRoadTest, TheDictionariesCommandOpensANewWindowEachTime) {
     EXPECT_EQ(Text(CDictWin::WindowList()[0]->SearchWord()), "English");
     EXPECT_EQ(CDictWin::WindowList()[1]->GetText(), "English / Spanish Dictionary");
     EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+// The Options dialog's "Select..." chooses the pair in the Select
+// Translator dialog, so the Dictionaries page can make a user dictionary.
+TEST_F(DictionaryRoadTest, TheOptionsDialogSelectsATranslator) {
+    Start();
+    InstallToolCommands();
+    AnswerPairDialogs(kEnglish, kSpanish);
+    COptionsDlg dlg(&Frame());
+    ASSERT_TRUE(dlg.IsValid());
+    ASSERT_TRUE(dlg.Translator().IsEmpty());
+    dlg.TranslatePage().SelectTranslator();
+    ASSERT_FALSE(dlg.Translator().IsEmpty());
+    EXPECT_EQ(Text(dlg.Translator().PairText()), "English / Spanish");
+    SetTranslatorChooser(nullptr);
 }
 
 // Word Scan stops at the unknown word; Add opens the entry editor with it
