@@ -538,8 +538,26 @@ void CDictWin::UpdateMenus() {
     DocWinHost().EnablePrintItem(false);
 }
 
+// Inside the entry editor Tab and Shift+Tab lead from field to field and
+// from row to row: only the current row's controls exist, so the window's
+// ring of controls cannot reach the others. Past the last or the first row
+// the editor hands the keyboard back through its notification.
+bool CDictWin::EditorTakesTab(uint16_t command) {
+    CEntryEditor* editor = m_entries->Editor();
+    if (!m_editing || editor == nullptr || !editor->HasFocusInside())
+        return false;
+    const bool used = editor->ExecuteKey(command == kCmdNextFocus ? entrycmd::kNextRow : entrycmd::kPrevRow);
+    if (!used && editor->HasFocusInside())
+        return false;
+    m_band->AcceptButton().Invalidate();
+    m_band->RejectButton().Invalidate();
+    return true;
+}
+
 bool CDictWin::ExecuteCommand(uint16_t command) {
     CAccentCombo& field = m_band->Field();
+    if ((command == kCmdNextFocus || command == kCmdPrevFocus) && EditorTakesTab(command))
+        return true;
     switch (command) {
     case kCmdClose:
         (void)Close();

@@ -140,6 +140,8 @@ public:
     TDictToolStates ButtonStates() const;
 
 private:
+    // Tab or Shift+Tab inside the entry editor; true when it was used there.
+    bool EditorTakesTab(uint16_t command);
     void BuildLayouts();
     void UpdateTitle();
     void SetReverse();

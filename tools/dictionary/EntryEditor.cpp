@@ -382,6 +382,10 @@ void CEntryEditor::KeyInput(const sv::KeyEvent& event) {
     if (!RowKey(event)) sv::Control::KeyInput(event);
 }
 
+bool CEntryEditor::HasFocusInside() const {
+    return HasFocus() || m_headwordRow.HasFocus() || m_sectionRow.HasFocus() || m_translationRow.HasFocus();
+}
+
 void CEntryEditor::GetFocus() {
     if (m_editable && m_widget != nullptr) m_widget->Focus();
 }

@@ -112,6 +112,8 @@ public:
     CSectionRow& SectionRow() { return m_sectionRow; }
     CTranslationRow& TranslationRow() { return m_translationRow; }
     int LastNotification() const { return m_lastNotification; }
+    // The keyboard focus is in the pane or in one of its rows' controls.
+    bool HasFocusInside() const;
 
     // Window operations.
     void Paint(const sv::Rectangle& rect) override;

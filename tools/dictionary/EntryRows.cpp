@@ -87,6 +87,10 @@ void CEntryRow::HideControls() {
     for (const TItem& item : m_items) item.window->Hide();
 }
 
+bool CEntryRow::HasFocus() const {
+    return std::any_of(m_items.begin(), m_items.end(), [](const TItem& item) { return item.window->HasFocus(); });
+}
+
 void CEntryRow::AddButton(sv::PushButton& button, uint16_t textId) {
     button.SetText(Ui(Text(textId)));
     m_items.push_back({&button, 0});
@@ -224,8 +228,14 @@ void CHeadwordRow::Place(int32_t y) {
 void CHeadwordRow::HideControls() { CEntryRow::HideControls(); }
 
 void CHeadwordRow::Focus() {
-    if (m_copy.m_adding) m_edit.GrabFocus();
-    else m_edit.Hide();
+    if (m_copy.m_adding) {
+        m_edit.GrabFocus();
+        return;
+    }
+    // An existing headword has no field to type in: the pane keeps the
+    // keyboard, so that Tab and Shift+Tab go on from this row.
+    m_edit.Hide();
+    m_pane.GrabFocus();
 }
 
 bool CHeadwordRow::HandleKey(uint16_t id) {

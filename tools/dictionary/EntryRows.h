@@ -93,6 +93,8 @@ public:
     // Re-arranges the controls in one line (after the fonts or the pane changed).
     void Arrange(int32_t rowHeight);
     bool IsShown() const { return m_shown; }
+    // One of the row's controls has the keyboard focus.
+    bool HasFocus() const;
     int32_t RowHeight() const { return m_rowHeight; }
 
 protected:

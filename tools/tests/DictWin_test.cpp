@@ -326,6 +326,61 @@ TEST_F(DictWinTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
     EXPECT_TRUE(win.IsEditing());
 }
 
+// Tab and Shift+Tab (the window's keys 5015 and 5016) lead through the
+// fields of a new word in order (the headword, its dictionary, the part of
+// speech, the translation line) and back from row to row; past the last
+// row the keyboard goes back to the search field. On an existing headword, which has no
+// field, the pane keeps the keyboard and Tab goes on to the next row.
+TEST_F(DictWinTest, TabLeadsThroughTheEditorsFieldsInOrder) {
+    CDictWin& win = Open("house");
+    win.AddWord();
+    CEntryEditor& editor = *win.Entries().Editor();
+    ASSERT_TRUE(editor.IsAdding());
+    const struct {
+        sv::Window* field;
+        int row;
+    } order[] = {
+        {&editor.HeadwordRow().WordEdit(), 0},
+        {&editor.HeadwordRow().DictList(), 0},
+        {&editor.SectionRow().PofSList(), 1},
+        {&editor.TranslationRow().LineEdit(), 2},
+    };
+    const auto expectAt = [&](size_t i) {
+        EXPECT_TRUE(order[i].field->HasFocus()) << "field " << i;
+        EXPECT_EQ(editor.CurrentRow(), order[i].row) << "field " << i;
+    };
+    expectAt(0);
+    for (size_t i = 1; i < std::size(order); ++i) {
+        EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdNextFocus));
+        expectAt(i);
+    }
+    // Back, a row takes the keyboard in its first field; before the first
+    // row it goes to the band's Reject button, after the last to the field.
+    for (size_t i : {2, 0}) {
+        EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdPrevFocus));
+        expectAt(i);
+    }
+    EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdPrevFocus));
+    EXPECT_TRUE(win.Band().RejectButton().HasFocus());
+    editor.GoToRow(2, true, true);
+    EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdNextFocus));
+    EXPECT_TRUE(win.Band().Field().HasFocus());
+    EXPECT_FALSE(editor.HasFocusInside());
+
+    // Editing "house": its headword row has no field.
+    win.EditWord();
+    win.EditWord();
+    ASSERT_TRUE(win.IsEditing());
+    ASSERT_FALSE(editor.IsAdding());
+    editor.GoToRow(1, true, true);
+    EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdPrevFocus));
+    EXPECT_EQ(editor.CurrentRow(), 0);
+    EXPECT_TRUE(editor.HasFocus());
+    EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdNextFocus));
+    EXPECT_EQ(editor.CurrentRow(), 1);
+    EXPECT_TRUE(editor.SectionRow().PofSList().HasFocus());
+}
+
 TEST_F(DictWinTest, PasteAndClearWorkOnTheFocusedSearchField) {
     CDictWin& win = Open("house");
     // Outside the field Paste does nothing.
