@@ -1,18 +1,50 @@
-# A word the dictionaries lack: typed into a new English to Spanish
-# project, translated (it passes untranslated), looked up with Translate >
-# Look Up Word, which says it is missing and shows the nearest headword in
-# the dictionary window; Add Word opens the entry editor for it.
-#
-# Adding the word to a user dictionary and translating again is not driven
-# yet: the program folder has no user dictionary, and the program cannot
-# make one, since Options > Select... has no translator chooser installed
-# (the Dictionaries page's New... stays disabled).
+# A word the dictionaries lack, added by the user and then used: a user
+# dictionary made in Options (Select... chooses English to Spanish, the
+# Dictionaries page's New... names it, the General page takes the
+# journaling initials that saving asks for); the word typed into a new
+# English to Spanish project and translated (it passes untranslated);
+# Translate > Look Up Word says it is missing and shows the nearest
+# headword in the dictionary window; Add Word opens the entry editor, where
+# Tab leads from the headword to its dictionary (the user dictionary is
+# chosen), the part of speech and the translation line, and Accept writes
+# the entry; the document translated again uses the new Spanish word.
 JOURNEY=02-dictionary
 source "$QZ_JOURNEYS/journey-lib.sh"
 jr_setup
 F="$QZ_WORK/files"
 
 jr_start
+
+jr_step "a user dictionary made in the Options dialog"
+jr_key alt+t o
+jr_wait_window '^Default Options for Application$'
+options="$JR_WINDOW"
+# Se~lect... chooses the language pair.
+jr_key alt+l
+jr_wait_window '^Select Translator'
+jr_type English-Spanish
+jr_key Return
+jr_wait_gone '^Select Translator'
+# The pages' tabs take mouse clicks; the dialog is 560 by 420 pixels, its
+# tabs Translate, Dictionaries and General along its top.
+jr_wait_window '^Default Options for Application$'
+jr_click "$options" 178 21
+jr_key alt+n
+jr_wait_window '^New Dictionary$'
+jr_type mywords
+jr_key Tab
+jr_type "Words of my own"
+jr_key alt+o
+jr_wait_gone '^New Dictionary$'
+[ -s "$QZ_WORK/program/ESmywords.CDS" ] || jr_fail "New... made no dictionary file"
+# Saving asks for the journaling initials (General page, the field right
+# of its label).
+jr_wait_window '^Default Options for Application$'
+jr_click "$options" 288 21
+jr_click "$options" 182 77
+jr_type JQ
+jr_key alt+s
+jr_wait_gone '^Default Options for Application$'
 
 jr_step "a sentence with an unknown word, translated"
 jr_new_project English-Spanish
@@ -39,16 +71,37 @@ jr_click "$JR_FRAME" 662 300
 sleep 0.5
 jr_doc_shot dictionary-window
 
-jr_step "Add Word opens the entry editor"
+jr_step "Add Word opens the entry editor; the new word goes to the user dictionary"
 # The tool buttons from the left: Search, Switch, Inflect, Copy, Edit,
 # Add Word.
 jr_click "$JR_FRAME" 176 115
 sleep 0.5
 jr_type plonkert
+# Tab to the dictionary list, whose Down key chooses the user dictionary
+# (after GEN); Tab to the part of speech (Noun), Tab to the translation.
+jr_key Tab Down Tab Tab
+jr_type plonquete
 jr_doc_shot entry-editor
 cmp -s "$QZ_WORK/dictionary-window.png" "$QZ_WORK/entry-editor.png" && jr_fail "Add Word changed nothing"
-# Reject leaves the editor.
-jr_key alt+r
+jr_key alt+a
+sleep 1
+jr_find_box && jr_fail "Accept was refused with a message"
+[ -s "$QZ_WORK/program/ESmywords.CDS" ] || jr_fail "no user dictionary file"
+# The dictionary window is closed; the project window comes back.
+jr_key alt+f c
+jr_wait_gone 'Dictionary$'
+
+jr_step "the document translated again uses the new word"
+# Translate Document leaves translated sentences alone: Untranslate
+# Document first, which asks (Yes).
+jr_key alt+r n
+jr_wait_box
+jr_close_box
+jr_key alt+r d
+sleep 1
+jr_save_translation_as "$F/after.txt"
+jr_expect_lines "$F/after.txt" "El plonquete es rojo."
+grep -q plonkert "$F/after.txt" && jr_fail "the translation still holds the English word: $(cat "$F/after.txt")"
 
 jr_exit
 jr_log passed
