@@ -1,5 +1,7 @@
 #include "app/TabDlg.h"
 
+#include <cctype>
+
 #include "core/OutputMessage.h"
 
 namespace {
@@ -16,6 +18,18 @@ std::vector<sv::Point> TabOutline(sv::Size s, int32_t d) {
 CTabControl::CTabControl(CTabDlgBase* dialog, uint16_t resourceId)
     : sv::Control(dialog, resourceId), m_dialog(dialog) {
     SetBackground(sv::Color(sv::kColDialog));
+    NoteMnemonic(GetText());
+}
+
+void CTabControl::SetText(const sv::String& text) {
+    NoteMnemonic(text);
+    sv::Control::SetText(text);
+}
+
+void CTabControl::NoteMnemonic(const sv::String& text) {
+    const size_t marker = text.find('~');
+    if (marker != sv::String::npos && marker + 1 < text.size())
+        m_mnemonic = char(std::tolower(static_cast<unsigned char>(text[marker + 1])));
 }
 
 void CTabControl::Paint(const sv::Rectangle&) {
@@ -48,6 +62,21 @@ void CTabControl::MouseButtonDown(const sv::MouseEvent&) { m_dialog->SelectTab(t
 CTabDlgBase::CTabDlgBase(sv::Window* parent, uint16_t resourceId, int layoutSize, uint16_t placeholderId)
     : CModalDlgBase(parent, resourceId), m_layout(this, layoutSize), m_caption(GetText()),
       m_placeholder(this, placeholderId) {}
+
+void CTabDlgBase::KeyInput(const sv::KeyEvent& event) {
+    const uint16_t code = event.GetCode();
+    if (event.IsMod2() && !event.IsMod1() && code >= sv::key::kA && code < sv::key::kA + 26) {
+        const char letter = char('a' + (code - sv::key::kA));
+        for (int i = 0; i < m_pageCount; ++i) {
+            CTabControl* tab = m_pages[size_t(i)].tab;
+            if (tab->Mnemonic() == letter && tab->IsEnabled()) {
+                SelectTab(tab);
+                return;
+            }
+        }
+    }
+    CModalDlgBase::KeyInput(event);
+}
 
 void CTabDlgBase::AddPage(CTabPage* page, CTabControl* tab) {
     if (m_pageCount >= kMaxPages || !page || !tab)

@@ -26,18 +26,26 @@ public:
 };
 
 // A tab: a plain control of the dialog that the dialog draws itself; a
-// mouse press on it selects its page.
+// mouse press on it selects its page, and so does Alt with the letter its
+// caption marks with '~' (kept when the caption is later shown without the
+// marker).
 class CTabControl : public sv::Control {
 public:
     CTabControl(CTabDlgBase* dialog, uint16_t resourceId);
+    void SetText(const sv::String& text) override;
+    // The marked letter in lower case; 0 for none.
+    char Mnemonic() const { return m_mnemonic; }
     bool IsSelected() const { return m_selected; }
     void SetSelected(bool on) { m_selected = on; }
     void Paint(const sv::Rectangle& rect) override;
     void MouseButtonDown(const sv::MouseEvent& event) override;
 
 private:
+    void NoteMnemonic(const sv::String& text);
+
     CTabDlgBase* m_dialog;
     bool m_selected = false;
+    char m_mnemonic = 0;
 };
 
 class CTabDlgBase : public CModalDlgBase {
@@ -60,6 +68,8 @@ public:
 
     void Paint(const sv::Rectangle& rect) override;
     void Activate() override;
+    // Alt and a tab's marked letter select that tab's page.
+    void KeyInput(const sv::KeyEvent& event) override;
     // The control the pages' layouts are measured from (none here).
     virtual sv::Window* GetPageReference() const { return nullptr; }
     virtual sv::Point GetPageAreaPos() const { return m_placeholder.GetPosPixel(); }

@@ -88,6 +88,30 @@ TEST_F(TabDlgTest, SelectingATabShowsItsPageAndHidesTheOthers) {
     EXPECT_EQ(m_dlg->CurrentPageId(), 100);
 }
 
+// Alt and the letter a tab's caption marks select its page from the
+// keyboard, also once the caption is shown without its marker; a disabled
+// tab and an unmarked letter select nothing.
+TEST_F(TabDlgTest, AltAndATabsMarkedLetterSelectItsPage) {
+    const char* captions[] = {"~One", "T~wo", "Three"};
+    for (size_t i = 0; i < m_tabs.size(); ++i) m_tabs[i]->SetText(captions[i]);
+    m_tabs[1]->SetText("Two");
+    const auto alt = [this](char letter) {
+        m_log.clear();
+        m_dlg->InjectKey(sv::KeyEvent(uint16_t(sv::key::kMod2 | (sv::key::kA + (letter - 'a')))));
+    };
+    alt('w');
+    EXPECT_EQ(m_dlg->CurrentPageId(), 101);
+    alt('o');
+    EXPECT_EQ(m_dlg->CurrentPageId(), 100);
+    for (char letter : {'t', 'h'}) {
+        alt(letter);
+        EXPECT_TRUE(m_log.empty()) << letter;
+    }
+    m_tabs[1]->Disable();
+    alt('w');
+    EXPECT_EQ(m_dlg->CurrentPageId(), 100);
+}
+
 TEST_F(TabDlgTest, FailedValidationSwitchesToThePageAndAppliesNothing) {
     m_dlg->SelectTab(m_tabs[0].get());
     m_log.clear();
