@@ -25,10 +25,9 @@ jr_wait_window '^Select Translator'
 jr_type English-Spanish
 jr_key Return
 jr_wait_gone '^Select Translator'
-# The pages' tabs take mouse clicks; the dialog is 560 by 420 pixels, its
-# tabs Translate, Dictionaries and General along its top.
+# Alt and the tab's letter choose a page.
 jr_wait_window '^Default Options for Application$'
-jr_click "$options" 178 21
+jr_key alt+d
 jr_key alt+n
 jr_wait_window '^New Dictionary$'
 jr_type mywords
@@ -38,9 +37,9 @@ jr_key alt+o
 jr_wait_gone '^New Dictionary$'
 [ -s "$QZ_WORK/program/ESmywords.CDS" ] || jr_fail "New... made no dictionary file"
 # Saving asks for the journaling initials (General page, the field right
-# of its label).
+# of its label; the dialog is 560 by 420 pixels).
 jr_wait_window '^Default Options for Application$'
-jr_click "$options" 288 21
+jr_key alt+g
 jr_click "$options" 182 77
 jr_type JQ
 jr_key alt+s
