@@ -111,6 +111,33 @@ TEST(GermanInflector, GeneratesParticiplesSeparablePrefixesAndZuInfinitives) {
     }
 }
 
+// Masculine nouns whose plural takes an umlaut and -er (class 43, Wald):
+// the singular keeps its vowel, every plural form changes it.
+TEST(GermanInflector, MasculineNounsWithUmlautAndEr) {
+    constexpr uint8_t kNoun = 1;
+    constexpr uint8_t kWald = 43;
+    const struct {
+        const char* root;
+        uint8_t maskByte; // 1 masculine singular, 2 masculine plural
+        uint8_t formBit;  // 1 nominative, 2 accusative, 3 dative, 4 genitive
+        const char* form;
+    } cases[] = {
+        {"Wald", 1, 1, "Wald"},        {"Wald", 1, 4, "Waldes"},
+        {"Wald", 2, 1, "W\xE4lder"},   {"Wald", 2, 3, "W\xE4ldern"},
+        {"Gott", 2, 1, "G\xF6tter"},   {"Irrtum", 2, 1, "Irrt\xFCmer"},
+    };
+    const CLanguageInflector inflector(1002, "german.txt");
+    for (const auto& c : cases) {
+        CDictWordHandle word = MakeDictWord(c.root, kNoun, kWald, NoFormsMask(), CFeatureSet(),
+                                            CStringDyn(), CStringDyn(), CStringDyn());
+        CStringDyn form = c.root;
+        CStringDyn extra;
+        bool found = false;
+        inflector->GenerateForm(form, word, c.maskByte, c.formBit, found, extra);
+        EXPECT_EQ(found ? S(form) : "<none>", c.form) << c.root << " " << int(c.maskByte);
+    }
+}
+
 TEST(GermanInflector, GeMarkerInApplyChange) {
     const CLanguageInflector inflector(1002, "german.txt");
     const struct {
