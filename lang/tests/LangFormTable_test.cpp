@@ -65,6 +65,10 @@ TEST(LangFormTable, ListLengths) {
     // French and Italian share one verb list; the pronoun list serves demonstratives too.
     EXPECT_EQ(GetLangFormTable(LangFrench).PofSList(3), GetLangFormTable(LangItalian).PofSList(3));
     EXPECT_EQ(GetLangFormTable(LangSpanish).PofSList(2), GetLangFormTable(LangSpanish).PofSList(8));
+    // German articles, demonstratives, pronouns, relatives and possessives decline alike.
+    const CLangFormTable& german = GetLangFormTable(LangGerman);
+    for (uint8_t pofs : {8, 9, 10, 12})
+        EXPECT_EQ(german.PofSList(pofs), german.PofSList(2)) << int(pofs);
 }
 
 // Sample entries at the start, in the middle and at the end of lists.
