@@ -21,8 +21,8 @@
 #include "langmods/InflectionTableBuilder.h"
 #include "langmods/TableLoader.h"
 #include "model/NodeWord.h"
-#include "resources/tools/Dictionary700Writer.h"
 #include "storage/Dictionary700.h"
+#include "storage/Dictionary700Writer.h"
 #include "storage/DictionarySet.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "resources/tools/Dictionary700Writer.h"
 #include "storage/Dictionary700.h"
+#include "storage/Dictionary700Writer.h"
 
 namespace qztest {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Support for the look-up tests: a word analyser over a real dictionary set
 // built in a scratch program folder. The general member is a single-file
-// dictionary written with the dictionary build tool's writer, the user
+// dictionary written with the single-file dictionary writer, the user
 // member a second one; the language's inflection table is built from its
 // readable source.
 

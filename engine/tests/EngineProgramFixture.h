@@ -16,7 +16,7 @@
 #include "engine/TransEngine.h"
 #include "lang/LanguageTable.h"
 #include "platform/os/tests/ScratchDir.h"
-#include "resources/tools/Dictionary700Writer.h"
+#include "storage/Dictionary700Writer.h"
 
 namespace qztest {
 

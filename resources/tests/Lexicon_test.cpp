@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/tools/Dictionary700Writer.h"
+#include "storage/Dictionary700Writer.h"
 
 namespace {
 

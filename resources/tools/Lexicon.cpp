@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "core/CodeConvert.h"
-#include "resources/tools/ToolFiles.h"
+#include "core/ToolFiles.h"
 #include "langmods/InflectionTableBuilder.h"
-#include "resources/tools/Dictionary700Writer.h"
+#include "storage/Dictionary700Writer.h"
 #include "storage/EntryRecordFormat.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <iostream>
 #include <string>
 
-#include "resources/tools/Dictionary700Writer.h"
-#include "resources/tools/ToolFiles.h"
+#include "core/ToolFiles.h"
+#include "storage/Dictionary700Writer.h"
 
 namespace {
 

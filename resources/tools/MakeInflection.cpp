@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ToolFiles.h"
 #include "lang/LanguageTable.h"
-#include "resources/tools/ToolFiles.h"
 #include "langmods/InflectionTableBuilder.h"
 
 int main(int argc, char** argv) {

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "core/FileSystem.h"
+#include "core/ToolFiles.h"
 #include "lang/LanguageTable.h"
-#include "resources/tools/Dictionary700Writer.h"
 #include "resources/tools/Lexicon.h"
 #include "resources/tools/LexiconInflection.h"
-#include "resources/tools/ToolFiles.h"
+#include "storage/Dictionary700Writer.h"
 
 namespace fs = std::filesystem;
 

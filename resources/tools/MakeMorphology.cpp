@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/tools/ToolFiles.h"
+#include "core/ToolFiles.h"
 #include "langmods/Morphology.h"
 #include "langmods/MorphologyBuilder.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/OptionFile.h"
+#include "core/ToolFiles.h"
 #include "resources/tools/OptionSource.h"
-#include "resources/tools/ToolFiles.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -10,7 +10,7 @@
 
 #include "core/FileSystem.h"
 #include "core/StringTable.h"
-#include "resources/tools/ToolFiles.h"
+#include "core/ToolFiles.h"
 #include "rules/RuleSourceFile.h"
 
 int main(int argc, char** argv) {

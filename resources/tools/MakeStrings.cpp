@@ -4,7 +4,7 @@
 // CStringTableWriter); a group and number given twice is an error.
 
 #include "core/StringTableWriter.h"
-#include "resources/tools/ToolFiles.h"
+#include "core/ToolFiles.h"
 
 #include <iostream>
 #include <string>

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/CodeConvert.h"
-#include "resources/tools/ToolFiles.h"
+#include "core/ToolFiles.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "rules/RuleRunner.h"
 #include "rules/tests/RuleAssembler.h"
 #include "rules/tests/RuleTestBed.h"
-#include "resources/tools/Dictionary700Writer.h"
+#include "storage/Dictionary700Writer.h"
 #include "storage/Dictionary700.h"
 #include "storage/DictionarySet.h"
 

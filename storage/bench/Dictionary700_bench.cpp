@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/LexEntryHandle.h"
-#include "resources/tools/Dictionary700Writer.h"
+#include "storage/Dictionary700Writer.h"
 #include "storage/Dictionary700.h"
 #include "storage/DictionarySet.h"
 

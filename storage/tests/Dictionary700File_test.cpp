@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/OutputMessage.h"
-#include "resources/tools/Dictionary700Writer.h"
+#include "storage/Dictionary700Writer.h"
 #include "storage/TableRecord.h"
 #include "storage/tests/TestFolder.h"
 

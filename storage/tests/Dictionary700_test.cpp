@@ -10,7 +10,7 @@
 
 #include "model/FileEntry.h"
 #include "model/LexEntryHandle.h"
-#include "resources/tools/Dictionary700Writer.h"
+#include "storage/Dictionary700Writer.h"
 #include "storage/DictIndexFileSet.h"
 #include "storage/DictionarySet.h"
 #include "storage/tests/TestFolder.h"

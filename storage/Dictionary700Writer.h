@@ -1,8 +1,9 @@
 #pragma once
 // Builds the two files of a single-file general dictionary (the data file
 // "IDD" of entries and the index file "IID" of word forms) from readings
-// and index items. The program itself only reads these files; this writer
-// belongs to the build of the data under resources/ and to the tests.
+// and index items. The program itself only reads these files; the writer
+// sits beside their reader so that the build of the data under resources/
+// and the tests of every library from storage on write them alike.
 //
 // Choices the format leaves to its writer: the block size n is the smallest
 // that holds the keys (at least kMinBlockSize) unless one is set; the

@@ -1,4 +1,4 @@
-#include "resources/tools/ToolFiles.h"
+#include "core/ToolFiles.h"
 
 #include <cstdio>
 #include <fstream>

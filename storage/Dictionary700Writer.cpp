@@ -1,4 +1,4 @@
-#include "resources/tools/Dictionary700Writer.h"
+#include "storage/Dictionary700Writer.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "core/CodeConvert.h"
-#include "resources/tools/ToolFiles.h"
+#include "core/ToolFiles.h"
 #include "storage/DictIndexRecord.h"
 
 using namespace Dict700Format;

@@ -1,5 +1,7 @@
 #pragma once
-// File reading and writing of the build tools under resources/tools.
+// File reading and writing of the build tools under resources/tools and of
+// the writers of data files that sit beside their readers (the single-file
+// dictionary writer in storage/).
 
 #include <cstdint>
 #include <string>
