@@ -1,8 +1,10 @@
 #include "langmods/InflectionTableBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <sstream>
+#include <tuple>
 
 #include "core/CodeConvert.h"
 #include "lang/LanguageTable.h"
@@ -259,198 +261,222 @@ bool CInflectionTableBuilder::Parse(const std::string& utf8, const std::string& 
     return m_errors.size() == errorsBefore;
 }
 
-bool CInflectionTableBuilder::Build(std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    const std::size_t errorsBefore = m_errors.size();
+// The work of one Build, filled pass by pass.
+struct CInflectionTableBuilder::TBuild {
+    // Form rows, numbered from 1 and skipping kNoForm, by the row they hold.
+    std::map<TRowAt, uint16_t> rowNumber;
+    uint16_t rowCount = 0;
+    std::vector<uint16_t> rowEntries;
+    // The text pool with the endings lists and change rules that refer to it.
+    CPool pool;
+    std::vector<std::string> endingTexts;
+    std::map<std::string, uint16_t> endingNumbers;
+    std::vector<TChangeRecord> rules;
+    std::map<std::tuple<std::string, uint8_t, uint8_t>, uint16_t> ruleNumbers;
+    // The form-row index, one form base and one class mask per global class,
+    // and where each part of speech's classes start.
+    std::vector<uint16_t> index;
+    std::vector<uint16_t> formBases;
+    std::vector<std::array<uint8_t, kMaskBytes>> masks;
+    uint16_t classBases[kPofSCount] = {};
+    uint32_t classCount = 0;
+};
+
+// The row a (class, mask byte) stands for: its own, or the one it takes
+// over from the class it is like.
+bool CInflectionTableBuilder::RowOrigin(TKey key, int mask, TRowAt& out) const {
+    for (int depth = 0; depth < 16; ++depth) {
+        auto it = m_classes.find(key);
+        if (it == m_classes.end()) return false;
+        if (it->second.rows.count(mask)) {
+            out = {key, mask};
+            return true;
+        }
+        if (it->second.likePofS < 0) return false;
+        key = {it->second.likePofS, it->second.likeNumber};
+    }
+    return false;
+}
+
+const CInflectionTableBuilder::TRow& CInflectionTableBuilder::RowAt(const TRowAt& at) const {
+    return m_classes.at(at.first).rows.at(at.second);
+}
+
+// Part of speech 0 always has class 1; every "like" names a defined class.
+void CInflectionTableBuilder::CheckClasses() {
     if (m_language == 0) Error(0, "no language line");
     if (!m_classes.count({0, 1})) {
         TClass empty;
         empty.number = 1;
         m_classes[{0, 1}] = empty;
     }
-
-    // The row a (class, mask byte) stands for: its own, or the one it takes
-    // over from the class it is like.
-    using TKey = std::pair<int, int>;
-    std::map<std::pair<TKey, int>, std::pair<TKey, int>> origin;
-    auto rowOrigin = [&](TKey key, int mask, std::pair<TKey, int>& out) {
-        for (int depth = 0; depth < 16; ++depth) {
-            auto it = m_classes.find(key);
-            if (it == m_classes.end()) return false;
-            if (it->second.rows.count(mask)) {
-                out = {key, mask};
-                return true;
-            }
-            if (it->second.likePofS < 0) return false;
-            key = {it->second.likePofS, it->second.likeNumber};
-        }
-        return false;
-    };
     for (const auto& [key, cls] : m_classes)
         if (cls.likePofS >= 0 && !m_classes.count({cls.likePofS, cls.likeNumber}))
             Error(cls.line, "the class named by \"like\" is not defined");
+}
 
-    // Row numbers: every own row that is not "none", skipping 255 (which the
-    // form-row index reserves for forms that do not exist).
-    std::map<std::pair<TKey, int>, uint16_t> rowNumber;
-    uint16_t rows = 0;
+// Row numbers: every own row that is not "none", skipping 255 (which the
+// form-row index reserves for forms that do not exist).
+void CInflectionTableBuilder::NumberRows(TBuild& b) const {
     for (const auto& [key, cls] : m_classes)
         for (const auto& [mask, row] : cls.rows)
             if (!row.none) {
-                if (++rows == kNoForm) ++rows;
-                rowNumber[{key, mask}] = rows;
+                if (++b.rowCount == kNoForm) ++b.rowCount;
+                b.rowNumber[{key, mask}] = b.rowCount;
             }
+    b.rowEntries.assign(std::size_t(b.rowCount) * kRowEntries, 0);
+}
 
-    CPool pool;
-    std::vector<std::string> endingTexts;
-    std::map<std::string, uint16_t> endingNumbers;
-    struct TRule {
-        uint8_t flags;
-        uint8_t kind;
-        uint16_t ref;
-    };
-    std::vector<TRule> rules;
-    std::map<std::tuple<std::string, uint8_t, uint8_t>, uint16_t> ruleNumbers;
-    std::vector<uint16_t> rowEntries(std::size_t(rows) * kRowEntries, 0);
-
-    auto endingNumber = [&](const std::string& text, int line) -> uint16_t {
-        if (text.empty()) return 0;
-        auto it = endingNumbers.find(text);
-        if (it != endingNumbers.end()) return it->second;
-        uint16_t ref = 0;
-        if (!pool.Add(text, ref)) {
-            Error(line, "the endings \"" + text + "\" do not fit (at most 15 characters)");
-            return 0;
-        }
-        endingTexts.push_back(text);
-        const uint16_t number = static_cast<uint16_t>(endingTexts.size());
-        endingNumbers[text] = number;
-        return number;
-    };
-    auto ruleNumber = [&](const std::string& text, uint8_t kind, uint8_t flags, int line) -> uint16_t {
-        const auto key = std::make_tuple(text, kind, flags);
-        auto it = ruleNumbers.find(key);
-        if (it != ruleNumbers.end()) return it->second;
-        uint16_t ref = 0;
-        if (!pool.Add(text, ref)) {
-            Error(line, "the change \"" + text + "\" does not fit (at most 15 characters)");
-            return 0;
-        }
-        rules.push_back({flags, kind, ref});
-        const uint16_t number = static_cast<uint16_t>(rules.size());
-        ruleNumbers[key] = number;
-        return number;
-    };
-
-    for (const auto& [key, cls] : m_classes) {
-        for (const auto& [mask, row] : cls.rows) {
-            if (row.none) continue;
-            uint16_t* entries = &rowEntries[std::size_t(rowNumber[{key, mask}] - 1) * kRowEntries];
-            const uint16_t endings = endingNumber(row.endings, row.line);
-            if (endings > 255) Error(row.line, "more than 255 endings lists");
-            entries[0] = endings;
-            const bool inherits = std::count(row.cells.begin(), row.cells.end(), "~") != 0;
-            const bool base = std::count(row.cells.begin(), row.cells.end(), "=") != 0;
-            uint16_t fallback = 0;
-            if (inherits) {
-                std::pair<TKey, int> from;
-                if (cls.likePofS < 0 || !rowOrigin({cls.likePofS, cls.likeNumber}, mask, from) ||
-                    m_classes[from.first].rows[mask].none)
-                    Error(row.line, "\"~\" needs a class named by \"like\" with this mask byte");
-                else
-                    fallback = rowNumber[from];
-            } else if (base) {
-                fallback = kNone;
-            }
-            std::vector<std::string> cells = row.cells;
-            const uint8_t forms = LanguageFormCount(m_language, static_cast<uint8_t>(key.first),
-                                                    static_cast<uint8_t>(mask));
-            if (fallback != 0)
-                while (cells.size() < std::min<std::size_t>(forms, kRowEntries - 2))
-                    cells.push_back("-");
-            for (std::size_t b = 0; b < cells.size(); ++b) {
-                std::string text = cells[b];
-                if (text == "~") continue;
-                if (text == "=") {
-                    if (!inherits) continue;
-                    // The base form in a row that also inherits: change the
-                    // anchored ending into itself.
-                    if (row.endings.size() < 2 || row.endings.back() != '$' ||
-                        row.endings.find(',') != std::string::npos) {
-                        Error(row.line, "\"=\" with \"~\" needs an ending such as \"er$\"");
-                        continue;
-                    }
-                    text = row.endings.substr(0, row.endings.size() - 1);
-                }
-                if (text == "-") text = "!";
-                uint8_t flags = 0;
-                if (text.find(',') != std::string::npos) flags |= 4;
-                if (cls.capitals) flags |= 16;
-                entries[b + 1] = ruleNumber(text, static_cast<uint8_t>(endings), flags, row.line);
-            }
-            entries[kRowEntries - 1] = fallback;
-        }
+// The number of an endings list, added to the pool when new; 0 for none.
+uint16_t CInflectionTableBuilder::EndingNumber(TBuild& b, const std::string& text, int line) {
+    if (text.empty()) return 0;
+    auto it = b.endingNumbers.find(text);
+    if (it != b.endingNumbers.end()) return it->second;
+    uint16_t ref = 0;
+    if (!b.pool.Add(text, ref)) {
+        Error(line, "the endings \"" + text + "\" do not fit (at most 15 characters)");
+        return 0;
     }
+    b.endingTexts.push_back(text);
+    const uint16_t number = static_cast<uint16_t>(b.endingTexts.size());
+    b.endingNumbers[text] = number;
+    return number;
+}
 
-    // The form-row index: a shared block of "no row" for classes that are
-    // not defined, then 24 entries per defined class.
-    std::vector<uint16_t> index(kMaxMaskByte, kNoRow);
-    std::vector<uint16_t> formBases;
-    std::vector<std::array<uint8_t, kMaskBytes>> masks;
-    uint16_t classBases[kPofSCount] = {};
-    uint32_t global = 0;
+// The number of a change rule, added when new.
+uint16_t CInflectionTableBuilder::RuleNumber(TBuild& b, const std::string& text, uint8_t kind,
+                                             uint8_t flags, int line) {
+    const auto key = std::make_tuple(text, kind, flags);
+    auto it = b.ruleNumbers.find(key);
+    if (it != b.ruleNumbers.end()) return it->second;
+    uint16_t ref = 0;
+    if (!b.pool.Add(text, ref)) {
+        Error(line, "the change \"" + text + "\" does not fit (at most 15 characters)");
+        return 0;
+    }
+    b.rules.push_back({flags, kind, ref});
+    const uint16_t number = static_cast<uint16_t>(b.rules.size());
+    b.ruleNumbers[key] = number;
+    return number;
+}
+
+// The entries of every form row: its endings list, one change rule per form
+// and the row or base form it falls back on.
+void CInflectionTableBuilder::FillRows(TBuild& b) {
+    for (const auto& [key, cls] : m_classes)
+        for (const auto& [mask, row] : cls.rows)
+            if (!row.none) FillRow(b, key, cls, mask, row);
+}
+
+void CInflectionTableBuilder::FillRow(TBuild& b, const TKey& key, const TClass& cls, int mask,
+                                      const TRow& row) {
+    uint16_t* entries = &b.rowEntries[std::size_t(b.rowNumber[{key, mask}] - 1) * kRowEntries];
+    const uint16_t endings = EndingNumber(b, row.endings, row.line);
+    if (endings > 255) Error(row.line, "more than 255 endings lists");
+    entries[0] = endings;
+    const bool inherits = std::count(row.cells.begin(), row.cells.end(), "~") != 0;
+    const bool base = std::count(row.cells.begin(), row.cells.end(), "=") != 0;
+    uint16_t fallback = 0;
+    if (inherits) {
+        TRowAt from;
+        if (cls.likePofS < 0 || !RowOrigin({cls.likePofS, cls.likeNumber}, mask, from) ||
+            RowAt(from).none)
+            Error(row.line, "\"~\" needs a class named by \"like\" with this mask byte");
+        else
+            fallback = b.rowNumber[from];
+    } else if (base) {
+        fallback = kNone;
+    }
+    std::vector<std::string> cells = row.cells;
+    const uint8_t forms =
+        LanguageFormCount(m_language, static_cast<uint8_t>(key.first), static_cast<uint8_t>(mask));
+    if (fallback != 0)
+        while (cells.size() < std::min<std::size_t>(forms, kRowEntries - 2))
+            cells.push_back("-");
+    for (std::size_t bit = 0; bit < cells.size(); ++bit) {
+        std::string text = cells[bit];
+        if (text == "~") continue;
+        if (text == "=") {
+            if (!inherits) continue;
+            // The base form in a row that also inherits: change the
+            // anchored ending into itself.
+            if (row.endings.size() < 2 || row.endings.back() != '$' ||
+                row.endings.find(',') != std::string::npos) {
+                Error(row.line, "\"=\" with \"~\" needs an ending such as \"er$\"");
+                continue;
+            }
+            text = row.endings.substr(0, row.endings.size() - 1);
+        }
+        if (text == "-") text = "!";
+        uint8_t flags = 0;
+        if (text.find(',') != std::string::npos) flags |= 4;
+        if (cls.capitals) flags |= 16;
+        entries[bit + 1] = RuleNumber(b, text, static_cast<uint8_t>(endings), flags, row.line);
+    }
+    entries[kRowEntries - 1] = fallback;
+}
+
+// The form-row index: a shared block of "no row" for classes that are not
+// defined, then 24 entries per defined class; with it each class's form
+// base and mask.
+void CInflectionTableBuilder::IndexClasses(TBuild& b) const {
+    b.index.assign(kMaxMaskByte, kNoRow);
     for (int p = 0; p < kPofSCount; ++p) {
-        classBases[p] = static_cast<uint16_t>(global);
+        b.classBases[p] = static_cast<uint16_t>(b.classCount);
         int highest = 0;
         for (const auto& [key, cls] : m_classes)
             if (key.first == p) highest = std::max(highest, key.second);
         for (int c = 1; c <= highest; ++c) {
-            ++global;
+            ++b.classCount;
             std::array<uint8_t, kMaskBytes> mask{};
-            auto it = m_classes.find({p, c});
-            if (it == m_classes.end()) {
-                formBases.push_back(0);
-                masks.push_back(mask);
+            if (!m_classes.count({p, c})) {
+                b.formBases.push_back(0);
+                b.masks.push_back(mask);
                 continue;
             }
-            formBases.push_back(static_cast<uint16_t>(index.size()));
+            b.formBases.push_back(static_cast<uint16_t>(b.index.size()));
             for (int m = 1; m <= kMaxMaskByte; ++m) {
-                std::pair<TKey, int> from;
-                if (!rowOrigin({p, c}, m, from)) {
-                    index.push_back(kNoRow);
-                    continue;
-                }
-                const TRow& row = m_classes[from.first].rows[m];
-                if (row.none) {
-                    index.push_back(kNoForm);
-                    continue;
-                }
-                index.push_back(rowNumber[from]);
-                // Which forms exist: every cell but "-", following "~" to the
-                // class it names.
-                for (std::size_t b = 0; b < row.cells.size(); ++b) {
-                    std::string cell = row.cells[b];
-                    std::pair<TKey, int> at = from;
-                    for (int depth = 0; cell == "~" && depth < 16; ++depth) {
-                        const TClass& owner = m_classes[at.first];
-                        std::pair<TKey, int> next;
-                        if (owner.likePofS < 0 ||
-                            !rowOrigin({owner.likePofS, owner.likeNumber}, m, next))
-                            break;
-                        const TRow& inherited = m_classes[next.first].rows[m];
-                        cell = b < inherited.cells.size() ? inherited.cells[b] : "-";
-                        at = next;
-                    }
-                    if (cell != "-" && cell != "~") mask[m] |= static_cast<uint8_t>(1u << b);
+                TRowAt from;
+                if (!RowOrigin({p, c}, m, from)) {
+                    b.index.push_back(kNoRow);
+                } else if (RowAt(from).none) {
+                    b.index.push_back(kNoForm);
+                } else {
+                    b.index.push_back(b.rowNumber.at(from));
+                    mask[m] = FormBits(from, m);
                 }
             }
-            masks.push_back(mask);
+            b.masks.push_back(mask);
         }
     }
-    if (global > kMaxCount || index.size() > kMaxCount || rules.size() > kMaxCount)
-        Error(0, "the table has too many classes or rules");
+}
 
-    std::vector<uint8_t> guessBytes;
+// Which forms of a row exist: every cell but "-", following "~" to the
+// class it names.
+uint8_t CInflectionTableBuilder::FormBits(const TRowAt& from, int mask) const {
+    uint8_t bits = 0;
+    const TRow& row = RowAt(from);
+    for (std::size_t bit = 0; bit < row.cells.size(); ++bit) {
+        std::string cell = row.cells[bit];
+        TRowAt at = from;
+        for (int depth = 0; cell == "~" && depth < 16; ++depth) {
+            const TClass& owner = m_classes.at(at.first);
+            TRowAt next;
+            if (owner.likePofS < 0 || !RowOrigin({owner.likePofS, owner.likeNumber}, mask, next))
+                break;
+            const TRow& inherited = RowAt(next);
+            cell = bit < inherited.cells.size() ? inherited.cells[bit] : "-";
+            at = next;
+        }
+        if (cell != "-" && cell != "~") bits |= static_cast<uint8_t>(1u << bit);
+    }
+    return bits;
+}
+
+// One 16-byte record per guess rule: the pattern with its length, the part
+// of speech, the class and how many final characters the pattern matches.
+std::vector<uint8_t> CInflectionTableBuilder::GuessRecords() const {
+    std::vector<uint8_t> bytes;
     for (const TGuess& guess : m_guesses) {
         uint8_t record[kGuessSize] = {};
         record[0] = static_cast<uint8_t>(guess.text.size());
@@ -458,49 +484,59 @@ bool CInflectionTableBuilder::Build(std::vector<uint8_t>& bytes) {
         record[12] = guess.pofs;
         record[13] = static_cast<uint8_t>(guess.inflectionClass);
         record[14] = static_cast<uint8_t>(SuffixLength(guess.text));
-        guessBytes.insert(guessBytes.end(), record, record + kGuessSize);
+        bytes.insert(bytes.end(), record, record + kGuessSize);
     }
+    return bytes;
+}
 
-    if (m_errors.size() != errorsBefore) return false;
-
-    TInflectionTables t;
-    t.header[0] = kBannerLength;
-    std::memcpy(t.header.data() + 1, kBanner, kBannerLength);
-    for (int p = 0; p < kPofSCount; ++p) {
-        PutU16(&t.header[kPofSBlockBase + kPofSBlockSize * p], classBases[p]);
+// The in-memory image of the table, as the inflector keeps it.
+void CInflectionTableBuilder::Assemble(TBuild& b, TInflectionTables& t) const {
+    t.SetBanner();
+    for (uint8_t p = 0; p < kPofSCount; ++p) {
+        t.SetClassBase(p, b.classBases[p]);
         auto it = m_names.find(p);
-        if (it == m_names.end()) continue;
-        uint8_t* block = &t.header[kNamesOffset + kPofSBlockSize * p];
-        block[0] = static_cast<uint8_t>(it->second.size());
-        std::memcpy(block + 1, it->second.data(), it->second.size());
+        if (it != m_names.end()) t.SetFormNames(p, it->second);
     }
-    t.classCount = static_cast<uint16_t>(global);
-    t.indexCount = static_cast<uint16_t>(index.size());
-    t.rowCount = rows;
-    t.endingCount = static_cast<uint16_t>(endingTexts.size());
-    t.changeCount = static_cast<uint16_t>(rules.size());
-    t.poolSize = static_cast<uint16_t>(pool.Bytes().size());
+    t.classCount = static_cast<uint16_t>(b.classCount);
+    t.indexCount = static_cast<uint16_t>(b.index.size());
+    t.rowCount = b.rowCount;
+    t.endingCount = static_cast<uint16_t>(b.endingTexts.size());
+    t.changeCount = static_cast<uint16_t>(b.rules.size());
+    t.poolSize = static_cast<uint16_t>(b.pool.Bytes().size());
     t.guessCount = static_cast<uint16_t>(m_guesses.size());
-    t.formBases = std::move(formBases);
-    t.formIndex = std::move(index);
-    t.rows = std::move(rowEntries);
-    for (const std::string& text : endingTexts) {
+    t.formBases = std::move(b.formBases);
+    t.formIndex = std::move(b.index);
+    t.rows = std::move(b.rowEntries);
+    for (const std::string& text : b.endingTexts) {
         uint16_t ref = 0;
-        pool.Add(text, ref);
+        b.pool.Add(text, ref);
         t.endingRefs.push_back(ref);
     }
-    for (const TRule& rule : rules) {
-        const uint8_t record[kChangeSize] = {rule.flags, rule.kind, static_cast<uint8_t>(rule.ref & 0xFF),
-                                             static_cast<uint8_t>(rule.ref >> 8)};
-        t.changes.insert(t.changes.end(), record, record + kChangeSize);
-    }
-    t.pool.assign(pool.Bytes().begin(), pool.Bytes().end());
-    t.guessRules = std::move(guessBytes);
-    for (const auto& mask : masks) {
+    for (const TChangeRecord& rule : b.rules)
+        t.AddChange(rule);
+    t.pool.assign(b.pool.Bytes().begin(), b.pool.Bytes().end());
+    t.guessRules = GuessRecords();
+    for (const auto& mask : b.masks) {
         CMorphMask classMask(0);
         classMask.SetBytes(mask.data(), kMaskBytes);
         t.classMasks.push_back(classMask);
     }
+}
+
+bool CInflectionTableBuilder::Build(std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    const std::size_t errorsBefore = m_errors.size();
+    CheckClasses();
+    TBuild b;
+    NumberRows(b);
+    FillRows(b);
+    IndexClasses(b);
+    if (b.classCount > kMaxCount || b.index.size() > kMaxCount || b.rules.size() > kMaxCount)
+        Error(0, "the table has too many classes or rules");
+    if (m_errors.size() != errorsBefore) return false;
+
+    TInflectionTables t;
+    Assemble(b, t);
     if (!WriteInflectionTables(t, bytes)) {
         Error(0, "the table does not fit the file format");
         return false;

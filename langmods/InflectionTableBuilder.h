@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+struct TInflectionTables;
+
 // Pieces of the readable table sources shared by their builders.
 namespace sourcetext {
 std::vector<std::string> Words(const std::string& text);
@@ -81,12 +83,32 @@ private:
         int line = 0;
     };
 
+    // A class by (part of speech, number); a class's row by its mask byte.
+    using TKey = std::pair<int, int>;
+    using TRowAt = std::pair<TKey, int>;
+    struct TBuild;
+
     void Error(int line, const std::string& message);
     bool ParsePofS(const std::string& word, uint8_t& pofs) const;
 
+    // The passes of Build, in order.
+    void CheckClasses();
+    void NumberRows(TBuild& b) const;
+    void FillRows(TBuild& b);
+    void IndexClasses(TBuild& b) const;
+    void Assemble(TBuild& b, TInflectionTables& t) const;
+
+    bool RowOrigin(TKey key, int mask, TRowAt& out) const;
+    const TRow& RowAt(const TRowAt& at) const;
+    void FillRow(TBuild& b, const TKey& key, const TClass& cls, int mask, const TRow& row);
+    uint16_t EndingNumber(TBuild& b, const std::string& text, int line);
+    uint16_t RuleNumber(TBuild& b, const std::string& text, uint8_t kind, uint8_t flags, int line);
+    uint8_t FormBits(const TRowAt& from, int mask) const;
+    std::vector<uint8_t> GuessRecords() const;
+
     int32_t m_language = 0;
     std::string m_file;
-    std::map<std::pair<int, int>, TClass> m_classes; // by (part of speech, number)
+    std::map<TKey, TClass> m_classes;
     std::map<int, std::string> m_names;
     std::vector<TGuess> m_guesses;
     std::vector<std::string> m_errors;

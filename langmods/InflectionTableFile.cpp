@@ -7,9 +7,45 @@
 
 using namespace inflfile;
 
+void TInflectionTables::SetBanner() {
+    header[0] = kBannerLength;
+    std::memcpy(header.data() + 1, kBanner, kBannerLength);
+}
+
 uint16_t TInflectionTables::ClassBase(uint8_t pofs) const {
     if (pofs >= kPofSCount) return 0;
     return GetU16(header.data() + kPofSBlockBase + kPofSBlockSize * pofs);
+}
+
+void TInflectionTables::SetClassBase(uint8_t pofs, uint16_t base) {
+    if (pofs < kPofSCount) PutU16(header.data() + kPofSBlockBase + kPofSBlockSize * pofs, base);
+}
+
+std::string TInflectionTables::FormNames(uint8_t pofs) const {
+    if (pofs >= kPofSCount) return std::string();
+    const std::size_t at = kNamesOffset + std::size_t(kPofSBlockSize) * pofs;
+    // The last block's names may not reach past the header.
+    const std::size_t length = std::min<std::size_t>({header[at], kNamesMax, kHeaderSize - at - 1});
+    return std::string(reinterpret_cast<const char*>(header.data() + at + 1), length);
+}
+
+void TInflectionTables::SetFormNames(uint8_t pofs, const std::string& names) {
+    if (pofs >= kPofSCount) return;
+    uint8_t* block = header.data() + kNamesOffset + std::size_t(kPofSBlockSize) * pofs;
+    const std::size_t length = std::min<std::size_t>(names.size(), kNamesMax - 1);
+    block[0] = static_cast<uint8_t>(length);
+    std::memcpy(block + 1, names.data(), length);
+}
+
+TChangeRecord TInflectionTables::Change(uint16_t n) const {
+    const uint8_t* raw = &changes[std::size_t(n) * kChangeSize];
+    return {raw[0], raw[1], GetU16(raw + 2)};
+}
+
+void TInflectionTables::AddChange(const TChangeRecord& rule) {
+    uint8_t raw[kChangeSize] = {rule.flags, rule.kind};
+    PutU16(raw + 2, rule.ref);
+    changes.insert(changes.end(), raw, raw + kChangeSize);
 }
 
 CStringDyn TInflectionTables::PoolText(uint16_t ref) const {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/BitSet.h"
@@ -71,6 +72,15 @@ inline void PutU16(uint8_t* p, uint16_t v) {
 
 } // namespace inflfile
 
+// One change rule of section E: its flags, the number of the endings list
+// it belongs to and its text in the pool; stored in 4 bytes (flags, list,
+// then the text reference).
+struct TChangeRecord {
+    uint8_t flags = 0;
+    uint8_t kind = 0;
+    uint16_t ref = 0;
+};
+
 // Everything read from a table file, as the inflector keeps it.
 struct TInflectionTables {
     std::array<uint8_t, inflfile::kHeaderSize> header{};
@@ -92,8 +102,18 @@ struct TInflectionTables {
     std::vector<CMorphMask> classMasks;
 
     void Clear() { *this = TInflectionTables(); }
-    // The class base of a part of speech (header), 0 beyond 21.
+    // The header's fields, read and written at one place each: the banner,
+    // the class base of a part of speech (0 beyond 21) and its form names
+    // ("|"-separated, at most kNamesMax - 1 characters).
+    void SetBanner();
     uint16_t ClassBase(uint8_t pofs) const;
+    void SetClassBase(uint8_t pofs, uint16_t base);
+    std::string FormNames(uint8_t pofs) const;
+    void SetFormNames(uint8_t pofs, const std::string& names);
+    // The change rule n (from 0, below changeCount), and one more at the end
+    // of section E.
+    TChangeRecord Change(uint16_t n) const;
+    void AddChange(const TChangeRecord& rule);
     // The text a reference names in the pool; empty when it does not fit.
     CStringDyn PoolText(uint16_t ref) const;
 };

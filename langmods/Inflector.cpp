@@ -118,11 +118,11 @@ void CInflector::BuildTextTables() {
     }
     m_changes.reserve(m_tables.changeCount);
     for (uint16_t n = 0; n < m_tables.changeCount; ++n) {
-        const uint8_t* raw = &m_tables.changes[std::size_t(n) * kChangeSize];
+        const TChangeRecord stored = m_tables.Change(n);
         TChangeRule rule;
-        rule.flags = raw[0];
-        rule.kind = raw[1];
-        rule.text = m_tables.PoolText(GetU16(raw + 2));
+        rule.flags = stored.flags;
+        rule.kind = stored.kind;
+        rule.text = m_tables.PoolText(stored.ref);
         std::string folded = Str(Fold(rule.text));
         if (!folded.empty() && folded[0] == '`') folded.erase(0, 1);
         rule.last = folded.empty() ? 0 : static_cast<uint8_t>(folded.back());
@@ -229,12 +229,9 @@ CInflector::TFormStep CInflector::WalkRows(uint16_t row, uint8_t formBit) const 
 void CInflector::FormName(CStringDyn& name, uint8_t pofs, uint16_t n) const {
     name = CStringDyn();
     if (pofs >= kPofSCount || n == 0) return;
-    const uint8_t* block = m_tables.header.data() + kNamesOffset + kPofSBlockSize * pofs;
-    const std::size_t room = kHeaderSize - (kNamesOffset + kPofSBlockSize * pofs) - 1;
-    const std::size_t length = std::min<std::size_t>({block[0], kNamesMax, room});
-    const std::vector<std::string> names =
-        Split(std::string(reinterpret_cast<const char*>(block + 1), length), '|');
-    if (length != 0 && n <= names.size()) name = Dyn(names[n - 1]);
+    const std::string all = m_tables.FormNames(pofs);
+    const std::vector<std::string> names = Split(all, '|');
+    if (!all.empty() && n <= names.size()) name = Dyn(names[n - 1]);
 }
 
 CLangString CInflector::ApplyChange(const CLangString& word, const CLangString& ending,
