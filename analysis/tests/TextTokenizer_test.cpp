@@ -300,9 +300,10 @@ std::vector<TScan> Scan(const char* text, bool markup, TScanOp op) {
     CMarkupScanner markupScanner(&s);
     CPlainScanner plainScanner(&s);
     CTextScanner& scanner = markup ? static_cast<CTextScanner&>(markupScanner) : plainScanner;
-    const short end = op == TScanOp::Run     ? TextRunEnd
-                      : op == TScanOp::Chunk ? TextChunkEnd
-                                             : TextLineEnd;
+    // The three scans name their ends in enumerations of their own.
+    short end = TextLineEnd;
+    if (op == TScanOp::Run) end = TextRunEnd;
+    if (op == TScanOp::Chunk) end = TextChunkEnd;
     std::vector<TScan> out;
     for (int guard = 0; guard < 100; ++guard) {
         const short kind = op == TScanOp::Run     ? scanner.NextRun()
