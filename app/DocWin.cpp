@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppShell.h"
+#include "app/FindRequest.h"
 #include "app/PairOptions.h"
 #include "app/XlatorHandle.h"
 #include "core/AllocFault.h"
@@ -142,6 +143,12 @@ void CMdiWinBase::Activate() { DocWinHost().SetCurrentDocWin(this); }
 bool CMdiWinBase::Close() {
     delete this;
     return true;
+}
+
+bool CMdiWinBase::SelectionMatches(const TFindRequest& request) {
+    const CStringDyn selected = GetSelectedText();
+    return !selected.IsEmpty() &&
+           selected.Compare(request.findText, request.matchCase ? CompareExact : CompareNoCase) == CompareEqual;
 }
 
 void CMdiWinBase::EnforceMinSize() {

@@ -16,7 +16,8 @@
 class CMdiWinBase;
 class CPairOptions;
 class CXlatorHandle;
-struct CFindSettings;
+struct TFindRequest;
+struct TFindResult;
 struct TWordScanState;
 struct TDocSelection;
 struct TDocPosition;
@@ -98,9 +99,19 @@ public:
     virtual bool ExecuteCommand(uint16_t command) { return false; }
     virtual void UpdateMenus() {}
     virtual sv::Size GetMinSize() const { return sv::Size{1, 1}; }
-    virtual int16_t Find(CFindSettings& settings, CStringDyn& message1, CStringDyn& message2) { return 0; }
-    virtual int16_t Replace(CFindSettings& settings, CStringDyn& message1, CStringDyn& message2) { return 0; }
+    // Find and replace for the Find dialog (app/FindRequest.h). Only a
+    // window whose text can be searched is offered to the dialog.
+    virtual bool SearchesText() const { return false; }
+    // Searches the request's range; true when found, the match selected.
+    virtual bool Find(TFindRequest& request, TFindResult& result) { return false; }
+    // Replaces the selection by the request's replace text; the number of
+    // replacements made (0 when the text did not change).
+    virtual int32_t Replace(TFindRequest& request, TFindResult& result) { return 0; }
     virtual CStringDyn GetSelectedText() { return CStringDyn(); }
+    // Whether the selection is what the request looks for, so that Replace
+    // may take it: the selected text compared as CStringDyn::Compare does,
+    // without case unless the request matches case.
+    virtual bool SelectionMatches(const TFindRequest& request);
     virtual void GetCaretPos(TDocPosition& position) {}
     virtual void GetSelection(TDocSelection& selection, uint8_t& pane) {}
     virtual void SetSelection(const TDocSelection& selection) {}

@@ -1,37 +1,12 @@
 #pragma once
 
 #include "core/DynArray.h"
+#include "docs/DocSelection.h"
 #include "docs/VmListMDF.h"
 
 #include <cstdint>
 #include <deque>
 #include <vector>
-
-// A place in a pane: a sentence, a character offset in its text and a third
-// value the renderer keeps (2 by default).
-struct TDocPosition {
-    std::int32_t sentence = 0;
-    std::uint16_t offset = 0;
-    std::int32_t third = 2;
-    auto operator<=>(const TDocPosition&) const = default;
-};
-
-// A selection of a pane; a caret when start and end are equal.
-struct TDocSelection {
-    TDocPosition start;
-    TDocPosition end;
-    std::int32_t extra = 0;
-
-    bool IsCaret() const { return start == end; }
-    void Normalize() {
-        if (end < start) std::swap(start, end);
-    }
-    static TDocSelection Caret(std::int32_t sentence, std::uint16_t offset) {
-        TDocSelection s;
-        s.start = s.end = {sentence, offset, 2};
-        return s;
-    }
-};
 
 // Error codes of editing.
 enum : std::uint16_t {

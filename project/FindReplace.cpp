@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/DocWin.h"
 #include "app/Messages.h"
 #include "docs/MdfSentenceReader.h"
 #include "platform/sv/Dialog.h"
@@ -43,17 +44,9 @@ TPaneSelection ToPaneSel(const TDocSelection& d) {
 
 } // namespace
 
-bool PosBefore(const TDocPos& a, const TDocPos& b) {
-    if (a.sentence != b.sentence)
-        return a.sentence < b.sentence;
-    if (a.offset != b.offset)
-        return a.offset < b.offset;
-    return a.placement < b.placement;
-}
-
 // ---- the window's side ----
 
-bool CProjectWin::FindText(TFindRequest& request, TFindResult& result) {
+bool CProjectWin::Find(TFindRequest& request, TFindResult& result) {
     result.found = false;
     if (!m_doc || m_doc->GetCount() == 0)
         return false;
@@ -66,49 +59,34 @@ bool CProjectWin::FindText(TFindRequest& request, TFindResult& result) {
     const int32_t last = m_doc->GetCount() - 1;
     CStringDyn lastText;
     (void)m_doc->GetPaneText(pane.GetKind(), last, lastText);
-    const TDocPos first{0, 0, 2};
-    const TDocPos end{last, lastText.Length(), 2};
-    const TPaneSelection sel = pane.GetSelection().Normalized();
-    const TPaneSelection& scope = request.fresh ? sel : request.scope;
-    const bool fwd = request.forward;
-    auto anchor = [&](int which) -> TDocPos {
-        switch (which) {
-        case kAnchorProjectBehind: return fwd ? first : end;
-        case kAnchorScopeBehind: return fwd ? scope.start : scope.end;
-        case kAnchorScopeAhead: return fwd ? scope.end : scope.start;
-        case kAnchorSelectionBehind: return fwd ? sel.start : sel.end;
-        case kAnchorSelectionAhead: return fwd ? sel.end : sel.start;
-        default: return fwd ? end : first;
-        }
-    };
-    TPaneSelection range{anchor(request.fromAnchor), anchor(request.toAnchor), 0};
-    range = range.Normalized();
+    const TDocPosition first{0, 0, 2};
+    const TDocPosition end{last, lastText.Length(), 2};
+    const TDocSelection sel = ToDocSel(pane.GetSelection().Normalized());
+    TDocSelection found = FindSearchRange(request, sel, first, end, result.fromEdge);
     result.searched = request.fresh ? sel : request.scope;
-    result.fromEdge = fwd ? !PosBefore(first, range.start) : !PosBefore(sel.end, end);
-    TDocSelection found = ToDocSel(range);
     unsigned options = 0;
     if (!request.matchCase)
         options |= kFindNoCase;
     if (request.wholeWords)
         options |= kFindWholeWord;
-    if (!fwd)
+    if (!request.forward)
         options |= kFindBackward;
     result.found = m_doc->FindInRange(pane.GetKind(), found, EscapeMarkupChars(request.findText), options);
     if (result.found) {
-        result.match = ToPaneSel(found);
-        pane.SetSelectionAndRelayout(result.match, false, true);
+        result.match = found;
+        pane.SetSelectionAndRelayout(ToPaneSel(found), false, true);
         pane.NotifySelectionChanged();
     }
     (void)m_doc->GoTo(m_currentSentence);
     return result.found;
 }
 
-int32_t CProjectWin::ReplaceText(TFindRequest& request, TFindResult& result) {
+int32_t CProjectWin::Replace(TFindRequest& request, TFindResult& result) {
     if (!m_doc)
         return 0;
     CTextPane& pane = ActivePane();
     const TPaneSelection copy = pane.GetSelection().Normalized();
-    TPaneSelection tracked = request.fresh ? copy : request.scope;
+    TPaneSelection tracked = request.fresh ? copy : ToPaneSel(request.scope);
     CStringDyn before;
     (void)m_doc->GetPaneText(pane.GetKind(), copy.start.sentence, before);
     TDocSelection sel = ToDocSel(copy);
@@ -118,9 +96,9 @@ int32_t CProjectWin::ReplaceText(TFindRequest& request, TFindResult& result) {
     // The scope keeps its end where it was in the text: a change before
     // that end in the same sentence moves it.
     const int32_t grown = int32_t(after.Length()) - int32_t(before.Length());
-    if (tracked.end.sentence == copy.end.sentence && !PosBefore(tracked.end, copy.end))
+    if (tracked.end.sentence == copy.end.sentence && !(tracked.end < copy.end))
         tracked.end.offset = std::max<int32_t>(0, tracked.end.offset + grown);
-    result.searched = tracked;
+    result.searched = ToDocSel(tracked);
     const TPaneSelection caret = ToPaneSel(sel);
     pane.SetSelectionAndRelayout(caret, true, true);
     (void)m_doc->GoTo(m_currentSentence);
@@ -132,7 +110,7 @@ int32_t CProjectWin::ReplaceText(TFindRequest& request, TFindResult& result) {
 
 // ---- the find cycle ----
 
-void CFindCycle::SetTarget(CProjectWin* window) {
+void CFindCycle::SetTarget(CMdiWinBase* window) {
     if (window != m_target) {
         m_target = window;
         OptionsChanged();
@@ -148,7 +126,7 @@ void CFindCycle::OptionsChanged() {
 void CFindCycle::ReadControls() {
     const bool fresh = m_request.fresh;
     const bool wrapping = m_request.wrapping;
-    const TPaneSelection scope = m_request.scope;
+    const TDocSelection scope = m_request.scope;
     m_request = m_controls;
     m_request.fresh = fresh;
     m_request.wrapping = wrapping;
@@ -165,7 +143,7 @@ void CFindCycle::ReadControls() {
     }
 }
 
-bool CFindCycle::Search() { return m_target->FindText(m_request, m_result); }
+bool CFindCycle::Search() { return m_target->Find(m_request, m_result); }
 
 void CFindCycle::StartWrap() {
     m_request.wrapping = true;
@@ -179,11 +157,6 @@ void CFindCycle::StartWrap() {
 void CFindCycle::TakeScope() {
     m_savedScope = m_result.searched;
     m_request.scope = m_result.searched;
-}
-
-void CFindCycle::Remember() {
-    if (m_target)
-        m_seenSelection = m_target->ActivePane().GetSelection();
 }
 
 bool CFindCycle::MsgBoxContinue(bool find, int32_t n) {
@@ -242,7 +215,6 @@ void CFindCycle::FindNext() {
             m_request.fresh = true;
         }
     }
-    Remember();
 }
 
 void CFindCycle::ReplaceOne() {
@@ -250,13 +222,10 @@ void CFindCycle::ReplaceOne() {
         return;
     ReadControls();
     const bool fresh = m_request.fresh;
-    const CStringDyn selected = m_target->GetSelectedText();
-    const bool matches =
-        !selected.IsEmpty() &&
-        selected.Compare(m_request.findText, m_request.matchCase ? CompareExact : CompareNoCase) == CompareEqual;
+    const bool matches = m_target->SelectionMatches(m_request);
     bool found = false;
     if (matches) {
-        const int32_t r = m_target->ReplaceText(m_request, m_result);
+        const int32_t r = m_target->Replace(m_request, m_result);
         TakeScope();
         if (fresh)
             m_replaceCount = r > 0 ? 1 : 0;
@@ -286,14 +255,13 @@ void CFindCycle::ReplaceOne() {
             }
         }
     } else if (m_request.wrapping &&
-               (m_request.forward ? PosBefore(m_savedScope.start, m_result.match.start)
-                                  : PosBefore(m_result.match.end, m_savedScope.end))) {
+               (m_request.forward ? m_savedScope.start < m_result.match.start
+                                  : m_result.match.end < m_savedScope.end)) {
         // Wrapped past where the cycle began.
         MsgBoxComplete(true, fresh ? 0 : 1);
         m_request.fresh = true;
         m_replaceCount = 0;
     }
-    Remember();
     if (!m_request.fresh || found)
         m_request.fresh = false;
 }
@@ -304,10 +272,7 @@ void CFindCycle::ReplaceAll() {
     ReadControls();
     int32_t count = 0;
     int fromEdge = -1; // unknown
-    const CStringDyn selected = m_target->GetSelectedText();
-    bool found = !selected.IsEmpty() && selected.Compare(m_request.findText, m_request.matchCase
-                                                                                 ? CompareExact
-                                                                                 : CompareNoCase) == CompareEqual;
+    bool found = m_target->SelectionMatches(m_request);
     if (!found) {
         found = Search();
         fromEdge = m_result.fromEdge ? 1 : 0;
@@ -315,7 +280,7 @@ void CFindCycle::ReplaceAll() {
         m_request.fresh = false;
     }
     while (found) {
-        count += m_target->ReplaceText(m_request, m_result);
+        count += m_target->Replace(m_request, m_result);
         TakeScope();
         m_request.fresh = false;
         ReadControls();
@@ -337,9 +302,9 @@ void CFindCycle::ReplaceAll() {
             m_request.scope = m_savedScope;
             m_request.fresh = false;
             found = Search();
-            while (found && (m_request.forward ? !PosBefore(m_savedScope.end, m_result.match.end)
-                                               : !PosBefore(m_result.match.start, m_savedScope.start))) {
-                count += m_target->ReplaceText(m_request, m_result);
+            while (found && (m_request.forward ? !(m_savedScope.end < m_result.match.end)
+                                               : !(m_result.match.start < m_savedScope.start))) {
+                count += m_target->Replace(m_request, m_result);
                 m_savedScope = m_result.searched;
                 m_request.scope = m_savedScope;
                 m_request.fromAnchor = kAnchorSelectionAhead;
@@ -353,5 +318,4 @@ void CFindCycle::ReplaceAll() {
         m_request.fresh = true;
     }
     m_replaceCount = count;
-    Remember();
 }

@@ -8,7 +8,7 @@
 #include "app/ModalDlgBase.h"
 #include "app/OptionsDlg.h"
 #include "app/TransApp.h"
-#include "project/ProjectWin.h"
+#include "app/XlatorHandle.h"
 
 namespace {
 
@@ -172,11 +172,11 @@ void CFindUI::Arrange() {
     SetOutputSizePixel({extent.width + 6, extent.height + 6});
 }
 
-CProjectWin* CFindUI::TargetWindow() const {
+CMdiWinBase* CFindUI::TargetWindow() const {
     CMdiWinBase* window = DocWinHost().GetCurrentDocWin();
-    if (window == nullptr || !COpenWinList::Contains(window) || window->GetKind() != 2)
+    if (window == nullptr || !COpenWinList::Contains(window) || !window->SearchesText())
         return nullptr;
-    return dynamic_cast<CProjectWin*>(window);
+    return window;
 }
 
 void CFindUI::SetMode(bool replace) {
@@ -216,7 +216,8 @@ void CFindUI::SetReplaceMode() {
 void CFindUI::OptionsChanged() {
     m_cycle.OptionsChanged();
     // The accent key of both boxes follows the source language of the window.
-    if (CProjectWin* window = TargetWindow(); window && window->HasTranslator()) {
+    auto* window = dynamic_cast<CDocWin*>(TargetWindow());
+    if (window && window->GetKind() == 2 && window->HasTranslator()) {
         const CXlatorHandle translator = window->GetTranslator();
         if (!translator.IsEmpty()) {
             CStringDyn source, target;
@@ -258,7 +259,7 @@ void CFindUI::EnableButtons() {
 
 void CFindUI::Activate() {
     EnableButtons();
-    CProjectWin* window = TargetWindow();
+    CMdiWinBase* window = TargetWindow();
     if (window == nullptr)
         return;
     if (window != m_seenWindow) {
@@ -268,9 +269,10 @@ void CFindUI::Activate() {
         Remember();
         return;
     }
-    const TPaneSelection now = window->ActivePane().GetSelection();
-    const bool source = &window->ActivePane() == &window->SourcePane();
-    if (source != m_seenSource || !(now.start == m_seenSelection.start) || !(now.end == m_seenSelection.end))
+    TDocSelection now;
+    uint8_t pane = 0;
+    window->GetSelection(now, pane);
+    if (pane != m_seenPane || !(now.start == m_seenSelection.start) || !(now.end == m_seenSelection.end))
         OptionsChanged();
     Remember();
 }
@@ -278,16 +280,15 @@ void CFindUI::Activate() {
 void CFindUI::Deactivate() { Remember(); }
 
 void CFindUI::Remember() {
-    CProjectWin* window = TargetWindow();
+    CMdiWinBase* window = TargetWindow();
     if (window == nullptr)
         return;
     m_seenWindow = window;
-    m_seenSelection = window->ActivePane().GetSelection();
-    m_seenSource = &window->ActivePane() == &window->SourcePane();
+    window->GetSelection(m_seenSelection, m_seenPane);
 }
 
 bool CFindUI::PrepareCycle() {
-    CProjectWin* window = TargetWindow();
+    CMdiWinBase* window = TargetWindow();
     if (window == nullptr || m_findBox.GetText().empty())
         return false;
     m_cycle.SetTarget(window);

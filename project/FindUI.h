@@ -2,7 +2,8 @@
 // The Find dialog: one modeless dialog of the application, in Find or in
 // Replace mode, over the document window activated last. It reads its
 // controls into the find cycle (project/FindReplace.h), which searches and
-// replaces in the project window's active pane and asks and tells the user;
+// replaces through the window (the project window's active pane, the rule
+// editor's rule text) and asks and tells the user;
 // the dialog keeps the histories of the texts and hands them and its options
 // back to the find settings when it is closed, which only hides it.
 
@@ -54,9 +55,9 @@ public:
     void Activate() override;
     void Deactivate() override;
 
-    // The project window searched: the document window activated last, when
-    // it is a project window that is still open.
-    CProjectWin* TargetWindow() const;
+    // The window searched: the document window activated last, when it is
+    // still open and its text can be searched.
+    CMdiWinBase* TargetWindow() const;
     CFindCycle& Cycle() { return m_cycle; }
 
     CAccentCombo& FindBox() { return m_findBox; }
@@ -90,8 +91,8 @@ private:
     bool m_findOnly = true;
     // The window, its selection and its active pane seen last.
     CMdiWinBase* m_seenWindow = nullptr;
-    TPaneSelection m_seenSelection;
-    bool m_seenSource = true;
+    TDocSelection m_seenSelection;
+    uint8_t m_seenPane = 0;
 
     sv::FixedText m_findLabel;
     CAccentCombo m_findBox;

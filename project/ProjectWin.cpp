@@ -193,7 +193,7 @@ void CProjectWin::GetSelection(TDocSelection& selection, uint8_t& pane) {
     selection.start = {s.start.sentence, uint16_t(std::clamp<int32_t>(s.start.offset, 0, 65535)), s.start.placement};
     selection.end = {s.end.sentence, uint16_t(std::clamp<int32_t>(s.end.offset, 0, 65535)), s.end.placement};
     selection.extra = s.goalX;
-    pane = m_commandPaneIsSource ? 1 : 0;
+    pane = m_sourceHasFocus ? 1 : 0;
 }
 
 void CProjectWin::SetSelection(const TDocSelection& selection) {

@@ -164,9 +164,10 @@ public:
     static void SetTranslateSettings(bool keepDetails, bool bell);
 
     // ---- find and replace in the active pane (FindReplace.cpp) ----
-    bool FindText(TFindRequest& request, TFindResult& result);
+    bool SearchesText() const override { return true; }
+    bool Find(TFindRequest& request, TFindResult& result) override;
     // The number of replacements made: 0 when the text did not change.
-    int32_t ReplaceText(TFindRequest& request, TFindResult& result);
+    int32_t Replace(TFindRequest& request, TFindResult& result) override;
 
     // ---- translation (ProjectTranslate.cpp) ----
     // One step of a Translate Document run: the counting, then one sentence

@@ -8,6 +8,7 @@
 #include "UiTestSupport.h"
 #include "app/AppShell.h"
 #include "app/DocWin.h"
+#include "app/FindRequest.h"
 #include "app/PairOptions.h"
 #include "app/XlatorHandle.h"
 #include "core/AllocFault.h"
@@ -151,6 +152,14 @@ TEST_F(DocWinTest, TheDefaultsDoNothing) {
     EXPECT_EQ(win.GetKind(), 1);
     EXPECT_FALSE(win.ExecuteCommand(1001));
     EXPECT_TRUE(win.GetSelectedText().IsEmpty());
+    // A window that is not searched finds and replaces nothing.
+    EXPECT_FALSE(win.SearchesText());
+    TFindRequest request;
+    request.findText = CStringDyn("x");
+    TFindResult result;
+    EXPECT_FALSE(win.Find(request, result));
+    EXPECT_EQ(win.Replace(request, result), 0);
+    EXPECT_FALSE(win.SelectionMatches(request));
     EXPECT_FALSE(win.SetTextFont(CFontChoice()));
     EXPECT_FALSE(win.GetTextFont().AnyChanged());
     EXPECT_EQ(win.GetMinSize(), (sv::Size{1, 1}));

@@ -90,13 +90,13 @@ TEST_F(FindReplaceTest, ReplaceCountsOnlyARealChange) {
     TFindRequest request = find.Request();
     request.replaceText = CStringDyn("cat");
     TFindResult result;
-    EXPECT_EQ(win.ReplaceText(request, result), 0);
+    EXPECT_EQ(win.Replace(request, result), 0);
     CaretAt(win, 1, 0);
     find.OptionsChanged();
     find.FindNext();
     ASSERT_EQ(win.GetSelectedText(), CStringDyn("cat"));
     request.replaceText = CStringDyn("cow");
-    EXPECT_EQ(win.ReplaceText(request, result), 1);
+    EXPECT_EQ(win.Replace(request, result), 1);
     EXPECT_NE(PaneText(*win.Document(), kTextSource, 1).find("A cow sat."), std::string::npos);
 }
 
