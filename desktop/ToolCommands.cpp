@@ -10,6 +10,7 @@
 #include "app/XlatorHandle.h"
 #include "desktop/ProjectOpening.h"
 #include "project/BatchDialogs.h"
+#include "project/FindUI.h"
 #include "project/InteractiveDlg.h"
 #include "project/ProjectWin.h"
 #include "tools/inflections/InflWin.h"
@@ -129,6 +130,9 @@ void InstallToolCommands() {
         return !chosen.IsEmpty();
     };
     InstallRuleEditorCommand(chooseTranslator);
+    // The rule editor opens the Find dialog too, with or without a project
+    // window having been opened first.
+    InstallFindUI();
     SetTranslatorChooser(chooseTranslator);
     InstallBatchTranslateCommand();
     CMainFrame::SetCommandOpener(kPhraseWizardCommand, RunPhraseWizard);

@@ -5,6 +5,7 @@
 
 #include "app/AppConfig.h"
 #include "app/CtrlSizer.h"
+#include "app/FindRequest.h"
 #include "app/MainFrame.h"
 #include "app/Messages.h"
 #include "app/TransApp.h"
@@ -39,6 +40,17 @@ const char* const kKindNames[] = {"Procedural",  "Depth Traverse", "Reduce Group
 
 std::string Bytes(const CStringDyn& text) { return std::string(text.c_str(), text.Length()); }
 CStringDyn Dyn(const std::string& text) { return CStringDyn::FromBytes(text.data(), text.size()); }
+
+// A place in the rule text for the Find dialog: its line as the sentence,
+// its column as the offset.
+TDocPosition TextPos(std::string_view text, int32_t index) {
+    const int32_t line = ruletext::LineOfPos(text, index);
+    return {line, uint16_t(std::clamp(index - ruletext::LineStart(text, line), 0, 0xFFFF)), 2};
+}
+
+int32_t TextIndex(std::string_view text, const TDocPosition& pos) {
+    return std::min<int32_t>(ruletext::LineStart(text, pos.sentence) + pos.offset, int32_t(text.size()));
+}
 
 CTransApp* App() { return TheApp(); }
 
@@ -238,8 +250,10 @@ void CRuleEditor::UpdateMenus() {
     EnableItem(1204, m_modified);
     for (uint16_t id : {1205, 1206, 1207, 1210, 1211})
         EnableItem(id, false);
-    EnableItem(1401, IsInHouseMode());
-    for (uint16_t id : {1311, 1402, 1310, 1301, 1601, 1602, 1618, 1617, 1606, 1712, 1613, 1619})
+    // Find and Replace search the rule text.
+    EnableItem(1401, true);
+    EnableItem(1402, true);
+    for (uint16_t id : {1311, 1310, 1301, 1601, 1602, 1618, 1617, 1606, 1712, 1613, 1619})
         EnableItem(id, false);
     m_add->Enable();
     m_edit->Enable();
@@ -277,8 +291,9 @@ bool CRuleEditor::ExecuteCommand(uint16_t command) {
         EditCommand(command);
         return true;
     case 1401:
+    case 1402:
         if (CTransApp* app = App())
-            (void)app->ShowFindDialog(this, false);
+            (void)app->ShowFindDialog(this, command == 1402);
         return true;
     default:
         return false;
@@ -323,14 +338,50 @@ void CRuleEditor::EditCommand(uint16_t command) {
     }
 }
 
-int16_t CRuleEditor::Find(CFindSettings& settings, CStringDyn&, CStringDyn&) {
-    CRuleToolWait wait;
-    const std::string text = m_text->GetText();
+sv::Selection CRuleEditor::OrderedSelection(int32_t size) const {
     const sv::Selection s = m_text->GetSelection();
-    const std::string search = Bytes(settings.findText);
-    const int32_t at = ruletext::FindFrom(text, std::min(s.min, s.max) + 1, search);
+    return {std::clamp(std::min(s.min, s.max), 0, size), std::clamp(std::max(s.min, s.max), 0, size)};
+}
+
+void CRuleEditor::GetSelection(TDocSelection& selection, uint8_t& pane) {
+    const std::string text = m_text->GetText();
+    const sv::Selection s = OrderedSelection(int32_t(text.size()));
+    selection.start = TextPos(text, s.min);
+    selection.end = TextPos(text, s.max);
+    pane = 0;
+}
+
+CStringDyn CRuleEditor::GetSelectedText() { return Dyn(m_text->GetSelected()); }
+
+bool CRuleEditor::SelectionMatches(const TFindRequest& request) {
+    // The selection is compared as Find compares, so that what Find selected
+    // is what Replace takes.
+    const std::string selected = m_text->GetSelected();
+    const std::string search = Bytes(request.findText);
+    return !search.empty() && selected.size() == search.size() &&
+           ruletext::FindInRange(selected, 0, int32_t(selected.size()),
+                                 {search, request.matchCase, false, true}) == 0;
+}
+
+bool CRuleEditor::Find(TFindRequest& request, TFindResult& result) {
+    CRuleToolWait wait;
+    result.found = false;
+    result.scopeWord = ResText(rulestr::kFindScopeWord);
+    result.scopeText = ResText(rulestr::kFindScopeText);
+    const std::string text = m_text->GetText();
+    const int32_t size = int32_t(text.size());
+    const sv::Selection s = OrderedSelection(size);
+    TDocSelection selection;
+    selection.start = TextPos(text, s.min);
+    selection.end = TextPos(text, s.max);
+    const TDocSelection range = FindSearchRange(request, selection, TextPos(text, 0), TextPos(text, size), result.fromEdge);
+    result.searched = request.fresh ? selection : request.scope;
+    const std::string search = Bytes(request.findText);
+    const int32_t at = ruletext::FindInRange(text, TextIndex(text, range.start), TextIndex(text, range.end),
+                                             {search, request.matchCase, request.wholeWords, request.forward});
     if (at < 0)
-        return 0;
+        return false;
+    // Selecting is no change of the rule set.
     m_programmatic = true;
     const sv::Selection match{at, at + int32_t(search.size())};
     m_text->SetSelection(match);
@@ -338,10 +389,43 @@ int16_t CRuleEditor::Find(CFindSettings& settings, CStringDyn&, CStringDyn&) {
     m_text->SetSelection(match);
     m_text->ClearModified();
     m_programmatic = false;
-    return 1;
+    result.match.start = TextPos(text, match.min);
+    result.match.end = TextPos(text, match.max);
+    result.found = true;
+    return true;
 }
 
-int16_t CRuleEditor::Replace(CFindSettings&, CStringDyn&, CStringDyn&) { return -1; }
+int32_t CRuleEditor::Replace(TFindRequest& request, TFindResult& result) {
+    const std::string before = m_text->GetText();
+    const sv::Selection s = OrderedSelection(int32_t(before.size()));
+    TDocSelection selection;
+    selection.start = TextPos(before, s.min);
+    selection.end = TextPos(before, s.max);
+    const TDocSelection tracked = request.fresh ? selection : request.scope;
+    result.searched = tracked;
+    if (!m_text->IsTyping())
+        return 0;
+    const std::string with = Bytes(request.replaceText);
+    m_text->SetSelection(s);
+    m_text->ReplaceSelection(with);
+    const std::string after = m_text->GetText();
+    // The scope keeps its place in the text: what follows the replaced
+    // selection moves with the change, what lay inside it ends with it.
+    const int32_t inserted = s.min + int32_t(with.size());
+    const int32_t grown = int32_t(after.size()) - int32_t(before.size());
+    auto follow = [&](const TDocPosition& p) {
+        const int32_t at = TextIndex(before, p);
+        return TextPos(after, at >= s.max ? at + grown : std::min(at, inserted));
+    };
+    result.searched.start = follow(tracked.start);
+    result.searched.end = follow(tracked.end);
+    const int32_t caret = request.forward ? inserted : s.min;
+    m_text->SetSelection({caret, caret});
+    if (after == before)
+        return 0;
+    MarkModified();
+    return 1;
+}
 
 void CRuleEditor::SetTitle(bool withName) {
     CStringDyn title = m_titlePrefix;

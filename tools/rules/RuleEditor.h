@@ -43,12 +43,17 @@ public:
     bool ExecuteCommand(uint16_t command) override;
     void UpdateMenus() override;
     sv::Size GetMinSize() const override;
-    // Finds the settings' find text in the rule text after the caret,
-    // ignoring case and accents; 1 when found (and selected).
-    int16_t Find(CFindSettings& settings, CStringDyn& message1, CStringDyn& message2) override;
-    int16_t Replace(CFindSettings& settings, CStringDyn& message1, CStringDyn& message2) override;
-    CStringDyn GetSelectedText() override { return CStringDyn(); }
-    void GetSelection(TDocSelection&, uint8_t&) override {}
+    // Find and replace in the rule text for the Find dialog. Positions are
+    // given as line (sentence) and column (offset). Without Match Case
+    // letters are compared by base letter and without case.
+    bool SearchesText() const override { return true; }
+    bool Find(TFindRequest& request, TFindResult& result) override;
+    // Replaces the selection of the rule text; 1 when the text changed. An
+    // editor showing no rule set takes no text, as it takes no typing.
+    int32_t Replace(TFindRequest& request, TFindResult& result) override;
+    CStringDyn GetSelectedText() override;
+    bool SelectionMatches(const TFindRequest& request) override;
+    void GetSelection(TDocSelection& selection, uint8_t& pane) override;
     void SetSelection(const TDocSelection&) override {}
     bool HasTranslator() const override { return !m_translator.IsEmpty(); }
     CXlatorHandle GetTranslator() override { return m_translator; }
@@ -98,6 +103,8 @@ private:
     // else in the rule text.
     void EditCommand(uint16_t command);
     void ShowError(uint16_t stringId);
+    // The rule text's selection, ordered and inside a text of `size`.
+    sv::Selection OrderedSelection(int32_t size) const;
     bool HasEngine() const { return !m_translator.IsEmpty(); }
 
     uint16_t m_failed = 0;

@@ -1,5 +1,6 @@
 #include "tools/rules/RuleTextPos.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "core/CharTables.h"
@@ -155,6 +156,44 @@ int32_t FindFrom(std::string_view text, int32_t from, std::string_view search) {
     for (int32_t pos = from < 0 ? 0 : from; pos < Size(text); ++pos)
         if (MatchesAt(text, pos, search))
             return pos;
+    return -1;
+}
+
+namespace {
+
+bool IsWordChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= '0' && u <= '9') || u == '_' || UpperCaseMap[u] != LowerCaseMap[u] || u == 0xDF;
+}
+
+bool MatchesHow(std::string_view text, int32_t pos, const TTextSearch& how) {
+    if (how.matchCase ? text.substr(size_t(pos), how.search.size()) != how.search
+                      : !MatchesAt(text, pos, how.search))
+        return false;
+    if (!how.wholeWords)
+        return true;
+    const size_t end = size_t(pos) + how.search.size();
+    return (pos == 0 || !IsWordChar(text[size_t(pos) - 1])) && (end >= text.size() || !IsWordChar(text[end]));
+}
+
+} // namespace
+
+int32_t FindInRange(std::string_view text, int32_t from, int32_t to, const TTextSearch& how) {
+    from = std::max<int32_t>(from, 0);
+    to = std::min<int32_t>(to, Size(text));
+    const int32_t length = int32_t(how.search.size());
+    if (length == 0 || to - from < length)
+        return -1;
+    const int32_t last = to - length;
+    if (how.forward) {
+        for (int32_t pos = from; pos <= last; ++pos)
+            if (MatchesHow(text, pos, how))
+                return pos;
+    } else {
+        for (int32_t pos = last; pos >= from; --pos)
+            if (MatchesHow(text, pos, how))
+                return pos;
+    }
     return -1;
 }
 

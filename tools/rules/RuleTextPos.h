@@ -51,4 +51,18 @@ bool MatchesAt(std::string_view text, int32_t pos, std::string_view search);
 // text.
 int32_t FindFrom(std::string_view text, int32_t from, std::string_view search);
 
+// How the Find dialog searches a rule text.
+struct TTextSearch {
+    std::string_view search;
+    // Letters compared exactly; otherwise by base letter and without case.
+    bool matchCase = false;
+    // A match has no letter, digit or '_' right before or after it.
+    bool wholeWords = false;
+    // The first match of the range, or the last one when false.
+    bool forward = true;
+};
+// Where the search text lies wholly inside [from, to) of the text; -1 when
+// it does not (an empty search text never matches).
+int32_t FindInRange(std::string_view text, int32_t from, int32_t to, const TTextSearch& how);
+
 } // namespace ruletext

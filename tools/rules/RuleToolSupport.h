@@ -31,6 +31,9 @@ inline constexpr uint16_t kNameTooLong = 1518;
 inline constexpr uint16_t kErrorOnLine = 1519;
 inline constexpr uint16_t kKeysFailed = 1520;
 inline constexpr uint16_t kTitlePrefix = 1521;
+// How the Find dialog's messages name the rule text.
+inline constexpr uint16_t kFindScopeWord = 1523;
+inline constexpr uint16_t kFindScopeText = 1524;
 inline constexpr uint16_t kWizardGroupMark = 2456;
 inline constexpr uint16_t kTemplateRuleMark = 2457;
 inline constexpr uint16_t kWizardRuleMark = 2458;

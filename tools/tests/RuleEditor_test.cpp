@@ -8,6 +8,7 @@
 
 #include "RuleEditorTestSupport.h"
 #include "app/MainFrame.h"
+#include "app/FindRequest.h"
 #include "app/Messages.h"
 #include "app/TransApp.h"
 #include "engine/TransEngine.h"
@@ -128,22 +129,113 @@ TEST_F(RuleEditorWindow, TabAndEnterIndentAndClearTakesALineBreakWhole) {
     }
 }
 
-TEST_F(RuleEditorWindow, FindStartsAfterTheCaretAndIgnoresCaseAndAccents) {
+// A request of the Find dialog as it reads its controls.
+TFindRequest Request(const std::string& find, bool fresh, int from, int to) {
+    TFindRequest r;
+    r.findText = Dyn(find);
+    r.fresh = fresh;
+    r.fromAnchor = from;
+    r.toAnchor = to;
+    return r;
+}
+
+TEST_F(RuleEditorWindow, FindReadsTheRequestsRangeAndOptionsInTheRuleText) {
     CRuleEditor& e = Open();
     NameNewRuleSet("find");
     ASSERT_TRUE(e.AddRuleSet(false));
-    e.RuleText().SetText("Noun noun\r\nN\xD3UN");
-    e.RuleText().SetSelection({0, 0});
-    CFindSettings settings;
-    settings.findText = "NOUN";
-    CStringDyn m1, m2;
-    EXPECT_EQ(e.Find(settings, m1, m2), 1);
-    EXPECT_EQ(e.RuleText().GetSelection().min, 5);
-    EXPECT_EQ(e.Find(settings, m1, m2), 1);
-    EXPECT_EQ(e.RuleText().GetSelection().min, 11);
-    EXPECT_EQ(e.Find(settings, m1, m2), 0);
-    EXPECT_EQ(e.RuleText().GetSelection().min, 11);
-    EXPECT_EQ(e.Replace(settings, m1, m2), -1);
+    // Offsets:           0    5    10 11 12
+    const std::string text = "Noun noun\r\nN\xD3UN nouns";
+    struct Case {
+        const char* name;
+        std::string find;
+        int32_t caret; // the selection is a caret here
+        bool forward, matchCase, wholeWords, fresh;
+        int from, to;
+        int32_t matchAt; // -1: not found
+    };
+    const Case cases[] = {
+        // A fresh search starts at the selection and runs to the end; case
+        // and accents do not count.
+        {"fresh", "NOUN", 0, true, false, false, true, kAnchorScopeBehind, kAnchorProjectAhead, 0},
+        {"after the caret", "NOUN", 1, true, false, false, true, kAnchorScopeBehind, kAnchorProjectAhead, 5},
+        {"accent", "noun", 6, true, false, false, true, kAnchorScopeBehind, kAnchorProjectAhead, 11},
+        {"match case", "Noun", 1, true, true, false, true, kAnchorScopeBehind, kAnchorProjectAhead, -1},
+        {"whole words", "noun", 12, true, false, true, true, kAnchorScopeBehind, kAnchorProjectAhead, -1},
+        {"part of a word", "noun", 12, true, false, false, true, kAnchorScopeBehind, kAnchorProjectAhead, 16},
+        // Backward from the caret: the last match before it.
+        {"backward", "noun", 16, false, false, false, true, kAnchorScopeBehind, kAnchorProjectAhead, 11},
+        // Wrapping: from the start of the text up to where the cycle began.
+        {"wrapped", "noun", 16, true, false, false, false, kAnchorProjectBehind, kAnchorSelectionBehind, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e.RuleText().SetText(text);
+        e.RuleText().SetSelection({c.caret, c.caret});
+        TFindRequest request = Request(c.find, c.fresh, c.from, c.to);
+        request.forward = c.forward;
+        request.matchCase = c.matchCase;
+        request.wholeWords = c.wholeWords;
+        TFindResult result;
+        EXPECT_EQ(e.Find(request, result), c.matchAt >= 0);
+        EXPECT_EQ(result.found, c.matchAt >= 0);
+        const sv::Selection s = e.RuleText().GetSelection();
+        if (c.matchAt >= 0) {
+            EXPECT_EQ(std::min(s.min, s.max), c.matchAt);
+            EXPECT_EQ(std::max(s.min, s.max), c.matchAt + int32_t(c.find.size()));
+        } else {
+            EXPECT_EQ(s.max, c.caret); // unchanged
+        }
+    }
+    // The match is given as line and column; selecting it changes nothing.
+    e.RuleText().SetText(text);
+    e.RuleText().SetSelection({6, 6});
+    TFindRequest request = Request("n\xF3un", true, kAnchorScopeBehind, kAnchorProjectAhead);
+    TFindResult result;
+    ASSERT_TRUE(e.Find(request, result));
+    EXPECT_EQ(result.match.start.sentence, 1);
+    EXPECT_EQ(result.match.start.offset, 0);
+    EXPECT_EQ(result.match.end.offset, 4);
+    EXPECT_EQ(result.searched.start.offset, 6); // the fresh cycle's scope: the caret
+    EXPECT_FALSE(result.fromEdge);
+    EXPECT_EQ(Text(result.scopeWord), "ruleset");
+    EXPECT_TRUE(e.SelectionMatches(request));
+    EXPECT_EQ(Text(e.GetSelectedText()), "N\xD3UN");
+    EXPECT_FALSE(e.IsModified());
+}
+
+TEST_F(RuleEditorWindow, ReplaceChangesTheSelectionCountsARealChangeAndKeepsTheScope) {
+    CRuleEditor& e = Open();
+    TFindRequest request = Request("cat", false, kAnchorSelectionAhead, kAnchorProjectAhead);
+    request.replaceText = Dyn("horse");
+    TFindResult result;
+    // An editor that shows no rule set takes no text.
+    e.RuleText().SetText("cat");
+    e.RuleText().SetSelection({0, 3});
+    EXPECT_EQ(e.Replace(request, result), 0);
+    EXPECT_EQ(e.RuleText().GetText(), "cat");
+
+    NameNewRuleSet("replace");
+    ASSERT_TRUE(e.AddRuleSet(false));
+    e.RuleText().SetText("a cat\r\nthe cat here");
+    e.RuleText().ClearModified();
+    ASSERT_FALSE(e.IsModified());
+    // The cycle's scope runs from the first cat's line to after the second.
+    request.scope.start = {0, 2, 2};
+    request.scope.end = {1, 8, 2};
+    e.RuleText().SetSelection({11, 14}); // the second "cat"
+    EXPECT_EQ(e.Replace(request, result), 1);
+    EXPECT_EQ(e.RuleText().GetText(), "a cat\r\nthe horse here");
+    EXPECT_TRUE(e.IsModified());
+    EXPECT_EQ(e.RuleText().GetSelection().max, 16); // after the new text
+    // The scope's end moved with the longer text; its start did not.
+    EXPECT_EQ(result.searched.start.offset, 2);
+    EXPECT_EQ(result.searched.end.sentence, 1);
+    EXPECT_EQ(result.searched.end.offset, 10);
+    // The same text again is no replacement.
+    request.replaceText = Dyn("cat");
+    e.RuleText().SetSelection({2, 5});
+    EXPECT_EQ(e.Replace(request, result), 0);
+    EXPECT_EQ(e.RuleText().GetText(), "a cat\r\nthe horse here");
 }
 
 TEST_F(RuleEditorWindow, SavingANewRuleSetStoresItsTextKindAndKeysWithTheStage) {
