@@ -111,6 +111,12 @@ public:
     // in the accent order (groups of a base character, its variants and the
     // base again; the source language's, from the language table).
     void CycleAccent(int kind, const TDocSelection& caret, const CStringDyn& accentOrder);
+    // Keeps the sentences of the range as one undo step, before a change
+    // that rewrites them in place and keeps their number (a font change);
+    // Undo puts them back and answers the range as the selection. False
+    // when they could not be read: the error is kept, the undo list cleared
+    // and the change must not be made.
+    [[nodiscard]] bool RecordUndoStep(int kind, const TDocSelection& range) { return PushUndo(kind, range); }
     bool CanUndo() const { return !m_undo.empty(); }
     bool Undo(int& kind, TDocSelection& selection);
     void ClearUndo() { m_undo.clear(); }

@@ -155,12 +155,15 @@ void CTextPane::SetTextFont(const CFontChoice& choice) {
         return;
     const TPaneSelection s = GetSelection().Normalized();
     const bool empty = s.IsEmpty();
-    CollapseBothSelections();
     TPaneSelection range = s;
     if (range.start.sentence < 1)
         range.start = TDocPos{1, 0, kPlaceNormal};
     if (range.end.sentence < 1)
         range.end = range.start;
+    // The sentences are rewritten in place: Undo gives them back whole.
+    if (!m_doc->RecordUndoStep(m_kind, ToDoc(range)))
+        return;
+    CollapseBothSelections();
     CCharAttr atStart, atEnd;
     m_renderer->AttrAt(range.start, atStart);
     m_renderer->AttrAt(range.end, atEnd);
@@ -217,8 +220,6 @@ void CTextPane::SetTextFont(const CFontChoice& choice) {
         }
         m_doc->SetPaneText(m_kind, i, CStringDyn(t.c_str()));
     }
-    // Positions named by earlier undo steps no longer hold.
-    m_doc->ClearUndo();
     m_doc->SetModified();
     TPaneSelection after = empty ? TPaneSelection::Caret(TDocPos{range.start.sentence, caretOffset, kPlaceNormal})
                                  : TPaneSelection{range.start, TDocPos{range.end.sentence, endOffset, kPlaceNormal}, 0};

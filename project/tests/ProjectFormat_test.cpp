@@ -273,5 +273,62 @@ TEST_F(ProjectFormatTest, FontAcrossSentencesCoversEachOfThem) {
     EXPECT_FALSE(italicAt(3, "part"));
 }
 
+TEST_F(ProjectFormatTest, AFontChangeIsOneUndoStepAndEarlierStepsSurviveIt) {
+    CProjectWin& win = Open({"Plain words here. ", "More words. "});
+    const std::string original = PaneText(*win.Document(), kTextSource, 1);
+    // An edit before the font change: "here" deleted.
+    const int32_t here = OffsetOf(win, 1, "here");
+    TPaneSelection s;
+    s.start = TDocPos{1, here, 2};
+    s.end = TDocPos{1, here + 4, 2};
+    win.SourcePane().SetSelection(s);
+    win.SourcePane().DeleteSelection();
+    const std::string edited = PaneText(*win.Document(), kTextSource, 1);
+    ASSERT_NE(edited, original);
+    const size_t stepsBefore = win.Document()->UndoCount();
+    ASSERT_GT(stepsBefore, 0u);
+
+    const int32_t from = OffsetOf(win, 1, "words");
+    s.start = TDocPos{1, from, 2};
+    s.end = TDocPos{1, from + 5, 2};
+    win.SourcePane().SetSelection(s);
+    CProjectWin::SetFontDialogRunner([](CFontDlg& dialog) {
+        dialog.BoldBox().Check(true);
+        dialog.StyleChanged();
+        return int16_t(sv::ret::kOk);
+    });
+    auto boldAt = [&](const std::string& word) {
+        const int32_t at = OffsetOf(win, 1, word) + 1;
+        win.SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{1, at, 2}));
+        return win.SourcePane().GetTextFont().GetWeight() == sv::kWeightBold;
+    };
+    BoxRecorder boxes;
+    ASSERT_TRUE(win.ExecuteCommand(1501));
+    const std::string bold = PaneText(*win.Document(), kTextSource, 1);
+    ASSERT_NE(bold, edited);
+    EXPECT_TRUE(boldAt("words"));
+    EXPECT_EQ(win.Document()->UndoCount(), stepsBefore + 1);
+
+    // Undo takes the font change back, selecting what it covered.
+    ASSERT_TRUE(win.ExecuteCommand(1301));
+    EXPECT_EQ(PaneText(*win.Document(), kTextSource, 1), edited);
+    const TPaneSelection back = win.SourcePane().GetSelection().Normalized();
+    EXPECT_EQ(back.start.offset, from);
+    EXPECT_EQ(back.end.offset, from + 5);
+    EXPECT_FALSE(boldAt("words"));
+    EXPECT_EQ(win.Document()->UndoCount(), stepsBefore);
+    // The font applied again is the same change, and undone again.
+    win.SourcePane().SetSelection(s);
+    ASSERT_TRUE(win.ExecuteCommand(1501));
+    EXPECT_EQ(PaneText(*win.Document(), kTextSource, 1), bold);
+    EXPECT_TRUE(boldAt("words"));
+    ASSERT_TRUE(win.ExecuteCommand(1301));
+    EXPECT_EQ(PaneText(*win.Document(), kTextSource, 1), edited);
+    // The edit before it is still there to undo.
+    ASSERT_TRUE(win.ExecuteCommand(1301));
+    EXPECT_EQ(PaneText(*win.Document(), kTextSource, 1), original);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 } // namespace
 } // namespace projtest
