@@ -7,11 +7,14 @@
 // English sentences is translated into Spanish twice: once by the engine's
 // detailed interface alone, sentence by sentence, and once by the project
 // window's Translate Document in its progress dialog, with the viewer
-// updated after every sentence. Prints sentences a second of both and the
-// window's cost as a ratio. Runs offscreen unless QT_QPA_PLATFORM is set.
+// following the run. Prints the processor time of the process and the wall
+// time of both, sentences a second, and the window's cost as the ratio of
+// the processor times (the machine's other load does not count in them).
+// Runs offscreen unless QT_QPA_PLATFORM is set.
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -53,8 +56,24 @@ const char* const kSentences[] = {
     "The dog sleeps under the table.",
 };
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+// Wall time and the processor time of the whole process, in seconds.
+struct TClock {
+    double wall = 0;
+    double cpu = 0;
+
+    static TClock Now() {
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        TClock c;
+        c.wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        c.cpu = double(cpu.tv_sec) + double(cpu.tv_nsec) * 1e-9;
+        return c;
+    }
+    TClock Since(const TClock& start) const { return TClock{wall - start.wall, cpu - start.cpu}; }
+};
+
+void PrintTimes(const char* what, const TClock& t, int count) {
+    std::printf("%s processor %.2f s (%.1f sentences/s), wall %.2f s\n", what, t.cpu, count / t.cpu, t.wall);
 }
 
 std::string SentenceText(int i) {
@@ -88,7 +107,7 @@ int main(int argc, char** argv) {
     // by the detailed interface.
     const int32_t alone = engine.OpenSession();
     engine.SelectPair(alone, pair);
-    auto start = std::chrono::steady_clock::now();
+    TClock start = TClock::Now();
     int failed = 0;
     for (int i = 0; i < count; ++i) {
         const CStringDyn text(SentenceText(i).c_str());
@@ -101,7 +120,7 @@ int main(int argc, char** argv) {
         (void)JoinTranslation(engine.DetailedResults(alone), engine.DetailedRecord(alone), CStringDyn(),
                               CStringDyn());
     }
-    const double engineSeconds = Seconds(start);
+    const TClock engineTime = TClock::Now().Since(start);
     engine.CloseSession(alone);
 
     // Through the window.
@@ -136,9 +155,9 @@ int main(int argc, char** argv) {
     auto* win = new CProjectWin(&frame, kResProjectWin, handle, std::move(doc));
     win->SetOutputSizePixel({700, 500});
     win->Resize();
-    start = std::chrono::steady_clock::now();
+    start = TClock::Now();
     const bool taken = win->ExecuteCommand(1601);
-    const double windowSeconds = Seconds(start);
+    const TClock windowTime = TClock::Now().Since(start);
     const int windowFailed = win->LastRunFailures();
     int translated = 0;
     for (int32_t i = 1; i < win->Document()->GetCount(); ++i)
@@ -148,9 +167,10 @@ int main(int argc, char** argv) {
 
     std::printf("sentences: %d (engine failures %d, window failures %d, translated by the window %d%s)\n", count,
                 failed, windowFailed, translated, taken ? "" : ", command declined");
-    std::printf("engine alone: %.2f s, %.1f sentences/s\n", engineSeconds, count / engineSeconds);
-    std::printf("window:       %.2f s, %.1f sentences/s\n", windowSeconds, count / windowSeconds);
-    std::printf("window / engine time: %.3f (overhead %+.1f %%)\n", windowSeconds / engineSeconds,
-                (windowSeconds / engineSeconds - 1.0) * 100.0);
+    PrintTimes("engine alone:", engineTime, count);
+    PrintTimes("window:      ", windowTime, count);
+    const double ratio = windowTime.cpu / engineTime.cpu;
+    std::printf("window / engine processor time: %.3f (overhead %+.1f %%); wall time ratio %.3f\n", ratio,
+                (ratio - 1.0) * 100.0, windowTime.wall / engineTime.wall);
     return 0;
 }
