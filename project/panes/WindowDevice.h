@@ -1,4 +1,8 @@
 #pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
 // A window of the window layer as the renderers' output device.
 
 #include "platform/sv/Window.h"
@@ -21,8 +25,20 @@ public:
     std::vector<std::string> GetFontNames() const override { return sv::GetFontNames(); }
 
 private:
+    // The widths measured in one font. Laying a pane out again measures the
+    // same pieces of text again; shaping them each time cost more than the
+    // rest of the layout.
+    struct TWidthCache {
+        sv::Font font;
+        std::unordered_map<std::string, int32_t> widths;
+    };
+    // The fonts' caches, the one in use first.
+    static constexpr size_t kCachedFonts = 8;
+    static constexpr size_t kCachedWidths = 16384;
+
     sv::Window& m_window;
     sv::Font m_font;
     sv::FontMetric m_metric;
     bool m_hasFont = false;
+    mutable std::vector<TWidthCache> m_caches;
 };
