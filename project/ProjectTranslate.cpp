@@ -360,9 +360,13 @@ bool CProjectWin::TranslateDocument(CTranslateDocDlg& dialog) {
     // The viewer follows the run when asked to, as often as it can keep up;
     // the sentences stored in between are laid out with the next update.
     const auto now = std::chrono::steady_clock::now();
-    const bool update = dialog.IsUpdateChecked() && (now - run.shown >= kViewerInterval || run.done + 1 == run.count);
-    if (update)
+    const auto wait = std::max<std::chrono::steady_clock::duration>(kViewerInterval, run.showCost * kViewerCostShare);
+    const bool update = dialog.IsUpdateChecked() && (now - run.shown >= wait || run.done + 1 == run.count);
+    std::chrono::steady_clock::duration cost{};
+    if (update) {
         RepaintFrom(i);
+        cost = std::chrono::steady_clock::now() - now;
+    }
     ++run.done;
     dialog.SetStatusText(SentenceOfText(run.done, run.total));
     dialog.SetPercent(int16_t(int64_t(run.done) * 100 / run.count));
@@ -376,10 +380,12 @@ bool CProjectWin::TranslateDocument(CTranslateDocDlg& dialog) {
     else
         ++m_runFailures;
     if (update) {
+        const auto before = std::chrono::steady_clock::now();
         m_translationPane->SuspendPainting(false);
         ShowSentence(std::min(run.nextToShow, i));
         run.nextToShow = i + 1;
         run.shown = std::chrono::steady_clock::now();
+        run.showCost = cost + (run.shown - before);
     } else {
         // Between updates the translation pane does not repaint for each
         // stored sentence.

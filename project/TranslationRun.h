@@ -19,13 +19,19 @@ struct CProjectWin::TRun {
     int32_t passed = 0;
     int32_t failed = 0;
     CStringDyn total;
-    // When the viewer was last brought up to date (none yet: the epoch).
+    // When the viewer was last brought up to date (none yet: the epoch),
+    // and how long laying the panes out took then.
     std::chrono::steady_clock::time_point shown;
+    std::chrono::steady_clock::duration showCost{};
 };
 
 // How often at most the viewer follows a run: laying both panes out after
 // every sentence would cost more than translating it.
 inline constexpr std::chrono::milliseconds kViewerInterval{250};
+// The viewer waits at least this many times as long as its last update
+// took, so that following the run costs at most a tenth of it however long
+// the document's paragraphs are.
+inline constexpr int kViewerCostShare = 9;
 
 // "Sentence n of N".
 CStringDyn SentenceOfText(int32_t done, const CStringDyn& total);
