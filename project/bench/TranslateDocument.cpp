@@ -1,15 +1,17 @@
 // Translate Document through the project window against the engine alone:
 //
-//   project_bench_TranslateDocument [sentences] [quiet]
+//   project_bench_TranslateDocument [sentences] [quiet|follow] [rounds]
 //
-// (1000 when not given; "quiet" leaves Update Project Viewer unchecked). The engine is loaded from the build's program
+// (1000 sentences and 3 rounds when not given; "quiet" leaves Update
+// Project Viewer unchecked). The engine is loaded from the build's program
 // folder (or the one QZ_PROGRAM_FOLDER names). A project of that many
-// English sentences is translated into Spanish twice: once by the engine's
-// detailed interface alone, sentence by sentence, and once by the project
-// window's Translate Document in its progress dialog, with the viewer
-// following the run. Prints the processor time of the process and the wall
-// time of both, sentences a second, and the window's cost as the ratio of
-// the processor times (the machine's other load does not count in them).
+// English sentences is translated into Spanish in rounds of two: by the
+// engine's detailed interface alone, sentence by sentence, then by the
+// project window's Translate Document in its progress dialog, with the
+// viewer following the run. Prints the processor time of the process and
+// the wall time of each, sentences a second, and the window's cost as the
+// ratio of the best processor times (the machine's other load counts
+// less in them than in wall time).
 // Runs offscreen unless QT_QPA_PLATFORM is set.
 
 #include <chrono>
@@ -84,8 +86,9 @@ std::string SentenceText(int i) {
 
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
-    if (count <= 0) {
-        std::fprintf(stderr, "usage: %s [sentences]\n", argv[0]);
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+    if (count <= 0 || rounds <= 0) {
+        std::fprintf(stderr, "usage: %s [sentences] [quiet|follow] [rounds]\n", argv[0]);
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -103,27 +106,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The engine alone: the same sentences, cut into tokens and translated
-    // by the detailed interface.
-    const int32_t alone = engine.OpenSession();
-    engine.SelectPair(alone, pair);
-    TClock start = TClock::Now();
-    int failed = 0;
-    for (int i = 0; i < count; ++i) {
-        const CStringDyn text(SentenceText(i).c_str());
-        const CSentencePairList tokens = SplitIntoTokens(
-            text, [&](const CStringDyn& w) { return engine.IsKnownWord(alone, Str16FromStrDyn(w)) != 0; });
-        engine.TranslateDetailed(alone, tokens, CTranslationRecord(), CNodeHandle());
-        if (engine.RunDetailed(alone) == 0)
-            ++failed;
-        (void)engine.TakeError(alone);
-        (void)JoinTranslation(engine.DetailedResults(alone), engine.DetailedRecord(alone), CStringDyn(),
-                              CStringDyn());
-    }
-    const TClock engineTime = TClock::Now().Since(start);
-    engine.CloseSession(alone);
-
-    // Through the window.
     sv::Application::Init(argc, argv);
     std::string error;
     if (!LoadUiResources(&error)) {
@@ -133,44 +115,87 @@ int main(int argc, char** argv) {
     sv::MdiWorkWindow frame;
     frame.SetOutputSizePixel({900, 700});
     frame.Show();
-    auto doc = std::make_unique<CVmProjectDoc>();
-    doc->InitNewDocument();
-    for (int i = 0; i < count; ++i) {
-        const CStringDyn text(SentenceText(i).c_str());
-        if (i + 1 < doc->GetCount())
-            doc->SetPaneText(kTextSource, i + 1, text);
-        else
-            doc->AppendSentence(text);
-    }
-    CXlatorHandle handle(&engine, engine.OpenSession());
-    engine.SelectPair(handle.SessionId(), pair);
     CProjectWin::SetRunModes(false, false);
     CProjectWin::SetTranslateSettings(false, false);
     const bool follow = !(argc > 2 && std::string(argv[2]) == "quiet");
     CProjectWin::SetProgressRunner([follow](CProgressDlgBase& dialog) {
-        // The viewer follows every sentence unless asked not to.
+        // The viewer follows the run unless asked not to.
         static_cast<CTranslateDocDlg&>(dialog).UpdateBox().Check(follow);
         return dialog.Execute();
     });
-    auto* win = new CProjectWin(&frame, kResProjectWin, handle, std::move(doc));
-    win->SetOutputSizePixel({700, 500});
-    win->Resize();
-    start = TClock::Now();
-    const bool taken = win->ExecuteCommand(1601);
-    const TClock windowTime = TClock::Now().Since(start);
-    const int windowFailed = win->LastRunFailures();
-    int translated = 0;
-    for (int32_t i = 1; i < win->Document()->GetCount(); ++i)
-        if (win->Document()->GoTo(i) && !win->Document()->GetCurrent().m_translation.IsEmpty())
-            ++translated;
-    delete win;
 
-    std::printf("sentences: %d (engine failures %d, window failures %d, translated by the window %d%s)\n", count,
-                failed, windowFailed, translated, taken ? "" : ", command declined");
-    PrintTimes("engine alone:", engineTime, count);
-    PrintTimes("window:      ", windowTime, count);
-    const double ratio = windowTime.cpu / engineTime.cpu;
+    // The engine alone: the same sentences, cut into tokens and translated
+    // by the detailed interface.
+    auto engineRound = [&](int& failed) {
+        const int32_t alone = engine.OpenSession();
+        engine.SelectPair(alone, pair);
+        const TClock start = TClock::Now();
+        failed = 0;
+        for (int i = 0; i < count; ++i) {
+            const CStringDyn text(SentenceText(i).c_str());
+            const CSentencePairList tokens = SplitIntoTokens(
+                text, [&](const CStringDyn& w) { return engine.IsKnownWord(alone, Str16FromStrDyn(w)) != 0; });
+            engine.TranslateDetailed(alone, tokens, CTranslationRecord(), CNodeHandle());
+            if (engine.RunDetailed(alone) == 0)
+                ++failed;
+            (void)engine.TakeError(alone);
+            (void)JoinTranslation(engine.DetailedResults(alone), engine.DetailedRecord(alone), CStringDyn(),
+                                  CStringDyn());
+        }
+        const TClock time = TClock::Now().Since(start);
+        engine.CloseSession(alone);
+        return time;
+    };
+    // Through the window: a new project of the sentences, translated by
+    // Translate Document.
+    auto windowRound = [&](int& failed, int& translated, bool& taken) {
+        auto doc = std::make_unique<CVmProjectDoc>();
+        doc->InitNewDocument();
+        for (int i = 0; i < count; ++i) {
+            const CStringDyn text(SentenceText(i).c_str());
+            if (i + 1 < doc->GetCount())
+                doc->SetPaneText(kTextSource, i + 1, text);
+            else
+                doc->AppendSentence(text);
+        }
+        CXlatorHandle handle(&engine, engine.OpenSession());
+        engine.SelectPair(handle.SessionId(), pair);
+        auto* win = new CProjectWin(&frame, kResProjectWin, handle, std::move(doc));
+        win->SetOutputSizePixel({700, 500});
+        win->Resize();
+        const TClock start = TClock::Now();
+        taken = win->ExecuteCommand(1601);
+        const TClock time = TClock::Now().Since(start);
+        failed = win->LastRunFailures();
+        translated = 0;
+        for (int32_t i = 1; i < win->Document()->GetCount(); ++i)
+            if (win->Document()->GoTo(i) && !win->Document()->GetCurrent().m_translation.IsEmpty())
+                ++translated;
+        delete win;
+        return time;
+    };
+
+    // Rounds of both, one after the other, so that a change of the
+    // machine's load falls on both; the best round of each counts.
+    TClock engineBest{0, 1e30}, windowBest{0, 1e30};
+    for (int round = 1; round <= rounds; ++round) {
+        int failed = 0, windowFailed = 0, translated = 0;
+        bool taken = false;
+        const TClock engineTime = engineRound(failed);
+        const TClock windowTime = windowRound(windowFailed, translated, taken);
+        std::printf("round %d: sentences %d (engine failures %d, window failures %d, translated by the window %d%s)\n",
+                    round, count, failed, windowFailed, translated, taken ? "" : ", command declined");
+        PrintTimes("  engine alone:", engineTime, count);
+        PrintTimes("  window:      ", windowTime, count);
+        if (engineTime.cpu < engineBest.cpu)
+            engineBest = engineTime;
+        if (windowTime.cpu < windowBest.cpu)
+            windowBest = windowTime;
+    }
+    PrintTimes("best engine alone:", engineBest, count);
+    PrintTimes("best window:      ", windowBest, count);
+    const double ratio = windowBest.cpu / engineBest.cpu;
     std::printf("window / engine processor time: %.3f (overhead %+.1f %%); wall time ratio %.3f\n", ratio,
-                (ratio - 1.0) * 100.0, windowTime.wall / engineTime.wall);
+                (ratio - 1.0) * 100.0, windowBest.wall / engineBest.wall);
     return 0;
 }
