@@ -5,6 +5,7 @@
 // formatting, and comes back as MDF text with unknown words marked.
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "app/AppConfig.h"
@@ -72,10 +73,20 @@ bool BellAfterRun() {
     return app && app->GetConfig() && app->GetConfig()->GetSoundAlert();
 }
 
+// How often at most the engine's progress callback serves the messages: the
+// engine calls it many times a sentence, and serving the messages each time
+// took a quarter as long as translating.
+constexpr std::chrono::milliseconds kPollInterval{20};
+
 // The engine's progress callback while a sentence is translated: the dialog's
 // buttons are served, and the run goes on.
 int32_t PollMessages(int32_t) {
-    sv::Application::Reschedule();
+    static std::chrono::steady_clock::time_point served;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - served >= kPollInterval) {
+        sv::Application::Reschedule();
+        served = std::chrono::steady_clock::now();
+    }
     return 1;
 }
 
