@@ -234,6 +234,7 @@ TEST(LanguageForms, Italian) {
         {kNoun, 1, "libro", 1, 3, "libri"},      {kNoun, 2, "casa", 1, 4, "case"},
         {kNoun, 5, "amico", 1, 3, "amici"},      {kNoun, 6, "lago", 1, 3, "laghi"},
         {kNoun, 9, "uomo", 1, 3, "uomini"},      {kNoun, 4, "citt\xE0", 1, 3, "citt\xE0"},
+        {kNoun, 15, "interfaccia", 1, 3, "interfacce"}, {kNoun, 15, "spiaggia", 1, 4, "spiagge"},
         {kAdj, 1, "rosso", 1, 4, "rosse"},       {kAdj, 4, "buono", 1, 5, "buon"},
         {kAdj, 5, "grande", 1, 5, "gran"},       {kAdj, 7, "bianco", 1, 3, "bianchi"},
     });
