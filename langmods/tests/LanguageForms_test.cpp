@@ -222,6 +222,7 @@ TEST(LanguageForms, Italian) {
         {kVerb, 4, "finire", 2, 1, "finisco"},   {kVerb, 5, "cercare", 2, 2, "cerchi"},
         {kVerb, 6, "pagare", 5, 1, "pagher\xF2"}, {kVerb, 7, "mangiare", 5, 1, "manger\xF2"},
         {kVerb, 20, "andare", 2, 1, "vado"},     {kVerb, 21, "venire", 2, 3, "viene"},
+        {kVerb, 51, "studiare", 2, 2, "studi"},  {kVerb, 51, "studiare", 5, 1, "studier\xF2"},
         {kVerb, 22, "dire", 1, 2, "detto"},      {kVerb, 23, "dare", 3, 3, "diede"},
         {kVerb, 24, "sapere", 2, 1, "so"},       {kVerb, 25, "uscire", 2, 1, "esco"},
         // the classes the Italian generation module names
