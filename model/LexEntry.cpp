@@ -151,8 +151,10 @@ bool CLexEntry::MergeEntry(const CLexEntryBody& other) {
 
 void CLexEntry::ResetToSingleWord(const CStringDyn& text) {
     m_words.RemoveAll();
-    AddWord(MakeDictWord(text, 0, 0xFF, NoFormsMask(), CFeatureSet(0u), text, CStringDyn(),
-                         CStringDyn()));
+    // One word into an emptied entry fails only without memory; the entry
+    // is then left without words, which its callers read as nothing found.
+    (void)AddWord(MakeDictWord(text, 0, 0xFF, NoFormsMask(), CFeatureSet(0u), text, CStringDyn(),
+                               CStringDyn()));
 }
 
 bool CLexEntry::AddWord(const CDictWordHandle& word) {

@@ -35,13 +35,13 @@ public:
     void Purge() override;
     bool KeepPofS(uint8_t pofs) override;
     bool KeepPofSFeatures(uint8_t pofs, const CFeatureSet& features) override;
-    bool AppendWordsFrom(const CLexEntryBody& other) override;
-    bool MergeEntry(const CLexEntryBody& other) override;
+    [[nodiscard]] bool AppendWordsFrom(const CLexEntryBody& other) override;
+    [[nodiscard]] bool MergeEntry(const CLexEntryBody& other) override;
     void ResetToSingleWord(const CStringDyn& text) override;
-    bool AddWord(const CDictWordHandle& word) override;
-    bool SetWord(uint8_t i, const CDictWordHandle& word) override;
-    bool CopyWord(uint8_t i, const CLexEntryBody& other, uint8_t j) override;
-    bool EnsureWordCount(uint8_t n) override;
+    [[nodiscard]] bool AddWord(const CDictWordHandle& word) override;
+    [[nodiscard]] bool SetWord(uint8_t i, const CDictWordHandle& word) override;
+    [[nodiscard]] bool CopyWord(uint8_t i, const CLexEntryBody& other, uint8_t j) override;
+    [[nodiscard]] bool EnsureWordCount(uint8_t n) override;
     uint8_t WordCount() const override { return static_cast<uint8_t>(m_words.GetCount()); }
     CStringDyn HeadText() const override { return WordRoot(0); }
     CStringDyn FoldedRoot() const override;

@@ -35,13 +35,13 @@ public:
     virtual void Purge() {}
     virtual bool KeepPofS(uint8_t) { return false; }
     virtual bool KeepPofSFeatures(uint8_t, const CFeatureSet&) { return false; }
-    virtual bool AppendWordsFrom(const CLexEntryBody&) { return false; }
-    virtual bool MergeEntry(const CLexEntryBody&) { return false; }
+    [[nodiscard]] virtual bool AppendWordsFrom(const CLexEntryBody&) { return false; }
+    [[nodiscard]] virtual bool MergeEntry(const CLexEntryBody&) { return false; }
     virtual void ResetToSingleWord(const CStringDyn&) {}
-    virtual bool AddWord(const CDictWordHandle&) { return false; }
-    virtual bool SetWord(uint8_t, const CDictWordHandle&) { return false; }
-    virtual bool CopyWord(uint8_t, const CLexEntryBody&, uint8_t) { return false; }
-    virtual bool EnsureWordCount(uint8_t) { return false; }
+    [[nodiscard]] virtual bool AddWord(const CDictWordHandle&) { return false; }
+    [[nodiscard]] virtual bool SetWord(uint8_t, const CDictWordHandle&) { return false; }
+    [[nodiscard]] virtual bool CopyWord(uint8_t, const CLexEntryBody&, uint8_t) { return false; }
+    [[nodiscard]] virtual bool EnsureWordCount(uint8_t) { return false; }
     virtual uint8_t WordCount() const { return 0; }
     virtual CStringDyn HeadText() const { return CStringDyn(); }
     virtual CStringDyn FoldedRoot() const { return CStringDyn(); }

@@ -215,9 +215,10 @@ CLookupEntryHandle& CLookupEntryHandle::AssignFrom(const CLexEntryHandle& other)
         m_status = qzstatus::kNoMemory;
         return *this;
     }
-    for (uint8_t i = 0; i < keep.WordCount(); ++i)
-        m_body->SetWord(i, *keep.WordAt(i));
-    m_status = keep.Status();
+    bool copied = true;
+    for (uint8_t i = 0; i < keep.WordCount() && copied; ++i)
+        copied = m_body->SetWord(i, *keep.WordAt(i));
+    m_status = copied ? keep.Status() : qzstatus::kNoMemory;
     return *this;
 }
 

@@ -39,18 +39,18 @@ public:
     virtual void Purge();
     virtual bool KeepPofS(uint8_t pofs);
     virtual bool KeepPofSFeatures(uint8_t pofs, const CFeatureSet& features);
-    virtual bool AppendWordsFrom(const CLexEntryHandle& other);
-    virtual bool MergeEntry(const CLexEntryHandle& other);
+    [[nodiscard]] virtual bool AppendWordsFrom(const CLexEntryHandle& other);
+    [[nodiscard]] virtual bool MergeEntry(const CLexEntryHandle& other);
     // Merges the other entry's readings into this one (a reading marked
     // "@root" whose root this entry already holds is not added again, and
     // readings set aside are left out). An other entry without readings
     // adds nothing. False, with status kNoMemory, when a reading cannot be added.
-    virtual bool MatchMarkedRoots(const CLexEntryHandle& other);
+    [[nodiscard]] virtual bool MatchMarkedRoots(const CLexEntryHandle& other);
     virtual void ResetToSingleWord(const CStringDyn& text);
-    virtual bool AddWord(const CDictWordHandle& word);
-    virtual bool SetWord(uint8_t i, const CDictWordHandle& word);
-    virtual bool CopyWord(uint8_t i, const CLexEntryHandle& other, uint8_t j);
-    virtual bool EnsureWordCount(uint8_t n);
+    [[nodiscard]] virtual bool AddWord(const CDictWordHandle& word);
+    [[nodiscard]] virtual bool SetWord(uint8_t i, const CDictWordHandle& word);
+    [[nodiscard]] virtual bool CopyWord(uint8_t i, const CLexEntryHandle& other, uint8_t j);
+    [[nodiscard]] virtual bool EnsureWordCount(uint8_t n);
     virtual uint8_t WordCount() const;
     virtual CStringDyn HeadText() const;
     virtual CStringDyn FoldedRoot() const;

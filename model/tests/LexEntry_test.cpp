@@ -23,14 +23,14 @@ CDictWordHandle Word(const char* text, uint8_t pofs, const char* note = "",
 CPlainEntryHandle Entry(std::initializer_list<CDictWordHandle> words, int32_t source = 1000) {
     CPlainEntryHandle entry(new CLexEntry(source, 1001));
     for (const CDictWordHandle& w : words)
-        entry.AddWord(w);
+        EXPECT_TRUE(entry.AddWord(w));
     return entry;
 }
 
 CLookupEntryHandle Lookup(std::initializer_list<CDictWordHandle> words, int32_t source = 1000) {
     CLookupEntryHandle entry(source, 1001);
     for (const CDictWordHandle& w : words)
-        entry.AddWord(w);
+        EXPECT_TRUE(entry.AddWord(w));
     return entry;
 }
 
@@ -301,7 +301,7 @@ TEST(LexEntryHandle, FreshAndSharedHandles) {
     EXPECT_FALSE(a.IsEmpty());
     EXPECT_EQ(a.FindPofS(3), 0xFF);
     CPlainEntryHandle b = a;
-    b.AddWord(Word("bank", 3));
+    EXPECT_TRUE(b.AddWord(Word("bank", 3)));
     EXPECT_EQ(a.WordCount(), 1);
     EXPECT_EQ(b.WordCount(), 2);
     EXPECT_EQ(a.WordAt(0)->Body(), b.WordAt(0)->Body());
@@ -365,7 +365,7 @@ TEST(TextEntry, PairsAnswerTrueWhenStored) {
 TEST(LookupEntryHandle, AssignFromSharesTheWords) {
     CFileEntryHandle file(new CFileEntry(1, 1003, 1000));
     for (const char* t : {"a", "b", "c"})
-        file.AddWord(Word(t, 1));
+        ASSERT_TRUE(file.AddWord(Word(t, 1)));
     CLookupEntryHandle look;
     look.SetKeyText("old");
     look.AssignFrom(file);
@@ -377,10 +377,26 @@ TEST(LookupEntryHandle, AssignFromSharesTheWords) {
     EXPECT_FALSE(look.HasSelectedWord());
 }
 
+TEST(LookupEntryHandle, AssignFromThatRunsOutOfMemoryAnswersNoMemory) {
+    CFileEntryHandle file(new CFileEntry(1, 1003, 1000));
+    for (const char* t : {"a", "b", "c"})
+        ASSERT_TRUE(file.AddWord(Word(t, 1)));
+    // A copy cut short must not pass for the whole entry.
+    const long runs = qzfault::StepThroughAllocations([&](long) {
+        CLookupEntryHandle look;
+        look.AssignFrom(file);
+        if (qzfault::AllocationFailed())
+            EXPECT_EQ(look.Status(), qzstatus::kNoMemory);
+        else
+            EXPECT_EQ(look.WordCount(), 3);
+    });
+    EXPECT_GT(runs, 1);
+}
+
 TEST(FileEntry, RemoveRenewAndCopyWords) {
     CFileEntryHandle e(new CFileEntry(1, 1000, 1001));
     for (const char* t : {"a", "b", "c"})
-        e.AddWord(Word(t, 1));
+        ASSERT_TRUE(e.AddWord(Word(t, 1)));
     CFileEntryHandle copy = e;
     e.RemoveWord(3);
     EXPECT_EQ(e.WordCount(), 3);

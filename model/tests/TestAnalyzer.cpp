@@ -20,7 +20,7 @@ bool CTestAnalyzer::LookUpHeadword(const CStringDyn& text, CLexEntryHandle& entr
     auto found = m_readings.find(text.Data());
     if (found != m_readings.end())
         for (const CDictWordHandle& reading : found->second)
-            entry.AddWord(reading);
+            if (!entry.AddWord(reading)) return false;
     entry.SetKeyText(text);
     entry.SetKeyText2("");
     return entry.WordCount() > 0;
