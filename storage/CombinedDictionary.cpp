@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/AllocFault.h"
+#include "core/Status.h"
 #include "lang/LanguageTable.h"
 #include "model/DictWordHandle.h"
 #include "model/FileEntry.h"
@@ -288,11 +289,14 @@ CEntryRecordSet CCombinedDictionary::EditorRecords(const CStringDyn& word, bool 
             // placeholder record there carries it while the general entry
             // is edited.
             CFileEntryHandle placeholder = NewFileEntry(SourceLanguage(), TargetLanguage());
-            placeholder.AddWord(MakeDictWord(word, 1, 0, NoFormsMask(), CFeatureSet(), "*",
-                                             CStringDyn(), CStringDyn()));
+            if (!placeholder.AddWord(MakeDictWord(word, 1, 0, NoFormsMask(), CFeatureSet(), "*",
+                                                  CStringDyn(), CStringDyn()))) {
+                SetError(qzstatus::kNoMemory);
+                return EmptyRecords(OriginNone);
+            }
             if (!m_custom) return EmptyRecords(OriginNone);
-            m_custom->WriteEntry(placeholder);
-            if (m_custom->HasError()) return EmptyRecords(OriginNone);
+            if (!m_custom->WriteEntry(placeholder) || m_custom->HasError())
+                return EmptyRecords(OriginNone);
             CEntryRecordSet custom = m_custom->ReadEntryRecords(0, word);
             if (m_custom->HasError()) return custom;
             set = m_general->ReadEntryRecords(0, word);
@@ -385,7 +389,9 @@ int16_t CCombinedDictionary::ReleaseHeadword(int16_t index, const CStringDyn& wo
     const int16_t saved = m_custom->TakeError();
     // The placeholder that reading a general headword left goes again.
     CFileEntryHandle entry = NewFileEntry(SourceLanguage(), TargetLanguage());
-    if (!CustomLookUpExact(key, entry)) m_custom->DeleteEntry(key);
+    // Best effort: a placeholder left behind only keeps the headword's lock
+    // record, and the release's own status is what the caller asked for.
+    if (!CustomLookUpExact(key, entry)) (void)m_custom->DeleteEntry(key);
     m_custom->SetError(saved);
     return status;
 }

@@ -43,8 +43,8 @@ public:
     bool QueryIndex(const CStringDyn& key, CTaggedTextArray& items) override;
     bool HasIndex() override;
 
-    bool WriteEntry(CLexEntryHandle& entry) override;
-    bool DeleteEntry(const CStringDyn& key) override;
+    [[nodiscard]] bool WriteEntry(CLexEntryHandle& entry) override;
+    [[nodiscard]] bool DeleteEntry(const CStringDyn& key) override;
     std::unique_ptr<CEntryFilter> CreateFilter() override;
     CWordSet& Abbreviations() override;
     int32_t EntryCount() override;

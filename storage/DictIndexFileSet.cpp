@@ -56,7 +56,8 @@ CDictIndexFileSet::CDictIndexFileSet(int16_t superfileNumber, const CStringDyn& 
                                        EmptyTableResources());
     if (!m_table->IsOpen() && createIfMissing) {
         m_table->TakeStatus();
-        m_table->CreateFiles(superfileNumber, name + ".CID", name + ".CII", 1);
+        // Its status is taken below, as the opening's is.
+        (void)m_table->CreateFiles(superfileNumber, name + ".CID", name + ".CII", 1);
     }
     // The superfile belongs to the dictionary that opened it.
     m_table->SetSuperfileNumber(-1);

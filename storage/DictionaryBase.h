@@ -67,8 +67,8 @@ public:
     virtual void Reserved2();
 
     // Whole entries.
-    virtual bool WriteEntry(CLexEntryHandle& entry);
-    virtual bool DeleteEntry(const CStringDyn& key);
+    [[nodiscard]] virtual bool WriteEntry(CLexEntryHandle& entry);
+    [[nodiscard]] virtual bool DeleteEntry(const CStringDyn& key);
     virtual bool Reserved3();
     virtual bool Reserved4();
     virtual int32_t Reserved5();

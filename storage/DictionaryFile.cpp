@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/AllocFault.h"
+#include "core/Status.h"
 #include "core/FileSystem.h"
 #include "core/TextReader.h"
 #include "lang/LanguageTable.h"
@@ -62,8 +63,10 @@ CDictionaryFile::CDictionaryFile(int32_t sourceLanguage, int32_t targetLanguage,
             return;
         }
         SetError(0);
-        m_table->Create(m_path + ".CDS", m_path + ".CDD", m_path + ".CDI", 0);
-        if (SetError(m_table->TakeStatus()) != 0) return;
+        if (!m_table->Create(m_path + ".CDS", m_path + ".CDD", m_path + ".CDI", 0)) {
+            SetError(m_table->TakeStatus());
+            return;
+        }
         MakeIndexSet(true);
         return;
     default:
@@ -161,8 +164,10 @@ bool CDictionaryFile::MakeFiles() {
             // Files that are there and cannot be opened are not replaced.
             if (GetError() != TBL_FILE_NOT_FOUND) return false;
             SetError(0);
-            m_table->Create(m_path + ".CDS", m_path + ".CDD", m_path + ".CDI", 0);
-            if (SetError(m_table->TakeStatus()) != 0) return false;
+            if (!m_table->Create(m_path + ".CDS", m_path + ".CDD", m_path + ".CDI", 0)) {
+                SetError(m_table->TakeStatus());
+                return false;
+            }
             MakeIndexSet(true);
             return !HasError();
         }
@@ -702,8 +707,11 @@ CEntryRecordSet CDictionaryFile::GetEntryRecords(int16_t, const CStringDyn& word
 CEntryRecordSet CDictionaryFile::ReadEntryRecords(int16_t, const CStringDyn& word) {
     CEntryRecordSet set(LanguageToWinLangId(SourceLanguage()), LanguageToWinLangId(TargetLanguage()));
     CFileEntryHandle entry = NewEntry();
-    entry.AddWord(MakeDictWord(word, 0, 0, NoFormsMask(), CFeatureSet(), CStringDyn(),
-                               CStringDyn(), CStringDyn()));
+    if (!entry.AddWord(MakeDictWord(word, 0, 0, NoFormsMask(), CFeatureSet(), CStringDyn(),
+                                    CStringDyn(), CStringDyn()))) {
+        SetError(qzstatus::kNoMemory);
+        return set;
+    }
     if (ReadEntryLocked(entry)) (void)AppendEditorRecords(entry, word, set);
     return set;
 }

@@ -59,7 +59,7 @@ public:
     // Refuses (false, order unchanged) a row whose position is not a member's.
     bool SetOrder(const CIntPairArray& order) override;
     CDictionaryBase* MainDictionary() override;
-    bool WriteEntry(CLexEntryHandle& entry) override;
+    [[nodiscard]] bool WriteEntry(CLexEntryHandle& entry) override;
     std::unique_ptr<CEntryFilter> CreateFilter() override;
     CWordSet& Abbreviations() override;
 

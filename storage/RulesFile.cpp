@@ -124,19 +124,21 @@ void CRulesFile::Create() {
         SetError(TBL_RECNOTFOUND);
         return;
     }
-    m_groups->Create(m_path + ".RUL", m_path + ".RGD", m_path + ".RGI", 0);
-    SetError(m_groups->TakeStatus());
-    if (HasError()) return;
+    if (!m_groups->Create(m_path + ".RUL", m_path + ".RGD", m_path + ".RGI", 0)) {
+        SetError(m_groups->TakeStatus());
+        return;
+    }
     CStringDyn prefix = m_path + ".RUL!" + m_path.FileName();
     struct Member {
         CTable* table;
         TMemberNames names;
     } members[] = {{m_sets.get(), kSetNames}, {m_code.get(), kCodeNames}, {m_lists.get(), kListNames}};
     for (const Member& m : members) {
-        m.table->CreateFiles(m_groups->SuperfileNumber(), prefix + m.names.data,
-                             prefix + m.names.index, 0);
-        SetError(m.table->TakeStatus());
-        if (HasError()) return;
+        if (!m.table->CreateFiles(m_groups->SuperfileNumber(), prefix + m.names.data,
+                                  prefix + m.names.index, 0)) {
+            SetError(m.table->TakeStatus());
+            return;
+        }
     }
 }
 

@@ -29,8 +29,8 @@ public:
 
     // Creates the data and index files by the names given and writes the
     // resources; the superfile number is not used (member names carry it).
-    bool CreateFiles(int16_t superfileNumber, CStringDyn dataName, CStringDyn indexName,
-                     uint8_t compressKeys);
+    [[nodiscard]] bool CreateFiles(int16_t superfileNumber, CStringDyn dataName,
+                                   CStringDyn indexName, uint8_t compressKeys);
 
     CStringDyn SpareText() override { return CStringDyn(); }
     uint32_t KeyCount() override;
@@ -50,8 +50,8 @@ public:
     // call: both start from a clear status.
     [[nodiscard]] bool BeginStep();
     void EndStep(bool keep);
-    bool Create(const CStringDyn& superfileName, const CStringDyn& dataName,
-                const CStringDyn& indexName, uint8_t compressKeys) override;
+    [[nodiscard]] bool Create(const CStringDyn& superfileName, const CStringDyn& dataName,
+                              const CStringDyn& indexName, uint8_t compressKeys) override;
     void ReadCurrent() override;
     void ReadCurrentLocked() override;
     void ReleaseRecord() override;
@@ -94,8 +94,8 @@ private:
     void ForgetNumbersUnlessOpen();
     bool TakeResources(const CTableResourceArray& resources);
     [[nodiscard]] bool ReadResources();
-    bool CreatePair(const CStringDyn& dataName, const CStringDyn& indexName, uint8_t compressKeys,
-                    bool openBeforeResources);
+    [[nodiscard]] bool CreatePair(const CStringDyn& dataName, const CStringDyn& indexName,
+                                  uint8_t compressKeys, bool openBeforeResources);
     void CloseFiles(bool superfileToo);
     bool StoreResource(const TTableResource& resource, bool add);
     bool RefuseReadOnly();

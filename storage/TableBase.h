@@ -23,8 +23,8 @@ public:
     // Nested lock of the data file.
     [[nodiscard]] virtual bool Lock() = 0;
     virtual void Unlock() = 0;
-    virtual bool Create(const CStringDyn& superfileName, const CStringDyn& dataName,
-                        const CStringDyn& indexName, uint8_t compressKeys) = 0;
+    [[nodiscard]] virtual bool Create(const CStringDyn& superfileName, const CStringDyn& dataName,
+                                      const CStringDyn& indexName, uint8_t compressKeys) = 0;
     virtual void ReadCurrent() = 0;
     virtual void ReadCurrentLocked() = 0;
     virtual void ReleaseRecord() = 0;

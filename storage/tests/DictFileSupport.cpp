@@ -1,5 +1,7 @@
 #include "storage/tests/DictFileSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "model/DictWordHandle.h"
 #include "model/FileEntry.h"
 #include "storage/DictionaryFile.h"
@@ -9,8 +11,8 @@
 CFileEntryHandle MakeEntry(std::initializer_list<TReadingSpec> readings) {
     CFileEntryHandle entry(new CFileEntry(1, 1000, 1001));
     for (const TReadingSpec& r : readings)
-        entry.AddWord(MakeDictWord(r.root, r.pofs, 0, NoFormsMask(), CFeatureSet(), r.inflection,
-                                   CStringDyn(), CStringDyn()));
+        EXPECT_TRUE(entry.AddWord(MakeDictWord(r.root, r.pofs, 0, NoFormsMask(), CFeatureSet(),
+                                               r.inflection, CStringDyn(), CStringDyn())));
     return entry;
 }
 

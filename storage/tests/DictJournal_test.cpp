@@ -27,7 +27,7 @@ std::string Str(const CStringDyn& s) {
 
 CFileEntryHandle Entry(const char* root) {
     CFileEntryHandle entry(new CFileEntry(1, 1000, 1001));
-    entry.AddWord(MakeDictWord(root, 1, 0, NoFormsMask(), CFeatureSet(), "s", "", ""));
+    EXPECT_TRUE(entry.AddWord(MakeDictWord(root, 1, 0, NoFormsMask(), CFeatureSet(), "s", "", "")));
     return entry;
 }
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/AllocFault.h"
 #include "model/FileEntry.h"
 #include "platform/kit/StoreFault.h"
 #include "storage/DictJournal.h"
@@ -374,6 +375,28 @@ TEST_F(DictionaryEditingTest, ARecordLockIsSeenByASecondProcess) {
     CEntryRecordSet changed = MakeRecords({{"run", 6}});
     ASSERT_EQ(dictionary->ChangeEntryRecords(0, "run", &changed, nullptr, nullptr), 0);
     EXPECT_EQ(other("run"), 0);
+}
+
+// Reading a headword for editing with memory running out answers an error
+// or that headword's records, never another headword's.
+TEST_F(DictionaryEditingTest, ReadingForEditingWithoutMemoryAnswersAnError) {
+    auto dictionary = Open(dir_, CDictionaryFile::ModeCreate);
+    CFileEntryHandle abc = MakeEntry({{"abc", 1}});
+    CFileEntryHandle run = MakeEntry({{"run", 3}});
+    ASSERT_TRUE(dictionary->WriteEntry(abc));
+    ASSERT_TRUE(dictionary->WriteEntry(run));
+    const long runs = qzfault::StepThroughAllocations([&](long) {
+        const CEntryRecordSet read = dictionary->ReadEntryRecords(0, "run");
+        const bool failed = qzfault::AllocationFailed();
+        qzfault::ClearAllocationFault();
+        const int16_t status = dictionary->TakeError();
+        if (status == 0) {
+            EXPECT_EQ(RootsOf(read), "run/3;");
+            EXPECT_EQ(dictionary->ReleaseHeadword(0, "run"), 0);
+        }
+        return failed;
+    });
+    EXPECT_GT(runs, 0);
 }
 
 // A writer killed at any point of a change leaves a dictionary that opens
