@@ -38,7 +38,9 @@ BlockStatics& Statics() {
     alignas(BlockStatics) static unsigned char storage[sizeof(BlockStatics)];
     static BlockStatics* statics = [] {
         auto* st = new (storage) BlockStatics();
-        st->pool.Init(kReservePoolSize);
+        // Without the reserve the blocks come from the heap alone: an empty
+        // pool hands out nothing and owns nothing.
+        (void)st->pool.Init(kReservePoolSize);
         return st;
     }();
     static BlockStaticsExit atExit;

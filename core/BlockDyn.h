@@ -144,7 +144,7 @@ public:
     ~CReservePool();
 
     // Takes size bytes from the heap as one free piece.
-    bool Init(uint16_t size);
+    [[nodiscard]] bool Init(uint16_t size);
     // Room for n bytes, or null.
     void* Alloc(std::size_t n);
     bool Owns(const void* p) const;

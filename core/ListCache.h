@@ -116,7 +116,7 @@ public:
     void Add(const Ref& handle) { m_entries.Add(handle); }
     const Ref& GetAt(uint32_t index) const { return m_entries.GetAt(index); }
     uint32_t Count() const { return m_entries.GetCount(); }
-    bool Reserve(uint32_t n) { return m_entries.Reserve(n); }
+    [[nodiscard]] bool Reserve(uint32_t n) { return m_entries.Reserve(n); }
     uint16_t Limit() const { return m_limit; }
     int16_t Status() const { return m_status; }
 
