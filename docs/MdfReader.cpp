@@ -24,10 +24,11 @@ CMdfReader::CMdfReader(const CStringDyn& fileName, bool store) {
         m_status = MDF_MEMORYALLOCERROR;
         return;
     }
+    // Both keep their failure in the status the owner reads.
     if (store)
-        OpenStore(fileName);
+        (void)OpenStore(fileName);
     else
-        OpenFile(fileName);
+        (void)OpenFile(fileName);
 }
 
 CMdfReader::~CMdfReader() {
@@ -164,8 +165,12 @@ bool CMdfReader::OpenStore(const CStringDyn& fileName) {
 
 bool CMdfReader::AddHeaderTag(const CMdfTag& tag) {
     const CStringDyn text = tag.GetText();
-    if (text.Length() == 0 || !m_store || m_store->Status()) return false;
-    return m_store->Write(m_headerStream, text.Length(), MdfChars(text));
+    if (text.Length() == 0 || !m_store) return false;
+    if (m_store->Status() == 0 && m_store->Write(m_headerStream, text.Length(), MdfChars(text)))
+        return true;
+    // A head missing this tag must not be written later as if it were whole.
+    if (m_status == 0) m_status = m_store->Status() ? m_store->Status() : MDF_MEMORYALLOCERROR;
+    return false;
 }
 
 // The head of a document: the header tag, the name, the document tags in the

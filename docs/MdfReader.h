@@ -34,11 +34,11 @@ public:
     std::uint16_t Status() const { return m_status; }
     int Phase() const { return m_phase; }
 
-    bool OpenFile(const CStringDyn& fileName);
+    [[nodiscard]] bool OpenFile(const CStringDyn& fileName);
     // Reads from a source the caller keeps alive; enters the header phase.
-    bool AttachSource(CMdfSource* source);
+    [[nodiscard]] bool AttachSource(CMdfSource* source);
     void CloseSources();
-    bool Rewind();
+    [[nodiscard]] bool Rewind();
     bool NextHeaderTag(CMdfTag& tag);
     bool NextBodyToken();
     int TokenKind() const { return m_tokenKind; }
@@ -51,10 +51,10 @@ public:
     void SetName(const CStringDyn& name) { m_name = name; }
     CStringDyn GetFileName() const { return m_fileName; }
 
-    bool OpenStore(const CStringDyn& fileName);
-    bool AddHeaderTag(const CMdfTag& tag);
-    bool WriteHeader(CMdfSink* sink);
-    bool WriteStyles(CMdfSink* sink);
+    [[nodiscard]] bool OpenStore(const CStringDyn& fileName);
+    [[nodiscard]] bool AddHeaderTag(const CMdfTag& tag);
+    [[nodiscard]] bool WriteHeader(CMdfSink* sink);
+    [[nodiscard]] bool WriteStyles(CMdfSink* sink);
 
 private:
     std::uint16_t m_status = 0;

@@ -115,7 +115,7 @@ bool CMdfSentenceReader::ReadHeaderTags() {
         else if (tag.GetGroup() == 'd' && tag.GetCode() == 'x')
             continue;
         else
-            AddHeaderTag(tag);
+            (void)AddHeaderTag(tag); // a tag it cannot keep sets the status checked above
     }
     return Status() == 0;
 }

@@ -345,7 +345,8 @@ void CVmListMDF::WriteProject(CTextReader& file) {
         CMdfStreamSink sink(file);
         if (m_mdf) {
             m_mdf->SetName(m_documentName);
-            if (m_mdf->WriteHeader(&sink)) m_mdf->WriteStyles(&sink);
+            // Styles fail only without a sink, which WriteHeader refused first.
+            if (m_mdf->WriteHeader(&sink)) (void)m_mdf->WriteStyles(&sink);
         }
     }
     const std::int32_t current = GetCurrentIndex();
@@ -468,7 +469,7 @@ void CVmListMDF::ExportDocument(int kind, const CStringDyn& target,
     {
         CMdfDocument sink(temporary);
         if (sink.Status() == 0 && m_mdf->WriteHeader(&sink)) {
-            m_mdf->WriteStyles(&sink);
+            (void)m_mdf->WriteStyles(&sink); // only a missing sink fails it
             const std::int32_t current = GetCurrentIndex();
             if (Count() > 0 && GoTo(0)) {
                 do {

@@ -1,6 +1,7 @@
 #include "docs/MdfReader.h"
 #include "docs/TempStore.h"
 
+#include "core/AllocFault.h"
 #include "core/FileSystem.h"
 #include "docs/tests/MdfTestSupport.h"
 #include "platform/os/TempDir.h"
@@ -64,6 +65,23 @@ TEST(MdfWriter, NewDocumentHead) {
     EXPECT_EQ(sink.Text().substr(sink.Text().find("<de0")),
               "<de0n1024n1024n0000s\"Normal\"l1><cg1n4096><df0>");
     EXPECT_FALSE(doc.WriteHeader(nullptr));
+}
+
+// A document tag that the store could not keep fails the document: its head
+// is not written without it.
+TEST(MdfWriter, ATagTheStoreLosesFailsTheHead) {
+    CMdfReader doc(CStringDyn("mdffile.$$$"), true);
+    ASSERT_EQ(doc.Status(), 0);
+    ASSERT_TRUE(doc.AddHeaderTag(CMdfTag("dc0", CMdfValueRef(kMdfBool, 0))));
+    qzfault::FailWriteAt(0, true);
+    const bool added = doc.AddHeaderTag(
+        CMdfTag("db0", CMdfValueRef(kMdfInt, 39600), CMdfValueRef(kMdfInt, 30600)));
+    qzfault::ClearWriteFault();
+    EXPECT_FALSE(added);
+    EXPECT_NE(doc.Status(), 0);
+    CStringSink sink;
+    EXPECT_FALSE(doc.WriteHeader(&sink));
+    EXPECT_EQ(sink.Text(), "");
 }
 
 TEST(MdfWriter, LongDocumentTagReachesTheSinkInPieces) {
@@ -220,7 +238,7 @@ std::string RoundTrip(const fs::path& input, const CStringDyn& outputName) {
         if (tag.GetGroup() == 'd' && tag.GetCode() == 'a')
             doc.SetName(tag.GetValue(0).GetText());
         else if (!(tag.GetGroup() == 'd' && tag.GetCode() == 'x'))
-            doc.AddHeaderTag(tag);
+            EXPECT_TRUE(doc.AddHeaderTag(tag));
     }
     std::string body;
     while (doc.NextBodyToken())
