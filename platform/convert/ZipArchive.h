@@ -53,7 +53,7 @@ public:
     // Adds a part; `store` keeps it uncompressed (the OpenDocument mimetype).
     void Add(std::string name, std::string data, bool store = false);
     // The archive of all parts in the order added: 0, or MDF_WRITEFAILED.
-    int32_t Finish(std::string& out);
+    [[nodiscard]] int32_t Finish(std::string& out);
 
 private:
     struct Part {
