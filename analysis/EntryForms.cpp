@@ -7,6 +7,7 @@
 
 #include "analysis/WordAnalyzer.h"
 #include "core/AllocFault.h"
+#include "core/Status.h"
 #include "langmods/Inflector.h"
 #include "model/EntryHandle.h"
 #include "model/FileEntry.h"
@@ -39,7 +40,11 @@ void CWordAnalyzer::CollectRecordForms(CEntryRecordSet& records, CTaggedTextPair
         reading.SetCodeA(body ? body->marker : '*');
         reading.SetFileText(record.Text4());
         reading.SetFileValue(body ? body->value : 0);
-        entry.AddWord(reading);
+        // A reading left out would leave its forms out of the form index.
+        if (!entry.AddWord(reading)) {
+            SetStatus(qzstatus::kNoMemory);
+            return;
+        }
     }
     m_guesser.FillSenseDefaults(entry);
     CollectEntryForms(entry, forms);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "analysis/tests/LookupFixture.h"
+#include "core/AllocFault.h"
 
 using namespace qztest;
 
@@ -116,6 +117,25 @@ TEST_F(EntryFormsTest, DeletingARootWordPassesTheFormsOfItsReadings) {
               "WALK<WALK>1.1 WALKS<WALK>1.2 WALKED<WALK>1.3 WALKED<WALK>1.4 WALKING<WALK>1.5");
     EXPECT_EQ(english->DeleteEntry(1, "nothing"), 0);
     EXPECT_EQ(user->oldForms, "");
+}
+
+// Forms left out would leave the form index behind the records: without
+// memory the save is refused rather than made with part of the forms.
+TEST_F(EntryFormsTest, ASaveWithoutMemoryStoresAllTheFormsOrNothing) {
+    CEntryRecordSet records(1000, 1001);
+    records.records.Add(Record("house", 1, 1, "casa"));
+    const long runs = qzfault::StepThroughAllocations([&](long) {
+        user->calls.clear();
+        user->newForms.clear();
+        const int16_t status = english->StoreEntry(1, "house", records);
+        if (status != 0) {
+            EXPECT_TRUE(user->calls.empty());
+        } else {
+            EXPECT_EQ(user->newForms,
+                      "HOUSE<HOUSE>1.1 HOUSES<HOUSE>1.2 HOUSE'S<HOUSE>1.3 HOUSES'<HOUSE>1.4");
+        }
+    });
+    EXPECT_GT(runs, 0);
 }
 
 TEST_F(EntryFormsTest, AFailedLookUpIsAnsweredAndNothingIsStored) {
