@@ -9,6 +9,7 @@
 #include "analysis/ScanTokenReadings.h"
 #include "analysis/WordAnalyzer.h"
 #include "core/CharTables.h"
+#include "core/Status.h"
 #include "lang/PofSTable.h"
 #include "model/LiteralWordHandle.h"
 #include "model/NodeHandle.h"
@@ -129,7 +130,7 @@ CNodeWord CWordAnalyzer::BuildNodeWord(CPhraseReadingList* phrases) {
         CDictWordHandle changed;
         if (changed.AssignCopy(reading)) {
             changed.RootRef() = text;
-            m_scratch.SetWord(i, changed);
+            if (!m_scratch.SetWord(i, changed)) SetStatus(qzstatus::kNoMemory);
         }
         CNodeWord phrase;
         phrase.AddPair(UnitOf(i, text));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/CharTables.h"
+#include "core/Status.h"
 #include "lang/SeparablePrefix.h"
 #include "langmods/InflectionText.h"
 #include "langmods/LanguageInflectors.h"
@@ -409,7 +410,8 @@ bool CGermanInflector::AddDerivedSenses(CStringDyn& word, CLexEntryHandle& entry
         }
         word = participle;
         answer = true;
-        for (uint8_t i = 0; i < senses.WordCount(); ++i) {
+        bool kept = true;
+        for (uint8_t i = 0; i < senses.WordCount() && kept; ++i) {
             CDictWordHandle sense;
             if (!sense.AssignCopy(*senses.WordAt(i))) continue;
             sense.RootRef() = participle;
@@ -426,9 +428,14 @@ bool CGermanInflector::AddDerivedSenses(CStringDyn& word, CLexEntryHandle& entry
             CTaggedTextArray& matched = sense.DictAttrListRef();
             matched.RemoveAll();
             matched.Add(form);
-            senses.SetWord(i, sense);
+            kept = senses.SetWord(i, sense);
         }
-        entry.MergeEntry(senses);
+        if (!kept || !entry.MergeEntry(senses)) {
+            // A sense that could not be kept fails the look-up.
+            m_status = qzstatus::kNoMemory;
+            dictionaries->TakeError();
+            return false;
+        }
     }
     dictionaries->TakeError();
     return true;

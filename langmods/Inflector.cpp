@@ -591,7 +591,10 @@ bool CInflector::MatchSenses(const CStringDyn& text, const CTaggedTextArray& for
                     mask.OrMask(item.tag1, static_cast<uint8_t>(1u << (item.tag2 - 1)));
             }
             word.MorphMaskRef() = mask;
-            entry.SetWord(i, word);
+            if (!entry.SetWord(i, word)) {
+                m_status = qzstatus::kNoMemory;
+                return false;
+            }
         }
         any = true;
         haveLast = true;
@@ -716,7 +719,11 @@ bool CInflector::LookUpBaseForms(const CStringDyn& text, CLexEntryHandle& entry,
         if (m_guesser) m_guesser->FillSenseDefaults(found);
         if (MarkEntryForms(text, CTaggedTextArray(), found)) {
             found.Purge();
-            entry.MergeEntry(found);
+            if (!entry.MergeEntry(found)) {
+                m_status = qzstatus::kNoMemory;
+                answer = false;
+                break;
+            }
             answer = true;
         }
     }
@@ -755,7 +762,11 @@ bool CInflector::LookUpDerivedEntries(const CStringDyn& text, CLexEntryHandle& e
                 items.RemoveAll();
             if (MatchFormsByList(text, items, candidate)) {
                 candidate.Purge();
-                entry.MergeEntry(candidate);
+                if (!entry.MergeEntry(candidate)) {
+                    m_status = qzstatus::kNoMemory;
+                    m_dictionaries->TakeError();
+                    return false;
+                }
                 answer = true;
             }
             if (items.GetCount() == 0) break;
@@ -765,7 +776,7 @@ bool CInflector::LookUpDerivedEntries(const CStringDyn& text, CLexEntryHandle& e
         LookUpBaseForms(text, entry, answer);
     }
     CStringDyn word = text;
-    AddDerivedSenses(word, entry, answer);
+    if (!AddDerivedSenses(word, entry, answer)) return false;
     return answer;
 }
 

@@ -89,7 +89,8 @@ public:
     virtual bool UndoChange(CStringDyn& word, const CStringDyn& form, const TChangeRule& rule);
     virtual bool RecordFits(uint16_t ruleNumber, const CStringDyn& word, const TChangeRule& rule);
     virtual bool SetEntryMasks(CLexEntryHandle& entry, uint16_t index);
-    virtual bool AddDerivedSenses(CStringDyn& word, CLexEntryHandle& entry, bool& answer);
+    [[nodiscard]] virtual bool AddDerivedSenses(CStringDyn& word, CLexEntryHandle& entry,
+                                                bool& answer);
     virtual uint8_t MaskByteCount(uint8_t pofs) const;
     virtual uint8_t FormCount(uint8_t pofs, uint8_t maskByte) const;
     virtual bool MatchWordForms(const CStringDyn& text, CLexEntryHandle& entry, uint8_t i);

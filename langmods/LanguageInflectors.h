@@ -63,7 +63,8 @@ public:
     bool SetEntryMasks(CLexEntryHandle& entry, uint16_t index) override;
     // Adjective senses for a declined participle (lachende, gebrochenen)
     // that the dictionary holds only as a form of its verb.
-    bool AddDerivedSenses(CStringDyn& word, CLexEntryHandle& entry, bool& answer) override;
+    [[nodiscard]] bool AddDerivedSenses(CStringDyn& word, CLexEntryHandle& entry,
+                                        bool& answer) override;
     uint16_t CountVowelGroups(const CStringDyn& text) const override;
 
 protected:

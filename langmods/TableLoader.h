@@ -26,7 +26,7 @@ public:
     // Reads the whole table into the inflector; false (and no tables) when
     // the file is missing, of another version ("Table Version mismatch!"),
     // short or damaged.
-    virtual bool LoadInflectionTables(CInflector& inflector);
+    [[nodiscard]] virtual bool LoadInflectionTables(CInflector& inflector);
 
     // Status of a table file that neither folder has, or that cannot be read.
     static constexpr int16_t kNoFile = 3;

@@ -128,8 +128,8 @@ TEST(WordAnalyzerTest, AUserDictionaryFileAddsItsWords) {
         1000, 1001, CStringDyn((dir / "MINE").c_str()), CDictionaryFile::ModeCreate, "Mine"));
     ASSERT_EQ(user->GetError(), 0);
     CFileEntryHandle entry(new CFileEntry(1, 1000, 1001));
-    entry.AddWord(MakeDictWord("grok", 3, 0, NoFormsMask(), CFeatureSet(), "entender",
-                               CStringDyn(), CStringDyn()));
+    ASSERT_TRUE(entry.AddWord(MakeDictWord("grok", 3, 0, NoFormsMask(), CFeatureSet(), "entender",
+                                           CStringDyn(), CStringDyn())));
     ASSERT_TRUE(user->WriteEntry(entry));
     ASSERT_TRUE(english.Set().Add(user, "MINE", CDictionarySet::KindUser));
     EXPECT_EQ(Describe(english->AnalyzeWord("grok", 0, kNoPhraseList)),

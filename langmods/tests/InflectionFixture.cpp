@@ -98,9 +98,10 @@ bool CWordListDictionary::LookUp(const CStringDyn& word, CLexEntryHandle& entry)
     entry.Clear();
     entry.SetKeyText(word);
     for (const TReading& r : it->second)
-        entry.AddWord(MakeDictWord(r.root.c_str(), r.pofs, r.inflectionClass, NoFormsMask(),
-                                   CFeatureSet(r.features), CStringDyn(), CStringDyn(),
-                                   CStringDyn()));
+        if (!entry.AddWord(MakeDictWord(r.root.c_str(), r.pofs, r.inflectionClass, NoFormsMask(),
+                                        CFeatureSet(r.features), CStringDyn(), CStringDyn(),
+                                        CStringDyn())))
+            return false;
     return true;
 }
 

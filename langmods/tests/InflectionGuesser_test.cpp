@@ -84,8 +84,9 @@ CLookupEntryHandle Entry(int32_t language,
                          std::initializer_list<std::tuple<const char*, uint8_t, uint8_t, uint32_t>> words) {
     CLookupEntryHandle entry(language, 1000);
     for (const auto& [root, pofs, cls, features] : words)
-        entry.AddWord(MakeDictWord(root, pofs, cls, NoFormsMask(), CFeatureSet(features),
-                                   CStringDyn(), CStringDyn(), CStringDyn()));
+        EXPECT_TRUE(entry.AddWord(MakeDictWord(root, pofs, cls, NoFormsMask(),
+                                               CFeatureSet(features), CStringDyn(), CStringDyn(),
+                                               CStringDyn())));
     return entry;
 }
 

@@ -211,8 +211,8 @@ TEST(Inflector, TheFactoryPicksTheClassAndTheCounts) {
 CLookupEntryHandle Entry(std::initializer_list<std::tuple<const char*, uint8_t, uint8_t>> words) {
     CLookupEntryHandle entry(1000, 1001);
     for (const auto& [root, pofs, cls] : words)
-        entry.AddWord(MakeDictWord(root, pofs, cls, NoFormsMask(), CFeatureSet(), CStringDyn(),
-                                   CStringDyn(), CStringDyn()));
+        EXPECT_TRUE(entry.AddWord(MakeDictWord(root, pofs, cls, NoFormsMask(), CFeatureSet(),
+                                               CStringDyn(), CStringDyn(), CStringDyn())));
     return entry;
 }
 
