@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/CharTables.h"
+#include "core/SoftCheck.h"
 #include "lang/FeatureTable.h"
 #include "langmods/InflectionText.h"
 #include "langmods/TableLoader.h"
@@ -109,6 +110,9 @@ CStringDyn CInflector::Fold(const CStringDyn& text) const {
 }
 
 void CInflector::BuildTextTables() {
+    // The loader hands over the change rules at the size their count gives.
+    if (!QZ_CHECK(m_tables.changes.size() >= std::size_t(m_tables.changeCount) * kChangeSize))
+        return;
     m_endings.reserve(m_tables.endingCount);
     for (uint16_t ref : m_tables.endingRefs) {
         TEndingList list;
@@ -154,7 +158,9 @@ bool CInflector::SelectClass(uint8_t pofs, uint16_t inflectionClass) {
     const uint8_t low = static_cast<uint8_t>(inflectionClass & 0xFF);
     if (pofs == m_cachedPofS && low == m_cachedClass) return true;
     const uint32_t global = uint32_t(inflectionClass) + m_tables.ClassBase(pofs);
-    if (global == 0 || global > m_tables.classCount || pofs >= kPofSCount) {
+    const bool known = global != 0 && global <= m_tables.classCount && pofs < kPofSCount;
+    // Every class the count names has its form base.
+    if (!known || !QZ_CHECK(global <= m_tables.formBases.size())) {
         // A class that does not exist is not cached, so that asking again
         // fails again.
         m_cachedPofS = 0xFF;
@@ -178,7 +184,10 @@ uint16_t CInflector::RowOf(uint8_t maskByte) const {
 
 uint16_t CInflector::RowEntry(uint16_t row, uint8_t element) const {
     if (row == 0 || row > m_tables.rowCount || element >= kRowEntries) return kNone;
-    return m_tables.rows[std::size_t(row - 1) * kRowEntries + element];
+    const std::size_t at = std::size_t(row - 1) * kRowEntries + element;
+    // The rows section holds the entries of every counted row.
+    if (!QZ_CHECK(at < m_tables.rows.size())) return kNone;
+    return m_tables.rows[at];
 }
 
 void CInflector::RowText(uint16_t row, uint8_t element, CStringDyn& text) const {
