@@ -96,14 +96,14 @@ public:
     [[nodiscard]] virtual int16_t AddEntryRecords(int16_t index, const CStringDyn& word,
                                                   const CEntryRecordSet* records,
                                                   CTaggedTextPairArray* forms);
-    virtual int16_t ReplaceEntryRecords(int16_t index, const CStringDyn& word,
-                                        const CEntryRecordSet* records,
-                                        CTaggedTextPairArray* newForms,
-                                        CTaggedTextPairArray* oldForms);
-    virtual int16_t ChangeEntryRecords(int16_t index, const CStringDyn& word,
-                                       const CEntryRecordSet* records,
-                                       CTaggedTextPairArray* newForms,
-                                       CTaggedTextPairArray* oldForms);
+    [[nodiscard]] virtual int16_t ReplaceEntryRecords(int16_t index, const CStringDyn& word,
+                                                      const CEntryRecordSet* records,
+                                                      CTaggedTextPairArray* newForms,
+                                                      CTaggedTextPairArray* oldForms);
+    [[nodiscard]] virtual int16_t ChangeEntryRecords(int16_t index, const CStringDyn& word,
+                                                     const CEntryRecordSet* records,
+                                                     CTaggedTextPairArray* newForms,
+                                                     CTaggedTextPairArray* oldForms);
     [[nodiscard]] virtual int16_t DeleteEntryRecord(int16_t index, const CStringDyn& word,
                                                     CTaggedTextPairArray* forms);
     // Releases the record lock that reading the headword for editing took.

@@ -75,12 +75,14 @@ public:
     [[nodiscard]] int16_t AddEntryRecords(int16_t index, const CStringDyn& word,
                                           const CEntryRecordSet* records,
                                           CTaggedTextPairArray* forms) override;
-    int16_t ReplaceEntryRecords(int16_t index, const CStringDyn& word,
-                                const CEntryRecordSet* records, CTaggedTextPairArray* newForms,
-                                CTaggedTextPairArray* oldForms) override;
-    int16_t ChangeEntryRecords(int16_t index, const CStringDyn& word,
-                               const CEntryRecordSet* records, CTaggedTextPairArray* newForms,
-                               CTaggedTextPairArray* oldForms) override;
+    [[nodiscard]] int16_t ReplaceEntryRecords(int16_t index, const CStringDyn& word,
+                                              const CEntryRecordSet* records,
+                                              CTaggedTextPairArray* newForms,
+                                              CTaggedTextPairArray* oldForms) override;
+    [[nodiscard]] int16_t ChangeEntryRecords(int16_t index, const CStringDyn& word,
+                                             const CEntryRecordSet* records,
+                                             CTaggedTextPairArray* newForms,
+                                             CTaggedTextPairArray* oldForms) override;
     [[nodiscard]] int16_t DeleteEntryRecord(int16_t index, const CStringDyn& word,
                                             CTaggedTextPairArray* forms) override;
     int16_t ReleaseHeadword(int16_t index, const CStringDyn& word) override;
