@@ -41,7 +41,7 @@ CDictWordHandle EntryWord(const TWordSpec& s) {
 CFileEntryHandle Entry(int32_t source, std::initializer_list<TWordSpec> words) {
     CFileEntryHandle entry(new (std::nothrow) CFileEntry(1, source, 1000));
     for (const TWordSpec& w : words)
-        entry.AddWord(EntryWord(w));
+        EXPECT_TRUE(entry.AddWord(EntryWord(w)));
     return entry;
 }
 

@@ -41,12 +41,14 @@ bool CMemoryDictionary::Failing() {
     return true;
 }
 
-void CMemoryDictionary::Fill(const std::string& key, CLexEntryHandle& entry) const {
+bool CMemoryDictionary::Fill(const std::string& key, CLexEntryHandle& entry) const {
     entry.Clear();
     entry.SetKeyText(key.c_str());
     for (const TReading& r : m_entries.at(key))
-        entry.AddWord(MakeDictWord(r.root.c_str(), r.pofs, 0, NoFormsMask(), CFeatureSet(),
-                                   r.inflection.c_str(), CStringDyn(), CStringDyn()));
+        if (!entry.AddWord(MakeDictWord(r.root.c_str(), r.pofs, 0, NoFormsMask(), CFeatureSet(),
+                                        r.inflection.c_str(), CStringDyn(), CStringDyn())))
+            return false;
+    return true;
 }
 
 bool CMemoryDictionary::LookUp(const CStringDyn& word, CLexEntryHandle& entry) {
@@ -54,8 +56,7 @@ bool CMemoryDictionary::LookUp(const CStringDyn& word, CLexEntryHandle& entry) {
     if (Failing() || m_entries.empty()) return false;
     auto it = m_entries.lower_bound(Text(word));
     if (it == m_entries.end()) --it;
-    Fill(it->first, entry);
-    return true;
+    return Fill(it->first, entry);
 }
 
 bool CMemoryDictionary::LookUpLongest(const CStringDyn& text, uint8_t& length,
@@ -68,7 +69,7 @@ bool CMemoryDictionary::LookUpLongest(const CStringDyn& text, uint8_t& length,
         if (folded.compare(0, key.size(), key) == 0 && (!best || key.size() > best->size()))
             best = &key;
     if (!best) return false;
-    Fill(*best, entry);
+    if (!Fill(*best, entry)) return false;
     length = static_cast<uint8_t>(best->size());
     return true;
 }
@@ -82,15 +83,13 @@ bool CMemoryDictionary::StepEntry(int16_t direction, uint8_t pofs, CLexEntryHand
     if (direction > 0) {
         for (auto it = m_entries.upper_bound(from); it != m_entries.end(); ++it)
             if (pofs == 0 || it->second.front().pofs == pofs) {
-                Fill(it->first, entry);
-                return true;
+                return Fill(it->first, entry);
             }
     } else {
         for (auto it = m_entries.lower_bound(from); it != m_entries.begin();) {
             --it;
             if (pofs == 0 || it->second.front().pofs == pofs) {
-                Fill(it->first, entry);
-                return true;
+                return Fill(it->first, entry);
             }
         }
     }

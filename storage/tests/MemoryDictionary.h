@@ -70,7 +70,8 @@ public:
 private:
     // Leaves the injected error; true when there was one.
     bool Failing();
-    void Fill(const std::string& key, CLexEntryHandle& entry) const;
+    // False when the entry could not take a reading.
+    [[nodiscard]] bool Fill(const std::string& key, CLexEntryHandle& entry) const;
 
     std::map<std::string, std::vector<TReading>> m_entries;
     std::map<std::string, std::vector<std::pair<std::string, uint16_t>>> m_index;
