@@ -150,6 +150,25 @@ TEST(TraceBack, SensesThatCannotGiveTheWordAreDropped) {
     EXPECT_EQ(Roots(entry), "see/3;");
 }
 
+// A look-up whose entry cannot take the reading it found (the entry is
+// full) does not answer the word as found.
+TEST(TraceBack, AReadingTheEntryCannotTakeIsNotAnsweredAsFound) {
+    const TTraceCase c = kCases[0];
+    auto set = SetWith(c, {});
+    CLanguageInflector inflector(c.language, c.source, set.get());
+    CLookupEntryHandle entry(1000, 1001);
+    const CDictWordHandle filler = MakeDictWord("filler", 1, 0, NoFormsMask(), CFeatureSet(),
+                                                CStringDyn(), CStringDyn(), CStringDyn());
+    while (entry.AddWord(filler)) {
+    }
+    ASSERT_EQ(entry.WordCount(), 255);
+    EXPECT_FALSE(inflector->LookUpDerivedEntries("HOUSES", entry));
+
+    CLookupEntryHandle room(1000, 1001);
+    ASSERT_TRUE(inflector->LookUpDerivedEntries("HOUSES", room));
+    ExpectTracedTo(room, c);
+}
+
 TEST(TraceBack, AWordNoRuleExplainsFindsNothing) {
     const TTraceCase c = {1000, "english.txt", "xyzzy", "house", 1, 1, 1, 1};
     auto set = SetWith(c, {});
