@@ -237,8 +237,9 @@ std::string RoundTrip(const fs::path& input, const CStringDyn& outputName) {
     while (doc.NextHeaderTag(tag)) {
         if (tag.GetGroup() == 'd' && tag.GetCode() == 'a')
             doc.SetName(tag.GetValue(0).GetText());
-        else if (!(tag.GetGroup() == 'd' && tag.GetCode() == 'x'))
+        else if (!(tag.GetGroup() == 'd' && tag.GetCode() == 'x')) {
             EXPECT_TRUE(doc.AddHeaderTag(tag));
+        }
     }
     std::string body;
     while (doc.NextBodyToken())
