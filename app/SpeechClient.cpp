@@ -27,23 +27,23 @@ public:
         m_module = os::LoadModule(path);
         if (!m_module)
             return false;
-        return Find(getEngineInfo, "TtsGetEngineInfo") && Find(initialize, "TtsInitialize") &&
-               Find(pauseSpeech, "TtsPauseSpeech") && Find(selectEngine, "TtsSelectEngine") &&
-               Find(setCallback, "TtsSetCallback") && Find(setFreq, "TtsSetFreq") &&
-               Find(setSpeechMode, "TtsSetSpeechMode") && Find(speakText, "TtsSpeakText") &&
-               Find(stopSpeech, "TtsStopSpeech") && Find(uninitialize, "TtsUninitialize");
+        return Find(m_getEngineInfo, "TtsGetEngineInfo") && Find(m_initialize, "TtsInitialize") &&
+               Find(m_pauseSpeech, "TtsPauseSpeech") && Find(m_selectEngine, "TtsSelectEngine") &&
+               Find(m_setCallback, "TtsSetCallback") && Find(m_setFreq, "TtsSetFreq") &&
+               Find(m_setSpeechMode, "TtsSetSpeechMode") && Find(m_speakText, "TtsSpeakText") &&
+               Find(m_stopSpeech, "TtsStopSpeech") && Find(m_uninitialize, "TtsUninitialize");
     }
 
-    TtsGetEngineInfoFn getEngineInfo = nullptr;
-    TtsInitializeFn initialize = nullptr;
-    TtsPauseSpeechFn pauseSpeech = nullptr;
-    TtsSelectEngineFn selectEngine = nullptr;
-    TtsSetCallbackFn setCallback = nullptr;
-    TtsSetFreqFn setFreq = nullptr;
-    TtsSetSpeechModeFn setSpeechMode = nullptr;
-    TtsSpeakTextFn speakText = nullptr;
-    TtsStopSpeechFn stopSpeech = nullptr;
-    TtsUninitializeFn uninitialize = nullptr;
+    TtsGetEngineInfoFn m_getEngineInfo = nullptr;
+    TtsInitializeFn m_initialize = nullptr;
+    TtsPauseSpeechFn m_pauseSpeech = nullptr;
+    TtsSelectEngineFn m_selectEngine = nullptr;
+    TtsSetCallbackFn m_setCallback = nullptr;
+    TtsSetFreqFn m_setFreq = nullptr;
+    TtsSetSpeechModeFn m_setSpeechMode = nullptr;
+    TtsSpeakTextFn m_speakText = nullptr;
+    TtsStopSpeechFn m_stopSpeech = nullptr;
+    TtsUninitializeFn m_uninitialize = nullptr;
 
 private:
     template <class F> bool Find(F& fn, const char* name) {
@@ -106,7 +106,7 @@ void ProgressCallback(TtsEngine engine, intptr_t, intptr_t, intptr_t) {
     s.inCallback = false;
     // The library stays loaded while it speaks, whatever the loop did.
     if (s.stop && s.speaking)
-        s.speaking->stopSpeech(engine, 1);
+        s.speaking->m_stopSpeech(engine, 1);
 }
 
 } // namespace
@@ -129,7 +129,7 @@ bool IsSpeechAvailable() {
         return false;
     TTtsEngineInfo info{};
     info.size = sizeof info;
-    return library.getEngineInfo(&info) == kTtsOk && info.dataPresent != 0;
+    return library.m_getEngineInfo(&info) == kTtsOk && info.dataPresent != 0;
 }
 
 void RequestSpeechStop() { State().stop = true; }
@@ -160,10 +160,10 @@ CSpeechClient::CSpeechClient(char languageLetter, TSpeechSettings* settings)
 CSpeechClient::~CSpeechClient() {
     *m_alive = false;
     if (m_library && m_engine) {
-        m_library->stopSpeech(m_engine, 1);
+        m_library->m_stopSpeech(m_engine, 1);
         // While a text is being spoken the library ends it and frees the
         // engine when the speaking call returns.
-        m_library->uninitialize(m_engine);
+        m_library->m_uninitialize(m_engine);
     }
 }
 
@@ -184,7 +184,7 @@ bool CSpeechClient::Start() {
     std::snprintf(record.language, sizeof record.language, "%s", m_language);
     record.outputFile = m_outputFile.empty() ? nullptr : m_outputFile.c_str();
     TtsEngine engine = 0;
-    const int32_t result = library->initialize(&engine, 0, &record);
+    const int32_t result = library->m_initialize(&engine, 0, &record);
     if (result != kTtsOk || engine == 0) {
         ShowError(result == kTtsNoMemory ? kStrSpeechNoMemory : kStrSpeechMissing);
         m_startFailed = true;
@@ -193,9 +193,9 @@ bool CSpeechClient::Start() {
     m_library = std::move(library);
     m_engine = engine;
     if (m_settings)
-        m_library->setSpeechMode(m_engine, 0, m_settings->volume, m_settings->voice, m_settings->rate,
+        m_library->m_setSpeechMode(m_engine, 0, m_settings->volume, m_settings->voice, m_settings->rate,
                                  m_settings->pitch, -1, -1);
-    m_library->setFreq(m_engine, m_rateCode);
+    m_library->m_setFreq(m_engine, m_rateCode);
     return true;
 }
 
@@ -212,8 +212,8 @@ bool CSpeechClient::Speak(const CStringDyn& text, bool withCallback) {
         s.stop = true;
         return false;
     }
-    m_library->selectEngine(m_engine, 1, 1);
-    m_library->setCallback(m_engine, withCallback ? 1 : 0, withCallback ? ProgressCallback : nullptr);
+    m_library->m_selectEngine(m_engine, 1, 1);
+    m_library->m_setCallback(m_engine, withCallback ? 1 : 0, withCallback ? ProgressCallback : nullptr);
     const std::string utf8 = sv::Utf8FromAnsi(std::string_view(text.c_str(), size_t(text.Length())));
     // Both outlive this client if the loop run from the callback deletes it.
     const std::shared_ptr<CSpeechLibrary> library = m_library;
@@ -221,7 +221,7 @@ bool CSpeechClient::Speak(const CStringDyn& text, bool withCallback) {
     const TtsEngine engine = m_engine;
     int32_t samples = 0;
     s.speaking = library.get();
-    const int32_t result = library->speakText(engine, 1, utf8.c_str(), int32_t(utf8.size()), 1, &samples);
+    const int32_t result = library->m_speakText(engine, 1, utf8.c_str(), int32_t(utf8.size()), 1, &samples);
     s.speaking = nullptr;
     if (!*alive)
         return false;
@@ -236,5 +236,5 @@ void CSpeechClient::SetSpeechMode(int16_t voice, int16_t volume, int16_t rate, i
         m_settings->pitch = pitch;
     }
     if (m_library && m_engine)
-        m_library->setSpeechMode(m_engine, 0, volume, voice, rate, pitch, -1, -1);
+        m_library->m_setSpeechMode(m_engine, 0, volume, voice, rate, pitch, -1, -1);
 }
