@@ -706,9 +706,12 @@ CEntryRecordSet CDictionaryFile::GetEntryRecords(int16_t, const CStringDyn& word
 
 CEntryRecordSet CDictionaryFile::ReadEntryRecords(int16_t, const CStringDyn& word) {
     CEntryRecordSet set(LanguageToWinLangId(SourceLanguage()), LanguageToWinLangId(TargetLanguage()));
+    // The entry's one word gives the key: without it the read would look
+    // for an empty key.
     CFileEntryHandle entry = NewEntry();
-    if (!entry.AddWord(MakeDictWord(word, 0, 0, NoFormsMask(), CFeatureSet(), CStringDyn(),
-                                    CStringDyn(), CStringDyn()))) {
+    const CDictWordHandle key = MakeDictWord(word, 0, 0, NoFormsMask(), CFeatureSet(),
+                                             CStringDyn(), CStringDyn(), CStringDyn());
+    if (!key.Body() || !entry.AddWord(key)) {
         SetError(qzstatus::kNoMemory);
         return set;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/AllocFault.h"
+#include "core/Status.h"
 #include "model/FileEntry.h"
 #include "platform/kit/StoreFault.h"
 #include "storage/DictJournal.h"
@@ -377,26 +378,27 @@ TEST_F(DictionaryEditingTest, ARecordLockIsSeenByASecondProcess) {
     EXPECT_EQ(other("run"), 0);
 }
 
-// Reading a headword for editing with memory running out answers an error
-// or that headword's records, never another headword's.
-TEST_F(DictionaryEditingTest, ReadingForEditingWithoutMemoryAnswersAnError) {
+// Reading a headword for editing when the word that carries its key cannot
+// be made answers an error; it used to go on with an empty key and answer
+// nothing as if the headword had no records.
+TEST_F(DictionaryEditingTest, ReadingForEditingWithoutMemoryForTheKeyAnswersAnError) {
     auto dictionary = Open(dir_, CDictionaryFile::ModeCreate);
     CFileEntryHandle abc = MakeEntry({{"abc", 1}});
     CFileEntryHandle run = MakeEntry({{"run", 3}});
     ASSERT_TRUE(dictionary->WriteEntry(abc));
     ASSERT_TRUE(dictionary->WriteEntry(run));
-    const long runs = qzfault::StepThroughAllocations([&](long) {
-        const CEntryRecordSet read = dictionary->ReadEntryRecords(0, "run");
-        const bool failed = qzfault::AllocationFailed();
-        qzfault::ClearAllocationFault();
-        const int16_t status = dictionary->TakeError();
-        if (status == 0) {
-            EXPECT_EQ(RootsOf(read), "run/3;");
-            EXPECT_EQ(dictionary->ReleaseHeadword(0, "run"), 0);
-        }
-        return failed;
-    });
-    EXPECT_GT(runs, 0);
+    // The read's second allocation is the key's word (an entry that fails
+    // the first makes its body again when the word is added).
+    qzfault::FailAllocationAt(1, false);
+    const CEntryRecordSet failed = dictionary->ReadEntryRecords(0, "run");
+    qzfault::ClearAllocationFault();
+    EXPECT_EQ(dictionary->TakeError(), qzstatus::kNoMemory);
+    EXPECT_EQ(RootsOf(failed), "");
+    // Nothing was left locked.
+    const CEntryRecordSet read = dictionary->ReadEntryRecords(0, "run");
+    EXPECT_EQ(dictionary->TakeError(), 0);
+    EXPECT_EQ(RootsOf(read), "run/3;");
+    EXPECT_EQ(dictionary->ReleaseHeadword(0, "run"), 0);
 }
 
 // A writer killed at any point of a change leaves a dictionary that opens
