@@ -237,7 +237,8 @@ int AddArchivesIn(int kind) {
         CStringDyn path = name;
         MakeFilePath(kind, path);
         size_t before = ArchiveCount();
-        AddArchive(path);
+        // A file that is no sound archive is passed over; the count tells.
+        (void)AddArchive(path);
         if (ArchiveCount() > before) ++added;
     }
     FileFindClose();

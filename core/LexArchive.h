@@ -75,7 +75,7 @@ private:
 // Adds the archive at a path (put into the base folder when bare) to the
 // archives the file layer reads from. True when there is no such file or the
 // archive was added; false when the file is no sound archive.
-bool AddArchive(const CStringDyn& path);
+[[nodiscard]] bool AddArchive(const CStringDyn& path);
 
 // The archives added so far, in the order of adding.
 std::size_t ArchiveCount();
