@@ -51,10 +51,10 @@ public:
 
     // Reads one source text (UTF-8); the file name is used in messages.
     // False when the text has errors (see Errors).
-    bool Parse(const std::string& utf8, const std::string& fileName);
+    [[nodiscard]] bool Parse(const std::string& utf8, const std::string& fileName);
     // Writes the table file's bytes; false (with errors) when the table
     // cannot be written in the file format.
-    bool Build(std::vector<uint8_t>& bytes);
+    [[nodiscard]] bool Build(std::vector<uint8_t>& bytes);
 
     int32_t Language() const { return m_language; }
     const std::vector<std::string>& Errors() const { return m_errors; }

@@ -20,7 +20,7 @@ public:
 
     // Gives this handle a private copy of the other's word; false when the
     // other has no word or the copy is in error.
-    bool AssignCopy(const CWordHandle& other);
+    [[nodiscard]] bool AssignCopy(const CWordHandle& other);
     // Both words agree in everything a dictionary compares (not in the
     // attributes, the 16-bit value, the removal mark, the integer list or
     // the tagged texts).

@@ -54,7 +54,7 @@ public:
     // 1 suspended, 2 stopped after an applied rule, 3 ended (or not run).
     int Execute(int32_t mode);
     // Hands the run's referents to the record after a clean run.
-    bool Finish();
+    [[nodiscard]] bool Finish();
     // Prepares, executes and finishes; true when the run ended without
     // error (with or without stopping after an applied rule).
     bool Run(const CScanTokenList& sourceTokens, CRuleStore* store, const CStringDyn& name,
