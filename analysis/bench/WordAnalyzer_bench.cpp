@@ -99,7 +99,10 @@ int main(int argc, char** argv) {
     CDictionarySet set(1000, 1001);
     std::unique_ptr<CDictionaryBase> dictionary =
         std::make_unique<CDictionary700>(1000, 1001, CStringDyn((base + ".IDD").c_str()));
-    set.Add(dictionary, "BENCH.IDD", CDictionarySet::KindGeneral);
+    if (!set.Add(dictionary, "BENCH.IDD", CDictionarySet::KindGeneral)) {
+        std::printf("the dictionary did not open\n");
+        return 1;
+    }
     CTableLoader loader;
     {
         CWordAnalyzerRef ref = CreateWordAnalyzer(&set, &loader, 1000, 1001);
