@@ -2,12 +2,15 @@
 // by sentence through Translate, printing the time to load, the time to the
 // first translated sentence, sentences per second and words per CPU-second.
 //
-//   engine_bench_TranslateText <text file> [program folder] [source] [target]
+//   engine_bench_TranslateText [--translations <file>] <text file>
+//                              [program folder] [source] [target]
 //
 // The program folder defaults to the build's own; the languages are Windows
 // language ids (default 9, English, to 10, Spanish). The text is read as
 // UTF-8 and cut into sentences at ".", "?" and "!" followed by white space,
-// and at blank lines.
+// and at blank lines. With --translations each sentence's translation (or
+// its error) is written to the file, one a line, after the timing, so that
+// two builds can be compared on what they answer as well as on speed.
 
 #include <chrono>
 #include <cstdio>
@@ -54,8 +57,16 @@ size_t WordCount(const std::string& sentence) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const char* translationsFile = nullptr;
+    if (argc > 2 && std::string(argv[1]) == "--translations") {
+        translationsFile = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <text file> [program folder] [source] [target]\n",
+        std::fprintf(stderr,
+                     "usage: %s [--translations <file>] <text file> [program folder] [source] "
+                     "[target]\n",
                      argv[0]);
         return 2;
     }
@@ -89,8 +100,12 @@ int main(int argc, char** argv) {
     const double cpuStart = CpuSeconds();
     size_t words = 0;
     double firstSentence = 0;
+    std::vector<qz::Result<std::string>> translations;
+    translations.reserve(translationsFile != nullptr ? sentences.size() : 0);
     for (size_t i = 0; i < sentences.size(); ++i) {
-        (void)translator.Translate(direction, sentences[i]);
+        qz::Result<std::string> translated = translator.Translate(direction, sentences[i]);
+        if (translationsFile != nullptr)
+            translations.push_back(std::move(translated));
         words += WordCount(sentences[i]);
         if (i == 0)
             firstSentence =
@@ -99,6 +114,15 @@ int main(int argc, char** argv) {
     const double cpu = CpuSeconds() - cpuStart;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - loaded).count();
+    if (translationsFile != nullptr) {
+        std::ofstream out(translationsFile, std::ios::binary);
+        for (const qz::Result<std::string>& t : translations)
+            out << (t.ok() ? t.value : "error: " + t.error) << '\n';
+        if (!out) {
+            std::fprintf(stderr, "cannot write %s\n", translationsFile);
+            return 1;
+        }
+    }
     std::printf("directions loaded:          %zu\n", translator.Directions().size());
     std::printf("load:                       %.3f s\n",
                 std::chrono::duration<double>(loaded - start).count());
