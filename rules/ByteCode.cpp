@@ -1,5 +1,6 @@
 #include "rules/ByteCode.h"
 
+#include <utility>
 #include <vector>
 
 #include "rules/OpcodeTable.h"
@@ -99,24 +100,40 @@ EDecode Decode(const uint8_t* code, uint16_t length, uint16_t at, TInstruction& 
     return kDecoded;
 }
 
-bool CheckCode(const uint8_t* code, uint16_t length, uint16_t entry) {
+void TDecodedCode::Clear() {
+    std::vector<TInstruction>().swap(m_instructions);
+    std::vector<uint16_t>().swap(m_index);
+}
+
+bool CheckCode(const uint8_t* code, uint16_t length, uint16_t entry, TDecodedCode* decoded) {
+    if (decoded != nullptr)
+        decoded->Clear();
     if (code == nullptr || length == 0 || length > kMaxCode)
         return false;
-    std::vector<bool> starts(length, false);
+    // By offset, the place of the instruction that starts there.
+    std::vector<uint16_t> index(length, TDecodedCode::kNone);
+    std::vector<TInstruction> instructions;
     std::vector<uint16_t> targets;
+    uint16_t count = 0;
     TInstruction ins;
     for (uint16_t at = 0; at < length; at = ins.next) {
         if (Decode(code, length, at, ins) != kDecoded)
             return false;
-        starts[at] = true;
+        index[at] = count++;
+        if (decoded != nullptr)
+            instructions.push_back(ins);
         if (ins.hasTarget)
             targets.push_back(ins.target);
     }
-    if (entry >= length || !starts[entry])
+    if (entry >= length || index[entry] == TDecodedCode::kNone)
         return false;
     for (uint16_t t : targets)
-        if (t >= length || !starts[t])
+        if (t >= length || index[t] == TDecodedCode::kNone)
             return false;
+    if (decoded != nullptr) {
+        decoded->m_instructions = std::move(instructions);
+        decoded->m_index = std::move(index);
+    }
     return true;
 }
 

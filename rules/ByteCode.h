@@ -16,6 +16,7 @@
 // All words are little-endian.
 
 #include <cstdint>
+#include <vector>
 
 #include "model/NodePosition.h"
 
@@ -58,9 +59,34 @@ enum EDecode : uint8_t {
 // Decodes the instruction at offset at of the code.
 EDecode Decode(const uint8_t* code, uint16_t length, uint16_t at, TInstruction& out);
 
+// The instructions of a checked code stream decoded once, in order, with the
+// instruction that starts at each offset, so that a run reads each
+// instruction as decoded rather than decoding it at every execution.
+class TDecodedCode {
+public:
+    // The instruction that starts at the offset; null when none starts
+    // there or nothing is decoded.
+    const TInstruction* At(uint16_t offset) const {
+        if (offset >= m_index.size())
+            return nullptr;
+        const uint16_t i = m_index[offset];
+        return i == kNone ? nullptr : &m_instructions[i];
+    }
+    bool IsEmpty() const { return m_instructions.empty(); }
+    void Clear();
+
+private:
+    friend bool CheckCode(const uint8_t*, uint16_t, uint16_t, TDecodedCode*);
+    static constexpr uint16_t kNone = 0xFFFF;
+    std::vector<TInstruction> m_instructions;
+    std::vector<uint16_t> m_index;  // by offset: the instruction's place, or kNone
+};
+
 // Checks a whole code stream: every instruction decodes, every jump target
 // and the entry offset are the offset of an instruction. Answers false at
-// the first fault.
-bool CheckCode(const uint8_t* code, uint16_t length, uint16_t entry);
+// the first fault. When decoded is given it receives the decoded
+// instructions of a sound stream and is left empty otherwise.
+bool CheckCode(const uint8_t* code, uint16_t length, uint16_t entry,
+               TDecodedCode* decoded = nullptr);
 
 }  // namespace bytecode

@@ -27,6 +27,7 @@ CStringDyn RuleLabel(const char* prefix, uint16_t n) {
 }
 
 void CRuleEmitter::FreeCode() {
+    CodeChanged();
     m_code.reset();
     m_codeLength = 0;
     m_codeCapacity = 0;
@@ -34,6 +35,7 @@ void CRuleEmitter::FreeCode() {
 
 void CRuleEmitter::EmitByte(uint8_t b) {
     if (m_status != 0) return;
+    CodeChanged();
     const uint32_t needed = uint32_t(m_codeLength) + 1;
     if (needed > bytecode::kMaxCode) {
         m_status = kLimitExceeded;
@@ -89,6 +91,7 @@ void CRuleEmitter::DefineLabel(const CStringDyn& label) {
 }
 
 void CRuleEmitter::Reset() {
+    CodeChanged();
     m_codeLength = 0;
     m_branches.clear();
     m_definitions.clear();
@@ -96,6 +99,7 @@ void CRuleEmitter::Reset() {
 
 void CRuleEmitter::ResolveLabels() {
     if (m_status != 0 || m_code == nullptr || m_branches.empty()) return;
+    CodeChanged();
     // The first definition of a label wins.
     std::unordered_map<std::string, uint16_t> positions;
     for (const TLabel& definition : m_definitions)

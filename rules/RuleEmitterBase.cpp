@@ -3,6 +3,7 @@
 #include "core/Status.h"
 
 #include <new>
+#include <utility>
 
 #include "rules/ByteCode.h"
 
@@ -20,6 +21,7 @@ bool CRuleEmitterBase::Load(const CBlockDyn& record) {
 }
 
 bool CRuleEmitterBase::Load(const uint8_t* data, size_t size) {
+    CodeChanged();
     m_code.reset();
     m_codeLength = 0;
     m_codeCapacity = 0;
@@ -64,13 +66,15 @@ bool CRuleEmitterBase::Load(const uint8_t* data, size_t size) {
         return false;
     if (!m_operands.Read(tableBytes, tables) || m_operands.Status() != 0)
         return false;
-    if (!bytecode::CheckCode(data + pos, codeLength, entry))
+    bytecode::TDecodedCode decoded;
+    if (!bytecode::CheckCode(data + pos, codeLength, entry, &decoded))
         return false;
 
     if (!AssignCode(data + pos, codeLength)) {
         m_status = kBadRecord;
         return false;
     }
+    m_decoded = std::move(decoded);
     m_status = 0;
     return true;
 }
@@ -92,6 +96,7 @@ CBlockDyn CRuleEmitterBase::WriteRecord() const {
 }
 
 bool CRuleEmitterBase::AssignCode(const uint8_t* bytes, uint16_t n) {
+    CodeChanged();
     m_code.reset();
     m_codeLength = 0;
     m_codeCapacity = 0;

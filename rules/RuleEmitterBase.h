@@ -13,6 +13,7 @@
 
 #include "core/BlockDyn.h"
 #include "core/StringDyn.h"
+#include "rules/ByteCode.h"
 #include "rules/CacheItem.h"
 #include "rules/OperandPool.h"
 
@@ -60,11 +61,19 @@ public:
     const uint8_t* Code() const { return m_code.get(); }
     uint16_t CodeLength() const { return m_codeLength; }
     bool HasCode() const { return m_code != nullptr && m_codeLength != 0; }
+    // The loaded code's instruction at the offset, decoded when the record
+    // was loaded; null where no instruction starts and for code the emitter
+    // writes, which the interpreter then decodes as it goes.
+    const bytecode::TInstruction* DecodedAt(uint16_t offset) const {
+        return m_decoded.At(offset);
+    }
 
 protected:
     // Replaces the code by a copy of the bytes; false (status kNoMemory) when no
     // buffer can be had.
     bool AssignCode(const uint8_t* bytes, uint16_t n);
+    // Drops the decoded instructions; every change of the code calls it.
+    void CodeChanged() { m_decoded.Clear(); }
     void SetEntryOffset(uint16_t entry) { m_entryOffset = entry; }
 
     int16_t m_status = 0;
@@ -75,4 +84,5 @@ protected:
     std::unique_ptr<uint8_t[]> m_code;
     uint16_t m_codeLength = 0;
     uint16_t m_codeCapacity = 0;
+    bytecode::TDecodedCode m_decoded;
 };

@@ -353,6 +353,7 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
         return kEnded;
 
     TRun run(runner, slot);
+    bytecode::TInstruction scratch;
     bool executed = false;
     const uint32_t stepLimit = runner.StepLimit();
     for (;;) {
@@ -367,12 +368,18 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
         }
         executed = true;
 
-        bytecode::TInstruction ins;
-        if (bytecode::Decode(run.code->Code(), run.code->CodeLength(), run.pc, ins) !=
-            bytecode::kDecoded)
-            return run.Fail(kBadCode);
-        run.pc = ins.next;
-        if (const int result = run.Step(ins); result != kGoOn)
+        // Loaded code comes decoded; the instruction stays valid through the
+        // step, as the run holds the code it belongs to until a family
+        // switches interpreters, after which it reads the instruction no more.
+        const bytecode::TInstruction* ins = run.code->DecodedAt(run.pc);
+        if (ins == nullptr) {
+            if (bytecode::Decode(run.code->Code(), run.code->CodeLength(), run.pc, scratch) !=
+                bytecode::kDecoded)
+                return run.Fail(kBadCode);
+            ins = &scratch;
+        }
+        run.pc = ins->next;
+        if (const int result = run.Step(*ins); result != kGoOn)
             return result;
         if (run.listed >= stepLimit)
             return run.Runaway();

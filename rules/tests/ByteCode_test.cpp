@@ -153,6 +153,63 @@ TEST(RuleEmitterBase, LoadsARecordItsEmitterWrote) {
     EXPECT_STREQ(ListRule(loaded, 7).c_str(), "PushConstant(word)");
 }
 
+// The fields of an instruction that a run reads, compared in one go.
+bool SameInstruction(const bytecode::TInstruction& a, const bytecode::TInstruction& b) {
+    if (a.op != b.op || a.at != b.at || a.next != b.next || a.pathCount != b.pathCount ||
+        a.ref != b.ref || a.konst != b.konst || a.wordCount != b.wordCount ||
+        a.slot != b.slot || a.byte != b.byte || a.target != b.target ||
+        a.hasTarget != b.hasTarget)
+        return false;
+    for (int p = 0; p < a.pathCount; ++p) {
+        if (a.path[p].count != b.path[p].count)
+            return false;
+        for (int i = 0; i < a.path[p].count; ++i)
+            if (a.path[p].numbers[i] != b.path[p].numbers[i])
+                return false;
+    }
+    for (int w = 0; w < a.wordCount; ++w)
+        if (a.words[w] != b.words[w])
+            return false;
+    return true;
+}
+
+TEST(RuleEmitterBase, ALoadedRecordComesDecodedAtEachInstruction) {
+    CRuleAssembler a(kRuleSetDepthTraverse, "main");
+    const uint16_t ref = a.Ref(ChildRef(1, 1));
+    const uint16_t k = a.Text("word");
+    a.Label("top").PushAttr({2, 3}, ref, 0).WithConst(kOpPushConstant, k).Op(kOpCompareEqual);
+    a.Jump(kOpJumpIfFalse, "top").WithSlot(kOpMoveNode, 7).Op(kOpReturn);
+    CRuleEmitterBase loaded;
+    ASSERT_TRUE(loaded.Load(a.Record()));
+
+    const uint8_t* code = loaded.Code();
+    const uint16_t length = loaded.CodeLength();
+    uint16_t nextStart = 0;
+    int instructions = 0;
+    for (uint16_t at = 0; at < length; ++at) {
+        SCOPED_TRACE(at);
+        const bytecode::TInstruction* decoded = loaded.DecodedAt(at);
+        if (at != nextStart) {
+            EXPECT_EQ(decoded, nullptr);
+            continue;
+        }
+        bytecode::TInstruction fresh;
+        ASSERT_EQ(bytecode::Decode(code, length, at, fresh), bytecode::kDecoded);
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_TRUE(SameInstruction(*decoded, fresh));
+        nextStart = fresh.next;
+        ++instructions;
+    }
+    EXPECT_EQ(instructions, 6);
+    // A run that goes past the last instruction finds none there.
+    EXPECT_EQ(loaded.DecodedAt(length), nullptr);
+    EXPECT_EQ(loaded.DecodedAt(0xFFFF), nullptr);
+
+    // A record that is refused leaves nothing of the one before.
+    EXPECT_FALSE(loaded.Load(RecordOf({kOpJump, 1, 0, kOpReturn})));
+    EXPECT_EQ(loaded.DecodedAt(0), nullptr);
+}
+
 struct TBadRecord {
     const char* what;
     CBlockDyn record;
