@@ -16,7 +16,9 @@ public:
     explicit CAttrValue(int32_t number) : m_number(number), m_kind(kNumber) {}
     explicit CAttrValue(const CStringDyn& text) : m_text(text), m_kind(kText) {}
     CAttrValue(const CAttrValue&) = default;
+    CAttrValue(CAttrValue&&) noexcept = default;
     CAttrValue& operator=(const CAttrValue&) = default;
+    CAttrValue& operator=(CAttrValue&&) noexcept = default;
     ~CAttrValue() = default;
 
     // Builds a value of any kind, as stored objects bring them back.

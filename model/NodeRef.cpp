@@ -39,8 +39,15 @@ bool CNodeRef::operator==(const CNodeRef& other) const {
 }
 
 CNodeRef CNodeRef::WithoutPath() const {
-    CNodeRef copy(*this);
-    copy.path = CNodePath();
+    // Field by field, so that the path's shared body is not taken up only
+    // to be let go again: every node test hands its reference on this way.
+    CNodeRef copy;
+    copy.status = status;
+    copy.selector = selector;
+    copy.side = side;
+    copy.pair = pair;
+    copy.trans = trans;
+    copy.partOfSpeech = partOfSpeech;
     return copy;
 }
 

@@ -203,16 +203,18 @@ CAttrValue COperandPool::PeekConst(uint16_t i) const {
     return i != 0 && i < m_consts.count ? m_consts.items[i] : CAttrValue();
 }
 
-CNodeRef COperandPool::NodeRef(uint16_t i) {
+const CNodeRef& COperandPool::NodeRef(uint16_t i) {
+    static const CNodeRef kDefault;
     if (i != 0 && i >= m_refs.count)
         m_status = qzstatus::kUnsupported;
-    return PeekRef(i);
+    return i != 0 && i < m_refs.count ? m_refs.items[i] : kDefault;
 }
 
-CAttrValue COperandPool::Const(uint16_t i) {
+const CAttrValue& COperandPool::Const(uint16_t i) {
+    static const CAttrValue kEmpty;
     if (i != 0 && i >= m_consts.count)
         m_status = qzstatus::kUnsupported;
-    return PeekConst(i);
+    return i != 0 && i < m_consts.count ? m_consts.items[i] : kEmpty;
 }
 
 CBlockDyn COperandPool::Write() const {

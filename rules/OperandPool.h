@@ -23,10 +23,11 @@ public:
     uint16_t InternRef(const CNodeRef& ref);
     uint16_t InternConst(const CAttrValue& value);
 
-    // Copies of the entries; index 0 and (with status kUnsupported) any index at or
-    // beyond the count give the default reference or the empty value.
-    CNodeRef NodeRef(uint16_t i);
-    CAttrValue Const(uint16_t i);
+    // The entries; index 0 and (with status kUnsupported) any index at or
+    // beyond the count give the default reference or the empty value. They
+    // stay valid until the next entry is interned or the tables are replaced.
+    const CNodeRef& NodeRef(uint16_t i);
+    const CAttrValue& Const(uint16_t i);
     // The same without touching the status: for listings and checks.
     CNodeRef PeekRef(uint16_t i) const;
     CAttrValue PeekConst(uint16_t i) const;

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <new>
+#include <utility>
 
 #include "core/OutputMessage.h"
 #include "core/Status.h"
@@ -204,7 +205,7 @@ bool CRuleInterpreter::Push(const CAttrValue& value) {
 bool CRuleInterpreter::Pop(CAttrValue& value) {
     if (m_depth == 0)
         return false;
-    value = m_values[--m_depth];
+    value = std::move(m_values[--m_depth]);
     m_values[m_depth] = CAttrValue();
     return true;
 }
@@ -494,14 +495,14 @@ int CRuleInterpreter::TRun::NodeTest(const bytecode::TInstruction& ins) {
     case kOpHasAttr:
     case kOpIsAttr: {
         const CNodeHandle node = At(ins, 0);
-        const CNodeRef ref = pool.NodeRef(ins.ref);
+        const CNodeRef& ref = pool.NodeRef(ins.ref);
         return PushTruth(ins.op == kOpHasAttr ? node.TestAny(ref, Query(pool, ins))
                                               : node.TestAll(ref, Query(pool, ins)));
     }
     case kOpNotHasAttr:
     case kOpNotIsAttr: {
         const CNodeHandle node = At(ins, 0);
-        const CNodeRef ref = pool.NodeRef(ins.ref);
+        const CNodeRef& ref = pool.NodeRef(ins.ref);
         bool truth = false;
         if (!node.IsEmpty())
             truth = !(ins.op == kOpNotHasAttr ? node.TestAny(ref, Query(pool, ins))
@@ -623,7 +624,7 @@ int CRuleInterpreter::TRun::WordChoice(const bytecode::TInstruction& ins) {
         CAttrValue popped;
         if (!cur->Pop(popped))
             return Fail(kBadCode);
-        const CNodeRef ref = pool.NodeRef(ins.ref);
+        const CNodeRef& ref = pool.NodeRef(ins.ref);
         CStringDyn text = popped.ToText();
         if (ins.op == kOpCombineParticle)
             text = node.GetAttr(ref, 0).ToText() + text;
@@ -903,7 +904,7 @@ void CRuleInterpreter::MovePatternTo(const CNodeHandle& node) { m_patternCursor.
 
 bool CRuleInterpreter::RunClauseInstruction(CRuleRunner& runner,
                                             const bytecode::TInstruction& ins) {
-    const CAttrValue konst = m_code->Operands().Const(ins.konst);
+    const CAttrValue& konst = m_code->Operands().Const(ins.konst);
     const bool isText = konst.Kind() == CAttrValue::kText;
     // A key names an item by its preposition text or by its role.
     const CStringDyn keyText = isText ? konst.ToText() : CStringDyn();

@@ -197,6 +197,8 @@ TEST(NodeRefTest, EqualityIgnoresStatusAndWithoutPathKeepsSelectors) {
     EXPECT_EQ(bare.path.Count(), 0);
     EXPECT_EQ(bare.selector, 1);
     EXPECT_EQ(bare.partOfSpeech, 4);
+    EXPECT_TRUE(bare == Ref(CNodePath(), 1, 1, 2, 3, 4));
+    EXPECT_EQ(b.WithoutPath().status, 5);
     EXPECT_EQ(a.path.Count(), 1);
 }
 
