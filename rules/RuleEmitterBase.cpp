@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "rules/ByteCode.h"
+#include "rules/OpcodeTable.h"
 
 namespace {
 
@@ -75,8 +76,45 @@ bool CRuleEmitterBase::Load(const uint8_t* data, size_t size) {
         return false;
     }
     m_decoded = std::move(decoded);
+    BuildQueries();
     m_status = 0;
     return true;
+}
+
+void CRuleEmitterBase::CodeChanged() {
+    m_decoded.Clear();
+    std::vector<TAttrQuery>().swap(m_queries);
+    std::vector<uint16_t>().swap(m_queryAt);
+}
+
+// The instructions that test or choose by an attribute query, each built as
+// the interpreter builds it from the instruction's words and constant. A
+// constant index past the table is left to the interpreter, which reports it
+// on the operand pool's status as it runs.
+void CRuleEmitterBase::BuildQueries() {
+    std::vector<uint16_t> queryAt(m_codeLength, kNoQuery);
+    for (const bytecode::TInstruction* ins = m_decoded.At(0); ins != nullptr;
+         ins = m_decoded.At(ins->next)) {
+        switch (ins->op) {
+        case kOpHasAttr:
+        case kOpIsAttr:
+        case kOpNotHasAttr:
+        case kOpNotIsAttr:
+        case kOpSetAttr:
+        case kOpExcludeAttr:
+        case kOpSubtractAttr:
+        case kOpGuessAttr:
+            if (ins->konst != 0 && ins->konst >= m_operands.ConstCount())
+                break;
+            queryAt[ins->at] = static_cast<uint16_t>(m_queries.size());
+            m_queries.emplace_back(ins->words[0], static_cast<uint8_t>(ins->words[1] & 0xFF),
+                                   m_operands.PeekConst(ins->konst));
+            break;
+        default:
+            break;
+        }
+    }
+    m_queryAt = std::move(queryAt);
 }
 
 CBlockDyn CRuleEmitterBase::WriteRecord() const {

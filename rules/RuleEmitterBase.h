@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "core/AttrValue.h"
 #include "core/BlockDyn.h"
 #include "core/StringDyn.h"
 #include "rules/ByteCode.h"
@@ -67,13 +69,22 @@ public:
     const bytecode::TInstruction* DecodedAt(uint16_t offset) const {
         return m_decoded.At(offset);
     }
+    // The attribute query of the loaded code's instruction at the offset,
+    // built from its operands when the record was loaded; null for an
+    // instruction that asks none and where DecodedAt is null.
+    const TAttrQuery* QueryAt(uint16_t offset) const {
+        if (offset >= m_queryAt.size() || m_queryAt[offset] == kNoQuery)
+            return nullptr;
+        return &m_queries[m_queryAt[offset]];
+    }
 
 protected:
     // Replaces the code by a copy of the bytes; false (status kNoMemory) when no
     // buffer can be had.
     bool AssignCode(const uint8_t* bytes, uint16_t n);
-    // Drops the decoded instructions; every change of the code calls it.
-    void CodeChanged() { m_decoded.Clear(); }
+    // Drops the decoded instructions and their queries; every change of the
+    // code calls it.
+    void CodeChanged();
     void SetEntryOffset(uint16_t entry) { m_entryOffset = entry; }
 
     int16_t m_status = 0;
@@ -85,4 +96,11 @@ protected:
     uint16_t m_codeLength = 0;
     uint16_t m_codeCapacity = 0;
     bytecode::TDecodedCode m_decoded;
+
+private:
+    void BuildQueries();
+
+    static constexpr uint16_t kNoQuery = 0xFFFF;
+    std::vector<TAttrQuery> m_queries;
+    std::vector<uint16_t> m_queryAt;  // by offset: the place in m_queries, or kNoQuery
 };

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "core/OutputMessage.h"
@@ -258,7 +259,17 @@ struct CRuleInterpreter::TRun {
           firstEligible(cur->m_firstEligible),
           currentRule(cur->m_currentRule) {}
 
+    // A query built here for code that was not loaded with its queries.
+    std::optional<TAttrQuery> built;
+
     COperandPool& Pool() const { return code->Operands(); }
+    // The instruction's attribute query, as loaded with the code or else
+    // built from its operands.
+    const TAttrQuery& QueryOf(const bytecode::TInstruction& ins) {
+        if (const TAttrQuery* loaded = code->QueryAt(ins.at))
+            return *loaded;
+        return built.emplace(Query(Pool(), ins));
+    }
     CNodeHandle At(const bytecode::TInstruction& ins, int which) const {
         return cur->NodeAt(ins, which);
     }
@@ -496,8 +507,8 @@ int CRuleInterpreter::TRun::NodeTest(const bytecode::TInstruction& ins) {
     case kOpIsAttr: {
         const CNodeHandle node = At(ins, 0);
         const CNodeRef& ref = pool.NodeRef(ins.ref);
-        return PushTruth(ins.op == kOpHasAttr ? node.TestAny(ref, Query(pool, ins))
-                                              : node.TestAll(ref, Query(pool, ins)));
+        return PushTruth(ins.op == kOpHasAttr ? node.TestAny(ref, QueryOf(ins))
+                                              : node.TestAll(ref, QueryOf(ins)));
     }
     case kOpNotHasAttr:
     case kOpNotIsAttr: {
@@ -505,8 +516,8 @@ int CRuleInterpreter::TRun::NodeTest(const bytecode::TInstruction& ins) {
         const CNodeRef& ref = pool.NodeRef(ins.ref);
         bool truth = false;
         if (!node.IsEmpty())
-            truth = !(ins.op == kOpNotHasAttr ? node.TestAny(ref, Query(pool, ins))
-                                              : node.TestAll(ref, Query(pool, ins)));
+            truth = !(ins.op == kOpNotHasAttr ? node.TestAny(ref, QueryOf(ins))
+                                              : node.TestAll(ref, QueryOf(ins)));
         return PushTruth(truth);
     }
     case kOpGroupNode:
@@ -606,16 +617,16 @@ int CRuleInterpreter::TRun::WordChoice(const bytecode::TInstruction& ins) {
     const CNodeHandle node = cur->CurrentNode();
     switch (ins.op) {
     case kOpSetAttr:
-        node.Disambiguate(pool.NodeRef(ins.ref), Query(pool, ins));
+        node.Disambiguate(pool.NodeRef(ins.ref), QueryOf(ins));
         return kGoOn;
     case kOpExcludeAttr:
-        node.ExcludeAttr(pool.NodeRef(ins.ref), Query(pool, ins));
+        node.ExcludeAttr(pool.NodeRef(ins.ref), QueryOf(ins));
         return kGoOn;
     case kOpSubtractAttr:
-        node.ExcludeMorph(pool.NodeRef(ins.ref), Query(pool, ins));
+        node.ExcludeMorph(pool.NodeRef(ins.ref), QueryOf(ins));
         return kGoOn;
     case kOpGuessAttr:
-        node.RaiseScore(pool.NodeRef(ins.ref), Query(pool, ins), ins.words[2]);
+        node.RaiseScore(pool.NodeRef(ins.ref), QueryOf(ins), ins.words[2]);
         return kGoOn;
     case kOpDisambiguate:
         node.SelectPrimary(pool.NodeRef(ins.ref), runner.TargetAnalyzer());

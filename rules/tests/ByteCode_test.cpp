@@ -210,6 +210,40 @@ TEST(RuleEmitterBase, ALoadedRecordComesDecodedAtEachInstruction) {
     EXPECT_EQ(loaded.DecodedAt(0), nullptr);
 }
 
+TEST(RuleEmitterBase, ALoadedRecordComesWithTheQueriesOfItsTests) {
+    CRuleAssembler a(kRuleSetDepthTraverse, "main");
+    const uint16_t ref = a.Ref(ChildRef(1, 1));
+    const uint16_t k = a.Text("word");
+    a.Test(kOpHasAttr, {1}, ref, kTestRoot, k, 7);
+    const uint16_t choice = a.Here();
+    a.Choice(kOpExcludeAttr, ref, kTestPofS, 0, 3);
+    const uint16_t pastTable = a.Here();
+    a.Test(kOpNotIsAttr, {1}, ref, kTestRoot, 9, 0);
+    const uint16_t push = a.Here();
+    a.WithConst(kOpPushConstant, k).Op(kOpReturn);
+    CRuleEmitterBase loaded;
+    ASSERT_TRUE(loaded.Load(a.Record()));
+
+    const TAttrQuery* test = loaded.QueryAt(0);
+    ASSERT_NE(test, nullptr);
+    EXPECT_EQ(test->test, kTestRoot);
+    EXPECT_EQ(test->partOfSpeech, 7);
+    EXPECT_TRUE(test->value == CAttrValue(CStringDyn("word")));
+    const TAttrQuery* exclude = loaded.QueryAt(choice);
+    ASSERT_NE(exclude, nullptr);
+    EXPECT_EQ(exclude->test, kTestPofS);
+    EXPECT_EQ(exclude->partOfSpeech, 3);
+    EXPECT_TRUE(exclude->value.IsEmpty());
+    // A constant past the table is left to the run, which reports it; an
+    // instruction without a query and an offset inside one have none.
+    EXPECT_EQ(loaded.QueryAt(pastTable), nullptr);
+    EXPECT_EQ(loaded.QueryAt(push), nullptr);
+    EXPECT_EQ(loaded.QueryAt(1), nullptr);
+
+    EXPECT_FALSE(loaded.Load(RecordOf({kOpJump, 1, 0, kOpReturn})));
+    EXPECT_EQ(loaded.QueryAt(0), nullptr);
+}
+
 struct TBadRecord {
     const char* what;
     CBlockDyn record;
