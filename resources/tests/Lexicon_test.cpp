@@ -196,6 +196,29 @@ TEST_F(LexiconTest, OneWayPairingsAndMergedRepeats) {
                                }));
 }
 
+TEST(LexiconRepeats, OnlyTheSamePofSWordsAndTagsMakeARepeat) {
+    CLexicon lexicon(kEnglish, kSpanish);
+    std::string error;
+    ASSERT_TRUE(lexicon.AddSource("Noun  man  >  hombre {m}\n"
+                                  "Adj   man  >  hombre {m}\n"
+                                  "Noun  man  >  hombre {f}\n"
+                                  "Noun  man {m}  >  hombre\n"
+                                  "Noun  man  >  hombre {m human}\n"
+                                  "Noun  man  >  hombre {human m}\n"
+                                  "Noun  man  >  hombre m\n"
+                                  "Noun  ma  >  nhombre {m}\n"
+                                  "Noun  man   <   hombre   {m}\n",
+                                  "a.txt", error))
+        << error;
+    // Only the last line repeats the first, and adds its direction to it.
+    ASSERT_EQ(lexicon.Pairings().size(), 8u);
+    EXPECT_TRUE(lexicon.Pairings()[0].aToB && lexicon.Pairings()[0].bToA);
+    for (std::size_t i = 1; i < 8; ++i) {
+        EXPECT_EQ(lexicon.Pairings()[i].where, "a.txt:" + std::to_string(i + 1));
+        EXPECT_FALSE(lexicon.Pairings()[i].bToA) << i;
+    }
+}
+
 TEST_F(LexiconTest, AClassNamedInOnePairingServesTheOthers) {
     std::string error;
     // The first file lists "ir" without its class, the second names it.

@@ -145,6 +145,26 @@ std::string PhraseKeyWord(const std::string& phrase) {
     return best;
 }
 
+// What makes two pairings the same: part of speech, and both sides' words
+// and tags in order. Each part is preceded by its length, so that no two
+// different pairings give the same key whatever bytes their words hold.
+std::string PairingKey(const TLexiconPairing& pairing) {
+    std::string key;
+    const auto part = [&key](const std::string& text) {
+        key += std::to_string(text.size());
+        key += ':';
+        key += text;
+    };
+    part(pairing.pofsName);
+    for (const TLexiconSide* side : {&pairing.a, &pairing.b}) {
+        part(side->text);
+        key += std::to_string(side->tags.size());
+        key += '/';
+        for (const std::string& tag : side->tags) part(tag);
+    }
+    return key;
+}
+
 bool IsSevenBit(const std::string& text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -351,14 +371,11 @@ bool CLexicon::AddSource(const std::string& utf8, const std::string& fileName, s
             }
         }
 
-        const auto same = std::find_if(m_pairings.begin(), m_pairings.end(),
-                                       [&](const TLexiconPairing& p) {
-                                           return p.pofsName == pairing.pofsName &&
-                                                  p.a == pairing.a && p.b == pairing.b;
-                                       });
-        if (same != m_pairings.end()) {
-            same->aToB = same->aToB || pairing.aToB;
-            same->bToA = same->bToA || pairing.bToA;
+        const auto [same, added] = m_listed.emplace(PairingKey(pairing), m_pairings.size());
+        if (!added) {
+            TLexiconPairing& first = m_pairings[same->second];
+            first.aToB = first.aToB || pairing.aToB;
+            first.bToA = first.bToA || pairing.bToA;
             continue;
         }
         pairing.where = where;

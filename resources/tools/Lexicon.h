@@ -20,6 +20,7 @@
 #include <map>
 #include <tuple>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -148,6 +149,9 @@ private:
     const CLexiconClasses* m_classesA = nullptr;
     const CLexiconClasses* m_classesB = nullptr;
     std::vector<TLexiconPairing> m_pairings;
+    // The index in m_pairings of each pairing by what makes a repeat the
+    // same pairing, so that a repeat is found without reading the others.
+    std::unordered_map<std::string, std::size_t> m_listed;
 };
 
 // The part-of-speech code of a word-list name ("Noun" 1 ... "Misc" 17);
