@@ -27,9 +27,9 @@ TEST(InflectionGuesser, GuessClassByEndingShapeAndFeatures) {
         uint32_t features;
         uint8_t expected;
     } cases[] = {
-        {1000, "english.txt", "stop", 3, 0, 3},   // CCVK: doubled consonant
-        {1000, "english.txt", "map", 3, 0, 3},    // CVK
-        {1000, "english.txt", "max", 3, 0, 5},    // x is no K: the -x rule
+        {1000, "english.txt", "stop", 3, 0, 3},   // one syllable: doubled consonant
+        {1000, "english.txt", "map", 3, 0, 3},
+        {1000, "english.txt", "max", 3, 0, 5},    // x never doubles: the -x rule
         {1000, "english.txt", "try", 3, 0, 4},    // consonant + y
         {1000, "english.txt", "play", 3, 0, 1},   // vowel + y
         {1000, "english.txt", "hope", 3, 0, 2},
@@ -58,6 +58,28 @@ TEST(InflectionGuesser, GuessClassByEndingShapeAndFeatures) {
         guesser.SetInflector(inflector.Ref());
         EXPECT_EQ(guesser.GuessClass(c.word, c.pofs, c.features), c.expected) << c.word;
     }
+    // English doubles the final consonant only in a stressed last syllable:
+    // in every word of one syllable, and in the longer words whose ending
+    // the table lists; the other longer words are regular (edited, visited).
+    const struct {
+        const char* word;
+        uint8_t expected;
+    } verbs[] = {
+        {"strip", 3},   {"plan", 3},    {"prefer", 3},  {"refer", 3},   {"admit", 3},
+        {"commit", 3},  {"submit", 3},  {"transmit", 3}, {"omit", 3},   {"occur", 3},
+        {"control", 3}, {"patrol", 3},  {"compel", 3},  {"regret", 3},  {"equip", 3},
+        {"format", 3},  {"transfer", 3},
+        {"edit", 1},    {"exit", 1},    {"visit", 1},   {"limit", 1},   {"vomit", 1},
+        {"credit", 1},  {"orbit", 1},   {"merit", 1},   {"audit", 1},   {"open", 1},
+        {"happen", 1},  {"offer", 1},   {"develop", 1}, {"listen", 1},  {"answer", 1},
+        {"frighten", 1}, {"enter", 1},  {"allow", 1},
+        {"show", 1},    {"play", 1},    {"fix", 5},     {"relax", 5},   {"try", 4},
+        {"deny", 4},    {"agree", 7},   {"finish", 5},  {"hope", 2},
+    };
+    CLanguageInflector english(1000, "english.txt");
+    CInflectionGuesser guesser;
+    guesser.SetInflector(english.Ref());
+    for (const auto& v : verbs) EXPECT_EQ(guesser.GuessClass(v.word, 3, 0), v.expected) << v.word;
     // Without an inflector there are no rules.
     CInflectionGuesser none;
     EXPECT_EQ(none.GuessClass("want", 3, 0), 255);
