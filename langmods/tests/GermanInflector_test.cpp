@@ -91,6 +91,28 @@ TEST(GermanInflector, GeneratesParticiplesSeparablePrefixesAndZuInfinitives) {
         {"schlie\xDF" "en", 47, 0, "", 4, 1, "schl\xF6sse", ""},
         {"schlie\xDF" "en", 47, 0, "", 2, 2, "schlie\xDFt", ""},
         {"k\xF6nnen", 100, 0, "", 6, 2, "<none>", ""},
+        // stehlen, greifen, streiten and schleichen: their own vowel changes
+        {"empfehlen", 48, 0, "", 2, 3, "empfiehlt", ""},
+        {"empfehlen", 48, 0, "", 5, 1, "empfahl", ""},
+        {"empfehlen", 48, 0, "", 1, 2, "empfohlen", ""},
+        {"befehlen", 48, 0, "", 6, 2, "befiehl", ""},
+        {"stehlen", 48, 0, "", 1, 2, "gestohlen", ""},
+        {"greifen", 49, 0, "", 5, 3, "griff", ""},
+        {"greifen", 49, 0, "", 1, 2, "gegriffen", ""},
+        {"ergreifen", 49, 0, "", 1, 2, "ergriffen", ""},
+        {"zur\xFC" "ckgreifen", 49, kSep, "+Separable=zur\xFC" "ck", 5, 3, "griff", "zur\xFC" "ck"},
+        {"zur\xFC" "ckgreifen", 49, kSep, "+Separable=zur\xFC" "ck", 1, 2, "zur\xFC" "ckgegriffen", ""},
+        {"streiten", 50, 0, "", 5, 3, "stritt", ""},
+        {"streiten", 50, 0, "", 2, 3, "streitet", ""},
+        {"bestreiten", 50, 0, "", 1, 2, "bestritten", ""},
+        {"\xFC" "berschreiten", 50, 0, "", 5, 1, "\xFC" "berschritt", ""},
+        {"schleichen", 51, 0, "", 5, 3, "schlich", ""},
+        {"schleichen", 51, 0, "", 1, 2, "geschlichen", ""},
+        {"schleichen", 51, 0, "", 4, 4, "schlichen", ""},
+        {"auftreten", 52, kSep, "+Separable=auf", 2, 3, "tritt", "auf"},
+        {"auftreten", 52, kSep, "+Separable=auf", 1, 2, "aufgetreten", ""},
+        {"raten", 53, 0, "", 2, 3, "r\xE4t", ""},
+        {"raten", 53, 0, "", 5, 1, "riet", ""},
     };
     const CLanguageInflector inflector(1002, "german.txt");
     for (const TGenerateCase& c : cases) {
