@@ -1,3 +1,14 @@
+# qz_unoptimised(<target>)
+# Test programs (test bodies, screenshot programs, fuzz replays) compile
+# without optimisation: the code they check lives in the libraries, which
+# keep the build's flags, and optimising their own code (gtest's expansions
+# above all) took over a third of a fresh build's compile time.
+function(qz_unoptimised target)
+  if(NOT QZ_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # qz_library(<name> [DEPS <targets>...] [SYSTEM <libs>...] [SUBDIRS <folders>...])
 # One static library from every .cpp in the calling folder (tests/ excluded)
 # and in the named sub-folders, which group the sources of a large subsystem
@@ -46,15 +57,51 @@ function(qz_tests lib)
     return()
   endif()
   set(exe "${lib}_tests")
-  add_executable(${exe} ${tests})
+  # The test files are compiled QZ_TEST_BATCH at a time (see TestBatch.cmake);
+  # 1 compiles each file alone.
+  set(units)
+  set(batches)
+  list(LENGTH tests count)
+  if(QZ_TEST_BATCH GREATER 1 AND count GREATER 1)
+    # A file that opens a named namespace or declares an extern at its top
+    # level shares names with other files on purpose; it compiles alone.
+    set(batched)
+    foreach(t IN LISTS tests)
+      file(STRINGS "${t}" shared REGEX "^(namespace [A-Za-z_]|extern )")
+      if(shared)
+        list(APPEND units "${t}")
+      else()
+        list(APPEND batched "${t}")
+      endif()
+    endforeach()
+    list(LENGTH batched count)
+    set(batch)
+    set(index 0)
+    foreach(t IN LISTS batched)
+      list(APPEND batch "${t}")
+      list(LENGTH batch size)
+      math(EXPR last "${count} - 1")
+      if(size EQUAL QZ_TEST_BATCH OR index EQUAL last)
+        list(LENGTH batches n)
+        set(unit "${CMAKE_CURRENT_BINARY_DIR}/${exe}_batch${n}.cpp")
+        list(APPEND batches "${unit}")
+        add_custom_command(OUTPUT "${unit}"
+          COMMAND "${CMAKE_COMMAND}" "-DOUT=${unit}" "-DFILES=${batch}"
+                  -P "${CMAKE_SOURCE_DIR}/cmake/TestBatch.cmake"
+          DEPENDS ${batch} "${CMAKE_SOURCE_DIR}/cmake/TestBatch.cmake"
+          VERBATIM)
+        list(APPEND units "${unit}")
+        set(batch)
+      endif()
+      math(EXPR index "${index} + 1")
+    endforeach()
+  else()
+    set(units ${tests})
+  endif()
+  add_executable(${exe} ${units})
   target_link_libraries(${exe} PRIVATE ${support_lib} ${lib} ${Q_LIBS} GTest::gtest GTest::gtest_main)
   target_precompile_headers(${exe} PRIVATE <gtest/gtest.h>)
-  # Test bodies are compiled without optimisation: the code they check lives
-  # in the libraries, which keep the build's flags, and optimising gtest's
-  # expansions took over a third of a fresh build's compile time.
-  if(NOT QZ_SANITIZE)
-    target_compile_options(${exe} PRIVATE -O0)
-  endif()
+  qz_unoptimised(${exe})
   # g++ 12 reports copies of std::string inlined into test bodies as out of
   # bounds or overflowing (known false positives of that release); the
   # libraries keep these warnings.
@@ -111,6 +158,7 @@ function(qz_fuzzers lib)
     else()
       set(exe ${lib}_replay_${base})
       add_executable(${exe} "${f}" "${CMAKE_SOURCE_DIR}/cmake/FuzzReplay.cpp")
+      qz_unoptimised(${exe})
       add_test(NAME ${lib}_fuzz_${base}
                COMMAND ${exe} "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/inputs/${base}")
     endif()
@@ -128,6 +176,7 @@ endfunction()
 function(qz_screenshots program source)
   cmake_parse_arguments(Q "" "NAME;COUNT;TEST" "LIBS" ${ARGN})
   add_executable(${program} ${source} "${CMAKE_SOURCE_DIR}/app/demo/LeakSuppressions.cpp")
+  qz_unoptimised(${program})
   target_link_libraries(${program} PRIVATE ${Q_LIBS})
   add_test(NAME ${Q_TEST}
     COMMAND "${CMAKE_COMMAND}" "-DSHOTS=$<TARGET_FILE:${program}>" "-DXVFB_RUN=${QZ_XVFB_RUN}"

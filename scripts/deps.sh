@@ -3,7 +3,7 @@
 # ones are installed, so running it again is cheap.
 set -euo pipefail
 PACKAGES=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache mold
   libgtest-dev libgmock-dev
   libsqlite3-dev
   bison flex

@@ -13,6 +13,7 @@
 #include "storage/TableError.h"
 #include "storage/tests/IndexItems.h"
 #include "storage/tests/TestFolder.h"
+#include "storage/tests/DictFileSupport.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ using TItem = TIndexItem;
 
 CTaggedTextArray Items(std::initializer_list<TItem> items) {
     return IndexItems(items);
-}
-
-std::string Str(const CStringDyn& s) {
-    return std::string(s.Data(), s.Length());
 }
 
 std::string Show(const CTaggedTextArray& items) {

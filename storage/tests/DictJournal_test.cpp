@@ -13,16 +13,13 @@
 #include "storage/Table.h"
 #include "storage/TableError.h"
 #include "storage/tests/TestFolder.h"
+#include "storage/tests/DictFileSupport.h"
 
 namespace {
 
 uint64_t g_now = 0;
 uint64_t TestClock() {
     return g_now;
-}
-
-std::string Str(const CStringDyn& s) {
-    return std::string(s.Data(), s.Length());
 }
 
 CFileEntryHandle Entry(const char* root) {

@@ -14,15 +14,12 @@
 #include "storage/Dictionary700Writer.h"
 #include "storage/TableRecord.h"
 #include "storage/tests/TestFolder.h"
+#include "storage/tests/DictFileSupport.h"
 
 namespace {
 
 using namespace Dict700Format;
 using Bytes = std::vector<uint8_t>;
-
-std::string Str(const CStringDyn& s) {
-    return std::string(s.Data(), s.Length());
-}
 
 CStringDyn Dyn(const std::string& s) {
     return CStringDyn::FromBytes(s.data(), s.size());

@@ -14,12 +14,9 @@
 #include "storage/DictIndexFileSet.h"
 #include "storage/DictionarySet.h"
 #include "storage/tests/TestFolder.h"
+#include "storage/tests/DictFileSupport.h"
 
 namespace {
-
-std::string Str(const CStringDyn& s) {
-    return std::string(s.Data(), s.Length());
-}
 
 std::string Roots(const CLexEntryHandle& entry) {
     std::string s;
