@@ -99,6 +99,13 @@ function(qz_tests lib)
     set(units ${tests})
   endif()
   add_executable(${exe} ${units})
+  if(batches AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ keeps this warning quiet for the main file, where a fixture in an
+    # anonymous namespace under a TEST_F is usual; in a batch the test file
+    # is an included one.
+    set_source_files_properties(${batches} TARGET_DIRECTORY ${exe}
+      PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${exe} PRIVATE ${support_lib} ${lib} ${Q_LIBS} GTest::gtest GTest::gtest_main)
   target_precompile_headers(${exe} PRIVATE <gtest/gtest.h>)
   qz_unoptimised(${exe})

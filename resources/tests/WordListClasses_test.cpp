@@ -16,7 +16,7 @@
 #include "langmods/tests/InflectionFixture.h"
 #include "resources/tools/Lexicon.h"
 #include "resources/tools/LexiconInflection.h"
-#include "resources/tools/ToolFiles.h"
+#include "core/ToolFiles.h"
 
 namespace {
 
