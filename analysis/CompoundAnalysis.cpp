@@ -1,7 +1,9 @@
-// Cutting a word that the dictionaries do not hold whole into known parts,
-// from left to right: German compounds written as one word ("Haust\xFCr",
-// "Lebensversicherung" with its linking "s") and hyphenated words of every
-// language ("porta-voz").
+// Cutting a word that the dictionaries do not hold whole into known parts:
+// German compounds written as one word ("Konfigurationsdatei", with the
+// linking "s") or with hyphens ("Paket-Manager"), and hyphenated words of
+// every language ("porta-voz").
+
+#include <vector>
 
 #include "analysis/CompoundPair.h"
 #include "analysis/WordAnalyzer.h"
@@ -14,17 +16,41 @@
 
 namespace {
 
-// Parts that may begin a German word without being a word of their own.
-const char* const kLeadingParts[] = {"um", "un", "ig", "ar"};
+// A German part is at least this long: shorter stretches ("Tag", "aus",
+// "ver") would cut ordinary words into nonsense, so they only link parts.
+constexpr uint16_t kShortestPart = 4;
 
-bool HasVowel(const CStringDyn& text) {
-    for (uint16_t i = 0; i < text.Length(); ++i) {
-        const unsigned char c =
-            LowerCaseMap[BaseLetter(static_cast<unsigned char>(text[i]))];
-        if (CStringDyn("aeiou").ContainsChar(static_cast<char>(c))) return true;
+// The letters that join two German parts ("Lebensversicherung",
+// "Sonnenschein"), the empty one first: a part is tried before its longer
+// form with a linking element.
+const char* const kLinks[] = {"", "s", "es", "n", "en", "e"};
+
+// A stretch of the word not yet looked up.
+constexpr uint8_t kNotAsked = 0xFF;
+
+// Whether the word has the linking element at the position, in any case.
+bool HasLinkAt(const CStringDyn& word, uint16_t at, const CStringDyn& link) {
+    if (at + link.Length() > word.Length()) return false;
+    for (uint16_t k = 0; k < link.Length(); ++k) {
+        const auto c = static_cast<unsigned char>(word[static_cast<uint16_t>(at + k)]);
+        if (LowerCaseMap[c] != static_cast<unsigned char>(link[k])) return false;
     }
-    return false;
+    return true;
 }
+
+// The cost of a way to cut the word: parts kept as written (names before a
+// hyphen), then the number of parts; fewer is better.
+struct TCost {
+    uint16_t written = 0;
+    uint16_t parts = 0;
+    bool operator<(const TCost& other) const {
+        return written != other.written ? written < other.written : parts < other.parts;
+    }
+    TCost Plus(bool asWritten) const {
+        return TCost{static_cast<uint16_t>(written + (asWritten ? 1 : 0)),
+                     static_cast<uint16_t>(parts + 1)};
+    }
+};
 
 } // namespace
 
@@ -44,6 +70,103 @@ bool CWordAnalyzer::AnyReadingFits(const CStringDyn& written, const CLookupEntry
     return SelectByCaseAndAccents(0, CLangString(written, m_source), probe);
 }
 
+bool CWordAnalyzer::LookUpCompoundPart(const CStringDyn& text, CLexEntryHandle& part) {
+    part.Clear();
+    if (!LookupEntry(Key(text), part)) return false;
+    return ResolveReferences(part) && part.WordCount() != 0;
+}
+
+bool CWordAnalyzer::SplitGermanCompound(const CStringDyn& word,
+                                        std::vector<TCompoundSpan>& spans) {
+    spans.clear();
+    const uint16_t n = word.Length();
+    if (n < 2 * kShortestPart) return false;
+    const std::size_t side = static_cast<std::size_t>(n) + 1;
+    // The roles of each stretch, looked up once.
+    std::vector<uint8_t> roles(side * side, kNotAsked);
+    CLookupEntryHandle part = NewEntry();
+    if (part.Status() != 0) {
+        SetStatus(part.Status());
+        return false;
+    }
+    auto rolesOf = [&](uint16_t from, uint16_t to) {
+        uint8_t& slot = roles[from * side + to];
+        if (slot == kNotAsked) {
+            slot = LookUpCompoundPart(word.Mid(from, static_cast<uint16_t>(to - from)), part)
+                       ? CompoundRoles(part)
+                       : 0;
+        }
+        return slot;
+    };
+    // A word written small is no noun: its head is not one either.
+    const auto first = static_cast<unsigned char>(word[0]);
+    const uint8_t headRoles = LowerCaseMap[first] == first && UpperCaseMap[first] != first
+                                  ? kCompoundOtherHead
+                                  : kCompoundNounHead | kCompoundOtherHead;
+
+    // The cheapest way found to reach each position where a part begins:
+    // the part before it, and whether that part is kept as written.
+    struct TStep {
+        bool reached = false;
+        TCost cost;
+        uint16_t from = 0;
+        uint16_t end = 0;
+        bool asWritten = false;
+    };
+    std::vector<TStep> steps(side);
+    steps[0].reached = true;
+    TStep whole;
+    for (uint16_t i = 0; i < n; ++i) {
+        if (!steps[i].reached) continue;
+        // The head: the rest of the word, the longest one first.
+        if (i != 0 && n - i >= kShortestPart && (rolesOf(i, n) & headRoles) != 0) {
+            const TCost cost = steps[i].cost.Plus(false);
+            if (!whole.reached || cost < whole.cost) whole = TStep{true, cost, i, n, false};
+        }
+        if (Status() != 0) return false;
+        const uint8_t role = i == 0 ? kCompoundFirst : kCompoundMiddle;
+        const bool segmentStart = i == 0 || word[static_cast<uint16_t>(i - 1)] == '-';
+        uint16_t segmentEnd = i;
+        while (segmentEnd < n && word[segmentEnd] != '-') ++segmentEnd;
+        for (uint16_t j = static_cast<uint16_t>(n - 1); j > i; --j) {
+            if (word[static_cast<uint16_t>(j - 1)] == '-') continue;
+            // A part before the head is a headword as it stands, its
+            // linking element apart; asking the word list first spares the
+            // look-up of inflected forms for every stretch of the word.
+            const uint16_t span = static_cast<uint16_t>(j - i);
+            const bool known = span >= kShortestPart && HasHeadword(Key(word.Mid(i, span))) &&
+                               (rolesOf(i, j) & role) != 0;
+            if (Status() != 0) return false;
+            bool asWritten = false;
+            if (!known) {
+                // A stretch between hyphens that is no known part (a name, a
+                // short word) stays as it is written: "Debian-System".
+                if (!segmentStart || j != segmentEnd || j == n) continue;
+                asWritten = true;
+            }
+            const TCost cost = steps[i].cost.Plus(asWritten);
+            for (const char* linkText : kLinks) {
+                const CStringDyn link(linkText);
+                if (asWritten && !link.IsEmpty()) break;
+                if (!HasLinkAt(word, j, link)) continue;
+                uint16_t next = static_cast<uint16_t>(j + link.Length());
+                if (next < n && word[next] == '-') ++next;
+                if (next >= n || word[next] == '-') continue;
+                TStep& step = steps[next];
+                if (!step.reached || cost < step.cost) step = TStep{true, cost, i, j, asWritten};
+            }
+        }
+    }
+    if (!whole.reached) return false;
+    for (TStep at = whole;;) {
+        spans.insert(spans.begin(),
+                     TCompoundSpan{at.from, static_cast<uint16_t>(at.end - at.from), at.asWritten});
+        if (at.from == 0) break;
+        at = steps[at.from];
+    }
+    return true;
+}
+
 bool CWordAnalyzer::AnalyzeCompound(const CLangString& word, CLexEntryHandle& entry) {
     const bool german = m_source == LangGerman;
     const uint16_t length = word.Length();
@@ -53,6 +176,22 @@ bool CWordAnalyzer::AnalyzeCompound(const CLangString& word, CLexEntryHandle& en
     if (length > 0xFF) return false;
     entry.Clear();
     if (word.ContainsChar(' ')) return false;
+
+    // Where the parts lie in the word.
+    std::vector<TCompoundSpan> spans;
+    if (german) {
+        if (!SplitGermanCompound(word, spans)) return false;
+    } else {
+        for (uint16_t from = 0; from <= length;) {
+            uint16_t end = from;
+            while (end < length && word[end] != '-') ++end;
+            if (end == from) return false;
+            spans.push_back(TCompoundSpan{from, static_cast<uint16_t>(end - from), false});
+            from = static_cast<uint16_t>(end + 1);
+        }
+        if (spans.size() < 2) return false;
+    }
+
     if (!entry.AddWord(MakeDictWord(word, kPofSNoun, 0, AllFormsMask(), CFeatureSet(),
                                     CStringDyn(), CStringDyn(), CStringDyn()))) {
         SetStatus(entry.Status() != 0 ? entry.Status() : qzstatus::kNoMemory);
@@ -64,105 +203,29 @@ bool CWordAnalyzer::AnalyzeCompound(const CLangString& word, CLexEntryHandle& en
         return false;
     };
 
-    CStringDyn rest = word;
-    CLangString upper = Key(rest);
-    bool firstPart = true, wholeWord = false, more = true, trimmed = false;
     CStringDyn compoundText;
     CLookupEntryHandle part = NewEntry();
     if (part.Status() != 0) return fail(part.Status());
-
-    // A German part written in mixed case and followed by a hyphen
-    // ("EU-Recht") is not taken as a word of its own.
-    auto hyphenTest = [&](const CStringDyn& root) {
-        if (!german || root.IsEmpty()) return false;
-        uint8_t kind = 0, accented = 0;
-        CStringDyn pattern;
-        AnalyzeCaseAndAccents(CLangString(root, m_source), kind, accented, pattern);
-        return kind == 2 && upper.StartsWith(Key(root) + CStringDyn("-"));
-    };
-
-    while (more) {
-        uint8_t found = 0;
-        if (!german) {
-            part.Clear();
-            uint16_t hyphen = 0;
-            const CStringDyn piece = rest.FindChar('-', hyphen) ? rest.Mid(0, hyphen) : rest;
+    for (const TCompoundSpan& span : spans) {
+        const CStringDyn piece = word.Mid(span.position, span.length);
+        bool known = false;
+        if (!span.asWritten) {
             // The key has no accents: "\xE9" also finds the readings of "e",
             // and a piece none of whose readings fits its spelling is a
             // piece of its own, as an unknown one is.
-            if (!LookupEntry(Key(piece), part) || !ResolveReferences(part) ||
-                !AnyReadingFits(piece, part)) {
-                if (Status() != 0) return fail(0);
-                part.ResetToSingleWord(piece);
-                part.SetWordInflection(0, piece + entry.WordInflection(0));
-            }
-        } else {
-            if (upper.Length() == 2 && upper[0] == 'E') return fail(0);
-            if (upper.Length() < 5 && !HasVowel(upper)) return fail(0);
-            part.Clear();
-            CStringDyn root;
-            if (!firstPart) {
-                const bool whole = LookupEntry(upper, part);
-                if (Status() != 0) return false;
-                if (whole && ResolveReferences(part)) {
-                    root = part.WordRoot(0);
-                    if (!hyphenTest(root) && HasReadingOfClass(part, Key(root) == upper, false))
-                        wholeWord = true;
-                }
-                if (Status() != 0) return false;
-            }
-            if (!wholeWord) {
-                part.Clear();
-                if (!LookupPrefixEntry(upper, &found, part)) return fail(part.Status());
-                root = part.WordRoot(0);
-                if (root.IsEmpty() && MakeHyphenPartEntry(word, rest, found, part))
-                    root = part.WordRoot(0);
-                if (hyphenTest(root)) root = CStringDyn();
-                root = Key(root);
-                if (root.IsEmpty() || !upper.StartsWith(root)) {
-                    for (const char* leading : kLeadingParts) {
-                        if (!rest.StartsWith(CStringDyn(leading))) continue;
-                        part.Clear();
-                        if (!LookupPrefixEntry(CStringDyn(leading), &found, part))
-                            return fail(part.Status());
-                        CStringDyn head = part.HeadText();
-                        if (head.IsEmpty() && MakeHyphenPartEntry(word, rest, found, part))
-                            head = part.HeadText();
-                        if (hyphenTest(part.WordRoot(0))) head = CStringDyn();
-                        if (rest.Contains(head)) continue;
-                        upper = Key(rest);
-                        break;
-                    }
-                    root = Key(part.HeadText());
-                }
-                if (!root.IsEmpty() && upper.StartsWith(root) && !hyphenTest(part.WordRoot(0))) {
-                    if (!HasReadingOfClass(part, Key(part.WordRoot(0)) == upper, firstPart))
-                        return fail(part.Status());
-                } else {
-                    // Not a known part: perhaps a linking letter ("Lebens-").
-                    rest.SetAt(0, static_cast<char>(LowerCaseMap[static_cast<unsigned char>(upper[0])]));
-                    const char first = rest[0];
-                    if (rest.Length() >= 3 && !firstPart && !trimmed &&
-                        (first == 'e' || first == 's' || first == 'n')) {
-                        rest = rest.Mid(1);
-                        if (rest[0] == '-') rest = rest.Mid(1);
-                        trimmed = true;
-                        upper = Key(rest);
-                        continue;
-                    }
-                    return fail(0);
-                }
-                if (root.IsEmpty()) return fail(0);
-            }
-            trimmed = false;
+            known = LookUpCompoundPart(piece, part) && (german || AnyReadingFits(piece, part));
+            if (Status() != 0) return fail(0);
+            // The German cut only chose parts it found.
+            if (german && !known) return fail(0);
+        }
+        if (!known) {
+            part.ResetToSingleWord(piece);
+            part.SetWordInflection(0, piece);
         }
 
-        // Record the part.
         TCompoundPair record;
-        CStringDyn text = FirstReadingText(part);
-        if (text.IsEmpty() && rest[0] != '-') text = rest;
-        record.bytes[0] = static_cast<uint8_t>(length - rest.Length());
-        record.bytes[1] = static_cast<uint8_t>(text.Length() > 0xFF ? 0xFF : text.Length());
+        record.bytes[0] = static_cast<uint8_t>(span.position);
+        record.bytes[1] = static_cast<uint8_t>(span.length);
         if (!compoundText.IsEmpty()) compoundText += '-';
         const uint16_t before = compoundText.Length();
         CStringDyn translation = part.WordInflection(0);
@@ -171,25 +234,16 @@ bool CWordAnalyzer::AnalyzeCompound(const CLangString& word, CLexEntryHandle& en
         if (compoundText.Length() > 0xFF) return fail(0);
         record.bytes[2] = static_cast<uint8_t>(before);
         record.bytes[3] = static_cast<uint8_t>(compoundText.Length() - before);
-        if (wholeWord || Key(text) == upper) {
-            record.bytes[1] = static_cast<uint8_t>(rest.Length());
-            more = false;
-            if (firstPart) return fail(0);
-        } else {
-            rest = rest.Mid(text.Length());
-            if (rest[0] == '-') rest = rest.Mid(1);
-            upper = Key(rest);
-        }
         record.bytes[4] = entry.WordCount();
         record.bytes[5] = part.WordCount();
         record.bytes[6] = entry.WordCount();
         record.bytes[7] = 0;
         if (!entry.MatchMarkedRoots(part)) return fail(entry.Status());
-        firstPart = false;
         const TIntPair packed = record.ToIntPair();
         if (!entry.AddPair(packed.first, packed.second)) return fail(qzstatus::kNoMemory);
     }
 
+    // The compound's own reading has the grammar of its last part.
     compoundText += '*';
     uint8_t pofs = part.WordPofS(0, false);
     const uint8_t formCode = part.WordFormCode(0);

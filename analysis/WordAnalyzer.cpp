@@ -434,16 +434,19 @@ bool CWordAnalyzer::HasHeadword(const CStringDyn& text) {
     return found;
 }
 
-bool HasReadingOfClass(const CLexEntryHandle& entry, bool wholeRemainder, bool firstPart) {
-    static const uint8_t kWhole[] = {1, 4, 3, 5, 16, 20};
-    static const uint8_t kFirst[] = {1, 4, 3, 5, 15, 20};
-    static const uint8_t kOther[] = {1, 4, 3, 5, 15, 16, 20};
-    auto any = [&entry](const auto& list) {
+uint8_t CompoundRoles(const CLexEntryHandle& entry) {
+    auto any = [&entry](std::initializer_list<uint8_t> list) {
         for (uint8_t pofs : list)
             if (FindSuffixWord(entry, pofs)) return true;
         return false;
     };
-    if (wholeRemainder) return any(kWhole);
-    if (firstPart) return any(kFirst);
-    return any(kOther);
+    uint8_t roles = 0;
+    // Nouns, adjectives and the words a suffix forms end a compound; a verb
+    // or an adverb at the end makes a verb with a particle, no compound.
+    if (any({kPofSNoun})) roles |= kCompoundNounHead;
+    if (any({kPofSAdjective, kPofSSuffix})) roles |= kCompoundOtherHead;
+    if (any({kPofSNoun, kPofSAdjective, kPofSVerb, kPofSAdverb, kPofSPrefix, kPofSQuantifier}))
+        roles |= kCompoundFirst | kCompoundMiddle;
+    if (any({kPofSSuffix})) roles |= kCompoundMiddle;
+    return roles;
 }

@@ -25,6 +25,14 @@ class CPhraseReadingList;
 class CTableLoader;
 class CTransUnitHandle;
 
+// One part of a word cut into parts: where it lies in the word, and
+// whether it is kept as written (no dictionary word).
+struct TCompoundSpan {
+    uint16_t position = 0;
+    uint16_t length = 0;
+    bool asWritten = false;
+};
+
 // For calls that collect no phrase readings.
 inline constexpr CPhraseReadingList* kNoPhraseList = nullptr;
 
@@ -183,6 +191,14 @@ public:
     // with the compound's reading first, then every part's readings, and
     // one part record per part.
     bool AnalyzeCompound(const CLangString& word, CLexEntryHandle& entry);
+    // Where the parts of a German word lie: the fewest parts, each a known
+    // word of four letters or more (or a stretch between hyphens kept as
+    // written), joined by linking elements ("s", "es", "n", "en", "e") or
+    // hyphens, the last a known noun or adjective, as long as it can be.
+    // False when the word cannot be cut so, or after an error.
+    bool SplitGermanCompound(const CStringDyn& word, std::vector<TCompoundSpan>& spans);
+    // The readings of one part of a compound, cross-references resolved.
+    bool LookUpCompoundPart(const CStringDyn& text, CLexEntryHandle& part);
 
     int32_t SourceLanguage() const { return m_source; }
     int32_t TargetLanguage() const { return m_target; }
@@ -256,9 +272,17 @@ bool MatchesAccentMask(const CStringDyn& reading, const CStringDyn& word);
 // other positions are equal.
 bool MatchesAccentMaskExceptFirst(const CStringDyn& reading, const CStringDyn& word);
 
-// Whether the entry has a reading of one of the part-of-speech lists that
-// make a compound part: whole remainder (first flag) or first part (second).
-bool HasReadingOfClass(const CLexEntryHandle& entry, bool wholeRemainder, bool firstPart);
+// Where a word may stand in a German compound: first, between the first
+// and the last part, or last (the head, whose grammar the compound takes)
+// as a noun or as another word (an adjective, a word formed by a suffix).
+enum : uint8_t {
+    kCompoundFirst = 1,
+    kCompoundMiddle = 2,
+    kCompoundNounHead = 4,
+    kCompoundOtherHead = 8,
+};
+// The places that the entry's readings allow, as a set of those bits.
+uint8_t CompoundRoles(const CLexEntryHandle& entry);
 
 // The text a compound part contributes: the first reading's dictionary
 // text, else its first alternative text, else the entry's head text.

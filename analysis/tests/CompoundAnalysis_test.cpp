@@ -19,7 +19,25 @@ const char* const kGerman = "word Leben | 1 | 0 | vida\n"
                             "word Zeit | 1 | 0 | tiempo\n"
                             "word Hand | 1 | 0 | mano\n"
                             "word Ding | 17 | 0 | \n"
-                            "word los | 5 | 0 | suelto\n";
+                            "word los | 5 | 0 | suelto\n"
+                            "word Konfiguration | 1 | 0 | configuraci\xF3n\n"
+                            "word Datei | 1 | 5 | archivo\n"
+                            "word Paket | 1 | 0 | paquete\n"
+                            "word Manager | 1 | 0 | gestor\n"
+                            "word System | 1 | 0 | sistema\n"
+                            "word Verwaltung | 1 | 0 | gesti\xF3n\n"
+                            "word Sonne | 1 | 0 | sol\n"
+                            "word Schein | 1 | 0 | brillo\n"
+                            "word Stau | 1 | 0 | atasco\n"
+                            "word Staub | 1 | 0 | polvo\n"
+                            "word Becken | 1 | 0 | cuenca\n"
+                            "word Ecke | 1 | 0 | esquina\n"
+                            "word Arbeit | 1 | 0 | trabajo\n"
+                            "word Speicher | 1 | 0 | memoria\n"
+                            "word Arbeitsspeicher | 1 | 0 | memoria principal\n"
+                            "word Bein | 1 | 0 | pierna\n"
+                            "word halten | 3 | 0 | mantener\n"
+                            "word frei | 4 | 0 | libre\n";
 
 // The parts as "position+length:first reading/count" joined by blanks.
 std::string Parts(const CLexEntryHandle& entry) {
@@ -41,29 +59,76 @@ TEST(CompoundAnalysisTest, WordsAreCutIntoKnownParts) {
         const char* readings; // "-" when the word is no compound
         const char* parts;
     } cases[] = {
-        // The linking "s" is dropped once; the second part ends the word.
+        // The linking "s" is dropped; the second part ends the word.
         {1002, kGerman, "Lebensversicherung",
          "Lebensversicherung=vida-seguro*/1; Leben=vida/1; Versicherung=seguro/1", "0+5:1/1 6+12:2/1"},
-        {1002, kGerman, "Haust\xFCr", "Haust\xFCr=casa-puerta*/1; Haus=casa/1; T\xFCr=puerta/1",
-         "0+4:1/1 4+3:2/1"},
-        {1002, kGerman, "Tagzeit", "Tagzeit=d\xED" "a-tiempo*/1; Tag=d\xED" "a/1; Zeit=tiempo/1",
-         "0+3:1/1 3+4:2/1"},
-        // Only one linking letter comes off: "es" is not dropped.
+        {1002, kGerman, "Konfigurationsdatei",
+         "Konfigurationsdatei=configuraci\xF3n-archivo*/1; Konfiguration=configuraci\xF3n/1; "
+         "Datei=archivo/1",
+         "0+13:1/1 14+5:2/1"},
+        // The other linking elements: "n", "en", "e", "es".
+        {1002, kGerman, "Sonnenschein", "Sonnenschein=sol-brillo*/1; Sonne=sol/1; Schein=brillo/1",
+         "0+5:1/1 6+6:2/1"},
+        {1002, kGerman, "Eckenstau", "Eckenstau=esquina-atasco*/1; Ecke=esquina/1; Stau=atasco/1",
+         "0+4:1/1 5+4:2/1"},
+        {1002, kGerman, "Staubenecke", "Staubenecke=polvo-esquina*/1; Staub=polvo/1; Ecke=esquina/1",
+         "0+5:1/1 7+4:2/1"},
+        {1002, kGerman, "Paketesystem",
+         "Paketesystem=paquete-sistema*/1; Paket=paquete/1; System=sistema/1", "0+5:1/1 6+6:2/1"},
+        {1002, kGerman, "Systemesdatei",
+         "Systemesdatei=sistema-archivo*/1; System=sistema/1; Datei=archivo/1", "0+6:1/1 8+5:2/1"},
+        // A hyphen joins parts too, after a linking element or alone.
+        {1002, kGerman, "Paket-Manager", "Paket-Manager=paquete-gestor*/1; Paket=paquete/1; "
+                                         "Manager=gestor/1",
+         "0+5:1/1 6+7:2/1"},
+        {1002, kGerman, "Lebens-Versicherung",
+         "Lebens-Versicherung=vida-seguro*/1; Leben=vida/1; Versicherung=seguro/1",
+         "0+5:1/1 7+12:2/1"},
+        // Three parts, the last inflected.
+        {1002, kGerman, "Systemverwaltungsdateien",
+         "Systemverwaltungsdateien=sistema-gesti\xF3n-archivo*/1; System=sistema/1; "
+         "Verwaltung=gesti\xF3n/1; Datei=archivo/1",
+         "0+6:1/1 6+10:2/1 17+7:3/1"},
+        // The fewest parts win: a dictionary compound stays one part.
+        {1002, kGerman, "Arbeitsspeicherverwaltung",
+         "Arbeitsspeicherverwaltung=memoria principal-gesti\xF3n*/1; "
+         "Arbeitsspeicher=memoria principal/1; Verwaltung=gesti\xF3n/1",
+         "0+15:1/1 15+10:2/1"},
+        // Of two cuts into as many parts, the one with the longer last part.
+        {1002, kGerman, "Staubecken", "Staubecken=atasco-cuenca*/1; Stau=atasco/1; Becken=cuenca/1",
+         "0+4:1/1 4+6:2/1"},
+        // A stretch between hyphens that the dictionaries do not hold (a
+        // name, a short word) stays as written; the last part must be known.
+        {1002, kGerman, "Debian-System",
+         "Debian-System=Debian-sistema*/1; Debian=Debian/0; System=sistema/1", "0+6:1/1 7+6:2/1"},
+        {1002, kGerman, "X-Paket-Manager",
+         "X-Paket-Manager=X-paquete-gestor*/1; X=X/0; Paket=paquete/1; Manager=gestor/1",
+         "0+1:1/1 2+5:2/1 8+7:3/1"},
+        {1002, kGerman, "Paket-Debian", "-", ""},
+        {1002, kGerman, "Paket--Manager", "-", ""},
+        {1002, kGerman, "Paket-", "-", ""},
+        // A word written small ends in an adjective, never in a noun.
+        {1002, kGerman, "systemfrei", "systemfrei=sistema-libre*/4; System=sistema/1; frei=libre/4",
+         "0+6:1/1 6+4:2/1"},
+        {1002, kGerman, "systemdatei", "-", ""},
+        // Real words that are no compounds: a part of three letters or fewer
+        // only links ("Haus-t\xFCr", "Tag-es-zeit", "Hand-tag"), and a verb
+        // ends no compound ("Bein-halten").
+        {1002, kGerman, "Haust\xFCr", "-", ""},
         {1002, kGerman, "Tageszeit", "-", ""},
-        // Three parts.
-        {1002, kGerman, "Haustaghand",
-         "Haustaghand=casa-d\xED" "a-mano*/1; Haus=casa/1; Tag=d\xED" "a/1; Hand=mano/1",
-         "0+4:1/1 4+3:2/1 7+4:3/1"},
-        // The linking letter is never dropped twice in a row nor on the first part.
-        {1002, kGerman, "Hausssteil", "-", ""},
+        {1002, kGerman, "Handtag", "-", ""},
+        {1002, kGerman, "beinhalten", "-", ""},
+        // Linking letters only between two parts, and one element at a time.
+        {1002, kGerman, "Versicherungs", "-", ""},
+        {1002, kGerman, "Lebenssversicherung", "-", ""},
         {1002, kGerman, "sHaus", "-", ""},
-        // A remainder of a few letters without a vowel.
+        // A remainder that is no word.
         {1002, kGerman, "Hausxtz", "-", ""},
         // One part alone is no compound.
         {1002, kGerman, "Haus", "-", ""},
         // Starred words and words with blanks.
-        {1002, kGerman, "Haust\xFCr*", "-", ""},
-        {1002, kGerman, "Haus T\xFCr", "-", ""},
+        {1002, kGerman, "Lebensversicherung*", "-", ""},
+        {1002, kGerman, "Leben Versicherung", "-", ""},
         // Hyphenated words of other languages; a half that is not found
         // becomes a default reading and the analysis goes on.
         {1005, "word porta | 1 | 0 | door\nword voz | 1 | 0 | voice\n", "porta-voz",
