@@ -280,6 +280,14 @@ void CEnglishModule::InflectForAgreement(CStringDyn& text, const CPlainWordHandl
     if (found) text += extra;
 }
 
+CStringDyn CEnglishModule::JoinCompound(const CNodeHandle& node, const CStringDyn& head) {
+    const std::vector<TCompoundModifier> modifiers = GermanCompoundModifiers(node);
+    if (modifiers.empty()) return CLanguageModule::JoinCompound(node, head);
+    CStringDyn text;
+    for (const TCompoundModifier& modifier : modifiers) text += modifier.text + " ";
+    return text + head;
+}
+
 void CEnglishModule::InflectWord(const CNodeHandle& node, const CNodeHandle& root,
                                  const CWordAnalyzerRef& analyzer, bool selectOnly) {
     if (node.NodeType() != kNodeWord) return;

@@ -30,6 +30,9 @@ public:
 protected:
     void InflectForAgreement(CStringDyn& text, const CPlainWordHandle& word,
                              const CNodeHandle& agreement) override;
+    // A German compound becomes an English one: its parts before the head,
+    // then the head, apart ("Konfigurationsdatei", "configuration file").
+    CStringDyn JoinCompound(const CNodeHandle& node, const CStringDyn& head) override;
 
 private:
     static constexpr int kGroupSize = 10;

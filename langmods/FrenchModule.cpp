@@ -1,6 +1,8 @@
 #include "langmods/FrenchModule.h"
 
 #include "core/CharTables.h"
+#include "lang/LanguageTable.h"
+#include "lang/WordRoutines.h"
 #include "langmods/Inflector.h"
 #include "model/ParseNode.h"
 
@@ -193,6 +195,25 @@ void CFrenchModule::CliticSteps(TVerbGroup& g) {
 void CFrenchModule::FinishTexts(CStringDyn& aux, CStringDyn& target) {
     Elide(aux);
     Elide(target);
+}
+
+CStringDyn CFrenchModule::JoinCompound(const CNodeHandle& node, const CStringDyn& head) {
+    const std::vector<TCompoundModifier> modifiers = GermanCompoundModifiers(node);
+    if (modifiers.empty()) return CRomanceModule::JoinCompound(node, head);
+    CStringDyn text = head;
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) {
+        CStringDyn modifier = it->text;
+        if (it->asWritten) {
+            text += " " + modifier;
+            continue;
+        }
+        // "de" elides before a vowel: "fichier d'installation".
+        CStringDyn de("de");
+        uint8_t joined = 0;
+        AdjustBeforeNextWord(LangFrench, de, modifier, 0, 0, joined);
+        text += " " + de + (joined ? CStringDyn() : CStringDyn(" ")) + modifier;
+    }
+    return text;
 }
 
 void CFrenchModule::InflectWord(const CNodeHandle& node, const CNodeHandle& root,

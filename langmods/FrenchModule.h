@@ -39,4 +39,9 @@ protected:
     void AuxiliarySteps(TVerbGroup& group) override;
     void CliticSteps(TVerbGroup& group) override;
     void FinishTexts(CStringDyn& aux, CStringDyn& target) override;
+    // A German compound becomes the head and its other parts after it,
+    // the nearest first, each joined by "de" ("Konfigurationsdatei",
+    // "fichier de configuration"); a name follows without it ("Debian-
+    // System", "syst\xE8me Debian").
+    CStringDyn JoinCompound(const CNodeHandle& node, const CStringDyn& head) override;
 };

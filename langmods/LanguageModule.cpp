@@ -14,9 +14,13 @@
 #include "langmods/ItalianModule.h"
 #include "langmods/PortugueseModule.h"
 #include "langmods/SpanishModule.h"
+#include "lang/LanguageTable.h"
+#include "lang/PofSTable.h"
+#include "model/CompoundUnit.h"
 #include "model/LexEntryHandle.h"
 #include "model/NodeWord.h"
 #include "model/ParseNode.h"
+#include "model/TransUnitHandle.h"
 #include "model/WordAnalyzerRef.h"
 
 namespace gen {
@@ -146,6 +150,31 @@ void CLanguageModule::GenerateForm(CStringDyn& text, const CWordHandle& word, ui
     if (extra) *extra = extraText;
 }
 
+std::vector<CLanguageModule::TCompoundModifier> CLanguageModule::GermanCompoundModifiers(
+    const CNodeHandle& node) {
+    std::vector<TCompoundModifier> modifiers;
+    // Only a compound built part by part has a unit text.
+    if (node.GetUnitText().IsEmpty()) return modifiers;
+    const CNodeWord word = node.GetWord();
+    if (word.CandidateCount() == 0 || !word.Candidate(0).IsCompound()) return modifiers;
+    if (node.GetLexWord(CNodeRef()).Language() != LangGerman) return modifiers;
+    const int32_t parts = word.Candidate(0).PartCount();
+    for (int32_t p = 1; p < parts; ++p) {
+        CNodeRef ref = TargetRef();
+        ref.pair = static_cast<int16_t>(p);
+        const CLiteralWordHandle part = node.GetLexWord(ref);
+        const CStringDyn text = CompoundPartText(part);
+        if (text.IsEmpty()) continue;
+        // A part the dictionaries do not hold has no part of speech.
+        modifiers.push_back({text, part.PofS() == kPofSUnknown});
+    }
+    return modifiers;
+}
+
+CStringDyn CLanguageModule::JoinCompound(const CNodeHandle& node, const CStringDyn& head) {
+    return node.GetUnitText() + head;
+}
+
 void CLanguageModule::InflectWordText(const CNodeHandle& node, const CNodeHandle& root,
                                       const CWordAnalyzerRef& analyzer, bool selectOnly) {
     const CStringDyn trailing = Text(node, kTrailingWords);
@@ -200,7 +229,7 @@ void CLanguageModule::InflectWordText(const CNodeHandle& node, const CNodeHandle
             SetTrue(node, kUnknownWord);
         }
     }
-    result = node.GetUnitText() + result;
+    result = JoinCompound(node, result);
     Trim(result);
     SetText(node, kTargetWord, result);
     SetTrue(node, kMorphologyDone);

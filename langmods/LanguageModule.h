@@ -73,6 +73,20 @@ protected:
     // module that generates words gives its own.
     virtual void InflectForAgreement(CStringDyn& text, const CPlainWordHandle& word,
                                      const CNodeHandle& agreement);
+    // One part of a German compound before its head, in the target
+    // language: its text, and whether it is kept as written (a name).
+    struct TCompoundModifier {
+        CStringDyn text;
+        bool asWritten = false;
+    };
+    // The parts before the head of the compound a German word node was cut
+    // into, first to last; none for any other node.
+    static std::vector<TCompoundModifier> GermanCompoundModifiers(const CNodeHandle& node);
+    // The target text of a word node whose head has the given text: a
+    // compound's other parts written before it, each followed by a hyphen.
+    // A language that builds compounds its own way gives its own.
+    virtual CStringDyn JoinCompound(const CNodeHandle& node, const CStringDyn& head);
+
     // The word-node steps that every module's InflectWord shares: the
     // preceding and trailing words, the starred words inflected with the
     // root, the unit text and the attributes written back. Number words

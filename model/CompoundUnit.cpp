@@ -130,22 +130,25 @@ CStringDyn CCompoundUnit::GetUnitText() const {
     CStringDyn result;
     const CNodeRef target = TargetRef();
     for (uint32_t i = 0; i + 1 < m_parts.GetCount(); ++i) {
-        const CLiteralWordHandle word = m_parts.GetAt(i).GetLexWord(target);
-        const CAttrTable table = word.AttrTable();
-        const CAttrValue before = table.Get(kAttrPrecedingWords);
-        const CAttrValue after = table.Get(kAttrTrailingWords);
-        CStringDyn piece;
-        if (before.Kind() == CAttrValue::kText)
-            piece = before.ToText() + " ";
-        piece += word.Root();
-        if (after.Kind() == CAttrValue::kText)
-            piece += " " + after.ToText();
-        piece.TrimLeft();
-        piece.TrimRight();
-        result += piece;
+        result += CompoundPartText(m_parts.GetAt(i).GetLexWord(target));
         result += '-';
     }
     return result;
+}
+
+CStringDyn CompoundPartText(const CLiteralWordHandle& word) {
+    const CAttrTable table = word.AttrTable();
+    const CAttrValue before = table.Get(kAttrPrecedingWords);
+    const CAttrValue after = table.Get(kAttrTrailingWords);
+    CStringDyn piece;
+    if (before.Kind() == CAttrValue::kText)
+        piece = before.ToText() + " ";
+    piece += word.Root();
+    if (after.Kind() == CAttrValue::kText)
+        piece += " " + after.ToText();
+    piece.TrimLeft();
+    piece.TrimRight();
+    return piece;
 }
 
 CAttrValue CCompoundUnit::GetDictAttr(const CNodeRef& ref, uint8_t pofs,

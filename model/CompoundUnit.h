@@ -78,3 +78,7 @@ private:
     uint16_t m_sourceHead = 0;
     uint16_t m_targetHead = 0;
 };
+
+// The target text of a part of a compound other than its head: the part's
+// root with the words its dictionary reading puts before and after it.
+CStringDyn CompoundPartText(const CLiteralWordHandle& word);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GenerationFixture.h"
 #include "langmods/GenerationVocabulary.h"
 #include "model/NodeFactory.h"
@@ -153,6 +155,38 @@ TEST(EnglishModuleTest, WordsAgreeWithTheirNodeAndKeepTheirNeighbours) {
     EXPECT_EQ(TextAttr(phrase, kTargetWord), "the house big");
     EXPECT_EQ(TextAttr(phrase, kPrecedingWords), "");
     EXPECT_EQ(TextAttr(phrase, kTrailingWords), "");
+}
+
+TEST(EnglishModuleTest, GermanCompoundsBecomeEnglishCompounds) {
+    CModuleFixture module(1000, "english.txt");
+    const struct {
+        int32_t source;
+        std::vector<TCompoundPartSpec> parts;
+        TAttrs attrs;
+        const char* target;
+    } cases[] = {
+        {1002, {{"Konfiguration", "configuration", 1, 1}, {"Datei", "file", 1, 1}}, {},
+         "configuration file"},
+        // The head takes the compound's grammar.
+        {1002,
+         {{"Konfiguration", "configuration", 1, 1}, {"Datei", "file", 1, 1}},
+         {{kNumber, kNUM_Plural}},
+         "configuration files"},
+        {1002,
+         {{"System", "system", 1, 1}, {"Verwaltung", "management", 1, 1}, {"Datei", "file", 1, 1}},
+         {},
+         "system management file"},
+        // A part kept as written (a name) stands before the head as well.
+        {1002, {{"Debian", "Debian", 0, 0xFF}, {"System", "system", 1, 1}}, {}, "Debian system"},
+        // Hyphenated words of other languages keep their hyphen.
+        {1005, {{"porta", "door", 1, 1}, {"voz", "voice", 1, 1}}, {}, "door-voice"},
+    };
+    for (const auto& c : cases) {
+        CNodeHandle root = NewRootNode();
+        CNodeHandle node = CompoundWordNode(c.source, c.parts, c.attrs);
+        module->InflectWord(node, root, CWordAnalyzerRef(), false);
+        EXPECT_EQ(TextAttr(node, kTargetWord), c.target) << c.target;
+    }
 }
 
 TEST(EnglishModuleTest, Ordinals) {

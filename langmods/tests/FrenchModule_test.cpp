@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GenerationFixture.h"
 #include "RomanceFixture.h"
 #include "langmods/GenerationVocabulary.h"
@@ -244,6 +246,44 @@ TEST(FrenchModuleTest, WordsOrdinalsAndMuteH) {
     CNodeHandle small = TargetWordNode("petit", 4, 1, {{kGender, kGEN_Feminine}});
     module->InflectWord(small, root, CWordAnalyzerRef(), false);
     EXPECT_EQ(TextAttr(small, kTargetWord), "petite");
+}
+
+TEST(FrenchModuleTest, GermanCompoundsPutTheHeadFirst) {
+    CModuleFixture module(1003, "french.txt");
+    const struct {
+        int32_t source;
+        std::vector<TCompoundPartSpec> parts;
+        TAttrs attrs;
+        const char* target;
+    } cases[] = {
+        {1002, {{"Konfiguration", "configuration", 1, 1}, {"Datei", "fichier", 1, 1}}, {},
+         "fichier de configuration"},
+        {1002,
+         {{"Konfiguration", "configuration", 1, 1}, {"Datei", "fichier", 1, 1}},
+         {{kNumber, kNUM_Plural}},
+         "fichiers de configuration"},
+        // "de" elides before a vowel.
+        {1002, {{"Installation", "installation", 1, 1}, {"Datei", "fichier", 1, 1}}, {},
+         "fichier d'installation"},
+        // The part nearest the head comes first.
+        {1002,
+         {{"System", "syst\xE8me", 1, 1},
+          {"Konfiguration", "configuration", 1, 1},
+          {"Datei", "fichier", 1, 1}},
+         {},
+         "fichier de configuration de syst\xE8me"},
+        // A name follows the head without "de".
+        {1002, {{"Debian", "Debian", 0, 0xFF}, {"System", "syst\xE8me", 1, 1}}, {},
+         "syst\xE8me Debian"},
+        // Hyphenated words of other languages keep their hyphen.
+        {1000, {{"check", "contr\xF4le", 1, 1}, {"list", "liste", 1, 1}}, {}, "contr\xF4le-liste"},
+    };
+    for (const auto& c : cases) {
+        CNodeHandle root = NewRootNode();
+        CNodeHandle node = CompoundWordNode(c.source, c.parts, c.attrs);
+        module->InflectWord(node, root, CWordAnalyzerRef(), false);
+        EXPECT_EQ(TextAttr(node, kTargetWord), c.target) << c.target;
+    }
 }
 
 TEST(FrenchModuleTest, StripReflexive) {

@@ -38,6 +38,28 @@ CNodeHandle TargetWordNode(const char* root, uint8_t pofs, uint8_t inflectionCla
     return TargetWordNodeWith(root, pofs, inflectionClass, 0, nullptr, attrs);
 }
 
+CNodeHandle CompoundWordNode(int32_t sourceLanguage, const std::vector<TCompoundPartSpec>& parts,
+                             const TAttrs& attrs) {
+    CTransUnitHandle compound;
+    for (const TCompoundPartSpec& spec : parts) {
+        CLiteralWordHandle source;
+        source.SetLiteral(CStringDyn(spec.source), spec.pofs, 0, sourceLanguage);
+        CLiteralWordHandle target;
+        target.RootRef() = spec.target;
+        target.TextRef() = spec.target;
+        target.PofSRef() = spec.pofs;
+        target.FormCodeRef() = spec.inflectionClass;
+        CNodeWord part;
+        part.AddPair(CTransUnitHandle(source, target));
+        compound.AppendCompound(part);
+    }
+    CNodeWord word;
+    word.AddPair(compound);
+    CNodeHandle node = NewWordNode(word);
+    for (const auto& attr : attrs) SetNumber(node, attr.first, attr.second);
+    return node;
+}
+
 void SetNumber(const CNodeHandle& node, uint16_t id, int32_t value) {
     node.SetAttr(gen::TargetRef(), id, CAttrValue(value));
 }

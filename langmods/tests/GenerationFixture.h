@@ -40,6 +40,19 @@ CNodeHandle TargetWordNode(const char* root, uint8_t pofs, uint8_t inflectionCla
 // ("+AspiratedH") on the target word.
 CNodeHandle TargetWordNodeWith(const char* root, uint8_t pofs, uint8_t inflectionClass,
                                uint32_t features, const char* dictAttrs, const TAttrs& attrs = {});
+// One part of a compound: its source root, and its target root, part of
+// speech (0 for a part kept as written) and class.
+struct TCompoundPartSpec {
+    const char* source;
+    const char* target;
+    uint8_t pofs;
+    uint8_t inflectionClass;
+};
+// A word node holding a compound built part by part, as the word analyser
+// builds one for a word of the source language; the last part is the head
+// and takes the numeric attributes given.
+CNodeHandle CompoundWordNode(int32_t sourceLanguage, const std::vector<TCompoundPartSpec>& parts,
+                             const TAttrs& attrs = {});
 void SetNumber(const CNodeHandle& node, uint16_t id, int32_t value);
 void SetText(const CNodeHandle& node, uint16_t id, const char* text);
 std::string TextAttr(const CNodeHandle& node, uint16_t id);
