@@ -275,6 +275,13 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kEnglish, "Siehst du die Katze?", "Do you see the cat?"},
         {kGerman, kEnglish, "Ich sehe, dass die Frau das Brot isst.", "I see that the woman eats the bread."},
         {kGerman, kEnglish, "Ich wei\xC3\x9F, dass der Hund schl\xC3\xA4""ft.", "I know that the dog sleeps."},
+        // A German compound that no dictionary holds is cut into known
+        // parts and written as an English compound; its head keeps the
+        // compound's grammar, and a name before a hyphen stays as written.
+        {kGerman, kEnglish, "Ich \xC3\xB6""ffne die Installationsdatei.", "I open the installation file."},
+        {kGerman, kEnglish, "Die Kaffeetassen sind klein.", "The coffee cups are small."},
+        {kGerman, kEnglish, "Der Paket-Manager ist neu.", "The package manager is new."},
+        {kGerman, kEnglish, "Der Ubuntu-Rechner ist neu.", "The Ubuntu machine is new."},
         // German to French.
         {kGerman, kFrench, "Das rote Auto ist gro\xC3\x9F.", "La voiture rouge est grande."},
         {kGerman, kFrench, "Die kleinen Hunde essen das Brot.", "Les petits chiens mangent le pain."},
@@ -282,6 +289,12 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kFrench, "Die Frau hat das Buch gekauft.", "La femme a achet\xC3\xA9 le livre."},
         {kGerman, kFrench, "Siehst du die Katze?", "Est-ce que tu vois le chat?"},
         {kGerman, kFrench, "Ich sehe, dass die Frau das Brot isst.", "Je vois que la femme mange le pain."},
+        // A German compound becomes its head, then "de" and the other part;
+        // the head gives the gender.
+        {kGerman, kFrench, "Ich \xC3\xB6""ffne die Installationsdatei.", "J'ouvre le fichier d'installation."},
+        {kGerman, kFrench, "Die Kaffeetassen sind klein.", "Les tasses de caf\xC3\xA9 sont petites."},
+        {kGerman, kFrench, "Der Paket-Manager ist neu.", "Le gestionnaire de paquet est nouveau."},
+        {kGerman, kFrench, "Der Ubuntu-Rechner ist neu.", "La machine Ubuntu est nouvelle."},
         // The German preterite is the pass\xC3\xA9 compos\xC3\xA9; "sie" with a verb
         // in the singular is "elle", the polite "Sie" takes its verb in
         // the second person plural.
