@@ -98,11 +98,16 @@ bool CWordAnalyzer::SplitGermanCompound(const CStringDyn& word,
         }
         return slot;
     };
-    // A word written small is no noun: its head is not one either.
-    const auto first = static_cast<unsigned char>(word[0]);
-    const uint8_t headRoles = LowerCaseMap[first] == first && UpperCaseMap[first] != first
-                                  ? kCompoundOtherHead
-                                  : kCompoundNounHead | kCompoundOtherHead;
+    // A word written small is no noun, so its head is not one either; after
+    // a hyphen the stretch that holds the head decides ("root-Konto").
+    auto headRolesAt = [&](uint16_t at) {
+        uint16_t start = at;
+        while (start > 0 && word[static_cast<uint16_t>(start - 1)] != '-') --start;
+        const auto first = static_cast<unsigned char>(word[start]);
+        return LowerCaseMap[first] == first && UpperCaseMap[first] != first
+                   ? static_cast<uint8_t>(kCompoundOtherHead)
+                   : static_cast<uint8_t>(kCompoundNounHead | kCompoundOtherHead);
+    };
 
     // The cheapest way found to reach each position where a part begins:
     // the part before it, and whether that part is kept as written.
@@ -119,7 +124,7 @@ bool CWordAnalyzer::SplitGermanCompound(const CStringDyn& word,
     for (uint16_t i = 0; i < n; ++i) {
         if (!steps[i].reached) continue;
         // The head: the rest of the word, the longest one first.
-        if (i != 0 && n - i >= kShortestPart && (rolesOf(i, n) & headRoles) != 0) {
+        if (i != 0 && n - i >= kShortestPart && (rolesOf(i, n) & headRolesAt(i)) != 0) {
             const TCost cost = steps[i].cost.Plus(false);
             if (!whole.reached || cost < whole.cost) whole = TStep{true, cost, i, n, false};
         }

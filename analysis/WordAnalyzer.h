@@ -194,8 +194,9 @@ public:
     // Where the parts of a German word lie: the fewest parts, each a known
     // word of four letters or more (or a stretch between hyphens kept as
     // written), joined by linking elements ("s", "es", "n", "en", "e") or
-    // hyphens, the last a known noun or adjective, as long as it can be.
-    // False when the word cannot be cut so, or after an error.
+    // hyphens, the last a known noun or adjective (an adjective where the
+    // word or its last stretch between hyphens is written small), as long
+    // as it can be. False when the word cannot be cut so, or after an error.
     bool SplitGermanCompound(const CStringDyn& word, std::vector<TCompoundSpan>& spans);
     // The readings of one part of a compound, cross-references resolved.
     bool LookUpCompoundPart(const CStringDyn& text, CLexEntryHandle& part);

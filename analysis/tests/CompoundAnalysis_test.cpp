@@ -111,6 +111,11 @@ TEST(CompoundAnalysisTest, WordsAreCutIntoKnownParts) {
         {1002, kGerman, "systemfrei", "systemfrei=sistema-libre*/4; System=sistema/1; frei=libre/4",
          "0+6:1/1 6+4:2/1"},
         {1002, kGerman, "systemdatei", "-", ""},
+        {1002, kGerman, "debian-Systemdatei",
+         "debian-Systemdatei=debian-sistema-archivo*/1; debian=debian/0; System=sistema/1; "
+         "Datei=archivo/1",
+         "0+6:1/1 7+6:2/1 13+5:3/1"},
+        {1002, kGerman, "Debian-systemdatei", "-", ""},
         // Real words that are no compounds: a part of three letters or fewer
         // only links ("Haus-t\xFCr", "Tag-es-zeit", "Hand-tag"), and a verb
         // ends no compound ("Bein-halten").
