@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "GenerationFixture.h"
 #include "langmods/GenerationVocabulary.h"
 #include "model/NodeFactory.h"
@@ -159,12 +157,7 @@ TEST(EnglishModuleTest, WordsAgreeWithTheirNodeAndKeepTheirNeighbours) {
 
 TEST(EnglishModuleTest, GermanCompoundsBecomeEnglishCompounds) {
     CModuleFixture module(1000, "english.txt");
-    const struct {
-        int32_t source;
-        std::vector<TCompoundPartSpec> parts;
-        TAttrs attrs;
-        const char* target;
-    } cases[] = {
+    CheckCompounds(module, {
         {1002, {{"Konfiguration", "configuration", 1, 1}, {"Datei", "file", 1, 1}}, {},
          "configuration file"},
         // The head takes the compound's grammar.
@@ -180,13 +173,7 @@ TEST(EnglishModuleTest, GermanCompoundsBecomeEnglishCompounds) {
         {1002, {{"Debian", "Debian", 0, 0xFF}, {"System", "system", 1, 1}}, {}, "Debian system"},
         // Hyphenated words of other languages keep their hyphen.
         {1005, {{"porta", "door", 1, 1}, {"voz", "voice", 1, 1}}, {}, "door-voice"},
-    };
-    for (const auto& c : cases) {
-        CNodeHandle root = NewRootNode();
-        CNodeHandle node = CompoundWordNode(c.source, c.parts, c.attrs);
-        module->InflectWord(node, root, CWordAnalyzerRef(), false);
-        EXPECT_EQ(TextAttr(node, kTargetWord), c.target) << c.target;
-    }
+    });
 }
 
 TEST(EnglishModuleTest, Ordinals) {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "GenerationFixture.h"
 #include "RomanceFixture.h"
 #include "langmods/GenerationVocabulary.h"
@@ -250,12 +248,7 @@ TEST(FrenchModuleTest, WordsOrdinalsAndMuteH) {
 
 TEST(FrenchModuleTest, GermanCompoundsPutTheHeadFirst) {
     CModuleFixture module(1003, "french.txt");
-    const struct {
-        int32_t source;
-        std::vector<TCompoundPartSpec> parts;
-        TAttrs attrs;
-        const char* target;
-    } cases[] = {
+    CheckCompounds(module, {
         {1002, {{"Konfiguration", "configuration", 1, 1}, {"Datei", "fichier", 1, 1}}, {},
          "fichier de configuration"},
         {1002,
@@ -277,13 +270,7 @@ TEST(FrenchModuleTest, GermanCompoundsPutTheHeadFirst) {
          "syst\xE8me Debian"},
         // Hyphenated words of other languages keep their hyphen.
         {1000, {{"check", "contr\xF4le", 1, 1}, {"list", "liste", 1, 1}}, {}, "contr\xF4le-liste"},
-    };
-    for (const auto& c : cases) {
-        CNodeHandle root = NewRootNode();
-        CNodeHandle node = CompoundWordNode(c.source, c.parts, c.attrs);
-        module->InflectWord(node, root, CWordAnalyzerRef(), false);
-        EXPECT_EQ(TextAttr(node, kTargetWord), c.target) << c.target;
-    }
+    });
 }
 
 TEST(FrenchModuleTest, StripReflexive) {

@@ -1,6 +1,10 @@
 #include "GenerationFixture.h"
 
+#include <gtest/gtest.h>
+
 #include "core/NamedAttrList.h"
+#include "langmods/GenerationVocabulary.h"
+#include "model/WordAnalyzerRef.h"
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
 #include "model/TransUnitHandle.h"
@@ -58,6 +62,15 @@ CNodeHandle CompoundWordNode(int32_t sourceLanguage, const std::vector<TCompound
     CNodeHandle node = NewWordNode(word);
     for (const auto& attr : attrs) SetNumber(node, attr.first, attr.second);
     return node;
+}
+
+void CheckCompounds(CModuleFixture& module, const std::vector<TCompoundCase>& cases) {
+    for (const TCompoundCase& c : cases) {
+        CNodeHandle root = NewRootNode();
+        CNodeHandle node = CompoundWordNode(c.source, c.parts, c.attrs);
+        module->InflectWord(node, root, CWordAnalyzerRef(), false);
+        EXPECT_EQ(TextAttr(node, gen::kTargetWord), c.target) << c.target;
+    }
 }
 
 void SetNumber(const CNodeHandle& node, uint16_t id, int32_t value) {

@@ -53,6 +53,15 @@ struct TCompoundPartSpec {
 // and takes the numeric attributes given.
 CNodeHandle CompoundWordNode(int32_t sourceLanguage, const std::vector<TCompoundPartSpec>& parts,
                              const TAttrs& attrs = {});
+// A compound word node and the target text the module gives it.
+struct TCompoundCase {
+    int32_t source;
+    std::vector<TCompoundPartSpec> parts;
+    TAttrs attrs;
+    const char* target;
+};
+// Inflects each case's compound node with the module and checks its text.
+void CheckCompounds(CModuleFixture& module, const std::vector<TCompoundCase>& cases);
 void SetNumber(const CNodeHandle& node, uint16_t id, int32_t value);
 void SetText(const CNodeHandle& node, uint16_t id, const char* text);
 std::string TextAttr(const CNodeHandle& node, uint16_t id);
