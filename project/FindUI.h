@@ -42,6 +42,9 @@ public:
     // Stores the histories and options in the settings and hides the
     // dialog; it lives on for the next Find or Replace.
     void CloseDialog();
+    // Escape and the close box close as Cancel and Close do, keeping the
+    // histories and options.
+    void CloseByUser() override { CloseDialog(); }
     void ShowHelp();
 
     // Any change of text or option starts a new search cycle.

@@ -23,9 +23,12 @@ public:
     void reject() override {
         if (auto* d = dynamic_cast<ModalDialog*>(Owner()))
             d->EndDialog(ret::kCancel);
+        else if (auto* m = dynamic_cast<Dialog*>(Owner()))
+            m->CloseByUser();
         else
             QDialog::reject();
     }
+    void HideDialog() { QDialog::reject(); }
 };
 } // namespace
 
@@ -42,6 +45,8 @@ Dialog::Dialog(Window* parent, uint16_t resourceId) : Window(parent, resourceId)
 Dialog::Dialog(Window* parent) : Dialog(parent, 0) {}
 
 Dialog::~Dialog() = default;
+
+void Dialog::CloseByUser() { static_cast<DialogBridge*>(Widget())->HideDialog(); }
 
 ModalDialog::ModalDialog(Window* parent, uint16_t resourceId) : Dialog(parent, resourceId) {
     static_cast<QDialog*>(Widget())->setModal(true);

@@ -15,6 +15,11 @@ public:
     // A dialog without resource.
     explicit Dialog(Window* parent);
     ~Dialog() override;
+
+    // Escape or the close box on a modeless dialog. The default hides it; a
+    // dialog that keeps what was typed (histories, choices) closes its own
+    // way. Modal dialogs end with ret::kCancel instead.
+    virtual void CloseByUser();
 };
 
 class ModalDialog : public Dialog {

@@ -180,6 +180,21 @@ TEST_F(FindUITest, ReplaceAllReplacesShowsCloseAndTheSettingsKeepWhatWasUsed) {
     EXPECT_TRUE(again.SelectionOnlyBox().IsChecked());
 }
 
+TEST_F(FindUITest, EscapeOrTheCloseBoxKeepsTheHistoriesLikeCancel) {
+    OpenActive({"A cat and a cat. "});
+    CFindUI& dialog = Make(false);
+    BoxRecorder boxes(sv::ret::kYes);
+    FindText(dialog, "cat");
+    dialog.FindNext();
+    dialog.MatchCaseBox().Check(true);
+    // What the window layer calls for Escape and the close box.
+    dialog.CloseByUser();
+    EXPECT_FALSE(dialog.IsVisible());
+    EXPECT_EQ(m_settings.findCount, 1);
+    EXPECT_EQ(m_settings.findHistory[0], CStringDyn("cat"));
+    EXPECT_TRUE(m_settings.matchCase);
+}
+
 TEST_F(FindUITest, AnotherSelectionWhenTheDialogComesBackStartsANewCycle) {
     CProjectWin& win = OpenActive({"One cat. ", "Two cat. ", "Three cat. "});
     CFindUI& dialog = Make(false);
