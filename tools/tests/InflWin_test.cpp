@@ -128,13 +128,13 @@ TEST_F(InflWinTest, ATypedInflectedFormSelectsItsCategoryAndRowAndIsDrawnBold) {
 
 TEST_F(InflWinTest, AWordNoDictionaryHoldsIsReportedAndTheNearestHeadwordShown) {
     CInflWin& win = Open();
-    win.OpenWord(CStringDyn("housezz"), true);
+    win.OpenWord(CStringDyn("walkzz"), true);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text, "The word 'housezz' not found.");
+    EXPECT_EQ(m_boxes.Boxes()[0].text, "The word 'walkzz' not found.");
     EXPECT_EQ(Text(win.Panel().CurrentWord()), Text(win.Panel().List().CurrentWord()));
     EXPECT_FALSE(win.SourceRoot().IsEmpty());
     // Without the report flag nothing is shown.
-    win.SetWord(CStringDyn("housezz"), false);
+    win.SetWord(CStringDyn("walkzz"), false);
     EXPECT_FALSE(win.LookUp(false));
     EXPECT_EQ(m_boxes.Boxes().size(), 1u);
 }
