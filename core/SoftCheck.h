@@ -1,11 +1,14 @@
 #pragma once
-// QZ_CHECK(cond): an invariant the code relies on. In debug and sanitizer
-// builds a broken invariant is reported with file and line and the process
-// aborts, so a test fails at the spot; in release builds it is logged once
-// through OutputMessage and the caller goes on with the neutral answer it
-// already gives. Use as `if (!QZ_CHECK(cond)) return neutral;`.
-namespace qzcheck {
-bool Failed(const char* cond, const char* file, int line);
-}
+// QZ_CHECK(cond), the check of an invariant, for the libraries from core
+// up: the one of platform/check/SoftCheck.h (debug and sanitizer builds
+// abort at a broken invariant with file and line; release builds report it
+// and the caller goes on with its neutral answer). Use as
+// `if (!QZ_CHECK(cond)) return neutral;`.
+#include "platform/check/SoftCheck.h"
 
-#define QZ_CHECK(cond) ((cond) ? true : ::qzcheck::Failed(#cond, __FILE__, __LINE__))
+namespace qzcheck {
+// Sends the text of a broken invariant in release builds through
+// OutputMessage, as every other text core shows. The program calls it once
+// at start; until then the text goes to stderr.
+void ReportThroughOutputMessage();
+}

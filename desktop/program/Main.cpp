@@ -20,6 +20,7 @@
 #include "app/Messages.h"
 #include "app/TransApp.h"
 #include "app/UiResources.h"
+#include "core/SoftCheck.h"
 #include "desktop/ProjectOpening.h"
 #include "desktop/ToolCommands.h"
 #include "engine/EngineServer.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     InstallMessageOutput();
+    qzcheck::ReportThroughOutputMessage();
     InstallEngineAccess();
     InstallProjectOpening();
     InstallToolCommands();
