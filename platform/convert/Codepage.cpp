@@ -1,5 +1,7 @@
 #include "platform/convert/Codepage.h"
 
+#include "platform/check/SoftCheck.h"
+
 namespace mdfconv {
 namespace {
 
@@ -13,6 +15,8 @@ constexpr uint16_t kHigh[32] = {
 // Decodes one UTF-8 character at `pos`; answers false for a malformed one,
 // leaving `pos` past its first byte.
 bool DecodeUtf8(std::string_view s, size_t& pos, uint32_t& code) {
+    // Callers stop at the end of the text.
+    if (!QZ_CHECK(pos < s.size())) return false;
     const unsigned char b0 = static_cast<unsigned char>(s[pos++]);
     if (b0 < 0x80) {
         code = b0;

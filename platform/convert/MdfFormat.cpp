@@ -1,5 +1,6 @@
 #include "platform/convert/MdfFormat.h"
 
+#include "platform/check/SoftCheck.h"
 #include "platform/convert/MdfErrors.h"
 
 #include <cctype>
@@ -275,13 +276,18 @@ std::string WriteMdf(const Document& doc) {
             if (fonts.emplace(key, kFirstFont + static_cast<int>(order.size())).second) order.push_back(key);
         }
     }
+    // The number of a font of the table, which holds every run's font.
+    auto numberOf = [&fonts](const std::pair<std::string, int>& key) {
+        const auto at = fonts.find(key);
+        return QZ_CHECK(at != fonts.end()) ? at->second : kFirstFont;
+    };
 
     std::string out = "<dx0s\"MDF file\">";
     out += "<da0" + TextValue(doc.name) + ">";
     out += "<db0" + Signed8(39600) + Signed8(30600) + "><dc0l0>";
     // The font added last comes first, as in the program's own font tables.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        out += "<dh0" + Number4(fonts[*it]) + TextValue(CleanFaceName(it->first)) + "s\"\"" +
+        out += "<dh0" + Number4(numberOf(*it)) + TextValue(CleanFaceName(it->first)) + "s\"\"" +
                Number4(it->second) + "s\"\">";
     }
     out += "<de0" + Number4(kNormalStyle) + Number4(kNormalStyle) + Number4(0) + "s\"Normal\"l1><df0>";
@@ -300,7 +306,7 @@ std::string WriteMdf(const Document& doc) {
             if (f.bold != cur.bold) out += f.bold ? "<ca1l1>" : "<ca1l0>";
             if (f.italic != cur.italic) out += f.italic ? "<cb1l1>" : "<cb1l0>";
             if (f.underline != cur.underline) out += f.underline ? "<ck1n0001n0000>" : "<ck1n0000n0000>";
-            if (HasFont(f) && FontKey(f) != FontKey(cur)) out += "<cg1" + Number4(fonts[FontKey(f)]) + ">";
+            if (HasFont(f) && FontKey(f) != FontKey(cur)) out += "<cg1" + Number4(numberOf(FontKey(f))) + ">";
             cur = f;
             if (HasFont(cur)) {
                 const auto key = FontKey(cur);

@@ -1,5 +1,6 @@
 #include "platform/convert/RtfFormat.h"
 
+#include "platform/check/SoftCheck.h"
 #include "platform/convert/Codepage.h"
 #include "platform/convert/MdfErrors.h"
 
@@ -357,7 +358,11 @@ std::string WriteRtf(const Document& doc) {
             if (f.italic) words += "\\i";
             if (f.underline) words += "\\ul";
             const std::string face = CleanFaceName(f.face);
-            if (!face.empty()) words += "\\f" + std::to_string(faceIndex[face]);
+            if (!face.empty()) {
+                // Every face of a run went into the font table above.
+                const auto at = faceIndex.find(face);
+                if (QZ_CHECK(at != faceIndex.end())) words += "\\f" + std::to_string(at->second);
+            }
             if (f.halfPoints > 0) words += "\\fs" + std::to_string(f.halfPoints);
             if (words.empty()) {
                 AppendRtfText(out, r.text, true);

@@ -1,5 +1,6 @@
 #include "platform/kit/Database.h"
 
+#include "platform/check/SoftCheck.h"
 #include "platform/kit/Kit.h"
 #include "platform/kit/StoreFault.h"
 
@@ -456,8 +457,9 @@ bool Database::Unpark(const std::string& path, DatabaseKind kind, const FileStam
     auto& parked = ParkedDatabases();
     auto it = std::find_if(parked.begin(), parked.end(),
                            [this](const std::shared_ptr<Database>& db) { return db.get() == this; });
-    // The caller holds a reference of its own, so this is not the last.
-    if (it != parked.end()) parked.erase(it);
+    // A database is marked parked only while the list holds it. The caller
+    // holds a reference of its own, so this is not the last.
+    if (QZ_CHECK(it != parked.end())) parked.erase(it);
     m_parked = false;
     // Under another name the file may have been renamed: SQLite names its
     // journal after the name the connection was opened with. A file changed

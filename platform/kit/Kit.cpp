@@ -1,5 +1,6 @@
 #include "platform/kit/Kit.h"
 
+#include "platform/check/SoftCheck.h"
 #include "platform/kit/Database.h"
 
 #include <memory>
@@ -128,6 +129,8 @@ int OpenMember(int number, const std::string& name, FileKind kind, Mode mode, co
         if (error == NotKitFile) error = FileNotFound;
     }
     if (error != Ok) return error;
+    // Nothing above takes a file number: the one found free is free still.
+    if (!QZ_CHECK(CheckFree(number) == Ok)) return BadFileNumber;
     Install(number, kind, std::move(db), member, readOnly, name);
     return Ok;
 }

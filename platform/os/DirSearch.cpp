@@ -1,5 +1,6 @@
 #include "platform/os/DirSearch.h"
 
+#include "platform/check/SoftCheck.h"
 #include "platform/os/Path.h"
 
 #include <algorithm>
@@ -52,6 +53,8 @@ std::string DirSearch::First(const std::string& pattern) {
         mask = native.substr(slash + 1);
     }
     std::string dirPath = folder.empty() ? std::string(".") : ResolvePath(folder);
+    // A folder part holds at least its "/", and resolving keeps a name non-empty.
+    if (!QZ_CHECK(!dirPath.empty())) return {};
     DIR* dir = opendir(dirPath.c_str());
     if (!dir) return {};
     while (dirent* e = readdir(dir)) {
@@ -69,6 +72,8 @@ std::string DirSearch::First(const std::string& pattern) {
 }
 
 std::string DirSearch::Next() {
+    // The position steps only over names taken and goes back with them.
+    if (!QZ_CHECK(m_next <= m_names.size())) return {};
     if (!m_running || m_next >= m_names.size()) return {};
     return m_names[m_next++];
 }

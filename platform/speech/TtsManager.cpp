@@ -15,6 +15,8 @@
 //    stop ends the synthesis at the next one.
 #include "platform/speech/TtsManager.h"
 
+#include "platform/check/SoftCheck.h"
+
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <new>
 #include <string>
 #include <dlfcn.h>
@@ -167,6 +170,9 @@ int32_t StartEspeak(bool toFile) {
 }
 
 void FreeEngine(Engine* e) {
+    // The speaking call lets go of its engine before it frees it, and each
+    // engine counted at its start is freed once.
+    if (!QZ_CHECK(State().speaking != e && State().engines > 0)) return;
     if (e->wav) {
         WriteWavHeader(*e);
         std::fclose(e->wav);
@@ -182,7 +188,9 @@ Engine* Valid(TtsEngine handle) { return handle ? reinterpret_cast<Engine*>(hand
 
 // Sets espeak-ng to the engine's voice and values.
 int32_t Apply(Engine& e) {
-    const std::string name = e.language + (Clamp9(e.voice) > 1 ? std::string("+") + kVariants[Clamp9(e.voice) - 1] : "");
+    const int variant = Clamp9(e.voice) - 1;
+    if (!QZ_CHECK(variant >= 0 && variant < int(std::size(kVariants)))) return kTtsSpeechFailed;
+    const std::string name = e.language + (variant > 0 ? std::string("+") + kVariants[variant] : "");
     if (espeak_ng_SetVoiceByName(name.c_str()) != ENS_OK && espeak_ng_SetVoiceByName(e.language.c_str()) != ENS_OK)
         return kTtsSpeechFailed;
     espeak_ng_SetParameter(espeakVOLUME, Clamp9(e.volume) * 100 / 8, 0);

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/check/SoftCheck.h"
 #include "platform/sv/QtBridge.h"
 #include "platform/sv/Resource.h"
 
@@ -55,6 +56,9 @@ ModalDialog::ModalDialog(Window* parent, uint16_t resourceId) : Dialog(parent, r
 ModalDialog::ModalDialog(Window* parent) : ModalDialog(parent, 0) {}
 
 int16_t ModalDialog::Execute() {
+    // A dialog runs once at a time: nothing the program does while it runs
+    // asks the same dialog to run again.
+    if (!QZ_CHECK(!m_inExecute)) return ret::kCancel;
     m_ended = false;
     m_inExecute = true;
     static_cast<QDialog*>(Widget())->exec();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/check/SoftCheck.h"
 #include "platform/sv/QtBridge.h"
 #include "platform/sv/Resource.h"
 
@@ -34,6 +35,8 @@ Window::~Window() {
 }
 
 void Window::AttachWidget(QWidget* widget, bool ownDrawn) {
+    // Each kind of window makes its one widget in its constructor.
+    if (!QZ_CHECK(widget != nullptr && m_widget == nullptr)) return;
     m_widget = widget;
     // A widget that Qt deletes with its parent leaves the window without one
     // instead of with a dangling pointer.
