@@ -1,5 +1,7 @@
 #include "app/BusyPointer.h"
 
+#include "core/SoftCheck.h"
+
 CBusyPointer::CBusyPointer(sv::Window* window, bool capture) : m_window(window), m_capture(capture) {
     m_timer.SetTimeout(kTickMs);
     m_timer.SetTimeoutHdl([this] {
@@ -17,6 +19,9 @@ void CBusyPointer::AddPointer(uint16_t resourceId) {
 
 void CBusyPointer::ShowNext() {
     if (m_count == 0 || !m_window)
+        return;
+    // The next one wraps round the pointers added, which only grow.
+    if (!QZ_CHECK(m_next >= 0 && m_next < m_count))
         return;
     m_window->SetPointer(m_pointers[size_t(m_next)]);
     m_next = (m_next + 1) % m_count;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Messages.h"
+#include "core/SoftCheck.h"
 #include "platform/sv/HelpPopup.h"
 #include "platform/sv/Resource.h"
 
@@ -128,6 +129,9 @@ void CBitmapButton::Show(const sv::Bitmap* b) {
 
 void CBitmapButton::Paint(const sv::Rectangle&) {
     m_hover.Stop();
+    // Always one of the button's own pictures.
+    if (!QZ_CHECK(m_shown != nullptr))
+        return;
     DrawBitmap(sv::Point{0, 0}, *m_shown);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/Messages.h"
 #include "core/FileSystem.h"
+#include "core/SoftCheck.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "platform/sv/Application.h"
@@ -212,6 +213,9 @@ bool CSpeechClient::Speak(const CStringDyn& text, bool withCallback) {
         s.stop = true;
         return false;
     }
+    // A started client has its library and its engine.
+    if (!QZ_CHECK(m_library && m_engine != 0))
+        return false;
     m_library->m_selectEngine(m_engine, 1, 1);
     m_library->m_setCallback(m_engine, withCallback ? 1 : 0, withCallback ? ProgressCallback : nullptr);
     const std::string utf8 = sv::Utf8FromAnsi(std::string_view(text.c_str(), size_t(text.Length())));

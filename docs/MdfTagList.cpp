@@ -2,6 +2,7 @@
 
 #include "core/AllocFault.h"
 #include "core/OutputMessage.h"
+#include "core/SoftCheck.h"
 #include "docs/MdfText.h"
 
 #include <new>
@@ -130,7 +131,12 @@ void CMdfTagList::AppendAll(const CMdfTagList& list) {
 
 int CMdfTagList::Position(std::uint16_t code) const {
     if (!m_body || !m_body->BuildIndex()) return -1;
-    return m_body->m_index[code];
+    // Codes come from FindIndex; the index is built again after every change
+    // of the tags (Edit clears it), so what it holds is a tag of the list.
+    if (!QZ_CHECK(code < kCodeCount)) return -1;
+    const int pos = m_body->m_index[code];
+    if (!QZ_CHECK(pos < static_cast<int>(m_body->m_tags.size()))) return -1;
+    return pos;
 }
 
 CMdfTag CMdfTagList::Find(char group, char code) const {

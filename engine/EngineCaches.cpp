@@ -1,5 +1,6 @@
 #include "engine/EngineCaches.h"
 
+#include "core/SoftCheck.h"
 #include "lang/LanguageTable.h"
 
 template <typename Value>
@@ -123,6 +124,9 @@ bool TDirectionKeyedCache<Value>::Add(const CStringDyn& name, const Value& value
     if (m_free.GetCount() > 0) {
         position = m_free.GetAt(m_free.GetCount() - 1);
         m_free.RemoveAt(m_free.GetCount() - 1);
+        // A freed position lies among the items and holds nothing.
+        if (!QZ_CHECK(position < m_items.GetCount() && !m_items.GetAt(position).live))
+            return true; // the entry is not kept
         m_items.SetAt(position, item);
     } else {
         if (m_items.GetCount() >= kMaxItems)

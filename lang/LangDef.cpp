@@ -2,6 +2,7 @@
 
 #include "core/ChoiceList.h"
 #include "core/FileSystem.h"
+#include "core/SoftCheck.h"
 #include "core/TextReader.h"
 #include "lang/PofSTable.h"
 #include "lang/RuleSymbolAccess.h"
@@ -109,6 +110,9 @@ CStringDyn LangDefCode(int32_t windowsLanguageId) {
     size_t position = 0;
     for (size_t i = 0; i < std::size(kLangDefCodes); ++i)
         if (kLangDefCodes[i].windowsId == windowsLanguageId) position = i;
+    // The codes are made from the same list, one for one.
+    if (!QZ_CHECK(position < LangDefCodes().size()))
+        return CStringDyn();
     return LangDefCodes()[position];
 }
 

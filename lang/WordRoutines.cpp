@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/CharTables.h"
+#include "core/SoftCheck.h"
 #include "lang/LangFormTable.h"
 
 namespace {
@@ -399,6 +400,9 @@ void AnalyzeCaseAndAccents(const CLangString& word, uint8_t& caseKind, uint8_t& 
         } else if (language == LangGerman) {
             // A letter that the accent-free German form writes as two letters
             // (a-umlaut as "ae", sharp s as "ss") takes two places.
+            // Each such letter made the marks one longer as it moved them on.
+            if (!QZ_CHECK(i + shift < marks.size()))
+                break;
             marks[i + shift] = mark;
             if (mark == '"' || mark == 'E' || mark == 'e' || mark == 'S' || mark == 's') {
                 marks.insert(i + shift, 1, mark);

@@ -283,6 +283,8 @@ CLangString CInflector::ApplyChange(const CLangString& word, const CLangString& 
         removed = e.size();
     }
     if (c.empty() || position == std::string::npos) return word;
+    // Every way of placing the change above stays inside the word.
+    if (!QZ_CHECK(position <= w.size())) return word;
     w.erase(position, removed);
     const std::size_t brace = c.find('{');
     if (brace != std::string::npos) c.erase(brace);

@@ -5,6 +5,7 @@
 
 #include "core/AllocFault.h"
 #include "core/OutputMessage.h"
+#include "core/SoftCheck.h"
 #include "model/LiteralWordHandle.h"
 #include "model/NodeWord.h"
 #include "model/ParseNode.h"
@@ -56,6 +57,9 @@ void CNodeHandle::Release() {
     if (node == nullptr)
         return;
     m_node = nullptr;
+    // This handle was one of the references counted.
+    if (!QZ_CHECK(node->m_refs > 0))
+        return;
     --node->m_refs;
     if (node->m_refs == 0) {
         delete node;
@@ -167,7 +171,9 @@ void CNodeHandle::Unlink() {
     CParseNode* node = m_node;
     const CNodeHandle parent = node->m_parent; // keeps the parent while it changes
     node->m_parent.Release();
-    --parent.m_node->m_links;
+    // The node was one of the parent's children, counted when linked.
+    if (QZ_CHECK(parent.m_node->m_links > 0))
+        --parent.m_node->m_links;
     if (parent.m_node->m_firstChild == *this)
         parent.m_node->m_firstChild = node->m_next;
     const CNodeHandle prev = node->m_prev;
