@@ -107,7 +107,8 @@ function(qz_tests lib)
       PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
   endif()
   target_link_libraries(${exe} PRIVATE ${support_lib} ${lib} ${Q_LIBS} GTest::gtest GTest::gtest_main)
-  target_precompile_headers(${exe} PRIVATE <gtest/gtest.h>)
+  target_precompile_headers(${exe} REUSE_FROM qz_gtest_pch)
+  target_compile_options(${exe} PRIVATE -fPIC)
   qz_unoptimised(${exe})
   # g++ 12 reports copies of std::string inlined into test bodies as out of
   # bounds or overflowing (known false positives of that release); the
@@ -190,3 +191,15 @@ function(qz_screenshots program source)
             "-DPROGRAM=${QZ_PROGRAM_DIR}" "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/${Q_NAME}-shots"
             -DNAME=${Q_NAME} -DCOUNT=${Q_COUNT} -P "${CMAKE_SOURCE_DIR}/app/demo/OptionsShotsTest.cmake")
 endfunction()
+
+# One precompiled GoogleTest header serves every test program: compiling it
+# once per program cost each build about a minute of CPU time. The test
+# programs compile with the same flags as this target (-fPIC everywhere,
+# since Qt asks it of the programs that use it); should they differ, g++
+# says so (-Winvalid-pch, added with the header) and parses the header
+# itself, which is slower but still right.
+add_library(qz_gtest_pch OBJECT "${CMAKE_SOURCE_DIR}/cmake/GTestPch.cpp")
+target_link_libraries(qz_gtest_pch PRIVATE GTest::gtest)
+target_precompile_headers(qz_gtest_pch PRIVATE <gtest/gtest.h>)
+target_compile_options(qz_gtest_pch PRIVATE -fPIC)
+qz_unoptimised(qz_gtest_pch)
