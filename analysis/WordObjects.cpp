@@ -263,6 +263,8 @@ CNodeWordArray CWordAnalyzer::AnalyzeWord(const CStringDyn& text, uint8_t firstW
             }
             if (known && m_scratch.WordCount() != 0) {
                 CNodeWord word = BuildNodeWord(phrases);
+                // The part as written, which a phrase's pattern meets.
+                word.SetAttr(CNodeRef(), kAttrLiteralWord, CAttrValue(parts[p]));
                 if (tests.allCapitals) word.SetAttr(CNodeRef(), kAttrAllCaps, True());
                 words.Add(word);
                 AddPronounWords(words, tests.allCapitals, phrases);

@@ -103,9 +103,10 @@ TEST(WordAnalyzerTest, WordsBecomeWordObjects) {
         {"256", 0, "Word(Unknown((256, 256), 0)) C A L=256"},
         {"-3", 0, "Word(Unknown((-3, -3), 0)) C A L=-3"},
         {"12th", 0, "Word(Unknown((12th, 12th), 0)) C L=12th"},
-        // A contraction gives one object per part; the whole word is not added.
-        {"can't", 0, "Word(Unknown((can, poder), 0)) L=can | Word(Unknown((not, no), 0))"},
-        {"CAN'T", 0, "Word(Unknown((can, poder), 0)) C A L=CAN | Word(Unknown((not, no), 0)) A"},
+        // A contraction gives one object per part, each with its text as
+        // written (which phrase patterns meet); the whole word is not added.
+        {"can't", 0, "Word(Unknown((can, poder), 0)) L=can | Word(Unknown((not, no), 0)) L=not"},
+        {"CAN'T", 0, "Word(Unknown((can, poder), 0)) C A L=CAN | Word(Unknown((not, no), 0)) A L=not"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.word) + (c.firstWord ? " (first word)" : ""));

@@ -196,6 +196,51 @@ TEST_F(LexiconTest, OneWayPairingsAndMergedRepeats) {
                                }));
 }
 
+// A source phrase is matched against the words the analyser makes of the
+// text, which splits contractions: its pattern is written split the same way
+// ("no entanto" as "em o entanto", "al menos" as "a el menos"), while the
+// translation into the language keeps the contracted form.
+TEST(LexiconPhrases, ContractionsInASourcePhraseAreSplit) {
+    struct TCase {
+        int32_t languageB;
+        const char* line;
+        const char* forward;
+        const char* back;
+    };
+    const TCase cases[] = {
+        {1005, "Adv  however  =  no entanto\n", "however|5|0|no entanto||",
+         "entanto|5|0|however||em o entanto"},
+        {1005, "Adv  at least  =  pelo menos\n", "least|5|0|pelo menos||at least",
+         "menos|5|0|at least||por o menos"},
+        {1005, "Prep  along  =  ao longo de\n", "along|6|0|ao longo de||",
+         "longo|6|0|along||a o longo de"},
+        {kSpanish, "Adv  at least  =  al menos\n", "least|5|0|al menos||at least",
+         "menos|5|0|at least||a el menos"},
+        // English contractions are split as the analyser splits them too.
+        {kSpanish, "Verb  can't stand  >  no soportar\n", "stand|3|0|no soportar||can not stand", ""},
+        // Words that are no contraction stay as they are.
+        {1005, "Adv  in general  =  em geral\n", "general|5|0|em geral||in general",
+         "geral|5|0|in general||em geral"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        CLexicon lexicon(kEnglish, c.languageB);
+        std::string error;
+        ASSERT_TRUE(lexicon.AddSource(c.line, "a.txt", error)) << error;
+        for (const bool forward : {true, false}) {
+            TLexiconDictionary out;
+            lexicon.Convert(forward, out, nullptr);
+            const std::string expected = forward ? c.forward : c.back;
+            if (expected.empty()) {
+                EXPECT_TRUE(out.words.empty());
+                continue;
+            }
+            ASSERT_EQ(out.words.size(), 1u);
+            EXPECT_EQ(Reading(out.words[0]), expected);
+        }
+    }
+}
+
 TEST(LexiconRepeats, OnlyTheSamePofSWordsAndTagsMakeARepeat) {
     CLexicon lexicon(kEnglish, kSpanish);
     std::string error;

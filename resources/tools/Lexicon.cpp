@@ -5,6 +5,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "analysis/ContractionSplitter.h"
 #include "core/CodeConvert.h"
 #include "core/ToolFiles.h"
 #include "langmods/InflectionTableBuilder.h"
@@ -143,6 +144,37 @@ std::string PhraseKeyWord(const std::string& phrase) {
         start = end + 1;
     }
     return best;
+}
+
+// The phrase as the analyser reads it: each word that it splits as a
+// contraction ("no", "pelo", "al", "can't") written as its parts, so that
+// the phrase's pattern meets the words of running text ("no entanto" is
+// matched as "em o entanto").
+std::string SplitPhraseContractions(const std::string& phrase, int32_t language) {
+    std::string result;
+    std::size_t start = 0;
+    while (start <= phrase.size()) {
+        std::size_t end = phrase.find(' ', start);
+        if (end == std::string::npos) end = phrase.size();
+        const std::string word = phrase.substr(start, end - start);
+        std::string split = word;
+        CStringDyn parts[3];
+        uint8_t codes[3] = {0, 0, 0};
+        if (!word.empty() && SplitContraction(language, CStringDyn(word.c_str()), parts[0], parts[1],
+                                              parts[2], codes[0], codes[1], codes[2])) {
+            split.clear();
+            for (const CStringDyn& part : parts) {
+                if (part.IsEmpty()) continue;
+                if (!split.empty()) split += ' ';
+                split += Std(part);
+            }
+            if (split.empty()) split = word;
+        }
+        if (!result.empty() && !split.empty()) result += ' ';
+        result += split;
+        start = end + 1;
+    }
+    return result;
 }
 
 // What makes two pairings the same: part of speech, and both sides' words
@@ -427,7 +459,7 @@ void CLexicon::Convert(bool forward, TLexiconDictionary& out,
         std::string root = Plain(source.text);
         std::string note;
         if (source.IsPhrase()) {
-            note = root;
+            note = SplitPhraseContractions(root, language);
             root = PhraseKeyWord(note);
         }
         // The translation; of a multi-word English or German noun or
