@@ -145,6 +145,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kPortuguese, "She has bought the book.", "Ela comprou o livro."},
         {kEnglish, kPortuguese, "I have not eaten.", "Eu n\xC3\xA3o comi."},
         {kEnglish, kPortuguese, "They had opened the window.", "Eles haviam aberto a janela."},
+        // Demonstratives and quantifiers agree with their noun.
+        {kEnglish, kPortuguese, "These pages are old.", "Estas p\xC3\xA1ginas s\xC3\xA3o velhas."},
+        {kEnglish, kPortuguese, "That house is red.", "Essa casa \xC3\xA9 vermelha."},
+        {kEnglish, kPortuguese, "Some houses.", "Algumas casas."},
         // English to German: the finite verb second, the rest of the verb
         // group and "nicht" at the end of the clause, the verb first in a
         // question, objects in the accusative.
@@ -253,6 +257,34 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kPortuguese, kEnglish, "N\xC3\xA3o posso abrir o arquivo.", "I cannot open the file."},
         {kPortuguese, kEnglish, "Abra o arquivo.", "Open the file."},
         {kPortuguese, kEnglish, "Quero comer o p\xC3\xA3o.", "I want to eat the bread."},
+        // An article before a possessive belongs to it; demonstratives and
+        // quantifiers are read in every form.
+        {kPortuguese, kEnglish, "O seu nome \xC3\xA9 curto.", "Your name is short."},
+        {kPortuguese, kEnglish, "Estas op\xC3\xA7\xC3\xB5""es s\xC3\xA3o boas.", "These options are good."},
+        {kPortuguese, kEnglish, "Algumas pessoas preferem o terminal.", "Some people prefer the terminal."},
+        // "a" before an infinitive; "estar a" as the progressive.
+        {kPortuguese, kEnglish, "Ela come\xC3\xA7ou a ler o livro.", "She began to read the book."},
+        {kPortuguese, kEnglish, "Estou a ler o livro.", "I am reading the book."},
+        // "se": reflexive, impersonal, passive, and "if" with the future
+        // subjunctive, whose subject is "you" when none is written.
+        {kPortuguese, kEnglish, "N\xC3\xA3o se esque\xC3\xA7""a de fechar a porta.", "Don't forget to close the door."},
+        {kPortuguese, kEnglish, "Pode-se usar o editor.", "You can use the editor."},
+        {kPortuguese, kEnglish, "Usa-se este comando para copiar ficheiros.", "This command is used to copy files."},
+        {kPortuguese, kEnglish, "Se o ficheiro existir, apague-o.", "If the file exists, erase it."},
+        {kPortuguese, kEnglish, "Se necessitar de ajuda, leia o manual.", "If you need help, read the manual."},
+        // Participles after a noun, "by" after them; gerunds after a
+        // preposition and "ao".
+        {kPortuguese, kEnglish, "O ficheiro criado pelo programa \xC3\xA9 grande.", "The file created by the program is big."},
+        {kPortuguese, kEnglish, "Ele saiu sem fechar a porta.", "He went out without closing the door."},
+        {kPortuguese, kEnglish, "Ao abrir o ficheiro, o programa mostra uma mensagem.", "When opening the file, the program shows a message."},
+        // "haver" and "existir": "there is"; "nos" before a noun phrase.
+        {kPortuguese, kEnglish, "H\xC3\xA1 v\xC3\xA1rios ficheiros no diret\xC3\xB3rio.", "There are several files in the directory."},
+        {kPortuguese, kEnglish, "N\xC3\xA3o existe nenhuma linha.", "There is no line."},
+        {kPortuguese, kEnglish, "Nos sistemas modernos, isto \xC3\xA9 f\xC3\xA1""cil.", "In the modern systems, this is easy."},
+        // A noun with "de" and a bare noun is an English compound; a phrase
+        // that holds a contraction is met in the split words.
+        {kPortuguese, kEnglish, "O sistema de ficheiros est\xC3\xA1 cheio.", "The file system is full."},
+        {kPortuguese, kEnglish, "No entanto, ele come.", "However, he eats."},
         // German to English: "nicht", the perfect's participle joined to
         // its auxiliary, a question opened by the verb.
         {kGerman, kEnglish, "Das rote Auto.", "The red car."},
