@@ -25,6 +25,27 @@ constexpr TSpellingVariant kSpellingVariants[] = {
     {"OUR", "OR"}, {"ISE", "IZE"}, {"RED", "ERED"}, {"RED", "ERRED"}, {"RE", "ER"},
 };
 
+// The Portuguese spelling before the last reform wrote consonants that are
+// not sounded: "c" before "c", "\xE7" and "t", "p" before "\xE7" and "t"
+// ("ac\xE7\xE3o", "activo", "excep\xE7\xE3o", "\xF3ptimo", "direccionar"). The word
+// with them left out, as the word lists write it; key is the word's key
+// (upper case, without accents), which has a letter for each of the word's.
+CStringDyn WithoutSilentConsonants(const CStringDyn& word, const CStringDyn& key) {
+    CStringDyn result;
+    const uint16_t n = key.Length();
+    if (word.Length() != n) return word;
+    for (uint16_t i = 0; i < n; ++i) {
+        const char c = key[i];
+        const char next = i + 1 < n ? key[static_cast<uint16_t>(i + 1)] : '\0';
+        const char before = i > 0 ? key[static_cast<uint16_t>(i - 1)] : '\0';
+        if (CStringDyn("AEIOU").ContainsChar(before) && (c == 'C' || c == 'P') &&
+            (next == 'C' || next == 'T'))
+            continue;
+        result.AppendChar(word[i]);
+    }
+    return result;
+}
+
 bool IsReference(const CLexEntryHandle& entry, uint8_t i) {
     const CStringDyn text = entry.WordInflection(i);
     return !text.IsEmpty() && text[0] == '@';
@@ -250,6 +271,15 @@ bool CWordAnalyzer::LookupVariant(CLangString& word, CLexEntryHandle& entry) {
             if (Status() != 0) return false;
             respelt = found;
             if (found) break;
+        }
+    }
+    if (!found && m_source == LangPortuguese) {
+        // The readings are chosen by the word as the word lists spell it.
+        const CLangString respelling(WithoutSilentConsonants(word, t), m_source);
+        if (respelling.Length() != word.Length()) {
+            found = LookupEntry(Key(respelling), entry);
+            if (Status() != 0) return false;
+            if (found) word = respelling;
         }
     }
     if (found) {
