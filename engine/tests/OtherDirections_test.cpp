@@ -285,6 +285,14 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // that holds a contraction is met in the split words.
         {kPortuguese, kEnglish, "O sistema de ficheiros est\xC3\xA1 cheio.", "The file system is full."},
         {kPortuguese, kEnglish, "No entanto, ele come.", "However, he eats."},
+        // The spelling before the reform, with its silent consonants; verbs
+        // with a vowel change in the stem, adjectives in -vel.
+        {kPortuguese, kEnglish, "A ac\xC3\xA7\xC3\xA3o directa.", "The direct action."},
+        {kPortuguese, kEnglish, "As arquitecturas activas.", "The active architectures."},
+        {kPortuguese, kEnglish, "O programa consome muita mem\xC3\xB3ria.", "The program consumes much memory."},
+        {kPortuguese, kEnglish, "Isto previne erros.", "This prevents errors."},
+        {kPortuguese, kEnglish, "O programa introduz erros.", "The program introduces errors."},
+        {kPortuguese, kEnglish, "As op\xC3\xA7\xC3\xB5""es poss\xC3\xADveis.", "The possible options."},
         // German to English: "nicht", the perfect's participle joined to
         // its auxiliary, a question opened by the verb.
         {kGerman, kEnglish, "Das rote Auto.", "The red car."},
