@@ -149,6 +149,16 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kPortuguese, "These pages are old.", "Estas p\xC3\xA1ginas s\xC3\xA3o velhas."},
         {kEnglish, kPortuguese, "That house is red.", "Essa casa \xC3\xA9 vermelha."},
         {kEnglish, kPortuguese, "Some houses.", "Algumas casas."},
+        // A noun before a noun says what kind ("de"); a participle after a
+        // noun agrees with it; "be" is "estar" for places and states; an
+        // order at the start is formal; "it" as subject is left out.
+        {kEnglish, kPortuguese, "Install the package manager.", "Instale o gerenciador de pacotes."},
+        {kEnglish, kPortuguese, "The files created by the program.", "Os arquivos criados pelo programa."},
+        {kEnglish, kPortuguese, "The name is usually chosen by the user.", "O nome geralmente \xC3\xA9 escolhido pelo usu\xC3\xA1rio."},
+        {kEnglish, kPortuguese, "The file is in the folder.", "O arquivo est\xC3\xA1 na pasta."},
+        {kEnglish, kPortuguese, "Please close the window.", "Por favor feche a janela."},
+        {kEnglish, kPortuguese, "It is easy.", "\xC3\x89 f\xC3\xA1""cil."},
+        {kEnglish, kPortuguese, "Without saving the file.", "Sem salvar o arquivo."},
         // English to German: the finite verb second, the rest of the verb
         // group and "nicht" at the end of the clause, the verb first in a
         // question, objects in the accusative.
