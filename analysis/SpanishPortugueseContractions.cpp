@@ -56,6 +56,14 @@ const TFusedWord kPortuguese[] = {
     {"dos", "de", "os", Prep, 0},
     {"da", "de", "a", Prep, 0},
     {"das", "de", "as", Prep, 0},
+    {"doutro", "de", "outro", 0, 0},
+    {"doutra", "de", "outra", 0, 0},
+    {"doutros", "de", "outros", 0, 0},
+    {"doutras", "de", "outras", 0, 0},
+    {"dalgum", "de", "algum", 0, 0},
+    {"dalguma", "de", "alguma", 0, 0},
+    {"dalguns", "de", "alguns", 0, 0},
+    {"dalgumas", "de", "algumas", 0, 0},
     {"dum", "de", "um", Prep, Art},
     {"duma", "de", "uma", Prep, Art},
     {"duns", "de", "uns", Prep, Art},
@@ -85,6 +93,10 @@ const TFusedWord kPortuguese[] = {
     {"noutra", "em", "outra", 0, 0},
     {"noutros", "em", "outros", 0, 0},
     {"noutras", "em", "outras", 0, 0},
+    {"nalgum", "em", "algum", 0, 0},
+    {"nalguma", "em", "alguma", 0, 0},
+    {"nalguns", "em", "alguns", 0, 0},
+    {"nalgumas", "em", "algumas", 0, 0},
     {"na", "em", "a", 0, 0},
     {"nas", "em", "as", 0, 0},
     {"num", "em", "um", Prep, Art},
@@ -98,7 +110,7 @@ const TFusedWord kPortuguese[] = {
     {"pelas", "por", "as", Prep, Art},
 };
 
-static_assert(std::size(kPortuguese) == 77);
+static_assert(std::size(kPortuguese) == 89);
 
 } // namespace
 

@@ -46,6 +46,27 @@ CStringDyn WithoutSilentConsonants(const CStringDyn& word, const CStringDyn& key
     return result;
 }
 
+// The English adverb of an English adjective: "possible" "possibly",
+// "basic" "basically", "easy" "easily", "full" "fully", else "-ly".
+CStringDyn EnglishAdverbOf(const CStringDyn& adjective) {
+    CStringDyn adverb = adjective;
+    const uint16_t n = adverb.Length();
+    if (adverb.EndsWith(CStringDyn("le")) && n > 3) {
+        adverb.DropRight(1);
+        adverb += CStringDyn("y");
+    } else if (adverb.EndsWith(CStringDyn("ic"))) {
+        adverb += CStringDyn("ally");
+    } else if (adverb.EndsWith(CStringDyn("y")) && n > 2) {
+        adverb.DropRight(1);
+        adverb += CStringDyn("ily");
+    } else if (adverb.EndsWith(CStringDyn("ll"))) {
+        adverb += CStringDyn("y");
+    } else {
+        adverb += CStringDyn("ly");
+    }
+    return adverb;
+}
+
 bool IsReference(const CLexEntryHandle& entry, uint8_t i) {
     const CStringDyn text = entry.WordInflection(i);
     return !text.IsEmpty() && text[0] == '@';
@@ -282,6 +303,13 @@ bool CWordAnalyzer::LookupVariant(CLangString& word, CLexEntryHandle& entry) {
             if (found) word = respelling;
         }
     }
+    if (!found && m_source == LangPortuguese) {
+        // An adverb in "-mente" made from an adjective the word lists give
+        // ("tradicionalmente" from "tradicional", "alternativamente" from
+        // "alternativo"): the English adverb of its translation.
+        if (!AdverbFromAdjective(word, t, entry) && Status() != 0) return false;
+        found = entry.WordCount() != 0;
+    }
     if (found) {
         found = ResolveReferences(entry);
         if (found && respelt) found = SpellAsGiven(entry, given);
@@ -291,6 +319,41 @@ bool CWordAnalyzer::LookupVariant(CLangString& word, CLexEntryHandle& entry) {
         }
     }
     return found;
+}
+
+bool CWordAnalyzer::AdverbFromAdjective(const CLangString& word, const CLangString& key,
+                                        CLexEntryHandle& entry) {
+    entry.Clear();
+    const CStringDyn ending("MENTE");
+    if (key.Length() < ending.Length() + 3 || !key.EndsWith(ending)) return false;
+    const CStringDyn stem = key.Mid(0, static_cast<uint16_t>(key.Length() - ending.Length()));
+    // The adverb is made from the feminine: "-a" stands for the "-o" of
+    // the headword.
+    CStringDyn candidates[2] = {stem, CStringDyn()};
+    if (stem.EndsWith(CStringDyn("A"))) {
+        candidates[1] = stem;
+        candidates[0] = stem.Mid(0, static_cast<uint16_t>(stem.Length() - 1)) + CStringDyn("O");
+    }
+    for (const CStringDyn& candidate : candidates) {
+        if (candidate.IsEmpty()) continue;
+        CLookupEntryHandle adjective = NewEntry();
+        if (!LookupEntry(CLangString(candidate, m_source), adjective)) {
+            if (Status() != 0) return false;
+            continue;
+        }
+        for (uint8_t i = 0; i < adjective.WordCount(); ++i) {
+            if (adjective.WordPofS(i, false) != kPofSAdjective) continue;
+            const CStringDyn english = adjective.WordInflection(i);
+            if (english.IsEmpty() || english.ContainsChar(' ') || english[0] == '@') continue;
+            if (!entry.AddWord(MakeDictWord(word, kPofSAdverb, 0, NoFormsMask(), CFeatureSet(),
+                                            EnglishAdverbOf(english), CStringDyn(), CStringDyn()))) {
+                SetStatus(qzstatus::kNoMemory);
+                return false;
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CWordAnalyzer::SpellAsGiven(CLexEntryHandle& entry, const CStringDyn& given) {

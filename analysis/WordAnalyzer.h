@@ -234,6 +234,10 @@ private:
     void AddPronounWords(CNodeWordArray& words, bool allCapitals, CPhraseReadingList* phrases);
     // Gives readings found under another spelling the form as given as
     // their dictionary text; false when memory runs out.
+    // A Portuguese adverb in "-mente" from the adjective it is made of, with
+    // the English adverb of the adjective's translation; false when there
+    // is none (or after a dictionary error, with the status set).
+    bool AdverbFromAdjective(const CLangString& word, const CLangString& key, CLexEntryHandle& entry);
     bool SpellAsGiven(CLexEntryHandle& entry, const CStringDyn& given);
     // A new empty look-up entry of the analyser's two languages.
     CLookupEntryHandle NewEntry() const;

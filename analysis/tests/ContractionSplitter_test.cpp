@@ -126,6 +126,9 @@ TEST(ContractionSplitterTest, Portuguese) {
         {"comigo", "com", "mim", "", 0, 0, 0, true},
         {"conosco", "com", "n\xF3s", "", 0, 0, 0, true},
         {"numa", "em", "uma", "", 6, 9, 0, true},
+        {"nalguns", "em", "alguns", "", 0, 0, 0, true},
+        {"Doutra", "De", "outra", "", 0, 0, 0, true},
+        {"dalguma", "de", "alguma", "", 0, 0, 0, true},
         {"casa", "", "", "", 0, 0, 0, false},
     };
     CheckSplits(LangPortuguese, cases);
