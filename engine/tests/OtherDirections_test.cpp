@@ -303,6 +303,12 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kPortuguese, kEnglish, "Isto previne erros.", "This prevents errors."},
         {kPortuguese, kEnglish, "O programa introduz erros.", "The program introduces errors."},
         {kPortuguese, kEnglish, "As op\xC3\xA7\xC3\xB5""es poss\xC3\xADveis.", "The possible options."},
+        // Adverbs in "-mente" from the adjective they are made of; "em"
+        // fused with "alguns".
+        {kPortuguese, kEnglish, "Tradicionalmente, o sistema \xC3\xA9 simples.", "Traditionally, the system is simple."},
+        {kPortuguese, kEnglish, "Possivelmente, ele come.", "Possibly, he eats."},
+        {kPortuguese, kEnglish, "Isto \xC3\xA9 basicamente f\xC3\xA1""cil.", "This is basically easy."},
+        {kPortuguese, kEnglish, "Nalguns sistemas, isto \xC3\xA9 f\xC3\xA1""cil.", "In some systems, this is easy."},
         // German to English: "nicht", the perfect's participle joined to
         // its auxiliary, a question opened by the verb.
         {kGerman, kEnglish, "Das rote Auto.", "The red car."},
