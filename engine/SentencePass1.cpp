@@ -188,6 +188,13 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
                 m_root.SetSentenceAttr(sentattr::kIsQuestion, CAttrValue(kTrueValue));
             if (token == "\xBF" || token == "\xA1")
                 break;
+            // A full stop after a closing quotation mark stays after it
+            // ("type \"reset\"."); one before it is the sentence's end mark,
+            // which goes inside the quotation ("\"here.\"").
+            if (token == "." && i > 0 && pairs.Source(i - 1) == "\"-") {
+                place(NewPunctNode(token), format);
+                break;
+            }
             if (token == "." || token == ":" || token == "!" || token == "?" || token == ";") {
                 held = token;
                 heldFormat = format;

@@ -173,8 +173,18 @@ CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationR
     }
     capitalsAreNouns = capitalsAreNouns || !anyLower;
     const std::vector<bool> unknownSegments = UnknownSegments(map, record);
+    // Whether a double quotation mark is open: the scanner takes a mark
+    // before a non-letter ("/tmp", "$TERM") for a closing one; one that
+    // comes while none is open opens a quotation.
+    bool quoteOpen = false;
     for (int i = 0; i < results.Count(); ++i) {
         CStringDyn piece = results.Source(i);
+        if (piece == "-\"") {
+            quoteOpen = true;
+        } else if (piece == "\"-") {
+            if (!quoteOpen) piece = "-\"";
+            quoteOpen = !quoteOpen;
+        }
         const bool unknown = ItemIsUnknown(map, unknownSegments, i);
         if (blank && !NoBlankBefore(piece))
             out.AppendChar(' ');

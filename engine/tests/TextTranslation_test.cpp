@@ -32,6 +32,10 @@ TEST(TextTranslationTest, JoinSpacesPiecesByTheTwoTables) {
         {{"(", "word", ")"}, "(word)"},
         {{"a", ",", "b"}, "a, b"},
         {{"-\"", "hola", "\"-", "dijo"}, "\"hola\" dijo"},
+        // A mark the scanner took for a closing one opens a quotation when
+        // none is open.
+        {{"the", "\"-", "/tmp", "\"-", "or"}, "the \"/tmp\" or"},
+        {{"-\"", "a", "\"-", "and", "\"-", "$b", "\"-"}, "\"a\" and \"$b\""},
         {{"\xBF", "qu\xE9", "?"}, "\xBFqu\xE9?"},
         {{"costs", "$", "5", "%"}, "costs $5%"},
         {{"-'", "x", "'-"}, "'x'"},
