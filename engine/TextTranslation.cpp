@@ -159,7 +159,8 @@ void AppendJoinedPiece(CStringDyn& out, const CStringDyn& piece) {
 
 CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationRecord& record,
                            const CStringDyn& prefix, const CStringDyn& suffix,
-                           bool capitalsAreNouns) {
+                           bool capitalsAreNouns,
+                           const std::function<bool(const CStringDyn&)>& isTargetWord) {
     const CContractMap map = record.ContractMap2();
     CStringDyn out;
     bool blank = false;
@@ -188,7 +189,8 @@ CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationR
         const bool unknown = ItemIsUnknown(map, unknownSegments, i);
         if (blank && !NoBlankBefore(piece))
             out.AppendChar(' ');
-        if (unknown && !IsNameOrCode(piece, sentenceStart, capitalsAreNouns))
+        if (unknown && !IsNameOrCode(piece, sentenceStart, capitalsAreNouns) &&
+            !(isTargetWord && isTargetWord(piece)))
             piece = prefix + piece + suffix;
         if (EndsSentence(piece))
             sentenceStart = true;

@@ -41,10 +41,14 @@ void AppendJoinedPiece(CStringDyn& out, const CStringDyn& piece);
 // Names and code (paths, options, placeholders, identifiers, all-capital
 // words) stay unmarked; so does a capitalised word inside a sentence unless
 // capitalsAreNouns (German source text, where every noun has a capital)
-// or the whole text is written in capitals.
+// or the whole text is written in capitals. An item that isTargetWord
+// (when given) finds among the words of the target language stays
+// unmarked too: text of one language often quotes words of the other
+// ("root", "reset"), which stand in the translation as they are.
 CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationRecord& record,
                            const CStringDyn& prefix, const CStringDyn& suffix,
-                           bool capitalsAreNouns = false);
+                           bool capitalsAreNouns = false,
+                           const std::function<bool(const CStringDyn&)>& isTargetWord = {});
 
 // Whether the text holds a letter or a digit.
 bool HasLetterOrDigit(const CStringDyn& text);

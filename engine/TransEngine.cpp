@@ -413,7 +413,12 @@ CStr16 CTransEngine::Translate(int32_t session, const CStr16& text) {
     UnfoundWordMarks(s->options.Value("Unfound Word Marker"), prefix, suffix);
     const CWordAnalyzerRef* analyzer = s->resources.sourceAnalyzer;
     const bool german = analyzer != nullptr && analyzer->Language() == LangGerman;
-    CStringDyn out = JoinTranslation(results, record, prefix, suffix, german);
+    // An unknown word that is a word of the target language is quoted from
+    // it: it stays unmarked.
+    const auto isTargetWord = [this, session](const CStringDyn& piece) {
+        return IsKnownTargetWord(session, piece);
+    };
+    CStringDyn out = JoinTranslation(results, record, prefix, suffix, german, isTargetWord);
     // A sentence with words never comes back without one: when the run
     // left nothing of them (and reported no error), the source words are
     // given back marked as not translated.
@@ -476,6 +481,21 @@ bool CTransEngine::IsKnownSourceWord(int32_t session, const CStringDyn& word) {
         s->error = qzstatus::kRuleRunFailed;
     }
     return analysis.GetCount() > 0;
+}
+
+bool CTransEngine::IsKnownTargetWord(int32_t session, const CStringDyn& word) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr || !HasLetterOrDigit(word))
+        return false;
+    const CWordAnalyzerRef* analyzer = s->resources.targetAnalyzer;
+    if (analyzer == nullptr || analyzer->Analyzer() == nullptr)
+        return false;
+    const CNodeWordArray analysis = analyzer->AnalyzeWord(word, false, nullptr);
+    const bool known = analysis.GetCount() > 0 &&
+                       analysis.GetAt(0).GetAttr(CNodeRef(), sentattr::kUnknownWord).ToInt() == 0;
+    // A failed look-up only leaves the word marked.
+    analyzer->Analyzer()->SetStatus(0);
+    return known;
 }
 
 int32_t CTransEngine::GuessLanguage(const CStr16& text) {

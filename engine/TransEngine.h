@@ -71,6 +71,9 @@ public:
     // IsKnownWord for a word already in Windows-1252, without the round
     // trip through CStr16.
     bool IsKnownSourceWord(int32_t session, const CStringDyn& word);
+    // Whether the word is one of the session's target language, known to
+    // its analyser.
+    bool IsKnownTargetWord(int32_t session, const CStringDyn& word);
     int32_t TakeError(int32_t session) override;
     [[nodiscard]] int32_t StartDocumentConvert(int32_t session, const CStr16& source,
                                                const CStr16& destination) override;

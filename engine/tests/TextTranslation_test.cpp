@@ -69,6 +69,18 @@ TEST(TextTranslationTest, UnknownItemsGetTheMarks) {
     record.SetWordRecord(3, later);
     EXPECT_EQ(JoinTranslation(results, record, "[", "]"), "la casa [zorp]");
     EXPECT_EQ(JoinTranslation(results, record, "*", ""), "la casa *zorp");
+    // An unknown item that is a word of the target language stays as it
+    // is; the known items are not asked about.
+    std::vector<std::string> asked;
+    const auto isTargetWord = [&asked](const CStringDyn& piece) {
+        asked.emplace_back(piece.c_str());
+        return piece == "zorp";
+    };
+    EXPECT_EQ(JoinTranslation(results, record, "[", "]", false, isTargetWord), "la casa zorp");
+    EXPECT_EQ(asked, (Strings{"zorp"}));
+    EXPECT_EQ(JoinTranslation(results, record, "[", "]", false,
+                              [](const CStringDyn&) { return false; }),
+              "la casa [zorp]");
 }
 
 // Names and code that the dictionary lacks stay as written, without the

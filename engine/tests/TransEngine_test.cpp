@@ -35,14 +35,19 @@ std::string S(const CStr16& s) {
 class CFakeAnalyzer : public CQuietAnalyzer {
 public:
     using CQuietAnalyzer::CQuietAnalyzer;
-    // Every word analyses as itself.
+    // Every word analyses as itself; marked as not found unless the
+    // analyser takes every word for known or the word is in known.
     CNodeWordArray AnalyzeWord(const CStringDyn& word, bool, CScanTokenList*) override {
         CNodeWord one;
         one.SetLiteral(word, 1, 0, word, Language(), Language());
+        if (!knowsAll && known.count(word.c_str()) == 0)
+            one.SetAttr(CNodeRef(), sentattr::kUnknownWord, CAttrValue(int32_t(1008)));
         CNodeWordArray words;
         words.Add(one);
         return words;
     }
+    bool knowsAll = true;
+    std::set<std::string> known;
 };
 
 // A dictionary set that keeps the last order it was given.
@@ -109,9 +114,14 @@ public:
 // dictionaries and the option file; held by the test as the directory
 // holds them for the engine.
 struct TDirection {
-    explicit TDirection(int32_t source, int32_t target)
-        : sourceAnalyzer(new CFakeAnalyzer(source)), targetAnalyzer(new CFakeAnalyzer(target)),
-          sourceWords(source), targetWords(target) {}
+    explicit TDirection(int32_t source, int32_t targetLanguage)
+        : target(new CFakeAnalyzer(targetLanguage)), sourceAnalyzer(new CFakeAnalyzer(source)),
+          targetAnalyzer(target), sourceWords(source), targetWords(targetLanguage) {
+        target->knowsAll = false;
+    }
+    // The target analyser, which knows only the words it is given (held by
+    // targetAnalyzer).
+    CFakeAnalyzer* target;
     CWordAnalyzerRef sourceAnalyzer;
     CWordAnalyzerRef targetAnalyzer;
     CWordSet sourceWords;
@@ -486,6 +496,10 @@ TEST_F(TransEngineTest, UnfoundWordMarkerOption) {
         m_engine.SetOptionValue(s, marker, c.value);
         EXPECT_EQ(S(m_engine.Translate(s, Str16FromStrDyn("zorp"))), c.expected) << c.value;
     }
+    // A word of the target language that the source quotes stays as it is.
+    m_enEs.target->known = {"ZORP"};
+    EXPECT_EQ(S(m_engine.Translate(s, Str16FromStrDyn("zorp"))), "ZORP");
+    m_enEs.target->known.clear();
     // A direction whose option file lacks the option marks nothing.
     m_engine.SelectPair(s, 2);
     m_enFr.procedure.unknown = {"zorp"};
