@@ -309,6 +309,15 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kPortuguese, kEnglish, "Possivelmente, ele come.", "Possibly, he eats."},
         {kPortuguese, kEnglish, "Isto \xC3\xA9 basicamente f\xC3\xA1""cil.", "This is basically easy."},
         {kPortuguese, kEnglish, "Nalguns sistemas, isto \xC3\xA9 f\xC3\xA1""cil.", "In some systems, this is easy."},
+        // An infinitive that opens the sentence as its subject; "dele" as
+        // the owner; no article before a name; a clitic of the infinitive;
+        // a verb form that is an adjective too, read by what follows it.
+        {kPortuguese, kEnglish, "Ler um ficheiro altera o atributo.", "Reading a file changes the attribute."},
+        {kPortuguese, kEnglish, "O menu dele \xC3\xA9 simples.", "Its menu is simple."},
+        {kPortuguese, kEnglish, "Com o Linux, isto funciona.", "With Linux, this works."},
+        {kPortuguese, kEnglish, "O utilizador precisa de se tornar administrador.", "The user needs to become administrator."},
+        {kPortuguese, kEnglish, "A op\xC3\xA7\xC3\xA3o ativa \xC3\xA9 boa.", "The active option is good."},
+        {kPortuguese, kEnglish, "Os grupos disponibilizados pelo sistema.", "The groups provided by the system."},
         // German to English: "nicht", the perfect's participle joined to
         // its auxiliary, a question opened by the verb.
         {kGerman, kEnglish, "Das rote Auto.", "The red car."},
