@@ -166,6 +166,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kPortuguese, "Reading a file changes the attribute.", "Ler um arquivo muda o atributo."},
         {kEnglish, kPortuguese, "In order to make the change, type the name.", "Para fazer a altera\xC3\xA7\xC3\xA3o, digite o nome."},
         {kEnglish, kPortuguese, "These are used often.", "Estes s\xC3\xA3o usados frequentemente."},
+        // The subject is the noun before a participle or before "of" and
+        // its owner, for the verb and a predicate adjective.
+        {kEnglish, kPortuguese, "The words used here are short.", "As palavras usadas aqui s\xC3\xA3o curtas."},
+        {kEnglish, kPortuguese, "The name of the files is short.", "O nome dos arquivos \xC3\xA9 curto."},
         // English to German: the finite verb second, the rest of the verb
         // group and "nicht" at the end of the clause, the verb first in a
         // question, objects in the accusative.
