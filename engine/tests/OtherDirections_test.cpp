@@ -329,6 +329,16 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kPortuguese, kEnglish, "O utilizador precisa de se tornar administrador.", "The user needs to become administrator."},
         {kPortuguese, kEnglish, "A op\xC3\xA7\xC3\xA3o ativa \xC3\xA9 boa.", "The active option is good."},
         {kPortuguese, kEnglish, "Os grupos disponibilizados pelo sistema.", "The groups provided by the system."},
+        // The verb's own number, whatever noun stands nearest; a chain of
+        // nouns with "de"; the superlative; "ir" with an infinitive; "se"
+        // as "if" between two verbs; "todos" before an article.
+        {kPortuguese, kEnglish, "A lista de pacotes est\xC3\xA1 vazia.", "The list of packages is empty."},
+        {kPortuguese, kEnglish, "As ferramentas de gest\xC3\xA3o de pacotes s\xC3\xA3o boas.", "The package management tools are good."},
+        {kPortuguese, kEnglish, "O lan\xC3\xA7""amento mais recente \xC3\xA9 bom.", "The most recent release is good."},
+        {kPortuguese, kEnglish, "Ele vai instalar o pacote.", "He will install the package."},
+        {kPortuguese, kEnglish, "Os utilizadores iriam querer o pacote.", "The users would want the package."},
+        {kPortuguese, kEnglish, "Determine se podem distribuir os pacotes.", "Determine if they can distribute the packages."},
+        {kPortuguese, kEnglish, "Todos os pacotes est\xC3\xA3o instalados.", "All the packages are installed."},
         // German to English: "nicht", the perfect's participle joined to
         // its auxiliary, a question opened by the verb.
         {kGerman, kEnglish, "Das rote Auto.", "The red car."},
