@@ -339,6 +339,14 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kPortuguese, kEnglish, "Os utilizadores iriam querer o pacote.", "The users would want the package."},
         {kPortuguese, kEnglish, "Determine se podem distribuir os pacotes.", "Determine if they can distribute the packages."},
         {kPortuguese, kEnglish, "Todos os pacotes est\xC3\xA3o instalados.", "All the packages are installed."},
+        // "a" with an infinitive after a noun phrase: the gerund; a name
+        // after its noun goes before it; "vamos" with an infinitive at the
+        // start; "como" after "aprender"; an adjective after a bare noun.
+        {kPortuguese, kEnglish, "Arranque o sistema a usar o CD de instala\xC3\xA7\xC3\xA3o.", "Boot the system using the installation CD."},
+        {kPortuguese, kEnglish, "O sistema APT escolhe a vers\xC3\xA3o.", "The APT system chooses the version."},
+        {kPortuguese, kEnglish, "Vamos aprender como o sistema funciona.", "Let's learn how the system works."},
+        {kPortuguese, kEnglish, "Pacotes bin\xC3\xA1rios s\xC3\xA3o inseguros.", "Binary packages are insecure."},
+        {kPortuguese, kEnglish, "Isto funciona mesmo se o disco estiver danificado.", "This works even if the disk is damaged."},
         // German to English: "nicht", the perfect's participle joined to
         // its auxiliary, a question opened by the verb.
         {kGerman, kEnglish, "Das rote Auto.", "The red car."},
