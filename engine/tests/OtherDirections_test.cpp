@@ -170,6 +170,11 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // its owner, for the verb and a predicate adjective.
         {kEnglish, kPortuguese, "The words used here are short.", "As palavras usadas aqui s\xC3\xA3o curtas."},
         {kEnglish, kPortuguese, "The name of the files is short.", "O nome dos arquivos \xC3\xA9 curto."},
+        // "this" and "that" standing for a thing; a participle before its
+        // noun follows it; three nouns make one compound.
+        {kEnglish, kPortuguese, "This is true.", "Isto \xC3\xA9 verdadeiro."},
+        {kEnglish, kPortuguese, "The listed packages are old.", "Os pacotes listados s\xC3\xA3o velhos."},
+        {kEnglish, kPortuguese, "Debian package files have particular structures.", "Arquivos de pacote de Debian t\xC3\xAAm estruturas particulares."},
         // English to German: the finite verb second, the rest of the verb
         // group and "nicht" at the end of the clause, the verb first in a
         // question, objects in the accusative.
