@@ -352,6 +352,11 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kPortuguese, kEnglish, "Vamos aprender como o sistema funciona.", "Let's learn how the system works."},
         {kPortuguese, kEnglish, "Pacotes bin\xC3\xA1rios s\xC3\xA3o inseguros.", "Binary packages are insecure."},
         {kPortuguese, kEnglish, "Isto funciona mesmo se o disco estiver danificado.", "This works even if the disk is damaged."},
+        // "ter de" is "must", never a perfect; a bare participle goes before
+        // its noun; two adjectives keep their distance from the noun.
+        {kPortuguese, kEnglish, "Tem de criar o ficheiro.", "You must create the file."},
+        {kPortuguese, kEnglish, "A palavra-passe encriptada \xC3\xA9 segura.", "The encrypted password is sure."},
+        {kPortuguese, kEnglish, "Os privil\xC3\xA9gios administrativos necess\xC3\xA1rios.", "The necessary administrative privileges."},
         // German to English: "nicht", the perfect's participle joined to
         // its auxiliary, a question opened by the verb.
         {kGerman, kEnglish, "Das rote Auto.", "The red car."},
