@@ -15,6 +15,23 @@ using namespace sentpass;
 
 namespace {
 
+// Whether the word begins with a vowel sound, which a vowel class ("%") of
+// a contraction rule asks for: its first letter is a vowel, except, in
+// English, where a "u" or "eu" is read "you" ("a user", "a unique", "a
+// European") and "one" begins with a "w" sound ("a one").
+bool StartsWithVowelSound(int32_t language, const CStringDyn& word) {
+    if (word.IsEmpty() || !IsVowel(static_cast<unsigned char>(word[0])))
+        return false;
+    if (language != LangEnglish)
+        return true;
+    const CStringDyn lower = word.LowerCopy();
+    const auto starts = [&lower](const char* text) { return lower.StartsWith(CStringDyn(text)); };
+    if (starts("one") || starts("once") || starts("eu") || starts("use") || starts("usi") ||
+        starts("usu") || starts("usa") || starts("uti") || starts("ura") || starts("uri"))
+        return false;
+    return !(starts("uni") && !starts("unin") && !starts("unim") && !starts("unid"));
+}
+
 void UpperFirstAfterStar(CStringDyn& text) {
     const uint16_t at = text[0] == '*' ? 1 : 0;
     if (at < text.Length())
@@ -328,9 +345,12 @@ void CSentenceContext::ApplyFormRule(CContractMap& map, CSentencePairList& piece
             if (patterns ? TargetJoinException(m_targetLanguage, r.first, r.second)
                          : TargetJoinException(m_targetLanguage, a, b))
                 return; // the exception ends the record for the whole sentence
+            // A rule for a following vowel ("an" before "a*" ... "u*", "%")
+            // asks for a vowel sound, not only a vowel letter.
+            const bool vowelLetter = !b.IsEmpty() && IsVowel(static_cast<unsigned char>(b[0]));
             const bool secondMatches =
-                b == r.second ||
-                (t.second == "%" && !b.IsEmpty() && IsVowel(static_cast<unsigned char>(b[0])));
+                (b == r.second || (t.second == "%" && vowelLetter)) &&
+                (!vowelLetter || StartsWithVowelSound(m_targetLanguage, b));
             if (a != r.first || !secondMatches || !PofSFits(rule.firstPofS, pofs, k) ||
                 !PofSFits(rule.secondPofS, pofs, k + 1))
                 continue;
