@@ -357,6 +357,14 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kPortuguese, kEnglish, "Tem de criar o ficheiro.", "You must create the file."},
         {kPortuguese, kEnglish, "A palavra-passe encriptada \xC3\xA9 segura.", "The encrypted password is sure."},
         {kPortuguese, kEnglish, "Os privil\xC3\xA9gios administrativos necess\xC3\xA1rios.", "The necessary administrative privileges."},
+        // A passive with an adverb before its participle; "you" for a modal
+        // after a comma or an adverb; "carregar em" a key; common nouns
+        // read by their first sense.
+        {kPortuguese, kEnglish, "O nome \xC3\xA9 geralmente escolhido pelo utilizador.", "The name usually is chosen by the user."},
+        {kPortuguese, kEnglish, "Se quiser, pode sair.", "If you want, you can go out."},
+        {kPortuguese, kEnglish, "Carregue na tecla Enter.", "Press the Enter key."},
+        {kPortuguese, kEnglish, "O programa carrega o m\xC3\xB3""dulo.", "The program loads the module."},
+        {kPortuguese, kEnglish, "Os ficheiros de configura\xC3\xA7\xC3\xA3o.", "The configuration files."},
         // German to English: "nicht", the perfect's participle joined to
         // its auxiliary, a question opened by the verb.
         {kGerman, kEnglish, "Das rote Auto.", "The red car."},
