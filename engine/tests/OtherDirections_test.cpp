@@ -159,10 +159,11 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kPortuguese, "Please close the window.", "Por favor feche a janela."},
         {kEnglish, kPortuguese, "It is easy.", "\xC3\x89 f\xC3\xA1""cil."},
         {kEnglish, kPortuguese, "Without saving the file.", "Sem salvar o arquivo."},
-        // "to" after a noun, "in order to", an "-ing" subject: the
-        // infinitive; an order after a comma; a plural demonstrative as
+        // "to" after an object, "in order to", an "-ing" subject: the
+        // infinitive, "para" after another noun; an order after a comma; a plural demonstrative as
         // the subject.
-        {kEnglish, kPortuguese, "The permission allows the owner to examine the file.", "A permiss\xC3\xA3o permite o dono a examinar o arquivo."},
+        {kEnglish, kPortuguese, "The permission allows the owner to examine the file.", "A permiss\xC3\xA3o permite o dono examinar o arquivo."},
+        {kEnglish, kPortuguese, "There are many ways to restrict the access.", "H\xC3\xA1 muitas maneiras para restringir o acesso."},
         {kEnglish, kPortuguese, "Reading a file changes the attribute.", "Ler um arquivo muda o atributo."},
         {kEnglish, kPortuguese, "In order to make the change, type the name.", "Para fazer a altera\xC3\xA7\xC3\xA3o, digite o nome."},
         {kEnglish, kPortuguese, "These are used often.", "Estes s\xC3\xA3o usados frequentemente."},
