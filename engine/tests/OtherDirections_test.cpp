@@ -366,6 +366,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kPortuguese, kEnglish, "Carregue na tecla Enter.", "Press the Enter key."},
         {kPortuguese, kEnglish, "O programa carrega o m\xC3\xB3""dulo.", "The program loads the module."},
         {kPortuguese, kEnglish, "Os ficheiros de configura\xC3\xA7\xC3\xA3o.", "The configuration files."},
+        // A modal and its infinitive with an adverb between them; a subject
+        // pronoun before an adverb.
+        {kPortuguese, kEnglish, "Pode provavelmente adicionar suporte.", "Probably you can add support."},
+        {kPortuguese, kEnglish, "Eu sempre leio o manual.", "I always read the manual."},
         // German to English: "nicht", the perfect's participle joined to
         // its auxiliary, a question opened by the verb.
         {kGerman, kEnglish, "Das rote Auto.", "The red car."},
