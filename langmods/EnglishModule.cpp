@@ -12,6 +12,7 @@ constexpr uint8_t kPofSNoun = 1;
 constexpr uint8_t kPofSVerb = 3;
 constexpr uint8_t kPofSAdj = 4;
 constexpr uint8_t kPofSAdv = 5;
+constexpr uint8_t kPofSDem = 8;
 constexpr uint8_t kPofSPPro = 14;
 
 // The present forms of "be" by person code.
@@ -259,6 +260,10 @@ void CEnglishModule::InflectForAgreement(CStringDyn& text, const CPlainWordHandl
     case kPofSNoun:
         form = Number(agreement, kNumber) == kNUM_Plural ? 2 : 1;
         if (word.AttrTable().Get(kIsPossessive).Number() == kTrue) form = uint8_t(form + 2);
+        break;
+    case kPofSDem:
+        // "this", "that" take the number of their noun: these, those.
+        form = Number(agreement, kNumber) == kNUM_Plural ? 2 : 1;
         break;
     case kPofSAdj:
     case kPofSAdv: {
