@@ -11,7 +11,8 @@ namespace {
 
 using qztest::CLanguageInflector;
 
-constexpr uint8_t kNoun = 1, kVerb = 3, kAdj = 4, kAdv = 5, kArt = 9, kPPro = 14;
+constexpr uint8_t kNoun = 1, kVerb = 3, kAdj = 4, kAdv = 5, kDem = 8, kArt = 9, kPPro = 14,
+                  kQnt = 20;
 
 struct TFormCase {
     uint8_t pofs;
@@ -238,6 +239,27 @@ TEST(LanguageForms, Italian) {
         {kNoun, 15, "interfaccia", 1, 3, "interfacce"}, {kNoun, 15, "spiaggia", 1, 4, "spiagge"},
         {kAdj, 1, "rosso", 1, 4, "rosse"},       {kAdj, 4, "buono", 1, 5, "buon"},
         {kAdj, 5, "grande", 1, 5, "gran"},       {kAdj, 7, "bianco", 1, 3, "bianchi"},
+        // irregular families whose forms share endings with older classes
+        {kVerb, 52, "connettere", 1, 2, "connesso"}, {kVerb, 52, "connettere", 3, 1, "connessi"},
+        {kVerb, 53, "rimuovere", 1, 2, "rimosso"}, {kVerb, 53, "rimuovere", 2, 3, "rimuove"},
+        {kVerb, 53, "muovere", 3, 3, "mosse"},   {kVerb, 53, "rimuovere", 1, 1, "rimuovendo"},
+        {kVerb, 54, "porre", 2, 1, "pongo"},     {kVerb, 54, "comporre", 1, 2, "composto"},
+        {kVerb, 54, "disporre", 2, 6, "dispongono"}, {kVerb, 54, "porre", 5, 1, "porr\xF2"},
+        {kVerb, 54, "supporre", 3, 3, "suppose"}, {kVerb, 54, "esporre", 4, 3, "esponeva"},
+        {kVerb, 55, "trarre", 2, 1, "traggo"},   {kVerb, 55, "estrarre", 1, 2, "estratto"},
+        {kVerb, 55, "estrarre", 2, 3, "estrae"}, {kVerb, 55, "trarre", 3, 1, "trassi"},
+        {kVerb, 55, "sottrarre", 1, 1, "sottraendo"}, {kVerb, 55, "trarre", 7, 6, "traggano"},
+        {kVerb, 56, "esprimere", 1, 2, "espresso"}, {kVerb, 56, "comprimere", 3, 3, "compresse"},
+        {kVerb, 56, "esprimere", 2, 3, "esprime"}, {kVerb, 57, "risolvere", 1, 2, "risolto"},
+        {kVerb, 57, "risolvere", 3, 1, "risolsi"}, {kVerb, 59, "esistere", 1, 2, "esistito"},
+        {kVerb, 61, "discutere", 1, 2, "discusso"}, {kVerb, 62, "rimanere", 2, 1, "rimango"},
+        {kVerb, 62, "rimanere", 1, 2, "rimasto"}, {kVerb, 62, "rimanere", 5, 3, "rimarr\xE0"},
+        {kVerb, 62, "rimanere", 4, 3, "rimaneva"},
+        {kVerb, 50, "dipingere", 1, 2, "dipinto"}, {kVerb, 50, "coinvolgere", 1, 2, "coinvolto"},
+        // determiners agree with their noun
+        {kDem, 1, "questo", 1, 2, "questa"},     {kDem, 1, "quello", 1, 4, "quelle"},
+        {kQnt, 1, "tutto", 1, 3, "tutti"},       {kQnt, 1, "alcuno", 1, 4, "alcune"},
+        {kQnt, 2, "poco", 1, 3, "pochi"},
     });
 }
 
