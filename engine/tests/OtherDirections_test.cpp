@@ -125,6 +125,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "My dogs eat.", "I miei cani mangiano."},
         {kEnglish, kItalian, "I see my friend.", "Vedo il mio amico."},
         {kEnglish, kItalian, "They had opened the window.", "Avevano aperto la finestra."},
+        {kEnglish, kItalian, "These windows are small.", "Queste finestre sono piccole."},
+        {kEnglish, kItalian, "All the houses are big.", "Tutte le case sono grandi."},
         // English to Portuguese.
         {kEnglish, kPortuguese, "The red car.", "O carro vermelho."},
         {kEnglish, kPortuguese, "The small dogs eat the bread.", "Os c\xC3\xA3""es pequenos comem o p\xC3\xA3o."},
@@ -265,6 +267,38 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Possiamo aprire il file.", "We can open the file."},
         {kItalian, kEnglish, "Non posso aprire il file.", "I cannot open the file."},
         {kItalian, kEnglish, "Apra il file.", "Open the file."},
+        // "ci" with "essere" is "there"; the impersonal "si" is "you", but
+        // after a noun it is the reflexive of that subject.
+        {kItalian, kEnglish, "Ci sono tre finestre.", "There are three windows."},
+        {kItalian, kEnglish, "C'\xC3\xA8 un errore nel file.", "There is an error in the file."},
+        {kItalian, kEnglish, "Non ci sono finestre.", "There are no windows."},
+        {kItalian, kEnglish, "Si pu\xC3\xB2 salvare il documento.", "You can save the document."},
+        {kItalian, kEnglish, "Non si deve spegnere il computer.", "You must not turn off the computer."},
+        {kItalian, kEnglish, "Il programma si chiude.", "The program closes."},
+        // An infinitive that opens a sentence is an order; "per", "di",
+        // "a" before an infinitive are "to", "senza" takes the gerund.
+        {kItalian, kEnglish, "Aprire il menu.", "Open the menu."},
+        {kItalian, kEnglish, "Non chiudere la finestra.", "Don't close the window."},
+        {kItalian, kEnglish, "Per salvare il file, premere il tasto.", "To save the file, press the key."},
+        {kItalian, kEnglish, "Senza aprire il file.", "Without opening the file."},
+        // The passive with "venire" or "essere", the agent with "da";
+        // gerunds and participles keep their English form.
+        {kItalian, kEnglish, "Il documento viene salvato.", "The document is saved."},
+        {kItalian, kEnglish, "I documenti vengono copiati dal programma.", "The documents are copied by the program."},
+        {kItalian, kEnglish, "Il programma \xC3\xA8 installato.", "The program is installed."},
+        {kItalian, kEnglish, "Un documento scritto in italiano.", "A document written in Italian."},
+        {kItalian, kEnglish, "Digitando il comando, si apre una finestra.", "Typing the command, you open a window."},
+        // Determiners in the feminine and plural; "come" and "perch\xC3\xA9"
+        // inside a sentence are "as" and "because".
+        {kItalian, kEnglish, "Queste finestre sono piccole.", "These windows are small."},
+        {kItalian, kEnglish, "Tutte le finestre.", "All the windows."},
+        {kItalian, kEnglish, "Molte finestre.", "Many windows."},
+        {kItalian, kEnglish, "Non funziona perch\xC3\xA9 il file \xC3\xA8 chiuso.", "It doesn't work because the file is closed."},
+        // Verbs of the irregular families.
+        {kItalian, kEnglish, "Ha rimosso il pacchetto.", "It removed the package."},
+        {kItalian, kEnglish, "Il comando estrae i dati.", "The command extracts the data."},
+        {kItalian, kEnglish, "Il programma produce un errore.", "The program produces an error."},
+        {kItalian, kEnglish, "Il testo \xC3\xA8 stato espresso.", "The text was expressed."},
         // Portuguese to English.
         {kPortuguese, kEnglish, "O carro vermelho.", "The red car."},
         {kPortuguese, kEnglish, "Os c\xC3\xA3""es pequenos comem o p\xC3\xA3o.", "The small dogs eat the bread."},
