@@ -90,7 +90,8 @@ char LastChar(const CStringDyn& text) {
 
 bool CWordAnalyzer::SplitEnclitic(CLexEntryHandle& entry, CLangString& word, CStringDyn& pronoun) {
     m_pendingPofS = 0;
-    if (word.Length() < 4) return false;
+    // Italian "far" (fare) is the shortest word that can lose an ending.
+    if (word.Length() < (m_source == LangItalian ? 3 : 4)) return false;
     switch (m_source) {
     case LangFrench:
         return SplitFrench(entry, word, pronoun);
@@ -206,6 +207,12 @@ bool CWordAnalyzer::SplitItalian(CLexEntryHandle& entry, CLangString& word, CStr
             if (Status() != 0) return false;
         }
     }
+    // An infinitive that dropped its final -e before the next word, with no
+    // pronoun joined to it ("far partire", "aver fatto", "poter usare").
+    pronoun = CStringDyn();
+    if (LastChar(word) == 'R' && HasHeadword(word + CStringDyn("E")) &&
+        accept(word + CStringDyn("E"), false))
+        return true;
     return false;
 }
 

@@ -18,6 +18,8 @@ const std::map<int32_t, std::string>& Dictionaries() {
         {1004, "word da | 3 | 0 | give\n"
                "word mangiare | 3 | 0 | eat\n"
                "word tradurre | 3 | 0 | translate\n"
+               "word fare | 3 | 0 | do\n"
+               "word amore | 1 | 0 | love\n"
                "word porta | 1 | 0 | door\n"},
         {1001, "word di | 3 | 0 | say\n"
                "word dar | 3 | 0 | give\n"
@@ -50,6 +52,12 @@ TEST(EncliticSplitterTest, PronounsComeOffVerbForms) {
         {1004, "tradurlo", "TRADURRE", "lo", "tradurre=translate/3", 0},
         // A noun takes no enclitic pronoun.
         {1004, "portami", "-", "", "", 0},
+        // An infinitive that lost its -e before the next word, even as
+        // short as "far"; a noun, or a word with no such verb, is left alone.
+        {1004, "far", "FARE", "", "fare=do/3", 0},
+        {1004, "mangiar", "MANGIARE", "", "mangiare=eat/3", 0},
+        {1004, "amor", "-", "", "", 0},
+        {1004, "dir", "-", "", "", 0},
         {1001, "d\xEDmelo", "DI", "me lo", "di=say/3", 0},
         {1001, "darles", "DAR", "les", "dar=give/3", 0},
         {1001, "sentaos", "SENTA", "os", "senta=sit/3", 0},

@@ -294,6 +294,12 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Tutte le finestre.", "All the windows."},
         {kItalian, kEnglish, "Molte finestre.", "Many windows."},
         {kItalian, kEnglish, "Non funziona perch\xC3\xA9 il file \xC3\xA8 chiuso.", "It doesn't work because the file is closed."},
+        // Pronouns joined to infinitives, gerunds and orders; an
+        // infinitive that lost its -e.
+        {kItalian, kEnglish, "Per usarlo, premere il tasto.", "To use it, press the key."},
+        {kItalian, kEnglish, "Per connettersi alla rete, usare il comando.", "To connect to the network, use the command."},
+        {kItalian, kEnglish, "Aprilo.", "Open it."},
+        {kItalian, kEnglish, "Dopo aver salvato il file, chiudere la finestra.", "After saving the file, close the window."},
         // Verbs of the irregular families.
         {kItalian, kEnglish, "Ha rimosso il pacchetto.", "It removed the package."},
         {kItalian, kEnglish, "Il comando estrae i dati.", "The command extracts the data."},
