@@ -300,6 +300,17 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Per connettersi alla rete, usare il comando.", "To connect to the network, use the command."},
         {kItalian, kEnglish, "Aprilo.", "Open it."},
         {kItalian, kEnglish, "Dopo aver salvato il file, chiudere la finestra.", "After saving the file, close the window."},
+        // Passive infinitives after modals, conditional modals,
+        // progressives with "stare", "si" after a relative pronoun.
+        {kItalian, kEnglish, "Il file pu\xC3\xB2 essere usato.", "The file can be used."},
+        {kItalian, kEnglish, "Il file dovrebbe essere salvato.", "The file should be saved."},
+        {kItalian, kEnglish, "Dovresti leggere il manuale.", "You should read the manual."},
+        {kItalian, kEnglish, "Non potrebbero aprire il file.", "They could not open the file."},
+        {kItalian, kEnglish, "Potresti aprire il file?", "Could you open the file?"},
+        {kItalian, kEnglish, "\xC3\x88 possibile usare il programma.", "It is possible to use the program."},
+        {kItalian, kEnglish, "Stavo leggendo il libro.", "I was reading the book."},
+        {kItalian, kEnglish, "Si sta scaricando il file.", "You are downloading the file."},
+        {kItalian, kEnglish, "Un file che si comporta come una pipe.", "A file that behaves as a pipe."},
         // Verbs of the irregular families.
         {kItalian, kEnglish, "Ha rimosso il pacchetto.", "It removed the package."},
         {kItalian, kEnglish, "Il comando estrae i dati.", "The command extracts the data."},
