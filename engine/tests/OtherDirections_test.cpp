@@ -311,6 +311,13 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Stavo leggendo il libro.", "I was reading the book."},
         {kItalian, kEnglish, "Si sta scaricando il file.", "You are downloading the file."},
         {kItalian, kEnglish, "Un file che si comporta come una pipe.", "A file that behaves as a pipe."},
+        // A noun with "di" and a bare noun is an English compound, whose
+        // number and agreement are the first noun's; nouns of quantity
+        // keep "of".
+        {kItalian, kEnglish, "Il nome di file \xC3\xA8 lungo.", "The file name is long."},
+        {kItalian, kEnglish, "I nomi di file cambiano.", "The file names change."},
+        {kItalian, kEnglish, "Usare la riga di comando.", "Use the command line."},
+        {kItalian, kEnglish, "Il numero di finestre.", "The number of windows."},
         // Verbs of the irregular families.
         {kItalian, kEnglish, "Ha rimosso il pacchetto.", "It removed the package."},
         {kItalian, kEnglish, "Il comando estrae i dati.", "The command extracts the data."},
