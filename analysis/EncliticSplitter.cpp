@@ -69,6 +69,17 @@ const TEnclitic kPortugueseEnclitics[] = {
     {"LA", "a"},   {"LOS", "os"},  {"LAS", "as"}, {"NO", "o"},   {"NA", "a"},    {"NAS", "as"},
 };
 
+// Italian endings of words derived from a verb, and the gerund ending that
+// replaces them.
+struct TItalianDerivation {
+    const char* ending;
+    const char* gerund;
+};
+const TItalianDerivation kItalianGerundDerivations[] = {
+    {"ANTE", "ANDO"},    {"ANTI", "ANDO"},    {"ENTE", "ENDO"},    {"ENTI", "ENDO"},
+    {"AMENTO", "ANDO"},  {"AMENTI", "ANDO"},  {"IMENTO", "ENDO"},  {"IMENTI", "ENDO"},
+};
+
 // Italian part-of-speech key of the forms a verb takes with an enclitic.
 constexpr uint8_t kEncliticFormKey = 17;
 
@@ -213,6 +224,35 @@ bool CWordAnalyzer::SplitItalian(CLexEntryHandle& entry, CLangString& word, CStr
     if (LastChar(word) == 'R' && HasHeadword(word + CStringDyn("E")) &&
         accept(word + CStringDyn("E"), false))
         return true;
+    if (Status() != 0) return false;
+    // Words derived from a verb that no entry lists are read as its gerund:
+    // present participles ("funzionante", "contenenti": working, containing)
+    // and nouns of the action ("partizionamento": partitioning).
+    for (const TItalianDerivation& row : kItalianGerundDerivations) {
+        const CStringDyn ending(row.ending);
+        if (!HasEnding(word, ending, 2)) continue;
+        if (accept(CutEnd(word, ending.Length()) + CStringDyn(row.gerund), false)) return true;
+        if (Status() != 0) return false;
+    }
+    // A superlative in -issimo is read as its adjective, in the same gender
+    // and number ("grandissimi": grandi).
+    for (const char* ending : {"ISSIMO", "ISSIMA", "ISSIMI", "ISSIME"}) {
+        const CStringDyn e(ending);
+        if (!HasEnding(word, e, 2)) continue;
+        const CStringDyn stem = CutEnd(word, e.Length());
+        const CStringDyn endings[] = {CStringDyn(LastChar(e), 1), CStringDyn("E")};
+        for (const CStringDyn& tail : endings) {
+            if (!LookupEntry(CLangString(stem + tail, m_source), entry)) {
+                if (Status() != 0) return false;
+                continue;
+            }
+            if (entry.KeepPofS(kPofSAdjective) && entry.WordCount() != 0) {
+                word = CLangString(stem + tail, m_source);
+                return true;
+            }
+        }
+        break;
+    }
     return false;
 }
 

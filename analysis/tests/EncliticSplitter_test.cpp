@@ -20,6 +20,7 @@ const std::map<int32_t, std::string>& Dictionaries() {
                "word tradurre | 3 | 0 | translate\n"
                "word fare | 3 | 0 | do\n"
                "word amore | 1 | 0 | love\n"
+               "word bello | 4 | 0 | beautiful\n"
                "word porta | 1 | 0 | door\n"},
         {1001, "word di | 3 | 0 | say\n"
                "word dar | 3 | 0 | give\n"
@@ -58,6 +59,13 @@ TEST(EncliticSplitterTest, PronounsComeOffVerbForms) {
         {1004, "mangiar", "MANGIARE", "", "mangiare=eat/3", 0},
         {1004, "amor", "-", "", "", 0},
         {1004, "dir", "-", "", "", 0},
+        // Words derived from a verb read as its gerund, a superlative as its
+        // adjective; a noun gives neither.
+        {1004, "mangiante", "MANGIANDO", "", "mangiare=eat/3", 0},
+        {1004, "mangiamento", "MANGIANDO", "", "mangiare=eat/3", 0},
+        {1004, "bellissima", "BELLA", "", "bello=beautiful/4", 0},
+        {1004, "portante", "-", "", "", 0},
+        {1004, "amorissimo", "-", "", "", 0},
         {1001, "d\xEDmelo", "DI", "me lo", "di=say/3", 0},
         {1001, "darles", "DAR", "les", "dar=give/3", 0},
         {1001, "sentaos", "SENTA", "os", "senta=sit/3", 0},

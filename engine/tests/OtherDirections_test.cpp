@@ -318,6 +318,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "I nomi di file cambiano.", "The file names change."},
         {kItalian, kEnglish, "Usare la riga di comando.", "Use the command line."},
         {kItalian, kEnglish, "Il numero di finestre.", "The number of windows."},
+        // Words derived from verbs and adjectives that no entry lists.
+        {kItalian, kEnglish, "Un file contenente dati.", "A file containing data."},
+        {kItalian, kEnglish, "Il partizionamento del disco.", "The partitioning of the disk."},
+        {kItalian, kEnglish, "Una casa bellissima.", "A beautiful house."},
         // Verbs of the irregular families.
         {kItalian, kEnglish, "Ha rimosso il pacchetto.", "It removed the package."},
         {kItalian, kEnglish, "Il comando estrae i dati.", "The command extracts the data."},
