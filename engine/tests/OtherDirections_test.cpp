@@ -318,6 +318,14 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "I nomi di file cambiano.", "The file names change."},
         {kItalian, kEnglish, "Usare la riga di comando.", "Use the command line."},
         {kItalian, kEnglish, "Il numero di finestre.", "The number of windows."},
+        // A possessive after an article drops it; after a preposition
+        // "lo" is the article; "stato" is a noun unless "essere" is its
+        // auxiliary; mass nouns stay singular.
+        {kItalian, kEnglish, "Vedo il mio cane.", "I see my dog."},
+        {kItalian, kEnglish, "Le loro informazioni sono utili.", "Their information is useful."},
+        {kItalian, kEnglish, "Informazioni sullo stato del sistema.", "Information on the state of the system."},
+        {kItalian, kEnglish, "\xC3\x88 stato facile.", "It was easy."},
+        {kItalian, kEnglish, "Il file viene letto da parte del programma.", "The file is read by the program."},
         // Words derived from verbs and adjectives that no entry lists.
         {kItalian, kEnglish, "Un file contenente dati.", "A file containing data."},
         {kItalian, kEnglish, "Il partizionamento del disco.", "The partitioning of the disk."},
