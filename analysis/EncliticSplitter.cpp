@@ -253,6 +253,21 @@ bool CWordAnalyzer::SplitItalian(CLexEntryHandle& entry, CLangString& word, CStr
         }
         break;
     }
+    // A verb with the prefix ri- ("again") that no entry lists is read as
+    // the verb itself ("riottenere": obtain, "riaggiungerlo": add it).
+    if (word.Length() > 6 && word.StartsWith(CStringDyn("RI"))) {
+        CLangString rest(word.Mid(2), m_source);
+        if (LookupEntry(rest, entry) && entry.KeepPofS(kPofSVerb) && entry.WordCount() != 0) {
+            word = rest;
+            pronoun = CStringDyn();
+            return true;
+        }
+        if (Status() != 0) return false;
+        if (SplitItalian(entry, rest, pronoun)) {
+            word = rest;
+            return true;
+        }
+    }
     return false;
 }
 

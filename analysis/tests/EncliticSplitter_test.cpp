@@ -66,6 +66,10 @@ TEST(EncliticSplitterTest, PronounsComeOffVerbForms) {
         {1004, "bellissima", "BELLA", "", "bello=beautiful/4", 0},
         {1004, "portante", "-", "", "", 0},
         {1004, "amorissimo", "-", "", "", 0},
+        // The prefix ri- before a verb, also with a pronoun joined to it.
+        {1004, "rimangiare", "MANGIARE", "", "mangiare=eat/3", 0},
+        {1004, "ritradurlo", "TRADURRE", "lo", "tradurre=translate/3", 0},
+        {1004, "riamore", "-", "", "", 0},
         {1001, "d\xEDmelo", "DI", "me lo", "di=say/3", 0},
         {1001, "darles", "DAR", "les", "dar=give/3", 0},
         {1001, "sentaos", "SENTA", "os", "senta=sit/3", 0},
