@@ -326,6 +326,13 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Informazioni sullo stato del sistema.", "Information on the state of the system."},
         {kItalian, kEnglish, "\xC3\x88 stato facile.", "It was easy."},
         {kItalian, kEnglish, "Il file viene letto da parte del programma.", "The file is read by the program."},
+        // A passive verb before its subject takes the English order;
+        // "come" before a finite verb after a verb asks "how".
+        {kItalian, kEnglish, "Nel menu, viene usato il comando.", "In the menu, the command is used."},
+        {kItalian, kEnglish, "Vengono restituiti tutti gli indirizzi validi.", "All the valid addresses are returned."},
+        {kItalian, kEnglish, "Questa sezione descrive come viene avviato il sistema.", "This section describes how the system is started."},
+        {kItalian, kEnglish, "Spiega come si avvia il sistema.", "It explains how you start the system."},
+        {kItalian, kEnglish, "Il file, come il programma, \xC3\xA8 grande.", "The file, as the program, is big."},
         // Words derived from verbs and adjectives that no entry lists.
         {kItalian, kEnglish, "Un file contenente dati.", "A file containing data."},
         {kItalian, kEnglish, "Il partizionamento del disco.", "The partitioning of the disk."},
