@@ -127,6 +127,14 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "They had opened the window.", "Avevano aperto la finestra."},
         {kEnglish, kItalian, "These windows are small.", "Queste finestre sono piccole."},
         {kEnglish, kItalian, "All the houses are big.", "Tutte le case sono grandi."},
+        // Orders in the infinitive of instructions; -ing after "by" is the
+        // gerund, after other prepositions the infinitive; "to" after an
+        // adjective or a noun.
+        {kEnglish, kItalian, "See the manual.", "Vedere il manuale."},
+        {kEnglish, kItalian, "Don't close the window.", "Non chiudere la finestra."},
+        {kEnglish, kItalian, "You can save the file by typing the command.", "Puoi salvare il file digitando il comando."},
+        {kEnglish, kItalian, "Close the window without saving the file.", "Chiudere la finestra senza salvare il file."},
+        {kEnglish, kItalian, "The ability to read files.", "La capacit\xC3\xA0 di leggere file."},
         // English to Portuguese.
         {kEnglish, kPortuguese, "The red car.", "O carro vermelho."},
         {kEnglish, kPortuguese, "The small dogs eat the bread.", "Os c\xC3\xA3""es pequenos comem o p\xC3\xA3o."},
