@@ -135,6 +135,11 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "You can save the file by typing the command.", "Puoi salvare il file digitando il comando."},
         {kEnglish, kItalian, "Close the window without saving the file.", "Chiudere la finestra senza salvare il file."},
         {kEnglish, kItalian, "The ability to read files.", "La capacit\xC3\xA0 di leggere file."},
+        // Two English nouns: the second with "di" and the first; an -s form
+        // between a noun and its object is the verb.
+        {kEnglish, kItalian, "The installation instructions are long.", "Le istruzioni di installazione sono lunghe."},
+        {kEnglish, kItalian, "For installation instructions, see the manual.", "Per istruzioni di installazione, vedere il manuale."},
+        {kEnglish, kItalian, "The program uses memory.", "Il programma usa memoria."},
         // English to Portuguese.
         {kEnglish, kPortuguese, "The red car.", "O carro vermelho."},
         {kEnglish, kPortuguese, "The small dogs eat the bread.", "Os c\xC3\xA3""es pequenos comem o p\xC3\xA3o."},
