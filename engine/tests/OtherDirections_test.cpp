@@ -140,6 +140,13 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "The installation instructions are long.", "Le istruzioni di installazione sono lunghe."},
         {kEnglish, kItalian, "For installation instructions, see the manual.", "Per istruzioni di installazione, vedere il manuale."},
         {kEnglish, kItalian, "The program uses memory.", "Il programma usa memoria."},
+        // A participle describing a noun agrees with it and follows it;
+        // "to" after a passive is "per"; "here is" is "ecco".
+        {kEnglish, kItalian, "A named pipe is a file.", "Una pipe nominata \xC3\xA8 un file."},
+        {kEnglish, kItalian, "I read a file provided by the package.", "Leggo un file fornito dal pacchetto."},
+        {kEnglish, kItalian, "The user opened the file.", "L'utente ha aperto il file."},
+        {kEnglish, kItalian, "MC can be used to access files.", "MC pu\xC3\xB2 essere usato per accedere a file."},
+        {kEnglish, kItalian, "Here are some examples.", "Ecco alcuni esempi."},
         // English to Portuguese.
         {kEnglish, kPortuguese, "The red car.", "O carro vermelho."},
         {kEnglish, kPortuguese, "The small dogs eat the bread.", "Os c\xC3\xA3""es pequenos comem o p\xC3\xA3o."},
