@@ -353,6 +353,13 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Questa sezione descrive come viene avviato il sistema.", "This section describes how the system is started."},
         {kItalian, kEnglish, "Spiega come si avvia il sistema.", "It explains how you start the system."},
         {kItalian, kEnglish, "Il file, come il programma, \xC3\xA8 grande.", "The file, as the program, is big."},
+        // "si" after a prepositional phrase is still impersonal, "si" with
+        // "essere" and a participle an active past; "mai" after an order
+        // goes before it.
+        {kItalian, kEnglish, "In questo modo si crea un nuovo account.", "In this way you create a new account."},
+        {kItalian, kEnglish, "Si \xC3\xA8 cercato di spiegare il sistema.", "You tried to explain the system."},
+        {kItalian, kEnglish, "Non eseguire mai il comando.", "Never run the command."},
+        {kItalian, kEnglish, "Cerco il file.", "I look for the file."},
         // Words derived from verbs and adjectives that no entry lists.
         {kItalian, kEnglish, "Un file contenente dati.", "A file containing data."},
         {kItalian, kEnglish, "Il partizionamento del disco.", "The partitioning of the disk."},
