@@ -360,6 +360,14 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Si \xC3\xA8 cercato di spiegare il sistema.", "You tried to explain the system."},
         {kItalian, kEnglish, "Non eseguire mai il comando.", "Never run the command."},
         {kItalian, kEnglish, "Cerco il file.", "I look for the file."},
+        // Nouns after prepositions and quantifiers, "ora" as "now",
+        // adjectives after nouns, "il proprio" as "your".
+        {kItalian, kEnglish, "Il programma \xC3\xA8 ora disponibile.", "The program is now available."},
+        {kItalian, kEnglish, "Un'ora di lavoro.", "A work hour."},
+        {kItalian, kEnglish, "Usare altri sistemi.", "Use other systems."},
+        {kItalian, kEnglish, "Salvare il proprio file.", "Save your file."},
+        {kItalian, kEnglish, "Anche se il file \xC3\xA8 grande, aprirlo.", "Even if the file is big, open it."},
+        {kItalian, kEnglish, "Il server \xC3\xA8 disabilitato in modo predefinito.", "The server is disabled by default."},
         // Words derived from verbs and adjectives that no entry lists.
         {kItalian, kEnglish, "Un file contenente dati.", "A file containing data."},
         {kItalian, kEnglish, "Il partizionamento del disco.", "The partitioning of the disk."},
