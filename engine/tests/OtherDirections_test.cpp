@@ -368,6 +368,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Salvare il proprio file.", "Save your file."},
         {kItalian, kEnglish, "Anche se il file \xC3\xA8 grande, aprirlo.", "Even if the file is big, open it."},
         {kItalian, kEnglish, "Il server \xC3\xA8 disabilitato in modo predefinito.", "The server is disabled by default."},
+        // Participles after nouns that are also verb forms, with "da" as
+        // "by"; "sono" after a relative pronoun.
+        {kItalian, kEnglish, "Le finestre gestite dal sistema.", "The windows managed by the system."},
+        {kItalian, kEnglish, "I dischi che sono piccoli.", "The disks that are small."},
         // Words derived from verbs and adjectives that no entry lists.
         {kItalian, kEnglish, "Un file contenente dati.", "A file containing data."},
         {kItalian, kEnglish, "Il partizionamento del disco.", "The partitioning of the disk."},
