@@ -147,6 +147,12 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "The user opened the file.", "L'utente ha aperto il file."},
         {kEnglish, kItalian, "MC can be used to access files.", "MC pu\xC3\xB2 essere usato per accedere a file."},
         {kEnglish, kItalian, "Here are some examples.", "Ecco alcuni esempi."},
+        // "please" before an order goes; an adverb inside a passive; a word
+        // that is a noun or a verb before a verb of the third person is its
+        // subject.
+        {kEnglish, kItalian, "If it fails, please read the manual.", "Se fallisce, leggere il manuale."},
+        {kEnglish, kItalian, "The file is frequently used to store data.", "Il file \xC3\xA8 usato frequentemente per memorizzare dati."},
+        {kEnglish, kItalian, "When shell interprets the script, it works.", "Quando shell interpreta lo script, lavora."},
         // English to Portuguese.
         {kEnglish, kPortuguese, "The red car.", "O carro vermelho."},
         {kEnglish, kPortuguese, "The small dogs eat the bread.", "Os c\xC3\xA3""es pequenos comem o p\xC3\xA3o."},
