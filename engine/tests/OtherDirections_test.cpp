@@ -378,6 +378,14 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // "by"; "sono" after a relative pronoun.
         {kItalian, kEnglish, "Le finestre gestite dal sistema.", "The windows managed by the system."},
         {kItalian, kEnglish, "I dischi che sono piccoli.", "The disks that are small."},
+        // A name after a noun goes before it; "esistere" before its subject
+        // and "ecco" before a plural are "there are", "here are".
+        {kItalian, kEnglish, "Il kernel Linux \xC3\xA8 grande.", "The Linux kernel is big."},
+        {kItalian, kEnglish, "Il sistema Debian usa il kernel.", "The Debian system uses the kernel."},
+        {kItalian, kEnglish, "Esistono strumenti per recuperare dati.", "There are tools to recover data."},
+        {kItalian, kEnglish, "Esiste un comando per questo.", "There is a command for this."},
+        {kItalian, kEnglish, "Ecco alcuni pacchetti.", "Here are some packages."},
+        {kItalian, kEnglish, "Usare quest'altro comando.", "Use this other command."},
         // Words derived from verbs and adjectives that no entry lists.
         {kItalian, kEnglish, "Un file contenente dati.", "A file containing data."},
         {kItalian, kEnglish, "Il partizionamento del disco.", "The partitioning of the disk."},
