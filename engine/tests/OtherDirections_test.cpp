@@ -389,6 +389,13 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Esiste un comando per questo.", "There is a command for this."},
         {kItalian, kEnglish, "Ecco alcuni pacchetti.", "Here are some packages."},
         {kItalian, kEnglish, "Usare quest'altro comando.", "Use this other command."},
+        // Plural articles before nouns of one form; adverbs inside passives
+        // and after verbs; a verb between a noun and an article.
+        {kItalian, kEnglish, "I file vengono spesso copiati.", "The files are copied often."},
+        {kItalian, kEnglish, "Le directory sono piccole.", "The directories are small."},
+        {kItalian, kEnglish, "Viene spesso usato il comando.", "The command is used often."},
+        {kItalian, kEnglish, "La shell legge una riga.", "The shell reads a row."},
+        {kItalian, kEnglish, "A differenza della shell, il programma \xC3\xA8 lento.", "Unlike the shell, the program is slow."},
         // Words derived from verbs and adjectives that no entry lists.
         {kItalian, kEnglish, "Un file contenente dati.", "A file containing data."},
         {kItalian, kEnglish, "Il partizionamento del disco.", "The partitioning of the disk."},
