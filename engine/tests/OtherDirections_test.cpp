@@ -147,6 +147,9 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "The user opened the file.", "L'utente ha aperto il file."},
         {kEnglish, kItalian, "MC can be used to access files.", "MC pu\xC3\xB2 essere usato per accedere a file."},
         {kEnglish, kItalian, "Here are some examples.", "Ecco alcuni esempi."},
+        // "their" takes the article as the other possessives do.
+        {kEnglish, kItalian, "I see their house.", "Vedo la loro casa."},
+        {kEnglish, kItalian, "Their effects are big.", "I loro effetti sono grandi."},
         // A name before a noun follows it without "di".
         {kEnglish, kItalian, "The Debian system is big.", "Il sistema Debian \xC3\xA8 grande."},
         {kEnglish, kItalian, "I read the Debian manual.", "Leggo il manuale Debian."},
