@@ -127,6 +127,9 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "They had opened the window.", "Avevano aperto la finestra."},
         {kEnglish, kItalian, "These windows are small.", "Queste finestre sono piccole."},
         {kEnglish, kItalian, "All the houses are big.", "Tutte le case sono grandi."},
+        {kEnglish, kItalian, "All users are happy.", "Tutti gli utenti sono felici."},
+        {kEnglish, kItalian, "All installed packages are upgraded.", "Tutti i pacchetti installati sono aggiornati."},
+        {kEnglish, kItalian, "All configuration is done.", "Tutta la configurazione \xC3\xA8 fatta."},
         // Orders in the infinitive of instructions; -ing after "by" is the
         // gerund, after other prepositions the infinitive; "to" after an
         // adjective or a noun.
