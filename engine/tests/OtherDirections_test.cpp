@@ -402,8 +402,12 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Viene spesso usato il comando.", "The command is used often."},
         {kItalian, kEnglish, "La shell legge una riga.", "The shell reads a row."},
         {kItalian, kEnglish, "A differenza della shell, il programma \xC3\xA8 lento.", "Unlike the shell, the program is slow."},
+        // "ecco" before an adjective and a plural noun; "permettere a"
+        // someone; "come" after a noun before examples; "suo" of things.
         {kItalian, kEnglish, "Ecco alcuni interessanti esempi.", "Here are some interesting examples."},
         {kItalian, kEnglish, "Il sistema permette agli utenti di leggere il file.", "The system allows the users to read the file."},
+        {kItalian, kEnglish, "Usare una directory come /tmp.", "Use a directory such as /tmp."},
+        {kItalian, kEnglish, "Il suo archivio \xC3\xA8 grande.", "Its archive is big."},
         // Words derived from verbs and adjectives that no entry lists.
         {kItalian, kEnglish, "Un file contenente dati.", "A file containing data."},
         {kItalian, kEnglish, "Il partizionamento del disco.", "The partitioning of the disk."},
