@@ -408,6 +408,11 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Il sistema permette agli utenti di leggere il file.", "The system allows the users to read the file."},
         {kItalian, kEnglish, "Usare una directory come /tmp.", "Use a directory such as /tmp."},
         {kItalian, kEnglish, "Il suo archivio \xC3\xA8 grande.", "Its archive is big."},
+        // "da" after a passive, also past an adverb, and after a participle
+        // that could be an adjective, is "by".
+        {kItalian, kEnglish, "La configurazione \xC3\xA8 definita dalle variabili.", "The configuration is defined by the variables."},
+        {kItalian, kEnglish, "Il bug viene solitamente evitato dal programma.", "The bug is avoided usually by the program."},
+        {kItalian, kEnglish, "\xC3\x88 usato di frequente dalla libreria.", "It is used frequently by the library."},
         // Words derived from verbs and adjectives that no entry lists.
         {kItalian, kEnglish, "Un file contenente dati.", "A file containing data."},
         {kItalian, kEnglish, "Il partizionamento del disco.", "The partitioning of the disk."},
