@@ -387,6 +387,9 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // "by"; "sono" after a relative pronoun.
         {kItalian, kEnglish, "Le finestre gestite dal sistema.", "The windows managed by the system."},
         {kItalian, kEnglish, "I dischi che sono piccoli.", "The disks that are small."},
+        {kItalian, kEnglish, "Sono disponibili per Linux.", "They are available for Linux."},
+        {kItalian, kEnglish, "Sono contento.", "I am glad."},
+        {kItalian, kEnglish, "Ci si sposta tra le finestre.", "You move between the windows."},
         // A name after a noun goes before it; "esistere" before its subject
         // and "ecco" before a plural are "there are", "here are".
         {kItalian, kEnglish, "Il kernel Linux \xC3\xA8 grande.", "The Linux kernel is big."},
