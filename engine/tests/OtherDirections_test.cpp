@@ -134,6 +134,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // gerund, after other prepositions the infinitive; "to" after an
         // adjective or a noun.
         {kEnglish, kItalian, "See the manual.", "Vedere il manuale."},
+        {kEnglish, kItalian, "The value is 1 (see the manual).", "Il valore \xC3\xA8 1 (vedere il manuale)."},
         {kEnglish, kItalian, "Don't close the window.", "Non chiudere la finestra."},
         {kEnglish, kItalian, "You can save the file by typing the command.", "Puoi salvare il file digitando il comando."},
         {kEnglish, kItalian, "Close the window without saving the file.", "Chiudere la finestra senza salvare il file."},
