@@ -154,6 +154,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // "their" takes the article as the other possessives do.
         {kEnglish, kItalian, "I see their house.", "Vedo la loro casa."},
         {kEnglish, kItalian, "Their effects are big.", "I loro effetti sono grandi."},
+        // After a determiner and a noun or a name, a noun-or-verb with no
+        // object is the noun; a plural subject keeps its verb.
+        {kEnglish, kItalian, "Use the Debian command.", "Usare il comando Debian."},
+        {kEnglish, kItalian, "The users run quickly.", "Gli utenti corrono rapidamente."},
         // A name before a noun follows it without "di".
         {kEnglish, kItalian, "The Debian system is big.", "Il sistema Debian \xC3\xA8 grande."},
         {kEnglish, kItalian, "I read the Debian manual.", "Leggo il manuale Debian."},
