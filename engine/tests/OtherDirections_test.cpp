@@ -149,6 +149,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "A named pipe is a file.", "Una pipe nominata \xC3\xA8 un file."},
         {kEnglish, kItalian, "I read a file provided by the package.", "Leggo un file fornito dal pacchetto."},
         {kEnglish, kItalian, "The user opened the file.", "L'utente ha aperto il file."},
+        {kEnglish, kItalian, "Packages from mixed sources.", "Pacchetti da sorgenti mescolate."},
+        {kEnglish, kItalian, "The file saved by the program is big.", "Il file salvato dal programma \xC3\xA8 grande."},
         {kEnglish, kItalian, "MC can be used to access files.", "MC pu\xC3\xB2 essere usato per accedere a file."},
         {kEnglish, kItalian, "Here are some examples.", "Ecco alcuni esempi."},
         // "their" takes the article as the other possessives do.
