@@ -423,6 +423,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "La configurazione \xC3\xA8 definita dalle variabili.", "The configuration is defined by the variables."},
         {kItalian, kEnglish, "Il bug viene solitamente evitato dal programma.", "The bug is avoided usually by the program."},
         {kItalian, kEnglish, "\xC3\x88 usato di frequente dalla libreria.", "It is used frequently by the library."},
+        // English words of Italian computing texts are read as they are.
+        {kItalian, kEnglish, "L'utente root usa il device.", "The user root uses the device."},
         // Words derived from verbs and adjectives that no entry lists.
         {kItalian, kEnglish, "Un file contenente dati.", "A file containing data."},
         {kItalian, kEnglish, "Il partizionamento del disco.", "The partitioning of the disk."},
