@@ -423,8 +423,11 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "La configurazione \xC3\xA8 definita dalle variabili.", "The configuration is defined by the variables."},
         {kItalian, kEnglish, "Il bug viene solitamente evitato dal programma.", "The bug is avoided usually by the program."},
         {kItalian, kEnglish, "\xC3\x88 usato di frequente dalla libreria.", "It is used frequently by the library."},
-        // English words of Italian computing texts are read as they are.
-        {kItalian, kEnglish, "L'utente root usa il device.", "The user root uses the device."},
+        // English words of Italian computing texts are read as they are; a
+        // noun right after a noun goes before it.
+        {kItalian, kEnglish, "L'utente root usa il device.", "The root user uses the device."},
+        {kItalian, kEnglish, "Il pacchetto software \xC3\xA8 grande.", "The software package is big."},
+        {kItalian, kEnglish, "La directory home \xC3\xA8 grande.", "The home directory is big."},
         // Words derived from verbs and adjectives that no entry lists.
         {kItalian, kEnglish, "Un file contenente dati.", "A file containing data."},
         {kItalian, kEnglish, "Il partizionamento del disco.", "The partitioning of the disk."},
