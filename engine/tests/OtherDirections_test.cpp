@@ -396,6 +396,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "I dischi che sono piccoli.", "The disks that are small."},
         {kItalian, kEnglish, "Sono disponibili per Linux.", "They are available for Linux."},
         {kItalian, kEnglish, "Sono contento.", "I am glad."},
+        {kItalian, kEnglish, "Se \xC3\xA8 necessario, aprire il file.", "If it is necessary, open the file."},
+        {kItalian, kEnglish, "Il file \xC3\xA8 grande e funziona.", "The file is big and works."},
         {kItalian, kEnglish, "Ci si sposta tra le finestre.", "You move between the windows."},
         // A name after a noun goes before it; "esistere" before its subject
         // and "ecco" before a plural are "there are", "here are".
