@@ -138,6 +138,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "Don't close the window.", "Non chiudere la finestra."},
         {kEnglish, kItalian, "You can save the file by typing the command.", "Puoi salvare il file digitando il comando."},
         {kEnglish, kItalian, "Close the window without saving the file.", "Chiudere la finestra senza salvare il file."},
+        {kEnglish, kItalian, "It can be made using the tool.", "Pu\xC3\xB2 essere fatto usando lo strumento."},
+        {kEnglish, kItalian, "I am reading the book.", "Leggo il libro."},
         {kEnglish, kItalian, "The ability to read files.", "La capacit\xC3\xA0 di leggere file."},
         // Two English nouns: the second with "di" and the first; an -s form
         // between a noun and its object is the verb.
