@@ -421,6 +421,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Ecco alcuni interessanti esempi.", "Here are some interesting examples."},
         {kItalian, kEnglish, "Il sistema permette agli utenti di leggere il file.", "The system allows the users to read the file."},
         {kItalian, kEnglish, "Usare una directory come /tmp.", "Use a directory such as /tmp."},
+        {kItalian, kEnglish, "Si consideri questo documento come un riferimento.", "You consider this document as a reference."},
         {kItalian, kEnglish, "Il suo archivio \xC3\xA8 grande.", "Its archive is big."},
         // "da" after a passive, also past an adverb, and after a participle
         // that could be an adjective, is "by".
