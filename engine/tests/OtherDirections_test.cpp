@@ -439,6 +439,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kItalian, kEnglish, "Una casa bellissima.", "A beautiful house."},
         // Verbs of the irregular families.
         {kItalian, kEnglish, "Ha rimosso il pacchetto.", "It removed the package."},
+        {kItalian, kEnglish, "Il programma imposta il valore.", "The program sets the value."},
+        {kItalian, kEnglish, "Il file \xC3\xA8 trattato come testo.", "The file is treated as text."},
         {kItalian, kEnglish, "Il comando estrae i dati.", "The command extracts the data."},
         {kItalian, kEnglish, "Il programma produce un errore.", "The program produces an error."},
         {kItalian, kEnglish, "Il testo \xC3\xA8 stato espresso.", "The text was expressed."},
