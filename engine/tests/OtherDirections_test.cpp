@@ -440,6 +440,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // Verbs of the irregular families.
         {kItalian, kEnglish, "Ha rimosso il pacchetto.", "It removed the package."},
         {kItalian, kEnglish, "Il programma imposta il valore.", "The program sets the value."},
+        {kItalian, kEnglish, "Il posto \xC3\xA8 grande.", "The place is big."},
         {kItalian, kEnglish, "Il file \xC3\xA8 trattato come testo.", "The file is treated as text."},
         {kItalian, kEnglish, "Il comando estrae i dati.", "The command extracts the data."},
         {kItalian, kEnglish, "Il programma produce un errore.", "The program produces an error."},
