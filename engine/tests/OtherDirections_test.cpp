@@ -287,6 +287,44 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "Ouvrez le fichier.", "Open the file."},
         {kFrench, kEnglish, "L'\xC3\xA9t\xC3\xA9 est chaud.", "The summer is hot."},
         {kFrench, kEnglish, "Mes chiens mangent.", "My dogs eat."},
+        // Etre with a participle: the passive in the tense of etre, or the
+        // past of a verb that takes etre.
+        {kFrench, kEnglish, "Les fichiers sont cr\xC3\xA9\xC3\xA9s par le programme.", "The files are created by the program."},
+        {kFrench, kEnglish, "Les fichiers seront supprim\xC3\xA9s.", "The files will be deleted."},
+        {kFrench, kEnglish, "Le fichier peut \xC3\xAAtre supprim\xC3\xA9.", "The file can be deleted."},
+        {kFrench, kEnglish, "Le chat est venu.", "The cat came."},
+        // "il y a", "il existe", "il faut", "voici".
+        {kFrench, kEnglish, "Il y a deux chats dans la maison.", "There are two cats in the house."},
+        {kFrench, kEnglish, "Il n'y a pas de fichier.", "There is no file."},
+        {kFrench, kEnglish, "Il existe deux versions.", "There are two versions."},
+        {kFrench, kEnglish, "Il faut lire le livre.", "You must read the book."},
+        {kFrench, kEnglish, "Voici quelques fichiers.", "Here are some files."},
+        // "ne ... que", "aucun ... ne"; "des" and "de" as articles, "du"
+        // after a noun.
+        {kFrench, kEnglish, "Ce livre ne contient que trois pages.", "This book contains only three pages."},
+        {kFrench, kEnglish, "Aucune expression n'est utilis\xC3\xA9""e.", "No expression is used."},
+        {kFrench, kEnglish, "Il contient des fichiers.", "He contains files."},
+        {kFrench, kEnglish, "Il ne stocke pas de donn\xC3\xA9""es.", "He doesn't store data."},
+        {kFrench, kEnglish, "La taille du fichier est grande.", "The size of the file is big."},
+        // Noun + de + noun and a name after a noun go before it.
+        {kFrench, kEnglish, "Le guide d'installation est utile.", "The installation guide is useful."},
+        {kFrench, kEnglish, "Le syst\xC3\xA8me Debian est libre.", "The Debian system is free."},
+        // Prepositions before an infinitive.
+        {kFrench, kEnglish, "Nous utilisons un outil pour cr\xC3\xA9""er des images.", "We use a tool to create pictures."},
+        {kFrench, kEnglish, "Il part sans manger.", "He leaves without eating."},
+        {kFrench, kEnglish, "Il mange avant de partir.", "He eats before leaving."},
+        // "si", an order after a comma, the conditional of the modals,
+        // "veuillez", a pronoun between a verb and its infinitive.
+        {kFrench, kEnglish, "Si vous voulez manger, mangez.", "If you want to eat, eat."},
+        {kFrench, kEnglish, "Vous devriez lire la documentation.", "You should read the documentation."},
+        {kFrench, kEnglish, "Veuillez utiliser la commande.", "Please use the command."},
+        {kFrench, kEnglish, "Je veux le voir.", "I want to see him."},
+        // Forms of the quantifiers and of irregular verb classes.
+        {kFrench, kEnglish, "Toutes les personnes mangent.", "All the people eat."},
+        {kFrench, kEnglish, "Cet homme est grand.", "This man is big."},
+        {kFrench, kEnglish, "Le programme requiert une biblioth\xC3\xA8que.", "The program requires a library."},
+        {kFrench, kEnglish, "Il interrompt le processus.", "He interrupts the process."},
+        {kFrench, kEnglish, "Cela r\xC3\xA9sout le probl\xC3\xA8me.", "That solves the problem."},
         // Italian to English: a subject pronoun where Italian has none.
         {kItalian, kEnglish, "La macchina rossa.", "The red car."},
         {kItalian, kEnglish, "I cani piccoli mangiano il pane.", "The small dogs eat the bread."},
