@@ -4,6 +4,7 @@
 #include "core/CharTables.h"
 #include "core/WordRecord.h"
 #include "engine/SentencePieces.h"
+#include "lang/LanguageTable.h"
 #include "lang/TargetWriting.h"
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
@@ -95,6 +96,23 @@ uint16_t CutOffset(long lengthBefore, long tokenLength, long sum) {
 
 CStringDyn LexText(const CNodeWord& word) { return word.GetLexWord(CNodeRef()).Text(); }
 
+// French writes quotations between guillemets, the other languages
+// between straight quotation marks: a quotation mark of the one becomes the
+// opening or closing mark of the other.
+CStringDyn QuotationMarkOfTarget(const CStringDyn& token, int32_t source, int32_t target) {
+    const bool fromFrench = source == LangFrench && target != LangFrench;
+    const bool intoFrench = target == LangFrench && source != LangFrench;
+    if (fromFrench && token == "\xAB")
+        return "-\"";
+    if (fromFrench && token == "\xBB")
+        return "\"-";
+    if (intoFrench && token == "-\"")
+        return "\xAB";
+    if (intoFrench && token == "\"-")
+        return "\xBB";
+    return token;
+}
+
 } // namespace
 
 int ClassifyToken(const CStringDyn& text) {
@@ -145,7 +163,8 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
     };
 
     for (int i = 0; i < pairs.Count(); ++i) {
-        CStringDyn token = pairs.Source(i);
+        CStringDyn token = QuotationMarkOfTarget(pairs.Source(i), m_sourceLanguage,
+                                                 m_targetLanguage);
         const CStringDyn format = pairs.Target(i);
         if (!held.IsEmpty() && token != "\"-") {
             place(NewPunctNode(held), heldFormat);
