@@ -91,6 +91,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kFrench, "I would eat.", "Je mangerais."},
         {kEnglish, kFrench, "My house is big.", "Ma maison est grande."},
         {kEnglish, kFrench, "My dogs eat.", "Mes chiens mangent."},
+        // Straight quotation marks become guillemets.
+        {kEnglish, kFrench, "The file \"test\" is big.", "Le fichier \xC2\xAB""test\xC2\xBB est grand."},
         {kEnglish, kFrench, "Their dogs.", "Leurs chiens."},
         {kEnglish, kFrench, "This house.", "Cette maison."},
         {kEnglish, kFrench, "Save your changes.", "Enregistre vos modifications."},
@@ -325,6 +327,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "Le programme requiert une biblioth\xC3\xA8que.", "The program requires a library."},
         {kFrench, kEnglish, "Il interrompt le processus.", "He interrupts the process."},
         {kFrench, kEnglish, "Cela r\xC3\xA9sout le probl\xC3\xA8me.", "That solves the problem."},
+        // Guillemets become straight quotation marks.
+        {kFrench, kEnglish, "Le fichier \xC2\xAB test \xC2\xBB est grand.", "The file \"test\" is big."},
         // Italian to English: a subject pronoun where Italian has none.
         {kItalian, kEnglish, "La macchina rossa.", "The red car."},
         {kItalian, kEnglish, "I cani piccoli mangiano il pane.", "The small dogs eat the bread."},
