@@ -48,13 +48,16 @@ bool Matches(const CNodeHandle& node, const TToken& left) {
     // capital only as the start of the sentence (the analyser leaves it
     // without the Capitalized flag): it meets a token written small, so a
     // phrase can open the sentence ("Thank you.", "Sin embargo, ...").
+    // A first word that no entry lists alone ("Afin de", "Lors de") keeps
+    // the flag, but opens the sentence all the same.
     // Compared in place: this runs for every word and pattern of the stage.
     const uint16_t length = literal.Length();
     if (length != 0 && length == token.Length() && literal[0] != token[0] &&
         LowerCaseMap[static_cast<unsigned char>(literal[0])] ==
             static_cast<unsigned char>(token[0]) &&
         std::memcmp(literal.c_str() + 1, token.c_str() + 1, length - 1u) == 0 &&
-        node.GetAttr(CNodeRef(), kAttrCapitalized) != CAttrValue(kValueTrue))
+        (node.GetAttr(CNodeRef(), kAttrCapitalized) != CAttrValue(kValueTrue) ||
+         node.PrevSibling().NodeType() == kNodeStart))
         return true;
     // The word as written counts only for a token that upper-casing leaves
     // as it is, so a capitalised sentence word meets a capitalised token.
