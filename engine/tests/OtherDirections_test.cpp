@@ -327,6 +327,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "Le programme requiert une biblioth\xC3\xA8que.", "The program requires a library."},
         {kFrench, kEnglish, "Il interrompt le processus.", "He interrupts the process."},
         {kFrench, kEnglish, "Cela r\xC3\xA9sout le probl\xC3\xA8me.", "That solves the problem."},
+        // A phrase whose first word is unknown alone opens a sentence.
+        {kFrench, kEnglish, "Afin de manger, il part.", "In order to eat, he leaves."},
         // Guillemets become straight quotation marks.
         {kFrench, kEnglish, "Le fichier \xC2\xAB test \xC2\xBB est grand.", "The file \"test\" is big."},
         // Italian to English: a subject pronoun where Italian has none.
