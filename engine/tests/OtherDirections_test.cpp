@@ -327,6 +327,18 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "Le programme requiert une biblioth\xC3\xA8que.", "The program requires a library."},
         {kFrench, kEnglish, "Il interrompt le processus.", "He interrupts the process."},
         {kFrench, kEnglish, "Cela r\xC3\xA9sout le probl\xC3\xA8me.", "That solves the problem."},
+        // "il" of "il est possible de" is "it"; comparisons with "que";
+        // "le plus"; "seul", "dont", the manner after "de la".
+        {kFrench, kEnglish, "Il est possible de manger.", "It is possible to eat."},
+        {kFrench, kEnglish, "Il est aussi grand que moi.", "He is as big as me."},
+        {kFrench, kEnglish, "Un outil tel que ce programme est utile.", "A tool such as this program is useful."},
+        {kFrench, kEnglish, "C'est l'utilisation la plus recommand\xC3\xA9""e.", "This is the most recommended use."},
+        {kFrench, kEnglish, "Seuls les fichiers sont utiles.", "Only the files are useful."},
+        {kFrench, kEnglish, "Le serveur dont le fichier est grand.", "The server whose file is big."},
+        {kFrench, kEnglish, "Il mange de la mani\xC3\xA8re suivante.", "He eats in the following way."},
+        // A plural verb with no subject before it; a mass noun.
+        {kFrench, kEnglish, "Certaines des m\xC3\xA9thodes d\xC3\xA9""crites ici sont risqu\xC3\xA9""es.", "Some of the methods described here are risky."},
+        {kFrench, kEnglish, "Pour davantage d'informations, lisez le livre.", "For more information, read the book."},
         // A phrase whose first word is unknown alone opens a sentence.
         {kFrench, kEnglish, "Afin de manger, il part.", "In order to eat, he leaves."},
         // Guillemets become straight quotation marks.
