@@ -339,6 +339,14 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // A plural verb with no subject before it; a mass noun.
         {kFrench, kEnglish, "Certaines des m\xC3\xA9thodes d\xC3\xA9""crites ici sont risqu\xC3\xA9""es.", "Some of the methods described here are risky."},
         {kFrench, kEnglish, "Pour davantage d'informations, lisez le livre.", "For more information, read the book."},
+        // A pronoun between "de" and its infinitive; "n'importe quel";
+        // an adverb inside "ne ... pas" and "ne ... que"; "jusque" before "a";
+        // "depuis" of a place.
+        {kFrench, kEnglish, "Il d\xC3\xA9""cide de l'installer.", "He decides to install it."},
+        {kFrench, kEnglish, "N'importe quelle commande peut \xC3\xAAtre lanc\xC3\xA9""e.", "Any command can be launched."},
+        {kFrench, kEnglish, "Je ne donnerai ici qu'un exemple.", "I will give here only an example."},
+        {kFrench, kEnglish, "Il attend jusqu'\xC3\xA0 ce que je parte.", "He waits until I leave."},
+        {kFrench, kEnglish, "Lancez le programme depuis le menu.", "Launch the program from the menu."},
         // A phrase whose first word is unknown alone opens a sentence.
         {kFrench, kEnglish, "Afin de manger, il part.", "In order to eat, he leaves."},
         // Guillemets become straight quotation marks.
