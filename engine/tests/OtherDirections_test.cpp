@@ -347,6 +347,18 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "Je ne donnerai ici qu'un exemple.", "I will give here only an example."},
         {kFrench, kEnglish, "Il attend jusqu'\xC3\xA0 ce que je parte.", "He waits until I leave."},
         {kFrench, kEnglish, "Lancez le programme depuis le menu.", "Launch the program from the menu."},
+        // Verbs with a fixed noun; "ce qui", "la plupart des", "a l'aide
+        // de", "a l'avance", "propre".
+        {kFrench, kEnglish, "Vous avez besoin de lire le livre.", "You need to read the book."},
+        {kFrench, kEnglish, "Le syst\xC3\xA8me prend en charge les fichiers.", "The system supports the files."},
+        {kFrench, kEnglish, "Mettez \xC3\xA0 jour les paquets.", "Update the packages."},
+        {kFrench, kEnglish, "Ce fichier fait partie du paquet.", "This file is part of the package."},
+        {kFrench, kEnglish, "Faites ce qui suit.", "Do the following."},
+        {kFrench, kEnglish, "Il mange, ce qui est bien.", "He eats, which is fine."},
+        {kFrench, kEnglish, "La plupart des fichiers sont petits.", "Most files are small."},
+        {kFrench, kEnglish, "Il ouvre le fichier \xC3\xA0 l'aide de ce programme.", "He opens the file with this program."},
+        {kFrench, kEnglish, "T\xC3\xA9l\xC3\xA9""chargez les paquets \xC3\xA0 l'avance.", "Download the packages in advance."},
+        {kFrench, kEnglish, "Ils ont leur propre maison.", "They have their own house."},
         // A phrase whose first word is unknown alone opens a sentence.
         {kFrench, kEnglish, "Afin de manger, il part.", "In order to eat, he leaves."},
         // Guillemets become straight quotation marks.
