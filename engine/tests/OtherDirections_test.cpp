@@ -51,7 +51,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kFrench, "The woman bought the book.", "La femme a achet\xC3\xA9 le livre."},
         {kEnglish, kFrench, "I do not see the dog.", "Je ne vois pas le chien."},
         {kEnglish, kFrench, "We did not eat the bread.", "Nous n'avons pas mang\xC3\xA9 le pain."},
-        {kEnglish, kFrench, "Do you see the cat?", "Est-ce que tu vois le chat?"},
+        {kEnglish, kFrench, "Do you see the cat?", "Est-ce que vous voyez le chat?"},
         {kEnglish, kFrench, "He is not big.", "Il n'est pas grand."},
         {kEnglish, kFrench, "The dog sees them.", "Le chien les voit."},
         {kEnglish, kFrench, "She was small.", "Elle \xC3\xA9tait petite."},
@@ -80,7 +80,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kFrench, "The men that eat the bread.", "Les hommes qui mangent le pain."},
         {kEnglish, kFrench, "The book that I see.", "Le livre que je vois."},
         // Infinitives after a verb, "have to", the passive.
-        {kEnglish, kFrench, "Do you want to save the changes?", "Est-ce que tu veux enregistrer les modifications?"},
+        {kEnglish, kFrench, "Do you want to save the changes?", "Est-ce que vous voulez enregistrer les modifications?"},
         {kEnglish, kFrench, "I have to go.", "Je dois aller."},
         {kEnglish, kFrench, "I do not like the book.", "Je n'aime pas le livre."},
         // Modal verbs; possessives and demonstratives agree with their noun.
@@ -95,7 +95,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kFrench, "The file \"test\" is big.", "Le fichier \xC2\xAB""test\xC2\xBB est grand."},
         {kEnglish, kFrench, "Their dogs.", "Leurs chiens."},
         {kEnglish, kFrench, "This house.", "Cette maison."},
-        {kEnglish, kFrench, "Save your changes.", "Enregistre vos modifications."},
+        {kEnglish, kFrench, "Save your changes.", "Enregistrez vos modifications."},
         {kEnglish, kFrench, "I had to work.", "J'ai d\xC3\xBB travailler."},
         {kEnglish, kFrench, "The file was not found.", "Le fichier n'a pas \xC3\xA9t\xC3\xA9 trouv\xC3\xA9."},
         // English to Italian: subject pronouns left out, passato prossimo,

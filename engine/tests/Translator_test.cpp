@@ -64,6 +64,29 @@ TEST_F(TranslatorTest, OptionsChangeTheUnknownWordMark) {
     }
 }
 
+// French addresses the reader as "vous" unless the options ask for "tu",
+// in the pronoun, the verb and an order alike.
+TEST_F(TranslatorTest, OptionsChooseTheFrenchAddress) {
+    struct Case {
+        const char* address;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Formal", "You can open the file.", "Vous pouvez ouvrir le fichier."},
+        {"Familiar", "You can open the file.", "Tu peux ouvrir le fichier."},
+        {"Formal", "Open the file.", "Ouvrez le fichier."},
+        {"Familiar", "Open the file.", "Ouvre le fichier."},
+    };
+    for (const Case& c : cases) {
+        TranslateOptions options;
+        options.options.push_back({"Address", c.address});
+        auto out = s_translator->Translate({9, 12}, c.text, options);
+        ASSERT_TRUE(out.ok()) << out.error;
+        EXPECT_EQ(out.value, c.expected) << c.address << ": " << c.text;
+    }
+}
+
 TEST_F(TranslatorTest, ErrorsAreAnsweredInWords) {
     auto offered = s_translator->Translate({10, 12}, "Hola.");
     EXPECT_FALSE(offered.ok());
