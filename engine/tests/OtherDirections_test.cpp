@@ -91,6 +91,12 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kFrench, "I would eat.", "Je mangerais."},
         {kEnglish, kFrench, "My house is big.", "Ma maison est grande."},
         {kEnglish, kFrench, "My dogs eat.", "Mes chiens mangent."},
+        // Noun + noun: the second noun first, the first after "de"; a name
+        // after its noun; an order that opens with a noun-verb.
+        {kEnglish, kFrench, "The installation guide is useful.", "Le guide d'installation est utile."},
+        {kEnglish, kFrench, "I see the system administration tasks.", "Je vois les t\xC3\xA2""ches d'administration de syst\xC3\xA8me."},
+        {kEnglish, kFrench, "The Debian system is free.", "Le syst\xC3\xA8me Debian est libre."},
+        {kEnglish, kFrench, "Change the file permissions.", "Changez les autorisations de fichier."},
         // Straight quotation marks become guillemets.
         {kEnglish, kFrench, "The file \"test\" is big.", "Le fichier \xC2\xAB""test\xC2\xBB est grand."},
         {kEnglish, kFrench, "Their dogs.", "Leurs chiens."},
