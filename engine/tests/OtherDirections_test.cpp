@@ -97,6 +97,15 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kFrench, "I see the system administration tasks.", "Je vois les t\xC3\xA2""ches d'administration de syst\xC3\xA8me."},
         {kEnglish, kFrench, "The Debian system is free.", "Le syst\xC3\xA8me Debian est libre."},
         {kEnglish, kFrench, "Change the file permissions.", "Changez les autorisations de fichier."},
+        // "to", "by" and other prepositions before a verb; an adverb in a
+        // passive; an article before a bare plural noun.
+        {kEnglish, kFrench, "It is possible to use the file.", "Il est possible d'utiliser le fichier."},
+        {kEnglish, kFrench, "Press F1 to get the help screen.", "Appuyez sur F1 pour obtenir l'\xC3\xA9""cran d'aide."},
+        {kEnglish, kFrench, "You can set it by adding a line.", "Vous pouvez le d\xC3\xA9""finir en ajoutant une ligne."},
+        {kEnglish, kFrench, "He left without opening the file.", "Il est parti sans ouvrir le fichier."},
+        {kEnglish, kFrench, "The file is automatically created.", "Le fichier est cr\xC3\xA9\xC3\xA9 automatiquement."},
+        {kEnglish, kFrench, "I see files.", "Je vois des fichiers."},
+        {kEnglish, kFrench, "Files are useful.", "Les fichiers sont utiles."},
         // Straight quotation marks become guillemets.
         {kEnglish, kFrench, "The file \"test\" is big.", "Le fichier \xC2\xAB""test\xC2\xBB est grand."},
         {kEnglish, kFrench, "Their dogs.", "Leurs chiens."},
