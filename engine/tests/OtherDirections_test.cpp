@@ -106,6 +106,12 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kFrench, "The file is automatically created.", "Le fichier est cr\xC3\xA9\xC3\xA9 automatiquement."},
         {kEnglish, kFrench, "I see files.", "Je vois des fichiers."},
         {kEnglish, kFrench, "Files are useful.", "Les fichiers sont utiles."},
+        // "let's", "here are", a passive before "to", "more" before an
+        // adjective.
+        {kEnglish, kFrench, "Let's eat the bread.", "Mangeons le pain."},
+        {kEnglish, kFrench, "Here are some files.", "Voici quelques fichiers."},
+        {kEnglish, kFrench, "It is used to open files.", "Il est utilis\xC3\xA9 pour ouvrir des fichiers."},
+        {kEnglish, kFrench, "I want more bread.", "Je veux plus de pain."},
         // Straight quotation marks become guillemets.
         {kEnglish, kFrench, "The file \"test\" is big.", "Le fichier \xC2\xAB""test\xC2\xBB est grand."},
         {kEnglish, kFrench, "Their dogs.", "Leurs chiens."},
