@@ -112,6 +112,11 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kFrench, "Here are some files.", "Voici quelques fichiers."},
         {kEnglish, kFrench, "It is used to open files.", "Il est utilis\xC3\xA9 pour ouvrir des fichiers."},
         {kEnglish, kFrench, "I want more bread.", "Je veux plus de pain."},
+        // Participles after their noun, "should", "as ... as".
+        {kEnglish, kFrench, "Install the listed packages.", "Installez les paquets list\xC3\xA9s."},
+        {kEnglish, kFrench, "The file created by the program is big.", "Le fichier cr\xC3\xA9\xC3\xA9 par le programme est grand."},
+        {kEnglish, kFrench, "You should read the documentation.", "Vous devriez lire la documentation."},
+        {kEnglish, kFrench, "Keep it as free as possible.", "Gardez-le aussi libre que possible."},
         // Straight quotation marks become guillemets.
         {kEnglish, kFrench, "The file \"test\" is big.", "Le fichier \xC2\xAB""test\xC2\xBB est grand."},
         {kEnglish, kFrench, "Their dogs.", "Leurs chiens."},
