@@ -396,6 +396,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "Les sommes sont enregistr\xC3\xA9""es de mani\xC3\xA8re statique.", "The sums are saved in a static way."},
         // A phrase whose first word is unknown alone opens a sentence.
         {kFrench, kEnglish, "Afin de manger, il part.", "In order to eat, he leaves."},
+        // A phrase that begins after an elided article.
+        {kFrench, kEnglish, "L'accus\xC3\xA9 de r\xC3\xA9""ception est arriv\xC3\xA9.", "The acknowledgement arrived."},
         // Guillemets become straight quotation marks.
         {kFrench, kEnglish, "Le fichier \xC2\xAB test \xC2\xBB est grand.", "The file \"test\" is big."},
         // Italian to English: a subject pronoun where Italian has none.
