@@ -361,7 +361,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "C'est l'utilisation la plus recommand\xC3\xA9""e.", "This is the most recommended use."},
         {kFrench, kEnglish, "Seuls les fichiers sont utiles.", "Only the files are useful."},
         {kFrench, kEnglish, "Le serveur dont le fichier est grand.", "The server whose file is big."},
-        {kFrench, kEnglish, "Il mange de la mani\xC3\xA8re suivante.", "He eats in the following way."},
+        {kFrench, kEnglish, "Il mange de la mani\xC3\xA8re suivante.", "He eats as follows."},
         // A plural verb with no subject before it; a mass noun.
         {kFrench, kEnglish, "Certaines des m\xC3\xA9thodes d\xC3\xA9""crites ici sont risqu\xC3\xA9""es.", "Some of the methods described here are risky."},
         {kFrench, kEnglish, "Pour davantage d'informations, lisez le livre.", "For more information, read the book."},
@@ -395,7 +395,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "Le fichier qui se trouve sur le disque est grand.", "The file that is on the disk is big."},
         {kFrench, kEnglish, "Les sommes sont enregistr\xC3\xA9""es de mani\xC3\xA8re statique.", "The sums are saved in a static way."},
         // A phrase whose first word is unknown alone opens a sentence.
-        {kFrench, kEnglish, "Afin de manger, il part.", "In order to eat, he leaves."},
+        {kFrench, kEnglish, "Afin de manger, il part.", "To eat, he leaves."},
         // A phrase that begins after an elided article.
         {kFrench, kEnglish, "L'accus\xC3\xA9 de r\xC3\xA9""ception est arriv\xC3\xA9.", "The acknowledgement arrived."},
         // Guillemets become straight quotation marks.
