@@ -7,6 +7,7 @@
 #include "core/CharTables.h"
 #include "core/Status.h"
 #include "lang/LangFormTable.h"
+#include "lang/LanguageTable.h"
 #include "model/LiteralWordHandle.h"
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
@@ -138,6 +139,10 @@ TMatch Replace(CNodeHandle anchor, CSourceScanner& record, int32_t language) {
     // Narrow each matched word to the token and pick the head: the last word
     // of the phrase's part of speech, where a word of an inflectable token
     // gives way only to a later one of the same kind.
+    // A French phrase names its head first ("interpr\xE9teur de
+    // commandes"): the first word of the part of speech stays the head
+    // unless an inflectable token follows.
+    const bool headFirst = language == LangFrench;
     std::vector<CNodeHandle> matched;
     CNodeHandle head;
     bool headChosen = false;
@@ -147,7 +152,7 @@ TMatch Replace(CNodeHandle anchor, CSourceScanner& record, int32_t language) {
             node.Disambiguate(CNodeRef(), TAttrQuery(kTestRoot, 0, CAttrValue(token.text)));
         if (node.TestAny(CNodeRef(), ofPofS) && (token.inflectable || !headChosen)) {
             head = node;
-            headChosen = token.inflectable;
+            headChosen = token.inflectable || headFirst;
             head.Disambiguate(CNodeRef(), ofPofS);
         }
         matched.push_back(node);

@@ -323,6 +323,26 @@ TEST(PhraseStageTest, TheNewWordTakesItsHeadsFormsAndRecord) {
     }
 }
 
+// A French phrase names its head first: "interpr\xE9teur de commandes" is
+// one interpreter of several commands.
+TEST(PhraseStageTest, AFrenchPhraseTakesItsFirstNounAsHead) {
+    const THeadCase cases[] = {
+        {"the first of several", "a#1 b#2 c#3", "a b c:x", kPofSNoun, 1},
+        {"other parts of speech are passed over", "a#1/4 b#2 c#3", "a b c:x", kPofSNoun, 2},
+        {"a later inflectable token's word", "a#1 b#2 c#3", "a b c*:x", kPofSNoun, 3},
+    };
+    for (const THeadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CNodeHandle root = Sentence(c.sentence);
+        CScanTokenList list;
+        list.Append(
+            CSourceScanner(LangFrench, "", kPofSPhrase, 0, c.pattern, PhraseWord("P", c.pofs)));
+        ASSERT_TRUE(RunPhraseStage(root, list, LangFrench));
+        ASSERT_EQ(Form(root), "<s> | P | <e>");
+        EXPECT_EQ(root.Child(2).GetAttr(CNodeRef(), kAttrWordRecord), CAttrValue(c.head));
+    }
+}
+
 TEST(PhraseStageTest, NothingHappensWithoutPatternsOrTree) {
     const CNodeHandle root = Sentence("in order to");
     const std::string before = Form(root);
