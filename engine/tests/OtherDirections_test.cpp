@@ -396,6 +396,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "Les sommes sont enregistr\xC3\xA9""es de mani\xC3\xA8re statique.", "The sums are saved in a static way."},
         // A phrase whose first word is unknown alone opens a sentence.
         {kFrench, kEnglish, "Afin de manger, il part.", "To eat, he leaves."},
+        // A phrase whose first word is its head, after an elided article.
+        {kFrench, kEnglish, "L'interpr\xC3\xA9teur de commandes est utile.", "The shell is useful."},
         // A phrase that begins after an elided article.
         {kFrench, kEnglish, "L'accus\xC3\xA9 de r\xC3\xA9""ception est arriv\xC3\xA9.", "The acknowledgement arrived."},
         // Guillemets become straight quotation marks.
