@@ -396,6 +396,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "Les sommes sont enregistr\xC3\xA9""es de mani\xC3\xA8re statique.", "The sums are saved in a static way."},
         // A phrase whose first word is unknown alone opens a sentence.
         {kFrench, kEnglish, "Afin de manger, il part.", "To eat, he leaves."},
+        // The verb agrees with the noun before it only when the numbers
+        // agree.
+        {kFrench, kEnglish, "Les r\xC3\xA9pertoires d'un syst\xC3\xA8me sont petits.", "The directories of a system are small."},
+        {kFrench, kEnglish, "La liste des fichiers est longue.", "The list of the files is long."},
         // A phrase whose first word is its head, after an elided article.
         {kFrench, kEnglish, "L'interpr\xC3\xA9teur de commandes est utile.", "The shell is useful."},
         // A phrase that begins after an elided article.
