@@ -117,6 +117,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kFrench, "The file created by the program is big.", "Le fichier cr\xC3\xA9\xC3\xA9 par le programme est grand."},
         {kEnglish, kFrench, "You should read the documentation.", "Vous devriez lire la documentation."},
         {kEnglish, kFrench, "Keep it as free as possible.", "Gardez-le aussi libre que possible."},
+        // "see" a manual is "consultez", also after a comma or in
+        // parentheses; "details" in the plural.
+        {kEnglish, kFrench, "For details, see the manual.", "Pour des d\xC3\xA9tails, consultez le manuel."},
+        {kEnglish, kFrench, "I see the manual.", "Je vois le manuel."},
         // Straight quotation marks become guillemets.
         {kEnglish, kFrench, "The file \"test\" is big.", "Le fichier \xC2\xAB""test\xC2\xBB est grand."},
         {kEnglish, kFrench, "Their dogs.", "Leurs chiens."},
