@@ -404,6 +404,11 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // agree.
         {kFrench, kEnglish, "Les r\xC3\xA9pertoires d'un syst\xC3\xA8me sont petits.", "The directories of a system are small."},
         {kFrench, kEnglish, "La liste des fichiers est longue.", "The list of the files is long."},
+        // "au travers de", "partir" after "a" before "de", "un tel".
+        {kFrench, kEnglish, "Les donn\xC3\xA9""es passent au travers du r\xC3\xA9seau.", "The data pass through the network."},
+        {kFrench, kEnglish, "Il lit \xC3\xA0 partir d'un fichier.", "He reads from a file."},
+        {kFrench, kEnglish, "Il commence \xC3\xA0 partir.", "He begins to leave."},
+        {kFrench, kEnglish, "Dans un tel cas, il part.", "In such a case, he leaves."},
         // A phrase whose first word is its head, after an elided article.
         {kFrench, kEnglish, "L'interpr\xC3\xA9teur de commandes est utile.", "The shell is useful."},
         // A phrase that begins after an elided article.
