@@ -121,6 +121,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // parentheses; "details" in the plural.
         {kEnglish, kFrench, "For details, see the manual.", "Pour des d\xC3\xA9tails, consultez le manuel."},
         {kEnglish, kFrench, "I see the manual.", "Je vois le manuel."},
+        // The subject of a sentence that opens with a noun and its
+        // complement is the first noun, for the verb and its adjective.
+        {kEnglish, kFrench, "The files in the directory are big.", "Les fichiers dans le r\xC3\xA9pertoire sont grands."},
+        {kEnglish, kFrench, "The users of the system eat.", "Les utilisateurs du syst\xC3\xA8me mangent."},
         // Straight quotation marks become guillemets.
         {kEnglish, kFrench, "The file \"test\" is big.", "Le fichier \xC2\xAB""test\xC2\xBB est grand."},
         {kEnglish, kFrench, "Their dogs.", "Leurs chiens."},
