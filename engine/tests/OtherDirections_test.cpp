@@ -349,6 +349,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "Nous utilisons un outil pour cr\xC3\xA9""er des images.", "We use a tool to create pictures."},
         {kFrench, kEnglish, "Il part sans manger.", "He leaves without eating."},
         {kFrench, kEnglish, "Il mange avant de partir.", "He eats before leaving."},
+        {kFrench, kEnglish, "Il l'ouvre en utilisant ce programme.", "He opens it using this program."},
         // "si", an order after a comma, the conditional of the modals,
         // "veuillez", a pronoun between a verb and its infinitive.
         {kFrench, kEnglish, "Si vous voulez manger, mangez.", "If you want to eat, eat."},
