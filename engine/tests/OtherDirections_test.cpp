@@ -345,6 +345,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // Noun + de + noun and a name after a noun go before it.
         {kFrench, kEnglish, "Le guide d'installation est utile.", "The installation guide is useful."},
         {kFrench, kEnglish, "Le syst\xC3\xA8me Debian est libre.", "The Debian system is free."},
+        {kFrench, kEnglish, "La commande ls affiche les fichiers.", "The [ls] command displays the files."},
         // Prepositions before an infinitive.
         {kFrench, kEnglish, "Nous utilisons un outil pour cr\xC3\xA9""er des images.", "We use a tool to create pictures."},
         {kFrench, kEnglish, "Il part sans manger.", "He leaves without eating."},
