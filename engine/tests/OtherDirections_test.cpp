@@ -409,7 +409,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // The verb agrees with the noun before it only when the numbers
         // agree.
         {kFrench, kEnglish, "Les r\xC3\xA9pertoires d'un syst\xC3\xA8me sont petits.", "The directories of a system are small."},
-        {kFrench, kEnglish, "La liste des fichiers est longue.", "The list of the files is long."},
+        {kFrench, kEnglish, "La liste des fichiers est longue.", "The list of files is long."},
         // "au travers de", "partir" after "a" before "de", "un tel".
         {kFrench, kEnglish, "Les donn\xC3\xA9""es passent au travers du r\xC3\xA9seau.", "The data pass through the network."},
         {kFrench, kEnglish, "Il lit \xC3\xA0 partir d'un fichier.", "He reads from a file."},

@@ -161,6 +161,32 @@ TEST(LexiconSeparableAndHeads, SeparablePrefixesAndTheInflectingWordOfATranslati
                     }));
 }
 
+// The star marks the word of a multi-word translation that inflects: the
+// last one, or in English the word before a preposition that the phrase
+// goes on with.
+TEST(LexiconSeparableAndHeads, TheStarMarksTheInflectingWordOfAnEnglishNoun) {
+    struct Row {
+        const char* line;
+        const char* reading;
+    };
+    const Row rows[] = {
+        {"Noun  list of files = liste de fichiers {f}", "fichiers|1|0|list* of files|+Feminine|liste de fichiers"},
+        {"Noun  point of view = point de vue {m}", "point|1|0|point* of view|+Masculine|point de vue"},
+        {"Noun  check box = case \xC3\xA0 cocher {f}", "cocher|1|0|check box*|+Feminine|case \xE0 cocher"},
+        {"Noun  work in progress = travail en cours {m}", "travail|1|0|work* in progress|+Masculine|travail en cours"},
+        {"Adj   read only = lecture seule", "lecture|4|0|read only*||lecture seule"},
+    };
+    for (const Row& row : rows) {
+        CLexicon lexicon(1000, 1003);
+        std::string error;
+        ASSERT_TRUE(lexicon.AddSource(std::string(row.line) + "\n", "fr.txt", error)) << error;
+        TLexiconDictionary french;
+        lexicon.Convert(false, french);
+        ASSERT_EQ(french.words.size(), 1u) << row.line;
+        EXPECT_EQ(Reading(french.words[0]), row.reading) << row.line;
+    }
+}
+
 TEST_F(LexiconTest, OneWayPairingsAndMergedRepeats) {
     std::string error;
     ASSERT_TRUE(m_lexicon.AddSource("Prep  in order to  >  para\n"

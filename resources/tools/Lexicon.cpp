@@ -177,6 +177,29 @@ std::string SplitPhraseContractions(const std::string& phrase, int32_t language)
     return result;
 }
 
+// A multi-word English or German noun or adjective with a star after the
+// word that inflects: the last word ("check box*"), except that of an
+// English noun whose words go on after a preposition it is the word before
+// the first one ("list* of files", "point* of view"): the plural is "lists
+// of files", and the words after the head stay as written.
+std::string StarInflectingWord(const std::string& phrase, int32_t language) {
+    static const std::set<std::string> kPrepositions = {"of", "for", "in", "on", "with", "to",
+                                                        "from", "by", "at", "per", "under"};
+    if (language == 1000) {
+        std::size_t start = 0;
+        std::size_t previousEnd = std::string::npos;
+        while (start < phrase.size()) {
+            std::size_t end = phrase.find(' ', start);
+            if (end == std::string::npos) end = phrase.size();
+            if (previousEnd != std::string::npos && kPrepositions.count(phrase.substr(start, end - start)) != 0)
+                return phrase.substr(0, previousEnd) + '*' + phrase.substr(previousEnd);
+            previousEnd = end;
+            start = end + 1;
+        }
+    }
+    return phrase + '*';
+}
+
 // What makes two pairings the same: part of speech, and both sides' words
 // and tags in order. Each part is preceded by its length, so that no two
 // different pairings give the same key whatever bytes their words hold.
@@ -463,13 +486,13 @@ void CLexicon::Convert(bool forward, TLexiconDictionary& out,
             root = PhraseKeyWord(note);
         }
         // The translation; of a multi-word English or German noun or
-        // adjective the last word inflects, and a star marks it as the word
-        // the target analyser looks up ("check box*").
+        // adjective one word inflects, and a star marks it as the word the
+        // target analyser looks up (see StarInflectingWord).
         std::string translation = Plain(target.text);
         const int32_t targetLanguage = forward ? m_languageB : m_languageA;
         if (target.IsPhrase() && (p.pofs == 1 || p.pofs == 4) &&
             (targetLanguage == 1000 || targetLanguage == 1002))
-            translation += '*';
+            translation = StarInflectingWord(translation, targetLanguage);
         if (!written.emplace(source.text, p.pofs, target.text, attributes).second) return;
         headwords.emplace(source.text, p.pofs);
         word.root = CStringDyn(root.c_str());
