@@ -200,7 +200,11 @@ bool CWordAnalyzer::SelectByCaseAndAccents(uint8_t firstWord, const CLangString&
         const uint8_t exactPass = anyExact ? 1 : kNever;
         const uint8_t exceptFirstPass =
             anyExact ? (anyMask && wordKind == kCapitalKind ? 2 : kNever) : 1;
-        const uint8_t maskPass = anyExact ? kNever : 1;
+        // A capitalised word inside the sentence that fits no reading as
+        // written is a name ("Debian"), not a form whose accents were left
+        // out ("deb\xEDan"): it keeps no reading found only without accents.
+        const bool inner = firstWord == 0 && wordKind == kCapitalKind && !german && !withPairs;
+        const uint8_t maskPass = anyExact || inner ? kNever : 1;
         auto accentFits = [&](const CStringDyn& accents, uint8_t pass) {
             return (pass == exactPass && Exact(accents, written.accents)) ||
                    (pass == exceptFirstPass && wordKind == kCapitalKind &&

@@ -80,6 +80,12 @@ TEST(ReadingSelectionTest, AccentsOfTheWordChooseTheReadings) {
                          {"\xC9tat", 0, "\xC9tat=state/1"},
                          {"ete", 0, "\xE9t\xE9=summer/1"},
                          {"\xE9te", 0, "\xE9t\xE9=summer/1"},
+                         // A capitalised word inside the sentence that only fits
+                         // without its accents is a name; first in the sentence
+                         // it may still be a word written without them.
+                         {"Cote", 0, "-"},
+                         {"Cote", 1, "c\xF4te=coast/1; cot\xE9=rated/4"},
+                         {"Ete", 0, "-"},
                      });
 }
 
