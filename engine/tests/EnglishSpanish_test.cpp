@@ -415,6 +415,33 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         {"Use el archivo como ejemplo.", "Use the file as example."},
         {"Yo como pan.", "I eat bread."},
         {"El programa se instala.", "The program is installed."},
+        // Gerunds and participles keep their English non-finite forms and
+        // invent no subject; "para" before an infinitive is "to", other
+        // prepositions take the gerund, "al" + infinitive is "when".
+        {"El programa est\xC3\xA1 usando la memoria.", "The program is using the memory."},
+        {"Cambia el archivo usando el editor.", "It changes the file using the editor."},
+        {"El archivo es le\xC3\xAD""do por el programa.", "The file is read by the program."},
+        {"Los archivos pueden ser reemplazados.", "The files can be replaced."},
+        {"Usamos el editor para abrir el archivo.", "We use the editor to open the file."},
+        {"Para abrir el archivo, use el editor.", "To open the file, use the editor."},
+        {"Empiezo a usar el programa.", "I begin to use the program."},
+        {"Sin abrir el archivo.", "Without opening the file."},
+        {"Antes de abrir el archivo, guarde los cambios.",
+         "Before opening the file, save the changes."},
+        // A verb after a relative "que" has its subject; a subject further
+        // left, past its complements, is still the verb's subject.
+        {"Los usuarios que abren el archivo.", "The users that open the file."},
+        {"El directorio de los usuarios siempre contiene los archivos.",
+         "The directory of the users always contains the files."},
+        {"Para los directorios, cada permiso permite las acciones.",
+         "For the directories, each permission allows the actions."},
+        {"Esto puede ayudar.", "This can help."},
+        // Orders go on after "y" and "nunca".
+        {"Abra el archivo y guarde los cambios.", "Open the file and save the changes."},
+        {"Nunca comparta la contrase\xC3\xB1""a.", "Never share the password."},
+        // A capitalised name inside the sentence is no verb form whose
+        // accents were left out.
+        {"Instalo Debian en el equipo.", "I install Debian in the computer."},
     });
 }
 
