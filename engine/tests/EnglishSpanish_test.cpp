@@ -442,6 +442,17 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         // A capitalised name inside the sentence is no verb form whose
         // accents were left out.
         {"Instalo Debian en el equipo.", "I install Debian in the computer."},
+        // A modal with no subject addresses the reader; "deber" in the
+        // conditional is "should"; a passive stays impersonal.
+        {"Puede abrir el archivo.", "You can open the file."},
+        {"Deber\xC3\xAD""a leer el manual.", "You should read the manual."},
+        {"Puede ser usado.", "It can be used."},
+        {"Si no quiere comer, puede irse.", "If you don't want to eat, you can go."},
+        // "se" joined to an infinitive makes it passive.
+        {"El paquete debe instalarse.", "The package must be installed."},
+        // Plural demonstratives.
+        {"Veo estos archivos.", "I see these files."},
+        {"Esas casas son grandes.", "Those houses are big."},
     });
 }
 
