@@ -453,6 +453,12 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         // Plural demonstratives.
         {"Veo estos archivos.", "I see these files."},
         {"Esas casas son grandes.", "Those houses are big."},
+        // A noun + "de" + a bare noun is an English compound, the modifier
+        // in the singular; quantities and a noun with an article keep "of".
+        {"Abra la ventana de ayuda.", "Open the help window."},
+        {"Las reglas de seguridad son claras.", "The safety rules are clear."},
+        {"Un n\xC3\xBAmero de archivos.", "A number of files."},
+        {"El libro del profesor.", "The book of the teacher."},
     });
 }
 
