@@ -459,6 +459,15 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         {"Las reglas de seguridad son claras.", "The safety rules are clear."},
         {"Un n\xC3\xBAmero de archivos.", "A number of files."},
         {"El libro del profesor.", "The book of the teacher."},
+        // "se" joined to an order is reflexive; "le" joined to an
+        // infinitive addresses the reader; "todos" before a determiner.
+        {"Aseg\xC3\xBArese de guardar el archivo.", "Make sure of saving the file."},
+        {"Quiero ayudarle.", "I want to help you."},
+        {"Le ayudo.", "I help him."},
+        {"Todos los archivos son grandes.", "All the files are big."},
+        // After "si" a word that is a noun or a verb is the verb.
+        {"Si fuerza la instalaci\xC3\xB3n, el paquete falla.",
+         "If it forces the installation, the package fails."},
     });
 }
 
