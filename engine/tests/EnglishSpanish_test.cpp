@@ -50,11 +50,24 @@ protected:
 
     // Translates every row in one session of the direction and compares;
     // each translation must also leave no error.
-    static void Check(int32_t source, int32_t target, const std::vector<TRow>& rows) {
+    // "address" names a value of the Address option ("Familiar") that the
+    // session takes instead of the direction's default.
+    static void Check(int32_t source, int32_t target, const std::vector<TRow>& rows,
+                      const char* address = nullptr) {
         const int32_t pair = s_engine->FindPair(source, target);
         ASSERT_GE(pair, 0) << "direction not loaded";
         const int32_t session = s_engine->OpenSession();
         s_engine->SelectPair(session, pair);
+        if (address != nullptr) {
+            bool set = false;
+            for (int32_t i = 0; i < s_engine->OptionCount(session); ++i) {
+                if (Utf8FromWin1252(StrDynFromStr16(s_engine->OptionName(session, i))) != "Address")
+                    continue;
+                s_engine->SetOptionByName(session, i, Str16FromStrDyn(StringDynFromUtf8(address)));
+                set = true;
+            }
+            ASSERT_TRUE(set) << "no Address option";
+        }
         for (const TRow& row : rows) {
             const CStr16 out =
                 s_engine->Translate(session, Str16FromStrDyn(StringDynFromUtf8(row.source)));
@@ -197,7 +210,7 @@ TEST_F(EnglishSpanishTest, VerbGroups) {
         {"I see her dog.", "Veo su perro."},
         {"I see her.", "La veo."},
         {"What time is it?", "\xC2\xBFQu\xC3\xA9 hora es?"},
-    });
+    }, "Familiar");
 }
 
 // Object pronouns become clitics before the verb or joined to an
@@ -230,7 +243,25 @@ TEST_F(EnglishSpanishTest, PronounsQuestionsAndOrders) {
         {"Enter your password.", "Introduzca su contrase\xC3\xB1""a."},
         {"Save your changes.", "Guarde sus cambios."},
         {"I see your dog.", "Veo tu perro."},
+    }, "Familiar");
+}
+
+// The Address option chooses the Spanish "you": its default, the formal
+// "usted", speaks to the reader in the third person with "su", as manuals
+// and program messages do.
+TEST_F(EnglishSpanishTest, FormalAddress) {
+    Check(kEnglish, kSpanish, {
+        {"You can open the file.", "Puede abrir el archivo."},
+        {"You are ready.", "Est\xC3\xA1 listo."},
+        {"I see your dog.", "Veo su perro."},
+        {"I will help you.", "Lo ayudar\xC3\xA9."},
+        {"Do you want to save your changes?", "\xC2\xBFQuiere guardar sus cambios?"},
+        {"Save your changes.", "Guarde sus cambios."},
     });
+    Check(kEnglish, kSpanish, {
+        {"You can open the file.", "Puedes abrir el archivo."},
+        {"I see your dog.", "Veo tu perro."},
+    }, "Familiar");
 }
 
 // "be" is "ser" or "estar" by its complement, "there is" is "hay"; a
