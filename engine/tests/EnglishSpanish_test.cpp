@@ -499,6 +499,18 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         // After "si" a word that is a noun or a verb is the verb.
         {"Si fuerza la instalaci\xC3\xB3n, el paquete falla.",
          "If it forces the installation, the package fails."},
+        // "existir" opening a clause is "there is", "there are", also
+        // negated; after a subject it stays "exist".
+        {"Existen tres archivos.", "There are three files."},
+        {"No existe el archivo.", "There is no file."},
+        {"El archivo existe.", "The file exists."},
+        {"Si el archivo no existe, se crea.", "If the file doesn't exist, it is created."},
+        // "Consulte" sends the reader to a place: "See"; "de forma" +
+        // adjective is an adverb.
+        {"Para m\xC3\xA1s informaci\xC3\xB3n, consulte el manual.",
+         "For more information, see the manual."},
+        {"Consulto el manual.", "I consult the manual."},
+        {"El programa se inicia de forma autom\xC3\xA1tica.", "The program is launched automatically."},
     });
 }
 
