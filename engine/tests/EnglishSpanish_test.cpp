@@ -440,6 +440,15 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         {"The program runs.", "El programa corre."},
         {"Sets the page width.", "Establece la anchura de p\xC3\xA1gina."},
         {"Open the configuration file.", "Abra el archivo de configuraci\xC3\xB3n."},
+        // A compound without a determiner, after a preposition or a verb;
+        // a plural subject that opens the sentence takes the article.
+        {"For installation steps, read the manual.",
+         "Para pasos de instalaci\xC3\xB3n, lea el manual."},
+        {"I use configuration files.", "Uso archivos de configuraci\xC3\xB3n."},
+        {"Device files are special.", "Los archivos de dispositivo son especiales."},
+        {"Users can open the file.", "Los usuarios pueden abrir el archivo."},
+        {"Passwords with errors fail.", "Las contrase\xC3\xB1""as con errores fallan."},
+        {"Work with the files.", "Trabaje con los archivos."},
     });
     Check(kSpanish, kEnglish, {
         {"La carpeta seleccionada.", "The selected folder."},
