@@ -449,6 +449,13 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         {"Users can open the file.", "Los usuarios pueden abrir el archivo."},
         {"Passwords with errors fail.", "Las contrase\xC3\xB1""as con errores fallan."},
         {"Work with the files.", "Trabaje con los archivos."},
+        {"Files have names.", "Los archivos tienen nombres."},
+        // "used" after "be" is the participle of "use"; "this" before a
+        // verb is the pronoun; an order inside brackets.
+        {"Files can be used by users.", "Los archivos pueden ser usados por usuarios."},
+        {"This is a great tool.", "Esto es una gran herramienta."},
+        {"This file is big.", "Este archivo es grande."},
+        {"It is big (see the manual).", "Es grande (vea el manual)."},
     });
     Check(kSpanish, kEnglish, {
         {"La carpeta seleccionada.", "The selected folder."},
