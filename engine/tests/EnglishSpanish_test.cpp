@@ -527,6 +527,14 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
          "For more information, see the manual."},
         {"Consulto el manual.", "I consult the manual."},
         {"El programa se inicia de forma autom\xC3\xA1tica.", "The program is launched automatically."},
+        // Everyday program-text senses of common words; "depender de" is
+        // "depend on"; "as\xC3\xAD" is "so".
+        {"La salida del programa depende de la configuraci\xC3\xB3n.",
+         "The output of the program depends on the configuration."},
+        {"El campo de texto.", "The text field."},
+        {"Tambi\xC3\xA9n puede usar el programa.", "Also you can use the program."},
+        {"As\xC3\xAD los archivos quedan como sigue.", "So the files stay as follows."},
+        {"La mayor\xC3\xAD""a de las fuentes son libres.", "Most of the fonts are free."},
     });
 }
 
