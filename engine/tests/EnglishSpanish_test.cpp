@@ -535,6 +535,11 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         {"Tambi\xC3\xA9n puede usar el programa.", "Also you can use the program."},
         {"As\xC3\xAD los archivos quedan como sigue.", "So the files stay as follows."},
         {"La mayor\xC3\xAD""a de las fuentes son libres.", "Most of the fonts are free."},
+        // "como" before an infinitive is "how to"; after "se" it is "as".
+        {"Saber como respaldar datos.", "Know how to back up data."},
+        {"No debe usarse como una herramienta.", "It must not be used as a tool."},
+        {"El programa funciona bien.", "The program works well."},
+        {"Tiene menor precedencia.", "It has lower precedence."},
     });
 }
 
