@@ -281,8 +281,14 @@ void CEnglishModule::InflectForAgreement(CStringDyn& text, const CPlainWordHandl
     }
     bool found = false;
     CStringDyn extra;
+    const CStringDyn plain = text;
     GenerateForm(text, word, 1, form, &found, &extra);
     if (found) text += extra;
+    // An adjective compared with "more" and "most" ("beautiful") has no
+    // form of its own for the degree: the word takes them before it.
+    const bool degree = (word.PofS() == kPofSAdj || word.PofS() == kPofSAdv) && form > 1;
+    if (degree && (text.IsEmpty() || text == plain))
+        text = CStringDyn(form == 2 ? "more " : "most ") + plain;
 }
 
 CStringDyn CEnglishModule::JoinCompound(const CNodeHandle& node, const CStringDyn& head) {

@@ -118,6 +118,10 @@ TEST(EnglishModuleTest, WordForms) {
         {"box", 1, 2, {{kNumber, kNUM_Plural}, {kIsPossessive, yes}}, "boxes'", false},
         {"tall", 4, 1, {{kComparison, kComparative}}, "taller", false},
         {"tall", 4, 1, {{kComparison, kSuperlative}}, "tallest", false},
+        // Compared with "more" and "most": no form of its own.
+        {"beautiful", 4, 11, {}, "beautiful", false},
+        {"beautiful", 4, 11, {{kComparison, kComparative}}, "more beautiful", false},
+        {"beautiful", 4, 11, {{kComparison, kSuperlative}}, "most beautiful", false},
         {"he", 14, 3, {{kCase, kCASE_Nominative}}, "he", false},
         {"he", 14, 3, {{kCase, kCASE_Accusative}}, "him", false},
         {"he", 14, 3, {{kCase, kCASE_Reflexive}}, "himself", false},
