@@ -540,6 +540,19 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         {"No debe usarse como una herramienta.", "It must not be used as a tool."},
         {"El programa funciona bien.", "The program works well."},
         {"Tiene menor precedencia.", "It has lower precedence."},
+        // Relatives other than "que" and "el que", "los que" have their
+        // subject; "como se muestra" is "as shown".
+        {"Es la que se muestra.", "It is the one that is shown."},
+        {"Los que usan el programa.", "Those that use the program."},
+        {"Abra el archivo como se muestra.", "Open the file as shown."},
+        // "m\xC3\xA1s" + adjective is the comparative, with "than" for
+        // "que", and after a noun with its article the superlative;
+        // "f\xC3\xA1""cil de" + infinitive is "easy to".
+        {"Es m\xC3\xA1s f\xC3\xA1""cil.", "It is easier."},
+        {"Es m\xC3\xA1s importante que el archivo.", "It is more important than the file."},
+        {"Es el archivo m\xC3\xA1s grande.", "It is the biggest file."},
+        {"Es la opci\xC3\xB3n m\xC3\xA1s importante.", "It is the most important option."},
+        {"Es f\xC3\xA1""cil de usar.", "It is easy to use."},
     });
 }
 
