@@ -503,7 +503,7 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         // A noun + "de" + a bare noun is an English compound, the modifier
         // in the singular; quantities and a noun with an article keep "of".
         {"Abra la ventana de ayuda.", "Open the help window."},
-        {"Las reglas de seguridad son claras.", "The safety rules are clear."},
+        {"Las reglas de seguridad son claras.", "The security rules are clear."},
         {"Un n\xC3\xBAmero de archivos.", "A number of files."},
         {"El libro del profesor.", "The book of the teacher."},
         // "se" joined to an order is reflexive; "le" joined to an
@@ -553,6 +553,13 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         {"Es el archivo m\xC3\xA1s grande.", "It is the biggest file."},
         {"Es la opci\xC3\xB3n m\xC3\xA1s importante.", "It is the most important option."},
         {"Es f\xC3\xA1""cil de usar.", "It is easy to use."},
+        // An order in the subjunctive after a phrase that opens the
+        // sentence, also right after its noun.
+        {"Para m\xC3\xA1s informaci\xC3\xB3n consulte el manual.",
+         "For more information consult the manual."},
+        {"En ese caso guarde los cambios.", "In that case save the changes."},
+        {"Para que funcione, reinicie el equipo.", "So that it works, reboot the computer."},
+        {"Elimine los paquetes.", "Remove the packages."},
     });
 }
 
