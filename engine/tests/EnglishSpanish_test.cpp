@@ -560,6 +560,10 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         {"En ese caso guarde los cambios.", "In that case save the changes."},
         {"Para que funcione, reinicie el equipo.", "So that it works, reboot the computer."},
         {"Elimine los paquetes.", "Remove the packages."},
+        // A subject inside brackets; "que" after a pronoun is a relative.
+        {"(Esto es diferente para los repositorios).", "(This is different for the repositories)."},
+        {"Puede enviar mensajes a cualquiera que est\xC3\xA9 en el sistema.",
+         "You can submit messages to anyone that is in the system."},
     });
 }
 
