@@ -456,6 +456,11 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         {"This is a great tool.", "Esto es una gran herramienta."},
         {"This file is big.", "Este archivo es grande."},
         {"It is big (see the manual).", "Es grande (vea el manual)."},
+        // "note" is a verb too; "that" after a verb before a preposition
+        // or a plural noun opens a clause.
+        {"Note that files are deleted.", "Note que archivos est\xC3\xA1n eliminados."},
+        {"I know that in Linux it works.", "S\xC3\xA9 que en Linux trabaja."},
+        {"I like that dog.", "Me gusta ese perro."},
     });
     Check(kSpanish, kEnglish, {
         {"La carpeta seleccionada.", "The selected folder."},
