@@ -461,6 +461,16 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         {"Note that files are deleted.", "Note que archivos est\xC3\xA1n eliminados."},
         {"I know that in Linux it works.", "S\xC3\xA9 que en Linux trabaja."},
         {"I like that dog.", "Me gusta ese perro."},
+        // "can" after "this" is the modal; "only" before a determiner is
+        // the adverb; "all" agrees and takes the article; "the following"
+        // at the end is "lo siguiente".
+        {"This can help.", "Esto puede ayudar."},
+        {"Only the files are deleted.", "Solo los archivos est\xC3\xA1n eliminados."},
+        {"I read all pages.", "Leo todas las p\xC3\xA1ginas."},
+        {"All the files are deleted.", "Todos los archivos est\xC3\xA1n eliminados."},
+        {"Type the following.", "Escriba lo siguiente."},
+        {"Use the following command.", "Use el comando siguiente."},
+        {"Open any file.", "Abra cualquier archivo."},
     });
     Check(kSpanish, kEnglish, {
         {"La carpeta seleccionada.", "The selected folder."},
