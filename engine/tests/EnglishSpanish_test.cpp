@@ -577,6 +577,11 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         {"Elimine los paquetes.", "Remove the packages."},
         // A subject inside brackets; "que" after a pronoun is a relative.
         {"(Esto es diferente para los repositorios).", "(This is different for the repositories)."},
+        // A word list entry of several words is singular after a singular
+        // article, even when its last word is a plural.
+        {"Veo el int\xC3\xA9rprete de \xC3\xB3rdenes.", "I see the shell."},
+        {"El sistema de archivos es grande.", "The filesystem is big."},
+        {"Veo las casas.", "I see the houses."},
         {"Puede enviar mensajes a cualquiera que est\xC3\xA9 en el sistema.",
          "You can submit messages to anyone that is in the system."},
     });
