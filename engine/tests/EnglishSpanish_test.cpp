@@ -549,7 +549,7 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         {"El campo de texto.", "The text field."},
         {"Tambi\xC3\xA9n puede usar el programa.", "Also you can use the program."},
         {"As\xC3\xAD los archivos quedan como sigue.", "So the files stay as follows."},
-        {"La mayor\xC3\xAD""a de las fuentes son libres.", "Most of the fonts are free."},
+        {"La mayor\xC3\xAD""a de las fuentes son libres.", "Most of the sources are free."},
         // "como" before an infinitive is "how to"; after "se" it is "as".
         {"Saber como respaldar datos.", "Know how to back up data."},
         {"No debe usarse como una herramienta.", "It must not be used as a tool."},
@@ -582,6 +582,12 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         {"Veo el int\xC3\xA9rprete de \xC3\xB3rdenes.", "I see the shell."},
         {"El sistema de archivos es grande.", "The filesystem is big."},
         {"Veo las casas.", "I see the houses."},
+        // "los" before a number is the article; "de manera que" is "so
+        // that"; everyday senses of "fuente", "cita", "puntos".
+        {"Los tres t\xC3\xA9rminos son sin\xC3\xB3nimos.", "The three terms are synonyms."},
+        {"Lo hago de manera que funcione.", "I do it so that it works."},
+        {"Es una fuente de informaci\xC3\xB3n.", "It is an information source."},
+        {"Tiene citas interesantes.", "It has interesting quotes."},
         {"Puede enviar mensajes a cualquiera que est\xC3\xA9 en el sistema.",
          "You can submit messages to anyone that is in the system."},
     });
