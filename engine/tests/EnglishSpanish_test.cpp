@@ -588,6 +588,9 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         {"Lo hago de manera que funcione.", "I do it so that it works."},
         {"Es una fuente de informaci\xC3\xB3n.", "It is an information source."},
         {"Tiene citas interesantes.", "It has interesting quotes."},
+        // A subject pronoun after a preposition is in the object case.
+        {"Hablo con ella.", "I speak with her."},
+        {"Es para ellos.", "It is for them."},
         {"Puede enviar mensajes a cualquiera que est\xC3\xA9 en el sistema.",
          "You can submit messages to anyone that is in the system."},
     });
