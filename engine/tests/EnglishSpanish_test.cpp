@@ -591,6 +591,9 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         // A subject pronoun after a preposition is in the object case.
         {"Hablo con ella.", "I speak with her."},
         {"Es para ellos.", "It is for them."},
+        // "se" with a verb and a noun phrase that opens with a quantifier.
+        {"Se pueden borrar todos los archivos.", "All the files can be deleted."},
+        {"Se venden muchas casas.", "Many houses are sold."},
         {"Puede enviar mensajes a cualquiera que est\xC3\xA9 en el sistema.",
          "You can submit messages to anyone that is in the system."},
     });
