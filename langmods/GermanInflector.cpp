@@ -18,6 +18,7 @@ using namespace inflfile;
 
 namespace {
 
+constexpr uint8_t kNoun = 1;
 constexpr uint8_t kVerb = 3;
 constexpr uint8_t kAdjective = 4;
 constexpr uint8_t kSlot = 11;
@@ -78,6 +79,26 @@ std::string SecondHalf(const TChangeRule& rule) {
     return half;
 }
 
+// The genitive singular of a masculine or neuter noun: a word of more than
+// one syllable takes -s where the class writes -es (des Systems, des
+// Befehls), a word of one syllable keeps -es (des Tages); a word that ends
+// in a hissing sound always keeps it (des Gesetzes).
+std::string ShortGenitive(const std::string& root, const std::string& form) {
+    if (form.size() != root.size() + 2 || !EndsWith(form, "es") || form.compare(0, root.size(), root) != 0)
+        return form;
+    for (const char* hiss : {"s", "\xDF", "x", "z", "S", "X", "Z"})
+        if (EndsWith(root, hiss)) return form;
+    static const std::string kVowels = "aeiouy\xE4\xF6\xFC" "AEIOUY\xC4\xD6\xDC";
+    int groups = 0;
+    bool inGroup = false;
+    for (char c : root) {
+        const bool vowel = kVowels.find(c) != std::string::npos;
+        if (vowel && !inGroup) ++groups;
+        inGroup = vowel;
+    }
+    return groups >= 2 ? root + "s" : form;
+}
+
 } // namespace
 
 CGermanInflector::CGermanInflector(CTableLoader* loader, CDictionaryBase* dictionaries,
@@ -125,20 +146,68 @@ bool CGermanInflector::NeedsGePrefix(const CStringDyn& base, const CStringDyn& s
 
 void CGermanInflector::ApplyUmlaut(CStringDyn& word, int32_t n) {
     std::string w = Str(word);
-    // A span outside the word searches the whole word.
-    const std::size_t start =
-        n > 0 && std::size_t(n) < w.size() ? w.size() - std::size_t(n) : 0;
     static const std::string kTakers = "AauUoO";
     static const std::string kUmlauted = "\xC4\xE4\xFC\xDC\xF6\xD6";
-    const std::size_t at = w.find_first_of(kTakers, start);
+    std::size_t at = std::string::npos;
+    if (n == 0) {
+        at = StressedVowel(w);
+    } else {
+        // A span outside the word searches the whole word.
+        const std::size_t start =
+            n > 0 && std::size_t(n) < w.size() ? w.size() - std::size_t(n) : 0;
+        at = w.find_first_of(kTakers, start);
+    }
     if (at == std::string::npos) return;
     w[at] = kUmlauted[kTakers.find(w[at])];
     word = Dyn(w);
 }
 
+std::size_t CGermanInflector::StressedVowel(const std::string& w) {
+    static const std::string kVowels = "AEIOUaeiou";
+    const auto vowel = [&](std::size_t k) { return kVowels.find(w[k]) != std::string::npos; };
+    // A final unstressed syllable (-e, -el, -en, -er, -em after a
+    // consonant) never takes the umlaut: Apfel, Boden, Bruder.
+    std::size_t end = w.size();
+    if (end >= 3 && (w[end - 1] == 'l' || w[end - 1] == 'n' || w[end - 1] == 'r' ||
+                     w[end - 1] == 'm') &&
+        w[end - 2] == 'e' && !vowel(end - 3))
+        end -= 2;
+    else if (end >= 2 && w[end - 1] == 'e' && !vowel(end - 2))
+        end -= 1;
+    // The last vowel group before it carries the stress of the last part
+    // of a compound (Umstand, Ausdruck, Anwendungsfall).
+    std::size_t last = std::string::npos;
+    for (std::size_t k = end; k-- > 0;)
+        if (vowel(k)) {
+            last = k;
+            break;
+        }
+    if (last == std::string::npos) return std::string::npos;
+    std::size_t first = last;
+    while (first > 0 && vowel(first - 1)) --first;
+    const std::string group = w.substr(first, last - first + 1);
+    const auto lower = [](char c) { return static_cast<char>(c | 0x20); };
+    std::string folded;
+    for (char c : group) folded += lower(c);
+    // "au" umlauts its "a" (Baum, Bäume); a single a, o or u umlauts itself;
+    // other groups (ei, eu, ie, ee, oo) take no umlaut.
+    if (folded == "au") return first;
+    if (folded == "a" || folded == "o" || folded == "u") return first;
+    return std::string::npos;
+}
+
 uint16_t CGermanInflector::LastUmlautPosition(const CStringDyn& word) {
     const std::size_t at = Str(word).find_last_of(kUmlauts);
     return at == std::string::npos ? kNone : static_cast<uint16_t>(at);
+}
+
+uint16_t CGermanInflector::LastFoldedUmlaut(const CStringDyn& word) {
+    // A folded look-up key writes an umlaut as its vowel and "E" (HAEUSER).
+    const std::string w = Str(word);
+    for (std::size_t k = w.size(); k-- > 1;)
+        if (w[k] == 'E' && std::strchr("AOU", w[k - 1]) != nullptr && w[k - 1] != '\0')
+            return static_cast<uint16_t>(k - 1);
+    return kNone;
 }
 
 char CGermanInflector::PlainVowel(char c) {
@@ -265,6 +334,8 @@ void CGermanInflector::GenerateForm(CStringDyn& form, const CWordHandle& word, u
     }
     form = CStringDyn(current);
     found = true;
+    if (pofs == kNoun && (maskByte == 1 || maskByte == 5) && formBit == 4)
+        form = Dyn(ShortGenitive(Str(base), Str(form)));
     if (nonFinite || lastGe) {
         form = extra + form;
         extra = CStringDyn();
@@ -274,7 +345,10 @@ void CGermanInflector::GenerateForm(CStringDyn& form, const CWordHandle& word, u
 uint16_t CGermanInflector::FindEnding(const TChangeRule& rule, const CStringDyn& word,
                                       bool firstHalf) {
     const CStringDyn& ending = firstHalf ? rule.beforeComma : rule.folded;
-    if (rule.alternatives.GetCount() == 0 && ending == "\"") return LastUmlautPosition(word);
+    if (rule.alternatives.GetCount() == 0 && ending == "\"") {
+        const uint16_t at = LastUmlautPosition(word);
+        return at != kNone ? at : LastFoldedUmlaut(word);
+    }
     return CInflector::FindEnding(rule, word, firstHalf);
 }
 
@@ -290,7 +364,11 @@ bool CGermanInflector::UndoChange(CStringDyn& word, const CStringDyn& form,
     if (position == kNone || position >= word.Length()) return false;
     std::string w = Str(word);
     if (rule.beforeComma == "\"") {
-        w[position] = PlainVowel(w[position]);
+        // An umlaut written out (\xC4) or folded into two letters (AE).
+        if (LastUmlautPosition(word) != kNone)
+            w[position] = PlainVowel(w[position]);
+        else if (position + 1 < w.size())
+            w.erase(position + 1, 1);
     } else {
         w.erase(position, rule.beforeComma.Length());
         w.insert(position, f1);

@@ -4,6 +4,8 @@
 // moves the written accent); the German one is the base for its own
 // morphology.
 
+#include <string>
+
 #include "langmods/Inflector.h"
 
 // The mask-byte and form counts of a language by part of speech (and, for
@@ -81,10 +83,17 @@ public:
     // without a separable prefix) takes ge-.
     bool NeedsGePrefix(const CStringDyn& base, const CStringDyn& stem) const;
     // Umlauts the first umlautable vowel among the last n characters (the
-    // whole word when n is 0 or outside the word).
+    // whole word when n is outside the word); when n is 0, the vowel of the
+    // last stressed syllable (Umstand, Umst\xE4nde), if it takes one.
     static void ApplyUmlaut(CStringDyn& word, int32_t n);
+    // Position of the vowel that an umlaut changes in the word's last
+    // stressed syllable, npos when that syllable takes none (Tier, Schein).
+    static std::size_t StressedVowel(const std::string& word);
     // Position of the last umlauted vowel, kNone when there is none.
     static uint16_t LastUmlautPosition(const CStringDyn& word);
+    // Position of the vowel of the last umlaut a folded key writes as two
+    // letters ("A" of "AE"), kNone when there is none.
+    static uint16_t LastFoldedUmlaut(const CStringDyn& word);
     static char PlainVowel(char c);
     // The longest separable prefix the word begins with; empty when none.
     CLangString GuessSeparablePrefix(const CStringDyn& word) const;

@@ -133,30 +133,68 @@ TEST(GermanInflector, GeneratesParticiplesSeparablePrefixesAndZuInfinitives) {
     }
 }
 
-// Masculine nouns whose plural takes an umlaut and -er (class 43, Wald):
-// the singular keeps its vowel, every plural form changes it.
-TEST(GermanInflector, MasculineNounsWithUmlautAndEr) {
+// Masculine nouns whose plural takes an umlaut: with -er (class 43, Wald)
+// and with -e (class 23, Stuhl). The singular keeps its vowel, every plural
+// form changes the vowel of the last part of a compound.
+TEST(GermanInflector, MasculineNounsWithUmlautPlurals) {
     constexpr uint8_t kNoun = 1;
+    constexpr uint8_t kStuhl = 23;
     constexpr uint8_t kWald = 43;
     const struct {
         const char* root;
+        uint8_t inflectionClass;
         uint8_t maskByte; // 1 masculine singular, 2 masculine plural
         uint8_t formBit;  // 1 nominative, 2 accusative, 3 dative, 4 genitive
         const char* form;
     } cases[] = {
-        {"Wald", 1, 1, "Wald"},        {"Wald", 1, 4, "Waldes"},
-        {"Wald", 2, 1, "W\xE4lder"},   {"Wald", 2, 3, "W\xE4ldern"},
-        {"Gott", 2, 1, "G\xF6tter"},   {"Irrtum", 2, 1, "Irrt\xFCmer"},
+        {"Wald", kWald, 1, 1, "Wald"},         {"Wald", kWald, 1, 4, "Waldes"},
+        {"Wald", kWald, 2, 1, "W\xE4lder"},    {"Wald", kWald, 2, 3, "W\xE4ldern"},
+        {"Gott", kWald, 2, 1, "G\xF6tter"},    {"Irrtum", kWald, 2, 1, "Irrt\xFCmer"},
+        {"Reichtum", kWald, 2, 1, "Reicht\xFCmer"},
+        {"Stuhl", kStuhl, 2, 1, "St\xFChle"},  {"Umstand", kStuhl, 1, 4, "Umstands"},
+        {"Stuhl", kStuhl, 1, 4, "Stuhles"},
+        {"Umstand", kStuhl, 2, 1, "Umst\xE4nde"}, {"Umstand", kStuhl, 2, 3, "Umst\xE4nden"},
+        {"Ausdruck", kStuhl, 2, 2, "Ausdr\xFC" "cke"},
+        {"Anwendungsfall", kStuhl, 2, 1, "Anwendungsf\xE4lle"},
     };
     const CLanguageInflector inflector(1002, "german.txt");
     for (const auto& c : cases) {
-        CDictWordHandle word = MakeDictWord(c.root, kNoun, kWald, NoFormsMask(), CFeatureSet(),
-                                            CStringDyn(), CStringDyn(), CStringDyn());
+        CDictWordHandle word = MakeDictWord(c.root, kNoun, c.inflectionClass, NoFormsMask(),
+                                            CFeatureSet(), CStringDyn(), CStringDyn(), CStringDyn());
         CStringDyn form = c.root;
         CStringDyn extra;
         bool found = false;
         inflector->GenerateForm(form, word, c.maskByte, c.formBit, found, extra);
         EXPECT_EQ(found ? S(form) : "<none>", c.form) << c.root << " " << int(c.maskByte);
+    }
+}
+
+// The genitive singular of masculine and neuter nouns whose class writes
+// -es: a word of one syllable keeps it, a longer word takes -s, and a word
+// ending in a hissing sound keeps -es whatever its length.
+TEST(GermanInflector, GenitiveSingularByLength) {
+    constexpr uint8_t kNoun = 1;
+    const struct {
+        const char* root;
+        uint8_t inflectionClass;
+        uint8_t maskByte; // 1 masculine singular, 5 neuter singular
+        const char* genitive;
+    } cases[] = {
+        {"Tag", 1, 1, "Tages"},          {"Befehl", 1, 1, "Befehls"},
+        {"Jahr", 22, 5, "Jahres"},       {"System", 22, 5, "Systems"},
+        {"Gesetz", 22, 5, "Gesetzes"},   {"Zweig", 1, 1, "Zweiges"},
+        {"Dokument", 22, 5, "Dokuments"}, {"Lehrer", 2, 1, "Lehrers"},
+        {"Konto", 44, 5, "Kontos"},      {"Mensch", 4, 1, "Menschen"},
+    };
+    const CLanguageInflector inflector(1002, "german.txt");
+    for (const auto& c : cases) {
+        CDictWordHandle word = MakeDictWord(c.root, kNoun, c.inflectionClass, NoFormsMask(),
+                                            CFeatureSet(), CStringDyn(), CStringDyn(), CStringDyn());
+        CStringDyn form = c.root;
+        CStringDyn extra;
+        bool found = false;
+        inflector->GenerateForm(form, word, c.maskByte, 4, found, extra);
+        EXPECT_EQ(found ? S(form) : "<none>", c.genitive) << c.root;
     }
 }
 
@@ -194,6 +232,12 @@ TEST(GermanInflector, Umlauts) {
         {"Haus", 0, "H\xE4us"},     {"Mann", 0, "M\xE4nn"},   {"Bauhaus", 4, "Bauh\xE4us"},
         {"Bauhaus", 7, "B\xE4uhaus"}, {"Bauhaus", 9, "B\xE4uhaus"}, {"Bauhaus", -1, "B\xE4uhaus"},
         {"Tier", 0, "Tier"},        {"Ofen", 0, "\xD6" "fen"}, {"", 0, ""},
+        // without a span: the vowel of the last stressed syllable, the
+        // last part of a compound, never a final -e, -el, -en or -er
+        {"Umstand", 0, "Umst\xE4nd"}, {"Ausdruck", 0, "Ausdr\xFC" "ck"},
+        {"Anwendungsfall", 0, "Anwendungsf\xE4ll"}, {"Apfel", 0, "\xC4pfel"},
+        {"Bruder", 0, "Br\xFC" "der"}, {"Baum", 0, "B\xE4um"}, {"Schein", 0, "Schein"},
+        {"Abflug", 0, "Abfl\xFCg"}, {"Kreuz", 0, "Kreuz"},
     };
     for (const auto& c : cases) {
         CStringDyn word = c.word;
@@ -230,6 +274,11 @@ TEST(GermanInflector, UndoingAnUmlautRule) {
     EXPECT_TRUE(inflector->UndoChange(word, ",$", umlaut));
     EXPECT_EQ(S(word), "HAUS");
     // a word without an umlaut: no position, nothing undone
+    // a folded key writes the umlaut as two letters
+    word = "STUEHLE";
+    const TChangeRule plural = Rule("\",e", "\",E", TChangeRule::kTwoHalves, "\"", "E");
+    EXPECT_TRUE(inflector->UndoChange(word, ",$", plural));
+    EXPECT_EQ(S(word), "STUHL");
     word = "HAUSER";
     EXPECT_FALSE(inflector->UndoChange(word, ",$", umlaut));
     EXPECT_EQ(S(word), "HAUSER");

@@ -22,7 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr uint8_t kNoun = 1;
 constexpr uint8_t kVerb = 3;
+constexpr int32_t kGerman = 1002;
 
 std::vector<fs::path> SortedEntries(const fs::path& folder, bool folders) {
     std::vector<fs::path> found;
@@ -75,7 +77,11 @@ TEST(WordListClasses, EveryLikeClassGivesItsVerbTheModelsForms) {
             for (int s = 0; s < 2; ++s) {
                 const TLexiconSide& side = s == 0 ? pairing.a : pairing.b;
                 const std::string model = side.Model();
-                if (model.empty() || side.IsPhrase() || pairing.pofs != kVerb) continue;
+                // Verbs of every language; the nouns of German, whose
+                // classes change the stem (Umst\xE4nde, Konten).
+                const bool checked = pairing.pofs == kVerb ||
+                                     (pairing.pofs == kNoun && languages[s] == kGerman);
+                if (model.empty() || side.IsPhrase() || !checked) continue;
                 const int cls = classes[s].ClassOf(pairing.pofs, model);
                 // The forms that the class changes in its model word but leaves
                 // as they are in this word: when they are most of them, the
