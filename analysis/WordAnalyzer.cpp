@@ -310,6 +310,22 @@ bool CWordAnalyzer::LookupVariant(CLangString& word, CLexEntryHandle& entry) {
         if (!AdverbFromAdjective(word, t, entry) && Status() != 0) return false;
         found = entry.WordCount() != 0;
     }
+    if (!found && m_source == LangGerman) {
+        // The genitive singular of a masculine or neuter noun is written
+        // with -es or -s (des Tages, des Tags; des Systems, des Systemes):
+        // a word not found is tried with the other spelling of the ending.
+        const uint16_t k = t.Length();
+        CLangString other(CStringDyn(), m_source);
+        if (k > 4 && t[k - 1] == 'S' && t[k - 2] == 'E' && t[k - 3] != 'S')
+            other = CLangString(t.Mid(0, static_cast<uint16_t>(k - 2)) + CStringDyn("S"), m_source);
+        else if (k > 3 && t[k - 1] == 'S' && t[k - 2] != 'S' && t[k - 2] != 'E')
+            other = CLangString(t.Mid(0, static_cast<uint16_t>(k - 1)) + CStringDyn("ES"), m_source);
+        if (!other.IsEmpty()) {
+            found = LookupEntry(other, entry);
+            if (Status() != 0) return false;
+            respelt = found;
+        }
+    }
     if (found) {
         found = ResolveReferences(entry);
         if (found && respelt) found = SpellAsGiven(entry, given);
