@@ -522,7 +522,9 @@ bool CInflector::MatchOneSense(const CStringDyn& text, const CTaggedTextArray& f
             return;
         }
         if (!form.IsEmpty() && form[0] == '@') return;
-        if (Str(Fold(extra + form)) == folded) add(m, b, form);
+        // The form as it stands in the text: a German separable verb whose
+        // prefix joins the finite form (anzeigt) keeps the prefix.
+        if (Str(Fold(extra + form)) == folded) add(m, b, extra + form);
     };
     if (mode == ESenseMode::kMarkEntry) {
         const uint8_t masks = MaskByteCount(pofs);
