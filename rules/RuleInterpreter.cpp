@@ -8,6 +8,7 @@
 
 #include "core/OutputMessage.h"
 #include "core/Status.h"
+#include "lang/LanguageTable.h"
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
 #include "model/PunctNode.h"
@@ -637,8 +638,12 @@ int CRuleInterpreter::TRun::WordChoice(const bytecode::TInstruction& ins) {
             return Fail(kBadCode);
         const CNodeRef& ref = pool.NodeRef(ins.ref);
         CStringDyn text = popped.ToText();
-        if (ins.op == kOpCombineParticle)
-            text = node.GetAttr(ref, 0).ToText() + text;
+        if (ins.op == kOpCombineParticle) {
+            // A German separable prefix joins its verb in front (zeigt ...
+            // an: anzeigt); a particle of another language follows the verb.
+            const CStringDyn word = node.GetAttr(ref, 0).ToText();
+            text = runner.SourceAnalyzer().Language() == LangGerman ? text + word : word + text;
+        }
         node.CombineParticle(ref, text, runner.SourceAnalyzer(), runner.TargetAnalyzer());
         return kGoOn;
     }
