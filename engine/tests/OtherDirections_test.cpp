@@ -713,6 +713,20 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kEnglish, "Die Kaffeetassen sind klein.", "The coffee cups are small."},
         {kGerman, kEnglish, "Der Paket-Manager ist neu.", "The package manager is new."},
         {kGerman, kEnglish, "Der Ubuntu-Rechner ist neu.", "The Ubuntu machine is new."},
+        // A separable verb, its prefix joined to the finite verb at the end
+        // of a subordinate clause or standing last in a main clause; the
+        // main clause after a subordinate clause or an opening adverb has
+        // its subject first again.
+        {kGerman, kEnglish, "Er zeigt die Datei an.", "He displays the file."},
+        {kGerman, kEnglish, "Der Mann macht die T\xC3\xBCr auf.", "The man opens the door."},
+        {kGerman, kEnglish, "Wenn er die T\xC3\xBCr aufmacht, sieht er den Hund.", "If he opens the door, he sees the dog."},
+        {kGerman, kEnglish, "Dann sieht er den Hund.", "Then he sees the dog."},
+        // A genitive after a noun takes "of"; plurals with an umlaut in the
+        // last part of a compound and in -en of nouns in -o are known.
+        {kGerman, kEnglish, "Die Farbe des Systems ist rot.", "The color of the system is red."},
+        {kGerman, kEnglish, "Die Farbe der Datei ist rot.", "The color of the file is red."},
+        {kGerman, kEnglish, "Die Ausdr\xC3\xBC""cke sind neu.", "The expressions are new."},
+        {kGerman, kEnglish, "Die Konten sind neu.", "The accounts are new."},
         // German to French.
         {kGerman, kFrench, "Das rote Auto ist gro\xC3\x9F.", "La voiture rouge est grande."},
         {kGerman, kFrench, "Die kleinen Hunde essen das Brot.", "Les petits chiens mangent le pain."},
