@@ -727,6 +727,12 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kEnglish, "Die Farbe der Datei ist rot.", "The color of the file is red."},
         {kGerman, kEnglish, "Die Ausdr\xC3\xBC""cke sind neu.", "The expressions are new."},
         {kGerman, kEnglish, "Die Konten sind neu.", "The accounts are new."},
+        // Declined determiners and the strong verbs of the "halten" family.
+        {kGerman, kEnglish, "Welche Dateien sind neu?", "Which files are new?"},
+        {kGerman, kEnglish, "Er sieht alle Dateien in allen Verzeichnissen.", "He sees all files in all directories."},
+        {kGerman, kEnglish, "Jede Datei ist neu.", "Every file is new."},
+        {kGerman, kEnglish, "Es enth\xC3\xA4lt die Datei.", "It contains the file."},
+        {kGerman, kEnglish, "Er geht nach Hause.", "He goes home."},
         // German to French.
         {kGerman, kFrench, "Das rote Auto ist gro\xC3\x9F.", "La voiture rouge est grande."},
         {kGerman, kFrench, "Die kleinen Hunde essen das Brot.", "Les petits chiens mangent le pain."},

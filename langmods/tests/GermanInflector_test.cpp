@@ -113,6 +113,12 @@ TEST(GermanInflector, GeneratesParticiplesSeparablePrefixesAndZuInfinitives) {
         {"auftreten", 52, kSep, "+Separable=auf", 1, 2, "aufgetreten", ""},
         {"raten", 53, 0, "", 2, 3, "r\xE4t", ""},
         {"raten", 53, 0, "", 5, 1, "riet", ""},
+        {"halten", 54, 0, "", 2, 3, "h\xE4lt", ""},
+        {"halten", 54, 0, "", 5, 5, "hieltet", ""},
+        {"enthalten", 54, 0, "", 2, 3, "enth\xE4lt", ""},
+        {"enthalten", 54, 0, "", 1, 2, "enthalten", ""},
+        {"festhalten", 54, kSep, "+Separable=fest", 2, 2, "h\xE4ltst", "fest"},
+        {"festhalten", 54, kSep, "+Separable=fest", 1, 2, "festgehalten", ""},
     };
     const CLanguageInflector inflector(1002, "german.txt");
     for (const TGenerateCase& c : cases) {
