@@ -323,7 +323,9 @@ bool CWordAnalyzer::LookupVariant(CLangString& word, CLexEntryHandle& entry) {
         if (!other.IsEmpty()) {
             found = LookupEntry(other, entry);
             if (Status() != 0) return false;
-            respelt = found;
+            // The forms the readings matched are written as given, so that
+            // the choice by case and accents compares like with like.
+            if (found && !RespellForms(entry, given)) return false;
         }
     }
     if (found) {
@@ -391,6 +393,27 @@ bool CWordAnalyzer::SpellAsGiven(CLexEntryHandle& entry, const CStringDyn& given
         }
         changed.SetDictText(text);
         if (!entry.SetWord(i, changed)) {
+            SetStatus(qzstatus::kNoMemory);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CWordAnalyzer::RespellForms(CLexEntryHandle& entry, const CStringDyn& given) {
+    for (uint8_t i = 0; i < entry.WordCount(); ++i) {
+        CDictWordHandle reading;
+        if (!reading.AssignCopy(*entry.WordAt(i))) {
+            SetStatus(qzstatus::kNoMemory);
+            return false;
+        }
+        CTaggedTextArray& forms = reading.DictAttrListRef();
+        for (uint32_t k = 0; k < forms.GetCount(); ++k) {
+            TTaggedText item = forms.GetAt(k);
+            item.text = given;
+            forms.SetAt(k, item);
+        }
+        if (!entry.SetWord(i, reading)) {
             SetStatus(qzstatus::kNoMemory);
             return false;
         }

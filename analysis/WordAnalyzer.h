@@ -239,6 +239,9 @@ private:
     // is none (or after a dictionary error, with the status set).
     bool AdverbFromAdjective(const CLangString& word, const CLangString& key, CLexEntryHandle& entry);
     bool SpellAsGiven(CLexEntryHandle& entry, const CStringDyn& given);
+    // The forms the readings matched, written as the word was given (a
+    // German genitive found under its other ending).
+    [[nodiscard]] bool RespellForms(CLexEntryHandle& entry, const CStringDyn& given);
     // A new empty look-up entry of the analyser's two languages.
     CLookupEntryHandle NewEntry() const;
     // Moves the dictionary set's error into the status.

@@ -725,6 +725,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // last part of a compound and in -en of nouns in -o are known.
         {kGerman, kEnglish, "Die Farbe des Systems ist rot.", "The color of the system is red."},
         {kGerman, kEnglish, "Die Farbe der Datei ist rot.", "The color of the file is red."},
+        {kGerman, kEnglish, "Die L\xC3\xA4nge des Pfads ist gut.", "The length of the path is good."},
+        {kGerman, kEnglish, "Die Farbe des Systemes ist rot.", "The color of the system is red."},
         {kGerman, kEnglish, "Die Ausdr\xC3\xBC""cke sind neu.", "The expressions are new."},
         {kGerman, kEnglish, "Die Konten sind neu.", "The accounts are new."},
         // Declined determiners and the strong verbs of the "halten" family.
