@@ -184,6 +184,14 @@ void FillGerman(Table& t) {
     };
     for (const Adverb& a : kWo)
         b.Join(a.preposition, "was", a.adverb);
+    // A preposition and a following article that fuse: "in dem" is "im",
+    // "zu der" is "zur". Only the article joins, never a relative pronoun.
+    static const char* const kFused[][3] = {
+        {"in", "dem", "im"},   {"in", "das", "ins"},  {"an", "dem", "am"},
+        {"an", "das", "ans"},  {"zu", "dem", "zum"},  {"zu", "der", "zur"},
+        {"von", "dem", "vom"}, {"bei", "dem", "beim"},
+    };
+    for (const auto& fused : kFused) b.Add(21, fused[0], kPreposition, fused[1], kArticle, fused[2], "");
 }
 
 void FillItalian(Table& t) {

@@ -15,7 +15,7 @@ TEST(ContractionTest, CountsPerLanguage) {
     struct Case {
         int32_t language;
         uint16_t count;
-    } cases[] = {{1000, 8},  {1001, 12}, {1002, 43}, {1003, 57}, {1004, 162},
+    } cases[] = {{1000, 8},  {1001, 12}, {1002, 51}, {1003, 57}, {1004, 162},
                  {1005, 65}, {999, 0},   {0, 0},     {1006, 0},  {-1000, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -126,6 +126,9 @@ const Row kRows[] = {
     {1004, 156, 22, "belli", 0, "u*", 0, "begli", "u*"},
     {1004, 157, 21, "una", 0, "a*", 0, "un'a*", ""},
     {1004, 161, 21, "una", 0, "u*", 0, "un'u*", ""},
+
+    {1002, 43, 21, "in", 6, "dem", 9, "im", ""},
+    {1002, 50, 21, "bei", 6, "dem", 9, "beim", ""},
 
     {1005, 0, 21, "a", 6, "o", 0, "ao", ""},
     {1005, 9, 21, "a", 6, "aquilo", 0, "\xE0quilo", ""},
