@@ -293,6 +293,15 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // A subordinate clause after a comma, its verb group last.
         {kEnglish, kGerman, "I know that the women eat the bread.", "Ich wei\xC3\x9F, dass die Frauen das Brot essen."},
         {kEnglish, kGerman, "She knows that I have seen the cat.", "Sie wei\xC3\x9F, dass ich die Katze gesehen habe."},
+        // The case a preposition governs, the dative after a preposition
+        // of place, an article fused with its preposition, and "of the"
+        // between nouns as the genitive.
+        {kEnglish, kGerman, "The man goes with the dog.", "Der Mann geht mit dem Hund."},
+        {kEnglish, kGerman, "He works for the user.", "Er arbeitet f\xC3\xBCr den Benutzer."},
+        {kEnglish, kGerman, "The package is in the new release.", "Das Paket ist in der neuen Ver\xC3\xB6""ffentlichung."},
+        {kEnglish, kGerman, "He goes into the house.", "Er geht ins Haus."},
+        {kEnglish, kGerman, "He goes to the door.", "Er geht zur T\xC3\xBCr."},
+        {kEnglish, kGerman, "The color of the new car is red.", "Die Farbe des neuen Autos ist rot."},
         // French to English: the article chosen before its noun, the passé
         // composé as simple past, do-support for "ne ... pas", object
         // pronouns after the verb.
@@ -765,6 +774,9 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kGerman, "Je ne vois pas le chien.", "Ich sehe den Hund nicht."},
         {kFrench, kGerman, "La femme a achet\xC3\xA9 le livre.", "Die Frau hat das Buch gekauft."},
         {kFrench, kGerman, "Je vois que la femme mange le pain.", "Ich sehe, dass die Frau das Brot isst."},
+        {kFrench, kGerman, "L'homme parle avec le chien.", "Der Mann spricht mit dem Hund."},
+        {kFrench, kGerman, "Le paquet est dans la nouvelle version.", "Das Paket ist in der neuen Version."},
+        {kFrench, kGerman, "La couleur de la voiture rouge est belle.", "Die Farbe des roten Autos ist sch\xC3\xB6n."},
     });
 }
 
