@@ -39,18 +39,25 @@ bool HasLinkAt(const CStringDyn& word, uint16_t at, const CStringDyn& link) {
 }
 
 // The cost of a way to cut the word: parts kept as written (names before a
-// hyphen), then the number of parts; fewer is better.
+// hyphen), then the number of parts, then the parts read as verb stems;
+// fewer is better.
 struct TCost {
     uint16_t written = 0;
     uint16_t parts = 0;
+    uint16_t stems = 0;
     bool operator<(const TCost& other) const {
-        return written != other.written ? written < other.written : parts < other.parts;
+        if (written != other.written) return written < other.written;
+        return parts != other.parts ? parts < other.parts : stems < other.stems;
     }
-    TCost Plus(bool asWritten) const {
+    TCost Plus(bool asWritten, bool verbStem = false) const {
         return TCost{static_cast<uint16_t>(written + (asWritten ? 1 : 0)),
-                     static_cast<uint16_t>(parts + 1)};
+                     static_cast<uint16_t>(parts + 1),
+                     static_cast<uint16_t>(stems + (verbStem ? 1 : 0))};
     }
 };
+
+// The infinitive of a verb stem written as a part: the stem and "en".
+CStringDyn StemInfinitive(const CStringDyn& stem) { return stem + CStringDyn("en"); }
 
 } // namespace
 
@@ -109,14 +116,30 @@ bool CWordAnalyzer::SplitGermanCompound(const CStringDyn& word,
                    : static_cast<uint8_t>(kCompoundNounHead | kCompoundOtherHead);
     };
 
+    // Whether a stretch is the stem of a known verb ("Anmelde" of
+    // "anmelden", "Such" of "suchen"), looked up once.
+    std::vector<uint8_t> stems(side * side, kNotAsked);
+    auto isVerbStem = [&](uint16_t from, uint16_t to) {
+        uint8_t& slot = stems[from * side + to];
+        if (slot == kNotAsked) {
+            const CStringDyn infinitive =
+                StemInfinitive(word.Mid(from, static_cast<uint16_t>(to - from)));
+            slot = HasHeadword(Key(infinitive)) && LookUpCompoundPart(infinitive, part) &&
+                   part.HasPofS(kPofSVerb);
+        }
+        return slot != 0;
+    };
+
     // The cheapest way found to reach each position where a part begins:
-    // the part before it, and whether that part is kept as written.
+    // the part before it, and whether that part is kept as written or read
+    // as a verb stem.
     struct TStep {
         bool reached = false;
         TCost cost;
         uint16_t from = 0;
         uint16_t end = 0;
         bool asWritten = false;
+        bool verbStem = false;
     };
     std::vector<TStep> steps(side);
     steps[0].reached = true;
@@ -143,13 +166,18 @@ bool CWordAnalyzer::SplitGermanCompound(const CStringDyn& word,
                                (rolesOf(i, j) & role) != 0;
             if (Status() != 0) return false;
             bool asWritten = false;
-            if (!known) {
+            bool verbStem = false;
+            if (!known && span >= kShortestPart && j < n && isVerbStem(i, j)) {
+                // A verb stem before the head, with or without a linking "e".
+                verbStem = true;
+            } else if (!known) {
                 // A stretch between hyphens that is no known part (a name, a
                 // short word) stays as it is written: "Debian-System".
                 if (!segmentStart || j != segmentEnd || j == n) continue;
                 asWritten = true;
             }
-            const TCost cost = steps[i].cost.Plus(asWritten);
+            if (Status() != 0) return false;
+            const TCost cost = steps[i].cost.Plus(asWritten, verbStem);
             for (const char* linkText : kLinks) {
                 const CStringDyn link(linkText);
                 if (asWritten && !link.IsEmpty()) break;
@@ -158,14 +186,15 @@ bool CWordAnalyzer::SplitGermanCompound(const CStringDyn& word,
                 if (next < n && word[next] == '-') ++next;
                 if (next >= n || word[next] == '-') continue;
                 TStep& step = steps[next];
-                if (!step.reached || cost < step.cost) step = TStep{true, cost, i, j, asWritten};
+                if (!step.reached || cost < step.cost)
+                    step = TStep{true, cost, i, j, asWritten, verbStem};
             }
         }
     }
     if (!whole.reached) return false;
     for (TStep at = whole;;) {
-        spans.insert(spans.begin(),
-                     TCompoundSpan{at.from, static_cast<uint16_t>(at.end - at.from), at.asWritten});
+        spans.insert(spans.begin(), TCompoundSpan{at.from, static_cast<uint16_t>(at.end - at.from),
+                                                  at.asWritten, at.verbStem});
         if (at.from == 0) break;
         at = steps[at.from];
     }
@@ -218,7 +247,11 @@ bool CWordAnalyzer::AnalyzeCompound(const CLangString& word, CLexEntryHandle& en
             // The key has no accents: "\xE9" also finds the readings of "e",
             // and a piece none of whose readings fits its spelling is a
             // piece of its own, as an unknown one is.
-            known = LookUpCompoundPart(piece, part) && (german || AnyReadingFits(piece, part));
+            const CStringDyn asked = span.verbStem ? StemInfinitive(piece) : piece;
+            known = LookUpCompoundPart(asked, part) && (german || AnyReadingFits(piece, part));
+            // The readings of a verb stem stand for the stem as written, so
+            // that the choice by case and accents compares like with like.
+            if (known && span.verbStem && !SpellAsGiven(part, piece)) return fail(0);
             if (Status() != 0) return fail(0);
             // The German cut only chose parts it found.
             if (german && !known) return fail(0);

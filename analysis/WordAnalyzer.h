@@ -31,6 +31,9 @@ struct TCompoundSpan {
     uint16_t position = 0;
     uint16_t length = 0;
     bool asWritten = false;
+    // A German verb stem before the head ("Anmelde|bildschirm"): the part
+    // is looked up as its infinitive, the stem and "en".
+    bool verbStem = false;
 };
 
 // For calls that collect no phrase readings.

@@ -37,6 +37,8 @@ const char* const kGerman = "word Leben | 1 | 0 | vida\n"
                             "word Arbeitsspeicher | 1 | 0 | memoria principal\n"
                             "word Bein | 1 | 0 | pierna\n"
                             "word halten | 3 | 0 | mantener\n"
+                            "word suchen | 3 | 0 | buscar\n"
+                            "word Ergebnis | 1 | 0 | resultado\n"
                             "word frei | 4 | 0 | libre\n";
 
 // The parts as "position+length:first reading/count" joined by blanks.
@@ -107,6 +109,14 @@ TEST(CompoundAnalysisTest, WordsAreCutIntoKnownParts) {
         {1002, kGerman, "Paket-Debian", "-", ""},
         {1002, kGerman, "Paket--Manager", "-", ""},
         {1002, kGerman, "Paket-", "-", ""},
+        // A verb stem before the head, with or without a linking "e", is
+        // read as its infinitive; a verb stem never ends a compound.
+        {1002, kGerman, "Suchergebnis",
+         "Suchergebnis=buscar-resultado*/1; suchen=buscar/3; Ergebnis=resultado/1",
+         "0+4:1/1 4+8:2/1"},
+        {1002, kGerman, "Haltebein", "Haltebein=mantener-pierna*/1; halten=mantener/3; Bein=pierna/1",
+         "0+4:1/1 5+4:2/1"},
+        {1002, kGerman, "Ergebnissuch", "-", ""},
         // A word written small ends in an adjective, never in a noun.
         {1002, kGerman, "systemfrei", "systemfrei=sistema-libre*/4; System=sistema/1; frei=libre/4",
          "0+6:1/1 6+4:2/1"},
