@@ -777,6 +777,12 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kGerman, "L'homme parle avec le chien.", "Der Mann spricht mit dem Hund."},
         {kFrench, kGerman, "Le paquet est dans la nouvelle version.", "Das Paket ist in der neuen Version."},
         {kFrench, kGerman, "La couleur de la voiture rouge est belle.", "Die Farbe des roten Autos ist sch\xC3\xB6n."},
+        // French determiners and possessives in all their forms, "il y a",
+        // and "tous les" as "alle" without an article.
+        {kFrench, kGerman, "Cette maison est grande.", "Dieses Haus ist gro\xC3\x9F."},
+        {kFrench, kGerman, "Ses fichiers sont grands.", "Seine Dateien sind gro\xC3\x9F."},
+        {kFrench, kGerman, "Il y a un probl\xC3\xA8me.", "Es gibt ein Problem."},
+        {kFrench, kGerman, "Il voit tous les fichiers.", "Er sieht alle Dateien."},
     });
 }
 
