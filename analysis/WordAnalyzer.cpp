@@ -1,6 +1,7 @@
 #include "analysis/WordAnalyzer.h"
 
 #include <new>
+#include <vector>
 
 #include "core/AllocFault.h"
 #include "core/Status.h"
@@ -310,6 +311,10 @@ bool CWordAnalyzer::LookupVariant(CLangString& word, CLexEntryHandle& entry) {
         if (!AdverbFromAdjective(word, t, entry) && Status() != 0) return false;
         found = entry.WordCount() != 0;
     }
+    if (!found && m_source == LangEnglish && m_target == LangGerman) {
+        found = DeriveAdverb(given, t, entry);
+        if (Status() != 0) return false;
+    }
     if (!found && m_source == LangGerman) {
         // The genitive singular of a masculine or neuter noun is written
         // with -es or -s (des Tages, des Tags; des Systems, des Systemes):
@@ -398,6 +403,47 @@ bool CWordAnalyzer::SpellAsGiven(CLexEntryHandle& entry, const CStringDyn& given
         }
     }
     return true;
+}
+
+bool CWordAnalyzer::DeriveAdverb(const CStringDyn& given, const CLangString& key,
+                                 CLexEntryHandle& entry) {
+    // An English adverb in -ly that no list holds, made from a known
+    // adjective (interactively, reliably, easily, automatically): German
+    // writes the adjective undeclined as the adverb.
+    const uint16_t n = key.Length();
+    if (n < 6 || key[n - 1] != 'Y' || key[n - 2] != 'L') return false;
+    const CStringDyn stem = key.Mid(0, static_cast<uint16_t>(n - 2));
+    std::vector<CStringDyn> candidates = {stem};
+    if (stem.CharFromEnd(0) == 'I')
+        candidates.push_back(stem.Mid(0, static_cast<uint16_t>(stem.Length() - 1)) + CStringDyn("Y"));
+    if (stem.CharFromEnd(0) == 'B') candidates.push_back(stem + CStringDyn("LE"));
+    if (stem.Length() > 4 && stem.Mid(static_cast<uint16_t>(stem.Length() - 3)) == CStringDyn("ICA"))
+        candidates.push_back(stem.Mid(0, static_cast<uint16_t>(stem.Length() - 2)));
+    CLookupEntryHandle probe = NewEntry();
+    if (probe.Status() != 0) {
+        SetStatus(probe.Status());
+        return false;
+    }
+    for (const CStringDyn& candidate : candidates) {
+        if (!LookupEntry(CLangString(candidate, m_source), probe)) {
+            if (Status() != 0) return false;
+            continue;
+        }
+        if (!ResolveReferences(probe)) return false;
+        for (uint8_t i = 0; i < probe.WordCount(); ++i) {
+            if (probe.WordPofS(i, false) != kPofSAdjective) continue;
+            CStringDyn translation = probe.WordInflection(i);
+            if (translation.IsEmpty() || translation[0] == '@') continue;
+            entry.Clear();
+            if (!entry.AddWord(MakeDictWord(given, kPofSAdverb, 0, NoFormsMask(), CFeatureSet(),
+                                            translation, CStringDyn(), CStringDyn()))) {
+                SetStatus(entry.Status() != 0 ? entry.Status() : qzstatus::kNoMemory);
+                return false;
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CWordAnalyzer::RespellForms(CLexEntryHandle& entry, const CStringDyn& given) {

@@ -245,6 +245,9 @@ private:
     // The forms the readings matched, written as the word was given (a
     // German genitive found under its other ending).
     [[nodiscard]] bool RespellForms(CLexEntryHandle& entry, const CStringDyn& given);
+    // Into German, an English adverb in -ly made from a known adjective:
+    // one adverb reading translated as the adjective; false when none.
+    bool DeriveAdverb(const CStringDyn& given, const CLangString& key, CLexEntryHandle& entry);
     // A new empty look-up entry of the analyser's two languages.
     CLookupEntryHandle NewEntry() const;
     // Moves the dictionary set's error into the status.
