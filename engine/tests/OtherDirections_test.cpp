@@ -302,6 +302,11 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kGerman, "He goes into the house.", "Er geht ins Haus."},
         {kEnglish, kGerman, "He goes to the door.", "Er geht zur T\xC3\xBCr."},
         {kEnglish, kGerman, "The color of the new car is red.", "Die Farbe des neuen Autos ist rot."},
+        // An adverb in -ly that no list holds is its adjective undeclined;
+        // a possessive "'s" makes a genitive before the noun.
+        {kEnglish, kGerman, "He works interactively.", "Er arbeitet interaktiv."},
+        {kEnglish, kGerman, "He did it easily.", "Er tat es leicht."},
+        {kEnglish, kGerman, "The user's file is big.", "Des Benutzers Datei ist gro\xC3\x9F."},
         // French to English: the article chosen before its noun, the passé
         // composé as simple past, do-support for "ne ... pas", object
         // pronouns after the verb.
