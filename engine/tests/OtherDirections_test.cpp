@@ -735,6 +735,11 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kEnglish, "Der Mann macht die T\xC3\xBCr auf.", "The man opens the door."},
         {kGerman, kEnglish, "Wenn er die T\xC3\xBCr aufmacht, sieht er den Hund.", "If he opens the door, he sees the dog."},
         {kGerman, kEnglish, "Dann sieht er den Hund.", "Then he sees the dog."},
+        // A modal or "haben" far from the infinitive or participle that
+        // closes the clause; "k\xC3\xB6nnen" in the plural is "can".
+        {kGerman, kEnglish, "Wir k\xC3\xB6nnen die Datei in dem neuen Verzeichnis \xC3\xB6""ffnen.", "We can open the file in the new directory."},
+        {kGerman, kEnglish, "Ich habe das Buch gestern in dem gro\xC3\x9F""en Laden gekauft.", "I bought the book yesterday in the big store."},
+        {kGerman, kEnglish, "Er konnte die Datei \xC3\xB6""ffnen.", "He could open the file."},
         // A genitive after a noun takes "of"; plurals with an umlaut in the
         // last part of a compound and in -en of nouns in -o are known.
         {kGerman, kEnglish, "Die Farbe des Systems ist rot.", "The color of the system is red."},
