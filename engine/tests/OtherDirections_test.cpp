@@ -740,6 +740,16 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kEnglish, "Wir k\xC3\xB6nnen die Datei in dem neuen Verzeichnis \xC3\xB6""ffnen.", "We can open the file in the new directory."},
         {kGerman, kEnglish, "Ich habe das Buch gestern in dem gro\xC3\x9F""en Laden gekauft.", "I bought the book yesterday in the big store."},
         {kGerman, kEnglish, "Er konnte die Datei \xC3\xB6""ffnen.", "He could open the file."},
+        // "es gibt", relative clauses opened by a form of "der", an
+        // infinitive written as a noun, and a clause ending in an
+        // infinitive and its modal.
+        {kGerman, kEnglish, "Es gibt ein Problem.", "There is a problem."},
+        {kGerman, kEnglish, "Dann gibt es ein Problem.", "Then there is a problem."},
+        {kGerman, kEnglish, "Die Datei, die er liest, ist alt.", "The file, which he reads, is old."},
+        {kGerman, kEnglish, "Er hat einen Namen, der die Buchstaben enth\xC3\xA4lt.", "He has a name, which contains the letter."},
+        {kGerman, kEnglish, "Er hat einen Namen, der jegliche Buchstaben enthalten kann.", "He has a name, which can contain any letter."},
+        {kGerman, kEnglish, "Das Lesen einer Datei ist gut.", "Reading a file is good."},
+        {kGerman, kEnglish, "Ich wei\xC3\x9F, dass er die Datei \xC3\xB6""ffnen kann.", "I know that he can open the file."},
         // A genitive after a noun takes "of"; plurals with an umlaut in the
         // last part of a compound and in -en of nouns in -o are known.
         {kGerman, kEnglish, "Die Farbe des Systems ist rot.", "The color of the system is red."},
