@@ -785,6 +785,18 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kFrench, "Sie war klein.", "Elle \xC3\xA9tait petite."},
         {kGerman, kFrench, "Sie isst.", "Elle mange."},
         {kGerman, kFrench, "Sie essen.", "Vous mangez."},
+        // Modals and "werden" with their infinitive or participle, "es
+        // gibt", relative clauses, a main clause after a subordinate one,
+        // and the genitive with "du", "de la" and "des".
+        {kGerman, kFrench, "Ich kann die Datei \xC3\xB6""ffnen.", "Je peux ouvrir le fichier."},
+        {kGerman, kFrench, "Er wird das Buch kaufen.", "Il ach\xC3\xA8tera le livre."},
+        {kGerman, kFrench, "Die Datei wurde gefunden.", "Le fichier a \xC3\xA9t\xC3\xA9 trouv\xC3\xA9."},
+        {kGerman, kFrench, "Es gibt ein Problem.", "Il y a un probl\xC3\xA8me."},
+        {kGerman, kFrench, "Der Mann, der die T\xC3\xBCr \xC3\xB6""ffnet, ist alt.", "L'homme, qui ouvre la porte, est vieux."},
+        {kGerman, kFrench, "Wenn er die T\xC3\xBCr aufmacht, sieht er den Hund.", "S'il ouvre la porte, il voit le chien."},
+        {kGerman, kFrench, "Die Farbe des Systems ist rot.", "La couleur du syst\xC3\xA8me est rouge."},
+        {kGerman, kFrench, "Die Farbe der T\xC3\xBCr ist rot.", "La couleur de la porte est rouge."},
+        {kGerman, kFrench, "Ich habe das Buch gestern in dem gro\xC3\x9F""en Laden gekauft.", "J'ai achet\xC3\xA9 le livre hier dans le grand magasin."},
         // French to German.
         {kFrench, kGerman, "La voiture rouge.", "Das rote Auto."},
         {kFrench, kGerman, "L'homme mange.", "Der Mann isst."},
