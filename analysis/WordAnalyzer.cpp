@@ -1,5 +1,6 @@
 #include "analysis/WordAnalyzer.h"
 
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -83,6 +84,33 @@ bool FindSuffixWord(const CLexEntryHandle& entry, uint8_t pofs) {
             return true;
     }
     return false;
+}
+
+// The word with "\xDF" written "ss" where the spelling reform may have
+// changed it: at the end of the word or before a consonant, after a single
+// vowel that is no diphthong (mu\xDF, bewu\xDFt, but not hei\xDFt or
+// Stra\xDFe). The caller keeps it only where it spells a known word, so
+// that gro\xDF stays as it is. Empty when nothing changes.
+CStringDyn ReformedSharpS(const CStringDyn& word) {
+    static const char* const kVowels = "aeiouy\xE4\xF6\xFC" "AEIOUY\xC4\xD6\xDC";
+    const auto isVowel = [](char c) { return c != '\0' && std::strchr(kVowels, c) != nullptr; };
+    CStringDyn reformed;
+    bool changed = false;
+    const uint16_t n = word.Length();
+    for (uint16_t k = 0; k < n; ++k) {
+        const char c = word[k];
+        const bool sharp = c == '\xDF';
+        const bool closes = k + 1 == n || !isVowel(word[static_cast<uint16_t>(k + 1)]);
+        const bool shortVowel = k >= 1 && isVowel(word[static_cast<uint16_t>(k - 1)]) &&
+                                (k < 2 || !isVowel(word[static_cast<uint16_t>(k - 2)]));
+        if (sharp && closes && shortVowel) {
+            reformed += CStringDyn("ss");
+            changed = true;
+        } else {
+            reformed += c;
+        }
+    }
+    return changed ? reformed : CStringDyn();
 }
 
 } // namespace
@@ -271,7 +299,19 @@ bool CWordAnalyzer::LookupVariant(CLangString& word, CLexEntryHandle& entry) {
     if (n != 0 && word[n - 1] == '*' && word.ContainsChar(' ')) return false;
     if (n != 0 && word[0] == '[' && word[n - 1] == ']') return false;
     CLangString t = Key(word);
-    bool found = LookupEntry(t, entry);
+    bool found = false;
+    if (m_source == LangGerman) {
+        // The spelling before the reform writes "\xDF" after a short vowel
+        // where it now is "ss" (mu\xDF, bewu\xDFt, Anschlu\xDF): that spelling
+        // is tried first, as the key without accents reads "\xDF" as one "s".
+        const CStringDyn reformed = ReformedSharpS(given);
+        if (!reformed.IsEmpty()) {
+            found = LookupEntry(Key(reformed), entry);
+            if (Status() != 0) return false;
+            if (found && (!RespellForms(entry, given) || !SpellAsGiven(entry, given))) return false;
+        }
+    }
+    if (!found) found = LookupEntry(t, entry);
     if (!found) {
         if (Status() != 0) return false;
         CLangString split = word;
