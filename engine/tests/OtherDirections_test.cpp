@@ -749,6 +749,15 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kEnglish, "Er hat einen Namen, der die Buchstaben enth\xC3\xA4lt.", "He has a name, which contains the letter."},
         {kGerman, kEnglish, "Er hat einen Namen, der jegliche Buchstaben enthalten kann.", "He has a name, which can contain any letter."},
         {kGerman, kEnglish, "Das Lesen einer Datei ist gut.", "Reading a file is good."},
+        // The spelling before the reform ("mu\xC3\x9F", "da\xC3\x9F") beside the
+        // current one, a clause of any length with its verb last, "um ...
+        // zu", and "Bitte" before an order.
+        {kGerman, kEnglish, "Er mu\xC3\x9F gehen.", "He must go."},
+        {kGerman, kEnglish, "Er wei\xC3\x9F, da\xC3\x9F es gut ist.", "He knows that it is good."},
+        {kGerman, kEnglish, "Die Stra\xC3\x9F""e ist gro\xC3\x9F.", "The street is big."},
+        {kGerman, kEnglish, "Wenn das Programm die Datei in dem Verzeichnis findet, ist es gut.", "If the program finds the file in the directory, it is good."},
+        {kGerman, kEnglish, "Um die Datei zu \xC3\xB6""ffnen, klicken Sie hier.", "To open the file, you click here."},
+        {kGerman, kEnglish, "Bitte \xC3\xB6""ffnen Sie die Datei.", "Please open the file."},
         {kGerman, kEnglish, "Ich wei\xC3\x9F, dass er die Datei \xC3\xB6""ffnen kann.", "I know that he can open the file."},
         // A genitive after a noun takes "of"; plurals with an umlaut in the
         // last part of a compound and in -en of nouns in -o are known.
@@ -796,6 +805,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kFrench, "Wenn er die T\xC3\xBCr aufmacht, sieht er den Hund.", "S'il ouvre la porte, il voit le chien."},
         {kGerman, kFrench, "Die Farbe des Systems ist rot.", "La couleur du syst\xC3\xA8me est rouge."},
         {kGerman, kFrench, "Die Farbe der T\xC3\xBCr ist rot.", "La couleur de la porte est rouge."},
+        {kGerman, kFrench, "Er wei\xC3\x9F, dass es gut ist.", "Il sait qu'il est bon."},
         {kGerman, kFrench, "Ich habe das Buch gestern in dem gro\xC3\x9F""en Laden gekauft.", "J'ai achet\xC3\xA9 le livre hier dans le grand magasin."},
         // French to German.
         {kFrench, kGerman, "La voiture rouge.", "Das rote Auto."},
