@@ -307,6 +307,9 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kGerman, "He works interactively.", "Er arbeitet interaktiv."},
         {kEnglish, kGerman, "He did it easily.", "Er tat es leicht."},
         {kEnglish, kGerman, "The user's file is big.", "Des Benutzers Datei ist gro\xC3\x9F."},
+        // An order at the start of a sentence is the polite order.
+        {kEnglish, kGerman, "Open the file.", "\xC3\x96""ffnen Sie die Datei."},
+        {kEnglish, kGerman, "Install the package.", "Installieren Sie das Paket."},
         // French to English: the article chosen before its noun, the passé
         // composé as simple past, do-support for "ne ... pas", object
         // pronouns after the verb.
@@ -903,6 +906,10 @@ TEST_F(OtherDirectionsTest, GermanDemonstrativesAndPossessives) {
     Check({
         {kEnglish, kGerman, "I see this man.", "Ich sehe diesen Mann."},
         {kEnglish, kGerman, "This house is big.", "Dieses Haus ist gro\xC3\x9F."},
+        {kEnglish, kGerman, "I see my car.", "Ich sehe mein Auto."},
+        {kEnglish, kGerman, "I see their dog.", "Ich sehe ihren Hund."},
+        {kEnglish, kGerman, "He sees his dog.", "Er sieht seinen Hund."},
+        {kEnglish, kGerman, "I see her.", "Ich sehe sie."},
         {kGerman, kEnglish, "Ich sehe diesen Mann.", "I see this man."},
         {kGerman, kEnglish, "Ich gehe mit meinem Hund.", "I go with my dog."},
         {kGerman, kEnglish, "Ich sehe meine Hunde.", "I see my dogs."},
