@@ -828,6 +828,14 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kGerman, "Ses fichiers sont grands.", "Seine Dateien sind gro\xC3\x9F."},
         {kFrench, kGerman, "Il y a un probl\xC3\xA8me.", "Es gibt ein Problem."},
         {kFrench, kGerman, "Il voit tous les fichiers.", "Er sieht alle Dateien."},
+        // "\xC3\xAA""tre" with the participle of a verb that takes "avoir" is the
+        // passive; "de" between nouns without an article orders them as a
+        // German compound; "Veuillez" asks politely.
+        {kFrench, kGerman, "Le fichier est lu.", "Die Datei wird gelesen."},
+        {kFrench, kGerman, "Le fichier a \xC3\xA9t\xC3\xA9 utilis\xC3\xA9.", "Die Datei ist benutzt worden."},
+        {kFrench, kGerman, "Il est venu.", "Er ist gekommen."},
+        {kFrench, kGerman, "Un nom de paquet est indiqu\xC3\xA9 par son nom.", "Ein Paket Name wird von seinem Namen angegeben."},
+        {kFrench, kGerman, "Veuillez prendre ce document.", "Bitte nehmen Sie dieses Dokument."},
     });
 }
 
