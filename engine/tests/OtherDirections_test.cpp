@@ -310,6 +310,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // An order at the start of a sentence is the polite order.
         {kEnglish, kGerman, "Open the file.", "\xC3\x96""ffnen Sie die Datei."},
         {kEnglish, kGerman, "Install the package.", "Installieren Sie das Paket."},
+        // An adverb before the verb stands after the German finite verb.
+        {kEnglish, kGerman, "I always use this file.", "Ich benutze immer diese Datei."},
+        {kEnglish, kGerman, "He never works.", "Er arbeitet nie."},
+        {kEnglish, kGerman, "You can also use this file.", "Du kannst auch diese Datei benutzen."},
         // French to English: the article chosen before its noun, the passé
         // composé as simple past, do-support for "ne ... pas", object
         // pronouns after the verb.
