@@ -310,6 +310,9 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // An order at the start of a sentence is the polite order.
         {kEnglish, kGerman, "Open the file.", "\xC3\x96""ffnen Sie die Datei."},
         {kEnglish, kGerman, "Install the package.", "Installieren Sie das Paket."},
+        {kEnglish, kGerman, "Display the file.", "Zeigen Sie die Datei an."},
+        {kEnglish, kGerman, "Do not change the file.", "\xC3\x84ndern Sie die Datei nicht."},
+        {kEnglish, kGerman, "I do not change the file.", "Ich \xC3\xA4ndere die Datei nicht."},
         // An adverb before the verb stands after the German finite verb.
         {kEnglish, kGerman, "I always use this file.", "Ich benutze immer diese Datei."},
         {kEnglish, kGerman, "He never works.", "Er arbeitet nie."},

@@ -147,6 +147,7 @@ TEST(LanguageForms, German) {
         {kVerb, 1, "machen", 1, 1, "machen"},    {kVerb, 1, "machen", 2, 3, "macht"},
         {kVerb, 1, "machen", 5, 1, "machte"},    {kVerb, 2, "arbeiten", 2, 3, "arbeitet"},
         {kVerb, 3, "reisen", 2, 2, "reist"},     {kVerb, 4, "sammeln", 2, 1, "sammle"},
+        {kVerb, 5, "\xE4ndern", 2, 1, "\xE4ndere"},   {kVerb, 5, "\xE4ndern", 2, 3, "\xE4ndert"},
         {kVerb, 10, "fangen", 2, 3, "f\xE4ngt"}, {kVerb, 10, "fangen", 5, 1, "fing"},
         {kVerb, 10, "anfangen", 2, 2, "anf\xE4ngst"}, {kVerb, 11, "sprechen", 2, 3, "spricht"},
         {kVerb, 11, "sprechen", 5, 3, "sprach"}, {kVerb, 12, "geben", 2, 2, "gibst"},
