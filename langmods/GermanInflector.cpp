@@ -367,7 +367,7 @@ bool CGermanInflector::UndoChange(CStringDyn& word, const CStringDyn& form,
         // An umlaut written out (\xC4) or folded into two letters (AE).
         if (LastUmlautPosition(word) != kNone)
             w[position] = PlainVowel(w[position]);
-        else if (position + 1 < w.size())
+        else if (std::size_t{position} + 1 < w.size())
             w.erase(position + 1, 1);
     } else {
         w.erase(position, rule.beforeComma.Length());
