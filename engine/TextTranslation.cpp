@@ -26,8 +26,10 @@ bool IsLower(char c) { return (c >= 'a' && c <= 'z') || (uint8_t(c) >= 0xDF); }
 // the dictionary lacks: it stays as written, without the unknown-word
 // marks. Code: identifiers, paths, options ("--verbose"), URLs, e-mail
 // addresses, placeholders ("%s", "{0}"), all-capital keywords, mixed-case
-// names; names: a capitalised word that does not open the sentence.
-bool IsNameOrCode(const CStringDyn& piece, bool sentenceStart, bool capitalsAreNouns) {
+// names; names: a capitalised word that does not open the sentence, except
+// where every noun has a capital (German). In text written all in capitals
+// capitals say nothing, neither of names nor of keywords.
+bool IsNameOrCode(const CStringDyn& piece, bool sentenceStart, bool capitalsAreNouns, bool allCapitals) {
     const uint16_t n = piece.Length();
     if (n == 0)
         return false;
@@ -53,9 +55,9 @@ bool IsNameOrCode(const CStringDyn& piece, bool sentenceStart, bool capitalsAreN
     }
     if (!letters)
         return false;
-    if (innerCapital || (upper && n > 1 && !capitalsAreNouns))
+    if (innerCapital || (upper && n > 1 && !allCapitals))
         return true;
-    return !sentenceStart && !capitalsAreNouns && IsUpper(piece[0]);
+    return !sentenceStart && !capitalsAreNouns && !allCapitals && IsUpper(piece[0]);
 }
 
 bool EndsSentence(const CStringDyn& piece) {
@@ -172,7 +174,7 @@ CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationR
         for (uint16_t k = 0; k < piece.Length() && !anyLower; ++k)
             anyLower = IsLower(piece[k]);
     }
-    capitalsAreNouns = capitalsAreNouns || !anyLower;
+    const bool allCapitals = !anyLower;
     const std::vector<bool> unknownSegments = UnknownSegments(map, record);
     // Whether a double quotation mark is open: the scanner takes a mark
     // before a non-letter ("/tmp", "$TERM") for a closing one; one that
@@ -189,7 +191,7 @@ CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationR
         const bool unknown = ItemIsUnknown(map, unknownSegments, i);
         if (blank && !NoBlankBefore(piece))
             out.AppendChar(' ');
-        if (unknown && !IsNameOrCode(piece, sentenceStart, capitalsAreNouns) &&
+        if (unknown && !IsNameOrCode(piece, sentenceStart, capitalsAreNouns, allCapitals) &&
             !(isTargetWord && isTargetWord(piece)))
             piece = prefix + piece + suffix;
         if (EndsSentence(piece))

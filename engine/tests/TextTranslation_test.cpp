@@ -123,9 +123,12 @@ TEST(TextTranslationTest, NamesAndCodeAreNotMarked) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(join(c.pieces), c.expected) << c.expected;
-    // In German text every noun has a capital: an unknown one is marked.
+    // In German text every noun has a capital: an unknown one is marked;
+    // an all-capital keyword or abbreviation is code there too.
     EXPECT_EQ(join({"zorp", "sieht", "Zorp"}, true), "[zorp] sieht [Zorp]");
     EXPECT_EQ(join({"zorp", "sieht", "/etc/fstab"}, true), "[zorp] sieht /etc/fstab");
+    EXPECT_EQ(join({"zorp", "nutzt", "PAM"}, true), "[zorp] nutzt PAM");
+    EXPECT_EQ(join({"ZORP", "NUTZT", "PAM"}, true), "[ZORP] NUTZT [PAM]");
 }
 
 // What a sentence gives when its run left no word: every source token
