@@ -139,11 +139,24 @@ TEST(GermanInflector, GeneratesParticiplesSeparablePrefixesAndZuInfinitives) {
     }
 }
 
+// The form of a noun of the class that the mask byte and form bit name,
+// or "<none>".
+std::string NounForm(const CLanguageInflector& inflector, const char* root, uint8_t inflectionClass,
+                     uint8_t maskByte, uint8_t formBit) {
+    constexpr uint8_t kNoun = 1;
+    CDictWordHandle word = MakeDictWord(root, kNoun, inflectionClass, NoFormsMask(), CFeatureSet(),
+                                        CStringDyn(), CStringDyn(), CStringDyn());
+    CStringDyn form = root;
+    CStringDyn extra;
+    bool found = false;
+    inflector->GenerateForm(form, word, maskByte, formBit, found, extra);
+    return found ? S(form) : "<none>";
+}
+
 // Masculine nouns whose plural takes an umlaut: with -er (class 43, Wald)
 // and with -e (class 23, Stuhl). The singular keeps its vowel, every plural
 // form changes the vowel of the last part of a compound.
 TEST(GermanInflector, MasculineNounsWithUmlautPlurals) {
-    constexpr uint8_t kNoun = 1;
     constexpr uint8_t kStuhl = 23;
     constexpr uint8_t kWald = 43;
     const struct {
@@ -164,22 +177,15 @@ TEST(GermanInflector, MasculineNounsWithUmlautPlurals) {
         {"Anwendungsfall", kStuhl, 2, 1, "Anwendungsf\xE4lle"},
     };
     const CLanguageInflector inflector(1002, "german.txt");
-    for (const auto& c : cases) {
-        CDictWordHandle word = MakeDictWord(c.root, kNoun, c.inflectionClass, NoFormsMask(),
-                                            CFeatureSet(), CStringDyn(), CStringDyn(), CStringDyn());
-        CStringDyn form = c.root;
-        CStringDyn extra;
-        bool found = false;
-        inflector->GenerateForm(form, word, c.maskByte, c.formBit, found, extra);
-        EXPECT_EQ(found ? S(form) : "<none>", c.form) << c.root << " " << int(c.maskByte);
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(NounForm(inflector, c.root, c.inflectionClass, c.maskByte, c.formBit), c.form)
+            << c.root << " " << int(c.maskByte);
 }
 
 // The genitive singular of masculine and neuter nouns whose class writes
 // -es: a word of one syllable keeps it, a longer word takes -s, and a word
 // ending in a hissing sound keeps -es whatever its length.
 TEST(GermanInflector, GenitiveSingularByLength) {
-    constexpr uint8_t kNoun = 1;
     const struct {
         const char* root;
         uint8_t inflectionClass;
@@ -193,15 +199,8 @@ TEST(GermanInflector, GenitiveSingularByLength) {
         {"Konto", 44, 5, "Kontos"},      {"Mensch", 4, 1, "Menschen"},
     };
     const CLanguageInflector inflector(1002, "german.txt");
-    for (const auto& c : cases) {
-        CDictWordHandle word = MakeDictWord(c.root, kNoun, c.inflectionClass, NoFormsMask(),
-                                            CFeatureSet(), CStringDyn(), CStringDyn(), CStringDyn());
-        CStringDyn form = c.root;
-        CStringDyn extra;
-        bool found = false;
-        inflector->GenerateForm(form, word, c.maskByte, 4, found, extra);
-        EXPECT_EQ(found ? S(form) : "<none>", c.genitive) << c.root;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(NounForm(inflector, c.root, c.inflectionClass, c.maskByte, 4), c.genitive) << c.root;
 }
 
 TEST(GermanInflector, GeMarkerInApplyChange) {
