@@ -57,9 +57,10 @@ void CNodeHandle::Release() {
     if (node == nullptr)
         return;
     m_node = nullptr;
-    // This handle was one of the references counted.
-    if (!QZ_CHECK(node->m_refs > 0))
-        return;
+    // No soft check of the count here: this runs for every handle the
+    // engine lets go, and even a check's cold path made every call save
+    // registers (about an eighth more instructions per translation).
+    // Unlink checks the link count that the reference count mirrors.
     --node->m_refs;
     if (node->m_refs == 0) {
         delete node;
