@@ -98,6 +98,10 @@ TEST_F(EnglishSpanishTest, NounPhrases) {
         {"The good house.", "La buena casa."},
         {"The good red book.", "El buen libro rojo."},
         {"The other file.", "El otro archivo."},
+        // A noun whose later senses have another gender ("form": formulario,
+        // forma) agrees by the sense that is written.
+        {"The form is new.", "El formulario es nuevo."},
+        {"He opens the menu.", "Abre el men\xC3\xBA."},
         {"My house is big.", "Mi casa es grande."},
         {"The book of the man.", "El libro del hombre."},
         {"The man's book.", "El libro del hombre."},

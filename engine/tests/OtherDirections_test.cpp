@@ -49,6 +49,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kFrench, "The red car.", "La voiture rouge."},
         {kEnglish, kFrench, "The small dogs eat the bread.", "Les petits chiens mangent le pain."},
         {kEnglish, kFrench, "The woman bought the book.", "La femme a achet\xC3\xA9 le livre."},
+        // "time" is temps (m) first and fois (f) after.
+        {kEnglish, kFrench, "The time is short.", "Le temps est court."},
         {kEnglish, kFrench, "I do not see the dog.", "Je ne vois pas le chien."},
         {kEnglish, kFrench, "We did not eat the bread.", "Nous n'avons pas mang\xC3\xA9 le pain."},
         {kEnglish, kFrench, "Do you see the cat?", "Est-ce que vous voyez le chat?"},
@@ -264,6 +266,9 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kGerman, "The red car.", "Das rote Auto."},
         {kEnglish, kGerman, "The small dogs eat the bread.", "Die kleinen Hunde essen das Brot."},
         {kEnglish, kGerman, "The woman bought the book.", "Die Frau kaufte das Buch."},
+        // "key" is Schl\xFCssel (m) first and Taste (f) after: the article
+        // follows the sense written.
+        {kEnglish, kGerman, "He has a key.", "Er hat einen Schl\xC3\xBCssel."},
         {kEnglish, kGerman, "I do not see the dog.", "Ich sehe den Hund nicht."},
         {kEnglish, kGerman, "I have not seen the big dog.", "Ich habe den gro\xC3\x9F""en Hund nicht gesehen."},
         {kEnglish, kGerman, "Do you see the cat?", "Siehst du die Katze?"},
