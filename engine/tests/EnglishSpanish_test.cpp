@@ -102,6 +102,9 @@ TEST_F(EnglishSpanishTest, NounPhrases) {
         // forma) agrees by the sense that is written.
         {"The form is new.", "El formulario es nuevo."},
         {"He opens the menu.", "Abre el men\xC3\xBA."},
+        // A comparative before "than" keeps its degree.
+        {"The car is bigger than the house.", "El coche es m\xC3\xA1s grande que la casa."},
+        {"The houses are smaller than the cars.", "Las casas son m\xC3\xA1s peque\xC3\xB1""as que los coches."},
         {"My house is big.", "Mi casa es grande."},
         {"The book of the man.", "El libro del hombre."},
         {"The man's book.", "El libro del hombre."},
