@@ -51,6 +51,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kFrench, "The woman bought the book.", "La femme a achet\xC3\xA9 le livre."},
         // "time" is temps (m) first and fois (f) after.
         {kEnglish, kFrench, "The time is short.", "Le temps est court."},
+        // A comparative before "than" keeps its degree and agrees.
+        {kEnglish, kFrench, "The houses are smaller than the cars.", "Les maisons sont plus petites que les voitures."},
         {kEnglish, kFrench, "I do not see the dog.", "Je ne vois pas le chien."},
         {kEnglish, kFrench, "We did not eat the bread.", "Nous n'avons pas mang\xC3\xA9 le pain."},
         {kEnglish, kFrench, "Do you see the cat?", "Est-ce que vous voyez le chat?"},
@@ -139,6 +141,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "The red car.", "La macchina rossa."},
         {kEnglish, kItalian, "The small dogs eat the bread.", "I cani piccoli mangiano il pane."},
         {kEnglish, kItalian, "The woman bought the book.", "La donna ha comprato il libro."},
+        // A comparative before "than" keeps its degree.
+        {kEnglish, kItalian, "The car is bigger than the house.", "La macchina \xC3\xA8 pi\xC3\xB9 grande della casa."},
         {kEnglish, kItalian, "We did not eat the bread.", "Non abbiamo mangiato il pane."},
         {kEnglish, kItalian, "Do you see the cat?", "Vedi il gatto?"},
         {kEnglish, kItalian, "Does the dog see the cat?", "Il cane vede il gatto?"},
@@ -212,6 +216,8 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // English to Portuguese.
         {kEnglish, kPortuguese, "The red car.", "O carro vermelho."},
         {kEnglish, kPortuguese, "The small dogs eat the bread.", "Os c\xC3\xA3""es pequenos comem o p\xC3\xA3o."},
+        // A comparative before "than" keeps its degree and agrees.
+        {kEnglish, kPortuguese, "The houses are smaller than the cars.", "As casas s\xC3\xA3o mais pequenas do que os carros."},
         {kEnglish, kPortuguese, "The woman bought the book.", "A mulher comprou o livro."},
         {kEnglish, kPortuguese, "I do not see the dog.", "Eu n\xC3\xA3o vejo o c\xC3\xA3o."},
         {kEnglish, kPortuguese, "Do you see the cat?", "Tu v\xC3\xAAs o gato?"},
