@@ -807,6 +807,11 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kFrench, "Ich \xC3\xB6""ffne die Installationsdatei.", "J'ouvre le fichier d'installation."},
         {kGerman, kFrench, "Die Kaffeetassen sind klein.", "Les tasses de caf\xC3\xA9 sont petites."},
         {kGerman, kFrench, "Der Paket-Manager ist neu.", "Le gestionnaire de paquet est nouveau."},
+        // Everyday verbs and adjectives of German text are known.
+        {kGerman, kFrench, "Wir diskutieren das Problem.", "Nous discutons le probl\xC3\xA8me."},
+        {kGerman, kFrench, "Er korrigiert den Fehler.", "Il corrige l'erreur."},
+        {kGerman, kFrench, "Das Programm ist kostenpflichtig.", "Le programme est payant."},
+        {kGerman, kFrench, "Es gibt eine Datei.", "Il y a un fichier."},
         {kGerman, kFrench, "Der Ubuntu-Rechner ist neu.", "La machine Ubuntu est nouvelle."},
         // The German preterite is the pass\xC3\xA9 compos\xC3\xA9; "sie" with a verb
         // in the singular is "elle", the polite "Sie" takes its verb in
@@ -896,6 +901,10 @@ TEST_F(OtherDirectionsTest, NegationKept) {
         {kGerman, kEnglish, "Ich sehe nichts.", "I see nothing."},
         {kGerman, kEnglish, "Niemand kam.", "Nobody came."},
         {kGerman, kEnglish, "Ich habe kein Geld.", "I have no money."},
+        {kGerman, kFrench, "Es gibt keine Datei.", "Il n'y a aucun fichier."},
+        {kGerman, kFrench, "Ich sehe keine L\xC3\xB6sung.", "Je ne vois aucune solution."},
+        {kGerman, kFrench, "Heute habe ich keine Zeit.", "Aujourd'hui je n'ai aucun temps."},
+        {kGerman, kFrench, "Kein Programm funktioniert.", "Aucun programme ne fonctionne."},
     });
 }
 
