@@ -812,6 +812,9 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kFrench, "Er korrigiert den Fehler.", "Il corrige l'erreur."},
         {kGerman, kFrench, "Das Programm ist kostenpflichtig.", "Le programme est payant."},
         {kGerman, kFrench, "Es gibt eine Datei.", "Il y a un fichier."},
+        // "selbe" of "dieselbe", "denselben" after the article.
+        {kGerman, kFrench, "Er nimmt dieselbe Datei.", "Il prend le m\xC3\xAAme fichier."},
+        {kGerman, kFrench, "Er nimmt denselben Weg.", "Il prend le m\xC3\xAAme chemin."},
         {kGerman, kFrench, "Der Ubuntu-Rechner ist neu.", "La machine Ubuntu est nouvelle."},
         // The German preterite is the pass\xC3\xA9 compos\xC3\xA9; "sie" with a verb
         // in the singular is "elle", the polite "Sie" takes its verb in
