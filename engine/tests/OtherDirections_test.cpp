@@ -795,6 +795,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kGerman, kEnglish, "Es enth\xC3\xA4lt die Datei.", "It contains the file."},
         {kGerman, kEnglish, "Er geht nach Hause.", "He goes home."},
         {kGerman, kEnglish, "Er spricht mit den Leuten.", "He speaks with the people."},
+        {kGerman, kEnglish, "Er nimmt denselben Weg.", "He takes the same way."},
         // German to French.
         {kGerman, kFrench, "Das rote Auto ist gro\xC3\x9F.", "La voiture rouge est grande."},
         {kGerman, kFrench, "Die kleinen Hunde essen das Brot.", "Les petits chiens mangent le pain."},
