@@ -171,7 +171,11 @@ bool CWordAnalyzer::SelectByCaseAndAccents(uint8_t firstWord, const CLangString&
         const uint16_t end = static_cast<uint16_t>(part.first + part.count);
         const TProfile written = Profile(part.text, m_source);
         if (p == 0) firstKind = written.kind;
-        const uint8_t wordKind = german ? firstKind : written.kind;
+        // A German compound is judged by the case of its first part, but a
+        // part written in capitals ("ATA" of "Serial-ATA-Festplatte") is
+        // matched as it is written.
+        const bool ownKind = withPairs && written.kind == kOtherKind;
+        const uint8_t wordKind = german && !ownKind ? firstKind : written.kind;
 
         // Which case kinds the readings have and how their accents fit.
         bool lower = false, other = false, capital = false, anyExact = false, anyMask = false;

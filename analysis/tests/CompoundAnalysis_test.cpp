@@ -218,6 +218,19 @@ TEST(CompoundAnalysisTest, CompoundsAreKnownWords) {
     EXPECT_EQ(Parts(entry), "0+5:0/1 6+12:1/1");
     // Each part keeps the spelling of its dictionary reading.
     EXPECT_EQ(Spellings(entry), "Leben; Versicherung");
+    // A part written in capitals ("ATA") after a capitalised one is taken
+    // as it is written, as it is after a part in capitals.
+    const struct {
+        const char* word;
+        const char* readings;
+    } capitals[] = {
+        {"Debian-ATA-System", "Debian=Debian/0; ATA=ATA/0; System=sistema/1"},
+        {"ABC-ATA-System", "ABC=ABC/0; ATA=ATA/0; System=sistema/1"},
+    };
+    for (const auto& c : capitals) {
+        ASSERT_TRUE(german->IsKnown(c.word, 0, 0)) << c.word;
+        EXPECT_EQ(Readings(german->ScratchEntry()), c.readings) << c.word;
+    }
     // A last part known only without its accent still leaves the word a
     // reading for each part.
     CLookupFixture portuguese(1005, 1001, "word porta | 1 | 0 | door\nword e | 1 | 0 | and\n");
