@@ -195,9 +195,15 @@ bool CWordAnalyzer::SelectByCaseAndAccents(uint8_t firstWord, const CLangString&
         }
         TCaseRanks ranks = CaseRanks(lower, other, capital, wordKind, firstWord != 0, german);
         if (german && withPairs && firstKind == kCapitalKind) {
+            // The last part of a capitalised compound is a noun, unless a
+            // hyphen sets it apart written small ("Unix-\xE4hnlich"): then
+            // it is the adjective it is written as.
+            const uint16_t at = part.pair.Position();
+            const bool smallAfterHyphen =
+                written.kind == kLowerKind && at != 0 && word[static_cast<uint16_t>(at - 1)] == '-';
             if (p + 1 < parts.size()) {
                 if (ranks.lower == 0) ranks.lower = static_cast<uint8_t>(ranks.capital + 1);
-            } else {
+            } else if (!smallAfterHyphen) {
                 ranks.lower = 0;
             }
         }

@@ -218,16 +218,19 @@ TEST(CompoundAnalysisTest, CompoundsAreKnownWords) {
     EXPECT_EQ(Parts(entry), "0+5:0/1 6+12:1/1");
     // Each part keeps the spelling of its dictionary reading.
     EXPECT_EQ(Spellings(entry), "Leben; Versicherung");
-    // A part written in capitals ("ATA") after a capitalised one is taken
-    // as it is written, as it is after a part in capitals.
+    // After a capitalised first part, a part written in capitals ("ATA")
+    // is taken as it is written, as it is after a part in capitals, and a
+    // last part written small after a hyphen is the adjective it is written
+    // as.
     const struct {
         const char* word;
         const char* readings;
-    } capitals[] = {
+    } hyphened[] = {
         {"Debian-ATA-System", "Debian=Debian/0; ATA=ATA/0; System=sistema/1"},
         {"ABC-ATA-System", "ABC=ABC/0; ATA=ATA/0; System=sistema/1"},
+        {"Debian-frei", "Debian=Debian/0; frei=libre/4"},
     };
-    for (const auto& c : capitals) {
+    for (const auto& c : hyphened) {
         ASSERT_TRUE(german->IsKnown(c.word, 0, 0)) << c.word;
         EXPECT_EQ(Readings(german->ScratchEntry()), c.readings) << c.word;
     }
