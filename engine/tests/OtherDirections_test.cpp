@@ -277,7 +277,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kGerman, "He has a key.", "Er hat einen Schl\xC3\xBCssel."},
         {kEnglish, kGerman, "I do not see the dog.", "Ich sehe den Hund nicht."},
         {kEnglish, kGerman, "I have not seen the big dog.", "Ich habe den gro\xC3\x9F""en Hund nicht gesehen."},
-        {kEnglish, kGerman, "Do you see the cat?", "Siehst du die Katze?"},
+        {kEnglish, kGerman, "Do you see the cat?", "Sehen Sie die Katze?"},
         {kEnglish, kGerman, "Does the dog see the cat?", "Sieht der Hund die Katze?"},
         {kEnglish, kGerman, "He is not big.", "Er ist nicht gro\xC3\x9F."},
         {kEnglish, kGerman, "I have a new car.", "Ich habe ein neues Auto."},
@@ -297,7 +297,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kGerman, "I could not open the file.", "Ich konnte die Datei nicht \xC3\xB6""ffnen."},
         {kEnglish, kGerman, "I will see the house.", "Ich werde das Haus sehen."},
         {kEnglish, kGerman, "I have to go.", "Ich muss gehen."},
-        {kEnglish, kGerman, "Do you want to save the changes?", "M\xC3\xB6""chtest du die \xC3\x84nderungen speichern?"},
+        {kEnglish, kGerman, "Do you want to save the changes?", "M\xC3\xB6""chten Sie die \xC3\x84nderungen speichern?"},
         {kEnglish, kGerman, "I try to open the file.", "Ich versuche die Datei zu \xC3\xB6""ffnen."},
         {kEnglish, kGerman, "The file was not found.", "Die Datei wurde nicht gefunden."},
         {kEnglish, kGerman, "The door is closed.", "Die T\xC3\xBCr ist geschlossen."},
@@ -327,7 +327,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // An adverb before the verb stands after the German finite verb.
         {kEnglish, kGerman, "I always use this file.", "Ich benutze immer diese Datei."},
         {kEnglish, kGerman, "He never works.", "Er arbeitet nie."},
-        {kEnglish, kGerman, "You can also use this file.", "Du kannst auch diese Datei benutzen."},
+        {kEnglish, kGerman, "You can also use this file.", "Sie k\xC3\xB6nnen auch diese Datei benutzen."},
+        // "you" and "your" follow the Address option, whose default is the
+        // polite "Sie", as the orders above are.
+        {kEnglish, kGerman, "Your file is big.", "Ihre Datei ist gro\xC3\x9F."},
         // French to English: the article chosen before its noun, the passé
         // composé as simple past, do-support for "ne ... pas", object
         // pronouns after the verb.

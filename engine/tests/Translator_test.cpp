@@ -64,24 +64,30 @@ TEST_F(TranslatorTest, OptionsChangeTheUnknownWordMark) {
     }
 }
 
-// French addresses the reader as "vous" unless the options ask for "tu",
-// in the pronoun, the verb and an order alike.
-TEST_F(TranslatorTest, OptionsChooseTheFrenchAddress) {
+// French and German address the reader as "vous" and "Sie" unless the
+// options ask for "tu" and "du", in the pronoun, the possessive, the verb
+// and an order alike.
+TEST_F(TranslatorTest, OptionsChooseTheAddress) {
     struct Case {
+        int target;
         const char* address;
         const char* text;
         const char* expected;
     };
     const Case cases[] = {
-        {"Formal", "You can open the file.", "Vous pouvez ouvrir le fichier."},
-        {"Familiar", "You can open the file.", "Tu peux ouvrir le fichier."},
-        {"Formal", "Open the file.", "Ouvrez le fichier."},
-        {"Familiar", "Open the file.", "Ouvre le fichier."},
+        {12, "Formal", "You can open the file.", "Vous pouvez ouvrir le fichier."},
+        {12, "Familiar", "You can open the file.", "Tu peux ouvrir le fichier."},
+        {12, "Formal", "Open the file.", "Ouvrez le fichier."},
+        {12, "Familiar", "Open the file.", "Ouvre le fichier."},
+        {7, "Formal", "You can open the file.", "Sie k\xC3\xB6nnen die Datei \xC3\xB6""ffnen."},
+        {7, "Familiar", "You can open the file.", "Du kannst die Datei \xC3\xB6""ffnen."},
+        {7, "Formal", "Your file is big.", "Ihre Datei ist gro\xC3\x9F."},
+        {7, "Familiar", "Your file is big.", "Deine Datei ist gro\xC3\x9F."},
     };
     for (const Case& c : cases) {
         TranslateOptions options;
         options.options.push_back({"Address", c.address});
-        auto out = s_translator->Translate({9, 12}, c.text, options);
+        auto out = s_translator->Translate({9, c.target}, c.text, options);
         ASSERT_TRUE(out.ok()) << out.error;
         EXPECT_EQ(out.value, c.expected) << c.address << ": " << c.text;
     }
