@@ -220,7 +220,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kPortuguese, "The houses are smaller than the cars.", "As casas s\xC3\xA3o mais pequenas do que os carros."},
         {kEnglish, kPortuguese, "The woman bought the book.", "A mulher comprou o livro."},
         {kEnglish, kPortuguese, "I do not see the dog.", "Eu n\xC3\xA3o vejo o c\xC3\xA3o."},
-        {kEnglish, kPortuguese, "Do you see the cat?", "Tu v\xC3\xAAs o gato?"},
+        {kEnglish, kPortuguese, "Do you see the cat?", "Voc\xC3\xAA v\xC3\xAA o gato?"},
         {kEnglish, kPortuguese, "The dog sees them.", "O c\xC3\xA3o os v\xC3\xAA."},
         {kEnglish, kPortuguese, "She was small.", "Ela era pequena."},
         {kEnglish, kPortuguese, "I know that he eats.", "Eu sei que ele come."},

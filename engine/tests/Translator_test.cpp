@@ -64,9 +64,9 @@ TEST_F(TranslatorTest, OptionsChangeTheUnknownWordMark) {
     }
 }
 
-// French and German address the reader as "vous" and "Sie" unless the
-// options ask for "tu" and "du", in the pronoun, the possessive, the verb
-// and an order alike.
+// French, German and Portuguese address the reader as "vous", "Sie" and
+// "voc\xEA" unless the options ask for "tu" and "du", in the pronoun, the
+// possessive, the verb and an order alike.
 TEST_F(TranslatorTest, OptionsChooseTheAddress) {
     struct Case {
         int target;
@@ -83,6 +83,9 @@ TEST_F(TranslatorTest, OptionsChooseTheAddress) {
         {7, "Familiar", "You can open the file.", "Du kannst die Datei \xC3\xB6""ffnen."},
         {7, "Formal", "Your file is big.", "Ihre Datei ist gro\xC3\x9F."},
         {7, "Familiar", "Your file is big.", "Deine Datei ist gro\xC3\x9F."},
+        {22, "Formal", "Do you see the cat?", "Voc\xC3\xAA v\xC3\xAA o gato?"},
+        {22, "Familiar", "Do you see the cat?", "Tu v\xC3\xAAs o gato?"},
+        {22, "Formal", "Your file is big.", "Seu arquivo \xC3\xA9 grande."},
     };
     for (const Case& c : cases) {
         TranslateOptions options;
