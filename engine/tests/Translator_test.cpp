@@ -64,9 +64,9 @@ TEST_F(TranslatorTest, OptionsChangeTheUnknownWordMark) {
     }
 }
 
-// French, German and Portuguese address the reader as "vous", "Sie" and
-// "voc\xEA" unless the options ask for "tu" and "du", in the pronoun, the
-// possessive, the verb and an order alike.
+// French, German, Portuguese and Italian address the reader as "vous",
+// "Sie", "voc\xEA" and "Lei" unless the options ask for "tu" and "du", in
+// the pronoun, the possessive, the verb and an order alike.
 TEST_F(TranslatorTest, OptionsChooseTheAddress) {
     struct Case {
         int target;
@@ -86,6 +86,10 @@ TEST_F(TranslatorTest, OptionsChooseTheAddress) {
         {22, "Formal", "Do you see the cat?", "Voc\xC3\xAA v\xC3\xAA o gato?"},
         {22, "Familiar", "Do you see the cat?", "Tu v\xC3\xAAs o gato?"},
         {22, "Formal", "Your file is big.", "Seu arquivo \xC3\xA9 grande."},
+        {16, "Formal", "Do you see the cat?", "Vede il gatto?"},
+        {16, "Familiar", "Do you see the cat?", "Vedi il gatto?"},
+        {16, "Formal", "Your file is big.", "Il Suo file \xC3\xA8 grande."},
+        {16, "Familiar", "Your file is big.", "Il tuo file \xC3\xA8 grande."},
     };
     for (const Case& c : cases) {
         TranslateOptions options;
