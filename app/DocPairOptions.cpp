@@ -1,6 +1,6 @@
 #include "app/DocPairOptions.h"
 
-#include "docs/VmListMDF.h"
+#include "documents/VmListMDF.h"
 
 std::vector<CStringDyn> CDocPairOptions::BlockLines() const {
     std::vector<CStringDyn> lines;

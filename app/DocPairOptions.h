@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/PairOptions.h"
-#include "docs/DocOptions.h"
+#include "documents/DocOptions.h"
 
 class CDocPairOptions : public CDocOptions {
 public:

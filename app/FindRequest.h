@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/StringDyn.h"
-#include "docs/DocSelection.h"
+#include "documents/DocSelection.h"
 
 // Where a search range starts or ends, read in the search direction.
 enum EFindAnchor : int {

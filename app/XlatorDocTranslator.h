@@ -3,7 +3,7 @@
 // splitter asks while a file is imported or text is cut into sentences.
 
 #include "app/XlatorHandle.h"
-#include "docs/DocTranslator.h"
+#include "documents/DocTranslator.h"
 
 class CXlatorDocTranslator : public CDocTranslator {
 public:

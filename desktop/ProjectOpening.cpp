@@ -14,7 +14,7 @@
 #include "app/XlatorManager.h"
 #include "core/AllocFault.h"
 #include "core/OutputMessage.h"
-#include "docs/VmProjectDoc.h"
+#include "documents/VmProjectDoc.h"
 #include "lang/LanguageTable.h"
 #include "lang/XlatorRegistry.h"
 #include "platform/os/Path.h"

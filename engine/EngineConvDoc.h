@@ -9,9 +9,9 @@
 
 #include "core/SentencePairList.h"
 #include "core/StringDyn.h"
-#include "docs/ConvListMDF.h"
-#include "docs/DocTranslator.h"
-#include "docs/MdfTagList.h"
+#include "documents/ConvListMDF.h"
+#include "documents/DocTranslator.h"
+#include "documents/MdfTagList.h"
 #include "model/TranslationRecord.h"
 
 class CTransEngine;

@@ -7,7 +7,7 @@
 #include "core/OptionFile.h"
 #include "core/SentencePairList.h"
 #include "core/StringDyn.h"
-#include "docs/MdfTagList.h"
+#include "documents/MdfTagList.h"
 #include "engine/PairResources.h"
 #include "engine/RuleRunnerRef.h"
 #include "model/NodeHandle.h"

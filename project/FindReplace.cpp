@@ -5,7 +5,7 @@
 
 #include "app/DocWin.h"
 #include "app/Messages.h"
-#include "docs/MdfSentenceReader.h"
+#include "documents/MdfSentenceReader.h"
 #include "platform/sv/Dialog.h"
 #include "project/ProjectWin.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "docs/VmProjectDoc.h"
+#include "documents/VmProjectDoc.h"
 
 // A text without its codes and without blanks and line breaks at both ends.
 std::string QaPlain(const CStringDyn& text);

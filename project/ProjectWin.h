@@ -14,7 +14,7 @@
 #include "app/DocWinAccess.h"
 #include "app/XlatorHandle.h"
 #include "core/SentencePairList.h"
-#include "docs/VmProjectDoc.h"
+#include "documents/VmProjectDoc.h"
 #include "engine/EngineConvDoc.h"
 #include "model/TranslationRecord.h"
 #include "platform/sv/Controls.h"

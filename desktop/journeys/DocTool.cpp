@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "docs/MdfConvertFile.h"
+#include "documents/MdfConvertFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

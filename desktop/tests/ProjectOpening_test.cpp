@@ -21,7 +21,7 @@
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/UiTestSupport.h"
 #include "core/FileSystem.h"
-#include "docs/MdfConvertFile.h"
+#include "documents/MdfConvertFile.h"
 #include "desktop/ProjectOpening.h"
 #include "desktop/ToolCommands.h"
 #include "lang/LanguageTable.h"

@@ -5,7 +5,7 @@
 
 #include "core/CodeConvert.h"
 #include "core/FileSystem.h"
-#include "docs/MdfConvertFile.h"
+#include "documents/MdfConvertFile.h"
 #include "engine/EngineConvDoc.h"
 #include "engine/tests/ProgramFolderEngine.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/UiResources.h"
-#include "docs/MdfReader.h"
+#include "documents/MdfReader.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Window.h"
 #include "project/panes/DocRenderer.h"

@@ -28,7 +28,7 @@
 #include "app/UiResources.h"
 #include "app/XlatorHandle.h"
 #include "core/Str16.h"
-#include "docs/VmProjectDoc.h"
+#include "documents/VmProjectDoc.h"
 #include "engine/EngineConvDoc.h"
 #include "engine/TextTranslation.h"
 #include "engine/TransEngine.h"

@@ -20,7 +20,7 @@
 #include "platform/sv/Dialog.h"
 #include "platform/sv/Font.h"
 #include "platform/sv/Mdi.h"
-#include "docs/VmProjectDoc.h"
+#include "documents/VmProjectDoc.h"
 #include "project/InteractiveDlg.h"
 #include "project/ProjectWin.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/XlatorHandle.h"
-#include "docs/VmProjectDoc.h"
+#include "documents/VmProjectDoc.h"
 
 inline std::unique_ptr<CVmProjectDoc> SampleProject(const CXlatorHandle& translator) {
     auto doc = std::make_unique<CVmProjectDoc>();

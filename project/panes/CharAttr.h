@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "docs/MdfTagList.h"
+#include "documents/MdfTagList.h"
 #include "platform/sv/Font.h"
 
 class CDocScale;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "docs/MdfText.h"
+#include "documents/MdfText.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "docs/MdfReader.h"
-#include "docs/MdfText.h"
+#include "documents/MdfReader.h"
+#include "documents/MdfText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "project/panes/PaneText.h"
 
-#include "docs/MdfReader.h"
+#include "documents/MdfReader.h"
 
 CStringDyn CPaneText::PaneText(int kind, int32_t index, bool& own) const {
     own = true;

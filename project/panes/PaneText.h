@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/StringDyn.h"
-#include "docs/Sentence.h"
+#include "documents/Sentence.h"
 
 class CMdfReader;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The texts of a project document as a pane shows them.
 
-#include "docs/VmProjectDoc.h"
+#include "documents/VmProjectDoc.h"
 #include "project/panes/PaneText.h"
 
 class CProjectPaneText : public CPaneText {

@@ -11,7 +11,7 @@
 
 #include "app/FontChoice.h"
 #include "core/StringDyn.h"
-#include "docs/VmProjectDoc.h"
+#include "documents/VmProjectDoc.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Controls.h"
 #include "platform/sv/Window.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "docs/MdfTag.h"
-#include "docs/MdfTagList.h"
+#include "documents/MdfTag.h"
+#include "documents/MdfTagList.h"
 #include "project/panes/TextPane.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "app/XlatorHandle.h"
 #include "core/CharTables.h"
-#include "docs/VmProjectDoc.h"
+#include "documents/VmProjectDoc.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/UiTestSupport.h"
-#include "docs/MdfConvertFile.h"
+#include "documents/MdfConvertFile.h"
 #include "platform/os/tests/ScratchDir.h"
 #include "project/BatchDialogs.h"
 #include "project/BatchRun.h"

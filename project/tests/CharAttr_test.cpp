@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PaneTestSupport.h"
-#include "docs/MdfReader.h"
+#include "documents/MdfReader.h"
 #include "project/panes/CharAttr.h"
 #include "project/panes/DocRenderer.h"
 #include "project/panes/DocScale.h"

@@ -1,6 +1,6 @@
 #include "PaneTestSupport.h"
 
-#include "docs/MdfReader.h"
+#include "documents/MdfReader.h"
 #include "platform/sv/Application.h"
 
 // The leak checker's suppression of the font configuration library comes

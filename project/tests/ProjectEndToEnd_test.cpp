@@ -20,7 +20,7 @@
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
 #include "core/FileSystem.h"
-#include "docs/MdfConvertFile.h"
+#include "documents/MdfConvertFile.h"
 #include "platform/os/Process.h"
 #include "project/FileFormats.h"
 #include "project/ProjectQa.h"

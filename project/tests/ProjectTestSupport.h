@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "docs/VmProjectDoc.h"
+#include "documents/VmProjectDoc.h"
 #include "platform/sv/Dialog.h"
 #include "platform/sv/Mdi.h"
 #include "platform/os/tests/ScratchDir.h"

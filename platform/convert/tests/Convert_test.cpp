@@ -7,9 +7,9 @@
 #include "platform/convert/MdfFormat.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
 
-#include "docs/MdfConvertFile.h"
-#include "docs/MdfReader.h"
-#include "docs/MdfSource.h"
+#include "documents/MdfConvertFile.h"
+#include "documents/MdfReader.h"
+#include "documents/MdfSource.h"
 #include "platform/os/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>

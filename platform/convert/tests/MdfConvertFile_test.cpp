@@ -1,7 +1,7 @@
 // The loader of the conversion library: where it loads the library from,
 // what it answers when the library is missing or wrong, and the paths it
 // refuses.
-#include "docs/MdfConvertFile.h"
+#include "documents/MdfConvertFile.h"
 
 #include "platform/os/tests/ScratchDir.h"
 

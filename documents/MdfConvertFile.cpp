@@ -1,0 +1,55 @@
+#include "documents/MdfConvertFile.h"
+
+#include "platform/os/Module.h"
+#include "platform/os/Path.h"
+
+#include <cstring>
+
+namespace {
+
+using MdfConvertEntry = int32_t (*)(const char*, const char*);
+
+std::string& LibraryOverride() {
+    static std::string path;
+    return path;
+}
+
+std::string LibraryPath() {
+    if (!LibraryOverride().empty()) return LibraryOverride();
+    const std::string dir = os::ProgramDir();
+    if (dir.empty()) return {};
+    return dir + "/" + kMdfConvertLibrary;
+}
+
+bool Usable(const char* path) {
+    return path && path[0] != '\0' && std::strlen(path) <= kMdfMaxPath;
+}
+
+}  // namespace
+
+int32_t MdfConvertFile(const char* sourcePath, const char* destPath) {
+    // A path that does not fit is refused: a cut path names another file,
+    // and the conversion would read or overwrite that one.
+    if (!Usable(sourcePath)) return MDF_INPUTFILEOPENERROR;
+    if (!Usable(destPath)) return MDF_ERRORCREATINGOUTPUTFILE;
+
+    const std::string library = LibraryPath();
+    // Only an absolute path is loaded, so the system's search path never
+    // picks a library of the same name elsewhere.
+    os::ModuleHandle module = library.empty() ? nullptr : os::LoadModule(library);
+    if (!module) return MDF_ERRORLOADINGDLL;
+    auto entry = reinterpret_cast<MdfConvertEntry>(os::ModuleSymbol(module, "MDFConvert"));
+    if (!entry) {
+        os::UnloadModule(module);
+        return MDF_INCORRECTDLLLOADED;
+    }
+    const int32_t answer = entry(sourcePath, destPath);
+    os::UnloadModule(module);
+    return answer;
+}
+
+int32_t MdfConvertFile(const CStringDyn& sourcePath, const CStringDyn& destPath) {
+    return MdfConvertFile(sourcePath.c_str(), destPath.c_str());
+}
+
+void SetMdfConvertLibraryForTest(const std::string& absolutePath) { LibraryOverride() = absolutePath; }

@@ -1,0 +1,253 @@
+#include "documents/MdfSentenceReader.h"
+
+#include "core/TextReader.h"
+#include "documents/DocTranslator.h"
+#include "documents/MdfText.h"
+#include "documents/MdfTokenizer.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+// Character classes of the sentence splitter.
+enum : std::uint8_t {
+    kClassLetter = 1,
+    kClassDigit = 2,
+    kClassPunct = 3,
+    kClassControl = 4,
+    kClassEnd = 5,
+    kClassBlank = 7,
+    kClassTab = 8,
+    kClassHyphen = 10,
+};
+
+const std::array<std::uint8_t, 256>& CharClasses() {
+    static const std::array<std::uint8_t, 256> table = [] {
+        std::array<std::uint8_t, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            std::uint8_t k = kClassPunct;
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\'' || c == '_' ||
+                (c >= 128 && c != 168 && c != 173 && c != 174 && c != 175))
+                k = kClassLetter;
+            else if (c >= '0' && c <= '9')
+                k = kClassDigit;
+            else if (c == 0)
+                k = kClassEnd;
+            else if (c == 9)
+                k = kClassTab;
+            else if (c < 32)
+                k = kClassControl;
+            else if (c == ' ')
+                k = kClassBlank;
+            else if (c == '-')
+                k = kClassHyphen;
+            t[static_cast<std::size_t>(c)] = k;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Replaces every backslash and the three characters after it by the character
+// of that code; with `keepMarkup` the escapes of "<", ">" and "\" stay.
+CStringDyn Unescape(const CStringDyn& text, bool keepMarkup) {
+    const char* p = MdfChars(text);
+    const std::size_t n = text.Length();
+    std::string out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        // A backslash with fewer than three characters after it stays as it is.
+        if (p[i] != '\\' || n - i < 4) {
+            out += p[i];
+            continue;
+        }
+        const int code = ((p[i + 1] - '0') * 100 + (p[i + 2] - '0') * 10 + (p[i + 3] - '0')) & 0xFF;
+        const char c = static_cast<char>(code);
+        // A NUL would end the text: its escape stays.
+        if ((keepMarkup && (c == '<' || c == '>' || c == '\\')) || code == 0)
+            out.append(p + i, 4);
+        else
+            out += c;
+        i += 3;
+    }
+    return MdfString(out.data(), out.size());
+}
+
+} // namespace
+
+CStringDyn EscapeMarkupChars(const CStringDyn& text) {
+    const char* p = MdfChars(text);
+    std::string out;
+    out.reserve(text.Length());
+    for (std::uint16_t i = 0; i < text.Length(); ++i) {
+        switch (p[i]) {
+        case '\\': out += "\\092"; break;
+        case '<': out += "\\060"; break;
+        case '>': out += "\\062"; break;
+        default: out += p[i];
+        }
+    }
+    return MdfString(out.data(), out.size());
+}
+
+CStringDyn UnescapeMarkupChars(const CStringDyn& text) {
+    return Unescape(text, false);
+}
+
+CStringDyn UnescapeTextChars(const CStringDyn& text) {
+    return Unescape(text, true);
+}
+
+void CMdfSentenceReader::ResetSplit() {
+    m_element = CStringDyn();
+    m_position = 0xFFFF;
+    m_kind = 0;
+    m_pushBack = false;
+}
+
+bool CMdfSentenceReader::ReadHeaderTags() {
+    ResetSplit();
+    CMdfTag tag;
+    while (Status() == 0 && NextHeaderTag(tag)) {
+        if (tag.GetGroup() == 'd' && tag.GetCode() == 'a')
+            SetName(tag.GetValue(0).GetText());
+        else if (tag.GetGroup() == 'd' && tag.GetCode() == 'x')
+            continue;
+        else
+            (void)AddHeaderTag(tag); // a tag it cannot keep sets the status checked above
+    }
+    return Status() == 0;
+}
+
+bool CMdfSentenceReader::NextElement() {
+    if (m_pushBack) {
+        m_pushBack = false;
+        return true;
+    }
+    if (m_kind == kMdfTokenText && m_position != 0xFFFF ? m_element.Length() > m_position
+                                                        : false) {
+        ++m_position;
+        return true;
+    }
+    if (!NextBodyToken()) {
+        if (Status()) return false;
+        m_kind = kMdfTokenEnd;
+        return true;
+    }
+    m_kind = static_cast<std::int16_t>(TokenKind());
+    m_position = 0;
+    m_element = m_kind == kMdfTokenText ? UnescapeTextChars(TokenText()) : TokenTags().GetText();
+    return true;
+}
+
+// The splitter's states: before a word, inside a word or number, after a
+// sentence-end mark, and after the blank that follows one.
+bool CMdfSentenceReader::NextSentence(CDocTranslator* translator, CStringDyn& text) {
+    enum { kStart = 1, kWord = 2, kMark = 4, kMarkBlank = 5 };
+    const auto& classes = CharClasses();
+    std::string s, word;
+    int state = kStart, saved = kStart;
+    text = CStringDyn();
+    auto answer = [&](bool result) {
+        text = MdfString(s.data(), s.size());
+        return result;
+    };
+    for (;;) {
+        if (!NextElement()) return answer(false);
+        if (m_kind == kMdfTokenEnd) return answer(!s.empty());
+        if (m_kind != kMdfTokenText) {
+            const std::string codes(MdfChars(m_element), m_element.Length());
+            if (!s.empty()) {
+                if (m_kind == kMdfTokenSection || m_kind == kMdfTokenParagraph) {
+                    m_pushBack = true;
+                    return answer(true);
+                }
+                if (m_kind == kMdfTokenEndMark || m_kind == kMdfTokenCharacter) s += codes;
+            } else {
+                if (m_kind == kMdfTokenSection) {
+                    s = codes;
+                    return answer(true);
+                }
+                if (m_kind == kMdfTokenParagraph || m_kind == kMdfTokenEndMark ||
+                    m_kind == kMdfTokenCharacter)
+                    s += codes;
+            }
+            continue;
+        }
+        // One character of a text run; the run ends with one end element.
+        const char c = m_position < m_element.Length() ? MdfChars(m_element)[m_position] : '\0';
+        const std::uint8_t k = classes[static_cast<unsigned char>(c)];
+        switch (state) {
+        case kStart:
+            if (k == kClassLetter || k == kClassDigit) {
+                s += c, word += c, state = kWord;
+            } else if (k == kClassPunct) {
+                s += c;
+                if (c == '!' || c == '.' || c == ':' || c == '?') saved = kStart, state = kMark;
+            } else if (k == kClassTab) {
+                s += c;
+                return answer(true);
+            } else if (k != kClassEnd) {
+                s += c;
+            }
+            break;
+        case kWord:
+            if (k == kClassLetter || k == kClassDigit || k == kClassHyphen) {
+                s += c, word += c;
+            } else if (c == '.') {
+                s += c, word += c;
+                if (!(translator && translator->IsAbbreviation(MdfString(word.data(), word.size()))))
+                    saved = kWord, state = kMark;
+            } else if (k == kClassPunct) {
+                m_pushBack = true, word.clear(), state = kStart;
+            } else if (k == kClassControl || k == kClassBlank) {
+                s += c, word.clear(), state = kStart;
+            } else if (k == kClassTab) {
+                s += c;
+                return answer(true);
+            }
+            break;
+        case kMark:
+            if (c == ' ' || c == '"' || c == ')') {
+                s += c;
+                if (c == ' ') state = kMarkBlank;
+            } else {
+                m_pushBack = true;
+                if (k == kClassEnd) return answer(true);
+                state = saved;
+            }
+            break;
+        case kMarkBlank:
+            if (c == ' ') {
+                s += c;
+            } else {
+                m_pushBack = true;
+                return answer(true);
+            }
+            break;
+        }
+    }
+}
+
+CMdfStreamSink::CMdfStreamSink(CTextReader& file) : m_file(file) {
+    m_file.PutChar('H');
+}
+
+CMdfStreamSink::~CMdfStreamSink() {
+    m_file.WriteNewline();
+}
+
+int CMdfStreamSink::WriteBytes(const void* bytes, std::size_t length) {
+    const char* p = static_cast<const char*>(bytes);
+    while (length > 0) {
+        const auto piece = static_cast<std::uint16_t>(length > 0xFFFF ? 0xFFFF : length);
+        m_file.Write(p, piece);
+        p += piece;
+        length -= piece;
+    }
+    m_file.WriteNewline();
+    m_file.PutChar('H');
+    if (m_file.Error()) m_status = m_file.Error();
+    return 0;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "documents/MdfReader.h"
+#include "documents/MdfSink.h"
+#include "documents/MdfSource.h"
+
+#include <cstdint>
+
+class CTextReader;
+class CDocTranslator;
+
+// The in-memory text source of the project loader's MDF head.
+using CMdfStringSource = CMdfTextSource;
+
+// Markup escapes of sentence texts: a backslash, "<" and ">" typed or pasted
+// by the user are kept as "\092", "\060" and "\062", never as codes.
+CStringDyn EscapeMarkupChars(const CStringDyn& text);
+// Every backslash and the three characters after it become the character of
+// that three-digit code (modulo 256).
+CStringDyn UnescapeMarkupChars(const CStringDyn& text);
+// The same, except that the escapes of "<", ">" and the backslash stay.
+CStringDyn UnescapeTextChars(const CStringDyn& text);
+
+// The MDF document of a project: the MDF reader with the sentence splitter
+// that cuts the body of an imported document into sentence texts.
+class CMdfSentenceReader : public CMdfReader {
+public:
+    explicit CMdfSentenceReader(const CStringDyn& fileName) : CMdfReader(fileName, true) {}
+
+    void ResetSplit();
+    // Reads the document header: the name from "da", "dx" dropped, every
+    // other document tag kept; true when the document reports no status.
+    [[nodiscard]] bool ReadHeaderTags();
+    // The next sentence text of the body; false at the end (or on a status).
+    // The translator, when given, tells abbreviations whose period does not
+    // end a sentence.
+    bool NextSentence(CDocTranslator* translator, CStringDyn& text);
+
+private:
+    // Takes the next element; false when the document reports a status.
+    bool NextElement();
+
+    CStringDyn m_element;
+    std::uint16_t m_position = 0xFFFF;
+    std::int16_t m_kind = 0;
+    bool m_pushBack = false;
+};
+
+// The sink that writes an MDF head into a project file: every piece written
+// becomes one line "H" + piece, and one line "H" alone ends the head.
+class CMdfStreamSink : public CMdfSink {
+public:
+    explicit CMdfStreamSink(CTextReader& file);
+    ~CMdfStreamSink() override;
+    int WriteBytes(const void* bytes, std::size_t length) override;
+
+private:
+    CTextReader& m_file;
+};

@@ -1,0 +1,518 @@
+#include "documents/VmListMDF.h"
+
+#include "core/AllocFault.h"
+#include "core/FileSystem.h"
+#include "core/TextReader.h"
+#include "documents/MdfConvertFile.h"
+#include "documents/MdfText.h"
+#include "documents/ProjectLine.h"
+#include "documents/TempStore.h"
+#include "platform/os/File.h"
+#include "platform/os/Path.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct TLanguageName {
+    std::int32_t language;
+    char letter;
+    const char* name;
+};
+
+constexpr TLanguageName kLanguages[] = {
+    {1000, 'E', "English"}, {1001, 'S', "Spanish"}, {1002, 'G', "German"},
+    {1003, 'F', "French"},  {1004, 'I', "Italian"}, {1005, 'P', "Portuguese"},
+};
+
+constexpr const char* kPairCodes[] = {"ESI", "EFI", "EII", "EGI", "SEI", "FEI", "IEI", "GEI",
+                                      "EQS", "EQF", "EQI", "EQG", "SQE", "FQE", "IQE", "GQE"};
+
+// Removes every occurrence of a code from a text.
+CStringDyn WithoutCode(CStringDyn text, const char* code) {
+    text.ReplaceAll(CStringDyn(code), CStringDyn());
+    return text;
+}
+
+CStringDyn ReadText(CTextReader& file) {
+    CStringDyn raw;
+    file.ReadLine(raw);
+    return LineString(DecodeLineText(LineBytes(raw)));
+}
+
+void SkipLines(CTextReader& file, int n) {
+    CStringDyn raw;
+    for (int i = 0; i < n; ++i) file.ReadLine(raw);
+}
+
+// The project file's disk path for a name in the data folder.
+std::string DiskPath(const CStringDyn& name) {
+    CStringDyn path = name;
+    MakeFilePath(kDirData, path);
+    return os::ResolvePath(DiskName(path));
+}
+
+// A new file beside `path` that no one else holds, created exclusively; its
+// path, empty when none could be made.
+std::string CreateSaveFile(const std::string& path) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = path + ".~" + std::to_string(++counter % 10000) + ".$$$";
+        const os::OpenResult created = os::CreateExclusive(candidate);
+        if (created.Ok()) {
+            os::CloseFile(created.handle);
+            return candidate;
+        }
+        if (!os::PathExists(candidate)) break;
+    }
+    return {};
+}
+
+} // namespace
+
+std::int32_t LanguageOfLetter(char letter) {
+    for (const TLanguageName& l : kLanguages)
+        if (l.letter == letter) return l.language;
+    return 0;
+}
+
+const char* LanguageFullName(std::int32_t language) {
+    for (const TLanguageName& l : kLanguages)
+        if (l.language == language) return l.name;
+    return "";
+}
+
+bool PairCodeLanguages(const CStringDyn& extension, bool onlyQ, std::int32_t& source,
+                       std::int32_t& target) {
+    const CStringDyn upper = extension.UpperCopy();
+    for (const char* code : kPairCodes) {
+        if (upper != code) continue;
+        if (onlyQ && code[1] != 'Q') return false;
+        source = LanguageOfLetter(code[0]);
+        target = LanguageOfLetter(code[1] == 'Q' ? code[2] : code[1]);
+        return true;
+    }
+    return false;
+}
+
+bool HoldsCodesOnly(const CStringDyn& text) {
+    bool inCode = false;
+    for (std::uint16_t i = 0; i < text.Length(); ++i) {
+        const char c = text[i];
+        if (inCode) {
+            if (c == '>') inCode = false;
+        } else if (c == '<') {
+            inCode = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+CStringDyn ReserveConversionFile() {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::string name = "mdf" + std::to_string(++counter % 100000) + ".$$$";
+        if (CreatePrivateTempFile(CStringDyn(name.c_str()), false))
+            return PrivateTempPath(CStringDyn(name.c_str()));
+        if (PrivateTempPath(CStringDyn(name.c_str())).IsEmpty()) break;
+    }
+    return CStringDyn();
+}
+
+CVmListMDF::CVmListMDF() : m_documentName(kNewDocumentName) {
+    m_options.reset(new CDocOptionLines);
+    if (!MakeMdfDocument()) {
+        SetError(kDocErrOpen);
+        return;
+    }
+    InitNewDocument();
+}
+
+CVmListMDF::~CVmListMDF() = default;
+
+void CVmListMDF::SetOptions(std::unique_ptr<CDocOptions> options) {
+    if (options) m_options = std::move(options);
+}
+
+bool CVmListMDF::MakeMdfDocument() {
+    m_mdf.reset(new (qzfault::kMayFail) CMdfSentenceReader(CStringDyn()));
+    if (m_mdf && m_mdf->Status() == 0) return true;
+    m_mdf.reset();
+    return false;
+}
+
+void CVmListMDF::InitNewDocument() {
+    if (!m_mdf) return;
+    (void)m_mdf->AddHeaderTag(
+        CMdfTag("db0", CMdfValueRef(kMdfInt, 39600), CMdfValueRef(kMdfInt, 30600)));
+    (void)m_mdf->AddHeaderTag(CMdfTag("dc0", CMdfValueRef(kMdfBool, 0)));
+    AddNewContent();
+    m_fileName = CStringDyn();
+    m_modified = false;
+}
+
+void CVmListMDF::AddNewContent() {
+    if (!m_mdf) return;
+    const CMdfValueRef off(kMdfBool, 0);
+    const CMdfValueRef zero(kMdfUInt, 0);
+    const CMdfValueRef szero(kMdfInt, 0);
+    const std::uint16_t font = m_mdf->GetFontTable().FindOrAdd(
+        CMdfFont(CStringDyn("Arial"), CStringDyn(), 20, CStringDyn()));
+    CMdfTagList tags;
+    tags.Append(CMdfTag("cg1", CMdfValueRef(kMdfUInt, font)));
+    for (const char* name : {"ca1", "cb1", "cc1", "cd1", "cf1", "ce1"}) tags.Append(CMdfTag(name, off));
+    tags.Append(CMdfTag("ci1", zero));
+    tags.Append(CMdfTag("ck1", zero, zero));
+    tags.Append(CMdfTag("pb1", zero));
+    tags.Append(CMdfTag("pi0", zero));
+    tags.Append(CMdfTag("pk1", szero, szero, szero));
+    tags.Append(CMdfTag("pl0", zero));
+    tags.Append(CMdfTag("pm0", zero));
+    tags.Append(CMdfTag("pn0", off));
+    tags.Append(CMdfTag("pv0", CMdfValueRef(kMdfUInt, 1)));
+    tags.Append(CMdfTag("pH0", zero));
+    tags.Append(CMdfTag("pS0", CMdfValueRef(kMdfUInt, 256)));
+    CMdfStyleTable& styles = m_mdf->GetStyleTable();
+    styles.AddRoot(CStringDyn("Normal"), 0, tags);
+    const std::uint16_t normal = styles.FindOrAdd(CStringDyn("Normal"), 0, tags);
+
+    const CMdfTag section("si0", CMdfValueRef(kMdfInt, 3600), CMdfValueRef(kMdfInt, 3600),
+                          CMdfValueRef(kMdfInt, 23400), CMdfValueRef(kMdfInt, 32400));
+    const CMdfTag sectionEnd("sv0", CMdfValueRef(kMdfUInt, 1));
+    CSentence first;
+    first.m_source = section.GetText() + sectionEnd.GetText();
+    Append(&first);
+    CSentence second;
+    second.m_source = CMdfTag("pa1", CMdfValueRef(kMdfUInt, normal)).GetText();
+    Append(&second);
+}
+
+// ---- project files ----
+
+void CVmListMDF::Load(const CStringDyn& name, std::int32_t& source, std::int32_t& target) {
+    m_projectStream.reset();
+    if (!MakeMdfDocument()) {
+        SetError(kDocErrRecord);
+        return;
+    }
+    if (!OpenProjectStream(name, true)) return;
+    CTextReader& file = *m_projectStream;
+    std::int32_t codeSource = 0, codeTarget = 0;
+    if (PairCodeLanguages(name.Extension(), true, codeSource, codeTarget)) {
+        m_fileName = CStringDyn();
+        m_taggedFormat = false;
+        m_pairCode = true;
+        SetLanguages(codeSource, codeTarget);
+        m_headerNumber = 0;
+        Reset();
+        GetLanguages(source, target);
+        return;
+    }
+    CStringDyn line;
+    file.ReadLine(line);
+    bool legacy = false;
+    if (line == kTagListMdf) {
+    } else if (line == kTagListDoc) {
+        legacy = true;
+        // The list takes no record while it holds an error.
+        AddNewContent();
+        SetError(kDocErrLegacyMdf);
+    } else {
+        SetError(kDocErrTag);
+        m_projectStream.reset();
+        return;
+    }
+    SkipLines(file, 3);
+    m_headerText = ReadText(file);
+    file.ReadLine(line);
+    std::uint16_t number = 0;
+    if (line.ToUShort(number) && number != 0) m_headerNumber = number;
+    ReadHeaderLanguages(file);
+    m_documentName = ReadText(file);
+
+    file.ReadLine(line);
+    while (!line.IsEmpty() && !line.EndsWith(CStringDyn("}"))) {
+        if (line == "DOCUMENT_OPTIONS") {
+            file.ReadLine(line);
+            if (line.EndsWith(CStringDyn("{"))) (void)ReadOptionsBlock(file, *m_options);
+            file.ReadLine(line);
+        }
+        file.ReadLine(line);
+        if (file.IsEof() && line.IsEmpty()) break;
+    }
+    if (!legacy)
+        Reset();
+    else
+        m_fileName = CStringDyn();
+    GetLanguages(source, target);
+}
+
+void CVmListMDF::ReadData(bool import) {
+    if (!m_projectStream) {
+        SetError(kDocErrOpen);
+        return;
+    }
+    CTextReader& file = *m_projectStream;
+    if (m_taggedFormat) SkipLines(file, 2);
+    CSentence record;
+    bool started = false, pending = false;
+    // A tagged file closes its data with "}"; one that ends before that has
+    // lost sentences (cut short by a full disk or a failed copy) and is
+    // refused, never opened as if it were whole.
+    bool closed = false;
+    CStringDyn raw;
+    while (!HasError() && !file.Error()) {
+        file.ReadLine(raw);
+        if (raw.IsEmpty()) {
+            if (file.IsEof()) break;
+            continue;
+        }
+        const char marker = raw[0];
+        CStringDyn text = LineString(DecodeLineText(LineBytes(raw.Mid(1))));
+        if (m_pairCode && (marker == '$' || marker == '#' || marker == '%'))
+            text = CStringDyn("<pa1n0000>") + text;
+        if (!started) {
+            if (marker == '$') {
+                record.Clear();
+                record.m_source = text;
+                started = pending = true;
+            } else if (marker == 'H') {
+                // The MDF head: pieces that run on until one ends a code.
+                std::string collected = LineBytes(text);
+                while (!collected.empty() && collected.back() != '>' && !file.IsEof() &&
+                       !file.Error()) {
+                    file.ReadLine(raw);
+                    if (raw.Length() > 0) collected += LineBytes(raw.Mid(1));
+                }
+                CMdfStringSource source(LineString(collected));
+                if (m_mdf->AttachSource(&source)) (void)m_mdf->ReadHeaderTags();
+                m_mdf->CloseSources();
+                if (m_mdf->Status()) SetError(m_mdf->Status());
+            } else if (marker == '}') {
+                closed = true;
+                break;
+            }
+            continue;
+        }
+        if (marker == '$') {
+            Append(&record);
+            record.Clear();
+            record.m_source = text;
+        } else if (marker == '}') {
+            Append(&record);
+            pending = false;
+            closed = true;
+            break;
+        } else if (marker == '*') {
+            std::int32_t state = 0;
+            if (text.ToLong(state) && state != 0) record.m_state = state;
+        } else if (!import && marker == '#') {
+            record.m_translation = text;
+        } else if (!import && marker == '%') {
+            record.m_qaText = text;
+        } else if (!import && marker == 'Q') {
+            record.m_details = text;
+        }
+    }
+    if (m_taggedFormat && !closed && !HasError()) SetError(kDocErrRead);
+    if (pending && !HasError()) Append(&record);
+    if (import) m_fileName = CStringDyn();
+    GoToFirst();
+}
+
+void CVmListMDF::WriteProject(CTextReader& file) {
+    auto line = [&](const CStringDyn& text) { WriteProjectLine(file, text); };
+    line(kTagListMdf);
+    line("{");
+    line("Header");
+    line("{");
+    line(m_headerText);
+    line(CStringDyn(static_cast<std::uint32_t>(m_headerNumber)));
+    line(LanguageFullName(m_sourceLanguage));
+    line(LanguageFullName(m_targetLanguage));
+    line(m_documentName);
+    line("DOCUMENT_OPTIONS");
+    line("{");
+    WriteOptionsBlock(file, m_options.get());
+    line("}");
+    line("}");
+    line("Data");
+    line("{");
+    {
+        CMdfStreamSink sink(file);
+        if (m_mdf) {
+            m_mdf->SetName(m_documentName);
+            // Styles fail only without a sink, which WriteHeader refused first.
+            if (m_mdf->WriteHeader(&sink)) (void)m_mdf->WriteStyles(&sink);
+        }
+    }
+    const std::int32_t current = GetCurrentIndex();
+    if (Count() > 0 && GoTo(0)) {
+        do {
+            const CSentence& s = m_current;
+            file.PutChar('$'), line(s.m_source);
+            file.PutChar('#'), line(s.m_translation);
+            if (s.m_state != kSentenceToTranslate)
+                file.PutChar('*'), line(CStringDyn(static_cast<std::int32_t>(s.m_state)));
+            if (!s.m_qaText.IsEmpty())
+                file.PutChar('%'), line(s.m_qaText);
+            else if (!s.m_details.IsEmpty() && !s.m_translation.IsEmpty())
+                file.PutChar('%'), line(s.m_translation);
+            if (!s.m_details.IsEmpty()) file.PutChar('Q'), line(s.m_details);
+        } while (!file.Error() && CSpillList::Next());
+        GoTo(current);
+    }
+    line("}");
+    line("}");
+}
+
+void CVmListMDF::SaveAs(const CStringDyn& name) {
+    m_projectStream.reset();
+    const std::string path = DiskPath(name);
+    const std::string temporary = CreateSaveFile(path);
+    if (temporary.empty()) {
+        SetError(kDocErrWrite);
+        return;
+    }
+    std::uint16_t error = 0;
+    {
+        std::unique_ptr<CTextReader> file =
+            OpenTextFile(kDirNone, FromDiskName(temporary), 't');
+        if (!file) {
+            error = kDocErrWrite;
+        } else {
+            file->EnsureOpen();
+            if (!file->Error()) WriteProject(*file);
+            file->Close();
+            error = file->Error();
+        }
+    }
+    if (!error && std::rename(temporary.c_str(), path.c_str()) != 0) error = kDocErrWrite;
+    if (error) {
+        os::RemoveFile(temporary);
+        SetError(error);
+    } else {
+        m_fileName = name;
+    }
+    if (!m_fileName.IsEmpty()) {
+        m_projectStream = OpenTextFile(kDirData, m_fileName, 't');
+        if (m_projectStream) m_projectStream->EnsureOpen();
+        if (!m_projectStream || m_projectStream->Error()) {
+            m_projectStream.reset();
+            if (!error) SetError(kDocErrOpen);
+        }
+    }
+    if (!error) m_modified = false;
+}
+
+// ---- import and export ----
+
+void CVmListMDF::ImportDocument(const CStringDyn& fileName) {
+    Reset();
+    if (!MakeMdfDocument()) {
+        SetError(kDocErrTempMdf);
+        return;
+    }
+    const CStringDyn temporary = ReserveConversionFile();
+    if (temporary.IsEmpty()) {
+        SetError(kDocErrTempMdf);
+        return;
+    }
+    // Paths too long for the library are refused by it, never cut.
+    const std::int32_t code = MdfConvertFile(fileName, temporary);
+    if (code != 0) {
+        m_conversionCode = static_cast<std::uint16_t>(code);
+        SetError(m_conversionError);
+        DeleteFileIn(kDirNone, temporary);
+        return;
+    }
+    if (!m_mdf->OpenFile(temporary)) {
+        SetError(kDocErrTempMdf);
+    } else if (!m_mdf->Rewind() || !m_mdf->ReadHeaderTags()) {
+        SetError(m_mdf->Status() ? m_mdf->Status() : std::uint16_t(kDocErrTempMdf));
+    } else {
+        CStringDyn text;
+        bool first = true;
+        while (m_mdf->NextSentence(m_translator, text)) {
+            // Record 0 is the head record, which the panes and printing never
+            // show: a document that starts without document codes gets an
+            // empty one, so that its first sentence is not hidden there.
+            if (first && !HoldsCodesOnly(text)) AppendSentence(CStringDyn());
+            first = false;
+            AppendSentence(text);
+        }
+        if (m_mdf->Status()) SetError(m_mdf->Status());
+    }
+    m_mdf->CloseSources();
+    m_documentName = m_mdf->GetName();
+    DeleteFileIn(kDirNone, temporary);
+    m_modified = true;
+    GoToFirst();
+}
+
+void CVmListMDF::ExportDocument(int kind, const CStringDyn& target,
+                                const CStringDyn& documentName) {
+    if (!m_mdf) {
+        SetError(kDocErrWrite);
+        return;
+    }
+    const CStringDyn temporary = ReserveConversionFile();
+    if (temporary.IsEmpty()) {
+        SetError(kDocErrWrite);
+        return;
+    }
+    m_mdf->SetName(documentName.IsEmpty() ? m_documentName : documentName);
+    bool written = false;
+    {
+        CMdfDocument sink(temporary);
+        if (sink.Status() == 0 && m_mdf->WriteHeader(&sink)) {
+            (void)m_mdf->WriteStyles(&sink); // only a missing sink fails it
+            const std::int32_t current = GetCurrentIndex();
+            if (Count() > 0 && GoTo(0)) {
+                do {
+                    CStringDyn text = m_current.Text(kind);
+                    text = WithoutCode(WithoutCode(text, "<cz1l0>"), "<cz1l1>");
+                    sink.WriteString(text);
+                } while (sink.Status() == 0 && CSpillList::Next());
+                GoTo(current);
+            }
+            written = sink.Status() == 0;
+        }
+    }
+    m_mdf->SetName(m_documentName);
+    if (!written || m_mdf->Status() || HasError()) {
+        if (!HasError()) SetError(kDocErrWrite);
+    } else {
+        const std::int32_t code = MdfConvertFile(temporary, target);
+        if (code != 0) {
+            m_conversionCode = static_cast<std::uint16_t>(code);
+            SetError(m_conversionError);
+        }
+    }
+    DeleteFileIn(kDirNone, temporary);
+}
+
+std::uint16_t CVmListMDF::TakeConversionError() {
+    const std::uint16_t code = m_conversionCode;
+    m_conversionCode = 0;
+    return code;
+}
+
+bool CVmListMDF::SeekNextTextSentence() {
+    while (SeekNextTranslatable()) {
+        if (!HoldsCodesOnly(m_current.m_source)) return true;
+        if (!CSpillList::Next()) return false;
+    }
+    return false;
+}
+
+bool CVmListMDF::SeekNextTextUntranslated() {
+    while (SeekNextUntranslated()) {
+        if (!HoldsCodesOnly(m_current.m_source)) return true;
+        if (!CSpillList::Next()) return false;
+    }
+    return false;
+}

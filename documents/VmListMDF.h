@@ -1,0 +1,93 @@
+#pragma once
+
+#include "documents/DocOptions.h"
+#include "documents/MdfSentenceReader.h"
+#include "documents/VmListBase.h"
+
+#include <cstdint>
+#include <memory>
+
+class CDocTranslator;
+
+// Codes of the project files.
+constexpr const char* kTagListMdf = "CVmListMDF0001";
+constexpr const char* kTagListDoc = "CVmListDoc0001";
+constexpr const char* kNewDocumentName = "M2";
+// The longest path handed to the conversion library; a longer one is refused.
+constexpr std::uint16_t kMaxConvertPath = 127;
+
+// The full English name of a language identifier, empty for none.
+const char* LanguageFullName(std::int32_t language);
+// Whether an extension (without the dot, any case) is a pair code; with
+// `onlyQ` only the eight codes whose second letter is Q count. The languages
+// of the code are set when it is one.
+bool PairCodeLanguages(const CStringDyn& extension, bool onlyQ, std::int32_t& source,
+                       std::int32_t& target);
+
+// A list document backed by an MDF document: the project's sentences with the
+// formatting of the document they came from, saved as a ".mtp" project file,
+// imported from and exported to word-processor files.
+class CVmListMDF : public CVmListBase {
+public:
+    CVmListMDF();
+    ~CVmListMDF() override;
+
+    static const char* GetTag() { return kTagListMdf; }
+    void SetTranslator(CDocTranslator* translator) { m_translator = translator; }
+    CDocTranslator* GetTranslator() const { return m_translator; }
+    CStringDyn GetDocumentName() const { return m_documentName; }
+    void SetDocumentName(const CStringDyn& name) { m_documentName = name; }
+    CMdfSentenceReader* GetMdfDocument() { return m_mdf.get(); }
+    // The document's translation options; the application plugs its own set
+    // in, a document without one keeps the lines of its file.
+    CDocOptions& GetOptions() { return *m_options; }
+    void SetOptions(std::unique_ptr<CDocOptions> options);
+
+    // Opens a project file and reads its header; the data follow with ReadData
+    // unless the list then holds error 13.
+    void Load(const CStringDyn& name, std::int32_t& source, std::int32_t& target);
+    void ReadData(bool import);
+    // Writes the project file. The file is written beside the old one under a
+    // temporary name and put in its place only when complete, so that a
+    // failed save leaves the old file as it was.
+    void SaveAs(const CStringDyn& name);
+
+    // Replaces the content by the sentences of a word-processor file.
+    void ImportDocument(const CStringDyn& fileName);
+    // Writes one pane (0 sources, 1 translations) as a word-processor file.
+    void ExportDocument(int kind, const CStringDyn& target, const CStringDyn& documentName);
+    std::uint16_t TakeConversionError();
+    bool HasConversionError() const { return m_conversionCode != 0; }
+    void SetConversionCode(std::uint16_t code) { m_conversionCode = code; }
+
+    // Skip translatable sentences whose source holds codes only.
+    bool SeekNextTextSentence();
+    bool SeekNextTextUntranslated();
+
+    // The new-document content: document tags, the font "Arial", the style
+    // "Normal" and the two first sentences.
+    void InitNewDocument();
+
+protected:
+    // The list error of a failed conversion: 19000 here, 100 in the engine.
+    void SetConversionErrorCode(std::uint16_t code) { m_conversionError = code; }
+    // Adds the font, the style and the two sentences of a new document.
+    void AddNewContent();
+    [[nodiscard]] bool MakeMdfDocument();
+    void WriteProject(CTextReader& file);
+
+    CDocTranslator* m_translator = nullptr;
+    std::unique_ptr<CMdfSentenceReader> m_mdf;
+    CStringDyn m_documentName;
+    std::uint16_t m_conversionCode = 0;
+    std::uint16_t m_conversionError = kDocErrConversion;
+    std::unique_ptr<CDocOptions> m_options;
+};
+
+// Whether a text consists of codes in angle brackets only (an unterminated
+// code at the end counts as one).
+bool HoldsCodesOnly(const CStringDyn& text);
+
+// A unique new file in the process's temporary folder for one conversion,
+// created exclusively; its full path, empty when none could be made.
+CStringDyn ReserveConversionFile();

@@ -1,0 +1,146 @@
+// Import and export of word-processor files through the conversion library
+// of the build's program folder: the sentence splitter, the conversion
+// codes, the escapes of markup characters and the refusal of long paths.
+#include "documents/VmListMDF.h"
+
+#include "documents/DocTranslator.h"
+#include "documents/MdfConvertFile.h"
+#include "documents/tests/MdfTestSupport.h"
+#include "platform/os/TempDir.h"
+#include "platform/os/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CTitles : public CDocTranslator {
+public:
+    bool IsAbbreviation(const CStringDyn& word) override { return word == "Dr."; }
+};
+
+std::vector<std::string> Sources(CVmListBase& doc) {
+    std::vector<std::string> out;
+    for (std::int32_t i = 0; i < doc.GetCount(); ++i) {
+        doc.GoTo(i);
+        out.push_back(Str(doc.GetCurrent().m_source));
+    }
+    return out;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ImportExportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetMdfConvertLibraryForTest((fs::path(QZ_PROGRAM_DIR) / kMdfConvertLibrary).string());
+    }
+    static void TearDownTestSuite() { SetMdfConvertLibraryForTest(""); }
+    std::string Path(const std::string& name) const {
+        return (fs::path(m_dir.Path()) / name).string();
+    }
+    // The process's temporary folder holds no conversion file afterwards.
+    void TearDown() override {
+        for (const auto& e : fs::directory_iterator(os::PrivateTempDir()))
+            EXPECT_EQ(e.path().filename().string().rfind("mdf", 0), std::string::npos)
+                << e.path();
+    }
+    qztest::ScratchDir m_dir;
+};
+
+TEST_F(ImportExportTest, SentencesAreCutWithTheTranslatorsAbbreviations) {
+    std::ofstream(Path("in.txt"), std::ios::binary)
+        << "Dr. Smith came at 3.15 today. \"He left.\" Then\tthey ate.";
+    struct TCase {
+        bool withTranslator;
+        std::vector<std::string> tail;
+    } const cases[] = {
+        {true, {"Dr. Smith came at 3.15 today. ", "\"He left.\" ", "Then\t", "they ate."}},
+        {false, {"Dr. ", "Smith came at 3.15 today. ", "\"He left.\" ", "Then\t", "they ate."}},
+    };
+    for (const TCase& c : cases) {
+        CVmListMDF doc;
+        CTitles titles;
+        if (c.withTranslator) doc.SetTranslator(&titles);
+        doc.ImportDocument(CStringDyn(Path("in.txt").c_str()));
+        ASSERT_EQ(doc.TakeError(), 0);
+        EXPECT_TRUE(doc.IsModified());
+        std::vector<std::string> sources = Sources(doc);
+        ASSERT_GE(sources.size(), c.tail.size());
+        sources.erase(sources.begin(), sources.end() - std::ptrdiff_t(c.tail.size()));
+        // The paragraph code stands before the first sentence of its paragraph.
+        sources[0] = sources[0].substr(sources[0].find('>') + 1);
+        EXPECT_EQ(sources, c.tail);
+    }
+}
+
+TEST_F(ImportExportTest, ExportWritesTranslationsOrSources) {
+    std::ofstream(Path("in.html"), std::ios::binary)
+        << "<html><body><p>One is here. Two &lt;b&gt; is there.</p></body></html>";
+    CVmListMDF doc;
+    doc.ImportDocument(CStringDyn(Path("in.html").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    const std::vector<std::string> sources = Sources(doc);
+    ASSERT_GE(sources.size(), 2u);
+    // "<" and ">" of the text are escapes in the sentence.
+    EXPECT_NE(sources.back().find("\\060b\\062"), std::string::npos) << sources.back();
+    doc.GoTo(doc.GetCount() - 2);
+    doc.GetCurrent().m_translation = CStringDyn("<pa1n1024>Uno est\xE1 aqu\xED<cz1l1>. ");
+    doc.ExportDocument(kTextTranslation, CStringDyn(Path("out.txt").c_str()), CStringDyn());
+    ASSERT_EQ(doc.TakeError(), 0);
+    const std::string out = ReadAll(Path("out.txt"));
+    EXPECT_NE(out.find("Uno est\xC3\xA1 aqu\xC3\xAD. Two <b> is there."), std::string::npos) << out;
+}
+
+TEST_F(ImportExportTest, ConversionFailuresAndLongPaths) {
+    CVmListMDF doc;
+    doc.ImportDocument(CStringDyn(Path("missing.docx").c_str()));
+    EXPECT_EQ(doc.TakeError(), kDocErrConversion);
+    EXPECT_NE(doc.TakeConversionError(), 0);
+    EXPECT_EQ(doc.TakeConversionError(), 0);
+    EXPECT_EQ(doc.GetCount(), 0);
+
+    // A target path longer than 127 characters is refused, and nothing is
+    // written at the path cut to 127 characters.
+    CVmListMDF fresh;
+    const std::string longName = Path(std::string(150, 'n') + ".txt");
+    fresh.ExportDocument(kTextSource, CStringDyn(longName.c_str()), CStringDyn());
+    EXPECT_EQ(fresh.TakeError(), kDocErrConversion);
+    EXPECT_EQ(fresh.TakeConversionError(), MDF_ERRORCREATINGOUTPUTFILE);
+    EXPECT_FALSE(fs::exists(longName));
+    EXPECT_FALSE(fs::exists(longName.substr(0, 127)));
+}
+
+TEST(MarkupEscapes, EscapeAndUnescape) {
+    struct TCase {
+        const char* text;
+        const char* escaped;
+        const char* textChars;
+        const char* markupChars;
+    } const cases[] = {
+        {"a<b>c\\d", "a\\060b\\062c\\092d", "a\\060b\\062c\\092d", "a<b>c\\d"},
+        {"caf\\233", "caf\\092233", "caf\\092233", "caf\\233"},
+    };
+    for (const TCase& c : cases) {
+        const CStringDyn escaped = EscapeMarkupChars(CStringDyn(c.text));
+        EXPECT_EQ(Str(escaped), c.escaped);
+        EXPECT_EQ(Str(UnescapeTextChars(escaped)), c.textChars);
+        EXPECT_EQ(Str(UnescapeMarkupChars(escaped)), c.markupChars);
+    }
+    EXPECT_EQ(Str(UnescapeTextChars(CStringDyn("caf\\233 \\060"))), "caf\xE9 \\060");
+    EXPECT_EQ(Str(UnescapeMarkupChars(CStringDyn("x\\06"))), "x\\06");
+}
+
+} // namespace
