@@ -19,4 +19,4 @@ case "$kind" in
   *) echo "usage: build.sh [normal|sanitize]" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+cmake --build "$dir" -j "${QZ_BUILD_JOBS:-$(nproc)}"
