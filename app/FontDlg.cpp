@@ -11,10 +11,14 @@
 namespace {
 using A = CLayoutAttach;
 
-// List position to colour number: the system colours, then the sixteen
-// plain ones.
+// List position to colour number: the system colours, each text colour
+// before its background, then the sixteen plain ones.
 constexpr std::array<uint16_t, kFontColorCount> kColorNumbers = {
-    20, 21, 17, 16, 19, 18, 23, 22, 24, 25, 26, 27, 0, 7, 8, 15, 4, 12, 2, 10, 1, 9, 3, 11, 5, 13, 14, 6,
+    sv::kColWindowText, sv::kColWindow, sv::kColHighlightText, sv::kColHighlight, sv::kColMenuText,
+    sv::kColMenu, sv::kColTitleBar, sv::kColDisabledText, sv::kColDialog, sv::kColFace, sv::kColLight,
+    sv::kColShadow, sv::kColBlack, sv::kColGray, sv::kColLightGray, sv::kColWhite, sv::kColRed,
+    sv::kColLightRed, sv::kColGreen, sv::kColLightGreen, sv::kColBlue, sv::kColLightBlue, sv::kColCyan,
+    sv::kColLightCyan, sv::kColMagenta, sv::kColLightMagenta, sv::kColYellow, sv::kColBrown,
 };
 // The colour names are the string resources from this number on.
 constexpr uint16_t kStrFirstColorName = 530;

@@ -38,7 +38,7 @@ TEST(FontSizes, PointsAndTheSizeList) {
 
 TEST(FontColors, ListPositionsAndNumbers) {
     EXPECT_EQ(FontColorNumber(12), sv::kColBlack);
-    EXPECT_EQ(FontColorNumber(0), 20);
+    EXPECT_EQ(FontColorNumber(0), sv::kColWindowText);
     EXPECT_EQ(FontColorNumber(27), sv::kColBrown);
     EXPECT_EQ(FontColorPosition(sv::kColBlack), 12);
     EXPECT_EQ(FontColorPosition(sv::kColWhite), 15);
@@ -65,6 +65,39 @@ TEST_F(ShellWindowsTest, FontDialogOffersTheScreensFontsAndAScalableSizeList) {
     EXPECT_EQ(dlg.ColorList().GetEntry(27), "Brown");
     EXPECT_FALSE(dlg.GetFontChoice().AnyChanged());
     EXPECT_EQ(dlg.Sample().GetText(), "Sample (Accents:\xE9\xE8\xEA \xFC \xBF\xA1\xE7\xF1)");
+}
+
+TEST_F(ShellWindowsTest, FontDialogColourNamesRunFromWindowTextToBrownEachNamingItsColour) {
+    struct Case {
+        const char* name;
+        uint16_t number;
+    };
+    const Case cases[kFontColorCount] = {
+        {"Window Text", sv::kColWindowText}, {"Window", sv::kColWindow},
+        {"Highlighted Text", sv::kColHighlightText}, {"Highlight", sv::kColHighlight},
+        {"Menu Text", sv::kColMenuText}, {"Menu", sv::kColMenu},
+        {"Title Bar", sv::kColTitleBar}, {"Disabled Text", sv::kColDisabledText},
+        {"Dialog", sv::kColDialog}, {"Button Face", sv::kColFace},
+        {"Button Light Edge", sv::kColLight}, {"Button Shadow Edge", sv::kColShadow},
+        {"Black", sv::kColBlack}, {"Grey", sv::kColGray},
+        {"Light Grey", sv::kColLightGray}, {"White", sv::kColWhite},
+        {"Red", sv::kColRed}, {"Light Red", sv::kColLightRed},
+        {"Green", sv::kColGreen}, {"Light Green", sv::kColLightGreen},
+        {"Blue", sv::kColBlue}, {"Light Blue", sv::kColLightBlue},
+        {"Cyan", sv::kColCyan}, {"Light Cyan", sv::kColLightCyan},
+        {"Magenta", sv::kColMagenta}, {"Light Magenta", sv::kColLightMagenta},
+        {"Yellow", sv::kColYellow}, {"Brown", sv::kColBrown},
+    };
+    CFontDlg dlg(nullptr, CFontDlg::kResourceId, DejaVu(16));
+    ASSERT_EQ(dlg.ColorList().GetEntryCount(), kFontColorCount);
+    for (int i = 0; i < kFontColorCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(dlg.ColorList().GetEntry(uint16_t(i)), cases[i].name);
+        // Choosing the entry gives the colour its name says.
+        dlg.ColorList().SelectEntryPos(uint16_t(i));
+        dlg.ColorChosen();
+        EXPECT_EQ(dlg.GetFontChoice().font.GetColor().GetName(), cases[i].number);
+    }
 }
 
 TEST_F(ShellWindowsTest, FontDialogOnAFontWithoutNameSelectsNothing) {
