@@ -52,6 +52,8 @@ constexpr uint16_t kFontSizeHelp = 15445;
 CMainToolBar::CMainToolBar(sv::Window* frame, bool speech, std::function<void(uint16_t)> command)
     : sv::Control(frame, kResourceId), m_speech(speech), m_command(std::move(command)) {
     SetBackground(sv::Color(sv::kColDialog));
+    // The bar's own height, whoever places it; the frame gives it its width.
+    SetSizePixel({GetSizePixel().width, kHeight});
     auto button = [&](const TButtonDef& d, bool help = false) {
         std::unique_ptr<CBitmapButton> b;
         if (help)

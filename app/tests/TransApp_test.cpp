@@ -625,3 +625,18 @@ TEST(MainToolBarTest, PointsPixelsAndSizeChoices) {
 }
 
 } // namespace
+
+TEST(MainToolBarTest, BuiltOnItsOwnItIs31PixelsHighWithEveryControlInside) {
+    uitest::EnsureUi();
+    for (bool speech : {false, true}) {
+        SCOPED_TRACE(speech);
+        sv::WorkWindow owner(nullptr);
+        owner.SetOutputSizePixel({900, 200});
+        CMainToolBar bar(&owner, speech, nullptr);
+        EXPECT_EQ(bar.GetSizePixel().height, CMainToolBar::kHeight);
+        for (sv::Window* w : bar.PlacedControls()) {
+            EXPECT_EQ(w->GetPosPixel().y, CMainToolBar::kTop);
+            EXPECT_LE(w->GetPosPixel().y + w->GetSizePixel().height, CMainToolBar::kHeight);
+        }
+    }
+}
