@@ -29,9 +29,12 @@ void InvertConfigBytes(bool flag, std::string& line) {
 
 void InvertConfigLine(bool flag, CStringDyn& line) {
     if (!flag || line.IsEmpty()) return;
-    std::string bytes = FromDyn(line);
-    InvertConfigBytes(true, bytes);
-    line = ToDyn(bytes);
+    // In place over the whole length: a byte that complements to NUL stays
+    // inside the line, so that complementing again gives the line back.
+    const uint16_t length = line.Length();
+    line.Reserve(length);
+    char* bytes = line.Buffer();
+    for (uint16_t i = 0; i < length; ++i) bytes[i] = static_cast<char>(~static_cast<unsigned char>(bytes[i]));
 }
 
 std::string EncodeConfigLine(const std::string& text) {

@@ -16,8 +16,9 @@
 
 #include "core/StringDyn.h"
 
-// Complements every byte of the line in place when the flag is set; an empty
-// line is left alone.
+// Complements every byte of the line in place when the flag is set, keeping
+// its length (a byte 255 becomes a NUL inside the line); an empty line is
+// left alone.
 void InvertConfigLine(bool flag, CStringDyn& line);
 void InvertConfigBytes(bool flag, std::string& line);
 
