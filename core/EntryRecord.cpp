@@ -1,6 +1,7 @@
 #include "core/EntryRecord.h"
 
 #include <new>
+#include <utility>
 
 #include "core/AllocFault.h"
 #include "core/Status.h"
@@ -57,6 +58,27 @@ CEntryRecordBody* CEntryRecord::Edit() {
     m_body = fresh;
     return m_body;
 }
+
+namespace {
+
+// Sets one field of the record's own body.
+template <class T> bool SetField(CEntryRecord& record, T CEntryRecordBody::*field, T value) {
+    CEntryRecordBody* body = record.Edit();
+    if (!body) return false;
+    body->*field = std::move(value);
+    return true;
+}
+
+} // namespace
+
+bool CEntryRecord::SetWord(const CStringDyn& word) { return SetField(*this, &CEntryRecordBody::root, word); }
+bool CEntryRecord::SetAttributes(CNamedAttrList attrs) {
+    return SetField(*this, &CEntryRecordBody::attrs, std::move(attrs));
+}
+bool CEntryRecord::SetText1(const CStringDyn& text) { return SetField(*this, &CEntryRecordBody::inflection, text); }
+bool CEntryRecord::SetText2(const CStringDyn& text) { return SetField(*this, &CEntryRecordBody::extra, text); }
+bool CEntryRecord::SetText3(const CStringDyn& text) { return SetField(*this, &CEntryRecordBody::note, text); }
+bool CEntryRecord::SetText4(const CStringDyn& text) { return SetField(*this, &CEntryRecordBody::fileText, text); }
 
 const CEntryRecord& CEntryRecord::Empty() {
     static const CEntryRecord empty;

@@ -14,7 +14,7 @@ public:
     // sets); null when memory runs out.
     CEntryRecordBody* Clone() const;
     // Empties the texts and the attributes, zeroes the numbers and sets the
-    // marker to "*".
+    // marker to "*": the state a body is made in.
     void Clear();
 
     int16_t status = 0;
@@ -25,7 +25,7 @@ public:
     CStringDyn inflection;
     CStringDyn extra;
     CStringDyn note;
-    char marker = 0;
+    char marker = '*';
     CStringDyn fileText;
     int32_t value = 0;
     uint32_t refs = 0;
@@ -48,9 +48,20 @@ public:
     int16_t Status() const { return m_status; }
     uint32_t RefCount() const { return m_body ? m_body->refs : 0; }
 
-    // Copies of the attribute list and of the four further texts (the
-    // inflection text, the extra text, the note and the file text); empty
-    // without a body.
+    // Setters: each makes the body the handle's own first (a new cleared
+    // body without one, a clone of a shared one); when memory runs out the
+    // status becomes kNoMemory, nothing changes and the answer is false.
+    bool SetWord(const CStringDyn& word);
+    bool SetAttributes(CNamedAttrList attrs);
+    bool SetText1(const CStringDyn& text);
+    bool SetText2(const CStringDyn& text);
+    bool SetText3(const CStringDyn& text);
+    bool SetText4(const CStringDyn& text);
+
+    // Copies of the root word, the attribute list and the four further texts
+    // (the inflection text, the extra text, the note and the file text);
+    // empty without a body.
+    CStringDyn GetWord() const { return m_body ? m_body->root : CStringDyn(); }
     CNamedAttrList Attributes() const { return m_body ? m_body->attrs : CNamedAttrList(); }
     CStringDyn Text1() const { return m_body ? m_body->inflection : CStringDyn(); }
     CStringDyn Text2() const { return m_body ? m_body->extra : CStringDyn(); }

@@ -1,5 +1,7 @@
 #include "core/DictInfo.h"
 #include "core/EntryRecord.h"
+#include "core/AllocFault.h"
+#include "core/Status.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,75 @@ TEST(EntryRecordTest, ArraysAndSetsShareRecords) {
     records.RemoveAll();
     EXPECT_EQ(set.records.GetAt(1).RefCount(), 1u);
     EXPECT_EQ(S(set.records.GetAt(1).Body()->root), "b");
+}
+
+} // namespace
+
+namespace {
+
+// What a setter changes, and how to read it back.
+struct TSetterCase {
+    const char* name;
+    bool (CEntryRecord::*set)(const CStringDyn&);
+    CStringDyn (CEntryRecord::*get)() const;
+};
+
+const TSetterCase kSetters[] = {
+    {"word", &CEntryRecord::SetWord, &CEntryRecord::GetWord},
+    {"text 1", &CEntryRecord::SetText1, &CEntryRecord::Text1},
+    {"text 2", &CEntryRecord::SetText2, &CEntryRecord::Text2},
+    {"text 3", &CEntryRecord::SetText3, &CEntryRecord::Text3},
+    {"text 4", &CEntryRecord::SetText4, &CEntryRecord::Text4},
+};
+
+TEST(EntryRecordTest, ANewBodyIsMadeCleared) {
+    CEntryRecord record;
+    const CEntryRecordBody* body = record.Edit();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->marker, '*');
+    EXPECT_EQ(body->byte1 + body->byte2 + body->value + body->status, 0);
+    EXPECT_TRUE(body->root.IsEmpty());
+    EXPECT_EQ(body->attrs.GetCount(), 0u);
+    // A setter on a handle without a body makes a cleared one too.
+    CEntryRecord set;
+    ASSERT_TRUE(set.SetText1("casa"));
+    EXPECT_EQ(set.Body()->marker, '*');
+}
+
+TEST(EntryRecordTest, SettersChangeOnlyTheirOwnCopy) {
+    for (const TSetterCase& c : kSetters) {
+        SCOPED_TRACE(c.name);
+        CEntryRecord a = Record("walk");
+        (void)(a.*c.set)("before");
+        CEntryRecord b = a;
+        ASSERT_TRUE((b.*c.set)("after"));
+        EXPECT_EQ(S((a.*c.get)()), "before");
+        EXPECT_EQ(S((b.*c.get)()), "after");
+        EXPECT_EQ(a.RefCount(), 1u);
+        EXPECT_EQ(b.Body()->value, 42); // the rest of the clone is the original's
+        // Without a body reading gives an empty text.
+        EXPECT_TRUE((CEntryRecord().*c.get)().IsEmpty());
+    }
+    CEntryRecord a = Record("walk");
+    CEntryRecord b = a;
+    ASSERT_TRUE(b.SetAttributes(CNamedAttrList(CStringDyn("+Human"))));
+    EXPECT_EQ(S(a.Attributes().ToText()), "+TPofS=3");
+    EXPECT_EQ(S(b.Attributes().ToText()), "+Human");
+}
+
+TEST(EntryRecordTest, ASetterThatGetsNoMemoryChangesNothing) {
+    for (const TSetterCase& c : kSetters) {
+        SCOPED_TRACE(c.name);
+        CEntryRecord a = Record("walk");
+        CEntryRecord shared = a;
+        qzfault::FailAllocationAt(0, false);
+        const bool done = (shared.*c.set)("changed");
+        qzfault::ClearAllocationFault();
+        EXPECT_FALSE(done);
+        EXPECT_EQ(shared.Status(), qzstatus::kNoMemory);
+        EXPECT_EQ(shared.Body(), a.Body());
+        EXPECT_EQ(S((shared.*c.get)()), S((a.*c.get)()));
+    }
 }
 
 } // namespace

@@ -127,9 +127,8 @@ bool BuildRecords(CEntryNode& root, CDictEntryList& list) {
             if (headword == nullptr || section == nullptr) break;
             const auto* line = static_cast<const CTranslationNode*>(node);
             CEntryRecord record;
-            CEntryRecordBody* body = record.Edit();
+            CEntryRecordBody* body = record.Edit(); // made cleared
             if (body == nullptr) return false;
-            body->Clear();
             body->root = headword->m_root;
             body->byte1 = section->m_pofs;
             body->byte2 = section->m_morph;
@@ -155,11 +154,9 @@ bool BuildRecords(CEntryNode& root, CDictEntryList& list) {
 CEntryRecordSet NewEntryRecordSet(const CStringDyn& initials, uint32_t now) {
     CEntryRecordSet set;
     CEntryRecord record;
-    CEntryRecordBody* body = record.Edit();
+    CEntryRecordBody* body = record.Edit(); // made cleared: marker '*'
     if (body != nullptr) {
-        body->Clear();
         body->byte1 = 1;
-        body->marker = '*';
         body->fileText = initials;
         body->value = int32_t(now);
         set.records.Add(record);
