@@ -118,6 +118,18 @@ protected:
     std::vector<int> m_notes;
 };
 
+TEST(EntryEditorMessages, TheMarkAndAttributeMessagesNameWhatIsIncorrect) {
+    uitest::EnsureUi();
+    struct Case {
+        uint16_t id;
+        const char* text;
+    } cases[] = {
+        {entrymsg::kAttributeSpec, "The attribute specification is incorrect.\nSAMPLE \"[+Animate+Human]\""},
+        {entrymsg::kInclusionSpec, "The inclusion specification is incorrect.\nSAMPLE \"{*}\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sv::ResString(c.id), c.text) << c.id;
+}
+
 // A new noun typed into the editor and accepted is written to the user
 // dictionary and used by the next translation; erasing it makes the word
 // unknown again.
