@@ -95,23 +95,30 @@ CStringDyn CAddRuleSetDlg::GetGroup() const {
     return pos == sv::kListNotFound ? CStringDyn() : StringToStrDyn(m_groupList.GetEntry(pos));
 }
 
+namespace {
+
+// A name of blanks only names nothing, like an empty one.
+bool IsNameGiven(const sv::String& text) { return text.find_first_not_of(" \t") != sv::String::npos; }
+
+} // namespace
+
 void CAddRuleSetDlg::GroupSelected() {
     m_groupChosen = true;
-    if (!m_nameField.GetText().empty())
+    if (IsNameGiven(m_nameField.GetText()))
         m_ok.Enable();
 }
 
-// OK never enables on an empty name, and an emptied name disables it again:
-// a rule set without a name cannot be stored.
+// OK never enables on an empty or blank name, and a name emptied again
+// disables it: a rule set without a name cannot be stored.
 void CAddRuleSetDlg::NameChanged() {
     if (m_groupChosen)
-        m_ok.Enable(!m_nameField.GetText().empty());
+        m_ok.Enable(IsNameGiven(m_nameField.GetText()));
 }
 
 void CAddRuleSetDlg::AcceptName() {
-    const CStringDyn name = StringToStrDyn(m_nameField.GetText());
-    if (name.IsEmpty())
+    if (!IsNameGiven(m_nameField.GetText()))
         return;
+    const CStringDyn name = StringToStrDyn(m_nameField.GetText());
     if (name.Length() > kMaxRuleSetName) {
         ShowErrorOn(this, rulestr::kNameTooLong);
         return;

@@ -285,6 +285,8 @@ TEST_F(RuleEditorWindow, AddRuleSetRefusesLongAndDuplicateNamesAndAnEmptyOne) {
     } cases[] = {
         {std::string(38, 'n'), true, nullptr},
         {std::string(39, 'n'), false, "Ruleset name too long. Ruleset\nnames are limited to 38 characters."},
+        {"   ", false, nullptr}, // blanks only: no name
+        {"\t ", false, nullptr},
     };
     for (const auto& c : cases) {
         const size_t before = boxes.Boxes().size();
@@ -309,6 +311,9 @@ TEST_F(RuleEditorWindow, AddRuleSetRefusesLongAndDuplicateNamesAndAnEmptyOne) {
         add.NameChanged();
         EXPECT_TRUE(add.OkButton().IsEnabled());
         add.NameField().SetText("");
+        add.NameChanged();
+        EXPECT_FALSE(add.OkButton().IsEnabled());
+        add.NameField().SetText("   ");
         add.NameChanged();
         EXPECT_FALSE(add.OkButton().IsEnabled());
         add.AcceptName();
