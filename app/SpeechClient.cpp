@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "app/Messages.h"
 #include "core/FileSystem.h"
@@ -32,7 +35,8 @@ public:
                Find(m_pauseSpeech, "TtsPauseSpeech") && Find(m_selectEngine, "TtsSelectEngine") &&
                Find(m_setCallback, "TtsSetCallback") && Find(m_setFreq, "TtsSetFreq") &&
                Find(m_setSpeechMode, "TtsSetSpeechMode") && Find(m_speakText, "TtsSpeakText") &&
-               Find(m_stopSpeech, "TtsStopSpeech") && Find(m_uninitialize, "TtsUninitialize");
+               Find(m_stopSpeech, "TtsStopSpeech") && Find(m_uninitialize, "TtsUninitialize") &&
+               Find(m_queryOutput, "TtsQueryOutput");
     }
 
     TtsGetEngineInfoFn m_getEngineInfo = nullptr;
@@ -45,6 +49,7 @@ public:
     TtsSpeakTextFn m_speakText = nullptr;
     TtsStopSpeechFn m_stopSpeech = nullptr;
     TtsUninitializeFn m_uninitialize = nullptr;
+    TtsQueryOutputFn m_queryOutput = nullptr;
 
 private:
     template <class F> bool Find(F& fn, const char* name) {
@@ -110,6 +115,50 @@ void ProgressCallback(TtsEngine engine, intptr_t, intptr_t, intptr_t) {
         s.speaking->m_stopSpeech(engine, 1);
 }
 
+// The rates the client asks the wave output for, in the order it asks.
+constexpr uint32_t kProbedRates[] = {10000, 11025, 8000};
+
+// The library at the program folder's absolute path, loaded; null when it
+// is not there or not whole.
+std::shared_ptr<CSpeechLibrary> LoadSpeechLibrary() {
+    const std::string path = SpeechLibraryPath();
+    if (path.empty() || path[0] != '/' || !FileExists(path))
+        return nullptr;
+    auto library = std::make_shared<CSpeechLibrary>();
+    return library->Load(path) ? library : nullptr;
+}
+
+// The probe in force: the test's when it set one; every rate while sound
+// goes into a file; else the library's query of the sound output that
+// espeak-ng plays through (no rate without the library). Each rate is
+// asked once.
+CSpeechClient::WaveProbe CurrentProbe() {
+    const SpeechState& s = State();
+    CSpeechClient::WaveProbe probe = s.probe;
+    if (!probe && !s.outputFile.empty())
+        probe = [](uint32_t) { return true; };
+    if (!probe) {
+        std::shared_ptr<CSpeechLibrary> library = LoadSpeechLibrary();
+        probe = [library](uint32_t rate) { return library && library->m_queryOutput(int32_t(rate)) == kTtsOk; };
+    }
+    auto answers = std::make_shared<std::vector<std::pair<uint32_t, bool>>>();
+    return [probe, answers](uint32_t rate) {
+        for (const auto& [asked, taken] : *answers)
+            if (asked == rate)
+                return taken;
+        const bool taken = probe(rate);
+        answers->emplace_back(rate, taken);
+        return taken;
+    };
+}
+
+bool TakesAnyRate(const CSpeechClient::WaveProbe& probe) {
+    for (uint32_t rate : kProbedRates)
+        if (probe(rate))
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::string SpeechLibraryPath() {
@@ -122,15 +171,14 @@ std::string SpeechLibraryPath() {
 }
 
 bool IsSpeechAvailable() {
-    const std::string path = SpeechLibraryPath();
-    if (path.empty() || path[0] != '/' || !FileExists(path))
-        return false;
-    CSpeechLibrary library;
-    if (!library.Load(path))
+    const std::shared_ptr<CSpeechLibrary> library = LoadSpeechLibrary();
+    if (!library)
         return false;
     TTtsEngineInfo info{};
     info.size = sizeof info;
-    return library.m_getEngineInfo(&info) == kTtsOk && info.dataPresent != 0;
+    if (library->m_getEngineInfo(&info) != kTtsOk || info.dataPresent == 0)
+        return false;
+    return TakesAnyRate(CurrentProbe());
 }
 
 void RequestSpeechStop() { State().stop = true; }
@@ -138,11 +186,12 @@ bool IsSpeechStopRequested() { return State().stop; }
 bool IsSpeaking() { return State().speaking != nullptr; }
 
 int16_t CSpeechClient::ChooseRateCode(const WaveProbe& probe) {
-    if (!probe || probe(10000))
+    static_assert(std::size(kProbedRates) == 3);
+    if (!probe || probe(kProbedRates[0]))
         return 10;
-    if (probe(11025))
+    if (probe(kProbedRates[1]))
         return 11;
-    if (probe(8000))
+    if (probe(kProbedRates[2]))
         return 8;
     return 11;
 }
@@ -154,7 +203,10 @@ void CSpeechClient::SetSpeechRecorder(SpeechRecorder recorder) { State().recorde
 void CSpeechClient::SetStopQuery(std::function<bool()> query) { State().stopQuery = std::move(query); }
 
 CSpeechClient::CSpeechClient(char languageLetter, TSpeechSettings* settings)
-    : m_settings(settings), m_rateCode(ChooseRateCode(State().probe)), m_outputFile(State().outputFile) {
+    : m_settings(settings), m_outputFile(State().outputFile) {
+    const WaveProbe probe = CurrentProbe();
+    m_rateCode = ChooseRateCode(probe);
+    m_outputOpens = TakesAnyRate(probe);
     std::snprintf(m_language, sizeof m_language, "%s", LanguageOf(languageLetter));
 }
 
@@ -174,10 +226,15 @@ CSpeechClient::~CSpeechClient() {
 bool CSpeechClient::Start() {
     if (m_startFailed)
         return false;
-    auto library = std::make_shared<CSpeechLibrary>();
-    const std::string path = SpeechLibraryPath();
-    if (!FileExists(path) || !library->Load(path)) {
+    std::shared_ptr<CSpeechLibrary> library = LoadSpeechLibrary();
+    if (!library) {
         ShowError(kStrSpeechMissing);
+        return false;
+    }
+    // Without a sound output that opens, speaking would make no sound.
+    if (!m_outputOpens) {
+        ShowError(kStrSpeechNoDevice);
+        m_startFailed = true;
         return false;
     }
     TTtsInitRecord record{};
@@ -217,7 +274,10 @@ bool CSpeechClient::Speak(const CStringDyn& text, bool withCallback) {
     if (!QZ_CHECK(m_library && m_engine != 0))
         return false;
     m_library->m_selectEngine(m_engine, 1, 1);
-    m_library->m_setCallback(m_engine, withCallback ? 1 : 0, withCallback ? ProgressCallback : nullptr);
+    // The callback is installed when the caller asks for it, and stays for
+    // the texts after it.
+    if (withCallback)
+        m_library->m_setCallback(m_engine, 1, ProgressCallback);
     const std::string utf8 = sv::Utf8FromAnsi(std::string_view(text.c_str(), size_t(text.Length())));
     // Both outlive this client if the loop run from the callback deletes it.
     const std::shared_ptr<CSpeechLibrary> library = m_library;

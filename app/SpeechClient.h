@@ -22,12 +22,15 @@
 // Error strings.
 inline constexpr uint16_t kStrSpeechNoMemory = 600;
 inline constexpr uint16_t kStrSpeechMissing = 606;
+inline constexpr uint16_t kStrSpeechNoDevice = 607;
 
 // The library's absolute path: the program folder (the file layer's base
 // folder, else the folder of the running program) and the library's name.
 std::string SpeechLibraryPath();
-// Whether speech can be offered: the library is in the program folder and
-// espeak-ng's data is installed.
+// Whether speech can be offered: the library is in the program folder,
+// espeak-ng's data is installed and the sound output takes at least one of
+// the rates the client asks for (10,000, 11,025 or 8,000 samples per
+// second; see CSpeechClient::SetWaveProbe).
 bool IsSpeechAvailable();
 
 // The process-wide stop request: set by Cancel of the Speech Status dialog
@@ -53,7 +56,8 @@ public:
 
     // Speaks the Windows-1252 text; true when it was spoken to its end,
     // false when it was stopped or speech could not start (said once per
-    // client, or for a missing library at each call).
+    // client, or for a missing library at each call; without a sound output
+    // that opens, "no sound device").
     [[nodiscard]] bool Speak(const CStringDyn& text, bool withCallback);
     // Stores the values in the settings record and hands them to the engine.
     void SetSpeechMode(int16_t voice, int16_t volume, int16_t rate, int16_t pitch);
@@ -70,7 +74,9 @@ public:
     // Test hooks. The sound goes into a new WAV file of that name instead of
     // the sound device (empty: the device).
     static void SetOutputFile(const std::string& path);
-    // The wave output probe (null: every rate is taken).
+    // The wave output probe, so that tests need no sound device. Null: the
+    // library opens the sound output espeak-ng plays through for each rate
+    // asked; with an output file (above) every rate is taken.
     static void SetWaveProbe(WaveProbe probe);
     // Runs in the progress callback after the message loop has run.
     static void SetProgressHook(std::function<void()> hook);
@@ -89,7 +95,9 @@ private:
     std::shared_ptr<CSpeechLibrary> m_library;
     TtsEngine m_engine = 0;
     TSpeechSettings* m_settings;
-    int16_t m_rateCode;
+    int16_t m_rateCode = 11;
+    // Whether the wave output took one of the probed rates.
+    bool m_outputOpens = false;
     char m_language[8] = {};
     std::string m_outputFile;
     bool m_startFailed = false;

@@ -9,7 +9,7 @@ PACKAGES=(
   bison flex
   qt6-base-dev
   xvfb xauth fonts-dejavu-core
-  libespeak-ng-dev espeak-ng-data
+  libespeak-ng-dev espeak-ng-data libpcaudio-dev
   libxml2-dev libzip-dev
   poppler-utils xdotool
 )

@@ -16,6 +16,7 @@
 #include "app/SpeechClient.h"
 #include "app/SpeechStatusDlg.h"
 #include "core/FileSystem.h"
+#include "platform/os/Module.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ protected:
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_dir);
         (void)InitFileSystem(CStringDyn(QZ_PROGRAM_DIR));
+        // A sound output that takes every rate: no test needs a sound card.
+        CSpeechClient::SetWaveProbe([](uint32_t) { return true; });
     }
     void TearDown() override {
         CSpeechClient::SetOutputFile("");
@@ -253,6 +256,67 @@ TEST_F(SpeechTest, ARefusedStartIsAFailureSaidOnce) {
     EXPECT_EQ(boxes.Boxes()[0].text, "Missing TTSMgr32.dll and/or another speech DLL");
     EXPECT_FALSE(fs::exists(m_dir / "never.wav"));
     EXPECT_TRUE(IsSpeechAvailable());
+}
+
+TEST_F(SpeechTest, WithoutASoundOutputSpeechIsNotOfferedAndSaysNoSoundDevice) {
+    uitest::BoxRecorder boxes;
+    CSpeechClient::SetWaveProbe([](uint32_t) { return false; });
+    EXPECT_FALSE(IsSpeechAvailable());
+    TSpeechSettings settings;
+    {
+        CSpeechClient client('E', &settings);
+        EXPECT_EQ(client.GetRateCode(), 11);
+        EXPECT_FALSE(client.Speak(CStringDyn(kSentence), true));
+        EXPECT_TRUE(IsSpeechStopRequested());
+        EXPECT_FALSE(client.Speak(CStringDyn(kSentence), true));
+        EXPECT_FALSE(client.HasEngine());
+    }
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << "said once per client";
+    EXPECT_EQ(boxes.Boxes()[0].text, "There is no sound device to speak through.");
+    // An output that takes only 8,000 samples a second is enough.
+    CSpeechClient::SetWaveProbe([](uint32_t rate) { return rate == 8000; });
+    EXPECT_TRUE(IsSpeechAvailable());
+    EXPECT_EQ(CSpeechClient('E', &settings).GetRateCode(), 8);
+}
+
+TEST_F(SpeechTest, TheLibraryOpensTheSoundOutputToAnswer) {
+    // The program's own question goes to the library when no test answers
+    // it: speech is offered exactly when the library opens the output at
+    // one of the rates.
+    CSpeechClient::SetWaveProbe(nullptr);
+    os::ModuleHandle module = os::LoadModule(SpeechLibraryPath());
+    ASSERT_NE(module, nullptr);
+    auto query = reinterpret_cast<TtsQueryOutputFn>(os::ModuleSymbol(module, "TtsQueryOutput"));
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query(0), kTtsNoDevice);
+    EXPECT_EQ(query(-1), kTtsNoDevice);
+    bool opens = false;
+    for (int32_t rate : {10000, 11025, 8000}) {
+        const int32_t answer = query(rate);
+        EXPECT_TRUE(answer == kTtsOk || answer == kTtsNoDevice) << answer;
+        opens = opens || answer == kTtsOk;
+    }
+    os::UnloadModule(module);
+    EXPECT_EQ(IsSpeechAvailable(), opens);
+    // Sound that goes into a file needs no output.
+    Output("file.wav");
+    EXPECT_TRUE(IsSpeechAvailable());
+}
+
+TEST_F(SpeechTest, TheCallbackIsInstalledOnlyWhenAskedAndStaysForLaterTexts) {
+    Output("callback.wav");
+    TSpeechSettings settings;
+    CSpeechClient client('E', &settings);
+    int calls = 0;
+    CSpeechClient::SetProgressHook([&] { ++calls; });
+    EXPECT_TRUE(client.Speak(CStringDyn("First."), false));
+    EXPECT_EQ(calls, 0) << "never asked for: not installed";
+    EXPECT_TRUE(client.Speak(CStringDyn("Second."), true));
+    EXPECT_GT(calls, 0);
+    // A later text without the request leaves the installed callback alone.
+    calls = 0;
+    EXPECT_TRUE(client.Speak(CStringDyn("Third."), false));
+    EXPECT_GT(calls, 0);
 }
 
 TEST(SpeechRateCode, FollowsWhatTheWaveOutputTakes) {

@@ -19,6 +19,7 @@
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
+#include <pcaudiolib/audio.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -373,6 +374,21 @@ TTS_EXPORT int32_t TtsGetEngineInfo(TTtsEngineInfo* info) {
     std::snprintf(info->dataPath, sizeof info->dataPath, "%s", path ? path : "");
     info->sampleRate = State().started ? espeak_ng_GetSampleRate() : 0;
     return info->dataPresent ? kTtsOk : kTtsNoEngine;
+}
+
+TTS_EXPORT int32_t TtsQueryOutput(int32_t samplesPerSecond) {
+    if (samplesPerSecond <= 0)
+        return kTtsNoDevice;
+    // The output espeak-ng plays through, chosen the way espeak-ng chooses
+    // it (the default device of the first sound system that answers).
+    audio_object* output = create_audio_device_object(nullptr, "eSpeak", "Text-to-Speech");
+    if (!output)
+        return kTtsNoDevice;
+    const int error = audio_object_open(output, AUDIO_OBJECT_FORMAT_U8, uint32_t(samplesPerSecond), 1);
+    if (error == 0)
+        audio_object_close(output);
+    audio_object_destroy(output);
+    return error == 0 ? kTtsOk : kTtsNoDevice;
 }
 
 TTS_EXPORT int32_t TtsPauseSpeech(TtsEngine engine, int32_t) {

@@ -29,6 +29,8 @@ enum : int32_t {
     kTtsNotSupported = -8,
     // espeak-ng or its data cannot be had.
     kTtsNoEngine = -17,
+    // The sound output cannot be opened.
+    kTtsNoDevice = -18,
 };
 
 using TtsEngine = intptr_t;
@@ -75,6 +77,10 @@ using TtsUninitializeFn = int32_t (*)(TtsEngine engine);
 using TtsGetEngineInfoFn = int32_t (*)(TTtsEngineInfo* info);
 // espeak-ng cannot hold speech and go on later: answers kTtsNotSupported.
 using TtsPauseSpeechFn = int32_t (*)(TtsEngine engine, int32_t on);
+// Whether the sound output that espeak-ng plays through can be opened for
+// 8-bit mono sound at that many samples per second: opens it and closes it
+// again. kTtsOk, or kTtsNoDevice when it cannot be opened.
+using TtsQueryOutputFn = int32_t (*)(int32_t samplesPerSecond);
 
 } // extern "C"
 
