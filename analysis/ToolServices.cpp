@@ -4,6 +4,10 @@
 // set's word list.
 
 #include "analysis/WordAnalyzer.h"
+
+#include <algorithm>
+
+#include "langmods/InflectionTableFile.h"
 #include "core/WordSet.h"
 #include "langmods/Inflector.h"
 #include "storage/DictionarySet.h"
@@ -45,6 +49,72 @@ uint16_t CWordAnalyzer::ListMorphEntries(const CStringDyn& word, uint8_t pofs,
             list.Add(item);
     }
     return count;
+}
+
+namespace {
+
+// How many different forms a pattern's description shows.
+constexpr int kDescribedForms = 4;
+
+// The first different forms of a list joined by "/", the base form first,
+// and "/..." when there are more: the forms tell the patterns apart.
+CStringDyn DescribeForms(const CStringArray& forms) {
+    CStringDyn text;
+    int shown = 0;
+    for (uint32_t i = 0; i < forms.GetCount(); ++i) {
+        const CStringDyn& form = forms.GetAt(i);
+        bool seen = form.IsEmpty();
+        for (uint32_t k = 0; k < i && !seen; ++k)
+            seen = forms.GetAt(k) == form;
+        if (seen)
+            continue;
+        if (shown == kDescribedForms)
+            return text + CStringDyn("/...");
+        if (!text.IsEmpty())
+            text += CStringDyn("/");
+        text += form;
+        ++shown;
+    }
+    return text;
+}
+
+} // namespace
+
+uint16_t CWordAnalyzer::ListInflPatterns(const CStringDyn& word, uint8_t pofs, std::vector<TInflAttr>& list) {
+    SetStatus(0);
+    CInflector* inflector = InflectorOf();
+    if (inflector == nullptr || word.IsEmpty() || pofs >= inflfile::kPofSCount)
+        return 0;
+    // The classes of the part of speech lie between its class base and the
+    // next one's; a class that gives the word no form is not offered.
+    const TInflectionTables& tables = inflector->Tables();
+    const uint16_t base = tables.ClassBase(pofs);
+    const uint16_t next = pofs + 1 < inflfile::kPofSCount ? tables.ClassBase(uint8_t(pofs + 1)) : tables.classCount;
+    std::vector<CStringArray> listed; // the forms of each listed pattern
+    uint16_t added = 0;
+    for (uint32_t code = 1; code + base <= next && code < 255; ++code) {
+        CStringArray forms;
+        if (!inflector->SelectClass(pofs, uint16_t(code)) ||
+            !inflector->ListWordForms(word, pofs, uint8_t(code), CNamedAttrList(), forms) || forms.GetCount() == 0)
+            continue;
+        const CStringDyn description = DescribeForms(forms);
+        if (description.IsEmpty())
+            continue;
+        const bool same = std::any_of(listed.begin(), listed.end(), [&](const CStringArray& other) {
+            if (other.GetCount() != forms.GetCount())
+                return false;
+            for (uint32_t i = 0; i < forms.GetCount(); ++i)
+                if (!(other.GetAt(i) == forms.GetAt(i)))
+                    return false;
+            return true;
+        });
+        if (same)
+            continue;
+        listed.push_back(forms);
+        list.push_back({description, uint8_t(code)});
+        ++added;
+    }
+    return added;
 }
 
 uint8_t CWordAnalyzer::GuessInflectionClass(const CStringDyn& word, uint8_t pofs,

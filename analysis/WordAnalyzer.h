@@ -117,6 +117,12 @@ public:
     // The inflection class the guesser proposes for the word.
     uint8_t GuessInflectionClass(const CStringDyn& word, uint8_t pofs,
                                  int32_t genderClass) override;
+    // The inflection patterns the word can take: each class of the part of
+    // speech in the language's inflection table that gives the word forms,
+    // classes that give it the same forms listed once (the first stands
+    // for them), each as {its first different forms joined by "/", class}.
+    // Appends them in class order; answers how many were appended.
+    uint16_t ListInflPatterns(const CStringDyn& word, uint8_t pofs, std::vector<TInflAttr>& list);
     // Appends every form the inflector generates for the word; true.
     bool GenerateForms(const CStringDyn& word, uint8_t pofs, uint8_t formCode,
                        const CNamedAttrList& attributes, CStringArray& forms) override;

@@ -165,6 +165,18 @@ void CXlatorHandle::SetBreakPoint(const CStringDyn& ruleSet) const {
     if (!IsEmpty()) m_engine->SetBreakPoint(m_session, Wide(ruleSet));
 }
 
+int32_t CXlatorHandle::InflPatternCount(const CStringDyn& word, int32_t pofs, int32_t gender) const {
+    return IsEmpty() ? 0 : m_engine->InflPatternCount(m_session, Wide(word), pofs, gender);
+}
+
+TCodedText CXlatorHandle::InflPattern(int32_t pofs, const CStringDyn& word, int32_t gender, int32_t index) const {
+    return IsEmpty() ? TCodedText{CStringDyn(), 255} : m_engine->InflPattern(m_session, pofs, Wide(word), gender, index);
+}
+
+int32_t CXlatorHandle::GuessInflPattern(const CStringDyn& word, int32_t pofs, int32_t gender) const {
+    return IsEmpty() ? 0 : m_engine->GuessInflPattern(m_session, Wide(word), pofs, gender);
+}
+
 int32_t CXlatorHandle::SourceLanguage() const {
     return IsEmpty() ? -1 : m_engine->SourceLanguage(m_session);
 }

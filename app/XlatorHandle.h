@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/ChoiceList.h"
 #include "core/SentencePairList.h"
 #include "core/Str16.h"
 #include "core/StringDyn.h"
@@ -62,6 +63,12 @@ public:
     // the word is cut into.
     CNodeWordArray LookUp(const CStringDyn& word) const;
     CNodeWordArray FindEntries(const CStringDyn& word) const;
+    // The inflection patterns the engine offers the word ({description,
+    // code}; code 255 past the end) and the pattern code it chooses itself
+    // (0 when none); gender 0 to 4.
+    int32_t InflPatternCount(const CStringDyn& word, int32_t pofs, int32_t gender) const;
+    TCodedText InflPattern(int32_t pofs, const CStringDyn& word, int32_t gender, int32_t index) const;
+    int32_t GuessInflPattern(const CStringDyn& word, int32_t pofs, int32_t gender) const;
     // The word is a headword as it stands or has at least one entry.
     bool HasEntries(const CStringDyn& word) const;
 

@@ -134,6 +134,38 @@ TCodedText CTransEngine::Inflection(int32_t session, const CStr16& word, int32_t
     return InflectionList(session, word, pofs, genderSelector).GetAt(index);
 }
 
+CCodedTextListRef CTransEngine::InflPatternList(int32_t session, const CStr16& word, int32_t pofs) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr || !ValidPofS(pofs)) return CCodedTextListRef();
+    const CStringDyn text = Narrow(word);
+    // The patterns do not depend on the gender: the key leaves it out.
+    const TCodedTextKey key{text, static_cast<uint8_t>(pofs), 0, LanguageOf(s->resources.sourceAnalyzer), 0};
+    return CachedList(m_patternLists, m_patternListsBuilt, key, [&](CCodedTextListRef& list) {
+        CWordAnalyzer* analyzer = SourceAnalyzer(*s);
+        if (analyzer == nullptr) return;
+        std::vector<TInflAttr> patterns;
+        (void)analyzer->ListInflPatterns(text, key.code, patterns);
+        for (const TInflAttr& pattern : patterns) list.Add(TCodedText{pattern.name, pattern.value});
+    });
+}
+
+int32_t CTransEngine::InflPatternCount(int32_t session, const CStr16& word, int32_t pofs, int32_t) {
+    return static_cast<int32_t>(InflPatternList(session, word, pofs).Count());
+}
+
+TCodedText CTransEngine::InflPattern(int32_t session, int32_t pofs, const CStr16& word, int32_t, int32_t index) {
+    return InflPatternList(session, word, pofs).GetAt(index);
+}
+
+int32_t CTransEngine::GuessInflPattern(int32_t session, const CStr16& word, int32_t pofs, int32_t genderSelector) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr || !ValidPofS(pofs)) return 0;
+    CWordAnalyzer* analyzer = SourceAnalyzer(*s);
+    return analyzer != nullptr
+               ? analyzer->GuessInflectionClass(Narrow(word), static_cast<uint8_t>(pofs), genderSelector)
+               : 0;
+}
+
 CTextListRef CTransEngine::FormList(int32_t session, const CStr16& word, int32_t pofs,
                                     int32_t formCode, int32_t value) {
     CEngineSession* s = Session(session);

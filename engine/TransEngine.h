@@ -163,6 +163,16 @@ public:
                           int32_t genderSelector, int32_t index) override;
     int32_t GuessInflection(int32_t session, const CStr16& word, int32_t pofs,
                             int32_t genderSelector) override;
+    // The inflection patterns the engine offers a word of the session's
+    // source language (the classes of its inflection table that give the
+    // word forms, each once), a pattern by index ({description, class};
+    // the empty item, code 255, past the end) and the class the engine
+    // itself chooses for the word (its guesser's; 0 when none). The gender
+    // selector is that of InflectionCount.
+    int32_t InflPatternCount(int32_t session, const CStr16& word, int32_t pofs, int32_t genderSelector);
+    TCodedText InflPattern(int32_t session, int32_t pofs, const CStr16& word, int32_t genderSelector,
+                           int32_t index);
+    int32_t GuessInflPattern(int32_t session, const CStr16& word, int32_t pofs, int32_t genderSelector);
     int32_t FormCount(int32_t session, const CStr16& word, int32_t pofs, int32_t formCode,
                       int32_t value) override;
     CStr16 FormText(int32_t session, const CStr16& word, int32_t pofs, int32_t formCode,
@@ -251,6 +261,7 @@ protected:
     CChoiceListRef FeatureList(int32_t session, int32_t pofs);
     CCodedTextListRef InflectionList(int32_t session, const CStr16& word, int32_t pofs,
                                      int32_t genderSelector);
+    CCodedTextListRef InflPatternList(int32_t session, const CStr16& word, int32_t pofs);
     CTextListRef FormList(int32_t session, const CStr16& word, int32_t pofs, int32_t formCode,
                           int32_t value);
     // One of the source analyser's look-ups (operations 123 to 129) with the
@@ -282,10 +293,12 @@ protected:
     std::vector<std::unique_ptr<CEngineSession>> m_sessions;
     CChoiceCache m_featureLists;
     CCodedTextCache m_inflectionLists;
+    CCodedTextCache m_patternLists;
     CTextListCache m_formLists;
     // How many lists of each kind were built because the cache had none.
     uint32_t m_featureListsBuilt = 0;
     uint32_t m_inflectionListsBuilt = 0;
+    uint32_t m_patternListsBuilt = 0;
     uint32_t m_formListsBuilt = 0;
     // Language definitions by source language (Windows id); null for a
     // language whose file could not be read, so that it is not tried again.

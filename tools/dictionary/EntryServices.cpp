@@ -56,8 +56,8 @@ int32_t CHandleEntryServices::InflPatternCount(const CStringDyn& word, uint8_t p
 uint8_t CHandleEntryServices::GuessInflPattern(const CStringDyn& word, uint8_t pofs,
                                                int32_t gender) const {
     if (m_handle == nullptr || m_handle->IsEmpty()) return 0;
-    return static_cast<uint8_t>(m_handle->Engine()->GuessInflection(
-        m_handle->SessionId(), Str16FromStrDyn(word), pofs, gender));
+    // The pattern code itself: the guesser's yes or no would store class 1.
+    return static_cast<uint8_t>(m_handle->GuessInflPattern(word, pofs, gender));
 }
 
 CStringDyn CHandleEntryServices::PofSName(int32_t code) const {

@@ -1,7 +1,6 @@
 #pragma once
-// The inflection patterns a word can take in its language: the classes of
-// the language's inflection table that give the word forms, the class the
-// table's guess rules choose for it, and the forms of one class with the
+// The inflection patterns a word can take in its language, as the
+// translator's engine offers them, and the forms of one pattern with the
 // section attributes (the German noun boundary, separable prefix and "ge"
 // choice) taken into account.
 
@@ -11,7 +10,6 @@
 #include "core/DynArray.h"
 #include "core/NamedAttrList.h"
 #include "core/StringDyn.h"
-#include "model/InflectionGuesser.h"
 #include "model/InflectorRef.h"
 
 class CXlatorHandle;
@@ -41,13 +39,14 @@ public:
                                 int32_t index) = 0;
 };
 
-// The patterns of the source language of a translator, from the language's
-// inflection table in the program folder (the translator's engine has set
-// the folders up).
-class CTableInflPatterns : public CInflPatternSource {
+// The patterns of a word of the translator's source language as its engine
+// offers them (the pattern list, and the engine's own choice), and the
+// forms of one pattern from the language's inflection table in the program
+// folder, with the section attributes taken into account.
+class CTranslatorInflPatterns : public CInflPatternSource {
 public:
-    explicit CTableInflPatterns(const CXlatorHandle& translator);
-    ~CTableInflPatterns() override;
+    explicit CTranslatorInflPatterns(const CXlatorHandle& translator);
+    ~CTranslatorInflPatterns() override;
 
     // The language identifier (1000 English ... 1005 Portuguese).
     int32_t Language() const { return m_language; }
@@ -64,20 +63,13 @@ public:
 
 private:
     CInflector* Inflector() const;
-    // The patterns of the word, listed once per word, part of speech and
-    // gender.
-    const CInflPatternArray& Patterns(const CStringDyn& root, int32_t pofs, int32_t gender);
     const CStringArray& Forms(const CStringDyn& root, int32_t pofs, uint8_t code, const CNamedAttrList& attrs);
 
+    std::unique_ptr<CXlatorHandle> m_translator;
     int32_t m_language = 1000;
     std::unique_ptr<class CTableLoader> m_loader;
     CInflectorRef m_inflector;
-    CInflectionGuesser m_guesser;
-    // The last pattern and form lists asked for.
-    CStringDyn m_patternRoot;
-    int32_t m_patternPofS = -1;
-    int32_t m_patternGender = -1;
-    CInflPatternArray m_patterns;
+    // The last form list asked for.
     CStringDyn m_formsRoot;
     int32_t m_formsPofS = -1;
     int32_t m_formsCode = -1;

@@ -49,7 +49,7 @@ CSpecifyInflectionsDlg::CSpecifyInflectionsDlg(sv::Window* parent, uint16_t reso
       m_layout(this, 25) {
     m_chosen.code = code;
     if (m_source == nullptr) {
-        m_ownSource = std::make_unique<CTableInflPatterns>(m_translator);
+        m_ownSource = std::make_unique<CTranslatorInflPatterns>(m_translator);
         m_source = m_ownSource.get();
     }
     m_ok.SetClickHdl([this](sv::Window*) { OnOK(); });

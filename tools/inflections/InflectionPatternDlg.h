@@ -78,7 +78,7 @@ private:
     CStringDyn TablePrefix() const;
 
     CXlatorHandle m_translator;
-    std::unique_ptr<CTableInflPatterns> m_ownSource;
+    std::unique_ptr<CTranslatorInflPatterns> m_ownSource;
     CInflPatternSource* m_source;
     CInflPatternArray m_patterns;
     bool m_showBoundary = false;

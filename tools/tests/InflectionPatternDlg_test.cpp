@@ -268,7 +268,7 @@ protected:
 TEST_F(TableInflectionsTest, AnEnglishVerbListsItsPatternsWithTheGuessFirst) {
     const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
     ASSERT_FALSE(handle.IsEmpty());
-    CTableInflPatterns table(handle);
+    CTranslatorInflPatterns table(handle);
     ASSERT_TRUE(table.IsLoaded());
     EXPECT_FALSE(table.HasPluralBoundary(1));
     const uint8_t guess = table.GuessPattern(CStringDyn("try"), 3, 0);
