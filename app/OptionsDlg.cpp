@@ -379,6 +379,7 @@ void CDictionariesPage::ToggleActive() {
 
 void CDictionariesPage::NewDictionary() {
     CNewDictDlg dialog(Dlg());
+    CentreWindow(&dialog);
     const int16_t result = NewDictRunner() ? NewDictRunner()(dialog) : dialog.Execute();
     if (result != 1) return;
     const int32_t status = CreateDictionary(dialog.GetName(), dialog.IsShared(), dialog.GetDescription());

@@ -20,6 +20,7 @@
 #include "core/EntryRecord.h"
 #include "core/FileSystem.h"
 #include "lang/LanguageTable.h"
+#include "platform/sv/Application.h"
 #include "storage/TableError.h"
 
 namespace {
@@ -349,6 +350,25 @@ TEST_F(OptionsDlgTest, ADictionaryMadeThroughTheDialogIsUsedByTheNextTranslation
     const std::string after = S(engine->Translate(translator.SessionId(), sentence));
     EXPECT_NE(before.find("[zorblat]"), std::string::npos) << before;
     EXPECT_EQ(after.find("[zorblat]"), std::string::npos) << after;
+}
+
+TEST_F(OptionsDlgTest, TheNewDictionaryDialogOpensCentredOnTheScreen) {
+    FakeWindow window(false, EnglishSpanish());
+    Active() = &window;
+    COptionsDlg dlg(nullptr);
+    dlg.SetPosPixel({0, 0});
+    sv::Point pos{-1, -1};
+    sv::Size size;
+    SetNewDictRunner([&](CNewDictDlg& d) {
+        pos = d.GetPosPixel();
+        size = d.GetSizePixel();
+        return int16_t(0);
+    });
+    dlg.DictionariesPage().NewDictionary();
+    const sv::Size screen = sv::Application::GetScreenSize();
+    ASSERT_GT(size.width, 0);
+    EXPECT_EQ(pos.x, std::max(0, (screen.width - size.width) / 2));
+    EXPECT_EQ(pos.y, std::max(0, (screen.height - size.height) / 2));
 }
 
 TEST_F(OptionsDlgTest, TheOrderButtonsSwapNeighboursAndTheWindowGetsTheOrder) {
