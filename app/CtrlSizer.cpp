@@ -27,6 +27,9 @@ std::vector<sv::String> EntriesOf(sv::Window* w) {
     else if (auto* c = dynamic_cast<sv::ComboBox*>(w))
         for (uint16_t i = 0; i < c->GetEntryCount(); ++i)
             out.push_back(c->GetEntry(i));
+    else if (auto* d = dynamic_cast<sv::DropDownList*>(w))
+        for (uint16_t i = 0; i < d->GetEntryCount(); ++i)
+            out.push_back(d->GetEntry(i));
     return out;
 }
 } // namespace

@@ -103,7 +103,7 @@ sv::FixedText* CTranslatePage::OptionLabel(int i) const {
     return i >= 0 && size_t(i) < m_pairs.size() ? m_pairs[size_t(i)].label.get() : nullptr;
 }
 
-sv::ComboBox* CTranslatePage::OptionList(int i) const {
+sv::DropDownList* CTranslatePage::OptionList(int i) const {
     return i >= 0 && size_t(i) < m_pairs.size() ? m_pairs[size_t(i)].list.get() : nullptr;
 }
 
@@ -135,15 +135,15 @@ void CTranslatePage::BuildOptionControls() {
         if (engine->OptionFlag(session, i) != 0) {
             pair.label = std::make_unique<sv::FixedText>(Dlg(), 0);
             pair.label->SetText(Ui(Narrow(engine->OptionName(session, i))));
-            pair.list = std::make_unique<sv::ComboBox>(Dlg(), 0);
+            pair.list = std::make_unique<sv::DropDownList>(Dlg(), 0);
             const int32_t values = engine->OptionValueCount(session, i);
             for (int32_t v = 0; v < values; ++v)
                 pair.list->InsertEntry(Ui(Narrow(engine->OptionValueName(session, i, v))));
             const int32_t selected = engine->OptionValueIndex(session, i);
             if (selected >= 0 && selected < values) pair.list->SelectEntryPos(uint16_t(selected));
-            sv::ComboBox* list = pair.list.get();
+            sv::DropDownList* list = pair.list.get();
             pair.list->SetSelectHdl([this, i, list](sv::Window*) {
-                const uint16_t chosen = list->GetEntryPos(list->GetText());
+                const uint16_t chosen = list->GetSelectEntryPos();
                 if (chosen != sv::kListNotFound) ChooseValue(i, chosen);
             });
         }

@@ -80,7 +80,7 @@ public:
     int OptionControlCount() const { return int(m_pairs.size()); }
     // The label and list of option i; null for an option without controls.
     sv::FixedText* OptionLabel(int i) const;
-    sv::ComboBox* OptionList(int i) const;
+    sv::DropDownList* OptionList(int i) const;
     sv::FixedText& PairLabel() { return m_pairName; }
     sv::PushButton& SelectButton() { return m_select; }
     sv::FixedText* NoOptionsText() const { return m_noOptions.get(); }
@@ -88,7 +88,7 @@ public:
 private:
     struct ControlPair {
         std::unique_ptr<sv::FixedText> label;
-        std::unique_ptr<sv::ComboBox> list;
+        std::unique_ptr<sv::DropDownList> list;
     };
     void LayOut();
 

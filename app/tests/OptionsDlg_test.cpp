@@ -149,7 +149,7 @@ TEST_F(OptionsDlgTest, DefaultsShowNoTranslatorUntilOneIsSelectedThenTheEnginesO
         }
         ASSERT_NE(page.OptionList(i), nullptr);
         EXPECT_EQ(page.OptionLabel(i)->GetText(), S(engine->OptionName(session, i)));
-        const sv::ComboBox& list = *page.OptionList(i);
+        const sv::DropDownList& list = *page.OptionList(i);
         ASSERT_EQ(list.GetEntryCount(), engine->OptionValueCount(session, i));
         for (int32_t v = 0; v < engine->OptionValueCount(session, i); ++v)
             EXPECT_EQ(list.GetEntry(uint16_t(v)), S(engine->OptionValueName(session, i, v)));
@@ -170,7 +170,7 @@ TEST_F(OptionsDlgTest, CancelWritesNothingAndSaveWritesTheChosenValue) {
         for (int i = 0; i < dlg.TranslatePage().OptionControlCount(); ++i)
             if (dlg.EditedSet().OptionName(r, i) == CStringDyn("Address")) address = i;
         ASSERT_GE(address, 0);
-        sv::ComboBox* list = dlg.TranslatePage().OptionList(address);
+        sv::DropDownList* list = dlg.TranslatePage().OptionList(address);
         ASSERT_NE(list, nullptr);
         const uint16_t plural = list->GetEntryPos("Formal Plural");
         ASSERT_NE(plural, sv::kListNotFound);

@@ -42,8 +42,10 @@ ModalDialog* DialogOf(Window* w) {
 
 QIcon IconOf(const Bitmap& b) { return b.IsEmpty() ? QIcon() : QIcon(QPixmap::fromImage(*b.Image())); }
 
-// The combo box's keys arrive at its edit field; they go to the window's
-// KeyInput first, as they would for a plain edit.
+// The combo box is the focus widget (its edit field hands the focus to
+// it), so its keys arrive at the combo box itself, which passes them to the
+// edit field directly: the bridge hands them to the window's KeyInput
+// first. A key sent to the edit field itself goes the same way.
 class ComboBridge : public Bridge<QComboBox> {
 public:
     ComboBridge(Window* owner, QWidget* parent) : Bridge<QComboBox>(owner, false, parent) {}
@@ -59,7 +61,6 @@ protected:
         }
         return QComboBox::eventFilter(watched, e);
     }
-    void keyPressEvent(QKeyEvent* e) override { QComboBox::keyPressEvent(e); }
 };
 
 // The position of the first entry with exactly that text.
@@ -253,6 +254,51 @@ ComboBox::ComboBox(Window* parent, uint16_t resourceId) : Window(parent, resourc
     SetText(DefText(def));
     PlaceFromDef(*this, def);
 }
+DropDownList::DropDownList(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {
+    auto* c = new Bridge<QComboBox>(this, false, ParentWidget(parent));
+    c->setEditable(false);
+    QObject::connect(c, &QComboBox::activated, c, [this] { Select(); });
+    AttachWidget(c, false);
+    PlaceFromDef(*this, DefOf(parent, resourceId));
+}
+uint16_t DropDownList::InsertEntry(const String& text, uint16_t pos) {
+    auto* c = static_cast<QComboBox*>(Widget());
+    const int chosen = c->currentIndex();
+    const int row = Row(pos, c->count());
+    c->insertItem(row, ToQString(text));
+    // A new entry is not chosen by being inserted.
+    c->setCurrentIndex(chosen < 0 ? -1 : (chosen >= row ? chosen + 1 : chosen));
+    return uint16_t(row);
+}
+void DropDownList::RemoveEntry(uint16_t pos) {
+    auto* c = static_cast<QComboBox*>(Widget());
+    if (pos < c->count())
+        c->removeItem(pos);
+}
+void DropDownList::Clear() { static_cast<QComboBox*>(Widget())->clear(); }
+uint16_t DropDownList::GetEntryCount() const { return uint16_t(static_cast<QComboBox*>(Widget())->count()); }
+String DropDownList::GetEntry(uint16_t pos) const {
+    auto* c = static_cast<QComboBox*>(Widget());
+    return pos < c->count() ? FromQString(c->itemText(pos)) : String();
+}
+uint16_t DropDownList::GetEntryPos(const String& text) const { return FindEntry(*this, text); }
+void DropDownList::SelectEntryPos(uint16_t pos, bool select) {
+    auto* c = static_cast<QComboBox*>(Widget());
+    c->setCurrentIndex(select && pos < c->count() ? int(pos) : -1);
+}
+uint16_t DropDownList::GetSelectEntryPos() const {
+    const int row = static_cast<QComboBox*>(Widget())->currentIndex();
+    return row < 0 ? kListNotFound : uint16_t(row);
+}
+String DropDownList::GetText() const {
+    const uint16_t pos = GetSelectEntryPos();
+    return pos == kListNotFound ? String() : GetEntry(pos);
+}
+void DropDownList::Select() {
+    if (m_select)
+        m_select(this);
+}
+
 void ComboBox::SetText(const String& text) { static_cast<QComboBox*>(Widget())->setEditText(ToQString(text)); }
 String ComboBox::GetText() const { return FromQString(static_cast<QComboBox*>(Widget())->currentText()); }
 uint16_t ComboBox::InsertEntry(const String& text, uint16_t pos) { return InsertEntry(text, Bitmap(), pos); }

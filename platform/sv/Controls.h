@@ -175,6 +175,32 @@ private:
     Handler m_modify;
 };
 
+// A list that shows its chosen entry in one line and drops its entries down
+// to choose another; no text can be typed into it. Keys reach its KeyInput
+// first, like those of every other control.
+class DropDownList : public Window {
+public:
+    DropDownList(Window* parent, uint16_t resourceId);
+    uint16_t InsertEntry(const String& text, uint16_t pos = kListAppend);
+    void RemoveEntry(uint16_t pos);
+    void Clear();
+    uint16_t GetEntryCount() const;
+    String GetEntry(uint16_t pos) const;
+    uint16_t GetEntryPos(const String& text) const;
+    // Chooses the entry (from code: no select handler); kListNotFound, or
+    // select false, leaves no entry chosen.
+    void SelectEntryPos(uint16_t pos, bool select = true);
+    uint16_t GetSelectEntryPos() const;
+    // The chosen entry's text; empty when none is chosen.
+    String GetText() const override;
+    // The user chose an entry.
+    void SetSelectHdl(Handler h) { m_select = std::move(h); }
+    virtual void Select();
+
+private:
+    Handler m_select;
+};
+
 class ScrollBar : public Window {
 public:
     ScrollBar(Window* parent, uint16_t resourceId, bool horizontal);

@@ -59,7 +59,7 @@ void CRowEdit::KeyInput(const sv::KeyEvent& event) {
 }
 
 void CRowList::KeyInput(const sv::KeyEvent& event) {
-    if (!m_owner.RowKey(event)) sv::ComboBox::KeyInput(event);
+    if (!m_owner.RowKey(event)) sv::DropDownList::KeyInput(event);
 }
 
 void CRowList::Fill(const std::vector<CStringDyn>& texts) {
@@ -73,9 +73,7 @@ void CRowList::Fill(const std::vector<CStringDyn>& texts) {
 }
 
 void CRowList::SelectText(const CStringDyn& text) {
-    const uint16_t pos = GetEntryPos(Ui(text));
-    if (pos != sv::kListNotFound) SelectEntryPos(pos);
-    SetText(Ui(text));
+    SelectEntryPos(GetEntryPos(Ui(text)));
 }
 
 CStringDyn CRowList::SelectedText() const { return StringToStrDyn(GetText()); }

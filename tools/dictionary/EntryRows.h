@@ -62,13 +62,13 @@ private:
     CEntryRowOwner& m_owner;
 };
 
-class CRowList : public sv::ComboBox {
+class CRowList : public sv::DropDownList {
 public:
-    CRowList(sv::Window* parent, uint16_t id, CEntryRowOwner& owner) : sv::ComboBox(parent, id), m_owner(owner) {}
+    CRowList(sv::Window* parent, uint16_t id, CEntryRowOwner& owner) : sv::DropDownList(parent, id), m_owner(owner) {}
     void KeyInput(const sv::KeyEvent& event) override;
     // Fills the list with the texts, sized to the widest.
     void Fill(const std::vector<CStringDyn>& texts);
-    // Selects the entry with the text (none: the edit field shows the text).
+    // Chooses the entry with the text (none when the list has no such entry).
     void SelectText(const CStringDyn& text);
     CStringDyn SelectedText() const;
 

@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -372,6 +375,22 @@ TEST_F(EntryEditorTest, RowCommandsChangeTheTreeAndAskWhereTheyShould) {
     m_editor->GoToRow(1, true, true);
     EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kMorphology));
     EXPECT_EQ(static_cast<CSectionNode*>(m_editor->CurrentNode())->m_morph, 42);
+    // F5 typed into the part-of-speech list, delivered as Qt delivers a
+    // person's key, reaches the editor as well.
+    m_window->Show();
+    m_window->Widget()->activateWindow();
+    m_editor->SectionRow().PofSList().GrabFocus();
+    ASSERT_TRUE(m_editor->SectionRow().PofSList().HasFocus());
+    int asked = 0;
+    m_editor->SetMorphologyDialog([&](const CXlatorHandle&, const CStringDyn&, CSectionNode&) {
+        ++asked;
+        return false;
+    });
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(m_editor->SectionRow().PofSList().Widget(), &key);
+    }
+    EXPECT_EQ(asked, 1);
 
     // Tab on the last row and Shift+Tab on the first leave the editor.
     m_editor->GoToRow(3, true, true);

@@ -1,0 +1,113 @@
+// Lists that drop down: the drop-down-only list, and keys typed into it
+// and into a combo box reaching the window's KeyInput through Qt's own
+// delivery of the key (the way a person's key arrives).
+#include <gtest/gtest.h>
+
+#include "SvTestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+
+#include <vector>
+
+#include "platform/sv/Controls.h"
+#include "platform/sv/Window.h"
+
+namespace {
+
+constexpr uint16_t kF5 = sv::key::kF1 + 4;
+constexpr uint16_t kF6 = sv::key::kF1 + 5;
+constexpr uint16_t kCtrlReturn = sv::key::kReturn | sv::key::kMod1;
+
+// Keeps the keys it is given; the key code in `take` is the window's own
+// (not handed on to Qt).
+template <class Base> class KeyRecorder : public Base {
+public:
+    KeyRecorder(sv::Window* parent, uint16_t take) : Base(parent, 0), m_take(take) {}
+    void KeyInput(const sv::KeyEvent& event) override {
+        m_keys.push_back(event.GetFullCode());
+        if (event.GetFullCode() != m_take)
+            Base::KeyInput(event);
+    }
+    std::vector<uint16_t> m_keys;
+
+private:
+    uint16_t m_take;
+};
+
+// A key pressed on the window, which has the focus, delivered by Qt with
+// its event filters, as a typed key is.
+void Press(sv::Window& window, Qt::Key key, Qt::KeyboardModifiers mods, const QString& text = QString()) {
+    QWidget* target = window.Widget();
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &release);
+}
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        svtest::EnsureApp();
+        m_window.SetOutputSizePixel({300, 200});
+        m_window.Show();
+        m_window.Widget()->activateWindow();
+    }
+    sv::WorkWindow m_window{nullptr};
+};
+
+TEST_F(ControlsTest, KeysTypedIntoListsReachTheirKeyInputFirst) {
+    KeyRecorder<sv::DropDownList> list(&m_window, kF5);
+    KeyRecorder<sv::ComboBox> combo(&m_window, kF5);
+    for (const char* entry : {"Noun", "Verb", "Adjective"}) {
+        list.InsertEntry(entry);
+        combo.InsertEntry(entry);
+    }
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        uint16_t code;
+    } cases[] = {
+        {Qt::Key_F5, Qt::NoModifier, kF5},
+        {Qt::Key_F6, Qt::NoModifier, kF6},
+        {Qt::Key_Return, Qt::ControlModifier, kCtrlReturn},
+    };
+    for (sv::Window* w : {static_cast<sv::Window*>(&list), static_cast<sv::Window*>(&combo)}) {
+        w->GrabFocus();
+        ASSERT_TRUE(w->HasFocus());
+        for (const Case& c : cases)
+            Press(*w, c.key, c.mods);
+    }
+    const std::vector<uint16_t> expected = {kF5, kF6, kCtrlReturn};
+    EXPECT_EQ(list.m_keys, expected);
+    EXPECT_EQ(combo.m_keys, expected);
+}
+
+TEST_F(ControlsTest, ADropDownListTakesNoTypedTextAndChoosesByKey) {
+    KeyRecorder<sv::DropDownList> list(&m_window, 0);
+    int chosen = 0;
+    list.SetSelectHdl([&](sv::Window*) { ++chosen; });
+    for (const char* entry : {"Noun", "Verb", "Adjective"})
+        list.InsertEntry(entry);
+    EXPECT_EQ(list.GetSelectEntryPos(), sv::kListNotFound) << "inserting chooses nothing";
+    EXPECT_EQ(list.GetText(), "");
+    list.SelectEntryPos(1);
+    EXPECT_EQ(list.GetText(), "Verb");
+    EXPECT_EQ(chosen, 0) << "a choice made by code is not the user's";
+    EXPECT_FALSE(static_cast<QComboBox*>(list.Widget())->isEditable());
+    list.InsertEntry("Pronoun", 0);
+    EXPECT_EQ(list.GetText(), "Verb") << "the chosen entry stays chosen";
+    // A key the list does not take itself moves the choice, as the user's.
+    list.GrabFocus();
+    Press(list, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_EQ(list.GetText(), "Adjective");
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(list.GetEntryPos("Noun"), 1);
+    list.SelectEntryPos(sv::kListNotFound);
+    EXPECT_EQ(list.GetSelectEntryPos(), sv::kListNotFound);
+    list.Clear();
+    EXPECT_EQ(list.GetEntryCount(), 0);
+}
+
+} // namespace
