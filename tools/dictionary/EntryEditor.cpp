@@ -47,9 +47,14 @@ CEntryEditor::CEntryEditor(sv::Window* parent, uint16_t id)
     }
     m_rowHeight = std::max<int32_t>(24, GetTextSize("Xg").height + 10);
     m_rowOffset = m_rowHeight / 4;
-    m_headwordRow.Arrange(m_rowHeight);
-    m_sectionRow.Arrange(m_rowHeight);
-    m_translationRow.Arrange(m_rowHeight);
+    ArrangeRows();
+}
+
+void CEntryEditor::ArrangeRows() {
+    const int32_t width = GetOutputSizePixel().width;
+    for (CEntryRow* row : {static_cast<CEntryRow*>(&m_headwordRow), static_cast<CEntryRow*>(&m_sectionRow),
+                           static_cast<CEntryRow*>(&m_translationRow)})
+        row->Arrange(m_rowHeight, width);
 }
 
 CEntryEditor::~CEntryEditor() {
@@ -736,6 +741,7 @@ void CEntryEditor::Paint(const sv::Rectangle& rect) {
 }
 
 void CEntryEditor::Resize() {
+    ArrangeRows();
     UpdateScrollBar();
     if (m_currentRow >= 0) GoToRow(m_currentRow, true, false);
 }

@@ -119,6 +119,8 @@ public:
     void Paint(const sv::Rectangle& rect) override;
     void Resize() override;
     void MouseButtonDown(const sv::MouseEvent& event) override;
+    // Lays the three rows' controls out to the pane's width.
+    void ArrangeRows();
     void MouseButtonUp(const sv::MouseEvent& event) override;
     void KeyInput(const sv::KeyEvent& event) override;
     void GetFocus() override;

@@ -69,6 +69,7 @@ void CRowList::Fill(const std::vector<CStringDyn>& texts) {
         InsertEntry(Ui(t));
         width = std::max(width, GetTextSize(Ui(t)).width + 40);
     }
+    m_fitWidth = width;
     SetSizePixel({width, GetSizePixel().height});
 }
 
@@ -94,18 +95,48 @@ void CEntryRow::AddButton(sv::PushButton& button, uint16_t textId) {
     m_items.push_back({&button, 0});
 }
 
-void CEntryRow::Arrange(int32_t rowHeight) {
+void CEntryRow::Arrange(int32_t rowHeight, int32_t paneWidth) {
     m_rowHeight = rowHeight;
-    m_x.clear();
-    int32_t x = rowHeight / 4 + kBullet + kGap;
+    m_paneWidth = paneWidth;
+    const int32_t left = rowHeight / 4 + kBullet + kGap;
+    std::vector<int32_t> widths;
+    int32_t right = left; // the line's right edge with a gap after each control
     for (const TItem& item : m_items) {
         int32_t width = item.width;
         if (width == 0) width = item.window->GetTextSize(item.window->GetText()).width + 16;
-        if (width < 0) width = item.window->GetSizePixel().width;
-        item.window->SetSizePixel({width, rowHeight - 2});
-        m_x.push_back(x);
-        x += width + kGap;
+        if (width < 0) {
+            const auto* list = dynamic_cast<const CRowList*>(item.window);
+            width = list != nullptr ? list->FitWidth() : item.window->GetSizePixel().width;
+        }
+        widths.push_back(width);
+        right += width + kGap;
     }
+    if (paneWidth > 0) {
+        int32_t spare = paneWidth - right;
+        for (size_t i = 0; i < m_items.size() && spare < 0; ++i) {
+            if (m_items[i].minWidth <= 0) continue;
+            const int32_t give = std::min(-spare, std::max(0, widths[i] - m_items[i].minWidth));
+            widths[i] -= give;
+            spare += give;
+        }
+        for (size_t i = 0; i < m_items.size() && spare > 0; ++i)
+            if (m_items[i].grows) {
+                widths[i] += spare;
+                spare = 0;
+            }
+    }
+    m_x.clear();
+    int32_t x = left;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        m_items[i].window->SetSizePixel({widths[i], rowHeight - 2});
+        m_x.push_back(x);
+        x += widths[i] + kGap;
+    }
+}
+
+int32_t CEntryRow::RightEdge() const {
+    if (m_items.empty() || m_x.empty()) return 0;
+    return m_x.back() + m_items.back().window->GetSizePixel().width;
 }
 
 void CEntryRow::MoveAll(int32_t y) {
@@ -165,9 +196,9 @@ bool CEntryRow::EditKey(sv::Edit& edit, uint16_t id) {
 CHeadwordRow::CHeadwordRow(sv::Window& pane, CEntryRowOwner& owner, CEntryServices& services)
     : CEntryRow(pane, owner, services), m_edit(&pane, 206, owner), m_state(&pane, 213), m_dicts(&pane, 212, owner),
       m_erase(&pane, 207), m_newSection(&pane, 209), m_newLine(&pane, 210), m_copy(&services) {
-    m_items.push_back({&m_edit, 200});
-    m_items.push_back({&m_state, 80});
-    m_items.push_back({&m_dicts, 160});
+    m_items.push_back({&m_edit, 200, 80});
+    m_items.push_back({&m_state, 80, 40});
+    m_items.push_back({&m_dicts, -1, 80});
     AddButton(m_erase, kCapErase);
     AddButton(m_newSection, kCapNewSection);
     AddButton(m_newLine, kCapNewLine);
@@ -184,6 +215,7 @@ void CHeadwordRow::FillDictionaries(const CStringDyn& root, bool adding) {
     for (int32_t i = 0; i < m_services.DictionaryCount(); ++i)
         if (!adding || root.IsEmpty() || !m_services.HasRootWord(i, root)) names.push_back(m_services.DictionaryName(i));
     m_dicts.Fill(names);
+    Rearrange();
     m_filled = true;
     m_filledFor = root;
     m_filledAdding = adding;
@@ -269,8 +301,8 @@ CSectionRow::CSectionRow(sv::Window& pane, CEntryRowOwner& owner, CEntryServices
       m_newSection(&pane, 220), m_newLine(&pane, 221), m_copy(&services) {
     AddButton(m_up, kCapUp);
     AddButton(m_down, kCapDown);
-    m_items.push_back({&m_pofs, 140});
-    m_items.push_back({&m_gender, 120});
+    m_items.push_back({&m_pofs, -1, 80});
+    m_items.push_back({&m_gender, -1, 70});
     AddButton(m_morph, kCapMorphology);
     AddButton(m_attributes, kCapAttributes);
     AddButton(m_delete, kCapDelete);
@@ -290,6 +322,7 @@ void CSectionRow::ShowGender(int32_t gender) {
     if (m_services.SourceIsGerman()) names.push_back(Text(entrymsg::kNeuter));
     names.push_back(Text(entrymsg::kBothGenders));
     m_gender.Fill(names);
+    Rearrange();
     m_gender.SelectText(Text(GenderNameId(gender < 1 || gender > 4 ? 1 : gender)));
     m_genderShown = true;
     if (m_shown) m_gender.Show();
@@ -321,6 +354,7 @@ void CSectionRow::Load(CEntryNode& node) {
             names.push_back(name);
         }
         m_pofs.Fill(names);
+        Rearrange();
     }
     m_pofs.SelectText(m_services.PofSName(section.m_pofs));
     if (WantsGender(section.m_pofs)) {
@@ -410,7 +444,7 @@ CTranslationRow::CTranslationRow(sv::Window& pane, CEntryRowOwner& owner, CEntry
       m_copy(&services) {
     AddButton(m_up, kCapUp);
     AddButton(m_down, kCapDown);
-    m_items.push_back({&m_edit, 320});
+    m_items.push_back({&m_edit, 320, 120, true});
     AddButton(m_attributes, kCapAttributes);
     AddButton(m_delete, kCapDelete);
     AddButton(m_newSection, kCapNewSection);

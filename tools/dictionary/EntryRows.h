@@ -66,14 +66,17 @@ class CRowList : public sv::DropDownList {
 public:
     CRowList(sv::Window* parent, uint16_t id, CEntryRowOwner& owner) : sv::DropDownList(parent, id), m_owner(owner) {}
     void KeyInput(const sv::KeyEvent& event) override;
-    // Fills the list with the texts, sized to the widest.
+    // Fills the list with the texts; its width becomes the widest one's.
     void Fill(const std::vector<CStringDyn>& texts);
+    // The width that shows the widest entry whole.
+    int32_t FitWidth() const { return m_fitWidth; }
     // Chooses the entry with the text (none when the list has no such entry).
     void SelectText(const CStringDyn& text);
     CStringDyn SelectedText() const;
 
 private:
     CEntryRowOwner& m_owner;
+    int32_t m_fitWidth = 60;
 };
 
 class CEntryRow {
@@ -90,8 +93,14 @@ public:
     virtual bool Store(CEntryNode& node) = 0;
     virtual void Draw(CEntryNode& node, sv::Window& canvas, int32_t y, const TEntryFonts& fonts) = 0;
     virtual void HideControls();
-    // Re-arranges the controls in one line (after the fonts or the pane changed).
-    void Arrange(int32_t rowHeight);
+    // Re-arranges the controls in one line within the pane's width (after
+    // the fonts, the pane or a list's entries changed): the growing control
+    // takes the width left over, and when the line is wider than the pane
+    // the controls that may shrink give up width down to their minimum.
+    // A pane width of 0 leaves every control its natural width.
+    void Arrange(int32_t rowHeight, int32_t paneWidth);
+    // The right edge of the row's last control.
+    int32_t RightEdge() const;
     bool IsShown() const { return m_shown; }
     // One of the row's controls has the keyboard focus.
     bool HasFocus() const;
@@ -100,8 +109,11 @@ public:
 protected:
     struct TItem {
         sv::Window* window;
-        int32_t width; // 0: fitted to the text
+        int32_t width;        // 0: fitted to the text; -1: a list's width for its entries
+        int32_t minWidth = 0; // above 0: may shrink down to this in a narrow pane
+        bool grows = false;   // takes the width the pane has left over
     };
+    void Rearrange() { Arrange(m_rowHeight, m_paneWidth); }
     // The controls left to right; the bullet stands before them.
     std::vector<TItem> m_items;
     void MoveAll(int32_t y);
@@ -116,6 +128,7 @@ protected:
     CEntryServices& m_services;
     bool m_shown = false;
     int32_t m_rowHeight = 24;
+    int32_t m_paneWidth = 0;
     std::vector<int32_t> m_x;
 };
 

@@ -414,6 +414,31 @@ TEST_F(EntryEditorTest, RowCommandsChangeTheTreeAndAskWhereTheyShould) {
     m_editor->Hide();
 }
 
+// Every row's controls stand inside the pane, whatever its width: the
+// line's edit takes the room left over, and in a narrow pane the lists and
+// edits give up width before a button is cut off.
+TEST_F(EntryEditorTest, RowsAreLaidOutToThePanesWidth) {
+    m_window->Show();
+    m_editor->NewEntry();
+    ASSERT_TRUE(m_editor->IsEditable());
+    int32_t lastEdit = 0;
+    for (int32_t width : {1000, 640, 590, 520}) {
+        SCOPED_TRACE(width);
+        m_editor->SetPosSizePixel({0, 0}, {width, 420});
+        for (int row : {0, 1, 2}) {
+            m_editor->GoToRow(row, true, false);
+            const CEntryRow* rows[] = {&m_editor->HeadwordRow(), &m_editor->SectionRow(), &m_editor->TranslationRow()};
+            EXPECT_GT(rows[row]->RightEdge(), 0);
+            EXPECT_LE(rows[row]->RightEdge(), width) << "row " << row;
+        }
+        const int32_t edit = m_editor->TranslationRow().LineEdit().GetSizePixel().width;
+        if (lastEdit != 0) EXPECT_LE(edit, lastEdit) << "the edit shrinks with the pane";
+        lastEdit = edit;
+    }
+    m_editor->SetPosSizePixel({0, 0}, {1000, 420});
+    EXPECT_EQ(m_editor->TranslationRow().RightEdge(), 1000 - 4) << "the edit fills the row";
+}
+
 // F6 on a section: the common attributes and those only some lines have;
 // the answers are applied to every line.
 TEST_F(EntryEditorTest, SectionAttributesApplyToEveryLine) {
