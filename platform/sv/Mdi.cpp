@@ -1,5 +1,6 @@
 #include "platform/sv/Mdi.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -161,8 +162,17 @@ void MdiChildWindow::SetPosSizePixel(Point pos, Size size) {
 }
 
 void MdiChildWindow::ToTop() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(m_frame))
-        static_cast<QMdiArea*>(sub->mdiArea())->setActiveSubWindow(sub);
+    auto* sub = qobject_cast<QMdiSubWindow*>(m_frame);
+    if (sub == nullptr)
+        return;
+    // In front of the others, active, and with the keyboard in the program's
+    // window: a window the user asked for is the one he works in next, also
+    // when a message shown while it opened had the keyboard meanwhile.
+    sub->raise();
+    static_cast<QMdiArea*>(sub->mdiArea())->setActiveSubWindow(sub);
+    BringToFront(sub->window());
+    if (!Widget()->isAncestorOf(QApplication::focusWidget()))
+        sub->widget()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MdiChildWindow::Close() { Hide(); }

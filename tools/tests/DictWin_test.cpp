@@ -9,10 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
 #include "app/DocWin.h"
 #include "engine/TransEngine.h"
 #include "platform/sv/Application.h"
+#include "platform/sv/Dialog.h"
 #include "platform/sv/Mdi.h"
+#include "platform/sv/QtBridge.h"
 #include "platform/sv/Resource.h"
 #include "tools/dictionary/DictWin.h"
 #include "tools/dictionary/EntryEditor.h"
@@ -23,6 +31,8 @@
 namespace {
 
 using tooltest::Text;
+
+sv::Window* OwnerOfSub(QMdiSubWindow* sub) { return sv::OwnerOf(sub->widget()); }
 using S = TDictToolStates;
 
 class DictWinTest : public entrytest::EntryEngineTest {
@@ -379,6 +389,39 @@ TEST_F(DictWinTest, TabLeadsThroughTheEditorsFieldsInOrder) {
     EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdNextFocus));
     EXPECT_EQ(editor.CurrentRow(), 1);
     EXPECT_TRUE(editor.SectionRow().PofSList().HasFocus());
+}
+
+// Look Up Word from another window: the word is missing, so a real modal
+// message comes first; when it closes, the dictionary window is the one in
+// front, active, with the keyboard in its search field.
+TEST_F(DictWinTest, ALookedUpWordsWindowIsInFrontWithTheKeyboardAfterItsMessage) {
+    m_frame->Widget()->activateWindow();
+    sv::MdiChildWindow asking(m_frame.get()); // stands for the project window
+    asking.SetPosSizePixel({0, 0}, {900, 700});
+    asking.Show();
+    asking.ToTop();
+    for (int i = 0; i < 5; ++i) sv::Application::Reschedule();
+    ASSERT_EQ(m_frame->GetActiveChild(), &asking);
+    // The message runs as it does for a person, and is closed from inside
+    // its own loop.
+    sv::SetMessageBoxHook(nullptr);
+    bool closed = false;
+    QTimer::singleShot(0, [&closed] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            box->reject();
+            closed = true;
+        }
+    });
+    CDictWin* win = OpenDictionaryWindow(m_frame.get(), m_handle, CStringDyn("zorbleflup"), true, true);
+    ASSERT_NE(win, nullptr);
+    for (int i = 0; i < 5; ++i) sv::Application::Reschedule();
+    EXPECT_TRUE(closed) << "the message was shown";
+    EXPECT_EQ(m_frame->GetActiveChild(), win);
+    const QList<QMdiSubWindow*> order = m_frame->Area()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_FALSE(order.isEmpty());
+    EXPECT_EQ(OwnerOfSub(order.back()), win) << "in front of the window it was asked from";
+    EXPECT_TRUE(win->Band().Field().HasFocus());
+    EXPECT_EQ(QApplication::activeWindow(), m_frame->Widget());
 }
 
 TEST_F(DictWinTest, PasteAndClearWorkOnTheFocusedSearchField) {
