@@ -213,8 +213,10 @@ CTransApp::EStartup CTransApp::Startup(int argc, const char* const* argv) {
     SetMenuBar(0);
     DeleteSplash();
     PlaceFrame();
-    if (!m_cmdLine->HasEntry(CCmdLine::kEntryAdvanced))
+    if (!m_cmdLine->HasEntry(CCmdLine::kEntryAdvanced)) {
         m_frame->Show();
+        m_frame->BringToFront();
+    }
     OpenCommandLineDocument();
     return EStartup::kRun;
 }

@@ -16,7 +16,6 @@ jr_key alt+f
 sleep 0.5
 jr_doc_shot main-frame
 jr_key Escape Escape
-jr_focus_frame
 jr_key alt+f c
 
 jr_step "the HTML document opened into an English to Spanish project"

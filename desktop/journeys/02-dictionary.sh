@@ -59,14 +59,12 @@ jr_step "Look Up Word on the unknown word says it is missing"
 jr_key ctrl+Home Right Right Right Right Right Right
 jr_key alt+r Up Up Up Up Up Up Up Up Up Up Up Return
 jr_wait_box
-# The box takes no keys without a window manager: its OK is clicked.
-jr_click "$JR_WINDOW" 330 61
-jr_focus_frame
+# The box has the keyboard: Return closes it.
+jr_close_box
 
-jr_step "the dictionary window shows the nearest headword"
-# The project window came back on top: a click on the dictionary window's
-# edge, right of it, brings the dictionary window forward.
-jr_click "$JR_FRAME" 662 300
+jr_step "the dictionary window shows the nearest headword, in front"
+# The dictionary window is in front of the project window it was asked
+# from: the click on its Add Word button below reaches it.
 sleep 0.5
 jr_doc_shot dictionary-window
 

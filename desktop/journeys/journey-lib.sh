@@ -106,7 +106,6 @@ jr_wait_box() {
     while [ $SECONDS -lt $end ]; do
         jr_check_running
         if jr_find_box; then
-            xdotool windowfocus --sync "$JR_WINDOW" 2>/dev/null || true
             sleep 0.3
             [ -z "${1:-}" ] || jr_shot "$1"
             return 0
@@ -126,7 +125,6 @@ jr_close_box() {
         [ $SECONDS -lt $end ] || jr_fail "the message box did not close"
         sleep 0.2
     done
-    jr_focus_frame
 }
 
 
@@ -149,9 +147,9 @@ jr_wait_window() {
         jr_check_running
         id="$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | tail -1 || true)"
         if [ -n "$id" ]; then
+            # The program gives a window it opens the keyboard itself (there
+            # is no window manager to do it).
             JR_WINDOW="$id"
-            # Give the window the keyboard: there is no window manager.
-            xdotool windowfocus --sync "$id" 2>/dev/null || true
             return 0
         fi
         sleep 0.2
@@ -159,21 +157,14 @@ jr_wait_window() {
     jr_fail "no window like '$pattern' within ${limit}s"
 }
 
-# Gives the keyboard back to the frame, as a window manager does when a
-# dialog closes (without one, nothing does).
-jr_focus_frame() {
-    [ -n "${JR_FRAME:-}" ] && xdotool windowfocus --sync "$JR_FRAME" 2>/dev/null || true
-    sleep 0.3
-}
-
-# Waits until no visible window's title matches, then gives the keyboard
-# back to the frame.
+# Waits until no visible window's title matches (the program gives the
+# keyboard back to the window below).
 jr_wait_gone() {
     local pattern="$1" limit="${2:-60}"
     local end=$((SECONDS + limit))
     while [ $SECONDS -lt $end ]; do
         if ! xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1; then
-            jr_focus_frame
+            sleep 0.3
             return 0
         fi
         sleep 0.2
@@ -240,7 +231,6 @@ jr_exit() {
         [ $SECONDS -lt $end ] || jr_fail "the program did not end after Exit"
         # A question about unsaved work is answered No.
         if jr_find_box; then
-            xdotool windowfocus --sync "$JR_WINDOW" 2>/dev/null || true
             jr_key n
         fi
         sleep 0.2

@@ -170,7 +170,7 @@ void MdiChildWindow::ToTop() {
     // when a message shown while it opened had the keyboard meanwhile.
     sub->raise();
     static_cast<QMdiArea*>(sub->mdiArea())->setActiveSubWindow(sub);
-    BringToFront(sub->window());
+    sv::BringToFront(sub->window());
     if (!Widget()->isAncestorOf(QApplication::focusWidget()))
         sub->widget()->setFocus(Qt::ActiveWindowFocusReason);
 }

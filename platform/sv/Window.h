@@ -68,6 +68,9 @@ public:
 
     virtual void GrabFocus();
     virtual bool HasFocus() const;
+    // Raises the window's top-level window and gives it the keyboard, as a
+    // window the user asked for is given it.
+    void BringToFront();
     // The window of the process that has the keyboard focus, if it is one of ours.
     static Window* GetFocusWindow();
 
