@@ -45,7 +45,10 @@ protected:
 void BringToFront(QWidget* window) {
     if (window == nullptr)
         return;
-    window->raise();
+    // The offscreen platform of the tests stacks no windows (and says so
+    // at each raise).
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window->raise();
     window->activateWindow();
 }
 

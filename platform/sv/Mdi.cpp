@@ -1,6 +1,5 @@
 #include "platform/sv/Mdi.h"
 
-#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -165,14 +164,12 @@ void MdiChildWindow::ToTop() {
     auto* sub = qobject_cast<QMdiSubWindow*>(m_frame);
     if (sub == nullptr)
         return;
-    // In front of the others, active, and with the keyboard in the program's
-    // window: a window the user asked for is the one he works in next, also
-    // when a message shown while it opened had the keyboard meanwhile.
+    // In front of the others and active (the area gives it the keyboard),
+    // in the program's window with the keyboard: a window the user asked
+    // for is the one he works in next.
     sub->raise();
     static_cast<QMdiArea*>(sub->mdiArea())->setActiveSubWindow(sub);
     sv::BringToFront(sub->window());
-    if (!Widget()->isAncestorOf(QApplication::focusWidget()))
-        sub->widget()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MdiChildWindow::Close() { Hide(); }

@@ -19,6 +19,8 @@ constexpr uint16_t kCapDown = 4377;
 
 constexpr int32_t kGap = 4;
 constexpr int32_t kBullet = 16;
+// The narrowest a button gets in a pane too narrow for the whole row.
+constexpr int32_t kButtonMinWidth = 36;
 constexpr int32_t kNoPofS = 11;
 constexpr int32_t kLastPofS = 20;
 
@@ -92,7 +94,7 @@ bool CEntryRow::HasFocus() const {
 
 void CEntryRow::AddButton(sv::PushButton& button, uint16_t textId) {
     button.SetText(Ui(Text(textId)));
-    m_items.push_back({&button, 0});
+    m_items.push_back({&button, 0, kButtonMinWidth});
 }
 
 void CEntryRow::Arrange(int32_t rowHeight, int32_t paneWidth) {
@@ -101,7 +103,12 @@ void CEntryRow::Arrange(int32_t rowHeight, int32_t paneWidth) {
     const int32_t left = rowHeight / 4 + kBullet + kGap;
     std::vector<int32_t> widths;
     int32_t right = left; // the line's right edge with a gap after each control
-    for (const TItem& item : m_items) {
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const TItem& item = m_items[i];
+        if (!TakesRoom(i)) {
+            widths.push_back(0);
+            continue;
+        }
         int32_t width = item.width;
         if (width == 0) width = item.window->GetTextSize(item.window->GetText()).width + 16;
         if (width < 0) {
@@ -113,12 +120,14 @@ void CEntryRow::Arrange(int32_t rowHeight, int32_t paneWidth) {
     }
     if (paneWidth > 0) {
         int32_t spare = paneWidth - right;
-        for (size_t i = 0; i < m_items.size() && spare < 0; ++i) {
-            if (m_items[i].minWidth <= 0) continue;
-            const int32_t give = std::min(-spare, std::max(0, widths[i] - m_items[i].minWidth));
-            widths[i] -= give;
-            spare += give;
-        }
+        // The edits and lists give up width first, the buttons after them.
+        for (bool buttons : {false, true})
+            for (size_t i = 0; i < m_items.size() && spare < 0; ++i) {
+                if (m_items[i].minWidth <= 0 || (m_items[i].width == 0) != buttons || !TakesRoom(i)) continue;
+                const int32_t give = std::min(-spare, std::max(0, widths[i] - m_items[i].minWidth));
+                widths[i] -= give;
+                spare += give;
+            }
         for (size_t i = 0; i < m_items.size() && spare > 0; ++i)
             if (m_items[i].grows) {
                 widths[i] += spare;
@@ -128,18 +137,22 @@ void CEntryRow::Arrange(int32_t rowHeight, int32_t paneWidth) {
     m_x.clear();
     int32_t x = left;
     for (size_t i = 0; i < m_items.size(); ++i) {
-        m_items[i].window->SetSizePixel({widths[i], rowHeight - 2});
         m_x.push_back(x);
+        if (!TakesRoom(i)) continue;
+        m_items[i].window->SetSizePixel({widths[i], rowHeight - 2});
         x += widths[i] + kGap;
     }
 }
 
 int32_t CEntryRow::RightEdge() const {
-    if (m_items.empty() || m_x.empty()) return 0;
-    return m_x.back() + m_items.back().window->GetSizePixel().width;
+    int32_t right = 0;
+    for (size_t i = 0; i < m_items.size() && i < m_x.size(); ++i)
+        if (TakesRoom(i)) right = std::max(right, m_x[i] + m_items[i].window->GetSizePixel().width);
+    return right;
 }
 
 void CEntryRow::MoveAll(int32_t y) {
+    m_placedY = y;
     for (size_t i = 0; i < m_items.size(); ++i) {
         m_items[i].window->SetPosPixel({m_x[i], y});
         m_items[i].window->Show();
@@ -322,11 +335,19 @@ void CSectionRow::ShowGender(int32_t gender) {
     if (m_services.SourceIsGerman()) names.push_back(Text(entrymsg::kNeuter));
     names.push_back(Text(entrymsg::kBothGenders));
     m_gender.Fill(names);
-    Rearrange();
     m_gender.SelectText(Text(GenderNameId(gender < 1 || gender > 4 ? 1 : gender)));
-    m_genderShown = true;
-    if (m_shown) m_gender.Show();
+    SetGenderShown(true);
 }
+
+void CSectionRow::SetGenderShown(bool shown) {
+    m_genderShown = shown;
+    // The controls after the list move up to it, or make room for it.
+    Rearrange();
+    if (m_shown) Place(m_placedY);
+    else m_gender.Hide();
+}
+
+bool CSectionRow::TakesRoom(size_t i) const { return m_genderShown || m_items[i].window != &m_gender; }
 
 uint8_t CSectionRow::SelectedPofS() const {
     const CStringDyn name = m_pofs.SelectedText();
@@ -357,12 +378,8 @@ void CSectionRow::Load(CEntryNode& node) {
         Rearrange();
     }
     m_pofs.SelectText(m_services.PofSName(section.m_pofs));
-    if (WantsGender(section.m_pofs)) {
-        ShowGender(section.m_gender);
-    } else {
-        m_genderShown = false;
-        m_gender.Hide();
-    }
+    if (WantsGender(section.m_pofs)) ShowGender(section.m_gender);
+    else SetGenderShown(false);
 }
 
 void CSectionRow::OnSelect() {
@@ -372,10 +389,7 @@ void CSectionRow::OnSelect() {
         m_copy.m_morph = 0;
         m_copy.m_gender = 1;
         if (WantsGender(pofs)) ShowGender(1);
-        else if (old == 1) {
-            m_genderShown = false;
-            m_gender.Hide();
-        }
+        else if (old == 1) SetGenderShown(false);
         return;
     }
     if (m_genderShown && SelectedGender() != m_copy.m_gender) m_copy.m_morph = 0;

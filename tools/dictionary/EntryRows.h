@@ -98,7 +98,7 @@ public:
     // takes the width left over, and when the line is wider than the pane
     // the controls that may shrink give up width down to their minimum.
     // A pane width of 0 leaves every control its natural width.
-    void Arrange(int32_t rowHeight, int32_t paneWidth);
+    void Arrange(int32_t rowHeight, int32_t paneWidth = 0);
     // The right edge of the row's last control.
     int32_t RightEdge() const;
     bool IsShown() const { return m_shown; }
@@ -114,6 +114,9 @@ protected:
         bool grows = false;   // takes the width the pane has left over
     };
     void Rearrange() { Arrange(m_rowHeight, m_paneWidth); }
+    // Whether item i takes room in the line (a control the row does not
+    // show at all leaves none).
+    virtual bool TakesRoom(size_t) const { return true; }
     // The controls left to right; the bullet stands before them.
     std::vector<TItem> m_items;
     void MoveAll(int32_t y);
@@ -129,6 +132,7 @@ protected:
     bool m_shown = false;
     int32_t m_rowHeight = 24;
     int32_t m_paneWidth = 0;
+    int32_t m_placedY = 0; // where MoveAll last put the row
     std::vector<int32_t> m_x;
 };
 
@@ -184,7 +188,12 @@ public:
     // The selection handler of both lists.
     void OnSelect();
 
+protected:
+    bool TakesRoom(size_t i) const override;
+
 private:
+    // Shows or hides the gender list, moving the controls after it.
+    void SetGenderShown(bool shown);
     bool WantsGender(uint8_t pofs) const;
     void ShowGender(int32_t gender);
 

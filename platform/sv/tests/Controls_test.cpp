@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 
+#include <memory>
 #include <vector>
 
 #include "platform/sv/Controls.h"
@@ -50,16 +51,18 @@ class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         svtest::EnsureApp();
-        m_window.SetOutputSizePixel({300, 200});
-        m_window.Show();
-        m_window.Widget()->activateWindow();
+        m_owner = std::make_unique<sv::WorkWindow>(nullptr);
+        m_owner->SetOutputSizePixel({300, 200});
+        m_owner->Show();
+        m_owner->Widget()->activateWindow();
     }
-    sv::WorkWindow m_window{nullptr};
+    void TearDown() override { m_owner.reset(); }
+    std::unique_ptr<sv::WorkWindow> m_owner;
 };
 
 TEST_F(ControlsTest, KeysTypedIntoListsReachTheirKeyInputFirst) {
-    KeyRecorder<sv::DropDownList> list(&m_window, kF5);
-    KeyRecorder<sv::ComboBox> combo(&m_window, kF5);
+    KeyRecorder<sv::DropDownList> list(m_owner.get(), kF5);
+    KeyRecorder<sv::ComboBox> combo(m_owner.get(), kF5);
     for (const char* entry : {"Noun", "Verb", "Adjective"}) {
         list.InsertEntry(entry);
         combo.InsertEntry(entry);
@@ -85,7 +88,7 @@ TEST_F(ControlsTest, KeysTypedIntoListsReachTheirKeyInputFirst) {
 }
 
 TEST_F(ControlsTest, ADropDownListTakesNoTypedTextAndChoosesByKey) {
-    KeyRecorder<sv::DropDownList> list(&m_window, 0);
+    KeyRecorder<sv::DropDownList> list(m_owner.get(), 0);
     int chosen = 0;
     list.SetSelectHdl([&](sv::Window*) { ++chosen; });
     for (const char* entry : {"Noun", "Verb", "Adjective"})

@@ -71,9 +71,13 @@ TEST(Dialog, ADialogHasTheKeyboardWhileItRunsAndTheFrameGetsItBack) {
             other.Widget()->activateWindow();
             QWidget* activeWhileRunning = nullptr;
             QTimer::singleShot(0, [&] {
+                // Activation arrives as window-system events: let them in.
+                for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
                 activeWhileRunning = QApplication::activeWindow();
-                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                    d->reject();
+                // The dialog or box running now: the one shown dialog.
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible())
+                        d->reject();
             });
             QWidget* dialogWidget = nullptr;
             if (box) {
