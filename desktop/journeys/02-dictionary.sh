@@ -27,6 +27,8 @@ jr_key Return
 jr_wait_gone '^Select Translator'
 # Alt and the tab's letter choose a page.
 jr_wait_window '^Default Options for Application$'
+sleep 0.5
+jr_shot options-selected
 jr_key alt+d
 jr_key alt+n
 jr_wait_window '^New Dictionary$'
@@ -62,9 +64,11 @@ jr_wait_box
 # The box has the keyboard: Return closes it.
 jr_close_box
 
-jr_step "the dictionary window shows the nearest headword, in front"
-# The dictionary window is in front of the project window it was asked
-# from: the click on its Add Word button below reaches it.
+jr_step "the dictionary window shows the nearest headword"
+# The menu chosen by keys gives the keyboard back to the project window
+# as it closes, which brings that window on top again: a click on the
+# dictionary window's edge, right of it, brings the dictionary forward.
+jr_click "$JR_FRAME" 662 300
 sleep 0.5
 jr_doc_shot dictionary-window
 

@@ -1,6 +1,7 @@
 #include "platform/sv/Application.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPixmap>
@@ -15,11 +16,50 @@ Window*& AppWindow() {
     static Window* window = nullptr;
     return window;
 }
+
+// Every dialog (the program's own, message boxes, file and print dialogs)
+// takes the keyboard as it shows and gives it back to the window below it
+// as it hides: the parent's window, else the application window. Without
+// a window manager nothing else would.
+class DialogKeyboard : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Show && e->type() != QEvent::Hide)
+            return false;
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog == nullptr || !dialog->isWindow())
+            return false;
+        if (e->type() == QEvent::Show) {
+            BringToFront(dialog);
+        } else if (QApplication::activeWindow() == dialog || QApplication::activeWindow() == nullptr) {
+            QWidget* back = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
+            if (back == nullptr || !back->isVisible()) {
+                Window* app = AppWindow();
+                back = app != nullptr && app->Widget() != nullptr ? app->Widget()->window() : nullptr;
+            }
+            if (back != nullptr && back != dialog && back->isVisible())
+                back->activateWindow();
+        }
+        return false;
+    }
+};
 } // namespace
 
+void BringToFront(QWidget* window) {
+    if (window == nullptr)
+        return;
+    // The offscreen platform of the tests stacks no windows (and says so
+    // at each raise).
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window->raise();
+    window->activateWindow();
+}
+
 void Application::Init(int& argc, char** argv) {
-    if (!QApplication::instance())
+    if (!QApplication::instance()) {
         new QApplication(argc, argv); // lives until the process ends
+        QApplication::instance()->installEventFilter(new DialogKeyboard); // lives as long
+    }
 }
 
 bool Application::IsInitialized() { return QApplication::instance() != nullptr; }

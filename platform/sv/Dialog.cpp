@@ -5,7 +5,6 @@
 #include <QPushButton>
 
 #include "platform/check/SoftCheck.h"
-#include "platform/sv/Application.h"
 #include "platform/sv/QtBridge.h"
 #include "platform/sv/Resource.h"
 
@@ -31,36 +30,8 @@ public:
             QDialog::reject();
     }
     void HideDialog() { QDialog::reject(); }
-
-protected:
-    // A dialog the user asked for comes to the front with the keyboard;
-    // without a window manager nothing else gives it either.
-    void showEvent(QShowEvent* e) override {
-        Bridge<QDialog>::showEvent(e);
-        BringToFront(this);
-    }
 };
 } // namespace
-
-void BringToFront(QWidget* window) {
-    if (window == nullptr)
-        return;
-    // The offscreen platform of the tests stacks no windows (and says so
-    // at each raise).
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        window->raise();
-    window->activateWindow();
-}
-
-void ReturnKeyboardAfter(QWidget* closed, Window* parent) {
-    QWidget* back = parent != nullptr && parent->Widget() != nullptr ? parent->Widget()->window() : nullptr;
-    if (back == nullptr || back == closed || !back->isVisible()) {
-        Window* app = Application::GetAppWindow();
-        back = app != nullptr && app->Widget() != nullptr ? app->Widget()->window() : nullptr;
-    }
-    if (back != nullptr && back != closed && back->isVisible())
-        back->activateWindow();
-}
 
 Dialog::Dialog(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {
     auto* d = new DialogBridge(this, parent ? parent->Widget() : nullptr);
@@ -92,8 +63,6 @@ int16_t ModalDialog::Execute() {
     m_inExecute = true;
     static_cast<QDialog*>(Widget())->exec();
     m_inExecute = false;
-    // The keyboard goes back to the window the dialog was opened over.
-    ReturnKeyboardAfter(Widget(), GetParent());
     return m_result;
 }
 
@@ -147,13 +116,7 @@ int16_t RunMessageBox(const MessageBoxRequest& r) {
         if ((r.style & mb::kDefaultMask) == c.def)
             box.setDefaultButton(b);
     }
-    // The box comes to the front with the keyboard, and gives it back to
-    // the window it was shown over when it closes.
-    box.setWindowModality(Qt::ApplicationModal); // as exec would, before it shows
-    box.show();
-    BringToFront(&box);
     box.exec();
-    ReturnKeyboardAfter(&box, r.parent);
     const auto chosen = box.standardButton(box.clickedButton());
     for (const Choice& c : choices)
         if (c.button == chosen)

@@ -170,6 +170,11 @@ void MdiChildWindow::ToTop() {
     sub->raise();
     static_cast<QMdiArea*>(sub->mdiArea())->setActiveSubWindow(sub);
     sv::BringToFront(sub->window());
+    // The keyboard moves into the window unless it is there already; a
+    // message shown next gives it back here, not to the window before.
+    QWidget* focus = sub->window()->focusWidget();
+    if (focus == nullptr || !sub->isAncestorOf(focus))
+        sub->widget()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MdiChildWindow::Close() { Hide(); }

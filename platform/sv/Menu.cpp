@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <cctype>
@@ -222,11 +223,27 @@ std::vector<Accelerator*>& Stack() {
     return stack;
 }
 
+// The top-level widget a key is sent to: the receiver's window, or for a
+// window of the window system the widget it shows.
+QWidget* KeyWindow(QObject* receiver) {
+    if (auto* w = qobject_cast<QWidget*>(receiver))
+        return w->window();
+    if (auto* window = qobject_cast<QWindow*>(receiver))
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window)
+                return top;
+    return nullptr;
+}
+
 // Sees every key of the application before the window it is meant for.
+// The keys of a modal dialog or message box are its own: the windows
+// below it, whose accelerators these are, take no input while it runs.
 class AccelFilter : public QObject {
 public:
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* receiver, QEvent* e) override {
         if (e->type() != QEvent::KeyPress)
+            return false;
+        if (QWidget* top = KeyWindow(receiver); top != nullptr && top->isModal())
             return false;
         return Accelerator::Dispatch(ToKeyEvent(static_cast<QKeyEvent*>(e)));
     }

@@ -62,9 +62,6 @@ protected:
 Window* OwnerOf(QWidget* w);
 // Raises a top-level window and gives it the keyboard.
 void BringToFront(QWidget* window);
-// After a dialog or box closed: the keyboard goes to the parent's window,
-// else to the application window (when shown).
-void ReturnKeyboardAfter(QWidget* closed, Window* parent);
 
 template <class Base> class Bridge : public Base, public BridgeOwner {
 public:

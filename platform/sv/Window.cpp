@@ -142,13 +142,13 @@ void Window::GrabFocus() {
         m_widget->setFocus(Qt::OtherFocusReason);
 }
 
-// The focus within the window's own top-level window, so that it answers
-// the same whether or not that window is the active one.
 void Window::BringToFront() {
     if (m_widget)
         sv::BringToFront(m_widget->window());
 }
 
+// The focus within the window's own top-level window, so that it answers
+// the same whether or not that window is the active one.
 bool Window::HasFocus() const { return m_widget && m_widget->window()->focusWidget() == m_widget; }
 
 Window* Window::GetFocusWindow() {

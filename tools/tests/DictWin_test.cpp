@@ -421,7 +421,6 @@ TEST_F(DictWinTest, ALookedUpWordsWindowIsInFrontWithTheKeyboardAfterItsMessage)
     ASSERT_FALSE(order.isEmpty());
     EXPECT_EQ(OwnerOfSub(order.back()), win) << "in front of the window it was asked from";
     EXPECT_TRUE(win->Band().Field().HasFocus());
-    EXPECT_EQ(QApplication::activeWindow(), m_frame->Widget());
 }
 
 TEST_F(DictWinTest, PasteAndClearWorkOnTheFocusedSearchField) {

@@ -5,7 +5,13 @@
 
 #include <vector>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
 #include "platform/sv/Application.h"
+#include "platform/sv/Dialog.h"
+#include "platform/sv/Window.h"
 #include "platform/sv/Menu.h"
 #include "platform/sv/Resource.h"
 
@@ -123,6 +129,31 @@ TEST_F(MenuTest, TheNewestAcceleratorAnswersFirst) {
     EXPECT_TRUE(sv::Accelerator::Dispatch(f6));
     EXPECT_EQ(got, (std::vector<uint16_t>{5024, 7000, 1302, 5024}));
     sv::Accelerator::Remove(&project);
+}
+
+// Keys as Qt delivers them: to a window of the program they reach the
+// accelerators; to a modal dialog or box that runs, they are its own.
+TEST_F(MenuTest, KeysTypedIntoARunningModalDialogAreNotAccelerators) {
+    std::vector<uint16_t> got;
+    sv::Accelerator dictionary(259); // Tab 5015, F6 7000
+    dictionary.SetSelectHdl([&](sv::Accelerator*, uint16_t id) { got.push_back(id); });
+    sv::Accelerator::Insert(&dictionary);
+    auto press = [](QWidget* target) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+        QApplication::sendEvent(target, &key);
+    };
+    sv::WorkWindow window(nullptr);
+    window.Show();
+    press(window.Widget());
+    EXPECT_EQ(got, std::vector<uint16_t>{7000});
+    sv::ModalDialog dialog(&window);
+    QTimer::singleShot(0, [&] {
+        press(dialog.Widget());
+        dialog.EndDialog(sv::ret::kOk);
+    });
+    (void)dialog.Execute();
+    EXPECT_EQ(got, std::vector<uint16_t>{7000}) << "the dialog's key was taken by the window below";
+    sv::Accelerator::Remove(&dictionary);
 }
 
 TEST_F(MenuTest, DamagedDefinitionsAreRefused) {
