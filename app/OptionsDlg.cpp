@@ -86,6 +86,11 @@ void ShowOptionsHelp(int topic) {
 COptionsPage::COptionsPage(COptionsDlg* dialog, int16_t pageId, int itemCount)
     : CTabPage(dialog, pageId, itemCount), m_dlg(dialog) {}
 
+void COptionsPage::Show() {
+    CTabPage::Show();
+    m_dlg->Placeholder().Hide();
+}
+
 void COptionsPage::AddArea() {
     Layout().AddItem(CLayoutItem(&m_dlg->Placeholder(), 0, A::Fixed(kAttachKeep, 0), A::Fixed(kAttachKeep, 0),
                                  A::Fixed(kAttachKeep, 0), A::Fixed(kAttachKeep, 0)));
@@ -447,7 +452,7 @@ void CDictionariesPage::Arrange() {
 }
 
 void CDictionariesPage::Show() {
-    CTabPage::Show();
+    COptionsPage::Show();
     Dlg()->CancelButton().Disable();
 }
 
@@ -518,7 +523,7 @@ void CGeneralPage::Arrange() {
 }
 
 void CGeneralPage::Show() {
-    CTabPage::Show();
+    COptionsPage::Show();
     if (!Dlg()->EditsDefaults()) {
         Dlg()->DefaultBox().Check(true);
         Dlg()->DefaultBox().Disable();

@@ -50,6 +50,10 @@ void ShowWithoutMnemonic(sv::Window& window);
 class COptionsPage : public CTabPage {
 public:
     COptionsPage(COptionsDlg* dialog, int16_t pageId, int itemCount);
+    // Shows the page's controls; the page area itself, which the layout
+    // holds only to place them, stays hidden (shown, it would cover the
+    // group boxes drawn before it).
+    void Show() override;
 
 protected:
     COptionsDlg* Dlg() const { return m_dlg; }

@@ -352,6 +352,26 @@ TEST_F(OptionsDlgTest, ADictionaryMadeThroughTheDialogIsUsedByTheNextTranslation
     EXPECT_EQ(after.find("[zorblat]"), std::string::npos) << after;
 }
 
+// Select... on the shown Translate page keeps the page as it was drawn:
+// the group boxes and the new option lists, not the blank page area over
+// the boxes.
+TEST_F(OptionsDlgTest, SelectingATranslatorKeepsThePagesGroupBoxes) {
+    COptionsDlg dlg(nullptr);
+    dlg.Show();
+    CTranslatePage& page = dlg.TranslatePage();
+    ASSERT_TRUE(dlg.TranslateTab().IsSelected());
+    page.SelectTranslator();
+    ASSERT_GT(page.OptionControlCount(), 0);
+    EXPECT_FALSE(dlg.Placeholder().IsVisible());
+    for (int i = 0; i < page.OptionControlCount(); ++i)
+        if (page.OptionList(i) != nullptr) EXPECT_TRUE(page.OptionList(i)->IsVisible()) << i;
+    for (CTabPage* other : {static_cast<CTabPage*>(&dlg.DictionariesPage()), static_cast<CTabPage*>(&dlg.GeneralPage())}) {
+        dlg.SelectPage(other);
+        EXPECT_FALSE(dlg.Placeholder().IsVisible());
+    }
+    dlg.Hide();
+}
+
 TEST_F(OptionsDlgTest, TheNewDictionaryDialogOpensCentredOnTheScreen) {
     FakeWindow window(false, EnglishSpanish());
     Active() = &window;
