@@ -4,12 +4,15 @@
 // move the German attributes, and the dialog over the inflection tables of
 // the program folder for an English and a German word.
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/XlatorManager.h"
+#include "engine/TransEngine.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/UiTestSupport.h"
 #include "tools/inflections/InflectionPatternDlg.h"
@@ -298,6 +301,32 @@ TEST_F(TableInflectionsTest, AGermanNounsBoundaryAndAVerbsGeChangeItsForms) {
     EXPECT_NE(plain.find("gespielt"), sv::String::npos) << plain;
     verb.GeButton(14).Click();
     EXPECT_EQ(verb.FormsText().GetText().find("gespielt"), sv::String::npos) << verb.FormsText().GetText();
+}
+
+// The dialog lists what the engine offers for the word, each pattern once,
+// the engine's own choice first; the engine's morphology entries (names
+// such as "Separable" with their values) are not patterns.
+TEST_F(TableInflectionsTest, TheDialogListsTheEnginesPatternsForAGermanVerb) {
+    const CXlatorHandle handle = m_manager->OpenPairFor(7, 9, CStringDyn(), CStringDyn());
+    ASSERT_FALSE(handle.IsEmpty());
+    const CStringDyn root("ankommen");
+    const int32_t count = handle.InflPatternCount(root, 3, 0);
+    ASSERT_GT(count, 0);
+    CSpecifyInflectionsDlg dlg(nullptr, kResSpecifyInflections, handle, root, 3, 0, 255, CNamedAttrList());
+    ASSERT_EQ(int32_t(dlg.Patterns().GetCount()), count);
+    std::vector<uint8_t> codes;
+    for (int32_t i = 0; i < count; ++i) {
+        const TCodedText engine = handle.InflPattern(3, root, 0, i);
+        EXPECT_FALSE(engine.text.IsEmpty()) << i;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), engine.code), 0) << "pattern " << int(engine.code) << " twice";
+        codes.push_back(engine.code);
+    }
+    EXPECT_EQ(handle.InflPattern(3, root, 0, count).code, 255);
+    const int32_t guess = handle.GuessInflPattern(root, 3, 0);
+    if (std::find(codes.begin(), codes.end(), uint8_t(guess)) != codes.end())
+        EXPECT_EQ(dlg.Patterns().GetAt(0).code, guess);
+    const int32_t entries = handle.Engine()->InflectionCount(handle.SessionId(), CStr16("ankommen"), 3, 0);
+    std::printf("ankommen: %d patterns offered, guess %d, %d morphology entries\n", count, guess, entries);
 }
 
 } // namespace
