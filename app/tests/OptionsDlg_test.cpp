@@ -363,8 +363,11 @@ TEST_F(OptionsDlgTest, SelectingATranslatorKeepsThePagesGroupBoxes) {
     page.SelectTranslator();
     ASSERT_GT(page.OptionControlCount(), 0);
     EXPECT_FALSE(dlg.Placeholder().IsVisible());
-    for (int i = 0; i < page.OptionControlCount(); ++i)
-        if (page.OptionList(i) != nullptr) EXPECT_TRUE(page.OptionList(i)->IsVisible()) << i;
+    for (int i = 0; i < page.OptionControlCount(); ++i) {
+        if (page.OptionList(i) != nullptr) {
+            EXPECT_TRUE(page.OptionList(i)->IsVisible()) << i;
+        }
+    }
     for (CTabPage* other : {static_cast<CTabPage*>(&dlg.DictionariesPage()), static_cast<CTabPage*>(&dlg.GeneralPage())}) {
         dlg.SelectPage(other);
         EXPECT_FALSE(dlg.Placeholder().IsVisible());

@@ -432,7 +432,9 @@ TEST_F(EntryEditorTest, RowsAreLaidOutToThePanesWidth) {
             EXPECT_LE(rows[row]->RightEdge(), width) << "row " << row;
         }
         const int32_t edit = m_editor->TranslationRow().LineEdit().GetSizePixel().width;
-        if (lastEdit != 0) EXPECT_LE(edit, lastEdit) << "the edit shrinks with the pane";
+        if (lastEdit != 0) {
+            EXPECT_LE(edit, lastEdit) << "the edit shrinks with the pane";
+        }
         lastEdit = edit;
     }
     m_editor->SetPosSizePixel({0, 0}, {1000, 420});

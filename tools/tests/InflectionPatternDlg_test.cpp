@@ -323,8 +323,9 @@ TEST_F(TableInflectionsTest, TheDialogListsTheEnginesPatternsForAGermanVerb) {
     }
     EXPECT_EQ(handle.InflPattern(3, root, 0, count).code, 255);
     const int32_t guess = handle.GuessInflPattern(root, 3, 0);
-    if (std::find(codes.begin(), codes.end(), uint8_t(guess)) != codes.end())
+    if (std::find(codes.begin(), codes.end(), uint8_t(guess)) != codes.end()) {
         EXPECT_EQ(dlg.Patterns().GetAt(0).code, guess);
+    }
     const int32_t entries = handle.Engine()->InflectionCount(handle.SessionId(), CStr16("ankommen"), 3, 0);
     std::printf("ankommen: %d patterns offered, guess %d, %d morphology entries\n", count, guess, entries);
 }
