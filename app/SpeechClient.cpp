@@ -12,6 +12,7 @@
 #include "core/SoftCheck.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
+#include "platform/os/Process.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Text.h"
 
@@ -115,6 +116,9 @@ void ProgressCallback(TtsEngine engine, intptr_t, intptr_t, intptr_t) {
         s.speaking->m_stopSpeech(engine, 1);
 }
 
+// How long the sound output may take to open before it counts as absent.
+constexpr int kProbeTimeoutMs = 5000;
+
 // The rates the client asks the wave output for, in the order it asks.
 constexpr uint32_t kProbedRates[] = {10000, 11025, 8000};
 
@@ -137,9 +141,18 @@ CSpeechClient::WaveProbe CurrentProbe() {
     CSpeechClient::WaveProbe probe = s.probe;
     if (!probe && !s.outputFile.empty())
         probe = [](uint32_t) { return true; };
+    // A recorder stands for the sound device, and takes every rate.
+    if (!probe && s.recorder)
+        probe = [](uint32_t) { return true; };
     if (!probe) {
+        // The sound systems behind the output abort or hang the process
+        // that opens them on some machines, so the output is opened in a
+        // child process: there it can only answer no.
         std::shared_ptr<CSpeechLibrary> library = LoadSpeechLibrary();
-        probe = [library](uint32_t rate) { return library && library->m_queryOutput(int32_t(rate)) == kTtsOk; };
+        probe = [library](uint32_t rate) {
+            return library && os::AnswerInChildProcess(
+                                  [&] { return library->m_queryOutput(int32_t(rate)) == kTtsOk; }, kProbeTimeoutMs);
+        };
     }
     auto answers = std::make_shared<std::vector<std::pair<uint32_t, bool>>>();
     return [probe, answers](uint32_t rate) {

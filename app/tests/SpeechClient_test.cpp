@@ -17,6 +17,7 @@
 #include "app/SpeechStatusDlg.h"
 #include "core/FileSystem.h"
 #include "platform/os/Module.h"
+#include "platform/os/Process.h"
 
 namespace {
 
@@ -290,12 +291,12 @@ TEST_F(SpeechTest, TheLibraryOpensTheSoundOutputToAnswer) {
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query(0), kTtsNoDevice);
     EXPECT_EQ(query(-1), kTtsNoDevice);
+    // Opening the output is asked in a child process, as the client asks
+    // it: on some machines the sound systems abort the process that opens
+    // them.
     bool opens = false;
-    for (int32_t rate : {10000, 11025, 8000}) {
-        const int32_t answer = query(rate);
-        EXPECT_TRUE(answer == kTtsOk || answer == kTtsNoDevice) << answer;
-        opens = opens || answer == kTtsOk;
-    }
+    for (int32_t rate : {10000, 11025, 8000})
+        opens = opens || os::AnswerInChildProcess([&] { return query(rate) == kTtsOk; }, 60000);
     os::UnloadModule(module);
     EXPECT_EQ(IsSpeechAvailable(), opens);
     // Sound that goes into a file needs no output.

@@ -3,8 +3,13 @@
 #include "platform/os/Path.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -33,6 +38,40 @@ int WaitProcess(pid_t pid) {
     } while (r < 0 && errno == EINTR);
     if (r != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+bool AnswerInChildProcess(const std::function<bool()>& question, int timeoutMs) {
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        // What the libraries complain about in the child is not the
+        // program's to show.
+        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (quiet >= 0)
+            dup2(quiet, STDERR_FILENO);
+        _exit(question() ? 0 : 1);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    for (;;) {
+        const pid_t r = waitpid(child, &status, WNOHANG);
+        if (r == child)
+            break;
+        if (r < 0 && errno != EINTR)
+            return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(child, SIGKILL);
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            return false;
+        }
+        // The child answers in milliseconds when all is well; look again
+        // soon without spinning.
+        const timespec pause{0, 2'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace os

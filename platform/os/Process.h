@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -14,5 +15,13 @@ pid_t StartProcess(const std::vector<std::string>& argv);
 // Waits for a started process; its exit code, or -1 when it did not exit
 // normally or cannot be waited for.
 int WaitProcess(pid_t pid);
+
+// Runs a question in a child process of its own and gives its answer: for
+// libraries that may abort or hang the process that calls them (the sound
+// systems behind speech do on some machines). False when the answer is
+// no, when the child could not be made, ended by a signal, or gave no
+// answer within timeoutMs (then it is killed). The child ends with _exit,
+// so nothing of this process is flushed or destroyed twice.
+bool AnswerInChildProcess(const std::function<bool()>& question, int timeoutMs);
 
 } // namespace os

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -110,6 +112,26 @@ TEST(ProcessTest, PassesArgumentsWithoutAShell) {
         }
     }
     EXPECT_EQ(os::WaitProcess(-1), -1);
+}
+
+TEST(ProcessTest, AQuestionAskedInAChildCannotEndTheAskingProcess) {
+    // A library that aborts, crashes or hangs in the child leaves this
+    // process running and answers no; only a child that returns true
+    // answers yes. The hanging child is killed at the time limit.
+    struct Case {
+        const char* name;
+        std::function<bool()> question;
+        int timeoutMs;
+        bool answer;
+    } cases[] = {
+        {"yes", [] { return true; }, 60000, true},
+        {"no", [] { return false; }, 60000, false},
+        {"abort", []() -> bool { std::abort(); }, 60000, false},
+        {"crash", []() -> bool { std::raise(SIGSEGV); return true; }, 60000, false},
+        {"hang", []() -> bool { for (;;) pause(); }, 200, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(os::AnswerInChildProcess(c.question, c.timeoutMs), c.answer) << c.name;
 }
 
 } // namespace
