@@ -1,9 +1,12 @@
 #pragma once
 // The in-memory form of a document between reading one format and writing
-// another: a name and paragraphs of formatted runs. Text is Windows-1252, as
-// inside MDF files; readers and writers of Unicode formats convert at their
-// edge.
+// another: a name, paragraphs of formatted runs with the structure they
+// stand in (heading, list item, table cell, footnote), and the pictures the
+// runs show. Text is Windows-1252, as inside MDF files; readers and writers
+// of Unicode formats convert at their edge.
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mdfconv {
@@ -14,40 +17,152 @@ struct Format {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    // Code formatting (commands, file names, program text): translation
+    // keeps such text as it is written.
+    bool code = false;
     std::string face;
     int halfPoints = 0;  // font size in half points (24 is 12 points)
+    // The target of the hyperlink the text belongs to; empty: none.
+    std::string link;
 
     bool operator==(const Format&) const = default;
+};
+
+// What a run holds: text, or an object that stands in the text.
+enum class RunKind : std::uint8_t {
+    Text,
+    Image,    // the picture `object` of the document (1-based)
+    NoteRef,  // the mark of footnote `object`
 };
 
 struct Run {
     Format format;
     std::string text;
+    RunKind kind = RunKind::Text;
+    int object = 0;
+};
+
+enum class ListKind : std::uint8_t { Bullet = 1, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman };
+
+// A paragraph that is an item of a list. Items of one list share its
+// number; a deeper level is a list inside the item before it.
+struct ListItem {
+    int level = 0;  // 1 to kMaxListLevel; 0: not a list item
+    ListKind kind = ListKind::Bullet;
+    int list = 0;   // which list of the document, from 1
+    int start = 1;  // the number of the list's first item
+
+    bool operator==(const ListItem&) const = default;
+};
+
+// A paragraph that stands in a table cell. Cells and rows are numbered from
+// 1 in reading order; a cell holds the consecutive paragraphs with the same
+// place.
+struct CellPlace {
+    int table = 0;  // which table of the document, from 1; 0: not in a table
+    int row = 0;
+    int cell = 0;
+    bool header = false;  // the cell belongs to a heading row
+
+    bool operator==(const CellPlace&) const = default;
 };
 
 struct Paragraph {
     std::vector<Run> runs;
+    int heading = 0;  // 1 to kMaxHeading; 0: body text
+    ListItem list;
+    CellPlace cell;
+    int note = 0;  // the footnote whose text this is (1-based); 0: main text
 
-    // Adds text in the given format, joined to the last run when that has
-    // the same format. Empty text adds nothing.
+    // Adds text in the given format, joined to the last run when that is
+    // text in the same format. Empty text adds nothing.
     void Append(const Format& format, std::string_view text);
+    // Adds an object (a picture or a footnote mark) in the given format.
+    void AppendObject(const Format& format, RunKind kind, int object);
     // All the paragraph's text without formatting.
     std::string Text() const;
 };
 
+// A picture: the bytes of its file, or, for one the document only names,
+// where it is.
+struct Image {
+    std::string mime;  // "image/png", "image/jpeg", ...
+    std::string data;  // empty for a picture kept by reference
+    std::string reference;
+    std::string description;  // Windows-1252
+    int width = 0;   // shown size in 1/3600 inch; 0 when not known
+    int height = 0;
+
+    bool operator==(const Image&) const = default;
+};
+
+// What a reader met and could keep only as text, or could not keep at all,
+// and what a writer's format cannot hold: a set of these bits.
+enum Simplified : std::uint16_t {
+    kSimplifiedHeadings = 1,
+    kSimplifiedLists = 2,
+    kSimplifiedTables = 4,
+    kSimplifiedLinks = 8,
+    kSimplifiedImages = 16,
+    kSimplifiedNotes = 32,
+    kSimplifiedObjects = 64,  // text boxes, drawings, embedded objects
+    kSimplifiedNesting = 128, // elements nested deeper than a reader follows
+};
+
 struct Document {
     std::string name;
+    // The main text, then the text of the footnotes (paragraphs whose
+    // `note` is set), in the order of their marks.
     std::vector<Paragraph> paragraphs;
+    std::vector<Image> images;
+    std::uint16_t simplified = 0;
 
     // The paragraph being filled, begun when there is none.
     Paragraph& Last();
+    // Keeps a picture and answers its number (from 1), or 0 when the
+    // document holds as many picture bytes as it keeps (kMaxImageBytes):
+    // the picture is then left out and reported.
+    int AddImage(Image image);
 };
 
 // Sizes outside what word processors offer are not kept.
 inline constexpr int kMaxHalfPoints = 3276;
+inline constexpr int kMaxHeading = 6;
+inline constexpr int kMaxListLevel = 9;
+// Targets of links longer than this are not kept (the text is).
+inline constexpr std::size_t kMaxLinkLength = 2000;
+// Picture bytes a document keeps in all.
+inline constexpr std::size_t kMaxImageBytes = 16u << 20;
+// How deep the readers follow nested elements; the text of what lies
+// deeper is kept as plain text of the element at this depth.
+inline constexpr int kMaxNesting = 200;
 
 // A face name as the writers put it into markup: at most 63 characters, no
 // control characters, no characters the formats use to end a name.
 std::string CleanFaceName(std::string_view face);
+
+// A link target (UTF-8) as the document keeps it: Windows-1252, with what
+// an MDF text value cannot hold (quotes, angle brackets, control characters,
+// blanks, characters beyond Windows-1252) written as %XX escapes of their
+// UTF-8 bytes, as a URI would have them. Empty when the target is empty or
+// longer than kMaxLinkLength.
+std::string CleanLink(std::string_view utf8);
+
+// The target of a HYPERLINK field instruction (UTF-8 or Windows-1252 as
+// given): the URL, or "#" and the bookmark of its \l switch; empty for
+// another field.
+std::string HyperlinkOfField(const std::string& instr);
+
+// The list kind of a numbering format name as the XML formats spell it
+// ("bullet", "decimal", "lowerLetter", "a", "i", ...).
+ListKind ListKindOf(std::string_view format);
+
+// The MIME type of a picture from its first bytes; empty when unknown.
+std::string ImageMimeOf(std::string_view data);
+// The usual extension of a picture's file ("png"), "bin" when unknown.
+std::string ImageExtensionOf(const std::string& mime);
+// The size a picture is shown at, in 1/3600 inch: its own when the
+// document gives it, else its pixels at 96 per inch, else an inch square.
+void ShownSize(const Image& image, int& width, int& height);
 
 }  // namespace mdfconv

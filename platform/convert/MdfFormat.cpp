@@ -1,8 +1,10 @@
 #include "platform/convert/MdfFormat.h"
 
 #include "platform/check/SoftCheck.h"
+#include "platform/convert/Base64.h"
 #include "platform/convert/MdfErrors.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <utility>
@@ -13,6 +15,8 @@ namespace {
 
 constexpr int kFirstFont = 4096;
 constexpr int kNormalStyle = 1024;
+constexpr int kListStyle = kNormalStyle + 1 + kMaxHeading;
+constexpr int HeadingStyle(int level) { return kNormalStyle + level; }
 constexpr int kDefaultHalfPoints = 24;
 constexpr const char* kDefaultFace = "Arial";
 constexpr size_t kMaxName = 255;
@@ -110,6 +114,27 @@ struct FontEntry {
     int halfPoints = 0;
 };
 
+// Names of the styles the library writes; a style of another name is body
+// text.
+constexpr const char* kListStyleName = "List Paragraph";
+
+// The heading level a style name stands for ("Heading 2": 2); 0 for none.
+int HeadingOfStyle(std::string_view name) {
+    constexpr std::string_view kPrefix = "heading ";
+    if (name.size() != kPrefix.size() + 1) return 0;
+    for (size_t i = 0; i < kPrefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(name[i])) != kPrefix[i]) return 0;
+    }
+    const char digit = name.back();
+    return digit >= '1' && digit <= '0' + kMaxHeading ? digit - '0' : 0;
+}
+
+// A picture's text values: 0 MIME type, 1 description, 2 reference.
+constexpr size_t kImageTexts = 3;
+// The base64 text of a picture's bytes goes into tags of at most this many
+// characters, so that each stays a short piece of the document's header.
+constexpr size_t kImageChunk = 3072;
+
 class MdfReaderState {
 public:
     explicit MdfReaderState(Document& doc) : m_doc(doc) {}
@@ -154,7 +179,9 @@ public:
             header = false;
             BodyTag(tag);
         }
-        return sawHeaderTag && !inStyle ? MDF_OK : MDF_BADMDFFORMAT;
+        if (!sawHeaderTag || inStyle) return MDF_BADMDFFORMAT;
+        FinishImages();
+        return MDF_OK;
     }
 
 private:
@@ -167,15 +194,65 @@ private:
             const long size = tag.numbers.size() > 1 ? tag.numbers[1] : 0;
             font.halfPoints = size > 0 && size <= kMaxHalfPoints ? static_cast<int>(size) : 0;
             m_fonts[tag.numbers[0]] = font;
+        } else if (tag.code == 'e' && !tag.numbers.empty() && !tag.texts.empty()) {
+            // A style definition: only its name says something here.
+            if (const int level = HeadingOfStyle(tag.texts[0])) m_headingStyles[tag.numbers[0]] = level;
+        } else if (tag.code == 'S' && !tag.numbers.empty()) {
+            m_doc.simplified |= static_cast<uint16_t>(tag.numbers[0]);
+        } else if (tag.code == 'I' && !tag.numbers.empty() && tag.texts.size() >= kImageTexts) {
+            PendingImage& image = m_images[tag.numbers[0]];
+            image.image.mime = tag.texts[0].substr(0, 64);
+            image.image.description = tag.texts[1];
+            image.image.reference = tag.texts[2].substr(0, kMaxLinkLength);
+            image.image.width = tag.numbers.size() > 1 ? ClampSize(tag.numbers[1]) : 0;
+            image.image.height = tag.numbers.size() > 2 ? ClampSize(tag.numbers[2]) : 0;
+        } else if (tag.code == 'J' && !tag.numbers.empty() && !tag.texts.empty()) {
+            auto it = m_images.find(tag.numbers[0]);
+            if (it != m_images.end() && it->second.base64.size() + tag.texts[0].size() <= kMaxImageBytes / 3 * 4 + 4)
+                it->second.base64 += tag.texts[0];
         }
-        // Style definitions ("de" ... "df") and page tags are not needed.
+        // Page tags are not needed.
     }
 
+    static int ClampSize(long v) { return v > 0 && v <= 100 * 3600 ? static_cast<int>(v) : 0; }
+
+    // The pictures of the header, numbered as they are in the body; one
+    // whose bytes do not decode is left out and reported.
+    void FinishImages() {
+        for (auto& [number, pending] : m_images) {
+            Image image = std::move(pending.image);
+            if (!pending.base64.empty() && !Base64Decode(pending.base64, image.data)) image.data.clear();
+            if (image.data.empty() && image.reference.empty()) {
+                m_doc.simplified |= kSimplifiedImages;
+                continue;
+            }
+            const int kept = m_doc.AddImage(std::move(image));
+            if (kept > 0) m_imageNumbers[number] = kept;
+        }
+        // Marks of pictures that are not kept are dropped.
+        for (Paragraph& p : m_doc.paragraphs) {
+            std::vector<Run> runs;
+            for (Run& r : p.runs) {
+                if (r.kind == RunKind::Image) {
+                    auto it = m_imageNumbers.find(r.object);
+                    if (it == m_imageNumbers.end()) {
+                        m_doc.simplified |= kSimplifiedImages;
+                        continue;
+                    }
+                    r.object = it->second;
+                }
+                runs.push_back(std::move(r));
+            }
+            p.runs = std::move(runs);
+        }
+    }
+
+    long Number(const Tag& tag, size_t i) const { return i < tag.numbers.size() ? tag.numbers[i] : 0; }
+
     void BodyTag(const Tag& tag) {
-        const long first = tag.numbers.empty() ? 0 : tag.numbers[0];
-        if (tag.group == 'p' && tag.code == 'a') {
-            m_doc.paragraphs.emplace_back();
-            m_format = Format{};
+        const long first = Number(tag, 0);
+        if (tag.group == 'p') {
+            ParagraphTag(tag);
         } else if (tag.group == 'e' && tag.code == 'c') {
             m_format = Format{};
         } else if (tag.group == 'c') {
@@ -183,6 +260,14 @@ private:
             case 'a': m_format.bold = first != 0; break;
             case 'b': m_format.italic = first != 0; break;
             case 'k': m_format.underline = first != 0; break;
+            case 'V': m_format.code = first != 0; break;
+            case 'H': m_format.link = tag.texts.empty() ? std::string() : tag.texts[0].substr(0, kMaxLinkLength); break;
+            case 'I':
+                if (first > 0) m_doc.Last().AppendObject(m_format, RunKind::Image, static_cast<int>(first));
+                break;
+            case 'N':
+                if (first > 0) m_doc.Last().AppendObject(m_format, RunKind::NoteRef, static_cast<int>(first));
+                break;
             case 'g': {
                 auto it = m_fonts.find(first);
                 if (it != m_fonts.end()) {
@@ -196,9 +281,46 @@ private:
         }
     }
 
+    // The paragraph style begins a paragraph; the structure tags after it
+    // say where the paragraph stands.
+    void ParagraphTag(const Tag& tag) {
+        if (tag.code == 'a') {
+            m_doc.paragraphs.emplace_back();
+            m_format = Format{};
+            auto it = m_headingStyles.find(Number(tag, 0));
+            if (it != m_headingStyles.end()) m_doc.paragraphs.back().heading = it->second;
+            return;
+        }
+        Paragraph& p = m_doc.Last();
+        if (tag.code == 'L') {
+            const long level = Number(tag, 0), kind = Number(tag, 1), list = Number(tag, 2);
+            if (level < 1 || list < 1) return;
+            p.list.level = static_cast<int>(std::min<long>(level, kMaxListLevel));
+            p.list.kind = kind >= 1 && kind <= static_cast<long>(ListKind::UpperRoman) ? static_cast<ListKind>(kind)
+                                                                                         : ListKind::Bullet;
+            p.list.list = static_cast<int>(list);
+            p.list.start = static_cast<int>(std::max<long>(Number(tag, 3), 0));
+        } else if (tag.code == 'T') {
+            const long table = Number(tag, 0), row = Number(tag, 1), cell = Number(tag, 2);
+            if (table < 1 || row < 1 || cell < 1) return;
+            p.cell = CellPlace{static_cast<int>(table), static_cast<int>(row), static_cast<int>(cell),
+                               Number(tag, 3) != 0};
+        } else if (tag.code == 'F') {
+            if (Number(tag, 0) > 0) p.note = static_cast<int>(Number(tag, 0));
+        }
+    }
+
+    struct PendingImage {
+        Image image;
+        std::string base64;
+    };
+
     Document& m_doc;
     Format m_format;
     std::map<long, FontEntry> m_fonts;
+    std::map<long, int> m_headingStyles;  // style number: heading level
+    std::map<long, PendingImage> m_images;
+    std::map<long, int> m_imageNumbers;  // number in the file: number kept
 };
 
 // A text value cannot hold a double quote or a '>', nor line ends.
@@ -269,7 +391,11 @@ std::string WriteMdf(const Document& doc) {
     // The font table: one entry per face and size, numbered in order of use.
     std::map<std::pair<std::string, int>, int> fonts;
     std::vector<std::pair<std::string, int>> order;
+    bool headings[kMaxHeading + 1] = {};
+    bool lists = false;
     for (const Paragraph& p : doc.paragraphs) {
+        if (p.heading >= 1 && p.heading <= kMaxHeading) headings[p.heading] = true;
+        if (p.list.level > 0) lists = true;
         for (const Run& r : p.runs) {
             if (!HasFont(r.format)) continue;
             const auto key = FontKey(r.format);
@@ -285,15 +411,48 @@ std::string WriteMdf(const Document& doc) {
     std::string out = "<dx0s\"MDF file\">";
     out += "<da0" + TextValue(doc.name) + ">";
     out += "<db0" + Signed8(39600) + Signed8(30600) + "><dc0l0>";
+    if (doc.simplified) out += "<dS0" + Number4(doc.simplified) + ">";
     // The font added last comes first, as in the program's own font tables.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         out += "<dh0" + Number4(numberOf(*it)) + TextValue(CleanFaceName(it->first)) + "s\"\"" +
                Number4(it->second) + "s\"\">";
     }
+    // Pictures: what they are, then their bytes in pieces.
+    for (size_t i = 0; i < doc.images.size(); ++i) {
+        const Image& image = doc.images[i];
+        const std::string number = Number4(static_cast<long>(i + 1));
+        out += "<dI0" + number + TextValue(image.mime) + TextValue(image.description) +
+               TextValue(image.reference) + Signed8(image.width) + Signed8(image.height) + ">";
+        const std::string base64 = Base64Encode(image.data);
+        for (size_t at = 0; at < base64.size(); at += kImageChunk)
+            out += "<dJ0" + number + "s\"" + base64.substr(at, kImageChunk) + "\">";
+    }
     out += "<de0" + Number4(kNormalStyle) + Number4(kNormalStyle) + Number4(0) + "s\"Normal\"l1><df0>";
+    // Headings and list items have styles of their own, based on "Normal".
+    for (int level = 1; level <= kMaxHeading; ++level) {
+        if (!headings[level]) continue;
+        out += "<de0" + Number4(HeadingStyle(level)) + Number4(kNormalStyle) + Number4(0) + "s\"Heading " +
+               std::to_string(level) + "\"l0><df0>";
+    }
+    if (lists) {
+        out += "<de0" + Number4(kListStyle) + Number4(kNormalStyle) + Number4(0) + "s\"" + kListStyleName +
+               "\"l0><df0>";
+    }
 
     for (const Paragraph& p : doc.paragraphs) {
-        out += "<pa1" + Number4(kNormalStyle) + ">";
+        const int style = p.heading >= 1 && p.heading <= kMaxHeading ? HeadingStyle(p.heading)
+                          : p.list.level > 0                          ? kListStyle
+                                                                      : kNormalStyle;
+        out += "<pa1" + Number4(style) + ">";
+        if (p.list.level > 0) {
+            out += "<pL1" + Number4(p.list.level) + Number4(static_cast<int>(p.list.kind)) + Number4(p.list.list) +
+                   Number4(p.list.start) + ">";
+        }
+        if (p.cell.table > 0) {
+            out += "<pT1" + Number4(p.cell.table) + Number4(p.cell.row) + Number4(p.cell.cell) + "l" +
+                   (p.cell.header ? "1" : "0") + ">";
+        }
+        if (p.note > 0) out += "<pF1" + Number4(p.note) + ">";
         Format cur;
         for (const Run& r : p.runs) {
             const Format& f = r.format;
@@ -307,13 +466,17 @@ std::string WriteMdf(const Document& doc) {
             if (f.italic != cur.italic) out += f.italic ? "<cb1l1>" : "<cb1l0>";
             if (f.underline != cur.underline) out += f.underline ? "<ck1n0001n0000>" : "<ck1n0000n0000>";
             if (HasFont(f) && FontKey(f) != FontKey(cur)) out += "<cg1" + Number4(numberOf(FontKey(f))) + ">";
+            if (f.code != cur.code) out += f.code ? "<cV1l1>" : "<cV1l0>";
+            if (f.link != cur.link) out += "<cH1s\"" + f.link + "\">";
             cur = f;
             if (HasFont(cur)) {
                 const auto key = FontKey(cur);
                 cur.face = key.first;
                 cur.halfPoints = key.second;
             }
-            AppendEscaped(out, r.text);
+            if (r.kind == RunKind::Image) out += "<cI0" + Number4(r.object) + ">";
+            else if (r.kind == RunKind::NoteRef) out += "<cN0" + Number4(r.object) + ">";
+            else AppendEscaped(out, r.text);
         }
     }
     return out;

@@ -1,5 +1,6 @@
 #include "platform/convert/StyleSheet.h"
 
+#include <cctype>
 #include <set>
 #include <vector>
 
@@ -9,8 +10,27 @@ void PartialFormat::ApplyTo(Format& f) const {
     if (bold >= 0) f.bold = bold;
     if (italic >= 0) f.italic = italic;
     if (underline >= 0) f.underline = underline;
+    if (code >= 0) f.code = code;
     if (!face.empty()) f.face = face;
     if (halfPoints > 0) f.halfPoints = halfPoints;
+}
+
+bool IsCodeStyleName(std::string_view name) {
+    std::string n;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name.substr(i, 4) == "_20_") {
+            i += 3;
+            continue;
+        }
+        const char c = name[i];
+        if (c == ' ' || c == '_' || c == '-') continue;
+        n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    for (const char* word : {"sourcetext", "sourcecode", "verbatim", "htmlcode", "htmlpreformatted", "preformatted",
+                             "teletype", "htmlkeyboard", "htmltypewriter"}) {
+        if (n.find(word) != std::string::npos) return true;
+    }
+    return n == "code";
 }
 
 void StyleSheet::Add(const std::string& name, const std::string& parent, const PartialFormat& format) {

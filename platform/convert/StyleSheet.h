@@ -5,17 +5,23 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace mdfconv {
 
 // Character formatting as a style gives it: each part optional.
 struct PartialFormat {
-    int bold = -1, italic = -1, underline = -1;  // -1: not given
+    int bold = -1, italic = -1, underline = -1, code = -1;  // -1: not given
     std::string face;
     int halfPoints = 0;
 
     void ApplyTo(Format& f) const;
 };
+
+// Whether a style's name says it is for code ("Source Text", "Verbatim
+// Char", "HTML Code", "Preformatted Text"...), compared without regard to
+// case, blanks or the "_20_" that OpenDocument writes for a blank.
+bool IsCodeStyleName(std::string_view name);
 
 class StyleSheet {
 public:

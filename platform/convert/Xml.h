@@ -44,6 +44,24 @@ std::string TextOf(const xmlNode* node);
 // The first element child of that namespace and name, or null.
 const xmlNode* Child(const xmlNode* node, const char* ns, const char* name);
 
+// Visits every node below `node` in document order without recursion, so
+// that nesting of any depth costs no stack: the readers keep the text of
+// what lies deeper than they follow this way. `visit` answers whether to go
+// into the node's children.
+template <class Visit>
+void WalkBelow(const xmlNode* node, Visit visit) {
+    const xmlNode* c = node ? node->children : nullptr;
+    while (c) {
+        if (visit(c) && c->children) {
+            c = c->children;
+            continue;
+        }
+        while (c != node && !c->next) c = c->parent;
+        if (c == node) return;
+        c = c->next;
+    }
+}
+
 // UTF-8 text of the document (Windows-1252) escaped for XML character data
 // and attribute values; characters XML cannot carry are dropped.
 std::string XmlEscape(std::string_view cp1252);

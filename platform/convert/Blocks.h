@@ -1,0 +1,46 @@
+#pragma once
+// The nesting that the writers of structured formats need, built from the
+// flat paragraphs of a document: lists with their items and the lists inside
+// them, tables with their rows and cells, and the text of each footnote.
+#include "platform/convert/Document.h"
+
+#include <vector>
+
+namespace mdfconv {
+
+struct Block;
+
+struct ListEntry {
+    const Paragraph* paragraph = nullptr;  // null for an item that only holds a deeper list
+    std::vector<Block> children;           // the lists inside the item
+};
+
+struct TableRow {
+    bool header = false;
+    std::vector<std::vector<Block>> cells;
+};
+
+struct Block {
+    enum class Kind { Paragraph, List, Table } kind = Kind::Paragraph;
+    const Paragraph* paragraph = nullptr;  // Kind::Paragraph
+    // Kind::List: the kind and first number of this level's items.
+    ListKind listKind = ListKind::Bullet;
+    int start = 1;
+    int level = 1;
+    int list = 0;
+    std::vector<ListEntry> items;
+    std::vector<TableRow> rows;  // Kind::Table
+    int columns = 0;             // Kind::Table: the most cells of a row
+};
+
+// The blocks of the main text (paragraphs of no footnote), in order.
+std::vector<Block> MainBlocks(const Document& doc);
+
+struct NoteText {
+    int note = 0;
+    std::vector<Block> blocks;
+};
+// The text of each footnote that has paragraphs, by footnote number.
+std::vector<NoteText> NoteBlocks(const Document& doc);
+
+}  // namespace mdfconv
