@@ -1,10 +1,13 @@
 #include "platform/convert/DocxFormat.h"
 
+#include "platform/convert/Blocks.h"
 #include "platform/convert/Codepage.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/StyleSheet.h"
 #include "platform/convert/Xml.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -14,13 +17,27 @@ namespace mdfconv {
 namespace {
 
 constexpr const char* kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr const char* kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* kA = "http://schemas.openxmlformats.org/drawingml/2006/main";
+constexpr const char* kWp = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+constexpr const char* kPic = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+constexpr const char* kV = "urn:schemas-microsoft-com:vml";
+constexpr const char* kRels = "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr const char* kCp = "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
 constexpr const char* kDc = "http://purl.org/dc/elements/1.1/";
 constexpr const char* kDocumentPart = "word/document.xml";
+constexpr const char* kRelType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+// English Metric Units in 1/3600 inch.
+constexpr long kEmuPerUnit = 254;
 
 bool OnOff(const xmlNode* e) {
     const std::string v = Attribute(e, kW, "val");
     return !(v == "0" || v == "false" || v == "off" || v == "none");
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 PartialFormat ReadPartialFormat(const xmlNode* rPr) {
@@ -41,6 +58,29 @@ PartialFormat ReadPartialFormat(const xmlNode* rPr) {
     return p;
 }
 
+// A list a paragraph belongs to through its numbering properties.
+struct NumberingRef {
+    std::string numId;  // empty: none
+    int level = 0;      // from 0
+};
+
+NumberingRef ReadNumPr(const xmlNode* numPr) {
+    NumberingRef ref;
+    if (!numPr) return ref;
+    ref.numId = Attribute(Child(numPr, kW, "numId"), kW, "val");
+    const long level = std::strtol(Attribute(Child(numPr, kW, "ilvl"), kW, "val").c_str(), nullptr, 10);
+    ref.level = static_cast<int>(std::clamp(level, 0L, static_cast<long>(kMaxListLevel - 1)));
+    return ref;
+}
+
+// The outline level of pPr as a heading level; 0 for body text.
+int OutlineHeading(const xmlNode* pPr) {
+    const xmlNode* outline = Child(pPr, kW, "outlineLvl");
+    if (!outline) return -1;
+    const long v = std::strtol(Attribute(outline, kW, "val").c_str(), nullptr, 10);
+    return v >= 0 && v < 9 ? static_cast<int>(std::min<long>(v + 1, kMaxHeading)) : 0;
+}
+
 class DocxStyles {
 public:
     void Read(const xmlNode* root) {
@@ -52,8 +92,19 @@ public:
             const std::string isDefault = Attribute(c, kW, "default");
             const bool paragraph = Attribute(c, kW, "type") == "paragraph";
             if (paragraph && (isDefault == "1" || isDefault == "true" || isDefault == "on")) m_defaultParagraph = id;
-            m_styles.Add(id, Attribute(Child(c, kW, "basedOn"), kW, "val"),
-                         ReadPartialFormat(Child(c, kW, "rPr")));
+            const std::string name = Attribute(Child(c, kW, "name"), kW, "val");
+            const std::string parent = Attribute(Child(c, kW, "basedOn"), kW, "val");
+            PartialFormat format = ReadPartialFormat(Child(c, kW, "rPr"));
+            if (IsCodeStyleName(name) || IsCodeStyleName(id)) format.code = 1;
+            m_styles.Add(id, parent, format);
+            Info& info = m_info[id];
+            info.parent = parent;
+            const std::string lower = Lower(name);
+            if (lower.size() == 9 && lower.compare(0, 8, "heading ") == 0 && lower[8] >= '1' && lower[8] <= '9')
+                info.heading = std::min(lower[8] - '0', kMaxHeading);
+            const xmlNode* pPr = Child(c, kW, "pPr");
+            if (info.heading == 0) info.heading = OutlineHeading(pPr);
+            info.numbering = ReadNumPr(Child(pPr, kW, "numPr"));
         }
     }
 
@@ -67,63 +118,480 @@ public:
 
     void Apply(const std::string& id, Format& f) const { m_styles.Apply(id, f); }
 
+    // The heading level a paragraph style gives (through the styles it is
+    // based on); 0 for body text.
+    int HeadingOf(const std::string& id) const {
+        const Info* info = Find(id, [](const Info& i) { return i.heading != -1; });
+        return info ? std::max(info->heading, 0) : 0;
+    }
+
+    NumberingRef NumberingOf(const std::string& id) const {
+        const Info* info = Find(id, [](const Info& i) { return !i.numbering.numId.empty(); });
+        return info ? info->numbering : NumberingRef{};
+    }
+
 private:
+    struct Info {
+        std::string parent;
+        int heading = -1;  // -1: not said
+        NumberingRef numbering;
+    };
+
+    template <class Pred>
+    const Info* Find(std::string id, Pred pred) const {
+        std::set<std::string> seen;
+        while (!id.empty() && seen.insert(id).second) {
+            auto it = m_info.find(id);
+            if (it == m_info.end()) return nullptr;
+            if (pred(it->second)) return &it->second;
+            id = it->second.parent;
+        }
+        return nullptr;
+    }
+
     PartialFormat m_defaults;
     std::string m_defaultParagraph;
     StyleSheet m_styles;
+    std::map<std::string, Info> m_info;
+};
+
+// The numbering definitions: which format and first number each level of
+// each list has.
+class DocxNumbering {
+public:
+    void Read(const xmlNode* root) {
+        std::map<std::string, std::map<int, Level>> abstracts;
+        for (const xmlNode* c = root ? root->children : nullptr; c; c = c->next) {
+            if (IsElement(c, kW, "abstractNum")) {
+                auto& levels = abstracts[Attribute(c, kW, "abstractNumId")];
+                for (const xmlNode* l = c->children; l; l = l->next) {
+                    if (!IsElement(l, kW, "lvl")) continue;
+                    Level level;
+                    const std::string format = Attribute(Child(l, kW, "numFmt"), kW, "val");
+                    level.kind = ListKindOf(format);
+                    level.numbered = format != "none";
+                    const long start = std::strtol(Attribute(Child(l, kW, "start"), kW, "val").c_str(), nullptr, 10);
+                    level.start = start >= 0 && start < 10000 ? static_cast<int>(start) : 1;
+                    levels[static_cast<int>(std::strtol(Attribute(l, kW, "ilvl").c_str(), nullptr, 10))] = level;
+                }
+            }
+        }
+        for (const xmlNode* c = root ? root->children : nullptr; c; c = c->next) {
+            if (!IsElement(c, kW, "num")) continue;
+            const std::string abstract = Attribute(Child(c, kW, "abstractNumId"), kW, "val");
+            auto it = abstracts.find(abstract);
+            if (it != abstracts.end()) m_nums[Attribute(c, kW, "numId")] = it->second;
+        }
+    }
+
+    bool Has(const std::string& numId) const { return m_nums.count(numId) != 0; }
+
+    // The kind and first number of a level; false for a level that shows
+    // no number (outline numbering of headings), which makes no list item.
+    bool Describe(const std::string& numId, int level, ListKind& kind, int& start) const {
+        kind = ListKind::Bullet;
+        start = 1;
+        auto it = m_nums.find(numId);
+        if (it == m_nums.end()) return true;
+        auto l = it->second.find(level);
+        if (l == it->second.end()) return true;
+        kind = l->second.kind;
+        start = l->second.start;
+        return l->second.numbered;
+    }
+
+private:
+    struct Level {
+        ListKind kind = ListKind::Bullet;
+        int start = 1;
+        bool numbered = true;
+    };
+    std::map<std::string, std::map<int, Level>> m_nums;
+};
+
+struct Relationship {
+    std::string type;  // the last part of the type's URI: "hyperlink", "image"...
+    std::string target;
+    bool external = false;
+};
+
+// The relationships of a part, read from its .rels part; none when absent.
+std::map<std::string, Relationship> ReadRelationships(const PartSource& zip, const std::string& relsPart) {
+    std::map<std::string, Relationship> rels;
+    std::string bytes;
+    XmlDocPtr doc;
+    if (!zip.Has(relsPart.c_str()) || zip.Read(relsPart.c_str(), bytes) != MDF_OK || ParseXml(bytes, doc) != MDF_OK)
+        return rels;
+    for (const xmlNode* c = xmlDocGetRootElement(doc.get())->children; c; c = c->next) {
+        if (!IsElement(c, kRels, "Relationship")) continue;
+        Relationship r;
+        const std::string type = Attribute(c, nullptr, "Type");
+        r.type = type.substr(type.rfind('/') + 1);
+        r.target = Attribute(c, nullptr, "Target");
+        r.external = Attribute(c, nullptr, "TargetMode") == "External";
+        rels[Attribute(c, nullptr, "Id")] = r;
+    }
+    return rels;
+}
+
+// The package name of a target relative to the word/ folder ("media/x.png",
+// "../media/x.png", "/word/media/x.png").
+std::string PartName(const std::string& target) {
+    std::vector<std::string> parts;
+    if (target.empty() || target[0] != '/') parts.push_back("word");
+    size_t at = 0;
+    while (at <= target.size()) {
+        const size_t slash = std::min(target.find('/', at), target.size());
+        const std::string part = target.substr(at, slash - at);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = slash + 1;
+    }
+    std::string path;
+    for (const std::string& part : parts) path += (path.empty() ? "" : "/") + part;
+    return path;
+}
+
+// Where paragraphs being read go: a table cell, the text of a footnote.
+struct Place {
+    CellPlace cell;
+    int note = 0;
 };
 
 class DocxWalker {
 public:
-    DocxWalker(const DocxStyles& styles, Document& doc) : m_styles(styles), m_doc(doc) {}
+    DocxWalker(const PartSource& zip, const DocxStyles& styles, const DocxNumbering& numbering, Document& doc)
+        : m_zip(zip), m_styles(styles), m_numbering(numbering), m_doc(doc) {}
 
-    void Blocks(const xmlNode* node, int depth) {
-        for (const xmlNode* c = node; c; c = c->next) {
-            if (c->type != XML_ELEMENT_NODE || depth > 200) continue;
-            if (IsElement(c, kW, "p")) {
-                const xmlNode* pPr = Child(c, kW, "pPr");
-                const Format base = m_styles.ParagraphBase(Attribute(Child(pPr, kW, "pStyle"), kW, "val"));
-                m_doc.paragraphs.emplace_back();
-                Inline(c->children, base, depth + 1);
-            } else if (IsElement(c, kW, "sectPr") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom")) {
+    void Body(const xmlNode* body) {
+        m_rels = ReadRelationships(m_zip, "word/_rels/document.xml.rels");
+        Blocks(body->children, 0, Place{});
+    }
+
+    // The text of the footnotes and endnotes whose marks the text holds, in
+    // the order of the marks.
+    void Notes() {
+        if (m_noteMarks.empty()) return;
+        for (const char* kind : {"footnote", "endnote"}) {
+            const std::string part = std::string("word/") + kind + "s.xml";
+            std::string bytes;
+            XmlDocPtr doc;
+            if (!m_zip.Has(part.c_str())) continue;
+            if (m_zip.Read(part.c_str(), bytes) != MDF_OK || ParseXml(bytes, doc) != MDF_OK) {
+                m_doc.simplified |= kSimplifiedNotes;
                 continue;
-            } else {
-                Blocks(c->children, depth + 1);  // tables, content controls, insertions
+            }
+            std::map<std::string, const xmlNode*> bodies;
+            for (const xmlNode* c = xmlDocGetRootElement(doc.get())->children; c; c = c->next) {
+                if (IsElement(c, kW, kind)) bodies[Attribute(c, kW, "id")] = c;
+            }
+            m_rels = ReadRelationships(m_zip, std::string("word/_rels/") + kind + "s.xml.rels");
+            std::map<int, std::string> byNumber;
+            for (const auto& [key, number] : m_noteOrder) {
+                if (key.first == kind) byNumber[number] = key.second;
+            }
+            for (const auto& [number, id] : byNumber) {
+                auto it = bodies.find(id);
+                if (it == bodies.end()) {
+                    m_doc.simplified |= kSimplifiedNotes;
+                    continue;
+                }
+                Place place;
+                place.note = number;
+                const size_t before = m_doc.paragraphs.size();
+                Blocks(it->second->children, 1, place);
+                if (m_doc.paragraphs.size() == before) {
+                    m_doc.paragraphs.emplace_back();
+                    m_doc.paragraphs.back().note = number;
+                }
             }
         }
     }
 
 private:
-    void Inline(const xmlNode* node, const Format& base, int depth) {
+    void Blocks(const xmlNode* node, int depth, const Place& place) {
         for (const xmlNode* c = node; c; c = c->next) {
-            if (c->type != XML_ELEMENT_NODE || depth > 200) continue;
+            if (c->type != XML_ELEMENT_NODE) continue;
+            if (depth > kMaxNesting) {
+                Flatten(c, place);
+                continue;
+            }
+            if (IsElement(c, kW, "p")) {
+                Paragraph(c, depth, place);
+            } else if (IsElement(c, kW, "tbl")) {
+                Table(c, depth, place);
+            } else if (IsElement(c, kW, "sectPr") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom")) {
+                continue;
+            } else {
+                Blocks(c->children, depth + 1, place);  // content controls, insertions
+            }
+        }
+    }
+
+    void Paragraph(const xmlNode* p, int depth, const Place& place) {
+        const xmlNode* pPr = Child(p, kW, "pPr");
+        const std::string style = Attribute(Child(pPr, kW, "pStyle"), kW, "val");
+        const Format base = m_styles.ParagraphBase(style);
+        m_doc.paragraphs.emplace_back();
+        mdfconv::Paragraph& para = m_doc.paragraphs.back();
+        para.cell = place.cell;
+        para.note = place.note;
+        const int outline = OutlineHeading(pPr);
+        para.heading = outline >= 0 ? outline : m_styles.HeadingOf(style);
+        NumberingRef numbering = ReadNumPr(Child(pPr, kW, "numPr"));
+        if (!Child(pPr, kW, "numPr")) numbering = m_styles.NumberingOf(style);
+        if (!numbering.numId.empty() && numbering.numId != "0") {
+            ListItem item;
+            if (m_numbering.Has(numbering.numId)) {
+                if (m_numbering.Describe(numbering.numId, numbering.level, item.kind, item.start)) {
+                    auto [it, added] = m_lists.emplace(numbering.numId, 0);
+                    if (added) it->second = static_cast<int>(m_lists.size());
+                    item.level = numbering.level + 1;
+                    item.list = it->second;
+                    para.list = item;
+                }
+            } else {
+                m_doc.simplified |= kSimplifiedLists;
+            }
+        }
+        m_fields.clear();
+        m_skipTab = false;
+        Inline(p->children, base, std::string(), depth + 1);
+    }
+
+    void Table(const xmlNode* tbl, int depth, const Place& place) {
+        if (place.cell.table > 0) {
+            // A table inside a cell: its text stays in the cell.
+            m_doc.simplified |= kSimplifiedTables;
+            WalkRows(tbl, depth, place, true);
+            return;
+        }
+        Place inner = place;
+        inner.cell.table = ++m_tables;
+        WalkRows(tbl, depth, inner, false);
+    }
+
+    void WalkRows(const xmlNode* tbl, int depth, Place place, bool nested) {
+        int row = 0;
+        for (const xmlNode* tr = tbl->children; tr; tr = tr->next) {
+            if (!IsElement(tr, kW, "tr")) continue;
+            int cell = 0;
+            const xmlNode* trPr = Child(tr, kW, "trPr");
+            const xmlNode* header = Child(trPr, kW, "tblHeader");
+            if (!nested) {
+                place.cell.row = ++row;
+                place.cell.header = header && OnOff(header);
+            }
+            for (const xmlNode* tc = tr->children; tc; tc = tc->next) {
+                if (!IsElement(tc, kW, "tc")) continue;
+                if (!nested) place.cell.cell = ++cell;
+                const size_t before = m_doc.paragraphs.size();
+                Blocks(tc->children, depth + 2, place);
+                if (!nested && m_doc.paragraphs.size() == before) {
+                    m_doc.paragraphs.emplace_back();
+                    m_doc.paragraphs.back().cell = place.cell;
+                    m_doc.paragraphs.back().note = place.note;
+                }
+            }
+        }
+    }
+
+    void Inline(const xmlNode* node, const Format& base, const std::string& link, int depth) {
+        for (const xmlNode* c = node; c; c = c->next) {
+            if (c->type != XML_ELEMENT_NODE) continue;
+            if (depth > kMaxNesting) {
+                Flatten(c, Place{m_doc.paragraphs.back().cell, m_doc.paragraphs.back().note});
+                continue;
+            }
             if (IsElement(c, kW, "r")) {
                 Format f = base;
                 const xmlNode* rPr = Child(c, kW, "rPr");
                 m_styles.Apply(Attribute(Child(rPr, kW, "rStyle"), kW, "val"), f);
                 ReadPartialFormat(rPr).ApplyTo(f);
+                f.link = FieldLink();
+                if (f.link.empty()) f.link = link;
                 Run(c, f);
+            } else if (IsElement(c, kW, "hyperlink")) {
+                std::string target;
+                const std::string id = Attribute(c, kR, "id");
+                auto it = m_rels.find(id);
+                if (!id.empty() && it != m_rels.end()) target = it->second.target;
+                const std::string anchor = Attribute(c, kW, "anchor");
+                if (!anchor.empty()) target += "#" + anchor;
+                std::string clean = CleanLink(target);
+                if (!target.empty() && clean.empty()) m_doc.simplified |= kSimplifiedLinks;
+                Inline(c->children, base, clean.empty() ? link : clean, depth + 1);
+            } else if (IsElement(c, kW, "fldSimple")) {
+                const std::string target = CleanLink(HyperlinkOfField(Attribute(c, kW, "instr")));
+                Inline(c->children, base, target.empty() ? link : target, depth + 1);
             } else if (IsElement(c, kW, "pPr") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom")) {
                 continue;
             } else {
-                Inline(c->children, base, depth + 1);  // links, insertions, fields, content controls
+                Inline(c->children, base, link, depth + 1);  // insertions, smart tags, content controls
             }
         }
     }
 
+    // The link of the innermost field whose result is being read.
+    std::string FieldLink() const {
+        for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it) {
+            if (it->result && !it->link.empty()) return it->link;
+        }
+        return {};
+    }
+
     void Run(const xmlNode* r, const Format& f) {
-        Paragraph& p = m_doc.paragraphs.back();
+        mdfconv::Paragraph& p = m_doc.paragraphs.back();
         for (const xmlNode* c = r->children; c; c = c->next) {
-            if (IsElement(c, kW, "t")) p.Append(f, Utf8ToCp1252(TextOf(c)));
-            else if (IsElement(c, kW, "tab")) p.Append(f, "\t");
-            else if (IsElement(c, kW, "br") || IsElement(c, kW, "cr")) p.Append(f, "\n");
-            else if (IsElement(c, kW, "noBreakHyphen")) p.Append(f, "-");
+            if (c->type != XML_ELEMENT_NODE) continue;
+            if (IsElement(c, kW, "t")) {
+                std::string text = Utf8ToCp1252(TextOf(c));
+                if (m_skipTab) {
+                    // The blank between a footnote's number and its text.
+                    text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
+                                                                                    : text.find_first_not_of(' '));
+                    if (!text.empty()) m_skipTab = false;
+                }
+                p.Append(f, text);
+            } else if (IsElement(c, kW, "tab")) {
+                if (m_skipTab) m_skipTab = false;
+                else p.Append(f, "\t");
+            } else if (IsElement(c, kW, "br") || IsElement(c, kW, "cr")) {
+                p.Append(f, "\n");
+            } else if (IsElement(c, kW, "noBreakHyphen")) {
+                p.Append(f, "-");
+            } else if (IsElement(c, kW, "fldChar")) {
+                const std::string type = Attribute(c, kW, "fldCharType");
+                if (type == "begin") {
+                    if (m_fields.size() < 64) m_fields.push_back(Field{});
+                } else if (type == "separate" && !m_fields.empty()) {
+                    m_fields.back().result = true;
+                    m_fields.back().link = CleanLink(HyperlinkOfField(m_fields.back().instr));
+                } else if (type == "end" && !m_fields.empty()) {
+                    m_fields.pop_back();
+                }
+            } else if (IsElement(c, kW, "instrText") && !m_fields.empty()) {
+                if (m_fields.back().instr.size() < 4096) m_fields.back().instr += TextOf(c);
+            } else if (IsElement(c, kW, "footnoteReference") || IsElement(c, kW, "endnoteReference")) {
+                NoteMark(c, f);
+            } else if (IsElement(c, kW, "footnoteRef") || IsElement(c, kW, "endnoteRef")) {
+                m_skipTab = true;
+            } else if (IsElement(c, kW, "drawing") || IsElement(c, kW, "pict") || IsElement(c, kW, "object")) {
+                Drawing(c, f);
+            } else if (IsElement(c, kW, "sym")) {
+                p.Append(f, "?");
+            }
         }
     }
 
+    void NoteMark(const xmlNode* ref, const Format& f) {
+        const std::string kind = IsElement(ref, kW, "footnoteReference") ? "footnote" : "endnote";
+        const auto key = std::make_pair(kind, Attribute(ref, kW, "id"));
+        auto [it, added] = m_noteOrder.emplace(key, 0);
+        if (added) it->second = ++m_notes;
+        m_noteMarks.push_back(it->second);
+        Format mark = f;
+        mark.link.clear();
+        m_doc.paragraphs.back().AppendObject(mark, RunKind::NoteRef, it->second);
+    }
+
+    // A picture of a drawing or a VML shape; anything else a drawing holds
+    // (charts, text boxes, shapes) is not kept, and said so.
+    void Drawing(const xmlNode* drawing, const Format& f) {
+        const xmlNode* blip = nullptr;
+        const xmlNode* extent = nullptr;
+        const xmlNode* docPr = nullptr;
+        const xmlNode* imagedata = nullptr;
+        WalkBelow(drawing, [&](const xmlNode* c) {
+            if (IsElement(c, kA, "blip") && !blip) blip = c;
+            else if (IsElement(c, kWp, "extent") && !extent) extent = c;
+            else if (IsElement(c, kWp, "docPr") && !docPr) docPr = c;
+            else if (IsElement(c, kV, "imagedata") && !imagedata) imagedata = c;
+            return true;
+        });
+        std::string id = blip ? Attribute(blip, kR, "embed") : std::string();
+        if (blip && id.empty()) id = Attribute(blip, kR, "link");
+        if (!blip && imagedata) id = Attribute(imagedata, kR, "id");
+        auto rel = m_rels.find(id);
+        if (id.empty() || rel == m_rels.end()) {
+            m_doc.simplified |= kSimplifiedObjects;
+            return;
+        }
+        Image image;
+        if (rel->second.external) {
+            image.reference = CleanLink(rel->second.target);
+        } else {
+            const std::string part = PartName(rel->second.target);
+            if (!m_zip.Has(part.c_str()) || m_zip.Read(part.c_str(), image.data) != MDF_OK) image.data.clear();
+            image.mime = ImageMimeOf(image.data);
+        }
+        if (image.data.empty() && image.reference.empty()) {
+            m_doc.simplified |= kSimplifiedImages;
+            return;
+        }
+        if (extent) {
+            const long cx = std::strtol(Attribute(extent, nullptr, "cx").c_str(), nullptr, 10);
+            const long cy = std::strtol(Attribute(extent, nullptr, "cy").c_str(), nullptr, 10);
+            if (cx > 0 && cy > 0 && cx / kEmuPerUnit < 360000 && cy / kEmuPerUnit < 360000) {
+                image.width = static_cast<int>(cx / kEmuPerUnit);
+                image.height = static_cast<int>(cy / kEmuPerUnit);
+            }
+        }
+        if (docPr) {
+            std::string description = Attribute(docPr, nullptr, "descr");
+            if (description.empty()) description = Attribute(docPr, nullptr, "title");
+            image.description = Utf8ToCp1252(description).substr(0, 255);
+        }
+        const int number = m_doc.AddImage(std::move(image));
+        if (number > 0) m_doc.paragraphs.back().AppendObject(f, RunKind::Image, number);
+    }
+
+    // What lies deeper than the walk follows: its text, in the paragraph
+    // being read (or one of its own), without formatting.
+    void Flatten(const xmlNode* node, const Place& place) {
+        m_doc.simplified |= kSimplifiedNesting;
+        if (m_doc.paragraphs.empty() || m_doc.paragraphs.back().cell != place.cell ||
+            m_doc.paragraphs.back().note != place.note) {
+            m_doc.paragraphs.emplace_back();
+            m_doc.paragraphs.back().cell = place.cell;
+            m_doc.paragraphs.back().note = place.note;
+        }
+        mdfconv::Paragraph& p = m_doc.paragraphs.back();
+        const Format plain;
+        auto visit = [&](const xmlNode* c) {
+            if (IsElement(c, kW, "t")) p.Append(plain, Utf8ToCp1252(TextOf(c)));
+            else if (IsElement(c, kW, "tab")) p.Append(plain, "\t");
+            else if (IsElement(c, kW, "br") || IsElement(c, kW, "cr")) p.Append(plain, "\n");
+            else if (IsElement(c, kW, "p") && !p.runs.empty()) p.Append(plain, "\n");
+            return !(IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom") || IsElement(c, kW, "instrText"));
+        };
+        if (visit(node)) WalkBelow(node, visit);
+    }
+
+    struct Field {
+        std::string instr;
+        bool result = false;
+        std::string link;
+    };
+
+    const PartSource& m_zip;
     const DocxStyles& m_styles;
+    const DocxNumbering& m_numbering;
     Document& m_doc;
+    std::map<std::string, Relationship> m_rels;
+    std::map<std::string, int> m_lists;  // numId: list number
+    int m_tables = 0;
+    std::vector<Field> m_fields;
+    bool m_skipTab = false;
+    std::map<std::pair<std::string, std::string>, int> m_noteOrder;  // (kind, id): note number
+    std::vector<int> m_noteMarks;
+    int m_notes = 0;
 };
+
+// ---- writing ----
 
 std::string TextElements(std::string_view text) {
     std::string out;
@@ -138,6 +606,356 @@ std::string TextElements(std::string_view text) {
     }
     return out;
 }
+
+const char* NumFmtOf(ListKind kind) {
+    switch (kind) {
+    case ListKind::Bullet: return "bullet";
+    case ListKind::Decimal: return "decimal";
+    case ListKind::LowerAlpha: return "lowerLetter";
+    case ListKind::UpperAlpha: return "upperLetter";
+    case ListKind::LowerRoman: return "lowerRoman";
+    case ListKind::UpperRoman: return "upperRoman";
+    }
+    return "bullet";
+}
+
+std::string Attr(const std::string& v) { return "\"" + XmlEscape(v) + "\""; }
+
+class DocxWriter {
+public:
+    explicit DocxWriter(const Document& doc) : m_doc(doc) {}
+
+    int32_t Write(std::string& out) {
+        CollectLists();
+        std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document xmlns:w=\"" +
+                           std::string(kW) + "\" xmlns:r=\"" + kR + "\" xmlns:wp=\"" + kWp + "\" xmlns:a=\"" + kA +
+                           "\" xmlns:pic=\"" + kPic + "\"><w:body>\n";
+        m_out = &body;
+        Blocks(MainBlocks(m_doc));
+        body += "<w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/><w:pgMar w:top=\"1440\" w:right=\"1440\" "
+                "w:bottom=\"1440\" w:left=\"1440\" w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/></w:sectPr>"
+                "</w:body></w:document>\n";
+        std::string footnotes = Footnotes();
+        const std::string numbering = Numbering();
+
+        std::string types =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>";
+        std::set<std::string> extensions;
+        for (const Image& image : m_doc.images) {
+            const std::string ext = ImageExtensionOf(image.mime);
+            if (!image.data.empty() && extensions.insert(ext).second) {
+                types += "<Default Extension=\"" + ext + "\" ContentType=" +
+                         Attr(image.mime.empty() ? "application/octet-stream" : image.mime) + "/>";
+            }
+        }
+        const std::string main = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+        types += "<Override PartName=\"/word/document.xml\" ContentType=\"" + main + "document.main+xml\"/>";
+        types += "<Override PartName=\"/word/styles.xml\" ContentType=\"" + main + "styles+xml\"/>";
+        if (!numbering.empty())
+            types += "<Override PartName=\"/word/numbering.xml\" ContentType=\"" + main + "numbering+xml\"/>";
+        if (!footnotes.empty())
+            types += "<Override PartName=\"/word/footnotes.xml\" ContentType=\"" + main + "footnotes+xml\"/>";
+        types += "<Override PartName=\"/docProps/core.xml\" "
+                 "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/></Types>\n";
+
+        const std::string rels =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<Relationships xmlns=\"" + std::string(kRels) + "\">"
+            "<Relationship Id=\"rId1\" Type=\"" + std::string(kRelType) + "officeDocument\" Target=\"word/document.xml\"/>"
+            "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+            "core-properties\" Target=\"docProps/core.xml\"/>"
+            "</Relationships>\n";
+        std::string documentRels = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Relationships "
+                                   "xmlns=\"" + std::string(kRels) + "\">";
+        documentRels += Relation("rIdStyles", "styles", "styles.xml", false);
+        if (!numbering.empty()) documentRels += Relation("rIdNumbering", "numbering", "numbering.xml", false);
+        if (!footnotes.empty()) documentRels += Relation("rIdFootnotes", "footnotes", "footnotes.xml", false);
+        documentRels += m_documentRels + "</Relationships>\n";
+        const std::string core = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<cp:coreProperties "
+                                 "xmlns:cp=\"" + std::string(kCp) + "\" xmlns:dc=\"" + kDc + "\"><dc:title>" +
+                                 XmlEscape(m_doc.name) + "</dc:title></cp:coreProperties>\n";
+
+        ZipWriter zip;
+        zip.Add("[Content_Types].xml", types);
+        zip.Add("_rels/.rels", rels);
+        zip.Add(kDocumentPart, body);
+        zip.Add("word/_rels/document.xml.rels", documentRels);
+        zip.Add("word/styles.xml", Styles());
+        if (!numbering.empty()) zip.Add("word/numbering.xml", numbering);
+        if (!footnotes.empty()) {
+            zip.Add("word/footnotes.xml", footnotes);
+            zip.Add("word/_rels/footnotes.xml.rels", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                                     "<Relationships xmlns=\"" + std::string(kRels) + "\">" +
+                                                         m_footnoteRels + "</Relationships>\n");
+        }
+        for (size_t i = 0; i < m_doc.images.size(); ++i) {
+            const Image& image = m_doc.images[i];
+            if (!image.data.empty()) zip.Add("word/" + MediaPath(i), image.data);
+        }
+        zip.Add("docProps/core.xml", core);
+        return zip.Finish(out);
+    }
+
+private:
+    std::string MediaPath(size_t index) const {
+        return "media/image" + std::to_string(index + 1) + "." + ImageExtensionOf(m_doc.images[index].mime);
+    }
+
+    static std::string Relation(const std::string& id, const std::string& type, const std::string& target,
+                                bool external) {
+        return "<Relationship Id=" + Attr(id) + " Type=\"" + std::string(kRelType) + type + "\" Target=" +
+               Attr(target) + (external ? " TargetMode=\"External\"" : "") + "/>";
+    }
+
+    // A relationship of the part being written (the document or the
+    // footnotes), made once per target.
+    std::string RelationTo(const std::string& type, const std::string& target, bool external) {
+        const bool notes = m_inNotes;
+        auto& known = notes ? m_noteRelIds : m_relIds;
+        auto it = known.find(type + " " + target);
+        if (it != known.end()) return it->second;
+        const std::string id = "rId" + std::to_string(++m_relCount);
+        known[type + " " + target] = id;
+        (notes ? m_footnoteRels : m_documentRels) += Relation(id, type, target, external);
+        return id;
+    }
+
+    void CollectLists() {
+        for (const Paragraph& p : m_doc.paragraphs) {
+            if (p.list.level <= 0) continue;
+            auto& levels = m_lists[p.list.list];
+            auto [it, added] = levels.emplace(p.list.level, std::make_pair(p.list.kind, p.list.start));
+            (void)it;
+            (void)added;  // the first item of a level says what the level is
+        }
+    }
+
+    void Blocks(const std::vector<Block>& blocks) {
+        for (const Block& b : blocks) {
+            switch (b.kind) {
+            case Block::Kind::Paragraph: Para(*b.paragraph); break;
+            case Block::Kind::List: List(b); break;
+            case Block::Kind::Table: Table(b); break;
+            }
+        }
+    }
+
+    void List(const Block& list) {
+        for (const ListEntry& item : list.items) {
+            if (item.paragraph) Para(*item.paragraph);
+            Blocks(item.children);
+        }
+    }
+
+    void Para(const Paragraph& p) {
+        std::string& out = *m_out;
+        out += "<w:p>";
+        std::string pPr;
+        if (p.note > 0) pPr += "<w:pStyle w:val=\"FootnoteText\"/>";
+        else if (p.heading >= 1 && p.heading <= kMaxHeading) pPr += "<w:pStyle w:val=\"Heading" + std::to_string(p.heading) + "\"/>";
+        else if (p.list.level > 0) pPr += "<w:pStyle w:val=\"ListParagraph\"/>";
+        if (p.list.level > 0) {
+            pPr += "<w:numPr><w:ilvl w:val=\"" + std::to_string(p.list.level - 1) + "\"/><w:numId w:val=\"" +
+                   std::to_string(p.list.list) + "\"/></w:numPr>";
+        }
+        if (!pPr.empty()) out += "<w:pPr>" + pPr + "</w:pPr>";
+        if (m_noteStart) {
+            out += "<w:r><w:rPr><w:rStyle w:val=\"FootnoteReference\"/></w:rPr><w:footnoteRef/></w:r>"
+                   "<w:r><w:t xml:space=\"preserve\"> </w:t></w:r>";
+            m_noteStart = false;
+        }
+        std::string link;
+        for (const Run& r : p.runs) {
+            const std::string& wanted = r.kind == RunKind::NoteRef ? std::string() : r.format.link;
+            if (wanted != link) {
+                if (!link.empty()) out += "</w:hyperlink>";
+                if (!wanted.empty()) {
+                    if (wanted[0] == '#') out += "<w:hyperlink w:anchor=" + Attr(wanted.substr(1)) + ">";
+                    else out += "<w:hyperlink r:id=\"" + RelationTo("hyperlink", wanted, true) + "\">";
+                }
+                link = wanted;
+            }
+            RunXml(r);
+        }
+        if (!link.empty()) out += "</w:hyperlink>";
+        out += "</w:p>\n";
+    }
+
+    void RunXml(const Run& r) {
+        std::string& out = *m_out;
+        const Format& f = r.format;
+        out += "<w:r>";
+        std::string rPr;
+        if (r.kind == RunKind::NoteRef) rPr += "<w:rStyle w:val=\"FootnoteReference\"/>";
+        else if (f.code) rPr += "<w:rStyle w:val=\"VerbatimChar\"/>";
+        // Properties in the order the schema gives them.
+        const std::string face = CleanFaceName(f.face);
+        if (!face.empty()) {
+            const std::string e = XmlEscape(face);
+            rPr += "<w:rFonts w:ascii=\"" + e + "\" w:hAnsi=\"" + e + "\" w:cs=\"" + e + "\"/>";
+        }
+        if (f.bold) rPr += "<w:b/>";
+        if (f.italic) rPr += "<w:i/>";
+        if (!f.link.empty() && r.kind != RunKind::NoteRef) rPr += "<w:color w:val=\"0563C1\"/>";
+        if (f.halfPoints > 0) rPr += "<w:sz w:val=\"" + std::to_string(f.halfPoints) + "\"/>";
+        if (f.underline) rPr += "<w:u w:val=\"single\"/>";
+        if (!rPr.empty()) out += "<w:rPr>" + rPr + "</w:rPr>";
+        if (r.kind == RunKind::NoteRef) out += "<w:footnoteReference w:id=\"" + std::to_string(r.object) + "\"/>";
+        else if (r.kind == RunKind::Image) Picture(r.object);
+        else out += TextElements(r.text);
+        out += "</w:r>";
+    }
+
+    void Picture(int number) {
+        if (number < 1 || number > static_cast<int>(m_doc.images.size())) return;
+        const size_t index = static_cast<size_t>(number - 1);
+        const Image& image = m_doc.images[index];
+        const std::string id = image.data.empty() ? RelationTo("image", image.reference, true)
+                                                  : RelationTo("image", MediaPath(index), false);
+        int width = 0, height = 0;
+        ShownSize(image, width, height);
+        const std::string cx = std::to_string(static_cast<long>(width) * kEmuPerUnit);
+        const std::string cy = std::to_string(static_cast<long>(height) * kEmuPerUnit);
+        const std::string n = std::to_string(++m_drawings);
+        *m_out += "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\"" + cx +
+                  "\" cy=\"" + cy + "\"/><wp:docPr id=\"" + n + "\" name=\"Picture " + n + "\" descr=" +
+                  Attr(image.description) +
+                  "/><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+                  "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"" + n + "\" name=\"Picture " + n + "\" descr=" +
+                  Attr(image.description) + "/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:" +
+                  (image.data.empty() ? "link" : "embed") + "=\"" + id +
+                  "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+                  "<a:ext cx=\"" + cx + "\" cy=\"" + cy + "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/>"
+                  "</a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>";
+    }
+
+    void Table(const Block& table) {
+        std::string& out = *m_out;
+        const int columns = std::max(table.columns, 1);
+        const int width = 9000 / columns;
+        out += "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblBorders>";
+        for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
+            out += std::string("<w:") + side + " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>";
+        out += "</w:tblBorders></w:tblPr><w:tblGrid>";
+        for (int c = 0; c < columns; ++c) out += "<w:gridCol w:w=\"" + std::to_string(width) + "\"/>";
+        out += "</w:tblGrid>\n";
+        for (const TableRow& row : table.rows) {
+            out += "<w:tr>";
+            if (row.header) out += "<w:trPr><w:tblHeader/></w:trPr>";
+            for (const std::vector<Block>& cell : row.cells) {
+                out += "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(width) + "\" w:type=\"dxa\"/></w:tcPr>";
+                Blocks(cell);
+                // A cell ends with a paragraph.
+                if (cell.empty() || cell.back().kind == Block::Kind::Table) out += "<w:p/>";
+                out += "</w:tc>";
+            }
+            out += "</w:tr>\n";
+        }
+        out += "</w:tbl>\n";
+    }
+
+    std::string Footnotes() {
+        const std::vector<NoteText> notes = NoteBlocks(m_doc);
+        if (notes.empty()) return {};
+        std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:footnotes xmlns:w=\"" +
+                          std::string(kW) + "\" xmlns:r=\"" + kR + "\" xmlns:wp=\"" + kWp + "\" xmlns:a=\"" + kA +
+                          "\" xmlns:pic=\"" + kPic +
+                          "\"><w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p>"
+                          "</w:footnote><w:footnote w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r>"
+                          "<w:continuationSeparator/></w:r></w:p></w:footnote>\n";
+        m_out = &out;
+        m_inNotes = true;
+        for (const NoteText& note : notes) {
+            out += "<w:footnote w:id=\"" + std::to_string(note.note) + "\">";
+            m_noteStart = true;
+            Blocks(note.blocks);
+            if (m_noteStart) {
+                Paragraph empty;
+                empty.note = note.note;
+                Para(empty);
+            }
+            out += "</w:footnote>\n";
+        }
+        m_inNotes = false;
+        m_out = nullptr;
+        out += "</w:footnotes>\n";
+        return out;
+    }
+
+    std::string Numbering() const {
+        if (m_lists.empty()) return {};
+        std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:numbering xmlns:w=\"" +
+                          std::string(kW) + "\">";
+        for (const auto& [list, levels] : m_lists) {
+            out += "<w:abstractNum w:abstractNumId=\"" + std::to_string(list) + "\"><w:multiLevelType "
+                   "w:val=\"hybridMultilevel\"/>";
+            for (int level = 1; level <= kMaxListLevel; ++level) {
+                ListKind kind = ListKind::Bullet;
+                int start = 1;
+                auto it = levels.find(level);
+                if (it != levels.end()) {
+                    kind = it->second.first;
+                    start = it->second.second;
+                } else if (!levels.empty()) {
+                    kind = levels.begin()->second.first;
+                }
+                const std::string text =
+                    kind == ListKind::Bullet ? "\xE2\x80\xA2" : "%" + std::to_string(level) + ".";
+                out += "<w:lvl w:ilvl=\"" + std::to_string(level - 1) + "\"><w:start w:val=\"" +
+                       std::to_string(start) + "\"/><w:numFmt w:val=\"" + NumFmtOf(kind) + "\"/><w:lvlText w:val=\"" +
+                       text + "\"/><w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\"" + std::to_string(720 * level) +
+                       "\" w:hanging=\"360\"/></w:pPr></w:lvl>";
+            }
+            out += "</w:abstractNum>";
+        }
+        for (const auto& [list, levels] : m_lists) {
+            (void)levels;
+            out += "<w:num w:numId=\"" + std::to_string(list) + "\"><w:abstractNumId w:val=\"" +
+                   std::to_string(list) + "\"/></w:num>";
+        }
+        out += "</w:numbering>\n";
+        return out;
+    }
+
+    static std::string Styles() {
+        std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:styles xmlns:w=\"" +
+                          std::string(kW) +
+                          "\"><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "
+                          "w:val=\"Normal\"/><w:qFormat/></w:style>";
+        for (int level = 1; level <= kMaxHeading; ++level) {
+            const std::string n = std::to_string(level);
+            out += "<w:style w:type=\"paragraph\" w:styleId=\"Heading" + n + "\"><w:name w:val=\"heading " + n +
+                   "\"/><w:basedOn w:val=\"Normal\"/><w:next w:val=\"Normal\"/><w:qFormat/><w:pPr><w:keepNext/>"
+                   "<w:spacing w:before=\"240\" w:after=\"120\"/><w:outlineLvl w:val=\"" + std::to_string(level - 1) +
+                   "\"/></w:pPr></w:style>";
+        }
+        out += "<w:style w:type=\"paragraph\" w:styleId=\"ListParagraph\"><w:name w:val=\"List Paragraph\"/>"
+               "<w:basedOn w:val=\"Normal\"/><w:qFormat/></w:style>"
+               "<w:style w:type=\"paragraph\" w:styleId=\"FootnoteText\"><w:name w:val=\"footnote text\"/>"
+               "<w:basedOn w:val=\"Normal\"/></w:style>"
+               "<w:style w:type=\"character\" w:styleId=\"FootnoteReference\"><w:name w:val=\"footnote reference\"/>"
+               "<w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr></w:style>"
+               "<w:style w:type=\"character\" w:styleId=\"VerbatimChar\"><w:name w:val=\"Verbatim Char\"/></w:style>"
+               "<w:style w:type=\"table\" w:styleId=\"TableGrid\"><w:name w:val=\"Table Grid\"/></w:style>"
+               "</w:styles>\n";
+        return out;
+    }
+
+    const Document& m_doc;
+    std::string* m_out = nullptr;
+    std::map<int, std::map<int, std::pair<ListKind, int>>> m_lists;  // list: level: kind and start
+    std::string m_documentRels;
+    std::string m_footnoteRels;
+    std::map<std::string, std::string> m_relIds;
+    std::map<std::string, std::string> m_noteRelIds;
+    int m_relCount = 0;
+    int m_drawings = 0;
+    bool m_inNotes = false;
+    bool m_noteStart = false;
+};
 
 }  // namespace
 
@@ -160,8 +978,18 @@ int32_t ReadDocx(const PartSource& zip, Document& doc) {
         if (const int32_t code = ParseXml(stylesBytes, stylesDoc); code != MDF_OK) return code;
         styles.Read(xmlDocGetRootElement(stylesDoc.get()));
     }
-    DocxWalker walker(styles, doc);
-    walker.Blocks(body->children, 0);
+    DocxNumbering numbering;
+    if (zip.Has("word/numbering.xml")) {
+        std::string numberingBytes;
+        XmlDocPtr numberingDoc;
+        // Without its numbering a list is kept as text, and said so.
+        if (zip.Read("word/numbering.xml", numberingBytes) == MDF_OK &&
+            ParseXml(numberingBytes, numberingDoc) == MDF_OK)
+            numbering.Read(xmlDocGetRootElement(numberingDoc.get()));
+    }
+    DocxWalker walker(zip, styles, numbering, doc);
+    walker.Body(body);
+    walker.Notes();
 
     if (zip.Has("docProps/core.xml")) {
         std::string coreBytes;
@@ -178,63 +1006,6 @@ int32_t ReadDocx(const PartSource& zip, Document& doc) {
     return MDF_OK;
 }
 
-int32_t WriteDocx(const Document& doc, std::string& out) {
-    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document xmlns:w=\"" +
-                       std::string(kW) + "\"><w:body>\n";
-    for (const Paragraph& p : doc.paragraphs) {
-        body += "<w:p>";
-        for (const Run& r : p.runs) {
-            const Format& f = r.format;
-            body += "<w:r>";
-            if (!(f == Format{})) {
-                // Properties in the order the schema gives them.
-                body += "<w:rPr>";
-                const std::string face = CleanFaceName(f.face);
-                if (!face.empty()) {
-                    const std::string e = XmlEscape(face);
-                    body += "<w:rFonts w:ascii=\"" + e + "\" w:hAnsi=\"" + e + "\" w:cs=\"" + e + "\"/>";
-                }
-                if (f.bold) body += "<w:b/>";
-                if (f.italic) body += "<w:i/>";
-                if (f.halfPoints > 0) body += "<w:sz w:val=\"" + std::to_string(f.halfPoints) + "\"/>";
-                if (f.underline) body += "<w:u w:val=\"single\"/>";
-                body += "</w:rPr>";
-            }
-            body += TextElements(r.text);
-            body += "</w:r>";
-        }
-        body += "</w:p>\n";
-    }
-    body += "</w:body></w:document>\n";
-
-    const std::string types =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-        "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
-        "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-        "<Override PartName=\"/docProps/core.xml\" "
-        "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
-        "</Types>\n";
-    const std::string rels =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-        "officeDocument\" Target=\"word/document.xml\"/>"
-        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
-        "core-properties\" Target=\"docProps/core.xml\"/>"
-        "</Relationships>\n";
-    const std::string core = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<cp:coreProperties xmlns:cp=\"" +
-                             std::string(kCp) + "\" xmlns:dc=\"" + kDc + "\"><dc:title>" + XmlEscape(doc.name) +
-                             "</dc:title></cp:coreProperties>\n";
-
-    ZipWriter zip;
-    zip.Add("[Content_Types].xml", types);
-    zip.Add("_rels/.rels", rels);
-    zip.Add(kDocumentPart, body);
-    zip.Add("docProps/core.xml", core);
-    return zip.Finish(out);
-}
+int32_t WriteDocx(const Document& doc, std::string& out) { return DocxWriter(doc).Write(out); }
 
 }  // namespace mdfconv

@@ -1,5 +1,7 @@
 #include "platform/convert/HtmlFormat.h"
 
+#include "platform/convert/Base64.h"
+#include "platform/convert/Blocks.h"
 #include "platform/convert/Codepage.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/Xml.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
 
 namespace mdfconv {
 namespace {
@@ -34,10 +37,11 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
-// A title as browsers show it: white space collapsed, none at either end.
-std::string TitleOf(const xmlNode* e) {
+// White space collapsed, none at either end, at most 255 characters: a
+// title or a picture's description.
+std::string Collapsed(const std::string& cp1252) {
     std::string out;
-    for (char c : Utf8ToCp1252(TextOf(e))) {
+    for (char c : cp1252) {
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f') {
             if (!out.empty() && out.back() != ' ') out += ' ';
         } else {
@@ -47,6 +51,8 @@ std::string TitleOf(const xmlNode* e) {
     if (!out.empty() && out.back() == ' ') out.pop_back();
     return out.substr(0, 255);
 }
+
+std::string TitleOf(const xmlNode* e) { return Collapsed(Utf8ToCp1252(TextOf(e))); }
 
 // The first face of a font-family list.
 std::string FirstFace(std::string_view families) {
@@ -96,6 +102,77 @@ int FontElementSize(std::string_view value) {
     return kSizes[n - 1];
 }
 
+// A length of an img attribute (pixels at 96 per inch) in 1/3600 inch.
+int PixelLength(const std::string& value) {
+    const long px = std::strtol(value.c_str(), nullptr, 10);
+    return px > 0 && px < 100000 ? static_cast<int>(px * 3600 / 96) : 0;
+}
+
+// Decodes %XX escapes of a data URL's payload.
+std::string PercentDecoded(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The picture of an img element: the bytes of a data URL, or a reference.
+bool ImageOfElement(const xmlNode* e, Image& image) {
+    const std::string src = Trim(Attribute(e, nullptr, "src"));
+    image.description = Collapsed(Utf8ToCp1252(Attribute(e, nullptr, "alt")));
+    image.width = PixelLength(Attribute(e, nullptr, "width"));
+    image.height = PixelLength(Attribute(e, nullptr, "height"));
+    if (Lower(src.substr(0, 5)) == "data:") {
+        const size_t comma = src.find(',');
+        if (comma == std::string::npos) return false;
+        const std::string head = Lower(src.substr(5, comma - 5));
+        const std::string_view payload = std::string_view(src).substr(comma + 1);
+        if (head.size() >= 7 && head.compare(head.size() - 7, 7, ";base64") == 0) {
+            if (!Base64Decode(payload, image.data)) return false;
+        } else {
+            image.data = PercentDecoded(payload);
+        }
+        image.mime = ImageMimeOf(image.data);
+        if (image.mime.empty()) image.mime = head.substr(0, head.find(';')).substr(0, 64);
+        return !image.data.empty();
+    }
+    image.reference = CleanLink(src);
+    return !image.reference.empty();
+}
+
+// Where a note's mark points: "fn1" for "#fn1".
+std::string NoteTarget(const xmlNode* a) {
+    const std::string href = Attribute(a, nullptr, "href");
+    return href.size() > 1 && href[0] == '#' ? href.substr(1) : std::string();
+}
+
+bool HasClass(const xmlNode* e, const char* name) {
+    const std::string classes = " " + Attribute(e, nullptr, "class") + " ";
+    return classes.find(std::string(" ") + name + " ") != std::string::npos;
+}
+
+bool IsNoteMark(const xmlNode* e) {
+    return NameIs(e, {"a"}) && (HasClass(e, "footnote-ref") || Attribute(e, nullptr, "role") == "doc-noteref") &&
+           !NoteTarget(e).empty();
+}
+
+bool IsNoteBackLink(const xmlNode* e) {
+    return NameIs(e, {"a"}) && (HasClass(e, "footnote-back") || Attribute(e, nullptr, "role") == "doc-backlink");
+}
+
+bool IsNotesSection(const xmlNode* e) {
+    const std::string role = Attribute(e, nullptr, "role");
+    return (NameIs(e, {"section", "div", "aside"}) && HasClass(e, "footnotes")) || role == "doc-endnotes" ||
+           role == "doc-footnotes";
+}
+
 class HtmlWalker {
 public:
     explicit HtmlWalker(Document& doc) : m_doc(doc) {}
@@ -114,10 +191,29 @@ public:
     void Finish() { Close(); }
 
 private:
+    struct ListLevel {
+        ListKind kind = ListKind::Bullet;
+        int start = 1;
+    };
+    struct TableState {
+        int number = 0;
+        int row = 0;
+        int cell = 0;
+        bool head = false;     // inside thead
+        bool rowHeader = false;
+    };
+
+    static bool Skipped(const xmlNode* e) {
+        return NameIs(e, {"script", "style", "noscript", "template", "head", "object", "svg", "math", "select"});
+    }
+
     void Element(const xmlNode* e, Format format, bool pre, int depth) {
-        if (depth > 200) return;  // The parser nests no deeper than this; a bound all the same.
-        if (NameIs(e, {"script", "style", "noscript", "template", "head", "object", "svg", "math", "select"})) {
+        if (Skipped(e)) {
             if (NameIs(e, {"head"})) Head(e);
+            return;
+        }
+        if (depth > kMaxNesting) {
+            Flatten(e, format, pre);
             return;
         }
         if (NameIs(e, {"title"})) {
@@ -128,31 +224,94 @@ private:
             LineBreak(format);
             return;
         }
+        if (NameIs(e, {"img"})) {
+            Picture(e, format);
+            return;
+        }
+        if (IsNoteMark(e)) {
+            NoteMark(e, format);
+            return;
+        }
+        if (IsNoteBackLink(e) || (m_inNotes && NameIs(e, {"hr"}))) return;
+        if (IsNotesSection(e) && !m_inNotes) {
+            Close();
+            m_inNotes = true;
+            Walk(e->children, format, pre, depth + 1);
+            Close();
+            m_inNotes = false;
+            return;
+        }
+        if (m_inNotes && m_noteDepth == 0 && NameIs(e, {"li"})) {
+            NoteText(e, format, pre, depth);
+            return;
+        }
+        if (m_inNotes && m_noteDepth == 0 && NameIs(e, {"ol", "ul"})) {
+            Walk(e->children, format, pre, depth + 1);
+            return;
+        }
         if (NameIs(e, {"b", "strong"})) format.bold = true;
         if (NameIs(e, {"i", "em", "cite", "var", "dfn"})) format.italic = true;
         if (NameIs(e, {"u", "ins"})) format.underline = true;
-        if (NameIs(e, {"th", "h1", "h2", "h3", "h4", "h5", "h6"})) format.bold = true;
+        if (NameIs(e, {"code", "kbd", "samp", "tt"})) format.code = true;
+        const int heading = HeadingLevel(e);
+        if (heading > 0 || NameIs(e, {"th"})) format.bold = true;
         if (NameIs(e, {"font"})) {
             const std::string face = FirstFace(Attribute(e, nullptr, "face"));
             if (!face.empty()) format.face = face;
             if (const int size = FontElementSize(Attribute(e, nullptr, "size")); size > 0) format.halfPoints = size;
         }
+        if (NameIs(e, {"a"})) {
+            const std::string href = Attribute(e, nullptr, "href");
+            if (!href.empty()) {
+                format.link = CleanLink(href);
+                if (format.link.empty()) m_doc.simplified |= kSimplifiedLinks;
+            }
+        }
         ApplyCss(Attribute(e, nullptr, "style"), format);
-        if (NameIs(e, {"pre", "textarea", "listing", "xmp", "plaintext"})) pre = true;
+        if (NameIs(e, {"pre", "textarea", "listing", "xmp", "plaintext"})) {
+            pre = true;
+            format.code = true;
+        }
         const std::string css = Lower(Attribute(e, nullptr, "style"));
         if (css.find("white-space:pre") != std::string::npos || css.find("white-space: pre") != std::string::npos)
             pre = true;
 
-        const bool paragraph = NameIs(e, {"p"});
-        const bool block = paragraph || NameIs(e, {"div", "h1", "h2", "h3", "h4", "h5", "h6", "li", "dt", "dd",
-                                                   "blockquote", "pre", "address", "center", "tr", "td", "th",
-                                                   "caption", "table", "ul", "ol", "dl", "section", "article",
-                                                   "header", "footer", "nav", "aside", "main", "figure",
-                                                   "figcaption", "form", "fieldset", "hr", "body", "html"});
-        if (block) Close();
-        if (paragraph) Open();
+        if (NameIs(e, {"ul", "ol"})) {
+            List(e, format, pre, depth);
+            return;
+        }
+        if (NameIs(e, {"li"}) && !m_lists.empty()) {
+            ListItemElement(e, format, pre, depth);
+            return;
+        }
+        if (NameIs(e, {"table"})) {
+            Table(e, format, pre, depth);
+            return;
+        }
+        if (!m_tables.empty() && NameIs(e, {"tr", "td", "th", "thead", "tbody", "tfoot"})) {
+            TablePart(e, format, pre, depth);
+            return;
+        }
+
+        const bool paragraph = NameIs(e, {"p"}) || heading > 0;
+        const bool block = paragraph || NameIs(e, {"div", "li", "dt", "dd", "blockquote", "pre", "address", "center",
+                                                   "caption", "dl", "section", "article", "header", "footer", "nav",
+                                                   "aside", "main", "figure", "figcaption", "form", "fieldset", "hr",
+                                                   "body", "html"});
+        if (block) Break();
+        if (paragraph) {
+            m_heading = heading;
+            Open();
+        }
         Walk(e->children, format, pre, depth + 1);
-        if (block) Close();
+        if (block) Break();
+        if (paragraph) m_heading = 0;
+    }
+
+    static int HeadingLevel(const xmlNode* e) {
+        const char* n = reinterpret_cast<const char*>(e->name);
+        if ((n[0] == 'h' || n[0] == 'H') && n[1] >= '1' && n[1] <= '6' && n[2] == 0) return n[1] - '0';
+        return 0;
     }
 
     void Head(const xmlNode* head) {
@@ -162,24 +321,218 @@ private:
         }
     }
 
+    void List(const xmlNode* e, const Format& format, bool pre, int depth) {
+        Close();
+        if (m_lists.size() >= static_cast<size_t>(kMaxListLevel)) {
+            // Deeper lists are items of the deepest level the formats keep.
+            Walk(e->children, format, pre, depth + 1);
+            Close();
+            return;
+        }
+        if (m_lists.empty()) ++m_listCount;
+        ListLevel level;
+        if (NameIs(e, {"ol"})) {
+            const std::string type = Attribute(e, nullptr, "type");
+            level.kind = type.empty() ? ListKind::Decimal : ListKindOf(type);
+            const long start = std::strtol(Attribute(e, nullptr, "start").c_str(), nullptr, 10);
+            level.start = start > 0 && start < 10000 ? static_cast<int>(start) : 1;
+        }
+        m_lists.push_back(level);
+        const bool inItem = m_itemOpen;
+        m_itemOpen = false;
+        Walk(e->children, format, pre, depth + 1);
+        Close();
+        m_lists.pop_back();
+        m_itemOpen = inItem;
+    }
+
+    // A list item: its text is one paragraph; blocks inside it continue the
+    // paragraph on a new line, lists inside it follow as deeper items.
+    void ListItemElement(const xmlNode* e, const Format& format, bool pre, int depth) {
+        Close();
+        m_itemOpen = true;
+        m_itemUsed = false;
+        Walk(e->children, format, pre, depth + 1);
+        Close();
+        m_itemOpen = false;
+    }
+
+    void Table(const xmlNode* e, const Format& format, bool pre, int depth) {
+        Close();
+        if (!m_tables.empty()) {
+            // A table inside a cell: its text stays in the cell.
+            m_doc.simplified |= kSimplifiedTables;
+            m_nestedTables.push_back(true);
+            Walk(e->children, format, pre, depth + 1);
+            m_nestedTables.pop_back();
+            Close();
+            return;
+        }
+        TableState t;
+        t.number = ++m_tableCount;
+        m_tables.push_back(t);
+        const bool inCell = m_inCell;
+        m_inCell = false;
+        Walk(e->children, format, pre, depth + 1);
+        Close();
+        m_tables.pop_back();
+        m_inCell = inCell;
+    }
+
+    void TablePart(const xmlNode* e, const Format& format, bool pre, int depth) {
+        TableState& t = m_tables.back();
+        if (!m_nestedTables.empty()) {
+            // Rows and cells of a nested table only break lines.
+            Break();
+            Walk(e->children, format, pre, depth + 1);
+            Break();
+            return;
+        }
+        if (NameIs(e, {"thead"})) {
+            t.head = true;
+            Walk(e->children, format, pre, depth + 1);
+            t.head = false;
+        } else if (NameIs(e, {"tbody", "tfoot"})) {
+            Walk(e->children, format, pre, depth + 1);
+        } else if (NameIs(e, {"tr"})) {
+            Close();
+            ++t.row;
+            t.cell = 0;
+            t.rowHeader = t.head || AllCellsAreHeadings(e);
+            Walk(e->children, format, pre, depth + 1);
+            Close();
+        } else {
+            Close();
+            if (t.row == 0) {
+                ++t.row;
+                t.rowHeader = t.head;
+            }
+            ++t.cell;
+            m_cellUsed = false;
+            m_inCell = true;
+            Walk(e->children, format, pre, depth + 1);
+            Close();
+            // A cell without text is still a cell.
+            if (!m_cellUsed) Open();
+            Close();
+            m_inCell = false;
+        }
+    }
+
+    static bool AllCellsAreHeadings(const xmlNode* tr) {
+        bool any = false;
+        for (const xmlNode* c = tr->children; c; c = c->next) {
+            if (c->type != XML_ELEMENT_NODE) continue;
+            if (!NameIs(c, {"th"})) return false;
+            any = true;
+        }
+        return any;
+    }
+
+    void NoteText(const xmlNode* li, const Format& format, bool pre, int depth) {
+        Close();
+        const std::string id = Attribute(li, nullptr, "id");
+        auto it = m_noteNumbers.find(id);
+        m_note = it != m_noteNumbers.end() ? it->second : ++m_noteCount;
+        ++m_noteDepth;
+        Walk(li->children, format, pre, depth + 1);
+        Close();
+        --m_noteDepth;
+        m_note = 0;
+    }
+
+    void NoteMark(const xmlNode* a, const Format& format) {
+        const std::string target = NoteTarget(a);
+        auto [it, added] = m_noteNumbers.emplace(target, 0);
+        if (added) it->second = ++m_noteCount;
+        Open();
+        Format f = format;
+        f.link.clear();
+        m_doc.paragraphs.back().AppendObject(f, RunKind::NoteRef, it->second);
+        m_space = false;
+    }
+
+    void Picture(const xmlNode* e, const Format& format) {
+        Image image;
+        if (!ImageOfElement(e, image)) {
+            m_doc.simplified |= kSimplifiedImages;
+            return;
+        }
+        const int number = m_doc.AddImage(std::move(image));
+        if (number == 0) return;
+        Open();
+        m_doc.paragraphs.back().AppendObject(format, RunKind::Image, number);
+        m_space = false;
+    }
+
+    // What lies deeper than the walk follows: its text, in the format in
+    // force, with its line breaks.
+    void Flatten(const xmlNode* e, const Format& format, bool pre) {
+        m_doc.simplified |= kSimplifiedNesting;
+        WalkBelow(e, [&](const xmlNode* c) {
+            if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+                if (c->content) Text(reinterpret_cast<const char*>(c->content), format, pre);
+                return false;
+            }
+            if (c->type != XML_ELEMENT_NODE || Skipped(c)) return false;
+            if (NameIs(c, {"br"})) LineBreak(format);
+            return true;
+        });
+    }
+
+    // A block boundary: inside a list item whose paragraph has text, a new
+    // line of the same paragraph; elsewhere the end of the paragraph.
+    void Break() {
+        if (m_itemOpen && m_open && m_itemUsed) {
+            Paragraph& p = m_doc.paragraphs.back();
+            if (!p.runs.empty() && p.runs.back().kind == RunKind::Text && !p.runs.back().text.empty() &&
+                p.runs.back().text.back() != '\n') {
+                TrimEnd(p);
+                if (!p.runs.empty()) {
+                    p.Append(p.runs.back().format, "\n");
+                    m_space = true;
+                }
+            }
+            return;
+        }
+        Close();
+    }
+
     void Open() {
-        if (!m_open) {
-            m_doc.paragraphs.emplace_back();
-            m_open = true;
-            m_space = true;
+        if (m_open) return;
+        m_doc.paragraphs.emplace_back();
+        Paragraph& p = m_doc.paragraphs.back();
+        p.heading = m_heading;
+        p.note = m_note;
+        if (m_itemOpen && !m_lists.empty()) {
+            p.list.level = static_cast<int>(m_lists.size());
+            p.list.kind = m_lists.back().kind;
+            p.list.start = m_lists.back().start;
+            p.list.list = m_listCount;
+            m_itemUsed = true;
+        }
+        if (!m_tables.empty() && m_inCell) {
+            const TableState& t = m_tables.back();
+            p.cell = CellPlace{t.number, std::max(t.row, 1), std::max(t.cell, 1), t.rowHeader};
+            m_cellUsed = true;
+        }
+        m_open = true;
+        m_space = true;
+    }
+
+    static void TrimEnd(Paragraph& p) {
+        while (!p.runs.empty() && p.runs.back().kind == RunKind::Text) {
+            std::string& t = p.runs.back().text;
+            while (!t.empty() && (t.back() == ' ' || t.back() == '\n')) t.pop_back();
+            if (!t.empty()) break;
+            p.runs.pop_back();
         }
     }
 
     void Close() {
         if (!m_open) return;
         // Spaces and line breaks at the end of a paragraph are not text.
-        Paragraph& p = m_doc.paragraphs.back();
-        while (!p.runs.empty()) {
-            std::string& t = p.runs.back().text;
-            while (!t.empty() && (t.back() == ' ' || t.back() == '\n')) t.pop_back();
-            if (!t.empty()) break;
-            p.runs.pop_back();
-        }
+        TrimEnd(m_doc.paragraphs.back());
         m_open = false;
     }
 
@@ -222,6 +575,21 @@ private:
     Document& m_doc;
     bool m_open = false;
     bool m_space = true;  // the last character was a space (or none yet)
+    int m_heading = 0;
+    std::vector<ListLevel> m_lists;
+    int m_listCount = 0;
+    bool m_itemOpen = false;
+    bool m_itemUsed = false;
+    std::vector<TableState> m_tables;
+    std::vector<bool> m_nestedTables;
+    int m_tableCount = 0;
+    bool m_cellUsed = false;
+    bool m_inCell = false;
+    bool m_inNotes = false;
+    int m_noteDepth = 0;
+    int m_note = 0;
+    int m_noteCount = 0;
+    std::map<std::string, int> m_noteNumbers;  // target id of a mark: note number
 };
 
 // The character set the bytes are read in: UTF-8 when they are valid UTF-8
@@ -234,29 +602,213 @@ const char* EncodingOf(std::string_view bytes) {
     return "windows-1252";
 }
 
-void OpenTag(std::string& out, const Format& f) {
-    if (f.bold) out += "<b>";
-    if (f.italic) out += "<i>";
-    if (f.underline) out += "<u>";
-    if (!f.face.empty() || f.halfPoints > 0) {
-        out += "<span style=\"";
-        if (!f.face.empty()) out += "font-family:'" + XmlEscape(CleanFaceName(f.face)) + "'";
-        if (!f.face.empty() && f.halfPoints > 0) out += "; ";
-        if (f.halfPoints > 0) {
-            out += "font-size:" + std::to_string(f.halfPoints / 2);
-            if (f.halfPoints % 2) out += ".5";
-            out += "pt";
-        }
-        out += "\">";
-    }
-}
+// Writes runs, blocks and footnotes as HTML.
+class HtmlWriter {
+public:
+    explicit HtmlWriter(const Document& doc) : m_doc(doc) {}
 
-void CloseTag(std::string& out, const Format& f) {
-    if (!f.face.empty() || f.halfPoints > 0) out += "</span>";
-    if (f.underline) out += "</u>";
-    if (f.italic) out += "</i>";
-    if (f.bold) out += "</b>";
-}
+    std::string Write() {
+        m_out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+        m_out += XmlEscape(m_doc.name);
+        m_out += "</title>\n</head>\n<body>\n";
+        Blocks(MainBlocks(m_doc));
+        const std::vector<NoteText> notes = NoteBlocks(m_doc);
+        if (!notes.empty()) {
+            // Footnotes as pandoc and browsers' readers know them: a list at
+            // the end, each note linking back to its mark.
+            m_out += "<section class=\"footnotes\" role=\"doc-endnotes\">\n<hr>\n<ol>\n";
+            for (const NoteText& note : notes) {
+                const std::string n = std::to_string(note.note);
+                m_out += "<li id=\"fn" + n + "\" value=\"" + n + "\">";
+                m_backLink = n;
+                Blocks(note.blocks);
+                if (!m_backLink.empty()) BackLink();
+                m_out += "</li>\n";
+            }
+            m_out += "</ol>\n</section>\n";
+        }
+        m_out += "</body>\n</html>\n";
+        return m_out;
+    }
+
+private:
+    void BackLink() {
+        m_out += "<a href=\"#fnref" + m_backLink + "\" class=\"footnote-back\" role=\"doc-backlink\">\xE2\x86\xA9</a>";
+        m_backLink.clear();
+    }
+
+    void Blocks(const std::vector<Block>& blocks) {
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const Block& b = blocks[i];
+            // The back link of a note goes into its last paragraph.
+            m_lastBlock = i + 1 == blocks.size();
+            switch (b.kind) {
+            case Block::Kind::Paragraph: Para(*b.paragraph); break;
+            case Block::Kind::List: List(b); break;
+            case Block::Kind::Table: Table(b); break;
+            }
+        }
+    }
+
+    void Para(const Paragraph& p) {
+        const int h = p.heading >= 1 && p.heading <= kMaxHeading ? p.heading : 0;
+        const std::string tag = h ? "h" + std::to_string(h) : "p";
+        m_out += "<" + tag + ">";
+        Runs(p, h > 0);
+        if (m_lastBlock && !m_backLink.empty()) BackLink();
+        m_out += "</" + tag + ">\n";
+    }
+
+    static const char* ListType(ListKind kind) {
+        switch (kind) {
+        case ListKind::LowerAlpha: return "a";
+        case ListKind::UpperAlpha: return "A";
+        case ListKind::LowerRoman: return "i";
+        case ListKind::UpperRoman: return "I";
+        default: return nullptr;
+        }
+    }
+
+    void List(const Block& list) {
+        const bool ordered = list.listKind != ListKind::Bullet;
+        m_out += ordered ? "<ol" : "<ul";
+        if (const char* type = ListType(list.listKind)) m_out += std::string(" type=\"") + type + "\"";
+        if (ordered && list.start != 1) m_out += " start=\"" + std::to_string(list.start) + "\"";
+        m_out += ">\n";
+        for (const ListEntry& item : list.items) {
+            m_out += "<li>";
+            if (item.paragraph) Runs(*item.paragraph, false);
+            if (!item.children.empty()) {
+                m_out += "\n";
+                const bool last = m_lastBlock;
+                Blocks(item.children);
+                m_lastBlock = last;
+            }
+            m_out += "</li>\n";
+        }
+        m_out += ordered ? "</ol>\n" : "</ul>\n";
+    }
+
+    void Table(const Block& table) {
+        m_out += "<table>\n";
+        size_t r = 0;
+        if (!table.rows.empty() && table.rows[0].header) {
+            m_out += "<thead>\n";
+            for (; r < table.rows.size() && table.rows[r].header; ++r) Row(table.rows[r], "th");
+            m_out += "</thead>\n";
+        }
+        if (r < table.rows.size()) {
+            m_out += "<tbody>\n";
+            for (; r < table.rows.size(); ++r) Row(table.rows[r], table.rows[r].header ? "th" : "td");
+            m_out += "</tbody>\n";
+        }
+        m_out += "</table>\n";
+    }
+
+    void Row(const TableRow& row, const std::string& tag) {
+        m_out += "<tr>";
+        for (const std::vector<Block>& cell : row.cells) {
+            m_out += "<" + tag + ">";
+            const bool last = m_lastBlock;
+            // A cell of one plain paragraph holds its text directly.
+            if (cell.size() == 1 && cell[0].kind == Block::Kind::Paragraph && cell[0].paragraph->heading == 0)
+                Runs(*cell[0].paragraph, tag == "th");
+            else
+                Blocks(cell);
+            m_lastBlock = last;
+            m_out += "</" + tag + ">";
+        }
+        m_out += "</tr>\n";
+    }
+
+    // The runs of a paragraph; in a heading (or heading cell) bold is the
+    // element's own, so only text that is not bold says so.
+    void Runs(const Paragraph& p, bool boldBase) {
+        std::string link;
+        for (const Run& r : p.runs) {
+            const std::string& wanted = r.kind == RunKind::NoteRef ? std::string() : r.format.link;
+            if (wanted != link) {
+                if (!link.empty()) m_out += "</a>";
+                if (!wanted.empty()) m_out += "<a href=\"" + XmlEscape(wanted) + "\">";
+                link = wanted;
+            }
+            if (r.kind == RunKind::NoteRef) {
+                const std::string n = std::to_string(r.object);
+                m_out += "<a href=\"#fn" + n + "\" class=\"footnote-ref\" id=\"fnref" + n +
+                         "\" role=\"doc-noteref\"><sup>" + n + "</sup></a>";
+                continue;
+            }
+            OpenTag(r.format, boldBase);
+            if (r.kind == RunKind::Image) Picture(r.object);
+            else Text(r.text);
+            CloseTag(r.format, boldBase);
+        }
+        if (!link.empty()) m_out += "</a>";
+    }
+
+    void Picture(int number) {
+        if (number < 1 || number > static_cast<int>(m_doc.images.size())) return;
+        const Image& image = m_doc.images[static_cast<size_t>(number - 1)];
+        m_out += "<img src=\"";
+        if (!image.data.empty()) {
+            const std::string mime = image.mime.empty() ? "application/octet-stream" : image.mime;
+            m_out += "data:" + XmlEscape(mime) + ";base64," + Base64Encode(image.data);
+        } else {
+            m_out += XmlEscape(image.reference);
+        }
+        m_out += "\" alt=\"" + XmlEscape(image.description) + "\"";
+        if (image.width > 0) m_out += " width=\"" + std::to_string((image.width * 96 + 1800) / 3600) + "\"";
+        if (image.height > 0) m_out += " height=\"" + std::to_string((image.height * 96 + 1800) / 3600) + "\"";
+        m_out += ">";
+    }
+
+    void Text(const std::string& text) {
+        size_t pos = 0;
+        while (pos < text.size()) {
+            const size_t special = text.find_first_of("\n\t", pos);
+            const size_t end = special == std::string::npos ? text.size() : special;
+            m_out += XmlEscape(std::string_view(text).substr(pos, end - pos));
+            if (special == std::string::npos) break;
+            // A tab is kept from collapsing with the spaces around it.
+            m_out += text[special] == '\n' ? "<br>" : "<span style=\"white-space:pre\">\t</span>";
+            pos = special + 1;
+        }
+    }
+
+    void OpenTag(const Format& f, bool boldBase) {
+        if (f.bold && !boldBase) m_out += "<b>";
+        if (f.italic) m_out += "<i>";
+        if (f.underline) m_out += "<u>";
+        const bool normalWeight = boldBase && !f.bold;
+        if (!f.face.empty() || f.halfPoints > 0 || normalWeight) {
+            m_out += "<span style=\"";
+            std::string css;
+            if (normalWeight) css += "font-weight:normal";
+            if (!f.face.empty()) css += std::string(css.empty() ? "" : "; ") + "font-family:'" +
+                                        XmlEscape(CleanFaceName(f.face)) + "'";
+            if (f.halfPoints > 0) {
+                css += std::string(css.empty() ? "" : "; ") + "font-size:" + std::to_string(f.halfPoints / 2);
+                if (f.halfPoints % 2) css += ".5";
+                css += "pt";
+            }
+            m_out += css + "\">";
+        }
+        if (f.code) m_out += "<code>";
+    }
+
+    void CloseTag(const Format& f, bool boldBase) {
+        if (f.code) m_out += "</code>";
+        if (!f.face.empty() || f.halfPoints > 0 || (boldBase && !f.bold)) m_out += "</span>";
+        if (f.underline) m_out += "</u>";
+        if (f.italic) m_out += "</i>";
+        if (f.bold && !boldBase) m_out += "</b>";
+    }
+
+    const Document& m_doc;
+    std::string m_out;
+    std::string m_backLink;  // the note whose back link is still to come
+    bool m_lastBlock = false;
+};
 
 }  // namespace
 
@@ -273,40 +825,25 @@ int32_t ReadHtml(std::string_view bytes, Document& doc) {
     doc = Document{};
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return MDF_MEMORYALLOCERROR;
     QuietXml quiet;
-    htmlDocPtr html = htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, EncodingOf(bytes),
-                                     HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
-    if (!html) return MDF_INVALIDFILEFORMAT;
+    htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
+    if (!ctxt) return MDF_MEMORYALLOCERROR;
+    // Nesting up to the parser's largest depth is read (the walk keeps the
+    // text of what lies deeper than it follows); a page nested deeper still
+    // makes the parser stop, and then the page is refused as a whole rather
+    // than read in part.
+    htmlDocPtr html = htmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                         EncodingOf(bytes),
+                                         HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | XML_PARSE_HUGE);
+    const bool stopped = ctxt->disableSAX != 0;
+    htmlFreeParserCtxt(ctxt);
     XmlDocPtr owner(html);
+    if (!html || stopped) return MDF_INVALIDFILEFORMAT;
     HtmlWalker walker(doc);
     walker.Walk(xmlDocGetRootElement(html), Format{}, false, 0);
     walker.Finish();
     return MDF_OK;
 }
 
-std::string WriteHtml(const Document& doc) {
-    std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
-    out += XmlEscape(doc.name);
-    out += "</title>\n</head>\n<body>\n";
-    for (const Paragraph& p : doc.paragraphs) {
-        out += "<p>";
-        for (const Run& r : p.runs) {
-            OpenTag(out, r.format);
-            size_t pos = 0;
-            while (pos < r.text.size()) {
-                const size_t special = r.text.find_first_of("\n\t", pos);
-                const size_t end = special == std::string::npos ? r.text.size() : special;
-                out += XmlEscape(std::string_view(r.text).substr(pos, end - pos));
-                if (special == std::string::npos) break;
-                // A tab is kept from collapsing with the spaces around it.
-                out += r.text[special] == '\n' ? "<br>" : "<span style=\"white-space:pre\">\t</span>";
-                pos = special + 1;
-            }
-            CloseTag(out, r.format);
-        }
-        out += "</p>\n";
-    }
-    out += "</body>\n</html>\n";
-    return out;
-}
+std::string WriteHtml(const Document& doc) { return HtmlWriter(doc).Write(); }
 
 }  // namespace mdfconv

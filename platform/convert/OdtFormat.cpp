@@ -1,10 +1,13 @@
 #include "platform/convert/OdtFormat.h"
 
+#include "platform/convert/Blocks.h"
 #include "platform/convert/Codepage.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/StyleSheet.h"
 #include "platform/convert/Xml.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -15,10 +18,42 @@ namespace {
 constexpr const char* kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
 constexpr const char* kStyle = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
 constexpr const char* kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr const char* kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr const char* kDraw = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
 constexpr const char* kFo = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
 constexpr const char* kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
+constexpr const char* kXlink = "http://www.w3.org/1999/xlink";
 constexpr const char* kDc = "http://purl.org/dc/elements/1.1/";
+constexpr const char* kMeta = "urn:oasis:names:tc:opendocument:xmlns:meta:1.0";
+constexpr const char* kManifest = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
 constexpr const char* kMimeType = "application/vnd.oasis.opendocument.text";
+// The most cells a row's repeated cells stand for.
+constexpr long kMaxRepeatedCells = 64;
+
+// A length as OpenDocument writes it ("2.5cm", "1in", "12pt") in 1/3600
+// inch; 0 when it is none.
+int Length(const std::string& text) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(v) || v <= 0) return 0;
+    const std::string unit(end);
+    double inches;
+    if (unit == "in") inches = v;
+    else if (unit == "cm") inches = v / 2.54;
+    else if (unit == "mm") inches = v / 25.4;
+    else if (unit == "pt") inches = v / 72;
+    else if (unit == "pc") inches = v / 6;
+    else if (unit == "px") inches = v / 96;
+    else return 0;
+    const double units = inches * 3600;
+    return units >= 1 && units < 360000 ? static_cast<int>(std::lround(units)) : 0;
+}
+
+std::string Inches(int units) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4fin", units / 3600.0);
+    return buf;
+}
 
 class OdtStyles {
 public:
@@ -34,6 +69,10 @@ public:
 
     void ReadStyles(const xmlNode* container) {
         for (const xmlNode* c = container ? container->children : nullptr; c; c = c->next) {
+            if (IsElement(c, kText, "list-style")) {
+                ReadListStyle(c);
+                continue;
+            }
             if (!IsElement(c, kStyle, "style")) continue;
             PartialFormat props;
             if (const xmlNode* t = Child(c, kStyle, "text-properties")) {
@@ -53,11 +92,33 @@ public:
                 props.face = CleanFaceName(Utf8ToCp1252(Unquote(face)));
                 props.halfPoints = ParseCssSize(Attribute(t, kFo, "font-size"));
             }
-            m_styles.Add(Attribute(c, kStyle, "name"), Attribute(c, kStyle, "parent-style-name"), props);
+            const std::string name = Attribute(c, kStyle, "name");
+            if (IsCodeStyleName(name) || IsCodeStyleName(Attribute(c, kStyle, "display-name"))) props.code = 1;
+            m_styles.Add(name, Attribute(c, kStyle, "parent-style-name"), props);
+            const std::string list = Attribute(c, kStyle, "list-style-name");
+            if (!list.empty()) m_paragraphLists[name] = list;
         }
     }
 
     void Apply(const std::string& name, Format& f) const { m_styles.Apply(name, f); }
+
+    // The kind and first number of a level (from 1) of a list style.
+    void ListLevel(const std::string& style, int level, ListKind& kind, int& start) const {
+        kind = ListKind::Bullet;
+        start = 1;
+        auto it = m_lists.find(style);
+        if (it == m_lists.end()) return;
+        auto l = it->second.find(level);
+        if (l == it->second.end()) return;
+        kind = l->second.first;
+        start = l->second.second;
+    }
+
+    // The list style a paragraph style puts its paragraphs in; empty: none.
+    std::string ListOfParagraphStyle(const std::string& name) const {
+        auto it = m_paragraphLists.find(name);
+        return it == m_paragraphLists.end() ? std::string() : it->second;
+    }
 
 private:
     static std::string Unquote(const std::string& s) {
@@ -66,41 +127,195 @@ private:
         return s;
     }
 
+    void ReadListStyle(const xmlNode* style) {
+        auto& levels = m_lists[Attribute(style, kStyle, "name")];
+        for (const xmlNode* l = style->children; l; l = l->next) {
+            if (l->type != XML_ELEMENT_NODE) continue;
+            const long level = std::strtol(Attribute(l, kText, "level").c_str(), nullptr, 10);
+            if (level < 1 || level > 10) continue;
+            ListKind kind = ListKind::Bullet;
+            int start = 1;
+            if (IsElement(l, kText, "list-level-style-number")) {
+                const std::string format = Attribute(l, kStyle, "num-format");
+                kind = format.empty() ? ListKind::Bullet : ListKindOf(format);
+                const long s = std::strtol(Attribute(l, kText, "start-value").c_str(), nullptr, 10);
+                start = s > 0 && s < 10000 ? static_cast<int>(s) : 1;
+            }
+            levels[static_cast<int>(level)] = {kind, start};
+        }
+    }
+
     std::map<std::string, std::string> m_faces;
     StyleSheet m_styles;
+    std::map<std::string, std::map<int, std::pair<ListKind, int>>> m_lists;
+    std::map<std::string, std::string> m_paragraphLists;
+};
+
+// Where paragraphs being read go: a list item, a table cell, the text of a
+// footnote.
+struct Context {
+    std::string listStyle;
+    int listLevel = 0;
+    int list = 0;
+    bool itemOpen = false;  // the next paragraph begins a list item
+    CellPlace cell;
+    int note = 0;
 };
 
 class OdtWalker {
 public:
-    OdtWalker(const OdtStyles& styles, Document& doc) : m_styles(styles), m_doc(doc) {}
+    OdtWalker(const PartSource& zip, const OdtStyles& styles, Document& doc)
+        : m_zip(zip), m_styles(styles), m_doc(doc) {}
 
-    void Body(const xmlNode* node, int depth) {
-        for (const xmlNode* c = node; c; c = c->next) {
-            if (c->type != XML_ELEMENT_NODE || depth > 200) continue;
-            if (IsElement(c, kText, "p") || IsElement(c, kText, "h")) {
-                Format f;
-                m_styles.Apply(Attribute(c, kText, "style-name"), f);
+    void Body(const xmlNode* node) {
+        Context context;
+        Blocks(node, 0, context);
+        // The text of the footnotes, after the main text.
+        for (size_t i = 0; i < m_notes.size(); ++i) {
+            Context note;
+            note.note = static_cast<int>(i + 1);
+            const size_t before = m_doc.paragraphs.size();
+            Blocks(m_notes[i]->children, 1, note);
+            if (m_doc.paragraphs.size() == before) {
                 m_doc.paragraphs.emplace_back();
-                m_space = true;
-                Inline(c->children, f, depth + 1);
-            } else if (IsElement(c, kOffice, "annotation") || IsElement(c, kText, "tracked-changes") ||
-                       IsElement(c, kText, "sequence-decls") || IsElement(c, kOffice, "forms")) {
-                continue;
-            } else {
-                // Lists, sections, tables and frames hold paragraphs.
-                Body(c->children, depth + 1);
+                m_doc.paragraphs.back().note = note.note;
             }
         }
     }
 
 private:
+    void Blocks(const xmlNode* node, int depth, Context& context) {
+        for (const xmlNode* c = node; c; c = c->next) {
+            if (c->type != XML_ELEMENT_NODE) continue;
+            if (depth > kMaxNesting) {
+                Flatten(c, context);
+                continue;
+            }
+            if (IsElement(c, kText, "p") || IsElement(c, kText, "h")) {
+                ParagraphElement(c, depth, context);
+            } else if (IsElement(c, kText, "list")) {
+                List(c, depth, context);
+            } else if (IsElement(c, kTable, "table")) {
+                Table(c, depth, context);
+            } else if (IsElement(c, kOffice, "annotation") || IsElement(c, kText, "tracked-changes") ||
+                       IsElement(c, kText, "sequence-decls") || IsElement(c, kOffice, "forms") ||
+                       IsElement(c, kText, "table-of-content-source") || IsElement(c, kText, "index-title-template")) {
+                continue;
+            } else {
+                // Sections, frames and indexes hold paragraphs.
+                Blocks(c->children, depth + 1, context);
+            }
+        }
+    }
+
+    void ParagraphElement(const xmlNode* e, int depth, Context& context) {
+        Format f;
+        const std::string style = Attribute(e, kText, "style-name");
+        m_styles.Apply(style, f);
+        if (context.listLevel > 0 && !context.itemOpen && !m_doc.paragraphs.empty() &&
+            m_doc.paragraphs.back().list.level == context.listLevel && m_doc.paragraphs.back().list.list == context.list) {
+            // A further paragraph of a list item: a new line of its text.
+            Paragraph& p = m_doc.paragraphs.back();
+            if (!p.runs.empty()) p.Append(p.runs.back().format, "\n");
+            m_space = true;
+            Inline(e->children, f, depth + 1);
+            return;
+        }
+        m_doc.paragraphs.emplace_back();
+        Paragraph& p = m_doc.paragraphs.back();
+        p.cell = context.cell;
+        p.note = context.note;
+        if (IsElement(e, kText, "h")) {
+            const long level = std::strtol(Attribute(e, kText, "outline-level").c_str(), nullptr, 10);
+            p.heading = static_cast<int>(std::clamp(level <= 0 ? 1L : level, 1L, static_cast<long>(kMaxHeading)));
+        }
+        if (context.listLevel > 0) {
+            p.list.level = std::min(context.listLevel, kMaxListLevel);
+            p.list.list = context.list;
+            m_styles.ListLevel(context.listStyle, context.listLevel, p.list.kind, p.list.start);
+            context.itemOpen = false;
+        } else if (const std::string list = m_styles.ListOfParagraphStyle(style); !list.empty()) {
+            // A paragraph numbered by its style stands for a list item.
+            if (m_styleList.first != list || m_styleList.second != m_paragraphCount) ++m_lists;
+            m_styleList = {list, m_paragraphCount + 1};
+            p.list.level = 1;
+            p.list.list = m_lists;
+            m_styles.ListLevel(list, 1, p.list.kind, p.list.start);
+        }
+        ++m_paragraphCount;
+        m_space = true;
+        Inline(e->children, f, depth + 1);
+    }
+
+    void List(const xmlNode* e, int depth, Context& context) {
+        Context inner = context;
+        const std::string style = Attribute(e, kText, "style-name");
+        if (!style.empty()) inner.listStyle = style;
+        if (inner.listLevel == 0) inner.list = ++m_lists;
+        ++inner.listLevel;
+        for (const xmlNode* item = e->children; item; item = item->next) {
+            if (!IsElement(item, kText, "list-item") && !IsElement(item, kText, "list-header")) continue;
+            inner.itemOpen = true;
+            Blocks(item->children, depth + 2, inner);
+        }
+    }
+
+    void Table(const xmlNode* e, int depth, Context& context) {
+        Context inner = context;
+        inner.listLevel = 0;
+        const bool nested = context.cell.table > 0;
+        if (nested) {
+            // A table inside a cell: its text stays in the cell.
+            m_doc.simplified |= kSimplifiedTables;
+        } else {
+            inner.cell = CellPlace{++m_tables, 0, 0, false};
+        }
+        Rows(e, depth + 1, inner, nested, false);
+    }
+
+    void Rows(const xmlNode* e, int depth, Context& context, bool nested, bool header) {
+        for (const xmlNode* c = e->children; c; c = c->next) {
+            if (IsElement(c, kTable, "table-header-rows")) {
+                Rows(c, depth + 1, context, nested, true);
+            } else if (IsElement(c, kTable, "table-rows") || IsElement(c, kTable, "table-row-group")) {
+                Rows(c, depth + 1, context, nested, header);
+            } else if (IsElement(c, kTable, "table-row")) {
+                if (!nested) {
+                    ++context.cell.row;
+                    context.cell.cell = 0;
+                    context.cell.header = header;
+                }
+                for (const xmlNode* cell = c->children; cell; cell = cell->next) {
+                    if (!IsElement(cell, kTable, "table-cell")) continue;
+                    const long repeat = std::clamp(
+                        std::strtol(Attribute(cell, kTable, "number-columns-repeated").c_str(), nullptr, 10), 1L,
+                        kMaxRepeatedCells);
+                    for (long r = 0; r < repeat; ++r) {
+                        if (!nested) ++context.cell.cell;
+                        const size_t before = m_doc.paragraphs.size();
+                        Blocks(cell->children, depth + 2, context);
+                        if (!nested && m_doc.paragraphs.size() == before) {
+                            m_doc.paragraphs.emplace_back();
+                            m_doc.paragraphs.back().cell = context.cell;
+                            m_doc.paragraphs.back().note = context.note;
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     void Inline(const xmlNode* node, const Format& format, int depth) {
         for (const xmlNode* c = node; c; c = c->next) {
             if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
                 if (c->content) Add(format, Utf8ToCp1252(Collapse(reinterpret_cast<const char*>(c->content))));
                 continue;
             }
-            if (c->type != XML_ELEMENT_NODE || depth > 200) continue;
+            if (c->type != XML_ELEMENT_NODE) continue;
+            if (depth > kMaxNesting) {
+                FlattenInline(c, format);
+                continue;
+            }
             if (IsElement(c, kText, "s")) {
                 const long n = std::strtol(Attribute(c, kText, "c").c_str(), nullptr, 10);
                 Add(format, std::string(static_cast<size_t>(n < 1 ? 1 : (n > 1000 ? 1000 : n)), ' '));
@@ -115,17 +330,103 @@ private:
                 Format f = format;
                 m_styles.Apply(Attribute(c, kText, "style-name"), f);
                 Inline(c->children, f, depth + 1);
-            } else if (IsElement(c, kText, "note") || IsElement(c, kOffice, "annotation") ||
-                       IsElement(c, kText, "bookmark") || IsElement(c, kText, "reference-mark")) {
+            } else if (IsElement(c, kText, "a")) {
+                Format f = format;
+                const std::string href = Attribute(c, kXlink, "href");
+                f.link = CleanLink(href);
+                if (!href.empty() && f.link.empty()) m_doc.simplified |= kSimplifiedLinks;
+                m_styles.Apply(Attribute(c, kText, "style-name"), f);
+                Inline(c->children, f, depth + 1);
+            } else if (IsElement(c, kText, "note")) {
+                NoteMark(c, format);
+            } else if (IsElement(c, kDraw, "frame")) {
+                Frame(c, format);
+            } else if (IsElement(c, kOffice, "annotation") || IsElement(c, kText, "bookmark") ||
+                       IsElement(c, kText, "reference-mark") || IsElement(c, kDraw, "custom-shape") ||
+                       IsElement(c, kDraw, "g")) {
                 continue;
             } else if (IsElement(c, kText, "p") || IsElement(c, kText, "h")) {
                 // Paragraphs of a text box anchored in this paragraph are
                 // not part of its text.
+                m_doc.simplified |= kSimplifiedObjects;
                 continue;
             } else {
-                Inline(c->children, format, depth + 1);  // links, fields, meta
+                Inline(c->children, format, depth + 1);  // fields, meta, ruby
             }
         }
+    }
+
+    void NoteMark(const xmlNode* note, const Format& format) {
+        const xmlNode* body = Child(note, kText, "note-body");
+        if (!body) return;
+        m_notes.push_back(body);
+        Format f = format;
+        f.link.clear();
+        if (!m_doc.paragraphs.empty())
+            m_doc.paragraphs.back().AppendObject(f, RunKind::NoteRef, static_cast<int>(m_notes.size()));
+        m_space = false;
+    }
+
+    // A frame holds a picture (kept), or a text box or an object (not kept,
+    // and said so).
+    void Frame(const xmlNode* frame, const Format& format) {
+        const xmlNode* picture = Child(frame, kDraw, "image");
+        if (!picture) {
+            m_doc.simplified |= kSimplifiedObjects;
+            return;
+        }
+        Image image;
+        const std::string href = Attribute(picture, kXlink, "href");
+        if (!href.empty() && href.find(':') == std::string::npos && href[0] != '/' && href.find("..") == std::string::npos &&
+            m_zip.Has(href.c_str())) {
+            if (m_zip.Read(href.c_str(), image.data) != MDF_OK) image.data.clear();
+            image.mime = ImageMimeOf(image.data);
+        } else if (const xmlNode* binary = Child(picture, kOffice, "binary-data")) {
+            (void)binary;  // pictures held inside the XML are not read
+        } else {
+            image.reference = CleanLink(href);
+        }
+        if (image.data.empty() && image.reference.empty()) {
+            m_doc.simplified |= kSimplifiedImages;
+            return;
+        }
+        image.width = Length(Attribute(frame, kSvg, "width"));
+        image.height = Length(Attribute(frame, kSvg, "height"));
+        const xmlNode* description = Child(frame, kSvg, "desc");
+        if (!description) description = Child(frame, kSvg, "title");
+        if (description) image.description = Utf8ToCp1252(TextOf(description)).substr(0, 255);
+        const int number = m_doc.AddImage(std::move(image));
+        if (number > 0 && !m_doc.paragraphs.empty())
+            m_doc.paragraphs.back().AppendObject(format, RunKind::Image, number);
+        m_space = false;
+    }
+
+    // What lies deeper than the walk follows, below a block: its text in a
+    // paragraph of the place, without formatting.
+    void Flatten(const xmlNode* node, const Context& context) {
+        if (m_doc.paragraphs.empty() || m_doc.paragraphs.back().cell != context.cell ||
+            m_doc.paragraphs.back().note != context.note) {
+            m_doc.paragraphs.emplace_back();
+            m_doc.paragraphs.back().cell = context.cell;
+            m_doc.paragraphs.back().note = context.note;
+        }
+        FlattenInline(node, Format{});
+    }
+
+    // The same inside a paragraph, in the format in force.
+    void FlattenInline(const xmlNode* node, const Format& format) {
+        m_doc.simplified |= kSimplifiedNesting;
+        auto visit = [&](const xmlNode* c) {
+            if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+                if (c->content) Add(format, Utf8ToCp1252(Collapse(reinterpret_cast<const char*>(c->content))));
+                return false;
+            }
+            if (IsElement(c, kText, "s")) Add(format, " ");
+            else if (IsElement(c, kText, "tab")) Add(format, "\t");
+            else if (IsElement(c, kText, "line-break")) Add(format, "\n");
+            return !(IsElement(c, kOffice, "annotation") || IsElement(c, kText, "note"));
+        };
+        if (visit(node)) WalkBelow(node, visit);
     }
 
     // Inside a paragraph, white space of the XML collapses to one space and
@@ -149,12 +450,352 @@ private:
         if (!m_doc.paragraphs.empty()) m_doc.paragraphs.back().Append(f, text);
     }
 
+    const PartSource& m_zip;
     const OdtStyles& m_styles;
     Document& m_doc;
     bool m_space = true;  // the last text was white space, or none yet
+    int m_lists = 0;
+    int m_tables = 0;
+    int m_paragraphCount = 0;
+    std::pair<std::string, int> m_styleList;  // the list of numbered paragraphs going on, and where it goes on
+    std::vector<const xmlNode*> m_notes;
 };
 
 std::string FontKey(const Format& f) { return CleanFaceName(f.face); }
+
+std::string Attr(const std::string& v) { return "\"" + XmlEscape(v) + "\""; }
+
+class OdtWriter {
+public:
+    explicit OdtWriter(const Document& doc) : m_doc(doc) {}
+
+    int32_t Write(std::string& out) {
+        const std::vector<Block> blocks = MainBlocks(m_doc);
+        m_notes = NoteBlocks(m_doc);
+        std::string body;
+        m_out = &body;
+        Blocks(blocks);
+        m_out = nullptr;
+
+        std::string content =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<office:document-content " + Namespaces() + " office:version=\"1.2\"><office:font-face-decls>";
+        for (const std::string& face : m_faces) {
+            content += "<style:font-face style:name=" + Attr(face) + " svg:font-family=" + Attr(face) + "/>";
+        }
+        content += "</office:font-face-decls><office:automatic-styles>" + m_textStyles + m_listStyles +
+                   "</office:automatic-styles><office:body><office:text>\n" + body +
+                   "</office:text></office:body></office:document-content>\n";
+
+        const std::string meta =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<office:document-meta " + Namespaces() + " office:version=\"1.2\"><office:meta><dc:title>" +
+            XmlEscape(m_doc.name) + "</dc:title></office:meta></office:document-meta>\n";
+        std::string manifest =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<manifest:manifest xmlns:manifest=\"" + std::string(kManifest) + "\" manifest:version=\"1.2\">"
+            "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" manifest:media-type=\"" +
+            std::string(kMimeType) +
+            "\"/>"
+            "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+            "<manifest:file-entry manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/>"
+            "<manifest:file-entry manifest:full-path=\"meta.xml\" manifest:media-type=\"text/xml\"/>";
+        for (size_t i = 0; i < m_doc.images.size(); ++i) {
+            if (m_doc.images[i].data.empty()) continue;
+            manifest += "<manifest:file-entry manifest:full-path=" + Attr(PicturePath(i)) +
+                        " manifest:media-type=" + Attr(m_doc.images[i].mime) + "/>";
+        }
+        manifest += "</manifest:manifest>\n";
+
+        ZipWriter zip;
+        // The mimetype comes first, uncompressed, as readers look for it.
+        zip.Add("mimetype", kMimeType, true);
+        zip.Add("content.xml", content);
+        zip.Add("styles.xml", Styles());
+        zip.Add("meta.xml", meta);
+        for (size_t i = 0; i < m_doc.images.size(); ++i) {
+            if (!m_doc.images[i].data.empty()) zip.Add(PicturePath(i), m_doc.images[i].data);
+        }
+        zip.Add("META-INF/manifest.xml", manifest);
+        return zip.Finish(out);
+    }
+
+private:
+    static std::string Namespaces() {
+        return std::string("xmlns:office=\"") + kOffice + "\" xmlns:style=\"" + kStyle + "\" xmlns:text=\"" + kText +
+               "\" xmlns:table=\"" + kTable + "\" xmlns:draw=\"" + kDraw + "\" xmlns:fo=\"" + kFo +
+               "\" xmlns:svg=\"" + kSvg + "\" xmlns:xlink=\"" + kXlink + "\" xmlns:dc=\"" + kDc +
+               "\" xmlns:meta=\"" + kMeta + "\"";
+    }
+
+    std::string PicturePath(size_t index) const {
+        return "Pictures/image" + std::to_string(index + 1) + "." + ImageExtensionOf(m_doc.images[index].mime);
+    }
+
+    static std::string Styles() {
+        std::string out =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles " + Namespaces() +
+            " office:version=\"1.2\"><office:font-face-decls><style:font-face style:name=\"Liberation Mono\" "
+            "svg:font-family=\"&apos;Liberation Mono&apos;\" style:font-family-generic=\"modern\" "
+            "style:font-pitch=\"fixed\"/></office:font-face-decls><office:styles>"
+            "<style:style style:name=\"Standard\" style:family=\"paragraph\" style:class=\"text\"/>"
+            "<style:style style:name=\"Heading\" style:family=\"paragraph\" style:parent-style-name=\"Standard\" "
+            "style:class=\"text\"><style:paragraph-properties fo:margin-top=\"0.1665in\" "
+            "fo:margin-bottom=\"0.0835in\" fo:keep-with-next=\"always\"/></style:style>";
+        for (int level = 1; level <= kMaxHeading; ++level) {
+            const std::string n = std::to_string(level);
+            out += "<style:style style:name=\"Heading_20_" + n + "\" style:display-name=\"Heading " + n +
+                   "\" style:family=\"paragraph\" style:parent-style-name=\"Heading\" "
+                   "style:next-style-name=\"Standard\" style:default-outline-level=\"" + n +
+                   "\" style:class=\"text\"/>";
+        }
+        out += "<style:style style:name=\"Footnote\" style:family=\"paragraph\" "
+               "style:parent-style-name=\"Standard\" style:class=\"extra\"/>"
+               "<style:style style:name=\"Table_20_Contents\" style:display-name=\"Table Contents\" "
+               "style:family=\"paragraph\" style:parent-style-name=\"Standard\" style:class=\"extra\"/>"
+               "<style:style style:name=\"Source_20_Text\" style:display-name=\"Source Text\" "
+               "style:family=\"text\"><style:text-properties style:font-name=\"Liberation Mono\"/></style:style>"
+               "<text:notes-configuration text:note-class=\"footnote\" style:num-format=\"1\" "
+               "text:start-value=\"0\" text:footnotes-position=\"page\" text:start-numbering-at=\"document\"/>"
+               "</office:styles><office:automatic-styles><style:page-layout style:name=\"pm1\">"
+               "<style:page-layout-properties fo:page-width=\"8.5in\" fo:page-height=\"11in\" "
+               "style:print-orientation=\"portrait\" fo:margin-top=\"0.7874in\" fo:margin-bottom=\"0.7874in\" "
+               "fo:margin-left=\"0.7874in\" fo:margin-right=\"0.7874in\"/></style:page-layout>"
+               "</office:automatic-styles><office:master-styles><style:master-page style:name=\"Standard\" "
+               "style:page-layout-name=\"pm1\"/></office:master-styles></office:document-styles>\n";
+        return out;
+    }
+
+    void Blocks(const std::vector<Block>& blocks) {
+        for (const Block& b : blocks) {
+            switch (b.kind) {
+            case Block::Kind::Paragraph: Para(*b.paragraph, m_paragraphStyle); break;
+            case Block::Kind::List: List(b); break;
+            case Block::Kind::Table: Table(b); break;
+            }
+        }
+    }
+
+    // One list style per list of the document, with the kind and first
+    // number of each of its levels.
+    std::string ListStyle(const Block& list) {
+        auto it = m_listStyleNames.find(list.list);
+        if (it != m_listStyleNames.end()) return it->second;
+        const std::string name = "L" + std::to_string(m_listStyleNames.size() + 1);
+        m_listStyleNames[list.list] = name;
+        std::map<int, std::pair<ListKind, int>> levels;
+        for (const Paragraph& p : m_doc.paragraphs) {
+            if (p.list.list == list.list && p.list.level > 0)
+                levels.emplace(p.list.level, std::make_pair(p.list.kind, p.list.start));
+        }
+        m_listStyles += "<text:list-style style:name=\"" + name + "\">";
+        for (int level = 1; level <= 10; ++level) {
+            auto l = levels.find(level);
+            const ListKind kind = l != levels.end() ? l->second.first
+                                  : levels.empty()  ? ListKind::Bullet
+                                                    : levels.begin()->second.first;
+            const int start = l != levels.end() ? l->second.second : 1;
+            const std::string n = std::to_string(level);
+            const std::string indent = Inches(1800 * level);
+            const std::string props =
+                "<style:list-level-properties text:list-level-position-and-space-mode=\"label-alignment\">"
+                "<style:list-level-label-alignment text:label-followed-by=\"listtab\" text:list-tab-stop-position=\"" +
+                indent + "\" fo:text-indent=\"-0.25in\" fo:margin-left=\"" + indent +
+                "\"/></style:list-level-properties>";
+            if (kind == ListKind::Bullet) {
+                m_listStyles += "<text:list-level-style-bullet text:level=\"" + n +
+                                "\" text:bullet-char=\"\xE2\x80\xA2\">" + props + "</text:list-level-style-bullet>";
+            } else {
+                const char* format = kind == ListKind::LowerAlpha   ? "a"
+                                     : kind == ListKind::UpperAlpha ? "A"
+                                     : kind == ListKind::LowerRoman ? "i"
+                                     : kind == ListKind::UpperRoman ? "I"
+                                                                    : "1";
+                m_listStyles += "<text:list-level-style-number text:level=\"" + n + "\" style:num-suffix=\".\" "
+                                "style:num-format=\"" + format + "\" text:start-value=\"" + std::to_string(start) +
+                                "\">" + props + "</text:list-level-style-number>";
+            }
+        }
+        m_listStyles += "</text:list-style>";
+        return name;
+    }
+
+    void List(const Block& list) {
+        std::string& out = *m_out;
+        out += "<text:list";
+        if (list.level == 1) {
+            out += " text:style-name=\"" + ListStyle(list) + "\"";
+            // A list that goes on after other text goes on counting.
+            if (!m_listsSeen.insert(list.list).second) out += " text:continue-numbering=\"true\"";
+        }
+        out += ">";
+        for (const ListEntry& item : list.items) {
+            out += "<text:list-item>";
+            if (item.paragraph) Para(*item.paragraph, m_paragraphStyle);
+            Blocks(item.children);
+            out += "</text:list-item>";
+        }
+        out += "</text:list>\n";
+    }
+
+    void Table(const Block& table) {
+        std::string& out = *m_out;
+        out += "<table:table table:name=\"Table" + std::to_string(++m_tables) +
+               "\"><table:table-column table:number-columns-repeated=\"" + std::to_string(std::max(table.columns, 1)) +
+               "\"/>";
+        const std::string keep = m_paragraphStyle;
+        m_paragraphStyle = "Table_20_Contents";
+        bool inHeader = false;
+        for (const TableRow& row : table.rows) {
+            if (row.header != inHeader) {
+                out += row.header ? "<table:table-header-rows>" : "</table:table-header-rows>";
+                inHeader = row.header;
+            }
+            out += "<table:table-row>";
+            for (const std::vector<Block>& cell : row.cells) {
+                out += "<table:table-cell office:value-type=\"string\">";
+                if (cell.empty()) out += "<text:p text:style-name=\"Table_20_Contents\"/>";
+                Blocks(cell);
+                out += "</table:table-cell>";
+            }
+            out += "</table:table-row>\n";
+        }
+        if (inHeader) out += "</table:table-header-rows>";
+        m_paragraphStyle = keep;
+        out += "</table:table>\n";
+    }
+
+    void Para(const Paragraph& p, const std::string& style) {
+        std::string& out = *m_out;
+        const bool heading = p.heading >= 1 && p.heading <= kMaxHeading && p.list.level == 0;
+        const std::string n = std::to_string(p.heading);
+        if (heading) out += "<text:h text:style-name=\"Heading_20_" + n + "\" text:outline-level=\"" + n + "\">";
+        else out += "<text:p text:style-name=\"" + style + "\">";
+        m_space = true;
+        std::string link;
+        for (size_t i = 0; i < p.runs.size(); ++i) {
+            const Run& r = p.runs[i];
+            const std::string& wanted = r.kind == RunKind::NoteRef ? std::string() : r.format.link;
+            if (wanted != link) {
+                if (!link.empty()) out += "</text:a>";
+                if (!wanted.empty()) out += "<text:a xlink:type=\"simple\" xlink:href=" + Attr(wanted) + ">";
+                link = wanted;
+            }
+            RunXml(r, i + 1 == p.runs.size());
+        }
+        if (!link.empty()) out += "</text:a>";
+        out += heading ? "</text:h>\n" : "</text:p>\n";
+    }
+
+    std::string TextStyle(const Format& f) {
+        const auto key = std::make_tuple(f.bold, f.italic, f.underline, FontKey(f), f.halfPoints);
+        auto it = m_styleNames.find(key);
+        if (it != m_styleNames.end()) return it->second;
+        const std::string name = "T" + std::to_string(m_styleNames.size() + 1);
+        m_styleNames[key] = name;
+        m_textStyles += "<style:style style:name=\"" + name + "\" style:family=\"text\"><style:text-properties";
+        if (f.bold) m_textStyles += " fo:font-weight=\"bold\"";
+        if (f.italic) m_textStyles += " fo:font-style=\"italic\"";
+        if (f.underline)
+            m_textStyles += " style:text-underline-style=\"solid\" style:text-underline-width=\"auto\""
+                            " style:text-underline-color=\"font-color\"";
+        if (!FontKey(f).empty()) {
+            m_textStyles += " style:font-name=" + Attr(FontKey(f));
+            m_faces.insert(FontKey(f));
+        }
+        if (f.halfPoints > 0) {
+            m_textStyles += " fo:font-size=\"" + std::to_string(f.halfPoints / 2) + (f.halfPoints % 2 ? ".5" : "") +
+                            "pt\"";
+        }
+        m_textStyles += "/></style:style>";
+        return name;
+    }
+
+    void RunXml(const Run& r, bool lastRun) {
+        std::string& out = *m_out;
+        Format plain = r.format;
+        plain.link.clear();
+        plain.code = false;
+        const bool span = !(plain == Format{});
+        // The code style outside, so that a face of the run's own wins.
+        if (r.format.code) out += "<text:span text:style-name=\"Source_20_Text\">";
+        if (span) out += "<text:span text:style-name=\"" + TextStyle(plain) + "\">";
+        if (r.kind == RunKind::Image) {
+            Picture(r.object);
+            m_space = false;
+        } else if (r.kind == RunKind::NoteRef) {
+            Note(r.object);
+            m_space = false;
+        } else {
+            for (size_t i = 0; i < r.text.size(); ++i) {
+                const char c = r.text[i];
+                if (c == ' ') {
+                    // A space that XML would collapse or drop is an element.
+                    const bool last = i + 1 == r.text.size() && lastRun;
+                    out += m_space || last ? "<text:s/>" : " ";
+                    m_space = true;
+                    continue;
+                }
+                m_space = false;
+                if (c == '\t') out += "<text:tab/>";
+                else if (c == '\n') out += "<text:line-break/>";
+                else out += XmlEscape(std::string_view(&c, 1));
+            }
+        }
+        if (span) out += "</text:span>";
+        if (r.format.code) out += "</text:span>";
+    }
+
+    void Picture(int number) {
+        if (number < 1 || number > static_cast<int>(m_doc.images.size())) return;
+        const size_t index = static_cast<size_t>(number - 1);
+        const Image& image = m_doc.images[index];
+        int width = 0, height = 0;
+        ShownSize(image, width, height);
+        const std::string href = image.data.empty() ? image.reference : PicturePath(index);
+        *m_out += "<draw:frame draw:name=\"Image" + std::to_string(++m_frames) +
+                  "\" text:anchor-type=\"as-char\" svg:width=\"" + Inches(width) + "\" svg:height=\"" +
+                  Inches(height) + "\" draw:z-index=\"0\"><draw:image xlink:href=" + Attr(href) +
+                  " xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>";
+        if (!image.description.empty()) *m_out += "<svg:desc>" + XmlEscape(image.description) + "</svg:desc>";
+        *m_out += "</draw:frame>";
+    }
+
+    void Note(int number) {
+        const auto it = std::find_if(m_notes.begin(), m_notes.end(), [&](const NoteText& n) { return n.note == number; });
+        std::string& out = *m_out;
+        const std::string n = std::to_string(number);
+        out += "<text:note text:id=\"ftn" + n + "\" text:note-class=\"footnote\"><text:note-citation>" + n +
+               "</text:note-citation><text:note-body>";
+        // A note's text is written once, at its first mark.
+        if (it != m_notes.end() && m_notesWritten.insert(number).second) {
+            const std::string keep = m_paragraphStyle;
+            const bool space = m_space;
+            m_paragraphStyle = "Footnote";
+            Blocks(it->blocks);
+            m_paragraphStyle = keep;
+            m_space = space;
+        } else {
+            out += "<text:p text:style-name=\"Footnote\"/>";
+        }
+        out += "</text:note-body></text:note>";
+    }
+
+    const Document& m_doc;
+    std::string* m_out = nullptr;
+    std::vector<NoteText> m_notes;
+    std::set<int> m_notesWritten;
+    std::map<std::tuple<bool, bool, bool, std::string, int>, std::string> m_styleNames;
+    std::string m_textStyles;
+    std::set<std::string> m_faces;
+    std::map<int, std::string> m_listStyleNames;
+    std::string m_listStyles;
+    std::set<int> m_listsSeen;
+    std::string m_paragraphStyle = "Standard";
+    int m_tables = 0;
+    int m_frames = 0;
+    bool m_space = true;  // at the start of the paragraph or after a space
+};
 
 }  // namespace
 
@@ -188,8 +829,8 @@ int32_t ReadOdt(const PartSource& zip, Document& doc) {
     styles.ReadStyles(Child(root, kOffice, "automatic-styles"));
     const xmlNode* text = Child(Child(root, kOffice, "body"), kOffice, "text");
     if (!text) return MDF_INVALIDFILEFORMAT;
-    OdtWalker walker(styles, doc);
-    walker.Body(text->children, 0);
+    OdtWalker walker(zip, styles, doc);
+    walker.Body(text->children);
 
     if (zip.Has("meta.xml")) {
         std::string metaBytes;
@@ -203,99 +844,6 @@ int32_t ReadOdt(const PartSource& zip, Document& doc) {
     return MDF_OK;
 }
 
-int32_t WriteOdt(const Document& doc, std::string& out) {
-    // One automatic text style per distinct format.
-    std::map<std::tuple<bool, bool, bool, std::string, int>, std::string> styleNames;
-    std::set<std::string> faces;
-    std::string styles;
-    auto keyOf = [](const Format& f) {
-        return std::make_tuple(f.bold, f.italic, f.underline, FontKey(f), f.halfPoints);
-    };
-    for (const Paragraph& p : doc.paragraphs) {
-        for (const Run& r : p.runs) {
-            const Format& f = r.format;
-            if (f == Format{}) continue;
-            const auto key = keyOf(f);
-            if (styleNames.count(key)) continue;
-            const std::string name = "T" + std::to_string(styleNames.size() + 1);
-            styleNames[key] = name;
-            styles += "<style:style style:name=\"" + name + "\" style:family=\"text\"><style:text-properties";
-            if (f.bold) styles += " fo:font-weight=\"bold\"";
-            if (f.italic) styles += " fo:font-style=\"italic\"";
-            if (f.underline)
-                styles += " style:text-underline-style=\"solid\" style:text-underline-width=\"auto\""
-                          " style:text-underline-color=\"font-color\"";
-            if (!FontKey(f).empty()) {
-                styles += " style:font-name=\"" + XmlEscape(FontKey(f)) + "\"";
-                faces.insert(FontKey(f));
-            }
-            if (f.halfPoints > 0) {
-                styles += " fo:font-size=\"" + std::to_string(f.halfPoints / 2) + (f.halfPoints % 2 ? ".5" : "") +
-                          "pt\"";
-            }
-            styles += "/></style:style>";
-        }
-    }
-
-    std::string content =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<office:document-content xmlns:office=\"" + std::string(kOffice) + "\" xmlns:style=\"" + kStyle +
-        "\" xmlns:text=\"" + kText + "\" xmlns:fo=\"" + kFo + "\" xmlns:svg=\"" + kSvg +
-        "\" office:version=\"1.2\"><office:font-face-decls>";
-    for (const std::string& face : faces) {
-        content += "<style:font-face style:name=\"" + XmlEscape(face) + "\" svg:font-family=\"" + XmlEscape(face) +
-                   "\"/>";
-    }
-    content += "</office:font-face-decls><office:automatic-styles>" + styles +
-               "</office:automatic-styles><office:body><office:text>\n";
-    for (const Paragraph& p : doc.paragraphs) {
-        content += "<text:p>";
-        bool space = true;  // at the start of the paragraph
-        for (const Run& r : p.runs) {
-            const bool span = !(r.format == Format{});
-            if (span) content += "<text:span text:style-name=\"" + styleNames[keyOf(r.format)] + "\">";
-            for (size_t i = 0; i < r.text.size(); ++i) {
-                const char c = r.text[i];
-                if (c == ' ') {
-                    // A space that XML would collapse or drop is an element.
-                    const bool last = i + 1 == r.text.size() && &r == &p.runs.back();
-                    content += space || last ? "<text:s/>" : " ";
-                    space = true;
-                    continue;
-                }
-                space = false;
-                if (c == '\t') content += "<text:tab/>";
-                else if (c == '\n') content += "<text:line-break/>";
-                else content += XmlEscape(std::string_view(&c, 1));
-            }
-            if (span) content += "</text:span>";
-        }
-        content += "</text:p>\n";
-    }
-    content += "</office:text></office:body></office:document-content>\n";
-
-    const std::string meta =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<office:document-meta xmlns:office=\"" + std::string(kOffice) + "\" xmlns:dc=\"" + kDc +
-        "\" office:version=\"1.2\"><office:meta><dc:title>" + XmlEscape(doc.name) +
-        "</dc:title></office:meta></office:document-meta>\n";
-    const std::string manifest =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
-        "manifest:version=\"1.2\">"
-        "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" manifest:media-type=\"" +
-        std::string(kMimeType) +
-        "\"/>"
-        "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
-        "<manifest:file-entry manifest:full-path=\"meta.xml\" manifest:media-type=\"text/xml\"/>"
-        "</manifest:manifest>\n";
-
-    ZipWriter zip;
-    zip.Add("mimetype", kMimeType, true);
-    zip.Add("content.xml", content);
-    zip.Add("meta.xml", meta);
-    zip.Add("META-INF/manifest.xml", manifest);
-    return zip.Finish(out);
-}
+int32_t WriteOdt(const Document& doc, std::string& out) { return OdtWriter(doc).Write(out); }
 
 }  // namespace mdfconv

@@ -1,12 +1,16 @@
 #include "platform/convert/RtfFormat.h"
 
 #include "platform/check/SoftCheck.h"
+#include "platform/convert/Blocks.h"
 #include "platform/convert/Codepage.h"
 #include "platform/convert/MdfErrors.h"
+#include "platform/convert/StyleSheet.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace mdfconv {
@@ -16,30 +20,74 @@ constexpr size_t kMaxDepth = 200;
 constexpr size_t kMaxWord = 32;
 constexpr size_t kMaxDigits = 10;
 constexpr size_t kMaxTitle = 255;
+constexpr size_t kMaxStyleName = 128;
+constexpr size_t kMaxFieldInstruction = 4096;
+// The "no number" format of a list level: such a level numbers nothing
+// (outline numbering of headings that shows no number).
+constexpr long kNfcNone = 255;
 
-enum class Dest { Text, Skip, FontTable, Info, Title };
+enum class Dest {
+    Text, Skip, FontTable, Info, Title, StyleSheet, ListTable, ListOverrides, FieldInst, Picture,
+    PictureProps, PropertyName, PropertyValue,
+};
+
+// What \pard resets: the paragraph's style and where it stands.
+struct ParaProps {
+    int style = 0;
+    int outline = -1;  // -1: not given
+    int ls = 0;        // list override number; 0: none
+    int ilvl = 0;
+    bool intbl = false;
+    int itap = 1;
+};
 
 struct GroupState {
     Format format;
     int font = -1;  // number in the font table; -1: none given
     Dest dest = Dest::Text;
     int uc = 1;     // characters of fallback after \u
+    int note = 0;   // the footnote whose text this is
+    ParaProps para;
 };
 
 // Control words that open a destination whose text is not document text.
 bool IsSkippedDestination(std::string_view w) {
     static constexpr const char* kWords[] = {
-        "colortbl", "stylesheet", "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator",
-        "pict", "object", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
-        "footerf", "footnote", "fldinst", "themedata", "colorschememapping", "latentstyles", "datastore",
-        "xmlnstbl", "mmathPr", "author", "operator", "company", "subject", "keywords", "comment",
-        "doccomm", "filetbl", "pgdsctbl", "nonshppict", "bkmkstart", "bkmkend", "xe", "tc", "txe",
-        "private", "userprops", "wgrffmtfilter", "listtext", "pn", "pntext", "shp", "shpinst",
+        "colortbl", "revtbl", "rsidtbl", "generator", "object", "header", "headerl", "headerr", "headerf",
+        "footer", "footerl", "footerr", "footerf", "themedata", "colorschememapping", "latentstyles", "datastore",
+        "xmlnstbl", "mmathPr", "author", "operator", "company", "subject", "keywords", "comment", "doccomm",
+        "filetbl", "pgdsctbl", "nonshppict", "bkmkstart", "bkmkend", "xe", "tc", "txe", "private", "userprops",
+        "wgrffmtfilter", "listtext", "pn", "pntext", "shp", "shpinst", "atnid", "atnauthor", "annotation",
+        "blipuid", "nesttableprops", "listpicture", "falt", "panose", "do",
     };
     for (const char* k : kWords) {
         if (w == k) return true;
     }
     return false;
+}
+
+struct ListLevelDef {
+    long nfc = 0;
+    int start = 1;
+};
+
+ListKind KindOfNfc(long nfc) {
+    switch (nfc) {
+    case 0: return ListKind::Decimal;
+    case 1: return ListKind::UpperRoman;
+    case 2: return ListKind::LowerRoman;
+    case 3: return ListKind::UpperAlpha;
+    case 4: return ListKind::LowerAlpha;
+    case 23: return ListKind::Bullet;
+    default: return nfc > 4 && nfc < 23 ? ListKind::Decimal : ListKind::Bullet;
+    }
+}
+
+int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 class RtfReader {
@@ -55,6 +103,7 @@ public:
                 if (m_stack.size() >= kMaxDepth) return MDF_INVALIDFILEFORMAT;
                 m_stack.push_back(m_cur);
                 m_skip = 0;
+                m_ignorable = false;
                 started = true;
                 continue;
             }
@@ -72,24 +121,62 @@ public:
                 continue;
             }
             if (c == '\r' || c == '\n' || c == '\0') continue;
+            if (m_cur.dest == Dest::Picture) {
+                PictureChar(c);
+                continue;
+            }
             Char(static_cast<unsigned char>(c));
         }
         if (!started || !m_stack.empty()) return MDF_OUTOFDATA;
-        if (!m_para.runs.empty()) m_doc.paragraphs.push_back(std::move(m_para));
+        if (!m_para.runs.empty()) Push(m_para, m_cur.para);
+        for (Paragraph& p : m_notes) m_doc.paragraphs.push_back(std::move(p));
         m_doc.name = m_title;
         return MDF_OK;
     }
 
 private:
     void EndGroup() {
+        const GroupState& outer = m_stack.back();
         // A font table entry may end with its group instead of a ';'.
         if (m_cur.dest == Dest::FontTable) EndFontName();
+        if (m_cur.dest == Dest::StyleSheet && outer.dest == Dest::StyleSheet) EndStyle();
+        if (m_cur.dest == Dest::FieldInst && outer.dest != Dest::FieldInst) {
+            // The field's result takes the link of its instruction.
+            const std::string target = CleanLink(Cp1252ToUtf8(HyperlinkOfField(m_fieldInst)));
+            if (!target.empty()) m_stack.back().format.link = target;
+        }
+        if (m_cur.dest == Dest::PropertyValue && outer.dest != Dest::PropertyValue &&
+            m_propertyName == "wzDescription")
+            m_picture.description = m_propertyValue;
+        if (m_cur.dest == Dest::Picture && outer.dest != Dest::Picture) EndPicture();
+        if (m_cur.note != 0 && outer.note != m_cur.note) EndNote();
     }
 
     void EndFontName() {
         if (m_fontNumber >= 0 && !m_fontName.empty() && !m_fonts.count(m_fontNumber))
             m_fonts[m_fontNumber] = CleanFaceName(m_fontName);
         m_fontName.clear();
+    }
+
+    void EndStyle() {
+        if (m_styleNumber >= 0 && !m_styleName.empty()) {
+            std::string name = m_styleName;
+            while (!name.empty() && (name.back() == ';' || name.back() == ' ')) name.pop_back();
+            if (m_charStyle) {
+                if (IsCodeStyleName(name)) m_codeStyles.insert(m_styleNumber);
+            } else {
+                std::string lower = name;
+                for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                int heading = m_styleOutline >= 0 ? std::min(m_styleOutline + 1, kMaxHeading) : 0;
+                if (lower.size() == 9 && lower.compare(0, 8, "heading ") == 0 && lower[8] >= '1' && lower[8] <= '9')
+                    heading = std::min(lower[8] - '0', kMaxHeading);
+                if (heading > 0) m_headingStyles[m_styleNumber] = heading;
+            }
+        }
+        m_styleNumber = -1;
+        m_styleName.clear();
+        m_charStyle = false;
+        m_styleOutline = -1;
     }
 
     int32_t Control() {
@@ -123,7 +210,9 @@ private:
         if (negative) param = -param;
         // One space ends a control word and is part of it.
         if (m_pos < m_s.size() && m_s[m_pos] == ' ') ++m_pos;
-        return Word(word, hasParam, param);
+        const bool ignorable = m_ignorable;
+        m_ignorable = false;
+        return Word(word, hasParam, param, ignorable);
     }
 
     int32_t Symbol(char c) {
@@ -137,8 +226,9 @@ private:
         case '\r':
         case '\n': Break(); return MDF_OK;
         case '*':
-            // An ignorable destination: skipped unless the reader knows it.
-            m_cur.dest = Dest::Skip;
+            // An ignorable destination: skipped unless the next word names
+            // one this reader knows.
+            m_ignorable = true;
             return MDF_OK;
         case '\'': {
             if (m_s.size() - m_pos < 2) return MDF_OUTOFDATA;
@@ -155,40 +245,68 @@ private:
         }
     }
 
-    static int Hex(char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
+    // Words that open a destination this reader takes in: answers whether
+    // the word was one.
+    bool Destination(std::string_view w) {
+        if (w == "fonttbl") {
+            m_cur.dest = Dest::FontTable;
+            m_fontNumber = -1;
+        } else if (w == "info") {
+            m_cur.dest = Dest::Info;
+        } else if (w == "title") {
+            m_cur.dest = m_cur.dest == Dest::Info ? Dest::Title : Dest::Skip;
+            if (m_cur.dest == Dest::Title) m_title.clear();
+        } else if (w == "stylesheet") {
+            m_cur.dest = Dest::StyleSheet;
+            m_styleNumber = -1;
+        } else if (w == "listtable") {
+            m_cur.dest = Dest::ListTable;
+        } else if (w == "listoverridetable") {
+            m_cur.dest = Dest::ListOverrides;
+        } else if (w == "fldinst") {
+            m_cur.dest = m_cur.dest == Dest::Text ? Dest::FieldInst : Dest::Skip;
+            m_fieldInst.clear();
+        } else if (w == "fldrslt" || w == "field" || w == "shppict") {
+            // The result of a field and a picture's group are read as the
+            // text around them.
+        } else if (w == "pict") {
+            if (m_cur.dest == Dest::Text) {
+                m_cur.dest = Dest::Picture;
+                m_picture = PictureState{};
+            } else {
+                m_cur.dest = Dest::Skip;
+            }
+        } else if (w == "picprop") {
+            m_cur.dest = m_cur.dest == Dest::Picture ? Dest::PictureProps : Dest::Skip;
+        } else if (w == "sn" || w == "sv") {
+            if (m_cur.dest != Dest::PictureProps) return false;
+            m_cur.dest = w == "sn" ? Dest::PropertyName : Dest::PropertyValue;
+            (w == "sn" ? m_propertyName : m_propertyValue).clear();
+        } else if (w == "footnote") {
+            if (m_cur.dest == Dest::Text && m_cur.note == 0) BeginNote();
+            else m_cur.dest = Dest::Skip;
+        } else {
+            return false;
+        }
+        return true;
     }
 
-    int32_t Word(std::string_view w, bool hasParam, long param) {
+    int32_t Word(std::string_view w, bool hasParam, long param, bool ignorable) {
         const bool on = !hasParam || param != 0;
         if (w == "bin") {
             // Binary data of the given length follows.
             if (param < 0 || static_cast<size_t>(param) > m_s.size() - m_pos) return MDF_OUTOFDATA;
+            if (m_cur.dest == Dest::Picture && m_picture.binary.size() + static_cast<size_t>(param) <= kMaxImageBytes)
+                m_picture.binary.append(m_s.substr(m_pos, static_cast<size_t>(param)));
             m_pos += static_cast<size_t>(param);
             return MDF_OK;
         }
-        if (w == "fonttbl") {
-            m_cur.dest = Dest::FontTable;
-            m_fontNumber = -1;
-            return MDF_OK;
-        }
-        if (w == "info") {
-            if (m_cur.dest != Dest::Skip) m_cur.dest = Dest::Info;
-            return MDF_OK;
-        }
-        if (w == "title") {
-            if (m_cur.dest == Dest::Info) {
-                m_cur.dest = Dest::Title;
-                m_title.clear();
-            } else {
-                m_cur.dest = Dest::Skip;
-            }
-            return MDF_OK;
-        }
-        if (IsSkippedDestination(w)) {
+        if (m_cur.dest == Dest::Skip) return MDF_OK;
+        if (m_cur.dest == Dest::StyleSheet && StyleWord(w, hasParam, param, ignorable)) return MDF_OK;
+        if (Destination(w)) return MDF_OK;
+        if (ignorable || IsSkippedDestination(w)) {
+            // Shapes and objects hold more than the text keeps.
+            if (m_cur.dest == Dest::Text && (w == "shp" || w == "object")) m_doc.simplified |= kSimplifiedObjects;
             m_cur.dest = Dest::Skip;
             return MDF_OK;
         }
@@ -202,16 +320,39 @@ private:
             return MDF_OK;
         }
         if (m_cur.dest == Dest::FontTable) return MDF_OK;  // font family, charset, pitch...
+        if (m_cur.dest == Dest::ListTable || m_cur.dest == Dest::ListOverrides) {
+            ListWord(w, param);
+            return MDF_OK;
+        }
+        if (m_cur.dest == Dest::Picture) {
+            PictureWord(w, param);
+            return MDF_OK;
+        }
 
         // A control word counts as one character of an \u fallback.
         if (m_skip > 0) {
             --m_skip;
             if (w != "par" && w != "line" && w != "tab") return MDF_OK;
         }
-        if (w == "par" || w == "sect" || w == "page" || w == "cell" || w == "nestcell") Break();
-        else if (w == "row" || w == "nestrow") {
-            if (!m_para.runs.empty()) Break();
-        } else if (w == "line") Char('\n');
+        if (w == "par" || w == "sect" || w == "page") Break();
+        else if (w == "cell") EndCell();
+        else if (w == "nestcell") {
+            m_doc.simplified |= kSimplifiedTables;
+            Break();
+        } else if (w == "row") EndRow();
+        else if (w == "nestrow") {
+            if (!Current().runs.empty()) Break();
+        } else if (w == "pard") m_cur.para = ParaProps{};
+        else if (w == "s") m_cur.para.style = static_cast<int>(param);
+        else if (w == "outlinelevel") m_cur.para.outline = param >= 0 && param < 9 ? static_cast<int>(param) : -1;
+        else if (w == "ls") m_cur.para.ls = static_cast<int>(param);
+        else if (w == "ilvl") m_cur.para.ilvl = static_cast<int>(std::clamp(param, 0L, long{kMaxListLevel - 1}));
+        else if (w == "intbl") m_cur.para.intbl = true;
+        else if (w == "itap") m_cur.para.itap = static_cast<int>(std::max(param, 0L));
+        else if (w == "trowd") m_rowHeader = false;
+        else if (w == "trhdr") m_rowHeader = true;
+        else if (w == "cs") m_cur.format.code = m_codeStyles.count(static_cast<int>(param)) != 0;
+        else if (w == "line") Char('\n');
         else if (w == "tab") Char('\t');
         else if (w == "b") m_cur.format.bold = on;
         else if (w == "i") m_cur.format.italic = on;
@@ -220,7 +361,9 @@ private:
             m_cur.format.underline = on;
         else if (w == "ulnone") m_cur.format.underline = false;
         else if (w == "plain") {
+            const std::string link = m_cur.format.link;
             m_cur.format = Format{};
+            m_cur.format.link = link;  // \plain resets character formatting, not the field
             m_cur.font = -1;
         } else if (w == "fs") {
             m_cur.format.halfPoints = hasParam && param > 0 && param <= kMaxHalfPoints ? static_cast<int>(param) : 0;
@@ -245,10 +388,211 @@ private:
         return MDF_OK;
     }
 
+    // The words of a style sheet entry: its number, kind and outline level.
+    bool StyleWord(std::string_view w, bool hasParam, long param, bool ignorable) {
+        (void)ignorable;  // character styles come as "\*\cs"
+        if ((w == "s" || w == "cs" || w == "ds" || w == "ts") && hasParam) {
+            m_styleNumber = static_cast<int>(param);
+            m_charStyle = w == "cs";
+            return true;
+        }
+        if (w == "outlinelevel") {
+            m_styleOutline = param >= 0 && param < 9 ? static_cast<int>(param) : -1;
+            return true;
+        }
+        return !IsSkippedDestination(w) && w != "stylesheet";
+    }
+
+    void ListWord(std::string_view w, long param) {
+        if (m_cur.dest == Dest::ListTable) {
+            if (w == "list") {
+                m_listDefs.emplace_back();
+            } else if (w == "listlevel" && !m_listDefs.empty()) {
+                if (m_listDefs.back().levels.size() < static_cast<size_t>(kMaxListLevel))
+                    m_listDefs.back().levels.emplace_back();
+            } else if ((w == "levelnfc" || w == "levelnfcn") && !m_listDefs.empty() &&
+                       !m_listDefs.back().levels.empty()) {
+                m_listDefs.back().levels.back().nfc = param;
+            } else if (w == "levelstartat" && !m_listDefs.empty() && !m_listDefs.back().levels.empty()) {
+                m_listDefs.back().levels.back().start = param >= 0 && param < 10000 ? static_cast<int>(param) : 1;
+            } else if (w == "listid" && !m_listDefs.empty()) {
+                m_listDefs.back().id = param;
+            }
+        } else {
+            if (w == "listoverride") m_overrideId = 0;
+            else if (w == "listid") m_overrideId = param;
+            else if (w == "ls") m_overrides[static_cast<int>(param)] = m_overrideId;
+        }
+    }
+
+    struct PictureState {
+        std::string description;
+        std::string mime;
+        std::string hex;
+        std::string binary;
+        long goalWidth = 0, goalHeight = 0;  // twips
+        long scaleX = 100, scaleY = 100;
+        int pendingNibble = -1;
+        bool unknown = false;
+    };
+
+    void PictureWord(std::string_view w, long param) {
+        if (w == "pngblip") m_picture.mime = "image/png";
+        else if (w == "jpegblip") m_picture.mime = "image/jpeg";
+        else if (w == "emfblip" || w == "wmetafile" || w == "macpict" || w == "pmmetafile" || w == "dibitmap" ||
+                 w == "wbitmap")
+            m_picture.unknown = true;
+        else if (w == "picwgoal") m_picture.goalWidth = param;
+        else if (w == "pichgoal") m_picture.goalHeight = param;
+        else if (w == "picscalex") m_picture.scaleX = param;
+        else if (w == "picscaley") m_picture.scaleY = param;
+    }
+
+    void PictureChar(char c) {
+        if (Hex(c) >= 0 && m_picture.hex.size() < kMaxImageBytes * 2) m_picture.hex += c;
+    }
+
+    void EndPicture() {
+        Image image;
+        if (!m_picture.binary.empty()) {
+            image.data = std::move(m_picture.binary);
+        } else {
+            for (size_t i = 0; i + 1 < m_picture.hex.size(); i += 2)
+                image.data += static_cast<char>(Hex(m_picture.hex[i]) * 16 + Hex(m_picture.hex[i + 1]));
+        }
+        image.mime = ImageMimeOf(image.data);
+        image.description = m_picture.description;
+        if (image.data.empty() || image.mime.empty() || m_picture.unknown) {
+            // Metafiles and device bitmaps are not kept.
+            m_doc.simplified |= kSimplifiedImages;
+            return;
+        }
+        auto units = [](long goal, long scale) {
+            const long v = goal * std::clamp(scale, 1L, 10000L) / 100 * 5 / 2;
+            return v > 0 && v < 360000 ? static_cast<int>(v) : 0;
+        };
+        image.width = units(m_picture.goalWidth, m_picture.scaleX);
+        image.height = units(m_picture.goalHeight, m_picture.scaleY);
+        const int number = m_doc.AddImage(std::move(image));
+        if (number > 0) Current().AppendObject(TextFormat(), RunKind::Image, number);
+    }
+
+    void BeginNote() {
+        m_cur.note = ++m_noteCount;
+        Format mark = TextFormat();
+        mark.link.clear();
+        m_para.AppendObject(mark, RunKind::NoteRef, m_cur.note);
+        m_notePara = Paragraph{};
+        m_noteHasParagraph = false;
+        m_noteStart = true;
+        // The note's own paragraph properties begin afresh.
+        m_cur.para = ParaProps{};
+    }
+
+    void EndNote() {
+        if (!m_notePara.runs.empty() || !m_noteHasParagraph) PushNote();
+        m_notePara = Paragraph{};
+    }
+
+    void PushNote() {
+        m_notePara.note = m_cur.note;
+        ApplyProps(m_notePara, m_cur.para, false);
+        m_notes.push_back(std::move(m_notePara));
+        m_notePara = Paragraph{};
+        m_noteHasParagraph = true;
+    }
+
+    Paragraph& Current() { return m_cur.note ? m_notePara : m_para; }
+
+    // Heading and list item from the paragraph's properties.
+    void ApplyProps(Paragraph& p, const ParaProps& props, bool lists) {
+        if (props.outline >= 0) {
+            p.heading = std::min(props.outline + 1, kMaxHeading);
+        } else {
+            auto it = m_headingStyles.find(props.style);
+            if (it != m_headingStyles.end()) p.heading = it->second;
+        }
+        if (!lists || props.ls <= 0) return;
+        auto over = m_overrides.find(props.ls);
+        const ListDef* def = nullptr;
+        for (const ListDef& d : m_listDefs) {
+            if (over != m_overrides.end() && d.id == over->second) def = &d;
+        }
+        if (!def) {
+            m_doc.simplified |= kSimplifiedLists;
+            return;
+        }
+        const ListLevelDef level = static_cast<size_t>(props.ilvl) < def->levels.size()
+                                       ? def->levels[static_cast<size_t>(props.ilvl)]
+                                       : ListLevelDef{};
+        // A level that shows no number numbers nothing: outline numbering
+        // of headings.
+        if (level.nfc == kNfcNone) return;
+        auto [it, added] = m_listNumbers.emplace(props.ls, 0);
+        if (added) it->second = static_cast<int>(m_listNumbers.size());
+        p.list.level = props.ilvl + 1;
+        p.list.list = it->second;
+        p.list.kind = KindOfNfc(level.nfc);
+        p.list.start = level.start;
+    }
+
+    // Ends the paragraph being read (of the main text or of a footnote).
     void Break() {
         if (m_cur.dest != Dest::Text) return;
-        m_doc.paragraphs.push_back(std::move(m_para));
+        if (m_cur.note) {
+            PushNote();
+            return;
+        }
+        Push(m_para, m_cur.para);
         m_para = Paragraph{};
+    }
+
+    void Push(Paragraph& p, const ParaProps& props) {
+        ApplyProps(p, props, true);
+        if (props.intbl) {
+            if (!m_inTable) {
+                m_inTable = true;
+                ++m_tables;
+                m_row = 1;
+                m_cell = 1;
+            }
+            p.cell = CellPlace{m_tables, m_row, m_cell, m_rowHeader};
+            m_cellHasParagraph = true;
+        } else {
+            m_inTable = false;
+        }
+        if (props.itap > 1) m_doc.simplified |= kSimplifiedTables;
+        m_doc.paragraphs.push_back(std::move(p));
+        p = Paragraph{};
+    }
+
+    void EndCell() {
+        if (m_cur.dest != Dest::Text || m_cur.note) {
+            Break();
+            return;
+        }
+        ParaProps props = m_cur.para;
+        props.intbl = true;
+        if (!m_para.runs.empty() || !m_cellHasParagraph || !m_inTable) Push(m_para, props);
+        ++m_cell;
+        m_cellHasParagraph = false;
+    }
+
+    void EndRow() {
+        if (m_cur.dest != Dest::Text || m_cur.note) return;
+        if (!m_para.runs.empty()) EndCell();
+        ++m_row;
+        m_cell = 1;
+        m_cellHasParagraph = false;
+    }
+
+    Format TextFormat() const {
+        Format f = m_cur.format;
+        if (m_cur.font >= 0) {
+            auto it = m_fonts.find(m_cur.font);
+            if (it != m_fonts.end()) f.face = it->second;
+        }
+        return f;
     }
 
     // A character of the text, or of an \u fallback.
@@ -263,24 +607,41 @@ private:
     void Emit(char c) {
         switch (m_cur.dest) {
         case Dest::Text: {
-            Format f = m_cur.format;
-            if (m_cur.font >= 0) {
-                auto it = m_fonts.find(m_cur.font);
-                if (it != m_fonts.end()) f.face = it->second;
+            if (m_cur.note && m_noteStart) {
+                // The blank between a footnote's number and its text.
+                if (c == '\t' || c == ' ') break;
+                m_noteStart = false;
             }
-            m_para.Append(f, std::string_view(&c, 1));
+            Current().Append(TextFormat(), std::string_view(&c, 1));
             break;
         }
         case Dest::FontTable:
             if (c == ';') EndFontName();
             else if (m_fontName.size() < 128) m_fontName += c;
             break;
+        case Dest::StyleSheet:
+            if (m_styleName.size() < kMaxStyleName) m_styleName += c;
+            break;
+        case Dest::FieldInst:
+            if (m_fieldInst.size() < kMaxFieldInstruction) m_fieldInst += c;
+            break;
         case Dest::Title:
             if (m_title.size() < kMaxTitle && static_cast<unsigned char>(c) >= 32) m_title += c;
+            break;
+        case Dest::PropertyName:
+            if (m_propertyName.size() < kMaxStyleName) m_propertyName += c;
+            break;
+        case Dest::PropertyValue:
+            if (m_propertyValue.size() < kMaxTitle && static_cast<unsigned char>(c) >= 32) m_propertyValue += c;
             break;
         default: break;
         }
     }
+
+    struct ListDef {
+        long id = 0;
+        std::vector<ListLevelDef> levels;
+    };
 
     std::string_view m_s;
     size_t m_pos = 0;
@@ -288,11 +649,41 @@ private:
     std::vector<GroupState> m_stack;
     GroupState m_cur;
     int m_skip = 0;
+    bool m_ignorable = false;
     Paragraph m_para;
     std::map<int, std::string> m_fonts;
     int m_fontNumber = -1;
     std::string m_fontName;
     std::string m_title;
+    // The style sheet.
+    int m_styleNumber = -1;
+    bool m_charStyle = false;
+    int m_styleOutline = -1;
+    std::string m_styleName;
+    std::map<int, int> m_headingStyles;
+    std::set<int> m_codeStyles;
+    // Lists.
+    std::vector<ListDef> m_listDefs;
+    long m_overrideId = 0;
+    std::map<int, long> m_overrides;    // \ls number: list id
+    std::map<int, int> m_listNumbers;   // \ls number: list of the document
+    // Tables.
+    bool m_inTable = false;
+    int m_tables = 0;
+    int m_row = 1;
+    int m_cell = 1;
+    bool m_rowHeader = false;
+    bool m_cellHasParagraph = false;
+    // Fields, pictures, footnotes.
+    std::string m_fieldInst;
+    PictureState m_picture;
+    std::string m_propertyName;
+    std::string m_propertyValue;
+    int m_noteCount = 0;
+    Paragraph m_notePara;
+    bool m_noteHasParagraph = false;
+    bool m_noteStart = false;
+    std::vector<Paragraph> m_notes;
 };
 
 void AppendRtfText(std::string& out, std::string_view text, bool breaks) {
@@ -318,6 +709,308 @@ void AppendRtfText(std::string& out, std::string_view text, bool breaks) {
     }
 }
 
+int NfcOf(ListKind kind) {
+    switch (kind) {
+    case ListKind::Bullet: return 23;
+    case ListKind::Decimal: return 0;
+    case ListKind::UpperRoman: return 1;
+    case ListKind::LowerRoman: return 2;
+    case ListKind::UpperAlpha: return 3;
+    case ListKind::LowerAlpha: return 4;
+    }
+    return 23;
+}
+
+// The text a list item's number shows, for readers that do not number.
+std::string ItemLabel(ListKind kind, int n) {
+    switch (kind) {
+    case ListKind::Bullet: return "\x95";
+    case ListKind::LowerAlpha:
+    case ListKind::UpperAlpha: {
+        std::string s(1, static_cast<char>((kind == ListKind::LowerAlpha ? 'a' : 'A') + (n - 1) % 26));
+        return s + ".";
+    }
+    case ListKind::LowerRoman:
+    case ListKind::UpperRoman: {
+        static const char* kRoman[] = {"m", "cm", "d", "cd", "c", "xc", "l", "xl", "x", "ix", "v", "iv", "i"};
+        static const int kValues[] = {1000, 900, 500, 400, 100, 90, 50, 40, 10, 9, 5, 4, 1};
+        std::string s;
+        int v = std::clamp(n, 1, 3999);
+        for (int i = 0; i < 13; ++i) {
+            while (v >= kValues[i]) {
+                s += kRoman[i];
+                v -= kValues[i];
+            }
+        }
+        if (kind == ListKind::UpperRoman) {
+            for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        return s + ".";
+    }
+    default: return std::to_string(n) + ".";
+    }
+}
+
+class RtfWriter {
+public:
+    explicit RtfWriter(const Document& doc) : m_doc(doc) {}
+
+    std::string Write() {
+        for (const Paragraph& p : m_doc.paragraphs) {
+            for (const Run& r : p.runs) {
+                const std::string face = CleanFaceName(r.format.face);
+                if (!face.empty() && m_faceIndex.emplace(face, m_faces.size()).second) m_faces.push_back(face);
+                if (r.format.code) m_anyCode = true;
+            }
+            if (p.list.level > 0) m_lists[p.list.list].emplace(p.list.level, std::make_pair(p.list.kind, p.list.start));
+        }
+        if (m_anyCode && m_faceIndex.emplace("Courier New", m_faces.size()).second) m_faces.push_back("Courier New");
+        m_notes = NoteBlocks(m_doc);
+
+        std::string& out = m_out;
+        out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+        if (m_faces.empty()) out += "{\\f0\\fnil Arial;}";
+        for (size_t i = 0; i < m_faces.size(); ++i) {
+            out += "{\\f" + std::to_string(i) + "\\fnil ";
+            AppendRtfText(out, m_faces[i], false);
+            out += ";}";
+        }
+        out += "}\n{\\stylesheet{\\s0 Normal;}";
+        for (int level = 1; level <= kMaxHeading; ++level) {
+            out += "{\\s" + std::to_string(level) + "\\sbasedon0\\snext0\\keepn\\outlinelevel" +
+                   std::to_string(level - 1) + " heading " + std::to_string(level) + ";}";
+        }
+        out += "{\\s10\\sbasedon0 List Paragraph;}{\\*\\cs11 Verbatim Char;}{\\*\\cs12\\super footnote reference;}}\n";
+        ListTable();
+        out += "{\\info{\\title ";
+        AppendRtfText(out, m_doc.name, false);
+        out += "}}\n";
+        Blocks(MainBlocks(m_doc), false);
+        out += "}\n";
+        return out;
+    }
+
+private:
+    void ListTable() {
+        if (m_lists.empty()) return;
+        std::string& out = m_out;
+        out += "{\\*\\listtable";
+        for (const auto& [list, levels] : m_lists) {
+            out += "{\\list\\listtemplateid" + std::to_string(list) + "\\listhybrid";
+            for (int level = 1; level <= kMaxListLevel; ++level) {
+                auto it = levels.find(level);
+                const ListKind kind = it != levels.end() ? it->second.first : levels.begin()->second.first;
+                const int start = it != levels.end() ? it->second.second : 1;
+                const int nfc = NfcOf(kind);
+                out += "{\\listlevel\\levelnfc" + std::to_string(nfc) + "\\levelnfcn" + std::to_string(nfc) +
+                       "\\leveljc0\\levelstartat" + std::to_string(start) + "\\levelfollow0";
+                if (kind == ListKind::Bullet) {
+                    out += "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}";
+                } else {
+                    const std::string number = "\\'0" + std::to_string(level - 1);
+                    out += "{\\leveltext\\'02" + number + ".;}{\\levelnumbers\\'01;}";
+                }
+                out += "\\fi-360\\li" + std::to_string(720 * level) + "}";
+            }
+            out += "\\listid" + std::to_string(list) + "}";
+        }
+        out += "}\n{\\*\\listoverridetable";
+        for (const auto& [list, levels] : m_lists) {
+            (void)levels;
+            out += "{\\listoverride\\listid" + std::to_string(list) + "\\listoverridecount0\\ls" +
+                   std::to_string(list) + "}";
+        }
+        out += "}\n";
+    }
+
+    void Blocks(const std::vector<Block>& blocks, bool inCell) {
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const Block& b = blocks[i];
+            // The last paragraph of a cell ends with the cell.
+            m_endsCell = inCell && i + 1 == blocks.size();
+            switch (b.kind) {
+            case Block::Kind::Paragraph: Para(*b.paragraph, inCell); break;
+            case Block::Kind::List: List(b, inCell); break;
+            case Block::Kind::Table: Table(b); break;
+            }
+        }
+    }
+
+    void List(const Block& list, bool inCell) {
+        const bool endsCell = m_endsCell;
+        for (size_t i = 0; i < list.items.size(); ++i) {
+            const ListEntry& item = list.items[i];
+            const bool last = i + 1 == list.items.size();
+            if (item.paragraph) {
+                m_endsCell = endsCell && last && item.children.empty();
+                Para(*item.paragraph, inCell);
+            }
+            for (size_t c = 0; c < item.children.size(); ++c) {
+                m_endsCell = endsCell && last && c + 1 == item.children.size();
+                List(item.children[c], inCell);
+            }
+        }
+    }
+
+    void Table(const Block& table) {
+        std::string& out = m_out;
+        const int columns = std::max(table.columns, 1);
+        const int width = 9000 / columns;
+        for (const TableRow& row : table.rows) {
+            std::string def = "\\trowd\\trgaph108";
+            if (row.header) def += "\\trhdr";
+            for (size_t c = 0; c < row.cells.size(); ++c) {
+                def += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs"
+                       "\\brdrw10\\cellx" + std::to_string(width * static_cast<int>(c + 1));
+            }
+            out += def + "\n";
+            for (const std::vector<Block>& cell : row.cells) {
+                if (cell.empty()) out += "\\pard\\plain\\intbl\\cell\n";
+                else Blocks(cell, true);
+            }
+            out += def + "\\row\n";
+        }
+        out += "\\pard\\plain\n";
+    }
+
+    void Para(const Paragraph& p, bool inCell) {
+        std::string& out = m_out;
+        out += "\\pard\\plain";
+        const bool heading = p.heading >= 1 && p.heading <= kMaxHeading;
+        if (heading) out += "\\s" + std::to_string(p.heading) + "\\keepn\\outlinelevel" + std::to_string(p.heading - 1);
+        else if (p.list.level > 0) out += "\\s10";
+        if (inCell) out += "\\intbl";
+        if (p.list.level > 0) {
+            out += "\\ls" + std::to_string(p.list.list) + "\\ilvl" + std::to_string(p.list.level - 1) + "\\fi-360\\li" +
+                   std::to_string(720 * p.list.level);
+            int& n = m_counters[{p.list.list, p.list.level}];
+            n = n == 0 ? p.list.start : n + 1;
+            // Deeper levels begin again under each item.
+            for (int deeper = p.list.level + 1; deeper <= kMaxListLevel; ++deeper) m_counters[{p.list.list, deeper}] = 0;
+            out += "{\\listtext\\pard\\plain ";
+            AppendRtfText(out, ItemLabel(p.list.kind, n), false);
+            out += "\\tab}";
+        }
+        // A blank ends the last control word; after a group it would be text.
+        if (out.back() != '}') out += " ";
+        Runs(p);
+        out += m_endsCell ? "\\cell\n" : "\\par\n";
+    }
+
+    void Runs(const Paragraph& p) {
+        std::string& out = m_out;
+        size_t i = 0;
+        while (i < p.runs.size()) {
+            const std::string& link = p.runs[i].kind == RunKind::NoteRef ? std::string() : p.runs[i].format.link;
+            if (link.empty()) {
+                RunRtf(p.runs[i++]);
+                continue;
+            }
+            // The runs of one link as the result of a field.
+            out += "{\\field{\\*\\fldinst {HYPERLINK \"";
+            AppendRtfText(out, link, false);
+            out += "\"}}{\\fldrslt {";
+            while (i < p.runs.size() && p.runs[i].kind != RunKind::NoteRef && p.runs[i].format.link == link)
+                RunRtf(p.runs[i++]);
+            out += "}}}";
+        }
+    }
+
+    void RunRtf(const Run& r) {
+        std::string& out = m_out;
+        const Format& f = r.format;
+        std::string words;
+        if (f.code) words += "\\cs11";
+        if (f.bold) words += "\\b";
+        if (f.italic) words += "\\i";
+        if (f.underline) words += "\\ul";
+        std::string face = CleanFaceName(f.face);
+        if (face.empty() && f.code) face = "Courier New";
+        if (!face.empty()) {
+            // Every face of a run went into the font table above.
+            const auto at = m_faceIndex.find(face);
+            if (QZ_CHECK(at != m_faceIndex.end())) words += "\\f" + std::to_string(at->second);
+        }
+        if (f.halfPoints > 0) words += "\\fs" + std::to_string(f.halfPoints);
+        if (r.kind == RunKind::NoteRef) {
+            out += "{" + words + "\\cs12\\super\\chftn}{\\footnote\\pard\\plain {\\cs12\\super\\chftn} ";
+            Note(r.object);
+            out += "}";
+            return;
+        }
+        out += "{" + words + (words.empty() ? "" : " ");
+        if (r.kind == RunKind::Image) Picture(r.object);
+        else AppendRtfText(out, r.text, true);
+        out += "}";
+    }
+
+    // A footnote's text at its mark: its paragraphs, the last one ending
+    // with the note.
+    void Note(int number) {
+        const auto it = std::find_if(m_notes.begin(), m_notes.end(), [&](const NoteText& n) { return n.note == number; });
+        if (it == m_notes.end() || m_notesWritten.count(number)) return;
+        m_notesWritten.insert(number);
+        bool first = true;
+        for (const Block& b : it->blocks) {
+            // Lists and tables in a note are kept as their paragraphs.
+            std::vector<const Paragraph*> paras;
+            if (b.kind == Block::Kind::Paragraph) paras.push_back(b.paragraph);
+            for (const ListEntry& item : b.items) {
+                if (item.paragraph) paras.push_back(item.paragraph);
+            }
+            for (const TableRow& row : b.rows) {
+                for (const auto& cell : row.cells) {
+                    for (const Block& c : cell) {
+                        if (c.paragraph) paras.push_back(c.paragraph);
+                    }
+                }
+            }
+            for (const Paragraph* p : paras) {
+                if (!first) m_out += "\\par\\pard\\plain ";
+                first = false;
+                Runs(*p);
+            }
+        }
+    }
+
+    void Picture(int number) {
+        if (number < 1 || number > static_cast<int>(m_doc.images.size())) return;
+        const Image& image = m_doc.images[static_cast<size_t>(number - 1)];
+        const char* blip = image.mime == "image/png" ? "\\pngblip" : image.mime == "image/jpeg" ? "\\jpegblip" : nullptr;
+        if (!blip) return;  // what RTF cannot hold is said by the caller
+        int width = 0, height = 0;
+        ShownSize(image, width, height);
+        std::string& out = m_out;
+        out += "{\\*\\shppict{\\pict";
+        if (!image.description.empty()) {
+            out += "{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv ";
+            AppendRtfText(out, image.description, false);
+            out += "}}}";
+        }
+        out += blip;
+        out += "\\picwgoal" + std::to_string(width * 2 / 5) + "\\pichgoal" + std::to_string(height * 2 / 5) + "\n";
+        static const char* kHex = "0123456789abcdef";
+        for (size_t i = 0; i < image.data.size(); ++i) {
+            const unsigned char u = static_cast<unsigned char>(image.data[i]);
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+            if (i % 64 == 63) out += '\n';
+        }
+        out += "}}";
+    }
+
+    const Document& m_doc;
+    std::string m_out;
+    std::vector<std::string> m_faces;
+    std::map<std::string, size_t> m_faceIndex;
+    bool m_anyCode = false;
+    std::map<int, std::map<int, std::pair<ListKind, int>>> m_lists;
+    std::map<std::pair<int, int>, int> m_counters;  // (list, level): number of the last item
+    std::vector<NoteText> m_notes;
+    std::set<int> m_notesWritten;
+    bool m_endsCell = false;
+};
+
 }  // namespace
 
 bool LooksLikeRtf(std::string_view bytes) { return bytes.substr(0, 5) == "{\\rtf"; }
@@ -330,52 +1023,6 @@ int32_t ReadRtf(std::string_view bytes, Document& doc) {
     return code;
 }
 
-std::string WriteRtf(const Document& doc) {
-    std::vector<std::string> faces;
-    std::map<std::string, size_t> faceIndex;
-    for (const Paragraph& p : doc.paragraphs) {
-        for (const Run& r : p.runs) {
-            const std::string face = CleanFaceName(r.format.face);
-            if (!face.empty() && faceIndex.emplace(face, faces.size()).second) faces.push_back(face);
-        }
-    }
-    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
-    if (faces.empty()) out += "{\\f0\\fnil Arial;}";
-    for (size_t i = 0; i < faces.size(); ++i) {
-        out += "{\\f" + std::to_string(i) + "\\fnil ";
-        AppendRtfText(out, faces[i], false);
-        out += ";}";
-    }
-    out += "}\n{\\info{\\title ";
-    AppendRtfText(out, doc.name, false);
-    out += "}}\n";
-    for (const Paragraph& p : doc.paragraphs) {
-        out += "\\pard\\plain ";
-        for (const Run& r : p.runs) {
-            const Format& f = r.format;
-            std::string words;
-            if (f.bold) words += "\\b";
-            if (f.italic) words += "\\i";
-            if (f.underline) words += "\\ul";
-            const std::string face = CleanFaceName(f.face);
-            if (!face.empty()) {
-                // Every face of a run went into the font table above.
-                const auto at = faceIndex.find(face);
-                if (QZ_CHECK(at != faceIndex.end())) words += "\\f" + std::to_string(at->second);
-            }
-            if (f.halfPoints > 0) words += "\\fs" + std::to_string(f.halfPoints);
-            if (words.empty()) {
-                AppendRtfText(out, r.text, true);
-            } else {
-                out += "{" + words + " ";
-                AppendRtfText(out, r.text, true);
-                out += "}";
-            }
-        }
-        out += "\\par\n";
-    }
-    out += "}\n";
-    return out;
-}
+std::string WriteRtf(const Document& doc) { return RtfWriter(doc).Write(); }
 
 }  // namespace mdfconv

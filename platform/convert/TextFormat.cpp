@@ -1,5 +1,6 @@
 #include "platform/convert/TextFormat.h"
 
+#include "platform/convert/Blocks.h"
 #include "platform/convert/Codepage.h"
 #include "platform/convert/MdfErrors.h"
 
@@ -39,13 +40,109 @@ int32_t ReadText(std::string_view bytes, Document& doc) {
     return MDF_OK;
 }
 
-std::string WriteText(const Document& doc) {
-    std::string text;
-    for (const Paragraph& p : doc.paragraphs) {
-        text += p.Text();
-        text += '\n';
+namespace {
+
+// Plain text keeps the structure as text: list items with their bullet or
+// number, table cells side by side with tabs, a link's target after its
+// text, a picture's description, footnotes at the end under their marks.
+class TextWriter {
+public:
+    explicit TextWriter(const Document& doc) : m_doc(doc) {}
+
+    std::string Write() {
+        Blocks(MainBlocks(m_doc), 0);
+        for (const NoteText& note : NoteBlocks(m_doc)) {
+            m_prefix = "[" + std::to_string(note.note) + "] ";
+            Blocks(note.blocks, 0);
+        }
+        return Cp1252ToUtf8(m_text);
     }
-    return Cp1252ToUtf8(text);
-}
+
+private:
+    void Blocks(const std::vector<Block>& blocks, int indent) {
+        for (const Block& b : blocks) {
+            switch (b.kind) {
+            case Block::Kind::Paragraph: Line(*b.paragraph, std::string(static_cast<size_t>(indent) * 2, ' ')); break;
+            case Block::Kind::List: List(b, indent); break;
+            case Block::Kind::Table: Table(b); break;
+            }
+        }
+    }
+
+    void List(const Block& list, int indent) {
+        int n = list.start;
+        for (const ListEntry& item : list.items) {
+            std::string label = list.listKind == ListKind::Bullet ? "- " : std::to_string(n++) + ". ";
+            if (item.paragraph) Line(*item.paragraph, std::string(static_cast<size_t>(indent) * 2, ' ') + label);
+            Blocks(item.children, indent + 1);
+        }
+    }
+
+    void Table(const Block& table) {
+        for (const TableRow& row : table.rows) {
+            std::string line;
+            for (size_t c = 0; c < row.cells.size(); ++c) {
+                if (c > 0) line += '\t';
+                std::string cell;
+                for (const Block& b : row.cells[c]) {
+                    if (b.kind != Block::Kind::Paragraph) continue;
+                    if (!cell.empty()) cell += ' ';
+                    cell += Inline(*b.paragraph);
+                }
+                for (char& ch : cell) {
+                    if (ch == '\n' || ch == '\t') ch = ' ';
+                }
+                line += cell;
+            }
+            m_text += line + '\n';
+        }
+    }
+
+    void Line(const Paragraph& p, const std::string& lead) {
+        m_text += m_prefix + lead + Inline(p) + '\n';
+        m_prefix.clear();
+    }
+
+    std::string Inline(const Paragraph& p) const {
+        std::string out;
+        std::string link, linkText;
+        auto endLink = [&]() {
+            // A link whose text is its target is written once.
+            if (!link.empty() && linkText != link && "mailto:" + linkText != link) out += " <" + link + ">";
+            link.clear();
+            linkText.clear();
+        };
+        for (const Run& r : p.runs) {
+            const std::string& target = r.kind == RunKind::NoteRef ? std::string() : r.format.link;
+            if (target != link) {
+                endLink();
+                link = target;
+            }
+            std::string text;
+            if (r.kind == RunKind::Image) {
+                const Image* image = r.object >= 1 && r.object <= static_cast<int>(m_doc.images.size())
+                                         ? &m_doc.images[static_cast<size_t>(r.object - 1)]
+                                         : nullptr;
+                text = "[" + (image && !image->description.empty() ? image->description : std::string("image")) + "]";
+            } else if (r.kind == RunKind::NoteRef) {
+                text = "[" + std::to_string(r.object) + "]";
+            } else {
+                text = r.text;
+            }
+            out += text;
+            if (!link.empty()) linkText += text;
+        }
+        endLink();
+        return out;
+    }
+
+    const Document& m_doc;
+    std::string m_text;
+    std::string m_prefix;
+};
+
+}  // namespace
+
+std::string WriteText(const Document& doc) { return TextWriter(doc).Write(); }
 
 }  // namespace mdfconv

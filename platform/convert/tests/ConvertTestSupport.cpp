@@ -15,15 +15,30 @@ using mdfconv::Paragraph;
 std::string Describe(const Document& doc) {
     std::string out = "name=" + doc.name + "\n";
     for (const Paragraph& p : doc.paragraphs) {
-        out += "P:";
+        out += "P";
+        if (p.heading) out += "<h" + std::to_string(p.heading) + ">";
+        if (p.list.level) {
+            out += "<l" + std::to_string(p.list.level) + "." + std::to_string(p.list.list) + "." +
+                   std::to_string(static_cast<int>(p.list.kind)) + "." + std::to_string(p.list.start) + ">";
+        }
+        if (p.cell.table) {
+            out += "<t" + std::to_string(p.cell.table) + "." + std::to_string(p.cell.row) + "." +
+                   std::to_string(p.cell.cell) + (p.cell.header ? "h" : "") + ">";
+        }
+        if (p.note) out += "<n" + std::to_string(p.note) + ">";
+        out += ":";
         for (const mdfconv::Run& r : p.runs) {
             out += "[";
             if (r.format.bold) out += "b";
             if (r.format.italic) out += "i";
             if (r.format.underline) out += "u";
+            if (r.format.code) out += "c";
             if (!r.format.face.empty()) out += " " + r.format.face;
             if (r.format.halfPoints) out += " " + std::to_string(r.format.halfPoints);
+            if (!r.format.link.empty()) out += " ->" + r.format.link;
             out += "]";
+            if (r.kind == mdfconv::RunKind::Image) out += "{img " + std::to_string(r.object) + "}";
+            if (r.kind == mdfconv::RunKind::NoteRef) out += "{note " + std::to_string(r.object) + "}";
             for (char c : r.text) {
                 if (c == '\n') out += "\\n";
                 else if (c == '\t') out += "\\t";
@@ -32,6 +47,11 @@ std::string Describe(const Document& doc) {
         }
         out += "\n";
     }
+    for (const mdfconv::Image& i : doc.images) {
+        out += "I:" + i.mime + " " + std::to_string(i.data.size()) + "B " + i.reference + " '" + i.description + "' " +
+               std::to_string(i.width) + "x" + std::to_string(i.height) + "\n";
+    }
+    if (doc.simplified) out += "simplified=" + std::to_string(doc.simplified) + "\n";
     return out;
 }
 
@@ -78,6 +98,80 @@ Document SampleDocument() {
     p5.Append(Fmt(""), "Col1\tCol2");
     p5.Append(Fmt("i"), "\nnext line");
     doc.paragraphs.push_back(p5);
+    return doc;
+}
+
+std::string SmallPng() {
+    // 8 by 8 pixels of one blue, as a PNG encoder writes them.
+    static const unsigned char kPng[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+        0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x08, 0x08, 0x02, 0x00, 0x00, 0x00, 0x4b, 0x6d, 0x29, 0xdc, 0x00,
+        0x00, 0x00, 0x11, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xd0, 0x88, 0x3a, 0x81, 0x15, 0x31, 0x0c,
+        0x2d, 0x09, 0x00, 0x14, 0xa8, 0x52, 0x81, 0xe1, 0x6b, 0x8b, 0x9e, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45,
+        0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    return std::string(reinterpret_cast<const char*>(kPng), sizeof kPng);
+}
+
+Document StructuredDocument() {
+    using mdfconv::ListKind;
+    using mdfconv::RunKind;
+    Document doc;
+    doc.name = "Structure";
+    auto para = [&doc]() -> Paragraph& { return doc.paragraphs.emplace_back(); };
+    Format link = Fmt("");
+    link.link = "https://example.org/a?x=1&y=%22q%22";
+    Format code = Fmt("", "Courier New", 20);
+    code.code = true;
+
+    Paragraph& h1 = para();
+    h1.heading = 1;
+    h1.Append(Fmt("b"), "Getting started");
+    Paragraph& body = para();
+    body.Append(Fmt(""), "See the ");
+    body.Append(link, "project page");
+    body.Append(Fmt(""), ". Run ");
+    body.Append(code, "apt-get install foo");
+    body.Append(Fmt(""), " now.");
+    body.AppendObject(Fmt(""), RunKind::NoteRef, 1);
+    auto item = [&](int level, int list, ListKind kind, int start, const char* text) -> Paragraph& {
+        Paragraph& p = para();
+        p.list = mdfconv::ListItem{level, kind, list, start};
+        p.Append(Fmt(""), text);
+        return p;
+    };
+    item(1, 1, ListKind::Bullet, 1, "First item");
+    item(2, 1, ListKind::Decimal, 1, "Nested one");
+    item(2, 1, ListKind::Decimal, 1, "Nested two");
+    item(1, 1, ListKind::Bullet, 1, "Second item ").Append(Fmt("i"), "in italics");
+    item(1, 2, ListKind::Decimal, 3, "Third, numbered");
+    item(1, 2, ListKind::Decimal, 3, "Fourth, numbered");
+    auto cell = [&](int row, int column, bool header, const char* text, const char* flags) {
+        Paragraph& p = para();
+        p.cell = mdfconv::CellPlace{1, row, column, header};
+        p.Append(Fmt(flags), text);
+    };
+    cell(1, 1, true, "Name", "b");
+    cell(1, 2, true, "Size", "b");
+    cell(2, 1, false, "Red house", "");
+    cell(2, 1, false, "two paragraphs", "");
+    cell(2, 2, false, "", "");
+    cell(3, 1, false, "Green tree", "");
+    cell(3, 2, false, "Small", "");
+    Paragraph& picture = para();
+    picture.AppendObject(Fmt(""), RunKind::Image, 1);
+    picture.Append(Fmt(""), " A picture");
+    Paragraph& h2 = para();
+    h2.heading = 2;
+    h2.Append(Fmt("b"), "Details");
+    Paragraph& note = para();
+    note.note = 1;
+    note.Append(Fmt(""), "The note's text.");
+    mdfconv::Image image;
+    image.mime = "image/png";
+    image.data = SmallPng();
+    image.description = "A small picture";
+    image.width = image.height = 3600;
+    doc.images.push_back(image);
     return doc;
 }
 

@@ -20,6 +20,15 @@ mdfconv::Format Fmt(const char* flags, const char* face = "", int halfPoints = 0
 // break, an empty paragraph.
 mdfconv::Document SampleDocument();
 
+// The sample of the structure round trips: headings, a bulleted list with a
+// numbered one inside it, a second list that starts at 3, a table with a
+// heading row, a cell of two paragraphs and an empty one, a link, code, a
+// picture and a footnote.
+mdfconv::Document StructuredDocument();
+
+// A small PNG picture (8 by 8 pixels).
+std::string SmallPng();
+
 // An archive holding the given parts, in that order.
 std::string Zip(std::initializer_list<std::pair<const char*, std::string>> parts);
 

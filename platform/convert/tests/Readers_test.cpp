@@ -54,12 +54,12 @@ TEST(RtfReader, FilesOfWordProcessors) {
          "P:[ Times New Roman 24]Hello [b Times New Roman 24]bold[ Times New Roman 24] and "
          "[i Arial 20]italic\n"
          "P:[]caf\xE9 \x93quoted\x94\xA0x\x97y\\tz\\nw\n"
-         "P:[]link\n"
+         "P:[ ->x]link\n"
          "P:[u]under[] no\n"},
         {"Unicode with a wider fallback",
          "{\\rtf1\\uc2 a\\u945 ??b\\uc0\\u233 c{\\uc1\\u8364 e}d}", MDF_OK, "name=\nP:[]a?b\xE9" "c\x80" "d\n"},
         {"table cells and rows", "{\\rtf1 \\trowd\\cellx100 one\\cell two\\cell\\row after\\par}", MDF_OK,
-         "name=\nP:[]one\nP:[]two\nP:[]after\n"},
+         "name=\nP<t1.1.1>:[]one\nP<t1.1.2>:[]two\nP:[]after\n"},
         {"binary data is skipped", "{\\rtf1 a{\\*\\blipuid}\\bin4 }}}}b}", MDF_OK, "name=\nP:[]ab\n"},
         {"control symbols", "{\\rtf1 a\\\\b\\{c\\}d\\-e\\_f\\|g}", MDF_OK, "name=\nP:[]a\\b{c}de-fg\n"},
         {"escaped line end is a paragraph", "{\\rtf1 a\\\nb}", MDF_OK, "name=\nP:[]a\nP:[]b\n"},
@@ -88,15 +88,15 @@ TEST(HtmlReader, PagesAsBrowsersShowThem) {
          "  <pre>a\n  b</pre>\n  <p></p>\n</body></html>",
          MDF_OK,
          "name=Caf\xE9 page\n"
-         "P:[b]Title\n"
+         "P<h1>:[b]Title\n"
          "P:[]Some [b]bold text[] and [i]more[].\\nNext\xA0line\n"
-         "P:[]one\n"
-         "P:[]two [i]it\n"
-         "P:[]c1\n"
-         "P:[]c2\n"
+         "P<l1.1.1.1>:[]one\n"
+         "P<l1.1.1.1>:[]two [i]it\n"
+         "P<t1.1.1>:[]c1\n"
+         "P<t1.1.2>:[]c2\n"
          "P:[]loose [bu Courier New 24]styled\n"
          "P:[ Georgia 27]font[] \x93q\x94 <tag>\n"
-         "P:[]a\\n  b\n"
+         "P:[c]a\\n  b\n"
          "P:\n"},
         {"Windows-1252 without a declaration", "<html><body><p>caf\xE9 \x93x\x94</p></body></html>", MDF_OK,
          "name=\nP:[]caf\xE9 \x93x\x94\n"},
@@ -160,17 +160,17 @@ TEST(OdtReader, StylesListsAndTables) {
               {"meta.xml", meta}}),
          MDF_OK,
          "name=Informe \xFAtil\n"
-         "P:[b Liberation Serif 36]Head\n"
+         "P<h1>:[b Liberation Serif 36]Head\n"
          "P:[ Liberation Serif 24]lead [iu Liberation Serif 24]it   x[ Liberation Serif 24]\\tt\\nn!\n"
-         "P:[]item\n"
-         "P:[]cell\n"},
+         "P<l1.1.1.1>:[]item\n"
+         "P<t1.1.1>:[]cell\n"},
         {"damaged meta costs only the name",
          Zip({{"content.xml", content}, {"styles.xml", styles}, {"meta.xml", "<broken"}}), MDF_OK,
          "name=\n"
-         "P:[b Liberation Serif 36]Head\n"
+         "P<h1>:[b Liberation Serif 36]Head\n"
          "P:[ Liberation Serif 24]lead [iu Liberation Serif 24]it   x[ Liberation Serif 24]\\tt\\nn!\n"
-         "P:[]item\n"
-         "P:[]cell\n"},
+         "P<l1.1.1.1>:[]item\n"
+         "P<t1.1.1>:[]cell\n"},
         {"damaged styles", Zip({{"content.xml", content}, {"styles.xml", "<a>"}}), MDF_INVALIDFILEFORMAT, ""},
         {"no body", Zip({{"content.xml", "<office:document-content " + kOdtNs + "/>"}}), MDF_INVALIDFILEFORMAT,
          ""},
@@ -210,8 +210,8 @@ TEST(DocxReader, StylesRunsAndTables) {
         "M\xC3\xA4rz</dc:title></cp:coreProperties>";
     const char* expected =
         "P:[b Calibri 32]Head[ Calibri 32] not bold\n"
-        "P:[iu Arial 22]em\\tx\\ny[ Calibri 22]linknew\x93\xE9\x94\n"
-        "P:[ Calibri 22]cell\n"
+        "P:[iu Arial 22]em\\tx\\ny[ Calibri 22 ->#a]link[ Calibri 22]new\x93\xE9\x94\n"
+        "P<t1.1.1>:[ Calibri 22]cell\n"
         "P:[ Calibri 22]control\n";
     const std::string withName = std::string("name=Bericht f\xFCr M\xE4rz\n") + expected;
     const std::string withoutName = std::string("name=\n") + expected;

@@ -1,0 +1,231 @@
+// A document's structure through the library: headings, lists, tables,
+// links, code, pictures and footnotes kept by every format that can hold
+// them, on their own and through MDF; plain text keeping them as text; the
+// OpenDocument package; text nested deeper than the readers follow.
+#include "platform/convert/Convert.h"
+#include "platform/convert/Detect.h"
+#include "platform/convert/MdfErrors.h"
+#include "platform/convert/MdfFormat.h"
+#include "platform/convert/ZipArchive.h"
+#include "platform/convert/tests/ConvertTestSupport.h"
+
+#include "platform/os/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using convtest::Describe;
+using mdfconv::Document;
+using mdfconv::FileFormat;
+using qztest::ScratchDir;
+
+struct StructuredFormat {
+    FileFormat format;
+    const char* extension;
+};
+
+const StructuredFormat kStructured[] = {
+    {FileFormat::Rtf, "rtf"}, {FileFormat::Html, "html"}, {FileFormat::Odt, "odt"}, {FileFormat::Docx, "docx"}};
+
+// Each format that holds structure gives it back as it was written, and so
+// does an import into MDF followed by an export into the same format.
+TEST(StructureRoundTrip, EveryStructuredFormatAndThroughMdf) {
+    const Document sample = convtest::StructuredDocument();
+    const std::string expected = Describe(sample);
+    Document fromMdf;
+    ASSERT_EQ(mdfconv::ReadMdf(mdfconv::WriteMdf(sample), fromMdf), MDF_OK);
+    EXPECT_EQ(Describe(fromMdf), expected);
+    for (const StructuredFormat& f : kStructured) {
+        SCOPED_TRACE(f.extension);
+        std::string bytes;
+        ASSERT_EQ(mdfconv::WriteDocument(f.format, sample, bytes), MDF_OK);
+        Document direct;
+        ASSERT_EQ(mdfconv::ReadDocument(f.format, bytes, direct), MDF_OK);
+        EXPECT_EQ(Describe(direct), expected);
+
+        ScratchDir dir;
+        const std::string src = dir.Write(std::string("in.") + f.extension, bytes);
+        ASSERT_EQ(mdfconv::ConvertFile(src.c_str(), (dir / "in.mdf").c_str()), MDF_OK);
+        const std::string out = dir / (std::string("out.") + f.extension);
+        ASSERT_EQ(mdfconv::ConvertFile((dir / "in.mdf").c_str(), out.c_str()), MDF_OK);
+        Document back;
+        ASSERT_EQ(mdfconv::ReadDocument(f.format, ScratchDir::Read(out), back), MDF_OK);
+        back.name = sample.name;  // the name of the file when the format keeps none
+        EXPECT_EQ(Describe(back), expected);
+    }
+}
+
+// The structure in MDF: named styles for headings and list items, tags
+// after the paragraph style for list items, cells and footnote text,
+// character tags for links, code, pictures and footnote marks.
+TEST(StructureInMdf, StylesAndPassThroughTags) {
+    const std::string mdf = mdfconv::WriteMdf(convtest::StructuredDocument());
+    for (const char* expected : {
+             "<de0n1025n1024n0000s\"Heading 1\"l0><df0>", "<de0n1031n1024n0000s\"List Paragraph\"l0><df0>",
+             "<dI0n0001s\"image/png\"s\"A small picture\"s\"\"v+00003600v+00003600>",
+             "<pa1n1025><ca1l1>Getting started",
+             "<pa1n1031><pL1n0001n0001n0001n0001>First item",
+             "<pa1n1031><pL1n0002n0002n0001n0001>Nested one",
+             "<pa1n1031><pL1n0001n0002n0002n0003>Third, numbered",
+             "<pa1n1024><pT1n0001n0001n0001l1><ca1l1>Name",
+             "<pa1n1024><pT1n0001n0002n0002l0>",
+             "See the <cH1s\"https://example.org/a?x=1&y=%22q%22\">project page<cH1s\"\">. Run ",
+             "<cg1n4096><cV1l1>apt-get install foo<ec1> now.<cN0n0001>",
+             "<pa1n1024><cI0n0001> A picture",
+             "<pa1n1024><pF1n0001>The note's text.",
+         }) {
+        EXPECT_NE(mdf.find(expected), std::string::npos) << expected << "\n" << mdf;
+    }
+}
+
+TEST(StructureAsText, PlainTextKeepsItAsText) {
+    std::string text;
+    ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Text, convtest::StructuredDocument(), text), MDF_OK);
+    EXPECT_EQ(text,
+              "Getting started\n"
+              "See the project page <https://example.org/a?x=1&y=%22q%22>. Run apt-get install foo now.[1]\n"
+              "- First item\n"
+              "  1. Nested one\n"
+              "  2. Nested two\n"
+              "- Second item in italics\n"
+              "3. Third, numbered\n"
+              "4. Fourth, numbered\n"
+              "Name\tSize\n"
+              "Red house two paragraphs\t\n"
+              "Green tree\tSmall\n"
+              "[A small picture] A picture\n"
+              "Details\n"
+              "[1] The note's text.\n");
+}
+
+// What the readers keep of links and pictures they cannot hold, and say so.
+TEST(StructureReaders, WhatCannotBeKeptIsReported) {
+    struct Case {
+        const char* what;
+        FileFormat format;
+        std::string bytes;
+        const char* expected;
+    } cases[] = {
+        {"picture of a type RTF does not read", FileFormat::Rtf, "{\\rtf1 a{\\pict\\wmetafile8 0102}b}",
+         "name=\nP:[]ab\nsimplified=16\n"},
+        {"RTF nested table kept in its cell", FileFormat::Rtf,
+         "{\\rtf1 \\trowd\\cellx100\\pard\\intbl outer\\par\\itap2 inner\\nestcell\\nestrow\\pard\\intbl\\cell\\row}",
+         "name=\nP<t1.1.1>:[]outer\nP<t1.1.1>:[]inner\nsimplified=4\n"},
+        {"RTF link field and footnote", FileFormat::Rtf,
+         "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://x.org/\"}{\\fldrslt go}} on"
+         "{\\super\\chftn}{\\*\\footnote\\pard\\chftn\\tab Note.}\\par}",
+         "name=\nP:[ ->http://x.org/]go[] on[]{note 1}\nP<n1>:[]Note.\n"},
+        {"HTML picture without data keeps its reference", FileFormat::Html,
+         "<p><img src=\"pics/a b.png\" alt=\"An A\"></p>", "name=\nP:[]{img 1}\nI: 0B pics/a%20b.png 'An A' 0x0\n"},
+        {"HTML nested table kept in its cell", FileFormat::Html,
+         "<table><tr><td>a<table><tr><td>b</td></tr></table></td></tr></table>",
+         "name=\nP<t1.1.1>:[]a\nP<t1.1.1>:[]b\nsimplified=4\n"},
+        {"HTML list item of two paragraphs", FileFormat::Html, "<ol start=\"2\"><li><p>one</p><p>two</p></li></ol>",
+         "name=\nP<l1.1.2.2>:[]one\\ntwo\n"},
+        {"HTML link beyond Windows-1252", FileFormat::Html,
+         "<p><a href=\"https://example.org/\xCE\xB1 \xC3\xA9\">x</a></p>",
+         "name=\nP:[ ->https://example.org/%CE%B1%20\xE9]x\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(c.format, c.bytes, doc), MDF_OK);
+        EXPECT_EQ(Describe(doc), c.expected);
+    }
+}
+
+// An .odt file is a complete package: the mimetype first and stored, then
+// content, styles, meta, the pictures and a manifest naming them all.
+TEST(OdtPackage, IsComplete) {
+    std::string odt;
+    ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Odt, convtest::StructuredDocument(), odt), MDF_OK);
+    // The first entry of the archive: its name, stored, with the type.
+    ASSERT_GT(odt.size(), 38u + 39u);
+    EXPECT_EQ(odt.substr(0, 4), std::string("PK\x03\x04", 4));
+    EXPECT_EQ(odt.substr(8, 2), std::string("\0\0", 2)) << "mimetype is compressed";
+    EXPECT_EQ(odt.substr(30, 8), "mimetype");
+    EXPECT_NE(odt.find("mimetypeapplication/vnd.oasis.opendocument.text"), std::string::npos);
+    mdfconv::ZipReader zip;
+    ASSERT_EQ(zip.Open(odt), MDF_OK);
+    std::string manifest;
+    ASSERT_EQ(zip.Read("META-INF/manifest.xml", manifest), MDF_OK);
+    for (const char* part : {"content.xml", "styles.xml", "meta.xml", "Pictures/image1.png"}) {
+        SCOPED_TRACE(part);
+        EXPECT_TRUE(zip.Has(part));
+        EXPECT_NE(manifest.find(std::string("manifest:full-path=\"") + part + "\""), std::string::npos);
+    }
+    std::string styles;
+    ASSERT_EQ(zip.Read("styles.xml", styles), MDF_OK);
+    for (const char* style : {"Heading_20_1", "Source_20_Text", "office:master-styles"})
+        EXPECT_NE(styles.find(style), std::string::npos) << style;
+}
+
+// Text nested deeper than the readers follow is kept, in the place where
+// the nesting began, and the flattening is reported; nesting the XML parser
+// refuses refuses the whole file.
+TEST(DeepNesting, TextIsKeptOrTheFileRefused) {
+    auto html = [](int depth) {
+        std::string open, close;
+        for (int i = 0; i < depth; ++i) {
+            open += "<div><span>";
+            close = "</span></div>" + close;
+        }
+        return "<html><body><p>before</p>" + open + "deep text" + close + "<p>after</p></body></html>";
+    };
+    const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    auto docx = [&](int depth) {
+        std::string open, close;
+        for (int i = 0; i < depth; ++i) {
+            open += "<w:sdt><w:sdtContent>";
+            close = "</w:sdtContent></w:sdt>" + close;
+        }
+        return convtest::Zip({{"word/document.xml", "<w:document " + w + "><w:body>" + open +
+                                                        "<w:p><w:r><w:t>deep text</w:t></w:r></w:p>" + close +
+                                                        "<w:p><w:r><w:t>after</w:t></w:r></w:p></w:body></w:document>"}});
+    };
+    const std::string ns = "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
+    auto odt = [&](int depth) {
+        std::string open, close;
+        for (int i = 0; i < depth; ++i) {
+            open += "<text:span>";
+            close = "</text:span>" + close;
+        }
+        return convtest::Zip({{"content.xml", "<office:document-content " + ns +
+                                                  "><office:body><office:text><text:p>" + open + "deep text" + close +
+                                                  "</text:p><text:p>after</text:p></office:text></office:body>"
+                                                  "</office:document-content>"}});
+    };
+    struct Case {
+        const char* what;
+        FileFormat format;
+        std::string bytes;
+        int32_t code;
+    } cases[] = {
+        {"HTML 150 levels", FileFormat::Html, html(75), MDF_OK},
+        {"HTML 300 levels", FileFormat::Html, html(150), MDF_OK},
+        {"HTML 4000 levels", FileFormat::Html, html(2000), MDF_OK},
+        {"DOCX 230 levels", FileFormat::Docx, docx(115), MDF_OK},
+        {"ODT 240 levels", FileFormat::Odt, odt(240), MDF_OK},
+        {"DOCX 300 levels", FileFormat::Docx, docx(150), MDF_INVALIDFILEFORMAT},
+        {"ODT 300 levels", FileFormat::Odt, odt(300), MDF_INVALIDFILEFORMAT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(c.format, c.bytes, doc), c.code);
+        if (c.code != MDF_OK) {
+            EXPECT_TRUE(doc.paragraphs.empty());
+            continue;
+        }
+        std::string text;
+        for (const mdfconv::Paragraph& p : doc.paragraphs) text += p.Text() + "|";
+        EXPECT_NE(text.find("deep text|"), std::string::npos) << text;
+        EXPECT_NE(text.find("after|"), std::string::npos) << text;
+    }
+}
+
+}  // namespace
