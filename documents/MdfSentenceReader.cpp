@@ -74,6 +74,22 @@ CStringDyn Unescape(const CStringDyn& text, bool keepMarkup) {
     return MdfString(out.data(), out.size());
 }
 
+// Whether a sentence text so far is codes only: every character inside
+// angle brackets.
+bool CodesOnly(const std::string& s) {
+    bool inCode = false;
+    for (char c : s) {
+        if (inCode) {
+            if (c == '>') inCode = false;
+        } else if (c == '<') {
+            inCode = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 CStringDyn EscapeMarkupChars(const CStringDyn& text) {
@@ -110,6 +126,7 @@ bool CMdfSentenceReader::ReadHeaderTags() {
     ResetSplit();
     CMdfTag tag;
     while (Status() == 0 && NextHeaderTag(tag)) {
+        NoteStructure(tag);
         if (tag.GetGroup() == 'd' && tag.GetCode() == 'a')
             SetName(tag.GetValue(0).GetText());
         else if (tag.GetGroup() == 'd' && tag.GetCode() == 'x')
@@ -118,6 +135,16 @@ bool CMdfSentenceReader::ReadHeaderTags() {
             (void)AddHeaderTag(tag); // a tag it cannot keep sets the status checked above
     }
     return Status() == 0;
+}
+
+void CMdfSentenceReader::NoteStructure(const CMdfTag& tag) {
+    if (tag.GetGroup() != 'd') return;
+    if (tag.GetCode() == 'S') {
+        m_simplified |= static_cast<std::uint16_t>(tag.GetValue(0).GetInt());
+    } else if (tag.GetCode() == 'I') {
+        const CStringDyn mime = tag.GetValue(1).GetText();
+        if (mime != "image/png" && mime != "image/jpeg") m_otherPictures = true;
+    }
 }
 
 bool CMdfSentenceReader::NextElement() {
@@ -159,6 +186,14 @@ bool CMdfSentenceReader::NextSentence(CDocTranslator* translator, CStringDyn& te
         if (m_kind != kMdfTokenText) {
             const std::string codes(MdfChars(m_element), m_element.Length());
             if (!s.empty()) {
+                // Paragraph tags right after the paragraph's style (a list
+                // item's, a table cell's) belong to the paragraph it begins.
+                const bool paragraphSettings = m_kind == kMdfTokenParagraph && codes.rfind("<pa", 0) != 0 &&
+                                               s.rfind("<pa", 0) == 0 && CodesOnly(s);
+                if (paragraphSettings) {
+                    s += codes;
+                    continue;
+                }
                 if (m_kind == kMdfTokenSection || m_kind == kMdfTokenParagraph) {
                     m_pushBack = true;
                     return answer(true);

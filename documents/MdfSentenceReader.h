@@ -36,7 +36,14 @@ public:
     // end a sentence.
     bool NextSentence(CDocTranslator* translator, CStringDyn& text);
 
+    // What the conversion library could keep only as text when it made the
+    // document (structure bits of documents/DocStructure.h), from its header.
+    std::uint16_t ImportSimplified() const { return m_simplified; }
+    // Whether the header holds a picture other than PNG or JPEG.
+    bool HasOtherPictures() const { return m_otherPictures; }
+
 private:
+    void NoteStructure(const CMdfTag& tag);
     // Takes the next element; false when the document reports a status.
     bool NextElement();
 
@@ -44,6 +51,8 @@ private:
     std::uint16_t m_position = 0xFFFF;
     std::int16_t m_kind = 0;
     bool m_pushBack = false;
+    std::uint16_t m_simplified = 0;
+    bool m_otherPictures = false;
 };
 
 // The sink that writes an MDF head into a project file: every piece written

@@ -3,6 +3,7 @@
 #include "core/AllocFault.h"
 #include "core/FileSystem.h"
 #include "core/TextReader.h"
+#include "documents/DocStructure.h"
 #include "documents/MdfConvertFile.h"
 #include "documents/MdfText.h"
 #include "documents/ProjectLine.h"
@@ -412,6 +413,7 @@ void CVmListMDF::SaveAs(const CStringDyn& name) {
 
 void CVmListMDF::ImportDocument(const CStringDyn& fileName) {
     Reset();
+    m_simplified = 0;
     if (!MakeMdfDocument()) {
         SetError(kDocErrTempMdf);
         return;
@@ -448,6 +450,7 @@ void CVmListMDF::ImportDocument(const CStringDyn& fileName) {
     }
     m_mdf->CloseSources();
     m_documentName = m_mdf->GetName();
+    m_simplified = m_mdf->ImportSimplified();
     DeleteFileIn(kDirNone, temporary);
     m_modified = true;
     GoToFirst();
@@ -465,6 +468,8 @@ void CVmListMDF::ExportDocument(int kind, const CStringDyn& target,
         return;
     }
     m_mdf->SetName(documentName.IsEmpty() ? m_documentName : documentName);
+    m_simplified = 0;
+    std::uint16_t present = 0;
     bool written = false;
     {
         CMdfDocument sink(temporary);
@@ -475,6 +480,7 @@ void CVmListMDF::ExportDocument(int kind, const CStringDyn& target,
                 do {
                     CStringDyn text = m_current.Text(kind);
                     text = WithoutCode(WithoutCode(text, "<cz1l0>"), "<cz1l1>");
+                    present |= StructureOfText(text, m_mdf->GetStyleTable());
                     sink.WriteString(text);
                 } while (sink.Status() == 0 && CSpillList::Next());
                 GoTo(current);
@@ -490,9 +496,18 @@ void CVmListMDF::ExportDocument(int kind, const CStringDyn& target,
         if (code != 0) {
             m_conversionCode = static_cast<std::uint16_t>(code);
             SetError(m_conversionError);
+        } else {
+            m_simplified = static_cast<std::uint16_t>(
+                m_mdf->ImportSimplified() | StructureLostIn(target, present, m_mdf->HasOtherPictures()));
         }
     }
     DeleteFileIn(kDirNone, temporary);
+}
+
+std::uint16_t CVmListMDF::TakeSimplified() {
+    const std::uint16_t bits = m_simplified;
+    m_simplified = 0;
+    return bits;
 }
 
 std::uint16_t CVmListMDF::TakeConversionError() {

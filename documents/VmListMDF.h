@@ -57,6 +57,11 @@ public:
     // Writes one pane (0 sources, 1 translations) as a word-processor file.
     void ExportDocument(int kind, const CStringDyn& target, const CStringDyn& documentName);
     std::uint16_t TakeConversionError();
+    // The structure (bits of documents/DocStructure.h) that the last import
+    // or export could keep only as text, and clears it: an import says what
+    // the conversion library could not keep of the file, an export that
+    // and what the target format cannot hold.
+    std::uint16_t TakeSimplified();
     bool HasConversionError() const { return m_conversionCode != 0; }
     void SetConversionCode(std::uint16_t code) { m_conversionCode = code; }
 
@@ -81,6 +86,7 @@ protected:
     CStringDyn m_documentName;
     std::uint16_t m_conversionCode = 0;
     std::uint16_t m_conversionError = kDocErrConversion;
+    std::uint16_t m_simplified = 0;
     std::unique_ptr<CDocOptions> m_options;
 };
 

@@ -3,6 +3,7 @@
 // codes, the escapes of markup characters and the refusal of long paths.
 #include "documents/VmListMDF.h"
 
+#include "documents/DocStructure.h"
 #include "documents/DocTranslator.h"
 #include "documents/MdfConvertFile.h"
 #include "documents/tests/MdfTestSupport.h"
@@ -121,6 +122,60 @@ TEST_F(ImportExportTest, ConversionFailuresAndLongPaths) {
     EXPECT_EQ(fresh.TakeConversionError(), MDF_ERRORCREATINGOUTPUTFILE);
     EXPECT_FALSE(fs::exists(longName));
     EXPECT_FALSE(fs::exists(longName.substr(0, 127)));
+}
+
+// A paragraph's structure tags stay at the start of its first sentence, an
+// export keeps the structure in formats that hold it, and what a format or
+// the import could keep only as text is told.
+TEST_F(ImportExportTest, StructureStaysWithItsParagraphs) {
+    std::ofstream(Path("in.html"), std::ios::binary)
+        << "<html><body><h2>Title here</h2><ul><li>First item. Still first.</li></ul>"
+           "<table><tr><td>Cell <a href=\"https://example.org/\">link</a></td></tr></table></body></html>";
+    CVmListMDF doc;
+    doc.ImportDocument(CStringDyn(Path("in.html").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    EXPECT_EQ(doc.TakeSimplified(), 0);
+    const std::vector<std::string> sources = Sources(doc);
+    const std::vector<std::string> expected = {
+        "",
+        "<pa1n1026><ca1l1>Title here",
+        "<pa1n1031><pL1n0001n0001n0001n0001>First item. ",
+        "Still first.",
+        "<pa1n1024><pT1n0001n0001n0001l0>Cell <cH1s\"https://example.org/\">link",
+    };
+    EXPECT_EQ(sources, expected);
+
+    struct TCase {
+        const char* name;
+        std::uint16_t simplified;
+    } const cases[] = {
+        {"out.html", 0},
+        {"out.docx", 0},
+        {"out.txt", kStructHeadings | kStructLists | kStructTables | kStructLinks},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.ExportDocument(kTextSource, CStringDyn(Path(c.name).c_str()), CStringDyn());
+        ASSERT_EQ(doc.TakeError(), 0);
+        EXPECT_EQ(doc.TakeSimplified(), c.simplified);
+    }
+    // The export read back gives the same sentences.
+    CVmListMDF again;
+    again.ImportDocument(CStringDyn(Path("out.docx").c_str()));
+    ASSERT_EQ(again.TakeError(), 0);
+    EXPECT_EQ(Sources(again), expected);
+
+    // A table inside a cell is kept as the cell's text, and said so at the
+    // import and at every export.
+    std::ofstream(Path("nested.html"), std::ios::binary)
+        << "<table><tr><td>a<table><tr><td>b</td></tr></table></td></tr></table>";
+    CVmListMDF nested;
+    nested.ImportDocument(CStringDyn(Path("nested.html").c_str()));
+    ASSERT_EQ(nested.TakeError(), 0);
+    EXPECT_EQ(nested.TakeSimplified(), kStructTables);
+    nested.ExportDocument(kTextSource, CStringDyn(Path("nested.odt").c_str()), CStringDyn());
+    ASSERT_EQ(nested.TakeError(), 0);
+    EXPECT_EQ(nested.TakeSimplified(), kStructTables);
 }
 
 TEST(MarkupEscapes, EscapeAndUnescape) {
