@@ -2,9 +2,13 @@
 
 #include "analysis/TextTokenizer.h"
 #include "engine/TextTranslation.h"
+#include "documents/MdfSentenceReader.h"
+#include "engine/SentenceContext.h"
 #include "engine/TransEngine.h"
+#include "engine/VerbatimText.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,13 +28,17 @@ CMdfTagList Tags(const CStringDyn& codes) {
     return list;
 }
 
-// Applies the character codes that are on to the formatting; the others are
-// appended to `others` when given.
-void ApplyCharacterCodes(CMdfTagList& formatting, const CMdfTagList& tags, CStringDyn* others) {
+// Applies the character codes that are on to the formatting; the end of
+// character formatting ("<ec1>") goes back to the paragraph's own (`base`);
+// the other codes are appended to `others` when given.
+void ApplyCharacterCodes(CMdfTagList& formatting, const CMdfTagList& tags, CStringDyn* others,
+                         const CMdfTagList& base = CMdfTagList()) {
     for (uint16_t i = 0; i < tags.Count(); ++i) {
         const CMdfTag tag = tags.GetAt(i);
         if (tag.GetGroup() == 'c' && tag.IsOn()) {
             formatting.Set(tag);
+        } else if (tag.GetGroup() == 'e' && tag.GetCode() == 'c') {
+            formatting = base;
         } else if (others != nullptr) {
             others->Append(tag.GetText());
         }
@@ -45,6 +53,94 @@ CStringDyn Escape(const CStringDyn& piece) {
     return out;
 }
 
+// The text without its codes.
+CStringDyn WithoutCodes(const CStringDyn& text) {
+    CStringDyn out;
+    uint16_t from = 0;
+    for (uint16_t i = 0; i < text.Length(); ++i) {
+        if (text[i] != '<')
+            continue;
+        const uint16_t end = CodeEnd(text, i);
+        if (end == i)
+            break;
+        out.Append(text.Mid(from, uint16_t(i - from)));
+        from = end;
+        i = uint16_t(end - 1);
+    }
+    out.Append(text.Mid(from));
+    return out;
+}
+
+
+// Whether a character code ends formatting rather than starting it: a
+// switch set off, a link to nowhere.
+bool EndsFormatting(const CMdfTag& tag) {
+    if (tag.GetGroup() != 'c')
+        return false;
+    if (tag.GetCode() == 'H')
+        return tag.GetValue(0).GetText().IsEmpty();
+    if (tag.GetCode() == 'g')
+        return false; // a font replaces another
+    return tag.GetValue(0).GetInt() == 0;
+}
+
+// Whether formatting in force has a character code that the next
+// formatting lacks, which only an end of character formatting undoes.
+bool DropsFormatting(const CMdfTagList& current, const CMdfTagList& next) {
+    for (uint16_t i = 0; i < current.Count(); ++i) {
+        const CMdfTag tag = current.GetAt(i);
+        if (tag.GetGroup() == 'c' && next.Find('c', tag.GetCode()).IsEmpty())
+            return true;
+    }
+    return false;
+}
+
+// The formatting two neighbours share: what both have stays; where they
+// differ, the one that ends formatting wins (a link differing on both
+// sides ends), else the one before.
+CMdfTagList SharedFormatting(const CMdfTagList& before, const CMdfTagList& after) {
+    CMdfTagList shared = before;
+    for (uint16_t i = 0; i < before.Count(); ++i) {
+        const CMdfTag mine = before.GetAt(i);
+        const CMdfTag theirs = after.Find(mine.GetGroup(), mine.GetCode());
+        if (theirs.IsEmpty() || theirs.Equals(mine) || EndsFormatting(mine))
+            continue;
+        if (EndsFormatting(theirs))
+            shared.Set(theirs);
+        else if (mine.GetCode() == 'H')
+            shared.Set(CMdfTag("cH1", CMdfValueRef(CStringDyn())));
+    }
+    return shared;
+}
+
+// The formatting of each translated piece: the formatting of its source
+// word, or, for a piece no source word gave (a word the rules put in, the
+// end mark), what the pieces around it share, so that bold, a link or code
+// does not spread from one word onto the next.
+std::vector<CMdfTagList> PieceFormats(const TMdfRecordCodes& doc, const CSentencePairList& results) {
+    const size_t n = static_cast<size_t>(results.Count());
+    std::vector<CMdfTagList> formats(n);
+    std::vector<CMdfTagList> before(n), after(n);
+    CMdfTagList left = doc.m_startFormat;
+    left.Override(Tags(results.Prefix()));
+    for (size_t i = 0; i < n; ++i) {
+        const CStringDyn own = results.Target(static_cast<int>(i));
+        if (!own.IsEmpty()) {
+            formats[i] = Tags(own);
+            left = formats[i];
+        } else {
+            before[i] = left;
+        }
+    }
+    CMdfTagList right = doc.m_endFormat;
+    for (size_t i = n; i-- > 0;) {
+        if (!results.Target(static_cast<int>(i)).IsEmpty())
+            right = formats[i];
+        else
+            formats[i] = SharedFormatting(before[i], right);
+    }
+    return formats;
+}
 } // namespace
 
 bool CEngineAbbreviations::IsAbbreviation(const CStringDyn& word) {
@@ -134,6 +230,9 @@ CSentencePairList MdfSplit(TMdfRecordCodes& doc, CMdfStyleTable& styles,
 
     CMdfTagList formatting = carried;
     CMdfTagList startCodes;
+    // The paragraph's own character formatting, to which an end of
+    // character formatting returns.
+    CMdfTagList base;
     if (doc.m_leading.StartsWith(CStringDyn("<pa"))) {
         const uint16_t end = CodeEnd(doc.m_leading, 0);
         CMdfTag paragraph;
@@ -142,34 +241,61 @@ CSentencePairList MdfSplit(TMdfRecordCodes& doc, CMdfStyleTable& styles,
             paragraph.GetCode() == 'a')
             style = uint16_t(paragraph.GetValue(0).GetInt());
         formatting = styles.Resolve(style, 0);
+        formatting.FilterGroup('c', base);
         startCodes = Tags(CollectCodes(doc.m_leading.Mid(end)));
     } else {
         startCodes = Tags(CollectCodes(doc.m_leading));
     }
-    ApplyCharacterCodes(formatting, startCodes, nullptr);
+    ApplyCharacterCodes(formatting, startCodes, nullptr, base);
     doc.m_startFormat = formatting;
 
     CSentencePairList tokens;
     tokens.SetPrefix(formatting.GetText());
     CStringDyn moved;
-    CTextTokenizer tokenizer(&core, true);
-    CStringDyn markup, token;
-    short kind = 0;
-    while (tokenizer.Next(markup, token, kind)) {
-        ApplyCharacterCodes(formatting, Tags(CollectCodes(markup)), &moved);
-        const CStringDyn fmt = formatting.GetText();
-        if (kind == TextTokenWordPeriod && !isAbbreviation(token) &&
-            token.EndsWith(CStringDyn("."))) {
-            CStringDyn word = token.DeepCopy();
-            word.DropRight(1);
-            tokens.Append(word, fmt);
-            tokens.Append(CStringDyn("."), fmt);
-        } else if (kind != TextTokenEnd) {
-            tokens.Append(token.DeepCopy(), fmt);
+    const bool inCode = formatting.Find('c', 'V').GetValue(0).GetInt() != 0;
+    for (const TTextStretch& stretch : CutVerbatim(core, true, inCode)) {
+        CStringDyn part = core.Mid(stretch.start, uint16_t(stretch.end - stretch.start));
+        if (stretch.verbatim) {
+            // One token as written: the codes before its text apply to it,
+            // those inside it after it.
+            uint16_t text = 0;
+            while (text < part.Length() && part[text] == '<') {
+                const uint16_t end = CodeEnd(part, text);
+                if (end == text)
+                    break;
+                text = end;
+            }
+            ApplyCharacterCodes(formatting, Tags(part.Mid(0, text)), &moved, base);
+            const CStringDyn body = part.Mid(text);
+            CStringDyn written = UnescapeMarkupChars(WithoutCodes(body));
+            written.TrimLeft();
+            written.TrimRight();
+            if (!written.IsEmpty())
+                tokens.Append(written, formatting.GetText(), kTokenVerbatim);
+            ApplyCharacterCodes(formatting, Tags(CollectCodes(body)), &moved, base);
+            continue;
         }
+        CTextTokenizer tokenizer(&part, true);
+        CStringDyn markup, token;
+        short kind = 0;
+        while (tokenizer.Next(markup, token, kind)) {
+            ApplyCharacterCodes(formatting, Tags(CollectCodes(markup)), &moved, base);
+            const CStringDyn fmt = formatting.GetText();
+            if (kind == TextTokenWordPeriod && !isAbbreviation(token) &&
+                token.EndsWith(CStringDyn("."))) {
+                CStringDyn word = token.DeepCopy();
+                word.DropRight(1);
+                tokens.Append(word, fmt);
+                tokens.Append(CStringDyn("."), fmt);
+            } else if (kind != TextTokenEnd) {
+                tokens.Append(token.DeepCopy(), fmt);
+            }
+        }
+        // The codes after the stretch's last word.
+        ApplyCharacterCodes(formatting, Tags(CollectCodes(markup)), &moved, base);
     }
     doc.m_endFormat = formatting;
-    ApplyCharacterCodes(formatting, Tags(CollectCodes(doc.m_trailing)), nullptr);
+    ApplyCharacterCodes(formatting, Tags(CollectCodes(doc.m_trailing)), nullptr, base);
     carried = formatting;
     doc.m_trailing = moved + doc.m_trailing;
     return tokens;
@@ -178,16 +304,30 @@ CSentencePairList MdfSplit(TMdfRecordCodes& doc, CMdfStyleTable& styles,
 CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
                    const CTranslationRecord& record, const CStringDyn& prefix,
                    const CStringDyn& suffix) {
-    // The formatting of the pieces as changes from the one before.
+    const std::vector<CMdfTagList> formats = PieceFormats(doc, results);
+    // The formatting of the pieces as changes from the one before: the
+    // changes that end something come before the blank between two pieces,
+    // the others after it, so that formatting covers its words only.
     CMdfTagList current = doc.m_startFormat;
     current.Override(Tags(results.Prefix()));
-    CSentencePairList pieces;
-    for (int i = 0; i < results.Count(); ++i) {
-        const CStringDyn second = results.Target(i);
-        CMdfTagList change = second.IsEmpty() ? current : Tags(second);
+    std::vector<CStringDyn> ending(formats.size()), starting(formats.size());
+    for (size_t i = 0; i < formats.size(); ++i) {
+        if (DropsFormatting(current, formats[i])) {
+            // Something the piece does not have at all (a font of its own,
+            // say) ends with the character formatting; the piece's own
+            // formatting follows.
+            ending[i] = CStringDyn("<ec1>");
+            starting[i] = formats[i].GetText();
+            current = formats[i];
+            continue;
+        }
+        CMdfTagList change = formats[i];
         change.Difference(current);
         current.Override(change);
-        pieces.Append(results.Source(i), change.GetText());
+        for (uint16_t t = 0; t < change.Count(); ++t) {
+            const CMdfTag tag = change.GetAt(t);
+            (EndsFormatting(tag) ? ending[i] : starting[i]).Append(tag.GetText());
+        }
     }
     CMdfTagList last = doc.m_endFormat;
     last.Difference(current);
@@ -196,14 +336,18 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
     const CContractMap map = record.ContractMap2();
     CStringDyn out;
     bool blank = false, previousUnknown = false;
-    for (int i = 0; i < pieces.Count(); ++i) {
-        const bool unknown = PieceIsUnknown(map, record, i);
+    for (int i = 0; i < results.Count(); ++i) {
+        const size_t k = static_cast<size_t>(i);
+        CStringDyn piece = Escape(results.Source(i));
+        // Text kept as written is never marked as an unknown word.
+        const bool unknown = PieceIsUnknown(map, record, i) && !IsVerbatimText(results.Source(i)) &&
+                             formats[k].Find('c', 'V').GetValue(0).GetInt() == 0;
         if (previousUnknown && !unknown)
             out.Append(CStringDyn("<cz1l0>"));
-        CStringDyn piece = Escape(pieces.Source(i));
+        out.Append(ending[k]);
         if (blank && !NoBlankBefore(piece))
             out.AppendChar(' ');
-        out.Append(pieces.Target(i));
+        out.Append(starting[k]);
         if (unknown) {
             if (!previousUnknown)
                 out.Append(CStringDyn("<cz1l1>"));

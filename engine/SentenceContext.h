@@ -146,8 +146,9 @@ public:
     int16_t Status() const { return m_status; }
 };
 
-// Token classes of pass 1.
-enum : int { kTokenWord = 0, kTokenNumber = 1, kTokenPunctuation = 2 };
+// Token classes of pass 1. A verbatim token (an address, a path, an option,
+// code) is never looked up: it becomes a literal word kept as written.
+enum : int { kTokenWord = 0, kTokenNumber = 1, kTokenPunctuation = 2, kTokenVerbatim = 3 };
 // A token with a digit is a number; else one with a letter is a word; else
 // one with a mark is punctuation; an empty or blank token counts as a word.
 // The characters are read with the scanner's classes, but for the seven

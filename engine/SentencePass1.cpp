@@ -202,6 +202,21 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
         case kTokenNumber:
             place(NewNumberNode(token, m_analyzer.Analyzer() ? m_sourceLanguage : 999), format);
             break;
+        case kTokenVerbatim: {
+            CNodeWord literal;
+            const bool analyzer = m_analyzer.Analyzer() != nullptr;
+            literal.SetLiteral(token, 1, 1, token, analyzer ? m_sourceLanguage : 999,
+                               analyzer ? m_targetLanguage : 999);
+            const CNodeHandle node = NewWordNode(literal);
+            place(node, format);
+            if (!node.IsEmpty()) {
+                node.SetAttr(CNodeRef(), sentattr::kPreventLexical, CAttrValue(kTrueValue));
+                // The rules take it as they take a word no dictionary has (a
+                // name); the joining keeps it as written, unmarked.
+                node.SetAttr(CNodeRef(), sentattr::kUnknownWord, CAttrValue(kTrueValue));
+            }
+            break;
+        }
         default:
             if (token[0] == '?')
                 m_root.SetSentenceAttr(sentattr::kIsQuestion, CAttrValue(kTrueValue));

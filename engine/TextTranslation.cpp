@@ -8,6 +8,7 @@
 #include "core/CharTables.h"
 #include "core/WordRecord.h"
 #include "engine/SentenceContext.h"
+#include "engine/VerbatimText.h"
 #include "model/WordAnalyzerRef.h"
 
 namespace {
@@ -96,22 +97,29 @@ void UnfoundWordMarks(const CStringDyn& value, CStringDyn& prefix, CStringDyn& s
 CSentencePairList SplitIntoTokens(const CStringDyn& text,
                                   const std::function<bool(const CStringDyn&)>& isKnown) {
     CSentencePairList tokens;
-    CTextTokenizer tokenizer(&text, false);
-    CStringDyn markup, token;
-    short kind = 0;
     const auto append = [&tokens](CStringDyn text) {
         const auto tokenClass = static_cast<int8_t>(ClassifyToken(text));
         tokens.Append(std::move(text), CStringDyn(), tokenClass);
     };
-    while (tokenizer.Next(markup, token, kind)) {
-        if (kind == TextTokenWordPeriod && !isKnown(token)) {
-            CStringDyn word = token.DeepCopy();
-            word.DropRight(1);
-            append(std::move(word));
-            append(".");
+    for (const TTextStretch& stretch : CutVerbatim(text, false, false)) {
+        CStringDyn part = text.Mid(stretch.start, uint16_t(stretch.end - stretch.start));
+        if (stretch.verbatim) {
+            tokens.Append(part, CStringDyn(), kTokenVerbatim);
             continue;
         }
-        append(token.DeepCopy());
+        CTextTokenizer tokenizer(&part, false);
+        CStringDyn markup, token;
+        short kind = 0;
+        while (tokenizer.Next(markup, token, kind)) {
+            if (kind == TextTokenWordPeriod && !isKnown(token)) {
+                CStringDyn word = token.DeepCopy();
+                word.DropRight(1);
+                append(std::move(word));
+                append(".");
+                continue;
+            }
+            append(token.DeepCopy());
+        }
     }
     return tokens;
 }

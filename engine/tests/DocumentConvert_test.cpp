@@ -121,6 +121,39 @@ TEST_F(DocumentConvertTest, EachFormatComesBackInSpanishWithItsFormatting) {
     }
 }
 
+// Character formatting covers the translation of the formatted words only,
+// and addresses, options and code come through as they were written.
+TEST_F(DocumentConvertTest, FormattingStaysOnItsWordsAndCodeAsWritten) {
+    struct TCase {
+        const char* html;       // one paragraph
+        const char* expected;   // in the output's MDF
+        const char* forbidden;  // nowhere in it
+    } const cases[] = {
+        // (The unknown word keeps the marks the session's option gives it.)
+        {"<b>apt-cdrom</b> to use a disc.", "<ca1l1>[apt-cdrom]<ca1l0> para", "para<ca1l0>"},
+        {"Use the <b>apt-cdrom</b> command.", "<ca1l1>[apt-cdrom]<ca1l0>.", "]."},
+        {"The <i>red</i> house is big.", "<cb1l1>roja<cb1l0> ", "roja <cb1l0>"},
+        {"Read the manual at <a href=\"https://fsf.org/\">https://fsf.org/</a>.",
+         "<cH1s\"https://fsf.org/\">https://fsf.org/<cH1s\"\">.", "fsf.org /"},
+        {"Read the manual at https://fsf.org/.", "https://fsf.org/.", "fsf.org /"},
+        {"Run <code>apt-get install foo</code> with the <code>--yes</code> option.",
+         "<cV1l1>apt-get install foo<cV1l0>", "obtiene"},
+        {"Use the --verbose option.", "--verbose", "detallad"},
+        {"Run <code>ls -l</code> now, <b>then</b> stop.", "ls -l<", "ls -l ahora"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.html);
+        std::ofstream(Path("f.html"), std::ios::binary)
+            << "<html><body><p>" << c.html << "</p></body></html>";
+        const std::vector<int32_t> progress = Convert(Path("f.html"), Path("f-es.html"));
+        ASSERT_FALSE(progress.empty());
+        ASSERT_EQ(progress.back(), 100);
+        const std::string out = AsMdf(Path("f-es.html"));
+        EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+        EXPECT_EQ(out.find(c.forbidden), std::string::npos) << out;
+    }
+}
+
 TEST_F(DocumentConvertTest, ProgressOfATwoRecordDocument) {
     std::ofstream(Path("two.txt"), std::ios::binary) << "The red house.";
     const std::vector<int32_t> progress = Convert(Path("two.txt"), Path("out.txt"));

@@ -198,6 +198,17 @@ TEST(TextTranslationTest, SplitTokensCarryTheirClass) {
     EXPECT_EQ(tokens.TokenClass(6), kTokenPunctuation);
 }
 
+TEST(TextTranslationTest, AddressesAndOptionsAreOneVerbatimToken) {
+    const CSentencePairList tokens =
+        SplitIntoTokens("See https://fsf.org/. Use --yes.", [](const CStringDyn&) { return false; });
+    Strings sources;
+    for (int i = 0; i < tokens.Count(); ++i) sources.push_back(tokens.Source(i).c_str());
+    EXPECT_EQ(sources, (Strings{"See", "https://fsf.org/", ".", "Use", "--yes", "."}));
+    EXPECT_EQ(tokens.TokenClass(1), kTokenVerbatim);
+    EXPECT_EQ(tokens.TokenClass(4), kTokenVerbatim);
+    EXPECT_EQ(tokens.TokenClass(3), kTokenWord);
+}
+
 // An analyser that knows a fixed set of words.
 class CSetAnalyzer : public CWordAnalyzerBase {
 public:

@@ -1,0 +1,220 @@
+#include "engine/VerbatimText.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(unsigned char c) { return c <= ' '; }
+
+// Characters after which a word begins: blanks, opening brackets and
+// quotation marks (typographic ones too).
+bool OpensWord(unsigned char c) {
+    return IsBlank(c) || c == '(' || c == '[' || c == '{' || c == '"' || c == '\'' || c == '>' || c == 0x93 ||
+           c == 0x91 || c == 0xAB || c == 0xBF || c == 0xA1;
+}
+
+// Characters that end a sentence or a clause rather than the address they
+// follow.
+bool TrailingMark(unsigned char c) {
+    return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == '\'' || c == '"' ||
+           c == ')' || c == ']' || c == '}' || c == 0x94 || c == 0x92 || c == 0xBB;
+}
+
+class CScan {
+public:
+    CScan(const char* p, uint16_t n) : m_p(p), m_n(n) {}
+
+    // Whether the code at i ends code formatting: code formatting set off,
+    // or the end of all character formatting.
+    bool EndsCode(uint16_t i) const { return StartsWith(i, "<cV1l0>", false) || StartsWith(i, "<ec", false); }
+
+    unsigned char At(uint16_t i) const { return i < m_n ? static_cast<unsigned char>(m_p[i]) : 0; }
+
+    bool StartsWith(uint16_t i, const char* text, bool noCase) const {
+        const size_t len = std::strlen(text);
+        if (i + len > m_n) return false;
+        for (size_t k = 0; k < len; ++k) {
+            unsigned char a = At(static_cast<uint16_t>(i + k)), b = static_cast<unsigned char>(text[k]);
+            if (noCase && a >= 'A' && a <= 'Z') a = static_cast<unsigned char>(a - 'A' + 'a');
+            if (a != b) return false;
+        }
+        return true;
+    }
+
+    // The end of a run of characters that belong to an address: up to a
+    // blank, a code or a quotation mark, without the marks that end the
+    // sentence after it (a closing bracket stays when the address opened
+    // one).
+    uint16_t AddressEnd(uint16_t i) const {
+        uint16_t end = i;
+        int open = 0;
+        while (end < m_n) {
+            const unsigned char c = At(end);
+            if (IsBlank(c) || c == '<' || c == '"' || c == 0x93 || c == 0x94 || c == 0xAB || c == 0xBB) break;
+            if (c == '(') ++open;
+            if (c == ')') --open;
+            ++end;
+        }
+        while (end > i) {
+            const unsigned char c = At(static_cast<uint16_t>(end - 1));
+            if (!TrailingMark(c) || (c == ')' && open >= 0)) break;
+            if (c == ')') ++open;
+            --end;
+        }
+        return end;
+    }
+
+    // A web address: a scheme and "://", "www." or "mailto:".
+    uint16_t Url(uint16_t i) const {
+        uint16_t k = i;
+        while (k < m_n && k - i < 16 && (IsAsciiLetter(At(k)) || (k > i && (IsAsciiDigit(At(k)) || At(k) == '+' ||
+                                                                              At(k) == '.' || At(k) == '-'))))
+            ++k;
+        const bool scheme = k > i && StartsWith(k, "://", false);
+        if (!scheme && !StartsWith(i, "www.", true) && !StartsWith(i, "mailto:", true)) return i;
+        const uint16_t end = AddressEnd(i);
+        // Something must follow the scheme.
+        return end > static_cast<uint16_t>(scheme ? k + 3 : i + 4) ? end : i;
+    }
+
+    // An e-mail address: name, "@", a domain with a dot.
+    uint16_t Mail(uint16_t i) const {
+        uint16_t k = i;
+        auto nameChar = [](unsigned char c) {
+            return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
+        };
+        while (k < m_n && nameChar(At(k))) ++k;
+        if (k == i || At(k) != '@') return i;
+        uint16_t end = ++k;
+        bool dot = false;
+        while (end < m_n && (IsAsciiLetter(At(end)) || IsAsciiDigit(At(end)) || At(end) == '-' || At(end) == '.')) {
+            if (At(end) == '.' && end + 1 < m_n && IsAsciiLetter(At(static_cast<uint16_t>(end + 1)))) dot = true;
+            ++end;
+        }
+        while (end > k && At(static_cast<uint16_t>(end - 1)) == '.') --end;
+        return dot ? end : i;
+    }
+
+    // A file path: "/", "~/", "./", "../" or a drive and a backslash
+    // (written "\092" in marked-up text) and what follows.
+    uint16_t Path(uint16_t i) const {
+        uint16_t body = i;
+        if (StartsWith(i, "../", false)) body = static_cast<uint16_t>(i + 3);
+        else if (StartsWith(i, "./", false) || StartsWith(i, "~/", false)) body = static_cast<uint16_t>(i + 2);
+        else if (At(i) == '/') body = static_cast<uint16_t>(i + 1);
+        else if (IsAsciiLetter(At(i)) && At(static_cast<uint16_t>(i + 1)) == ':' &&
+                 (At(static_cast<uint16_t>(i + 2)) == '\\'))
+            body = static_cast<uint16_t>(i + 3);
+        else return i;
+        const unsigned char next = At(body);
+        if (!(IsAsciiLetter(next) || IsAsciiDigit(next) || next == '.' || next == '_' || next == '~' || next == '$' ||
+              next >= 0xC0))
+            return i;
+        const uint16_t end = AddressEnd(i);
+        // A path that ends in a hyphen and a capitalised word is the first
+        // part of a compound ("/usr/share/doc-Verzeichnis"), left to the
+        // words' analysis.
+        uint16_t k = end;
+        while (k > body && IsLower(At(static_cast<uint16_t>(k - 1)))) --k;
+        if (k < end && k > body + 1 && IsUpper(At(static_cast<uint16_t>(k - 1))) &&
+            At(static_cast<uint16_t>(k - 2)) == '-')
+            return i;
+        return end > body ? end : i;
+    }
+
+    static bool IsLower(unsigned char c) { return (c >= 'a' && c <= 'z') || c >= 0xDF; }
+    static bool IsUpper(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE); }
+
+    // A command option: "--" and a name (with "=" and a value), or "-" and
+    // letters.
+    uint16_t Option(uint16_t i) const {
+        if (At(i) != '-') return i;
+        const bool longOption = At(static_cast<uint16_t>(i + 1)) == '-';
+        uint16_t k = static_cast<uint16_t>(i + (longOption ? 2 : 1));
+        if (!IsAsciiLetter(At(k))) return i;
+        while (k < m_n && (IsAsciiLetter(At(k)) || IsAsciiDigit(At(k)) || At(k) == '-' || At(k) == '_')) ++k;
+        if (longOption && At(k) == '=') k = AddressEnd(k);
+        while (k > i && At(static_cast<uint16_t>(k - 1)) == '-') --k;
+        return k;
+    }
+
+    // `afterBlank`: the word stands after a blank or an opening bracket, as
+    // an option does; a hyphen after a closing quotation mark joins a
+    // compound ("\"deb\"-Zeile").
+    uint16_t Verbatim(uint16_t i, bool afterBlank) const {
+        for (uint16_t end : {Url(i), Mail(i), Path(i), afterBlank ? Option(i) : i}) {
+            if (end > i) return end;
+        }
+        return i;
+    }
+
+private:
+    const char* m_p;
+    uint16_t m_n;
+};
+
+} // namespace
+
+std::vector<TTextStretch> CutVerbatim(const CStringDyn& text, bool markup, bool inCode) {
+    std::vector<TTextStretch> out;
+    const uint16_t n = text.Length();
+    const char* p = text.c_str();
+    const CScan scan(p, n);
+    uint16_t from = 0; // start of the stretch in progress
+    auto add = [&](uint16_t start, uint16_t end, bool verbatim) {
+        if (end > start) out.push_back(TTextStretch{start, end, verbatim});
+    };
+    if (inCode) {
+        // Up to the code that ends code formatting.
+        uint16_t i = 0;
+        while (i < n) {
+            if (markup && scan.EndsCode(i)) break;
+            ++i;
+        }
+        add(0, i, true);
+        from = i;
+    }
+    uint16_t i = from;
+    bool wordStart = true;
+    while (i < n) {
+        const unsigned char c = scan.At(i);
+        if (markup && c == '<') {
+            if (scan.StartsWith(i, kCodeOnTag, false)) {
+                uint16_t end = i;
+                while (end < n && !scan.EndsCode(end)) ++end;
+                add(from, i, false);
+                add(i, end, true);
+                from = i = end;
+                continue;
+            }
+            // Skip over the code; what follows it may begin a word.
+            while (i < n && scan.At(i) != '>') ++i;
+            if (i < n) ++i;
+            continue;
+        }
+        if (wordStart) {
+            const unsigned char before = i > 0 ? scan.At(static_cast<uint16_t>(i - 1)) : ' ';
+            const uint16_t end = scan.Verbatim(i, IsBlank(before) || before == '(' || before == '[');
+            if (end > i) {
+                add(from, i, false);
+                add(i, end, true);
+                from = i = end;
+                wordStart = false;
+                continue;
+            }
+        }
+        wordStart = OpensWord(c);
+        ++i;
+    }
+    add(from, n, false);
+    return out;
+}
+
+bool IsVerbatimText(const CStringDyn& piece) {
+    const uint16_t n = piece.Length();
+    if (n == 0) return false;
+    const CScan scan(piece.c_str(), n);
+    return scan.Verbatim(0, true) == n;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Stretches of a sentence that translation keeps as they are written: web
+// addresses, e-mail addresses, file paths, command options ("--verbose",
+// "-v") and, in marked-up text, text in code formatting. Each goes through
+// the engine as one token that no rule translates or splits.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/StringDyn.h"
+
+struct TTextStretch {
+    uint16_t start = 0;
+    uint16_t end = 0; // one past the last character
+    bool verbatim = false;
+};
+
+// Cuts a text into stretches in order, together covering all of it. In
+// marked-up text codes are skipped over, and code formatting (the code
+// "<cV1l1>" up to "<cV1l0>" or the end of character formatting) is kept as
+// written; `inCode` says that the text begins inside code formatting.
+std::vector<TTextStretch> CutVerbatim(const CStringDyn& text, bool markup, bool inCode);
+
+// Whether a whole piece of text is one that translation keeps as written
+// (an address, a path or an option).
+bool IsVerbatimText(const CStringDyn& piece);
+
+// The code that turns code formatting on.
+inline constexpr const char* kCodeOnTag = "<cV1l1>";
