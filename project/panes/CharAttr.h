@@ -87,6 +87,9 @@ public:
     void ChangedFontCodes(CMdfTagList& list, const TFontRecord& record) const;
 
     CMdfTagList m_codes;
+    // The character codes of the paragraph's style, to which the end of
+    // character formatting returns.
+    CMdfTagList m_paragraphCodes;
     TParaGeometry m_geometry;
     // Pixel edges: left margin, left text edge, right text edge, first-line start.
     int32_t m_leftMargin = 0;

@@ -116,6 +116,7 @@ CDocRenderer::CDocRenderer(COutputDevice& device, sv::Window* owner, CPaneText* 
     CDocScale::MapDeviceFont(face);
     m_defaultAttr.m_font.SetName(MdfChars(face));
     m_defaultAttr.m_size = kDefaultTextSize;
+    m_scale.SetDefaultFont(face, kDefaultTextSize);
     m_scale.ApplyToFont(m_defaultAttr);
     m_defaultAttr.SetScale(m_xRatio);
     m_markerFont = DisplayFont(sv::kColBlack, sv::kColLightGray);

@@ -80,23 +80,36 @@ void CDocScale::ApplyCodes(CCharAttr& attr, const CStringDyn& codes) const {
                 attr.SetGeometry(g);
                 attr.SetScale(m_xRatio);
             }
-            attr.m_codes.Clear();
-            style.FilterGroup('c', attr.m_codes);
-            attr.m_codes.Append(FlagTag("cz1", false));
-            attr.m_red = false;
-            const CMdfTag italic = style.Find('c', 'b');
-            if (!italic.IsEmpty())
-                attr.m_italic = TagFlag(italic);
-            const CMdfTag underline = style.Find('c', 'k');
-            if (!underline.IsEmpty())
-                attr.m_underline = TagFlag(underline);
-            const CMdfTag bold = style.Find('c', 'a');
-            if (!bold.IsEmpty())
-                attr.m_bold = TagFlag(bold);
-            const CMdfTag font = style.Find('c', 'g');
-            (void)ApplyFontEntry(attr, font.IsEmpty() ? 0 : font.GetValue(0).GetInt());
+            attr.m_paragraphCodes.Clear();
+            style.FilterGroup('c', attr.m_paragraphCodes);
+            StartCharacters(attr, attr.m_paragraphCodes);
+        } else if (group == 'e' && code == 'c') {
+            // The end of character formatting: back to the paragraph's own.
+            StartCharacters(attr, attr.m_paragraphCodes);
         }
     }
+}
+
+void CDocScale::StartCharacters(CCharAttr& attr, const CMdfTagList& styleCodes) const {
+    attr.m_codes = styleCodes;
+    attr.m_codes.Append(FlagTag("cz1", false));
+    attr.m_red = false;
+    // What the style does not switch on is off: formatting of the text
+    // before never runs on into the paragraph.
+    const CMdfTag italic = styleCodes.Find('c', 'b');
+    attr.m_italic = !italic.IsEmpty() && TagFlag(italic);
+    const CMdfTag underline = styleCodes.Find('c', 'k');
+    attr.m_underline = !underline.IsEmpty() && TagFlag(underline);
+    const CMdfTag bold = styleCodes.Find('c', 'a');
+    attr.m_bold = !bold.IsEmpty() && TagFlag(bold);
+    const CMdfTag font = styleCodes.Find('c', 'g');
+    if (ApplyFontEntry(attr, font.IsEmpty() ? 0 : font.GetValue(0).GetInt()))
+        return;
+    if (m_defaultSize > 0 && !m_defaultFace.IsEmpty()) {
+        attr.m_font.SetName(MdfChars(m_defaultFace));
+        attr.m_size = m_defaultSize;
+    }
+    ApplyToFont(attr);
 }
 
 void CDocScale::ApplyToFont(CCharAttr& attr) const {

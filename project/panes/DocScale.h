@@ -23,6 +23,12 @@ public:
         m_xRatio = x;
         m_yRatio = y;
     }
+    // The font of text that neither its style nor its codes give one: a
+    // paragraph whose style names no font starts in it.
+    void SetDefaultFont(const CStringDyn& face, int16_t size) {
+        m_defaultFace = face;
+        m_defaultSize = size;
+    }
     const TScaleRatio& XRatio() const { return m_xRatio; }
     const TScaleRatio& YRatio() const { return m_yRatio; }
 
@@ -51,8 +57,13 @@ public:
 private:
     // Takes font-table entry `number` when it is usable; false otherwise.
     bool ApplyFontEntry(CCharAttr& attr, int32_t number) const;
+    // Character attributes as a paragraph of a style begins: the style's
+    // character codes, and off (or the default font) what it does not give.
+    void StartCharacters(CCharAttr& attr, const CMdfTagList& styleCodes) const;
 
     CMdfReader* m_reader = nullptr;
+    CStringDyn m_defaultFace;
+    int16_t m_defaultSize = 0;
     TScaleRatio m_xRatio;
     TScaleRatio m_yRatio;
 };

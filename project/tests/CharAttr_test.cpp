@@ -153,7 +153,7 @@ TEST_F(DocScaleTest, AParagraphCodeRestartsFromItsStyle) {
     EXPECT_EQ(attr.m_paraCodes, 1);
     EXPECT_FALSE(attr.m_red); // red always ends at a paragraph
     EXPECT_EQ(attr.m_font.GetColor().GetName(), sv::kColWindowText);
-    EXPECT_TRUE(attr.m_italic); // the style has no italic code
+    EXPECT_FALSE(attr.m_italic); // the style has no italic code: it is off
     EXPECT_EQ(attr.m_geometry.leftIndent, 720);
     EXPECT_EQ(attr.m_geometry.rightIndent, 360);
     EXPECT_EQ(attr.m_geometry.firstIndent, -360);
@@ -169,6 +169,30 @@ TEST_F(DocScaleTest, AParagraphCodeRestartsFromItsStyle) {
     CStringDyn indent;
     m_scale.IndentCode(attr, indent);
     EXPECT_STREQ(indent.c_str(), "<pk1v+00000720v+00000360v-00000360>");
+}
+
+// What a paragraph's style does not give starts off or in the default
+// font, and the end of character formatting returns to the style.
+TEST_F(DocScaleTest, AParagraphStartsFromItsStyleAlone) {
+    const uint16_t courier = panetest::AddFont(m_doc, "Courier New", 20);
+    panetest::AddStyle(m_doc, 1024, 0, 0, 0);
+    m_scale.SetDefaultFont(CStringDyn("Arial"), 600);
+    CCharAttr attr;
+    const std::string run = "<ca1l1><cb1l1><ck1l1n0><cg1n" + std::to_string(courier) + ">";
+    struct TCase {
+        const char* what;
+        const char* end;
+    } const cases[] = {{"a paragraph code", "<pa1n1024>"}, {"the end of character formatting", "<ec1>"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_scale.ApplyCodes(attr, CStringDyn((run + c.end).c_str()));
+        EXPECT_FALSE(attr.m_bold);
+        EXPECT_FALSE(attr.m_italic);
+        EXPECT_FALSE(attr.m_underline);
+        EXPECT_EQ(attr.m_font.GetWeight(), sv::kWeightNormal);
+        EXPECT_EQ(attr.m_font.GetName(), "Arial");
+        EXPECT_EQ(attr.m_size, 600);
+    }
 }
 
 TEST_F(DocScaleTest, FontCodesOfAChoiceMergeWithThoseInForce) {

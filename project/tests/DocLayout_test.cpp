@@ -154,6 +154,40 @@ TEST(DocLayout, SentencesRunOnUntilAParagraphCode) {
     EXPECT_EQ(lines[1].startX, 360 + 72);
 }
 
+// Each paragraph starts with its own style's formatting in both panes: a
+// bold heading or an italic line does not run on into the next paragraph,
+// nor a font past the end of character formatting.
+TEST(DocLayout, FormattingNeverRunsOnIntoTheNextParagraph) {
+    for (const int kind : {kTextSource, kTextTranslation}) {
+        SCOPED_TRACE(kind);
+        FakeDevice device;
+        CMemoryPaneText doc;
+        panetest::AddStyle(doc, 1024, 0, 0, 0);
+        const uint16_t courier = panetest::AddFont(doc, "Courier New", 20);
+        const std::string font = "<cg1n" + std::to_string(courier) + ">";
+        doc.Add(CStringDyn());
+        doc.Add(CStringDyn("<pa1n1024><ca1l1>Heading"), CStringDyn("<pa1n1024><ca1l1>Encabezado"));
+        doc.Add(CStringDyn("<pa1n1024><cb1l1>An italic line"), CStringDyn("<pa1n1024><cb1l1>Una l\xEDnea"));
+        doc.Add(CStringDyn(("<pa1n1024>Plain " + font + "code<ec1> plain").c_str()),
+                CStringDyn(("<pa1n1024>Llano " + font + "code<ec1> llano").c_str()));
+        CDocRenderer r(device, nullptr, &doc, kind);
+        ASSERT_NE(panetest::FirstTextLine(r, 3), nullptr);
+        const CLayoutLine& line = *r.CurrentLine();
+        std::vector<const CLayoutRun*> text;
+        for (const CLayoutRun& run : line.m_runs)
+            if (run.ShowsText() && !run.tab)
+                text.push_back(&run);
+        ASSERT_EQ(text.size(), 3u);
+        for (const CLayoutRun* run : text) {
+            EXPECT_EQ(run->font.GetWeight(), sv::kWeightNormal) << run->text;
+            EXPECT_FALSE(run->font.IsItalic()) << run->text;
+        }
+        EXPECT_EQ(text[1]->font.GetName(), "Courier New");
+        EXPECT_EQ(text[0]->font.GetName(), text[2]->font.GetName());
+        EXPECT_EQ(text[0]->font.GetSize(), text[2]->font.GetSize());
+    }
+}
+
 TEST(DocLayout, EscapesOccupyFourOffsetsAndDrawOneCharacter) {
     FakeDevice device;
     CMemoryPaneText doc;
