@@ -187,6 +187,8 @@ bool ImportFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& path, C
     }
     if (code != 0)
         ShowProjectFileError(int16_t(code));
+    else
+        ShowSimplified(doc.TakeSimplified(), false);
     InitOptionsFrom(doc, translator);
     return true;
 }

@@ -39,6 +39,7 @@ int32_t CTransEngine::StartDocumentConvert(int32_t session, const CStr16& source
         return -1;
     s->conversion.error = 0;
     s->conversion.failedRecords = 0;
+    s->conversion.simplified = 0;
     s->conversion.sourcePath = StrDynFromStr16(source);
     s->conversion.destinationPath = StrDynFromStr16(destination);
     s->conversion.state = 1;
@@ -53,6 +54,11 @@ int32_t CTransEngine::EndDocumentConvert(int32_t session) {
         return kErrorNoConversion;
     ResetConversion(*s);
     return 0;
+}
+
+uint16_t CTransEngine::SimplifiedConversion(int32_t session) {
+    CEngineSession* s = Session(session);
+    return s == nullptr ? 0 : s->conversion.simplified;
 }
 
 int32_t CTransEngine::FailedConversionRecords(int32_t session) {
@@ -144,8 +150,10 @@ int32_t CTransEngine::DocumentConvert(int32_t session) {
         CEngineConvDoc& doc = *c.document;
         if (c.failedRecords != 0)
             return fail(uint16_t(qzstatus::kRuleRunFailed));
-        if (!doc.HasError())
+        if (!doc.HasError()) {
             doc.ExportDocument(kTextTranslation, c.destinationPath, CStringDyn());
+            c.simplified = doc.TakeSimplified();
+        }
         if (const uint16_t error = TakeDocumentError(doc))
             c.error = error;
         s->error = c.error;

@@ -57,6 +57,9 @@ struct TConversionState {
     // Records whose sentence run failed in the last conversion; kept after
     // the conversion ends so that the caller can read it.
     int32_t failedRecords = 0;
+    // The structure the last conversion could keep only as text (the bits
+    // of documents/DocStructure.h); kept after it ends, like failedRecords.
+    uint16_t simplified = 0;
 };
 
 // One session of the engine. Sessions live at fixed places for the engine's

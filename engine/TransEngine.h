@@ -82,6 +82,10 @@ public:
     // Records of the session's last document conversion whose sentence run
     // failed; 0 for an invalid session.
     int32_t FailedConversionRecords(int32_t session);
+    // The structure of the document that the session's last conversion
+    // could keep only as text, as bits of documents/DocStructure.h; 0 for
+    // an invalid session.
+    uint16_t SimplifiedConversion(int32_t session);
     int32_t Reserved34() override;
     int32_t GuessSessionLanguage(int32_t session, const CStr16& text) override;
     void SetProgressCallback(TProgressCallback callback, int32_t value) override;

@@ -102,8 +102,15 @@ bool CBatchRun::Step() {
         }
         Finish(false, reason);
     } else if (answer >= 100) {
+        // What the file's format kept only as text goes into the summary.
+        const CStringDyn kinds = SimplifiedKinds(engine->SimplifiedConversion(session));
+        CStringDyn note;
+        if (!kinds.IsEmpty()) {
+            note = ResText(kStrSimplifiedFile);
+            ReplacePlaceholderDyn(note, kinds);
+        }
         (void)engine->EndDocumentConvert(session);
-        Finish(true, CStringDyn());
+        Finish(true, note);
     } else {
         m_filePercent = answer;
     }
@@ -136,7 +143,7 @@ CStringDyn CBatchRun::Summary() const {
     ReplacePlaceholderDyn(summary, Dyn(std::to_string(m_files.size())));
     std::string text = Bytes(summary);
     for (const TBatchFileResult& r : m_results) {
-        if (r.ok)
+        if (r.reason.IsEmpty())
             continue;
         text += "\n" + fs::path(Bytes(r.source)).filename().string() + ": " + Bytes(r.reason);
     }

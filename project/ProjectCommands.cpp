@@ -454,9 +454,14 @@ bool CProjectWin::ImportSource() {
     AddImportFilters(dialog);
     if (!dialog.Execute() || !m_doc)
         return false;
-    auto doc = ReadDocument([&](CVmProjectDoc& d) { d.ImportDocument(dialog.GetPath()); });
+    uint16_t simplified = 0;
+    auto doc = ReadDocument([&](CVmProjectDoc& d) {
+        d.ImportDocument(dialog.GetPath());
+        simplified = d.TakeSimplified();
+    });
     if (!doc)
         return false;
+    ShowSimplified(simplified, false);
     int32_t source = kDocDefaultSource, target = kDocDefaultTarget;
     m_doc->GetLanguages(source, target);
     doc->SetLanguages(source, target);
@@ -487,8 +492,13 @@ bool CProjectWin::ExportPane(int kind) {
     CStringDyn path, code;
     if (!ChooseExportFile(kind, path, code))
         return false;
-    CWait wait;
-    // The conversion writes the format the file's extension names.
-    m_doc->ExportDocument(kind, path, CStringDyn());
-    return !m_doc->HasError();
+    {
+        CWait wait;
+        // The conversion writes the format the file's extension names.
+        m_doc->ExportDocument(kind, path, CStringDyn());
+    }
+    if (m_doc->HasError())
+        return false;
+    ShowSimplified(m_doc->TakeSimplified(), true);
+    return true;
 }

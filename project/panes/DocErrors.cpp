@@ -182,6 +182,33 @@ TErrorMessage ProjectFileErrorMessage(int16_t code) {
 
 void SetErrorCommandLine(const CCmdLine* cmdLine) { ErrorCommandLine() = cmdLine; }
 
+CStringDyn SimplifiedKinds(uint16_t bits) {
+    CStringDyn list;
+    for (uint16_t kind = 0; kind < 8; ++kind) {
+        if (!(bits & (1u << kind)))
+            continue;
+        if (!list.IsEmpty())
+            list += CStringDyn(", ");
+        list += ResText(uint16_t(kStrSimplifiedFirstKind + kind));
+    }
+    return list;
+}
+
+CStringDyn SimplifiedMessage(uint16_t bits, bool exported) {
+    const CStringDyn kinds = SimplifiedKinds(bits);
+    if (kinds.IsEmpty())
+        return kinds;
+    CStringDyn text = ResText(exported ? kStrSimplifiedExport : kStrSimplifiedImport);
+    ReplacePlaceholderDyn(text, kinds);
+    return text;
+}
+
+void ShowSimplified(uint16_t bits, bool exported) {
+    const CStringDyn text = SimplifiedMessage(bits, exported);
+    if (!text.IsEmpty())
+        ShowInfoText(text);
+}
+
 void ShowConversionError(int16_t code) { Show(ConversionErrorMessage(code, IsDevelopRun())); }
 
 void ShowProjectFileError(int16_t code) { Show(ProjectFileErrorMessage(code)); }

@@ -20,6 +20,11 @@ enum : uint16_t {
     kStrConvUnknown = 19003,
     kStrConvGeneral = 19004,
     kStrProjectGeneral = 19005,
+    kStrSimplifiedImport = 19070,
+    kStrSimplifiedExport = 19071,
+    kStrSimplifiedFile = 19072,
+    kStrSimplifiedFirstKind = 19073, // headings, then one string per bit
+
     kStrLimitMemory = 15306,
     kStrLimitSize = 15307,
 };
@@ -48,6 +53,14 @@ const char* ConversionCodeName(int16_t code);
 // The command line whose DEVELOP word chooses the developer form of
 // conversion errors; the application sets it at start-up (null: user form).
 void SetErrorCommandLine(const CCmdLine* cmdLine);
+
+// The kinds of structure that bits of documents/DocStructure.h name, as a
+// list ("tables, links"); empty for none.
+CStringDyn SimplifiedKinds(uint16_t bits);
+// What an import (or an export) kept only as text, in words; empty for none.
+CStringDyn SimplifiedMessage(uint16_t bits, bool exported);
+// Shows that message in an information box when there is one.
+void ShowSimplified(uint16_t bits, bool exported);
 
 void ShowConversionError(int16_t code);
 void ShowProjectFileError(int16_t code);

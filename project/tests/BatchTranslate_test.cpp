@@ -115,6 +115,16 @@ TEST_F(BatchTranslateTest, ThreeFormatsAreTranslatedIntoTheirOwnFormatsAndFailur
                                     "directory.");
 }
 
+TEST_F(BatchTranslateTest, TheSummaryNamesWhatAFileKeptOnlyAsText) {
+    const std::string nested = m_scratch.Write(
+        "in/nested.html", "<html><body><table><tr><td>The red car.<table><tr><td>The big house.</td></tr></table>"
+                          "</td></tr></table></body></html>\n");
+    CBatchRun run(EnglishToSpanish(), {Dyn(nested), Dyn(m_html)}, Dyn(m_out));
+    run.RunAll();
+    EXPECT_EQ(run.SucceededCount(), 2);
+    EXPECT_EQ(Bytes(run.Summary()), "2 of 2 files translated.\nnested.html: kept only as text: tables");
+}
+
 TEST_F(BatchTranslateTest, AFailedExportIsReportedAndTheRunGoesOn) {
     // The destination folder went away: each file fails in its export, with
     // the conversion's reason, and the run still tries every file.

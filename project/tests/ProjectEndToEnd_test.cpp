@@ -223,6 +223,45 @@ TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
     EXPECT_EQ(boxes.Boxes().size(), 3u);
 }
 
+// What the import could keep only as text is said after the import, and
+// with what the chosen format cannot hold after each export.
+TEST_F(ProjectEndToEndTest, ImportAndExportSayWhatIsKeptOnlyAsText) {
+    std::ofstream(Path("guide.html"))
+        << "<html><body><h1>The guide</h1><ul><li>The red house.</li></ul><p>See <a href=\"https://fsf.org/\">"
+           "the site</a>.</p><table><tr><td>Big<table><tr><td>small</td></tr></table></td></tr></table>"
+           "</body></html>";
+    const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
+    ASSERT_FALSE(handle.IsEmpty());
+    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject({"Old text. "}));
+    uitest::BoxRecorder boxes(sv::ret::kYes);
+    m_answers = {{Path("guide.html"), "HTML (*.htm)"}};
+    ASSERT_TRUE(win->ExecuteCommand(1221));
+    ASSERT_EQ(boxes.Boxes().size(), 2u); // the question, then what was kept as text
+    EXPECT_EQ(boxes.Boxes()[1].text, "Some of the document's structure could only be kept as text: tables.");
+    EXPECT_EQ(boxes.Boxes()[1].kind, sv::BoxKind::kInfo);
+    ASSERT_TRUE(win->ExecuteCommand(1601));
+
+    struct TCase {
+        const char* file;
+        const char* filter;
+        const char* kinds;
+    } const cases[] = {
+        {"guide-es.txt", "Text (*.txt)", "headings, lists, tables, links"},
+        {"guide-es.htm", "HTML (*.htm)", "tables"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const size_t shown = boxes.Boxes().size();
+        m_answers = {{Path(c.file), c.filter}};
+        ASSERT_TRUE(win->ExecuteCommand(1211));
+        ASSERT_TRUE(fs::exists(Path(c.file)));
+        ASSERT_EQ(boxes.Boxes().size(), shown + 1);
+        EXPECT_EQ(boxes.Boxes().back().text,
+                  std::string("The file was saved, but its format keeps some of the structure only as text: ") +
+                      c.kinds + ".");
+    }
+}
+
 // Source and Translation print their pane's text alone, page after page.
 TEST_F(ProjectEndToEndTest, PrintsTheSourceAndTheTranslationEachOnItsOwn) {
     const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
