@@ -12,6 +12,7 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data libpcaudio-dev
   libxml2-dev libzip-dev
   poppler-utils xdotool
+  libreoffice-writer-nogui pandoc
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

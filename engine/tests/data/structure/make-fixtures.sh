@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Makes the structure fixtures once, from sample.md and a small picture, with
+# pandoc and LibreOffice (run it again only to renew them): pandoc writes the
+# HTML page, an OpenDocument and a Word file; LibreOffice writes a Word file,
+# an OpenDocument and an RTF file from pandoc's. Each holds headings, bold,
+# italic, underline, a bulleted and a numbered list, a table, links, a
+# picture, accented text and a footnote.
+set -euo pipefail
+cd "$(dirname "$0")"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# An 8 by 8 blue PNG.
+python3 - "$work/picture.png" <<'PY'
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+raw = b''.join(b'\x00' + bytes([40, 90, 200]) * 8 for _ in range(8))
+png = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 8, 8, 8, 2, 0, 0, 0)) +
+       chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+open(sys.argv[1], 'wb').write(png)
+PY
+cp sample.md "$work/"
+(cd "$work" && pandoc sample.md -s --self-contained -o sample-pandoc.html &&
+    pandoc sample.md -o sample-pandoc.odt && pandoc sample.md -o sample-pandoc.docx)
+profile="file://$work/profile"
+soffice --headless "-env:UserInstallation=$profile" --convert-to docx --outdir "$work/lo" "$work/sample-pandoc.odt"
+soffice --headless "-env:UserInstallation=$profile" --convert-to rtf --outdir "$work/lo" "$work/sample-pandoc.odt"
+soffice --headless "-env:UserInstallation=$profile" --convert-to odt --outdir "$work/lo" "$work/sample-pandoc.docx"
+cp "$work"/sample-pandoc.{html,odt,docx} .
+cp "$work/lo/sample-pandoc.docx" sample-lo.docx
+cp "$work/lo/sample-pandoc.rtf" sample-lo.rtf
+cp "$work/lo/sample-pandoc.odt" sample-lo.odt
