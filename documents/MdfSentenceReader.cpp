@@ -4,6 +4,7 @@
 #include "documents/DocTranslator.h"
 #include "documents/MdfText.h"
 #include "documents/MdfTokenizer.h"
+#include "documents/VmListMDF.h"
 
 #include <array>
 #include <string>
@@ -72,22 +73,6 @@ CStringDyn Unescape(const CStringDyn& text, bool keepMarkup) {
         i += 3;
     }
     return MdfString(out.data(), out.size());
-}
-
-// Whether a sentence text so far is codes only: every character inside
-// angle brackets.
-bool CodesOnly(const std::string& s) {
-    bool inCode = false;
-    for (char c : s) {
-        if (inCode) {
-            if (c == '>') inCode = false;
-        } else if (c == '<') {
-            inCode = true;
-        } else {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -188,8 +173,9 @@ bool CMdfSentenceReader::NextSentence(CDocTranslator* translator, CStringDyn& te
             if (!s.empty()) {
                 // Paragraph tags right after the paragraph's style (a list
                 // item's, a table cell's) belong to the paragraph it begins.
-                const bool paragraphSettings = m_kind == kMdfTokenParagraph && codes.rfind("<pa", 0) != 0 &&
-                                               s.rfind("<pa", 0) == 0 && CodesOnly(s);
+                const bool paragraphSettings = m_kind == kMdfTokenParagraph &&
+                                               codes.rfind("<pa", 0) != 0 && s.rfind("<pa", 0) == 0 &&
+                                               HoldsCodesOnly(MdfString(s.data(), s.size()));
                 if (paragraphSettings) {
                     s += codes;
                     continue;

@@ -53,9 +53,10 @@ CStringDyn Escape(const CStringDyn& piece) {
     return out;
 }
 
-// The text without its codes.
-CStringDyn WithoutCodes(const CStringDyn& text) {
-    CStringDyn out;
+// Cuts a text into its codes in angle brackets and the text between them,
+// each joined in order; a "<" that no ">" closes ends the codes, the rest
+// being text.
+void CutCodes(const CStringDyn& text, CStringDyn* codes, CStringDyn* rest) {
     uint16_t from = 0;
     for (uint16_t i = 0; i < text.Length(); ++i) {
         if (text[i] != '<')
@@ -63,14 +64,23 @@ CStringDyn WithoutCodes(const CStringDyn& text) {
         const uint16_t end = CodeEnd(text, i);
         if (end == i)
             break;
-        out.Append(text.Mid(from, uint16_t(i - from)));
+        if (rest != nullptr)
+            rest->Append(text.Mid(from, uint16_t(i - from)));
+        if (codes != nullptr)
+            codes->Append(text.Mid(i, uint16_t(end - i)));
         from = end;
         i = uint16_t(end - 1);
     }
-    out.Append(text.Mid(from));
-    return out;
+    if (rest != nullptr)
+        rest->Append(text.Mid(from));
 }
 
+// The text without its codes.
+CStringDyn WithoutCodes(const CStringDyn& text) {
+    CStringDyn out;
+    CutCodes(text, nullptr, &out);
+    return out;
+}
 
 // Whether a character code ends formatting rather than starting it: a
 // switch set off, a link to nowhere.
@@ -200,15 +210,7 @@ void SplitOuterCodes(const CStringDyn& text, CStringDyn& leading, CStringDyn& co
 
 CStringDyn CollectCodes(const CStringDyn& text) {
     CStringDyn out;
-    for (uint16_t i = 0; i < text.Length(); ++i) {
-        if (text[i] != '<')
-            continue;
-        const uint16_t end = CodeEnd(text, i);
-        if (end == i)
-            break;
-        out.Append(text.Mid(i, uint16_t(end - i)));
-        i = uint16_t(end - 1);
-    }
+    CutCodes(text, &out, nullptr);
     return out;
 }
 

@@ -2,26 +2,17 @@
 
 #include "documents/DocStructure.h"
 #include "platform/os/Process.h"
+#include "platform/os/tests/ScratchDir.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool OnPathImpl(const std::string& program) {
+bool ToolOnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::stringstream dirs(path ? path : "");
     for (std::string dir; std::getline(dirs, dir, ':');) {
@@ -30,10 +21,12 @@ bool OnPathImpl(const std::string& program) {
     return false;
 }
 
-bool RunImpl(const std::vector<std::string>& argv) {
+bool RunTool(const std::vector<std::string>& argv) {
     const pid_t pid = os::StartProcess(argv);
     return pid >= 0 && os::WaitProcess(pid) == 0;
 }
+
+namespace {
 
 // A JSON value, as much of JSON as pandoc writes.
 struct TJson {
@@ -194,16 +187,12 @@ std::string TStructureCounts::Text() const {
     return out;
 }
 
-bool ToolOnPath(const std::string& program) { return OnPathImpl(program); }
-
-bool RunTool(const std::vector<std::string>& argv) { return RunImpl(argv); }
-
 bool PandocStructure(const std::string& file, TStructureCounts& counts) {
     counts = TStructureCounts();
     const std::string json = file + ".json";
     if (!RunTool({"pandoc", file, "-t", "json", "-o", json})) return false;
     TJson doc;
-    if (!CJsonParser(ReadAll(json)).Parse(doc)) return false;
+    if (!CJsonParser(qztest::ScratchDir::Read(json)).Parse(doc)) return false;
     if (const TJson* blocks = doc.Member("blocks")) Count(*blocks, counts);
     return true;
 }

@@ -32,12 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct TFixture {
     const char* file;
@@ -128,7 +122,7 @@ TEST_F(DocumentStructureTest, TranslatedDocumentsKeepTheirStructure) {
             EXPECT_EQ(r.reported, 0) << r.name;
             const std::string mdf = r.output + ".mdf";
             ASSERT_EQ(MdfConvertFile(r.output.c_str(), mdf.c_str()), 0) << r.name;
-            const std::string text = ReadAll(mdf);
+            const std::string text = qztest::ScratchDir::Read(mdf);
             fs::remove(mdf);
             for (const char* expected : {"Casa roja", "Peque\xF1o", "apt-get install foo", "https://fsf.org/"})
                 EXPECT_NE(text.find(expected), std::string::npos) << r.name << ": " << expected << "\n" << text;

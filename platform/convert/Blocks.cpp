@@ -91,6 +91,27 @@ std::vector<Block> BuildBlocks(const Paras& paras, size_t begin, size_t end, boo
 
 }  // namespace
 
+void ListLevels::Add(const ListItem& item) { m_levels.emplace(item.level, std::make_pair(item.kind, item.start)); }
+
+ListKind ListLevels::Kind(int level) const {
+    const auto it = m_levels.find(level);
+    if (it != m_levels.end()) return it->second.first;
+    return m_levels.empty() ? ListKind::Bullet : m_levels.begin()->second.first;
+}
+
+int ListLevels::Start(int level) const {
+    const auto it = m_levels.find(level);
+    return it != m_levels.end() ? it->second.second : 1;
+}
+
+std::map<int, ListLevels> ListsOf(const Document& doc) {
+    std::map<int, ListLevels> lists;
+    for (const Paragraph& p : doc.paragraphs) {
+        if (p.list.level > 0) lists[p.list.list].Add(p.list);
+    }
+    return lists;
+}
+
 std::vector<Block> MainBlocks(const Document& doc) {
     Paras paras;
     for (const Paragraph& p : doc.paragraphs) {

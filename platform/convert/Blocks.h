@@ -4,6 +4,8 @@
 // them, tables with their rows and cells, and the text of each footnote.
 #include "platform/convert/Document.h"
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace mdfconv {
@@ -32,6 +34,21 @@ struct Block {
     std::vector<TableRow> rows;  // Kind::Table
     int columns = 0;             // Kind::Table: the most cells of a row
 };
+
+// What each level of one list is: the kind and first number of its first
+// item; a level no item has takes the kind of the list's first level.
+class ListLevels {
+public:
+    void Add(const ListItem& item);
+    ListKind Kind(int level) const;
+    int Start(int level) const;
+
+private:
+    std::map<int, std::pair<ListKind, int>> m_levels;
+};
+
+// The levels of every list of the document, by list number.
+std::map<int, ListLevels> ListsOf(const Document& doc);
 
 // The blocks of the main text (paragraphs of no footnote), in order.
 std::vector<Block> MainBlocks(const Document& doc);

@@ -626,7 +626,7 @@ public:
     explicit DocxWriter(const Document& doc) : m_doc(doc) {}
 
     int32_t Write(std::string& out) {
-        CollectLists();
+        m_lists = ListsOf(m_doc);
         std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document xmlns:w=\"" +
                            std::string(kW) + "\" xmlns:r=\"" + kR + "\" xmlns:wp=\"" + kWp + "\" xmlns:a=\"" + kA +
                            "\" xmlns:pic=\"" + kPic + "\"><w:body>\n";
@@ -721,16 +721,6 @@ private:
         known[type + " " + target] = id;
         (notes ? m_footnoteRels : m_documentRels) += Relation(id, type, target, external);
         return id;
-    }
-
-    void CollectLists() {
-        for (const Paragraph& p : m_doc.paragraphs) {
-            if (p.list.level <= 0) continue;
-            auto& levels = m_lists[p.list.list];
-            auto [it, added] = levels.emplace(p.list.level, std::make_pair(p.list.kind, p.list.start));
-            (void)it;
-            (void)added;  // the first item of a level says what the level is
-        }
     }
 
     void Blocks(const std::vector<Block>& blocks) {
@@ -893,15 +883,8 @@ private:
             out += "<w:abstractNum w:abstractNumId=\"" + std::to_string(list) + "\"><w:multiLevelType "
                    "w:val=\"hybridMultilevel\"/>";
             for (int level = 1; level <= kMaxListLevel; ++level) {
-                ListKind kind = ListKind::Bullet;
-                int start = 1;
-                auto it = levels.find(level);
-                if (it != levels.end()) {
-                    kind = it->second.first;
-                    start = it->second.second;
-                } else if (!levels.empty()) {
-                    kind = levels.begin()->second.first;
-                }
+                const ListKind kind = levels.Kind(level);
+                const int start = levels.Start(level);
                 const std::string text =
                     kind == ListKind::Bullet ? "\xE2\x80\xA2" : "%" + std::to_string(level) + ".";
                 out += "<w:lvl w:ilvl=\"" + std::to_string(level - 1) + "\"><w:start w:val=\"" +
@@ -946,7 +929,7 @@ private:
 
     const Document& m_doc;
     std::string* m_out = nullptr;
-    std::map<int, std::map<int, std::pair<ListKind, int>>> m_lists;  // list: level: kind and start
+    std::map<int, ListLevels> m_lists;
     std::string m_documentRels;
     std::string m_footnoteRels;
     std::map<std::string, std::string> m_relIds;

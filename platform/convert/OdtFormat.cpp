@@ -472,6 +472,7 @@ public:
     int32_t Write(std::string& out) {
         const std::vector<Block> blocks = MainBlocks(m_doc);
         m_notes = NoteBlocks(m_doc);
+        m_lists = ListsOf(m_doc);
         std::string body;
         m_out = &body;
         Blocks(blocks);
@@ -583,18 +584,11 @@ private:
         if (it != m_listStyleNames.end()) return it->second;
         const std::string name = "L" + std::to_string(m_listStyleNames.size() + 1);
         m_listStyleNames[list.list] = name;
-        std::map<int, std::pair<ListKind, int>> levels;
-        for (const Paragraph& p : m_doc.paragraphs) {
-            if (p.list.list == list.list && p.list.level > 0)
-                levels.emplace(p.list.level, std::make_pair(p.list.kind, p.list.start));
-        }
+        const ListLevels& levels = m_lists[list.list];
         m_listStyles += "<text:list-style style:name=\"" + name + "\">";
         for (int level = 1; level <= 10; ++level) {
-            auto l = levels.find(level);
-            const ListKind kind = l != levels.end() ? l->second.first
-                                  : levels.empty()  ? ListKind::Bullet
-                                                    : levels.begin()->second.first;
-            const int start = l != levels.end() ? l->second.second : 1;
+            const ListKind kind = levels.Kind(level);
+            const int start = levels.Start(level);
             const std::string n = std::to_string(level);
             const std::string indent = Inches(1800 * level);
             const std::string props =
@@ -788,6 +782,7 @@ private:
     std::map<std::tuple<bool, bool, bool, std::string, int>, std::string> m_styleNames;
     std::string m_textStyles;
     std::set<std::string> m_faces;
+    std::map<int, ListLevels> m_lists;
     std::map<int, std::string> m_listStyleNames;
     std::string m_listStyles;
     std::set<int> m_listsSeen;

@@ -762,9 +762,9 @@ public:
                 if (!face.empty() && m_faceIndex.emplace(face, m_faces.size()).second) m_faces.push_back(face);
                 if (r.format.code) m_anyCode = true;
             }
-            if (p.list.level > 0) m_lists[p.list.list].emplace(p.list.level, std::make_pair(p.list.kind, p.list.start));
         }
         if (m_anyCode && m_faceIndex.emplace("Courier New", m_faces.size()).second) m_faces.push_back("Courier New");
+        m_lists = ListsOf(m_doc);
         m_notes = NoteBlocks(m_doc);
 
         std::string& out = m_out;
@@ -798,9 +798,8 @@ private:
         for (const auto& [list, levels] : m_lists) {
             out += "{\\list\\listtemplateid" + std::to_string(list) + "\\listhybrid";
             for (int level = 1; level <= kMaxListLevel; ++level) {
-                auto it = levels.find(level);
-                const ListKind kind = it != levels.end() ? it->second.first : levels.begin()->second.first;
-                const int start = it != levels.end() ? it->second.second : 1;
+                const ListKind kind = levels.Kind(level);
+                const int start = levels.Start(level);
                 const int nfc = NfcOf(kind);
                 out += "{\\listlevel\\levelnfc" + std::to_string(nfc) + "\\levelnfcn" + std::to_string(nfc) +
                        "\\leveljc0\\levelstartat" + std::to_string(start) + "\\levelfollow0";
@@ -1004,7 +1003,7 @@ private:
     std::vector<std::string> m_faces;
     std::map<std::string, size_t> m_faceIndex;
     bool m_anyCode = false;
-    std::map<int, std::map<int, std::pair<ListKind, int>>> m_lists;
+    std::map<int, ListLevels> m_lists;
     std::map<std::pair<int, int>, int> m_counters;  // (list, level): number of the last item
     std::vector<NoteText> m_notes;
     std::set<int> m_notesWritten;
