@@ -178,6 +178,44 @@ TEST_F(ImportExportTest, StructureStaysWithItsParagraphs) {
     EXPECT_EQ(nested.TakeSimplified(), kStructTables);
 }
 
+// A project file keeps the structure: the styles, the structure tags and a
+// picture's bytes in the head come back, and so does what the import kept
+// only as text.
+TEST_F(ImportExportTest, StructureSurvivesTheProjectFile) {
+    // A picture of 6,000 bytes (more than one piece of the head) as a data URL.
+    std::string png = "\x89PNG\r\n\x1A\n" + std::string(5992, 'x');
+    static const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string data;
+    for (size_t i = 0; i + 2 < png.size(); i += 3) {
+        const unsigned v = static_cast<unsigned char>(png[i]) << 16 | static_cast<unsigned char>(png[i + 1]) << 8 |
+                           static_cast<unsigned char>(png[i + 2]);
+        for (int k = 18; k >= 0; k -= 6) data += kBase64[(v >> k) & 63];
+    }
+    std::ofstream(Path("in.html"), std::ios::binary)
+        << "<html><body><h1>Head</h1><ol><li>One</li></ol><p><img src=\"data:image/png;base64," << data
+        << "\"> picture</p><table><tr><td>a<table><tr><td>b</td></tr></table></td></tr></table></body></html>";
+    CVmListMDF doc;
+    doc.ImportDocument(CStringDyn(Path("in.html").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    ASSERT_EQ(doc.TakeSimplified(), kStructTables);
+    doc.ExportDocument(kTextSource, CStringDyn(Path("first.html").c_str()), CStringDyn());
+    ASSERT_EQ(doc.TakeError(), 0);
+    doc.SaveAs(CStringDyn(Path("p.mtp").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+
+    CVmListMDF loaded;
+    std::int32_t source = 0, target = 0;
+    loaded.Load(CStringDyn(Path("p.mtp").c_str()), source, target);
+    loaded.ReadData(false);
+    ASSERT_EQ(loaded.TakeError(), 0);
+    EXPECT_EQ(Sources(loaded), Sources(doc));
+    loaded.ExportDocument(kTextSource, CStringDyn(Path("again.html").c_str()), CStringDyn());
+    ASSERT_EQ(loaded.TakeError(), 0);
+    EXPECT_EQ(loaded.TakeSimplified(), kStructTables);
+    EXPECT_EQ(ReadAll(Path("again.html")), ReadAll(Path("first.html")));
+    EXPECT_NE(ReadAll(Path("again.html")).find(data.substr(0, 400)), std::string::npos);
+}
+
 TEST(MarkupEscapes, EscapeAndUnescape) {
     struct TCase {
         const char* text;
