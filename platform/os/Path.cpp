@@ -1,7 +1,8 @@
 #include "platform/os/Path.h"
 
+#include "platform/os/FileName.h"
+
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,14 +24,24 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
+// A name on disk in the program's form with its letters in one case; the
+// accented letters of the program's languages fold as well as A to Z.
+std::string FoldedName(const std::string& native) {
+    std::string name = ProgramFileName(native);
+    for (char& c : name)
+        c = static_cast<char>(FoldAnsiCase(static_cast<unsigned char>(c)));
+    return name;
+}
+
 // Finds an entry of the folder whose name equals `component` ignoring case;
 // the first one in directory order when several do. Empty when none does.
 std::string FindFolded(const std::string& folder, const std::string& component) {
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return {};
+    const std::string wanted = FoldedName(component);
     std::string found;
     while (dirent* e = readdir(dir)) {
-        if (strcasecmp(e->d_name, component.c_str()) == 0) {
+        if (FoldedName(e->d_name) == wanted) {
             found = e->d_name;
             break;
         }

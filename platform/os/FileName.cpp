@@ -1,0 +1,179 @@
+#include "platform/os/FileName.h"
+
+namespace os {
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80 to 0x9F.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Decodes one well-formed UTF-8 sequence at text[i] (no overlong form, no
+// surrogate, nothing above U+10FFFF); its length, 0 when there is none.
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& u) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = b(i);
+    std::size_t n;
+    char32_t min;
+    if (c < 0x80) {
+        u = c;
+        return 1;
+    }
+    if ((c & 0xE0) == 0xC0) {
+        n = 2, u = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        n = 3, u = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        n = 4, u = c & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + n > text.size())
+        return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80)
+            return 0;
+        u = (u << 6) | (b(i + k) & 0x3F);
+    }
+    if (u < min || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+void AppendUtf8(std::string& out, char32_t u) {
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (u >> 18));
+        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+void AppendEscape(std::string& out, char32_t u) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    char digits[8];
+    int n = 0;
+    do {
+        digits[n++] = kHex[u & 0xF];
+        u >>= 4;
+    } while (u != 0);
+    out += kNameEscape;
+    while (n > 0)
+        out += digits[--n];
+    out += ';';
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+char16_t UnicodeOfAnsi(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : char16_t(c); }
+
+bool AnsiOfUnicode(char32_t u, unsigned char& c) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        c = static_cast<unsigned char>(u);
+        return true;
+    }
+    for (int i = 0; i < 32; ++i) {
+        if (kHigh[i] == u) {
+            c = static_cast<unsigned char>(0x80 + i);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ProgramFileName(std::string_view native) {
+    std::string out;
+    out.reserve(native.size());
+    std::size_t i = 0;
+    while (i < native.size()) {
+        char32_t u = 0;
+        const std::size_t n = DecodeUtf8(native, i, u);
+        unsigned char c = 0;
+        if (n == 0) {
+            AppendEscape(out, kStrayByteBase + static_cast<unsigned char>(native[i]));
+            ++i;
+            continue;
+        }
+        // The escape's own code is escaped too, so that it always starts one.
+        if (AnsiOfUnicode(u, c) && c != static_cast<unsigned char>(kNameEscape))
+            out += static_cast<char>(c);
+        else
+            AppendEscape(out, u);
+        i += n;
+    }
+    return out;
+}
+
+std::size_t ReadNameEscape(std::string_view name, std::size_t at, char32_t& u) {
+    if (at >= name.size() || name[at] != kNameEscape)
+        return 0;
+    char32_t value = 0;
+    std::size_t i = at + 1;
+    while (i < name.size() && i - at <= 6 && HexValue(name[i]) >= 0)
+        value = (value << 4) | char32_t(HexValue(name[i++]));
+    const std::size_t digits = i - at - 1;
+    if (digits == 0 || i >= name.size() || name[i] != ';' || value > 0x10FFFF)
+        return 0;
+    // A surrogate stands only for a stray byte.
+    if (value >= 0xD800 && value <= 0xDFFF && !IsStrayByte(value))
+        return 0;
+    u = value;
+    return i + 1 - at;
+}
+
+std::string NativeFileName(std::string_view name) {
+    std::string out;
+    out.reserve(name.size() + name.size() / 2);
+    std::size_t i = 0;
+    while (i < name.size()) {
+        char32_t u = 0;
+        if (const std::size_t n = ReadNameEscape(name, i, u)) {
+            if (IsStrayByte(u))
+                out += static_cast<char>(u - kStrayByteBase);
+            else
+                AppendUtf8(out, u);
+            i += n;
+            continue;
+        }
+        AppendUtf8(out, UnicodeOfAnsi(static_cast<unsigned char>(name[i])));
+        ++i;
+    }
+    return out;
+}
+
+unsigned char FoldAnsiCase(unsigned char c) {
+    if (c >= 'A' && c <= 'Z')
+        return static_cast<unsigned char>(c + 0x20);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return static_cast<unsigned char>(c + 0x20);
+    switch (c) {
+    case 0x8A: return 0x9A; // S with caron
+    case 0x8C: return 0x9C; // OE
+    case 0x8E: return 0x9E; // Z with caron
+    case 0x9F: return 0xFF; // Y with diaeresis
+    default: return c;
+    }
+}
+
+} // namespace os
