@@ -1,8 +1,10 @@
 #include "platform/sv/FileDialog.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QStringList>
 
+#include "platform/os/FileName.h"
 #include "platform/sv/QtBridge.h"
 #include "platform/sv/Window.h"
 
@@ -22,6 +24,13 @@ QStringList FilterList(const std::vector<FileFilter>& filters) {
 }
 } // namespace
 
+String FileNameFromQString(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    return os::ProgramFileName(std::string_view(native.constData(), size_t(native.size())));
+}
+
+QString QStringFromFileName(const String& path) { return QFile::decodeName(QByteArray::fromStdString(os::NativeFileName(path))); }
+
 void SetFileDialogHook(std::function<String(const FileDialogRequest&)> hook) { Hook() = std::move(hook); }
 
 String RunSaveFileDialog(Window* parent, const String& title, const String& path,
@@ -31,11 +40,11 @@ String RunSaveFileDialog(Window* parent, const String& title, const String& path
     const QStringList list = FilterList(filters);
     QString selected = filter < size_t(list.size()) ? list[qsizetype(filter)] : QString();
     const QString chosen = QFileDialog::getSaveFileName(parent ? parent->Widget() : nullptr, ToQString(title),
-                                                        ToQString(path), list.join(";;"), &selected);
+                                                        QStringFromFileName(path), list.join(";;"), &selected);
     const qsizetype at = list.indexOf(selected);
     if (at >= 0)
         filter = size_t(at);
-    return FromQString(chosen);
+    return FileNameFromQString(chosen);
 }
 
 String RunOpenFileDialog(Window* parent, const String& title, const std::vector<FileFilter>& filters) {
@@ -44,7 +53,7 @@ String RunOpenFileDialog(Window* parent, const String& title, const std::vector<
     const QStringList list = FilterList(filters);
     const QString chosen = QFileDialog::getOpenFileName(parent ? parent->Widget() : nullptr, ToQString(title),
                                                         QString(), list.join(";;"));
-    return FromQString(chosen);
+    return FileNameFromQString(chosen);
 }
 
 } // namespace sv

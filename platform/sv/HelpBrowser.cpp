@@ -34,7 +34,7 @@ bool HelpBrowser::ShowPage(const String& path, const String& anchor) {
     QTextBrowser* b = BrowserOf(Widget());
     if (!b)
         return false;
-    const QFileInfo info(ToQString(path));
+    const QFileInfo info(QStringFromFileName(path));
     if (!info.isFile() || !info.isReadable())
         return false;
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
@@ -49,7 +49,7 @@ bool HelpBrowser::ShowPage(const String& path, const String& anchor) {
 
 String HelpBrowser::GetPagePath() const {
     QTextBrowser* b = BrowserOf(Widget());
-    return b ? FromQString(b->source().toLocalFile()) : String();
+    return b ? FileNameFromQString(b->source().toLocalFile()) : String();
 }
 
 String HelpBrowser::GetAnchor() const {

@@ -12,7 +12,7 @@ public:
     explicit HelpBrowser(Window* parent = nullptr);
     ~HelpBrowser() override;
 
-    // Shows the page (a path on disk, Windows-1252) at the anchor (none when
+    // Shows the page (a file name as the program holds it) at the anchor (none when
     // empty) and brings the window to the front. False, showing nothing new,
     // when the page cannot be read.
     bool ShowPage(const String& path, const String& anchor);

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QFile>
 #include <QPdfWriter>
 
 #include <algorithm>
@@ -33,7 +34,7 @@ bool Printer::StartJob(const std::string& path, int32_t dpi, const String& title
         (void)EndJob();
     m_dpi = std::clamp(dpi, 72, kMaxResolution);
     auto job = std::make_unique<Job>();
-    job->writer = std::make_unique<QPdfWriter>(QString::fromUtf8(path.c_str()));
+    job->writer = std::make_unique<QPdfWriter>(QFile::decodeName(QByteArray::fromStdString(path)));
     job->writer->setResolution(m_dpi);
     job->writer->setPageLayout(
         QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));

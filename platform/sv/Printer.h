@@ -25,7 +25,8 @@ public:
     Printer& operator=(const Printer&) = delete;
 
     // Letter pages without margins at `dpi` pixels per inch (at most 600) into
-    // the PDF file at `path` (UTF-8). False when the file cannot be written.
+    // the PDF file at `path` (its name on disk). False when the file cannot be
+    // written.
     bool StartJob(const std::string& path, int32_t dpi = 300, const String& title = String());
     // Begins a page: the first call of a job keeps the job's first page.
     bool StartPage();

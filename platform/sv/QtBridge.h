@@ -21,9 +21,13 @@
 namespace sv {
 
 inline QString ToQString(const String& text) {
-    const std::u16string u = Utf16FromAnsi(text);
+    const std::u16string u = Utf16ForDisplay(text);
     return QString::fromUtf16(u.data(), qsizetype(u.size()));
 }
+// File names: a name as the program holds it (platform/os/FileName.h) and
+// the same file's name as Qt holds it; neither loses a character.
+String FileNameFromQString(const QString& path);
+QString QStringFromFileName(const String& path);
 // Decomposed letters (a base letter and a combining mark, as pasted from some
 // systems) are composed first, so they reach the program as the letter of its
 // code table rather than as a letter and a "?".

@@ -1,25 +1,15 @@
 #include "platform/sv/Text.h"
 
+#include "platform/os/FileName.h"
+
 namespace sv {
 
 namespace {
-// Windows-1252 differs from Latin-1 only in 0x80 to 0x9F; its five
-// undefined codes stand for the C1 controls of the same value, so every byte
-// survives a round trip.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char16_t ToUnicode(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c; }
+char16_t ToUnicode(unsigned char c) { return os::UnicodeOfAnsi(c); }
 
 char ToAnsi(char32_t u) {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return static_cast<char>(u);
-    for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == u)
-            return static_cast<char>(0x80 + i);
-    return '?';
+    unsigned char c = '?';
+    return os::AnsiOfUnicode(u, c) ? static_cast<char>(c) : '?';
 }
 } // namespace
 
@@ -28,6 +18,29 @@ std::u16string Utf16FromAnsi(std::string_view text) {
     out.reserve(text.size());
     for (char c : text)
         out += ToUnicode(static_cast<unsigned char>(c));
+    return out;
+}
+
+std::u16string Utf16ForDisplay(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t u = 0;
+        const std::size_t n = os::ReadNameEscape(text, i, u);
+        if (n == 0) {
+            out += ToUnicode(static_cast<unsigned char>(text[i++]));
+            continue;
+        }
+        i += n;
+        if (os::IsStrayByte(u)) {
+            out += ToUnicode(static_cast<unsigned char>(u - os::kStrayByteBase));
+        } else if (u >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((u - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((u - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(u);
+        }
+    }
     return out;
 }
 

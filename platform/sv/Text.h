@@ -10,6 +10,11 @@
 namespace sv {
 
 std::u16string Utf16FromAnsi(std::string_view text);
+// The text as the screen shows it: as Utf16FromAnsi, except that the escape
+// of a file name's character without a Windows-1252 code
+// (platform/os/FileName.h) shows as that character, and a stray byte of a
+// name on disk as its Windows-1252 character.
+std::u16string Utf16ForDisplay(std::string_view text);
 // A character without a Windows-1252 code becomes "?".
 String AnsiFromUtf16(std::u16string_view text);
 String AnsiFromUtf8(std::string_view utf8);
