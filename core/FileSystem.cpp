@@ -1,12 +1,12 @@
 #include "core/FileSystem.h"
 
-#include "core/CodeConvert.h"
 #include "core/LexArchive.h"
 #include "core/TextReader.h"
 #include "core/WinFile.h"
 
 #include "platform/os/DirSearch.h"
 #include "platform/os/File.h"
+#include "platform/os/FileName.h"
 #include "platform/os/Path.h"
 #include "platform/os/TempDir.h"
 
@@ -50,9 +50,14 @@ CStringDyn FolderKey(const CStringDyn& path) {
 
 } // namespace
 
-std::string DiskName(const CStringDyn& name) { return Utf8FromWin1252(name); }
+std::string DiskName(const CStringDyn& name) {
+    return os::NativeFileName(std::string_view(name.Data(), name.Length()));
+}
 
-CStringDyn FromDiskName(const std::string& name) { return StringDynFromUtf8(name); }
+CStringDyn FromDiskName(const std::string& name) {
+    const std::string text = os::ProgramFileName(name);
+    return CStringDyn::FromBytes(text.data(), text.size());
+}
 
 CStringDyn WithTrailingSeparator(const CStringDyn& path) {
     std::string p = Text(path);

@@ -79,6 +79,12 @@ bool IsResourceStillLow();
 void ResourceCheckStartup();
 
 // File names are held in the Windows code table; on disk they are UTF-8.
+// A character without a Windows-1252 code, or a byte of a name on disk that
+// is not UTF-8, is held as an escape (platform/os/FileName.h), so that every
+// name on disk comes back unchanged. Every name that reaches the system (the
+// file layer, a library, an outside program) goes through DiskName, and
+// every name that comes from it (a folder listing, the command line, a file
+// dialog, the program's own path) through FromDiskName.
 std::string DiskName(const CStringDyn& name);
 CStringDyn FromDiskName(const std::string& name);
 

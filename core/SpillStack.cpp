@@ -162,8 +162,7 @@ CTempFileStack::CTempFileStack(uint16_t windowSize, const CStringDyn& fileName)
     if (Error() != 0) return;
     CStringDyn path = fileName;
     MakeFilePath(kDirTemp, path);
-    os::OpenResult made =
-        os::CreateExclusive(std::string(reinterpret_cast<const char*>(path.Data()), path.Length()));
+    os::OpenResult made = os::CreateExclusive(DiskName(path));
     if (!made.Ok()) {
         SetError(kNoRoom);
         return;

@@ -9,6 +9,7 @@
 
 #include "core/CharTables.h"
 #include "core/SoftCheck.h"
+#include "platform/os/FileName.h"
 
 namespace {
 
@@ -522,9 +523,11 @@ void CStringDyn::AddBackslash() {
 
 CStringDyn CStringDyn::FullPath() const {
     std::error_code ec;
+    // The folder's name on disk, in the program's form like every file name.
     std::string cwd = std::filesystem::current_path(ec).string();
     if (ec || cwd.empty())
         return CStringDyn();
+    cwd = os::ProgramFileName(cwd);
     if (cwd.back() != '/')
         cwd += '/';
     const uint16_t len = Length();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/CodeConvert.h"
+#include "core/FileSystem.h"
 #include "core/Str16.h"
 #include "engine/TransEngine.h"
 
@@ -67,7 +68,7 @@ Result<std::unique_ptr<Translator>> Translator::Open(const std::string& programF
     auto engine = std::make_unique<Engine>();
     // The engine finds its folder from the program's path; the name of the
     // program itself does not matter.
-    engine->LoadFor(CStringDyn((programFolder + "/qzpro").c_str()));
+    engine->LoadFor(FromDiskName(programFolder + "/qzpro"));
     if (engine->PairCount() <= 0) {
         result.error = "no translation direction could be loaded from '" + programFolder + "'";
         return result;

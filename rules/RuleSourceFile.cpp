@@ -1,6 +1,7 @@
 #include "rules/RuleSourceFile.h"
 
 #include "core/CodeConvert.h"
+#include "core/FileSystem.h"
 #include "core/StringDyn.h"
 #include "rules/RuleCompiler.h"
 #include "storage/CompileRule.h"
@@ -138,7 +139,8 @@ bool CRuleSourceFile::Build(const std::string& base, std::string& error) const {
         return false;
     }
     InstallRuleCompiler();
-    CRulesFile file(Dyn(base), m_source, m_target);
+    // The rules file's name as the program holds file names.
+    CRulesFile file(FromDiskName(base), m_source, m_target);
     for (const TGroup& group : m_groups) {
         if (file.AddRuleGroup(Dyn(group.name), Dyn(group.text)) != 0) {
             error = base + ": group " + group.name + " cannot be stored (" +

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/kit/Kit.h"
+#include "platform/os/FileName.h"
 #include "platform/os/Path.h"
 
 namespace {
@@ -44,16 +45,17 @@ CStringDyn Trimmed(const CStringDyn& text) {
     return trimmed;
 }
 
-// A name the program built, as the store gets it: separators made native and
-// the file looked up without regard to case. In a member name
-// ("superfile!member") only the superfile part is a path.
+// A name the program built, as the store gets it: the file's name on disk
+// (platform/os/FileName.h), separators made native and the file looked up
+// without regard to case. In a member name ("superfile!member") only the
+// superfile part is a path; the member keeps the name the store holds.
 std::string KitName(const CStringDyn& name) {
     std::string text = ToStd(name);
     size_t bang = text.rfind('!');
     if (bang != std::string::npos && bang > 0 &&
         text.find_first_of("/\\", bang) == std::string::npos)
-        return os::ResolvePath(text.substr(0, bang)) + text.substr(bang);
-    return os::ResolvePath(text);
+        return os::ResolvePath(os::NativeFileName(text.substr(0, bang))) + text.substr(bang);
+    return os::ResolvePath(os::NativeFileName(text));
 }
 
 // The name of the index file of a pair. The index of a plain data file

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    (void)InitFileSystem(CStringDyn(program.string().c_str()));
+    (void)InitFileSystem(FromDiskName(program.string()));
     const CProgramInflection inflectionA(a), inflectionB(b);
     if (!inflectionA.IsReady() || !inflectionB.IsReady()) {
         std::cerr << program.string() << ": the inflection tables of the pair cannot be loaded\n";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FileSystem.h"
 #include "core/OptionFile.h"
 #include "core/ToolFiles.h"
 #include "resources/tools/OptionSource.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
         std::cerr << error << "\n";
         return 1;
     }
-    COptionFileReader reader{CStringDyn(argv[1])};
+    COptionFileReader reader{FromDiskName(argv[1])};
     if (reader.status != 0) {
         std::cerr << argv[1] << ": the option-file reader refuses the file (status " << reader.status
                   << ")\n";

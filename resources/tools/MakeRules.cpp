@@ -18,12 +18,12 @@ int main(int argc, char** argv) {
         std::cerr << "usage: qz_make_rules <string resources> <base path> <source.txt>...\n";
         return 2;
     }
-    if (!ResourceStringTable().Load(CStringDyn(argv[1]))) {
+    if (!ResourceStringTable().Load(FromDiskName(argv[1]))) {
         std::cerr << argv[1] << ": the string resources cannot be read\n";
         return 1;
     }
     const std::filesystem::path base = std::filesystem::absolute(argv[2]);
-    InitFileSystem(CStringDyn(base.parent_path().string().c_str()));
+    InitFileSystem(FromDiskName(base.parent_path().string()));
     CRuleSourceFile rules;
     for (int i = 3; i < argc; ++i) {
         std::string text, error;
