@@ -1,6 +1,10 @@
 #include "app/CmdLine.h"
 
+#include <string>
+#include <vector>
+
 #include "core/FileSystem.h"
+#include "platform/os/FileName.h"
 
 namespace {
 
@@ -47,15 +51,24 @@ bool CCmdLine::ParseArg(int argc, const char* const* argv, int& index) {
 }
 
 bool CCmdLine::Parse(int argc, const char* const* argv, const CStringDyn& programPath) {
+    // The words are the system's (UTF-8); each is read as a file name is,
+    // so that a word naming a file comes back to the same name on disk.
+    std::vector<std::string> words;
+    for (int i = 0; argv && i < argc; ++i)
+        words.push_back(argv[i] ? os::ProgramFileName(argv[i]) : std::string());
+    std::vector<const char*> programWords;
+    for (const std::string& w : words)
+        programWords.push_back(w.c_str());
+    const int count = int(programWords.size());
+
     if (GetBaseDir().IsEmpty()) {
-        const CStringDyn path =
-            !programPath.IsEmpty() || argc < 1 || !argv ? programPath : CStringDyn(argv[0]);
+        const CStringDyn path = !programPath.IsEmpty() || count < 1 ? programPath : CStringDyn(programWords[0]);
         const CStringDyn dir = ProgramDirOf(path);
         SetEntry(kEntryProgramDir, dir);
         if (!InitFileSystem(dir)) m_flag = 1;
     }
-    for (int index = 1; index < argc;)
-        if (!ParseArg(argc, argv, index)) return false;
+    for (int index = 1; index < count;)
+        if (!ParseArg(count, programWords.data(), index)) return false;
     if (HasEntry(kEntryAppDir)) SetAppDir(Entry(kEntryAppDir));
     if (HasEntry(kEntryDataDir)) SetDataDir(Entry(kEntryDataDir));
     return true;

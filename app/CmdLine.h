@@ -46,7 +46,8 @@ public:
     // program path names the program file and is used for its folder, the
     // first word standing in when it is empty. False when a second plain
     // word stopped the parse: the folders of the A and D switches are then
-    // not applied.
+    // not applied. The words are the system's and are held as file names
+    // are (core/FileSystem.h); the program path is in the program's form.
     bool Parse(int argc, const char* const* argv, const CStringDyn& programPath);
     bool ParseArg(int argc, const char* const* argv, int& index) override;
 };

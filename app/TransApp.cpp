@@ -1,7 +1,6 @@
 #include "app/TransApp.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "app/DocWinAccess.h"
 #include "app/HelpIndex.h"
@@ -124,8 +123,8 @@ std::vector<std::pair<int32_t, int32_t>> CTransApp::PairLanguages() {
 bool CTransApp::SpeechAvailable() { return IsSpeechAvailable(); }
 
 std::string CTransApp::ConfigFolder() {
-    const CStringDyn base = GetBaseDir();
-    return base.IsEmpty() ? os::ProgramDir() + "/" : std::string(base.c_str());
+    const CStringDyn base = GetBaseDir().IsEmpty() ? FromDiskName(os::ProgramDir() + "/") : GetBaseDir();
+    return std::string(base.c_str(), base.Length());
 }
 
 int CTransApp::Main(int argc, const char* const* argv) {
@@ -224,7 +223,7 @@ CTransApp::EStartup CTransApp::Startup(int argc, const char* const* argv) {
 void CTransApp::ParseCommandLine(int argc, const char* const* argv) {
     m_programPath = argc > 0 && argv && argv[0] ? argv[0] : "";
     m_cmdLine = std::make_unique<CCmdLine>();
-    const CStringDyn program(os::ProgramPath().empty() ? m_programPath.c_str() : os::ProgramPath().c_str());
+    const CStringDyn program = FromDiskName(os::ProgramPath().empty() ? m_programPath : os::ProgramPath());
     (void)m_cmdLine->Parse(argc, argv, program);
     m_cmdLine->SetFlagEntry(CCmdLine::kEntryLog, m_uiLanguage != 9);
 }
@@ -594,19 +593,19 @@ void CTransApp::RebuildRecentFileMenu() {
         if (p != sv::kMenuItemNotFound)
             file->RemoveItem(p);
     }
-    std::error_code ec;
-    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    // A file of the current folder shows by its name alone; the folder is
+    // that of a bare name made a full path.
+    const CStringDyn cwd = CStringDyn("x").FullPath().DirName();
     uint16_t added = 0;
     for (uint16_t i = 0; i < kRecentCount; ++i) {
         const CStringDyn path = m_config->GetRecentFile(i);
         if (path.IsEmpty())
             break;
-        const std::filesystem::path full = std::filesystem::path(path.FullPath().c_str());
-        const CStringDyn dir(full.parent_path().string().c_str());
-        const bool here = !ec && dir.Compare(CStringDyn(cwd.string().c_str()), CompareNoCase) == CompareEqual;
+        const CStringDyn full = path.FullPath();
+        const bool here = !cwd.IsEmpty() && full.DirName().Compare(cwd, CompareNoCase) == CompareEqual;
         sv::String text = "~0:  ";
         text[1] = char('1' + i);
-        text += here ? full.filename().string() : sv::String(path.c_str());
+        text += StrDynToString(here ? full.FileName() : path);
         file->InsertItem(uint16_t(kRecentFirst + i), text, uint16_t(pos + i));
         ++added;
     }

@@ -162,8 +162,9 @@ protected:
     // The language pairs as (source, target) Windows language ids.
     virtual std::vector<std::pair<int32_t, int32_t>> PairLanguages();
     virtual bool SpeechAvailable();
-    // The program folder, with a separator at its end: MTUI.CFG and the
-    // help pages are there (KELDA.CFG is in the base folder).
+    // The program folder, with a separator at its end, as the program holds
+    // file names: MTUI.CFG and the help pages are there (KELDA.CFG is in
+    // the base folder).
     virtual std::string ConfigFolder();
 
 private:

@@ -78,6 +78,11 @@ TEST_F(CmdLineTest, WordsAndSwitchesFillTheirEntries) {
         {{std::string(70000, 'a')}, {{8, ""}}, {}, false},
         {{"-D", std::string(5000, 'd'), "-log"}, {{4, ""}, {2, ""}}, {}, false},
         {{"-log", "-I", "f", std::string(5000, 'p')}, {{2, "T"}, {6, ""}, {7, ""}}, {}, false},
+        // The words are UTF-8; a file name comes in the program's form, a
+        // letter without a Windows-1252 code escaped, upper case or not.
+        {{"/srv/Gu\xC3\xAD" "a.docx"}, {{8, "/SRV/GU\xCD" "A.DOCX"}}, {}},
+        {{"-I", "/srv/a\xC3\xB1o.mtp", "sf"}, {{6, "/srv/a\xF1o.mtp"}, {7, "SF"}}, {}},
+        {{"/srv/\xCE\xB1\xCE\xB2.docx"}, {{8, "/SRV/\x81" "3B1;\x81" "3B2;.DOCX"}}, {}},
         // A second document stops the parse.
         {{"one.mtp", "two.mtp"}, {{8, cwd + "ONE.MTP"}}, {}, false},
     };
