@@ -1,5 +1,6 @@
 #include "documents/MdfConvertFile.h"
 
+#include "core/FileSystem.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
 
@@ -49,7 +50,7 @@ int32_t MdfConvertFile(const char* sourcePath, const char* destPath) {
 }
 
 int32_t MdfConvertFile(const CStringDyn& sourcePath, const CStringDyn& destPath) {
-    return MdfConvertFile(sourcePath.c_str(), destPath.c_str());
+    return MdfConvertFile(DiskName(sourcePath).c_str(), DiskName(destPath).c_str());
 }
 
 void SetMdfConvertLibraryForTest(const std::string& absolutePath) { LibraryOverride() = absolutePath; }

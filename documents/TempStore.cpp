@@ -38,9 +38,9 @@ std::unique_ptr<CBinaryFile> CreateUniqueFile(const CStringDyn& prefix, CStringD
     for (int attempt = 0; attempt < 8; ++attempt) {
         name = MakeTempName(prefix);
         if (name.Compare(CStringDyn(kLastResortName), 0) == 3) break;
-        const os::OpenResult created = os::CreateExclusive(MdfChars(name));
+        const os::OpenResult created = os::CreateExclusive(DiskName(name));
         if (!created.Ok()) {
-            if (os::PathExists(MdfChars(name))) continue;
+            if (os::PathExists(DiskName(name))) continue;
             break;
         }
         os::CloseFile(created.handle);
@@ -74,15 +74,15 @@ std::uint32_t GetU32(const unsigned char* p) {
 CStringDyn PrivateTempPath(const CStringDyn& name) {
     const std::string folder = os::PrivateTempDir();
     if (folder.empty()) return CStringDyn();
-    return CStringDyn((folder + "/" + MdfChars(name)).c_str());
+    return FromDiskName(folder + "/") + name;
 }
 
 std::unique_ptr<CBinaryFile> CreatePrivateTempFile(const CStringDyn& name, bool replace) {
     if (name.Length() == 0) return nullptr;
     const CStringDyn path = HoldsFolder(name) ? name : PrivateTempPath(name);
     if (path.Length() == 0) return nullptr;
-    if (replace) os::RemoveFile(MdfChars(path));
-    const os::OpenResult created = os::CreateExclusive(MdfChars(path));
+    if (replace) os::RemoveFile(DiskName(path));
+    const os::OpenResult created = os::CreateExclusive(DiskName(path));
     if (!created.Ok()) return nullptr;
     os::CloseFile(created.handle);
     return OpenFileRW(kDirNone, path);

@@ -1,5 +1,6 @@
 #include "platform/convert/Convert.h"
 
+#include "platform/convert/Codepage.h"
 #include "platform/convert/Detect.h"
 #include "platform/convert/FileIo.h"
 #include "platform/convert/MdfErrors.h"
@@ -30,7 +31,9 @@ int32_t Convert(const std::string& sourcePath, const std::string& destPath) {
         const FileFormat format = DetectSourceFormat(bytes, ExtensionOf(sourcePath));
         if (const int32_t code = ReadDocument(format, bytes, doc); code != MDF_OK) return code;
         bytes.clear();
-        if (doc.name.empty()) doc.name = StemOf(sourcePath);
+        // Without a title of its own the document is named after its file;
+        // names on disk are UTF-8, the document's text Windows-1252.
+        if (doc.name.empty()) doc.name = Utf8ToCp1252(StemOf(sourcePath));
         out = WriteMdf(doc);
     }
     return WriteFileReplacing(destPath, out);

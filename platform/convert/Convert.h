@@ -10,6 +10,7 @@ namespace mdfconv {
 // any other source is imported, its format taken from its content and
 // extension, and written to the destination as MDF. The destination is
 // replaced only by a complete result: on an error it is left as it was.
+// The paths are the files' names as they are on disk (UTF-8).
 [[nodiscard]] int32_t ConvertFile(const char* sourcePath, const char* destPath);
 
 }  // namespace mdfconv
