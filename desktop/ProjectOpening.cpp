@@ -1,9 +1,7 @@
 #include "desktop/ProjectOpening.h"
 
-#include <filesystem>
 #include <memory>
 #include <new>
-#include <system_error>
 
 #include "app/DocPairOptions.h"
 #include "app/MainFrame.h"
@@ -13,10 +11,12 @@
 #include "app/XlatorDocTranslator.h"
 #include "app/XlatorManager.h"
 #include "core/AllocFault.h"
+#include "core/FileSystem.h"
 #include "core/OutputMessage.h"
 #include "documents/VmProjectDoc.h"
 #include "lang/LanguageTable.h"
 #include "lang/XlatorRegistry.h"
+#include "platform/os/File.h"
 #include "platform/os/Path.h"
 #include "project/OpenProjectDlg.h"
 #include "project/ProjectWin.h"
@@ -218,8 +218,7 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
     // The file as it is spelt on disk: a name that reached us in another
     // case (the command line upper-cases its words) would otherwise show in
     // the title and be saved under that spelling.
-    const CStringDyn path =
-        given.IsEmpty() ? given : CStringDyn(os::ResolvePath(std::string(given.c_str(), given.Length())).c_str());
+    const CStringDyn path = given.IsEmpty() ? given : FromDiskName(os::ResolvePath(DiskName(given)));
     CWait wait;
     wait.On();
     std::unique_ptr<CVmProjectDoc> doc(new (qzfault::kMayFail) CVmProjectDoc);
@@ -247,8 +246,7 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
     } else {
         // A file that is not there is said so at once: it is neither a
         // project nor a document to import on a chosen pair.
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(std::string(path.c_str(), path.Length()), ec)) {
+        if (!os::IsRegularFile(DiskName(path))) {
             wait.Off();
             ShowProjectFileError(int16_t(kDocErrOpen));
             return false;

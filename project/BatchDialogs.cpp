@@ -15,7 +15,9 @@
 #include "app/ProgressDlg.h"
 #include "app/TransApp.h"
 #include "app/XlatorManager.h"
+#include "core/FileSystem.h"
 #include "core/OutputMessage.h"
+#include "platform/os/FileName.h"
 #include "platform/sv/Application.h"
 #include "project/SelectTranslatorDlg.h"
 
@@ -39,22 +41,31 @@ TBatchDialogRunner& Runner() {
     return runner;
 }
 
+// The dialogs hold folder and file names as the program holds file names
+// (platform/os/FileName.h): they show in the lists and fields as they are
+// spelt on disk, and each turns into its name on disk where it reaches the
+// system.
 std::string CurrentDir() {
     std::error_code ec;
     const fs::path p = fs::current_path(ec);
-    return ec ? std::string("/") : p.string();
+    return ec ? std::string("/") : os::ProgramFileName(p.string());
 }
 
 bool IsDirectory(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && fs::is_directory(path, ec);
+    return !path.empty() && fs::is_directory(os::NativeFileName(path), ec);
 }
 
 // The full name of a directory: absolute, without "." and "..".
 std::string FullName(const std::string& path) {
     std::error_code ec;
-    const fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    return p.string();
+    const fs::path p = fs::weakly_canonical(fs::absolute(os::NativeFileName(path), ec), ec);
+    return os::ProgramFileName(p.string());
+}
+
+// The names of a folder's entries.
+fs::directory_iterator Entries(const std::string& dir, std::error_code& ec) {
+    return fs::directory_iterator(os::NativeFileName(dir), fs::directory_options::skip_permission_denied, ec);
 }
 
 // The types of the Select Files dialog and their patterns.
@@ -138,8 +149,8 @@ void CDirChooserDlg::Fill() {
     if (fs::path(m_path).has_parent_path() && fs::path(m_path) != fs::path(m_path).root_path())
         names.push_back("..");
     std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(m_path, fs::directory_options::skip_permission_denied, ec))
-        names.push_back(e.path().filename().string());
+    for (const fs::directory_entry& e : Entries(m_path, ec))
+        names.push_back(os::ProgramFileName(e.path().filename().string()));
     std::sort(names.begin() + (names.empty() || names[0] != ".." ? 0 : 1), names.end());
     for (const std::string& n : names)
         m_list.InsertEntry(n);
@@ -272,8 +283,8 @@ void CBatchFilesDlg::Fill() {
     m_fileList.Clear();
     std::vector<std::string> dirs, files;
     std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(m_dir, fs::directory_options::skip_permission_denied, ec)) {
-        const std::string name = e.path().filename().string();
+    for (const fs::directory_entry& e : Entries(m_dir, ec)) {
+        const std::string name = os::ProgramFileName(e.path().filename().string());
         std::error_code typeError;
         if (e.is_directory(typeError))
             dirs.push_back(name);
@@ -481,7 +492,7 @@ CBatchRun RunBatchTranslation(sv::Window* parent, CBatchTranslateDlg& dialog) {
         run.Stop();
     const CStringDyn summary = run.Summary();
     if (dialog.WantsLog()) {
-        const fs::path log = fs::path(Bytes(dialog.GetDestination())) / kLogName;
+        const fs::path log = fs::path(DiskName(dialog.GetDestination())) / kLogName;
         std::ofstream out(log, std::ios::binary | std::ios::trunc);
         out << Bytes(summary) << "\n";
         if (!out.good())

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/Messages.h"
+#include "core/FileSystem.h"
 #include "engine/TransEngine.h"
 #include "project/panes/DocErrors.h"
 
@@ -75,12 +76,12 @@ bool CBatchRun::Step() {
         const CStringDyn source = m_files[m_index];
         const CStringDyn destination = DestinationFor(source, m_destinationDir);
         std::error_code ec;
-        if (!fs::is_regular_file(Bytes(source), ec)) {
+        if (!fs::is_regular_file(DiskName(source), ec)) {
             Finish(false, ResText(kMissingFile));
             return !IsDone();
         }
         // The destination folder may be the file's own: never write over it.
-        if (SameFile(Bytes(source), Bytes(destination))) {
+        if (SameFile(DiskName(source), DiskName(destination))) {
             Finish(false, ResText(kOwnFile));
             return !IsDone();
         }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Messages.h"
+#include "core/FileSystem.h"
 #include "app/ProgressDlg.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Printer.h"
@@ -37,7 +38,7 @@ bool CProjectWin::RunPrintDialog() {
     if (!dialog.Execute())
         return false;
     const CStringDyn path = dialog.GetPath();
-    m_printPath = std::string(path.c_str(), path.Length());
+    m_printPath = DiskName(path);
     return true;
 }
 

@@ -190,9 +190,10 @@ bool CProjectWin::WriteQaReport() {
     const std::string text = QaReportText(*m_doc);
     const CStringDyn path = QaReportPath();
     const std::string file = Bytes(path);
+    const std::string onDisk = DiskName(path);
     bool written = false;
     {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        std::ofstream out(onDisk, std::ios::binary | std::ios::trunc);
         if (out) {
             out << text;
             out.close();
@@ -203,7 +204,7 @@ bool CProjectWin::WriteQaReport() {
         ShowErrorTextOn(this, CStringDyn(("The report " + file + " could not be written.").c_str()));
         return false;
     }
-    if (!Viewer()(file)) {
+    if (!Viewer()(onDisk)) {
         ShowErrorTextOn(this, CStringDyn(("The report " + file + " was written but could not be opened.").c_str()));
         return false;
     }

@@ -201,8 +201,8 @@ public:
     void ShowQaMark();
     // The path of the report file.
     static CStringDyn QaReportPath();
-    // How a written report is shown (xdg-open; tests replace it). Answers
-    // whether the viewer could be started.
+    // How a written report is shown (xdg-open with its name on disk; tests
+    // replace it). Answers whether the viewer could be started.
     using ReportViewer = std::function<bool(const std::string& path)>;
     static void SetReportViewer(ReportViewer viewer);
 
@@ -262,6 +262,7 @@ private:
     int32_t m_runFailures = 0;
     // The format of the file the project was imported from, "" when not known.
     std::string m_formatCode;
+    // The PDF file of the next print job, as its name is on disk.
     std::string m_printPath;
     int32_t m_printedPages = 0;
 };
