@@ -6,6 +6,7 @@
 // project windows that come up.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -25,9 +26,13 @@
 #include "desktop/ProjectOpening.h"
 #include "desktop/ToolCommands.h"
 #include "lang/LanguageTable.h"
+#include "platform/os/FileName.h"
 #include "platform/os/tests/ScratchDir.h"
+#include "platform/sv/FileDialog.h"
+#include "platform/sv/Text.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Menu.h"
+#include "project/FileFormats.h"
 #include "project/OpenProjectDlg.h"
 #include "project/ProjectWin.h"
 #include "project/SelectTranslatorDlg.h"
@@ -89,6 +94,7 @@ protected:
         m_app.reset();
         CMainFrame::SetProjectOpener(nullptr);
         SetPairDialogRunner(nullptr);
+        sv::SetFileDialogHook(nullptr);
     }
 
     // Starts the program with the words after its name.
@@ -299,6 +305,80 @@ TEST_F(ProjectOpeningTest, AFileThatIsNoProjectIsImportedOnThePairOfTheOpenDialo
     Frame().ExecuteCommand(1202);
     EXPECT_EQ(ProjectWindows().size(), 2u);
     EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+}
+
+// Names in every language the program serves and one that Windows-1252
+// cannot write: the name on disk (UTF-8) and how a title shows it.
+struct TFileNameCase {
+    const char* stem;
+    const char16_t* shown;
+};
+const TFileNameCase kFileNames[] = {
+    {"Gu\xC3\xAD" "a", u"Gu\u00EDa"},        {"caf\xC3\xA9", u"caf\u00E9"},
+    {"Proyecto a\xC3\xB1o", u"Proyecto a\u00F1o"}, {"\xC3\xBC" "ber", u"\u00FCber"},
+    {"Stra\xC3\x9F" "e", u"Stra\u00DFe"},      {"fran\xC3\xA7" "ais", u"fran\u00E7ais"},
+    {"irm\xC3\xA3", u"irm\u00E3"},            {"\xCE\xB1\xCE\xB2", u"\u03B1\u03B2"},
+};
+
+TEST_F(ProjectOpeningTest, FileNamesInEveryLanguageOpenSaveAndComeBack) {
+    namespace fs = std::filesystem;
+    Start();
+    AnswerPairDialogs(kEnglish, kSpanish);
+    CProjectFileDlg::SetHook(nullptr);
+    // The person at the file dialogs picks this file (its name on disk).
+    std::string pick;
+    sv::SetFileDialogHook([&](const sv::FileDialogRequest&) { return os::ProgramFileName(pick); });
+    auto shown = [](const sv::String& text) { return sv::Utf16ForDisplay(text); };
+
+    for (const TFileNameCase& c : kFileNames) {
+        SCOPED_TRACE(c.stem);
+        const std::string stem = m_dir.Path() + "/" + c.stem;
+        {
+            std::ofstream(stem + ".txt") << "The cat sleeps. The dog runs.\n";
+        }
+        // File > Open of the document: the Open dialog names it.
+        m_dialogTitles.clear();
+        pick = stem + ".txt";
+        Frame().ExecuteCommand(1202);
+        ASSERT_EQ(ProjectWindows().size(), 1u) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
+        ASSERT_EQ(m_dialogTitles.size(), 1u);
+        EXPECT_EQ(shown(m_dialogTitles[0]), u"Open: " + std::u16string(c.shown) + u".txt");
+        CProjectWin& win = *ProjectWindows()[0];
+        EXPECT_GE(win.Document()->GetCount(), 2);
+
+        // Save As and Save Translation As write under the names chosen.
+        pick = stem + ".mtp";
+        ASSERT_TRUE(win.ExecuteCommand(1205));
+        EXPECT_TRUE(fs::is_regular_file(pick));
+        EXPECT_EQ(shown(win.GetText()), u"English / Spanish " + std::u16string(c.shown) + u".mtp");
+        pick = stem + "-es.docx";
+        ASSERT_TRUE(win.ExecuteCommand(1211));
+        EXPECT_TRUE(fs::is_regular_file(pick));
+        EXPECT_TRUE(m_boxes.Boxes().empty()) << m_boxes.Boxes()[0].text;
+        ASSERT_TRUE(win.Close());
+
+        // The project comes back from the recent files.
+        EXPECT_EQ(DiskName(m_app->GetRecentFile(0)), stem + ".mtp");
+        Frame().ExecuteCommand(1222);
+        ASSERT_EQ(ProjectWindows().size(), 1u) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
+        EXPECT_EQ(shown(ProjectWindows()[0]->GetText()), u"English / Spanish " + std::u16string(c.shown) + u".mtp");
+        ASSERT_TRUE(ProjectWindows()[0]->Close());
+    }
+    // Nothing was written under a name that is not UTF-8.
+    for (const fs::directory_entry& e : fs::directory_iterator(m_dir.Path()))
+        EXPECT_EQ(os::NativeFileName(os::ProgramFileName(e.path().filename().string())), e.path().filename().string());
+
+    // Named on the command line, the project opens under its own title.
+    for (const TFileNameCase& c : {kFileNames[0], kFileNames[7]}) {
+        SCOPED_TRACE(c.stem);
+        m_app->DeleteAll();
+        m_app.reset();
+        Start({m_dir.Path() + "/" + c.stem + ".mtp"});
+        ASSERT_EQ(ProjectWindows().size(), 1u) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
+        EXPECT_EQ(shown(ProjectWindows()[0]->GetText()), u"English / Spanish " + std::u16string(c.shown) + u".mtp");
+        EXPECT_EQ(DiskName(ProjectWindows()[0]->GetFileName()), m_dir.Path() + "/" + c.stem + ".mtp");
+    }
+    sv::SetFileDialogHook(nullptr);
 }
 
 TEST_F(ProjectOpeningTest, AProjectWhoseEngineIsGoneAsksForAnotherOfItsSourceLanguage) {
