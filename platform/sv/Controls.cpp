@@ -170,8 +170,16 @@ Edit::Edit(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {
     SetText(DefText(def));
     PlaceFromDef(*this, def);
 }
-void Edit::SetText(const String& text) { static_cast<QLineEdit*>(Widget())->setText(ToQString(text)); }
-String Edit::GetText() const { return FromQString(static_cast<QLineEdit*>(Widget())->text()); }
+void Edit::SetText(const String& text) {
+    m_given = text;
+    static_cast<QLineEdit*>(Widget())->setText(ToQString(text));
+}
+String Edit::GetText() const {
+    // Text the user has not changed comes back as it was given, a file
+    // name's escapes included (the screen shows them as their characters).
+    const QString shown = static_cast<QLineEdit*>(Widget())->text();
+    return shown == ToQString(m_given) ? m_given : FromQString(shown);
+}
 void Edit::SetSelection(Selection s) {
     auto* e = static_cast<QLineEdit*>(Widget());
     e->setSelection(s.min, s.max - s.min);
@@ -202,7 +210,11 @@ uint16_t ListBox::InsertEntry(const String& text, uint16_t pos) { return InsertE
 uint16_t ListBox::InsertEntry(const String& text, const Bitmap& image, uint16_t pos) {
     auto* l = static_cast<QListWidget*>(Widget());
     const int row = Row(pos, l->count());
-    l->insertItem(row, new QListWidgetItem(IconOf(image), ToQString(text)));
+    auto* item = new QListWidgetItem(IconOf(image), ToQString(text));
+    // The entry's text as given, which the screen may show otherwise (a file
+    // name's escapes as their characters).
+    item->setData(Qt::UserRole, QByteArray::fromStdString(text));
+    l->insertItem(row, item);
     return uint16_t(row);
 }
 void ListBox::RemoveEntry(uint16_t pos) {
@@ -214,7 +226,10 @@ void ListBox::Clear() { static_cast<QListWidget*>(Widget())->clear(); }
 uint16_t ListBox::GetEntryCount() const { return uint16_t(static_cast<QListWidget*>(Widget())->count()); }
 String ListBox::GetEntry(uint16_t pos) const {
     auto* l = static_cast<QListWidget*>(Widget());
-    return pos < l->count() ? FromQString(l->item(pos)->text()) : String();
+    if (pos >= l->count())
+        return String();
+    const QVariant given = l->item(pos)->data(Qt::UserRole);
+    return given.isValid() ? given.toByteArray().toStdString() : FromQString(l->item(pos)->text());
 }
 uint16_t ListBox::GetEntryPos(const String& text) const { return FindEntry(*this, text); }
 void ListBox::SelectEntryPos(uint16_t pos, bool select) {

@@ -120,6 +120,7 @@ public:
 
 private:
     Handler m_modify;
+    String m_given;
 };
 
 inline constexpr uint16_t kListAppend = 0xFFFF;

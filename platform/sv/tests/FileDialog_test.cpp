@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "platform/os/FileName.h"
 #include "platform/os/tests/ScratchDir.h"
+#include "platform/sv/Controls.h"
 #include "platform/sv/FileDialog.h"
 #include "platform/sv/QtBridge.h"
 #include "platform/sv/tests/SvTestSupport.h"
@@ -41,25 +43,61 @@ TEST(FileNameDisplay, NamesShowAsTheyAreSpeltOnDisk) {
     }
 }
 
+TEST(FileNameDisplay, ControlsGiveBackTheNamesTheyWereGiven) {
+    svtest::EnsureApp();
+    sv::WorkWindow parent;
+    sv::ListBox list(&parent, 0);
+    sv::Edit edit(&parent, 0);
+    for (const char* name : {"\x81" "3B1;\x81" "3B2;.docx", "Gu\xED" "a.docx", "traducci\x81" "DCF3;n"}) {
+        SCOPED_TRACE(name);
+        list.InsertEntry(name);
+        EXPECT_EQ(list.GetEntry(uint16_t(list.GetEntryCount() - 1)), name);
+        EXPECT_EQ(list.GetEntryPos(name), uint16_t(list.GetEntryCount() - 1));
+        edit.SetText(name);
+        EXPECT_EQ(edit.GetText(), name);
+    }
+    // What the user types is the program's text, without escapes.
+    static_cast<QLineEdit*>(edit.Widget())->setText(QString::fromUtf16(u"\u03B1 \u00E9"));
+    EXPECT_EQ(edit.GetText(), "? \xE9");
+}
+
 class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { svtest::EnsureApp(); }
 
     // Runs `run` with a person at the file dialog: `answer` sees the dialog
-    // once it is up and answers it.
+    // once it is up and answers it; a dialog that stays up after its answer
+    // is cancelled, failing the test, rather than waited for.
     template <class Run> auto WithDialog(std::function<void(QFileDialog&)> answer, Run run) {
         QTimer timer;
         timer.setInterval(10);
+        int ticksSinceAnswer = -1;
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
-                    timer.stop();
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                if (ticksSinceAnswer < 0) {
+                    ticksSinceAnswer = 0;
                     answer(*dialog);
-                    return;
+                } else if (++ticksSinceAnswer > 500) {
+                    ADD_FAILURE() << "the file dialog did not take its answer";
+                    dialog->reject();
                 }
+                return;
+            }
         });
         timer.start();
         return run();
+    }
+
+    // Types a name into the dialog's name field and confirms it, as a
+    // person does.
+    static void Type(QFileDialog& d, const QString& name) {
+        auto* field = d.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(field, nullptr);
+        field->setText(name);
+        static_cast<QDialog&>(d).accept();
     }
 
     qztest::ScratchDir m_dir;
@@ -76,10 +114,7 @@ TEST_F(FileDialogTest, TheChosenFileComesBackInTheProgramsForm) {
         SCOPED_TRACE(name);
         const std::string native = m_dir.Write(name, "x");
         const sv::String chosen = WithDialog(
-            [&](QFileDialog& d) {
-                d.selectFile(Native(native));
-                static_cast<QDialog&>(d).accept();
-            },
+            [&](QFileDialog& d) { Type(d, Native(native)); },
             [] { return sv::RunOpenFileDialog(nullptr, "Open", {{"All", "*"}}); });
         EXPECT_EQ(chosen, os::ProgramFileName(native));
         EXPECT_EQ(os::NativeFileName(chosen), native);
@@ -96,9 +131,8 @@ TEST_F(FileDialogTest, SaveStartsAtTheFileItIsGivenAndAnswersTheNameChosen) {
         const sv::String answer = WithDialog(
             [&](QFileDialog& d) {
                 offered = d.selectedFiles().value(0);
-                // A new name is typed in the folder the dialog shows.
-                d.selectFile(Native(std::string("new ") + name));
-                static_cast<QDialog&>(d).accept();
+                // A new name in the folder the dialog shows.
+                Type(d, Native(std::string("new ") + name));
             },
             [&] {
                 return sv::RunSaveFileDialog(nullptr, "Save", os::ProgramFileName(start), {{"All", "*"}}, filter);
