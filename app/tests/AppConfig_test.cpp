@@ -259,6 +259,18 @@ TEST_F(AppConfigTest, RecentFilesKeepTheFiveLatestMostRecentFirst) {
     EXPECT_EQ(config.GetRecentFile(0)[0], '/');
 }
 
+TEST_F(AppConfigTest, RecentFilesKeepNamesOfEveryLanguage) {
+    // As the program holds file names: accented letters as themselves, a
+    // Greek name escaped (platform/os/FileName.h).
+    const char* names[] = {"/p/Proyecto a\xF1o.mtp", "/p/\x81" "3B1;\x81" "3B2;.mtp", "/p/Stra\xDF" "e.mtp"};
+    TestConfig config;
+    for (const char* name : names) config.AddRecentFile(name, true);
+    config.RemoveRecentFile("/p/none"); // saves
+    TestConfig read;
+    LoadInto(read);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(read.GetRecentFile(i), CStringDyn(names[2 - i])) << i;
+}
+
 TEST_F(AppConfigTest, ASaveThatFailsAtAnyStepLeavesTheOldFileWhole) {
     TestConfig old;
     Fill(old);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <unistd.h>
 #include <sys/resource.h>
 #include <vector>
@@ -128,6 +130,44 @@ TEST_F(FileLayerTest, NamesAreUtf8OnDisk) {
     EXPECT_TRUE(os::PathExists(dir / "C\xC3\xB4te.dat"));
     EXPECT_TRUE(FileExistsIn(kDirBase, "C\xF4te.dat"));
     EXPECT_TRUE(DeleteFileIn(kDirBase, "C\xF4te.dat"));
+}
+
+TEST_F(FileLayerTest, NamesWithoutAWindows1252FormKeepTheirBytesOnDisk) {
+    // Greek letters, and a byte that is no UTF-8 (as older programs wrote
+    // a Windows-1252 name): each has one form inside and leads back to it.
+    const struct {
+        const char* disk;
+        const char* program;
+    } names[] = {
+        {"\xCE\xB1\xCE\xB2.txt", "\x81" "3B1;\x81" "3B2;.txt"},
+        {"traducci\xF3n.txt", "traducci\x81" "DCF3;n.txt"},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.program);
+        dir.Write(n.disk, n.program);
+        CStringDyn pattern("*.txt");
+        MakeFilePath(kDirBase, pattern);
+        EXPECT_EQ(S(FileFindFirst(pattern)), n.program);
+        FileFindClose();
+        auto f = OpenFileRead(kDirBase, n.program);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(ReadAll(*f), n.program);
+        f.reset();
+        EXPECT_TRUE(DeleteFileIn(kDirBase, n.program));
+        EXPECT_FALSE(os::PathExists(dir / n.disk));
+    }
+    auto g = CreateFileRW(kDirBase, "\x81" "4E2D;.dat");
+    ASSERT_TRUE(g);
+    g.reset();
+    EXPECT_TRUE(os::PathExists(dir / "\xE4\xB8\xAD.dat"));
+
+    // A full path made in a folder of such a name holds the folder's form.
+    std::filesystem::create_directories(dir / "\xCE\xB1");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir / "\xCE\xB1");
+    const std::string full = S(CStringDyn("x.txt").FullPath());
+    std::filesystem::current_path(before);
+    EXPECT_EQ(DiskName(CStringDyn(full.c_str())), std::filesystem::canonical(dir.Path()).string() + "/\xCE\xB1/x.txt");
 }
 
 class ArchiveFallbackTest : public FileLayerTest {

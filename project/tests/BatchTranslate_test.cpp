@@ -15,7 +15,9 @@
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/UiTestSupport.h"
+#include "core/FileSystem.h"
 #include "documents/MdfConvertFile.h"
+#include "platform/os/FileName.h"
 #include "platform/os/tests/ScratchDir.h"
 #include "project/BatchDialogs.h"
 #include "project/BatchRun.h"
@@ -171,6 +173,31 @@ TEST_F(BatchTranslateTest, SelectFilesWalksFoldersFiltersByTypeAndCollects) {
     d.EnterSelectedDirectory();
     EXPECT_EQ(d.GetDirectory(), m_in + "/sub");
     EXPECT_EQ(d.FileList().GetEntryCount(), 0);
+}
+
+TEST_F(BatchTranslateTest, FilesAndFoldersOfAnyNameAreListedAndTranslated) {
+    // A Greek folder, an accented file in it and a Greek destination.
+    const std::string folder = m_scratch / "\xCE\xB1\xCE\xB2";
+    m_scratch.Write("\xCE\xB1\xCE\xB2/\xC3\xA1rbol.txt", "The red car.\n");
+    const std::string destination = m_scratch / "\xCE\xB4\xCE\xB5";
+    fs::create_directories(destination);
+    sv::WorkWindow parent;
+    CBatchFilesDlg d(&parent, kResBatchFiles, {}, FromDiskName(m_scratch.Path()));
+    d.DirectoryList().SelectEntryPos(d.DirectoryList().GetEntryPos("\x81" "3B1;\x81" "3B2;"));
+    d.EnterSelectedDirectory();
+    EXPECT_EQ(os::NativeFileName(d.GetDirectory()), folder);
+    ASSERT_EQ(d.FileList().GetEntryCount(), 1);
+    EXPECT_EQ(d.FileList().GetEntry(0), "\xE1rbol.txt");
+    d.FileList().SelectEntryPos(0);
+    d.AddSelected();
+    ASSERT_EQ(d.GetFiles().size(), 1u);
+    CDirChooserDlg chooser(&parent, kResDirChooser, FromDiskName(destination));
+    EXPECT_EQ(DiskName(chooser.GetPath()), destination);
+
+    CBatchRun run(EnglishToSpanish(), d.GetFiles(), chooser.GetPath());
+    run.RunAll();
+    EXPECT_EQ(run.SucceededCount(), 1) << Bytes(run.Summary());
+    EXPECT_NE(ReadFile(destination + "/\xC3\xA1rbol.txt").find("coche rojo"), std::string::npos);
 }
 
 TEST_F(BatchTranslateTest, TheDirectoryChooserEntersFoldersAndConfirmsOnlyADirectory) {
