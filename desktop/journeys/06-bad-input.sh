@@ -1,6 +1,7 @@
-# Bad input on the way: a damaged project file, a truncated DOCX and a file
-# that is not a document are each refused with a clear message, the program
-# goes on working, and a project saved before is untouched.
+# Bad input on the way: a damaged project file, a truncated DOCX, an empty
+# DOCX and a file that is not a document are each refused with a clear
+# message, the program goes on working, and a project saved before is
+# untouched.
 JOURNEY=06-bad-input
 source "$QZ_JOURNEYS/journey-lib.sh"
 jr_setup
@@ -32,6 +33,14 @@ jr_close_box
 jr_step "open the truncated DOCX"
 jr_open_file "$F/truncated.docx"
 jr_wait_window '^Open: truncated\.docx'
+jr_key Return
+jr_wait_box
+jr_close_box
+
+jr_step "open an empty DOCX"
+: >"$F/empty.docx"
+jr_open_file "$F/empty.docx"
+jr_wait_window '^Open: empty\.docx'
 jr_key Return
 jr_wait_box
 jr_close_box

@@ -381,6 +381,35 @@ TEST_F(ProjectOpeningTest, FileNamesInEveryLanguageOpenSaveAndComeBack) {
     sv::SetFileDialogHook(nullptr);
 }
 
+TEST_F(ProjectOpeningTest, AnEmptyOrFalseDocumentIsSaidSoAndOpensNothing) {
+    const std::string empty = "There was a fatal file conversion error.\nUnexpected end of file found while "
+                              "reading.\n The input file may be invalid or corrupt.";
+    const std::string unknown = "There was a fatal file conversion error.\nThe input file was not recognized as "
+                                "being\n written by any supported word processor.";
+    const struct {
+        const char* name;
+        const char* bytes;
+        const std::string& message;
+    } cases[] = {
+        {"empty.docx", "", empty},      {"empty.odt", "", empty},
+        {"empty.rtf", "", empty},       {"empty.html", "", empty},
+        {"words.docx", "The house is small.\n", unknown},
+    };
+    Start();
+    AnswerPairDialogs(kEnglish, kSpanish);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_dir.Path() + "/" + c.name;
+        std::ofstream(path) << c.bytes;
+        const size_t before = m_boxes.Boxes().size();
+        Frame().SetFileChooser([&](CMainFrame&) { return FromDiskName(path); });
+        Frame().ExecuteCommand(1202);
+        EXPECT_TRUE(ProjectWindows().empty());
+        ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
+        EXPECT_EQ(m_boxes.Boxes().back().text, c.message);
+    }
+}
+
 TEST_F(ProjectOpeningTest, AProjectWhoseEngineIsGoneAsksForAnotherOfItsSourceLanguage) {
     Start();
     // French to Italian: no engine offers it, some offer French.

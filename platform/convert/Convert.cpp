@@ -27,7 +27,9 @@ int32_t Convert(const std::string& sourcePath, const std::string& destPath) {
         bytes.clear();
         if (const int32_t code = WriteDocument(target, doc, out); code != MDF_OK) return code;
     } else {
-        // Import: any other format into MDF.
+        // Import: any other format into MDF. An empty file holds no
+        // document of any format.
+        if (bytes.empty()) return MDF_OUTOFDATA;
         const FileFormat format = DetectSourceFormat(bytes, ExtensionOf(sourcePath));
         if (const int32_t code = ReadDocument(format, bytes, doc); code != MDF_OK) return code;
         bytes.clear();

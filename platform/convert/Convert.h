@@ -8,7 +8,9 @@ namespace mdfconv {
 // Converts one file into another and answers an MDF code (MdfErrors.h). An
 // MDF source is exported into the format the destination's extension names;
 // any other source is imported, its format taken from its content and
-// extension, and written to the destination as MDF. The destination is
+// extension, and written to the destination as MDF; an empty source is
+// MDF_OUTOFDATA, a .docx or .odt that is no zip container
+// MDF_UNKNOWNSOURCEFORMAT. The destination is
 // replaced only by a complete result: on an error it is left as it was.
 // The paths are the files' names as they are on disk (UTF-8).
 [[nodiscard]] int32_t ConvertFile(const char* sourcePath, const char* destPath);

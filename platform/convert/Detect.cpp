@@ -36,6 +36,9 @@ FileFormat DetectSourceFormat(std::string_view bytes, const std::string& extensi
     if (LooksLikeMdf(bytes)) return FileFormat::Mdf;
     if (LooksLikeRtf(bytes)) return FileFormat::Rtf;
     if (LooksLikeZip(bytes)) return extension == "docx" ? FileFormat::Docx : FileFormat::Odt;
+    // A name that promises a container the bytes are not: no document of
+    // that kind, rather than its bytes read as text.
+    if (extension == "docx" || extension == "odt") return FileFormat::Unknown;
     if (!LooksLikeText(bytes)) return FileFormat::Unknown;
     if (extension == "htm" || extension == "html" || extension == "xhtml") return FileFormat::Html;
     if (extension != "txt" && LooksLikeHtml(bytes)) return FileFormat::Html;

@@ -11,7 +11,8 @@ namespace mdfconv {
 enum class FileFormat { Unknown, Text, Rtf, Html, Odt, Docx, Mdf };
 
 // The format of a source file, from its content first and its extension
-// (lower case, no dot) where the content leaves the choice open.
+// (lower case, no dot) where the content leaves the choice open; Unknown
+// for a .docx or .odt that is no zip container.
 FileFormat DetectSourceFormat(std::string_view bytes, const std::string& extension);
 
 // The format an export writes, from the destination's extension: txt, rtf,

@@ -206,6 +206,8 @@ TEST(ConvertDetection, ContentFirstThenExtension) {
         {"just <b>text</b>", "", FileFormat::Text},
         {"plain words\n", "html", FileFormat::Html},
         {"plain words\n", "", FileFormat::Text},
+        {"plain words\n", "docx", FileFormat::Unknown},
+        {"<html><body>x</body></html>", "odt", FileFormat::Unknown},
         {"", "", FileFormat::Text},
         {std::string("\x7F" "ELF\x02\x01\x01\0\0", 9), "txt", FileFormat::Unknown},
         {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0", 9), "doc", FileFormat::Unknown},
@@ -273,6 +275,15 @@ TEST(ConvertErrors, DamagedSourcesLeaveTheDestination) {
          MDF_INVALIDFILEFORMAT},
         {"RTF binary past the end", "b.rtf", "{\\rtf1 \\bin999 ab}", MDF_OUTOFDATA},
         {"binary file", "b.txt", std::string("\x7F" "ELF\0\0\0", 7), MDF_UNKNOWNSOURCEFORMAT},
+        // An empty file of any format, and a Word or OpenDocument name on
+        // something that is no container, are no documents.
+        {"empty docx", "e.docx", "", MDF_OUTOFDATA},
+        {"empty odt", "e.odt", "", MDF_OUTOFDATA},
+        {"empty RTF", "e.rtf", "", MDF_OUTOFDATA},
+        {"empty HTML", "e.html", "", MDF_OUTOFDATA},
+        {"empty text", "e.txt", "", MDF_OUTOFDATA},
+        {"docx that is no zip", "n.docx", "The house is small.\n", MDF_UNKNOWNSOURCEFORMAT},
+        {"odt that is no zip", "n.odt", "<html><body>x</body></html>", MDF_UNKNOWNSOURCEFORMAT},
         {"old word-processor file", "o.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0", 9),
          MDF_UNKNOWNSOURCEFORMAT},
     };
