@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPixmap>
@@ -43,6 +44,27 @@ public:
         return false;
     }
 };
+
+Application::HelpHandler& TheHelpHandler() {
+    static Application::HelpHandler handler;
+    return handler;
+}
+
+// Sees every key of the application: F1 without modifiers asks for help.
+class HelpKeyFilter : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        // A key goes to the widget with the focus; before that, to the
+        // system window that holds it.
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        return Application::RequestHelp(widget ? OwnerOf(widget) : nullptr);
+    }
+};
 } // namespace
 
 void BringToFront(QWidget* window) {
@@ -53,6 +75,33 @@ void BringToFront(QWidget* window) {
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         window->raise();
     window->activateWindow();
+}
+
+void Application::SetHelpHdl(HelpHandler handler) {
+    static HelpKeyFilter* filter = nullptr;
+    if (!filter && QApplication::instance()) {
+        filter = new HelpKeyFilter; // lives as long as the application
+        QApplication::instance()->installEventFilter(filter);
+    }
+    TheHelpHandler() = std::move(handler);
+}
+
+void Application::ShowHelp(int32_t helpId) {
+    if (TheHelpHandler())
+        TheHelpHandler()(helpId);
+}
+
+bool Application::RequestHelp(Window* from) {
+    Window* target = from ? from : Window::GetFocusWindow();
+    if (!target)
+        if (QWidget* active = QApplication::activeWindow())
+            target = OwnerOf(active);
+    if (!target)
+        target = AppWindow();
+    if (!target)
+        return false;
+    target->RequestHelp();
+    return true;
 }
 
 void Application::Init(int& argc, char** argv) {

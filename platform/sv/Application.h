@@ -33,6 +33,17 @@ public:
     static Size GetScreenSize();
     // What the primary screen shows now (empty where the platform cannot say).
     static Bitmap GrabScreen();
+
+    // Help: the handler shows the page of a help id (Window::kNoHelpId for
+    // the contents). Once one is set, F1 asks the window that has the focus
+    // (else the active window) for help (Window::RequestHelp).
+    using HelpHandler = std::function<void(int32_t helpId)>;
+    static void SetHelpHdl(HelpHandler handler);
+    static void ShowHelp(int32_t helpId);
+    // Asks a window for help as F1 does: `from`, else the window that has
+    // the focus, else the active one, else the application window; false
+    // when there is none.
+    static bool RequestHelp(Window* from = nullptr);
 };
 
 // A one-shot timer: after Start it calls Timeout once, after the time-out.

@@ -79,6 +79,13 @@ void Button::Click() {
         m_click(this);
 }
 
+void HelpButton::Click() {
+    if (HasClickHdl())
+        Button::Click();
+    else if (GetParent())
+        GetParent()->RequestHelp();
+}
+
 void Button::Build(QWidget* widget, bool ownDrawn) {
     AttachWidget(widget, ownDrawn);
     const ControlDef* def = DefOf(GetParent(), GetResourceId());

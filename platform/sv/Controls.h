@@ -12,6 +12,7 @@ public:
     // The click: runs the click handler.
     virtual void Click();
     void SetClickHdl(Handler h) { m_click = std::move(h); }
+    bool HasClickHdl() const { return bool(m_click); }
 
 protected:
     Button(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {}
@@ -48,9 +49,11 @@ public:
     void Click() override;
 };
 
+// Runs its click handler; without one it asks its dialog for help.
 class HelpButton : public PushButton {
 public:
     HelpButton(Window* parent, uint16_t resourceId) : PushButton(parent, resourceId) {}
+    void Click() override;
 };
 
 // What check boxes and radio buttons share: a mark that is on or off.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/check/SoftCheck.h"
+#include "platform/sv/Application.h"
 #include "platform/sv/QtBridge.h"
 #include "platform/sv/Resource.h"
 
@@ -212,6 +213,15 @@ void Window::GetFocus() {}
 void Window::LoseFocus() {}
 void Window::Activate() {}
 void Window::Deactivate() {}
+
+void Window::RequestHelp() {
+    if (m_helpId != kNoHelpId)
+        Application::ShowHelp(m_helpId);
+    else if (m_parent)
+        m_parent->RequestHelp();
+    else
+        Application::ShowHelp(kNoHelpId);
+}
 
 void Window::InjectMouse(MouseKind kind, const MouseEvent& event) {
     m_lastMouse = event.GetPosPixel();

@@ -104,6 +104,17 @@ public:
     virtual void Activate();
     virtual void Deactivate();
 
+    // Help. A window's help id is the help context of its page, kNoHelpId
+    // when it has none of its own. F1 (and a help button without a click
+    // handler) asks the window that has the focus for help: the base
+    // operation shows the page of the window's help id through the
+    // application's help handler, or asks the parent when there is none;
+    // a window without a parent hands kNoHelpId to the handler.
+    static constexpr int32_t kNoHelpId = 0;
+    void SetHelpId(int32_t id) { m_helpId = id; }
+    int32_t GetHelpId() const { return m_helpId; }
+    virtual void RequestHelp();
+
     // Drawing, into the retained image. Coordinates are shifted by the map
     // origin: a document point p is drawn at p + origin.
     void SetLineColor(const Color& c);
@@ -167,6 +178,7 @@ private:
 
     Window* m_parent = nullptr;
     uint16_t m_resourceId = 0;
+    int32_t m_helpId = kNoHelpId;
     QWidget* m_widget = nullptr;
     bool m_ownDrawn = false;
 
