@@ -20,6 +20,7 @@ constexpr TContextPage kContexts[] = {
     {22, "interactive.html", ""},        {23, "word-scan.html", ""},
     {24, "rules.html", "attributes"},    {25, "rules.html", "add-ruleset"},
     {26, "rules.html", "open-ruleset"},
+    {CHelpIndex::kProjectWindow, "project.html", ""}, {CHelpIndex::kRuleEditor, "rules.html", ""},
 };
 } // namespace
 

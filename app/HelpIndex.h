@@ -20,6 +20,9 @@ public:
     static constexpr const char* kMainFile = "index.html";
     static constexpr const char* kHelpOnHelpFile = "winhelp.html";
     static constexpr int32_t kContents = -1;
+    // The pages of windows that have no Help button of their own, for F1.
+    static constexpr int32_t kProjectWindow = 10;
+    static constexpr int32_t kRuleEditor = 11;
 
     // The grammar page of a language: its four-letter code and "GRAM.html"
     // ("spanGRAM.html"); empty for an unknown language identifier.

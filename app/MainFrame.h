@@ -81,7 +81,9 @@ public:
     void Deactivate() override;
     // Closes all document windows; true when all closed (the frame may go).
     bool Close();
-    void RequestHelp();
+    // The main help file's contents: F1 where no window or dialog has a
+    // page of its own, and Help > Contents.
+    void RequestHelp() override;
 
 private:
     bool CloseAllDocWindows();

@@ -27,6 +27,13 @@ void CModalDlgBase::KeyInput(const sv::KeyEvent& event) {
         sv::ModalDialog::KeyInput(event);
 }
 
+void CModalDlgBase::RequestHelp() {
+    if (m_helpButton && m_helpButton->HasClickHdl() && m_helpButton->IsEnabled())
+        m_helpButton->Click();
+    else
+        sv::ModalDialog::RequestHelp();
+}
+
 void CKeyFilterEdit::KeyInput(const sv::KeyEvent& event) {
     if (!event.IsMod1())
         sv::Edit::KeyInput(event);

@@ -21,11 +21,19 @@ public:
 
     void KeyInput(const sv::KeyEvent& event) override;
     void Activate() override {}
+    // F1 does what the dialog's Help button does, when it has one that acts;
+    // otherwise the dialog's help id (or its parent's) is shown.
+    void RequestHelp() override;
 
 protected:
+    void SetHelpButton(sv::Button& button) { m_helpButton = &button; }
+
     // Free for the dialogs built on this one.
     void* m_user1 = nullptr;
     void* m_user2 = nullptr;
+
+private:
+    sv::Button* m_helpButton = nullptr;
 };
 
 class CPushButtonEx : public sv::PushButton {

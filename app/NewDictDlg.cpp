@@ -43,6 +43,7 @@ CNewDictDlg::CNewDictDlg(sv::Window* parent, uint16_t resourceId)
     m_name.SetModifyHdl([this](sv::Window*) { CheckName(); });
     m_ok.SetClickHdl([this](sv::Window*) { EndDialog(1); });
     m_help.SetClickHdl([](sv::Window*) { ShowOptionsHelp(kHelpTopic); });
+    SetHelpButton(m_help);
     m_local.SetClickHdl([this](sv::Window*) { m_shared.Check(false); });
     m_shared.SetClickHdl([this](sv::Window*) { m_local.Check(false); });
     Arrange();

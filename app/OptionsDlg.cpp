@@ -78,7 +78,10 @@ void SetNewDictRunner(TNewDictRunner runner) { NewDictRunner() = std::move(runne
 void SetOptionsHelpHandler(THelpHandler handler) { HelpHandler() = std::move(handler); }
 
 void ShowOptionsHelp(int topic) {
-    if (HelpHandler()) HelpHandler()(topic);
+    if (HelpHandler())
+        HelpHandler()(topic);
+    else
+        sv::Application::ShowHelp(topic);
 }
 
 // --- the pages' base ------------------------------------------------------------------------------

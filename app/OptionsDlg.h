@@ -33,8 +33,8 @@ void SetNewDictRunner(TNewDictRunner runner);
 using TTranslatorChooser = std::function<bool(sv::Window* parent, CXlatorHandle& chosen)>;
 void SetTranslatorChooser(TTranslatorChooser chooser);
 
-// The application's help for a topic of the main help file; without a
-// handler nothing is shown.
+// The application's help for a topic of the main help file: through the
+// handler when one is set (tests), else the application's help.
 using THelpHandler = std::function<void(int topic)>;
 void SetOptionsHelpHandler(THelpHandler handler);
 void ShowOptionsHelp(int topic);

@@ -210,6 +210,10 @@ CTranslateDocDlg::CTranslateDocDlg(sv::Window* parent, uint16_t resourceId, Work
     check.Apply();
     m_update.SetPosPixel({kMargin, Progress().GetPosPixel().y + CProgressBar::kHeight + 12});
     m_update.Check(true);
+    // Help, and F1, show the page of Translate Document unless the owner
+    // gives Help a handler of its own.
+    SetHelpId(kHelpContext);
+    SetHelpButton(m_help);
 }
 
 void CTranslateDocDlg::WorkFinished() { EndDialog(1); }

@@ -169,6 +169,7 @@ TabDlgSheet::TabDlgSheet(sv::Window* parent, uint16_t resourceId)
     : CTabDlgBase(parent, resourceId), m_defaultBox(this, 1), m_cancel(this, 2), m_save(this, 3), m_help(this, 4) {
     m_save.SetClickHdl([this](sv::Window*) { OnSave(); });
     m_help.SetClickHdl([this](sv::Window*) { Help(); });
+    SetHelpButton(m_help);
     m_defaultBox.SetClickHdl([this](sv::Window*) { SetSaveAsDefault(m_defaultBox.IsChecked()); });
     m_save.GrabFocus();
 }

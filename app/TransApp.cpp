@@ -205,6 +205,12 @@ CTransApp::EStartup CTransApp::Startup(int argc, const char* const* argv) {
         return EStartup::kStop;
     }
     BindHandlers();
+    // F1 and the help buttons show the page of a help context in the main
+    // help file; a window without one shows the contents.
+    sv::Application::SetHelpHdl([this](int32_t id) {
+        SetMainHelpFile();
+        ShowHelp(id == sv::Window::kNoHelpId ? CHelpIndex::kContents : id);
+    });
     AttachPopups();
     PruneMenus();
     StoreMenuTexts();
@@ -402,6 +408,7 @@ void CTransApp::DeleteAll() {
     for (auto& a : m_accels)
         a.reset();
     m_cmdLine.reset();
+    sv::Application::SetHelpHdl(nullptr);
     m_help.reset();
     // Windows still open when the loop ended without Exit (the frame's close
     // box) go with the frame, unasked.

@@ -120,6 +120,7 @@ CDirChooserDlg::CDirChooserDlg(sv::Window* parent, uint16_t resourceId, const CS
     m_ok.SetClickHdl([this](sv::Window*) { Accept(); });
     m_cancel.SetClickHdl([this](sv::Window*) { EndDialog(0); });
     m_help.SetClickHdl([](sv::Window*) { ShowOptionsHelp(-1); });
+    SetHelpButton(m_help);
 
     SizeAlike({&m_ok, &m_cancel, &m_help}, kSizeButton, 80);
     FitToText(&m_pathLabel, kSizeText, kSizeText);
@@ -225,6 +226,7 @@ CBatchFilesDlg::CBatchFilesDlg(sv::Window* parent, uint16_t resourceId, const st
     m_ok.SetClickHdl([this](sv::Window*) { EndDialog(1); });
     m_cancel.SetClickHdl([this](sv::Window*) { EndDialog(0); });
     m_help.SetClickHdl([](sv::Window*) { ShowOptionsHelp(-1); });
+    SetHelpButton(m_help);
     Fill();
     FillChosen();
     Arrange();

@@ -46,6 +46,8 @@ public:
     // histories and options.
     void CloseByUser() override { CloseDialog(); }
     void ShowHelp();
+    // F1: the help of the mode, as the Help button.
+    void RequestHelp() override { ShowHelp(); }
 
     // Any change of text or option starts a new search cycle.
     void OptionsChanged();

@@ -121,6 +121,7 @@ CInteractiveDlg::CInteractiveDlg(sv::Window* parent, CInteractiveHost& host, con
     m_next->SetClickHdl([this](sv::Window*) { OnNextSentence(); });
     m_translate->SetClickHdl([this](sv::Window*) { OnTranslateSentence(); });
     m_help->SetClickHdl([this](sv::Window*) { OnHelp(); });
+    SetHelpButton(*m_help);
 
     m_sourcePane->SelectPiece(0);
     SyncFromSource();

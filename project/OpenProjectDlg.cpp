@@ -2,6 +2,11 @@
 
 #include "app/XlatorManager.h"
 
+namespace {
+// The page of the Open dialog; its Help button and F1 show it.
+constexpr int32_t kHelpOpen = 2;
+} // namespace
+
 COpenProjectDlg::COpenProjectDlg(sv::Window* parent, uint16_t resourceId, CXlatorManager& manager)
     : CPairChoiceDlg(parent, resourceId, manager, TControls{8, 9, 6, 7, 10, 5, {1, 2, 3, 5}}) {
     Button(2).SetClickHdl([this](sv::Window*) {
@@ -9,4 +14,5 @@ COpenProjectDlg::COpenProjectDlg(sv::Window* parent, uint16_t resourceId, CXlato
         EndDialog(sv::ret::kOk);
     });
     ShowPairs(CountAllPairs(manager) == 2, false, 0);
+    SetHelpId(kHelpOpen);
 }

@@ -35,6 +35,7 @@ CParagraphDlg::CParagraphDlg(sv::Window* parent, uint16_t resourceId)
             app->ShowHelp(kHelpParagraph);
         }
     });
+    SetHelpButton(m_help);
     m_ok.SetDefault(true);
     Arrange();
 }

@@ -5,6 +5,7 @@
 
 #include "app/AppShell.h"
 #include "app/BusyPointer.h"
+#include "app/HelpIndex.h"
 #include "app/Messages.h"
 #include "platform/sv/Dialog.h"
 #include "app/TransApp.h"
@@ -42,6 +43,7 @@ CStringDyn ShortName(const CStringDyn& name) {
 CProjectWin::CProjectWin(sv::MdiWorkWindow* parent, uint16_t resourceId, const CXlatorHandle& translator,
                          std::unique_ptr<CVmProjectDoc> doc)
     : CDocWin(parent, resourceId), m_doc(std::move(doc)) {
+    SetHelpId(CHelpIndex::kProjectWindow);
     // Find and Replace of any project window open the dialog of this library.
     InstallFindUI();
     m_hBar = std::make_unique<sv::ScrollBar>(this, 6, true);

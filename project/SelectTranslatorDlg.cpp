@@ -2,10 +2,16 @@
 
 #include "app/XlatorManager.h"
 
+namespace {
+// The page of the Select Translator dialog; its Help button and F1 show it.
+constexpr int32_t kHelpSelectTranslator = 1;
+} // namespace
+
 CSelectTranslatorDlg::CSelectTranslatorDlg(sv::Window* parent, uint16_t resourceId, CXlatorManager& manager,
                                            int32_t languageFilter)
     : CPairChoiceDlg(parent, resourceId, manager, TControls{7, 8, 5, 6, 9, 4, {1, 2, 4}}) {
     const int32_t filter = (languageFilter & 0x3FF) != 0 ? languageFilter : 0;
     const bool radio = filter == 0 && CountAllPairs(manager) == 2;
     ShowPairs(radio, false, filter);
+    SetHelpId(kHelpSelectTranslator);
 }

@@ -588,7 +588,8 @@ TEST(HelpIndexTest, EveryContextAndGrammarPageExistsWithItsAnchors) {
         std::ifstream in(dir + page);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
-    for (int32_t context : {-1, 1, 2, 3, 4, 6, 8, 9, 19, 20, 22, 23, 24, 25, 26}) {
+    for (int32_t context : {-1, 1, 2, 3, 4, 6, 8, 9, 19, 20, 22, 23, 24, 25, 26, CHelpIndex::kProjectWindow,
+                            CHelpIndex::kRuleEditor}) {
         const THelpTarget t = CHelpIndex::ForContext(CHelpIndex::kMainFile, context);
         const std::string html = read(t.page);
         ASSERT_FALSE(html.empty()) << context << " " << t.page;

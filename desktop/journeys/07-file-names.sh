@@ -4,7 +4,8 @@
 # "traducción.docx" and as a Greek-named text file, the project saved as
 # "Proyecto año.mtp", closed and opened again from the recent files, and
 # the program started again on the project's name. The program's temporary
-# folder has an accented name too. (Names are written as escapes here.)
+# folder has an accented name too. (Names are written as escapes here.) On
+# the way, F1 shows the help pages of the Open dialog and the project window.
 JOURNEY=07-file-names
 source "$QZ_JOURNEYS/journey-lib.sh"
 jr_setup
@@ -23,9 +24,21 @@ jr_start
 jr_step "the accented document opened into an English to Spanish project"
 jr_open_file "$F/$guia.html"
 jr_wait_window "^Open: $guia\\.html"
+open_dialog="$JR_WINDOW"
+
+jr_step "F1 in the Open dialog shows its help page"
+jr_key F1
+jr_wait_window '^Opening a Project or a Document'
+xdotool windowfocus --sync "$open_dialog"
+sleep 0.3
 jr_type English/Spanish
 jr_key Return
 jr_wait_gone '^Open: '
+
+jr_step "F1 in the project window shows the page of project windows"
+jr_key F1
+jr_wait_window '^Working in a Project Window'
+jr_focus_frame
 
 jr_step "Translate Document"
 jr_key alt+r d

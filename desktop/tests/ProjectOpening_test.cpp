@@ -29,6 +29,7 @@
 #include "platform/os/FileName.h"
 #include "platform/os/tests/ScratchDir.h"
 #include "platform/sv/FileDialog.h"
+#include "platform/sv/HelpBrowser.h"
 #include "platform/sv/Text.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Menu.h"
@@ -102,7 +103,7 @@ protected:
         std::vector<const char*> argv = {"zentrivox"};
         for (const std::string& w : words)
             argv.push_back(w.c_str());
-        m_app = std::make_unique<ProgramApp>(m_dir.Path());
+        m_app = std::make_unique<ProgramApp>(m_configFolder.empty() ? m_dir.Path() : m_configFolder);
         EXPECT_EQ(m_app->Startup(int(argv.size()), argv.data()), CTransApp::EStartup::kRun);
         m_app->GetMainFrame()->SetOutputSizePixel({1000, 760});
         m_app->GetMainFrame()->Resize();
@@ -179,6 +180,8 @@ protected:
     }
 
     qztest::ScratchDir m_dir;
+    // The folder of MTUI.CFG and the help pages; the test's own when empty.
+    std::string m_configFolder;
     uitest::BoxRecorder m_boxes{sv::ret::kYes};
     std::unique_ptr<CTransApp> m_app;
     std::vector<sv::String> m_dialogTitles;
@@ -408,6 +411,49 @@ TEST_F(ProjectOpeningTest, AnEmptyOrFalseDocumentIsSaidSoAndOpensNothing) {
         ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
         EXPECT_EQ(m_boxes.Boxes().back().text, c.message);
     }
+}
+
+TEST_F(ProjectOpeningTest, F1ShowsTheHelpPageOfTheWindowOrDialogWithTheKeyboard) {
+    m_configFolder = QZ_PROGRAM_DIR; // its help pages
+    Start();
+    auto page = [&]() -> std::string {
+        const sv::HelpBrowser* b = m_app->GetHelpBrowser();
+        if (!b)
+            return "(none)";
+        const std::string path = b->GetPagePath();
+        return path.substr(path.rfind('/') + 1) + "#" + b->GetAnchor();
+    };
+    // The frame itself: the contents.
+    ASSERT_TRUE(sv::Application::RequestHelp(&Frame()));
+    EXPECT_EQ(page(), "index.html#");
+
+    // New: F1 on the Select Translator dialog's list, then its Help button.
+    std::vector<std::string> pages;
+    SetPairDialogRunner([&](CPairChoiceDlg& dlg) -> int16_t {
+        sv::Application::RequestHelp(&dlg.List());
+        pages.push_back(page());
+        dlg.Button(dynamic_cast<COpenProjectDlg*>(&dlg) ? 3 : 2).Click(); // Help
+        pages.push_back(page());
+        dlg.List().SelectEntryPos(0);
+        dlg.List().Select();
+        dlg.Button(0).Click();
+        return dlg.GetResult();
+    });
+    Frame().ExecuteCommand(1201);
+    EXPECT_EQ(pages, (std::vector<std::string>{"select-translator.html#", "select-translator.html#"}));
+    ASSERT_EQ(ProjectWindows().size(), 1u);
+
+    // In the project window's text: the page of project windows.
+    ASSERT_TRUE(sv::Application::RequestHelp(&ProjectWindows()[0]->ActivePane()));
+    EXPECT_EQ(page(), "project.html#");
+
+    // Open of a document: the Open dialog's page.
+    const std::string path = m_dir.Path() + "/notes.txt";
+    std::ofstream(path) << "The cat sleeps.\n";
+    pages.clear();
+    Frame().SetFileChooser([&](CMainFrame&) { return FromDiskName(path); });
+    Frame().ExecuteCommand(1202);
+    EXPECT_EQ(pages, (std::vector<std::string>{"open.html#", "open.html#"}));
 }
 
 TEST_F(ProjectOpeningTest, AProjectWhoseEngineIsGoneAsksForAnotherOfItsSourceLanguage) {

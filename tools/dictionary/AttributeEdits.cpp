@@ -203,6 +203,7 @@ CAttributesDlg::CAttributesDlg(sv::Window* parent, const CXlatorHandle& handle, 
     m_help.SetClickHdl([](sv::Window*) {
         if (CTransApp* app = TheApp()) app->ShowHelp(kHelpContext);
     });
+    SetHelpButton(m_help);
 }
 
 CAttributesDlg::~CAttributesDlg() {

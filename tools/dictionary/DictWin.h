@@ -106,6 +106,8 @@ public:
     void AddWord();
     void EraseWord();
     void Help();
+    // F1 does what the Help button does.
+    void RequestHelp() override { Help(); }
     // A double click on a row of the entry list.
     void CrossReference();
     void OnEditorNotify(int code);

@@ -42,6 +42,7 @@ CWordScanDlg::CWordScanDlg(sv::Window* parent, uint16_t resourceId)
             app->ShowHelp(kHelpWordScan);
         }
     });
+    SetHelpId(kHelpWordScan);
     // Picking a suggestion changes the word at once.
     m_changeTo.SetSelectHdl([this](sv::Window*) {
         if (!m_filling)

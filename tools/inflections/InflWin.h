@@ -149,6 +149,8 @@ public:
     void SelectTypedForm();
     void SwitchLanguages();
     void GrammarHelp();
+    // F1 does what the Grammar Help button does.
+    void RequestHelp() override { GrammarHelp(); }
     void CopyForm();
     void ShowSearchPanel();
     void HideSearchPanel();

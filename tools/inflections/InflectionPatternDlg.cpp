@@ -60,6 +60,7 @@ CSpecifyInflectionsDlg::CSpecifyInflectionsDlg(sv::Window* parent, uint16_t reso
             app->ShowHelp(kHelpSpecifyInflections);
         }
     });
+    SetHelpButton(m_help);
     m_list.SetSelectHdl([this](sv::Window*) { OnPatternSelect(); });
     m_list.SetDoubleClickHdl([this](sv::Window*) { OnPatternDoubleClick(); });
     for (int which : {4, 5, 10, 11})

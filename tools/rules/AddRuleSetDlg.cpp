@@ -39,6 +39,7 @@ CAddRuleSetDlg::CAddRuleSetDlg(sv::Window* parent, uint16_t resourceId, const CX
         EndDialog(0);
     });
     m_help.SetClickHdl([](sv::Window*) { ShowOptionsHelp(kHelpContext); });
+    SetHelpButton(m_help);
     m_groupList.SetSelectHdl([this](sv::Window*) { GroupSelected(); });
     m_nameField.SetModifyHdl([this](sv::Window*) { NameChanged(); });
     m_ok.Disable();

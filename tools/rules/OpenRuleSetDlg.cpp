@@ -23,6 +23,7 @@ COpenRuleSetDlg::COpenRuleSetDlg(sv::Window* parent, uint16_t resourceId, const 
     m_ruleSets.SetDoubleClickHdl([this](sv::Window*) { Accept(); });
     m_cancel.SetClickHdl([this](sv::Window*) { Cancel(); });
     m_help.SetClickHdl([](sv::Window*) { ShowOptionsHelp(kHelpContext); });
+    SetHelpButton(m_help);
     m_group.SetClickHdl([this](sv::Window*) { FillGroupsOrKeys(); });
     m_keys.SetClickHdl([this](sv::Window*) { FillGroupsOrKeys(); });
     m_groupsOrKeys.SetSelectHdl([this](sv::Window*) { FillRuleSets(); });

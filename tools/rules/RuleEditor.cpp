@@ -6,6 +6,7 @@
 #include "app/AppConfig.h"
 #include "app/CtrlSizer.h"
 #include "app/FindRequest.h"
+#include "app/HelpIndex.h"
 #include "app/MainFrame.h"
 #include "app/Messages.h"
 #include "app/TransApp.h"
@@ -89,6 +90,7 @@ bool CRuleEditor::IsOpen() { return EditorOpen(); }
 
 CRuleEditor::CRuleEditor(sv::MdiWorkWindow* parent, uint16_t resourceId, const CXlatorHandle& translator)
     : CDocWin(parent, resourceId) {
+    SetHelpId(CHelpIndex::kRuleEditor);
     m_add = std::make_unique<CBitmapButton>(this, 50, 1520, 1521, 1522);
     m_edit = std::make_unique<CBitmapButton>(this, 51, 1507, 1508, 1509);
     m_compile = std::make_unique<CBitmapButton>(this, 52, 1501, 1502, 1503);
