@@ -12,6 +12,7 @@ public:
     bool IsAbbreviation(const CStringDyn& word) override {
         return !m_handle.IsEmpty() && m_handle.IsAbbreviation(word);
     }
+    CStringArray Abbreviations() override { return m_handle.Abbreviations(); }
 
 private:
     const CXlatorHandle& m_handle;

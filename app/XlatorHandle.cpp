@@ -148,6 +148,10 @@ bool CXlatorHandle::IsAbbreviation(const CStringDyn& word) const {
     return !IsEmpty() && m_engine->IsKnownWord(m_session, Wide(word)) != 0;
 }
 
+CStringArray CXlatorHandle::Abbreviations() const {
+    return IsEmpty() ? CStringArray() : m_engine->Abbreviations(m_session);
+}
+
 CStringDyn CXlatorHandle::NextRuleGroup(const CStringDyn& group) const {
     return IsEmpty() ? CStringDyn() : Narrow(m_engine->NextRuleGroup(m_session, Wide(group)));
 }

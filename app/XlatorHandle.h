@@ -77,6 +77,9 @@ public:
     void TranslateDetailed(const CSentencePairList& sentences, const CTranslationRecord& record,
                            const CNodeHandle& tree) const;
     bool IsAbbreviation(const CStringDyn& word) const;
+    // Every abbreviation of the session's source dictionaries, as they are
+    // written (operation 127); empty for an empty handle.
+    CStringArray Abbreviations() const;
     CStringDyn NextRuleGroup(const CStringDyn& group) const;
     CStringDyn FirstRuleSet(const CStringDyn& group) const;
     CStringDyn NextRuleSet(const CStringDyn& group, const CStringDyn& name) const;

@@ -10,6 +10,7 @@ public:
     virtual ~CDocTranslator() = default;
     // Whether the word, with its final period, is an abbreviation.
     virtual bool IsAbbreviation(const CStringDyn& word) = 0;
-    // Every abbreviation the translator knows, folded (no accents, upper case).
+    // Every abbreviation the translator knows ("Mr.", "e.g."), as its
+    // dictionaries write them.
     virtual CStringArray Abbreviations() { return CStringArray(); }
 };

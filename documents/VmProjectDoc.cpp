@@ -98,6 +98,14 @@ int NextToken(const std::string& s, std::size_t& pos, std::string& token) {
     return kTokText;
 }
 
+// A word as the abbreviation list holds it: accents removed, upper case.
+CStringDyn FoldedWord(const CStringDyn& text) {
+    CStringDyn folded = text.DeepCopy();
+    folded.StripAccents();
+    folded.ToUpper();
+    return folded;
+}
+
 // The 33 characters that end a word.
 constexpr char kWordDelimiters[] = ".:;\xA1!\xBF?, ~`@#$%^&*/<>()[]{}\"\\\t\x93\x94\x91";
 
@@ -278,17 +286,24 @@ CStringDyn CVmProjectDoc::GetText(int kind, TDocSelection sel) {
     return UnescapeMarkupChars(out);
 }
 
-bool CVmProjectDoc::IsAbbreviation(const CStringDyn& word) {
-    if (!m_translator) return false;
-    if (!m_abbreviationsFetched) {
-        m_abbreviations = m_translator->Abbreviations();
+const CStringArray& CVmProjectDoc::AbbreviationList() {
+    if (!m_abbreviationsFetched && m_translator) {
+        // The dictionaries write their abbreviations as they are spelt
+        // ("Mr."); the list is kept folded, as the words are looked up.
+        const CStringArray written = m_translator->Abbreviations();
+        m_abbreviations = CStringArray();
+        for (std::uint32_t i = 0; i < written.GetCount(); ++i) m_abbreviations.Add(FoldedWord(written.GetAt(i)));
         m_abbreviationsFetched = true;
     }
-    CStringDyn folded = word.DeepCopy();
-    folded.StripAccents();
-    folded.ToUpper();
-    for (std::uint32_t i = 0; i < m_abbreviations.GetCount(); ++i)
-        if (m_abbreviations.GetAt(i) == folded) return m_translator->IsAbbreviation(word);
+    return m_abbreviations;
+}
+
+bool CVmProjectDoc::IsAbbreviation(const CStringDyn& word) {
+    if (!m_translator) return false;
+    const CStringArray& list = AbbreviationList();
+    const CStringDyn folded = FoldedWord(word);
+    for (std::uint32_t i = 0; i < list.GetCount(); ++i)
+        if (list.GetAt(i) == folded) return m_translator->IsAbbreviation(word);
     return false;
 }
 
@@ -701,6 +716,18 @@ bool CVmProjectDoc::EndsWithAbbreviation(const CStringDyn& text, std::uint16_t p
     return IsAbbreviation(text.Mid(start, std::uint16_t(periodAt - start + 1)));
 }
 
+bool CVmProjectDoc::BeginsAbbreviation(const CStringDyn& text, std::uint16_t end) {
+    std::uint16_t start = end;
+    while (start > 0 && text[std::uint16_t(start - 1)] != ' ' && text[std::uint16_t(start - 1)] != '>')
+        --start;
+    if (!m_translator) return false;
+    const CStringArray& list = AbbreviationList();
+    const CStringDyn folded = FoldedWord(text.Mid(start, std::uint16_t(end - start + 1)));
+    for (std::uint32_t i = 0; i < list.GetCount(); ++i)
+        if (list.GetAt(i).StartsWith(folded)) return true;
+    return false;
+}
+
 bool CVmProjectDoc::EndsSentenceAt(const CStringDyn& text, std::uint16_t i, char c,
                                    std::uint16_t& cut) {
     if (i == 0) return false;
@@ -736,7 +763,11 @@ bool CVmProjectDoc::EndsSentenceAt(const CStringDyn& text, std::uint16_t i, char
     if (at < 0) return false;
     const char before = text[std::uint16_t(at)];
     bool ends = false;
-    if (before == '.')
+    if (before == '.' && letterAfterMark)
+        // A letter right after a period may be the next letter of an
+        // abbreviation with inner periods ("e.g"): the sentence goes on.
+        ends = !EndsWithAbbreviation(text, std::uint16_t(at)) && !BeginsAbbreviation(text, i);
+    else if (before == '.')
         ends = !EndsWithAbbreviation(text, std::uint16_t(at));
     else if (before == '"') {
         const std::int32_t q = lastNonBlankBefore(at - 1);

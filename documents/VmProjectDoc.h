@@ -58,7 +58,15 @@ public:
                           CStringDyn& out);
     // The plain text of a selection, unescaped (for the clipboard).
     CStringDyn GetText(int kind, TDocSelection selection);
+    // Whether the word with its period is one of the translator's
+    // abbreviations; their list is fetched on the first question.
     bool IsAbbreviation(const CStringDyn& word);
+    // Binds the document to a translator (or none); the abbreviations are
+    // fetched again from the new one.
+    void SetTranslator(CDocTranslator* translator) {
+        CVmListMDF::SetTranslator(translator);
+        m_abbreviationsFetched = false;
+    }
     CStringDyn GetParagraphCode(int kind, std::int32_t index);
     // Positions stay out of sentence 0 and behind a paragraph code.
     void SkipParagraphTag(TDocPosition& position);
@@ -144,6 +152,11 @@ private:
     // Whether the character c just inserted at i ends the sentence; the cut.
     bool EndsSentenceAt(const CStringDyn& text, std::uint16_t i, char c, std::uint16_t& cut);
     bool EndsWithAbbreviation(const CStringDyn& text, std::uint16_t periodAt);
+    // Whether the word that ends at `end` (back to a blank or ">") begins an
+    // abbreviation of the list ("e.g" begins "e.g.").
+    bool BeginsAbbreviation(const CStringDyn& text, std::uint16_t end);
+    // The translator's abbreviations, folded; fetched on first use.
+    const CStringArray& AbbreviationList();
     void InsertSentenceAt(std::int32_t index, const CSentence& sentence);
     // The style number of the paragraph code at the start of a text with the
     // tags laid over its style, found or added in the style table.

@@ -157,6 +157,10 @@ bool CEngineAbbreviations::IsAbbreviation(const CStringDyn& word) {
     return m_engine != nullptr && m_engine->IsKnownSourceWord(m_session, word);
 }
 
+CStringArray CEngineAbbreviations::Abbreviations() {
+    return m_engine != nullptr ? m_engine->Abbreviations(m_session) : CStringArray();
+}
+
 bool HasVisibleText(const CStringDyn& text) {
     bool inCode = false;
     for (uint16_t i = 0; i < text.Length(); ++i) {

@@ -17,12 +17,14 @@
 class CTransEngine;
 
 // Asks the engine whether a word with its period is an abbreviation that the
-// session's dictionaries know (operation 28).
+// session's dictionaries know (operation 28), and for their list of
+// abbreviations (operation 127).
 class CEngineAbbreviations : public CDocTranslator {
 public:
     CEngineAbbreviations(CTransEngine* engine, int32_t session)
         : m_engine(engine), m_session(session) {}
     bool IsAbbreviation(const CStringDyn& word) override;
+    CStringArray Abbreviations() override;
 
 private:
     CTransEngine* m_engine;

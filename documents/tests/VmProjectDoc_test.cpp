@@ -22,16 +22,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A translator that knows "Dr." and "Mr." as abbreviations.
+// A translator that knows "Dr.", "Mr." and "e.g." as abbreviations; it
+// lists them as its dictionaries write them, not folded.
 class CFakeTranslator : public CDocTranslator {
 public:
     bool IsAbbreviation(const CStringDyn& word) override {
-        return word == "Dr." || word == "Mr.";
+        return word == "Dr." || word == "Mr." || word == "e.g.";
     }
     CStringArray Abbreviations() override {
         CStringArray list;
-        list.Add(CStringDyn("DR."));
-        list.Add(CStringDyn("MR."));
+        list.Add(CStringDyn("Dr."));
+        list.Add(CStringDyn("Mr."));
+        list.Add(CStringDyn("e.g."));
         return list;
     }
 };
@@ -89,6 +91,9 @@ TEST(VmProjectDoc, TypingEndsSentencesButNotAfterAbbreviations) {
         // The blank after the period starts the new sentence.
         {"<pa1n1024>It rains", ". Then", {"<pa1n1024>It rains.", " Then"}},
         {"<pa1n1024>See Dr", ". Who", {"<pa1n1024>See Dr. Who"}},
+        // Inner periods of an abbreviation end nothing while it is typed.
+        {"<pa1n1024>Use it,", " e.g. pliers", {"<pa1n1024>Use it, e.g. pliers"}},
+        {"<pa1n1024>Stop", ".Go", {"<pa1n1024>Stop.", "Go"}},
         {"<pa1n1024>Stop", "! Go", {"<pa1n1024>Stop!", " Go"}},
         {"<pa1n1024>Stop", "?\" Go", {"<pa1n1024>Stop?\"", " Go"}},
     };
