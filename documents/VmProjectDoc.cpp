@@ -66,18 +66,23 @@ int NextToken(const std::string& s, std::size_t& pos, std::string& token) {
         return kTokBreak;
     }
     if (IsWordChar(c)) {
+        const auto wordAt = [&](std::size_t i) {
+            return i < s.size() && IsWordChar(static_cast<unsigned char>(s[i]));
+        };
         std::size_t end = pos;
-        while (end < s.size() && IsWordChar(static_cast<unsigned char>(s[end]))) ++end;
-        if (end < s.size() && s[end] == '.') {
+        while (wordAt(end)) ++end;
+        // Inner periods keep a word whole ("e.g", "3.14", "www.example.org").
+        while (end + 1 < s.size() && s[end] == '.' && wordAt(end + 1)) {
             ++end;
-            while (end < s.size() && s[end] == ' ') ++end;
-            token = s.substr(pos, end - pos);
-            pos = end;
-            return kTokWordPeriod;
+            while (wordAt(end)) ++end;
         }
+        // A final period belongs to the word; the blanks after it do not:
+        // they open whatever follows.
+        const bool period = end < s.size() && s[end] == '.';
+        if (period) ++end;
         token = s.substr(pos, end - pos);
         pos = end;
-        return kTokText;
+        return period ? kTokWordPeriod : kTokText;
     }
     if (c == ' ' || c == '\t') {
         std::size_t end = pos;
@@ -87,10 +92,9 @@ int NextToken(const std::string& s, std::size_t& pos, std::string& token) {
         return kTokText;
     }
     if (pos + 1 < s.size() && s[pos + 1] == ' ') {
-        std::size_t end = pos + 1;
-        while (end < s.size() && s[end] == ' ') ++end;
-        token = s.substr(pos, end - pos);
-        pos = end;
+        // A single mark before a blank; the blank is not part of it.
+        token = s.substr(pos, 1);
+        ++pos;
         return kTokMark;
     }
     token = s.substr(pos, 1);
@@ -886,6 +890,17 @@ void CVmProjectDoc::InsertText(int kind, const CStringDyn& raw, const TDocPositi
             endOffset = piece.size() + (t.size() - before) + (kind0 == kTokBreak ? 0 : 0);
         }
         if (kind0 == kTokEnd) {
+            // Blanks that end the text follow no sentence: they stay with
+            // the last one rather than make a sentence of blanks.
+            if (!pieces.empty() && !piece.empty() &&
+                piece.find_first_not_of(" \t") == std::string::npos) {
+                if (endFound && endPiece == pieces.size()) {
+                    endPiece = pieces.size() - 1;
+                    endOffset += pieces.back().size();
+                }
+                pieces.back() += piece;
+                piece.clear();
+            }
             if (!piece.empty()) finish();
             break;
         }

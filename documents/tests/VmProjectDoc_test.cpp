@@ -163,6 +163,34 @@ TEST(VmProjectDoc, PastingALineBreakSplitsASourceSentence) {
     EXPECT_EQ(doc.Texts(kTextSource)[1], "<pa1n1024>Next");
 }
 
+// Pasted source text is cut where its sentences end; the blanks after a
+// sentence's end belong to the sentence that follows, and a known
+// abbreviation, with or without inner periods, ends none.
+TEST(VmProjectDoc, PastedSourceIsCutBeforeTheBlanksAfterEachSentence) {
+    struct TCase {
+        const char* pasted;
+        Texts expected;
+    } const cases[] = {
+        {"Last one. And more", {"<pa1n1024>Last one.", " And more", ""}},
+        {"Why? Because.  Then", {"<pa1n1024>Why?", " Because.", "  Then", ""}},
+        {"Ask Mr. Smith. Now", {"<pa1n1024>Ask Mr. Smith.", " Now", ""}},
+        {"e.g. this one. Next", {"<pa1n1024>e.g. this one.", " Next", ""}},
+        {"Use it, e.g. daily. Yes", {"<pa1n1024>Use it, e.g. daily.", " Yes", ""}},
+        {"Pi is 3.14 here. End", {"<pa1n1024>Pi is 3.14 here.", " End", ""}},
+        // Blanks that end the text stay with its last sentence.
+        {"One. Two.  ", {"<pa1n1024>One.", " Two.  ", ""}},
+    };
+    for (const TCase& c : cases) {
+        CTestProject doc({"<pa1n1024>"});
+        TDocSelection sel = TDocSelection::Caret(1, 10);
+        doc.ReplaceSelection(kTextSource, sel, CStringDyn(c.pasted), true);
+        EXPECT_EQ(doc.Texts(kTextSource), c.expected) << c.pasted;
+        // The caret stands after the pasted text, in the last piece.
+        EXPECT_EQ(sel.end.sentence, std::int32_t(c.expected.size()) - 1) << c.pasted;
+        EXPECT_EQ(sel.end.offset, c.expected[c.expected.size() - 2].size()) << c.pasted;
+    }
+}
+
 TEST(VmProjectDoc, PastingIntoTheLastSentenceLeavesAnEmptyOneBehind) {
     CTestProject doc({"<pa1n1024>Last"});
     TDocSelection sel = TDocSelection::Caret(1, 14);
