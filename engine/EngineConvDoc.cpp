@@ -309,7 +309,8 @@ CSentencePairList MdfSplit(TMdfRecordCodes& doc, CMdfStyleTable& styles,
 
 CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
                    const CTranslationRecord& record, const CStringDyn& prefix,
-                   const CStringDyn& suffix) {
+                   const CStringDyn& suffix,
+                   const std::function<bool(const CStringDyn&)>& isTargetWord) {
     const std::vector<CMdfTagList> formats = PieceFormats(doc, results);
     // The formatting of the pieces as changes from the one before: the
     // changes that end something come before the blank between two pieces,
@@ -339,14 +340,14 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
     last.Difference(current);
     const CStringDyn trailing = last.GetText() + doc.m_trailing;
 
-    const CContractMap map = record.ContractMap2();
+    const CUnknownItems items(record, isTargetWord);
     CStringDyn out;
     bool blank = false, previousUnknown = false;
     for (int i = 0; i < results.Count(); ++i) {
         const size_t k = static_cast<size_t>(i);
         CStringDyn piece = Escape(results.Source(i));
         // Text kept as written is never marked as an unknown word.
-        const bool unknown = PieceIsUnknown(map, record, i) && !IsVerbatimText(results.Source(i)) &&
+        const bool unknown = items.Marks(i, results.Source(i)) && !IsVerbatimText(results.Source(i)) &&
                              formats[k].Find('c', 'V').GetValue(0).GetInt() == 0;
         if (previousUnknown && !unknown)
             out.Append(CStringDyn("<cz1l0>"));

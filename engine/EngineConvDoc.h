@@ -80,7 +80,9 @@ CSentencePairList MdfSplit(TMdfRecordCodes& codes, CMdfStyleTable& styles,
                            CMdfTagList& carried, const CStringDyn& text);
 // The MDF text of the translated pieces: their formatting as changes, the
 // escapes of "\", ">" and "<", and "<cz1l1>" ... "<cz1l0>" around runs of
-// unknown words, between the record's leading and trailing codes.
+// unknown words, between the record's leading and trailing codes. The words
+// marked are those the plain join marks (CUnknownItems, with isTargetWord).
 CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
                    const CTranslationRecord& record, const CStringDyn& prefix,
-                   const CStringDyn& suffix);
+                   const CStringDyn& suffix,
+                   const std::function<bool(const CStringDyn&)>& isTargetWord = {});

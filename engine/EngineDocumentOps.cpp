@@ -91,7 +91,7 @@ void CTransEngine::TranslateConvertRecord(CEngineSession& session, int32_t id) {
     }
     CStringDyn prefix, suffix;
     UnfoundWordMarks(session.options.Value("Unfound Word Marker"), prefix, suffix);
-    record.m_translation = MdfJoin(doc, results, translation, prefix, suffix);
+    record.m_translation = MdfJoin(doc, results, translation, prefix, suffix, TargetWordTest(id));
 }
 
 int32_t CTransEngine::DocumentConvert(int32_t session) {

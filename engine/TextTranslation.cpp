@@ -20,21 +20,13 @@ bool InTable(const CStringDyn& piece, const std::vector<CStringDyn>& table) {
     return false;
 }
 
-bool IsUpper(char c) { return (c >= 'A' && c <= 'Z') || (uint8_t(c) >= 0xC0 && uint8_t(c) <= 0xDE); }
-bool IsLower(char c) { return (c >= 'a' && c <= 'z') || (uint8_t(c) >= 0xDF); }
-
-// An unknown piece that is a name or a piece of code rather than a word
-// the dictionary lacks: it stays as written, without the unknown-word
-// marks. Code: identifiers, paths, options ("--verbose"), URLs, e-mail
-// addresses, placeholders ("%s", "{0}"), all-capital keywords, mixed-case
-// names; names: a capitalised word that does not open the sentence, except
-// where every noun has a capital (German). In text written all in capitals
-// capitals say nothing, neither of names nor of keywords.
-bool IsNameOrCode(const CStringDyn& piece, bool sentenceStart, bool capitalsAreNouns, bool allCapitals) {
+// An unknown piece that is code rather than a word the dictionaries lack:
+// it stays as written, without the unknown-word marks. Code: paths,
+// options ("--verbose"), URLs, e-mail addresses, placeholders ("%s",
+// "{0}"), identifiers with digits or underscores. A name is a word like
+// any other: when no dictionary holds it, it is marked.
+bool IsCode(const CStringDyn& piece) {
     const uint16_t n = piece.Length();
-    if (n == 0)
-        return false;
-    bool upper = true, letters = false, innerCapital = false;
     for (uint16_t i = 0; i < n; ++i) {
         const char c = piece[i];
         if ((c >= '0' && c <= '9') || c == '_' || c == '/' || c == '\\' || c == '@' || c == '%' ||
@@ -45,24 +37,8 @@ bool IsNameOrCode(const CStringDyn& piece, bool sentenceStart, bool capitalsAreN
             return true; // file.txt, www.example.org
         if (c == '-' && i == 0 && n > 1)
             return true; // -v, --verbose
-        if (IsLower(c)) {
-            upper = false;
-            letters = true;
-        } else if (IsUpper(c)) {
-            letters = true;
-            if (i > 0 && IsLower(piece[uint16_t(i - 1)]))
-                innerCapital = true; // camelCase, iPhone
-        }
     }
-    if (!letters)
-        return false;
-    if (innerCapital || (upper && n > 1 && !allCapitals))
-        return true;
-    return !sentenceStart && !capitalsAreNouns && !allCapitals && IsUpper(piece[0]);
-}
-
-bool EndsSentence(const CStringDyn& piece) {
-    return piece == "." || piece == "?" || piece == "!" || piece == ":" || piece == "\x85";
+    return false;
 }
 
 } // namespace
@@ -144,16 +120,22 @@ std::vector<bool> UnknownSegments(const CContractMap& map, const CTranslationRec
     return unknown;
 }
 
-bool ItemIsUnknown(const CContractMap& map, const std::vector<bool>& unknown, int index) {
-    // The segment where the output item begins.
-    const int segment = map.FindSegment(index, 0, 0);
-    return segment >= 0 && static_cast<std::size_t>(segment) < unknown.size() && unknown[segment];
-}
-
 } // namespace
 
-bool PieceIsUnknown(const CContractMap& map, const CTranslationRecord& record, int index) {
-    return ItemIsUnknown(map, UnknownSegments(map, record), index);
+CUnknownItems::CUnknownItems(const CTranslationRecord& record,
+                             std::function<bool(const CStringDyn&)> isTargetWord)
+    : m_map(record.ContractMap2()), m_isTargetWord(std::move(isTargetWord)) {
+    m_unknown = UnknownSegments(m_map, record);
+}
+
+bool CUnknownItems::IsUnknown(int index) const {
+    // The segment where the output item begins.
+    const int segment = m_map.FindSegment(index, 0, 0);
+    return segment >= 0 && static_cast<std::size_t>(segment) < m_unknown.size() && m_unknown[segment];
+}
+
+bool CUnknownItems::Marks(int index, const CStringDyn& piece) const {
+    return IsUnknown(index) && !IsCode(piece) && !(m_isTargetWord && m_isTargetWord(piece));
 }
 
 void AppendJoinedPiece(CStringDyn& out, const CStringDyn& piece) {
@@ -169,21 +151,10 @@ void AppendJoinedPiece(CStringDyn& out, const CStringDyn& piece) {
 
 CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationRecord& record,
                            const CStringDyn& prefix, const CStringDyn& suffix,
-                           bool capitalsAreNouns,
                            const std::function<bool(const CStringDyn&)>& isTargetWord) {
-    const CContractMap map = record.ContractMap2();
+    const CUnknownItems unknown(record, isTargetWord);
     CStringDyn out;
     bool blank = false;
-    bool sentenceStart = true;
-    // In text written all in capitals, capitals say nothing about names.
-    bool anyLower = false;
-    for (int i = 0; i < results.Count() && !anyLower; ++i) {
-        const CStringDyn piece = results.Source(i);
-        for (uint16_t k = 0; k < piece.Length() && !anyLower; ++k)
-            anyLower = IsLower(piece[k]);
-    }
-    const bool allCapitals = !anyLower;
-    const std::vector<bool> unknownSegments = UnknownSegments(map, record);
     // Whether a double quotation mark is open: the scanner takes a mark
     // before a non-letter ("/tmp", "$TERM") for a closing one; one that
     // comes while none is open opens a quotation.
@@ -196,16 +167,10 @@ CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationR
             if (!quoteOpen) piece = "-\"";
             quoteOpen = !quoteOpen;
         }
-        const bool unknown = ItemIsUnknown(map, unknownSegments, i);
         if (blank && !NoBlankBefore(piece))
             out.AppendChar(' ');
-        if (unknown && !IsNameOrCode(piece, sentenceStart, capitalsAreNouns, allCapitals) &&
-            !(isTargetWord && isTargetWord(piece)))
+        if (unknown.Marks(i, piece))
             piece = prefix + piece + suffix;
-        if (EndsSentence(piece))
-            sentenceStart = true;
-        else if (!piece.IsEmpty() && !NoBlankBefore(piece) && !NoBlankAfter(piece))
-            sentenceStart = false;
         AppendJoinedPiece(out, piece);
         blank = !NoBlankAfter(piece);
     }

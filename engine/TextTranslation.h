@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/SentencePairList.h"
 #include "core/StringDyn.h"
+#include "core/ContractMap.h"
 #include "engine/PairResources.h"
 #include "model/TranslationRecord.h"
 
@@ -29,25 +31,38 @@ void UnfoundWordMarks(const CStringDyn& value, CStringDyn& prefix, CStringDyn& s
 CSentencePairList SplitIntoTokens(const CStringDyn& text,
                                   const std::function<bool(const CStringDyn&)>& isKnown);
 
-// Whether the output item at the index stands for a source word that no
-// dictionary held.
-bool PieceIsUnknown(const CContractMap& map, const CTranslationRecord& record, int index);
+// Which output items of a translation carry the unknown-word marks: those
+// whose source word no dictionary held (the first word record of the item's
+// segment says so), unless the item is code (a path, an option, an
+// address, a placeholder, an identifier), which stays as written, or a word
+// that isTargetWord (when given) finds among the words of the target
+// language: text of one language often quotes words of the other ("root",
+// "reset"), which stand in the translation as they are. A name is a word
+// like any other. The plain join and the joins of marked-up text ask the
+// same object, so that both mark the same words.
+class CUnknownItems {
+public:
+    explicit CUnknownItems(const CTranslationRecord& record,
+                           std::function<bool(const CStringDyn&)> isTargetWord = {});
+    // Whether the output item at the index stands for a source word that no
+    // dictionary held.
+    bool IsUnknown(int index) const;
+    // Whether the item, whose text is the piece, gets the marks.
+    bool Marks(int index, const CStringDyn& piece) const;
+
+private:
+    CContractMap m_map;
+    std::vector<bool> m_unknown; // per segment of the map
+    std::function<bool(const CStringDyn&)> m_isTargetWord;
+};
 // Appends a piece; a piece of a minus sign and a quotation mark gives only
 // the quotation mark.
 void AppendJoinedPiece(CStringDyn& out, const CStringDyn& piece);
 
-// Joins the output items of a translation into one text; an item whose
-// source word no dictionary held is put between prefix and suffix.
-// Names and code (paths, options, placeholders, identifiers, all-capital
-// words) stay unmarked; so does a capitalised word inside a sentence unless
-// capitalsAreNouns (German source text, where every noun has a capital)
-// or the whole text is written in capitals. An item that isTargetWord
-// (when given) finds among the words of the target language stays
-// unmarked too: text of one language often quotes words of the other
-// ("root", "reset"), which stand in the translation as they are.
+// Joins the output items of a translation into one text; an item that
+// CUnknownItems marks is put between prefix and suffix.
 CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationRecord& record,
                            const CStringDyn& prefix, const CStringDyn& suffix,
-                           bool capitalsAreNouns = false,
                            const std::function<bool(const CStringDyn&)>& isTargetWord = {});
 
 // Whether the text holds a letter or a digit.

@@ -411,14 +411,7 @@ CStr16 CTransEngine::Translate(int32_t session, const CStr16& text) {
 
     CStringDyn prefix, suffix;
     UnfoundWordMarks(s->options.Value("Unfound Word Marker"), prefix, suffix);
-    const CWordAnalyzerRef* analyzer = s->resources.sourceAnalyzer;
-    const bool german = analyzer != nullptr && analyzer->Language() == LangGerman;
-    // An unknown word that is a word of the target language is quoted from
-    // it: it stays unmarked.
-    const auto isTargetWord = [this, session](const CStringDyn& piece) {
-        return IsKnownTargetWord(session, piece);
-    };
-    CStringDyn out = JoinTranslation(results, record, prefix, suffix, german, isTargetWord);
+    CStringDyn out = JoinTranslation(results, record, prefix, suffix, TargetWordTest(session));
     // A sentence with words never comes back without one: when the run
     // left nothing of them (and reported no error), the source words are
     // given back marked as not translated.
@@ -481,6 +474,10 @@ bool CTransEngine::IsKnownSourceWord(int32_t session, const CStringDyn& word) {
         s->error = qzstatus::kRuleRunFailed;
     }
     return analysis.GetCount() > 0;
+}
+
+std::function<bool(const CStringDyn&)> CTransEngine::TargetWordTest(int32_t session) {
+    return [this, session](const CStringDyn& piece) { return IsKnownTargetWord(session, piece); };
 }
 
 bool CTransEngine::IsKnownTargetWord(int32_t session, const CStringDyn& word) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,9 @@ public:
     // Whether the word is one of the session's target language, known to
     // its analyser.
     bool IsKnownTargetWord(int32_t session, const CStringDyn& word);
+    // IsKnownTargetWord of the session, as the joins of a translation ask
+    // it about unknown items (CUnknownItems).
+    std::function<bool(const CStringDyn&)> TargetWordTest(int32_t session);
     int32_t TakeError(int32_t session) override;
     [[nodiscard]] int32_t StartDocumentConvert(int32_t session, const CStr16& source,
                                                const CStr16& destination) override;

@@ -203,7 +203,10 @@ CStringDyn CProjectWin::BuildTranslationText(const CSentencePairList& pairs, con
     TMdfRecordCodes core = m_codes;
     core.m_leading = CStringDyn();
     core.m_trailing = CStringDyn();
-    return MdfJoin(core, pairs, record, CStringDyn(), CStringDyn());
+    CTransEngine* engine = m_translator.Engine();
+    return MdfJoin(core, pairs, record, CStringDyn(), CStringDyn(),
+                   engine ? engine->TargetWordTest(m_translator.SessionId())
+                          : std::function<bool(const CStringDyn&)>());
 }
 
 bool CProjectWin::TranslateLoaded(bool byState, bool keepDetails) {

@@ -6,8 +6,10 @@
 #include "core/CodeConvert.h"
 #include "core/FileSystem.h"
 #include "documents/MdfConvertFile.h"
+#include "documents/MdfStyleTable.h"
 #include "engine/EngineConvDoc.h"
 #include "engine/tests/ProgramFolderEngine.h"
+#include "model/NodeHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,67 @@ TEST_F(DocumentConvertTest, ErrorsEndTheConversion) {
     // Invalid sessions.
     EXPECT_EQ(s_engine->StartDocumentConvert(-5, CStr16("a"), CStr16("b")), -1);
     EXPECT_EQ(s_engine->DocumentConvert(9999), -1);
+}
+
+// The words no dictionary holds, names among them, carry the marks of the
+// option "Unfound Word Marker" alike in the plain translation, in the
+// detailed one (the project window's Translate and Interactive) and in a
+// whole document; with "None" none of them has marks.
+TEST_F(DocumentConvertTest, UnknownWordsAreMarkedAlikeOnEveryPath) {
+    const auto chooseMarker = [&](const char* value) {
+        for (int32_t i = 0; i < s_engine->OptionCount(m_session); ++i)
+            if (StrDynFromStr16(s_engine->OptionName(m_session, i)) == "Unfound Word Marker")
+                s_engine->SetOptionByName(m_session, i, CStr16(value));
+    };
+    const auto plain = [&](const char* text) {
+        return std::string(StrDynFromStr16(s_engine->Translate(m_session, CStr16(text))).c_str());
+    };
+    const auto detailed = [&](const char* text) {
+        TMdfRecordCodes codes;
+        CMdfStyleTable styles;
+        CMdfTagList carried;
+        const CSentencePairList tokens =
+            MdfSplit(codes, styles, [&](const CStringDyn& word) { return s_engine->IsKnownSourceWord(m_session, word); },
+                     carried, CStringDyn(text));
+        s_engine->TranslateDetailed(m_session, tokens, CTranslationRecord(), CNodeHandle());
+        EXPECT_EQ(s_engine->RunDetailed(m_session), 1) << text;
+        return std::string(MdfJoin(codes, s_engine->DetailedResults(m_session), s_engine->DetailedRecord(m_session),
+                                   CStringDyn("["), CStringDyn("]"), s_engine->TargetWordTest(m_session))
+                               .c_str());
+    };
+    const auto document = [&](const char* text) {
+        std::ofstream(Path("unknown.txt"), std::ios::binary) << text;
+        EXPECT_EQ(Convert(Path("unknown.txt"), Path("unknown-out.txt")).back(), 100) << text;
+        return ReadAll(Path("unknown-out.txt"));
+    };
+    const struct {
+        const char* source;
+        std::vector<const char*> marked;
+    } cases[] = {
+        {"The zorblaxq is big.", {"zorblaxq"}},
+        {"The Blorptang is big.", {"Blorptang"}},
+        {"Blorptang Zumwex", {"Blorptang", "Zumwex"}},
+    };
+    chooseMarker("[]");
+    for (const auto& c : cases) {
+        const std::string a = plain(c.source), b = detailed(c.source), d = document(c.source);
+        for (const char* word : c.marked) {
+            const std::string mark = std::string("[") + word + "]";
+            EXPECT_NE(a.find(mark), std::string::npos) << c.source << " => " << a;
+            EXPECT_NE(b.find(mark), std::string::npos) << c.source << " => " << b;
+            EXPECT_NE(d.find(mark), std::string::npos) << c.source << " => " << d;
+        }
+        // The detailed text also marks the word red.
+        EXPECT_NE(b.find("<cz1l1>"), std::string::npos) << b;
+    }
+    chooseMarker("None");
+    for (const auto& c : cases) {
+        const std::string a = plain(c.source), d = document(c.source);
+        EXPECT_EQ(a.find('['), std::string::npos) << a;
+        EXPECT_EQ(d.find('['), std::string::npos) << d;
+        for (const char* word : c.marked)
+            EXPECT_NE(a.find(word), std::string::npos) << a;
+    }
 }
 
 TEST(EngineConvDoc, OuterCodesAndVisibleText) {

@@ -466,7 +466,7 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         // "note" is a verb too; "that" after a verb before a preposition
         // or a plural noun opens a clause.
         {"Note that files are deleted.", "Note que archivos est\xC3\xA1n eliminados."},
-        {"I know that in Linux it works.", "S\xC3\xA9 que en Linux trabaja."},
+        {"I know that in Linux it works.", "S\xC3\xA9 que en [Linux] trabaja."},
         {"I like that dog.", "Me gusta ese perro."},
         // "can" after "this" is the modal; "only" before a determiner is
         // the adverb; "all" agrees and takes the article; "the following"
@@ -510,7 +510,7 @@ TEST_F(EnglishSpanishTest, CommonConstructions) {
         {"Nunca comparta la contrase\xC3\xB1""a.", "Never share the password."},
         // A capitalised name inside the sentence is no verb form whose
         // accents were left out.
-        {"Instalo Debian en el equipo.", "I install Debian in the computer."},
+        {"Instalo Debian en el equipo.", "I install [Debian] in the computer."},
         // A modal with no subject addresses the reader; "deber" in the
         // conditional is "should"; a passive stays impersonal.
         {"Puede abrir el archivo.", "You can open the file."},

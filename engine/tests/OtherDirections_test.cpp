@@ -99,7 +99,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // after its noun; an order that opens with a noun-verb.
         {kEnglish, kFrench, "The installation guide is useful.", "Le guide d'installation est utile."},
         {kEnglish, kFrench, "I see the system administration tasks.", "Je vois les t\xC3\xA2""ches d'administration de syst\xC3\xA8me."},
-        {kEnglish, kFrench, "The Debian system is free.", "Le syst\xC3\xA8me Debian est libre."},
+        {kEnglish, kFrench, "The Debian system is free.", "Le syst\xC3\xA8me [Debian] est libre."},
         {kEnglish, kFrench, "Change the file permissions.", "Changez les autorisations de fichier."},
         // "to", "by" and other prepositions before a verb; an adverb in a
         // passive; an article before a bare plural noun.
@@ -195,18 +195,18 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kEnglish, kItalian, "The user opened the file.", "L'utente ha aperto il file."},
         {kEnglish, kItalian, "Packages from mixed sources.", "Pacchetti da sorgenti mescolate."},
         {kEnglish, kItalian, "The file saved by the program is big.", "Il file salvato dal programma \xC3\xA8 grande."},
-        {kEnglish, kItalian, "MC can be used to access files.", "MC pu\xC3\xB2 essere usato per accedere a file."},
+        {kEnglish, kItalian, "MC can be used to access files.", "[MC] pu\xC3\xB2 essere usato per accedere a file."},
         {kEnglish, kItalian, "Here are some examples.", "Ecco alcuni esempi."},
         // "their" takes the article as the other possessives do.
         {kEnglish, kItalian, "I see their house.", "Vedo la loro casa."},
         {kEnglish, kItalian, "Their effects are big.", "I loro effetti sono grandi."},
         // After a determiner and a noun or a name, a noun-or-verb with no
         // object is the noun; a plural subject keeps its verb.
-        {kEnglish, kItalian, "Use the Debian command.", "Usare il comando Debian."},
+        {kEnglish, kItalian, "Use the Debian command.", "Usare il comando [Debian]."},
         {kEnglish, kItalian, "The users run quickly.", "Gli utenti corrono rapidamente."},
         // A name before a noun follows it without "di".
-        {kEnglish, kItalian, "The Debian system is big.", "Il sistema Debian \xC3\xA8 grande."},
-        {kEnglish, kItalian, "I read the Debian manual.", "Leggo il manuale Debian."},
+        {kEnglish, kItalian, "The Debian system is big.", "Il sistema [Debian] \xC3\xA8 grande."},
+        {kEnglish, kItalian, "I read the Debian manual.", "Leggo il manuale [Debian]."},
         // "please" before an order goes; an adverb inside a passive; a word
         // that is a noun or a verb before a verb of the third person is its
         // subject.
@@ -265,7 +265,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // noun follows it; three nouns make one compound.
         {kEnglish, kPortuguese, "This is true.", "Isto \xC3\xA9 verdadeiro."},
         {kEnglish, kPortuguese, "The listed packages are old.", "Os pacotes listados s\xC3\xA3o velhos."},
-        {kEnglish, kPortuguese, "Debian package files have particular structures.", "Arquivos de pacote de Debian t\xC3\xAAm estruturas particulares."},
+        {kEnglish, kPortuguese, "Debian package files have particular structures.", "Arquivos de pacote de [Debian] t\xC3\xAAm estruturas particulares."},
         // English to German: the finite verb second, the rest of the verb
         // group and "nicht" at the end of the clause, the verb first in a
         // question, objects in the accusative.
@@ -382,7 +382,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "La taille du fichier est grande.", "The size of the file is big."},
         // Noun + de + noun and a name after a noun go before it.
         {kFrench, kEnglish, "Le guide d'installation est utile.", "The installation guide is useful."},
-        {kFrench, kEnglish, "Le syst\xC3\xA8me Debian est libre.", "The Debian system is free."},
+        {kFrench, kEnglish, "Le syst\xC3\xA8me Debian est libre.", "The [Debian] system is free."},
         {kFrench, kEnglish, "La commande ls affiche les fichiers.", "The [ls] command displays the files."},
         // Prepositions before an infinitive.
         {kFrench, kEnglish, "Nous utilisons un outil pour cr\xC3\xA9""er des images.", "We use a tool to create pictures."},
@@ -568,15 +568,15 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // "by"; "sono" after a relative pronoun.
         {kItalian, kEnglish, "Le finestre gestite dal sistema.", "The windows managed by the system."},
         {kItalian, kEnglish, "I dischi che sono piccoli.", "The disks that are small."},
-        {kItalian, kEnglish, "Sono disponibili per Linux.", "They are available for Linux."},
+        {kItalian, kEnglish, "Sono disponibili per Linux.", "They are available for [Linux]."},
         {kItalian, kEnglish, "Sono contento.", "I am glad."},
         {kItalian, kEnglish, "Se \xC3\xA8 necessario, aprire il file.", "If it is necessary, open the file."},
         {kItalian, kEnglish, "Il file \xC3\xA8 grande e funziona.", "The file is big and works."},
         {kItalian, kEnglish, "Ci si sposta tra le finestre.", "You move between the windows."},
         // A name after a noun goes before it; "esistere" before its subject
         // and "ecco" before a plural are "there are", "here are".
-        {kItalian, kEnglish, "Il kernel Linux \xC3\xA8 grande.", "The Linux kernel is big."},
-        {kItalian, kEnglish, "Il sistema Debian usa il kernel.", "The Debian system uses the kernel."},
+        {kItalian, kEnglish, "Il kernel Linux \xC3\xA8 grande.", "The [Linux] kernel is big."},
+        {kItalian, kEnglish, "Il sistema Debian usa il kernel.", "The [Debian] system uses the kernel."},
         {kItalian, kEnglish, "Esistono strumenti per recuperare dati.", "There are tools to recover data."},
         {kItalian, kEnglish, "Esiste un comando per questo.", "There is a command for this."},
         {kItalian, kEnglish, "Ecco alcuni pacchetti.", "Here are some packages."},
@@ -683,7 +683,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // a verb form that is an adjective too, read by what follows it.
         {kPortuguese, kEnglish, "Ler um ficheiro altera o atributo.", "Reading a file changes the attribute."},
         {kPortuguese, kEnglish, "O menu dele \xC3\xA9 simples.", "Its menu is simple."},
-        {kPortuguese, kEnglish, "Com o Linux, isto funciona.", "With Linux, this works."},
+        {kPortuguese, kEnglish, "Com o Linux, isto funciona.", "With [Linux], this works."},
         {kPortuguese, kEnglish, "O utilizador precisa de se tornar administrador.", "The user needs to become administrator."},
         {kPortuguese, kEnglish, "A op\xC3\xA7\xC3\xA3o ativa \xC3\xA9 boa.", "The active option is good."},
         {kPortuguese, kEnglish, "Os grupos disponibilizados pelo sistema.", "The groups provided by the system."},
@@ -701,7 +701,7 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         // after its noun goes before it; "vamos" with an infinitive at the
         // start; "como" after "aprender"; an adjective after a bare noun.
         {kPortuguese, kEnglish, "Arranque o sistema a usar o CD de instala\xC3\xA7\xC3\xA3o.", "Boot the system using the installation CD."},
-        {kPortuguese, kEnglish, "O sistema APT escolhe a vers\xC3\xA3o.", "The APT system chooses the version."},
+        {kPortuguese, kEnglish, "O sistema APT escolhe a vers\xC3\xA3o.", "The [APT] system chooses the version."},
         {kPortuguese, kEnglish, "Vamos aprender como o sistema funciona.", "Let's learn how the system works."},
         {kPortuguese, kEnglish, "Pacotes bin\xC3\xA1rios s\xC3\xA3o inseguros.", "Binary packages are insecure."},
         {kPortuguese, kEnglish, "Isto funciona mesmo se o disco estiver danificado.", "This works even if the disk is damaged."},

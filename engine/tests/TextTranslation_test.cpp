@@ -76,19 +76,18 @@ TEST(TextTranslationTest, UnknownItemsGetTheMarks) {
         asked.emplace_back(piece.c_str());
         return piece == "zorp";
     };
-    EXPECT_EQ(JoinTranslation(results, record, "[", "]", false, isTargetWord), "la casa zorp");
+    EXPECT_EQ(JoinTranslation(results, record, "[", "]", isTargetWord), "la casa zorp");
     EXPECT_EQ(asked, (Strings{"zorp"}));
-    EXPECT_EQ(JoinTranslation(results, record, "[", "]", false,
-                              [](const CStringDyn&) { return false; }),
+    EXPECT_EQ(JoinTranslation(results, record, "[", "]", [](const CStringDyn&) { return false; }),
               "la casa [zorp]");
 }
 
-// Names and code that the dictionary lacks stay as written, without the
-// marks: paths, options, placeholders, addresses, identifiers, all-capital
-// keywords and capitalised words inside the sentence; a word that is
-// merely unknown, also capitalised at the start of a sentence, is marked.
-TEST(TextTranslationTest, NamesAndCodeAreNotMarked) {
-    const auto join = [](const Strings& pieces, bool capitalsAreNouns = false) {
+// Code that the dictionary lacks stays as written, without the marks:
+// paths, options, placeholders, addresses, identifiers with digits or
+// underscores. A name is a word like any other: an unknown one is marked
+// wherever it stands, in capitals or not, in German text or not.
+TEST(TextTranslationTest, CodeIsNotMarkedButNamesAre) {
+    const auto join = [](const Strings& pieces) {
         const CSentencePairList results = Pairs(pieces);
         CTranslationRecord record;
         CContractMap map;
@@ -100,7 +99,7 @@ TEST(TextTranslationTest, NamesAndCodeAreNotMarked) {
             word.SetUnknown(i == results.Count() - 1 || i == 0);
             record.SetWordRecord(static_cast<uint16_t>(i), word);
         }
-        return JoinTranslation(results, record, "[", "]", capitalsAreNouns);
+        return JoinTranslation(results, record, "[", "]");
     };
     const struct {
         Strings pieces;
@@ -112,23 +111,22 @@ TEST(TextTranslationTest, NamesAndCodeAreNotMarked) {
         {{"zorp", "da", "{0}"}, "[zorp] da {0}"},
         {{"zorp", "escribe", "user@example.org"}, "[zorp] escribe user@example.org"},
         {{"zorp", "abre", "www.example.org"}, "[zorp] abre www.example.org"},
-        {{"zorp", "usa", "CREATE"}, "[zorp] usa CREATE"},
+        {{"zorp", "usa", "CREATE"}, "[zorp] usa [CREATE]"},
         {{"zorp", "usa", "max_size"}, "[zorp] usa max_size"},
-        {{"zorp", "usa", "getValue"}, "[zorp] usa getValue"},
-        {{"zorp", "ve", "Rossi"}, "[zorp] ve Rossi"},
+        {{"zorp", "usa", "getValue"}, "[zorp] usa [getValue]"},
+        {{"zorp", "ve", "Rossi"}, "[zorp] ve [Rossi]"},
         {{"zorp", "ve", "zorp"}, "[zorp] ve [zorp]"},
         {{"zorp", ".", "Zorp"}, "[zorp]. [Zorp]"},
         {{"ZORP"}, "[ZORP]"},
         {{"ZORP", "VE", "ZORP"}, "[ZORP] VE [ZORP]"},
+        // German text: nouns and names alike.
+        {{"zorp", "sieht", "Zorp"}, "[zorp] sieht [Zorp]"},
+        {{"zorp", "sieht", "/etc/fstab"}, "[zorp] sieht /etc/fstab"},
+        {{"zorp", "nutzt", "PAM"}, "[zorp] nutzt [PAM]"},
+        {{"ZORP", "NUTZT", "PAM"}, "[ZORP] NUTZT [PAM]"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(join(c.pieces), c.expected) << c.expected;
-    // In German text every noun has a capital: an unknown one is marked;
-    // an all-capital keyword or abbreviation is code there too.
-    EXPECT_EQ(join({"zorp", "sieht", "Zorp"}, true), "[zorp] sieht [Zorp]");
-    EXPECT_EQ(join({"zorp", "sieht", "/etc/fstab"}, true), "[zorp] sieht /etc/fstab");
-    EXPECT_EQ(join({"zorp", "nutzt", "PAM"}, true), "[zorp] nutzt PAM");
-    EXPECT_EQ(join({"ZORP", "NUTZT", "PAM"}, true), "[ZORP] NUTZT [PAM]");
 }
 
 // What a sentence gives when its run left no word: every source token
