@@ -47,6 +47,9 @@ public:
     // Resets the filters, recounts, and tells whether some server has the
     // interface number 1.
     bool HasInterfaceOneServer();
+    // The same question as the pair dialogs ask it: with such a server they
+    // name the engine and its version in every pair's title.
+    bool AnyServerReady() { return HasInterfaceOneServer(); }
     // The pair's name; with the flag followed by " - ", the engine's name,
     // " Ver " and its version. Empty before CountPairs or out of range.
     CStringDyn PairTitle(int32_t pair, bool withEngine);

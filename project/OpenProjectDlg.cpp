@@ -13,6 +13,10 @@ COpenProjectDlg::COpenProjectDlg(sv::Window* parent, uint16_t resourceId, CXlato
         m_quickTranslate = true;
         EndDialog(sv::ret::kOk);
     });
-    ShowPairs(CountAllPairs(manager) == 2, false, 0);
+    // A server of the first interface shows every pair in the list, titled
+    // with its engine and version; otherwise one language pair's two
+    // directions are two radio buttons.
+    const bool ready = manager.AnyServerReady();
+    ShowPairs(!ready && CountAllPairs(manager) == 2, ready, 0);
     SetHelpId(kHelpOpen);
 }

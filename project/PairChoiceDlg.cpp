@@ -100,6 +100,12 @@ void CPairChoiceDlg::ShowPairs(bool radioForm, bool titlesWithEngine, int32_t so
         }
     }
     Place();
+    // The keyboard starts on the choice: typing a pair's name selects it
+    // and Return takes it with the default button.
+    if (radioForm)
+        (m_pair == 1 ? m_radio2 : m_radio1)->GrabFocus();
+    else
+        m_list->GrabFocus();
 }
 
 void CPairChoiceDlg::Place() {

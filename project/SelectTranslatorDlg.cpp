@@ -10,8 +10,18 @@ constexpr int32_t kHelpSelectTranslator = 1;
 CSelectTranslatorDlg::CSelectTranslatorDlg(sv::Window* parent, uint16_t resourceId, CXlatorManager& manager,
                                            int32_t languageFilter)
     : CPairChoiceDlg(parent, resourceId, manager, TControls{7, 8, 5, 6, 9, 4, {1, 2, 4}}) {
+    // The titles name the engine and its version for a server of the first
+    // interface; with a language filter only while a pair of that source
+    // language exists.
+    bool withEngine = manager.AnyServerReady();
     const int32_t filter = (languageFilter & 0x3FF) != 0 ? languageFilter : 0;
+    if (filter != 0 && withEngine) {
+        bool any = false;
+        for (int32_t i = 0; i < manager.CountPairs() && !any; ++i)
+            any = (manager.PairSource(i) & 0x3FF) == (filter & 0x3FF);
+        withEngine = any;
+    }
     const bool radio = filter == 0 && CountAllPairs(manager) == 2;
-    ShowPairs(radio, false, filter);
+    ShowPairs(radio, withEngine, filter);
     SetHelpId(kHelpSelectTranslator);
 }

@@ -13,6 +13,11 @@
 #include "project/ProjectWin.h"
 #include "project/SelectTranslatorDlg.h"
 
+// Qt last: its keywords are macros.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 namespace {
 
 class TranslatorDlgTest : public apptest::ProgramEngineTest {
@@ -60,6 +65,54 @@ TEST_F(TranslatorDlgTest, ALanguageFilterListsOnlyItsSourcePairs) {
         expected += (m_manager->PairSource(i) & 0x3FF) == (english & 0x3FF);
     EXPECT_EQ(dlg.List().GetEntryCount(), expected);
     EXPECT_LT(expected, m_manager->CountPairs());
+}
+
+// The pair chosen in a filtered list is the pair its entry names, and the
+// translator opened for it has that pair's languages.
+TEST_F(TranslatorDlgTest, AChoiceInAFilteredListIsThePairItsEntryNames) {
+    const int32_t english = m_manager->PairSource(0);
+    CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, *m_manager, english);
+    ASSERT_GT(dlg.List().GetEntryCount(), 2);
+    for (uint16_t entry = 0; entry < dlg.List().GetEntryCount(); ++entry) {
+        dlg.List().SelectEntryPos(entry);
+        dlg.List().Select();
+        const int32_t pair = dlg.GetPairIndex();
+        SCOPED_TRACE(dlg.List().GetEntry(entry));
+        EXPECT_EQ(StrDynToString(m_manager->PairTitle(pair, false)), dlg.List().GetEntry(entry));
+        EXPECT_EQ(dlg.GetSourceLanguage(), m_manager->PairSource(pair));
+        EXPECT_EQ(dlg.GetTargetLanguage(), m_manager->PairTarget(pair));
+        const CXlatorHandle handle = dlg.GetTranslator();
+        ASSERT_FALSE(handle.IsEmpty());
+        EXPECT_EQ(handle.SourceLanguage(), m_manager->PairSource(pair));
+        EXPECT_EQ(handle.TargetLanguage(), m_manager->PairTarget(pair));
+    }
+}
+
+// The keyboard starts on the list of the Open dialog: typing a pair's name
+// selects it, and Return ends the dialog with it.
+TEST_F(TranslatorDlgTest, TheOpenDialogTakesTypingInItsList) {
+    int32_t french = -1;
+    for (int32_t i = 0; i < m_manager->CountPairs(); ++i)
+        if (m_manager->PairSource(i) == 9 && m_manager->PairTarget(i) == 12)
+            french = i;
+    ASSERT_GT(french, 0);
+    const std::string title = StrDynToString(m_manager->PairTitle(french, false));
+    COpenProjectDlg dlg(nullptr, kResOpenProject, *m_manager);
+    dlg.Show();
+    EXPECT_TRUE(dlg.List().HasFocus());
+    EXPECT_FALSE(dlg.Button(0).HasFocus());
+    QWidget* list = dlg.List().Widget();
+    for (char c : title) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
+        QCoreApplication::sendEvent(list, &press);
+    }
+    EXPECT_EQ(dlg.List().GetSelectEntryPos(), dlg.List().GetEntryPos(title));
+    EXPECT_EQ(dlg.GetPairIndex(), french);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &enter);
+    EXPECT_TRUE(dlg.IsEnded());
+    EXPECT_EQ(dlg.GetResult(), sv::ret::kOk);
+    EXPECT_EQ(dlg.GetPairIndex(), french);
 }
 
 TEST_F(TranslatorDlgTest, PairsFilteredByAnEarlierLookUpAllComeBack) {
@@ -113,9 +166,12 @@ TEST_F(TranslatorDlgTest, AProjectWindowOverTheChosenPairIsTitledWithIt) {
 
 namespace {
 
-// A registry of one engine with the two directions of one pair.
+// A registry of one engine with the two directions of one pair; its
+// interface number says whether the dialogs count it as a server of the
+// first interface (AnyServerReady).
 class CTwoPairRegistry : public CXlatorRegistryBase {
 public:
+    explicit CTwoPairRegistry(int32_t interface) : m_interface(interface) {}
     void Release() override { delete this; }
     void SetUiLanguage(uint16_t) override {}
     void SetSourceFilter(uint16_t) override {}
@@ -126,33 +182,84 @@ public:
     CStr16 ServerName() override { return CStr16("Engine"); }
     CStr16 ServerVersion() override { return CStr16("1"); }
     CStr16 ServerCopyright() override { return CStr16(""); }
-    int32_t ServerInterface() override { return 1; }
+    int32_t ServerInterface() override { return m_interface; }
     int32_t PairCount() override { return 2; }
     CTransEngine* GetEngine() override { return nullptr; }
     int32_t PairSource(int32_t i) override { return i == 0 ? 9 : 10; }
     int32_t PairTarget(int32_t i) override { return i == 0 ? 10 : 9; }
     CStr16 PairName(int32_t i) override { return CStr16(i == 0 ? "English/Spanish" : "Spanish/English"); }
+
+private:
+    int32_t m_interface;
 };
 
-TEST(TranslatorDlgRadioTest, TwoPairsShowTwoRadioButtonsAndNoList) {
+// Two pairs of one engine: two radio buttons, unless a server of the first
+// interface is ready; then the Open dialog lists the pairs with the engine
+// and its version in their titles. Select Translator keeps its radio
+// buttons, as its own rule says.
+TEST(TranslatorDlgRadioTest, TwoPairsShowRadioButtonsUnlessAServerIsReady) {
     panetest::EnsureQt();
-    CXlatorManager manager(new CTwoPairRegistry);
-    for (bool open : {false, true}) {
-        std::unique_ptr<CPairChoiceDlg> dlg;
-        if (open)
-            dlg = std::make_unique<COpenProjectDlg>(nullptr, kResOpenProject, manager);
-        else
-            dlg = std::make_unique<CSelectTranslatorDlg>(nullptr, kResSelectTranslator, manager);
-        EXPECT_TRUE(dlg->UsesRadioButtons());
-        EXPECT_FALSE(dlg->List().IsVisible());
-        EXPECT_EQ(dlg->Radio(0).GetText(), "English/Spanish");
-        EXPECT_EQ(dlg->Radio(1).GetText(), "Spanish/English");
-        EXPECT_TRUE(dlg->Radio(0).IsChecked());
-        EXPECT_EQ(dlg->GetPairIndex(), 0);
-        dlg->Radio(1).Click();
-        EXPECT_EQ(dlg->GetPairIndex(), 1);
-        EXPECT_EQ(dlg->GetSourceLanguage(), 10);
-        EXPECT_EQ(dlg->GetTargetLanguage(), 9);
+    for (int32_t interface : {1, 2}) {
+        CXlatorManager manager(new CTwoPairRegistry(interface));
+        for (bool open : {false, true}) {
+            SCOPED_TRACE(std::to_string(interface) + (open ? " Open" : " Select Translator"));
+            std::unique_ptr<CPairChoiceDlg> dlg;
+            if (open)
+                dlg = std::make_unique<COpenProjectDlg>(nullptr, kResOpenProject, manager);
+            else
+                dlg = std::make_unique<CSelectTranslatorDlg>(nullptr, kResSelectTranslator, manager);
+            if (open && interface == 1) {
+                EXPECT_FALSE(dlg->UsesRadioButtons());
+                ASSERT_EQ(dlg->List().GetEntryCount(), 2);
+                EXPECT_EQ(dlg->List().GetEntry(0), "English/Spanish - Engine Ver 1");
+                EXPECT_EQ(dlg->List().GetEntry(0), StrDynToString(manager.PairTitle(0, true)));
+                EXPECT_EQ(dlg->GetPairIndex(), 0);
+                dlg->List().SelectEntryPos(1);
+                dlg->List().Select();
+                EXPECT_EQ(dlg->GetPairIndex(), 1);
+                continue;
+            }
+            EXPECT_TRUE(dlg->UsesRadioButtons());
+            EXPECT_FALSE(dlg->List().IsVisible());
+            EXPECT_EQ(dlg->Radio(0).GetText(), "English/Spanish");
+            EXPECT_EQ(dlg->Radio(1).GetText(), "Spanish/English");
+            EXPECT_TRUE(dlg->Radio(0).IsChecked());
+            EXPECT_EQ(dlg->GetPairIndex(), 0);
+            dlg->Radio(1).Click();
+            EXPECT_EQ(dlg->GetPairIndex(), 1);
+            EXPECT_EQ(dlg->GetSourceLanguage(), 10);
+            EXPECT_EQ(dlg->GetTargetLanguage(), 9);
+        }
+    }
+}
+
+// With a server of the first interface, Select Translator names the engine
+// in its titles; with a language filter only while a pair of that source
+// language exists.
+TEST(TranslatorDlgRadioTest, SelectTranslatorTitlesNameTheEngineOfAReadyServer) {
+    panetest::EnsureQt();
+    const struct {
+        int32_t interface;
+        int32_t filter;
+        const char* first;
+    } cases[] = {
+        {1, 10, "Spanish/English - Engine Ver 1"},
+        {2, 10, "Spanish/English"},
+        {1, 16, ""}, // no Italian pair: an empty list
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.interface) + "/" + std::to_string(c.filter));
+        CXlatorManager manager(new CTwoPairRegistry(c.interface));
+        CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, manager, c.filter);
+        EXPECT_FALSE(dlg.UsesRadioButtons());
+        if (*c.first == '\0') {
+            EXPECT_EQ(dlg.List().GetEntryCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(dlg.List().GetEntryCount(), 1);
+        EXPECT_EQ(dlg.List().GetEntry(0), c.first);
+        EXPECT_EQ(dlg.GetPairIndex(), 1);
+        EXPECT_EQ(dlg.GetSourceLanguage(), 10);
     }
 }
 
