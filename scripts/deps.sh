@@ -7,8 +7,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   libsqlite3-dev
   bison flex
-  qt6-base-dev
-  xvfb xauth fonts-dejavu-core
+  qt6-base-dev libfontconfig-dev
+  xvfb xauth fonts-dejavu-core fonts-liberation2
   libespeak-ng-dev espeak-ng-data libpcaudio-dev
   libxml2-dev libzip-dev
   poppler-utils xdotool

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <fontconfig/fontconfig.h>
+
 #include "platform/sv/QtBridge.h"
 
 namespace sv {
@@ -61,15 +63,51 @@ FontMetric GetFontMetric(const Font& font) {
 
 Size GetTextSize(const Font& font, const String& text) {
     const QFontMetrics m(ToQFont(font));
-    return Size{int32_t(m.horizontalAdvance(ToQString(text))), int32_t(m.height())};
+    return Size{int32_t(m.horizontalAdvance(ToQString(text, font))), int32_t(m.height())};
+}
+
+std::vector<String> FontFamilies(std::vector<String> listed) {
+    for (String& name : listed) {
+        // A family that several foundries make is listed as "Family [Foundry]";
+        // the user chooses the family.
+        const size_t bracket = name.find(" [");
+        if (bracket != String::npos && bracket > 0 && name.back() == ']')
+            name.erase(bracket);
+    }
+    std::sort(listed.begin(), listed.end());
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    return listed;
 }
 
 std::vector<String> GetFontNames() {
     std::vector<String> names;
     for (const QString& f : QFontDatabase::families())
         names.push_back(FromQString(f));
-    std::sort(names.begin(), names.end());
-    return names;
+    return FontFamilies(std::move(names));
+}
+
+String MatchFontFamily(const String& face) {
+    if (face.empty() || !FcInit())
+        return String();
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr)
+        return String();
+    const QByteArray name = ToQString(face).toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    // The configuration's aliases give the metric-compatible families
+    // ("Arial" is matched by a sans face of the same widths).
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    String family;
+    FcChar8* text = nullptr;
+    if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &text) == FcResultMatch && text != nullptr)
+        family = FromQString(QString::fromUtf8(reinterpret_cast<const char*>(text)));
+    if (match != nullptr)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return family;
 }
 
 std::vector<int32_t> GetFontSizes(const String& face) {

@@ -86,9 +86,16 @@ void SetAppFont(const String& face, int32_t pixelHeight);
 FontMetric GetFontMetric(const Font& font);
 // Width and height of a single-line text in the font.
 Size GetTextSize(const Font& font, const String& text);
-// The font faces installed, sorted; and the sizes (pixels) a face offers
-// fixed, or the standard sizes for a scalable face.
+// The font families installed, sorted, each once; and the sizes (pixels) a
+// face offers fixed, or the standard sizes for a scalable face.
 std::vector<String> GetFontNames();
+// The family names of a list of Qt's font names: a family that several
+// foundries make ("C059 [UKWN]") once, without the foundry; sorted.
+std::vector<String> FontFamilies(std::vector<String> listed);
+// The installed family the system's font configuration draws for a face
+// ("Arial" gives a metric-compatible sans family where Arial itself is
+// missing); empty when it answers none.
+String MatchFontFamily(const String& face);
 std::vector<int32_t> GetFontSizes(const String& face);
 // Whether the face scales to any size (otherwise it offers fixed sizes only).
 bool IsScalableFont(const String& face);

@@ -96,7 +96,7 @@ FontMetric Printer::GetFontMetric() const {
 int32_t Printer::GetTextWidth(const String& text) const {
     if (!m_job || !m_job->metrics)
         return 0;
-    return m_job->metrics->horizontalAdvance(ToQString(text));
+    return m_job->metrics->horizontalAdvance(ToQString(text, m_font));
 }
 
 void Printer::DrawText(Point p, const String& text) {
@@ -114,7 +114,7 @@ void Printer::DrawText(Point p, const String& text) {
                          ToQColor(m_font.GetFillColor()));
     painter.setFont(m_job->qfont);
     painter.setPen(ToQColor(m_font.GetColor()));
-    painter.drawText(QPoint(p.x, baseline), ToQString(text));
+    painter.drawText(QPoint(p.x, baseline), ToQString(text, m_font));
 }
 
 void Printer::FillRect(const Rectangle& rect, const Color& color) {

@@ -28,6 +28,14 @@ inline QString ToQString(const String& text) {
 // the same file's name as Qt holds it; neither loses a character.
 String FileNameFromQString(const QString& path);
 QString QStringFromFileName(const String& path);
+// A text drawn or measured in a font: a font of the IBM PC character set
+// takes its codes as that set's characters.
+inline QString ToQString(const String& text, const Font& font) {
+    if (font.GetCharSet() != kCharSetIbmPc)
+        return ToQString(text);
+    const std::u16string u = Utf16FromIbmPc(text);
+    return QString::fromUtf16(u.data(), qsizetype(u.size()));
+}
 // Decomposed letters (a base letter and a combining mark, as pasted from some
 // systems) are composed first, so they reach the program as the letter of its
 // code table rather than as a letter and a "?".

@@ -15,6 +15,12 @@ std::u16string Utf16FromAnsi(std::string_view text);
 // (platform/os/FileName.h) shows as that character, and a stray byte of a
 // name on disk as its Windows-1252 character.
 std::u16string Utf16ForDisplay(std::string_view text);
+// A text in the IBM PC character set (code page 437), as a font of that set
+// draws it: every code, the low ones too, stands for its picture ("\x01" a
+// face, "\xDB" a full block).
+std::u16string Utf16FromIbmPc(std::string_view text);
+// The character the IBM PC character set draws for a code.
+char16_t IbmPcCharacter(unsigned char code);
 // A character without a Windows-1252 code becomes "?".
 String AnsiFromUtf16(std::u16string_view text);
 String AnsiFromUtf8(std::string_view utf8);

@@ -374,7 +374,7 @@ Size Window::DrawText(Point pt, const String& text) {
             p->fillRect(QRect(pt.x, pt.y, size.width, size.height), ToQColor(font.GetFillColor()));
         p->setFont(ToQFont(font));
         p->setPen(ToQColor(font.GetColor()));
-        p->drawText(pt.x, pt.y + m.ascent, ToQString(text));
+        p->drawText(pt.x, pt.y + m.ascent, ToQString(text, font));
     }
     MarkDirty(Rectangle(Point{pt.x + m_mapOrigin.x, pt.y + m_mapOrigin.y}, size));
     return size;

@@ -31,6 +31,7 @@ public:
     sv::Size GetOutputSizePixel() const override { return {900, 700}; }
     sv::Size GetPixelsPerInch() const override { return {96, 96}; }
     std::vector<std::string> GetFontNames() const override { return {"Arial"}; }
+    sv::FontCharSet CurrentCharSet() const override { return sv::kCharSetAnsi; }
 };
 
 class BenchWindow : public sv::Control {

@@ -3,7 +3,19 @@
 #include <algorithm>
 #include <new>
 
+#include "core/CharTables.h"
 #include "documents/MdfText.h"
+
+namespace {
+
+// A text of the Windows code table in the DOS code table, character for
+// character (look-alikes where DOS lacks one).
+sv::String DosText(const sv::String& text) {
+    const CStringDyn dos = MdfString(text.data(), text.size()).ConvertedCopy(CodeTableWindows, CodeTableDos);
+    return sv::String(MdfChars(dos), dos.Length());
+}
+
+} // namespace
 
 namespace {
 
@@ -110,7 +122,7 @@ CDocRenderer::CDocRenderer(COutputDevice& device, sv::Window* owner, CPaneText* 
     m_xRatio = TScaleRatio::ForPixelsPerInch(ppi.width);
     m_yRatio = TScaleRatio::ForPixelsPerInch(ppi.height);
     m_scale.SetRatios(m_xRatio, m_yRatio);
-    CDocScale::BuildDeviceFontList(device.GetFontNames());
+    CDocScale::BuildDeviceFontList(device.GetFontNames(), device.FontMatcher());
     // Text without font codes is drawn in the device's default face at 12 points.
     CStringDyn face("Arial");
     CDocScale::MapDeviceFont(face);
@@ -211,7 +223,11 @@ bool CDocRenderer::StartWrappedLine(TLayoutState& st, int32_t offset) {
     return true;
 }
 
-void CDocRenderer::BreakText(TLayoutState& st, const sv::String& t, const std::vector<int32_t>& offsets) {
+void CDocRenderer::BreakText(TLayoutState& st, const sv::String& text, const std::vector<int32_t>& offsets) {
+    // A font of the IBM PC character set draws the DOS code table: the text
+    // is converted before it is measured, and drawn so.
+    SelectFont(st);
+    const sv::String t = m_device.CurrentCharSet() == sv::kCharSetIbmPc ? DosText(text) : text;
     const int32_t n = int32_t(t.size());
     auto width = [&](int32_t from, int32_t to) { return m_device.GetTextWidth(t.substr(size_t(from), size_t(to - from))); };
     int32_t i = 0;

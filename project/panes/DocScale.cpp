@@ -12,7 +12,17 @@ namespace {
 struct TDeviceFonts {
     std::vector<CStringDyn> names; // ended by an empty name
     size_t defaultIndex = 0;
+    CDocScale::FontMatcher matcher;
 };
+
+// The index of a listed face, compared as written; the count when absent.
+size_t ListedFace(const TDeviceFonts& fonts, const std::string& face) {
+    const size_t count = fonts.names.size() - 1;
+    for (size_t i = 0; i < count; ++i)
+        if (!face.empty() && fonts.names[i] == CStringDyn(face.c_str()))
+            return i;
+    return count;
+}
 
 std::optional<TDeviceFonts>& DeviceFonts() {
     static std::optional<TDeviceFonts> fonts;
@@ -177,13 +187,14 @@ void CDocScale::MergeFontCodes(CMdfTagList& newList, const TFontRecord& record, 
     newList.AddMissing(oldList);
 }
 
-void CDocScale::BuildDeviceFontList(const std::vector<std::string>& faces) {
+void CDocScale::BuildDeviceFontList(const std::vector<std::string>& faces, FontMatcher matcher) {
     if (DeviceFonts())
         return;
     TDeviceFonts fonts;
     for (const std::string& f : faces)
         fonts.names.emplace_back(f.c_str());
     fonts.names.emplace_back();
+    fonts.matcher = std::move(matcher);
     const char* preferred[] = {"Arial", "Tms Rmn", "System"};
     bool found = false;
     for (const char* p : preferred) {
@@ -194,6 +205,13 @@ void CDocScale::BuildDeviceFontList(const std::vector<std::string>& faces) {
             }
         if (found)
             break;
+    }
+    // A device without those faces draws what its font configuration
+    // draws for Arial, a sans face, rather than whichever face sorts first.
+    if (!found && fonts.matcher) {
+        const size_t matched = ListedFace(fonts, fonts.matcher("Arial"));
+        if (matched < fonts.names.size() - 1)
+            fonts.defaultIndex = matched;
     }
     DeviceFonts() = std::move(fonts);
 }
@@ -220,6 +238,15 @@ void CDocScale::MapDeviceFont(CStringDyn& face) {
             face = fonts->names[i];
             return;
         }
+    // A face the device lacks: the family its font configuration matches
+    // for it ("Arial" a metric-compatible sans face).
+    if (fonts->matcher) {
+        const size_t matched = ListedFace(*fonts, fonts->matcher(std::string(face.c_str(), face.Length())));
+        if (matched < count) {
+            face = fonts->names[matched];
+            return;
+        }
+    }
     if (count > 0)
         face = fonts->names[fonts->defaultIndex];
 }

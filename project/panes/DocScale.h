@@ -5,6 +5,8 @@
 // process-wide list of the device's font faces to which every face that a
 // document names is mapped.
 
+#include <functional>
+#include <string>
 #include <string>
 #include <vector>
 
@@ -46,12 +48,19 @@ public:
     // Joins the font codes of a new choice with those in force.
     void MergeFontCodes(CMdfTagList& newList, const TFontRecord& record, const CMdfTagList& oldList) const;
 
+    // What the device's font configuration draws for a face it lacks (a
+    // metric-compatible family, "Arial" giving a sans face); empty for none.
+    using FontMatcher = std::function<std::string(const std::string& face)>;
     // The device's faces, taken once from the first device (later calls do
-    // nothing); ResetDeviceFontList forgets them (tests).
-    static void BuildDeviceFontList(const std::vector<std::string>& faces);
+    // nothing); ResetDeviceFontList forgets them (tests). The default face
+    // is "Arial", "Tms Rmn" or "System" when listed, else the listed face
+    // that the matcher gives for "Arial".
+    static void BuildDeviceFontList(const std::vector<std::string>& faces, FontMatcher matcher = {});
     static void ResetDeviceFontList();
     static bool HasDeviceFontList();
-    // The device face that stands for a face name.
+    // The device face that stands for a face name: the face itself, a
+    // listed face it begins with or that begins with it, the listed face
+    // the matcher gives for it, else the default face.
     static void MapDeviceFont(CStringDyn& face);
 
 private:

@@ -3,6 +3,7 @@
 // window, a printer page or, in the tests, a fake with fixed metrics.
 // Coordinates are device pixels; text is drawn at its baseline.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ public:
     virtual sv::Size GetPixelsPerInch() const = 0;
     // The font faces the device offers, in its order.
     virtual std::vector<std::string> GetFontNames() const = 0;
+    // The face the device draws for a face it lacks (see
+    // CDocScale::FontMatcher); none by default.
+    virtual std::function<std::string(const std::string&)> FontMatcher() const { return {}; }
+    // The character set of the font selected last.
+    virtual sv::FontCharSet CurrentCharSet() const = 0;
     // A printer paints no background and prints black on white.
     virtual bool IsPrinter() const { return false; }
 };

@@ -16,6 +16,10 @@ public:
     sv::Size GetOutputSizePixel() const override { return m_printer.GetOutputSizePixel(); }
     sv::Size GetPixelsPerInch() const override { return {m_printer.GetResolution(), m_printer.GetResolution()}; }
     std::vector<std::string> GetFontNames() const override { return m_printer.GetFontNames(); }
+    sv::FontCharSet CurrentCharSet() const override { return m_printer.GetFont().GetCharSet(); }
+    std::function<std::string(const std::string&)> FontMatcher() const override {
+        return [](const std::string& face) { return sv::MatchFontFamily(face); };
+    }
     bool IsPrinter() const override { return true; }
 
 private:

@@ -23,6 +23,10 @@ public:
     sv::Size GetOutputSizePixel() const override { return m_window.GetOutputSizePixel(); }
     sv::Size GetPixelsPerInch() const override { return {kScreenPixelsPerInch, kScreenPixelsPerInch}; }
     std::vector<std::string> GetFontNames() const override { return sv::GetFontNames(); }
+    sv::FontCharSet CurrentCharSet() const override { return m_font.GetCharSet(); }
+    std::function<std::string(const std::string&)> FontMatcher() const override {
+        return [](const std::string& face) { return sv::MatchFontFamily(face); };
+    }
 
 private:
     // The widths measured in one font. Laying a pane out again measures the

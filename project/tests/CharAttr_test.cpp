@@ -247,6 +247,36 @@ TEST_F(DocScaleTest, FacesMapToTheDevicesFaces) {
     EXPECT_STREQ(face.c_str(), "Arial");
 }
 
+// On a device without Arial a missing face takes the family the device's
+// font configuration matches for it, and the default face is what it
+// matches for Arial, not whichever face the device lists first.
+TEST(DeviceFonts, AMissingFaceTakesTheFamilyTheDeviceMatches) {
+    CDocScale::ResetDeviceFontList();
+    const auto matcher = [](const std::string& face) -> std::string {
+        if (face == "Arial" || face == "Helvetica") return "Liberation Sans";
+        if (face == "Courier New") return "Liberation Mono"; // not on the device
+        return "DejaVu Sans";
+    };
+    CDocScale::BuildDeviceFontList({"C059", "DejaVu Sans", "Liberation Sans", "Liberation Serif"}, matcher);
+    const struct {
+        const char* face;
+        const char* mapped;
+    } cases[] = {
+        {"Arial", "Liberation Sans"},
+        {"Helvetica", "Liberation Sans"},
+        {"Courier New", "Liberation Sans"}, // matched to a face the device lacks: the default
+        {"Zapf Humanist", "DejaVu Sans"},
+        {"Liberation Serif", "Liberation Serif"},
+        {"liberation", "Liberation Sans"}, // begins a listed face
+    };
+    for (const auto& c : cases) {
+        CStringDyn face(c.face);
+        CDocScale::MapDeviceFont(face);
+        EXPECT_STREQ(face.c_str(), c.mapped) << c.face;
+    }
+    CDocScale::ResetDeviceFontList();
+}
+
 TEST(SelectionFont, KeepsWhatTheSelectionShares) {
     CDocScale::ResetDeviceFontList();
     panetest::FakeDevice device;

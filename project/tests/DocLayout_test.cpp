@@ -207,6 +207,29 @@ TEST(DocLayout, EscapesOccupyFourOffsetsAndDrawOneCharacter) {
     EXPECT_EQ(cells.At(5).pos.placement, kPlaceLineEnd);
 }
 
+// A font of the IBM PC character set gets its text in the DOS code table,
+// measured and drawn so: accented letters move to their DOS codes, and
+// characters DOS lacks become look-alikes. The cells keep the offsets of
+// the text as stored.
+TEST(DocLayout, AnIbmPcFontDrawsTheDosCodeTable) {
+    FakeDevice device;
+    device.m_ibmPc = true;
+    CMemoryPaneText doc;
+    panetest::AddSources(doc, {"<pa1n1024>Caf\xE9 \x93\xC0\x94 \xE4"});
+    CDocRenderer r(device, nullptr, &doc, kTextSource);
+    ASSERT_NE(panetest::FirstTextLine(r), nullptr);
+    CLayoutLine* line = r.CurrentLine();
+    ASSERT_FALSE(line->m_runs.empty());
+    EXPECT_EQ(line->m_runs[0].text, "Caf\x82 \"\x85\" \x84");
+    r.LoadCells();
+    ASSERT_EQ(r.Cells().Count(), 11);
+    EXPECT_EQ(r.Cells().At(4).pos.offset, 14);
+    device.m_ibmPc = false;
+    CDocRenderer plain(device, nullptr, &doc, kTextSource);
+    ASSERT_NE(panetest::FirstTextLine(plain), nullptr);
+    EXPECT_EQ(plain.CurrentLine()->m_runs[0].text, "Caf\xE9 \x93\xC0\x94 \xE4");
+}
+
 TEST(DocLayout, TabsStopEveryHalfInchAndNeverPastTheRightEdge) {
     FakeDevice device; // 360 pixels per inch: stops every 180 pixels
     CMemoryPaneText doc;

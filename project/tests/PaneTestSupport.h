@@ -41,10 +41,13 @@ public:
     sv::Size GetPixelsPerInch() const override { return {m_ppi, m_ppi}; }
     std::vector<std::string> GetFontNames() const override { return {"Arial", "Courier New", "Times New Roman"}; }
     bool IsPrinter() const override { return m_printer; }
+    // With m_ibmPc every font counts as one of the IBM PC character set.
+    sv::FontCharSet CurrentCharSet() const override { return m_ibmPc ? sv::kCharSetIbmPc : m_font.GetCharSet(); }
 
     void SetOutputSize(sv::Size s) { m_output = s; }
     bool m_scaledMetrics = false;
     bool m_printer = false;
+    bool m_ibmPc = false;
     std::vector<Drawn> m_drawn;
     std::vector<std::pair<sv::Rectangle, sv::Color>> m_fills;
 

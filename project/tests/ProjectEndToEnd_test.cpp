@@ -308,7 +308,7 @@ TEST_F(ProjectEndToEndTest, PrintsTheSourceAndTheTranslationEachOnItsOwn) {
 
 TEST_F(ProjectEndToEndTest, ALongSourcePrintsOnSeveralPagesInOrder) {
     std::vector<std::string> sources;
-    for (int i = 1; i <= 120; ++i)
+    for (int i = 1; i <= 200; ++i)
         sources.push_back("Sentence number " + std::to_string(i) + " of the long letter. ");
     const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
     auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject(sources));
@@ -333,7 +333,7 @@ TEST_F(ProjectEndToEndTest, ALongSourcePrintsOnSeveralPagesInOrder) {
             words += ' ';
     }
     size_t at = 0;
-    for (int i = 1; i <= 120; ++i) {
+    for (int i = 1; i <= 200; ++i) {
         const size_t found = words.find("Sentence number " + std::to_string(i) + " of the long letter.", at);
         ASSERT_NE(found, std::string::npos) << "sentence " << i;
         at = found;
