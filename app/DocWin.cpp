@@ -186,6 +186,6 @@ void CDocWin::UpdateMenus() {
     DocWinHost().EnablePrintItem(false);
 }
 
-CPairOptions CDocWin::GetOptions() { return CPairOptions(); }
+CPairOptions CDocWin::GetOptions() const { return CPairOptions(); }
 
-CXlatorHandle CDocWin::GetTranslator() { return CXlatorHandle(); }
+CXlatorHandle CDocWin::GetTranslator() const { return CXlatorHandle(); }

@@ -10,12 +10,11 @@
 #include <cstdint>
 
 #include "app/FontChoice.h"
+#include "app/OptionsWindow.h"
 #include "core/StringDyn.h"
 #include "platform/sv/Mdi.h"
 
 class CMdiWinBase;
-class CPairOptions;
-class CXlatorHandle;
 struct TFindRequest;
 struct TFindResult;
 struct TWordScanState;
@@ -141,7 +140,9 @@ private:
     uint16_t m_docResourceId;
 };
 
-class CDocWin : public CMdiWinBase {
+// A document window is also what the Options dialog asks about options and
+// translator (COptionsWindow); the base answers "none" for both.
+class CDocWin : public CMdiWinBase, public COptionsWindow {
 public:
     CDocWin(sv::MdiWorkWindow* parent, uint16_t resourceId);
     // Removes the accelerators; the last document window to go leaves the
@@ -157,15 +158,16 @@ public:
 
     virtual void Spare1() {}
     virtual void Spare2() {}
-    virtual bool HasOwnOptions() const { return false; }
+    bool HasOwnOptions() const override { return false; }
     // A new empty option set.
-    virtual CPairOptions GetOptions();
-    virtual void SetOptions(const CPairOptions& options) {}
-    virtual CStringDyn GetOptionsTitle() { return CStringDyn(); }
-    virtual CStringDyn GetDocName() { return CStringDyn(); }
-    virtual bool HasTranslator() const { return false; }
+    CPairOptions GetOptions() const override;
+    void SetOptions(const CPairOptions& options) override {}
+    CStringDyn GetOptionsTitle() const override { return CStringDyn(); }
+    CStringDyn GetDocName() const override { return CStringDyn(); }
+    bool HasTranslator() const override { return false; }
     // An empty handle.
-    virtual CXlatorHandle GetTranslator();
-    virtual void SetTranslator(const CXlatorHandle& translator) {}
-    virtual CStringDyn GetTranslatorTitle() { return CStringDyn(); }
+    CXlatorHandle GetTranslator() const override;
+    void SetTranslator(const CXlatorHandle& translator) override {}
+    CStringDyn GetTranslatorTitle() const override { return CStringDyn(); }
+    void SetModified() override {}
 };

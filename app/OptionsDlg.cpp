@@ -622,12 +622,12 @@ COptionsDlg::COptionsDlg(sv::Window* parent, uint16_t resourceId, int startPage)
 void COptionsDlg::ChooseEditedSet() {
     COptionsWindow* window = ActiveOptionsWindow();
     sv::String title;
-    if (window != nullptr && window->HasOwnOptions() && window->GetOptions() != nullptr) {
+    if (window != nullptr && window->HasOwnOptions()) {
         auto* set = new (qzfault::kMayFail) CPairOptions(CPairOptions::kDocumentSet);
         if (set == nullptr) return;
         m_set.reset(set);
         m_mode = kProjectMode;
-        m_set->Assign(*window->GetOptions());
+        m_set->Assign(window->GetOptions());
         CStringDyn text = window->GetOptionsTitle();
         if (text.IsEmpty()) text = ResText(kProjectOptionsText);
         const CStringDyn name = window->GetDocName();

@@ -2,15 +2,14 @@
 // What the translation-options model and the Options dialog ask of the
 // active document window: whether it has options of its own (a project) or
 // only a translator (a dictionary or inflection window), and how the new
-// options and translator are handed back. The document window classes answer
-// it; the main frame says which window is active.
+// options and translator are handed back. Every document window (CDocWin)
+// answers it; the main frame says which window is active.
 
 #include <cstdint>
 
+#include "app/PairOptions.h"
 #include "app/XlatorHandle.h"
 #include "core/StringDyn.h"
-
-class CPairOptions;
 
 class COptionsWindow {
 public:
@@ -20,8 +19,8 @@ public:
     virtual ~COptionsWindow() = default;
 
     virtual bool HasOwnOptions() const = 0;
-    // The window's options; null when it has none.
-    virtual const CPairOptions* GetOptions() const = 0;
+    // A copy of the window's options; an empty set when it has none.
+    virtual CPairOptions GetOptions() const = 0;
     // The window takes a copy of the set.
     virtual void SetOptions(const CPairOptions& options) = 0;
     // The Options dialog's title for the window's options; empty for the

@@ -19,6 +19,8 @@
 #include "project/GoToSentenceDlg.h"
 #include "project/ParagraphDlg.h"
 #include "project/ProjectWin.h"
+
+#include "app/DocPairOptions.h"
 #include "project/TranslationRun.h"
 #include "project/panes/DocErrors.h"
 
@@ -402,12 +404,16 @@ static void ReportDocumentError(CVmProjectDoc& doc) {
 
 std::unique_ptr<CVmProjectDoc> CProjectWin::ReadDocument(const std::function<void(CVmProjectDoc&)>& read) {
     auto doc = std::make_unique<CVmProjectDoc>();
+    // The document reads the options a project file keeps; an imported file
+    // keeps the window's.
+    auto options = std::make_unique<CDocPairOptions>();
+    options->Set().Assign(GetOptions());
+    doc->SetOptions(std::move(options));
     {
         CWait wait;
         // Sentences are cut with the abbreviations of the window's translator.
-        CEngineAbbreviations abbreviations(m_translator.Engine(), m_translator.SessionId());
         if (!m_translator.IsEmpty())
-            doc->SetTranslator(&abbreviations);
+            doc->SetTranslator(&m_docTranslator);
         read(*doc);
         doc->SetTranslator(nullptr);
     }
@@ -423,6 +429,10 @@ void CProjectWin::TakeDocument(std::unique_ptr<CVmProjectDoc> doc) {
     m_sourcePane->SetDocument(doc.get());
     m_translationPane->SetDocument(doc.get());
     m_doc = std::move(doc);
+    BindDocument();
+    // The translator follows the options the document came with.
+    if (CPairOptions* options = DocumentPairOptions(*m_doc); options && !m_translator.IsEmpty())
+        options->ApplyFirst(m_translator);
     m_carriedFor = -1;
     m_currentSentence = 0;
     m_commandPaneIsSource = true;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "app/AppConfig.h"
 #include "app/AppShell.h"
 #include "app/BusyPointer.h"
+#include "app/DocPairOptions.h"
 #include "app/HelpIndex.h"
 #include "app/Messages.h"
 #include "platform/sv/Dialog.h"
@@ -101,10 +103,40 @@ void CProjectWin::ResetUntitledCounter() { UntitledCounter() = 1; }
 
 void CProjectWin::SetTranslator(const CXlatorHandle& translator) {
     m_translator = translator;
-    // A copy is a session of its own, turned to the reverse pair.
+    // A copy is a session of its own, turned to the reverse pair, with the
+    // application's options for that pair.
     m_translator2 = translator;
-    if (!m_translator2.IsEmpty())
-        (void)m_translator2.SelectReversePair();
+    if (!m_translator2.IsEmpty() && m_translator2.SelectReversePair()) {
+        if (CAppConfig* config = TheAppConfig())
+            config->ApplyTo(m_translator2);
+    }
+    BindDocument();
+}
+
+void CProjectWin::BindDocument() {
+    if (!m_doc)
+        return;
+    if (CPairOptions* options = DocumentPairOptions(*m_doc))
+        options->SetTranslator(&m_translator);
+    m_doc->SetTranslator(&m_docTranslator);
+}
+
+CPairOptions CProjectWin::GetOptions() const {
+    const CPairOptions* options = m_doc ? DocumentPairOptions(*m_doc) : nullptr;
+    return options ? *options : CPairOptions(CPairOptions::kDocumentSet);
+}
+
+void CProjectWin::SetOptions(const CPairOptions& options) {
+    CPairOptions* own = m_doc ? DocumentPairOptions(*m_doc) : nullptr;
+    if (own == nullptr)
+        return;
+    own->Assign(options);
+    own->SetTranslator(&m_translator);
+}
+
+void CProjectWin::SetModified() {
+    if (m_doc)
+        m_doc->SetModified();
 }
 
 void CProjectWin::Arrange() {
@@ -213,7 +245,7 @@ void CProjectWin::FocusText() { FocusActivePane(); }
 
 void CProjectWin::FocusActivePane() { ActivePane().GrabFocus(); }
 
-CStringDyn CProjectWin::GetOptionsTitle() { return ResText(15559); }
+CStringDyn CProjectWin::GetOptionsTitle() const { return ResText(kStrProjectOptionsTitle); }
 
 CStringDyn CProjectWin::GetFileName() const { return m_doc ? m_doc->GetFileName() : CStringDyn(); }
 

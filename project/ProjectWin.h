@@ -12,6 +12,7 @@
 
 #include "app/DocWin.h"
 #include "app/DocWinAccess.h"
+#include "app/XlatorDocTranslator.h"
 #include "app/XlatorHandle.h"
 #include "core/SentencePairList.h"
 #include "documents/VmProjectDoc.h"
@@ -25,6 +26,8 @@ inline constexpr uint16_t kResProjectWin = 3000;
 inline constexpr uint16_t kStrUntitled = 15274;
 inline constexpr uint16_t kStrSaveChanged = 15275;
 inline constexpr uint16_t kStrSaveAsTitle = 15262;
+// "Options for Project: %"
+inline constexpr uint16_t kStrProjectOptionsTitle = 15559;
 
 class CProgressDlgBase;
 class CQaTestDlg;
@@ -69,15 +72,21 @@ public:
     sv::Size GetMinSize() const override;
     CStringDyn GetSelectedText() override;
     void FocusText() override;
+    // The project's options: a document set kept in the project file,
+    // edited by the Options dialog and handed to the window's translator.
     bool HasOwnOptions() const override { return true; }
-    CStringDyn GetOptionsTitle() override;
-    CStringDyn GetDocName() override { return GetFileName(); }
+    CPairOptions GetOptions() const override;
+    // The document keeps a copy of the set, bound to the window's translator.
+    void SetOptions(const CPairOptions& options) override;
+    CStringDyn GetOptionsTitle() const override;
+    CStringDyn GetDocName() const override { return GetFileName(); }
     // The frame finds the window of a project file by it.
     CStringDyn GetDocPath() const override { return GetFileName(); }
-    CStringDyn GetTranslatorTitle() override { return GetFileName(); }
+    CStringDyn GetTranslatorTitle() const override { return GetFileName(); }
     bool HasTranslator() const override { return true; }
-    CXlatorHandle GetTranslator() override { return m_translator; }
+    CXlatorHandle GetTranslator() const override { return m_translator; }
     void SetTranslator(const CXlatorHandle& translator) override;
+    void SetModified() override;
 
     // Asks to save a changed project (when `ask`), then closes the window.
     // False when the window stays: cancelled, the save failed or was not
@@ -232,6 +241,8 @@ private:
     std::unique_ptr<sv::ScrollBar> m_sourceBar;
     CXlatorHandle m_translator;
     CXlatorHandle m_translator2;
+    // The window's translator as the document asks it about abbreviations.
+    CXlatorDocTranslator m_docTranslator{m_translator};
     std::unique_ptr<CVmProjectDoc> m_doc;
     bool m_commandPaneIsSource = true;
     bool m_sourceHasFocus = true;
@@ -239,6 +250,8 @@ private:
     bool m_interactiveOpen = false;
     int32_t m_currentSentence = 1;
     int32_t m_splitY = 0;
+    // The user has dragged the splitter: it keeps its place on a resize.
+    bool m_splitterMoved = false;
     CStringDyn m_untitledName;
 
     // Translation runs and the loaded sentence (the working strings).

@@ -41,7 +41,7 @@ public:
         }
     }
     bool HasOwnOptions() const override { return m_own; }
-    const CPairOptions* GetOptions() const override { return m_own ? &m_options : nullptr; }
+    CPairOptions GetOptions() const override { return m_own ? m_options : CPairOptions(CPairOptions::kDocumentSet); }
     void SetOptions(const CPairOptions& options) override {
         m_options.Assign(options);
         ++m_optionsSet;

@@ -237,7 +237,7 @@ void CDictWin::UpdateTitle() {
     SetText(title);
 }
 
-CStringDyn CDictWin::GetTranslatorTitle() { return ResText(kStrDictTranslatorTitle); }
+CStringDyn CDictWin::GetTranslatorTitle() const { return ResText(kStrDictTranslatorTitle); }
 
 void CDictWin::SetTranslator(const CXlatorHandle& translator) {
     m_current = translator;

@@ -114,9 +114,9 @@ public:
 
     int GetKind() const override { return kResDictWin; }
     bool HasTranslator() const override { return true; }
-    CXlatorHandle GetTranslator() override { return m_current; }
+    CXlatorHandle GetTranslator() const override { return m_current; }
     void SetTranslator(const CXlatorHandle& translator) override;
-    CStringDyn GetTranslatorTitle() override;
+    CStringDyn GetTranslatorTitle() const override;
     void Activate() override;
     void Deactivate() override;
     bool Close() override;

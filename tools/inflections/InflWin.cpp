@@ -294,7 +294,7 @@ void CInflWin::UpdateTitle() {
     SetText(title);
 }
 
-CStringDyn CInflWin::GetTranslatorTitle() { return ResText(kStrInflTranslatorTitle); }
+CStringDyn CInflWin::GetTranslatorTitle() const { return ResText(kStrInflTranslatorTitle); }
 
 void CInflWin::SetTranslator(const CXlatorHandle& translator) {
     m_current = translator;

@@ -56,7 +56,7 @@ public:
     void GetSelection(TDocSelection& selection, uint8_t& pane) override;
     void SetSelection(const TDocSelection&) override {}
     bool HasTranslator() const override { return !m_translator.IsEmpty(); }
-    CXlatorHandle GetTranslator() override { return m_translator; }
+    CXlatorHandle GetTranslator() const override { return m_translator; }
 
     // Before another rule set replaces the shown one: asks whether to save
     // a changed one; false when the caller must not go on.
