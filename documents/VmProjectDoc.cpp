@@ -572,21 +572,44 @@ bool CVmProjectDoc::FindInRange(int kind, TDocSelection& range, const CStringDyn
     return false;
 }
 
+namespace {
+
+// Whether a source holds a character of code 33 or more outside its codes.
+bool HasVisibleCharacter(const CStringDyn& source) {
+    const std::string s = Bytes(source);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '<') {
+            const std::size_t end = CodeEnd(s, i);
+            if (end == std::string::npos) return false;
+            i = end - 1;
+        } else if (static_cast<unsigned char>(s[i]) >= 33) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A sentence that waits for its translation and has text to translate.
+bool WantsTranslation(const CSentence& sentence) {
+    return sentence.IsTranslatable() && sentence.m_translation.IsEmpty() &&
+           !HoldsCodesOnly(sentence.m_source) && HasVisibleCharacter(sentence.m_source);
+}
+
+} // namespace
+
 bool CVmProjectDoc::SeekNextUntranslated() {
     while (SeekNextTextUntranslated()) {
-        std::string s = Bytes(m_current.m_source);
-        bool visible = false;
-        for (std::size_t i = 0; i < s.size() && !visible; ++i) {
-            if (s[i] == '<') {
-                const std::size_t end = CodeEnd(s, i);
-                if (end == std::string::npos) break;
-                i = end - 1;
-            } else {
-                visible = static_cast<unsigned char>(s[i]) >= 33;
-            }
-        }
-        if (visible) return true;
+        if (HasVisibleCharacter(m_current.m_source)) return true;
         if (!CSpillList::Next()) return false;
+    }
+    return false;
+}
+
+bool CVmProjectDoc::SeekPreviousUntranslated() {
+    // Sentence 0 holds the document's section codes, never text.
+    for (std::int32_t i = Index(); i >= 1; --i) {
+        if (!GoTo(i)) return false;
+        if (WantsTranslation(m_current)) return true;
     }
     return false;
 }

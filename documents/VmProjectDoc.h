@@ -100,6 +100,10 @@ public:
     // inside the range; the range becomes the match.
     bool FindInRange(int kind, TDocSelection& range, const CStringDyn& pattern, unsigned options);
     bool SeekNextUntranslated();
+    // From the current sentence backward: the nearest sentence that waits
+    // for its translation and holds text (not only codes and blanks); it
+    // becomes the current one. False when there is none.
+    bool SeekPreviousUntranslated();
 
     // ---- editing ----
     void InsertChar(int kind, TDocSelection& selection, char c);

@@ -187,6 +187,10 @@ bool CDocRenderer::MoveCaretVertical(int direction, bool extend) {
     if (LocatePos(end) != kOnLine)
         return false;
     CLayoutLine* line = m_lines.m_current;
+    // The first line of the document's text has no line above it: the
+    // line of the head record holds no text to go to.
+    if (direction < 0 && (line->m_start.sentence == 0 || (line->m_start.sentence == 1 && line->m_start.offset == 0)))
+        return false;
     if (direction < 0 && line == m_lines.m_top)
         (void)ScrollLine(-1);
     if (direction > 0 && line == m_lines.m_bottom)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/BusyPointer.h"
 #include "app/Messages.h"
 #include "lang/LanguageTable.h"
 #include "project/panes/DocErrors.h"
@@ -221,12 +222,22 @@ int32_t CTextPane::GoToSentence(int step) {
         candidate = last;
         direction = -1;
     }
+    // A sentence whose trimmed selection is empty (codes only) is passed
+    // over; going forward past the last sentence turns back, going back
+    // stops at sentence 0.
+    const int32_t first = candidate;
     for (;;) {
         SelectSentence(candidate);
         if (HasSelection())
             break;
-        const int32_t next = candidate + direction;
-        if (next < 0 || next > last)
+        int32_t next = candidate + direction;
+        if (next > last) {
+            // Everything from the first candidate on is empty: back from
+            // the sentence before it.
+            direction = -1;
+            next = first - 1;
+        }
+        if (next < 0)
             break;
         candidate = next;
     }
@@ -573,12 +584,18 @@ bool CTextPane::CaretKey(const sv::KeyEvent& event) {
     case sv::key::kDown:
     case sv::key::kUp:
         if (ctrl) {
-            if (code != sv::key::kDown || shift)
+            if (shift)
                 return false;
             FlushRepaint();
             if (m_doc) {
-                // The search starts after the caret's sentence.
-                if (m_doc->GoTo(GetSelection().end.sentence + 1) && m_doc->SeekNextUntranslated())
+                // Ctrl+Down: the next untranslated sentence after the caret's;
+                // Ctrl+Up: the nearest one before it.
+                CBusyPointer wait(this, false);
+                const int32_t caret = GetSelection().end.sentence;
+                const bool found = code == sv::key::kDown
+                                       ? m_doc->GoTo(caret + 1) && m_doc->SeekNextUntranslated()
+                                       : caret > 1 && m_doc->GoTo(caret - 1) && m_doc->SeekPreviousUntranslated();
+                if (found)
                     SelectSentence(m_doc->GetCurrentIndex());
             }
             ScheduleToolbarUpdate();

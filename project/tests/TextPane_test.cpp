@@ -171,6 +171,96 @@ TEST_F(TextPaneTest, CtrlDownSelectsTheNextUntranslatedSentence) {
     EXPECT_EQ(pane.GetSelection().Normalized().start.sentence, 3);
 }
 
+// Up on the document's first line moves nothing: neither the sentence nor
+// the offset of the caret, wherever on the line it stands.
+TEST_F(TextPaneTest, UpOnTheFirstLineMovesNothing) {
+    for (const std::vector<std::string>& sources :
+         {std::vector<std::string>{"Hello brave world. ", "Next."},
+          std::vector<std::string>{"Short. ", "<pa1n1024>Second paragraph."}}) {
+        CProjectWin& win = Open(sources);
+        CVmProjectDoc& doc = *win.Document();
+        CTextPane& pane = win.SourcePane();
+        const int32_t base = TextStart(doc, 1);
+        for (int32_t column : {0, 3, 5}) {
+            SCOPED_TRACE(sources[0] + " at " + std::to_string(column));
+            Click(pane, PointOf(pane, 1, base + column));
+            const TPaneSelection before = pane.GetSelection();
+            Key(pane, sv::key::kUp);
+            EXPECT_EQ(pane.GetSelection().end.sentence, before.end.sentence);
+            EXPECT_EQ(pane.GetSelection().end.offset, before.end.offset);
+            EXPECT_FALSE(pane.HasSelection());
+            // With Shift nothing is selected either.
+            Key(pane, sv::key::kUp | sv::key::kShift);
+            EXPECT_EQ(pane.GetSelection().end.offset, before.end.offset);
+        }
+        delete &win;
+    }
+}
+
+// Ctrl+Down selects the next untranslated sentence after the caret's, Ctrl+Up
+// the nearest one before it; sentences that hold only codes or blanks are
+// passed over, and with none left the selection stays.
+TEST_F(TextPaneTest, CtrlDownAndUpSelectTheNextAndPreviousUntranslatedSentence) {
+    CProjectWin& win = Open({"One. ", "Two. ", "Three. ", "<cb1l1> ", "Five. ", "Six."});
+    CVmProjectDoc& doc = *win.Document();
+    for (int32_t translated : {1, 2, 5})
+        doc.SetPaneText(kTextTranslation, translated, CStringDyn("Hecho. "));
+    CTextPane& pane = win.SourcePane();
+    const struct {
+        int32_t from;   // the caret's sentence
+        uint16_t key;   // kDown or kUp, with Ctrl
+        int32_t chosen; // the sentence selected; the caret's when none
+    } cases[] = {
+        {1, sv::key::kDown, 3},
+        {2, sv::key::kDown, 3},
+        {3, sv::key::kDown, 6},
+        {6, sv::key::kDown, 6},
+        {6, sv::key::kUp, 3},
+        {5, sv::key::kUp, 3},
+        {3, sv::key::kUp, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + (c.key == sv::key::kDown ? " down" : " up"));
+        Click(pane, PointOf(pane, c.from, TextStart(doc, c.from) + 2));
+        Key(pane, c.key | sv::key::kMod1);
+        const TPaneSelection s = pane.GetSelection().Normalized();
+        EXPECT_EQ(s.start.sentence, c.chosen);
+        EXPECT_EQ(s.end.sentence, c.chosen);
+        if (c.chosen != c.from) {
+            const std::string text = PaneText(doc, kTextSource, c.chosen);
+            const std::string trimmed = text.substr(0, text.find_last_not_of(' ') + 1);
+            EXPECT_EQ(s.end.offset - s.start.offset, int32_t(trimmed.size()) - TextStart(doc, c.chosen));
+        }
+    }
+}
+
+// Go To Sentence passes over sentences whose text is only codes: from
+// sentence 4, the next is 6 when 5 holds codes only, and the previous from
+// 6 is 4; past the last sentence it goes backward.
+TEST_F(TextPaneTest, GoToSentencePassesOverSentencesOfCodesOnly) {
+    CProjectWin& win = Open({"One. ", "Two. ", "Three. ", "Four. ", "<cb1l1><cb1l0>", "Six. ",
+                             "<pa1n1024><cz1l0>", "<pa1n1024>"});
+    CTextPane& pane = win.SourcePane();
+    const struct {
+        int32_t from;
+        int step;
+        int32_t to;
+    } cases[] = {
+        {4, 1, 6}, {6, -1, 4}, {6, 1, 6}, {7, 1, 6}, {5, 0, 4}, {1, 2, 6}, {6, -2, 1}, {8, -1, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " step " + std::to_string(c.step));
+        TPaneSelection caret;
+        caret.start = caret.end = TDocPos{c.from, 0, kPlaceNormal};
+        pane.SetSelection(caret);
+        win.GoToSentence(c.step);
+        EXPECT_EQ(win.CurrentSentence(), c.to);
+        EXPECT_EQ(pane.GetSelection().Normalized().start.sentence, c.to);
+        EXPECT_TRUE(pane.HasSelection());
+        EXPECT_EQ(win.TranslationPane().GetSelection().Normalized().start.sentence, c.to);
+    }
+}
+
 TEST_F(TextPaneTest, DragDoubleAndTripleClickSelect) {
     CProjectWin& win = Open({"Hello brave world. ", "Next."});
     CVmProjectDoc& doc = *win.Document();
