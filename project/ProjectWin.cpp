@@ -19,8 +19,12 @@
 namespace {
 
 constexpr int32_t kBarThickness = 16;
-constexpr int32_t kSplitterHeight = 8;
+constexpr int32_t kSplitterHeight = 6;
 constexpr int32_t kSplitterMargin = 64;
+
+// Where the splitter stands in a window of this output height until the
+// user moves it: the middle, less 4 pixels.
+int32_t MiddleSplit(int32_t height) { return height / 2 - 4; }
 
 uint32_t& UntitledCounter() {
     static uint32_t counter = 1;
@@ -57,8 +61,7 @@ CProjectWin::CProjectWin(sv::MdiWorkWindow* parent, uint16_t resourceId, const C
 
     SetTranslator(translator);
 
-    const sv::Size out = GetOutputSizePixel();
-    m_splitY = out.height / 2 - kSplitterHeight / 2;
+    m_splitY = MiddleSplit(GetOutputSizePixel().height);
     m_splitter->SetEndDragLink([this](int32_t y) { OnSplitterMoved(y); });
     Arrange();
 
@@ -168,12 +171,16 @@ void CProjectWin::Resize() {
     CDocWin::Resize();
     if (!m_sourceBar)
         return; // still being built
+    // A splitter the user has not moved stays in the middle of the window.
+    if (!m_splitterMoved)
+        m_splitY = MiddleSplit(GetOutputSizePixel().height);
     Arrange();
     UpdateHScroll();
 }
 
 void CProjectWin::OnSplitterMoved(int32_t y) {
     m_splitY = y;
+    m_splitterMoved = true;
     Arrange();
     Activate();
 }
@@ -227,7 +234,7 @@ void CProjectWin::GetSelection(TDocSelection& selection, uint8_t& pane) {
     selection.start = {s.start.sentence, uint16_t(std::clamp<int32_t>(s.start.offset, 0, 65535)), s.start.placement};
     selection.end = {s.end.sentence, uint16_t(std::clamp<int32_t>(s.end.offset, 0, 65535)), s.end.placement};
     selection.extra = s.goalX;
-    pane = m_sourceHasFocus ? 1 : 0;
+    pane = m_commandPaneIsSource ? 1 : 0;
 }
 
 void CProjectWin::SetSelection(const TDocSelection& selection) {

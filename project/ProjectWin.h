@@ -58,7 +58,8 @@ public:
     // The Save items and Print are on while a project window is active.
     void UpdateMenus() override;
     // The active pane's caret and selection in the document's terms; the
-    // pane flag is 1 for the source pane.
+    // pane flag is the command-pane flag: 1 while the pane commands address
+    // the source pane (F6 turns them to the other pane).
     void GetCaretPos(TDocPosition& position) override;
     void GetSelection(TDocSelection& selection, uint8_t& pane) override;
     void SetSelection(const TDocSelection& selection) override;
@@ -263,6 +264,10 @@ private:
     std::unique_ptr<CVmProjectDoc> ReadDocument(const std::function<void(CVmProjectDoc&)>& read);
     // Puts a document in the window's place, as after construction.
     void TakeDocument(std::unique_ptr<CVmProjectDoc> doc);
+    // Binds the document to the window's translator: its options are handed
+    // to the translator, and its sentences are cut with the translator's
+    // abbreviations.
+    void BindDocument();
     std::unique_ptr<TRun> m_run;
     bool m_selectionMode = false;
     int32_t m_loaded = -1;

@@ -45,6 +45,11 @@
 #include "tools/inflections/InflectionPatternDlg.h"
 #include "tools/rules/DebuggerDlg.h"
 
+// Qt last: its keywords are macros.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 namespace {
 
 constexpr int32_t kEnglish = 9;
@@ -831,6 +836,55 @@ TEST_F(DictionaryRoadTest, WordScanAddsAnUnknownWordThatTheNextTranslationUses) 
     const CStr16 word = Str16FromStrDyn("plonkert");
     CTransEngine& engine = *win.CommandTranslator().Engine();
     (void)engine.DeleteEntry(win.CommandTranslator().SessionId(), userDict, word);
+}
+
+// F6 turns the pane commands to the other pane: through the project
+// window's accelerator the command-pane flag is inverted, which the
+// window's selection record reports, while the focus stays in the pane
+// that has it. A second F6 turns them back.
+TEST_F(ProjectOpeningTest, F6TurnsThePaneCommandsToTheOtherPane) {
+    Start();
+    AnswerPairDialogs(kEnglish, kSpanish);
+    Frame().ExecuteCommand(1201);
+    ASSERT_EQ(ProjectWindows().size(), 1u);
+    CProjectWin& win = *ProjectWindows()[0];
+    win.Activate();
+    ASSERT_EQ(&win.ActivePane(), &win.SourcePane());
+    const auto pressF6 = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+        QCoreApplication::sendEvent(win.ActivePane().Widget(), &press);
+    };
+    const auto commandFlag = [&] {
+        TDocSelection selection;
+        uint8_t source = 2;
+        win.GetSelection(selection, source);
+        return int(source);
+    };
+    EXPECT_EQ(commandFlag(), 1);
+    pressF6();
+    EXPECT_EQ(commandFlag(), 0);
+    EXPECT_EQ(&win.CommandPane(), &win.TranslationPane());
+    EXPECT_EQ(&win.ActivePane(), &win.SourcePane());
+    EXPECT_TRUE(win.SourcePane().HasFocus());
+    EXPECT_NE(win.CommandTranslator().SessionId(), win.GetTranslator().SessionId());
+    pressF6();
+    EXPECT_EQ(commandFlag(), 1);
+    EXPECT_EQ(&win.CommandPane(), &win.SourcePane());
+}
+
+// With a project window active, the frame's Options dialog edits the
+// project's own options, not the application's defaults.
+TEST_F(ProjectOpeningTest, TheOptionsDialogOverAProjectEditsItsOptions) {
+    Start();
+    AnswerPairDialogs(kEnglish, kSpanish);
+    Frame().ExecuteCommand(1201);
+    ASSERT_EQ(ProjectWindows().size(), 1u);
+    ProjectWindows()[0]->Activate();
+    COptionsDlg dlg(&Frame());
+    ASSERT_TRUE(dlg.IsValid());
+    EXPECT_EQ(dlg.GetText(), "Options for Project: Unknown");
+    EXPECT_EQ(dlg.TranslatePage().PairLabel().GetText(), "English / Spanish");
+    EXPECT_GT(dlg.TranslatePage().OptionControlCount(), 0);
 }
 
 } // namespace

@@ -62,6 +62,29 @@ TEST_F(ProjectWinTest, SourceAboveTranslationWithSplitterAndBars) {
     EXPECT_EQ(win.TranslationPane().Renderer().TopPos().sentence, win.SourcePane().Renderer().TopPos().sentence);
 }
 
+// The splitter is 6 pixels high and stands at half the output height less
+// 4, also after the window is resized; once the user has moved it, it
+// keeps its place.
+TEST_F(ProjectWinTest, TheSplitterIsSixHighInTheMiddleUntilTheUserMovesIt) {
+    CProjectWin& win = Open({"One. ", "Two. "});
+    for (int32_t height : {500, 400, 620}) {
+        SCOPED_TRACE(height);
+        win.SetOutputSizePixel({700, height});
+        win.Resize();
+        EXPECT_EQ(win.GetOutputSizePixel().height, height);
+        EXPECT_EQ(win.Splitter().GetPosPixel().y, height / 2 - 4);
+        EXPECT_EQ(win.Splitter().GetSizePixel().height, 6);
+        EXPECT_EQ(win.Splitter().GetSizePixel().width, 700);
+        EXPECT_EQ(win.SourcePane().GetSizePixel().height, height / 2 - 4);
+        EXPECT_EQ(win.TranslationPane().GetPosPixel().y, height / 2 + 2);
+    }
+    win.OnSplitterMoved(150);
+    win.SetOutputSizePixel({700, 450});
+    win.Resize();
+    EXPECT_EQ(win.Splitter().GetPosPixel().y, 150);
+    EXPECT_EQ(win.Splitter().GetSizePixel().height, 6);
+}
+
 TEST_F(ProjectWinTest, TheActivePaneAnswersForTheSelectionAndMenus) {
     CProjectWin& win = Open({"Hello world. "});
     CTextPane& pane = win.SourcePane();
