@@ -23,6 +23,11 @@
 #include "platform/sv/Application.h"
 #include "storage/TableError.h"
 
+// Qt last: its keywords are macros.
+#include <QImage>
+#include <QPalette>
+#include <QWidget>
+
 namespace {
 
 constexpr int32_t kEnglish = 9, kSpanish = 10;
@@ -159,6 +164,30 @@ TEST_F(OptionsDlgTest, DefaultsShowNoTranslatorUntilOneIsSelectedThenTheEnginesO
     // The Dictionaries page lists the pair's dictionaries.
     EXPECT_EQ(dlg.DictionariesPage().OrderList().GetEntryCount(),
               uint16_t(engine->DictionaryCount(session)));
+}
+
+// The "Save As Default" check box shows its caption, readable also while
+// it is disabled (checked and greyed over the application's defaults).
+TEST_F(OptionsDlgTest, SaveAsDefaultShowsItsCaptionAlsoWhenDisabled) {
+    COptionsDlg dlg(nullptr);
+    ASSERT_TRUE(dlg.IsValid());
+    dlg.Show();
+    sv::CheckBox& box = dlg.DefaultBox();
+    EXPECT_EQ(box.GetText(), "Save ~As Default");
+    for (bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled);
+        box.Enable(enabled);
+        const QImage image = box.Widget()->grab().toImage();
+        const QColor background = box.Widget()->palette().color(QPalette::Window);
+        // The caption stands right of the box: count the pixels of its
+        // letters, clearly darker than the background.
+        int letters = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = image.width() / 5; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) + 60 < qGray(background.rgb()))
+                    ++letters;
+        EXPECT_GT(letters, 40);
+    }
 }
 
 TEST_F(OptionsDlgTest, CancelWritesNothingAndSaveWritesTheChosenValue) {

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 #include <QPixmap>
 #include <QTimer>
@@ -105,10 +106,16 @@ bool Application::RequestHelp(Window* from) {
 }
 
 void Application::Init(int& argc, char** argv) {
-    if (!QApplication::instance()) {
-        new QApplication(argc, argv); // lives until the process ends
-        QApplication::instance()->installEventFilter(new DialogKeyboard); // lives as long
-    }
+    if (QApplication::instance())
+        return;
+    new QApplication(argc, argv); // lives until the process ends
+    QApplication::instance()->installEventFilter(new DialogKeyboard); // lives as long
+    // Disabled captions in a mid grey that reads on the light grey of the
+    // program's dialogs, where the style's own grey vanished.
+    QPalette palette = QApplication::palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+    QApplication::setPalette(palette);
 }
 
 bool Application::IsInitialized() { return QApplication::instance() != nullptr; }
