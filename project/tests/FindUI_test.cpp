@@ -16,6 +16,13 @@
 #include "project/ProjectWin.h"
 #include "project/tests/ProjectEngineTest.h"
 
+// Qt last: its keywords are macros.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWidget>
+
 namespace projtest {
 namespace {
 
@@ -193,6 +200,37 @@ TEST_F(FindUITest, EscapeOrTheCloseBoxKeepsTheHistoriesLikeCancel) {
     EXPECT_EQ(m_settings.findCount, 1);
     EXPECT_EQ(m_settings.findHistory[0], CStringDyn("cat"));
     EXPECT_TRUE(m_settings.matchCase);
+}
+
+// The same through the keys and the window frame: Escape in the find text
+// and the close box keep the histories, as Cancel and Close do.
+TEST_F(FindUITest, RealEscapeAndCloseKeepTheHistories) {
+    OpenActive({"A cat and a dog. "});
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        CFindUI& dialog = Make(true);
+        BoxRecorder boxes(sv::ret::kNo);
+        dialog.Show();
+        FindText(dialog, escape ? "cat" : "dog");
+        dialog.FindNext();
+        dialog.ReplaceBox().SetText("cow");
+        dialog.ReplaceOne();
+        if (escape) {
+            // Typed into the find text's edit field.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            auto* combo = qobject_cast<QComboBox*>(dialog.FindBox().Widget());
+            ASSERT_NE(combo, nullptr);
+            QWidget* field = combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo;
+            QCoreApplication::sendEvent(field, &press);
+        } else {
+            dialog.Widget()->close();
+        }
+        EXPECT_FALSE(dialog.IsVisible());
+        EXPECT_GE(m_settings.findCount, 1);
+        EXPECT_EQ(m_settings.findHistory[0], CStringDyn(escape ? "cat" : "dog"));
+        EXPECT_EQ(m_settings.replaceCount, 1);
+        EXPECT_EQ(m_settings.replaceHistory[0], CStringDyn("cow"));
+    }
 }
 
 TEST_F(FindUITest, AnotherSelectionWhenTheDialogComesBackStartsANewCycle) {
