@@ -11,7 +11,7 @@ cp "$QZ_FIXTURES/letter.html" "$F/letter.html"
 jr_start
 
 jr_step "a new English to Spanish project, closed again"
-jr_new_project English-Spanish
+jr_new_project English/Spanish
 jr_key alt+f
 sleep 0.5
 jr_doc_shot main-frame

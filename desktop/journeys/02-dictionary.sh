@@ -22,7 +22,7 @@ options="$JR_WINDOW"
 # Se~lect... chooses the language pair.
 jr_key alt+l
 jr_wait_window '^Select Translator'
-jr_type English-Spanish
+jr_type English/Spanish
 jr_key Return
 jr_wait_gone '^Select Translator'
 # Alt and the tab's letter choose a page.
@@ -48,7 +48,7 @@ jr_key alt+s
 jr_wait_gone '^Default Options for Application$'
 
 jr_step "a sentence with an unknown word, translated"
-jr_new_project English-Spanish
+jr_new_project English/Spanish
 jr_type "The plonkert is red."
 jr_key alt+r d
 sleep 1

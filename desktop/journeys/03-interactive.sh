@@ -10,7 +10,7 @@ F="$QZ_WORK/files"
 jr_start
 
 jr_step "a sentence typed into a new project and translated"
-jr_new_project English-Spanish
+jr_new_project English/Spanish
 jr_type "They play the piano."
 jr_key alt+r d
 sleep 1

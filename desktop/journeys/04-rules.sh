@@ -13,7 +13,7 @@ SENTENCE="Red cars are fast."
 # A new project with the sentence, translated; its translation written to
 # the text file given.
 jr_translate_sentence() {
-    jr_new_project English-Spanish
+    jr_new_project English/Spanish
     jr_type "$SENTENCE"
     jr_key alt+r d
     sleep 1

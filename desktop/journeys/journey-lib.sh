@@ -265,7 +265,7 @@ jr_open_file() {
 # Project windows live inside the frame, so what shows that one opened is
 # the dialog's closing without a message.
 jr_new_project() {
-    local pair="${1:-English-Spanish}"
+    local pair="${1:-English/Spanish}"
     jr_key alt+f n
     jr_wait_window '^Select Translator'
     jr_type "$pair"
