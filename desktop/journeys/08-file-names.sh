@@ -6,7 +6,7 @@
 # the program started again on the project's name. The program's temporary
 # folder has an accented name too. (Names are written as escapes here.) On
 # the way, F1 shows the help pages of the Open dialog and the project window.
-JOURNEY=07-file-names
+JOURNEY=08-file-names
 source "$QZ_JOURNEYS/journey-lib.sh"
 jr_setup
 F="$QZ_WORK/files"

@@ -4,7 +4,7 @@
 # into an English to Spanish project whose Address option is set to
 # Familiar in the Options dialog, translated, saved, closed and opened
 # again: the project keeps the option and translates new text with it.
-JOURNEY=07-pairs-options
+JOURNEY=09-pairs-options
 source "$QZ_JOURNEYS/journey-lib.sh"
 jr_setup
 F="$QZ_WORK/files"
