@@ -38,7 +38,10 @@ jr_wait_gone '^Open: '
 jr_step "F1 in the project window shows the page of project windows"
 jr_key F1
 jr_wait_window '^Working in a Project Window'
-jr_focus_frame
+# The help page stays open beside the program; the user goes back to the
+# program's window (there is no window manager to do it on a click).
+xdotool windowfocus --sync "$JR_FRAME"
+sleep 0.3
 
 jr_step "Translate Document"
 jr_key alt+r d
