@@ -241,7 +241,10 @@ bool CProjectWin::ExecuteCommand(uint16_t command) {
     case 1617:
     case 1618:
         // The dictionary, debugger, inflection and interactive windows'
-        // own; the program installs what opens them.
+        // own; the program installs what opens them. The dictionary and
+        // inflection windows open beside this one and keep the keyboard,
+        // and so stay in front; the others are dialogs over it.
+        keepFocus = command == 1606 || command == 1617;
         if (ToolCommandHandler())
             ToolCommandHandler()(*this, command);
         break;

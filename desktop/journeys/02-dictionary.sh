@@ -65,10 +65,8 @@ jr_wait_box
 jr_close_box
 
 jr_step "the dictionary window shows the nearest headword"
-# The menu chosen by keys gives the keyboard back to the project window
-# as it closes, which brings that window on top again: a click on the
-# dictionary window's edge, right of it, brings the dictionary forward.
-jr_click "$JR_FRAME" 662 300
+# The dictionary window stays in front with the keyboard: the clicks
+# below land on its tool bar, not on the project window.
 sleep 0.5
 jr_doc_shot dictionary-window
 

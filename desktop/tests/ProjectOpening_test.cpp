@@ -736,10 +736,16 @@ TEST_F(DictionaryRoadTest, LookUpWordShowsTheWordAtTheCaretOrSaysItIsMissing) {
     EXPECT_EQ(dict.GetText(), "English / Spanish Dictionary");
     EXPECT_TRUE(m_boxes.Boxes().empty());
     EXPECT_GT(dict.Entries().List().RowCount(), 0);
+    // The window asked for keeps the keyboard of the program's window as
+    // the command ends, and so stays in front of the project window.
+    QWidget* keyboard = dict.Widget()->window()->focusWidget();
+    EXPECT_TRUE(keyboard != nullptr && dict.Widget()->isAncestorOf(keyboard));
 
     win.ToTop();
     CaretIn(win, "zorbling");
     win.ExecuteCommand(1606);
+    keyboard = dict.Widget()->window()->focusWidget();
+    EXPECT_TRUE(keyboard != nullptr && dict.Widget()->isAncestorOf(keyboard)) << "after the message";
     // The same window, reused.
     ASSERT_EQ(CDictWin::WindowList().size(), 1u);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
