@@ -506,8 +506,9 @@ bool CTable::LockFor(bool write) {
     }
     // Whatever kept the lock from being taken, the caller must not go on as
     // though it held it. Another process that kept the file's lock past the
-    // wait is a lock conflict; no record is locked.
-    if (m_status == 0) m_status = LockStatus(m_kitError, TBL_CANT_LOCK);
+    // wait holds the data: the caller tells the user that the dictionary is
+    // being changed elsewhere.
+    if (m_status == 0) m_status = LockStatus(m_kitError, TBL_DATA_ALREADY_LOCKED);
     return false;
 }
 
@@ -535,7 +536,7 @@ void CTable::Unlock() {
 
 bool CTable::BeginAtomic() {
     if (Kit(kit::BeginAtomic(m_dataNumber)) == kit::Ok) return true;
-    if (m_status == 0) m_status = LockStatus(m_kitError, TBL_CANT_LOCK);
+    if (m_status == 0) m_status = LockStatus(m_kitError, TBL_DATA_ALREADY_LOCKED);
     return false;
 }
 

@@ -594,9 +594,9 @@ TEST_F(RulesFileTest, OperationsGiveWayToAnotherProcessesFileLock) {
             int32_t answer;
         } cases[] = {
             {"add group", [](CRulesFile& f) { return f.AddRuleGroup("Z", "t"); },
-             TBL_CANT_LOCK},
+             TBL_DATA_ALREADY_LOCKED},
             {"add rule set", [](CRulesFile& f) { return f.AddRuleSet("A", "z", "t", 1); },
-             TBL_CANT_LOCK},
+             TBL_DATA_ALREADY_LOCKED},
             {"list groups", [](CRulesFile& f) { return f.FirstRuleGroup().IsEmpty() ? 0 : 1; }, 0},
             {"read source", [](CRulesFile& f) { return f.RuleSetSource("a1").IsEmpty() ? 0 : 1; },
              0},
@@ -606,7 +606,7 @@ TEST_F(RulesFileTest, OperationsGiveWayToAnotherProcessesFileLock) {
         for (const Case& k : cases) {
             SCOPED_TRACE(k.what);
             EXPECT_EQ(k.step(file), k.answer);
-            EXPECT_EQ(file.TakeError(), TBL_CANT_LOCK);
+            EXPECT_EQ(file.TakeError(), TBL_DATA_ALREADY_LOCKED);
         }
         c = 'U';
         ASSERT_EQ(write(toChild[1], &c, 1), 1);

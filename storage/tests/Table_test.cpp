@@ -577,13 +577,14 @@ TEST_F(TableTest, LocksNestAndOnlyTheOutermostReachesTheStore) {
     EXPECT_TRUE(table->Lock());
     EXPECT_EQ(table->LockDepth(), 2);
     // Inside the bracket another process cannot take the file lock: after
-    // its wait it reports a lock conflict (no record is locked).
+    // its wait it answers that another holder has the data, with its own
+    // depth unchanged.
     int other = InChild([&] {
         kit::SetBusyTimeout(50);
         TextRecord r;
         auto t = Open(r);
         bool locked = t->Lock();
-        return !locked && t->Status() == TBL_CANT_LOCK && t->LockDepth() == 0 ? 0 : 1;
+        return !locked && t->Status() == TBL_DATA_ALREADY_LOCKED && t->LockDepth() == 0 ? 0 : 1;
     });
     EXPECT_EQ(other, 0);
     table->Unlock();
