@@ -1,10 +1,13 @@
 #include "app/Messages.h"
 
+#include <string>
+
 #include "app/AppShell.h"
 #include "core/OutputMessage.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Dialog.h"
 #include "platform/sv/Resource.h"
+#include "platform/sv/Shield.h"
 
 namespace {
 int16_t RunBox(sv::Window* parent, sv::BoxKind kind, uint16_t style, const sv::String& text) {
@@ -68,7 +71,16 @@ void ShowInfoTextOn(sv::Window* parent, const CStringDyn& text) {
     RunBox(parent, sv::BoxKind::kInfo, sv::mb::kOk, StrDynToString(text));
 }
 
-void InstallMessageOutput() { MessageOutputHook = OutputToErrorBox; }
+namespace {
+// A failure that abandoned an action of a window (a text past its limit,
+// no memory) is said in an error box once the action has been undone.
+void ReportAbandonedAction(const std::bad_alloc& failure) { CBlockDyn::Report(failure); }
+} // namespace
+
+void InstallMessageOutput() {
+    MessageOutputHook = OutputToErrorBox;
+    sv::SetFailureReporter(ReportAbandonedAction);
+}
 
 void ReplacePlaceholder(sv::String& text, const sv::String& word, char marker) {
     const std::size_t pos = text.find(marker);
@@ -101,3 +113,28 @@ CStringDyn StringToStrDyn(const sv::String& text) { return CStringDyn::FromBytes
 sv::String StrDynToString(const CStringDyn& text) { return sv::String(text.c_str(), text.Length()); }
 
 CStringDyn ResText(uint16_t id) { return StringToStrDyn(sv::ResString(id)); }
+
+CStringDyn ResTextWithNumbers(uint16_t id, std::initializer_list<std::size_t> numbers) {
+    CStringDyn text = ResText(id);
+    for (const std::size_t number : numbers) {
+        const std::string digits = std::to_string(number);
+        std::string grouped;
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            if (i != 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+            grouped += digits[i];
+        }
+        ReplacePlaceholderDyn(text, CStringDyn(grouped.c_str()));
+    }
+    return text;
+}
+
+bool PasteTextFor(sv::Window* parent, std::size_t most, CStringDyn& text) {
+    constexpr uint16_t kStrClipboardTooLong = 15333;
+    const sv::String pasted = sv::clipboard::PasteString();
+    if (pasted.size() > most) {
+        ShowErrorTextOn(parent, ResTextWithNumbers(kStrClipboardTooLong, {most}));
+        return false;
+    }
+    text = StringToStrDyn(pasted);
+    return true;
+}

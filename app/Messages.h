@@ -5,7 +5,9 @@
 // Functions without a window argument use the application window as parent;
 // those ending in On take the parent.
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/Str16.h"
 #include "core/StringDyn.h"
@@ -39,7 +41,8 @@ void ShowInfoTextOn(sv::Window* parent, const CStringDyn& text);
 void AfterMessageBox();
 
 // Installs the core library's message output: an error box on the
-// application window (no parent while there is none).
+// application window (no parent while there is none). An action of a
+// window abandoned on a failed string or allocation is reported there too.
 void InstallMessageOutput();
 
 // Replaces the first marker character by the word; no marker, no change.
@@ -55,3 +58,13 @@ CStringDyn StringToStrDyn(const sv::String& text);
 sv::String StrDynToString(const CStringDyn& text);
 // A string resource as the program's string.
 CStringDyn ResText(uint16_t stringId);
+
+// The most characters a one-line field of the window layer holds.
+constexpr std::size_t kLongestFieldText = 32767;
+// The clipboard's text for a field that takes at most `most` characters.
+// More is not pasted, nor cut at some arbitrary place: an error box on the
+// parent says so with the limit, and the answer is false.
+bool PasteTextFor(sv::Window* parent, std::size_t most, CStringDyn& text);
+// The string resource with its "%" marks replaced, in order, by the
+// numbers written in groups of three digits ("1,000,000").
+CStringDyn ResTextWithNumbers(uint16_t stringId, std::initializer_list<std::size_t> numbers);

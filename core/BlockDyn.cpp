@@ -79,7 +79,7 @@ char gEmptyData[1] = {0};
 
 [[noreturn]] void FailAndThrow(int kind) {
     BlockFailHandler(kind);
-    throw std::bad_alloc();
+    throw CBlockFailure(kind);
 }
 
 TBlockHeader* InitHeader(void* memory, std::size_t size) {
@@ -298,13 +298,26 @@ CBlockDyn CBlockDyn::Mid(uint16_t pos, uint16_t count) const {
     return CBlockDyn(Data() + pos, count);
 }
 
-void CBlockDyn::Fail(int kind) {
-    OutputMessage("ERROR in CBlockDyn object: ");
-    if (kind == 0)
-        OutputMessage("memory allocation failure");
-    else if (kind == 1)
-        OutputMessage("exceeded character limit");
-    std::exit(1);
+const char* CBlockFailure::what() const noexcept {
+    return m_kind == 1 ? "exceeded character limit" : "memory allocation failure";
+}
+
+void CBlockDyn::Fail(int) {}
+
+std::string CBlockDyn::ReportText(const std::bad_alloc& failure) {
+    const auto* block = dynamic_cast<const CBlockFailure*>(&failure);
+    return std::string("ERROR in CBlockDyn object: ") +
+           (block && block->Kind() == 1 ? "exceeded character limit"
+                                        : "memory allocation failure");
+}
+
+int16_t CBlockDyn::FailureStatus(const std::bad_alloc& failure) {
+    const auto* block = dynamic_cast<const CBlockFailure*>(&failure);
+    return block && block->Kind() == 1 ? qzstatus::kLimitExceeded : qzstatus::kNoMemory;
+}
+
+void CBlockDyn::Report(const std::bad_alloc& failure) {
+    OutputMessage(ReportText(failure).c_str());
 }
 
 void CBlockDyn::FreePools() { ::FreePools(); }

@@ -10,9 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "core/OutputMessage.h"
 #include "core/SoftCheck.h"
+#include "core/Status.h"
 
 // The header in front of every block's data: 8 bytes, then capacity bytes of
 // data. While a block waits on a free list its first data bytes hold the
@@ -48,6 +51,19 @@ static_assert(alignof(TBlockHeader) == 2);
 
 // The largest data room a block can have (511 x 128).
 constexpr std::size_t BlockMaxCapacity = 65408;
+
+// What a block request that the failure handler returned from throws: a
+// std::bad_alloc that keeps the handler's kind (0 memory, 1 the largest
+// capacity passed), so that whoever catches it can say which.
+class CBlockFailure : public std::bad_alloc {
+public:
+    explicit CBlockFailure(int kind) : m_kind(kind) {}
+    int Kind() const { return m_kind; }
+    const char* what() const noexcept override;
+
+private:
+    int m_kind;
+};
 
 class CBlockDyn {
 public:
@@ -89,8 +105,22 @@ public:
     bool HasBlock() const { return m_block != nullptr; }
 
     // The failure handler: kind 0 memory allocation failure, kind 1 exceeded
-    // character limit. Shows the message and ends the process.
+    // character limit. It returns, so that the request throws a
+    // CBlockFailure of that kind: the operation that made the request is
+    // abandoned and the process goes on. Nothing is shown here, since the
+    // program may be half-way through a change; whoever catches the failure
+    // reports it with Report once the change is undone.
     static void Fail(int kind);
+    // Shows what a caught failure was, through OutputMessage: "ERROR in
+    // CBlockDyn object: " and "exceeded character limit" (kind 1) or "memory
+    // allocation failure" (kind 0, and any other failed allocation).
+    static void Report(const std::bad_alloc& failure);
+    // The text Report shows.
+    static std::string ReportText(const std::bad_alloc& failure);
+    // The status an operation answers for a caught failure:
+    // qzstatus::kLimitExceeded for the string limit, qzstatus::kNoMemory
+    // otherwise.
+    static int16_t FailureStatus(const std::bad_alloc& failure);
     static void FreePools();
 
 protected:
@@ -125,7 +155,7 @@ extern unsigned char ReservePoolInUse;
 using TBlockFailHandler = void (*)(int kind);
 // Called when a block cannot be had (kind 0) or would exceed the largest
 // capacity (kind 1). Initially CBlockDyn::Fail. A handler that returns makes
-// the request throw std::bad_alloc.
+// the request throw CBlockFailure (a std::bad_alloc) of that kind.
 extern TBlockFailHandler BlockFailHandler;
 
 // Where blocks come from before the emergency pool; replaceable so that the

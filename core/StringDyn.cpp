@@ -125,7 +125,7 @@ void CStringDyn::Reserve(std::size_t n) {
     if (!QZ_CHECK(n >= Length())) n = Length();
     if (n > MaxLength) {
         BlockFailHandler(1);
-        throw std::bad_alloc();
+        throw CBlockFailure(1);
     }
     CBlockDyn::Reserve(n + 1);
     m_block->Bytes()[n] = '\0';

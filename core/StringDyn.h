@@ -4,7 +4,10 @@
 // The program's string: 8-bit characters of the Windows code table
 // (Windows-1252) followed by one NUL, in a copy-on-write CBlockDyn block.
 // The block's length counts the NUL. Lengths and positions are 16-bit; a
-// string holds at most 65,407 characters.
+// string holds at most 65,407 characters. A change that would pass that
+// throws CBlockFailure (kind 1): text from outside is checked against the
+// limit where it comes in, so that reaching it is a fault that abandons
+// one operation, never the process.
 //
 // Comparison modes: 0 exact, 1 case-blind, 2 accent-blind. Comparisons answer
 // 1 when this string sorts first, 2 when it sorts last, 3 when equal, 0 for an
@@ -163,10 +166,10 @@ public:
     CStringDyn TakeField();
     bool HasField() const;
 
-    // Runs write, which builds strings, with the string limit (and a failed
-    // block) answered by an exception rather than by the handler that ends
-    // the program; false when write could not finish. Readers use it to
-    // refuse a record that their own writer could not write back.
+    // Runs write, which builds strings, and catches a failed block (the
+    // string limit passed, or no memory): false when write could not finish.
+    // Readers use it to refuse a record that their own writer could not
+    // write back.
     template <typename Write> [[nodiscard]] static bool Writes(Write&& write);
 
     // Identical texts (mode 0 comparison answers 3).
@@ -200,7 +203,8 @@ void PrintTo(const CStringDyn& s, std::ostream* os);
 // The static empty string.
 const CStringDyn& EmptyStringDyn();
 
-// A handler that returns makes the failed request throw std::bad_alloc.
+// While it lives, a failed block request throws CBlockFailure without the
+// failure handler being called.
 class CBlockFailGuard {
 public:
     CBlockFailGuard();

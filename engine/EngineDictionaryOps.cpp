@@ -2,6 +2,8 @@
 // a session's source dictionary set and their entries.
 #include "engine/TransEngine.h"
 
+#include <utility>
+
 #include <vector>
 
 #include "analysis/WordAnalyzer.h"
@@ -345,19 +347,22 @@ CEntryRecordSet CTransEngine::GetEntryForEdit(int32_t session, int32_t index, co
         });
 }
 
-int32_t CTransEngine::WriteEntry(int32_t session, int32_t index, const CStr16& word,
-                                 const CEntryRecordSet& records) {
-    const int32_t answer =
-        EntryCall<int32_t>(session, 0, [&](CEngineSession& s, CDictionaryBase&) -> int32_t {
-            CWordAnalyzer* analyzer = SourceAnalyzer(s);
-            CEntryRecordSet copy = records;
-            return analyzer != nullptr ? analyzer->StoreEntry(index, Narrow(word), copy) : -1;
-        });
+template <typename Fn> int32_t CTransEngine::EntryWrite(int32_t session, Fn&& fn) {
+    const int32_t answer = EntryCall<int32_t>(session, 0, std::forward<Fn>(fn));
     // The write's failure is the session's error too (a full disk, a lock
     // conflict), as the caller may ask either.
     CEngineSession* s = Session(session);
     if (s != nullptr && s->error == 0 && answer > 0) s->error = answer;
     return answer;
+}
+
+int32_t CTransEngine::WriteEntry(int32_t session, int32_t index, const CStr16& word,
+                                 const CEntryRecordSet& records) {
+    return EntryWrite(session, [&](CEngineSession& s, CDictionaryBase&) -> int32_t {
+        CWordAnalyzer* analyzer = SourceAnalyzer(s);
+        CEntryRecordSet copy = records;
+        return analyzer != nullptr ? analyzer->StoreEntry(index, Narrow(word), copy) : -1;
+    });
 }
 
 int32_t CTransEngine::SaveEntry(int32_t session, int32_t index, const CStr16& word,
@@ -367,7 +372,7 @@ int32_t CTransEngine::SaveEntry(int32_t session, int32_t index, const CStr16& wo
 
 int32_t CTransEngine::WriteEntryAlt(int32_t session, int32_t index, const CStr16& word,
                                     const CEntryRecordSet& records) {
-    return EntryCall<int32_t>(session, 0, [&](CEngineSession& s, CDictionaryBase&) -> int32_t {
+    return EntryWrite(session, [&](CEngineSession& s, CDictionaryBase&) -> int32_t {
         CWordAnalyzer* analyzer = SourceAnalyzer(s);
         CEntryRecordSet copy = records;
         return analyzer != nullptr ? analyzer->StoreEntryAlt(index, Narrow(word), copy) : -1;
@@ -375,7 +380,7 @@ int32_t CTransEngine::WriteEntryAlt(int32_t session, int32_t index, const CStr16
 }
 
 int32_t CTransEngine::DeleteEntry(int32_t session, int32_t index, const CStr16& word) {
-    return EntryCall<int32_t>(session, 0, [&](CEngineSession& s, CDictionaryBase&) -> int32_t {
+    return EntryWrite(session, [&](CEngineSession& s, CDictionaryBase&) -> int32_t {
         CWordAnalyzer* analyzer = SourceAnalyzer(s);
         return analyzer != nullptr ? analyzer->DeleteEntry(index, Narrow(word)) : -1;
     });

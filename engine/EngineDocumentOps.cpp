@@ -98,6 +98,21 @@ int32_t CTransEngine::DocumentConvert(int32_t session) {
     CEngineSession* s = Session(session);
     if (s == nullptr)
         return -1;
+    // A failed string or allocation ends the conversion with its status;
+    // the engine and the session go on.
+    try {
+        return DocumentConvertStep(*s, session);
+    } catch (const std::bad_alloc& failure) {
+        const int16_t status = CBlockDyn::FailureStatus(failure);
+        s->conversion.error = uint16_t(status);
+        s->error = status;
+        ResetConversion(*s);
+        return -1;
+    }
+}
+
+int32_t CTransEngine::DocumentConvertStep(CEngineSession& sessionRef, int32_t session) {
+    CEngineSession* s = &sessionRef;
     TConversionState& c = s->conversion;
     auto fail = [&](uint16_t error) {
         c.error = error;

@@ -400,6 +400,19 @@ CStr16 CTransEngine::Translate(int32_t session, const CStr16& text) {
         s->error = qzstatus::kUnsupported;
         return CStr16();
     }
+    // A failed string or allocation on the way abandons this translation
+    // alone: the session keeps the status and the engine goes on.
+    try {
+        return TranslateInSession(*s, session, text);
+    } catch (const std::bad_alloc& failure) {
+        s->error = CBlockDyn::FailureStatus(failure);
+        return CStr16();
+    }
+}
+
+CStr16 CTransEngine::TranslateInSession(CEngineSession& sessionRef, int32_t session,
+                                        const CStr16& text) {
+    CEngineSession* s = &sessionRef;
     const CStringDyn source = StrDynFromStr16(text);
     const CSentencePairList tokens = SplitIntoTokens(
         source, [&](const CStringDyn& word) { return IsKnownSourceWord(session, word); });

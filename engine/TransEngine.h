@@ -261,6 +261,10 @@ protected:
     // for an invalid session, and null with error 1 when it has none.
     CDictionaryBase* SessionDictionaries(int32_t session, CEngineSession*& s);
     template <typename R, typename Fn> R EntryCall(int32_t session, R fail, Fn&& fn);
+    // EntryCall for a write whose answer is its status: a failed write
+    // leaves that status in the session as well, unless the dictionaries
+    // left one of their own.
+    template <typename Fn> int32_t EntryWrite(int32_t session, Fn&& fn);
     // The lists of operations 97 to 104, each from the cache of the twenty
     // most recent lists of its kind: the features of a part of speech for
     // the session's languages, the inflections of a word, the generated
@@ -288,6 +292,10 @@ protected:
     static void ResetConversion(CEngineSession& session);
     // Translates the current record of the session's conversion document.
     void TranslateConvertRecord(CEngineSession& session, int32_t id);
+    // Translate's work for a valid session and a text within the limit.
+    CStr16 TranslateInSession(CEngineSession& s, int32_t session, const CStr16& text);
+    // DocumentConvert's step for a valid session.
+    int32_t DocumentConvertStep(CEngineSession& s, int32_t session);
     // The option-file language of the session's option language.
     static int32_t OptionFileLanguage(const CEngineSession& session);
 

@@ -263,18 +263,57 @@ TEST(ReservePool, PiecesSplitAndMerge) {
     pool.Free(nullptr);
 }
 
-TEST(BlockDynDeath, OversizedRequestEndsProgramWithMessage) {
-    EXPECT_EXIT(
+// A request the handler cannot serve no longer ends the process: the
+// handler returns, the request throws a failure of its kind, and whoever
+// catches it shows what it was.
+TEST(BlockDynFailure, ARequestThatFailsThrowsItsKindAndTheProcessGoesOn) {
+    struct Case {
+        const char* what;
+        int kind;
+        const char* report;
+    } const cases[] = {
+        {"past the largest capacity", 1, "ERROR in CBlockDyn object: exceeded character limit"},
+        {"heap and pool exhausted", 0, "ERROR in CBlockDyn object: memory allocation failure"},
+    };
+    static std::vector<std::string> shown;
+    MessageOutputHook = [](const char* text) { shown.emplace_back(text); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        int caughtKind = -1;
+        std::string report;
         {
-            static std::string shown;
-            MessageOutputHook = [](const char* text) { shown += text; };
-            BlockFailHandler = [](int kind) {
-                CBlockDyn::Fail(kind);
-            };
-            atexit([] { fputs(shown.c_str(), stderr); });
-            AllocBlock(65409);
-        },
-        ::testing::ExitedWithCode(1), "ERROR in CBlockDyn object: exceeded character limit");
+            std::vector<CBlockDyn> held;
+            HeapFailure failing; // records the handler's kind, as the default one returns
+            try {
+                if (c.kind == 1) {
+                    (void)AllocBlock(BlockMaxCapacity + 1);
+                } else {
+                    for (int i = 0; i < 100; ++i) held.emplace_back('q', 4000);
+                }
+            } catch (const CBlockFailure& failure) {
+                caughtKind = failure.Kind();
+                report = CBlockDyn::ReportText(failure);
+                CBlockDyn::Report(failure);
+            }
+            EXPECT_EQ(gFailKind, c.kind);
+        }
+        EXPECT_EQ(caughtKind, c.kind);
+        EXPECT_EQ(report, c.report);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], c.report);
+        EXPECT_TRUE(ReservePool().IsUnused());
+    }
+    MessageOutputHook = nullptr;
+    // The default handler itself shows nothing and returns.
+    shown.clear();
+    MessageOutputHook = [](const char* text) { shown.emplace_back(text); };
+    EXPECT_THROW((void)AllocBlock(BlockMaxCapacity + 1), CBlockFailure);
+    MessageOutputHook = nullptr;
+    EXPECT_TRUE(shown.empty());
+    // Any other failed allocation is reported as no memory.
+    EXPECT_EQ(CBlockDyn::ReportText(std::bad_alloc()),
+              "ERROR in CBlockDyn object: memory allocation failure");
 }
 
 TEST(Messages, OutputGoesThroughTheHook) {

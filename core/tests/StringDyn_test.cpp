@@ -375,12 +375,18 @@ TEST(StringDyn, LongTextsUpToTheLimit) {
     CStringDyn s('a', CStringDyn::MaxLength);
     EXPECT_EQ(s.Length(), CStringDyn::MaxLength);
     EXPECT_EQ(s.Capacity(), 65408);
-    EXPECT_EXIT(
-        {
-            CStringDyn t('a', CStringDyn::MaxLength);
-            t.AppendChar('b');
-        },
-        ::testing::ExitedWithCode(1), "");
+    // One more character is refused with a failure of the string limit,
+    // and the string keeps its text.
+    CStringDyn t('a', CStringDyn::MaxLength);
+    try {
+        t.AppendChar('b');
+        ADD_FAILURE() << "the string passed its limit";
+    } catch (const CBlockFailure& failure) {
+        EXPECT_EQ(failure.Kind(), 1);
+    }
+    EXPECT_EQ(t.Length(), CStringDyn::MaxLength);
+    EXPECT_EQ(t[CStringDyn::MaxLength - 1], 'a');
+    EXPECT_THROW(CStringDyn::FromBytes(std::string(70000, 'x').data(), 70000), CBlockFailure);
 }
 
 TEST(StringDyn, StaticEmptyString) {

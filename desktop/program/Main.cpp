@@ -20,7 +20,9 @@
 #include "app/Messages.h"
 #include "app/TransApp.h"
 #include "app/UiResources.h"
+#include "core/OutputMessage.h"
 #include "core/SoftCheck.h"
+#include "core/StringDyn.h"
 #include "desktop/ProjectOpening.h"
 #include "desktop/ToolCommands.h"
 #include "engine/EngineServer.h"
@@ -103,9 +105,27 @@ void ScheduleTestRun(CTransApp& app, sv::Timer& timer) {
     timer.Start();
 }
 
+int Run(int argc, char** argv);
+
 } // namespace
 
+// The event loop abandons a failed action of a window and goes on; a
+// failure outside it (at start-up or while closing) cannot leave a program
+// to go on with: it is said, and the program ends with status 3.
 int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc& failure) {
+        const std::string text = CBlockDyn::ReportText(failure);
+        std::fprintf(stderr, "zentrivox: %s\n", text.c_str());
+        OutputMessage(text.c_str());
+        return 3;
+    }
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
     if (!HasDisplay()) {
         std::fprintf(stderr, "zentrivox: needs a graphical display, and none is available (DISPLAY is not set).\n");
         return 1;
@@ -156,3 +176,5 @@ int main(int argc, char** argv) {
     Log("run.txt", "ended");
     return app->ExitCode();
 }
+
+} // namespace

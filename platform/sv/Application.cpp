@@ -66,6 +66,22 @@ public:
         return Application::RequestHelp(widget ? OwnerOf(widget) : nullptr);
     }
 };
+
+// The last guard of the event loop: a failure that a handler let through
+// (one not run through Shielded) ends the event it came with, not the
+// program.
+class ShieldedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* e) override {
+        try {
+            return QApplication::notify(receiver, e);
+        } catch (const std::bad_alloc& failure) {
+            ReportFailure(failure);
+            return false;
+        }
+    }
+};
 } // namespace
 
 void BringToFront(QWidget* window) {
@@ -108,7 +124,7 @@ bool Application::RequestHelp(Window* from) {
 void Application::Init(int& argc, char** argv) {
     if (QApplication::instance())
         return;
-    new QApplication(argc, argv); // lives until the process ends
+    new ShieldedApplication(argc, argv); // lives until the process ends
     QApplication::instance()->installEventFilter(new DialogKeyboard); // lives as long
     // Disabled captions in a mid grey that reads on the light grey of the
     // program's dialogs, where the style's own grey vanished.
@@ -157,7 +173,7 @@ void Timer::Start() {
     if (!m_timer) {
         m_timer = std::make_unique<QTimer>();
         m_timer->setSingleShot(true);
-        QObject::connect(m_timer.get(), &QTimer::timeout, [this] { Timeout(); });
+        QObject::connect(m_timer.get(), &QTimer::timeout, [this] { Shielded([this] { Timeout(); }); });
     }
     m_active = true;
     m_timer->start(int(m_timeout));
@@ -184,7 +200,7 @@ void Idle::Start() {
     if (!m_timer) {
         m_timer = std::make_unique<QTimer>();
         m_timer->setInterval(0); // a zero timer runs when the loop has nothing else
-        QObject::connect(m_timer.get(), &QTimer::timeout, [this] { Call(); });
+        QObject::connect(m_timer.get(), &QTimer::timeout, [this] { Shielded([this] { Call(); }); });
     }
     m_timer->start();
 }

@@ -52,12 +52,17 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (lineEdit() && watched == lineEdit() && e->type() == QEvent::KeyPress && Owner())
-            return !Owner()->DispatchKey(ToKeyEvent(static_cast<QKeyEvent*>(e)));
+        if (lineEdit() && watched == lineEdit() && e->type() == QEvent::KeyPress && Owner()) {
+            bool pass = false;
+            Shielded([&] { pass = Owner()->DispatchKey(ToKeyEvent(static_cast<QKeyEvent*>(e))); });
+            return !pass;
+        }
         if (lineEdit() && watched == lineEdit() && e->type() == QEvent::MouseMove && Owner()) {
             // Moves over the edit field count as moves over the combo box.
             const QPoint p = lineEdit()->mapTo(this, static_cast<QMouseEvent*>(e)->position().toPoint());
-            Owner()->InjectMouse(Window::MouseKind::kMove, MouseEvent(Point{p.x(), p.y()}, 1, 0));
+            Shielded([&] {
+                Owner()->InjectMouse(Window::MouseKind::kMove, MouseEvent(Point{p.x(), p.y()}, 1, 0));
+            });
         }
         return QComboBox::eventFilter(watched, e);
     }
@@ -98,7 +103,7 @@ PushButton::PushButton(Window* parent, uint16_t resourceId) : PushButton(parent,
 PushButton::PushButton(Window* parent, uint16_t resourceId, bool ownDrawn) : Button(parent, resourceId) {
     auto* b = new Bridge<QPushButton>(this, ownDrawn, ParentWidget(parent));
     b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, b, [this] { Click(); });
+    QObject::connect(b, &QPushButton::clicked, b, [this] { Shielded([this] { Click(); }); });
     Build(b, ownDrawn);
     if (ownDrawn)
         SetBackground(Color(kColFace));
@@ -129,7 +134,7 @@ void CancelButton::Click() {
 StateButton::StateButton(Window* parent, uint16_t resourceId, bool radio) : Button(parent, resourceId) {
     QAbstractButton* b = radio ? static_cast<QAbstractButton*>(new Bridge<QRadioButton>(this, false, ParentWidget(parent)))
                                : static_cast<QAbstractButton*>(new Bridge<QCheckBox>(this, false, ParentWidget(parent)));
-    QObject::connect(b, &QAbstractButton::clicked, b, [this] { Click(); });
+    QObject::connect(b, &QAbstractButton::clicked, b, [this] { Shielded([this] { Click(); }); });
     Build(b, false);
 }
 void StateButton::Check(bool on) { static_cast<QAbstractButton*>(Widget())->setChecked(on); }
@@ -171,7 +176,7 @@ String GroupBox::GetText() const { return FromQLabel(static_cast<QGroupBox*>(Wid
 
 Edit::Edit(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {
     auto* e = new Bridge<QLineEdit>(this, false, ParentWidget(parent));
-    QObject::connect(e, &QLineEdit::textEdited, e, [this] { Modify(); });
+    QObject::connect(e, &QLineEdit::textEdited, e, [this] { Shielded([this] { Modify(); }); });
     AttachWidget(e, false);
     const ControlDef* def = DefOf(parent, resourceId);
     SetText(DefText(def));
@@ -207,8 +212,8 @@ void Edit::Modify() {
 
 ListBox::ListBox(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {
     auto* l = new Bridge<QListWidget>(this, false, ParentWidget(parent));
-    QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] { Select(); });
-    QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this] { DoubleClick(); });
+    QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] { Shielded([this] { Select(); }); });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this] { Shielded([this] { DoubleClick(); }); });
     l->viewport()->setMouseTracking(true);
     AttachWidget(l, false);
     PlaceFromDef(*this, DefOf(parent, resourceId));
@@ -266,8 +271,8 @@ ComboBox::ComboBox(Window* parent, uint16_t resourceId) : Window(parent, resourc
     auto* c = new ComboBridge(this, ParentWidget(parent));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
-    QObject::connect(c, &QComboBox::activated, c, [this] { Select(); });
-    QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this] { Modify(); });
+    QObject::connect(c, &QComboBox::activated, c, [this] { Shielded([this] { Select(); }); });
+    QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this] { Shielded([this] { Modify(); }); });
     AttachWidget(c, false);
     // Keys typed into the edit field reach the combo box's KeyInput.
     c->lineEdit()->installEventFilter(c);
@@ -381,7 +386,7 @@ ScrollBar::ScrollBar(Window* parent, uint16_t resourceId, bool horizontal) : Win
     auto* s = new Bridge<QScrollBar>(this, false, horizontal ? Qt::Horizontal : Qt::Vertical, ParentWidget(parent));
     QObject::connect(s, &QScrollBar::actionTriggered, s, [this, s](int) {
         // The value moves after this signal; the handler sees the new one.
-        QMetaObject::invokeMethod(s, [this] { Scroll(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(s, [this] { Shielded([this] { Scroll(); }); }, Qt::QueuedConnection);
     });
     AttachWidget(s, false);
     PlaceFromDef(*this, DefOf(parent, resourceId));

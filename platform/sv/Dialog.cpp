@@ -23,9 +23,9 @@ public:
     DialogBridge(Window* owner, QWidget* parent) : Bridge<QDialog>(owner, true, parent) {}
     void reject() override {
         if (auto* d = dynamic_cast<ModalDialog*>(Owner()))
-            d->EndDialog(ret::kCancel);
+            Shielded([d] { d->EndDialog(ret::kCancel); });
         else if (auto* m = dynamic_cast<Dialog*>(Owner()))
-            m->CloseByUser();
+            Shielded([m] { m->CloseByUser(); });
         else
             QDialog::reject();
     }

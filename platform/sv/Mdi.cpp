@@ -15,7 +15,7 @@ MdiWorkWindow::MdiWorkWindow() : m_area(new QMdiArea(Widget())) {
     // Queued: a window is activated as it is shown, while it is still being
     // built; the active one is asked for when the loop comes round.
     QObject::connect(
-        m_area, &QMdiArea::subWindowActivated, m_area, [this](QMdiSubWindow*) { OnChildActivated(GetActiveChild()); },
+        m_area, &QMdiArea::subWindowActivated, m_area, [this](QMdiSubWindow*) { Shielded([this] { OnChildActivated(GetActiveChild()); }); },
         Qt::QueuedConnection);
 }
 

@@ -44,7 +44,7 @@ void Menu::InsertItem(uint16_t id, const String& text, uint16_t pos) {
     const size_t at = std::min<size_t>(pos, m_items.size());
     QWidget* menu = QtMenu();
     auto* action = new QAction(ToQLabel(text), menu);
-    QObject::connect(action, &QAction::triggered, action, [this, id] { Select(id); });
+    QObject::connect(action, &QAction::triggered, action, [this, id] { Shielded([this, id] { Select(id); }); });
     QAction* before = at < m_items.size() ? m_items[at].action : nullptr;
     menu->insertAction(before, action);
     m_items.insert(m_items.begin() + long(at), Item{id, nullptr, action});
@@ -148,8 +148,8 @@ void Menu::Deactivate() {
 }
 
 PopupMenu::PopupMenu(uint16_t resourceId) : Menu(resourceId), m_menu(std::make_unique<QMenu>()) {
-    QObject::connect(m_menu.get(), &QMenu::aboutToShow, m_menu.get(), [this] { Activate(); });
-    QObject::connect(m_menu.get(), &QMenu::aboutToHide, m_menu.get(), [this] { Deactivate(); });
+    QObject::connect(m_menu.get(), &QMenu::aboutToShow, m_menu.get(), [this] { Shielded([this] { Activate(); }); });
+    QObject::connect(m_menu.get(), &QMenu::aboutToHide, m_menu.get(), [this] { Shielded([this] { Deactivate(); }); });
     Load();
 }
 
@@ -245,7 +245,11 @@ public:
             return false;
         if (QWidget* top = KeyWindow(receiver); top != nullptr && top->isModal())
             return false;
-        return Accelerator::Dispatch(ToKeyEvent(static_cast<QKeyEvent*>(e)));
+        bool taken = false;
+        // An accelerator whose command failed has taken its key all the same.
+        if (!Shielded([&] { taken = Accelerator::Dispatch(ToKeyEvent(static_cast<QKeyEvent*>(e))); }))
+            taken = true;
+        return taken;
     }
 };
 

@@ -45,7 +45,7 @@ MultiLineEdit::MultiLineEdit(Window* parent, uint16_t resourceId) : Window(paren
     e->setLineWrapMode(QPlainTextEdit::NoWrap);
     QObject::connect(e, &QPlainTextEdit::textChanged, e, [this] {
         if (!m_setting)
-            Modify();
+            Shielded([this] { Modify(); });
     });
     AttachWidget(e, false);
     if (const ControlDef* def = parent ? FindControl(parent->GetResourceId(), resourceId) : nullptr) {

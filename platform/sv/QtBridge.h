@@ -15,6 +15,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/sv/Shield.h"
 #include "platform/sv/Text.h"
 #include "platform/sv/Window.h"
 
@@ -89,7 +90,7 @@ protected:
             Base::paintEvent(e);
             return;
         }
-        m_owner->DispatchPaint();
+        Shielded([&] { m_owner->DispatchPaint(); });
         if (QImage* img = m_owner->Image()) {
             QPainter p(this);
             p.drawImage(0, 0, *img);
@@ -98,10 +99,13 @@ protected:
     void resizeEvent(QResizeEvent* e) override {
         Base::resizeEvent(e);
         if (m_owner)
-            m_owner->DispatchResize();
+            Shielded([&] { m_owner->DispatchResize(); });
     }
     void keyPressEvent(QKeyEvent* e) override {
-        if (!m_owner || m_owner->DispatchKey(ToKeyEvent(e)))
+        bool pass = true;
+        if (m_owner && !Shielded([&] { pass = m_owner->DispatchKey(ToKeyEvent(e)); }))
+            pass = false;
+        if (pass)
             Base::keyPressEvent(e);
     }
     void mousePressEvent(QMouseEvent* e) override { Mouse(e, 0); }
@@ -111,21 +115,23 @@ protected:
     void changeEvent(QEvent* e) override {
         Base::changeEvent(e);
         if (m_owner && e->type() == QEvent::ActivationChange && this->isWindow()) {
-            if (this->isActiveWindow())
-                m_owner->Activate();
-            else
-                m_owner->Deactivate();
+            Shielded([&] {
+                if (this->isActiveWindow())
+                    m_owner->Activate();
+                else
+                    m_owner->Deactivate();
+            });
         }
     }
     void focusInEvent(QFocusEvent* e) override {
         Base::focusInEvent(e);
         if (m_owner)
-            m_owner->GetFocus();
+            Shielded([&] { m_owner->GetFocus(); });
     }
     void focusOutEvent(QFocusEvent* e) override {
         Base::focusOutEvent(e);
         if (m_owner)
-            m_owner->LoseFocus();
+            Shielded([&] { m_owner->LoseFocus(); });
     }
 
 private:
@@ -149,17 +155,19 @@ private:
             m_clicks = kind == 3 ? 2 : 1;
         const uint16_t clicks = kind == 2 ? 1 : m_clicks;
         const Point p{int32_t(e->position().x()), int32_t(e->position().y())};
-        m_owner->NoteMouse(p);
         const uint16_t buttons = ToMouseButtons(kind == 1 ? e->button() : e->buttons() | e->button());
         const MouseEvent me(p, clicks, buttons, ToKeyModifiers(e->modifiers()));
         m_pass = false;
-        if (kind == 0 || kind == 3)
-            m_owner->MouseButtonDown(me);
-        else if (kind == 1)
-            m_owner->MouseButtonUp(me);
-        else
-            m_owner->MouseMove(me);
-        if (m_pass)
+        const bool done = Shielded([&] {
+            m_owner->NoteMouse(p);
+            if (kind == 0 || kind == 3)
+                m_owner->MouseButtonDown(me);
+            else if (kind == 1)
+                m_owner->MouseButtonUp(me);
+            else
+                m_owner->MouseMove(me);
+        });
+        if (done && m_pass)
             Fallback(e, kind);
     }
 
