@@ -185,10 +185,13 @@ bool ImportFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& path, C
         ShowConversionError(int16_t(doc.TakeConversionError()));
         return false;
     }
-    if (code != 0)
+    // A document that was not read whole opens no window: it would look
+    // like the whole document.
+    if (code != 0) {
         ShowProjectFileError(int16_t(code));
-    else
-        ShowSimplified(doc.TakeSimplified(), false);
+        return false;
+    }
+    ShowSimplified(doc.TakeSimplified(), false);
     InitOptionsFrom(doc, translator);
     return true;
 }

@@ -5,6 +5,8 @@
 #include "platform/os/Path.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -51,6 +53,12 @@ int32_t MdfConvertFile(const char* sourcePath, const char* destPath) {
 
 int32_t MdfConvertFile(const CStringDyn& sourcePath, const CStringDyn& destPath) {
     return MdfConvertFile(DiskName(sourcePath).c_str(), DiskName(destPath).c_str());
+}
+
+bool MdfSourceTooLarge(const CStringDyn& sourcePath) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(std::string(sourcePath.c_str()), ec);
+    return !ec && size > kMdfMaxSourceBytes;
 }
 
 void SetMdfConvertLibraryForTest(const std::string& absolutePath) { LibraryOverride() = absolutePath; }

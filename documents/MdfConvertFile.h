@@ -25,6 +25,11 @@ inline constexpr const char* kMdfConvertLibrary = "libmdfslt.so";
 [[nodiscard]] int32_t MdfConvertFile(const char* sourcePath, const char* destPath);
 [[nodiscard]] int32_t MdfConvertFile(const CStringDyn& sourcePath, const CStringDyn& destPath);
 
+// Whether the file at the path, given as to MdfConvertFile, is larger than
+// the library imports (kMdfMaxSourceBytes); false when its size cannot be
+// read (the conversion then says what is wrong).
+bool MdfSourceTooLarge(const CStringDyn& sourcePath);
+
 // Tests: load the library from this absolute path instead of the program
 // folder; an empty path returns to the program folder.
 void SetMdfConvertLibraryForTest(const std::string& absolutePath);

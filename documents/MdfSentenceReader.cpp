@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -102,6 +103,7 @@ CStringDyn UnescapeTextChars(const CStringDyn& text) {
 
 void CMdfSentenceReader::ResetSplit() {
     m_element = CStringDyn();
+    m_carry.clear();
     m_position = 0xFFFF;
     m_kind = 0;
     m_pushBack = false;
@@ -153,6 +155,40 @@ bool CMdfSentenceReader::NextElement() {
     return true;
 }
 
+// A long run of codes goes into the sentence as far as whole codes fit
+// below the hard limit; the rest waits for the next sentence. True when
+// codes were left over (the sentence ends here). A single code longer than
+// the limit is never cut: it stands alone.
+bool CMdfSentenceReader::TakeCodes(std::string& s, std::string codes) {
+    if (s.size() + codes.size() <= kSentenceHardLimit) {
+        s += codes;
+        return false;
+    }
+    const std::size_t room = s.size() < kSentenceHardLimit ? kSentenceHardLimit - s.size() : 0;
+    std::size_t cut = room == 0 ? std::string::npos : codes.rfind('>', room - 1);
+    if (cut == std::string::npos && s.empty()) cut = codes.find('>');
+    if (cut == std::string::npos || cut + 1 >= codes.size()) {
+        if (s.empty()) s = std::move(codes);
+        else m_carry = std::move(codes);
+        return !m_carry.empty();
+    }
+    s.append(codes, 0, cut + 1);
+    m_carry.assign(codes, cut + 1, std::string::npos);
+    return true;
+}
+
+namespace {
+
+// Whether the text ends inside a markup escape (a backslash and its three
+// digits), where it must not be cut.
+bool EndsInsideEscape(const std::string& s) {
+    for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back)
+        if (s[s.size() - back] == '\\') return true;
+    return false;
+}
+
+} // namespace
+
 // The splitter's states: before a word, inside a word or number, after a
 // sentence-end mark, and after the blank that follows one.
 bool CMdfSentenceReader::NextSentence(CDocTranslator* translator, CStringDyn& text) {
@@ -165,11 +201,13 @@ bool CMdfSentenceReader::NextSentence(CDocTranslator* translator, CStringDyn& te
         text = MdfString(s.data(), s.size());
         return result;
     };
+    // Codes that did not fit the sentence before begin this one.
+    if (!m_carry.empty() && TakeCodes(s, std::exchange(m_carry, std::string()))) return answer(true);
     for (;;) {
         if (!NextElement()) return answer(false);
         if (m_kind == kMdfTokenEnd) return answer(!s.empty());
         if (m_kind != kMdfTokenText) {
-            const std::string codes(MdfChars(m_element), m_element.Length());
+            std::string codes(MdfChars(m_element), m_element.Length());
             if (!s.empty()) {
                 // Paragraph tags right after the paragraph's style (a list
                 // item's, a table cell's) belong to the paragraph it begins.
@@ -184,21 +222,36 @@ bool CMdfSentenceReader::NextSentence(CDocTranslator* translator, CStringDyn& te
                     m_pushBack = true;
                     return answer(true);
                 }
-                if (m_kind == kMdfTokenEndMark || m_kind == kMdfTokenCharacter) s += codes;
+                if ((m_kind == kMdfTokenEndMark || m_kind == kMdfTokenCharacter) &&
+                    TakeCodes(s, std::move(codes)))
+                    return answer(true);
             } else {
                 if (m_kind == kMdfTokenSection) {
-                    s = codes;
+                    (void)TakeCodes(s, std::move(codes)); // a longer rest follows as it is
                     return answer(true);
                 }
-                if (m_kind == kMdfTokenParagraph || m_kind == kMdfTokenEndMark ||
-                    m_kind == kMdfTokenCharacter)
-                    s += codes;
+                if ((m_kind == kMdfTokenParagraph || m_kind == kMdfTokenEndMark ||
+                     m_kind == kMdfTokenCharacter) &&
+                    TakeCodes(s, std::move(codes)))
+                    return answer(true);
             }
             continue;
         }
         // One character of a text run; the run ends with one end element.
         const char c = m_position < m_element.Length() ? MdfChars(m_element)[m_position] : '\0';
         const std::uint8_t k = classes[static_cast<unsigned char>(c)];
+        // A sentence that reaches the hard limit ends before this character,
+        // which begins the next one; never inside an escape.
+        if (k != kClassEnd && s.size() >= kSentenceHardLimit && !EndsInsideEscape(s)) {
+            m_pushBack = true;
+            return answer(true);
+        }
+        // One past the soft limit ends at its next blank, which it keeps.
+        if ((state == kStart || state == kWord) && k == kClassBlank &&
+            s.size() >= kSentenceSoftLimit) {
+            s += c;
+            return answer(true);
+        }
         switch (state) {
         case kStart:
             if (k == kClassLetter || k == kClassDigit) {

@@ -4,7 +4,9 @@
 #include "documents/MdfSink.h"
 #include "documents/MdfSource.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 class CTextReader;
 class CDocTranslator;
@@ -33,7 +35,12 @@ public:
     [[nodiscard]] bool ReadHeaderTags();
     // The next sentence text of the body; false at the end (or on a status).
     // The translator, when given, tells abbreviations whose period does not
-    // end a sentence.
+    // end a sentence. A text without sentence ends (a run of words, a
+    // single word of thousands of letters) is cut so that each sentence
+    // stays one the engine translates and a record holds: past the soft
+    // limit it ends at its next blank, at the hard limit before the next
+    // character (never inside a code or a markup escape). Nothing is lost:
+    // the pieces are consecutive sentences of the same paragraph.
     bool NextSentence(CDocTranslator* translator, CStringDyn& text);
 
     // What the conversion library could keep only as text when it made the
@@ -41,11 +48,14 @@ public:
     std::uint16_t ImportSimplified() const { return m_simplified; }
     // Whether the header holds a picture other than PNG or JPEG.
     bool HasOtherPictures() const { return m_otherPictures; }
+    static constexpr std::size_t kSentenceSoftLimit = 2000;
+    static constexpr std::size_t kSentenceHardLimit = 4000;
 
 private:
     void NoteStructure(const CMdfTag& tag);
     // Takes the next element; false when the document reports a status.
     bool NextElement();
+    bool TakeCodes(std::string& s, std::string codes);
 
     CStringDyn m_element;
     std::uint16_t m_position = 0xFFFF;
@@ -53,6 +63,8 @@ private:
     bool m_pushBack = false;
     std::uint16_t m_simplified = 0;
     bool m_otherPictures = false;
+    // Codes taken from the document that begin the next sentence.
+    std::string m_carry;
 };
 
 // The sink that writes an MDF head into a project file: every piece written

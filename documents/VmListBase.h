@@ -3,6 +3,7 @@
 #include "core/SpillList.h"
 #include "core/StringDyn.h"
 #include "documents/Sentence.h"
+#include "platform/convert/MdfErrors.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,8 @@ enum : std::uint16_t {
     kDocErrWrite = 6,         // the project or export file cannot be created or written
     kDocErrTempMdf = 7,       // the temporary MDF file cannot be opened or read
     kDocErrLegacyMdf = 13,    // a legacy file was read through the MDF loader
+    kDocErrTooManyRecords = 14, // more sentences than a project holds (kMaxRecords)
+    kDocErrTooLarge = 15,     // a file larger than the conversion library imports
     kDocErrConversion = 19000 // the conversion library reported an error
 };
 
@@ -32,6 +35,14 @@ enum : std::uint16_t {
 // cursor, the record under the cursor being the document's own `current`.
 class CVmListBase : public CSpillList {
 public:
+    // The most sentences a project holds, its head record included. The
+    // records themselves wait on disk, but every one of them is read and
+    // written whole when the project is saved, loaded or translated, and a
+    // document of more would be one nobody can work through in a window;
+    // an import or a project file beyond it is refused with
+    // kDocErrTooManyRecords.
+    static constexpr std::int32_t kMaxRecords = kMdfMaxParagraphs;
+
     CVmListBase();
     ~CVmListBase() override;
 

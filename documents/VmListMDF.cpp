@@ -299,6 +299,13 @@ void CVmListMDF::ReadData(bool import) {
             continue;
         }
         if (marker == '$') {
+            // A project file of more sentences than a project holds was not
+            // written by this program: it is refused whole.
+            if (Count() >= kMaxRecords - 1) {
+                SetError(kDocErrTooManyRecords);
+                pending = false;
+                break;
+            }
             Append(&record);
             record.Clear();
             record.m_source = text;
@@ -423,6 +430,13 @@ void CVmListMDF::ImportDocument(const CStringDyn& fileName) {
         SetError(kDocErrTempMdf);
         return;
     }
+    // A file larger than the library reads is refused here, where its size
+    // can be said; the library would refuse it as well.
+    if (MdfSourceTooLarge(fileName)) {
+        SetError(kDocErrTooLarge);
+        DeleteFileIn(kDirNone, temporary);
+        return;
+    }
     // Paths too long for the library are refused by it, never cut.
     const std::int32_t code = MdfConvertFile(fileName, temporary);
     if (code != 0) {
@@ -438,20 +452,27 @@ void CVmListMDF::ImportDocument(const CStringDyn& fileName) {
     } else {
         CStringDyn text;
         bool first = true;
-        while (m_mdf->NextSentence(m_translator, text)) {
+        while (!HasError() && m_mdf->NextSentence(m_translator, text)) {
             // Record 0 is the head record, which the panes and printing never
             // show: a document that starts without document codes gets an
             // empty one, so that its first sentence is not hidden there.
             if (first && !HoldsCodesOnly(text)) AppendSentence(CStringDyn());
             first = false;
+            if (Count() >= kMaxRecords) {
+                SetError(kDocErrTooManyRecords);
+                break;
+            }
             AppendSentence(text);
         }
-        if (m_mdf->Status()) SetError(m_mdf->Status());
+        if (m_mdf->Status() && !HasError()) SetError(m_mdf->Status());
     }
     m_mdf->CloseSources();
     m_documentName = m_mdf->GetName();
     m_simplified = m_mdf->ImportSimplified();
     DeleteFileIn(kDirNone, temporary);
+    // A document that could not be read to its end is not imported in part,
+    // as if it were whole: the list keeps the error and no sentence.
+    if (HasError()) CSpillList::Clear();
     m_modified = true;
     GoToFirst();
 }

@@ -216,6 +216,150 @@ TEST_F(ImportExportTest, StructureSurvivesTheProjectFile) {
     EXPECT_NE(ReadAll(Path("again.html")).find(data.substr(0, 400)), std::string::npos);
 }
 
+// The text of the records without their codes, and the markup escapes
+// turned back into characters.
+std::string PlainText(CVmListBase& doc) {
+    std::string all;
+    for (const std::string& source : Sources(doc)) {
+        std::string text;
+        bool inCode = false;
+        for (char c : source) {
+            if (c == '<') inCode = true;
+            else if (c == '>') inCode = false;
+            else if (!inCode) text += c;
+        }
+        all += Str(UnescapeMarkupChars(CStringDyn(text.c_str())));
+    }
+    return all;
+}
+
+// A sentence without a sentence end longer than a record may hold used to
+// end the program (past the string limit) or leave two empty records and
+// error 4 (past the spill window). It is cut into sentences at blanks, a
+// long word at the hard limit, never inside a code or a markup escape, and
+// nothing of the text is lost.
+TEST_F(ImportExportTest, LongSentencesAreCutAtSoundPlaces) {
+    const std::size_t soft = CMdfSentenceReader::kSentenceSoftLimit;
+    const std::size_t hard = CMdfSentenceReader::kSentenceHardLimit;
+    auto repeat = [](const std::string& piece, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    struct TCase {
+        const char* what;
+        std::string file;    // name, the extension chooses the format
+        std::string content; // the file's bytes
+        std::string text;    // the text the records hold together
+        std::size_t records; // sentence records expected, 0: more than one
+    } const cases[] = {
+        {"words, past the string limit", "words.txt", repeat("word ", 14000),
+         repeat("word ", 14000), 0},
+        {"words, past the spill window", "window.txt", repeat("word ", 10000),
+         repeat("word ", 10000), 0},
+        {"one word of 70,000 letters", "word.txt", std::string(70000, 'a'),
+         std::string(70000, 'a'), 0},
+        {"markup characters", "marks.txt", repeat("a<b ", 5000), repeat("a<b ", 5000), 0},
+        {"bold words", "bold.html",
+         "<html><body><p>" + repeat("<b>bold</b> plain ", 3000) + "</p></body></html>",
+         repeat("bold plain ", 3000), 0},
+        {"just under the soft limit", "under.txt", std::string(soft - 1, 'x'),
+         std::string(soft - 1, 'x'), 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(Path(c.file), std::ios::binary) << c.content;
+        CVmListMDF doc;
+        doc.ImportDocument(CStringDyn(Path(c.file).c_str()));
+        ASSERT_EQ(doc.TakeError(), 0);
+        const std::vector<std::string> sources = Sources(doc);
+        // The head record, then the sentences.
+        if (c.records != 0) {
+            EXPECT_EQ(sources.size(), c.records + 1);
+        } else {
+            EXPECT_GT(sources.size(), 2u);
+        }
+        std::string joined = PlainText(doc);
+        while (!joined.empty() && joined.back() == ' ') joined.pop_back();
+        std::string expected = c.text;
+        while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+        EXPECT_EQ(joined, expected);
+        for (std::size_t i = 1; i < sources.size(); ++i) {
+            SCOPED_TRACE(i);
+            const std::string& source = sources[i];
+            EXPECT_LE(source.size(), hard + 16);
+            // Not cut inside an escape: each ends with whole escapes.
+            const std::size_t slash = source.rfind('\\');
+            if (slash != std::string::npos) {
+                EXPECT_GE(source.size() - slash, 4u);
+            }
+            // A text with blanks is cut after one.
+            if (i + 1 < sources.size() && c.text.find(' ') != std::string::npos) {
+                EXPECT_EQ(source.back(), ' ');
+            }
+        }
+    }
+}
+
+// A file larger than the conversion library imports is refused with the
+// project error that names the size limit, before the library is called;
+// nothing is imported.
+TEST_F(ImportExportTest, AFileLargerThanTheLibraryTakesIsRefusedAsTooLarge) {
+    for (const std::size_t size : {kMdfMaxSourceBytes, kMdfMaxSourceBytes + 1}) {
+        SCOPED_TRACE(size);
+        // A sparse file: it reads as that many NULs, which are no text.
+        const std::string path = Path("large.txt");
+        fs::remove(path);
+        std::ofstream(path, std::ios::binary) << "x";
+        fs::resize_file(path, size);
+        CVmListMDF doc;
+        doc.ImportDocument(CStringDyn(path.c_str()));
+        const std::uint16_t error = doc.TakeError();
+        if (size > kMdfMaxSourceBytes) {
+            EXPECT_EQ(error, kDocErrTooLarge);
+        } else {
+            // Read by the library, which finds it no document.
+            EXPECT_EQ(error, kDocErrConversion);
+            EXPECT_EQ(doc.TakeConversionError(), MDF_UNKNOWNSOURCEFORMAT);
+        }
+        EXPECT_EQ(doc.GetCount(), 0);
+    }
+}
+
+// A document of more sentences than a project holds is refused whole, with
+// the error that names the limit; one of exactly that many is imported. The
+// library itself stops a document of more paragraphs than that before it
+// is held in memory.
+TEST_F(ImportExportTest, ADocumentOfMoreSentencesThanAProjectHoldsIsRefused) {
+    const std::size_t limit = std::size_t(CVmListBase::kMaxRecords);
+    struct TCase {
+        const char* what;
+        std::size_t lines;
+        const char* line;
+        std::uint16_t error;
+        std::uint16_t conversion;
+    } const cases[] = {
+        // The head record and one sentence a line.
+        {"as many as a project holds", limit - 1, "a\n", 0, 0},
+        {"one sentence more", limit / 2, "A. B.\n", kDocErrTooManyRecords, 0},
+        {"more paragraphs than the library takes", limit + 1, "\n", kDocErrConversion,
+         MDF_DOCUMENTTOOLARGE},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Path("many.txt");
+        {
+            std::ofstream out(path, std::ios::binary);
+            for (std::size_t i = 0; i < c.lines; ++i) out << c.line;
+        }
+        CVmListMDF doc;
+        doc.ImportDocument(CStringDyn(path.c_str()));
+        EXPECT_EQ(doc.TakeError(), c.error);
+        EXPECT_EQ(doc.TakeConversionError(), c.conversion);
+        EXPECT_EQ(doc.GetCount(), c.error == 0 ? std::int32_t(limit) : 0);
+    }
+}
+
 TEST(MarkupEscapes, EscapeAndUnescape) {
     struct TCase {
         const char* text;

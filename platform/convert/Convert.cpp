@@ -2,6 +2,7 @@
 
 #include "platform/convert/Codepage.h"
 #include "platform/convert/Detect.h"
+#include "platform/convert/Document.h"
 #include "platform/convert/FileIo.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/MdfFormat.h"
@@ -24,7 +25,7 @@ int32_t Convert(const std::string& sourcePath, const std::string& destPath) {
         // MDF into MDF (an MDF file being imported) is copied as it stands,
         // with the tags this library does not read.
         if (target == FileFormat::Mdf) return WriteFileReplacing(destPath, bytes);
-        bytes.clear();
+        std::string().swap(bytes); // its memory is free for the output
         if (const int32_t code = WriteDocument(target, doc, out); code != MDF_OK) return code;
     } else {
         // Import: any other format into MDF. An empty file holds no
@@ -32,7 +33,7 @@ int32_t Convert(const std::string& sourcePath, const std::string& destPath) {
         if (bytes.empty()) return MDF_OUTOFDATA;
         const FileFormat format = DetectSourceFormat(bytes, ExtensionOf(sourcePath));
         if (const int32_t code = ReadDocument(format, bytes, doc); code != MDF_OK) return code;
-        bytes.clear();
+        std::string().swap(bytes); // its memory is free for the output
         // Without a title of its own the document is named after its file;
         // names on disk are UTF-8, the document's text Windows-1252.
         if (doc.name.empty()) doc.name = Utf8ToCp1252(StemOf(sourcePath));
@@ -48,6 +49,8 @@ int32_t ConvertFile(const char* sourcePath, const char* destPath) {
     if (!destPath || !*destPath) return MDF_ERRORCREATINGOUTPUTFILE;
     try {
         return Convert(sourcePath, destPath);
+    } catch (const DocumentTooLarge&) {
+        return MDF_DOCUMENTTOOLARGE;
     } catch (const std::bad_alloc&) {
         return MDF_MEMORYALLOCERROR;
     } catch (...) {

@@ -1,7 +1,9 @@
 #include "platform/convert/Document.h"
 
 #include "platform/convert/Codepage.h"
+#include "platform/convert/MdfErrors.h"
 
+#include <utility>
 
 namespace mdfconv {
 
@@ -29,7 +31,13 @@ std::string Paragraph::Text() const {
 }
 
 Paragraph& Document::Last() {
-    if (paragraphs.empty()) paragraphs.emplace_back();
+    if (paragraphs.empty()) return AddParagraph();
+    return paragraphs.back();
+}
+
+Paragraph& Document::AddParagraph(Paragraph paragraph) {
+    if (paragraphs.size() >= kMdfMaxParagraphs) throw DocumentTooLarge{};
+    paragraphs.push_back(std::move(paragraph));
     return paragraphs.back();
 }
 

@@ -109,6 +109,10 @@ enum Simplified : std::uint16_t {
     kSimplifiedNesting = 128, // elements nested deeper than a reader follows
 };
 
+// Thrown by Document::AddParagraph past kMdfMaxParagraphs; the conversion
+// answers MDF_DOCUMENTTOOLARGE.
+struct DocumentTooLarge {};
+
 struct Document {
     std::string name;
     // The main text, then the text of the footnotes (paragraphs whose
@@ -123,6 +127,11 @@ struct Document {
     // document holds as many picture bytes as it keeps (kMaxImageBytes):
     // the picture is then left out and reported.
     int AddImage(Image image);
+
+    // Appends a paragraph; throws DocumentTooLarge when the document holds
+    // kMdfMaxParagraphs already, so that a small packed file of millions
+    // of empty paragraphs is refused before it fills the memory.
+    Paragraph& AddParagraph(Paragraph paragraph = {});
 };
 
 // Sizes outside what word processors offer are not kept.

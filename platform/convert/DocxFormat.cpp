@@ -304,7 +304,7 @@ public:
                 const size_t before = m_doc.paragraphs.size();
                 Blocks(it->second->children, 1, place);
                 if (m_doc.paragraphs.size() == before) {
-                    m_doc.paragraphs.emplace_back();
+                    m_doc.AddParagraph();
                     m_doc.paragraphs.back().note = number;
                 }
             }
@@ -335,7 +335,7 @@ private:
         const xmlNode* pPr = Child(p, kW, "pPr");
         const std::string style = Attribute(Child(pPr, kW, "pStyle"), kW, "val");
         const Format base = m_styles.ParagraphBase(style);
-        m_doc.paragraphs.emplace_back();
+        m_doc.AddParagraph();
         mdfconv::Paragraph& para = m_doc.paragraphs.back();
         para.cell = place.cell;
         para.note = place.note;
@@ -391,7 +391,7 @@ private:
                 const size_t before = m_doc.paragraphs.size();
                 Blocks(tc->children, depth + 2, place);
                 if (!nested && m_doc.paragraphs.size() == before) {
-                    m_doc.paragraphs.emplace_back();
+                    m_doc.AddParagraph();
                     m_doc.paragraphs.back().cell = place.cell;
                     m_doc.paragraphs.back().note = place.note;
                 }
@@ -555,7 +555,7 @@ private:
         m_doc.simplified |= kSimplifiedNesting;
         if (m_doc.paragraphs.empty() || m_doc.paragraphs.back().cell != place.cell ||
             m_doc.paragraphs.back().note != place.note) {
-            m_doc.paragraphs.emplace_back();
+            m_doc.AddParagraph();
             m_doc.paragraphs.back().cell = place.cell;
             m_doc.paragraphs.back().note = place.note;
         }

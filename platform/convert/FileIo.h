@@ -9,11 +9,11 @@ namespace mdfconv {
 
 // The largest source file the library takes (64 MiB): a document of that
 // size is far beyond any word-processor file, and it is held in memory.
-inline constexpr size_t kMaxSourceBytes = 64u << 20;
+inline constexpr size_t kMaxSourceBytes = kMdfMaxSourceBytes;
 
 // Appends the chunks `read(buffer, size)` gives (their length, 0 at the
 // end, negative on an error) to `out`: 0; `readError` on an error;
-// MDF_MEMORYALLOCERROR when they pass `limit` bytes. `out` is emptied on
+// MDF_DOCUMENTTOOLARGE when they pass `limit` bytes. `out` is emptied on
 // failure.
 template <class ReadFn>
 [[nodiscard]] int32_t ReadChunks(ReadFn read, uint64_t limit, int32_t readError, std::string& out) {
@@ -23,7 +23,7 @@ template <class ReadFn>
         if (n == 0) return 0;
         if (n < 0 || out.size() + static_cast<uint64_t>(n) > limit) {
             out.clear();
-            return n < 0 ? readError : MDF_MEMORYALLOCERROR;
+            return n < 0 ? readError : MDF_DOCUMENTTOOLARGE;
         }
         out.append(buf, static_cast<size_t>(n));
     }
@@ -31,7 +31,7 @@ template <class ReadFn>
 
 // Reads a whole file: 0, MDF_INPUTFILEOPENERROR when it cannot be opened (or
 // is not a regular file), MDF_READERROR on a read error,
-// MDF_MEMORYALLOCERROR when it is larger than kMaxSourceBytes.
+// MDF_DOCUMENTTOOLARGE when it is larger than kMaxSourceBytes.
 [[nodiscard]] int32_t ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Writes the bytes to a new file beside `path` and renames it over `path`,

@@ -500,7 +500,7 @@ private:
 
     void Open() {
         if (m_open) return;
-        m_doc.paragraphs.emplace_back();
+        m_doc.AddParagraph();
         Paragraph& p = m_doc.paragraphs.back();
         p.heading = m_heading;
         p.note = m_note;
@@ -823,7 +823,7 @@ bool LooksLikeHtml(std::string_view bytes) {
 
 int32_t ReadHtml(std::string_view bytes, Document& doc) {
     doc = Document{};
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return MDF_MEMORYALLOCERROR;
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return MDF_DOCUMENTTOOLARGE;
     QuietXml quiet;
     htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
     if (!ctxt) return MDF_MEMORYALLOCERROR;
@@ -831,12 +831,19 @@ int32_t ReadHtml(std::string_view bytes, Document& doc) {
     // text of what lies deeper than it follows); a page nested deeper still
     // makes the parser stop, and then the page is refused as a whole rather
     // than read in part.
-    htmlDocPtr html = htmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                         EncodingOf(bytes),
-                                         HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | XML_PARSE_HUGE);
+    htmlDocPtr html = nullptr;
+    bool passed = false;
+    {
+        // A page of more elements than a document holds is refused whole.
+        ElementLimit limit(ctxt);
+        html = htmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, EncodingOf(bytes),
+                                  HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | XML_PARSE_HUGE);
+        passed = limit.Passed();
+    }
     const bool stopped = ctxt->disableSAX != 0;
     htmlFreeParserCtxt(ctxt);
     XmlDocPtr owner(html);
+    if (passed) return MDF_DOCUMENTTOOLARGE;
     if (!html || stopped) return MDF_INVALIDFILEFORMAT;
     HtmlWalker walker(doc);
     walker.Walk(xmlDocGetRootElement(html), Format{}, false, 0);

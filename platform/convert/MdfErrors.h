@@ -77,6 +77,25 @@ inline constexpr std::uint16_t MDF_WFWTABLE = 565;
 inline constexpr std::uint16_t MDF_WORDPADNOTSUPPORTED = 566;
 inline constexpr std::uint16_t MDF_EMBEDDEDOBJECTS = 567;
 inline constexpr std::uint16_t MDF_ERRORCREATINGOUTPUTFILE = 568;
+// A document past one of the library's limits: a file larger than
+// kMdfMaxSourceBytes, a packed part that unpacks to more than
+// kMdfMaxPartBytes, more than kMdfMaxParagraphs paragraphs or more than
+// kMdfMaxElements elements of markup.
+inline constexpr std::uint16_t MDF_DOCUMENTTOOLARGE = 569;
+
+// The largest file the library imports (64 MiB): it is read whole into
+// memory, and a document of that size is far beyond any word-processor file.
+inline constexpr std::size_t kMdfMaxSourceBytes = std::size_t(64) << 20;
+// The largest part of a packed document (.docx, .odt) once unpacked.
+inline constexpr std::size_t kMdfMaxPartBytes = std::size_t(32) << 20;
+// The most paragraphs an imported document holds: each becomes at least one
+// sentence of a project, and a project holds no more sentences than this.
+inline constexpr std::size_t kMdfMaxParagraphs = 1000000;
+// The most elements of markup an imported XML or HTML document holds. Each
+// is held in memory while the document is read, and a packed file of a few
+// kilobytes can unpack to millions of them; a book of a thousand pages has
+// well under a million.
+inline constexpr std::size_t kMdfMaxElements = 2000000;
 
 // The longest path, in bytes, the conversion accepts for either file.
 inline constexpr std::size_t kMdfMaxPath = 127;

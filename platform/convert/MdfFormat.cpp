@@ -285,7 +285,7 @@ private:
     // say where the paragraph stands.
     void ParagraphTag(const Tag& tag) {
         if (tag.code == 'a') {
-            m_doc.paragraphs.emplace_back();
+            m_doc.AddParagraph();
             m_format = Format{};
             auto it = m_headingStyles.find(Number(tag, 0));
             if (it != m_headingStyles.end()) m_doc.paragraphs.back().heading = it->second;

@@ -177,7 +177,7 @@ public:
             const size_t before = m_doc.paragraphs.size();
             Blocks(m_notes[i]->children, 1, note);
             if (m_doc.paragraphs.size() == before) {
-                m_doc.paragraphs.emplace_back();
+                m_doc.AddParagraph();
                 m_doc.paragraphs.back().note = note.note;
             }
         }
@@ -221,7 +221,7 @@ private:
             Inline(e->children, f, depth + 1);
             return;
         }
-        m_doc.paragraphs.emplace_back();
+        m_doc.AddParagraph();
         Paragraph& p = m_doc.paragraphs.back();
         p.cell = context.cell;
         p.note = context.note;
@@ -295,7 +295,7 @@ private:
                         const size_t before = m_doc.paragraphs.size();
                         Blocks(cell->children, depth + 2, context);
                         if (!nested && m_doc.paragraphs.size() == before) {
-                            m_doc.paragraphs.emplace_back();
+                            m_doc.AddParagraph();
                             m_doc.paragraphs.back().cell = context.cell;
                             m_doc.paragraphs.back().note = context.note;
                         }
@@ -406,7 +406,7 @@ private:
     void Flatten(const xmlNode* node, const Context& context) {
         if (m_doc.paragraphs.empty() || m_doc.paragraphs.back().cell != context.cell ||
             m_doc.paragraphs.back().note != context.note) {
-            m_doc.paragraphs.emplace_back();
+            m_doc.AddParagraph();
             m_doc.paragraphs.back().cell = context.cell;
             m_doc.paragraphs.back().note = context.note;
         }

@@ -129,7 +129,7 @@ public:
         }
         if (!started || !m_stack.empty()) return MDF_OUTOFDATA;
         if (!m_para.runs.empty()) Push(m_para, m_cur.para);
-        for (Paragraph& p : m_notes) m_doc.paragraphs.push_back(std::move(p));
+        for (Paragraph& p : m_notes) m_doc.AddParagraph(std::move(p));
         m_doc.name = m_title;
         return MDF_OK;
     }
@@ -562,7 +562,7 @@ private:
             m_inTable = false;
         }
         if (props.itap > 1) m_doc.simplified |= kSimplifiedTables;
-        m_doc.paragraphs.push_back(std::move(p));
+        m_doc.AddParagraph(std::move(p));
         p = Paragraph{};
     }
 

@@ -32,7 +32,7 @@ int32_t ReadText(std::string_view bytes, Document& doc) {
         const size_t end = text.find_first_of("\r\n\f", pos);
         Paragraph p;
         p.Append(plain, std::string_view(text).substr(pos, end == std::string::npos ? std::string::npos : end - pos));
-        doc.paragraphs.push_back(std::move(p));
+        doc.AddParagraph(std::move(p));
         if (end == std::string::npos) break;
         pos = end + 1;
         if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;

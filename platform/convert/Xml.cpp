@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace mdfconv {
 
@@ -24,12 +25,87 @@ QuietXml::QuietXml() : m_handler(xmlGenericError), m_context(xmlGenericErrorCont
 
 QuietXml::~QuietXml() { xmlSetGenericErrorFunc(m_context, m_handler); }
 
+// The counting of the parse running on this thread (parses may run on
+// several threads at once, each with its own).
+struct ElementLimit::State {
+    xmlParserCtxtPtr ctxt = nullptr;
+    startElementSAXFunc start = nullptr;
+    startElementNsSAX2Func startNs = nullptr;
+    size_t elements = 0;
+    bool passed = false;
+};
+
+namespace {
+
+thread_local ElementLimit::State* tElements = nullptr;
+
+// Counts one element; past the limit the parser is stopped (the element
+// itself is still handed on, so that the tree stays whole until it is freed).
+void CountElement() {
+    ElementLimit::State& state = *tElements;
+    if (++state.elements > kMdfMaxElements && !state.passed) {
+        state.passed = true;
+        xmlStopParser(state.ctxt);
+    }
+}
+
+void CountedStart(void* ctx, const xmlChar* name, const xmlChar** attributes) {
+    CountElement();
+    if (tElements->start) tElements->start(ctx, name, attributes);
+}
+
+void CountedStartNs(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                    int namespaceCount, const xmlChar** namespaces, int attributeCount,
+                    int defaultedCount, const xmlChar** attributes) {
+    CountElement();
+    if (tElements->startNs)
+        tElements->startNs(ctx, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
+                           defaultedCount, attributes);
+}
+
+}  // namespace
+
+ElementLimit::ElementLimit(xmlParserCtxtPtr ctxt)
+    : m_state(std::make_unique<State>()), m_outer(tElements) {
+    m_state->ctxt = ctxt;
+    if (ctxt && ctxt->sax) {
+        m_state->start = ctxt->sax->startElement;
+        m_state->startNs = ctxt->sax->startElementNs;
+        if (m_state->start) ctxt->sax->startElement = CountedStart;
+        if (m_state->startNs) ctxt->sax->startElementNs = CountedStartNs;
+    }
+    tElements = m_state.get();
+}
+
+ElementLimit::~ElementLimit() {
+    if (m_state->ctxt && m_state->ctxt->sax) {
+        m_state->ctxt->sax->startElement = m_state->start;
+        m_state->ctxt->sax->startElementNs = m_state->startNs;
+    }
+    tElements = m_outer;
+}
+
+bool ElementLimit::Passed() const { return m_state->passed; }
+
 int32_t ParseXml(std::string_view bytes, XmlDocPtr& doc) {
     doc.reset();
     QuietXml quiet;
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return MDF_MEMORYALLOCERROR;
-    xmlDoc* parsed = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return MDF_DOCUMENTTOOLARGE;
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(xmlNewParserCtxt(),
+                                                                    xmlFreeParserCtxt);
+    if (!ctxt) return MDF_MEMORYALLOCERROR;
+    xmlDoc* parsed = nullptr;
+    bool passed = false;
+    {
+        ElementLimit limit(ctxt.get());
+        parsed = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                   nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        passed = limit.Passed();
+    }
+    if (passed) {
+        if (parsed) xmlFreeDoc(parsed);
+        return MDF_DOCUMENTTOOLARGE;
+    }
     if (!parsed) return MDF_INVALIDFILEFORMAT;
     doc.reset(parsed);
     if (!xmlDocGetRootElement(parsed)) {

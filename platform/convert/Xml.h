@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers over libxml2 for the readers and writers of the XML formats.
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <cstdint>
@@ -29,8 +30,28 @@ private:
     void* m_context;
 };
 
+// Counts the elements a parser meets while it lives and stops the parser
+// once they pass kMdfMaxElements: a document is held in memory node by
+// node, and a small packed file can unpack to millions of empty elements.
+class ElementLimit {
+public:
+    explicit ElementLimit(xmlParserCtxtPtr ctxt);
+    ~ElementLimit();
+    ElementLimit(const ElementLimit&) = delete;
+    ElementLimit& operator=(const ElementLimit&) = delete;
+    // Whether the parser was stopped for passing the limit.
+    bool Passed() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+    State* m_outer;
+};
+
 // Parses an XML part: no network, no external entities, no DTD loading, no
-// messages. 0, or MDF_INVALIDFILEFORMAT when the XML is not well formed.
+// messages. 0, MDF_INVALIDFILEFORMAT when the XML is not well formed, or
+// MDF_DOCUMENTTOOLARGE when it holds more than kMdfMaxElements elements.
 [[nodiscard]] int32_t ParseXml(std::string_view bytes, XmlDocPtr& doc);
 
 // Whether the node is an element of that namespace and local name.

@@ -41,7 +41,7 @@ int32_t ZipReader::Read(const char* name, std::string& out) const {
     zip_stat_init(&st);
     if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &st) != 0) return MDF_OUTOFDATA;
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return MDF_ENCRYPTEDFILE;
-    if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxPartBytes) return MDF_MEMORYALLOCERROR;
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxPartBytes) return MDF_DOCUMENTTOOLARGE;
     zip_file_t* file = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(index), 0);
     if (!file) return MDF_OUTOFDATA;
     // The size in the directory may lie; the data read is what counts.

@@ -1,6 +1,8 @@
 #pragma once
 // The zip containers of .odt and .docx files, read from and written to
 // memory through libzip.
+#include "platform/convert/MdfErrors.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,7 +17,7 @@ namespace mdfconv {
 // The largest part of an archive that is unpacked (32 MiB): more than any
 // document's XML, and a bound on what a small damaged or hostile archive can
 // make the library allocate.
-inline constexpr uint64_t kMaxPartBytes = 32u << 20;
+inline constexpr uint64_t kMaxPartBytes = kMdfMaxPartBytes;
 
 // The named parts of a document package, as the readers of .odt and .docx
 // take them.
@@ -39,7 +41,7 @@ public:
     [[nodiscard]] int32_t Open(std::string_view bytes);
     bool Has(const char* name) const override;
     // Unpacks one part: 0; MDF_OLE_CANTOPENSTREAM when it is missing;
-    // MDF_ENCRYPTEDFILE when it is encrypted; MDF_MEMORYALLOCERROR when it
+    // MDF_ENCRYPTEDFILE when it is encrypted; MDF_DOCUMENTTOOLARGE when it
     // is larger than kMaxPartBytes; MDF_OUTOFDATA when it cannot be unpacked
     // (damaged data, wrong checksum).
     [[nodiscard]] int32_t Read(const char* name, std::string& out) const override;

@@ -3,6 +3,9 @@
 #include "app/CmdLine.h"
 #include "app/Messages.h"
 #include "core/OutputMessage.h"
+#include "documents/VmListBase.h"
+#include "platform/convert/MdfErrors.h"
+
 
 namespace {
 
@@ -85,7 +88,7 @@ constexpr TConversionCode kConversionCodes[] = {
     {566, "MDF_WORDPADNOTSUPPORTED", 19047},
     {567, "MDF_EMBEDDEDOBJECTS", 19048},
     {568, "MDF_ERRORCREATINGOUTPUTFILE", 19056},
-    {569, nullptr, 19003},
+    {569, "MDF_DOCUMENTTOOLARGE", kStrConvTooLarge},
 };
 
 const TConversionCode* FindConversionCode(int16_t code) {
@@ -104,6 +107,7 @@ constexpr struct {
 } kProjectFileCodes[] = {
     {1, 15292}, {2, 15293}, {3, 15294}, {4, 15295},  {5, 15296},  {6, 15297},
     {7, 15298}, {8, 15300}, {10, 15308}, {11, 15309}, {12, 15310},
+    {kDocErrTooManyRecords, kStrTooManyRecords}, {kDocErrTooLarge, kStrFileTooLarge},
 };
 
 // A string resource with its "%" replaced by the code.
@@ -111,6 +115,23 @@ CStringDyn WithCode(uint16_t stringId, int16_t code) {
     CStringDyn text = ResText(stringId);
     ReplacePlaceholderDyn(text, CStringDyn(code));
     return text;
+}
+
+constexpr std::size_t kMegabyte = std::size_t(1) << 20;
+
+// The messages that name a limit, with the limit filled in.
+CStringDyn LimitText(uint16_t stringId) {
+    switch (stringId) {
+    case kStrConvTooLarge:
+        return ResTextWithNumbers(stringId, {kMdfMaxSourceBytes / kMegabyte, kMdfMaxPartBytes / kMegabyte,
+                                      kMdfMaxParagraphs, kMdfMaxElements});
+    case kStrTooManyRecords:
+        return ResTextWithNumbers(stringId, {std::size_t(CVmListBase::kMaxRecords)});
+    case kStrFileTooLarge:
+        return ResTextWithNumbers(stringId, {kMdfMaxSourceBytes / kMegabyte});
+    default:
+        return ResText(stringId);
+    }
 }
 
 const CCmdLine*& ErrorCommandLine() {
@@ -160,7 +181,7 @@ TErrorMessage ConversionErrorMessage(int16_t code, bool develop) {
         m.text += known->name ? CStringDyn(known->name) : ResText(kStrConvUnknown);
     } else {
         m.text = ResText(IsNonFatal(code) ? kStrConvNonFatal : kStrConvFatal);
-        m.text += ResText(known->message);
+        m.text += LimitText(known->message);
     }
     m.channel = IsNonFatal(code) ? TErrorChannel::kOutputError : TErrorChannel::kErrorBox;
     return m;
@@ -173,7 +194,7 @@ TErrorMessage ProjectFileErrorMessage(int16_t code) {
     m.channel = TErrorChannel::kErrorBox;
     for (const auto& c : kProjectFileCodes)
         if (c.code == code) {
-            m.text = ResText(c.message);
+            m.text = LimitText(c.message);
             return m;
         }
     m.text = WithCode(kStrProjectGeneral, code);

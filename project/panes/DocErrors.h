@@ -27,6 +27,9 @@ enum : uint16_t {
 
     kStrLimitMemory = 15306,
     kStrLimitSize = 15307,
+    kStrTooManyRecords = 15331,
+    kStrFileTooLarge = 15332,
+    kStrConvTooLarge = 19061,
 };
 
 // How a message reaches the user.
