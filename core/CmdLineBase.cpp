@@ -28,12 +28,17 @@ bool IsAbsolutePathWord(const char* word) {
 // anything and would not fit the program's strings once made a full path.
 constexpr size_t kMaxWordLength = 4096;
 
-bool TooLong(const char* word) {
-    return word && strnlen(word, kMaxWordLength + 1) > kMaxWordLength;
-}
-
 void Say(const CStringDyn& text) {
     OutputMessage(text.c_str());
+}
+
+// A word too long for any file name stops the parse: it is said, and it and
+// the words after it are ignored.
+bool TooLong(const char* word) {
+    if (!word || strnlen(word, kMaxWordLength + 1) <= kMaxWordLength) return false;
+    Say(CStringDyn("Command-line parameter longer than 4096 characters: it and the parameters "
+                   "after it are ignored."));
+    return true;
 }
 
 CStringDyn JoinedModeWords(std::span<const TCmdModeWord> words) {

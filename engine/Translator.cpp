@@ -1,5 +1,7 @@
 #include "engine/Translator.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "core/CodeConvert.h"
@@ -17,9 +19,9 @@ constexpr int32_t kEnglish = 9;
 
 std::string Utf8(const CStr16& text) { return Utf8FromWin1252(StrDynFromStr16(text)); }
 
-CStr16 Wide(std::string_view utf8) {
-    return Str16FromStrDyn(StringDynFromUtf8(std::string(utf8)));
-}
+// The engine's form of a text already in Windows-1252 (up to its first NUL,
+// as the program's strings end there).
+CStr16 Wide(const std::string& win1252) { return CStr16(win1252.c_str()); }
 
 std::string ApplyOptions(CTransEngine& engine, int32_t session, const TranslateOptions& options) {
     for (const auto& [name, value] : options.options) {
@@ -120,8 +122,20 @@ Result<std::string> Translator::Translate(Direction direction, std::string_view 
         slot.id = id;
         slot.options = options.options;
     }
+    // A text longer than one call takes is refused here, with the limit in
+    // words: the engine would only answer that the length is not
+    // supported.
+    const std::string text = Win1252FromUtf8(utf8);
+    const size_t length = std::min(text.size(), std::strlen(text.c_str()));
+    if (length > CTransEngine::kLongestSentence) {
+        result.error = "the text has " + std::to_string(length) +
+                       " characters; one call translates at most " +
+                       std::to_string(CTransEngine::kLongestSentence) +
+                       " (translate a long text a few sentences at a time)";
+        return result;
+    }
     (void)m_engine->TakeError(slot.id);
-    const CStr16 out = m_engine->Translate(slot.id, Wide(utf8));
+    const CStr16 out = m_engine->Translate(slot.id, Wide(text));
     if (const int32_t error = m_engine->TakeError(slot.id); error != 0) {
         result.error = "the translation failed (engine error " + std::to_string(error) + ")";
         return result;

@@ -37,6 +37,8 @@ protected:
 };
 
 const char* const kModeWordList = "DEVELOP, ADVANCED, LOG, BACKGROUND, LOCALIZED, NOGLOBE, INHOUSE";
+const char* const kTooLong =
+    "Command-line parameter longer than 4096 characters: it and the parameters after it are ignored.";
 
 struct TLineCase {
     std::vector<std::string> words;
@@ -74,10 +76,13 @@ TEST_F(CmdLineTest, WordsAndSwitchesFillTheirEntries) {
          {{3, "/opt/qz"}, {4, "/srv/data"}, {11, "T"}, {12, "T"}},
          {}},
         {{"LOCALIZED"}, {{4, ""}, {12, "T"}}, {}},
-        // A word longer than any file name stops the parse, stored nowhere.
-        {{std::string(70000, 'a')}, {{8, ""}}, {}, false},
-        {{"-D", std::string(5000, 'd'), "-log"}, {{4, ""}, {2, ""}}, {}, false},
-        {{"-log", "-I", "f", std::string(5000, 'p')}, {{2, "T"}, {6, ""}, {7, ""}}, {}, false},
+        // A word longer than any file name stops the parse, stored nowhere,
+        // and says so; one just short of that is a document.
+        {{std::string(70000, 'a')}, {{8, ""}}, {kTooLong}, false},
+        {{"-D", std::string(5000, 'd'), "-log"}, {{4, ""}, {2, ""}}, {kTooLong}, false},
+        {{"-log", "-I", "f", std::string(5000, 'p')}, {{2, "T"}, {6, ""}, {7, ""}}, {kTooLong}, false},
+        {{std::string(4097, 'a')}, {{8, ""}}, {kTooLong}, false},
+        {{"/x/" + std::string(4093, 'a')}, {{8, "/X/" + std::string(4093, 'A')}}, {}},
         // The words are UTF-8; a file name comes in the program's form, a
         // letter without a Windows-1252 code escaped, upper case or not.
         {{"/srv/Gu\xC3\xAD" "a.docx"}, {{8, "/SRV/GU\xCD" "A.DOCX"}}, {}},

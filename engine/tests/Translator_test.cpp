@@ -1,6 +1,7 @@
 // The small entry for programs: opening a program folder, the directions it
 // offers, translation with options, and the errors it answers in words.
 
+#include "engine/TransEngine.h"
 #include "engine/Translator.h"
 
 #include <filesystem>
@@ -118,6 +119,41 @@ TEST_F(TranslatorTest, ErrorsAreAnsweredInWords) {
     EXPECT_NE(value.error.find("<<"), std::string::npos);
 
     // A good call after the failed ones still works.
+    EXPECT_TRUE(s_translator->Translate({9, 10}, "Hello.").ok());
+}
+
+// A text longer than one call takes is refused in words that name the
+// limit, before any of it reaches the engine's strings; one at the limit
+// is translated. A text past the strings' own limit used to end the
+// program.
+TEST_F(TranslatorTest, TextsLongerThanOneCallTakesAreRefusedWithTheLimit) {
+    const size_t limit = CTransEngine::kLongestSentence;
+    // Words of five characters with their blanks, cut to the length.
+    auto words = [](size_t length) {
+        std::string text;
+        while (text.size() < length) text += "house ";
+        text.resize(length);
+        return text;
+    };
+    const struct {
+        size_t length;
+        bool refused;
+    } cases[] = {{limit, false}, {limit + 1, true}, {70000, true}, {200000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        auto out = s_translator->Translate({9, 10}, words(c.length));
+        EXPECT_EQ(!out.ok(), c.refused) << out.error;
+        if (c.refused) {
+            EXPECT_NE(out.error.find(std::to_string(limit)), std::string::npos) << out.error;
+            EXPECT_NE(out.error.find(std::to_string(c.length)), std::string::npos) << out.error;
+        } else {
+            EXPECT_FALSE(out.value.empty());
+        }
+    }
+    // Characters that take two bytes in UTF-8 count once.
+    std::string accented;
+    for (size_t i = 0; i < limit; ++i) accented += "\xC3\xA9";
+    EXPECT_TRUE(s_translator->Translate({9, 10}, accented).ok());
     EXPECT_TRUE(s_translator->Translate({9, 10}, "Hello.").ok());
 }
 

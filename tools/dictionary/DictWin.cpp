@@ -575,8 +575,7 @@ bool CDictWin::ExecuteCommand(uint16_t command) {
         return true;
     case kCmdPaste:
     case kCmdPasteAlt:
-        if (field.HasFocus()) {
-            CStringDyn text = StringToStrDyn(sv::clipboard::PasteString());
+        if (CStringDyn text; field.HasFocus() && PasteTextFor(this, kLongestFieldText, text)) {
             text.TrimRight();
             text.TrimLeft();
             ShowWord(text, false);

@@ -633,8 +633,8 @@ bool CInflWin::ExecuteCommand(uint16_t command) {
         return true;
     case kCmdPaste:
     case kCmdPasteAlt:
-        if (field.HasFocus())
-            m_panel->SetSearchText(StringToStrDyn(sv::clipboard::PasteString()), false);
+        if (CStringDyn text; field.HasFocus() && PasteTextFor(this, kLongestFieldText, text))
+            m_panel->SetSearchText(text, false);
         return true;
     case kCmdClear:
         if (field.HasFocus())

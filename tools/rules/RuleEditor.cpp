@@ -27,6 +27,7 @@ using A = CLayoutAttach;
 constexpr uint16_t kAlreadyOpen = 15480;
 // Not in the editor's original strings: a store that refuses the text.
 constexpr uint16_t kSaveFailed = 1522;
+constexpr uint16_t kStrRuleSetTooLong = 15334;
 constexpr uint16_t kNoCompiledCode = 100;
 constexpr int32_t kButtonSize = 26;
 
@@ -582,7 +583,13 @@ bool CRuleEditor::SaveRuleSet() {
     if (!m_loaded && m_name.IsEmpty() && !AddRuleSet(true))
         return false;
     const int32_t kind = ruletext::KindOfPosition(m_kinds->GetSelectEntryPos());
-    const CStringDyn text = StringToStrDyn(m_text->GetText());
+    // A source longer than the store's text holds stays unsaved and shown.
+    const std::string source = m_text->GetText();
+    if (source.size() > CStringDyn::MaxLength) {
+        ShowErrorTextOn(this, ResTextWithNumbers(kStrRuleSetTooLong, {CStringDyn::MaxLength}));
+        return false;
+    }
+    const CStringDyn text = StringToStrDyn(source);
     int32_t status = 0;
     if (m_translator.HasRuleGroup(m_group) == 0)
         status = m_translator.AddRuleGroup(m_group);
