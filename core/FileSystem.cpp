@@ -10,7 +10,11 @@
 #include "platform/os/Path.h"
 #include "platform/os/TempDir.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -224,6 +228,25 @@ bool FileExistsIn(int kind, const CStringDyn& name) {
         if (archive && archive->Error() == kFileOk && archive->FindMember(file) >= 0) return true;
     }
     return false;
+}
+
+CStringDyn FileProblem(int kind, const CStringDyn& name) {
+    CStringDyn path = name;
+    MakeFilePath(kind, path);
+    const std::string disk = os::ResolvePath(DiskName(path));
+    struct stat link {};
+    if (lstat(disk.c_str(), &link) != 0) {
+        // Not on disk: in the base folder a member of an archive stands in.
+        return FileExistsIn(kind, name) ? CStringDyn() : CStringDyn("is missing");
+    }
+    struct stat target {};
+    if (stat(disk.c_str(), &target) != 0) {
+        return CStringDyn(errno == ELOOP ? "is a link that loops back on itself"
+                                         : "is a link to a file that is missing");
+    }
+    if (S_ISDIR(target.st_mode)) return CStringDyn("is a folder, not a file");
+    if (access(disk.c_str(), R_OK) != 0) return CStringDyn("cannot be read (no permission)");
+    return CStringDyn();
 }
 
 CStringDyn FileFindFirst(const CStringDyn& pattern) {

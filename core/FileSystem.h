@@ -55,6 +55,13 @@ bool DeleteFileIn(int kind, const CStringDyn& name);
 // a member of that file name.
 bool FileExistsIn(int kind, const CStringDyn& name);
 
+// What keeps a file that should be there from being used, in words for a
+// message: "is missing", "is a folder, not a file", "is a link that loops
+// back on itself", "is a link to a file that is missing", "cannot be read
+// (no permission)". Empty when it is a file that can be read (or, for kind
+// 0, a member of an archive), so that its content decides.
+CStringDyn FileProblem(int kind, const CStringDyn& name);
+
 // The one folder search of the process: a pattern such as "<folder>\*.lex";
 // bare names come back, an empty name at the end or on failure.
 CStringDyn FileFindFirst(const CStringDyn& pattern);

@@ -65,10 +65,28 @@ std::vector<CStringDyn> FindFiles(const CStringDyn& pattern) {
     return names;
 }
 
+// The file of a dictionary that the user knows, for a name the folder
+// search found: the store's side files ("ESmine.CDS-locks", "-wal", "-shm",
+// "-journal") stand for the dictionary file they belong to.
+CStringDyn DictionaryFileOf(const CStringDyn& found) {
+    const CStringDyn extension = found.Extension();
+    uint16_t dash = 0;
+    if (!extension.FindChar('-', dash)) return found;
+    return found.Mid(0, static_cast<uint16_t>(found.Length() - (extension.Length() - dash)));
+}
+
 // Says which dictionary file could not be used and why, through the
-// engine's message output.
-void ReportDictionary(const CStringDyn& file, int16_t status) {
-    CStringDyn why;
+// engine's message output: what is wrong with the file on disk when that
+// is the cause (missing, a folder, a link that leads nowhere, unreadable),
+// otherwise what its status says; `after` ends the message.
+void ReportDictionary(const CStringDyn& file, int16_t status,
+                      const char* after = "; it is left out") {
+    CStringDyn why = FileProblem(kDirNone, file);
+    if (!why.IsEmpty()) {
+        const CStringDyn message = "Dictionary " + file.FileName() + " " + why + after;
+        OutputMessage(message.c_str());
+        return;
+    }
     switch (status) {
     case TBL_FILE_NOT_FOUND:
         why = "is missing";
@@ -90,8 +108,25 @@ void ReportDictionary(const CStringDyn& file, int16_t status) {
         why = CStringDyn("cannot be opened (error ") + CStringDyn(static_cast<int32_t>(status)) +
               ")";
     }
-    const CStringDyn message = "Dictionary " + file.FileName() + " " + why + "; it is left out";
+    const CStringDyn message = "Dictionary " + file.FileName() + " " + why + after;
     OutputMessage(message.c_str());
+}
+
+// Whether the program folder (or the local or shared data folder) holds
+// anything of a pair: an option file, a general dictionary or a rules file
+// of either direction, even one that cannot be used. A pair with none of
+// them is not installed and is left out without a word.
+bool PairDeclared(const CStringDyn& ab, const CStringDyn& ba) {
+    for (const CStringDyn& prefix : {ab, ba}) {
+        for (const char* tail : {".bop", "GEN.IDD", "GEN.IID", "GEN.CDS", "GEN.RUL"}) {
+            const CStringDyn name = prefix + tail;
+            for (int kind : {int(kDirBase), int(kDirLocal), int(kDirShared)}) {
+                if (kind == kDirShared && GetSharedDir().IsEmpty()) continue;
+                if (FileProblem(kind, name) != "is missing") return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Whether the direction's rules can translate: a rules store with a
@@ -173,16 +208,17 @@ bool CLexiconDirectory::LoadPair(int32_t a, int32_t b) {
     CreatePairOptions(*record);
     record->optionFileA.Open(PairPrefix(a, b) + ".bop");
     record->optionFileB.Open(PairPrefix(b, a) + ".bop");
-    // A pair that is not installed has no option files and is left out
-    // quietly; one whose option file is there and cannot be read is
-    // reported.
+    // A pair that is not installed has nothing in the folders and is left
+    // out quietly; one that is installed and whose option file cannot be
+    // used is reported with what is wrong with that file.
     for (const auto& [file, name] : {std::pair{&record->optionFileA, PairPrefix(a, b) + ".bop"},
                                      std::pair{&record->optionFileB, PairPrefix(b, a) + ".bop"}}) {
-        if (file->Status() != 0 &&
-            (FileExistsIn(kDirBase, name) || FileExistsIn(kDirShared, name))) {
-            const CStringDyn message = "Option file " + name + " is damaged; the pair is left out";
-            OutputMessage(message.c_str());
-        }
+        if (file->Status() == 0 || !PairDeclared(PairPrefix(a, b), PairPrefix(b, a))) continue;
+        CStringDyn why = FileProblem(kDirBase, name);
+        if (why == "is missing" && !GetSharedDir().IsEmpty()) why = FileProblem(kDirShared, name);
+        if (why.IsEmpty()) why = "is damaged";
+        const CStringDyn message = "Option file " + name + " " + why + "; the pair is left out";
+        OutputMessage(message.c_str());
     }
     if (!record->optionsA || !record->optionsB || !IsSound(record->analyzerA) ||
         !IsSound(record->analyzerB) || record->optionFileA.Status() != 0 ||
@@ -225,8 +261,13 @@ bool CLexiconDirectory::LoadPairDictionaries(CLanguagePairRecord& record) {
         return AddGeneralDictionary(prefix, local, record, set) ||
                (!shared.IsEmpty() && AddGeneralDictionary(prefix, shared, record, set));
     };
-    if (!general(ab, *record.setA) || !general(ba, *record.setB))
+    // A general dictionary that cannot be used in either folder keeps the
+    // pair out; the file that stopped it is said.
+    for (const auto& [prefix, set] : {std::pair{ab, record.setA.get()}, std::pair{ba, record.setB.get()}}) {
+        if (general(prefix, *set)) continue;
+        ReportGeneralDictionary(prefix, local);
         return fail();
+    }
 
     AddOtherDictionaries(ab, *record.setA);
     AddOtherDictionaries(ba, *record.setB);
@@ -238,6 +279,22 @@ bool CLexiconDirectory::LoadPairDictionaries(CLanguagePairRecord& record) {
     if (!IsSound(record.analyzerA) || !IsSound(record.analyzerB))
         return fail();
     return true;
+}
+
+void CLexiconDirectory::ReportGeneralDictionary(const CStringDyn& prefix,
+                                                const CStringDyn& folder) const {
+    const bool btree = ModeWord(CEngineSettings::kKeyLive) || ModeWord(CEngineSettings::kKeyBtree);
+    const char* tails[] = {btree ? "GEN.CDS" : "GEN.IDD", btree ? "GEN.CDS" : "GEN.IID"};
+    // The first file that is not there as it should be; the data file when
+    // both are there (its content refused the dictionary).
+    CStringDyn file = folder + prefix + tails[0];
+    for (const char* tail : tails) {
+        if (!FileProblem(kDirNone, folder + prefix + tail).IsEmpty()) {
+            file = folder + prefix + tail;
+            break;
+        }
+    }
+    ReportDictionary(file, TBL_CORRUPT_FILE, "; the pair is left out");
 }
 
 bool CLexiconDirectory::AddGeneralDictionary(const CStringDyn& prefix, const CStringDyn& folder,
@@ -301,13 +358,14 @@ void CLexiconDirectory::AddOtherDictionaries(const CStringDyn& prefix, CDictiona
     // names first: one that cannot be used is reported once.
     std::vector<CStringDyn> tried;
     for (const CStringDyn& folder : folders) {
-        for (const CStringDyn& name : FindFiles(folder + prefix + "*.*")) {
-            const CStringDyn base = UpperFileName(folder + WithoutExtension(name.FileName()));
+        for (const CStringDyn& found : FindFiles(folder + prefix + "*.*")) {
+            const CStringDyn name = DictionaryFileOf(found.FileName());
+            const CStringDyn base = UpperFileName(folder + WithoutExtension(name));
             if (IsKnownDictionary(name) ||
                 std::find(tried.begin(), tried.end(), base) != tried.end())
                 continue;
             tried.push_back(base);
-            (void)AddSingleDictionary(folder + name.FileName(), set);
+            (void)AddSingleDictionary(folder + name, set);
         }
     }
 }

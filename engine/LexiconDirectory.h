@@ -113,6 +113,9 @@ private:
     // from the folder into the set.
     [[nodiscard]] bool AddGeneralDictionary(const CStringDyn& prefix, const CStringDyn& folder,
                                             CLanguagePairRecord& record, CDictionarySet& set);
+    // Says which file of the general dictionary of the prefix in the folder
+    // kept the pair out, and what is wrong with it.
+    void ReportGeneralDictionary(const CStringDyn& prefix, const CStringDyn& folder) const;
     void AddOtherDictionaries(const CStringDyn& prefix, CDictionarySet& set);
     // A dictionary another process holds is kept for a later retry and
     // reported once (not again when `retry`).

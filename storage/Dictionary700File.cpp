@@ -70,6 +70,8 @@ public:
         }
         return m_data[m_at++];
     }
+    // The byte after the last one taken (a half-read byte counts as taken).
+    uint64_t Position() const { return m_at; }
     uint8_t Nibble() {
         if (m_pending) {
             m_pending = false;
@@ -218,6 +220,41 @@ void CDictionary700File::Open(EDict700Variant variant) {
     m_keyBlocks.resize(m_middle.size());
     m_variant = variant;
     m_open = true;
+    // The records follow the keys in their order, the last key's last, up
+    // to the end of the file: a file cut short (a copy that stopped, a full
+    // disk) would otherwise open and leave its last words unfound.
+    if (!EndsWithLastRecord()) OpenFailed(EOpenFailure::Unreadable);
+}
+
+bool CDictionary700File::EndsWithLastRecord() {
+    const uint64_t records = m_keyRegion + m_keyRegionSize;
+    if (m_keyCount == 0) return records == m_bytes.size();
+    const int32_t ordinal = m_keyCount - 1;
+    const int32_t square = m_n * m_n;
+    TDict700Position p;
+    p.top = static_cast<int16_t>(ordinal / square);
+    p.middle = static_cast<int16_t>((ordinal % square) / m_n);
+    p.key = static_cast<int16_t>(ordinal % m_n);
+    const TKey* key = KeyAt(p);
+    if (key == nullptr) return false;
+    const uint64_t at = records + key->offset;
+    if (at >= m_bytes.size()) return false;
+    if (m_variant == EDict700Variant::Data) {
+        // The length, then each character in one, two or four nibbles.
+        CNibbleReader in(m_bytes.data(), at, m_bytes.size());
+        const uint8_t first = in.Byte();
+        uint32_t length = first;
+        if (first & 0x80) length = in.Byte() * 128u + (first & 0x7F);
+        for (uint32_t i = 0; i < length && in.Ok(); ++i)
+            if (in.Nibble() == 15 && in.Nibble() == 15) {
+                in.Nibble();
+                in.Nibble();
+            }
+        return in.Ok() && in.Position() == m_bytes.size();
+    }
+    const auto* nul = static_cast<const uint8_t*>(
+        std::memchr(m_bytes.data() + at, 0, static_cast<std::size_t>(m_bytes.size() - at)));
+    return nul != nullptr && static_cast<uint64_t>(nul - m_bytes.data()) + 1 == m_bytes.size();
 }
 
 int32_t CDictionary700File::Ordinal(const TDict700Position& p) const {

@@ -147,6 +147,8 @@ private:
     // The file missing (no message), unreadable or damaged, or of another version.
     enum class EOpenFailure { Missing, Unreadable, WrongVersion };
     bool OpenFailed(EOpenFailure failure);
+    // Whether the last key's record ends where the file ends.
+    bool EndsWithLastRecord();
 
     int32_t Ordinal(const TDict700Position& p) const;
     bool Increment(TDict700Position& p) const;

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Damage { Missing, Empty, Random, Truncated, Directory, Unreadable };
+enum class Damage { Missing, Empty, Random, Truncated, Cut, Directory, LoopingLink, Unreadable };
 
 const char* NameOf(Damage damage) {
     switch (damage) {
@@ -31,7 +31,9 @@ const char* NameOf(Damage damage) {
     case Damage::Empty: return "Empty";
     case Damage::Random: return "Random";
     case Damage::Truncated: return "Truncated";
+    case Damage::Cut: return "Cut";
     case Damage::Directory: return "Directory";
+    case Damage::LoopingLink: return "LoopingLink";
     case Damage::Unreadable: return "Unreadable";
     }
     return "";
@@ -44,12 +46,20 @@ struct FileKind {
     bool missingIsNormal; // a missing file is no fault (nothing to report)
     // The directions (source, target) that are no longer offered.
     std::vector<std::pair<int32_t, int32_t>> gone;
+    // A side file of the store left beside it (a dictionary that was
+    // edited), which the folder search finds even when the file is gone.
+    const char* leftover = nullptr;
+    // Whether the message says the cause in the words of the damage.
+    bool namesCause = false;
 };
 
 const FileKind kKinds[] = {
     {"Customisation", "ESUSER.CDS", true, {}},
-    {"UserDictionary", "ESmine.CDS", true, {}},
-    {"OptionFile", "ES.bop", true, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}}},
+    {"UserDictionary", "ESmine.CDS", true, {}, nullptr, true},
+    {"EditedUserDictionary", "ESmine.CDS", false, {}, "ESmine.CDS-locks", true},
+    {"OptionFile", "ES.bop", false, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}}, nullptr, true},
+    {"GeneralDictionary", "ESGEN.IDD", false, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}},
+     nullptr, true},
     {"RulesFile", "ESGEN.RUL", false, {{kEnglishId, kSpanishId}}},
     {"InflectionTable",
      "English.VER",
@@ -115,10 +125,10 @@ protected:
 
     void Apply(const fs::path& path, Damage damage) {
         std::string bytes;
-        if (damage == Damage::Truncated) {
+        if (damage == Damage::Truncated || damage == Damage::Cut) {
             std::ifstream in(path, std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), {});
-            bytes.resize(bytes.size() / 2);
+            bytes.resize(damage == Damage::Cut ? bytes.size() * 9 / 10 : bytes.size() / 2);
         }
         if (damage == Damage::Random) {
             std::mt19937 random(53);
@@ -128,13 +138,19 @@ protected:
         switch (damage) {
         case Damage::Missing: break;
         case Damage::Directory: fs::create_directory(path); break;
+        case Damage::LoopingLink: fs::create_symlink(path.filename(), path); break;
         case Damage::Unreadable:
             std::ofstream(path, std::ios::binary) << "x";
             chmod(path.c_str(), 0);
             break;
-        default: std::ofstream(path, std::ios::binary) << bytes;
+        default:
+            std::ofstream(path, std::ios::binary) << bytes;
+            m_written = bytes;
         }
     }
+
+    // The bytes a damage wrote into the file, to see that loading left them.
+    std::string m_written;
 };
 
 TEST_P(DamagedFilesTest, IsReportedAndTheRestTranslates) {
@@ -142,6 +158,7 @@ TEST_P(DamagedFilesTest, IsReportedAndTheRestTranslates) {
     if (damage == Damage::Unreadable && geteuid() == 0)
         GTEST_SKIP() << "the tests run as root, who reads any file";
     ASSERT_NO_FATAL_FAILURE(MakeSound(kind));
+    if (kind.leftover) std::ofstream(Program() / kind.leftover) << "";
     Apply(Program() / kind.file, damage);
     Messages().clear();
 
@@ -149,17 +166,38 @@ TEST_P(DamagedFilesTest, IsReportedAndTheRestTranslates) {
     Load(engine);
     std::string all;
     for (const std::string& message : Messages()) all += message + "\n";
+    // A damaged file is reported, never repaired or rewritten.
+    if (damage == Damage::Empty || damage == Damage::Random || damage == Damage::Truncated ||
+        damage == Damage::Cut) {
+        std::ifstream in(Program() / kind.file, std::ios::binary);
+        const std::string now{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(now == m_written) << "the damaged file was changed";
+    }
 
-    // A search for a user dictionary's files does not list a folder of its
-    // name: such a folder is as no dictionary at all.
+    // A search for a user dictionary's files lists neither a folder of its
+    // name nor a link that leads nowhere: such a name is as no dictionary
+    // at all (unless a side file of the dictionary is there).
     const bool normal = kind.missingIsNormal &&
                         (damage == Damage::Missing ||
-                         (damage == Damage::Directory && std::string(kind.name) == "UserDictionary"));
+                         ((damage == Damage::Directory || damage == Damage::LoopingLink) &&
+                          std::string(kind.name) == "UserDictionary"));
     if (normal) {
         EXPECT_TRUE(Messages().empty()) << all;
     } else {
-        // The message names the file.
+        // The message names the file, as the user knows it.
         EXPECT_NE(Lower(all).find(Lower(kind.file)), std::string::npos) << all;
+        if (kind.leftover) {
+            EXPECT_EQ(all.find(kind.leftover), std::string::npos) << all;
+        }
+        // And what is wrong with it.
+        const char* cause = damage == Damage::Missing       ? "is missing"
+                            : damage == Damage::Directory   ? "is a folder"
+                            : damage == Damage::LoopingLink ? "loops"
+                            : damage == Damage::Unreadable  ? "cannot be read"
+                                                            : "is damaged";
+        if (kind.namesCause) {
+            EXPECT_NE(all.find(cause), std::string::npos) << all;
+        }
     }
     if (std::string(kind.file) == "KELDA.MNU") {
         EXPECT_EQ(engine.PairCount(), 0);
@@ -193,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFileAndDamage, DamagedFilesTest,
                          ::testing::Combine(::testing::ValuesIn(kKinds),
                                             ::testing::Values(Damage::Missing, Damage::Empty,
                                                               Damage::Random, Damage::Truncated,
-                                                              Damage::Directory,
+                                                              Damage::Cut, Damage::Directory,
+                                                              Damage::LoopingLink,
                                                               Damage::Unreadable)),
                          CaseName);
 

@@ -411,6 +411,7 @@ int Database::Open(const std::string& path, DatabaseKind kind, bool readOnly,
     sqlite3_extended_result_codes(db->m_db, 0);
     int error = db->CheckSchema(kind);
     if (error != Ok) return error;
+    if (!db->HoldsWholePages(st.st_size)) return CorruptFile;
     db->UseWriteAheadLog();
     db->SizeCache(st.st_size);
     open[id] = db;
@@ -611,6 +612,18 @@ int Database::CheckSchema(DatabaseKind kind) {
     if (storedKind != static_cast<int>(kind)) return NotKitFile;
     m_layout = version >= 2 ? 2 : 1;
     return Ok;
+}
+
+bool Database::HoldsWholePages(int64_t fileBytes) {
+    // The store writes whole pages only. A file cut inside its last page
+    // (a copy that stopped, a disk that filled) still opens, since the
+    // missing bytes read as zeros, and the records of that page are never
+    // found again; such a file is damaged.
+    sqlite3_stmt* stmt = nullptr;
+    if (Prepare("PRAGMA page_size", stmt) != Ok) return true;
+    const int64_t pageSize = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_reset(stmt);
+    return pageSize <= 0 || fileBytes % pageSize == 0;
 }
 
 int Database::CreateSchema(DatabaseKind kind) {

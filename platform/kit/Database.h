@@ -165,6 +165,8 @@ private:
     int Undo(const char* sql);
     int Exec(const char* sql);
     int CheckSchema(DatabaseKind kind);
+    // Whether a file of that many bytes is whole pages of the database.
+    bool HoldsWholePages(int64_t fileBytes);
     // Takes a parked database back for an opening of `path`: false when it
     // cannot serve it (another name, or the file is no longer of that kind),
     // and it is then closed with its last reference.

@@ -309,6 +309,46 @@ TEST_F(KitTest, OpeningAndCreatingReportWhatWentWrong) {
     EXPECT_EQ(kit::RecordLength(3, 1, length), kit::FileNotOpen);
 }
 
+// A file cut short is refused as damaged and left as it is: one cut inside
+// its last page used to open, the missing bytes reading as zeros and the
+// records there never found again.
+TEST_F(KitTest, AFileCutShortIsDamagedAndLeftAsItIs) {
+    int data = 0, index = 0;
+    CreatePlain("WHOLE", data, index);
+    for (int i = 0; i < 40; ++i) Store(data, index, "K" + std::to_string(i), std::string(300, 'r'));
+    kit::CloseFile(index);
+    kit::CloseFile(data);
+    std::string whole;
+    {
+        std::ifstream in(Path("WHOLE.DAT"), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_EQ(whole.size() % 4096, 0u);
+    ASSERT_GE(whole.size(), 3 * 4096u);
+    struct Case {
+        const char* what;
+        size_t bytes;
+        int expected;
+    } const cases[] = {
+        {"whole", whole.size(), kit::Ok},
+        {"cut to nine tenths", whole.size() * 9 / 10, kit::CorruptFile},
+        {"one byte short", whole.size() - 1, kit::CorruptFile},
+        {"a page short", whole.size() - 4096, kit::CorruptFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string cut = whole.substr(0, c.bytes);
+        std::ofstream(Path("CUT.DAT"), std::ios::binary | std::ios::trunc) << cut;
+        const int number = Number();
+        EXPECT_EQ(kit::OpenDataFile(number, Path("CUT.DAT"), kit::Mode::Shared), c.expected);
+        kit::CloseFile(number);
+        std::ifstream in(Path("CUT.DAT"), std::ios::binary);
+        const std::string after{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(after == cut) << "the file was changed";
+        std::filesystem::remove(Path("CUT.DAT"));
+    }
+}
+
 TEST_F(KitTest, FileNumbersRunOutAndNeedAStart) {
     std::vector<int> numbers;
     int error = 0;
