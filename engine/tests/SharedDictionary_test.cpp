@@ -368,4 +368,51 @@ TEST_F(SharedDictionaryTest, AFullDiskIsOneStatusAndNothingHalfWritten) {
     EXPECT_EQ(written, 1);
 }
 
+// Every write of the engine on a full disk leaves "disk full" both in its
+// answer and in the session's error, wherever in the write the room ran
+// out. A delete used to answer 49 and leave the session's error at 0.
+TEST_F(SharedDictionaryTest, EveryWriteOnAFullDiskLeavesItsStatusInTheSession) {
+    ASSERT_NO_FATAL_FAILURE(MakeDictionary());
+    CLoadingEngine engine;
+    int32_t s = -1, index = -1;
+    Open(engine, s, index);
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(engine.WriteEntry(s, index, W("zqkept"), NounRecords("zqkept", "perro")), 0);
+    (void)engine.ReleaseEntry(s, index, W("zqkept"));
+    (void)engine.TakeError(s);
+    struct Case {
+        const char* what;
+        std::function<int32_t()> write;
+    } const cases[] = {
+        {"add", [&] { return engine.WriteEntry(s, index, W("zqadded"), NounRecords("zqadded", "gato")); }},
+        {"add beside",
+         [&] { return engine.WriteEntryAlt(s, index, W("zqbeside"), NounRecords("zqbeside", "casa")); }},
+        {"delete", [&] { return engine.DeleteEntry(s, index, W("zqkept")); }},
+        {"add a rule group", [&] { return engine.AddRuleGroup(s, W("ZQGROUP")); }},
+        {"add a rule set",
+         [&] { return engine.AddRuleSet(s, W("ZQGROUP"), W("zqset"), W("rule zqset\n"), 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int failed = 0;
+        for (long call = 0; call < 200; ++call) {
+            kit::FailAsDiskFull(true);
+            kit::FailStoreCallAt(call, true);
+            const int32_t answer = c.write();
+            const int32_t error = engine.TakeError(s);
+            const bool reached = kit::StoreFaultReached();
+            kit::ClearStoreFault();
+            if (!reached) break;
+            SCOPED_TRACE("full at store call " + std::to_string(call));
+            ++failed;
+            EXPECT_EQ(answer, TBL_DISK_FULL);
+            EXPECT_EQ(error, TBL_DISK_FULL);
+        }
+        EXPECT_GT(failed, 0) << "the write never reached the store";
+        (void)engine.ReleaseEntry(s, index, W("zqadded"));
+        (void)engine.ReleaseEntry(s, index, W("zqbeside"));
+        (void)engine.TakeError(s);
+    }
+}
+
 } // namespace
