@@ -42,6 +42,8 @@ constexpr TCmdLineGrammar kGrammar = {
     .unknownLetter = kUnrecognized,
     .unknownWordBefore = kUnrecognized,
     .unknownWordAfter = " !\n",
+    .tooLong = "Command-line parameter longer than 4096 characters: it and the parameters after it "
+               "are ignored.",
 };
 
 } // namespace

@@ -32,12 +32,11 @@ void Say(const CStringDyn& text) {
     OutputMessage(text.c_str());
 }
 
-// A word too long for any file name stops the parse: it is said, and it and
-// the words after it are ignored.
-bool TooLong(const char* word) {
+// A word too long for any file name stops the parse: it and the words after
+// it are ignored, and the grammar's message says so.
+bool TooLong(const TCmdLineGrammar& grammar, const char* word) {
     if (!word || strnlen(word, kMaxWordLength + 1) <= kMaxWordLength) return false;
-    Say(CStringDyn("Command-line parameter longer than 4096 characters: it and the parameters "
-                   "after it are ignored."));
+    if (grammar.tooLong) Say(CStringDyn(grammar.tooLong));
     return true;
 }
 
@@ -101,7 +100,7 @@ bool CCmdLineBase::ParseArgBy(const TCmdLineGrammar& grammar, int argc, const ch
     const bool first = index == 1;
     const char* raw = argv[index] ? argv[index] : "";
     ++index;
-    if (TooLong(raw)) return false;
+    if (TooLong(grammar, raw)) return false;
     auto operand = [&]() { return CStringDyn(argv[index++]); };
 
     CStringDyn word(raw);
@@ -124,7 +123,7 @@ bool CCmdLineBase::ParseArgBy(const TCmdLineGrammar& grammar, int argc, const ch
         if (sw->operand == ECmdOperand::kNone) return true;
         const int operands = sw->operand == ECmdOperand::kPathAndPair ? 2 : 1;
         for (int k = index; k < index + operands && k < argc; ++k)
-            if (TooLong(argv[k])) return false;
+            if (TooLong(grammar, argv[k])) return false;
         SetEntry(sw->key, operand().FullPath());
         if (sw->operand == ECmdOperand::kPathAndPair) {
             if (index < argc) {

@@ -45,6 +45,9 @@ struct TCmdLineGrammar {
     // words joined by ", ".
     const char* unknownWordBefore;
     const char* unknownWordAfter;
+    // Said when a word too long for any file name stops the parse; null
+    // where the caller says that the parse stopped.
+    const char* tooLong = nullptr;
 };
 
 // Base of the command-line readers: a 16-bit flag word and a table of
