@@ -210,6 +210,22 @@ TEST_F(AppConfigTest, AMissingOrDamagedFileLeavesTheDefaults) {
     }
 }
 
+// A settings line longer than the program's strings hold (an edited or
+// damaged file) is read in pieces, never past that limit: the file loads,
+// the long value is not taken whole, and the lines after it still count.
+TEST_F(AppConfigTest, LinesLongerThanAStringHoldsLoadWithoutHarm) {
+    for (const size_t length : {size_t(CStringDyn::MaxLength) - 20, size_t(CStringDyn::MaxLength) + 1,
+                                size_t(200000)}) {
+        SCOPED_TRACE(length);
+        m_dir.Write("KELDA.CFG", "OPTION_USER100\r\n{\r\nINITIALS:" + std::string(length, 'i') +
+                                     "\r\n}\r\nPROJ_WIN_SIZE:5x6\r\n");
+        TestConfig config;
+        LoadInto(config);
+        EXPECT_LE(config.GetInitials().Length(), CStringDyn::MaxLength);
+        EXPECT_EQ(config.GetWindowSize(CAppConfig::kProjWin), (TWinSize{5, 6}));
+    }
+}
+
 TEST_F(AppConfigTest, AnOldHeaderCountsOnlyInPlainText) {
     // Plain "OPTION_USER100" opens a block; complemented it opens none, and
     // the keyword lines after it are still read by the line loop.
