@@ -322,9 +322,17 @@ template <typename R, typename Fn> R CTransEngine::EntryCall(int32_t session, R 
     CEngineSession* s = nullptr;
     CDictionaryBase* set = SessionDictionaries(session, s);
     if (set == nullptr) return fail;
-    R result = fn(*s, *set);
-    s->error = set->TakeError();
-    return result;
+    // A word or entry past what the program's strings hold (or no memory)
+    // abandons the call: its status is the session's error.
+    try {
+        R result = fn(*s, *set);
+        s->error = set->TakeError();
+        return result;
+    } catch (const std::bad_alloc& failure) {
+        (void)set->TakeError();
+        s->error = CBlockDyn::FailureStatus(failure);
+        return fail;
+    }
 }
 
 int32_t CTransEngine::HasEntry(int32_t session, int32_t index, const CStr16& word) {
@@ -348,11 +356,13 @@ CEntryRecordSet CTransEngine::GetEntryForEdit(int32_t session, int32_t index, co
 }
 
 template <typename Fn> int32_t CTransEngine::EntryWrite(int32_t session, Fn&& fn) {
-    const int32_t answer = EntryCall<int32_t>(session, 0, std::forward<Fn>(fn));
+    int32_t answer = EntryCall<int32_t>(session, 0, std::forward<Fn>(fn));
     // The write's failure is the session's error too (a full disk, a lock
-    // conflict), as the caller may ask either.
+    // conflict), as the caller may ask either; a write that left an error
+    // never answers success.
     CEngineSession* s = Session(session);
     if (s != nullptr && s->error == 0 && answer > 0) s->error = answer;
+    if (s != nullptr && s->error != 0 && answer == 0) answer = s->error;
     return answer;
 }
 
@@ -424,9 +434,15 @@ template <typename R, typename Fn> R CTransEngine::LookupCall(int32_t session, R
     CEngineSession* s = nullptr;
     if (SessionDictionaries(session, s) == nullptr) return fail;
     CWordAnalyzer* analyzer = SourceAnalyzer(*s);
-    R result = analyzer != nullptr ? fn(*analyzer) : fail;
-    TakeAnalyzerStatus(*s, analyzer);
-    return result;
+    try {
+        R result = analyzer != nullptr ? fn(*analyzer) : fail;
+        TakeAnalyzerStatus(*s, analyzer);
+        return result;
+    } catch (const std::bad_alloc& failure) {
+        TakeAnalyzerStatus(*s, analyzer);
+        s->error = CBlockDyn::FailureStatus(failure);
+        return fail;
+    }
 }
 
 int32_t CTransEngine::IsHeadword(int32_t session, const CStr16& word) {

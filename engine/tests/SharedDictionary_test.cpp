@@ -415,4 +415,40 @@ TEST_F(SharedDictionaryTest, EveryWriteOnAFullDiskLeavesItsStatusInTheSession) {
     }
 }
 
+// A word or name longer than the program's strings hold, given to the
+// engine's dictionary and rules operations, is answered with the limit's
+// status and leaves the engine working; one as long as they hold is taken
+// as any other word is. Such a word used to end the program.
+TEST_F(SharedDictionaryTest, WordsPastTheStringLimitAnswerAStatus) {
+    ASSERT_NO_FATAL_FAILURE(MakeDictionary());
+    CLoadingEngine engine;
+    int32_t s = -1, index = -1;
+    Open(engine, s, index);
+    ASSERT_GE(index, 0);
+    struct Case {
+        const char* what;
+        std::function<int32_t(const CStr16&)> call;
+    } const cases[] = {
+        {"has entry", [&](const CStr16& w) { return engine.HasEntry(s, index, w); }},
+        {"write", [&](const CStr16& w) { return engine.WriteEntry(s, index, w, NounRecords("zqlong", "x")); }},
+        {"delete", [&](const CStr16& w) { return engine.DeleteEntry(s, index, w); }},
+        {"headword", [&](const CStr16& w) { return engine.IsHeadword(s, w); }},
+        {"rule group", [&](const CStr16& w) { return engine.AddRuleGroup(s, w); }},
+        {"rule set", [&](const CStr16& w) { return engine.RuleSetExists(s, w); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (void)engine.TakeError(s);
+        (void)c.call(CStr16(std::string(CStringDyn::MaxLength, 'q').c_str()));
+        EXPECT_NE(engine.TakeError(s), qzstatus::kLimitExceeded);
+        (void)c.call(CStr16(std::string(CStringDyn::MaxLength + 1, 'q').c_str()));
+        EXPECT_EQ(engine.TakeError(s), qzstatus::kLimitExceeded);
+        (void)engine.ReleaseEntry(s, index, W("zqlong"));
+        (void)engine.TakeError(s);
+    }
+    // The engine goes on.
+    EXPECT_EQ(engine.WriteEntry(s, index, W("zqafter"), NounRecords("zqafter", "gato")), 0);
+    EXPECT_EQ(engine.HasEntry(s, index, W("zqafter")), 1);
+}
+
 } // namespace
