@@ -112,13 +112,13 @@ void ReportDictionary(const CStringDyn& file, int16_t status,
     OutputMessage(message.c_str());
 }
 
-// Whether the program folder (or the local or shared data folder) holds
-// anything of a pair: an option file, a general dictionary or a rules file
-// of either direction, even one that cannot be used. A pair with none of
-// them is not installed and is left out without a word.
+// Whether the program folder (or the local or shared data folder) holds the
+// data of a pair: a general dictionary or a rules file of either direction,
+// even one that cannot be used. A pair without them is not installed and is
+// left out without a word (an option file alone installs nothing).
 bool PairDeclared(const CStringDyn& ab, const CStringDyn& ba) {
     for (const CStringDyn& prefix : {ab, ba}) {
-        for (const char* tail : {".bop", "GEN.IDD", "GEN.IID", "GEN.CDS", "GEN.RUL"}) {
+        for (const char* tail : {"GEN.IDD", "GEN.IID", "GEN.CDS", "GEN.RUL"}) {
             const CStringDyn name = prefix + tail;
             for (int kind : {int(kDirBase), int(kDirLocal), int(kDirShared)}) {
                 if (kind == kDirShared && GetSharedDir().IsEmpty()) continue;
@@ -265,7 +265,7 @@ bool CLexiconDirectory::LoadPairDictionaries(CLanguagePairRecord& record) {
     // pair out; the file that stopped it is said.
     for (const auto& [prefix, set] : {std::pair{ab, record.setA.get()}, std::pair{ba, record.setB.get()}}) {
         if (general(prefix, *set)) continue;
-        ReportGeneralDictionary(prefix, local);
+        if (PairDeclared(ab, ba)) ReportGeneralDictionary(prefix, local);
         return fail();
     }
 
@@ -326,6 +326,14 @@ bool CLexiconDirectory::AddGeneralDictionary(const CStringDyn& prefix, const CSt
         general.reset(new (qzfault::kMayFail) CDictionary700(source, target, generalPath));
     if (!usable(general))
         return false;
+    // A data file cut short still serves the words before the cut; the
+    // user learns that the others are missing.
+    if (const auto* single = dynamic_cast<const CDictionary700*>(general.get());
+        single != nullptr && single->IsCutShort()) {
+        const CStringDyn message = "Dictionary " + prefix + "GEN.IDD is damaged: it is cut short, "
+                                   "and the words after the cut are missing";
+        OutputMessage(message.c_str());
+    }
     if (!usable(custom)) {
         // A customisation file that cannot be used is reported and left out:
         // the general dictionary still serves the direction.

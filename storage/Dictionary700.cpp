@@ -89,6 +89,8 @@ CDictionary700::CDictionary700(int32_t sourceLanguage, int32_t targetLanguage,
 
 CDictionary700::~CDictionary700() = default;
 
+bool CDictionary700::IsCutShort() const { return m_reader && m_reader->IsCutShort(); }
+
 CStringDyn CDictionary700::Fold(const CStringDyn& word) const {
     return FoldIn(word, SourceLanguage());
 }

@@ -29,6 +29,9 @@ public:
     bool StepEntry(int16_t direction, uint8_t pofs, CLexEntryHandle& entry) override;
     bool QueryIndex(const CStringDyn& key, CTaggedTextArray& items) override;
     bool HasIndex() override;
+    // Whether the data file ends before its last record: the entries
+    // before the cut are found, the others are missing.
+    bool IsCutShort() const;
     std::unique_ptr<CEntryFilter> CreateFilter() override;
     CWordSet& Abbreviations() override;
     int32_t EntryCount() override;

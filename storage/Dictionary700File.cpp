@@ -221,9 +221,11 @@ void CDictionary700File::Open(EDict700Variant variant) {
     m_variant = variant;
     m_open = true;
     // The records follow the keys in their order, the last key's last, up
-    // to the end of the file: a file cut short (a copy that stopped, a full
-    // disk) would otherwise open and leave its last words unfound.
-    if (!EndsWithLastRecord()) OpenFailed(EOpenFailure::Unreadable);
+    // to the end of the file. A file cut short in its records (a copy that
+    // stopped, a full disk) still serves the records before the cut; it is
+    // marked, so that its owner can say that words are missing.
+    m_cutShort = !EndsWithLastRecord();
+    m_status = DICT700_OK;
 }
 
 bool CDictionary700File::EndsWithLastRecord() {

@@ -91,6 +91,9 @@ public:
     ~CDictionary700File();
 
     bool IsOpen() const { return m_open; }
+    // Whether the file ends before its last record does: the records
+    // before the cut are read as usual, the rest is missing.
+    bool IsCutShort() const { return m_open && m_cutShort; }
     // The status of the last failure; it stays until an owner takes it.
     int16_t Status() const { return m_status; }
     int16_t TakeStatus();
@@ -149,6 +152,7 @@ private:
     bool OpenFailed(EOpenFailure failure);
     // Whether the last key's record ends where the file ends.
     bool EndsWithLastRecord();
+    bool m_cutShort = false;
 
     int32_t Ordinal(const TDict700Position& p) const;
     bool Increment(TDict700Position& p) const;

@@ -51,6 +51,8 @@ struct FileKind {
     const char* leftover = nullptr;
     // Whether the message says the cause in the words of the damage.
     bool namesCause = false;
+    // Whether the file, cut short, still serves what it holds (and says so).
+    bool servesWhatItHolds = false;
 };
 
 const FileKind kKinds[] = {
@@ -59,7 +61,7 @@ const FileKind kKinds[] = {
     {"EditedUserDictionary", "ESmine.CDS", false, {}, "ESmine.CDS-locks", true},
     {"OptionFile", "ES.bop", false, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}}, nullptr, true},
     {"GeneralDictionary", "ESGEN.IDD", false, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}},
-     nullptr, true},
+     nullptr, true, true},
     {"RulesFile", "ESGEN.RUL", false, {{kEnglishId, kSpanishId}}},
     {"InflectionTable",
      "English.VER",
@@ -204,7 +206,8 @@ TEST_P(DamagedFilesTest, IsReportedAndTheRestTranslates) {
         return;
     }
     std::set<std::pair<int32_t, int32_t>> gone;
-    if (!normal)
+    const bool cutShort = damage == Damage::Truncated || damage == Damage::Cut;
+    if (!normal && !(kind.servesWhatItHolds && cutShort))
         gone.insert(kind.gone.begin(), kind.gone.end());
     // An option file that is missing leaves its pair out as well.
     if (damage == Damage::Missing && std::string(kind.file) == "ES.bop")

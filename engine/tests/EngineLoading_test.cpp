@@ -107,12 +107,15 @@ TEST_F(EngineLoadingTest, ASettingsFileThatStopsTheParseIsReported) {
         << ::testing::PrintToString(Messages());
 }
 
-TEST_F(EngineLoadingTest, APairWithoutItsOptionFileIsLeftOutQuietly) {
+// A pair whose dictionaries are there but whose option file is not is left
+// out, and the file that stopped it is said (English and Spanish used to
+// vanish from the list without a word).
+TEST_F(EngineLoadingTest, APairWithoutItsOptionFileIsLeftOutAndReported) {
     fs::remove(Program() / "SE.bop");
     CLoadingEngine engine;
     Load(engine);
     EXPECT_EQ(engine.PairCount(), 0);
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Option file SE.bop is missing; the pair is left out"}));
 }
 
 TEST_F(EngineLoadingTest, FurtherDictionariesOfTheDirectionAreAdded) {
