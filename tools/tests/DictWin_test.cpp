@@ -423,6 +423,35 @@ TEST_F(DictWinTest, ALookedUpWordsWindowIsInFrontWithTheKeyboardAfterItsMessage)
     EXPECT_TRUE(win->Band().Field().HasFocus());
 }
 
+// A paste longer than the search field holds is refused with the limit
+// in words, the field as it was; one as long as the field holds is taken.
+// Past the program's string limit such a paste used to end the program.
+TEST_F(DictWinTest, APasteLongerThanTheSearchFieldHoldsIsRefusedWithTheLimit) {
+    CDictWin& win = Open("house");
+    win.Band().Field().GrabFocus();
+    ASSERT_TRUE(win.Band().Field().HasFocus());
+    struct Case {
+        size_t length;
+        bool refused;
+    } const cases[] = {{kLongestFieldText, false}, {kLongestFieldText + 1, true}, {70000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const size_t before = BoxTexts().size();
+        win.Band().Field().SetText("house");
+        sv::clipboard::CopyString(std::string(c.length, 'q'));
+        EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdPaste));
+        const std::vector<std::string> boxes = BoxTexts();
+        if (c.refused) {
+            ASSERT_EQ(boxes.size(), before + 1);
+            EXPECT_NE(boxes.back().find("32,767"), std::string::npos) << boxes.back();
+            EXPECT_EQ(win.Band().Field().GetText(), "house");
+        } else {
+            // Looked up (an unknown word shows the nearest headword).
+            EXPECT_EQ(boxes.size(), before);
+        }
+    }
+}
+
 TEST_F(DictWinTest, PasteAndClearWorkOnTheFocusedSearchField) {
     CDictWin& win = Open("house");
     // Outside the field Paste does nothing.

@@ -275,6 +275,36 @@ TEST_F(RuleEditorWindow, SavingANewRuleSetStoresItsTextKindAndKeysWithTheStage) 
     EXPECT_EQ(Text(store.RuleSetGroup(Dyn("fresh"))), "User Keyed Rules");
 }
 
+// A rule set longer than the store's text holds is not saved: the editor
+// says so with the limit and keeps the text; one as long as it holds is
+// handed to the store. Such a text used to end the program.
+TEST_F(RuleEditorWindow, ARuleSetLongerThanTheStoreHoldsIsRefusedWithTheLimit) {
+    CRuleEditor& e = Open();
+    BoxRecorder boxes;
+    NameNewRuleSet("huge");
+    ASSERT_TRUE(e.AddRuleSet(false));
+    const std::string line = "<HasAttr Noun> ==> <1>;\r\n";
+    std::string text;
+    while (text.size() + line.size() <= CStringDyn::MaxLength) text += line;
+    struct Case {
+        std::string text;
+        bool saved;
+    } const cases[] = {{text, true}, {text + std::string(CStringDyn::MaxLength + 1 - text.size(), ' '), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        const size_t before = boxes.Boxes().size();
+        e.RuleText().SetText(c.text);
+        e.RuleText().Modify();
+        EXPECT_EQ(e.SaveRuleSet(), c.saved);
+        if (!c.saved) {
+            ASSERT_EQ(boxes.Boxes().size(), before + 1);
+            EXPECT_NE(boxes.Boxes().back().text.find("65,407"), std::string::npos);
+            EXPECT_EQ(e.RuleText().GetText().size(), c.text.size());
+            EXPECT_TRUE(e.IsModified());
+        }
+    }
+}
+
 TEST_F(RuleEditorWindow, AddRuleSetRefusesLongAndDuplicateNamesAndAnEmptyOne) {
     CRuleEditor& e = Open();
     BoxRecorder boxes;
