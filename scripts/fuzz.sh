@@ -4,7 +4,9 @@
 # (or until RUNS executions when RUNS is given and not 0), one after the
 # other. The corpus of each target grows in build-fuzz/corpus/<target>;
 # crashing inputs land in build-fuzz/crashes/. Keep each one as a regression
-# test of the reader it broke.
+# test of the reader it broke. A target's folder may hold beside its source
+# a dictionary of tokens (fuzz/<name>.dict) and a line of further options
+# (fuzz/<name>.options, e.g. -max_len for long inputs); both are used.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:?usage: fuzz.sh SECONDS [RUNS] [NAME-PATTERN]}"
@@ -35,6 +37,16 @@ for t in "${built[@]}"; do
   echo "== $t"
   args=(-max_total_time="$seconds" -artifact_prefix="$dir/crashes/$t-" -print_final_stats=1)
   [ "$runs" != 0 ] && args+=(-runs="$runs")
+  # The target's source folder: <library>_fuzz_<name> is <library's folder>/fuzz/<name>.cpp.
+  lib="${t%%_fuzz_*}" base="${t#*_fuzz_}"
+  src="$(find "$root" -path "$root/build*" -prune -o -path "*/$lib/fuzz/$base.cpp" -print | head -n 1)"
+  if [ -n "$src" ]; then
+    [ -f "${src%.cpp}.dict" ] && args+=(-dict="${src%.cpp}.dict")
+    if [ -f "${src%.cpp}.options" ]; then
+      read -r -a extra < "${src%.cpp}.options"
+      args+=("${extra[@]}")
+    fi
+  fi
   log="$dir/crashes/$t.log"
   rc=0
   ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" "$exe" "${args[@]}" "$corpus" >"$log" 2>&1 || rc=$?
