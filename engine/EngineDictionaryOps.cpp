@@ -322,17 +322,7 @@ template <typename R, typename Fn> R CTransEngine::EntryCall(int32_t session, R 
     CEngineSession* s = nullptr;
     CDictionaryBase* set = SessionDictionaries(session, s);
     if (set == nullptr) return fail;
-    // A word or entry past what the program's strings hold (or no memory)
-    // abandons the call: its status is the session's error.
-    try {
-        R result = fn(*s, *set);
-        s->error = set->TakeError();
-        return result;
-    } catch (const std::bad_alloc& failure) {
-        (void)set->TakeError();
-        s->error = CBlockDyn::FailureStatus(failure);
-        return fail;
-    }
+    return HolderCall(*s, *set, std::move(fail), [&] { return fn(*s, *set); });
 }
 
 int32_t CTransEngine::HasEntry(int32_t session, int32_t index, const CStr16& word) {

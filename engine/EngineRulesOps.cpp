@@ -27,33 +27,14 @@ template <typename Fn> int32_t CTransEngine::RulesCall(int32_t session, int32_t 
     CEngineSession* s = nullptr;
     CRuleStore* store = SessionRuleStore(session, s);
     if (store == nullptr) return fail;
-    // A name or rule text past what the program's strings hold (or no
-    // memory) abandons the call with the neutral answer; its status is the
-    // session's error.
-    try {
-        const int32_t result = fn(*store);
-        s->error = store->TakeError();
-        return result;
-    } catch (const std::bad_alloc& failure) {
-        (void)store->TakeError();
-        s->error = CBlockDyn::FailureStatus(failure);
-        return fail;
-    }
+    return HolderCall(*s, *store, fail, [&] { return fn(*store); });
 }
 
 template <typename Fn> CStr16 CTransEngine::RulesText(int32_t session, Fn&& fn) {
     CEngineSession* s = nullptr;
     CRuleStore* store = SessionRuleStore(session, s);
     if (store == nullptr) return CStr16();
-    try {
-        const CStringDyn result = fn(*store);
-        s->error = store->TakeError();
-        return Str16FromStrDyn(result);
-    } catch (const std::bad_alloc& failure) {
-        (void)store->TakeError();
-        s->error = CBlockDyn::FailureStatus(failure);
-        return CStr16();
-    }
+    return HolderCall(*s, *store, CStr16(), [&] { return Str16FromStrDyn(fn(*store)); });
 }
 
 int32_t CTransEngine::AddRuleGroup(int32_t session, const CStr16& group) {

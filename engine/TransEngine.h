@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/EngineApi.h"
@@ -254,6 +255,13 @@ protected:
     CRuleStore* SessionRuleStore(int32_t session, CEngineSession*& s);
     template <typename Fn> int32_t RulesCall(int32_t session, int32_t fail, Fn&& fn);
     template <typename Fn> CStr16 RulesText(int32_t session, Fn&& fn);
+    // Runs fn on a holder that keeps the status of what it did (a
+    // dictionary set, a rule store) and leaves that status in the session.
+    // A word or text past what the program's strings hold, or no memory,
+    // abandons the call: the answer is `fail`, and the session's error says
+    // which.
+    template <typename R, typename Holder, typename Fn>
+    static R HolderCall(CEngineSession& s, Holder& holder, R fail, Fn&& fn);
     // The language definition of the session's source language, read on
     // first use; null for an invalid session or a language without one.
     const CLangDef* SessionLangDef(int32_t session);
@@ -329,3 +337,16 @@ protected:
 CTransEngine* GetEngine(const CStr16& ignored = CStr16());
 // The engine GetEngine made; null before the first call.
 CTransEngine* ExistingEngine();
+
+template <typename R, typename Holder, typename Fn>
+R CTransEngine::HolderCall(CEngineSession& s, Holder& holder, R fail, Fn&& fn) {
+    try {
+        R result = fn();
+        s.error = holder.TakeError();
+        return result;
+    } catch (const std::bad_alloc& failure) {
+        (void)holder.TakeError();
+        s.error = CBlockDyn::FailureStatus(failure);
+        return fail;
+    }
+}
