@@ -187,6 +187,14 @@ void Bind(sqlite3_stmt* stmt, int index, Text value) {
                       SQLITE_STATIC);
 }
 
+// Whether files can be made in the folder of a file.
+bool FolderWritable(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return access(folder.c_str(), W_OK) == 0;
+}
+
 // SQLite keeps statistics of its memory use unless told not to, and takes
 // a process-wide mutex on every allocation to do so; the store never reads
 // them. The setting must come before SQLite starts (it fails harmlessly
@@ -291,10 +299,8 @@ Database::~Database() {
             // write-ahead log, so that a file nobody has open is one file
             // that can be read from a folder nobody may write to. With other
             // connections open the lock is not had and the mode stays.
-            if (!m_readOnly && m_writeAheadLog) {
-                sqlite3_busy_timeout(m_db, 0);
-                sqlite3_exec(m_db, "PRAGMA journal_mode = DELETE", 0, 0, 0);
-            }
+            sqlite3_busy_timeout(m_db, 0);
+            LeaveLog();
             sqlite3_close_v2(m_db);
         }
         if (m_lockFd >= 0) close(m_lockFd);
@@ -315,11 +321,7 @@ int Database::ErrorOf(int rc, int fallback) const {
 }
 
 void Database::UseWriteAheadLog() {
-    if (m_readOnly) return;
-    const size_t slash = m_path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : slash == 0 ? "/" : m_path.substr(0, slash);
-    if (access(folder.c_str(), W_OK) != 0) return;
+    if (m_readOnly || !FolderWritable(m_path)) return;
     // A file another process holds in the other mode keeps that mode; the
     // store works in both. In the log a commit is kept safe from a process
     // that ends at any point without waiting for the disk; the log reaches
@@ -333,6 +335,28 @@ void Database::UseWriteAheadLog() {
     sqlite3_finalize(stmt);
     m_writeAheadLog = logged;
     if (logged) Exec("PRAGMA synchronous = NORMAL");
+}
+
+void Database::EnterLogBeforeChange() {
+    if (m_readOnly || m_logTried || sqlite3_get_autocommit(m_db) == 0) return;
+    m_logTried = true;
+    UseWriteAheadLog();
+}
+
+void Database::LeaveLog() {
+    if (m_readOnly || !m_writeAheadLog) return;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode = DELETE", -1, &stmt, nullptr) != SQLITE_OK)
+        return;
+    const bool left = sqlite3_step(stmt) == SQLITE_ROW &&
+                      sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                      "delete") == 0;
+    sqlite3_finalize(stmt);
+    if (!left) return;
+    m_writeAheadLog = false;
+    m_logTried = false;
+    // Outside the log a commit waits for the disk again.
+    Exec("PRAGMA synchronous = FULL");
 }
 
 int Database::ChangeStamp(uint64_t& stamp) {
@@ -404,15 +428,18 @@ int Database::Open(const std::string& path, DatabaseKind kind, bool readOnly,
     int rc = sqlite3_open_v2(path.c_str(), &db->m_db, flags, nullptr);
     if (rc != SQLITE_OK) return FromSqlite(rc, ReadFailed);
     // SQLite quietly opens a file it may not write for reading only; a
-    // shared opening needs write access.
-    if (!readOnly && sqlite3_db_readonly(db->m_db, "main") == 1) return ReadOnlyFile;
+    // shared opening needs write access, to the file and to its folder,
+    // where a change makes its journal or log.
+    if (!readOnly && (sqlite3_db_readonly(db->m_db, "main") == 1 || !FolderWritable(path)))
+        return ReadOnlyFile;
     db->m_readOnly = readOnly;
     sqlite3_busy_timeout(db->m_db, busyTimeout);
     sqlite3_extended_result_codes(db->m_db, 0);
     int error = db->CheckSchema(kind);
     if (error != Ok) return error;
     if (!db->HoldsWholePages(st.st_size)) return CorruptFile;
-    db->UseWriteAheadLog();
+    // Opening writes nothing: the write-ahead log is entered before the
+    // connection's first change (EnterLogBeforeChange).
     db->SizeCache(st.st_size);
     open[id] = db;
     out = db;
@@ -434,6 +461,10 @@ void Database::Release(std::shared_ptr<Database> db) {
     // later opening would lay over a file copied in its place.
     sqlite3_busy_timeout(db->m_db, 0);
     sqlite3_wal_checkpoint_v2(db->m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // The file leaves the log as it would at closing, so that a file this
+    // process wrote and no longer uses is one file again (the data build's
+    // files, for instance, are read later from a folder nobody writes).
+    db->LeaveLog();
     sqlite3_busy_timeout(db->m_db, busyTimeout);
     struct stat st {};
     if (stat(db->m_path.c_str(), &st) != 0) return;
@@ -489,7 +520,8 @@ int Database::Create(const std::string& path, DatabaseKind kind, std::shared_ptr
         sqlite3_busy_timeout(db->m_db, busyTimeout);
         error = db->CreateSchema(kind);
         db->m_layout = kSchemaVersion;
-        if (error == Ok) db->UseWriteAheadLog();
+        // A new file is being written: its changes go through the log.
+        if (error == Ok) db->EnterLogBeforeChange();
     }
     if (error != Ok) {
         db.reset();
@@ -759,6 +791,7 @@ int Database::ReadRecord(int64_t member, uint32_t position, void* buffer, uint32
 int Database::AddRecord(int64_t member, const void* data, uint32_t length, uint32_t& position) {
     position = 0;
     if (m_readOnly) return WriteFailed;
+    EnterLogBeforeChange();
     if (!PrepareWrites()) return WriteFailed;
     if (length > kMaxRecordLength) return BadLength;
     Statement run(*this, "INSERT INTO records(member, data) VALUES(?, ?)");
@@ -781,6 +814,7 @@ int Database::AddedPosition(uint32_t& position) {
 
 int Database::DeleteRecord(int64_t member, uint32_t position) {
     if (m_readOnly) return WriteFailed;
+    EnterLogBeforeChange();
     if (!PrepareWrites()) return WriteFailed;
     if (position == 0) return BadPosition;
     Statement run(*this, "DELETE FROM records WHERE pos = ? AND member = ?");
@@ -798,6 +832,7 @@ int Database::AddKeyedRecord(int64_t member, int64_t indexMember, std::string_vi
     if (m_readOnly) return WriteFailed;
     if (length > kMaxRecordLength) return BadLength;
     if (key.size() != static_cast<size_t>(kKeyLength)) return BadKey;
+    EnterLogBeforeChange();
     if (!PrepareWrites()) return WriteFailed;
     if (m_layout < 2 || BesideOf(indexMember) != member) {
         uint32_t added = 0;
@@ -840,6 +875,7 @@ void Database::DropAddedRecord(uint32_t position) {
 
 int Database::AddKey(int64_t member, std::string_view key, uint32_t position) {
     if (m_readOnly) return WriteFailed;
+    EnterLogBeforeChange();
     if (!PrepareWrites()) return WriteFailed;
     if (key.size() != static_cast<size_t>(kKeyLength) || position == 0) return BadKey;
     int64_t dataMember = m_layout >= 2 ? BesideOf(member) : 0;
@@ -874,6 +910,7 @@ int Database::AddKey(int64_t member, std::string_view key, uint32_t position) {
 
 int Database::DeleteKey(int64_t member, std::string_view key, uint32_t position) {
     if (m_readOnly) return WriteFailed;
+    EnterLogBeforeChange();
     if (!PrepareWrites()) return WriteFailed;
     if (key.size() != static_cast<size_t>(kKeyLength)) return BadKey;
     Statement run(*this, "DELETE FROM keys WHERE member = ? AND key = ? AND pos = ?");
@@ -1133,6 +1170,7 @@ int Database::ReadKeyRow(const Statement& run, std::string& found, uint32_t& pos
 int Database::AddResource(int64_t member, uint32_t type, uint32_t number, const std::string& name,
                           const std::string& value) {
     if (m_readOnly) return WriteFailed;
+    EnterLogBeforeChange();
     Statement run(*this,
                   "INSERT INTO resources(member, type, number, name, value) VALUES(?, ?, ?, ?, ?)");
     run.Step(member, int64_t{type}, int64_t{number}, name, value);
@@ -1143,6 +1181,7 @@ int Database::AddResource(int64_t member, uint32_t type, uint32_t number, const 
 int Database::UpdateResource(int64_t member, uint32_t type, uint32_t number,
                              const std::string& name, const std::string& value) {
     if (m_readOnly) return WriteFailed;
+    EnterLogBeforeChange();
     Statement run(*this, "UPDATE resources SET value = ? WHERE member = ? AND type = ? AND "
                          "number = ? AND name = ?");
     run.Step(value, member, int64_t{type}, int64_t{number}, name);
@@ -1187,6 +1226,7 @@ int Database::Lock(bool write) {
     if (m_lockCount == 0) {
         ++m_lockSerial;
         m_diskFull = false;
+        m_lockWrites = WriteStamp();
     }
     ++m_lockCount;
     return Ok;
@@ -1209,11 +1249,18 @@ int Database::Unlock() {
         }
     }
     --m_lockCount;
-    if (sqlite3_get_autocommit(m_db) != 0) CommitDone();
+    if (sqlite3_get_autocommit(m_db) != 0) {
+        CommitDone();
+        // A lock is often taken for writing and then only read under; the
+        // first one that changed something leads the connection's later
+        // changes into the log (a transaction cannot change the mode).
+        if (m_lockCount == 0 && WriteStamp() != m_lockWrites) EnterLogBeforeChange();
+    }
     return Ok;
 }
 
 int Database::BeginAtomic() {
+    EnterLogBeforeChange();
     if (sqlite3_get_autocommit(m_db) != 0 && !PrepareWrites()) return LockFailed;
     int rc = Run("SAVEPOINT kit_atomic");
     if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return LockBusy;

@@ -157,6 +157,14 @@ private:
     // Writes go to a write-ahead log where the file's folder lets the log be
     // made: readers then never wait for a writer, nor a writer for readers.
     void UseWriteAheadLog();
+    // Enters the log before the connection's first change, outside a
+    // transaction: a connection that only reads changes nothing in the file
+    // nor beside it (no log, no shared-memory file, no header write).
+    void EnterLogBeforeChange();
+    // Takes the file back out of the log (when no other connection holds
+    // it), so that a file nobody writes is one file that can be read from a
+    // folder nobody may write to.
+    void LeaveLog();
     static int ReadKeyRow(const Statement& run, std::string& found, uint32_t& position);
     int Prepare(const char* sql, sqlite3_stmt*& stmt);
     // Runs a statement without rows; undoing statements bypass the fault
@@ -202,6 +210,8 @@ private:
     // The file was put in the write-ahead log by this connection (or was in
     // it already); only then does closing take it back out.
     bool m_writeAheadLog = false;
+    // Entering the log was tried since the connection was opened or left it.
+    bool m_logTried = false;
     int m_layout = 1;
     bool m_triggers = false; // the connection's triggers exist
     bool m_parked = false;
@@ -217,6 +227,7 @@ private:
     mutable bool m_diskFull = false;
     int m_lockCount = 0;
     uint64_t m_lockSerial = 0; // counts outermost locks
+    uint64_t m_lockWrites = 0; // the write stamp when the outermost lock was taken
     uint64_t m_undos = 0;      // counts rollbacks
     uint64_t m_calls = 0;      // counts statements run
     std::vector<size_t> m_atomicMarks;

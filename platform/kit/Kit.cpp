@@ -452,7 +452,10 @@ int LockFileFor(int dataNumber, bool write) {
     int error = Ok;
     OpenFile* file = DataFile(dataNumber, error);
     if (file == nullptr) return error;
-    error = file->db->Lock(write);
+    // A file opened read-only takes a read lock whatever is asked: its
+    // database may be shared with a number opened for writing, and a
+    // reader reserves nothing in it.
+    error = file->db->Lock(write && !file->readOnly);
     if (error == Ok) ++file->fileLocks;
     return error;
 }

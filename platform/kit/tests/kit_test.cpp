@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -387,6 +389,64 @@ TEST_F(KitTest, ReadOnlyFilesRefuseChanges) {
     EXPECT_EQ(Read(data, position), "kept");
     EXPECT_EQ(kit::UnlockFile(data), kit::Ok);
     EXPECT_EQ(kit::UnlockFile(data), kit::NotLocked);
+}
+
+// Every file in the folder by name, with its size and a digest of its
+// bytes (short enough to show when two listings differ).
+std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        files[entry.path().filename().string()] =
+            std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>()(bytes));
+    }
+    return files;
+}
+
+// The header bytes of a store file that say whether it is in the log: 1
+// and 1 outside it.
+std::string LogMark(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string header(20, '\0');
+    in.read(header.data(), 20);
+    return std::to_string(int(header[18])) + "," + std::to_string(int(header[19]));
+}
+
+// Opening a file and reading it, under a file lock or not, writes nothing
+// to it nor beside it (no journal, log or shared-memory file), however it
+// was opened; a file that was written is one file again once closed.
+TEST_F(KitTest, ReadingWritesNothingAndAWrittenFileLeavesTheLogAtClosing) {
+    int data = 0, index = 0;
+    CreatePlain("F", data, index);
+    const uint32_t position = Store(data, index, "KEPT", "kept");
+    kit::CloseFile(index);
+    kit::CloseFile(data);
+    kit::Stop();
+    const auto written = FolderBytes(dir_);
+    ASSERT_EQ(written.size(), 1u) << written.rbegin()->first;
+    EXPECT_EQ(LogMark(Path("F.DAT")), "1,1");
+
+    for (kit::Mode mode : {kit::Mode::ReadOnly, kit::Mode::Shared}) {
+        SCOPED_TRACE(mode == kit::Mode::ReadOnly ? "read-only" : "shared");
+        ASSERT_EQ(kit::Start(30, 16, 4), kit::Ok);
+        ASSERT_EQ(kit::OpenDataFile(data, Path("F.DAT"), mode), kit::Ok);
+        ASSERT_EQ(kit::OpenIndexFile(index, Path("F.DAT"), data, mode), kit::Ok);
+        EXPECT_EQ(Read(data, position), "kept");
+        for (bool write : {false, true}) {
+            ASSERT_EQ(write ? kit::LockFileForReading(data) : kit::LockFile(data), kit::Ok);
+            std::string found;
+            uint32_t at = 0;
+            EXPECT_EQ(kit::SearchKey(index, kit::Search::Equal, Key("KEPT"), found, at), kit::Ok);
+            EXPECT_EQ(at, position);
+            EXPECT_EQ(kit::UnlockFile(data), kit::Ok);
+        }
+        EXPECT_EQ(FolderBytes(dir_), written);
+        kit::CloseFile(index);
+        kit::CloseFile(data);
+        kit::Stop();
+        EXPECT_EQ(FolderBytes(dir_), written);
+    }
 }
 
 TEST_F(KitTest, AtomicStepUndoesItsChanges) {
