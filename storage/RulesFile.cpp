@@ -40,10 +40,15 @@ CRulesFile::CRulesFile(const CStringDyn& baseName, int32_t sourceLanguage, int32
 }
 
 CRulesFile::~CRulesFile() {
-    m_groups.reset();
+    CloseTables();
+}
+
+void CRulesFile::CloseTables() {
+    // The group table closes the superfile the others share: it goes last.
     m_lists.reset();
     m_sets.reset();
     m_code.reset();
+    m_groups.reset();
 }
 
 namespace {
@@ -55,9 +60,9 @@ template <typename... Args> std::unique_ptr<CTable> MakeTable(Args&&... args) {
 
 } // namespace
 
-void CRulesFile::OpenGroupTable() {
+void CRulesFile::OpenGroupTable(CTable::Access access) {
     m_groups = MakeTable(m_path + ".RUL", m_path + ".RGD", m_path + ".RGI", &m_groupRecord,
-                        RulesFileResources());
+                        RulesFileResources(), access);
     SetError(m_groups ? m_groups->TakeStatus() : TBL_RECNOTFOUND);
 }
 
@@ -65,18 +70,19 @@ void CRulesFile::Open(const CStringDyn& baseName) {
     m_path = baseName;
     MakeFilePath(kDirBase, m_path);
     CStringDyn basePath = m_path;
-    OpenGroupTable();
+    OpenGroupTable(CTable::Access::ReadOnly);
     if (GetError() == TBL_FILE_NOT_FOUND) {
         SetError(0);
         m_path = baseName;
         MakeFilePath(kDirShared, m_path);
-        OpenGroupTable();
+        OpenGroupTable(CTable::Access::ReadOnly);
     }
     if (GetError() == TBL_FILE_NOT_FOUND) {
         // In neither folder: the tables wait, closed, for the first group,
         // which creates the file in the base folder.
         SetError(0);
         m_path = basePath;
+        m_writable = true;
         auto closed = [this](const TMemberNames& names, CTableRecord* record) {
             auto table = MakeTable(m_path + ".RUL", m_path + names.data, m_path + names.index, record,
                                    EmptyTableResources());
@@ -94,12 +100,18 @@ void CRulesFile::Open(const CStringDyn& baseName) {
     if (GetError() != 0) return;
 
     m_changeCount = 0;
+    OpenTables(CTable::Access::ReadOnly);
+}
+
+void CRulesFile::OpenTables(CTable::Access access) {
+    if (!m_groups) OpenGroupTable(access);
+    if (GetError() != 0) return;
     // A group table found outside a superfile has no companions.
     if (m_groups->SuperfileNumber() < 0) return;
-    CStringDyn prefix = m_path + ".RUL!" + baseName.FileName();
+    CStringDyn prefix = m_path + ".RUL!" + m_path.FileName();
     auto member = [&](const TMemberNames& names, CTableRecord* record) {
         auto table = MakeTable(m_groups->SuperfileNumber(), prefix + names.data,
-                               prefix + names.index, record, EmptyTableResources());
+                               prefix + names.index, record, EmptyTableResources(), access);
         // The group table closes the superfile they share.
         if (table) table->SetSuperfileNumber(-1);
         return table;
@@ -117,6 +129,27 @@ void CRulesFile::Open(const CStringDyn& baseName) {
             break;
         }
     }
+}
+
+bool CRulesFile::ForWriting() {
+    if (m_writable) return true;
+    // Open again, shared: a file that cannot be written opens read-only
+    // again and serves reading as before.
+    CloseTables();
+    SetError(0);
+    OpenTables(CTable::Access::Shared);
+    if (HasError() || !IsOpen()) {
+        if (!HasError()) SetError(TBL_CANT_OPEN);
+        return false;
+    }
+    for (CTable* table : {m_groups.get(), m_sets.get(), m_code.get(), m_lists.get()}) {
+        if (table->IsReadOnly()) {
+            SetError(RulesFileReadOnly);
+            return false;
+        }
+    }
+    m_writable = true;
+    return true;
 }
 
 void CRulesFile::Create() {
@@ -272,6 +305,7 @@ CStringDyn CRulesFile::NextKey(CTable* table, const CStringDyn& key) {
 int32_t CRulesFile::AddRuleGroup(CStringDyn group, CStringDyn text) {
     SetError(0);
     if (!NameFits(group)) return GetError();
+    if (!ForWriting()) return GetError();
     if (!m_groups || !m_groups->IsOpen()) {
         Create();
         if (HasError()) return GetError();
@@ -287,6 +321,7 @@ int32_t CRulesFile::AddRuleGroup(CStringDyn group, CStringDyn text) {
 
 int32_t CRulesFile::DeleteRuleGroup(CStringDyn group) {
     SetError(0);
+    if (!ForWriting()) return GetError();
     CStringDyn previous;
     for (;;) {
         CStringDyn name = FirstRuleSet(group);
@@ -401,6 +436,8 @@ void CRulesFile::WriteRuleSet(const CStringDyn& name, bool lockAfter) {
 
 int32_t CRulesFile::ReplaceSource(const CStringDyn& name, const CStringDyn& source,
                                   const int16_t* kind) {
+    SetError(0);
+    if (!ForWriting()) return GetError();
     bool done = false;
     if (CTableLock lock(*this, m_sets.get()); lock) {
         if (FindName(m_sets.get(), name)) {
@@ -428,6 +465,12 @@ int32_t CRulesFile::UpdateRuleSet(CStringDyn, CStringDyn name, CStringDyn source
 }
 
 int32_t CRulesFile::RecordLockStep(const CStringDyn& name, bool lock) {
+    // Only a file open for writing holds record locks: a file open for
+    // reading has none to let go.
+    if (lock || m_writable) {
+        SetError(0);
+        if (!ForWriting()) return GetError();
+    }
     if (CTableLock tableLock(*this, m_sets.get()); tableLock) {
         if (lock) {
             LockRecordOf(m_sets.get(), name);
@@ -493,6 +536,7 @@ int32_t CRulesFile::AddSet(const CStringDyn& group, const CStringDyn& name,
                            const CStringDyn& source, int16_t kind, bool lock) {
     SetError(0);
     if (!NameFits(name) || !NameFits(group)) return GetError();
+    if (!ForWriting()) return GetError();
     if (CTableLock tableLock(*this, m_sets.get()); tableLock) {
         m_setRecord.key = name;
         m_setRecord.source = source;
@@ -516,6 +560,7 @@ int32_t CRulesFile::AddRuleSetLocked(CStringDyn group, CStringDyn name, CStringD
 
 int16_t CRulesFile::DeleteRuleSet(CStringDyn name) {
     SetError(0);
+    if (!ForWriting()) return GetError();
     RemoveFromAllKeyLists(name);
     if (HasError()) return GetError();
     int32_t r = DeleteCode(name);
@@ -532,6 +577,8 @@ int32_t CRulesFile::RuleSetKind(CStringDyn name) {
 }
 
 int32_t CRulesFile::SetRuleSetKind(CStringDyn name, int16_t kind) {
+    SetError(0);
+    if (!ForWriting()) return GetError();
     bool done = false;
     if (CTableLock lock(*this, m_sets.get()); lock) {
         if (FindName(m_sets.get(), name)) {
@@ -551,6 +598,7 @@ int32_t CRulesFile::SetRuleSetKind(CStringDyn name, int16_t kind) {
 
 int32_t CRulesFile::Compile(const CStringDyn& name, const CStringDyn* source, bool debug) {
     SetError(0);
+    if (!ForWriting()) return GetError();
     CStringDyn text;
     CStringDyn group;
     int16_t kind = 0;
@@ -612,6 +660,8 @@ uint16_t CRulesFile::CodeState(CStringDyn name) {
 }
 
 int32_t CRulesFile::DeleteCode(CStringDyn name) {
+    SetError(0);
+    if (!ForWriting()) return GetError();
     return DeleteKey(m_code.get(), m_codeRecord, name);
 }
 
@@ -758,6 +808,7 @@ int16_t CRulesFile::KeyListItemNumber(CStringDyn item, CStringDyn keyList) {
 int16_t CRulesFile::AddKeyListItem(CStringDyn item, CStringDyn keyList, int16_t number) {
     SetError(0);
     if (!NameFits(keyList) || !NameFits(item)) return GetError();
+    if (!ForWriting()) return GetError();
     if (CTableLock lock(*this, m_lists.get()); lock) {
         LoadKeyList(keyList);
         if (GetError() == TBL_RECNOTFOUND) {
@@ -780,6 +831,8 @@ int16_t CRulesFile::AddKeyListItem(CStringDyn item, CStringDyn keyList, int16_t 
 }
 
 int16_t CRulesFile::RemoveKeyListItem(CStringDyn item, CStringDyn keyList) {
+    SetError(0);
+    if (!ForWriting()) return GetError();
     if (CTableLock lock(*this, m_lists.get()); lock) {
         m_lists->Find(keyList);
         if (m_lists->Status() == 0) {
@@ -800,6 +853,8 @@ int16_t CRulesFile::RemoveKeyListItem(CStringDyn item, CStringDyn keyList) {
 }
 
 int32_t CRulesFile::RemoveFromAllKeyLists(CStringDyn item) {
+    SetError(0);
+    if (!ForWriting()) return GetError();
     CTable* table = m_lists.get();
     if (CTableLock lock(*this, table); lock) {
         table->Seek(" ");

@@ -22,6 +22,10 @@ constexpr const char* RulesFileVersion = "Quorvanta Linguistic Rules Version CT1
 // Resource types of a rules file's group table.
 constexpr int32_t RulesVersionResource = 66000;
 constexpr int32_t RulesModifiableResource = 66001;
+// A change refused because the rules file cannot be written (the file or
+// its folder is read-only): the keyed store's number for a file it could
+// open only for reading, plus 100.
+constexpr int16_t RulesFileReadOnly = 146;
 
 // The resource descriptors of a rules file: "version" and "modifiable".
 const CTableResourceArray& RulesFileResources();
@@ -29,7 +33,10 @@ const CTableResourceArray& RulesFileResources();
 class CRulesFile : public CRuleStore {
 public:
     // Opens the rules file of a base name (two language letters and "GEN" or
-    // "USER"); IsOpen and the error tell how it went.
+    // "USER"); IsOpen and the error tell how it went. The file is opened for
+    // reading only, so that translating writes nothing to it nor beside it;
+    // the first change opens it again for writing, and a file that cannot be
+    // written refuses the change with RulesFileReadOnly.
     CRulesFile(const CStringDyn& baseName, int32_t sourceLanguage, int32_t targetLanguage);
     ~CRulesFile() override;
 
@@ -95,7 +102,13 @@ private:
     enum class ItemTest { Group, Text };
 
     void Open(const CStringDyn& baseName);
-    void OpenGroupTable();
+    void OpenGroupTable(CTable::Access access);
+    // Opens the four tables of the file found at m_path.
+    void OpenTables(CTable::Access access);
+    void CloseTables();
+    // Opens the file for writing before a change, once; false with the
+    // file's error set when it cannot be written.
+    [[nodiscard]] bool ForWriting();
     void Create();
     class CTableLock;
     // First error wins: a code becomes the file's error only while the file
@@ -137,6 +150,8 @@ private:
     std::unique_ptr<CTable> m_code;
     std::unique_ptr<CTable> m_lists;
     CStringDyn m_path;
+    // The tables are open for writing (or the file is yet to be made).
+    bool m_writable = false;
     CStringDyn m_message;
     uint16_t m_position = 0;
     int32_t m_changeCount = 0;

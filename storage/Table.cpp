@@ -162,7 +162,7 @@ int16_t CTable::Kit(int error) {
 }
 
 CTable::CTable(CStringDyn superfileName, CStringDyn dataName, CStringDyn indexName,
-               CTableRecord* record, const CTableResourceArray& resources)
+               CTableRecord* record, const CTableResourceArray& resources, Access access)
     : CTableBase(record) {
     m_name = dataName.FileName();
     std::memset(m_keyBuffer, ' ', kKeyLength);
@@ -171,7 +171,8 @@ CTable::CTable(CStringDyn superfileName, CStringDyn dataName, CStringDyn indexNa
     int16_t reserved = -1;
     if (!TakeFileNumber(reserved)) return;
     m_dataNumber = reserved;
-    if (OpenPlainOrReadOnly(KitName(dataName), KitIndexName(indexName)) != OpenResult::DataMissing ||
+    if (OpenPlainOrReadOnly(KitName(dataName), KitIndexName(indexName), access) !=
+            OpenResult::DataMissing ||
         superfileName.IsEmpty()) {
         ForgetNumbersUnlessOpen();
         return;
@@ -180,7 +181,8 @@ CTable::CTable(CStringDyn superfileName, CStringDyn dataName, CStringDyn indexNa
     // Neither opening found the data file: look for the pair inside the
     // superfile, which takes the number kept for the data file.
     std::string superfile = KitName(superfileName);
-    if (Kit(kit::OpenSuperfile(reserved, superfile, kit::Mode::Shared)) != kit::Ok &&
+    if ((access == Access::ReadOnly ||
+         Kit(kit::OpenSuperfile(reserved, superfile, kit::Mode::Shared)) != kit::Ok) &&
         Kit(kit::OpenSuperfile(reserved, superfile, kit::Mode::ReadOnly)) != kit::Ok) {
         m_status = OpenStatus(m_kitError);
         m_dataNumber = -1;
@@ -192,19 +194,19 @@ CTable::CTable(CStringDyn superfileName, CStringDyn dataName, CStringDyn indexNa
     if (TakeFileNumber(number)) {
         m_dataNumber = number;
         OpenPlainOrReadOnly(KitName(MemberName(superfileName, dataName)),
-                            KitName(MemberName(superfileName, indexName)));
+                            KitName(MemberName(superfileName, indexName)), access);
     }
     if (!m_open) CloseFiles(true);
 }
 
 CTable::CTable(int16_t superfileNumber, CStringDyn dataName, CStringDyn indexName,
-               CTableRecord* record, const CTableResourceArray& resources)
+               CTableRecord* record, const CTableResourceArray& resources, Access access)
     : CTableBase(record) {
     m_name = dataName;
     m_superfileNumber = superfileNumber;
     std::memset(m_keyBuffer, ' ', kKeyLength);
     if (!TakeResources(resources)) return;
-    OpenPair(dataName, indexName);
+    OpenPair(dataName, indexName, access);
 }
 
 // Keeps the owner's resource descriptors; a table that could not copy them
@@ -233,19 +235,21 @@ bool CTable::TakeFileNumber(int16_t& number) {
     return true;
 }
 
-void CTable::OpenPair(const CStringDyn& dataName, const CStringDyn& indexName) {
+void CTable::OpenPair(const CStringDyn& dataName, const CStringDyn& indexName, Access access) {
     int16_t number = -1;
     if (!TakeFileNumber(number)) return;
     m_dataNumber = number;
-    OpenPlainOrReadOnly(KitName(dataName), KitIndexName(indexName));
+    OpenPlainOrReadOnly(KitName(dataName), KitIndexName(indexName), access);
     ForgetNumbersUnlessOpen();
 }
 
 // Opens the pair shared, or read-only when the data file cannot be opened
-// shared (read-only media, a file without write access).
+// shared (read-only media, a file without write access); only read-only
+// when that is what the owner asks for.
 CTable::OpenResult CTable::OpenPlainOrReadOnly(const std::string& dataName,
-                                               const std::string& indexName) {
-    OpenResult result = OpenFiles(dataName, indexName, false);
+                                               const std::string& indexName, Access access) {
+    OpenResult result = OpenResult::DataMissing;
+    if (access == Access::Shared) result = OpenFiles(dataName, indexName, false);
     if (result == OpenResult::DataMissing) result = OpenFiles(dataName, indexName, true);
     return result;
 }

@@ -16,15 +16,22 @@ public:
     // Length of every key: the text cut to 40 characters, padded with blanks.
     static constexpr int kKeyLength = 40;
 
+    // How a table is opened: shared for reading and writing (read-only
+    // when the files cannot be written), or for reading only, as data that
+    // is only read is opened, so that nothing is written to it nor beside it.
+    enum class Access { Shared, ReadOnly };
+
     // Opens an existing table: the plain files shared, else read-only, else
     // the members superfileName + "!" + file name of dataName and indexName
     // inside the superfile. The name is the file-name part of dataName.
+    // With Access::ReadOnly every file is opened read-only.
     CTable(CStringDyn superfileName, CStringDyn dataName, CStringDyn indexName,
-           CTableRecord* record, const CTableResourceArray& resources);
+           CTableRecord* record, const CTableResourceArray& resources,
+           Access access = Access::Shared);
     // Opens the two files by the names given (members already named by the
     // owner) inside the open superfile of that number, which the table keeps.
     CTable(int16_t superfileNumber, CStringDyn dataName, CStringDyn indexName, CTableRecord* record,
-           const CTableResourceArray& resources);
+           const CTableResourceArray& resources, Access access = Access::Shared);
     ~CTable() override;
 
     // Creates the data and index files by the names given and writes the
@@ -88,8 +95,9 @@ public:
 private:
     bool TakeFileNumber(int16_t& number);
     enum class OpenResult { Open, DataMissing, Failed };
-    void OpenPair(const CStringDyn& dataName, const CStringDyn& indexName);
-    OpenResult OpenPlainOrReadOnly(const std::string& dataName, const std::string& indexName);
+    void OpenPair(const CStringDyn& dataName, const CStringDyn& indexName, Access access);
+    OpenResult OpenPlainOrReadOnly(const std::string& dataName, const std::string& indexName,
+                                   Access access);
     OpenResult OpenFiles(const std::string& dataName, const std::string& indexName, bool readOnly);
     void ForgetNumbersUnlessOpen();
     bool TakeResources(const CTableResourceArray& resources);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <type_traits>
 #include <unistd.h>
@@ -622,3 +626,108 @@ TEST_F(RulesFileTest, OperationsGiveWayToAnotherProcessesFileLock) {
 }
 
 } // namespace
+
+namespace {
+
+// Every file in a folder by name, with its size and a digest of its bytes
+// (short enough to show when two listings differ).
+std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[entry.path().filename().string()] = std::to_string(bytes.str().size()) + ":" +
+                                                  std::to_string(std::hash<std::string>()(bytes.str()));
+    }
+    return files;
+}
+
+} // namespace
+
+// Translating only reads a rules file: nothing is written to it or made
+// beside it (no journal, no log, no lock file). The first change opens it
+// for writing.
+TEST_F(RulesFileTest, ReadingWritesNothingAndAChangeOpensTheFileForWriting) {
+    {
+        auto file = Populated();
+        ASSERT_EQ(file->CompileRuleSet("a1", 0), 0);
+        ASSERT_EQ(file->AddKeyListItem("a1", "list", 1), 0);
+    }
+    const auto before = FolderBytes(base_);
+    ASSERT_EQ(before.size(), 1u);
+    {
+        auto file = Open();
+        ASSERT_TRUE(file->IsOpen());
+        EXPECT_EQ(file->FirstRuleGroup(), "A");
+        EXPECT_EQ(file->NextRuleGroup("A"), "C");
+        EXPECT_EQ(file->RuleSetSource("a1"), "source a1");
+        EXPECT_EQ(file->FirstRuleSet("C"), "c1");
+        EXPECT_EQ(file->CodeState("a1"), RuleCodePlain);
+        EXPECT_NE(file->RuleSetCode("a1").Length(), 0u);
+        EXPECT_EQ(file->KeyList("list").Count(), 1u);
+        EXPECT_FALSE(file->AllCompiled());
+        EXPECT_EQ(file->TakeError(), 0);
+        EXPECT_EQ(FolderBytes(base_), before) << "reading changed the folder";
+
+        EXPECT_EQ(file->SetRuleSetKind("a2", 5), 0);
+        EXPECT_EQ(file->RuleSetKind("a2"), 5);
+    }
+    EXPECT_EQ(Open()->RuleSetKind("a2"), 5);
+    // The change is in the file, which is out of the log again: beside it
+    // only the record locks' file of a file that was written.
+    auto after = FolderBytes(base_);
+    after.erase("ESGEN.RUL-locks");
+    EXPECT_EQ(after.size(), 1u) << after.rbegin()->first;
+    EXPECT_NE(after, before);
+}
+
+// A rules file that cannot be written (read-only, or in a folder where no
+// journal can be made) still translates; every change is refused with
+// RulesFileReadOnly and changes nothing.
+TEST_F(RulesFileTest, AFileThatCannotBeWrittenRefusesChangesAndStillReads) {
+    struct Case {
+        const char* what;
+        bool fileReadOnly;
+        bool folderReadOnly;
+    } cases[] = {{"read-only file", true, false}, {"read-only folder", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(base_);
+        std::filesystem::create_directories(base_);
+        Populated();
+        chmod(dir_.c_str(), 0755);
+        chmod(InBase("ESGEN.RUL").c_str(), c.fileReadOnly ? 0444 : 0666);
+        chmod(base_.c_str(), c.folderReadOnly ? 0555 : 0777);
+        const auto before = FolderBytes(base_);
+        // Root writes whatever the modes say; a user without rights is what
+        // a read-only installation looks like.
+        const int code = InChild([&] {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 1;
+            CRulesFile file("ESGEN", 1000, 1001);
+            if (!file.IsOpen() || file.GetError() != 0) return 2;
+            if (file.RuleSetSource("a1") != "source a1") return 3;
+            const std::function<int32_t(CRulesFile&)> changes[] = {
+                [](CRulesFile& f) { return f.LockRuleSet("a1"); },
+                [](CRulesFile& f) { return f.AddRuleSet("A", "z", "t", 1); },
+                [](CRulesFile& f) { return f.SetRuleSetSource("a1", "new"); },
+                [](CRulesFile& f) { return f.CompileRuleSet("a1", 0); },
+                [](CRulesFile& f) { return int32_t(f.DeleteRuleSet("a2")); },
+                [](CRulesFile& f) { return f.AddRuleGroup("Z", "t"); },
+                [](CRulesFile& f) { return int32_t(f.AddKeyListItem("a1", "list", 1)); },
+            };
+            int step = 10;
+            for (const auto& change : changes) {
+                if (change(file) != RulesFileReadOnly || file.TakeError() != RulesFileReadOnly)
+                    return step;
+                ++step;
+            }
+            // What was refused changed nothing, and reading goes on.
+            if (file.RuleSetSource("a1") != "source a1" || file.HasRuleSet("z")) return 30;
+            return file.TakeError() == 0 ? 0 : 31;
+        });
+        EXPECT_EQ(code, 0);
+        chmod(base_.c_str(), 0755);
+        EXPECT_EQ(FolderBytes(base_), before);
+    }
+}
