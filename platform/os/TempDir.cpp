@@ -21,8 +21,8 @@ struct TempFolder {
             const char* v = std::getenv(var);
             if (v && *v) bases.push_back(v);
         }
-        std::string prog = ProgramDir();
-        if (!prog.empty()) bases.push_back(prog);
+        // Never the program folder: it may be read-only and shared, and
+        // holds only what was installed.
         bases.push_back("/tmp");
         for (std::string base : bases) {
             base = NativeSeparators(base);
