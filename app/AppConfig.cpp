@@ -114,7 +114,22 @@ CAppConfig::~CAppConfig() {
     }
 }
 
+namespace {
+
+std::string& SettingsFolder() {
+    static std::string folder;
+    return folder;
+}
+
+} // namespace
+
+void CAppConfig::SetSettingsFolder(const std::string& folder) {
+    SettingsFolder() = folder;
+}
+
 std::string CAppConfig::FilePath() {
+    if (!SettingsFolder().empty())
+        return (std::filesystem::path(SettingsFolder()) / kFileName).string();
     CStringDyn path(kFileName);
     MakeFilePath(kDirBase, path);
     return DiskName(path);
@@ -124,7 +139,13 @@ std::string CAppConfig::FilePath() {
 
 void CAppConfig::Load() {
     RestartRecords();
-    if (std::unique_ptr<CTextReader> file = OpenTextFileRead(kDirBase, kFileName, 't')) {
+    // The user's own file, else the one installed with the program.
+    std::unique_ptr<CTextReader> file;
+    if (!SettingsFolder().empty() && os::PathExists(FilePath()))
+        file = OpenTextFileRead(kDirBase, FromDiskName(FilePath()), 't');
+    else
+        file = OpenTextFileRead(kDirBase, kFileName, 't');
+    if (file) {
         ReadFile(*file);
         file->Close();
     }
@@ -251,6 +272,11 @@ bool CAppConfig::Save() const {
     FileLines(lines);
     const std::string path = FilePath();
     Fault().step = 0;
+    if (!SettingsFolder().empty()) {
+        // The user's configuration folder may not exist yet.
+        std::error_code ignored;
+        std::filesystem::create_directories(SettingsFolder(), ignored);
+    }
 
     // The new file is made beside the old one, so that the rename that
     // replaces it stays inside one file system; its name is new each time.

@@ -76,8 +76,14 @@ public:
     const CStringDyn& GetCommandLine() const { return m_commandLine; }
     void SetCommandLine(const CStringDyn& text) { m_commandLine = text; }
 
-    // The full path of KELDA.CFG in the program folder.
+    // The full path of the KELDA.CFG that is written: in the settings
+    // folder when one is set, else in the program folder.
     static std::string FilePath();
+    // The folder of the user's own KELDA.CFG (the program sets the user's
+    // configuration folder at its start): it is written there, and read
+    // from there when it exists, else from the program folder, whose copy
+    // then gives the installed defaults. Empty: the program folder alone.
+    static void SetSettingsFolder(const std::string& folder);
 
 protected:
     void ParseConfigValue(int kind, const CStringDyn& value, bool recordValid) override;

@@ -107,6 +107,30 @@ TEST_F(AppConfigTest, AWrittenFileIsComplementedAndReadsBackLikeItsPlainTwin) {
     EXPECT_EQ(fromPlain.GetRecentFile(1), CStringDyn("/projects/one.mtp"));
 }
 
+// The user's settings live in the user's configuration folder: the file
+// installed in the program folder gives the defaults until the user has a
+// file of their own, and saving never writes into the program folder.
+TEST_F(AppConfigTest, SettingsAreWrittenToTheUsersFolderAndInstalledOnesAreDefaults) {
+    const std::string installed = "OPTION_USER100\r\n{\r\nLP_CNT:0\r\n}\r\nINITIALS:INS\r\n";
+    m_dir.Write("KELDA.CFG", installed);
+    const std::string user = m_dir / "config/zentrivox";
+    CAppConfig::SetSettingsFolder(user);
+    TestConfig config;
+    LoadInto(config);
+    EXPECT_EQ(config.GetInitials(), CStringDyn("INS"));
+
+    config.SetInitials("USR");
+    ASSERT_TRUE(config.Save());
+    EXPECT_EQ(ReadConfig(), installed) << "the program folder's file was written";
+    EXPECT_EQ(CAppConfig::FilePath(), user + "/KELDA.CFG");
+    EXPECT_FALSE(qztest::ScratchDir::Read(user + "/KELDA.CFG").empty());
+
+    TestConfig again;
+    LoadInto(again);
+    EXPECT_EQ(again.GetInitials(), CStringDyn("USR"));
+    CAppConfig::SetSettingsFolder(std::string());
+}
+
 TEST_F(AppConfigTest, EveryByteValueSurvivesTheComplementedFile) {
     std::string all;
     for (int c = 1; c < 256; ++c) all += static_cast<char>(c);

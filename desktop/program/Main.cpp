@@ -10,10 +10,12 @@
 // paint" once its frame has been painted and end (the start-up benchmark).
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "app/AppConfig.h"
 #include "app/DocWinAccess.h"
 #include "app/MainFrame.h"
 #include "app/MainToolBar.h"
@@ -28,6 +30,7 @@
 #include "engine/EngineServer.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Dialog.h"
+#include "platform/os/Registry.h"
 #include "platform/sv/Menu.h"
 
 // The system's font configuration and message bus libraries keep a few
@@ -145,6 +148,11 @@ int Run(int argc, char** argv) {
         TestFolder() = folder;
         sv::SetMessageBoxHook(AnswerBox);
     }
+
+    // The user's settings (KELDA.CFG) live beside the user's registry, not in
+    // the program folder, which may be read-only and shared by several users.
+    if (const std::string registry = os::RegistryFilePath(); !registry.empty())
+        CAppConfig::SetSettingsFolder(std::filesystem::path(registry).parent_path().string());
 
     auto app = std::make_unique<CTransApp>();
     if (const char* report = std::getenv("QZ_REPORT_FIRST_PAINT"); report && *report) {

@@ -5,7 +5,7 @@
 #     menu lists that window (checked, as the active one), the frame comes up
 #     with its tool bar and the Window menu open (screen.png, kept when
 #     QZ_KEEP_SCREENSHOT names a folder), Exit ends it and KELDA.CFG is
-#     written;
+#     written into the user's configuration folder, not the program folder;
 #  2. from a folder without language data: "No translation engines
 #     available." and a non-zero exit;
 #  3. without a display: one line that says so and a non-zero exit.
@@ -72,10 +72,13 @@ endif()
 if(NOT run MATCHES "menu 1607: absent" OR NOT run MATCHES "ended")
   fail("the run did not end through Exit with the developer items removed")
 endif()
-if(NOT EXISTS "${WORK}/full/KELDA.CFG")
-  fail("KELDA.CFG was not written at exit")
+if(EXISTS "${WORK}/full/KELDA.CFG")
+  fail("KELDA.CFG was written into the program folder")
 endif()
-file(READ "${WORK}/full/KELDA.CFG" cfg HEX)
+if(NOT EXISTS "${WORK}/config/zentrivox/KELDA.CFG")
+  fail("KELDA.CFG was not written at exit into the user's configuration folder")
+endif()
+file(READ "${WORK}/config/zentrivox/KELDA.CFG" cfg HEX)
 if(cfg STREQUAL "")
   fail("KELDA.CFG is empty")
 endif()
