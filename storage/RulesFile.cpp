@@ -1,7 +1,9 @@
 #include "storage/RulesFile.h"
 
 #include <ctime>
+#include <filesystem>
 #include <new>
+#include <unistd.h>
 #include <utility>
 
 #include "core/AllocFault.h"
@@ -158,7 +160,10 @@ void CRulesFile::Create() {
         return;
     }
     if (!m_groups->Create(m_path + ".RUL", m_path + ".RGD", m_path + ".RGI", 0)) {
-        SetError(m_groups->TakeStatus());
+        const int16_t status = m_groups->TakeStatus();
+        // A folder nobody may write to is said as such.
+        const std::filesystem::path folder = std::filesystem::path(DiskName(m_path)).parent_path();
+        SetError(access(folder.c_str(), W_OK) != 0 ? RulesFileReadOnly : status);
         return;
     }
     CStringDyn prefix = m_path + ".RUL!" + m_path.FileName();

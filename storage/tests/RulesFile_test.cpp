@@ -730,4 +730,16 @@ TEST_F(RulesFileTest, AFileThatCannotBeWrittenRefusesChangesAndStillReads) {
         chmod(base_.c_str(), 0755);
         EXPECT_EQ(FolderBytes(base_), before);
     }
+    // A file still to be made, in a folder nobody may write to.
+    std::filesystem::remove_all(base_);
+    std::filesystem::create_directories(base_);
+    chmod(base_.c_str(), 0555);
+    const int code = InChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 1;
+        CRulesFile file("ESGEN", 1000, 1001);
+        return file.AddRuleGroup("G", "t") == RulesFileReadOnly ? 0 : 2;
+    });
+    EXPECT_EQ(code, 0);
+    chmod(base_.c_str(), 0755);
+    EXPECT_TRUE(std::filesystem::is_empty(base_));
 }

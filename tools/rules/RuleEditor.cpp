@@ -14,6 +14,7 @@
 #include "engine/TransEngine.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Dialog.h"
+#include "storage/RulesFile.h"
 #include "tools/rules/AddRuleSetDlg.h"
 #include "tools/rules/CompileAllDlg.h"
 #include "tools/rules/OpenRuleSetDlg.h"
@@ -449,6 +450,10 @@ void CRuleEditor::MarkModified() {
 
 void CRuleEditor::ShowError(uint16_t stringId) { ShowErrorOn(this, stringId); }
 
+void CRuleEditor::ShowRefusal(int32_t status, uint16_t stringId) {
+    ShowError(status == RulesFileReadOnly ? rulestr::kRulesReadOnly : stringId);
+}
+
 bool CRuleEditor::QuerySaveChanges() {
     if (!HasEngine())
         return false;
@@ -495,8 +500,8 @@ bool CRuleEditor::OpenRuleSet(const CStringDyn& name) {
         ShowError(rulestr::kNoEngine);
         return false;
     }
-    if (m_translator.LockRuleSet(name) != 0) {
-        ShowError(rulestr::kBeingEdited);
+    if (const int32_t status = m_translator.LockRuleSet(name); status != 0) {
+        ShowRefusal(status, rulestr::kBeingEdited);
         return false;
     }
     m_name = name;
@@ -598,7 +603,7 @@ bool CRuleEditor::SaveRuleSet() {
                        : m_translator.UpdateRuleSet(m_group, m_name, text, kind);
     // A store that refused the text leaves it unsaved and shown.
     if (status != 0) {
-        ShowError(kSaveFailed);
+        ShowRefusal(status, kSaveFailed);
         return false;
     }
     m_new = false;
@@ -642,7 +647,11 @@ bool CRuleEditor::CompileRuleSet(const CStringDyn& name) {
     CRuleToolWait wait;
     if (!HasEngine())
         return false;
-    (void)m_translator.CompileRuleSet(name, m_optimize);
+    // A compile error shows below; a file that cannot take the code says so.
+    if (m_translator.CompileRuleSet(name, m_optimize) == RulesFileReadOnly) {
+        ShowError(rulestr::kRulesReadOnly);
+        return false;
+    }
     if (m_translator.CompileState(name) != kNoCompiledCode)
         return true;
     CTransEngine* engine = m_translator.Engine();
@@ -733,8 +742,8 @@ void CRuleEditor::DeleteRuleSet() {
     AfterMessageBox();
     if (answer != sv::ret::kOk || !HasEngine())
         return;
-    if (m_translator.DeleteRuleSet(m_name) != 0) {
-        ShowError(rulestr::kDeleteFailed);
+    if (const int32_t status = m_translator.DeleteRuleSet(m_name); status != 0) {
+        ShowRefusal(status, rulestr::kDeleteFailed);
         return;
     }
     ClearWindow();

@@ -103,6 +103,9 @@ private:
     // else in the rule text.
     void EditCommand(uint16_t command);
     void ShowError(uint16_t stringId);
+    // Shows why the rules store refused a change: that its file cannot be
+    // written, or else the command's own message.
+    void ShowRefusal(int32_t status, uint16_t stringId);
     // The rule text's selection, ordered and inside a text of `size`.
     sv::Selection OrderedSelection(int32_t size) const;
     bool HasEngine() const { return !m_translator.IsEmpty(); }

@@ -34,6 +34,8 @@ inline constexpr uint16_t kTitlePrefix = 1521;
 // How the Find dialog's messages name the rule text.
 inline constexpr uint16_t kFindScopeWord = 1523;
 inline constexpr uint16_t kFindScopeText = 1524;
+// A change refused because the rules file cannot be written.
+inline constexpr uint16_t kRulesReadOnly = 1525;
 inline constexpr uint16_t kWizardGroupMark = 2456;
 inline constexpr uint16_t kTemplateRuleMark = 2457;
 inline constexpr uint16_t kWizardRuleMark = 2458;

@@ -13,6 +13,7 @@
 #include "app/TransApp.h"
 #include "engine/TransEngine.h"
 #include "platform/kit/StoreFault.h"
+#include "storage/RulesFile.h"
 #include "tools/rules/AddRuleSetDlg.h"
 #include "tools/rules/CompileAllDlg.h"
 #include "tools/rules/OpenRuleSetDlg.h"
@@ -427,6 +428,37 @@ TEST_F(RuleEditorWindow, WithoutAnEngineTheWindowClosesAndOperationsSaySo) {
     EXPECT_EQ(boxes.Boxes().size(), 3u);
     EXPECT_TRUE(e.Close());
     EXPECT_EQ(Editor(), nullptr);
+}
+
+// An engine whose rules file cannot be written: every change is refused as
+// the rules store refuses it in a read-only folder.
+class CReadOnlyRulesEngine : public CTransEngine {
+public:
+    int32_t LockRuleSet(int32_t, const CStr16&) override { return RulesFileReadOnly; }
+    int32_t AddRuleGroup(int32_t, const CStr16&) override { return RulesFileReadOnly; }
+    int32_t SaveRuleSet(int32_t, const CStr16&, const CStr16&, const CStr16&, int32_t) override {
+        return RulesFileReadOnly;
+    }
+    int32_t CompileRuleSet(int32_t, const CStr16&, int32_t) override { return RulesFileReadOnly; }
+};
+
+TEST_F(RuleEditorWindow, ARulesFileThatCannotBeWrittenSaysSoForEveryChange) {
+    CReadOnlyRulesEngine engine;
+    CRuleEditor& e = Open(CXlatorHandle(&engine, engine.OpenSession()));
+    BoxRecorder boxes;
+    EXPECT_FALSE(e.OpenRuleSet(Dyn("main")));
+    NameNewRuleSet("mine");
+    ASSERT_TRUE(e.AddRuleSet(false));
+    e.RuleText().ReplaceSelection("<HasAttr Noun> ==> <1>;\r\n");
+    EXPECT_FALSE(e.SaveRuleSet());
+    EXPECT_FALSE(e.CompileRuleSet(Dyn("main")));
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
+    for (const auto& box : boxes.Boxes())
+        EXPECT_EQ(box.text, "The rules cannot be changed: their file or its folder is read-only.");
+    EXPECT_TRUE(e.IsModified()) << "the refused text stays, unsaved";
+    // The editor goes before the engine it uses.
+    delete m_editor;
+    m_editor = nullptr;
 }
 
 TEST_F(RuleEditorWindow, DeletingAskesFirstAndEmptiesTheWindow) {
