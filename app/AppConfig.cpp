@@ -218,8 +218,9 @@ void CAppConfig::RebuildRecords() {
         for (int32_t j = 0; j < n; ++j)
             record.options.Add(TOptionValue{Narrow(engine->OptionName(session, j)),
                                             Narrow(engine->OptionValueText(session, j))});
-        (void)record.dictionaries.Reserve(uint32_t(std::max(engine->DictionaryCount(session), 0)));
-        SyncDictionaries(i, &handle);
+        // The dictionaries are listed when the pair is first used
+        // (SyncDictionaries): listing them now would load every pair
+        // before the first window shows.
     }
     if (uiLanguage != 9) manager->SetUiLanguage(uiLanguage);
     SetFilled(true);

@@ -18,6 +18,10 @@
 struct TSessionFields {
     // The session's language pair.
     CPairResources resources;
+    // Its place in the engine's pair list (-1: none), and whether the
+    // direction is still to be loaded before the resources are complete.
+    int32_t pair = -1;
+    bool pairPending = false;
     // The last error code, read and cleared by TakeError.
     int32_t error = 0;
     // Windows language id in which option names and values are read and set.

@@ -188,11 +188,12 @@ void CLexiconDirectory::Load() {
         OutputMessage(FileExistsIn(kDirBase, "KELDA.MNU") ? "KELDA.MNU is damaged"
                                                           : "KELDA.MNU is missing");
     }
+    m_orderSetting = StrDynFromStr16(
+        ReadServerSetting(Str16FromStrDyn(ServerName()), Str16FromStrDyn("DictionaryOrder")));
     for (uint16_t i = 0; i < LanguageCount; ++i) {
         const TLanguagePair pair = GetLanguagePair(i);
-        (void)LoadPair(pair.source, pair.target);
+        (void)RegisterPair(pair.source, pair.target);
     }
-    ReadDictionaryOrder();
 }
 
 void CLexiconDirectory::ReadSharedPath() {
@@ -202,9 +203,25 @@ void CLexiconDirectory::ReadSharedPath() {
         SetSharedDir(shared);
 }
 
-bool CLexiconDirectory::LoadPair(int32_t a, int32_t b) {
+// Whether a general dictionary of the direction is there to be loaded: in
+// the local data folder or the shared one, in either of its forms.
+bool HasGeneralDictionary(const CStringDyn& prefix) {
+    for (const char* extension : {"GEN.IDD", "GEN.CDS", "GEN.CDD"}) {
+        const CStringDyn name = prefix + extension;
+        // With a folder in the name the base folder's kind adds nothing but
+        // the lexicon archives' members.
+        if (FileExistsIn(kDirBase, LocalDataFolder() + name) ||
+            (!GetSharedDir().IsEmpty() && FileExistsIn(kDirBase, GetSharedDir() + name)))
+            return true;
+    }
+    return false;
+}
+
+bool CLexiconDirectory::RegisterPair(int32_t a, int32_t b) {
+    // A pair without its general dictionaries is not installed.
+    if (!HasGeneralDictionary(PairPrefix(a, b)) || !HasGeneralDictionary(PairPrefix(b, a)))
+        return false;
     auto record = std::make_unique<CLanguagePairRecord>(a, b);
-    (void)LoadPairDictionaries(*record);
     CreatePairOptions(*record);
     record->optionFileA.Open(PairPrefix(a, b) + ".bop");
     record->optionFileB.Open(PairPrefix(b, a) + ".bop");
@@ -220,8 +237,7 @@ bool CLexiconDirectory::LoadPair(int32_t a, int32_t b) {
         const CStringDyn message = "Option file " + name + " " + why + "; the pair is left out";
         OutputMessage(message.c_str());
     }
-    if (!record->optionsA || !record->optionsB || !IsSound(record->analyzerA) ||
-        !IsSound(record->analyzerB) || record->optionFileA.Status() != 0 ||
+    if (!record->optionsA || !record->optionsB || record->optionFileA.Status() != 0 ||
         record->optionFileB.Status() != 0)
         return false; // the record releases everything it holds
     record->offeredA = UsableRules(record->optionsA.get(), a, b);
@@ -230,6 +246,48 @@ bool CLexiconDirectory::LoadPair(int32_t a, int32_t b) {
         return false;
     m_pairs.push_back(std::move(record));
     return true;
+}
+
+bool CLexiconDirectory::LoadPair(CLanguagePairRecord& record) {
+    if (record.loaded || record.failed)
+        return record.loaded;
+    (void)LoadPairDictionaries(record);
+    if (!IsSound(record.analyzerA) || !IsSound(record.analyzerB)) {
+        // What is wrong was reported while loading; the pair is not tried
+        // again and its directions are offered no more.
+        record.failed = true;
+        record.offeredA = false;
+        record.offeredB = false;
+        return false;
+    }
+    record.optionsA->SetSourceAnalyzer(record.analyzerA);
+    record.optionsA->SetTargetAnalyzer(record.analyzerB);
+    record.optionsB->SetSourceAnalyzer(record.analyzerB);
+    record.optionsB->SetTargetAnalyzer(record.analyzerA);
+    ReadDictionaryOrder(record);
+    record.loaded = true;
+    return true;
+}
+
+bool CLexiconDirectory::LoadDirection(int32_t source, int32_t target,
+                                      CPairResources& resources) {
+    const int32_t s = WinLangIdToLanguage(source);
+    const int32_t t = WinLangIdToLanguage(target);
+    for (const auto& record : m_pairs) {
+        const bool forward = record->languageA == s && record->languageB == t;
+        if (!forward && !(record->languageA == t && record->languageB == s))
+            continue;
+        if (!LoadPair(*record) || !(forward ? record->offeredA : record->offeredB))
+            return false;
+        resources = GetDirection(s, t);
+        return true;
+    }
+    return false;
+}
+
+void CLexiconDirectory::LoadAllPairs() {
+    for (const auto& record : m_pairs)
+        (void)LoadPair(*record);
 }
 
 bool CLexiconDirectory::LoadPairDictionaries(CLanguagePairRecord& record) {
@@ -457,54 +515,41 @@ bool CLexiconDirectory::IsKnownDictionary(const CStringDyn& fileName) const {
 }
 
 void CLexiconDirectory::CreatePairOptions(CLanguagePairRecord& record) {
+    // The word analysers join the options when the pair is loaded.
     record.optionsA.reset(new (qzfault::kMayFail) CTranslationOptions(
         record.languageA, record.languageB, &m_ruleSetCache, &m_lookupCache));
     record.optionsB.reset(new (qzfault::kMayFail) CTranslationOptions(
         record.languageB, record.languageA, &m_ruleSetCache, &m_lookupCache));
-    if (record.optionsA) {
-        record.optionsA->SetSourceAnalyzer(record.analyzerA);
-        record.optionsA->SetTargetAnalyzer(record.analyzerB);
-    }
-    if (record.optionsB) {
-        record.optionsB->SetSourceAnalyzer(record.analyzerB);
-        record.optionsB->SetTargetAnalyzer(record.analyzerA);
-    }
 }
 
-void CLexiconDirectory::ReadDictionaryOrder() {
-    const CStringDyn order = StrDynFromStr16(
-        ReadServerSetting(Str16FromStrDyn(ServerName()), Str16FromStrDyn("DictionaryOrder")));
-    if (order.IsEmpty()) {
+void CLexiconDirectory::ReadDictionaryOrder(CLanguagePairRecord& record) {
+    if (m_orderSetting.IsEmpty()) {
         const auto natural = [](CDictionarySet* set, CIntPairArray& rows) {
             if (set == nullptr)
                 return;
             for (int16_t i = 0; i < set->DictionaryCount(); ++i)
                 rows.Add({i, 1});
         };
-        for (const auto& record : m_pairs) {
-            natural(record->setA.get(), record->orderA);
-            natural(record->setB.get(), record->orderB);
-        }
+        natural(record.setA.get(), record.orderA);
+        natural(record.setB.get(), record.orderB);
         return;
     }
     CStringSplitter splitter;
-    splitter.Set(order, ",");
+    splitter.Set(m_orderSetting, ",");
     CStringDyn token;
     while (splitter.Next(token)) {
         token.ToUpper();
         const int32_t source = LanguageFromLetter(token[0]);
         const int32_t target = LanguageFromLetter(token[1]);
-        for (const auto& record : m_pairs) {
-            if (record->languageA == source && record->languageB == target && record->setA) {
-                const int16_t index = record->setA->FindDictionary(token);
-                if (index >= 0)
-                    record->orderA.Add({index, 1});
-            }
-            if (record->languageA == target && record->languageB == source && record->setB) {
-                const int16_t index = record->setB->FindDictionary(token);
-                if (index >= 0)
-                    record->orderB.Add({index, 1});
-            }
+        if (record.languageA == source && record.languageB == target && record.setA) {
+            const int16_t index = record.setA->FindDictionary(token);
+            if (index >= 0)
+                record.orderA.Add({index, 1});
+        }
+        if (record.languageA == target && record.languageB == source && record.setB) {
+            const int16_t index = record.setB->FindDictionary(token);
+            if (index >= 0)
+                record.orderB.Add({index, 1});
         }
     }
 }
@@ -513,10 +558,11 @@ void CLexiconDirectory::PublishPairs(CPairEntryArray& pairs) const {
     for (const auto& record : m_pairs) {
         const int32_t a = record->languageA;
         const int32_t b = record->languageB;
+        const bool pending = !record->loaded;
         if (record->offeredA)
-            pairs.Add({LanguageToWinLangId(a), LanguageToWinLangId(b), GetDirection(a, b)});
+            pairs.Add({LanguageToWinLangId(a), LanguageToWinLangId(b), GetDirection(a, b), pending});
         if (record->offeredB)
-            pairs.Add({LanguageToWinLangId(b), LanguageToWinLangId(a), GetDirection(b, a)});
+            pairs.Add({LanguageToWinLangId(b), LanguageToWinLangId(a), GetDirection(b, a), pending});
     }
 }
 

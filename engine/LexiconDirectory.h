@@ -1,9 +1,12 @@
 #pragma once
 // What the engine's load builds: the directory that finds the engine's data,
-// opens every language pair that can be opened and keeps, for each, the
+// finds every language pair that is installed and keeps, for each, the
 // dictionaries, word analysers, translation options and option files of its
-// two directions. It owns the engine's two caches and is the table source
-// through which each language's inflection and morphology tables are read.
+// two directions. At start only the option files and the rules are opened;
+// a pair's dictionaries and word analysers, which take most of the time and
+// memory, are loaded when one of its directions is first used. It owns the
+// engine's two caches and is the table source through which each language's
+// inflection and morphology tables are read.
 
 #include <cstdint>
 #include <functional>
@@ -59,6 +62,10 @@ struct CLanguagePairRecord {
     // Each direction is offered only when its rules can translate.
     bool offeredA = true;
     bool offeredB = true;
+    // The dictionaries and analysers are loaded when a direction of the
+    // pair is first used; a pair whose loading failed is not tried again.
+    bool loaded = false;
+    bool failed = false;
 };
 
 using CLanguagePairArray = std::vector<std::unique_ptr<CLanguagePairRecord>>;
@@ -68,7 +75,7 @@ public:
     static constexpr int16_t kNoStringResources = 1;
     static constexpr int kMaxDictionaryNames = 100;
 
-    // Loads everything; the caller then reads the status.
+    // Finds the pairs; the caller then reads the status.
     CLexiconDirectory(const CEngineSettings* settings, TAnalyzerFactory makeAnalyzer);
     ~CLexiconDirectory() override;
 
@@ -79,14 +86,18 @@ public:
         return status;
     }
 
-    // Appends two direction entries per loaded pair, A to B first (Windows
-    // language ids).
+    // Appends two direction entries per installed pair, A to B first
+    // (Windows language ids); those of a pair not loaded yet are pending.
     void PublishPairs(CPairEntryArray& pairs) const;
     // The resources of a direction (language identifiers); empty when no
-    // pair has it.
+    // pair has it. Those of a pair not loaded yet are the option files and
+    // translation procedures only.
     CPairResources GetDirection(int32_t source, int32_t target) const;
     // Windows language ids.
     CIntPairArray DefaultDictionaryOrder(int32_t source, int32_t target) const override;
+    bool LoadDirection(int32_t source, int32_t target, CPairResources& resources) override;
+    // Loads every pair not loaded yet (what guessing a text's language needs).
+    void LoadAllPairs();
 
     const CLanguagePairArray& Pairs() const { return m_pairs; }
     CRuleSetCache& RuleSetCache() { return m_ruleSetCache; }
@@ -105,8 +116,12 @@ public:
 private:
     void Load();
     void ReadSharedPath();
-    void ReadDictionaryOrder();
-    [[nodiscard]] bool LoadPair(int32_t a, int32_t b);
+    // The default dictionary order of a loaded pair's two directions.
+    void ReadDictionaryOrder(CLanguagePairRecord& record);
+    // Opens the option files and the rules of an installed pair and lists it.
+    [[nodiscard]] bool RegisterPair(int32_t a, int32_t b);
+    // Loads a listed pair's dictionaries and analysers, once.
+    [[nodiscard]] bool LoadPair(CLanguagePairRecord& record);
     [[nodiscard]] bool LoadPairDictionaries(CLanguagePairRecord& record);
     void CreatePairOptions(CLanguagePairRecord& record);
     // The general dictionary (with its customisation overlay unless LIVE)
@@ -132,6 +147,8 @@ private:
     CLookupCache m_lookupCache;
     CLanguagePairArray m_pairs;
     std::vector<CStringDyn> m_names;
+    // The registry's DictionaryOrder setting, read at start.
+    CStringDyn m_orderSetting;
     // User dictionaries that another process held at loading: file and set.
     struct THeldDictionary {
         CStringDyn path;

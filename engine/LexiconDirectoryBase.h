@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/DynArray.h"
+#include "engine/PairResources.h"
 
 // What the engine asks of the directory that loaded its language pairs once
 // they are published in its pair list.
@@ -17,4 +18,11 @@ public:
     // were to be opened; true when one was added (at the end of its set and
     // of its direction's default order).
     virtual bool RetryHeldDictionaries() { return false; }
+    // Loads a direction published as pending (Windows language ids) and
+    // gives its resources; false when it cannot be loaded (what is wrong is
+    // reported), and it is then no longer offered.
+    virtual bool LoadDirection(int32_t source, int32_t target, CPairResources& resources) {
+        (void)source, (void)target, (void)resources;
+        return false;
+    }
 };

@@ -29,10 +29,16 @@ struct CPairResources {
     CDictionaryBase* sourceDictionaries = nullptr;
 };
 
-// One direction of the engine's pair list (Windows language ids).
+// One direction of the engine's pair list (Windows language ids). A
+// direction published before it was loaded is pending: its resources hold
+// the option file and the translation procedure only, and the directory
+// loads the rest when the direction is first used.
 struct TPairEntry {
     int32_t source = 0;
     int32_t target = 0;
     CPairResources resources;
+    bool pending = false;
+    // It could not be loaded when first used, and is offered no more.
+    bool withdrawn = false;
 };
 QZ_DYN_ARRAY_CLASS(CPairEntryArray, TPairEntry);

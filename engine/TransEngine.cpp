@@ -44,11 +44,49 @@ CTransEngine::~CTransEngine() {
     m_sessions.clear();
 }
 
-CEngineSession* CTransEngine::Session(int32_t session) {
+CEngineSession* CTransEngine::SessionOnly(int32_t session) {
     if (session < 0 || size_t(session) >= m_sessions.size()) return nullptr;
     // Open and Clone only ever add sessions they made.
     CEngineSession* s = m_sessions[size_t(session)].get();
     return QZ_CHECK(s != nullptr) ? s : nullptr;
+}
+
+CEngineSession* CTransEngine::Session(int32_t session) {
+    CEngineSession* s = SessionOnly(session);
+    if (s != nullptr && s->pairPending) ReadyPair(*s);
+    return s;
+}
+
+bool CTransEngine::LoadPairEntry(TPairEntry& entry) {
+    if (entry.pending) {
+        entry.pending = false;
+        CPairResources loaded;
+        if (m_directory && m_directory->LoadDirection(entry.source, entry.target, loaded)) {
+            entry.resources = loaded;
+        } else {
+            // Why is said while loading; the direction is offered no more.
+            entry.withdrawn = true;
+            entry.resources = CPairResources();
+        }
+    }
+    return !entry.withdrawn;
+}
+
+void CTransEngine::ReadyPair(CEngineSession& session) {
+    session.pairPending = false;
+    if (session.pair < 0 || uint32_t(session.pair) >= m_pairs.GetCount()) return;
+    TPairEntry& entry = m_pairs.GetAt(uint32_t(session.pair));
+    if (!LoadPairEntry(entry)) {
+        // The session keeps its options; it translates nothing.
+        const COptionSettings options = session.options;
+        session.resources = CPairResources();
+        session.options = options;
+        return;
+    }
+    session.resources = entry.resources;
+    if (m_directory) session.dictionaryOrder = m_directory->DefaultDictionaryOrder(entry.source, entry.target);
+    if (session.resources.sourceDictionaries)
+        (void)session.resources.sourceDictionaries->SetOrder(session.dictionaryOrder);
 }
 
 int32_t CTransEngine::OptionFileLanguage(const CEngineSession& session) {
@@ -59,6 +97,11 @@ void CTransEngine::MakeFresh(CEngineSession& session) const {
     session.ResetFields();
     session.resources = m_defaultResources;
     session.options = COptionSettings(m_defaultResources.optionFile, EnglishLanguageId());
+    // The first direction, loaded when the session first needs it.
+    if (m_pairs.GetCount() > 0) {
+        session.pair = 0;
+        session.pairPending = m_pairs.GetAt(0).pending;
+    }
 }
 
 void CTransEngine::Reserved0() {}
@@ -84,7 +127,7 @@ int32_t CTransEngine::OpenSession() {
 // The clone is always in use, even when the session it copies was closed:
 // an id handed out must not be handed out again by the next OpenSession.
 int32_t CTransEngine::CloneSession(int32_t session) {
-    const CEngineSession* source = Session(session);
+    const CEngineSession* source = SessionOnly(session);
     if (!source) return -1;
     try {
         for (size_t i = 0; i < m_sessions.size(); ++i) {
@@ -106,7 +149,7 @@ int32_t CTransEngine::CloneSession(int32_t session) {
 }
 
 void CTransEngine::CloseSession(int32_t session) {
-    if (CEngineSession* s = Session(session)) s->inUse = false;
+    if (CEngineSession* s = SessionOnly(session)) s->inUse = false;
 }
 
 CStr16 CTransEngine::EngineName(int32_t uiLanguage) {
@@ -142,7 +185,8 @@ int32_t CTransEngine::PairTarget(int32_t pair) {
 int32_t CTransEngine::FindPair(int32_t source, int32_t target) {
     for (uint32_t i = 0; i < m_pairs.GetCount(); ++i) {
         const TPairEntry& entry = m_pairs.GetAt(i);
-        if (entry.source == source && entry.target == target) return int32_t(i);
+        if (entry.source == source && entry.target == target && !entry.withdrawn)
+            return int32_t(i);
     }
     return -1;
 }
@@ -152,7 +196,7 @@ CStr16 CTransEngine::LanguageName(int32_t language, int32_t uiLanguage) {
 }
 
 void CTransEngine::SetOptionLanguage(int32_t session, int32_t language) {
-    CEngineSession* s = Session(session);
+    CEngineSession* s = SessionOnly(session);
     if (!s) return;
     const int32_t id = WinLangIdToLanguage(language);
     if (id == LangNone) {
@@ -164,12 +208,12 @@ void CTransEngine::SetOptionLanguage(int32_t session, int32_t language) {
 }
 
 int32_t CTransEngine::OptionLanguage(int32_t session) {
-    const CEngineSession* s = Session(session);
+    const CEngineSession* s = SessionOnly(session);
     return s ? s->optionLanguage : -1;
 }
 
 void CTransEngine::SelectPair(int32_t session, int32_t pair) {
-    CEngineSession* s = Session(session);
+    CEngineSession* s = SessionOnly(session);
     if (!s || !m_directory) return;
     if (pair < 0 || uint32_t(pair) >= m_pairs.GetCount()) {
         s->error = kErrorBadPair;
@@ -178,68 +222,75 @@ void CTransEngine::SelectPair(int32_t session, int32_t pair) {
     const TPairEntry& entry = m_pairs.GetAt(uint32_t(pair));
     s->resources = entry.resources;
     s->options = COptionSettings(entry.resources.optionFile, OptionFileLanguage(*s));
+    s->pair = pair;
+    // A direction not loaded yet is loaded when the session first needs
+    // more than its options.
+    s->pairPending = entry.pending;
+    if (entry.pending) return;
     s->dictionaryOrder = m_directory->DefaultDictionaryOrder(entry.source, entry.target);
     if (s->resources.sourceDictionaries)
         (void)s->resources.sourceDictionaries->SetOrder(s->dictionaryOrder);
 }
 
 int32_t CTransEngine::SourceLanguage(int32_t session) {
-    const CEngineSession* s = Session(session);
+    const CEngineSession* s = SessionOnly(session);
+    if (s && s->pairPending) return m_pairs.GetAt(uint32_t(s->pair)).source;
     return s ? AnalyzerWinLangId(s->resources.sourceAnalyzer) : -1;
 }
 
 int32_t CTransEngine::TargetLanguage(int32_t session) {
-    const CEngineSession* s = Session(session);
+    const CEngineSession* s = SessionOnly(session);
+    if (s && s->pairPending) return m_pairs.GetAt(uint32_t(s->pair)).target;
     return s ? AnalyzerWinLangId(s->resources.targetAnalyzer) : -1;
 }
 
 int32_t CTransEngine::OptionCount(int32_t session) {
-    const CEngineSession* s = Session(session);
+    const CEngineSession* s = SessionOnly(session);
     return s ? s->options.File().OptionCount() : 0;
 }
 
 CStr16 CTransEngine::OptionName(int32_t session, int32_t option) {
-    const CEngineSession* s = Session(session);
+    const CEngineSession* s = SessionOnly(session);
     if (!s) return CStr16();
     return Widen(s->options.File().OptionName(option, OptionFileLanguage(*s)));
 }
 
 int32_t CTransEngine::OptionValueCount(int32_t session, int32_t option) {
-    const CEngineSession* s = Session(session);
+    const CEngineSession* s = SessionOnly(session);
     return s ? s->options.File().ValueCount(option) : -1;
 }
 
 CStr16 CTransEngine::OptionValueName(int32_t session, int32_t option, int32_t value) {
-    const CEngineSession* s = Session(session);
+    const CEngineSession* s = SessionOnly(session);
     if (!s) return CStr16();
     return Widen(s->options.File().ValueName(option, value, OptionFileLanguage(*s)));
 }
 
 CStr16 CTransEngine::OptionValueText(int32_t session, int32_t option) {
-    const CEngineSession* s = Session(session);
+    const CEngineSession* s = SessionOnly(session);
     return s ? Widen(s->options.ValueText(option)) : CStr16();
 }
 
 int32_t CTransEngine::OptionValueIndex(int32_t session, int32_t option) {
-    const CEngineSession* s = Session(session);
+    const CEngineSession* s = SessionOnly(session);
     if (!s) return -1;
     const uint16_t index = s->options.ValueIndex(option);
     return index == 0xFFFF ? -1 : int32_t(index);
 }
 
 void CTransEngine::SetOptionByName(int32_t session, int32_t option, const CStr16& value) {
-    CEngineSession* s = Session(session);
+    CEngineSession* s = SessionOnly(session);
     if (!s) return;
     const CStringDyn name = s->options.File().OptionName(option, OptionFileLanguage(*s));
     if (!name.IsEmpty()) s->options.SetValueByName(name, Narrow(value));
 }
 
 void CTransEngine::SetOptionValue(int32_t session, int32_t option, int32_t value) {
-    if (CEngineSession* s = Session(session)) s->options.SetValueIndex(option, value);
+    if (CEngineSession* s = SessionOnly(session)) s->options.SetValueIndex(option, value);
 }
 
 int32_t CTransEngine::TakeError(int32_t session) {
-    CEngineSession* s = Session(session);
+    CEngineSession* s = SessionOnly(session);
     if (!s) return -1;
     const int32_t error = s->error;
     s->error = 0;
@@ -256,7 +307,7 @@ void CTransEngine::SetProgressCallback(TProgressCallback callback, int32_t value
 }
 
 int32_t CTransEngine::OptionFlag(int32_t session, int32_t option) {
-    const CEngineSession* s = Session(session);
+    const CEngineSession* s = SessionOnly(session);
     return s && s->options.File().OptionFlag(option) ? 1 : 0;
 }
 
@@ -508,13 +559,21 @@ bool CTransEngine::IsKnownTargetWord(int32_t session, const CStringDyn& word) {
     return known;
 }
 
+void CTransEngine::LoadAllPairs() {
+    for (uint32_t i = 0; i < m_pairs.GetCount(); ++i)
+        (void)LoadPairEntry(m_pairs.GetAt(i));
+}
+
 int32_t CTransEngine::GuessLanguage(const CStr16& text) {
+    // Every source language's analyser has its say.
+    LoadAllPairs();
     return GuessLanguageOf(StrDynFromStr16(text), m_pairs, 0, 0);
 }
 
 int32_t CTransEngine::GuessSessionLanguage(int32_t session, const CStr16& text) {
     if (Session(session) == nullptr)
         return 0;
+    LoadAllPairs();
     return GuessLanguageOf(StrDynFromStr16(text), m_pairs, SourceLanguage(session),
                            TargetLanguage(session));
 }

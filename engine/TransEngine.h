@@ -245,8 +245,19 @@ protected:
     void LoadFor(const CStringDyn& programPath);
     // Reads the settings for the program at that path; as ReadSettings.
     [[nodiscard]] bool ReadSettingsFor(const CStringDyn& programPath);
-    // The session of an id; null for an id that was never handed out.
+    // The session of an id, its direction loaded if it was not yet; null for
+    // an id that was never handed out.
     CEngineSession* Session(int32_t session);
+    // The session of an id as it is: for what needs the options only.
+    CEngineSession* SessionOnly(int32_t session);
+    // Loads the direction a session was given before it was loaded and
+    // gives the session its resources and default dictionary order.
+    void ReadyPair(CEngineSession& session);
+    // Loads a pending direction of the pair list; false when it could not
+    // be loaded (it is then withdrawn).
+    bool LoadPairEntry(TPairEntry& entry);
+    // Loads every direction still pending.
+    void LoadAllPairs();
     // Gives a session its pair, options and order of a fresh one.
     void MakeFresh(CEngineSession& session) const;
     // The rules store of the session's direction for the rules operations;

@@ -39,6 +39,9 @@ ProgramEngine::ProgramEngine(const std::string& programDir) {
     setenv("QZ_REGISTRY_FILE", (std::filesystem::path(m_scratch.Path()) / "registry.txt").c_str(), 1);
     CopyProgramFolder(programDir, Folder());
     m_engine.LoadFor(CStringDyn((Folder() / "qzpro").string().c_str()));
+    // Every direction now, as the tests then point the file system at
+    // folders of their own, where no direction could be loaded later.
+    m_engine.LoadAllPairs();
     Installed() = &m_engine;
     SetEngineAccess([](const CStr16&) { return InstalledEngine(); }, &InstalledServer);
 }

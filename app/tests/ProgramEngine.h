@@ -18,6 +18,7 @@ namespace apptest {
 class CTestEngine : public CTransEngine {
 public:
     using CTransEngine::LoadFor;
+    using CTransEngine::LoadAllPairs;
     // Sessions handed out and not closed.
     int OpenSessionCount() const;
 };

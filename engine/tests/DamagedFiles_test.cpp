@@ -12,6 +12,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -166,6 +167,22 @@ TEST_P(DamagedFilesTest, IsReportedAndTheRestTranslates) {
 
     CLoadingEngine engine;
     Load(engine);
+    // A direction is loaded when it is first used: every one is used before
+    // what was said is looked at. One that cannot be loaded is withdrawn.
+    struct Outcome {
+        bool offered = false;
+        std::string out;
+        int32_t error = 0;
+    };
+    std::map<std::pair<int32_t, int32_t>, Outcome> outcomes;
+    for (const auto& [source, target] : kAllDirections) {
+        Outcome& o = outcomes[{source, target}];
+        const int32_t s = SessionOn(engine, source, target);
+        if (s < 0) continue;
+        o.out = Translate(engine, s, SentenceIn(source));
+        o.error = engine.TakeError(s);
+        o.offered = engine.FindPair(source, target) >= 0;
+    }
     std::string all;
     for (const std::string& message : Messages()) all += message + "\n";
     // A damaged file is reported, never repaired or rewritten.
@@ -214,15 +231,14 @@ TEST_P(DamagedFilesTest, IsReportedAndTheRestTranslates) {
         gone.insert(kind.gone.begin(), kind.gone.end());
     for (const auto& [source, target] : kAllDirections) {
         SCOPED_TRACE(std::to_string(source) + "->" + std::to_string(target));
-        const int32_t s = SessionOn(engine, source, target);
+        const Outcome& o = outcomes[{source, target}];
         if (gone.count({source, target}) != 0) {
-            EXPECT_LT(s, 0) << "still offered";
+            EXPECT_FALSE(o.offered) << "still offered";
             continue;
         }
-        ASSERT_GE(s, 0) << "not offered";
-        const std::string out = Translate(engine, s, SentenceIn(source));
-        EXPECT_EQ(engine.TakeError(s), 0);
-        EXPECT_FALSE(out.empty());
+        ASSERT_TRUE(o.offered) << "not offered";
+        EXPECT_EQ(o.error, 0);
+        EXPECT_FALSE(o.out.empty());
     }
 }
 

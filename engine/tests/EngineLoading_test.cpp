@@ -71,14 +71,15 @@ TEST_F(EngineLoadingTest, LoadsThePairsWhoseFilesArePresent) {
     EXPECT_EQ(engine.PairSource(1), 10);
     EXPECT_EQ(engine.PairTarget(1), 9);
     EXPECT_TRUE(Messages().empty()) << Messages().front();
-    // Every direction of every pair tried got an analyser; only English and
-    // Spanish have dictionaries, so the other pairs stopped before theirs.
-    EXPECT_EQ(m_analyzers, 2);
+    // Only English and Spanish have dictionaries: the other pairs are not
+    // listed, and the listed one is loaded when it is first used.
+    EXPECT_EQ(m_analyzers, 0);
 
     // A session starts on English to Spanish with the natural dictionary order.
     const int32_t s = engine.OpenSession();
     EXPECT_EQ(engine.SourceLanguage(s), 9);
     const CIntPairArray order = engine.Directory()->DefaultDictionaryOrder(9, 10);
+    EXPECT_EQ(m_analyzers, 2);
     ASSERT_EQ(order.GetCount(), 1u);
     EXPECT_EQ(order.GetAt(0).first, 0);
     EXPECT_EQ(engine.OptionCount(s), 2);
@@ -101,10 +102,19 @@ TEST_F(EngineLoadingTest, ASettingsFileThatStopsTheParseIsReported) {
     std::ofstream(Program() / "engine.cfg") << "/btree " << std::string(5000, 'x') << "\n";
     CLoadingEngine engine;
     Load(engine);
-    EXPECT_EQ(engine.PairCount(), 0);
     ASSERT_FALSE(Messages().empty());
     EXPECT_EQ(Messages().front(), "Couldn't read engine.cfg")
         << ::testing::PrintToString(Messages());
+    // The direction, loaded when first used, cannot be, and is offered no
+    // more.
+    const int32_t pair = engine.FindPair(9, 10);
+    if (pair >= 0) {
+        const int32_t s = engine.OpenSession();
+        engine.SelectPair(s, pair);
+        EXPECT_EQ(S(engine.Translate(s, W("The house."))), "");
+        EXPECT_NE(engine.TakeError(s), 0);
+    }
+    EXPECT_LT(engine.FindPair(9, 10), 0);
 }
 
 // A pair whose dictionaries are there but whose option file is not is left

@@ -27,8 +27,11 @@ public:
     uint32_t FeatureListsBuilt() const { return m_featureListsBuilt; }
     uint32_t InflectionListsBuilt() const { return m_inflectionListsBuilt; }
     uint32_t FormListsBuilt() const { return m_formListsBuilt; }
+    // The directory with every pair loaded, as each is at its first use.
     CLexiconDirectory* Directory() const {
-        return dynamic_cast<CLexiconDirectory*>(m_directory.get());
+        auto* directory = dynamic_cast<CLexiconDirectory*>(m_directory.get());
+        if (directory != nullptr) directory->LoadAllPairs();
+        return directory;
     }
 };
 
