@@ -1212,7 +1212,11 @@ int Database::Lock(bool write) {
         // Outside a transaction, where nothing can undo them.
         if (!PrepareWrites()) return LockFailed;
         // A reader takes a read transaction, which keeps its reads
-        // consistent; a writer reserves the database at once.
+        // consistent; a writer reserves the database at once. It waits for
+        // another process as long as is asked now, not as was asked when
+        // the file was opened (a file opened with a short wait, so that
+        // loading is not held up, still gives a writer the full one).
+        sqlite3_busy_timeout(m_db, busyTimeout);
         int rc = Run(reserve ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
         if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return LockBusy;
         if (rc != SQLITE_OK) return ErrorOf(rc, LockFailed) == DiskFull ? DiskFull : LockFailed;
