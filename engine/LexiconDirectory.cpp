@@ -421,7 +421,12 @@ void CLexiconDirectory::AddOtherDictionaries(const CStringDyn& prefix, CDictiona
     if (!GetSharedDir().IsEmpty())
         folders.push_back(GetSharedDir());
     // Each dictionary is tried once, whichever of its files the search
-    // names first: one that cannot be used is reported once.
+    // names first: one that cannot be used is reported once. Another
+    // process that holds one does not hold the first translation up for
+    // the writers' whole wait: after a short one the dictionary is left
+    // waiting, said once, and tried again when next needed.
+    const int wait = kit::BusyTimeout();
+    kit::SetBusyTimeout(std::min(wait, kLoadWait));
     std::vector<CStringDyn> tried;
     for (const CStringDyn& folder : folders) {
         for (const CStringDyn& found : FindFiles(folder + prefix + "*.*")) {
@@ -434,6 +439,7 @@ void CLexiconDirectory::AddOtherDictionaries(const CStringDyn& prefix, CDictiona
             (void)AddSingleDictionary(folder + name, set);
         }
     }
+    kit::SetBusyTimeout(wait);
 }
 
 bool CLexiconDirectory::AddSingleDictionary(const CStringDyn& path, CDictionarySet& set,
@@ -482,7 +488,7 @@ bool CLexiconDirectory::RetryHeldDictionaries() {
     std::vector<THeldDictionary> held;
     held.swap(m_held);
     const int wait = kit::BusyTimeout();
-    kit::SetBusyTimeout(std::min(wait, kRetryWait));
+    kit::SetBusyTimeout(0);
     bool added = false;
     for (const THeldDictionary& h : held) {
         if (!AddSingleDictionary(h.path, *h.set, true))

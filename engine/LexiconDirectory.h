@@ -106,9 +106,11 @@ public:
     // The upper-case base names of the dictionaries added so far.
     bool IsKnownDictionary(const CStringDyn& fileName) const;
 
-    // How long a retry waits for the other process (milliseconds): a
-    // translation that needs the dictionary is not held up for long.
-    static constexpr int kRetryWait = 250;
+    // How long loading a user dictionary waits for another process that
+    // holds it (milliseconds): the first translation is not held up for
+    // long. A retry, made before every translation while the dictionary is
+    // held, does not wait at all.
+    static constexpr int kLoadWait = 250;
     bool RetryHeldDictionaries() override;
     // The dictionaries waiting to be tried again.
     std::size_t HeldDictionaryCount() const { return m_held.size(); }

@@ -292,7 +292,8 @@ TEST_F(SharedDictionaryTest, ATranslationIsNotHeldUpByAWriteInProgress) {
 
 // A user dictionary that another process holds while the engine loads is
 // not dropped for the session: the engine says so by the dictionary's name,
-// and the next translation after the holder let go uses it.
+// and the next translation after the holder let go uses it. Loading waits
+// the engine's own short time for it, not the writers' long one.
 TEST_F(SharedDictionaryTest, ADictionaryHeldAtLoadingIsUsedOnceLetGo) {
     std::string file;
     ASSERT_NO_FATAL_FAILURE(MakeDictionaryWithWord(file));
@@ -301,8 +302,6 @@ TEST_F(SharedDictionaryTest, ADictionaryHeldAtLoadingIsUsedOnceLetGo) {
     CLockHolder holder;
     ASSERT_TRUE(holder.Begin(file, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"));
 
-    // A short wait keeps the test quick; the engine's own is the writers'.
-    const TShortWait shortWait(200);
     CLoadingEngine engine;
     int32_t s = -1, index = -1;
     Open(engine, s, index);
