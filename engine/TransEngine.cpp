@@ -223,10 +223,14 @@ void CTransEngine::SelectPair(int32_t session, int32_t pair) {
     s->resources = entry.resources;
     s->options = COptionSettings(entry.resources.optionFile, OptionFileLanguage(*s));
     s->pair = pair;
-    // A direction not loaded yet is loaded when the session first needs
-    // more than its options.
+    // A session that chooses a direction is about to translate with it: a
+    // direction not loaded yet is loaded now, so that its first
+    // translation does not pay for it.
     s->pairPending = entry.pending;
-    if (entry.pending) return;
+    if (entry.pending) {
+        ReadyPair(*s);
+        return;
+    }
     s->dictionaryOrder = m_directory->DefaultDictionaryOrder(entry.source, entry.target);
     if (s->resources.sourceDictionaries)
         (void)s->resources.sourceDictionaries->SetOrder(s->dictionaryOrder);
