@@ -8,8 +8,11 @@
 // they need; the frame never looks at a window's class.
 
 #include <cstdint>
+#include <map>
+#include <span>
 
 #include "app/FontChoice.h"
+#include "app/MenuRules.h"
 #include "app/OptionsWindow.h"
 #include "core/StringDyn.h"
 #include "platform/sv/Mdi.h"
@@ -46,23 +49,30 @@ public:
     virtual void SetAccelerator(int kind) { m_accelerator = kind; }
     virtual void SetCurrentDocWin(CMdiWinBase* window) { m_current = window; }
     virtual CMdiWinBase* GetCurrentDocWin() const { return m_current; }
-    virtual void EnableSaveItems(bool on) { m_saveEnabled = on; }
-    virtual void EnablePrintItem(bool on) { m_printEnabled = on; }
+    virtual void EnableMenuItem(uint16_t id, bool on) { m_enabled[id] = on; }
+    // The save items (SaveItems() of app/MenuRules.h) and the Print item.
+    void EnableSaveItems(bool on);
+    void EnablePrintItem(bool on);
 
     int MenuBar() const { return m_menuBar; }
     int Accelerator() const { return m_accelerator; }
-    bool SaveEnabled() const { return m_saveEnabled; }
-    bool PrintEnabled() const { return m_printEnabled; }
+    // Whether the plain host was told to enable every save item, and the
+    // Print item.
+    bool SaveEnabled() const;
+    bool PrintEnabled() const;
 
 private:
+    bool Enabled(uint16_t id) const;
+
     int m_menuBar = kMenuBarNoDocument;
     int m_accelerator = kAccelNone;
     CMdiWinBase* m_current = nullptr;
-    bool m_saveEnabled = false;
-    bool m_printEnabled = false;
+    std::map<uint16_t, bool> m_enabled;
 };
 
 CDocWinHost& DocWinHost();
+// Sets the host's menu items as the rules say for the context.
+void ApplyMenuRules(std::span<const TMenuRule> rules, const TMenuContext& context);
 // Installs the application's host (null goes back to the plain one).
 void SetDocWinHost(CDocWinHost* host);
 

@@ -12,6 +12,7 @@
 #include "app/Messages.h"
 #include "app/ModalDlgBase.h"
 #include "app/AboutDlg.h"
+#include "app/CommandTable.h"
 #include "app/AppConfig.h"
 #include "app/OptionsDlg.h"
 #include "app/OptionsWindow.h"
@@ -31,8 +32,6 @@ constexpr uint16_t kOpenTitle = 15261;
 constexpr uint16_t kConversationMissing = 15594;
 constexpr uint16_t kNotAvailable = 15990;
 constexpr uint16_t kProjectWindowName = 15991;
-constexpr uint16_t kRecentFirst = 1222;
-constexpr uint16_t kRecentLast = 1226;
 
 // Commands whose window or dialog later parts of the program build, and the
 // name the "not available" message gives them.
@@ -41,8 +40,9 @@ struct TPendingWindow {
     uint16_t name;
 };
 constexpr TPendingWindow kPendingWindows[] = {
-    {1615, 15995}, {1701, 15992}, {1702, 15993}, {1708, 15994},
-    {1709, 15989}, {1712, 15997}, {1213, 15988},
+    {cmd::kMultipleFiles, 15995}, {cmd::kDictionaries, 15992}, {cmd::kInflections, 15993},
+    {cmd::kRules, 15994},         {cmd::kPhraseWizard, 15989}, {cmd::kWordScan, 15997},
+    {cmd::kPrinterSetup, 15988},
 };
 
 std::map<uint16_t, CMainFrame::TCommandOpener>& Openers() {
@@ -63,9 +63,15 @@ CMainFrame::TProjectOpener& ProjectOpener() {
     return opener;
 }
 
-// The grammar help items in their order, with their languages.
-constexpr int32_t kGrammarLanguages[] = {LangEnglish, LangSpanish, LangFrench, LangItalian, LangGerman,
-                                          LangPortuguese};
+// The grammar help items with their languages.
+struct TGrammarHelp {
+    uint16_t command;
+    int32_t language;
+};
+constexpr TGrammarHelp kGrammarHelp[] = {
+    {cmd::kEnglishGrammar, LangEnglish}, {cmd::kSpanishGrammar, LangSpanish}, {cmd::kFrenchGrammar, LangFrench},
+    {cmd::kItalianGrammar, LangItalian}, {cmd::kGermanGrammar, LangGerman},   {cmd::kPortugueseGrammar, LangPortuguese},
+};
 
 } // namespace
 
@@ -124,91 +130,105 @@ void CMainFrame::OpenCommandWindow(uint16_t command) {
             NotAvailable(p.name);
 }
 
+// The frame's own commands: one function a command, in the order of the
+// menus.
+class CFrameCommands {
+public:
+    static std::span<const TCommandRow<CMainFrame>> Table();
+
+private:
+    static void NewProject(CMainFrame& f, uint16_t) {
+        (void)f.OpenProject(LangEnglish, DefaultTargetLanguageId(), CStringDyn()); // the opener reports failures
+    }
+    static void Open(CMainFrame& f, uint16_t) { f.OpenFile(); }
+    static void SaveAllProjects(CMainFrame&, uint16_t) {
+        for (CMdiWinBase* w : OpenDocWindows())
+            if (w->GetKind() == COptionsWindow::kProjectKind)
+                (void)w->ExecuteCommand(cmd::kSave); // a project window takes Save; it reports its own failures
+    }
+    static void RecentFile(CMainFrame& f, uint16_t command) { f.OpenRecentFile(command - cmd::kRecentFileFirst); }
+    static void Exit(CMainFrame& f, uint16_t) { f.Exit(); }
+    static void TranslateClipboard(CMainFrame&, uint16_t) { OutputMessage("Under Construction"); }
+    static void Conversation(CMainFrame& f, uint16_t) { f.StartConversation(); }
+    static void Options(CMainFrame& f, uint16_t) { f.RunOptions(); }
+    static void Arrange(CMainFrame& f, uint16_t command) { f.ArrangeWindows(command); }
+    static void ShowToolBar(CMainFrame& f, uint16_t) {
+        if (f.m_app)
+            f.m_app->SetToolBarMenuItem(false);
+        f.ShowToolBar(true);
+    }
+    static void HideToolBar(CMainFrame& f, uint16_t) {
+        f.ShowToolBar(false);
+        if (f.m_app)
+            f.m_app->SetToolBarMenuItem(true);
+    }
+    static void HelpContents(CMainFrame& f, uint16_t) { f.RequestHelp(); }
+    static void HowToUseHelp(CMainFrame& f, uint16_t) {
+        if (f.m_app) {
+            f.m_app->SetHelpOnHelpFile();
+            f.m_app->ShowHelp(-1);
+        }
+    }
+    static void GrammarHelp(CMainFrame& f, uint16_t command) {
+        if (!f.m_app)
+            return;
+        for (const TGrammarHelp& g : kGrammarHelp)
+            if (g.command == command)
+                f.m_app->SetGrammarHelpFile(uint16_t(g.language));
+        f.m_app->ShowHelp(-1);
+    }
+    static void About(CMainFrame& f, uint16_t) {
+        CAboutDlg about(&f, CAboutDlg::kResourceId, f.GetText());
+        CentreWindow(&about);
+        about.Execute();
+    }
+};
+
+std::span<const TCommandRow<CMainFrame>> CFrameCommands::Table() {
+    static constexpr TCommandRow<CMainFrame> kRows[] = {
+        {cmd::kNewProject, &NewProject},
+        {cmd::kOpen, &Open},
+        {cmd::kSaveAllProjects, &SaveAllProjects},
+        {cmd::kRecentFileFirst, cmd::kRecentFileLast, &RecentFile},
+        {cmd::kExit, &Exit},
+        {cmd::kTranslateClipboard, &TranslateClipboard},
+        {cmd::kConversation, &Conversation},
+        {cmd::kOptions, &Options},
+        {cmd::kCascade, &Arrange},
+        {cmd::kTile, &Arrange},
+        {cmd::kTileHorizontally, &Arrange},
+        {cmd::kTileVertically, &Arrange},
+        {cmd::kArrangeIcons, &Arrange},
+        {cmd::kCloseAll, &Arrange},
+        {cmd::kShowToolBar, &ShowToolBar},
+        {cmd::kHideToolBar, &HideToolBar},
+        {cmd::kHelpContents, &HelpContents},
+        {cmd::kHowToUseHelp, &HowToUseHelp},
+        {cmd::kEnglishGrammar, &GrammarHelp},
+        {cmd::kSpanishGrammar, &GrammarHelp},
+        {cmd::kFrenchGrammar, &GrammarHelp},
+        {cmd::kItalianGrammar, &GrammarHelp},
+        {cmd::kGermanGrammar, &GrammarHelp},
+        {cmd::kPortugueseGrammar, &GrammarHelp},
+        {cmd::kAbout, &About},
+    };
+    return kRows;
+}
+
 int CMainFrame::ExecuteCommand(uint16_t command) {
     // The window list belongs to the frame, as its arrangement does: no
     // document window takes these numbers.
-    if (command >= kWindowListFirst && command <= kWindowListLast) {
+    if (command >= cmd::kWindowListFirst && command <= cmd::kWindowListLast) {
         ActivateListedWindow(command);
         return 1;
     }
     if (CMdiWinBase* active = AsDocWin(GetActiveChild()))
         if (active->ExecuteCommand(command))
             return 1;
-    switch (command) {
-    case 1201:
-        OpenProject(LangEnglish, DefaultTargetLanguageId(), CStringDyn());
-        break;
-    case 1202:
-        OpenFile();
-        break;
-    case 1206:
-        for (CMdiWinBase* w : OpenDocWindows())
-            if (w->GetKind() == COptionsWindow::kProjectKind)
-                w->ExecuteCommand(1204);
-        break;
-    case 1220:
-        Exit();
-        break;
-    case 1616:
-        OutputMessage("Under Construction");
-        break;
-    case 1620:
-        StartConversation();
-        break;
-    case 1901:
-    case 1902:
-    case 1903:
-    case 1904:
-    case 1905:
-    case 1906:
-        ArrangeWindows(command);
-        break;
-    case 1908:
-        if (m_app)
-            m_app->SetToolBarMenuItem(false);
-        ShowToolBar(true);
-        break;
-    case 1909:
-        ShowToolBar(false);
-        if (m_app)
-            m_app->SetToolBarMenuItem(true);
-        break;
-    case 2001:
-        RequestHelp();
-        break;
-    case 2002:
-    case 2003:
-    case 2004:
-    case 2005:
-    case 2006:
-    case 2007:
-        if (m_app) {
-            m_app->SetGrammarHelpFile(uint16_t(kGrammarLanguages[command - 2002]));
-            m_app->ShowHelp(-1);
-        }
-        break;
-    case 1710:
-        RunOptions();
-        break;
-    case 2008: {
-        CAboutDlg about(this, 4000, GetText());
-        CentreWindow(&about);
-        about.Execute();
-        break;
-    }
-    case 2009:
-        if (m_app) {
-            m_app->SetHelpOnHelpFile();
-            m_app->ShowHelp(-1);
-        }
-        break;
-    default:
-        if (command >= kRecentFirst && command <= kRecentLast)
-            OpenRecentFile(command - kRecentFirst);
-        else
-            OpenCommandWindow(command);
-        break;
-    }
+    if (const TCommandRow<CMainFrame>* row = FindCommand(CFrameCommands::Table(), command))
+        row->run(*this, command);
+    else
+        OpenCommandWindow(command);
     return 1;
 }
 
@@ -362,16 +382,17 @@ void CMainFrame::ArrangeWindows(uint16_t command) {
         if (w->IsVisible() && !w->IsMinimized())
             windows.push_back(w);
     switch (command) {
-    case 1901:
+    case cmd::kCascade:
         Cascade();
         break;
-    case 1902:
+    case cmd::kTile:
         Tile();
         break;
-    case 1903:
-    case 1904: {
-        // Side by side: one row (1903, windows one above the other) or one
-        // column each (1904), sharing the area evenly.
+    case cmd::kTileHorizontally:
+    case cmd::kTileVertically: {
+        // Side by side: one row (Tile Horizontally, windows one above the
+        // other) or one column each (Tile Vertically), sharing the area
+        // evenly.
         if (windows.empty())
             break;
         const sv::Size area = GetAreaSize();
@@ -379,7 +400,7 @@ void CMainFrame::ArrangeWindows(uint16_t command) {
         for (int32_t i = 0; i < n; ++i) {
             sv::Point pos;
             sv::Size size;
-            if (command == 1903) {
+            if (command == cmd::kTileHorizontally) {
                 pos = {0, area.height * i / n};
                 size = {area.width, area.height * (i + 1) / n - pos.y};
             } else {
@@ -390,11 +411,11 @@ void CMainFrame::ArrangeWindows(uint16_t command) {
         }
         break;
     }
-    case 1905:
+    case cmd::kArrangeIcons:
         ArrangeIcons();
         break;
-    case 1906:
-        CloseAllDocWindows();
+    case cmd::kCloseAll:
+        (void)CloseAllDocWindows(); // a window the user keeps open stops the closing; nothing to report
         break;
     default:
         break;
@@ -403,7 +424,7 @@ void CMainFrame::ArrangeWindows(uint16_t command) {
 
 void CMainFrame::ActivateListedWindow(uint16_t command) {
     const std::vector<CMdiWinBase*> windows = OpenDocWindows();
-    const size_t index = size_t(command - kWindowListFirst);
+    const size_t index = size_t(command - cmd::kWindowListFirst);
     if (index >= windows.size())
         return;
     CMdiWinBase* w = windows[index];

@@ -20,6 +20,7 @@
 #include <sys/types.h>
 
 #include "app/CmdLine.h"
+#include "app/CommandIds.h"
 #include "app/MainToolBar.h"
 #include "app/UiSettings.h"
 #include "core/StringDyn.h"
@@ -42,10 +43,6 @@ public:
     // The companion program that the Conversation command starts, in the
     // program folder.
     static constexpr const char* kConversationProgram = "vantorel";
-    // The Window menu's list of the open document windows: one item each,
-    // oldest first, from this number on.
-    static constexpr uint16_t kWindowListFirst = 1950;
-    static constexpr uint16_t kWindowListLast = 1999;
 
     CMainFrame(CTransApp* app, CCmdLine* cmdLine, const TEntryFontBundle* entryFonts, bool speech);
     ~CMainFrame() override;
@@ -86,6 +83,8 @@ public:
     void RequestHelp() override;
 
 private:
+    friend class CFrameCommands;
+
     bool CloseAllDocWindows();
     void Exit();
     void OpenFile();

@@ -28,18 +28,18 @@ struct TButtonDef {
     uint16_t up, pressed, disabled;
     uint16_t command;
 };
-constexpr TButtonDef kNew{1, 500, 501, 502, 1201};
-constexpr TButtonDef kOpen{2, 503, 504, 505, 1202};
-constexpr TButtonDef kSave{3, 506, 507, 508, 1204};
-constexpr TButtonDef kPrevious{8, 509, 510, 511, 1405};
-constexpr TButtonDef kCurrent{9, 515, 516, 517, 1407};
-constexpr TButtonDef kNext{10, 512, 513, 514, 1406};
-constexpr TButtonDef kTranslateDoc{4, 539, 540, 541, 1601};
-constexpr TButtonDef kTranslateSentence{5, 542, 543, 544, 1602};
-constexpr TButtonDef kInteractive{6, 591, 592, 593, 1618};
-constexpr TButtonDef kLookUp{7, 557, 558, 559, 1606};
-constexpr TButtonDef kSay{15, 584, 585, 586, 1711};
-constexpr TButtonDef kHelp{16, 588, 589, 590, 2001};
+constexpr TButtonDef kNew{1, 500, 501, 502, cmd::kNewProject};
+constexpr TButtonDef kOpen{2, 503, 504, 505, cmd::kOpen};
+constexpr TButtonDef kSave{3, 506, 507, 508, cmd::kSave};
+constexpr TButtonDef kPrevious{8, 509, 510, 511, cmd::kPreviousSentence};
+constexpr TButtonDef kCurrent{9, 515, 516, 517, cmd::kCurrentSentence};
+constexpr TButtonDef kNext{10, 512, 513, 514, cmd::kNextSentence};
+constexpr TButtonDef kTranslateDoc{4, 539, 540, 541, cmd::kTranslateDocument};
+constexpr TButtonDef kTranslateSentence{5, 542, 543, 544, cmd::kTranslateSentence};
+constexpr TButtonDef kInteractive{6, 591, 592, 593, cmd::kInteractive};
+constexpr TButtonDef kLookUp{7, 557, 558, 559, cmd::kLookUpWord};
+constexpr TButtonDef kSay{15, 584, 585, 586, cmd::kSay};
+constexpr TButtonDef kHelp{16, 588, 589, 590, cmd::kHelpContents};
 constexpr uint16_t kNameListChild = 11;
 constexpr uint16_t kSizeListChild = 12;
 constexpr uint16_t kBoldChild = 13;
@@ -130,7 +130,7 @@ CMainToolBar::CMainToolBar(sv::Window* frame, bool speech, std::function<void(ui
         if (m_fontHdl)
             m_fontHdl(TFontRequest{FontChange::kItalic, {}, 0, m_italic->IsLatched()});
     });
-    EnableButton(kFontCommand, false);
+    EnableButton(cmd::kFont, false);
     Place();
 }
 
@@ -164,7 +164,7 @@ void CMainToolBar::Pressed(uint16_t command) {
 }
 
 CBitmapButton* CMainToolBar::Button(uint16_t command) const {
-    if (command == 1711 && !m_speech)
+    if (command == cmd::kSay && !m_speech)
         return nullptr;
     for (const TButton& b : m_buttons)
         if (b.command == command)
@@ -173,7 +173,7 @@ CBitmapButton* CMainToolBar::Button(uint16_t command) const {
 }
 
 void CMainToolBar::EnableButton(uint16_t command, bool enable) {
-    if (command == kFontCommand) {
+    if (command == cmd::kFont) {
         m_names->Enable(enable);
         m_sizes->Enable(enable);
         m_bold->Enable(enable);
@@ -187,14 +187,14 @@ void CMainToolBar::EnableButton(uint16_t command, bool enable) {
 }
 
 bool CMainToolBar::IsButtonEnabled(uint16_t command) const {
-    if (command == kFontCommand)
+    if (command == cmd::kFont)
         return m_names->IsEnabled();
     const CBitmapButton* b = Button(command);
     return b && b->GetState() != CBitmapButton::kStateDisabled;
 }
 
 void CMainToolBar::SetButtonHelp(uint16_t command, const sv::String& text) {
-    if (command == kFontCommand) {
+    if (command == cmd::kFont) {
         m_bold->SetText(text);
         m_italic->SetText(text);
         return;
@@ -204,7 +204,7 @@ void CMainToolBar::SetButtonHelp(uint16_t command, const sv::String& text) {
 }
 
 sv::String CMainToolBar::GetButtonHelp(uint16_t command) const {
-    if (command == kFontCommand)
+    if (command == cmd::kFont)
         return m_bold->Hover().Text();
     CBitmapButton* b = Button(command);
     return b ? b->Hover().Text() : sv::String();

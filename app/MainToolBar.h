@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/CommandIds.h"
 #include "app/HoverHelp.h"
 #include "platform/sv/Font.h"
 #include "platform/sv/Window.h"
@@ -21,8 +22,6 @@ public:
     static constexpr int32_t kGroupGap = 8;
     // The tool bar's resource: the child controls with their hover help.
     static constexpr uint16_t kResourceId = 258;
-    // The command of the font controls (name and size lists, Bold, Italic).
-    static constexpr uint16_t kFontCommand = 1501;
     static constexpr int32_t kNameListWidth = 150;
     static constexpr int32_t kSizeListWidth = 48;
     static constexpr int32_t kListHeight = 24;
@@ -44,11 +43,12 @@ public:
     CMainToolBar(sv::Window* frame, bool speech, std::function<void(uint16_t)> command);
     ~CMainToolBar() override;
 
-    // Enables or disables the button of a command and repaints it; 1501 is
-    // the four font controls. Other numbers do nothing.
+    // Enables or disables the button of a command and repaints it; the Font
+    // command's are the four font controls (name and size lists, Bold,
+    // Italic). Other numbers do nothing.
     void EnableButton(uint16_t command, bool enable);
     bool IsButtonEnabled(uint16_t command) const;
-    // The hover text of a command's button; for 1501 both Bold and Italic.
+    // The hover text of a command's button; for Font both Bold and Italic.
     void SetButtonHelp(uint16_t command, const sv::String& text);
     sv::String GetButtonHelp(uint16_t command) const;
     // Shows a text font: its face in the name list, its height in points in

@@ -6,6 +6,7 @@
 #include "app/HelpIndex.h"
 #include "app/MainFrame.h"
 #include "app/MainToolBar.h"
+#include "app/MenuRules.h"
 #include "app/Messages.h"
 #include "app/AboutDlg.h"
 #include "app/AppConfig.h"
@@ -36,28 +37,11 @@ constexpr uint16_t kAccelMissing = 15986;
 constexpr uint16_t kTranslateSentence = 15523;
 constexpr uint16_t kTranslateSentences = 15524;
 
-// Items of the bars that carry the popups, by popup.
-constexpr uint16_t kFileItem = 1101;
-constexpr uint16_t kEditItem = 1102;
-constexpr uint16_t kFormatItem = 1104;
-constexpr uint16_t kTranslateItem = 1105;
-constexpr uint16_t kToolsItem = 1106;
-constexpr uint16_t kWindowItem = 1108;
-constexpr uint16_t kHelpItem = 1109;
-
-constexpr uint16_t kSaveItems[] = {1204, 1205, 1206, 1207, 1210, 1211};
-constexpr uint16_t kPrintItem = 1212;
-constexpr uint16_t kCloseItem = 1203;
-constexpr uint16_t kExitItem = 1220;
-constexpr uint16_t kRecentFirst = 1222;
-constexpr uint16_t kRecentCount = 5;
-constexpr uint16_t kShowToolBar = 1908;
-constexpr uint16_t kHideToolBar = 1909;
-// Document commands disabled while no document window is active.
-constexpr uint16_t kDocCommands[] = {1601, 1602, 1618, 1617, 1606, 1712, 1613, 1619};
 // The tool-bar buttons that need a project window.
-constexpr uint16_t kDocButtons[] = {1204, 1601, 1602, 1618, 1606, 1405, 1407, 1406,
-                                    CMainToolBar::kFontCommand, 1711};
+constexpr uint16_t kDocButtons[] = {cmd::kSave,         cmd::kTranslateDocument, cmd::kTranslateSentence,
+                                    cmd::kInteractive,  cmd::kLookUpWord,        cmd::kPreviousSentence,
+                                    cmd::kCurrentSentence, cmd::kNextSentence,   cmd::kFont,
+                                    cmd::kSay};
 
 // Stored texts, by place in m_storedTexts.
 enum : size_t { kTextShow, kTextHide, kTextSentence, kTextSentences, kTextUntranslate, kTextUntranslateMany,
@@ -79,8 +63,11 @@ struct TGrammarItem {
     uint16_t item;
     int32_t winLangId;
 };
-constexpr TGrammarItem kGrammarItems[] = {{2003, 10}, {2004, 12}, {2005, 16}, {2006, 7}, {2007, 22}};
-constexpr uint16_t kEnglishGrammar = 2002;
+constexpr TGrammarItem kGrammarItems[] = {{cmd::kSpanishGrammar, 10},
+                                          {cmd::kFrenchGrammar, 12},
+                                          {cmd::kItalianGrammar, 16},
+                                          {cmd::kGermanGrammar, 7},
+                                          {cmd::kPortugueseGrammar, 22}};
 
 } // namespace
 
@@ -286,21 +273,21 @@ void CTransApp::AttachPopups() {
     sv::PopupMenu* translate = m_popups[kTranslate].get();
     sv::PopupMenu* window = m_popups[kWindow].get();
     sv::PopupMenu* help = m_popups[kHelp].get();
-    m_bars[0]->SetPopupMenu(kFileItem, file);
-    m_bars[0]->SetPopupMenu(kToolsItem, tools);
-    m_bars[0]->SetPopupMenu(kTranslateItem, translate);
-    m_bars[0]->SetPopupMenu(kHelpItem, help);
+    m_bars[0]->SetPopupMenu(cmd::kFileMenu, file);
+    m_bars[0]->SetPopupMenu(cmd::kToolsMenu, tools);
+    m_bars[0]->SetPopupMenu(cmd::kTranslateMenu, translate);
+    m_bars[0]->SetPopupMenu(cmd::kHelpMenu, help);
     for (size_t b = 1; b < 3; ++b) {
-        m_bars[b]->SetPopupMenu(kFileItem, file);
-        m_bars[b]->SetPopupMenu(kEditItem, edit);
-        m_bars[b]->SetPopupMenu(kToolsItem, tools);
-        m_bars[b]->SetPopupMenu(kTranslateItem, translate);
-        m_bars[b]->SetPopupMenu(kWindowItem, window);
-        m_bars[b]->SetPopupMenu(kHelpItem, help);
+        m_bars[b]->SetPopupMenu(cmd::kFileMenu, file);
+        m_bars[b]->SetPopupMenu(cmd::kEditMenu, edit);
+        m_bars[b]->SetPopupMenu(cmd::kToolsMenu, tools);
+        m_bars[b]->SetPopupMenu(cmd::kTranslateMenu, translate);
+        m_bars[b]->SetPopupMenu(cmd::kWindowMenu, window);
+        m_bars[b]->SetPopupMenu(cmd::kHelpMenu, help);
     }
-    m_bars[2]->SetPopupMenu(kFormatItem, format);
-    file->SetPopupMenu(kPrintItem, m_popups[kPrint].get());
-    edit->SetPopupMenu(1310, m_popups[kSelectSentence].get());
+    m_bars[2]->SetPopupMenu(cmd::kFormatMenu, format);
+    file->SetPopupMenu(cmd::kPrint, m_popups[kPrint].get());
+    edit->SetPopupMenu(cmd::kSelectSentence, m_popups[kSelectSentence].get());
 }
 
 sv::PopupMenu* CTransApp::PopupWith(uint16_t id) const {
@@ -316,19 +303,21 @@ void CTransApp::RemoveItem(uint16_t id) {
 }
 
 void CTransApp::PruneMenus() {
-    for (uint16_t id : {1616, 1615, 1604, 1709, 1910, 1911, 1907})
+    for (uint16_t id : {cmd::kTranslateClipboard, cmd::kMultipleFiles, cmd::kQuickEntry, cmd::kPhraseWizard,
+                        cmd::kShowRuler, cmd::kHideRuler, cmd::kSplit})
         RemoveItem(uint16_t(id));
     if (m_cmdLine->HasEntry(CCmdLine::kEntryDevelop)) {
         sv::PopupMenu* t = m_popups[kTranslate].get();
-        const uint16_t pos = t->GetItemPos(1607);
+        const uint16_t pos = t->GetItemPos(cmd::kQualityAssurance);
         if (pos != sv::kMenuItemNotFound)
             t->InsertSeparator(pos);
     } else {
-        for (uint16_t id : {1607, 1608, 1609, 1611, 1612, 1221})
+        for (uint16_t id : {cmd::kQualityAssurance, cmd::kDebug, cmd::kQaReport, cmd::kNewIsBetter, cmd::kAllIsBetter,
+                            cmd::kImportSource})
             RemoveItem(uint16_t(id));
     }
     if (m_cmdLine->HasEntry(CCmdLine::kEntryLog)) {
-        RemoveItem(kEnglishGrammar);
+        RemoveItem(cmd::kEnglishGrammar);
         for (const TGrammarItem& g : kGrammarItems)
             RemoveItem(g.item);
     } else {
@@ -344,24 +333,24 @@ void CTransApp::PruneMenus() {
                 RemoveItem(g.item);
     }
     if (!SpeechAvailable())
-        RemoveItem(1711);
+        RemoveItem(cmd::kSay);
 }
 
 void CTransApp::StoreMenuTexts() {
     sv::PopupMenu* w = m_popups[kWindow].get();
     sv::PopupMenu* t = m_popups[kTranslate].get();
-    m_storedTexts[kTextShow] = w->GetItemText(kShowToolBar);
-    m_storedTexts[kTextHide] = w->GetItemText(kHideToolBar);
-    m_storedTexts[kTextSentence] = t->GetItemText(1602);
-    m_storedTexts[kTextSentences] = t->GetItemText(1603);
-    m_storedTexts[kTextUntranslate] = t->GetItemText(1613);
-    m_storedTexts[kTextUntranslateMany] = t->GetItemText(1614);
+    m_storedTexts[kTextShow] = w->GetItemText(cmd::kShowToolBar);
+    m_storedTexts[kTextHide] = w->GetItemText(cmd::kHideToolBar);
+    m_storedTexts[kTextSentence] = t->GetItemText(cmd::kTranslateSentence);
+    m_storedTexts[kTextSentences] = t->GetItemText(cmd::kTranslateSentences);
+    m_storedTexts[kTextUntranslate] = t->GetItemText(cmd::kUntranslateSentence);
+    m_storedTexts[kTextUntranslateMany] = t->GetItemText(cmd::kUntranslateSentences);
     m_storedTexts[kTextButton] = sv::ResString(kTranslateSentence);
     m_storedTexts[kTextButtonMany] = sv::ResString(kTranslateSentences);
-    RemoveItem(1603);
-    RemoveItem(1614);
+    RemoveItem(cmd::kTranslateSentences);
+    RemoveItem(cmd::kUntranslateSentences);
     m_oneSentence = true;
-    RemoveItem(kShowToolBar);
+    RemoveItem(cmd::kShowToolBar);
 }
 
 void CTransApp::PlaceFrame() {
@@ -436,7 +425,7 @@ void CTransApp::SetMenuBar(int kind) {
         return;
     if (m_frame) {
         CMainToolBar* tb = m_frame->GetToolBar();
-        tb->EnableButton(1202, true);
+        tb->EnableButton(cmd::kOpen, true);
         for (uint16_t id : kDocButtons)
             tb->EnableButton(id, kind == 2);
         tb->RepaintButtons();
@@ -495,21 +484,14 @@ bool CTransApp::IsMenuItemEnabled(uint16_t id) const {
     return m && m->IsItemEnabled(id);
 }
 
-void CTransApp::EnableSaveItems(bool enable) {
-    for (uint16_t id : kSaveItems)
-        EnableMenuItem(id, enable);
-}
-
-void CTransApp::EnablePrintItem(bool enable) { EnableMenuItem(kPrintItem, enable); }
-
-void CTransApp::EnableUndoItem(bool enable) { EnableMenuItem(1301, enable); }
+void CTransApp::EnableUndoItem(bool enable) { EnableMenuItem(cmd::kUndo, enable); }
 
 void CTransApp::EnableCutCopyItems(bool enable) {
-    for (uint16_t id : {1302, 1303, 1305})
+    for (uint16_t id : {cmd::kCut, cmd::kCopy, cmd::kClear})
         EnableMenuItem(uint16_t(id), enable);
 }
 
-void CTransApp::EnablePasteItem(bool enable) { EnableMenuItem(1304, enable && sv::clipboard::HasString()); }
+void CTransApp::EnablePasteItem(bool enable) { EnableMenuItem(cmd::kPaste, enable && sv::clipboard::HasString()); }
 
 void CTransApp::SetSentenceMenuTexts(bool oneSentence) {
     if (oneSentence == m_oneSentence)
@@ -518,18 +500,19 @@ void CTransApp::SetSentenceMenuTexts(bool oneSentence) {
     sv::PopupMenu* t = m_popups[kTranslate].get();
     if (!t)
         return;
-    t->SetItemText(1602, m_storedTexts[oneSentence ? kTextSentence : kTextSentences]);
-    t->SetItemText(1613, m_storedTexts[oneSentence ? kTextUntranslate : kTextUntranslateMany]);
+    t->SetItemText(cmd::kTranslateSentence, m_storedTexts[oneSentence ? kTextSentence : kTextSentences]);
+    t->SetItemText(cmd::kUntranslateSentence, m_storedTexts[oneSentence ? kTextUntranslate : kTextUntranslateMany]);
     if (m_frame)
-        m_frame->GetToolBar()->SetButtonHelp(1602, m_storedTexts[oneSentence ? kTextButton : kTextButtonMany]);
+        m_frame->GetToolBar()->SetButtonHelp(cmd::kTranslateSentence,
+                                             m_storedTexts[oneSentence ? kTextButton : kTextButtonMany]);
 }
 
 void CTransApp::SetToolBarMenuItem(bool hidden) {
     sv::PopupMenu* w = m_popups[kWindow].get();
     if (!w)
         return;
-    const uint16_t from = hidden ? kHideToolBar : kShowToolBar;
-    const uint16_t to = hidden ? kShowToolBar : kHideToolBar;
+    const uint16_t from = hidden ? cmd::kHideToolBar : cmd::kShowToolBar;
+    const uint16_t to = hidden ? cmd::kShowToolBar : cmd::kHideToolBar;
     const uint16_t pos = w->GetItemPos(from);
     if (pos == sv::kMenuItemNotFound)
         return;
@@ -588,14 +571,14 @@ void CTransApp::RebuildRecentFileMenu() {
     if (!m_config || !file)
         return;
     bool wasEmpty = false;
-    uint16_t pos = file->GetItemPos(kRecentFirst);
+    uint16_t pos = file->GetItemPos(cmd::kRecentFileFirst);
     if (pos == sv::kMenuItemNotFound) {
         wasEmpty = true;
-        pos = file->GetItemPos(kExitItem);
+        pos = file->GetItemPos(cmd::kExit);
         if (pos == sv::kMenuItemNotFound)
             return;
     }
-    for (uint16_t id = kRecentFirst; id < kRecentFirst + kRecentCount; ++id) {
+    for (uint16_t id = cmd::kRecentFileFirst; id < cmd::kRecentFileLast + 1; ++id) {
         const uint16_t p = file->GetItemPos(id);
         if (p != sv::kMenuItemNotFound)
             file->RemoveItem(p);
@@ -604,7 +587,7 @@ void CTransApp::RebuildRecentFileMenu() {
     // that of a bare name made a full path.
     const CStringDyn cwd = CStringDyn("x").FullPath().DirName();
     uint16_t added = 0;
-    for (uint16_t i = 0; i < kRecentCount; ++i) {
+    for (uint16_t i = 0; i <= cmd::kRecentFileLast - cmd::kRecentFileFirst; ++i) {
         const CStringDyn path = m_config->GetRecentFile(i);
         if (path.IsEmpty())
             break;
@@ -613,13 +596,13 @@ void CTransApp::RebuildRecentFileMenu() {
         sv::String text = "~0:  ";
         text[1] = char('1' + i);
         text += StrDynToString(here ? full.FileName() : path);
-        file->InsertItem(uint16_t(kRecentFirst + i), text, uint16_t(pos + i));
+        file->InsertItem(uint16_t(cmd::kRecentFileFirst + i), text, uint16_t(pos + i));
         ++added;
     }
     if (wasEmpty && added > 0) {
         file->InsertSeparator(uint16_t(pos + added));
     } else if (!wasEmpty && added == 0) {
-        const uint16_t exitPos = file->GetItemPos(kExitItem);
+        const uint16_t exitPos = file->GetItemPos(cmd::kExit);
         if (exitPos != sv::kMenuItemNotFound && exitPos > 0 && file->GetItemId(uint16_t(exitPos - 1)) == 0)
             file->RemoveItem(uint16_t(exitPos - 1));
     }
@@ -666,7 +649,7 @@ void CTransApp::RebuildWindowList() {
     bool listed = false;
     for (uint16_t pos = w->GetItemCount(); pos-- > 0;) {
         const uint16_t id = w->GetItemId(pos);
-        if (id >= CMainFrame::kWindowListFirst && id <= CMainFrame::kWindowListLast) {
+        if (id >= cmd::kWindowListFirst && id <= cmd::kWindowListLast) {
             w->RemoveItem(pos);
             listed = true;
         }
@@ -679,9 +662,9 @@ void CTransApp::RebuildWindowList() {
         return;
     w->InsertSeparator();
     sv::MdiChildWindow* active = m_frame ? m_frame->GetActiveChild() : nullptr;
-    const size_t room = size_t(CMainFrame::kWindowListLast - CMainFrame::kWindowListFirst + 1);
+    const size_t room = size_t(cmd::kWindowListLast - cmd::kWindowListFirst + 1);
     for (size_t i = 0; i < windows.size() && i < room; ++i) {
-        const uint16_t id = uint16_t(CMainFrame::kWindowListFirst + i);
+        const uint16_t id = uint16_t(cmd::kWindowListFirst + i);
         const sv::String title = windows[i]->GetText();
         w->InsertItem(id, i < 9 ? "~" + std::to_string(i + 1) + " " + title : title);
         w->CheckItem(id, windows[i] == active);
@@ -693,16 +676,13 @@ void CTransApp::UpdateMenus(sv::Menu* popup) {
         RebuildWindowList();
     if (GetDialogCount() > 0)
         return;
-    if (CMdiWinBase* active = m_frame ? AsDocWin(m_frame->GetActiveChild()) : nullptr) {
-        EnableMenuItem(kCloseItem, true);
+    CMdiWinBase* active = m_frame ? AsDocWin(m_frame->GetActiveChild()) : nullptr;
+    for (const TMenuState& s : MenuStates(FrameMenuRules(), TMenuContext{active != nullptr}))
+        EnableMenuItem(s.command, s.enabled);
+    if (active) {
         active->UpdateMenus();
         return;
     }
-    EnableSaveItems(false);
-    EnablePrintItem(false);
-    EnableMenuItem(kCloseItem, false);
-    for (uint16_t id : kDocCommands)
-        EnableMenuItem(id, false);
     if (!GetRecentFile(0).IsEmpty())
         RebuildRecentFileMenu();
 }

@@ -101,12 +101,10 @@ public:
     int GetAcceleratorKind() const { return m_accelKind; }
     sv::Accelerator* GetAccelerator(int kind) const;
 
-    void EnableMenuItem(uint16_t id, bool enable);
+    void EnableMenuItem(uint16_t id, bool enable) override;
     // Whether the installed bar carries the item, and whether it is enabled.
     bool HasMenuItem(uint16_t id) const;
     bool IsMenuItemEnabled(uint16_t id) const;
-    void EnableSaveItems(bool enable) override;
-    void EnablePrintItem(bool enable) override;
     void EnableUndoItem(bool enable);
     void EnableCutCopyItems(bool enable);
     void EnablePasteItem(bool enable);
@@ -197,7 +195,8 @@ private:
     std::array<std::unique_ptr<sv::MenuBar>, 3> m_bars;
     std::array<std::unique_ptr<sv::PopupMenu>, kPopups> m_popups;
     bool m_oneSentence = true;
-    // Texts of items 1908, 1909, 1602, 1603, 1613, 1614 and strings 15523, 15524.
+    // Texts of the Show and Hide Tool Bar items, the Translate Sentence(s) and
+    // Untranslate Sentence(s) items, and strings 15523, 15524.
     std::array<sv::String, 8> m_storedTexts;
     std::unique_ptr<CSplashWin> m_splash;
     TUiSettings m_uiSettings;

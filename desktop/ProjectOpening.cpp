@@ -30,7 +30,6 @@ constexpr uint16_t kStrLegacyOpen = 15318;
 constexpr uint16_t kStrEngineGone = 15325;
 constexpr uint16_t kStrNoSourceTranslator = 15327;
 constexpr uint16_t kStrLegacyEngineGone = 15328;
-constexpr uint16_t kTranslateDocument = 1601;
 
 TPairDialogRunner& Runner() {
     static TPairDialogRunner runner;
@@ -281,7 +280,7 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
     // The new window is the active one, with its menus.
     window->ToTop();
     if (quickTranslate) {
-        (void)window->ExecuteCommand(kTranslateDocument);
+        (void)window->ExecuteCommand(cmd::kTranslateDocument);
         document->SetModified();
     }
     window->RepaintPanes();

@@ -24,15 +24,6 @@
 
 namespace {
 
-constexpr uint16_t kPhraseWizardCommand = 1709;
-constexpr uint16_t kWordScanCommand = 1712;
-constexpr uint16_t kDebugCommand = 1608;
-constexpr uint16_t kInflectionsCommand = 1702;
-constexpr uint16_t kLookUpInflectionCommand = 1617;
-constexpr uint16_t kInteractiveCommand = 1618;
-constexpr uint16_t kDictionariesCommand = 1701;
-constexpr uint16_t kLookUpWordCommand = 1606;
-
 TSpecifyInflectionsRunner& InflectionsRunner() {
     static TSpecifyInflectionsRunner runner;
     return runner;
@@ -77,20 +68,20 @@ void RunWordScan(CMainFrame& frame) {
 
 // The project window's commands that open tools over its current sentence.
 void RunProjectTool(CProjectWin& window, uint16_t command) {
-    if (command == kDebugCommand) {
+    if (command == cmd::kDebug) {
         CSentencePairList pairs;
         CTranslationRecord record;
         window.CurrentSentenceInput(pairs, record);
         (void)RunRuleDebugger(&window, window.GetTranslator(), pairs, record);
-    } else if (command == kInteractiveCommand) {
+    } else if (command == cmd::kInteractive) {
         RunInteractive(window);
-    } else if (command == kLookUpInflectionCommand || command == kLookUpWordCommand) {
+    } else if (command == cmd::kLookUpInflection || command == cmd::kLookUpWord) {
         // The word at the caret, in the direction of the pane the commands
         // act on.
         CMainFrame* frame = TheApp() ? TheApp()->GetMainFrame() : nullptr;
         if (!frame)
             return;
-        if (command == kLookUpWordCommand)
+        if (command == cmd::kLookUpWord)
             (void)OpenDictionaryWindow(frame, window.CommandTranslator(), window.GetSelectedWord(), true, true);
         else
             (void)OpenInflWinForWord(frame, window.CommandTranslator(), window.GetSelectedWord());
@@ -135,9 +126,9 @@ void InstallToolCommands() {
     InstallFindUI();
     SetTranslatorChooser(chooseTranslator);
     InstallBatchTranslateCommand();
-    CMainFrame::SetCommandOpener(kPhraseWizardCommand, RunPhraseWizard);
-    CMainFrame::SetCommandOpener(kWordScanCommand, RunWordScan);
-    CMainFrame::SetCommandOpener(kInflectionsCommand, RunInflections);
-    CMainFrame::SetCommandOpener(kDictionariesCommand, RunDictionaries);
+    CMainFrame::SetCommandOpener(cmd::kPhraseWizard, RunPhraseWizard);
+    CMainFrame::SetCommandOpener(cmd::kWordScan, RunWordScan);
+    CMainFrame::SetCommandOpener(cmd::kInflections, RunInflections);
+    CMainFrame::SetCommandOpener(cmd::kDictionaries, RunDictionaries);
     CDictWin::SetMorphologyDialog(RunSpecifyInflections);
 }

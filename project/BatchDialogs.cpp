@@ -513,5 +513,5 @@ void OpenBatchTranslation(sv::Window* parent, CXlatorManager* manager) {
 }
 
 void InstallBatchTranslateCommand() {
-    CMainFrame::SetCommandOpener(1615, [](CMainFrame& frame) { OpenBatchTranslation(&frame, nullptr); });
+    CMainFrame::SetCommandOpener(cmd::kMultipleFiles, [](CMainFrame& frame) { OpenBatchTranslation(&frame, nullptr); });
 }

@@ -167,7 +167,7 @@ private:
 // summary, and answers the results.
 CBatchRun RunBatchTranslation(sv::Window* parent, CBatchTranslateDlg& dialog);
 
-// The frame's "Multiple Files..." command (1615): the batch dialog, then the
+// The frame's "Multiple Files..." command: the batch dialog, then the
 // batch. The manager gives the language pairs (null: the application's).
 void OpenBatchTranslation(sv::Window* parent, CXlatorManager* manager);
 void InstallBatchTranslateCommand();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/BusyPointer.h"
+#include "app/CommandTable.h"
 #include "app/FontDlg.h"
 #include "app/MainFrame.h"
 #include "app/ModalDlgBase.h"
@@ -95,226 +96,254 @@ CStringDyn CProjectWin::GetSelectedWord() {
     return ActivePane().GetWordAtCaret();
 }
 
-bool CProjectWin::ExecuteCommand(uint16_t command) {
-    if (m_busy)
-        return false;
-    m_busy = true;
-    bool keepFocus = false;
-    switch (command) {
-    case 1203:
-        // The window may be gone afterwards: nothing of it is touched.
-        m_busy = false;
-        (void)QuerySave(true);
-        return true;
-    case 1204: {
-        const CStringDyn file = GetFileName();
-        if (file.IsEmpty())
-            (void)SaveAs();
-        else
-            (void)SaveTo(file);
-        break;
+// The project window's commands: one function a command (a few share
+// one), in the order of the menus; the frame's own commands are not here.
+class CProjectCommands {
+public:
+    // What ExecuteCommand does once a row has run.
+    enum : uint8_t {
+        kKeepsFocus = 1,   // the focus stays where the command put it (a dialog, a tool window)
+        kMayCloseWindow = 2, // the window may be gone: nothing of it is touched
+    };
+    static std::span<const TCommandRow<CProjectWin>> Table();
+
+private:
+    static void Close(CProjectWin& w, uint16_t) {
+        (void)w.QuerySave(true); // the answer only decides whether the window closes
     }
-    case 1205:
-        if (SaveAs())
-            UpdateTitle();
-        break;
-    case 1207:
-        if (!GetFileName().IsEmpty() && AskYesNoOn(this, kStrRevert, false))
-            (void)RevertToSaved(GetFileName());
-        break;
-    case 1210:
-    case 1211:
-        (void)ExportPane(command == 1210 ? kTextSource : kTextTranslation);
-        break;
-    case 1221:
-        if (!m_doc || m_doc->GetCount() <= 1 || AskYesNoOn(this, kStrImportOverwrites, true))
-            (void)ImportSource();
-        break;
-    case 1301:
-    case 1309: {
+    static void Save(CProjectWin& w, uint16_t) {
+        // Both report their own failures.
+        const CStringDyn file = w.GetFileName();
+        if (file.IsEmpty())
+            (void)w.SaveAs();
+        else
+            (void)w.SaveTo(file);
+    }
+    static void SaveAs(CProjectWin& w, uint16_t) {
+        if (w.SaveAs())
+            w.UpdateTitle();
+    }
+    static void RevertToSaved(CProjectWin& w, uint16_t) {
+        if (!w.GetFileName().IsEmpty() && AskYesNoOn(&w, kStrRevert, false))
+            (void)w.RevertToSaved(w.GetFileName()); // a failure is shown; the window keeps its document
+    }
+    static void SaveSourceAs(CProjectWin& w, uint16_t) {
+        (void)w.ExportPane(kTextSource); // the document's error is reported after the command
+    }
+    static void SaveTranslationAs(CProjectWin& w, uint16_t) {
+        (void)w.ExportPane(kTextTranslation); // the document's error is reported after the command
+    }
+    static void ImportSource(CProjectWin& w, uint16_t) {
+        if (!w.m_doc || w.m_doc->GetCount() <= 1 || AskYesNoOn(&w, kStrImportOverwrites, true))
+            (void)w.ImportSource(); // a failure is shown; the window keeps its document
+    }
+    static void Undo(CProjectWin& w, uint16_t) {
         CWait wait;
         int kind = 0;
         TDocSelection selection;
-        if (!m_doc || !m_doc->CanUndo() || !m_doc->Undo(kind, selection)) {
+        if (!w.m_doc || !w.m_doc->CanUndo() || !w.m_doc->Undo(kind, selection)) {
             sv::Application::Beep();
-            break;
+            return;
         }
-        CTextPane& pane = kind == kTextSource ? *m_sourcePane : *m_translationPane;
+        CTextPane& pane = kind == kTextSource ? *w.m_sourcePane : *w.m_translationPane;
         pane.PutSelection(ToPane(selection));
-        m_translationPane->RelayoutFrom(selection.start.sentence);
-        m_sourcePane->RelayoutFrom(selection.start.sentence);
-        m_sourcePane->ScheduleToolbarUpdate();
-        m_commandPaneIsSource = kind == kTextSource;
-        break;
+        w.m_translationPane->RelayoutFrom(selection.start.sentence);
+        w.m_sourcePane->RelayoutFrom(selection.start.sentence);
+        w.m_sourcePane->ScheduleToolbarUpdate();
+        w.m_commandPaneIsSource = kind == kTextSource;
     }
-    case 1302:
-    case 1306:
-    case 5033: {
+    static void Cut(CProjectWin& w, uint16_t) {
         CWait wait;
-        ActivePane().Cut();
-        break;
+        w.ActivePane().Cut();
     }
-    case 1303:
-    case 1307:
-    case 5005: {
+    static void Copy(CProjectWin& w, uint16_t) {
         CWait wait;
-        ActivePane().Copy();
-        break;
+        w.ActivePane().Copy();
     }
-    case 1304:
-    case 1308:
-    case 5034: {
+    static void Paste(CProjectWin& w, uint16_t) {
         CWait wait;
         if (sv::clipboard::PasteString().size() > kLongestPaste)
-            ShowErrorOn(this, kStrClipboardTooLarge);
+            ShowErrorOn(&w, kStrClipboardTooLarge);
         else
-            ActivePane().Paste();
-        break;
+            w.ActivePane().Paste();
     }
-    case 1305: {
+    static void Clear(CProjectWin& w, uint16_t) {
         CWait wait;
-        ActivePane().DeleteSelection();
-        break;
+        w.ActivePane().DeleteSelection();
     }
-    case 1311: {
+    static void SelectAll(CProjectWin& w, uint16_t) {
         CWait wait;
-        ActivePane().SelectAll();
-        break;
+        w.ActivePane().SelectAll();
     }
-    case 1401:
-    case 1402:
-        keepFocus = true;
+    static void Find(CProjectWin& w, uint16_t command) {
         if (TheApp())
-            (void)TheApp()->ShowFindDialog(this, command == 1402);
-        break;
-    case 1403: {
-        if (!m_doc)
-            break;
-        CGoToSentenceDlg dialog(this, m_currentSentence, m_doc->GetCount());
+            (void)TheApp()->ShowFindDialog(&w, command == cmd::kReplace); // a modeless dialog: nothing to answer
+    }
+    static void GoToSentence(CProjectWin& w, uint16_t) {
+        if (!w.m_doc)
+            return;
+        CGoToSentenceDlg dialog(&w, w.m_currentSentence, w.m_doc->GetCount());
         if (dialog.Run() != sv::ret::kOk)
-            break;
+            return;
         CWait wait;
-        const bool commandPaneIsSource = m_commandPaneIsSource;
-        FocusActivePane();
-        m_commandPaneIsSource = commandPaneIsSource;
-        RepaintFrom(dialog.GetNumber());
-        break;
+        const bool commandPaneIsSource = w.m_commandPaneIsSource;
+        w.FocusActivePane();
+        w.m_commandPaneIsSource = commandPaneIsSource;
+        w.RepaintFrom(dialog.GetNumber());
     }
-    case 1404:
-    case 1408: {
+    static void FirstSentence(CProjectWin& w, uint16_t) {
         CWait wait;
-        GoToSentence(command == 1404 ? -2 : 2);
-        break;
+        w.GoToSentence(-2);
     }
-    case 1405:
-        GoToSentence(-1);
-        break;
-    case 1406:
-        GoToSentence(1);
-        break;
-    case 1407:
-        GoToSentence(0);
-        break;
-    case 1501:
-        FontDialog();
-        break;
-    case 1502:
-        ParagraphDialog();
-        break;
-    case 1503:
-    case 1504: {
+    static void PreviousSentence(CProjectWin& w, uint16_t) { w.GoToSentence(-1); }
+    static void NextSentence(CProjectWin& w, uint16_t) { w.GoToSentence(1); }
+    static void CurrentSentence(CProjectWin& w, uint16_t) { w.GoToSentence(0); }
+    static void LastSentence(CProjectWin& w, uint16_t) {
         CWait wait;
-        SetLiteralMark(command == 1503);
-        break;
+        w.GoToSentence(2);
     }
-    case 1601:
-        RunTranslateDocument(false);
-        break;
-    case 1602:
-        if (m_sourcePane->IsSelectionInOneSentence())
-            TranslateCurrentSentence();
+    static void Font(CProjectWin& w, uint16_t) { w.FontDialog(); }
+    static void Paragraph(CProjectWin& w, uint16_t) { w.ParagraphDialog(); }
+    static void LiteralMark(CProjectWin& w, uint16_t command) {
+        CWait wait;
+        w.SetLiteralMark(command == cmd::kMarkLiteral);
+    }
+    static void TranslateDocument(CProjectWin& w, uint16_t) { w.RunTranslateDocument(false); }
+    static void TranslateSentence(CProjectWin& w, uint16_t) {
+        if (w.m_sourcePane->IsSelectionInOneSentence())
+            w.TranslateCurrentSentence();
         else
-            RunTranslateDocument(true);
-        break;
-    case 1606:
-    case 1608:
-    case 1617:
-    case 1618:
-        // The dictionary, debugger, inflection and interactive windows'
-        // own; the program installs what opens them. The dictionary and
-        // inflection windows open beside this one and keep the keyboard,
-        // and so stay in front; the others are dialogs over it.
-        keepFocus = command == 1606 || command == 1617;
+            w.RunTranslateDocument(true);
+    }
+    // The dictionary, debugger, inflection and interactive windows' own;
+    // the program installs what opens them. The dictionary and inflection
+    // windows open beside this one and keep the keyboard, and so stay in
+    // front (their rows keep the focus where it went); the others are
+    // dialogs over it.
+    static void ToolCommand(CProjectWin& w, uint16_t command) {
         if (ToolCommandHandler())
-            ToolCommandHandler()(*this, command);
-        break;
-    case 1604:
-    case 1610:
-        // Taken and left alone.
-        break;
-    case 1607:
-        RunQaRegressionTest();
-        break;
-    case 1609:
-        (void)WriteQaReport();
-        break;
-    case 1611:
-        NewIsBetter();
-        break;
-    case 1612:
-        AcceptAllTranslations();
-        break;
-    case 1613: {
+            ToolCommandHandler()(w, command);
+    }
+    // Taken and left alone.
+    static void Nothing(CProjectWin&, uint16_t) {}
+    static void QualityAssurance(CProjectWin& w, uint16_t) { w.RunQaRegressionTest(); }
+    static void QaReport(CProjectWin& w, uint16_t) {
+        (void)w.WriteQaReport(); // a report that cannot be written or shown is reported there
+    }
+    static void NewIsBetter(CProjectWin& w, uint16_t) { w.NewIsBetter(); }
+    static void AllIsBetter(CProjectWin& w, uint16_t) { w.AcceptAllTranslations(); }
+    static void UntranslateSentence(CProjectWin& w, uint16_t) {
         CWait wait;
-        if (!m_doc)
-            break;
-        if (ActivePane().IsSelectionInOneSentence()) {
-            GoToSentence(0);
-            if (m_doc->GoTo(m_currentSentence) && m_doc->GetCurrent().m_state != kSentenceNoTranslate) {
-                m_doc->ResetCurrentTranslation();
-                ShowSentence(m_currentSentence);
+        if (!w.m_doc)
+            return;
+        if (w.ActivePane().IsSelectionInOneSentence()) {
+            w.GoToSentence(0);
+            if (w.m_doc->GoTo(w.m_currentSentence) && w.m_doc->GetCurrent().m_state != kSentenceNoTranslate) {
+                w.m_doc->ResetCurrentTranslation();
+                w.ShowSentence(w.m_currentSentence);
             }
-        } else if (AskYesNoOn(this, kStrUntranslateSentences, true)) {
-            const TPaneSelection s = ActivePane().GetEffectiveSelection().Normalized();
+        } else if (AskYesNoOn(&w, kStrUntranslateSentences, true)) {
+            const TPaneSelection s = w.ActivePane().GetEffectiveSelection().Normalized();
             for (int32_t i = s.start.sentence; i <= s.end.sentence; ++i)
-                if (m_doc->GoTo(i) && m_doc->GetCurrent().m_state != kSentenceNoTranslate)
-                    m_doc->ResetCurrentTranslation();
-            m_translationPane->ResetToStart();
+                if (w.m_doc->GoTo(i) && w.m_doc->GetCurrent().m_state != kSentenceNoTranslate)
+                    w.m_doc->ResetCurrentTranslation();
+            w.m_translationPane->ResetToStart();
         }
-        m_doc->SetModified();
-        break;
+        w.m_doc->SetModified();
     }
-    case 1619: {
+    static void UntranslateDocument(CProjectWin& w, uint16_t) {
         CWait wait;
-        if (m_doc && AskYesNoOn(this, kStrUntranslateDocument, true)) {
-            m_doc->ResetAllTranslations();
-            RepaintPanes();
-            m_doc->SetModified();
+        if (w.m_doc && AskYesNoOn(&w, kStrUntranslateDocument, true)) {
+            w.m_doc->ResetAllTranslations();
+            w.RepaintPanes();
+            w.m_doc->SetModified();
         }
-        break;
     }
-    case 1711:
-        Say();
-        break;
-    case 4001:
-    case 4002:
-        if (RunPrintDialog())
-            (void)PrintPane(command == 4001 ? 0 : 1);
-        break;
-    case 4003:
-        if (RunPrintDialog())
-            (void)PrintLineByLine();
-        break;
-    case 5024:
-        m_commandPaneIsSource = !m_commandPaneIsSource;
-        break;
-    default:
+    static void Say(CProjectWin& w, uint16_t) { w.Say(); }
+    static void PrintPane(CProjectWin& w, uint16_t command) {
+        if (w.RunPrintDialog())
+            (void)w.PrintPane(command == cmd::kPrintSource ? kTextSource : kTextTranslation); // reported there
+    }
+    static void PrintLineByLine(CProjectWin& w, uint16_t) {
+        if (w.RunPrintDialog())
+            (void)w.PrintLineByLine(); // reported there
+    }
+    static void SwitchPane(CProjectWin& w, uint16_t) { w.m_commandPaneIsSource = !w.m_commandPaneIsSource; }
+};
+
+std::span<const TCommandRow<CProjectWin>> CProjectCommands::Table() {
+    static constexpr TCommandRow<CProjectWin> kRows[] = {
+        {cmd::kClose, &Close, kMayCloseWindow},
+        {cmd::kSave, &Save},
+        {cmd::kSaveAs, &SaveAs},
+        {cmd::kRevertToSaved, &RevertToSaved},
+        {cmd::kImportSource, &ImportSource},
+        {cmd::kSaveSourceAs, &SaveSourceAs},
+        {cmd::kSaveTranslationAs, &SaveTranslationAs},
+        {cmd::kUndo, &Undo},
+        {cmd::kUndoAlt, &Undo},
+        {cmd::kCut, &Cut},
+        {cmd::kCutAlt, &Cut},
+        {cmd::kCutKey, &Cut},
+        {cmd::kCopy, &Copy},
+        {cmd::kCopyAlt, &Copy},
+        {cmd::kCopyKey, &Copy},
+        {cmd::kPaste, &Paste},
+        {cmd::kPasteAlt, &Paste},
+        {cmd::kPasteKey, &Paste},
+        {cmd::kClear, &Clear},
+        {cmd::kSelectAll, &SelectAll},
+        {cmd::kFind, &Find, kKeepsFocus},
+        {cmd::kReplace, &Find, kKeepsFocus},
+        {cmd::kGoToSentence, &GoToSentence},
+        {cmd::kFirstSentence, &FirstSentence},
+        {cmd::kPreviousSentence, &PreviousSentence},
+        {cmd::kNextSentence, &NextSentence},
+        {cmd::kCurrentSentence, &CurrentSentence},
+        {cmd::kLastSentence, &LastSentence},
+        {cmd::kFont, &Font},
+        {cmd::kParagraph, &Paragraph},
+        {cmd::kMarkLiteral, &LiteralMark},
+        {cmd::kUnmarkLiteral, &LiteralMark},
+        {cmd::kTranslateDocument, &TranslateDocument},
+        {cmd::kTranslateSentence, &TranslateSentence},
+        {cmd::kInteractive, &ToolCommand},
+        {cmd::kQuickEntry, &Nothing},
+        {cmd::kUntranslateSentence, &UntranslateSentence},
+        {cmd::kUntranslateDocument, &UntranslateDocument},
+        {cmd::kLookUpWord, &ToolCommand, kKeepsFocus},
+        {cmd::kLookUpInflection, &ToolCommand, kKeepsFocus},
+        {cmd::kQualityAssurance, &QualityAssurance},
+        {cmd::kDebug, &ToolCommand},
+        {cmd::kQaReport, &QaReport},
+        {cmd::kReserved, &Nothing},
+        {cmd::kNewIsBetter, &NewIsBetter},
+        {cmd::kAllIsBetter, &AllIsBetter},
+        {cmd::kSay, &Say},
+        {cmd::kPrintSource, &PrintPane},
+        {cmd::kPrintTranslation, &PrintPane},
+        {cmd::kPrintLineByLine, &PrintLineByLine},
+        {cmd::kSwitchPane, &SwitchPane},
+    };
+    return kRows;
+}
+
+bool CProjectWin::ExecuteCommand(uint16_t command) {
+    if (m_busy)
+        return false;
+    const TCommandRow<CProjectWin>* row = FindCommand(CProjectCommands::Table(), command);
+    if (!row) {
         // The frame's commands: new, open, save all, multiple files,
         // clipboard translation and the rest.
-        m_busy = false;
         return false;
     }
-    if (!keepFocus)
+    if (row->flags & CProjectCommands::kMayCloseWindow) {
+        row->run(*this, command);
+        return true;
+    }
+    m_busy = true;
+    row->run(*this, command);
+    if (!(row->flags & CProjectCommands::kKeepsFocus))
         FocusActivePane();
     if (m_doc && m_doc->HasError())
         ReportDocumentError(*m_doc);

@@ -13,6 +13,7 @@
 #include "app/TransApp.h"
 #include "project/FileFormats.h"
 #include "project/FindUI.h"
+#include "project/ProjectMenuRules.h"
 #include "project/TranslationRun.h"
 #include "project/panes/DocErrors.h"
 
@@ -220,8 +221,7 @@ void CProjectWin::OnHScroll() {
 void CProjectWin::UpdateHScroll() { m_sourcePane->ConfigureHScroll(m_hBar.get()); }
 
 void CProjectWin::UpdateMenus() {
-    DocWinHost().EnableSaveItems(true);
-    DocWinHost().EnablePrintItem(true);
+    ApplyMenuRules(ProjectMenuRules(), TMenuContext{true});
 }
 
 void CProjectWin::GetCaretPos(TDocPosition& position) {

@@ -226,6 +226,8 @@ public:
     static void ResetUntitledCounter();
 
 private:
+    friend class CProjectCommands;
+
     void Arrange();
     void OnPaneFocus(CTextPane* pane);
     void OnPaneChanged(CTextPane* pane);

@@ -136,20 +136,20 @@ TEST_F(TransAppTest, StartupBuildsFrameMenusAndAccelerators) {
     EXPECT_EQ(app->GetMenuBarKind(), 0);
     EXPECT_EQ(app->GetMenuBar()->GetResourceId(), CTransApp::kBarNoDoc);
     // Bar 512 carries File, Tools, Translate and Help; Edit only the others.
-    EXPECT_TRUE(app->HasMenuItem(1201));
-    EXPECT_TRUE(app->HasMenuItem(1701));
-    EXPECT_FALSE(app->HasMenuItem(1301));
+    EXPECT_TRUE(app->HasMenuItem(cmd::kNewProject));
+    EXPECT_TRUE(app->HasMenuItem(cmd::kDictionaries));
+    EXPECT_FALSE(app->HasMenuItem(cmd::kUndo));
     // The submenus of Print and Select Sentence hang below their items.
-    EXPECT_TRUE(app->HasMenuItem(4001));
+    EXPECT_TRUE(app->HasMenuItem(cmd::kPrintSource));
     // The pruned items are gone, the tool bar starts shown.
-    for (uint16_t id : {1616, 1615, 1604})
+    for (uint16_t id : {cmd::kTranslateClipboard, cmd::kMultipleFiles, cmd::kQuickEntry})
         EXPECT_FALSE(InPopup(*app, CTransApp::kTranslate, id)) << id;
-    EXPECT_FALSE(InPopup(*app, CTransApp::kTools, 1709));
-    for (uint16_t id : {1907, 1910, 1911, 1908})
+    EXPECT_FALSE(InPopup(*app, CTransApp::kTools, cmd::kPhraseWizard));
+    for (uint16_t id : {cmd::kSplit, cmd::kShowRuler, cmd::kHideRuler, cmd::kShowToolBar})
         EXPECT_FALSE(InPopup(*app, CTransApp::kWindow, id)) << id;
-    EXPECT_TRUE(InPopup(*app, CTransApp::kWindow, 1909));
-    EXPECT_FALSE(InPopup(*app, CTransApp::kTranslate, 1603));
-    EXPECT_FALSE(InPopup(*app, CTransApp::kTranslate, 1614));
+    EXPECT_TRUE(InPopup(*app, CTransApp::kWindow, cmd::kHideToolBar));
+    EXPECT_FALSE(InPopup(*app, CTransApp::kTranslate, cmd::kTranslateSentences));
+    EXPECT_FALSE(InPopup(*app, CTransApp::kTranslate, cmd::kUntranslateSentences));
     for (int kind = 2; kind <= 6; ++kind)
         ASSERT_NE(app->GetAccelerator(kind), nullptr) << kind;
     EXPECT_EQ(app->GetAccelerator(2)->GetItemCount(), 20);
@@ -166,12 +166,13 @@ TEST_F(TransAppTest, DevelopKeepsTheQualityAssuranceItems) {
     for (const Case& c : cases) {
         auto app = Start(c.words);
         ASSERT_EQ(m_result, CTransApp::EStartup::kRun);
-        for (uint16_t id : {1607, 1608, 1609, 1611, 1612})
+        for (uint16_t id : {cmd::kQualityAssurance, cmd::kDebug, cmd::kQaReport, cmd::kNewIsBetter, cmd::kAllIsBetter})
             EXPECT_EQ(InPopup(*app, CTransApp::kTranslate, id), c.kept) << id;
-        EXPECT_EQ(InPopup(*app, CTransApp::kFile, 1221), c.kept);
+        EXPECT_EQ(InPopup(*app, CTransApp::kFile, cmd::kImportSource), c.kept);
         if (c.kept) {
             sv::PopupMenu* t = app->GetPopup(CTransApp::kTranslate);
-            EXPECT_EQ(t->GetItemId(uint16_t(t->GetItemPos(1607) - 1)), 0) << "a separator before Quality Assurance";
+            EXPECT_EQ(t->GetItemId(uint16_t(t->GetItemPos(cmd::kQualityAssurance) - 1)), 0)
+                << "a separator before Quality Assurance";
         }
     }
 }
@@ -183,15 +184,19 @@ TEST_F(TransAppTest, GrammarItemsFollowThePairsAndTheUiLanguage) {
         std::set<uint16_t> kept;
     };
     const Case cases[] = {
-        {"E", kAllPairs, {2002, 2003, 2004, 2005, 2006, 2007}},
-        {"E", {{9, 7}, {7, 9}, {9, 12}}, {2002, 2004, 2006}},
+        {"E",
+         kAllPairs,
+         {cmd::kEnglishGrammar, cmd::kSpanishGrammar, cmd::kFrenchGrammar, cmd::kItalianGrammar, cmd::kGermanGrammar,
+          cmd::kPortugueseGrammar}},
+        {"E", {{9, 7}, {7, 9}, {9, 12}}, {cmd::kEnglishGrammar, cmd::kFrenchGrammar, cmd::kGermanGrammar}},
         {"F", kAllPairs, {}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(sv::RegisterResources(std::string("string 15312 \"") + c.letter + "\"\n", nullptr));
         auto app = Start({}, c.pairs);
         ASSERT_EQ(m_result, CTransApp::EStartup::kRun);
-        for (uint16_t id = 2002; id <= 2007; ++id)
+        for (uint16_t id : {cmd::kEnglishGrammar, cmd::kSpanishGrammar, cmd::kFrenchGrammar, cmd::kItalianGrammar,
+                            cmd::kGermanGrammar, cmd::kPortugueseGrammar})
             EXPECT_EQ(InPopup(*app, CTransApp::kHelp, id), c.kept.count(id) > 0) << c.letter << " " << id;
         EXPECT_EQ(app->GetCmdLine()->HasEntry(CCmdLine::kEntryLog), std::string(c.letter) != "E");
         EXPECT_EQ(app->GetUiLanguage(), std::string(c.letter) == "F" ? 12 : 9);
@@ -203,18 +208,18 @@ TEST_F(TransAppTest, WithoutSpeechSayIsRemovedAndHelpFollowsItalic) {
     for (bool speech : {false, true}) {
         auto app = Start({}, kAllPairs, speech);
         ASSERT_EQ(m_result, CTransApp::EStartup::kRun);
-        EXPECT_EQ(InPopup(*app, CTransApp::kTools, 1711), speech);
+        EXPECT_EQ(InPopup(*app, CTransApp::kTools, cmd::kSay), speech);
         CMainToolBar* tb = app->GetMainFrame()->GetToolBar();
         EXPECT_EQ(tb->GetSizePixel().height, CMainToolBar::kHeight);
         sv::Window& italic = tb->ItalicButton();
         const int32_t italicEnd = italic.GetPosPixel().x + italic.GetSizePixel().width;
-        const int32_t helpX = tb->Button(2001)->GetPosPixel().x;
+        const int32_t helpX = tb->Button(cmd::kHelpContents)->GetPosPixel().x;
         if (speech) {
-            ASSERT_NE(tb->Button(1711), nullptr);
-            EXPECT_EQ(tb->Button(1711)->GetPosPixel().x, italicEnd + 8);
-            EXPECT_EQ(helpX, tb->Button(1711)->GetPosPixel().x + tb->Button(1711)->GetSizePixel().width + 8);
+            ASSERT_NE(tb->Button(cmd::kSay), nullptr);
+            EXPECT_EQ(tb->Button(cmd::kSay)->GetPosPixel().x, italicEnd + 8);
+            EXPECT_EQ(helpX, tb->Button(cmd::kSay)->GetPosPixel().x + tb->Button(cmd::kSay)->GetSizePixel().width + 8);
         } else {
-            EXPECT_EQ(tb->Button(1711), nullptr);
+            EXPECT_EQ(tb->Button(cmd::kSay), nullptr);
             EXPECT_EQ(helpX, italicEnd + 8);
         }
     }
@@ -233,7 +238,7 @@ TEST_F(TransAppTest, ToolBarGroupsStartAtFourWithEightPixelGaps) {
         EXPECT_EQ(placed[i]->GetPosPixel().x, end + (groupEnds.count(i - 1) ? 8 : 0)) << i;
         EXPECT_EQ(placed[i]->GetPosPixel().y, 3) << i;
     }
-    EXPECT_EQ(tb->Button(1602)->Hover().Text(), "Translate Sentence");
+    EXPECT_EQ(tb->Button(cmd::kTranslateSentence)->Hover().Text(), "Translate Sentence");
 }
 
 TEST_F(TransAppTest, AMissingMenuResourceIsNamedAndStopsTheProgram) {
@@ -267,7 +272,9 @@ TEST_F(TransAppTest, AMissingMenuResourceIsNamedAndStopsTheProgram) {
 TEST_F(TransAppTest, MenuBarKindsSwitchTheToolBarButtons) {
     auto app = Start({});
     CMainToolBar* tb = app->GetMainFrame()->GetToolBar();
-    const uint16_t docButtons[] = {1204, 1601, 1602, 1618, 1606, 1405, 1407, 1406, 1501};
+    const uint16_t docButtons[] = {cmd::kSave,       cmd::kTranslateDocument, cmd::kTranslateSentence,
+                                   cmd::kInteractive, cmd::kLookUpWord,       cmd::kPreviousSentence,
+                                   cmd::kCurrentSentence, cmd::kNextSentence, cmd::kFont};
     struct Case {
         int kind;
         uint16_t bar;
@@ -276,8 +283,8 @@ TEST_F(TransAppTest, MenuBarKindsSwitchTheToolBarButtons) {
     for (const Case& c : {Case{2, 514, true}, Case{1, 513, false}, Case{0, 512, false}}) {
         app->SetMenuBar(c.kind);
         EXPECT_EQ(app->GetMenuBar()->GetResourceId(), c.bar);
-        EXPECT_TRUE(tb->IsButtonEnabled(1202));
-        EXPECT_TRUE(tb->IsButtonEnabled(2001));
+        EXPECT_TRUE(tb->IsButtonEnabled(cmd::kOpen));
+        EXPECT_TRUE(tb->IsButtonEnabled(cmd::kHelpContents));
         for (uint16_t id : docButtons)
             EXPECT_EQ(tb->IsButtonEnabled(id), c.doc) << c.kind << " " << id;
     }
@@ -290,15 +297,17 @@ TEST_F(TransAppTest, MenusUpdateWithoutADocumentWindow) {
     app->SetMenuBar(1);
     sv::PopupMenu* file = app->GetPopup(CTransApp::kFile);
     file->Activate();
-    for (uint16_t id : {1203, 1204, 1205, 1206, 1207, 1210, 1211, 1212, 1601, 1602, 1606, 1712})
+    for (uint16_t id : {cmd::kClose, cmd::kSave, cmd::kSaveAs, cmd::kSaveAllProjects, cmd::kRevertToSaved,
+                        cmd::kSaveSourceAs, cmd::kSaveTranslationAs, cmd::kPrint, cmd::kTranslateDocument,
+                        cmd::kTranslateSentence, cmd::kLookUpWord, cmd::kWordScan})
         EXPECT_FALSE(app->IsMenuItemEnabled(id)) << id;
-    EXPECT_TRUE(app->IsMenuItemEnabled(1201));
+    EXPECT_TRUE(app->IsMenuItemEnabled(cmd::kNewProject));
     file->Deactivate();
-    EXPECT_TRUE(app->IsMenuItemEnabled(1204));
+    EXPECT_TRUE(app->IsMenuItemEnabled(cmd::kSave));
     // While a modal dialog is open nothing changes.
     app->IncDialogCount();
     file->Activate();
-    EXPECT_TRUE(app->IsMenuItemEnabled(1204));
+    EXPECT_TRUE(app->IsMenuItemEnabled(cmd::kSave));
     app->DecDialogCount();
 }
 
@@ -307,41 +316,41 @@ TEST_F(TransAppTest, SentenceTextsAndToolBarItemToggle) {
     sv::PopupMenu* t = app->GetPopup(CTransApp::kTranslate);
     CMainToolBar* tb = app->GetMainFrame()->GetToolBar();
     app->SetSentenceMenuTexts(false);
-    EXPECT_EQ(t->GetItemText(1602), "~Sentences");
-    EXPECT_EQ(t->GetItemText(1613), "~Untranslate Sentences");
-    EXPECT_EQ(tb->GetButtonHelp(1602), "Translate Sentences");
+    EXPECT_EQ(t->GetItemText(cmd::kTranslateSentence), "~Sentences");
+    EXPECT_EQ(t->GetItemText(cmd::kUntranslateSentence), "~Untranslate Sentences");
+    EXPECT_EQ(tb->GetButtonHelp(cmd::kTranslateSentence), "Translate Sentences");
     app->SetSentenceMenuTexts(true);
-    EXPECT_EQ(t->GetItemText(1602), "~Sentence");
-    EXPECT_EQ(tb->GetButtonHelp(1602), "Translate Sentence");
+    EXPECT_EQ(t->GetItemText(cmd::kTranslateSentence), "~Sentence");
+    EXPECT_EQ(tb->GetButtonHelp(cmd::kTranslateSentence), "Translate Sentence");
 
     sv::PopupMenu* w = app->GetPopup(CTransApp::kWindow);
-    const uint16_t pos = w->GetItemPos(1909);
-    app->GetMainFrame()->ExecuteCommand(1909);
+    const uint16_t pos = w->GetItemPos(cmd::kHideToolBar);
+    app->GetMainFrame()->ExecuteCommand(cmd::kHideToolBar);
     EXPECT_FALSE(tb->IsVisible());
-    EXPECT_EQ(w->GetItemPos(1908), pos);
-    EXPECT_EQ(w->GetItemText(1908), "Show Tool~bar");
-    app->GetMainFrame()->ExecuteCommand(1908);
+    EXPECT_EQ(w->GetItemPos(cmd::kShowToolBar), pos);
+    EXPECT_EQ(w->GetItemText(cmd::kShowToolBar), "Show Tool~bar");
+    app->GetMainFrame()->ExecuteCommand(cmd::kShowToolBar);
     EXPECT_TRUE(tb->IsVisible());
-    EXPECT_EQ(w->GetItemPos(1909), pos);
-    EXPECT_EQ(w->GetItemText(1909), "~Hide Tool Bar");
+    EXPECT_EQ(w->GetItemPos(cmd::kHideToolBar), pos);
+    EXPECT_EQ(w->GetItemText(cmd::kHideToolBar), "~Hide Tool Bar");
 }
 
 TEST_F(TransAppTest, CommandsGoToTheActiveDocumentWindowFirst) {
     auto app = Start({});
     CMainFrame* frame = app->GetMainFrame();
-    RecordingWin win(frame, 2, "/tmp/one.mtp", {1204, 5024, 1701});
+    RecordingWin win(frame, 2, "/tmp/one.mtp", {cmd::kSave, cmd::kSwitchPane, cmd::kDictionaries});
     win.ToTop();
     ASSERT_EQ(frame->GetActiveChild(), &win);
-    frame->ExecuteCommand(1701); // taken by the window: no message from the frame
+    frame->ExecuteCommand(cmd::kDictionaries); // taken by the window: no message from the frame
     EXPECT_TRUE(m_boxes.Boxes().empty());
     // An accelerator key of the project windows' table arrives the same way.
     app->SetAccelerator(5);
     EXPECT_TRUE(sv::Accelerator::Dispatch(sv::KeyEvent(sv::key::kF1 + 5)));
-    EXPECT_EQ(win.offered, (std::vector<uint16_t>{1701, 5024}));
+    EXPECT_EQ(win.offered, (std::vector<uint16_t>{cmd::kDictionaries, cmd::kSwitchPane}));
     app->SetAccelerator(0);
     EXPECT_FALSE(sv::Accelerator::Dispatch(sv::KeyEvent(sv::key::kF1 + 5)));
     // Save All Projects: the frame hands Save to every project window.
-    frame->ExecuteCommand(1702); // declined by the window: the frame answers
+    frame->ExecuteCommand(cmd::kInflections); // declined by the window: the frame answers
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text,
               "The inflections window is not available yet in this version of Quorvanta Zentrivox Pro.");
@@ -378,9 +387,9 @@ TEST_F(TransAppTest, WindowsOfLaterPartsOpenThroughTheirOpeners) {
         uint16_t command;
         const char* what;
     };
-    const Case cases[] = {{1701, "The dictionary window"}, {1708, "The rule editor"},
-                          {1712, "The Word Scan dialog"},
-                          {1201, "The project window"}};
+    const Case cases[] = {{cmd::kDictionaries, "The dictionary window"}, {cmd::kRules, "The rule editor"},
+                          {cmd::kWordScan, "The Word Scan dialog"},
+                          {cmd::kNewProject, "The project window"}};
     for (const Case& c : cases) {
         const size_t before = m_boxes.Boxes().size();
         frame->ExecuteCommand(c.command);
@@ -389,14 +398,14 @@ TEST_F(TransAppTest, WindowsOfLaterPartsOpenThroughTheirOpeners) {
                   std::string(c.what) + " is not available yet in this version of Quorvanta Zentrivox Pro.");
     }
     int opened = 0;
-    CMainFrame::SetCommandOpener(1701, [&](CMainFrame& f) { opened += &f == frame; });
+    CMainFrame::SetCommandOpener(cmd::kDictionaries, [&](CMainFrame& f) { opened += &f == frame; });
     const size_t before = m_boxes.Boxes().size();
-    frame->ExecuteCommand(1701);
-    CMainFrame::SetCommandOpener(1701, nullptr);
+    frame->ExecuteCommand(cmd::kDictionaries);
+    CMainFrame::SetCommandOpener(cmd::kDictionaries, nullptr);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(m_boxes.Boxes().size(), before);
     // Numbers no one handles, among them the window commands, are ignored.
-    EXPECT_EQ(frame->ExecuteCommand(5024), 1);
+    EXPECT_EQ(frame->ExecuteCommand(cmd::kSwitchPane), 1);
     EXPECT_EQ(frame->ExecuteCommand(9999), 1);
     EXPECT_EQ(m_boxes.Boxes().size(), before);
 }
@@ -416,17 +425,17 @@ TEST_F(TransAppTest, OpeningAProjectAlreadyOpenUnderAnotherCaseFocusesIt) {
         EXPECT_EQ(r.title, "Open");
         return m_dir.Path() + "/REPORT.MTP";
     });
-    frame->ExecuteCommand(1202);
+    frame->ExecuteCommand(cmd::kOpen);
     EXPECT_EQ(frame->GetActiveChild(), &project);
     EXPECT_TRUE(opened.empty());
     // A file no window shows opens and goes to the recent files.
     sv::SetFileDialogHook([&](const sv::FileDialogRequest&) { return m_dir.Path() + "/new.mtp"; });
-    frame->ExecuteCommand(1202);
+    frame->ExecuteCommand(cmd::kOpen);
     EXPECT_EQ(opened, std::vector<std::string>{m_dir.Path() + "/new.mtp"});
     EXPECT_EQ(std::string(app->GetRecentFile(0).c_str()), m_dir.Path() + "/new.mtp");
     // Cancelled: the last path is remembered empty and nothing opens.
     sv::SetFileDialogHook([](const sv::FileDialogRequest&) { return std::string(); });
-    frame->ExecuteCommand(1202);
+    frame->ExecuteCommand(cmd::kOpen);
     EXPECT_EQ(opened.size(), 1u);
 }
 
@@ -440,25 +449,25 @@ TEST_F(TransAppTest, RecentFilesFillTheFileMenu) {
     app->AddRecentFile(CStringDyn(b.c_str()));
     // Two items and a separator above Exit, the newest first.
     EXPECT_EQ(file->GetItemCount(), itemsBefore + 3);
-    EXPECT_EQ(file->GetItemText(1222), "~1:  " + b);
-    EXPECT_EQ(file->GetItemText(1223), "~2:  " + a);
-    EXPECT_EQ(file->GetItemId(uint16_t(file->GetItemPos(1220) - 1)), 0);
+    EXPECT_EQ(file->GetItemText(cmd::kRecentFileFirst), "~1:  " + b);
+    EXPECT_EQ(file->GetItemText(cmd::kRecentFileFirst + 1), "~2:  " + a);
+    EXPECT_EQ(file->GetItemId(uint16_t(file->GetItemPos(cmd::kExit) - 1)), 0);
     // A recent file that no longer opens is removed.
     CMainFrame::SetProjectOpener([](CMainFrame&, int32_t, int32_t, const CStringDyn&) { return false; });
-    app->GetMainFrame()->ExecuteCommand(1222);
-    EXPECT_EQ(file->GetItemText(1222), "~1:  " + a);
-    EXPECT_EQ(file->GetItemPos(1223), sv::kMenuItemNotFound);
+    app->GetMainFrame()->ExecuteCommand(cmd::kRecentFileFirst);
+    EXPECT_EQ(file->GetItemText(cmd::kRecentFileFirst), "~1:  " + a);
+    EXPECT_EQ(file->GetItemPos(cmd::kRecentFileFirst + 1), sv::kMenuItemNotFound);
     app->RemoveRecentFile(CStringDyn(a.c_str()));
     // Empty again: the list's separator went with it.
     EXPECT_EQ(file->GetItemCount(), itemsBefore);
-    EXPECT_EQ(file->GetItemId(uint16_t(file->GetItemPos(1220) - 2)), 1213);
+    EXPECT_EQ(file->GetItemId(uint16_t(file->GetItemPos(cmd::kExit) - 2)), cmd::kPrinterSetup);
 }
 
 TEST_F(TransAppTest, ExitStopsWhenAWindowRefusesToClose) {
     auto app = Start({});
     auto* win = new RecordingWin(app->GetMainFrame(), 2, "/tmp/x.mtp");
     win->refuseClose = true;
-    app->GetMainFrame()->ExecuteCommand(1220);
+    app->GetMainFrame()->ExecuteCommand(cmd::kExit);
     EXPECT_EQ(OpenDocWindows().size(), 1u);
     win->refuseClose = false;
     EXPECT_TRUE(app->GetMainFrame()->Close());
@@ -518,17 +527,17 @@ TEST_F(TransAppTest, ConversationStartsByFullPathAndIsAskedToCloseAtExit) {
     CMainFrame* frame = app->GetMainFrame();
     frame->SetProgramDir(m_dir.Path());
     // Missing: the message, and nothing runs.
-    frame->ExecuteCommand(1620);
+    frame->ExecuteCommand(cmd::kConversation);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, "Unable to find VANTOREL.EXE");
     EXPECT_EQ(frame->GetConversationPid(), -1);
     // A companion that waits: Exit ends it.
     WriteCompanion("exec sleep 60");
-    frame->ExecuteCommand(1620);
+    frame->ExecuteCommand(cmd::kConversation);
     const pid_t pid = frame->GetConversationPid();
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(frame->ConversationRunning());
-    frame->ExecuteCommand(1220);
+    frame->ExecuteCommand(cmd::kExit);
     EXPECT_FALSE(frame->ConversationRunning());
     EXPECT_NE(::kill(pid, 0), 0) << "the companion was ended and reaped";
 }
@@ -538,7 +547,7 @@ TEST_F(TransAppTest, AnEndedCompanionIsNotSignalledAtExit) {
     CMainFrame* frame = app->GetMainFrame();
     frame->SetProgramDir(m_dir.Path());
     WriteCompanion("exit 0");
-    frame->ExecuteCommand(1620);
+    frame->ExecuteCommand(cmd::kConversation);
     const pid_t pid = frame->GetConversationPid();
     ASSERT_GT(pid, 0);
     // The process ends and is reaped; its number may now belong to another.

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/AppConfig.h"
 #include "app/DocWinAccess.h"
@@ -49,9 +50,6 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-// The menu bar's item that carries the Window menu.
-constexpr uint16_t kWindowMenuItem = 1108;
-
 std::string& TestFolder() {
     static std::string folder;
     return folder;
@@ -79,21 +77,23 @@ void ScheduleTestRun(CTransApp& app, sv::Timer& timer) {
     CMainFrame* frame = app.GetMainFrame();
     Log("run.txt", "started");
     Log("run.txt", "open request: " + std::string(frame->GetLastOpenRequest().c_str()));
-    Log("run.txt", std::string("menu 1607: ") + (app.GetPopup(CTransApp::kTranslate)->GetItemPos(1607) !=
-                                                          sv::kMenuItemNotFound ? "present" : "absent"));
-    Log("run.txt", std::string("menu 2003: ") + (app.GetPopup(CTransApp::kHelp)->GetItemPos(2003) !=
-                                                          sv::kMenuItemNotFound ? "present" : "absent"));
+    // Whether the developer's Quality Assurance item and the Spanish grammar
+    // help stayed in their menus.
+    for (const auto& [popup, item] : {std::pair{CTransApp::kTranslate, cmd::kQualityAssurance},
+                                      std::pair{CTransApp::kHelp, cmd::kSpanishGrammar}})
+        Log("run.txt", "menu " + std::to_string(item) + ": " +
+                           (app.GetPopup(popup)->GetItemPos(item) != sv::kMenuItemNotFound ? "present" : "absent"));
     for (CMdiWinBase* w : OpenDocWindows())
         Log("run.txt", "window: kind " + std::to_string(w->GetKind()) + " \"" + w->GetText() + "\"");
     frame->PostUserEvent([&app] {
         if (sv::MenuBar* bar = app.GetMenuBar())
-            bar->OpenPopup(kWindowMenuItem);
+            bar->OpenPopup(cmd::kWindowMenu);
     });
     timer.SetTimeout(1500); // time for the X server to map and paint the frame and the menu
     timer.SetTimeoutHdl([&app] {
         // The Window menu is open: its list as it shows now.
         sv::PopupMenu* windowMenu = app.GetPopup(CTransApp::kWindow);
-        for (uint16_t id = CMainFrame::kWindowListFirst; id <= CMainFrame::kWindowListLast; ++id)
+        for (uint16_t id = cmd::kWindowListFirst; id <= cmd::kWindowListLast; ++id)
             if (windowMenu->GetItemPos(id) != sv::kMenuItemNotFound)
                 Log("run.txt", "window menu: \"" + windowMenu->GetItemText(id) + "\"" +
                                    (windowMenu->IsItemChecked(id) ? " checked" : ""));
@@ -103,7 +103,7 @@ void ScheduleTestRun(CTransApp& app, sv::Timer& timer) {
                            std::to_string(shot.CountColors()) + " colours");
         if (app.GetPopup(CTransApp::kWindow))
             app.GetPopup(CTransApp::kWindow)->Deactivate();
-        app.GetMainFrame()->ExecuteCommand(1220);
+        app.GetMainFrame()->ExecuteCommand(cmd::kExit);
     });
     timer.Start();
 }
@@ -164,7 +164,7 @@ int Run(int argc, char** argv) {
         frame->GetToolBar()->SetFirstPaintHdl([frame] {
             std::printf("first paint\n");
             std::fflush(stdout);
-            frame->ExecuteCommand(1220);
+            frame->ExecuteCommand(cmd::kExit);
         });
         sv::Application::Execute();
         app->DeleteAll();

@@ -222,14 +222,14 @@ TEST_F(ProjectOpeningTest, TheProjectOnTheCommandLineOpensOnThePairItWasMadeWith
     std::string upper = french;
     upper.replace(upper.size() - 10, 6, "FRENCH");
     Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(upper.c_str()); });
-    Frame().ExecuteCommand(1202);
+    Frame().ExecuteCommand(cmd::kOpen);
     EXPECT_EQ(ProjectWindows().size(), 1u);
 }
 
 TEST_F(ProjectOpeningTest, NewProjectsComeUpOnThePairChosenAndCancelOpensNothing) {
     Start();
     AnswerPairDialogs(kGerman, kEnglish);
-    Frame().ExecuteCommand(1201);
+    Frame().ExecuteCommand(cmd::kNewProject);
     ASSERT_EQ(ProjectWindows().size(), 1u);
     CProjectWin& win = *ProjectWindows()[0];
     EXPECT_EQ(win.GetText(), "German / English Untitled 1");
@@ -251,7 +251,7 @@ TEST_F(ProjectOpeningTest, NewProjectsComeUpOnThePairChosenAndCancelOpensNothing
         dlg.Button(1).Click();
         return dlg.GetResult();
     });
-    Frame().ExecuteCommand(1201);
+    Frame().ExecuteCommand(cmd::kNewProject);
     EXPECT_EQ(ProjectWindows().size(), 1u);
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
@@ -265,7 +265,7 @@ TEST_F(ProjectOpeningTest, AFileThatIsNoProjectIsImportedOnThePairOfTheOpenDialo
     Start();
     AnswerPairDialogs(kEnglish, kItalian);
     Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(path.c_str()); });
-    Frame().ExecuteCommand(1202);
+    Frame().ExecuteCommand(cmd::kOpen);
     ASSERT_EQ(ProjectWindows().size(), 1u) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
     CProjectWin& win = *ProjectWindows()[0];
     ASSERT_EQ(m_dialogTitles.size(), 1u);
@@ -289,7 +289,7 @@ TEST_F(ProjectOpeningTest, AFileThatIsNoProjectIsImportedOnThePairOfTheOpenDialo
     // translation is under way) in a second window.
     AnswerPairDialogs(kEnglish, kItalian, true);
     Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(path.c_str()); });
-    Frame().ExecuteCommand(1202);
+    Frame().ExecuteCommand(cmd::kOpen);
     ASSERT_EQ(ProjectWindows().size(), 2u);
     EXPECT_EQ(ProjectWindows()[1]->GetText(), "English / Italian Untitled 2");
     EXPECT_TRUE(ProjectWindows()[1]->Document()->IsModified());
@@ -298,7 +298,7 @@ TEST_F(ProjectOpeningTest, AFileThatIsNoProjectIsImportedOnThePairOfTheOpenDialo
     const std::string gone = m_dir.Path() + "/gone.mtp";
     m_app->AddRecentFile(CStringDyn(gone.c_str()));
     m_dialogTitles.clear();
-    Frame().ExecuteCommand(1222);
+    Frame().ExecuteCommand(cmd::kRecentFileFirst);
     EXPECT_TRUE(m_dialogTitles.empty());
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, "There was a file open error\nwhile accessing a Project File.");
@@ -310,7 +310,7 @@ TEST_F(ProjectOpeningTest, AFileThatIsNoProjectIsImportedOnThePairOfTheOpenDialo
         dlg.Button(1).Click();
         return dlg.GetResult();
     });
-    Frame().ExecuteCommand(1202);
+    Frame().ExecuteCommand(cmd::kOpen);
     EXPECT_EQ(ProjectWindows().size(), 2u);
     EXPECT_EQ(m_boxes.Boxes().size(), 1u);
 }
@@ -470,7 +470,7 @@ TEST_F(ProjectOpeningTest, AProjectWhoseEngineIsGoneAsksForAnotherOfItsSourceLan
 
     AnswerPairDialogs(kFrench, kEnglish);
     Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(gone.c_str()); });
-    Frame().ExecuteCommand(1202);
+    Frame().ExecuteCommand(cmd::kOpen);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text.rfind("The translation engine that was used for this project does not exist.", 0),
               0u);
@@ -490,11 +490,11 @@ TEST_F(ProjectOpeningTest, AProjectWhoseEngineIsGoneAsksForAnotherOfItsSourceLan
     m_boxes.SetAnswer(sv::ret::kNo);
     Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(gone.c_str()); });
     ProjectWindows()[0]->Close();
-    Frame().ExecuteCommand(1202);
+    Frame().ExecuteCommand(cmd::kOpen);
     EXPECT_TRUE(ProjectWindows().empty());
 
     Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(dutch.c_str()); });
-    Frame().ExecuteCommand(1202);
+    Frame().ExecuteCommand(cmd::kOpen);
     EXPECT_TRUE(ProjectWindows().empty());
     EXPECT_EQ(m_boxes.Boxes().back().text,
               "There are no translators that support the source language of this project.");
@@ -511,13 +511,13 @@ TEST_F(ProjectOpeningTest, AnOlderProjectFileIsTakenOverIntoAnUntitledProject) {
     Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(path.c_str()); });
     // No: nothing opens.
     m_boxes.SetAnswer(sv::ret::kNo);
-    Frame().ExecuteCommand(1202);
+    Frame().ExecuteCommand(cmd::kOpen);
     EXPECT_TRUE(ProjectWindows().empty());
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text.rfind("This file is a project file of an earlier version.", 0), 0u);
     // Yes: its source text in an untitled, changed project on its pair.
     m_boxes.SetAnswer(sv::ret::kYes);
-    Frame().ExecuteCommand(1202);
+    Frame().ExecuteCommand(cmd::kOpen);
     ASSERT_EQ(ProjectWindows().size(), 1u);
     CProjectWin& win = *ProjectWindows()[0];
     EXPECT_EQ(win.GetText(), "French / English Untitled 1");
@@ -535,9 +535,9 @@ TEST_F(ProjectOpeningTest, AnOlderProjectFileIsTakenOverIntoAnUntitledProject) {
 TEST_F(ProjectOpeningTest, TheWindowMenuListsTheProjectWindowsAndArrangesThem) {
     Start();
     AnswerPairDialogs(kEnglish, kFrench);
-    Frame().ExecuteCommand(1201);
+    Frame().ExecuteCommand(cmd::kNewProject);
     AnswerPairDialogs(kEnglish, kGerman);
-    Frame().ExecuteCommand(1201);
+    Frame().ExecuteCommand(cmd::kNewProject);
     const std::vector<CProjectWin*> windows = ProjectWindows();
     ASSERT_EQ(windows.size(), 2u);
 
@@ -545,7 +545,7 @@ TEST_F(ProjectOpeningTest, TheWindowMenuListsTheProjectWindowsAndArrangesThem) {
     sv::PopupMenu* menu = m_app->GetPopup(CTransApp::kWindow);
     windows[1]->ToTop();
     menu->Activate();
-    const uint16_t first = CMainFrame::kWindowListFirst;
+    const uint16_t first = cmd::kWindowListFirst;
     ASSERT_NE(menu->GetItemPos(first), sv::kMenuItemNotFound);
     EXPECT_EQ(menu->GetItemText(first), "~1 English / French Untitled 1");
     EXPECT_EQ(menu->GetItemText(first + 1), "~2 English / German Untitled 2");
@@ -565,7 +565,7 @@ TEST_F(ProjectOpeningTest, TheWindowMenuListsTheProjectWindowsAndArrangesThem) {
     menu->Deactivate();
 
     // Tile: side by side inside the frame, each laid out again.
-    Frame().ExecuteCommand(1902);
+    Frame().ExecuteCommand(cmd::kTile);
     sv::Application::Reschedule();
     const sv::Size area = Frame().GetAreaSize();
     const sv::Point p0 = windows[0]->GetPosPixel(), p1 = windows[1]->GetPosPixel();
@@ -582,7 +582,7 @@ TEST_F(ProjectOpeningTest, TheWindowMenuListsTheProjectWindowsAndArrangesThem) {
     for (CProjectWin* w : windows)
         w->Minimize();
     sv::Application::Reschedule();
-    Frame().ExecuteCommand(1905);
+    Frame().ExecuteCommand(cmd::kArrangeIcons);
     const sv::Point i0 = windows[0]->GetPosPixel(), i1 = windows[1]->GetPosPixel();
     EXPECT_EQ(i0.x, 0);
     EXPECT_GT(i0.y, area.height / 2);
@@ -597,7 +597,7 @@ TEST_F(ProjectOpeningTest, TheWindowMenuListsTheProjectWindowsAndArrangesThem) {
     EXPECT_EQ(Frame().GetActiveChild(), windows[1]);
 
     // With no window left the list goes, separator and all.
-    Frame().ExecuteCommand(1906);
+    Frame().ExecuteCommand(cmd::kCloseAll);
     menu->Activate();
     EXPECT_EQ(menu->GetItemPos(first), sv::kMenuItemNotFound);
     EXPECT_NE(menu->GetItemId(uint16_t(menu->GetItemCount() - 1)), 0);
@@ -627,7 +627,7 @@ TEST_F(ProjectOpeningTest, DebugStepsTheCurrentSentenceAndLeavesTheProjectAlone)
         line = dlg.StatusLine().GetText();
         return dlg.Status();
     });
-    win.ExecuteCommand(1608);
+    win.ExecuteCommand(cmd::kDebug);
     SetDebuggerRunner(nullptr);
     CProjectWin::SetToolCommand(nullptr);
     EXPECT_EQ(runs, 1);
@@ -657,7 +657,7 @@ TEST_F(ProjectOpeningTest, LookUpInflectionOpensTheSelectedWordsForms) {
     selection.start = {1, uint16_t(at), 2};
     selection.end = {1, uint16_t(at + 5), 2};
     win.SetSelection(selection);
-    win.ExecuteCommand(1617);
+    win.ExecuteCommand(cmd::kLookUpInflection);
     CProjectWin::SetToolCommand(nullptr);
     ASSERT_EQ(CInflWin::WindowList().size(), 1u);
     EXPECT_EQ(Str16ToString(CInflWin::WindowList().front()->SourceRoot()), "speak");
@@ -729,7 +729,7 @@ protected:
 TEST_F(DictionaryRoadTest, LookUpWordShowsTheWordAtTheCaretOrSaysItIsMissing) {
     CProjectWin& win = OpenProject("lookup.mtp", "The house is red and the zorbling is blue.");
     CaretIn(win, "house");
-    win.ExecuteCommand(1606);
+    win.ExecuteCommand(cmd::kLookUpWord);
     ASSERT_EQ(CDictWin::WindowList().size(), 1u);
     CDictWin& dict = *CDictWin::WindowList().front();
     EXPECT_EQ(Text(dict.SearchWord()), "house");
@@ -743,7 +743,7 @@ TEST_F(DictionaryRoadTest, LookUpWordShowsTheWordAtTheCaretOrSaysItIsMissing) {
 
     win.ToTop();
     CaretIn(win, "zorbling");
-    win.ExecuteCommand(1606);
+    win.ExecuteCommand(cmd::kLookUpWord);
     keyboard = dict.Widget()->window()->focusWidget();
     EXPECT_TRUE(keyboard != nullptr && dict.Widget()->isAncestorOf(keyboard)) << "after the message";
     // The same window, reused.
@@ -761,8 +761,8 @@ TEST_F(DictionaryRoadTest, TheDictionariesCommandOpensANewWindowEachTime) {
     Start();
     InstallToolCommands();
     AnswerPairDialogs(kEnglish, kSpanish);
-    Frame().ExecuteCommand(1701);
-    Frame().ExecuteCommand(1701);
+    Frame().ExecuteCommand(cmd::kDictionaries);
+    Frame().ExecuteCommand(cmd::kDictionaries);
     ASSERT_EQ(CDictWin::WindowList().size(), 2u);
     EXPECT_EQ(Text(CDictWin::WindowList()[0]->SearchWord()), "English");
     EXPECT_EQ(CDictWin::WindowList()[1]->GetText(), "English / Spanish Dictionary");
@@ -793,7 +793,7 @@ TEST_F(DictionaryRoadTest, WordScanAddsAnUnknownWordThatTheNextTranslationUses) 
     ASSERT_GE(userDict, 0);
     EXPECT_EQ(Text(win.CommandTranslator().Translate("The plonkert is red.")).find("plonko"), std::string::npos);
 
-    Frame().ExecuteCommand(1712);
+    Frame().ExecuteCommand(cmd::kWordScan);
     auto* scan = static_cast<CWordScanDlg*>(Frame().ToolWindow(kResWordScan));
     ASSERT_NE(scan, nullptr);
     // The command shows the dialog and stops at the first unknown word.
@@ -822,7 +822,7 @@ TEST_F(DictionaryRoadTest, WordScanAddsAnUnknownWordThatTheNextTranslationUses) 
         dict.CurrentTranslator().SessionId(), userDict).text1;
     editor.HeadwordRow().DictList().SelectText(dictName);
     editor.GoToRow(1, true, true);
-    EXPECT_TRUE(editor.ExecuteKey(5050));
+    EXPECT_TRUE(editor.ExecuteKey(cmd::kMorphology));
     EXPECT_EQ(dialogs, 1);
     EXPECT_NE(chosen, 0);
     editor.GoToRow(2, true, true);
@@ -835,7 +835,7 @@ TEST_F(DictionaryRoadTest, WordScanAddsAnUnknownWordThatTheNextTranslationUses) 
     // Known now: the scan passes it, and the translation uses it.
     EXPECT_GT(win.CommandTranslator().LookUp(CStringDyn("plonkert")).GetCount(), 0u);
     EXPECT_NE(Text(win.CommandTranslator().Translate("The plonkert is red.")).find("plonko"), std::string::npos);
-    Frame().ExecuteCommand(1712);
+    Frame().ExecuteCommand(cmd::kWordScan);
     // (The scan asks whether to go on past the selected word; Yes.)
     EXPECT_NE(scan->State().status, 0);
     // The word leaves the user dictionary again for the next run.

@@ -55,7 +55,7 @@ protected:
 TEST_F(RuleEditorFind, EditsFindAndReplaceAreOnAndTaken) {
     CRuleEditor& e = Open();
     e.Activate();
-    for (uint16_t command : {1401, 1402}) {
+    for (uint16_t command : {cmd::kFind, cmd::kReplace}) {
         SCOPED_TRACE(command);
         EXPECT_TRUE(e.ExecuteCommand(command));
     }

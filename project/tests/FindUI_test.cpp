@@ -305,7 +305,7 @@ TEST_F(FindUIEngineTest, FindsAndReplacesInTheTranslationOfATranslatedProject) {
     CProjectWin& win = Open({"The dog sleeps. ", "My brother has a dog. "});
     m_host.SetCurrentDocWin(&win);
     win.SetTranslator(m_handle);
-    ASSERT_TRUE(win.ExecuteCommand(1601));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
     ASSERT_NE(PaneText(*win.Document(), kTextTranslation, 2).find("perro"), std::string::npos)
         << PaneText(*win.Document(), kTextTranslation, 2);
     // The translation pane becomes the active one.

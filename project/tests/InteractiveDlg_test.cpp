@@ -409,7 +409,7 @@ TEST_F(InteractiveTest, AfterTranslateDocumentTheDialogShowsTheFirstSentence) {
     CProjectWin& win = OpenProject({"They play the piano. ", "The house is big. "});
     projtest::StepRunner runner;
     CProjectWin::SetProgressRunner([&](CProgressDlgBase& d) { return runner.Run(d); });
-    ASSERT_TRUE(win.ExecuteCommand(1601));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
     ASSERT_FALSE(Translation(win, 2).empty());
     EXPECT_EQ(win.CurrentSentence(), 1);
     Run(win, [&](CInteractiveDlg& dlg) {

@@ -44,7 +44,7 @@ TEST_F(ProjectCommandsTest, TranslateDocumentStoresEachUntranslatedSentenceAndCo
     win.Document()->GetCurrent().m_state = kSentenceNoTranslate;
     win.Document()->GetCurrent().ResetTranslation();
     BoxRecorder boxes;
-    ASSERT_TRUE(win.ExecuteCommand(1601));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
 
     EXPECT_EQ(Translation(win, 1), Para(win) + "THE CAT SLEEPS. ");
     // A sentence of codes only is no sentence to translate.
@@ -68,7 +68,7 @@ TEST_F(ProjectCommandsTest, ASentenceTheEngineFailsOnStaysUntranslatedAndIsRepor
         m_engine.m_version = version;
         CProjectWin& win = OpenWithEngine({"Fine words. ", "It went boom. ", "More words. "});
         BoxRecorder boxes;
-        ASSERT_TRUE(win.ExecuteCommand(1601));
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
         EXPECT_EQ(Translation(win, 1), Para(win) + "FINE WORDS. ");
         EXPECT_EQ(Translation(win, 2), "");
         EXPECT_EQ(Translation(win, 3), "MORE WORDS. ");
@@ -77,7 +77,7 @@ TEST_F(ProjectCommandsTest, ASentenceTheEngineFailsOnStaysUntranslatedAndIsRepor
         EXPECT_NE(boxes.Boxes()[0].text.find("1 sentence could not be translated"), std::string::npos);
         // A second run finds the failed sentence still to do.
         m_runner.statusTexts.clear();
-        ASSERT_TRUE(win.ExecuteCommand(1601));
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
         EXPECT_EQ(m_runner.statusTexts.at(1), "Sentence 1 of 1");
         delete m_win;
     }
@@ -86,7 +86,7 @@ TEST_F(ProjectCommandsTest, ASentenceTheEngineFailsOnStaysUntranslatedAndIsRepor
 TEST_F(ProjectCommandsTest, NothingToTranslateSaysSoAndLeavesTheProjectUnchanged) {
     CProjectWin& win = OpenWithEngine({"<cb1l1>"});
     BoxRecorder boxes;
-    ASSERT_TRUE(win.ExecuteCommand(1601));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "There are no untranslated sentences within the selection.");
     EXPECT_EQ(boxes.Boxes()[0].kind, sv::BoxKind::kInfo);
@@ -102,11 +102,11 @@ TEST_F(ProjectCommandsTest, StopDiscardsTheSentenceInProgressAndKeepsTheOnesBefo
         // The second sentence: a command of the window arrives and Stop is
         // pressed while the engine works.
         if (m_engine.m_runs == 1 && running) {
-            declined = !win.ExecuteCommand(1406);
+            declined = !win.ExecuteCommand(cmd::kNextSentence);
             running->Stop();
         }
     };
-    ASSERT_TRUE(win.ExecuteCommand(1601));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
     EXPECT_TRUE(declined);
     EXPECT_EQ(Translation(win, 1), Para(win) + "ONE. ");
     EXPECT_EQ(Translation(win, 2), "");
@@ -130,7 +130,7 @@ TEST_F(ProjectCommandsTest, TranslateSentenceRetranslatesTheCurrentSentence) {
     ASSERT_TRUE(win.Document()->GoTo(2));
     win.Document()->GetCurrent().m_translation = CStringDyn("old");
     win.SourcePane().SelectSentence(2);
-    ASSERT_TRUE(win.ExecuteCommand(1602));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateSentence));
     EXPECT_EQ(Translation(win, 2), "TWO. ");
     EXPECT_EQ(Translation(win, 1), "");
     EXPECT_TRUE(m_runner.statusTexts.empty());
@@ -158,7 +158,7 @@ TEST_F(ProjectCommandsTest, QaReportMatchesItsGoldenFileAndOpensInTheViewer) {
         return true;
     });
     BoxRecorder boxes;
-    ASSERT_TRUE(win.ExecuteCommand(1609));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kQaReport));
     const std::string path = Path("qa.txt");
     ASSERT_EQ(opened, std::vector<std::string>{path});
     EXPECT_EQ(ReadFile(path), ReadFile(QZ_TEST_DATA_DIR "/qa.txt"));
@@ -202,7 +202,7 @@ TEST_F(ProjectCommandsTest, QaRegressionTestCountsPassedAndFailedComparisons) {
         failed = static_cast<CQaTestDlg&>(d).GetFailed();
     };
     BoxRecorder boxes;
-    ASSERT_TRUE(win.ExecuteCommand(1607));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kQualityAssurance));
     EXPECT_EQ(passed, 1);
     EXPECT_EQ(failed, 2);
     EXPECT_EQ(win.LastRunFailures(), 1);
@@ -214,13 +214,13 @@ TEST_F(ProjectCommandsTest, QaRegressionTestCountsPassedAndFailedComparisons) {
 TEST_F(ProjectCommandsTest, AllIsBetterTakesEveryFailingTranslationAndCountsThem) {
     CProjectWin& win = OpenWith(CXlatorHandle(), QaProject());
     BoxRecorder boxes(sv::ret::kOk);
-    ASSERT_TRUE(win.ExecuteCommand(1612));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kAllIsBetter));
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[0].title, "Quorvanta Zentrivox Pro");
     EXPECT_EQ(boxes.Boxes()[1].text, "All QA strings now equal current translation.\n        2 sentences changed");
     EXPECT_EQ(QaReportText(*win.Document()).substr(0, 1), " ");
     // Nothing left to change: the count is 0.
-    ASSERT_TRUE(win.ExecuteCommand(1612));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kAllIsBetter));
     EXPECT_EQ(boxes.Boxes()[3].text, "All QA strings now equal current translation.\n        0 sentences changed");
 }
 
@@ -229,7 +229,7 @@ TEST_F(ProjectCommandsTest, NewIsBetterAsksWithTheThreeTextsAndTakesTheTranslati
     win.SourcePane().SelectSentence(2);
     win.GoToSentence(0);
     BoxRecorder boxes(sv::ret::kYes);
-    ASSERT_TRUE(win.ExecuteCommand(1611));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kNewIsBetter));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Source: 'Second one. '\nPrev: 'Otro. '\nCurrent: 'Segundo. '\n\n"
                                      "Is the current better than the previous?");
@@ -302,7 +302,7 @@ TEST_F(ProjectCommandsTest, SaveAsOffersTheProjectFilterAndAddsItsExtension) {
         return true;
     });
     const std::string before = win.GetText();
-    ASSERT_TRUE(win.ExecuteCommand(1204));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kSave));
     EXPECT_EQ(title, "Save " + before + " As");
     EXPECT_TRUE(fs::exists(Path("saved.mtp")));
     EXPECT_EQ(Text(win.GetFileName()), Path("saved.mtp"));
@@ -336,30 +336,30 @@ TEST_F(ProjectCommandsTest, RevertLoadsTheSavedProject) {
     ASSERT_TRUE(win.Document()->GoTo(1));
     win.Document()->GetCurrent().m_translation = CStringDyn("changed");
     BoxRecorder boxes(sv::ret::kYes);
-    ASSERT_TRUE(win.ExecuteCommand(1207));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kRevertToSaved));
     EXPECT_EQ(Translation(win, 1), "");
     EXPECT_FALSE(win.Document()->IsModified());
 }
 
 TEST_F(ProjectCommandsTest, UntranslateAndLiteralMarks) {
     CProjectWin& win = OpenWithEngine({"One. ", "Two. "});
-    ASSERT_TRUE(win.ExecuteCommand(1601));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
     win.SourcePane().SelectSentence(2);
-    ASSERT_TRUE(win.ExecuteCommand(1613));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kUntranslateSentence));
     EXPECT_EQ(Translation(win, 2), "");
     EXPECT_NE(Translation(win, 1), "");
 
-    ASSERT_TRUE(win.ExecuteCommand(1503));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kMarkLiteral));
     ASSERT_TRUE(win.Document()->GoTo(2));
     EXPECT_EQ(win.Document()->GetCurrent().m_state, kSentenceNoTranslate);
     // Untranslate leaves a literal sentence's source in place.
-    ASSERT_TRUE(win.ExecuteCommand(1613));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kUntranslateSentence));
     EXPECT_EQ(Translation(win, 2), "Two. ");
-    ASSERT_TRUE(win.ExecuteCommand(1504));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kUnmarkLiteral));
     EXPECT_EQ(Translation(win, 2), "");
 
     BoxRecorder boxes(sv::ret::kYes);
-    ASSERT_TRUE(win.ExecuteCommand(1619));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kUntranslateDocument));
     EXPECT_EQ(Translation(win, 1), "");
 }
 
@@ -381,16 +381,18 @@ TEST_F(ProjectCommandsTest, GoToSentenceAcceptsOnlyTheProjectsRecords) {
         d.OnOk();
         return d.GetResult();
     });
-    ASSERT_TRUE(win.ExecuteCommand(1403));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kGoToSentence));
     CGoToSentenceDlg::SetRunner(nullptr);
     EXPECT_EQ(win.CurrentSentence(), 7);
 }
 
 TEST_F(ProjectCommandsTest, TheFramesCommandsAreDeclined) {
     CProjectWin& win = OpenWithEngine({"One. "});
-    for (const uint16_t command : {1201, 1202, 1206, 1310, 1603, 1614, 1615, 1616, 9999})
+    for (const uint16_t command : {cmd::kNewProject, cmd::kOpen, cmd::kSaveAllProjects, cmd::kSelectSentence,
+                                   cmd::kTranslateSentences, cmd::kUntranslateSentences, cmd::kMultipleFiles,
+                                   cmd::kTranslateClipboard, uint16_t(9999)})
         EXPECT_FALSE(win.ExecuteCommand(command)) << command;
-    EXPECT_TRUE(win.ExecuteCommand(1604));
+    EXPECT_TRUE(win.ExecuteCommand(cmd::kQuickEntry));
 }
 
 } // namespace

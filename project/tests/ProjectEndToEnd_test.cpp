@@ -129,7 +129,7 @@ TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
 
     // Import: the Word document's sentences replace the project.
     m_answers = {{Path("letter.docx"), "Word Document (*.docx)"}};
-    ASSERT_TRUE(win->ExecuteCommand(1221));
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kImportSource));
     CVmProjectDoc& doc = *win->Document();
     std::vector<int32_t> text;
     for (int32_t i = 0; i < doc.GetCount(); ++i)
@@ -142,7 +142,7 @@ TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
     }
 
     // Translate Document into Spanish.
-    ASSERT_TRUE(win->ExecuteCommand(1601));
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
     EXPECT_EQ(win->LastRunFailures(), 0);
     EXPECT_EQ(m_runner.statusTexts.back(), "Sentence 3 of 3");
     std::vector<std::string> spanish;
@@ -159,9 +159,9 @@ TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
 
     // The translations become the QA texts and are saved in a copy.
     boxes.SetAnswer(sv::ret::kOk);
-    ASSERT_TRUE(win->ExecuteCommand(1612));
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kAllIsBetter));
     m_answers = {{Path("copy.mtp"), "Project Files (*.mtp)"}};
-    ASSERT_TRUE(win->ExecuteCommand(1205));
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kSaveAs));
     auto copy = SaveAndLoad(*win->Document(), Path("copy2.mtp"));
     ASSERT_TRUE(copy->GoTo(text[1]));
     EXPECT_EQ(QaPlain(copy->GetCurrent().m_qaText), spanish[1]);
@@ -174,12 +174,12 @@ TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
         passed = static_cast<CQaTestDlg&>(d).GetPassed();
         failed = static_cast<CQaTestDlg&>(d).GetFailed();
     };
-    ASSERT_TRUE(win->ExecuteCommand(1607));
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kQualityAssurance));
     m_runner.afterStep = nullptr;
     EXPECT_EQ(passed, 2);
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(win->LastRunFailures(), 0);
-    ASSERT_TRUE(win->ExecuteCommand(1609));
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kQaReport));
     ASSERT_EQ(m_opened, std::vector<std::string>{Path("qa.txt")});
     std::istringstream report(ReadFile(Path("qa.txt")));
     std::vector<std::string> lines;
@@ -193,7 +193,7 @@ TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
 
     // Line by Line to PDF: numbered blocks, each source with its translation.
     m_answers = {{Path("lines.pdf"), "PDF (*.pdf)"}};
-    ASSERT_TRUE(win->ExecuteCommand(4003));
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kPrintLineByLine));
     EXPECT_EQ(win->LastPrintedPages(), 1);
     const std::string printed = PdfText(Path("lines.pdf"));
     size_t at = 0;
@@ -208,7 +208,7 @@ TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
 
     // Export the translation as a Word document and read it back.
     m_answers = {{Path("spanish"), "Word Document (*.docx)"}};
-    ASSERT_TRUE(win->ExecuteCommand(1211));
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kSaveTranslationAs));
     ASSERT_TRUE(fs::exists(Path("spanish.docx")));
     CVmProjectDoc back;
     back.ImportDocument(CStringDyn(Path("spanish.docx").c_str()));
@@ -270,7 +270,7 @@ TEST_F(ProjectEndToEndTest, PrintsTheSourceAndTheTranslationEachOnItsOwn) {
     win->SetOutputSizePixel({700, 500});
     win->Resize();
     uitest::BoxRecorder boxes;
-    ASSERT_TRUE(win->ExecuteCommand(1601));
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
     ASSERT_EQ(win->LastRunFailures(), 0);
 
     struct Case {
@@ -280,9 +280,14 @@ TEST_F(ProjectEndToEndTest, PrintsTheSourceAndTheTranslationEachOnItsOwn) {
         std::vector<std::string> absent;
     };
     const Case cases[] = {
-        {4001, "source.pdf", {"The house is big.", "My brother reads a book.", "The dog sleeps under the table."},
+        {cmd::kPrintSource,
+         "source.pdf",
+         {"The house is big.", "My brother reads a book.", "The dog sleeps under the table."},
          {"casa", "perro"}},
-        {4002, "translation.pdf", {"casa", "perro"}, {"The house is big.", "My brother reads a book."}},
+        {cmd::kPrintTranslation,
+         "translation.pdf",
+         {"casa", "perro"},
+         {"The house is big.", "My brother reads a book."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -301,7 +306,7 @@ TEST_F(ProjectEndToEndTest, PrintsTheSourceAndTheTranslationEachOnItsOwn) {
     }
     // A cancelled print set-up prints nothing.
     m_answers.clear();
-    ASSERT_TRUE(win->ExecuteCommand(4001));
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kPrintSource));
     EXPECT_FALSE(fs::exists(Path("nothing.pdf")));
     EXPECT_TRUE(boxes.Boxes().empty());
 }
@@ -316,7 +321,7 @@ TEST_F(ProjectEndToEndTest, ALongSourcePrintsOnSeveralPagesInOrder) {
     win->Resize();
     uitest::BoxRecorder boxes;
     m_answers = {{Path("long.pdf"), "PDF (*.pdf)"}};
-    ASSERT_TRUE(win->ExecuteCommand(4001));
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kPrintSource));
     EXPECT_TRUE(boxes.Boxes().empty());
     const int32_t pages = win->LastPrintedPages();
     EXPECT_GT(pages, 1);

@@ -128,7 +128,7 @@ TEST_F(ProjectFormatTest, ParagraphSetsTheIndentsOfTheSelectedParagraphs) {
         return dialog.GetResult();
     });
     BoxRecorder boxes;
-    ASSERT_TRUE(win.ExecuteCommand(1502));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kParagraph));
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(shown.leftIndent, 0);
     EXPECT_TRUE(win.Document()->IsModified());
@@ -152,7 +152,7 @@ TEST_F(ProjectFormatTest, ParagraphSetsTheIndentsOfTheSelectedParagraphs) {
         return int16_t(sv::ret::kCancel);
     });
     win.SourcePane().SelectSentence(1);
-    ASSERT_TRUE(win.ExecuteCommand(1502));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kParagraph));
     EXPECT_EQ(PaneText(*win.Document(), kTextSource, 1), before);
 }
 
@@ -180,7 +180,7 @@ TEST_F(ProjectFormatTest, RemovingExtraLineBreaksJoinsTheSourceParagraphsOnly) {
             return dialog.GetResult();
         });
         BoxRecorder boxes(sv::ret::kYes);
-        ASSERT_TRUE(win.ExecuteCommand(1502));
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kParagraph));
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         // The selection's paragraphs are one; the paragraph after it stays.
         int32_t paragraphs = 0;
@@ -216,7 +216,7 @@ TEST_F(ProjectFormatTest, FontMakesTheSelectedWordsBoldAndLeavesTheRestAsItWas) 
         return int16_t(sv::ret::kOk);
     });
     BoxRecorder boxes;
-    ASSERT_TRUE(win.ExecuteCommand(1501));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kFont));
     EXPECT_TRUE(win.Document()->IsModified());
     const std::string text = PaneText(*win.Document(), kTextSource, 1);
     // A bold code before the words and one that ends it after them.
@@ -245,7 +245,7 @@ TEST_F(ProjectFormatTest, FontMakesTheSelectedWordsBoldAndLeavesTheRestAsItWas) 
         dialog.StyleChanged();
         return int16_t(sv::ret::kCancel);
     });
-    ASSERT_TRUE(win.ExecuteCommand(1501));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kFont));
     EXPECT_EQ(PaneText(*win.Document(), kTextSource, 1), text);
 }
 
@@ -260,7 +260,7 @@ TEST_F(ProjectFormatTest, FontAcrossSentencesCoversEachOfThem) {
         dialog.StyleChanged();
         return int16_t(sv::ret::kOk);
     });
-    ASSERT_TRUE(win.ExecuteCommand(1501));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kFont));
     auto italicAt = [&](int32_t sentence, const std::string& word) {
         const int32_t at = OffsetOf(win, sentence, word) + 1;
         win.SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{sentence, at, 2}));
@@ -303,14 +303,14 @@ TEST_F(ProjectFormatTest, AFontChangeIsOneUndoStepAndEarlierStepsSurviveIt) {
         return win.SourcePane().GetTextFont().GetWeight() == sv::kWeightBold;
     };
     BoxRecorder boxes;
-    ASSERT_TRUE(win.ExecuteCommand(1501));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kFont));
     const std::string bold = PaneText(*win.Document(), kTextSource, 1);
     ASSERT_NE(bold, edited);
     EXPECT_TRUE(boldAt("words"));
     EXPECT_EQ(win.Document()->UndoCount(), stepsBefore + 1);
 
     // Undo takes the font change back, selecting what it covered.
-    ASSERT_TRUE(win.ExecuteCommand(1301));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kUndo));
     EXPECT_EQ(PaneText(*win.Document(), kTextSource, 1), edited);
     const TPaneSelection back = win.SourcePane().GetSelection().Normalized();
     EXPECT_EQ(back.start.offset, from);
@@ -319,13 +319,13 @@ TEST_F(ProjectFormatTest, AFontChangeIsOneUndoStepAndEarlierStepsSurviveIt) {
     EXPECT_EQ(win.Document()->UndoCount(), stepsBefore);
     // The font applied again is the same change, and undone again.
     win.SourcePane().SetSelection(s);
-    ASSERT_TRUE(win.ExecuteCommand(1501));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kFont));
     EXPECT_EQ(PaneText(*win.Document(), kTextSource, 1), bold);
     EXPECT_TRUE(boldAt("words"));
-    ASSERT_TRUE(win.ExecuteCommand(1301));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kUndo));
     EXPECT_EQ(PaneText(*win.Document(), kTextSource, 1), edited);
     // The edit before it is still there to undo.
-    ASSERT_TRUE(win.ExecuteCommand(1301));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kUndo));
     EXPECT_EQ(PaneText(*win.Document(), kTextSource, 1), original);
     EXPECT_TRUE(boxes.Boxes().empty());
 }

@@ -89,7 +89,7 @@ TEST_F(ProjectSpeechTest, SpeaksTheSelectionSentenceBySentenceAndPutsTheSelectio
         Select(win.SourcePane(), c.from, c.to);
         const TPaneSelection before = win.SourcePane().GetSelection();
         uitest::BoxRecorder boxes;
-        ASSERT_TRUE(win.ExecuteCommand(1711));
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kSay));
         EXPECT_TRUE(boxes.Boxes().empty());
         EXPECT_EQ(m_spoken, c.spoken);
         EXPECT_EQ(win.SourcePane().GetSelection().start, before.start);
@@ -101,7 +101,7 @@ TEST_F(ProjectSpeechTest, ARefusedTextEndsTheSpeaking) {
     CProjectWin& win = OpenPair({"One house. ", "Two houses. ", "Three houses. "}, 9, 10);
     Select(win.SourcePane(), {1, 0, 2}, {3, 4, 2});
     m_refuse = 2;
-    ASSERT_TRUE(win.ExecuteCommand(1711));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kSay));
     ASSERT_EQ(m_spoken.size(), 2u);
     EXPECT_NE(m_spoken[1].second.find("Two houses."), std::string::npos);
 }
@@ -126,14 +126,14 @@ TEST_F(ProjectSpeechTest, TheVoiceIsThatOfTheSpokenTextsLanguage) {
         m_spoken.clear();
         CProjectWin& win = OpenPair({"The house is big. "}, c.source, c.target);
         if (c.translationPane) {
-            ASSERT_TRUE(win.ExecuteCommand(1601));
+            ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
             CTextPane& pane = win.TranslationPane();
             PaintNow(pane);
             Click(pane, PointOf(pane, 1, 0));
             ASSERT_EQ(&win.CommandPane(), &pane);
         }
         uitest::BoxRecorder boxes;
-        ASSERT_TRUE(win.ExecuteCommand(1711));
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kSay));
         if (c.language == nullptr) {
             EXPECT_TRUE(m_spoken.empty());
             ASSERT_EQ(boxes.Boxes().size(), 1u);

@@ -12,6 +12,7 @@
 #include "platform/sv/Application.h"
 #include "platform/sv/Resource.h"
 #include "tools/dictionary/EntryEditor.h"
+#include "tools/dictionary/LookUpMenuRules.h"
 #include "tools/inflections/InflWin.h"
 
 namespace {
@@ -23,9 +24,6 @@ constexpr int32_t kMargin = 6;
 constexpr int32_t kGap = 2;
 constexpr int32_t kBandHeight = 180;
 constexpr int kTranslationRow = 3;
-// The menu items a dictionary window switches off.
-constexpr uint16_t kDisabledItems[] = {1401, 1311, 1402, 1310, 1301, 1601, 1602,
-                                       1618, 1617, 1606, 1712, 1613, 1619};
 
 struct TButtonDef {
     uint16_t id, up, pressed, disabled, latched;
@@ -531,11 +529,7 @@ bool CDictWin::Close() {
 }
 
 void CDictWin::UpdateMenus() {
-    if (CTransApp* app = TheApp())
-        for (uint16_t item : kDisabledItems)
-            app->EnableMenuItem(item, false);
-    DocWinHost().EnableSaveItems(false);
-    DocWinHost().EnablePrintItem(false);
+    ApplyMenuRules(LookUpWindowMenuRules(), TMenuContext{true});
 }
 
 // Inside the entry editor Tab and Shift+Tab lead from field to field and
@@ -546,7 +540,7 @@ bool CDictWin::EditorTakesTab(uint16_t command) {
     CEntryEditor* editor = m_entries->Editor();
     if (!m_editing || editor == nullptr || !editor->HasFocusInside())
         return false;
-    const bool used = editor->ExecuteKey(command == kCmdNextFocus ? entrycmd::kNextRow : entrycmd::kPrevRow);
+    const bool used = editor->ExecuteKey(command == cmd::kNextField ? entrycmd::kNextRow : entrycmd::kPrevRow);
     if (!used && editor->HasFocusInside())
         return false;
     m_band->AcceptButton().Invalidate();
@@ -556,42 +550,42 @@ bool CDictWin::EditorTakesTab(uint16_t command) {
 
 bool CDictWin::ExecuteCommand(uint16_t command) {
     CAccentCombo& field = m_band->Field();
-    if ((command == kCmdNextFocus || command == kCmdPrevFocus) && EditorTakesTab(command))
+    if ((command == cmd::kNextField || command == cmd::kPreviousField) && EditorTakesTab(command))
         return true;
     switch (command) {
-    case kCmdClose:
+    case cmd::kClose:
         (void)Close();
         return true;
-    case kCmdCut:
-    case kCmdCutAlt:
+    case cmd::kCut:
+    case cmd::kCutKey:
         if (field.HasFocus()) {
             m_band->CopyFieldSelection();
             m_band->ClearFieldSelection();
         }
         return true;
-    case kCmdCopy:
-    case kCmdCopyAlt:
+    case cmd::kCopy:
+    case cmd::kCopyKey:
         CopyWord();
         return true;
-    case kCmdPaste:
-    case kCmdPasteAlt:
+    case cmd::kPaste:
+    case cmd::kPasteKey:
         if (CStringDyn text; field.HasFocus() && PasteTextFor(this, kLongestFieldText, text)) {
             text.TrimRight();
             text.TrimLeft();
             ShowWord(text, false);
         }
         return true;
-    case kCmdClear:
+    case cmd::kClear:
         if (field.HasFocus())
             m_band->ClearFieldSelection();
         return true;
-    case kCmdToggleSearch:
+    case cmd::kToggleSearch:
         ToggleSearch();
         return true;
-    case kCmdHelp:
+    case cmd::kWindowHelp:
         Help();
         return true;
-    case kCmdNextFocus:
+    case cmd::kNextField:
         if (field.HasFocus())
             m_band->List().GrabFocus();
         else
@@ -599,7 +593,7 @@ bool CDictWin::ExecuteCommand(uint16_t command) {
         m_band->AcceptButton().Invalidate();
         m_band->RejectButton().Invalidate();
         return true;
-    case kCmdPrevFocus:
+    case cmd::kPreviousField:
         if (field.HasFocus())
             m_entries->List().GrabFocus();
         else
@@ -607,7 +601,7 @@ bool CDictWin::ExecuteCommand(uint16_t command) {
         m_band->AcceptButton().Invalidate();
         m_band->RejectButton().Invalidate();
         return true;
-    case kCmdReturn:
+    case cmd::kEnter:
         field.AddToHistory(field.GetText());
         m_band->OnFieldSelect();
         return true;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/CommandIds.h"
 #include "app/CtrlSizer.h"
 #include "app/DlgLayout.h"
 #include "app/DocWin.h"
@@ -52,21 +53,6 @@ class CDictWin : public CDocWin {
 public:
     // Opening modes: 0 band hidden, 1 look up, 2 edit, 3 add.
     enum : int { kModeBandHidden = 0, kModeLookUp = 1, kModeEdit = 2, kModeAdd = 3 };
-    enum : uint16_t {
-        kCmdClose = 1203,
-        kCmdCut = 1302,
-        kCmdCopy = 1303,
-        kCmdPaste = 1304,
-        kCmdClear = 1305,
-        kCmdToggleSearch = 5002,
-        kCmdCopyAlt = 5005,
-        kCmdHelp = 5008,
-        kCmdNextFocus = 5015,
-        kCmdPrevFocus = 5016,
-        kCmdReturn = 5023,
-        kCmdCutAlt = 5033,
-        kCmdPasteAlt = 5034,
-    };
     // Child ids of the eight tool buttons.
     enum : uint16_t {
         kBtnSearch = 1, kBtnSwitch, kBtnInflect, kBtnCopy, kBtnEdit, kBtnAdd, kBtnErase, kBtnHelp,

@@ -135,8 +135,8 @@ void CCompoundView::SelectionChanged() { m_panel.ShowSelectedPart(true); }
 
 bool CCompoundView::HandleCommand(uint16_t id) {
     if (m_parts.empty()) return false;
-    if (id == 5017) SelectRow(std::min(CurrentRow() + 1, RowCount() - 1), true);
-    else if (id == 5018) SelectRow(std::max(CurrentRow() - 1, 0), true);
+    if (id == cmd::kNextPart) SelectRow(std::min(CurrentRow() + 1, RowCount() - 1), true);
+    else if (id == cmd::kPreviousPart) SelectRow(std::max(CurrentRow() - 1, 0), true);
     else return false;
     return true;
 }

@@ -8,32 +8,34 @@
 #include <functional>
 #include <vector>
 
+#include "app/CommandIds.h"
 #include "platform/sv/Controls.h"
 #include "platform/sv/Font.h"
 #include "tools/dictionary/EntryNodes.h"
 
-// Command ids of the editor's keys and buttons.
+// The editor's commands (its keys and buttons), under the names the
+// editor's code uses for them.
 namespace entrycmd {
-inline constexpr uint16_t kCut = 1302;
-inline constexpr uint16_t kCopy = 1303;
-inline constexpr uint16_t kPaste = 1304;
-inline constexpr uint16_t kClear = 1305;
-inline constexpr uint16_t kNextRow = 5015;
-inline constexpr uint16_t kPrevRow = 5016;
-inline constexpr uint16_t kNextPart = 5017;
-inline constexpr uint16_t kPrevPart = 5018;
-inline constexpr uint16_t kPageUp = 5021;
-inline constexpr uint16_t kPageDown = 5022;
-inline constexpr uint16_t kFirstRow = 5025;
-inline constexpr uint16_t kLastRow = 5026;
-inline constexpr uint16_t kNew = 5027;
-inline constexpr uint16_t kDelete = 5028;
-inline constexpr uint16_t kMoveUp = 5029;
-inline constexpr uint16_t kMoveDown = 5030;
-inline constexpr uint16_t kAccept = 5036;
-inline constexpr uint16_t kReject = 5037;
-inline constexpr uint16_t kMorphology = 5050;
-inline constexpr uint16_t kAttributes = 5051;
+inline constexpr uint16_t kCut = cmd::kCut;
+inline constexpr uint16_t kCopy = cmd::kCopy;
+inline constexpr uint16_t kPaste = cmd::kPaste;
+inline constexpr uint16_t kClear = cmd::kClear;
+inline constexpr uint16_t kNextRow = cmd::kNextField;
+inline constexpr uint16_t kPrevRow = cmd::kPreviousField;
+inline constexpr uint16_t kNextPart = cmd::kNextPart;
+inline constexpr uint16_t kPrevPart = cmd::kPreviousPart;
+inline constexpr uint16_t kPageUp = cmd::kPageUp;
+inline constexpr uint16_t kPageDown = cmd::kPageDown;
+inline constexpr uint16_t kFirstRow = cmd::kFirstRow;
+inline constexpr uint16_t kLastRow = cmd::kLastRow;
+inline constexpr uint16_t kNew = cmd::kNewRow;
+inline constexpr uint16_t kDelete = cmd::kDeleteRow;
+inline constexpr uint16_t kMoveUp = cmd::kMoveUp;
+inline constexpr uint16_t kMoveDown = cmd::kMoveDown;
+inline constexpr uint16_t kAccept = cmd::kAccept;
+inline constexpr uint16_t kReject = cmd::kReject;
+inline constexpr uint16_t kMorphology = cmd::kMorphology;
+inline constexpr uint16_t kAttributes = cmd::kAttributes;
 // The editor's accelerator: the command of a key, 0 for none.
 uint16_t CommandOfKey(const sv::KeyEvent& event);
 } // namespace entrycmd

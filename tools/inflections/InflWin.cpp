@@ -9,6 +9,7 @@
 #include "model/NodeRef.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Resource.h"
+#include "tools/dictionary/LookUpMenuRules.h"
 
 namespace {
 
@@ -16,9 +17,6 @@ namespace {
 constexpr TSearchPanelIds kPanelIds{9, 12, 13, 14, 15, 16, 17, 18, kResInflWin};
 constexpr int32_t kMargin = 6;
 constexpr int32_t kPanelHeight = 180;
-// The menu items an inflections window switches off.
-constexpr uint16_t kDisabledItems[] = {1401, 1311, 1402, 1310, 1301, 1601, 1602,
-                                       1618, 1617, 1606, 1712, 1613, 1619};
 
 std::vector<CInflWin*>& Windows() {
     static std::vector<CInflWin*> windows;
@@ -607,40 +605,36 @@ void CInflWin::Deactivate() {
 }
 
 void CInflWin::UpdateMenus() {
-    if (CTransApp* app = TheApp())
-        for (uint16_t item : kDisabledItems)
-            app->EnableMenuItem(item, false);
-    DocWinHost().EnableSaveItems(false);
-    DocWinHost().EnablePrintItem(false);
+    ApplyMenuRules(LookUpWindowMenuRules(), TMenuContext{true});
 }
 
 bool CInflWin::ExecuteCommand(uint16_t command) {
     CAccentCombo& field = m_panel->Field();
     switch (command) {
-    case kCmdClose:
+    case cmd::kClose:
         (void)Close();
         return true;
-    case kCmdCut:
-    case kCmdCutAlt:
+    case cmd::kCut:
+    case cmd::kCutKey:
         if (field.HasFocus()) {
             CopyForm();
             m_panel->ClearFieldSelection();
         }
         return true;
-    case kCmdCopy:
-    case kCmdCopyAlt:
+    case cmd::kCopy:
+    case cmd::kCopyKey:
         CopyForm();
         return true;
-    case kCmdPaste:
-    case kCmdPasteAlt:
+    case cmd::kPaste:
+    case cmd::kPasteKey:
         if (CStringDyn text; field.HasFocus() && PasteTextFor(this, kLongestFieldText, text))
             m_panel->SetSearchText(text, false);
         return true;
-    case kCmdClear:
+    case cmd::kClear:
         if (field.HasFocus())
             m_panel->ClearFieldSelection();
         return true;
-    case kCmdToggleSearch: {
+    case cmd::kToggleSearch: {
         // As a click does: the latch toggles, then the button's handler runs.
         const sv::Size size = m_searchButton->GetSizePixel();
         const sv::MouseEvent middle({size.width / 2, size.height / 2});
@@ -649,22 +643,22 @@ bool CInflWin::ExecuteCommand(uint16_t command) {
         m_searchButton->Invalidate();
         return true;
     }
-    case kCmdGrammarHelp:
+    case cmd::kWindowHelp:
         GrammarHelp();
         return true;
-    case kCmdNextFocus:
+    case cmd::kNextField:
         if (field.HasFocus())
             m_panel->List().GrabFocus();
         else
             m_focusRing.FocusNext();
         return true;
-    case kCmdPrevFocus:
+    case cmd::kPreviousField:
         if (field.HasFocus())
             m_table->GrabFocus();
         else
             m_focusRing.FocusPrev();
         return true;
-    case kCmdReturn:
+    case cmd::kEnter:
         field.AddToHistory(field.GetText());
         m_panel->OnFieldSelect();
         return true;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandIds.h"
 #include "app/CtrlSizer.h"
 #include "app/DlgLayout.h"
 #include "app/DocWin.h"
@@ -97,21 +98,6 @@ struct TGrammarHelpRequest {
 class CInflWin : public CDocWin {
 public:
     using HelpRunner = std::function<void(const TGrammarHelpRequest&)>;
-    enum : uint16_t {
-        kCmdClose = 1203,
-        kCmdCut = 1302,
-        kCmdCopy = 1303,
-        kCmdPaste = 1304,
-        kCmdClear = 1305,
-        kCmdToggleSearch = 5002,
-        kCmdCopyAlt = 5005,
-        kCmdGrammarHelp = 5008,
-        kCmdNextFocus = 5015,
-        kCmdPrevFocus = 5016,
-        kCmdReturn = 5023,
-        kCmdCutAlt = 5033,
-        kCmdPasteAlt = 5034,
-    };
 
     CInflWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator);
     ~CInflWin() override;

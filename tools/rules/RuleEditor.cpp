@@ -245,19 +245,22 @@ void CRuleEditor::Deactivate() {
 }
 
 void CRuleEditor::UpdateMenus() {
-    EnableItem(1301, false);
-    for (uint16_t id : {1302, 1303, 1305})
+    EnableItem(cmd::kUndo, false);
+    for (uint16_t id : {cmd::kCut, cmd::kCopy, cmd::kClear})
         EnableItem(id, true);
-    EnableItem(1304, sv::clipboard::HasString());
+    EnableItem(cmd::kPaste, sv::clipboard::HasString());
     if (!m_text->GetText().empty())
         DocWinHost().EnablePrintItem(true);
-    EnableItem(1204, m_modified);
-    for (uint16_t id : {1205, 1206, 1207, 1210, 1211})
+    EnableItem(cmd::kSave, m_modified);
+    for (uint16_t id :
+         {cmd::kSaveAs, cmd::kSaveAllProjects, cmd::kRevertToSaved, cmd::kSaveSourceAs, cmd::kSaveTranslationAs})
         EnableItem(id, false);
     // Find and Replace search the rule text.
-    EnableItem(1401, true);
-    EnableItem(1402, true);
-    for (uint16_t id : {1311, 1310, 1301, 1601, 1602, 1618, 1617, 1606, 1712, 1613, 1619})
+    EnableItem(cmd::kFind, true);
+    EnableItem(cmd::kReplace, true);
+    for (uint16_t id : {cmd::kSelectAll, cmd::kSelectSentence, cmd::kUndo, cmd::kTranslateDocument,
+                        cmd::kTranslateSentence, cmd::kInteractive, cmd::kLookUpInflection, cmd::kLookUpWord,
+                        cmd::kWordScan, cmd::kUntranslateSentence, cmd::kUntranslateDocument})
         EnableItem(id, false);
     m_add->Enable();
     m_edit->Enable();
@@ -280,24 +283,24 @@ void CRuleEditor::UpdateMenus() {
 
 bool CRuleEditor::ExecuteCommand(uint16_t command) {
     switch (command) {
-    case 1203:
+    case cmd::kClose:
         (void)Close();
         return true;
-    case 1204:
+    case cmd::kSave:
         (void)SaveRuleSet();
         return true;
-    case 1212:
+    case cmd::kPrint:
         return true;
-    case 1302:
-    case 1303:
-    case 1304:
-    case 1305:
+    case cmd::kCut:
+    case cmd::kCopy:
+    case cmd::kPaste:
+    case cmd::kClear:
         EditCommand(command);
         return true;
-    case 1401:
-    case 1402:
+    case cmd::kFind:
+    case cmd::kReplace:
         if (CTransApp* app = App())
-            (void)app->ShowFindDialog(this, command == 1402);
+            (void)app->ShowFindDialog(this, command == cmd::kReplace);
         return true;
     default:
         return false;
@@ -310,13 +313,13 @@ void CRuleEditor::EditCommand(uint16_t command) {
         const sv::Selection s = m_keys->GetSelection();
         const int32_t a = std::clamp(std::min(s.min, s.max), 0, int32_t(text.size()));
         const int32_t b = std::clamp(std::max(s.min, s.max), 0, int32_t(text.size()));
-        if (command == 1302 || command == 1303) {
+        if (command == cmd::kCut || command == cmd::kCopy) {
             if (b > a)
                 sv::clipboard::CopyString(text.substr(size_t(a), size_t(b - a)));
-            if (command == 1303 || b == a)
+            if (command == cmd::kCopy || b == a)
                 return;
             ReplaceInEdit(*m_keys, {a, b}, std::string());
-        } else if (command == 1304) {
+        } else if (command == cmd::kPaste) {
             ReplaceInEdit(*m_keys, {a, b}, sv::clipboard::PasteString());
         } else {
             const sv::Selection range = ClearRange(text, s);
@@ -328,9 +331,9 @@ void CRuleEditor::EditCommand(uint16_t command) {
         return;
     }
     switch (command) {
-    case 1302: m_text->Cut(); break;
-    case 1303: m_text->Copy(); break;
-    case 1304: m_text->Paste(); break;
+    case cmd::kCut: m_text->Cut(); break;
+    case cmd::kCopy: m_text->Copy(); break;
+    case cmd::kPaste: m_text->Paste(); break;
     default: {
         const sv::Selection range = ClearRange(m_text->GetText(), m_text->GetSelection());
         if (range.Len() == 0)
@@ -764,8 +767,8 @@ void OpenRuleEditorWindow(sv::MdiWorkWindow& frame, const TRulePairChooser& choo
 
 void InstallRuleEditorCommand(TRulePairChooser chooser) {
     if (!chooser) {
-        CMainFrame::SetCommandOpener(1708, nullptr);
+        CMainFrame::SetCommandOpener(cmd::kRules, nullptr);
         return;
     }
-    CMainFrame::SetCommandOpener(1708, [chooser](CMainFrame& frame) { OpenRuleEditorWindow(frame, chooser); });
+    CMainFrame::SetCommandOpener(cmd::kRules, [chooser](CMainFrame& frame) { OpenRuleEditorWindow(frame, chooser); });
 }

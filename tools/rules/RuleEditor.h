@@ -135,7 +135,7 @@ private:
     CCompileAllDlg* m_compileAllDlg = nullptr;
 };
 
-// Registers the frame's "Rules..." command (1708): it refuses a second rule
+// Registers the frame's "Rules..." command: it refuses a second rule
 // editor, asks the chooser for a language pair and opens the editor on it.
 using TRulePairChooser = std::function<bool(sv::Window* parent, CXlatorHandle& chosen)>;
 void InstallRuleEditorCommand(TRulePairChooser chooser);

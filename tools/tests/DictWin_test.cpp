@@ -304,7 +304,7 @@ TEST_F(DictWinTest, EditModeLatchesEditWordAndShowsTheEditorWithItsButtons) {
 TEST_F(DictWinTest, TheSearchButtonHidesAndShowsTheBand) {
     CDictWin& win = Open("house");
     const int32_t withBand = win.Entries().GetPosPixel().y;
-    EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdToggleSearch));
+    EXPECT_TRUE(win.ExecuteCommand(cmd::kToggleSearch));
     EXPECT_FALSE(win.BandVisible());
     EXPECT_FALSE(win.Band().Field().IsVisible());
     EXPECT_LT(win.Entries().GetPosPixel().y, withBand);
@@ -361,19 +361,19 @@ TEST_F(DictWinTest, TabLeadsThroughTheEditorsFieldsInOrder) {
     };
     expectAt(0);
     for (size_t i = 1; i < std::size(order); ++i) {
-        EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdNextFocus));
+        EXPECT_TRUE(win.ExecuteCommand(cmd::kNextField));
         expectAt(i);
     }
     // Back, a row takes the keyboard in its first field; before the first
     // row it goes to the band's Reject button, after the last to the field.
     for (size_t i : {2, 0}) {
-        EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdPrevFocus));
+        EXPECT_TRUE(win.ExecuteCommand(cmd::kPreviousField));
         expectAt(i);
     }
-    EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdPrevFocus));
+    EXPECT_TRUE(win.ExecuteCommand(cmd::kPreviousField));
     EXPECT_TRUE(win.Band().RejectButton().HasFocus());
     editor.GoToRow(2, true, true);
-    EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdNextFocus));
+    EXPECT_TRUE(win.ExecuteCommand(cmd::kNextField));
     EXPECT_TRUE(win.Band().Field().HasFocus());
     EXPECT_FALSE(editor.HasFocusInside());
 
@@ -383,10 +383,10 @@ TEST_F(DictWinTest, TabLeadsThroughTheEditorsFieldsInOrder) {
     ASSERT_TRUE(win.IsEditing());
     ASSERT_FALSE(editor.IsAdding());
     editor.GoToRow(1, true, true);
-    EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdPrevFocus));
+    EXPECT_TRUE(win.ExecuteCommand(cmd::kPreviousField));
     EXPECT_EQ(editor.CurrentRow(), 0);
     EXPECT_TRUE(editor.HasFocus());
-    EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdNextFocus));
+    EXPECT_TRUE(win.ExecuteCommand(cmd::kNextField));
     EXPECT_EQ(editor.CurrentRow(), 1);
     EXPECT_TRUE(editor.SectionRow().PofSList().HasFocus());
 }
@@ -457,11 +457,11 @@ TEST_F(DictWinTest, PasteAndClearWorkOnTheFocusedSearchField) {
     // Outside the field Paste does nothing.
     win.Entries().List().GrabFocus();
     sv::clipboard::CopyString("  dog  ");
-    EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdPaste));
+    EXPECT_TRUE(win.ExecuteCommand(cmd::kPaste));
     EXPECT_EQ(Text(win.SearchWord()), "house");
     win.Band().Field().GrabFocus();
     ASSERT_TRUE(win.Band().Field().HasFocus());
-    EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdPasteAlt));
+    EXPECT_TRUE(win.ExecuteCommand(cmd::kPasteKey));
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_EQ(Text(win.SearchWord()), "dog");
     EXPECT_GE(RowOf(win, "dog", 1), 0);
@@ -469,13 +469,13 @@ TEST_F(DictWinTest, PasteAndClearWorkOnTheFocusedSearchField) {
     // Clear before a line break deletes it whole.
     win.Band().Field().SetText("ab\r\ncd");
     win.Band().Field().SetSelection({2, 2});
-    EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdClear));
+    EXPECT_TRUE(win.ExecuteCommand(cmd::kClear));
     EXPECT_EQ(win.Band().Field().GetText(), "abcd");
     // Copy takes the field's selection while it has the focus.
     win.Band().Field().SetSelection({1, 3});
-    EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdCopyAlt));
+    EXPECT_TRUE(win.ExecuteCommand(cmd::kCopyKey));
     EXPECT_EQ(sv::clipboard::PasteString(), "bc");
-    EXPECT_FALSE(win.ExecuteCommand(1401));
+    EXPECT_FALSE(win.ExecuteCommand(cmd::kFind));
 }
 
 TEST_F(DictWinTest, CopyAndInflectTakeTheSelectedRowsWord) {

@@ -175,24 +175,24 @@ TEST_F(InflWinTest, SwitchingTwiceComesBackToTheFirstDirectionWithItsOptions) {
 TEST_F(InflWinTest, TabAndShiftTabMoveTheFocusAsTheWindowSays) {
     CInflWin& win = Open();
     win.Panel().Field().GrabFocus();
-    ASSERT_TRUE(win.ExecuteCommand(CInflWin::kCmdNextFocus));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kNextField));
     EXPECT_TRUE(win.Panel().List().HasFocus());
     win.Panel().Field().GrabFocus();
-    ASSERT_TRUE(win.ExecuteCommand(CInflWin::kCmdPrevFocus));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kPreviousField));
     EXPECT_TRUE(win.TablePane().HasFocus());
     // Elsewhere the ring: table, then the search field again.
-    ASSERT_TRUE(win.ExecuteCommand(CInflWin::kCmdNextFocus));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kNextField));
     EXPECT_TRUE(win.Panel().Field().HasFocus());
     win.CategoryList().GrabFocus();
-    ASSERT_TRUE(win.ExecuteCommand(CInflWin::kCmdPrevFocus));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kPreviousField));
     EXPECT_TRUE(win.Panel().List().HasFocus());
-    EXPECT_FALSE(win.ExecuteCommand(1601));
+    EXPECT_FALSE(win.ExecuteCommand(cmd::kTranslateDocument));
 }
 
 TEST_F(InflWinTest, HidingTheSearchBandPutsTheListsBelowTheButtons) {
     CInflWin& win = Open();
     const int32_t withPanel = win.CategoryList().GetPosPixel().y;
-    ASSERT_TRUE(win.ExecuteCommand(CInflWin::kCmdToggleSearch));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kToggleSearch));
     EXPECT_FALSE(win.PanelShown());
     EXPECT_FALSE(win.Panel().List().IsVisible());
     const sv::Window& button = win.SearchButton();
@@ -202,9 +202,9 @@ TEST_F(InflWinTest, HidingTheSearchBandPutsTheListsBelowTheButtons) {
     EXPECT_EQ(win.TablePane().GetPosPixel().y, win.CategoryList().GetPosPixel().y);
     // Tab skips the hidden band.
     win.CategoryList().GrabFocus();
-    ASSERT_TRUE(win.ExecuteCommand(CInflWin::kCmdNextFocus));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kNextField));
     EXPECT_TRUE(win.TablePane().HasFocus());
-    ASSERT_TRUE(win.ExecuteCommand(CInflWin::kCmdToggleSearch));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kToggleSearch));
     EXPECT_TRUE(win.PanelShown());
     EXPECT_EQ(win.CategoryList().GetPosPixel().y, withPanel);
 }
@@ -213,19 +213,19 @@ TEST_F(InflWinTest, CopyTakesTheSelectedFormOrTheSearchFieldsSelection) {
     CInflWin& win = Open();
     win.OpenWord(CStringDyn("spoke"), true);
     win.CategoryList().GrabFocus();
-    ASSERT_TRUE(win.ExecuteCommand(CInflWin::kCmdCopy));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kCopy));
     EXPECT_EQ(sv::clipboard::PasteString(), "spoke");
 
     win.Panel().Field().GrabFocus();
     win.Panel().Field().SetText("speaking");
     win.Panel().Field().SetSelection({0, 5});
-    ASSERT_TRUE(win.ExecuteCommand(CInflWin::kCmdCopyAlt));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kCopyKey));
     EXPECT_EQ(sv::clipboard::PasteString(), "speak");
 
     // A word without rows copies an empty text.
     win.ShowNodeWord(CNodeWord(), 1, false);
     win.CategoryList().GrabFocus();
-    ASSERT_TRUE(win.ExecuteCommand(CInflWin::kCmdCopy));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kCopy));
     EXPECT_EQ(sv::clipboard::PasteString(), "");
     EXPECT_EQ(win.CategoryList().GetEntryCount(), 0);
 }
@@ -233,7 +233,7 @@ TEST_F(InflWinTest, CopyTakesTheSelectedFormOrTheSearchFieldsSelection) {
 TEST_F(InflWinTest, GrammarHelpAsksForTheCategoryOfAVerbAndThePartOfSpeechOtherwise) {
     CInflWin& win = Open();
     win.OpenWord(CStringDyn("spoke"), true);
-    ASSERT_TRUE(win.ExecuteCommand(CInflWin::kCmdGrammarHelp));
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kWindowHelp));
     win.OpenWord(CStringDyn("house"), true);
     win.GrammarHelp();
     ASSERT_EQ(m_help.size(), 2u);

@@ -125,7 +125,7 @@ TEST_F(RuleEditorWindow, TabAndEnterIndentAndClearTakesALineBreakWhole) {
     for (const auto& c : clears) {
         t.SetText("ab\r\ncd");
         t.SetSelection({c.caret, c.caret});
-        EXPECT_TRUE(e.ExecuteCommand(1305));
+        EXPECT_TRUE(e.ExecuteCommand(cmd::kClear));
         EXPECT_EQ(t.GetText(), c.after) << c.caret;
     }
 }
