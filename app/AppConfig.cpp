@@ -100,6 +100,10 @@ void ReportConfigReadError() {
     ShowErrorText(ResText(CAppConfig::kReadErrorText) + CAppConfig::kFileName + "'");
 }
 
+void ReportConfigWriteError() {
+    ShowErrorText(ResText(CAppConfig::kWriteErrorText) + CAppConfig::kFileName + "'");
+}
+
 CAppConfig::CAppConfig() : CPairOptions(kApplicationSet) {
     if (!LoadedOnce()) {
         LoadedOnce() = true;
@@ -109,7 +113,7 @@ CAppConfig::CAppConfig() : CPairOptions(kApplicationSet) {
 
 CAppConfig::~CAppConfig() {
     if (ApplicationConfig() == this) {
-        (void)Save();
+        SaveOrReport();
         ApplicationConfig() = nullptr;
     }
 }
@@ -154,6 +158,7 @@ void CAppConfig::Load() {
 
 void CAppConfig::ReadFile(CTextReader& file) {
     if (!ReadBlock(*this, file)) return;
+    // A read error is shown there; the lines read before it stand.
     (void)ReadSettingLines(file);
 }
 
@@ -302,8 +307,14 @@ bool CAppConfig::Save() const {
     const bool closeFails = StepFails();
     if (!os::CloseFile(created.handle) || closeFails) ok = false;
     if (ok && (StepFails() || std::rename(temporary.c_str(), path.c_str()) != 0)) ok = false;
+    // The save has failed already; a new file left behind is only clutter.
     if (!ok) (void)os::RemoveFile(temporary);
     return ok;
+}
+
+void CAppConfig::SaveOrReport() const {
+    if (!Save())
+        ReportConfigWriteError();
 }
 
 // --- copying and the settings -----------------------------------------------------------------------
@@ -334,7 +345,7 @@ void CAppConfig::AddRecentFile(const CStringDyn& path, bool noSave) {
         for (int i = last; i > 0; --i) m_recent[size_t(i)] = m_recent[size_t(i - 1)];
         m_recent[0] = full;
     }
-    if (!noSave) (void)Save();
+    if (!noSave) SaveOrReport();
 }
 
 void CAppConfig::RemoveRecentFile(const CStringDyn& path) {
@@ -347,7 +358,7 @@ void CAppConfig::RemoveRecentFile(const CStringDyn& path) {
             break;
         }
     }
-    (void)Save();
+    SaveOrReport();
 }
 
 CStringDyn CAppConfig::GetRecentFile(int i) const {

@@ -29,6 +29,8 @@ public:
     enum : int { kInflWin = 0, kDictWin, kConvWin, kRuleWin, kProjWin, kApplWin, kWinKinds };
     // "Error reading Options file '"
     static constexpr uint16_t kReadErrorText = 15573;
+    // "Error writing Options file '"
+    static constexpr uint16_t kWriteErrorText = 15575;
     static constexpr const char* kFileName = "KELDA.CFG";
 
     // Empty settings; the first configuration constructed in the process
@@ -48,7 +50,10 @@ public:
     void ReadFile(CTextReader& file);
     // Writes KELDA.CFG whole to a new file beside it, which then replaces
     // it; false (the old file unchanged) when any step fails.
-    bool Save() const;
+    [[nodiscard]] bool Save() const;
+    // Saves, and shows the error box when that fails: settings that could
+    // not be kept are not lost without a word.
+    void SaveOrReport() const;
     // The plain lines the file holds: the options block, then the settings.
     void FileLines(std::vector<CStringDyn>& lines) const;
 
@@ -56,7 +61,8 @@ public:
     void CopyFrom(const CAppConfig& other);
 
     // The path is made absolute and moved (or put) first; the fifth is
-    // dropped. Saves unless told not to. An empty path is ignored.
+    // dropped. Saves unless told not to (a failure is shown). An empty path
+    // is ignored.
     void AddRecentFile(const CStringDyn& path, bool noSave = false);
     void RemoveRecentFile(const CStringDyn& path);
     // Empty for an index outside 0 to 4.
@@ -90,7 +96,7 @@ protected:
 
 private:
     // The file's lines after the block; false when a read error stopped it.
-    bool ReadSettingLines(CTextReader& file);
+    [[nodiscard]] bool ReadSettingLines(CTextReader& file);
     // Builds the records from the installed pairs, taking what the file
     // gave for the same engine and pair.
     void RebuildRecords();
@@ -105,12 +111,15 @@ private:
 };
 
 // The application's configuration; null until the program sets it. Its
-// destruction saves KELDA.CFG, the copies the Options dialog edits do not.
+// destruction saves KELDA.CFG (a failure is shown), the copies the Options
+// dialog edits do not.
 CAppConfig* TheAppConfig();
 void SetAppConfig(CAppConfig* config);
 
-// The error box for a configuration file that could not be read.
+// The error boxes for a configuration file that could not be read, and
+// one that could not be written.
 void ReportConfigReadError();
+void ReportConfigWriteError();
 
 // Tests: the nth system call of the next saves (creating the new file, each
 // write, flushing, closing, renaming; counted from 0) fails; -1 for none.

@@ -566,7 +566,7 @@ void CGeneralPage::Apply() {
         config->SetDetailedInfo(m_detail.IsChecked());
         changed = true;
     }
-    if (changed) (void)config->Save();
+    if (changed) config->SaveOrReport();
 }
 
 void CGeneralPage::ApplyDefault() {
@@ -578,8 +578,6 @@ void CGeneralPage::ApplyDefault() {
     config->SetDetailedInfo(m_detail.IsChecked());
     if (config->Status() == CPairOptions::kNoRecords)
         WarnLowMemory();
-    else
-        (void)config->Save();
 }
 
 // --- the dialog ------------------------------------------------------------------------------------
@@ -715,9 +713,12 @@ void COptionsDlg::OnSave() {
                 application->CopyFrom(*m_config);
             else
                 application->MergeRecordFrom(*m_set);
-            (void)application->Save();
         }
+        // The settings of both go down in one save, so that a file that
+        // cannot be written is said once.
         m_general.ApplyDefault();
+        if (CAppConfig* application = TheAppConfig())
+            application->SaveOrReport();
         if (ownOptions) {
             window->SetOptions(*m_set);
             m_set->ApplyToActiveWindow();

@@ -169,6 +169,8 @@ public:
     void Show() override;
     void Hide() override;
     sv::Window* Validate() override;
+    // Apply saves the configuration when a setting changed; ApplyDefault
+    // sets the application's settings, which the dialog then saves.
     void Apply() override;
     void ApplyDefault() override;
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -339,6 +340,51 @@ TEST_F(AppConfigTest, ASaveThatFailsAtAnyStepLeavesTheOldFileWhole) {
     TestConfig read;
     LoadInto(read);
     EXPECT_EQ(read.GetInitials(), CStringDyn("NEW"));
+}
+
+// A settings file that cannot be written is said so, by every road that
+// saves it; a save that works says nothing.
+TEST_F(AppConfigTest, ASaveThatFailsIsShownToTheUser) {
+    struct Case {
+        const char* name;
+        std::function<void(CAppConfig&)> save;
+    };
+    const Case cases[] = {
+        {"a recent file added", [](CAppConfig& c) { c.AddRecentFile("/tmp/one.mtp"); }},
+        {"a recent file removed", [](CAppConfig& c) { c.RemoveRecentFile("/tmp/one.mtp"); }},
+        {"a save asked for", [](CAppConfig& c) { c.SaveOrReport(); }},
+    };
+    for (const Case& c : cases) {
+        for (bool fails : {false, true}) {
+            TestConfig config;
+            Fill(config);
+            uitest::BoxRecorder boxes;
+            FailConfigWriteAt(fails ? 0 : -1);
+            c.save(config);
+            FailConfigWriteAt(-1);
+            if (!fails) {
+                EXPECT_TRUE(boxes.Boxes().empty()) << c.name;
+                continue;
+            }
+            ASSERT_EQ(boxes.Boxes().size(), 1u) << c.name;
+            EXPECT_EQ(boxes.Boxes()[0].text, "Error writing Options file 'KELDA.CFG'") << c.name;
+        }
+    }
+}
+
+TEST_F(AppConfigTest, TheApplicationsConfigurationSaysSoWhenItCannotBeKeptAtTheEnd) {
+    uitest::BoxRecorder boxes;
+    {
+        auto config = std::make_unique<TestConfig>();
+        Fill(*config);
+        SetAppConfig(config.get());
+        FailConfigWriteAt(0);
+        config.reset();
+    }
+    FailConfigWriteAt(-1);
+    EXPECT_EQ(TheAppConfig(), nullptr);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Error writing Options file 'KELDA.CFG'");
 }
 
 TEST_F(AppConfigTest, ACopyTakesTheRecordsAndEverySetting) {

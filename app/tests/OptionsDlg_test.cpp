@@ -319,6 +319,19 @@ TEST_F(OptionsDlgTest, TheGeneralPageChecksAndStoresTheInitials) {
     EXPECT_EQ(read.GetInitials(), CStringDyn("XYZ"));
 }
 
+TEST_F(OptionsDlgTest, SettingsThatCannotBeWrittenAreSaidSoAndTheDialogStillCloses) {
+    COptionsDlg dlg(nullptr, COptionsDlg::kResourceId, 2);
+    dlg.GeneralPage().InitialsEdit().SetText("XYZ");
+    const size_t before = m_boxes.Boxes().size();
+    FailConfigWriteAt(0);
+    dlg.OnSave();
+    FailConfigWriteAt(-1);
+    EXPECT_TRUE(dlg.IsEnded());
+    EXPECT_FALSE(ConfigWritten());
+    ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
+    EXPECT_EQ(m_boxes.Boxes().back().text, "Error writing Options file 'KELDA.CFG'");
+}
+
 // One record of a word of the given part of speech, as the dictionary
 // window writes it.
 CEntryRecordSet RecordsOf(const char* root) {
