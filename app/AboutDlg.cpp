@@ -67,7 +67,7 @@ CAboutDlg::CAboutDlg(sv::Window* parent, uint16_t resourceId, const sv::String& 
     l.AddItem(CLayoutItem(&Placeholder(), 0, A::Fixed(kAttachEdge, 12), A::Fixed(kAttachEdge, 12),
                           A::FixedTo(kAttachAfter, &m_versionTab, 0), A::FixedTo(kAttachAfter, &m_ok, 12)));
     l.LinkItems();
-    l.Arrange();
+    l.Place();
     m_versionPage.Arrange();
     m_copyrightsPage.Arrange();
     AddPage(&m_versionPage, &m_versionTab);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/CtrlSizer.h"
+#include "core/SoftCheck.h"
 
 namespace {
 
@@ -373,8 +374,13 @@ bool CDlgLayout::Arrange() {
     return true;
 }
 
+void CDlgLayout::Place() {
+    if (!Arrange() && !m_failed)
+        (void)QZ_CHECK(AllResolved()); // reported there; the controls stay where they were
+}
+
 void CDlgLayout::ShowAll() {
-    Arrange();
+    Place();
     for (int i = 0; i < m_count; ++i)
         m_items[i].control->Show();
 }
@@ -487,10 +493,10 @@ void CLayoutPage::Hide() { m_layout.HideAll(); }
 
 void CDlgLayout::FitOwner(int32_t margin) {
     LinkItems();
-    Arrange();
+    Place();
     const sv::Size extent = GetExtent();
     if (m_owner)
         m_owner->SetOutputSizePixel({extent.width + margin, extent.height + margin});
-    Arrange();
+    Place();
     ComputeMinSize();
 }

@@ -81,8 +81,13 @@ public:
     // a control that is not an item).
     void LinkItems();
     // Solves the sides and places the controls; false when a side stayed
-    // unresolved (no control is moved then).
-    bool Arrange();
+    // unresolved (no control is moved then) or the layout could not be built.
+    [[nodiscard]] bool Arrange();
+    // Arranges a layout the code describes: every side of it resolves (one
+    // that does not is a fault of the description, soft-checked); a layout
+    // that could not be built leaves the controls where they are, and its
+    // owner reports that when it is made.
+    void Place();
     void ShowAll();
     void HideAll();
     // After an arrangement: stores and answers the minimum size.

@@ -164,7 +164,7 @@ void CFontDlg::Arrange() {
     item(&m_cancel, keep, A::FixedTo(kAttachAfter, &m_defaults, 8), A::FixedTo(kAttachAlign, &m_defaults, 0), keep);
     item(&m_ok, keep, A::FixedTo(kAttachAfter, &m_cancel, 8), A::FixedTo(kAttachAlign, &m_defaults, 0), keep);
     m_layout.LinkItems();
-    m_layout.Arrange();
+    m_layout.Place();
     SetOutputSizePixel(m_layout.GetExtent());
 }
 

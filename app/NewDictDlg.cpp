@@ -113,7 +113,7 @@ void CNewDictDlg::Arrange() {
                           A::FixedTo(kAttachAfter, &m_ok, 8), A::Fixed(kAttachKeep, 0)));
     l.AddItem(CLayoutItem(&m_help, 0, A::FixedTo(kAttachAlign, &m_ok, 0), A::Fixed(kAttachKeep, 0),
                           A::FixedTo(kAttachAfter, &m_cancel, 8), A::Fixed(kAttachKeep, 0)));
-    l.Arrange();
+    l.Place();
     const sv::Size extent = l.GetExtent();
     SetOutputSizePixel({extent.width + 6, extent.height + 6});
     l.ComputeMinSize();

@@ -209,7 +209,7 @@ void CTranslatePage::LayOut() {
     }
     l.AddItem(CLayoutItem(&m_optionsGroup, 0, InsideArea(area, 12), InsideArea(area, 12),
                           A::FixedTo(kAttachAfter, &m_pairGroup, 6), InsideArea(area, 12)));
-    l.Arrange();
+    l.Place();
     if (Dlg()->CurrentPageId() != kPageId || !Dlg()->TranslateTab().IsSelected()) {
         for (ControlPair& pair : m_pairs) {
             if (pair.label) pair.label->Hide();
@@ -450,7 +450,7 @@ void CDictionariesPage::Arrange() {
                           A::FixedTo(kAttachAfter, &m_orderLabel, 6), A::FixedTo(kAttachAfter, &m_description, 10)));
     l.AddItem(CLayoutItem(&m_group, 0, InsideArea(area, 12), InsideArea(area, 12), InsideArea(area, 12),
                           InsideArea(area, 12)));
-    l.Arrange();
+    l.Place();
     Selected();
 }
 
@@ -522,7 +522,7 @@ void CGeneralPage::Arrange() {
                           A::FixedTo(kAttachAfter, &m_initials, 20), A::Fixed(kAttachKeep, 0)));
     l.AddItem(CLayoutItem(&m_sound, 0, InsideArea(area, 24), A::Fixed(kAttachKeep, 0),
                           A::FixedTo(kAttachAfter, &m_detail, 10), A::Fixed(kAttachKeep, 0)));
-    l.Arrange();
+    l.Place();
 }
 
 void CGeneralPage::Show() {
@@ -684,12 +684,12 @@ void COptionsDlg::ArrangeOwnControls() {
                           A::Fixed(kAttachKeep, 0), A::FixedTo(kAttachAlign, &m_help, 0)));
     l.AddItem(CLayoutItem(&Placeholder(), 0, A::Fixed(kAttachEdge, 12), A::Fixed(kAttachEdge, 12),
                           A::FixedTo(kAttachAfter, &m_translateTab, 0), A::FixedTo(kAttachAfter, &m_help, 12)));
-    l.Arrange();
+    l.Place();
     l.ComputeMinSize();
 }
 
 void COptionsDlg::Resize() {
-    Layout().Arrange();
+    Layout().Place();
     for (int i = 0; i < PageCount(); ++i)
         if (Tab(i)->IsSelected()) Page(i)->Show();
     Placeholder().Hide();

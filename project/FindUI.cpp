@@ -167,7 +167,7 @@ void CFindUI::Arrange() {
                                   above ? A::FixedTo(kAttachAfter, above, 6) : A::Fixed(kAttachEdge, 10), keep));
         above = *row.begin();
     }
-    l.Arrange();
+    l.Place();
     const sv::Size extent = l.GetExtent();
     SetOutputSizePixel({extent.width + 6, extent.height + 6});
 }

@@ -174,7 +174,7 @@ void CInteractiveDlg::BuildLayout() {
     add(m_entries.get(), A::Fixed(kAttachEdge, kMargin), A::FixedTo(kAttachAfter, m_entriesBar.get(), 0),
         A::FixedTo(kAttachAlign, m_entriesBar.get(), 0), A::FixedTo(kAttachAlign, m_entriesBar.get(), 0));
     m_layout.LinkItems();
-    (void)m_layout.Arrange();
+    m_layout.Place();
 }
 
 int32_t CInteractiveDlg::FindRecord(bool bySegment, int32_t value) const {

@@ -77,7 +77,7 @@ void CParagraphDlg::Arrange() {
                           A::FixedTo(kAttachAfter, &m_ok, 6), keep));
     l.AddItem(CLayoutItem(&m_help, 0, A::FixedTo(kAttachAfter, &m_indents, 14), keep,
                           A::FixedTo(kAttachAfter, &m_cancel, 6), keep));
-    l.Arrange();
+    l.Place();
     const sv::Size extent = l.GetExtent();
     SetOutputSizePixel({extent.width + 6, extent.height + 6});
 }

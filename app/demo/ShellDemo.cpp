@@ -110,12 +110,12 @@ public:
         m_layout.AddItem(CLayoutItem(&m_bar, 0, A::FixedTo(kAttachAfter, &m_list, 0), A::Fixed(kAttachKeep, 0),
                                      A::FixedTo(kAttachAlign, &m_list, 0), A::FixedTo(kAttachAlign, &m_list, 0)));
         m_bar.SetSizePixel({16, 10});
-        m_layout.Arrange();
+        m_layout.Place();
         m_list.UpdateScrollBars();
         m_list.SelectRow(2, false);
     }
     void Resize() override {
-        m_layout.Arrange();
+        m_layout.Place();
         m_list.UpdateScrollBars();
     }
 
@@ -284,11 +284,11 @@ private:
                               A::Fixed(kAttachKeep, 0), A::FixedTo(kAttachAlign, &m_help, 0)));
         l.AddItem(CLayoutItem(&Placeholder(), 0, A::Fixed(kAttachEdge, 12), A::Fixed(kAttachEdge, 12),
                               A::FixedTo(kAttachAfter, &m_tab1, 0), A::FixedTo(kAttachAfter, &m_help, 12)));
-        l.Arrange();
+        l.Place();
         l.ComputeMinSize();
     }
     void Resize() override {
-        Layout().Arrange();
+        Layout().Place();
         for (int i = 0; i < PageCount(); ++i)
             if (Tab(i)->IsSelected())
                 Page(i)->Show();

@@ -224,7 +224,8 @@ void CDictWin::BuildLayouts() {
                                       A::Fixed(kAttachEdge, kMargin)));
     for (CDlgLayout* layout : {&m_withBand, &m_withoutBand}) {
         layout->LinkItems();
-        (void)layout->Arrange();
+        layout->Place();
+        // The minimum size is kept in the layout and read from there.
         (void)layout->ComputeMinSize();
     }
 }
@@ -323,7 +324,7 @@ void CDictWin::ShowSearchBand(bool resize) {
         SetOutputSizePixel(out);
     }
     m_bandVisible = true;
-    (void)m_withBand.Arrange();
+    m_withBand.Place();
     m_band->Show();
     if (m_band->ButtonsShown())
         m_band->ShowButtons();
@@ -343,7 +344,7 @@ void CDictWin::HideSearchBand(bool resize) {
         out.height = std::max(least, out.height - m_band->Frame().GetSizePixel().height);
         SetOutputSizePixel(out);
     }
-    (void)m_withoutBand.Arrange();
+    m_withoutBand.Place();
     m_withoutBand.ShowAll();
     m_focusRing.SkipHiddenFocus();
 }
@@ -618,7 +619,7 @@ void CDictWin::Resize() {
     if (out.width <= 0 || out.height <= 0)
         return; // minimized
     CurrentLayout().EnforceMinSize();
-    (void)CurrentLayout().Arrange();
+    CurrentLayout().Place();
     if (m_bandVisible)
         m_band->Arrange();
     if (CAppConfig* config = TheAppConfig())

@@ -91,7 +91,7 @@ void CWordScanDlg::Arrange() {
         above = button;
         first = false;
     }
-    l.Arrange();
+    l.Place();
     const sv::Size extent = l.GetExtent();
     SetOutputSizePixel({extent.width + 10, extent.height + 10});
 }

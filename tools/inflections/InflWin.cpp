@@ -236,7 +236,8 @@ CInflWin::CInflWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator)
     UpdateMenus();
     m_searchButton->DrawLatched();
     m_built = true;
-    CurrentLayout().Arrange();
+    CurrentLayout().Place();
+    // The minimum size is kept in the layout and read from there.
     (void)CurrentLayout().ComputeMinSize();
     ShowSearchPanel();
     Show();
@@ -443,7 +444,7 @@ void CInflWin::FillCategories() {
         if (width != m_categories->GetSizePixel().width) {
             m_categories->SetSizePixel({width, m_categories->GetSizePixel().height});
             if (m_built)
-                (void)CurrentLayout().Arrange();
+                CurrentLayout().Place();
         }
     }
     m_table->Invalidate();
@@ -572,7 +573,7 @@ void CInflWin::OnSearchButton() {
 
 void CInflWin::ShowSearchPanel() {
     m_withoutPanel.HideAll();
-    (void)m_withPanel.Arrange();
+    m_withPanel.Place();
     m_withPanel.ShowAll();
     m_panel->Show();
     m_panel->Field().GrabFocus();
@@ -581,7 +582,7 @@ void CInflWin::ShowSearchPanel() {
 void CInflWin::HideSearchPanel() {
     m_panel->Hide();
     m_withPanel.HideAll();
-    (void)m_withoutPanel.Arrange();
+    m_withoutPanel.Place();
     m_withoutPanel.ShowAll();
     m_focusRing.SkipHiddenFocus();
 }
@@ -675,7 +676,7 @@ void CInflWin::Resize() {
     if (out.width <= 0 || out.height <= 0)
         return; // minimized
     CurrentLayout().EnforceMinSize();
-    (void)CurrentLayout().Arrange();
+    CurrentLayout().Place();
     if (PanelShown())
         m_panel->Arrange();
     if (CAppConfig* config = TheAppConfig())

@@ -224,7 +224,7 @@ void CSpecifyInflectionsDlg::Arrange() {
                                                                 &m_geSuppress, &m_geForce})
             w->Hide();
     }
-    l.Arrange();
+    l.Place();
     const sv::Size extent = l.GetExtent();
     SetOutputSizePixel({extent.width + 8, extent.height + 8});
 }

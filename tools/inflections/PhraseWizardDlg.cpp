@@ -79,7 +79,7 @@ void CPhraseRowForm::Arrange() {
         previous = row.edit.get();
     }
     m_layout.LinkItems();
-    (void)m_layout.Arrange();
+    m_layout.Place();
     m_layout.ShowAll();
 }
 
@@ -133,7 +133,7 @@ void CPhrasePage::Arrange() {
                               A::FixedTo(kAttachInside, frame, kMargin)));
     }
     l.LinkItems();
-    (void)l.Arrange();
+    l.Place();
 }
 
 CTemplatePage::CTemplatePage(CPhraseWizardDlg* dialog, sv::Window* label, sv::Window* field, sv::Window* source,
@@ -158,7 +158,7 @@ void CTemplatePage::Arrange() {
     l.AddItem(CLayoutItem(m_below[1], 0, A::Fixed(kAttachCentre, 4), A::FixedTo(kAttachInside, frame, kMargin),
                           A::FixedTo(kAttachAfter, m_field, kMargin), A::FixedTo(kAttachInside, frame, kMargin)));
     l.LinkItems();
-    (void)l.Arrange();
+    l.Place();
 }
 
 void CTemplatePage::Show() {
@@ -272,6 +272,6 @@ void CPhraseWizardDlg::ArrangeDialog() {
     l.AddItem(CLayoutItem(&Placeholder(), 0, A::Fixed(kAttachEdge, kMargin), A::Fixed(kAttachEdge, kMargin),
                           A::FixedTo(kAttachOverlap, &m_templateTab, 0), A::Fixed(kAttachEdge, kMargin)));
     l.LinkItems();
-    (void)l.Arrange();
+    l.Place();
     SetOutputSizePixel(l.GetExtent());
 }

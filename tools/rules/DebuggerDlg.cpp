@@ -137,13 +137,14 @@ bool CDebuggerDlg::Arrange() {
     m_layout.LinkItems();
     if (!m_layout.Arrange())
         return false;
+    // The minimum size is kept in the layout and read from there.
     (void)m_layout.ComputeMinSize();
     return true;
 }
 
 void CDebuggerDlg::Resize() {
     if (m_status != kNoLayout)
-        (void)m_layout.Arrange();
+        m_layout.Place();
 }
 
 sv::Size CDebuggerDlg::GetMinSize() const {

@@ -190,7 +190,7 @@ void CRuleEditor::BuildLayout() {
     l.AddItem(CLayoutItem(m_text.get(), 0, A::Fixed(kAttachEdge, 0), A::Fixed(kAttachEdge, 0),
                           A::FixedTo(kAttachAfter, m_stages.get(), 4), A::Fixed(kAttachEdge, 0)));
     l.LinkItems();
-    l.Arrange();
+    l.Place();
     l.ComputeMinSize();
 }
 
@@ -202,7 +202,7 @@ void CRuleEditor::Resize() {
     const sv::Size out = GetOutputSizePixel();
     if (out.width < minimum.width || out.height < minimum.height)
         SetOutputSizePixel({std::max(out.width, int32_t(minimum.width)), std::max(out.height, int32_t(minimum.height))});
-    m_layout->Arrange();
+    m_layout->Place();
     if (CAppConfig* config = TheAppConfig()) {
         const sv::Size now = GetOutputSizePixel();
         config->SetWindowSize(CAppConfig::kRuleWin, TWinSize{int16_t(now.width), int16_t(now.height)});
