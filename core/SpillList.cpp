@@ -85,7 +85,8 @@ bool CSpillList::GoTo(int32_t index) {
         if (!Prev()) break;
     while (m_index < index)
         if (!Next()) break;
-    return index >= 0 && index < m_count;
+    // A store that failed on the way leaves another record current.
+    return index >= 0 && index < m_count && m_index == index;
 }
 
 void CSpillList::Append(const void* record) {

@@ -85,8 +85,11 @@ bool CMdfReader::NextHeaderTag(CMdfTag& tag) {
     for (;;) {
         const int kind = m_tokenizer->NextChar();
         CMdfTagList list;
-        if (kind == kMdfTokenDocument || kind == kMdfTokenEndMark || kind == kMdfTokenStyle)
-            list.ParseText(m_tokenizer->CurrentChar());
+        // A tag that reads only in part is kept as far as it reads (see
+        // CMdfTagList::ParseText); one that could not be had stops the reader.
+        if ((kind == kMdfTokenDocument || kind == kMdfTokenEndMark || kind == kMdfTokenStyle) &&
+            !list.ParseText(m_tokenizer->CurrentChar()) && list.Status())
+            return Damaged(list.Status());
         if (kind == kMdfTokenDocument) {
             const CMdfTag first = list.GetAt(0);
             if (first.GetCode() != 'h') {
@@ -100,7 +103,8 @@ bool CMdfReader::NextHeaderTag(CMdfTag& tag) {
             tag = list.GetAt(0);
             return true;
         } else if (kind == kMdfTokenStyle) {
-            m_styles.ReadDefinition(list);
+            if (!m_styles.ReadDefinition(list))
+                return Damaged(m_styles.Status());
         } else {
             if (m_tokenizer->Status()) {
                 m_status = m_tokenizer->TakeStatus();
@@ -128,10 +132,10 @@ bool CMdfReader::NextBodyToken() {
         return true;
     case kMdfTokenSection:
         m_sectionMark = true;
-        m_tokenTags.ParseText(m_tokenizer->CurrentChar());
-        return true;
+        return TakeTokenTags();
     case kMdfTokenParagraph:
-        m_tokenTags.ParseText(m_tokenizer->CurrentChar());
+        if (!TakeTokenTags())
+            return false;
         if (m_sectionMark) {
             // The first paragraph of a section is read with its digit 0.
             m_sectionMark = false;
@@ -143,12 +147,26 @@ bool CMdfReader::NextBodyToken() {
     case kMdfTokenEndMark:
     case kMdfTokenOther:
     case kMdfTokenCharacter:
-        m_tokenTags.ParseText(m_tokenizer->CurrentChar());
-        return true;
+        return TakeTokenTags();
     default:
         if (m_tokenizer->Status()) m_status = m_tokenizer->TakeStatus();
         return false;
     }
+}
+
+bool CMdfReader::TakeTokenTags() {
+    // As in the header: a tag that reads only in part is kept as far as it
+    // reads; one that could not be had stops the reader.
+    return m_tokenTags.ParseText(m_tokenizer->CurrentChar()) || m_tokenTags.Status() == 0 ||
+           Damaged(m_tokenTags.Status());
+}
+
+bool CMdfReader::Damaged(std::uint16_t status) {
+    if (m_status == 0)
+        m_status = status ? status : MDF_BADMDFFORMAT;
+    m_phase = kStopped;
+    m_tokenKind = kMdfTokenEnd;
+    return false;
 }
 
 bool CMdfReader::OpenStore(const CStringDyn& fileName) {

@@ -57,6 +57,14 @@ public:
     [[nodiscard]] bool WriteStyles(CMdfSink* sink);
 
 private:
+    // The tags of the current body token; false when no memory was left for
+    // them (the reader then stops).
+    bool TakeTokenTags();
+    // A tag or style definition that could not be read: the reader stops
+    // with the status that says why (MDF_BADMDFFORMAT for a damaged style
+    // definition; a status already there stays); answers false.
+    bool Damaged(std::uint16_t status);
+
     std::uint16_t m_status = 0;
     CStringDyn m_name;
     CMdfStyleTable m_styles;

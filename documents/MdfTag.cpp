@@ -100,7 +100,10 @@ bool CMdfTag::Parse(const CStringDyn& text) {
 // Reads "<" group code digit, then values until one cannot be read; the tag is
 // complete when reading stopped on its '>'.
 bool CMdfTag::Parse(const char* text, std::size_t length) {
-    if (!MakeUnique()) return false;
+    if (!MakeUnique()) {
+        m_status = MDF_MEMORYALLOCERROR;
+        return false;
+    }
     m_body->m_values.clear();
     if (length < 1 || text[0] != '<') return false;
     m_body->m_group = length > 1 ? text[1] : '\0';
@@ -111,7 +114,10 @@ bool CMdfTag::Parse(const char* text, std::size_t length) {
     if (pos > length) return false;
     for (;;) {
         CMdfValueRef value;
-        if (!value.Parse(text, length, pos)) break;
+        if (!value.Parse(text, length, pos)) {
+            if (value.Status()) m_status = value.Status();
+            break;
+        }
         m_body->m_values.push_back(value);
     }
     // The failed read consumed the character that stopped it: the tag is complete

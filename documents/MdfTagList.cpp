@@ -225,23 +225,34 @@ CStringDyn CMdfTagList::GetText() const {
     return text;
 }
 
-// Tags one after the other: each piece from a '<' through the first '>' is
-// read as a tag and kept, also when it does not parse completely. Reading stops
-// at the first piece that does not begin with '<' or has no '>'.
-void CMdfTagList::ParseText(const CStringDyn& text) {
+// Tags one after the other: each part from a '<' through the first '>' is
+// read as a tag and kept, also when it does not parse completely (the
+// writer puts string values down as they are, so a name holding '"' or '>'
+// reads back as part of a tag). Reading stops at the first part that does
+// not begin with '<' or has no '>'. The answer says whether every part
+// was a whole tag.
+bool CMdfTagList::ParseText(const CStringDyn& text) {
     Clear();
-    if (!m_body) return;
+    if (!m_body) return false; // no memory: the status says so
     const char* p = MdfChars(text);
     const std::size_t n = text.Length();
     std::size_t start = 0;
+    bool whole = true;
     while (start < n && p[start] == '<') {
         std::size_t end = start;
         while (end < n && p[end] != '>')
             ++end;
         if (end >= n) break;
         CMdfTag tag;
-        tag.Parse(p + start, end - start + 1);
+        if (!tag.Parse(p + start, end - start + 1)) {
+            whole = false;
+            if (tag.Status()) {
+                m_status = tag.Status(); // no memory for it: nothing more is read
+                return false;
+            }
+        }
         Append(tag);
         start = end + 1;
     }
+    return whole;
 }

@@ -41,7 +41,9 @@ public:
     void FilterGroup(char group, CMdfTagList& target) const;
     void Clear();
     CStringDyn GetText() const;
-    void ParseText(const CStringDyn& text);
+    // Reads the tags of a text (see MdfTagList.cpp); false when a part was
+    // not a whole tag (it is kept as far as it reads) or no memory was left.
+    [[nodiscard]] bool ParseText(const CStringDyn& text);
 
 private:
     // Makes the body unique (creating one); false, with status 501, when no node

@@ -10,10 +10,26 @@ std::unique_ptr<unsigned char[]> CMdfValue::GetBytes(std::uint16_t& length) cons
     return nullptr;
 }
 
-void CMdfUIntValue::SetText(const CStringDyn& text) {
-    std::uint16_t n = 0;
-    text.ToUShort(n);
-    m_value = n;
+namespace {
+
+// The number a text begins with (an optional sign, then digits, as
+// ParseInt reads it); false when no digit comes first.
+bool ReadNumber(const CStringDyn& text, std::int32_t& n) {
+    const char* p = MdfChars(text);
+    const std::size_t length = text.Length();
+    const std::size_t first = length > 0 && (p[0] == '-' || p[0] == '+') ? 1 : 0;
+    if (first >= length || p[first] < '0' || p[first] > '9') return false;
+    n = ParseInt(text.c_str());
+    return true;
+}
+
+} // namespace
+
+bool CMdfUIntValue::SetText(const CStringDyn& text) {
+    std::int32_t n = 0;
+    if (!ReadNumber(text, n)) return false;
+    SetInt(n);
+    return true;
 }
 
 CStringDyn CMdfUIntValue::GetText() const {
@@ -26,10 +42,11 @@ CStringDyn CMdfUIntValue::GetText() const {
     return CStringDyn(digits);
 }
 
-void CMdfIntValue::SetText(const CStringDyn& text) {
+bool CMdfIntValue::SetText(const CStringDyn& text) {
     std::int32_t n = 0;
-    text.ToLong(n);
+    if (!ReadNumber(text, n)) return false;
     m_value = n;
+    return true;
 }
 
 CStringDyn CMdfIntValue::GetText() const {
@@ -122,8 +139,9 @@ std::unique_ptr<unsigned char[]> CMdfEscStringValue::GetBytes(std::uint16_t& len
     return bytes;
 }
 
-void CMdfBoolValue::SetText(const CStringDyn& text) {
+bool CMdfBoolValue::SetText(const CStringDyn& text) {
     m_flag = (text.Length() > 0 && MdfChars(text)[0] == '0') ? 0 : 1;
+    return true;
 }
 
 CStringDyn CMdfBoolValue::GetText() const {

@@ -26,7 +26,9 @@ class CMdfValue {
 public:
     virtual ~CMdfValue() = default;
     virtual std::uint16_t GetType() const = 0;
-    virtual void SetText(const CStringDyn& text) = 0;
+    // Sets the value from its text; false (the value unchanged) when the
+    // text holds no number for a number value.
+    [[nodiscard]] virtual bool SetText(const CStringDyn& text) = 0;
     virtual void SetInt(std::int32_t n) = 0;
     virtual CStringDyn GetText() const = 0;
     virtual std::int32_t GetInt() const = 0;
@@ -43,7 +45,7 @@ class CMdfUIntValue : public CMdfValue, public CMdfPooled<CMdfUIntValue, kMdfPoo
 public:
     explicit CMdfUIntValue(std::int32_t n = 0) { SetInt(n); }
     std::uint16_t GetType() const override { return kMdfUInt; }
-    void SetText(const CStringDyn& text) override;
+    [[nodiscard]] bool SetText(const CStringDyn& text) override;
     void SetInt(std::int32_t n) override { m_value = static_cast<std::uint16_t>(n); }
     CStringDyn GetText() const override;
     std::int32_t GetInt() const override { return m_value; }
@@ -57,7 +59,7 @@ class CMdfIntValue : public CMdfValue, public CMdfPooled<CMdfIntValue, kMdfPoolI
 public:
     explicit CMdfIntValue(std::int32_t n = 0) : m_value(n) {}
     std::uint16_t GetType() const override { return kMdfInt; }
-    void SetText(const CStringDyn& text) override;
+    [[nodiscard]] bool SetText(const CStringDyn& text) override;
     void SetInt(std::int32_t n) override { m_value = n; }
     CStringDyn GetText() const override;
     std::int32_t GetInt() const override { return m_value; }
@@ -74,7 +76,10 @@ public:
     CMdfStringValue() = default;
     explicit CMdfStringValue(const CStringDyn& text) : m_text(text) {}
     std::uint16_t GetType() const override { return kMdfString; }
-    void SetText(const CStringDyn& text) override { m_text = text; }
+    [[nodiscard]] bool SetText(const CStringDyn& text) override {
+        m_text = text;
+        return true;
+    }
     void SetInt(std::int32_t n) override;
     CStringDyn GetText() const override { return m_text; }
     std::int32_t GetInt() const override;
@@ -91,7 +96,10 @@ public:
     CMdfEscStringValue() = default;
     explicit CMdfEscStringValue(const CStringDyn& text) : m_text(text) {}
     std::uint16_t GetType() const override { return kMdfEscString; }
-    void SetText(const CStringDyn& text) override { m_text = text; }
+    [[nodiscard]] bool SetText(const CStringDyn& text) override {
+        m_text = text;
+        return true;
+    }
     void SetInt(std::int32_t) override {}
     CStringDyn GetText() const override { return m_text; }
     std::int32_t GetInt() const override { return 0; }
@@ -107,7 +115,7 @@ class CMdfBoolValue : public CMdfValue, public CMdfPooled<CMdfBoolValue, kMdfPoo
 public:
     explicit CMdfBoolValue(std::int32_t n = 0) { SetInt(n); }
     std::uint16_t GetType() const override { return kMdfBool; }
-    void SetText(const CStringDyn& text) override;
+    [[nodiscard]] bool SetText(const CStringDyn& text) override;
     void SetInt(std::int32_t n) override { m_flag = n != 0 ? 1 : 0; }
     CStringDyn GetText() const override;
     std::int32_t GetInt() const override { return m_flag; }

@@ -331,7 +331,7 @@ void CVmListMDF::ReadData(bool import) {
     GoToFirst();
 }
 
-void CVmListMDF::WriteProject(CTextReader& file) {
+bool CVmListMDF::WriteProject(CTextReader& file) {
     auto line = [&](const CStringDyn& text) { WriteProjectLine(file, text); };
     line(kTagListMdf);
     line("{");
@@ -358,6 +358,7 @@ void CVmListMDF::WriteProject(CTextReader& file) {
         }
     }
     const std::int32_t current = GetCurrentIndex();
+    bool whole = true;
     if (Count() > 0 && GoTo(0)) {
         do {
             const CSentence& s = m_current;
@@ -371,10 +372,16 @@ void CVmListMDF::WriteProject(CTextReader& file) {
                 file.PutChar('%'), line(s.m_translation);
             if (!s.m_details.IsEmpty()) file.PutChar('Q'), line(s.m_details);
         } while (!file.Error() && CSpillList::Next());
-        GoTo(current);
+        // The walk ends at the last record unless one could not be read back
+        // (a write error is the file's to report).
+        whole = file.Error() || IsLast();
+        if (current >= 0 && !GoTo(current)) whole = false;
+    } else if (Count() > 0) {
+        whole = false;
     }
     line("}");
     line("}");
+    return whole;
 }
 
 void CVmListMDF::SaveAs(const CStringDyn& name) {
@@ -393,9 +400,11 @@ void CVmListMDF::SaveAs(const CStringDyn& name) {
             error = kDocErrWrite;
         } else {
             file->EnsureOpen();
-            if (!file->Error()) WriteProject(*file);
+            const bool whole = file->Error() || WriteProject(*file);
             file->Close();
             error = file->Error();
+            // A project missing records must not replace the saved one.
+            if (!error && !whole) error = kDocErrWrite;
         }
     }
     if (!error && std::rename(temporary.c_str(), path.c_str()) != 0) error = kDocErrWrite;

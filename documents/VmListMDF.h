@@ -79,7 +79,9 @@ protected:
     // Adds the font, the style and the two sentences of a new document.
     void AddNewContent();
     [[nodiscard]] bool MakeMdfDocument();
-    void WriteProject(CTextReader& file);
+    // Writes the project file's text; false when a record could not be
+    // read back to be written (the list's error says why).
+    [[nodiscard]] bool WriteProject(CTextReader& file);
 
     CDocTranslator* m_translator = nullptr;
     std::unique_ptr<CMdfSentenceReader> m_mdf;

@@ -202,7 +202,8 @@ void CollectCodes(const CStringDyn& text, std::uint16_t from, std::uint16_t to, 
         if (end == std::string::npos || end > std::size_t(to) + 1) break;
         const std::string code = s.substr(i, end - i);
         CMdfTagList tags;
-        tags.ParseText(Text(code));
+        // A code that reads only in part still counts by its first tag.
+        (void)tags.ParseText(Text(code));
         const bool isTagList = tags.Status() == 0 && tags.Count() > 0;
         if (!isTagList || tags.GetAt(0).GetGroup() == 'c') out.Append(Text(code));
         i = end - 1;
@@ -1105,7 +1106,8 @@ std::uint16_t CVmProjectDoc::ParagraphStyleWith(const CStringDyn& text, const CM
         const std::string s = Bytes(text);
         const std::size_t end = CodeEnd(s, 0);
         CMdfTagList code;
-        if (end != std::string::npos) code.ParseText(Text(s.substr(0, end)));
+        // A code that reads only in part still gives its first tag's style.
+        if (end != std::string::npos) (void)code.ParseText(Text(s.substr(0, end)));
         if (code.Status() == 0 && code.Count() > 0 && code.GetAt(0).GetGroup() == 'p' &&
             code.GetAt(0).GetCode() == 'a')
             style = static_cast<std::uint16_t>(code.GetAt(0).GetValue(0).GetInt());

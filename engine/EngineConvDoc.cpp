@@ -23,8 +23,10 @@ uint16_t CodeEnd(const CStringDyn& text, uint16_t pos) {
 
 CMdfTagList Tags(const CStringDyn& codes) {
     CMdfTagList list;
+    // A code that reads only in part is kept as far as it reads, as the
+    // document reader keeps it.
     if (!codes.IsEmpty())
-        list.ParseText(codes);
+        (void)list.ParseText(codes);
     return list;
 }
 

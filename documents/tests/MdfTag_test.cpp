@@ -12,7 +12,7 @@ namespace {
 
 CMdfTagList Tags(const char* text) {
     CMdfTagList list;
-    list.ParseText(CStringDyn(text));
+    EXPECT_TRUE(list.ParseText(CStringDyn(text))) << text;
     return list;
 }
 
@@ -169,6 +169,26 @@ TEST(MdfTagList, ParseKeepsTagsAndStopsAtText) {
     EXPECT_EQ(Tags("").Count(), 0);
     // A piece that does not parse completely is kept as far as it was read.
     EXPECT_EQ(Str(Tags("<pa1n12><pb1>").GetText()), "<pa1><pb1>");
+}
+
+// A part that is not a whole tag is kept as far as it reads, and the
+// answer says so.
+TEST(MdfTagList, APartThatIsNotAWholeTagIsKeptAndAnswered) {
+    struct Case {
+        const char* text;
+        bool whole;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"<ca1l1><cb1l0>", true, "<ca1l1><cb1l0>"},
+        {"<ca1l1><cb1", true, "<ca1l1>"},
+        {"<ca1l1><cb1z9><cc1l1>", false, "<ca1l1><cb1><cc1l1>"},
+    };
+    for (const Case& c : cases) {
+        CMdfTagList list;
+        EXPECT_EQ(list.ParseText(CStringDyn(c.text)), c.whole) << c.text;
+        EXPECT_EQ(Str(list.GetText()), c.kept) << c.text;
+    }
 }
 
 TEST(MdfTagList, EditingOperations) {

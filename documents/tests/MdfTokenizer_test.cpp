@@ -232,6 +232,13 @@ TEST(MdfReader, ReadingSurvivesEveryFailedAllocation) {
             EXPECT_EQ(result.headerTags, clean.headerTags);
             EXPECT_EQ(result.body, clean.body);
         }
+        // A failure is never silent: the reader's status or a message says
+        // so, or nothing was lost.
+        if (reader.Status() == 0 && capture.Messages().empty()) {
+            EXPECT_EQ(result.headerTags, clean.headerTags) << n;
+            EXPECT_EQ(result.body, clean.body) << n;
+            EXPECT_EQ(reader.GetStyleTable().Count(), 1) << n;
+        }
     });
     EXPECT_GT(runs, 3);
 }

@@ -65,25 +65,47 @@ TEST(MdfValue, TextValueAndEmptyHandle) {
     EXPECT_TRUE(CMdfValueRef(9, 5).IsEmpty());
 }
 
+TEST(MdfValue, ANumberValueRefusesATextWithoutANumberAndKeepsItsValue) {
+    struct Case {
+        const char* text;
+        bool read;
+        std::int32_t want; // unsigned, signed
+        std::int32_t wantSigned;
+    };
+    const Case cases[] = {
+        {"0", true, 0, 0},         {"42", true, 42, 42},      {"-17", true, 65519, -17},
+        {"+8", true, 8, 8},        {"", false, 7, 7},          {"abc", false, 7, 7},
+        {"-", false, 7, 7},        {" 5", false, 7, 7},        {"x12", false, 7, 7},
+    };
+    for (const Case& c : cases) {
+        CMdfUIntValue unsignedValue(7);
+        CMdfIntValue signedValue(7);
+        EXPECT_EQ(unsignedValue.SetText(CStringDyn(c.text)), c.read) << c.text;
+        EXPECT_EQ(unsignedValue.GetInt(), c.want) << c.text;
+        EXPECT_EQ(signedValue.SetText(CStringDyn(c.text)), c.read) << c.text;
+        EXPECT_EQ(signedValue.GetInt(), c.wantSigned) << c.text;
+    }
+}
+
 TEST(MdfValue, SetTextAndSetIntPerType) {
     CMdfBoolValue flag;
-    flag.SetText(CStringDyn(""));
+    EXPECT_TRUE(flag.SetText(CStringDyn("")));
     EXPECT_EQ(flag.GetInt(), 1);
-    flag.SetText(CStringDyn("0abc"));
+    EXPECT_TRUE(flag.SetText(CStringDyn("0abc")));
     EXPECT_EQ(flag.GetInt(), 0);
 
     CMdfStringValue text;
     text.SetInt(65);
     EXPECT_EQ(Str(text.GetText()), "A");
-    text.SetText(CStringDyn("12"));
+    EXPECT_TRUE(text.SetText(CStringDyn("12")));
     EXPECT_EQ(text.GetInt(), 12);
 
     CMdfUIntValue unsignedValue;
-    unsignedValue.SetText(CStringDyn("70000"));
+    EXPECT_TRUE(unsignedValue.SetText(CStringDyn("70000")));
     EXPECT_EQ(unsignedValue.GetInt(), 4464);
 
     CMdfIntValue signedValue;
-    signedValue.SetText(CStringDyn("-17"));
+    EXPECT_TRUE(signedValue.SetText(CStringDyn("-17")));
     EXPECT_EQ(signedValue.GetInt(), -17);
 
     CMdfEscStringValue escaped;

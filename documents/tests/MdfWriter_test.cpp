@@ -106,7 +106,7 @@ TEST(MdfSink, WritesTablesTagsAndCharacters) {
     fonts.FindOrAdd(CMdfFont(CStringDyn("Arial"), CStringDyn(""), 20, CStringDyn("")));
     fonts.FindOrAdd(CMdfFont(CStringDyn("Symbol"), CStringDyn(""), 24, CStringDyn("")));
     CMdfTagList tags;
-    tags.ParseText(CStringDyn("<ca1l1><cb1l0>"));
+    ASSERT_TRUE(tags.ParseText(CStringDyn("<ca1l1><cb1l0>")));
     CStringSink sink;
     EXPECT_EQ(sink.WriteFontTable(fonts), 0);
     EXPECT_EQ(sink.WriteTags(tags), 0);

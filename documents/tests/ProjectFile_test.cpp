@@ -299,6 +299,24 @@ TEST_F(ProjectFileTest, PairCodeFilesHaveNoHeader) {
     EXPECT_EQ(LoadInto(other, Path("old.ESI")), kDocErrTag);
 }
 
+// Records that cannot be read back from the list while it is written (its
+// store failed) must not leave a shorter project in the place of the saved
+// one: the save fails and the old file stays.
+TEST_F(ProjectFileTest, ASaveThatCannotReadEveryRecordBackLeavesTheOldFile) {
+    CTestList doc;
+    for (const char* text : {"One.", "Two.", "Three."}) doc.Add(Sentence(1, text, "Uno."));
+    const CStringDyn name(Path("whole.mtp").c_str());
+    doc.SaveAs(name);
+    ASSERT_EQ(doc.TakeError(), 0);
+    const std::string before = ReadAll(Path("whole.mtp"));
+    doc.SetModified();
+    doc.SetError(3003); // the list's store failed: no record reads back
+    doc.SaveAs(name);
+    EXPECT_NE(doc.TakeError(), 0);
+    EXPECT_EQ(ReadAll(Path("whole.mtp")), before);
+    EXPECT_TRUE(doc.IsModified());
+}
+
 // Every write call of the save fails in turn: the old project stays as it
 // was, nothing is left beside it, and the document stays modified.
 TEST_F(ProjectFileTest, FailedSaveLeavesTheOldFile) {

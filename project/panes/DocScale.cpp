@@ -61,6 +61,7 @@ void CDocScale::ApplyCodes(CCharAttr& attr, const CStringDyn& codes) const {
         if (end >= length)
             break;
         CMdfTag tag;
+        // A code that reads only in part applies as far as it reads, as the document reader keeps it.
         (void)tag.Parse(text + pos, size_t(end - pos + 1));
         pos = uint16_t(end + 1);
         if (tag.IsEmpty())
@@ -74,7 +75,7 @@ void CDocScale::ApplyCodes(CCharAttr& attr, const CStringDyn& codes) const {
             case 'b': attr.m_italic = TagFlag(tag); ApplyToFont(attr); break;
             case 'k': attr.m_underline = TagFlag(tag); ApplyToFont(attr); break;
             case 'z': attr.m_red = TagFlag(tag); ApplyToFont(attr); break;
-            case 'g': (void)ApplyFontEntry(attr, tag.GetValue(0).GetInt()); break;
+            case 'g': (void)ApplyFontEntry(attr, tag.GetValue(0).GetInt()); break; // unknown: the one before
             default: break;
             }
         } else if (group == 'p' && code == 'a') {

@@ -98,7 +98,9 @@ void CTextPane::SetParagraphFormat(const TParaGeometry& tenths) {
     CStringDyn code;
     m_renderer->Scale().IndentCode(attr, code);
     CMdfTagList tags;
-    tags.ParseText(code);
+    // The indent code is the scale's own: its tags are whole.
+    if (!QZ_CHECK(tags.ParseText(code)))
+        return;
     m_doc->ApplyParagraphTags(m_kind, range, tags);
     SetSelectionAndRelayout(kept, true, false);
 }
