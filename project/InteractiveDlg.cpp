@@ -7,6 +7,7 @@
 
 #include "app/Messages.h"
 #include "app/TransApp.h"
+#include "core/SoftCheck.h"
 #include "engine/TextTranslation.h"
 #include "engine/TransEngine.h"
 #include "model/NodeHandle.h"
@@ -50,14 +51,19 @@ CSentencePairList Tokens(const CXlatorHandle& translator, const CStringDyn& text
 
 } // namespace
 
-CSentencePairList RunDetailedTranslation(const CXlatorHandle& handle, const CSentencePairList& source,
-                                         CTranslationRecord& record) {
+bool RunDetailedTranslation(const CXlatorHandle& handle, const CSentencePairList& source,
+                            CTranslationRecord& record, CSentencePairList& results) {
     if (handle.IsEmpty())
-        return CSentencePairList();
+        return false;
+    CTransEngine* engine = handle.Engine();
+    const int32_t session = handle.SessionId();
     handle.TranslateDetailed(source, record, CNodeHandle());
-    (void)handle.Engine()->RunDetailed(handle.SessionId());
-    record = handle.Engine()->DetailedRecord(handle.SessionId());
-    return handle.Engine()->DetailedResults(handle.SessionId());
+    const bool ran = engine->RunDetailed(session) != 0;
+    if (engine->TakeError(session) != 0 || !ran)
+        return false;
+    record = engine->DetailedRecord(session);
+    results = engine->DetailedResults(session);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -317,7 +323,11 @@ void CInteractiveDlg::SetWordMark(bool literal) {
 }
 
 void CInteractiveDlg::ApplyChoices() {
-    const CSentencePairList results = RunDetailedTranslation(m_host.Translator(), m_source, m_record);
+    CSentencePairList results;
+    if (!RunDetailedTranslation(m_host.Translator(), m_source, m_record, results)) {
+        ShowErrorOn(this, kStrSentenceNotTranslated);
+        return;
+    }
     m_host.StoreSentence(results, m_record);
     m_changed = false;
 }
@@ -352,7 +362,10 @@ void CInteractiveDlg::RefillPanes(bool rebuildGroups) {
 
 void CInteractiveDlg::OnTranslateSentence() {
     CWaitPointer wait(this);
-    m_target = RunDetailedTranslation(m_translator, m_source, m_record);
+    if (!RunDetailedTranslation(m_translator, m_source, m_record, m_target)) {
+        ShowErrorOn(this, kStrSentenceNotTranslated);
+        return;
+    }
     m_targetPane->Reload(m_target, m_record.ContractMap2());
     // The word groups follow the new translation, so that every piece of a
     // picked word is marked at once.
@@ -471,9 +484,13 @@ void CProjectInteractiveHost::PrepareSentence(CSentencePairList& source, CSenten
     source = Tokens(m_translator, core);
     if (sentence.m_details.IsEmpty()) {
         sentence.ResetTranslation();
-        const CSentencePairList results = RunDetailedTranslation(m_translator, source, record);
-        Store(results, record, false);
-        (void)doc->GoTo(i);
+        // A sentence the engine cannot translate opens with its source.
+        CSentencePairList results;
+        if (RunDetailedTranslation(m_translator, source, record, results))
+            Store(results, record, false);
+        else
+            ShowErrorOn(&m_win, kStrSentenceNotTranslated);
+        (void)QZ_CHECK(doc->GoTo(i)); // the sentence was there a moment ago
     } else {
         record.FromText(doc->GetCurrent().m_details);
     }

@@ -28,6 +28,7 @@ class CProjectWin;
 
 inline constexpr uint16_t kResInteractiveDlg = 1258;
 inline constexpr uint16_t kStrSaveSentenceQuery = 1258;
+inline constexpr uint16_t kStrSentenceNotTranslated = 1262;
 inline constexpr uint16_t kStrResourcesLow = 15285;
 
 // What the dialog asks of the project window: its sentences, and the
@@ -50,10 +51,12 @@ public:
 };
 
 // Runs a detailed translation of the pairs with the record on the handle's
-// session; the record becomes the run's, and the result pairs are answered.
-// A failed run is not reported: whatever the session holds is taken.
-CSentencePairList RunDetailedTranslation(const CXlatorHandle& handle, const CSentencePairList& source,
-                                         CTranslationRecord& record);
+// session; the record becomes the run's and `results` its result pairs.
+// False when the engine could not translate: the record and the results
+// are then left as they were (the engine's error is taken, not kept for
+// the next command).
+[[nodiscard]] bool RunDetailedTranslation(const CXlatorHandle& handle, const CSentencePairList& source,
+                                          CTranslationRecord& record, CSentencePairList& results);
 
 class CInteractiveDlg : public CModalDlgBase {
 public:
@@ -72,6 +75,8 @@ public:
     void OnPartChanged();
     void OnLiteralToggled();
     void OnNoPhraseToggled();
+    // Translates the sentence again with the user's choices and stores it;
+    // a failed translation is shown and stores nothing.
     void ApplyChoices();
     void OnOk();
     void OnCancel();

@@ -420,4 +420,52 @@ TEST_F(InteractiveTest, AfterTranslateDocumentTheDialogShowsTheFirstSentence) {
     });
 }
 
+// An engine that cannot translate the sentence: the user is told, and
+// neither opening the dialog nor OK puts a failed run into the project.
+class InteractiveFailureTest : public projtest::ProjectCommandsTest {};
+
+TEST_F(InteractiveFailureTest, ASentenceTheEngineFailsOnIsShownAndNothingIsStored) {
+    CProjectWin& win = OpenWithEngine({"It went boom. "});
+    projtest::BoxRecorder boxes;
+    const std::string notTranslated = "The sentence could not be translated. Its translation stays as it was.";
+    SetInteractiveRunner([&](CInteractiveDlg& dlg) {
+        EXPECT_EQ(boxes.Boxes().size(), 1u); // on opening
+        dlg.OnTranslateSentence();
+        dlg.OnOk();
+        return dlg.GetResult();
+    });
+    RunInteractive(win);
+    SetInteractiveRunner(nullptr);
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
+    for (const auto& box : boxes.Boxes()) {
+        EXPECT_EQ(box.text, notTranslated);
+        EXPECT_EQ(box.kind, sv::BoxKind::kError);
+    }
+    ASSERT_TRUE(win.Document()->GoTo(1));
+    EXPECT_TRUE(win.Document()->GetCurrent().m_details.IsEmpty());
+    EXPECT_EQ(m_engine.TakeError(0), 0); // taken by the dialog, not left for the next command
+}
+
+// The detailed run itself: a failed one leaves the record and the results
+// as they were.
+TEST_F(InteractiveFailureTest, AFailedDetailedRunLeavesTheRecordAndTheResults) {
+    CXlatorHandle handle(&m_engine, m_engine.OpenSession());
+    struct Case {
+        const char* word;
+        bool translated;
+        const char* result;
+    };
+    const Case cases[] = {{"fine", true, "FINE"}, {"boom", false, "kept"}};
+    for (const Case& c : cases) {
+        CSentencePairList source;
+        source.Append(CStringDyn(c.word), CStringDyn());
+        CSentencePairList results;
+        results.Append(CStringDyn("kept"), CStringDyn());
+        CTranslationRecord record;
+        EXPECT_EQ(RunDetailedTranslation(handle, source, record, results), c.translated) << c.word;
+        ASSERT_EQ(results.Count(), 1) << c.word;
+        EXPECT_EQ(S(results.Source(0)), c.result) << c.word;
+    }
+}
+
 } // namespace
