@@ -615,8 +615,14 @@ bool CRuleEditor::SaveRuleSet() {
         ShowError(rulestr::kKeysFailed);
         return false;
     }
-    for (const std::string& key : ruletext::SplitKeys(m_keys->GetText()))
-        (void)m_translator.AddRuleSetKey(m_name, Dyn(key), stage);
+    // A key the store refuses leaves the rule set modified: saving again
+    // writes the keys again.
+    for (const std::string& key : ruletext::SplitKeys(m_keys->GetText())) {
+        if (m_translator.AddRuleSetKey(m_name, Dyn(key), stage) != 0) {
+            ShowError(rulestr::kAddKeysFailed);
+            return false;
+        }
+    }
     std::string title = GetText();
     if (!title.empty() && title.back() == '*')
         title.pop_back();

@@ -31,11 +31,12 @@ inline constexpr uint16_t kNameTooLong = 1518;
 inline constexpr uint16_t kErrorOnLine = 1519;
 inline constexpr uint16_t kKeysFailed = 1520;
 inline constexpr uint16_t kTitlePrefix = 1521;
+inline constexpr uint16_t kAddKeysFailed = 1525;
 // How the Find dialog's messages name the rule text.
 inline constexpr uint16_t kFindScopeWord = 1523;
 inline constexpr uint16_t kFindScopeText = 1524;
 // A change refused because the rules file cannot be written.
-inline constexpr uint16_t kRulesReadOnly = 1525;
+inline constexpr uint16_t kRulesReadOnly = 1526;
 inline constexpr uint16_t kWizardGroupMark = 2456;
 inline constexpr uint16_t kTemplateRuleMark = 2457;
 inline constexpr uint16_t kWizardRuleMark = 2458;

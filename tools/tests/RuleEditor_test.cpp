@@ -306,6 +306,50 @@ TEST_F(RuleEditorWindow, ARuleSetLongerThanTheStoreHoldsIsRefusedWithTheLimit) {
     }
 }
 
+// A store that fails at any of the calls of a save: either the save
+// worked and every key is there, or the user was told and the rule set is
+// still modified, so that saving again stores it whole.
+TEST_F(RuleEditorWindow, ASaveThatFailsAtAnyStoreCallIsShownAndKeepsTheRuleSetModified) {
+    CRuleEditor& e = Open();
+    CXlatorHandle store = Handle();
+    NameNewRuleSet("keyed");
+    ASSERT_TRUE(e.AddRuleSet(false));
+    e.RuleText().ReplaceSelection("<HasAttr Noun> ==> <1>;\r\n");
+    ASSERT_TRUE(e.SaveRuleSet());
+    auto keys = [&] {
+        std::string all;
+        for (CStringDyn k = store.FirstRuleSetKey(Dyn("keyed")); !k.IsEmpty();
+             k = store.NextRuleSetKey(Dyn("keyed"), k))
+            all += Text(k) + ";";
+        return all;
+    };
+    int failures = 0;
+    for (int call = 0; call < 100; ++call) {
+        e.KeysField().SetText("a,b,c");
+        e.KeysField().Modify();
+        ASSERT_TRUE(e.IsModified());
+        BoxRecorder boxes;
+        kit::FailStoreCallAt(call, true);
+        const bool saved = e.SaveRuleSet();
+        const bool reached = kit::StoreFaultReached();
+        kit::ClearStoreFault();
+        if (!reached) {
+            // The save made fewer calls than that: it worked.
+            EXPECT_TRUE(saved);
+            EXPECT_TRUE(boxes.Boxes().empty());
+            EXPECT_EQ(keys(), "a;b;c;");
+            EXPECT_FALSE(e.IsModified());
+            break;
+        }
+        ++failures;
+        EXPECT_FALSE(saved) << call;
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << call;
+        EXPECT_EQ(boxes.Boxes()[0].kind, sv::BoxKind::kError) << call;
+        EXPECT_TRUE(e.IsModified()) << call;
+    }
+    EXPECT_GT(failures, 3); // the text, the old keys and each new key
+}
+
 TEST_F(RuleEditorWindow, AddRuleSetRefusesLongAndDuplicateNamesAndAnEmptyOne) {
     CRuleEditor& e = Open();
     BoxRecorder boxes;
