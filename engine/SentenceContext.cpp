@@ -6,6 +6,7 @@
 #include "core/CharTables.h"
 #include "core/WordRecord.h"
 #include "engine/SentencePieces.h"
+#include "lang/LanguageTable.h"
 #include "lang/TargetWriting.h"
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
@@ -54,8 +55,8 @@ CSentenceContextRef::CSentenceContextRef(const int32_t* sourceLanguage,
                                          const int32_t* targetLanguage, CWordAnalyzerRef analyzer,
                                          CTranslationRecord* record) {
     auto* context = new (qzfault::kMayFail)
-        CSentenceContext(sourceLanguage ? *sourceLanguage : 999,
-                         targetLanguage ? *targetLanguage : 999, analyzer, record);
+        CSentenceContext(sourceLanguage ? *sourceLanguage : LangNone,
+                         targetLanguage ? *targetLanguage : LangNone, analyzer, record);
     if (context == nullptr) {
         m_status = qzstatus::kNoMemory;
         return;

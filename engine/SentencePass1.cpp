@@ -200,7 +200,7 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
             break;
         }
         case kTokenNumber:
-            place(NewNumberNode(token, m_analyzer.Analyzer() ? m_sourceLanguage : 999), format);
+            place(NewNumberNode(token, m_analyzer.Analyzer() ? m_sourceLanguage : LangNone), format);
             break;
         case kTokenVerbatim: {
             CNodeWord literal;
@@ -284,8 +284,8 @@ void CSentenceContext::ApplyWordRecord(CNodeHandle& node, const CWordRecord& rec
     if (record.IsLiteral()) {
         CNodeWord literal;
         const bool analyzer = m_analyzer.Analyzer() != nullptr;
-        literal.SetLiteral(itemText, 1, 1, itemText, analyzer ? m_sourceLanguage : 999,
-                           analyzer ? m_targetLanguage : 999);
+        literal.SetLiteral(itemText, 1, 1, itemText, analyzer ? m_sourceLanguage : LangNone,
+                           analyzer ? m_targetLanguage : LangNone);
         CNodeHandle replacement = NewWordNode(literal);
         if (!replacement.IsEmpty()) {
             CNodeHandle previous = node.PrevSibling();
