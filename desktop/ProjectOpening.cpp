@@ -13,6 +13,7 @@
 #include "core/AllocFault.h"
 #include "core/FileSystem.h"
 #include "core/OutputMessage.h"
+#include "core/SoftCheck.h"
 #include "documents/VmProjectDoc.h"
 #include "lang/LanguageTable.h"
 #include "lang/XlatorRegistry.h"
@@ -277,9 +278,13 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
         WarnLowMemory();
         return false;
     }
+    // The window holds the document it was given (the quick translation
+    // below marks that one modified).
+    (void)QZ_CHECK(window->Document() == document);
     // The new window is the active one, with its menus.
     window->ToTop();
     if (quickTranslate) {
+        // The run reports its own failures.
         (void)window->ExecuteCommand(cmd::kTranslateDocument);
         document->SetModified();
     }

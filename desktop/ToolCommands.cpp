@@ -8,6 +8,7 @@
 #include "app/OptionsDlg.h"
 #include "app/TransApp.h"
 #include "app/XlatorHandle.h"
+#include "core/SoftCheck.h"
 #include "desktop/ProjectOpening.h"
 #include "project/BatchDialogs.h"
 #include "project/FindUI.h"
@@ -59,19 +60,27 @@ void RunWordScan(CMainFrame& frame) {
         // Add: the unknown word goes to the entry editor of a dictionary
         // window, to be added to a user dictionary.
         scan->SetAddHandler([&frame](const CXlatorHandle& translator, const CStringDyn& word) {
+            // The window it opens (or the message it shows) is the answer.
             (void)OpenDictionaryWindowForAdd(&frame, translator, word, false, true);
         });
         frame.AdoptToolWindow(kResWordScan, std::move(made));
     }
+    // A scan with nothing to find says so itself.
     (void)scan->Restart();
 }
 
 // The project window's commands that open tools over its current sentence.
 void RunProjectTool(CProjectWin& window, uint16_t command) {
+    // The project window hands over these four commands only.
+    const bool tool = command == cmd::kDebug || command == cmd::kInteractive || command == cmd::kLookUpInflection ||
+                      command == cmd::kLookUpWord;
+    if (!QZ_CHECK(tool))
+        return;
     if (command == cmd::kDebug) {
         CSentencePairList pairs;
         CTranslationRecord record;
         window.CurrentSentenceInput(pairs, record);
+        // The debugger reports a run it could not start.
         (void)RunRuleDebugger(&window, window.GetTranslator(), pairs, record);
     } else if (command == cmd::kInteractive) {
         RunInteractive(window);

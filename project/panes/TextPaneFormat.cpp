@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/SoftCheck.h"
 #include "documents/MdfTag.h"
 #include "documents/MdfTagList.h"
 #include "project/panes/TextPane.h"

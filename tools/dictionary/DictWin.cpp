@@ -7,6 +7,7 @@
 #include "app/TransApp.h"
 #include "app/XlatorManager.h"
 #include "core/OutputMessage.h"
+#include "core/SoftCheck.h"
 #include "engine/TransEngine.h"
 #include "model/NodeRef.h"
 #include "platform/sv/Application.h"
@@ -306,6 +307,8 @@ void CDictWin::UpdateButtons(bool active) {
     m_active = active;
     const TDictToolStates s = ButtonStates();
     const uint8_t states[] = {s.search, s.switchLanguages, s.inflect, s.copy, s.edit, s.add, s.erase, s.help};
+    if (!QZ_CHECK(m_buttons.size() == std::size(states)))
+        return;
     for (size_t i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->SetButtonState(states[i]);
 }
