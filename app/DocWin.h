@@ -103,7 +103,7 @@ public:
     void Activate() override;
     void Deactivate() override {}
     // Deletes the window (it must have been made with new) and answers true.
-    virtual bool Close();
+    [[nodiscard]] virtual bool Close();
     virtual int GetKind() const { return 0; }
     virtual bool ExecuteCommand(uint16_t command) { return false; }
     virtual void UpdateMenus() {}

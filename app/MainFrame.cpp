@@ -265,6 +265,7 @@ void CMainFrame::ChangeFont(const CMainToolBar::TFontRequest& r) {
         choice.sizeChanged = true;
         break;
     }
+    // A window without text to change answers false; nothing to tell.
     (void)win->SetTextFont(choice);
     win->FocusText();
 }

@@ -49,7 +49,7 @@ public:
 
     // The dispatcher; answers 1.
     int ExecuteCommand(uint16_t command);
-    bool OpenProject(int32_t source, int32_t target, const CStringDyn& path);
+    [[nodiscard]] bool OpenProject(int32_t source, int32_t target, const CStringDyn& path);
     CMainToolBar* GetToolBar() const { return m_toolBar.get(); }
 
     static void SetProjectOpener(TProjectOpener opener);
@@ -77,7 +77,7 @@ public:
     void Activate() override;
     void Deactivate() override;
     // Closes all document windows; true when all closed (the frame may go).
-    bool Close();
+    [[nodiscard]] bool Close();
     // The main help file's contents: F1 where no window or dialog has a
     // page of its own, and Help > Contents.
     void RequestHelp() override;
@@ -85,7 +85,7 @@ public:
 private:
     friend class CFrameCommands;
 
-    bool CloseAllDocWindows();
+    [[nodiscard]] bool CloseAllDocWindows();
     void Exit();
     void OpenFile();
     void RunOptions();

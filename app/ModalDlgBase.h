@@ -64,7 +64,7 @@ public:
     // range. Lenient: 0 for such a text, the nearer limit outside the range.
     int32_t GetValue(bool strict) const;
     // Shows the range message and takes the focus when the value is invalid.
-    bool Validate();
+    [[nodiscard]] bool Validate();
     // The value as the edit shows it, with the decimal point.
     CStringDyn FormatValue(int32_t value) const;
 

@@ -404,9 +404,9 @@ int32_t CDictionariesPage::CreateDictionary(const CStringDyn& name, bool shared,
         // The other direction of the pair gets the dictionary as well; the
         // copy's session is closed when it goes.
         CXlatorHandle reverse(translator);
-        (void)reverse.SelectReversePair();
-        status = engine->OpenUserDictionary(reverse.SessionId(), Str16FromStrDyn(name), shared ? 1 : 0,
-                                            Str16FromStrDyn(description));
+        if (reverse.SelectReversePair())
+            status = engine->OpenUserDictionary(reverse.SessionId(), Str16FromStrDyn(name), shared ? 1 : 0,
+                                                Str16FromStrDyn(description));
     }
     if (status != 0) return status;
     TDictRef entry;

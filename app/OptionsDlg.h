@@ -130,7 +130,7 @@ public:
     void NewDictionary();
     // Makes the user dictionary for both directions of the dialog's pair;
     // the engine's status (0 on success), the dictionary then listed.
-    int32_t CreateDictionary(const CStringDyn& name, bool shared, const CStringDyn& description);
+    [[nodiscard]] int32_t CreateDictionary(const CStringDyn& name, bool shared, const CStringDyn& description);
 
     sv::ListBox& OrderList() { return m_order; }
     sv::PushButton& ActivateButton() { return m_activate; }

@@ -41,10 +41,12 @@ uint32_t RoomFor(const CStringDyn& value) {
 
 // --- construction and copying ---------------------------------------------------------------
 
+// A set that could not make its record keeps kNoRecords in its status, which the dialogs read.
 CPairOptions::CPairOptions(uint8_t kind) : m_kind(kind) { (void)MakeRecords(1); }
 
 CPairOptions::CPairOptions(const CXlatorHandle* translator, uint8_t kind)
     : m_kind(kind), m_translator(translator) {
+    // As above.
     (void)MakeRecords(1);
     SyncDictionaries(0, translator);
     m_filled = 1;
@@ -504,12 +506,14 @@ void CPairOptions::ParseLine(const CStringDyn& line) {
         case kKwRecordCount: {
             const int16_t count = int16_t(ParseConfigNumber(value));
             if (count >= 1)
+                // No records for the count: the status says kNoRecords, as above.
                 (void)MakeRecords(size_t(count));
             else
                 m_records.clear();
             break;
         }
         case kKwDictCount:
+            // A reservation that fails leaves the list growing entry by entry.
             if (current && RoomFor(value) > 0) (void)current->dictionaries.Reserve(RoomFor(value));
             break;
         case kKwDictionary:
@@ -522,6 +526,7 @@ void CPairOptions::ParseLine(const CStringDyn& line) {
             }
             break;
         case kKwOptionCount:
+            // As above for the options.
             if (current && RoomFor(value) > 0) (void)current->options.Reserve(RoomFor(value));
             break;
         case kKwOptionName:

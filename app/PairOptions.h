@@ -121,7 +121,7 @@ public:
     // Reads a block from the file's position and applies its lines; a file
     // that does not begin with a valid header leaves the set unchanged.
     // False when a read error stopped it (after the error box).
-    static bool ReadBlock(CPairOptions& set, CTextReader& file);
+    [[nodiscard]] static bool ReadBlock(CPairOptions& set, CTextReader& file);
     // Applies one trimmed, plain line; lines that match no keyword are
     // ignored.
     void ParseLine(const CStringDyn& line);
@@ -133,7 +133,7 @@ protected:
     void SetFilled(bool on) { m_filled = on ? 1 : 0; }
     // Replaces the records with n empty ones; false (status 1, no records)
     // when they cannot be had.
-    bool MakeRecords(size_t n);
+    [[nodiscard]] bool MakeRecords(size_t n);
     std::vector<TPairRecord>& Records() { return m_records; }
     // The block lines that follow address records from the first one on.
     void RestartRecords() { m_current = -1; }

@@ -93,7 +93,7 @@ protected:
     CProgressDlgBase(sv::Window* parent, uint16_t resourceId, uint16_t progressId, uint16_t statusId);
     void SetStep(Step step) { m_step = std::move(step); }
     // Installs the idle handler once; false when that failed.
-    bool Start();
+    [[nodiscard]] bool Start();
     // After the last step or a Stop: each dialog decides how it ends.
     virtual void WorkFinished() = 0;
     // Pause and Resume give the focus here (the QA dialog's label).

@@ -90,7 +90,7 @@ public:
     static void SetSpeechRecorder(SpeechRecorder recorder);
 
 private:
-    bool Start();
+    [[nodiscard]] bool Start();
 
     std::shared_ptr<CSpeechLibrary> m_library;
     TtsEngine m_engine = 0;

@@ -44,7 +44,7 @@ public:
     sv::Idle& GetIdle() { return m_idle; }
 
 private:
-    bool Start();
+    [[nodiscard]] bool Start();
     void OnIdle();
     int16_t* Field(int row);
 

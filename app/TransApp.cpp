@@ -371,12 +371,14 @@ void CTransApp::PlaceFrame() {
 
 void CTransApp::OpenCommandLineDocument() {
     if (m_cmdLine->HasEntry(CCmdLine::kEntryDocument)) {
-        m_frame->OpenProject(LangEnglish, DefaultTargetLanguageId(), m_cmdLine->Entry(CCmdLine::kEntryDocument));
+        // The opener shows why a project could not be opened; the program
+        // goes on with the frame alone.
+        (void)m_frame->OpenProject(LangEnglish, DefaultTargetLanguageId(), m_cmdLine->Entry(CCmdLine::kEntryDocument));
     } else if (m_cmdLine->HasEntry(CCmdLine::kEntryFile)) {
         const CStringDyn pair = m_cmdLine->Entry(CCmdLine::kEntryFilePair);
         const int32_t source = pair.Length() > 0 ? LanguageFromLetter(pair.c_str()[0]) : LangNone;
         const int32_t target = pair.Length() > 1 ? LanguageFromLetter(pair.c_str()[1]) : LangNone;
-        m_frame->OpenProject(source, target, m_cmdLine->Entry(CCmdLine::kEntryFile));
+        (void)m_frame->OpenProject(source, target, m_cmdLine->Entry(CCmdLine::kEntryFile)); // as above
     }
 }
 
@@ -532,6 +534,7 @@ void ShowTarget(std::unique_ptr<sv::HelpBrowser>& help, const std::string& folde
         help = std::make_unique<sv::HelpBrowser>();
     const std::string dir = folder + CHelpIndex::kFolder + "/";
     if (!help->ShowPage(dir + t.page, t.anchor))
+        // Without even the contents page the browser shows its own error.
         (void)help->ShowPage(dir + CHelpIndex::kMainFile, "");
 }
 } // namespace

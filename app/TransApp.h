@@ -155,7 +155,7 @@ public:
 
 protected:
     // The services start-up asks for; tests replace them.
-    virtual bool CreateTranslators();
+    [[nodiscard]] virtual bool CreateTranslators();
     virtual int CountPairs();
     // The language pairs as (source, target) Windows language ids.
     virtual std::vector<std::pair<int32_t, int32_t>> PairLanguages();
@@ -168,8 +168,8 @@ protected:
 private:
     void ParseCommandLine(int argc, const char* const* argv);
     // The number of the resource that is missing, 0 when all loaded.
-    uint16_t CreateMenus();
-    uint16_t CreateAccelerators();
+    [[nodiscard]] uint16_t CreateMenus();
+    [[nodiscard]] uint16_t CreateAccelerators();
     void BindHandlers();
     void AttachPopups();
     void PruneMenus();

@@ -17,9 +17,10 @@ std::optional<std::string> FindEmbeddedFile(const TEmbeddedFile* files, std::siz
 // Hands every ".txt" file of the table to the window layer; their pictures
 // are looked up with `reader`. False (with the file and the reason) when one
 // does not parse.
-bool RegisterEmbeddedResources(const TEmbeddedFile* files, std::size_t count,
-                               std::optional<std::string> (*reader)(std::string_view), std::string* error);
+[[nodiscard]] bool RegisterEmbeddedResources(const TEmbeddedFile* files, std::size_t count,
+                                             std::optional<std::string> (*reader)(std::string_view),
+                                             std::string* error);
 
 // Hands them to the window layer; later calls do nothing. False (with the
 // reason) when a resource file does not parse.
-bool LoadUiResources(std::string* error = nullptr);
+[[nodiscard]] bool LoadUiResources(std::string* error = nullptr);

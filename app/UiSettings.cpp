@@ -20,6 +20,7 @@ bool NextLine(CTextReader& file, CStringDyn& line) {
 
 int16_t Number(const CStringDyn& line) {
     int16_t v = 0;
+    // A line without a number reads as 0, the setting's default.
     (void)line.ToShort(v);
     return v;
 }

@@ -49,7 +49,7 @@ public:
     CStringDyn PairText() const;
     // Makes the session's pair the opposite direction of its current one;
     // false (session unchanged) when the engine has none.
-    bool SelectReversePair();
+    [[nodiscard]] bool SelectReversePair();
     // Same engine name, version text and interface version.
     bool SameEngine(const CXlatorHandle& other) const;
     // Same dictionary count and the same order {engine index, active}.
@@ -89,22 +89,22 @@ public:
     // The rules store of the session's pair (the rule editor's operations).
     // Each passes the session and its arguments to the engine operation of
     // the same meaning; an empty handle answers -1, 0 or an empty name.
-    int32_t AddRuleGroup(const CStringDyn& group) const;
+    [[nodiscard]] int32_t AddRuleGroup(const CStringDyn& group) const;
     int32_t HasRuleGroup(const CStringDyn& group) const;
     CStringDyn RuleSetText(const CStringDyn& name) const;
     CStringDyn RuleSetGroup(const CStringDyn& name) const;
     // 0 when the edit lock was taken.
-    int32_t LockRuleSet(const CStringDyn& name) const;
-    int32_t UnlockRuleSet(const CStringDyn& name) const;
+    [[nodiscard]] int32_t LockRuleSet(const CStringDyn& name) const;
+    [[nodiscard]] int32_t UnlockRuleSet(const CStringDyn& name) const;
     // Rewrites a stored rule set; its compiled code is dropped.
-    int32_t UpdateRuleSet(const CStringDyn& group, const CStringDyn& name, const CStringDyn& text,
-                          int32_t kind) const;
+    [[nodiscard]] int32_t UpdateRuleSet(const CStringDyn& group, const CStringDyn& name,
+                                        const CStringDyn& text, int32_t kind) const;
     // Adds a rule set; compiled code of that name is dropped.
-    int32_t AddRuleSet(const CStringDyn& group, const CStringDyn& name, const CStringDyn& text,
-                       int32_t kind) const;
+    [[nodiscard]] int32_t AddRuleSet(const CStringDyn& group, const CStringDyn& name, const CStringDyn& text,
+                                     int32_t kind) const;
     // 0 when deleted.
-    int32_t DeleteRuleSet(const CStringDyn& name) const;
-    int32_t CompileRuleSet(const CStringDyn& name, bool optimize) const;
+    [[nodiscard]] int32_t DeleteRuleSet(const CStringDyn& name) const;
+    [[nodiscard]] int32_t CompileRuleSet(const CStringDyn& name, bool optimize) const;
     // 100 no compiled code, 101 compiled, 102 compiled with optimisation.
     int32_t CompileState(const CStringDyn& name) const;
     int32_t RuleSetKind(const CStringDyn& name) const;
@@ -114,9 +114,9 @@ public:
     CStringDyn FirstKeyedRuleSet(const CStringDyn& key) const;
     CStringDyn NextKeyedRuleSet(const CStringDyn& key, const CStringDyn& name) const;
     int32_t KeyStage(const CStringDyn& name, const CStringDyn& key) const;
-    int32_t AddRuleSetKey(const CStringDyn& name, const CStringDyn& key, int32_t stage) const;
+    [[nodiscard]] int32_t AddRuleSetKey(const CStringDyn& name, const CStringDyn& key, int32_t stage) const;
     // 0 when the rule set was taken out of every key.
-    int32_t DeleteRuleSetKeys(const CStringDyn& name) const;
+    [[nodiscard]] int32_t DeleteRuleSetKeys(const CStringDyn& name) const;
 
     // Session details the option model and the dialogs read.
     int32_t SourceLanguage() const;

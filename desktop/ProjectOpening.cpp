@@ -170,6 +170,7 @@ bool ImportFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& path, C
 
     SetLanguagesFrom(doc, translator);
     doc.SetFileName(CStringDyn());
+    // The error is read once above; taking it clears it for the window.
     (void)doc.TakeError();
     {
         wait.On();

@@ -33,7 +33,7 @@ CXlatorHandle SelectTranslator(sv::Window* parent, int32_t sourceFilter);
 // Opens the project file or document of the path, or a new project without
 // one, in a new project window of the frame; true when a window came up.
 // The languages are those the frame suggests; a project file names its own.
-bool OpenProjectWindow(CMainFrame& frame, int32_t source, int32_t target, const CStringDyn& path);
+[[nodiscard]] bool OpenProjectWindow(CMainFrame& frame, int32_t source, int32_t target, const CStringDyn& path);
 
 // Makes OpenProjectWindow the frame's way of opening projects.
 void InstallProjectOpening();

@@ -48,6 +48,7 @@ bool RunSpecifyInflections(const CXlatorHandle& translator, const CStringDyn& ro
 void RunPhraseWizard(CMainFrame& frame) {
     CPhraseWizardDlg wizard(&frame, kResPhraseWizardDlg);
     CentreWindow(&wizard);
+    // The wizard does its work inside; its answer is how it was closed.
     (void)wizard.Execute();
 }
 
@@ -91,8 +92,10 @@ void RunProjectTool(CProjectWin& window, uint16_t command) {
         if (!frame)
             return;
         if (command == cmd::kLookUpWord)
+            // The window it opens (or the message it shows) is the answer.
             (void)OpenDictionaryWindow(frame, window.CommandTranslator(), window.GetSelectedWord(), true, true);
         else
+            // As above.
             (void)OpenInflWinForWord(frame, window.CommandTranslator(), window.GetSelectedWord());
     }
 }
@@ -101,6 +104,7 @@ void RunProjectTool(CProjectWin& window, uint16_t command) {
 void RunInflections(CMainFrame& frame) {
     const CXlatorHandle translator = SelectTranslator(&frame, 0);
     if (!translator.IsEmpty())
+        // As above.
         (void)NewInflWin(&frame, translator);
 }
 
@@ -112,6 +116,7 @@ void RunDictionaries(CMainFrame& frame) {
         return;
     if (CAppConfig* config = TheAppConfig())
         config->ApplyTo(translator);
+    // As above.
     (void)OpenDictionaryWindow(&frame, translator, CStringDyn(), false, false);
 }
 

@@ -509,6 +509,7 @@ void OpenBatchTranslation(sv::Window* parent, CXlatorManager* manager) {
     CentreWindow(&dialog);
     if (RunBatchDialog(dialog) != 1)
         return;
+    // The batch shows its own log and failures.
     (void)RunBatchTranslation(parent, dialog);
 }
 

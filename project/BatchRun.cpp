@@ -95,6 +95,7 @@ bool CBatchRun::Step() {
     const int32_t answer = engine->DocumentConvert(session);
     if (answer == -1) {
         const int32_t code = engine->TakeError(session);
+        // Ending only resets the session; the conversion's own error is reported below.
         (void)engine->EndDocumentConvert(session);
         CStringDyn reason = ConversionErrorMessage(int16_t(code), false).text;
         if (reason.IsEmpty()) {
@@ -110,6 +111,7 @@ bool CBatchRun::Step() {
             note = ResText(kStrSimplifiedFile);
             ReplacePlaceholderDyn(note, kinds);
         }
+        // Ending only resets the session's conversion, which is complete.
         (void)engine->EndDocumentConvert(session);
         Finish(true, note);
     } else {
@@ -125,6 +127,7 @@ void CBatchRun::RunAll() {
 
 void CBatchRun::Stop() {
     if (m_started && m_translator.Engine())
+        // Stopping: ending only resets the session.
         (void)m_translator.Engine()->EndDocumentConvert(m_translator.SessionId());
     m_started = false;
     while (!IsDone())

@@ -26,7 +26,7 @@ public:
     static CStringDyn DestinationFor(const CStringDyn& source, const CStringDyn& destinationDir);
 
     // One step of the run; false when every file is done (or after Stop).
-    bool Step();
+    [[nodiscard]] bool Step();
     // Runs every step.
     void RunAll();
     // Marks the files not yet done as stopped; the next Step ends the run.

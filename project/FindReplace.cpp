@@ -58,6 +58,7 @@ bool CProjectWin::Find(TFindRequest& request, TFindResult& result) {
     // The project's first and last text positions.
     const int32_t last = m_doc->GetCount() - 1;
     CStringDyn lastText;
+    // A sentence that cannot be had reads as empty text, which ends the search there.
     (void)m_doc->GetPaneText(pane.GetKind(), last, lastText);
     const TDocPosition first{0, 0, 2};
     const TDocPosition end{last, lastText.Length(), 2};
@@ -77,6 +78,7 @@ bool CProjectWin::Find(TFindRequest& request, TFindResult& result) {
         pane.SetSelectionAndRelayout(ToPaneSel(found), false, true);
         pane.NotifySelectionChanged();
     }
+    // Back to the window's sentence, a sentence of the document.
     (void)m_doc->GoTo(m_currentSentence);
     return result.found;
 }
@@ -88,10 +90,12 @@ int32_t CProjectWin::Replace(TFindRequest& request, TFindResult& result) {
     const TPaneSelection copy = pane.GetSelection().Normalized();
     TPaneSelection tracked = request.fresh ? copy : ToPaneSel(request.scope);
     CStringDyn before;
+    // The match's sentence was just read; an empty text only makes the replacement count 0.
     (void)m_doc->GetPaneText(pane.GetKind(), copy.start.sentence, before);
     TDocSelection sel = ToDocSel(copy);
     m_doc->ReplaceSelection(pane.GetKind(), sel, request.replaceText, request.forward);
     CStringDyn after;
+    // As above.
     (void)m_doc->GetPaneText(pane.GetKind(), copy.start.sentence, after);
     // The scope keeps its end where it was in the text: a change before
     // that end in the same sentence moves it.
@@ -101,6 +105,7 @@ int32_t CProjectWin::Replace(TFindRequest& request, TFindResult& result) {
     result.searched = ToDocSel(tracked);
     const TPaneSelection caret = ToPaneSel(sel);
     pane.SetSelectionAndRelayout(caret, true, true);
+    // Back to the window's sentence, a sentence of the document.
     (void)m_doc->GoTo(m_currentSentence);
     if (m_doc->HasError() || Bytes(before) == Bytes(after))
         return 0;

@@ -86,7 +86,7 @@ private:
     void Arrange();
     // The controls into the cycle's request, for the window searched; false
     // when there is no window or no text to find.
-    bool PrepareCycle();
+    [[nodiscard]] bool PrepareCycle();
     void AfterOperation(bool replaced);
     void Remember();
     void EnableButtons();

@@ -461,6 +461,7 @@ void CProjectInteractiveHost::GoToSentence(int step) {
             break;
         }
     }
+    // Back to the window's sentence, which the steps above left in place.
     (void)doc->GoTo(m_win.CurrentSentence());
 }
 
@@ -536,6 +537,7 @@ void CProjectInteractiveHost::Restore() {
             record.ResetTranslation();
     }
     m_states.clear();
+    // As in GoToSentence: the window's sentence is there.
     (void)doc->GoTo(CurrentSentence());
 }
 

@@ -84,6 +84,7 @@ void CMeaningList::Rebuild() {
         for (int j = 1; j <= TranslationCount(); ++j) {
             CStringDyn root;
             uint8_t pofs = 0;
+            // j counts the translations there are: each is found.
             (void)Translation(j, root, pofs);
             CStringDyn line(kBullet);
             line += root;
@@ -134,6 +135,7 @@ CInteractiveEntryView::TSelection CMeaningList::GetSelection() const {
         return s;
     s.kind = m_kinds[size_t(row)];
     if (s.kind == kRowTranslation)
+        // The row is a translation row (kind above).
         (void)Translation(row, s.targetRoot, s.targetPofs);
     return s;
 }
@@ -171,6 +173,7 @@ void CMeaningList::Paint(const sv::Rectangle& rect) {
         lineFont.SetWeight(m_kinds[size_t(row)] == kRowHeadword ? sv::kWeightBold : sv::kWeightNormal);
         SetFont(lineFont);
         const int32_t x = m_kinds[size_t(row)] == kRowTranslation ? 3 * kIndent : kIndent;
+        // The width drawn is not needed.
         (void)DrawText({x, kIndent + row * h + 1}, StrDynToString(m_lines[size_t(row)]));
     }
     SetFont(font);

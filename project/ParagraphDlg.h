@@ -45,7 +45,7 @@ private:
     void Arrange();
     // The three fields into a copy of the geometry; false when one does not
     // hold a number in its range.
-    bool ReadFields(TParaGeometry& tenths);
+    [[nodiscard]] bool ReadFields(TParaGeometry& tenths);
 
     sv::GroupBox m_indents;
     sv::FixedText m_leftLabel;

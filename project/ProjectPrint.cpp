@@ -93,6 +93,7 @@ bool CProjectWin::PrintJob(int kind) {
         ShowErrorOn(this, kStrPrintError);
     else
         m_printedPages = page;
+    // Back to the window's sentence after the job.
     (void)m_doc->GoTo(m_currentSentence);
     return ok;
 }

@@ -33,6 +33,7 @@ bool OpenWithDesktop(const std::string& path) {
     const pid_t pid = os::StartProcess({"xdg-open", path});
     if (pid < 0)
         return false;
+    // The viewer's exit code means nothing here.
     std::thread([pid] { (void)os::WaitProcess(pid); }).detach();
     return true;
 }
@@ -154,6 +155,7 @@ bool CProjectWin::RunQaTest(CQaTestDlg& dialog) {
         StoreTranslation(i);
     else
         ++m_runFailures;
+    // The sentence was loaded from that place a moment ago.
     (void)m_doc->GoTo(i);
     // A sentence the engine failed on is no passed comparison.
     if (ok && QaMatches(m_doc->GetCurrent()))
@@ -226,6 +228,7 @@ void CProjectWin::NewIsBetter() {
     box.parent = this;
     if (sv::RunMessageBox(box) != sv::ret::kYes)
         return;
+    // Back to the current sentence, a sentence of the document.
     (void)m_doc->GoTo(m_currentSentence);
     m_doc->GetCurrent().m_qaText = m_doc->GetCurrent().m_translation;
     // The new reference is part of the project: it is saved with it.

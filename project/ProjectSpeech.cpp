@@ -70,6 +70,7 @@ void CProjectWin::Say() {
     CSpeechStatusDlg dialog(this, CSpeechStatusDlg::kResourceId,
                             [this](CSpeechStatusDlg& status) { SpeakSelection(status); });
     CentreWindow(&dialog);
+    // The dialog's answer is only how it was closed; the speaking happened inside it.
     (void)dialog.Execute();
 }
 
@@ -90,6 +91,7 @@ void CProjectWin::SpeakSelection(CSpeechStatusDlg& dialog) {
     if (sel.IsEmpty()) {
         // Everything from the caret's sentence to the end of the project.
         CStringDyn lastText;
+        // The last sentence is there; empty text only ends the range at its start.
         (void)m_doc->GetPaneText(kind, last, lastText);
         sel.start.offset = 0;
         sel.end = TDocPos{last, int32_t(lastText.Length()), kPlaceNormal};
@@ -114,6 +116,7 @@ void CProjectWin::SpeakSelection(CSpeechStatusDlg& dialog) {
         return client.Speak(plain, true);
     };
     if (sel.start.sentence == sel.end.sentence) {
+        // A text the speech manager refused ends the speaking; the dialog says so.
         (void)speak(sel.start.sentence, sel.start.offset, sel.end.offset);
     } else if (speak(sel.start.sentence, sel.start.offset, INT32_MAX)) {
         dialog.ApplyChanges(client);
@@ -125,11 +128,13 @@ void CProjectWin::SpeakSelection(CSpeechStatusDlg& dialog) {
                 dialog.ApplyChanges(client);
         }
         if (spoken)
+            // The last stretch: nothing comes after it either way.
             (void)speak(sel.end.sentence, 0, sel.end.offset);
     }
     m_sourcePane->PutSelection(sourceKept);
     m_translationPane->PutSelection(translationKept);
     m_sourcePane->RepaintSentence(sourceKept.Normalized().start.sentence);
     m_translationPane->RepaintSentence(translationKept.Normalized().start.sentence);
+    // Back to the window's sentence.
     (void)m_doc->GoTo(m_currentSentence);
 }

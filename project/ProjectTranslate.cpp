@@ -188,7 +188,9 @@ CSentencePairList CProjectWin::BuildSourcePairs(bool fromTranslation) {
         const auto keep = [](const CStringDyn&) { return true; };
         for (int32_t i = from; i < m_loaded; ++i)
             if (m_doc->GetPaneText(kTextSource, i, text))
+                // Only the carried formatting is wanted from the sentences before.
                 (void)MdfSplit(scratch, styles, keep, m_carried, text);
+        // The loaded sentence was read a moment ago: it is there.
         (void)m_doc->GoTo(m_loaded);
     }
     const CStringDyn source = m_codes.m_leading + m_sourceText + m_codes.m_trailing;
@@ -305,10 +307,10 @@ void CProjectWin::RunTranslateDocument(bool selectionOnly) {
     }
 }
 
-bool CProjectWin::FinishRun() {
+void CProjectWin::FinishRun() {
     const std::unique_ptr<TRun> run = std::move(m_run);
     if (!run || !run->started)
-        return false;
+        return;
     SetRunCallback(m_translator, false);
     m_translationPane->SuspendPainting(false);
     RepaintFrom(run->first);
@@ -329,7 +331,6 @@ bool CProjectWin::FinishRun() {
                                  " left untranslated.";
         ShowErrorTextOn(this, CStringDyn(text.c_str()));
     }
-    return true;
 }
 
 bool CProjectWin::TranslateDocument(CTranslateDocDlg& dialog) {
@@ -344,6 +345,7 @@ bool CProjectWin::TranslateDocument(CTranslateDocDlg& dialog) {
         int32_t last = m_doc->GetCount() - 1;
         if (m_selectionMode) {
             const TPaneSelection s = m_sourcePane->GetEffectiveSelection().Normalized();
+            // A selection lies inside the document: its first sentence is there.
             (void)m_doc->GoTo(s.start.sentence);
             last = s.end.sentence;
         } else {
@@ -356,6 +358,7 @@ bool CProjectWin::TranslateDocument(CTranslateDocDlg& dialog) {
             if (!m_doc->Next())
                 break;
         }
+        // The run began at a sentence of the document.
         (void)m_doc->GoTo(run.first);
         if (run.count == 0) {
             ShowInfoTextOn(this, ResText(kStrNothingToTranslate));

@@ -266,6 +266,7 @@ void CProjectWin::ShowSentence(int32_t sentence) {
     m_translationPane->RelayoutFrom(sentence);
     m_translationPane->SelectSentence(sentence);
     if (m_doc)
+        // A sentence past the end leaves the last one current.
         (void)m_doc->GoTo(sentence);
 }
 

@@ -52,7 +52,7 @@ public:
     void Activate() override;
     void Deactivate() override;
     // Asks whether to save a changed project; true when the window closed.
-    bool Close() override;
+    [[nodiscard]] bool Close() override;
 
     int GetKind() const override { return 2; }
     // The Save items and Print are on while a project window is active.
@@ -92,7 +92,7 @@ public:
     // Asks to save a changed project (when `ask`), then closes the window.
     // False when the window stays: cancelled, the save failed or was not
     // chosen, or the interactive dialog is open.
-    virtual bool QuerySave(bool ask);
+    [[nodiscard]] virtual bool QuerySave(bool ask);
 
     void RepaintFrom(int32_t sentence);
     void ShowSentence(int32_t sentence);
@@ -103,7 +103,7 @@ public:
     void UpdateTitle();
     // Saves under a new name from the chooser; false when none was chosen
     // or the save failed (the failure is shown).
-    bool SaveAs();
+    [[nodiscard]] bool SaveAs();
 
     CTextPane& SourcePane() { return *m_sourcePane; }
     CTextPane& TranslationPane() { return *m_translationPane; }
@@ -139,12 +139,12 @@ public:
     const CXlatorHandle& CommandTranslator() const { return m_commandPaneIsSource ? m_translator : m_translator2; }
     // Keeps the old document until the saved one has loaded; false (the
     // failure shown) when it could not be loaded.
-    bool RevertToSaved(const CStringDyn& name);
+    [[nodiscard]] bool RevertToSaved(const CStringDyn& name);
     void SetLiteralMark(bool mark);
     // Import Source: the chosen file replaces the project only once it has
     // been read; false when cancelled or the import failed.
-    bool ImportSource();
-    bool ExportPane(int kind);
+    [[nodiscard]] bool ImportSource();
+    [[nodiscard]] bool ExportPane(int kind);
     // Format > Paragraph: the indents of the command pane's paragraphs.
     void ParagraphDialog();
     // Format > Font: the font of the command pane's selection.
@@ -195,7 +195,7 @@ public:
     // details. `byState`: a sentence in state 2 keeps its translation.
     // False when the engine reported a failure: the working translation is
     // then not to be stored.
-    bool TranslateLoaded(bool byState, bool keepDetails);
+    [[nodiscard]] bool TranslateLoaded(bool byState, bool keepDetails);
     const CStringDyn& WorkingTranslation() const { return m_translation; }
     // Sentences of the last run that the engine could not translate.
     int32_t LastRunFailures() const { return m_runFailures; }
@@ -205,7 +205,7 @@ public:
     void RunQaRegressionTest();
     // Writes qa.txt to the data folder and opens it with the desktop's
     // viewer; false (reported) when it cannot be written or opened.
-    bool WriteQaReport();
+    [[nodiscard]] bool WriteQaReport();
     void NewIsBetter();
     void AcceptAllTranslations();
     void ShowQaMark();
@@ -219,8 +219,8 @@ public:
     // ---- printing (ProjectPrint.cpp) ----
     // Chooses the PDF file the job goes to; false when cancelled.
     bool RunPrintDialog();
-    bool PrintPane(int kind);
-    bool PrintLineByLine();
+    [[nodiscard]] bool PrintPane(int kind);
+    [[nodiscard]] bool PrintLineByLine();
     int32_t LastPrintedPages() const { return m_printedPages; }
     // The counter of untitled projects (tests start it again).
     static void ResetUntitledCounter();
@@ -234,7 +234,7 @@ private:
     void OnHScroll();
     void UpdateHScroll();
     // Saves under a name; false when the document reports an error (shown).
-    bool SaveTo(const CStringDyn& name);
+    [[nodiscard]] bool SaveTo(const CStringDyn& name);
 
     std::unique_ptr<sv::ScrollBar> m_hBar;
     std::unique_ptr<sv::ScrollBar> m_translationBar;
@@ -259,8 +259,8 @@ private:
 
     // Translation runs and the loaded sentence (the working strings).
     struct TRun;
-    bool FinishRun();
-    bool PrintJob(int kind);
+    void FinishRun();
+    [[nodiscard]] bool PrintJob(int kind);
     bool ChooseExportFile(int kind, CStringDyn& path, CStringDyn& code);
     // A new document read by `read`; null (the error shown) when reading failed.
     std::unique_ptr<CVmProjectDoc> ReadDocument(const std::function<void(CVmProjectDoc&)>& read);

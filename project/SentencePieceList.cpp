@@ -136,6 +136,7 @@ void CSentencePieceList::Paint(const sv::Rectangle& rect) {
     font.SetAlign(sv::kAlignTop);
     SetFont(font);
     for (const CAltListItem& piece : m_pieces)
+        // The width drawn is not needed.
         (void)DrawText(piece.rect.TopLeft(), StrDynToString(piece.text));
     CColumnList::Paint(rect);
 }

@@ -454,6 +454,7 @@ bool CDocRenderer::ExtendForward() {
     if (!current)
         return false;
     if (current != m_lines.m_end)
+        // The lines laid out are read from the line list, not from the answer.
         (void)LayoutFrom(current, kLayoutNext);
     return m_lines.Next(current) != nullptr;
 }
@@ -479,6 +480,7 @@ bool CDocRenderer::ExtendBackward() {
         --sentence;
     sentence = m_text->ParagraphStart(kind, sentence);
     CLayoutLine* first = m_lines.Link(nullptr, MakeParagraphLine(sentence, kind));
+    // As above.
     (void)LayoutFrom(first, kLayoutParagraph);
     // Laying the paragraph out again may have replaced lines that the view
     // referred to: they go to the line that now holds their position.
@@ -486,6 +488,7 @@ bool CDocRenderer::ExtendBackward() {
         if (*ref)
             continue;
         CLayoutLine* line = nullptr;
+        // Without a line of its own the position keeps the nearest one found.
         (void)m_lines.FindLine(start, line);
         *ref = line ? line : m_lines.Last();
     }
@@ -506,6 +509,7 @@ int CDocRenderer::NextLine() {
     }
     m_lines.m_current = next;
     if (!m_lines.Next(next) && next != m_lines.m_end)
+        // At the end of the document there is nothing more to lay out.
         (void)ExtendForward();
     return next == m_lines.m_bottom ? kAtBottom : kMoved;
 }
@@ -529,6 +533,7 @@ int CDocRenderer::PrevLine() {
 bool CDocRenderer::IsLastLine() {
     if (NextLine() == kAtEnd)
         return true;
+    // At the top line there is no line before.
     (void)PrevLine();
     return false;
 }
@@ -754,6 +759,7 @@ void CDocRenderer::RelayoutAt(TDocPos pos) {
         m_lines.m_status = 1;
         return;
     }
+    // The lines laid out are read from the line list.
     (void)LayoutFrom(first, kLayoutNext);
     m_lines.m_top = first;
     m_lines.m_current = first;
@@ -794,6 +800,7 @@ void CDocRenderer::RepaintSentence(int32_t sentence) {
     if (m_lines.FindLine(TDocPos{sentence, 0, kPlaceNormal}, line) != CLineList::kFound || !line)
         return;
     Invalidate();
+    // As above.
     (void)LayoutFrom(line, kLayoutNextTruncate);
 }
 

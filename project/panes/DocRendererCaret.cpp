@@ -94,9 +94,10 @@ void CDocRenderer::SelectWordAt(sv::Point p) {
     if (m_cells.Count() == 0)
         return;
     int32_t end = m_cells.NearestX(p.x + m_scroll.x);
+    // At the edge of the line the position stays: that is the answer wanted.
     (void)m_cells.NextWord(end);
     int32_t start = end;
-    (void)m_cells.PrevWord(start);
+    (void)m_cells.PrevWord(start); // as above
     SetSelection(m_cells.At(start).pos, m_cells.At(end).pos);
 }
 
@@ -104,9 +105,10 @@ bool CDocRenderer::WordAtCaret(TDocPos& start, TDocPos& end) {
     if (LocatePos(m_selection.end) != kOnLine || m_cells.Count() == 0)
         return false;
     int32_t last = CellOf(m_selection.end);
+    // As above.
     (void)m_cells.NextWord(last);
     int32_t first = last;
-    (void)m_cells.PrevWord(first);
+    (void)m_cells.PrevWord(first); // as above
     start = m_cells.At(first).pos;
     end = m_cells.At(last).pos;
     return true;
@@ -192,9 +194,10 @@ bool CDocRenderer::MoveCaretVertical(int direction, bool extend) {
     if (direction < 0 && (line->m_start.sentence == 0 || (line->m_start.sentence == 1 && line->m_start.offset == 0)))
         return false;
     if (direction < 0 && line == m_lines.m_top)
+        // At the top or the end nothing scrolls.
         (void)ScrollLine(-1);
     if (direction > 0 && line == m_lines.m_bottom)
-        (void)ScrollLine(1);
+        (void)ScrollLine(1); // as above
     m_lines.m_current = line;
     const int moved = direction < 0 ? PrevLine() : NextLine();
     if (moved == kAtStart || moved == kAtEnd) {

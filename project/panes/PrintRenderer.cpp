@@ -16,6 +16,7 @@ void CPrintRenderer::StartJob() {
         return;
     // Printing starts with the first text; the head record holds none.
     CLayoutLine* first = m_lines.Link(nullptr, MakeParagraphLine(1, kTextSource));
+    // The lines laid out are read from the line list.
     (void)LayoutFrom(first, kLayoutNext);
     m_lines.m_top = first;
     m_lines.m_current = first;

@@ -142,6 +142,7 @@ TPaneSelection CTextPane::GetEffectiveSelection() {
             TrimmedRange(Bytes(text), from, to);
             if (s.end.offset <= from && s.end.sentence > 0) {
                 CStringDyn prev;
+                // Empty text for a sentence not there: nothing is carried over.
                 (void)m_doc->GetPaneText(m_kind, s.end.sentence - 1, prev);
                 s.end = TDocPos{s.end.sentence - 1, int32_t(prev.Length()), kPlaceNormal};
             }
@@ -353,6 +354,7 @@ void CTextPane::OnVScroll(sv::ScrollBar* bar) {
     // Line and page steps move the thumb by one or more; a drag anywhere.
     const int32_t delta = thumb - m_lastThumb;
     if (delta == 1 || delta == -1) {
+        // At the top or the end nothing scrolls.
         (void)m_renderer->ScrollLine(delta);
     } else {
         thumb = std::clamp<int32_t>(thumb, 1, kThumbRange - 1);
@@ -407,6 +409,7 @@ void CTextPane::PaintText(const sv::Rectangle& rect) {
     const int32_t current = m_doc->GetCurrentIndex();
     m_renderer->Paint(rect);
     if (current >= 0)
+        // Back to the sentence that was current.
         (void)m_doc->GoTo(current);
 }
 
@@ -604,6 +607,7 @@ bool CTextPane::CaretKey(const sv::KeyEvent& event) {
         }
         FlushRepaint();
         collapseOnEnd();
+        // On the first or last line the caret stays.
         (void)r.MoveCaretVertical(code == sv::key::kDown ? 1 : -1, shift);
         UpdateVScrollThumb();
         break;
@@ -689,6 +693,7 @@ void CTextPane::KeyInput(const sv::KeyEvent& event) {
         sv::Control::KeyInput(event);
         return;
     }
+    // It shows what it finds; the answer only says whether there was something.
     (void)ReportErrors();
     if (m_partnerDirty && m_partner) {
         m_partnerDirty = false;
@@ -748,6 +753,7 @@ void CTextPane::AfterEdit(int32_t fromSentence, const TDocSelection& result, int
         if (m_kind == kTextSource && m_partner)
             m_partnerDirty = true;
     }
+    // It shows what it finds; the answer only says whether there was something.
     (void)ReportErrors();
     if (mode == kEditChar || mode == kEditBackspace || mode == kEditDelete)
         ScheduleToolbarUpdate();
@@ -819,6 +825,7 @@ void CTextPane::Paste() {
     s.start = s.end;
     SetSelectionAndRelayout(s, false, true);
     m_renderer->SetSelection(s.start, s.end);
+    // It shows what it finds; the answer only says whether there was something.
     (void)ReportErrors();
     ScheduleToolbarUpdate();
 }

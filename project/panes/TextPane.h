@@ -77,7 +77,7 @@ public:
     TDocPos ThumbToPos(int32_t thumb) const;
     void ScheduleToolbarUpdate();
     // Shows a layout shortage or a document error; true when it showed one.
-    bool ReportErrors();
+    [[nodiscard]] bool ReportErrors();
     void NotifySelectionChanged();
     void FlushRepaint();
 

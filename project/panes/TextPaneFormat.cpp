@@ -133,6 +133,7 @@ void CTextPane::RemoveExtraLineBreaks() {
             end = i;
         }
         CStringDyn lastText;
+        // The selection's last sentence is there; empty text only shortens the range.
         (void)m_doc->GetPaneText(m_kind, end, lastText);
         range.end = TDocPos{end, std::max<int32_t>(0, int32_t(lastText.Length()) - 1), kPlaceNormal};
     }

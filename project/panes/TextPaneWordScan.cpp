@@ -159,6 +159,7 @@ void CTextPane::ChangeScanWord(TWordScanState& state) {
         ReplaceScanWord(state, range);
         m_scanPos = TPaneSelection{range.start, range.end, m_scanPos.goalX};
         SetSelectionAndRelayout(m_scanPos, true, true);
+        // It shows what it finds; the answer only says whether there was something.
         (void)ReportErrors();
     }
     m_scanState = state;
@@ -201,6 +202,7 @@ void CTextPane::ChangeAllScanWord(TWordScanState& state) {
                 m_partner->RelayoutFrom(std::max(0, firstChanged - 1));
         }
         SetSelectionAndRelayout(m_scanPos, true, true);
+        // It shows what it finds; the answer only says whether there was something.
         (void)ReportErrors();
     }
     m_scanState = state;

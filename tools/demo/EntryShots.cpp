@@ -83,7 +83,12 @@ int main(int argc, char** argv) {
             if (step++ == 0) {
                 grab("display");
                 editing = true;
-                panel.SetEditing(true);
+                if (!panel.SetEditing(true)) {
+                    std::fprintf(stderr, "the entry editor did not open\n");
+                    result = 1;
+                    sv::Application::Quit();
+                    return;
+                }
                 if (result1.GetCount() > 0) panel.Editor()->EditWord(result1.GetAt(0));
                 panel.Editor()->GoToRow(2, true, true);
                 timer.Start();

@@ -146,6 +146,7 @@ CDictWin::CDictWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, i
     Button(kBtnHelp).SetClickHdl([this](sv::Window*) { Help(); });
     m_band->SetNotify([this](CWordSearchPanel*) {
         SetSearchWord(m_band->CurrentWord(), false);
+        // A word not found shows the nearest headword, which is all that is wanted here.
         (void)LookUp(false);
     });
     m_entries->m_isEditing = [this] { return m_editing; };
@@ -244,12 +245,14 @@ void CDictWin::SetTranslator(const CXlatorHandle& translator) {
     m_forward = translator;
     SetReverse();
     UpdateTitle();
+    // A word not found shows the nearest headword, which is all that is wanted here.
     (void)LookUp(false);
 }
 
 void CDictWin::ShowWord(const CStringDyn& word, bool report) {
     ToTop();
     SetSearchWord(word, true);
+    // LookUp says itself that the word is missing when asked to.
     (void)LookUp(report);
 }
 
@@ -362,6 +365,7 @@ void CDictWin::ToggleSearch() {
 
 void CDictWin::SwitchLanguages() {
     CStringDyn source, translation;
+    // Only the roots are wanted; a row without them leaves them empty.
     (void)SelectedRow(source, translation);
     if (translation.ContainsChar(' ')) {
         Beep();
@@ -372,6 +376,7 @@ void CDictWin::SwitchLanguages() {
     UpdateTitle();
     m_band->SetSearchText(translation, true);
     SetSearchWord(translation, true);
+    // A word not found shows the nearest headword, which is all that is wanted here.
     (void)LookUp(false);
     UpdateButtons(m_active);
 }
@@ -383,6 +388,7 @@ void CDictWin::InflectWord() {
     const CNodeWord word = m_result.GetCount() > 0 ? m_result.GetAt(0) : CNodeWord();
     const uint16_t unit = uint16_t(std::max(1, section.unit));
     if (m_frame)
+        // The window it opens (or none) says what happened.
         (void)OpenInflWinForEntry(m_frame, CXlatorHandle(m_current), word, unit);
     UpdateButtons(m_active);
 }
@@ -405,6 +411,7 @@ void CDictWin::EditWord() {
             m_band->ShowButtons();
         else
             m_band->HideButtons();
+        // A word not found shows the nearest headword, which is all that is wanted here.
         (void)LookUp(false);
     }
     UpdateButtons(m_active);
@@ -461,6 +468,7 @@ void CDictWin::CrossReference() {
         return;
     // Copies: the window that shows the word may be this one.
     const CXlatorHandle other = m_current.SameAs(m_forward) ? m_reverse : m_forward;
+    // As above.
     (void)OpenDictionaryWindow(m_frame, other, translation, true, true);
 }
 
@@ -558,6 +566,7 @@ bool CDictWin::ExecuteCommand(uint16_t command) {
         return true;
     switch (command) {
     case cmd::kClose:
+        // A window that stays open is the answer the user gave.
         (void)Close();
         return true;
     case cmd::kCut:

@@ -105,7 +105,7 @@ public:
     CStringDyn GetTranslatorTitle() const override;
     void Activate() override;
     void Deactivate() override;
-    bool Close() override;
+    [[nodiscard]] bool Close() override;
     void UpdateMenus() override;
     bool ExecuteCommand(uint16_t command) override;
     void Resize() override;

@@ -660,6 +660,7 @@ bool CEntryEditor::FindWord(const CStringDyn& text) {
 }
 
 void CEntryEditor::LookUpAgain() {
+    // The word was just written: finding it only selects it.
     (void)FindWord(m_wordText);
     if (m_handle != nullptr) m_services.ShowTableStatus(m_handle->Engine()->TakeError(m_handle->SessionId()));
 }
@@ -667,6 +668,7 @@ void CEntryEditor::LookUpAgain() {
 void CEntryEditor::ReopenAfterSave() {
     if (m_adding) {
         const auto* first = static_cast<const CHeadwordNode*>(m_root.FirstChild());
+        // Only the selection follows; a word gone shows the nearest.
         (void)FindWord(first != nullptr ? first->m_root : CStringDyn());
     } else {
         LookUpAgain();

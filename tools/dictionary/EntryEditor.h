@@ -72,7 +72,7 @@ public:
     void EraseEntry();
     // Stores the current row; true when the caller may go on (nothing
     // modified, or saved, or discarded).
-    bool QuerySave(bool ask);
+    [[nodiscard]] bool QuerySave(bool ask);
     // Releases the locks, notifies 0 and hides the pane.
     void Hide();
     void OnActivate() {}
@@ -82,7 +82,7 @@ public:
     bool ExecuteKey(uint16_t id);
     // Validates silently and writes every headword's records; true when all
     // were written. On failure the entry stays as edited and modified.
-    bool Save();
+    [[nodiscard]] bool Save();
     void Accept();
     void Reject();
     void NewSection();
@@ -93,7 +93,7 @@ public:
     void EditMorphology();
     void EditAttributes();
     void GoToRow(int row, bool force, bool focus);
-    bool ValidateAll(bool show);
+    [[nodiscard]] bool ValidateAll(bool show);
 
     // State.
     bool IsEditable() const { return m_editable; }
@@ -131,8 +131,8 @@ public:
 
 private:
     void Open(const CNodeWord& word, bool adding);
-    bool ReadEntries();
-    bool LockAll();
+    [[nodiscard]] bool ReadEntries();
+    [[nodiscard]] bool LockAll();
     void UnlockAll();
     void Refresh(bool focusFirst);
     void Reload();

@@ -113,7 +113,7 @@ public:
     void SetEntries(const CNodeWordArray* result, const CNodeRef& ref, const CStringDyn& preWord, uint8_t prePofS);
     // On: the editor replaces the list. Off: asks the editor's save query
     // first; false (nothing changed) when refused.
-    bool SetEditing(bool on);
+    [[nodiscard]] bool SetEditing(bool on);
     // The current row's kind and a copy of its section (see the tests).
     void GetSelection(TEntrySection& section, int& kind) const;
     void SelectRow(int row) { m_list.SelectRow(row, false); }

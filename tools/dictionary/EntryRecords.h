@@ -35,9 +35,9 @@ bool IsSectionAttribute(const CStringDyn& name);
 // Builds the tree below the root from the list: a headword per item, a
 // section per run of records with the same part of speech, gender,
 // morphology code and section attributes, a line per record.
-bool BuildTree(const CDictEntryList& list, CEntryNode& root, bool adding);
+[[nodiscard]] bool BuildTree(const CDictEntryList& list, CEntryNode& root, bool adding);
 // Turns the tree back into record sets, one per headword.
-bool BuildRecords(CEntryNode& root, CDictEntryList& list);
+[[nodiscard]] bool BuildRecords(CEntryNode& root, CDictEntryList& list);
 // The record set of a new word: one noun record with marker '*', the
 // initials and the time stamp.
 CEntryRecordSet NewEntryRecordSet(const CStringDyn& initials, uint32_t now);

@@ -92,7 +92,7 @@ public:
     virtual bool HandleKey(uint16_t id) = 0;
     virtual void Load(CEntryNode& node) = 0;
     // Writes the controls into the node; true when it changed.
-    virtual bool Store(CEntryNode& node) = 0;
+    [[nodiscard]] virtual bool Store(CEntryNode& node) = 0;
     virtual void Draw(CEntryNode& node, sv::Window& canvas, int32_t y, const TEntryFonts& fonts) = 0;
     virtual void HideControls();
     // Re-arranges the controls in one line within the pane's width (after
@@ -145,7 +145,7 @@ public:
     void Focus() override;
     bool HandleKey(uint16_t id) override;
     void Load(CEntryNode& node) override;
-    bool Store(CEntryNode& node) override;
+    [[nodiscard]] bool Store(CEntryNode& node) override;
     void Draw(CEntryNode& node, sv::Window& canvas, int32_t y, const TEntryFonts& fonts) override;
     void HideControls() override;
 
@@ -178,7 +178,7 @@ public:
     void Focus() override;
     bool HandleKey(uint16_t id) override;
     void Load(CEntryNode& node) override;
-    bool Store(CEntryNode& node) override;
+    [[nodiscard]] bool Store(CEntryNode& node) override;
     void Draw(CEntryNode& node, sv::Window& canvas, int32_t y, const TEntryFonts& fonts) override;
 
     CRowList& PofSList() { return m_pofs; }
@@ -220,7 +220,7 @@ public:
     void Focus() override;
     bool HandleKey(uint16_t id) override;
     void Load(CEntryNode& node) override;
-    bool Store(CEntryNode& node) override;
+    [[nodiscard]] bool Store(CEntryNode& node) override;
     void Draw(CEntryNode& node, sv::Window& canvas, int32_t y, const TEntryFonts& fonts) override;
 
     CRowEdit& LineEdit() { return m_edit; }

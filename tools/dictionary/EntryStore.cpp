@@ -22,6 +22,7 @@ template <typename Op> int32_t StatusOf(const CXlatorHandle& handle, Op&& op) {
 bool HasRootWord(const CXlatorHandle& handle, int32_t index, const CStringDyn& word) {
     if (handle.IsEmpty()) return false;
     const bool has = handle.Engine()->HasEntry(handle.SessionId(), index, Str16FromStrDyn(word)) != 0;
+    // A failed look-up reads as "not there"; its error is not left for the next call.
     (void)TakeError(handle);
     return has;
 }

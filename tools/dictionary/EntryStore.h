@@ -16,7 +16,7 @@ CEntryRecordSet ReadRootWord(const CXlatorHandle& handle, int32_t index, const C
                              int32_t* status = nullptr);
 CEntryRecordSet LockRootWord(const CXlatorHandle& handle, int32_t index, const CStringDyn& word,
                              int32_t* status = nullptr);
-int32_t WriteRootWord(const CXlatorHandle& handle, int32_t index, const CStringDyn& word,
-                      const CEntryRecordSet& set);
-int32_t DeleteRootWord(const CXlatorHandle& handle, int32_t index, const CStringDyn& word);
-int32_t UnlockRootWord(const CXlatorHandle& handle, int32_t index, const CStringDyn& word);
+[[nodiscard]] int32_t WriteRootWord(const CXlatorHandle& handle, int32_t index, const CStringDyn& word,
+                                    const CEntryRecordSet& set);
+[[nodiscard]] int32_t DeleteRootWord(const CXlatorHandle& handle, int32_t index, const CStringDyn& word);
+[[nodiscard]] int32_t UnlockRootWord(const CXlatorHandle& handle, int32_t index, const CStringDyn& word);

@@ -258,6 +258,7 @@ void CWordListView::OnScroll() {
     }
     if (delta == -kThumbPage || delta == kThumbPage) {
         const int32_t n = VisibleRows();
+        // At either end of the dictionary nothing scrolls.
         (void)ScrollWords(delta < 0 ? n : -n);
         RepaintAll();
         UpdateThumb();
@@ -293,6 +294,7 @@ void CWordListView::RepaintAll() { Invalidate(); }
 void CWordListView::Paint(const sv::Rectangle&) {
     for (int32_t i = 0; i < RowCount(); ++i) {
         const CStringDyn& row = m_rows.GetAt(uint32_t(i));
+        // The width drawn is not needed.
         (void)DrawText({m_margin, m_margin + i * m_lineHeight}, sv::String(row.c_str(), row.Length()));
     }
     InvertCurrent();
@@ -311,6 +313,7 @@ void CWordListView::KeyInput(const sv::KeyEvent& event) {
     }
     const int32_t n = RowCount();
     switch (event.GetCode()) {
+    // At either end of the list the selection stays; the keys need no answer.
     case sv::key::kDown: (void)MoveSelection(-1); break;
     case sv::key::kUp: (void)MoveSelection(1); break;
     case sv::key::kHome: (void)SetWord(CStringDyn(" ")); break;

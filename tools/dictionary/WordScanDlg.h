@@ -43,7 +43,7 @@ public:
     // The Word Scan command: shows the dialog over the current document
     // window and starts a new scan; false (nothing shown) when no window
     // can be scanned.
-    bool Restart();
+    [[nodiscard]] bool Restart();
     // The target check: takes the current document window when it can be
     // scanned; otherwise disables the scan buttons and empties the fields.
     bool CheckTarget();

@@ -96,6 +96,7 @@ void CWordSearchPanel::SetTranslator(const CXlatorHandle* translator) {
     m_translator = translator;
     m_list->SetTranslator(translator);
     m_list->SetScrollBar(m_scrollBar.get());
+    // A word not in the list shows the nearest; nothing else is to do.
     (void)SyncList();
     // From now on a new size of the frame arranges the group.
     m_frame->SetResizeLink([this] { Arrange(); });
@@ -141,6 +142,7 @@ void CWordSearchPanel::SetSearchText(const CStringDyn& text, bool clearHistory) 
     m_field->SetText(shown);
     m_field->SetSelection({0, int32_t(shown.size())});
     m_current = text;
+    // A word not in the list shows the nearest; nothing else is to do.
     (void)SyncList();
     if (m_translator) {
         CStringDyn source, target;

@@ -44,6 +44,7 @@ const CStringArray& CTranslatorInflPatterns::Forms(const CStringDyn& root, int32
     CInflector* inflector = Inflector();
     if (inflector != nullptr && pofs >= 0 && pofs < inflfile::kPofSCount && code != TInflPattern::kNone &&
         inflector->SelectClass(uint8_t(pofs), code))
+        // A word with no forms of the class gives an empty list, which the table shows as such.
         (void)inflector->ListWordForms(root, uint8_t(pofs), code, attrs, m_forms);
     return m_forms;
 }

@@ -132,6 +132,7 @@ void CInflTablePane::Draw(bool paint) {
     m_translationRoot = hasWord ? Str16FromStrDyn(target.Root()) : CStr16();
     if (paint) {
         SetFont(m_fonts.title);
+        // The widths drawn are not needed.
         (void)DrawText({m, y}, StrDynToString(root));
     }
     y += title.descent + title.leading + small.ascent;
@@ -139,7 +140,7 @@ void CInflTablePane::Draw(bool paint) {
         sv::String second = "(" + StrDynToString(m_owner->PartOfSpeechName(pofs)) + ")  ";
         second += Narrow(m_translationRoot);
         SetFont(m_fonts.small);
-        (void)DrawText({m, y}, second);
+        (void)DrawText({m, y}, second); // as above
     }
     y += small.descent;
     // The band under the header, and the body below it.
@@ -171,9 +172,10 @@ void CInflTablePane::Draw(bool paint) {
         const sv::Size size = sv::GetTextSize(font, Narrow(text));
         if (paint) {
             SetFont(m_fonts.label);
+            // The widths drawn are not needed.
             (void)DrawText({m, baseline}, Narrow(m_owner->FormName(m_category, f)));
             SetFont(font);
-            (void)DrawText({x, baseline}, Narrow(text));
+            (void)DrawText({x, baseline}, Narrow(text)); // as above
         }
         m_rows.push_back({sv::Rectangle(x, y, x + size.width - 1, y + lineHeight - 1), text});
         y += lineHeight;
@@ -207,6 +209,7 @@ CInflWin::CInflWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator)
             SetOutputSizePixel({size.width, size.height});
     }
     if (!m_reverse.IsEmpty())
+        // A pair without its reverse keeps its own direction.
         (void)m_reverse.SelectReversePair();
     if (CAppConfig* config = TheAppConfig())
         config->ApplyTo(m_reverse);
@@ -303,6 +306,7 @@ void CInflWin::SetTranslator(const CXlatorHandle& translator) {
 void CInflWin::OpenWord(const CStringDyn& word, bool report) {
     ToTop();
     SetWord(word, true);
+    // A word not found shows the nearest one; LookUp says so when asked to.
     (void)LookUp(report);
 }
 
@@ -431,6 +435,7 @@ void CInflWin::FillCategories() {
         if (!CategoryHasForms(c))
             continue;
         m_categoryMap.Add(int16_t(c));
+        // The position it went to is not needed.
         (void)m_categories->InsertEntry(
             Narrow(m_current.Engine()->LangDefAttrName(m_current.SessionId(), pofs, c)));
     }
@@ -613,6 +618,7 @@ bool CInflWin::ExecuteCommand(uint16_t command) {
     CAccentCombo& field = m_panel->Field();
     switch (command) {
     case cmd::kClose:
+        // A window that stays open is the answer the user gave.
         (void)Close();
         return true;
     case cmd::kCut:

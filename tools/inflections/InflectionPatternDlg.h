@@ -33,7 +33,7 @@ public:
     ~CSpecifyInflectionsDlg() override;
 
     // Runs the dialog; true after OK.
-    bool Run();
+    [[nodiscard]] bool Run();
     uint8_t GetPatternCode() const { return m_code; }
     const CNamedAttrList& GetAttributes() const { return m_attrs; }
 

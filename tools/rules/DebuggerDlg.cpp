@@ -87,6 +87,7 @@ CDebuggerDlg::CDebuggerDlg(sv::Window* parent, uint16_t resourceId, const CXlato
     if (CTransEngine* engine = m_translator.Engine()) {
         const int32_t session = m_translator.SessionId();
         m_translator.TranslateDetailed(sourcePairs, record, CNodeHandle());
+        // The engine's error, read next, is what tells.
         (void)engine->StartDebugRun(session);
         if (engine->TakeError(session) != 0)
             m_status = kRunNotStarted;
@@ -188,6 +189,7 @@ void CDebuggerDlg::Refresh() {
 void CDebuggerDlg::Resume(char mode) {
     SaveDetailsSelection();
     if (CTransEngine* engine = m_translator.Engine())
+        // Refresh shows where the run stands, whatever the step answered.
         (void)engine->Resume(m_translator.SessionId(), mode);
     Refresh();
 }
@@ -251,6 +253,7 @@ int16_t RunRuleDebugger(sv::Window* parent, const CXlatorHandle& translator,
         CDebuggerDlg dialog(parent, kResDebuggerDlg, translator, sourcePairs, record);
         status = dialog.Status();
         if (status != CDebuggerDlg::kNoLayout)
+            // The dialog's answer is only how it was closed.
             (void)(DebuggerRunner() ? DebuggerRunner()(dialog) : dialog.Execute());
     }
     if (status == CDebuggerDlg::kRunNotStarted)

@@ -78,7 +78,7 @@ public:
     sv::PushButton& Button(uint16_t id);
 
 private:
-    bool Arrange();
+    [[nodiscard]] bool Arrange();
     void Resume(char mode);
     void SetStatus(const sv::String& text);
 

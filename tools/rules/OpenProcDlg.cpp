@@ -164,6 +164,7 @@ void COpenProcDlg::SelectGroup() {
     // Listing selects the break point's entry when the group holds it; the
     // break point itself stays until a rule set is chosen.
     const CStr16 group16 = m_group;
+    // A group that cannot be listed leaves the list empty, which shows it.
     (void)ListRuleSets(group);
     m_group = group16;
     m_ok.Enable(!m_breakPoint.IsEmpty());

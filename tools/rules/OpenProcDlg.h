@@ -42,10 +42,10 @@ public:
     sv::FixedText& BreakAtValue() { return m_breakAt; }
 
 private:
-    bool Arrange();
+    [[nodiscard]] bool Arrange();
     void Fill();
     // Adds the group's rule sets to the list; true when one is the break point.
-    bool ListRuleSets(const CStringDyn& group);
+    [[nodiscard]] bool ListRuleSets(const CStringDyn& group);
     void ShowBreakAt();
     bool IsExcludedGroup(const CStringDyn& group) const;
 

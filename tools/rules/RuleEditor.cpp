@@ -131,6 +131,7 @@ CRuleEditor::CRuleEditor(sv::MdiWorkWindow* parent, uint16_t resourceId, const C
             SetOutputSizePixel({size.width, size.height});
     }
 
+    // AddRuleSet tells the user itself why a name was refused.
     m_add->SetClickHdl([this](sv::Window*) { (void)AddRuleSet(false); });
     m_edit->SetClickHdl([this](sv::Window*) { EditRuleSet(); });
     m_compile->SetClickHdl([this](sv::Window*) { CompileCurrent(); });
@@ -284,9 +285,11 @@ void CRuleEditor::UpdateMenus() {
 bool CRuleEditor::ExecuteCommand(uint16_t command) {
     switch (command) {
     case cmd::kClose:
+        // A window that stays open is the answer the user gave.
         (void)Close();
         return true;
     case cmd::kSave:
+        // A save that fails is shown there.
         (void)SaveRuleSet();
         return true;
     case cmd::kPrint:
@@ -300,6 +303,7 @@ bool CRuleEditor::ExecuteCommand(uint16_t command) {
     case cmd::kFind:
     case cmd::kReplace:
         if (CTransApp* app = App())
+            // A modeless dialog: nothing to answer.
             (void)app->ShowFindDialog(this, command == cmd::kReplace);
         return true;
     default:
@@ -493,6 +497,7 @@ bool CRuleEditor::Close() {
             !AskYesNoTextOn(this, ResText(rulestr::kNotAllCompiled), true))
             return false;
         if (m_loaded && !m_new)
+            // A lock the store cannot drop goes with the session when the editor closes.
             (void)m_translator.UnlockRuleSet(m_name);
     }
     return CDocWin::Close();
@@ -541,6 +546,7 @@ bool CRuleEditor::AddRuleSet(bool saveAs) {
         return false;
     }
     if (m_loaded && !m_new)
+        // A lock the store cannot drop goes with the session when the editor closes.
         (void)m_translator.UnlockRuleSet(m_name);
     m_name = dialog.GetRuleSetName();
     SetTitle(true);
@@ -575,6 +581,7 @@ void CRuleEditor::EditRuleSet() {
     const CStringDyn old = m_name;
     if (OpenRuleSet(chosen)) {
         if (wasLocked)
+            // A lock the store cannot drop goes with the session when the editor closes.
             (void)m_translator.UnlockRuleSet(old);
         m_group = m_translator.RuleSetGroup(chosen);
         UpdateMenus();
@@ -635,6 +642,7 @@ bool CRuleEditor::SaveRuleSet() {
 
 void CRuleEditor::CompileCurrent() {
     if (SaveRuleSet())
+        // Compiling shows its own errors.
         (void)CompileRuleSet(m_name);
 }
 
@@ -672,6 +680,7 @@ bool CRuleEditor::CompileRuleSet(const CStringDyn& name) {
     ShowErrorTextOn(this, message);
     if (!(m_loaded && name == m_name)) {
         if (m_loaded && !m_new)
+            // A lock the store cannot drop goes with the session when the editor closes.
             (void)m_translator.UnlockRuleSet(m_name);
         if (!OpenRuleSet(name)) {
             ClearWindow();
@@ -692,12 +701,14 @@ bool CRuleEditor::CompileRuleSet(const CStringDyn& name) {
 }
 
 void CRuleEditor::CompileAll() {
+    // A save that fails is shown there; the rule sets compile as stored.
     if (m_loaded && m_modified)
         (void)SaveRuleSet();
     CCompileAllDlg dialog(this, kResCompileAll, [this](CCompileAllDlg& d) { CompileAllWork(d); });
     m_compileAllDlg = &dialog;
     CentreWindow(&dialog);
     dialog.SetText(ResText(rulestr::kProcessing));
+    // The dialog's answer is only how it was closed.
     (void)RunRuleDialog(dialog);
     m_compileAllDlg = nullptr;
 }

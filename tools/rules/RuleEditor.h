@@ -39,7 +39,7 @@ public:
     void Deactivate() override;
     // Asks to save a changed rule set and whether to quit with uncompiled
     // rule sets; true when the window was closed (and deleted).
-    bool Close() override;
+    [[nodiscard]] bool Close() override;
     bool ExecuteCommand(uint16_t command) override;
     void UpdateMenus() override;
     sv::Size GetMinSize() const override;
@@ -60,15 +60,15 @@ public:
 
     // Before another rule set replaces the shown one: asks whether to save
     // a changed one; false when the caller must not go on.
-    bool QuerySaveChanges();
+    [[nodiscard]] bool QuerySaveChanges();
     void MarkModified();
 
     // The rule-set operations behind the buttons.
-    bool OpenRuleSet(const CStringDyn& name);
-    bool AddRuleSet(bool saveAs);
+    [[nodiscard]] bool OpenRuleSet(const CStringDyn& name);
+    [[nodiscard]] bool AddRuleSet(bool saveAs);
     void EditRuleSet();
-    bool SaveRuleSet();
-    bool CompileRuleSet(const CStringDyn& name);
+    [[nodiscard]] bool SaveRuleSet();
+    [[nodiscard]] bool CompileRuleSet(const CStringDyn& name);
     void CompileCurrent();
     void ToggleOptimize();
     void CompileAll();
