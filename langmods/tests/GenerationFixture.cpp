@@ -42,17 +42,17 @@ CNodeHandle TargetWordNode(const char* root, uint8_t pofs, uint8_t inflectionCla
     return TargetWordNodeWith(root, pofs, inflectionClass, 0, nullptr, attrs);
 }
 
-CNodeHandle CompoundWordNode(int32_t sourceLanguage, const std::vector<TCompoundPartSpec>& parts,
+CNodeHandle CompoundWordNode(int32_t sourceLanguage, const std::vector<TCompoundPart>& parts,
                              const TAttrs& attrs) {
     CTransUnitHandle compound;
-    for (const TCompoundPartSpec& spec : parts) {
+    for (const TCompoundPart& given : parts) {
         CLiteralWordHandle source;
-        source.SetLiteral(CStringDyn(spec.source), spec.pofs, 0, sourceLanguage);
+        source.SetLiteral(CStringDyn(given.source), given.pofs, 0, sourceLanguage);
         CLiteralWordHandle target;
-        target.RootRef() = spec.target;
-        target.TextRef() = spec.target;
-        target.PofSRef() = spec.pofs;
-        target.FormCodeRef() = spec.inflectionClass;
+        target.RootRef() = given.target;
+        target.TextRef() = given.target;
+        target.PofSRef() = given.pofs;
+        target.FormCodeRef() = given.inflectionClass;
         CNodeWord part;
         part.AddPair(CTransUnitHandle(source, target));
         compound.AppendCompound(part);

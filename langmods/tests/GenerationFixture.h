@@ -42,7 +42,7 @@ CNodeHandle TargetWordNodeWith(const char* root, uint8_t pofs, uint8_t inflectio
                                uint32_t features, const char* dictAttrs, const TAttrs& attrs = {});
 // One part of a compound: its source root, and its target root, part of
 // speech (0 for a part kept as written) and class.
-struct TCompoundPartSpec {
+struct TCompoundPart {
     const char* source;
     const char* target;
     uint8_t pofs;
@@ -51,12 +51,12 @@ struct TCompoundPartSpec {
 // A word node holding a compound built part by part, as the word analyser
 // builds one for a word of the source language; the last part is the head
 // and takes the numeric attributes given.
-CNodeHandle CompoundWordNode(int32_t sourceLanguage, const std::vector<TCompoundPartSpec>& parts,
+CNodeHandle CompoundWordNode(int32_t sourceLanguage, const std::vector<TCompoundPart>& parts,
                              const TAttrs& attrs = {});
 // A compound word node and the target text the module gives it.
 struct TCompoundCase {
     int32_t source;
-    std::vector<TCompoundPartSpec> parts;
+    std::vector<TCompoundPart> parts;
     TAttrs attrs;
     const char* target;
 };
