@@ -11,6 +11,7 @@
 
 #include "core/tests/ProgramFiles.h"
 
+#include "app/SettledTimer.h"
 #include "app/UiResources.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Bitmap.h"

@@ -111,11 +111,10 @@ int main(int argc, char** argv) {
             }
         };
 
-        sv::Timer timer;
+        CSettledTimer timer;
         std::function<void()> next;
         COptionsDlg* shown = nullptr;
         int step = 0;
-        timer.SetTimeout(1200); // time for the X server to map and paint
         timer.SetTimeoutHdl([&] { next(); });
         next = [&] {
             switch (step++) {
@@ -147,8 +146,7 @@ int main(int argc, char** argv) {
             newDict.SetPosPixel({40, 40});
             newDict.NameEdit().SetText("Mine");
             newDict.CheckName();
-            sv::Timer newTimer;
-            newTimer.SetTimeout(1200);
+            CSettledTimer newTimer;
             newTimer.SetTimeoutHdl([&] {
                 grab("newdict");
                 newDict.EndDialog(sv::ret::kCancel);

@@ -325,12 +325,11 @@ int main(int argc, char** argv) {
     window.Show();
 
     int result = 0;
-    sv::Timer grab;
+    CSettledTimer grab;
     window.PostUserEvent([&] {
         DemoOptions options(&window);
         options.SetPosPixel({360, 260});
         if (screenshot) {
-            grab.SetTimeout(1500); // time for the X server to map and paint both windows
             grab.SetTimeoutHdl([&] {
                 const sv::Bitmap shot = sv::Application::GrabScreen();
                 if (!shot.SavePng(screenshot)) {

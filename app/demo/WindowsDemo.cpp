@@ -64,9 +64,8 @@ int main(int argc, char** argv) {
 
     int result = 0;
     bool grabbed = false;
-    sv::Timer grab;
+    CSettledTimer grab;
     sv::ModalDialog* open = nullptr;
-    grab.SetTimeout(1500); // time for the X server to map and paint the window
     grab.SetTimeoutHdl([&] {
         const sv::Bitmap shot = sv::Application::GrabScreen();
         if (screenshot && !shot.SavePng(screenshot)) {

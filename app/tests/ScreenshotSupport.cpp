@@ -61,8 +61,7 @@ bool Grab(const char* prefix, const std::string& name) {
 
 void ShowAndGrab(sv::ModalDialog& dialog, const std::function<void()>& grab, bool timed) {
     dialog.SetPosPixel({40, 40});
-    sv::Timer timer;
-    timer.SetTimeout(1200); // time for the X server to map and paint
+    CSettledTimer timer;
     timer.SetTimeoutHdl([&] {
         grab();
         dialog.EndDialog(sv::ret::kCancel);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "app/SettledTimer.h"
+#include "app/tests/ProgramEngine.h"
 #include "platform/sv/Bitmap.h"
 #include "platform/sv/Dialog.h"
 

@@ -21,6 +21,7 @@
 #include "app/MainFrame.h"
 #include "app/MainToolBar.h"
 #include "app/Messages.h"
+#include "app/SettledTimer.h"
 #include "app/TransApp.h"
 #include "app/UiResources.h"
 #include "core/OutputMessage.h"
@@ -73,7 +74,7 @@ int16_t AnswerBox(const sv::MessageBoxRequest& r) {
 // The test run: once the frame shows, note what start-up did (the project
 // windows open and the Window menu's list of them), open the Window menu,
 // take the picture and leave through Exit.
-void ScheduleTestRun(CTransApp& app, sv::Timer& timer) {
+void ScheduleTestRun(CTransApp& app, CSettledTimer& timer) {
     CMainFrame* frame = app.GetMainFrame();
     Log("run.txt", "started");
     Log("run.txt", "open request: " + std::string(frame->GetLastOpenRequest().c_str()));
@@ -89,7 +90,6 @@ void ScheduleTestRun(CTransApp& app, sv::Timer& timer) {
         if (sv::MenuBar* bar = app.GetMenuBar())
             bar->OpenPopup(cmd::kWindowMenu);
     });
-    timer.SetTimeout(1500); // time for the X server to map and paint the frame and the menu
     timer.SetTimeoutHdl([&app] {
         // The Window menu is open: its list as it shows now.
         sv::PopupMenu* windowMenu = app.GetPopup(CTransApp::kWindow);
@@ -177,7 +177,7 @@ int Run(int argc, char** argv) {
         Log("run.txt", "stopped " + std::to_string(app->ExitCode()));
         return app->ExitCode();
     }
-    sv::Timer timer;
+    CSettledTimer timer;
     ScheduleTestRun(*app, timer);
     sv::Application::Execute();
     app->DeleteAll();

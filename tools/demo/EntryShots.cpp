@@ -76,9 +76,8 @@ int main(int argc, char** argv) {
         panel.SetEntries(&result1, CNodeRef(), CStringDyn(), 0);
         window.Show();
 
-        sv::Timer timer;
+        CSettledTimer timer;
         int step = 0;
-        timer.SetTimeout(1200); // time for the X server to map and paint
         timer.SetTimeoutHdl([&] {
             if (step++ == 0) {
                 grab("display");
