@@ -34,6 +34,18 @@ bool StartApplication(int& argc, char** argv) {
     return true;
 }
 
+int RunOverProgram(int argc, char** argv,
+                   const std::function<int(const TShotArgs& args, apptest::ProgramEngine& engine)>& run) {
+    TShotArgs args;
+    if (!ParseArgs(argc, argv, args))
+        return 2;
+    // The engine works in a copy of the program folder, where it may write.
+    apptest::ProgramEngine engine(args.program);
+    if (!StartApplication(argc, argv))
+        return 2;
+    return run(args, engine);
+}
+
 bool LooksRight(const sv::Bitmap& shot) {
     const sv::Size s = shot.GetSizePixel();
     if (s.width < 100 || s.height < 100)

@@ -29,6 +29,13 @@ bool LooksRight(const sv::Bitmap& shot);
 // Grabs the screen into <prefix>-<name>.png; false (after the reason) when
 // it cannot be written or looks blank. Nothing happens without a prefix.
 bool Grab(const char* prefix, const std::string& name);
+// The start every screenshot program of the windows shares: its command
+// line, the engine over a copy of the program folder, and the application;
+// then `run` shows the windows and grabs them, and its answer is the
+// program's (0 when every picture was taken and looks drawn). 2 when the
+// command line or the start fails.
+int RunOverProgram(int argc, char** argv,
+                   const std::function<int(const TShotArgs& args, apptest::ProgramEngine& engine)>& run);
 // Runs a modal dialog; when timed, a timer grabs it and ends it.
 void ShowAndGrab(sv::ModalDialog& dialog, const std::function<void()>& grab, bool timed);
 

@@ -23,43 +23,37 @@
 
 
 int main(int argc, char** argv) {
-    shots::TShotArgs args;
-    if (!shots::ParseArgs(argc, argv, args))
-        return 2;
-    const char* prefix = args.prefix;
-
-    apptest::ProgramEngine engine(args.program);
-    qztest::ScratchDir scratch;
-    if (!shots::StartApplication(argc, argv))
-        return 2;
-
-    int result = 0;
-    {
-        CXlatorManager manager;
-        (void)manager.CountPairs();
-        auto grab = [&](const std::string& name) {
-            if (!shots::Grab(prefix, name))
-                result = 1;
-        };
-        std::vector<CStringDyn> files;
-        for (const char* name : {"letter.txt", "report.rtf", "notes.html", "minutes.docx"}) {
-            const std::string path = scratch.Write(std::string("documents/") + name, "The red car.\n");
-            files.push_back(CStringDyn(path.c_str()));
-        }
-        std::filesystem::create_directories(scratch / "translated");
+    return shots::RunOverProgram(argc, argv, [](const shots::TShotArgs& args, apptest::ProgramEngine& engine) {
+        const char* prefix = args.prefix;
+        qztest::ScratchDir scratch;
+        int result = 0;
         {
-            CBatchTranslateDlg dlg(nullptr, kResBatchTranslate, &manager);
-            dlg.SetFiles(files);
-            dlg.SetDestination(CStringDyn((scratch / "translated").c_str()));
-            dlg.SetTranslator(manager.OpenPairFor(9, 10, "", ""));
-            shots::ShowAndGrab(dlg, [&] { grab("batch"); }, prefix != nullptr);
+            CXlatorManager manager;
+            (void)manager.CountPairs();
+            auto grab = [&](const std::string& name) {
+                if (!shots::Grab(prefix, name))
+                    result = 1;
+            };
+            std::vector<CStringDyn> files;
+            for (const char* name : {"letter.txt", "report.rtf", "notes.html", "minutes.docx"}) {
+                const std::string path = scratch.Write(std::string("documents/") + name, "The red car.\n");
+                files.push_back(CStringDyn(path.c_str()));
+            }
+            std::filesystem::create_directories(scratch / "translated");
+            {
+                CBatchTranslateDlg dlg(nullptr, kResBatchTranslate, &manager);
+                dlg.SetFiles(files);
+                dlg.SetDestination(CStringDyn((scratch / "translated").c_str()));
+                dlg.SetTranslator(manager.OpenPairFor(9, 10, "", ""));
+                shots::ShowAndGrab(dlg, [&] { grab("batch"); }, prefix != nullptr);
+            }
+            {
+                CBatchFilesDlg dlg(nullptr, kResBatchFiles, {files[0], files[3]},
+                                   CStringDyn((scratch / "documents").c_str()));
+                shots::ShowAndGrab(dlg, [&] { grab("files"); }, prefix != nullptr);
+            }
+            manager.ReleaseAll();
         }
-        {
-            CBatchFilesDlg dlg(nullptr, kResBatchFiles, {files[0], files[3]},
-                               CStringDyn((scratch / "documents").c_str()));
-            shots::ShowAndGrab(dlg, [&] { grab("files"); }, prefix != nullptr);
-        }
-        manager.ReleaseAll();
-    }
-    return result;
+        return result;
+    });
 }

@@ -15,6 +15,7 @@
 #include "app/XlatorManager.h"
 #include "app/demo/DemoSupport.h"
 #include "app/tests/ProgramEngine.h"
+#include "app/tests/ScreenshotSupport.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Mdi.h"
 #include "app/FontDlg.h"
@@ -43,8 +44,7 @@ bool LooksRight(const sv::Bitmap& shot) {
 
 // Runs a modal dialog until the timer has grabbed the screen.
 void RunAndGrab(const char* prefix, const std::string& name, int& result, sv::ModalDialog& dialog) {
-    sv::Timer timer;
-    timer.SetTimeout(1200);
+    CSettledTimer timer;
     timer.SetTimeoutHdl([&] {
         if (prefix && !SaveScreenshot(prefix, name, LooksRight))
             result = 1;
@@ -57,8 +57,7 @@ void RunAndGrab(const char* prefix, const std::string& name, int& result, sv::Mo
 
 // Runs the loop until the timer grabs the screen; `close` ends what was shown.
 void ShowAndGrab(const char* prefix, const std::string& name, int& result, const std::function<void()>& close) {
-    sv::Timer timer;
-    timer.SetTimeout(1200); // time for the X server to map and paint
+    CSettledTimer timer;
     timer.SetTimeoutHdl([&] {
         if (prefix && !SaveScreenshot(prefix, name, LooksRight))
             result = 1;
@@ -73,81 +72,75 @@ void ShowAndGrab(const char* prefix, const std::string& name, int& result, const
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* program = nullptr;
-    const char* prefix = nullptr;
-    if (!ReadShotArguments(argc, argv, program, prefix))
-        return 2;
-    apptest::ProgramEngine engine(program);
-    if (!StartDemoApplication(argc, argv))
-        return 2;
-    InstallMessageOutput();
-
-    int result = 0;
-    {
-        CXlatorManager manager;
-        (void)manager.CountPairs();
-        CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
-        CDocWinHost host;
-        SetDocWinHost(&host);
+    return shots::RunOverProgram(argc, argv, [](const shots::TShotArgs& args, apptest::ProgramEngine& engine) {
+        const char* prefix = args.prefix;
+        int result = 0;
         {
-            sv::MdiWorkWindow frame;
-            frame.SetText("Projects");
-            frame.SetPosSizePixel({0, 0}, {1000, 740});
-            frame.Show();
-            auto* win = new CProjectWin(&frame, kResProjectWin, translator, SampleProject(translator));
-            win->SetPosSizePixel({10, 10}, {900, 600});
-            win->Resize();
-            host.SetCurrentDocWin(win);
-
-            // Paragraph, on the first paragraph's indents.
+            CXlatorManager manager;
+            (void)manager.CountPairs();
+            CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
+            CDocWinHost host;
+            SetDocWinHost(&host);
             {
-                win->SourcePane().SelectSentence(1);
-                TParaGeometry geometry;
-                win->SourcePane().GetParagraphFormat(geometry);
-                CParagraphDlg paragraph(win);
-                paragraph.SetGeometry(geometry);
-                paragraph.RemoveBreaksBox().Check(true);
-                paragraph.SetPosPixel({300, 260});
-                RunAndGrab(prefix, "paragraph", result, paragraph);
-            }
-            // Font, on the font of the selected sentence.
-            {
-                CFontDlg font(win, CFontDlg::kResourceId, win->SourcePane().GetTextFont());
-                font.SetPosPixel({260, 160});
-                RunAndGrab(prefix, "font", result, font);
-            }
-            // Speech Status, while the project's text would be spoken.
-            {
-                TSpeechSettings settings;
-                CSpeechStatusDlg speech(win, CSpeechStatusDlg::kResourceId, [&](CSpeechStatusDlg& dialog) {
-                    dialog.SetSettings(&settings);
-                    while (!dialog.IsEnded())
-                        sv::Application::Reschedule();
-                });
-                speech.SetPosPixel({300, 200});
-                RunAndGrab(prefix, "speech", result, speech);
-            }
+                sv::MdiWorkWindow frame;
+                frame.SetText("Projects");
+                frame.SetPosSizePixel({0, 0}, {1000, 740});
+                frame.Show();
+                auto* win = new CProjectWin(&frame, kResProjectWin, translator, SampleProject(translator));
+                win->SetPosSizePixel({10, 10}, {900, 600});
+                win->Resize();
+                host.SetCurrentDocWin(win);
 
-            // Find and Replace, with a word found in the source.
-            CFindSettings settings;
-            settings.findCount = 2;
-            settings.findHistory[0] = CStringDyn("market");
-            settings.findHistory[1] = CStringDyn("bread");
-            settings.replaceCount = 1;
-            settings.replaceHistory[0] = CStringDyn("square");
-            std::unique_ptr<sv::Window> find;
-            ShowFindUI(find, &frame, settings, true);
-            static_cast<CFindUI*>(find.get())->FindNext();
-            find->SetPosPixel({300, 320});
-            ShowAndGrab(prefix, "find", result, [&] { find->Hide(); });
-            find.reset();
+                // Paragraph, on the first paragraph's indents.
+                {
+                    win->SourcePane().SelectSentence(1);
+                    TParaGeometry geometry;
+                    win->SourcePane().GetParagraphFormat(geometry);
+                    CParagraphDlg paragraph(win);
+                    paragraph.SetGeometry(geometry);
+                    paragraph.RemoveBreaksBox().Check(true);
+                    paragraph.SetPosPixel({300, 260});
+                    RunAndGrab(prefix, "paragraph", result, paragraph);
+                }
+                // Font, on the font of the selected sentence.
+                {
+                    CFontDlg font(win, CFontDlg::kResourceId, win->SourcePane().GetTextFont());
+                    font.SetPosPixel({260, 160});
+                    RunAndGrab(prefix, "font", result, font);
+                }
+                // Speech Status, while the project's text would be spoken.
+                {
+                    TSpeechSettings settings;
+                    CSpeechStatusDlg speech(win, CSpeechStatusDlg::kResourceId, [&](CSpeechStatusDlg& dialog) {
+                        dialog.SetSettings(&settings);
+                        while (!dialog.IsEnded())
+                            sv::Application::Reschedule();
+                    });
+                    speech.SetPosPixel({300, 200});
+                    RunAndGrab(prefix, "speech", result, speech);
+                }
 
-            if (COpenWinList::Contains(win))
-                delete win;
+                // Find and Replace, with a word found in the source.
+                CFindSettings settings;
+                settings.findCount = 2;
+                settings.findHistory[0] = CStringDyn("market");
+                settings.findHistory[1] = CStringDyn("bread");
+                settings.replaceCount = 1;
+                settings.replaceHistory[0] = CStringDyn("square");
+                std::unique_ptr<sv::Window> find;
+                ShowFindUI(find, &frame, settings, true);
+                static_cast<CFindUI*>(find.get())->FindNext();
+                find->SetPosPixel({300, 320});
+                ShowAndGrab(prefix, "find", result, [&] { find->Hide(); });
+                find.reset();
+
+                if (COpenWinList::Contains(win))
+                    delete win;
+            }
+            SetDocWinHost(nullptr);
+            translator = CXlatorHandle();
+            manager.ReleaseAll();
         }
-        SetDocWinHost(nullptr);
-        translator = CXlatorHandle();
-        manager.ReleaseAll();
-    }
-    return result;
+        return result;
+    });
 }

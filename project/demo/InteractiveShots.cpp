@@ -16,6 +16,7 @@
 #include "app/UiResources.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
+#include "app/tests/ScreenshotSupport.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Dialog.h"
 #include "platform/sv/Font.h"
@@ -26,77 +27,61 @@
 
 
 int main(int argc, char** argv) {
-    const char* program = nullptr;
-    const char* prefix = nullptr;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--program") == 0)
-            program = argv[i + 1];
-        if (std::strcmp(argv[i], "--screenshot") == 0)
-            prefix = argv[i + 1];
-    }
-    if (program == nullptr) {
-        std::fprintf(stderr, "usage: %s --program <folder> [--screenshot <prefix>]\n", argv[0]);
-        return 2;
-    }
-
-    apptest::ProgramEngine engine(program);
-    if (!StartDemoApplication(argc, argv))
-        return 2;
-    InstallMessageOutput();
-
-    int result = 0;
-    {
-        CXlatorManager manager;
-        (void)manager.CountPairs();
-        CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
+    return shots::RunOverProgram(argc, argv, [](const shots::TShotArgs& args, apptest::ProgramEngine& engine) {
+        const char* prefix = args.prefix;
+        int result = 0;
         {
-            sv::MdiWorkWindow frame;
-            frame.SetText("Projects");
-            frame.SetPosSizePixel({0, 0}, {1000, 740});
-            frame.Show();
-            auto doc = std::make_unique<CVmProjectDoc>();
-            doc->InitNewDocument();
-            CStringDyn first;
-            (void)doc->GetPaneText(kTextSource, 1, first);
-            std::string para = first.IsEmpty() ? std::string() : std::string(first.c_str(), first.Length());
-            para = para.substr(0, para.find('>') + 1) + "They play the piano in the old house. ";
-            doc->SetPaneText(kTextSource, 1, CStringDyn(para.c_str()));
-            doc->AppendSentence(CStringDyn("My sister buys fresh bread."));
-            auto* win = new CProjectWin(&frame, kResProjectWin, translator, std::move(doc));
-            win->SetPosSizePixel({10, 10}, {900, 600});
-            win->Resize();
-            SetInteractiveRunner([&](CInteractiveDlg& dlg) {
-                for (const CAltListItem& piece : dlg.SourcePane().Pieces())
-                    if (std::string(piece.text.c_str(), piece.text.Length()) == "play")
-                        dlg.SourcePane().SelectPiece(piece.segment - 1);
-                dlg.SetPosSizePixel({60, 40}, {700, 520});
-                sv::Timer timer;
-                timer.SetTimeout(1500); // time for the X server to map and paint
-                timer.SetTimeoutHdl([&] {
-                    if (prefix) {
-                        const sv::Bitmap shot = sv::Application::GrabScreen();
-                        const std::string path = std::string(prefix) + "-interactive.png";
-                        if (!shot.SavePng(path)) {
-                            std::fprintf(stderr, "could not write %s\n", path.c_str());
-                            result = 1;
-                        } else if (!ScreenshotLooksRight(shot, 4, true)) {
-                            std::fprintf(stderr, "the interactive screenshot looks blank\n");
-                            result = 1;
+            CXlatorManager manager;
+            (void)manager.CountPairs();
+            CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
+            {
+                sv::MdiWorkWindow frame;
+                frame.SetText("Projects");
+                frame.SetPosSizePixel({0, 0}, {1000, 740});
+                frame.Show();
+                auto doc = std::make_unique<CVmProjectDoc>();
+                doc->InitNewDocument();
+                CStringDyn first;
+                (void)doc->GetPaneText(kTextSource, 1, first);
+                std::string para = first.IsEmpty() ? std::string() : std::string(first.c_str(), first.Length());
+                para = para.substr(0, para.find('>') + 1) + "They play the piano in the old house. ";
+                doc->SetPaneText(kTextSource, 1, CStringDyn(para.c_str()));
+                doc->AppendSentence(CStringDyn("My sister buys fresh bread."));
+                auto* win = new CProjectWin(&frame, kResProjectWin, translator, std::move(doc));
+                win->SetPosSizePixel({10, 10}, {900, 600});
+                win->Resize();
+                SetInteractiveRunner([&](CInteractiveDlg& dlg) {
+                    for (const CAltListItem& piece : dlg.SourcePane().Pieces())
+                        if (std::string(piece.text.c_str(), piece.text.Length()) == "play")
+                            dlg.SourcePane().SelectPiece(piece.segment - 1);
+                    dlg.SetPosSizePixel({60, 40}, {700, 520});
+                    CSettledTimer timer;
+                    timer.SetTimeoutHdl([&] {
+                        if (prefix) {
+                            const sv::Bitmap shot = sv::Application::GrabScreen();
+                            const std::string path = std::string(prefix) + "-interactive.png";
+                            if (!shot.SavePng(path)) {
+                                std::fprintf(stderr, "could not write %s\n", path.c_str());
+                                result = 1;
+                            } else if (!ScreenshotLooksRight(shot, 4, true)) {
+                                std::fprintf(stderr, "the interactive screenshot looks blank\n");
+                                result = 1;
+                            }
                         }
-                    }
-                    dlg.EndDialog(sv::ret::kCancel);
+                        dlg.EndDialog(sv::ret::kCancel);
+                    });
+                    if (prefix)
+                        timer.Start();
+                    return dlg.Execute();
                 });
-                if (prefix)
-                    timer.Start();
-                return dlg.Execute();
-            });
-            RunInteractive(*win);
-            SetInteractiveRunner(nullptr);
-            if (COpenWinList::Contains(win))
-                delete win;
+                RunInteractive(*win);
+                SetInteractiveRunner(nullptr);
+                if (COpenWinList::Contains(win))
+                    delete win;
+            }
+            translator = CXlatorHandle();
+            manager.ReleaseAll();
         }
-        translator = CXlatorHandle();
-        manager.ReleaseAll();
-    }
-    return result;
+        return result;
+    });
 }

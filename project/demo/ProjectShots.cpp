@@ -16,6 +16,7 @@
 #include "app/demo/DemoSupport.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
+#include "app/tests/ScreenshotSupport.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Font.h"
 #include "platform/sv/Mdi.h"
@@ -46,90 +47,74 @@ bool LooksRight(const sv::Bitmap& shot) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* program = nullptr;
-    const char* prefix = nullptr;
-    if (!ReadShotArguments(argc, argv, program, prefix))
-        return 2;
-
-    // The engine works in a copy of the program folder, where it may write.
-    apptest::ProgramEngine engine(program);
-    sv::Application::Init(argc, argv);
-    sv::SetAppFont("DejaVu Sans", 13);
-    std::string error;
-    if (!LoadUiResources(&error)) {
-        std::fprintf(stderr, "resources: %s\n", error.c_str());
-        return 2;
-    }
-    InstallMessageOutput();
-
-    int result = 0;
-    {
-        CXlatorManager manager;
-        (void)manager.CountPairs();
-        auto grab = [&](const std::string& name) {
-            if (prefix && !SaveScreenshot(prefix, name, LooksRight))
-                result = 1;
-        };
-
-        CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
+    return shots::RunOverProgram(argc, argv, [](const shots::TShotArgs& args, apptest::ProgramEngine& engine) {
+        const char* prefix = args.prefix;
+        int result = 0;
         {
-            sv::MdiWorkWindow frame;
-            frame.SetText("Projects");
-            frame.SetPosSizePixel({0, 0}, {1000, 740});
-            frame.Show();
-            auto* win = new CProjectWin(&frame, kResProjectWin, translator, SampleProject(translator));
-            win->SetPosSizePixel({10, 10}, {900, 600});
-            win->Resize();
-            win->SourcePane().SelectSentence(2);
-            sv::Timer timer;
-            timer.SetTimeout(1500); // time for the X server to map and paint
-            timer.SetTimeoutHdl([&] {
-                grab("project");
-                sv::Application::Quit();
-            });
-            if (prefix)
-                timer.Start();
-            sv::Application::Execute();
-            if (COpenWinList::Contains(win))
-                delete win;
+            CXlatorManager manager;
+            (void)manager.CountPairs();
+            auto grab = [&](const std::string& name) {
+                if (prefix && !SaveScreenshot(prefix, name, LooksRight))
+                    result = 1;
+            };
+
+            CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
+            {
+                sv::MdiWorkWindow frame;
+                frame.SetText("Projects");
+                frame.SetPosSizePixel({0, 0}, {1000, 740});
+                frame.Show();
+                auto* win = new CProjectWin(&frame, kResProjectWin, translator, SampleProject(translator));
+                win->SetPosSizePixel({10, 10}, {900, 600});
+                win->Resize();
+                win->SourcePane().SelectSentence(2);
+                CSettledTimer timer;
+                timer.SetTimeoutHdl([&] {
+                    grab("project");
+                    sv::Application::Quit();
+                });
+                if (prefix)
+                    timer.Start();
+                sv::Application::Execute();
+                if (COpenWinList::Contains(win))
+                    delete win;
+            }
+            {
+                CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, manager);
+                dlg.SetPosPixel({40, 40});
+                CSettledTimer timer;
+                timer.SetTimeoutHdl([&] {
+                    grab("translator");
+                    dlg.EndDialog(sv::ret::kCancel);
+                });
+                if (prefix)
+                    timer.Start();
+                dlg.Execute();
+            }
+            {
+                sv::MdiWorkWindow frame;
+                frame.SetPosSizePixel({0, 0}, {1000, 740});
+                frame.Show();
+                // Over the project window it serves.
+                auto* win = new CProjectWin(&frame, kResProjectWin, translator, SampleProject(translator));
+                win->SetPosSizePixel({10, 10}, {900, 600});
+                win->Resize();
+                CGoToSentenceDlg dlg(win, 3, win->Document()->GetCount());
+                dlg.SetPosPixel({60, 60});
+                CSettledTimer timer;
+                timer.SetTimeoutHdl([&] {
+                    grab("gotosentence");
+                    dlg.EndDialog(sv::ret::kCancel);
+                });
+                if (prefix)
+                    timer.Start();
+                dlg.Execute();
+                if (COpenWinList::Contains(win))
+                    delete win;
+            }
+            translator = CXlatorHandle();
+            manager.ReleaseAll();
         }
-        {
-            CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, manager);
-            dlg.SetPosPixel({40, 40});
-            sv::Timer timer;
-            timer.SetTimeout(1200);
-            timer.SetTimeoutHdl([&] {
-                grab("translator");
-                dlg.EndDialog(sv::ret::kCancel);
-            });
-            if (prefix)
-                timer.Start();
-            dlg.Execute();
-        }
-        {
-            sv::MdiWorkWindow frame;
-            frame.SetPosSizePixel({0, 0}, {1000, 740});
-            frame.Show();
-            // Over the project window it serves.
-            auto* win = new CProjectWin(&frame, kResProjectWin, translator, SampleProject(translator));
-            win->SetPosSizePixel({10, 10}, {900, 600});
-            win->Resize();
-            CGoToSentenceDlg dlg(win, 3, win->Document()->GetCount());
-            dlg.SetPosPixel({60, 60});
-            sv::Timer timer;
-            timer.SetTimeout(1200);
-            timer.SetTimeoutHdl([&] {
-                grab("gotosentence");
-                dlg.EndDialog(sv::ret::kCancel);
-            });
-            if (prefix)
-                timer.Start();
-            dlg.Execute();
-            if (COpenWinList::Contains(win))
-                delete win;
-        }
-        translator = CXlatorHandle();
-        manager.ReleaseAll();
-    }
-    return result;
+        return result;
+    });
 }

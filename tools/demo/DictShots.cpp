@@ -13,69 +13,54 @@
 #include "app/XlatorManager.h"
 #include "app/demo/DemoSupport.h"
 #include "app/tests/ProgramEngine.h"
+#include "app/tests/ScreenshotSupport.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Mdi.h"
 #include "tools/dictionary/DictWin.h"
 
 int main(int argc, char** argv) {
-    const char* program = nullptr;
-    const char* prefix = nullptr;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--program") == 0)
-            program = argv[i + 1];
-        if (std::strcmp(argv[i], "--screenshot") == 0)
-            prefix = argv[i + 1];
-    }
-    if (program == nullptr) {
-        std::fprintf(stderr, "usage: %s --program <folder> [--screenshot <prefix>]\n", argv[0]);
-        return 2;
-    }
-
-    apptest::ProgramEngine engine(program);
-    if (!StartDemoApplication(argc, argv))
-        return 2;
-    InstallMessageOutput();
-
-    int result = 0;
-    {
-        CXlatorManager manager;
-        (void)manager.CountPairs();
-        CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
-        for (const std::string name : {"dictionary", "editor"}) {
-            sv::MdiWorkWindow frame;
-            frame.SetText("Dictionary");
-            frame.SetPosSizePixel({0, 0}, {1000, 740});
-            frame.Show();
-            CDictWin* win = CreateDictWin(&frame, translator, CDictWin::kModeLookUp, CStringDyn("house"), false);
-            if (win == nullptr)
-                return 1;
-            win->SetPosSizePixel({10, 10}, {860, 620});
-            win->Resize();
-            win->Activate();
-            if (name == "editor")
-                win->EditWord();
-            sv::Timer timer;
-            timer.SetTimeout(1500); // time for the X server to map and paint
-            timer.SetTimeoutHdl([&] {
-                const sv::Bitmap shot = sv::Application::GrabScreen();
-                const std::string path = std::string(prefix) + "-" + name + ".png";
-                if (!shot.SavePng(path)) {
-                    std::fprintf(stderr, "could not write %s\n", path.c_str());
-                    result = 1;
-                } else if (shot.CountColors() < 16) {
-                    std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
-                    result = 1;
-                }
-                sv::Application::Quit();
-            });
-            if (prefix)
-                timer.Start();
-            sv::Application::Execute();
-            if (COpenWinList::Contains(win))
-                delete win;
+    return shots::RunOverProgram(argc, argv, [](const shots::TShotArgs& args, apptest::ProgramEngine& engine) {
+        const char* prefix = args.prefix;
+        int result = 0;
+        {
+            CXlatorManager manager;
+            (void)manager.CountPairs();
+            CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
+            for (const std::string name : {"dictionary", "editor"}) {
+                sv::MdiWorkWindow frame;
+                frame.SetText("Dictionary");
+                frame.SetPosSizePixel({0, 0}, {1000, 740});
+                frame.Show();
+                CDictWin* win = CreateDictWin(&frame, translator, CDictWin::kModeLookUp, CStringDyn("house"), false);
+                if (win == nullptr)
+                    return 1;
+                win->SetPosSizePixel({10, 10}, {860, 620});
+                win->Resize();
+                win->Activate();
+                if (name == "editor")
+                    win->EditWord();
+                CSettledTimer timer;
+                timer.SetTimeoutHdl([&] {
+                    const sv::Bitmap shot = sv::Application::GrabScreen();
+                    const std::string path = std::string(prefix) + "-" + name + ".png";
+                    if (!shot.SavePng(path)) {
+                        std::fprintf(stderr, "could not write %s\n", path.c_str());
+                        result = 1;
+                    } else if (shot.CountColors() < 16) {
+                        std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
+                        result = 1;
+                    }
+                    sv::Application::Quit();
+                });
+                if (prefix)
+                    timer.Start();
+                sv::Application::Execute();
+                if (COpenWinList::Contains(win))
+                    delete win;
+            }
+            translator = CXlatorHandle();
+            manager.ReleaseAll();
         }
-        translator = CXlatorHandle();
-        manager.ReleaseAll();
-    }
-    return result;
+        return result;
+    });
 }

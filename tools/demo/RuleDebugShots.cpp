@@ -11,72 +11,62 @@
 #include "app/Messages.h"
 #include "app/demo/DemoSupport.h"
 #include "app/tests/ProgramEngine.h"
+#include "app/tests/ScreenshotSupport.h"
 #include "engine/TextTranslation.h"
 #include "tools/inflections/PhraseWizardDlg.h"
 #include "tools/rules/DebuggerDlg.h"
 #include "tools/rules/OpenProcDlg.h"
 
 int main(int argc, char** argv) {
-    const TDemoArgs args = ReadDemoArgs(argc, argv);
-    const char* prefix = args.prefix;
-    if (args.program == nullptr) {
-        std::fprintf(stderr, "usage: %s --program <folder> [--screenshot <prefix>]\n", argv[0]);
-        return 2;
-    }
+    return shots::RunOverProgram(argc, argv, [](const shots::TShotArgs& args, apptest::ProgramEngine& engine) {
+        const char* prefix = args.prefix;
+        int result = 0;
+        auto grab = [&](const std::string& name) {
+            if (prefix && !SaveScreenshot(prefix, name, 4, true))
+                result = 1;
+        };
+        // Runs the dialog; with --screenshot it is grabbed and closed after a
+        // moment (time for the X server to map and paint).
+        auto show = [&](sv::ModalDialog& dlg, const std::string& name) {
+            CSettledTimer timer;
+            timer.SetTimeoutHdl([&] {
+                grab(name);
+                dlg.EndDialog(sv::ret::kCancel);
+            });
+            if (prefix)
+                timer.Start();
+            dlg.Execute();
+        };
 
-    // The engine works in a copy of the program folder, where it may write.
-    apptest::ProgramEngine engine(args.program);
-    if (!StartDemoApplication(argc, argv))
-        return 2;
-    InstallMessageOutput();
+        {
+            apptest::CTestEngine& e = engine.Engine();
+            const int32_t session = e.OpenSession();
+            e.SelectPair(session, e.FindPair(9, 10));
+            CXlatorHandle translator(&e, session);
+            const CSentencePairList pairs =
+                SplitIntoTokens("The red car is fast.", [](const CStringDyn&) { return false; });
+            RememberedBreakPoint() = "choose";
+            CDebuggerDlg debugger(nullptr, kResDebuggerDlg, translator, pairs, CTranslationRecord());
+            debugger.SetPosPixel({20, 20});
+            debugger.Refresh();
+            debugger.Step();
+            debugger.Go();
+            // Pick the word "red" in the tree.
+            CParseTreeView& view = debugger.TreeView();
+            const sv::Size cell = view.CellSize();
+            view.InjectMouse(sv::Window::MouseKind::kDown,
+                             sv::MouseEvent({cell.width + 10, view.FirstLineY() + 2 * cell.height + 2}));
+            show(debugger, "debugger");
 
-    int result = 0;
-    auto grab = [&](const std::string& name) {
-        if (prefix && !SaveScreenshot(prefix, name, 4, true))
-            result = 1;
-    };
-    // Runs the dialog; with --screenshot it is grabbed and closed after a
-    // moment (time for the X server to map and paint).
-    auto show = [&](sv::ModalDialog& dlg, const std::string& name) {
-        sv::Timer timer;
-        timer.SetTimeout(1200);
-        timer.SetTimeoutHdl([&] {
-            grab(name);
-            dlg.EndDialog(sv::ret::kCancel);
-        });
-        if (prefix)
-            timer.Start();
-        dlg.Execute();
-    };
-
-    {
-        apptest::CTestEngine& e = engine.Engine();
-        const int32_t session = e.OpenSession();
-        e.SelectPair(session, e.FindPair(9, 10));
-        CXlatorHandle translator(&e, session);
-        const CSentencePairList pairs =
-            SplitIntoTokens("The red car is fast.", [](const CStringDyn&) { return false; });
-        RememberedBreakPoint() = "choose";
-        CDebuggerDlg debugger(nullptr, kResDebuggerDlg, translator, pairs, CTranslationRecord());
-        debugger.SetPosPixel({20, 20});
-        debugger.Refresh();
-        debugger.Step();
-        debugger.Go();
-        // Pick the word "red" in the tree.
-        CParseTreeView& view = debugger.TreeView();
-        const sv::Size cell = view.CellSize();
-        view.InjectMouse(sv::Window::MouseKind::kDown,
-                         sv::MouseEvent({cell.width + 10, view.FirstLineY() + 2 * cell.height + 2}));
-        show(debugger, "debugger");
-
-        COpenProcDlg breakPoint(nullptr, kResOpenProcDlg, debugger.Translator());
-        breakPoint.SetPosPixel({60, 60});
-        show(breakPoint, "breakpoint");
-    }
-    {
-        CPhraseWizardDlg wizard(nullptr, kResPhraseWizardDlg);
-        wizard.SetPosPixel({40, 40});
-        show(wizard, "phrasewizard");
-    }
-    return result;
+            COpenProcDlg breakPoint(nullptr, kResOpenProcDlg, debugger.Translator());
+            breakPoint.SetPosPixel({60, 60});
+            show(breakPoint, "breakpoint");
+        }
+        {
+            CPhraseWizardDlg wizard(nullptr, kResPhraseWizardDlg);
+            wizard.SetPosPixel({40, 40});
+            show(wizard, "phrasewizard");
+        }
+        return result;
+    });
 }

@@ -24,67 +24,60 @@
 
 
 int main(int argc, char** argv) {
-    shots::TShotArgs args;
-    if (!shots::ParseArgs(argc, argv, args))
-        return 2;
-    const char* prefix = args.prefix;
-
-    apptest::ProgramEngine engine(args.program);
-    if (!shots::StartApplication(argc, argv))
-        return 2;
-    SetRuleToolModesForTest(1, 1);
-
-    int result = 0;
-    {
-        CXlatorManager manager;
-        (void)manager.CountPairs();
-        auto grab = [&](const std::string& name) {
-            if (!shots::Grab(prefix, name))
-                result = 1;
-        };
-
-        CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
+    return shots::RunOverProgram(argc, argv, [](const shots::TShotArgs& args, apptest::ProgramEngine& engine) {
+        const char* prefix = args.prefix;
+        SetRuleToolModesForTest(1, 1);
+        int result = 0;
         {
-            sv::MdiWorkWindow frame;
-            frame.SetText("Rules");
-            frame.SetPosSizePixel({0, 0}, {1000, 740});
-            frame.Show();
-            auto* editor = new CRuleEditor(&frame, kResRuleEditor, translator);
-            editor->SetPosSizePixel({10, 10}, {940, 620});
-            editor->Resize();
-            (void)editor->OpenRuleSet(CStringDyn("nounphrases"));
-            sv::Timer timer;
-            timer.SetTimeout(1500); // time for the X server to map and paint
-            timer.SetTimeoutHdl([&] {
-                grab("editor");
-                sv::Application::Quit();
-            });
-            if (prefix)
-                timer.Start();
-            sv::Application::Execute();
-            if (COpenWinList::Contains(editor)) {
-                (void)translator.UnlockRuleSet(CStringDyn("nounphrases"));
-                delete editor;
+            CXlatorManager manager;
+            (void)manager.CountPairs();
+            auto grab = [&](const std::string& name) {
+                if (!shots::Grab(prefix, name))
+                    result = 1;
+            };
+
+            CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
+            {
+                sv::MdiWorkWindow frame;
+                frame.SetText("Rules");
+                frame.SetPosSizePixel({0, 0}, {1000, 740});
+                frame.Show();
+                auto* editor = new CRuleEditor(&frame, kResRuleEditor, translator);
+                editor->SetPosSizePixel({10, 10}, {940, 620});
+                editor->Resize();
+                (void)editor->OpenRuleSet(CStringDyn("nounphrases"));
+                CSettledTimer timer;
+                timer.SetTimeoutHdl([&] {
+                    grab("editor");
+                    sv::Application::Quit();
+                });
+                if (prefix)
+                    timer.Start();
+                sv::Application::Execute();
+                if (COpenWinList::Contains(editor)) {
+                    (void)translator.UnlockRuleSet(CStringDyn("nounphrases"));
+                    delete editor;
+                }
             }
+            {
+                COpenRuleSetDlg dlg(nullptr, kResOpenRuleSet, translator);
+                dlg.GroupOrKeyList().SelectEntryPos(dlg.GroupOrKeyList().GetEntryPos("main"));
+                dlg.FillRuleSets();
+                dlg.RuleSetList().SelectEntryPos(dlg.RuleSetList().GetEntryPos("nounphrases"));
+                dlg.RuleSetSelected();
+                shots::ShowAndGrab(dlg, [&] { grab("open"); }, prefix != nullptr);
+            }
+            {
+                CAddRuleSetDlg dlg(nullptr, kResAddRuleSet, translator);
+                dlg.GroupList().SelectEntryPos(0);
+                dlg.GroupSelected();
+                dlg.NameField().SetText("articles");
+                dlg.NameChanged();
+                shots::ShowAndGrab(dlg, [&] { grab("add"); }, prefix != nullptr);
+            }
+            translator = CXlatorHandle();
+            manager.ReleaseAll();
         }
-        {
-            COpenRuleSetDlg dlg(nullptr, kResOpenRuleSet, translator);
-            dlg.GroupOrKeyList().SelectEntryPos(dlg.GroupOrKeyList().GetEntryPos("main"));
-            dlg.FillRuleSets();
-            dlg.RuleSetList().SelectEntryPos(dlg.RuleSetList().GetEntryPos("nounphrases"));
-            dlg.RuleSetSelected();
-            shots::ShowAndGrab(dlg, [&] { grab("open"); }, prefix != nullptr);
-        }
-        {
-            CAddRuleSetDlg dlg(nullptr, kResAddRuleSet, translator);
-            dlg.GroupList().SelectEntryPos(0);
-            dlg.GroupSelected();
-            dlg.NameField().SetText("articles");
-            dlg.NameChanged();
-            shots::ShowAndGrab(dlg, [&] { grab("add"); }, prefix != nullptr);
-        }
-        translator = CXlatorHandle();
-        manager.ReleaseAll();
-    }
-    return result;
+        return result;
+    });
 }

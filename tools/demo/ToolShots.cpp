@@ -15,6 +15,7 @@
 #include "app/UiResources.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
+#include "app/tests/ScreenshotSupport.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Dialog.h"
 #include "platform/sv/Font.h"
@@ -24,88 +25,71 @@
 
 
 int main(int argc, char** argv) {
-    const char* program = nullptr;
-    const char* prefix = nullptr;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--program") == 0)
-            program = argv[i + 1];
-        if (std::strcmp(argv[i], "--screenshot") == 0)
-            prefix = argv[i + 1];
-    }
-    if (program == nullptr) {
-        std::fprintf(stderr, "usage: %s --program <folder> [--screenshot <prefix>]\n", argv[0]);
-        return 2;
-    }
-
-    apptest::ProgramEngine engine(program);
-    if (!StartDemoApplication(argc, argv))
-        return 2;
-    InstallMessageOutput();
-
-    int result = 0;
-    {
-        CXlatorManager manager;
-        (void)manager.CountPairs();
-        auto grab = [&](const std::string& name) {
-            if (!prefix)
-                return;
-            const sv::Bitmap shot = sv::Application::GrabScreen();
-            // A document window is white, with little of the dialogs' grey.
-            const bool looksRight = name == "inflections" ? shot.CountColors() >= 16 : ScreenshotLooksRight(shot, 4, true);
-            const std::string path = std::string(prefix) + "-" + name + ".png";
-            if (!shot.SavePng(path)) {
-                std::fprintf(stderr, "could not write %s\n", path.c_str());
-                result = 1;
-            } else if (!looksRight) {
-                std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
-                result = 1;
+    return shots::RunOverProgram(argc, argv, [](const shots::TShotArgs& args, apptest::ProgramEngine& engine) {
+        const char* prefix = args.prefix;
+        int result = 0;
+        {
+            CXlatorManager manager;
+            (void)manager.CountPairs();
+            auto grab = [&](const std::string& name) {
+                if (!prefix)
+                    return;
+                const sv::Bitmap shot = sv::Application::GrabScreen();
+                // A document window is white, with little of the dialogs' grey.
+                const bool looksRight = name == "inflections" ? shot.CountColors() >= 16 : ScreenshotLooksRight(shot, 4, true);
+                const std::string path = std::string(prefix) + "-" + name + ".png";
+                if (!shot.SavePng(path)) {
+                    std::fprintf(stderr, "could not write %s\n", path.c_str());
+                    result = 1;
+                } else if (!looksRight) {
+                    std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
+                    result = 1;
+                }
+            };
+            CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
+            {
+                // The search band alone, in a dialog of the inflections window's children.
+                sv::ModalDialog host(nullptr, kResInflWin);
+                host.SetText("Search");
+                host.SetPosSizePixel({40, 40}, {620, 260});
+                CWordSearchPanel panel(&host, CStringDyn("house"), TSearchPanelIds{9, 12, 13, 14, 15, 16, 17, 18});
+                panel.Frame().SetPosSizePixel({8, 8}, {600, 240});
+                panel.SetTranslator(&translator);
+                panel.SetSearchText(CStringDyn("house"), false);
+                panel.ShowButtons();
+                panel.Show();
+                CSettledTimer timer;
+                timer.SetTimeoutHdl([&] {
+                    grab("search");
+                    host.EndDialog(sv::ret::kCancel);
+                });
+                if (prefix)
+                    timer.Start();
+                host.Execute();
             }
-        };
-        CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
-        {
-            // The search band alone, in a dialog of the inflections window's children.
-            sv::ModalDialog host(nullptr, kResInflWin);
-            host.SetText("Search");
-            host.SetPosSizePixel({40, 40}, {620, 260});
-            CWordSearchPanel panel(&host, CStringDyn("house"), TSearchPanelIds{9, 12, 13, 14, 15, 16, 17, 18});
-            panel.Frame().SetPosSizePixel({8, 8}, {600, 240});
-            panel.SetTranslator(&translator);
-            panel.SetSearchText(CStringDyn("house"), false);
-            panel.ShowButtons();
-            panel.Show();
-            sv::Timer timer;
-            timer.SetTimeout(1200);
-            timer.SetTimeoutHdl([&] {
-                grab("search");
-                host.EndDialog(sv::ret::kCancel);
-            });
-            if (prefix)
-                timer.Start();
-            host.Execute();
+            {
+                sv::MdiWorkWindow frame;
+                frame.SetText("Inflections");
+                frame.SetPosSizePixel({0, 0}, {1000, 740});
+                frame.Show();
+                CInflWin* win = NewInflWin(&frame, translator);
+                win->SetPosSizePixel({10, 10}, {860, 620});
+                win->Resize();
+                win->OpenWord(CStringDyn("spoke"), true);
+                CSettledTimer timer;
+                timer.SetTimeoutHdl([&] {
+                    grab("inflections");
+                    sv::Application::Quit();
+                });
+                if (prefix)
+                    timer.Start();
+                sv::Application::Execute();
+                if (COpenWinList::Contains(win))
+                    delete win;
+            }
+            translator = CXlatorHandle();
+            manager.ReleaseAll();
         }
-        {
-            sv::MdiWorkWindow frame;
-            frame.SetText("Inflections");
-            frame.SetPosSizePixel({0, 0}, {1000, 740});
-            frame.Show();
-            CInflWin* win = NewInflWin(&frame, translator);
-            win->SetPosSizePixel({10, 10}, {860, 620});
-            win->Resize();
-            win->OpenWord(CStringDyn("spoke"), true);
-            sv::Timer timer;
-            timer.SetTimeout(1500); // time for the X server to map and paint
-            timer.SetTimeoutHdl([&] {
-                grab("inflections");
-                sv::Application::Quit();
-            });
-            if (prefix)
-                timer.Start();
-            sv::Application::Execute();
-            if (COpenWinList::Contains(win))
-                delete win;
-        }
-        translator = CXlatorHandle();
-        manager.ReleaseAll();
-    }
-    return result;
+        return result;
+    });
 }

@@ -15,6 +15,7 @@
 #include "app/demo/DemoSupport.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
+#include "app/tests/ScreenshotSupport.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Font.h"
 #include "platform/sv/Mdi.h"
@@ -41,91 +42,82 @@ std::unique_ptr<CVmProjectDoc> SampleProject() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* program = nullptr;
-    const char* prefix = nullptr;
-    if (!ReadShotArguments(argc, argv, program, prefix))
-        return 2;
-
-    apptest::ProgramEngine engine(program);
-    if (!StartDemoApplication(argc, argv))
-        return 2;
-    InstallMessageOutput();
-
-    int result = 0;
-    {
-        CXlatorManager manager;
-        (void)manager.CountPairs();
-        // A backdrop, so that the dialogs stand on a window as they would.
-        sv::MdiWorkWindow backdrop;
-        backdrop.SetText("Dictionary");
-        backdrop.SetPosSizePixel({0, 0}, {1000, 740});
-        backdrop.Show();
-        auto grab = [&](const std::string& name) {
-            if (prefix && !SaveScreenshot(prefix, name,
-                                          [](const sv::Bitmap& shot) { return ScreenshotLooksRight(shot, 8, false); }))
-                result = 1;
-        };
-        auto inflections = [&](const CXlatorHandle& translator, const char* root, int32_t pofs, int32_t gender,
-                               const char* name) {
-            CSpecifyInflectionsDlg dlg(&backdrop, kResSpecifyInflections, translator, CStringDyn(root), pofs,
-                                       gender, TInflPattern::kNone, CNamedAttrList());
-            dlg.SetPosPixel({40, 40});
-            if (dlg.Patterns().GetCount() == 0) {
-                std::fprintf(stderr, "no patterns for %s\n", root);
-                result = 1;
-            }
-            sv::Timer timer;
-            timer.SetTimeout(1200); // time for the X server to map and paint
-            timer.SetTimeoutHdl([&] {
-                grab(name);
-                dlg.EndDialog(sv::ret::kCancel);
-            });
-            if (prefix)
-                timer.Start();
-            dlg.Execute();
-        };
-
-        CXlatorHandle english = manager.OpenPairFor(9, 10, "", "");
-        CXlatorHandle german = manager.OpenPairFor(7, 9, "", "");
-        inflections(english, "try", 3, 0, "inflections-english");
-        inflections(german, "Haus", 1, 3, "inflections-german-noun");
-        inflections(german, "anfangen", 3, 0, "inflections-german-verb");
-        backdrop.Hide();
+    return shots::RunOverProgram(argc, argv, [](const shots::TShotArgs& args, apptest::ProgramEngine& engine) {
+        const char* prefix = args.prefix;
+        int result = 0;
         {
-            CDocWinHost host;
-            SetDocWinHost(&host);
-            sv::MdiWorkWindow frame;
-            frame.SetText("Projects");
-            frame.SetPosSizePixel({0, 0}, {1000, 740});
-            frame.Show();
-            auto* win = new CProjectWin(&frame, kResProjectWin, english, SampleProject());
-            win->SetPosSizePixel({10, 10}, {700, 500});
-            win->Resize();
-            host.SetCurrentDocWin(win);
-            CWordScanDlg scan(&frame);
-            scan.SetAddHandler([](const CXlatorHandle&, const CStringDyn&) {});
-            if (!scan.Restart() || scan.WordField().GetText() != "markit") {
-                std::fprintf(stderr, "the scan did not stop at the unknown word (%s)\n",
-                             scan.WordField().GetText().c_str());
-                result = 1;
+            CXlatorManager manager;
+            (void)manager.CountPairs();
+            // A backdrop, so that the dialogs stand on a window as they would.
+            sv::MdiWorkWindow backdrop;
+            backdrop.SetText("Dictionary");
+            backdrop.SetPosSizePixel({0, 0}, {1000, 740});
+            backdrop.Show();
+            auto grab = [&](const std::string& name) {
+                if (prefix && !SaveScreenshot(prefix, name,
+                                              [](const sv::Bitmap& shot) { return ScreenshotLooksRight(shot, 8, false); }))
+                    result = 1;
+            };
+            auto inflections = [&](const CXlatorHandle& translator, const char* root, int32_t pofs, int32_t gender,
+                                   const char* name) {
+                CSpecifyInflectionsDlg dlg(&backdrop, kResSpecifyInflections, translator, CStringDyn(root), pofs,
+                                           gender, TInflPattern::kNone, CNamedAttrList());
+                dlg.SetPosPixel({40, 40});
+                if (dlg.Patterns().GetCount() == 0) {
+                    std::fprintf(stderr, "no patterns for %s\n", root);
+                    result = 1;
+                }
+                CSettledTimer timer;
+                timer.SetTimeoutHdl([&] {
+                    grab(name);
+                    dlg.EndDialog(sv::ret::kCancel);
+                });
+                if (prefix)
+                    timer.Start();
+                dlg.Execute();
+            };
+
+            CXlatorHandle english = manager.OpenPairFor(9, 10, "", "");
+            CXlatorHandle german = manager.OpenPairFor(7, 9, "", "");
+            inflections(english, "try", 3, 0, "inflections-english");
+            inflections(german, "Haus", 1, 3, "inflections-german-noun");
+            inflections(german, "anfangen", 3, 0, "inflections-german-verb");
+            backdrop.Hide();
+            {
+                CDocWinHost host;
+                SetDocWinHost(&host);
+                sv::MdiWorkWindow frame;
+                frame.SetText("Projects");
+                frame.SetPosSizePixel({0, 0}, {1000, 740});
+                frame.Show();
+                auto* win = new CProjectWin(&frame, kResProjectWin, english, SampleProject());
+                win->SetPosSizePixel({10, 10}, {700, 500});
+                win->Resize();
+                host.SetCurrentDocWin(win);
+                CWordScanDlg scan(&frame);
+                scan.SetAddHandler([](const CXlatorHandle&, const CStringDyn&) {});
+                if (!scan.Restart() || scan.WordField().GetText() != "markit") {
+                    std::fprintf(stderr, "the scan did not stop at the unknown word (%s)\n",
+                                 scan.WordField().GetText().c_str());
+                    result = 1;
+                }
+                scan.SetPosPixel({560, 200});
+                CSettledTimer timer;
+                timer.SetTimeoutHdl([&] {
+                    grab("word-scan");
+                    sv::Application::Quit();
+                });
+                if (prefix)
+                    timer.Start();
+                sv::Application::Execute();
+                if (COpenWinList::Contains(win))
+                    delete win;
+                SetDocWinHost(nullptr);
             }
-            scan.SetPosPixel({560, 200});
-            sv::Timer timer;
-            timer.SetTimeout(1500);
-            timer.SetTimeoutHdl([&] {
-                grab("word-scan");
-                sv::Application::Quit();
-            });
-            if (prefix)
-                timer.Start();
-            sv::Application::Execute();
-            if (COpenWinList::Contains(win))
-                delete win;
-            SetDocWinHost(nullptr);
+            english = CXlatorHandle();
+            german = CXlatorHandle();
+            manager.ReleaseAll();
         }
-        english = CXlatorHandle();
-        german = CXlatorHandle();
-        manager.ReleaseAll();
-    }
-    return result;
+        return result;
+    });
 }
