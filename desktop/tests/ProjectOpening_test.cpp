@@ -347,7 +347,7 @@ TEST_F(ProjectOpeningTest, FileNamesInEveryLanguageOpenSaveAndComeBack) {
         // File > Open of the document: the Open dialog names it.
         m_dialogTitles.clear();
         pick = stem + ".txt";
-        Frame().ExecuteCommand(1202);
+        Frame().ExecuteCommand(cmd::kOpen);
         ASSERT_EQ(ProjectWindows().size(), 1u) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
         ASSERT_EQ(m_dialogTitles.size(), 1u);
         EXPECT_EQ(shown(m_dialogTitles[0]), u"Open: " + std::u16string(c.shown) + u".txt");
@@ -356,18 +356,18 @@ TEST_F(ProjectOpeningTest, FileNamesInEveryLanguageOpenSaveAndComeBack) {
 
         // Save As and Save Translation As write under the names chosen.
         pick = stem + ".mtp";
-        ASSERT_TRUE(win.ExecuteCommand(1205));
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kSaveAs));
         EXPECT_TRUE(fs::is_regular_file(pick));
         EXPECT_EQ(shown(win.GetText()), u"English / Spanish " + std::u16string(c.shown) + u".mtp");
         pick = stem + "-es.docx";
-        ASSERT_TRUE(win.ExecuteCommand(1211));
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kSaveTranslationAs));
         EXPECT_TRUE(fs::is_regular_file(pick));
         EXPECT_TRUE(m_boxes.Boxes().empty()) << m_boxes.Boxes()[0].text;
         ASSERT_TRUE(win.Close());
 
         // The project comes back from the recent files.
         EXPECT_EQ(DiskName(m_app->GetRecentFile(0)), stem + ".mtp");
-        Frame().ExecuteCommand(1222);
+        Frame().ExecuteCommand(cmd::kRecentFileFirst);
         ASSERT_EQ(ProjectWindows().size(), 1u) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
         EXPECT_EQ(shown(ProjectWindows()[0]->GetText()), u"English / Spanish " + std::u16string(c.shown) + u".mtp");
         ASSERT_TRUE(ProjectWindows()[0]->Close());
@@ -411,7 +411,7 @@ TEST_F(ProjectOpeningTest, AnEmptyOrFalseDocumentIsSaidSoAndOpensNothing) {
         std::ofstream(path) << c.bytes;
         const size_t before = m_boxes.Boxes().size();
         Frame().SetFileChooser([&](CMainFrame&) { return FromDiskName(path); });
-        Frame().ExecuteCommand(1202);
+        Frame().ExecuteCommand(cmd::kOpen);
         EXPECT_TRUE(ProjectWindows().empty());
         ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
         EXPECT_EQ(m_boxes.Boxes().back().text, c.message);
@@ -444,7 +444,7 @@ TEST_F(ProjectOpeningTest, F1ShowsTheHelpPageOfTheWindowOrDialogWithTheKeyboard)
         dlg.Button(0).Click();
         return dlg.GetResult();
     });
-    Frame().ExecuteCommand(1201);
+    Frame().ExecuteCommand(cmd::kNewProject);
     EXPECT_EQ(pages, (std::vector<std::string>{"select-translator.html#", "select-translator.html#"}));
     ASSERT_EQ(ProjectWindows().size(), 1u);
 
@@ -457,7 +457,7 @@ TEST_F(ProjectOpeningTest, F1ShowsTheHelpPageOfTheWindowOrDialogWithTheKeyboard)
     std::ofstream(path) << "The cat sleeps.\n";
     pages.clear();
     Frame().SetFileChooser([&](CMainFrame&) { return FromDiskName(path); });
-    Frame().ExecuteCommand(1202);
+    Frame().ExecuteCommand(cmd::kOpen);
     EXPECT_EQ(pages, (std::vector<std::string>{"open.html#", "open.html#"}));
 }
 
@@ -851,7 +851,7 @@ TEST_F(DictionaryRoadTest, WordScanAddsAnUnknownWordThatTheNextTranslationUses) 
 TEST_F(ProjectOpeningTest, F6TurnsThePaneCommandsToTheOtherPane) {
     Start();
     AnswerPairDialogs(kEnglish, kSpanish);
-    Frame().ExecuteCommand(1201);
+    Frame().ExecuteCommand(cmd::kNewProject);
     ASSERT_EQ(ProjectWindows().size(), 1u);
     CProjectWin& win = *ProjectWindows()[0];
     win.Activate();
@@ -883,7 +883,7 @@ TEST_F(ProjectOpeningTest, F6TurnsThePaneCommandsToTheOtherPane) {
 TEST_F(ProjectOpeningTest, TheOptionsDialogOverAProjectEditsItsOptions) {
     Start();
     AnswerPairDialogs(kEnglish, kSpanish);
-    Frame().ExecuteCommand(1201);
+    Frame().ExecuteCommand(cmd::kNewProject);
     ASSERT_EQ(ProjectWindows().size(), 1u);
     ProjectWindows()[0]->Activate();
     COptionsDlg dlg(&Frame());

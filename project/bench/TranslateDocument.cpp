@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
         win->SetOutputSizePixel({700, 500});
         win->Resize();
         const TClock start = TClock::Now();
-        taken = win->ExecuteCommand(1601);
+        taken = win->ExecuteCommand(cmd::kTranslateDocument);
         const TClock time = TClock::Now().Since(start);
         failed = win->LastRunFailures();
         translated = 0;

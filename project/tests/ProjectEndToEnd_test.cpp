@@ -235,11 +235,11 @@ TEST_F(ProjectEndToEndTest, ImportAndExportSayWhatIsKeptOnlyAsText) {
     auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject({"Old text. "}));
     uitest::BoxRecorder boxes(sv::ret::kYes);
     m_answers = {{Path("guide.html"), "HTML (*.htm)"}};
-    ASSERT_TRUE(win->ExecuteCommand(1221));
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kImportSource));
     ASSERT_EQ(boxes.Boxes().size(), 2u); // the question, then what was kept as text
     EXPECT_EQ(boxes.Boxes()[1].text, "Some of the document's structure could only be kept as text: tables.");
     EXPECT_EQ(boxes.Boxes()[1].kind, sv::BoxKind::kInfo);
-    ASSERT_TRUE(win->ExecuteCommand(1601));
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
 
     struct TCase {
         const char* file;
@@ -253,7 +253,7 @@ TEST_F(ProjectEndToEndTest, ImportAndExportSayWhatIsKeptOnlyAsText) {
         SCOPED_TRACE(c.file);
         const size_t shown = boxes.Boxes().size();
         m_answers = {{Path(c.file), c.filter}};
-        ASSERT_TRUE(win->ExecuteCommand(1211));
+        ASSERT_TRUE(win->ExecuteCommand(cmd::kSaveTranslationAs));
         ASSERT_TRUE(fs::exists(Path(c.file)));
         ASSERT_EQ(boxes.Boxes().size(), shown + 1);
         EXPECT_EQ(boxes.Boxes().back().text,
