@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -151,9 +152,11 @@ TEST_F(ReopenTest, AFileReplacedOrDamagedWhileClosedIsReadAsItIsNow) {
     Make(other, {"gamma"});
     ASSERT_EQ(RecordAfterOpening(path, "alpha"), "record of alpha");
 
-    // Another file of the store copied over it, in place, a moment later
-    // (file systems of older kernels keep times to the clock tick only).
-    usleep(20000);
+    // Another file of the store copied over it, in place, a moment later.
+    // "Later" is written into the file's time: file systems of older
+    // kernels keep times to the clock tick only, so two writes in a row may
+    // carry the same one.
+    fs::file_time_type before = fs::last_write_time(path);
     {
         std::ifstream in(other, std::ios::binary);
         std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
@@ -162,6 +165,7 @@ TEST_F(ReopenTest, AFileReplacedOrDamagedWhileClosedIsReadAsItIsNow) {
         out.close();
         fs::resize_file(path, fs::file_size(other));
     }
+    fs::last_write_time(path, before + std::chrono::seconds(1));
     EXPECT_EQ(RecordAfterOpening(path, "gamma"), "record of gamma");
     EXPECT_EQ(RecordAfterOpening(path, "alpha"), "<none>");
 
@@ -176,19 +180,21 @@ TEST_F(ReopenTest, AFileReplacedOrDamagedWhileClosedIsReadAsItIsNow) {
         EXPECT_EQ(sqlite3_exec(db, sql.str().c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
-    usleep(20000);
+    before = fs::last_write_time(path);
     fs::copy_file(first, path, fs::copy_options::overwrite_existing);
+    fs::last_write_time(path, before + std::chrono::seconds(1));
     EXPECT_EQ(RecordAfterOpening(path, "ALPHA"), std::string("first record\0", 13));
     EXPECT_EQ(RecordAfterOpening(path, "gamma"), "<none>");
 
     // Its first bytes overwritten: no longer a file of the store.
-    usleep(20000);
+    before = fs::last_write_time(path);
     {
         std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
         ASSERT_TRUE(out);
         std::string junk(100, 'x');
         out.write(junk.data(), static_cast<std::streamsize>(junk.size()));
     }
+    fs::last_write_time(path, before + std::chrono::seconds(1));
     int data = -1, index = -1;
     EXPECT_NE(Open(path, data, index), kit::Ok);
 }
