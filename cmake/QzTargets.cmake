@@ -9,12 +9,14 @@ function(qz_unoptimised target)
   endif()
 endfunction()
 
-# qz_library(<name> [DEPS <targets>...] [SYSTEM <libs>...] [SUBDIRS <folders>...])
+# qz_library(<name> [DEPS <targets>...] [SYSTEM <libs>...] [PRIVATE <libs>...]
+#            [SUBDIRS <folders>...])
 # One static library from every .cpp in the calling folder (tests/ excluded)
 # and in the named sub-folders, which group the sources of a large subsystem
-# without making libraries of their own.
+# without making libraries of their own. SYSTEM libraries reach the users of
+# the library with their headers; PRIVATE ones only reach the link.
 function(qz_library name)
-  cmake_parse_arguments(Q "" "" "DEPS;SYSTEM;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(Q "" "" "DEPS;SYSTEM;PRIVATE;SUBDIRS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   foreach(sub IN LISTS Q_SUBDIRS)
     file(GLOB sub_srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
@@ -24,6 +26,9 @@ function(qz_library name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${Q_DEPS} ${Q_SYSTEM})
+    # Linked into the programs, but its headers and definitions stay with
+    # this library: a library above that includes one does not compile.
+    target_link_libraries(${name} PRIVATE ${Q_PRIVATE})
   else()
     # A subsystem without code yet still gives its dependants the chain below it.
     add_library(${name} INTERFACE)
