@@ -71,8 +71,7 @@ bool Grab(const char* prefix, const std::string& name) {
     return true;
 }
 
-void ShowAndGrab(sv::ModalDialog& dialog, const std::function<void()>& grab, bool timed) {
-    dialog.SetPosPixel({40, 40});
+void RunDialogAndGrab(sv::ModalDialog& dialog, const std::function<void()>& grab, bool timed) {
     CSettledTimer timer;
     timer.SetTimeoutHdl([&] {
         grab();
@@ -80,7 +79,24 @@ void ShowAndGrab(sv::ModalDialog& dialog, const std::function<void()>& grab, boo
     });
     if (timed)
         timer.Start();
-    dialog.Execute();
+    // The dialog's answer is only how it was closed.
+    (void)dialog.Execute();
+}
+
+void ShowAndGrab(sv::ModalDialog& dialog, const std::function<void()>& grab, bool timed) {
+    dialog.SetPosPixel({40, 40});
+    RunDialogAndGrab(dialog, grab, timed);
+}
+
+void RunLoopAndGrab(const std::function<void()>& grab, bool timed) {
+    CSettledTimer timer;
+    timer.SetTimeoutHdl([&] {
+        grab();
+        sv::Application::Quit();
+    });
+    if (timed)
+        timer.Start();
+    sv::Application::Execute();
 }
 
 } // namespace shots

@@ -36,7 +36,14 @@ bool Grab(const char* prefix, const std::string& name);
 // command line or the start fails.
 int RunOverProgram(int argc, char** argv,
                    const std::function<int(const TShotArgs& args, apptest::ProgramEngine& engine)>& run);
-// Runs a modal dialog; when timed, a timer grabs it and ends it.
+// Runs a modal dialog where it stands; when timed, it is grabbed once the
+// screen has settled, and ended.
+void RunDialogAndGrab(sv::ModalDialog& dialog, const std::function<void()>& grab, bool timed);
+// The same with the dialog placed near the screen's top left corner.
 void ShowAndGrab(sv::ModalDialog& dialog, const std::function<void()>& grab, bool timed);
+// Runs the message loop over the windows shown; when timed, the screen is
+// grabbed once it has settled, and the loop ends (without, it runs until
+// the user closes the program).
+void RunLoopAndGrab(const std::function<void()>& grab, bool timed);
 
 } // namespace shots

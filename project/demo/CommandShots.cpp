@@ -42,31 +42,26 @@ bool LooksRight(const sv::Bitmap& shot) {
     return shot.CountColors() >= 8 && grey * 50 > total && white * 10 > total;
 }
 
-// Runs a modal dialog until the timer has grabbed the screen.
+// Runs a modal dialog until the screen has been grabbed.
 void RunAndGrab(const char* prefix, const std::string& name, int& result, sv::ModalDialog& dialog) {
-    CSettledTimer timer;
-    timer.SetTimeoutHdl([&] {
-        if (prefix && !SaveScreenshot(prefix, name, LooksRight))
-            result = 1;
-        dialog.EndDialog(sv::ret::kCancel);
-    });
-    if (prefix)
-        timer.Start();
-    (void)dialog.Execute();
+    shots::RunDialogAndGrab(
+        dialog,
+        [&] {
+            if (prefix && !SaveScreenshot(prefix, name, LooksRight))
+                result = 1;
+        },
+        prefix != nullptr);
 }
 
-// Runs the loop until the timer grabs the screen; `close` ends what was shown.
+// Runs the loop until the screen has been grabbed; `close` ends what was shown.
 void ShowAndGrab(const char* prefix, const std::string& name, int& result, const std::function<void()>& close) {
-    CSettledTimer timer;
-    timer.SetTimeoutHdl([&] {
-        if (prefix && !SaveScreenshot(prefix, name, LooksRight))
-            result = 1;
-        close();
-        sv::Application::Quit();
-    });
-    if (prefix)
-        timer.Start();
-    sv::Application::Execute();
+    shots::RunLoopAndGrab(
+        [&] {
+            if (prefix && !SaveScreenshot(prefix, name, LooksRight))
+                result = 1;
+            close();
+        },
+        prefix != nullptr);
 }
 
 } // namespace

@@ -68,28 +68,13 @@ int main(int argc, char** argv) {
                 win->SetPosSizePixel({10, 10}, {900, 600});
                 win->Resize();
                 win->SourcePane().SelectSentence(2);
-                CSettledTimer timer;
-                timer.SetTimeoutHdl([&] {
-                    grab("project");
-                    sv::Application::Quit();
-                });
-                if (prefix)
-                    timer.Start();
-                sv::Application::Execute();
+                shots::RunLoopAndGrab([&] { grab("project"); }, prefix != nullptr);
                 if (COpenWinList::Contains(win))
                     delete win;
             }
             {
                 CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, manager);
-                dlg.SetPosPixel({40, 40});
-                CSettledTimer timer;
-                timer.SetTimeoutHdl([&] {
-                    grab("translator");
-                    dlg.EndDialog(sv::ret::kCancel);
-                });
-                if (prefix)
-                    timer.Start();
-                dlg.Execute();
+                shots::ShowAndGrab(dlg, [&] { grab("translator"); }, prefix != nullptr);
             }
             {
                 sv::MdiWorkWindow frame;
@@ -101,14 +86,7 @@ int main(int argc, char** argv) {
                 win->Resize();
                 CGoToSentenceDlg dlg(win, 3, win->Document()->GetCount());
                 dlg.SetPosPixel({60, 60});
-                CSettledTimer timer;
-                timer.SetTimeoutHdl([&] {
-                    grab("gotosentence");
-                    dlg.EndDialog(sv::ret::kCancel);
-                });
-                if (prefix)
-                    timer.Start();
-                dlg.Execute();
+                shots::RunDialogAndGrab(dlg, [&] { grab("gotosentence"); }, prefix != nullptr);
                 if (COpenWinList::Contains(win))
                     delete win;
             }

@@ -28,14 +28,7 @@ int main(int argc, char** argv) {
         // Runs the dialog; with --screenshot it is grabbed and closed after a
         // moment (time for the X server to map and paint).
         auto show = [&](sv::ModalDialog& dlg, const std::string& name) {
-            CSettledTimer timer;
-            timer.SetTimeoutHdl([&] {
-                grab(name);
-                dlg.EndDialog(sv::ret::kCancel);
-            });
-            if (prefix)
-                timer.Start();
-            dlg.Execute();
+            shots::RunDialogAndGrab(dlg, [&] { grab(name); }, prefix != nullptr);
         };
 
         {

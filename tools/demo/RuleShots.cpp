@@ -46,14 +46,7 @@ int main(int argc, char** argv) {
                 editor->SetPosSizePixel({10, 10}, {940, 620});
                 editor->Resize();
                 (void)editor->OpenRuleSet(CStringDyn("nounphrases"));
-                CSettledTimer timer;
-                timer.SetTimeoutHdl([&] {
-                    grab("editor");
-                    sv::Application::Quit();
-                });
-                if (prefix)
-                    timer.Start();
-                sv::Application::Execute();
+                shots::RunLoopAndGrab([&] { grab("editor"); }, prefix != nullptr);
                 if (COpenWinList::Contains(editor)) {
                     (void)translator.UnlockRuleSet(CStringDyn("nounphrases"));
                     delete editor;

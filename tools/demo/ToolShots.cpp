@@ -58,14 +58,7 @@ int main(int argc, char** argv) {
                 panel.SetSearchText(CStringDyn("house"), false);
                 panel.ShowButtons();
                 panel.Show();
-                CSettledTimer timer;
-                timer.SetTimeoutHdl([&] {
-                    grab("search");
-                    host.EndDialog(sv::ret::kCancel);
-                });
-                if (prefix)
-                    timer.Start();
-                host.Execute();
+                shots::RunDialogAndGrab(host, [&] { grab("search"); }, prefix != nullptr);
             }
             {
                 sv::MdiWorkWindow frame;
@@ -76,14 +69,7 @@ int main(int argc, char** argv) {
                 win->SetPosSizePixel({10, 10}, {860, 620});
                 win->Resize();
                 win->OpenWord(CStringDyn("spoke"), true);
-                CSettledTimer timer;
-                timer.SetTimeoutHdl([&] {
-                    grab("inflections");
-                    sv::Application::Quit();
-                });
-                if (prefix)
-                    timer.Start();
-                sv::Application::Execute();
+                shots::RunLoopAndGrab([&] { grab("inflections"); }, prefix != nullptr);
                 if (COpenWinList::Contains(win))
                     delete win;
             }

@@ -67,14 +67,7 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "no patterns for %s\n", root);
                     result = 1;
                 }
-                CSettledTimer timer;
-                timer.SetTimeoutHdl([&] {
-                    grab(name);
-                    dlg.EndDialog(sv::ret::kCancel);
-                });
-                if (prefix)
-                    timer.Start();
-                dlg.Execute();
+                shots::RunDialogAndGrab(dlg, [&] { grab(name); }, prefix != nullptr);
             };
 
             CXlatorHandle english = manager.OpenPairFor(9, 10, "", "");
@@ -102,14 +95,7 @@ int main(int argc, char** argv) {
                     result = 1;
                 }
                 scan.SetPosPixel({560, 200});
-                CSettledTimer timer;
-                timer.SetTimeoutHdl([&] {
-                    grab("word-scan");
-                    sv::Application::Quit();
-                });
-                if (prefix)
-                    timer.Start();
-                sv::Application::Execute();
+                shots::RunLoopAndGrab([&] { grab("word-scan"); }, prefix != nullptr);
                 if (COpenWinList::Contains(win))
                     delete win;
                 SetDocWinHost(nullptr);
