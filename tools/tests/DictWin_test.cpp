@@ -439,7 +439,7 @@ TEST_F(DictWinTest, APasteLongerThanTheSearchFieldHoldsIsRefusedWithTheLimit) {
         const size_t before = BoxTexts().size();
         win.Band().Field().SetText("house");
         sv::clipboard::CopyString(std::string(c.length, 'q'));
-        EXPECT_TRUE(win.ExecuteCommand(CDictWin::kCmdPaste));
+        EXPECT_TRUE(win.ExecuteCommand(cmd::kPaste));
         const std::vector<std::string> boxes = BoxTexts();
         if (c.refused) {
             ASSERT_EQ(boxes.size(), before + 1);
