@@ -218,9 +218,16 @@ bool HasGeneralDictionary(const CStringDyn& prefix) {
 }
 
 bool CLexiconDirectory::RegisterPair(int32_t a, int32_t b) {
-    // A pair without its general dictionaries is not installed.
-    if (!HasGeneralDictionary(PairPrefix(a, b)) || !HasGeneralDictionary(PairPrefix(b, a)))
+    // A pair without its general dictionaries is not installed; one that
+    // has other files of its own is, and the dictionary that is not there
+    // as it should be is said.
+    for (const CStringDyn& prefix : {PairPrefix(a, b), PairPrefix(b, a)}) {
+        if (HasGeneralDictionary(prefix))
+            continue;
+        if (PairDeclared(PairPrefix(a, b), PairPrefix(b, a)))
+            ReportGeneralDictionary(prefix, LocalDataFolder());
         return false;
+    }
     auto record = std::make_unique<CLanguagePairRecord>(a, b);
     CreatePairOptions(*record);
     record->optionFileA.Open(PairPrefix(a, b) + ".bop");
