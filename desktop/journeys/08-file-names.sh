@@ -38,10 +38,12 @@ jr_wait_gone '^Open: '
 jr_step "F1 in the project window shows the page of project windows"
 jr_key F1
 jr_wait_window '^Working in a Project Window'
-# The help page stays open beside the program; the user goes back to the
-# program's window (there is no window manager to do it on a click).
+# The help page comes up with the keyboard and stays open beside the
+# program; the user goes back to the program's window (there is no window
+# manager to do it on a click).
+jr_wait_keyboard "$JR_WINDOW"
 xdotool windowfocus --sync "$JR_FRAME"
-sleep 0.3
+jr_wait_keyboard "$JR_FRAME"
 
 jr_step "Translate Document"
 jr_key alt+r d

@@ -157,6 +157,18 @@ jr_wait_window() {
     jr_fail "no window like '$pattern' within ${limit}s"
 }
 
+# Waits until the window with the id has the keyboard.
+jr_wait_keyboard() {
+    local id="$1" limit="${2:-30}"
+    local end=$((SECONDS + limit))
+    while [ $SECONDS -lt $end ]; do
+        jr_check_running
+        [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$id" ] && return 0
+        sleep 0.1
+    done
+    jr_fail "window $id did not get the keyboard within ${limit}s"
+}
+
 # Waits until no visible window's title matches (the program gives the
 # keyboard back to the window below).
 jr_wait_gone() {
