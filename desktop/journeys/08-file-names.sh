@@ -63,7 +63,8 @@ jr_wait_file "$F/$project"
 jr_key alt+f c
 sleep 0.5
 jr_key alt+f 1
-sleep 1
+jr_wait_open "$F/$project"
+sleep 0.5
 jr_shot project-window
 jr_save_translation_as "$F/again.txt"
 jr_expect_lines "$F/again.txt" "La casa es peque" "Queremos aprender el idioma."
@@ -77,7 +78,8 @@ jr_exit
 jr_step "the project named on the command line"
 rm -f "$F/$greek"
 jr_start "$F/$project"
-sleep 1
+jr_wait_open "$F/$project"
+sleep 0.5
 jr_save_translation_as "$F/$greek"
 jr_expect_lines "$F/$greek" "Mi amigo tiene un coche rojo."
 jr_exit

@@ -157,6 +157,21 @@ jr_wait_window() {
     jr_fail "no window like '$pattern' within ${limit}s"
 }
 
+# Waits until the program holds the file open (a project window keeps its
+# project file open while it is open).
+jr_wait_open() {
+    local path="$1" limit="${2:-60}" fd
+    local end=$((SECONDS + limit))
+    while [ $SECONDS -lt $end ]; do
+        jr_check_running
+        for fd in /proc/"$JR_PID"/fd/*; do
+            [ "$(readlink "$fd" 2>/dev/null || true)" = "$path" ] && return 0
+        done
+        sleep 0.2
+    done
+    jr_fail "the program did not open $path within ${limit}s"
+}
+
 # Waits until the window with the id has the keyboard.
 jr_wait_keyboard() {
     local id="$1" limit="${2:-30}"
