@@ -200,7 +200,15 @@ jr_wait_gone() {
 }
 
 jr_key() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.3; }
-jr_type() { xdotool type --clearmodifiers --delay 25 "$1"; sleep 0.3; }
+# Letters the keyboard map lacks are typed by mapping a spare key to each in
+# turn; the program must read each new map before the key, which takes
+# longer on a loaded machine, so such text is typed slowly.
+jr_type() {
+    local delay=25
+    LC_ALL=C.UTF-8 grep -q -P '[^\x00-\x7F]' <<<"$1" && delay=150
+    xdotool type --clearmodifiers --delay "$delay" "$1"
+    sleep 0.3
+}
 
 # Clicks at a point of a window (pixels from its top left corner).
 # The pointer moves first and clicks a moment later: a window that has not
