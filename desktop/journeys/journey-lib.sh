@@ -157,32 +157,38 @@ jr_wait_window() {
     jr_fail "no window like '$pattern' within ${limit}s"
 }
 
-# Waits until the program holds the file open (a project window keeps its
-# project file open while it is open).
-jr_wait_open() {
-    local path="$1" limit="${2:-60}" fd
+# Waits up to LIMIT seconds until the command succeeds; fails with the
+# message otherwise.
+jr_wait_for() {
+    local limit="$1" what="$2"
+    shift 2
     local end=$((SECONDS + limit))
     while [ $SECONDS -lt $end ]; do
         jr_check_running
-        for fd in /proc/"$JR_PID"/fd/*; do
-            [ "$(readlink "$fd" 2>/dev/null || true)" = "$path" ] && return 0
-        done
-        sleep 0.2
-    done
-    jr_fail "the program did not open $path within ${limit}s"
-}
-
-# Waits until the window with the id has the keyboard.
-jr_wait_keyboard() {
-    local id="$1" limit="${2:-30}"
-    local end=$((SECONDS + limit))
-    while [ $SECONDS -lt $end ]; do
-        jr_check_running
-        [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$id" ] && return 0
+        "$@" && return 0
         sleep 0.1
     done
-    jr_fail "window $id did not get the keyboard within ${limit}s"
+    jr_fail "$what within ${limit}s"
 }
+
+# Whether the program holds the file open.
+jr_holds_open() {
+    local fd
+    for fd in /proc/"$JR_PID"/fd/*; do
+        [ "$(readlink "$fd" 2>/dev/null || true)" = "$1" ] && return 0
+    done
+    return 1
+}
+
+# Waits until the program holds the file open (a project window keeps its
+# project file open while it is open).
+jr_wait_open() { jr_wait_for "${2:-60}" "the program did not open $1" jr_holds_open "$1"; }
+
+# Whether the window with the id has the keyboard.
+jr_has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ]; }
+
+# Waits until the window with the id has the keyboard.
+jr_wait_keyboard() { jr_wait_for "${2:-30}" "window $1 did not get the keyboard" jr_has_keyboard "$1"; }
 
 # Waits until no visible window's title matches (the program gives the
 # keyboard back to the window below).
