@@ -14,7 +14,7 @@
 #include "core/ConfigLine.h"
 #include "core/FileSystem.h"
 #include "core/TextReader.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "lang/XlatorRegistry.h"
 #include "platform/os/File.h"
 
@@ -217,7 +217,7 @@ void CAppConfig::RebuildRecords() {
         }
         const CXlatorHandle handle = manager->OpenPair(i);
         if (handle.IsEmpty()) continue;
-        CTransEngine* engine = handle.Engine();
+        CEngineApi3* engine = handle.Engine();
         const int32_t session = handle.SessionId();
         const int32_t n = std::max(engine->OptionCount(session), 0);
         for (int32_t j = 0; j < n; ++j)

@@ -11,7 +11,7 @@
 #include "core/AllocFault.h"
 #include "core/FileSystem.h"
 #include "core/OutputMessage.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Resource.h"
 #include "storage/TableError.h"
@@ -136,7 +136,7 @@ void CTranslatePage::BuildOptionControls() {
     m_noOptions.reset();
     const CXlatorHandle& translator = Dlg()->Translator();
     const int32_t n = translator.IsEmpty() ? 0 : std::max(translator.Engine()->OptionCount(translator.SessionId()), 0);
-    CTransEngine* engine = translator.Engine();
+    CEngineApi3* engine = translator.Engine();
     const int32_t session = translator.SessionId();
     for (int32_t i = 0; i < n; ++i) {
         ControlPair pair;
@@ -224,7 +224,7 @@ void CTranslatePage::ChooseValue(int i, int value) {
     const int r = Dlg()->CurrentRecord();
     if (translator.IsEmpty()) return;
     CEnglishOptionLanguage english(translator);
-    CTransEngine* engine = translator.Engine();
+    CEngineApi3* engine = translator.Engine();
     const int32_t session = translator.SessionId();
     const CStringDyn name = Narrow(engine->OptionName(session, i));
     if (Dlg()->EditedSet().OptionName(r, i) == name)
@@ -397,7 +397,7 @@ void CDictionariesPage::NewDictionary() {
 int32_t CDictionariesPage::CreateDictionary(const CStringDyn& name, bool shared, const CStringDyn& description) {
     const CXlatorHandle& translator = Dlg()->Translator();
     if (translator.IsEmpty()) return -1;
-    CTransEngine* engine = translator.Engine();
+    CEngineApi3* engine = translator.Engine();
     int32_t status = engine->OpenUserDictionary(translator.SessionId(), Str16FromStrDyn(name), shared ? 1 : 0,
                                                 Str16FromStrDyn(description));
     if (status == 0) {

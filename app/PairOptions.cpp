@@ -11,7 +11,7 @@
 #include "core/AllocFault.h"
 #include "core/ConfigLine.h"
 #include "core/TextReader.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "lang/XlatorRegistry.h"
 #include "storage/TableError.h"
 
@@ -146,7 +146,7 @@ CXlatorHandle CPairOptions::GetTranslator() const {
 int CPairOptions::IndexOf(const CXlatorHandle& handle) const {
     if (handle.IsEmpty()) return int(m_records.size());
     CEnglishOptionLanguage english(handle);
-    CTransEngine* engine = handle.Engine();
+    CEngineApi3* engine = handle.Engine();
     TPairRecord wanted;
     wanted.engineName = Narrow(engine->EngineName(9));
     wanted.engineVersion = Narrow(engine->Version());
@@ -214,7 +214,7 @@ int CPairOptions::DictCount(int r) {
 
 void CPairOptions::ApplyRecord(const CXlatorHandle& handle, int r) {
     if (handle.IsEmpty() || !ValidRecord(r)) return;
-    CTransEngine* engine = handle.Engine();
+    CEngineApi3* engine = handle.Engine();
     const int32_t session = handle.SessionId();
     CEnglishOptionLanguage english(handle);
     TPairRecord& record = m_records[size_t(r)];
@@ -279,7 +279,7 @@ void CPairOptions::InitFromTranslator(const CXlatorHandle& handle) {
     if (m_records.empty() && !MakeRecords(1)) return;
     {
         CEnglishOptionLanguage english(handle);
-        CTransEngine* engine = handle.Engine();
+        CEngineApi3* engine = handle.Engine();
         TPairRecord& record = m_records[0];
         record.engineName = Narrow(engine->EngineName(9));
         record.engineVersion = Narrow(engine->Version());
@@ -323,7 +323,7 @@ void CPairOptions::SyncDictionaries(int r, const CXlatorHandle* handle) {
     TPairRecord& record = m_records[size_t(r)];
     CDictRefArray& list = record.dictionaries;
     record.synchronised = 1;
-    CTransEngine* engine = handle->Engine();
+    CEngineApi3* engine = handle->Engine();
     const int32_t session = handle->SessionId();
     const int32_t g = engine->DictionaryCount(session);
     if (g <= 0) {
@@ -387,7 +387,7 @@ void CPairOptions::BlockLines(const CPairOptions* set, std::vector<CStringDyn>& 
         const CXlatorHandle* translator = set->m_translator;
         if (set->m_kind == kDocumentSet && translator != nullptr && !translator->IsEmpty()) {
             CEnglishOptionLanguage english(*translator);
-            CTransEngine* engine = translator->Engine();
+            CEngineApi3* engine = translator->Engine();
             const int32_t session = translator->SessionId();
             lines.push_back(Line(FindConfigKeyword(kKwEngineName), Narrow(engine->EngineName(9))));
             lines.push_back(Line(FindConfigKeyword(kKwEngineVersion), Narrow(engine->Version())));

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "lang/LanguageTable.h"
 #include "lang/SeparablePrefix.h"
 
@@ -15,7 +15,7 @@ CStringDyn Narrow(const CStr16& text) { return StrDynFromStr16(text); }
 
 } // namespace
 
-CXlatorHandle::CXlatorHandle(CTransEngine* engine, int32_t session)
+CXlatorHandle::CXlatorHandle(CEngineApi3* engine, int32_t session)
     : m_engine(engine), m_session(engine != nullptr ? session : kNoSession) {}
 
 CXlatorHandle::CXlatorHandle(const CXlatorHandle& other) : m_session(other.m_session) {

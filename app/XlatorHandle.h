@@ -15,7 +15,7 @@
 #include "model/NodeWord.h"
 #include "model/TranslationRecord.h"
 
-class CTransEngine;
+class CEngineApi3;
 
 class CXlatorHandle {
 public:
@@ -24,7 +24,7 @@ public:
     // An empty handle: no engine, session -1.
     CXlatorHandle() = default;
     // Takes over a session that the caller opened on the engine.
-    CXlatorHandle(CTransEngine* engine, int32_t session);
+    CXlatorHandle(CEngineApi3* engine, int32_t session);
     // The copy gets a clone of the other's session; when the engine has no
     // room for one, the copy is empty.
     CXlatorHandle(const CXlatorHandle& other);
@@ -40,7 +40,7 @@ public:
     int32_t SessionId() const { return m_session; }
     // The engine, for the operations that have no forwarder here; null for
     // an empty handle.
-    CTransEngine* Engine() const { return m_engine; }
+    CEngineApi3* Engine() const { return m_engine; }
     // Closes the session; the handle becomes empty.
     void Reset();
 
@@ -125,7 +125,7 @@ public:
     void SetOptionLanguage(int32_t language) const;
 
 private:
-    CTransEngine* m_engine = nullptr; // belongs to the translator registry
+    CEngineApi3* m_engine = nullptr; // belongs to the translator registry
     int32_t m_session = kNoSession;
 };
 

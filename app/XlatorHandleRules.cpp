@@ -1,7 +1,7 @@
 // The rules-store operations of a translator handle.
 #include "app/XlatorHandle.h"
 
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 
 namespace {
 

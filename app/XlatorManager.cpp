@@ -1,7 +1,7 @@
 #include "app/XlatorManager.h"
 
 #include "app/Messages.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "lang/XlatorRegistry.h"
 
 namespace {
@@ -89,10 +89,10 @@ int32_t CXlatorManager::PairServerInterface(int32_t pair) {
     return Locate(pair, local) ? m_registry->ServerInterface() : 0;
 }
 
-CTransEngine* CXlatorManager::FindOpenEngine(const CStringDyn& name,
+CEngineApi3* CXlatorManager::FindOpenEngine(const CStringDyn& name,
                                              const CStringDyn* version) const {
     for (int i = 0; i < m_engineCount; ++i) {
-        CTransEngine* engine = m_engines[size_t(i)];
+        CEngineApi3* engine = m_engines[size_t(i)];
         if (Narrow(engine->EngineName(m_uiLanguage)) != name) continue;
         if (version != nullptr && Narrow(engine->Version()) != *version) continue;
         return engine;
@@ -106,14 +106,14 @@ bool CXlatorManager::CheckRoom() const {
     return false;
 }
 
-void CXlatorManager::AddEngine(CTransEngine* engine) {
+void CXlatorManager::AddEngine(CEngineApi3* engine) {
     if (engine == nullptr) return;
     for (int i = 0; i < m_engineCount; ++i)
         if (m_engines[size_t(i)] == engine) return;
     if (m_engineCount < kMaxEngines) m_engines[size_t(m_engineCount++)] = engine;
 }
 
-CXlatorHandle CXlatorManager::OpenSessionFor(CTransEngine* engine, int32_t source,
+CXlatorHandle CXlatorManager::OpenSessionFor(CEngineApi3* engine, int32_t source,
                                              int32_t target) const {
     if (engine == nullptr) return CXlatorHandle();
     const int32_t session = engine->OpenSession();
@@ -132,7 +132,7 @@ CXlatorHandle CXlatorManager::OpenPair(int32_t pair) {
     if (!Locate(pair, local)) return CXlatorHandle();
     const CStringDyn name = Narrow(m_registry->ServerName());
     const CStringDyn version = Narrow(m_registry->ServerVersion());
-    CTransEngine* engine = FindOpenEngine(name, &version);
+    CEngineApi3* engine = FindOpenEngine(name, &version);
     if (engine == nullptr) {
         if (!CheckRoom()) return CXlatorHandle();
         engine = m_registry->GetEngine();
@@ -145,7 +145,7 @@ CXlatorHandle CXlatorManager::OpenPairFor(int32_t source, int32_t target,
                                           const CStringDyn& engineName,
                                           const CStringDyn& engineVersion) {
     (void)engineVersion; // an engine of the same name serves whatever its version
-    CTransEngine* engine = FindOpenEngine(engineName, nullptr);
+    CEngineApi3* engine = FindOpenEngine(engineName, nullptr);
     if (engine == nullptr && m_registry) {
         if (!CheckRoom()) return CXlatorHandle();
         auto filter = [&](bool withInterface) {

@@ -11,7 +11,7 @@
 #include "app/XlatorHandle.h"
 #include "core/StringDyn.h"
 
-class CTransEngine;
+class CEngineApi3;
 class CXlatorRegistryBase;
 
 class CXlatorManager {
@@ -76,7 +76,7 @@ public:
     void ReleaseAll();
 
     int OpenEngineCount() const { return m_engineCount; }
-    CTransEngine* OpenEngine(int i) const {
+    CEngineApi3* OpenEngine(int i) const {
         return i >= 0 && i < m_engineCount ? m_engines[size_t(i)] : nullptr;
     }
 
@@ -90,18 +90,18 @@ private:
     bool Locate(int32_t pair, int32_t& local) const;
     // An engine in use with that name (in the user-interface language) and,
     // unless null, that version; null when none.
-    CTransEngine* FindOpenEngine(const CStringDyn& name, const CStringDyn* version) const;
+    CEngineApi3* FindOpenEngine(const CStringDyn& name, const CStringDyn* version) const;
     // Appends the engine to those in use; false with the error box when ten
     // are in use.
     bool CheckRoom() const;
-    void AddEngine(CTransEngine* engine);
+    void AddEngine(CEngineApi3* engine);
     // A session on the engine with the direction selected and the
     // user-interface language as option language; empty when the engine
     // lacks the direction.
-    CXlatorHandle OpenSessionFor(CTransEngine* engine, int32_t source, int32_t target) const;
+    CXlatorHandle OpenSessionFor(CEngineApi3* engine, int32_t source, int32_t target) const;
 
     std::unique_ptr<CXlatorRegistryBase, RegistryRelease> m_registry;
-    std::array<CTransEngine*, kMaxEngines> m_engines{};
+    std::array<CEngineApi3*, kMaxEngines> m_engines{};
     int16_t m_engineCount = 0;
     int32_t m_uiLanguage = 9;
     int32_t m_serverCount = -1;

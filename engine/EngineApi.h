@@ -10,6 +10,7 @@
 // it (see TakeError). The operation's number is given in brackets.
 
 #include <cstdint>
+#include <functional>
 
 #include "core/ChoiceList.h"
 #include "core/DictInfo.h"
@@ -265,4 +266,31 @@ public:
                                    int32_t n) = 0; // 133
     virtual void LangDefInflectionAttrs(int32_t session, CInflectionAttrTarget& table, int32_t pofs,
                                         int32_t form, int32_t key) = 0; // 134
+
+    // What the program's windows ask beyond the numbered operations, so
+    // that they can speak to this interface alone.
+
+    // The inflection patterns the engine offers a word of the session's
+    // source language (the classes of its inflection table that give the
+    // word forms, each once), a pattern by index ({description, class}; the
+    // empty item, code 255, past the end) and the class the engine itself
+    // chooses for the word (its guesser's; 0 when none). The gender
+    // selector is that of InflectionCount.
+    virtual int32_t InflPatternCount(int32_t session, const CStr16& word, int32_t pofs,
+                                     int32_t genderSelector) = 0;
+    virtual TCodedText InflPattern(int32_t session, int32_t pofs, const CStr16& word,
+                                   int32_t genderSelector, int32_t index) = 0;
+    virtual int32_t GuessInflPattern(int32_t session, const CStr16& word, int32_t pofs,
+                                     int32_t genderSelector) = 0;
+    // Whether a word (Windows-1252) is one of the session's target language,
+    // known to its analyser, as the joins of a translation ask it about
+    // unknown items.
+    virtual std::function<bool(const CStringDyn&)> TargetWordTest(int32_t session) = 0;
+    // Records of the session's last document conversion whose sentence run
+    // failed; 0 for an invalid session.
+    virtual int32_t FailedConversionRecords(int32_t session) = 0;
+    // The structure of the document that the session's last conversion
+    // could keep only as text, as bits of documents/DocStructure.h; 0 for
+    // an invalid session.
+    virtual uint16_t SimplifiedConversion(int32_t session) = 0;
 };

@@ -104,6 +104,6 @@ CTransEngineServer* GetEngineServer() {
 }
 
 void InstallEngineAccess() {
-    SetEngineAccess(&GetEngine,
+    SetEngineAccess([](const CStr16& unused) -> CEngineApi3* { return GetEngine(unused); },
                     [] { return static_cast<CTransEngineServerBase*>(GetEngineServer()); });
 }

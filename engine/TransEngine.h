@@ -76,21 +76,15 @@ public:
     // Whether the word is one of the session's target language, known to
     // its analyser.
     bool IsKnownTargetWord(int32_t session, const CStringDyn& word);
-    // IsKnownTargetWord of the session, as the joins of a translation ask
-    // it about unknown items (CUnknownItems).
-    std::function<bool(const CStringDyn&)> TargetWordTest(int32_t session);
+    // IsKnownTargetWord of the session (CUnknownItems).
+    std::function<bool(const CStringDyn&)> TargetWordTest(int32_t session) override;
     int32_t TakeError(int32_t session) override;
     [[nodiscard]] int32_t StartDocumentConvert(int32_t session, const CStr16& source,
                                                const CStr16& destination) override;
     int32_t DocumentConvert(int32_t session) override;
     [[nodiscard]] int32_t EndDocumentConvert(int32_t session) override;
-    // Records of the session's last document conversion whose sentence run
-    // failed; 0 for an invalid session.
-    int32_t FailedConversionRecords(int32_t session);
-    // The structure of the document that the session's last conversion
-    // could keep only as text, as bits of documents/DocStructure.h; 0 for
-    // an invalid session.
-    uint16_t SimplifiedConversion(int32_t session);
+    int32_t FailedConversionRecords(int32_t session) override;
+    uint16_t SimplifiedConversion(int32_t session) override;
     int32_t Reserved34() override;
     int32_t GuessSessionLanguage(int32_t session, const CStr16& text) override;
     void SetProgressCallback(TProgressCallback callback, int32_t value) override;
@@ -172,16 +166,12 @@ public:
                           int32_t genderSelector, int32_t index) override;
     int32_t GuessInflection(int32_t session, const CStr16& word, int32_t pofs,
                             int32_t genderSelector) override;
-    // The inflection patterns the engine offers a word of the session's
-    // source language (the classes of its inflection table that give the
-    // word forms, each once), a pattern by index ({description, class};
-    // the empty item, code 255, past the end) and the class the engine
-    // itself chooses for the word (its guesser's; 0 when none). The gender
-    // selector is that of InflectionCount.
-    int32_t InflPatternCount(int32_t session, const CStr16& word, int32_t pofs, int32_t genderSelector);
+    int32_t InflPatternCount(int32_t session, const CStr16& word, int32_t pofs,
+                             int32_t genderSelector) override;
     TCodedText InflPattern(int32_t session, int32_t pofs, const CStr16& word, int32_t genderSelector,
-                           int32_t index);
-    int32_t GuessInflPattern(int32_t session, const CStr16& word, int32_t pofs, int32_t genderSelector);
+                           int32_t index) override;
+    int32_t GuessInflPattern(int32_t session, const CStr16& word, int32_t pofs,
+                             int32_t genderSelector) override;
     int32_t FormCount(int32_t session, const CStr16& word, int32_t pofs, int32_t formCode,
                       int32_t value) override;
     CStr16 FormText(int32_t session, const CStr16& word, int32_t pofs, int32_t formCode,

@@ -19,7 +19,7 @@ void SetEngineAccess(GetEngineFn getEngine, GetEngineServerFn getServer) {
     Access().getServer = getServer;
 }
 
-CTransEngine* EngineObject(const CStr16& unused) {
+CEngineApi3* EngineObject(const CStr16& unused) {
     return Access().getEngine ? Access().getEngine(unused) : nullptr;
 }
 

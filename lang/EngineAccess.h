@@ -4,9 +4,10 @@
 
 class CStr16;
 
-// The translation engine object; the engine library defines it. The language
-// layer only passes pointers to it along.
-class CTransEngine;
+// The translation engine's interface; the engine library defines it and the
+// engine object that implements it. The language layer only passes pointers
+// to it along.
+class CEngineApi3;
 
 // The engine's server object as the language layer reaches it: its numbered
 // operations in the order of the server's list (number in brackets).
@@ -34,14 +35,14 @@ public:
 
 // How the language layer reaches the engine: the engine library installs its
 // own functions at start-up. Until it does, there is no engine and no server.
-using GetEngineFn = CTransEngine* (*)(const CStr16& unused);
+using GetEngineFn = CEngineApi3* (*)(const CStr16& unused);
 using GetEngineServerFn = CTransEngineServerBase* (*)();
 
 void SetEngineAccess(GetEngineFn getEngine, GetEngineServerFn getServer);
 
 // The engine object, created by the engine on the first call; null when the
 // engine is not installed or could not be created.
-CTransEngine* EngineObject(const CStr16& unused);
+CEngineApi3* EngineObject(const CStr16& unused);
 
 // The engine's server object; null when the engine is not installed.
 CTransEngineServerBase* EngineServerObject();

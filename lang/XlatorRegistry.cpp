@@ -98,7 +98,7 @@ int32_t CXlatorRegistry::PairCount() {
     return m_pairCount;
 }
 
-CTransEngine* CXlatorRegistry::GetEngine() {
+CEngineApi3* CXlatorRegistry::GetEngine() {
     return EngineObject(CStr16());
 }
 

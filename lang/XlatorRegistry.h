@@ -22,7 +22,7 @@ public:
     virtual CStr16 ServerCopyright() = 0;
     virtual int32_t ServerInterface() = 0;
     virtual int32_t PairCount() = 0;
-    virtual CTransEngine* GetEngine() = 0;
+    virtual CEngineApi3* GetEngine() = 0;
     virtual int32_t PairSource(int32_t index) = 0;
     virtual int32_t PairTarget(int32_t index) = 0;
     virtual CStr16 PairName(int32_t index) = 0;
@@ -51,7 +51,7 @@ public:
     CStr16 ServerCopyright() override;
     int32_t ServerInterface() override;
     int32_t PairCount() override;
-    CTransEngine* GetEngine() override;
+    CEngineApi3* GetEngine() override;
     int32_t PairSource(int32_t index) override;
     int32_t PairTarget(int32_t index) override;
     CStr16 PairName(int32_t index) override;

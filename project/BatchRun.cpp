@@ -6,7 +6,7 @@
 
 #include "app/Messages.h"
 #include "core/FileSystem.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "project/panes/DocErrors.h"
 
 namespace {
@@ -66,7 +66,7 @@ void CBatchRun::Finish(bool ok, const CStringDyn& reason) {
 bool CBatchRun::Step() {
     if (IsDone())
         return false;
-    CTransEngine* engine = m_translator.Engine();
+    CEngineApi3* engine = m_translator.Engine();
     const int32_t session = m_translator.SessionId();
     if (!engine) {
         Finish(false, ResText(kNoEngine));

@@ -9,7 +9,7 @@
 #include "app/TransApp.h"
 #include "core/SoftCheck.h"
 #include "engine/TextTranslation.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "model/NodeHandle.h"
 #include "platform/sv/Resource.h"
 #include "project/ChoiceKeys.h"
@@ -55,7 +55,7 @@ bool RunDetailedTranslation(const CXlatorHandle& handle, const CSentencePairList
                             CTranslationRecord& record, CSentencePairList& results) {
     if (handle.IsEmpty())
         return false;
-    CTransEngine* engine = handle.Engine();
+    CEngineApi3* engine = handle.Engine();
     const int32_t session = handle.SessionId();
     handle.TranslateDetailed(source, record, CNodeHandle());
     const bool ran = engine->RunDetailed(session) != 0;

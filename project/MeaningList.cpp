@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/Messages.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "model/NodeRef.h"
 #include "model/TransUnitHandle.h"
 #include "project/ChoiceKeys.h"

@@ -16,7 +16,7 @@
 #include "app/TransApp.h"
 #include "documents/MdfReader.h"
 #include "documents/MdfSentenceReader.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "platform/sv/Application.h"
 #include "project/ProjectWin.h"
 #include "project/TranslationRun.h"
@@ -129,7 +129,7 @@ CStringDyn SentenceOfText(int32_t done, const CStringDyn& total) {
 }
 
 void SetRunCallback(const CXlatorHandle& translator, bool on) {
-    CTransEngine* engine = translator.Engine();
+    CEngineApi3* engine = translator.Engine();
     if (!engine)
         return;
     if (on && !RunModeNoGlobe())
@@ -205,14 +205,14 @@ CStringDyn CProjectWin::BuildTranslationText(const CSentencePairList& pairs, con
     TMdfRecordCodes core = m_codes;
     core.m_leading = CStringDyn();
     core.m_trailing = CStringDyn();
-    CTransEngine* engine = m_translator.Engine();
+    CEngineApi3* engine = m_translator.Engine();
     return MdfJoin(core, pairs, record, CStringDyn(), CStringDyn(),
                    engine ? engine->TargetWordTest(m_translator.SessionId())
                           : std::function<bool(const CStringDyn&)>());
 }
 
 bool CProjectWin::TranslateLoaded(bool byState, bool keepDetails) {
-    CTransEngine* engine = m_translator.Engine();
+    CEngineApi3* engine = m_translator.Engine();
     if (!engine || !m_doc || m_loaded < 0 || !m_doc->GoTo(m_loaded))
         return false;
     const int32_t session = m_translator.SessionId();

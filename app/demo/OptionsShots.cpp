@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     ProgramEngine engine;
     engine.LoadFor(CStringDyn(programFile.c_str()));
     Engine() = &engine;
-    SetEngineAccess([](const CStr16&) { return TheEngine(); }, &TheServer);
+    SetEngineAccess([](const CStr16&) -> CEngineApi3* { return TheEngine(); }, &TheServer);
 
     sv::Application::Init(argc, argv);
     sv::SetAppFont("DejaVu Sans", 13);

@@ -142,7 +142,7 @@ TEST_F(OptionsDlgTest, DefaultsShowNoTranslatorUntilOneIsSelectedThenTheEnginesO
     page.SelectTranslator();
     EXPECT_EQ(page.PairLabel().GetText(), "English / Spanish");
     const CXlatorHandle& translator = dlg.Translator();
-    CTransEngine* engine = translator.Engine();
+    CEngineApi3* engine = translator.Engine();
     const int32_t session = translator.SessionId();
     const int32_t n = engine->OptionCount(session);
     ASSERT_GT(n, 0);
@@ -383,7 +383,7 @@ TEST_F(OptionsDlgTest, ADictionaryMadeThroughTheDialogIsUsedByTheNextTranslation
 
     dlg.OnSave();
     const CXlatorHandle& translator = window.m_translator;
-    CTransEngine* engine = translator.Engine();
+    CEngineApi3* engine = translator.Engine();
     int32_t index = -1;
     for (int32_t i = 0; i < engine->DictionaryCount(translator.SessionId()); ++i)
         if (engine->DictionaryInfo(translator.SessionId(), i).text1 == CStringDyn("MINE")) index = i;

@@ -34,7 +34,7 @@ protected:
         m_manager.reset();
     }
 
-    CTransEngine& Engine() { return *m_handle.Engine(); }
+    CEngineApi3& Engine() { return *m_handle.Engine(); }
     int32_t Session() const { return m_handle.SessionId(); }
     int32_t DictCount() { return Engine().DictionaryCount(Session()); }
     TDictInfo Info(int32_t i) { return Engine().DictionaryInfo(Session(), i); }

@@ -43,7 +43,7 @@ ProgramEngine::ProgramEngine(const std::string& programDir) {
     // folders of their own, where no direction could be loaded later.
     m_engine.LoadAllPairs();
     Installed() = &m_engine;
-    SetEngineAccess([](const CStr16&) { return InstalledEngine(); }, &InstalledServer);
+    SetEngineAccess([](const CStr16&) -> CEngineApi3* { return InstalledEngine(); }, &InstalledServer);
 }
 
 ProgramEngine::~ProgramEngine() {

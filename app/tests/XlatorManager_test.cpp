@@ -216,7 +216,7 @@ public:
     CStr16 ServerCopyright() override { return CStr16(); }
     int32_t ServerInterface() override { return 3; }
     int32_t PairCount() override { return 1; }
-    CTransEngine* GetEngine() override { return m_engines[size_t(m_current)].get(); }
+    CEngineApi3* GetEngine() override { return m_engines[size_t(m_current)].get(); }
     int32_t PairSource(int32_t) override { return kEnglish; }
     int32_t PairTarget(int32_t) override { return kSpanish; }
     CStr16 PairName(int32_t) override { return CStr16("English / Spanish"); }

@@ -37,7 +37,7 @@
 #include "project/OpenProjectDlg.h"
 #include "project/ProjectWin.h"
 #include "project/SelectTranslatorDlg.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "tools/dictionary/DictWin.h"
 #include "tools/dictionary/EntryEditor.h"
 #include "tools/dictionary/WordScanDlg.h"
@@ -703,7 +703,7 @@ protected:
     // A user dictionary in the session of the project's translator, taking
     // part in its look-ups; its index.
     int32_t AddUserDictionary(const CXlatorHandle& handle) {
-        CTransEngine& engine = *handle.Engine();
+        CEngineApi3& engine = *handle.Engine();
         const int32_t session = handle.SessionId();
         const auto find = [&] {
             for (int32_t i = 0; i < engine.DictionaryCount(session); ++i)
@@ -840,7 +840,7 @@ TEST_F(DictionaryRoadTest, WordScanAddsAnUnknownWordThatTheNextTranslationUses) 
     EXPECT_NE(scan->State().status, 0);
     // The word leaves the user dictionary again for the next run.
     const CStr16 word = Str16FromStrDyn("plonkert");
-    CTransEngine& engine = *win.CommandTranslator().Engine();
+    CEngineApi3& engine = *win.CommandTranslator().Engine();
     (void)engine.DeleteEntry(win.CommandTranslator().SessionId(), userDict, word);
 }
 

@@ -172,9 +172,9 @@ TEST(XlatorRegistryTest, WithoutEngineThereAreNoPairs) {
 
 FakeServer* g_server = nullptr;
 int g_engineCalls = 0;
-CTransEngine* FakeGetEngine(const CStr16&) {
+CEngineApi3* FakeGetEngine(const CStr16&) {
     ++g_engineCalls;
-    return reinterpret_cast<CTransEngine*>(&g_engineCalls);
+    return reinterpret_cast<CEngineApi3*>(&g_engineCalls);
 }
 CTransEngineServerBase* FakeGetServer() {
     return g_server;
@@ -193,7 +193,7 @@ TEST(XlatorRegistryTest, CreationMakesTheEngineFirstAndReleaseReachesTheServer) 
     EXPECT_EQ(g_engineCalls, 1);
     EXPECT_EQ(Narrow(reg->ServerName()), "Traductor");
     EXPECT_EQ(reg->PairCount(), 6);
-    EXPECT_EQ(reg->GetEngine(), reinterpret_cast<CTransEngine*>(&g_engineCalls));
+    EXPECT_EQ(reg->GetEngine(), reinterpret_cast<CEngineApi3*>(&g_engineCalls));
     EXPECT_EQ(g_engineCalls, 2);
     reg->Release();
     EXPECT_EQ(server.releases, 1);

@@ -81,7 +81,7 @@ protected:
     // The index of an engine option of the session by its English name.
     static int32_t OptionIndex(const CXlatorHandle& handle, const char* name) {
         CEnglishOptionLanguage english(handle);
-        CTransEngine* engine = handle.Engine();
+        CEngineApi3* engine = handle.Engine();
         for (int32_t i = 0; i < engine->OptionCount(handle.SessionId()); ++i)
             if (StrDynFromStr16(engine->OptionName(handle.SessionId(), i)) == name)
                 return i;

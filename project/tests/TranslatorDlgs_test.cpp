@@ -184,7 +184,7 @@ public:
     CStr16 ServerCopyright() override { return CStr16(""); }
     int32_t ServerInterface() override { return m_interface; }
     int32_t PairCount() override { return 2; }
-    CTransEngine* GetEngine() override { return nullptr; }
+    CEngineApi3* GetEngine() override { return nullptr; }
     int32_t PairSource(int32_t i) override { return i == 0 ? 9 : 10; }
     int32_t PairTarget(int32_t i) override { return i == 0 ? 10 : 9; }
     CStr16 PairName(int32_t i) override { return CStr16(i == 0 ? "English/Spanish" : "Spanish/English"); }

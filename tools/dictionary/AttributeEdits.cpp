@@ -5,7 +5,7 @@
 #include "app/Messages.h"
 #include "app/TransApp.h"
 #include "core/Str16.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "platform/sv/Application.h"
 
 namespace {

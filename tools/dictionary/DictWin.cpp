@@ -8,7 +8,7 @@
 #include "app/XlatorManager.h"
 #include "core/OutputMessage.h"
 #include "core/SoftCheck.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "model/NodeRef.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Resource.h"

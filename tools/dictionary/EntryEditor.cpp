@@ -6,7 +6,7 @@
 
 #include "app/Messages.h"
 #include "core/Str16.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "platform/sv/Dialog.h"
 #include "storage/TableError.h"
 #include "tools/dictionary/AttributeEdits.h"
@@ -645,7 +645,7 @@ bool CEntryEditor::FindWord(const CStringDyn& text) {
     if (m_handle == nullptr) return false;
     CNodeWordArray found = m_handle->FindEntries(text);
     if (found.GetCount() == 0 && !text.IsEmpty()) {
-        CTransEngine* engine = m_handle->Engine();
+        CEngineApi3* engine = m_handle->Engine();
         CStringDyn other =
             StrDynFromStr16(engine->NextHeadwordInSet(m_handle->SessionId(), Str16FromStrDyn(text)));
         if (other.IsEmpty())

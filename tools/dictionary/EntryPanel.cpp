@@ -4,7 +4,7 @@
 
 #include "app/Messages.h"
 #include "core/Str16.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "model/TransUnitHandle.h"
 #include "tools/dictionary/EntryEditor.h"
 #include "tools/dictionary/EntryNodes.h"

@@ -6,7 +6,7 @@
 #include "app/TransApp.h"
 #include "app/XlatorHandle.h"
 #include "core/Str16.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "storage/TableError.h"
 #include "tools/dictionary/EntryStore.h"
 

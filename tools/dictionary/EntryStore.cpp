@@ -1,7 +1,7 @@
 #include "tools/dictionary/EntryStore.h"
 
 #include "core/Str16.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 
 namespace {
 
@@ -50,19 +50,19 @@ CEntryRecordSet LockRootWord(const CXlatorHandle& handle, int32_t index, const C
 
 int32_t WriteRootWord(const CXlatorHandle& handle, int32_t index, const CStringDyn& word,
                       const CEntryRecordSet& set) {
-    return StatusOf(handle, [&](CTransEngine& e, int32_t s) {
+    return StatusOf(handle, [&](CEngineApi3& e, int32_t s) {
         return e.WriteEntry(s, index, Str16FromStrDyn(word), set);
     });
 }
 
 int32_t DeleteRootWord(const CXlatorHandle& handle, int32_t index, const CStringDyn& word) {
-    return StatusOf(handle, [&](CTransEngine& e, int32_t s) {
+    return StatusOf(handle, [&](CEngineApi3& e, int32_t s) {
         return e.DeleteEntry(s, index, Str16FromStrDyn(word));
     });
 }
 
 int32_t UnlockRootWord(const CXlatorHandle& handle, int32_t index, const CStringDyn& word) {
-    return StatusOf(handle, [&](CTransEngine& e, int32_t s) {
+    return StatusOf(handle, [&](CEngineApi3& e, int32_t s) {
         return e.ReleaseEntry(s, index, Str16FromStrDyn(word));
     });
 }

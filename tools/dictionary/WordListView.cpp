@@ -5,7 +5,7 @@
 
 #include "core/CharTables.h"
 #include "core/Str16.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "model/NodeRef.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "app/OptionsDlg.h"
 #include "app/TransApp.h"
 #include "core/Str16.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ using A = CLayoutAttach;
 
 // One of the translator's headword searches, empty without an engine.
 CStringDyn Headword(const CXlatorHandle* translator, const CStringDyn& word,
-                    CStr16 (CTransEngine::*search)(int32_t, const CStr16&)) {
+                    CStr16 (CEngineApi3::*search)(int32_t, const CStr16&)) {
     if (translator == nullptr || translator->IsEmpty())
         return CStringDyn();
     return StrDynFromStr16((translator->Engine()->*search)(translator->SessionId(), Str16FromStrDyn(word)));
@@ -234,16 +234,16 @@ void CWordScanDlg::ShowSuggestions() {
     m_filling = true;
     m_changeTo.Clear();
     const CXlatorHandle* translator = m_state.translator;
-    const CStringDyn w = Headword(translator, m_state.word, &CTransEngine::FindHeadword);
+    const CStringDyn w = Headword(translator, m_state.word, &CEngineApi3::FindHeadword);
     m_changeTo.InsertEntry(StrDynToString(w));
     CStringDyn up = w, down = w;
     for (int i = 0; i < (kWordScanSuggestions - 2) / 2; ++i) {
-        up = Headword(translator, up, &CTransEngine::FindBaseForm);
+        up = Headword(translator, up, &CEngineApi3::FindBaseForm);
         m_changeTo.InsertEntry(StrDynToString(up), 0);
-        down = Headword(translator, down, &CTransEngine::FindBaseFormAlt);
+        down = Headword(translator, down, &CEngineApi3::FindBaseFormAlt);
         m_changeTo.InsertEntry(StrDynToString(down));
     }
-    down = Headword(translator, down, &CTransEngine::FindBaseFormAlt);
+    down = Headword(translator, down, &CEngineApi3::FindBaseFormAlt);
     m_changeTo.InsertEntry(StrDynToString(down));
     m_changeTo.SetText(StrDynToString(w));
     m_filling = false;

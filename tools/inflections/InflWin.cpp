@@ -5,7 +5,7 @@
 #include "app/AppConfig.h"
 #include "app/Messages.h"
 #include "app/TransApp.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "model/NodeRef.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Resource.h"

@@ -5,7 +5,7 @@
 #include "app/CtrlSizer.h"
 #include "app/Messages.h"
 #include "app/OptionsDlg.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "tools/rules/RuleToolSupport.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "app/TransApp.h"
 #include "core/AllocFault.h"
 #include "core/OutputMessage.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "platform/sv/Resource.h"
 #include "tools/rules/OpenProcDlg.h"
 #include "tools/rules/ParseTreeText.h"
@@ -84,7 +84,7 @@ CDebuggerDlg::CDebuggerDlg(sv::Window* parent, uint16_t resourceId, const CXlato
         bar->SetPageSize(kPageSize);
         bar->SetScrollHdl([this](sv::Window*) { m_tree.Invalidate(); });
     }
-    if (CTransEngine* engine = m_translator.Engine()) {
+    if (CEngineApi3* engine = m_translator.Engine()) {
         const int32_t session = m_translator.SessionId();
         m_translator.TranslateDetailed(sourcePairs, record, CNodeHandle());
         // The engine's error, read next, is what tells.
@@ -96,7 +96,7 @@ CDebuggerDlg::CDebuggerDlg(sv::Window* parent, uint16_t resourceId, const CXlato
 }
 
 CDebuggerDlg::~CDebuggerDlg() {
-    if (CTransEngine* engine = m_translator.Engine())
+    if (CEngineApi3* engine = m_translator.Engine())
         engine->EndDebugRun(m_translator.SessionId());
 }
 
@@ -171,7 +171,7 @@ sv::PushButton& CDebuggerDlg::Button(uint16_t id) {
 void CDebuggerDlg::SetStatus(const sv::String& text) { m_statusLine.SetText(text); }
 
 void CDebuggerDlg::Refresh() {
-    CTransEngine* engine = m_translator.Engine();
+    CEngineApi3* engine = m_translator.Engine();
     if (engine == nullptr) {
         SetStatus(sv::ResString(kStrBadContext));
     } else {
@@ -188,7 +188,7 @@ void CDebuggerDlg::Refresh() {
 
 void CDebuggerDlg::Resume(char mode) {
     SaveDetailsSelection();
-    if (CTransEngine* engine = m_translator.Engine())
+    if (CEngineApi3* engine = m_translator.Engine())
         // Refresh shows where the run stands, whatever the step answered.
         (void)engine->Resume(m_translator.SessionId(), mode);
     Refresh();
@@ -216,7 +216,7 @@ void CDebuggerDlg::Break() {
     // The remembered break point is the one the run now has: OK set the
     // chosen rule set, Clear took it away at once, and Cancel after choosing
     // another rule set left the previous one in place.
-    if (CTransEngine* engine = m_translator.Engine())
+    if (CEngineApi3* engine = m_translator.Engine())
         RememberedBreakPoint() = engine->BreakPoint(m_translator.SessionId());
     else if (result == COpenProcDlg::kChosen)
         RememberedBreakPoint() = dialog->BreakPoint();

@@ -3,7 +3,7 @@
 #include "app/CtrlSizer.h"
 #include "app/Messages.h"
 #include "core/OutputMessage.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "platform/sv/Resource.h"
 
 namespace {

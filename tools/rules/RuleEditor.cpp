@@ -11,7 +11,7 @@
 #include "app/Messages.h"
 #include "app/TransApp.h"
 #include "core/OutputMessage.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Dialog.h"
 #include "storage/RulesFile.h"
@@ -671,7 +671,7 @@ bool CRuleEditor::CompileRuleSet(const CStringDyn& name) {
     }
     if (m_translator.CompileState(name) != kNoCompiledCode)
         return true;
-    CTransEngine* engine = m_translator.Engine();
+    CEngineApi3* engine = m_translator.Engine();
     const int32_t line = engine->CompileErrorLine(m_translator.SessionId());
     CStringDyn message = ResText(rulestr::kErrorOnLine);
     message += Dyn(std::to_string(line));
@@ -716,7 +716,7 @@ void CRuleEditor::CompileAll() {
 void CRuleEditor::CompileAllWork(CCompileAllDlg& dialog) {
     if (!HasEngine())
         return;
-    CTransEngine* engine = m_translator.Engine();
+    CEngineApi3* engine = m_translator.Engine();
     const int32_t session = m_translator.SessionId();
     if (!m_optimize && engine->AllRuleSetsCompiled(session) != 0) {
         dialog.SetText(ResText(rulestr::kAllCompiled));

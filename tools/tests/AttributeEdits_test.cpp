@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "tools/dictionary/AttributeEdits.h"
 #include "tools/tests/EntryFakes.h"
 #include "tools/tests/EntryTestSupport.h"
@@ -121,7 +121,7 @@ protected:
 // The standard attributes of nouns are boxes: checked when common,
 // undecided when varied; OK merges boxes and texts.
 TEST_F(AttributesDlgTest, BoxesShowTheListsAndOkMergesThem) {
-    CTransEngine& engine = *m_handle.Engine();
+    CEngineApi3& engine = *m_handle.Engine();
     const int32_t count = engine.PofSFeatureCount(m_handle.SessionId(), 1);
     ASSERT_GE(count, 2);
     const CStringDyn a = engine.PofSFeature(m_handle.SessionId(), 1, 0).text;

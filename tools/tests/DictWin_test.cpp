@@ -16,7 +16,7 @@
 #include <QTimer>
 
 #include "app/DocWin.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Dialog.h"
 #include "platform/sv/Mdi.h"

@@ -60,7 +60,7 @@ void EntryEngineTest::WriteNouns(const std::string& root, const std::vector<std:
         b->attrs = CNamedAttrList(CStringDyn("+Masculine"));
         set.records.Add(record);
     }
-    CTransEngine& engine = *m_handle.Engine();
+    CEngineApi3& engine = *m_handle.Engine();
     const CStr16 word = Str16FromStrDyn(CStringDyn(root.c_str()));
     ASSERT_EQ(engine.WriteEntry(m_handle.SessionId(), m_userDict, word, set), 0);
     (void)engine.ReleaseEntry(m_handle.SessionId(), m_userDict, word);
@@ -68,7 +68,7 @@ void EntryEngineTest::WriteNouns(const std::string& root, const std::vector<std:
 }
 
 bool EntryEngineTest::Has(const std::string& root) const {
-    CTransEngine& engine = *m_handle.Engine();
+    CEngineApi3& engine = *m_handle.Engine();
     const bool has =
         engine.HasEntry(m_handle.SessionId(), m_userDict, Str16FromStrDyn(CStringDyn(root.c_str()))) != 0;
     (void)engine.TakeError(m_handle.SessionId());

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/XlatorManager.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/UiTestSupport.h"
 #include "tools/inflections/InflectionPatternDlg.h"

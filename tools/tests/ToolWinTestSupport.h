@@ -23,7 +23,7 @@ inline constexpr int32_t kGerman = 7;
 
 // A handle whose session translates from one language to the other; empty
 // when the engine has no such direction.
-inline CXlatorHandle Direction(CTransEngine& engine, int32_t source, int32_t target) {
+inline CXlatorHandle Direction(CEngineApi3& engine, int32_t source, int32_t target) {
     const int32_t pair = engine.FindPair(source, target);
     if (pair < 0)
         return CXlatorHandle();

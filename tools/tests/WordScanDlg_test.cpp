@@ -13,7 +13,7 @@
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/UiTestSupport.h"
 #include "core/Str16.h"
-#include "engine/TransEngine.h"
+#include "engine/EngineApi.h"
 #include "tools/dictionary/WordScanDlg.h"
 
 namespace {
@@ -110,7 +110,7 @@ protected:
             out += b->IsEnabled() ? '1' : '0';
         return out;
     }
-    CStringDyn Search(CStr16 (CTransEngine::*op)(int32_t, const CStr16&), const CStringDyn& word) {
+    CStringDyn Search(CStr16 (CEngineApi3::*op)(int32_t, const CStr16&), const CStringDyn& word) {
         return StrDynFromStr16((m_translator.Engine()->*op)(m_translator.SessionId(), Str16FromStrDyn(word)));
     }
 
@@ -132,18 +132,18 @@ TEST_F(WordScanDlgTest, TheCommandShowsTheFirstWordWithTwentySuggestionsInOrder)
     EXPECT_EQ(Buttons(), "011111");
     // Nine words before the nearest headword (the farthest first), the
     // headword, then ten after it.
-    const CStringDyn w = Search(&CTransEngine::FindHeadword, CStringDyn("hause"));
+    const CStringDyn w = Search(&CEngineApi3::FindHeadword, CStringDyn("hause"));
     EXPECT_FALSE(w.IsEmpty());
     std::vector<std::string> expected(20);
     expected[9] = S(w);
     CStringDyn up = w, down = w;
     for (int i = 0; i < 9; ++i) {
-        up = Search(&CTransEngine::FindBaseForm, up);
+        up = Search(&CEngineApi3::FindBaseForm, up);
         expected[size_t(8 - i)] = S(up);
-        down = Search(&CTransEngine::FindBaseFormAlt, down);
+        down = Search(&CEngineApi3::FindBaseFormAlt, down);
         expected[size_t(10 + i)] = S(down);
     }
-    expected[19] = S(Search(&CTransEngine::FindBaseFormAlt, down));
+    expected[19] = S(Search(&CEngineApi3::FindBaseFormAlt, down));
     std::vector<std::string> entries;
     for (uint16_t i = 0; i < m_dlg->ChangeToBox().GetEntryCount(); ++i)
         entries.push_back(m_dlg->ChangeToBox().GetEntry(i));
