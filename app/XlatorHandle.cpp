@@ -67,6 +67,12 @@ CStringDyn CXlatorHandle::PairText() const {
            Narrow(m_engine->LanguageName(m_engine->TargetLanguage(m_session), language));
 }
 
+CStringDyn CXlatorHandle::SourceLanguageName() const {
+    if (IsEmpty()) return CStringDyn();
+    const int32_t source = m_engine->SourceLanguage(m_session);
+    return Narrow(m_engine->LanguageName(source, source));
+}
+
 bool CXlatorHandle::SelectReversePair() {
     if (IsEmpty()) return false;
     const int32_t pair =

@@ -56,6 +56,9 @@ public:
     bool SameDictionaries(const CXlatorHandle& other) const;
     // Same languages, engine and dictionaries.
     bool SameAs(const CXlatorHandle& other) const;
+    // The name of the session's source language in that language; empty for
+    // an empty handle.
+    CStringDyn SourceLanguageName() const;
     // The accent characters of the session's source and target languages.
     void LanguageAccents(CStringDyn& source, CStringDyn& target) const;
 

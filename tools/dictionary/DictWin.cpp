@@ -101,7 +101,7 @@ void CDictToolButton::ReleasedInside() {
 // The window.
 
 CDictWin::CDictWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, int mode)
-    : CDocWin(parent, kResDictWin), m_frame(parent), m_withBand(this, 12), m_withoutBand(this, 10), m_current(translator),
+    : CLookUpWin(parent, kResDictWin, CAppConfig::kDictWin, 12, 10, 100), m_frame(parent), m_current(translator),
       m_forward(translator), m_mode(mode), m_bandVisible(mode != kModeBandHidden) {
     for (const TButtonDef& d : kButtonDefs) {
         auto button = std::make_unique<CDictToolButton>(this, d.id, d.up, d.pressed, d.disabled, d.latched);
@@ -128,11 +128,7 @@ CDictWin::CDictWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, i
     if (m_entries->Editor())
         m_focusRing.Add(m_entries->Editor());
 
-    if (const CAppConfig* config = TheAppConfig()) {
-        const TWinSize size = config->GetWindowSize(CAppConfig::kDictWin);
-        if (size.width > 0 && size.height > 0)
-            SetOutputSizePixel({size.width, size.height});
-    }
+    RestoreSize();
     m_band->Frame().SetSizePixel({std::max(1, GetOutputSizePixel().width - 2 * kMargin), kBandHeight});
     BuildLayouts();
 
@@ -232,11 +228,7 @@ void CDictWin::BuildLayouts() {
     }
 }
 
-void CDictWin::UpdateTitle() {
-    sv::String title = sv::ResString(kStrDictTitle);
-    ReplacePlaceholder(title, m_current.IsEmpty() ? sv::String() : StrDynToString(m_current.PairText()));
-    SetText(title);
-}
+void CDictWin::UpdateTitle() { ShowPairTitle(sv::ResString(kStrDictTitle), m_current); }
 
 CStringDyn CDictWin::GetTranslatorTitle() const { return ResText(kStrDictTranslatorTitle); }
 
@@ -271,11 +263,7 @@ bool CDictWin::LookUp(bool report) {
             ReplacePlaceholder(text, StrDynToString(m_searchWord));
             ShowErrorTextOn(this, StringToStrDyn(text));
         }
-        CStringDyn language;
-        if (m_searchWord.IsEmpty() && !m_current.IsEmpty()) {
-            const int32_t source = m_current.SourceLanguage();
-            language = StrDynFromStr16(m_current.Engine()->LanguageName(source, source));
-        }
+        const CStringDyn language = m_searchWord.IsEmpty() ? m_current.SourceLanguageName() : CStringDyn();
         // The band's list stands at the nearest headword of the search word.
         SetSearchWord(NotFoundReplacement(m_searchWord, m_band->CurrentWord(), language), true);
         m_result = m_current.LookUp(m_searchWord);
@@ -417,31 +405,27 @@ void CDictWin::EditWord() {
     UpdateButtons(m_active);
 }
 
-void CDictWin::AddWord() {
+bool CDictWin::EnterEditing() {
     if (!m_editing) {
-        if (!m_entries->SetEditing(true)) {
-            UpdateButtons(m_active);
-            return;
-        }
+        if (!m_entries->SetEditing(true))
+            return false;
         m_editing = true;
     }
     m_band->ShowButtons();
-    if (CEntryEditor* editor = m_entries->Editor())
-        editor->NewEntry();
+    return true;
+}
+
+void CDictWin::AddWord() {
+    if (EnterEditing())
+        if (CEntryEditor* editor = m_entries->Editor())
+            editor->NewEntry();
     UpdateButtons(m_active);
 }
 
 void CDictWin::EraseWord() {
-    if (!m_editing) {
-        if (!m_entries->SetEditing(true)) {
-            UpdateButtons(m_active);
-            return;
-        }
-        m_editing = true;
-    }
-    m_band->ShowButtons();
-    if (CEntryEditor* editor = m_entries->Editor())
-        editor->EraseEntry();
+    if (EnterEditing())
+        if (CEntryEditor* editor = m_entries->Editor())
+            editor->EraseEntry();
     UpdateButtons(m_active);
 }
 
@@ -510,8 +494,7 @@ void CDictWin::OnEditorNotify(int code) {
 void CDictWin::Activate() {
     CDocWin::Activate();
     DocWinHost().SetMenuBar(kMenuBarDocument);
-    for (const auto& b : m_buttons)
-        b->SetHoverAllowed(true);
+    AllowHover(true);
     UpdateMenus();
     if (CEntryEditor* editor = m_entries->Editor())
         editor->OnActivate();
@@ -524,9 +507,7 @@ void CDictWin::Activate() {
 void CDictWin::Deactivate() {
     if (CEntryEditor* editor = m_entries->Editor())
         editor->OnDeactivate();
-    HideButtonHelp();
-    for (const auto& b : m_buttons)
-        b->SetHoverAllowed(false);
+    AllowHover(false);
     UpdateButtons(false);
     CDocWin::Deactivate();
 }
@@ -540,8 +521,18 @@ bool CDictWin::Close() {
     return CDocWin::Close();
 }
 
-void CDictWin::UpdateMenus() {
-    ApplyMenuRules(LookUpWindowMenuRules(), TMenuContext{true});
+std::vector<CBitmapButton*> CDictWin::ToolButtons() {
+    std::vector<CBitmapButton*> buttons;
+    for (const auto& b : m_buttons)
+        buttons.push_back(b.get());
+    return buttons;
+}
+
+void CDictWin::PasteWord(const CStringDyn& text) {
+    CStringDyn word = text;
+    word.TrimRight();
+    word.TrimLeft();
+    ShowWord(word, false);
 }
 
 // Inside the entry editor Tab and Shift+Tab lead from field to field and
@@ -561,88 +552,9 @@ bool CDictWin::EditorTakesTab(uint16_t command) {
 }
 
 bool CDictWin::ExecuteCommand(uint16_t command) {
-    CAccentCombo& field = m_band->Field();
     if ((command == cmd::kNextField || command == cmd::kPreviousField) && EditorTakesTab(command))
         return true;
-    switch (command) {
-    case cmd::kClose:
-        // A window that stays open is the answer the user gave.
-        (void)Close();
-        return true;
-    case cmd::kCut:
-    case cmd::kCutKey:
-        if (field.HasFocus()) {
-            m_band->CopyFieldSelection();
-            m_band->ClearFieldSelection();
-        }
-        return true;
-    case cmd::kCopy:
-    case cmd::kCopyKey:
-        CopyWord();
-        return true;
-    case cmd::kPaste:
-    case cmd::kPasteKey:
-        if (CStringDyn text; field.HasFocus() && PasteTextFor(this, kLongestFieldText, text)) {
-            text.TrimRight();
-            text.TrimLeft();
-            ShowWord(text, false);
-        }
-        return true;
-    case cmd::kClear:
-        if (field.HasFocus())
-            m_band->ClearFieldSelection();
-        return true;
-    case cmd::kToggleSearch:
-        ToggleSearch();
-        return true;
-    case cmd::kWindowHelp:
-        Help();
-        return true;
-    case cmd::kNextField:
-        if (field.HasFocus())
-            m_band->List().GrabFocus();
-        else
-            m_focusRing.FocusNext();
-        m_band->AcceptButton().Invalidate();
-        m_band->RejectButton().Invalidate();
-        return true;
-    case cmd::kPreviousField:
-        if (field.HasFocus())
-            m_entries->List().GrabFocus();
-        else
-            m_focusRing.FocusPrev();
-        m_band->AcceptButton().Invalidate();
-        m_band->RejectButton().Invalidate();
-        return true;
-    case cmd::kEnter:
-        field.AddToHistory(field.GetText());
-        m_band->OnFieldSelect();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void CDictWin::Resize() {
-    CDocWin::Resize();
-    if (!m_built)
-        return;
-    const sv::Size out = GetOutputSizePixel();
-    if (out.width <= 0 || out.height <= 0)
-        return; // minimized
-    CurrentLayout().EnforceMinSize();
-    CurrentLayout().Place();
-    if (m_bandVisible)
-        m_band->Arrange();
-    if (CAppConfig* config = TheAppConfig())
-        config->SetWindowSize(CAppConfig::kDictWin, {int16_t(out.width), int16_t(out.height)});
-}
-
-sv::Size CDictWin::GetMinSize() const {
-    const sv::Size min = CurrentLayout().GetMinSize();
-    const sv::Size outer = GetSizePixel();
-    const sv::Size out = GetOutputSizePixel();
-    return {min.width + outer.width - out.width, min.height + outer.height - out.height + 100};
+    return CLookUpWin::ExecuteCommand(command);
 }
 
 // ---------------------------------------------------------------------------

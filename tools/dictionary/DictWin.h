@@ -14,15 +14,13 @@
 #include <vector>
 
 #include "app/CommandIds.h"
-#include "app/CtrlSizer.h"
-#include "app/DlgLayout.h"
-#include "app/DocWin.h"
 #include "app/HoverHelp.h"
 #include "app/XlatorHandle.h"
 #include "model/NodeWord.h"
 #include "tools/dictionary/DictWinLogic.h"
 #include "tools/dictionary/EntryEditor.h"
 #include "tools/dictionary/EntryPanel.h"
+#include "tools/dictionary/LookUpWin.h"
 #include "tools/dictionary/WordSearchPanel.h"
 
 inline constexpr uint16_t kResDictWin = 1293;
@@ -49,7 +47,7 @@ private:
     bool m_latching;
 };
 
-class CDictWin : public CDocWin {
+class CDictWin : public CLookUpWin {
 public:
     // Opening modes: 0 band hidden, 1 look up, 2 edit, 3 add.
     enum : int { kModeBandHidden = 0, kModeLookUp = 1, kModeEdit = 2, kModeAdd = 3 };
@@ -106,10 +104,7 @@ public:
     void Activate() override;
     void Deactivate() override;
     [[nodiscard]] bool Close() override;
-    void UpdateMenus() override;
     bool ExecuteCommand(uint16_t command) override;
-    void Resize() override;
-    sv::Size GetMinSize() const override;
 
     // What the tests read.
     bool IsEditing() const { return m_editing; }
@@ -127,9 +122,21 @@ public:
     CDictToolButton& Button(uint16_t id) { return *m_buttons[size_t(id - 1)]; }
     TDictToolStates ButtonStates() const;
 
+protected:
+    bool BandShown() const override { return m_bandVisible; }
+    void CopySelection() override { CopyWord(); }
+    // The text trimmed is looked up.
+    void PasteWord(const CStringDyn& text) override;
+    void ToggleSearchBand() override { ToggleSearch(); }
+    sv::Window& LastPane() override { return m_entries->List(); }
+    std::vector<CBitmapButton*> ToolButtons() override;
+
 private:
     // Tab or Shift+Tab inside the entry editor; true when it was used there.
     bool EditorTakesTab(uint16_t command);
+    // Edit mode for Add Word and Erase Word, with the band's Accept and
+    // Reject; false when the entry panel refused it.
+    bool EnterEditing();
     void BuildLayouts();
     void UpdateTitle();
     void SetReverse();
@@ -137,16 +144,10 @@ private:
     // The entry panel's current row, its kind and its roots, cleaned.
     int SelectedRow(CStringDyn& sourceRoot, CStringDyn& translationRoot) const;
     void ClearSearchSelection();
-    CDlgLayout& CurrentLayout() { return m_bandVisible ? m_withBand : m_withoutBand; }
-    const CDlgLayout& CurrentLayout() const { return m_bandVisible ? m_withBand : m_withoutBand; }
 
     sv::MdiWorkWindow* m_frame;
     std::vector<std::unique_ptr<CDictToolButton>> m_buttons;
-    std::unique_ptr<CWordSearchPanel> m_band;
     std::unique_ptr<CEntryPanel> m_entries;
-    CDlgLayout m_withBand;
-    CDlgLayout m_withoutBand;
-    CFocusRing m_focusRing;
     CStringDyn m_searchWord;
     CNodeWordArray m_result;
     CXlatorHandle m_current;
@@ -158,7 +159,6 @@ private:
     bool m_erasable = false;
     bool m_reversed = false;
     bool m_active = false;
-    bool m_built = false;
 };
 
 // The window-list operations of the frame, the project window and Word Scan.

@@ -186,13 +186,13 @@ void CInflTablePane::Draw(bool paint) {
 // The window.
 
 CInflWin::CInflWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator)
-    : CDocWin(parent, kResInflWin), m_withPanel(this, 10), m_withoutPanel(this, 10), m_current(translator),
+    : CLookUpWin(parent, kResInflWin, CAppConfig::kInflWin, 10, 10, 0), m_current(translator),
       m_first(translator), m_reverse(translator) {
     m_searchButton = std::make_unique<CLatchBitmapButton>(this, 1, 610, 611, 612, 613);
     m_copyButton = std::make_unique<CBitmapButton>(this, 2, 620, 621, 622);
     m_switchButton = std::make_unique<CBitmapButton>(this, 3, 614, 615, 616);
     m_helpButton = std::make_unique<CHelpBitmapButton>(this, 4, 588, 589, 590);
-    m_panel = std::make_unique<CWordSearchPanel>(this, CStringDyn(), kPanelIds);
+    m_band = std::make_unique<CWordSearchPanel>(this, CStringDyn(), kPanelIds);
     m_categories = std::make_unique<sv::ListBox>(this, 10);
     m_table = std::make_unique<CInflTablePane>(this, 11);
     m_titlePattern = sv::ResString(kStrInflTitle);
@@ -203,21 +203,17 @@ CInflWin::CInflWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator)
             b->SetText(def->text);
 
     UpdateTitle();
-    if (const CAppConfig* config = TheAppConfig()) {
-        const TWinSize size = config->GetWindowSize(CAppConfig::kInflWin);
-        if (size.width > 0 && size.height > 0)
-            SetOutputSizePixel({size.width, size.height});
-    }
+    RestoreSize();
     if (!m_reverse.IsEmpty())
         // A pair without its reverse keeps its own direction.
         (void)m_reverse.SelectReversePair();
     if (CAppConfig* config = TheAppConfig())
         config->ApplyTo(m_reverse);
 
-    m_panel->Frame().SetSizePixel({GetOutputSizePixel().width - 2 * kMargin, kPanelHeight});
-    m_panel->SetTranslator(&m_current);
-    m_focusRing.Add(&m_panel->Field());
-    m_focusRing.Add(&m_panel->List());
+    m_band->Frame().SetSizePixel({GetOutputSizePixel().width - 2 * kMargin, kPanelHeight});
+    m_band->SetTranslator(&m_current);
+    m_focusRing.Add(&m_band->Field());
+    m_focusRing.Add(&m_band->List());
     m_focusRing.Add(m_categories.get());
     m_focusRing.Add(m_table.get());
     Windows().push_back(this);
@@ -228,12 +224,10 @@ CInflWin::CInflWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator)
     m_switchButton->SetClickHdl([this](sv::Window*) { SwitchLanguages(); });
     m_helpButton->SetClickHdl([this](sv::Window*) { GrammarHelp(); });
     m_categories->SetSelectHdl([this](sv::Window*) { OnCategorySelect(); });
-    m_panel->SetNotify([this](CWordSearchPanel*) { OnWordPicked(); });
+    m_band->SetNotify([this](CWordSearchPanel*) { OnWordPicked(); });
 
-    if (!m_current.IsEmpty()) {
-        const int32_t source = m_current.SourceLanguage();
-        FindWord(StrDynFromStr16(m_current.Engine()->LanguageName(source, source)), true);
-    }
+    if (!m_current.IsEmpty())
+        FindWord(m_current.SourceLanguageName(), true);
     UpdateSwitchButton();
 
     UpdateMenus();
@@ -252,7 +246,7 @@ CInflWin::~CInflWin() {
     m_built = false;
     m_table.reset();
     m_categories.reset();
-    m_panel.reset();
+    m_band.reset();
     m_helpButton.reset();
     m_switchButton.reset();
     m_copyButton.reset();
@@ -266,7 +260,7 @@ void CInflWin::SetHelpRunner(HelpRunner runner) { Runner() = std::move(runner); 
 void CInflWin::BuildLayouts() {
     using A = CLayoutAttach;
     const A keep = A::Fixed(kAttachKeep, 0);
-    for (CDlgLayout* layout : {&m_withPanel, &m_withoutPanel}) {
+    for (CDlgLayout* layout : {&m_withBand, &m_withoutBand}) {
         layout->AddItem(CLayoutItem(m_searchButton.get(), 0, A::Fixed(kAttachEdge, kMargin), keep,
                                     A::Fixed(kAttachEdge, kMargin), keep));
         sv::Window* before = m_searchButton.get();
@@ -276,10 +270,10 @@ void CInflWin::BuildLayouts() {
             before = b;
         }
     }
-    m_withPanel.AddItem(CLayoutItem(&m_panel->Frame(), 0, A::Fixed(kAttachEdge, kMargin), A::Fixed(kAttachEdge, kMargin),
+    m_withBand.AddItem(CLayoutItem(&m_band->Frame(), 0, A::Fixed(kAttachEdge, kMargin), A::Fixed(kAttachEdge, kMargin),
                                     A::FixedTo(kAttachAfter, m_searchButton.get(), kMargin), keep));
-    for (CDlgLayout* layout : {&m_withPanel, &m_withoutPanel}) {
-        sv::Window* above = layout == &m_withPanel ? static_cast<sv::Window*>(&m_panel->Frame()) : m_searchButton.get();
+    for (CDlgLayout* layout : {&m_withBand, &m_withoutBand}) {
+        sv::Window* above = layout == &m_withBand ? static_cast<sv::Window*>(&m_band->Frame()) : m_searchButton.get();
         layout->AddItem(CLayoutItem(m_categories.get(), 0, A::Fixed(kAttachEdge, kMargin), keep,
                                     A::FixedTo(kAttachAfter, above, kMargin), A::Fixed(kAttachEdge, kMargin)));
         layout->AddItem(CLayoutItem(m_table.get(), 0, A::FixedTo(kAttachAfter, m_categories.get(), kMargin),
@@ -290,11 +284,7 @@ void CInflWin::BuildLayouts() {
     m_categories->SetSizePixel({160, 100});
 }
 
-void CInflWin::UpdateTitle() {
-    sv::String title = m_titlePattern;
-    ReplacePlaceholder(title, m_current.IsEmpty() ? sv::String() : StrDynToString(m_current.PairText()));
-    SetText(title);
-}
+void CInflWin::UpdateTitle() { ShowPairTitle(m_titlePattern, m_current); }
 
 CStringDyn CInflWin::GetTranslatorTitle() const { return ResText(kStrInflTranslatorTitle); }
 
@@ -313,7 +303,7 @@ void CInflWin::OpenWord(const CStringDyn& word, bool report) {
 void CInflWin::SetWord(const CStringDyn& word, bool showInPanel) {
     m_typed = word;
     if (showInPanel)
-        m_panel->SetSearchText(word, false);
+        m_band->SetSearchText(word, false);
 }
 
 bool CInflWin::LookUp(bool report) {
@@ -325,14 +315,7 @@ bool CInflWin::LookUp(bool report) {
             ReplacePlaceholder(text, StrDynToString(m_typed));
             ShowErrorTextOn(this, StringToStrDyn(text));
         }
-        CStringDyn replacement;
-        if (m_typed.IsEmpty()) {
-            const int32_t source = m_current.SourceLanguage();
-            if (!m_current.IsEmpty())
-                replacement = StrDynFromStr16(m_current.Engine()->LanguageName(source, source));
-        } else {
-            replacement = m_panel->CurrentWord();
-        }
+        const CStringDyn replacement = m_typed.IsEmpty() ? m_current.SourceLanguageName() : m_band->CurrentWord();
         SetWord(replacement, true);
         result = m_current.LookUp(replacement);
     }
@@ -345,7 +328,7 @@ bool CInflWin::LookUp(bool report) {
 
 void CInflWin::FindWord(const CStringDyn& word, bool showInPanel) {
     if (showInPanel)
-        m_panel->SetSearchText(word, false);
+        m_band->SetSearchText(word, false);
     const CNodeWordArray entries = m_current.FindEntries(word);
     if (entries.GetCount() == 0)
         return;
@@ -360,7 +343,7 @@ void CInflWin::ShowNodeWord(const CNodeWord& word, uint16_t unit, bool showInPan
     m_working = word;
     m_unit = unit;
     if (showInPanel)
-        m_panel->SetSearchText(StrDynFromStr16(SourceRoot()), false);
+        m_band->SetSearchText(StrDynFromStr16(SourceRoot()), false);
     FillCategories();
 }
 
@@ -468,7 +451,7 @@ void CInflWin::UpdateSwitchButton() {
 }
 
 void CInflWin::SelectTypedForm() {
-    const CStringDyn typed = m_panel->CurrentWord();
+    const CStringDyn typed = m_band->CurrentWord();
     const int32_t count = m_current.IsEmpty() ? 0 : m_current.Engine()->LangDefAttrCount(m_current.SessionId(), m_cachedPofs);
     for (int32_t c = 0; c < count && !typed.IsEmpty(); ++c) {
         int32_t hidden = 0;
@@ -502,13 +485,13 @@ void CInflWin::SelectTypedForm() {
 void CInflWin::OnCategorySelect() {
     if (m_filling)
         return;
-    m_panel->Field().AddToHistory(SourceRoot());
+    m_band->Field().AddToHistory(SourceRoot());
     const uint16_t pos = m_categories->GetSelectEntryPos();
     if (pos < m_categoryMap.GetCount())
         m_table->SetCategory(m_categoryMap.GetAt(pos));
 }
 
-void CInflWin::OnWordPicked() { FindWord(m_panel->CurrentWord(), false); }
+void CInflWin::OnWordPicked() { FindWord(m_band->CurrentWord(), false); }
 
 void CInflWin::SwitchLanguages() {
     m_table->LayOutRows();
@@ -522,7 +505,7 @@ void CInflWin::SwitchLanguages() {
         std::swap(m_reverse, m_current);
         std::swap(m_current, m_first);
     }
-    m_panel->SetSearchText(root, true);
+    m_band->SetSearchText(root, true);
     FindWord(root, false);
     SelectTypedForm();
     UpdateTitle();
@@ -561,8 +544,8 @@ void CInflWin::GrammarHelp() {
 }
 
 void CInflWin::CopyForm() {
-    if (m_panel->Field().HasFocus()) {
-        m_panel->CopyFieldSelection();
+    if (m_band->Field().HasFocus()) {
+        m_band->CopyFieldSelection();
         return;
     }
     m_table->LayOutRows();
@@ -577,123 +560,44 @@ void CInflWin::OnSearchButton() {
 }
 
 void CInflWin::ShowSearchPanel() {
-    m_withoutPanel.HideAll();
-    m_withPanel.Place();
-    m_withPanel.ShowAll();
-    m_panel->Show();
-    m_panel->Field().GrabFocus();
+    m_withoutBand.HideAll();
+    m_withBand.Place();
+    m_withBand.ShowAll();
+    m_band->Show();
+    m_band->Field().GrabFocus();
 }
 
 void CInflWin::HideSearchPanel() {
-    m_panel->Hide();
-    m_withPanel.HideAll();
-    m_withoutPanel.Place();
-    m_withoutPanel.ShowAll();
+    m_band->Hide();
+    m_withBand.HideAll();
+    m_withoutBand.Place();
+    m_withoutBand.ShowAll();
     m_focusRing.SkipHiddenFocus();
+}
+
+std::vector<CBitmapButton*> CInflWin::ToolButtons() {
+    return {m_searchButton.get(), m_copyButton.get(), m_switchButton.get(), m_helpButton.get()};
 }
 
 void CInflWin::Activate() {
     CDocWin::Activate();
     DocWinHost().SetMenuBar(kMenuBarDocument);
-    for (CBitmapButton* b : {static_cast<CBitmapButton*>(m_searchButton.get()), m_copyButton.get(),
-                             m_switchButton.get(), static_cast<CBitmapButton*>(m_helpButton.get())})
-        b->SetHoverAllowed(true);
+    AllowHover(true);
     UpdateMenus();
     DocWinHost().SetAccelerator(kAccelInflections);
 }
 
 void CInflWin::Deactivate() {
-    HideButtonHelp();
-    for (CBitmapButton* b : {static_cast<CBitmapButton*>(m_searchButton.get()), m_copyButton.get(),
-                             m_switchButton.get(), static_cast<CBitmapButton*>(m_helpButton.get())})
-        b->SetHoverAllowed(false);
+    AllowHover(false);
     CDocWin::Deactivate();
 }
 
-void CInflWin::UpdateMenus() {
-    ApplyMenuRules(LookUpWindowMenuRules(), TMenuContext{true});
-}
-
-bool CInflWin::ExecuteCommand(uint16_t command) {
-    CAccentCombo& field = m_panel->Field();
-    switch (command) {
-    case cmd::kClose:
-        // A window that stays open is the answer the user gave.
-        (void)Close();
-        return true;
-    case cmd::kCut:
-    case cmd::kCutKey:
-        if (field.HasFocus()) {
-            CopyForm();
-            m_panel->ClearFieldSelection();
-        }
-        return true;
-    case cmd::kCopy:
-    case cmd::kCopyKey:
-        CopyForm();
-        return true;
-    case cmd::kPaste:
-    case cmd::kPasteKey:
-        if (CStringDyn text; field.HasFocus() && PasteTextFor(this, kLongestFieldText, text))
-            m_panel->SetSearchText(text, false);
-        return true;
-    case cmd::kClear:
-        if (field.HasFocus())
-            m_panel->ClearFieldSelection();
-        return true;
-    case cmd::kToggleSearch: {
-        // As a click does: the latch toggles, then the button's handler runs.
-        const sv::Size size = m_searchButton->GetSizePixel();
-        const sv::MouseEvent middle({size.width / 2, size.height / 2});
-        m_searchButton->MouseButtonDown(middle);
-        m_searchButton->MouseButtonUp(middle);
-        m_searchButton->Invalidate();
-        return true;
-    }
-    case cmd::kWindowHelp:
-        GrammarHelp();
-        return true;
-    case cmd::kNextField:
-        if (field.HasFocus())
-            m_panel->List().GrabFocus();
-        else
-            m_focusRing.FocusNext();
-        return true;
-    case cmd::kPreviousField:
-        if (field.HasFocus())
-            m_table->GrabFocus();
-        else
-            m_focusRing.FocusPrev();
-        return true;
-    case cmd::kEnter:
-        field.AddToHistory(field.GetText());
-        m_panel->OnFieldSelect();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void CInflWin::Resize() {
-    CDocWin::Resize();
-    if (!m_built)
-        return;
-    const sv::Size out = GetOutputSizePixel();
-    if (out.width <= 0 || out.height <= 0)
-        return; // minimized
-    CurrentLayout().EnforceMinSize();
-    CurrentLayout().Place();
-    if (PanelShown())
-        m_panel->Arrange();
-    if (CAppConfig* config = TheAppConfig())
-        config->SetWindowSize(CAppConfig::kInflWin, {int16_t(out.width), int16_t(out.height)});
-}
-
-sv::Size CInflWin::GetMinSize() const {
-    const sv::Size min = CurrentLayout().GetMinSize();
-    const sv::Size outer = GetSizePixel();
-    const sv::Size out = GetOutputSizePixel();
-    return {min.width + outer.width - out.width, min.height + outer.height - out.height};
+void CInflWin::ToggleSearchBand() {
+    const sv::Size size = m_searchButton->GetSizePixel();
+    const sv::MouseEvent middle({size.width / 2, size.height / 2});
+    m_searchButton->MouseButtonDown(middle);
+    m_searchButton->MouseButtonUp(middle);
+    m_searchButton->Invalidate();
 }
 
 // ---------------------------------------------------------------------------

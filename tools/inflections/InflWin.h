@@ -14,9 +14,6 @@
 #include <vector>
 
 #include "app/CommandIds.h"
-#include "app/CtrlSizer.h"
-#include "app/DlgLayout.h"
-#include "app/DocWin.h"
 #include "app/HoverHelp.h"
 #include "app/ListControls.h"
 #include "app/XlatorHandle.h"
@@ -25,6 +22,7 @@
 #include "model/NodeWord.h"
 #include "platform/sv/Controls.h"
 #include "platform/sv/Font.h"
+#include "tools/dictionary/LookUpWin.h"
 #include "tools/dictionary/WordSearchPanel.h"
 
 inline constexpr uint16_t kResInflWin = 4350;
@@ -95,7 +93,7 @@ struct TGrammarHelpRequest {
     std::string keyword;
 };
 
-class CInflWin : public CDocWin {
+class CInflWin : public CLookUpWin {
 public:
     using HelpRunner = std::function<void(const TGrammarHelpRequest&)>;
 
@@ -122,10 +120,6 @@ public:
     CStringDyn GetTranslatorTitle() const override;
     void Activate() override;
     void Deactivate() override;
-    void UpdateMenus() override;
-    bool ExecuteCommand(uint16_t command) override;
-    void Resize() override;
-    sv::Size GetMinSize() const override;
 
     // The text of form f of category c as the engine generates it.
     CStr16 FormText(int32_t category, int32_t form) const;
@@ -150,7 +144,7 @@ public:
     int32_t FormCount(int32_t category) const;
     CStr16 FormName(int32_t category, int32_t form) const;
     const CXlatorHandle& CurrentTranslator() const { return m_current; }
-    CWordSearchPanel& Panel() { return *m_panel; }
+    CWordSearchPanel& Panel() { return *m_band; }
     sv::ListBox& CategoryList() { return *m_categories; }
     CInflTablePane& TablePane() { return *m_table; }
     CLatchBitmapButton& SearchButton() { return *m_searchButton; }
@@ -159,26 +153,29 @@ public:
     CHelpBitmapButton& HelpButton() { return *m_helpButton; }
     bool PanelShown() const { return m_searchButton->IsLatched(); }
 
+protected:
+    bool BandShown() const override { return PanelShown(); }
+    void CopySelection() override { CopyForm(); }
+    void PasteWord(const CStringDyn& text) override { m_band->SetSearchText(text, false); }
+    // As a click does: the latch toggles, then the button's handler runs.
+    void ToggleSearchBand() override;
+    sv::Window& LastPane() override { return *m_table; }
+    std::vector<CBitmapButton*> ToolButtons() override;
+
 private:
     void OnSearchButton();
     void OnCategorySelect();
     void OnWordPicked();
     void BuildLayouts();
-    CDlgLayout& CurrentLayout() { return PanelShown() ? m_withPanel : m_withoutPanel; }
-    const CDlgLayout& CurrentLayout() const { return PanelShown() ? m_withPanel : m_withoutPanel; }
     void UpdateSwitchButton();
 
     std::unique_ptr<CLatchBitmapButton> m_searchButton;
     std::unique_ptr<CBitmapButton> m_copyButton;
     std::unique_ptr<CBitmapButton> m_switchButton;
     std::unique_ptr<CHelpBitmapButton> m_helpButton;
-    std::unique_ptr<CWordSearchPanel> m_panel;
     CShortArray m_categoryMap;
     std::unique_ptr<sv::ListBox> m_categories;
     std::unique_ptr<CInflTablePane> m_table;
-    CDlgLayout m_withPanel;
-    CDlgLayout m_withoutPanel;
-    CFocusRing m_focusRing;
     sv::String m_titlePattern;
     CXlatorHandle m_current;
     CXlatorHandle m_first;
@@ -190,7 +187,6 @@ private:
     uint16_t m_unit = 1;
     CStringArray m_pofsNames;
     CStringDyn m_typed;
-    bool m_built = false;
     bool m_filling = false;
 };
 
