@@ -7,6 +7,7 @@
 
 #include "app/Messages.h"
 #include "app/TransApp.h"
+#include "app/WaitPointer.h"
 #include "core/SoftCheck.h"
 #include "engine/TextTranslation.h"
 #include "engine/EngineApi.h"
@@ -29,21 +30,6 @@ InteractiveRunner& Runner() {
     static InteractiveRunner runner;
     return runner;
 }
-
-// The wait pointer on a window while the object lives.
-class CWaitPointer {
-public:
-    explicit CWaitPointer(sv::Window* window) : m_window(window), m_saved(window->GetPointer()) {
-        m_window->SetPointer(sv::kPointerWait);
-    }
-    ~CWaitPointer() { m_window->SetPointer(m_saved); }
-    CWaitPointer(const CWaitPointer&) = delete;
-    CWaitPointer& operator=(const CWaitPointer&) = delete;
-
-private:
-    sv::Window* m_window;
-    sv::Pointer m_saved;
-};
 
 CSentencePairList Tokens(const CXlatorHandle& translator, const CStringDyn& text) {
     return SplitIntoTokens(text, [&](const CStringDyn& word) { return translator.IsAbbreviation(word); });

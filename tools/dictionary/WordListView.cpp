@@ -3,27 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/WaitPointer.h"
 #include "core/CharTables.h"
 #include "core/Str16.h"
 #include "engine/EngineApi.h"
 #include "model/NodeRef.h"
 
 namespace {
-
-// The wait pointer on a window for the life of the object.
-class CWaitScope {
-public:
-    explicit CWaitScope(sv::Window* window) : m_window(window), m_saved(window->GetPointer()) {
-        m_window->SetPointer(sv::kPointerWait);
-    }
-    ~CWaitScope() { m_window->SetPointer(m_saved); }
-    CWaitScope(const CWaitScope&) = delete;
-    CWaitScope& operator=(const CWaitScope&) = delete;
-
-private:
-    sv::Window* m_window;
-    sv::Pointer m_saved;
-};
 
 // The thumb moves by these steps for a line and a page of the bar.
 constexpr int32_t kThumbLine = 1;
@@ -84,7 +70,7 @@ void CWordListView::MeasureLine(const CStringDyn& word) {
 CStringDyn CWordListView::ResolveWord(const CStringDyn& word) {
     if (!m_translator)
         return CStringDyn();
-    CWaitScope wait(this);
+    CWaitPointer wait(this);
     const CNodeWordArray entries = m_translator->FindEntries(word);
     if (entries.GetCount() > 0) {
         m_found = true;
@@ -127,7 +113,7 @@ bool CWordListView::AddRow(bool before) {
 
 CStringDyn CWordListView::FillAround(const CStringDyn& word) {
     const CStringDyn resolved = ResolveWord(word);
-    CWaitScope wait(this);
+    CWaitPointer wait(this);
     const int32_t n = StartRows(resolved);
     const int32_t above = n / 2 - (n > 1 ? 1 : 0);
     for (int32_t i = 0; i < above && AddRow(true); ++i) {
@@ -144,7 +130,7 @@ CStringDyn CWordListView::FillAround(const CStringDyn& word) {
 
 void CWordListView::FillFrom(const CStringDyn& word) {
     const CStringDyn resolved = ResolveWord(word);
-    CWaitScope wait(this);
+    CWaitPointer wait(this);
     const int32_t n = StartRows(resolved);
     while (RowCount() < n && AddRow(false)) {
     }
@@ -152,7 +138,7 @@ void CWordListView::FillFrom(const CStringDyn& word) {
 
 void CWordListView::FillTo(const CStringDyn& word) {
     const CStringDyn resolved = ResolveWord(word);
-    CWaitScope wait(this);
+    CWaitPointer wait(this);
     const int32_t n = StartRows(resolved);
     while (RowCount() < n && AddRow(true)) {
     }
