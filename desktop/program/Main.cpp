@@ -8,6 +8,8 @@
 // of the screen with the Window menu open (<folder>/screen.png) and end
 // through the Exit command; QZ_REPORT_FIRST_PAINT=1 makes it print "first
 // paint" once its frame has been painted and end (the start-up benchmark).
+// For the journeys, QZ_IDLE_ANSWERS=<file> makes it answer each SIGUSR1 with
+// a line in <file> once it has handled the input sent before and is idle.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +34,7 @@
 #include "engine/EngineServer.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Dialog.h"
+#include "platform/sv/IdleAnswer.h"
 #include "platform/os/Registry.h"
 #include "platform/sv/Menu.h"
 
@@ -144,6 +147,11 @@ int Run(int argc, char** argv) {
     InstallEngineAccess();
     InstallProjectOpening();
     InstallToolCommands();
+    if (const char* answers = std::getenv("QZ_IDLE_ANSWERS"); answers && *answers &&
+        !sv::AnswerIdleRequests(answers)) {
+        std::fprintf(stderr, "zentrivox: cannot answer idle requests in %s\n", answers);
+        return 2;
+    }
     if (const char* folder = std::getenv("QZ_TEST_RUN"); folder && *folder) {
         TestFolder() = folder;
         sv::SetMessageBoxHook(AnswerBox);
