@@ -13,7 +13,6 @@ jr_start
 jr_step "a new English to Spanish project, closed again"
 jr_new_project English/Spanish
 jr_key alt+f
-sleep 0.5
 jr_doc_shot main-frame
 jr_key Escape Escape
 jr_key alt+f c
@@ -26,8 +25,7 @@ jr_key Return
 jr_wait_gone '^Open: letter\.html'
 
 jr_step "Translate Document"
-jr_key alt+r d
-sleep 1
+jr_translate_document
 jr_doc_shot project-window
 
 jr_step "the translation is Spanish"
@@ -39,11 +37,9 @@ jr_key alt+f a
 jr_file_dialog '^Save .* As$' "$F/letter.mtp"
 jr_wait_file "$F/letter.mtp"
 jr_key alt+f c
-sleep 0.5
 
 jr_step "open it again from the recent files"
-jr_key alt+f 1
-sleep 1
+jr_open_recent "$F/letter.mtp"
 
 jr_step "export the translation as DOCX"
 jr_save_translation_as "$F/letter-es.docx"

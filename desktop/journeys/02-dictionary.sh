@@ -27,7 +27,6 @@ jr_key Return
 jr_wait_gone '^Select Translator'
 # Alt and the tab's letter choose a page.
 jr_wait_window '^Default Options for Application$'
-sleep 0.5
 jr_shot options-selected
 jr_key alt+d
 jr_key alt+n
@@ -50,8 +49,7 @@ jr_wait_gone '^Default Options for Application$'
 jr_step "a sentence with an unknown word, translated"
 jr_new_project English/Spanish
 jr_type "The plonkert is red."
-jr_key alt+r d
-sleep 1
+jr_translate_document
 jr_save_translation_as "$F/before.txt"
 jr_expect_lines "$F/before.txt" "El plonkert es rojo."
 
@@ -67,14 +65,12 @@ jr_close_box
 jr_step "the dictionary window shows the nearest headword"
 # The dictionary window stays in front with the keyboard: the clicks
 # below land on its tool bar, not on the project window.
-sleep 0.5
 jr_doc_shot dictionary-window
 
 jr_step "Add Word opens the entry editor; the new word goes to the user dictionary"
 # The tool buttons from the left: Search, Switch, Inflect, Copy, Edit,
 # Add Word.
 jr_click "$JR_FRAME" 176 115
-sleep 0.5
 jr_type plonkert
 # Tab to the dictionary list, whose Down key chooses the user dictionary
 # (after GEN); Tab to the part of speech (Noun), Tab to the translation.
@@ -83,7 +79,6 @@ jr_type plonquete
 jr_doc_shot entry-editor
 cmp -s "$QZ_WORK/dictionary-window.png" "$QZ_WORK/entry-editor.png" && jr_fail "Add Word changed nothing"
 jr_key alt+a
-sleep 1
 jr_find_box && jr_fail "Accept was refused with a message"
 [ -s "$QZ_WORK/program/ESmywords.CDS" ] || jr_fail "no user dictionary file"
 # The dictionary window is closed; the project window comes back.
@@ -96,8 +91,7 @@ jr_step "the document translated again uses the new word"
 jr_key alt+r n
 jr_wait_box
 jr_close_box
-jr_key alt+r d
-sleep 1
+jr_translate_document
 jr_save_translation_as "$F/after.txt"
 jr_expect_lines "$F/after.txt" "El plonquete es rojo."
 grep -q plonkert "$F/after.txt" && jr_fail "the translation still holds the English word: $(cat "$F/after.txt")"

@@ -12,8 +12,7 @@ jr_start
 jr_step "a sentence typed into a new project and translated"
 jr_new_project English/Spanish
 jr_type "They play the piano."
-jr_key alt+r d
-sleep 1
+jr_translate_document
 jr_save_translation_as "$F/before.txt"
 jr_expect_lines "$F/before.txt" "el piano."
 
@@ -21,7 +20,6 @@ jr_step "another meaning of 'play' in the Interactive dialog"
 jr_key alt+r i
 jr_wait_window 'Interactive$'
 dialog="$JR_WINDOW"
-sleep 0.5
 # The first word of the sentence is clicked, the Right key moves to the
 # second ("play"), and the last of its four meanings ("tocar", below
 # "reproducir", the one in use) is clicked.
@@ -42,9 +40,7 @@ jr_key alt+f a
 jr_file_dialog '^Save .* As$' "$F/piano.mtp"
 jr_wait_file "$F/piano.mtp"
 jr_key alt+f c
-sleep 0.5
-jr_key alt+f 1
-sleep 1
+jr_open_recent "$F/piano.mtp"
 jr_save_translation_as "$F/reopened.txt"
 cmp -s "$F/after.txt" "$F/reopened.txt" ||
     jr_fail "after opening again the translation is '$(cat "$F/reopened.txt")', not '$(cat "$F/after.txt")'"
@@ -54,10 +50,8 @@ jr_key alt+t i
 jr_wait_window '^Select Translator'
 jr_key Return
 jr_wait_gone '^Select Translator'
-sleep 1
 jr_type speak
 jr_key Return
-sleep 1
 jr_doc_shot inflections-window
 
 jr_exit

@@ -15,8 +15,7 @@ SENTENCE="Red cars are fast."
 jr_translate_sentence() {
     jr_new_project English/Spanish
     jr_type "$SENTENCE"
-    jr_key alt+r d
-    sleep 1
+    jr_translate_document
     jr_save_translation_as "$1"
 }
 
@@ -31,13 +30,11 @@ jr_key alt+t r
 jr_wait_window '^Select Translator'
 jr_key Return
 jr_wait_gone '^Select Translator'
-sleep 1
 # The editor opens a step (15 pixels) right of and below the project
 # window. Its buttons from the left: Add Ruleset, Edit Ruleset, Compile.
 jr_click "$JR_FRAME" 63 104
 jr_wait_window '^Open Ruleset'
 dialog="$JR_WINDOW"
-sleep 0.5
 # The group "main", then the first of its rule sets and the name typed.
 # The dialog's first click only wakes it: each list is clicked twice.
 jr_click "$dialog" 35 38
@@ -47,7 +44,6 @@ jr_click "$dialog" 244 38
 jr_type nounphrases
 jr_key alt+o
 jr_wait_gone '^Open Ruleset'
-sleep 0.5
 jr_doc_shot rule-editor
 
 jr_step "the last rule puts the adjective first; compiled"
@@ -56,7 +52,6 @@ jr_click "$JR_FRAME" 320 425
 jr_key ctrl+Home Down Down Down Down Down Down Home shift+End
 jr_type '<HasAttr Adjective && !Target. HasAttr Adjective+"BeforeNoun"> <HasAttr Noun> ==> <1 Target. AgreeWith = Node(2)> <2>;'
 jr_click "$JR_FRAME" 91 104
-sleep 1
 
 jr_step "the sentence translated again has the adjective first"
 jr_translate_sentence "$F/after.txt"
@@ -65,12 +60,10 @@ jr_expect_lines "$F/after.txt" "Rojos coches son r"
 jr_step "the debugger steps through the sentence"
 jr_key alt+r b
 jr_wait_window '^Debugger$'
-sleep 0.5
 jr_shot debugger-start
 jr_key alt+s
 jr_key alt+s
 jr_key alt+s
-sleep 0.5
 jr_doc_shot debugger
 cmp -s "$QZ_WORK/debugger-start.png" "$QZ_WORK/debugger.png" && jr_fail "stepping changed nothing in the debugger"
 jr_key alt+q

@@ -26,8 +26,7 @@ jr_wait_window '^Open: letter\.html'
 jr_type English/Spanish
 jr_key Return
 jr_wait_gone '^Open: letter\.html'
-jr_key alt+r d
-sleep 1
+jr_translate_document
 # Translate > All is better, the menu's last item; it asks first, then
 # says how many references changed. Cancel is its default button: Tab
 # goes to OK and the space bar presses it.
@@ -43,9 +42,7 @@ jr_key alt+f a
 jr_file_dialog '^Save .* As$' "$F/letter.mtp"
 jr_wait_file "$F/letter.mtp"
 jr_key alt+f c
-sleep 0.5
-jr_key alt+f 1
-sleep 1
+jr_open_recent "$F/letter.mtp"
 
 jr_step "a translation changed, and the QA report lists it"
 # The end of the first translated sentence: a click into the translation
@@ -69,7 +66,6 @@ jr_expect_lines "$F/letter-pdf.txt" "My friend has a red car." "Mi amigo tiene u
 jr_step "the Options dialog"
 jr_key alt+t o
 jr_wait_window 'Options'
-sleep 0.5
 jr_doc_shot options
 jr_key Escape
 jr_wait_gone 'Options'

@@ -56,7 +56,7 @@ jr_close_box
 jr_step "the saved project is untouched and still opens"
 [ "$(md5sum <"$F/kept.mtp")" = "$kept_sum" ] || jr_fail "kept.mtp changed"
 jr_open_file "$F/kept.mtp"
-sleep 1
+jr_wait_open "$F/kept.mtp"
 jr_shot project-window
 jr_exit
 jr_log passed

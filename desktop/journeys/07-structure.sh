@@ -18,8 +18,7 @@ jr_key Return
 jr_wait_gone '^Open: sample\.docx'
 
 jr_step "Translate Document"
-jr_key alt+r d
-sleep 1
+jr_translate_document
 jr_shot structure-translated
 
 jr_step "the translation saved as a Word document"

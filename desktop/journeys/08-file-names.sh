@@ -30,7 +30,8 @@ jr_step "F1 in the Open dialog shows its help page"
 jr_key F1
 jr_wait_window '^Opening a Project or a Document'
 xdotool windowfocus --sync "$open_dialog"
-sleep 0.3
+jr_wait_keyboard "$open_dialog"
+jr_idle
 jr_type English/Spanish
 jr_key Return
 jr_wait_gone '^Open: '
@@ -46,8 +47,7 @@ xdotool windowfocus --sync "$JR_FRAME"
 jr_wait_keyboard "$JR_FRAME"
 
 jr_step "Translate Document"
-jr_key alt+r d
-sleep 1
+jr_translate_document
 
 jr_step "the translation saved under accented and Greek names"
 jr_save_translation_as "$F/$translation"
@@ -61,10 +61,7 @@ jr_key alt+f a
 jr_file_dialog '^Save .* As$' "$F/$project"
 jr_wait_file "$F/$project"
 jr_key alt+f c
-sleep 0.5
-jr_key alt+f 1
-jr_wait_open "$F/$project"
-sleep 0.5
+jr_open_recent "$F/$project"
 jr_shot project-window
 jr_save_translation_as "$F/again.txt"
 jr_expect_lines "$F/again.txt" "La casa es peque" "Queremos aprender el idioma."
@@ -79,7 +76,6 @@ jr_step "the project named on the command line"
 rm -f "$F/$greek"
 jr_start "$F/$project"
 jr_wait_open "$F/$project"
-sleep 0.5
 jr_save_translation_as "$F/$greek"
 jr_expect_lines "$F/$greek" "Mi amigo tiene un coche rojo."
 jr_exit

@@ -19,8 +19,7 @@ jr_wait_window '^Open: house\.txt'
 jr_type English/French
 jr_key Return
 jr_wait_gone '^Open: house\.txt'
-jr_key alt+r d
-sleep 1
+jr_translate_document
 jr_save_translation_as "$F/house-fr.txt"
 jr_expect_lines "$F/house-fr.txt" "La maison est petite."
 jr_key alt+f c
@@ -54,8 +53,7 @@ jr_click "$options" 312 395
 jr_wait_gone '^Options for Project: '
 
 jr_step "translated with the project's option"
-jr_key alt+r d
-sleep 1
+jr_translate_document
 jr_save_translation_as "$F/you-es.txt"
 jr_expect_lines "$F/you-es.txt" "Tienes una casa."
 
@@ -64,16 +62,14 @@ jr_key alt+f a
 jr_file_dialog '^Save .* As$' "$F/you.mtp"
 jr_wait_file "$F/you.mtp"
 jr_key alt+f c
-sleep 0.5
 jr_open_file "$F/you.mtp"
-sleep 1
+jr_wait_open "$F/you.mtp"
 
 jr_step "new text translates with the kept option"
 # At the end of the text, a sentence more.
 jr_key ctrl+End End
 jr_type " You have a dog."
-jr_key alt+r d
-sleep 1
+jr_translate_document
 jr_save_translation_as "$F/again-es.txt"
 jr_expect_lines "$F/again-es.txt" "Tienes un perro." "Tienes una casa."
 

@@ -1,6 +1,9 @@
 # Shared steps of the journeys: start the program from a folder of its own
 # on the virtual X screen that xvfb-run made, send it real keys and clicks
 # through xdotool, wait for its windows by title, and take pictures.
+# Nothing waits a fixed time: after each key or click the journey asks the
+# program whether it has caught up (jr_idle), and every other wait is a
+# bounded loop on a condition that fails with a message.
 #
 # A journey script sets JOURNEY (its name) and sources this file; CTest
 # passes the paths below in the environment:
@@ -61,6 +64,8 @@ jr_setup() {
     export XDG_CONFIG_HOME="$QZ_WORK/config" XDG_DATA_HOME="$QZ_WORK/data" HOME="$QZ_WORK"
     export QT_QPA_PLATFORM=xcb
     unset QZ_TEST_RUN QZ_REPORT_FIRST_PAINT
+    # The program's answers to jr_idle, a line each.
+    export QZ_IDLE_ANSWERS="$QZ_WORK/idle-answers.txt"
 }
 
 # Data files the program writes into its folder (user dictionaries, rules
@@ -74,6 +79,8 @@ jr_own_copy() {
 jr_start() {
     jr_step "start the program $*"
     case " $* " in *" DEVELOP "*) JR_DEVELOP=1 ;; esac
+    rm -f "$QZ_IDLE_ANSWERS"
+    JR_IDLE_ASKED=0
     (cd "$QZ_WORK/files" && exec "$QZ_WORK/program/zentrivox" "$@") >"$QZ_WORK/program.log" 2>&1 &
     JR_PID=$!
     jr_wait_window '^Quorvanta Zentrivox Pro'
@@ -106,7 +113,7 @@ jr_wait_box() {
     while [ $SECONDS -lt $end ]; do
         jr_check_running
         if jr_find_box; then
-            sleep 0.3
+            jr_idle
             [ -z "${1:-}" ] || jr_shot "$1"
             return 0
         fi
@@ -128,9 +135,18 @@ jr_close_box() {
 }
 
 
+# Whether the program has ended (an ended child that is not yet waited for
+# still answers kill -0).
+jr_ended() {
+    local pid comm state
+    kill -0 "$JR_PID" 2>/dev/null || return 0
+    read -r pid comm state _ <"/proc/$JR_PID/stat" 2>/dev/null || return 0
+    [ "$state" = Z ]
+}
+
 # Fails when the program has ended on its own, with how it ended.
 jr_check_running() {
-    if [ -n "$JR_PID" ] && ! kill -0 "$JR_PID" 2>/dev/null; then
+    if [ -n "$JR_PID" ] && jr_ended; then
         local rc=0
         wait "$JR_PID" || rc=$?
         JR_PID=""
@@ -147,9 +163,10 @@ jr_wait_window() {
         jr_check_running
         id="$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | tail -1 || true)"
         if [ -n "$id" ]; then
-            # The program gives a window it opens the keyboard itself (there
-            # is no window manager to do it).
             JR_WINDOW="$id"
+            # The program gives a window it opens the keyboard itself (there
+            # is no window manager to do it) and paints it.
+            jr_idle
             return 0
         fi
         sleep 0.2
@@ -181,8 +198,11 @@ jr_holds_open() {
 }
 
 # Waits until the program holds the file open (a project window keeps its
-# project file open while it is open).
-jr_wait_open() { jr_wait_for "${2:-60}" "the program did not open $1" jr_holds_open "$1"; }
+# project file open while it is open) and has shown it.
+jr_wait_open() {
+    jr_wait_for "${2:-60}" "the program did not open $1" jr_holds_open "$1"
+    jr_idle
+}
 
 # Whether the window with the id has the keyboard.
 jr_has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ]; }
@@ -197,7 +217,7 @@ jr_wait_gone() {
     local end=$((SECONDS + limit))
     while [ $SECONDS -lt $end ]; do
         if ! xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1; then
-            sleep 0.3
+            jr_idle
             return 0
         fi
         sleep 0.2
@@ -205,7 +225,25 @@ jr_wait_gone() {
     jr_fail "a window like '$pattern' is still open after ${limit}s"
 }
 
-jr_key() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.3; }
+# Whether the program has given the answer to the request with the number.
+jr_answered() {
+    local answers=()
+    [ -f "$QZ_IDLE_ANSWERS" ] && mapfile -t answers <"$QZ_IDLE_ANSWERS"
+    [ "${#answers[@]}" -ge "$1" ]
+}
+
+# Waits until the program has handled every key and click sent so far and
+# what they led to (windows shown, painted and given the keyboard, work
+# done) and has nothing left to do: it answers SIGUSR1 with a line in
+# QZ_IDLE_ANSWERS once it is so.
+jr_idle() {
+    jr_check_running
+    JR_IDLE_ASKED=$((JR_IDLE_ASKED + 1))
+    kill -USR1 "$JR_PID" 2>/dev/null || jr_check_running
+    jr_wait_for 60 "the program did not become idle" jr_answered "$JR_IDLE_ASKED"
+}
+
+jr_key() { xdotool key --clearmodifiers --delay 60 "$@"; jr_idle; }
 # Letters the keyboard map lacks are typed by mapping a spare key to each in
 # turn; the program must read each new map before the key, which takes
 # longer on a loaded machine, so such text is typed slowly.
@@ -213,18 +251,19 @@ jr_type() {
     local delay=25
     LC_ALL=C.UTF-8 grep -q -P '[^\x00-\x7F]' <<<"$1" && delay=150
     xdotool type --clearmodifiers --delay "$delay" "$1"
-    sleep 0.3
+    jr_idle
 }
 
 # Clicks at a point of a window (pixels from its top left corner).
-# The pointer moves first and clicks a moment later: a window that has not
-# yet seen the pointer enter may take the click for the move.
+# The pointer moves first and clicks once the program has seen it move: a
+# window that has not yet seen the pointer enter may take the click for the
+# move.
 jr_click() {
     local id="$1" x="$2" y="$3"
     xdotool mousemove --window "$id" "$x" "$y"
-    sleep 0.2
+    jr_idle
     xdotool click 1
-    sleep 0.3
+    jr_idle
 }
 
 # Takes a picture of the screen; fails if it looks blank.
@@ -266,13 +305,14 @@ jr_wait_file() {
 jr_exit() {
     jr_step "exit through the File menu"
     jr_key alt+f
-    jr_key x
+    # The program ends on this key: it is not asked whether it is idle.
+    xdotool key --clearmodifiers x
     local end=$((SECONDS + 60))
     while kill -0 "$JR_PID" 2>/dev/null; do
         [ $SECONDS -lt $end ] || jr_fail "the program did not end after Exit"
         # A question about unsaved work is answered No.
         if jr_find_box; then
-            jr_key n
+            xdotool key --clearmodifiers n
         fi
         sleep 0.2
     done
@@ -289,7 +329,6 @@ trap '[ -n "$JR_PID" ] && kill "$JR_PID" 2>/dev/null; true' EXIT
 jr_file_dialog() {
     local title="$1" path="$2"
     jr_wait_window "$title"
-    sleep 0.5
     xdotool key --clearmodifiers ctrl+a
     jr_type "$path"
     jr_key Return
@@ -312,6 +351,19 @@ jr_new_project() {
     jr_type "$pair"
     jr_key Return
     jr_wait_gone '^Select Translator'
+}
+
+# Translate > Translate Document, done: its progress dialog has closed.
+jr_translate_document() {
+    jr_key alt+r d
+    jr_wait_gone '^Translate Document$' 300
+}
+
+# The project file opened again from the first of the File menu's recent
+# files; its window is open once the program holds the file.
+jr_open_recent() {
+    jr_key alt+f 1
+    jr_wait_open "$1"
 }
 
 # File > Save Translation As (an item without a mnemonic, counted from New
