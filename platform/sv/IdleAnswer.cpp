@@ -4,21 +4,23 @@
 // A round of the answer: on X, a property of a window of our own is changed
 // and the round waits for the change to come back as an event, which the
 // window system sends after every event it sent before (keys, clicks,
-// exposures, keyboard focus); then it waits until the message loop is about
-// to wait for more. If any event was handled in the round, what it did may
-// have asked the window system for more (a window shown is exposed, then
-// given the keyboard), so another round follows; a round that handled none
-// answers.
+// exposures, keyboard focus). Then a zero timer looks again and again until
+// the message loop ran from one look to the next without handling anything
+// else: zero timers run only when nothing more urgent waits (input, posted
+// events, due timers). If any event was handled in the round, what it did
+// may have asked the window system for more (a window shown is exposed,
+// then given the keyboard), so another round follows; a round that handled
+// none answers.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -46,15 +48,18 @@ public:
     explicit IdleAnswer(std::string file) : m_file(std::move(file)) {
         m_notifier = new QSocketNotifier(g_requestPipe[0], QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, [this] { TakeRequests(); });
+        m_look = new QTimer(this);
+        m_look->setSingleShot(true);
+        m_look->setInterval(0);
+        connect(m_look, &QTimer::timeout, this, [this] { Look(); });
         QApplication::instance()->installEventFilter(this);
         QApplication::instance()->installNativeEventFilter(this);
         MakeMarkerWindow();
     }
 
-    // Counts the events handled; timers alone change nothing the journeys
-    // see (what a timer does shows as events of its own).
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::Timer && e->type() != QEvent::ZeroTimerEvent)
+    // Counts the events handled, but for the looks of the rounds.
+    bool eventFilter(QObject* receiver, QEvent*) override {
+        if (receiver != m_look)
             ++m_events;
         return false;
     }
@@ -70,7 +75,7 @@ public:
             return false;
         if (m_awaitingMarker) {
             m_awaitingMarker = false;
-            AwaitEmptyLoop();
+            StartLooking();
         }
         return true;
     }
@@ -112,7 +117,7 @@ private:
         m_inRound = true;
         m_eventsAtStart = m_events;
         if (m_window == XCB_WINDOW_NONE) {
-            AwaitEmptyLoop();
+            StartLooking();
             return;
         }
         m_awaitingMarker = true;
@@ -121,14 +126,18 @@ private:
         xcb_flush(m_x);
     }
 
-    void AwaitEmptyLoop() {
-        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-                [this] { EndRound(); }, Qt::SingleShotConnection);
+    void StartLooking() {
+        m_eventsAtLook = m_events;
+        m_look->start();
     }
 
-    void EndRound() {
+    void Look() {
+        if (m_events != m_eventsAtLook) {
+            StartLooking(); // the loop was busy since the last look
+            return;
+        }
         if (m_events != m_eventsAtStart) {
-            StartRound();
+            StartRound(); // the round handled events: their effects may follow
             return;
         }
         m_inRound = false;
@@ -139,11 +148,13 @@ private:
 
     std::string m_file;
     QSocketNotifier* m_notifier = nullptr;
+    QTimer* m_look = nullptr;
     xcb_connection_t* m_x = nullptr;
     xcb_window_t m_window = XCB_WINDOW_NONE;
     xcb_atom_t m_marker = XCB_ATOM_NONE;
     uint64_t m_events = 0;
     uint64_t m_eventsAtStart = 0;
+    uint64_t m_eventsAtLook = 0;
     uint32_t m_rounds = 0;
     int m_requests = 0;
     bool m_inRound = false;

@@ -28,22 +28,36 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
     return lines;
 }
 
-// Work in steps: each step posts the next, as a handler that leads to more
-// work does; each notes whether the answer was already written.
+// Work in steps: each step asks for the next, as a handler that leads to
+// more work does (by a posted event, or by a zero timer as the long work of
+// the program's progress dialogs does); each notes whether the answer was
+// already written.
 class Steps : public QObject {
 public:
     std::filesystem::path answers;
     size_t request = 0;
+    bool byTimer = false;
     int done = 0;
     int wanted = 0;
     bool answeredEarly = false;
+    void Next() {
+        if (byTimer)
+            QTimer::singleShot(0, this, [this] { Step(); });
+        else
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
     bool event(QEvent* e) override {
         if (e->type() != QEvent::User)
             return QObject::event(e);
+        Step();
+        return true;
+    }
+
+private:
+    void Step() {
         answeredEarly = answeredEarly || Lines(answers).size() >= request;
         if (++done < wanted)
-            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
-        return true;
+            Next();
     }
 };
 
@@ -71,13 +85,16 @@ TEST(IdleAnswer, EachRequestIsAnsweredOnceThePendingWorkIsDone) {
     ASSERT_TRUE(sv::AnswerIdleRequests(file.string()));
     EXPECT_FALSE(sv::AnswerIdleRequests(file.string())) << "a second call installs nothing";
 
-    for (size_t request = 1; request <= 2; ++request) {
-        SCOPED_TRACE(request);
+    size_t request = 0;
+    for (const bool byTimer : {false, true, false}) {
+        SCOPED_TRACE(byTimer ? "work by a zero timer" : "work by posted events");
+        ++request;
         Steps steps;
         steps.answers = file;
         steps.request = request;
+        steps.byTimer = byTimer;
         steps.wanted = 50;
-        QCoreApplication::postEvent(&steps, new QEvent(QEvent::User));
+        steps.Next();
         ASSERT_EQ(raise(SIGUSR1), 0);
         ASSERT_TRUE(AwaitAnswers(file, request)) << "no answer to request " << request;
         EXPECT_EQ(steps.done, steps.wanted);
