@@ -6,8 +6,9 @@
 // window system sends after every event it sent before (keys, clicks,
 // exposures, keyboard focus). Then a zero timer looks again and again until
 // the message loop ran from one look to the next without handling anything
-// else: zero timers run only when nothing more urgent waits (input, posted
-// events, due timers). If any event was handled in the round, what it did
+// else, and got as far as waiting for more: zero timers run only when
+// nothing more urgent waits (input, posted events, due timers), and long
+// work that lets events through between its steps never waits. If any event was handled in the round, what it did
 // may have asked the window system for more (a window shown is exposed,
 // then given the keyboard), so another round follows; a round that handled
 // none answers.
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <QAbstractNativeEventFilter>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -52,6 +54,8 @@ public:
         m_look->setSingleShot(true);
         m_look->setInterval(0);
         connect(m_look, &QTimer::timeout, this, [this] { Look(); });
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                [this] { m_waited = true; });
         QApplication::instance()->installEventFilter(this);
         QApplication::instance()->installNativeEventFilter(this);
         MakeMarkerWindow();
@@ -128,11 +132,12 @@ private:
 
     void StartLooking() {
         m_eventsAtLook = m_events;
+        m_waited = false;
         m_look->start();
     }
 
     void Look() {
-        if (m_events != m_eventsAtLook) {
+        if (m_events != m_eventsAtLook || !m_waited) {
             StartLooking(); // the loop was busy since the last look
             return;
         }
@@ -159,6 +164,8 @@ private:
     int m_requests = 0;
     bool m_inRound = false;
     bool m_awaitingMarker = false;
+    // Whether the message loop came to wait for more since the last look.
+    bool m_waited = false;
 };
 
 } // namespace

@@ -30,21 +30,36 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
 
 // Work in steps: each step asks for the next, as a handler that leads to
 // more work does (by a posted event, or by a zero timer as the long work of
-// the program's progress dialogs does); each notes whether the answer was
+// the program's progress dialogs does), or the work runs in one go and lets
+// events through between its steps; each step notes whether the answer was
 // already written.
+enum class EWork { kPosted, kTimer, kInOneGo };
+
 class Steps : public QObject {
 public:
     std::filesystem::path answers;
     size_t request = 0;
-    bool byTimer = false;
+    EWork how = EWork::kPosted;
     int done = 0;
     int wanted = 0;
     bool answeredEarly = false;
     void Next() {
-        if (byTimer)
+        switch (how) {
+        case EWork::kTimer:
             QTimer::singleShot(0, this, [this] { Step(); });
-        else
+            break;
+        case EWork::kPosted:
             QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+            break;
+        case EWork::kInOneGo:
+            QTimer::singleShot(0, this, [this] {
+                while (done < wanted) {
+                    Step();
+                    QCoreApplication::processEvents();
+                }
+            });
+            break;
+        }
     }
     bool event(QEvent* e) override {
         if (e->type() != QEvent::User)
@@ -56,7 +71,7 @@ public:
 private:
     void Step() {
         answeredEarly = answeredEarly || Lines(answers).size() >= request;
-        if (++done < wanted)
+        if (++done < wanted && how != EWork::kInOneGo)
             Next();
     }
 };
@@ -86,13 +101,13 @@ TEST(IdleAnswer, EachRequestIsAnsweredOnceThePendingWorkIsDone) {
     EXPECT_FALSE(sv::AnswerIdleRequests(file.string())) << "a second call installs nothing";
 
     size_t request = 0;
-    for (const bool byTimer : {false, true, false}) {
-        SCOPED_TRACE(byTimer ? "work by a zero timer" : "work by posted events");
+    for (const EWork how : {EWork::kPosted, EWork::kTimer, EWork::kInOneGo, EWork::kPosted}) {
+        SCOPED_TRACE(int(how));
         ++request;
         Steps steps;
         steps.answers = file;
         steps.request = request;
-        steps.byTimer = byTimer;
+        steps.how = how;
         steps.wanted = 50;
         steps.Next();
         ASSERT_EQ(raise(SIGUSR1), 0);
