@@ -1,0 +1,19 @@
+# Runs a command on a virtual X screen of its own. Xvfb picks a free display
+# number itself and says it once it takes connections (-displayfd): runs
+# started side by side never race for one number, as xvfb-run -a's guess
+# from lock files does on a busy machine.
+#   bash own-screen.sh <command> [<argument>...]
+set -euo pipefail
+dir="$(mktemp -d)"
+mkfifo "$dir/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
+number=""
+read -r -t 60 number <"$dir/display" || true
+if [ -z "$number" ]; then
+    echo "own-screen: Xvfb did not start within 60 s" >&2
+    cat "$dir/xvfb.log" >&2
+    exit 1
+fi
+DISPLAY=":$number" "$@"
