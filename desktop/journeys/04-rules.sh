@@ -35,19 +35,18 @@ jr_wait_gone '^Select Translator'
 jr_click "$JR_FRAME" 63 104
 jr_wait_window '^Open Ruleset'
 dialog="$JR_WINDOW"
-# The group "main", then the first of its rule sets (auxnodes), and the
-# letter n twice: each n moves to the next rule set beginning with it, and
-# the second after auxnodes is nounphrases (negation comes first). The
-# whole name typed would find it only while the list's type-ahead lasts
-# (a moment, and each rule set passed on the way loads its text), which a
-# loaded machine outruns. The dialog's first click only wakes it: each
-# list is clicked twice.
+# The group "main", then the first of its rule sets (auxnodes); the letter
+# n goes to the first rule set beginning with it (negation), and Down to
+# the next, nounphrases. The whole name typed would find it only while the
+# list's type-ahead lasts (a moment, and each rule set passed on the way
+# loads its text), which a loaded machine outruns. The dialog's first click
+# only wakes it: each list is clicked twice.
 jr_click "$dialog" 35 38
 jr_click "$dialog" 35 38
 jr_click "$dialog" 244 38
 jr_click "$dialog" 244 38
 jr_key n
-jr_key n
+jr_key Down
 jr_key alt+o
 jr_wait_gone '^Open Ruleset'
 jr_doc_shot rule-editor
