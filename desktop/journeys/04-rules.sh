@@ -40,11 +40,13 @@ dialog="$JR_WINDOW"
 # the next, nounphrases. The whole name typed would find it only while the
 # list's type-ahead lasts (a moment, and each rule set passed on the way
 # loads its text), which a loaded machine outruns. The dialog's first click
-# only wakes it: each list is clicked twice.
+# only wakes it: each list is clicked twice, the second time a little to
+# the right (two clicks on one spot in quick succession are a double click,
+# which opens the rule set clicked at once).
 jr_click "$dialog" 35 38
-jr_click "$dialog" 35 38
+jr_click "$dialog" 60 38
 jr_click "$dialog" 244 38
-jr_click "$dialog" 244 38
+jr_click "$dialog" 269 38
 jr_key n
 jr_key Down
 jr_key alt+o
