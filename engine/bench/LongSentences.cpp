@@ -1,7 +1,9 @@
-// Translation time of one sentence of 100, 1,000 and 3,000 words, to show
+// Translation time of one sentence of 100 and 1,000 to 4,000 words, to show
 // that the cost grows about linearly with the sentence's length: ordinary
-// words English to Spanish and numbers English to Italian. 3,000 words is
-// about the longest text one call takes (a quarter of a string's length).
+// words English to Spanish and numbers English to Italian. 4,000 words of
+// four characters each is about the longest text one call takes (a quarter
+// of a string's length). The last column is the time against the
+// 1,000-word sentence's.
 //
 //   engine_bench_LongSentences
 //
@@ -21,7 +23,7 @@ std::string Sentence(int words, bool numbers) {
     std::string text;
     for (int i = 0; i < words; ++i) {
         if (i != 0) text += ' ';
-        text += numbers ? std::to_string(1000 + i) : kWords[i % 8];
+        text += numbers ? std::to_string(100 + i % 900) : kWords[i % 8];
     }
     return text + ".";
 }
@@ -41,16 +43,21 @@ int main() {
         qz::Direction direction;
         bool numbers;
     } runs[] = {{"words en-es", {9, 10}, false}, {"numbers en-it", {9, 16}, true}};
-    std::printf("%-14s %7s %12s %14s\n", "sentence", "words", "ms", "us per word");
+    std::printf("%-14s %7s %12s %14s %10s\n", "sentence", "words", "ms", "us per word",
+                "x 1,000");
     for (const auto& run : runs) {
-        for (int words : {100, 1000, 3000}) {
+        double thousand = 0;
+        for (int words : {100, 1000, 2000, 3000, 4000}) {
             const std::string text = Sentence(words, run.numbers);
             const auto start = std::chrono::steady_clock::now();
             const auto out = translator.Translate(run.direction, text);
             const double ms = std::chrono::duration<double, std::milli>(
                                   std::chrono::steady_clock::now() - start)
                                   .count();
-            std::printf("%-14s %7d %12.1f %14.1f%s\n", run.name, words, ms, ms * 1000.0 / words,
+            if (words == 1000)
+                thousand = ms;
+            std::printf("%-14s %7d %12.1f %14.1f %10.2f%s\n", run.name, words, ms,
+                        ms * 1000.0 / words, thousand > 0 ? ms / thousand : 0.0,
                         out.ok() ? "" : ("  (" + out.error + ")").c_str());
         }
     }
