@@ -1,6 +1,10 @@
 #include "rules/PhraseStage.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/AttrValue.h"
@@ -188,21 +192,80 @@ bool RunPhraseStage(const CNodeHandle& root, const CScanTokenList& tokens,
                     int32_t sourceLanguage) {
     if (root.IsEmpty() || tokens.Count() == 0)
         return true;
+    // The records are tried in their order at every word, and the first
+    // that matches (or ends the stage) wins. A sentence lists a record once
+    // per word that gives it, so a long sentence repeats the same patterns
+    // many times over: only the first of equal patterns can ever win, and a
+    // pattern can only match where its first token does. The stage keeps
+    // the distinct patterns (each with its first record), groups them by
+    // their first token, and at each word tests each first token once; the
+    // work per word then grows with the number of distinct patterns instead
+    // of the sentence's length.
     // Records are read through copies: the list's array may be shared.
     std::vector<TPattern> patterns;
-    patterns.reserve(tokens.Count());
-    for (uint32_t i = 0; i < tokens.Count(); ++i)
-        patterns.push_back(ReadPattern(tokens.Token(i)));
+    std::vector<uint32_t> records;              // each kept pattern's record
+    std::vector<uint32_t> stops;                // kept patterns that end the stage anywhere
+    std::vector<TToken> firsts;                 // the distinct first tokens
+    std::vector<std::vector<uint32_t>> byFirst; // kept patterns per first token
+    {
+        std::map<std::string, uint32_t> seenPatterns;
+        std::map<std::pair<std::string, bool>, uint32_t> seenFirsts;
+        for (uint32_t i = 0; i < tokens.Count(); ++i) {
+            TPattern pattern = ReadPattern(tokens.Token(i));
+            // A malformed pattern or one of no tokens never matches.
+            if (pattern.malformed || pattern.count == 0)
+                continue;
+            std::string key = std::to_string(pattern.count);
+            for (const TToken& token : pattern.left) {
+                key += token.inflectable ? " i" : " w";
+                key += std::to_string(token.text.Length()) + ':';
+                key.append(token.text.c_str(), token.text.Length());
+            }
+            const auto kept = static_cast<uint32_t>(patterns.size());
+            if (!seenPatterns.emplace(std::move(key), kept).second)
+                continue;
+            if (pattern.left.empty()) {
+                stops.push_back(kept);
+            } else {
+                const TToken& first = pattern.left.front();
+                const auto [at, added] = seenFirsts.emplace(
+                    std::make_pair(std::string(first.text.c_str(), first.text.Length()),
+                                   first.inflectable),
+                    static_cast<uint32_t>(firsts.size()));
+                if (added) {
+                    firsts.push_back(first);
+                    byFirst.emplace_back();
+                }
+                byFirst[at->second].push_back(kept);
+            }
+            patterns.push_back(std::move(pattern));
+            records.push_back(i);
+        }
+    }
+    std::vector<uint32_t> candidates;
     CTreeCursor anchor(root);
     anchor.Reset();
     for (;;) {
-        for (uint32_t i = 0; i < tokens.Count(); ++i) {
-            const TMatch match = TryRecord(anchor, patterns[i]);
+        // Every record ends the stage when no word follows the anchor.
+        CTreeCursor probe = anchor;
+        probe.Next();
+        if (probe.State() != CTreeCursor::kOnNode)
+            return true;
+        candidates.assign(stops.begin(), stops.end());
+        const CNodeHandle next = probe.Current();
+        if (!BlocksPhrases(next)) {
+            for (size_t f = 0; f < firsts.size(); ++f)
+                if (Matches(next, firsts[f]))
+                    candidates.insert(candidates.end(), byFirst[f].begin(), byFirst[f].end());
+        }
+        std::sort(candidates.begin(), candidates.end());
+        for (const uint32_t k : candidates) {
+            const TMatch match = TryRecord(anchor, patterns[k]);
             if (match == TMatch::kEndStage)
                 return true;
             if (match == TMatch::kNone)
                 continue;
-            CSourceScanner record = tokens.Token(i);
+            CSourceScanner record = tokens.Token(records[k]);
             const TMatch replaced = Replace(anchor.Current(), record, sourceLanguage);
             if (replaced == TMatch::kEndStage)
                 return true;
