@@ -204,6 +204,22 @@ bool CRuleInterpreter::Push(const CAttrValue& value) {
     return true;
 }
 
+bool CRuleInterpreter::Push(CAttrValue&& value) {
+    if (m_depth >= kStackSize)
+        return false;
+    m_values[m_depth++] = std::move(value);
+    return true;
+}
+
+bool CRuleInterpreter::PopNumber(int32_t& number) {
+    if (m_depth == 0)
+        return false;
+    CAttrValue& top = m_values[--m_depth];
+    number = top.Number();
+    top = CAttrValue();
+    return true;
+}
+
 bool CRuleInterpreter::Pop(CAttrValue& value) {
     if (m_depth == 0)
         return false;
@@ -658,11 +674,11 @@ int CRuleInterpreter::TRun::Jump(const bytecode::TInstruction& ins) {
         return kGoOn;
     case kOpJumpIfTrue:
     case kOpJumpIfFalse: {
-        CAttrValue popped;
-        if (!cur->Pop(popped))
+        int32_t number = 0;
+        if (!cur->PopNumber(number))
             return Fail(kBadCode);
         // Only the number field counts, whatever the kind: a text is false.
-        if ((popped.Number() != 0) == (ins.op == kOpJumpIfTrue))
+        if ((number != 0) == (ins.op == kOpJumpIfTrue))
             pc = ins.target;
         return kGoOn;
     }

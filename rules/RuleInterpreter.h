@@ -101,7 +101,11 @@ private:
     void PlaceCursors();
     void Restart();
     bool Push(const CAttrValue& value);
+    bool Push(CAttrValue&& value);
     bool Pop(CAttrValue& value);
+    // Pops the top value and gives only its number field: a conditional
+    // jump reads no more of it.
+    bool PopNumber(int32_t& number);
     CNodeHandle CurrentNode() const;
     CNodeHandle NodeAt(const bytecode::TInstruction& ins, int which) const;
     // The instructions that drive the relative-clause helper; false when
