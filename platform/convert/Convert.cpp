@@ -37,7 +37,12 @@ int32_t Convert(const std::string& sourcePath, const std::string& destPath) {
         // Without a title of its own the document is named after its file;
         // names on disk are UTF-8, the document's text Windows-1252.
         if (doc.name.empty()) doc.name = Utf8ToCp1252(StemOf(sourcePath));
-        out = WriteMdf(doc);
+        // The MDF text goes to the file as it is made, never held whole
+        // beside the document.
+        ReplacingFile file(destPath);
+        if (file.Status() != MDF_OK) return file.Status();
+        WriteMdf(doc, [&file](std::string_view piece) { file.Write(piece); });
+        return file.Commit();
     }
     return WriteFileReplacing(destPath, out);
 }

@@ -266,10 +266,10 @@ public:
     DocxWalker(const PartSource& zip, const DocxStyles& styles, const DocxNumbering& numbering, Document& doc)
         : m_zip(zip), m_styles(styles), m_numbering(numbering), m_doc(doc) {}
 
-    void Body(const xmlNode* body) {
-        m_rels = ReadRelationships(m_zip, "word/_rels/document.xml.rels");
-        Blocks(body->children, 0, Place{});
-    }
+    // Before the first element of the body.
+    void BeginBody() { m_rels = ReadRelationships(m_zip, "word/_rels/document.xml.rels"); }
+    // One element of the body (a paragraph, a table, ...), in order.
+    void BodyElement(const xmlNode* element) { Block(element, 0, Place{}); }
 
     // The text of the footnotes and endnotes whose marks the text holds, in
     // the order of the marks.
@@ -313,21 +313,23 @@ public:
 
 private:
     void Blocks(const xmlNode* node, int depth, const Place& place) {
-        for (const xmlNode* c = node; c; c = c->next) {
-            if (c->type != XML_ELEMENT_NODE) continue;
-            if (depth > kMaxNesting) {
-                Flatten(c, place);
-                continue;
-            }
-            if (IsElement(c, kW, "p")) {
-                Paragraph(c, depth, place);
-            } else if (IsElement(c, kW, "tbl")) {
-                Table(c, depth, place);
-            } else if (IsElement(c, kW, "sectPr") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom")) {
-                continue;
-            } else {
-                Blocks(c->children, depth + 1, place);  // content controls, insertions
-            }
+        for (const xmlNode* c = node; c; c = c->next) Block(c, depth, place);
+    }
+
+    void Block(const xmlNode* c, int depth, const Place& place) {
+        if (c->type != XML_ELEMENT_NODE) return;
+        if (depth > kMaxNesting) {
+            Flatten(c, place);
+            return;
+        }
+        if (IsElement(c, kW, "p")) {
+            Paragraph(c, depth, place);
+        } else if (IsElement(c, kW, "tbl")) {
+            Table(c, depth, place);
+        } else if (IsElement(c, kW, "sectPr") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom")) {
+            return;
+        } else {
+            Blocks(c->children, depth + 1, place);  // content controls, insertions
         }
     }
 
@@ -948,10 +950,6 @@ int32_t ReadDocx(const PartSource& zip, Document& doc) {
     doc = Document{};
     std::string bytes;
     if (const int32_t code = zip.Read(kDocumentPart, bytes); code != MDF_OK) return code;
-    XmlDocPtr content;
-    if (const int32_t code = ParseXml(bytes, content); code != MDF_OK) return code;
-    const xmlNode* body = Child(xmlDocGetRootElement(content.get()), kW, "body");
-    if (!IsElement(xmlDocGetRootElement(content.get()), kW, "document") || !body) return MDF_INVALIDFILEFORMAT;
 
     DocxStyles styles;
     if (zip.Has("word/styles.xml")) {
@@ -971,7 +969,22 @@ int32_t ReadDocx(const PartSource& zip, Document& doc) {
             numbering.Read(xmlDocGetRootElement(numberingDoc.get()));
     }
     DocxWalker walker(zip, styles, numbering, doc);
-    walker.Body(body);
+    walker.BeginBody();
+    // The elements of the body are read as the parser completes them and
+    // then freed, so that the tree never holds the whole body.
+    XmlDocPtr content;
+    bool inBody = false;
+    const int32_t parsed = ParseXmlInPieces(bytes, content, [&](xmlDoc& tree, bool last) {
+        xmlNode* root = xmlDocGetRootElement(&tree);
+        if (!IsElement(root, kW, "document")) return;
+        xmlNode* body = const_cast<xmlNode*>(Child(root, kW, "body"));
+        if (!body) return;
+        inBody = true;
+        TakeChildren(body, last, [&walker](const xmlNode* element) { walker.BodyElement(element); });
+    });
+    if (parsed != MDF_OK) return parsed;
+    if (!inBody) return MDF_INVALIDFILEFORMAT;
+    std::string().swap(bytes);
     walker.Notes();
 
     if (zip.Has("docProps/core.xml")) {

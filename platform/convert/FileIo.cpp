@@ -32,37 +32,60 @@ int32_t ReadWholeFile(const std::string& path, std::string& bytes) {
     return code;
 }
 
-int32_t WriteFileReplacing(const std::string& path, const std::string& bytes) {
+ReplacingFile::ReplacingFile(const std::string& path) : m_path(path) {
     std::random_device random;
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, ".%08x~", static_cast<unsigned>(random()));
-        temp = path + suffix;
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
+        m_temp = path + suffix;
+        m_fd = open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return MDF_ERRORCREATINGOUTPUTFILE;
+    if (m_fd < 0) {
+        m_code = MDF_ERRORCREATINGOUTPUTFILE;
+        return;
+    }
     // A file that is replaced keeps its permissions.
     struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)fchmod(fd, st.st_mode & 07777);
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)fchmod(m_fd, st.st_mode & 07777);
+}
+
+ReplacingFile::~ReplacingFile() {
+    if (m_fd >= 0) {
+        close(m_fd);
+        unlink(m_temp.c_str());
+    }
+}
+
+void ReplacingFile::Write(std::string_view bytes) {
     size_t done = 0;
-    int32_t code = MDF_OK;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    while (m_code == MDF_OK && done < bytes.size()) {
+        const ssize_t n = write(m_fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            code = MDF_WRITEFAILED;
+            m_code = MDF_WRITEFAILED;
             break;
         }
         done += static_cast<size_t>(n);
     }
-    if (code == MDF_OK && fsync(fd) != 0) code = MDF_WRITEFAILED;
-    if (close(fd) != 0 && code == MDF_OK) code = MDF_WRITEFAILED;
-    if (code == MDF_OK && rename(temp.c_str(), path.c_str()) != 0) code = MDF_ERRORCREATINGOUTPUTFILE;
-    if (code != MDF_OK) unlink(temp.c_str());
+}
+
+int32_t ReplacingFile::Commit() {
+    if (m_fd < 0) return m_code;
+    int32_t code = m_code;
+    if (code == MDF_OK && fsync(m_fd) != 0) code = MDF_WRITEFAILED;
+    if (close(m_fd) != 0 && code == MDF_OK) code = MDF_WRITEFAILED;
+    m_fd = -1;
+    if (code == MDF_OK && rename(m_temp.c_str(), m_path.c_str()) != 0) code = MDF_ERRORCREATINGOUTPUTFILE;
+    if (code != MDF_OK) unlink(m_temp.c_str());
+    m_code = code;
     return code;
+}
+
+int32_t WriteFileReplacing(const std::string& path, const std::string& bytes) {
+    ReplacingFile file(path);
+    file.Write(bytes);
+    return file.Commit();
 }
 
 std::string ExtensionOf(const std::string& path) {

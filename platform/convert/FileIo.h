@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace mdfconv {
 
@@ -33,6 +34,32 @@ template <class ReadFn>
 // is not a regular file), MDF_READERROR on a read error,
 // MDF_DOCUMENTTOOLARGE when it is larger than kMaxSourceBytes.
 [[nodiscard]] int32_t ReadWholeFile(const std::string& path, std::string& bytes);
+
+// A file written in pieces that replaces `path` only when complete: it is
+// written as a new file beside `path` and renamed over it by Commit (a file
+// replaced keeps its permissions); one never committed is removed.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(const std::string& path);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // 0, or the first failure: MDF_ERRORCREATINGOUTPUTFILE when the file
+    // cannot be created, MDF_WRITEFAILED when a write failed. Writes after
+    // a failure are ignored.
+    int32_t Status() const { return m_code; }
+    void Write(std::string_view bytes);
+    // Puts the file in place: 0, the first failure, or
+    // MDF_ERRORCREATINGOUTPUTFILE when it cannot be put in place.
+    [[nodiscard]] int32_t Commit();
+
+private:
+    std::string m_path;
+    std::string m_temp;
+    int m_fd = -1;
+    int32_t m_code = 0;
+};
 
 // Writes the bytes to a new file beside `path` and renames it over `path`,
 // so that the destination is either left as it was or holds all the bytes

@@ -388,6 +388,13 @@ int32_t ReadMdf(std::string_view bytes, Document& doc) {
 }
 
 std::string WriteMdf(const Document& doc) {
+    std::string all;
+    WriteMdf(doc, [&all](std::string_view piece) { all.append(piece); });
+    return all;
+}
+
+void WriteMdf(const Document& doc, const std::function<void(std::string_view piece)>& write) {
+    constexpr size_t kPiece = 1 << 20;
     // The font table: one entry per face and size, numbered in order of use.
     std::map<std::pair<std::string, int>, int> fonts;
     std::vector<std::pair<std::string, int>> order;
@@ -440,6 +447,10 @@ std::string WriteMdf(const Document& doc) {
     }
 
     for (const Paragraph& p : doc.paragraphs) {
+        if (out.size() >= kPiece) {
+            write(out);
+            out.clear();
+        }
         const int style = p.heading >= 1 && p.heading <= kMaxHeading ? HeadingStyle(p.heading)
                           : p.list.level > 0                          ? kListStyle
                                                                       : kNormalStyle;
@@ -479,7 +490,7 @@ std::string WriteMdf(const Document& doc) {
             else AppendEscaped(out, r.text);
         }
     }
-    return out;
+    write(out);
 }
 
 }  // namespace mdfconv

@@ -6,6 +6,7 @@
 #include "platform/convert/Document.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,8 @@ bool LooksLikeMdf(std::string_view bytes);
 [[nodiscard]] int32_t ReadMdf(std::string_view bytes, Document& doc);
 
 std::string WriteMdf(const Document& doc);
+// The same, handed to `write` in pieces of about a megabyte as they are
+// made, so that a large document is never held a second time as MDF text.
+void WriteMdf(const Document& doc, const std::function<void(std::string_view piece)>& write);
 
 }  // namespace mdfconv

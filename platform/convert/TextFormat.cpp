@@ -17,25 +17,23 @@ bool LooksLikeText(std::string_view bytes) {
 int32_t ReadText(std::string_view bytes, Document& doc) {
     doc.paragraphs.clear();
     if (!LooksLikeText(bytes)) return MDF_UNKNOWNSOURCEFORMAT;
-    std::string text;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    if (IsValidUtf8(bytes)) {
-        text = Utf8ToCp1252(bytes);
-    } else {
-        text.assign(bytes);
-    }
+    const bool utf8 = IsValidUtf8(bytes);
     // The old end-of-file mark ends the text.
-    if (const size_t eof = text.find('\x1A'); eof != std::string::npos) text.resize(eof);
+    if (const size_t eof = bytes.find('\x1A'); eof != std::string_view::npos) bytes = bytes.substr(0, eof);
+    // Lines end at ASCII characters, which UTF-8 writes as they are, so each
+    // line is converted on its own: the text is never held twice.
     const Format plain;
     size_t pos = 0;
-    while (pos < text.size()) {
-        const size_t end = text.find_first_of("\r\n\f", pos);
+    while (pos < bytes.size()) {
+        const size_t end = bytes.find_first_of("\r\n\f", pos);
+        const std::string_view line = bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         Paragraph p;
-        p.Append(plain, std::string_view(text).substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        p.Append(plain, utf8 ? std::string_view(Utf8ToCp1252(line)) : line);
         doc.AddParagraph(std::move(p));
-        if (end == std::string::npos) break;
+        if (end == std::string_view::npos) break;
         pos = end + 1;
-        if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+        if (bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
     }
     return MDF_OK;
 }

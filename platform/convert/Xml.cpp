@@ -7,6 +7,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -112,6 +113,52 @@ int32_t ParseXml(std::string_view bytes, XmlDocPtr& doc) {
         doc.reset();
         return MDF_INVALIDFILEFORMAT;
     }
+    return MDF_OK;
+}
+
+int32_t ParseXmlInPieces(std::string_view bytes, XmlDocPtr& doc,
+                         const std::function<void(xmlDoc& tree, bool last)>& piece) {
+    doc.reset();
+    QuietXml quiet;
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return MDF_DOCUMENTTOOLARGE;
+    // The parser sees the first bytes at once, to tell the encoding.
+    const size_t head = std::min<size_t>(bytes.size(), 4);
+    struct CtxtFree {
+        void operator()(xmlParserCtxtPtr ctxt) const {
+            // The tree is the caller's only when the parse succeeds.
+            if (ctxt->myDoc) xmlFreeDoc(ctxt->myDoc);
+            xmlFreeParserCtxt(ctxt);
+        }
+    };
+    std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(
+        xmlCreatePushParserCtxt(nullptr, nullptr, bytes.data(), static_cast<int>(head), nullptr));
+    if (!ctxt) return MDF_MEMORYALLOCERROR;
+    xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    // Pieces of this size keep a few thousand elements of a list in the
+    // tree at a time.
+    constexpr size_t kPiece = 64 * 1024;
+    bool passed = false;
+    {
+        ElementLimit limit(ctxt.get());
+        for (size_t at = head;;) {
+            const size_t size = std::min(kPiece, bytes.size() - at);
+            const bool end = at + size == bytes.size();
+            const int failed = xmlParseChunk(ctxt.get(), bytes.data() + at, static_cast<int>(size), end ? 1 : 0);
+            at += size;
+            if (limit.Passed()) {
+                passed = true;
+                break;
+            }
+            if (failed || !ctxt->wellFormed) break;
+            if (end) break;
+            if (ctxt->myDoc) piece(*ctxt->myDoc, false);
+        }
+    }
+    if (passed) return MDF_DOCUMENTTOOLARGE;
+    if (!ctxt->wellFormed || !ctxt->myDoc || !xmlDocGetRootElement(ctxt->myDoc)) return MDF_INVALIDFILEFORMAT;
+    piece(*ctxt->myDoc, true);
+    doc.reset(ctxt->myDoc);
+    ctxt->myDoc = nullptr;
     return MDF_OK;
 }
 

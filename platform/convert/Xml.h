@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,29 @@ private:
 // messages. 0, MDF_INVALIDFILEFORMAT when the XML is not well formed, or
 // MDF_DOCUMENTTOOLARGE when it holds more than kMdfMaxElements elements.
 [[nodiscard]] int32_t ParseXml(std::string_view bytes, XmlDocPtr& doc);
+
+// Parses an XML part as ParseXml does, but in pieces: after each piece the
+// tree built so far goes to `piece` (with `last` set once the whole part is
+// read and well formed), so that a reader can take the complete elements of
+// a long list, such as the paragraphs of a body, and free them with
+// TakeChildren. The tree then holds only what is being read: a packed file of
+// a million empty paragraphs would otherwise hold a node of about 120 bytes
+// for each. `doc` holds what is left of the tree at the end.
+[[nodiscard]] int32_t ParseXmlInPieces(std::string_view bytes, XmlDocPtr& doc,
+                                       const std::function<void(xmlDoc& tree, bool last)>& piece);
+
+// Hands the children of `parent` that are complete to `take`, in order, and
+// unlinks and frees each: every child but the last while the parser may
+// still add to the last one, all of them with `all`.
+template <class Take>
+void TakeChildren(xmlNode* parent, bool all, Take take) {
+    while (parent && parent->children && (all || parent->children->next)) {
+        xmlNode* child = parent->children;
+        take(static_cast<const xmlNode*>(child));
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+    }
+}
 
 // Whether the node is an element of that namespace and local name.
 bool IsElement(const xmlNode* node, const char* ns, const char* name);
