@@ -5,6 +5,7 @@
 // runs show. Text is Windows-1252, as inside MDF files; readers and writers
 // of Unicode formats convert at their edge.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,8 +117,10 @@ struct DocumentTooLarge {};
 struct Document {
     std::string name;
     // The main text, then the text of the footnotes (paragraphs whose
-    // `note` is set), in the order of their marks.
-    std::vector<Paragraph> paragraphs;
+    // `note` is set), in the order of their marks. A deque grows without
+    // moving what it holds: a vector of a million paragraphs would hold
+    // them twice, half a time more, while it grows.
+    std::deque<Paragraph> paragraphs;
     std::vector<Image> images;
     std::uint16_t simplified = 0;
 

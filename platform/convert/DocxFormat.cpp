@@ -980,7 +980,7 @@ int32_t ReadDocx(const PartSource& zip, Document& doc) {
         xmlNode* body = const_cast<xmlNode*>(Child(root, kW, "body"));
         if (!body) return;
         inBody = true;
-        TakeChildren(body, last, [&walker](const xmlNode* element) { walker.BodyElement(element); });
+        TakeChildren(body, last, [&walker](XmlNodePtr element) { walker.BodyElement(element.get()); });
     });
     if (parsed != MDF_OK) return parsed;
     if (!inBody) return MDF_INVALIDFILEFORMAT;

@@ -92,9 +92,10 @@ inline constexpr std::size_t kMdfMaxPartBytes = std::size_t(32) << 20;
 // sentence of a project, and a project holds no more sentences than this.
 inline constexpr std::size_t kMdfMaxParagraphs = 1000000;
 // The most elements of markup an imported XML or HTML document holds. Each
-// is held in memory while the document is read, and a packed file of a few
-// kilobytes can unpack to millions of them; a book of a thousand pages has
-// well under a million.
+// costs time, and memory while the document is read (an HTML document is
+// held whole, the body of an .odt or .docx a piece at a time), and a packed
+// file of a few kilobytes can unpack to millions of them; a book of a
+// thousand pages has well under a million.
 inline constexpr std::size_t kMdfMaxElements = 2000000;
 
 // The longest path, in bytes, the conversion accepts for either file.

@@ -167,10 +167,17 @@ public:
     OdtWalker(const PartSource& zip, const OdtStyles& styles, Document& doc)
         : m_zip(zip), m_styles(styles), m_doc(doc) {}
 
-    void Body(const xmlNode* node) {
-        Context context;
-        Blocks(node, 0, context);
-        // The text of the footnotes, after the main text.
+    // One element of the body (a paragraph, a list, a table, ...), in
+    // order. An element that holds footnotes is kept until their text is
+    // read, after the main text; any other may be freed once read.
+    void BodyElement(XmlNodePtr element) {
+        const size_t notes = m_notes.size();
+        Blocks(element.get(), 0, m_body, false);
+        if (m_notes.size() != notes) m_kept.push_back(std::move(element));
+    }
+
+    // The text of the footnotes, after the main text.
+    void Notes() {
         for (size_t i = 0; i < m_notes.size(); ++i) {
             Context note;
             note.note = static_cast<int>(i + 1);
@@ -184,8 +191,9 @@ public:
     }
 
 private:
-    void Blocks(const xmlNode* node, int depth, Context& context) {
-        for (const xmlNode* c = node; c; c = c->next) {
+    // The elements from `node` on, or `node` alone without `siblings`.
+    void Blocks(const xmlNode* node, int depth, Context& context, bool siblings = true) {
+        for (const xmlNode* c = node; c; c = siblings ? c->next : nullptr) {
             if (c->type != XML_ELEMENT_NODE) continue;
             if (depth > kMaxNesting) {
                 Flatten(c, context);
@@ -459,6 +467,10 @@ private:
     int m_paragraphCount = 0;
     std::pair<std::string, int> m_styleList;  // the list of numbered paragraphs going on, and where it goes on
     std::vector<const xmlNode*> m_notes;
+    // The state of the body's lists between its elements.
+    Context m_body;
+    // Elements of the body whose footnotes are still to be read.
+    std::vector<XmlNodePtr> m_kept;
 };
 
 std::string FontKey(const Format& f) { return CleanFaceName(f.face); }
@@ -804,8 +816,6 @@ int32_t ReadOdt(const PartSource& zip, Document& doc) {
     doc = Document{};
     std::string bytes;
     if (const int32_t code = zip.Read("content.xml", bytes); code != MDF_OK) return code;
-    XmlDocPtr content;
-    if (const int32_t code = ParseXml(bytes, content); code != MDF_OK) return code;
 
     OdtStyles styles;
     // The named styles first: automatic styles of the content refer to them.
@@ -818,14 +828,30 @@ int32_t ReadOdt(const PartSource& zip, Document& doc) {
         styles.ReadFontFaces(Child(root, kOffice, "font-face-decls"));
         styles.ReadStyles(Child(root, kOffice, "styles"));
     }
-    const xmlNode* root = xmlDocGetRootElement(content.get());
-    if (!IsElement(root, kOffice, "document-content")) return MDF_INVALIDFILEFORMAT;
-    styles.ReadFontFaces(Child(root, kOffice, "font-face-decls"));
-    styles.ReadStyles(Child(root, kOffice, "automatic-styles"));
-    const xmlNode* text = Child(Child(root, kOffice, "body"), kOffice, "text");
-    if (!text) return MDF_INVALIDFILEFORMAT;
+    // The tree outlives the walker, which may keep elements of it.
+    XmlDocPtr content;
     OdtWalker walker(zip, styles, doc);
-    walker.Body(text->children);
+    // The elements of the text are read as the parser completes them and
+    // then freed, so that the tree never holds the whole text; the
+    // automatic styles, which come before the body, are read when the text
+    // begins.
+    bool inText = false;
+    const int32_t parsed = ParseXmlInPieces(bytes, content, [&](xmlDoc& tree, bool last) {
+        const xmlNode* root = xmlDocGetRootElement(&tree);
+        if (!IsElement(root, kOffice, "document-content")) return;
+        xmlNode* text = const_cast<xmlNode*>(Child(Child(root, kOffice, "body"), kOffice, "text"));
+        if (!text) return;
+        if (!inText) {
+            styles.ReadFontFaces(Child(root, kOffice, "font-face-decls"));
+            styles.ReadStyles(Child(root, kOffice, "automatic-styles"));
+            inText = true;
+        }
+        TakeChildren(text, last, [&walker](XmlNodePtr element) { walker.BodyElement(std::move(element)); });
+    });
+    if (parsed != MDF_OK) return parsed;
+    if (!inText) return MDF_INVALIDFILEFORMAT;
+    std::string().swap(bytes);
+    walker.Notes();
 
     if (zip.Has("meta.xml")) {
         std::string metaBytes;

@@ -123,15 +123,9 @@ int32_t ParseXmlInPieces(std::string_view bytes, XmlDocPtr& doc,
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return MDF_DOCUMENTTOOLARGE;
     // The parser sees the first bytes at once, to tell the encoding.
     const size_t head = std::min<size_t>(bytes.size(), 4);
-    struct CtxtFree {
-        void operator()(xmlParserCtxtPtr ctxt) const {
-            // The tree is the caller's only when the parse succeeds.
-            if (ctxt->myDoc) xmlFreeDoc(ctxt->myDoc);
-            xmlFreeParserCtxt(ctxt);
-        }
-    };
-    std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(
-        xmlCreatePushParserCtxt(nullptr, nullptr, bytes.data(), static_cast<int>(head), nullptr));
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(
+        xmlCreatePushParserCtxt(nullptr, nullptr, bytes.data(), static_cast<int>(head), nullptr),
+        xmlFreeParserCtxt);
     if (!ctxt) return MDF_MEMORYALLOCERROR;
     xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     // Pieces of this size keep a few thousand elements of a list in the
@@ -145,20 +139,21 @@ int32_t ParseXmlInPieces(std::string_view bytes, XmlDocPtr& doc,
             const bool end = at + size == bytes.size();
             const int failed = xmlParseChunk(ctxt.get(), bytes.data() + at, static_cast<int>(size), end ? 1 : 0);
             at += size;
+            // The tree is the caller's from the start (the parser never
+            // frees it), whatever happens next.
+            if (ctxt->myDoc && !doc) doc.reset(ctxt->myDoc);
             if (limit.Passed()) {
                 passed = true;
                 break;
             }
             if (failed || !ctxt->wellFormed) break;
             if (end) break;
-            if (ctxt->myDoc) piece(*ctxt->myDoc, false);
+            if (doc) piece(*doc, false);
         }
     }
     if (passed) return MDF_DOCUMENTTOOLARGE;
-    if (!ctxt->wellFormed || !ctxt->myDoc || !xmlDocGetRootElement(ctxt->myDoc)) return MDF_INVALIDFILEFORMAT;
-    piece(*ctxt->myDoc, true);
-    doc.reset(ctxt->myDoc);
-    ctxt->myDoc = nullptr;
+    if (!ctxt->wellFormed || !doc || !xmlDocGetRootElement(doc.get())) return MDF_INVALIDFILEFORMAT;
+    piece(*doc, true);
     return MDF_OK;
 }
 

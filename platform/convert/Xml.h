@@ -61,20 +61,26 @@ private:
 // a long list, such as the paragraphs of a body, and free them with
 // TakeChildren. The tree then holds only what is being read: a packed file of
 // a million empty paragraphs would otherwise hold a node of about 120 bytes
-// for each. `doc` holds what is left of the tree at the end.
+// for each. `doc` holds what is left of the tree, after a failure too (or
+// an exception of `piece`), so that a reader that keeps some elements can
+// free them before the tree.
 [[nodiscard]] int32_t ParseXmlInPieces(std::string_view bytes, XmlDocPtr& doc,
                                        const std::function<void(xmlDoc& tree, bool last)>& piece);
 
-// Hands the children of `parent` that are complete to `take`, in order, and
-// unlinks and frees each: every child but the last while the parser may
-// still add to the last one, all of them with `all`.
+struct XmlNodeFree {
+    void operator()(xmlNode* node) const { xmlFreeNode(node); }
+};
+using XmlNodePtr = std::unique_ptr<xmlNode, XmlNodeFree>;
+
+// Unlinks the children of `parent` that are complete and hands each to
+// `take` in order, which keeps it or lets it go: every child but the last
+// while the parser may still add to the last one, all of them with `all`.
 template <class Take>
 void TakeChildren(xmlNode* parent, bool all, Take take) {
     while (parent && parent->children && (all || parent->children->next)) {
         xmlNode* child = parent->children;
-        take(static_cast<const xmlNode*>(child));
         xmlUnlinkNode(child);
-        xmlFreeNode(child);
+        take(XmlNodePtr(child));
     }
 }
 

@@ -1,13 +1,17 @@
 // The readers with files as other programs write them: what each keeps of
 // the text, the paragraphs, the formatting and the name. Inputs that once
 // broke a reader are kept here as rows of its table.
+#include "platform/convert/Convert.h"
 #include "platform/convert/Detect.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/MdfFormat.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
 
+#include "platform/os/tests/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -232,6 +236,63 @@ TEST(DocxReader, StylesRunsAndTables) {
          MDF_OK, "name=\nP:[]ab&\n"},
     };
     CheckReads(FileFormat::Docx, std::begin(cases), std::end(cases));
+}
+
+std::string Repeat(const std::string& text, std::size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// The word-processor readers take a body from the parser in pieces: a body
+// that breaks off, or passes a limit, after many pieces is still refused
+// whole, with nothing written; an ODT document also after it kept a
+// paragraph for the footnote it holds.
+TEST(LargeBodies, RefusedWholeAfterManyPieces) {
+    const std::string docxHead = "<w:document " + kW + "><w:body>";
+    const std::string odtHead = "<office:document-content " + kOdtNs +
+                                "><office:body><office:text><text:p>a<text:note><text:note-body><text:p>note"
+                                "</text:p></text:note-body></text:note></text:p>";
+    const std::size_t paragraphs = kMdfMaxParagraphs;
+    // Three elements a paragraph: more elements than a document holds in
+    // fewer paragraphs than it holds.
+    const std::size_t elements = kMdfMaxElements / 3 + 1;
+    struct TCase {
+        const char* what;
+        const char* extension;
+        std::string bytes;
+        int32_t code;
+    } const cases[] = {
+        {"DOCX cut short", "docx",
+         Zip({{"word/document.xml", docxHead + Repeat("<w:p><w:r><w:t>many</w:t></w:r></w:p>", 20000) + "<w:p><w:r>"}}),
+         MDF_INVALIDFILEFORMAT},
+        {"ODT cut short", "odt",
+         Zip({{"content.xml", odtHead + Repeat("<text:p>many</text:p>", 20000) + "<text:p>"}}), MDF_INVALIDFILEFORMAT},
+        {"DOCX of too many elements", "docx",
+         Zip({{"word/document.xml", docxHead + Repeat("<w:p><w:r/><w:r/></w:p>", elements) + "</w:body></w:document>"}}),
+         MDF_DOCUMENTTOOLARGE},
+        {"ODT of too many elements", "odt",
+         Zip({{"content.xml", odtHead + Repeat("<text:p><text:s/><text:s/></text:p>", elements) +
+                                  "</office:text></office:body></office:document-content>"}}),
+         MDF_DOCUMENTTOOLARGE},
+        {"DOCX of too many paragraphs", "docx",
+         Zip({{"word/document.xml", docxHead + Repeat("<w:p/>", paragraphs + 1) + "</w:body></w:document>"}}),
+         MDF_DOCUMENTTOOLARGE},
+        {"ODT of too many paragraphs", "odt",
+         Zip({{"content.xml", odtHead + Repeat("<text:p/>", paragraphs) +
+                                  "</office:text></office:body></office:document-content>"}}),
+         MDF_DOCUMENTTOOLARGE},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.empty());
+        qztest::ScratchDir dir;
+        const std::string source = dir.Write(std::string("in.") + c.extension, c.bytes);
+        const std::string dest = dir / "out.mdf";
+        EXPECT_EQ(mdfconv::ConvertFile(source.c_str(), dest.c_str()), c.code);
+        EXPECT_FALSE(std::filesystem::exists(dest));
+    }
 }
 
 TEST(LibraryMdfReader, WhatExportsRead) {

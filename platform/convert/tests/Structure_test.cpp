@@ -30,31 +30,51 @@ struct StructuredFormat {
 const StructuredFormat kStructured[] = {
     {FileFormat::Rtf, "rtf"}, {FileFormat::Html, "html"}, {FileFormat::Odt, "odt"}, {FileFormat::Docx, "docx"}};
 
-// Each format that holds structure gives it back as it was written, and so
-// does an import into MDF followed by an export into the same format.
-TEST(StructureRoundTrip, EveryStructuredFormatAndThroughMdf) {
+// The structured sample inside a long document: paragraphs of text before
+// it and many empty ones after its main text, so that the readers that take
+// a body from the parser in pieces meet its structure across the pieces.
+Document LongStructuredDocument() {
     const Document sample = convtest::StructuredDocument();
-    const std::string expected = Describe(sample);
-    Document fromMdf;
-    ASSERT_EQ(mdfconv::ReadMdf(mdfconv::WriteMdf(sample), fromMdf), MDF_OK);
-    EXPECT_EQ(Describe(fromMdf), expected);
-    for (const StructuredFormat& f : kStructured) {
-        SCOPED_TRACE(f.extension);
-        std::string bytes;
-        ASSERT_EQ(mdfconv::WriteDocument(f.format, sample, bytes), MDF_OK);
-        Document direct;
-        ASSERT_EQ(mdfconv::ReadDocument(f.format, bytes, direct), MDF_OK);
-        EXPECT_EQ(Describe(direct), expected);
+    Document doc = sample;
+    doc.paragraphs.clear();
+    for (int i = 0; i < 3000; ++i)
+        doc.AddParagraph().Append(mdfconv::Format{}, "Filler paragraph " + std::to_string(i) + ".");
+    size_t at = 0;
+    for (; at < sample.paragraphs.size() && sample.paragraphs[at].note == 0; ++at)
+        doc.AddParagraph(sample.paragraphs[at]);
+    for (int i = 0; i < 20000; ++i) doc.AddParagraph();
+    for (; at < sample.paragraphs.size(); ++at) doc.AddParagraph(sample.paragraphs[at]);
+    return doc;
+}
 
-        ScratchDir dir;
-        const std::string src = dir.Write(std::string("in.") + f.extension, bytes);
-        ASSERT_EQ(mdfconv::ConvertFile(src.c_str(), (dir / "in.mdf").c_str()), MDF_OK);
-        const std::string out = dir / (std::string("out.") + f.extension);
-        ASSERT_EQ(mdfconv::ConvertFile((dir / "in.mdf").c_str(), out.c_str()), MDF_OK);
-        Document back;
-        ASSERT_EQ(mdfconv::ReadDocument(f.format, ScratchDir::Read(out), back), MDF_OK);
-        back.name = sample.name;  // the name of the file when the format keeps none
-        EXPECT_EQ(Describe(back), expected);
+// Each format that holds structure gives it back as it was written, and so
+// does an import into MDF followed by an export into the same format; a
+// long document as well as a short one.
+TEST(StructureRoundTrip, EveryStructuredFormatAndThroughMdf) {
+    for (const Document& sample : {convtest::StructuredDocument(), LongStructuredDocument()}) {
+        SCOPED_TRACE(sample.paragraphs.size());
+        const std::string expected = Describe(sample);
+        Document fromMdf;
+        ASSERT_EQ(mdfconv::ReadMdf(mdfconv::WriteMdf(sample), fromMdf), MDF_OK);
+        EXPECT_EQ(Describe(fromMdf), expected);
+        for (const StructuredFormat& f : kStructured) {
+            SCOPED_TRACE(f.extension);
+            std::string bytes;
+            ASSERT_EQ(mdfconv::WriteDocument(f.format, sample, bytes), MDF_OK);
+            Document direct;
+            ASSERT_EQ(mdfconv::ReadDocument(f.format, bytes, direct), MDF_OK);
+            EXPECT_EQ(Describe(direct), expected);
+
+            ScratchDir dir;
+            const std::string src = dir.Write(std::string("in.") + f.extension, bytes);
+            ASSERT_EQ(mdfconv::ConvertFile(src.c_str(), (dir / "in.mdf").c_str()), MDF_OK);
+            const std::string out = dir / (std::string("out.") + f.extension);
+            ASSERT_EQ(mdfconv::ConvertFile((dir / "in.mdf").c_str(), out.c_str()), MDF_OK);
+            Document back;
+            ASSERT_EQ(mdfconv::ReadDocument(f.format, ScratchDir::Read(out), back), MDF_OK);
+            back.name = sample.name;  // the name of the file when the format keeps none
+            EXPECT_EQ(Describe(back), expected);
+        }
     }
 }
 
