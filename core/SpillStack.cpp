@@ -128,11 +128,19 @@ void CSpillStack::PopString(CStringDyn& text) {
     uint32_t start;
     uint16_t length;
     if (!TopItem(start, length)) return;
-    std::unique_ptr<char[]> chars(new char[size_t(length) + 1]);
-    CopyOut(start, length, reinterpret_cast<uint8_t*>(chars.get()));
+    // A record's texts are mostly short or empty (an empty paragraph's):
+    // those are read through the stack, and an empty one takes no memory.
+    char small[256];
+    std::unique_ptr<char[]> large;
+    char* chars = small;
+    if (size_t(length) + 1 > sizeof small) {
+        large.reset(new char[size_t(length) + 1]);
+        chars = large.get();
+    }
+    CopyOut(start, length, reinterpret_cast<uint8_t*>(chars));
     chars[length] = 0;
     if (m_error) return;
-    text = CStringDyn(chars.get());
+    text = CStringDyn::FromBytes(chars, length);
     RemoveTop(start);
 }
 

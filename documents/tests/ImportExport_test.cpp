@@ -178,6 +178,36 @@ TEST_F(ImportExportTest, StructureStaysWithItsParagraphs) {
     EXPECT_EQ(nested.TakeSimplified(), kStructTables);
 }
 
+// Empty paragraphs are records of their own and survive every export: a
+// text of many empty lines between two sentences comes back line for line
+// from the project, through each word-processor format and back.
+TEST_F(ImportExportTest, ManyEmptyParagraphsSurviveTheExport) {
+    const std::string text = "First line.\n" + std::string(30000, '\n') + "Last line.\n";
+    std::ofstream(Path("in.txt"), std::ios::binary) << text;
+    CVmListMDF doc;
+    doc.ImportDocument(CStringDyn(Path("in.txt").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    // The head record, then one record a line.
+    EXPECT_EQ(doc.GetCount(), 30000 + 2 + 1);
+    doc.ExportDocument(kTextSource, CStringDyn(Path("out.txt").c_str()), CStringDyn());
+    ASSERT_EQ(doc.TakeError(), 0);
+    EXPECT_EQ(ReadAll(Path("out.txt")), text);
+    for (const char* format : {"docx", "odt", "html", "rtf"}) {
+        SCOPED_TRACE(format);
+        const std::string exported = Path(std::string("out.") + format);
+        doc.ExportDocument(kTextSource, CStringDyn(exported.c_str()), CStringDyn());
+        ASSERT_EQ(doc.TakeError(), 0);
+        CVmListMDF again;
+        again.ImportDocument(CStringDyn(exported.c_str()));
+        ASSERT_EQ(again.TakeError(), 0);
+        EXPECT_EQ(again.GetCount(), doc.GetCount());
+        const std::string back = Path(std::string("back-") + format + ".txt");
+        again.ExportDocument(kTextSource, CStringDyn(back.c_str()), CStringDyn());
+        ASSERT_EQ(again.TakeError(), 0);
+        EXPECT_EQ(ReadAll(back), text);
+    }
+}
+
 // A project file keeps the structure: the styles, the structure tags and a
 // picture's bytes in the head come back, and so does what the import kept
 // only as text.
