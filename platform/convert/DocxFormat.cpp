@@ -269,7 +269,8 @@ public:
     // Before the first element of the body.
     void BeginBody() { m_rels = ReadRelationships(m_zip, "word/_rels/document.xml.rels"); }
     // One element of the body (a paragraph, a table, ...), in order.
-    void BodyElement(const xmlNode* element) { Block(element, 0, Place{}); }
+    // Taken from the tree, the element has no siblings.
+    void BodyElement(const xmlNode* element) { Blocks(element, 0, Place{}); }
 
     // The text of the footnotes and endnotes whose marks the text holds, in
     // the order of the marks.
@@ -313,23 +314,21 @@ public:
 
 private:
     void Blocks(const xmlNode* node, int depth, const Place& place) {
-        for (const xmlNode* c = node; c; c = c->next) Block(c, depth, place);
-    }
-
-    void Block(const xmlNode* c, int depth, const Place& place) {
-        if (c->type != XML_ELEMENT_NODE) return;
-        if (depth > kMaxNesting) {
-            Flatten(c, place);
-            return;
-        }
-        if (IsElement(c, kW, "p")) {
-            Paragraph(c, depth, place);
-        } else if (IsElement(c, kW, "tbl")) {
-            Table(c, depth, place);
-        } else if (IsElement(c, kW, "sectPr") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom")) {
-            return;
-        } else {
-            Blocks(c->children, depth + 1, place);  // content controls, insertions
+        for (const xmlNode* c = node; c; c = c->next) {
+            if (c->type != XML_ELEMENT_NODE) continue;
+            if (depth > kMaxNesting) {
+                Flatten(c, place);
+                continue;
+            }
+            if (IsElement(c, kW, "p")) {
+                Paragraph(c, depth, place);
+            } else if (IsElement(c, kW, "tbl")) {
+                Table(c, depth, place);
+            } else if (IsElement(c, kW, "sectPr") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom")) {
+                continue;
+            } else {
+                Blocks(c->children, depth + 1, place);  // content controls, insertions
+            }
         }
     }
 

@@ -172,7 +172,8 @@ public:
     // read, after the main text; any other may be freed once read.
     void BodyElement(XmlNodePtr element) {
         const size_t notes = m_notes.size();
-        Blocks(element.get(), 0, m_body, false);
+        // Taken from the tree, the element has no siblings.
+        Blocks(element.get(), 0, m_body);
         if (m_notes.size() != notes) m_kept.push_back(std::move(element));
     }
 
@@ -191,9 +192,8 @@ public:
     }
 
 private:
-    // The elements from `node` on, or `node` alone without `siblings`.
-    void Blocks(const xmlNode* node, int depth, Context& context, bool siblings = true) {
-        for (const xmlNode* c = node; c; c = siblings ? c->next : nullptr) {
+    void Blocks(const xmlNode* node, int depth, Context& context) {
+        for (const xmlNode* c = node; c; c = c->next) {
             if (c->type != XML_ELEMENT_NODE) continue;
             if (depth > kMaxNesting) {
                 Flatten(c, context);

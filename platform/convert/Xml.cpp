@@ -132,12 +132,14 @@ int32_t ParseXmlInPieces(std::string_view bytes, XmlDocPtr& doc,
     // tree at a time.
     constexpr size_t kPiece = 64 * 1024;
     bool passed = false;
+    bool failed = false;
     {
         ElementLimit limit(ctxt.get());
         for (size_t at = head;;) {
             const size_t size = std::min(kPiece, bytes.size() - at);
             const bool end = at + size == bytes.size();
-            const int failed = xmlParseChunk(ctxt.get(), bytes.data() + at, static_cast<int>(size), end ? 1 : 0);
+            failed = xmlParseChunk(ctxt.get(), bytes.data() + at, static_cast<int>(size), end ? 1 : 0) != 0 ||
+                     !ctxt->wellFormed;
             at += size;
             // The tree is the caller's from the start (the parser never
             // frees it), whatever happens next.
@@ -146,13 +148,12 @@ int32_t ParseXmlInPieces(std::string_view bytes, XmlDocPtr& doc,
                 passed = true;
                 break;
             }
-            if (failed || !ctxt->wellFormed) break;
-            if (end) break;
+            if (failed || end) break;
             if (doc) piece(*doc, false);
         }
     }
     if (passed) return MDF_DOCUMENTTOOLARGE;
-    if (!ctxt->wellFormed || !doc || !xmlDocGetRootElement(doc.get())) return MDF_INVALIDFILEFORMAT;
+    if (failed || !doc || !xmlDocGetRootElement(doc.get())) return MDF_INVALIDFILEFORMAT;
     piece(*doc, true);
     return MDF_OK;
 }
