@@ -131,6 +131,33 @@ function(qz_tests lib)
     DISCOVERY_TIMEOUT 120)
 endfunction()
 
+# qz_logic_tests(<library> [LIBS <extra>...])
+# The window decisions that need no widget, <library>_logic_tests, from every
+# tests/logic/*_test.cpp file of the calling folder. The program never
+# starts a Qt application: a check after the last test fails the run when
+# one of them did.
+function(qz_logic_tests lib)
+  cmake_parse_arguments(Q "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/logic/*_test.cpp")
+  if(NOT tests)
+    return()
+  endif()
+  set(exe "${lib}_logic_tests")
+  add_executable(${exe} ${tests} "${CMAKE_SOURCE_DIR}/cmake/NoApplicationCheck.cpp")
+  target_link_libraries(${exe} PRIVATE ${lib} ${Q_LIBS} GTest::gtest GTest::gtest_main)
+  target_precompile_headers(${exe} REUSE_FROM qz_gtest_pch)
+  target_compile_options(${exe} PRIVATE -fPIC)
+  qz_unoptimised(${exe})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${exe} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
+  # No display either: a test that reached for one would fail here.
+  gtest_discover_tests(${exe}
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=none" LABELS logic
+    DISCOVERY_TIMEOUT 120)
+endfunction()
+
 # qz_benches(<library> [LIBS <extra>...])
 # One benchmark program per bench/*.cpp file of the calling folder. They are
 # built by the normal build only and never run by the tests.
