@@ -599,19 +599,18 @@ COptionsDlg::COptionsDlg(sv::Window* parent, uint16_t resourceId, int startPage)
     AddPage(&m_general, &m_generalTab);
     for (CTabPage* page : pages) page->Hide();
 
-    if (m_mode == kTranslatorMode) {
-        m_defaultBox.Check(false);
-        m_defaultBox.Disable();
+    const TOptionsOpening opening = OptionsOpening(m_edits, startPage);
+    if (!opening.translateTab)
         m_translateTab.Disable();
+    if (!opening.generalTab)
         m_generalTab.Disable();
-        SelectTab(&m_dictionariesTab);
-    } else {
-        CTabControl* tabs[] = {&m_translateTab, &m_dictionariesTab, &m_generalTab};
-        SelectTab(tabs[std::clamp(startPage, 0, 2)]);
-    }
-    if (m_config != nullptr) {
-        m_defaultBox.Check(true);
+    CTabControl* tabs[] = {&m_translateTab, &m_dictionariesTab, &m_generalTab};
+    SelectTab(tabs[opening.page]);
+    if (opening.defaultBoxChecked)
+        m_defaultBox.Check(*opening.defaultBoxChecked);
+    if (!opening.defaultBoxEnabled)
         m_defaultBox.Disable();
+    if (m_edits == EOptionsSet::kDefaults) {
         SetSaveAsDefault(true);
         m_translate.SelectButton().GrabFocus();
     }
@@ -620,23 +619,22 @@ COptionsDlg::COptionsDlg(sv::Window* parent, uint16_t resourceId, int startPage)
 void COptionsDlg::ChooseEditedSet() {
     COptionsWindow* window = ActiveOptionsWindow();
     sv::String title;
-    if (window != nullptr && window->HasOwnOptions()) {
+    m_edits = ChooseOptionsSet(window);
+    if (m_edits == EOptionsSet::kWindowOptions) {
         auto* set = new (qzfault::kMayFail) CPairOptions(CPairOptions::kDocumentSet);
         if (set == nullptr) return;
         m_set.reset(set);
-        m_mode = kProjectMode;
         m_set->Assign(window->GetOptions());
         CStringDyn text = window->GetOptionsTitle();
         if (text.IsEmpty()) text = ResText(kProjectOptionsText);
         const CStringDyn name = window->GetDocName();
         ReplacePlaceholderDyn(text, name.IsEmpty() ? ResText(kUnknownText) : PathFileName(name));
         title = Ui(text);
-    } else if (window != nullptr && window->HasTranslator()) {
+    } else if (m_edits == EOptionsSet::kWindowTranslator) {
         m_translator = window->GetTranslator();
         auto* set = new (qzfault::kMayFail) CPairOptions(&m_translator, CPairOptions::kDocumentSet);
         if (set == nullptr) return;
         m_set.reset(set);
-        m_mode = kTranslatorMode;
         CStringDyn text = ResText(kOptionsForText);
         const CStringDyn name = window->GetTranslatorTitle();
         ReplacePlaceholderDyn(text, name.IsEmpty() ? ResText(kUnknownText) : name);

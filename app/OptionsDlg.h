@@ -14,6 +14,7 @@
 
 #include "app/AppConfig.h"
 #include "app/HoverHelp.h"
+#include "app/OptionsChoice.h"
 #include "app/PairOptions.h"
 #include "app/TabDlg.h"
 #include "app/XlatorHandle.h"
@@ -230,14 +231,12 @@ public:
     sv::CancelButton& CancelButton() { return m_cancel; }
 
 private:
-    // What the dialog edits: a window's own options, the translator of a
-    // window without options, or the application's defaults.
-    enum Mode { kProjectMode, kTranslatorMode, kDefaultsMode };
-
     void ChooseEditedSet();
     void ArrangeOwnControls();
 
-    Mode m_mode = kDefaultsMode;
+    // What the dialog edits: a window's own options, the translator of a
+    // window without options, or the application's defaults.
+    EOptionsSet m_edits = EOptionsSet::kDefaults;
 
     CTabControl m_translateTab;
     CTabControl m_dictionariesTab;
