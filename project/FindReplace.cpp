@@ -7,6 +7,7 @@
 #include "app/Messages.h"
 #include "documents/MdfSentenceReader.h"
 #include "platform/sv/Dialog.h"
+#include "project/FindMessages.h"
 #include "project/ProjectWin.h"
 
 namespace {
@@ -19,13 +20,6 @@ constexpr uint16_t kStrTheSelection = 15440;
 
 std::string Bytes(const CStringDyn& text) {
     return text.IsEmpty() ? std::string() : std::string(text.c_str(), text.Length());
-}
-
-// Replaces the first `marker` of the text by `value`.
-void Fill(std::string& text, const std::string& marker, const std::string& value) {
-    const size_t at = text.find(marker);
-    if (at != std::string::npos)
-        text.replace(at, marker.size(), value);
 }
 
 TDocSelection ToDocSel(const TPaneSelection& s) {
@@ -165,19 +159,8 @@ void CFindCycle::TakeScope() {
 }
 
 bool CFindCycle::MsgBoxContinue(bool find, int32_t n) {
-    uint16_t id = 0;
-    if (find)
-        id = m_request.forward ? (n == 0 ? 15421 : 15423) : (n == 0 ? 15422 : 15424);
-    else if (m_request.forward)
-        id = n == 0 ? 15427 : (n == 1 ? 15430 : 15429);
-    else
-        id = n == 0 ? 15428 : (n == 1 ? 15432 : 15431);
-    std::string text = Bytes(ResText(id));
-    Fill(text, "%s", Bytes(m_result.scopeWord));
-    if (n == 0)
-        Fill(text, "%s", Bytes(m_request.findText));
-    if (n > 1)
-        Fill(text, "%d", std::to_string(n));
+    const std::string text = FillFindMessage(Bytes(ResText(FindContinueMessage(find, m_request.forward, n))),
+                                             Bytes(m_result.scopeWord), Bytes(m_request.findText), n);
     sv::MessageBoxRequest box;
     box.kind = sv::BoxKind::kQuery;
     box.style = sv::mb::kYesNo | sv::mb::kDefYes;
@@ -186,13 +169,10 @@ bool CFindCycle::MsgBoxContinue(bool find, int32_t n) {
 }
 
 void CFindCycle::MsgBoxComplete(bool find, int32_t n) {
-    const uint16_t id = find ? (n == 0 ? 15425 : 15426) : (n == 0 ? 15433 : (n == 1 ? 15435 : 15434));
-    std::string text = Bytes(ResText(id));
-    Fill(text, "%s", Bytes(m_request.selectionOnly ? ResText(kStrTheSelection) : m_result.scopeText));
-    if (n == 0)
-        Fill(text, "%s", Bytes(m_request.findText));
-    if (n > 1)
-        Fill(text, "%d", std::to_string(n));
+    const std::string text =
+        FillFindMessage(Bytes(ResText(FindCompleteMessage(find, n))),
+                        Bytes(m_request.selectionOnly ? ResText(kStrTheSelection) : m_result.scopeText),
+                        Bytes(m_request.findText), n);
     ShowInfoText(CStringDyn(text.c_str()));
 }
 
