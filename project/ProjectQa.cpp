@@ -85,24 +85,41 @@ std::string QaPlain(const CStringDyn& text) {
 
 bool QaMatches(const CSentence& sentence) { return QaPlain(sentence.m_translation) == QaPlain(sentence.m_qaText); }
 
+bool QaPasses(bool translated, const CSentence& sentence) { return translated && QaMatches(sentence); }
+
+void ForEachQaSentence(CVmProjectDoc& doc, const std::function<void(CSentence&, int32_t index)>& visit) {
+    if (doc.GetCount() <= 0)
+        return;
+    doc.GoToFirst();
+    while (doc.SeekNextTextSentence()) {
+        visit(doc.GetCurrent(), doc.GetCurrentIndex());
+        if (!doc.Next())
+            break;
+    }
+}
+
+TQaCounts CountQa(CVmProjectDoc& doc) {
+    TQaCounts counts;
+    ForEachQaSentence(doc, [&](CSentence& s, int32_t) {
+        ++counts.sentences;
+        if (!QaMatches(s))
+            ++counts.failures;
+    });
+    return counts;
+}
+
 std::string QaReportText(CVmProjectDoc& doc) {
     std::string out;
     int32_t failures = 0;
-    if (doc.GetCount() > 0) {
-        doc.GoToFirst();
-        while (doc.SeekNextTextSentence()) {
-            const CSentence& s = doc.GetCurrent();
-            if (!QaMatches(s)) {
-                ++failures;
-                out += std::to_string(doc.GetCurrentIndex()) + kDashLine + "\r\n";
-                out += Trimmed(s.m_source) + "\r\n";
-                out += Trimmed(s.m_translation) + "\r\n";
-                out += Trimmed(s.m_qaText) + "\r\n";
-            }
-            if (!doc.Next())
-                break;
-        }
-    }
+    ForEachQaSentence(doc, [&](CSentence& s, int32_t index) {
+        if (QaMatches(s))
+            return;
+        ++failures;
+        out += std::to_string(index) + kDashLine + "\r\n";
+        out += Trimmed(s.m_source) + "\r\n";
+        out += Trimmed(s.m_translation) + "\r\n";
+        out += Trimmed(s.m_qaText) + "\r\n";
+    });
     out += std::string(kDashLine) + "\r\n";
     out += "Number Incorrect:" + std::to_string(failures) + "\r\n";
     return out;
@@ -125,16 +142,9 @@ bool CProjectWin::RunQaTest(CQaTestDlg& dialog) {
     if (!run.started) {
         m_runFailures = 0;
         run.qa = true;
-        run.count = 0;
-        if (m_doc->GetCount() > 0) {
+        run.count = CountQa(*m_doc).sentences;
+        if (m_doc->GetCount() > 0)
             m_doc->GoToFirst();
-            while (m_doc->SeekNextTextSentence()) {
-                ++run.count;
-                if (!m_doc->Next())
-                    break;
-            }
-            m_doc->GoToFirst();
-        }
         run.first = m_doc->GetCount() > 0 ? 0 : -1;
         run.total = CStringDyn(std::to_string(run.count).c_str());
         run.done = 1;
@@ -158,7 +168,7 @@ bool CProjectWin::RunQaTest(CQaTestDlg& dialog) {
     // The sentence was loaded from that place a moment ago.
     (void)m_doc->GoTo(i);
     // A sentence the engine failed on is no passed comparison.
-    if (ok && QaMatches(m_doc->GetCurrent()))
+    if (QaPasses(ok, m_doc->GetCurrent()))
         ++run.passed;
     else
         ++run.failed;
@@ -247,18 +257,12 @@ void CProjectWin::AcceptAllTranslations() {
     if (sv::RunMessageBox(box) != sv::ret::kOk)
         return;
     int32_t changed = 0;
-    if (m_doc->GetCount() > 0) {
-        m_doc->GoToFirst();
-        while (m_doc->SeekNextTextSentence()) {
-            CSentence& s = m_doc->GetCurrent();
-            if (!QaMatches(s)) {
-                s.m_qaText = s.m_translation;
-                ++changed;
-            }
-            if (!m_doc->Next())
-                break;
+    ForEachQaSentence(*m_doc, [&](CSentence& s, int32_t) {
+        if (!QaMatches(s)) {
+            s.m_qaText = s.m_translation;
+            ++changed;
         }
-    }
+    });
     if (changed > 0)
         m_doc->SetModified();
     const std::string text =
