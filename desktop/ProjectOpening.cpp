@@ -289,7 +289,7 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
         (void)window->ExecuteCommand(cmd::kTranslateDocument);
         document->SetModified();
     }
-    window->RepaintPanes();
+    window->Panes().RepaintPanes();
     return true;
 }
 

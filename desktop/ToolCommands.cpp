@@ -80,7 +80,7 @@ void RunProjectTool(CProjectWin& window, uint16_t command) {
     if (command == cmd::kDebug) {
         CSentencePairList pairs;
         CTranslationRecord record;
-        window.CurrentSentenceInput(pairs, record);
+        window.Translation().CurrentSentenceInput(pairs, record);
         // The debugger reports a run it could not start.
         (void)RunRuleDebugger(&window, window.GetTranslator(), pairs, record);
     } else if (command == cmd::kInteractive) {

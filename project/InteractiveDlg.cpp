@@ -423,17 +423,18 @@ void CInteractiveDlg::OnNextSentence() {
 // ---------------------------------------------------------------------------
 // The project window's side.
 
-CProjectInteractiveHost::CProjectInteractiveHost(CProjectWin& win) : m_win(win), m_translator(win.GetTranslator()) {}
+CProjectInteractiveHost::CProjectInteractiveHost(CProjectPanes& panes)
+    : m_panes(panes), m_translator(panes.Translator()) {}
 
-int32_t CProjectInteractiveHost::CurrentSentence() const { return m_win.CurrentSentence(); }
+int32_t CProjectInteractiveHost::CurrentSentence() const { return m_panes.CurrentSentence(); }
 
 void CProjectInteractiveHost::GoToSentence(int step) {
     // Sentences run from 1 (record 0 is the project's head) to the last; a
     // sentence without text (only codes, or the empty end) is passed over.
-    CVmProjectDoc* doc = m_win.Document();
-    const int32_t current = m_win.CurrentSentence();
+    CVmProjectDoc* doc = m_panes.Document();
+    const int32_t current = m_panes.CurrentSentence();
     if (!doc || step == 0) {
-        m_win.RepaintFrom(current);
+        m_panes.RepaintFrom(current);
         return;
     }
     const int direction = step > 0 ? 1 : -1;
@@ -443,17 +444,17 @@ void CProjectInteractiveHost::GoToSentence(int step) {
             break;
         SplitOuterCodes(source, leading, core, trailing);
         if (!core.IsEmpty()) {
-            m_win.RepaintFrom(i);
+            m_panes.RepaintFrom(i);
             break;
         }
     }
     // Back to the window's sentence, which the steps above left in place.
-    (void)doc->GoTo(m_win.CurrentSentence());
+    (void)doc->GoTo(m_panes.CurrentSentence());
 }
 
 void CProjectInteractiveHost::PrepareSentence(CSentencePairList& source, CSentencePairList& target,
                                               CTranslationRecord& record) {
-    CVmProjectDoc* doc = m_win.Document();
+    CVmProjectDoc* doc = m_panes.Document();
     const int32_t i = CurrentSentence();
     source = CSentencePairList();
     target = CSentencePairList();
@@ -476,7 +477,7 @@ void CProjectInteractiveHost::PrepareSentence(CSentencePairList& source, CSenten
         if (RunDetailedTranslation(m_translator, source, record, results))
             Store(results, record, false);
         else
-            ShowErrorOn(&m_win, kStrSentenceNotTranslated);
+            ShowErrorOn(&m_panes.Window(), kStrSentenceNotTranslated);
         (void)QZ_CHECK(doc->GoTo(i)); // the sentence was there a moment ago
     } else {
         record.FromText(doc->GetCurrent().m_details);
@@ -491,7 +492,7 @@ void CProjectInteractiveHost::StoreSentence(const CSentencePairList& results, co
 }
 
 void CProjectInteractiveHost::Store(const CSentencePairList& results, const CTranslationRecord& record, bool applied) {
-    CVmProjectDoc* doc = m_win.Document();
+    CVmProjectDoc* doc = m_panes.Document();
     const int32_t i = CurrentSentence();
     if (!doc || !doc->GoTo(i))
         return;
@@ -506,11 +507,11 @@ void CProjectInteractiveHost::Store(const CSentencePairList& results, const CTra
     if (applied)
         m_states.erase(i);
     doc->SetModified();
-    m_win.ShowSentence(i);
+    m_panes.ShowSentence(i);
 }
 
 void CProjectInteractiveHost::Restore() {
-    CVmProjectDoc* doc = m_win.Document();
+    CVmProjectDoc* doc = m_panes.Document();
     if (!doc)
         return;
     for (const auto& [sentence, state] : m_states) {
@@ -530,8 +531,8 @@ void CProjectInteractiveHost::Restore() {
 void SetInteractiveRunner(InteractiveRunner runner) { Runner() = std::move(runner); }
 
 void RunInteractive(CProjectWin& win) {
-    CProjectInteractiveHost host(win);
-    win.GoToSentence(0);
+    CProjectInteractiveHost host(win.Panes());
+    win.Panes().GoToSentence(0);
     CSentencePairList source;
     CSentencePairList target;
     CTranslationRecord record;

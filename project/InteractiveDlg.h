@@ -25,6 +25,7 @@
 #include "project/SentencePieceList.h"
 
 class CProjectWin;
+class CProjectPanes;
 
 inline constexpr uint16_t kResInteractiveDlg = 1258;
 inline constexpr uint16_t kStrSaveSentenceQuery = 1258;
@@ -151,7 +152,7 @@ private:
 // state unless their translation was stored (Restore, after Cancel).
 class CProjectInteractiveHost : public CInteractiveHost {
 public:
-    explicit CProjectInteractiveHost(CProjectWin& win);
+    explicit CProjectInteractiveHost(CProjectPanes& panes);
 
     int32_t CurrentSentence() const override;
     void GoToSentence(int step) override;
@@ -166,7 +167,7 @@ private:
     // carries the user's choices, which keeps the sentence marked.
     void Store(const CSentencePairList& results, const CTranslationRecord& record, bool applied);
 
-    CProjectWin& m_win;
+    CProjectPanes& m_panes;
     CXlatorHandle m_translator;
     CStringDyn m_leading;
     CStringDyn m_trailing;

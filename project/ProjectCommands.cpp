@@ -16,6 +16,7 @@
 #include "app/TransApp.h"
 #include "engine/EngineConvDoc.h"
 #include "platform/sv/Application.h"
+#include "project/CommandWait.h"
 #include "project/FileFormats.h"
 #include "project/GoToSentenceDlg.h"
 #include "project/ParagraphDlg.h"
@@ -37,26 +38,6 @@ constexpr uint16_t kStrSaveSourceTitle = 15258;
 constexpr uint16_t kStrSaveTranslationTitle = 15259;
 constexpr size_t kLongestPaste = 32767;
 
-CProjectWin::ProgressRunner& Runner() {
-    static CProjectWin::ProgressRunner runner;
-    return runner;
-}
-
-// With the wait pointer for the length of a command.
-class CWait {
-public:
-    CWait() {
-        if (TheApp())
-            TheApp()->BeginWait();
-    }
-    ~CWait() {
-        if (TheApp())
-            TheApp()->EndWait();
-    }
-    CWait(const CWait&) = delete;
-    CWait& operator=(const CWait&) = delete;
-};
-
 TPaneSelection ToPane(const TDocSelection& s) {
     TPaneSelection p;
     p.start = {s.start.sentence, s.start.offset, s.start.third};
@@ -67,11 +48,6 @@ TPaneSelection ToPane(const TDocSelection& s) {
 
 std::string Bytes(const CStringDyn& text) {
     return text.IsEmpty() ? std::string() : std::string(text.c_str(), text.Length());
-}
-
-CProjectWin::FontDialogRunner& FontRunner() {
-    static CProjectWin::FontDialogRunner runner;
-    return runner;
 }
 
 CProjectWin::ToolCommand& ToolCommandHandler() {
@@ -85,15 +61,9 @@ void CProjectWin::SetToolCommand(ToolCommand handler) { ToolCommandHandler() = s
 
 static void ReportDocumentError(CVmProjectDoc& doc);
 
-void CProjectWin::SetProgressRunner(ProgressRunner runner) { Runner() = std::move(runner); }
-
-int16_t CProjectWin::RunProgress(CProgressDlgBase& dialog) {
-    return Runner() ? Runner()(dialog) : dialog.Execute();
-}
-
 CStringDyn CProjectWin::GetSelectedWord() {
     // The selection when there is one, else the word at the caret.
-    return ActivePane().GetWordAtCaret();
+    return m_panes->ActivePane().GetWordAtCaret();
 }
 
 // The project window's commands: one function a command (a few share
@@ -138,7 +108,7 @@ private:
             (void)w.ImportSource(); // a failure is shown; the window keeps its document
     }
     static void Undo(CProjectWin& w, uint16_t) {
-        CWait wait;
+        CCommandWait wait;
         int kind = 0;
         TDocSelection selection;
         if (!w.m_doc || !w.m_doc->CanUndo() || !w.m_doc->Undo(kind, selection)) {
@@ -150,30 +120,30 @@ private:
         w.m_translationPane->RelayoutFrom(selection.start.sentence);
         w.m_sourcePane->RelayoutFrom(selection.start.sentence);
         w.m_sourcePane->ScheduleToolbarUpdate();
-        w.m_commandPaneIsSource = kind == kTextSource;
+        w.m_panes->SetCommandPaneIsSource(kind == kTextSource);
     }
     static void Cut(CProjectWin& w, uint16_t) {
-        CWait wait;
-        w.ActivePane().Cut();
+        CCommandWait wait;
+        w.m_panes->ActivePane().Cut();
     }
     static void Copy(CProjectWin& w, uint16_t) {
-        CWait wait;
-        w.ActivePane().Copy();
+        CCommandWait wait;
+        w.m_panes->ActivePane().Copy();
     }
     static void Paste(CProjectWin& w, uint16_t) {
-        CWait wait;
+        CCommandWait wait;
         if (sv::clipboard::PasteString().size() > kLongestPaste)
             ShowErrorOn(&w, kStrClipboardTooLarge);
         else
-            w.ActivePane().Paste();
+            w.m_panes->ActivePane().Paste();
     }
     static void Clear(CProjectWin& w, uint16_t) {
-        CWait wait;
-        w.ActivePane().DeleteSelection();
+        CCommandWait wait;
+        w.m_panes->ActivePane().DeleteSelection();
     }
     static void SelectAll(CProjectWin& w, uint16_t) {
-        CWait wait;
-        w.ActivePane().SelectAll();
+        CCommandWait wait;
+        w.m_panes->ActivePane().SelectAll();
     }
     static void Find(CProjectWin& w, uint16_t command) {
         if (TheApp())
@@ -182,38 +152,38 @@ private:
     static void GoToSentence(CProjectWin& w, uint16_t) {
         if (!w.m_doc)
             return;
-        CGoToSentenceDlg dialog(&w, w.m_currentSentence, w.m_doc->GetCount());
+        CGoToSentenceDlg dialog(&w, w.m_panes->CurrentSentence(), w.m_doc->GetCount());
         if (dialog.Run() != sv::ret::kOk)
             return;
-        CWait wait;
-        const bool commandPaneIsSource = w.m_commandPaneIsSource;
-        w.FocusActivePane();
-        w.m_commandPaneIsSource = commandPaneIsSource;
-        w.RepaintFrom(dialog.GetNumber());
+        CCommandWait wait;
+        const bool commandPaneIsSource = w.m_panes->CommandPaneIsSource();
+        w.m_panes->FocusActivePane();
+        w.m_panes->SetCommandPaneIsSource(commandPaneIsSource);
+        w.m_panes->RepaintFrom(dialog.GetNumber());
     }
     static void FirstSentence(CProjectWin& w, uint16_t) {
-        CWait wait;
-        w.GoToSentence(-2);
+        CCommandWait wait;
+        w.m_panes->GoToSentence(-2);
     }
-    static void PreviousSentence(CProjectWin& w, uint16_t) { w.GoToSentence(-1); }
-    static void NextSentence(CProjectWin& w, uint16_t) { w.GoToSentence(1); }
-    static void CurrentSentence(CProjectWin& w, uint16_t) { w.GoToSentence(0); }
+    static void PreviousSentence(CProjectWin& w, uint16_t) { w.m_panes->GoToSentence(-1); }
+    static void NextSentence(CProjectWin& w, uint16_t) { w.m_panes->GoToSentence(1); }
+    static void CurrentSentence(CProjectWin& w, uint16_t) { w.m_panes->GoToSentence(0); }
     static void LastSentence(CProjectWin& w, uint16_t) {
-        CWait wait;
-        w.GoToSentence(2);
+        CCommandWait wait;
+        w.m_panes->GoToSentence(2);
     }
-    static void Font(CProjectWin& w, uint16_t) { w.FontDialog(); }
-    static void Paragraph(CProjectWin& w, uint16_t) { w.ParagraphDialog(); }
+    static void Font(CProjectWin& w, uint16_t) { w.m_format->FontDialog(); }
+    static void Paragraph(CProjectWin& w, uint16_t) { w.m_format->ParagraphDialog(); }
     static void LiteralMark(CProjectWin& w, uint16_t command) {
-        CWait wait;
-        w.SetLiteralMark(command == cmd::kMarkLiteral);
+        CCommandWait wait;
+        w.m_format->SetLiteralMark(command == cmd::kMarkLiteral);
     }
-    static void TranslateDocument(CProjectWin& w, uint16_t) { w.RunTranslateDocument(false); }
+    static void TranslateDocument(CProjectWin& w, uint16_t) { w.m_translation->RunTranslateDocument(false); }
     static void TranslateSentence(CProjectWin& w, uint16_t) {
         if (w.m_sourcePane->IsSelectionInOneSentence())
-            w.TranslateCurrentSentence();
+            w.m_translation->TranslateCurrentSentence();
         else
-            w.RunTranslateDocument(true);
+            w.m_translation->RunTranslateDocument(true);
     }
     // The dictionary, debugger, inflection and interactive windows' own;
     // the program installs what opens them. The dictionary and inflection
@@ -226,24 +196,24 @@ private:
     }
     // Taken and left alone.
     static void Nothing(CProjectWin&, uint16_t) {}
-    static void QualityAssurance(CProjectWin& w, uint16_t) { w.RunQaRegressionTest(); }
+    static void QualityAssurance(CProjectWin& w, uint16_t) { w.m_qa->RunQaRegressionTest(); }
     static void QaReport(CProjectWin& w, uint16_t) {
-        (void)w.WriteQaReport(); // a report that cannot be written or shown is reported there
+        (void)w.m_qa->WriteQaReport(); // a report that cannot be written or shown is reported there
     }
-    static void NewIsBetter(CProjectWin& w, uint16_t) { w.NewIsBetter(); }
-    static void AllIsBetter(CProjectWin& w, uint16_t) { w.AcceptAllTranslations(); }
+    static void NewIsBetter(CProjectWin& w, uint16_t) { w.m_qa->NewIsBetter(); }
+    static void AllIsBetter(CProjectWin& w, uint16_t) { w.m_qa->AcceptAllTranslations(); }
     static void UntranslateSentence(CProjectWin& w, uint16_t) {
-        CWait wait;
+        CCommandWait wait;
         if (!w.m_doc)
             return;
-        if (w.ActivePane().IsSelectionInOneSentence()) {
-            w.GoToSentence(0);
-            if (w.m_doc->GoTo(w.m_currentSentence) && w.m_doc->GetCurrent().m_state != kSentenceNoTranslate) {
+        if (w.m_panes->ActivePane().IsSelectionInOneSentence()) {
+            w.m_panes->GoToSentence(0);
+            if (w.m_doc->GoTo(w.m_panes->CurrentSentence()) && w.m_doc->GetCurrent().m_state != kSentenceNoTranslate) {
                 w.m_doc->ResetCurrentTranslation();
-                w.ShowSentence(w.m_currentSentence);
+                w.m_panes->ShowSentence(w.m_panes->CurrentSentence());
             }
         } else if (AskYesNoOn(&w, kStrUntranslateSentences, true)) {
-            const TPaneSelection s = w.ActivePane().GetEffectiveSelection().Normalized();
+            const TPaneSelection s = w.m_panes->ActivePane().GetEffectiveSelection().Normalized();
             for (int32_t i = s.start.sentence; i <= s.end.sentence; ++i)
                 if (w.m_doc->GoTo(i) && w.m_doc->GetCurrent().m_state != kSentenceNoTranslate)
                     w.m_doc->ResetCurrentTranslation();
@@ -252,23 +222,23 @@ private:
         w.m_doc->SetModified();
     }
     static void UntranslateDocument(CProjectWin& w, uint16_t) {
-        CWait wait;
+        CCommandWait wait;
         if (w.m_doc && AskYesNoOn(&w, kStrUntranslateDocument, true)) {
             w.m_doc->ResetAllTranslations();
-            w.RepaintPanes();
+            w.m_panes->RepaintPanes();
             w.m_doc->SetModified();
         }
     }
-    static void Say(CProjectWin& w, uint16_t) { w.Say(); }
+    static void Say(CProjectWin& w, uint16_t) { w.m_speech->Say(); }
     static void PrintPane(CProjectWin& w, uint16_t command) {
-        if (w.RunPrintDialog())
-            (void)w.PrintPane(command == cmd::kPrintSource ? kTextSource : kTextTranslation); // reported there
+        if (w.m_printing->RunPrintDialog())
+            (void)w.m_printing->PrintPane(command == cmd::kPrintSource ? kTextSource : kTextTranslation); // reported there
     }
     static void PrintLineByLine(CProjectWin& w, uint16_t) {
-        if (w.RunPrintDialog())
-            (void)w.PrintLineByLine(); // reported there
+        if (w.m_printing->RunPrintDialog())
+            (void)w.m_printing->PrintLineByLine(); // reported there
     }
-    static void SwitchPane(CProjectWin& w, uint16_t) { w.m_commandPaneIsSource = !w.m_commandPaneIsSource; }
+    static void SwitchPane(CProjectWin& w, uint16_t) { w.m_panes->SetCommandPaneIsSource(!w.m_panes->CommandPaneIsSource()); }
 };
 
 std::span<const TCommandRow<CProjectWin>> CProjectCommands::Table() {
@@ -344,84 +314,11 @@ bool CProjectWin::ExecuteCommand(uint16_t command) {
     m_busy = true;
     row->run(*this, command);
     if (!(row->flags & CProjectCommands::kKeepsFocus))
-        FocusActivePane();
+        m_panes->FocusActivePane();
     if (m_doc && m_doc->HasError())
         ReportDocumentError(*m_doc);
     m_busy = false;
     return true;
-}
-
-void CProjectWin::ParagraphDialog() {
-    if (!m_doc)
-        return;
-    CTextPane& pane = CommandPane();
-    TParaGeometry geometry;
-    pane.GetParagraphFormat(geometry);
-    CParagraphDlg dialog(this);
-    dialog.SetGeometry(geometry);
-    if (dialog.Run() != sv::ret::kOk)
-        return;
-    CWait wait;
-    dialog.GetGeometry(geometry);
-    pane.SetParagraphFormat(geometry);
-    pane.GrabFocus();
-    m_doc->SetModified();
-    // Line breaks are the source's: the translation follows its sentences.
-    if (dialog.RemoveLineBreaks() && &pane == m_sourcePane.get())
-        pane.RemoveExtraLineBreaks();
-}
-
-void CProjectWin::SetFontDialogRunner(FontDialogRunner runner) { FontRunner() = std::move(runner); }
-
-void CProjectWin::FontDialog() {
-    if (!m_doc)
-        return;
-    CFontDlg dialog(this, CFontDlg::kResourceId, ActivePane().GetTextFont());
-    CentreWindow(&dialog);
-    const int16_t result = FontRunner() ? FontRunner()(dialog) : dialog.Execute();
-    if (result != sv::ret::kOk)
-        return;
-    CWait wait;
-    const CFontChoice& choice = dialog.GetFontChoice();
-    CommandPane().SetTextFont(choice);
-    if (TheApp() && TheApp()->GetMainFrame() && TheApp()->GetMainFrame()->GetToolBar())
-        TheApp()->GetMainFrame()->GetToolBar()->ShowFont(choice.font);
-    m_doc->SetModified();
-}
-
-CFontChoice CProjectWin::GetTextFont() {
-    CFontChoice choice;
-    choice.font = ActivePane().GetTextFont();
-    return choice;
-}
-
-bool CProjectWin::SetTextFont(const CFontChoice& font) {
-    if (!m_doc || !font.AnyChanged())
-        return false;
-    ActivePane().SetTextFont(font);
-    return true;
-}
-
-void CProjectWin::SetLiteralMark(bool mark) {
-    if (!m_doc)
-        return;
-    m_doc->SetModified();
-    m_doc->ClearUndo();
-    const TPaneSelection s = ActivePane().GetEffectiveSelection().Normalized();
-    for (int32_t i = s.start.sentence; i <= s.end.sentence; ++i) {
-        if (!m_doc->GoTo(i))
-            continue;
-        CSentence& sentence = m_doc->GetCurrent();
-        if (mark && sentence.m_state != kSentenceNoTranslate) {
-            // Not to be translated: the source stands as translation.
-            sentence.m_state = kSentenceNoTranslate;
-            sentence.ResetTranslation();
-        } else if (!mark && sentence.m_state == kSentenceNoTranslate && !sentence.m_source.IsEmpty()) {
-            sentence.m_state = kSentenceToTranslate;
-            sentence.ResetTranslation();
-        }
-    }
-    ShowSentence(s.start.sentence);
 }
 
 // Reports the error a document holds: a conversion error with the
@@ -442,7 +339,7 @@ std::unique_ptr<CVmProjectDoc> CProjectWin::ReadDocument(const std::function<voi
     options->Set().Assign(GetOptions());
     doc->SetOptions(std::move(options));
     {
-        CWait wait;
+        CCommandWait wait;
         // Sentences are cut with the abbreviations of the window's translator.
         if (!m_translator.IsEmpty())
             doc->SetTranslator(&m_docTranslator);
@@ -460,17 +357,18 @@ std::unique_ptr<CVmProjectDoc> CProjectWin::ReadDocument(const std::function<voi
 void CProjectWin::TakeDocument(std::unique_ptr<CVmProjectDoc> doc) {
     m_sourcePane->SetDocument(doc.get());
     m_translationPane->SetDocument(doc.get());
+    m_panes->SetDocument(doc.get());
     m_doc = std::move(doc);
     BindDocument();
     // The translator follows the options the document came with.
     if (CPairOptions* options = DocumentPairOptions(*m_doc); options && !m_translator.IsEmpty())
         options->ApplyFirst(m_translator);
-    m_carriedFor = -1;
-    m_currentSentence = 0;
-    m_commandPaneIsSource = true;
-    m_sourceHasFocus = true;
+    m_translation->DocumentReplaced();
+    m_panes->SetCurrentSentence(0);
+    m_panes->SetCommandPaneIsSource(true);
+    m_panes->SetSourceHasFocus(true);
     m_sourcePane->GrabFocus();
-    RepaintPanes();
+    m_panes->RepaintPanes();
 }
 
 // Loads the saved project into a new document first; the window's document
@@ -535,7 +433,7 @@ bool CProjectWin::ExportPane(int kind) {
     if (!ChooseExportFile(kind, path, code))
         return false;
     {
-        CWait wait;
+        CCommandWait wait;
         // The conversion writes the format the file's extension names.
         m_doc->ExportDocument(kind, path, CStringDyn());
     }

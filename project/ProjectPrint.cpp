@@ -1,7 +1,4 @@
-// Printing a project window's source, translation, or both line by line.
-// The window layer's printer writes PDF: the print set-up chooses the file,
-// the job then runs page by page under the Print Status dialog, whose
-// Cancel ends it after the page in progress.
+#include "project/ProjectPrinting.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +9,6 @@
 #include "platform/sv/Application.h"
 #include "platform/sv/Printer.h"
 #include "project/FileFormats.h"
-#include "project/ProjectWin.h"
 #include "project/panes/DocRenderer.h"
 #include "project/panes/PrintRenderer.h"
 #include "project/panes/PrinterDevice.h"
@@ -31,8 +27,8 @@ constexpr int kLineByLine = 2;
 
 } // namespace
 
-bool CProjectWin::RunPrintDialog() {
-    CProjectFileDlg dialog(this, CProjectFileDlg::EStyle::kSave, CStringDyn("Print"));
+bool CProjectPrinting::RunPrintDialog() {
+    CProjectFileDlg dialog(&m_panes.Window(), CProjectFileDlg::EStyle::kSave, CStringDyn("Print"));
     dialog.AddFilter(CStringDyn("PDF (*.pdf)"), "*.pdf", "PD");
     dialog.SetDefaultExtension("pdf");
     if (!dialog.Execute())
@@ -42,23 +38,23 @@ bool CProjectWin::RunPrintDialog() {
     return true;
 }
 
-bool CProjectWin::PrintPane(int kind) { return PrintJob(kind == 0 ? 0 : 1); }
+bool CProjectPrinting::PrintPane(int kind) { return PrintJob(kind == 0 ? 0 : 1); }
 
-bool CProjectWin::PrintLineByLine() { return PrintJob(kLineByLine); }
+bool CProjectPrinting::PrintLineByLine() { return PrintJob(kLineByLine); }
 
-bool CProjectWin::PrintJob(int kind) {
+bool CProjectPrinting::PrintJob(int kind) {
     m_printedPages = 0;
-    if (!m_doc || m_printPath.empty())
+    if (!m_panes.Document() || m_printPath.empty())
         return false;
     sv::Printer printer;
     sv::Window* main = sv::Application::GetAppWindow();
-    if (!printer.StartJob(m_printPath, kPrintResolution, main ? main->GetText() : GetText())) {
-        ShowErrorOn(this, kStrPrintError);
+    if (!printer.StartJob(m_printPath, kPrintResolution, main ? main->GetText() : m_panes.Window().GetText())) {
+        ShowErrorOn(&m_panes.Window(), kStrPrintError);
         return false;
     }
-    CPrintStatusDlg status(this);
+    CPrintStatusDlg status(&m_panes.Window());
     status.Show();
-    CProjectPaneText text(m_doc.get());
+    CProjectPaneText text(m_panes.Document());
     CPrinterDevice device(printer);
     std::unique_ptr<CDocRenderer> renderer;
     if (kind == kLineByLine) {
@@ -90,10 +86,10 @@ bool CProjectWin::PrintJob(int kind) {
     status.Hide();
     const bool ok = started && printer.EndJob();
     if (!ok)
-        ShowErrorOn(this, kStrPrintError);
+        ShowErrorOn(&m_panes.Window(), kStrPrintError);
     else
         m_printedPages = page;
     // Back to the window's sentence after the job.
-    (void)m_doc->GoTo(m_currentSentence);
+    (void)m_panes.Document()->GoTo(m_panes.CurrentSentence());
     return ok;
 }

@@ -15,7 +15,8 @@
 #include "platform/os/Process.h"
 #include "platform/sv/Dialog.h"
 #include "project/ProjectQa.h"
-#include "project/ProjectWin.h"
+#include "project/ProjectQuality.h"
+#include "project/ProjectTranslation.h"
 #include "project/TranslationRun.h"
 
 namespace {
@@ -38,8 +39,8 @@ bool OpenWithDesktop(const std::string& path) {
     return true;
 }
 
-CProjectWin::ReportViewer& Viewer() {
-    static CProjectWin::ReportViewer viewer = &OpenWithDesktop;
+CProjectQa::ReportViewer& Viewer() {
+    static CProjectQa::ReportViewer viewer = &OpenWithDesktop;
     return viewer;
 }
 
@@ -125,50 +126,53 @@ std::string QaReportText(CVmProjectDoc& doc) {
     return out;
 }
 
-void CProjectWin::SetReportViewer(ReportViewer viewer) {
+CProjectQa::CProjectQa(CProjectPanes& panes, CProjectTranslation& translation)
+    : m_panes(panes), m_translation(translation) {}
+
+void CProjectQa::SetReportViewer(ReportViewer viewer) {
     Viewer() = viewer ? std::move(viewer) : ReportViewer(&OpenWithDesktop);
 }
 
-CStringDyn CProjectWin::QaReportPath() {
+CStringDyn CProjectQa::QaReportPath() {
     CStringDyn path(kReportName);
     MakeFilePath(kDirData, path);
     return path;
 }
 
-bool CProjectWin::RunQaTest(CQaTestDlg& dialog) {
-    if (!m_doc || !m_run)
+bool CProjectQa::RunQaTest(CQaTestDlg& dialog) {
+    if (!Doc() || !m_translation.m_run)
         return false;
-    TRun& run = *m_run;
+    CProjectTranslation::TRun& run = *m_translation.m_run;
     if (!run.started) {
-        m_runFailures = 0;
+        m_translation.m_runFailures = 0;
         run.qa = true;
-        run.count = CountQa(*m_doc).sentences;
-        if (m_doc->GetCount() > 0)
-            m_doc->GoToFirst();
-        run.first = m_doc->GetCount() > 0 ? 0 : -1;
+        run.count = CountQa(*Doc()).sentences;
+        if (Doc()->GetCount() > 0)
+            Doc()->GoToFirst();
+        run.first = Doc()->GetCount() > 0 ? 0 : -1;
         run.total = CStringDyn(std::to_string(run.count).c_str());
         run.done = 1;
         dialog.SetStatusText(SentenceOfText(1, run.total));
         dialog.SetPercent(int16_t(100 / std::max<int32_t>(run.count, 1)));
-        SetRunCallback(m_translator, true);
+        SetRunCallback(m_panes.Translator(), true);
         run.started = true;
         return run.count > 0;
     }
-    if (!m_doc->SeekNextTextSentence())
+    if (!Doc()->SeekNextTextSentence())
         return false;
-    const int32_t i = m_doc->GetCurrentIndex();
-    LoadSentence(i);
-    const bool ok = TranslateLoaded(true, true);
+    const int32_t i = Doc()->GetCurrentIndex();
+    m_translation.LoadSentence(i);
+    const bool ok = m_translation.TranslateLoaded(true, true);
     if (dialog.IsStopRequested())
         return false;
     if (ok)
-        StoreTranslation(i);
+        m_translation.StoreTranslation(i);
     else
-        ++m_runFailures;
+        ++m_translation.m_runFailures;
     // The sentence was loaded from that place a moment ago.
-    (void)m_doc->GoTo(i);
+    (void)Doc()->GoTo(i);
     // A sentence the engine failed on is no passed comparison.
-    if (QaPasses(ok, m_doc->GetCurrent()))
+    if (QaPasses(ok, Doc()->GetCurrent()))
         ++run.passed;
     else
         ++run.failed;
@@ -178,28 +182,28 @@ bool CProjectWin::RunQaTest(CQaTestDlg& dialog) {
         dialog.SetPercent(int16_t(int64_t(run.done) * 100 / run.count));
     }
     dialog.SetCounts(run.passed, run.failed);
-    if (i >= m_doc->GetCount() - 1)
+    if (i >= Doc()->GetCount() - 1)
         return false;
-    return m_doc->Next() != nullptr;
+    return Doc()->Next() != nullptr;
 }
 
-void CProjectWin::RunQaRegressionTest() {
-    if (!m_doc)
+void CProjectQa::RunQaRegressionTest() {
+    if (!Doc())
         return;
-    m_run = std::make_unique<TRun>();
+    m_translation.m_run = std::make_unique<CProjectTranslation::TRun>();
     {
-        CQaTestDlg dialog(this, CQaTestDlg::kResourceId, [this](CQaTestDlg& d) { return RunQaTest(d); });
-        if (RunProgress(dialog) == 0)
-            ShowErrorOn(this, kStrCannotStart);
+        CQaTestDlg dialog(Parent(), CQaTestDlg::kResourceId, [this](CQaTestDlg& d) { return RunQaTest(d); });
+        if (CProjectTranslation::RunProgress(dialog) == 0)
+            ShowErrorOn(Parent(), kStrCannotStart);
     }
-    FinishRun();
-    m_translationPane->ResetToStart();
+    m_translation.FinishRun();
+    m_panes.TranslationPane().ResetToStart();
 }
 
-bool CProjectWin::WriteQaReport() {
-    if (!m_doc)
+bool CProjectQa::WriteQaReport() {
+    if (!Doc())
         return false;
-    const std::string text = QaReportText(*m_doc);
+    const std::string text = QaReportText(*Doc());
     const CStringDyn path = QaReportPath();
     const std::string file = Bytes(path);
     const std::string onDisk = DiskName(path);
@@ -213,20 +217,20 @@ bool CProjectWin::WriteQaReport() {
         }
     }
     if (!written) {
-        ShowErrorTextOn(this, CStringDyn(("The report " + file + " could not be written.").c_str()));
+        ShowErrorTextOn(Parent(), CStringDyn(("The report " + file + " could not be written.").c_str()));
         return false;
     }
     if (!Viewer()(onDisk)) {
-        ShowErrorTextOn(this, CStringDyn(("The report " + file + " was written but could not be opened.").c_str()));
+        ShowErrorTextOn(Parent(), CStringDyn(("The report " + file + " was written but could not be opened.").c_str()));
         return false;
     }
     return true;
 }
 
-void CProjectWin::NewIsBetter() {
-    if (!m_doc || !m_doc->GoTo(m_currentSentence))
+void CProjectQa::NewIsBetter() {
+    if (!Doc() || !Doc()->GoTo(m_panes.CurrentSentence()))
         return;
-    CSentence& s = m_doc->GetCurrent();
+    CSentence& s = Doc()->GetCurrent();
     const std::string text = "Source: '" + WithoutReturns(s.m_source) + "'\nPrev: '" + WithoutReturns(s.m_qaText) +
                              "'\nCurrent: '" + WithoutReturns(s.m_translation) +
                              "'\n\nIs the current better than the previous?";
@@ -235,47 +239,47 @@ void CProjectWin::NewIsBetter() {
     box.title = kAppTitle;
     box.style = sv::mb::kYesNo | sv::mb::kDefYes;
     box.text = text;
-    box.parent = this;
+    box.parent = Parent();
     if (sv::RunMessageBox(box) != sv::ret::kYes)
         return;
     // Back to the current sentence, a sentence of the document.
-    (void)m_doc->GoTo(m_currentSentence);
-    m_doc->GetCurrent().m_qaText = m_doc->GetCurrent().m_translation;
+    (void)Doc()->GoTo(m_panes.CurrentSentence());
+    Doc()->GetCurrent().m_qaText = Doc()->GetCurrent().m_translation;
     // The new reference is part of the project: it is saved with it.
-    m_doc->SetModified();
+    Doc()->SetModified();
 }
 
-void CProjectWin::AcceptAllTranslations() {
-    if (!m_doc)
+void CProjectQa::AcceptAllTranslations() {
+    if (!Doc())
         return;
     sv::MessageBoxRequest box;
     box.kind = sv::BoxKind::kQuery;
     box.title = kAppTitle;
     box.style = sv::mb::kOkCancel | sv::mb::kDefCancel;
     box.text = "Update all QA strings to equal current translation.";
-    box.parent = this;
+    box.parent = Parent();
     if (sv::RunMessageBox(box) != sv::ret::kOk)
         return;
     int32_t changed = 0;
-    ForEachQaSentence(*m_doc, [&](CSentence& s, int32_t) {
+    ForEachQaSentence(*Doc(), [&](CSentence& s, int32_t) {
         if (!QaMatches(s)) {
             s.m_qaText = s.m_translation;
             ++changed;
         }
     });
     if (changed > 0)
-        m_doc->SetModified();
+        Doc()->SetModified();
     const std::string text =
         "All QA strings now equal current translation.\n        " + std::to_string(changed) + " sentences changed";
-    ShowErrorTextOn(this, CStringDyn(text.c_str()));
+    ShowErrorTextOn(Parent(), CStringDyn(text.c_str()));
 }
 
-void CProjectWin::ShowQaMark() {
-    if (!RunModeDevelop() || !m_doc || !m_doc->GoTo(m_currentSentence))
+void CProjectQa::ShowQaMark() {
+    if (!RunModeDevelop() || !Doc() || !Doc()->GoTo(m_panes.CurrentSentence()))
         return;
-    std::string title = GetText();
+    std::string title = m_panes.Window().GetText();
     if (title.ends_with(kMarkFail) || title.ends_with(kMarkPass))
         title.resize(title.size() - 5);
-    title += QaMatches(m_doc->GetCurrent()) ? kMarkPass : kMarkFail;
-    SetText(title);
+    title += QaMatches(Doc()->GetCurrent()) ? kMarkPass : kMarkFail;
+    m_panes.Window().SetText(title);
 }

@@ -1,6 +1,4 @@
-// Say: the project window speaks the command pane's text through the speech
-// client, sentence by sentence under the Speech Status dialog, in the voice
-// of the language that text is written in.
+#include "project/ProjectSpeech.h"
 
 #include <algorithm>
 #include <string>
@@ -10,7 +8,6 @@
 #include "app/SpeechClient.h"
 #include "app/SpeechStatusDlg.h"
 #include "app/TransApp.h"
-#include "project/ProjectWin.h"
 
 namespace {
 
@@ -59,40 +56,41 @@ static TVoice PaneVoice(const CXlatorHandle& translator, bool sourcePane) {
     return VoiceOf(sourcePane ? translator.SourceLanguage() : translator.TargetLanguage());
 }
 
-void CProjectWin::Say() {
-    if (!m_doc)
+void CProjectSpeech::Say() {
+    if (!m_panes.Document())
         return;
-    if (PaneVoice(m_translator, m_commandPaneIsSource).letter == 0) {
+    if (PaneVoice(m_panes.Translator(), m_panes.CommandPaneIsSource()).letter == 0) {
         // No voice speaks that language: said, and nothing is spoken.
-        ShowErrorOn(this, kStrNoVoice);
+        ShowErrorOn(&m_panes.Window(), kStrNoVoice);
         return;
     }
-    CSpeechStatusDlg dialog(this, CSpeechStatusDlg::kResourceId,
+    CSpeechStatusDlg dialog(&m_panes.Window(), CSpeechStatusDlg::kResourceId,
                             [this](CSpeechStatusDlg& status) { SpeakSelection(status); });
     CentreWindow(&dialog);
     // The dialog's answer is only how it was closed; the speaking happened inside it.
     (void)dialog.Execute();
 }
 
-void CProjectWin::SpeakSelection(CSpeechStatusDlg& dialog) {
-    const TVoice voice = PaneVoice(m_translator, m_commandPaneIsSource);
-    if (!m_doc || voice.letter == 0 || m_doc->GetCount() < 2)
+void CProjectSpeech::SpeakSelection(CSpeechStatusDlg& dialog) {
+    const TVoice voice = PaneVoice(m_panes.Translator(), m_panes.CommandPaneIsSource());
+    CVmProjectDoc* const doc = m_panes.Document();
+    if (!doc || voice.letter == 0 || doc->GetCount() < 2)
         return;
     TSpeechSettings& settings = SpeechRecord(voice.record);
     CSpeechClient client(voice.letter, &settings);
     dialog.SetSettings(&settings);
 
-    CTextPane& pane = CommandPane();
+    CTextPane& pane = m_panes.CommandPane();
     const int kind = pane.GetKind();
-    const TPaneSelection sourceKept = m_sourcePane->GetSelection();
-    const TPaneSelection translationKept = m_translationPane->GetSelection();
+    const TPaneSelection sourceKept = m_panes.SourcePane().GetSelection();
+    const TPaneSelection translationKept = m_panes.TranslationPane().GetSelection();
     TPaneSelection sel = pane.GetEffectiveSelection().Normalized();
-    const int32_t last = m_doc->GetCount() - 1;
+    const int32_t last = doc->GetCount() - 1;
     if (sel.IsEmpty()) {
         // Everything from the caret's sentence to the end of the project.
         CStringDyn lastText;
         // The last sentence is there; empty text only ends the range at its start.
-        (void)m_doc->GetPaneText(kind, last, lastText);
+        (void)doc->GetPaneText(kind, last, lastText);
         sel.start.offset = 0;
         sel.end = TDocPos{last, int32_t(lastText.Length()), kPlaceNormal};
     }
@@ -103,7 +101,7 @@ void CProjectWin::SpeakSelection(CSpeechStatusDlg& dialog) {
     // and blanks only counts as spoken.
     auto speak = [&](int32_t sentence, int32_t from, int32_t to) {
         CStringDyn text;
-        if (!m_doc->GetPaneText(kind, sentence, text))
+        if (!doc->GetPaneText(kind, sentence, text))
             return false;
         to = std::min<int32_t>(to, int32_t(text.Length()));
         if (to <= from)
@@ -122,7 +120,7 @@ void CProjectWin::SpeakSelection(CSpeechStatusDlg& dialog) {
         dialog.ApplyChanges(client);
         bool spoken = true;
         for (int32_t i = sel.start.sentence + 1; spoken && i < sel.end.sentence; ++i) {
-            RepaintFrom(i);
+            m_panes.RepaintFrom(i);
             spoken = speak(i, 0, INT32_MAX);
             if (spoken)
                 dialog.ApplyChanges(client);
@@ -131,10 +129,10 @@ void CProjectWin::SpeakSelection(CSpeechStatusDlg& dialog) {
             // The last stretch: nothing comes after it either way.
             (void)speak(sel.end.sentence, 0, sel.end.offset);
     }
-    m_sourcePane->PutSelection(sourceKept);
-    m_translationPane->PutSelection(translationKept);
-    m_sourcePane->RepaintSentence(sourceKept.Normalized().start.sentence);
-    m_translationPane->RepaintSentence(translationKept.Normalized().start.sentence);
+    m_panes.SourcePane().PutSelection(sourceKept);
+    m_panes.TranslationPane().PutSelection(translationKept);
+    m_panes.SourcePane().RepaintSentence(sourceKept.Normalized().start.sentence);
+    m_panes.TranslationPane().RepaintSentence(translationKept.Normalized().start.sentence);
     // Back to the window's sentence.
-    (void)m_doc->GoTo(m_currentSentence);
+    (void)doc->GoTo(m_panes.CurrentSentence());
 }

@@ -18,7 +18,7 @@
 #include "documents/MdfSentenceReader.h"
 #include "engine/EngineApi.h"
 #include "platform/sv/Application.h"
-#include "project/ProjectWin.h"
+#include "project/ProjectTranslation.h"
 #include "project/TranslationRun.h"
 
 namespace {
@@ -103,7 +103,22 @@ bool StartsParagraph(const CStringDyn& source) {
     return source.Mid(i).StartsWith(CStringDyn("<pa"));
 }
 
+CProjectTranslation::ProgressRunner& Runner() {
+    static CProjectTranslation::ProgressRunner runner;
+    return runner;
+}
+
 } // namespace
+
+CProjectTranslation::CProjectTranslation(CProjectPanes& panes) : m_panes(panes) {}
+
+CProjectTranslation::~CProjectTranslation() = default;
+
+void CProjectTranslation::SetProgressRunner(ProgressRunner runner) { Runner() = std::move(runner); }
+
+int16_t CProjectTranslation::RunProgress(CProgressDlgBase& dialog) {
+    return Runner() ? Runner()(dialog) : dialog.Execute();
+}
 
 bool RunModeDevelop() { return RunModes().set ? RunModes().develop : CmdLineEntry(CCmdLine::kEntryDevelop); }
 
@@ -111,9 +126,9 @@ static bool RunModeNoGlobe() {
     return RunModes().set ? RunModes().noGlobe : CmdLineEntry(CCmdLine::kEntryNoGlobe);
 }
 
-void CProjectWin::SetRunModes(bool develop, bool noGlobe) { RunModes() = {true, develop, noGlobe}; }
+void CProjectTranslation::SetRunModes(bool develop, bool noGlobe) { RunModes() = {true, develop, noGlobe}; }
 
-void CProjectWin::SetTranslateSettings(bool keepDetails, bool bell) {
+void CProjectTranslation::SetTranslateSettings(bool keepDetails, bool bell) {
     TranslateSettings() = {true, keepDetails, bell};
 }
 
@@ -138,32 +153,32 @@ void SetRunCallback(const CXlatorHandle& translator, bool on) {
         engine->SetProgressCallback(nullptr, 0);
 }
 
-void CProjectWin::LoadSentence(int32_t index) {
-    if (!m_doc || !m_doc->GoTo(index))
+void CProjectTranslation::LoadSentence(int32_t index) {
+    if (!Doc() || !Doc()->GoTo(index))
         return;
     m_loaded = index;
-    const CSentence& record = m_doc->GetCurrent();
+    const CSentence& record = Doc()->GetCurrent();
     m_translation = record.m_translation;
     m_details = record.m_details;
     m_codes = TMdfRecordCodes();
     SplitOuterCodes(record.m_source, m_codes.m_leading, m_sourceText, m_codes.m_trailing);
 }
 
-void CProjectWin::StoreTranslation(int32_t index) {
-    m_translationPane->CollapseSelection();
-    if (!m_doc || !m_doc->GoTo(index))
+void CProjectTranslation::StoreTranslation(int32_t index) {
+    m_panes.TranslationPane().CollapseSelection();
+    if (!Doc() || !Doc()->GoTo(index))
         return;
-    m_doc->ClearUndo();
-    CSentence& record = m_doc->GetCurrent();
+    Doc()->ClearUndo();
+    CSentence& record = Doc()->GetCurrent();
     record.m_translation = m_codes.m_leading + m_translation + m_codes.m_trailing;
     record.m_details = m_details;
 }
 
-CSentencePairList CProjectWin::BuildSourcePairs(bool fromTranslation) {
-    if (!m_doc)
+CSentencePairList CProjectTranslation::BuildSourcePairs(bool fromTranslation) {
+    if (!Doc())
         return CSentencePairList();
-    CMdfStyleTable& styles = StylesOf(*m_doc);
-    const auto isAbbreviation = [this](const CStringDyn& word) { return m_translator.IsAbbreviation(word); };
+    CMdfStyleTable& styles = StylesOf(*Doc());
+    const auto isAbbreviation = [this](const CStringDyn& word) { return Translator().IsAbbreviation(word); };
     if (fromTranslation) {
         // The working translation's tokens without their formatting.
         TMdfRecordCodes scratch;
@@ -181,17 +196,17 @@ CSentencePairList CProjectWin::BuildSourcePairs(bool fromTranslation) {
         int32_t from = m_loaded;
         const int32_t stop = std::max<int32_t>(0, m_loaded - kFormattingLookBack);
         CStringDyn text;
-        while (from > stop && m_doc->GetPaneText(kTextSource, from, text) && !StartsParagraph(text))
+        while (from > stop && Doc()->GetPaneText(kTextSource, from, text) && !StartsParagraph(text))
             --from;
         m_carried = CMdfTagList();
         TMdfRecordCodes scratch;
         const auto keep = [](const CStringDyn&) { return true; };
         for (int32_t i = from; i < m_loaded; ++i)
-            if (m_doc->GetPaneText(kTextSource, i, text))
+            if (Doc()->GetPaneText(kTextSource, i, text))
                 // Only the carried formatting is wanted from the sentences before.
                 (void)MdfSplit(scratch, styles, keep, m_carried, text);
         // The loaded sentence was read a moment ago: it is there.
-        (void)m_doc->GoTo(m_loaded);
+        (void)Doc()->GoTo(m_loaded);
     }
     const CStringDyn source = m_codes.m_leading + m_sourceText + m_codes.m_trailing;
     CSentencePairList pairs = MdfSplit(m_codes, styles, isAbbreviation, m_carried, source);
@@ -199,29 +214,29 @@ CSentencePairList CProjectWin::BuildSourcePairs(bool fromTranslation) {
     return pairs;
 }
 
-CStringDyn CProjectWin::BuildTranslationText(const CSentencePairList& pairs, const CTranslationRecord& record) {
+CStringDyn CProjectTranslation::BuildTranslationText(const CSentencePairList& pairs, const CTranslationRecord& record) {
     // The core only: StoreTranslation puts the leading and trailing codes
     // around it. Unknown words are marked red, not decorated.
     TMdfRecordCodes core = m_codes;
     core.m_leading = CStringDyn();
     core.m_trailing = CStringDyn();
-    CEngineApi3* engine = m_translator.Engine();
+    CEngineApi3* engine = Translator().Engine();
     return MdfJoin(core, pairs, record, CStringDyn(), CStringDyn(),
-                   engine ? engine->TargetWordTest(m_translator.SessionId())
+                   engine ? engine->TargetWordTest(Translator().SessionId())
                           : std::function<bool(const CStringDyn&)>());
 }
 
-bool CProjectWin::TranslateLoaded(bool byState, bool keepDetails) {
-    CEngineApi3* engine = m_translator.Engine();
-    if (!engine || !m_doc || m_loaded < 0 || !m_doc->GoTo(m_loaded))
+bool CProjectTranslation::TranslateLoaded(bool byState, bool keepDetails) {
+    CEngineApi3* engine = Translator().Engine();
+    if (!engine || !Doc() || m_loaded < 0 || !Doc()->GoTo(m_loaded))
         return false;
-    const int32_t session = m_translator.SessionId();
-    const bool translate = !byState || m_doc->GetCurrent().m_state == kSentenceToTranslate;
+    const int32_t session = Translator().SessionId();
+    const bool translate = !byState || Doc()->GetCurrent().m_state == kSentenceToTranslate;
     if (engine->InterfaceVersion() < 2) {
         m_details = CStringDyn();
         if (!translate)
             return true;
-        const CStringDyn text = m_translator.Translate(m_sourceText);
+        const CStringDyn text = Translator().Translate(m_sourceText);
         if (engine->TakeError(session) != 0)
             return false;
         m_translation = text;
@@ -231,7 +246,7 @@ bool CProjectWin::TranslateLoaded(bool byState, bool keepDetails) {
     CTranslationRecord record;
     if (!m_details.IsEmpty())
         record.FromText(m_details);
-    m_translator.TranslateDetailed(pairs, record, CNodeHandle());
+    Translator().TranslateDetailed(pairs, record, CNodeHandle());
     if (translate) {
         const bool ok = engine->RunDetailed(session) != 0;
         // The failure is this run's; it is not left for the next command.
@@ -245,82 +260,82 @@ bool CProjectWin::TranslateLoaded(bool byState, bool keepDetails) {
     return true;
 }
 
-void CProjectWin::CurrentSentenceInput(CSentencePairList& pairs, CTranslationRecord& record) {
+void CProjectTranslation::CurrentSentenceInput(CSentencePairList& pairs, CTranslationRecord& record) {
     pairs = CSentencePairList();
     record = CTranslationRecord();
-    if (!m_doc)
+    if (!Doc())
         return;
-    GoToSentence(0);
-    LoadSentence(m_currentSentence);
-    if (m_loaded != m_currentSentence)
+    m_panes.GoToSentence(0);
+    LoadSentence(m_panes.CurrentSentence());
+    if (m_loaded != m_panes.CurrentSentence())
         return;
     pairs = BuildSourcePairs(false);
     if (!m_details.IsEmpty())
         record.FromText(m_details);
 }
 
-void CProjectWin::TranslateCurrentSentence() {
-    if (!m_doc)
+void CProjectTranslation::TranslateCurrentSentence() {
+    if (!Doc())
         return;
-    GoToSentence(0);
-    LoadSentence(m_currentSentence);
-    if (m_loaded != m_currentSentence)
+    m_panes.GoToSentence(0);
+    LoadSentence(m_panes.CurrentSentence());
+    if (m_loaded != m_panes.CurrentSentence())
         return;
     bool ok = false;
     {
-        CBusyPointer wait(this, false);
-        SetRunCallback(m_translator, true);
+        CBusyPointer wait(Parent(), false);
+        SetRunCallback(Translator(), true);
         ok = TranslateLoaded(false, KeepDetails());
-        SetRunCallback(m_translator, false);
+        SetRunCallback(Translator(), false);
     }
     if (!ok) {
         // The sentence stays as it was; an empty translation is not stored
         // as if it were one.
-        ShowErrorTextOn(this, CStringDyn("The sentence could not be translated."));
+        ShowErrorTextOn(Parent(), CStringDyn("The sentence could not be translated."));
         return;
     }
     StoreTranslation(m_loaded);
-    ShowSentence(m_loaded);
-    m_doc->SetModified();
+    m_panes.ShowSentence(m_loaded);
+    Doc()->SetModified();
 }
 
-void CProjectWin::RunTranslateDocument(bool selectionOnly) {
-    if (!m_doc)
+void CProjectTranslation::RunTranslateDocument(bool selectionOnly) {
+    if (!Doc())
         return;
     m_selectionMode = selectionOnly;
     m_run = std::make_unique<TRun>();
     m_run->keepDetails = KeepDetails();
-    const TPaneSelection sourceSelection = m_sourcePane->GetSelection().Normalized();
+    const TPaneSelection sourceSelection = m_panes.SourcePane().GetSelection().Normalized();
     {
-        CTranslateDocDlg dialog(this, CTranslateDocDlg::kResourceId,
+        CTranslateDocDlg dialog(Parent(), CTranslateDocDlg::kResourceId,
                                 [this](CTranslateDocDlg& d) { return TranslateDocument(d); });
         if (selectionOnly)
             dialog.SetText(StrDynToString(ResText(kStrTranslateSentences)));
         if (RunProgress(dialog) == 0)
-            ShowErrorOn(this, kStrCannotStart);
+            ShowErrorOn(Parent(), kStrCannotStart);
     }
     FinishRun();
     if (selectionOnly) {
-        m_translationPane->ResetToStart();
-        m_translationPane->SelectSentence(sourceSelection.start.sentence);
+        m_panes.TranslationPane().ResetToStart();
+        m_panes.TranslationPane().SelectSentence(sourceSelection.start.sentence);
         m_selectionMode = false;
     }
 }
 
-void CProjectWin::FinishRun() {
+void CProjectTranslation::FinishRun() {
     const std::unique_ptr<TRun> run = std::move(m_run);
     if (!run || !run->started)
         return;
-    SetRunCallback(m_translator, false);
-    m_translationPane->SuspendPainting(false);
-    RepaintFrom(run->first);
+    SetRunCallback(Translator(), false);
+    m_panes.TranslationPane().SuspendPainting(false);
+    m_panes.RepaintFrom(run->first);
     // A run over the whole document starts at the project's head, which
     // holds no text: the current sentence is the first one that does, so
     // that Interactive, Translate Sentence and typing find a sentence.
-    if (!m_sourcePane->HasSelection())
-        RepaintFrom(m_sourcePane->GoToSentence(1));
-    m_doc->SetModified();
-    m_translationPane->ResetToStart();
+    if (!m_panes.SourcePane().HasSelection())
+        m_panes.RepaintFrom(m_panes.SourcePane().GoToSentence(1));
+    Doc()->SetModified();
+    m_panes.TranslationPane().ResetToStart();
     if (!run->qa && !m_selectionMode && BellAfterRun())
         sv::Application::Beep();
     if (m_runFailures > 0) {
@@ -329,51 +344,51 @@ void CProjectWin::FinishRun() {
                                  (m_runFailures == 1 ? " sentence" : " sentences") +
                                  " could not be translated and " + (m_runFailures == 1 ? "was" : "were") +
                                  " left untranslated.";
-        ShowErrorTextOn(this, CStringDyn(text.c_str()));
+        ShowErrorTextOn(Parent(), CStringDyn(text.c_str()));
     }
 }
 
-bool CProjectWin::TranslateDocument(CTranslateDocDlg& dialog) {
-    if (!m_doc || !m_run)
+bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
+    if (!Doc() || !m_run)
         return false;
     TRun& run = *m_run;
     if (!run.started) {
         m_runFailures = 0;
-        m_translationPane->SuspendPainting(true);
+        m_panes.TranslationPane().SuspendPainting(true);
         // The untranslated sentences to do: of the source pane's selection in
         // selection mode, else of the whole document.
-        int32_t last = m_doc->GetCount() - 1;
+        int32_t last = Doc()->GetCount() - 1;
         if (m_selectionMode) {
-            const TPaneSelection s = m_sourcePane->GetEffectiveSelection().Normalized();
+            const TPaneSelection s = m_panes.SourcePane().GetEffectiveSelection().Normalized();
             // A selection lies inside the document: its first sentence is there.
-            (void)m_doc->GoTo(s.start.sentence);
+            (void)Doc()->GoTo(s.start.sentence);
             last = s.end.sentence;
         } else {
-            m_doc->GoToFirst();
+            Doc()->GoToFirst();
         }
-        run.first = m_doc->GetCurrentIndex();
+        run.first = Doc()->GetCurrentIndex();
         run.count = 0;
-        while (m_doc->SeekNextUntranslated() && m_doc->GetCurrentIndex() <= last) {
+        while (Doc()->SeekNextUntranslated() && Doc()->GetCurrentIndex() <= last) {
             ++run.count;
-            if (!m_doc->Next())
+            if (!Doc()->Next())
                 break;
         }
         // The run began at a sentence of the document.
-        (void)m_doc->GoTo(run.first);
+        (void)Doc()->GoTo(run.first);
         if (run.count == 0) {
-            ShowInfoTextOn(this, ResText(kStrNothingToTranslate));
-            m_translationPane->SuspendPainting(false);
-            RepaintFrom(run.first);
+            ShowInfoTextOn(Parent(), ResText(kStrNothingToTranslate));
+            m_panes.TranslationPane().SuspendPainting(false);
+            m_panes.RepaintFrom(run.first);
             return false;
         }
         run.started = true;
         run.total = CStringDyn(std::to_string(run.count).c_str());
-        SetRunCallback(m_translator, true);
+        SetRunCallback(Translator(), true);
         return true;
     }
-    if (run.done >= run.count || !m_doc->SeekNextUntranslated())
+    if (run.done >= run.count || !Doc()->SeekNextUntranslated())
         return false;
-    const int32_t i = m_doc->GetCurrentIndex();
+    const int32_t i = Doc()->GetCurrentIndex();
     // The viewer follows the run when asked to, as often as it can keep up;
     // the sentences stored in between are laid out with the next update.
     const auto now = std::chrono::steady_clock::now();
@@ -381,7 +396,7 @@ bool CProjectWin::TranslateDocument(CTranslateDocDlg& dialog) {
     const bool update = dialog.IsUpdateChecked() && (now - run.shown >= wait || run.done + 1 == run.count);
     std::chrono::steady_clock::duration cost{};
     if (update) {
-        RepaintFrom(i);
+        m_panes.RepaintFrom(i);
         cost = std::chrono::steady_clock::now() - now;
     }
     ++run.done;
@@ -398,17 +413,17 @@ bool CProjectWin::TranslateDocument(CTranslateDocDlg& dialog) {
         ++m_runFailures;
     if (update) {
         const auto before = std::chrono::steady_clock::now();
-        m_translationPane->SuspendPainting(false);
-        ShowSentence(std::min(run.nextToShow, i));
+        m_panes.TranslationPane().SuspendPainting(false);
+        m_panes.ShowSentence(std::min(run.nextToShow, i));
         run.nextToShow = i + 1;
         run.shown = std::chrono::steady_clock::now();
         run.showCost = cost + (run.shown - before);
     } else {
         // Between updates the translation pane does not repaint for each
         // stored sentence.
-        m_translationPane->SuspendPainting(true);
+        m_panes.TranslationPane().SuspendPainting(true);
     }
-    if (!m_doc->GoTo(i) || i >= m_doc->GetCount() - 1)
+    if (!Doc()->GoTo(i) || i >= Doc()->GetCount() - 1)
         return false;
-    return m_doc->Next() != nullptr;
+    return Doc()->Next() != nullptr;
 }

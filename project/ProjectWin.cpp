@@ -57,6 +57,14 @@ CProjectWin::CProjectWin(sv::MdiWorkWindow* parent, uint16_t resourceId, const C
     m_translationBar = std::make_unique<sv::ScrollBar>(this, 5, false);
     m_translationPane = std::make_unique<CTextPane>(this, 3, &m_translator2, m_doc.get(), kTextTranslation);
     m_sourcePane = std::make_unique<CTextPane>(this, 2, &m_translator, m_doc.get(), kTextSource);
+    m_panes = std::make_unique<CProjectPanes>(*this, *m_sourcePane, *m_translationPane, m_translator, m_doc.get());
+    m_translation = std::make_unique<CProjectTranslation>(*m_panes);
+    m_qa = std::make_unique<CProjectQa>(*m_panes, *m_translation);
+    m_panes->SetSentenceLink([this] { m_qa->ShowQaMark(); });
+    m_printing = std::make_unique<CProjectPrinting>(*m_panes);
+    m_find = std::make_unique<CProjectFind>(*m_panes);
+    m_speech = std::make_unique<CProjectSpeech>(*m_panes);
+    m_format = std::make_unique<CProjectFormat>(*m_panes);
     m_splitter = std::make_unique<CSplitter>(this, 4);
     m_sourceBar = std::make_unique<sv::ScrollBar>(this, 7, false);
 
@@ -81,8 +89,8 @@ CProjectWin::CProjectWin(sv::MdiWorkWindow* parent, uint16_t resourceId, const C
     m_sourcePane->UpdateVScrollThumb();
     m_translationPane->UpdateVScrollThumb();
 
-    m_commandPaneIsSource = true;
-    m_sourceHasFocus = true;
+    m_panes->SetCommandPaneIsSource(true);
+    m_panes->SetSourceHasFocus(true);
     m_sourcePane->GrabFocus();
     UpdateTitle();
 }
@@ -98,6 +106,13 @@ CProjectWin::~CProjectWin() {
     m_translationPane.reset();
     m_translationBar.reset();
     m_hBar.reset();
+    m_format.reset();
+    m_speech.reset();
+    m_find.reset();
+    m_printing.reset();
+    m_qa.reset();
+    m_translation.reset();
+    m_panes.reset();
     m_doc.reset();
 }
 
@@ -190,19 +205,18 @@ void CProjectWin::Activate() {
     CDocWin::Activate();
     DocWinHost().SetMenuBar(kMenuBarProject);
     DocWinHost().SetAccelerator(kAccelProject);
-    FocusActivePane();
+    m_panes->FocusActivePane();
 }
 
 void CProjectWin::Deactivate() {
-    m_sourceHasFocus = !m_translationPane->HasFocus();
+    m_panes->SetSourceHasFocus(!m_translationPane->HasFocus());
     DocWinHost().SetAccelerator(kAccelNone);
     CDocWin::Deactivate();
 }
 
 void CProjectWin::OnPaneFocus(CTextPane* pane) {
-    m_commandPaneIsSource = pane == m_sourcePane.get();
+    m_panes->FocusMovedTo(*pane);
     pane->SyncHScrollThumb(m_hBar.get());
-    m_sourceHasFocus = m_commandPaneIsSource;
 }
 
 void CProjectWin::OnPaneChanged(CTextPane* pane) {
@@ -210,7 +224,7 @@ void CProjectWin::OnPaneChanged(CTextPane* pane) {
     CTextPane* other = pane == m_sourcePane.get() ? m_translationPane.get() : m_sourcePane.get();
     other->AlignWith(*pane);
     pane->SyncHScrollThumb(m_hBar.get());
-    m_currentSentence = pane->GetSelection().end.sentence;
+    m_panes->SetCurrentSentence(pane->GetSelection().end.sentence);
 }
 
 void CProjectWin::OnHScroll() {
@@ -225,16 +239,16 @@ void CProjectWin::UpdateMenus() {
 }
 
 void CProjectWin::GetCaretPos(TDocPosition& position) {
-    const TDocPos end = ActivePane().GetSelection().end;
+    const TDocPos end = m_panes->ActivePane().GetSelection().end;
     position = {end.sentence, uint16_t(std::clamp<int32_t>(end.offset, 0, 65535)), end.placement};
 }
 
 void CProjectWin::GetSelection(TDocSelection& selection, uint8_t& pane) {
-    const TPaneSelection s = ActivePane().GetSelection();
+    const TPaneSelection s = m_panes->ActivePane().GetSelection();
     selection.start = {s.start.sentence, uint16_t(std::clamp<int32_t>(s.start.offset, 0, 65535)), s.start.placement};
     selection.end = {s.end.sentence, uint16_t(std::clamp<int32_t>(s.end.offset, 0, 65535)), s.end.placement};
     selection.extra = s.goalX;
-    pane = m_commandPaneIsSource ? 1 : 0;
+    pane = m_panes->CommandPaneIsSource() ? 1 : 0;
 }
 
 void CProjectWin::SetSelection(const TDocSelection& selection) {
@@ -242,46 +256,17 @@ void CProjectWin::SetSelection(const TDocSelection& selection) {
     s.start = {selection.start.sentence, selection.start.offset, selection.start.third};
     s.end = {selection.end.sentence, selection.end.offset, selection.end.third};
     s.goalX = selection.extra;
-    ActivePane().SetSelection(s);
-    ActivePane().Invalidate();
+    m_panes->ActivePane().SetSelection(s);
+    m_panes->ActivePane().Invalidate();
 }
 
-CStringDyn CProjectWin::GetSelectedText() { return ActivePane().GetSelectedText(); }
+CStringDyn CProjectWin::GetSelectedText() { return m_panes->ActivePane().GetSelectedText(); }
 
-void CProjectWin::FocusText() { FocusActivePane(); }
-
-void CProjectWin::FocusActivePane() { ActivePane().GrabFocus(); }
+void CProjectWin::FocusText() { m_panes->FocusActivePane(); }
 
 CStringDyn CProjectWin::GetOptionsTitle() const { return ResText(kStrProjectOptionsTitle); }
 
 CStringDyn CProjectWin::GetFileName() const { return m_doc ? m_doc->GetFileName() : CStringDyn(); }
-
-void CProjectWin::RepaintFrom(int32_t sentence) {
-    m_currentSentence = sentence;
-    m_sourcePane->SelectSentence(sentence);
-    m_translationPane->SelectSentence(sentence);
-}
-
-void CProjectWin::ShowSentence(int32_t sentence) {
-    m_translationPane->RelayoutFrom(sentence);
-    m_translationPane->SelectSentence(sentence);
-    if (m_doc)
-        // A sentence past the end leaves the last one current.
-        (void)m_doc->GoTo(sentence);
-}
-
-void CProjectWin::GoToSentence(int step) {
-    CTextPane& command = m_commandPaneIsSource ? *m_sourcePane : *m_translationPane;
-    CTextPane& other = m_commandPaneIsSource ? *m_translationPane : *m_sourcePane;
-    m_currentSentence = command.GoToSentence(step);
-    other.SelectSentence(m_currentSentence);
-    ShowQaMark();
-}
-
-void CProjectWin::RepaintPanes() {
-    m_sourcePane->ResetToStart();
-    m_translationPane->ResetToStart();
-}
 
 void CProjectWin::UpdateTitle() {
     CStringDyn title = m_translator.IsEmpty() ? CStringDyn() : m_translator.PairText();

@@ -1,14 +1,14 @@
 #pragma once
-// The state of a Translate Document or QA Regression Test run of a project
-// window, kept between the steps its progress dialog calls.
+// The state of a Translate Document or QA Regression Test run of a project,
+// kept between the steps its progress dialog calls.
 
 #include <chrono>
 #include <cstdint>
 
 #include "core/StringDyn.h"
-#include "project/ProjectWin.h"
+#include "project/ProjectTranslation.h"
 
-struct CProjectWin::TRun {
+struct CProjectTranslation::TRun {
     bool qa = false;
     bool started = false;
     bool keepDetails = false;

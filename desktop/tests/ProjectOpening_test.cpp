@@ -449,7 +449,7 @@ TEST_F(ProjectOpeningTest, F1ShowsTheHelpPageOfTheWindowOrDialogWithTheKeyboard)
     ASSERT_EQ(ProjectWindows().size(), 1u);
 
     // In the project window's text: the page of project windows.
-    ASSERT_TRUE(sv::Application::RequestHelp(&ProjectWindows()[0]->ActivePane()));
+    ASSERT_TRUE(sv::Application::RequestHelp(&ProjectWindows()[0]->Panes().ActivePane()));
     EXPECT_EQ(page(), "project.html#");
 
     // Open of a document: the Open dialog's page.
@@ -575,7 +575,7 @@ TEST_F(ProjectOpeningTest, TheWindowMenuListsTheProjectWindowsAndArrangesThem) {
         << "tiled windows overlap";
     for (CProjectWin* w : windows) {
         EXPECT_LE(w->GetPosPixel().x + w->GetSizePixel().width, area.width + 2);
-        EXPECT_LE(w->SourcePane().GetSizePixel().width, w->GetOutputSizePixel().width);
+        EXPECT_LE(w->Panes().SourcePane().GetSizePixel().width, w->GetOutputSizePixel().width);
     }
 
     // Arrange Icons: the minimised windows line up along the bottom.
@@ -855,10 +855,10 @@ TEST_F(ProjectOpeningTest, F6TurnsThePaneCommandsToTheOtherPane) {
     ASSERT_EQ(ProjectWindows().size(), 1u);
     CProjectWin& win = *ProjectWindows()[0];
     win.Activate();
-    ASSERT_EQ(&win.ActivePane(), &win.SourcePane());
+    ASSERT_EQ(&win.Panes().ActivePane(), &win.Panes().SourcePane());
     const auto pressF6 = [&] {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
-        QCoreApplication::sendEvent(win.ActivePane().Widget(), &press);
+        QCoreApplication::sendEvent(win.Panes().ActivePane().Widget(), &press);
     };
     const auto commandFlag = [&] {
         TDocSelection selection;
@@ -869,13 +869,13 @@ TEST_F(ProjectOpeningTest, F6TurnsThePaneCommandsToTheOtherPane) {
     EXPECT_EQ(commandFlag(), 1);
     pressF6();
     EXPECT_EQ(commandFlag(), 0);
-    EXPECT_EQ(&win.CommandPane(), &win.TranslationPane());
-    EXPECT_EQ(&win.ActivePane(), &win.SourcePane());
-    EXPECT_TRUE(win.SourcePane().HasFocus());
+    EXPECT_EQ(&win.Panes().CommandPane(), &win.Panes().TranslationPane());
+    EXPECT_EQ(&win.Panes().ActivePane(), &win.Panes().SourcePane());
+    EXPECT_TRUE(win.Panes().SourcePane().HasFocus());
     EXPECT_NE(win.CommandTranslator().SessionId(), win.GetTranslator().SessionId());
     pressF6();
     EXPECT_EQ(commandFlag(), 1);
-    EXPECT_EQ(&win.CommandPane(), &win.SourcePane());
+    EXPECT_EQ(&win.Panes().CommandPane(), &win.Panes().SourcePane());
 }
 
 // With a project window active, the frame's Options dialog edits the

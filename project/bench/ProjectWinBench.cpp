@@ -63,16 +63,16 @@ int main(int argc, char** argv) {
     auto* win = new CProjectWin(&frame, kResProjectWin, CXlatorHandle(), std::move(doc));
     win->SetOutputSizePixel({900, 640});
     win->Resize();
-    (void)win->SourcePane().Snapshot();
-    (void)win->TranslationPane().Snapshot();
+    (void)win->Panes().SourcePane().Snapshot();
+    (void)win->Panes().TranslationPane().Snapshot();
     const double openSeconds = Seconds(open);
 
-    CTextPane& pane = win->SourcePane();
+    CTextPane& pane = win->Panes().SourcePane();
     const Clock::time_point paging = Clock::now();
     for (int i = 0; i < kPages; ++i) {
         (void)pane.InjectKey(sv::KeyEvent(sv::key::kPageDown));
         (void)pane.Snapshot();
-        (void)win->TranslationPane().Snapshot();
+        (void)win->Panes().TranslationPane().Snapshot();
     }
     const double pageSeconds = Seconds(paging) / kPages;
     std::printf("project of %d sentences: opened and first screen in %.1f ms\n", win->Document()->GetCount() - 1,

@@ -115,10 +115,10 @@ int main(int argc, char** argv) {
     sv::MdiWorkWindow frame;
     frame.SetOutputSizePixel({900, 700});
     frame.Show();
-    CProjectWin::SetRunModes(false, false);
-    CProjectWin::SetTranslateSettings(false, false);
+    CProjectTranslation::SetRunModes(false, false);
+    CProjectTranslation::SetTranslateSettings(false, false);
     const bool follow = !(argc > 2 && std::string(argv[2]) == "quiet");
-    CProjectWin::SetProgressRunner([follow](CProgressDlgBase& dialog) {
+    CProjectTranslation::SetProgressRunner([follow](CProgressDlgBase& dialog) {
         // The viewer follows the run unless asked not to.
         static_cast<CTranslateDocDlg&>(dialog).UpdateBox().Check(follow);
         return dialog.Execute();
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
         const TClock start = TClock::Now();
         taken = win->ExecuteCommand(cmd::kTranslateDocument);
         const TClock time = TClock::Now().Since(start);
-        failed = win->LastRunFailures();
+        failed = win->Translation().LastRunFailures();
         translated = 0;
         for (int32_t i = 1; i < win->Document()->GetCount(); ++i)
             if (win->Document()->GoTo(i) && !win->Document()->GetCurrent().m_translation.IsEmpty())

@@ -88,9 +88,9 @@ int main(int argc, char** argv) {
 
                 // Paragraph, on the first paragraph's indents.
                 {
-                    win->SourcePane().SelectSentence(1);
+                    win->Panes().SourcePane().SelectSentence(1);
                     TParaGeometry geometry;
-                    win->SourcePane().GetParagraphFormat(geometry);
+                    win->Panes().SourcePane().GetParagraphFormat(geometry);
                     CParagraphDlg paragraph(win);
                     paragraph.SetGeometry(geometry);
                     paragraph.RemoveBreaksBox().Check(true);
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
                 }
                 // Font, on the font of the selected sentence.
                 {
-                    CFontDlg font(win, CFontDlg::kResourceId, win->SourcePane().GetTextFont());
+                    CFontDlg font(win, CFontDlg::kResourceId, win->Panes().SourcePane().GetTextFont());
                     font.SetPosPixel({260, 160});
                     RunAndGrab(prefix, "font", result, font);
                 }

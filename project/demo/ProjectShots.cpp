@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
                 auto* win = new CProjectWin(&frame, kResProjectWin, translator, SampleProject(translator));
                 win->SetPosSizePixel({10, 10}, {900, 600});
                 win->Resize();
-                win->SourcePane().SelectSentence(2);
+                win->Panes().SourcePane().SelectSentence(2);
                 shots::RunLoopAndGrab([&] { grab("project"); }, prefix != nullptr);
                 if (COpenWinList::Contains(win))
                     delete win;

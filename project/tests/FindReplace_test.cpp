@@ -21,7 +21,7 @@ protected:
         return m_find;
     }
     static void CaretAt(CProjectWin& win, int32_t sentence, int32_t offset) {
-        win.SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{sentence, offset, 2}));
+        win.Panes().SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{sentence, offset, 2}));
     }
     CFindCycle m_find;
 };
@@ -36,7 +36,7 @@ TEST_F(FindReplaceTest, AMissAfterTheCaretOffersToContinueThenTheCycleCompletes)
     EXPECT_EQ(boxes.Boxes()[0].text, "The end of the project source has been reached.  The text \"cat\" was not "
                                      "found.  Continue searching from the beginning?");
     // Yes searched from the beginning: the match is selected.
-    const TPaneSelection s = win.SourcePane().GetSelection().Normalized();
+    const TPaneSelection s = win.Panes().SourcePane().GetSelection().Normalized();
     EXPECT_EQ(s.start.sentence, 1);
     EXPECT_EQ(win.GetSelectedText(), CStringDyn("cat"));
     find.FindNext();
@@ -58,7 +58,7 @@ TEST_F(FindReplaceTest, BackwardSearchesUseTheBeginningMessages) {
 
 TEST_F(FindReplaceTest, WithinTheSelectionNothingIsOfferedAndTheSelectionIsNamed) {
     CProjectWin& win = Open({"A cat sat. ", "The dog ran. ", "A cat again. "});
-    win.SourcePane().SelectSentence(2);
+    win.Panes().SourcePane().SelectSentence(2);
     CFindCycle& find = Dialog(win, "cat");
     find.Controls().selectionOnly = true;
     BoxRecorder boxes(sv::ret::kYes);
@@ -110,7 +110,7 @@ TEST_F(FindReplaceTest, ReplaceOnAMatchingSelectionReplacesAndSelectsTheNextMatc
     ASSERT_EQ(win.GetSelectedText(), CStringDyn("cat"));
     find.ReplaceOne();
     EXPECT_NE(PaneText(*win.Document(), kTextSource, 1).find("One cow."), std::string::npos);
-    EXPECT_EQ(win.SourcePane().GetSelection().Normalized().start.sentence, 2);
+    EXPECT_EQ(win.Panes().SourcePane().GetSelection().Normalized().start.sentence, 2);
     EXPECT_EQ(find.ReplaceCount(), 1);
 }
 

@@ -43,7 +43,7 @@ protected:
         dialog.FindTextModified();
     }
     static void CaretAt(CProjectWin& win, int32_t sentence, int32_t offset) {
-        win.SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{sentence, offset, 2}));
+        win.Panes().SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{sentence, offset, 2}));
     }
     // A project window that is the document window activated last.
     CProjectWin& OpenActive(const std::vector<std::string>& sources) {
@@ -135,7 +135,7 @@ TEST_F(FindUITest, TheDialogsOptionsReachTheSearch) {
     FindText(dialog, "cat");
     dialog.FindNext();
     // Matching case skips "Cat".
-    EXPECT_EQ(win.SourcePane().GetSelection().Normalized().start.offset,
+    EXPECT_EQ(win.Panes().SourcePane().GetSelection().Normalized().start.offset,
               int32_t(PaneText(*win.Document(), kTextSource, 1).find("cat")));
     // Whole words skip "Cats"; going up from the end finds the last "Cat".
     dialog.MatchCaseBox().Check(false);
@@ -145,7 +145,7 @@ TEST_F(FindUITest, TheDialogsOptionsReachTheSearch) {
     dialog.OptionsChanged();
     CaretAt(win, 2, 14);
     dialog.FindNext();
-    const TPaneSelection s = win.SourcePane().GetSelection().Normalized();
+    const TPaneSelection s = win.Panes().SourcePane().GetSelection().Normalized();
     EXPECT_EQ(s.start.sentence, 1);
     EXPECT_EQ(win.GetSelectedText(), CStringDyn("cat"));
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -246,7 +246,7 @@ TEST_F(FindUITest, AnotherSelectionWhenTheDialogComesBackStartsANewCycle) {
     dialog.Activate();
     EXPECT_TRUE(dialog.Cycle().Request().fresh);
     dialog.FindNext();
-    EXPECT_EQ(win.SourcePane().GetSelection().Normalized().start.sentence, 3);
+    EXPECT_EQ(win.Panes().SourcePane().GetSelection().Normalized().start.sentence, 3);
 }
 
 TEST_F(FindUITest, WithoutAProjectWindowTheButtonsStayOffAndNothingHappens) {
@@ -286,12 +286,12 @@ protected:
         CTransEngine& engine = Engine()->Engine();
         m_handle = CXlatorHandle(&engine, engine.OpenSession());
         engine.SelectPair(m_handle.SessionId(), engine.FindPair(9, 10));
-        CProjectWin::SetRunModes(false, true);
-        CProjectWin::SetProgressRunner([this](CProgressDlgBase& d) { return m_runner.Run(d); });
+        CProjectTranslation::SetRunModes(false, true);
+        CProjectTranslation::SetProgressRunner([this](CProgressDlgBase& d) { return m_runner.Run(d); });
     }
     void TearDown() override {
         m_dialog.reset();
-        CProjectWin::SetProgressRunner(nullptr);
+        CProjectTranslation::SetProgressRunner(nullptr);
         ProjectWinTest::TearDown();
         m_handle.Reset();
     }
@@ -309,10 +309,10 @@ TEST_F(FindUIEngineTest, FindsAndReplacesInTheTranslationOfATranslatedProject) {
     ASSERT_NE(PaneText(*win.Document(), kTextTranslation, 2).find("perro"), std::string::npos)
         << PaneText(*win.Document(), kTextTranslation, 2);
     // The translation pane becomes the active one.
-    CTextPane& target = win.TranslationPane();
+    CTextPane& target = win.Panes().TranslationPane();
     PaintNow(target);
     Click(target, PointOf(target, 1, 0));
-    ASSERT_EQ(&win.ActivePane(), &target);
+    ASSERT_EQ(&win.Panes().ActivePane(), &target);
 
     ShowFindUI(m_dialog, nullptr, m_settings, true);
     auto& dialog = static_cast<CFindUI&>(*m_dialog);

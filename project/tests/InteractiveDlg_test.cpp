@@ -201,7 +201,7 @@ protected:
     }
     void TearDown() override {
         SetInteractiveRunner(nullptr);
-        CProjectWin::SetProgressRunner(nullptr);
+        CProjectTranslation::SetProgressRunner(nullptr);
         CInteractiveDlg::SetHelpRunner(nullptr);
         ProjectWinTest::TearDown();
         m_handle.Reset();
@@ -349,17 +349,17 @@ TEST_F(InteractiveTest, TheWordMarksAreChangesThatMovingOnAsksToKeep) {
         if (!m_boxes.Boxes().empty()) {
             EXPECT_EQ(m_boxes.Boxes()[0].text, "Save current sentence before proceeding?");
         }
-        EXPECT_EQ(win.CurrentSentence(), 2);
+        EXPECT_EQ(win.Panes().CurrentSentence(), 2);
         EXPECT_FALSE(dlg.IsChanged());
         EXPECT_EQ(PieceOf(dlg.SourcePane(), "dog"), 1);
         EXPECT_EQ(dlg.PreviousButton().GetState(), CBitmapButton::kStateUp);
         EXPECT_EQ(dlg.NextButton().GetState(), CBitmapButton::kStateDisabled);
         // At the last sentence Next does nothing.
         dlg.OnNextSentence();
-        EXPECT_EQ(win.CurrentSentence(), 2);
+        EXPECT_EQ(win.Panes().CurrentSentence(), 2);
         // Back to sentence 1: its record has no literal mark.
         dlg.OnPreviousSentence();
-        EXPECT_EQ(win.CurrentSentence(), 1);
+        EXPECT_EQ(win.Panes().CurrentSentence(), 1);
         dlg.SourcePane().SelectPiece(PieceOf(dlg.SourcePane(), "house"));
         EXPECT_FALSE(dlg.LiteralBox().IsChecked());
         // The no-phrase mark, this time kept with Yes.
@@ -408,10 +408,10 @@ TEST_F(InteractiveTest, PickingATargetPiecePicksItsWordOnBothSides) {
 TEST_F(InteractiveTest, AfterTranslateDocumentTheDialogShowsTheFirstSentence) {
     CProjectWin& win = OpenProject({"They play the piano. ", "The house is big. "});
     projtest::StepRunner runner;
-    CProjectWin::SetProgressRunner([&](CProgressDlgBase& d) { return runner.Run(d); });
+    CProjectTranslation::SetProgressRunner([&](CProgressDlgBase& d) { return runner.Run(d); });
     ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
     ASSERT_FALSE(Translation(win, 2).empty());
-    EXPECT_EQ(win.CurrentSentence(), 1);
+    EXPECT_EQ(win.Panes().CurrentSentence(), 1);
     Run(win, [&](CInteractiveDlg& dlg) {
         EXPECT_GE(PieceOf(dlg.SourcePane(), "play"), 0);
         EXPECT_GE(PieceOf(dlg.TargetPane(), "piano"), 0);

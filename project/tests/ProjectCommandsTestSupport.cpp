@@ -82,15 +82,15 @@ int16_t StepRunner::Run(CProgressDlgBase& dialog) {
 
 void ProjectCommandsTest::SetUp() {
     ProjectWinTest::SetUp();
-    CProjectWin::SetRunModes(false, true);
-    CProjectWin::SetTranslateSettings(false, false);
-    CProjectWin::SetProgressRunner([this](CProgressDlgBase& d) { return m_runner.Run(d); });
+    CProjectTranslation::SetRunModes(false, true);
+    CProjectTranslation::SetTranslateSettings(false, false);
+    CProjectTranslation::SetProgressRunner([this](CProgressDlgBase& d) { return m_runner.Run(d); });
 }
 
 void ProjectCommandsTest::TearDown() {
     ProjectWinTest::TearDown();
-    CProjectWin::SetProgressRunner(nullptr);
-    CProjectWin::SetReportViewer(nullptr);
+    CProjectTranslation::SetProgressRunner(nullptr);
+    CProjectQa::SetReportViewer(nullptr);
     CProjectFileDlg::SetHook(nullptr);
     SetDataDir(CStringDyn());
 }
@@ -99,8 +99,8 @@ CProjectWin& ProjectCommandsTest::OpenWith(const CXlatorHandle& handle, std::uni
     m_win = new CProjectWin(&Frame(), kResProjectWin, handle, std::move(doc));
     m_win->SetOutputSizePixel({700, 500});
     m_win->Resize();
-    PaintNow(m_win->SourcePane());
-    PaintNow(m_win->TranslationPane());
+    PaintNow(m_win->Panes().SourcePane());
+    PaintNow(m_win->Panes().TranslationPane());
     return *m_win;
 }
 

@@ -72,7 +72,7 @@ TEST_F(ProjectCommandsTest, ASentenceTheEngineFailsOnStaysUntranslatedAndIsRepor
         EXPECT_EQ(Translation(win, 1), Para(win) + "FINE WORDS. ");
         EXPECT_EQ(Translation(win, 2), "");
         EXPECT_EQ(Translation(win, 3), "MORE WORDS. ");
-        EXPECT_EQ(win.LastRunFailures(), 1);
+        EXPECT_EQ(win.Translation().LastRunFailures(), 1);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_NE(boxes.Boxes()[0].text.find("1 sentence could not be translated"), std::string::npos);
         // A second run finds the failed sentence still to do.
@@ -118,8 +118,8 @@ TEST_F(ProjectCommandsTest, WordsWithAPeriodSplitUnlessTheEngineKnowsThemAsAbbre
     CProjectWin& win = OpenWithEngine({"Dr. Smith came. "});
     for (const bool known : {false, true}) {
         m_engine.m_abbreviations = known ? std::vector<std::string>{"Dr."} : std::vector<std::string>{};
-        win.LoadSentence(1);
-        const CSentencePairList pairs = win.BuildSourcePairs(false);
+        win.Translation().LoadSentence(1);
+        const CSentencePairList pairs = win.Translation().BuildSourcePairs(false);
         ASSERT_EQ(pairs.Count(), known ? 4 : 5);
         EXPECT_EQ(Text(pairs.Source(0)), known ? "Dr." : "Dr");
     }
@@ -129,7 +129,7 @@ TEST_F(ProjectCommandsTest, TranslateSentenceRetranslatesTheCurrentSentence) {
     CProjectWin& win = OpenWithEngine({"One. ", "Two. "});
     ASSERT_TRUE(win.Document()->GoTo(2));
     win.Document()->GetCurrent().m_translation = CStringDyn("old");
-    win.SourcePane().SelectSentence(2);
+    win.Panes().SourcePane().SelectSentence(2);
     ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateSentence));
     EXPECT_EQ(Translation(win, 2), "TWO. ");
     EXPECT_EQ(Translation(win, 1), "");
@@ -153,7 +153,7 @@ std::unique_ptr<CVmProjectDoc> QaProject() {
 TEST_F(ProjectCommandsTest, QaReportMatchesItsGoldenFileAndOpensInTheViewer) {
     CProjectWin& win = OpenWith(CXlatorHandle(), QaProject());
     std::vector<std::string> opened;
-    CProjectWin::SetReportViewer([&](const std::string& path) {
+    CProjectQa::SetReportViewer([&](const std::string& path) {
         opened.push_back(path);
         return true;
     });
@@ -167,16 +167,16 @@ TEST_F(ProjectCommandsTest, QaReportMatchesItsGoldenFileAndOpensInTheViewer) {
 
 TEST_F(ProjectCommandsTest, AReportThatCannotBeOpenedOrWrittenIsReported) {
     CProjectWin& win = OpenWith(CXlatorHandle(), QaProject());
-    CProjectWin::SetReportViewer([](const std::string&) { return false; });
+    CProjectQa::SetReportViewer([](const std::string&) { return false; });
     {
         BoxRecorder boxes;
-        EXPECT_FALSE(win.WriteQaReport());
+        EXPECT_FALSE(win.Qa().WriteQaReport());
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_NE(boxes.Boxes()[0].text.find("could not be opened"), std::string::npos);
     }
     SetDataDir(CStringDyn(Path("missing/folder").c_str()));
     BoxRecorder boxes;
-    EXPECT_FALSE(win.WriteQaReport());
+    EXPECT_FALSE(win.Qa().WriteQaReport());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].text.find("could not be written"), std::string::npos);
 }
@@ -205,7 +205,7 @@ TEST_F(ProjectCommandsTest, QaRegressionTestCountsPassedAndFailedComparisons) {
     ASSERT_TRUE(win.ExecuteCommand(cmd::kQualityAssurance));
     EXPECT_EQ(passed, 1);
     EXPECT_EQ(failed, 2);
-    EXPECT_EQ(win.LastRunFailures(), 1);
+    EXPECT_EQ(win.Translation().LastRunFailures(), 1);
     EXPECT_EQ(Translation(win, 2), "BETA. ");
     EXPECT_EQ(Translation(win, 3), "");
     EXPECT_EQ(m_runner.statusTexts.front(), "Sentence 1 of 3");
@@ -226,8 +226,8 @@ TEST_F(ProjectCommandsTest, AllIsBetterTakesEveryFailingTranslationAndCountsThem
 
 TEST_F(ProjectCommandsTest, NewIsBetterAsksWithTheThreeTextsAndTakesTheTranslation) {
     CProjectWin& win = OpenWith(CXlatorHandle(), QaProject());
-    win.SourcePane().SelectSentence(2);
-    win.GoToSentence(0);
+    win.Panes().SourcePane().SelectSentence(2);
+    win.Panes().GoToSentence(0);
     BoxRecorder boxes(sv::ret::kYes);
     ASSERT_TRUE(win.ExecuteCommand(cmd::kNewIsBetter));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -239,14 +239,14 @@ TEST_F(ProjectCommandsTest, NewIsBetterAsksWithTheThreeTextsAndTakesTheTranslati
 }
 
 TEST_F(ProjectCommandsTest, DevelopModeMarksTheTitleAndReplacesTheMark) {
-    CProjectWin::SetRunModes(true, true);
+    CProjectTranslation::SetRunModes(true, true);
     CProjectWin& win = OpenWith(CXlatorHandle(), QaProject());
     const std::string title = win.GetText();
-    win.SourcePane().SelectSentence(1);
-    win.GoToSentence(0);
+    win.Panes().SourcePane().SelectSentence(1);
+    win.Panes().GoToSentence(0);
     EXPECT_EQ(win.GetText(), title + "   OK");
-    win.SourcePane().SelectSentence(2);
-    win.GoToSentence(0);
+    win.Panes().SourcePane().SelectSentence(2);
+    win.Panes().GoToSentence(0);
     EXPECT_EQ(win.GetText(), title + " fail");
 }
 
@@ -344,7 +344,7 @@ TEST_F(ProjectCommandsTest, RevertLoadsTheSavedProject) {
 TEST_F(ProjectCommandsTest, UntranslateAndLiteralMarks) {
     CProjectWin& win = OpenWithEngine({"One. ", "Two. "});
     ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
-    win.SourcePane().SelectSentence(2);
+    win.Panes().SourcePane().SelectSentence(2);
     ASSERT_TRUE(win.ExecuteCommand(cmd::kUntranslateSentence));
     EXPECT_EQ(Translation(win, 2), "");
     EXPECT_NE(Translation(win, 1), "");
@@ -383,7 +383,7 @@ TEST_F(ProjectCommandsTest, GoToSentenceAcceptsOnlyTheProjectsRecords) {
     });
     ASSERT_TRUE(win.ExecuteCommand(cmd::kGoToSentence));
     CGoToSentenceDlg::SetRunner(nullptr);
-    EXPECT_EQ(win.CurrentSentence(), 7);
+    EXPECT_EQ(win.Panes().CurrentSentence(), 7);
 }
 
 TEST_F(ProjectCommandsTest, TheFramesCommandsAreDeclined) {

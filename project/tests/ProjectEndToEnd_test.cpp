@@ -57,10 +57,10 @@ protected:
         m_frame = std::make_unique<sv::MdiWorkWindow>();
         m_frame->SetOutputSizePixel({900, 700});
         m_frame->Show();
-        CProjectWin::SetRunModes(false, true);
-        CProjectWin::SetTranslateSettings(true, false);
-        CProjectWin::SetProgressRunner([this](CProgressDlgBase& d) { return m_runner.Run(d); });
-        CProjectWin::SetReportViewer([this](const std::string& path) {
+        CProjectTranslation::SetRunModes(false, true);
+        CProjectTranslation::SetTranslateSettings(true, false);
+        CProjectTranslation::SetProgressRunner([this](CProgressDlgBase& d) { return m_runner.Run(d); });
+        CProjectQa::SetReportViewer([this](const std::string& path) {
             m_opened.push_back(path);
             return true;
         });
@@ -80,8 +80,8 @@ protected:
         while (COpenWinList::Count() > 0)
             delete COpenWinList::At(0);
         CProjectFileDlg::SetHook(nullptr);
-        CProjectWin::SetReportViewer(nullptr);
-        CProjectWin::SetProgressRunner(nullptr);
+        CProjectQa::SetReportViewer(nullptr);
+        CProjectTranslation::SetProgressRunner(nullptr);
         m_frame.reset();
         SetDocWinHost(nullptr);
         m_manager->ReleaseAll();
@@ -143,7 +143,7 @@ TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
 
     // Translate Document into Spanish.
     ASSERT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
-    EXPECT_EQ(win->LastRunFailures(), 0);
+    EXPECT_EQ(win->Translation().LastRunFailures(), 0);
     EXPECT_EQ(m_runner.statusTexts.back(), "Sentence 3 of 3");
     std::vector<std::string> spanish;
     for (int32_t i : text) {
@@ -178,7 +178,7 @@ TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
     m_runner.afterStep = nullptr;
     EXPECT_EQ(passed, 2);
     EXPECT_EQ(failed, 1);
-    EXPECT_EQ(win->LastRunFailures(), 0);
+    EXPECT_EQ(win->Translation().LastRunFailures(), 0);
     ASSERT_TRUE(win->ExecuteCommand(cmd::kQaReport));
     ASSERT_EQ(m_opened, std::vector<std::string>{Path("qa.txt")});
     std::istringstream report(ReadFile(Path("qa.txt")));
@@ -194,7 +194,7 @@ TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
     // Line by Line to PDF: numbered blocks, each source with its translation.
     m_answers = {{Path("lines.pdf"), "PDF (*.pdf)"}};
     ASSERT_TRUE(win->ExecuteCommand(cmd::kPrintLineByLine));
-    EXPECT_EQ(win->LastPrintedPages(), 1);
+    EXPECT_EQ(win->Printing().LastPrintedPages(), 1);
     const std::string printed = PdfText(Path("lines.pdf"));
     size_t at = 0;
     for (size_t k = 0; k < text.size(); ++k) {
@@ -271,7 +271,7 @@ TEST_F(ProjectEndToEndTest, PrintsTheSourceAndTheTranslationEachOnItsOwn) {
     win->Resize();
     uitest::BoxRecorder boxes;
     ASSERT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
-    ASSERT_EQ(win->LastRunFailures(), 0);
+    ASSERT_EQ(win->Translation().LastRunFailures(), 0);
 
     struct Case {
         uint16_t command;
@@ -293,7 +293,7 @@ TEST_F(ProjectEndToEndTest, PrintsTheSourceAndTheTranslationEachOnItsOwn) {
         SCOPED_TRACE(c.file);
         m_answers = {{Path(c.file), "PDF (*.pdf)"}};
         ASSERT_TRUE(win->ExecuteCommand(c.command));
-        EXPECT_EQ(win->LastPrintedPages(), 1);
+        EXPECT_EQ(win->Printing().LastPrintedPages(), 1);
         const std::string printed = PdfText(Path(c.file));
         size_t at = 0;
         for (const std::string& text : c.present) {
@@ -323,7 +323,7 @@ TEST_F(ProjectEndToEndTest, ALongSourcePrintsOnSeveralPagesInOrder) {
     m_answers = {{Path("long.pdf"), "PDF (*.pdf)"}};
     ASSERT_TRUE(win->ExecuteCommand(cmd::kPrintSource));
     EXPECT_TRUE(boxes.Boxes().empty());
-    const int32_t pages = win->LastPrintedPages();
+    const int32_t pages = win->Printing().LastPrintedPages();
     EXPECT_GT(pages, 1);
     const std::string printed = PdfText(Path("long.pdf"));
     // pdftotext ends each page with a form feed.

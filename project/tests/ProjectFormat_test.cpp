@@ -108,7 +108,7 @@ class ProjectFormatTest : public ProjectCommandsTest {
 protected:
     void TearDown() override {
         CParagraphDlg::SetRunner(nullptr);
-        CProjectWin::SetFontDialogRunner(nullptr);
+        CProjectFormat::SetFontDialogRunner(nullptr);
         ProjectCommandsTest::TearDown();
     }
 };
@@ -117,8 +117,8 @@ TEST_F(ProjectFormatTest, ParagraphSetsTheIndentsOfTheSelectedParagraphs) {
     CProjectWin& win = Open({"One. ", "Two. ", "Three. "});
     const std::string para = Para(win);
     win.Document()->SetPaneText(kTextSource, 3, CStringDyn((para + "Three. ").c_str()));
-    win.RepaintPanes();
-    win.SourcePane().SelectSentence(1);
+    win.Panes().RepaintPanes();
+    win.Panes().SourcePane().SelectSentence(1);
     TParaGeometry shown;
     CParagraphDlg::SetRunner([&](CParagraphDlg& dialog) {
         dialog.GetGeometry(shown);
@@ -135,12 +135,12 @@ TEST_F(ProjectFormatTest, ParagraphSetsTheIndentsOfTheSelectedParagraphs) {
     // The first paragraph has the indents now; the third sentence's
     // paragraph keeps its own.
     TParaGeometry first, third;
-    win.SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{2, 1, 2}));
-    win.SourcePane().GetParagraphFormat(first);
+    win.Panes().SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{2, 1, 2}));
+    win.Panes().SourcePane().GetParagraphFormat(first);
     EXPECT_EQ(first.leftIndent, 10);
     EXPECT_EQ(first.firstIndent, -5);
-    win.SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{3, int32_t(para.size()) + 1, 2}));
-    win.SourcePane().GetParagraphFormat(third);
+    win.Panes().SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{3, int32_t(para.size()) + 1, 2}));
+    win.Panes().SourcePane().GetParagraphFormat(third);
     EXPECT_EQ(third.leftIndent, 0);
     EXPECT_NE(PaneText(*win.Document(), kTextSource, 1).substr(0, para.size()), para);
     EXPECT_EQ(PaneText(*win.Document(), kTextSource, 3).substr(0, para.size()), para);
@@ -151,7 +151,7 @@ TEST_F(ProjectFormatTest, ParagraphSetsTheIndentsOfTheSelectedParagraphs) {
         dialog.LeftField().SetValue(30);
         return int16_t(sv::ret::kCancel);
     });
-    win.SourcePane().SelectSentence(1);
+    win.Panes().SourcePane().SelectSentence(1);
     ASSERT_TRUE(win.ExecuteCommand(cmd::kParagraph));
     EXPECT_EQ(PaneText(*win.Document(), kTextSource, 1), before);
 }
@@ -163,13 +163,13 @@ TEST_F(ProjectFormatTest, RemovingExtraLineBreaksJoinsTheSourceParagraphsOnly) {
         const std::string para = Para(win);
         win.Document()->SetPaneText(kTextSource, 3, CStringDyn((para + "Three. ").c_str()));
         win.Document()->SetPaneText(kTextSource, 4, CStringDyn((para + "Four. ").c_str()));
-        win.RepaintPanes();
-        CTextPane& pane = source ? win.SourcePane() : win.TranslationPane();
+        win.Panes().RepaintPanes();
+        CTextPane& pane = source ? win.Panes().SourcePane() : win.Panes().TranslationPane();
         if (!source) {
             PaintNow(pane);
             Click(pane, PointOf(pane, 1, 0));
         }
-        ASSERT_EQ(&win.CommandPane(), &pane);
+        ASSERT_EQ(&win.Panes().CommandPane(), &pane);
         TPaneSelection all;
         all.start = TDocPos{1, 0, 2};
         all.end = TDocPos{3, 2, 2};
@@ -208,9 +208,9 @@ TEST_F(ProjectFormatTest, FontMakesTheSelectedWordsBoldAndLeavesTheRestAsItWas) 
     TPaneSelection s;
     s.start = TDocPos{1, from, 2};
     s.end = TDocPos{1, from + 5, 2};
-    win.SourcePane().SetSelection(s);
-    ASSERT_NE(win.SourcePane().GetTextFont().GetWeight(), sv::kWeightBold);
-    CProjectWin::SetFontDialogRunner([](CFontDlg& dialog) {
+    win.Panes().SourcePane().SetSelection(s);
+    ASSERT_NE(win.Panes().SourcePane().GetTextFont().GetWeight(), sv::kWeightBold);
+    CProjectFormat::SetFontDialogRunner([](CFontDlg& dialog) {
         dialog.BoldBox().Check(true);
         dialog.StyleChanged();
         return int16_t(sv::ret::kOk);
@@ -230,8 +230,8 @@ TEST_F(ProjectFormatTest, FontMakesTheSelectedWordsBoldAndLeavesTheRestAsItWas) 
     // The font in force follows.
     auto weightAt = [&](int32_t sentence, const std::string& word) {
         const int32_t at = OffsetOf(win, sentence, word) + 1;
-        win.SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{sentence, at, 2}));
-        return win.SourcePane().GetTextFont().GetWeight();
+        win.Panes().SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{sentence, at, 2}));
+        return win.Panes().SourcePane().GetTextFont().GetWeight();
     };
     EXPECT_EQ(weightAt(1, "words"), sv::kWeightBold);
     EXPECT_NE(weightAt(1, "here"), sv::kWeightBold);
@@ -240,7 +240,7 @@ TEST_F(ProjectFormatTest, FontMakesTheSelectedWordsBoldAndLeavesTheRestAsItWas) 
     EXPECT_TRUE(boxes.Boxes().empty());
 
     // Cancel leaves the text alone.
-    CProjectWin::SetFontDialogRunner([](CFontDlg& dialog) {
+    CProjectFormat::SetFontDialogRunner([](CFontDlg& dialog) {
         dialog.ItalicBox().Check(true);
         dialog.StyleChanged();
         return int16_t(sv::ret::kCancel);
@@ -254,8 +254,8 @@ TEST_F(ProjectFormatTest, FontAcrossSentencesCoversEachOfThem) {
     TPaneSelection s;
     s.start = TDocPos{1, OffsetOf(win, 1, "part"), 2};
     s.end = TDocPos{3, OffsetOf(win, 3, "part"), 2};
-    win.SourcePane().SetSelection(s);
-    CProjectWin::SetFontDialogRunner([](CFontDlg& dialog) {
+    win.Panes().SourcePane().SetSelection(s);
+    CProjectFormat::SetFontDialogRunner([](CFontDlg& dialog) {
         dialog.ItalicBox().Check(true);
         dialog.StyleChanged();
         return int16_t(sv::ret::kOk);
@@ -263,8 +263,8 @@ TEST_F(ProjectFormatTest, FontAcrossSentencesCoversEachOfThem) {
     ASSERT_TRUE(win.ExecuteCommand(cmd::kFont));
     auto italicAt = [&](int32_t sentence, const std::string& word) {
         const int32_t at = OffsetOf(win, sentence, word) + 1;
-        win.SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{sentence, at, 2}));
-        return win.SourcePane().GetTextFont().IsItalic();
+        win.Panes().SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{sentence, at, 2}));
+        return win.Panes().SourcePane().GetTextFont().IsItalic();
     };
     EXPECT_FALSE(italicAt(1, "First"));
     EXPECT_TRUE(italicAt(1, "part"));
@@ -281,8 +281,8 @@ TEST_F(ProjectFormatTest, AFontChangeIsOneUndoStepAndEarlierStepsSurviveIt) {
     TPaneSelection s;
     s.start = TDocPos{1, here, 2};
     s.end = TDocPos{1, here + 4, 2};
-    win.SourcePane().SetSelection(s);
-    win.SourcePane().DeleteSelection();
+    win.Panes().SourcePane().SetSelection(s);
+    win.Panes().SourcePane().DeleteSelection();
     const std::string edited = PaneText(*win.Document(), kTextSource, 1);
     ASSERT_NE(edited, original);
     const size_t stepsBefore = win.Document()->UndoCount();
@@ -291,16 +291,16 @@ TEST_F(ProjectFormatTest, AFontChangeIsOneUndoStepAndEarlierStepsSurviveIt) {
     const int32_t from = OffsetOf(win, 1, "words");
     s.start = TDocPos{1, from, 2};
     s.end = TDocPos{1, from + 5, 2};
-    win.SourcePane().SetSelection(s);
-    CProjectWin::SetFontDialogRunner([](CFontDlg& dialog) {
+    win.Panes().SourcePane().SetSelection(s);
+    CProjectFormat::SetFontDialogRunner([](CFontDlg& dialog) {
         dialog.BoldBox().Check(true);
         dialog.StyleChanged();
         return int16_t(sv::ret::kOk);
     });
     auto boldAt = [&](const std::string& word) {
         const int32_t at = OffsetOf(win, 1, word) + 1;
-        win.SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{1, at, 2}));
-        return win.SourcePane().GetTextFont().GetWeight() == sv::kWeightBold;
+        win.Panes().SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{1, at, 2}));
+        return win.Panes().SourcePane().GetTextFont().GetWeight() == sv::kWeightBold;
     };
     BoxRecorder boxes;
     ASSERT_TRUE(win.ExecuteCommand(cmd::kFont));
@@ -312,13 +312,13 @@ TEST_F(ProjectFormatTest, AFontChangeIsOneUndoStepAndEarlierStepsSurviveIt) {
     // Undo takes the font change back, selecting what it covered.
     ASSERT_TRUE(win.ExecuteCommand(cmd::kUndo));
     EXPECT_EQ(PaneText(*win.Document(), kTextSource, 1), edited);
-    const TPaneSelection back = win.SourcePane().GetSelection().Normalized();
+    const TPaneSelection back = win.Panes().SourcePane().GetSelection().Normalized();
     EXPECT_EQ(back.start.offset, from);
     EXPECT_EQ(back.end.offset, from + 5);
     EXPECT_FALSE(boldAt("words"));
     EXPECT_EQ(win.Document()->UndoCount(), stepsBefore);
     // The font applied again is the same change, and undone again.
-    win.SourcePane().SetSelection(s);
+    win.Panes().SourcePane().SetSelection(s);
     ASSERT_TRUE(win.ExecuteCommand(cmd::kFont));
     EXPECT_EQ(PaneText(*win.Document(), kTextSource, 1), bold);
     EXPECT_TRUE(boldAt("words"));

@@ -185,7 +185,7 @@ TEST_F(ProjectOptionsTest, TypingKeepsAnAbbreviationOfTheTranslatorInItsSentence
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         CProjectWin& win = OpenProject({""});
-        CTextPane& pane = win.SourcePane();
+        CTextPane& pane = win.Panes().SourcePane();
         pane.Invalidate();
         (void)pane.Snapshot();
         const int32_t before = win.Document()->GetCount();

@@ -25,8 +25,8 @@ class ProjectSpeechTest : public ProjectEngineTest {
 protected:
     void SetUp() override {
         ProjectWinTest::SetUp();
-        CProjectWin::SetRunModes(false, true);
-        CProjectWin::SetProgressRunner([this](CProgressDlgBase& d) { return m_runner.Run(d); });
+        CProjectTranslation::SetRunModes(false, true);
+        CProjectTranslation::SetProgressRunner([this](CProgressDlgBase& d) { return m_runner.Run(d); });
         CSpeechClient::SetSpeechRecorder([this](const std::string& language, const CStringDyn& text) {
             m_spoken.emplace_back(language, Text(text));
             return m_spoken.size() != m_refuse;
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override {
         CSpeechClient::SetSpeechRecorder(nullptr);
-        CProjectWin::SetProgressRunner(nullptr);
+        CProjectTranslation::SetProgressRunner(nullptr);
         ProjectWinTest::TearDown();
         m_handle.Reset();
     }
@@ -86,20 +86,20 @@ TEST_F(ProjectSpeechTest, SpeaksTheSelectionSentenceBySentenceAndPutsTheSelectio
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_spoken.clear();
-        Select(win.SourcePane(), c.from, c.to);
-        const TPaneSelection before = win.SourcePane().GetSelection();
+        Select(win.Panes().SourcePane(), c.from, c.to);
+        const TPaneSelection before = win.Panes().SourcePane().GetSelection();
         uitest::BoxRecorder boxes;
         ASSERT_TRUE(win.ExecuteCommand(cmd::kSay));
         EXPECT_TRUE(boxes.Boxes().empty());
         EXPECT_EQ(m_spoken, c.spoken);
-        EXPECT_EQ(win.SourcePane().GetSelection().start, before.start);
-        EXPECT_EQ(win.SourcePane().GetSelection().end, before.end);
+        EXPECT_EQ(win.Panes().SourcePane().GetSelection().start, before.start);
+        EXPECT_EQ(win.Panes().SourcePane().GetSelection().end, before.end);
     }
 }
 
 TEST_F(ProjectSpeechTest, ARefusedTextEndsTheSpeaking) {
     CProjectWin& win = OpenPair({"One house. ", "Two houses. ", "Three houses. "}, 9, 10);
-    Select(win.SourcePane(), {1, 0, 2}, {3, 4, 2});
+    Select(win.Panes().SourcePane(), {1, 0, 2}, {3, 4, 2});
     m_refuse = 2;
     ASSERT_TRUE(win.ExecuteCommand(cmd::kSay));
     ASSERT_EQ(m_spoken.size(), 2u);
@@ -127,10 +127,10 @@ TEST_F(ProjectSpeechTest, TheVoiceIsThatOfTheSpokenTextsLanguage) {
         CProjectWin& win = OpenPair({"The house is big. "}, c.source, c.target);
         if (c.translationPane) {
             ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
-            CTextPane& pane = win.TranslationPane();
+            CTextPane& pane = win.Panes().TranslationPane();
             PaintNow(pane);
             Click(pane, PointOf(pane, 1, 0));
-            ASSERT_EQ(&win.CommandPane(), &pane);
+            ASSERT_EQ(&win.Panes().CommandPane(), &pane);
         }
         uitest::BoxRecorder boxes;
         ASSERT_TRUE(win.ExecuteCommand(cmd::kSay));

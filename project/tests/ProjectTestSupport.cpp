@@ -114,8 +114,8 @@ CProjectWin& ProjectWinTest::OpenDocument(std::unique_ptr<CVmProjectDoc> doc) {
     m_win = new CProjectWin(m_frame.get(), kResProjectWin, CXlatorHandle(), std::move(doc));
     m_win->SetOutputSizePixel({700, 500});
     m_win->Resize();
-    PaintNow(m_win->SourcePane());
-    PaintNow(m_win->TranslationPane());
+    PaintNow(m_win->Panes().SourcePane());
+    PaintNow(m_win->Panes().TranslationPane());
     return *m_win;
 }
 

@@ -37,9 +37,9 @@ TEST_F(ProjectWinTest, UntitledWindowsCountAndNamedOnesShowTheFileName) {
 
 TEST_F(ProjectWinTest, SourceAboveTranslationWithSplitterAndBars) {
     CProjectWin& win = Open({"One. ", "Two. "});
-    const sv::Rectangle src(win.SourcePane().GetPosPixel(), win.SourcePane().GetSizePixel());
+    const sv::Rectangle src(win.Panes().SourcePane().GetPosPixel(), win.Panes().SourcePane().GetSizePixel());
     const sv::Rectangle split(win.Splitter().GetPosPixel(), win.Splitter().GetSizePixel());
-    const sv::Rectangle dst(win.TranslationPane().GetPosPixel(), win.TranslationPane().GetSizePixel());
+    const sv::Rectangle dst(win.Panes().TranslationPane().GetPosPixel(), win.Panes().TranslationPane().GetSizePixel());
     const sv::Rectangle hbar(win.HScrollBar().GetPosPixel(), win.HScrollBar().GetSizePixel());
     EXPECT_EQ(src.top, 0);
     EXPECT_EQ(split.top, src.bottom + 1);
@@ -54,12 +54,12 @@ TEST_F(ProjectWinTest, SourceAboveTranslationWithSplitterAndBars) {
     EXPECT_EQ(splitter.GetPosPixel().y, 64);
     win.OnSplitterMoved(150);
     EXPECT_EQ(win.Splitter().GetPosPixel().y, 150);
-    EXPECT_EQ(win.SourcePane().GetSizePixel().height, 150);
+    EXPECT_EQ(win.Panes().SourcePane().GetSizePixel().height, 150);
     // The vertical bar works in sentences.
     EXPECT_EQ(win.SourceScrollBar().GetRangeMax(), CTextPane::kThumbRange);
     // Both panes show their texts: the translation pane the source for a
     // sentence without translation.
-    EXPECT_EQ(win.TranslationPane().Renderer().TopPos().sentence, win.SourcePane().Renderer().TopPos().sentence);
+    EXPECT_EQ(win.Panes().TranslationPane().Renderer().TopPos().sentence, win.Panes().SourcePane().Renderer().TopPos().sentence);
 }
 
 // The splitter is 6 pixels high and stands at half the output height less
@@ -75,8 +75,8 @@ TEST_F(ProjectWinTest, TheSplitterIsSixHighInTheMiddleUntilTheUserMovesIt) {
         EXPECT_EQ(win.Splitter().GetPosPixel().y, height / 2 - 4);
         EXPECT_EQ(win.Splitter().GetSizePixel().height, 6);
         EXPECT_EQ(win.Splitter().GetSizePixel().width, 700);
-        EXPECT_EQ(win.SourcePane().GetSizePixel().height, height / 2 - 4);
-        EXPECT_EQ(win.TranslationPane().GetPosPixel().y, height / 2 + 2);
+        EXPECT_EQ(win.Panes().SourcePane().GetSizePixel().height, height / 2 - 4);
+        EXPECT_EQ(win.Panes().TranslationPane().GetPosPixel().y, height / 2 + 2);
     }
     win.OnSplitterMoved(150);
     win.SetOutputSizePixel({700, 450});
@@ -87,7 +87,7 @@ TEST_F(ProjectWinTest, TheSplitterIsSixHighInTheMiddleUntilTheUserMovesIt) {
 
 TEST_F(ProjectWinTest, TheActivePaneAnswersForTheSelectionAndMenus) {
     CProjectWin& win = Open({"Hello world. "});
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     const std::string text = PaneText(*win.Document(), kTextSource, 1);
     const int32_t at = int32_t(text.find("world"));
     Drag(pane, PointOf(pane, 1, at), PointOf(pane, 1, at + 5));
@@ -121,7 +121,7 @@ TEST_F(ProjectWinTest, ClosingAnUnchangedProjectAsksNothing) {
 TEST_F(ProjectWinTest, ClosingAChangedProjectAsksAndFollowsTheAnswer) {
     projtest::BoxRecorder boxes(sv::ret::kCancel);
     CProjectWin& win = Open({"One. "});
-    Type(win.SourcePane(), "x");
+    Type(win.Panes().SourcePane(), "x");
     ASSERT_TRUE(win.Document()->IsModified());
     // Cancel keeps the window.
     EXPECT_FALSE(win.Close());
@@ -154,7 +154,7 @@ TEST_F(ProjectWinTest, AFailedSaveOnCloseIsReportedAndKeepsTheWindow) {
     const std::string bad = Path("missing/folder/p.mtp");
     doc->SetFileName(CStringDyn(bad.c_str()));
     CProjectWin& win = OpenDocument(std::move(doc));
-    Type(win.SourcePane(), "x");
+    Type(win.Panes().SourcePane(), "x");
     EXPECT_FALSE(win.Close());
     ASSERT_EQ(boxes.Boxes().size(), 2u); // the question, then the failure
     EXPECT_EQ(boxes.Boxes()[1].kind, sv::BoxKind::kError);
@@ -166,7 +166,7 @@ TEST_F(ProjectWinTest, AFailedSaveOnCloseIsReportedAndKeepsTheWindow) {
 TEST_F(ProjectWinTest, YesSavesUnderTheChosenNameThenCloses) {
     projtest::BoxRecorder boxes(sv::ret::kYes);
     CProjectWin& win = Open({"One. "});
-    Type(win.SourcePane(), "Z");
+    Type(win.Panes().SourcePane(), "Z");
     const std::string path = Path("chosen.mtp");
     CProjectWin::SetSaveAsChooser([&](CProjectWin&, CStringDyn& name) {
         name = CStringDyn(path.c_str());
@@ -190,7 +190,7 @@ TEST_F(ProjectWinTest, AProjectFileIsEditedByKeysAndClipboardAndSaved) {
     CVmProjectDoc& doc = *win.Document();
     ASSERT_EQ(std::string(doc.GetFileName().c_str()), path);
     EXPECT_EQ(win.GetText(), " edit.mtp");
-    CTextPane& source = win.SourcePane();
+    CTextPane& source = win.Panes().SourcePane();
     const std::string first = PaneText(doc, kTextSource, 1);
     const int32_t at = int32_t(first.find("cat"));
     // Double click "cat", type over it.
@@ -204,7 +204,7 @@ TEST_F(ProjectWinTest, AProjectFileIsEditedByKeysAndClipboardAndSaved) {
     const int32_t dog = int32_t(second.find("dog"));
     Drag(source, PointOf(source, 2, dog), PointOf(source, 2, dog + 3));
     source.Copy();
-    CTextPane& target = win.TranslationPane();
+    CTextPane& target = win.Panes().TranslationPane();
     Click(target, PointOf(target, 1, at));
     target.Paste();
     // The caret stands at the start of the pasted text.
@@ -232,12 +232,12 @@ TEST_F(ProjectWinTest, ALongProjectKeepsItsCurrentSentenceAcrossAPaint) {
     CVmProjectDoc& d = *win.Document();
     ASSERT_GT(d.GetCount(), 70000);
     ASSERT_TRUE(d.GoTo(69999));
-    PaintNow(win.SourcePane());
-    PaintNow(win.TranslationPane());
+    PaintNow(win.Panes().SourcePane());
+    PaintNow(win.Panes().TranslationPane());
     EXPECT_EQ(d.GetCurrentIndex(), 69999);
     // And far down the view the vertical bar goes near its end.
-    win.SourcePane().SelectSentence(69000);
-    EXPECT_GT(win.SourcePane().LastThumb(), 980);
+    win.Panes().SourcePane().SelectSentence(69000);
+    EXPECT_GT(win.Panes().SourcePane().LastThumb(), 980);
 }
 
 } // namespace

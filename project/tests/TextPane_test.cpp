@@ -36,7 +36,7 @@ protected:
 TEST_F(TextPaneTest, ClickPutsTheCaretAndTypingInsertsThere) {
     CProjectWin& win = Open({"Hello world. ", "Second one."});
     CVmProjectDoc& doc = *win.Document();
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     const int32_t base = TextStart(doc, 1);
     Click(pane, PointOf(pane, 1, base + 5));
     EXPECT_EQ(pane.GetSelection().end.offset, base + 5);
@@ -54,7 +54,7 @@ TEST_F(TextPaneTest, ClickPutsTheCaretAndTypingInsertsThere) {
 TEST_F(TextPaneTest, BackspaceDeleteAndMarkupCharactersAsEscapes) {
     CProjectWin& win = Open({"abcdef. "});
     CVmProjectDoc& doc = *win.Document();
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     const int32_t base = TextStart(doc, 1);
     Click(pane, PointOf(pane, 1, base + 3));
     Key(pane, sv::key::kBackspace, '\b');
@@ -75,14 +75,14 @@ TEST_F(TextPaneTest, ReturnSplitsTheSourceAndIsRefusedInTheTranslation) {
     CVmProjectDoc& doc = *win.Document();
     const int32_t before = doc.GetCount();
     projtest::BoxRecorder boxes;
-    CTextPane& target = win.TranslationPane();
+    CTextPane& target = win.Panes().TranslationPane();
     Click(target, PointOf(target, 1, TextStart(doc, 1) + 3));
     Key(target, sv::key::kReturn, '\r');
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, sv::ResString(kStrNoParagraphInTranslation));
     EXPECT_EQ(doc.GetCount(), before);
 
-    CTextPane& source = win.SourcePane();
+    CTextPane& source = win.Panes().SourcePane();
     Click(source, PointOf(source, 1, TextStart(doc, 1) + 3));
     Key(source, sv::key::kReturn, '\r');
     EXPECT_EQ(boxes.Boxes().size(), 1u);
@@ -100,7 +100,7 @@ TEST_F(TextPaneTest, ReturnSplitsTheSourceAndIsRefusedInTheTranslation) {
 TEST_F(TextPaneTest, CaretKeysMoveByCharacterLineAndDocument) {
     CProjectWin& win = Open({"First sentence. ", "Second sentence. ", "Third."});
     CVmProjectDoc& doc = *win.Document();
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     const int32_t base = TextStart(doc, 1);
     Click(pane, PointOf(pane, 1, base + 2));
     Key(pane, sv::key::kRight);
@@ -134,7 +134,7 @@ TEST_F(TextPaneTest, CaretKeysMoveByCharacterLineAndDocument) {
 TEST_F(TextPaneTest, DownAndUpKeepTheColumnAcrossParagraphs) {
     CProjectWin& win = Open({"Alpha beta gamma. ", "<pa1n1024>Delta epsilon zeta. ", "<pa1n1024>Eta theta. "});
     CVmProjectDoc& doc = *win.Document();
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     const int32_t base = TextStart(doc, 1);
     Click(pane, PointOf(pane, 1, base + 6));
     Key(pane, sv::key::kDown);
@@ -158,7 +158,7 @@ TEST_F(TextPaneTest, CtrlDownSelectsTheNextUntranslatedSentence) {
     CProjectWin& win = Open({"One. ", "Two. ", "Three."});
     CVmProjectDoc& doc = *win.Document();
     doc.SetPaneText(kTextTranslation, 2, CStringDyn("Dos. "));
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     Click(pane, PointOf(pane, 1, TextStart(doc, 1)));
     // Sentence 2 has its translation: the next without one is sentence 3.
     Key(pane, sv::key::kDown | sv::key::kMod1);
@@ -179,7 +179,7 @@ TEST_F(TextPaneTest, UpOnTheFirstLineMovesNothing) {
           std::vector<std::string>{"Short. ", "<pa1n1024>Second paragraph."}}) {
         CProjectWin& win = Open(sources);
         CVmProjectDoc& doc = *win.Document();
-        CTextPane& pane = win.SourcePane();
+        CTextPane& pane = win.Panes().SourcePane();
         const int32_t base = TextStart(doc, 1);
         for (int32_t column : {0, 3, 5}) {
             SCOPED_TRACE(sources[0] + " at " + std::to_string(column));
@@ -205,7 +205,7 @@ TEST_F(TextPaneTest, CtrlDownAndUpSelectTheNextAndPreviousUntranslatedSentence) 
     CVmProjectDoc& doc = *win.Document();
     for (int32_t translated : {1, 2, 5})
         doc.SetPaneText(kTextTranslation, translated, CStringDyn("Hecho. "));
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     const struct {
         int32_t from;   // the caret's sentence
         uint16_t key;   // kDown or kUp, with Ctrl
@@ -240,7 +240,7 @@ TEST_F(TextPaneTest, CtrlDownAndUpSelectTheNextAndPreviousUntranslatedSentence) 
 TEST_F(TextPaneTest, GoToSentencePassesOverSentencesOfCodesOnly) {
     CProjectWin& win = Open({"One. ", "Two. ", "Three. ", "Four. ", "<cb1l1><cb1l0>", "Six. ",
                              "<pa1n1024><cz1l0>", "<pa1n1024>"});
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     const struct {
         int32_t from;
         int step;
@@ -253,18 +253,18 @@ TEST_F(TextPaneTest, GoToSentencePassesOverSentencesOfCodesOnly) {
         TPaneSelection caret;
         caret.start = caret.end = TDocPos{c.from, 0, kPlaceNormal};
         pane.SetSelection(caret);
-        win.GoToSentence(c.step);
-        EXPECT_EQ(win.CurrentSentence(), c.to);
+        win.Panes().GoToSentence(c.step);
+        EXPECT_EQ(win.Panes().CurrentSentence(), c.to);
         EXPECT_EQ(pane.GetSelection().Normalized().start.sentence, c.to);
         EXPECT_TRUE(pane.HasSelection());
-        EXPECT_EQ(win.TranslationPane().GetSelection().Normalized().start.sentence, c.to);
+        EXPECT_EQ(win.Panes().TranslationPane().GetSelection().Normalized().start.sentence, c.to);
     }
 }
 
 TEST_F(TextPaneTest, DragDoubleAndTripleClickSelect) {
     CProjectWin& win = Open({"Hello brave world. ", "Next."});
     CVmProjectDoc& doc = *win.Document();
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     const int32_t base = TextStart(doc, 1);
     // Drag from "brave" to "world".
     pane.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(PointOf(pane, 1, base + 6)));
@@ -283,7 +283,7 @@ TEST_F(TextPaneTest, DragDoubleAndTripleClickSelect) {
     Click(pane, PointOf(pane, 1, base + 8), 3);
     const TPaneSelection s = pane.GetSelection().Normalized();
     EXPECT_EQ(std::string(pane.GetSelectedText().c_str()), "Hello brave world.");
-    const TPaneSelection t = win.TranslationPane().GetSelection().Normalized();
+    const TPaneSelection t = win.Panes().TranslationPane().GetSelection().Normalized();
     EXPECT_EQ(t.start.sentence, 1);
     EXPECT_EQ(t.end.sentence, 1);
     EXPECT_EQ(s.start.offset, base);
@@ -295,7 +295,7 @@ TEST_F(TextPaneTest, DraggingBelowTheTextScrollsByTheTimerNotBySleeping) {
         sources.push_back("<pa1n1024>Sentence number " + std::to_string(i) + ". ");
     CProjectWin& win = Open(sources);
     CVmProjectDoc& doc = *win.Document();
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     pane.InjectMouse(sv::Window::MouseKind::kDown, sv::MouseEvent(PointOf(pane, 1, TextStart(doc, 1))));
     const sv::Point below{20, pane.GetOutputSizePixel().height + 30};
     pane.InjectMouse(sv::Window::MouseKind::kMove, sv::MouseEvent(below));
@@ -313,7 +313,7 @@ TEST_F(TextPaneTest, DraggingBelowTheTextScrollsByTheTimerNotBySleeping) {
 TEST_F(TextPaneTest, CutCopyAndPasteGoThroughTheSystemClipboard) {
     CProjectWin& win = Open({"Copy \\060this\\062 here. "});
     CVmProjectDoc& doc = *win.Document();
-    CTextPane& source = win.SourcePane();
+    CTextPane& source = win.Panes().SourcePane();
     const std::string stored = PaneText(doc, kTextSource, 1);
     ASSERT_NE(stored.find("\\060this\\062"), std::string::npos);
     const int32_t at = int32_t(stored.find("\\060"));
@@ -327,7 +327,7 @@ TEST_F(TextPaneTest, CutCopyAndPasteGoThroughTheSystemClipboard) {
     EXPECT_EQ(sv::clipboard::PasteString(), "<this>");
 
     // Paste into the translation pane stores the escapes again.
-    CTextPane& target = win.TranslationPane();
+    CTextPane& target = win.Panes().TranslationPane();
     Click(target, PointOf(target, 1, TextStart(doc, 1)));
     target.Paste();
     EXPECT_NE(PaneText(doc, kTextTranslation, 1).find("\\060this\\062"), std::string::npos);
@@ -344,7 +344,7 @@ TEST_F(TextPaneTest, AccentsAndTypographicQuotesCrossTheClipboardIntact) {
     CVmProjectDoc& doc = *win.Document();
     // Outside the program the clipboard holds UTF-16.
     QGuiApplication::clipboard()->setText(QString::fromUtf8("caf\xC3\xA9 \xE2\x80\x9Cna\xC3\xAFve\xE2\x80\x9D"));
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     const int32_t base = TextStart(doc, 1);
     Click(pane, PointOf(pane, 1, base));
     pane.Paste();
@@ -361,7 +361,7 @@ TEST_F(TextPaneTest, AccentCyclingChangesTheCharacterBeforeTheCaret) {
     CProjectWin& win = Open({"cafe. "});
     CVmProjectDoc& doc = *win.Document();
     doc.SetLanguages(0x040A, 0x0409); // Spanish to English
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     const int32_t base = TextStart(doc, 1);
     Click(pane, PointOf(pane, 1, base + 4));
     const std::string before = PaneText(doc, kTextSource, 1);
@@ -382,7 +382,7 @@ TEST_F(TextPaneTest, RightAtAWrappedLineEndStaysOnTheCharacterThenMovesOn) {
     for (int i = 0; i < 40; ++i)
         longText += "word ";
     CProjectWin& win = Open({longText + "end. "});
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     int32_t wrapAt = -1;
     CLineList& lines = pane.Renderer().Lines();
     for (CLayoutLine* l = lines.First(); l; l = lines.Next(l))
@@ -419,7 +419,7 @@ TEST_F(TextPaneTest, PageDownAndUpMoveTheViewAndTheCaret) {
     for (int i = 0; i < 120; ++i)
         sources.push_back("<pa1n1024>Line " + std::to_string(i) + ". ");
     CProjectWin& win = Open(sources);
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     Click(pane, PointOf(pane, 1, TextStart(*win.Document(), 1)));
     const int32_t thumb = pane.LastThumb();
     Key(pane, sv::key::kPageDown);
@@ -440,7 +440,7 @@ TEST_F(TextPaneTest, PageDownAndUpMoveTheViewAndTheCaret) {
 TEST_F(TextPaneTest, ADocumentErrorIsShownBeforeTheKeyAndTheKeyIsDropped) {
     CProjectWin& win = Open({"Text. "});
     CVmProjectDoc& doc = *win.Document();
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     Click(pane, PointOf(pane, 1, TextStart(doc, 1)));
     const std::string before = PaneText(doc, kTextSource, 1);
     projtest::BoxRecorder boxes;
@@ -466,7 +466,7 @@ TEST_F(TextPaneTest, ThumbCountsSentences) {
     for (int i = 0; i < 101; ++i)
         sources.push_back("<pa1n1024>More. ");
     CProjectWin& win = Open(sources);
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     const int32_t count = win.Document()->GetCount();
     EXPECT_EQ(pane.PosToThumb(TDocPos{49, 0, kPlaceNormal}), 1000 * 49 / (count - 2));
     // 0 and 1000 are never set: the ends are 1 and 999.
@@ -480,7 +480,7 @@ TEST_F(TextPaneTest, DraggingTheVerticalThumbLaysTheViewOutThere) {
     for (int i = 0; i < 200; ++i)
         sources.push_back("<pa1n1024>Row " + std::to_string(i) + ". ");
     CProjectWin& win = Open(sources);
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     sv::ScrollBar& bar = win.SourceScrollBar();
     const int32_t count = win.Document()->GetCount();
     bar.SetThumbPos(500);
@@ -502,7 +502,7 @@ TEST_F(TextPaneTest, FewerThanThreeSentencesKeepTheThumbAtOne) {
         doc->RemoveCurrent();
     }
     CProjectWin& win = OpenDocument(std::move(doc));
-    EXPECT_EQ(win.SourcePane().PosToThumb(TDocPos{1, 0, kPlaceNormal}), 1);
+    EXPECT_EQ(win.Panes().SourcePane().PosToThumb(TDocPos{1, 0, kPlaceNormal}), 1);
 }
 
 } // namespace

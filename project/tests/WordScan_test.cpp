@@ -135,7 +135,7 @@ protected:
 
 TEST_F(PaneWordScanTest, AScanFromTheMiddleWrapsOnceAndEndsAfterItsStart) {
     CProjectWin& win = Open({"alpha beta. ", "gamma delta. ", "epsilon zeta."});
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     EXPECT_TRUE(win.BeginWordScan(m_state));
     EXPECT_EQ(m_state.status, kScanComplete);
     PutCaret(pane, 2, At(*win.Document(), 2, "delta"));
@@ -154,7 +154,7 @@ TEST_F(PaneWordScanTest, AScanFromTheMiddleWrapsOnceAndEndsAfterItsStart) {
 
 TEST_F(PaneWordScanTest, TheFoundWordIsSelectedAndTheOptionsSkipWords) {
     CProjectWin& win = Open({"NASA and Paris met R2D2 and 1990 iPod fine. "});
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     PutCaret(pane, 1, 0);
     m_state.ignoreUppercase = 1;
     m_state.ignoreNumbers = 1;
@@ -174,7 +174,7 @@ TEST_F(PaneWordScanTest, TheFoundWordIsSelectedAndTheOptionsSkipWords) {
 TEST_F(PaneWordScanTest, ASelectionScanEndsAtTheSelectionsEndAndGoesOnWhenAsked) {
     CProjectWin& win = Open({"one two three four five. "});
     CVmProjectDoc& doc = *win.Document();
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     pane.SetSelection(TPaneSelection{TDocPos{1, At(doc, 1, "two"), kPlaceNormal},
                                      TDocPos{1, At(doc, 1, "four"), kPlaceNormal}, 0});
     int32_t status = -1;
@@ -192,7 +192,7 @@ TEST_F(PaneWordScanTest, ASelectionScanEndsAtTheSelectionsEndAndGoesOnWhenAsked)
 TEST_F(PaneWordScanTest, ASelectionToTheEndOfTheDocumentEndsWithTheSelectionStatus) {
     CProjectWin& win = Open({"one two. ", "three four. "});
     CVmProjectDoc& doc = *win.Document();
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     const int32_t end = int32_t(PaneText(doc, kTextSource, 2).size());
     pane.SetSelection(TPaneSelection{TDocPos{2, 0, kPlaceNormal}, TDocPos{2, end, kPlaceNormal}, 0});
     int32_t status = -1;
@@ -222,7 +222,7 @@ TEST_F(PaneWordScanTest, ChangeKeepsTheCaseAndACaseOnlyChangeDoesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         CProjectWin& win = Open({c.text});
-        CTextPane& pane = win.SourcePane();
+        CTextPane& pane = win.Panes().SourcePane();
         PutCaret(pane, 1, 0);
         pane.RestartWordScan(m_state);
         pane.ScanNextWord(m_state);
@@ -238,7 +238,7 @@ TEST_F(PaneWordScanTest, ChangeKeepsTheCaseAndACaseOnlyChangeDoesNothing) {
 TEST_F(PaneWordScanTest, ChangeAllReplacesUpToTheStartAndIgnoresTheReplacement) {
     CProjectWin& win = Open({"Colour one colour. ", "COLOUR two colours colour. "});
     CVmProjectDoc& doc = *win.Document();
-    CTextPane& pane = win.SourcePane();
+    CTextPane& pane = win.Panes().SourcePane();
     PutCaret(pane, 1, At(doc, 1, "one"));
     pane.RestartWordScan(m_state);
     pane.ScanNextWord(m_state);
@@ -301,7 +301,7 @@ TEST_F(EngineWordScanTest, OnlyWordsTheDictionariesLackAreOffered) {
     state.ignoreList = &ignored;
     ASSERT_TRUE(win->BeginWordScan(state));
     ASSERT_NE(state.translator, nullptr);
-    win->SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{1, 0, kPlaceNormal}));
+    win->Panes().SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{1, 0, kPlaceNormal}));
     win->RestartWordScan(state);
     std::vector<std::string> words;
     for (win->ScanNextWord(state); state.status == kScanWordFound; win->ScanNextWord(state)) {
