@@ -126,9 +126,10 @@ public:
     // word the tool windows look up).
     CStringDyn GetSelectedWord();
 
-    // ---- what the frame, the Options dialog, the Find dialog and the word
-    // scan ask of a document window (CMdiWinBase, CDocWin, COptionsWindow,
-    // CProjectDocPath) ----
+protected:
+    // What the frame, the Options dialog, the Find dialog and the word scan
+    // ask of a document window (CMdiWinBase, CDocWin, COptionsWindow,
+    // CProjectDocPath): they reach these through those classes.
     int GetKind() const override { return 2; }
     // The Save items and Print are on while a project window is active.
     void UpdateMenus() override;

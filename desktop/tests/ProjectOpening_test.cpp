@@ -656,7 +656,7 @@ TEST_F(ProjectOpeningTest, LookUpInflectionOpensTheSelectedWordsForms) {
     TDocSelection selection;
     selection.start = {1, uint16_t(at), 2};
     selection.end = {1, uint16_t(at + 5), 2};
-    win.SetSelection(selection);
+    static_cast<CDocWin&>(win).SetSelection(selection);
     win.ExecuteCommand(cmd::kLookUpInflection);
     CProjectWin::SetToolCommand(nullptr);
     ASSERT_EQ(CInflWin::WindowList().size(), 1u);
@@ -698,7 +698,7 @@ protected:
         TDocSelection selection;
         selection.start = {1, uint16_t(at + 2), 2};
         selection.end = selection.start;
-        win.SetSelection(selection);
+        static_cast<CDocWin&>(win).SetSelection(selection);
     }
     // A user dictionary in the session of the project's translator, taking
     // part in its look-ups; its index.
@@ -863,7 +863,7 @@ TEST_F(ProjectOpeningTest, F6TurnsThePaneCommandsToTheOtherPane) {
     const auto commandFlag = [&] {
         TDocSelection selection;
         uint8_t source = 2;
-        win.GetSelection(selection, source);
+        static_cast<CDocWin&>(win).GetSelection(selection, source);
         return int(source);
     };
     EXPECT_EQ(commandFlag(), 1);

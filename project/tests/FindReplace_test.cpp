@@ -38,7 +38,7 @@ TEST_F(FindReplaceTest, AMissAfterTheCaretOffersToContinueThenTheCycleCompletes)
     // Yes searched from the beginning: the match is selected.
     const TPaneSelection s = win.Panes().SourcePane().GetSelection().Normalized();
     EXPECT_EQ(s.start.sentence, 1);
-    EXPECT_EQ(win.GetSelectedText(), CStringDyn("cat"));
+    EXPECT_EQ(static_cast<CDocWin&>(win).GetSelectedText(), CStringDyn("cat"));
     find.FindNext();
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[1].text, "The project source has been searched.");
@@ -86,17 +86,17 @@ TEST_F(FindReplaceTest, ReplaceCountsOnlyARealChange) {
     CFindCycle& find = Dialog(win, "cat", "cat");
     BoxRecorder boxes(sv::ret::kNo);
     find.FindNext();
-    ASSERT_EQ(win.GetSelectedText(), CStringDyn("cat"));
+    ASSERT_EQ(static_cast<CDocWin&>(win).GetSelectedText(), CStringDyn("cat"));
     TFindRequest request = find.Request();
     request.replaceText = CStringDyn("cat");
     TFindResult result;
-    EXPECT_EQ(win.Replace(request, result), 0);
+    EXPECT_EQ(static_cast<CDocWin&>(win).Replace(request, result), 0);
     CaretAt(win, 1, 0);
     find.OptionsChanged();
     find.FindNext();
-    ASSERT_EQ(win.GetSelectedText(), CStringDyn("cat"));
+    ASSERT_EQ(static_cast<CDocWin&>(win).GetSelectedText(), CStringDyn("cat"));
     request.replaceText = CStringDyn("cow");
-    EXPECT_EQ(win.Replace(request, result), 1);
+    EXPECT_EQ(static_cast<CDocWin&>(win).Replace(request, result), 1);
     EXPECT_NE(PaneText(*win.Document(), kTextSource, 1).find("A cow sat."), std::string::npos);
 }
 
@@ -107,7 +107,7 @@ TEST_F(FindReplaceTest, ReplaceOnAMatchingSelectionReplacesAndSelectsTheNextMatc
     // The selection is not the text: Replace only finds.
     find.ReplaceOne();
     EXPECT_EQ(PaneText(*win.Document(), kTextSource, 2), "Two cat. ");
-    ASSERT_EQ(win.GetSelectedText(), CStringDyn("cat"));
+    ASSERT_EQ(static_cast<CDocWin&>(win).GetSelectedText(), CStringDyn("cat"));
     find.ReplaceOne();
     EXPECT_NE(PaneText(*win.Document(), kTextSource, 1).find("One cow."), std::string::npos);
     EXPECT_EQ(win.Panes().SourcePane().GetSelection().Normalized().start.sentence, 2);
@@ -120,7 +120,7 @@ TEST_F(FindReplaceTest, MarkupCharactersAreFoundAsTheirEscapes) {
     BoxRecorder boxes(sv::ret::kNo);
     find.FindNext();
     EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(win.GetSelectedText(), CStringDyn("a < b"));
+    EXPECT_EQ(static_cast<CDocWin&>(win).GetSelectedText(), CStringDyn("a < b"));
 }
 
 } // namespace

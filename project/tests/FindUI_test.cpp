@@ -106,7 +106,7 @@ TEST_F(FindUITest, FindNextIsEnabledByTextAndAWindowAndFindsThroughTheCycle) {
 
     FindText(dialog, "dog");
     dialog.FindNextButton().Click();
-    EXPECT_EQ(win.GetSelectedText(), CStringDyn("dog"));
+    EXPECT_EQ(static_cast<CDocWin&>(win).GetSelectedText(), CStringDyn("dog"));
     EXPECT_TRUE(boxes.Boxes().empty());
     // The cycle goes on from the match: no second dog before the end, the
     // offer to go on, then from the start up to where it began.
@@ -147,7 +147,7 @@ TEST_F(FindUITest, TheDialogsOptionsReachTheSearch) {
     dialog.FindNext();
     const TPaneSelection s = win.Panes().SourcePane().GetSelection().Normalized();
     EXPECT_EQ(s.start.sentence, 1);
-    EXPECT_EQ(win.GetSelectedText(), CStringDyn("cat"));
+    EXPECT_EQ(static_cast<CDocWin&>(win).GetSelectedText(), CStringDyn("cat"));
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -304,7 +304,7 @@ protected:
 TEST_F(FindUIEngineTest, FindsAndReplacesInTheTranslationOfATranslatedProject) {
     CProjectWin& win = Open({"The dog sleeps. ", "My brother has a dog. "});
     m_host.SetCurrentDocWin(&win);
-    win.SetTranslator(m_handle);
+    static_cast<CDocWin&>(win).SetTranslator(m_handle);
     ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
     ASSERT_NE(PaneText(*win.Document(), kTextTranslation, 2).find("perro"), std::string::npos)
         << PaneText(*win.Document(), kTextTranslation, 2);
@@ -320,7 +320,7 @@ TEST_F(FindUIEngineTest, FindsAndReplacesInTheTranslationOfATranslatedProject) {
     dialog.FindBox().SetText("perro");
     dialog.FindTextModified();
     dialog.FindNext();
-    EXPECT_EQ(win.GetSelectedText(), CStringDyn("perro"));
+    EXPECT_EQ(static_cast<CDocWin&>(win).GetSelectedText(), CStringDyn("perro"));
     dialog.ReplaceBox().SetText("gato");
     dialog.ReplaceAll();
     ASSERT_FALSE(boxes.Boxes().empty());

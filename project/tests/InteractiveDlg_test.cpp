@@ -209,7 +209,7 @@ protected:
 
     CProjectWin& OpenProject(const std::vector<std::string>& sources) {
         CProjectWin& win = Open(sources);
-        win.SetTranslator(m_handle);
+        static_cast<CDocWin&>(win).SetTranslator(m_handle);
         return win;
     }
     // Runs the Interactive command with the test's steps inside the dialog.

@@ -109,7 +109,7 @@ TEST_F(ProjectOptionsTest, TheOptionsDialogEditsTheProjectsOptionsAndItsTranslat
     CProjectWin& win = OpenProject({"You have a house. "});
     win.Document()->SetFileName(CStringDyn(Path("letter.mtp").c_str()));
     win.Document()->SetModified(false);
-    EXPECT_TRUE(win.HasOwnOptions());
+    EXPECT_TRUE(static_cast<CDocWin&>(win).HasOwnOptions());
     ASSERT_EQ(OptionValue(win.GetTranslator(), "Address"), "Formal");
     EXPECT_EQ(Text(win.GetTranslator().Translate(CStringDyn("You have a house."))), "Tiene una casa.");
 
@@ -132,7 +132,7 @@ TEST_F(ProjectOptionsTest, TheOptionsDialogEditsTheProjectsOptionsAndItsTranslat
     EXPECT_TRUE(dlg.IsEnded());
 
     // The window's options, its translator and its next translation.
-    const CPairOptions options = win.GetOptions();
+    const CPairOptions options = static_cast<CDocWin&>(win).GetOptions();
     EXPECT_EQ(options.OptionValue(0, address), CStringDyn("Familiar"));
     EXPECT_EQ(OptionValue(win.GetTranslator(), "Address"), "Familiar");
     EXPECT_EQ(Text(win.GetTranslator().Translate(CStringDyn("You have a house."))), "Tienes una casa.");
@@ -146,11 +146,11 @@ TEST_F(ProjectOptionsTest, TheOptionsDialogEditsTheProjectsOptionsAndItsTranslat
 // new translator the same choice.
 TEST_F(ProjectOptionsTest, TheProjectFileKeepsTheOptions) {
     CProjectWin& win = OpenProject({"You have a house. "});
-    CPairOptions changed = win.GetOptions();
+    CPairOptions changed = static_cast<CDocWin&>(win).GetOptions();
     const int32_t address = OptionIndex(win.GetTranslator(), "Address");
     ASSERT_GE(address, 0);
     changed.SetOptionValue(0, address, CStringDyn("Familiar"));
-    win.SetOptions(changed);
+    static_cast<CDocWin&>(win).SetOptions(changed);
     changed.ApplyToActiveWindow();
     ASSERT_EQ(OptionValue(win.GetTranslator(), "Address"), "Familiar");
     win.Document()->SaveAs(CStringDyn(Path("kept.mtp").c_str()));

@@ -43,7 +43,7 @@ protected:
         m_handle = CXlatorHandle(&engine, engine.OpenSession());
         engine.SelectPair(m_handle.SessionId(), engine.FindPair(source, target));
         CProjectWin& win = Open(sources);
-        win.SetTranslator(m_handle);
+        static_cast<CDocWin&>(win).SetTranslator(m_handle);
         return win;
     }
     static void Select(CTextPane& pane, TDocPos from, TDocPos to) {

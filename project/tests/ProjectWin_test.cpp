@@ -31,8 +31,8 @@ TEST_F(ProjectWinTest, UntitledWindowsCountAndNamedOnesShowTheFileName) {
     doc->SetFileName(CStringDyn("C:\\work\\letters\\report.mtp"));
     CProjectWin& named = OpenDocument(std::move(doc));
     EXPECT_EQ(named.GetText(), " report.mtp");
-    EXPECT_EQ(named.GetKind(), 2);
-    EXPECT_TRUE(named.HasTranslator());
+    EXPECT_EQ(static_cast<CDocWin&>(named).GetKind(), 2);
+    EXPECT_TRUE(static_cast<CDocWin&>(named).HasTranslator());
 }
 
 TEST_F(ProjectWinTest, SourceAboveTranslationWithSplitterAndBars) {
@@ -93,19 +93,19 @@ TEST_F(ProjectWinTest, TheActivePaneAnswersForTheSelectionAndMenus) {
     Drag(pane, PointOf(pane, 1, at), PointOf(pane, 1, at + 5));
     TDocSelection sel;
     uint8_t source = 0;
-    win.GetSelection(sel, source);
+    static_cast<CDocWin&>(win).GetSelection(sel, source);
     EXPECT_EQ(source, 1);
     EXPECT_EQ(sel.start.sentence, 1);
     EXPECT_EQ(sel.start.offset, at);
     EXPECT_EQ(sel.end.offset, at + 5);
-    EXPECT_EQ(std::string(win.GetSelectedText().c_str()), "world");
+    EXPECT_EQ(std::string(static_cast<CDocWin&>(win).GetSelectedText().c_str()), "world");
     TDocPosition caret;
-    win.GetCaretPos(caret);
+    static_cast<CDocWin&>(win).GetCaretPos(caret);
     EXPECT_EQ(caret.offset, at + 5);
     sel.end.offset = uint16_t(at + 2);
-    win.SetSelection(sel);
-    EXPECT_EQ(std::string(win.GetSelectedText().c_str()), "wo");
-    win.UpdateMenus();
+    static_cast<CDocWin&>(win).SetSelection(sel);
+    EXPECT_EQ(std::string(static_cast<CDocWin&>(win).GetSelectedText().c_str()), "wo");
+    static_cast<CDocWin&>(win).UpdateMenus();
     EXPECT_TRUE(m_host.SaveEnabled());
     EXPECT_TRUE(m_host.PrintEnabled());
 }

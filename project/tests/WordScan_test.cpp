@@ -136,7 +136,7 @@ protected:
 TEST_F(PaneWordScanTest, AScanFromTheMiddleWrapsOnceAndEndsAfterItsStart) {
     CProjectWin& win = Open({"alpha beta. ", "gamma delta. ", "epsilon zeta."});
     CTextPane& pane = win.Panes().SourcePane();
-    EXPECT_TRUE(win.BeginWordScan(m_state));
+    EXPECT_TRUE(static_cast<CDocWin&>(win).BeginWordScan(m_state));
     EXPECT_EQ(m_state.status, kScanComplete);
     PutCaret(pane, 2, At(*win.Document(), 2, "delta"));
     int32_t status = -1;
@@ -201,7 +201,7 @@ TEST_F(PaneWordScanTest, ASelectionToTheEndOfTheDocumentEndsWithTheSelectionStat
     EXPECT_EQ(pane.ScanStart().end.offset, At(doc, 2, "four") + 4); // trimmed of ". "
     // A moved selection makes the next scan start from it.
     pane.SetSelection(TPaneSelection::Caret(TDocPos{1, 0, kPlaceNormal}));
-    EXPECT_TRUE(win.BeginWordScan(m_state));
+    EXPECT_TRUE(static_cast<CDocWin&>(win).BeginWordScan(m_state));
     pane.ScanNextWord(m_state);
     EXPECT_EQ(S(m_state.word), "one");
 }
@@ -229,7 +229,7 @@ TEST_F(PaneWordScanTest, ChangeKeepsTheCaseAndACaseOnlyChangeDoesNothing) {
         ASSERT_EQ(m_state.status, kScanWordFound);
         const int32_t base = At(*win.Document(), 1, c.text);
         m_state.replacement = CStringDyn(c.replacement);
-        win.ChangeScanWord(m_state);
+        static_cast<CDocWin&>(win).ChangeScanWord(m_state);
         EXPECT_EQ(PaneText(*win.Document(), kTextSource, 1).substr(size_t(base)), c.result);
         delete &win;
     }
@@ -245,7 +245,7 @@ TEST_F(PaneWordScanTest, ChangeAllReplacesUpToTheStartAndIgnoresTheReplacement) 
     pane.ScanNextWord(m_state);
     ASSERT_EQ(S(m_state.word), "colour");
     m_state.replacement = CStringDyn("color");
-    win.ChangeAllScanWord(m_state);
+    static_cast<CDocWin&>(win).ChangeAllScanWord(m_state);
     EXPECT_EQ(PaneText(doc, kTextSource, 1).substr(size_t(At(doc, 1, "Colo"))), "Color one color. ");
     EXPECT_EQ(PaneText(doc, kTextSource, 2), "COLOR two colours color. ");
     // The first replacement is selected; the next step goes on after it
@@ -299,12 +299,12 @@ TEST_F(EngineWordScanTest, OnlyWordsTheDictionariesLackAreOffered) {
     CStringList ignored(true);
     TWordScanState state;
     state.ignoreList = &ignored;
-    ASSERT_TRUE(win->BeginWordScan(state));
+    ASSERT_TRUE(static_cast<CDocWin&>(*win).BeginWordScan(state));
     ASSERT_NE(state.translator, nullptr);
     win->Panes().SourcePane().SetSelection(TPaneSelection::Caret(TDocPos{1, 0, kPlaceNormal}));
-    win->RestartWordScan(state);
+    static_cast<CDocWin&>(*win).RestartWordScan(state);
     std::vector<std::string> words;
-    for (win->ScanNextWord(state); state.status == kScanWordFound; win->ScanNextWord(state)) {
+    for (static_cast<CDocWin&>(*win).ScanNextWord(state); state.status == kScanWordFound; static_cast<CDocWin&>(*win).ScanNextWord(state)) {
         words.push_back(S(state.word));
         ignored.Add(state.word); // as Ignore All
     }

@@ -278,15 +278,15 @@ TEST_F(LookUpInflectionTest, TheSelectedWordOpensItsFormsInAnInflectionsWindow) 
     CTransEngine& engine = Engine()->Engine();
     CXlatorHandle handle = tooltest::Direction(engine, tooltest::kEnglish, tooltest::kSpanish);
     CProjectWin& win = Open({"She spoke to the teacher. "});
-    win.SetTranslator(handle);
+    static_cast<CDocWin&>(win).SetTranslator(handle);
     const std::string text = projtest::PaneText(*win.Document(), kTextSource, 1);
     const size_t at = text.find("spoke");
     ASSERT_NE(at, std::string::npos);
     TDocSelection selection;
     selection.start = {1, uint16_t(at), 2};
     selection.end = {1, uint16_t(at + 5), 2};
-    win.SetSelection(selection);
-    const CStringDyn word = win.GetSelectedText();
+    static_cast<CDocWin&>(win).SetSelection(selection);
+    const CStringDyn word = static_cast<CDocWin&>(win).GetSelectedText();
     ASSERT_EQ(Text(word), "spoke");
 
     uitest::BoxRecorder boxes;
