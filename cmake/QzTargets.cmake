@@ -37,6 +37,21 @@ function(qz_library name)
   endif()
 endfunction()
 
+# qz_test_program_flags(<program>)
+# What every test program compiles with: the shared GoogleTest header, no
+# optimisation for the test files, and g++ 12's false positives silenced.
+function(qz_test_program_flags exe)
+  target_precompile_headers(${exe} REUSE_FROM qz_gtest_pch)
+  target_compile_options(${exe} PRIVATE -fPIC)
+  qz_unoptimised(${exe})
+  # g++ 12 reports copies of std::string inlined into test bodies as out of
+  # bounds or overflowing (known false positives of that release); the
+  # libraries keep these warnings.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${exe} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
+endfunction()
+
 # qz_tests(<library> [LIBS <extra>...])
 # One test program per library, <library>_tests, from every tests/*_test.cpp
 # file of the calling folder; the other .cpp files in tests/ are support code,
@@ -112,15 +127,7 @@ function(qz_tests lib)
       PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
   endif()
   target_link_libraries(${exe} PRIVATE ${support_lib} ${lib} ${Q_LIBS} GTest::gtest GTest::gtest_main)
-  target_precompile_headers(${exe} REUSE_FROM qz_gtest_pch)
-  target_compile_options(${exe} PRIVATE -fPIC)
-  qz_unoptimised(${exe})
-  # g++ 12 reports copies of std::string inlined into test bodies as out of
-  # bounds or overflowing (known false positives of that release); the
-  # libraries keep these warnings.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${exe} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
-  endif()
+  qz_test_program_flags(${exe})
   target_compile_definitions(${exe} PRIVATE
     QZ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     QZ_PROGRAM_DIR="${QZ_PROGRAM_DIR}"
@@ -145,12 +152,7 @@ function(qz_logic_tests lib)
   set(exe "${lib}_logic_tests")
   add_executable(${exe} ${tests} "${CMAKE_SOURCE_DIR}/cmake/NoApplicationCheck.cpp")
   target_link_libraries(${exe} PRIVATE ${lib} ${Q_LIBS} GTest::gtest GTest::gtest_main)
-  target_precompile_headers(${exe} REUSE_FROM qz_gtest_pch)
-  target_compile_options(${exe} PRIVATE -fPIC)
-  qz_unoptimised(${exe})
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${exe} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
-  endif()
+  qz_test_program_flags(${exe})
   # No display either: a test that reached for one would fail here.
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
