@@ -3,17 +3,20 @@
 namespace qzfault {
 namespace {
 
-// The switch's state. Plain globals of constant initialisation: no work in
-// a global constructor, and usable from any allocation at any time.
-long gCount = 0;       // allocations seen since the switch was set
-long gFailAt = -1;     // the allocation to fail; -1: none
-bool gPersistent = false;
-bool gFailed = false;
+// The switch's state. Plain thread-local variables of constant
+// initialisation: no work in a global constructor, usable from any
+// allocation at any time, and each thread's own, so that the switch counts
+// the allocations of the thread that set it while engines on other threads
+// translate undisturbed.
+thread_local long gCount = 0;       // allocations seen since the switch was set
+thread_local long gFailAt = -1;     // the allocation to fail; -1: none
+thread_local bool gPersistent = false;
+thread_local bool gFailed = false;
 
-long gWriteCount = 0;
-long gWriteFailAt = -1;
-bool gWritePersistent = false;
-bool gWriteFailed = false;
+thread_local long gWriteCount = 0;
+thread_local long gWriteFailAt = -1;
+thread_local bool gWritePersistent = false;
+thread_local bool gWriteFailed = false;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 unsigned char ReservePoolInUse = 0;
@@ -18,17 +19,40 @@ constexpr uint16_t kReservePoolSize = 32768;
 constexpr std::size_t kPieceHeader = 6;
 constexpr uint16_t kNoPiece = 0xFFFF;
 
-// The allocator's global state. It is built on first use and never destroyed,
-// since strings held by other static objects may be released at any point of
-// the exit; an exit routine gives the memory back as far as that is safe.
+// The allocator's global state: the reserve pool that serves when the heap
+// has no memory left. It is built on first use and never destroyed, since
+// strings held by other static objects may be released at any point of the
+// exit; an exit routine gives the memory back as far as that is safe.
 struct BlockStatics {
-    TBlockHeader* smallFree = nullptr;
-    TBlockHeader* mediumFree = nullptr;
     CReservePool pool;
-    bool closed = false; // after exit: released blocks go straight to the heap
+    // The pool is rarely used (the heap failed); its lists are guarded.
+    std::mutex poolLock;
 
     static void FreeList(TBlockHeader*& head);
 };
+
+// Released small and medium blocks wait for reuse on lists of the thread
+// that released them: threads that translate side by side take and give
+// back blocks without meeting. The lists are plain thread-local pointers,
+// which stay usable to the thread's very end; when the thread ends they are
+// given back and later releases go straight to the heap.
+thread_local TBlockHeader* t_smallFree = nullptr;
+thread_local TBlockHeader* t_mediumFree = nullptr;
+thread_local bool t_listsClosed = false;
+
+struct ThreadListsExit {
+    ~ThreadListsExit() {
+        BlockStatics::FreeList(t_smallFree);
+        BlockStatics::FreeList(t_mediumFree);
+        t_listsClosed = true;
+    }
+};
+
+// Makes sure the thread's lists are given back when it ends.
+void WatchThreadLists() {
+    static thread_local ThreadListsExit atThreadExit;
+    (void)atThreadExit;
+}
 
 struct BlockStaticsExit {
     ~BlockStaticsExit();
@@ -49,9 +73,12 @@ BlockStatics& Statics() {
 
 BlockStaticsExit::~BlockStaticsExit() {
     BlockStatics& st = Statics();
-    BlockStatics::FreeList(st.smallFree);
-    BlockStatics::FreeList(st.mediumFree);
-    st.closed = true;
+    // The main thread's lists went with its thread-local objects, before
+    // the static ones.
+    BlockStatics::FreeList(t_smallFree);
+    BlockStatics::FreeList(t_mediumFree);
+    t_listsClosed = true;
+    std::lock_guard<std::mutex> lock(st.poolLock);
     if (st.pool.IsUnused())
         st.pool.Release();
 }
@@ -105,10 +132,10 @@ TBlockHeader* AllocBlock(std::size_t n) {
     std::size_t size;
     TBlockHeader** list = nullptr;
     if (n <= kSmallSize) {
-        list = &st.smallFree;
+        list = &t_smallFree;
         size = kSmallSize;
     } else if (n <= kMediumSize) {
-        list = &st.mediumFree;
+        list = &t_mediumFree;
         size = kMediumSize;
     } else {
         size = (n + kGranule - 1) / kGranule * kGranule;
@@ -124,7 +151,12 @@ TBlockHeader* AllocBlock(std::size_t n) {
             return InitHeader(memory, size);
     }
     ReservePoolInUse = 1;
-    if (void* memory = st.pool.Alloc(size + sizeof(TBlockHeader)))
+    void* memory = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(st.poolLock);
+        memory = st.pool.Alloc(size + sizeof(TBlockHeader));
+    }
+    if (memory)
         return InitHeader(memory, size);
     FailAndThrow(0);
 }
@@ -135,21 +167,28 @@ void ReleaseBlock(TBlockHeader* block) {
     if (!block->DropRef())
         return;
     BlockStatics& st = Statics();
+    // The pool's place in memory never changes: asking whether it owns a
+    // block needs no lock.
     if (st.pool.Owns(block)) {
+        std::lock_guard<std::mutex> lock(st.poolLock);
         st.pool.Free(block);
         if (st.pool.IsUnused())
             ReservePoolInUse = 0;
         return;
     }
-    if (!st.closed) {
+    if (!t_listsClosed) {
         if (block->capacity == kSmallSize) {
-            SetNextFree(block, st.smallFree);
-            st.smallFree = block;
+            if (!t_smallFree)
+                WatchThreadLists();
+            SetNextFree(block, t_smallFree);
+            t_smallFree = block;
             return;
         }
         if (block->capacity == kMediumSize) {
-            SetNextFree(block, st.mediumFree);
-            st.mediumFree = block;
+            if (!t_mediumFree)
+                WatchThreadLists();
+            SetNextFree(block, t_mediumFree);
+            t_mediumFree = block;
             return;
         }
     }
@@ -157,9 +196,8 @@ void ReleaseBlock(TBlockHeader* block) {
 }
 
 void FreePools() {
-    BlockStatics& st = Statics();
-    BlockStatics::FreeList(st.smallFree);
-    BlockStatics::FreeList(st.mediumFree);
+    BlockStatics::FreeList(t_smallFree);
+    BlockStatics::FreeList(t_mediumFree);
 }
 
 // --- CBlockDyn -------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/os/File.h"
 #include "platform/os/FileName.h"
 #include "platform/os/Path.h"
+#include "platform/os/Process.h"
 #include "platform/os/TempDir.h"
 
 #include <sys/stat.h>
@@ -27,15 +28,21 @@ std::array<CStringDyn, kDirCount>& Dirs() {
     return dirs;
 }
 
-// The head of the open-file list; the files follow it, newest first.
+// The head of the open-file list; the files follow it, newest first. Each
+// thread lists the files it opened (engines on several threads open and
+// close their own). The main thread's list is a static object, as static
+// objects hold files of it to the end of the process.
 CLinkable& OpenFiles() {
-    static CLinkable head;
-    return head;
+    static CLinkable mainHead;
+    static thread_local CLinkable threadHead;
+    return os::IsMainThread() ? mainHead : threadHead;
 }
 
+// The search of FileFindFirst and FileFindNext, one per thread.
 os::DirSearch& Search() {
-    static os::DirSearch search;
-    return search;
+    static os::DirSearch mainSearch;
+    static thread_local os::DirSearch threadSearch;
+    return os::IsMainThread() ? mainSearch : threadSearch;
 }
 
 std::string Text(const CStringDyn& s) { return std::string(s.Data(), s.Length()); }
@@ -101,9 +108,12 @@ void SetDataDir(const CStringDyn& path) { Dirs()[kDirData] = WithTrailingSeparat
 // Folder names keep their letter case: the file system here tells cases apart.
 void SetLocalDir(const CStringDyn& path) { Dirs()[kDirLocal] = WithTrailingSeparator(path); }
 void SetSharedDir(const CStringDyn& path) { Dirs()[kDirShared] = WithTrailingSeparator(path); }
-CStringDyn GetBaseDir() { return Dirs()[kDirBase]; }
-CStringDyn GetLocalDir() { return Dirs()[kDirLocal]; }
-CStringDyn GetSharedDir() { return Dirs()[kDirShared]; }
+// The folders are set once and then read from any thread: each reader gets
+// a text of its own, as a shared one would count its holders from several
+// threads at once.
+CStringDyn GetBaseDir() { return Dirs()[kDirBase].DeepCopy(); }
+CStringDyn GetLocalDir() { return Dirs()[kDirLocal].DeepCopy(); }
+CStringDyn GetSharedDir() { return Dirs()[kDirShared].DeepCopy(); }
 
 void MakeFilePath(int kind, CStringDyn& name) {
     if (HasSeparator(Text(name))) return;

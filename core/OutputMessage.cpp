@@ -2,7 +2,26 @@
 
 TMessageOutputHook MessageOutputHook = nullptr;
 
+namespace {
+
+struct TSink {
+    TThreadMessageSink sink = nullptr;
+    void* context = nullptr;
+};
+
+thread_local TSink t_sink;
+
+} // namespace
+
+void SetThreadMessageSink(TThreadMessageSink sink, void* context) {
+    t_sink = {sink, context};
+}
+
 void OutputMessage(const char* text) {
+    if (t_sink.sink) {
+        t_sink.sink(t_sink.context, text ? text : "");
+        return;
+    }
     if (MessageOutputHook)
         MessageOutputHook(text ? text : "");
 }

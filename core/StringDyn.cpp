@@ -635,7 +635,7 @@ CStringDyn CStringDyn::TakeField() {
 }
 
 const CStringDyn& EmptyStringDyn() {
-    static const CStringDyn empty;
+    static thread_local const CStringDyn empty; // each thread its own: counted text
     return empty;
 }
 

@@ -106,3 +106,18 @@ bool CEngineSettings::Parse(const CStringDyn& programPath) {
     if (HasEntry(kKeyLocalDir)) SetLocalDir(Entry(kKeyLocalDir));
     return true;
 }
+
+std::vector<std::string> CEngineSettings::Values() const {
+    std::vector<std::string> values;
+    for (uint32_t key = 0; key < Entries().GetCount(); ++key) {
+        const CStringDyn entry = Entry(key);
+        values.emplace_back(entry.c_str(), entry.Length());
+    }
+    return values;
+}
+
+void CEngineSettings::FromValues(const std::vector<std::string>& values) {
+    for (uint32_t key = 0; key < values.size(); ++key)
+        if (!values[key].empty())
+            SetEntry(key, CStringDyn::FromBytes(values[key].data(), values[key].size()));
+}

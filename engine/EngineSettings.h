@@ -5,6 +5,9 @@
 #include "core/CmdLineBase.h"
 #include "core/StringDyn.h"
 
+#include <string>
+#include <vector>
+
 // The engine's start-up settings: its mode words and directory switches,
 // read from the built-in word "/ostravine" and the first line of engine.cfg
 // in the program folder (never from the process's command line), after which
@@ -46,5 +49,10 @@ public:
     // up; false when a word stopped the parse (the folders are then left as
     // they were).
     [[nodiscard]] bool Parse(const CStringDyn& programPath);
+    // Every entry as plain bytes, for a settings object made from them on
+    // another thread (FromValues) without parsing again or setting the
+    // folders up.
+    std::vector<std::string> Values() const;
+    void FromValues(const std::vector<std::string>& values);
     [[nodiscard]] bool ParseArg(int argc, const char* const* argv, int& index) override;
 };

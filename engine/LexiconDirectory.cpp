@@ -161,8 +161,8 @@ CLanguagePairRecord::~CLanguagePairRecord() {
 }
 
 CLexiconDirectory::CLexiconDirectory(const CEngineSettings* settings,
-                                     TAnalyzerFactory makeAnalyzer)
-    : m_settings(settings), m_makeAnalyzer(std::move(makeAnalyzer)) {
+                                     TAnalyzerFactory makeAnalyzer, EUse use)
+    : m_use(use), m_settings(settings), m_makeAnalyzer(std::move(makeAnalyzer)) {
     Load();
 }
 
@@ -177,16 +177,18 @@ CStringDyn CLexiconDirectory::ServerName() const {
 }
 
 void CLexiconDirectory::Load() {
-    ReadSharedPath();
-    if (!GetSharedDir().IsEmpty())
-        (void)AddArchivesIn(kDirShared);
-    if (ResourceStringTable().Load("KELDA.MNU")) {
-        LoadPofSNames(kPofSNameGroup);
-    } else {
-        m_status = kNoStringResources;
-        OutputMessage("Couldn't load String resources");
-        OutputMessage(FileExistsIn(kDirBase, "KELDA.MNU") ? "KELDA.MNU is damaged"
-                                                          : "KELDA.MNU is missing");
+    if (m_use == EUse::Process) {
+        ReadSharedPath();
+        if (!GetSharedDir().IsEmpty())
+            (void)AddArchivesIn(kDirShared);
+        if (ResourceStringTable().Load("KELDA.MNU")) {
+            LoadPofSNames(kPofSNameGroup);
+        } else {
+            m_status = kNoStringResources;
+            OutputMessage("Couldn't load String resources");
+            OutputMessage(FileExistsIn(kDirBase, "KELDA.MNU") ? "KELDA.MNU is damaged"
+                                                              : "KELDA.MNU is missing");
+        }
     }
     m_orderSetting = StrDynFromStr16(
         ReadServerSetting(Str16FromStrDyn(ServerName()), Str16FromStrDyn("DictionaryOrder")));

@@ -75,8 +75,15 @@ public:
     static constexpr int16_t kNoStringResources = 1;
     static constexpr int kMaxDictionaryNames = 100;
 
+    // Whose directory it is: the process's engine's, which also sets up
+    // what the process shares (the shared folder, the lexicon archives of
+    // that folder, the string resources and the part-of-speech names), or a
+    // private engine's, which finds all that set up and changes none of it.
+    enum class EUse { Process, Private };
+
     // Finds the pairs; the caller then reads the status.
-    CLexiconDirectory(const CEngineSettings* settings, TAnalyzerFactory makeAnalyzer);
+    CLexiconDirectory(const CEngineSettings* settings, TAnalyzerFactory makeAnalyzer,
+                      EUse use = EUse::Process);
     ~CLexiconDirectory() override;
 
     int16_t Status() const { return m_status; }
@@ -143,6 +150,7 @@ private:
     CStringDyn ServerName() const;
 
     int16_t m_status = 0;
+    EUse m_use;
     const CEngineSettings* m_settings;
     TAnalyzerFactory m_makeAnalyzer;
     CRuleSetCache m_ruleSetCache;

@@ -44,7 +44,7 @@ bool IsCode(const CStringDyn& piece) {
 } // namespace
 
 bool NoBlankBefore(const CStringDyn& piece) {
-    static const std::vector<CStringDyn> table = {
+    static thread_local const std::vector<CStringDyn> table = {
         ",", ".", ";", "\x85", "?", "!", ")", ">>", "--", "\"-", "'-", ":", "]",
         "}", ")", "%", "\x94", "\x92", "\x96", "\x97", "\xBB", "\xA2", "%", "\\062", "...", "..",
     };
@@ -52,7 +52,7 @@ bool NoBlankBefore(const CStringDyn& piece) {
 }
 
 bool NoBlankAfter(const CStringDyn& piece) {
-    static const std::vector<CStringDyn> table = {
+    static thread_local const std::vector<CStringDyn> table = {
         "(", "{", "[", "-\"", "-'", "<<", "--", "\x93", "$", "\xA2", "\xBF",
         "\xA1", "\x91", "\x82", "\x84", "\x96", "\x97", "\xAB", "\xA3$", "#", "\xA5", "\\060",
     };

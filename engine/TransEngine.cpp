@@ -367,6 +367,21 @@ bool CTransEngine::LoadPhysical() {
     return true;
 }
 
+bool CTransEngine::LoadPrivate(const std::vector<std::string>& settings,
+                               TAnalyzerFactory factory) {
+    m_settings = std::make_unique<CEngineSettings>();
+    m_settings->FromValues(settings);
+    m_analyzerFactory = std::move(factory);
+    auto* directory = new (qzfault::kMayFail) CLexiconDirectory(
+        m_settings.get(), m_analyzerFactory, CLexiconDirectory::EUse::Private);
+    if (directory == nullptr)
+        return false;
+    m_directory.reset(directory);
+    directory->PublishPairs(m_pairs);
+    m_defaultResources = m_pairs.GetCount() > 0 ? m_pairs.GetAt(0).resources : CPairResources();
+    return m_pairs.GetCount() > 0;
+}
+
 namespace {
 
 // The engine lives until the process ends.
@@ -394,9 +409,10 @@ CTransEngine* GetEngine(const CStr16&) {
 namespace {
 
 // The rule runner reports progress through a plain function; the engine's
-// callback and value of the detailed run in progress are kept here (the
-// engine runs in one thread).
-TProgressCallback g_runProgress = nullptr;
+// callback and value of the detailed run in progress are kept here, for the
+// thread that runs it (engines of a sentence pool run on threads of their
+// own).
+thread_local TProgressCallback g_runProgress = nullptr;
 
 void ForwardProgress(int32_t value) {
     if (g_runProgress != nullptr)

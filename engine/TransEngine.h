@@ -220,8 +220,20 @@ public:
     // Builds the lexicon directory and publishes its pairs; false when the
     // directory could not be made or the string resources did not load.
     [[nodiscard]] bool LoadPhysical();
+    // Loads a private engine beside the process's loaded one, from the
+    // plain values of its settings (CEngineSettings::Values), on the thread
+    // that will use it: it finds the folders, archives and string resources
+    // the process's engine set up and changes none of them, and owns
+    // everything it loads (dictionaries, analysers, rules stores, caches).
+    // False when no pair could be listed.
+    [[nodiscard]] bool LoadPrivate(const std::vector<std::string>& settings,
+                                   TAnalyzerFactory factory);
     // How the directory makes the word analysers of the directions.
     void SetAnalyzerFactory(TAnalyzerFactory factory) { m_analyzerFactory = std::move(factory); }
+    const TAnalyzerFactory& AnalyzerFactory() const { return m_analyzerFactory; }
+    // Whether the engine was loaded from a program folder, so that private
+    // engines like it can be loaded beside it (CSentencePool).
+    bool IsLoadedFromFolder() const { return m_directory != nullptr && m_settings != nullptr; }
 
     // Creates the engine's start-up settings for the running program and
     // reads them (the folders are set up from them); true when every word

@@ -7,7 +7,7 @@
 namespace {
 
 const CStringDyn& MainRuleSet() {
-    static const CStringDyn name("main");
+    static thread_local const CStringDyn name("main"); // each thread its own
     return name;
 }
 

@@ -91,7 +91,7 @@ const LangDefCodeEntry kLangDefCodes[] = {
 };
 
 const std::vector<CStringDyn>& LangDefCodes() {
-    static const std::vector<CStringDyn> codes = [] {
+    static thread_local const std::vector<CStringDyn> codes = [] {
         std::vector<CStringDyn> c;
         for (const LangDefCodeEntry& e : kLangDefCodes)
             c.push_back(CStringDyn(e.code));

@@ -17,7 +17,7 @@ constexpr uint8_t kPofSPPro = 14;
 
 // The present forms of "be" by person code.
 const CStringDyn& BeForm(uint8_t person) {
-    static const CStringDyn forms[7] = {"", "am", "are", "is", "are", "are", "are"};
+    static thread_local const CStringDyn forms[7] = {"", "am", "are", "is", "are", "are", "are"};
     return forms[person < 7 ? person : 3];
 }
 
@@ -77,7 +77,7 @@ CStringDyn CEnglishModule::Ordinal(const CStringDyn& number) {
 }
 
 bool CEnglishModule::StripReflexive(CStringDyn& text) {
-    static const CStringDyn kOneself(" oneself");
+    static thread_local const CStringDyn kOneself(" oneself");
     uint16_t pos = 0;
     if (!text.Find(kOneself, pos)) return false;
     text = text.Mid(0, pos) + text.Mid(static_cast<uint16_t>(pos + kOneself.Length()));

@@ -81,7 +81,7 @@ const std::vector<TFormKeyRow>& CFrenchModule::FormKeyRows() {
 }
 
 const std::vector<CStringDyn>& CFrenchModule::ElisionPatterns() {
-    static const std::vector<CStringDyn> patterns = {
+    static thread_local const std::vector<CStringDyn> patterns = {
         "",     "le a", "se a", "me a", "te a", "ne a", "la a", "la e", "me e", "se e",
         "te e", "le e", "ne e", "me i", "se i", "te i", "le i", "ne i", "e y",  "e o",
     };

@@ -1,6 +1,7 @@
 #pragma once
 // A diagnostic count of live objects of one class: alive now, made in all
-// and the most alive at once. Single-threaded, like the objects it counts.
+// and the most alive at once, of the thread that keeps it (the objects it
+// counts live in one thread).
 
 #include <cstdint>
 

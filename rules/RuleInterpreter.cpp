@@ -22,7 +22,7 @@
 
 namespace {
 
-TLiveCount g_count;
+thread_local TLiveCount g_count; // each thread counts its own
 
 void Message(const char* prefix, const CStringDyn& name) {
     const CStringDyn text = CStringDyn(prefix) + name;

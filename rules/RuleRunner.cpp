@@ -16,7 +16,7 @@
 
 namespace {
 
-TLiveCount g_count;
+thread_local TLiveCount g_count; // each thread counts its own
 
 // The text of a stack entry with its truth in words for numbers 0 and 1.
 CStringDyn ValueText(const CAttrValue& value) {

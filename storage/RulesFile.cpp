@@ -13,7 +13,8 @@
 #include "storage/TableError.h"
 
 const CTableResourceArray& RulesFileResources() {
-    static const CTableResourceArray resources = [] {
+    // Each thread its own: the names are counted references to text.
+    static thread_local const CTableResourceArray resources = [] {
         CTableResourceArray list;
         list.Add(TTableResource(RulesVersionResource, "version", RulesFileVersion, 0));
         list.Add(TTableResource(RulesModifiableResource, "modifiable", CStringDyn(), 0));

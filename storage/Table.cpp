@@ -11,11 +11,12 @@
 
 namespace {
 
-// The keyed store is started once, before the first table takes a file
-// number. A refusal is kept; every open or creation then fails for want of
-// a file number.
+// The keyed store is started once in each thread (each has a store of its
+// own), before the thread's first table takes a file number. A refusal is
+// kept; every open or creation then fails for want of a file number.
 int16_t StartKit() {
-    static const int16_t status = kit::Start(30, 500, 4) == kit::Ok ? 0 : TBL_CANT_INIT;
+    static thread_local const int16_t status =
+        kit::Start(30, 500, 4) == kit::Ok ? 0 : TBL_CANT_INIT;
     return status;
 }
 

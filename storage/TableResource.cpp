@@ -5,6 +5,6 @@ const TTableResource& EmptyTableResource() {
 }
 
 const CTableResourceArray& EmptyTableResources() {
-    static const CTableResourceArray empty;
+    static thread_local const CTableResourceArray empty;
     return empty;
 }

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 namespace kit {
+
+bool OnMainThread() { return gettid() == getpid(); }
 
 namespace {
 
@@ -85,7 +88,8 @@ END;
 )sql";
 #undef KIT_COMMON_TABLES
 
-int busyTimeout = kDefaultBusyTimeout;
+// Read by every thread's openings; set by whoever retries a held file.
+std::atomic<int> busyTimeout{kDefaultBusyTimeout};
 
 // Maps a SQLite result to an error of the store; `fallback` names what
 // failed (ReadFailed or WriteFailed) when the result says nothing more.
@@ -126,19 +130,23 @@ bool GetFileId(const std::string& path, FileId& id) {
     return true;
 }
 
-// Databases open in this process, so that every opening of one file shares
-// one connection, one transaction and one set of record locks.
+// Databases open in this thread, so that every opening of one file shares
+// one connection, one transaction and one set of record locks (a connection
+// serves one thread: each thread's store opens its own; the main thread's
+// lives as long as its store, see GetState).
 std::map<FileId, std::weak_ptr<Database>>& OpenDatabases() {
-    static std::map<FileId, std::weak_ptr<Database>> databases;
-    return databases;
+    static std::map<FileId, std::weak_ptr<Database>> mainDatabases;
+    static thread_local std::map<FileId, std::weak_ptr<Database>> threadDatabases;
+    return OnMainThread() ? mainDatabases : threadDatabases;
 }
 
 // Databases no file number uses any more, most recently closed first, kept
 // so that opening one again soon does not pay for reading its schema.
 constexpr size_t kParkedMost = 4;
 std::vector<std::shared_ptr<Database>>& ParkedDatabases() {
-    static std::vector<std::shared_ptr<Database>> parked;
-    return parked;
+    static std::vector<std::shared_ptr<Database>> mainParked;
+    static thread_local std::vector<std::shared_ptr<Database>> threadParked;
+    return OnMainThread() ? mainParked : threadParked;
 }
 
 // What tells one state of a file from another: identity, size, and the

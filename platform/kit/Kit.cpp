@@ -25,9 +25,16 @@ struct State {
     std::vector<OpenFile> files;
 };
 
+// Each thread has a store of its own: its file numbers, and through them
+// its own connections (Database), which SQLite lets only one thread use at
+// a time. Engines on several threads thus share no open file. The main
+// thread's store is a static object, as the objects that hold its files
+// (the process's engine among them) are static as well and close them at
+// exit, after the thread's own objects are gone.
 State& GetState() {
-    static State state;
-    return state;
+    static State mainState;
+    static thread_local State threadState;
+    return OnMainThread() ? mainState : threadState;
 }
 
 // The open file of a number, when it is of the kind asked for and was

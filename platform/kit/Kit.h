@@ -6,7 +6,8 @@
 // A superfile is one database that holds named member files; a plain data
 // file is a database of its own that holds one data member and the index
 // member created for it. Every call answers one of the error numbers below,
-// 0 meaning success. The store is used from one thread.
+// 0 meaning success. Each thread has a store of its own: it starts it, and
+// its file numbers and connections are its own.
 
 #include <cstdint>
 #include <string>

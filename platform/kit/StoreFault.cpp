@@ -14,8 +14,9 @@ struct Fault {
     bool diskFull = false;
 };
 
+// The switch counts the calls of the thread that set it.
 Fault& GetFault() {
-    static Fault fault;
+    static thread_local Fault fault;
     return fault;
 }
 

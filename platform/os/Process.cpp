@@ -74,4 +74,6 @@ bool AnswerInChildProcess(const std::function<bool()>& question, int timeoutMs) 
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+bool IsMainThread() { return gettid() == getpid(); }
+
 } // namespace os

@@ -24,4 +24,7 @@ int WaitProcess(pid_t pid);
 // so nothing of this process is flushed or destroyed twice.
 bool AnswerInChildProcess(const std::function<bool()>& question, int timeoutMs);
 
+// Whether the calling thread is the process's main thread.
+bool IsMainThread();
+
 } // namespace os

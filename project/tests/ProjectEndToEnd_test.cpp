@@ -23,6 +23,7 @@
 #include "documents/MdfConvertFile.h"
 #include "platform/os/Process.h"
 #include "project/FileFormats.h"
+#include "project/PooledTranslation.h"
 #include "project/ProjectQa.h"
 #include "project/ProjectWin.h"
 
@@ -343,6 +344,78 @@ TEST_F(ProjectEndToEndTest, ALongSourcePrintsOnSeveralPagesInOrder) {
         ASSERT_NE(found, std::string::npos) << "sentence " << i;
         at = found;
     }
+}
+
+// Translate Document on a pool of engines stores, sentence by sentence, what
+// the window's own session gives one sentence after the other: the same
+// translations, details and formatting codes, whatever the order the
+// engines finish in; Stop keeps what was stored and drops the rest.
+TEST_F(ProjectEndToEndTest, TranslateDocumentOnAPoolStoresWhatOneSessionStores) {
+    const char* words[] = {"house", "dog", "book", "friend", "city", "garden", "window", "teacher"};
+    const char* endings[] = {"is big. ", "sleeps under the table. ", "was <b>very</b> old. ",
+                             "is <i>not</i> here today. ", "reads a new book. "};
+    std::vector<std::string> sources;
+    for (int round = 0; round < 5; ++round)
+        for (const char* w : words)
+            for (const char* e : endings)
+                sources.push_back(std::string(round % 2 ? "My " : "The ") + w + " " + e);
+    const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
+    ASSERT_FALSE(handle.IsEmpty());
+    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject(sources));
+    win->SetOutputSizePixel({700, 500});
+    win->Resize();
+    uitest::BoxRecorder boxes;
+    CVmProjectDoc& doc = *win->Document();
+
+    const auto translations = [&] {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (int32_t i = 0; i < doc.GetCount(); ++i) {
+            EXPECT_TRUE(doc.GoTo(i));
+            out.emplace_back(Text(doc.GetCurrent().m_translation), Text(doc.GetCurrent().m_details));
+        }
+        return out;
+    };
+    const auto untranslate = [&] {
+        for (int32_t i = 0; i < doc.GetCount(); ++i)
+            if (doc.GoTo(i) && doc.GetCurrent().m_state != kSentenceNoTranslate)
+                doc.GetCurrent().ResetTranslation();
+    };
+
+    CPooledTranslation::SetWorkers(1);
+    ASSERT_TRUE(win->ExecuteCommand(1601));
+    const auto alone = translations();
+    EXPECT_EQ(win->LastRunFailures(), 0);
+
+    untranslate();
+    CPooledTranslation::SetWorkers(4);
+    m_runner.statusTexts.clear();
+    ASSERT_TRUE(win->ExecuteCommand(1601));
+    EXPECT_EQ(win->LastRunFailures(), 0);
+    EXPECT_EQ(m_runner.statusTexts.back(), "Sentence 200 of 200");
+    const auto pooled = translations();
+    ASSERT_EQ(pooled.size(), alone.size());
+    for (size_t i = 0; i < alone.size(); ++i)
+        EXPECT_EQ(pooled[i], alone[i]) << "sentence " << i;
+    EXPECT_NE(alone[1].first.find("casa"), std::string::npos) << alone[1].first;
+
+    // Stop after the tenth sentence is stored: it and those before stay, no
+    // later one is stored.
+    untranslate();
+    m_runner.afterStep = [&](CProgressDlgBase& d, int) {
+        if (d.GetStatusText() == "Sentence 10 of 200") d.Stop();
+    };
+    ASSERT_TRUE(win->ExecuteCommand(1601));
+    m_runner.afterStep = nullptr;
+    const auto stopped = translations();
+    int stored = 0;
+    for (size_t i = 0; i < stopped.size(); ++i) {
+        if (stopped[i].first.empty()) continue;
+        ++stored;
+        EXPECT_EQ(stopped[i], alone[i]) << "sentence " << i;
+    }
+    EXPECT_EQ(stored, 10);
+    CPooledTranslation::SetWorkers(0);
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 } // namespace

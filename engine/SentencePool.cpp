@@ -1,0 +1,202 @@
+#include "engine/SentencePool.h"
+
+#include <algorithm>
+
+#include "core/OutputMessage.h"
+#include "core/Str16.h"
+#include "engine/EngineSettings.h"
+#include "engine/TransEngine.h"
+#include "model/NodeHandle.h"
+
+namespace {
+
+std::string Bytes(const CStringDyn& text) { return std::string(text.c_str(), text.Length()); }
+CStringDyn Dyn(const std::string& bytes) { return CStringDyn::FromBytes(bytes.data(), bytes.size()); }
+
+constexpr unsigned kMostWorkers = 8;
+
+} // namespace
+
+// The process engine's session as plain bytes: the settings the engines are
+// loaded with, the direction, the option language and values, and the
+// dictionary order.
+struct CSentencePool::TSetup {
+    std::vector<std::string> settings;
+    TAnalyzerFactory factory;
+    int32_t source = 0;
+    int32_t target = 0;
+    int32_t optionLanguage = 9;
+    // Per option: the value's index, or -1 and the value as text.
+    std::vector<std::pair<int32_t, std::string>> options;
+    std::vector<std::pair<int32_t, int32_t>> order;
+};
+
+CSentencePool::TSentence CSentencePool::FromLists(const CSentencePairList& pairs,
+                                                  const CTranslationRecord& record) {
+    TSentence sentence;
+    sentence.prefix = Bytes(pairs.Prefix());
+    sentence.pairs.reserve(size_t(std::max(pairs.Count(), 0)));
+    for (int i = 0; i < pairs.Count(); ++i)
+        sentence.pairs.push_back({Bytes(pairs.Source(i)), Bytes(pairs.Target(i)), pairs.TokenClass(i)});
+    sentence.record = Bytes(record.ToText());
+    return sentence;
+}
+
+CSentencePairList CSentencePool::PairsOf(const TSentence& sentence) {
+    CSentencePairList pairs;
+    if (!sentence.prefix.empty()) pairs.SetPrefix(Dyn(sentence.prefix));
+    for (const TPair& pair : sentence.pairs)
+        pairs.Append(Dyn(pair.source), Dyn(pair.target), pair.tokenClass);
+    return pairs;
+}
+
+CTranslationRecord CSentencePool::RecordOf(const TSentence& sentence) {
+    CTranslationRecord record;
+    if (!sentence.record.empty()) record.FromText(Dyn(sentence.record));
+    return record;
+}
+
+unsigned CSentencePool::DefaultWorkers() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores == 0 ? 1u : cores, 1u, kMostWorkers);
+}
+
+CSentencePool::CSentencePool(CTransEngine& engine, int32_t session, unsigned workers)
+    : m_setup(std::make_unique<TSetup>()) {
+    TSetup& setup = *m_setup;
+    if (engine.Settings() != nullptr) setup.settings = engine.Settings()->Values();
+    setup.factory = engine.AnalyzerFactory();
+    setup.source = engine.SourceLanguage(session);
+    setup.target = engine.TargetLanguage(session);
+    setup.optionLanguage = engine.OptionLanguage(session);
+    const int32_t options = std::max(engine.OptionCount(session), 0);
+    for (int32_t i = 0; i < options; ++i) {
+        const int32_t index = engine.OptionValueIndex(session, i);
+        setup.options.emplace_back(
+            index, index >= 0 ? std::string() : Bytes(StrDynFromStr16(engine.OptionValueText(session, i))));
+    }
+    const CIntPairArray order = engine.DictionaryOrder(session);
+    for (uint32_t i = 0; i < order.GetCount(); ++i)
+        setup.order.emplace_back(order.GetAt(i).first, order.GetAt(i).second);
+    (void)engine.TakeError(session);
+
+    workers = std::clamp(workers, 1u, kMostWorkers);
+    for (unsigned i = 0; i < workers; ++i)
+        m_threads.emplace_back([this] { Work(*m_setup); });
+}
+
+CSentencePool::~CSentencePool() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+        m_queue.clear();
+    }
+    m_work.notify_all();
+    for (std::thread& thread : m_threads) thread.join();
+}
+
+void CSentencePool::Submit(TSentence sentence) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.emplace_back(m_submitted++, std::move(sentence));
+    }
+    m_work.notify_one();
+}
+
+bool CSentencePool::TakeNext(TTranslated& out, std::chrono::milliseconds wait) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_taken >= m_submitted) return false;
+    if (!m_done.wait_for(lock, wait, [this] { return m_results.count(m_taken) != 0; })) return false;
+    auto it = m_results.find(m_taken);
+    out = std::move(it->second);
+    m_results.erase(it);
+    ++m_taken;
+    return true;
+}
+
+uint64_t CSentencePool::Outstanding() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_submitted - m_taken;
+}
+
+bool CSentencePool::Failed() const {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [this] { return m_readyWorkers == m_threads.size(); });
+    return m_failedWorkers == m_threads.size();
+}
+
+std::vector<std::string> CSentencePool::Messages() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_messages;
+}
+
+void CSentencePool::Work(const TSetup& setup) {
+    // What the engine says from this thread is kept, not shown.
+    SetThreadMessageSink(
+        [](void* context, const char* text) {
+            auto* pool = static_cast<CSentencePool*>(context);
+            std::lock_guard<std::mutex> lock(pool->m_mutex);
+            if (pool->m_messages.size() < 100) pool->m_messages.emplace_back(text);
+        },
+        this);
+    bool usable = false;
+    int32_t session = -1;
+    {
+        auto engine = std::make_unique<CTransEngine>();
+        if (engine->LoadPrivate(setup.settings, setup.factory)) {
+            const int32_t pair = engine->FindPair(setup.source, setup.target);
+            session = pair >= 0 ? engine->OpenSession() : -1;
+            if (session >= 0) {
+                engine->SelectPair(session, pair);
+                engine->SetOptionLanguage(session, setup.optionLanguage);
+                for (size_t i = 0; i < setup.options.size(); ++i) {
+                    const auto& [index, text] = setup.options[i];
+                    if (index >= 0)
+                        engine->SetOptionValue(session, int32_t(i), index);
+                    else
+                        engine->SetOptionByName(session, int32_t(i), Str16FromStrDyn(Dyn(text)));
+                }
+                CIntPairArray order;
+                for (const auto& [position, enabled] : setup.order) order.Add({position, enabled});
+                if (!setup.order.empty()) (void)engine->SetDictionaryOrder(session, order);
+                usable = engine->TakeError(session) == 0;
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_readyWorkers;
+            if (!usable) ++m_failedWorkers;
+        }
+        m_done.notify_all();
+        for (;;) {
+            std::pair<uint64_t, TSentence> job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_work.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+                if (m_stop) break;
+                job = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            TTranslated translated;
+            if (usable) {
+                engine->TranslateDetailed(session, PairsOf(job.second), RecordOf(job.second),
+                                          CNodeHandle());
+                const bool ran = engine->RunDetailed(session) != 0;
+                translated.ok = engine->TakeError(session) == 0 && ran;
+                if (translated.ok)
+                    translated.out = FromLists(engine->DetailedResults(session),
+                                               engine->DetailedRecord(session));
+                // The session keeps nothing of the sentence past its run.
+                engine->TranslateDetailed(session, CSentencePairList(), CTranslationRecord(),
+                                          CNodeHandle());
+            }
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_results.emplace(job.first, std::move(translated));
+            }
+            m_done.notify_all();
+        }
+        // The engine and everything it loaded go on this thread.
+    }
+    SetThreadMessageSink(nullptr, nullptr);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Sentences translated side by side: a pool of private engines, each on a
+// thread of its own with one session on the direction, options and
+// dictionary order of a session of the process's engine. The sentences of a
+// document are independent of one another, so each goes to whichever engine
+// is free, and their translations come back in the order they went in.
+//
+// The engines share nothing they write: each loads its own dictionaries,
+// analysers, rules stores and caches, opens its own files and keeps its own
+// free blocks. Sentences and translations cross between threads only as
+// plain bytes (TSentence), so that no reference-counted text is shared.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/SentencePairList.h"
+#include "model/TranslationRecord.h"
+
+class CTransEngine;
+
+class CSentencePool {
+public:
+    // A sentence's pairs and translation record as plain bytes.
+    struct TPair {
+        std::string source;
+        std::string target;
+        int8_t tokenClass = kNoTokenClass;
+        bool operator==(const TPair&) const = default;
+    };
+    struct TSentence {
+        std::string prefix;
+        std::vector<TPair> pairs;
+        std::string record; // CTranslationRecord::ToText
+        bool operator==(const TSentence&) const = default;
+    };
+    // A translated sentence: the results and record of the detailed run,
+    // or not ok when the run failed.
+    struct TTranslated {
+        bool ok = false;
+        TSentence out;
+    };
+
+    static TSentence FromLists(const CSentencePairList& pairs, const CTranslationRecord& record);
+    static CSentencePairList PairsOf(const TSentence& sentence);
+    static CTranslationRecord RecordOf(const TSentence& sentence);
+
+    // One per processor, at most eight.
+    static unsigned DefaultWorkers();
+
+    // Starts `workers` engines on the direction, options and dictionary
+    // order the session of the engine has now. The engine must be the
+    // process's loaded engine; it is only read here, on the calling thread.
+    CSentencePool(CTransEngine& engine, int32_t session, unsigned workers);
+    // Stops the workers: sentences not translated yet are dropped, one in
+    // hand is finished first.
+    ~CSentencePool();
+    CSentencePool(const CSentencePool&) = delete;
+    CSentencePool& operator=(const CSentencePool&) = delete;
+
+    unsigned Workers() const { return unsigned(m_threads.size()); }
+    // Hands in a sentence; its translation comes back after those of every
+    // sentence handed in before it.
+    void Submit(TSentence sentence);
+    // The translation of the next sentence in order, when it is there
+    // within `wait`; false when it is not (yet).
+    bool TakeNext(TTranslated& out, std::chrono::milliseconds wait);
+    // Sentences handed in whose translation was not taken yet.
+    uint64_t Outstanding() const;
+    // Whether the workers' engines could not translate at all (no engine,
+    // no such direction): every translation then comes back not ok. Waits
+    // until every worker has loaded its engine or given up.
+    bool Failed() const;
+    // What the workers' engines said (loading messages the process's engine
+    // said already, soft checks), kept rather than shown from their threads.
+    std::vector<std::string> Messages() const;
+
+private:
+    // What a worker's engine and session are made from, in plain bytes.
+    struct TSetup;
+    void Work(const TSetup& setup);
+
+    std::unique_ptr<TSetup> m_setup;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_work;  // a sentence was handed in, or stop
+    mutable std::condition_variable m_done;  // a translation is there, or a worker is ready
+    std::deque<std::pair<uint64_t, TSentence>> m_queue;
+    std::map<uint64_t, TTranslated> m_results;
+    uint64_t m_submitted = 0;
+    uint64_t m_taken = 0;
+    bool m_stop = false;
+    unsigned m_readyWorkers = 0;  // loaded, or given up
+    unsigned m_failedWorkers = 0;
+    std::vector<std::string> m_messages;
+    std::vector<std::thread> m_threads;
+};

@@ -1,0 +1,155 @@
+// Sentences translated by a pool of private engines come back in order and
+// exactly as the process's engine translates them one after the other, in
+// every direction; stopping a pool drops what it has not done.
+
+#include "engine/SentencePool.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/CodeConvert.h"
+#include "engine/TextTranslation.h"
+#include "engine/tests/ProgramCopy.h"
+
+using namespace qztest;
+
+namespace {
+
+constexpr auto kLongWait = std::chrono::minutes(5);
+
+// A thousand English sentences of a few words, each different.
+std::vector<std::string> EnglishSentences() {
+    const char* subjects[] = {"The house", "My friend", "The old teacher", "A small car",
+                              "Our city",  "The red book", "His sister", "The new school",
+                              "This window", "The big dog"};
+    const char* verbs[] = {"is", "was", "looks", "seems", "became"};
+    const char* rests[] = {"very big.", "old and red.", "near the river.", "not new.",
+                           "beautiful today.", "in the garden.", "closed again.",
+                           "open on Monday.", "quite small.", "full of people.",
+                           "here, isn't it?", "really good!", "at home.", "far away.",
+                           "cheaper than before.", "the best one.", "ready for the trip.",
+                           "behind the door.", "warm in winter.", "green."};
+    std::vector<std::string> out;
+    for (const char* s : subjects)
+        for (const char* v : verbs)
+            for (const char* r : rests)
+                out.push_back(std::string(s) + " " + v + " " + r);
+    return out;
+}
+
+class SentencePoolTest : public ProgramCopyTest {
+protected:
+    // The sentence's tokens as the engine's own text translation cuts them.
+    static CSentencePool::TSentence Tokens(CLoadingEngine& engine, int32_t session,
+                                           const std::string& text) {
+        const CSentencePairList pairs = SplitIntoTokens(
+            StringDynFromUtf8(text),
+            [&](const CStringDyn& word) { return engine.IsKnownSourceWord(session, word); });
+        return CSentencePool::FromLists(pairs, CTranslationRecord());
+    }
+
+    // The detailed run of the process's engine, sentence after sentence.
+    static CSentencePool::TTranslated OneByOne(CLoadingEngine& engine, int32_t session,
+                                               const CSentencePool::TSentence& sentence) {
+        engine.TranslateDetailed(session, CSentencePool::PairsOf(sentence),
+                                 CSentencePool::RecordOf(sentence), CNodeHandle());
+        const bool ran = engine.RunDetailed(session) != 0;
+        CSentencePool::TTranslated out;
+        out.ok = engine.TakeError(session) == 0 && ran;
+        if (out.ok)
+            out.out = CSentencePool::FromLists(engine.DetailedResults(session),
+                                               engine.DetailedRecord(session));
+        return out;
+    }
+};
+
+TEST_F(SentencePoolTest, EveryDirectionGivesWhatOneEngineGivesInTheSameOrder) {
+    CLoadingEngine engine;
+    Load(engine);
+    const std::vector<std::string> english = EnglishSentences();
+    ASSERT_EQ(english.size(), 1000u);
+
+    // The sources of every language: English, and what English becomes.
+    std::map<int32_t, std::vector<std::string>> sources{{kEnglishId, english}};
+    for (int32_t language : {kSpanishId, kFrenchId, kGermanId, kItalianId, kPortugueseId}) {
+        const int32_t s = SessionOn(engine, kEnglishId, language);
+        ASSERT_GE(s, 0);
+        for (const std::string& sentence : english)
+            sources[language].push_back(Translate(engine, s, sentence));
+    }
+
+    for (int32_t pair = 0; pair < engine.PairCount(); ++pair) {
+        const int32_t source = engine.PairSource(pair);
+        const int32_t target = engine.PairTarget(pair);
+        SCOPED_TRACE(std::to_string(source) + "->" + std::to_string(target));
+        const int32_t session = SessionOn(engine, source, target);
+        ASSERT_GE(session, 0);
+        std::vector<CSentencePool::TSentence> sentences;
+        for (const std::string& text : sources[source])
+            sentences.push_back(Tokens(engine, session, text));
+
+        std::vector<CSentencePool::TTranslated> alone;
+        for (const CSentencePool::TSentence& sentence : sentences)
+            alone.push_back(OneByOne(engine, session, sentence));
+
+        CSentencePool pool(engine, session, 4);
+        for (const CSentencePool::TSentence& sentence : sentences) pool.Submit(sentence);
+        size_t differing = 0;
+        for (size_t i = 0; i < sentences.size(); ++i) {
+            CSentencePool::TTranslated together;
+            ASSERT_TRUE(pool.TakeNext(together, kLongWait)) << "sentence " << i;
+            EXPECT_EQ(together.ok, alone[i].ok) << sources[source][i];
+            if (!(together.out == alone[i].out) && ++differing <= 3)
+                ADD_FAILURE() << "sentence " << i << " \"" << sources[source][i]
+                              << "\" differs from the one-engine run";
+            EXPECT_TRUE(together.ok) << sources[source][i];
+        }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_FALSE(pool.Failed());
+        EXPECT_EQ(pool.Outstanding(), 0u);
+    }
+}
+
+TEST_F(SentencePoolTest, APoolStoppedHalfWayDropsWhatItHasNotDone) {
+    CLoadingEngine engine;
+    Load(engine);
+    const int32_t session = SessionOn(engine, kEnglishId, kSpanishId);
+    ASSERT_GE(session, 0);
+    const std::vector<std::string> english = EnglishSentences();
+    {
+        CSentencePool pool(engine, session, 2);
+        for (const std::string& text : english) pool.Submit(Tokens(engine, session, text));
+        CSentencePool::TTranslated first;
+        ASSERT_TRUE(pool.TakeNext(first, kLongWait));
+        EXPECT_TRUE(first.ok);
+        EXPECT_GT(pool.Outstanding(), 0u);
+        // Destroyed with most sentences not done: it ends without them.
+    }
+    // The process's engine goes on as before.
+    EXPECT_EQ(Translate(engine, session, "The house is big."), "La casa es grande.");
+}
+
+// A pool on a direction its engines cannot give answers every sentence not
+// ok, in order, instead of waiting for ever.
+TEST_F(SentencePoolTest, APoolWhoseEnginesCannotTranslateAnswersNotOk) {
+    CLoadingEngine engine;
+    Load(engine);
+    const int32_t session = SessionOn(engine, kEnglishId, kSpanishId);
+    ASSERT_GE(session, 0);
+    const CSentencePool::TSentence sentence = Tokens(engine, session, "The house is big.");
+    // The pool's engines find no pair once the program folder's option files are gone.
+    for (const char* file : {"ES.bop", "SE.bop"}) std::filesystem::remove(Program() / file);
+    CSentencePool pool(engine, session, 2);
+    for (int i = 0; i < 3; ++i) pool.Submit(sentence);
+    for (int i = 0; i < 3; ++i) {
+        CSentencePool::TTranslated out;
+        ASSERT_TRUE(pool.TakeNext(out, kLongWait));
+        EXPECT_FALSE(out.ok);
+    }
+    EXPECT_TRUE(pool.Failed());
+}
+
+} // namespace
