@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# build.sh [normal|sanitize]: configures and builds one build type.
+# build.sh [normal|sanitize|tsan] [targets...]: configures and builds one
+# build type (all of it, or the targets named).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-normal}"
@@ -16,7 +17,13 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_f
 case "$kind" in
   normal)   dir="$root/build";      flags=() ;;
   sanitize) dir="$root/build-asan"; flags=(-DQZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
-  *) echo "usage: build.sh [normal|sanitize]" >&2; exit 2 ;;
+  # Light optimisation and line tables only: quick to build, and reports
+  # still name files and lines.
+  tsan)     dir="$root/build-tsan"; flags=(-DQZ_TSAN=ON -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O1 -g1 -DNDEBUG") ;;
+  *) echo "usage: build.sh [normal|sanitize|tsan] [targets...]" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "${QZ_BUILD_JOBS:-$(nproc)}"
+shift || true
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$dir" -j "${QZ_BUILD_JOBS:-$(nproc)}" "${targets[@]}"
