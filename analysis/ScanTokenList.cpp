@@ -49,7 +49,7 @@ void CScanTokenList::Release() {
 const CSourceScanner& CScanTokenList::Token(uint32_t index) const {
     if (m_array)
         return m_array->Item(index);
-    static CSourceScanner empty;
+    static thread_local CSourceScanner empty; // each thread its own: it is reset here
     empty = CSourceScanner();
     return empty;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <vector>
 
 unsigned char ReservePoolInUse = 0;
 TBlockFailHandler BlockFailHandler = &CBlockDyn::Fail;
@@ -101,8 +102,10 @@ void BlockStatics::FreeList(TBlockHeader*& head) {
     }
 }
 
-// The static one-byte block: a single NUL that an empty object reads as data.
-char gEmptyData[1] = {0};
+// The one-byte block of a thread: a single NUL that an empty object reads as
+// data. Buffer hands it out writable and puts the NUL back each time, so
+// each thread has its own.
+thread_local char gEmptyData[1] = {0};
 
 [[noreturn]] void FailAndThrow(int kind) {
     BlockFailHandler(kind);
@@ -193,6 +196,41 @@ void ReleaseBlock(TBlockHeader* block) {
         }
     }
     std::free(block);
+}
+
+namespace {
+
+// Every permanent block, so that they stay reachable to the end of the
+// process (a leak check at exit sees them held). Never destroyed.
+std::vector<TBlockHeader*>& PermanentBlocks() {
+    static auto* blocks = new std::vector<TBlockHeader*>();
+    return *blocks;
+}
+
+std::mutex& PermanentLock() {
+    static auto* lock = new std::mutex();
+    return *lock;
+}
+
+} // namespace
+
+void CBlockDyn::MakePermanent() {
+    if (!m_block || m_block->Refs() == TBlockHeader::kPermanent)
+        return;
+    // A block of the emergency pool goes back to it; a permanent one is
+    // taken from the heap.
+    if (Statics().pool.Owns(m_block)) {
+        TBlockHeader* fresh = AllocBlock(m_block->capacity);
+        std::memcpy(fresh->Bytes(), m_block->Bytes(), m_block->capacity);
+        fresh->length = m_block->length;
+        ReleaseBlock(m_block);
+        m_block = fresh;
+    }
+    {
+        std::lock_guard<std::mutex> lock(PermanentLock());
+        PermanentBlocks().push_back(m_block);
+    }
+    m_block->SetRefs(TBlockHeader::kPermanent);
 }
 
 void FreePools() {

@@ -38,12 +38,22 @@ struct TBlockHeader {
         return refs;
     }
     void SetRefs(uint32_t refs) { std::memcpy(refBytes, &refs, sizeof refs); }
-    void AddRef() { SetRefs(Refs() + 1); }
+    // The count of a permanent block (CBlockDyn::MakePermanent): copies and
+    // releases leave it as it is, so that threads may share the block as
+    // long as none writes to it, and the block is never freed.
+    static constexpr uint32_t kPermanent = 0xFFFFFFFFu;
+    void AddRef() {
+        const uint32_t refs = Refs();
+        if (refs != kPermanent)
+            SetRefs(refs + 1);
+    }
     // Drops one reference; true when none is left.
     bool DropRef() {
-        const uint32_t left = Refs() - 1;
-        SetRefs(left);
-        return left == 0;
+        const uint32_t refs = Refs();
+        if (refs == kPermanent)
+            return false;
+        SetRefs(refs - 1);
+        return refs == 1;
     }
 };
 static_assert(sizeof(TBlockHeader) == 8);
@@ -102,6 +112,12 @@ public:
 
     // True while this object shares its block with another one.
     bool IsShared() const { return m_block && m_block->Refs() > 1; }
+    // Makes the block permanent: from now on copying the object or
+    // releasing a copy changes no count, a change to any holder gives that
+    // holder a private copy, and the block lives to the end of the process.
+    // For the texts of tables that are filled once and then read from
+    // several threads. Call it before other threads can see the object.
+    void MakePermanent();
     bool HasBlock() const { return m_block != nullptr; }
 
     // The failure handler: kind 0 memory allocation failure, kind 1 exceeded

@@ -69,7 +69,8 @@ CAttrValueArray& CNamedAttrList::FindValues(const CStringDyn& name) {
     int i = Find(name);
     if (i >= 0) return GetAt(static_cast<uint32_t>(i)).Values();
     // Nothing a caller put into the empty array last time survives.
-    static CAttrValueArray none;
+    // The thread's own: callers write into it.
+    static thread_local CAttrValueArray none;
     none.RemoveAll();
     none.SetStatus(0);
     return none;

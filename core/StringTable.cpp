@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 CStringTable::~CStringTable() { Close(); }
 
@@ -14,9 +15,14 @@ CStringTable& ResourceStringTable() {
 }
 
 CStringDyn GetResourceString(int32_t number, int32_t group) {
+    // The table reads its file and fills its cache as it is asked; engines
+    // on several threads ask it one at a time, and each caller gets a text
+    // of its own, since the cached one is counted by whoever copies it.
+    static std::mutex lock;
+    std::lock_guard<std::mutex> hold(lock);
     CStringDyn text;
     if (!ResourceStringTable().Lookup(number, group, text)) return CStringDyn("***");
-    return text;
+    return text.DeepCopy();
 }
 
 bool CStringTable::OpenFile() {

@@ -40,7 +40,8 @@ void CRuleRunnerRef::Release() {
 CStringDyn& CRuleRunnerRef::BreakPointName() {
     if (m_shared != nullptr)
         return m_shared->runner.BreakPoint();
-    static CStringDyn shared;
+    // The thread's own: callers write into it.
+    static thread_local CStringDyn shared;
     shared = CStringDyn();
     return shared;
 }

@@ -371,6 +371,8 @@ bool CTransEngine::LoadPrivate(const std::vector<std::string>& settings,
                                TAnalyzerFactory factory) {
     m_settings = std::make_unique<CEngineSettings>();
     m_settings->FromValues(settings);
+    // The rule language's names are each thread's own.
+    InstallRuleSymbolAccess();
     m_analyzerFactory = std::move(factory);
     auto* directory = new (qzfault::kMayFail) CLexiconDirectory(
         m_settings.get(), m_analyzerFactory, CLexiconDirectory::EUse::Private);

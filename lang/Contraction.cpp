@@ -291,12 +291,13 @@ struct Tables {
 };
 
 const Tables& MainTables() {
-    static const Tables tables;
+    // Each thread its own: the words are counted text that callers copy.
+    static thread_local const Tables tables;
     return tables;
 }
 
 const Table& PortugueseTable() {
-    static const Table table = [] {
+    static thread_local const Table table = [] {
         Table t;
         FillPortuguese(t);
         return t;
@@ -324,7 +325,7 @@ const Table* TableOf(int32_t language) {
 }
 
 const CContraction& EmptyContraction() {
-    static const CContraction empty(LangNone, 11, CStringDyn(), 0, CStringDyn(), 0, CStringDyn(),
+    static thread_local const CContraction empty(LangNone, 11, CStringDyn(), 0, CStringDyn(), 0, CStringDyn(),
                                     CStringDyn());
     return empty;
 }

@@ -150,7 +150,8 @@ struct TFeatureTable {
 };
 
 const TFeatureTable& Table() {
-    static const TFeatureTable table;
+    // Each thread its own: the names are counted text that callers copy.
+    static thread_local const TFeatureTable table;
     return table;
 }
 

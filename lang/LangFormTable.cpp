@@ -1432,7 +1432,8 @@ struct TFormTables {
 };
 
 const TFormTables& FormTables() {
-    static const TFormTables tables;
+    // Each thread its own: the forms are counted text that callers copy.
+    static thread_local const TFormTables tables;
     return tables;
 }
 

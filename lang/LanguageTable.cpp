@@ -91,7 +91,8 @@ struct Tables {
 };
 
 const Tables& T() {
-    static const Tables tables;
+    // Each thread its own: the names are counted text that callers copy.
+    static thread_local const Tables tables;
     return tables;
 }
 

@@ -53,6 +53,8 @@ struct TPofSTable {
             rows[i].firstNameId = raw.firstNameId;
             rows[i].secondNameId = raw.secondNameId;
             rows[i].tag = CStringDyn(raw.tag);
+            // Engines on several threads copy the table's texts.
+            rows[i].tag.MakePermanent();
         }
     }
 };
@@ -77,8 +79,14 @@ void LoadPofSNames(uint16_t group) {
     TPofSTable& table = Table();
     for (int i = 0; i < kPofSRowCount; ++i) {
         const TPofSRow& raw = kPofSRows[i];
-        table.rows[i].longName =
+        const CStringDyn name =
             raw.longName ? CStringDyn(raw.longName) : GetResourceString(raw.longNameId, group);
+        // Each engine that loads sets the same names: a name that stays is
+        // kept, so that its permanent text is not made again.
+        if (table.rows[i].longName == name)
+            continue;
+        table.rows[i].longName = name;
+        table.rows[i].longName.MakePermanent();
     }
 }
 

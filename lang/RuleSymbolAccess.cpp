@@ -2,8 +2,10 @@
 
 namespace {
 
+// Each thread installs its own: the table grows as names are asked, and
+// engines on several threads load their language files side by side.
 CRuleSymbolAccess*& Installed() {
-    static CRuleSymbolAccess* symbols = nullptr;
+    static thread_local CRuleSymbolAccess* symbols = nullptr;
     return symbols;
 }
 

@@ -25,6 +25,6 @@ public:
     virtual CAttrValue ValueAsAttrValue(const CStringDyn& name) = 0;
 };
 
-// The installed symbol table; null while none is installed.
+// The symbol table installed for the calling thread; null while none is.
 void SetRuleSymbolAccess(CRuleSymbolAccess* symbols);
 CRuleSymbolAccess* RuleSymbolAccess();

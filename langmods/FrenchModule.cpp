@@ -52,7 +52,8 @@ const std::vector<TAuxiliaryRow>& CFrenchModule::Auxiliaries() const {
 }
 
 const std::vector<TPronounRow>& CFrenchModule::PronounRows() {
-    static const std::vector<TPronounRow> rows = {
+    // Each thread its own: the pronouns are counted text that callers copy.
+    static thread_local const std::vector<TPronounRow> rows = {
         {0, 3, 0, 1, "I", "je", "me", "me", "me", "moi"},
         {0, 3, 0, 1, "me", "je", "me", "me", "me", "moi"},
         {1, 2, 0, 2, "you", "tu", "te", "te", "te", "toi"},

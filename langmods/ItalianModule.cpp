@@ -38,7 +38,8 @@ const std::vector<TAuxiliaryRow>& CItalianModule::Auxiliaries() const {
 }
 
 const std::vector<TPronounRow>& CItalianModule::PronounRows() {
-    static const std::vector<TPronounRow> rows = {
+    // Each thread its own: the pronouns are counted text that callers copy.
+    static thread_local const std::vector<TPronounRow> rows = {
         {0, 3, 0, 1, "I", "io", "mi", "mi", "mi", "me"},
         {0, 3, 0, 1, "me", "io", "mi", "mi", "mi", "me"},
         {1, 2, 0, 2, "you", "tu", "ti", "ti", "ti", "te"},

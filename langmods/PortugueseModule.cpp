@@ -52,7 +52,8 @@ const std::vector<TAuxiliaryRow>& CPortugueseModule::Auxiliaries() const {
 }
 
 const std::vector<TPronounRow>& CPortugueseModule::PronounRows() {
-    static const std::vector<TPronounRow> rows = {
+    // Each thread its own: the pronouns are counted text that callers copy.
+    static thread_local const std::vector<TPronounRow> rows = {
         {0, 3, 0, 1, "me", "eu", "me", "me", "me", "mim"},
         {1, 2, 0, 2, "you", "tu", "te", "te", "te", "ti"},
         {2, 1, 0, 2, "you", "voc\xEA", "o", "lhe", "se", "voc\xEA"},

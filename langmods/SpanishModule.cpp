@@ -55,7 +55,8 @@ const std::vector<TPronounRow>& CSpanishModule::PronounRows() {
     // is "le" as indirect object and "se" as reflexive; "Uds." takes
     // "los"/"las" as direct object (a feminine row goes before each
     // general one) and "ustedes" after a preposition.
-    static const std::vector<TPronounRow> rows = {
+    // Each thread its own: the pronouns are counted text that callers copy.
+    static thread_local const std::vector<TPronounRow> rows = {
         {0, 3, 0, 1, "me", "yo", "me", "me", "me", "m\xED"},
         {1, 2, 0, 2, "you", "t\xFA", "te", "te", "te", "ti"},
         {2, 1, 2, 2, "you", "Uds.", "las", "les", "se", "ustedes"},

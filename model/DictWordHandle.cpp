@@ -64,6 +64,6 @@ const CMorphMask& AllFormsMask() {
 }
 
 CDictWordHandle& EmptyEntryWord() {
-    static CDictWordHandle empty;
+    static thread_local CDictWordHandle empty; // each thread its own: callers write to it
     return empty;
 }

@@ -106,7 +106,7 @@ bool CLiteralWord::MorphQuery(const TAttrQuery& query) {
 }
 
 void CLiteralWord::AssignFrom(const CStringDyn&, CWordBody* other, uint8_t flag, int32_t language) {
-    static CNoWord noWord;
+    static thread_local CNoWord noWord; // each thread its own: it is counted
     CWordBody& source = other ? *other : noWord;
     if (flag) {
         m_text = source.TextRef();

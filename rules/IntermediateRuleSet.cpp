@@ -11,7 +11,7 @@ const CIntermediateRule& CIntermediateRuleSet::Rule(uint16_t i) const {
 }
 
 CIntermediateRule& CIntermediateRuleSet::Rule(uint16_t i) {
-    static CIntermediateRule scratch;
+    static thread_local CIntermediateRule scratch; // each thread its own
     if (i < Count()) return m_rules[i];
     scratch = CIntermediateRule();
     return scratch;

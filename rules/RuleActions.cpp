@@ -51,7 +51,7 @@ void CRuleCompiler::StackOverflow(int state) {
 }
 
 COperandPool& CRuleCompiler::Pool() {
-    static COperandPool scratch;
+    static thread_local COperandPool scratch; // each thread its own
     if (!QZ_CHECK(m_intermediate != nullptr)) return scratch;
     return m_intermediate->Operands();
 }

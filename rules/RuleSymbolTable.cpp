@@ -123,6 +123,7 @@ private:
 } // namespace
 
 void InstallRuleSymbolAccess() {
-    static CSharedRuleSymbols symbols;
+    // The thread's own table (see RuleSymbolAccess).
+    static thread_local CSharedRuleSymbols symbols;
     if (RuleSymbolAccess() == nullptr) SetRuleSymbolAccess(&symbols);
 }
