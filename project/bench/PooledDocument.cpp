@@ -1,0 +1,243 @@
+// Translate Document on a pool of engine sessions against one session and
+// against the engine alone, on a text imported as a document:
+//
+//   project_bench_PooledDocument [text file] [copies] [words] [rounds]
+//
+// The text (default /usr/share/common-licenses/GPL-3) is taken `copies`
+// times over (default 4), cut after the sentence that reaches `words`
+// words when that is given (0: all), written to a private folder and
+// imported into a project through the program's conversion library, as
+// the window's Import does. Then, in rounds (default 3):
+//   - the engine alone: each sentence's plain text cut into tokens and
+//     translated by the detailed interface, one after the other;
+//   - the project window's Translate Document on one session;
+//   - the same on the pool (one session per processor, at most eight).
+// Prints wall and processor time of each, the ratios of the best wall
+// times, and whether the pool's translations are those of the one-session
+// run. The engine (English to Spanish) is loaded from the build's program
+// folder, or the one QZ_PROGRAM_FOLDER names. Pin it with taskset to see a
+// given number of processors. Runs offscreen unless QT_QPA_PLATFORM is set.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/DocWin.h"
+#include "app/Messages.h"
+#include "app/ProgressDlg.h"
+#include "app/UiResources.h"
+#include "app/XlatorHandle.h"
+#include "core/Str16.h"
+#include "documents/MdfConvertFile.h"
+#include "documents/VmProjectDoc.h"
+#include "engine/TextTranslation.h"
+#include "engine/TransEngine.h"
+#include "platform/sv/Application.h"
+#include "platform/sv/Mdi.h"
+#include "project/PooledTranslation.h"
+#include "project/ProjectWin.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CBenchEngine : public CTransEngine {
+public:
+    using CTransEngine::LoadFor;
+};
+
+double WallNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double CpuNow() {
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    return double(cpu.tv_sec) + double(cpu.tv_nsec) * 1e-9;
+}
+
+struct TTimes {
+    double wall = 1e30;
+    double cpu = 0;
+};
+
+// Runs `work` and keeps its times when its wall time is the best so far.
+template <typename Work> void Timed(const char* what, TTimes& best, Work&& work) {
+    const double wall = WallNow(), cpu = CpuNow();
+    work();
+    const TTimes t{WallNow() - wall, CpuNow() - cpu};
+    std::printf("  %-22s wall %7.3f s, processor %7.3f s\n", what, t.wall, t.cpu);
+    if (t.wall < best.wall)
+        best = t;
+}
+
+// The text `copies` times over, cut after the line that reaches `words`.
+std::string TextOf(const std::string& path, int copies, long words, long& counted) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string text;
+    for (int i = 0; i < copies; ++i)
+        text += all.str() + "\n";
+    counted = 0;
+    std::istringstream lines(text);
+    std::string cut;
+    for (std::string line; std::getline(lines, line);) {
+        cut += line + "\n";
+        std::istringstream w(line);
+        for (std::string word; w >> word;)
+            ++counted;
+        // Whole paragraphs, so that no sentence is cut in two.
+        if (words > 0 && counted >= words && line.empty())
+            break;
+    }
+    return cut;
+}
+
+std::string Text(const CStringDyn& s) { return s.IsEmpty() ? std::string() : std::string(s.c_str(), s.Length()); }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string textPath = argc > 1 ? argv[1] : "/usr/share/common-licenses/GPL-3";
+    const int copies = argc > 2 ? std::atoi(argv[2]) : 4;
+    const long words = argc > 3 ? std::atol(argv[3]) : 0;
+    const int rounds = argc > 4 ? std::atoi(argv[4]) : 3;
+    if (copies <= 0 || words < 0 || rounds <= 0 || !fs::exists(textPath)) {
+        std::fprintf(stderr, "usage: %s [text file] [copies] [words] [rounds]\n", argv[0]);
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const char* folder = std::getenv("QZ_PROGRAM_FOLDER");
+    const std::string programDir = folder ? folder : QZ_PROGRAM_DIR;
+
+    // The text as a document in a folder of this process's own.
+    std::string scratch = (fs::temp_directory_path() / "qz-pooled-XXXXXX").string();
+    if (mkdtemp(scratch.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    long counted = 0;
+    const std::string documentPath = scratch + "/document.txt";
+    std::ofstream(documentPath, std::ios::binary) << TextOf(textPath, copies, words, counted);
+
+    CBenchEngine engine;
+    engine.LoadFor(CStringDyn((programDir + "/qzpro").c_str()));
+    int32_t pair = -1;
+    for (int32_t i = 0; i < engine.PairCount(); ++i)
+        if ((engine.PairSource(i) & 0x3FF) == 9 && (engine.PairTarget(i) & 0x3FF) == 10)
+            pair = i;
+    if (pair < 0) {
+        std::fprintf(stderr, "no English to Spanish pair in %s\n", programDir.c_str());
+        return 1;
+    }
+
+    sv::Application::Init(argc, argv);
+    std::string error;
+    if (!LoadUiResources(&error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    SetMdfConvertLibraryForTest(programDir + "/" + kMdfConvertLibrary);
+    const auto import = [&] {
+        auto doc = std::make_unique<CVmProjectDoc>();
+        doc->InitNewDocument();
+        doc->ImportDocument(CStringDyn(documentPath.c_str()));
+        return doc;
+    };
+    std::vector<std::string> plain;
+    {
+        const auto doc = import();
+        if (doc->HasError() || doc->GetCount() < 2) {
+            std::fprintf(stderr, "the text could not be imported\n");
+            return 1;
+        }
+        for (int32_t i = 0; i < doc->GetCount(); ++i) {
+            if (!doc->GoTo(i) || !doc->GetCurrent().IsTranslatable())
+                continue;
+            CStringDyn text;
+            const CStringDyn& source = doc->GetCurrent().m_source;
+            if (!source.IsEmpty())
+                CVmProjectDoc::PlainText(source, 0, source.Length(), text);
+            if (!text.IsEmpty())
+                plain.push_back(Text(text));
+        }
+    }
+    std::printf("%s x%d: %ld words, %zu sentences; %u processors seen, pool of %u\n", textPath.c_str(), copies,
+                counted, plain.size(), std::thread::hardware_concurrency(), CPooledTranslation::Workers());
+
+    sv::MdiWorkWindow frame;
+    frame.SetOutputSizePixel({900, 700});
+    frame.Show();
+    CProjectWin::SetRunModes(false, false);
+    CProjectWin::SetTranslateSettings(false, false);
+    CProjectWin::SetProgressRunner([](CProgressDlgBase& dialog) {
+        // The viewer does not follow the run: the figures are the translation's.
+        static_cast<CTranslateDocDlg&>(dialog).UpdateBox().Check(false);
+        return dialog.Execute();
+    });
+
+    const auto engineAlone = [&] {
+        const int32_t session = engine.OpenSession();
+        engine.SelectPair(session, pair);
+        for (const std::string& sentence : plain) {
+            const CSentencePairList tokens = SplitIntoTokens(CStringDyn(sentence.c_str()), [&](const CStringDyn& w) {
+                return engine.IsKnownWord(session, Str16FromStrDyn(w)) != 0;
+            });
+            engine.TranslateDetailed(session, tokens, CTranslationRecord(), CNodeHandle());
+            (void)engine.RunDetailed(session);
+            (void)engine.TakeError(session);
+            (void)JoinTranslation(engine.DetailedResults(session), engine.DetailedRecord(session), CStringDyn(),
+                                  CStringDyn());
+        }
+        engine.CloseSession(session);
+    };
+    // Translate Document through the window with `workers` sessions; the
+    // translations of every sentence come back.
+    std::vector<std::string> translations;
+    const auto window = [&](unsigned workers) {
+        CPooledTranslation::SetWorkers(workers);
+        CXlatorHandle handle(&engine, engine.OpenSession());
+        engine.SelectPair(handle.SessionId(), pair);
+        auto* win = new CProjectWin(&frame, kResProjectWin, handle, import());
+        win->SetOutputSizePixel({700, 500});
+        win->Resize();
+        const bool taken = win->ExecuteCommand(cmd::kTranslateDocument);
+        translations.clear();
+        for (int32_t i = 0; i < win->Document()->GetCount(); ++i)
+            if (win->Document()->GoTo(i))
+                translations.push_back(Text(win->Document()->GetCurrent().m_translation));
+        if (!taken || win->LastRunFailures() != 0)
+            std::printf("  (command %s, %d failures)\n", taken ? "taken" : "declined", int(win->LastRunFailures()));
+        delete win;
+    };
+
+    TTimes alone, one, pooled;
+    bool identical = true;
+    for (int round = 1; round <= rounds; ++round) {
+        std::printf("round %d\n", round);
+        Timed("engine alone:", alone, engineAlone);
+        Timed("window, one session:", one, [&] { window(1); });
+        const std::vector<std::string> oneSession = translations;
+        Timed("window, pool:", pooled, [&] { window(0); });
+        identical = identical && translations == oneSession;
+    }
+    CPooledTranslation::SetWorkers(0);
+    std::printf("best wall: engine alone %.3f s, one session %.3f s, pool %.3f s\n", alone.wall, one.wall,
+                pooled.wall);
+    std::printf("pool / engine alone %.3f, pool / one session %.3f, one session / engine alone %.3f\n",
+                pooled.wall / alone.wall, pooled.wall / one.wall, one.wall / alone.wall);
+    std::printf("pool's translations %s the one-session run's\n", identical ? "are" : "DIFFER FROM");
+    fs::remove_all(scratch);
+    return identical ? 0 : 1;
+}
