@@ -217,10 +217,14 @@ std::mutex& PermanentLock() {
 void CBlockDyn::MakePermanent() {
     if (!m_block || m_block->Refs() == TBlockHeader::kPermanent)
         return;
-    // A block of the emergency pool goes back to it; a permanent one is
-    // taken from the heap.
+    // A block of the emergency pool goes back to it, which serves again
+    // only once every block it gave is back; a permanent one is taken from
+    // the heap.
     if (Statics().pool.Owns(m_block)) {
-        TBlockHeader* fresh = AllocBlock(m_block->capacity);
+        void* memory = BlockHeapAlloc(m_block->capacity + sizeof(TBlockHeader));
+        if (!memory)
+            FailAndThrow(0);
+        TBlockHeader* fresh = InitHeader(memory, m_block->capacity);
         std::memcpy(fresh->Bytes(), m_block->Bytes(), m_block->capacity);
         fresh->length = m_block->length;
         ReleaseBlock(m_block);

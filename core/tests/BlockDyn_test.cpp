@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -216,6 +217,64 @@ TEST(ReservePool, BlocksCountBeyondSixteenBits) {
         EXPECT_EQ(ReservePoolInUse, 1);
         EXPECT_FALSE(holders[0].IsShared());
         EXPECT_EQ(Bytes(holders[0]), "pooled");
+    }
+    EXPECT_TRUE(ReservePool().IsUnused());
+    EXPECT_EQ(ReservePoolInUse, 0);
+}
+
+// A permanent block is shared by threads that copy and release it at will:
+// its count never moves (the thread sanitizer build sees no write to it),
+// a change to any holder gives that holder a copy of its own, and the block
+// outlives every holder. A block that a thread releases goes on that
+// thread's free list, wherever it was made.
+TEST(BlockDyn, PermanentBlocksAreSharedByThreadsWithoutCounting) {
+    CBlockDyn table("shared name", 11);
+    CBlockDyn earlier(table); // a holder from before it was made permanent
+    table.MakePermanent();
+    const char* bytes = table.Data();
+    std::vector<std::thread> threads;
+    std::vector<std::string> seen(4);
+    for (size_t t = 0; t < seen.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 2000; ++i) {
+                CBlockDyn copy(table);
+                CBlockDyn another;
+                another = copy;
+                if (i == 1999) {
+                    another.AppendByte('!');
+                    seen[t] = Bytes(another) + (copy.Data() == bytes ? "" : " (moved)");
+                }
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::string& s : seen)
+        EXPECT_EQ(s, "shared name!");
+    EXPECT_TRUE(table.IsShared());
+    earlier = CBlockDyn();
+    table = CBlockDyn(); // no holder is left: the block stays
+    CBlockDyn again("other", 5);
+    EXPECT_NE(again.Data(), bytes);
+    EXPECT_EQ(std::string(bytes, 11), "shared name");
+
+    // Made on this thread, released on another: it waits on that thread's
+    // list, which goes when the thread ends.
+    auto* moved = new CBlockDyn("handed over", 11);
+    std::thread([moved] { delete moved; }).join();
+}
+
+// A permanent block is never one of the emergency pool's, which must be
+// given back for the pool to serve again.
+TEST(ReservePool, APermanentBlockLeavesThePool) {
+    ASSERT_TRUE(ReservePool().IsUnused());
+    {
+        HeapFailure failing;
+        CBlockDyn name("pooled", 6);
+        ASSERT_TRUE(ReservePool().Owns(name.Data()));
+        BlockHeapAlloc = &std::malloc;
+        name.MakePermanent();
+        EXPECT_FALSE(ReservePool().Owns(name.Data()));
+        EXPECT_EQ(Bytes(name), "pooled");
     }
     EXPECT_TRUE(ReservePool().IsUnused());
     EXPECT_EQ(ReservePoolInUse, 0);
