@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "PaneTestSupport.h"
@@ -349,71 +350,108 @@ TEST_F(ProjectEndToEndTest, ALongSourcePrintsOnSeveralPagesInOrder) {
 // Translate Document on a pool of engines stores, sentence by sentence, what
 // the window's own session gives one sentence after the other: the same
 // translations, details and formatting codes, whatever the order the
-// engines finish in; Stop keeps what was stored and drops the rest.
+// engines finish in, on a document of a thousand sentences in every
+// direction (the sources of a language are the English sentences as the
+// direction from English gives them); Stop keeps what was stored and drops
+// the rest.
 TEST_F(ProjectEndToEndTest, TranslateDocumentOnAPoolStoresWhatOneSessionStores) {
-    const char* words[] = {"house", "dog", "book", "friend", "city", "garden", "window", "teacher"};
+    const char* subjects[] = {"house", "dog", "book", "friend", "city", "garden", "window", "teacher",
+                              "car", "school"};
     const char* endings[] = {"is big. ", "sleeps under the table. ", "was <b>very</b> old. ",
                              "is <i>not</i> here today. ", "reads a new book. "};
-    std::vector<std::string> sources;
-    for (int round = 0; round < 5; ++round)
-        for (const char* w : words)
+    const char* openings[] = {"The ", "My ", "Our ", "His ", "Her ", "This ", "That ", "A ", "Your ", "Their "};
+    std::map<int32_t, std::vector<std::string>> sources;
+    for (const char* o : openings)
+        for (const char* w : subjects)
             for (const char* e : endings)
-                sources.push_back(std::string(round % 2 ? "My " : "The ") + w + " " + e);
-    const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
-    ASSERT_FALSE(handle.IsEmpty());
-    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject(sources));
-    win->SetOutputSizePixel({700, 500});
-    win->Resize();
+                for (const char* tail : {"", "Today "})
+                    sources[9].push_back(std::string(tail) + o + w + " " + e);
+    ASSERT_EQ(sources[9].size(), 1000u);
+
+    // From English first, so that the other directions have their sources.
+    const std::pair<int32_t, int32_t> directions[] = {{9, 10}, {9, 12}, {9, 7},  {9, 16}, {9, 22}, {10, 9},
+                                                      {12, 9}, {7, 9},  {16, 9}, {22, 9}, {12, 7}, {7, 12}};
     uitest::BoxRecorder boxes;
-    CVmProjectDoc& doc = *win->Document();
+    for (const auto& [source, target] : directions) {
+        SCOPED_TRACE(std::to_string(source) + "->" + std::to_string(target));
+        ASSERT_EQ(sources[source].size(), 1000u);
+        const CXlatorHandle handle = m_manager->OpenPairFor(source, target, CStringDyn(), CStringDyn());
+        ASSERT_FALSE(handle.IsEmpty());
+        auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject(sources[source]));
+        win->SetOutputSizePixel({700, 500});
+        win->Resize();
+        CVmProjectDoc& doc = *win->Document();
+        const auto translations = [&] {
+            std::vector<std::pair<std::string, std::string>> out;
+            for (int32_t i = 0; i < doc.GetCount(); ++i) {
+                EXPECT_TRUE(doc.GoTo(i));
+                out.emplace_back(Text(doc.GetCurrent().m_translation), Text(doc.GetCurrent().m_details));
+            }
+            return out;
+        };
+        const auto untranslate = [&] {
+            for (int32_t i = 0; i < doc.GetCount(); ++i)
+                if (doc.GoTo(i) && doc.GetCurrent().m_state != kSentenceNoTranslate)
+                    doc.GetCurrent().ResetTranslation();
+        };
 
-    const auto translations = [&] {
-        std::vector<std::pair<std::string, std::string>> out;
-        for (int32_t i = 0; i < doc.GetCount(); ++i) {
-            EXPECT_TRUE(doc.GoTo(i));
-            out.emplace_back(Text(doc.GetCurrent().m_translation), Text(doc.GetCurrent().m_details));
+        CPooledTranslation::SetWorkers(1);
+        ASSERT_TRUE(win->ExecuteCommand(1601));
+        const auto alone = translations();
+        EXPECT_EQ(win->LastRunFailures(), 0);
+
+        untranslate();
+        CPooledTranslation::SetWorkers(4);
+        m_runner.statusTexts.clear();
+        ASSERT_TRUE(win->ExecuteCommand(1601));
+        EXPECT_EQ(win->LastRunFailures(), 0);
+        EXPECT_EQ(m_runner.statusTexts.back(), "Sentence 1000 of 1000");
+        const auto pooled = translations();
+        ASSERT_EQ(pooled.size(), alone.size());
+        int differing = 0;
+        for (size_t i = 0; i < alone.size(); ++i)
+            if (pooled[i] != alone[i] && ++differing <= 3)
+                ADD_FAILURE() << "sentence " << i << ": " << pooled[i].first << " | " << alone[i].first;
+        EXPECT_EQ(differing, 0);
+        if (source == 9)
+            for (size_t i = 1; i < alone.size(); ++i)
+                sources[target].push_back(alone[i].first);
+
+        if (source == 9 && target == 10) {
+            EXPECT_NE(alone[1].first.find("casa"), std::string::npos) << alone[1].first;
+            // Pause after the fifth sentence is stored: nothing more is
+            // stored while paused, however long the pool has to work ahead.
+            // Stop after the tenth: it and those before stay, no later one
+            // is stored.
+            untranslate();
+            int pausedSteps = 0;
+            m_runner.afterStep = [&](CProgressDlgBase& d, int) {
+                const std::string status = d.GetStatusText();
+                if (status == "Sentence 5 of 1000" && pausedSteps == 0) {
+                    d.Pause();
+                    ++pausedSteps;
+                } else if (d.IsPaused()) {
+                    EXPECT_EQ(status, "Sentence 5 of 1000");
+                    if (++pausedSteps == 50)
+                        d.Resume();
+                } else if (status == "Sentence 10 of 1000") {
+                    d.Stop();
+                }
+            };
+            ASSERT_TRUE(win->ExecuteCommand(1601));
+            m_runner.afterStep = nullptr;
+            const auto stopped = translations();
+            int stored = 0;
+            for (size_t i = 0; i < stopped.size(); ++i) {
+                if (stopped[i].first.empty()) continue;
+                ++stored;
+                EXPECT_EQ(stopped[i], alone[i]) << "sentence " << i;
+            }
+            EXPECT_EQ(stored, 10);
+            EXPECT_EQ(pausedSteps, 50);
         }
-        return out;
-    };
-    const auto untranslate = [&] {
-        for (int32_t i = 0; i < doc.GetCount(); ++i)
-            if (doc.GoTo(i) && doc.GetCurrent().m_state != kSentenceNoTranslate)
-                doc.GetCurrent().ResetTranslation();
-    };
-
-    CPooledTranslation::SetWorkers(1);
-    ASSERT_TRUE(win->ExecuteCommand(1601));
-    const auto alone = translations();
-    EXPECT_EQ(win->LastRunFailures(), 0);
-
-    untranslate();
-    CPooledTranslation::SetWorkers(4);
-    m_runner.statusTexts.clear();
-    ASSERT_TRUE(win->ExecuteCommand(1601));
-    EXPECT_EQ(win->LastRunFailures(), 0);
-    EXPECT_EQ(m_runner.statusTexts.back(), "Sentence 200 of 200");
-    const auto pooled = translations();
-    ASSERT_EQ(pooled.size(), alone.size());
-    for (size_t i = 0; i < alone.size(); ++i)
-        EXPECT_EQ(pooled[i], alone[i]) << "sentence " << i;
-    EXPECT_NE(alone[1].first.find("casa"), std::string::npos) << alone[1].first;
-
-    // Stop after the tenth sentence is stored: it and those before stay, no
-    // later one is stored.
-    untranslate();
-    m_runner.afterStep = [&](CProgressDlgBase& d, int) {
-        if (d.GetStatusText() == "Sentence 10 of 200") d.Stop();
-    };
-    ASSERT_TRUE(win->ExecuteCommand(1601));
-    m_runner.afterStep = nullptr;
-    const auto stopped = translations();
-    int stored = 0;
-    for (size_t i = 0; i < stopped.size(); ++i) {
-        if (stopped[i].first.empty()) continue;
-        ++stored;
-        EXPECT_EQ(stopped[i], alone[i]) << "sentence " << i;
+        delete win;
     }
-    EXPECT_EQ(stored, 10);
     CPooledTranslation::SetWorkers(0);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
