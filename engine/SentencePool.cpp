@@ -1,5 +1,7 @@
 #include "engine/SentencePool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 #include "core/OutputMessage.h"
@@ -57,7 +59,15 @@ CTranslationRecord CSentencePool::RecordOf(const TSentence& sentence) {
 }
 
 unsigned CSentencePool::DefaultWorkers() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    // The processors this process may run on (taskset, a container's
+    // share), not all of the machine's.
+    unsigned cores = 0;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        cores = unsigned(CPU_COUNT(&allowed));
+    if (cores == 0)
+        cores = std::thread::hardware_concurrency();
     return std::clamp(cores == 0 ? 1u : cores, 1u, kMostWorkers);
 }
 

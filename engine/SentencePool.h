@@ -52,7 +52,7 @@ public:
     static CSentencePairList PairsOf(const TSentence& sentence);
     static CTranslationRecord RecordOf(const TSentence& sentence);
 
-    // One per processor, at most eight.
+    // One per processor the process may run on, at most eight.
     static unsigned DefaultWorkers();
 
     // Starts `workers` engines on the direction, options and dictionary
