@@ -12,8 +12,12 @@
 
 namespace {
 
-std::string Bytes(const CStringDyn& text) { return std::string(text.c_str(), text.Length()); }
-CStringDyn Dyn(const std::string& bytes) { return CStringDyn::FromBytes(bytes.data(), bytes.size()); }
+std::string Bytes(const CStringDyn& text) {
+    return std::string(text.c_str(), text.Length());
+}
+CStringDyn Dyn(const std::string& bytes) {
+    return CStringDyn::FromBytes(bytes.data(), bytes.size());
+}
 
 constexpr unsigned kMostWorkers = 8;
 
@@ -39,7 +43,8 @@ CSentencePool::TSentence CSentencePool::FromLists(const CSentencePairList& pairs
     sentence.prefix = Bytes(pairs.Prefix());
     sentence.pairs.reserve(size_t(std::max(pairs.Count(), 0)));
     for (int i = 0; i < pairs.Count(); ++i)
-        sentence.pairs.push_back({Bytes(pairs.Source(i)), Bytes(pairs.Target(i)), pairs.TokenClass(i)});
+        sentence.pairs.push_back(
+            {Bytes(pairs.Source(i)), Bytes(pairs.Target(i)), pairs.TokenClass(i)});
     sentence.record = Bytes(record.ToText());
     return sentence;
 }
@@ -64,10 +69,8 @@ unsigned CSentencePool::DefaultWorkers() {
     unsigned cores = 0;
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
-        cores = unsigned(CPU_COUNT(&allowed));
-    if (cores == 0)
-        cores = std::thread::hardware_concurrency();
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = unsigned(CPU_COUNT(&allowed));
+    if (cores == 0) cores = std::thread::hardware_concurrency();
     return std::clamp(cores == 0 ? 1u : cores, 1u, kMostWorkers);
 }
 
@@ -83,7 +86,8 @@ CSentencePool::CSentencePool(CTransEngine& engine, int32_t session, unsigned wor
     for (int32_t i = 0; i < options; ++i) {
         const int32_t index = engine.OptionValueIndex(session, i);
         setup.options.emplace_back(
-            index, index >= 0 ? std::string() : Bytes(StrDynFromStr16(engine.OptionValueText(session, i))));
+            index, index >= 0 ? std::string()
+                              : Bytes(StrDynFromStr16(engine.OptionValueText(session, i))));
     }
     const CIntPairArray order = engine.DictionaryOrder(session);
     for (uint32_t i = 0; i < order.GetCount(); ++i)
@@ -102,7 +106,8 @@ CSentencePool::~CSentencePool() {
         m_queue.clear();
     }
     m_work.notify_all();
-    for (std::thread& thread : m_threads) thread.join();
+    for (std::thread& thread : m_threads)
+        thread.join();
 }
 
 void CSentencePool::Submit(TSentence sentence) {
@@ -116,7 +121,8 @@ void CSentencePool::Submit(TSentence sentence) {
 bool CSentencePool::TakeNext(TTranslated& out, std::chrono::milliseconds wait) {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_taken >= m_submitted) return false;
-    if (!m_done.wait_for(lock, wait, [this] { return m_results.count(m_taken) != 0; })) return false;
+    if (!m_done.wait_for(lock, wait, [this] { return m_results.count(m_taken) != 0; }))
+        return false;
     auto it = m_results.find(m_taken);
     out = std::move(it->second);
     m_results.erase(it);
@@ -153,24 +159,31 @@ void CSentencePool::Work(const TSetup& setup) {
     int32_t session = -1;
     {
         auto engine = std::make_unique<CTransEngine>();
-        if (engine->LoadPrivate(setup.settings, setup.factory)) {
-            const int32_t pair = engine->FindPair(setup.source, setup.target);
-            session = pair >= 0 ? engine->OpenSession() : -1;
-            if (session >= 0) {
-                engine->SelectPair(session, pair);
-                engine->SetOptionLanguage(session, setup.optionLanguage);
-                for (size_t i = 0; i < setup.options.size(); ++i) {
-                    const auto& [index, text] = setup.options[i];
-                    if (index >= 0)
-                        engine->SetOptionValue(session, int32_t(i), index);
-                    else
-                        engine->SetOptionByName(session, int32_t(i), Str16FromStrDyn(Dyn(text)));
+        // Loading that fails for want of memory leaves the worker unusable.
+        try {
+            if (engine->LoadPrivate(setup.settings, setup.factory)) {
+                const int32_t pair = engine->FindPair(setup.source, setup.target);
+                session = pair >= 0 ? engine->OpenSession() : -1;
+                if (session >= 0) {
+                    engine->SelectPair(session, pair);
+                    engine->SetOptionLanguage(session, setup.optionLanguage);
+                    for (size_t i = 0; i < setup.options.size(); ++i) {
+                        const auto& [index, text] = setup.options[i];
+                        if (index >= 0)
+                            engine->SetOptionValue(session, int32_t(i), index);
+                        else
+                            engine->SetOptionByName(session, int32_t(i),
+                                                    Str16FromStrDyn(Dyn(text)));
+                    }
+                    CIntPairArray order;
+                    for (const auto& [position, enabled] : setup.order)
+                        order.Add({position, enabled});
+                    if (!setup.order.empty()) (void)engine->SetDictionaryOrder(session, order);
+                    usable = engine->TakeError(session) == 0;
                 }
-                CIntPairArray order;
-                for (const auto& [position, enabled] : setup.order) order.Add({position, enabled});
-                if (!setup.order.empty()) (void)engine->SetDictionaryOrder(session, order);
-                usable = engine->TakeError(session) == 0;
             }
+        } catch (const std::exception&) {
+            usable = false;
         }
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -188,17 +201,23 @@ void CSentencePool::Work(const TSetup& setup) {
                 m_queue.pop_front();
             }
             TTranslated translated;
+            // A failure that escapes the engine (no memory) costs this
+            // sentence, answered not ok, and never the thread.
             if (usable) {
-                engine->TranslateDetailed(session, PairsOf(job.second), RecordOf(job.second),
-                                          CNodeHandle());
-                const bool ran = engine->RunDetailed(session) != 0;
-                translated.ok = engine->TakeError(session) == 0 && ran;
-                if (translated.ok)
-                    translated.out = FromLists(engine->DetailedResults(session),
-                                               engine->DetailedRecord(session));
-                // The session keeps nothing of the sentence past its run.
-                engine->TranslateDetailed(session, CSentencePairList(), CTranslationRecord(),
-                                          CNodeHandle());
+                try {
+                    engine->TranslateDetailed(session, PairsOf(job.second), RecordOf(job.second),
+                                              CNodeHandle());
+                    const bool ran = engine->RunDetailed(session) != 0;
+                    translated.ok = engine->TakeError(session) == 0 && ran;
+                    if (translated.ok)
+                        translated.out = FromLists(engine->DetailedResults(session),
+                                                   engine->DetailedRecord(session));
+                    // The session keeps nothing of the sentence past its run.
+                    engine->TranslateDetailed(session, CSentencePairList(), CTranslationRecord(),
+                                              CNodeHandle());
+                } catch (const std::exception&) {
+                    translated = TTranslated();
+                }
             }
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
