@@ -3,6 +3,7 @@
 #include "platform/check/SoftCheck.h"
 #include "platform/kit/Kit.h"
 #include "platform/kit/StoreFault.h"
+#include "platform/os/Process.h"
 
 #include <sqlite3.h>
 
@@ -17,8 +18,6 @@
 #include <unistd.h>
 
 namespace kit {
-
-bool OnMainThread() { return gettid() == getpid(); }
 
 namespace {
 
@@ -137,7 +136,7 @@ bool GetFileId(const std::string& path, FileId& id) {
 std::map<FileId, std::weak_ptr<Database>>& OpenDatabases() {
     static std::map<FileId, std::weak_ptr<Database>> mainDatabases;
     static thread_local std::map<FileId, std::weak_ptr<Database>> threadDatabases;
-    return OnMainThread() ? mainDatabases : threadDatabases;
+    return os::IsMainThread() ? mainDatabases : threadDatabases;
 }
 
 // Databases no file number uses any more, most recently closed first, kept
@@ -146,7 +145,7 @@ constexpr size_t kParkedMost = 4;
 std::vector<std::shared_ptr<Database>>& ParkedDatabases() {
     static std::vector<std::shared_ptr<Database>> mainParked;
     static thread_local std::vector<std::shared_ptr<Database>> threadParked;
-    return OnMainThread() ? mainParked : threadParked;
+    return os::IsMainThread() ? mainParked : threadParked;
 }
 
 // What tells one state of a file from another: identity, size, and the

@@ -17,9 +17,6 @@ struct sqlite3_stmt;
 
 namespace kit {
 
-// Whether the calling thread is the process's main thread.
-bool OnMainThread();
-
 enum class DatabaseKind { Plain = 1, Superfile = 2 };
 enum class MemberKind { Data = 1, Index = 2 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/check/SoftCheck.h"
 #include "platform/kit/Database.h"
+#include "platform/os/Process.h"
 
 #include <memory>
 
@@ -34,7 +35,7 @@ struct State {
 State& GetState() {
     static State mainState;
     static thread_local State threadState;
-    return OnMainThread() ? mainState : threadState;
+    return os::IsMainThread() ? mainState : threadState;
 }
 
 // The open file of a number, when it is of the kind asked for and was

@@ -74,6 +74,11 @@ bool AnswerInChildProcess(const std::function<bool()>& question, int timeoutMs) 
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool IsMainThread() { return gettid() == getpid(); }
+bool IsMainThread() {
+    // Asked on every call of the store and the file layer: the answer is
+    // found once per thread rather than by two system calls each time.
+    static thread_local const bool main = gettid() == getpid();
+    return main;
+}
 
 } // namespace os
