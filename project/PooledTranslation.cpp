@@ -28,16 +28,17 @@ unsigned CPooledTranslation::Workers() {
     return WorkersSetting() == 0 ? CSentencePool::DefaultWorkers() : WorkersSetting();
 }
 
-bool CPooledTranslation::Worthwhile(CTransEngine& engine, int32_t sentences) {
-    return sentences > 1 && Workers() > 1 && engine.IsLoadedFromFolder() &&
-           engine.InterfaceVersion() >= 2;
+bool CPooledTranslation::Worthwhile(CEngineApi3* engine, int32_t sentences) {
+    auto* own = dynamic_cast<CTransEngine*>(engine);
+    return own != nullptr && sentences > 1 && Workers() > 1 && own->IsLoadedFromFolder() &&
+           own->InterfaceVersion() >= 2;
 }
 
-CPooledTranslation::CPooledTranslation(CTransEngine& engine, int32_t session,
+CPooledTranslation::CPooledTranslation(CEngineApi3& engine, int32_t session,
                                        std::vector<int32_t> indexes, TPrepare prepare)
     : m_indexes(std::move(indexes)), m_prepare(std::move(prepare)) {
     const size_t useful = std::max<size_t>(m_indexes.size(), 1);
-    m_pool = std::make_unique<CSentencePool>(engine, session,
+    m_pool = std::make_unique<CSentencePool>(dynamic_cast<CTransEngine&>(engine), session,
                                              unsigned(std::min<size_t>(Workers(), useful)));
     Feed();
 }

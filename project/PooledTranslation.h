@@ -17,7 +17,7 @@
 #include "engine/EngineConvDoc.h"
 #include "engine/SentencePool.h"
 
-class CTransEngine;
+class CEngineApi3;
 
 class CPooledTranslation {
 public:
@@ -36,9 +36,11 @@ public:
     };
 
     // Whether a run of `sentences` sentences gains from a pool on this
-    // machine: more than one processor, more than one sentence, and an
-    // engine loaded from a program folder, whose like the pool can load.
-    static bool Worthwhile(CTransEngine& engine, int32_t sentences);
+    // machine: more than one processor, more than one sentence, and the
+    // program's own engine loaded from a program folder, whose like the
+    // pool can load (another engine behind the interface runs on its own
+    // session).
+    static bool Worthwhile(CEngineApi3* engine, int32_t sentences);
     // How many engines a run uses: 0 (the default) one per processor, at
     // most eight; 1 translates sentence by sentence in the window's session.
     static void SetWorkers(unsigned workers);
@@ -46,7 +48,8 @@ public:
 
     // Starts the pool on the session's direction, options and dictionary
     // order; `indexes` are the sentences to do, in order.
-    CPooledTranslation(CTransEngine& engine, int32_t session, std::vector<int32_t> indexes,
+    // The engine must be one Worthwhile accepted.
+    CPooledTranslation(CEngineApi3& engine, int32_t session, std::vector<int32_t> indexes,
                        TPrepare prepare);
 
     // The next translation in order when it is there within `wait` (the
