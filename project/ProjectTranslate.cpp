@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "app/AppConfig.h"
 #include "app/BusyPointer.h"
@@ -368,8 +369,10 @@ bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
         }
         run.first = Doc()->GetCurrentIndex();
         run.count = 0;
+        std::vector<int32_t> indexes;
         while (Doc()->SeekNextUntranslated() && Doc()->GetCurrentIndex() <= last) {
             ++run.count;
+            indexes.push_back(Doc()->GetCurrentIndex());
             if (!Doc()->Next())
                 break;
         }
@@ -384,11 +387,35 @@ bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
         run.started = true;
         run.total = CStringDyn(std::to_string(run.count).c_str());
         SetRunCallback(Translator(), true);
+        // The sentences are independent of one another: a pool of engines
+        // translates them side by side, and they are stored in order.
+        CEngineApi3* engine = Translator().Engine();
+        if (CPooledTranslation::Worthwhile(engine, run.count)) {
+            const auto prepare = [this](int32_t index, CSentencePool::TSentence& input, TMdfRecordCodes& codes) {
+                LoadSentence(index);
+                if (m_loaded != index)
+                    return false;
+                const CSentencePairList pairs = BuildSourcePairs(false);
+                CTranslationRecord record;
+                if (!m_details.IsEmpty())
+                    record.FromText(m_details);
+                input = CSentencePool::FromLists(pairs, record);
+                codes = m_codes;
+                return true;
+            };
+            run.pool = std::make_unique<CPooledTranslation>(*engine, Translator().SessionId(), std::move(indexes),
+                                                            prepare);
+        }
         return true;
     }
-    if (run.done >= run.count || !Doc()->SeekNextUntranslated())
+    CPooledTranslation::TDone done;
+    if (run.pool) {
+        if (!run.pool->Next(done, kPoolWait))
+            return !run.pool->Finished();
+    } else if (run.done >= run.count || !Doc()->SeekNextUntranslated()) {
         return false;
-    const int32_t i = Doc()->GetCurrentIndex();
+    }
+    const int32_t i = run.pool ? done.index : Doc()->GetCurrentIndex();
     // The viewer follows the run when asked to, as often as it can keep up;
     // the sentences stored in between are laid out with the next update.
     const auto now = std::chrono::steady_clock::now();
@@ -402,8 +429,21 @@ bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
     ++run.done;
     dialog.SetStatusText(SentenceOfText(run.done, run.total));
     dialog.SetPercent(int16_t(int64_t(run.done) * 100 / run.count));
+    bool ok = false;
+    // The window's working sentence is the one stored (the pool has read
+    // sentences ahead of it).
     LoadSentence(i);
-    const bool ok = TranslateLoaded(true, run.keepDetails);
+    if (run.pool && done.translated.ok) {
+        ok = true;
+        m_codes = done.codes;
+        const CTranslationRecord record = CSentencePool::RecordOf(done.translated.out);
+        m_translation = BuildTranslationText(CSentencePool::PairsOf(done.translated.out), record);
+        m_details = run.keepDetails ? record.ToText() : CStringDyn();
+    } else {
+        // On one session; and a sentence the pool could not translate is
+        // tried on the window's own session, as it would have been.
+        ok = TranslateLoaded(true, run.keepDetails);
+    }
     // Stopped while the sentence was translated: it is not stored.
     if (dialog.IsStopRequested())
         return false;
@@ -423,6 +463,8 @@ bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
         // stored sentence.
         m_panes.TranslationPane().SuspendPainting(true);
     }
+    if (run.pool)
+        return !run.pool->Finished();
     if (!Doc()->GoTo(i) || i >= Doc()->GetCount() - 1)
         return false;
     return Doc()->Next() != nullptr;

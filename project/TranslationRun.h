@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/StringDyn.h"
+#include "project/PooledTranslation.h"
 #include "project/ProjectTranslation.h"
 
 struct CProjectTranslation::TRun {
@@ -23,7 +24,15 @@ struct CProjectTranslation::TRun {
     // and how long laying the panes out took then.
     std::chrono::steady_clock::time_point shown;
     std::chrono::steady_clock::duration showCost{};
+    // Translate Document's sentences on a pool of engines, when the run
+    // gains from one; none for a run sentence by sentence in the window's
+    // own session.
+    std::unique_ptr<CPooledTranslation> pool;
 };
+
+// How long a step of a pooled run waits for the next translation before it
+// lets the progress dialog's buttons answer.
+inline constexpr std::chrono::milliseconds kPoolWait{40};
 
 // How often at most the viewer follows a run: laying both panes out after
 // every sentence would cost more than translating it.

@@ -398,13 +398,13 @@ TEST_F(ProjectEndToEndTest, TranslateDocumentOnAPoolStoresWhatOneSessionStores) 
         CPooledTranslation::SetWorkers(1);
         ASSERT_TRUE(win->ExecuteCommand(1601));
         const auto alone = translations();
-        EXPECT_EQ(win->LastRunFailures(), 0);
+        EXPECT_EQ(win->Translation().LastRunFailures(), 0);
 
         untranslate();
         CPooledTranslation::SetWorkers(4);
         m_runner.statusTexts.clear();
         ASSERT_TRUE(win->ExecuteCommand(1601));
-        EXPECT_EQ(win->LastRunFailures(), 0);
+        EXPECT_EQ(win->Translation().LastRunFailures(), 0);
         EXPECT_EQ(m_runner.statusTexts.back(), "Sentence 1000 of 1000");
         const auto pooled = translations();
         ASSERT_EQ(pooled.size(), alone.size());
