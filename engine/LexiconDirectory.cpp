@@ -98,7 +98,7 @@ void ReportDictionary(const CStringDyn& file, int16_t status,
     case TBL_BAD_RESOURCES:
         why = "is damaged";
         break;
-    case TBL_CANT_LOCK:
+    case TBL_DATA_ALREADY_LOCKED:
         why = "is held by another program";
         break;
     case TBL_READ_ERROR:
@@ -431,9 +431,8 @@ void CLexiconDirectory::AddOtherDictionaries(const CStringDyn& prefix, CDictiona
         folders.push_back(GetSharedDir());
     // Each dictionary is tried once, whichever of its files the search
     // names first: one that cannot be used is reported once. Another
-    // process that holds one does not hold the first translation up for
-    // the writers' whole wait: after a short one the dictionary is left
-    // waiting, said once, and tried again when next needed.
+    // process that holds one does not hold the direction's loading up: the
+    // dictionary is busy at once, said once, and tried again later.
     const int wait = kit::BusyTimeout();
     kit::SetBusyTimeout(std::min(wait, kLoadWait));
     std::vector<CStringDyn> tried;
@@ -469,15 +468,14 @@ bool CLexiconDirectory::AddSingleDictionary(const CStringDyn& path, CDictionaryS
     if (!dictionary)
         return false;
     if (dictionary->HasError()) {
-        // Another process that holds the file longer than a writer waits
-        // does not keep the dictionary out for the whole session: it is
-        // tried again when next needed.
-        if (dictionary->GetError() == TBL_CANT_LOCK) {
+        // Another process that holds the file does not keep the dictionary
+        // out for the whole session: it is busy, and tried again later.
+        if (dictionary->GetError() == TBL_DATA_ALREADY_LOCKED) {
             m_held.push_back({path, &set});
             if (!retry) {
                 const CStringDyn message = "Dictionary " + path.FileName() +
-                                           " is held by another program; it is tried again "
-                                           "when next needed";
+                                           " is busy: it is held by another program, and it "
+                                           "comes into use as soon as that program lets it go";
                 OutputMessage(message.c_str());
             }
         } else {

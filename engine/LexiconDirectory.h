@@ -114,10 +114,11 @@ public:
     bool IsKnownDictionary(const CStringDyn& fileName) const;
 
     // How long loading a user dictionary waits for another process that
-    // holds it (milliseconds): the first translation is not held up for
-    // long. A retry, made before every translation while the dictionary is
-    // held, does not wait at all.
-    static constexpr int kLoadWait = 250;
+    // holds it (milliseconds): not at all, so that neither the window nor the
+    // first translation is held up. The dictionary is busy until it opens:
+    // it is tried again, without waiting either, by the window's timer and
+    // before every translation.
+    static constexpr int kLoadWait = 0;
     bool RetryHeldDictionaries() override;
     // The dictionaries waiting to be tried again.
     std::size_t HeldDictionaryCount() const { return m_held.size(); }

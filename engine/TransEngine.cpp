@@ -57,9 +57,28 @@ CEngineSession* CTransEngine::Session(int32_t session) {
     return s;
 }
 
+namespace {
+
+// Counts a piece of work in progress while it lives, whichever way the work
+// ends.
+class TWorkCount {
+public:
+    explicit TWorkCount(std::atomic<int>& depth) : m_depth(depth) { ++m_depth; }
+    ~TWorkCount() { --m_depth; }
+    TWorkCount(const TWorkCount&) = delete;
+    TWorkCount& operator=(const TWorkCount&) = delete;
+
+private:
+    std::atomic<int>& m_depth;
+};
+
+} // namespace
+
 bool CTransEngine::LoadPairEntry(TPairEntry& entry) {
     if (entry.pending) {
         entry.pending = false;
+        // What loading says (a message box) lets the window's timers run.
+        const TWorkCount loading(m_workDepth);
         CPairResources loaded;
         if (m_directory && m_directory->LoadDirection(entry.source, entry.target, loaded)) {
             entry.resources = loaded;
@@ -423,24 +442,31 @@ void ForwardProgress(int32_t value) {
 
 } // namespace
 
-void CTransEngine::ApplyDictionaryOrder(CEngineSession& session) {
-    // A user dictionary another process held at loading joins the sets now
-    // if it can; every session's order takes it in at its end.
-    if (m_directory && m_directory->RetryHeldDictionaries()) {
-        for (const auto& other : m_sessions) {
-            auto* set = other ? dynamic_cast<CDictionarySet*>(other->resources.sourceDictionaries)
-                              : nullptr;
-            if (set == nullptr || other->dictionaryOrder.GetCount() == 0)
-                continue;
-            for (int32_t p = 0; p < set->DictionaryCount(); ++p) {
-                bool listed = false;
-                for (uint32_t i = 0; i < other->dictionaryOrder.GetCount() && !listed; ++i)
-                    listed = other->dictionaryOrder.GetAt(i).first == p;
-                if (!listed)
-                    other->dictionaryOrder.Add({p, 1});
-            }
+bool CTransEngine::RetryBusyDictionaries() {
+    if (m_workDepth.load() > 0 || !m_directory || !m_directory->RetryHeldDictionaries())
+        return false;
+    // Every session's order takes the dictionaries that came into use in at
+    // its end.
+    for (const auto& other : m_sessions) {
+        auto* set = other ? dynamic_cast<CDictionarySet*>(other->resources.sourceDictionaries)
+                          : nullptr;
+        if (set == nullptr || other->dictionaryOrder.GetCount() == 0)
+            continue;
+        for (int32_t p = 0; p < set->DictionaryCount(); ++p) {
+            bool listed = false;
+            for (uint32_t i = 0; i < other->dictionaryOrder.GetCount() && !listed; ++i)
+                listed = other->dictionaryOrder.GetAt(i).first == p;
+            if (!listed)
+                other->dictionaryOrder.Add({p, 1});
         }
     }
+    return true;
+}
+
+void CTransEngine::ApplyDictionaryOrder(CEngineSession& session) {
+    // A user dictionary another process held at loading joins the sets now
+    // if it can.
+    (void)RetryBusyDictionaries();
     if (session.resources.sourceDictionaries != nullptr)
         (void)session.resources.sourceDictionaries->SetOrder(session.dictionaryOrder);
 }
@@ -454,6 +480,7 @@ void CTransEngine::RunSentence(CEngineSession& session, const CSentencePairList&
         return;
     }
     g_runProgress = withProgress ? m_progress : nullptr;
+    const TWorkCount running(m_workDepth);
     options->TranslateSentence(&session, tokens, results, record, tree, session.options,
                                g_runProgress != nullptr ? ForwardProgress : nullptr,
                                withProgress ? m_progressValue : 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -242,6 +243,15 @@ public:
     // The start-up settings; null before ReadSettings.
     const CEngineSettings* Settings() const { return m_settings.get(); }
 
+    // Tries again the user dictionaries that another process held when
+    // their direction was loaded (they are busy, and their entries are not
+    // used); a dictionary that opens now joins its set and the order of
+    // every session of its direction. Nothing is tried while a sentence is
+    // being translated or a direction loaded: the progress callback and the
+    // messages of loading let the window's timers run, and the sets must not
+    // change under them. True when one came into use.
+    bool RetryBusyDictionaries();
+
 protected:
     // Load for the program at that path.
     void LoadFor(const CStringDyn& programPath);
@@ -343,6 +353,8 @@ protected:
     TAnalyzerFactory m_analyzerFactory = DefaultAnalyzerFactory();
     TProgressCallback m_progress = nullptr;
     int32_t m_progressValue = 0;
+    // Sentences being translated and directions being loaded now.
+    std::atomic<int> m_workDepth{0};
 };
 
 // The engine of the process, created and loaded on the first call; every

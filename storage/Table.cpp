@@ -90,12 +90,13 @@ using StatusMap = std::initializer_list<KitToStatus>;
 
 // The table status for a result of the keyed store: 0 for success, the
 // status the operation's map gives, else `otherwise`.
-// Whatever the operation, another process's lock that was not let go is a
-// lock conflict and a full disk is a full disk.
+// Whatever the operation, another process's lock that was not let go means
+// that another holder has the data (the status callers act on: a
+// dictionary busy elsewhere) and a full disk is a full disk.
 int16_t StatusOf(int error, StatusMap map, int16_t otherwise) {
     if (error == kit::Ok) return 0;
     if (error == kit::DiskFull) return TBL_DISK_FULL;
-    if (error == kit::LockBusy) return TBL_CANT_LOCK;
+    if (error == kit::LockBusy) return TBL_DATA_ALREADY_LOCKED;
     for (const KitToStatus& line : map)
         if (line.error == error) return line.status;
     return otherwise;

@@ -328,6 +328,45 @@ TEST_F(SharedDictionaryTest, ADictionaryHeldAtLoadingIsUsedOnceLetGo) {
     EXPECT_EQ(engine.TakeError(s), 0);
 }
 
+// A user dictionary another process holds while its direction loads does
+// not hold the loading up, even with the writers' long wait in force (a
+// loading that waited would outlast the test's time): the dictionary is
+// busy, said once by its name however often it is tried, and its entries
+// are not used. Once the holder lets go, the retry the window's timer makes
+// brings it into use without a translation or a restart.
+TEST_F(SharedDictionaryTest, ABusyDictionaryIsSaidOnceAndJoinsOnTheRetry) {
+    std::string file;
+    ASSERT_NO_FATAL_FAILURE(MakeDictionaryWithWord(file));
+    CLockHolder holder;
+    ASSERT_TRUE(holder.Begin(file, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"));
+    TShortWait longWait(24 * 60 * 60 * 1000);
+
+    CLoadingEngine engine;
+    int32_t s = -1, index = -1;
+    Open(engine, s, index);
+    EXPECT_LT(index, 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(engine.RetryBusyDictionaries());
+    EXPECT_EQ(Translate(engine, s, "The zqword is big.").find("perro"), std::string::npos);
+    int said = 0;
+    for (const std::string& m : Messages())
+        said += m.find("ESshared") != std::string::npos && m.find("is busy") != std::string::npos;
+    EXPECT_EQ(said, 1);
+
+    EXPECT_EQ(holder.LetGo(), 0);
+    // What the timer does: a retry now and then until it opens.
+    bool joined = false;
+    for (int tries = 0; tries < 500 && !joined; ++tries) {
+        joined = engine.RetryBusyDictionaries();
+        if (!joined) usleep(10 * 1000);
+    }
+    ASSERT_TRUE(joined) << "the dictionary did not come into use after its holder let go";
+    EXPECT_GE(DictionaryIndex(engine), 0);
+    EXPECT_NE(Translate(engine, s, "The zqword is big.").find("perro"), std::string::npos);
+    EXPECT_FALSE(engine.RetryBusyDictionaries());
+    EXPECT_EQ(engine.TakeError(s), 0);
+}
+
 // A disk that fills up gives one status, "disk full", through the write's
 // answer and the session's error, with its message, wherever in the write
 // the room ran out; every entry written before is kept and the one refused
