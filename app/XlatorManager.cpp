@@ -172,6 +172,13 @@ CXlatorHandle CXlatorManager::OpenPairFor(int32_t source, int32_t target,
     return OpenSessionFor(engine, source, target);
 }
 
+bool CXlatorManager::RetryBusyDictionaries() {
+    bool joined = false;
+    for (int i = 0; i < m_engineCount; ++i)
+        joined = m_engines[size_t(i)]->RetryBusyDictionaries() || joined;
+    return joined;
+}
+
 void CXlatorManager::ReleaseAll() {
     for (int i = 0; i < m_engineCount; ++i) m_engines[size_t(i)]->Reserved0();
     m_engineCount = 0;

@@ -71,6 +71,11 @@ public:
     CXlatorHandle OpenPairFor(int32_t source, int32_t target, const CStringDyn& engineName,
                               const CStringDyn& engineVersion);
 
+    // Tries again, in every engine in use, the user dictionaries that
+    // another program held when their direction was loaded; true when one
+    // came into use.
+    bool RetryBusyDictionaries();
+
     // Shut-down: operation 0 of each engine in use, then the registry's
     // release. Handles still open must not be used after it.
     void ReleaseAll();

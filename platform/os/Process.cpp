@@ -41,10 +41,24 @@ int WaitProcess(pid_t pid) {
 }
 
 bool AnswerInChildProcess(const std::function<bool()>& question, int timeoutMs) {
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
+    ChildQuestion asked(question, timeoutMs);
+    while (!asked.HasAnswer()) {
+        // The child answers in milliseconds when all is well; look again
+        // soon without spinning.
+        const timespec pause{0, 2'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    return asked.Answer();
+}
+
+ChildQuestion::ChildQuestion(const std::function<bool()>& question, int timeoutMs)
+    : m_deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)) {
+    m_child = fork();
+    if (m_child < 0) {
+        m_answered = true;
+        return;
+    }
+    if (m_child == 0) {
         // What the libraries complain about in the child is not the
         // program's to show.
         const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -52,26 +66,38 @@ bool AnswerInChildProcess(const std::function<bool()>& question, int timeoutMs) 
             dup2(quiet, STDERR_FILENO);
         _exit(question() ? 0 : 1);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+}
+
+ChildQuestion::~ChildQuestion() {
+    if (m_answered || m_child <= 0)
+        return;
+    kill(m_child, SIGKILL);
     int status = 0;
-    for (;;) {
-        const pid_t r = waitpid(child, &status, WNOHANG);
-        if (r == child)
-            break;
-        if (r < 0 && errno != EINTR)
-            return false;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            kill(child, SIGKILL);
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-            return false;
-        }
-        // The child answers in milliseconds when all is well; look again
-        // soon without spinning.
-        const timespec pause{0, 2'000'000};
-        nanosleep(&pause, nullptr);
+    while (waitpid(m_child, &status, 0) < 0 && errno == EINTR) {
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool ChildQuestion::HasAnswer() {
+    if (m_answered)
+        return true;
+    int status = 0;
+    const pid_t r = waitpid(m_child, &status, WNOHANG);
+    if (r == m_child) {
+        m_answered = true;
+        m_answer = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return true;
+    }
+    if (r < 0 && errno != EINTR) {
+        m_answered = true;
+        return true;
+    }
+    if (std::chrono::steady_clock::now() >= m_deadline) {
+        kill(m_child, SIGKILL);
+        while (waitpid(m_child, &status, 0) < 0 && errno == EINTR) {
+        }
+        m_answered = true;
+    }
+    return m_answered;
 }
 
 bool IsMainThread() {

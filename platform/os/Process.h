@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -26,5 +27,30 @@ bool AnswerInChildProcess(const std::function<bool()>& question, int timeoutMs);
 
 // Whether the calling thread is the process's main thread.
 bool IsMainThread();
+
+// The same question without waiting for it: the child starts at once, and
+// the caller looks now and then whether its answer has come (from a timer
+// of the window's thread, say). A child still thinking when the question
+// goes is killed and reaped.
+class ChildQuestion {
+public:
+    ChildQuestion(const std::function<bool()>& question, int timeoutMs);
+    ~ChildQuestion();
+    ChildQuestion(const ChildQuestion&) = delete;
+    ChildQuestion& operator=(const ChildQuestion&) = delete;
+
+    // Whether the answer has come; the child is reaped when it has, and
+    // killed and reaped when it ran past its time.
+    bool HasAnswer();
+    // The answer once it has come (as AnswerInChildProcess gives it); false
+    // before.
+    bool Answer() const { return m_answered && m_answer; }
+
+private:
+    pid_t m_child = -1;
+    std::chrono::steady_clock::time_point m_deadline;
+    bool m_answered = false;
+    bool m_answer = false;
+};
 
 } // namespace os

@@ -134,4 +134,41 @@ TEST(ProcessTest, AQuestionAskedInAChildCannotEndTheAskingProcess) {
         EXPECT_EQ(os::AnswerInChildProcess(c.question, c.timeoutMs), c.answer) << c.name;
 }
 
+// Asked without waiting, the question gives no answer while the child still
+// thinks (it waits here for a byte the test has not written yet), then the
+// child's answer; a child still thinking when the question goes is killed
+// and reaped.
+TEST(ProcessTest, AQuestionAskedWithoutWaitingAnswersWhenTheChildHas) {
+    for (const bool yes : {true, false}) {
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        {
+            os::ChildQuestion asked(
+                [&] {
+                    char c = 0;
+                    return read(go[0], &c, 1) == 1 && (c == 'y') == yes;
+                },
+                60000);
+            EXPECT_FALSE(asked.HasAnswer());
+            EXPECT_FALSE(asked.Answer());
+            ASSERT_EQ(write(go[1], "y", 1), 1);
+            bool answered = false;
+            for (int i = 0; i < 6000 && !answered; ++i) {
+                answered = asked.HasAnswer();
+                if (!answered) usleep(5000);
+            }
+            ASSERT_TRUE(answered) << "the child never answered";
+            EXPECT_EQ(asked.Answer(), yes);
+        }
+        close(go[0]);
+        close(go[1]);
+    }
+    // A child that would think for ever goes with its question (a
+    // destructor that waited for it would never return).
+    {
+        os::ChildQuestion asked([]() -> bool { for (;;) pause(); }, 60000);
+        EXPECT_FALSE(asked.HasAnswer());
+    }
+}
+
 } // namespace
