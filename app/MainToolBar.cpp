@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SoftCheck.h"
 #include "platform/sv/Color.h"
 
 namespace {
@@ -151,6 +152,28 @@ void CMainToolBar::Place() {
     }
 }
 
+void CMainToolBar::SetSpeech(bool speech) {
+    if (speech == m_speech)
+        return;
+    m_speech = speech;
+    CBitmapButton* say = nullptr;
+    for (const TButton& b : m_buttons)
+        if (b.command == cmd::kSay)
+            say = b.control;
+    if (!QZ_CHECK(say != nullptr && !m_groups.empty()))
+        return;
+    // The Say group stands last but for Help.
+    const auto help = m_groups.end() - 1;
+    if (speech) {
+        m_groups.insert(help, {say});
+    } else {
+        m_groups.erase(help - 1);
+        say->Hide();
+    }
+    Place();
+    Invalidate();
+}
+
 std::vector<sv::Window*> CMainToolBar::PlacedControls() const {
     std::vector<sv::Window*> out;
     for (const auto& group : m_groups)
@@ -291,10 +314,11 @@ void CMainToolBar::Paint(const sv::Rectangle&) {
     DrawLine({0, 0}, {s.width - 1, 0});
     SetLineColor(sv::Color(sv::kColGray));
     DrawLine({0, s.height - 1}, {s.width - 1, s.height - 1});
-    if (m_firstPaint) {
+    if (!m_painted) {
+        m_painted = true;
         // After this paint has reached the screen.
-        auto h = std::move(m_firstPaint);
-        m_firstPaint = nullptr;
-        PostUserEvent(std::move(h));
+        for (auto& h : m_firstPaint)
+            PostUserEvent(std::move(h));
+        m_firstPaint.clear();
     }
 }

@@ -59,9 +59,16 @@ public:
     // Allows or forbids the hover help of every button (while the frame is
     // active), hiding any that shows.
     void AllowHover(bool allow);
-    // Runs once, after the bar was painted for the first time (the start-up
-    // benchmark measures up to here).
-    void SetFirstPaintHdl(std::function<void()> h) { m_firstPaint = std::move(h); }
+    // Places the Say button (between Italic and Help) or takes it away, as
+    // the speech engine turns out to be there or not: the bar then is as
+    // one built with that answer, the button's enabling aside.
+    void SetSpeech(bool speech);
+    bool HasSpeech() const { return m_speech; }
+    // Adds a handler that runs once, after the bar was painted for the first
+    // time (the start-up benchmark measures up to here; work the first
+    // window does not need waits for it); handlers run in the order added.
+    void AddFirstPaintHdl(std::function<void()> h) { m_firstPaint.push_back(std::move(h)); }
+    bool WasPainted() const { return m_painted; }
     // Where the font controls' changes go.
     void SetFontHdl(std::function<void(const TFontRequest&)> h) { m_fontHdl = std::move(h); }
 
@@ -99,7 +106,8 @@ private:
     bool m_speech;
     std::function<void(uint16_t)> m_command;
     std::function<void(const TFontRequest&)> m_fontHdl;
-    std::function<void()> m_firstPaint;
+    std::vector<std::function<void()>> m_firstPaint;
+    bool m_painted = false;
     std::vector<std::unique_ptr<sv::Window>> m_owned;
     std::vector<TButton> m_buttons;
     CHoverListBox* m_names = nullptr;

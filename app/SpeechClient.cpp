@@ -194,6 +194,24 @@ bool IsSpeechAvailable() {
     return TakesAnyRate(CurrentProbe());
 }
 
+CSpeechQuestion::CSpeechQuestion(const std::function<bool()>& question, std::function<void(bool)> answer)
+    : m_asked(std::make_unique<os::ChildQuestion>(question, kTimeLimitMs)), m_look(std::make_unique<sv::Timer>()),
+      m_answer(std::move(answer)) {
+    m_look->SetTimeout(kLookMs);
+    m_look->SetTimeoutHdl([this] {
+        if (!m_asked->HasAnswer()) {
+            m_look->Start();
+            return;
+        }
+        m_answered = true;
+        if (m_answer)
+            m_answer(m_asked->Answer());
+    });
+    m_look->Start();
+}
+
+CSpeechQuestion::~CSpeechQuestion() = default;
+
 void RequestSpeechStop() { State().stop = true; }
 bool IsSpeechStopRequested() { return State().stop; }
 bool IsSpeaking() { return State().speaking != nullptr; }

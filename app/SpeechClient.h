@@ -33,6 +33,43 @@ std::string SpeechLibraryPath();
 // second; see CSpeechClient::SetWaveProbe).
 bool IsSpeechAvailable();
 
+namespace os {
+class ChildQuestion;
+}
+namespace sv {
+class Timer;
+}
+
+// Asks whether speech can be offered without holding the window up: the
+// question (IsSpeechAvailable, which loads the library and opens the sound
+// output) runs in a child process of its own, and a timer of the window's
+// thread looks for the answer and hands it on once (the handler must not
+// end the question). A question still running when this goes is ended
+// with it.
+class CSpeechQuestion {
+public:
+    // The longest the question may take: the library's load and the sound
+    // output's probe at each of the three rates. Past it the answer is no.
+    static constexpr int kTimeLimitMs = 20000;
+    // How often the timer looks for the answer.
+    static constexpr uint32_t kLookMs = 20;
+
+    CSpeechQuestion(const std::function<bool()>& question, std::function<void(bool)> answer);
+    ~CSpeechQuestion();
+    CSpeechQuestion(const CSpeechQuestion&) = delete;
+    CSpeechQuestion& operator=(const CSpeechQuestion&) = delete;
+
+    bool HasAnswered() const { return m_answered; }
+    // The timer that looks for the answer (tests stand for the time passing).
+    sv::Timer& LookTimer() { return *m_look; }
+
+private:
+    std::unique_ptr<os::ChildQuestion> m_asked;
+    std::unique_ptr<sv::Timer> m_look;
+    std::function<void(bool)> m_answer;
+    bool m_answered = false;
+};
+
 // The process-wide stop request: set by Cancel of the Speech Status dialog
 // and by a failed start, cleared when a Speak begins.
 void RequestSpeechStop();

@@ -109,6 +109,51 @@ std::vector<std::pair<int32_t, int32_t>> CTransApp::PairLanguages() {
 
 bool CTransApp::SpeechAvailable() { return IsSpeechAvailable(); }
 
+void CTransApp::AskSpeechAvailable(std::function<void(bool)> answer) {
+    // The question runs in a copy of this process: asked once the frame has
+    // been painted, so that the first painting neither waits for it nor
+    // pays for the pages the copy shares until it ends.
+    auto ask = [this, answer = std::move(answer)] {
+        m_speechQuestion = std::make_unique<CSpeechQuestion>([this] { return SpeechAvailable(); }, answer);
+    };
+    CMainToolBar* bar = m_frame ? m_frame->GetToolBar() : nullptr;
+    if (bar && m_frame->IsVisible() && !bar->WasPainted())
+        bar->AddFirstPaintHdl(std::move(ask));
+    else
+        ask();
+}
+
+void CTransApp::ApplySpeech(bool speech) {
+    sv::PopupMenu* menu = m_sayMenu;
+    if (!speech || !m_frame || !menu || menu->GetItemPos(cmd::kSay) != sv::kMenuItemNotFound)
+        return;
+    uint16_t pos = m_stepsBelowItem;
+    if (m_itemAboveSay) {
+        const uint16_t above = menu->GetItemPos(m_itemAboveSay);
+        pos = above == sv::kMenuItemNotFound ? uint16_t(0xFFFF) : uint16_t(above + m_stepsBelowItem);
+    }
+    menu->InsertItem(cmd::kSay, m_sayText, pos);
+    CMainToolBar* bar = m_frame->GetToolBar();
+    bar->SetSpeech(true);
+    bar->EnableButton(cmd::kSay, m_barKind == 2);
+}
+
+bool CTransApp::RetryBusyDictionaries() { return m_manager && m_manager->RetryBusyDictionaries(); }
+
+void CTransApp::StartBusyDictionaryTimer() {
+    m_busyDictionaryTimer = std::make_unique<sv::Timer>();
+    m_busyDictionaryTimer->SetTimeout(kBusyDictionaryRetryMs);
+    m_busyDictionaryTimer->SetTimeoutHdl([this] {
+        // Not while a modal dialog or the wait pointer says that long work
+        // is using the dictionaries (Translate Document, say); the engine
+        // itself declines while it translates or loads.
+        if (GetDialogCount() == 0 && m_waitCount == 0)
+            (void)RetryBusyDictionaries();
+        m_busyDictionaryTimer->Start();
+    });
+    m_busyDictionaryTimer->Start();
+}
+
 std::string CTransApp::ConfigFolder() {
     const CStringDyn base = GetBaseDir().IsEmpty() ? FromDiskName(os::ProgramDir() + "/") : GetBaseDir();
     return std::string(base.c_str(), base.Length());
@@ -153,7 +198,9 @@ CTransApp::EStartup CTransApp::Startup(int argc, const char* const* argv) {
         return EStartup::kStop;
     }
 
-    m_frame = std::make_unique<CMainFrame>(this, m_cmdLine.get(), &m_uiSettings.m_entry, SpeechAvailable());
+    // Speech is asked about once the frame shows; until the answer comes
+    // the frame has no Say button.
+    m_frame = std::make_unique<CMainFrame>(this, m_cmdLine.get(), &m_uiSettings.m_entry, false);
     sv::Application::SetAppWindow(m_frame.get());
 
     // Only the first configuration made in the process reads KELDA.CFG as it
@@ -209,6 +256,8 @@ CTransApp::EStartup CTransApp::Startup(int argc, const char* const* argv) {
         m_frame->Show();
         m_frame->BringToFront();
     }
+    StartBusyDictionaryTimer();
+    AskSpeechAvailable([this](bool speech) { ApplySpeech(speech); });
     OpenCommandLineDocument();
     return EStartup::kRun;
 }
@@ -332,8 +381,23 @@ void CTransApp::PruneMenus() {
             if (std::find(named.begin(), named.end(), g.winLangId) == named.end())
                 RemoveItem(g.item);
     }
-    if (!SpeechAvailable())
-        RemoveItem(cmd::kSay);
+    // Say waits out of the menu until speech is known to be there.
+    if (sv::PopupMenu* p = PopupWith(cmd::kSay)) {
+        const uint16_t pos = p->GetItemPos(cmd::kSay);
+        m_sayMenu = p;
+        m_sayText = p->GetItemText(cmd::kSay);
+        // Its place: the steps below the nearest item above it that has a
+        // number (separators have none).
+        m_itemAboveSay = 0;
+        m_stepsBelowItem = pos;
+        for (uint16_t above = pos; above-- > 0;)
+            if (const uint16_t id = p->GetItemId(above)) {
+                m_itemAboveSay = id;
+                m_stepsBelowItem = uint16_t(pos - above);
+                break;
+            }
+        p->RemoveItem(pos);
+    }
 }
 
 void CTransApp::StoreMenuTexts() {
@@ -388,6 +452,8 @@ void CTransApp::DeleteAll() {
     if (m_deleted)
         return;
     m_deleted = true;
+    m_busyDictionaryTimer.reset();
+    m_speechQuestion.reset();
     DeleteSplash();
     if (m_frame)
         m_frame->SetMenuBar(nullptr);

@@ -24,11 +24,13 @@
 
 class CAppConfig;
 class CMainFrame;
+class CSpeechQuestion;
 class CSplashWin;
 class CXlatorManager;
 namespace sv {
 class HelpBrowser;
 class MdiChildWindow;
+class Timer;
 } // namespace sv
 
 // The find settings: histories of find and replace texts and the search of
@@ -149,6 +151,13 @@ public:
     void EndWait();
     int GetWaitCount() const { return m_waitCount; }
 
+    // How often the user dictionaries that another program held when their
+    // direction was loaded (busy dictionaries) are tried again.
+    static constexpr uint32_t kBusyDictionaryRetryMs = 1000;
+    // The timer that tries them, from the window's thread; null before
+    // start-up and after shut-down (tests stand for the time passing).
+    sv::Timer* GetBusyDictionaryTimer() const { return m_busyDictionaryTimer.get(); }
+
     // Menu handlers (public for tests: the menus call them as they open and close).
     void UpdateMenus(sv::Menu* popup);
     void ReEnableMenu(sv::Menu* popup);
@@ -159,7 +168,15 @@ protected:
     virtual int CountPairs();
     // The language pairs as (source, target) Windows language ids.
     virtual std::vector<std::pair<int32_t, int32_t>> PairLanguages();
+    // Whether speech can be offered: the Say item and button are there
+    // only then. The question takes long (it opens the sound output), so
+    // start-up asks it through AskSpeechAvailable and goes on without them.
     virtual bool SpeechAvailable();
+    // Asks SpeechAvailable without waiting (in a child process) and hands
+    // the answer to `answer` in the window's thread once it has come.
+    virtual void AskSpeechAvailable(std::function<void(bool)> answer);
+    // Tries the busy user dictionaries again; true when one came into use.
+    virtual bool RetryBusyDictionaries();
     // The program folder, with a separator at its end, as the program holds
     // file names: MTUI.CFG and the help pages are there (KELDA.CFG is in
     // the base folder).
@@ -176,6 +193,11 @@ private:
     void StoreMenuTexts();
     void PlaceFrame();
     void OpenCommandLineDocument();
+    // Starts the timer of the busy user dictionaries.
+    void StartBusyDictionaryTimer();
+    // With speech, puts the Say item back where it was and places the Say
+    // button.
+    void ApplySpeech(bool speech);
     void DeleteSplash();
     // Removes the first item of that number from the popups.
     void RemoveItem(uint16_t id);
@@ -205,6 +227,15 @@ private:
     CMdiWinBase* m_currentDocWin = nullptr;
     std::unique_ptr<CAppConfig> m_config;
     std::unique_ptr<CXlatorManager> m_manager;
+    std::unique_ptr<sv::Timer> m_busyDictionaryTimer;
+    std::unique_ptr<CSpeechQuestion> m_speechQuestion;
+    // The Say item as it was before it was taken out until speech is known
+    // to be there: its menu, its text, and its place below an item above
+    // it (0: below the menu's top).
+    sv::PopupMenu* m_sayMenu = nullptr;
+    sv::String m_sayText;
+    uint16_t m_itemAboveSay = 0;
+    uint16_t m_stepsBelowItem = 0;
     std::unique_ptr<CCmdLine> m_cmdLine;
     sv::Size m_savedFrameSize;
     std::string m_programPath;

@@ -18,6 +18,7 @@
 #include "core/FileSystem.h"
 #include "platform/os/Module.h"
 #include "platform/os/Process.h"
+#include "platform/sv/Application.h"
 
 namespace {
 
@@ -302,6 +303,27 @@ TEST_F(SpeechTest, TheLibraryOpensTheSoundOutputToAnswer) {
     // Sound that goes into a file needs no output.
     Output("file.wav");
     EXPECT_TRUE(IsSpeechAvailable());
+}
+
+// Asked without waiting, the question about speech answers what
+// IsSpeechAvailable answers, once, through the timer that looks for it; the
+// child asks with this process's sound output (the test's probe).
+TEST_F(SpeechTest, AskedWithoutWaitingSpeechIsAnsweredOnceByTheTimer) {
+    for (const bool output : {true, false}) {
+        SCOPED_TRACE(output);
+        CSpeechClient::SetWaveProbe([output](uint32_t) { return output; });
+        std::vector<bool> answers;
+        CSpeechQuestion asked(IsSpeechAvailable, [&](bool yes) { answers.push_back(yes); });
+        EXPECT_TRUE(asked.LookTimer().IsActive());
+        for (int i = 0; i < 4000 && !asked.HasAnswered(); ++i) {
+            if (i > 0)
+                usleep(5000);
+            asked.LookTimer().Timeout();
+        }
+        ASSERT_TRUE(asked.HasAnswered()) << "no answer came";
+        EXPECT_FALSE(asked.LookTimer().IsActive());
+        EXPECT_EQ(answers, std::vector<bool>{output});
+    }
 }
 
 TEST_F(SpeechTest, TheCallbackIsInstalledOnlyWhenAskedAndStaysForLaterTexts) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <signal.h>
@@ -22,6 +23,7 @@
 #include "app/UiResources.h"
 #include "platform/os/Process.h"
 #include "platform/os/tests/ScratchDir.h"
+#include "platform/sv/Application.h"
 #include "platform/sv/FileDialog.h"
 #include "platform/sv/HelpBrowser.h"
 #include "platform/sv/Resource.h"
@@ -45,6 +47,22 @@ protected:
     Pairs PairLanguages() override { return m_pairs; }
     bool SpeechAvailable() override { return m_speech; }
     std::string ConfigFolder() override { return m_folder; }
+    bool RetryBusyDictionaries() override {
+        ++retries;
+        return false;
+    }
+    // The test's answer comes at once, or when the test hands it on.
+    void AskSpeechAvailable(std::function<void(bool)> answer) override {
+        if (deferSpeech)
+            speechAnswer = std::move(answer);
+        else
+            answer(SpeechAvailable());
+    }
+
+public:
+    int retries = 0;
+    bool deferSpeech = false;
+    std::function<void(bool)> speechAnswer;
 
 private:
     std::string m_folder;
@@ -221,6 +239,90 @@ TEST_F(TransAppTest, WithoutSpeechSayIsRemovedAndHelpFollowsItalic) {
         } else {
             EXPECT_EQ(tb->Button(cmd::kSay), nullptr);
             EXPECT_EQ(helpX, italicEnd + 8);
+        }
+    }
+}
+
+// The busy user dictionaries are tried again on a timer that keeps going
+// for the program's life, but not while a modal dialog or the wait pointer
+// says that long work uses the dictionaries.
+TEST_F(TransAppTest, BusyDictionariesAreTriedOnATimerUnlessLongWorkRuns) {
+    auto app = Start({});
+    ASSERT_EQ(m_result, CTransApp::EStartup::kRun);
+    sv::Timer* timer = app->GetBusyDictionaryTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->IsActive());
+    EXPECT_EQ(timer->GetTimeout(), CTransApp::kBusyDictionaryRetryMs);
+    const struct {
+        const char* what;
+        std::function<void()> before, after;
+        int tries;
+    } cases[] = {
+        {"idle", [] {}, [] {}, 1},
+        {"wait pointer", [&] { app->BeginWait(); }, [&] { app->EndWait(); }, 0},
+        {"modal dialog", [&] { app->IncDialogCount(); }, [&] { app->DecDialogCount(); }, 0},
+        {"idle again", [] {}, [] {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = app->retries;
+        c.before();
+        timer->Timeout();
+        c.after();
+        EXPECT_EQ(app->retries - before, c.tries);
+        EXPECT_TRUE(timer->IsActive());
+    }
+    app->DeleteAll();
+    EXPECT_EQ(app->GetBusyDictionaryTimer(), nullptr);
+}
+
+// Start-up does not wait for the answer about speech: the frame shows
+// without Say, and once the answer has come the menus and the tool bar are
+// those of a start with that answer, the Say button enabled as the menu
+// bar's kind wants it.
+TEST_F(TransAppTest, SpeechAnsweredLateEndsAsThoughKnownAtStart) {
+    // The Tools menu and the tool bar's places of a start that knew.
+    std::vector<uint16_t> knownItems;
+    std::vector<sv::Point> knownPlaces;
+    {
+        auto app = Start({}, kAllPairs, true);
+        ASSERT_EQ(m_result, CTransApp::EStartup::kRun);
+        sv::PopupMenu* tools = app->GetPopup(CTransApp::kTools);
+        for (uint16_t i = 0; i < tools->GetItemCount(); ++i)
+            knownItems.push_back(tools->GetItemId(i));
+        for (sv::Window* w : app->GetMainFrame()->GetToolBar()->PlacedControls())
+            knownPlaces.push_back(w->GetPosPixel());
+    }
+    for (const bool speech : {true, false}) {
+        SCOPED_TRACE(speech);
+        std::vector<const char*> argv = {"zentrivox"};
+        auto app = std::make_unique<TestApp>(m_dir.Path(), kAllPairs, speech);
+        app->deferSpeech = true;
+        ASSERT_EQ(app->Startup(int(argv.size()), argv.data()), CTransApp::EStartup::kRun);
+        CMainToolBar* tb = app->GetMainFrame()->GetToolBar();
+        EXPECT_FALSE(InPopup(*app, CTransApp::kTools, cmd::kSay));
+        EXPECT_EQ(tb->Button(cmd::kSay), nullptr);
+        ASSERT_TRUE(app->speechAnswer);
+        app->SetMenuBar(2);
+        app->speechAnswer(speech);
+        sv::PopupMenu* tools = app->GetPopup(CTransApp::kTools);
+        std::vector<uint16_t> items;
+        for (uint16_t i = 0; i < tools->GetItemCount(); ++i)
+            items.push_back(tools->GetItemId(i));
+        std::vector<sv::Point> places;
+        for (sv::Window* w : tb->PlacedControls())
+            places.push_back(w->GetPosPixel());
+        if (speech) {
+            EXPECT_EQ(items, knownItems);
+            EXPECT_EQ(tools->GetItemText(cmd::kSay), "~Say");
+            EXPECT_EQ(places, knownPlaces);
+            ASSERT_NE(tb->Button(cmd::kSay), nullptr);
+            EXPECT_TRUE(tb->Button(cmd::kSay)->IsVisible());
+            EXPECT_TRUE(tb->IsButtonEnabled(cmd::kSay));
+        } else {
+            EXPECT_FALSE(InPopup(*app, CTransApp::kTools, cmd::kSay));
+            EXPECT_EQ(tb->Button(cmd::kSay), nullptr);
+            EXPECT_EQ(places.size() + 1, knownPlaces.size());
         }
     }
 }

@@ -169,7 +169,7 @@ int Run(int argc, char** argv) {
         if (app->Startup(argc, argv) == CTransApp::EStartup::kStop)
             return app->ExitCode();
         CMainFrame* frame = app->GetMainFrame();
-        frame->GetToolBar()->SetFirstPaintHdl([frame] {
+        frame->GetToolBar()->AddFirstPaintHdl([frame] {
             std::printf("first paint\n");
             std::fflush(stdout);
             frame->ExecuteCommand(cmd::kExit);
