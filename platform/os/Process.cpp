@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,12 +54,18 @@ bool AnswerInChildProcess(const std::function<bool()>& question, int timeoutMs) 
 
 ChildQuestion::ChildQuestion(const std::function<bool()>& question, int timeoutMs)
     : m_deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)) {
+    const pid_t asker = getpid();
     m_child = fork();
     if (m_child < 0) {
         m_answered = true;
         return;
     }
     if (m_child == 0) {
+        // The child goes when its asker goes, so that no question outlives
+        // the process that asked it (nor the children it asks in turn).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != asker)
+            _exit(1);
         // What the libraries complain about in the child is not the
         // program's to show.
         const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
