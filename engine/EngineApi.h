@@ -293,4 +293,8 @@ public:
     // could keep only as text, as bits of documents/DocStructure.h; 0 for
     // an invalid session.
     virtual uint16_t SimplifiedConversion(int32_t session) = 0;
+    // Tries again the user dictionaries that another program held when
+    // their direction was loaded (busy); true when one came into use. An
+    // engine without such dictionaries answers false.
+    virtual bool RetryBusyDictionaries() { return false; }
 };

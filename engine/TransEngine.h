@@ -250,7 +250,7 @@ public:
     // being translated or a direction loaded: the progress callback and the
     // messages of loading let the window's timers run, and the sets must not
     // change under them. True when one came into use.
-    bool RetryBusyDictionaries();
+    bool RetryBusyDictionaries() override;
 
 protected:
     // Load for the program at that path.
