@@ -11,6 +11,8 @@ namespace {
 constexpr int32_t kMargin = 12;
 constexpr int32_t kButtonWidth = 110;
 constexpr int32_t kButtonHeight = 26;
+// Room beside a button's text, as the dialogs' measured buttons keep.
+constexpr int32_t kButtonTextMargins = 32;
 } // namespace
 
 CPairChoiceDlg::CPairChoiceDlg(sv::Window* parent, uint16_t resourceId, CXlatorManager& manager,
@@ -133,11 +135,16 @@ void CPairChoiceDlg::Place() {
         contentWidth = widest;
         contentBottom = kMargin + labelHeight + 4 + lines * lineHeight + 4;
     }
+    // The buttons share one width, wide enough for the longest text
+    // ("Quick Translate") with the margins a push button keeps.
+    int32_t buttonWidth = kButtonWidth;
+    for (auto& b : m_buttons)
+        buttonWidth = std::max(buttonWidth, b->GetTextSize(b->GetText()).width + kButtonTextMargins);
     const int32_t buttonsX = kMargin + contentWidth + kMargin;
     int32_t y = kMargin;
     for (auto& b : m_buttons) {
-        b->SetPosSizePixel({buttonsX, y}, {kButtonWidth, kButtonHeight});
+        b->SetPosSizePixel({buttonsX, y}, {buttonWidth, kButtonHeight});
         y += kButtonHeight + 6;
     }
-    SetOutputSizePixel({buttonsX + kButtonWidth + kMargin, std::max(contentBottom, y) + kMargin});
+    SetOutputSizePixel({buttonsX + buttonWidth + kMargin, std::max(contentBottom, y) + kMargin});
 }

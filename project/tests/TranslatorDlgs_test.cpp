@@ -6,6 +6,7 @@
 #include "PaneTestSupport.h"
 #include "app/tests/ProgramEngine.h"
 #include "ProjectTestSupport.h"
+#include "TwoPairRegistry.h"
 #include "app/Messages.h"
 #include "app/XlatorManager.h"
 #include "lang/XlatorRegistry.h"
@@ -166,32 +167,7 @@ TEST_F(TranslatorDlgTest, AProjectWindowOverTheChosenPairIsTitledWithIt) {
 
 namespace {
 
-// A registry of one engine with the two directions of one pair; its
-// interface number says whether the dialogs count it as a server of the
-// first interface (AnyServerReady).
-class CTwoPairRegistry : public CXlatorRegistryBase {
-public:
-    explicit CTwoPairRegistry(int32_t interface) : m_interface(interface) {}
-    void Release() override { delete this; }
-    void SetUiLanguage(uint16_t) override {}
-    void SetSourceFilter(uint16_t) override {}
-    void SetTargetFilter(uint16_t) override {}
-    void SetMinInterface(int32_t) override {}
-    void ResetFilters() override {}
-    bool HasPairs() override { return true; }
-    CStr16 ServerName() override { return CStr16("Engine"); }
-    CStr16 ServerVersion() override { return CStr16("1"); }
-    CStr16 ServerCopyright() override { return CStr16(""); }
-    int32_t ServerInterface() override { return m_interface; }
-    int32_t PairCount() override { return 2; }
-    CEngineApi3* GetEngine() override { return nullptr; }
-    int32_t PairSource(int32_t i) override { return i == 0 ? 9 : 10; }
-    int32_t PairTarget(int32_t i) override { return i == 0 ? 10 : 9; }
-    CStr16 PairName(int32_t i) override { return CStr16(i == 0 ? "English/Spanish" : "Spanish/English"); }
-
-private:
-    int32_t m_interface;
-};
+using projtest::CTwoPairRegistry;
 
 // Two pairs of one engine: two radio buttons, unless a server of the first
 // interface is ready; then the Open dialog lists the pairs with the engine
@@ -229,6 +205,30 @@ TEST(TranslatorDlgRadioTest, TwoPairsShowRadioButtonsUnlessAServerIsReady) {
             EXPECT_EQ(dlg->GetPairIndex(), 1);
             EXPECT_EQ(dlg->GetSourceLanguage(), 10);
             EXPECT_EQ(dlg->GetTargetLanguage(), 9);
+        }
+    }
+}
+
+// Every button of both dialogs, in both forms, is wide enough for its text
+// with room beside it: "Quick Translate" was cut at its edges.
+TEST(TranslatorDlgRadioTest, EveryButtonFitsItsText) {
+    panetest::EnsureQt();
+    for (int32_t interface : {1, 2}) {
+        CXlatorManager manager(new CTwoPairRegistry(interface));
+        for (bool open : {false, true}) {
+            SCOPED_TRACE(std::to_string(interface) + (open ? " Open" : " Select Translator"));
+            std::unique_ptr<CPairChoiceDlg> dlg;
+            if (open)
+                dlg = std::make_unique<COpenProjectDlg>(nullptr, kResOpenProject, manager);
+            else
+                dlg = std::make_unique<CSelectTranslatorDlg>(nullptr, kResSelectTranslator, manager);
+            const size_t buttons = open ? 4 : 3;
+            for (size_t i = 0; i < buttons; ++i) {
+                sv::PushButton& b = dlg->Button(i);
+                SCOPED_TRACE(b.GetText());
+                EXPECT_GE(b.GetSizePixel().width, b.GetTextSize(b.GetText()).width + 24);
+                EXPECT_LE(b.GetPosPixel().x + b.GetSizePixel().width, dlg->GetOutputSizePixel().width);
+            }
         }
     }
 }
