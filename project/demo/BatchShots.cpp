@@ -1,6 +1,7 @@
 // Shows the Translate Multiple Files dialog with a few files, a destination
-// and the English to Spanish pair, then its Select Files dialog, over the
-// engine of a copy of the program folder, and grabs the screen for each:
+// and the English to Spanish pair, then its Select Files and Set
+// Destination Directory dialogs, over the engine of a copy of the program
+// folder, and grabs the screen for each:
 // "--program <folder> --screenshot <prefix>" writes <prefix>-<name>.png and
 // fails when a picture is blank.
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
                 files.push_back(CStringDyn(path.c_str()));
             }
             std::filesystem::create_directories(scratch / "translated");
+            for (const char* name : {"archive", "reports", "translated/spanish", "translated/french"})
+                std::filesystem::create_directories(scratch / name);
             {
                 CBatchTranslateDlg dlg(nullptr, kResBatchTranslate, &manager);
                 dlg.SetFiles(files);
@@ -51,6 +54,11 @@ int main(int argc, char** argv) {
                 CBatchFilesDlg dlg(nullptr, kResBatchFiles, {files[0], files[3]},
                                    CStringDyn((scratch / "documents").c_str()));
                 shots::ShowAndGrab(dlg, [&] { grab("files"); }, prefix != nullptr);
+            }
+            {
+                // Set Destination Directory, opened on the batch's destination.
+                CDirChooserDlg dlg(nullptr, kResDirChooser, CStringDyn((scratch / "translated").c_str()));
+                shots::ShowAndGrab(dlg, [&] { grab("folder"); }, prefix != nullptr);
             }
             manager.ReleaseAll();
         }
