@@ -158,6 +158,9 @@ CAttributesDlg::CAttributesDlg(sv::Window* parent, const CXlatorHandle& handle, 
     m_cancel.SetPosSizePixel({216, 296}, {88, 28});
     m_help.SetPosSizePixel({312, 296}, {88, 28});
     m_area.SetBackground(GetBackground());
+    // The labels show their texts without the mnemonic marks.
+    for (sv::FixedText* label : {&m_standardLabel, &m_customLabel, &m_variedLabel})
+        DropMnemonic(label);
 
     const int32_t count = AttributeCount(handle, pofs);
     for (int32_t i = 0; i < count; ++i) {
@@ -227,7 +230,8 @@ void CAttributesDlg::PlaceBoxes() {
         const int index = int(i);
         m_boxes[i]->SetPosSizePixel({m_boxHeight / 4, (index - m_top) * m_boxHeight + m_boxHeight / 4},
                                     {width - m_boxHeight / 4, m_boxHeight});
-        m_boxes[i]->Show(index >= m_top);
+        // Only whole rows: a box below the area's last full row stays hidden.
+        m_boxes[i]->Show(index >= m_top && index < m_top + m_visible);
     }
 }
 

@@ -163,6 +163,39 @@ TEST_F(AttributesDlgTest, BoxesShowTheListsAndOkMergesThem) {
     EXPECT_TRUE(common == before);
 }
 
+// The boxes fill whole rows of their area: a box that would show only in
+// part below the last full row stays hidden until the list is scrolled; the
+// labels show their texts without the mnemonic marks.
+TEST_F(AttributesDlgTest, BoxesShowInWholeRowsAndLabelsWithoutMarks) {
+    bool ran = false;
+    SetAttributesDlgHook([&](CAttributesDlg& dialog) -> int16_t {
+        ran = true;
+        dialog.Show();
+        const int32_t areaHeight = dialog.BoxScrollBar().GetSizePixel().height;
+        int shown = 0;
+        for (int i = 0; i < dialog.BoxCount(); ++i) {
+            sv::TriStateBox& box = dialog.Box(i);
+            if (!box.IsVisible())
+                continue;
+            ++shown;
+            SCOPED_TRACE(box.GetText());
+            EXPECT_GE(box.GetPosPixel().y, 0);
+            EXPECT_LE(box.GetPosPixel().y + box.GetSizePixel().height, areaHeight);
+        }
+        EXPECT_GT(shown, 0);
+        // More boxes than rows: the scroll bar reaches the rest.
+        if (shown < dialog.BoxCount()) {
+            EXPECT_TRUE(dialog.BoxScrollBar().IsEnabled());
+        }
+        EXPECT_EQ(dialog.VariedLabel().GetText().find('~'), sv::String::npos);
+        return 0;
+    });
+    CNamedAttrList common, varied;
+    varied.Add(CNamedAttr(CStringDyn("Zorbish"), CAttrValueArray()));
+    EXPECT_FALSE(EditAttributeLists(m_handle, 1, common, varied));
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(AttributesDlgTest, EnglishNamesAreNotTranslated) {
     EXPECT_EQ(S(AttributeNameToInternal(m_handle, 1, "Whatever=1")), "Whatever=1");
     EXPECT_EQ(S(AttributeNameToUi(m_handle, 1, "Whatever")), "Whatever");
