@@ -1,6 +1,7 @@
 // Shows the dictionary window over the engine of a copy of the program
-// folder, once with the entries of a word and once in the entry editor, and
-// grabs the screen for each: "--program <folder> --screenshot <prefix>"
+// folder, once with the entries of a word, once in the entry editor and once
+// with the Attributes dialog of the editor's line, and grabs the screen for
+// each: "--program <folder> --screenshot <prefix>"
 // writes <prefix>-<name>.png and fails when a picture is blank. Without
 // --screenshot each stays until closed.
 
@@ -16,7 +17,9 @@
 #include "app/tests/ScreenshotSupport.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Mdi.h"
+#include "tools/dictionary/AttributeEdits.h"
 #include "tools/dictionary/DictWin.h"
+#include "tools/dictionary/EntryEditor.h"
 
 int main(int argc, char** argv) {
     return shots::RunOverProgram(argc, argv, [](const shots::TShotArgs& args, apptest::ProgramEngine& engine) {
@@ -26,35 +29,53 @@ int main(int argc, char** argv) {
             CXlatorManager manager;
             (void)manager.CountPairs();
             CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
-            for (const std::string name : {"dictionary", "editor"}) {
+            auto grab = [&](const std::string& name) {
+                if (!prefix)
+                    return;
+                const sv::Bitmap shot = sv::Application::GrabScreen();
+                const std::string path = std::string(prefix) + "-" + name + ".png";
+                if (!shot.SavePng(path)) {
+                    std::fprintf(stderr, "could not write %s\n", path.c_str());
+                    result = 1;
+                } else if (shot.CountColors() < 16) {
+                    std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
+                    result = 1;
+                }
+            };
+            for (const std::string name : {"dictionary", "editor", "attributes"}) {
                 sv::MdiWorkWindow frame;
                 frame.SetText("Dictionary");
                 frame.SetPosSizePixel({0, 0}, {1000, 740});
                 frame.Show();
-                CDictWin* win = CreateDictWin(&frame, translator, CDictWin::kModeLookUp, CStringDyn("house"), false);
+                // The Attributes dialog shows a line that has some.
+                const CStringDyn word(name == "attributes" ? "reporter" : "house");
+                CDictWin* win = CreateDictWin(&frame, translator, CDictWin::kModeLookUp, word, false);
                 if (win == nullptr)
                     return 1;
                 win->SetPosSizePixel({10, 10}, {860, 620});
                 win->Resize();
                 win->Activate();
-                if (name == "editor")
+                if (name != "dictionary")
                     win->EditWord();
-                CSettledTimer timer;
-                timer.SetTimeoutHdl([&] {
-                    const sv::Bitmap shot = sv::Application::GrabScreen();
-                    const std::string path = std::string(prefix) + "-" + name + ".png";
-                    if (!shot.SavePng(path)) {
-                        std::fprintf(stderr, "could not write %s\n", path.c_str());
-                        result = 1;
-                    } else if (shot.CountColors() < 16) {
-                        std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
-                        result = 1;
-                    }
-                    sv::Application::Quit();
-                });
-                if (prefix)
-                    timer.Start();
-                sv::Application::Execute();
+                if (name == "attributes") {
+                    // F6 on the editor's line: the Attributes dialog over
+                    // the entry, grabbed once the screen has settled.
+                    SetAttributesDlgHook([&](CAttributesDlg& dialog) -> int16_t {
+                        shots::RunDialogAndGrab(dialog, [&] { grab(name); }, prefix != nullptr);
+                        return sv::ret::kCancel;
+                    });
+                    win->Entries().Editor()->EditAttributes();
+                    SetAttributesDlgHook(nullptr);
+                } else {
+                    CSettledTimer timer;
+                    timer.SetTimeoutHdl([&] {
+                        grab(name);
+                        sv::Application::Quit();
+                    });
+                    if (prefix)
+                        timer.Start();
+                    sv::Application::Execute();
+                }
                 if (COpenWinList::Contains(win))
                     delete win;
             }

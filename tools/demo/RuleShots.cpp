@@ -1,6 +1,7 @@
 // Shows the rule editor with the English to Spanish rule set "nounphrases"
-// over the engine of a copy of the program folder, then the Open Ruleset and
-// Add Ruleset dialogs, and grabs the screen for each: "--program <folder>
+// over the engine of a copy of the program folder, with Compile All over it
+// while it compiles that rule set and without, then the Open Ruleset and Add
+// Ruleset dialogs, and grabs the screen for each: "--program <folder>
 // --screenshot <prefix>" writes <prefix>-<name>.png and fails when a picture
 // is blank. Without --screenshot the editor stays until it is closed.
 
@@ -18,6 +19,7 @@
 #include "platform/sv/Font.h"
 #include "platform/sv/Mdi.h"
 #include "tools/rules/AddRuleSetDlg.h"
+#include "tools/rules/CompileAllDlg.h"
 #include "tools/rules/OpenRuleSetDlg.h"
 #include "tools/rules/RuleEditor.h"
 #include "tools/rules/RuleToolSupport.h"
@@ -46,6 +48,28 @@ int main(int argc, char** argv) {
                 editor->SetPosSizePixel({10, 10}, {940, 620});
                 editor->Resize();
                 (void)editor->OpenRuleSet(CStringDyn("nounphrases"));
+                {
+                    // Compile All at the editor's rule set: the work waits
+                    // there until the screen has been grabbed. It goes
+                    // first: the loop that grabs the editor closes it.
+                    CCompileAllDlg dlg(editor, kResCompileAll, [&](CCompileAllDlg& d) {
+                        d.SetText(ResText(rulestr::kCompiling) + CStringDyn("nounphrases"));
+                        bool grabbed = prefix == nullptr;
+                        CSettledTimer timer;
+                        timer.SetTimeoutHdl([&] {
+                            grab("compile");
+                            grabbed = true;
+                        });
+                        if (!grabbed)
+                            timer.Start();
+                        while (!grabbed)
+                            sv::Application::Reschedule();
+                    });
+                    dlg.SetPosPixel({300, 300});
+                    dlg.SetText(ResText(rulestr::kProcessing));
+                    // The dialog ends itself once the work is through.
+                    (void)dlg.Execute();
+                }
                 shots::RunLoopAndGrab([&] { grab("editor"); }, prefix != nullptr);
                 if (COpenWinList::Contains(editor)) {
                     (void)translator.UnlockRuleSet(CStringDyn("nounphrases"));
