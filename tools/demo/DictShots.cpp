@@ -30,17 +30,10 @@ int main(int argc, char** argv) {
             (void)manager.CountPairs();
             CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
             auto grab = [&](const std::string& name) {
-                if (!prefix)
-                    return;
-                const sv::Bitmap shot = sv::Application::GrabScreen();
-                const std::string path = std::string(prefix) + "-" + name + ".png";
-                if (!shot.SavePng(path)) {
-                    std::fprintf(stderr, "could not write %s\n", path.c_str());
+                if (prefix && !SaveScreenshot(prefix, name, [](const sv::Bitmap& shot) {
+                        return shot.CountColors() >= 16;
+                    }))
                     result = 1;
-                } else if (shot.CountColors() < 16) {
-                    std::fprintf(stderr, "the %s screenshot looks blank\n", name.c_str());
-                    result = 1;
-                }
             };
             for (const std::string name : {"dictionary", "editor", "attributes"}) {
                 sv::MdiWorkWindow frame;
