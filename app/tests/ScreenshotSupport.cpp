@@ -88,6 +88,19 @@ void ShowAndGrab(sv::ModalDialog& dialog, const std::function<void()>& grab, boo
     RunDialogAndGrab(dialog, grab, timed);
 }
 
+void RescheduleAndGrab(const std::function<void()>& grab, bool timed) {
+    bool grabbed = !timed;
+    CSettledTimer timer;
+    timer.SetTimeoutHdl([&] {
+        grab();
+        grabbed = true;
+    });
+    if (timed)
+        timer.Start();
+    while (!grabbed)
+        sv::Application::Reschedule();
+}
+
 void RunLoopAndGrab(const std::function<void()>& grab, bool timed) {
     CSettledTimer timer;
     timer.SetTimeoutHdl([&] {

@@ -41,6 +41,10 @@ int RunOverProgram(int argc, char** argv,
 void RunDialogAndGrab(sv::ModalDialog& dialog, const std::function<void()>& grab, bool timed);
 // The same with the dialog placed near the screen's top left corner.
 void ShowAndGrab(sv::ModalDialog& dialog, const std::function<void()>& grab, bool timed);
+// Lets the events through, as long work does between its steps (printing a
+// page, compiling a rule set), until the screen has settled and been
+// grabbed; untimed it returns at once.
+void RescheduleAndGrab(const std::function<void()>& grab, bool timed);
 // Runs the message loop over the windows shown; when timed, the screen is
 // grabbed once it has settled, and the loop ends (without, it runs until
 // the user closes the program).

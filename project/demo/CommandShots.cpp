@@ -1,9 +1,10 @@
 // Shows the dialogs of the project window's commands (Find and Replace,
-// Paragraph, Font, Speech Status) over a project window
-// on the engine of a copy of the program folder and grabs the screen for
-// each: "--program <folder> --screenshot <prefix>" writes
+// Paragraph, Font, Speech Status, QA Regression Test, Print Status) over a
+// project window on the engine of a copy of the program folder and grabs
+// the screen for each: "--program <folder> --screenshot <prefix>" writes
 // <prefix>-<name>.png and fails when a picture is blank.
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -19,9 +20,11 @@
 #include "platform/sv/Application.h"
 #include "platform/sv/Mdi.h"
 #include "app/FontDlg.h"
+#include "app/ProgressDlg.h"
 #include "app/SpeechStatusDlg.h"
 #include "project/FindUI.h"
 #include "project/ParagraphDlg.h"
+#include "project/TranslationRun.h"
 #include "project/demo/SampleProject.h"
 #include "project/ProjectWin.h"
 
@@ -42,23 +45,22 @@ bool LooksRight(const sv::Bitmap& shot) {
     return shot.CountColors() >= 8 && grey * 50 > total && white * 10 > total;
 }
 
+// Grabs the screen into <prefix>-<name>.png; a failure sets the result.
+void Grab(const char* prefix, const std::string& name, int& result) {
+    if (prefix && !SaveScreenshot(prefix, name, LooksRight))
+        result = 1;
+}
+
 // Runs a modal dialog until the screen has been grabbed.
 void RunAndGrab(const char* prefix, const std::string& name, int& result, sv::ModalDialog& dialog) {
-    shots::RunDialogAndGrab(
-        dialog,
-        [&] {
-            if (prefix && !SaveScreenshot(prefix, name, LooksRight))
-                result = 1;
-        },
-        prefix != nullptr);
+    shots::RunDialogAndGrab(dialog, [&] { Grab(prefix, name, result); }, prefix != nullptr);
 }
 
 // Runs the loop until the screen has been grabbed; `close` ends what was shown.
 void ShowAndGrab(const char* prefix, const std::string& name, int& result, const std::function<void()>& close) {
     shots::RunLoopAndGrab(
         [&] {
-            if (prefix && !SaveScreenshot(prefix, name, LooksRight))
-                result = 1;
+            Grab(prefix, name, result);
             close();
         },
         prefix != nullptr);
@@ -113,6 +115,40 @@ int main(int argc, char** argv) {
                     });
                     speech.SetPosPixel({300, 200});
                     RunAndGrab(prefix, "speech", result, speech);
+                }
+
+                // QA Regression Test at the third of the project's text
+                // sentences, one comparison failed so far; the work waits
+                // there until the screen has been grabbed.
+                {
+                    CVmProjectDoc& doc = *win->Document();
+                    int32_t total = 0;
+                    doc.GoToFirst();
+                    while (doc.SeekNextTextSentence()) {
+                        ++total;
+                        if (!doc.Next())
+                            break;
+                    }
+                    doc.GoToFirst();
+                    CQaTestDlg qa(win, CQaTestDlg::kResourceId, [&](CQaTestDlg& dialog) {
+                        dialog.SetStatusText(SentenceOfText(3, CStringDyn(std::to_string(total).c_str())));
+                        dialog.SetPercent(int16_t(3 * 100 / std::max(total, 3)));
+                        dialog.SetCounts(1, 1);
+                        // Ending the dialog after the grab stops the work.
+                        return !dialog.IsStopRequested();
+                    });
+                    qa.SetPosPixel({260, 220});
+                    RunAndGrab(prefix, "qa", result, qa);
+                }
+                // Print Status, modeless over the window while the second
+                // page prints; printing lets the events through between pages.
+                {
+                    CPrintStatusDlg status(win);
+                    status.SetPageNumber(2);
+                    status.SetPosPixel({320, 240});
+                    status.Show();
+                    shots::RescheduleAndGrab([&] { Grab(prefix, "print", result); }, prefix != nullptr);
+                    status.Hide();
                 }
 
                 // Find and Replace, with a word found in the source.

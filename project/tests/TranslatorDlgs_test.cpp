@@ -3,6 +3,8 @@
 // and double click, Quick Translate, and a project window over the chosen
 // translator titled with its pair.
 
+#include <functional>
+
 #include "PaneTestSupport.h"
 #include "app/tests/ProgramEngine.h"
 #include "ProjectTestSupport.h"
@@ -169,68 +171,68 @@ namespace {
 
 using projtest::CTwoPairRegistry;
 
+// Runs the check on Open and on Select Translator over a two-pair registry
+// of each interface.
+void ForEachPairDialog(const std::function<void(int32_t interface, bool open, CXlatorManager& manager,
+                                                CPairChoiceDlg& dlg)>& check) {
+    panetest::EnsureQt();
+    for (int32_t interface : {1, 2}) {
+        CXlatorManager manager(new CTwoPairRegistry(interface));
+        for (bool open : {false, true}) {
+            SCOPED_TRACE(std::to_string(interface) + (open ? " Open" : " Select Translator"));
+            std::unique_ptr<CPairChoiceDlg> dlg;
+            if (open)
+                dlg = std::make_unique<COpenProjectDlg>(nullptr, kResOpenProject, manager);
+            else
+                dlg = std::make_unique<CSelectTranslatorDlg>(nullptr, kResSelectTranslator, manager);
+            check(interface, open, manager, *dlg);
+        }
+    }
+}
+
 // Two pairs of one engine: two radio buttons, unless a server of the first
 // interface is ready; then the Open dialog lists the pairs with the engine
 // and its version in their titles. Select Translator keeps its radio
 // buttons, as its own rule says.
 TEST(TranslatorDlgRadioTest, TwoPairsShowRadioButtonsUnlessAServerIsReady) {
-    panetest::EnsureQt();
-    for (int32_t interface : {1, 2}) {
-        CXlatorManager manager(new CTwoPairRegistry(interface));
-        for (bool open : {false, true}) {
-            SCOPED_TRACE(std::to_string(interface) + (open ? " Open" : " Select Translator"));
-            std::unique_ptr<CPairChoiceDlg> dlg;
-            if (open)
-                dlg = std::make_unique<COpenProjectDlg>(nullptr, kResOpenProject, manager);
-            else
-                dlg = std::make_unique<CSelectTranslatorDlg>(nullptr, kResSelectTranslator, manager);
-            if (open && interface == 1) {
-                EXPECT_FALSE(dlg->UsesRadioButtons());
-                ASSERT_EQ(dlg->List().GetEntryCount(), 2);
-                EXPECT_EQ(dlg->List().GetEntry(0), "English/Spanish - Engine Ver 1");
-                EXPECT_EQ(dlg->List().GetEntry(0), StrDynToString(manager.PairTitle(0, true)));
-                EXPECT_EQ(dlg->GetPairIndex(), 0);
-                dlg->List().SelectEntryPos(1);
-                dlg->List().Select();
-                EXPECT_EQ(dlg->GetPairIndex(), 1);
-                continue;
-            }
-            EXPECT_TRUE(dlg->UsesRadioButtons());
-            EXPECT_FALSE(dlg->List().IsVisible());
-            EXPECT_EQ(dlg->Radio(0).GetText(), "English/Spanish");
-            EXPECT_EQ(dlg->Radio(1).GetText(), "Spanish/English");
-            EXPECT_TRUE(dlg->Radio(0).IsChecked());
+    ForEachPairDialog([](int32_t interface, bool open, CXlatorManager& manager, CPairChoiceDlg& dialog) {
+        CPairChoiceDlg* dlg = &dialog;
+        if (open && interface == 1) {
+            EXPECT_FALSE(dlg->UsesRadioButtons());
+            ASSERT_EQ(dlg->List().GetEntryCount(), 2);
+            EXPECT_EQ(dlg->List().GetEntry(0), "English/Spanish - Engine Ver 1");
+            EXPECT_EQ(dlg->List().GetEntry(0), StrDynToString(manager.PairTitle(0, true)));
             EXPECT_EQ(dlg->GetPairIndex(), 0);
-            dlg->Radio(1).Click();
+            dlg->List().SelectEntryPos(1);
+            dlg->List().Select();
             EXPECT_EQ(dlg->GetPairIndex(), 1);
-            EXPECT_EQ(dlg->GetSourceLanguage(), 10);
-            EXPECT_EQ(dlg->GetTargetLanguage(), 9);
+            return;
         }
-    }
+        EXPECT_TRUE(dlg->UsesRadioButtons());
+        EXPECT_FALSE(dlg->List().IsVisible());
+        EXPECT_EQ(dlg->Radio(0).GetText(), "English/Spanish");
+        EXPECT_EQ(dlg->Radio(1).GetText(), "Spanish/English");
+        EXPECT_TRUE(dlg->Radio(0).IsChecked());
+        EXPECT_EQ(dlg->GetPairIndex(), 0);
+        dlg->Radio(1).Click();
+        EXPECT_EQ(dlg->GetPairIndex(), 1);
+        EXPECT_EQ(dlg->GetSourceLanguage(), 10);
+        EXPECT_EQ(dlg->GetTargetLanguage(), 9);
+    });
 }
 
 // Every button of both dialogs, in both forms, is wide enough for its text
 // with room beside it: "Quick Translate" was cut at its edges.
 TEST(TranslatorDlgRadioTest, EveryButtonFitsItsText) {
-    panetest::EnsureQt();
-    for (int32_t interface : {1, 2}) {
-        CXlatorManager manager(new CTwoPairRegistry(interface));
-        for (bool open : {false, true}) {
-            SCOPED_TRACE(std::to_string(interface) + (open ? " Open" : " Select Translator"));
-            std::unique_ptr<CPairChoiceDlg> dlg;
-            if (open)
-                dlg = std::make_unique<COpenProjectDlg>(nullptr, kResOpenProject, manager);
-            else
-                dlg = std::make_unique<CSelectTranslatorDlg>(nullptr, kResSelectTranslator, manager);
-            const size_t buttons = open ? 4 : 3;
-            for (size_t i = 0; i < buttons; ++i) {
-                sv::PushButton& b = dlg->Button(i);
-                SCOPED_TRACE(b.GetText());
-                EXPECT_GE(b.GetSizePixel().width, b.GetTextSize(b.GetText()).width + 24);
-                EXPECT_LE(b.GetPosPixel().x + b.GetSizePixel().width, dlg->GetOutputSizePixel().width);
-            }
+    ForEachPairDialog([](int32_t, bool open, CXlatorManager&, CPairChoiceDlg& dlg) {
+        const size_t buttons = open ? 4 : 3;
+        for (size_t i = 0; i < buttons; ++i) {
+            sv::PushButton& b = dlg.Button(i);
+            SCOPED_TRACE(b.GetText());
+            EXPECT_GE(b.GetSizePixel().width, b.GetTextSize(b.GetText()).width + 24);
+            EXPECT_LE(b.GetPosPixel().x + b.GetSizePixel().width, dlg.GetOutputSizePixel().width);
         }
-    }
+    });
 }
 
 // With a server of the first interface, Select Translator names the engine

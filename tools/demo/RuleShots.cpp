@@ -54,16 +54,7 @@ int main(int argc, char** argv) {
                     // first: the loop that grabs the editor closes it.
                     CCompileAllDlg dlg(editor, kResCompileAll, [&](CCompileAllDlg& d) {
                         d.SetText(ResText(rulestr::kCompiling) + CStringDyn("nounphrases"));
-                        bool grabbed = prefix == nullptr;
-                        CSettledTimer timer;
-                        timer.SetTimeoutHdl([&] {
-                            grab("compile");
-                            grabbed = true;
-                        });
-                        if (!grabbed)
-                            timer.Start();
-                        while (!grabbed)
-                            sv::Application::Reschedule();
+                        shots::RescheduleAndGrab([&] { grab("compile"); }, prefix != nullptr);
                     });
                     dlg.SetPosPixel({300, 300});
                     dlg.SetText(ResText(rulestr::kProcessing));
