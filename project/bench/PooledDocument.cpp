@@ -179,9 +179,9 @@ int main(int argc, char** argv) {
     sv::MdiWorkWindow frame;
     frame.SetOutputSizePixel({900, 700});
     frame.Show();
-    CProjectWin::SetRunModes(false, false);
-    CProjectWin::SetTranslateSettings(false, false);
-    CProjectWin::SetProgressRunner([](CProgressDlgBase& dialog) {
+    CProjectTranslation::SetRunModes(false, false);
+    CProjectTranslation::SetTranslateSettings(false, false);
+    CProjectTranslation::SetProgressRunner([](CProgressDlgBase& dialog) {
         // The viewer does not follow the run: the figures are the translation's.
         static_cast<CTranslateDocDlg&>(dialog).UpdateBox().Check(false);
         return dialog.Execute();
@@ -217,8 +217,8 @@ int main(int argc, char** argv) {
         for (int32_t i = 0; i < win->Document()->GetCount(); ++i)
             if (win->Document()->GoTo(i))
                 translations.push_back(Text(win->Document()->GetCurrent().m_translation));
-        if (!taken || win->LastRunFailures() != 0)
-            std::printf("  (command %s, %d failures)\n", taken ? "taken" : "declined", int(win->LastRunFailures()));
+        if (!taken || win->Translation().LastRunFailures() != 0)
+            std::printf("  (command %s, %d failures)\n", taken ? "taken" : "declined", int(win->Translation().LastRunFailures()));
         delete win;
     };
 
