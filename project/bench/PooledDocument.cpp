@@ -44,17 +44,13 @@
 #include "engine/TransEngine.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Mdi.h"
+#include "project/bench/BenchSupport.h"
 #include "project/PooledTranslation.h"
 #include "project/ProjectWin.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class CBenchEngine : public CTransEngine {
-public:
-    using CTransEngine::LoadFor;
-};
 
 double WallNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -131,23 +127,14 @@ int main(int argc, char** argv) {
     const std::string documentPath = scratch + "/document.txt";
     std::ofstream(documentPath, std::ios::binary) << TextOf(textPath, copies, words, counted);
 
-    CBenchEngine engine;
+    projbench::CBenchEngine engine;
     engine.LoadFor(CStringDyn((programDir + "/qzpro").c_str()));
-    int32_t pair = -1;
-    for (int32_t i = 0; i < engine.PairCount(); ++i)
-        if ((engine.PairSource(i) & 0x3FF) == 9 && (engine.PairTarget(i) & 0x3FF) == 10)
-            pair = i;
-    if (pair < 0) {
-        std::fprintf(stderr, "no English to Spanish pair in %s\n", programDir.c_str());
+    const int32_t pair = projbench::EnglishSpanishPair(engine, programDir);
+    if (pair < 0)
         return 1;
-    }
 
-    sv::Application::Init(argc, argv);
-    std::string error;
-    if (!LoadUiResources(&error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (!projbench::StartWindows(argc, argv))
         return 1;
-    }
     SetMdfConvertLibraryForTest(programDir + "/" + kMdfConvertLibrary);
     const auto import = [&] {
         auto doc = std::make_unique<CVmProjectDoc>();

@@ -34,14 +34,10 @@
 #include "engine/TransEngine.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Mdi.h"
+#include "project/bench/BenchSupport.h"
 #include "project/ProjectWin.h"
 
 namespace {
-
-class CBenchEngine : public CTransEngine {
-public:
-    using CTransEngine::LoadFor;
-};
 
 const char* const kSentences[] = {
     "The house is big and the garden is green.",
@@ -95,23 +91,14 @@ int main(int argc, char** argv) {
     const char* folder = std::getenv("QZ_PROGRAM_FOLDER");
     const std::string program = std::string(folder ? folder : QZ_PROGRAM_DIR) + "/qzpro";
 
-    CBenchEngine engine;
+    projbench::CBenchEngine engine;
     engine.LoadFor(CStringDyn(program.c_str()));
-    int32_t pair = -1;
-    for (int32_t i = 0; i < engine.PairCount(); ++i)
-        if ((engine.PairSource(i) & 0x3FF) == 9 && (engine.PairTarget(i) & 0x3FF) == 10)
-            pair = i;
-    if (pair < 0) {
-        std::fprintf(stderr, "no English to Spanish pair in %s\n", program.c_str());
+    const int32_t pair = projbench::EnglishSpanishPair(engine, program);
+    if (pair < 0)
         return 1;
-    }
 
-    sv::Application::Init(argc, argv);
-    std::string error;
-    if (!LoadUiResources(&error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (!projbench::StartWindows(argc, argv))
         return 1;
-    }
     sv::MdiWorkWindow frame;
     frame.SetOutputSizePixel({900, 700});
     frame.Show();
