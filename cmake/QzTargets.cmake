@@ -1,3 +1,14 @@
+# Window tests (screenshots, the program's start, the journeys) each run on a
+# virtual X screen of their own: scripts/own-screen.sh starts Xvfb, which
+# picks a free display itself, so tests run side by side never race for one
+# display number. Without Xvfb the configuration fails and says so, rather
+# than leaving the suite green without them.
+find_program(QZ_XVFB Xvfb)
+if(NOT QZ_XVFB)
+  message(FATAL_ERROR "Xvfb was not found (Debian package xvfb): the window tests cannot run")
+endif()
+set(QZ_OWN_SCREEN "${CMAKE_SOURCE_DIR}/scripts/own-screen.sh")
+
 # qz_unoptimised(<target>)
 # Test programs (test bodies, screenshot programs, fuzz replays) compile
 # without optimisation: the code they check lives in the libraries, which
@@ -221,7 +232,7 @@ function(qz_screenshots program source)
   qz_unoptimised(${program})
   target_link_libraries(${program} PRIVATE ${Q_LIBS})
   add_test(NAME ${Q_TEST}
-    COMMAND "${CMAKE_COMMAND}" "-DSHOTS=$<TARGET_FILE:${program}>" "-DXVFB_RUN=${QZ_XVFB_RUN}"
+    COMMAND "${CMAKE_COMMAND}" "-DSHOTS=$<TARGET_FILE:${program}>" "-DOWN_SCREEN=${QZ_OWN_SCREEN}"
             "-DPROGRAM=${QZ_PROGRAM_DIR}" "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/${Q_NAME}-shots"
             -DNAME=${Q_NAME} -DCOUNT=${Q_COUNT} -P "${CMAKE_SOURCE_DIR}/app/demo/OptionsShotsTest.cmake")
 endfunction()

@@ -13,7 +13,7 @@ file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(ENV{QT_QPA_PLATFORM} xcb)
 execute_process(
-  COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24" "${SHOTS}" --program "${PROGRAM}" --screenshot "${WORK}/${NAME}"
+  COMMAND bash "${OWN_SCREEN}" --screen 1024x768x24 "${SHOTS}" --program "${PROGRAM}" --screenshot "${WORK}/${NAME}"
   RESULT_VARIABLE rc
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err

@@ -7,14 +7,14 @@ if(NOT DEFINED SHOT)
   set(SHOT screen)
 endif()
 string(REPLACE "|" ";" demo_args "${DEMO_ARGS}")
-if(NOT XVFB_RUN OR NOT EXISTS "${XVFB_RUN}")
-  message(FATAL_ERROR "xvfb-run was not found (package xvfb): the screenshot test cannot run")
+if(NOT OWN_SCREEN OR NOT EXISTS "${OWN_SCREEN}")
+  message(FATAL_ERROR "OWN_SCREEN must name scripts/own-screen.sh: the screenshot test cannot run")
 endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(ENV{QT_QPA_PLATFORM} xcb)
 execute_process(
-  COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24" "${DEMO}" --screenshot "${WORK}/${SHOT}.png" ${demo_args}
+  COMMAND bash "${OWN_SCREEN}" --screen 1024x768x24 "${DEMO}" --screenshot "${WORK}/${SHOT}.png" ${demo_args}
   RESULT_VARIABLE rc
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err

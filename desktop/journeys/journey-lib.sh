@@ -1,5 +1,5 @@
 # Shared steps of the journeys: start the program from a folder of its own
-# on the virtual X screen that xvfb-run made, send it real keys and clicks
+# on the virtual X screen that own-screen.sh made, send it real keys and clicks
 # through xdotool, wait for its windows by title, and take pictures.
 # Nothing waits a fixed time: after each key or click the journey asks the
 # program whether it has caught up (jr_idle), and every other wait is a

@@ -35,7 +35,7 @@ set(ENV{QT_QPA_PLATFORM} xcb)
 set(ENV{QZ_TEST_RUN} "${WORK}/log1")
 set(ENV{XDG_CONFIG_HOME} "${WORK}/config")
 execute_process(
-  COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24" "${WORK}/full/zentrivox" "${WORK}/sample.mtp"
+  COMMAND bash "${OWN_SCREEN}" --screen 1024x768x24 "${WORK}/full/zentrivox" "${WORK}/sample.mtp"
   WORKING_DIRECTORY "${WORK}"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 180)
 file(READ "${WORK}/log1/run.txt" run)
@@ -86,7 +86,7 @@ endif()
 # 2. No language data.
 set(ENV{QZ_TEST_RUN} "${WORK}/log2")
 execute_process(
-  COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x768x24" "${WORK}/empty/zentrivox"
+  COMMAND bash "${OWN_SCREEN}" --screen 1024x768x24 "${WORK}/empty/zentrivox"
   WORKING_DIRECTORY "${WORK}"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 file(READ "${WORK}/log2/boxes.txt" boxes)
