@@ -33,6 +33,9 @@ jr_fail() {
     jr_log "FAILED at '$JR_STEP': $*"
     jr_log "visible windows:"
     jr_windows || true
+    local focus
+    focus="$(xdotool getwindowfocus 2>/dev/null || true)"
+    jr_log "keyboard: ${focus:-none} \"$(xdotool getwindowname "$focus" 2>/dev/null || true)\""
     "$QZ_GRAB" "$QZ_WORK/failure.png" >/dev/null 2>&1 || true
     if [ -n "${QZ_KEEP_SCREENSHOT:-}" ]; then
         mkdir -p "$QZ_KEEP_SCREENSHOT"

@@ -22,7 +22,12 @@ Window*& AppWindow() {
 // Every dialog (the program's own, message boxes, file and print dialogs)
 // takes the keyboard as it shows and gives it back to the window below it
 // as it hides: the parent's window, else the application window. Without
-// a window manager nothing else would.
+// a window manager nothing else would. A dialog that shows and hides
+// quickly (a short progress dialog) may hide before the X server's word
+// that it has the keyboard arrives: Qt then still names the window below
+// as the active one while the server has already moved the keyboard to
+// the dialog, and let it fall to the root as the dialog went. So the
+// keyboard is given back unless another window of the program took it.
 class DialogKeyboard : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -33,13 +38,15 @@ public:
             return false;
         if (e->type() == QEvent::Show) {
             BringToFront(dialog);
-        } else if (QApplication::activeWindow() == dialog || QApplication::activeWindow() == nullptr) {
+        } else {
             QWidget* back = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
             if (back == nullptr || !back->isVisible()) {
                 Window* app = AppWindow();
                 back = app != nullptr && app->Widget() != nullptr ? app->Widget()->window() : nullptr;
             }
-            if (back != nullptr && back != dialog && back->isVisible())
+            QWidget* active = QApplication::activeWindow();
+            const bool ours = active == dialog || active == nullptr || active == back;
+            if (ours && back != nullptr && back != dialog && back->isVisible())
                 back->activateWindow();
         }
         return false;
