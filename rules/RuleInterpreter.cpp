@@ -187,9 +187,21 @@ void CRuleInterpreter::PlaceCursors() {
     m_pc = m_code->EntryOffset();
 }
 
-const CAttrValue& CRuleInterpreter::Value(uint16_t i) const {
-    static const CAttrValue kEmpty;
-    return i < kStackSize ? m_values[i] : kEmpty;
+namespace {
+
+// True when the value is a plain number, the same as CAttrValue(number):
+// the value stack then keeps the number alone.
+bool IsPlainNumber(const CAttrValue& value) {
+    return value.Kind() == CAttrValue::kNumber && value.Status() == 0 &&
+           !value.RawText().HasBlock();
+}
+
+}  // namespace
+
+CAttrValue CRuleInterpreter::Value(uint16_t i) const {
+    if (i >= kStackSize)
+        return CAttrValue();
+    return m_plain[i] ? CAttrValue(m_numbers[i]) : m_values[i];
 }
 
 const CNodeHandle& CRuleInterpreter::Slot(uint8_t i) const {
@@ -197,16 +209,30 @@ const CNodeHandle& CRuleInterpreter::Slot(uint8_t i) const {
     return i < kSlotCount ? m_slots[i] : kEmpty;
 }
 
-bool CRuleInterpreter::Push(const CAttrValue& value) {
+bool CRuleInterpreter::PushNumber(int32_t number) {
     if (m_depth >= kStackSize)
         return false;
+    m_numbers[m_depth] = number;
+    m_plain[m_depth++] = true;
+    return true;
+}
+
+bool CRuleInterpreter::Push(const CAttrValue& value) {
+    if (IsPlainNumber(value))
+        return PushNumber(value.Number());
+    if (m_depth >= kStackSize)
+        return false;
+    m_plain[m_depth] = false;
     m_values[m_depth++] = value;
     return true;
 }
 
 bool CRuleInterpreter::Push(CAttrValue&& value) {
+    if (IsPlainNumber(value))
+        return PushNumber(value.Number());
     if (m_depth >= kStackSize)
         return false;
+    m_plain[m_depth] = false;
     m_values[m_depth++] = std::move(value);
     return true;
 }
@@ -214,7 +240,12 @@ bool CRuleInterpreter::Push(CAttrValue&& value) {
 bool CRuleInterpreter::PopNumber(int32_t& number) {
     if (m_depth == 0)
         return false;
-    CAttrValue& top = m_values[--m_depth];
+    --m_depth;
+    if (m_plain[m_depth]) {
+        number = m_numbers[m_depth];
+        return true;
+    }
+    CAttrValue& top = m_values[m_depth];
     number = top.Number();
     top = CAttrValue();
     return true;
@@ -223,7 +254,12 @@ bool CRuleInterpreter::PopNumber(int32_t& number) {
 bool CRuleInterpreter::Pop(CAttrValue& value) {
     if (m_depth == 0)
         return false;
-    value = std::move(m_values[--m_depth]);
+    --m_depth;
+    if (m_plain[m_depth]) {
+        value = CAttrValue(m_numbers[m_depth]);
+        return true;
+    }
+    value = std::move(m_values[m_depth]);
     m_values[m_depth] = CAttrValue();
     return true;
 }
@@ -312,9 +348,7 @@ struct CRuleInterpreter::TRun {
     // The loop's answer to a value-stack instruction: an under- or overflow
     // is bad code.
     int Sound(bool sound) { return sound ? kGoOn : Fail(kBadCode); }
-    int PushTruth(bool truth) {
-        return Sound(cur->Push(CAttrValue(static_cast<int32_t>(truth ? 1 : 0))));
-    }
+    int PushTruth(bool truth) { return Sound(cur->PushNumber(truth ? 1 : 0)); }
     void SwitchTo(CRuleInterpreter* next) {
         cur = next;
         hold = cur->m_codeRef;
@@ -580,7 +614,6 @@ int CRuleInterpreter::TRun::NodeTest(const bytecode::TInstruction& ins) {
 // Pushing, comparing and storing attribute values.
 int CRuleInterpreter::TRun::Value(const bytecode::TInstruction& ins) {
     COperandPool& pool = Pool();
-    CAttrValue popped;
     switch (ins.op) {
     case kOpPushCValue:
     case kOpPushConstant:
@@ -604,6 +637,13 @@ int CRuleInterpreter::TRun::Value(const bytecode::TInstruction& ins) {
             cur->Push(cur->m_slots[ins.slot].GetAttr(pool.NodeRef(ins.ref), ins.words[0])));
     case kOpCompareEqual:
     case kOpCompareNotEqual: {
+        const uint16_t depth = cur->m_depth;
+        if (depth >= 2 && cur->m_plain[depth - 1] && cur->m_plain[depth - 2]) {
+            // Two plain numbers compare as their numbers.
+            const bool equal = cur->m_numbers[depth - 1] == cur->m_numbers[depth - 2];
+            cur->m_depth = static_cast<uint16_t>(depth - 2);
+            return PushTruth(ins.op == kOpCompareEqual ? equal : !equal);
+        }
         CAttrValue top;
         CAttrValue below;
         if (!cur->Pop(top) || !cur->Pop(below))
@@ -611,11 +651,13 @@ int CRuleInterpreter::TRun::Value(const bytecode::TInstruction& ins) {
         const bool equal = top == below;
         return PushTruth(ins.op == kOpCompareEqual ? equal : !equal);
     }
-    case kOpSetSynthAttr:
+    case kOpSetSynthAttr: {
+        CAttrValue popped;
         if (!cur->Pop(popped))
             return Fail(kBadCode);
         cur->CurrentNode().SetAttr(pool.NodeRef(ins.ref), ins.words[0], popped);
         return kGoOn;
+    }
     case kOpSetNodeRefAttr: {
         const uint16_t number = cur->m_root.RegisterNode(cur->m_slots[ins.slot]);
         cur->CurrentNode().SetAttr(pool.NodeRef(ins.ref), ins.words[0],
@@ -941,7 +983,7 @@ bool CRuleInterpreter::RunClauseInstruction(CRuleRunner& runner,
     // A key names an item by its preposition text or by its role.
     const CStringDyn keyText = isText ? konst.ToText() : CStringDyn();
     const int32_t keyRole = isText ? 0 : konst.Number();
-    auto truth = [&](bool value) { return Push(CAttrValue(static_cast<int32_t>(value ? 1 : 0))); };
+    auto truth = [&](bool value) { return PushNumber(value ? 1 : 0); };
     CRelClauseHelper* helper = m_relHelper.get();
     CAttrValue popped;
 

@@ -76,7 +76,8 @@ public:
     uint16_t FirstEligible() const { return m_firstEligible; }
     uint32_t Steps() const { return m_steps; }
     uint16_t Depth() const { return m_depth; }
-    const CAttrValue& Value(uint16_t i) const;
+    // The value stack's entry i (empty beyond the stack).
+    CAttrValue Value(uint16_t i) const;
     const CNodeHandle& Slot(uint8_t i) const;
     const CRuleInterpreter* Parent() const { return m_parent.get(); }
     const CRuleEmitterBase* Code() const { return m_code; }
@@ -102,6 +103,8 @@ private:
     void Restart();
     bool Push(const CAttrValue& value);
     bool Push(CAttrValue&& value);
+    // Pushes a plain number (as CAttrValue(number) would be).
+    bool PushNumber(int32_t number);
     bool Pop(CAttrValue& value);
     // Pops the top value and gives only its number field: a conditional
     // jump reads no more of it.
@@ -123,7 +126,13 @@ private:
     CNodeHandle m_slots[kSlotCount];
     // The nodes a group instruction took out; grows with the sentence.
     std::vector<CNodeHandle> m_list;
+    // The value stack. Most entries are truths and numbers: such an entry
+    // is kept in m_numbers alone (m_plain set), which spares the attribute
+    // value's text its construction and release at every push and pop;
+    // any other value is kept whole in m_values.
     CAttrValue m_values[kStackSize];
+    int32_t m_numbers[kStackSize] = {};
+    bool m_plain[kStackSize] = {};
     uint16_t m_depth = 0;
     std::unique_ptr<CRuleInterpreter> m_parent;
     uint16_t m_callDepth = 0;
