@@ -351,9 +351,35 @@ CNodePath CNodeHandle::PathTo(const CNodeHandle& other) const {
     return path;
 }
 
-CNodeHandle CNodeHandle::ResolveFor(const CNodeRef& ref) const {
-    return m_node != nullptr ? Resolve(ref.path) : CNodeHandle();
+namespace {
+
+// Runs the operation on the node the reference's path leads to from the
+// handle's node, handing it the reference without its path; answers the
+// fallback when there is no such node. A reference without steps (what
+// most rules name) leads to the handle's own node: the operation then runs
+// on it directly, and the reference goes on as it is, its path already
+// empty.
+template <typename R, typename Op>
+R OnTarget(const CNodeHandle& self, const CNodeRef& ref, R fallback, Op op) {
+    CParseNode* node = self.Node();
+    if (node == nullptr)
+        return fallback;
+    if (ref.path.Count() == 0)
+        return op(*node, ref);
+    const CNodeHandle target = self.Resolve(ref.path);
+    return target.IsEmpty() ? fallback : op(*target.Node(), ref.WithoutPath());
 }
+
+// The same for an operation that answers nothing.
+template <typename Op>
+void OnTarget(const CNodeHandle& self, const CNodeRef& ref, Op op) {
+    OnTarget(self, ref, 0, [&](CParseNode& node, const CNodeRef& r) {
+        op(node, r);
+        return 0;
+    });
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- forwarders
 
@@ -364,13 +390,13 @@ uint16_t CNodeHandle::PunctType() const { return m_node ? m_node->PunctType() : 
 CStringDyn CNodeHandle::Text() const { return m_node ? m_node->Text() : CStringDyn(); }
 
 bool CNodeHandle::TestAll(const CNodeRef& ref, const TAttrQuery& query) const {
-    const CNodeHandle target = ResolveFor(ref);
-    return !target.IsEmpty() && target.m_node->TestAll(ref.WithoutPath(), query);
+    return OnTarget(*this, ref, false,
+                    [&](CParseNode& node, const CNodeRef& r) { return node.TestAll(r, query); });
 }
 
 bool CNodeHandle::TestAny(const CNodeRef& ref, const TAttrQuery& query) const {
-    const CNodeHandle target = ResolveFor(ref);
-    return !target.IsEmpty() && target.m_node->TestAny(ref.WithoutPath(), query);
+    return OnTarget(*this, ref, false,
+                    [&](CParseNode& node, const CNodeRef& r) { return node.TestAny(r, query); });
 }
 
 bool CNodeHandle::AgreesWith(const CNodeHandle& other, uint16_t category,
@@ -414,33 +440,25 @@ void CNodeHandle::CombineParticleWord(const CNodeRef& ref, const CStringDyn& tex
 }
 
 void CNodeHandle::Disambiguate(const CNodeRef& ref, const TAttrQuery& query) const {
-    const CNodeHandle target = ResolveFor(ref);
-    if (!target.IsEmpty())
-        target.m_node->Disambiguate(ref.WithoutPath(), query);
+    OnTarget(*this, ref, [&](CParseNode& node, const CNodeRef& r) { node.Disambiguate(r, query); });
 }
 
 void CNodeHandle::ExcludeAttr(const CNodeRef& ref, const TAttrQuery& query) const {
-    const CNodeHandle target = ResolveFor(ref);
-    if (!target.IsEmpty())
-        target.m_node->ExcludeAttr(ref.WithoutPath(), query);
+    OnTarget(*this, ref, [&](CParseNode& node, const CNodeRef& r) { node.ExcludeAttr(r, query); });
 }
 
 void CNodeHandle::ExcludeMorph(const CNodeRef& ref, const TAttrQuery& query) const {
-    const CNodeHandle target = ResolveFor(ref);
-    if (!target.IsEmpty())
-        target.m_node->ExcludeMorph(ref.WithoutPath(), query);
+    OnTarget(*this, ref, [&](CParseNode& node, const CNodeRef& r) { node.ExcludeMorph(r, query); });
 }
 
 void CNodeHandle::RaiseScore(const CNodeRef& ref, const TAttrQuery& query, uint16_t score) const {
-    const CNodeHandle target = ResolveFor(ref);
-    if (!target.IsEmpty())
-        target.m_node->RaiseScore(ref.WithoutPath(), query, score);
+    OnTarget(*this, ref,
+             [&](CParseNode& node, const CNodeRef& r) { node.RaiseScore(r, query, score); });
 }
 
 void CNodeHandle::SelectPrimary(const CNodeRef& ref, const CWordAnalyzerRef& targetAnalyzer) const {
-    const CNodeHandle target = ResolveFor(ref);
-    if (!target.IsEmpty())
-        target.m_node->SelectPrimary(ref.WithoutPath(), targetAnalyzer);
+    OnTarget(*this, ref,
+             [&](CParseNode& node, const CNodeRef& r) { node.SelectPrimary(r, targetAnalyzer); });
 }
 
 void CNodeHandle::SetPrimaryNode(const CNodeHandle& node) const {
@@ -463,21 +481,19 @@ void CNodeHandle::RemoveReferent(const CNodeHandle& node) const {
 }
 
 CAttrValue CNodeHandle::GetAttr(const CNodeRef& ref, uint16_t id) const {
-    const CNodeHandle target = ResolveFor(ref);
-    return target.IsEmpty() ? CAttrValue() : target.m_node->GetAttr(ref.WithoutPath(), id);
+    return OnTarget(*this, ref, CAttrValue(),
+                    [&](CParseNode& node, const CNodeRef& r) { return node.GetAttr(r, id); });
 }
 
 void CNodeHandle::SetAttr(const CNodeRef& ref, uint16_t id, const CAttrValue& value) const {
-    const CNodeHandle target = ResolveFor(ref);
-    if (!target.IsEmpty())
-        target.m_node->SetAttr(ref.WithoutPath(), id, value);
+    OnTarget(*this, ref, [&](CParseNode& node, const CNodeRef& r) { node.SetAttr(r, id, value); });
 }
 
 CAttrValue CNodeHandle::GetDictAttr(const CNodeRef& ref, uint16_t pofs,
                                     const CStringDyn& name) const {
-    const CNodeHandle target = ResolveFor(ref);
-    return target.IsEmpty() ? CAttrValue()
-                            : target.m_node->GetDictAttr(ref.WithoutPath(), pofs, name);
+    return OnTarget(*this, ref, CAttrValue(), [&](CParseNode& node, const CNodeRef& r) {
+        return node.GetDictAttr(r, pofs, name);
+    });
 }
 
 CNodeHandle CNodeHandle::LinkedNode() const {
@@ -502,8 +518,8 @@ void CNodeHandle::SetSentenceAttr(uint16_t id, const CAttrValue& value) const {
 }
 
 CLiteralWordHandle CNodeHandle::GetLexWord(const CNodeRef& ref) const {
-    const CNodeHandle target = ResolveFor(ref);
-    return target.IsEmpty() ? CLiteralWordHandle() : target.m_node->GetLexWord(ref.WithoutPath());
+    return OnTarget(*this, ref, CLiteralWordHandle(),
+                    [&](CParseNode& node, const CNodeRef& r) { return node.GetLexWord(r); });
 }
 
 CStringDyn CNodeHandle::GetUnitText() const {

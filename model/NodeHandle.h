@@ -120,7 +120,6 @@ private:
     // Readies a node for linking under newParent: false when either handle
     // is empty or the link would make a cycle; detaches a node that has a parent.
     bool DetachForLinking(CNodeHandle& node, const CNodeHandle& newParent) const;
-    CNodeHandle ResolveFor(const CNodeRef& ref) const;
 
     int16_t m_status = 0;
     CParseNode* m_node = nullptr;

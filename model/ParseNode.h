@@ -95,6 +95,11 @@ public:
     virtual void FromText(const CStringDyn& text);
 
     int16_t Status() const { return m_status; }
+    // The linked nodes themselves, for walks that hold no reference of
+    // their own while the tree stays as it is.
+    CParseNode* ParentNode() const { return m_parent.Node(); }
+    CParseNode* NextNode() const { return m_next.Node(); }
+    CParseNode* FirstChildNode() const { return m_firstChild.Node(); }
     uint32_t ReferenceCount() const { return m_refs; }
     uint16_t LinkCount() const { return m_links; }
     // The most children a node holds: the count is stored in 16 bits.

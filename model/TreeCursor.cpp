@@ -1,5 +1,6 @@
 #include "model/TreeCursor.h"
 #include "core/Status.h"
+#include "model/ParseNode.h"
 
 CTreeCursor::CTreeCursor(const CNodeHandle& root, const CNodeHandle& start) : m_root(root) {
     if (m_root.IsEmpty())
@@ -146,16 +147,20 @@ void CTreeCursor::Insert(const CNodeHandle& node) {
 CNodeHandle CTreeCursor::NodeAt(const TNodePosition& position) const {
     if (m_state != kOnNode)
         return CNodeHandle();
-    CNodeHandle node = m_current;
+    // The walk reads the links without taking references; only the node it
+    // ends on is handed out in a handle.
+    CParseNode* node = m_current.Node();
     const uint8_t count =
         position.count < TNodePosition::kMaxNumbers ? position.count : TNodePosition::kMaxNumbers;
-    for (uint8_t i = 0; i < count && !node.IsEmpty(); ++i) {
+    for (uint8_t i = 0; i < count && node != nullptr; ++i) {
         if (i > 0)
-            node = node.FirstChild();
-        for (uint8_t step = 1; step < position.numbers[i] && !node.IsEmpty(); ++step)
-            node = node.NextSibling();
+            node = node->FirstChildNode();
+        for (uint8_t step = 1; step < position.numbers[i] && node != nullptr; ++step)
+            node = node->NextNode();
     }
-    return node;
+    CNodeHandle found;
+    found.Attach(node);
+    return found;
 }
 
 CNodeHandle CTreeCursor::TakeAt(const TNodePosition& position) {
