@@ -27,24 +27,6 @@ constexpr int32_t kValueTrue = 1008;
 
 // ---------------------------------------------------------------- life cycle
 
-CNodeHandle::CNodeHandle(const CNodeHandle& other) : m_status(other.m_status), m_node(other.m_node) {
-    if (m_node != nullptr)
-        ++m_node->m_refs;
-}
-
-CNodeHandle& CNodeHandle::operator=(const CNodeHandle& other) {
-    if (m_node == other.m_node)
-        return *this;
-    CParseNode* node = other.m_node;
-    const int16_t status = other.m_status;
-    if (node != nullptr)
-        ++node->m_refs;
-    Release();
-    m_node = node;
-    m_status = status;
-    return *this;
-}
-
 void CNodeHandle::Attach(CParseNode* node) {
     if (node != nullptr)
         ++node->m_refs;
@@ -52,16 +34,7 @@ void CNodeHandle::Attach(CParseNode* node) {
     m_node = node;
 }
 
-void CNodeHandle::Release() {
-    CParseNode* node = m_node;
-    if (node == nullptr)
-        return;
-    m_node = nullptr;
-    // No soft check of the count here: this runs for every handle the
-    // engine lets go, and even a check's cold path made every call save
-    // registers (about an eighth more instructions per translation).
-    // Unlink checks the link count that the reference count mirrors.
-    --node->m_refs;
+void CNodeHandle::ReleaseLast(CParseNode* node) {
     if (node->m_refs == 0) {
         delete node;
         return;

@@ -20,6 +20,10 @@ class CStringList;
 class CNodeHandle {
 public:
     CNodeHandle() = default;
+    // A handle on the node (none for null), counted like any other.
+    explicit CNodeHandle(CParseNode* node);
+    // Copying, assigning and releasing are inline (see the end of
+    // ParseNode.h): the engine does them at nearly every step.
     CNodeHandle(const CNodeHandle& other);
     CNodeHandle& operator=(const CNodeHandle& other);
     ~CNodeHandle() { Release(); }
@@ -120,7 +124,13 @@ private:
     // Readies a node for linking under newParent: false when either handle
     // is empty or the link would make a cycle; detaches a node that has a parent.
     bool DetachForLinking(CNodeHandle& node, const CNodeHandle& newParent) const;
+    // What the release of a reference leaves to do when the node's count has
+    // fallen to its link count or below: free it, or cut its children loose.
+    static void ReleaseLast(CParseNode* node);
 
     int16_t m_status = 0;
     CParseNode* m_node = nullptr;
 };
+
+// The node class completes the inline members above.
+#include "model/ParseNode.h"

@@ -119,3 +119,42 @@ protected:
     CNodeHandle m_next;
     CNodeHandle m_firstChild;
 };
+
+// ------------------------------------------------ CNodeHandle's inline members
+
+inline CNodeHandle::CNodeHandle(CParseNode* node) : m_node(node) {
+    if (m_node != nullptr)
+        ++m_node->m_refs;
+}
+
+inline CNodeHandle::CNodeHandle(const CNodeHandle& other)
+    : m_status(other.m_status), m_node(other.m_node) {
+    if (m_node != nullptr)
+        ++m_node->m_refs;
+}
+
+inline CNodeHandle& CNodeHandle::operator=(const CNodeHandle& other) {
+    if (m_node == other.m_node)
+        return *this;
+    CParseNode* node = other.m_node;
+    const int16_t status = other.m_status;
+    if (node != nullptr)
+        ++node->m_refs;
+    Release();
+    m_node = node;
+    m_status = status;
+    return *this;
+}
+
+inline void CNodeHandle::Release() {
+    CParseNode* node = m_node;
+    if (node == nullptr)
+        return;
+    m_node = nullptr;
+    // No soft check of the count here: this runs for every handle the
+    // engine lets go. Unlink checks the link count that the reference count
+    // mirrors.
+    if (--node->m_refs > node->m_links)
+        return;
+    ReleaseLast(node);
+}

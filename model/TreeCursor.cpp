@@ -158,9 +158,7 @@ CNodeHandle CTreeCursor::NodeAt(const TNodePosition& position) const {
         for (uint8_t step = 1; step < position.numbers[i] && node != nullptr; ++step)
             node = node->NextNode();
     }
-    CNodeHandle found;
-    found.Attach(node);
-    return found;
+    return CNodeHandle(node);
 }
 
 CNodeHandle CTreeCursor::TakeAt(const TNodePosition& position) {
