@@ -203,18 +203,18 @@ CAttrValue COperandPool::PeekConst(uint16_t i) const {
     return i != 0 && i < m_consts.count ? m_consts.items[i] : CAttrValue();
 }
 
-const CNodeRef& COperandPool::NodeRef(uint16_t i) {
+const CNodeRef& COperandPool::OtherRef(uint16_t i) {
     static const CNodeRef kDefault;
     if (i != 0 && i >= m_refs.count)
         m_status = qzstatus::kUnsupported;
-    return i != 0 && i < m_refs.count ? m_refs.items[i] : kDefault;
+    return kDefault;
 }
 
-const CAttrValue& COperandPool::Const(uint16_t i) {
+const CAttrValue& COperandPool::OtherConst(uint16_t i) {
     static const CAttrValue kEmpty;
     if (i != 0 && i >= m_consts.count)
         m_status = qzstatus::kUnsupported;
-    return i != 0 && i < m_consts.count ? m_consts.items[i] : kEmpty;
+    return kEmpty;
 }
 
 CBlockDyn COperandPool::Write() const {

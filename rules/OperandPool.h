@@ -26,8 +26,14 @@ public:
     // The entries; index 0 and (with status kUnsupported) any index at or
     // beyond the count give the default reference or the empty value. They
     // stay valid until the next entry is interned or the tables are replaced.
-    const CNodeRef& NodeRef(uint16_t i);
-    const CAttrValue& Const(uint16_t i);
+    // The rule interpreter reads them at nearly every step: an entry in
+    // range is answered inline.
+    const CNodeRef& NodeRef(uint16_t i) {
+        return i != 0 && i < m_refs.count ? m_refs.items[i] : OtherRef(i);
+    }
+    const CAttrValue& Const(uint16_t i) {
+        return i != 0 && i < m_consts.count ? m_consts.items[i] : OtherConst(i);
+    }
     // The same without touching the status: for listings and checks.
     CNodeRef PeekRef(uint16_t i) const;
     CAttrValue PeekConst(uint16_t i) const;
@@ -48,6 +54,10 @@ public:
     uint16_t ConstCount() const { return m_consts.count; }
 
 private:
+    // NodeRef and Const for index 0 or an index out of range.
+    const CNodeRef& OtherRef(uint16_t i);
+    const CAttrValue& OtherConst(uint16_t i);
+
     template <typename T> struct TTable {
         std::unique_ptr<T[]> items;
         uint16_t count = 0;

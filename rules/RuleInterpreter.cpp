@@ -301,6 +301,7 @@ struct CRuleInterpreter::TRun {
     // instruction walks a whole row or subtree, so a run that keeps growing
     // one is bounded by this as its instructions are by count.
     uint32_t listed = 0;
+    const uint32_t stepLimit;
 
     TRun(CRuleRunner& r, std::unique_ptr<CRuleInterpreter>& s)
         : runner(r),
@@ -310,7 +311,8 @@ struct CRuleInterpreter::TRun {
           code(cur->m_code),
           pc(cur->m_pc),
           firstEligible(cur->m_firstEligible),
-          currentRule(cur->m_currentRule) {}
+          currentRule(cur->m_currentRule),
+          stepLimit(r.StepLimit()) {}
 
     // A query built here for code that was not loaded with its queries.
     std::optional<TAttrQuery> built;
@@ -392,6 +394,29 @@ struct CRuleInterpreter::TRun {
     // Links the node; a tree left too deep ends the run.
     int Insert(const CNodeHandle& node) { return Link(node) ? kGoOn : Runaway(); }
 
+    // A family that takes, moves or checks rows of nodes ends a run that
+    // has handled as many nodes as it may take steps.
+    int Bounded(int result) {
+        return result == kGoOn && listed >= stepLimit ? Runaway() : result;
+    }
+    // A conditional jump pops the truth: only its number field counts,
+    // whatever the kind (a text is false).
+    int JumpOnTruth(const bytecode::TInstruction& ins) {
+        int32_t number = 0;
+        if (!cur->PopNumber(number))
+            return Fail(kBadCode);
+        if ((number != 0) == (ins.op == kOpJumpIfTrue))
+            pc = ins.target;
+        return kGoOn;
+    }
+    // Whether any (HasAttr) or every (IsAttr) reading of the node passes.
+    int AttrTest(const bytecode::TInstruction& ins) {
+        const CNodeHandle node = At(ins, 0);
+        const CNodeRef& ref = Pool().NodeRef(ins.ref);
+        return PushTruth(ins.op == kOpHasAttr ? node.TestAny(ref, QueryOf(ins))
+                                              : node.TestAll(ref, QueryOf(ins)));
+    }
+
     int Step(const bytecode::TInstruction& ins);
     int NodeTest(const bytecode::TInstruction& ins);
     int Value(const bytecode::TInstruction& ins);
@@ -418,14 +443,15 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
     TRun run(runner, slot);
     bytecode::TInstruction scratch;
     bool executed = false;
-    const uint32_t stepLimit = runner.StepLimit();
+    // Only a run at debug level 2 stops after each instruction it steps.
+    const bool stepping = runner.DebugLevel() == 2;
     for (;;) {
-        if (run.count >= stepLimit)
+        if (run.count >= run.stepLimit)
             return run.Runaway();
         ++run.count;
         if ((run.count & 0x5FF) == 0)
             runner.ReportProgress();
-        if (runner.Mode() == CRuleRunner::kSingleStep && runner.DebugLevel() == 2 && executed) {
+        if (stepping && executed && runner.Mode() == CRuleRunner::kSingleStep) {
             run.Save();
             return kSuspended;
         }
@@ -442,10 +468,27 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
             ins = &scratch;
         }
         run.pc = ins->next;
-        if (const int result = run.Step(*ins); result != kGoOn)
+        // The commonest instructions (an attribute test, then a jump on its
+        // truth) run here; every other one through Step.
+        int result = kGoOn;
+        switch (ins->op) {
+        case kOpJump:
+            run.pc = ins->target;
+            break;
+        case kOpJumpIfTrue:
+        case kOpJumpIfFalse:
+            result = run.JumpOnTruth(*ins);
+            break;
+        case kOpHasAttr:
+        case kOpIsAttr:
+            result = run.AttrTest(*ins);
+            break;
+        default:
+            result = run.Step(*ins);
+            break;
+        }
+        if (result != kGoOn)
             return result;
-        if (run.listed >= stepLimit)
-            return run.Runaway();
     }
 }
 
@@ -510,20 +553,20 @@ int CRuleInterpreter::TRun::Step(const bytecode::TInstruction& ins) {
     case kOpDelete:
     case kOpDescendInto:
     case kOpAscendToParent:
-        return TakeNodes(ins);
+        return Bounded(TakeNodes(ins));
     case kOpAddGroup:
     case kOpAddStringNode:
     case kOpAddAuxNode:
     case kOpAddPunctuation:
-        return AddNode(ins);
+        return Bounded(AddNode(ins));
     case kOpAddTargetWord:
     case kOpAddSourceWord:
-        return AddWord(ins);
+        return Bounded(AddWord(ins));
     case kOpAddReference:
     case kOpSetPrimaryRef:
     case kOpRemoveRef:
     case kOpRemoveAllRef:
-        return Referent(ins);
+        return Bounded(Referent(ins));
     case kOpMake:
     case kOpMakeAdverb:
     case kOpMatchVerb:
@@ -555,12 +598,8 @@ int CRuleInterpreter::TRun::NodeTest(const bytecode::TInstruction& ins) {
     COperandPool& pool = Pool();
     switch (ins.op) {
     case kOpHasAttr:
-    case kOpIsAttr: {
-        const CNodeHandle node = At(ins, 0);
-        const CNodeRef& ref = pool.NodeRef(ins.ref);
-        return PushTruth(ins.op == kOpHasAttr ? node.TestAny(ref, QueryOf(ins))
-                                              : node.TestAll(ref, QueryOf(ins)));
-    }
+    case kOpIsAttr:
+        return AttrTest(ins);
     case kOpNotHasAttr:
     case kOpNotIsAttr: {
         const CNodeHandle node = At(ins, 0);
@@ -715,15 +754,8 @@ int CRuleInterpreter::TRun::Jump(const bytecode::TInstruction& ins) {
         pc = ins.target;
         return kGoOn;
     case kOpJumpIfTrue:
-    case kOpJumpIfFalse: {
-        int32_t number = 0;
-        if (!cur->PopNumber(number))
-            return Fail(kBadCode);
-        // Only the number field counts, whatever the kind: a text is false.
-        if ((number != 0) == (ins.op == kOpJumpIfTrue))
-            pc = ins.target;
-        return kGoOn;
-    }
+    case kOpJumpIfFalse:
+        return JumpOnTruth(ins);
     case kOpBeginRule:
         currentRule = ins.words[0];
         return kGoOn;
