@@ -203,18 +203,14 @@ CAttrValue COperandPool::PeekConst(uint16_t i) const {
     return i != 0 && i < m_consts.count ? m_consts.items[i] : CAttrValue();
 }
 
-const CNodeRef& COperandPool::OtherRef(uint16_t i) {
-    static const CNodeRef kDefault;
-    if (i != 0 && i >= m_refs.count)
-        m_status = qzstatus::kUnsupported;
-    return kDefault;
+const CNodeRef& COperandPool::OtherRef(uint16_t) {
+    m_status = qzstatus::kUnsupported;
+    return kDefaultRef;
 }
 
-const CAttrValue& COperandPool::OtherConst(uint16_t i) {
-    static const CAttrValue kEmpty;
-    if (i != 0 && i >= m_consts.count)
-        m_status = qzstatus::kUnsupported;
-    return kEmpty;
+const CAttrValue& COperandPool::OtherConst(uint16_t) {
+    m_status = qzstatus::kUnsupported;
+    return kEmptyConst;
 }
 
 CBlockDyn COperandPool::Write() const {

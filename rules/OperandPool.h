@@ -29,10 +29,14 @@ public:
     // The rule interpreter reads them at nearly every step: an entry in
     // range is answered inline.
     const CNodeRef& NodeRef(uint16_t i) {
-        return i != 0 && i < m_refs.count ? m_refs.items[i] : OtherRef(i);
+        if (i == 0)
+            return kDefaultRef;
+        return i < m_refs.count ? m_refs.items[i] : OtherRef(i);
     }
     const CAttrValue& Const(uint16_t i) {
-        return i != 0 && i < m_consts.count ? m_consts.items[i] : OtherConst(i);
+        if (i == 0)
+            return kEmptyConst;
+        return i < m_consts.count ? m_consts.items[i] : OtherConst(i);
     }
     // The same without touching the status: for listings and checks.
     CNodeRef PeekRef(uint16_t i) const;
@@ -54,7 +58,10 @@ public:
     uint16_t ConstCount() const { return m_consts.count; }
 
 private:
-    // NodeRef and Const for index 0 or an index out of range.
+    // What index 0 names: the default reference and the empty value.
+    static inline const CNodeRef kDefaultRef{};
+    static inline const CAttrValue kEmptyConst{};
+    // NodeRef and Const for an index out of range: the status says so.
     const CNodeRef& OtherRef(uint16_t i);
     const CAttrValue& OtherConst(uint16_t i);
 

@@ -237,14 +237,7 @@ bool CRuleInterpreter::Push(CAttrValue&& value) {
     return true;
 }
 
-bool CRuleInterpreter::PopNumber(int32_t& number) {
-    if (m_depth == 0)
-        return false;
-    --m_depth;
-    if (m_plain[m_depth]) {
-        number = m_numbers[m_depth];
-        return true;
-    }
+bool CRuleInterpreter::PopWholeNumber(int32_t& number) {
     CAttrValue& top = m_values[m_depth];
     number = top.Number();
     top = CAttrValue();

@@ -108,7 +108,18 @@ private:
     bool Pop(CAttrValue& value);
     // Pops the top value and gives only its number field: a conditional
     // jump reads no more of it.
-    bool PopNumber(int32_t& number);
+    bool PopNumber(int32_t& number) {
+        if (m_depth == 0)
+            return false;
+        --m_depth;
+        if (m_plain[m_depth]) {
+            number = m_numbers[m_depth];
+            return true;
+        }
+        return PopWholeNumber(number);
+    }
+    // PopNumber of an entry kept whole (m_depth already lowered).
+    bool PopWholeNumber(int32_t& number);
     CNodeHandle CurrentNode() const;
     CNodeHandle NodeAt(const bytecode::TInstruction& ins, int which) const;
     // The instructions that drive the relative-clause helper; false when
