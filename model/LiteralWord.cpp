@@ -36,6 +36,18 @@ bool FormFromNumber(const CAttrValue& value, uint8_t& form) {
     return true;
 }
 
+// The text of a query's value: its own text when it holds one (no copy),
+// else the text the value gives (a number's digits).
+struct TQueryText {
+    explicit TQueryText(const CAttrValue& value)
+        : isText(value.Kind() == CAttrValue::kText || value.Kind() == CAttrValue::kAnyText),
+          made(isText ? CStringDyn() : value.ToText()),
+          text(isText ? value.RawText() : made) {}
+    bool isText;
+    CStringDyn made;
+    const CStringDyn& text;
+};
+
 // A body that answers every question with the neutral value, for a handle
 // that has none.
 class CNoWord : public CWordBody {};
@@ -64,9 +76,9 @@ bool CLiteralWord::Test(const TAttrQuery& query) {
         return false;
     }
     case kTestDictAttr:
-        return pofsMatches && m_attributes.Has(query.value.ToText());
+        return pofsMatches && m_attributes.Has(TQueryText(query.value).text);
     case kTestRoot:
-        return pofsMatches && m_root.Compare(query.value.ToText(), 0) == 3;
+        return pofsMatches && m_root.Compare(TQueryText(query.value).text, 0) == 3;
     case kTestForm:
         if (!FormFromNumber(query.value, form)) return false;
         if (query.partOfSpeech == 1) return FitsLangForm(m_agreement, form, m_language);

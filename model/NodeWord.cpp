@@ -119,10 +119,11 @@ int32_t CNodeWord::PairCount(const CNodeRef& ref) const {
 namespace {
 
 // The tests of a word: with all set every addressed active candidate must pass
-// (TestAll), else one is enough (TestAny).
-bool TestCandidates(const CNodeWordBody* b, const CNodeRef& ref, const TAttrQuery& query,
-                    bool all) {
-    auto passes = [&](uint32_t i) {
+// (TestAll), else one is enough (TestAny). One copy for each, so that the
+// candidate's test is a direct call.
+template <bool all>
+bool TestCandidates(const CNodeWordBody* b, const CNodeRef& ref, const TAttrQuery& query) {
+    auto passes = [&](uint32_t i) __attribute__((always_inline)) {
         return all ? b->Unit(i).TestAll(ref, query) : b->Unit(i).TestAny(ref, query);
     };
     if (b->HasPrimary())
@@ -160,11 +161,11 @@ bool TestCandidates(const CNodeWordBody* b, const CNodeRef& ref, const TAttrQuer
 } // namespace
 
 bool CNodeWord::TestAll(const CNodeRef& ref, const TAttrQuery& query) const {
-    return m_body && m_body->status == 0 && TestCandidates(m_body, ref, query, true);
+    return m_body && m_body->status == 0 && TestCandidates<true>(m_body, ref, query);
 }
 
 bool CNodeWord::TestAny(const CNodeRef& ref, const TAttrQuery& query) const {
-    return m_body && TestCandidates(m_body, ref, query, false);
+    return m_body && TestCandidates<false>(m_body, ref, query);
 }
 
 namespace {

@@ -64,14 +64,6 @@ CTransUnit* CTransUnitHandle::Unshared() {
     return m_body;
 }
 
-bool CTransUnitHandle::TestAll(const CNodeRef& ref, const TAttrQuery& query) const {
-    return m_body && m_body->TestAll(ref, query);
-}
-
-bool CTransUnitHandle::TestAny(const CNodeRef& ref, const TAttrQuery& query) const {
-    return m_body && m_body->TestAny(ref, query);
-}
-
 void CTransUnitHandle::Disambiguate(const CNodeRef& ref, const TAttrQuery& query) {
     if (CTransUnit* unit = Unshared())
         unit->Disambiguate(ref, query);

@@ -5,8 +5,9 @@
 // The reference-counted, copy-on-write handle through which words, compound
 // units, the look-up and the rule interpreter hold a translation unit. It
 // answers the unit operations by forwarding them to its unit, creates a
-// simple unit on demand and unshares the unit before every change.
-class CTransUnitHandle : public CTransUnit {
+// simple unit on demand and unshares the unit before every change. Nothing
+// derives from it: the tests the rules make through it are direct calls.
+class CTransUnitHandle final : public CTransUnit {
 public:
     CTransUnitHandle() = default;
     CTransUnitHandle(const CTransUnitHandle& other);
@@ -23,8 +24,12 @@ public:
     CTransUnit* Clone() const override { return nullptr; }
     bool IsCompound() const override { return m_body && m_body->IsCompound(); }
     int32_t PartCount() const override { return m_body ? m_body->PartCount() : 0; }
-    bool TestAll(const CNodeRef& ref, const TAttrQuery& query) const override;
-    bool TestAny(const CNodeRef& ref, const TAttrQuery& query) const override;
+    bool TestAll(const CNodeRef& ref, const TAttrQuery& query) const override {
+        return m_body && m_body->TestAll(ref, query);
+    }
+    bool TestAny(const CNodeRef& ref, const TAttrQuery& query) const override {
+        return m_body && m_body->TestAny(ref, query);
+    }
     void Disambiguate(const CNodeRef& ref, const TAttrQuery& query) override;
     void ExcludeAttr(const CNodeRef& ref, const TAttrQuery& query) override;
     bool MorphQuery(const CNodeRef& ref, const TAttrQuery& query) override;

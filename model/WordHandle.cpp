@@ -99,10 +99,6 @@ void CWordHandle::AssignFrom(const CStringDyn& text, const CWordHandle& other, u
     if (source && source->DropRef()) delete source;
 }
 
-bool CWordHandle::Test(const TAttrQuery& query) const {
-    return m_body ? m_body->Test(query) : false;
-}
-
 bool CWordHandle::MorphQuery(const TAttrQuery& query) {
     return Unshare() ? m_body->MorphQuery(query) : false;
 }

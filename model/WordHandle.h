@@ -34,7 +34,9 @@ public:
     virtual uint8_t PofS() const;
     virtual void AssignFrom(const CStringDyn& text, const CWordHandle& other, uint8_t flag,
                             int32_t language);
-    virtual bool Test(const TAttrQuery& query) const;
+    virtual bool Test(const TAttrQuery& query) const {
+        return m_body ? m_body->Test(query) : false;
+    }
     virtual bool MorphQuery(const TAttrQuery& query);
 
     virtual CStringDyn& TextRef();
