@@ -15,6 +15,7 @@
 //   T  word: jump target, the absolute offset of an instruction
 // All words are little-endian.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -72,6 +73,17 @@ public:
         const uint16_t i = m_index[offset];
         return i == kNone ? nullptr : &m_instructions[i];
     }
+    // For one of these instructions: the one that starts at its next offset
+    // (null after the last), and the one its jump target names (null when
+    // it has none). A run goes on with either without a look-up by offset.
+    const TInstruction* After(const TInstruction* ins) const {
+        const TInstruction* after = ins + 1;
+        return after < m_instructions.data() + m_instructions.size() ? after : nullptr;
+    }
+    const TInstruction* TargetOf(const TInstruction* ins) const {
+        const uint16_t i = m_targets[static_cast<std::size_t>(ins - m_instructions.data())];
+        return i == kNone ? nullptr : &m_instructions[i];
+    }
     bool IsEmpty() const { return m_instructions.empty(); }
     void Clear();
 
@@ -79,7 +91,8 @@ private:
     friend bool CheckCode(const uint8_t*, uint16_t, uint16_t, TDecodedCode*);
     static constexpr uint16_t kNone = 0xFFFF;
     std::vector<TInstruction> m_instructions;
-    std::vector<uint16_t> m_index;  // by offset: the instruction's place, or kNone
+    std::vector<uint16_t> m_index;    // by offset: the instruction's place, or kNone
+    std::vector<uint16_t> m_targets;  // by place: the place of its jump target, or kNone
 };
 
 // Checks a whole code stream: every instruction decodes, every jump target

@@ -69,6 +69,14 @@ public:
     const bytecode::TInstruction* DecodedAt(uint16_t offset) const {
         return m_decoded.At(offset);
     }
+    // For an instruction DecodedAt gave: the decoded instruction after it
+    // and the one its jump target names (see bytecode::TDecodedCode).
+    const bytecode::TInstruction* DecodedAfter(const bytecode::TInstruction* ins) const {
+        return m_decoded.After(ins);
+    }
+    const bytecode::TInstruction* DecodedTarget(const bytecode::TInstruction* ins) const {
+        return m_decoded.TargetOf(ins);
+    }
     // The attribute query of the loaded code's instruction at the offset,
     // built from its operands when the record was loaded; null for an
     // instruction that asks none and where DecodedAt is null.

@@ -295,6 +295,9 @@ struct CRuleInterpreter::TRun {
     // one is bounded by this as its instructions are by count.
     uint32_t listed = 0;
     const uint32_t stepLimit;
+    // The decoded instruction run last, of the current code; null after a
+    // switch of interpreters and for code decoded as it runs.
+    const bytecode::TInstruction* last = nullptr;
 
     TRun(CRuleRunner& r, std::unique_ptr<CRuleInterpreter>& s)
         : runner(r),
@@ -344,7 +347,21 @@ struct CRuleInterpreter::TRun {
     // is bad code.
     int Sound(bool sound) { return sound ? kGoOn : Fail(kBadCode); }
     int PushTruth(bool truth) { return Sound(cur->PushNumber(truth ? 1 : 0)); }
+    // The decoded instruction at pc. The one after the instruction run last,
+    // or the one its jump names, is found without a look-up by offset.
+    const bytecode::TInstruction* Fetch() {
+        const bytecode::TInstruction* ins;
+        if (last != nullptr && pc == last->next)
+            ins = code->DecodedAfter(last);
+        else if (last != nullptr && last->hasTarget && pc == last->target)
+            ins = code->DecodedTarget(last);
+        else
+            ins = code->DecodedAt(pc);
+        last = ins;
+        return ins;
+    }
     void SwitchTo(CRuleInterpreter* next) {
+        last = nullptr;
         cur = next;
         hold = cur->m_codeRef;
         code = cur->m_code;
@@ -403,11 +420,11 @@ struct CRuleInterpreter::TRun {
         return kGoOn;
     }
     // Whether any (HasAttr) or every (IsAttr) reading of the node passes.
-    int AttrTest(const bytecode::TInstruction& ins) {
+    bool AttrTruth(const bytecode::TInstruction& ins) {
         const CNodeHandle node = At(ins, 0);
         const CNodeRef& ref = Pool().NodeRef(ins.ref);
-        return PushTruth(ins.op == kOpHasAttr ? node.TestAny(ref, QueryOf(ins))
-                                              : node.TestAll(ref, QueryOf(ins)));
+        return ins.op == kOpHasAttr ? node.TestAny(ref, QueryOf(ins))
+                                    : node.TestAll(ref, QueryOf(ins));
     }
 
     int Step(const bytecode::TInstruction& ins);
@@ -453,7 +470,7 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
         // Loaded code comes decoded; the instruction stays valid through the
         // step, as the run holds the code it belongs to until a family
         // switches interpreters, after which it reads the instruction no more.
-        const bytecode::TInstruction* ins = run.code->DecodedAt(run.pc);
+        const bytecode::TInstruction* ins = run.Fetch();
         if (ins == nullptr) {
             if (bytecode::Decode(run.code->Code(), run.code->CodeLength(), run.pc, scratch) !=
                 bytecode::kDecoded)
@@ -473,9 +490,27 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
             result = run.JumpOnTruth(*ins);
             break;
         case kOpHasAttr:
-        case kOpIsAttr:
-            result = run.AttrTest(*ins);
+        case kOpIsAttr: {
+            const bool truth = run.AttrTruth(*ins);
+            // A test is nearly always followed by a jump on its truth. That
+            // jump runs here at once, a step of its own (counted and bounded
+            // as the loop counts and bounds them), without the truth going
+            // through the stack: except in a run that stops after each step,
+            // and where the loop would stop before the jump.
+            const bytecode::TInstruction* jump =
+                stepping || ins == &scratch ? nullptr : run.code->DecodedAfter(ins);
+            if (jump != nullptr && (jump->op == kOpJumpIfTrue || jump->op == kOpJumpIfFalse) &&
+                run.count < run.stepLimit && run.cur->m_depth < kStackSize) {
+                ++run.count;
+                if ((run.count & 0x5FF) == 0)
+                    runner.ReportProgress();
+                run.last = jump;
+                run.pc = truth == (jump->op == kOpJumpIfTrue) ? jump->target : jump->next;
+            } else {
+                result = run.PushTruth(truth);
+            }
             break;
+        }
         default:
             result = run.Step(*ins);
             break;
@@ -592,7 +627,7 @@ int CRuleInterpreter::TRun::NodeTest(const bytecode::TInstruction& ins) {
     switch (ins.op) {
     case kOpHasAttr:
     case kOpIsAttr:
-        return AttrTest(ins);
+        return PushTruth(AttrTruth(ins));
     case kOpNotHasAttr:
     case kOpNotIsAttr: {
         const CNodeHandle node = At(ins, 0);

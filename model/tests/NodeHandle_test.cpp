@@ -340,6 +340,12 @@ TEST_F(NodeHandleTest, ForwardersResolveTheReference) {
     CNodeRef primary;
     primary.selector = CNodeRef::kSelectPrimary;
     EXPECT_STREQ(s.np.GetAttr(primary, 0).ToText().Data(), "casa");
+    // Reached by a path, the phrase hands its primary the reference without
+    // the path, which would otherwise lead on from the primary to nothing.
+    CNodeRef toPhrasePrimary = primary;
+    toPhrasePrimary.path.Append(CNodePath::kStepChild, 0, 2);
+    EXPECT_STREQ(s.root.GetAttr(toPhrasePrimary, 0).ToText().Data(), "casa");
+    EXPECT_TRUE(s.root.TestAll(toPhrasePrimary, query));
 }
 
 TEST_F(NodeHandleTest, AgreementByPersonAndNumberAttributes) {

@@ -69,11 +69,16 @@ TEST(OperandPool, InternsDistinctEntriesFromIndexOne) {
     EXPECT_EQ(pool.RefCount(), 3);
 
     EXPECT_EQ(pool.NodeRef(2), ChildRef(2, 1));
+    EXPECT_EQ(pool.NodeRef(0), CNodeRef());
     EXPECT_EQ(pool.Status(), 0);
     EXPECT_EQ(pool.Const(0).Kind(), CAttrValue::kEmpty);
     EXPECT_EQ(pool.Status(), 0);
     EXPECT_EQ(pool.Const(3).Kind(), CAttrValue::kEmpty);
     EXPECT_EQ(pool.Status(), qzstatus::kUnsupported);
+    COperandPool other;
+    other.InternRef(ChildRef(2));
+    EXPECT_EQ(other.NodeRef(2), CNodeRef());
+    EXPECT_EQ(other.Status(), qzstatus::kUnsupported);
 }
 
 TEST(OperandPool, WritesAndReadsItsTables) {
@@ -197,6 +202,11 @@ TEST(RuleEmitterBase, ALoadedRecordComesDecodedAtEachInstruction) {
         ASSERT_EQ(bytecode::Decode(code, length, at, fresh), bytecode::kDecoded);
         ASSERT_NE(decoded, nullptr);
         EXPECT_TRUE(SameInstruction(*decoded, fresh));
+        // The instruction after it and the one its jump names are the ones
+        // found at their offsets.
+        EXPECT_EQ(loaded.DecodedAfter(decoded), loaded.DecodedAt(fresh.next));
+        EXPECT_EQ(loaded.DecodedTarget(decoded),
+                  fresh.hasTarget ? loaded.DecodedAt(fresh.target) : nullptr);
         nextStart = fresh.next;
         ++instructions;
     }

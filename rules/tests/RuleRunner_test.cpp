@@ -364,6 +364,12 @@ TEST_F(RunnerTest, RunTimeFaultsEndTheRunWithAnError) {
         {"compare with one value", [](CRuleAssembler& a) {
              a.WithConst(kOpPushConstant, a.Num(1)).Op(kOpCompareEqual);
          }},
+        // The test's truth has no room, even though a jump takes it at once.
+        {"test on a full stack", [](CRuleAssembler& a) {
+             for (int i = 0; i < 5; ++i)
+                 a.WithConst(kOpPushConstant, a.Num(i));
+             a.Test(kOpHasAttr, {1}, 0, kTestPofS, 0, 0).Jump(kOpJumpIfTrue, "end");
+         }},
         // The jump goes to the last byte, a one-byte instruction after
         // which the code ends without a Return.
         {"code that runs off its end", [](CRuleAssembler& a) {
@@ -389,24 +395,94 @@ TEST_F(RunnerTest, RunTimeFaultsEndTheRunWithAnError) {
 TEST_F(RunnerTest, StepLimitEndsARunThatNeverFinishesAndProgressIsReported) {
     static int calls = 0;
     static int32_t lastArg = 0;
-    calls = 0;
-    CRuleAssembler a(kRuleSetProcedure);
-    a.Label("loop").Jump(kOpJump, "loop");
-    AddRuleSet("main", a.Record());
-    CNodeHandle root = MakeSentence({"a"});
-    auto runner = NewRunner(0, [](int32_t arg) {
-        ++calls;
-        lastArg = arg;
-    });
-    EXPECT_FALSE(runner->Run(m_store.get(), "main", root, false));
-    EXPECT_EQ(runner->Status(), qzstatus::kStepLimit);
-    EXPECT_EQ(g_messages, std::vector<std::string>{"Engine could not finish translation of sentence"});
-    int expected = 0;
-    for (uint32_t c = 1; c <= runner->StepLimit(); ++c)
-        expected += (c & 0x5FF) == 0;
-    EXPECT_EQ(calls, expected);
-    EXPECT_EQ(lastArg, 7);
-    EXPECT_STREQ(runner->StatusText().c_str(), "Finished");
+    struct TCase {
+        const char* what;
+        std::function<void(CRuleAssembler&)> loop;
+    };
+    // A jump alone, and a test with the jump on its truth, which the loop
+    // runs together: every instruction still counts one step.
+    const std::vector<TCase> cases = {
+        {"jump", [](CRuleAssembler& a) { a.Label("loop").Jump(kOpJump, "loop"); }},
+        {"test and jump", [](CRuleAssembler& a) {
+             a.Label("loop").Test(kOpHasAttr, {1}, 0, kTestPofS, 0, 0).Jump(kOpJumpIfTrue, "loop");
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls = 0;
+        g_messages.clear();
+        CRuleAssembler a(kRuleSetProcedure);
+        c.loop(a);
+        AddRuleSet("main", a.Record());
+        CNodeHandle root = MakeSentence({"a"});
+        auto runner = NewRunner(0, [](int32_t arg) {
+            ++calls;
+            lastArg = arg;
+        });
+        EXPECT_FALSE(runner->Run(m_store.get(), "main", root, false));
+        EXPECT_EQ(runner->Status(), qzstatus::kStepLimit);
+        EXPECT_EQ(g_messages,
+                  std::vector<std::string>{"Engine could not finish translation of sentence"});
+        int expected = 0;
+        for (uint32_t n = 1; n <= runner->StepLimit(); ++n)
+            expected += (n & 0x5FF) == 0;
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(lastArg, 7);
+        ASSERT_NE(runner->Interpreter(), nullptr);
+        EXPECT_EQ(runner->Interpreter()->Steps(), runner->StepLimit());
+        EXPECT_STREQ(runner->StatusText().c_str(), "Finished");
+    }
+}
+
+// A test and the jump on its truth: run freely the loop takes the jump at
+// once, stepped the truth shows on the stack in between; either way each is
+// one step and the jump goes where the truth sends it.
+TEST_F(RunnerTest, AnAttributeTestAndTheJumpOnItsTruthAreTwoSteps) {
+    struct TCase {
+        uint8_t test;
+        const char* root;
+        uint8_t jump;
+        int mark;  // 2 when the jump is taken
+    };
+    const std::vector<TCase> cases = {
+        {kOpHasAttr, "a", kOpJumpIfTrue, 2}, {kOpHasAttr, "a", kOpJumpIfFalse, 1},
+        {kOpHasAttr, "b", kOpJumpIfTrue, 1}, {kOpIsAttr, "a", kOpJumpIfFalse, 1},
+        {kOpIsAttr, "b", kOpJumpIfFalse, 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.root) + " " + std::to_string(c.test) + " " +
+                     std::to_string(c.jump));
+        CRuleAssembler a(kRuleSetProcedure, "main");
+        a.Test(c.test, {1}, 0, kTestRoot, a.Text(c.root), 0).Jump(c.jump, "taken");
+        a.WithConst(kOpPushConstant, a.Num(1)).SetAttrValue(0, kMark).Op(kOpReturn);
+        a.Label("taken").WithConst(kOpPushConstant, a.Num(2)).SetAttrValue(0, kMark);
+        a.Op(kOpReturn);
+        AddRuleSet("main", a.Record());
+
+        CNodeHandle root = MakeSentence({"a"});
+        auto free = NewRunner(0);
+        EXPECT_TRUE(free->Run(m_store.get(), "main", root, false));
+        EXPECT_EQ(root.FirstChild().GetAttr(CNodeRef(), kMark).ToInt(), c.mark);
+        ASSERT_NE(free->Interpreter(), nullptr);
+        EXPECT_EQ(free->Interpreter()->Steps(), 5u);
+
+        CNodeHandle stepped = MakeSentence({"a"});
+        auto runner = NewRunner(2);
+        ASSERT_TRUE(runner->Prepare(m_store.get(), "main", stepped, false));
+        // The first step runs the test alone.
+        EXPECT_EQ(runner->Execute(CRuleRunner::kSingleStep), CRuleInterpreter::kSuspended);
+        const CRuleInterpreter* in = runner->Interpreter();
+        ASSERT_NE(in, nullptr);
+        ASSERT_EQ(in->Depth(), 1);
+        const bool truth = (c.mark == 2) == (c.jump == kOpJumpIfTrue);
+        EXPECT_EQ(in->Value(0), CAttrValue(int32_t(truth ? 1 : 0)));
+        int steps = 1;
+        while (runner->Execute(CRuleRunner::kSingleStep) == CRuleInterpreter::kSuspended)
+            ASSERT_LT(++steps, 10);
+        // The call that ends the run runs the Return.
+        EXPECT_EQ(steps + 1, 5);
+        EXPECT_EQ(stepped.FirstChild().GetAttr(CNodeRef(), kMark).ToInt(), c.mark);
+    }
 }
 
 // A long sentence of ordinary words takes steps in proportion to its
