@@ -333,14 +333,18 @@ namespace {
 // on it directly, and the reference goes on as it is, its path already
 // empty.
 template <typename R, typename Op>
-R OnTarget(const CNodeHandle& self, const CNodeRef& ref, R fallback, Op op) {
-    CParseNode* node = self.Node();
+R OnTarget(CParseNode* node, const CNodeRef& ref, R fallback, Op op) {
     if (node == nullptr)
         return fallback;
     if (ref.path.Count() == 0)
         return op(*node, ref);
-    const CNodeHandle target = self.Resolve(ref.path);
+    const CNodeHandle target = CNodeHandle(node).Resolve(ref.path);
     return target.IsEmpty() ? fallback : op(*target.Node(), ref.WithoutPath());
+}
+
+template <typename R, typename Op>
+R OnTarget(const CNodeHandle& self, const CNodeRef& ref, R fallback, Op op) {
+    return OnTarget(self.Node(), ref, fallback, op);
 }
 
 // The same for an operation that answers nothing.
@@ -363,13 +367,21 @@ uint16_t CNodeHandle::PunctType() const { return m_node ? m_node->PunctType() : 
 CStringDyn CNodeHandle::Text() const { return m_node ? m_node->Text() : CStringDyn(); }
 
 bool CNodeHandle::TestAll(const CNodeRef& ref, const TAttrQuery& query) const {
-    return OnTarget(*this, ref, false,
-                    [&](CParseNode& node, const CNodeRef& r) { return node.TestAll(r, query); });
+    return TestAllOn(m_node, ref, query);
 }
 
 bool CNodeHandle::TestAny(const CNodeRef& ref, const TAttrQuery& query) const {
-    return OnTarget(*this, ref, false,
-                    [&](CParseNode& node, const CNodeRef& r) { return node.TestAny(r, query); });
+    return TestAnyOn(m_node, ref, query);
+}
+
+bool CNodeHandle::TestAllOn(CParseNode* node, const CNodeRef& ref, const TAttrQuery& query) {
+    return OnTarget(node, ref, false,
+                    [&](CParseNode& n, const CNodeRef& r) { return n.TestAll(r, query); });
+}
+
+bool CNodeHandle::TestAnyOn(CParseNode* node, const CNodeRef& ref, const TAttrQuery& query) {
+    return OnTarget(node, ref, false,
+                    [&](CParseNode& n, const CNodeRef& r) { return n.TestAny(r, query); });
 }
 
 bool CNodeHandle::AgreesWith(const CNodeHandle& other, uint16_t category,

@@ -71,6 +71,10 @@ public:
     CStringDyn Text() const;
     bool TestAll(const CNodeRef& ref, const TAttrQuery& query) const;
     bool TestAny(const CNodeRef& ref, const TAttrQuery& query) const;
+    // The same tests of a node the caller reaches without a handle (the
+    // rule loop's cursor); a handle is taken only to follow a path.
+    static bool TestAllOn(CParseNode* node, const CNodeRef& ref, const TAttrQuery& query);
+    static bool TestAnyOn(CParseNode* node, const CNodeRef& ref, const TAttrQuery& query);
     bool AgreesWith(const CNodeHandle& other, uint16_t category, uint16_t otherCategory) const;
     bool AgreedBy(const CNodeHandle& other, uint16_t category, uint16_t otherCategory) const;
     bool IsParticleOf(const CNodeHandle& other, const CWordAnalyzerRef& analyzer) const;

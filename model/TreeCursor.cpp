@@ -145,10 +145,13 @@ void CTreeCursor::Insert(const CNodeHandle& node) {
 }
 
 CNodeHandle CTreeCursor::NodeAt(const TNodePosition& position) const {
+    return CNodeHandle(NodePtrAt(position));
+}
+
+CParseNode* CTreeCursor::NodePtrAt(const TNodePosition& position) const {
     if (m_state != kOnNode)
-        return CNodeHandle();
-    // The walk reads the links without taking references; only the node it
-    // ends on is handed out in a handle.
+        return nullptr;
+    // The walk reads the links without taking references.
     CParseNode* node = m_current.Node();
     const uint8_t count =
         position.count < TNodePosition::kMaxNumbers ? position.count : TNodePosition::kMaxNumbers;
@@ -158,7 +161,7 @@ CNodeHandle CTreeCursor::NodeAt(const TNodePosition& position) const {
         for (uint8_t step = 1; step < position.numbers[i] && node != nullptr; ++step)
             node = node->NextNode();
     }
-    return CNodeHandle(node);
+    return node;
 }
 
 CNodeHandle CTreeCursor::TakeAt(const TNodePosition& position) {

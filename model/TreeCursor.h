@@ -28,6 +28,9 @@ public:
     bool Advance();
     void Insert(const CNodeHandle& node);
     CNodeHandle NodeAt(const TNodePosition& position) const;
+    // The same node without a handle, for a caller that only asks it
+    // something: valid while the tree stays as it is.
+    CParseNode* NodePtrAt(const TNodePosition& position) const;
     CNodeHandle TakeAt(const TNodePosition& position);
 
     int16_t Status() const { return m_status; }

@@ -420,11 +420,12 @@ struct CRuleInterpreter::TRun {
         return kGoOn;
     }
     // Whether any (HasAttr) or every (IsAttr) reading of the node passes.
+    // The node is asked without a handle: a test leaves the tree as it is.
     bool AttrTruth(const bytecode::TInstruction& ins) {
-        const CNodeHandle node = At(ins, 0);
+        CParseNode* node = cur->m_patternCursor.NodePtrAt(ins.path[0]);
         const CNodeRef& ref = Pool().NodeRef(ins.ref);
-        return ins.op == kOpHasAttr ? node.TestAny(ref, QueryOf(ins))
-                                    : node.TestAll(ref, QueryOf(ins));
+        return ins.op == kOpHasAttr ? CNodeHandle::TestAnyOn(node, ref, QueryOf(ins))
+                                    : CNodeHandle::TestAllOn(node, ref, QueryOf(ins));
     }
 
     int Step(const bytecode::TInstruction& ins);
