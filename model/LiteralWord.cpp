@@ -60,10 +60,16 @@ CWordBody* CLiteralWord::Clone() const {
 
 bool CLiteralWord::Test(const TAttrQuery& query) {
     const bool pofsMatches = query.partOfSpeech == 0 || query.partOfSpeech == m_pofs;
+    // Nearly every test the rules make asks the part of speech: it is
+    // answered here, the others (which build texts or read tables) apart.
+    if (query.test == kTestPofS)
+        return pofsMatches;
+    return TestOther(query, pofsMatches);
+}
+
+bool CLiteralWord::TestOther(const TAttrQuery& query, bool pofsMatches) {
     uint8_t form = 0;
     switch (query.test) {
-    case kTestPofS:
-        return pofsMatches;
     case kTestFeature: {
         if (!pofsMatches) return false;
         const int32_t bit = query.value.ToInt();

@@ -31,6 +31,9 @@ protected:
     friend class CObjStream;
 
 private:
+    // Test for every query but one of the part of speech.
+    [[gnu::noinline]] bool TestOther(const TAttrQuery& query, bool pofsMatches);
+
     CAttrTable m_table;
     CMorphMask m_agreement{0};
     CMorphMask m_person{0};
