@@ -153,6 +153,12 @@ CParseNode* CTreeCursor::NodePtrAt(const TNodePosition& position) const {
         return nullptr;
     // The walk reads the links without taking references.
     CParseNode* node = m_current.Node();
+    if (position.count == 1) {
+        // The commonest position: the current node or a sibling after it.
+        for (uint8_t step = 1; step < position.numbers[0] && node != nullptr; ++step)
+            node = node->NextNode();
+        return node;
+    }
     const uint8_t count =
         position.count < TNodePosition::kMaxNumbers ? position.count : TNodePosition::kMaxNumbers;
     for (uint8_t i = 0; i < count && node != nullptr; ++i) {

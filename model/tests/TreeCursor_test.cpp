@@ -182,6 +182,8 @@ TEST_F(TreeCursorTest, NodeAtFollowsAPositionRecord) {
         {"a child", {1, 2}, "a2"},
         {"a child of a leaf", {2, 1}, "-"},
         {"no numbers", {}, "a"},
+        {"number 0 counts as 1", {0}, "a"},
+        {"a later sibling's child", {2, 1, 1}, "-"},
     };
     for (const auto& c : cases) {
         Tree t;
@@ -190,6 +192,8 @@ TEST_F(TreeCursorTest, NodeAtFollowsAPositionRecord) {
         for (uint8_t n : c.numbers)
             position.numbers[position.count++] = n;
         EXPECT_EQ(Name(cursor.NodeAt(position)), c.node) << c.name;
+        // The node asked without a handle is the same one.
+        EXPECT_EQ(cursor.NodePtrAt(position), cursor.NodeAt(position).Node()) << c.name;
     }
     Tree t;
     CTreeCursor cursor(t.root, t.a);
