@@ -176,8 +176,10 @@ protected:
 };
 
 // Four processes add 2,000 entries each while two translate sentences with
-// those words: every add succeeds at its first call, every translation
-// comes back, and all 8,000 entries are there afterwards.
+// those words: once the dictionary is in use (a process that loaded during
+// another's add finds it busy and retries), every add succeeds at its first
+// call, every translation comes back, and all 8,000 entries are there
+// afterwards.
 TEST_F(SharedDictionaryTest, FourWritersAndTwoTranslatorsAtOnce) {
     ASSERT_NO_FATAL_FAILURE(MakeDictionary());
     constexpr int kWriters = 4, kEntries = 2000, kReaders = 2, kSentences = 150;
@@ -189,7 +191,16 @@ TEST_F(SharedDictionaryTest, FourWritersAndTwoTranslatorsAtOnce) {
             CLoadingEngine engine;
             Load(engine);
             const int32_t s = SessionOn(engine, kEnglishId, kSpanishId);
-            const int32_t index = DictionaryIndex(engine);
+            int32_t index = DictionaryIndex(engine);
+            // A writer that loaded while another was adding found the
+            // dictionary busy: it comes into use on a retry once the other
+            // lets go, as the program's timer brings it in.
+            for (int tries = 0; tries < 6000 && s >= 0 && index < 0; ++tries) {
+                if (engine.RetryBusyDictionaries())
+                    index = DictionaryIndex(engine);
+                else
+                    usleep(10 * 1000);
+            }
             if (s < 0 || index < 0) return 2;
             for (int i = 0; i < kEntries; ++i) {
                 const std::string word = Word(w * kEntries + i);
