@@ -23,19 +23,11 @@ constexpr unsigned kMostWorkers = 8;
 
 } // namespace
 
-// The process engine's session as plain bytes: the settings the engines are
-// loaded with, the direction, the option language and values, and the
-// dictionary order.
-struct CSentencePool::TSetup {
-    std::vector<std::string> settings;
-    TAnalyzerFactory factory;
-    int32_t source = 0;
-    int32_t target = 0;
-    int32_t optionLanguage = 9;
-    // Per option: the value's index, or -1 and the value as text.
-    std::vector<std::pair<int32_t, std::string>> options;
-    std::vector<std::pair<int32_t, int32_t>> order;
-};
+bool CSentencePool::TSetup::SameAs(const TSetup& other) const {
+    return settings == other.settings && source == other.source && target == other.target &&
+           optionLanguage == other.optionLanguage && options == other.options && order == other.order &&
+           dictionaries == other.dictionaries && stamp == other.stamp;
+}
 
 CSentencePool::TSentence CSentencePool::FromLists(const CSentencePairList& pairs,
                                                   const CTranslationRecord& record) {
@@ -74,9 +66,8 @@ unsigned CSentencePool::DefaultWorkers() {
     return std::clamp(cores == 0 ? 1u : cores, 1u, kMostWorkers);
 }
 
-CSentencePool::CSentencePool(CTransEngine& engine, int32_t session, unsigned workers)
-    : m_setup(std::make_unique<TSetup>()) {
-    TSetup& setup = *m_setup;
+CSentencePool::TSetup CSentencePool::SetupOf(CTransEngine& engine, int32_t session) {
+    TSetup setup;
     if (engine.Settings() != nullptr) setup.settings = engine.Settings()->Values();
     setup.factory = engine.AnalyzerFactory();
     setup.source = engine.SourceLanguage(session);
@@ -92,8 +83,18 @@ CSentencePool::CSentencePool(CTransEngine& engine, int32_t session, unsigned wor
     const CIntPairArray order = engine.DictionaryOrder(session);
     for (uint32_t i = 0; i < order.GetCount(); ++i)
         setup.order.emplace_back(order.GetAt(i).first, order.GetAt(i).second);
-    (void)engine.TakeError(session);
+    setup.dictionaries = engine.DictionaryCount(session);
+    setup.stamp = engine.ChangeStamp(session);
+    return setup;
+}
 
+CSentencePool::CSentencePool(CTransEngine& engine, int32_t session, unsigned workers)
+    : CSentencePool(SetupOf(engine, session), workers) {
+    (void)engine.TakeError(session);
+}
+
+CSentencePool::CSentencePool(TSetup setup, unsigned workers)
+    : m_setup(std::make_unique<TSetup>(std::move(setup))) {
     workers = std::clamp(workers, 1u, kMostWorkers);
     for (unsigned i = 0; i < workers; ++i)
         m_threads.emplace_back([this] { Work(*m_setup); });
@@ -133,6 +134,19 @@ bool CSentencePool::TakeNext(TTranslated& out, std::chrono::milliseconds wait) {
 uint64_t CSentencePool::Outstanding() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_submitted - m_taken;
+}
+
+void CSentencePool::Discard() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_queue.clear();
+    m_done.wait(lock, [this] { return m_busyWorkers == 0; });
+    m_results.clear();
+    m_taken = m_submitted;
+}
+
+bool CSentencePool::Ready() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_readyWorkers == m_threads.size();
 }
 
 bool CSentencePool::Failed() const {
@@ -179,7 +193,9 @@ void CSentencePool::Work(const TSetup& setup) {
                     for (const auto& [position, enabled] : setup.order)
                         order.Add({position, enabled});
                     if (!setup.order.empty()) (void)engine->SetDictionaryOrder(session, order);
-                    usable = engine->TakeError(session) == 0;
+                    usable = engine->TakeError(session) == 0 &&
+                             engine->DictionaryCount(session) == setup.dictionaries;
+                    (void)engine->TakeError(session);
                 }
             }
         } catch (const std::exception&) {
@@ -199,6 +215,7 @@ void CSentencePool::Work(const TSetup& setup) {
                 if (m_stop) break;
                 job = std::move(m_queue.front());
                 m_queue.pop_front();
+                ++m_busyWorkers;
             }
             TTranslated translated;
             // A failure that escapes the engine (no memory) costs this
@@ -221,7 +238,9 @@ void CSentencePool::Work(const TSetup& setup) {
             }
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                m_results.emplace(job.first, std::move(translated));
+                --m_busyWorkers;
+                // A sentence handed in before a Discard is not kept.
+                if (job.first >= m_taken) m_results.emplace(job.first, std::move(translated));
             }
             m_done.notify_all();
         }

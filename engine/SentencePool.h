@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/SentencePairList.h"
+#include "engine/LexiconDirectory.h"
 #include "model/TranslationRecord.h"
 
 class CTransEngine;
@@ -55,10 +56,40 @@ public:
     // One per processor the process may run on, at most eight.
     static unsigned DefaultWorkers();
 
+    // What a pool's engines and sessions are made from, in plain bytes:
+    // the settings the engines are loaded with, the direction, the option
+    // language and values, the dictionary order, and the stamp of the
+    // session's rules and dictionaries. A pool made from the same setup as
+    // a session's now translates as the session does.
+    struct TSetup {
+        std::vector<std::string> settings;
+        TAnalyzerFactory factory;
+        int32_t source = 0;
+        int32_t target = 0;
+        int32_t optionLanguage = 9;
+        // Per option: the value's index, or -1 and the value as text.
+        std::vector<std::pair<int32_t, std::string>> options;
+        std::vector<std::pair<int32_t, int32_t>> order;
+        // The dictionaries in the session's set: an engine that finds
+        // another number (one held by another process at loading, or freed
+        // since) would not look words up as the session does.
+        int32_t dictionaries = 0;
+        uint64_t stamp = 0;
+        // The same engines and sessions (the factory is the engine's own).
+        bool SameAs(const TSetup& other) const;
+    };
+    // The setup of a session of the process's loaded engine now, read on
+    // the calling thread; the session's direction is loaded if it was not.
+    // An error the reading leaves in the session stays there.
+    static TSetup SetupOf(CTransEngine& engine, int32_t session);
+
     // Starts `workers` engines on the direction, options and dictionary
     // order the session of the engine has now. The engine must be the
     // process's loaded engine; it is only read here, on the calling thread.
     CSentencePool(CTransEngine& engine, int32_t session, unsigned workers);
+    // Starts `workers` engines on a setup SetupOf read; they load on their
+    // threads, and sentences handed in meanwhile wait for them.
+    CSentencePool(TSetup setup, unsigned workers);
     // Stops the workers: sentences not translated yet are dropped, one in
     // hand is finished first.
     ~CSentencePool();
@@ -66,6 +97,7 @@ public:
     CSentencePool& operator=(const CSentencePool&) = delete;
 
     unsigned Workers() const { return unsigned(m_threads.size()); }
+    const TSetup& Setup() const { return *m_setup; }
     // Hands in a sentence; its translation comes back after those of every
     // sentence handed in before it.
     void Submit(TSentence sentence);
@@ -74,6 +106,12 @@ public:
     bool TakeNext(TTranslated& out, std::chrono::milliseconds wait);
     // Sentences handed in whose translation was not taken yet.
     uint64_t Outstanding() const;
+    // Drops the sentences not translated yet and the translations not
+    // taken, and waits for those in hand: the pool is then as it was
+    // before the first sentence, its engines loaded, ready for another run.
+    void Discard();
+    // Whether every worker has loaded its engine or given up.
+    bool Ready() const;
     // Whether the workers' engines could not translate at all (no engine,
     // no such direction): every translation then comes back not ok. Waits
     // until every worker has loaded its engine or given up.
@@ -83,8 +121,6 @@ public:
     std::vector<std::string> Messages() const;
 
 private:
-    // What a worker's engine and session are made from, in plain bytes.
-    struct TSetup;
     void Work(const TSetup& setup);
 
     std::unique_ptr<TSetup> m_setup;
@@ -96,6 +132,7 @@ private:
     uint64_t m_submitted = 0;
     uint64_t m_taken = 0;
     bool m_stop = false;
+    unsigned m_busyWorkers = 0;   // translating a sentence now
     unsigned m_readyWorkers = 0;  // loaded, or given up
     unsigned m_failedWorkers = 0;
     std::vector<std::string> m_messages;

@@ -17,6 +17,7 @@
 #include "platform/os/Path.h"
 #include "storage/DictionaryBase.h"
 #include "storage/DictionarySet.h"
+#include "storage/RuleStore.h"
 
 #include <limits>
 #include <new>
@@ -49,6 +50,21 @@ CEngineSession* CTransEngine::SessionOnly(int32_t session) {
     // Open and Clone only ever add sessions they made.
     CEngineSession* s = m_sessions[size_t(session)].get();
     return QZ_CHECK(s != nullptr) ? s : nullptr;
+}
+
+bool CTransEngine::SessionLoaded(int32_t session) {
+    const CEngineSession* s = SessionOnly(session);
+    return s != nullptr && s->pair >= 0 && !s->pairPending;
+}
+
+uint64_t CTransEngine::ChangeStamp(int32_t session) {
+    CEngineSession* s = Session(session);
+    if (s == nullptr) return 0;
+    CRuleStore* store = s->resources.options != nullptr ? s->resources.options->RuleStore() : nullptr;
+    const uint64_t rules = store != nullptr ? uint32_t(store->ChangeCount()) : 0;
+    const uint64_t words =
+        s->resources.sourceDictionaries != nullptr ? s->resources.sourceDictionaries->ChangeStamp() : 0;
+    return rules << 32 | words;
 }
 
 CEngineSession* CTransEngine::Session(int32_t session) {

@@ -235,6 +235,17 @@ public:
     // Whether the engine was loaded from a program folder, so that private
     // engines like it can be loaded beside it (CSentencePool).
     bool IsLoadedFromFolder() const { return m_directory != nullptr && m_settings != nullptr; }
+    // Whether the session's direction is loaded: one still to be loaded
+    // has no rules or dictionaries open yet.
+    bool SessionLoaded(int32_t session);
+    // Moves whenever the rules or the source dictionaries the session
+    // translates with change: a rule set written or compiled through this
+    // engine, an entry written to one of its dictionaries by any process.
+    // An engine loaded like the session before the stamp moved may no
+    // longer translate as the session does.
+    uint64_t ChangeStamp(int32_t session);
+    // Whether a sentence is being translated or a direction loaded now.
+    bool IsWorking() const { return m_workDepth.load() > 0; }
 
     // Creates the engine's start-up settings for the running program and
     // reads them (the folders are set up from them); true when every word

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/TransEngine.h"
+#include "platform/sv/Application.h"
 
 namespace {
 
@@ -11,7 +12,140 @@ namespace {
 // the window stores and shows the translations before.
 constexpr size_t kAheadPerWorker = 4;
 
+// How often the pool kept is compared with the session it is kept for.
+constexpr uint32_t kCheckIntervalMs = 500;
+
+std::chrono::milliseconds& IdleLimit() {
+    // Ten minutes: loading again costs a moment of every processor, and
+    // keeping costs each engine's memory.
+    static std::chrono::milliseconds limit = std::chrono::minutes(10);
+    return limit;
+}
+
 } // namespace
+
+CWarmPool& CWarmPool::Instance() {
+    static CWarmPool keeper;
+    return keeper;
+}
+
+CWarmPool::~CWarmPool() { Close(); }
+
+void CWarmPool::SetIdleLimit(std::chrono::milliseconds limit) { IdleLimit() = limit; }
+
+const CWarmPool::TWanted* CWarmPool::Wanted() const { return m_wanted.empty() ? nullptr : &m_wanted.back(); }
+
+void CWarmPool::Want(const void* owner, CEngineApi3* engine, int32_t session) {
+    std::erase_if(m_wanted, [owner](const TWanted& w) { return w.owner == owner; });
+    auto* own = dynamic_cast<CTransEngine*>(engine);
+    if (own == nullptr || session < 0 || !own->IsLoadedFromFolder() || own->InterfaceVersion() < 2)
+        return;
+    m_wanted.push_back({owner, own, session});
+    m_asleep = false;
+    Schedule();
+}
+
+void CWarmPool::Forget(const void* owner) {
+    std::erase_if(m_wanted, [owner](const TWanted& w) { return w.owner == owner; });
+    if (m_wanted.empty()) {
+        Close();
+        m_timer.reset();
+    }
+}
+
+void CWarmPool::Schedule() {
+    if (!sv::Application::IsInitialized())
+        return;
+    if (!m_timer) {
+        m_timer = std::make_unique<sv::Timer>();
+        m_timer->SetTimeout(kCheckIntervalMs);
+        m_timer->SetTimeoutHdl([this] { Check(); });
+    }
+    if (!m_timer->IsActive())
+        m_timer->Start();
+}
+
+void CWarmPool::Close() {
+    // A pool lent to a run goes when the run gives it back.
+    m_pool.reset();
+    m_poolEngine = nullptr;
+    m_lent = false;
+    m_seen.reset();
+}
+
+std::shared_ptr<CSentencePool> CWarmPool::Take(CTransEngine& engine, int32_t session, unsigned workers) {
+    CSentencePool::TSetup setup = CSentencePool::SetupOf(engine, session);
+    (void)engine.TakeError(session);
+    if (m_lent)
+        // Another run has the pool: this one has its own, not kept.
+        return std::make_shared<CSentencePool>(std::move(setup), workers);
+    const bool fits = m_pool && m_poolEngine == &engine && m_pool->Setup().SameAs(setup) &&
+                      m_pool->Workers() >= workers && !(m_pool->Ready() && m_pool->Failed());
+    if (!fits) {
+        Close();
+        m_pool = std::make_shared<CSentencePool>(std::move(setup), workers);
+        m_poolEngine = &engine;
+    }
+    m_lent = true;
+    m_asleep = false;
+    m_seen.reset();
+    m_lastUse = std::chrono::steady_clock::now();
+    return m_pool;
+}
+
+void CWarmPool::GiveBack(const std::shared_ptr<CSentencePool>& pool) {
+    if (!pool || pool != m_pool)
+        return;
+    pool->Discard();
+    m_lent = false;
+    m_lastUse = std::chrono::steady_clock::now();
+    if (Wanted() == nullptr)
+        Close();
+    else
+        Schedule();
+}
+
+void CWarmPool::Check() {
+    const TWanted* wanted = Wanted();
+    if (wanted == nullptr) {
+        Close();
+        return;
+    }
+    if (m_lent) {
+        Schedule();
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (m_pool && now - m_lastUse >= IdleLimit()) {
+        Close();
+        m_asleep = true;
+    }
+    if (m_asleep)
+        return;
+    CTransEngine& engine = *wanted->engine;
+    // Nothing is read while the engine translates or loads (the check may
+    // run from its progress callback), nor loaded for a direction the
+    // session has not used yet.
+    if (engine.IsWorking() || !engine.SessionLoaded(wanted->session) || CPooledTranslation::Workers() < 2) {
+        Schedule();
+        return;
+    }
+    CSentencePool::TSetup setup = CSentencePool::SetupOf(engine, wanted->session);
+    if (m_pool && m_poolEngine == &engine && m_pool->Setup().SameAs(setup)) {
+        m_seen.reset();
+    } else if (m_seen && m_seen->SameAs(setup)) {
+        // Changed and held still since the last check: loaded again.
+        Close();
+        m_pool = std::make_shared<CSentencePool>(std::move(setup), CPooledTranslation::Workers());
+        m_poolEngine = &engine;
+        m_lastUse = now;
+    } else {
+        // A stale pool is of no use: its memory goes now.
+        Close();
+        m_seen = std::make_unique<CSentencePool::TSetup>(std::move(setup));
+    }
+    Schedule();
+}
 
 namespace {
 
@@ -38,10 +172,12 @@ CPooledTranslation::CPooledTranslation(CEngineApi3& engine, int32_t session,
                                        std::vector<int32_t> indexes, TPrepare prepare)
     : m_indexes(std::move(indexes)), m_prepare(std::move(prepare)) {
     const size_t useful = std::max<size_t>(m_indexes.size(), 1);
-    m_pool = std::make_unique<CSentencePool>(dynamic_cast<CTransEngine&>(engine), session,
-                                             unsigned(std::min<size_t>(Workers(), useful)));
+    m_pool = CWarmPool::Instance().Take(dynamic_cast<CTransEngine&>(engine), session,
+                                        unsigned(std::min<size_t>(Workers(), useful)));
     Feed();
 }
+
+CPooledTranslation::~CPooledTranslation() { CWarmPool::Instance().GiveBack(m_pool); }
 
 void CPooledTranslation::Feed() {
     const size_t ahead = kAheadPerWorker * m_pool->Workers();

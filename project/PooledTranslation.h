@@ -18,6 +18,76 @@
 #include "engine/SentencePool.h"
 
 class CEngineApi3;
+class CTransEngine;
+namespace sv {
+class Timer;
+}
+
+// Keeps a pool of engines loaded between Translate Document runs, so that
+// a run finds its engines ready instead of loading them first. One pool at
+// a time, for the session of the project window that asked last: it is
+// loaded in the background a moment after the window has its translator,
+// kept after each run, and loaded again (once the session has held still
+// for a moment) when what its engines were made from no longer holds: the
+// direction, the options, the dictionary order, the engine's settings, the
+// number of dictionaries in the set, or the session's rules or dictionaries
+// changed (CTransEngine::ChangeStamp). A run never uses a pool made from
+// another setup than its session's at the start of the run. The pool is
+// closed when the last project window goes, and when no run has used it
+// for a while (it is then loaded again only by a run). Main thread only.
+class CWarmPool {
+public:
+    static CWarmPool& Instance();
+    ~CWarmPool();
+    CWarmPool(const CWarmPool&) = delete;
+    CWarmPool& operator=(const CWarmPool&) = delete;
+
+    // The window `owner` translates with the engine's session: the pool is
+    // to be kept for that session (when the engine is one a pool can load).
+    void Want(const void* owner, CEngineApi3* engine, int32_t session);
+    // The window goes; with the last one the pool is closed.
+    void Forget(const void* owner);
+    // The pool for a run on the session: the one kept when it was made from
+    // the session's setup now and has at least `workers` engines, else a
+    // new one of `workers` engines (the one kept is closed).
+    std::shared_ptr<CSentencePool> Take(CTransEngine& engine, int32_t session, unsigned workers);
+    // A run is over: what it left in the pool is dropped, and the pool is
+    // kept (or closed, when no window wants it any more).
+    void GiveBack(const std::shared_ptr<CSentencePool>& pool);
+    // The timer's work: brings the pool kept up to date with the session
+    // wanted, or closes it when it was idle too long. Tests call it to
+    // stand for the time passing.
+    void Check();
+    void Close();
+
+    // The pool kept; null when none.
+    const CSentencePool* Kept() const { return m_pool.get(); }
+    // How long a pool no run used is kept (tests shorten it).
+    static void SetIdleLimit(std::chrono::milliseconds limit);
+
+private:
+    CWarmPool() = default;
+    struct TWanted {
+        const void* owner = nullptr;
+        CTransEngine* engine = nullptr;
+        int32_t session = -1;
+    };
+    // The session a pool is kept for: the last wanted; null when none.
+    const TWanted* Wanted() const;
+    void Schedule();
+
+    std::vector<TWanted> m_wanted;
+    std::shared_ptr<CSentencePool> m_pool;
+    const CTransEngine* m_poolEngine = nullptr;
+    bool m_lent = false;
+    // Closed for idleness: not loaded again until a run asks.
+    bool m_asleep = false;
+    std::chrono::steady_clock::time_point m_lastUse;
+    // The setup the session had at the last check, when it differed from
+    // the pool's: the pool is loaded again once the setup holds still.
+    std::unique_ptr<CSentencePool::TSetup> m_seen;
+    std::unique_ptr<sv::Timer> m_timer;
+};
 
 class CPooledTranslation {
 public:
@@ -51,6 +121,10 @@ public:
     // The engine must be one Worthwhile accepted.
     CPooledTranslation(CEngineApi3& engine, int32_t session, std::vector<int32_t> indexes,
                        TPrepare prepare);
+    // Gives the pool back to CWarmPool, with what was not taken dropped.
+    ~CPooledTranslation();
+    CPooledTranslation(const CPooledTranslation&) = delete;
+    CPooledTranslation& operator=(const CPooledTranslation&) = delete;
 
     // The next translation in order when it is there within `wait` (the
     // sentences after it are handed in meanwhile); false when it is not yet.
@@ -65,7 +139,7 @@ private:
 
     std::vector<int32_t> m_indexes;
     TPrepare m_prepare;
-    std::unique_ptr<CSentencePool> m_pool;
+    std::shared_ptr<CSentencePool> m_pool;
     // The codes of the sentences handed in and not taken back, in order.
     std::deque<std::pair<bool, TMdfRecordCodes>> m_handedIn;
     size_t m_next = 0;  // the next index to hand in

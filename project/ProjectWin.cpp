@@ -13,6 +13,7 @@
 #include "app/TransApp.h"
 #include "project/FileFormats.h"
 #include "project/FindUI.h"
+#include "project/PooledTranslation.h"
 #include "project/ProjectMenuRules.h"
 #include "project/TranslationRun.h"
 #include "project/panes/DocErrors.h"
@@ -96,6 +97,7 @@ CProjectWin::CProjectWin(sv::MdiWorkWindow* parent, uint16_t resourceId, const C
 }
 
 CProjectWin::~CProjectWin() {
+    CWarmPool::Instance().Forget(this);
     Hide();
     m_sourcePane->SuspendPainting(true);
     m_translationPane->SuspendPainting(true);
@@ -122,6 +124,8 @@ void CProjectWin::ResetUntitledCounter() { UntitledCounter() = 1; }
 
 void CProjectWin::SetTranslator(const CXlatorHandle& translator) {
     m_translator = translator;
+    // Translate Document's engines are loaded in the background meanwhile.
+    CWarmPool::Instance().Want(this, m_translator.Engine(), m_translator.SessionId());
     // A copy is a session of its own, turned to the reverse pair, with the
     // application's options for that pair.
     m_translator2 = translator;

@@ -11,10 +11,16 @@
 //   - the engine alone: each sentence's plain text cut into tokens and
 //     translated by the detailed interface, one after the other;
 //   - the project window's Translate Document on one session;
-//   - the same on the pool (one session per processor, at most eight).
-// Prints wall and processor time of each, the ratios of the best wall
-// times, and whether the pool's translations are those of the one-session
-// run. The engine (English to Spanish) is loaded from the build's program
+//   - the same on a pool (one session per processor, at most eight) whose
+//     engines are loaded by the command ("cold");
+//   - the same on the pool the window had loaded in the background before
+//     the command ("warm"), as a user finds it a moment after opening.
+// Only the command is timed: each run imports the document and makes its
+// window first, outside the time, since a user does that once and not as
+// part of Translate Document. Prints wall and processor time of each (the
+// processor time of every thread of the process), the ratios of the best
+// wall times, and whether the pools' translations are those of the
+// one-session run. The engine (English to Spanish) is loaded from the build's program
 // folder, or the one QZ_PROGRAM_FOLDER names. Pin it with taskset to see a
 // given number of processors. Runs offscreen unless QT_QPA_PLATFORM is set.
 
@@ -62,17 +68,25 @@ double CpuNow() {
     return double(cpu.tv_sec) + double(cpu.tv_nsec) * 1e-9;
 }
 
+double ThreadCpuNow() {
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    return double(cpu.tv_sec) + double(cpu.tv_nsec) * 1e-9;
+}
+
 struct TTimes {
     double wall = 1e30;
     double cpu = 0;
+    double main = 0;
 };
 
-// Runs `work` and keeps its times when its wall time is the best so far.
+// Runs `work` and keeps its times when its wall time is the best so far:
+// wall, processor of the whole process, and of the main thread alone.
 template <typename Work> void Timed(const char* what, TTimes& best, Work&& work) {
-    const double wall = WallNow(), cpu = CpuNow();
+    const double wall = WallNow(), cpu = CpuNow(), main = ThreadCpuNow();
     work();
-    const TTimes t{WallNow() - wall, CpuNow() - cpu};
-    std::printf("  %-22s wall %7.3f s, processor %7.3f s\n", what, t.wall, t.cpu);
+    const TTimes t{WallNow() - wall, CpuNow() - cpu, ThreadCpuNow() - main};
+    std::printf("  %-22s wall %7.3f s, processor %7.3f s (main thread %7.3f s)\n", what, t.wall, t.cpu, t.main);
     if (t.wall < best.wall)
         best = t;
 }
@@ -189,17 +203,35 @@ int main(int argc, char** argv) {
         }
         engine.CloseSession(session);
     };
-    // Translate Document through the window with `workers` sessions; the
-    // translations of every sentence come back.
+    // Translate Document through a window with `workers` sessions (0: the
+    // pool's default); the pool is loaded before the command when `warm`,
+    // else by it. Only the command is timed; the translations of every
+    // sentence come back.
     std::vector<std::string> translations;
-    const auto window = [&](unsigned workers) {
+    const auto window = [&](const char* what, TTimes& best, unsigned workers, bool warm) {
         CPooledTranslation::SetWorkers(workers);
         CXlatorHandle handle(&engine, engine.OpenSession());
         engine.SelectPair(handle.SessionId(), pair);
         auto* win = new CProjectWin(&frame, kResProjectWin, handle, import());
         win->SetOutputSizePixel({700, 500});
         win->Resize();
-        const bool taken = win->ExecuteCommand(cmd::kTranslateDocument);
+        CWarmPool& keeper = CWarmPool::Instance();
+        keeper.Close();
+        if (warm) {
+            // As the window's timer does a moment after it opens: the
+            // session is seen, then held still, then its pool is loaded.
+            keeper.Check();
+            keeper.Check();
+            if (keeper.Kept() != nullptr)
+                (void)keeper.Kept()->Failed();
+            else
+                std::printf("  (no pool was loaded in the background)\n");
+        }
+        const CSentencePool* loaded = keeper.Kept();
+        bool taken = false;
+        Timed(what, best, [&] { taken = win->ExecuteCommand(cmd::kTranslateDocument); });
+        if (warm && (loaded == nullptr || keeper.Kept() != loaded))
+            std::printf("  (the pool loaded before was not used)\n");
         translations.clear();
         for (int32_t i = 0; i < win->Document()->GetCount(); ++i)
             if (win->Document()->GoTo(i))
@@ -209,22 +241,26 @@ int main(int argc, char** argv) {
         delete win;
     };
 
-    TTimes alone, one, pooled;
+    TTimes alone, one, cold, warm;
     bool identical = true;
     for (int round = 1; round <= rounds; ++round) {
         std::printf("round %d\n", round);
         Timed("engine alone:", alone, engineAlone);
-        Timed("window, one session:", one, [&] { window(1); });
+        window("window, one session:", one, 1, false);
         const std::vector<std::string> oneSession = translations;
-        Timed("window, pool:", pooled, [&] { window(0); });
+        window("window, pool cold:", cold, 0, false);
+        identical = identical && translations == oneSession;
+        window("window, pool warm:", warm, 0, true);
         identical = identical && translations == oneSession;
     }
     CPooledTranslation::SetWorkers(0);
-    std::printf("best wall: engine alone %.3f s, one session %.3f s, pool %.3f s\n", alone.wall, one.wall,
-                pooled.wall);
-    std::printf("pool / engine alone %.3f, pool / one session %.3f, one session / engine alone %.3f\n",
-                pooled.wall / alone.wall, pooled.wall / one.wall, one.wall / alone.wall);
-    std::printf("pool's translations %s the one-session run's\n", identical ? "are" : "DIFFER FROM");
+    std::printf("best wall: engine alone %.3f s, one session %.3f s, pool cold %.3f s, pool warm %.3f s\n",
+                alone.wall, one.wall, cold.wall, warm.wall);
+    std::printf("processor of those runs: %.3f s, %.3f s, %.3f s, %.3f s\n", alone.cpu, one.cpu, cold.cpu,
+                warm.cpu);
+    std::printf("warm pool / engine alone %.3f, cold pool / engine alone %.3f, one session / engine alone %.3f\n",
+                warm.wall / alone.wall, cold.wall / alone.wall, one.wall / alone.wall);
+    std::printf("pools' translations %s the one-session run's\n", identical ? "are" : "DIFFER FROM");
     fs::remove_all(scratch);
     return identical ? 0 : 1;
 }
