@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/CodeConvert.h"
+#include "core/EntryRecord.h"
 #include "engine/TextTranslation.h"
 #include "engine/tests/ProgramCopy.h"
 
@@ -150,6 +152,140 @@ TEST_F(SentencePoolTest, APoolWhoseEnginesCannotTranslateAnswersNotOk) {
         EXPECT_FALSE(out.ok);
     }
     EXPECT_TRUE(pool.Failed());
+}
+
+// The option of the session named so, and the index of its value named so;
+// -1 when there is none.
+std::pair<int32_t, int32_t> OptionValue(CTransEngine& engine, int32_t session, const std::string& option,
+                                        const std::string& value) {
+    for (int32_t i = 0; i < engine.OptionCount(session); ++i) {
+        if (S(engine.OptionName(session, i)) != option) continue;
+        for (int32_t v = 0; v < engine.OptionValueCount(session, i); ++v)
+            if (S(engine.OptionValueName(session, i, v)) == value) return {i, v};
+    }
+    return {-1, -1};
+}
+
+// Everything a session translates with is in its setup: after any change
+// that can change a translation, a pool made before is not taken for one
+// made now; what changes nothing keeps the setup.
+TEST_F(SentencePoolTest, EveryChangeThatCanChangeATranslationChangesTheSetup) {
+    {
+        CLoadingEngine maker;
+        Load(maker);
+        const int32_t s = SessionOn(maker, kEnglishId, kSpanishId);
+        ASSERT_GE(s, 0);
+        ASSERT_EQ(maker.OpenUserDictionary(s, W("mine"), 0, W("My words")), 0);
+    }
+    CLoadingEngine engine;
+    Load(engine);
+    const int32_t session = SessionOn(engine, kEnglishId, kSpanishId);
+    ASSERT_GE(session, 0);
+    int32_t user = -1;
+    for (const auto& pair : engine.Directory()->Pairs())
+        if (pair->languageA == LangEnglish && pair->languageB == LangSpanish)
+            user = pair->setA->FindDictionary("ESmine");
+    ASSERT_GE(user, 0);
+    const auto noun = [](const char* root, const char* translation) {
+        CEntryRecordSet set(LangEnglish, LangSpanish);
+        CEntryRecord record;
+        CEntryRecordBody* body = record.Edit();
+        body->Clear();
+        body->root = root;
+        body->byte1 = 1;
+        body->inflection = translation;
+        set.records.Add(record);
+        return set;
+    };
+    const auto [address, familiar] = OptionValue(engine, session, "Address", "Familiar");
+    ASSERT_GE(familiar, 0);
+    const CStr16 group = engine.FirstRuleGroup(session);
+    const CStr16 ruleSet = engine.FirstRuleSet(session, group);
+    ASSERT_FALSE(S(ruleSet).empty());
+
+    struct TCase {
+        const char* what;
+        std::function<void()> change;
+        bool changes;
+    };
+    const TCase cases[] = {
+        {"a sentence translated", [&] { (void)Translate(engine, session, "The house is big."); }, false},
+        {"the setup read again", [] {}, false},
+        {"an option's value", [&] { engine.SetOptionValue(session, address, familiar); }, true},
+        {"the option language", [&] { engine.SetOptionLanguage(session, kSpanishId); }, true},
+        {"the dictionary order",
+         [&] {
+             CIntPairArray order;
+             order.Add({user, 0});
+             EXPECT_EQ(engine.SetDictionaryOrder(session, order), 0);
+         },
+         true},
+        {"an entry written in the session's dictionary",
+         [&] { EXPECT_EQ(engine.WriteEntry(session, user, W("zqhouse"), noun("zqhouse", "casita")), 0); },
+         true},
+        {"an entry written through another engine",
+         [&] {
+             CLoadingEngine other;
+             Load(other);
+             const int32_t t = SessionOn(other, kEnglishId, kSpanishId);
+             EXPECT_EQ(other.WriteEntry(t, user, W("zqdog"), noun("zqdog", "perrito")), 0);
+         },
+         true},
+        {"a rule set written",
+         [&] { EXPECT_EQ(engine.SetRuleSetText(session, ruleSet, engine.RuleSetText(session, ruleSet)), 0); },
+         true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CSentencePool::TSetup before = CSentencePool::SetupOf(engine, session);
+        c.change();
+        const CSentencePool::TSetup after = CSentencePool::SetupOf(engine, session);
+        EXPECT_EQ(before.SameAs(after), !c.changes);
+        EXPECT_EQ(engine.TakeError(session), 0);
+    }
+}
+
+// A pool kept after a run, its work discarded half way, translates the
+// next run in order, with the options it was made with: a pool made
+// before an option changed keeps the old value, which is why a changed
+// setup must never take it.
+TEST_F(SentencePoolTest, APoolDiscardedHalfWayServesTheNextRunWithItsOwnSetup) {
+    CLoadingEngine engine;
+    Load(engine);
+    const int32_t session = SessionOn(engine, kEnglishId, kSpanishId);
+    ASSERT_GE(session, 0);
+    const std::vector<std::string> english = EnglishSentences();
+    const CSentencePool::TSentence friendly = Tokens(engine, session, "You are my friend.");
+    const CSentencePool::TTranslated formal = OneByOne(engine, session, friendly);
+
+    CSentencePool pool(engine, session, 2);
+    for (const std::string& text : english) pool.Submit(Tokens(engine, session, text));
+    CSentencePool::TTranslated first;
+    ASSERT_TRUE(pool.TakeNext(first, kLongWait));
+    pool.Discard();
+    EXPECT_EQ(pool.Outstanding(), 0u);
+
+    const auto [address, familiar] = OptionValue(engine, session, "Address", "Familiar");
+    ASSERT_GE(familiar, 0);
+    engine.SetOptionValue(session, address, familiar);
+    const CSentencePool::TTranslated familiarOut = OneByOne(engine, session, friendly);
+    ASSERT_FALSE(familiarOut.out == formal.out) << "the option changes nothing of the sentence";
+    EXPECT_FALSE(pool.Setup().SameAs(CSentencePool::SetupOf(engine, session)));
+
+    // The next run on the kept pool: its first sentence comes back first,
+    // as the pool was made.
+    for (int i = 0; i < 3; ++i) pool.Submit(i == 1 ? friendly : Tokens(engine, session, english[size_t(i)]));
+    std::vector<CSentencePool::TTranslated> out(3);
+    for (auto& one : out) ASSERT_TRUE(pool.TakeNext(one, kLongWait));
+    EXPECT_TRUE(out[1].out == formal.out);
+    EXPECT_TRUE(out[0].out == OneByOne(engine, SessionOn(engine, kEnglishId, kSpanishId),
+                                       Tokens(engine, session, english[0])).out);
+
+    CSentencePool fresh(engine, session, 2);
+    fresh.Submit(friendly);
+    CSentencePool::TTranslated now;
+    ASSERT_TRUE(fresh.TakeNext(now, kLongWait));
+    EXPECT_TRUE(now.out == familiarOut.out);
 }
 
 } // namespace
