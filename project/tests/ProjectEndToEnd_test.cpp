@@ -21,7 +21,9 @@
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
 #include "core/FileSystem.h"
+#include "core/Str16.h"
 #include "documents/MdfConvertFile.h"
+#include "engine/TransEngine.h"
 #include "platform/os/Process.h"
 #include "project/FileFormats.h"
 #include "project/PooledTranslation.h"
@@ -454,6 +456,89 @@ TEST_F(ProjectEndToEndTest, TranslateDocumentOnAPoolStoresWhatOneSessionStores) 
     }
     CPooledTranslation::SetWorkers(0);
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Translate Document keeps its pool of engines for the next run, loads it
+// in the background when the window's timer finds the session unchanged,
+// and never translates with a pool made before the session's options
+// changed: the run after a change gives what the changed session gives.
+// The pool goes when it has been idle too long (and is not loaded again
+// until a run asks) and with the last window.
+TEST_F(ProjectEndToEndTest, TranslateDocumentTakesTheKeptPoolOnlyWhileItsSessionIsUnchanged) {
+    const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
+    ASSERT_FALSE(handle.IsEmpty());
+    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle,
+                                MakeProject({"You are my friend. ", "The house is big. ", "You are tired. "}));
+    win->SetOutputSizePixel({700, 500});
+    win->Resize();
+    // The window translates in a session of its own.
+    auto* engine = dynamic_cast<CTransEngine*>(win->Panes().Translator().Engine());
+    ASSERT_NE(engine, nullptr);
+    const int32_t session = win->Panes().Translator().SessionId();
+    CVmProjectDoc& doc = *win->Document();
+    const auto run = [&] {
+        for (int32_t i = 0; i < doc.GetCount(); ++i)
+            if (doc.GoTo(i) && doc.GetCurrent().m_state != kSentenceNoTranslate)
+                doc.GetCurrent().ResetTranslation();
+        EXPECT_TRUE(win->ExecuteCommand(1601));
+        EXPECT_EQ(win->Translation().LastRunFailures(), 0);
+        EXPECT_TRUE(doc.GoTo(1));
+        return PlainOf(doc.GetCurrent().m_translation);
+    };
+    const auto keptFits = [&] {
+        const CSentencePool* kept = CWarmPool::Instance().Kept();
+        return kept != nullptr && kept->Setup().SameAs(CSentencePool::SetupOf(*engine, session));
+    };
+    CWarmPool& keeper = CWarmPool::Instance();
+    CPooledTranslation::SetWorkers(2);
+
+    // The first run loads the direction and leaves its pool kept.
+    const std::string formal = run();
+    EXPECT_NE(formal.find("Es mi amigo"), std::string::npos) << formal;
+    ASSERT_TRUE(keptFits());
+    const CSentencePool* first = keeper.Kept();
+    EXPECT_EQ(run(), formal);
+    EXPECT_EQ(keeper.Kept(), first) << "the kept pool was not taken";
+
+    // An option changed just before a run: the run does not take the pool
+    // made with the old value.
+    int32_t address = -1, familiar = -1;
+    for (int32_t i = 0; i < engine->OptionCount(session); ++i)
+        if (Text(StrDynFromStr16(engine->OptionName(session, i))) == "Address")
+            for (int32_t v = 0; v < engine->OptionValueCount(session, i); ++v)
+                if (Text(StrDynFromStr16(engine->OptionValueName(session, i, v))) == "Familiar")
+                    address = i, familiar = v;
+    ASSERT_GE(familiar, 0);
+    const int32_t formalValue = engine->OptionValueIndex(session, address);
+    engine->SetOptionValue(session, address, familiar);
+    const std::string familiarText = run();
+    EXPECT_NE(familiarText.find("Eres mi amigo"), std::string::npos) << familiarText;
+    EXPECT_TRUE(keptFits());
+
+    // Changed between runs: the timer closes the stale pool, and loads
+    // one for the session once it has held still.
+    engine->SetOptionValue(session, address, formalValue);
+    keeper.Check();
+    EXPECT_EQ(keeper.Kept(), nullptr);
+    keeper.Check();
+    EXPECT_TRUE(keptFits());
+    EXPECT_EQ(run(), formal);
+
+    // Idle too long: closed, and not loaded again by the timer.
+    CWarmPool::SetIdleLimit(std::chrono::milliseconds(0));
+    keeper.Check();
+    EXPECT_EQ(keeper.Kept(), nullptr);
+    keeper.Check();
+    keeper.Check();
+    EXPECT_EQ(keeper.Kept(), nullptr);
+    CWarmPool::SetIdleLimit(std::chrono::minutes(10));
+    EXPECT_EQ(run(), formal);
+    EXPECT_NE(keeper.Kept(), nullptr);
+
+    // The last window goes: so does the pool.
+    delete win;
+    EXPECT_EQ(keeper.Kept(), nullptr);
+    CPooledTranslation::SetWorkers(0);
 }
 
 } // namespace
