@@ -7,6 +7,7 @@
 #include "engine/TransEngine.h"
 #include "engine/VerbatimText.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -309,10 +310,24 @@ CSentencePairList MdfSplit(TMdfRecordCodes& doc, CMdfStyleTable& styles,
     return tokens;
 }
 
+std::vector<bool> UnknownMarks(const CSentencePairList& results, const CTranslationRecord& record,
+                               const std::function<bool(const CStringDyn&)>& isTargetWord) {
+    const CUnknownItems items(record, isTargetWord);
+    std::vector<bool> marks(size_t(std::max(results.Count(), 0)));
+    for (int i = 0; i < results.Count(); ++i)
+        marks[size_t(i)] = items.Marks(i, results.Source(i));
+    return marks;
+}
+
 CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
                    const CTranslationRecord& record, const CStringDyn& prefix,
                    const CStringDyn& suffix,
                    const std::function<bool(const CStringDyn&)>& isTargetWord) {
+    return MdfJoin(doc, results, UnknownMarks(results, record, isTargetWord), prefix, suffix);
+}
+
+CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
+                   const std::vector<bool>& marks, const CStringDyn& prefix, const CStringDyn& suffix) {
     const std::vector<CMdfTagList> formats = PieceFormats(doc, results);
     // The formatting of the pieces as changes from the one before: the
     // changes that end something come before the blank between two pieces,
@@ -342,14 +357,13 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
     last.Difference(current);
     const CStringDyn trailing = last.GetText() + doc.m_trailing;
 
-    const CUnknownItems items(record, isTargetWord);
     CStringDyn out;
     bool blank = false, previousUnknown = false;
     for (int i = 0; i < results.Count(); ++i) {
         const size_t k = static_cast<size_t>(i);
         CStringDyn piece = Escape(results.Source(i));
         // Text kept as written is never marked as an unknown word.
-        const bool unknown = items.Marks(i, results.Source(i)) && !IsVerbatimText(results.Source(i)) &&
+        const bool unknown = k < marks.size() && marks[k] && !IsVerbatimText(results.Source(i)) &&
                              formats[k].Find('c', 'V').GetValue(0).GetInt() == 0;
         if (previousUnknown && !unknown)
             out.Append(CStringDyn("<cz1l0>"));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/SentencePairList.h"
 #include "core/StringDyn.h"
@@ -86,3 +87,11 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
                    const CTranslationRecord& record, const CStringDyn& prefix,
                    const CStringDyn& suffix,
                    const std::function<bool(const CStringDyn&)>& isTargetWord = {});
+// Which output items of a translation the joins mark as unknown words
+// (CUnknownItems over the record, with isTargetWord), one flag per item.
+std::vector<bool> UnknownMarks(const CSentencePairList& results, const CTranslationRecord& record,
+                               const std::function<bool(const CStringDyn&)>& isTargetWord = {});
+// MdfJoin with the marks of UnknownMarks, worked out before (where the
+// translation was made).
+CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
+                   const std::vector<bool>& marks, const CStringDyn& prefix, const CStringDyn& suffix);

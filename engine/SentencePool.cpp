@@ -6,6 +6,7 @@
 
 #include "core/OutputMessage.h"
 #include "core/Str16.h"
+#include "engine/EngineConvDoc.h"
 #include "engine/EngineSettings.h"
 #include "engine/TransEngine.h"
 #include "model/NodeHandle.h"
@@ -226,9 +227,13 @@ void CSentencePool::Work(const TSetup& setup) {
                                               CNodeHandle());
                     const bool ran = engine->RunDetailed(session) != 0;
                     translated.ok = engine->TakeError(session) == 0 && ran;
-                    if (translated.ok)
-                        translated.out = FromLists(engine->DetailedResults(session),
-                                                   engine->DetailedRecord(session));
+                    if (translated.ok) {
+                        const CSentencePairList results = engine->DetailedResults(session);
+                        const CTranslationRecord record = engine->DetailedRecord(session);
+                        translated.out = FromLists(results, record);
+                        translated.marks =
+                            UnknownMarks(results, record, engine->TargetWordTest(session));
+                    }
                     // The session keeps nothing of the sentence past its run.
                     engine->TranslateDetailed(session, CSentencePairList(), CTranslationRecord(),
                                               CNodeHandle());

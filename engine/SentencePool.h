@@ -42,11 +42,14 @@ public:
         std::string record; // CTranslationRecord::ToText
         bool operator==(const TSentence&) const = default;
     };
-    // A translated sentence: the results and record of the detailed run,
-    // or not ok when the run failed.
+    // A translated sentence: the results and record of the detailed run
+    // and the marks of its unknown words, or not ok when the run failed.
     struct TTranslated {
         bool ok = false;
         TSentence out;
+        // Which results the joins mark as unknown words (UnknownMarks),
+        // worked out by the engine that translated the sentence.
+        std::vector<bool> marks;
     };
 
     static TSentence FromLists(const CSentencePairList& pairs, const CTranslationRecord& record);

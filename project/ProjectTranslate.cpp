@@ -216,15 +216,19 @@ CSentencePairList CProjectTranslation::BuildSourcePairs(bool fromTranslation) {
 }
 
 CStringDyn CProjectTranslation::BuildTranslationText(const CSentencePairList& pairs, const CTranslationRecord& record) {
+    CEngineApi3* engine = Translator().Engine();
+    return BuildTranslationText(pairs, UnknownMarks(pairs, record,
+                                                    engine ? engine->TargetWordTest(Translator().SessionId())
+                                                           : std::function<bool(const CStringDyn&)>()));
+}
+
+CStringDyn CProjectTranslation::BuildTranslationText(const CSentencePairList& pairs, const std::vector<bool>& marks) {
     // The core only: StoreTranslation puts the leading and trailing codes
     // around it. Unknown words are marked red, not decorated.
     TMdfRecordCodes core = m_codes;
     core.m_leading = CStringDyn();
     core.m_trailing = CStringDyn();
-    CEngineApi3* engine = Translator().Engine();
-    return MdfJoin(core, pairs, record, CStringDyn(), CStringDyn(),
-                   engine ? engine->TargetWordTest(Translator().SessionId())
-                          : std::function<bool(const CStringDyn&)>());
+    return MdfJoin(core, pairs, marks, CStringDyn(), CStringDyn());
 }
 
 bool CProjectTranslation::TranslateLoaded(bool byState, bool keepDetails) {
@@ -436,9 +440,12 @@ bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
     if (run.pool && done.translated.ok) {
         ok = true;
         m_codes = done.codes;
-        const CTranslationRecord record = CSentencePool::RecordOf(done.translated.out);
-        m_translation = BuildTranslationText(CSentencePool::PairsOf(done.translated.out), record);
-        m_details = run.keepDetails ? record.ToText() : CStringDyn();
+        // The record's text as the pool's engine wrote it: read and written
+        // again here it would come out the same.
+        const std::string& details = done.translated.out.record;
+        m_translation = BuildTranslationText(CSentencePool::PairsOf(done.translated.out), done.translated.marks);
+        m_details = run.keepDetails && !details.empty() ? CStringDyn::FromBytes(details.data(), details.size())
+                                                        : CStringDyn();
     } else {
         // On one session; and a sentence the pool could not translate is
         // tried on the window's own session, as it would have been.

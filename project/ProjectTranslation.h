@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/SentencePairList.h"
 #include "documents/MdfTagList.h"
@@ -45,6 +46,9 @@ public:
     void StoreTranslation(int32_t index);
     CSentencePairList BuildSourcePairs(bool fromTranslation);
     CStringDyn BuildTranslationText(const CSentencePairList& pairs, const CTranslationRecord& record);
+    // The same with the unknown-word marks worked out where the sentence
+    // was translated (a pool's engine).
+    CStringDyn BuildTranslationText(const CSentencePairList& pairs, const std::vector<bool>& marks);
     // Translates the loaded sentence into the working translation and
     // details. `byState`: a sentence in state 2 keeps its translation.
     // False when the engine reported a failure: the working translation is
