@@ -72,9 +72,14 @@ CProgressDlgBase::CProgressDlgBase(sv::Window* parent, uint16_t resourceId, uint
     m_resume.SetClickHdl([this](sv::Window*) { Resume(); });
     m_stop.SetClickHdl([this](sv::Window*) { Stop(); });
     m_idle.SetIdleHdl([this] { OnIdle(); });
+    m_showTimer.SetTimeout(kShowIntervalMs);
+    m_showTimer.SetTimeoutHdl([this] { ShowProgress(true); });
 }
 
-CProgressDlgBase::~CProgressDlgBase() { m_idle.Stop(); }
+CProgressDlgBase::~CProgressDlgBase() {
+    m_idle.Stop();
+    m_showTimer.Stop();
+}
 
 void CProgressDlgBase::PlaceCommon(int32_t barTop, sv::Window* extra) {
     const sv::Size out = GetOutputSizePixel();
@@ -127,6 +132,7 @@ void CProgressDlgBase::OnIdle() {
         m_idle.Stop();
         return;
     }
+    ShowProgress(false);
     if (m_stopRequested) {
         Finish();
         return;
@@ -148,6 +154,7 @@ void CProgressDlgBase::OnIdle() {
 
 void CProgressDlgBase::Finish() {
     m_idle.Stop();
+    ShowProgress(true);
     if (m_finished)
         return;
     m_finished = true;
@@ -159,6 +166,7 @@ void CProgressDlgBase::Pause() {
     if (m_finished)
         return;
     m_paused = true;
+    ShowProgress(true);
     m_pause.Hide();
     m_resume.Show();
     AfterPauseOrResume();
@@ -180,7 +188,36 @@ void CProgressDlgBase::Stop() {
         m_idle.Start();
 }
 
-void CProgressDlgBase::SetStatusText(const CStringDyn& text) { m_status.SetText(StrDynToString(text)); }
+void CProgressDlgBase::SetStatusText(const CStringDyn& text) {
+    m_statusText = StrDynToString(text);
+    m_statusShown = false;
+    // Set outside the work's steps (before the run, say): shown at once.
+    ShowProgress(!m_inStep);
+}
+
+void CProgressDlgBase::SetPercent(int16_t percent) {
+    m_percent = percent;
+    m_percentShown = false;
+    ShowProgress(!m_inStep);
+}
+
+void CProgressDlgBase::ShowProgress(bool now) {
+    if (m_statusShown && m_percentShown)
+        return;
+    const auto time = std::chrono::steady_clock::now();
+    if (!now && time - m_shownAt < std::chrono::milliseconds(kShowIntervalMs)) {
+        if (!m_showTimer.IsActive())
+            m_showTimer.Start();
+        return;
+    }
+    m_showTimer.Stop();
+    if (!m_statusShown)
+        m_status.SetText(m_statusText);
+    if (!m_percentShown)
+        m_progress.SetPercent(m_percent);
+    m_statusShown = m_percentShown = true;
+    m_shownAt = time;
+}
 
 void CProgressDlgBase::Paint(const sv::Rectangle&) {
     // A sunken frame one pixel outside the progress bar.

@@ -8,6 +8,7 @@
 // Resume and Stop buttons answer. A step that takes long lets events
 // through itself (the engine's progress callback does).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -72,10 +73,16 @@ public:
     // Whether the work has answered that it is done (or was stopped).
     bool IsWorkFinished() const { return m_finished; }
 
+    // The status text and the percentage. Set by a step of the work, they
+    // are shown at most every kShowInterval (the one set last is shown
+    // when that time is up, at a pause and at the end): repainting the
+    // dialog after every sentence cost more than storing it. Read back,
+    // they are the ones set last.
     void SetStatusText(const CStringDyn& text);
-    sv::String GetStatusText() const { return m_status.GetText(); }
-    void SetPercent(int16_t percent) { m_progress.SetPercent(percent); }
-    int16_t GetPercent() const { return m_progress.GetPercent(); }
+    sv::String GetStatusText() const { return m_statusShown ? m_status.GetText() : m_statusText; }
+    void SetPercent(int16_t percent);
+    int16_t GetPercent() const { return m_percentShown ? m_progress.GetPercent() : m_percent; }
+    static constexpr uint32_t kShowIntervalMs = 50;
 
     void Paint(const sv::Rectangle& rect) override;
 
@@ -107,6 +114,9 @@ protected:
 private:
     void OnIdle();
     void Finish();
+    // Shows what was set and not shown yet: now, or when the last showing
+    // is kShowIntervalMs ago (else the timer shows it then).
+    void ShowProgress(bool now);
 
     sv::PushButton m_pause;
     sv::PushButton m_resume;
@@ -121,6 +131,12 @@ private:
     bool m_paused = false;
     bool m_finished = false;
     bool m_inStep = false;
+    sv::String m_statusText;
+    int16_t m_percent = 0;
+    bool m_statusShown = true;
+    bool m_percentShown = true;
+    std::chrono::steady_clock::time_point m_shownAt;
+    sv::Timer m_showTimer;
 };
 
 // Translate Document: ends itself with 1 as soon as the work is done or stopped.

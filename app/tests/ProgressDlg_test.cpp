@@ -94,6 +94,44 @@ TEST_F(ProgressDlgTest, IdleTurnsRunOneStepEachAndNoneWhilePaused) {
     EXPECT_EQ(dlg.GetResult(), 1);
 }
 
+// What the steps set is read back at once as set last, and the dialog
+// shows it by the time the job is paused or ends however often it was
+// shown in between.
+TEST_F(ProgressDlgTest, WhatTheStepsSetIsReadBackAtOnceAndShownAtAPauseAndTheEnd) {
+    struct TDlg : CTranslateDocDlg {
+        using CTranslateDocDlg::CTranslateDocDlg;
+        using CProgressDlgBase::Progress;
+        using CProgressDlgBase::Status;
+    };
+    int steps = 0;
+    TDlg dlg(nullptr, CTranslateDocDlg::kResourceId, [&](CTranslateDocDlg& d) {
+        ++steps;
+        d.SetStatusText(CStringDyn(("Sentence " + std::to_string(steps) + " of 1000").c_str()));
+        d.SetPercent(int16_t(steps / 10));
+        return steps < kJobSteps;
+    });
+    dlg.Activate();
+    for (int i = 1; i <= 25; ++i) {
+        dlg.GetIdle().Call();
+        EXPECT_EQ(dlg.GetStatusText(), "Sentence " + std::to_string(i) + " of 1000");
+        EXPECT_EQ(dlg.GetPercent(), i / 10);
+    }
+    dlg.Pause();
+    EXPECT_EQ(dlg.Status().GetText(), "Sentence 25 of 1000");
+    EXPECT_EQ(dlg.Progress().GetPercent(), 2);
+    dlg.Resume();
+    for (int i = 0; i < 12; ++i)
+        dlg.GetIdle().Call();
+    dlg.Stop();
+    dlg.GetIdle().Call();
+    EXPECT_TRUE(dlg.IsEnded());
+    EXPECT_EQ(dlg.Status().GetText(), "Sentence 37 of 1000");
+    EXPECT_EQ(dlg.Progress().GetPercent(), 3);
+    // Set outside a step: shown at once.
+    dlg.SetStatusText(CStringDyn("Done"));
+    EXPECT_EQ(dlg.Status().GetText(), "Done");
+}
+
 TEST_F(ProgressDlgTest, StopWhilePausedEndsTheJobWithoutAnotherStep) {
     int steps = 0;
     CTranslateDocDlg dlg(nullptr, CTranslateDocDlg::kResourceId, [&](CTranslateDocDlg&) { return ++steps < kJobSteps; });
