@@ -31,14 +31,14 @@ bool CSentencePool::TSetup::SameAs(const TSetup& other) const {
 }
 
 CSentencePool::TSentence CSentencePool::FromLists(const CSentencePairList& pairs,
-                                                  const CTranslationRecord& record) {
+                                                  const CTranslationRecord& record, bool withRecord) {
     TSentence sentence;
     sentence.prefix = Bytes(pairs.Prefix());
     sentence.pairs.reserve(size_t(std::max(pairs.Count(), 0)));
     for (int i = 0; i < pairs.Count(); ++i)
         sentence.pairs.push_back(
             {Bytes(pairs.Source(i)), Bytes(pairs.Target(i)), pairs.TokenClass(i)});
-    sentence.record = Bytes(record.ToText());
+    if (withRecord) sentence.record = Bytes(record.ToText());
     return sentence;
 }
 
@@ -112,10 +112,10 @@ CSentencePool::~CSentencePool() {
         thread.join();
 }
 
-void CSentencePool::Submit(TSentence sentence) {
+void CSentencePool::Submit(TSentence sentence, bool withRecord) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.emplace_back(m_submitted++, std::move(sentence));
+        m_queue.push_back({m_submitted++, std::move(sentence), withRecord});
     }
     m_work.notify_one();
 }
@@ -209,7 +209,7 @@ void CSentencePool::Work(const TSetup& setup) {
         }
         m_done.notify_all();
         for (;;) {
-            std::pair<uint64_t, TSentence> job;
+            TJob job;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
                 m_work.wait(lock, [this] { return m_stop || !m_queue.empty(); });
@@ -223,14 +223,14 @@ void CSentencePool::Work(const TSetup& setup) {
             // sentence, answered not ok, and never the thread.
             if (usable) {
                 try {
-                    engine->TranslateDetailed(session, PairsOf(job.second), RecordOf(job.second),
+                    engine->TranslateDetailed(session, PairsOf(job.sentence), RecordOf(job.sentence),
                                               CNodeHandle());
                     const bool ran = engine->RunDetailed(session) != 0;
                     translated.ok = engine->TakeError(session) == 0 && ran;
                     if (translated.ok) {
                         const CSentencePairList results = engine->DetailedResults(session);
                         const CTranslationRecord record = engine->DetailedRecord(session);
-                        translated.out = FromLists(results, record);
+                        translated.out = FromLists(results, record, job.withRecord);
                         translated.marks =
                             UnknownMarks(results, record, engine->TargetWordTest(session));
                     }
@@ -245,7 +245,7 @@ void CSentencePool::Work(const TSetup& setup) {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 --m_busyWorkers;
                 // A sentence handed in before a Discard is not kept.
-                if (job.first >= m_taken) m_results.emplace(job.first, std::move(translated));
+                if (job.number >= m_taken) m_results.emplace(job.number, std::move(translated));
             }
             m_done.notify_all();
         }

@@ -52,7 +52,9 @@ public:
         std::vector<bool> marks;
     };
 
-    static TSentence FromLists(const CSentencePairList& pairs, const CTranslationRecord& record);
+    // The record's text is left out when `withRecord` is false.
+    static TSentence FromLists(const CSentencePairList& pairs, const CTranslationRecord& record,
+                               bool withRecord = true);
     static CSentencePairList PairsOf(const TSentence& sentence);
     static CTranslationRecord RecordOf(const TSentence& sentence);
 
@@ -102,8 +104,9 @@ public:
     unsigned Workers() const { return unsigned(m_threads.size()); }
     const TSetup& Setup() const { return *m_setup; }
     // Hands in a sentence; its translation comes back after those of every
-    // sentence handed in before it.
-    void Submit(TSentence sentence);
+    // sentence handed in before it, with the record's text only when
+    // `withRecord` (writing it out costs a twentieth of a sentence's time).
+    void Submit(TSentence sentence, bool withRecord = true);
     // The translation of the next sentence in order, when it is there
     // within `wait`; false when it is not (yet).
     bool TakeNext(TTranslated& out, std::chrono::milliseconds wait);
@@ -130,7 +133,12 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_work;  // a sentence was handed in, or stop
     mutable std::condition_variable m_done;  // a translation is there, or a worker is ready
-    std::deque<std::pair<uint64_t, TSentence>> m_queue;
+    struct TJob {
+        uint64_t number = 0;
+        TSentence sentence;
+        bool withRecord = true;
+    };
+    std::deque<TJob> m_queue;
     std::map<uint64_t, TTranslated> m_results;
     uint64_t m_submitted = 0;
     uint64_t m_taken = 0;

@@ -169,8 +169,8 @@ bool CPooledTranslation::Worthwhile(CEngineApi3* engine, int32_t sentences) {
 }
 
 CPooledTranslation::CPooledTranslation(CEngineApi3& engine, int32_t session,
-                                       std::vector<int32_t> indexes, TPrepare prepare)
-    : m_indexes(std::move(indexes)), m_prepare(std::move(prepare)) {
+                                       std::vector<int32_t> indexes, TPrepare prepare, bool withRecords)
+    : m_indexes(std::move(indexes)), m_prepare(std::move(prepare)), m_withRecords(withRecords) {
     const size_t useful = std::max<size_t>(m_indexes.size(), 1);
     m_pool = CWarmPool::Instance().Take(dynamic_cast<CTransEngine&>(engine), session,
                                         unsigned(std::min<size_t>(Workers(), useful)));
@@ -185,7 +185,7 @@ void CPooledTranslation::Feed() {
         CSentencePool::TSentence input;
         TMdfRecordCodes codes;
         const bool ready = m_prepare(m_indexes[m_next], input, codes);
-        m_pool->Submit(ready ? std::move(input) : CSentencePool::TSentence());
+        m_pool->Submit(ready ? std::move(input) : CSentencePool::TSentence(), m_withRecords);
         m_handedIn.emplace_back(ready, std::move(codes));
         ++m_next;
     }

@@ -117,10 +117,11 @@ public:
     static unsigned Workers();
 
     // Starts the pool on the session's direction, options and dictionary
-    // order; `indexes` are the sentences to do, in order.
+    // order; `indexes` are the sentences to do, in order; the records'
+    // texts come back only `withRecords` (the details kept).
     // The engine must be one Worthwhile accepted.
     CPooledTranslation(CEngineApi3& engine, int32_t session, std::vector<int32_t> indexes,
-                       TPrepare prepare);
+                       TPrepare prepare, bool withRecords = true);
     // Gives the pool back to CWarmPool, with what was not taken dropped.
     ~CPooledTranslation();
     CPooledTranslation(const CPooledTranslation&) = delete;
@@ -139,6 +140,7 @@ private:
 
     std::vector<int32_t> m_indexes;
     TPrepare m_prepare;
+    bool m_withRecords = true;
     std::shared_ptr<CSentencePool> m_pool;
     // The codes of the sentences handed in and not taken back, in order.
     std::deque<std::pair<bool, TMdfRecordCodes>> m_handedIn;

@@ -408,7 +408,7 @@ bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
                 return true;
             };
             run.pool = std::make_unique<CPooledTranslation>(*engine, Translator().SessionId(), std::move(indexes),
-                                                            prepare);
+                                                            prepare, run.keepDetails);
         }
         return true;
     }

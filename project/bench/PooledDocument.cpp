@@ -14,7 +14,10 @@
 //   - the same on a pool (one session per processor, at most eight) whose
 //     engines are loaded by the command ("cold");
 //   - the same on the pool the window had loaded in the background before
-//     the command ("warm"), as a user finds it a moment after opening.
+//     the command ("warm"), as a user finds it a moment after opening;
+//   - the document once more in that window, on the pool the run before
+//     kept ("kept"): engines that have translated before, as the engine
+//     alone's have in every round but the first.
 // Only the command is timed: each run imports the document and makes its
 // window first, outside the time, since a user does that once and not as
 // part of Translate Document. Prints wall and processor time of each (the
@@ -208,7 +211,8 @@ int main(int argc, char** argv) {
     // else by it. Only the command is timed; the translations of every
     // sentence come back.
     std::vector<std::string> translations;
-    const auto window = [&](const char* what, TTimes& best, unsigned workers, bool warm) {
+    bool againSame = true;
+    const auto window = [&](const char* what, TTimes& best, unsigned workers, bool warm, TTimes* again) {
         CPooledTranslation::SetWorkers(workers);
         CXlatorHandle handle(&engine, engine.OpenSession());
         engine.SelectPair(handle.SessionId(), pair);
@@ -238,28 +242,45 @@ int main(int argc, char** argv) {
                 translations.push_back(Text(win->Document()->GetCurrent().m_translation));
         if (!taken || win->Translation().LastRunFailures() != 0)
             std::printf("  (command %s, %d failures)\n", taken ? "taken" : "declined", int(win->Translation().LastRunFailures()));
+        if (again != nullptr) {
+            // The document once more in the same window, on the pool the
+            // run before kept: its engines have translated before, as the
+            // engine alone has in every round but the first.
+            CVmProjectDoc& doc = *win->Document();
+            for (int32_t i = 0; i < doc.GetCount(); ++i)
+                if (doc.GoTo(i) && doc.GetCurrent().m_state != kSentenceNoTranslate)
+                    doc.GetCurrent().ResetTranslation();
+            loaded = keeper.Kept();
+            Timed("window, pool kept:", *again, [&] { (void)win->ExecuteCommand(cmd::kTranslateDocument); });
+            if (loaded == nullptr || keeper.Kept() != loaded)
+                std::printf("  (the pool kept was not used)\n");
+            for (int32_t i = 0; i < doc.GetCount(); ++i)
+                if (doc.GoTo(i) && (size_t(i) >= translations.size() || translations[size_t(i)] != Text(doc.GetCurrent().m_translation)))
+                    againSame = false;
+        }
         delete win;
     };
 
-    TTimes alone, one, cold, warm;
+    TTimes alone, one, cold, warm, kept;
     bool identical = true;
     for (int round = 1; round <= rounds; ++round) {
         std::printf("round %d\n", round);
         Timed("engine alone:", alone, engineAlone);
-        window("window, one session:", one, 1, false);
+        window("window, one session:", one, 1, false, nullptr);
         const std::vector<std::string> oneSession = translations;
-        window("window, pool cold:", cold, 0, false);
+        window("window, pool cold:", cold, 0, false, nullptr);
         identical = identical && translations == oneSession;
-        window("window, pool warm:", warm, 0, true);
+        window("window, pool warm:", warm, 0, true, &kept);
         identical = identical && translations == oneSession;
     }
     CPooledTranslation::SetWorkers(0);
-    std::printf("best wall: engine alone %.3f s, one session %.3f s, pool cold %.3f s, pool warm %.3f s\n",
-                alone.wall, one.wall, cold.wall, warm.wall);
-    std::printf("processor of those runs: %.3f s, %.3f s, %.3f s, %.3f s\n", alone.cpu, one.cpu, cold.cpu,
-                warm.cpu);
-    std::printf("warm pool / engine alone %.3f, cold pool / engine alone %.3f, one session / engine alone %.3f\n",
-                warm.wall / alone.wall, cold.wall / alone.wall, one.wall / alone.wall);
+    std::printf("best wall: engine alone %.3f s, one session %.3f s, pool cold %.3f s, warm %.3f s, kept %.3f s\n",
+                alone.wall, one.wall, cold.wall, warm.wall, kept.wall);
+    std::printf("processor of those runs: %.3f s, %.3f s, %.3f s, %.3f s, %.3f s\n", alone.cpu, one.cpu, cold.cpu,
+                warm.cpu, kept.cpu);
+    std::printf("pool / engine alone: kept %.3f, warm %.3f, cold %.3f; one session / engine alone %.3f\n",
+                kept.wall / alone.wall, warm.wall / alone.wall, cold.wall / alone.wall, one.wall / alone.wall);
+    identical = identical && againSame;
     std::printf("pools' translations %s the one-session run's\n", identical ? "are" : "DIFFER FROM");
     fs::remove_all(scratch);
     return identical ? 0 : 1;

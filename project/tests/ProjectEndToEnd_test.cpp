@@ -534,6 +534,14 @@ TEST_F(ProjectEndToEndTest, TranslateDocumentTakesTheKeptPoolOnlyWhileItsSession
     CWarmPool::SetIdleLimit(std::chrono::minutes(10));
     EXPECT_EQ(run(), formal);
     EXPECT_NE(keeper.Kept(), nullptr);
+    EXPECT_FALSE(doc.GetCurrent().m_details.IsEmpty());
+
+    // Without details kept the pool's engines write no records, and the
+    // translations stay the same.
+    CProjectTranslation::SetTranslateSettings(false, false);
+    EXPECT_EQ(run(), formal);
+    EXPECT_TRUE(doc.GetCurrent().m_details.IsEmpty());
+    CProjectTranslation::SetTranslateSettings(true, false);
 
     // The last window goes: so does the pool.
     delete win;
