@@ -23,10 +23,13 @@
 // part of Translate Document. Prints wall and processor time of each (the
 // processor time of every thread of the process), the ratios of the best
 // wall times, and whether the pools' translations are those of the
-// one-session run. The engine (English to Spanish) is loaded from the build's program
+// one-session run, and the heap the pool's engines hold, loaded and after
+// two runs.
+// The engine (English to Spanish) is loaded from the build's program
 // folder, or the one QZ_PROGRAM_FOLDER names. Pin it with taskset to see a
 // given number of processors. Runs offscreen unless QT_QPA_PLATFORM is set.
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -75,6 +78,14 @@ double ThreadCpuNow() {
     timespec cpu{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     return double(cpu.tv_sec) + double(cpu.tv_nsec) * 1e-9;
+}
+
+// The heap the process's threads have in use now, in KB: what an engine
+// loaded holds (resident memory barely moves, since the allocator keeps
+// what the pool before freed).
+long HeapKb() {
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
 }
 
 struct TTimes {
@@ -224,12 +235,17 @@ int main(int argc, char** argv) {
         if (warm) {
             // As the window's timer does a moment after it opens: the
             // session is seen, then held still, then its pool is loaded.
+            const long before = HeapKb();
             keeper.Check();
             keeper.Check();
-            if (keeper.Kept() != nullptr)
+            if (keeper.Kept() != nullptr) {
                 (void)keeper.Kept()->Failed();
-            else
+                const long engines = long(keeper.Kept()->Workers());
+                const long heap = HeapKb() - before;
+                std::printf("  pool loaded: %ld engines, heap +%ld KB (%ld KB each)\n", engines, heap, heap / engines);
+            } else {
                 std::printf("  (no pool was loaded in the background)\n");
+            }
         }
         const CSentencePool* loaded = keeper.Kept();
         bool taken = false;
@@ -254,6 +270,13 @@ int main(int argc, char** argv) {
             Timed("window, pool kept:", *again, [&] { (void)win->ExecuteCommand(cmd::kTranslateDocument); });
             if (loaded == nullptr || keeper.Kept() != loaded)
                 std::printf("  (the pool kept was not used)\n");
+            if (keeper.Kept() != nullptr) {
+                const long engines = long(keeper.Kept()->Workers());
+                const long withPool = HeapKb();
+                keeper.Close();
+                const long heap = withPool - HeapKb();
+                std::printf("  pool after two runs: heap %ld KB (%ld KB each)\n", heap, heap / engines);
+            }
             for (int32_t i = 0; i < doc.GetCount(); ++i)
                 if (doc.GoTo(i) && (size_t(i) >= translations.size() || translations[size_t(i)] != Text(doc.GetCurrent().m_translation)))
                     againSame = false;
