@@ -166,7 +166,11 @@ void CProjectTranslation::LoadSentence(int32_t index) {
 }
 
 void CProjectTranslation::StoreTranslation(int32_t index) {
-    m_panes.TranslationPane().CollapseSelection();
+    // A selection in the translation would cover other text once the
+    // sentence changes. Collapsing an empty one would only repaint the
+    // pane, once for every sentence of a run.
+    if (m_panes.TranslationPane().HasSelection())
+        m_panes.TranslationPane().CollapseSelection();
     if (!Doc() || !Doc()->GoTo(index))
         return;
     Doc()->ClearUndo();
