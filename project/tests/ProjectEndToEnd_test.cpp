@@ -492,11 +492,18 @@ TEST_F(ProjectEndToEndTest, TranslateDocumentTakesTheKeptPoolOnlyWhileItsSession
     CWarmPool& keeper = CWarmPool::Instance();
     CPooledTranslation::SetWorkers(2);
 
-    // The first run loads the direction and leaves its pool kept.
+    // The window's timer loads the pool in the background (the window's
+    // session has its direction loaded: choosing it loads it), and the
+    // first run takes it.
+    ASSERT_TRUE(engine->SessionLoaded(session));
+    keeper.Check();
+    keeper.Check();
+    const CSentencePool* first = keeper.Kept();
+    ASSERT_NE(first, nullptr);
     const std::string formal = run();
     EXPECT_NE(formal.find("Es mi amigo"), std::string::npos) << formal;
+    EXPECT_EQ(keeper.Kept(), first) << "the pool loaded in the background was not taken";
     ASSERT_TRUE(keptFits());
-    const CSentencePool* first = keeper.Kept();
     EXPECT_EQ(run(), formal);
     EXPECT_EQ(keeper.Kept(), first) << "the kept pool was not taken";
 
