@@ -164,11 +164,7 @@ TBlockHeader* AllocBlock(std::size_t n) {
     FailAndThrow(0);
 }
 
-void ReleaseBlock(TBlockHeader* block) {
-    if (!block)
-        return;
-    if (!block->DropRef())
-        return;
+void FreeBlock(TBlockHeader* block) {
     BlockStatics& st = Statics();
     // The pool's place in memory never changes: asking whether it owns a
     // block needs no lock.
@@ -244,11 +240,6 @@ void FreePools() {
 
 // --- CBlockDyn -------------------------------------------------------------------
 
-CBlockDyn::CBlockDyn(const CBlockDyn& other) : m_block(other.m_block) {
-    if (m_block)
-        m_block->AddRef();
-}
-
 CBlockDyn::CBlockDyn(const void* source, std::size_t n) {
     if (!source)
         FailAndThrow(0);
@@ -265,31 +256,9 @@ CBlockDyn::CBlockDyn(char fill, std::size_t n) {
     m_block->length = static_cast<uint16_t>(n);
 }
 
-CBlockDyn::~CBlockDyn() { ReleaseOwnBlock(); }
-
 void CBlockDyn::ReleaseOwnBlock() {
     ReleaseBlock(m_block);
     m_block = nullptr;
-}
-
-CBlockDyn& CBlockDyn::operator=(const CBlockDyn& other) {
-    if (this == &other || m_block == other.m_block)
-        return *this;
-    TBlockHeader* old = m_block;
-    m_block = other.m_block;
-    if (m_block)
-        m_block->AddRef();
-    ReleaseBlock(old);
-    return *this;
-}
-
-CBlockDyn& CBlockDyn::operator=(CBlockDyn&& other) noexcept {
-    if (this != &other) {
-        ReleaseBlock(m_block);
-        m_block = other.m_block;
-        other.m_block = nullptr;
-    }
-    return *this;
 }
 
 char* CBlockDyn::EmptyData() { return gEmptyData; }

@@ -59,6 +59,17 @@ struct TBlockHeader {
 static_assert(sizeof(TBlockHeader) == 8);
 static_assert(alignof(TBlockHeader) == 2);
 
+// Gives a block whose last reference is gone back to its free list, the pool
+// or the heap.
+void FreeBlock(TBlockHeader* block);
+// Drops one reference; the block goes back to its free list, the pool or the
+// heap when the last one is gone. A null block is ignored. Inline, since
+// every copy of a string that goes out of scope comes here.
+inline void ReleaseBlock(TBlockHeader* block) {
+    if (block && block->DropRef())
+        FreeBlock(block);
+}
+
 // The largest data room a block can have (511 x 128).
 constexpr std::size_t BlockMaxCapacity = 65408;
 
@@ -78,16 +89,38 @@ private:
 class CBlockDyn {
 public:
     CBlockDyn() = default;
-    CBlockDyn(const CBlockDyn& other);
+    // Copies, moves and destruction run for every string the engine passes
+    // around, so they are inline: only the last release of a block calls out.
+    CBlockDyn(const CBlockDyn& other) : m_block(other.m_block) {
+        if (m_block)
+            m_block->AddRef();
+    }
     CBlockDyn(CBlockDyn&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
     // A block holding a copy of n bytes; a count of 0 still makes a block.
     CBlockDyn(const void* source, std::size_t n);
     // A block of n copies of the fill byte.
     CBlockDyn(char fill, std::size_t n);
-    virtual ~CBlockDyn();
+    virtual ~CBlockDyn() { ReleaseBlock(m_block); }
 
-    CBlockDyn& operator=(const CBlockDyn& other);
-    CBlockDyn& operator=(CBlockDyn&& other) noexcept;
+    CBlockDyn& operator=(const CBlockDyn& other) {
+        TBlockHeader* const old = m_block;
+        if (old == other.m_block)
+            return *this;
+        m_block = other.m_block;
+        if (m_block)
+            m_block->AddRef();
+        ReleaseBlock(old);
+        return *this;
+    }
+    CBlockDyn& operator=(CBlockDyn&& other) noexcept {
+        if (this != &other) {
+            TBlockHeader* const old = m_block;
+            m_block = other.m_block;
+            other.m_block = nullptr;
+            ReleaseBlock(old);
+        }
+        return *this;
+    }
 
     // The first data byte; an empty object reads as an empty NUL-terminated text.
     // Read on every character access, so kept inline.
@@ -156,9 +189,6 @@ protected:
 // A block with room for at least n bytes and reference count 1; its length is
 // set by the caller.
 TBlockHeader* AllocBlock(std::size_t n);
-// Drops one reference; the block goes back to its free list, the pool or the
-// heap when the last one is gone. A null block is ignored.
-void ReleaseBlock(TBlockHeader* block);
 // Gives every block on both free lists back to the heap.
 void FreePools();
 // Creates the emergency pool and the static one-byte block (done on first use).

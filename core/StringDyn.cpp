@@ -39,10 +39,16 @@ CStringDyn CStringDyn::FromBytes(const char* bytes, std::size_t n) {
     n = strnlen(bytes, n);
     if (n == 0)
         return s;
-    s.Reserve(n);
-    std::memcpy(s.Buffer(), bytes, n);
-    s.SetBlockLength(static_cast<uint16_t>(n + 1));
-    s.Buffer()[n] = '\0';
+    if (n > MaxLength) {
+        BlockFailHandler(1);
+        throw CBlockFailure(1);
+    }
+    // A fresh block is private: the bytes and the NUL go straight in.
+    s.m_block = AllocBlock(n + 1);
+    char* d = s.m_block->Bytes();
+    std::memcpy(d, bytes, n);
+    d[n] = '\0';
+    s.m_block->length = static_cast<uint16_t>(n + 1);
     return s;
 }
 
@@ -169,8 +175,19 @@ void CStringDyn::DropRight(uint16_t n) {
 // --- joining -------------------------------------------------------------------------
 
 void CStringDyn::AppendChar(char c) {
-    if (c != '\0')
-        AppendByte(U(c));
+    if (c == '\0')
+        return;
+    // An unshared block with room for one more character and the NUL takes
+    // it in place; anything else goes through Reserve.
+    TBlockHeader* b = m_block;
+    if (b && b->length > 0 && b->capacity > b->length && b->Refs() == 1) {
+        char* d = b->Bytes();
+        d[b->length - 1] = c;
+        d[b->length] = '\0';
+        ++b->length;
+        return;
+    }
+    AppendByte(U(c));
 }
 
 void CStringDyn::Append(const CStringDyn& other) {
@@ -197,6 +214,53 @@ CStringDyn operator+(char c, const CStringDyn& b) { return CStringDyn(c, c ? 1 :
 
 // --- comparing -------------------------------------------------------------------------
 
+namespace {
+
+// Exact comparison of two texts of la and lb characters, both at least one:
+// the primary keys decide first, then the length, then the collation ranks.
+// Characters before the first differing byte are equal in every respect,
+// so both passes start there.
+int CompareExactBytes(const unsigned char* a, std::size_t la, const unsigned char* b,
+                      std::size_t lb) {
+    const std::size_t common = std::min(la, lb);
+    std::size_t first = 0;
+    while (first < common && a[first] == b[first])
+        ++first;
+    if (first == common && la == lb)
+        return CompareEqual;
+    for (std::size_t i = first; i < common; ++i) {
+        unsigned char ka = PrimaryKey(a[i]);
+        unsigned char kb = PrimaryKey(b[i]);
+        if (ka != kb)
+            return ka > kb ? CompareLast : CompareFirst;
+    }
+    if (la != lb)
+        return la > lb ? CompareLast : CompareFirst;
+    for (std::size_t i = first; i < la; ++i) {
+        unsigned char ra = CollationRank[a[i]];
+        unsigned char rb = CollationRank[b[i]];
+        if (ra != rb)
+            return ra > rb ? CompareLast : CompareFirst;
+    }
+    return CompareEqual;
+}
+
+// Compares a string with lb characters at b (lb at most MaxLength) as
+// Compare does, building a string of them only for the modes that need one.
+int CompareWithBytes(const CStringDyn& s, const char* b, std::size_t lb, int mode) {
+    const uint16_t la = s.Length();
+    if (la == 0)
+        return lb == 0 ? CompareEqual : CompareFirst;
+    if (lb == 0)
+        return CompareLast;
+    if (mode == CompareExact)
+        return CompareExactBytes(reinterpret_cast<const unsigned char*>(s.Data()), la,
+                                 reinterpret_cast<const unsigned char*>(b), lb);
+    return s.Compare(CStringDyn::FromBytes(b, lb), mode);
+}
+
+} // namespace
+
 int CStringDyn::Compare(const CStringDyn& other, int mode) const {
     const uint16_t la = Length();
     const uint16_t lb = other.Length();
@@ -210,35 +274,23 @@ int CStringDyn::Compare(const CStringDyn& other, int mode) const {
         return BaseLetterCopy(*this).Compare(BaseLetterCopy(other), CompareExact);
     if (mode != CompareExact)
         return 0;
-
-    const auto* a = reinterpret_cast<const unsigned char*>(Data());
-    const auto* b = reinterpret_cast<const unsigned char*>(other.Data());
-    const uint16_t common = std::min(la, lb);
-    for (uint16_t i = 0; i < common; ++i) {
-        unsigned char ka = PrimaryKey(a[i]);
-        unsigned char kb = PrimaryKey(b[i]);
-        if (ka != kb)
-            return ka > kb ? CompareLast : CompareFirst;
-    }
-    if (la != lb)
-        return la > lb ? CompareLast : CompareFirst;
-    for (uint16_t i = 0; i < la; ++i) {
-        unsigned char ra = CollationRank[a[i]];
-        unsigned char rb = CollationRank[b[i]];
-        if (ra != rb)
-            return ra > rb ? CompareLast : CompareFirst;
-    }
-    return CompareEqual;
+    return CompareExactBytes(reinterpret_cast<const unsigned char*>(Data()), la,
+                             reinterpret_cast<const unsigned char*>(other.Data()), lb);
 }
 
 int CStringDyn::CompareText(const char* text, int mode) const {
-    return Compare(CStringDyn(text), mode);
+    const std::size_t lb = text ? std::strlen(text) : 0;
+    // A text past the string limit fails as the string made of it would.
+    if (lb > MaxLength)
+        return Compare(CStringDyn(text), mode);
+    return CompareWithBytes(*this, text, lb, mode);
 }
 
 int CStringDyn::CompareCounted(const unsigned char* counted, int mode) const {
-    CStringDyn other;
-    other.SetFromCounted(counted);
-    return Compare(other, mode);
+    if (!counted)
+        return CompareWithBytes(*this, "", 0, mode);
+    const char* text = reinterpret_cast<const char*>(counted + 1);
+    return CompareWithBytes(*this, text, strnlen(text, counted[0]), mode);
 }
 
 // --- searching ---------------------------------------------------------------------------

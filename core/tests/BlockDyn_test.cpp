@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,6 +68,22 @@ TEST(BlockDyn, CopiesShareAndChangesUnshare) {
     e.Buffer()[0] = 'X'; // writing makes the block private first
     EXPECT_EQ(Bytes(a), "abc");
     EXPECT_EQ(Bytes(e), "Xbc");
+
+    // Moving hands the block over; the block the target held loses that
+    // holder, and moving an object onto itself keeps its block.
+    CBlockDyn f(a);
+    CBlockDyn g(e);
+    EXPECT_TRUE(e.IsShared());
+    g = std::move(f);
+    EXPECT_FALSE(f.HasBlock());
+    EXPECT_FALSE(e.IsShared());
+    EXPECT_EQ(g.Data(), a.Data());
+    CBlockDyn& alias = g;
+    g = std::move(alias);
+    EXPECT_EQ(Bytes(g), "abc");
+    EXPECT_TRUE(a.IsShared());
+    g = CBlockDyn();
+    EXPECT_FALSE(a.IsShared());
 }
 
 // A block shared by more copies than 16 bits count stays alive until the last

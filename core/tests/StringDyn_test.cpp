@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/CharTables.h"
 
@@ -45,6 +48,27 @@ TEST(StringDyn, ConstructionAndSharing) {
     } fromEnd[] = {{"abc", 0, 'c'}, {"abc", 2, 'a'}, {"abc", 9, 'a'}, {"", 0, '\0'}};
     for (const FromEnd& c : fromEnd)
         EXPECT_EQ(CStringDyn(c.text).CharFromEnd(c.n), c.expected) << c.text << c.n;
+}
+
+TEST(StringDyn, AppendingCharactersGrowsAndUnshares) {
+    // Characters appended one at a time through both block sizes and past
+    // them; copies taken on the way keep the text they had.
+    CStringDyn grown;
+    std::string expected;
+    std::vector<std::pair<CStringDyn, std::string>> copies;
+    for (int i = 0; i < 300; ++i) {
+        const char c = static_cast<char>('a' + i % 26);
+        grown.AppendChar(c);
+        expected += c;
+        if (i % 37 == 0)
+            copies.emplace_back(grown, expected);
+    }
+    EXPECT_EQ(S(grown), expected);
+    EXPECT_EQ(std::strlen(grown.c_str()), expected.size());
+    for (const auto& [copy, text] : copies) {
+        EXPECT_EQ(S(copy), text);
+        EXPECT_EQ(std::strlen(copy.c_str()), text.size());
+    }
 }
 
 TEST(StringDyn, JoiningOperators) {
@@ -109,10 +133,31 @@ TEST(StringDyn, CompareModes) {
         {"\xC9T\xC9", "ete", 0, 2},
         {"\xC9T\xC9", "\xE9t\xE9", 1, 3},
         {"stra\xDF" "e", "strasse", 2, 1},
+        // same primary keys and length: the collation ranks decide, from the
+        // first character that differs
+        {"resume", "r\xE9sum\xE9", 0, 1},
+        {"r\xE9sum\xE9", "r\xE9sume", 0, 2},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(CStringDyn(c.a).Compare(CStringDyn(c.b), c.mode), c.expected)
             << c.a << " / " << c.b << " mode " << c.mode;
+        // Against a plain or a counted text the answer is the same.
+        EXPECT_EQ(CStringDyn(c.a).CompareText(c.b, c.mode), c.expected)
+            << c.a << " / " << c.b << " mode " << c.mode;
+        std::string counted(1, static_cast<char>(std::strlen(c.b)));
+        counted += c.b;
+        counted += "tail"; // past the count: not compared
+        EXPECT_EQ(CStringDyn(c.a).CompareCounted(
+                      reinterpret_cast<const unsigned char*>(counted.data()), c.mode),
+                  c.expected)
+            << c.a << " / " << c.b << " mode " << c.mode;
+    }
+    EXPECT_EQ(CStringDyn("").CompareText(nullptr), 3);
+    EXPECT_EQ(CStringDyn("a").CompareText(nullptr), 2);
+    EXPECT_EQ(CStringDyn("a").CompareCounted(nullptr), 2);
+    // A counted text stops at a NUL inside its count.
+    const unsigned char early[] = {4, 'a', 'b', 0, 'c'};
+    EXPECT_EQ(CStringDyn("ab").CompareCounted(early), 3);
     EXPECT_EQ(CStringDyn("abc").CompareText("ABC", 1), 3);
 }
 
