@@ -16,14 +16,11 @@ void CStringHashMap::Reset() {
     m_slotLinks.RemoveAll();
     m_freeSlots = kNone;
     m_freeWords = kNone;
-    // Every bucket head starts empty (link 0); sizing to the last head first
-    // makes the arrays grow once.
+    // Every bucket head starts empty (link 0): storing the last head sizes
+    // the emptied arrays once, and a fresh block is all zeros. The words
+    // set is cleared before each sentence, so no head is stored one by one.
     m_slotWords.SetAt(m_buckets - 1u, 0);
     m_slotLinks.SetAt(m_buckets - 1u, 0);
-    for (uint32_t s = 0; s < m_buckets; ++s) {
-        m_slotWords.SetAt(s, 0);
-        m_slotLinks.SetAt(s, 0);
-    }
 }
 
 uint16_t CStringHashMap::Hash(const CStringDyn& word) const {

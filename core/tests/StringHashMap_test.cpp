@@ -73,6 +73,27 @@ TEST(StringHashMapTest, ChainsInOneBucket) {
     EXPECT_EQ(map.Find(second), 4);
 }
 
+TEST(StringHashMapTest, ResetEmptiesEveryBucketAndChain) {
+    CStringHashMap map(CStringHashMap::kDefaultBuckets);
+    CStringDyn first, second;
+    FindCollision(map, first, second);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(map.Find(first), CStringHashMap::kNone);
+        EXPECT_EQ(map.Find(second), CStringHashMap::kNone);
+        EXPECT_EQ(map.Find(CStringDyn("other")), CStringHashMap::kNone);
+        EXPECT_EQ(map.Words().GetCount(), 0u);
+        ASSERT_TRUE(map.Insert(first, 1));
+        ASSERT_TRUE(map.Insert(second, 2)); // in an overflow slot
+        ASSERT_TRUE(map.Insert(CStringDyn("other"), 3));
+        EXPECT_EQ(map.Find(second), 2);
+        if (round == 1) {
+            EXPECT_TRUE(map.Remove(first)); // leaves freed slots behind
+        }
+        map.Reset();
+    }
+}
+
 TEST(StringHashMapTest, HandleSharesTheMap) {
     CStringHashRef a;
     ASSERT_TRUE(a.HasMap());
