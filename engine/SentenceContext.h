@@ -6,6 +6,7 @@
 // contraction rules.
 
 #include <cstdint>
+#include <vector>
 
 #include "analysis/ScanTokenList.h"
 #include "core/ContractMap.h"
@@ -92,17 +93,32 @@ public:
     void CollectTargetPofS(const CContractMap& map, const CSentencePairList& pieces,
                            CTranslationRecord& record) const;
 
+    // What the rules read of the output items: each item's text and part
+    // of speech, taken once and again after every change to the map, since
+    // every rule and variant reads every item.
+    struct TTargetItems {
+        CTranslationRecord pofs;
+        std::vector<CStringDyn> texts;
+        int Count() const { return static_cast<int>(texts.size()); }
+        // Item i's text; empty past the last item.
+        CStringDyn Text(int i) const {
+            return i >= 0 && i < Count() ? texts[static_cast<std::size_t>(i)] : CStringDyn();
+        }
+    };
+    // Reads the items of the map anew.
+    void RefreshItems(const CContractMap& map, const CSentencePairList& pieces,
+                      TTargetItems& items) const;
+
     // The four rule operations. joinOffset -1 computes each join's cut from
     // the two texts' lengths; any other value is the cut of every join.
-    void ApplyReplaceRule(CContractMap& map, CSentencePairList& pieces, CTranslationRecord& pofs,
+    void ApplyReplaceRule(CContractMap& map, CSentencePairList& pieces, TTargetItems& items,
                           const CContraction& rule) const;
-    void ApplyJoinRule(CContractMap& map, CSentencePairList& pieces, CTranslationRecord& pofs,
+    void ApplyJoinRule(CContractMap& map, CSentencePairList& pieces, TTargetItems& items,
                        const CContraction& rule, int32_t joinOffset) const;
-    void ApplyFormRule(CContractMap& map, CSentencePairList& pieces, CTranslationRecord& pofs,
+    void ApplyFormRule(CContractMap& map, CSentencePairList& pieces, TTargetItems& items,
                        const CContraction& rule) const;
-    void ApplyJoinBeforeRule(CContractMap& map, CSentencePairList& pieces,
-                             CTranslationRecord& pofs, const CContraction& rule,
-                             int32_t joinOffset) const;
+    void ApplyJoinBeforeRule(CContractMap& map, CSentencePairList& pieces, TTargetItems& items,
+                             const CContraction& rule, int32_t joinOffset) const;
 
 private:
     void ApplyWordRecord(CNodeHandle& node, const CWordRecord& record, int item,
@@ -113,8 +129,6 @@ private:
     // The contract map of the piece list with the pieces that the target
     // language writes together joined into one item.
     CContractMap JoinPieces(CSentencePairList& pieces) const;
-    void RefreshPofS(const CContractMap& map, const CSentencePairList& pieces,
-                     CTranslationRecord& pofs) const;
     void JoinItems(CContractMap& map, CSentencePairList& pieces, int item,
                    const CStringDyn& joined, const CStringDyn& first, const CStringDyn& second,
                    int32_t joinOffset) const;

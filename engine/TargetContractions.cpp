@@ -192,10 +192,6 @@ bool PofSFits(uint8_t wanted, const CTranslationRecord& pofs, int item) {
     return wanted == 0 || pofs.WordRecord(item).Choice() == wanted;
 }
 
-CStringDyn ItemText(const CContractMap& map, const CSentencePairList& pieces, int item) {
-    return item < map.SentenceCount() ? map.SentenceText(item, pieces) : CStringDyn();
-}
-
 } // namespace
 
 // --- contraction rules ---------------------------------------------------------------
@@ -224,31 +220,36 @@ void CSentenceContext::CollectTargetPofS(const CContractMap& map, const CSentenc
     });
 }
 
-void CSentenceContext::RefreshPofS(const CContractMap& map, const CSentencePairList& pieces,
-                                   CTranslationRecord& pofs) const {
-    pofs = CTranslationRecord();
-    CollectTargetPofS(map, pieces, pofs);
+void CSentenceContext::RefreshItems(const CContractMap& map, const CSentencePairList& pieces,
+                                    TTargetItems& items) const {
+    items.pofs = CTranslationRecord();
+    CollectTargetPofS(map, pieces, items.pofs);
+    const int count = map.SentenceCount();
+    items.texts.clear();
+    items.texts.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        items.texts.push_back(map.SentenceText(i, pieces));
 }
 
 void CSentenceContext::ApplyContractions(CContractMap& map, CSentencePairList& pieces) const {
-    CTranslationRecord pofs;
-    RefreshPofS(map, pieces, pofs);
+    TTargetItems items;
+    RefreshItems(map, pieces, items);
     for (int row = 0; row < kPunctuationContractionCount; ++row)
-        ApplyJoinRule(map, pieces, pofs, PunctuationContraction(row), -1);
+        ApplyJoinRule(map, pieces, items, PunctuationContraction(row), -1);
     for (uint16_t i = 0; i < GetContractionCount(m_targetLanguage); ++i) {
         const CContraction& rule = GetContraction(m_targetLanguage, i);
         switch (rule.kind) {
         case kContractReplace:
-            ApplyReplaceRule(map, pieces, pofs, rule);
+            ApplyReplaceRule(map, pieces, items, rule);
             break;
         case kContractJoin:
-            ApplyJoinRule(map, pieces, pofs, rule, -1);
+            ApplyJoinRule(map, pieces, items, rule, -1);
             break;
         case kContractForm:
-            ApplyFormRule(map, pieces, pofs, rule);
+            ApplyFormRule(map, pieces, items, rule);
             break;
         case kContractJoinBefore:
-            ApplyJoinBeforeRule(map, pieces, pofs, rule, -1);
+            ApplyJoinBeforeRule(map, pieces, items, rule, -1);
             break;
         default:
             break; // other kinds are not contraction rules
@@ -269,12 +270,12 @@ void CSentenceContext::JoinItems(CContractMap& map, CSentencePairList& pieces, i
 }
 
 void CSentenceContext::ApplyReplaceRule(CContractMap& map, CSentencePairList& pieces,
-                                        CTranslationRecord& pofs, const CContraction& rule) const {
+                                        TTargetItems& items, const CContraction& rule) const {
     TRuleTexts t;
     for (int variant = 0; SimpleVariant(kContractReplace, variant, rule, t); ++variant) {
         const CStringDyn replacement = WithoutStars(t.second, true, true);
-        for (int e = 0; e < map.SentenceCount(); ++e) {
-            const CStringDyn item = ItemText(map, pieces, e);
+        for (int e = 0; e < items.Count(); ++e) {
+            const CStringDyn item = items.Text(e);
             CStringDyn wanted = t.first;
             CStringDyn result = replacement;
             if (t.first[0] == '*') {
@@ -293,14 +294,14 @@ void CSentenceContext::ApplyReplaceRule(CContractMap& map, CSentencePairList& pi
             }
             if (item == wanted) {
                 map.SetSentenceText(e, result, pieces);
-                RefreshPofS(map, pieces, pofs);
+                RefreshItems(map, pieces, items);
             }
         }
     }
 }
 
 void CSentenceContext::ApplyJoinRule(CContractMap& map, CSentencePairList& pieces,
-                                     CTranslationRecord& pofs, const CContraction& rule,
+                                     TTargetItems& items, const CContraction& rule,
                                      int32_t joinOffset) const {
     TRuleTexts t;
     for (int variant = 0; SimpleVariant(kContractJoin, variant, rule, t); ++variant) {
@@ -308,15 +309,16 @@ void CSentenceContext::ApplyJoinRule(CContractMap& map, CSentencePairList& piece
         // A plain first word (no wild word, no "*" ending) must be the item
         // itself, which rules out most items before anything is resolved.
         const bool plainFirst = !IsWildWord(t.first) && t.first[0] != '*';
-        for (int j = 0; j < map.SentenceCount(); ++j) {
-            const CStringDyn a = ItemText(map, pieces, j);
+        for (int j = 0; j < items.Count(); ++j) {
+            const CStringDyn a = items.Text(j);
             if (plainFirst && a != t.first)
                 continue;
-            const CStringDyn b = ItemText(map, pieces, j + 1);
+            const CStringDyn b = items.Text(j + 1);
             const TResolved r = Resolve(t, true, a, b);
-            if (a != r.first || b != r.second || j + 1 >= map.SentenceCount())
+            if (a != r.first || b != r.second || j + 1 >= items.Count())
                 continue;
-            if (!PofSFits(rule.firstPofS, pofs, j) || !PofSFits(rule.secondPofS, pofs, j + 1))
+            if (!PofSFits(rule.firstPofS, items.pofs, j) ||
+                !PofSFits(rule.secondPofS, items.pofs, j + 1))
                 continue;
             CStringDyn joined = result;
             if (r.wildFirst)
@@ -325,70 +327,82 @@ void CSentenceContext::ApplyJoinRule(CContractMap& map, CSentencePairList& piece
                 PutWildWord(joined, b);
             joined = r.before + joined + r.after;
             JoinItems(map, pieces, j, joined, a, b, joinOffset);
-            RefreshPofS(map, pieces, pofs);
+            RefreshItems(map, pieces, items);
         }
     }
 }
 
 void CSentenceContext::ApplyFormRule(CContractMap& map, CSentencePairList& pieces,
-                                     CTranslationRecord& pofs, const CContraction& rule) const {
+                                     TTargetItems& items, const CContraction& rule) const {
     TRuleTexts t;
     for (int variant = 0; variant <= 4; ++variant) {
         if (!FormVariant(variant, rule, t))
             continue;
         const bool patterns =
             t.first[0] == '*' || (!t.second.IsEmpty() && t.second.CharFromEnd(0) == '*');
-        for (int k = 0; k < map.SentenceCount(); ++k) {
-            const CStringDyn a = ItemText(map, pieces, k);
-            const CStringDyn b = ItemText(map, pieces, k + 1);
+        for (int k = 0; k < items.Count(); ++k) {
+            const CStringDyn a = items.Text(k);
+            const CStringDyn b = items.Text(k + 1);
+            // Without patterns the rule's first word must be the item itself:
+            // after the exception test, which looks at every pair, the other
+            // items are passed over before anything is resolved.
+            if (!patterns) {
+                if (TargetJoinException(m_targetLanguage, a, b))
+                    return; // the exception ends the record for the whole sentence
+                if (a != t.first)
+                    continue;
+            }
             const TResolved r = Resolve(t, false, a, b);
-            if (patterns ? TargetJoinException(m_targetLanguage, r.first, r.second)
-                         : TargetJoinException(m_targetLanguage, a, b))
-                return; // the exception ends the record for the whole sentence
+            if (patterns && TargetJoinException(m_targetLanguage, r.first, r.second))
+                return;
             // A rule for a following vowel ("an" before "a*" ... "u*", "%")
             // asks for a vowel sound, not only a vowel letter.
             const bool vowelLetter = !b.IsEmpty() && IsVowel(static_cast<unsigned char>(b[0]));
             const bool secondMatches =
                 (b == r.second || (t.second == "%" && vowelLetter)) &&
                 (!vowelLetter || StartsWithVowelSound(m_targetLanguage, b));
-            if (a != r.first || !secondMatches || !PofSFits(rule.firstPofS, pofs, k) ||
-                !PofSFits(rule.secondPofS, pofs, k + 1))
+            if (a != r.first || !secondMatches || !PofSFits(rule.firstPofS, items.pofs, k) ||
+                !PofSFits(rule.secondPofS, items.pofs, k + 1))
                 continue;
             const CStringDyn result = r.before + WithoutStars(t.result, true, false);
             const CStringDyn secondResult = WithoutStars(t.secondResult, false, true) + r.after;
             if (result != r.first) {
                 map.SetSentenceText(k, result, pieces);
-                RefreshPofS(map, pieces, pofs);
+                RefreshItems(map, pieces, items);
             }
-            if (secondResult != t.second && k + 1 < map.SentenceCount()) {
+            if (secondResult != t.second && k + 1 < items.Count()) {
                 map.SetSentenceText(k + 1, secondResult, pieces);
-                RefreshPofS(map, pieces, pofs);
+                RefreshItems(map, pieces, items);
             }
         }
     }
 }
 
 void CSentenceContext::ApplyJoinBeforeRule(CContractMap& map, CSentencePairList& pieces,
-                                           CTranslationRecord& pofs, const CContraction& rule,
+                                           TTargetItems& items, const CContraction& rule,
                                            int32_t joinOffset) const {
     TRuleTexts t;
     for (int variant = 0; SimpleVariant(kContractJoinBefore, variant, rule, t); ++variant) {
         const CStringDyn result = WithoutStars(t.secondResult, true, true);
         const bool prefixTest = !t.result.IsEmpty() && t.result.CharFromEnd(0) == '*';
         const CStringDyn following = WithoutStars(t.result, true, true);
-        for (int j = 0; j + 1 < map.SentenceCount(); ++j) {
-            const CStringDyn a = ItemText(map, pieces, j);
-            const CStringDyn b = ItemText(map, pieces, j + 1);
+        // Without a "*" ending the first word must be the item itself.
+        const bool plainFirst = t.first[0] != '*';
+        for (int j = 0; j + 1 < items.Count(); ++j) {
+            const CStringDyn a = items.Text(j);
+            if (plainFirst && a != t.first)
+                continue;
+            const CStringDyn b = items.Text(j + 1);
             const TResolved r = Resolve(t, false, a, b);
             if (a != r.first || b != r.second)
                 continue;
             // The word after the pair decides ("in i studenti": "negli").
-            const CStringDyn next = ItemText(map, pieces, j + 2);
+            const CStringDyn next = items.Text(j + 2);
             if (prefixTest ? !next.StartsWith(following) || next.IsEmpty() : next != following)
                 continue;
             const CStringDyn joined = r.before + result + r.after;
             JoinItems(map, pieces, j, joined, a, b, joinOffset);
-            RefreshPofS(map, pieces, pofs);
+            RefreshItems(map, pieces, items);
         }
     }
 }

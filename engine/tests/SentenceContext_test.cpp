@@ -109,6 +109,17 @@ TEST(SentenceContextTest, ContractionRulesRewriteOutputItems) {
         {"last item alone", LangSpanish, {"de"}, {"de"}},
         {"Italian negli before st-", LangItalian, {"in", "i", "studenti"}, {"negli", "studenti"}},
         {"Italian in i before other words", LangItalian, {"in", "i", "libri"}, {"nei", "libri"}},
+        {"French ce before autre", LangFrench, {"ce", "autre", "livre"}, {"cet", "autre", "livre"}},
+        // "et" or "ou" as the second of any pair ends a kind 22 record for
+        // the rest of the sentence, pairs the record does not name included.
+        {"French et before the pair", LangFrench, {"pain", "et", "ce", "autre"},
+         {"pain", "et", "ce", "autre"}},
+        {"French ou after the pair", LangFrench, {"ce", "autre", "ou", "ce", "autre"},
+         {"cet", "autre", "ou", "ce", "autre"}},
+        // A replacement changes an item that later records then read.
+        {"marked h then ce", LangFrench, {"ce", "`homme"}, {"ce", "homme"}},
+        {"several joins in one sentence", LangSpanish, {"de", "el", "a", "el", "de", "el"},
+         {"del", "al", "del"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Contract(c.language, c.items), c.expected) << c.what;
