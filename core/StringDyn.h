@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 
 #include "core/BlockDyn.h"
@@ -172,10 +173,16 @@ public:
     // write back.
     template <typename Write> [[nodiscard]] static bool Writes(Write&& write);
 
-    // Identical texts (mode 0 comparison answers 3).
-    friend bool operator==(const CStringDyn& a, const CStringDyn& b) {
-        return a.Compare(b, CompareExact) == CompareEqual;
+    // Identical texts (mode 0 comparison answers 3). The collation ranks
+    // that settle ties are a permutation of the byte values, so that answer
+    // means the same bytes: equality needs no collation.
+    bool SameText(const CStringDyn& other) const {
+        if (m_block == other.m_block)
+            return true;
+        const uint16_t n = Length();
+        return n == other.Length() && std::memcmp(Data(), other.Data(), n) == 0;
     }
+    friend bool operator==(const CStringDyn& a, const CStringDyn& b) { return a.SameText(b); }
     friend bool operator==(const CStringDyn& a, const char* b) {
         return a.CompareText(b, CompareExact) == CompareEqual;
     }

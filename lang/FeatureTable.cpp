@@ -169,7 +169,7 @@ uint32_t FeatureFromName(const CStringDyn& name, uint8_t pofs) {
     const TFeatureTable& table = Table();
     for (int i = kFirstFeatureRow; i < kFeatureRowCount; ++i) {
         const CFeatureEntry& row = table.rows[i];
-        if (row.name.Compare(name, 0) == 3 && (pofs == 0 || row.pofs == pofs)) return row.mask;
+        if (row.name == name && (pofs == 0 || row.pofs == pofs)) return row.mask;
     }
     return 0;
 }
