@@ -42,14 +42,13 @@ void CAttrTable::MakeUnique() {
     }
     if (m_body->refs < 2)
         return;
-    Body* copy = new (qzfault::kMayFail) Body;
-    if (copy != nullptr) {
-        copy->status = m_body->status;
-        for (uint16_t i = 0; i < kSlots; ++i)
-            copy->values[i] = m_body->values[i];
-    } else {
+    // Copy-constructed: the 64 values are built once, as copies, rather
+    // than built empty and then assigned.
+    Body* copy = new (qzfault::kMayFail) Body(*m_body);
+    if (copy != nullptr)
+        copy->refs = 1;
+    else
         m_status = qzstatus::kNoMemory;
-    }
     --m_body->refs;
     m_body = copy;
 }

@@ -25,6 +25,10 @@ TEST(AttrTableTest, GetSetAndCopyOnWrite) {
     EXPECT_EQ(copy.Get(2).ToInt(), 5);
     copy.Set(63, copy.Get(0)); // a value taken from the table itself
     EXPECT_STREQ(copy.Get(63).ToText().Data(), "casa");
+    // The private copy took every value; the table it came from kept its own.
+    EXPECT_EQ(copy.Get(2).ToInt(), 5);
+    EXPECT_EQ(table.Get(63).Kind(), CAttrValue::kEmpty);
+    EXPECT_STREQ(table.Get(0).ToText().Data(), "casa");
 }
 
 // A table shared by more copies than 16 bits count keeps its body until the
