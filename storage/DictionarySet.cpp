@@ -64,13 +64,20 @@ public:
         CTaggedTextArray items;
     };
 
-    // Forgets every answer unless they were kept under this stamp and rows.
-    void Check(uint32_t stamp, std::vector<int32_t>&& rows) {
-        if (stamp == m_stamp && rows == m_rows) return;
+    // The list that the caller fills with the rows of the walk for Check;
+    // kept between calls so that checking allocates nothing.
+    std::vector<int32_t>& RowsToCheck() {
+        m_rowsToCheck.clear();
+        return m_rowsToCheck;
+    }
+    // Forgets every answer unless they were kept under this stamp and the
+    // rows now in RowsToCheck.
+    void Check(uint32_t stamp) {
+        if (stamp == m_stamp && m_rowsToCheck == m_rows) return;
         m_recent.clear();
         m_index.clear();
         m_stamp = stamp;
-        m_rows = std::move(rows);
+        std::swap(m_rows, m_rowsToCheck);
     }
     const TAnswer* Find(char kind, const CStringDyn& key) {
         const auto it = m_index.find(KeyOf(kind, key));
@@ -106,6 +113,7 @@ private:
     std::unordered_map<std::string, TList::iterator> m_index;
     uint32_t m_stamp = 0;
     std::vector<int32_t> m_rows;
+    std::vector<int32_t> m_rowsToCheck;
     uint32_t m_used = 0;
 };
 
@@ -134,18 +142,22 @@ int32_t CDictionarySet::MemberKind(int16_t index) const {
     return index >= 0 && index < m_count ? m_rows[index].kind : -1;
 }
 
-std::vector<CDictionarySet::TRow> CDictionarySet::Rows() const {
-    std::vector<TRow> rows;
+template <class Visit> void CDictionarySet::ForEachRow(Visit&& visit) const {
     if (m_order.GetCount() == 0) {
         for (int16_t p = 0; p < m_count; ++p)
-            rows.push_back({p, m_members[p]->IsEnabled()});
-        return rows;
+            visit(TRow{p, m_members[p]->IsEnabled()});
+        return;
     }
     for (uint32_t i = 0; i < m_order.GetCount(); ++i) {
         const TIntPair& row = m_order.GetAt(i);
         if (row.first >= 0 && row.first < m_count)
-            rows.push_back({static_cast<int16_t>(row.first), row.second != 0});
+            visit(TRow{static_cast<int16_t>(row.first), row.second != 0});
     }
+}
+
+std::vector<CDictionarySet::TRow> CDictionarySet::Rows() const {
+    std::vector<TRow> rows;
+    ForEachRow([&rows](const TRow& row) { rows.push_back(row); });
     return rows;
 }
 
@@ -229,10 +241,11 @@ uint32_t CDictionarySet::RecentAnswersUsed() const {
 CSetAnswers& CDictionarySet::Answers() {
     // The rows of the walk: the members, their order and their enabled
     // flags decide the answers as much as the members' entries do.
-    std::vector<int32_t> rows;
-    for (const TRow& row : Rows())
+    std::vector<int32_t>& rows = m_answers->RowsToCheck();
+    ForEachRow([&rows](const TRow& row) {
         rows.push_back(row.position * 2 + (row.active ? 1 : 0));
-    m_answers->Check(ChangeStamp(), std::move(rows));
+    });
+    m_answers->Check(ChangeStamp());
     return *m_answers;
 }
 

@@ -114,6 +114,8 @@ private:
     // The rows of the walk: the order list when there is one, else every
     // member in the order of Add with its enabled flag.
     std::vector<TRow> Rows() const;
+    // Calls visit(row) for each row of Rows, without building the list.
+    template <class Visit> void ForEachRow(Visit&& visit) const;
     // The positions of the members that take part, in priority order.
     std::vector<int16_t> MembersInOrder() const;
     std::vector<CDictionaryBase*> OrderedMembers() const;

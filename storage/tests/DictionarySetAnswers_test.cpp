@@ -108,6 +108,19 @@ TEST_F(DictionarySetAnswersTest, AnswersAreForgottenWhenTheMembersTakingPartChan
     order.Add(TIntPair{0, 1});
     ASSERT_TRUE(set_.SetOrder(order));
     EXPECT_EQ(Exact("RUN"), "run/1;run/3;");
+    // Back to the first order, and the answer follows again.
+    second_->SetEnabled(true);
+    order = CIntPairArray();
+    order.Add(TIntPair{0, 1});
+    order.Add(TIntPair{1, 1});
+    ASSERT_TRUE(set_.SetOrder(order));
+    EXPECT_EQ(Exact("RUN"), "run/3;run/1;");
+    EXPECT_EQ(Exact("RUN"), "run/3;run/1;");
+    order = CIntPairArray();
+    order.Add(TIntPair{1, 1});
+    order.Add(TIntPair{0, 1});
+    ASSERT_TRUE(set_.SetOrder(order));
+    EXPECT_EQ(Exact("RUN"), "run/1;run/3;");
 }
 
 } // namespace
