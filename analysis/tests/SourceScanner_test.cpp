@@ -3,6 +3,7 @@
 // the shared arrays and lists that carry the records of a sentence.
 
 #include "analysis/ScanTokenList.h"
+#include "analysis/ScanTokenReadings.h"
 #include "analysis/SourceScanner.h"
 #include "core/AllocFault.h"
 #include "lang/FeatureTable.h"
@@ -440,6 +441,52 @@ TEST(ScanTokenListTest, OutOfMemoryLeavesTheListWithoutArray) {
     EXPECT_FALSE(second.Shares(first));
     EXPECT_EQ(first.Count(), 1u);
     EXPECT_EQ(Str(first.Token(0).Text()), "a:b;");
+}
+
+// The word analyser asks for a pattern's left text and then appends the
+// pattern: each record appended is the one its own arguments make, whether
+// or not the left text of the same pattern was asked for just before.
+TEST_F(SourceScannerTest, PhraseReadingsAppendTheRecordOfTheirOwnPattern) {
+    struct Step {
+        const char* leftPattern; // pattern whose left text is asked first, or null
+        const char* leftRoot;
+        const char* root;
+        uint8_t pofs;
+        const char* pattern; // pattern appended
+    };
+    const Step steps[] = {
+        {"in order to:para", "order", "order", 6, "in order to:para"},
+        {nullptr, nullptr, "x", 1, "a b:c"},
+        {"in order to:para", "order", "x", 1, "a b:c"}, // another pattern follows
+        {"a b:c", "x", "y", 1, "a b:c"},                 // same text, other root
+        {"a {bad:c", "x", "x", 1, "a {bad:c"},           // a malformed pattern
+    };
+    CScanTokenList tokens;
+    CScanTokenReadings readings(tokens);
+    CNodeWord word;
+    word.SetLiteral("in order to", 6, 0, "para", LangEnglish, LangSpanish);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.pattern);
+        if (step.leftPattern)
+            (void)readings.LeftText(LangEnglish, step.leftRoot, step.pofs, 0, step.leftPattern);
+        readings.Append(LangEnglish, step.root, step.pofs, 0, step.pattern, word);
+        ASSERT_GT(tokens.Count(), 0u);
+        CSourceScanner appended = tokens.Token(tokens.Count() - 1);
+        CSourceScanner fresh(LangEnglish, step.root, step.pofs, 0, step.pattern, word);
+        EXPECT_EQ(appended.Status(), fresh.Status());
+        EXPECT_EQ(Str(appended.KeyText()), Str(fresh.KeyText()));
+        EXPECT_EQ(Str(appended.Text()), Str(fresh.Text()));
+        EXPECT_EQ(appended.Position(), fresh.Position());
+        EXPECT_EQ(appended.KeyIndex(), fresh.KeyIndex());
+        EXPECT_EQ(appended.LeftCount(), fresh.LeftCount());
+        EXPECT_EQ(appended.RightCount(), fresh.RightCount());
+        EXPECT_FALSE(appended.Word().IsEmpty());
+        if (fresh.Status() == 0) {
+            EXPECT_EQ(SideTokens(appended, false), SideTokens(fresh, false));
+            EXPECT_EQ(SideTokens(appended, true), SideTokens(fresh, true));
+        }
+    }
+    EXPECT_EQ(tokens.Count(), 5u);
 }
 
 } // namespace
