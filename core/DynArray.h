@@ -152,11 +152,12 @@ public:
     uint16_t* OutsideStatus() const { return m_outsideStatus; }
     void SetOutsideStatus(uint16_t* outsideStatus) { m_outsideStatus = outsideStatus; }
 
-    // The static empty item of the class. It is made empty again each time it
-    // is answered, so that whatever a caller wrote through it reaches no
-    // later caller.
+    // The static empty item of the class, one per thread: engines translate
+    // on several threads at once, and a caller may write through the item.
+    // It is made empty again each time it is answered, so that whatever a
+    // caller wrote through it reaches no later caller.
     static T& EmptyItem() {
-        static T empty{};
+        static thread_local T empty{};
         empty = T();
         return empty;
     }

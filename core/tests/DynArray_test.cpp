@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <thread>
 
 #include "core/AllocFault.h"
 #include "core/Status.h"
@@ -111,6 +113,28 @@ TEST(DynArray, OutOfRangeGivesStaticEmptyItem) {
     EXPECT_EQ(tp.GetAt(3).second.Length(), 0);
     CShortArray shorts;
     EXPECT_EQ(shorts.GetAt(0), 0);
+}
+
+// Engines on other threads read out of range too: each thread has an empty
+// item of its own, so that one thread's write through it cannot meet
+// another thread's reset of it.
+TEST(DynArray, EachThreadHasItsOwnEmptyItem) {
+    CStringArray a;
+    CStringDyn* here = &a.GetAt(3);
+    *here = "written here";
+    std::uintptr_t there = 0;
+    uint16_t lengthThere = 99;
+    std::thread other([&] {
+        CStringDyn& item = a.GetAt(3);
+        there = reinterpret_cast<std::uintptr_t>(&item);
+        lengthThere = item.Length();
+        item = "written there";
+    });
+    other.join();
+    EXPECT_NE(reinterpret_cast<std::uintptr_t>(here), there);
+    EXPECT_EQ(lengthThere, 0);
+    EXPECT_STREQ(here->c_str(), "written here"); // the other thread's reset left it
+    EXPECT_EQ(a.GetAt(3).Length(), 0);
 }
 
 TEST(DynArray, OutOfMemoryDropsItemsAndSetsBothStatuses) {
