@@ -158,6 +158,12 @@ TBlockHeader* AllocBlock(std::size_t n) {
     {
         std::lock_guard<std::mutex> lock(st.poolLock);
         memory = st.pool.Alloc(size + sizeof(TBlockHeader));
+        // A request the pool cannot serve while it holds no block (one
+        // larger than the whole pool) leaves nothing to give back: without
+        // this the next requests would skip the heap, which may well serve
+        // them, until some block of the pool had come and gone.
+        if (!memory && st.pool.IsUnused())
+            ReservePoolInUse = 0;
     }
     if (memory)
         return InitHeader(memory, size);

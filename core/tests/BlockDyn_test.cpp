@@ -216,6 +216,31 @@ TEST(ReservePool, ServesRequestsAfterHeapFailureUntilAllReleased) {
     }
 }
 
+// A request larger than the whole pool fails when the heap does; with no
+// block of the pool held, the heap is asked again at the next request
+// instead of the pool serving everything until one of its blocks has come
+// and gone (a large failed import used to make the next one fail as well).
+TEST(ReservePool, ARequestLargerThanThePoolLeavesTheHeapInCharge) {
+    ASSERT_TRUE(ReservePool().IsUnused());
+    {
+        HeapFailure failing;
+        EXPECT_THROW(CBlockDyn('x', 40000), CBlockFailure);
+        EXPECT_EQ(gFailKind, 0);
+        EXPECT_EQ(ReservePoolInUse, 0);
+        // While a block of the pool is held the pool stays in charge.
+        CBlockDyn held('y', 100);
+        ASSERT_TRUE(ReservePool().Owns(held.Data()));
+        EXPECT_THROW(CBlockDyn('x', 40000), CBlockFailure);
+        EXPECT_EQ(ReservePoolInUse, 1);
+        BlockHeapAlloc = &std::malloc;
+        held = CBlockDyn();
+        EXPECT_EQ(ReservePoolInUse, 0);
+        CBlockDyn large('z', 40000);
+        EXPECT_FALSE(ReservePool().Owns(large.Data()));
+    }
+    EXPECT_TRUE(ReservePool().IsUnused());
+}
+
 // Blocks from the emergency pool start on 2-byte boundaries only; their count
 // is as wide as that of heap blocks, and the pool takes a block back only
 // with its last holder.
