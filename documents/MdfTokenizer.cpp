@@ -2,14 +2,19 @@
 
 #include "core/OutputMessage.h"
 #include "documents/MdfValue.h"
+#include "platform/convert/MdfErrors.h"
 
 #include <string>
 
 namespace {
 
 // Longest token: a text run is cut there and goes on in the next token; a
-// tag token that long is damaged input and ends reading.
+// single tag that long is damaged input and stops the reader with a status.
 constexpr std::uint16_t kMaxToken = 60000;
+// A run of tags of one group is one token only up to this length: the next
+// tag of the run begins a token of its own, so that a long run (thousands of
+// pictures or links in a row) is read whole, in pieces.
+constexpr std::uint16_t kMaxTagRun = kMaxToken / 2;
 
 } // namespace
 
@@ -89,7 +94,11 @@ int CMdfTokenizer::Read() {
     bool inStyle = false;
     char g = 0, k = 0, h = 0;
     for (;;) {
-        if (m_consumed >= kMaxToken) return state == 1 ? answer(kMdfTokenText) : kMdfTokenEnd;
+        if (m_consumed >= kMaxToken) {
+            if (state == 1) return answer(kMdfTokenText);
+            m_status = MDF_BADMDFFORMAT;
+            return kMdfTokenEnd;
+        }
         const int c = m_inner->NextChar();
         const bool end = c < 0;
         switch (state) {
@@ -154,7 +163,7 @@ int CMdfTokenizer::Read() {
             if (inStyle) {
                 h = static_cast<char>(c);
                 state = 8;
-            } else if (c != g) {
+            } else if (c != g || m_consumed >= kMaxTagRun) {
                 m_inner->Back(2);
                 return answer(KindOfGroup(g));
             } else {

@@ -144,6 +144,44 @@ TEST(MdfTokenizer, BackGivesTheLastTokenBack) {
     EXPECT_EQ(Str(tokenizer.CurrentChar()), "<ca1l1><cb1l0>");
 }
 
+// A long run of tags of one group (a row of pictures or links) used to grow
+// into one token until the token limit, where reading ended as if the
+// document ended there. The run is now read whole, in several tokens; only a
+// single tag that long is damaged input, and it stops the reader with a
+// status instead of ending the document quietly.
+TEST(MdfTokenizer, LongRunsOfTagsAreReadWholeAndAnOverlongTagIsRefused) {
+    std::string run;
+    while (run.size() < 40000) run += "<cB1><cB0>";
+    {
+        const std::string input = run + "text";
+        CMdfTextSource source{CStringDyn(input.c_str())};
+        CMdfTokenizer tokenizer(&source);
+        std::string tags;
+        int pieces = 0;
+        int kind;
+        while ((kind = tokenizer.NextChar()) == kMdfTokenCharacter) {
+            const std::string piece = Str(tokenizer.CurrentChar());
+            EXPECT_EQ(piece.rfind("<cB", 0), 0u) << "a token begins with a whole tag";
+            EXPECT_EQ(piece.back(), '>') << "and ends with one";
+            tags += piece;
+            ++pieces;
+        }
+        EXPECT_GT(pieces, 1);
+        EXPECT_EQ(tags, run);
+        ASSERT_EQ(kind, kMdfTokenText);
+        EXPECT_EQ(Str(tokenizer.CurrentChar()), "text");
+        EXPECT_EQ(tokenizer.NextChar(), kMdfTokenEnd);
+        EXPECT_EQ(tokenizer.Status(), 0);
+    }
+    {
+        const std::string input = "<cH1s\"" + std::string(60000, 'a') + "\">text";
+        CMdfTextSource source{CStringDyn(input.c_str())};
+        CMdfTokenizer tokenizer(&source);
+        EXPECT_EQ(tokenizer.NextChar(), kMdfTokenEnd);
+        EXPECT_EQ(tokenizer.Status(), MDF_BADMDFFORMAT);
+    }
+}
+
 TEST(MdfTokenizer, WithoutInnerSource) {
     CMdfTokenizer tokenizer(nullptr);
     EXPECT_EQ(tokenizer.Status(), MDF_MEMORYALLOCERROR);
