@@ -12,6 +12,7 @@
 #include "platform/os/Path.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 namespace {
@@ -427,6 +428,30 @@ void CVmListMDF::SaveAs(const CStringDyn& name) {
 
 // ---- import and export ----
 
+void CVmListMDF::ReadSentences(const CStringDyn& temporary) {
+    if (!m_mdf->OpenFile(temporary)) {
+        SetError(kDocErrTempMdf);
+    } else if (!m_mdf->Rewind() || !m_mdf->ReadHeaderTags()) {
+        SetError(m_mdf->Status() ? m_mdf->Status() : std::uint16_t(kDocErrTempMdf));
+    } else {
+        CStringDyn text;
+        bool first = true;
+        while (!HasError() && m_mdf->NextSentence(m_translator, text)) {
+            // Record 0 is the head record, which the panes and printing never
+            // show: a document that starts without document codes gets an
+            // empty one, so that its first sentence is not hidden there.
+            if (first && !HoldsCodesOnly(text)) AppendSentence(CStringDyn());
+            first = false;
+            if (Count() >= kMaxRecords) {
+                SetError(kDocErrTooManyRecords);
+                break;
+            }
+            AppendSentence(text);
+        }
+        if (m_mdf->Status() && !HasError()) SetError(m_mdf->Status());
+    }
+}
+
 void CVmListMDF::ImportDocument(const CStringDyn& fileName) {
     Reset();
     m_simplified = 0;
@@ -454,26 +479,13 @@ void CVmListMDF::ImportDocument(const CStringDyn& fileName) {
         DeleteFileIn(kDirNone, temporary);
         return;
     }
-    if (!m_mdf->OpenFile(temporary)) {
-        SetError(kDocErrTempMdf);
-    } else if (!m_mdf->Rewind() || !m_mdf->ReadHeaderTags()) {
-        SetError(m_mdf->Status() ? m_mdf->Status() : std::uint16_t(kDocErrTempMdf));
-    } else {
-        CStringDyn text;
-        bool first = true;
-        while (!HasError() && m_mdf->NextSentence(m_translator, text)) {
-            // Record 0 is the head record, which the panes and printing never
-            // show: a document that starts without document codes gets an
-            // empty one, so that its first sentence is not hidden there.
-            if (first && !HoldsCodesOnly(text)) AppendSentence(CStringDyn());
-            first = false;
-            if (Count() >= kMaxRecords) {
-                SetError(kDocErrTooManyRecords);
-                break;
-            }
-            AppendSentence(text);
-        }
-        if (m_mdf->Status() && !HasError()) SetError(m_mdf->Status());
+    // A text or a record that cannot be had (no memory left, a text past
+    // the string limit) ends the import with an error the caller shows,
+    // never the program; the temporary file goes and no record stays.
+    try {
+        ReadSentences(temporary);
+    } catch (const std::bad_alloc&) {
+        SetError(kDocErrRecord);
     }
     m_mdf->CloseSources();
     m_documentName = m_mdf->GetName();

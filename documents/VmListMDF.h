@@ -82,6 +82,9 @@ protected:
     // Writes the project file's text; false when a record could not be
     // read back to be written (the list's error says why).
     [[nodiscard]] bool WriteProject(CTextReader& file);
+    // The import's reading: the converted document's header, then its
+    // sentences as records; a failure sets the list's error.
+    void ReadSentences(const CStringDyn& temporary);
 
     CDocTranslator* m_translator = nullptr;
     std::unique_ptr<CMdfSentenceReader> m_mdf;

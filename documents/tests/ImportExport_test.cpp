@@ -3,6 +3,7 @@
 // codes, the escapes of markup characters and the refusal of long paths.
 #include "documents/VmListMDF.h"
 
+#include "core/BlockDyn.h"
 #include "documents/DocStructure.h"
 #include "documents/DocTranslator.h"
 #include "documents/MdfConvertFile.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -329,6 +331,88 @@ TEST_F(ImportExportTest, LongSentencesAreCutAtSoundPlaces) {
             }
         }
     }
+}
+
+// One paragraph just under and just over the string's limit, in every
+// format a document is opened from: words (cut at blanks) and one long word
+// (cut at the hard limit). Each file is made by the conversion library from
+// a plain text, as another program would write it. The text comes in whole,
+// in sentences a record holds, and nothing else is left behind.
+TEST_F(ImportExportTest, ParagraphsAroundTheStringLimitInEveryFormat) {
+    const std::size_t limit = CStringDyn::MaxLength;
+    const std::size_t hard = CMdfSentenceReader::kSentenceHardLimit;
+    auto words = [](std::size_t length) {
+        std::string text;
+        while (text.size() < length) text += "word ";
+        text.resize(length);
+        return text;
+    };
+    struct TText {
+        const char* what;
+        std::string text;
+    } const texts[] = {
+        {"words, just under the limit", words(limit - 1)},
+        {"words, just over the limit", words(limit + 1)},
+        {"one word, just under the limit", std::string(limit - 1, 'w')},
+        {"one word, just over the limit", std::string(limit + 1, 'w')},
+    };
+    for (const TText& t : texts) {
+        SCOPED_TRACE(t.what);
+        fs::remove(Path("long.mdf"));
+        std::ofstream(Path("long.txt"), std::ios::binary) << t.text;
+        ASSERT_EQ(MdfConvertFile(Path("long.txt").c_str(), Path("long.mdf").c_str()), 0);
+        for (const char* format : {"txt", "htm", "rtf", "docx", "odt"}) {
+            SCOPED_TRACE(format);
+            const std::string file = Path(std::string("long.") + format);
+            if (std::string(format) != "txt") {
+                fs::remove(file);
+                ASSERT_EQ(MdfConvertFile(Path("long.mdf").c_str(), file.c_str()), 0);
+            }
+            CVmListMDF doc;
+            doc.ImportDocument(CStringDyn(file.c_str()));
+            ASSERT_EQ(doc.TakeError(), 0);
+            const std::vector<std::string> sources = Sources(doc);
+            EXPECT_GT(sources.size(), 2u);
+            for (const std::string& source : sources) EXPECT_LE(source.size(), hard + 64);
+            std::string joined = PlainText(doc);
+            // Formats that end a paragraph with a line end give it back.
+            while (!joined.empty() && (joined.back() == ' ' || joined.back() == '\r' ||
+                                       joined.back() == '\n'))
+                joined.pop_back();
+            std::string expected = t.text;
+            while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+            EXPECT_EQ(joined.size(), expected.size());
+            EXPECT_TRUE(joined == expected);
+        }
+    }
+}
+
+// A text or a record that cannot be had in the middle of an import (the
+// heap refuses the blocks of long texts, and the emergency pool runs dry)
+// ends the import with the record error and no record, not the program;
+// with memory back the same file imports whole.
+TEST_F(ImportExportTest, AnImportThatRunsOutOfMemoryLeavesNothingBehind) {
+    std::string text;
+    while (text.size() < 200000) text += "Long sentence of many words " + std::string(3000, 'x') + ". ";
+    std::ofstream(Path("many.txt"), std::ios::binary) << text;
+    struct TRestoreHeap {
+        ~TRestoreHeap() { BlockHeapAlloc = &std::malloc; }
+    } restore;
+    {
+        CVmListMDF doc;
+        // Small blocks still come from the heap, so that the import gets as
+        // far as its sentences.
+        BlockHeapAlloc = [](std::size_t bytes) -> void* { return bytes > 1024 ? nullptr : std::malloc(bytes); };
+        doc.ImportDocument(CStringDyn(Path("many.txt").c_str()));
+        BlockHeapAlloc = &std::malloc;
+        EXPECT_EQ(doc.TakeError(), kDocErrRecord);
+        EXPECT_EQ(doc.GetCount(), 0);
+    }
+    EXPECT_EQ(ReservePoolInUse, 0) << "every block of the failed import is given back";
+    CVmListMDF doc;
+    doc.ImportDocument(CStringDyn(Path("many.txt").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    EXPECT_GT(doc.GetCount(), 60);
 }
 
 // A file larger than the conversion library imports is refused with the
