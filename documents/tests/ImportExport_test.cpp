@@ -350,11 +350,15 @@ TEST_F(ImportExportTest, ParagraphsAroundTheStringLimitInEveryFormat) {
     struct TText {
         const char* what;
         std::string text;
+        std::size_t sentences; // 0: more than one
     } const texts[] = {
-        {"words, just under the limit", words(limit - 1)},
-        {"words, just over the limit", words(limit + 1)},
-        {"one word, just under the limit", std::string(limit - 1, 'w')},
-        {"one word, just over the limit", std::string(limit + 1, 'w')},
+        {"one word, just under the length where a sentence is cut",
+         std::string(CMdfSentenceReader::kSentenceSoftLimit - 1, 'w'), 1},
+        {"words, between the spill window and the limit", words(50000), 0},
+        {"words, just under the limit", words(limit - 1), 0},
+        {"words, just over the limit", words(limit + 1), 0},
+        {"one word, just under the limit", std::string(limit - 1, 'w'), 0},
+        {"one word, just over the limit", std::string(limit + 1, 'w'), 0},
     };
     for (const TText& t : texts) {
         SCOPED_TRACE(t.what);
@@ -372,7 +376,12 @@ TEST_F(ImportExportTest, ParagraphsAroundTheStringLimitInEveryFormat) {
             doc.ImportDocument(CStringDyn(file.c_str()));
             ASSERT_EQ(doc.TakeError(), 0);
             const std::vector<std::string> sources = Sources(doc);
-            EXPECT_GT(sources.size(), 2u);
+            // The head record, then the sentences.
+            if (t.sentences != 0) {
+                EXPECT_EQ(sources.size(), t.sentences + 1);
+            } else {
+                EXPECT_GT(sources.size(), 2u);
+            }
             for (const std::string& source : sources) EXPECT_LE(source.size(), hard + 64);
             std::string joined = PlainText(doc);
             // Formats that end a paragraph with a line end give it back.
@@ -385,6 +394,32 @@ TEST_F(ImportExportTest, ParagraphsAroundTheStringLimitInEveryFormat) {
             EXPECT_TRUE(joined == expected);
         }
     }
+}
+
+// Thousands of pictures in a row are thousands of picture codes in a row,
+// more than one token of the document holds: the text after them used to
+// be dropped, the import answering as if the document ended there.
+TEST_F(ImportExportTest, ARowOfPicturesDoesNotEndTheDocument) {
+    // An 8 by 8 PNG picture.
+    const std::string png =
+        "89504e470d0a1a0a0000000d4948445200000008000000080802000000"
+        "4b6d29dc000000114944415478da63d0883a8115310c2d090014a85281"
+        "e16b8b9e0000000049454e44ae426082";
+    std::string rtf = "{\\rtf1\\ansi Before the pictures. ";
+    for (int i = 0; i < 7000; ++i) rtf += "{\\pict\\pngblip " + png + "}";
+    rtf += " After the pictures.}";
+    std::ofstream(Path("pictures.rtf"), std::ios::binary) << rtf;
+    CVmListMDF doc;
+    doc.ImportDocument(CStringDyn(Path("pictures.rtf").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    const std::string text = PlainText(doc);
+    EXPECT_NE(text.find("Before the pictures."), std::string::npos);
+    EXPECT_NE(text.find("After the pictures."), std::string::npos);
+    std::size_t pictures = 0;
+    for (const std::string& source : Sources(doc))
+        for (std::size_t at = source.find("<cI"); at != std::string::npos; at = source.find("<cI", at + 1))
+            ++pictures;
+    EXPECT_EQ(pictures, 7000u);
 }
 
 // A text or a record that cannot be had in the middle of an import (the
