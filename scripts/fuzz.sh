@@ -6,7 +6,8 @@
 # crashing inputs land in build-fuzz/crashes/. Keep each one as a regression
 # test of the reader it broke. A target's folder may hold beside its source
 # a dictionary of tokens (fuzz/<name>.dict) and a line of further options
-# (fuzz/<name>.options, e.g. -max_len for long inputs); both are used.
+# (fuzz/<name>.options, e.g. -max_len for long inputs); both are used, and
+# so are its kept inputs (fuzz/inputs/<name>/) as seeds, read only.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:?usage: fuzz.sh SECONDS [RUNS] [NAME-PATTERN]}"
@@ -19,6 +20,11 @@ mapfile -t targets < <(ninja -C "$dir" -t targets all | sed -n 's/^\([a-z]*_fuzz
                        grep -e "${pattern}" || true)
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz target matches '$pattern'" >&2; exit 2; }
 mkdir -p "$dir/crashes"
+# Targets that open files (the document import writes, syncs and removes a
+# few per run) keep their temporary folders in memory where there is one.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 status=0
 # A target that does not build is reported and the others still run.
 built=()
@@ -40,8 +46,11 @@ for t in "${built[@]}"; do
   # The target's source folder: <library>_fuzz_<name> is <library's folder>/fuzz/<name>.cpp.
   lib="${t%%_fuzz_*}" base="${t#*_fuzz_}"
   src="$(find "$root" -path "$root/build*" -prune -o -path "*/$lib/fuzz/$base.cpp" -print | head -n 1)"
+  seeds=()
   if [ -n "$src" ]; then
     [ -f "${src%.cpp}.dict" ] && args+=(-dict="${src%.cpp}.dict")
+    seeds_dir="$(dirname "$src")/inputs/$base"
+    [ -d "$seeds_dir" ] && seeds+=("$seeds_dir")
     if [ -f "${src%.cpp}.options" ]; then
       read -r -a extra < "${src%.cpp}.options"
       args+=("${extra[@]}")
@@ -49,7 +58,7 @@ for t in "${built[@]}"; do
   fi
   log="$dir/crashes/$t.log"
   rc=0
-  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" "$exe" "${args[@]}" "$corpus" >"$log" 2>&1 || rc=$?
+  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" "$exe" "${args[@]}" "$corpus" "${seeds[@]}" >"$log" 2>&1 || rc=$?
   grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|Done|==[0-9]+==ERROR|SUMMARY)" "$log" || true
   if [ "$rc" -ne 0 ]; then
     echo "$t failed (exit $rc): see $log"
