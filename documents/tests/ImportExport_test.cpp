@@ -265,6 +265,16 @@ std::string PlainText(CVmListBase& doc) {
     return all;
 }
 
+// The records of an import: the head record, then that many sentences (0:
+// more than one).
+void ExpectSentences(const std::vector<std::string>& sources, std::size_t sentences) {
+    if (sentences != 0) {
+        EXPECT_EQ(sources.size(), sentences + 1);
+    } else {
+        EXPECT_GT(sources.size(), 2u);
+    }
+}
+
 // A sentence without a sentence end longer than a record may hold used to
 // end the program (past the string limit) or leave two empty records and
 // error 4 (past the spill window). It is cut into sentences at blanks, a
@@ -305,12 +315,7 @@ TEST_F(ImportExportTest, LongSentencesAreCutAtSoundPlaces) {
         doc.ImportDocument(CStringDyn(Path(c.file).c_str()));
         ASSERT_EQ(doc.TakeError(), 0);
         const std::vector<std::string> sources = Sources(doc);
-        // The head record, then the sentences.
-        if (c.records != 0) {
-            EXPECT_EQ(sources.size(), c.records + 1);
-        } else {
-            EXPECT_GT(sources.size(), 2u);
-        }
+        ExpectSentences(sources, c.records);
         std::string joined = PlainText(doc);
         while (!joined.empty() && joined.back() == ' ') joined.pop_back();
         std::string expected = c.text;
@@ -376,12 +381,7 @@ TEST_F(ImportExportTest, ParagraphsAroundTheStringLimitInEveryFormat) {
             doc.ImportDocument(CStringDyn(file.c_str()));
             ASSERT_EQ(doc.TakeError(), 0);
             const std::vector<std::string> sources = Sources(doc);
-            // The head record, then the sentences.
-            if (t.sentences != 0) {
-                EXPECT_EQ(sources.size(), t.sentences + 1);
-            } else {
-                EXPECT_GT(sources.size(), 2u);
-            }
+            ExpectSentences(sources, t.sentences);
             for (const std::string& source : sources) EXPECT_LE(source.size(), hard + 64);
             std::string joined = PlainText(doc);
             // Formats that end a paragraph with a line end give it back.
