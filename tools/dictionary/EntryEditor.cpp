@@ -585,10 +585,13 @@ bool CEntryEditor::Save() {
     CDictEntryList written;
     bool ok = BuildRecords(m_root, written) && ValidateAll(false);
     if (ok && m_handle != nullptr) {
+        bool heldShown = false;
         for (uint32_t i = 0; i < written.GetCount(); ++i) {
             const TDictEntryItem& item = written.GetAt(i);
             const int32_t status = WriteRootWord(*m_handle, item.dictIndex, FirstRoot(item.set), item.set);
-            m_services.ShowTableStatus(status);
+            // A dictionary held elsewhere is said once for the whole save.
+            if (status != kAlreadyLocked || !heldShown) ShowWriteStatus(status, kMsgCannotSave);
+            heldShown = heldShown || status == kAlreadyLocked;
             ok = ok && status == 0;
         }
     } else {
@@ -634,7 +637,7 @@ void CEntryEditor::EraseEntry() {
         FillPlaceholders(headword->State() == kStateChanged ? kMsgEraseChanges : kMsgDeleteWord);
     if (m_adding) return;
     if (!m_services.AskYesNoText(message)) return;
-    m_services.ShowTableStatus(DeleteRootWord(*m_handle, headword->m_dictIndex, headword->m_root));
+    ShowWriteStatus(DeleteRootWord(*m_handle, headword->m_dictIndex, headword->m_root), kMsgCannotDelete);
     UnlockAll();
     LookUpAgain();
     EditWord(m_word);
@@ -663,6 +666,13 @@ void CEntryEditor::LookUpAgain() {
     // The word was just written: finding it only selects it.
     (void)FindWord(m_wordText);
     if (m_handle != nullptr) m_services.ShowTableStatus(m_handle->Engine()->TakeError(m_handle->SessionId()));
+}
+
+void CEntryEditor::ShowWriteStatus(int32_t status, uint16_t heldElsewhere) {
+    if (status == kAlreadyLocked)
+        m_services.ShowError(heldElsewhere);
+    else
+        m_services.ShowTableStatus(status);
 }
 
 void CEntryEditor::ReopenAfterSave() {

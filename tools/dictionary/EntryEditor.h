@@ -140,6 +140,10 @@ private:
     void ReopenAfterSave();
     bool FindWord(const CStringDyn& text);
     void LookUpAgain();
+    // Shows a write's status: a dictionary that another process holds past
+    // the wait gives `heldElsewhere` (the word cannot be saved or deleted
+    // now), any other failure the table's message.
+    void ShowWriteStatus(int32_t status, uint16_t heldElsewhere);
     void CommitRow(bool hide);
     void LoadRow();
     void Notify(int code);

@@ -11,11 +11,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/Messages.h"
+#include "platform/kit/Kit.h"
 #include "platform/kit/StoreFault.h"
 #include "platform/sv/Resource.h"
 #include "platform/sv/Window.h"
@@ -28,10 +31,17 @@ namespace {
 using entrytest::S;
 
 // The second process of the lock tests: started with a word and a
-// dictionary, it holds the word's record lock until Release.
+// dictionary, it holds the word's record lock until Release; started with a
+// store file and its data member (FileHolder), it holds the file's lock.
 class LockHolder {
 public:
-    LockHolder(const std::string& programFile, int32_t dict, const std::string& word) {
+    LockHolder(const std::string& programFile, int32_t dict, const std::string& word)
+        : LockHolder(programFile, std::to_string(dict), word) {}
+    static std::unique_ptr<LockHolder> FileHolder(const std::string& storeFile,
+                                                  const std::string& member) {
+        return std::unique_ptr<LockHolder>(new LockHolder("--file", storeFile, member));
+    }
+    LockHolder(const std::string& first, const std::string& second, const std::string& third) {
         int toChild[2], fromChild[2];
         if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
         m_pid = fork();
@@ -40,8 +50,7 @@ public:
             dup2(fromChild[1], 1);
             close(toChild[1]);
             close(fromChild[0]);
-            const std::string index = std::to_string(dict);
-            execl(QZ_ENTRY_LOCK_HOLDER, QZ_ENTRY_LOCK_HOLDER, programFile.c_str(), index.c_str(), word.c_str(),
+            execl(QZ_ENTRY_LOCK_HOLDER, QZ_ENTRY_LOCK_HOLDER, first.c_str(), second.c_str(), third.c_str(),
                   static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -220,6 +229,58 @@ TEST_F(EntryEditorTest, AWordLockedByAnotherProcessIsReadOnly) {
     EXPECT_FALSE(m_editor->IsEditable());
     LockHolder third(ProgramFile(), m_userDict, "zorblock");
     EXPECT_EQ(third.Said(), "locked 1 0\n");
+}
+
+// A dictionary whose file another process keeps locked past the store's
+// wait (another program writing it): Save says 4348 and Erase 4320, the
+// texts of a lock held elsewhere, never a database error; the edit and the
+// word are kept, and once the other process lets go the same Save writes.
+TEST_F(EntryEditorTest, ADictionaryHeldByAnotherProcessCannotBeSavedOrErased) {
+    ASSERT_NO_FATAL_FAILURE(WriteNouns("zorbheld", {"viejo"}));
+    std::filesystem::path file;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Program().Folder()))
+        if (entry.path().filename().string().ends_with("entrytests.CDS")) file = entry.path();
+    ASSERT_FALSE(file.empty());
+    const std::string member = file.stem().string() + ".CDD";
+    const auto noDatabaseBox = [](const std::vector<std::string>& boxes) {
+        for (const std::string& box : boxes)
+            if (box.find("Database") != std::string::npos) return false;
+        return true;
+    };
+    // The store waits a moment only: the other process holds on.
+    struct ShortWait {
+        int kept = kit::BusyTimeout();
+        ShortWait() { kit::SetBusyTimeout(50); }
+        ~ShortWait() { kit::SetBusyTimeout(kept); }
+    } shortWait;
+
+    m_editor->EditWord(Lookup("zorbheld"));
+    ASSERT_TRUE(m_editor->IsEditable());
+    m_editor->TranslationRow().LineEdit().SetText("nuevo");
+    (void)Boxes();
+    {
+        auto holder = LockHolder::FileHolder(file.string(), member);
+        ASSERT_EQ(holder->Said(), "held 0\n");
+        EXPECT_FALSE(m_editor->Save());
+        EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(CEntryEditor::kMsgCannotSave)});
+        EXPECT_TRUE(m_editor->IsModified());
+        EXPECT_EQ(LineTexts(), std::vector<std::string>{"nuevo"});
+        EXPECT_EQ(holder->Release(), 0);
+    }
+    EXPECT_TRUE(m_editor->Save());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    EXPECT_FALSE(m_editor->IsModified());
+    {
+        auto holder = LockHolder::FileHolder(file.string(), member);
+        ASSERT_EQ(holder->Said(), "held 0\n");
+        m_editor->EraseEntry(); // the question is answered Yes
+        const std::vector<std::string> boxes = Boxes();
+        EXPECT_NE(std::find(boxes.begin(), boxes.end(), Msg(CEntryEditor::kMsgCannotDelete)), boxes.end());
+        EXPECT_TRUE(noDatabaseBox(boxes));
+        EXPECT_EQ(holder->Release(), 0);
+    }
+    EXPECT_TRUE(Has("zorbheld"));
+    m_editor->Hide();
 }
 
 // A write that fails (the store's fault switch) keeps the edit: Save and
