@@ -63,11 +63,7 @@ CDictionaryFile::CDictionaryFile(int32_t sourceLanguage, int32_t targetLanguage,
             return;
         }
         SetError(0);
-        if (!m_table->Create(m_path + ".CDS", m_path + ".CDD", m_path + ".CDI", 0)) {
-            SetError(m_table->TakeStatus());
-            return;
-        }
-        MakeIndexSet(true);
+        (void)CreateFiles(); // its error is the dictionary's
         return;
     default:
         if (GetError() == TBL_FILE_NOT_FOUND) {
@@ -164,12 +160,7 @@ bool CDictionaryFile::MakeFiles() {
             // Files that are there and cannot be opened are not replaced.
             if (GetError() != TBL_FILE_NOT_FOUND) return false;
             SetError(0);
-            if (!m_table->Create(m_path + ".CDS", m_path + ".CDD", m_path + ".CDI", 0)) {
-                SetError(m_table->TakeStatus());
-                return false;
-            }
-            MakeIndexSet(true);
-            return !HasError();
+            return CreateFiles();
         }
         if (HasError()) return false;
     }
@@ -180,6 +171,22 @@ bool CDictionaryFile::MakeFiles() {
         if (HasError()) return false;
     }
     return true;
+}
+
+bool CDictionaryFile::CreateFiles() {
+    if (!m_table->Create(m_path + ".CDS", m_path + ".CDD", m_path + ".CDI", 0)) {
+        SetError(m_table->TakeStatus());
+        return false;
+    }
+    MakeIndexSet(true);
+    if (!HasError()) return true;
+    // A dictionary without its index would be found half-made at the next
+    // loading and would refuse the next creation: the creation is taken
+    // back whole.
+    m_index.reset();
+    m_journal.reset();
+    m_table->UndoCreate();
+    return false;
 }
 
 void CDictionaryFile::LoadFrequentHeadwords() {

@@ -134,6 +134,9 @@ private:
     void MakeIndexSet(bool create);
     // Makes the files on the first write; false with the error set.
     bool MakeFiles();
+    // Creates the table and its index set; false with the error set and no
+    // file left behind.
+    bool CreateFiles();
     bool TableOpen() const;
     void LoadFrequentHeadwords();
     CStringDyn Fold(const CStringDyn& word) const;

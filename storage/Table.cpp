@@ -391,24 +391,40 @@ void CTable::CloseFiles(bool superfileToo) {
 bool CTable::Create(const CStringDyn& superfileName, const CStringDyn& dataName,
                     const CStringDyn& indexName, uint8_t compressKeys) {
     if (m_open) CloseFiles(m_superfileNumber != -1);
+    m_createdFile.clear();
     m_status = 0;
     m_lockDepth = 0;
     m_open = false;
     m_readOnly = false;
-    if (superfileName.IsEmpty()) return CreatePair(dataName, indexName, compressKeys, false);
+    if (superfileName.IsEmpty()) {
+        if (CreatePair(dataName, indexName, compressKeys, false, true)) return true;
+        UndoCreate();
+        return false;
+    }
 
     int16_t number = -1;
     if (!TakeFileNumber(number)) return false;
-    if (Kit(kit::CreateSuperfile(number, KitName(superfileName))) != kit::Ok) {
+    const std::string superfile = KitName(superfileName);
+    if (Kit(kit::CreateSuperfile(number, superfile)) != kit::Ok) {
         m_status = CreateStatus(m_kitError);
         return false;
     }
     m_superfileNumber = number;
+    m_createdFile = superfile;
     if (CreatePair(MemberName(superfileName, dataName), MemberName(superfileName, indexName),
-                   compressKeys, false))
+                   compressKeys, false, false))
         return true;
-    CloseFiles(true);
+    // A file without its members would be found as a damaged file and would
+    // refuse the next creation of that name: it goes.
+    UndoCreate();
     return false;
+}
+
+void CTable::UndoCreate() {
+    CloseFiles(true);
+    if (m_createdFile.empty()) return;
+    (void)kit::DeleteStoreFile(m_createdFile); // a file that is gone already is no matter
+    m_createdFile.clear();
 }
 
 bool CTable::CreateFiles(int16_t, CStringDyn dataName, CStringDyn indexName, uint8_t compressKeys) {
@@ -417,17 +433,18 @@ bool CTable::CreateFiles(int16_t, CStringDyn dataName, CStringDyn indexName, uin
     m_lockDepth = 0;
     m_open = false;
     m_readOnly = false;
-    return CreatePair(dataName, indexName, compressKeys, true);
+    return CreatePair(dataName, indexName, compressKeys, true, false);
 }
 
 bool CTable::CreatePair(const CStringDyn& dataName, const CStringDyn& indexName,
-                        uint8_t compressKeys, bool openBeforeResources) {
+                        uint8_t compressKeys, bool openBeforeResources, bool plainFile) {
     int16_t data = -1;
     if (!TakeFileNumber(data)) return false;
     if (Kit(kit::CreateDataFile(data, KitName(dataName))) != kit::Ok) {
         m_status = CreateStatus(m_kitError);
         return false;
     }
+    if (plainFile) m_createdFile = KitName(dataName);
     m_dataNumber = data;
     int16_t index = -1;
     if (!TakeFileNumber(index) || Kit(kit::CreateIndexFile(index, KitName(indexName), m_dataNumber,

@@ -59,6 +59,11 @@ public:
     void EndStep(bool keep);
     [[nodiscard]] bool Create(const CStringDyn& superfileName, const CStringDyn& dataName,
                               const CStringDyn& indexName, uint8_t compressKeys) override;
+    // Takes back a creation whose owner could not finish what belongs with
+    // it: closes the table and removes the file that Create made (the
+    // superfile or the plain data file). The owner closes its other tables
+    // of that superfile first. A failed Create takes itself back.
+    void UndoCreate();
     void ReadCurrent() override;
     void ReadCurrentLocked() override;
     void ReleaseRecord() override;
@@ -102,8 +107,10 @@ private:
     void ForgetNumbersUnlessOpen();
     bool TakeResources(const CTableResourceArray& resources);
     [[nodiscard]] bool ReadResources();
+    // `plainFile`: the data file is a file of its own that this creation
+    // makes (and a failed one removes).
     [[nodiscard]] bool CreatePair(const CStringDyn& dataName, const CStringDyn& indexName,
-                                  uint8_t compressKeys, bool openBeforeResources);
+                                  uint8_t compressKeys, bool openBeforeResources, bool plainFile);
     void CloseFiles(bool superfileToo);
     bool StoreResource(const TTableResource& resource, bool add);
     bool RefuseReadOnly();
@@ -129,4 +136,7 @@ private:
     bool m_readLock = false;
     // The key the last search found (kept to reuse its storage).
     std::string m_found;
+    // The file on disk the last Create made (the superfile, or the plain
+    // data file), as the store names it; empty when it made none.
+    std::string m_createdFile;
 };

@@ -541,6 +541,30 @@ int Database::Create(const std::string& path, DatabaseKind kind, std::shared_ptr
     return Ok;
 }
 
+int Database::Remove(const std::string& path) {
+    FileId id{};
+    if (!GetFileId(path, id)) return FileNotFound;
+    auto& open = OpenDatabases();
+    auto it = open.find(id);
+    if (it != open.end()) {
+        std::shared_ptr<Database> db = it->second.lock();
+        if (db && db->m_pid == ProcessId()) {
+            // A file still in use under a number is not this caller's to
+            // remove; a parked connection is closed before the file goes.
+            if (!db->m_parked) return BadFileNumber;
+            std::erase(ParkedDatabases(), db);
+            db->m_parked = false;
+            db.reset();
+        }
+        open.erase(id);
+    }
+    if (unlink(path.c_str()) != 0) return errno == ENOENT ? FileNotFound : WriteFailed;
+    // The side files the store makes beside a database go with it.
+    for (const char* side : {"-wal", "-shm", "-journal", "-locks"})
+        (void)unlink((path + side).c_str());
+    return Ok;
+}
+
 int Database::Prepare(const char* sql, sqlite3_stmt*& stmt) {
     auto it = m_statements.find(sql);
     if (it != m_statements.end()) {
@@ -666,19 +690,23 @@ bool Database::HoldsWholePages(int64_t fileBytes) {
 }
 
 int Database::CreateSchema(DatabaseKind kind) {
-    if (Exec("BEGIN IMMEDIATE") != SQLITE_OK) return CannotCreate;
+    int rc = Exec("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return ErrorOf(rc, CannotCreate) == DiskFull ? DiskFull : CannotCreate;
     std::string pragmas = "PRAGMA application_id = " + std::to_string(kApplicationId) +
                           "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
-    bool ok = Exec(pragmas.c_str()) == SQLITE_OK && Exec(kSchemaSql) == SQLITE_OK;
-    if (ok) {
+    rc = Exec(pragmas.c_str());
+    if (rc == SQLITE_OK) rc = Exec(kSchemaSql);
+    if (rc == SQLITE_OK) {
         Statement run(*this, "INSERT INTO store(kind) VALUES(?)");
         run.Step(static_cast<int64_t>(kind));
-        ok = run.Prepared() == Ok && run.Rc() == SQLITE_DONE;
+        rc = run.Prepared() != Ok ? SQLITE_ERROR : run.Rc() == SQLITE_DONE ? SQLITE_OK : run.Rc();
     }
-    if (ok) ok = Exec("COMMIT") == SQLITE_OK;
-    if (!ok) {
+    if (rc == SQLITE_OK) rc = Exec("COMMIT");
+    if (rc != SQLITE_OK) {
         Exec("ROLLBACK");
-        return CannotCreate;
+        // A full disk is said as such; anything else is a file that could
+        // not be made.
+        return ErrorOf(rc, CannotCreate) == DiskFull ? DiskFull : CannotCreate;
     }
     return Ok;
 }
@@ -725,12 +753,18 @@ int Database::AddMember(const std::string& name, MemberKind kind, bool compressK
     else
         run.Step(Text{name}, static_cast<int64_t>(kind), int64_t{compressKeys ? 1 : 0});
     if (run.Prepared() != Ok) return run.Prepared();
-    if (run.Rc() != SQLITE_DONE) return run.Rc() == SQLITE_CONSTRAINT ? FileExists : CannotCreate;
+    if (run.Rc() != SQLITE_DONE) {
+        if (run.Rc() == SQLITE_CONSTRAINT) return FileExists;
+        return ErrorOf(run.Rc(), CannotCreate) == DiskFull ? DiskFull : CannotCreate;
+    }
     id = sqlite3_last_insert_rowid(m_db);
     if (beside) {
         Statement check(*this, "SELECT beside FROM members WHERE id = ?");
         check.Step(id);
-        if (check.Row(Ok) == Ok && check.HasRow()) NoteBeside(id, check.Int(0));
+        // A member whose place of records is not known cannot be used: a
+        // failure to read it back fails the creation.
+        if (const int error = check.Row(ReadFailed); error != Ok) return error;
+        NoteBeside(id, check.Int(0));
     }
     return Ok;
 }

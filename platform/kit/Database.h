@@ -32,6 +32,10 @@ public:
                     std::shared_ptr<Database>& out);
     // Creates a new database; the file must not exist.
     static int Create(const std::string& path, DatabaseKind kind, std::shared_ptr<Database>& out);
+    // Removes a database file and the store's side files beside it, once
+    // no number of this process has it open (a parked connection is
+    // closed first).
+    static int Remove(const std::string& path);
     static void SetBusyTimeout(int milliseconds);
     static int BusyTimeout();
     // Moves whenever the file is changed, by this connection or another.

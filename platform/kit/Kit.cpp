@@ -107,6 +107,8 @@ int OpenMember(int number, const std::string& name, FileKind kind, Mode mode, co
     std::shared_ptr<Database> db;
     std::string memberName;
     std::string superfile;
+    // A plain data file made here goes again when its member cannot be made.
+    bool madeFile = false;
     if (SplitMemberName(name, superfile, memberName)) {
         OpenFile* super = FindSuperfile(superfile);
         if (super == nullptr) return BadSuperfile;
@@ -122,6 +124,7 @@ int OpenMember(int number, const std::string& name, FileKind kind, Mode mode, co
         error = Database::Create(name, DatabaseKind::Plain, db);
         if (error != Ok) return error;
         memberName = FileNamePart(name);
+        madeFile = true;
     } else {
         error = Database::Open(name, DatabaseKind::Plain, readOnly, db);
         if (error != Ok) return error;
@@ -136,7 +139,13 @@ int OpenMember(int number, const std::string& name, FileKind kind, Mode mode, co
         error = db->FindMember(lookup, memberKind, member);
         if (error == NotKitFile) error = FileNotFound;
     }
-    if (error != Ok) return error;
+    if (error != Ok) {
+        if (madeFile) {
+            db.reset();
+            (void)Database::Remove(name); // the creation's error is the answer
+        }
+        return error;
+    }
     // Nothing above takes a file number: the one found free is free still.
     if (!QZ_CHECK(CheckFree(number) == Ok)) return BadFileNumber;
     Install(number, kind, std::move(db), member, readOnly, name);
@@ -222,6 +231,10 @@ int CreateSuperfile(int number, const std::string& path) {
     if (error != Ok) return error;
     Install(number, FileKind::Superfile, std::move(db), 0, false, path);
     return Ok;
+}
+
+int DeleteStoreFile(const std::string& path) {
+    return Database::Remove(path);
 }
 
 int OpenDataFile(int number, const std::string& name, Mode mode) {

@@ -83,6 +83,12 @@ int FreeFileNumber(int& error);
 int OpenSuperfile(int number, const std::string& path, Mode mode);
 int CreateSuperfile(int number, const std::string& path);
 
+// Removes a file of the store (a superfile or a plain data file) and the
+// store's side files beside it: one that a creation made and left
+// half-made. Answers BadFileNumber while a number of this thread still has
+// it open, FileNotFound when there is no such file.
+int DeleteStoreFile(const std::string& path);
+
 // Data and index files. A name of the form "superfile!member" names a
 // member of a superfile that is open in this process; any other name is a
 // plain file. An index lives beside its data file: in the same superfile,

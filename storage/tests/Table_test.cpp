@@ -570,6 +570,51 @@ TEST_F(TableTest, AWriteThatFailsHalfWayLeavesTheOldRecord) {
     EXPECT_EQ(Get(*reopened, record, "WORD"), "replaced");
 }
 
+// A creation that fails part of the way (here a full disk at each of its
+// store calls in turn) says so and leaves no file: a file without its
+// members or resources would be found as damaged and would refuse the next
+// creation of that name. With room again the same creation goes through.
+TEST_F(TableTest, AFailedCreationLeavesNoFile) {
+    CTableResourceArray resources;
+    resources.Add(TTableResource(66000, "version", "1.0", 1));
+    resources.Add(TTableResource(66001, "desc", "words", 0));
+    for (bool superfile : {false, true}) {
+        SCOPED_TRACE(superfile ? "superfile" : "plain files");
+        int failed = 0;
+        for (long call = 0; call < 100; ++call) {
+            SCOPED_TRACE("full at store call " + std::to_string(call));
+            TextRecord record;
+            auto table = Open(record, resources);
+            ASSERT_EQ(table->TakeStatus(), TBL_FILE_NOT_FOUND);
+            kit::FailAsDiskFull(true);
+            kit::FailStoreCallAt(call, true);
+            const bool created =
+                table->Create(superfile ? Path("T.SUP") : CStringDyn(), Path("T.DAT"), Path("T.IDX"), 0);
+            const bool reached = kit::StoreFaultReached();
+            kit::ClearStoreFault();
+            if (!reached) {
+                EXPECT_TRUE(created);
+                EXPECT_EQ(table->Status(), 0);
+                break;
+            }
+            ++failed;
+            EXPECT_FALSE(created);
+            EXPECT_FALSE(table->IsOpen());
+            EXPECT_EQ(table->Status(), TBL_DISK_FULL);
+            table.reset();
+            for (const auto& entry : std::filesystem::directory_iterator(dir_))
+                ADD_FAILURE() << "left behind: " << entry.path().filename();
+        }
+        EXPECT_GT(failed, 0);
+        TextRecord record;
+        auto reopened = Open(record, resources);
+        EXPECT_TRUE(reopened->IsOpen());
+        reopened.reset();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directory(dir_);
+    }
+}
+
 TEST_F(TableTest, LocksNestAndOnlyTheOutermostReachesTheStore) {
     TextRecord record;
     auto table = CreateTable(record, false);
