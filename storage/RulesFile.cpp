@@ -883,10 +883,13 @@ int32_t CRulesFile::RemoveFromAllKeyLists(CStringDyn item) {
                 Keep(table);
             }
         }
+        // The end of the lists ends the scan without an error; it goes
+        // before the lock is let go, so that a change the store cannot keep
+        // then (a full disk) is the answer.
+        Absorb();
     } else {
         return GetError();
     }
-    Absorb();
     return GetError();
 }
 
