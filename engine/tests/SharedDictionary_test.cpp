@@ -419,7 +419,8 @@ TEST_F(SharedDictionaryTest, AFullDiskIsOneStatusAndNothingHalfWritten) {
 
 // Every write of the engine on a full disk leaves "disk full" both in its
 // answer and in the session's error, wherever in the write the room ran
-// out. A delete used to answer 49 and leave the session's error at 0.
+// out, and goes through once there is room. A delete used to answer 49 and
+// leave the session's error at 0.
 TEST_F(SharedDictionaryTest, EveryWriteOnAFullDiskLeavesItsStatusInTheSession) {
     ASSERT_NO_FATAL_FAILURE(MakeDictionary());
     CLoadingEngine engine;
@@ -429,6 +430,12 @@ TEST_F(SharedDictionaryTest, EveryWriteOnAFullDiskLeavesItsStatusInTheSession) {
     ASSERT_EQ(engine.WriteEntry(s, index, W("zqkept"), NounRecords("zqkept", "perro")), 0);
     (void)engine.ReleaseEntry(s, index, W("zqkept"));
     (void)engine.TakeError(s);
+    // A rule set the compiler takes, and a key list of the rules file.
+    static constexpr const char* kRuleText = "CallKeyedRules(6);\n";
+    const CStringDyn listName = StrDynFromStr16(engine.NewKeyListName(s));
+    const std::string list(listName.c_str(), listName.Length());
+    ASSERT_FALSE(list.empty());
+    const char* const kKeyList = list.c_str();
     struct Case {
         const char* what;
         std::function<int32_t()> write;
@@ -440,6 +447,24 @@ TEST_F(SharedDictionaryTest, EveryWriteOnAFullDiskLeavesItsStatusInTheSession) {
         {"add a rule group", [&] { return engine.AddRuleGroup(s, W("ZQGROUP")); }},
         {"add a rule set",
          [&] { return engine.AddRuleSet(s, W("ZQGROUP"), W("zqset"), W("rule zqset\n"), 1); }},
+        {"save an entry", [&] { return engine.SaveEntry(s, index, W("zqsaved"), NounRecords("zqsaved", "mesa")); }},
+        {"make a user dictionary", [&] { return engine.OpenUserDictionary(s, W("zqnew"), 0, W("New")); }},
+        {"set a rule set's text", [&] { return engine.SetRuleSetText(s, W("zqset"), W(kRuleText)); }},
+        {"set a rule set's kind", [&] { return engine.SetRuleSetKind(s, W("zqset"), 10); }},
+        {"change a rule set",
+         [&] { return engine.ChangeRuleSet(s, W("ZQGROUP"), W("zqset"), W(kRuleText), 10); }},
+        {"save a rule set",
+         [&] { return engine.SaveRuleSet(s, W("ZQGROUP"), W("zqsaved"), W(kRuleText), 10); }},
+        {"compile a rule set", [&] { return engine.CompileRuleSet(s, W("zqset"), 0); }},
+        {"compile a rule text", [&] { return engine.CompileRuleText(s, W("zqset"), W(kRuleText), 0); }},
+        {"add to a key list", [&] { return engine.AddKeyListEntry(s, W("zqset"), W(kKeyList), 7); }},
+        {"add another to a key list",
+         [&] { return engine.AddKeyListEntry(s, W("zqsaved"), W(kKeyList), 8); }},
+        {"remove from a key list", [&] { return engine.RemoveKeyListEntry(s, W("zqset"), W(kKeyList)); }},
+        {"remove from every key list", [&] { return engine.RemoveFromKeyLists(s, W("zqsaved")); }},
+        {"delete a rule set", [&] { return engine.DeleteRuleSet(s, W("zqsaved")); }},
+        {"delete another rule set", [&] { return engine.DeleteRuleSet(s, W("zqset")); }},
+        {"delete a rule group", [&] { return engine.DeleteRuleGroup(s, W("ZQGROUP")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -451,15 +476,20 @@ TEST_F(SharedDictionaryTest, EveryWriteOnAFullDiskLeavesItsStatusInTheSession) {
             const int32_t error = engine.TakeError(s);
             const bool reached = kit::StoreFaultReached();
             kit::ClearStoreFault();
-            if (!reached) break;
+            if (!reached) {
+                // The write needs fewer calls: it went through whole.
+                EXPECT_EQ(answer, 0);
+                EXPECT_EQ(error, 0);
+                break;
+            }
             SCOPED_TRACE("full at store call " + std::to_string(call));
             ++failed;
             EXPECT_EQ(answer, TBL_DISK_FULL);
             EXPECT_EQ(error, TBL_DISK_FULL);
         }
         EXPECT_GT(failed, 0) << "the write never reached the store";
-        (void)engine.ReleaseEntry(s, index, W("zqadded"));
-        (void)engine.ReleaseEntry(s, index, W("zqbeside"));
+        for (const char* word : {"zqadded", "zqbeside", "zqsaved"})
+            (void)engine.ReleaseEntry(s, index, W(word));
         (void)engine.TakeError(s);
     }
 }
