@@ -52,7 +52,15 @@ int16_t CTableLoader::LoadMorphology(CMorphology& table) {
     if (name.IsEmpty()) return kNoFile;
     std::unique_ptr<CBinaryFile> file = OpenFileRead(kDirBase, name);
     if (!file) file = OpenFileRead(kDirShared, name);
-    if (!file) return kNoFile;
+    if (!file) {
+        // A language without the table is no fault; something in its place
+        // that cannot be read (a folder, a link that leads nowhere, no
+        // permission) is said, and refused as a damaged table is.
+        const CStringDyn why = FileProblem(kDirBase, name);
+        if (why.IsEmpty() || why == "is missing") return kNoFile;
+        OutputMessage((name + " " + why + ": the morphology table is left out").c_str());
+        return qzstatus::kDamaged;
+    }
     const int32_t size = file->Size();
     std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
     size_t done = 0;
@@ -68,6 +76,8 @@ int16_t CTableLoader::LoadMorphology(CMorphology& table) {
     uint16_t count = 0;
     std::vector<TMorphEntry> entries;
     if (ReadMorphologyBytes(bytes.data(), bytes.size(), count, entries) != EMorphologyRead::kOk) {
+        // Which table, before the read's own message.
+        OutputMessage((name + " is damaged: the morphology table is left out").c_str());
         OutputMessage("File I/O error");
         return qzstatus::kDamaged;
     }

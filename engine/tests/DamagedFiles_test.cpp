@@ -78,6 +78,8 @@ const FileKind kKinds[] = {
       {kEnglishId, kPortugueseId},
       {kPortugueseId, kEnglishId}}},
     {"StringResources", "KELDA.MNU", false, {}},
+    // A language without a morphology table is served without one.
+    {"MorphologyTable", "Spanish.MOD", true, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}}, nullptr, true},
 };
 
 const std::vector<std::pair<int32_t, int32_t>> kAllDirections = {
