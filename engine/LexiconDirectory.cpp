@@ -393,13 +393,22 @@ bool CLexiconDirectory::AddGeneralDictionary(const CStringDyn& prefix, const CSt
         general.reset(new (qzfault::kMayFail) CDictionary700(source, target, generalPath));
     if (!usable(general))
         return false;
-    // A data file cut short still serves the words before the cut; the
-    // user learns that the others are missing.
-    if (const auto* single = dynamic_cast<const CDictionary700*>(general.get());
-        single != nullptr && single->IsCutShort()) {
-        const CStringDyn message = "Dictionary " + prefix + "GEN.IDD is damaged: it is cut short, "
-                                   "and the words after the cut are missing";
-        OutputMessage(message.c_str());
+    // A data or index file cut short still serves the words (or word
+    // forms) before the cut; the user learns that the others are missing.
+    if (const auto* single = dynamic_cast<const CDictionary700*>(general.get()); single != nullptr) {
+        const struct {
+            bool cut;
+            const char* tail;
+            const char* what;
+        } files[] = {{single->IsCutShort(), "GEN.IDD", "words"},
+                     {single->IsIndexCutShort(), "GEN.IID", "word forms"}};
+        for (const auto& file : files) {
+            if (!file.cut) continue;
+            const CStringDyn message = "Dictionary " + prefix + file.tail +
+                                       " is damaged: it is cut short, and the " + file.what +
+                                       " after the cut are missing";
+            OutputMessage(message.c_str());
+        }
     }
     if (!usable(custom)) {
         // A customisation file that cannot be used is reported and left out:

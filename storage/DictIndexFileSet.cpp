@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/FileSystem.h"
+#include "core/OutputMessage.h"
 #include "storage/Dictionary700File.h"
 #include "storage/Table.h"
 #include "storage/TableError.h"
@@ -69,8 +70,16 @@ CDictIndexFileSet::CDictIndexFileSet(TSingleFileStore, const CStringDyn& path, i
     m_file = std::make_unique<CDictionary700File>(path, &m_record, EDict700Variant::Index);
     m_status = TableStatusOf(m_file->TakeStatus());
     // A missing index file is an empty index; one that is there and cannot
-    // be read is an error.
-    if (!m_file->IsOpen() && !FileExistsIn(kDirBase, path)) m_status = 0;
+    // be read is an error. Something in its place that is no file to read
+    // (a folder, a link that leads nowhere, no permission) is said: the
+    // dictionary goes on without its word forms.
+    if (m_file->IsOpen()) return;
+    const CStringDyn why = FileProblem(kDirBase, path);
+    if (why.IsEmpty()) return;
+    m_status = 0;
+    if (why != "is missing")
+        OutputMessage(
+            ("Dictionary " + path.FileName() + " " + why + "; its word forms are not used").c_str());
 }
 
 CDictIndexFileSet::~CDictIndexFileSet() = default;

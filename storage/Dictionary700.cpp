@@ -91,6 +91,11 @@ CDictionary700::~CDictionary700() = default;
 
 bool CDictionary700::IsCutShort() const { return m_reader && m_reader->IsCutShort(); }
 
+bool CDictionary700::IsIndexCutShort() const {
+    const CDictionary700File* index = IndexFile();
+    return index != nullptr && index->IsCutShort();
+}
+
 CStringDyn CDictionary700::Fold(const CStringDyn& word) const {
     return FoldIn(word, SourceLanguage());
 }

@@ -32,6 +32,8 @@ public:
     // Whether the data file ends before its last record: the entries
     // before the cut are found, the others are missing.
     bool IsCutShort() const;
+    // The same of the index file: the word forms before the cut are found.
+    bool IsIndexCutShort() const;
     std::unique_ptr<CEntryFilter> CreateFilter() override;
     CWordSet& Abbreviations() override;
     int32_t EntryCount() override;

@@ -78,6 +78,8 @@ const FileKind kKinds[] = {
       {kEnglishId, kPortugueseId},
       {kPortugueseId, kEnglishId}}},
     {"StringResources", "KELDA.MNU", false, {}},
+    // A general dictionary without its index of word forms serves its words.
+    {"GeneralIndex", "ESGEN.IID", true, {}},
     // A language without a morphology table is served without one.
     {"MorphologyTable", "Spanish.MOD", true, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}}, nullptr, true},
 };
