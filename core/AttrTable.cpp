@@ -7,7 +7,66 @@
 
 namespace {
 
+// Released bodies wait for reuse on a list of the thread that released them,
+// so that threads translating side by side never meet over it. The list is
+// bounded: beyond that many bodies the memory goes back to the heap. When
+// the thread ends the list is given back, and later releases go straight to
+// the heap.
+constexpr int kKeptBodies = 256;
+
+struct TFreeBody {
+    TFreeBody* next;
+};
+
+thread_local TFreeBody* t_freeBodies = nullptr;
+thread_local int t_freeCount = 0;
+thread_local bool t_bodiesClosed = false;
+
+struct TBodiesExit {
+    ~TBodiesExit() {
+        while (t_freeBodies != nullptr) {
+            TFreeBody* next = t_freeBodies->next;
+            ::operator delete(t_freeBodies);
+            t_freeBodies = next;
+        }
+        t_freeCount = 0;
+        t_bodiesClosed = true;
+    }
+};
+
 } // namespace
+
+void* CAttrTable::Body::operator new(std::size_t size, const qzfault::TMayFail&) noexcept {
+    if (qzfault::AllocationFails())
+        return nullptr;
+    if (t_freeBodies != nullptr && size == sizeof(Body)) {
+        TFreeBody* body = t_freeBodies;
+        t_freeBodies = body->next;
+        --t_freeCount;
+        return body;
+    }
+    return ::operator new(size, std::nothrow);
+}
+
+void CAttrTable::Body::operator delete(void* memory) noexcept {
+    if (memory == nullptr)
+        return;
+    if (t_bodiesClosed || t_freeCount >= kKeptBodies) {
+        ::operator delete(memory);
+        return;
+    }
+    // Makes sure the list is given back when the thread ends.
+    static thread_local TBodiesExit atThreadExit;
+    (void)atThreadExit;
+    auto* body = static_cast<TFreeBody*>(memory);
+    body->next = t_freeBodies;
+    t_freeBodies = body;
+    ++t_freeCount;
+}
+
+void CAttrTable::Body::operator delete(void* memory, const qzfault::TMayFail&) noexcept {
+    Body::operator delete(memory);
+}
 
 CAttrTable::CAttrTable(const CAttrTable& other) : m_status(other.m_status), m_body(other.m_body) {
     if (m_body != nullptr)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "core/AllocFault.h"
 #include "core/AttrValue.h"
 #include "core/StringDyn.h"
 
@@ -36,6 +38,13 @@ private:
         int16_t status = 0;
         uint32_t refs = 1;
         CAttrValue values[kSlots];
+
+        // Bodies are large (64 values) and come and go with every word of a
+        // sentence: their memory is kept for reuse on a list of the thread
+        // that let it go, rather than taken from the heap each time.
+        static void* operator new(std::size_t size, const qzfault::TMayFail&) noexcept;
+        static void operator delete(void* memory) noexcept;
+        static void operator delete(void* memory, const qzfault::TMayFail&) noexcept;
     };
 
     int16_t m_status = 0;
