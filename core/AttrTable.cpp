@@ -1,5 +1,6 @@
 #include "core/AttrTable.h"
 
+#include <bit>
 #include <new>
 
 #include "core/AllocFault.h"
@@ -68,6 +69,29 @@ void CAttrTable::Body::operator delete(void* memory, const qzfault::TMayFail&) n
     Body::operator delete(memory);
 }
 
+CAttrTable::Body::Body(const Body& other) : status(other.status), refs(other.refs) {
+    for (uint64_t rest = other.m_set; rest != 0; rest &= rest - 1) {
+        const auto id = static_cast<uint32_t>(std::countr_zero(rest));
+        new (m_slots[id]) CAttrValue(*other.Slot(id));
+        m_set |= uint64_t(1) << id;
+    }
+}
+
+CAttrTable::Body::~Body() {
+    for (uint64_t rest = m_set; rest != 0; rest &= rest - 1)
+        Slot(static_cast<uint32_t>(std::countr_zero(rest)))->~CAttrValue();
+}
+
+void CAttrTable::Body::Put(uint32_t id, const CAttrValue& value) {
+    const uint64_t bit = uint64_t(1) << id;
+    if ((m_set & bit) != 0) {
+        *Slot(id) = value;
+        return;
+    }
+    new (m_slots[id]) CAttrValue(value);
+    m_set |= bit;
+}
+
 CAttrTable::CAttrTable(const CAttrTable& other) : m_status(other.m_status), m_body(other.m_body) {
     if (m_body != nullptr)
         ++m_body->refs;
@@ -101,8 +125,6 @@ void CAttrTable::MakeUnique() {
     }
     if (m_body->refs < 2)
         return;
-    // Copy-constructed: the 64 values are built once, as copies, rather
-    // than built empty and then assigned.
     Body* copy = new (qzfault::kMayFail) Body(*m_body);
     if (copy != nullptr)
         copy->refs = 1;
@@ -115,7 +137,7 @@ void CAttrTable::MakeUnique() {
 CAttrValue CAttrTable::Get(uint32_t id) const {
     if (m_body == nullptr || id >= kSlots)
         return CAttrValue();
-    return m_body->values[id];
+    return m_body->Value(id);
 }
 
 void CAttrTable::Set(uint32_t id, const CAttrValue& value) {
@@ -128,7 +150,7 @@ void CAttrTable::Set(uint32_t id, const CAttrValue& value) {
     const CAttrValue keep(value); // the value may live in this table's body
     MakeUnique();
     if (m_body != nullptr)
-        m_body->values[id] = keep;
+        m_body->Put(id, keep);
 }
 
 CStringDyn CAttrTable::ToText() const {
@@ -136,7 +158,7 @@ CStringDyn CAttrTable::ToText() const {
     if (m_body == nullptr)
         return text;
     for (uint16_t id = 0; id < kSlots; ++id) {
-        const CAttrValue& value = m_body->values[id];
+        const CAttrValue value = m_body->Value(id);
         if (value.Kind() == CAttrValue::kEmpty)
             continue;
         if (value.Kind() == CAttrValue::kNumber && value.Number() == 0)
@@ -161,6 +183,6 @@ void CAttrTable::FromText(const CStringDyn& text) {
         CAttrValue value;
         value.FromTaggedText(rest.TakeField());
         if (id < kSlots)
-            m_body->values[id] = value;
+            m_body->Put(id, value);
     }
 }

@@ -192,8 +192,8 @@ void CObjStream::WriteAttrTable(const CAttrTable& table) {
     WriteShort(static_cast<uint16_t>(table.m_status));
     if (table.m_body == nullptr) return;
     WriteShort(static_cast<uint16_t>(table.m_body->status));
-    for (const CAttrValue& value : table.m_body->values)
-        WriteAttrValue(value);
+    for (uint32_t id = 0; id < CAttrTable::kSlots; ++id)
+        WriteAttrValue(table.m_body->Value(id));
 }
 
 void CObjStream::ReadAttrTable(CAttrTable& table) {
@@ -213,8 +213,11 @@ void CObjStream::ReadAttrTable(CAttrTable& table) {
         return;
     }
     body->status = static_cast<int16_t>(ReadShort());
-    for (CAttrValue& value : body->values)
+    for (uint32_t id = 0; id < CAttrTable::kSlots; ++id) {
+        CAttrValue value;
         ReadAttrValue(value);
+        body->Put(id, value);
+    }
     table.m_body = body;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "core/Status.h"
@@ -105,6 +106,48 @@ TEST(AttrTableTest, TextFormRoundTripsAndSkipsZeroNumbers) {
     EXPECT_EQ(copy.Get(2).ToInt(), 5);
     EXPECT_EQ(copy.Get(4).Kind(), CAttrValue::kEmpty);
     EXPECT_STREQ(copy.Get(63).ToText().Data(), "~5#x");
+}
+
+// Bodies let go are reused for later tables: a new table reads only what was
+// set in it, whichever thread made or let go of the memory before, and a
+// copy that takes its own body carries every value over.
+TEST(AttrTableTest, ReusedBodiesHoldOnlyTheirOwnValues) {
+    const auto fill = [](CAttrTable& table, int base) {
+        for (uint32_t id = 0; id < CAttrTable::kSlots; id += 3)
+            table.Set(id, id % 2 == 0 ? CAttrValue(base + int32_t(id))
+                                      : CAttrValue(CStringDyn("word")));
+    };
+    std::vector<CAttrTable> released(300);
+    for (CAttrTable& table : released)
+        fill(table, 100);
+    // Let go of half of them on another thread: its list takes them.
+    std::thread other([&released] {
+        for (size_t i = 0; i < released.size() / 2; ++i)
+            released[i].Release();
+    });
+    other.join();
+    released.clear();
+
+    for (int round = 0; round < 2; ++round) {
+        std::vector<CAttrTable> tables(300);
+        for (CAttrTable& table : tables) {
+            table.Set(5, CAttrValue(7));
+            EXPECT_EQ(table.Get(5).ToInt(), 7);
+            EXPECT_EQ(table.Get(0).Kind(), CAttrValue::kEmpty);
+            EXPECT_EQ(table.Get(3).Kind(), CAttrValue::kEmpty);
+            EXPECT_STREQ(table.ToText().Data(), "~1#5~2#i7");
+        }
+        CAttrTable full;
+        fill(full, 0);
+        CAttrTable copy(full);
+        copy.Set(1, CAttrValue(CStringDyn("own")));
+        for (uint32_t id = 0; id < CAttrTable::kSlots; ++id) {
+            if (id == 1) continue;
+            EXPECT_EQ(copy.Get(id), full.Get(id)) << id;
+        }
+        EXPECT_STREQ(copy.Get(1).ToText().Data(), "own");
+        EXPECT_EQ(full.Get(1).Kind(), CAttrValue::kEmpty);
+    }
 }
 
 } // namespace
