@@ -52,7 +52,9 @@ CNodeWordArray CTransEngine::LookUpEntries(int32_t session, const CStr16& word) 
     const CWordAnalyzerRef* analyzer = s->resources.sourceAnalyzer;
     CNodeWordArray words;
     if (analyzer != nullptr) {
-        words = analyzer->AnalyzeWord(StrDynFromStr16(word), true, nullptr);
+        words = SessionCall(*s, CNodeWordArray(), [&] {
+            return analyzer->AnalyzeWord(StrDynFromStr16(word), true, nullptr);
+        });
         if (words.GetCount() > 0 && IsUnknown(words.GetAt(0))) words.RemoveAll();
     }
     if (AnalyzerFailed(analyzer)) s->error = qzstatus::kRuleRunFailed;
@@ -66,10 +68,14 @@ CNodeWordArray CTransEngine::LookUpMore(int32_t session, const CStr16& word) {
     CNodeWordArray words;
     if (analyzer != nullptr) {
         // The words of the pieces the look-up cut the word into.
-        CScanTokenList tokens;
-        (void)analyzer->AnalyzeWord(StrDynFromStr16(word), true, &tokens);
-        for (uint32_t i = 0; i < tokens.Count(); ++i)
-            words.Add(tokens.Token(i).Word());
+        words = SessionCall(*s, CNodeWordArray(), [&] {
+            CScanTokenList tokens;
+            (void)analyzer->AnalyzeWord(StrDynFromStr16(word), true, &tokens);
+            CNodeWordArray pieces;
+            for (uint32_t i = 0; i < tokens.Count(); ++i)
+                pieces.Add(tokens.Token(i).Word());
+            return pieces;
+        });
     }
     if (AnalyzerFailed(analyzer)) s->error = qzstatus::kRuleRunFailed;
     return words;
@@ -152,7 +158,12 @@ int32_t CTransEngine::StartDebugRun(int32_t session) {
 void CTransEngine::SetBreakPoint(int32_t session, const CStr16& ruleSet) {
     CEngineSession* s = Session(session);
     if (s == nullptr || s->runner.Runner() == nullptr) return;
-    s->runner.BreakPointName() = StrDynFromStr16(ruleSet);
+    // A name past what the program's strings hold names no rule set: the
+    // break point stays as it was.
+    (void)SessionCall(*s, false, [&] {
+        s->runner.BreakPointName() = StrDynFromStr16(ruleSet);
+        return true;
+    });
     if (RunnerFailed(s->runner)) s->error = qzstatus::kRuleRunFailed;
 }
 

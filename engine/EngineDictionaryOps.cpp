@@ -23,6 +23,8 @@ namespace {
 constexpr int32_t kLastPofS = 21;
 constexpr int32_t kErrorReservedName = 48;
 constexpr int32_t kErrorNoDictionary = 3;
+// The longest name of a file the file system takes (its bytes).
+constexpr uint16_t kLongestFileName = 255;
 
 CStringDyn Narrow(const CStr16& text) {
     return StrDynFromStr16(text);
@@ -32,12 +34,17 @@ bool ValidPofS(int32_t pofs) {
     return pofs >= 1 && pofs <= kLastPofS;
 }
 
-// The analyser's status becomes the session's error (-1 without analyser)
-// and is cleared.
-void TakeAnalyzerStatus(CEngineSession& s, CWordAnalyzer* analyzer) {
-    s.error = analyzer != nullptr ? analyzer->Status() : -1;
-    if (analyzer != nullptr) analyzer->SetStatus(0);
-}
+// The source analyser as a holder of the status of a look-up: its status
+// (-1 without analyser), cleared when taken.
+struct TAnalyzerStatus {
+    CWordAnalyzer* analyzer;
+    int32_t TakeError() {
+        if (analyzer == nullptr) return -1;
+        const int32_t status = analyzer->Status();
+        analyzer->SetStatus(0);
+        return status;
+    }
+};
 
 // The language of an analyser; LangNone without one.
 int32_t LanguageOf(const CWordAnalyzerRef* analyzer) {
@@ -114,15 +121,19 @@ CCodedTextListRef CTransEngine::InflectionList(int32_t session, const CStr16& wo
                                                int32_t genderSelector) {
     CEngineSession* s = Session(session);
     if (s == nullptr || !ValidPofS(pofs)) return CCodedTextListRef();
-    const CStringDyn text = Narrow(word);
-    const TCodedTextKey key{text, static_cast<uint8_t>(pofs), genderSelector,
-                            LanguageOf(s->resources.sourceAnalyzer), s->optionLanguage};
-    return CachedList(m_inflectionLists, m_inflectionListsBuilt, key, [&](CCodedTextListRef& list) {
-        CWordAnalyzer* analyzer = SourceAnalyzer(*s);
-        if (analyzer == nullptr) return;
-        std::vector<TInflAttr> entries;
-        (void)analyzer->ListMorphEntries(text, key.code, genderSelector, entries);
-        for (const TInflAttr& entry : entries) list.Add(TCodedText{entry.name, entry.value});
+    return SessionCall(*s, CCodedTextListRef(), [&] {
+        const CStringDyn text = Narrow(word);
+        const TCodedTextKey key{text, static_cast<uint8_t>(pofs), genderSelector,
+                                LanguageOf(s->resources.sourceAnalyzer), s->optionLanguage};
+        return CachedList(
+            m_inflectionLists, m_inflectionListsBuilt, key, [&](CCodedTextListRef& list) {
+                CWordAnalyzer* analyzer = SourceAnalyzer(*s);
+                if (analyzer == nullptr) return;
+                std::vector<TInflAttr> entries;
+                (void)analyzer->ListMorphEntries(text, key.code, genderSelector, entries);
+                for (const TInflAttr& entry : entries)
+                    list.Add(TCodedText{entry.name, entry.value});
+            });
     });
 }
 
@@ -139,15 +150,19 @@ TCodedText CTransEngine::Inflection(int32_t session, const CStr16& word, int32_t
 CCodedTextListRef CTransEngine::InflPatternList(int32_t session, const CStr16& word, int32_t pofs) {
     CEngineSession* s = Session(session);
     if (s == nullptr || !ValidPofS(pofs)) return CCodedTextListRef();
-    const CStringDyn text = Narrow(word);
-    // The patterns do not depend on the gender: the key leaves it out.
-    const TCodedTextKey key{text, static_cast<uint8_t>(pofs), 0, LanguageOf(s->resources.sourceAnalyzer), 0};
-    return CachedList(m_patternLists, m_patternListsBuilt, key, [&](CCodedTextListRef& list) {
-        CWordAnalyzer* analyzer = SourceAnalyzer(*s);
-        if (analyzer == nullptr) return;
-        std::vector<TInflAttr> patterns;
-        (void)analyzer->ListInflPatterns(text, key.code, patterns);
-        for (const TInflAttr& pattern : patterns) list.Add(TCodedText{pattern.name, pattern.value});
+    return SessionCall(*s, CCodedTextListRef(), [&] {
+        const CStringDyn text = Narrow(word);
+        // The patterns do not depend on the gender: the key leaves it out.
+        const TCodedTextKey key{text, static_cast<uint8_t>(pofs), 0,
+                                LanguageOf(s->resources.sourceAnalyzer), 0};
+        return CachedList(m_patternLists, m_patternListsBuilt, key, [&](CCodedTextListRef& list) {
+            CWordAnalyzer* analyzer = SourceAnalyzer(*s);
+            if (analyzer == nullptr) return;
+            std::vector<TInflAttr> patterns;
+            (void)analyzer->ListInflPatterns(text, key.code, patterns);
+            for (const TInflAttr& pattern : patterns)
+                list.Add(TCodedText{pattern.name, pattern.value});
+        });
     });
 }
 
@@ -163,24 +178,29 @@ int32_t CTransEngine::GuessInflPattern(int32_t session, const CStr16& word, int3
     CEngineSession* s = Session(session);
     if (s == nullptr || !ValidPofS(pofs)) return 0;
     CWordAnalyzer* analyzer = SourceAnalyzer(*s);
-    return analyzer != nullptr
-               ? analyzer->GuessInflectionClass(Narrow(word), static_cast<uint8_t>(pofs), genderSelector)
-               : 0;
+    if (analyzer == nullptr) return 0;
+    return SessionCall(*s, 0, [&] {
+        return analyzer->GuessInflectionClass(Narrow(word), static_cast<uint8_t>(pofs),
+                                              genderSelector);
+    });
 }
 
 CTextListRef CTransEngine::FormList(int32_t session, const CStr16& word, int32_t pofs,
                                     int32_t formCode, int32_t value) {
     CEngineSession* s = Session(session);
     if (s == nullptr || !ValidPofS(pofs)) return CTextListRef();
-    const CStringDyn text = Narrow(word);
-    const TTextListKey key{text, static_cast<uint8_t>(pofs), static_cast<uint8_t>(formCode), value,
-                           LanguageAttrs(LanguageOf(s->resources.sourceAnalyzer))};
-    return CachedList(m_formLists, m_formListsBuilt, key, [&](CTextListRef& list) {
-        CWordAnalyzer* analyzer = SourceAnalyzer(*s);
-        if (analyzer == nullptr) return;
-        CStringArray forms;
-        (void)analyzer->GenerateForms(text, key.code, key.code2, CNamedAttrList(), forms);
-        for (uint32_t i = 0; i < forms.GetCount(); ++i) list.Add(forms.GetAt(i));
+    return SessionCall(*s, CTextListRef(), [&] {
+        const CStringDyn text = Narrow(word);
+        const TTextListKey key{text, static_cast<uint8_t>(pofs), static_cast<uint8_t>(formCode),
+                               value, LanguageAttrs(LanguageOf(s->resources.sourceAnalyzer))};
+        return CachedList(m_formLists, m_formListsBuilt, key, [&](CTextListRef& list) {
+            CWordAnalyzer* analyzer = SourceAnalyzer(*s);
+            if (analyzer == nullptr) return;
+            CStringArray forms;
+            (void)analyzer->GenerateForms(text, key.code, key.code2, CNamedAttrList(), forms);
+            for (uint32_t i = 0; i < forms.GetCount(); ++i)
+                list.Add(forms.GetAt(i));
+        });
     });
 }
 
@@ -200,11 +220,13 @@ int32_t CTransEngine::GuessInflection(int32_t session, const CStr16& word, int32
     if (s == nullptr || !ValidPofS(pofs))
         return 0;
     CWordAnalyzer* analyzer = SourceAnalyzer(*s);
-    return analyzer != nullptr && analyzer->GuessInflectionClass(Narrow(word),
-                                                                 static_cast<uint8_t>(pofs),
-                                                                 genderSelector) != 0
-               ? 1
-               : 0;
+    if (analyzer == nullptr) return 0;
+    return SessionCall(*s, 0, [&] {
+        return analyzer->GuessInflectionClass(Narrow(word), static_cast<uint8_t>(pofs),
+                                              genderSelector) != 0
+                   ? 1
+                   : 0;
+    });
 }
 
 int32_t CTransEngine::PofSCapitalized(int32_t session, int32_t pofs) {
@@ -234,16 +256,23 @@ int32_t CTransEngine::OpenUserDictionary(int32_t session, const CStr16& name, in
                                          const CStr16& description) {
     CEngineSession* s = Session(session);
     if (s == nullptr) return -1;
-    const CStringDyn given = Narrow(name);
+    CStringDyn given, about;
+    if (!SessionCall(*s, false, [&] {
+            given = Narrow(name);
+            about = Narrow(description);
+            return true;
+        }))
+        return s->error;
     const CStringDyn upper = given.UpperCopy();
     if (upper == "USER" || upper == "GEN") {
         s->error = kErrorReservedName;
         return kErrorReservedName;
     }
     // Any caller reaches this operation: the name is a file name in the data
-    // folder, never a path into another folder.
-    if (given.IsEmpty() || given.ContainsChar('/') || given.ContainsChar('\\') ||
-        given.ContainsChar(':') || given.Contains("..")) {
+    // folder, never a path into another folder, and no longer than a name
+    // the file system takes.
+    if (given.IsEmpty() || given.Length() > kLongestFileName || given.ContainsChar('/') ||
+        given.ContainsChar('\\') || given.ContainsChar(':') || given.Contains("..")) {
         s->error = kErrorNoDictionary;
         return kErrorNoDictionary;
     }
@@ -269,9 +298,9 @@ int32_t CTransEngine::OpenUserDictionary(int32_t session, const CStr16& name, in
     if (!extension.IsEmpty())
         base = base.Mid(0, static_cast<uint16_t>(base.Length() - extension.Length() - 1));
 
-    std::unique_ptr<CDictionaryBase> dictionary(new (qzfault::kMayFail) CDictionaryFile(
-        set->SourceLanguage(), set->TargetLanguage(), folder + base, CDictionaryFile::ModeCreate,
-        Narrow(description)));
+    std::unique_ptr<CDictionaryBase> dictionary(
+        new (qzfault::kMayFail) CDictionaryFile(set->SourceLanguage(), set->TargetLanguage(),
+                                                folder + base, CDictionaryFile::ModeCreate, about));
     if (!dictionary) {
         s->error = kErrorNoDictionary;
         return kErrorNoDictionary;
@@ -423,16 +452,9 @@ CStr16 CTransEngine::PreviousHeadwordInSet(int32_t session, const CStr16& word) 
 template <typename R, typename Fn> R CTransEngine::LookupCall(int32_t session, R fail, Fn&& fn) {
     CEngineSession* s = nullptr;
     if (SessionDictionaries(session, s) == nullptr) return fail;
-    CWordAnalyzer* analyzer = SourceAnalyzer(*s);
-    try {
-        R result = analyzer != nullptr ? fn(*analyzer) : fail;
-        TakeAnalyzerStatus(*s, analyzer);
-        return result;
-    } catch (const std::bad_alloc& failure) {
-        TakeAnalyzerStatus(*s, analyzer);
-        s->error = CBlockDyn::FailureStatus(failure);
-        return fail;
-    }
+    TAnalyzerStatus holder{SourceAnalyzer(*s)};
+    return HolderCall(*s, holder, fail,
+                      [&] { return holder.analyzer != nullptr ? fn(*holder.analyzer) : fail; });
 }
 
 int32_t CTransEngine::IsHeadword(int32_t session, const CStr16& word) {

@@ -37,11 +37,19 @@ int32_t CTransEngine::StartDocumentConvert(int32_t session, const CStr16& source
     CEngineSession* s = Session(session);
     if (s == nullptr)
         return -1;
+    // Paths past what the program's strings hold start nothing.
+    CStringDyn sourcePath, destinationPath;
+    if (!SessionCall(*s, false, [&] {
+            sourcePath = StrDynFromStr16(source);
+            destinationPath = StrDynFromStr16(destination);
+            return true;
+        }))
+        return s->error;
     s->conversion.error = 0;
     s->conversion.failedRecords = 0;
     s->conversion.simplified = 0;
-    s->conversion.sourcePath = StrDynFromStr16(source);
-    s->conversion.destinationPath = StrDynFromStr16(destination);
+    s->conversion.sourcePath = sourcePath;
+    s->conversion.destinationPath = destinationPath;
     s->conversion.state = 1;
     return 0;
 }

@@ -321,7 +321,12 @@ void CTransEngine::SetOptionByName(int32_t session, int32_t option, const CStr16
     CEngineSession* s = SessionOnly(session);
     if (!s) return;
     const CStringDyn name = s->options.File().OptionName(option, OptionFileLanguage(*s));
-    if (!name.IsEmpty()) s->options.SetValueByName(name, Narrow(value));
+    if (name.IsEmpty()) return;
+    // A value past what the program's strings hold leaves the option as it was.
+    (void)SessionCall(*s, false, [&] {
+        s->options.SetValueByName(name, Narrow(value));
+        return true;
+    });
 }
 
 void CTransEngine::SetOptionValue(int32_t session, int32_t option, int32_t value) {
@@ -518,12 +523,7 @@ CStr16 CTransEngine::Translate(int32_t session, const CStr16& text) {
     }
     // A failed string or allocation on the way abandons this translation
     // alone: the session keeps the status and the engine goes on.
-    try {
-        return TranslateInSession(*s, session, text);
-    } catch (const std::bad_alloc& failure) {
-        s->error = CBlockDyn::FailureStatus(failure);
-        return CStr16();
-    }
+    return SessionCall(*s, CStr16(), [&] { return TranslateInSession(*s, session, text); });
 }
 
 CStr16 CTransEngine::TranslateInSession(CEngineSession& sessionRef, int32_t session,
@@ -575,7 +575,10 @@ bool HoldsFolded(const CWordSet& words, const CStringDyn& word, int32_t language
 } // namespace
 
 int32_t CTransEngine::IsKnownWord(int32_t session, const CStr16& word) {
-    return IsKnownSourceWord(session, StrDynFromStr16(word)) ? 1 : 0;
+    CEngineSession* s = Session(session);
+    if (s == nullptr) return 0;
+    return SessionCall(*s, 0,
+                       [&] { return IsKnownSourceWord(session, StrDynFromStr16(word)) ? 1 : 0; });
 }
 
 bool CTransEngine::IsKnownSourceWord(int32_t session, const CStringDyn& word) {
@@ -632,15 +635,21 @@ void CTransEngine::LoadAllPairs() {
 int32_t CTransEngine::GuessLanguage(const CStr16& text) {
     // Every source language's analyser has its say.
     LoadAllPairs();
-    return GuessLanguageOf(StrDynFromStr16(text), m_pairs, 0, 0);
+    // A text past what the program's strings hold is no language's.
+    int32_t language = 0;
+    (void)CStringDyn::Writes(
+        [&] { language = GuessLanguageOf(StrDynFromStr16(text), m_pairs, 0, 0); });
+    return language;
 }
 
 int32_t CTransEngine::GuessSessionLanguage(int32_t session, const CStr16& text) {
-    if (Session(session) == nullptr)
-        return 0;
+    CEngineSession* s = Session(session);
+    if (s == nullptr) return 0;
     LoadAllPairs();
-    return GuessLanguageOf(StrDynFromStr16(text), m_pairs, SourceLanguage(session),
-                           TargetLanguage(session));
+    return SessionCall(*s, 0, [&] {
+        return GuessLanguageOf(StrDynFromStr16(text), m_pairs, SourceLanguage(session),
+                               TargetLanguage(session));
+    });
 }
 
 void CTransEngine::TranslateDetailed(int32_t session, const CSentencePairList& sentences,

@@ -289,11 +289,14 @@ protected:
     CRuleStore* SessionRuleStore(int32_t session, CEngineSession*& s);
     template <typename Fn> int32_t RulesCall(int32_t session, int32_t fail, Fn&& fn);
     template <typename Fn> CStr16 RulesText(int32_t session, Fn&& fn);
-    // Runs fn on a holder that keeps the status of what it did (a
-    // dictionary set, a rule store) and leaves that status in the session.
-    // A word or text past what the program's strings hold, or no memory,
-    // abandons the call: the answer is `fail`, and the session's error says
-    // which.
+    // Runs one operation of a session. Its words and texts come from
+    // outside: one past what the program's strings hold (their narrowing
+    // refuses it), or no memory, abandons the call before it changed
+    // anything; the answer is `fail`, and the session's error says which
+    // (qzstatus::kLimitExceeded, qzstatus::kNoMemory).
+    template <typename R, typename Fn> static R SessionCall(CEngineSession& s, R fail, Fn&& fn);
+    // SessionCall of fn on a holder that keeps the status of what it did (a
+    // dictionary set, a rule store): that status is left in the session.
     template <typename R, typename Holder, typename Fn>
     static R HolderCall(CEngineSession& s, Holder& holder, R fail, Fn&& fn);
     // The language definition of the session's source language, read on
@@ -374,15 +377,25 @@ CTransEngine* GetEngine(const CStr16& ignored = CStr16());
 // The engine GetEngine made; null before the first call.
 CTransEngine* ExistingEngine();
 
-template <typename R, typename Holder, typename Fn>
-R CTransEngine::HolderCall(CEngineSession& s, Holder& holder, R fail, Fn&& fn) {
+template <typename R, typename Fn> R CTransEngine::SessionCall(CEngineSession& s, R fail, Fn&& fn) {
     try {
-        R result = fn();
-        s.error = holder.TakeError();
-        return result;
+        return fn();
     } catch (const std::bad_alloc& failure) {
-        (void)holder.TakeError();
         s.error = CBlockDyn::FailureStatus(failure);
         return fail;
     }
+}
+
+template <typename R, typename Holder, typename Fn>
+R CTransEngine::HolderCall(CEngineSession& s, Holder& holder, R fail, Fn&& fn) {
+    bool done = false;
+    R result = SessionCall(s, std::move(fail), [&] {
+        R answer = fn();
+        done = true;
+        return answer;
+    });
+    // An abandoned call's status is the failure's; the holder's goes.
+    const int32_t held = holder.TakeError();
+    if (done) s.error = held;
+    return result;
 }
