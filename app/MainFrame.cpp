@@ -286,7 +286,10 @@ void CMainFrame::OpenFile() {
         path = m_chooser(*this);
     } else {
         sv::String title = sv::ResString(kOpenTitle);
-        path = StringToStrDyn(sv::RunOpenFileDialog(this, title, {{"Projects", "*.mtp"}, {"Documents", "*"}}));
+        const sv::String chosen =
+            sv::RunOpenFileDialog(this, title, {{"Projects", "*.mtp"}, {"Documents", "*"}});
+        // A name too long to hold has been said; the path stays empty.
+        (void)ChosenFileNameFor(this, chosen, path);
     }
     m_lastPath = path;
     if (path.IsEmpty())

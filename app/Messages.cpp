@@ -1,5 +1,6 @@
 #include "app/Messages.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/AppShell.h"
@@ -128,13 +129,21 @@ CStringDyn ResTextWithNumbers(uint16_t id, std::initializer_list<std::size_t> nu
     return text;
 }
 
-bool PasteTextFor(sv::Window* parent, std::size_t most, CStringDyn& text) {
-    constexpr uint16_t kStrClipboardTooLong = 15333;
-    const sv::String pasted = sv::clipboard::PasteString();
-    if (pasted.size() > most) {
-        ShowErrorTextOn(parent, ResTextWithNumbers(kStrClipboardTooLong, {most}));
+bool OutsideTextFor(sv::Window* parent, const sv::String& text, std::size_t most,
+                    uint16_t messageId, CStringDyn& out) {
+    most = std::min<std::size_t>(most, CStringDyn::MaxLength);
+    if (text.size() > most) {
+        ShowErrorTextOn(parent, ResTextWithNumbers(messageId, {most}));
         return false;
     }
-    text = StringToStrDyn(pasted);
+    out = StringToStrDyn(text);
     return true;
+}
+
+bool PasteTextFor(sv::Window* parent, std::size_t most, CStringDyn& text, uint16_t messageId) {
+    return OutsideTextFor(parent, sv::clipboard::PasteString(), most, messageId, text);
+}
+
+bool ChosenFileNameFor(sv::Window* parent, const sv::String& chosen, CStringDyn& path) {
+    return OutsideTextFor(parent, chosen, CStringDyn::MaxLength, kStrFileNameTooLong, path);
 }

@@ -61,10 +61,27 @@ CStringDyn ResText(uint16_t stringId);
 
 // The most characters a one-line field of the window layer holds.
 constexpr std::size_t kLongestFieldText = 32767;
-// The clipboard's text for a field that takes at most `most` characters.
-// More is not pasted, nor cut at some arbitrary place: an error box on the
-// parent says so with the limit, and the answer is false.
-bool PasteTextFor(sv::Window* parent, std::size_t most, CStringDyn& text);
+// Messages of text from outside that is longer than the place it goes to
+// takes; each names the limit.
+enum : uint16_t {
+    kStrClipboardTooLong = 15333,
+    kStrTextTooLong = 15345,
+    kStrFileNameTooLong = 15346,
+};
+// Text from outside (a field, the clipboard, a chosen file name) as the
+// program's text, where at most `most` characters fit (no more than a
+// string holds). A longer text is not taken, nor cut at some arbitrary
+// place: an error box on the parent shows the message with "%" replaced by
+// the limit, and the answer is false.
+[[nodiscard]] bool OutsideTextFor(sv::Window* parent, const sv::String& text, std::size_t most,
+                                  uint16_t messageId, CStringDyn& out);
+// The clipboard's text for a field that takes at most `most` characters,
+// as OutsideTextFor.
+[[nodiscard]] bool PasteTextFor(sv::Window* parent, std::size_t most, CStringDyn& text,
+                                uint16_t messageId = kStrClipboardTooLong);
+// A file name the user chose, in the program's form, as OutsideTextFor.
+[[nodiscard]] bool ChosenFileNameFor(sv::Window* parent, const sv::String& chosen,
+                                     CStringDyn& path);
 // The string resource with its "%" marks replaced, in order, by the
 // numbers written in groups of three digits ("1,000,000").
 CStringDyn ResTextWithNumbers(uint16_t stringId, std::initializer_list<std::size_t> numbers);

@@ -75,9 +75,7 @@ bool CProjectFileDlg::Execute() {
                                            m_current);
         else
             chosen = sv::RunOpenFileDialog(m_parent, StrDynToString(m_title), filters);
-        ok = !chosen.empty();
-        if (ok)
-            m_path = StringToStrDyn(chosen);
+        ok = !chosen.empty() && ChosenFileNameFor(m_parent, chosen, m_path);
     }
     if (!ok || m_path.IsEmpty())
         return false;

@@ -132,9 +132,7 @@ private:
     }
     static void Paste(CProjectWin& w, uint16_t) {
         CCommandWait wait;
-        if (sv::clipboard::PasteString().size() > kLongestPaste)
-            ShowErrorOn(&w, kStrClipboardTooLarge);
-        else
+        if (CStringDyn text; PasteTextFor(&w, kLongestPaste, text, kStrClipboardTooLarge))
             w.m_panes->ActivePane().Paste();
     }
     static void Clear(CProjectWin& w, uint16_t) {

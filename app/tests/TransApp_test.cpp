@@ -541,6 +541,40 @@ TEST_F(TransAppTest, OpeningAProjectAlreadyOpenUnderAnotherCaseFocusesIt) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
+// A chosen file name as long as the program's strings hold goes on to be
+// opened; a longer one (a name of many characters the program holds as
+// escapes) is refused with the limit in words, and nothing opens.
+TEST_F(TransAppTest, AChosenFileNamePastTheStringLimitIsRefusedWithTheLimit) {
+    auto app = Start({});
+    CMainFrame* frame = app->GetMainFrame();
+    std::vector<size_t> opened;
+    CMainFrame::SetProjectOpener([&](CMainFrame&, int32_t, int32_t, const CStringDyn& p) {
+        opened.push_back(p.Length());
+        return false;
+    });
+    const std::string folder = m_dir.Path() + "/";
+    const struct {
+        size_t length;
+        bool refused;
+    } cases[] = {{CStringDyn::MaxLength, false}, {CStringDyn::MaxLength + 1, true}, {200000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string name = folder + std::string(c.length - folder.size(), 'n');
+        sv::SetFileDialogHook([&](const sv::FileDialogRequest&) { return name; });
+        opened.clear();
+        const size_t before = m_boxes.Boxes().size();
+        frame->ExecuteCommand(cmd::kOpen);
+        if (c.refused) {
+            EXPECT_TRUE(opened.empty());
+            ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
+            EXPECT_EQ(m_boxes.Boxes().back().text, "This file name is too long:\nthe program takes "
+                                                   "names of at most 65,407 characters.");
+        } else {
+            EXPECT_EQ(opened, std::vector<size_t>{c.length});
+        }
+    }
+}
+
 TEST_F(TransAppTest, RecentFilesFillTheFileMenu) {
     auto app = Start({});
     sv::PopupMenu* file = app->GetPopup(CTransApp::kFile);

@@ -224,6 +224,40 @@ TEST_F(ProjectWinTest, AProjectFileIsEditedByKeysAndClipboardAndSaved) {
     EXPECT_EQ(PaneText(*reread, kTextTranslation, 1), translated);
 }
 
+// A paste longer than the project window takes is refused with its message;
+// one just as long reaches the document, which refuses a sentence past its
+// own limit. Either way the sentence stays as it was and the window goes on.
+TEST_F(ProjectWinTest, AnOverlongPasteIsRefusedAndTheSentenceKept) {
+    projtest::BoxRecorder boxes(sv::ret::kOk);
+    auto made = projtest::MakeProject({"The cat sleeps. ", "The dog runs."});
+    CProjectWin& win = OpenDocument(projtest::SaveAndLoad(*made, Path("paste.mtp")));
+    CVmProjectDoc& doc = *win.Document();
+    CTextPane& target = win.Panes().TranslationPane();
+    Click(target, PointOf(target, 1, 0));
+    const std::string before = PaneText(doc, kTextTranslation, 1);
+    const struct {
+        size_t length;
+        const char* message;
+    } cases[] = {
+        {32767, "The clipboard is too large to paste into the\ntranslation window."},
+        {32768, "Clipboard data is too large to paste"},
+        {70000, "Clipboard data is too large to paste"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        sv::clipboard::CopyString(std::string(c.length, 'q'));
+        const size_t shown = boxes.Boxes().size();
+        EXPECT_TRUE(win.ExecuteCommand(cmd::kPaste));
+        ASSERT_EQ(boxes.Boxes().size(), shown + 1);
+        EXPECT_EQ(boxes.Boxes().back().text.rfind(c.message, 0), 0u) << boxes.Boxes().back().text;
+        EXPECT_EQ(PaneText(doc, kTextTranslation, 1), before);
+    }
+    // A paste that fits is taken.
+    sv::clipboard::CopyString("qq");
+    EXPECT_TRUE(win.ExecuteCommand(cmd::kPaste));
+    EXPECT_NE(PaneText(doc, kTextTranslation, 1).find("qq"), std::string::npos);
+}
+
 TEST_F(ProjectWinTest, ALongProjectKeepsItsCurrentSentenceAcrossAPaint) {
     auto doc = projtest::MakeProject({"Start. "});
     for (int i = 0; i < 70000; ++i)

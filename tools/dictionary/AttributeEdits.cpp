@@ -247,8 +247,15 @@ void CAttributesDlg::CollectBoxes(CNamedAttrList& checked, CNamedAttrList& undec
 
 void CAttributesDlg::OnOk() {
     const auto internal = [this](const CStringDyn& text) { return AttributeNameToInternal(m_handle, m_pofs, text); };
-    const CNamedAttrList custom = ParseAttributeLines(StringToStrDyn(m_customEdit.GetText()), internal);
-    const CNamedAttrList variedText = ParseAttributeLines(StringToStrDyn(m_variedEdit.GetText()), internal);
+    // Typed or pasted lists longer than a string holds keep the dialog open.
+    CStringDyn customText, variedLines;
+    if (!OutsideTextFor(this, m_customEdit.GetText(), CStringDyn::MaxLength, kStrTextTooLong,
+                        customText) ||
+        !OutsideTextFor(this, m_variedEdit.GetText(), CStringDyn::MaxLength, kStrTextTooLong,
+                        variedLines))
+        return;
+    const CNamedAttrList custom = ParseAttributeLines(customText, internal);
+    const CNamedAttrList variedText = ParseAttributeLines(variedLines, internal);
     CNamedAttrList checked, undecided;
     CollectBoxes(checked, undecided);
     m_common = MergeAttributeEdits(m_shownCommon, custom, m_firstChecked, checked);

@@ -324,7 +324,13 @@ void CRuleEditor::EditCommand(uint16_t command) {
                 return;
             ReplaceInEdit(*m_keys, {a, b}, std::string());
         } else if (command == cmd::kPaste) {
-            ReplaceInEdit(*m_keys, {a, b}, sv::clipboard::PasteString());
+            // The field keeps what is outside the selection; the paste may
+            // fill the rest of what it holds, never be cut short there.
+            CStringDyn pasted;
+            const std::size_t kept = text.size() - std::size_t(b - a);
+            if (!PasteTextFor(this, kLongestFieldText - std::min(kept, kLongestFieldText), pasted))
+                return;
+            ReplaceInEdit(*m_keys, {a, b}, StrDynToString(pasted));
         } else {
             const sv::Selection range = ClearRange(text, s);
             if (range.Len() == 0)
@@ -599,12 +605,9 @@ bool CRuleEditor::SaveRuleSet() {
         return false;
     const int32_t kind = ruletext::KindOfPosition(m_kinds->GetSelectEntryPos());
     // A source longer than the store's text holds stays unsaved and shown.
-    const std::string source = m_text->GetText();
-    if (source.size() > CStringDyn::MaxLength) {
-        ShowErrorTextOn(this, ResTextWithNumbers(kStrRuleSetTooLong, {CStringDyn::MaxLength}));
+    CStringDyn text;
+    if (!OutsideTextFor(this, m_text->GetText(), CStringDyn::MaxLength, kStrRuleSetTooLong, text))
         return false;
-    }
-    const CStringDyn text = StringToStrDyn(source);
     int32_t status = 0;
     if (m_translator.HasRuleGroup(m_group) == 0)
         status = m_translator.AddRuleGroup(m_group);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/UiTestSupport.h"
 #include "engine/EngineApi.h"
 #include "tools/dictionary/AttributeEdits.h"
 #include "tools/tests/EntryFakes.h"
@@ -161,6 +162,50 @@ TEST_F(AttributesDlgTest, BoxesShowTheListsAndOkMergesThem) {
     CNamedAttrList none;
     EXPECT_FALSE(EditAttributeLists(m_handle, 1, common, none));
     EXPECT_TRUE(common == before);
+}
+
+// A typed or pasted list as long as a string holds is taken; a longer one
+// keeps the dialog open with the limit in words, the lists as they were.
+TEST_F(AttributesDlgTest, AListPastTheStringLimitKeepsTheDialogOpen) {
+    // Lines of 11 characters as the edit gives them back ("\r\n" ends),
+    // and a last line that makes the text exactly as long as wanted.
+    const auto lines = [](std::size_t length) {
+        const std::string line = "Zorbish=2\n";
+        const std::size_t count = length / (line.size() + 1);
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i)
+            text += line;
+        return text + std::string(length - count * (line.size() + 1), 'b');
+    };
+    const struct {
+        std::size_t length;
+        bool refused;
+    } cases[] = {{CStringDyn::MaxLength, false}, {CStringDyn::MaxLength + 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        uitest::BoxRecorder boxes;
+        CNamedAttrList common = L("+Zeta"), varied;
+        std::size_t shown = 0;
+        SetAttributesDlgHook([&](CAttributesDlg& dialog) -> int16_t {
+            dialog.CustomEdit().SetText(lines(c.length));
+            shown = dialog.CustomEdit().GetText().size();
+            dialog.OnOk();
+            return dialog.GetResult();
+        });
+        const bool changed = EditAttributeLists(m_handle, 1, common, varied);
+        EXPECT_EQ(shown, c.length);
+        if (c.refused) {
+            EXPECT_FALSE(changed);
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Boxes()[0].text,
+                      "This text is too long:\nat most 65,407 characters fit here.");
+            EXPECT_EQ(S(common.ToText()), "+Zeta");
+        } else {
+            EXPECT_TRUE(changed);
+            EXPECT_TRUE(boxes.Boxes().empty());
+            EXPECT_EQ(S(common.ToText()), "+Zorbish=2+b");
+        }
+    }
 }
 
 // The boxes fill whole rows of their area: a box that would show only in

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "RuleEditorTestSupport.h"
-#include "app/MainFrame.h"
 #include "app/FindRequest.h"
+#include "app/MainFrame.h"
 #include "app/Messages.h"
 #include "app/TransApp.h"
 #include "engine/TransEngine.h"
 #include "platform/kit/StoreFault.h"
+#include "platform/sv/Application.h"
 #include "storage/RulesFile.h"
 #include "tools/rules/AddRuleSetDlg.h"
 #include "tools/rules/CompileAllDlg.h"
@@ -302,6 +303,36 @@ TEST_F(RuleEditorWindow, ARuleSetLongerThanTheStoreHoldsIsRefusedWithTheLimit) {
             EXPECT_NE(boxes.Boxes().back().text.find("65,407"), std::string::npos);
             EXPECT_EQ(e.RuleText().GetText().size(), c.text.size());
             EXPECT_TRUE(e.IsModified());
+        }
+    }
+}
+
+// A paste into the keys field fills at most what the field holds beside
+// the text it keeps; a longer one is refused with that limit, never cut.
+TEST_F(RuleEditorWindow, APasteLongerThanTheKeysFieldHoldsIsRefusedWithTheLimit) {
+    CRuleEditor& e = Open();
+    BoxRecorder boxes;
+    e.KeysField().GrabFocus();
+    ASSERT_TRUE(e.KeysField().HasFocus());
+    const struct {
+        size_t length;
+        bool refused;
+    } cases[] = {{kLongestFieldText - 2, false}, {kLongestFieldText - 1, true}, {70000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        e.KeysField().SetText("ab");
+        e.KeysField().SetSelection({2, 2});
+        sv::clipboard::CopyString(std::string(c.length, 'k'));
+        const size_t before = boxes.Boxes().size();
+        EXPECT_TRUE(e.ExecuteCommand(cmd::kPaste));
+        if (c.refused) {
+            ASSERT_EQ(boxes.Boxes().size(), before + 1);
+            EXPECT_NE(boxes.Boxes().back().text.find("32,765"), std::string::npos)
+                << boxes.Boxes().back().text;
+            EXPECT_EQ(e.KeysField().GetText(), "ab");
+        } else {
+            EXPECT_EQ(boxes.Boxes().size(), before);
+            EXPECT_EQ(e.KeysField().GetText().size(), kLongestFieldText);
         }
     }
 }
