@@ -147,6 +147,23 @@ TEST_F(UiSettingsTest, ShortFileLeavesTheRestAtTheirDefaults) {
     EXPECT_EQ(t.m_infl.fonts[1].GetName(), sv::GetAppFont().GetName()); // its record was not complete
 }
 
+// A line longer than the program's strings hold (an edited or damaged file)
+// comes in pieces, never past that limit: the file loads, and no name is
+// longer than a string holds.
+TEST_F(UiSettingsTest, LinesLongerThanAStringHoldsLoadWithoutHarm) {
+    uitest::BoxRecorder boxes;
+    for (const size_t length :
+         {size_t(CStringDyn::MaxLength) - 20, size_t(CStringDyn::MaxLength) + 1, size_t(200000)}) {
+        SCOPED_TRACE(length);
+        std::vector<std::string> lines = FixtureLines();
+        ASSERT_EQ(lines[77], "Verdana");
+        lines[77] = std::string(length, 'f');
+        TUiSettings s;
+        EXPECT_NO_THROW(s.Load(Write(lines)));
+        EXPECT_LE(s.m_infl.fonts[0].GetName().size(), CStringDyn::MaxLength);
+    }
+}
+
 TEST_F(UiSettingsTest, SpeechLinesWithoutDigitsGiveZero) {
     uitest::BoxRecorder boxes;
     std::vector<std::string> lines = FixtureLines();

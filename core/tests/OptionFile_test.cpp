@@ -1,4 +1,5 @@
 #include "core/OptionFile.h"
+#include "core/TextReader.h"
 
 #include "core/FileSystem.h"
 #include "core/Status.h"
@@ -205,6 +206,24 @@ TEST_F(OptionFileTest, DamagedFilesFailWithStatus) {
     EXPECT_EQ(missing.OptionCount(), 0);
     EXPECT_FALSE(COptionFileHandle().OptionFlag(0));
     EXPECT_EQ(COptionFileHandle().Defaults().GetCount(), 0u);
+}
+
+// A line longer than the program's strings hold (an edited or damaged
+// file) comes in pieces, never past that limit: the file loads, and no
+// name is longer than a piece.
+TEST_F(OptionFileTest, OverlongLinesLoadInPieces) {
+    for (const size_t length : {size_t(CTextReader::kLinePiece) - 1, size_t(CStringDyn::MaxLength) - 20,
+                                size_t(CStringDyn::MaxLength) + 1, size_t(200000)}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'n');
+        COptionFileHandle file;
+        file.Open(Write("long.bop", {"OptionFile", "1", "2", "optionDescription:", "optionName:", "{",
+                                     name.c_str(), "1000", "}", "optionValues:", "group", "{", "v", "1000",
+                                     "}", "end", "defaultIndex:", "0", "end"}));
+        EXPECT_EQ(file.Status(), 0);
+        ASSERT_EQ(file.OptionCount(), 1);
+        EXPECT_LE(file.OptionName(0, 1000).Length(), CTextReader::kLinePiece);
+    }
 }
 
 TEST_F(OptionFileTest, ABlockHoldsAtMost499Pairs) {

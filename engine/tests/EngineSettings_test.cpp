@@ -118,6 +118,22 @@ TEST_F(EngineSettingsTest, ConfigLinesFillTheirEntries) {
     }
 }
 
+// A first line longer than the program's strings hold (an edited or damaged
+// file) is read in pieces, never past that limit: its overlong word stops
+// the parse as on the command line, and the program folder is still set.
+TEST_F(EngineSettingsTest, AnOverlongLineStopsTheParseWithoutHarm) {
+    for (const size_t length :
+         {size_t(CStringDyn::MaxLength) - 20, size_t(CStringDyn::MaxLength) + 1, size_t(200000)}) {
+        SCOPED_TRACE(length);
+        const std::string folder = m_dir + "long" + std::to_string(length) + "/";
+        fs::create_directories(folder);
+        WriteConfig(folder, "log " + std::string(length, 'x'));
+        CEngineSettings settings;
+        EXPECT_FALSE(settings.Parse(CStringDyn((folder + "qz").c_str())));
+        EXPECT_EQ(S(settings.Entry(CEngineSettings::kKeyProgramDir)), folder);
+    }
+}
+
 TEST_F(EngineSettingsTest, ParsedFoldersAreSetUpAndAStoppedParseLeavesThemAlone) {
     const std::string program = m_dir + "prog/";
     fs::create_directories(program);
