@@ -3,6 +3,9 @@
 #include <ctime>
 #include <string>
 
+#include "app/Messages.h"
+#include "storage/EntryRecordFormat.h"
+
 namespace {
 
 using std::string;
@@ -425,5 +428,10 @@ bool CTranslationNode::Validate(bool show) {
     if (checks.Ok() &&
         (ContainsAnyOf(TranslationCharSet(), Dyn(source)) || ContainsAnyOf(TranslationCharSet(), Dyn(target))))
         checks.FailWithText(entrymsg::kTranslationChars, Std(TranslationCharSet()));
+    // The record keeps the translation and its comment as texts of limited
+    // length: a longer one is refused here rather than stored cut.
+    if (checks.Ok() && (m_translation.Length() > EntryRecordLimits::MaxText ||
+                        m_comment.Length() > EntryRecordLimits::MaxText))
+        checks.FailWithText(kStrTextTooLong, std::to_string(EntryRecordLimits::MaxText));
     return checks.Ok();
 }

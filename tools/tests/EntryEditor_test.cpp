@@ -313,6 +313,41 @@ TEST_F(EntryEditorTest, AFailedWriteLosesNoEdit) {
     EXPECT_NE(Translate("The zorbfail is here.").find("nuevo"), std::string::npos);
 }
 
+// A translation as long as a dictionary record keeps is stored whole; a
+// longer one, up to all the field holds, is refused with the limit in words
+// and the edit kept, never stored cut.
+TEST_F(EntryEditorTest, ATranslationLongerThanARecordKeepsIsRefusedNotCut) {
+    const struct {
+        const char* word;
+        size_t length;
+        bool refused;
+    } cases[] = {{"zorbfit", 255, false}, {"zorbover", 256, true}, {"zorbfield", kLongestFieldText, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        m_editor->NewEntry();
+        m_editor->HeadwordRow().WordEdit().SetText(c.word);
+        m_editor->HeadwordRow().DictList().SelectText(CStringDyn(DictName().c_str()));
+        m_editor->GoToRow(2, true, true);
+        m_editor->TranslationRow().LineEdit().SetText(std::string(c.length, 'y'));
+        m_editor->GoToRow(1, true, true);
+        static_cast<CSectionNode*>(m_editor->Root().FirstChild()->Section())->m_morph = 1;
+        m_editor->Accept();
+        if (c.refused) {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{"This text is too long:\nat most 255 characters fit here."});
+            EXPECT_FALSE(Has(c.word));
+            EXPECT_TRUE(m_editor->IsModified());
+            EXPECT_EQ(LineTexts(), std::vector<std::string>{std::string(c.length, 'y')});
+            // Discard the refused entry before the next one.
+            m_editor->Reject();
+            (void)Boxes();
+        } else {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{});
+            EXPECT_TRUE(Has(c.word));
+            EXPECT_EQ(LineTexts(), std::vector<std::string>{std::string(c.length, 'y')});
+        }
+    }
+}
+
 // Leaving edit mode asks the save query: Cancel, or a save that fails,
 // keeps the editor open with the edit; No discards it and leaves.
 TEST_F(EntryEditorTest, LeavingEditModeWithAFailedSaveKeepsTheEditor) {
