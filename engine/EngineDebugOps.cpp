@@ -160,10 +160,7 @@ void CTransEngine::SetBreakPoint(int32_t session, const CStr16& ruleSet) {
     if (s == nullptr || s->runner.Runner() == nullptr) return;
     // A name past what the program's strings hold names no rule set: the
     // break point stays as it was.
-    (void)SessionCall(*s, false, [&] {
-        s->runner.BreakPointName() = StrDynFromStr16(ruleSet);
-        return true;
-    });
+    if (CStringDyn name; NarrowInto(*s, {{ruleSet, name}})) s->runner.BreakPointName() = name;
     if (RunnerFailed(s->runner)) s->error = qzstatus::kRuleRunFailed;
 }
 

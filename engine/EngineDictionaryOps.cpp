@@ -257,12 +257,7 @@ int32_t CTransEngine::OpenUserDictionary(int32_t session, const CStr16& name, in
     CEngineSession* s = Session(session);
     if (s == nullptr) return -1;
     CStringDyn given, about;
-    if (!SessionCall(*s, false, [&] {
-            given = Narrow(name);
-            about = Narrow(description);
-            return true;
-        }))
-        return s->error;
+    if (!NarrowInto(*s, {{name, given}, {description, about}})) return s->error;
     const CStringDyn upper = given.UpperCopy();
     if (upper == "USER" || upper == "GEN") {
         s->error = kErrorReservedName;

@@ -39,12 +39,7 @@ int32_t CTransEngine::StartDocumentConvert(int32_t session, const CStr16& source
         return -1;
     // Paths past what the program's strings hold start nothing.
     CStringDyn sourcePath, destinationPath;
-    if (!SessionCall(*s, false, [&] {
-            sourcePath = StrDynFromStr16(source);
-            destinationPath = StrDynFromStr16(destination);
-            return true;
-        }))
-        return s->error;
+    if (!NarrowInto(*s, {{source, sourcePath}, {destination, destinationPath}})) return s->error;
     s->conversion.error = 0;
     s->conversion.failedRecords = 0;
     s->conversion.simplified = 0;

@@ -27,9 +27,6 @@ namespace {
 constexpr int32_t kInterfaceVersion = 2;
 constexpr const char* kVersion = "1.00";
 
-CStringDyn Narrow(const CStr16& text) {
-    return StrDynFromStr16(text);
-}
 CStr16 Widen(const CStringDyn& text) {
     return Str16FromStrDyn(text);
 }
@@ -65,6 +62,15 @@ uint64_t CTransEngine::ChangeStamp(int32_t session) {
     const uint64_t words =
         s->resources.sourceDictionaries != nullptr ? s->resources.sourceDictionaries->ChangeStamp() : 0;
     return rules << 32 | words;
+}
+
+bool CTransEngine::NarrowInto(CEngineSession& s,
+                              std::initializer_list<std::pair<const CStr16&, CStringDyn&>> texts) {
+    return SessionCall(s, false, [&] {
+        for (const auto& [from, to] : texts)
+            to = StrDynFromStr16(from);
+        return true;
+    });
 }
 
 CEngineSession* CTransEngine::Session(int32_t session) {
@@ -323,10 +329,7 @@ void CTransEngine::SetOptionByName(int32_t session, int32_t option, const CStr16
     const CStringDyn name = s->options.File().OptionName(option, OptionFileLanguage(*s));
     if (name.IsEmpty()) return;
     // A value past what the program's strings hold leaves the option as it was.
-    (void)SessionCall(*s, false, [&] {
-        s->options.SetValueByName(name, Narrow(value));
-        return true;
-    });
+    if (CStringDyn text; NarrowInto(*s, {{value, text}})) s->options.SetValueByName(name, text);
 }
 
 void CTransEngine::SetOptionValue(int32_t session, int32_t option, int32_t value) {

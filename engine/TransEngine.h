@@ -3,8 +3,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/EngineApi.h"
@@ -295,6 +297,11 @@ protected:
     // anything; the answer is `fail`, and the session's error says which
     // (qzstatus::kLimitExceeded, qzstatus::kNoMemory).
     template <typename R, typename Fn> static R SessionCall(CEngineSession& s, R fail, Fn&& fn);
+    // The texts of an operation narrowed, each into its place, through
+    // SessionCall: false, with the session's error, when one does not fit.
+    [[nodiscard]] static bool
+    NarrowInto(CEngineSession& s,
+               std::initializer_list<std::pair<const CStr16&, CStringDyn&>> texts);
     // SessionCall of fn on a holder that keeps the status of what it did (a
     // dictionary set, a rule store): that status is left in the session.
     template <typename R, typename Holder, typename Fn>
