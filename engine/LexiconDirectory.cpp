@@ -161,8 +161,13 @@ CLanguagePairRecord::~CLanguagePairRecord() {
 }
 
 CLexiconDirectory::CLexiconDirectory(const CEngineSettings* settings,
-                                     TAnalyzerFactory makeAnalyzer, EUse use)
+                                     TAnalyzerFactory makeAnalyzer, EUse use,
+                                     int32_t onlySource, int32_t onlyTarget)
     : m_use(use), m_settings(settings), m_makeAnalyzer(std::move(makeAnalyzer)) {
+    if (use == EUse::Private && onlySource != 0 && onlyTarget != 0) {
+        m_onlyA = WinLangIdToLanguage(onlySource);
+        m_onlyB = WinLangIdToLanguage(onlyTarget);
+    }
     Load();
 }
 
@@ -194,7 +199,10 @@ void CLexiconDirectory::Load() {
         ReadServerSetting(Str16FromStrDyn(ServerName()), Str16FromStrDyn("DictionaryOrder")));
     for (uint16_t i = 0; i < LanguageCount; ++i) {
         const TLanguagePair pair = GetLanguagePair(i);
-        (void)RegisterPair(pair.source, pair.target);
+        const bool wanted = m_onlyA < 0 || (pair.source == m_onlyA && pair.target == m_onlyB) ||
+                            (pair.source == m_onlyB && pair.target == m_onlyA);
+        if (wanted)
+            (void)RegisterPair(pair.source, pair.target);
     }
 }
 

@@ -81,9 +81,12 @@ public:
     // private engine's, which finds all that set up and changes none of it.
     enum class EUse { Process, Private };
 
-    // Finds the pairs; the caller then reads the status.
+    // Finds the pairs; the caller then reads the status. A private
+    // directory given two languages (Windows language ids) lists only the
+    // pair of those two: an engine that translates one direction opens no
+    // other pair's option files and rules.
     CLexiconDirectory(const CEngineSettings* settings, TAnalyzerFactory makeAnalyzer,
-                      EUse use = EUse::Process);
+                      EUse use = EUse::Process, int32_t onlySource = 0, int32_t onlyTarget = 0);
     ~CLexiconDirectory() override;
 
     int16_t Status() const { return m_status; }
@@ -152,6 +155,9 @@ private:
 
     int16_t m_status = 0;
     EUse m_use;
+    // The one pair listed (language numbers); -1 when every pair is.
+    int32_t m_onlyA = -1;
+    int32_t m_onlyB = -1;
     const CEngineSettings* m_settings;
     TAnalyzerFactory m_makeAnalyzer;
     CRuleSetCache m_ruleSetCache;

@@ -176,7 +176,8 @@ void CSentencePool::Work(const TSetup& setup) {
         auto engine = std::make_unique<CTransEngine>();
         // Loading that fails for want of memory leaves the worker unusable.
         try {
-            if (engine->LoadPrivate(setup.settings, setup.factory)) {
+            // Only the pair of the direction is listed and opened.
+            if (engine->LoadPrivate(setup.settings, setup.factory, setup.source, setup.target)) {
                 const int32_t pair = engine->FindPair(setup.source, setup.target);
                 session = pair >= 0 ? engine->OpenSession() : -1;
                 if (session >= 0) {

@@ -411,14 +411,16 @@ bool CTransEngine::LoadPhysical() {
 }
 
 bool CTransEngine::LoadPrivate(const std::vector<std::string>& settings,
-                               TAnalyzerFactory factory) {
+                               TAnalyzerFactory factory, int32_t onlySource,
+                               int32_t onlyTarget) {
     m_settings = std::make_unique<CEngineSettings>();
     m_settings->FromValues(settings);
     // The rule language's names are each thread's own.
     InstallRuleSymbolAccess();
     m_analyzerFactory = std::move(factory);
     auto* directory = new (qzfault::kMayFail) CLexiconDirectory(
-        m_settings.get(), m_analyzerFactory, CLexiconDirectory::EUse::Private);
+        m_settings.get(), m_analyzerFactory, CLexiconDirectory::EUse::Private, onlySource,
+        onlyTarget);
     if (directory == nullptr)
         return false;
     m_directory.reset(directory);

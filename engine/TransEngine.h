@@ -228,9 +228,11 @@ public:
     // that will use it: it finds the folders, archives and string resources
     // the process's engine set up and changes none of them, and owns
     // everything it loads (dictionaries, analysers, rules stores, caches).
-    // False when no pair could be listed.
+    // Given two languages (Windows language ids), only their pair is
+    // listed. False when no pair could be listed.
     [[nodiscard]] bool LoadPrivate(const std::vector<std::string>& settings,
-                                   TAnalyzerFactory factory);
+                                   TAnalyzerFactory factory, int32_t onlySource = 0,
+                                   int32_t onlyTarget = 0);
     // How the directory makes the word analysers of the directions.
     void SetAnalyzerFactory(TAnalyzerFactory factory) { m_analyzerFactory = std::move(factory); }
     const TAnalyzerFactory& AnalyzerFactory() const { return m_analyzerFactory; }

@@ -154,6 +154,50 @@ TEST_F(SentencePoolTest, APoolWhoseEnginesCannotTranslateAnswersNotOk) {
     EXPECT_TRUE(pool.Failed());
 }
 
+// A private engine given a direction lists only the pair of its two
+// languages (both ways) and opens no other pair's files: a pool's engines
+// neither stumble on nor report another pair's damaged option file.
+TEST_F(SentencePoolTest, APrivateEngineOpensOnlyThePairOfItsDirection) {
+    CLoadingEngine engine;
+    Load(engine);
+    // The French pair's option files are gone once the process has loaded.
+    for (const char* file : {"FE.bop", "EF.bop"}) std::filesystem::remove(Program() / file);
+    const std::vector<std::string> settings = engine.Settings()->Values();
+    struct TCase {
+        int32_t source;
+        int32_t target;
+    };
+    for (const TCase& c : {TCase{kEnglishId, kSpanishId}, TCase{kGermanId, kEnglishId}}) {
+        SCOPED_TRACE(std::to_string(c.source) + "->" + std::to_string(c.target));
+        Messages().clear();
+        CTransEngine alone;
+        ASSERT_TRUE(alone.LoadPrivate(settings, engine.AnalyzerFactory(), c.source, c.target));
+        ASSERT_EQ(alone.PairCount(), 2);
+        EXPECT_GE(alone.FindPair(c.source, c.target), 0);
+        EXPECT_GE(alone.FindPair(c.target, c.source), 0);
+        EXPECT_LT(alone.FindPair(kEnglishId, kItalianId), 0);
+        EXPECT_TRUE(Messages().empty()) << Messages().front();
+    }
+    // Without a direction every installed pair is listed, the French one
+    // reported and left out.
+    Messages().clear();
+    CTransEngine every;
+    ASSERT_TRUE(every.LoadPrivate(settings, engine.AnalyzerFactory()));
+    EXPECT_GE(every.FindPair(kEnglishId, kItalianId), 0);
+    EXPECT_LT(every.FindPair(kEnglishId, kFrenchId), 0);
+    EXPECT_FALSE(Messages().empty());
+
+    // A pool on English to Spanish translates and says nothing of French.
+    const int32_t session = SessionOn(engine, kEnglishId, kSpanishId);
+    ASSERT_GE(session, 0);
+    CSentencePool pool(engine, session, 2);
+    pool.Submit(Tokens(engine, session, "The house is big."));
+    CSentencePool::TTranslated out;
+    ASSERT_TRUE(pool.TakeNext(out, kLongWait));
+    EXPECT_TRUE(out.ok);
+    EXPECT_TRUE(pool.Messages().empty()) << pool.Messages().front();
+}
+
 // The option of the session named so, and the index of its value named so;
 // -1 when there is none.
 std::pair<int32_t, int32_t> OptionValue(CTransEngine& engine, int32_t session, const std::string& option,
