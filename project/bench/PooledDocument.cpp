@@ -236,13 +236,16 @@ int main(int argc, char** argv) {
             // As the window's timer does a moment after it opens: the
             // session is seen, then held still, then its pool is loaded.
             const long before = HeapKb();
+            const double wall = WallNow(), cpu = CpuNow();
             keeper.Check();
             keeper.Check();
             if (keeper.Kept() != nullptr) {
                 (void)keeper.Kept()->Failed();
+                const double loadWall = WallNow() - wall, loadCpu = CpuNow() - cpu;
                 const long engines = long(keeper.Kept()->Workers());
                 const long heap = HeapKb() - before;
-                std::printf("  pool loaded: %ld engines, heap +%ld KB (%ld KB each)\n", engines, heap, heap / engines);
+                std::printf("  pool loaded: %ld engines in %.3f s (processor %.3f s), heap +%ld KB (%ld KB each)\n",
+                            engines, loadWall, loadCpu, heap, heap / engines);
             } else {
                 std::printf("  (no pool was loaded in the background)\n");
             }
