@@ -242,13 +242,18 @@ void CSentencePool::Work(const TSetup& setup) {
                     translated = TTranslated();
                 }
             }
+            bool wanted = false;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 --m_busyWorkers;
                 // A sentence handed in before a Discard is not kept.
                 if (job.number >= m_taken) m_results.emplace(job.number, std::move(translated));
+                // Only the sentence next in order, or the last one in hand
+                // (Discard waits for that), lets a waiting taker go on: the
+                // others would wake it for nothing.
+                wanted = job.number == m_taken || m_busyWorkers == 0;
             }
-            m_done.notify_all();
+            if (wanted) m_done.notify_all();
         }
         // The engine and everything it loaded go on this thread.
     }
