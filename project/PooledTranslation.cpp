@@ -9,8 +9,10 @@
 namespace {
 
 // Sentences handed in ahead per engine: enough that no engine waits while
-// the window stores and shows the translations before.
-constexpr size_t kAheadPerWorker = 4;
+// the window stores and shows the translations before, nor while the
+// window waits for a long sentence whose translation comes next (the
+// sentences after it are done meanwhile).
+constexpr size_t kAheadPerWorker = 32;
 
 // How often the pool kept is compared with the session it is kept for.
 constexpr uint32_t kCheckIntervalMs = 500;
