@@ -30,6 +30,7 @@
 // given number of processors. Runs offscreen unless QT_QPA_PLATFORM is set.
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -42,6 +43,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/DocWin.h"
@@ -96,11 +98,22 @@ struct TTimes {
 
 // Runs `work` and keeps its times when its wall time is the best so far:
 // wall, processor of the whole process, and of the main thread alone.
+// The page faults and the context switches (given up and taken) of the
+// process's threads, which cost a virtual machine dearly.
+std::pair<long, long> FaultsAndSwitches() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return {use.ru_minflt + use.ru_majflt, use.ru_nvcsw + use.ru_nivcsw};
+}
+
 template <typename Work> void Timed(const char* what, TTimes& best, Work&& work) {
+    const auto [faults, switches] = FaultsAndSwitches();
     const double wall = WallNow(), cpu = CpuNow(), main = ThreadCpuNow();
     work();
     const TTimes t{WallNow() - wall, CpuNow() - cpu, ThreadCpuNow() - main};
-    std::printf("  %-22s wall %7.3f s, processor %7.3f s (main thread %7.3f s)\n", what, t.wall, t.cpu, t.main);
+    const auto [faultsAfter, switchesAfter] = FaultsAndSwitches();
+    std::printf("  %-22s wall %7.3f s, processor %7.3f s (main thread %7.3f s), %ld page faults, %ld switches\n",
+                what, t.wall, t.cpu, t.main, faultsAfter - faults, switchesAfter - switches);
     if (t.wall < best.wall)
         best = t;
 }
@@ -306,6 +319,13 @@ int main(int argc, char** argv) {
                 warm.cpu, kept.cpu);
     std::printf("pool / engine alone: kept %.3f, warm %.3f, cold %.3f; one session / engine alone %.3f\n",
                 kept.wall / alone.wall, warm.wall / alone.wall, cold.wall / alone.wall, one.wall / alone.wall);
+    // The processor time of the pool's engines (all but the main thread)
+    // against the engine alone's: what contention and the pool's own work
+    // add to the same sentences, which a loaded machine disturbs less than
+    // wall time.
+    std::printf("pool engines' processor / engine alone: kept %.3f, warm %.3f, cold %.3f\n",
+                (kept.cpu - kept.main) / alone.cpu, (warm.cpu - warm.main) / alone.cpu,
+                (cold.cpu - cold.main) / alone.cpu);
     identical = identical && againSame;
     std::printf("pools' translations %s the one-session run's\n", identical ? "are" : "DIFFER FROM");
     fs::remove_all(scratch);
