@@ -183,6 +183,12 @@ CPooledTranslation::~CPooledTranslation() { CWarmPool::Instance().GiveBack(m_poo
 
 void CPooledTranslation::Feed() {
     const size_t ahead = kAheadPerWorker * m_pool->Workers();
+    // Sentences are made ready in runs, once half of those handed in are
+    // taken back: the document reaches a sentence by moving record by record
+    // from the one it holds, so making one sentence ready far ahead of the
+    // one stored, and going back, would cost the distance both ways for
+    // every sentence.
+    if (m_handedIn.size() > ahead / 2) return;
     while (m_next < m_indexes.size() && m_handedIn.size() < ahead) {
         CSentencePool::TSentence input;
         TMdfRecordCodes codes;

@@ -135,7 +135,8 @@ public:
 
 private:
     // Hands in sentences until the pool has enough to keep every engine
-    // busy while the caller stores the ones before.
+    // busy while the caller stores the ones before; in runs, when half of
+    // those handed in have been taken back.
     void Feed();
 
     std::vector<int32_t> m_indexes;
