@@ -16,7 +16,7 @@ inline constexpr const char* kMdfConvertLibrary = "libmdfslt.so";
 // entry point MDFConvert with the two paths and releases it. The library
 // takes the files' names as they are on disk: the first form takes them so,
 // the second as the program holds file names (core/FileSystem.h, DiskName). Answers the
-// library's code (0 complete, 1 a warning, 500 to 569 an error);
+// library's code (0 complete, 1 a warning, 500 to 570 an error);
 // MDF_ERRORLOADINGDLL when the library cannot be loaded and
 // MDF_INCORRECTDLLLOADED when it lacks the entry point, neither file being
 // touched then. A path longer than kMdfMaxPath is refused, never cut:

@@ -317,7 +317,7 @@ private:
         for (const xmlNode* c = node; c; c = c->next) {
             if (c->type != XML_ELEMENT_NODE) continue;
             if (depth > kMaxNesting) {
-                Flatten(c, place);
+                FlattenBlock(c, place);
                 continue;
             }
             if (IsElement(c, kW, "p")) {
@@ -404,7 +404,7 @@ private:
         for (const xmlNode* c = node; c; c = c->next) {
             if (c->type != XML_ELEMENT_NODE) continue;
             if (depth > kMaxNesting) {
-                Flatten(c, Place{m_doc.paragraphs.back().cell, m_doc.paragraphs.back().note});
+                Flatten(c);
                 continue;
             }
             if (IsElement(c, kW, "r")) {
@@ -550,16 +550,19 @@ private:
         if (number > 0) m_doc.paragraphs.back().AppendObject(f, RunKind::Image, number);
     }
 
-    // What lies deeper than the walk follows: its text, in the paragraph
-    // being read (or one of its own), without formatting.
-    void Flatten(const xmlNode* node, const Place& place) {
+    // What lies deeper than the walk follows, below a block: its text in a
+    // paragraph of its own at the place, without formatting.
+    void FlattenBlock(const xmlNode* node, const Place& place) {
+        if (IsElement(node, kW, "sectPr") || IsElement(node, kW, "del") || IsElement(node, kW, "moveFrom")) return;
+        m_doc.AddParagraph();
+        m_doc.paragraphs.back().cell = place.cell;
+        m_doc.paragraphs.back().note = place.note;
+        Flatten(node);
+    }
+
+    // The same inside a paragraph: its text in the paragraph being read.
+    void Flatten(const xmlNode* node) {
         m_doc.simplified |= kSimplifiedNesting;
-        if (m_doc.paragraphs.empty() || m_doc.paragraphs.back().cell != place.cell ||
-            m_doc.paragraphs.back().note != place.note) {
-            m_doc.AddParagraph();
-            m_doc.paragraphs.back().cell = place.cell;
-            m_doc.paragraphs.back().note = place.note;
-        }
         mdfconv::Paragraph& p = m_doc.paragraphs.back();
         const Format plain;
         auto visit = [&](const xmlNode* c) {

@@ -2,7 +2,7 @@
 // The answers of the document conversion library (libmdfslt.so, entry point
 // MDFConvert) and the status codes of the MDF model, which share one
 // numbering. 0 is a complete conversion, 1 and 2 are warnings (the
-// destination is written), 500 to 569 are errors (the destination is not
+// destination is written), 500 to 570 are errors (the destination is not
 // written). Callers word them by number; the names are for the code.
 #include <cstddef>
 #include <cstdint>
@@ -82,6 +82,9 @@ inline constexpr std::uint16_t MDF_ERRORCREATINGOUTPUTFILE = 568;
 // kMdfMaxPartBytes, more than kMdfMaxParagraphs paragraphs or more than
 // kMdfMaxElements elements of markup.
 inline constexpr std::uint16_t MDF_DOCUMENTTOOLARGE = 569;
+// An XML document (.docx, .odt) whose elements are nested deeper than
+// kMdfMaxDepth levels.
+inline constexpr std::uint16_t MDF_NESTEDTOODEEP = 570;
 
 // The largest file the library imports (64 MiB): it is read whole into
 // memory, and a document of that size is far beyond any word-processor file.
@@ -97,6 +100,15 @@ inline constexpr std::size_t kMdfMaxParagraphs = 1000000;
 // file of a few kilobytes can unpack to millions of them; a book of a
 // thousand pages has well under a million.
 inline constexpr std::size_t kMdfMaxElements = 2000000;
+
+// The deepest nesting of elements an XML document (.docx, .odt) may have,
+// its root being level 1. The XML parser builds no tree deeper than 256
+// levels, so a document nested deeper cannot be read whole: it is refused
+// with MDF_NESTEDTOODEEP, before the parser would stop on its own. Text
+// nested deeper than the readers follow (kMaxNesting of Document.h) but
+// within this depth is kept as plain text. HTML has no such limit: its
+// parser reads nesting of any depth.
+inline constexpr std::size_t kMdfMaxDepth = 255;
 
 // The longest path, in bytes, the conversion accepts for either file.
 inline constexpr std::size_t kMdfMaxPath = 127;

@@ -410,14 +410,12 @@ private:
     }
 
     // What lies deeper than the walk follows, below a block: its text in a
-    // paragraph of the place, without formatting.
+    // paragraph of its own at the place, without formatting.
     void Flatten(const xmlNode* node, const Context& context) {
-        if (m_doc.paragraphs.empty() || m_doc.paragraphs.back().cell != context.cell ||
-            m_doc.paragraphs.back().note != context.note) {
-            m_doc.AddParagraph();
-            m_doc.paragraphs.back().cell = context.cell;
-            m_doc.paragraphs.back().note = context.note;
-        }
+        m_doc.AddParagraph();
+        m_doc.paragraphs.back().cell = context.cell;
+        m_doc.paragraphs.back().note = context.note;
+        m_space = true;
         FlattenInline(node, Format{});
     }
 

@@ -32,22 +32,32 @@ struct ElementLimit::State {
     xmlParserCtxtPtr ctxt = nullptr;
     startElementSAXFunc start = nullptr;
     startElementNsSAX2Func startNs = nullptr;
+    endElementSAXFunc end = nullptr;
+    endElementNsSAX2Func endNs = nullptr;
     size_t elements = 0;
+    size_t depth = 0;
+    size_t maxDepth = 0;  // 0: any depth
     bool passed = false;
+    bool tooDeep = false;
 };
 
 namespace {
 
 thread_local ElementLimit::State* tElements = nullptr;
 
-// Counts one element; past the limit the parser is stopped (the element
-// itself is still handed on, so that the tree stays whole until it is freed).
+void Stop(ElementLimit::State& state, bool ElementLimit::State::*why) {
+    if (state.passed || state.tooDeep) return;
+    state.*why = true;
+    xmlStopParser(state.ctxt);
+}
+
+// Counts one element that opens; past a limit the parser is stopped (the
+// element itself is still handed on, so that the tree stays whole until it
+// is freed).
 void CountElement() {
     ElementLimit::State& state = *tElements;
-    if (++state.elements > kMdfMaxElements && !state.passed) {
-        state.passed = true;
-        xmlStopParser(state.ctxt);
-    }
+    if (++state.elements > kMdfMaxElements) Stop(state, &ElementLimit::State::passed);
+    if (++state.depth > state.maxDepth && state.maxDepth != 0) Stop(state, &ElementLimit::State::tooDeep);
 }
 
 void CountedStart(void* ctx, const xmlChar* name, const xmlChar** attributes) {
@@ -64,16 +74,31 @@ void CountedStartNs(void* ctx, const xmlChar* localName, const xmlChar* prefix, 
                            defaultedCount, attributes);
 }
 
+void CountedEnd(void* ctx, const xmlChar* name) {
+    if (tElements->depth > 0) --tElements->depth;
+    if (tElements->end) tElements->end(ctx, name);
+}
+
+void CountedEndNs(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
+    if (tElements->depth > 0) --tElements->depth;
+    if (tElements->endNs) tElements->endNs(ctx, localName, prefix, uri);
+}
+
 }  // namespace
 
-ElementLimit::ElementLimit(xmlParserCtxtPtr ctxt)
+ElementLimit::ElementLimit(xmlParserCtxtPtr ctxt, size_t maxDepth)
     : m_state(std::make_unique<State>()), m_outer(tElements) {
     m_state->ctxt = ctxt;
+    m_state->maxDepth = maxDepth;
     if (ctxt && ctxt->sax) {
         m_state->start = ctxt->sax->startElement;
         m_state->startNs = ctxt->sax->startElementNs;
+        m_state->end = ctxt->sax->endElement;
+        m_state->endNs = ctxt->sax->endElementNs;
         if (m_state->start) ctxt->sax->startElement = CountedStart;
         if (m_state->startNs) ctxt->sax->startElementNs = CountedStartNs;
+        if (m_state->end) ctxt->sax->endElement = CountedEnd;
+        if (m_state->endNs) ctxt->sax->endElementNs = CountedEndNs;
     }
     tElements = m_state.get();
 }
@@ -82,11 +107,19 @@ ElementLimit::~ElementLimit() {
     if (m_state->ctxt && m_state->ctxt->sax) {
         m_state->ctxt->sax->startElement = m_state->start;
         m_state->ctxt->sax->startElementNs = m_state->startNs;
+        m_state->ctxt->sax->endElement = m_state->end;
+        m_state->ctxt->sax->endElementNs = m_state->endNs;
     }
     tElements = m_outer;
 }
 
 bool ElementLimit::Passed() const { return m_state->passed; }
+
+int32_t ElementLimit::Code() const {
+    if (m_state->passed) return MDF_DOCUMENTTOOLARGE;
+    if (m_state->tooDeep) return MDF_NESTEDTOODEEP;
+    return MDF_OK;
+}
 
 int32_t ParseXml(std::string_view bytes, XmlDocPtr& doc) {
     doc.reset();
@@ -96,16 +129,16 @@ int32_t ParseXml(std::string_view bytes, XmlDocPtr& doc) {
                                                                     xmlFreeParserCtxt);
     if (!ctxt) return MDF_MEMORYALLOCERROR;
     xmlDoc* parsed = nullptr;
-    bool passed = false;
+    int32_t stopped = MDF_OK;
     {
-        ElementLimit limit(ctxt.get());
+        ElementLimit limit(ctxt.get(), kMdfMaxDepth);
         parsed = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                    nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-        passed = limit.Passed();
+        stopped = limit.Code();
     }
-    if (passed) {
+    if (stopped != MDF_OK) {
         if (parsed) xmlFreeDoc(parsed);
-        return MDF_DOCUMENTTOOLARGE;
+        return stopped;
     }
     if (!parsed) return MDF_INVALIDFILEFORMAT;
     doc.reset(parsed);
@@ -131,10 +164,10 @@ int32_t ParseXmlInPieces(std::string_view bytes, XmlDocPtr& doc,
     // Pieces of this size keep a few thousand elements of a list in the
     // tree at a time.
     constexpr size_t kPiece = 64 * 1024;
-    bool passed = false;
+    int32_t stopped = MDF_OK;
     bool failed = false;
     {
-        ElementLimit limit(ctxt.get());
+        ElementLimit limit(ctxt.get(), kMdfMaxDepth);
         for (size_t at = head;;) {
             const size_t size = std::min(kPiece, bytes.size() - at);
             const bool end = at + size == bytes.size();
@@ -144,15 +177,13 @@ int32_t ParseXmlInPieces(std::string_view bytes, XmlDocPtr& doc,
             // The tree is the caller's from the start (the parser never
             // frees it), whatever happens next.
             if (ctxt->myDoc && !doc) doc.reset(ctxt->myDoc);
-            if (limit.Passed()) {
-                passed = true;
-                break;
-            }
+            stopped = limit.Code();
+            if (stopped != MDF_OK) break;
             if (failed || end) break;
             if (doc) piece(*doc, false);
         }
     }
-    if (passed) return MDF_DOCUMENTTOOLARGE;
+    if (stopped != MDF_OK) return stopped;
     if (failed || !doc || !xmlDocGetRootElement(doc.get())) return MDF_INVALIDFILEFORMAT;
     piece(*doc, true);
     return MDF_OK;

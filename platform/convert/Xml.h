@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,14 +35,19 @@ private:
 // Counts the elements a parser meets while it lives and stops the parser
 // once they pass kMdfMaxElements: a document is held in memory node by
 // node, and a small packed file can unpack to millions of empty elements.
+// With a `maxDepth`, it also stops the parser at the first element nested
+// deeper than that (the root being level 1).
 class ElementLimit {
 public:
-    explicit ElementLimit(xmlParserCtxtPtr ctxt);
+    explicit ElementLimit(xmlParserCtxtPtr ctxt, std::size_t maxDepth = 0);
     ~ElementLimit();
     ElementLimit(const ElementLimit&) = delete;
     ElementLimit& operator=(const ElementLimit&) = delete;
-    // Whether the parser was stopped for passing the limit.
+    // Whether the parser was stopped for passing the limit of elements.
     bool Passed() const;
+    // Why the parser was stopped: MDF_DOCUMENTTOOLARGE past the limit of
+    // elements, MDF_NESTEDTOODEEP past the depth; MDF_OK when it was not.
+    int32_t Code() const;
 
     struct State;
 
@@ -51,8 +57,9 @@ private:
 };
 
 // Parses an XML part: no network, no external entities, no DTD loading, no
-// messages. 0, MDF_INVALIDFILEFORMAT when the XML is not well formed, or
-// MDF_DOCUMENTTOOLARGE when it holds more than kMdfMaxElements elements.
+// messages. 0, MDF_INVALIDFILEFORMAT when the XML is not well formed,
+// MDF_DOCUMENTTOOLARGE when it holds more than kMdfMaxElements elements, or
+// MDF_NESTEDTOODEEP when its elements are nested deeper than kMdfMaxDepth.
 [[nodiscard]] int32_t ParseXml(std::string_view bytes, XmlDocPtr& doc);
 
 // Parses an XML part as ParseXml does, but in pieces: after each piece the

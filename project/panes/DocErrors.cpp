@@ -15,7 +15,7 @@ struct TConversionCode {
     uint16_t message;
 };
 
-// Codes 1 and 2 are non-fatal, 500 to 569 fatal.
+// Codes 1 and 2 are non-fatal, 500 to 570 fatal.
 constexpr TConversionCode kConversionCodes[] = {
     {1, "MDF_TOOMANYGRAPHICS", 19010},
     {2, nullptr, 19003},
@@ -89,6 +89,7 @@ constexpr TConversionCode kConversionCodes[] = {
     {567, "MDF_EMBEDDEDOBJECTS", 19048},
     {568, "MDF_ERRORCREATINGOUTPUTFILE", 19056},
     {569, "MDF_DOCUMENTTOOLARGE", kStrConvTooLarge},
+    {570, "MDF_NESTEDTOODEEP", kStrConvTooDeep},
 };
 
 const TConversionCode* FindConversionCode(int16_t code) {
@@ -125,6 +126,8 @@ CStringDyn LimitText(uint16_t stringId) {
     case kStrConvTooLarge:
         return ResTextWithNumbers(stringId, {kMdfMaxSourceBytes / kMegabyte, kMdfMaxPartBytes / kMegabyte,
                                       kMdfMaxParagraphs, kMdfMaxElements});
+    case kStrConvTooDeep:
+        return ResTextWithNumbers(stringId, {kMdfMaxDepth});
     case kStrTooManyRecords:
         return ResTextWithNumbers(stringId, {std::size_t(CVmListBase::kMaxRecords)});
     case kStrFileTooLarge:

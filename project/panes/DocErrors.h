@@ -30,6 +30,7 @@ enum : uint16_t {
     kStrTooManyRecords = 15331,
     kStrFileTooLarge = 15332,
     kStrConvTooLarge = 19061,
+    kStrConvTooDeep = 19062,
 };
 
 // How a message reaches the user.

@@ -84,6 +84,10 @@ TEST_F(DocErrorsTest, ConversionCodesGiveTheirMessagesInBothForms) {
          "up to 32 MB unpacked, and documents of up to\n 1,000,000 paragraphs and 2,000,000 elements of "
          "markup.",
          "MDF_DOCUMENTTOOLARGE", false},
+        {570,
+         "The document is nested too deeply to convert.\n The program takes documents whose markup is\n "
+         "nested up to 255 levels deep.",
+         "MDF_NESTEDTOODEEP", false},
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.code);
@@ -95,7 +99,7 @@ TEST_F(DocErrorsTest, ConversionCodesGiveTheirMessagesInBothForms) {
         EXPECT_EQ(develop.channel, user.channel);
     }
     // Every code of the table has a message.
-    for (int16_t code = 500; code <= 569; ++code)
+    for (int16_t code = 500; code <= 570; ++code)
         EXPECT_NE(std::string(ConversionErrorMessage(code, false).text.c_str()), kFatal) << code;
 }
 
@@ -115,7 +119,7 @@ TEST_F(DocErrorsTest, EveryNonZeroConversionCodeIsShown) {
                                                     "open or\n no longer available."});
 
     // Codes outside the table reach the user with their number.
-    for (int16_t code : {int16_t(3), int16_t(499), int16_t(570), int16_t(-5)}) {
+    for (int16_t code : {int16_t(3), int16_t(499), int16_t(571), int16_t(-5)}) {
         ShowConversionError(code);
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"There was a file conversion error.\nCode: " +
                                                         std::to_string(code)});

@@ -2,6 +2,8 @@
 // links, code, pictures and footnotes kept by every format that can hold
 // them, on their own and through MDF; plain text keeping them as text; the
 // OpenDocument package; text nested deeper than the readers follow.
+#include "documents/MdfConvertFile.h"
+#include "documents/VmListMDF.h"
 #include "platform/convert/Convert.h"
 #include "platform/convert/Detect.h"
 #include "platform/convert/MdfErrors.h"
@@ -183,69 +185,162 @@ TEST(OdtPackage, IsComplete) {
         EXPECT_NE(styles.find(style), std::string::npos) << style;
 }
 
-// Text nested deeper than the readers follow is kept, in the place where
-// the nesting began, and the flattening is reported; nesting the XML parser
-// refuses refuses the whole file.
-TEST(DeepNesting, TextIsKeptOrTheFileRefused) {
-    auto html = [](int depth) {
-        std::string open, close;
-        for (int i = 0; i < depth; ++i) {
-            open += "<div><span>";
-            close = "</span></div>" + close;
-        }
-        return "<html><body><p>before</p>" + open + "deep text" + close + "<p>after</p></body></html>";
-    };
-    const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
-    auto docx = [&](int depth) {
-        std::string open, close;
-        for (int i = 0; i < depth; ++i) {
-            open += "<w:sdt><w:sdtContent>";
-            close = "</w:sdtContent></w:sdt>" + close;
-        }
-        return convtest::Zip({{"word/document.xml", "<w:document " + w + "><w:body>" + open +
-                                                        "<w:p><w:r><w:t>deep text</w:t></w:r></w:p>" + close +
-                                                        "<w:p><w:r><w:t>after</w:t></w:r></w:p></w:body></w:document>"}});
-    };
+// A document whose text lies `levels` elements deep, between paragraphs
+// "before" and "after", and the depth of its deepest element (the root
+// being 1).
+struct NestedDocument {
+    std::string bytes;
+    std::size_t deepest;
+};
+
+NestedDocument NestedHtml(int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += i % 2 ? "<span>" : "<div>";
+        close = (i % 2 ? "</span>" : "</div>") + close;
+    }
+    return {"<html><body><p>before</p>" + open + "deep text" + close + "<p>after</p></body></html>",
+            std::size_t(levels) + 2};
+}
+
+const std::string kWordNs = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+
+// Content controls around a paragraph (document, body, the controls, then
+// paragraph, run and text).
+NestedDocument NestedDocxBlocks(int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += "<w:customXml>";
+        close += "</w:customXml>";
+    }
+    return {convtest::Zip({{"word/document.xml",
+                            "<w:document " + kWordNs + "><w:body><w:p><w:r><w:t>before</w:t></w:r></w:p>" + open +
+                                "<w:p><w:r><w:t>deep text</w:t></w:r></w:p>" + close +
+                                "<w:p><w:r><w:t>after</w:t></w:r></w:p></w:body></w:document>"}}),
+            std::size_t(levels) + 5};
+}
+
+// Smart tags around a run inside a paragraph.
+NestedDocument NestedDocxRuns(int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += "<w:smartTag>";
+        close += "</w:smartTag>";
+    }
+    return {convtest::Zip({{"word/document.xml",
+                            "<w:document " + kWordNs + "><w:body><w:p><w:r><w:t>before</w:t></w:r></w:p><w:p>" +
+                                open + "<w:r><w:t>deep text</w:t></w:r>" + close +
+                                "</w:p><w:p><w:r><w:t>after</w:t></w:r></w:p></w:body></w:document>"}}),
+            std::size_t(levels) + 5};
+}
+
+// An OpenDocument text whose body holds `inner` between paragraphs
+// "before" and "after".
+std::string OdtAround(const std::string& inner) {
     const std::string ns = "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
                            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
-    auto odt = [&](int depth) {
-        std::string open, close;
-        for (int i = 0; i < depth; ++i) {
-            open += "<text:span>";
-            close = "</text:span>" + close;
-        }
-        return convtest::Zip({{"content.xml", "<office:document-content " + ns +
-                                                  "><office:body><office:text><text:p>" + open + "deep text" + close +
-                                                  "</text:p><text:p>after</text:p></office:text></office:body>"
-                                                  "</office:document-content>"}});
-    };
+    return convtest::Zip({{"content.xml", "<office:document-content " + ns +
+                                              "><office:body><office:text><text:p>before</text:p>" + inner +
+                                              "<text:p>after</text:p></office:text></office:body>"
+                                              "</office:document-content>"}});
+}
+
+// Spans inside a paragraph (document content, body, text, paragraph, then
+// the spans).
+NestedDocument NestedOdt(int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += "<text:span>";
+        close += "</text:span>";
+    }
+    return {OdtAround("<text:p>" + open + "deep text" + close + "</text:p>"), std::size_t(levels) + 4};
+}
+
+// Sections around a paragraph (document content, body, text, the sections,
+// then the paragraph).
+NestedDocument NestedOdtSections(int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += "<text:section>";
+        close += "</text:section>";
+    }
+    return {OdtAround(open + "<text:p>deep text</text:p>" + close), std::size_t(levels) + 4};
+}
+
+// Text nested deeper than the readers follow is kept, in the place where
+// the nesting began, and the flattening is reported. An XML document nested
+// deeper than the library reads is refused whole, with the code that names
+// that limit, never read in part; HTML is read at any depth.
+TEST(DeepNesting, TextIsKeptOrTheWholeFileRefused) {
     struct Case {
         const char* what;
         FileFormat format;
-        std::string bytes;
-        int32_t code;
-    } cases[] = {
-        {"HTML 150 levels", FileFormat::Html, html(75), MDF_OK},
-        {"HTML 300 levels", FileFormat::Html, html(150), MDF_OK},
-        {"HTML 4000 levels", FileFormat::Html, html(2000), MDF_OK},
-        {"DOCX 230 levels", FileFormat::Docx, docx(115), MDF_OK},
-        {"ODT 240 levels", FileFormat::Odt, odt(240), MDF_OK},
-        {"DOCX 300 levels", FileFormat::Docx, docx(150), MDF_INVALIDFILEFORMAT},
-        {"ODT 300 levels", FileFormat::Odt, odt(300), MDF_INVALIDFILEFORMAT},
+        NestedDocument (*make)(int levels);
+        int levels;
+    } const cases[] = {
+        {"HTML", FileFormat::Html, NestedHtml, 201},
+        {"HTML", FileFormat::Html, NestedHtml, 255},
+        {"HTML", FileFormat::Html, NestedHtml, 256},
+        {"HTML", FileFormat::Html, NestedHtml, 10000},
+        {"DOCX blocks", FileFormat::Docx, NestedDocxBlocks, 201},
+        {"DOCX blocks, deepest at the limit", FileFormat::Docx, NestedDocxBlocks, 250},
+        {"DOCX blocks, one past the limit", FileFormat::Docx, NestedDocxBlocks, 251},
+        {"DOCX blocks", FileFormat::Docx, NestedDocxBlocks, 255},
+        {"DOCX blocks", FileFormat::Docx, NestedDocxBlocks, 256},
+        {"DOCX blocks", FileFormat::Docx, NestedDocxBlocks, 10000},
+        {"DOCX runs", FileFormat::Docx, NestedDocxRuns, 201},
+        {"DOCX runs, deepest at the limit", FileFormat::Docx, NestedDocxRuns, 250},
+        {"DOCX runs, one past the limit", FileFormat::Docx, NestedDocxRuns, 251},
+        {"DOCX runs", FileFormat::Docx, NestedDocxRuns, 10000},
+        {"ODT", FileFormat::Odt, NestedOdt, 201},
+        {"ODT, deepest at the limit", FileFormat::Odt, NestedOdt, 251},
+        {"ODT, one past the limit", FileFormat::Odt, NestedOdt, 252},
+        {"ODT", FileFormat::Odt, NestedOdt, 255},
+        {"ODT", FileFormat::Odt, NestedOdt, 256},
+        {"ODT", FileFormat::Odt, NestedOdt, 10000},
+        {"ODT sections", FileFormat::Odt, NestedOdtSections, 201},
+        {"ODT sections, deepest at the limit", FileFormat::Odt, NestedOdtSections, 251},
+        {"ODT sections, one past the limit", FileFormat::Odt, NestedOdtSections, 252},
+        {"ODT sections", FileFormat::Odt, NestedOdtSections, 10000},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.levels) + " levels");
+        const NestedDocument nested = c.make(c.levels);
+        const bool kept = c.format == FileFormat::Html || nested.deepest <= kMdfMaxDepth;
         Document doc;
-        ASSERT_EQ(mdfconv::ReadDocument(c.format, c.bytes, doc), c.code);
-        if (c.code != MDF_OK) {
+        const int32_t code = mdfconv::ReadDocument(c.format, nested.bytes, doc);
+        if (!kept) {
+            EXPECT_EQ(code, MDF_NESTEDTOODEEP);
             EXPECT_TRUE(doc.paragraphs.empty());
             continue;
         }
+        ASSERT_EQ(code, MDF_OK);
         std::string text;
         for (const mdfconv::Paragraph& p : doc.paragraphs) text += p.Text() + "|";
+        EXPECT_EQ(text.find("before|"), 0u) << text;
         EXPECT_NE(text.find("deep text|"), std::string::npos) << text;
         EXPECT_NE(text.find("after|"), std::string::npos) << text;
+        EXPECT_NE(doc.simplified & mdfconv::kSimplifiedNesting, 0) << text;
     }
+}
+
+// A file nested too deeply leaves the conversion's destination as it was,
+// and its import into a project leaves no record, with the code that the
+// project window words.
+TEST(DeepNesting, AFileNestedTooDeeplyIsNotImportedInPart) {
+    ScratchDir dir;
+    const std::string src = dir.Write("deep.docx", NestedDocxBlocks(300).bytes);
+    const std::string dst = dir.Write("out.mdf", "old content");
+    EXPECT_EQ(mdfconv::ConvertFile(src.c_str(), dst.c_str()), MDF_NESTEDTOODEEP);
+    EXPECT_EQ(ScratchDir::Read(dst), "old content");
+
+    SetMdfConvertLibraryForTest(std::string(QZ_PROGRAM_DIR) + "/" + kMdfConvertLibrary);
+    CVmListMDF doc;
+    doc.ImportDocument(CStringDyn(src.c_str()));
+    SetMdfConvertLibraryForTest("");
+    EXPECT_EQ(doc.TakeError(), kDocErrConversion);
+    EXPECT_EQ(doc.TakeConversionError(), MDF_NESTEDTOODEEP);
+    EXPECT_EQ(doc.GetCount(), 0);
 }
 
 }  // namespace
