@@ -2,6 +2,7 @@
 
 #include "platform/convert/MdfErrors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -20,6 +21,11 @@ int32_t ReadWholeFile(const std::string& path, std::string& bytes) {
         close(fd);
         return MDF_INPUTFILEOPENERROR;
     }
+    // The file's size is known: its bytes are read into one block of that
+    // size, not copied from block to block as the text grows (which would
+    // also hold two blocks at once near the end). A file that grows while it
+    // is read is still taken up to the limit.
+    if (st.st_size > 0) bytes.reserve(std::min<size_t>(static_cast<size_t>(st.st_size), kMaxSourceBytes));
     const int32_t code = ReadChunks(
         [fd](char* buf, size_t size) -> long long {
             for (;;) {

@@ -354,14 +354,18 @@ std::string Signed8(long v) {
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
+    // The text between two characters that need escaping goes in at once.
+    for (;;) {
+        const size_t special = text.find_first_of(std::string_view("<>\\\0", 4));
+        out.append(text.substr(0, special));
+        if (special == std::string_view::npos) return;
+        switch (text[special]) {
         case '<': out += "\\060"; break;
         case '>': out += "\\062"; break;
         case '\\': out += "\\092"; break;
-        case '\0': break;
-        default: out += c;
+        default: break;  // a NUL is dropped
         }
+        text.remove_prefix(special + 1);
     }
 }
 
