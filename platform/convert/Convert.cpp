@@ -6,11 +6,27 @@
 #include "platform/convert/FileIo.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/MdfFormat.h"
+#include "platform/convert/TextFormat.h"
 
 #include <new>
+#include <string_view>
 
 namespace mdfconv {
 namespace {
+
+int32_t ConvertText(std::string_view bytes, const std::string& sourcePath, const std::string& destPath) {
+    if (!LooksLikeText(bytes)) return MDF_UNKNOWNSOURCEFORMAT;
+    Document head;
+    head.name = Utf8ToCp1252(StemOf(sourcePath));
+    ReplacingFile file(destPath);
+    if (file.Status() != MDF_OK) return file.Status();
+    MdfWriter writer(head, [&file](std::string_view piece) { file.Write(piece); });
+    if (const int32_t code = ReadTextParagraphs(bytes, [&writer](const Paragraph& p) { writer.Add(p); });
+        code != MDF_OK)
+        return code;
+    writer.Finish();
+    return file.Commit();
+}
 
 int32_t Convert(const std::string& sourcePath, const std::string& destPath) {
     std::string bytes;
@@ -32,6 +48,10 @@ int32_t Convert(const std::string& sourcePath, const std::string& destPath) {
         // document of any format.
         if (bytes.empty()) return MDF_OUTOFDATA;
         const FileFormat format = DetectSourceFormat(bytes, ExtensionOf(sourcePath));
+        // Plain text becomes MDF line by line: its paragraphs hold nothing
+        // the header needs to know, and a document of a long text would
+        // cost far more memory than its bytes.
+        if (format == FileFormat::Text) return ConvertText(bytes, sourcePath, destPath);
         if (const int32_t code = ReadDocument(format, bytes, doc); code != MDF_OK) return code;
         std::string().swap(bytes); // its memory is free for the output
         // Without a title of its own the document is named after its file;

@@ -397,10 +397,9 @@ std::string WriteMdf(const Document& doc) {
     return all;
 }
 
-void WriteMdf(const Document& doc, const std::function<void(std::string_view piece)>& write) {
-    constexpr size_t kPiece = 1 << 20;
+MdfWriter::MdfWriter(const Document& doc, std::function<void(std::string_view piece)> write)
+    : m_write(std::move(write)) {
     // The font table: one entry per face and size, numbered in order of use.
-    std::map<std::pair<std::string, int>, int> fonts;
     std::vector<std::pair<std::string, int>> order;
     bool headings[kMaxHeading + 1] = {};
     bool lists = false;
@@ -410,22 +409,18 @@ void WriteMdf(const Document& doc, const std::function<void(std::string_view pie
         for (const Run& r : p.runs) {
             if (!HasFont(r.format)) continue;
             const auto key = FontKey(r.format);
-            if (fonts.emplace(key, kFirstFont + static_cast<int>(order.size())).second) order.push_back(key);
+            if (m_fonts.emplace(key, kFirstFont + static_cast<int>(order.size())).second) order.push_back(key);
         }
     }
-    // The number of a font of the table, which holds every run's font.
-    auto numberOf = [&fonts](const std::pair<std::string, int>& key) {
-        const auto at = fonts.find(key);
-        return QZ_CHECK(at != fonts.end()) ? at->second : kFirstFont;
-    };
 
-    std::string out = "<dx0s\"MDF file\">";
+    std::string& out = m_out;
+    out = "<dx0s\"MDF file\">";
     out += "<da0" + TextValue(doc.name) + ">";
     out += "<db0" + Signed8(39600) + Signed8(30600) + "><dc0l0>";
     if (doc.simplified) out += "<dS0" + Number4(doc.simplified) + ">";
     // The font added last comes first, as in the program's own font tables.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        out += "<dh0" + Number4(numberOf(*it)) + TextValue(CleanFaceName(it->first)) + "s\"\"" +
+        out += "<dh0" + Number4(FontNumber(*it)) + TextValue(CleanFaceName(it->first)) + "s\"\"" +
                Number4(it->second) + "s\"\">";
     }
     // Pictures: what they are, then their bytes in pieces.
@@ -449,52 +444,70 @@ void WriteMdf(const Document& doc, const std::function<void(std::string_view pie
         out += "<de0" + Number4(kListStyle) + Number4(kNormalStyle) + Number4(0) + "s\"" + kListStyleName +
                "\"l0><df0>";
     }
+}
 
-    for (const Paragraph& p : doc.paragraphs) {
-        if (out.size() >= kPiece) {
-            write(out);
-            out.clear();
-        }
-        const int style = p.heading >= 1 && p.heading <= kMaxHeading ? HeadingStyle(p.heading)
-                          : p.list.level > 0                          ? kListStyle
-                                                                      : kNormalStyle;
-        out += "<pa1" + Number4(style) + ">";
-        if (p.list.level > 0) {
-            out += "<pL1" + Number4(p.list.level) + Number4(static_cast<int>(p.list.kind)) + Number4(p.list.list) +
-                   Number4(p.list.start) + ">";
-        }
-        if (p.cell.table > 0) {
-            out += "<pT1" + Number4(p.cell.table) + Number4(p.cell.row) + Number4(p.cell.cell) + "l" +
-                   (p.cell.header ? "1" : "0") + ">";
-        }
-        if (p.note > 0) out += "<pF1" + Number4(p.note) + ">";
-        Format cur;
-        for (const Run& r : p.runs) {
-            const Format& f = r.format;
-            if (HasFont(cur) && !HasFont(f)) {
-                // Back to the default font: end the character formatting
-                // and set again what stays on.
-                out += "<ec1>";
-                cur = Format{};
-            }
-            if (f.bold != cur.bold) out += f.bold ? "<ca1l1>" : "<ca1l0>";
-            if (f.italic != cur.italic) out += f.italic ? "<cb1l1>" : "<cb1l0>";
-            if (f.underline != cur.underline) out += f.underline ? "<ck1n0001n0000>" : "<ck1n0000n0000>";
-            if (HasFont(f) && FontKey(f) != FontKey(cur)) out += "<cg1" + Number4(numberOf(FontKey(f))) + ">";
-            if (f.code != cur.code) out += f.code ? "<cV1l1>" : "<cV1l0>";
-            if (f.link != cur.link) out += "<cH1s\"" + f.link + "\">";
-            cur = f;
-            if (HasFont(cur)) {
-                const auto key = FontKey(cur);
-                cur.face = key.first;
-                cur.halfPoints = key.second;
-            }
-            if (r.kind == RunKind::Image) out += "<cI0" + Number4(r.object) + ">";
-            else if (r.kind == RunKind::NoteRef) out += "<cN0" + Number4(r.object) + ">";
-            else AppendEscaped(out, r.text);
-        }
+// The number of a font of the table, which holds every run's font.
+int MdfWriter::FontNumber(const std::pair<std::string, int>& key) const {
+    const auto at = m_fonts.find(key);
+    return QZ_CHECK(at != m_fonts.end()) ? at->second : kFirstFont;
+}
+
+void MdfWriter::Add(const Paragraph& p) {
+    constexpr size_t kPiece = 1 << 20;
+    std::string& out = m_out;
+    if (out.size() >= kPiece) {
+        m_write(out);
+        out.clear();
     }
-    write(out);
+    const int style = p.heading >= 1 && p.heading <= kMaxHeading ? HeadingStyle(p.heading)
+                      : p.list.level > 0                          ? kListStyle
+                                                                  : kNormalStyle;
+    out += "<pa1" + Number4(style) + ">";
+    if (p.list.level > 0) {
+        out += "<pL1" + Number4(p.list.level) + Number4(static_cast<int>(p.list.kind)) + Number4(p.list.list) +
+               Number4(p.list.start) + ">";
+    }
+    if (p.cell.table > 0) {
+        out += "<pT1" + Number4(p.cell.table) + Number4(p.cell.row) + Number4(p.cell.cell) + "l" +
+               (p.cell.header ? "1" : "0") + ">";
+    }
+    if (p.note > 0) out += "<pF1" + Number4(p.note) + ">";
+    Format cur;
+    for (const Run& r : p.runs) {
+        const Format& f = r.format;
+        if (HasFont(cur) && !HasFont(f)) {
+            // Back to the default font: end the character formatting
+            // and set again what stays on.
+            out += "<ec1>";
+            cur = Format{};
+        }
+        if (f.bold != cur.bold) out += f.bold ? "<ca1l1>" : "<ca1l0>";
+        if (f.italic != cur.italic) out += f.italic ? "<cb1l1>" : "<cb1l0>";
+        if (f.underline != cur.underline) out += f.underline ? "<ck1n0001n0000>" : "<ck1n0000n0000>";
+        if (HasFont(f) && FontKey(f) != FontKey(cur)) out += "<cg1" + Number4(FontNumber(FontKey(f))) + ">";
+        if (f.code != cur.code) out += f.code ? "<cV1l1>" : "<cV1l0>";
+        if (f.link != cur.link) out += "<cH1s\"" + f.link + "\">";
+        cur = f;
+        if (HasFont(cur)) {
+            const auto key = FontKey(cur);
+            cur.face = key.first;
+            cur.halfPoints = key.second;
+        }
+        if (r.kind == RunKind::Image) out += "<cI0" + Number4(r.object) + ">";
+        else if (r.kind == RunKind::NoteRef) out += "<cN0" + Number4(r.object) + ">";
+        else AppendEscaped(out, r.text);
+    }
+}
+
+void MdfWriter::Finish() {
+    m_write(m_out);
+    m_out.clear();
+}
+
+void WriteMdf(const Document& doc, const std::function<void(std::string_view piece)>& write) {
+    MdfWriter writer(doc, write);
+    for (const Paragraph& p : doc.paragraphs) writer.Add(p);
+    writer.Finish();
 }
 
 }  // namespace mdfconv

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace mdfconv {
 
@@ -23,5 +25,25 @@ std::string WriteMdf(const Document& doc);
 // The same, handed to `write` in pieces of about a megabyte as they are
 // made, so that a large document is never held a second time as MDF text.
 void WriteMdf(const Document& doc, const std::function<void(std::string_view piece)>& write);
+
+// The writer WriteMdf uses, for a document whose paragraphs are made while
+// it is written: the header comes from `doc` (its name, pictures, and the
+// fonts, headings and lists of its paragraphs, which it does not write),
+// then each paragraph given to Add, which may use only what the header
+// declares (a plain paragraph always can).
+class MdfWriter {
+public:
+    MdfWriter(const Document& doc, std::function<void(std::string_view piece)> write);
+    void Add(const Paragraph& p);
+    // Hands on what is left; called once, after the last paragraph.
+    void Finish();
+
+private:
+    int FontNumber(const std::pair<std::string, int>& key) const;
+
+    std::function<void(std::string_view piece)> m_write;
+    std::map<std::pair<std::string, int>, int> m_fonts;
+    std::string m_out;
+};
 
 }  // namespace mdfconv

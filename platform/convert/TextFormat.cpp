@@ -4,6 +4,8 @@
 #include "platform/convert/Codepage.h"
 #include "platform/convert/MdfErrors.h"
 
+#include <functional>
+
 namespace mdfconv {
 
 bool LooksLikeText(std::string_view bytes) {
@@ -14,8 +16,7 @@ bool LooksLikeText(std::string_view bytes) {
     return true;
 }
 
-int32_t ReadText(std::string_view bytes, Document& doc) {
-    doc.paragraphs.clear();
+int32_t ReadTextParagraphs(std::string_view bytes, const std::function<void(const Paragraph& p)>& take) {
     if (!LooksLikeText(bytes)) return MDF_UNKNOWNSOURCEFORMAT;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     const bool utf8 = IsValidUtf8(bytes);
@@ -25,17 +26,24 @@ int32_t ReadText(std::string_view bytes, Document& doc) {
     // line is converted on its own: the text is never held twice.
     const Format plain;
     size_t pos = 0;
+    size_t count = 0;
     while (pos < bytes.size()) {
         const size_t end = bytes.find_first_of("\r\n\f", pos);
         const std::string_view line = bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        if (++count > kMdfMaxParagraphs) throw DocumentTooLarge{};
         Paragraph p;
         p.Append(plain, utf8 ? std::string_view(Utf8ToCp1252(line)) : line);
-        doc.AddParagraph(std::move(p));
+        take(p);
         if (end == std::string_view::npos) break;
         pos = end + 1;
         if (bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
     }
     return MDF_OK;
+}
+
+int32_t ReadText(std::string_view bytes, Document& doc) {
+    doc.paragraphs.clear();
+    return ReadTextParagraphs(bytes, [&doc](const Paragraph& p) { doc.AddParagraph(p); });
 }
 
 namespace {

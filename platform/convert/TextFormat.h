@@ -5,6 +5,7 @@
 #include "platform/convert/Document.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ bool LooksLikeText(std::string_view bytes);
 
 // 0, or MDF_UNKNOWNSOURCEFORMAT for bytes that are not text.
 [[nodiscard]] int32_t ReadText(std::string_view bytes, Document& doc);
+// The same, each paragraph handed to `take` as it is read, so that a long
+// text is never held as a document; throws DocumentTooLarge past
+// kMdfMaxParagraphs paragraphs, as a document would.
+[[nodiscard]] int32_t ReadTextParagraphs(std::string_view bytes, const std::function<void(const Paragraph& p)>& take);
 std::string WriteText(const Document& doc);
 
 }  // namespace mdfconv

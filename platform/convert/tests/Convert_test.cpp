@@ -5,6 +5,7 @@
 #include "platform/convert/FileIo.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/MdfFormat.h"
+#include "platform/convert/TextFormat.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
 
 #include "documents/MdfConvertFile.h"
@@ -182,6 +183,42 @@ TEST(ConvertCharacters, TextInUtf8AndWindows1252) {
     dir.Write("d.mdf", mdfconv::WriteMdf(doc));
     ASSERT_EQ(mdfconv::ConvertFile((dir / "d.mdf").c_str(), (dir / "d.txt").c_str()), MDF_OK);
     EXPECT_EQ(ScratchDir::Read(dir / "d.txt"), "\xC3\xA9\xE2\x80\x9C\xE2\x82\xAC\n");
+}
+
+// A text file is converted line by line, never held as a document; its
+// MDF is the same as that of the document the text reader makes, named
+// after the file, and a text of more lines than a document holds is
+// refused whole.
+TEST(ConvertText, LineByLineWritesWhatTheDocumentWould) {
+    const std::string texts[] = {
+        "plain\r\nsecond line\n\nafter an empty line\fform feed\rold Mac end",
+        "markup <b> and \\ escapes > kept",
+        "\xEF\xBB\xBFUTF-8 \xC3\xA9t\xC3\xA9\r\n",
+        "Windows-1252 \xE9t\xE9\x1A" "after the end mark",
+        "",
+        std::string(3 << 20, 'x') + "\n" + std::string(100, 'y'),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        ScratchDir dir;
+        const std::string src = dir.Write("notes.txt", text + "\nlast");
+        ASSERT_EQ(mdfconv::ConvertFile(src.c_str(), (dir / "notes.mdf").c_str()), MDF_OK);
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadText(text + "\nlast", doc), MDF_OK);
+        doc.name = "notes";
+        EXPECT_EQ(ScratchDir::Read(dir / "notes.mdf"), mdfconv::WriteMdf(doc));
+    }
+
+    ScratchDir dir;
+    for (const std::size_t count : {kMdfMaxParagraphs, kMdfMaxParagraphs + 1}) {
+        SCOPED_TRACE(count);
+        // One empty paragraph a line end.
+        const std::string src = dir.Write("many.txt", std::string(count, '\n'));
+        const std::string dst = dir.Write("many.mdf", "old content");
+        EXPECT_EQ(mdfconv::ConvertFile(src.c_str(), dst.c_str()),
+                  count > kMdfMaxParagraphs ? MDF_DOCUMENTTOOLARGE : MDF_OK);
+        EXPECT_EQ(ScratchDir::Read(dst) == "old content", count > kMdfMaxParagraphs);
+    }
 }
 
 TEST(ConvertDetection, ContentFirstThenExtension) {
