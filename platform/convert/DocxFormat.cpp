@@ -273,15 +273,19 @@ public:
     void BodyElement(const xmlNode* element) { Blocks(element, 0, Place{}); }
 
     // The text of the footnotes and endnotes whose marks the text holds, in
-    // the order of the marks.
-    void Notes() {
-        if (m_noteMarks.empty()) return;
+    // the order of the marks. A notes part that cannot be read costs its
+    // notes, and is said; one nested deeper than the parser reads refuses
+    // the document (MDF_NESTEDTOODEEP), as the body would.
+    [[nodiscard]] int32_t Notes() {
+        if (m_noteMarks.empty()) return MDF_OK;
         for (const char* kind : {"footnote", "endnote"}) {
             const std::string part = std::string("word/") + kind + "s.xml";
             std::string bytes;
             XmlDocPtr doc;
             if (!m_zip.Has(part.c_str())) continue;
-            if (m_zip.Read(part.c_str(), bytes) != MDF_OK || ParseXml(bytes, doc) != MDF_OK) {
+            const int32_t code = m_zip.Read(part.c_str(), bytes) == MDF_OK ? ParseXml(bytes, doc) : MDF_READERROR;
+            if (code == MDF_NESTEDTOODEEP) return code;
+            if (code != MDF_OK) {
                 m_doc.simplified |= kSimplifiedNotes;
                 continue;
             }
@@ -310,6 +314,7 @@ public:
                 }
             }
         }
+        return MDF_OK;
     }
 
 private:
@@ -987,7 +992,7 @@ int32_t ReadDocx(const PartSource& zip, Document& doc) {
     if (parsed != MDF_OK) return parsed;
     if (!inBody) return MDF_INVALIDFILEFORMAT;
     std::string().swap(bytes);
-    walker.Notes();
+    if (const int32_t code = walker.Notes(); code != MDF_OK) return code;
 
     if (zip.Has("docProps/core.xml")) {
         std::string coreBytes;

@@ -234,6 +234,24 @@ NestedDocument NestedDocxRuns(int levels) {
             std::size_t(levels) + 5};
 }
 
+// A footnote whose text lies in content controls (footnotes, footnote,
+// the controls, then paragraph, run and text).
+NestedDocument NestedDocxNote(int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += "<w:customXml>";
+        close += "</w:customXml>";
+    }
+    return {convtest::Zip({{"word/document.xml",
+                            "<w:document " + kWordNs + "><w:body><w:p><w:r><w:t>before</w:t></w:r></w:p>"
+                                "<w:p><w:r><w:t>after</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r>"
+                                "</w:p></w:body></w:document>"},
+                           {"word/footnotes.xml", "<w:footnotes " + kWordNs + "><w:footnote w:id=\"1\">" + open +
+                                                      "<w:p><w:r><w:t>deep text</w:t></w:r></w:p>" + close +
+                                                      "</w:footnote></w:footnotes>"}}),
+            std::size_t(levels) + 5};
+}
+
 // An OpenDocument text whose body holds `inner` between paragraphs
 // "before" and "after".
 std::string OdtAround(const std::string& inner) {
@@ -292,6 +310,9 @@ TEST(DeepNesting, TextIsKeptOrTheWholeFileRefused) {
         {"DOCX runs, deepest at the limit", FileFormat::Docx, NestedDocxRuns, 250},
         {"DOCX runs, one past the limit", FileFormat::Docx, NestedDocxRuns, 251},
         {"DOCX runs", FileFormat::Docx, NestedDocxRuns, 10000},
+        {"DOCX footnote", FileFormat::Docx, NestedDocxNote, 201},
+        {"DOCX footnote, deepest at the limit", FileFormat::Docx, NestedDocxNote, 250},
+        {"DOCX footnote, one past the limit", FileFormat::Docx, NestedDocxNote, 251},
         {"ODT", FileFormat::Odt, NestedOdt, 201},
         {"ODT, deepest at the limit", FileFormat::Odt, NestedOdt, 251},
         {"ODT, one past the limit", FileFormat::Odt, NestedOdt, 252},
