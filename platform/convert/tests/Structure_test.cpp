@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -193,6 +194,17 @@ struct NestedDocument {
     std::size_t deepest;
 };
 
+// `levels` copies of an element around whatever goes between: the opening
+// tags and the closing tags.
+std::pair<std::string, std::string> Nest(int levels, const std::string& name) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += "<" + name + ">";
+        close += "</" + name + ">";
+    }
+    return {open, close};
+}
+
 NestedDocument NestedHtml(int levels) {
     std::string open, close;
     for (int i = 0; i < levels; ++i) {
@@ -208,11 +220,7 @@ const std::string kWordNs = "xmlns:w=\"http://schemas.openxmlformats.org/wordpro
 // Content controls around a paragraph (document, body, the controls, then
 // paragraph, run and text).
 NestedDocument NestedDocxBlocks(int levels) {
-    std::string open, close;
-    for (int i = 0; i < levels; ++i) {
-        open += "<w:customXml>";
-        close += "</w:customXml>";
-    }
+    const auto [open, close] = Nest(levels, "w:customXml");
     return {convtest::Zip({{"word/document.xml",
                             "<w:document " + kWordNs + "><w:body><w:p><w:r><w:t>before</w:t></w:r></w:p>" + open +
                                 "<w:p><w:r><w:t>deep text</w:t></w:r></w:p>" + close +
@@ -222,11 +230,7 @@ NestedDocument NestedDocxBlocks(int levels) {
 
 // Smart tags around a run inside a paragraph.
 NestedDocument NestedDocxRuns(int levels) {
-    std::string open, close;
-    for (int i = 0; i < levels; ++i) {
-        open += "<w:smartTag>";
-        close += "</w:smartTag>";
-    }
+    const auto [open, close] = Nest(levels, "w:smartTag");
     return {convtest::Zip({{"word/document.xml",
                             "<w:document " + kWordNs + "><w:body><w:p><w:r><w:t>before</w:t></w:r></w:p><w:p>" +
                                 open + "<w:r><w:t>deep text</w:t></w:r>" + close +
@@ -237,11 +241,7 @@ NestedDocument NestedDocxRuns(int levels) {
 // A footnote whose text lies in content controls (footnotes, footnote,
 // the controls, then paragraph, run and text).
 NestedDocument NestedDocxNote(int levels) {
-    std::string open, close;
-    for (int i = 0; i < levels; ++i) {
-        open += "<w:customXml>";
-        close += "</w:customXml>";
-    }
+    const auto [open, close] = Nest(levels, "w:customXml");
     return {convtest::Zip({{"word/document.xml",
                             "<w:document " + kWordNs + "><w:body><w:p><w:r><w:t>before</w:t></w:r></w:p>"
                                 "<w:p><w:r><w:t>after</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r>"
@@ -266,22 +266,14 @@ std::string OdtAround(const std::string& inner) {
 // Spans inside a paragraph (document content, body, text, paragraph, then
 // the spans).
 NestedDocument NestedOdt(int levels) {
-    std::string open, close;
-    for (int i = 0; i < levels; ++i) {
-        open += "<text:span>";
-        close += "</text:span>";
-    }
+    const auto [open, close] = Nest(levels, "text:span");
     return {OdtAround("<text:p>" + open + "deep text" + close + "</text:p>"), std::size_t(levels) + 4};
 }
 
 // Sections around a paragraph (document content, body, text, the sections,
 // then the paragraph).
 NestedDocument NestedOdtSections(int levels) {
-    std::string open, close;
-    for (int i = 0; i < levels; ++i) {
-        open += "<text:section>";
-        close += "</text:section>";
-    }
+    const auto [open, close] = Nest(levels, "text:section");
     return {OdtAround(open + "<text:p>deep text</text:p>" + close), std::size_t(levels) + 4};
 }
 
