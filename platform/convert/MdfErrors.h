@@ -102,9 +102,10 @@ inline constexpr std::size_t kMdfMaxParagraphs = 1000000;
 inline constexpr std::size_t kMdfMaxElements = 2000000;
 
 // The deepest nesting of elements an XML document (.docx, .odt) may have,
-// its root being level 1. The XML parser builds no tree deeper than 256
-// levels, so a document nested deeper cannot be read whole: it is refused
-// with MDF_NESTEDTOODEEP, before the parser would stop on its own. Text
+// its root being level 1; .rtf groups are held to the same depth. The XML
+// parser builds no tree deeper than 256 levels, so a document nested deeper
+// cannot be read whole: it is refused with MDF_NESTEDTOODEEP, before the
+// parser would stop on its own. Text
 // nested deeper than the readers follow (kMaxNesting of Document.h) but
 // within this depth is kept as plain text. HTML has no such limit: its
 // parser reads nesting of any depth.

@@ -16,7 +16,6 @@
 namespace mdfconv {
 namespace {
 
-constexpr size_t kMaxDepth = 200;
 constexpr size_t kMaxWord = 32;
 constexpr size_t kMaxDigits = 10;
 constexpr size_t kMaxTitle = 255;
@@ -100,7 +99,10 @@ public:
         while (m_pos < m_s.size()) {
             const char c = m_s[m_pos++];
             if (c == '{') {
-                if (m_stack.size() >= kMaxDepth) return MDF_INVALIDFILEFORMAT;
+                // Groups nested past the depth the other document formats
+                // take refuse the whole file with its own code: the file is
+                // not damaged, only deeper than the program reads.
+                if (m_stack.size() >= kMdfMaxDepth) return MDF_NESTEDTOODEEP;
                 m_stack.push_back(m_cur);
                 m_skip = 0;
                 m_ignorable = false;

@@ -308,8 +308,12 @@ TEST(ConvertErrors, DamagedSourcesLeaveTheDestination) {
         {"RTF ending in an escape", "e2.rtf", "{\\rtf1 a\\'4", MDF_OUTOFDATA},
         {"RTF with a runaway word", "w.rtf", "{\\rtf1 \\" + std::string(40, 'a') + "}", MDF_INVALIDFILEFORMAT},
         {"RTF with a runaway number", "n.rtf", "{\\rtf1 \\fs123456789012}", MDF_INVALIDFILEFORMAT},
+        {"RTF nested to the limit", "d0.rtf", "{\\rtf1 " + std::string(254, '{') + "a" + std::string(255, '}'),
+         MDF_OK},
+        {"RTF nested one past the limit", "d1.rtf", "{\\rtf1 " + std::string(255, '{') + "a" + std::string(256, '}'),
+         MDF_NESTEDTOODEEP},
         {"RTF nested too deep", "d.rtf", "{\\rtf1 " + std::string(300, '{') + std::string(301, '}'),
-         MDF_INVALIDFILEFORMAT},
+         MDF_NESTEDTOODEEP},
         {"RTF binary past the end", "b.rtf", "{\\rtf1 \\bin999 ab}", MDF_OUTOFDATA},
         {"binary file", "b.txt", std::string("\x7F" "ELF\0\0\0", 7), MDF_UNKNOWNSOURCEFORMAT},
         // An empty file of any format, and a Word or OpenDocument name on
