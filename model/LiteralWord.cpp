@@ -58,15 +58,6 @@ CWordBody* CLiteralWord::Clone() const {
     return new (qzfault::kMayFail) CLiteralWord(*this);
 }
 
-bool CLiteralWord::Test(const TAttrQuery& query) {
-    const bool pofsMatches = query.partOfSpeech == 0 || query.partOfSpeech == m_pofs;
-    // Nearly every test the rules make asks the part of speech: it is
-    // answered here, the others (which build texts or read tables) apart.
-    if (query.test == kTestPofS)
-        return pofsMatches;
-    return TestOther(query, pofsMatches);
-}
-
 bool CLiteralWord::TestOther(const TAttrQuery& query, bool pofsMatches) {
     uint8_t form = 0;
     switch (query.test) {

@@ -16,7 +16,17 @@ public:
     CMorphMask& MorphMask2Ref() override { return m_agreement; }
     CMorphMask& MorphMask3Ref() override { return m_person; }
 
-    bool Test(const TAttrQuery& query) override;
+    bool Test(const TAttrQuery& query) override { return TestHere(query); }
+    // The same test as a direct call, for callers that know the body is a
+    // literal word (the attribute tests of translation units).
+    [[gnu::always_inline]] bool TestHere(const TAttrQuery& query) {
+        const bool pofsMatches = query.partOfSpeech == 0 || query.partOfSpeech == m_pofs;
+        // Nearly every test the rules make asks the part of speech: it is
+        // answered here, the others (which build texts or read tables) apart.
+        if (query.test == kTestPofS)
+            return pofsMatches;
+        return TestOther(query, pofsMatches);
+    }
     bool MorphQuery(const TAttrQuery& query) override;
     void AssignFrom(const CStringDyn& text, CWordBody* other, uint8_t flag,
                     int32_t language) override;

@@ -124,7 +124,7 @@ namespace {
 template <bool all>
 bool TestCandidates(const CNodeWordBody* b, const CNodeRef& ref, const TAttrQuery& query) {
     auto passes = [&](uint32_t i) __attribute__((always_inline)) {
-        return all ? b->Unit(i).TestAll(ref, query) : b->Unit(i).TestAny(ref, query);
+        return b->UnitPasses<all>(i, ref, query);
     };
     if (b->HasPrimary())
         return b->ReachesPrimary(ref) && passes(b->primary);

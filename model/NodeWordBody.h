@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+#include <typeinfo>
+
 #include "model/NodeWord.h"
+#include "model/SimpleUnit.h"
 #include "model/TransUnitHandle.h"
 
 // The candidates of a word; the three arrays always have the same count.
@@ -20,9 +23,27 @@ public:
     CTransUnitHandle& Unit(uint32_t i) { return units.GetAt(i); }
     const CTransUnitHandle& Unit(uint32_t i) const { return units.GetAt(i); }
 
+    // Candidate i's TestAll (all set) or TestAny. A simple unit, nearly
+    // every candidate, is asked by a direct call rather than through the
+    // handle and the unit's virtual test.
+    template <bool all>
+    [[gnu::always_inline]] bool UnitPasses(uint32_t i, const CNodeRef& ref,
+                                           const TAttrQuery& query) const {
+        const CTransUnit* body = Unit(i).Body();
+        if (body != nullptr && typeid(*body) == typeid(CSimpleUnit))
+            return static_cast<const CSimpleUnit*>(body)->TestHere(ref, query);
+        return OtherUnitPasses(all, body, ref, query);
+    }
+    // The same test of any other unit (or none), through its virtual test.
+    [[gnu::noinline]] static bool OtherUnitPasses(bool all, const CTransUnit* body,
+                                                  const CNodeRef& ref, const TAttrQuery& query) {
+        if (body == nullptr)
+            return false;
+        return all ? body->TestAll(ref, query) : body->TestAny(ref, query);
+    }
     // Whether candidate i is of the part of speech c (its Source side).
     bool OfCategory(uint32_t i, uint8_t c) const {
-        return Unit(i).TestAny(CNodeRef(), TAttrQuery(kTestPofS, c, CAttrValue(int32_t(0))));
+        return UnitPasses<false>(i, CNodeRef(), TAttrQuery(kTestPofS, c, CAttrValue(int32_t(0))));
     }
     // With a primary chosen, a translation index t >= 1 reaches it only when
     // it names the primary or the first candidate is compound.

@@ -35,24 +35,16 @@ bool BlankFrom(const CStringDyn& text, uint16_t from, uint16_t& pos) {
 
 CTransUnit* CSimpleUnit::Clone() const { return new (qzfault::kMayFail) CSimpleUnit(*this); }
 
-const CLiteralWordHandle& CSimpleUnit::Side(const CNodeRef& ref) const {
-    return ref.side == 0 ? m_source : m_target;
-}
-
-CLiteralWordHandle& CSimpleUnit::Side(const CNodeRef& ref) {
-    return ref.side == 0 ? m_source : m_target;
-}
-
 const CLiteralWordHandle& CSimpleUnit::StrictSide(const CNodeRef& ref) const {
     return ref.side == 1 ? m_target : m_source;
 }
 
 bool CSimpleUnit::TestAll(const CNodeRef& ref, const TAttrQuery& query) const {
-    return Side(ref).Test(query);
+    return TestHere(ref, query);
 }
 
 bool CSimpleUnit::TestAny(const CNodeRef& ref, const TAttrQuery& query) const {
-    return Side(ref).Test(query);
+    return TestHere(ref, query);
 }
 
 bool CSimpleUnit::MorphQuery(const CNodeRef& ref, const TAttrQuery& query) {

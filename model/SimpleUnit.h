@@ -1,5 +1,8 @@
 #pragma once
 
+#include <typeinfo>
+
+#include "model/LiteralWord.h"
 #include "model/TransUnit.h"
 
 // A unit of one Source and one Target word.
@@ -44,6 +47,20 @@ public:
     void CollectLiterals(const CNodeRef& ref, CStringList& list) const override;
     CStringDyn FormText(const CNodeRef& ref) const override;
 
+    // The test of TestAll and TestAny (one word a side, so both are the
+    // same) as a direct call: a literal word, the usual body, is asked
+    // without going through the handle and the body's virtual test.
+    [[gnu::always_inline]] bool TestHere(const CNodeRef& ref, const TAttrQuery& query) const {
+        CWordBody* body = Side(ref).Body();
+        if (body != nullptr && typeid(*body) == typeid(CLiteralWord))
+            return static_cast<CLiteralWord*>(body)->TestHere(query);
+        return OtherWordPasses(body, query);
+    }
+    // The same test of any other word body (or none), through its virtual test.
+    [[gnu::noinline]] static bool OtherWordPasses(CWordBody* body, const TAttrQuery& query) {
+        return body != nullptr && body->Test(query);
+    }
+
     const CLiteralWordHandle& Source() const { return m_source; }
     const CLiteralWordHandle& Target() const { return m_target; }
 
@@ -54,8 +71,10 @@ protected:
 
 private:
     // The side a reference names: any side but 0 is the Target ...
-    const CLiteralWordHandle& Side(const CNodeRef& ref) const;
-    CLiteralWordHandle& Side(const CNodeRef& ref);
+    const CLiteralWordHandle& Side(const CNodeRef& ref) const {
+        return ref.side == 0 ? m_source : m_target;
+    }
+    CLiteralWordHandle& Side(const CNodeRef& ref) { return ref.side == 0 ? m_source : m_target; }
     // ... except for the operations that take the Target only for side 1.
     const CLiteralWordHandle& StrictSide(const CNodeRef& ref) const;
 

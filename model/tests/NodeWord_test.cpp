@@ -98,6 +98,35 @@ TEST(NodeWord, TestsOverActiveCandidates) {
     }
 }
 
+// Simple units are tested by a direct call; a compound candidate and an
+// empty one are asked through their own tests and answer as before.
+TEST(NodeWord, TestsMixSimpleCompoundAndEmptyCandidates) {
+    CTransUnitHandle compound;
+    compound.AppendCompound(Word({3}));
+    CNodeWord word;
+    word.AddPair(Literal("a", 1));
+    word.AddPair(compound);
+    word.AddPair(CTransUnitHandle());
+    struct Case {
+        int16_t t;
+        uint8_t pofs;
+        bool all, any;
+    };
+    const Case cases[] = {
+        {0, 1, false, true}, {0, 3, false, true}, {0, 4, false, false},
+        // The compound hands the index on to its part, which has one reading.
+        {1, 1, true, true},  {2, 3, false, false}, {2, 1, false, false},
+        {3, 1, false, false}, {-2, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(word.TestAll(Trans(c.t), PofS(c.pofs)), c.all) << c.t << " " << int(c.pofs);
+        EXPECT_EQ(word.TestAny(Trans(c.t), PofS(c.pofs)), c.any) << c.t << " " << int(c.pofs);
+    }
+    // A query other than the part of speech still reaches the word's table.
+    EXPECT_TRUE(word.TestAny(Trans(1), TAttrQuery(kTestRoot, 0, CAttrValue(CStringDyn("a")))));
+    EXPECT_FALSE(word.TestAny(Trans(1), TAttrQuery(kTestRoot, 0, CAttrValue(CStringDyn("b")))));
+}
+
 TEST(NodeWord, EveryCandidateExcluded) {
     CNodeWord word = Formless({1, 1});
     // Candidates whose masks hold no form are excluded by a morphological query,
