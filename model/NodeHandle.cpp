@@ -374,12 +374,12 @@ bool CNodeHandle::TestAny(const CNodeRef& ref, const TAttrQuery& query) const {
     return TestAnyOn(m_node, ref, query);
 }
 
-bool CNodeHandle::TestAllOn(CParseNode* node, const CNodeRef& ref, const TAttrQuery& query) {
+bool CNodeHandle::TestAllAlong(CParseNode* node, const CNodeRef& ref, const TAttrQuery& query) {
     return OnTarget(node, ref, false,
                     [&](CParseNode& n, const CNodeRef& r) { return n.TestAll(r, query); });
 }
 
-bool CNodeHandle::TestAnyOn(CParseNode* node, const CNodeRef& ref, const TAttrQuery& query) {
+bool CNodeHandle::TestAnyAlong(CParseNode* node, const CNodeRef& ref, const TAttrQuery& query) {
     return OnTarget(node, ref, false,
                     [&](CParseNode& n, const CNodeRef& r) { return n.TestAny(r, query); });
 }

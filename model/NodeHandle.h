@@ -73,6 +73,8 @@ public:
     bool TestAny(const CNodeRef& ref, const TAttrQuery& query) const;
     // The same tests of a node the caller reaches without a handle (the
     // rule loop's cursor); a handle is taken only to follow a path.
+    // A reference without steps (what most rules name) asks the node
+    // itself, inline; one with steps follows them first.
     static bool TestAllOn(CParseNode* node, const CNodeRef& ref, const TAttrQuery& query);
     static bool TestAnyOn(CParseNode* node, const CNodeRef& ref, const TAttrQuery& query);
     bool AgreesWith(const CNodeHandle& other, uint16_t category, uint16_t otherCategory) const;
@@ -128,6 +130,9 @@ private:
     // Readies a node for linking under newParent: false when either handle
     // is empty or the link would make a cycle; detaches a node that has a parent.
     bool DetachForLinking(CNodeHandle& node, const CNodeHandle& newParent) const;
+    // TestAllOn and TestAnyOn of a reference with steps.
+    static bool TestAllAlong(CParseNode* node, const CNodeRef& ref, const TAttrQuery& query);
+    static bool TestAnyAlong(CParseNode* node, const CNodeRef& ref, const TAttrQuery& query);
     // What the release of a reference leaves to do when the node's count has
     // fallen to its link count or below: free it, or cut its children loose.
     static void ReleaseLast(CParseNode* node);

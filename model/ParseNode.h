@@ -158,3 +158,17 @@ inline void CNodeHandle::Release() {
         return;
     ReleaseLast(node);
 }
+
+inline bool CNodeHandle::TestAllOn(CParseNode* node, const CNodeRef& ref,
+                                   const TAttrQuery& query) {
+    if (node == nullptr)
+        return false;
+    return ref.path.Count() == 0 ? node->TestAll(ref, query) : TestAllAlong(node, ref, query);
+}
+
+inline bool CNodeHandle::TestAnyOn(CParseNode* node, const CNodeRef& ref,
+                                   const TAttrQuery& query) {
+    if (node == nullptr)
+        return false;
+    return ref.path.Count() == 0 ? node->TestAny(ref, query) : TestAnyAlong(node, ref, query);
+}

@@ -148,9 +148,7 @@ CNodeHandle CTreeCursor::NodeAt(const TNodePosition& position) const {
     return CNodeHandle(NodePtrAt(position));
 }
 
-CParseNode* CTreeCursor::NodePtrAt(const TNodePosition& position) const {
-    if (m_state != kOnNode)
-        return nullptr;
+CParseNode* CTreeCursor::NodePtrAlong(const TNodePosition& position) const {
     // The walk reads the links without taking references.
     CParseNode* node = m_current.Node();
     if (position.count == 1) {

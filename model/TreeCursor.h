@@ -30,7 +30,15 @@ public:
     CNodeHandle NodeAt(const TNodePosition& position) const;
     // The same node without a handle, for a caller that only asks it
     // something: valid while the tree stays as it is.
-    CParseNode* NodePtrAt(const TNodePosition& position) const;
+    CParseNode* NodePtrAt(const TNodePosition& position) const {
+        if (m_state != kOnNode)
+            return nullptr;
+        // The commonest position, the current node itself, is answered
+        // inline.
+        if (position.count == 1 && position.numbers[0] <= 1)
+            return m_current.Node();
+        return NodePtrAlong(position);
+    }
     CNodeHandle TakeAt(const TNodePosition& position);
 
     int16_t Status() const { return m_status; }
@@ -39,6 +47,9 @@ public:
     CNodeHandle Position() const { return m_current; }
 
 private:
+    // NodePtrAt of any other position (the cursor on a node).
+    CParseNode* NodePtrAlong(const TNodePosition& position) const;
+
     int16_t m_status = 0;
     CNodeHandle m_current;
     CNodeHandle m_root;
