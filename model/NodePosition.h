@@ -7,6 +7,8 @@
 // children of the node reached.
 struct TNodePosition {
     static constexpr uint8_t kMaxNumbers = 48;
-    uint8_t numbers[kMaxNumbers] = {};
+    // The count comes first: with the first number it shares the bytes a
+    // reader of a one-step position touches.
     uint8_t count = 0;
+    uint8_t numbers[kMaxNumbers] = {};
 };

@@ -103,7 +103,6 @@ EDecode Decode(const uint8_t* code, uint16_t length, uint16_t at, TInstruction& 
 void TDecodedCode::Clear() {
     std::vector<TInstruction>().swap(m_instructions);
     std::vector<uint16_t>().swap(m_index);
-    std::vector<uint16_t>().swap(m_targets);
 }
 
 bool CheckCode(const uint8_t* code, uint16_t length, uint16_t entry, TDecodedCode* decoded) {
@@ -132,13 +131,11 @@ bool CheckCode(const uint8_t* code, uint16_t length, uint16_t entry, TDecodedCod
         if (t >= length || index[t] == TDecodedCode::kNone)
             return false;
     if (decoded != nullptr) {
-        std::vector<uint16_t> places(instructions.size(), TDecodedCode::kNone);
-        for (std::size_t i = 0; i < instructions.size(); ++i)
-            if (instructions[i].hasTarget)
-                places[i] = index[instructions[i].target];
+        for (TInstruction& decodedIns : instructions)
+            if (decodedIns.hasTarget)
+                decodedIns.targetPlace = index[decodedIns.target];
         decoded->m_instructions = std::move(instructions);
         decoded->m_index = std::move(index);
-        decoded->m_targets = std::move(places);
     }
     return true;
 }

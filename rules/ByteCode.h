@@ -31,21 +31,26 @@ inline constexpr uint16_t kAttrIds = 64;
 // instruction (executing it ends the run with error 5).
 const char* Shape(uint8_t op);
 
-// One decoded instruction.
+// One decoded instruction. The fields a run reads at every step come first,
+// the paths last, so that a step mostly touches one cache line.
 struct TInstruction {
+    static constexpr uint16_t kNoPlace = 0xFFFF;
     uint8_t op = 0;
+    bool hasTarget = false;
     uint16_t at = 0;      // offset of the instruction byte
     uint16_t next = 0;    // offset after the last operand
-    TNodePosition path[2];
-    uint8_t pathCount = 0;
+    uint16_t target = 0;
+    // In decoded code, the place of the jump target's instruction (see
+    // TDecodedCode); kNoPlace otherwise.
+    uint16_t targetPlace = kNoPlace;
     uint16_t ref = 0;
     uint16_t konst = 0;   // the (first) constant index
-    uint16_t words[4] = {};  // W and A operands in order; the second K of 0xB1 too
+    uint8_t pathCount = 0;
     uint8_t wordCount = 0;
     uint8_t slot = 0;
     uint8_t byte = 0;
-    uint16_t target = 0;
-    bool hasTarget = false;
+    uint16_t words[4] = {};  // W and A operands in order; the second K of 0xB1 too
+    TNodePosition path[2];
 };
 
 enum EDecode : uint8_t {
@@ -81,7 +86,7 @@ public:
         return after < m_instructions.data() + m_instructions.size() ? after : nullptr;
     }
     const TInstruction* TargetOf(const TInstruction* ins) const {
-        const uint16_t i = m_targets[static_cast<std::size_t>(ins - m_instructions.data())];
+        const uint16_t i = ins->targetPlace;
         return i == kNone ? nullptr : &m_instructions[i];
     }
     bool IsEmpty() const { return m_instructions.empty(); }
@@ -89,10 +94,9 @@ public:
 
 private:
     friend bool CheckCode(const uint8_t*, uint16_t, uint16_t, TDecodedCode*);
-    static constexpr uint16_t kNone = 0xFFFF;
+    static constexpr uint16_t kNone = TInstruction::kNoPlace;
     std::vector<TInstruction> m_instructions;
     std::vector<uint16_t> m_index;    // by offset: the instruction's place, or kNone
-    std::vector<uint16_t> m_targets;  // by place: the place of its jump target, or kNone
 };
 
 // Checks a whole code stream: every instruction decodes, every jump target

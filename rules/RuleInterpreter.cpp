@@ -480,11 +480,15 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
         }
         run.pc = ins->next;
         // The commonest instructions (an attribute test, then a jump on its
-        // truth) run here; every other one through Step.
+        // truth, and the jumps and rule marks between rules) run here;
+        // every other one through Step.
         int result = kGoOn;
         switch (ins->op) {
         case kOpJump:
             run.pc = ins->target;
+            break;
+        case kOpBeginRule:
+            run.currentRule = ins->words[0];
             break;
         case kOpJumpIfTrue:
         case kOpJumpIfFalse:
