@@ -43,6 +43,9 @@ struct TInstruction {
     // In decoded code, the place of the jump target's instruction (see
     // TDecodedCode); kNoPlace otherwise.
     uint16_t targetPlace = kNoPlace;
+    // In loaded code, the place of the instruction's attribute query among
+    // the code's queries (see CRuleEmitterBase); kNoPlace otherwise.
+    uint16_t queryPlace = kNoPlace;
     uint16_t ref = 0;
     uint16_t konst = 0;   // the (first) constant index
     uint8_t pathCount = 0;
@@ -90,6 +93,12 @@ public:
         return i == kNone ? nullptr : &m_instructions[i];
     }
     bool IsEmpty() const { return m_instructions.empty(); }
+    // Notes the place of the query of the instruction that starts at the
+    // offset (nothing when none starts there).
+    void SetQueryPlace(uint16_t offset, uint16_t place) {
+        if (offset < m_index.size() && m_index[offset] != kNone)
+            m_instructions[m_index[offset]].queryPlace = place;
+    }
     void Clear();
 
 private:

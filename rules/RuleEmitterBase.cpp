@@ -84,7 +84,6 @@ bool CRuleEmitterBase::Load(const uint8_t* data, size_t size) {
 void CRuleEmitterBase::CodeChanged() {
     m_decoded.Clear();
     std::vector<TAttrQuery>().swap(m_queries);
-    std::vector<uint16_t>().swap(m_queryAt);
 }
 
 // The instructions that test or choose by an attribute query, each built as
@@ -92,7 +91,7 @@ void CRuleEmitterBase::CodeChanged() {
 // constant index past the table is left to the interpreter, which reports it
 // on the operand pool's status as it runs.
 void CRuleEmitterBase::BuildQueries() {
-    std::vector<uint16_t> queryAt(m_codeLength, kNoQuery);
+    std::vector<uint16_t> queryAt;
     for (const bytecode::TInstruction* ins = m_decoded.At(0); ins != nullptr;
          ins = m_decoded.At(ins->next)) {
         switch (ins->op) {
@@ -106,7 +105,7 @@ void CRuleEmitterBase::BuildQueries() {
         case kOpGuessAttr:
             if (ins->konst != 0 && ins->konst >= m_operands.ConstCount())
                 break;
-            queryAt[ins->at] = static_cast<uint16_t>(m_queries.size());
+            queryAt.push_back(ins->at);
             m_queries.emplace_back(ins->words[0], static_cast<uint8_t>(ins->words[1] & 0xFF),
                                    m_operands.PeekConst(ins->konst));
             break;
@@ -114,7 +113,8 @@ void CRuleEmitterBase::BuildQueries() {
             break;
         }
     }
-    m_queryAt = std::move(queryAt);
+    for (std::size_t q = 0; q < queryAt.size(); ++q)
+        m_decoded.SetQueryPlace(queryAt[q], static_cast<uint16_t>(q));
 }
 
 CBlockDyn CRuleEmitterBase::WriteRecord() const {

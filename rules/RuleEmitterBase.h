@@ -81,9 +81,14 @@ public:
     // built from its operands when the record was loaded; null for an
     // instruction that asks none and where DecodedAt is null.
     const TAttrQuery* QueryAt(uint16_t offset) const {
-        if (offset >= m_queryAt.size() || m_queryAt[offset] == kNoQuery)
-            return nullptr;
-        return &m_queries[m_queryAt[offset]];
+        const bytecode::TInstruction* ins = m_decoded.At(offset);
+        return ins == nullptr ? nullptr : QueryOf(*ins);
+    }
+    // The same for an instruction DecodedAt gave, or one decoded apart
+    // (which has none).
+    const TAttrQuery* QueryOf(const bytecode::TInstruction& ins) const {
+        return ins.queryPlace == bytecode::TInstruction::kNoPlace ? nullptr
+                                                                  : &m_queries[ins.queryPlace];
     }
 
 protected:
@@ -108,7 +113,5 @@ protected:
 private:
     void BuildQueries();
 
-    static constexpr uint16_t kNoQuery = 0xFFFF;
     std::vector<TAttrQuery> m_queries;
-    std::vector<uint16_t> m_queryAt;  // by offset: the place in m_queries, or kNoQuery
 };

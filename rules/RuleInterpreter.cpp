@@ -317,8 +317,11 @@ struct CRuleInterpreter::TRun {
     // The instruction's attribute query, as loaded with the code or else
     // built from its operands.
     const TAttrQuery& QueryOf(const bytecode::TInstruction& ins) {
-        if (const TAttrQuery* loaded = code->QueryAt(ins.at))
+        if (const TAttrQuery* loaded = code->QueryOf(ins))
             return *loaded;
+        return BuildQuery(ins);
+    }
+    [[gnu::noinline]] const TAttrQuery& BuildQuery(const bytecode::TInstruction& ins) {
         return built.emplace(Query(Pool(), ins));
     }
     CNodeHandle At(const bytecode::TInstruction& ins, int which) const {
@@ -421,7 +424,7 @@ struct CRuleInterpreter::TRun {
     }
     // Whether any (HasAttr) or every (IsAttr) reading of the node passes.
     // The node is asked without a handle: a test leaves the tree as it is.
-    bool AttrTruth(const bytecode::TInstruction& ins) {
+    [[gnu::always_inline]] bool AttrTruth(const bytecode::TInstruction& ins) {
         CParseNode* node = cur->m_patternCursor.NodePtrAt(ins.path[0]);
         const CNodeRef& ref = Pool().NodeRef(ins.ref);
         return ins.op == kOpHasAttr ? CNodeHandle::TestAnyOn(node, ref, QueryOf(ins))

@@ -249,6 +249,13 @@ TEST(RuleEmitterBase, ALoadedRecordComesWithTheQueriesOfItsTests) {
     EXPECT_EQ(loaded.QueryAt(pastTable), nullptr);
     EXPECT_EQ(loaded.QueryAt(push), nullptr);
     EXPECT_EQ(loaded.QueryAt(1), nullptr);
+    // The decoded instruction leads to the same query; the same instruction
+    // decoded apart from the loaded code leads to none.
+    EXPECT_EQ(loaded.QueryOf(*loaded.DecodedAt(choice)), exclude);
+    bytecode::TInstruction apart;
+    ASSERT_EQ(bytecode::Decode(loaded.Code(), loaded.CodeLength(), choice, apart),
+              bytecode::kDecoded);
+    EXPECT_EQ(loaded.QueryOf(apart), nullptr);
 
     EXPECT_FALSE(loaded.Load(RecordOf({kOpJump, 1, 0, kOpReturn})));
     EXPECT_EQ(loaded.QueryAt(0), nullptr);
