@@ -431,6 +431,29 @@ struct CRuleInterpreter::TRun {
                                     : CNodeHandle::TestAllOn(node, ref, QueryOf(ins));
     }
 
+    // Whether the node is (GroupNode, PunctNode) or is not (NotGroupNode,
+    // NotPunctNode) of the instruction's node or punctuation type; no node
+    // is never of it. A reference without steps asks the node without a
+    // handle.
+    bool TypeTruth(const bytecode::TInstruction& ins) {
+        const CNodeRef& ref = Pool().NodeRef(ins.ref);
+        const bool group = ins.op == kOpGroupNode || ins.op == kOpNotGroupNode;
+        uint16_t type = 0;
+        if (ref.path.Count() == 0) {
+            const CParseNode* node = cur->m_patternCursor.NodePtrAt(ins.path[0]);
+            if (node == nullptr)
+                return false;
+            type = group ? node->NodeType() : node->PunctType();
+        } else {
+            const CNodeHandle node = At(ins, 0).Resolve(ref.path);
+            if (node.IsEmpty())
+                return false;
+            type = group ? node.NodeType() : node.PunctType();
+        }
+        const bool negated = ins.op == kOpNotGroupNode || ins.op == kOpNotPunctNode;
+        return negated ? type != ins.words[0] : type == ins.words[0];
+    }
+
     int Step(const bytecode::TInstruction& ins);
     int NodeTest(const bytecode::TInstruction& ins);
     int Value(const bytecode::TInstruction& ins);
@@ -486,6 +509,8 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
         // truth, and the jumps and rule marks between rules) run here;
         // every other one through Step.
         int result = kGoOn;
+        bool tested = false;
+        bool truth = false;
         switch (ins->op) {
         case kOpJump:
             run.pc = ins->target;
@@ -498,8 +523,22 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
             result = run.JumpOnTruth(*ins);
             break;
         case kOpHasAttr:
-        case kOpIsAttr: {
-            const bool truth = run.AttrTruth(*ins);
+        case kOpIsAttr:
+            truth = run.AttrTruth(*ins);
+            tested = true;
+            break;
+        case kOpGroupNode:
+        case kOpNotGroupNode:
+        case kOpPunctNode:
+        case kOpNotPunctNode:
+            truth = run.TypeTruth(*ins);
+            tested = true;
+            break;
+        default:
+            result = run.Step(*ins);
+            break;
+        }
+        if (tested) {
             // A test is nearly always followed by a jump on its truth. That
             // jump runs here at once, a step of its own (counted and bounded
             // as the loop counts and bounds them), without the truth going
@@ -517,11 +556,6 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
             } else {
                 result = run.PushTruth(truth);
             }
-            break;
-        }
-        default:
-            result = run.Step(*ins);
-            break;
         }
         if (result != kGoOn)
             return result;
@@ -649,17 +683,8 @@ int CRuleInterpreter::TRun::NodeTest(const bytecode::TInstruction& ins) {
     case kOpGroupNode:
     case kOpNotGroupNode:
     case kOpPunctNode:
-    case kOpNotPunctNode: {
-        const CNodeHandle node = At(ins, 0).Resolve(pool.NodeRef(ins.ref).path);
-        bool truth = false;
-        if (!node.IsEmpty()) {
-            const bool group = ins.op == kOpGroupNode || ins.op == kOpNotGroupNode;
-            const uint16_t type = group ? node.NodeType() : node.PunctType();
-            const bool negated = ins.op == kOpNotGroupNode || ins.op == kOpNotPunctNode;
-            truth = negated ? type != ins.words[0] : type == ins.words[0];
-        }
-        return PushTruth(truth);
-    }
+    case kOpNotPunctNode:
+        return PushTruth(TypeTruth(ins));
     case kOpGlobalEqual:
     case kOpNotGlobalEqual: {
         const bool equal = cur->m_root.GetSentenceAttr(ins.words[0]) == pool.Const(ins.konst);

@@ -7,6 +7,7 @@
 #include "core/AgreementKey.h"
 #include "core/Status.h"
 #include "core/OutputMessage.h"
+#include "model/NodeFactory.h"
 #include "model/ParseNode.h"
 #include "rules/OpcodeTable.h"
 #include "rules/RuleRunner.h"
@@ -134,6 +135,61 @@ TEST_F(RunnerTest, NodeTestsPushTheirTruth) {
         root.SetSentenceAttr(3, CAttrValue(5));
         EXPECT_EQ(RunMain(root), 0) << c.what;
         EXPECT_EQ(root.LastChild().GetAttr(CNodeRef(), kMark).ToInt(), c.expected) << c.what;
+    }
+}
+
+// A type test followed by a jump runs with the jump in one go (the truth
+// never reaches the stack); the jump goes where the test's truth says.
+TEST_F(RunnerTest, TypeTestsJumpOnTheirTruth) {
+    // The tree: a (p: x y) c ","; the procedure runs at the comma.
+    CNodeRef toChild;
+    toChild.path.Append(CNodePath::kStepChild, 0, 1);
+    CNodeRef toParent;
+    toParent.path.Append(CNodePath::kStepParent, 0, 0);
+    auto sentence = [] {
+        CNodeHandle root = MakeSentence({"a", "(", "x", "y", ")", "c"});
+        root.AppendChild(NewPunctNode(","));
+        return root;
+    };
+    const uint16_t comma = sentence().LastChild().PunctType();
+    struct Case {
+        const char* what;
+        uint8_t op;
+        bool pastLast;  // the path leads past the last node, else to the comma
+        const CNodeRef* ref;
+        uint16_t type;
+        bool truth;
+    };
+    const Case cases[] = {
+        {"punctuation of its type", kOpPunctNode, false, nullptr, comma, true},
+        {"punctuation of another type", kOpPunctNode, false, nullptr, uint16_t(comma + 1), false},
+        {"not punctuation of its type", kOpNotPunctNode, false, nullptr, comma, false},
+        {"node type", kOpGroupNode, false, nullptr, kNodePunct, true},
+        {"not node type", kOpNotGroupNode, false, nullptr, kNodeWord, true},
+        {"no node past the last", kOpGroupNode, true, nullptr, kNodePunct, false},
+        {"not of a type without a node", kOpNotGroupNode, true, nullptr, kNodeWord, false},
+        {"reference to a child it lacks", kOpNotGroupNode, false, &toChild, kNodeWord, false},
+        {"reference to the parent", kOpGroupNode, false, &toParent, kNodeRoot, true},
+    };
+    for (uint8_t jump : {kOpJumpIfFalse, kOpJumpIfTrue}) {
+        for (const Case& c : cases) {
+            CRuleAssembler a(kRuleSetProcedure);
+            const uint16_t ref = c.ref != nullptr ? a.Ref(*c.ref) : 0;
+            if (c.pastLast)
+                a.TypeTest(c.op, {2}, ref, c.type);
+            else
+                a.TypeTest(c.op, {}, ref, c.type);
+            a.Jump(jump, "jumped");
+            a.WithConst(kOpPushConstant, a.Num(1)).SetAttrValue(0, kMark).Op(kOpReturn);
+            a.Label("jumped").WithConst(kOpPushConstant, a.Num(2)).SetAttrValue(0, kMark);
+            a.Op(kOpReturn);
+            AddRuleSet("main", a.Record());
+            CNodeHandle root = sentence();
+            EXPECT_EQ(RunMain(root), 0) << c.what;
+            const bool jumped = c.truth == (jump == kOpJumpIfTrue);
+            EXPECT_EQ(root.LastChild().GetAttr(CNodeRef(), kMark).ToInt(), jumped ? 2 : 1)
+                << c.what << (jump == kOpJumpIfTrue ? " (jump if true)" : " (jump if false)");
+        }
     }
 }
 
