@@ -25,6 +25,10 @@ public:
         // answered here, the others (which build texts or read tables) apart.
         if (query.test == kTestPofS)
             return pofsMatches;
+        // Only the form and table tests answer for a word of another part
+        // of speech; every other test fails for it at once.
+        if (!pofsMatches && query.test != kTestForm && query.test != kTestAttr)
+            return false;
         return TestOther(query, pofsMatches);
     }
     bool MorphQuery(const TAttrQuery& query) override;

@@ -165,6 +165,13 @@ TEST(WordHandle, Test) {
         {"morph form Plural", Query(kTestFormOfPofS, 1, 1), true},
         {"morph form Possessive", Query(kTestFormOfPofS, 1, 3), false},
         {"morph form of a verb", Query(kTestFormOfPofS, 3, 1), false},
+        // Asked with another part of speech, only the form and table tests
+        // look at the word at all.
+        {"dictionary attribute of a verb", TextQuery(kTestDictAttr, 3, "Literal"), false},
+        {"root of a verb", TextQuery(kTestRoot, 3, "casa"), false},
+        {"person form asked of a verb", Query(kTestForm, 3, 16), true},
+        {"attribute asked of a verb", Query(kTestAttr, 3, 7), true},
+        {"unknown test of a verb", Query(149, 3, 0), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
