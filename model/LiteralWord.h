@@ -13,6 +13,8 @@ public:
     CWordBody* Clone() const override;
 
     CAttrTable& AttrTableRef() override { return m_table; }
+    // The attribute table, read without a copy.
+    const CAttrTable& Table() const { return m_table; }
     CMorphMask& MorphMask2Ref() override { return m_agreement; }
     CMorphMask& MorphMask3Ref() override { return m_person; }
 

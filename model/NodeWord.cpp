@@ -357,7 +357,7 @@ CAttrValue CNodeWord::GetAttr(const CNodeRef& ref, uint16_t id) const {
     if (!b || b->status != 0)
         return CAttrValue();
     if (b->HasPrimary())
-        return b->ReachesPrimary(ref) ? b->Unit(b->primary).GetAttr(ref, id) : CAttrValue();
+        return b->ReachesPrimary(ref) ? b->UnitAttr(b->primary, ref, id) : CAttrValue();
     const int16_t t = ref.trans;
     uint32_t i = b->Count();
     if (t >= 1)
@@ -366,7 +366,7 @@ CAttrValue CNodeWord::GetAttr(const CNodeRef& ref, uint16_t id) const {
         i = b->FirstActive();
     else if (t == -3)
         i = b->FirstActive(true, ref.partOfSpeech);
-    return i < b->Count() ? b->Unit(i).GetAttr(ref, id) : CAttrValue();
+    return i < b->Count() ? b->UnitAttr(i, ref, id) : CAttrValue();
 }
 
 void CNodeWord::SetAttr(const CNodeRef& ref, uint16_t id, const CAttrValue& value) {

@@ -41,6 +41,14 @@ public:
             return false;
         return all ? body->TestAll(ref, query) : body->TestAny(ref, query);
     }
+    // Candidate i's GetAttr, a simple unit's by a direct call.
+    CAttrValue UnitAttr(uint32_t i, const CNodeRef& ref, uint16_t id) const {
+        const CTransUnitHandle& unit = Unit(i);
+        const CTransUnit* body = unit.Body();
+        if (body != nullptr && typeid(*body) == typeid(CSimpleUnit))
+            return static_cast<const CSimpleUnit*>(body)->AttrHere(ref, id);
+        return unit.GetAttr(ref, id);
+    }
     // Whether candidate i is of the part of speech c (its Source side).
     bool OfCategory(uint32_t i, uint8_t c) const {
         return UnitPasses<false>(i, CNodeRef(), TAttrQuery(kTestPofS, c, CAttrValue(int32_t(0))));

@@ -56,7 +56,7 @@ CStringDyn CSimpleUnit::DebugText() const {
 }
 
 CAttrValue CSimpleUnit::GetAttr(const CNodeRef& ref, uint16_t id) const {
-    return Side(ref).AttrTable().Get(id);
+    return AttrHere(ref, id);
 }
 
 void CSimpleUnit::SetAttr(const CNodeRef& ref, uint16_t id, const CAttrValue& value) {

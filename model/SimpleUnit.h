@@ -61,6 +61,15 @@ public:
         return body != nullptr && body->Test(query);
     }
 
+    // GetAttr as a direct call: a literal word's table is read in place
+    // rather than through the handle's copy of it.
+    [[gnu::always_inline]] CAttrValue AttrHere(const CNodeRef& ref, uint16_t id) const {
+        const CWordBody* body = Side(ref).Body();
+        if (body != nullptr && typeid(*body) == typeid(CLiteralWord))
+            return static_cast<const CLiteralWord*>(body)->Table().Get(id);
+        return Side(ref).AttrTable().Get(id);
+    }
+
     const CLiteralWordHandle& Source() const { return m_source; }
     const CLiteralWordHandle& Target() const { return m_target; }
 

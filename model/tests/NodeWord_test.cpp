@@ -125,6 +125,15 @@ TEST(NodeWord, TestsMixSimpleCompoundAndEmptyCandidates) {
     // A query other than the part of speech still reaches the word's table.
     EXPECT_TRUE(word.TestAny(Trans(1), TAttrQuery(kTestRoot, 0, CAttrValue(CStringDyn("a")))));
     EXPECT_FALSE(word.TestAny(Trans(1), TAttrQuery(kTestRoot, 0, CAttrValue(CStringDyn("b")))));
+    // Attribute reads take the same ways: the simple unit's table, nothing
+    // from the empty candidate.
+    CNodeRef target = Trans(1);
+    target.side = 1;
+    word.SetAttr(target, 12, CAttrValue(int32_t(5)));
+    EXPECT_EQ(word.GetAttr(target, 12).ToInt(), 5);
+    EXPECT_TRUE(word.GetAttr(Trans(1), 12).IsEmpty());
+    EXPECT_TRUE(word.GetAttr(Trans(1), 0) == CAttrValue(CStringDyn("a")));
+    EXPECT_TRUE(word.GetAttr(Trans(3), 0).IsEmpty());
 }
 
 TEST(NodeWord, EveryCandidateExcluded) {
