@@ -39,6 +39,16 @@ public:
             return m_current.Node();
         return NodePtrAlong(position);
     }
+    // NodePtrAt of a position of one number (or none, number 1): the
+    // current node's sibling of that number, counted from the node itself.
+    CParseNode* SiblingPtr(uint8_t number) const {
+        if (m_state != kOnNode)
+            return nullptr;
+        CParseNode* node = m_current.Node();
+        for (uint8_t step = 1; step < number && node != nullptr; ++step)
+            node = node->NextNode();
+        return node;
+    }
     CNodeHandle TakeAt(const TNodePosition& position);
 
     int16_t Status() const { return m_status; }

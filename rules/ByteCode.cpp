@@ -100,8 +100,25 @@ EDecode Decode(const uint8_t* code, uint16_t length, uint16_t at, TInstruction& 
     return kDecoded;
 }
 
+TStep StepOf(const TInstruction& ins) {
+    TStep step;
+    step.op = ins.op;
+    step.hasTarget = ins.hasTarget;
+    const TNodePosition& first = ins.path[0];
+    step.wholePath = first.count > 1;
+    step.sibling = first.count == 1 ? first.numbers[0] : 1;
+    step.next = ins.next;
+    step.target = ins.target;
+    step.targetPlace = ins.targetPlace;
+    step.queryPlace = ins.queryPlace;
+    step.ref = ins.ref;
+    step.word = ins.words[0];
+    return step;
+}
+
 void TDecodedCode::Clear() {
     std::vector<TInstruction>().swap(m_instructions);
+    std::vector<TStep>().swap(m_steps);
     std::vector<uint16_t>().swap(m_index);
 }
 
@@ -131,10 +148,15 @@ bool CheckCode(const uint8_t* code, uint16_t length, uint16_t entry, TDecodedCod
         if (t >= length || index[t] == TDecodedCode::kNone)
             return false;
     if (decoded != nullptr) {
-        for (TInstruction& decodedIns : instructions)
+        std::vector<TStep> steps;
+        steps.reserve(instructions.size());
+        for (TInstruction& decodedIns : instructions) {
             if (decodedIns.hasTarget)
                 decodedIns.targetPlace = index[decodedIns.target];
+            steps.push_back(StepOf(decodedIns));
+        }
         decoded->m_instructions = std::move(instructions);
+        decoded->m_steps = std::move(steps);
         decoded->m_index = std::move(index);
     }
     return true;

@@ -56,6 +56,28 @@ struct TInstruction {
     TNodePosition path[2];
 };
 
+// What a run reads of an instruction at nearly every step, kept apart from
+// the whole instruction in a dense array: a run through the rules touches a
+// few bytes of each instruction and should not pull in the rest.
+struct TStep {
+    uint8_t op = 0;
+    bool hasTarget = false;
+    // The first path has more than one step: only the whole instruction
+    // holds it. Else it leads to the cursor's node's sibling of this number,
+    // counted from the node itself as 1 (0 too names the node).
+    bool wholePath = false;
+    uint8_t sibling = 0;
+    uint16_t next = 0;
+    uint16_t target = 0;
+    uint16_t targetPlace = TInstruction::kNoPlace;
+    uint16_t queryPlace = TInstruction::kNoPlace;
+    uint16_t ref = 0;
+    uint16_t word = 0;  // the first W or A operand
+};
+
+// The step of an instruction.
+TStep StepOf(const TInstruction& ins);
+
 enum EDecode : uint8_t {
     kDecoded = 0,
     kInvalidOp,      // no instruction has this byte
@@ -75,36 +97,59 @@ class TDecodedCode {
 public:
     // The instruction that starts at the offset; null when none starts
     // there or nothing is decoded.
-    const TInstruction* At(uint16_t offset) const {
-        if (offset >= m_index.size())
-            return nullptr;
-        const uint16_t i = m_index[offset];
-        return i == kNone ? nullptr : &m_instructions[i];
-    }
+    const TInstruction* At(uint16_t offset) const { return AtOffset(m_instructions, offset); }
     // For one of these instructions: the one that starts at its next offset
     // (null after the last), and the one its jump target names (null when
     // it has none). A run goes on with either without a look-up by offset.
     const TInstruction* After(const TInstruction* ins) const {
-        const TInstruction* after = ins + 1;
-        return after < m_instructions.data() + m_instructions.size() ? after : nullptr;
+        return AfterIn(m_instructions, ins);
     }
     const TInstruction* TargetOf(const TInstruction* ins) const {
-        const uint16_t i = ins->targetPlace;
-        return i == kNone ? nullptr : &m_instructions[i];
+        return TargetIn(m_instructions, ins);
+    }
+    // The same for the instructions' steps; Whole gives a step's instruction.
+    const TStep* StepAt(uint16_t offset) const { return AtOffset(m_steps, offset); }
+    const TStep* StepAfter(const TStep* step) const { return AfterIn(m_steps, step); }
+    const TStep* StepTarget(const TStep* step) const { return TargetIn(m_steps, step); }
+    const TInstruction& Whole(const TStep* step) const {
+        return m_instructions[static_cast<std::size_t>(step - m_steps.data())];
     }
     bool IsEmpty() const { return m_instructions.empty(); }
     // Notes the place of the query of the instruction that starts at the
     // offset (nothing when none starts there).
     void SetQueryPlace(uint16_t offset, uint16_t place) {
-        if (offset < m_index.size() && m_index[offset] != kNone)
+        if (offset < m_index.size() && m_index[offset] != kNone) {
             m_instructions[m_index[offset]].queryPlace = place;
+            m_steps[m_index[offset]].queryPlace = place;
+        }
     }
     void Clear();
 
 private:
     friend bool CheckCode(const uint8_t*, uint16_t, uint16_t, TDecodedCode*);
     static constexpr uint16_t kNone = TInstruction::kNoPlace;
+    // The look-ups above over the instructions or their steps, which share
+    // their places.
+    template <class T>
+    const T* AtOffset(const std::vector<T>& items, uint16_t offset) const {
+        if (offset >= m_index.size())
+            return nullptr;
+        const uint16_t i = m_index[offset];
+        return i == kNone ? nullptr : &items[i];
+    }
+    template <class T>
+    static const T* AfterIn(const std::vector<T>& items, const T* item) {
+        const T* after = item + 1;
+        return after < items.data() + items.size() ? after : nullptr;
+    }
+    template <class T>
+    static const T* TargetIn(const std::vector<T>& items, const T* item) {
+        const uint16_t i = item->targetPlace;
+        return i == kNone ? nullptr : &items[i];
+    }
+
     std::vector<TInstruction> m_instructions;
+    std::vector<TStep> m_steps;       // by place: the instruction's step
     std::vector<uint16_t> m_index;    // by offset: the instruction's place, or kNone
 };
 

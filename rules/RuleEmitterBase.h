@@ -77,6 +77,18 @@ public:
     const bytecode::TInstruction* DecodedTarget(const bytecode::TInstruction* ins) const {
         return m_decoded.TargetOf(ins);
     }
+    // The same for the instructions' steps (see bytecode::TStep), and the
+    // whole instruction of a step these gave.
+    const bytecode::TStep* StepAt(uint16_t offset) const { return m_decoded.StepAt(offset); }
+    const bytecode::TStep* StepAfter(const bytecode::TStep* step) const {
+        return m_decoded.StepAfter(step);
+    }
+    const bytecode::TStep* StepTarget(const bytecode::TStep* step) const {
+        return m_decoded.StepTarget(step);
+    }
+    const bytecode::TInstruction& Whole(const bytecode::TStep* step) const {
+        return m_decoded.Whole(step);
+    }
     // The attribute query of the loaded code's instruction at the offset,
     // built from its operands when the record was loaded; null for an
     // instruction that asks none and where DecodedAt is null.
@@ -87,8 +99,10 @@ public:
     // The same for an instruction DecodedAt gave, or one decoded apart
     // (which has none).
     const TAttrQuery* QueryOf(const bytecode::TInstruction& ins) const {
-        return ins.queryPlace == bytecode::TInstruction::kNoPlace ? nullptr
-                                                                  : &m_queries[ins.queryPlace];
+        return QueryOfPlace(ins.queryPlace);
+    }
+    const TAttrQuery* QueryOf(const bytecode::TStep& step) const {
+        return QueryOfPlace(step.queryPlace);
     }
 
 protected:
@@ -112,6 +126,9 @@ protected:
 
 private:
     void BuildQueries();
+    const TAttrQuery* QueryOfPlace(uint16_t place) const {
+        return place == bytecode::TInstruction::kNoPlace ? nullptr : &m_queries[place];
+    }
 
     std::vector<TAttrQuery> m_queries;
 };

@@ -295,9 +295,9 @@ struct CRuleInterpreter::TRun {
     // one is bounded by this as its instructions are by count.
     uint32_t listed = 0;
     const uint32_t stepLimit;
-    // The decoded instruction run last, of the current code; null after a
-    // switch of interpreters and for code decoded as it runs.
-    const bytecode::TInstruction* last = nullptr;
+    // The step of the decoded instruction run last, of the current code;
+    // null after a switch of interpreters and for code decoded as it runs.
+    const bytecode::TStep* last = nullptr;
 
     TRun(CRuleRunner& r, std::unique_ptr<CRuleInterpreter>& s)
         : runner(r),
@@ -316,6 +316,11 @@ struct CRuleInterpreter::TRun {
     COperandPool& Pool() const { return code->Operands(); }
     // The instruction's attribute query, as loaded with the code or else
     // built from its operands.
+    const TAttrQuery& QueryOf(const bytecode::TStep& step, const bytecode::TInstruction& ins) {
+        if (const TAttrQuery* loaded = code->QueryOf(step))
+            return *loaded;
+        return BuildQuery(ins);
+    }
     const TAttrQuery& QueryOf(const bytecode::TInstruction& ins) {
         if (const TAttrQuery* loaded = code->QueryOf(ins))
             return *loaded;
@@ -350,18 +355,19 @@ struct CRuleInterpreter::TRun {
     // is bad code.
     int Sound(bool sound) { return sound ? kGoOn : Fail(kBadCode); }
     int PushTruth(bool truth) { return Sound(cur->PushNumber(truth ? 1 : 0)); }
-    // The decoded instruction at pc. The one after the instruction run last,
-    // or the one its jump names, is found without a look-up by offset.
-    const bytecode::TInstruction* Fetch() {
-        const bytecode::TInstruction* ins;
+    // The step of the decoded instruction at pc. The one after the
+    // instruction run last, or the one its jump names, is found without a
+    // look-up by offset.
+    const bytecode::TStep* Fetch() {
+        const bytecode::TStep* step;
         if (last != nullptr && pc == last->next)
-            ins = code->DecodedAfter(last);
+            step = code->StepAfter(last);
         else if (last != nullptr && last->hasTarget && pc == last->target)
-            ins = code->DecodedTarget(last);
+            step = code->StepTarget(last);
         else
-            ins = code->DecodedAt(pc);
-        last = ins;
-        return ins;
+            step = code->StepAt(pc);
+        last = step;
+        return step;
     }
     void SwitchTo(CRuleInterpreter* next) {
         last = nullptr;
@@ -414,33 +420,41 @@ struct CRuleInterpreter::TRun {
     }
     // A conditional jump pops the truth: only its number field counts,
     // whatever the kind (a text is false).
-    int JumpOnTruth(const bytecode::TInstruction& ins) {
+    int JumpOnTruth(uint8_t op, uint16_t target) {
         int32_t number = 0;
         if (!cur->PopNumber(number))
             return Fail(kBadCode);
-        if ((number != 0) == (ins.op == kOpJumpIfTrue))
-            pc = ins.target;
+        if ((number != 0) == (op == kOpJumpIfTrue))
+            pc = target;
         return kGoOn;
+    }
+    // The node the instruction's first path leads to, without a handle; the
+    // whole instruction is read only for a path that leaves the cursor's
+    // node.
+    CParseNode* FirstNode(const bytecode::TStep& step, const bytecode::TInstruction& ins) const {
+        return step.wholePath ? cur->m_patternCursor.NodePtrAt(ins.path[0])
+                              : cur->m_patternCursor.SiblingPtr(step.sibling);
     }
     // Whether any (HasAttr) or every (IsAttr) reading of the node passes.
     // The node is asked without a handle: a test leaves the tree as it is.
-    [[gnu::always_inline]] bool AttrTruth(const bytecode::TInstruction& ins) {
-        CParseNode* node = cur->m_patternCursor.NodePtrAt(ins.path[0]);
-        const CNodeRef& ref = Pool().NodeRef(ins.ref);
-        return ins.op == kOpHasAttr ? CNodeHandle::TestAnyOn(node, ref, QueryOf(ins))
-                                    : CNodeHandle::TestAllOn(node, ref, QueryOf(ins));
+    [[gnu::always_inline]] bool AttrTruth(const bytecode::TStep& step,
+                                          const bytecode::TInstruction& ins) {
+        CParseNode* node = FirstNode(step, ins);
+        const CNodeRef& ref = Pool().NodeRef(step.ref);
+        return step.op == kOpHasAttr ? CNodeHandle::TestAnyOn(node, ref, QueryOf(step, ins))
+                                     : CNodeHandle::TestAllOn(node, ref, QueryOf(step, ins));
     }
 
     // Whether the node is (GroupNode, PunctNode) or is not (NotGroupNode,
     // NotPunctNode) of the instruction's node or punctuation type; no node
     // is never of it. A reference without steps asks the node without a
     // handle.
-    bool TypeTruth(const bytecode::TInstruction& ins) {
-        const CNodeRef& ref = Pool().NodeRef(ins.ref);
-        const bool group = ins.op == kOpGroupNode || ins.op == kOpNotGroupNode;
+    bool TypeTruth(const bytecode::TStep& step, const bytecode::TInstruction& ins) {
+        const CNodeRef& ref = Pool().NodeRef(step.ref);
+        const bool group = step.op == kOpGroupNode || step.op == kOpNotGroupNode;
         uint16_t type = 0;
         if (ref.path.Count() == 0) {
-            const CParseNode* node = cur->m_patternCursor.NodePtrAt(ins.path[0]);
+            const CParseNode* node = FirstNode(step, ins);
             if (node == nullptr)
                 return false;
             type = group ? node->NodeType() : node->PunctType();
@@ -450,8 +464,8 @@ struct CRuleInterpreter::TRun {
                 return false;
             type = group ? node.NodeType() : node.PunctType();
         }
-        const bool negated = ins.op == kOpNotGroupNode || ins.op == kOpNotPunctNode;
-        return negated ? type != ins.words[0] : type == ins.words[0];
+        const bool negated = step.op == kOpNotGroupNode || step.op == kOpNotPunctNode;
+        return negated ? type != step.word : type == step.word;
     }
 
     int Step(const bytecode::TInstruction& ins);
@@ -479,6 +493,7 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
 
     TRun run(runner, slot);
     bytecode::TInstruction scratch;
+    bytecode::TStep scratchStep;
     bool executed = false;
     // Only a run at debug level 2 stops after each instruction it steps.
     const bool stepping = runner.DebugLevel() == 2;
@@ -497,41 +512,48 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
         // Loaded code comes decoded; the instruction stays valid through the
         // step, as the run holds the code it belongs to until a family
         // switches interpreters, after which it reads the instruction no more.
-        const bytecode::TInstruction* ins = run.Fetch();
-        if (ins == nullptr) {
+        // The loop reads the instruction's step; the whole instruction is read
+        // by the steps that need more.
+        const bytecode::TStep* step = run.Fetch();
+        const bytecode::TInstruction* ins;
+        if (step != nullptr) {
+            ins = &run.code->Whole(step);
+        } else {
             if (bytecode::Decode(run.code->Code(), run.code->CodeLength(), run.pc, scratch) !=
                 bytecode::kDecoded)
                 return run.Fail(kBadCode);
             ins = &scratch;
+            scratchStep = bytecode::StepOf(scratch);
+            step = &scratchStep;
         }
-        run.pc = ins->next;
+        run.pc = step->next;
         // The commonest instructions (an attribute test, then a jump on its
         // truth, and the jumps and rule marks between rules) run here;
         // every other one through Step.
         int result = kGoOn;
         bool tested = false;
         bool truth = false;
-        switch (ins->op) {
+        switch (step->op) {
         case kOpJump:
-            run.pc = ins->target;
+            run.pc = step->target;
             break;
         case kOpBeginRule:
-            run.currentRule = ins->words[0];
+            run.currentRule = step->word;
             break;
         case kOpJumpIfTrue:
         case kOpJumpIfFalse:
-            result = run.JumpOnTruth(*ins);
+            result = run.JumpOnTruth(step->op, step->target);
             break;
         case kOpHasAttr:
         case kOpIsAttr:
-            truth = run.AttrTruth(*ins);
+            truth = run.AttrTruth(*step, *ins);
             tested = true;
             break;
         case kOpGroupNode:
         case kOpNotGroupNode:
         case kOpPunctNode:
         case kOpNotPunctNode:
-            truth = run.TypeTruth(*ins);
+            truth = run.TypeTruth(*step, *ins);
             tested = true;
             break;
         default:
@@ -544,8 +566,8 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
             // as the loop counts and bounds them), without the truth going
             // through the stack: except in a run that stops after each step,
             // and where the loop would stop before the jump.
-            const bytecode::TInstruction* jump =
-                stepping || ins == &scratch ? nullptr : run.code->DecodedAfter(ins);
+            const bytecode::TStep* jump =
+                stepping || ins == &scratch ? nullptr : run.code->StepAfter(step);
             if (jump != nullptr && (jump->op == kOpJumpIfTrue || jump->op == kOpJumpIfFalse) &&
                 run.count < run.stepLimit && run.cur->m_depth < kStackSize) {
                 ++run.count;
@@ -669,7 +691,7 @@ int CRuleInterpreter::TRun::NodeTest(const bytecode::TInstruction& ins) {
     switch (ins.op) {
     case kOpHasAttr:
     case kOpIsAttr:
-        return PushTruth(AttrTruth(ins));
+        return PushTruth(AttrTruth(bytecode::StepOf(ins), ins));
     case kOpNotHasAttr:
     case kOpNotIsAttr: {
         const CNodeHandle node = At(ins, 0);
@@ -684,7 +706,7 @@ int CRuleInterpreter::TRun::NodeTest(const bytecode::TInstruction& ins) {
     case kOpNotGroupNode:
     case kOpPunctNode:
     case kOpNotPunctNode:
-        return PushTruth(TypeTruth(ins));
+        return PushTruth(TypeTruth(bytecode::StepOf(ins), ins));
     case kOpGlobalEqual:
     case kOpNotGlobalEqual: {
         const bool equal = cur->m_root.GetSentenceAttr(ins.words[0]) == pool.Const(ins.konst);
@@ -816,7 +838,7 @@ int CRuleInterpreter::TRun::Jump(const bytecode::TInstruction& ins) {
         return kGoOn;
     case kOpJumpIfTrue:
     case kOpJumpIfFalse:
-        return JumpOnTruth(ins);
+        return JumpOnTruth(ins.op, ins.target);
     case kOpBeginRule:
         currentRule = ins.words[0];
         return kGoOn;

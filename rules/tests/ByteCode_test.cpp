@@ -207,6 +207,24 @@ TEST(RuleEmitterBase, ALoadedRecordComesDecodedAtEachInstruction) {
         EXPECT_EQ(loaded.DecodedAfter(decoded), loaded.DecodedAt(fresh.next));
         EXPECT_EQ(loaded.DecodedTarget(decoded),
                   fresh.hasTarget ? loaded.DecodedAt(fresh.target) : nullptr);
+        // Its step holds what the loop reads, and leads back to it and on
+        // to the same neighbours.
+        const bytecode::TStep* step = loaded.StepAt(at);
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(&loaded.Whole(step), decoded);
+        EXPECT_EQ(step->op, fresh.op);
+        EXPECT_EQ(step->next, fresh.next);
+        EXPECT_EQ(step->hasTarget, fresh.hasTarget);
+        EXPECT_EQ(step->target, fresh.target);
+        EXPECT_EQ(step->ref, fresh.ref);
+        EXPECT_EQ(step->word, fresh.words[0]);
+        EXPECT_EQ(step->wholePath, fresh.path[0].count > 1);
+        if (fresh.path[0].count == 1) {
+            EXPECT_EQ(step->sibling, fresh.path[0].numbers[0]);
+        }
+        EXPECT_EQ(loaded.StepAfter(step), loaded.StepAt(fresh.next));
+        EXPECT_EQ(loaded.StepTarget(step),
+                  fresh.hasTarget ? loaded.StepAt(fresh.target) : nullptr);
         nextStart = fresh.next;
         ++instructions;
     }
@@ -214,6 +232,7 @@ TEST(RuleEmitterBase, ALoadedRecordComesDecodedAtEachInstruction) {
     // A run that goes past the last instruction finds none there.
     EXPECT_EQ(loaded.DecodedAt(length), nullptr);
     EXPECT_EQ(loaded.DecodedAt(0xFFFF), nullptr);
+    EXPECT_EQ(loaded.StepAt(length), nullptr);
 
     // A record that is refused leaves nothing of the one before.
     EXPECT_FALSE(loaded.Load(RecordOf({kOpJump, 1, 0, kOpReturn})));
@@ -252,6 +271,7 @@ TEST(RuleEmitterBase, ALoadedRecordComesWithTheQueriesOfItsTests) {
     // The decoded instruction leads to the same query; the same instruction
     // decoded apart from the loaded code leads to none.
     EXPECT_EQ(loaded.QueryOf(*loaded.DecodedAt(choice)), exclude);
+    EXPECT_EQ(loaded.QueryOf(*loaded.StepAt(choice)), exclude);
     bytecode::TInstruction apart;
     ASSERT_EQ(bytecode::Decode(loaded.Code(), loaded.CodeLength(), choice, apart),
               bytecode::kDecoded);

@@ -193,6 +193,51 @@ TEST_F(RunnerTest, TypeTestsJumpOnTheirTruth) {
     }
 }
 
+// An attribute test followed by its jump asks the node its path leads to:
+// the current node, a sibling after it, or a node below one.
+TEST_F(RunnerTest, AttributeTestsReachTheirPathsNode) {
+    struct Case {
+        const char* what;
+        bool deep;       // path {2, 2}, else {number}
+        uint8_t number;
+        const char* root;
+        std::string marked;  // the nodes, in visiting order, where the test held
+    };
+    const Case cases[] = {
+        {"the node itself", false, 1, "x", "x"},
+        {"the node itself, number 0", false, 0, "c", "c"},
+        {"the next sibling", false, 2, "c", "p"},
+        {"two siblings on", false, 3, "c", "a"},
+        {"past the last sibling", false, 4, "c", ""},
+        {"a child of the next sibling", true, 2, "y", "a"},
+    };
+    for (const Case& c : cases) {
+        CRuleAssembler a(kRuleSetDepthTraverse);
+        const uint16_t text = a.Text(c.root);
+        if (c.deep)
+            a.Test(kOpHasAttr, {2, 2}, 0, kTestRoot, text, 0);
+        else
+            a.Test(kOpHasAttr, {c.number}, 0, kTestRoot, text, 0);
+        a.Jump(kOpJumpIfFalse, "no");
+        a.WithConst(kOpPushConstant, a.Num(1)).SetAttrValue(0, kMark);
+        a.Label("no").Op(kOpReturn);
+        AddRuleSet("main", a.Record());
+        CNodeHandle root = MakeSentence({"a", "(", "x", "y", ")", "c"});
+        EXPECT_EQ(RunMain(root), 0) << c.what;
+        std::string marked;
+        for (CNodeHandle n = root.FirstChild(); !n.IsEmpty(); n = n.NextSibling()) {
+            for (CNodeHandle m : {n, n.FirstChild(), n.LastChild()}) {
+                if (m.IsEmpty() || m.GetAttr(CNodeRef(), kMark).ToInt() != 1)
+                    continue;
+                const std::string name = m.NodeType() == kNodeWord ? WordOf(m) : "p";
+                if (marked.find(name) == std::string::npos)
+                    marked += name;
+            }
+        }
+        EXPECT_EQ(marked, c.marked) << c.what;
+    }
+}
+
 TEST_F(RunnerTest, JumpIfTrueTreatsTextAsFalse) {
     CRuleAssembler a(kRuleSetProcedure);
     a.WithConst(kOpPushConstant, a.Text("1")).Jump(kOpJumpIfTrue, "jumped");
