@@ -165,7 +165,46 @@ void CWordAnalyzer::TakeDictionaryStatus() {
 
 // ---- Known words ----
 
+bool CWordAnalyzer::MemoReady() {
+    if (Status() != 0) return false;
+    if (!m_dictionaries) {
+        m_memo.Check(0);
+        return true;
+    }
+    if (m_dictionaries->HasError()) return false;
+    m_memo.Check(m_dictionaries->AnswersEpoch());
+    return true;
+}
+
 bool CWordAnalyzer::IsKnown(const CStringDyn& text, uint8_t firstWord, uint8_t pofsFilter) {
+    using EKind = CLookupMemo::EKind;
+    if (m_scratch.Status() != 0 || !MemoReady()) return FindKnown(text, firstWord, pofsFilter);
+    if (const CLookupMemo::TResult* kept = m_memo.Find(EKind::Known, firstWord, pofsFilter, text)) {
+        if (CLookupMemo::CopyOut(*kept, m_scratch)) {
+            if (kept->stateSet) m_pendingPofS = kept->state;
+            return kept->found;
+        }
+        return FindKnown(text, firstWord, pofsFilter);
+    }
+    // The enclitic split sets the pronoun's part of speech only when it
+    // runs: a value no part of speech has tells whether it did.
+    constexpr uint8_t kUnset = 0xFF;
+    const uint8_t pending = m_pendingPofS;
+    m_pendingPofS = kUnset;
+    CLookupMemo::TResult result;
+    result.found = FindKnown(text, firstWord, pofsFilter);
+    result.stateSet = m_pendingPofS != kUnset;
+    if (!result.stateSet) m_pendingPofS = pending;
+    result.state = m_pendingPofS;
+    if (Status() == 0 && m_scratch.Status() == 0 &&
+        !(m_dictionaries && m_dictionaries->HasError())) {
+        result.entry = m_scratch;
+        m_memo.Keep(EKind::Known, firstWord, pofsFilter, text, result);
+    }
+    return result.found;
+}
+
+bool CWordAnalyzer::FindKnown(const CStringDyn& text, uint8_t firstWord, uint8_t pofsFilter) {
     m_scratch.Clear();
     if (m_scratch.Status() != 0) {
         SetStatus(m_scratch.Status());

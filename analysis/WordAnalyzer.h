@@ -12,6 +12,7 @@
 
 #include "core/EntryRecord.h"
 #include "core/LangString.h"
+#include "analysis/LookupMemo.h"
 #include "core/StringDyn.h"
 #include "langmods/LanguageModule.h"
 #include "model/InflectionGuesser.h"
@@ -216,8 +217,18 @@ public:
     const CLanguageModuleRef& Module() const { return m_module; }
     CDictionarySet* Dictionaries() const { return m_dictionaries; }
     uint8_t PendingPofS() const { return m_pendingPofS; }
+    // Look-ups answered from the analyser's recent results so far.
+    uint32_t RecentResultsUsed() const { return m_memo.Used(); }
 
 private:
+    // IsKnown without the recent results.
+    bool FindKnown(const CStringDyn& text, uint8_t firstWord, uint8_t pofsFilter);
+    // LookUpTargetEntry without the recent results.
+    bool FindTargetEntry(const CStringDyn& word, CLexEntryHandle& entry, bool nonHeadword);
+    // Whether the recent results may answer or keep a look-up now: no error
+    // is pending in the analyser or its dictionaries; forgets them when the
+    // dictionaries changed.
+    bool MemoReady();
     // The key of a text: accents stripped as the language strips them, upper case.
     CLangString Key(const CStringDyn& text) const;
     // Fills the entry with a copy of what the look-up found in the set, the
@@ -277,6 +288,7 @@ private:
     CInflectionGuesser m_guesser;
     CDictionarySet* m_dictionaries;
     uint8_t m_pendingPofS = 0;
+    CLookupMemo m_memo;
 };
 
 // A handle on a new analyser of the direction (see the constructor); a

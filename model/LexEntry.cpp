@@ -19,6 +19,31 @@ CStringDyn FirstTaggedText(const CDictWordHandle& word) {
 
 CLexEntryBody* CLexEntry::Clone() const { return new (qzfault::kMayFail) CLexEntry(*this); }
 
+bool CLexEntry::CopyWordBodies(std::vector<const CWordBody*>& before) {
+    const uint32_t count = m_words.GetCount();
+    before.assign(count, nullptr);
+    for (uint32_t i = 0; i < count; ++i) {
+        CDictWordHandle& word = m_words.GetAt(i);
+        before[i] = word.Body();
+        if (!word.Body()) continue;
+        uint32_t same = 0;
+        while (same < i && before[same] != before[i]) ++same;
+        if (same < i) {
+            word = m_words.GetAt(same);
+            continue;
+        }
+        CDictWordHandle copy;
+        if (!copy.AssignCopy(word)) return false;
+        word = copy;
+    }
+    return true;
+}
+
+bool CLexEntry::UnshareWords() {
+    std::vector<const CWordBody*> before;
+    return CopyWordBodies(before);
+}
+
 void CLexEntry::ClampIndex(uint8_t& i) const {
     if (i >= m_words.GetCount())
         i = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/DynArray.h"
 #include "lang/LanguageTable.h"
@@ -22,6 +23,7 @@ public:
     ~CLexEntry() override = default;
 
     CLexEntryBody* Clone() const override;
+    [[nodiscard]] bool UnshareWords() override;
     void Touch() override {}
     void ClampIndex(uint8_t& i) const override;
     void CheckIndex(uint8_t& i) const override;
@@ -82,6 +84,9 @@ protected:
     const CDictWordHandle& Word(uint8_t i) const;
     // Word i after CheckIndex, to be changed; null when the entry has no words.
     CDictWordHandle* WordToChange(uint8_t i);
+    // What UnshareWords did: the bodies the words held before, in order.
+    // A word that held one of them afterwards holds that body's copy.
+    bool CopyWordBodies(std::vector<const CWordBody*>& before);
     // Keeps the words that pass, in their order; answers how many stayed.
     template <typename Keep> uint32_t KeepWords(Keep keep);
 

@@ -22,6 +22,9 @@ public:
 
     // A new body with the same contents and the status, or null.
     virtual CLexEntryBody* Clone() const { return nullptr; }
+    // Gives every word a body of its own (a copy); words that shared one
+    // body share its copy. False when memory runs out.
+    [[nodiscard]] virtual bool UnshareWords() { return true; }
     virtual void Touch() = 0;
     virtual void ClampIndex(uint8_t&) const {}
     virtual void CheckIndex(uint8_t&) const {}

@@ -47,6 +47,25 @@ void CLexEntryHandle::MakeUnique() {
     MakeBodyUnique(m_body, m_status, [this] { return CreateBody(); });
 }
 
+bool CLexEntryHandle::AssignDeepCopy(const CLexEntryHandle& other) {
+    if (!other.m_body) {
+        Release();
+        m_status = other.m_status;
+        return true;
+    }
+    CLexEntryBody* clone = other.m_body->Clone();
+    const int16_t status = other.m_status;
+    Adopt(clone);
+    // A list that could not be copied comes out short.
+    if (!clone || clone->WordCount() != other.m_body->WordCount() ||
+        clone->PairCount() != other.m_body->PairCount() || !clone->UnshareWords()) {
+        m_status = qzstatus::kNoMemory;
+        return false;
+    }
+    m_status = status;
+    return true;
+}
+
 CLexEntryBody* CLexEntryHandle::Unshared() {
     MakeUnique();
     return m_body;

@@ -24,6 +24,11 @@ public:
     virtual CLexEntryBody* CreateBody() const = 0;
     virtual void Release();
     virtual void MakeUnique();
+    // Becomes a private copy of the other entry, of its class: nothing of
+    // either, not even a reading, changes with the other. Readings that
+    // shared a word in the other share its copy here. False, with status
+    // kNoMemory, when memory runs out.
+    [[nodiscard]] bool AssignDeepCopy(const CLexEntryHandle& other);
 
     virtual void Touch();
     virtual void ClampIndex(uint8_t& i) const;

@@ -7,6 +7,22 @@
 
 CLexEntryBody* CLookupEntry::Clone() const { return new (qzfault::kMayFail) CLookupEntry(*this); }
 
+bool CLookupEntry::UnshareWords() {
+    std::vector<const CWordBody*> before;
+    if (!CopyWordBodies(before)) return false;
+    if (!m_selected.Body()) return true;
+    for (uint32_t i = 0; i < before.size(); ++i) {
+        if (before[i] == m_selected.Body()) {
+            m_selected = m_words.GetAt(i);
+            return true;
+        }
+    }
+    CDictWordHandle copy;
+    if (!copy.AssignCopy(m_selected)) return false;
+    m_selected = copy;
+    return true;
+}
+
 void CLookupEntry::Clear() {
     CTextEntry::Clear();
     m_selected = CDictWordHandle();

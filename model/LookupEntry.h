@@ -14,6 +14,8 @@ public:
     ~CLookupEntry() override = default;
 
     CLexEntryBody* Clone() const override;
+    // The selected reading shares the copy of the word it shared.
+    [[nodiscard]] bool UnshareWords() override;
     void Clear() override;
     bool HasPofS(uint8_t pofs) const override;
     CStringDyn HeadText() const override;

@@ -74,6 +74,7 @@ public:
     // rows now in RowsToCheck.
     void Check(uint32_t stamp) {
         if (stamp == m_stamp && m_rowsToCheck == m_rows) return;
+        ++m_epoch;
         m_recent.clear();
         m_index.clear();
         m_stamp = stamp;
@@ -100,6 +101,7 @@ public:
         }
     }
     uint32_t Used() const { return m_used; }
+    uint32_t Epoch() const { return m_epoch; }
 
 private:
     using TList = std::list<std::pair<std::string, TAnswer>>;
@@ -115,6 +117,7 @@ private:
     std::vector<int32_t> m_rows;
     std::vector<int32_t> m_rowsToCheck;
     uint32_t m_used = 0;
+    uint32_t m_epoch = 0;
 };
 
 CDictionarySet::CDictionarySet(int32_t sourceLanguage, int32_t targetLanguage)
@@ -236,6 +239,10 @@ uint32_t CDictionarySet::ChangeStamp() {
 
 uint32_t CDictionarySet::RecentAnswersUsed() const {
     return m_answers->Used();
+}
+
+uint32_t CDictionarySet::AnswersEpoch() {
+    return Answers().Epoch();
 }
 
 CSetAnswers& CDictionarySet::Answers() {

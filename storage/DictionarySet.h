@@ -100,6 +100,10 @@ public:
     int32_t MemberKind(int16_t index) const;
     // Look-ups answered from the cache of recent answers so far.
     uint32_t RecentAnswersUsed() const;
+    // A number that moves whenever the recent answers are forgotten (see
+    // above): what a caller keeps of the set's answers holds while the
+    // number stays the same.
+    uint32_t AnswersEpoch();
     uint32_t ChangeStamp() override;
 
 private:

@@ -27,6 +27,8 @@ CPlainEntryHandle Entry(std::initializer_list<CDictWordHandle> words, int32_t so
     return entry;
 }
 
+std::string S(const CStringDyn& text) { return std::string(text.Data(), text.Length()); }
+
 CLookupEntryHandle Lookup(std::initializer_list<CDictWordHandle> words, int32_t source = 1000) {
     CLookupEntryHandle entry(source, 1001);
     for (const CDictWordHandle& w : words)
@@ -228,6 +230,66 @@ TEST(LexEntry, MatchMarkedRootsReportsAFailedMerge) {
         }
         EXPECT_FALSE(merged) << n;
         EXPECT_EQ(into.Status(), qzstatus::kNoMemory) << n;
+    }
+}
+
+// A deep copy shares no word body with its original: changes made in place
+// (removal marks, dictionary texts) stay on their side, words that shared a
+// body share its copy, and the selected reading stays one of the words.
+TEST(LexEntry, ADeepCopySharesNothingWithItsOriginal) {
+    CLookupEntryHandle original = Lookup({Word("can", 3), Word("can", 1), Word("tin", 1)});
+    ASSERT_TRUE(original.CopyWord(2, original, 0)); // word 2 shares word 0's body
+    original.SetKeyText("CAN");
+    original.SetKeyText2("it");
+    ASSERT_TRUE(original.AddPair(1, 2));
+    ASSERT_TRUE(original.SelectPofS(1));
+
+    CPlainEntryHandle copy;
+    ASSERT_TRUE(copy.AssignDeepCopy(original));
+    EXPECT_NE(copy.Body(), original.Body());
+    ASSERT_EQ(copy.WordCount(), 3);
+    for (uint8_t i = 0; i < 3; ++i) {
+        EXPECT_NE(copy.WordAt(i)->Body(), original.WordAt(i)->Body()) << int(i);
+        EXPECT_TRUE(copy.WordAt(i)->SameWord(*original.WordAt(i))) << int(i);
+    }
+    EXPECT_EQ(copy.WordAt(2)->Body(), copy.WordAt(0)->Body());
+    EXPECT_EQ(S(copy.KeyText()), "CAN");
+    EXPECT_EQ(S(copy.KeyText2()), "it");
+    EXPECT_EQ(copy.PairCount(), 1);
+    EXPECT_EQ(copy.SelectedWord().Body(), copy.WordAt(1)->Body());
+    EXPECT_NE(dynamic_cast<CLookupEntry*>(copy.Body()), nullptr);
+
+    // Changes in place on either side.
+    const_cast<CDictWordHandle*>(copy.WordAt(0))->SetDictText("changed");
+    copy.SetWordDictFlag(1, 1);
+    EXPECT_EQ(S(original.WordAt(0)->DictText()), "");
+    EXPECT_EQ(S(copy.WordAt(2)->DictText()), "changed");
+    EXPECT_EQ(original.WordDictFlag(1), 0);
+    const_cast<CDictWordHandle*>(original.WordAt(1))->SetDictText("other");
+    EXPECT_EQ(S(copy.WordAt(1)->DictText()), "");
+
+    // An entry without body copies as one.
+    CPlainEntryHandle none;
+    ASSERT_TRUE(copy.AssignDeepCopy(none));
+    EXPECT_TRUE(copy.IsEmpty());
+}
+
+TEST(LexEntry, ADeepCopyReportsMemoryRunningOut) {
+    const CLookupEntryHandle original = Lookup({Word("a", 1), Word("b", 1), Word("c", 1)});
+    for (long n = 0; n < 64; ++n) {
+        CPlainEntryHandle copy;
+        qzfault::FailAllocationAt(n, true);
+        const bool copied = copy.AssignDeepCopy(original);
+        const bool failed = qzfault::AllocationFailed();
+        qzfault::ClearAllocationFault();
+        if (!failed) {
+            EXPECT_TRUE(copied) << n;
+            EXPECT_EQ(copy.WordCount(), 3);
+            EXPECT_EQ(copy.Status(), 0);
+            break;
+        }
+        EXPECT_FALSE(copied) << n;
+        EXPECT_EQ(copy.Status(), qzstatus::kNoMemory) << n;
     }
 }
 
