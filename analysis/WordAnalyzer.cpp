@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <typeinfo>
 #include <vector>
 
 #include "core/AllocFault.h"
@@ -12,6 +13,7 @@
 #include "langmods/Inflector.h"
 #include "model/DictWordHandle.h"
 #include "model/LexEntry.h"
+#include "model/LookupEntry.h"
 #include "model/NodeWord.h"
 #include "storage/DictionarySet.h"
 
@@ -251,8 +253,36 @@ bool CWordAnalyzer::LookUpHeadword(const CStringDyn& text, CLexEntryHandle& entr
 
 bool CWordAnalyzer::LookUpTargetEntry(const CStringDyn& word, CLexEntryHandle& entry,
                                       bool nonHeadword) {
-    entry.Clear();
+    using EKind = CLookupMemo::EKind;
     SetStatus(0);
+    // The look-up may leave the caller's own entry, cleared: a kept result
+    // answers only callers that give an entry of the class and languages
+    // the analyser's look-ups make.
+    const CLexEntryBody* given = entry.Body();
+    const bool ownKind = given != nullptr && typeid(*given) == typeid(CLookupEntry) &&
+                         given->SourceLanguage() == m_source &&
+                         given->TargetLanguage() == m_target;
+    if (!ownKind || entry.Status() != 0 || !MemoReady())
+        return FindTargetEntry(word, entry, nonHeadword);
+    const uint8_t flag = nonHeadword ? 1 : 0;
+    if (const CLookupMemo::TResult* kept = m_memo.Find(EKind::Headword, flag, 0, word)) {
+        if (CLookupMemo::CopyOut(*kept, entry)) return kept->found;
+        entry = NewEntry();
+        return FindTargetEntry(word, entry, nonHeadword);
+    }
+    CLookupMemo::TResult result;
+    result.found = FindTargetEntry(word, entry, nonHeadword);
+    if (Status() == 0 && entry.Status() == 0 &&
+        !(m_dictionaries && m_dictionaries->HasError())) {
+        result.entry = entry;
+        m_memo.Keep(EKind::Headword, flag, 0, word, result);
+    }
+    return result.found;
+}
+
+bool CWordAnalyzer::FindTargetEntry(const CStringDyn& word, CLexEntryHandle& entry,
+                                    bool nonHeadword) {
+    entry.Clear();
     const CLangString written(word, m_source);
     CLangString key = Key(word);
     if (nonHeadword) {

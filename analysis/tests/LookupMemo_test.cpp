@@ -5,9 +5,11 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "analysis/tests/LookupFixture.h"
 #include "model/FileEntry.h"
+#include "model/LexEntry.h"
 #include "platform/os/tests/ScratchDir.h"
 #include "storage/DictionaryFile.h"
 
@@ -136,6 +138,62 @@ TEST(LookupMemoTest, TheResultsFollowTheDictionaries) {
     // The entry deleted as the editor deletes it.
     EXPECT_EQ(english->DeleteEntry(1, "grok"), 0);
     EXPECT_EQ(twice("grok"), "unknown ");
+}
+
+// The target look-ups of the translation units: kept per word and flag,
+// for callers that give an entry of the analyser's own kind.
+TEST(LookupMemoTest, TargetLookUpsAreKeptForEntriesOfTheAnalysersKind) {
+    const char* const spanish = "word casa | 1 | 1 | house\n"
+                                "word caminar | 3 | 1 | walk\n"
+                                "word se\xF1or | 1 | 1 | mister\n"
+                                "word se\xF1ora | 1 | 1 | @se\xF1or, se\xF1or\n";
+    CLookupFixture es(1001, 1000, spanish);
+    const auto lookUp = [&es](const char* word, bool nonHeadword, CLexEntryHandle&& entry) {
+        const bool found = es->LookUpTargetEntry(CStringDyn(word), entry, nonHeadword);
+        const CLexEntryBody* body = entry.Body();
+        return std::string(found ? "found " : "none ") + Readings(entry) + " key=" +
+               S(entry.KeyText()) + " key2=" + S(entry.KeyText2()) + " " +
+               (body ? typeid(*body).name() : "-") + " " +
+               std::to_string(entry.SourceLanguage()) + "/" +
+               std::to_string(entry.TargetLanguage()) + " status=" + std::to_string(es->Status());
+    };
+    const struct {
+        const char* word;
+        bool nonHeadword;
+    } cases[] = {{"casa", false}, {"caminado", false}, {"caminado", true},
+                 {"se\xF1ora", false}, {"mesa", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + (c.nonHeadword ? " (any form)" : ""));
+        CLookupFixture fresh(1001, 1000, spanish);
+        CLookupEntryHandle first(1001, 1000);
+        fresh->LookUpTargetEntry(CStringDyn(c.word), first, c.nonHeadword);
+        const std::string expected = lookUp(c.word, c.nonHeadword, CLookupEntryHandle(1001, 1000));
+        uint32_t used = es->RecentResultsUsed();
+        EXPECT_EQ(lookUp(c.word, c.nonHeadword, CLookupEntryHandle(1001, 1000)), expected);
+        EXPECT_EQ(es->RecentResultsUsed(), used + 1);
+        EXPECT_EQ(Readings(first), expected.substr(expected.find(' ') + 1,
+                                                   Readings(first).size()));
+        // An entry of another class or other languages is looked up anew.
+        used = es->RecentResultsUsed();
+        const std::string plain =
+            lookUp(c.word, c.nonHeadword, CPlainEntryHandle(new CLexEntry(1001, 1000)));
+        lookUp(c.word, c.nonHeadword, CLookupEntryHandle(1000, 1001));
+        EXPECT_EQ(es->RecentResultsUsed(), used);
+        EXPECT_EQ(plain.substr(0, plain.find(" key=")), expected.substr(0, expected.find(" key=")));
+    }
+
+    // A word found nowhere, then written into a user dictionary added.
+    EXPECT_EQ(lookUp("mesa", false, CLookupEntryHandle(1001, 1000)).substr(0, 6), "none  ");
+    qztest::ScratchDir dir;
+    std::unique_ptr<CDictionaryBase> user(new CDictionaryFile(
+        1001, 1000, CStringDyn((dir / "MIA").c_str()), CDictionaryFile::ModeCreate, "Mia"));
+    CFileEntryHandle entry(new CFileEntry(1, 1001, 1000));
+    ASSERT_TRUE(entry.AddWord(MakeDictWord("mesa", 1, 0, NoFormsMask(), CFeatureSet(), "table",
+                                           CStringDyn(), CStringDyn())));
+    ASSERT_TRUE(user->WriteEntry(entry));
+    ASSERT_TRUE(es.Set().Add(user, "MIA", CDictionarySet::KindUser));
+    EXPECT_EQ(lookUp("mesa", false, CLookupEntryHandle(1001, 1000)).substr(0, 23),
+              "found mesa=table/1 key=");
 }
 
 // The pronoun part of speech an enclitic split leaves for the pronoun
