@@ -2,10 +2,7 @@
 
 #include "analysis/SourceScanner.h"
 
-CStringDyn CScanTokenReadings::LeftText(int32_t language, const CStringDyn& root, uint8_t pofs,
-                                        uint8_t formCode, const CStringDyn& pattern) {
-    CSourceScanner record(language, root, pofs, formCode, pattern, CNodeWord());
-    m_last = TLastRecord{language, root, pofs, formCode, pattern, record};
+CStringDyn CScanTokenReadings::ReadLeftText(CSourceScanner record) {
     if (record.Status() != 0)
         return CStringDyn();
     CStringDyn text;
@@ -17,6 +14,38 @@ CStringDyn CScanTokenReadings::LeftText(int32_t language, const CStringDyn& root
         text.Append(record.TokenText());
     }
     return text;
+}
+
+const CPhraseRecordMemo::TRecord& CPhraseRecordMemo::Get(int32_t language, const CStringDyn& root,
+                                                         uint8_t pofs, uint8_t formCode,
+                                                         const CStringDyn& pattern) {
+    m_key.clear();
+    m_key.append(reinterpret_cast<const char*>(&language), sizeof language);
+    m_key.push_back(static_cast<char>(pofs));
+    m_key.push_back(static_cast<char>(formCode));
+    const uint16_t rootLength = root.Length();
+    m_key.append(reinterpret_cast<const char*>(&rootLength), sizeof rootLength);
+    m_key.append(root.Data(), rootLength);
+    m_key.append(pattern.Data(), pattern.Length());
+    if (const auto it = m_records.find(m_key); it != m_records.end()) return it->second;
+    if (m_records.size() >= kMaxRecords) m_records.clear();
+    TRecord made{CSourceScanner(language, root, pofs, formCode, pattern, CNodeWord()),
+                 CStringDyn()};
+    made.leftText = CScanTokenReadings::ReadLeftText(made.record);
+    return m_records.emplace(m_key, std::move(made)).first->second;
+}
+
+CStringDyn CScanTokenReadings::LeftText(int32_t language, const CStringDyn& root, uint8_t pofs,
+                                        uint8_t formCode, const CStringDyn& pattern) {
+    if (m_memo) {
+        const CPhraseRecordMemo::TRecord& kept =
+            m_memo->Get(language, root, pofs, formCode, pattern);
+        m_last = TLastRecord{language, root, pofs, formCode, pattern, kept.record};
+        return kept.leftText;
+    }
+    CSourceScanner record(language, root, pofs, formCode, pattern, CNodeWord());
+    m_last = TLastRecord{language, root, pofs, formCode, pattern, record};
+    return ReadLeftText(record);
 }
 
 void CScanTokenReadings::Append(int32_t language, const CStringDyn& root, uint8_t pofs,

@@ -13,6 +13,7 @@
 #include "core/EntryRecord.h"
 #include "core/LangString.h"
 #include "analysis/LookupMemo.h"
+#include "analysis/ScanTokenReadings.h"
 #include "core/StringDyn.h"
 #include "langmods/LanguageModule.h"
 #include "model/InflectionGuesser.h"
@@ -289,6 +290,7 @@ private:
     CDictionarySet* m_dictionaries;
     uint8_t m_pendingPofS = 0;
     CLookupMemo m_memo;
+    CPhraseRecordMemo m_phraseRecords;
 };
 
 // A handle on a new analyser of the direction (see the constructor); a

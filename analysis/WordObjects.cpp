@@ -322,6 +322,6 @@ CNodeWordArray CWordAnalyzer::AnalyzeWord(const CStringDyn& word, bool firstWord
     if (tokens == nullptr)
         return AnalyzeWord(word, static_cast<uint8_t>(firstWord ? 1 : 0),
                            static_cast<CPhraseReadingList*>(nullptr));
-    CScanTokenReadings readings(*tokens);
+    CScanTokenReadings readings(*tokens, &m_phraseRecords);
     return AnalyzeWord(word, static_cast<uint8_t>(firstWord ? 1 : 0), &readings);
 }

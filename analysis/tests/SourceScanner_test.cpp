@@ -461,32 +461,48 @@ TEST_F(SourceScannerTest, PhraseReadingsAppendTheRecordOfTheirOwnPattern) {
         {"a b:c", "x", "y", 1, "a b:c"},                 // same text, other root
         {"a {bad:c", "x", "x", 1, "a {bad:c"},           // a malformed pattern
     };
-    CScanTokenList tokens;
-    CScanTokenReadings readings(tokens);
     CNodeWord word;
     word.SetLiteral("in order to", 6, 0, "para", LangEnglish, LangSpanish);
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.pattern);
-        if (step.leftPattern)
-            (void)readings.LeftText(LangEnglish, step.leftRoot, step.pofs, 0, step.leftPattern);
-        readings.Append(LangEnglish, step.root, step.pofs, 0, step.pattern, word);
-        ASSERT_GT(tokens.Count(), 0u);
-        CSourceScanner appended = tokens.Token(tokens.Count() - 1);
-        CSourceScanner fresh(LangEnglish, step.root, step.pofs, 0, step.pattern, word);
-        EXPECT_EQ(appended.Status(), fresh.Status());
-        EXPECT_EQ(Str(appended.KeyText()), Str(fresh.KeyText()));
-        EXPECT_EQ(Str(appended.Text()), Str(fresh.Text()));
-        EXPECT_EQ(appended.Position(), fresh.Position());
-        EXPECT_EQ(appended.KeyIndex(), fresh.KeyIndex());
-        EXPECT_EQ(appended.LeftCount(), fresh.LeftCount());
-        EXPECT_EQ(appended.RightCount(), fresh.RightCount());
-        EXPECT_FALSE(appended.Word().IsEmpty());
-        if (fresh.Status() == 0) {
-            EXPECT_EQ(SideTokens(appended, false), SideTokens(fresh, false));
-            EXPECT_EQ(SideTokens(appended, true), SideTokens(fresh, true));
+    // Without a memo, with an empty one, and with the same one again, when
+    // every record comes from it.
+    CPhraseRecordMemo memo;
+    CPhraseRecordMemo* const memos[] = {nullptr, &memo, &memo};
+    for (CPhraseRecordMemo* used : memos) {
+        SCOPED_TRACE(used ? "with a memo" : "without a memo");
+        CScanTokenList tokens;
+        CScanTokenReadings readings(tokens, used);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.pattern);
+            if (step.leftPattern) {
+                const CStringDyn left =
+                    readings.LeftText(LangEnglish, step.leftRoot, step.pofs, 0, step.leftPattern);
+                EXPECT_EQ(Str(left), Str(CScanTokenReadings::ReadLeftText(CSourceScanner(
+                                         LangEnglish, step.leftRoot, step.pofs, 0,
+                                         step.leftPattern, CNodeWord()))));
+            }
+            readings.Append(LangEnglish, step.root, step.pofs, 0, step.pattern, word);
+            ASSERT_GT(tokens.Count(), 0u);
+            CSourceScanner appended = tokens.Token(tokens.Count() - 1);
+            CSourceScanner fresh(LangEnglish, step.root, step.pofs, 0, step.pattern, word);
+            EXPECT_EQ(appended.Status(), fresh.Status());
+            EXPECT_EQ(Str(appended.KeyText()), Str(fresh.KeyText()));
+            EXPECT_EQ(Str(appended.Text()), Str(fresh.Text()));
+            EXPECT_EQ(appended.Position(), fresh.Position());
+            EXPECT_EQ(appended.KeyIndex(), fresh.KeyIndex());
+            EXPECT_EQ(appended.LeftCount(), fresh.LeftCount());
+            EXPECT_EQ(appended.RightCount(), fresh.RightCount());
+            EXPECT_FALSE(appended.Word().IsEmpty());
+            if (fresh.Status() == 0) {
+                EXPECT_EQ(SideTokens(appended, false), SideTokens(fresh, false));
+                EXPECT_EQ(SideTokens(appended, true), SideTokens(fresh, true));
+            }
         }
+        EXPECT_EQ(tokens.Count(), 5u);
     }
-    EXPECT_EQ(tokens.Count(), 5u);
+    // The word given to an appended record never reaches the kept one.
+    EXPECT_EQ(memo.Size(), 4u); // the patterns whose left text was asked, by part of speech
+    EXPECT_TRUE(memo.Get(LangEnglish, "order", 6, 0, "in order to:para").record.Word().IsEmpty());
+    EXPECT_EQ(memo.Get(LangEnglish, "order", 6, 0, "in order to:para").record.Position(), 0);
 }
 
 } // namespace
