@@ -31,6 +31,8 @@ const CPhraseRecordMemo::TRecord& CPhraseRecordMemo::Get(int32_t language, const
     if (m_records.size() >= kMaxRecords) m_records.clear();
     TRecord made{CSourceScanner(language, root, pofs, formCode, pattern, CNodeWord()),
                  CStringDyn()};
+    // The phrase stage prepares each record again from its own fields.
+    made.record.KeepPrepared();
     made.leftText = CScanTokenReadings::ReadLeftText(made.record);
     return m_records.emplace(m_key, std::move(made)).first->second;
 }

@@ -51,8 +51,48 @@ CSourceScanner::CSourceScanner(int32_t language, const CStringDyn& key, uint8_t 
     m_word = word;
 }
 
+struct CSourceScanner::TPrepared {
+    int32_t language;
+    CStringDyn key;
+    uint8_t pofs;
+    uint8_t formCode;
+    CStringDyn text;
+    CSourceScanner state;
+
+    bool Gives(int32_t otherLanguage, const CStringDyn& otherKey, uint8_t otherPofS,
+               uint8_t otherFormCode, const CStringDyn& otherText) const {
+        return language == otherLanguage && pofs == otherPofS && formCode == otherFormCode &&
+               key.Compare(otherKey, CompareExact) == CompareEqual &&
+               text.Compare(otherText, CompareExact) == CompareEqual;
+    }
+};
+
+void CSourceScanner::KeepPrepared() {
+    const CStringDyn key = m_key;
+    const CStringDyn text = m_text;
+    const uint8_t pofs = m_pofs;
+    const uint8_t formCode = m_formCode;
+    m_prepared.reset();
+    const uint32_t resets = m_resets;
+    (void)Init(key, pofs, formCode, text);
+    if (m_resets == resets) return;
+    CSourceScanner state = *this;
+    state.m_word = CNodeWord();
+    m_prepared = std::make_shared<const TPrepared>(
+        TPrepared{m_language, key, pofs, formCode, text, std::move(state)});
+}
+
 bool CSourceScanner::Init(const CStringDyn& key, uint8_t pofs, uint8_t formCode,
                           const CStringDyn& text) {
+    if (m_prepared && m_prepared->Gives(m_language, key, pofs, formCode, text)) {
+        // The state these arguments give, with the record's own word.
+        CNodeWord word = m_word;
+        std::shared_ptr<const TPrepared> prepared = m_prepared;
+        *this = prepared->state;
+        m_word = word;
+        m_prepared = std::move(prepared);
+        return m_status != 0;
+    }
     m_status = 0;
     m_key = key;
     m_pofs = pofs;
@@ -123,6 +163,7 @@ bool CSourceScanner::NextRightToken() {
 }
 
 void CSourceScanner::ResetToken() {
+    ++m_resets;
     m_tokenText = CStringDyn();
     m_inflectable = false;
     m_angle = false;

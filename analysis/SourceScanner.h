@@ -11,6 +11,7 @@
 // value through the token lists.
 
 #include <cstdint>
+#include <memory>
 
 #include "core/StringDyn.h"
 #include "model/NodeWord.h"
@@ -45,6 +46,11 @@ public:
     // tokens of both sides. True when the pattern is malformed.
     [[nodiscard]] bool Init(const CStringDyn& key, uint8_t pofs, uint8_t formCode,
                             const CStringDyn& text);
+    // Prepares the record again from its own fields, as a record is read
+    // from its start, and keeps the state that gives: the record and its
+    // copies then take it back rather than parse the pattern again when
+    // they are prepared from those same fields.
+    void KeepPrepared();
     // Reads one token at the position; true when one was read.
     bool ScanToken();
     // The next token of the left side (from its start again once the left
@@ -128,4 +134,10 @@ private:
     CStringDyn m_errorText;
     bool m_quoted = false;
     CNodeWord m_word;
+    // Token resets so far: a preparation that reset no token leaves token
+    // fields of before, and so is not kept.
+    uint32_t m_resets = 0;
+    // What KeepPrepared kept: the arguments and the state they give.
+    struct TPrepared;
+    std::shared_ptr<const TPrepared> m_prepared;
 };

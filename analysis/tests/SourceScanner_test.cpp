@@ -165,6 +165,67 @@ struct TGroupCase {
     const char* errorText;
 };
 
+// Everything a prepared record shows before any token is read, then both
+// sides as they read.
+std::string Prepared(CSourceScanner s) {
+    return std::to_string(s.Status()) + " " + Str(s.KeyText()) + " " + Str(s.Text()) + " " +
+           std::to_string(s.Position()) + "/" + std::to_string(s.ColonPosition()) + " " +
+           std::to_string(s.LeftCount()) + "/" + std::to_string(s.KeyIndex()) + "/" +
+           std::to_string(s.RightCount()) + " err " + std::to_string(s.ErrorCode()) +
+           Str(s.ErrorText()) + " [" + Describe(s) + "] " + std::to_string(s.PofS()) + "/" +
+           std::to_string(s.FormCode()) + " " + LeftTokens(s) + " : " + RightTokens(s);
+}
+
+// A record whose preparation was kept, and its copies, come back from
+// preparing again from their own fields exactly as a record prepared anew;
+// other arguments are prepared anew, and the word stays each copy's own.
+TEST_F(SourceScannerTest, AKeptPreparationGivesWhatPreparingAgainGives) {
+    const struct {
+        const char* what;
+        int32_t language;
+        const char* key;
+        uint8_t pofs;
+        const char* text;
+    } cases[] = {
+        {"a plain pattern", LangEnglish, "order", 6, "in order to:para"},
+        {"no colon", LangEnglish, "front", 1, "in front"},
+        {"groups and numbers", LangEnglish, "x", 1, "{1 Noun+8} own{PAdj}:x"},
+        {"a slot pattern", LangEnglish, "x", 11, "<Noun> of:de <Noun>"},
+        {"French elisions", LangFrench, "soit", 7, "qu'il soit:qu'il soit"},
+        {"an empty left side", LangEnglish, "x", 1, ":a b"},
+        {"both sides empty", LangEnglish, "x", 1, ":"},
+        {"a malformed group", LangEnglish, "x", 1, "a {bad:c"},
+        {"an unknown name", LangEnglish, "x", 1, "{Nuon}:x"},
+    };
+    CNodeWord word;
+    word.SetLiteral("in order to", 6, 0, "para", LangEnglish, LangSpanish);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSourceScanner anew(c.language, c.key, c.pofs, 7, c.text, word);
+        (void)anew.Init(anew.KeyText(), anew.PofS(), anew.FormCode(), anew.Text());
+        const std::string expected = Prepared(anew);
+
+        CSourceScanner kept(c.language, c.key, c.pofs, 7, c.text, CNodeWord());
+        kept.KeepPrepared();
+        EXPECT_EQ(Prepared(kept), expected);
+        CSourceScanner copy = kept;
+        copy.SetWord(word);
+        // Read part of the way, as a stage leaves a record, then prepared again.
+        (void)copy.NextToken();
+        (void)copy.NextRightToken();
+        EXPECT_EQ(copy.Init(copy.KeyText(), copy.PofS(), copy.FormCode(), copy.Text()),
+                  anew.Status() != 0);
+        EXPECT_EQ(Prepared(copy), expected);
+        EXPECT_FALSE(copy.Word().IsEmpty());
+        EXPECT_TRUE(kept.Word().IsEmpty());
+        // Other arguments: prepared anew.
+        CSourceScanner other(c.language, "other", 1, 3, "a b:c", CNodeWord());
+        CSourceScanner changed = kept;
+        (void)changed.Init("other", 1, 3, "a b:c");
+        EXPECT_EQ(Prepared(changed), Prepared(other));
+    }
+}
+
 TEST_F(SourceScannerTest, GroupsAndTheirFaults) {
     const uint32_t plural = FeatureFromName("Plural", kPofSNoun);
     const uint32_t human = FeatureFromName("Human", 0);
