@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 #include <new>
+#include <string>
+#include <unordered_map>
 
 #include "core/AllocFault.h"
 #include "core/CharTables.h"
@@ -27,6 +29,81 @@ bool IsOneOf(uint8_t pofs, std::initializer_list<uint8_t> codes) {
     }
     return false;
 }
+
+// The agreement and person masks of a word depend only on its language,
+// part of speech, features and morph mask, and the same few hundred
+// combinations come back word after word: each thread keeps the masks it
+// made. Kept masks share no body with any word (each side takes a private
+// copy), so that no count of a shared body is touched from two threads.
+class CWordMasks {
+public:
+    static constexpr std::size_t kMaxKept = 4096;
+
+    static CWordMasks& OfThread() {
+        static thread_local CWordMasks masks;
+        return masks;
+    }
+
+    // Sets the word's masks from its morph mask and features.
+    void Make(CMorphMask& agreement, CMorphMask& person, const CMorphMask& morph,
+              const CFeatureSet& features, int32_t language, uint8_t pofs) {
+        if (morph.Status() != 0 || features.Status() != 0 || !MakeKey(morph, features, language, pofs)) {
+            Compute(agreement, person, morph, features, language, pofs);
+            return;
+        }
+        if (const auto it = m_kept.find(m_key); it != m_kept.end()) {
+            agreement = PrivateCopy(it->second.agreement);
+            person = PrivateCopy(it->second.person);
+            return;
+        }
+        Compute(agreement, person, morph, features, language, pofs);
+        if (agreement.Status() != 0 || person.Status() != 0) return;
+        if (m_kept.size() >= kMaxKept) m_kept.clear();
+        m_kept.insert_or_assign(m_key, TMasks{PrivateCopy(agreement), PrivateCopy(person)});
+    }
+
+private:
+    struct TMasks {
+        CMorphMask agreement;
+        CMorphMask person;
+    };
+
+    static void Compute(CMorphMask& agreement, CMorphMask& person, const CMorphMask& morph,
+                        const CFeatureSet& features, int32_t language, uint8_t pofs) {
+        agreement = morph;
+        MakeAgreementMask(agreement, language, pofs, features);
+        person = morph;
+        MakePersonMask(person, language, pofs, features);
+    }
+
+    static CMorphMask PrivateCopy(const CMorphMask& mask) {
+        CMorphMask copy = mask;
+        if (!copy.IsNull()) copy.MakeUnique();
+        return copy;
+    }
+
+    // False for a mask longer than the key holds.
+    bool MakeKey(const CMorphMask& morph, const CFeatureSet& features, int32_t language,
+                 uint8_t pofs) {
+        uint8_t bytes[64];
+        const uint16_t morphBytes = morph.ByteCount();
+        if (morphBytes > sizeof bytes || features.ByteCount() != 4) return false;
+        m_key.clear();
+        m_key.append(reinterpret_cast<const char*>(&language), sizeof language);
+        m_key.push_back(static_cast<char>(pofs));
+        m_key.push_back(morph.IsNull() ? '0' : '1');
+        m_key.append(reinterpret_cast<const char*>(&morphBytes), sizeof morphBytes);
+        morph.GetBytes(bytes, morphBytes);
+        m_key.append(reinterpret_cast<const char*>(bytes), morphBytes);
+        m_key.push_back(features.IsNull() ? '0' : '1');
+        features.GetBytes(bytes, 4);
+        m_key.append(reinterpret_cast<const char*>(bytes), 4);
+        return true;
+    }
+
+    std::unordered_map<std::string, TMasks> m_kept;
+    std::string m_key; // reused, so that finding kept masks allocates nothing
+};
 
 // A form code from a query's number; false for a number no form can have.
 bool FormFromNumber(const CAttrValue& value, uint8_t& form) {
@@ -129,10 +206,7 @@ void CLiteralWord::AssignFrom(const CStringDyn&, CWordBody* other, uint8_t flag,
         m_features = source.FeaturesRef();
         m_extraText = source.ExtraText();
         m_value = source.ShortValue();
-        m_agreement = m_morph;
-        MakeAgreementMask(m_agreement, language, m_pofs, m_features);
-        m_person = m_morph;
-        MakePersonMask(m_person, language, m_pofs, m_features);
+        CWordMasks::OfThread().Make(m_agreement, m_person, m_morph, m_features, language, m_pofs);
     } else {
         m_root = source.InflectionText();
         m_text = m_root;

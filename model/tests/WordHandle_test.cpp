@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "core/DynArray.h"
 #include "model/LiteralWord.h"
+#include "lang/LangFormTable.h"
 #include "lang/LanguageTable.h"
 
 namespace {
@@ -259,6 +263,75 @@ TEST(WordHandle, AssignFrom) {
     self.AssignFrom(CStringDyn(), self, 1, 1002);
     EXPECT_EQ(self.Text(), CStringDyn("Haus"));
     EXPECT_EQ(self.AttrTable().Get(0).ToText(), CStringDyn("Haus"));
+}
+
+// The agreement and person masks a word takes from its morph mask and
+// features: the same as the language tables make them, the first time and
+// every time after, in any thread, and private to each word.
+TEST(WordHandle, AssignFromGivesEachWordItsOwnAgreementAndPersonMasks) {
+    struct Case {
+        int32_t language;
+        uint8_t pofs;
+        uint8_t byte1;
+        uint8_t byte2;
+        uint32_t features;
+    } cases[] = {
+        {kEnglish, 3, 0x0C, 0x00, 0}, {kEnglish, 1, 0x05, 0x00, 0}, {kEnglish, 1, 0x0A, 0x00, 0},
+        {kSpanish, 1, 0x01, 0x00, 4096}, {kSpanish, 1, 0x01, 0x00, 2048},
+        {kSpanish, 4, 0x0F, 0x00, 0}, {kSpanish, 3, 0xFF, 0x10, 0}, {1002, 1, 0x03, 0x01, 0},
+    };
+    const auto make = [](const Case& c) {
+        CLiteralWordHandle source = Literal("word", c.pofs, c.language);
+        source.MorphMaskRef() = CMorphMask(0);
+        source.MorphMaskRef().SetByte(1, c.byte1);
+        source.MorphMaskRef().SetByte(2, c.byte2);
+        source.FeaturesRef() = CFeatureSet(c.features);
+        CLiteralWordHandle word;
+        word.AssignFrom(CStringDyn(), source, 1, c.language);
+        return word;
+    };
+    const auto describe = [](const CLiteralWordHandle& word) {
+        std::string text;
+        for (uint32_t i = 0; i < word.MorphMask2().Count(); ++i)
+            text += std::to_string(word.MorphMask2().GetByte(i)) + ",";
+        text += "/";
+        for (uint32_t i = 0; i < word.MorphMask3().Count(); ++i)
+            text += std::to_string(word.MorphMask3().GetByte(i)) + ",";
+        return text;
+    };
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        const CLiteralWordHandle word = make(c);
+        CMorphMask agreement = word.MorphMask();
+        MakeAgreementMask(agreement, c.language, c.pofs, word.Features());
+        CMorphMask person = word.MorphMask();
+        MakePersonMask(person, c.language, c.pofs, word.Features());
+        EXPECT_TRUE(word.MorphMask2() == agreement) << c.language << " " << int(c.pofs);
+        EXPECT_TRUE(word.MorphMask3() == person) << c.language << " " << int(c.pofs);
+        expected.push_back(describe(word));
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        // Again: a change to one word's masks reaches no other word.
+        CLiteralWordHandle first = make(cases[i]);
+        first.MorphMask2Ref().SetByte(1, 0xEE);
+        first.MorphMask3Ref().SetByte(1, 0xEE);
+        EXPECT_EQ(describe(make(cases[i])), expected[i]) << i;
+    }
+    // Other threads make the same masks.
+    std::vector<std::string> found[2];
+    std::thread threads[2];
+    for (int t = 0; t < 2; ++t) {
+        threads[t] = std::thread([&, t] {
+            for (int round = 0; round < 2; ++round)
+                for (const Case& c : cases) found[t].push_back(describe(make(c)));
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const std::vector<std::string>& list : found) {
+        ASSERT_EQ(list.size(), 2 * expected.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            EXPECT_EQ(list[i], expected[i % expected.size()]) << i;
+    }
 }
 
 TEST(WordHandle, CollectLiteralAndFormText) {
