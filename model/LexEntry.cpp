@@ -19,9 +19,9 @@ CStringDyn FirstTaggedText(const CDictWordHandle& word) {
 
 CLexEntryBody* CLexEntry::Clone() const { return new (qzfault::kMayFail) CLexEntry(*this); }
 
-bool CLexEntry::CopyWordBodies(std::vector<const CWordBody*>& before) {
+bool CLexEntry::CopyWordBodies(const CWordBody** before) {
     const uint32_t count = m_words.GetCount();
-    before.assign(count, nullptr);
+    if (count > kMaxWords + 1u) return false;
     for (uint32_t i = 0; i < count; ++i) {
         CDictWordHandle& word = m_words.GetAt(i);
         before[i] = word.Body();
@@ -40,7 +40,7 @@ bool CLexEntry::CopyWordBodies(std::vector<const CWordBody*>& before) {
 }
 
 bool CLexEntry::UnshareWords() {
-    std::vector<const CWordBody*> before;
+    const CWordBody* before[kMaxWords + 1];
     return CopyWordBodies(before);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "core/DynArray.h"
 #include "lang/LanguageTable.h"
@@ -84,9 +83,10 @@ protected:
     const CDictWordHandle& Word(uint8_t i) const;
     // Word i after CheckIndex, to be changed; null when the entry has no words.
     CDictWordHandle* WordToChange(uint8_t i);
-    // What UnshareWords did: the bodies the words held before, in order.
-    // A word that held one of them afterwards holds that body's copy.
-    bool CopyWordBodies(std::vector<const CWordBody*>& before);
+    // What UnshareWords does; before receives the bodies the words held
+    // (room for kMaxWords + 1). A word that held one of them afterwards
+    // holds that body's copy.
+    bool CopyWordBodies(const CWordBody** before);
     // Keeps the words that pass, in their order; answers how many stayed.
     template <typename Keep> uint32_t KeepWords(Keep keep);
 

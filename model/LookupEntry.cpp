@@ -8,10 +8,10 @@
 CLexEntryBody* CLookupEntry::Clone() const { return new (qzfault::kMayFail) CLookupEntry(*this); }
 
 bool CLookupEntry::UnshareWords() {
-    std::vector<const CWordBody*> before;
+    const CWordBody* before[kMaxWords + 1];
     if (!CopyWordBodies(before)) return false;
     if (!m_selected.Body()) return true;
-    for (uint32_t i = 0; i < before.size(); ++i) {
+    for (uint32_t i = 0; i < m_words.GetCount(); ++i) {
         if (before[i] == m_selected.Body()) {
             m_selected = m_words.GetAt(i);
             return true;
