@@ -88,21 +88,28 @@ public:
     // The target contraction rules over contract map 2 and its piece list:
     // the six punctuation rules, then the target language's records.
     void ApplyContractions(CContractMap& map, CSentencePairList& pieces) const;
-    // Word record s of record holds, as its choice, the part of speech of
-    // output item s.
-    void CollectTargetPofS(const CContractMap& map, const CSentencePairList& pieces,
-                           CTranslationRecord& record) const;
+    // The part of speech of the target word behind each pair of the piece
+    // list, from the tree; -1 for a pair that no piece of the tree gives.
+    std::vector<int16_t> PairPofS(const CSentencePairList& pieces) const;
 
     // What the rules read of the output items: each item's text and part
-    // of speech, taken once and again after every change to the map, since
-    // every rule and variant reads every item.
+    // of speech (that of the last piece leading to it), taken once and
+    // again after every change to the map, since every rule and variant
+    // reads every item.
     struct TTargetItems {
-        CTranslationRecord pofs;
+        std::vector<int16_t> pairPofS; // as PairPofS gives it, for the whole run
+        std::vector<uint8_t> pofs;
         std::vector<CStringDyn> texts;
         int Count() const { return static_cast<int>(texts.size()); }
         // Item i's text; empty past the last item.
         CStringDyn Text(int i) const {
             return i >= 0 && i < Count() ? texts[static_cast<std::size_t>(i)] : CStringDyn();
+        }
+        // Item i's part of speech; 0 when no piece of the tree leads to it.
+        uint8_t PofS(int i) const {
+            return i >= 0 && static_cast<std::size_t>(i) < pofs.size()
+                       ? pofs[static_cast<std::size_t>(i)]
+                       : 0;
         }
     };
     // Reads the items of the map anew.
@@ -121,6 +128,9 @@ public:
                              const CContraction& rule, int32_t joinOffset) const;
 
 private:
+    // ApplyContractions with the parts of speech of the pairs already read.
+    void ApplyContractions(CContractMap& map, CSentencePairList& pieces,
+                           std::vector<int16_t> pairPofS) const;
     void ApplyWordRecord(CNodeHandle& node, const CWordRecord& record, int item,
                          const CStringDyn& itemText);
     // Calls fn(node, pairIndex) for every piece cut from the node texts in

@@ -51,7 +51,11 @@ CStringDyn WithoutStars(CStringDyn text, bool leading, bool trailing) {
     return text;
 }
 
-bool IsWildWord(const CStringDyn& text) { return text == "~w~" || text == "~W~"; }
+// "~w~" or "~W~", compared in place.
+bool IsWildWord(const CStringDyn& text) {
+    return text.Length() == 3 && text[0] == '~' && (text[1] == 'w' || text[1] == 'W') &&
+           text[2] == '~';
+}
 
 // The texts of a rule in one case variant.
 struct TRuleTexts {
@@ -188,8 +192,95 @@ void PutWildWord(CStringDyn& text, const CStringDyn& word) {
     }
 }
 
-bool PofSFits(uint8_t wanted, const CTranslationRecord& pofs, int item) {
-    return wanted == 0 || pofs.WordRecord(item).Choice() == wanted;
+bool PofSFits(uint8_t wanted, const CSentenceContext::TTargetItems& items, int item) {
+    return wanted == 0 || items.PofS(item) == wanted;
+}
+
+// --- which rules can apply at all ----------------------------------------------------
+//
+// Every rule is tried in up to five case variants over every item of every
+// sentence, and almost none applies: before a variant is built, each rule
+// asks whether some item (or pair of items) could match it in any variant.
+// A variant writes each character of a rule text as the rule does or
+// upper-cased, and upper-casing leaves "*", "~" and "%" as they are, so the
+// shape of a pattern (a word, a "*ending", a "beginning*", a wild word or
+// the vowel class) is that of the rule text itself, and an item that fails
+// the test below at any character equals no variant.
+
+// How a rule text matches an item.
+enum class TShape { kAnyItem, kWord, kEnding, kBeginning };
+
+// Whether item[at, at + count) could be rule[from, from + count) in some case
+// variant; compared in place.
+bool MayBeVariantAt(const CStringDyn& item, uint16_t at, const CStringDyn& rule, uint16_t from,
+                    uint16_t count) {
+    const auto* text = reinterpret_cast<const unsigned char*>(item.c_str()) + at;
+    const auto* pattern = reinterpret_cast<const unsigned char*>(rule.c_str()) + from;
+    for (uint16_t i = 0; i < count; ++i)
+        if (text[i] != pattern[i] && text[i] != UpperCaseMap[pattern[i]])
+            return false;
+    return true;
+}
+
+// Whether the item could match the rule text of the given shape in some
+// variant: equal to it, or, for a pattern, also ending or beginning with its
+// letters.
+inline bool MayMatch(const CStringDyn& item, const CStringDyn& rule, TShape shape) {
+    const uint16_t length = item.Length();
+    const uint16_t ruleLength = rule.Length();
+    if (shape == TShape::kWord)
+        return length == ruleLength && MayBeVariantAt(item, 0, rule, 0, length);
+    if (shape == TShape::kAnyItem)
+        return true;
+    if (length == ruleLength && MayBeVariantAt(item, 0, rule, 0, length))
+        return true;
+    if (ruleLength == 0 || length < ruleLength - 1u)
+        return false;
+    const auto letters = static_cast<uint16_t>(ruleLength - 1);
+    if (shape == TShape::kEnding)
+        return MayBeVariantAt(item, static_cast<uint16_t>(length - letters), rule, 1, letters);
+    return MayBeVariantAt(item, 0, rule, 0, letters);
+}
+
+// The shape of a first or second word as the rules' matching reads it.
+TShape ShapeOf(const CStringDyn& text, bool wildAllowed, bool endingAllowed, bool beginningAllowed) {
+    if (wildAllowed && IsWildWord(text))
+        return TShape::kAnyItem;
+    if (endingAllowed && text[0] == '*')
+        return TShape::kEnding;
+    if (beginningAllowed && !text.IsEmpty() && text.CharFromEnd(0) == '*')
+        return TShape::kBeginning;
+    return TShape::kWord;
+}
+
+// What a rule asks of the items it changes, in every variant.
+struct TRuleNeeds {
+    TShape first = TShape::kWord;
+    bool pair = false;  // the item after the first must match too
+    bool lastAlone = false; // the last item may be the first, with an empty second
+    TShape second = TShape::kWord;
+    bool pofs = false;  // the parts of speech must fit
+};
+
+bool MayApply(const CSentenceContext::TTargetItems& items, const CContraction& rule,
+              const TRuleNeeds& needs) {
+    const int count = items.Count();
+    const int end = needs.pair && !needs.lastAlone ? count - 1 : count;
+    const CStringDyn none;
+    for (int j = 0; j < end; ++j) {
+        if (!MayMatch(items.texts[static_cast<std::size_t>(j)], rule.firstWord, needs.first))
+            continue;
+        if (!needs.pair)
+            return true;
+        const CStringDyn& b = j + 1 < count ? items.texts[static_cast<std::size_t>(j + 1)] : none;
+        if (!MayMatch(b, rule.secondWord, needs.second))
+            continue;
+        if (needs.pofs &&
+            (!PofSFits(rule.firstPofS, items, j) || !PofSFits(rule.secondPofS, items, j + 1)))
+            continue;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -208,22 +299,31 @@ const CContraction& PunctuationContraction(int row) {
     return rows[row < 0 || row >= kPunctuationContractionCount ? 0 : row];
 }
 
-void CSentenceContext::CollectTargetPofS(const CContractMap& map, const CSentencePairList& pieces,
-                                         CTranslationRecord& record) const {
+std::vector<int16_t> CSentenceContext::PairPofS(const CSentencePairList& pieces) const {
+    std::vector<int16_t> pofs;
     ForEachPiece(pieces, [&](const CNodeHandle& node, int pair) {
-        const int item = map.SentenceOf(pair);
-        if (item < 0)
-            return;
-        CWordRecord word;
-        word.SetChoice(node.GetLexWord(SideRef(1)).PofS());
-        record.SetWordRecord(static_cast<uint16_t>(item), word);
+        const auto at = static_cast<std::size_t>(pair);
+        if (at >= pofs.size())
+            pofs.resize(at + 1, -1);
+        pofs[at] = node.GetLexWord(SideRef(1)).PofS();
     });
+    return pofs;
 }
 
 void CSentenceContext::RefreshItems(const CContractMap& map, const CSentencePairList& pieces,
                                     TTargetItems& items) const {
-    items.pofs = CTranslationRecord();
-    CollectTargetPofS(map, pieces, items.pofs);
+    // An item takes the part of speech of the last piece that leads to it.
+    items.pofs.clear();
+    for (std::size_t pair = 0; pair < items.pairPofS.size(); ++pair) {
+        const int16_t pofs = items.pairPofS[pair];
+        const int item = pofs < 0 ? -1 : map.SentenceOf(static_cast<int>(pair));
+        if (item < 0)
+            continue;
+        const auto at = static_cast<std::size_t>(item);
+        if (at >= items.pofs.size())
+            items.pofs.resize(at + 1, 0);
+        items.pofs[at] = static_cast<uint8_t>(pofs);
+    }
     const int count = map.SentenceCount();
     items.texts.clear();
     items.texts.reserve(static_cast<std::size_t>(count));
@@ -232,11 +332,18 @@ void CSentenceContext::RefreshItems(const CContractMap& map, const CSentencePair
 }
 
 void CSentenceContext::ApplyContractions(CContractMap& map, CSentencePairList& pieces) const {
+    ApplyContractions(map, pieces, PairPofS(pieces));
+}
+
+void CSentenceContext::ApplyContractions(CContractMap& map, CSentencePairList& pieces,
+                                         std::vector<int16_t> pairPofS) const {
     TTargetItems items;
+    items.pairPofS = std::move(pairPofS);
     RefreshItems(map, pieces, items);
     for (int row = 0; row < kPunctuationContractionCount; ++row)
         ApplyJoinRule(map, pieces, items, PunctuationContraction(row), -1);
-    for (uint16_t i = 0; i < GetContractionCount(m_targetLanguage); ++i) {
+    const uint16_t rules = GetContractionCount(m_targetLanguage);
+    for (uint16_t i = 0; i < rules; ++i) {
         const CContraction& rule = GetContraction(m_targetLanguage, i);
         switch (rule.kind) {
         case kContractReplace:
@@ -271,6 +378,10 @@ void CSentenceContext::JoinItems(CContractMap& map, CSentencePairList& pieces, i
 
 void CSentenceContext::ApplyReplaceRule(CContractMap& map, CSentencePairList& pieces,
                                         TTargetItems& items, const CContraction& rule) const {
+    TRuleNeeds needs;
+    needs.first = ShapeOf(rule.firstWord, false, true, true);
+    if (!MayApply(items, rule, needs))
+        return;
     TRuleTexts t;
     for (int variant = 0; SimpleVariant(kContractReplace, variant, rule, t); ++variant) {
         const CStringDyn replacement = WithoutStars(t.second, true, true);
@@ -303,6 +414,13 @@ void CSentenceContext::ApplyReplaceRule(CContractMap& map, CSentencePairList& pi
 void CSentenceContext::ApplyJoinRule(CContractMap& map, CSentencePairList& pieces,
                                      TTargetItems& items, const CContraction& rule,
                                      int32_t joinOffset) const {
+    TRuleNeeds needs;
+    needs.first = ShapeOf(rule.firstWord, true, true, false);
+    needs.pair = true;
+    needs.second = ShapeOf(rule.secondWord, true, false, true);
+    needs.pofs = true;
+    if (!MayApply(items, rule, needs))
+        return;
     TRuleTexts t;
     for (int variant = 0; SimpleVariant(kContractJoin, variant, rule, t); ++variant) {
         const CStringDyn result = WithoutStars(t.result, true, true);
@@ -317,8 +435,8 @@ void CSentenceContext::ApplyJoinRule(CContractMap& map, CSentencePairList& piece
             const TResolved r = Resolve(t, true, a, b);
             if (a != r.first || b != r.second || j + 1 >= items.Count())
                 continue;
-            if (!PofSFits(rule.firstPofS, items.pofs, j) ||
-                !PofSFits(rule.secondPofS, items.pofs, j + 1))
+            if (!PofSFits(rule.firstPofS, items, j) ||
+                !PofSFits(rule.secondPofS, items, j + 1))
                 continue;
             CStringDyn joined = result;
             if (r.wildFirst)
@@ -334,6 +452,17 @@ void CSentenceContext::ApplyJoinRule(CContractMap& map, CSentencePairList& piece
 
 void CSentenceContext::ApplyFormRule(CContractMap& map, CSentencePairList& pieces,
                                      TTargetItems& items, const CContraction& rule) const {
+    // The rule ends early at an exception, which changes nothing: a rule
+    // that no item can match is passed over all the same.
+    TRuleNeeds needs;
+    needs.first = ShapeOf(rule.firstWord, false, true, false);
+    needs.pair = true;
+    needs.lastAlone = true;
+    needs.second = rule.secondWord == "%" ? TShape::kAnyItem
+                                          : ShapeOf(rule.secondWord, false, false, true);
+    needs.pofs = true;
+    if (!MayApply(items, rule, needs))
+        return;
     TRuleTexts t;
     for (int variant = 0; variant <= 4; ++variant) {
         if (!FormVariant(variant, rule, t))
@@ -361,8 +490,8 @@ void CSentenceContext::ApplyFormRule(CContractMap& map, CSentencePairList& piece
             const bool secondMatches =
                 (b == r.second || (t.second == "%" && vowelLetter)) &&
                 (!vowelLetter || StartsWithVowelSound(m_targetLanguage, b));
-            if (a != r.first || !secondMatches || !PofSFits(rule.firstPofS, items.pofs, k) ||
-                !PofSFits(rule.secondPofS, items.pofs, k + 1))
+            if (a != r.first || !secondMatches || !PofSFits(rule.firstPofS, items, k) ||
+                !PofSFits(rule.secondPofS, items, k + 1))
                 continue;
             const CStringDyn result = r.before + WithoutStars(t.result, true, false);
             const CStringDyn secondResult = WithoutStars(t.secondResult, false, true) + r.after;
@@ -381,6 +510,12 @@ void CSentenceContext::ApplyFormRule(CContractMap& map, CSentencePairList& piece
 void CSentenceContext::ApplyJoinBeforeRule(CContractMap& map, CSentencePairList& pieces,
                                            TTargetItems& items, const CContraction& rule,
                                            int32_t joinOffset) const {
+    TRuleNeeds needs;
+    needs.first = ShapeOf(rule.firstWord, false, true, false);
+    needs.pair = true;
+    needs.second = ShapeOf(rule.secondWord, false, false, true);
+    if (!MayApply(items, rule, needs))
+        return;
     TRuleTexts t;
     for (int variant = 0; SimpleVariant(kContractJoinBefore, variant, rule, t); ++variant) {
         const CStringDyn result = WithoutStars(t.secondResult, true, true);

@@ -120,6 +120,20 @@ TEST(SentenceContextTest, ContractionRulesRewriteOutputItems) {
         {"marked h then ce", LangFrench, {"ce", "`homme"}, {"ce", "homme"}},
         {"several joins in one sentence", LangSpanish, {"de", "el", "a", "el", "de", "el"},
          {"del", "al", "del"}},
+        // Each rule is tried in its case variants only where an item could
+        // be one of them: the variants of patterns, wild words and accented
+        // letters still apply, and a text that only looks close does not.
+        {"wild word after a hyphen", LangGerman, {"Ost", "-", "West"}, {"Ost-West"}},
+        {"wild word before a hyphen", LangGerman, {"Ost", "-ende"}, {"Ost-ende"}},
+        {"beginning pattern with an accent", LangItalian, {"ci", "\xE8ra"}, {"c'\xE8ra"}},
+        {"Beginning pattern, first letter", LangItalian, {"Ci", "\xE8ra"}, {"C'\xE8ra"}},
+        {"BEGINNING PATTERN, ALL CAPITALS", LangItalian, {"CI", "\xC8RA"}, {"C'\xC8RA"}},
+        {"upper-case accent only in the capital variant", LangItalian, {"ci", "\xC8ra"}, {"ci", "\xC8ra"}},
+        {"kind 210, all capitals", LangItalian, {"IN", "I", "STUDENTI"}, {"NEGLI", "STUDENTI"}},
+        {"French mute h, all capitals", LangFrench, {"CE", "`HOMME"}, {"CE", "HOMME"}},
+        {"English vowel pattern, all capitals", LangEnglish, {"A", "APPLE"}, {"An", "APPLE"}},
+        {"mixed case is no variant", LangSpanish, {"dE", "el"}, {"dE", "el"}},
+        {"second word in capitals alone", LangSpanish, {"de", "EL"}, {"de", "EL"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Contract(c.language, c.items), c.expected) << c.what;
