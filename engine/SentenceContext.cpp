@@ -229,21 +229,39 @@ void InsertQuotationMarks(const CNodeHandle& root) {
     }
 }
 
-// The pieces of the node texts below the root in tree order. A word node
-// without text gives one piece without text, so that its record is still
-// refreshed in turn.
-std::vector<TTargetPiece> CutTargetPieces(const CNodeHandle& root) {
+// The pieces of the node texts below the root in tree order, from one walk
+// over the tree. A word node without text gives one piece without text, so
+// that its record is still refreshed in turn. The node the walk starts on
+// (the root's first child) gives no piece to the list, but its pieces
+// count, with the others, in the pairs that joining and the contraction
+// rules read.
+struct TTargetWalk {
     std::vector<TTargetPiece> pieces;
+    CNodeHandle leading;
+    int leadingCount = 0; // the pieces of the leading node's text
+};
+
+TTargetWalk CutTargetPieces(const CNodeHandle& root) {
+    TTargetWalk walk;
     CTreeCursor cursor(root);
     cursor.Reset();
-    while (cursor.Advance()) {
+    bool first = true;
+    do {
         const CNodeHandle node = cursor.Current();
-        if (node.IsEmpty())
-            break;
+        if (node.IsEmpty()) {
+            first = false;
+            continue;
+        }
+        const CStringDyn text = node.Text();
+        if (first) {
+            first = false;
+            walk.leading = node;
+            CutPieces(text, [&](const CStringDyn&, bool) { ++walk.leadingCount; });
+            continue;
+        }
         TTargetPiece piece;
         piece.node = node;
         piece.nodeType = node.NodeType();
-        const CStringDyn text = node.Text();
         piece.format = text.IsEmpty() ? CStringDyn()
                                       : AttrText(node.GetAttr(CNodeRef(), sentattr::kFormatData));
         piece.supplement = piece.nodeType == kNodeWord ? SupplementOf(node) : 0;
@@ -252,17 +270,38 @@ std::vector<TTargetPiece> CutTargetPieces(const CNodeHandle& root) {
         trimmed.TrimRight();
         if (trimmed.IsEmpty()) {
             if (piece.nodeType == kNodeWord && piece.supplement != 0)
-                pieces.push_back(piece);
+                walk.pieces.push_back(piece);
             continue;
         }
         CutPieces(trimmed, [&](const CStringDyn& cut, bool last) {
             piece.text = cut;
             piece.written = cut;
             piece.last = last;
-            pieces.push_back(piece);
+            walk.pieces.push_back(piece);
         });
-    }
-    return pieces;
+    } while (cursor.Advance());
+    return walk;
+}
+
+// Each piece with text, the leading node's first, with the pair that the
+// walk over the pieces (ForEachPiece) gives it: counted from 0, passing
+// over the pair of the opening mark.
+CSentenceContext::TPiecePairs PiecePairs(const TTargetWalk& walk, int openingMarkPair) {
+    CSentenceContext::TPiecePairs pairs;
+    pairs.reserve(walk.pieces.size() + static_cast<std::size_t>(walk.leadingCount));
+    int pair = 0;
+    const auto add = [&](const CNodeHandle& node) {
+        if (pair == openingMarkPair)
+            ++pair;
+        pairs.emplace_back(&node, pair);
+        ++pair;
+    };
+    for (int i = 0; i < walk.leadingCount; ++i)
+        add(walk.leading);
+    for (const TTargetPiece& piece : walk.pieces)
+        if (!piece.text.IsEmpty())
+            add(piece.node);
+    return pairs;
 }
 
 // The sentence's capital on the first piece that is not punctuation.
@@ -347,19 +386,20 @@ int ListPieces(std::vector<TTargetPiece>& pieces, CStringDyn opening, bool openi
 
 } // namespace
 
-CContractMap CSentenceContext::JoinPieces(CSentencePairList& pieces) const {
+CContractMap CSentenceContext::JoinPieces(CSentencePairList& pieces,
+                                          const TPiecePairs& pairs) const {
     CContractMap map;
     map.AppendFromPairs(pieces);
     CStringDyn previous;
     int previousPair = -1;
-    ForEachPiece(pieces, [&](const CNodeHandle& node, int pair) {
+    for (const auto& [node, pair] : pairs) {
         if (pair >= pieces.Count())
-            return;
+            continue;
         CStringDyn piece = pieces.Source(pair);
         if (!previous.IsEmpty() && previousPair >= 0) {
             bool join = false;
             CStringDyn first = previous;
-            ShouldJoin(first, piece, node, join);
+            ShouldJoin(first, piece, *node, join);
             if (join) {
                 // The mark of a mute h has done its work once a word elides
                 // before it.
@@ -372,7 +412,7 @@ CContractMap CSentenceContext::JoinPieces(CSentencePairList& pieces) const {
         }
         previous = piece;
         previousPair = pair;
-    });
+    }
     return map;
 }
 
@@ -387,7 +427,8 @@ void CSentenceContext::WriteTarget(CSentencePairList& targetList) {
     const bool openingWaits = !opening.IsEmpty() && OpensWithQuotation(m_root);
 
     InsertQuotationMarks(m_root);
-    std::vector<TTargetPiece> pieces = CutTargetPieces(m_root);
+    TTargetWalk walk = CutTargetPieces(m_root);
+    std::vector<TTargetPiece>& pieces = walk.pieces;
     if (m_root.GetSentenceAttr(sentattr::kFirstWordCaps).ToInt() == kTrueValue)
         CapitaliseFirstPiece(pieces);
     CSentencePairList list;
@@ -399,8 +440,17 @@ void CSentenceContext::WriteTarget(CSentencePairList& targetList) {
             lastPiece = piece.written;
     PlaceEndMark(list, end, lastPiece);
 
-    CContractMap map = JoinPieces(list);
-    ApplyContractions(map, list);
+    // Joining and the contraction rules read the pieces of this one walk.
+    const TPiecePairs pairs = PiecePairs(walk, m_openingMarkPair);
+    CContractMap map = JoinPieces(list, pairs);
+    std::vector<int16_t> pairPofS;
+    for (const auto& [node, pair] : pairs) {
+        const auto at = static_cast<std::size_t>(pair);
+        if (at >= pairPofS.size())
+            pairPofS.resize(at + 1, -1);
+        pairPofS[at] = node->GetLexWord(SideRef(1)).PofS();
+    }
+    ApplyContractions(map, list, std::move(pairPofS));
     for (int s = 0; s < map.SentenceCount(); ++s) {
         const int segment = map.FindSegment(s, 0, 0);
         targetList.Append(map.SentenceText(s, list), list.Target(segment));

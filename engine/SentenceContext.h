@@ -6,6 +6,7 @@
 // contraction rules.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "analysis/ScanTokenList.h"
@@ -85,6 +86,10 @@ public:
     void ShouldJoin(CStringDyn& previous, const CStringDyn& piece, const CNodeHandle& node,
                     bool& join) const;
 
+    // Each piece with text cut from the node texts in tree order: its node
+    // and its pair in the piece list.
+    using TPiecePairs = std::vector<std::pair<const CNodeHandle*, int>>;
+
     // The target contraction rules over contract map 2 and its piece list:
     // the six punctuation rules, then the target language's records.
     void ApplyContractions(CContractMap& map, CSentencePairList& pieces) const;
@@ -138,7 +143,7 @@ private:
     template <typename Fn> void ForEachPiece(const CSentencePairList& pieces, Fn&& fn) const;
     // The contract map of the piece list with the pieces that the target
     // language writes together joined into one item.
-    CContractMap JoinPieces(CSentencePairList& pieces) const;
+    CContractMap JoinPieces(CSentencePairList& pieces, const TPiecePairs& pairs) const;
     void JoinItems(CContractMap& map, CSentencePairList& pieces, int item,
                    const CStringDyn& joined, const CStringDyn& first, const CStringDyn& second,
                    int32_t joinOffset) const;
