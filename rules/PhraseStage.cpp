@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -186,6 +187,96 @@ TMatch Replace(CNodeHandle anchor, CSourceScanner& record, int32_t language) {
     return TMatch::kMatched;
 }
 
+// The first tokens of the stage's patterns by the texts a word must have to
+// meet them (see Matches), so that at each word only the tokens its texts
+// name are looked at, instead of every token being tried in turn. An
+// inflectable token meets a word by its roots, which the word does not list
+// as texts: those are still tried each.
+class TFirstIndex {
+public:
+    explicit TFirstIndex(const std::vector<TToken>& firsts) {
+        for (uint32_t f = 0; f < firsts.size(); ++f) {
+            const TToken& token = firsts[f];
+            if (token.inflectable) {
+                m_byRoot.push_back(f);
+                continue;
+            }
+            m_byText[std::string(token.text.c_str(), token.text.Length())].push_back(f);
+            const auto first = static_cast<unsigned char>(token.text[0]);
+            if (UpperCaseMap[first] == first)
+                m_byWordText = true;
+        }
+        m_seen.assign(firsts.size(), false);
+    }
+
+    // The tokens (indices into firsts) that the word node meets, each once,
+    // in no particular order.
+    void FirstsMeeting(const CNodeHandle& node, const std::vector<TToken>& firsts,
+                       std::vector<uint32_t>& met) {
+        met.clear();
+        if (node.NodeType() != kNodeWord)
+            return;
+        for (const uint32_t f : m_byRoot)
+            if (Matches(node, firsts[f]))
+                met.push_back(f);
+        if (m_byText.empty())
+            return;
+        const CStringDyn literal = node.GetAttr(CNodeRef(), kAttrLiteralWord).ToText();
+        const auto add = [&](const std::vector<uint32_t>& found) {
+            for (const uint32_t f : found) {
+                if (m_seen[f])
+                    continue;
+                m_seen[f] = true;
+                met.push_back(f);
+            }
+        };
+        // The literal text itself.
+        if (const auto* found = Find(Bytes(literal)))
+            add(*found);
+        // A sentence's first word met by a token written small.
+        const uint16_t length = literal.Length();
+        const auto initial = static_cast<unsigned char>(literal[0]);
+        if (length != 0 && LowerCaseMap[initial] != initial) {
+            std::string small(literal.c_str(), length);
+            small[0] = static_cast<char>(LowerCaseMap[initial]);
+            const auto* found = Find(small);
+            if (found != nullptr &&
+                (node.GetAttr(CNodeRef(), kAttrCapitalized) != CAttrValue(kValueTrue) ||
+                 node.PrevSibling().NodeType() == kNodeStart))
+                add(*found);
+        }
+        // The word as written, for tokens that upper-casing leaves as they are.
+        if (m_byWordText) {
+            const CStringDyn written = node.GetAttr(CNodeRef(), kAttrWord).ToText();
+            if (const auto* found = Find(Bytes(written))) {
+                for (const uint32_t f : *found) {
+                    const auto first = static_cast<unsigned char>(firsts[f].text[0]);
+                    if (UpperCaseMap[first] == first && !m_seen[f]) {
+                        m_seen[f] = true;
+                        met.push_back(f);
+                    }
+                }
+            }
+        }
+        for (const uint32_t f : met)
+            m_seen[f] = false;
+    }
+
+private:
+    static std::string_view Bytes(const CStringDyn& text) {
+        return std::string_view(text.c_str(), text.Length());
+    }
+    const std::vector<uint32_t>* Find(std::string_view text) const {
+        const auto at = m_byText.find(text);
+        return at != m_byText.end() ? &at->second : nullptr;
+    }
+
+    std::map<std::string, std::vector<uint32_t>, std::less<>> m_byText;
+    std::vector<uint32_t> m_byRoot;
+    bool m_byWordText = false; // some token may meet a word as written
+    std::vector<bool> m_seen; // cleared again after each word
+};
+
 } // namespace
 
 bool RunPhraseStage(const CNodeHandle& root, const CScanTokenList& tokens,
@@ -242,7 +333,9 @@ bool RunPhraseStage(const CNodeHandle& root, const CScanTokenList& tokens,
             records.push_back(i);
         }
     }
+    TFirstIndex index(firsts);
     std::vector<uint32_t> candidates;
+    std::vector<uint32_t> met;
     CTreeCursor anchor(root);
     anchor.Reset();
     for (;;) {
@@ -254,9 +347,9 @@ bool RunPhraseStage(const CNodeHandle& root, const CScanTokenList& tokens,
         candidates.assign(stops.begin(), stops.end());
         const CNodeHandle next = probe.Current();
         if (!BlocksPhrases(next)) {
-            for (size_t f = 0; f < firsts.size(); ++f)
-                if (Matches(next, firsts[f]))
-                    candidates.insert(candidates.end(), byFirst[f].begin(), byFirst[f].end());
+            index.FirstsMeeting(next, firsts, met);
+            for (const uint32_t f : met)
+                candidates.insert(candidates.end(), byFirst[f].begin(), byFirst[f].end());
         }
         std::sort(candidates.begin(), candidates.end());
         for (const uint32_t k : candidates) {

@@ -269,6 +269,54 @@ TEST(PhraseStageTest, HowAWordMeetsAToken) {
     }
 }
 
+// Many patterns at once: the stage looks up which first tokens a word can
+// meet instead of trying each, and must find what trying each finds. The
+// first tokens differ only in case or accents, or are no word at all (any
+// word, a part of speech); where several meet the same word, the pattern
+// listed first wins.
+TEST(PhraseStageTest, EveryFirstTokenAWordCanMeetIsFound) {
+    const auto patterns = Patterns({
+        {"Thank you:x", "A"},
+        {"thank you:x", "B"},
+        {"\xE9t\xE9 fini:x", "C"},
+        {"\xC9t\xE9 fini:x", "D"},
+        {"* out:x", "E"},
+        {"{Verb} up:x", "F"},
+        {"new york:x", "G"},
+        {"3-D glasses:x", "H"},
+        {"fini:x", "I"},
+        {"go{Verb} up:x", "J"},
+    });
+    const struct {
+        const char* sentence;
+        const char* after;
+    } cases[] = {
+        {"Thank you", "<s> | A | <e>"},
+        {"^Thank you", "<s> | A | <e>"},
+        {"thank you", "<s> | B | <e>"},
+        {"so Thank you", "<s> | so | A | <e>"},
+        {"\xC9t\xE9 fini", "<s> | C | <e>"},
+        {"so ^\xC9t\xE9 fini", "<s> | so | D | <e>"},
+        {"so \xC9t\xE9 fini", "<s> | so | C | <e>"},
+        {"=\xC9t\xE9 fini", "<s> | D | <e>"},
+        {"\xE9t\xE9 fini", "<s> | C | <e>"},
+        {"went>go out", "<s> | went | out | <e>"},
+        {"went>go/3 up", "<s> | J | <e>"},
+        {"went>go/1 up", "<s> | J | <e>"},
+        {"=New =York", "<s> | New | York | <e>"},
+        {"new york and =3-D glasses", "<s> | G | and | H | <e>"},
+        {"=3-d glasses", "<s> | 3-d | glasses | <e>"},
+        {"we said thank you , went>go out and new york",
+         "<s> | we | said | B | ',' | went | out | and | G | <e>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const CNodeHandle root = Sentence(c.sentence);
+        EXPECT_TRUE(RunPhraseStage(root, patterns, LangEnglish));
+        EXPECT_EQ(Form(root), c.after);
+    }
+}
+
 // The first byte of each of the three masks of the node's word.
 std::string MaskBytes(const CNodeHandle& node) {
     const CLiteralWordHandle word = node.GetLexWord(CNodeRef());
