@@ -172,7 +172,12 @@ std::vector<CLanguageModule::TCompoundModifier> CLanguageModule::GermanCompoundM
 }
 
 CStringDyn CLanguageModule::JoinCompound(const CNodeHandle& node, const CStringDyn& head) {
-    return node.GetUnitText() + head;
+    // Most words have no unit text: the head is then the text as it is.
+    CStringDyn text = node.GetUnitText();
+    if (text.IsEmpty())
+        return head;
+    text.Append(head);
+    return text;
 }
 
 void CLanguageModule::InflectWordText(const CNodeHandle& node, const CNodeHandle& root,
@@ -184,12 +189,18 @@ void CLanguageModule::InflectWordText(const CNodeHandle& node, const CNodeHandle
     const CNodeHandle agreement = LinkedOrSelf(node, root, kAgreeWith);
     const CLiteralWordHandle lexWord = node.GetLexWord(TargetRef());
 
-    CStringDyn text = preceding + " " + lexWord.Root();
+    // The words around the root, built in one string: "preceding root*
+    // trailing", trimmed.
+    CStringDyn text = preceding;
+    text.AppendChar(' ');
+    text.Append(lexWord.Root());
     if (preceding.ContainsChar('*') || trailing.ContainsChar('*') || Number(node, kModal2) != 0)
         text.AppendChar('*');
-    text += " " + trailing;
+    text.AppendChar(' ');
+    text.Append(trailing);
     Trim(text);
-    SetText(node, kTargetWord, text);
+    // The node's target word is set once, to the result below: nothing on
+    // the way reads it.
 
     CStringDyn result;
     if (text.ContainsChar(' ')) {
