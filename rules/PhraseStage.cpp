@@ -79,45 +79,59 @@ bool Restart(CSourceScanner& record) {
 
 enum class TMatch { kNone, kMatched, kEndStage };
 
-// A record's left side as a fresh start reads it: the stage tries every
-// record at every word, so each is read once and kept for the stage.
-struct TPattern {
-    bool malformed = false;
-    uint16_t count = 0;
-    // The tokens read before the first one that cannot be (all of them when
-    // every one can).
-    std::vector<TToken> left;
+// A record's left side as a fresh start reads it, token by token as the
+// stage needs them: the first when the stage starts, the others only once a
+// word has met the first, so that most records are read no further.
+class TPattern {
+public:
+    // Records are read through copies: the list's array may be shared.
+    explicit TPattern(const CSourceScanner& record) : m_record(record) {
+        // A malformed pattern counts only the tokens before its fault; it
+        // must not match those alone.
+        m_malformed = Restart(m_record);
+        if (!m_malformed)
+            m_count = m_record.LeftCount();
+    }
+
+    bool Malformed() const { return m_malformed; }
+    uint16_t Count() const { return m_count; }
+    // Token k (from 1), read when first asked for; null when it, or one
+    // before it, cannot be read.
+    const TToken* Left(uint16_t k) {
+        while (m_left.size() < k && !m_unreadable) {
+            if (m_record.NextToken())
+                m_left.push_back({m_record.TokenText(), m_record.IsInflectable()});
+            else
+                m_unreadable = true;
+        }
+        return k <= m_left.size() ? &m_left[k - 1u] : nullptr;
+    }
+
+private:
+    CSourceScanner m_record;
+    bool m_malformed = false;
+    bool m_unreadable = false;
+    uint16_t m_count = 0;
+    std::vector<TToken> m_left; // the tokens read so far
 };
 
-TPattern ReadPattern(CSourceScanner record) {
-    TPattern pattern;
-    // A malformed pattern counts only the tokens before its fault; it must
-    // not match those alone.
-    pattern.malformed = Restart(record);
-    if (pattern.malformed)
-        return pattern;
-    pattern.count = record.LeftCount();
-    for (uint16_t k = 1; k <= pattern.count && record.NextToken(); ++k)
-        pattern.left.push_back({record.TokenText(), record.IsInflectable()});
-    return pattern;
-}
-
 // Tries the record on the words after the anchor.
-TMatch TryRecord(const CTreeCursor& anchor, const TPattern& pattern) {
+TMatch TryRecord(const CTreeCursor& anchor, TPattern& pattern) {
     CTreeCursor probe = anchor;
     probe.Next();
     if (probe.State() != CTreeCursor::kOnNode)
         return TMatch::kEndStage;
-    if (pattern.malformed)
+    if (pattern.Malformed())
         return TMatch::kNone;
-    const uint16_t count = pattern.count;
+    const uint16_t count = pattern.Count();
     uint16_t k = 1;
     while (k <= count) {
         // A token that cannot be read ends the stage.
-        if (k > pattern.left.size())
+        const TToken* token = pattern.Left(k);
+        if (token == nullptr)
             return TMatch::kEndStage;
         const CNodeHandle node = probe.Current();
-        if (!Matches(node, pattern.left[k - 1]) || BlocksPhrases(node))
+        if (!Matches(node, *token) || BlocksPhrases(node))
             break;
         probe.Next();
         // The words must be followed by a node (in a sentence, the end node).
@@ -187,94 +201,99 @@ TMatch Replace(CNodeHandle anchor, CSourceScanner& record, int32_t language) {
     return TMatch::kMatched;
 }
 
-// The first tokens of the stage's patterns by the texts a word must have to
-// meet them (see Matches), so that at each word only the tokens its texts
-// name are looked at, instead of every token being tried in turn. An
-// inflectable token meets a word by its roots, which the word does not list
-// as texts: those are still tried each.
+// The stage's patterns by their first token, and the first tokens by the
+// texts a word must have to meet them (see Matches): at each word only the
+// tokens its texts name are looked at, instead of every token being tried
+// in turn. An inflectable token meets a word by its roots, which the word
+// does not list as texts: each of those is still tried.
 class TFirstIndex {
 public:
-    explicit TFirstIndex(const std::vector<TToken>& firsts) {
-        for (uint32_t f = 0; f < firsts.size(); ++f) {
-            const TToken& token = firsts[f];
-            if (token.inflectable) {
-                m_byRoot.push_back(f);
-                continue;
-            }
-            m_byText[std::string(token.text.c_str(), token.text.Length())].push_back(f);
-            const auto first = static_cast<unsigned char>(token.text[0]);
-            if (UpperCaseMap[first] == first)
+    void Add(const TToken& first, uint32_t pattern) {
+        std::map<std::string, uint32_t, std::less<>>& texts =
+            first.inflectable ? m_rootTexts : m_writtenTexts;
+        const auto [at, added] = texts.emplace(
+            std::string(first.text.c_str(), first.text.Length()),
+            static_cast<uint32_t>(m_groups.size()));
+        if (added) {
+            const auto initial = static_cast<unsigned char>(first.text[0]);
+            m_groups.push_back({first, {}, UpperCaseMap[initial] == initial, false});
+            if (first.inflectable)
+                m_byRoot.push_back(at->second);
+            else if (m_groups.back().asWritten)
                 m_byWordText = true;
         }
-        m_seen.assign(firsts.size(), false);
+        m_groups[at->second].patterns.push_back(pattern);
     }
 
-    // The tokens (indices into firsts) that the word node meets, each once,
+    // Appends the patterns whose first token the word node meets, each once,
     // in no particular order.
-    void FirstsMeeting(const CNodeHandle& node, const std::vector<TToken>& firsts,
-                       std::vector<uint32_t>& met) {
-        met.clear();
+    void PatternsMeeting(const CNodeHandle& node, std::vector<uint32_t>& out) {
         if (node.NodeType() != kNodeWord)
             return;
-        for (const uint32_t f : m_byRoot)
-            if (Matches(node, firsts[f]))
-                met.push_back(f);
-        if (m_byText.empty())
-            return;
-        const CStringDyn literal = node.GetAttr(CNodeRef(), kAttrLiteralWord).ToText();
-        const auto add = [&](const std::vector<uint32_t>& found) {
-            for (const uint32_t f : found) {
-                if (m_seen[f])
-                    continue;
-                m_seen[f] = true;
-                met.push_back(f);
+        m_met.clear();
+        for (const uint32_t g : m_byRoot)
+            if (Matches(node, m_groups[g].token))
+                Meet(g);
+        if (!m_writtenTexts.empty()) {
+            const CStringDyn literal = node.GetAttr(CNodeRef(), kAttrLiteralWord).ToText();
+            // The literal text itself.
+            if (const uint32_t* g = Find(Bytes(literal)))
+                Meet(*g);
+            // A sentence's first word met by a token written small.
+            const uint16_t length = literal.Length();
+            const auto initial = static_cast<unsigned char>(literal[0]);
+            if (length != 0 && LowerCaseMap[initial] != initial) {
+                std::string small(literal.c_str(), length);
+                small[0] = static_cast<char>(LowerCaseMap[initial]);
+                const uint32_t* g = Find(small);
+                if (g != nullptr &&
+                    (node.GetAttr(CNodeRef(), kAttrCapitalized) != CAttrValue(kValueTrue) ||
+                     node.PrevSibling().NodeType() == kNodeStart))
+                    Meet(*g);
             }
-        };
-        // The literal text itself.
-        if (const auto* found = Find(Bytes(literal)))
-            add(*found);
-        // A sentence's first word met by a token written small.
-        const uint16_t length = literal.Length();
-        const auto initial = static_cast<unsigned char>(literal[0]);
-        if (length != 0 && LowerCaseMap[initial] != initial) {
-            std::string small(literal.c_str(), length);
-            small[0] = static_cast<char>(LowerCaseMap[initial]);
-            const auto* found = Find(small);
-            if (found != nullptr &&
-                (node.GetAttr(CNodeRef(), kAttrCapitalized) != CAttrValue(kValueTrue) ||
-                 node.PrevSibling().NodeType() == kNodeStart))
-                add(*found);
-        }
-        // The word as written, for tokens that upper-casing leaves as they are.
-        if (m_byWordText) {
-            const CStringDyn written = node.GetAttr(CNodeRef(), kAttrWord).ToText();
-            if (const auto* found = Find(Bytes(written))) {
-                for (const uint32_t f : *found) {
-                    const auto first = static_cast<unsigned char>(firsts[f].text[0]);
-                    if (UpperCaseMap[first] == first && !m_seen[f]) {
-                        m_seen[f] = true;
-                        met.push_back(f);
-                    }
-                }
+            // The word as written, for tokens that upper-casing leaves as
+            // they are.
+            if (m_byWordText) {
+                const CStringDyn written = node.GetAttr(CNodeRef(), kAttrWord).ToText();
+                if (const uint32_t* g = Find(Bytes(written)); g != nullptr && m_groups[*g].asWritten)
+                    Meet(*g);
             }
         }
-        for (const uint32_t f : met)
-            m_seen[f] = false;
+        for (const uint32_t g : m_met) {
+            m_groups[g].met = false;
+            out.insert(out.end(), m_groups[g].patterns.begin(), m_groups[g].patterns.end());
+        }
     }
 
 private:
+    // The patterns of one first token.
+    struct TGroup {
+        TToken token;
+        std::vector<uint32_t> patterns;
+        bool asWritten = false; // the word as written may meet the token
+        bool met = false;       // met by the word at hand
+    };
+
     static std::string_view Bytes(const CStringDyn& text) {
         return std::string_view(text.c_str(), text.Length());
     }
-    const std::vector<uint32_t>* Find(std::string_view text) const {
-        const auto at = m_byText.find(text);
-        return at != m_byText.end() ? &at->second : nullptr;
+    const uint32_t* Find(std::string_view text) const {
+        const auto at = m_writtenTexts.find(text);
+        return at != m_writtenTexts.end() ? &at->second : nullptr;
+    }
+    void Meet(uint32_t group) {
+        if (m_groups[group].met)
+            return;
+        m_groups[group].met = true;
+        m_met.push_back(group);
     }
 
-    std::map<std::string, std::vector<uint32_t>, std::less<>> m_byText;
+    std::vector<TGroup> m_groups;
+    std::map<std::string, uint32_t, std::less<>> m_writtenTexts; // tokens met by text
+    std::map<std::string, uint32_t, std::less<>> m_rootTexts;    // inflectable tokens
     std::vector<uint32_t> m_byRoot;
     bool m_byWordText = false; // some token may meet a word as written
-    std::vector<bool> m_seen; // cleared again after each word
+    std::vector<uint32_t> m_met;
 };
 
 } // namespace
@@ -284,58 +303,33 @@ bool RunPhraseStage(const CNodeHandle& root, const CScanTokenList& tokens,
     if (root.IsEmpty() || tokens.Count() == 0)
         return true;
     // The records are tried in their order at every word, and the first
-    // that matches (or ends the stage) wins. A sentence lists a record once
-    // per word that gives it, so a long sentence repeats the same patterns
-    // many times over: only the first of equal patterns can ever win, and a
-    // pattern can only match where its first token does. The stage keeps
-    // the distinct patterns (each with its first record), groups them by
-    // their first token, and at each word tests each first token once; the
-    // work per word then grows with the number of distinct patterns instead
-    // of the sentence's length.
-    // Records are read through copies: the list's array may be shared.
+    // that matches (or ends the stage) wins. A pattern can only match where
+    // its first token does: the stage reads each record's first token,
+    // keeps the records by it, and at each word tries only the records
+    // whose first token the word meets, and those whose first token cannot
+    // be read (which end the stage wherever they are tried). The work per
+    // word then grows with the records that can begin there instead of with
+    // all the sentence's records.
     std::vector<TPattern> patterns;
-    std::vector<uint32_t> records;              // each kept pattern's record
-    std::vector<uint32_t> stops;                // kept patterns that end the stage anywhere
-    std::vector<TToken> firsts;                 // the distinct first tokens
-    std::vector<std::vector<uint32_t>> byFirst; // kept patterns per first token
-    {
-        std::map<std::string, uint32_t> seenPatterns;
-        std::map<std::pair<std::string, bool>, uint32_t> seenFirsts;
-        for (uint32_t i = 0; i < tokens.Count(); ++i) {
-            TPattern pattern = ReadPattern(tokens.Token(i));
-            // A malformed pattern or one of no tokens never matches.
-            if (pattern.malformed || pattern.count == 0)
-                continue;
-            std::string key = std::to_string(pattern.count);
-            for (const TToken& token : pattern.left) {
-                key += token.inflectable ? " i" : " w";
-                key += std::to_string(token.text.Length()) + ':';
-                key.append(token.text.c_str(), token.text.Length());
-            }
-            const auto kept = static_cast<uint32_t>(patterns.size());
-            if (!seenPatterns.emplace(std::move(key), kept).second)
-                continue;
-            if (pattern.left.empty()) {
-                stops.push_back(kept);
-            } else {
-                const TToken& first = pattern.left.front();
-                const auto [at, added] = seenFirsts.emplace(
-                    std::make_pair(std::string(first.text.c_str(), first.text.Length()),
-                                   first.inflectable),
-                    static_cast<uint32_t>(firsts.size()));
-                if (added) {
-                    firsts.push_back(first);
-                    byFirst.emplace_back();
-                }
-                byFirst[at->second].push_back(kept);
-            }
-            patterns.push_back(std::move(pattern));
-            records.push_back(i);
-        }
+    std::vector<uint32_t> records; // each kept pattern's record
+    std::vector<uint32_t> stops;   // kept patterns that end the stage anywhere
+    TFirstIndex index;
+    patterns.reserve(tokens.Count());
+    records.reserve(tokens.Count());
+    for (uint32_t i = 0; i < tokens.Count(); ++i) {
+        TPattern pattern(tokens.Token(i));
+        // A malformed pattern or one of no tokens never matches.
+        if (pattern.Malformed() || pattern.Count() == 0)
+            continue;
+        const auto kept = static_cast<uint32_t>(patterns.size());
+        if (const TToken* first = pattern.Left(1))
+            index.Add(*first, kept);
+        else
+            stops.push_back(kept);
+        patterns.push_back(std::move(pattern));
+        records.push_back(i);
     }
-    TFirstIndex index(firsts);
     std::vector<uint32_t> candidates;
-    std::vector<uint32_t> met;
     CTreeCursor anchor(root);
     anchor.Reset();
     for (;;) {
@@ -346,11 +340,8 @@ bool RunPhraseStage(const CNodeHandle& root, const CScanTokenList& tokens,
             return true;
         candidates.assign(stops.begin(), stops.end());
         const CNodeHandle next = probe.Current();
-        if (!BlocksPhrases(next)) {
-            index.FirstsMeeting(next, firsts, met);
-            for (const uint32_t f : met)
-                candidates.insert(candidates.end(), byFirst[f].begin(), byFirst[f].end());
-        }
+        if (!BlocksPhrases(next))
+            index.PatternsMeeting(next, candidates);
         std::sort(candidates.begin(), candidates.end());
         for (const uint32_t k : candidates) {
             const TMatch match = TryRecord(anchor, patterns[k]);
