@@ -105,6 +105,9 @@ public:
         std::vector<int16_t> pairPofS; // as PairPofS gives it, for the whole run
         std::vector<uint8_t> pofs;
         std::vector<CStringDyn> texts;
+        // Each text's length and upper-cased first letter, by which the
+        // rules pass over items quickly.
+        std::vector<uint32_t> keys;
         int Count() const { return static_cast<int>(texts.size()); }
         // Item i's text; empty past the last item.
         CStringDyn Text(int i) const {

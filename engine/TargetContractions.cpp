@@ -207,6 +207,13 @@ bool PofSFits(uint8_t wanted, const CSentenceContext::TTargetItems& items, int i
 // the vowel class) is that of the rule text itself, and an item that fails
 // the test below at any character equals no variant.
 
+// An item's length and upper-cased first letter, which every case variant
+// of a text keeps.
+uint32_t ItemKey(const CStringDyn& text) {
+    return static_cast<uint32_t>(text.Length()) << 8 |
+           UpperCaseMap[static_cast<unsigned char>(text[0])];
+}
+
 // How a rule text matches an item.
 enum class TShape { kAnyItem, kWord, kEnding, kBeginning };
 
@@ -267,7 +274,12 @@ bool MayApply(const CSentenceContext::TTargetItems& items, const CContraction& r
     const int count = items.Count();
     const int end = needs.pair && !needs.lastAlone ? count - 1 : count;
     const CStringDyn none;
+    // A first word that must be the whole item is looked for by the items'
+    // keys first.
+    const uint32_t firstKey = needs.first == TShape::kWord ? ItemKey(rule.firstWord) : 0;
     for (int j = 0; j < end; ++j) {
+        if (needs.first == TShape::kWord && items.keys[static_cast<std::size_t>(j)] != firstKey)
+            continue;
         if (!MayMatch(items.texts[static_cast<std::size_t>(j)], rule.firstWord, needs.first))
             continue;
         if (!needs.pair)
@@ -326,9 +338,13 @@ void CSentenceContext::RefreshItems(const CContractMap& map, const CSentencePair
     }
     const int count = map.SentenceCount();
     items.texts.clear();
+    items.keys.clear();
     items.texts.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
+    items.keys.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         items.texts.push_back(map.SentenceText(i, pieces));
+        items.keys.push_back(ItemKey(items.texts.back()));
+    }
 }
 
 void CSentenceContext::ApplyContractions(CContractMap& map, CSentencePairList& pieces) const {
