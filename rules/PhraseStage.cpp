@@ -211,10 +211,11 @@ public:
     void Add(const TToken& first, uint32_t pattern) {
         std::map<std::string, uint32_t, std::less<>>& texts =
             first.inflectable ? m_rootTexts : m_writtenTexts;
-        const auto [at, added] = texts.emplace(
-            std::string(first.text.c_str(), first.text.Length()),
-            static_cast<uint32_t>(m_groups.size()));
-        if (added) {
+        // Most first tokens repeat: the key is made only for a new one.
+        auto at = texts.find(Bytes(first.text));
+        if (at == texts.end()) {
+            const auto group = static_cast<uint32_t>(m_groups.size());
+            at = texts.emplace(std::string(Bytes(first.text)), group).first;
             const auto initial = static_cast<unsigned char>(first.text[0]);
             m_groups.push_back({first, {}, UpperCaseMap[initial] == initial, false});
             if (first.inflectable)
@@ -255,7 +256,8 @@ public:
             // they are.
             if (m_byWordText) {
                 const CStringDyn written = node.GetAttr(CNodeRef(), kAttrWord).ToText();
-                if (const uint32_t* g = Find(Bytes(written)); g != nullptr && m_groups[*g].asWritten)
+                const uint32_t* g = Find(Bytes(written));
+                if (g != nullptr && m_groups[*g].asWritten)
                     Meet(*g);
             }
         }
@@ -317,16 +319,17 @@ bool RunPhraseStage(const CNodeHandle& root, const CScanTokenList& tokens,
     patterns.reserve(tokens.Count());
     records.reserve(tokens.Count());
     for (uint32_t i = 0; i < tokens.Count(); ++i) {
-        TPattern pattern(tokens.Token(i));
+        TPattern& pattern = patterns.emplace_back(tokens.Token(i));
         // A malformed pattern or one of no tokens never matches.
-        if (pattern.Malformed() || pattern.Count() == 0)
+        if (pattern.Malformed() || pattern.Count() == 0) {
+            patterns.pop_back();
             continue;
-        const auto kept = static_cast<uint32_t>(patterns.size());
+        }
+        const auto kept = static_cast<uint32_t>(patterns.size() - 1);
         if (const TToken* first = pattern.Left(1))
             index.Add(*first, kept);
         else
             stops.push_back(kept);
-        patterns.push_back(std::move(pattern));
         records.push_back(i);
     }
     std::vector<uint32_t> candidates;
