@@ -250,7 +250,8 @@ inline bool MayMatch(const CStringDyn& item, const CStringDyn& rule, TShape shap
 }
 
 // The shape of a first or second word as the rules' matching reads it.
-TShape ShapeOf(const CStringDyn& text, bool wildAllowed, bool endingAllowed, bool beginningAllowed) {
+TShape ShapeOf(const CStringDyn& text, bool wildAllowed, bool endingAllowed,
+               bool beginningAllowed) {
     if (wildAllowed && IsWildWord(text))
         return TShape::kAnyItem;
     if (endingAllowed && text[0] == '*')
