@@ -1,6 +1,7 @@
 #include "engine/TextTranslation.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "analysis/TextScanner.h"
@@ -13,9 +14,13 @@
 
 namespace {
 
-bool InTable(const CStringDyn& piece, const std::vector<CStringDyn>& table) {
-    for (const CStringDyn& text : table)
-        if (piece == text)
+// Whether the piece is one of the texts; compared as bytes, without
+// counted strings: every output item of every sentence is looked up twice.
+template <std::size_t N>
+bool InTable(const CStringDyn& piece, const std::string_view (&table)[N]) {
+    const std::string_view text(piece.c_str(), piece.Length());
+    for (const std::string_view entry : table)
+        if (entry == text)
             return true;
     return false;
 }
@@ -44,7 +49,7 @@ bool IsCode(const CStringDyn& piece) {
 } // namespace
 
 bool NoBlankBefore(const CStringDyn& piece) {
-    static thread_local const std::vector<CStringDyn> table = {
+    static constexpr std::string_view table[] = {
         ",", ".", ";", "\x85", "?", "!", ")", ">>", "--", "\"-", "'-", ":", "]",
         "}", ")", "%", "\x94", "\x92", "\x96", "\x97", "\xBB", "\xA2", "%", "\\062", "...", "..",
     };
@@ -52,7 +57,7 @@ bool NoBlankBefore(const CStringDyn& piece) {
 }
 
 bool NoBlankAfter(const CStringDyn& piece) {
-    static thread_local const std::vector<CStringDyn> table = {
+    static constexpr std::string_view table[] = {
         "(", "{", "[", "-\"", "-'", "<<", "--", "\x93", "$", "\xA2", "\xBF",
         "\xA1", "\x91", "\x82", "\x84", "\x96", "\x97", "\xAB", "\xA3$", "#", "\xA5", "\\060",
     };
