@@ -9,6 +9,7 @@
 #include "lang/LanguageTable.h"
 #include "lang/TargetWriting.h"
 #include "model/NodeFactory.h"
+#include "model/LiteralWordHandle.h"
 #include "model/NodeWord.h"
 #include "model/ParseNode.h"
 #include "model/TransUnitHandle.h"
@@ -71,14 +72,15 @@ CSentenceContextRef::CSentenceContextRef(const int32_t* sourceLanguage,
 namespace {
 
 // The unit key and translation key by which a later translation finds the
-// same choice again.
-void ChoiceKeys(const CNodeHandle& node, CStringDyn& unitKey, CStringDyn& transKey) {
+// same choice again; sourceWord is the node's source word.
+void ChoiceKeys(const CNodeHandle& node, const CLiteralWordHandle& sourceWord,
+                CStringDyn& unitKey, CStringDyn& transKey) {
     const CNodeRef source = SideRef(0);
     const CNodeRef target = SideRef(1);
     const CNodeWord word = node.GetWord();
     const CTransUnitHandle& first = word.Candidate(0);
     if (word.CandidateCount() == 0 || !first.IsCompound()) {
-        unitKey = node.GetLexWord(source).Root();
+        unitKey = sourceWord.Root();
         transKey = node.GetLexWord(target).Text();
         if (transKey.IsEmpty())
             transKey = AttrText(node.GetAttr(target, sentattr::kWord));
@@ -132,9 +134,10 @@ void RefreshValues(const CNodeHandle& node, CWordRecord& record) {
 void RefreshOwnRecord(const CNodeHandle& node, CTranslationRecord& record, int32_t supplement,
                       int segment, const CStringDyn& piece) {
     CWordRecord word = record.WordRecord(supplement - 1);
-    word.SetChoice(node.GetLexWord(CNodeRef()).PofS());
+    const CLiteralWordHandle sourceWord = node.GetLexWord(CNodeRef());
+    word.SetChoice(sourceWord.PofS());
     CStringDyn unitKey, transKey;
-    ChoiceKeys(node, unitKey, transKey);
+    ChoiceKeys(node, sourceWord, unitKey, transKey);
     word.SetUnitKey(unitKey);
     word.SetTransKey(transKey);
     word.SetSegmentIndex(segment);
