@@ -8,8 +8,11 @@
 // dictionary set (the members' entries, their order and enabled flags): the
 // results are kept under the set's answers epoch, which moves whenever any
 // of those changes, and are all forgotten when it has moved. Kept entries
-// are private copies, and each answer is a private copy again: nothing a
-// caller changes in the entry it was given reaches the results.
+// are private copies, words and all. Each answer is a private copy of the
+// entry again; its readings share the kept words, which nothing changes in
+// place while they are shared: the analyser reads them, a reading changed
+// through its handle is copied first, and the analyser makes the words
+// private before it hands its scratch entry out (CWordAnalyzer::ScratchEntry).
 //
 // A memo belongs to one analyser, which serves one call at a time (a pool
 // engine has analysers of its own): it is not shared between threads.
@@ -48,10 +51,12 @@ public:
     // Keeps a private copy of the result (nothing when memory runs out).
     void Keep(EKind kind, uint8_t flagA, uint8_t flagB, const CStringDyn& text,
               const TResult& result);
-    // Gives the entry a private copy of the kept one; false when memory
-    // runs out (the entry then holds the status).
+    // Gives the entry a private copy of the kept one whose readings share
+    // the kept words (CLexEntryHandle::AssignSharingWords): copying every
+    // word for each answer cost more than the look-up's other work. False
+    // when memory runs out (the entry then holds the status).
     static bool CopyOut(const TResult& result, CLexEntryHandle& entry) {
-        return entry.AssignDeepCopy(result.entry);
+        return entry.AssignSharingWords(result.entry);
     }
 
     // Look-ups answered from the memo so far, and results held now.

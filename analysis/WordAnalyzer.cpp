@@ -183,6 +183,7 @@ bool CWordAnalyzer::IsKnown(const CStringDyn& text, uint8_t firstWord, uint8_t p
     if (m_scratch.Status() != 0 || !MemoReady()) return FindKnown(text, firstWord, pofsFilter);
     if (const CLookupMemo::TResult* kept = m_memo.Find(EKind::Known, firstWord, pofsFilter, text)) {
         if (CLookupMemo::CopyOut(*kept, m_scratch)) {
+            m_scratchShared = true;
             if (kept->stateSet) m_pendingPofS = kept->state;
             return kept->found;
         }
@@ -206,8 +207,18 @@ bool CWordAnalyzer::IsKnown(const CStringDyn& text, uint8_t firstWord, uint8_t p
     return result.found;
 }
 
+CLookupEntryHandle& CWordAnalyzer::ScratchEntry() {
+    if (m_scratchShared) {
+        m_scratchShared = false;
+        if (!m_scratch.UnshareWords()) SetStatus(qzstatus::kNoMemory);
+    }
+    return m_scratch;
+}
+
 bool CWordAnalyzer::FindKnown(const CStringDyn& text, uint8_t firstWord, uint8_t pofsFilter) {
+    // Clearing lets go of the words a kept result lent.
     m_scratch.Clear();
+    m_scratchShared = false;
     if (m_scratch.Status() != 0) {
         SetStatus(m_scratch.Status());
         m_scratch = NewEntry();
@@ -302,8 +313,8 @@ bool CWordAnalyzer::FindTargetEntry(const CStringDyn& word, CLexEntryHandle& ent
     return entry.WordCount() != 0;
 }
 
-bool CWordAnalyzer::FetchWith(const std::function<bool(CLexEntryHandle&)>& lookUp,
-                              CLexEntryHandle& entry) {
+template <typename LookUp>
+bool CWordAnalyzer::FetchWith(const LookUp& lookUp, CLexEntryHandle& entry) {
     if (!m_dictionaries) return false;
     CLookupEntryHandle found = NewEntry();
     if (found.Status() != 0) {

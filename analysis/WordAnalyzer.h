@@ -153,6 +153,8 @@ public:
 
     // The entry of a target word form; with the flag, also of a form that is
     // not itself a headword. True when the entry holds the form's readings.
+    // A kept result answers with readings that share its words (see
+    // LookUpHeadword): they are read, never changed in place.
     bool LookUpTargetEntry(const CStringDyn& word, CLexEntryHandle& entry, bool nonHeadword);
     // The readings the dictionary set holds under the key; the entry becomes
     // a look-up entry keyed by it.
@@ -214,7 +216,10 @@ public:
 
     int32_t SourceLanguage() const { return m_source; }
     int32_t TargetLanguage() const { return m_target; }
-    CLookupEntryHandle& ScratchEntry() { return m_scratch; }
+    // The scratch entry as the last look-up left it, its words its own: an
+    // answer of the recent results shares them with the kept result until
+    // the entry is handed out here.
+    CLookupEntryHandle& ScratchEntry();
     const CLanguageModuleRef& Module() const { return m_module; }
     CDictionarySet* Dictionaries() const { return m_dictionaries; }
     uint8_t PendingPofS() const { return m_pendingPofS; }
@@ -233,8 +238,10 @@ private:
     // The key of a text: accents stripped as the language strips them, upper case.
     CLangString Key(const CStringDyn& text) const;
     // Fills the entry with a copy of what the look-up found in the set, the
-    // missing sense defaults guessed; the set's error moves in when it found nothing.
-    bool FetchWith(const std::function<bool(CLexEntryHandle&)>& lookUp, CLexEntryHandle& entry);
+    // missing sense defaults guessed; the set's error moves in when it found
+    // nothing. lookUp is called once, with the entry to fill: a template, so
+    // that each look-up calls its set operation directly.
+    template <typename LookUp> bool FetchWith(const LookUp& lookUp, CLexEntryHandle& entry);
     // Moves the set's error into the status; true when there was none.
     bool TakeSetStatus();
     // Calls visit on every inflected form that the key's base-form
@@ -290,6 +297,9 @@ private:
     CDictionarySet* m_dictionaries;
     uint8_t m_pendingPofS = 0;
     CLookupMemo m_memo;
+    // The scratch entry's readings share their words with a kept result: the
+    // analyser only reads them until the next look-up clears the entry.
+    bool m_scratchShared = false;
     CPhraseRecordMemo m_phraseRecords;
 };
 

@@ -48,6 +48,14 @@ void CLexEntryHandle::MakeUnique() {
 }
 
 bool CLexEntryHandle::AssignDeepCopy(const CLexEntryHandle& other) {
+    return AssignCopy(other, true);
+}
+
+bool CLexEntryHandle::AssignSharingWords(const CLexEntryHandle& other) {
+    return AssignCopy(other, false);
+}
+
+bool CLexEntryHandle::AssignCopy(const CLexEntryHandle& other, bool unshareWords) {
     if (!other.m_body) {
         Release();
         m_status = other.m_status;
@@ -58,11 +66,22 @@ bool CLexEntryHandle::AssignDeepCopy(const CLexEntryHandle& other) {
     Adopt(clone);
     // A list that could not be copied comes out short.
     if (!clone || clone->WordCount() != other.m_body->WordCount() ||
-        clone->PairCount() != other.m_body->PairCount() || !clone->UnshareWords()) {
+        clone->PairCount() != other.m_body->PairCount() ||
+        (unshareWords && !clone->UnshareWords())) {
         m_status = qzstatus::kNoMemory;
         return false;
     }
     m_status = status;
+    return true;
+}
+
+bool CLexEntryHandle::UnshareWords() {
+    if (!m_body) return true;
+    MakeUnique();
+    if (!m_body || !m_body->UnshareWords()) {
+        m_status = qzstatus::kNoMemory;
+        return false;
+    }
     return true;
 }
 

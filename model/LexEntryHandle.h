@@ -29,6 +29,17 @@ public:
     // shared a word in the other share its copy here. False, with status
     // kNoMemory, when memory runs out.
     [[nodiscard]] bool AssignDeepCopy(const CLexEntryHandle& other);
+    // Becomes a private copy of the other entry, of its class, whose
+    // readings still share their words with the other's. Changes through
+    // the entry or a word handle (copy on write) stay here; a word changed
+    // in place (SetDictText, SetShortValue, DictAttrListRef) changes in both,
+    // so this copy serves callers that only read the words. False, with
+    // status kNoMemory, when memory runs out.
+    [[nodiscard]] bool AssignSharingWords(const CLexEntryHandle& other);
+    // Makes the body private and gives every reading a word of its own, as
+    // AssignDeepCopy leaves them. False, with status kNoMemory, when memory
+    // runs out.
+    [[nodiscard]] bool UnshareWords();
 
     virtual void Touch();
     virtual void ClampIndex(uint8_t& i) const;
@@ -118,6 +129,8 @@ protected:
     CLexEntryBody* Unshared();
     // Takes a new body; its count becomes 1.
     void Adopt(CLexEntryBody* body);
+    // AssignDeepCopy, or AssignSharingWords without unsharing the words.
+    bool AssignCopy(const CLexEntryHandle& other, bool unshareWords);
 
     int16_t m_status = 0;
     CLexEntryBody* m_body = nullptr;

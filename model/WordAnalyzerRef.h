@@ -40,7 +40,9 @@ public:
     // as a word that stands in translations without being a headword), keeps
     // the readings whose root is the text, sets the entry's key text to the
     // text and its second key text to the empty text; true when a reading is
-    // left.
+    // left. The entry is the caller's, but its readings may share their
+    // words with the analyser's kept results: the caller changes a word only
+    // through its handle (copy on write), never in place (SetDictText).
     virtual bool LookUpHeadword(const CStringDyn& text, CLexEntryHandle& entry,
                                 bool nonHeadword) = 0;
     // The form code the stem finder gives the text as a word of that part of

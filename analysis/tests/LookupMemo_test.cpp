@@ -67,16 +67,55 @@ TEST(LookupMemoTest, ARepeatedLookUpAnswersAsTheFirst) {
 TEST(LookupMemoTest, ChangesToTheEntryGivenOutDoNotReachTheKeptResult) {
     CLookupFixture english(1000, 1001, kEnglish);
     const std::string first = Known(english.Analyzer(), "can", 0, 0);
-    // The callers mark readings for removal and change their texts in place,
-    // in the word bodies the entry holds.
-    CLookupEntryHandle& scratch = english->ScratchEntry();
-    ASSERT_EQ(scratch.WordCount(), 2);
-    scratch.SetWordDictFlag(1, 1);
-    const_cast<CDictWordHandle*>(scratch.WordAt(0))->SetDictText("changed");
-    scratch.Purge();
-    ASSERT_EQ(scratch.WordCount(), 1);
-    EXPECT_EQ(Known(english.Analyzer(), "can", 0, 0), first);
-    EXPECT_EQ(S(english->ScratchEntry().WordAt(0)->DictText()), "");
+    // The entry is handed out after the look-up itself, then after answers
+    // of the kept result, whose words an answer shares until handed out.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // The callers mark readings for removal and change their texts in
+        // place, in the word bodies the entry holds.
+        CLookupEntryHandle& scratch = english->ScratchEntry();
+        ASSERT_EQ(scratch.WordCount(), 2);
+        scratch.SetWordDictFlag(1, 1);
+        const_cast<CDictWordHandle*>(scratch.WordAt(0))->SetDictText("changed");
+        scratch.Purge();
+        ASSERT_EQ(scratch.WordCount(), 1);
+        const uint32_t used = english->RecentResultsUsed();
+        EXPECT_EQ(Known(english.Analyzer(), "can", 0, 0), first);
+        EXPECT_EQ(english->RecentResultsUsed(), used + 1);
+        EXPECT_EQ(S(english->ScratchEntry().WordAt(0)->DictText()), "");
+    }
+}
+
+// The target look-ups answer with readings that share the kept words: what
+// a caller changes through the entry or a word's handle stays its own.
+TEST(LookupMemoTest, ChangesToATargetEntryDoNotReachTheKeptResult) {
+    CLookupFixture es(1001, 1000, "word casa | 1 | 1 | house\n"
+                                  "word casa | 3 | 0 | marry\n");
+    const auto lookUp = [&es](CLookupEntryHandle& entry) {
+        const bool found = es->LookUpTargetEntry(CStringDyn("casa"), entry, false);
+        return std::string(found ? "found " : "none ") + Readings(entry);
+    };
+    CLookupEntryHandle first(1001, 1000);
+    const std::string expected = lookUp(first);
+    ASSERT_EQ(first.WordCount(), 2);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CLookupEntryHandle entry(1001, 1000);
+        const uint32_t used = es->RecentResultsUsed();
+        EXPECT_EQ(lookUp(entry), expected);
+        EXPECT_EQ(es->RecentResultsUsed(), used + 1);
+        ASSERT_TRUE(entry.SelectPofS(3));
+        entry.SetWordInflection(1, "wed");
+        entry.SetWordDictFlag(0, 1);
+        entry.Purge();
+        ASSERT_EQ(entry.WordCount(), 1);
+        CDictWordHandle reading = *entry.WordAt(0);
+        reading.RootRef() = "changed";
+        ASSERT_TRUE(entry.SetWord(0, reading));
+    }
+    CLookupEntryHandle again(1001, 1000);
+    EXPECT_EQ(lookUp(again), expected);
+    EXPECT_FALSE(again.HasSelectedWord());
 }
 
 // A user dictionary beside the general one; every change of what the set

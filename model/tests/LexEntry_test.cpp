@@ -274,6 +274,48 @@ TEST(LexEntry, ADeepCopySharesNothingWithItsOriginal) {
     EXPECT_TRUE(copy.IsEmpty());
 }
 
+// A copy that shares the words: the entry is its own (removal marks,
+// purges, changes through a word handle stay on its side), its readings
+// hold the original's word bodies, and UnshareWords gives them copies, after
+// which a change in place stays on its side too.
+TEST(LexEntry, ACopySharingTheWordsKeepsEntryChangesToItself) {
+    CLookupEntryHandle original = Lookup({Word("can", 3), Word("can", 1), Word("tin", 1)});
+    ASSERT_TRUE(original.CopyWord(2, original, 0)); // word 2 shares word 0's body
+    original.SetKeyText("CAN");
+    ASSERT_TRUE(original.SelectPofS(1));
+
+    CPlainEntryHandle copy;
+    ASSERT_TRUE(copy.AssignSharingWords(original));
+    EXPECT_NE(copy.Body(), original.Body());
+    EXPECT_NE(dynamic_cast<CLookupEntry*>(copy.Body()), nullptr);
+    ASSERT_EQ(copy.WordCount(), 3);
+    for (uint8_t i = 0; i < 3; ++i)
+        EXPECT_EQ(copy.WordAt(i)->Body(), original.WordAt(i)->Body()) << int(i);
+    EXPECT_EQ(S(copy.KeyText()), "CAN");
+    EXPECT_EQ(copy.SelectedWord().Body(), copy.WordAt(1)->Body());
+
+    copy.SetWordDictFlag(2, 1);
+    copy.Purge();
+    copy.SetWordInflection(0, "poder");
+    ASSERT_EQ(copy.WordCount(), 2);
+    EXPECT_EQ(original.WordCount(), 3);
+    EXPECT_EQ(original.WordDictFlag(2), 0);
+    EXPECT_EQ(S(original.WordInflection(0)), S(original.WordInflection(2)));
+    EXPECT_NE(S(original.WordInflection(0)), "poder");
+    EXPECT_EQ(S(copy.WordInflection(0)), "poder");
+
+    ASSERT_TRUE(copy.UnshareWords());
+    EXPECT_NE(copy.WordAt(1)->Body(), original.WordAt(1)->Body());
+    EXPECT_EQ(copy.SelectedWord().Body(), copy.WordAt(1)->Body());
+    const_cast<CDictWordHandle*>(copy.WordAt(1))->SetDictText("changed");
+    EXPECT_EQ(S(original.WordAt(1)->DictText()), "");
+
+    CPlainEntryHandle none;
+    ASSERT_TRUE(copy.AssignSharingWords(none));
+    EXPECT_TRUE(copy.IsEmpty());
+    EXPECT_TRUE(copy.UnshareWords());
+}
+
 TEST(LexEntry, ADeepCopyReportsMemoryRunningOut) {
     const CLookupEntryHandle original = Lookup({Word("a", 1), Word("b", 1), Word("c", 1)});
     for (long n = 0; n < 64; ++n) {
