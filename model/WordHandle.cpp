@@ -55,6 +55,9 @@ void CWordHandle::MakeUnique() {
 }
 
 bool CWordHandle::Unshare() {
+    // A body of this handle alone is changed as it is: most changes meet
+    // one, and MakeUnique is a virtual call that would find nothing to do.
+    if (m_body && m_body->RefCount() <= 1) return true;
     MakeUnique();
     return m_body != nullptr;
 }
