@@ -54,7 +54,13 @@ struct TWordTests {
         const unsigned char first = static_cast<unsigned char>(word[0]);
         capitalised = UpperCaseMap[first] == first;
         period = word.ContainsChar('.');
-        allCapitals = word.Compare(word.UpperCopy(), CompareExact) == CompareEqual;
+        // Every letter is its own capital; no copy of the word is made.
+        allCapitals = true;
+        const char* const bytes = word.Data();
+        for (uint16_t i = 0; i < word.Length() && allCapitals; ++i) {
+            const unsigned char c = static_cast<unsigned char>(bytes[i]);
+            allCapitals = UpperCaseMap[c] == c;
+        }
         single = word.Length() == 1;
     }
     uint16_t LiteralFlag() const { return period || capitalised || single ? 1 : 0; }
@@ -117,15 +123,21 @@ CNodeWord CWordAnalyzer::BuildNodeWord(CPhraseReadingList* phrases) {
         const uint8_t own = m_scratch.WordPofS(i, false);
         if (own == kPofSVerb || own == kPofSPhrase || !phrases) continue;
         CDictWordHandle reading = *m_scratch.WordAt(i);
-        const CStringDyn pattern =
-            reading.DictNote() + CStringDyn(":") + m_scratch.WordInflection(i);
+        // "note:inflection", built in one block.
+        const CStringDyn note = reading.DictNote();
+        const CStringDyn inflection = m_scratch.WordInflection(i);
+        CStringDyn pattern;
+        pattern.Reserve(note.Length() + 1u + inflection.Length());
+        pattern.Append(note);
+        pattern.AppendChar(':');
+        pattern.Append(inflection);
         const CStringDyn root = m_scratch.WordRoot(i);
         const uint8_t pofs = m_scratch.WordPofS(i, true);
         const uint8_t formCode = m_scratch.WordFormCode(i);
         CStringDyn text = phrases->LeftText(m_source, root, pofs, formCode, pattern);
         text.TrimLeft(' ');
         text.TrimRight(' ');
-        if (text.IsEmpty()) text = reading.DictNote();
+        if (text.IsEmpty()) text = note;
         // Later reads of the entry see the phrase.
         CDictWordHandle changed;
         if (changed.AssignCopy(reading)) {
