@@ -31,6 +31,22 @@ bool BlankFrom(const CStringDyn& text, uint16_t from, uint16_t& pos) {
     return false;
 }
 
+// The names of the source word's attributes that the target look-up reads,
+// made once. Their blocks are permanent: the engines' threads share them.
+struct TLookUpNames {
+    CStringDyn nonHeadword{"NonHeadwordInTrans"};
+    CStringDyn targetPofS{"TPofS"};
+    TLookUpNames() {
+        nonHeadword.MakePermanent();
+        targetPofS.MakePermanent();
+    }
+};
+
+const TLookUpNames& LookUpNames() {
+    static const TLookUpNames names;
+    return names;
+}
+
 } // namespace
 
 CTransUnit* CSimpleUnit::Clone() const { return new (qzfault::kMayFail) CSimpleUnit(*this); }
@@ -107,7 +123,10 @@ void CSimpleUnit::LookUpTarget(const CWordAnalyzerRef& analyzer) {
     const int32_t language = analyzer.Language();
     const uint8_t pofs = m_source.PofS();
     CLookupEntryHandle entry(m_target.Language(), m_source.Language());
-    const bool nonHeadword = m_source.Attributes().Has("NonHeadwordInTrans");
+    const TLookUpNames& names = LookUpNames();
+    // The source word's attributes are read in its body, not copied.
+    CWordBody* const sourceBody = m_source.Body();
+    const bool nonHeadword = sourceBody && sourceBody->AttributesRef().Has(names.nonHeadword);
     CWordAnalyzerBase* const analyser = analyzer.Analyzer();
     auto lookUp = [&](const CStringDyn& text, bool flag) {
         return analyser ? analyser->LookUpHeadword(text, entry, flag) : false;
@@ -197,8 +216,8 @@ void CSimpleUnit::LookUpTarget(const CWordAnalyzerRef& analyzer) {
     }
 
     uint8_t wanted = pofs;
-    if (m_source.Test(TAttrQuery(kTestDictAttr, pofs, CAttrValue(CStringDyn("TPofS"))))) {
-        CStringDyn name = m_source.Attributes().GetFirstValue("TPofS").ToText();
+    if (sourceBody && m_source.Test(TAttrQuery(kTestDictAttr, pofs, CAttrValue(names.targetPofS)))) {
+        CStringDyn name = sourceBody->AttributesRef().GetFirstValue(names.targetPofS).ToText();
         uint8_t named = PofSFromName(name);
         if (named == 0)
             named = PofSFromTag(name);

@@ -14,8 +14,10 @@ bool CTestAnalyzer::IsKnown(const CStringDyn& text, uint8_t, uint8_t) {
 
 CNodeWord CTestAnalyzer::LookupWord(const CStringDyn&, uint8_t, int32_t) { return CNodeWord(); }
 
-bool CTestAnalyzer::LookUpHeadword(const CStringDyn& text, CLexEntryHandle& entry, bool) {
+bool CTestAnalyzer::LookUpHeadword(const CStringDyn& text, CLexEntryHandle& entry,
+                                   bool nonHeadword) {
     headwordsAsked.push_back(text.Data());
+    nonHeadwordsAsked.push_back(nonHeadword);
     entry.Clear();
     auto found = m_readings.find(text.Data());
     if (found != m_readings.end())

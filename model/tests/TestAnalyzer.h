@@ -23,6 +23,8 @@ public:
     uint8_t GuessFormCode(const CStringDyn& text, uint8_t pofs, uint8_t wordClass) override;
 
     std::vector<std::string> headwordsAsked;
+    // The non-headword flag of each headword asked, in the same order.
+    std::vector<bool> nonHeadwordsAsked;
     std::vector<std::string> guessesAsked;
     static constexpr uint8_t kGuessedForm = 42;
 

@@ -254,23 +254,33 @@ TEST(TransUnitHandle, AgreementChoosesTheMasks) {
     EXPECT_FALSE(CTransUnitHandle().AgreesWith(unit(1, 1, 1), 1, 1));
 }
 
-TEST(SimpleUnit, TargetPartOfSpeechFromTheSourceAttribute) {
+TEST(SimpleUnit, TheSourceAttributesSteerTheTargetLookUp) {
     CTestAnalyzer* analyser = new CTestAnalyzer(1001);
     CWordAnalyzerRef ref(analyser);
     analyser->Add("rojo", 1);
     analyser->Add("rojo", 4);
+    // The source word's attribute NonHeadwordInTrans asks for the target
+    // as any form, not only as a headword.
     struct Case {
         const char* attributes;
         uint8_t pofs;
+        bool nonHeadword;
     };
-    const Case cases[] = {{"", 1}, {"+TPofS=Adj.", 4}, {"+TPofS=Nothing", 1}};
+    const Case cases[] = {{"", 1, false},
+                          {"+TPofS=Adj.", 4, false},
+                          {"+TPofS=Nothing", 1, false},
+                          {"+NonHeadwordInTrans", 1, true},
+                          {"+TPofS=Adj.+NonHeadwordInTrans", 4, true}};
     for (const Case& c : cases) {
         CLiteralWordHandle source, target;
         source.SetLiteral("red", 1, 0, 1000);
         source.AttributesRef() = CNamedAttrList(CStringDyn(c.attributes));
         target.SetLiteral("rojo", 1, 0, 1001);
         CTransUnitHandle unit(source, target);
+        analyser->nonHeadwordsAsked.clear();
         unit.LookUpTarget(ref);
         EXPECT_EQ(unit.GetWord(Side(1)).PofS(), c.pofs) << c.attributes;
+        ASSERT_EQ(analyser->nonHeadwordsAsked.size(), 1u) << c.attributes;
+        EXPECT_EQ(analyser->nonHeadwordsAsked[0], c.nonHeadword) << c.attributes;
     }
 }
