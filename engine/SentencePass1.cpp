@@ -177,24 +177,37 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
             for (uint16_t c = 0; c < word.Length(); ++c)
                 if (word[c] == '\x92')
                     word.SetAt(c, '\'');
-            const CNodeWordArray words = AnalyzeToken(m_root, word);
+            CNodeWordArray words = AnalyzeToken(m_root, word);
             const uint32_t n = words.GetCount();
             if (n < 1 || n > 3)
                 break;
-            for (uint32_t w = 0; w < n; ++w)
-                place(NewWordNode(words.GetAt(w)), format);
+            // The texts the contract map cuts the token by, read before the
+            // words go into their nodes.
+            CStringDyn texts[3];
+            CNodeWord parts[3];
+            for (uint32_t w = 0; w < n; ++w) {
+                parts[w] = words.GetAt(w);
+                texts[w] = LexText(parts[w]);
+            }
+            words.RemoveAll();
+            for (uint32_t w = 0; w < n; ++w) {
+                // The node holds the word alone, so that setting its format
+                // changes it where it is instead of copying it first.
+                const CNodeHandle node = NewWordNode(parts[w]);
+                parts[w] = CNodeWord();
+                place(node, format);
+            }
             const long length = token.Length();
             if (n == 2) {
-                const long l0 = LexText(words.GetAt(0)).Length();
-                const long l1 = LexText(words.GetAt(1)).Length();
-                map.SplitInTwo(i, token, LexText(words.GetAt(0)), LexText(words.GetAt(1)),
-                               CutOffset(l0, length, l0 + l1));
+                const long l0 = texts[0].Length();
+                const long l1 = texts[1].Length();
+                map.SplitInTwo(i, token, texts[0], texts[1], CutOffset(l0, length, l0 + l1));
             } else if (n == 3) {
-                const long l0 = LexText(words.GetAt(0)).Length();
-                const long l1 = LexText(words.GetAt(1)).Length();
-                const long l2 = LexText(words.GetAt(2)).Length();
-                map.SplitInThree(i, token, LexText(words.GetAt(0)), LexText(words.GetAt(1)),
-                                 LexText(words.GetAt(2)), CutOffset(l0, length, l0 + l1 + l2),
+                const long l0 = texts[0].Length();
+                const long l1 = texts[1].Length();
+                const long l2 = texts[2].Length();
+                map.SplitInThree(i, token, texts[0], texts[1], texts[2],
+                                 CutOffset(l0, length, l0 + l1 + l2),
                                  CutOffset(l0 + l1, length, l0 + l1 + l2));
             }
             break;
