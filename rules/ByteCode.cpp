@@ -149,12 +149,15 @@ bool CheckCode(const uint8_t* code, uint16_t length, uint16_t entry, TDecodedCod
             return false;
     if (decoded != nullptr) {
         std::vector<TStep> steps;
-        steps.reserve(instructions.size());
+        steps.reserve(instructions.size() + 1);
         for (TInstruction& decodedIns : instructions) {
             if (decodedIns.hasTarget)
                 decodedIns.targetPlace = index[decodedIns.target];
             steps.push_back(StepOf(decodedIns));
         }
+        TStep end;
+        end.next = length;
+        steps.push_back(end);
         decoded->m_instructions = std::move(instructions);
         decoded->m_steps = std::move(steps);
         decoded->m_index = std::move(index);

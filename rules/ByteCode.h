@@ -109,10 +109,23 @@ public:
     }
     // The same for the instructions' steps; Whole gives a step's instruction.
     const TStep* StepAt(uint16_t offset) const { return AtOffset(m_steps, offset); }
-    const TStep* StepAfter(const TStep* step) const { return AfterIn(m_steps, step); }
+    const TStep* StepAfter(const TStep* step) const {
+        const TStep* after = step + 1;
+        return after < EndStep() ? after : nullptr;
+    }
     const TStep* StepTarget(const TStep* step) const { return TargetIn(m_steps, step); }
     const TInstruction& Whole(const TStep* step) const {
         return m_instructions[static_cast<std::size_t>(step - m_steps.data())];
+    }
+    // The steps lie in order, and the step of the last instruction is
+    // followed by an end mark (op 0, which is no instruction, and next the
+    // code's length): a run may go on to step + 1 and the place of a jump
+    // target without a look-up or a check, and knows it has run off the
+    // code's end when it meets the mark. The mark has no whole instruction.
+    // Both are null while nothing is decoded.
+    const TStep* FirstStep() const { return m_steps.empty() ? nullptr : m_steps.data(); }
+    const TStep* EndStep() const {
+        return m_steps.empty() ? nullptr : m_steps.data() + (m_steps.size() - 1);
     }
     bool IsEmpty() const { return m_instructions.empty(); }
     // Notes the place of the query of the instruction that starts at the
@@ -149,7 +162,7 @@ private:
     }
 
     std::vector<TInstruction> m_instructions;
-    std::vector<TStep> m_steps;       // by place: the instruction's step
+    std::vector<TStep> m_steps;       // by place: the instruction's step; the end mark
     std::vector<uint16_t> m_index;    // by offset: the instruction's place, or kNone
 };
 

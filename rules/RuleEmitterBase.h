@@ -89,6 +89,10 @@ public:
     const bytecode::TInstruction& Whole(const bytecode::TStep* step) const {
         return m_decoded.Whole(step);
     }
+    // The first step and the end mark after the last (see
+    // bytecode::TDecodedCode); null while nothing is decoded.
+    const bytecode::TStep* FirstStep() const { return m_decoded.FirstStep(); }
+    const bytecode::TStep* EndStep() const { return m_decoded.EndStep(); }
     // The attribute query of the loaded code's instruction at the offset,
     // built from its operands when the record was loaded; null for an
     // instruction that asks none and where DecodedAt is null.

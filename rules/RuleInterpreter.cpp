@@ -316,11 +316,6 @@ struct CRuleInterpreter::TRun {
     COperandPool& Pool() const { return code->Operands(); }
     // The instruction's attribute query, as loaded with the code or else
     // built from its operands.
-    const TAttrQuery& QueryOf(const bytecode::TStep& step, const bytecode::TInstruction& ins) {
-        if (const TAttrQuery* loaded = code->QueryOf(step))
-            return *loaded;
-        return BuildQuery(ins);
-    }
     const TAttrQuery& QueryOf(const bytecode::TInstruction& ins) {
         if (const TAttrQuery* loaded = code->QueryOf(ins))
             return *loaded;
@@ -429,37 +424,41 @@ struct CRuleInterpreter::TRun {
         return kGoOn;
     }
     // The node the instruction's first path leads to, without a handle; the
-    // whole instruction is read only for a path that leaves the cursor's
-    // node.
-    CParseNode* FirstNode(const bytecode::TStep& step, const bytecode::TInstruction& ins) const {
-        return step.wholePath ? cur->m_patternCursor.NodePtrAt(ins.path[0])
+    // whole instruction (whole() gives it) is read only for a path that
+    // leaves the cursor's node.
+    template <class Whole>
+    CParseNode* FirstNode(const bytecode::TStep& step, Whole whole) const {
+        return step.wholePath ? cur->m_patternCursor.NodePtrAt(whole().path[0])
                               : cur->m_patternCursor.SiblingPtr(step.sibling);
     }
     // Whether any (HasAttr) or every (IsAttr) reading of the node passes.
     // The node is asked without a handle: a test leaves the tree as it is.
-    [[gnu::always_inline]] bool AttrTruth(const bytecode::TStep& step,
-                                          const bytecode::TInstruction& ins) {
-        CParseNode* node = FirstNode(step, ins);
+    template <class Whole>
+    [[gnu::always_inline]] bool AttrTruth(const bytecode::TStep& step, Whole whole) {
+        CParseNode* node = FirstNode(step, whole);
         const CNodeRef& ref = Pool().NodeRef(step.ref);
-        return step.op == kOpHasAttr ? CNodeHandle::TestAnyOn(node, ref, QueryOf(step, ins))
-                                     : CNodeHandle::TestAllOn(node, ref, QueryOf(step, ins));
+        const TAttrQuery* loaded = code->QueryOf(step);
+        const TAttrQuery& query = loaded != nullptr ? *loaded : BuildQuery(whole());
+        return step.op == kOpHasAttr ? CNodeHandle::TestAnyOn(node, ref, query)
+                                     : CNodeHandle::TestAllOn(node, ref, query);
     }
 
     // Whether the node is (GroupNode, PunctNode) or is not (NotGroupNode,
     // NotPunctNode) of the instruction's node or punctuation type; no node
     // is never of it. A reference without steps asks the node without a
     // handle.
-    bool TypeTruth(const bytecode::TStep& step, const bytecode::TInstruction& ins) {
+    template <class Whole>
+    bool TypeTruth(const bytecode::TStep& step, Whole whole) {
         const CNodeRef& ref = Pool().NodeRef(step.ref);
         const bool group = step.op == kOpGroupNode || step.op == kOpNotGroupNode;
         uint16_t type = 0;
         if (ref.path.Count() == 0) {
-            const CParseNode* node = FirstNode(step, ins);
+            const CParseNode* node = FirstNode(step, whole);
             if (node == nullptr)
                 return false;
             type = group ? node->NodeType() : node->PunctType();
         } else {
-            const CNodeHandle node = At(ins, 0).Resolve(ref.path);
+            const CNodeHandle node = At(whole(), 0).Resolve(ref.path);
             if (node.IsEmpty())
                 return false;
             type = group ? node.NodeType() : node.PunctType();
@@ -467,6 +466,22 @@ struct CRuleInterpreter::TRun {
         const bool negated = step.op == kOpNotGroupNode || step.op == kOpNotPunctNode;
         return negated ? type != step.word : type == step.word;
     }
+
+    // The count below which a step of the decoded loop only counts: the
+    // last count before the step limit, or the count before the next one
+    // at which progress is reported (a count whose bits 0x5FF are clear,
+    // that is 0 or 0x200 in each 0x800).
+    uint32_t NextMark(uint32_t at) const {
+        uint32_t after = at + 1;
+        const uint32_t within = after & 0x7FF;
+        after += within == 0 ? 0 : within <= 0x200 ? 0x200 - within : 0x800 - within;
+        return after - 1 < stepLimit ? after - 1 : stepLimit;
+    }
+    // The offset of a decoded step (of the end mark too).
+    uint16_t OffsetOf(const bytecode::TStep* step) const {
+        return step == code->EndStep() ? step->next : code->Whole(step).at;
+    }
+    int RunDecoded();
 
     int Step(const bytecode::TInstruction& ins);
     int NodeTest(const bytecode::TInstruction& ins);
@@ -492,11 +507,17 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
         return kEnded;
 
     TRun run(runner, slot);
+    // Only a run at debug level 2 stops after each instruction it steps.
+    const bool stepping = runner.DebugLevel() == 2;
+    if (!stepping) {
+        if (const int result = run.RunDecoded(); result != kGoOn)
+            return result;
+    }
+    // The loop for code decoded as it runs and for runs that stop after each
+    // step.
     bytecode::TInstruction scratch;
     bytecode::TStep scratchStep;
     bool executed = false;
-    // Only a run at debug level 2 stops after each instruction it steps.
-    const bool stepping = runner.DebugLevel() == 2;
     for (;;) {
         if (run.count >= run.stepLimit)
             return run.Runaway();
@@ -546,14 +567,14 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
             break;
         case kOpHasAttr:
         case kOpIsAttr:
-            truth = run.AttrTruth(*step, *ins);
+            truth = run.AttrTruth(*step, [ins]() -> const bytecode::TInstruction& { return *ins; });
             tested = true;
             break;
         case kOpGroupNode:
         case kOpNotGroupNode:
         case kOpPunctNode:
         case kOpNotPunctNode:
-            truth = run.TypeTruth(*step, *ins);
+            truth = run.TypeTruth(*step, [ins]() -> const bytecode::TInstruction& { return *ins; });
             tested = true;
             break;
         default:
@@ -581,6 +602,106 @@ int CRuleInterpreter::Execute(CRuleRunner& runner, std::unique_ptr<CRuleInterpre
         }
         if (result != kGoOn)
             return result;
+    }
+}
+
+// The loop of Execute for decoded code in a run that does not stop after
+// each step. The step to run next is held as a pointer: the steps lie in
+// order with an end mark after the last, and a jump's target is a place, so
+// the commonest instructions (attribute and type tests with the jump on
+// their truth, jumps and rule marks) find the next step without a look-up;
+// pc and last are brought up to date only for the families that read them.
+// Answers Execute's result, or kGoOn when the run comes to code that is not
+// decoded, where the general loop goes on from pc.
+int CRuleInterpreter::TRun::RunDecoded() {
+    const bytecode::TStep* step = Fetch();
+    if (step == nullptr)
+        return kGoOn;
+    const bytecode::TStep* steps = code->FirstStep();
+    const bytecode::TStep* end = code->EndStep();
+    // The step count lives here and goes back to count before anything
+    // that reads it; mark is where the next check is due.
+    uint32_t n = count;
+    uint32_t mark = NextMark(n);
+    const uint32_t limit = stepLimit;
+    for (;;) {
+        if (n < mark) [[likely]] {
+            ++n;
+        } else {
+            if (n >= limit) {
+                count = n;
+                pc = OffsetOf(step);
+                return Runaway();
+            }
+            ++n;
+            if ((n & 0x5FF) == 0)
+                runner.ReportProgress();
+            mark = NextMark(n);
+        }
+        bool truth = false;
+        switch (step->op) {
+        case kOpJump:
+            step = steps + step->targetPlace;
+            continue;
+        case kOpBeginRule:
+            currentRule = step->word;
+            ++step;
+            continue;
+        case kOpHasAttr:
+        case kOpIsAttr:
+            truth = AttrTruth(*step, [this, step]() -> const bytecode::TInstruction& {
+                return code->Whole(step);
+            });
+            break;
+        case kOpGroupNode:
+        case kOpNotGroupNode:
+        case kOpPunctNode:
+        case kOpNotPunctNode:
+            truth = TypeTruth(*step, [this, step]() -> const bytecode::TInstruction& {
+                return code->Whole(step);
+            });
+            break;
+        default: {
+            pc = step->next;
+            count = n;
+            // The end mark: the code ran off its end, which no instruction
+            // starts at.
+            if (step == end)
+                return Fail(kBadCode);
+            last = step;
+            if (const int result = Step(code->Whole(step)); result != kGoOn)
+                return result;
+            // The family may have moved pc or switched interpreters.
+            step = Fetch();
+            if (step == nullptr)
+                return kGoOn;
+            steps = code->FirstStep();
+            end = code->EndStep();
+            continue;
+        }
+        }
+        // A test is nearly always followed by a jump on its truth, which runs
+        // at once as a step of its own (as the general loop runs it), without
+        // the truth going through the stack; not when the truth would find
+        // the stack full, nor past the step limit.
+        const bytecode::TStep* jump = step + 1;
+        if ((jump->op == kOpJumpIfTrue || jump->op == kOpJumpIfFalse) &&
+            cur->m_depth < kStackSize && n < limit) {
+            ++n;
+            if (n > mark) {
+                if ((n & 0x5FF) == 0)
+                    runner.ReportProgress();
+                mark = NextMark(n);
+            }
+            step = truth == (jump->op == kOpJumpIfTrue) ? steps + jump->targetPlace : jump + 1;
+            continue;
+        }
+        if (!cur->PushNumber(truth ? 1 : 0)) {
+            count = n;
+            pc = step->next;
+            return Fail(kBadCode);
+        }
+        ++step;
     }
 }
 
@@ -688,10 +809,11 @@ int CRuleInterpreter::TRun::Step(const bytecode::TInstruction& ins) {
 // Tests of the nodes the instruction's paths lead to; each pushes its truth.
 int CRuleInterpreter::TRun::NodeTest(const bytecode::TInstruction& ins) {
     COperandPool& pool = Pool();
+    auto whole = [&ins]() -> const bytecode::TInstruction& { return ins; };
     switch (ins.op) {
     case kOpHasAttr:
     case kOpIsAttr:
-        return PushTruth(AttrTruth(bytecode::StepOf(ins), ins));
+        return PushTruth(AttrTruth(bytecode::StepOf(ins), whole));
     case kOpNotHasAttr:
     case kOpNotIsAttr: {
         const CNodeHandle node = At(ins, 0);
@@ -706,7 +828,7 @@ int CRuleInterpreter::TRun::NodeTest(const bytecode::TInstruction& ins) {
     case kOpNotGroupNode:
     case kOpPunctNode:
     case kOpNotPunctNode:
-        return PushTruth(TypeTruth(bytecode::StepOf(ins), ins));
+        return PushTruth(TypeTruth(bytecode::StepOf(ins), whole));
     case kOpGlobalEqual:
     case kOpNotGlobalEqual: {
         const bool equal = cur->m_root.GetSentenceAttr(ins.words[0]) == pool.Const(ins.konst);

@@ -476,6 +476,14 @@ TEST_F(RunnerTest, RunTimeFaultsEndTheRunWithAnError) {
         {"code that runs off its end", [](CRuleAssembler& a) {
              a.Jump(kOpJump, "last").Label("last").Op(kOpDescendInto);
          }},
+        // The same past a rule mark and past a test without its jump, which
+        // the loop runs without going through the general step.
+        {"code that runs off its end after a rule mark", [](CRuleAssembler& a) {
+             a.Jump(kOpJump, "last").Label("last").WithWord(kOpBeginRule, 1);
+         }},
+        {"code that runs off its end after a test", [](CRuleAssembler& a) {
+             a.Jump(kOpJump, "last").Label("last").Test(kOpHasAttr, {1}, 0, kTestPofS, 0, 0);
+         }},
         {"self-calling rule set", [](CRuleAssembler& a) { a.WithConst(kOpCall, a.Text("main")); }},
     };
     std::vector<std::string> words;
@@ -501,10 +509,16 @@ TEST_F(RunnerTest, StepLimitEndsARunThatNeverFinishesAndProgressIsReported) {
         std::function<void(CRuleAssembler&)> loop;
     };
     // A jump alone, and a test with the jump on its truth, which the loop
-    // runs together: every instruction still counts one step.
+    // runs together: every instruction still counts one step. The limit
+    // falls on the jump, or (after a rule mark in front) on the test, whose
+    // jump then never runs.
     const std::vector<TCase> cases = {
         {"jump", [](CRuleAssembler& a) { a.Label("loop").Jump(kOpJump, "loop"); }},
         {"test and jump", [](CRuleAssembler& a) {
+             a.Label("loop").Test(kOpHasAttr, {1}, 0, kTestPofS, 0, 0).Jump(kOpJumpIfTrue, "loop");
+         }},
+        {"rule mark, then test and jump", [](CRuleAssembler& a) {
+             a.WithWord(kOpBeginRule, 1);
              a.Label("loop").Test(kOpHasAttr, {1}, 0, kTestPofS, 0, 0).Jump(kOpJumpIfTrue, "loop");
          }},
     };
