@@ -4,9 +4,12 @@
 
 // The word of either side of a translation unit: a plain word with an
 // attribute table and two more masks, the agreement and the person mask.
-class CLiteralWord : public CPlainWord {
+class CLiteralWord final : public CPlainWord {
 public:
-    CLiteralWord() { m_formCode = 0; }
+    CLiteralWord() {
+        m_formCode = 0;
+        MarkLiteral();
+    }
     CLiteralWord& operator=(const CLiteralWord&) = delete;
     ~CLiteralWord() override = default;
 
@@ -42,7 +45,13 @@ public:
     CStringDyn FormText() const override;
 
 protected:
-    CLiteralWord(const CLiteralWord& other) = default;
+    CLiteralWord(const CLiteralWord& other)
+        : CPlainWord(other),
+          m_table(other.m_table),
+          m_agreement(other.m_agreement),
+          m_person(other.m_person) {
+        MarkLiteral();
+    }
 
     friend class CObjStream;
 

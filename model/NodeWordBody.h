@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include <typeinfo>
-
 #include "model/NodeWord.h"
 #include "model/SimpleUnit.h"
 #include "model/TransUnitHandle.h"
@@ -30,7 +28,7 @@ public:
     [[gnu::always_inline]] bool UnitPasses(uint32_t i, const CNodeRef& ref,
                                            const TAttrQuery& query) const {
         const CTransUnit* body = Unit(i).Body();
-        if (body != nullptr && typeid(*body) == typeid(CSimpleUnit))
+        if (body != nullptr && body->IsSimple())
             return static_cast<const CSimpleUnit*>(body)->TestHere(ref, query);
         return OtherUnitPasses(all, body, ref, query);
     }
@@ -45,7 +43,7 @@ public:
     CAttrValue UnitAttr(uint32_t i, const CNodeRef& ref, uint16_t id) const {
         const CTransUnitHandle& unit = Unit(i);
         const CTransUnit* body = unit.Body();
-        if (body != nullptr && typeid(*body) == typeid(CSimpleUnit))
+        if (body != nullptr && body->IsSimple())
             return static_cast<const CSimpleUnit*>(body)->AttrHere(ref, id);
         return unit.GetAttr(ref, id);
     }

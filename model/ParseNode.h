@@ -102,6 +102,11 @@ public:
     CParseNode* FirstChildNode() const { return m_firstChild.Node(); }
     uint32_t ReferenceCount() const { return m_refs; }
     uint16_t LinkCount() const { return m_links; }
+    // Whether the node is a word node (CWordNode, from which no class
+    // derives): the rule interpreter asks such a node's word directly
+    // rather than through the node's virtual test. Only the word node's
+    // constructors set it.
+    bool IsWordNode() const { return m_wordNode; }
     // The most children a node holds: the count is stored in 16 bits.
     static constexpr uint16_t kMaxChildren = 0xFFFF;
 
@@ -110,6 +115,7 @@ protected:
     friend class CObjStream;
 
     int16_t m_status = 0;
+    bool m_wordNode = false;
     // Handles, child links and registry entries all count here, so the
     // count is wider than the child count it includes.
     uint32_t m_refs = 0;

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <typeinfo>
-
 #include "model/LiteralWord.h"
 #include "model/TransUnit.h"
 
 // A unit of one Source and one Target word.
-class CSimpleUnit : public CTransUnit {
+class CSimpleUnit final : public CTransUnit {
 public:
-    CSimpleUnit() = default;
+    CSimpleUnit() { MarkSimple(); }
     // Shares both words' bodies and copies their statuses.
     CSimpleUnit(const CLiteralWordHandle& source, const CLiteralWordHandle& target)
-        : m_source(source), m_target(target) {}
+        : m_source(source), m_target(target) {
+        MarkSimple();
+    }
     ~CSimpleUnit() override = default;
 
     CTransUnit* Clone() const override;
@@ -52,7 +52,7 @@ public:
     // without going through the handle and the body's virtual test.
     [[gnu::always_inline]] bool TestHere(const CNodeRef& ref, const TAttrQuery& query) const {
         CWordBody* body = Side(ref).Body();
-        if (body != nullptr && typeid(*body) == typeid(CLiteralWord))
+        if (body != nullptr && body->IsLiteral())
             return static_cast<CLiteralWord*>(body)->TestHere(query);
         return OtherWordPasses(body, query);
     }
@@ -65,7 +65,7 @@ public:
     // rather than through the handle's copy of it.
     [[gnu::always_inline]] CAttrValue AttrHere(const CNodeRef& ref, uint16_t id) const {
         const CWordBody* body = Side(ref).Body();
-        if (body != nullptr && typeid(*body) == typeid(CLiteralWord))
+        if (body != nullptr && body->IsLiteral())
             return static_cast<const CLiteralWord*>(body)->Table().Get(id);
         return Side(ref).AttrTable().Get(id);
     }
@@ -74,7 +74,10 @@ public:
     const CLiteralWordHandle& Target() const { return m_target; }
 
 protected:
-    CSimpleUnit(const CSimpleUnit& other) = default;
+    CSimpleUnit(const CSimpleUnit& other)
+        : CTransUnit(other), m_source(other.m_source), m_target(other.m_target) {
+        MarkSimple();
+    }
 
     friend class CObjStream;
 

@@ -72,6 +72,17 @@ public:
     virtual CStringDyn FormText(const CNodeRef& ref) const = 0;
     virtual int32_t PairCount(const CNodeRef&) const { return 1; }
 
+    // Whether the unit is a simple unit (CSimpleUnit, from which no class
+    // derives): the attribute tests of a word ask such a unit directly, and
+    // a tag costs less than a look at the type information.
+    bool IsSimple() const { return m_simple; }
+
 protected:
-    CTransUnit(const CTransUnit& other) = default;
+    // The simple tag is not copied: only the simple unit's constructors set
+    // it, so that it always tells the unit's own type.
+    CTransUnit(const CTransUnit& other) : CSharedBody(other) {}
+    void MarkSimple() { m_simple = true; }
+
+private:
+    bool m_simple = false;
 };

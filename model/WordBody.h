@@ -84,13 +84,21 @@ public:
     void AddRef() { ++m_refs; }
     // Drops one reference; true when none is left.
     bool DropRef() { return --m_refs == 0; }
+    // Whether the body is a literal word (CLiteralWord, from which no class
+    // derives): the attribute tests of translation units ask such a word
+    // directly, and a tag costs less than a look at the type information.
+    bool IsLiteral() const { return m_literal; }
 
 protected:
     // Clones copy the status; the reference count of a copy starts at 1.
+    // The literal tag is not copied: only the literal word's constructors
+    // set it, so that it always tells the body's own type.
     CWordBody(const CWordBody& other) : m_status(other.m_status) {}
+    void MarkLiteral() { m_literal = true; }
 
 private:
     int16_t m_status = 0;
+    bool m_literal = false;
     // Every handle holding the body counts here; a word shared across a long
     // text can have more holders than 16 bits count.
     uint32_t m_refs = 1;

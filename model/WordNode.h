@@ -8,10 +8,10 @@
 // A source word with its candidate translation units. Tests, exclusions,
 // scores and attribute requests go to the word; the node composes the
 // word's target text from its attributes.
-class CWordNode : public CParseNode {
+class CWordNode final : public CParseNode {
 public:
-    CWordNode() = default;
-    explicit CWordNode(const CNodeWord& word) : m_word(word) {}
+    CWordNode() { m_wordNode = true; }
+    explicit CWordNode(const CNodeWord& word) : m_word(word) { m_wordNode = true; }
     ~CWordNode() override = default;
 
     uint8_t StreamClass() const override { return kStreamWord; }
@@ -46,6 +46,8 @@ public:
     void ChangeTargetWord(const CNodeRef& ref, const CStringDyn& text,
                           const CWordAnalyzerRef& targetAnalyzer) override;
     CNodeWord GetWord() override { return m_word; }
+    // The word itself, without a copy of the handle.
+    const CNodeWord& Word() const { return m_word; }
 
 private:
     friend class CObjStream;

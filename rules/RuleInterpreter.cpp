@@ -12,6 +12,7 @@
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
 #include "model/PunctNode.h"
+#include "model/WordNode.h"
 #include "rules/ByteCode.h"
 #include "rules/OpcodeTable.h"
 #include "rules/LiveCount.h"
@@ -439,6 +440,11 @@ struct CRuleInterpreter::TRun {
         const CNodeRef& ref = Pool().NodeRef(step.ref);
         const TAttrQuery* loaded = code->QueryOf(step);
         const TAttrQuery& query = loaded != nullptr ? *loaded : BuildQuery(whole());
+        // A word node, the usual one, is asked through its word at once.
+        if (node != nullptr && node->IsWordNode() && ref.path.Count() == 0) {
+            const CNodeWord& word = static_cast<const CWordNode*>(node)->Word();
+            return step.op == kOpHasAttr ? word.TestAny(ref, query) : word.TestAll(ref, query);
+        }
         return step.op == kOpHasAttr ? CNodeHandle::TestAnyOn(node, ref, query)
                                      : CNodeHandle::TestAllOn(node, ref, query);
     }
