@@ -25,7 +25,7 @@ public:
     // The same test as a direct call, for callers that know the body is a
     // literal word (the attribute tests of translation units).
     [[gnu::always_inline]] bool TestHere(const TAttrQuery& query) {
-        const bool pofsMatches = query.partOfSpeech == 0 || query.partOfSpeech == m_pofs;
+        const bool pofsMatches = PofSMatches(query);
         // Nearly every test the rules make asks the part of speech: it is
         // answered here, the others (which build texts or read tables) apart.
         if (query.test == kTestPofS)
@@ -35,6 +35,11 @@ public:
         if (!pofsMatches && query.test != kTestForm && query.test != kTestAttr)
             return false;
         return TestOther(query, pofsMatches);
+    }
+    // Whether the query's part of speech is none or the word's: all that a
+    // test of the part of speech (kTestPofS) asks.
+    bool PofSMatches(const TAttrQuery& query) const {
+        return query.partOfSpeech == 0 || query.partOfSpeech == m_pofs;
     }
     bool MorphQuery(const TAttrQuery& query) override;
     void AssignFrom(const CStringDyn& text, CWordBody* other, uint8_t flag,

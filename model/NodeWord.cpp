@@ -122,7 +122,8 @@ namespace {
 // (TestAll), else one is enough (TestAny). One copy for each, so that the
 // candidate's test is a direct call.
 template <bool all>
-bool TestCandidates(const CNodeWordBody* b, const CNodeRef& ref, const TAttrQuery& query) {
+[[gnu::noinline]] bool TestCandidates(const CNodeWordBody* b, const CNodeRef& ref,
+                                      const TAttrQuery& query) {
     auto passes = [&](uint32_t i) __attribute__((always_inline)) {
         return b->UnitPasses<all>(i, ref, query);
     };
@@ -160,12 +161,93 @@ bool TestCandidates(const CNodeWordBody* b, const CNodeRef& ref, const TAttrQuer
 
 } // namespace
 
+// The tests of every candidate (translation index 0, no primary chosen)
+// from candidate i on, with the arrays read in place: their counts agree,
+// so no index needs its bounds checked.
+template <bool all>
+[[gnu::noinline]] bool TestEveryFrom(const CNodeWordBody* b, uint32_t i, const CNodeRef& ref,
+                                     const TAttrQuery& query) {
+    const uint32_t n = b->Count();
+    const CTransUnitHandle* units = &b->units.GetAt(0);
+    const uint8_t* excluded = &b->excluded.GetAt(0);
+    for (; i < n; ++i) {
+        if (excluded[i] == 0 &&
+            CNodeWordBody::BodyPasses<all>(units[i].Body(), ref, query) != all)
+            return !all;
+    }
+    return all;
+}
+
+// The test of one candidate's unit body, as TestCandidates makes it.
+template <bool all>
+[[gnu::noinline]] bool TestOne(const CTransUnit* body, const CNodeRef& ref,
+                               const TAttrQuery& query) {
+    return CNodeWordBody::BodyPasses<all>(body, ref, query);
+}
+
+// How the commonest candidate, a simple unit with a literal word on the
+// reference's side, answers the commonest tests without a call: a test of
+// the part of speech, and any test but of the form or the table, which a
+// word of another part of speech fails at once (as CLiteralWord::TestHere
+// answers them).
+enum class EQuick : uint8_t { kFails, kPasses, kAsk };
+[[gnu::always_inline]] inline EQuick QuickTest(const CTransUnitHandle& candidate,
+                                               const CNodeRef& ref, const TAttrQuery& query) {
+    const CTransUnit* unit = candidate.Body();
+    if (unit == nullptr || !unit->IsSimple())
+        return EQuick::kAsk;
+    const CWordBody* word = static_cast<const CSimpleUnit*>(unit)->SideBody(ref);
+    if (word == nullptr || !word->IsLiteral())
+        return EQuick::kAsk;
+    const bool pofsMatches = static_cast<const CLiteralWord*>(word)->PofSMatches(query);
+    if (query.test == kTestPofS)
+        return pofsMatches ? EQuick::kPasses : EQuick::kFails;
+    if (!pofsMatches && query.test != kTestForm && query.test != kTestAttr)
+        return EQuick::kFails;
+    return EQuick::kAsk;
+}
+
+// The tests of a word for the commonest reference, every candidate
+// (translation index 0): with a primary chosen only that one, else each
+// active one. The quick answers come without a call, so that they cost no
+// saving of registers; at the first candidate that needs more the test goes
+// on in TestEveryFrom or the unit's own test, and for any other reference in
+// TestCandidates.
+template <bool all>
+[[gnu::always_inline]] inline bool TestWord(const CNodeWordBody* b, const CNodeRef& ref,
+                                            const TAttrQuery& query) {
+    const uint32_t n = b->Count();
+    if (ref.trans != 0 || n == 0 || b->excluded.Count() < n)
+        return TestCandidates<all>(b, ref, query);
+    const CTransUnitHandle* units = &b->units.GetAt(0);
+    if (b->HasPrimary()) {
+        const CTransUnitHandle& primary = units[b->primary];
+        const EQuick quick = QuickTest(primary, ref, query);
+        if (quick != EQuick::kAsk)
+            return quick == EQuick::kPasses;
+        return TestOne<all>(primary.Body(), ref, query);
+    }
+    const uint8_t* excluded = &b->excluded.GetAt(0);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (excluded[i] != 0)
+            continue;
+        const EQuick quick = QuickTest(units[i], ref, query);
+        if (quick == EQuick::kAsk)
+            return TestEveryFrom<all>(b, i, ref, query);
+        if ((quick == EQuick::kPasses) != all)
+            return !all;
+    }
+    return all;
+}
+
 bool CNodeWord::TestAll(const CNodeRef& ref, const TAttrQuery& query) const {
-    return m_body && m_body->status == 0 && TestCandidates<true>(m_body, ref, query);
+    const CNodeWordBody* b = m_body;
+    return b != nullptr && b->status == 0 && TestWord<true>(b, ref, query);
 }
 
 bool CNodeWord::TestAny(const CNodeRef& ref, const TAttrQuery& query) const {
-    return m_body && TestCandidates<false>(m_body, ref, query);
+    const CNodeWordBody* b = m_body;
+    return b != nullptr && TestWord<false>(b, ref, query);
 }
 
 namespace {

@@ -27,7 +27,12 @@ public:
     template <bool all>
     [[gnu::always_inline]] bool UnitPasses(uint32_t i, const CNodeRef& ref,
                                            const TAttrQuery& query) const {
-        const CTransUnit* body = Unit(i).Body();
+        return BodyPasses<all>(Unit(i).Body(), ref, query);
+    }
+    // The same test of a candidate's unit body (or none).
+    template <bool all>
+    [[gnu::always_inline]] static bool BodyPasses(const CTransUnit* body, const CNodeRef& ref,
+                                                  const TAttrQuery& query) {
         if (body != nullptr && body->IsSimple())
             return static_cast<const CSimpleUnit*>(body)->TestHere(ref, query);
         return OtherUnitPasses(all, body, ref, query);

@@ -70,6 +70,8 @@ public:
         return Side(ref).AttrTable().Get(id);
     }
 
+    // The body of the word on the reference's side (null when none).
+    const CWordBody* SideBody(const CNodeRef& ref) const { return Side(ref).Body(); }
     const CLiteralWordHandle& Source() const { return m_source; }
     const CLiteralWordHandle& Target() const { return m_target; }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "TestAnalyzer.h"
@@ -314,4 +316,57 @@ TEST(NodeWord, EveryCandidateExcludedBySelection) {
     EXPECT_FALSE(word.TestAny(Trans(0), PofS(1)));
     EXPECT_TRUE(word.GetLexWord(Trans(0)).IsEmpty());
     EXPECT_TRUE(word.GetUnitText() == "");
+}
+
+// The tests of every candidate (index 0) answer as each candidate's own test
+// would, combined: a word's usual candidates are answered at once and any
+// other candidate (compound, empty) or query (one that reads the word)
+// hands the test on at that candidate. Words with a primary ask only it.
+TEST(NodeWord, EveryCandidateAnswersAsEachCandidateCombined) {
+    CTransUnitHandle compound;
+    compound.AppendCompound(Word({3}));
+    CNodeWord mixed;
+    mixed.AddPair(Literal("a", 1));
+    mixed.AddPair(compound);
+    mixed.AddPair(CTransUnitHandle());
+    mixed.AddPair(Literal("b", 3));
+    CNodeWord narrowed = Word({1, 3, 3});
+    narrowed.Disambiguate(Trans(0), PofS(3));
+    CNodeWord primary = Word({1, 3});
+    primary.Disambiguate(Trans(0), PofS(3));
+    ASSERT_EQ(primary.Primary(), 1);
+    CNodeWord compoundPrimary;
+    compoundPrimary.AddPair(compound);
+    ASSERT_EQ(compoundPrimary.Primary(), 0);
+    const std::vector<std::pair<const char*, CNodeWord>> words = {
+        {"nouns and a verb", Word({1, 3, 1})}, {"mixed", mixed}, {"narrowed", narrowed},
+        {"primary", primary}, {"compound primary", compoundPrimary}, {"empty", CNodeWord()},
+    };
+    const std::vector<std::pair<const char*, TAttrQuery>> queries = {
+        {"noun", PofS(1)},
+        {"verb", PofS(3)},
+        {"any part of speech", PofS(0)},
+        {"root a", TAttrQuery(kTestRoot, 0, CAttrValue(CStringDyn("a")))},
+        {"root b of a verb", TAttrQuery(kTestRoot, 3, CAttrValue(CStringDyn("b")))},
+        {"feature of an adverb", TAttrQuery(kTestFeature, 2, CAttrValue(int32_t(0)))},
+        {"form", kFormQuery},
+        {"table", TAttrQuery(kTestAttr, 0, CAttrValue())},
+    };
+    for (const auto& [wordName, word] : words) {
+        for (const auto& [queryName, query] : queries) {
+            SCOPED_TRACE(std::string(wordName) + ", " + queryName);
+            bool all = word.CandidateCount() > 0;
+            bool any = false;
+            for (uint32_t i = 0; i < word.CandidateCount(); ++i) {
+                const bool asked = word.Primary() != 0xFFFF ? i == word.Primary()
+                                                            : !word.IsExcluded(i);
+                if (!asked)
+                    continue;
+                all = all && word.Candidate(i).TestAll(Trans(0), query);
+                any = any || word.Candidate(i).TestAny(Trans(0), query);
+            }
+            EXPECT_EQ(word.TestAll(Trans(0), query), all);
+            EXPECT_EQ(word.TestAny(Trans(0), query), any);
+        }
+    }
 }
