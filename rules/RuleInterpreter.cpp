@@ -1,6 +1,7 @@
 #include "rules/RuleInterpreter.h"
 #include "core/AllocFault.h"
 
+#include <array>
 #include <initializer_list>
 #include <new>
 #include <optional>
@@ -269,6 +270,23 @@ namespace {
 // What an instruction tells the loop: go on with the next one, or end this
 // call of Execute with one of its results.
 constexpr int kGoOn = 0;
+
+// How the decoded loop runs an instruction byte: the few it runs itself,
+// every other one through TRun::Step. A table by byte, so that the loop's
+// choice is one look-up rather than a row of comparisons.
+enum : uint8_t { kRunOther = 0, kRunJump, kRunRuleMark, kRunAttrTest, kRunTypeTest };
+constexpr std::array<uint8_t, 256> kRunClass = [] {
+    std::array<uint8_t, 256> table{};
+    table[kOpJump] = kRunJump;
+    table[kOpBeginRule] = kRunRuleMark;
+    table[kOpHasAttr] = kRunAttrTest;
+    table[kOpIsAttr] = kRunAttrTest;
+    table[kOpGroupNode] = kRunTypeTest;
+    table[kOpNotGroupNode] = kRunTypeTest;
+    table[kOpPunctNode] = kRunTypeTest;
+    table[kOpNotPunctNode] = kRunTypeTest;
+    return table;
+}();
 
 TAttrQuery Query(COperandPool& pool, const bytecode::TInstruction& ins) {
     return TAttrQuery(ins.words[0], static_cast<uint8_t>(ins.words[1] & 0xFF), pool.Const(ins.konst));
@@ -645,24 +663,20 @@ int CRuleInterpreter::TRun::RunDecoded() {
             mark = NextMark(n);
         }
         bool truth = false;
-        switch (step->op) {
-        case kOpJump:
+        switch (kRunClass[step->op]) {
+        case kRunJump:
             step = steps + step->targetPlace;
             continue;
-        case kOpBeginRule:
+        case kRunRuleMark:
             currentRule = step->word;
             ++step;
             continue;
-        case kOpHasAttr:
-        case kOpIsAttr:
+        case kRunAttrTest:
             truth = AttrTruth(*step, [this, step]() -> const bytecode::TInstruction& {
                 return code->Whole(step);
             });
             break;
-        case kOpGroupNode:
-        case kOpNotGroupNode:
-        case kOpPunctNode:
-        case kOpNotPunctNode:
+        case kRunTypeTest:
             truth = TypeTruth(*step, [this, step]() -> const bytecode::TInstruction& {
                 return code->Whole(step);
             });
