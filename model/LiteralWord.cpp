@@ -151,8 +151,14 @@ bool CLiteralWord::TestOther(const TAttrQuery& query, bool pofsMatches) {
     }
     case kTestDictAttr:
         return pofsMatches && m_attributes.Has(TQueryText(query.value).text);
-    case kTestRoot:
-        return pofsMatches && m_root.Compare(TQueryText(query.value).text, 0) == 3;
+    case kTestRoot: {
+        if (!pofsMatches) return false;
+        // Texts of different lengths never compare equal: most roots a rule
+        // names are told apart by their length without the comparison.
+        const TQueryText root(query.value);
+        return m_root.Length() == root.text.Length() &&
+               m_root.Compare(root.text, CompareExact) == CompareEqual;
+    }
     case kTestForm:
         if (!FormFromNumber(query.value, form)) return false;
         if (query.partOfSpeech == 1) return FitsLangForm(m_agreement, form, m_language);
