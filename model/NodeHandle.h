@@ -42,6 +42,14 @@ public:
     CNodeHandle NextSibling() const;
     CNodeHandle FirstChild() const;
     CNodeHandle LastChild() const;
+    // The node's own links to its parent, previous and next sibling and
+    // first child (an empty handle for a handle without a node), inline: a
+    // walk that moves a handle along one assigns it without a handle in
+    // between, as it would assign Parent() and the others.
+    const CNodeHandle& ParentLink() const;
+    const CNodeHandle& PrevLink() const;
+    const CNodeHandle& NextLink() const;
+    const CNodeHandle& FirstChildLink() const;
     CNodeHandle Child(uint16_t n) const;
     CNodeHandle Root() const;
     void StepNext(const CNodeHandle& other);

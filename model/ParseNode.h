@@ -165,6 +165,30 @@ inline void CNodeHandle::Release() {
     ReleaseLast(node);
 }
 
+namespace nodelinks {
+// The link a handle without a node answers; never written.
+inline const CNodeHandle& None() {
+    static const CNodeHandle none;
+    return none;
+}
+}  // namespace nodelinks
+
+inline const CNodeHandle& CNodeHandle::ParentLink() const {
+    return m_node != nullptr ? m_node->m_parent : nodelinks::None();
+}
+
+inline const CNodeHandle& CNodeHandle::PrevLink() const {
+    return m_node != nullptr ? m_node->m_prev : nodelinks::None();
+}
+
+inline const CNodeHandle& CNodeHandle::NextLink() const {
+    return m_node != nullptr ? m_node->m_next : nodelinks::None();
+}
+
+inline const CNodeHandle& CNodeHandle::FirstChildLink() const {
+    return m_node != nullptr ? m_node->m_firstChild : nodelinks::None();
+}
+
 inline bool CNodeHandle::TestAllOn(CParseNode* node, const CNodeRef& ref,
                                    const TAttrQuery& query) {
     if (node == nullptr)

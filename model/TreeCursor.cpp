@@ -55,15 +55,18 @@ void CTreeCursor::Up() {
     m_current = m_current.Parent();
 }
 
+// The moves below assign the current handle from its node's own links
+// (assigning takes the new node before it lets go of the old one).
+
 void CTreeCursor::Next() {
     if (m_state == kBeforeFirstChild) {
-        const CNodeHandle first = m_current.FirstChild();
+        const CNodeHandle& first = m_current.FirstChildLink();
         if (!first.IsEmpty()) {
             m_current = first;
             m_state = kOnNode;
         }
     } else if (m_state == kOnNode) {
-        const CNodeHandle next = m_current.NextSibling();
+        const CNodeHandle& next = m_current.NextLink();
         if (!next.IsEmpty())
             m_current = next;
         else
@@ -75,11 +78,11 @@ void CTreeCursor::Prev() {
     if (m_state == kPastLast) {
         m_state = kOnNode;
     } else if (m_state == kOnNode) {
-        const CNodeHandle prev = m_current.PrevSibling();
+        const CNodeHandle& prev = m_current.PrevLink();
         if (!prev.IsEmpty()) {
             m_current = prev;
         } else {
-            m_current = m_current.Parent();
+            m_current = m_current.ParentLink();
             m_state = kBeforeFirstChild;
         }
     }
@@ -87,37 +90,37 @@ void CTreeCursor::Prev() {
 
 bool CTreeCursor::Advance() {
     if (m_state == kBeforeFirstChild) {
-        const CNodeHandle first = m_current.FirstChild();
+        const CNodeHandle& first = m_current.FirstChildLink();
         if (!first.IsEmpty())
             m_current = first;
         m_state = kOnNode;
         return true;
     }
     if (m_state == kPastLast) {
-        const CNodeHandle parent = m_current.Parent();
+        const CNodeHandle& parent = m_current.ParentLink();
         if (parent == m_root)
             return false;
         m_current = parent;
         m_state = kOnNode;
         return true;
     }
-    const CNodeHandle first = m_current.FirstChild();
+    const CNodeHandle& first = m_current.FirstChildLink();
     if (!first.IsEmpty()) {
         m_current = first;
         return true;
     }
-    const CNodeHandle next = m_current.NextSibling();
+    const CNodeHandle& next = m_current.NextLink();
     if (!next.IsEmpty()) {
         m_current = next;
         return true;
     }
     // Climb until an ancestor below the root has a next sibling.
     while (!m_current.IsEmpty()) {
-        const CNodeHandle parent = m_current.Parent();
+        const CNodeHandle& parent = m_current.ParentLink();
         if (parent == m_root)
             return false;
         m_current = parent;
-        const CNodeHandle sibling = m_current.NextSibling();
+        const CNodeHandle& sibling = m_current.NextLink();
         if (!sibling.IsEmpty()) {
             m_current = sibling;
             return true;

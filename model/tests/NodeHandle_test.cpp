@@ -368,6 +368,24 @@ TEST_F(NodeHandleTest, AgreementByPersonAndNumberAttributes) {
     EXPECT_FALSE(s.w1.AgreedBy(s.np, 50, 0));
 }
 
+// The links a walk moves along are the nodes Parent() and the others hand
+// out, for every node of a tree and for a handle without a node.
+TEST_F(NodeHandleTest, LinksAreTheNavigationsNodes) {
+    Sentence s;
+    for (const CNodeHandle* n : {&s.root, &s.w1, &s.np, &s.n1, &s.pp, &s.p1, &s.p2, &s.w2}) {
+        SCOPED_TRACE(n->Text().Data());
+        EXPECT_TRUE(n->ParentLink() == n->Parent());
+        EXPECT_TRUE(n->PrevLink() == n->PrevSibling());
+        EXPECT_TRUE(n->NextLink() == n->NextSibling());
+        EXPECT_TRUE(n->FirstChildLink() == n->FirstChild());
+    }
+    const CNodeHandle empty;
+    EXPECT_TRUE(empty.ParentLink().IsEmpty());
+    EXPECT_TRUE(empty.PrevLink().IsEmpty());
+    EXPECT_TRUE(empty.NextLink().IsEmpty());
+    EXPECT_TRUE(empty.FirstChildLink().IsEmpty());
+}
+
 TEST_F(NodeHandleTest, AnEmptyHandleAnswersNeutralValues) {
     const CNodeHandle empty;
     const CNodeRef ref;
