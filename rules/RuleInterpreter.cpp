@@ -125,13 +125,12 @@ void CRuleInterpreter::LoadCode(CRuleStore* store, CRuleSetCacheBase* cache) {
     const uint32_t stamp = static_cast<uint32_t>(store->ChangeCount());
     if (cache != nullptr) {
         cache->ClearIfStale(stamp, source, target);
-        if (cache->Contains(m_name, source, target)) {
-            CCacheItemRef item = cache->Find(m_name, source, target);
-            auto* code = dynamic_cast<CRuleEmitterBase*>(item.Item());
-            if (code != nullptr && code->Status() == 0 && code->HasCode()) {
-                m_codeRef = item;
-                m_code = code;
-            }
+        // One look-up: Find answers an empty handle for a name not held.
+        CCacheItemRef item = cache->Find(m_name, source, target);
+        auto* code = dynamic_cast<CRuleEmitterBase*>(item.Item());
+        if (code != nullptr && code->Status() == 0 && code->HasCode()) {
+            m_codeRef = item;
+            m_code = code;
         }
     }
     if (m_code == nullptr) {
