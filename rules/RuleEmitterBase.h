@@ -108,6 +108,9 @@ public:
     const TAttrQuery* QueryOf(const bytecode::TStep& step) const {
         return QueryOfPlace(step.queryPlace);
     }
+    // The query at a place an instruction of the loaded code names (not
+    // kNoPlace).
+    const TAttrQuery& QueryAtPlace(uint16_t place) const { return m_queries[place]; }
 
 protected:
     // Replaces the code by a copy of the bytes; false (status kNoMemory) when no

@@ -455,8 +455,9 @@ struct CRuleInterpreter::TRun {
     [[gnu::always_inline]] bool AttrTruth(const bytecode::TStep& step, Whole whole) {
         CParseNode* node = FirstNode(step, whole);
         const CNodeRef& ref = Pool().NodeRef(step.ref);
-        const TAttrQuery* loaded = code->QueryOf(step);
-        const TAttrQuery& query = loaded != nullptr ? *loaded : BuildQuery(whole());
+        const TAttrQuery& query = step.queryPlace != bytecode::TInstruction::kNoPlace
+                                      ? code->QueryAtPlace(step.queryPlace)
+                                      : BuildQuery(whole());
         // A word node, the usual one, is asked through its word at once.
         if (node != nullptr && node->IsWordNode() && ref.path.Count() == 0) {
             const CNodeWord& word = static_cast<const CWordNode*>(node)->Word();
@@ -703,16 +704,20 @@ int CRuleInterpreter::TRun::RunDecoded() {
         // at once as a step of its own (as the general loop runs it), without
         // the truth going through the stack; not when the truth would find
         // the stack full, nor past the step limit.
+        // The jump's sense: 0 jumps on a true test, 1 on a false one
+        // (kOpJumpIfFalse follows kOpJumpIfTrue); any other number is no
+        // conditional jump.
         const bytecode::TStep* jump = step + 1;
-        if ((jump->op == kOpJumpIfTrue || jump->op == kOpJumpIfFalse) &&
-            cur->m_depth < kStackSize && n < limit) {
+        const uint32_t sense = static_cast<uint32_t>(jump->op) - kOpJumpIfTrue;
+        static_assert(kOpJumpIfFalse == kOpJumpIfTrue + 1);
+        if (sense <= 1 && cur->m_depth < kStackSize && n < limit) {
             ++n;
             if (n > mark) {
                 if ((n & 0x5FF) == 0)
                     runner.ReportProgress();
                 mark = NextMark(n);
             }
-            step = truth == (jump->op == kOpJumpIfTrue) ? steps + jump->targetPlace : jump + 1;
+            step = static_cast<uint32_t>(truth) != sense ? steps + jump->targetPlace : jump + 1;
             continue;
         }
         if (!cur->PushNumber(truth ? 1 : 0)) {
