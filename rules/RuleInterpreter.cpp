@@ -273,13 +273,22 @@ constexpr int kGoOn = 0;
 // How the decoded loop runs an instruction byte: the few it runs itself,
 // every other one through TRun::Step. A table by byte, so that the loop's
 // choice is one look-up rather than a row of comparisons.
-enum : uint8_t { kRunOther = 0, kRunJump, kRunRuleMark, kRunAttrTest, kRunTypeTest };
+enum : uint8_t {
+    kRunOther = 0,
+    kRunJump,
+    kRunRuleMark,
+    kRunAttrTest,
+    kRunNotAttrTest,
+    kRunTypeTest,
+};
 constexpr std::array<uint8_t, 256> kRunClass = [] {
     std::array<uint8_t, 256> table{};
     table[kOpJump] = kRunJump;
     table[kOpBeginRule] = kRunRuleMark;
     table[kOpHasAttr] = kRunAttrTest;
     table[kOpIsAttr] = kRunAttrTest;
+    table[kOpNotHasAttr] = kRunNotAttrTest;
+    table[kOpNotIsAttr] = kRunNotAttrTest;
     table[kOpGroupNode] = kRunTypeTest;
     table[kOpNotGroupNode] = kRunTypeTest;
     table[kOpPunctNode] = kRunTypeTest;
@@ -453,7 +462,13 @@ struct CRuleInterpreter::TRun {
     // The node is asked without a handle: a test leaves the tree as it is.
     template <class Whole>
     [[gnu::always_inline]] bool AttrTruth(const bytecode::TStep& step, Whole whole) {
-        CParseNode* node = FirstNode(step, whole);
+        return AttrTruthOn(FirstNode(step, whole), step.op == kOpHasAttr, step, whole);
+    }
+    // The same of a node at hand (null: none), any reading (any) or every
+    // one: NotHasAttr and NotIsAttr answer the negation for a node.
+    template <class Whole>
+    [[gnu::always_inline]] bool AttrTruthOn(CParseNode* node, bool any,
+                                            const bytecode::TStep& step, Whole whole) {
         const CNodeRef& ref = Pool().NodeRef(step.ref);
         const TAttrQuery& query = step.queryPlace != bytecode::TInstruction::kNoPlace
                                       ? code->QueryAtPlace(step.queryPlace)
@@ -461,10 +476,10 @@ struct CRuleInterpreter::TRun {
         // A word node, the usual one, is asked through its word at once.
         if (node != nullptr && node->IsWordNode() && ref.path.Count() == 0) {
             const CNodeWord& word = static_cast<const CWordNode*>(node)->Word();
-            return step.op == kOpHasAttr ? word.TestAny(ref, query) : word.TestAll(ref, query);
+            return any ? word.TestAny(ref, query) : word.TestAll(ref, query);
         }
-        return step.op == kOpHasAttr ? CNodeHandle::TestAnyOn(node, ref, query)
-                                     : CNodeHandle::TestAllOn(node, ref, query);
+        return any ? CNodeHandle::TestAnyOn(node, ref, query)
+                   : CNodeHandle::TestAllOn(node, ref, query);
     }
 
     // Whether the node is (GroupNode, PunctNode) or is not (NotGroupNode,
@@ -676,6 +691,16 @@ int CRuleInterpreter::TRun::RunDecoded() {
                 return code->Whole(step);
             });
             break;
+        case kRunNotAttrTest: {
+            // No node is not of the attribute either.
+            auto whole = [this, step]() -> const bytecode::TInstruction& {
+                return code->Whole(step);
+            };
+            CParseNode* node = FirstNode(*step, whole);
+            truth = node != nullptr &&
+                    !AttrTruthOn(node, step->op == kOpNotHasAttr, *step, whole);
+            break;
+        }
         case kRunTypeTest:
             truth = TypeTruth(*step, [this, step]() -> const bytecode::TInstruction& {
                 return code->Whole(step);

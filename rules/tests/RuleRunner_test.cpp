@@ -108,6 +108,14 @@ TEST_F(RunnerTest, NodeTestsPushTheirTruth) {
          [](CRuleAssembler& a) { a.TypeTest(kOpNotGroupNode, {3}, 0, kNodeWord); }, 0},
         {"group node through a reference path",
          [&](CRuleAssembler& a) { a.TypeTest(kOpGroupNode, {}, a.Ref(toPhraseChild), kNodeWord); }, 0},
+        {"not has attribute of another root",
+         [](CRuleAssembler& a) { a.Test(kOpNotHasAttr, {}, 0, kTestRoot, a.Text("x"), 0); }, 1},
+        {"not has attribute of its root",
+         [](CRuleAssembler& a) { a.Test(kOpNotHasAttr, {}, 0, kTestRoot, a.Text("c"), 0); }, 0},
+        {"not is attribute of another root",
+         [](CRuleAssembler& a) { a.Test(kOpNotIsAttr, {}, 0, kTestRoot, a.Text("x"), 0); }, 1},
+        {"not has attribute without a node",
+         [](CRuleAssembler& a) { a.Test(kOpNotHasAttr, {3}, 0, kTestRoot, a.Text("x"), 0); }, 0},
         {"child count of a word", [](CRuleAssembler& a) { a.Op(kOpChildCount).Path({}).Word(0); }, 1},
         {"child count without a node", [](CRuleAssembler& a) { a.Op(kOpChildCount).Path({4}).Word(0); }, 1},
         {"not child count without a node",
@@ -560,9 +568,10 @@ TEST_F(RunnerTest, AnAttributeTestAndTheJumpOnItsTruthAreTwoSteps) {
         int mark;  // 2 when the jump is taken
     };
     const std::vector<TCase> cases = {
-        {kOpHasAttr, "a", kOpJumpIfTrue, 2}, {kOpHasAttr, "a", kOpJumpIfFalse, 1},
-        {kOpHasAttr, "b", kOpJumpIfTrue, 1}, {kOpIsAttr, "a", kOpJumpIfFalse, 1},
-        {kOpIsAttr, "b", kOpJumpIfFalse, 2},
+        {kOpHasAttr, "a", kOpJumpIfTrue, 2},    {kOpHasAttr, "a", kOpJumpIfFalse, 1},
+        {kOpHasAttr, "b", kOpJumpIfTrue, 1},    {kOpIsAttr, "a", kOpJumpIfFalse, 1},
+        {kOpIsAttr, "b", kOpJumpIfFalse, 2},    {kOpNotHasAttr, "a", kOpJumpIfTrue, 1},
+        {kOpNotHasAttr, "b", kOpJumpIfTrue, 2}, {kOpNotIsAttr, "b", kOpJumpIfFalse, 1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.root) + " " + std::to_string(c.test) + " " +
