@@ -678,52 +678,54 @@ int CRuleInterpreter::TRun::RunDecoded() {
             mark = NextMark(n);
         }
         bool truth = false;
-        switch (kRunClass[step->op]) {
-        case kRunJump:
-            step = steps + step->targetPlace;
-            continue;
-        case kRunRuleMark:
-            currentRule = step->word;
-            ++step;
-            continue;
-        case kRunAttrTest:
-            truth = AttrTruth(*step, [this, step]() -> const bytecode::TInstruction& {
-                return code->Whole(step);
-            });
-            break;
-        case kRunNotAttrTest: {
-            // No node is not of the attribute either.
-            auto whole = [this, step]() -> const bytecode::TInstruction& {
-                return code->Whole(step);
-            };
-            CParseNode* node = FirstNode(*step, whole);
-            truth = node != nullptr &&
-                    !AttrTruthOn(node, step->op == kOpNotHasAttr, *step, whole);
-            break;
-        }
-        case kRunTypeTest:
-            truth = TypeTruth(*step, [this, step]() -> const bytecode::TInstruction& {
-                return code->Whole(step);
-            });
-            break;
-        default: {
-            pc = step->next;
-            count = n;
-            // The end mark: the code ran off its end, which no instruction
-            // starts at.
-            if (step == end)
-                return Fail(kBadCode);
-            last = step;
-            if (const int result = Step(code->Whole(step)); result != kGoOn)
-                return result;
-            // The family may have moved pc or switched interpreters.
-            step = Fetch();
-            if (step == nullptr)
-                return kGoOn;
-            steps = code->FirstStep();
-            end = code->EndStep();
-            continue;
-        }
+        const auto whole = [this, step]() -> const bytecode::TInstruction& {
+            return code->Whole(step);
+        };
+        // The commonest instruction by far (about every second step) is
+        // told apart before the table.
+        if (step->op == kOpHasAttr) {
+            truth = AttrTruthOn(FirstNode(*step, whole), true, *step, whole);
+        } else {
+            switch (kRunClass[step->op]) {
+            case kRunJump:
+                step = steps + step->targetPlace;
+                continue;
+            case kRunRuleMark:
+                currentRule = step->word;
+                ++step;
+                continue;
+            case kRunAttrTest:
+                truth = AttrTruth(*step, whole);
+                break;
+            case kRunNotAttrTest: {
+                // No node is not of the attribute either.
+                CParseNode* node = FirstNode(*step, whole);
+                truth = node != nullptr &&
+                        !AttrTruthOn(node, step->op == kOpNotHasAttr, *step, whole);
+                break;
+            }
+            case kRunTypeTest:
+                truth = TypeTruth(*step, whole);
+                break;
+            default: {
+                pc = step->next;
+                count = n;
+                // The end mark: the code ran off its end, which no instruction
+                // starts at.
+                if (step == end)
+                    return Fail(kBadCode);
+                last = step;
+                if (const int result = Step(code->Whole(step)); result != kGoOn)
+                    return result;
+                // The family may have moved pc or switched interpreters.
+                step = Fetch();
+                if (step == nullptr)
+                    return kGoOn;
+                steps = code->FirstStep();
+                end = code->EndStep();
+                continue;
+            }
+            }
         }
         // A test is nearly always followed by a jump on its truth, which runs
         // at once as a step of its own (as the general loop runs it), without
