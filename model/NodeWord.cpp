@@ -216,17 +216,20 @@ enum class EQuick : uint8_t { kFails, kPasses, kAsk };
 template <bool all>
 [[gnu::always_inline]] inline bool TestWord(const CNodeWordBody* b, const CNodeRef& ref,
                                             const TAttrQuery& query) {
-    const uint32_t n = b->Count();
-    if (ref.trans != 0 || n == 0 || b->excluded.Count() < n)
+    if (ref.trans != 0)
         return TestCandidates<all>(b, ref, query);
-    const CTransUnitHandle* units = &b->units.GetAt(0);
+    const uint32_t n = b->Count();
+    // With a primary there are candidates, and only the primary is asked.
     if (b->HasPrimary()) {
-        const CTransUnitHandle& primary = units[b->primary];
+        const CTransUnitHandle& primary = (&b->units.GetAt(0))[b->primary];
         const EQuick quick = QuickTest(primary, ref, query);
         if (quick != EQuick::kAsk)
             return quick == EQuick::kPasses;
         return TestOne<all>(primary.Body(), ref, query);
     }
+    if (n == 0 || b->excluded.Count() < n)
+        return TestCandidates<all>(b, ref, query);
+    const CTransUnitHandle* units = &b->units.GetAt(0);
     const uint8_t* excluded = &b->excluded.GetAt(0);
     for (uint32_t i = 0; i < n; ++i) {
         if (excluded[i] != 0)
