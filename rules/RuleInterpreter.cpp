@@ -506,10 +506,11 @@ struct CRuleInterpreter::TRun {
         return negated ? type != step.word : type == step.word;
     }
 
-    // The count below which a step of the decoded loop only counts: the
-    // last count before the step limit, or the count before the next one
-    // at which progress is reported (a count whose bits 0x5FF are clear,
-    // that is 0 or 0x200 in each 0x800).
+    // The count at which the decoded loop must look again, from the count
+    // at: the step limit, or the count just before the next one at which
+    // progress is reported (a count whose bits 0x5FF are clear, that is 0
+    // or 0x200 in each 0x800), whichever comes first. A step from a count
+    // below it only counts.
     uint32_t NextMark(uint32_t at) const {
         uint32_t after = at + 1;
         const uint32_t within = after & 0x7FF;
@@ -658,24 +659,26 @@ int CRuleInterpreter::TRun::RunDecoded() {
         return kGoOn;
     const bytecode::TStep* steps = code->FirstStep();
     const bytecode::TStep* end = code->EndStep();
-    // The step count lives here and goes back to count before anything
-    // that reads it; mark is where the next check is due.
-    uint32_t n = count;
-    uint32_t mark = NextMark(n);
+    // The step count lives here as mark - left, mark being where the next
+    // check is due: a step below the mark only lowers left (one subtraction
+    // and a test of its sign). The count goes back to count before anything
+    // that reads it.
+    uint32_t mark = NextMark(count);
+    int64_t left = static_cast<int64_t>(mark) - count;
     const uint32_t limit = stepLimit;
     for (;;) {
-        if (n < mark) [[likely]] {
-            ++n;
-        } else {
+        if (--left < 0) [[unlikely]] {
+            // At the mark: the limit, or a count to report after this step.
+            const uint32_t n = mark;
             if (n >= limit) {
                 count = n;
                 pc = OffsetOf(step);
                 return Runaway();
             }
-            ++n;
-            if ((n & 0x5FF) == 0)
+            if (((n + 1) & 0x5FF) == 0)
                 runner.ReportProgress();
-            mark = NextMark(n);
+            mark = NextMark(n + 1);
+            left = static_cast<int64_t>(mark) - (n + 1);
         }
         bool truth = false;
         const auto whole = [this, step]() -> const bytecode::TInstruction& {
@@ -709,7 +712,7 @@ int CRuleInterpreter::TRun::RunDecoded() {
                 break;
             default: {
                 pc = step->next;
-                count = n;
+                count = static_cast<uint32_t>(mark - left);
                 // The end mark: the code ran off its end, which no instruction
                 // starts at.
                 if (step == end)
@@ -737,18 +740,19 @@ int CRuleInterpreter::TRun::RunDecoded() {
         const bytecode::TStep* jump = step + 1;
         const uint32_t sense = static_cast<uint32_t>(jump->op) - kOpJumpIfTrue;
         static_assert(kOpJumpIfFalse == kOpJumpIfTrue + 1);
-        if (sense <= 1 && cur->m_depth < kStackSize && n < limit) {
-            ++n;
-            if (n > mark) {
+        if (sense <= 1 && cur->m_depth < kStackSize && (left > 0 || mark < limit)) {
+            if (--left < 0) {
+                const uint32_t n = mark + 1;
                 if ((n & 0x5FF) == 0)
                     runner.ReportProgress();
                 mark = NextMark(n);
+                left = static_cast<int64_t>(mark) - n;
             }
             step = static_cast<uint32_t>(truth) != sense ? steps + jump->targetPlace : jump + 1;
             continue;
         }
         if (!cur->PushNumber(truth ? 1 : 0)) {
-            count = n;
+            count = static_cast<uint32_t>(mark - left);
             pc = step->next;
             return Fail(kBadCode);
         }
