@@ -277,14 +277,18 @@ enum : uint8_t {
     kRunOther = 0,
     kRunJump,
     kRunRuleMark,
+    kRunRuleAllowed,
     kRunAttrTest,
     kRunNotAttrTest,
     kRunTypeTest,
+    kRunReturn,
 };
 constexpr std::array<uint8_t, 256> kRunClass = [] {
     std::array<uint8_t, 256> table{};
     table[kOpJump] = kRunJump;
     table[kOpBeginRule] = kRunRuleMark;
+    table[kOpPushRuleAllowed] = kRunRuleAllowed;
+    table[kOpReturn] = kRunReturn;
     table[kOpHasAttr] = kRunAttrTest;
     table[kOpIsAttr] = kRunAttrTest;
     table[kOpNotHasAttr] = kRunNotAttrTest;
@@ -697,6 +701,12 @@ int CRuleInterpreter::TRun::RunDecoded() {
                 currentRule = step->word;
                 ++step;
                 continue;
+            case kRunRuleAllowed:
+                // Whether the rule may apply at this position; its truth
+                // goes to the jump that follows as a test's does.
+                currentRule = step->word;
+                truth = step->word >= firstEligible;
+                break;
             case kRunAttrTest:
                 truth = AttrTruth(*step, whole);
                 break;
@@ -710,6 +720,7 @@ int CRuleInterpreter::TRun::RunDecoded() {
             case kRunTypeTest:
                 truth = TypeTruth(*step, whole);
                 break;
+            case kRunReturn:
             default: {
                 pc = step->next;
                 count = static_cast<uint32_t>(mark - left);
@@ -718,7 +729,8 @@ int CRuleInterpreter::TRun::RunDecoded() {
                 if (step == end)
                     return Fail(kBadCode);
                 last = step;
-                if (const int result = Step(code->Whole(step)); result != kGoOn)
+                const int result = step->op == kOpReturn ? Return() : Step(code->Whole(step));
+                if (result != kGoOn)
                     return result;
                 // The family may have moved pc or switched interpreters.
                 step = Fetch();

@@ -479,6 +479,11 @@ TEST_F(RunnerTest, RunTimeFaultsEndTheRunWithAnError) {
                  a.WithConst(kOpPushConstant, a.Num(i));
              a.Test(kOpHasAttr, {1}, 0, kTestPofS, 0, 0).Jump(kOpJumpIfTrue, "end");
          }},
+        {"rule mark on a full stack", [](CRuleAssembler& a) {
+             for (int i = 0; i < 5; ++i)
+                 a.WithConst(kOpPushConstant, a.Num(i));
+             a.WithWord(kOpPushRuleAllowed, 0).Jump(kOpJumpIfFalse, "end");
+         }},
         // The jump goes to the last byte, a one-byte instruction after
         // which the code ends without a Return.
         {"code that runs off its end", [](CRuleAssembler& a) {
