@@ -462,6 +462,18 @@ struct CRuleInterpreter::TRun {
         return step.wholePath ? cur->m_patternCursor.NodePtrAt(whole().path[0])
                               : cur->m_patternCursor.SiblingPtr(step.sibling);
     }
+    // The same for a run that holds the pattern cursor's node (null while
+    // the cursor stands on none), as the decoded loop does between the
+    // general steps, which alone move the cursor.
+    template <class Whole>
+    CParseNode* FirstNodeFrom(CParseNode* here, const bytecode::TStep& step, Whole whole) const {
+        if (step.wholePath)
+            return cur->m_patternCursor.NodePtrAt(whole().path[0]);
+        CParseNode* node = here;
+        for (uint8_t number = 1; number < step.sibling && node != nullptr; ++number)
+            node = node->NextNode();
+        return node;
+    }
     // Whether any (HasAttr) or every (IsAttr) reading of the node passes.
     // The node is asked without a handle: a test leaves the tree as it is.
     template <class Whole>
@@ -670,6 +682,7 @@ int CRuleInterpreter::TRun::RunDecoded() {
     uint32_t mark = NextMark(count);
     int64_t left = static_cast<int64_t>(mark) - count;
     const uint32_t limit = stepLimit;
+    CParseNode* here = cur->m_patternCursor.SiblingPtr(1);
     for (;;) {
         if (--left < 0) [[unlikely]] {
             // At the mark: the limit, or a count to report after this step.
@@ -691,7 +704,7 @@ int CRuleInterpreter::TRun::RunDecoded() {
         // The commonest instruction by far (about every second step) is
         // told apart before the table.
         if (step->op == kOpHasAttr) {
-            truth = AttrTruthOn(FirstNode(*step, whole), true, *step, whole);
+            truth = AttrTruthOn(FirstNodeFrom(here, *step, whole), true, *step, whole);
         } else {
             switch (kRunClass[step->op]) {
             case kRunJump:
@@ -712,7 +725,7 @@ int CRuleInterpreter::TRun::RunDecoded() {
                 break;
             case kRunNotAttrTest: {
                 // No node is not of the attribute either.
-                CParseNode* node = FirstNode(*step, whole);
+                CParseNode* node = FirstNodeFrom(here, *step, whole);
                 truth = node != nullptr &&
                         !AttrTruthOn(node, step->op == kOpNotHasAttr, *step, whole);
                 break;
@@ -738,6 +751,7 @@ int CRuleInterpreter::TRun::RunDecoded() {
                     return kGoOn;
                 steps = code->FirstStep();
                 end = code->EndStep();
+                here = cur->m_patternCursor.SiblingPtr(1);
                 continue;
             }
             }

@@ -297,6 +297,39 @@ TEST_F(RunnerTest, TraversalsVisitTheirNodesInOrder) {
     }
 }
 
+// A test asks the node the cursor stands on now: at each position of a
+// traversal, and after a step that moved the cursor within a position.
+TEST_F(RunnerTest, AttributeTestsAskTheNodeTheCursorStandsOnNow) {
+    struct TCase {
+        const char* what;
+        std::function<void(CRuleAssembler&)> move;  // before the test
+        std::vector<int> marks;                      // of the words a, b, c
+    };
+    const std::vector<TCase> cases = {
+        {"at each position", [](CRuleAssembler&) {}, {0, 1, 0}},
+        // Into the word's (missing) children and back up to the word.
+        {"after moving down and up",
+         [](CRuleAssembler& a) { a.Op(kOpDescendInto).Op(kOpAscendToParent); }, {0, 1, 0}},
+        // Into the children of a word: there is no node there to test.
+        {"after moving down", [](CRuleAssembler& a) { a.Op(kOpDescendInto); }, {0, 0, 0}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRuleAssembler a(kRuleSetDepthTraverse);
+        c.move(a);
+        a.Test(kOpHasAttr, {1}, 0, kTestRoot, a.Text("b"), 0).Jump(kOpJumpIfFalse, "done");
+        a.WithConst(kOpPushConstant, a.Num(1)).SetAttrValue(0, kMark);
+        a.Label("done").Op(kOpReturn);
+        AddRuleSet("main", a.Record());
+        CNodeHandle root = MakeSentence({"a", "b", "c"});
+        EXPECT_EQ(RunMain(root), 0);
+        std::vector<int> marks;
+        for (CNodeHandle n = root.FirstChild(); !n.IsEmpty(); n = n.NextSibling())
+            marks.push_back(n.GetAttr(CNodeRef(), kMark).ToInt());
+        EXPECT_EQ(marks, c.marks);
+    }
+}
+
 TEST_F(RunnerTest, AfterAnAppliedRuleOnlyLaterRulesRunAtThatPosition) {
     // b -> B -> b -> done; were every rule eligible again the first two
     // would undo each other until the step limit.
