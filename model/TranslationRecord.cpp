@@ -1,5 +1,6 @@
 #include "model/TranslationRecord.h"
 
+#include <algorithm>
 #include <new>
 
 #include "core/AllocFault.h"
@@ -7,7 +8,11 @@
 
 bool TTranslationRecordBody::Grow(uint32_t n) {
     if (records != nullptr && capacity >= n) return true;
-    const uint32_t size = n + 4;
+    // Records are set one after the other as a sentence is read: the array
+    // at least doubles, so a long sentence copies each record a few times
+    // rather than once for every few words after it.
+    uint32_t size = n + 4;
+    if (size <= 0xFFFF) size = std::min<uint32_t>(std::max<uint32_t>(size, 2u * capacity), 0xFFFF);
     CWordRecord* grown = size <= 0xFFFF ? new (qzfault::kMayFail) CWordRecord[size] : nullptr;
     if (grown != nullptr && records != nullptr)
         for (uint16_t i = 0; i < count && i < size; ++i)

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -317,10 +318,30 @@ bool RunPhraseStage(const CNodeHandle& root, const CScanTokenList& tokens,
     std::vector<uint32_t> records; // each kept pattern's record
     std::vector<uint32_t> stops;   // kept patterns that end the stage anywhere
     TFirstIndex index;
+    // A word that comes back in the sentence brings its phrase records back
+    // with it. Records prepared from the same fields read the same tokens,
+    // so at any word they match, fail or end the stage alike, and the first
+    // of them always comes first: the later copies are left out, which keeps
+    // the stage's work linear in the sentence's length.
+    std::unordered_set<std::string> seen;
+    std::string key;
     patterns.reserve(tokens.Count());
     records.reserve(tokens.Count());
     for (uint32_t i = 0; i < tokens.Count(); ++i) {
-        TPattern& pattern = patterns.emplace_back(tokens.Token(i));
+        const CSourceScanner& record = tokens.Token(i);
+        const CStringDyn keyText = record.KeyText();
+        const CStringDyn text = record.Text();
+        const int32_t language = record.Language();
+        const uint16_t keyLength = keyText.Length();
+        key.assign(reinterpret_cast<const char*>(&language), sizeof language);
+        key.push_back(static_cast<char>(record.PofS()));
+        key.push_back(static_cast<char>(record.FormCode()));
+        key.append(reinterpret_cast<const char*>(&keyLength), sizeof keyLength);
+        key.append(keyText.c_str(), keyLength);
+        key.append(text.c_str(), text.Length());
+        if (!seen.insert(key).second)
+            continue;
+        TPattern& pattern = patterns.emplace_back(record);
         // A malformed pattern or one of no tokens never matches.
         if (pattern.Malformed() || pattern.Count() == 0) {
             patterns.pop_back();

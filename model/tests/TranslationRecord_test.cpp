@@ -64,6 +64,33 @@ TEST_F(TranslationRecordTest, SetWordRecordGrowsTheArray) {
     EXPECT_EQ(Str(rec.WordRecord(2).TransKey()), "y");
 }
 
+// A long sentence sets its records one after the other: the array grows at
+// least twofold, keeps every record set before, and stops at the largest
+// count a record can hold.
+TEST_F(TranslationRecordTest, RecordsSetInTurnAreAllKept) {
+    CTranslationRecord rec;
+    uint16_t grownTimes = 0;
+    uint16_t capacity = 0;
+    for (int i = 0; i < 3000; ++i) {
+        rec.SetWordRecord(static_cast<uint16_t>(i), Record(std::to_string(i).c_str(), i));
+        if (rec.WordRecordCapacity() != capacity) {
+            EXPECT_GE(rec.WordRecordCapacity(), 2 * capacity) << i;
+            capacity = rec.WordRecordCapacity();
+            ++grownTimes;
+        }
+    }
+    EXPECT_EQ(rec.WordRecordCount(), 3000);
+    EXPECT_LE(grownTimes, 12);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(Str(rec.WordRecord(i).TransKey()), std::to_string(i)) << i;
+
+    rec.SetWordRecord(0xFFFA, Record("last", 0xFFFA));
+    EXPECT_EQ(rec.WordRecordCapacity(), 0xFFFF);
+    EXPECT_EQ(rec.WordRecordCount(), 0xFFFB);
+    EXPECT_EQ(Str(rec.WordRecord(2999).TransKey()), "2999");
+    EXPECT_EQ(Str(rec.WordRecord(0xFFFA).TransKey()), "last");
+}
+
 TEST_F(TranslationRecordTest, TextLineGoldenAndBack) {
     CTranslationRecord rec;
     for (uint16_t i = 0; i < 3; ++i)

@@ -215,6 +215,15 @@ TEST(PhraseStageTest, MatchedWordsBecomeOneWord) {
          {{"c {Nuon}:x", "bad"}, {"a b:x", "ab"}}, "<s> | ab | c | ab | <e>"},
         {"a malformed pattern does not stop the others", "c a b",
          {{"{Nuon} a:x", "bad"}, {"a b:x", "ab"}}, "<s> | c | ab | <e>"},
+        {"a record that comes back with its word gives the first one's word", "a b c a b",
+         {{"a b:x", "first"}, {"b c:x", "bc"}, {"a b:x", "again"}, {"a b:x", "third"}},
+         "<s> | first | c | first | <e>"},
+        {"a record that comes back does not pass the records between", "b c a b c",
+         {{"a b:x", "ab"}, {"b c:x", "bc"}, {"a b:x", "again"}},
+         "<s> | bc | ab | c | <e>"},
+        {"the same words with another translation stay a record of their own",
+         "a b c", {{"a b c:x", "abc"}, {"a b c:y", "other"}, {"a b:x", "ab"}},
+         "<s> | abc | <e>"},
     };
     for (const TStageCase& c : cases) {
         SCOPED_TRACE(c.what);
