@@ -19,14 +19,7 @@ CStringDyn CScanTokenReadings::ReadLeftText(CSourceScanner record) {
 const CPhraseRecordMemo::TRecord& CPhraseRecordMemo::Get(int32_t language, const CStringDyn& root,
                                                          uint8_t pofs, uint8_t formCode,
                                                          const CStringDyn& pattern) {
-    m_key.clear();
-    m_key.append(reinterpret_cast<const char*>(&language), sizeof language);
-    m_key.push_back(static_cast<char>(pofs));
-    m_key.push_back(static_cast<char>(formCode));
-    const uint16_t rootLength = root.Length();
-    m_key.append(reinterpret_cast<const char*>(&rootLength), sizeof rootLength);
-    m_key.append(root.Data(), rootLength);
-    m_key.append(pattern.Data(), pattern.Length());
+    SetRecordKey(m_key, language, root, pofs, formCode, pattern);
     if (const auto it = m_records.find(m_key); it != m_records.end()) return it->second;
     if (m_records.size() >= kMaxRecords) m_records.clear();
     TRecord made{CSourceScanner(language, root, pofs, formCode, pattern, CNodeWord()),

@@ -377,3 +377,14 @@ bool CSourceScanner::ScanGroup() {
     }
     return true;
 }
+
+void SetRecordKey(std::string& out, int32_t language, const CStringDyn& key, uint8_t pofs,
+                  uint8_t formCode, const CStringDyn& text) {
+    out.assign(reinterpret_cast<const char*>(&language), sizeof language);
+    out.push_back(static_cast<char>(pofs));
+    out.push_back(static_cast<char>(formCode));
+    const uint16_t keyLength = key.Length();
+    out.append(reinterpret_cast<const char*>(&keyLength), sizeof keyLength);
+    out.append(key.Data(), keyLength);
+    out.append(text.Data(), text.Length());
+}

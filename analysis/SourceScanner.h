@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/StringDyn.h"
 #include "model/NodeWord.h"
@@ -141,3 +142,8 @@ private:
     struct TPrepared;
     std::shared_ptr<const TPrepared> m_prepared;
 };
+
+// Sets out to the bytes that name what a record prepared from these fields
+// is: records with the same bytes read the same tokens.
+void SetRecordKey(std::string& out, int32_t language, const CStringDyn& key, uint8_t pofs,
+                  uint8_t formCode, const CStringDyn& text);

@@ -42,6 +42,18 @@ bool BlocksPhrases(const CNodeHandle& node) {
     return node.GetAttr(CNodeRef(), kAttrPreventLexical) == CAttrValue(kValueTrue);
 }
 
+// Whether a word whose text starts with a capital may meet a token that
+// starts small. A sentence's first word that the dictionary writes small
+// keeps its capital only as the start of the sentence (the analyser leaves
+// it without the Capitalized flag): it meets a token written small, so a
+// phrase can open the sentence ("Thank you.", "Sin embargo, ..."). A first
+// word that no entry lists alone ("Afin de", "Lors de") keeps the flag, but
+// opens the sentence all the same.
+bool MayMeetSmallToken(const CNodeHandle& node) {
+    return node.GetAttr(CNodeRef(), kAttrCapitalized) != CAttrValue(kValueTrue) ||
+           node.PrevSibling().NodeType() == kNodeStart;
+}
+
 // Whether the node stands for the pattern's token.
 bool Matches(const CNodeHandle& node, const TToken& left) {
     if (node.NodeType() != kNodeWord)
@@ -52,20 +64,14 @@ bool Matches(const CNodeHandle& node, const TToken& left) {
     const CStringDyn literal = node.GetAttr(CNodeRef(), kAttrLiteralWord).ToText();
     if (literal == token)
         return true;
-    // A sentence's first word that the dictionary writes small keeps its
-    // capital only as the start of the sentence (the analyser leaves it
-    // without the Capitalized flag): it meets a token written small, so a
-    // phrase can open the sentence ("Thank you.", "Sin embargo, ...").
-    // A first word that no entry lists alone ("Afin de", "Lors de") keeps
-    // the flag, but opens the sentence all the same.
+    // A capital that may meet a token written small (MayMeetSmallToken).
     // Compared in place: this runs for every word and pattern of the stage.
     const uint16_t length = literal.Length();
     if (length != 0 && length == token.Length() && literal[0] != token[0] &&
         LowerCaseMap[static_cast<unsigned char>(literal[0])] ==
             static_cast<unsigned char>(token[0]) &&
         std::memcmp(literal.c_str() + 1, token.c_str() + 1, length - 1u) == 0 &&
-        (node.GetAttr(CNodeRef(), kAttrCapitalized) != CAttrValue(kValueTrue) ||
-         node.PrevSibling().NodeType() == kNodeStart))
+        MayMeetSmallToken(node))
         return true;
     // The word as written counts only for a token that upper-casing leaves
     // as it is, so a capitalised sentence word meets a capitalised token.
@@ -249,9 +255,7 @@ public:
                 std::string small(literal.c_str(), length);
                 small[0] = static_cast<char>(LowerCaseMap[initial]);
                 const uint32_t* g = Find(small);
-                if (g != nullptr &&
-                    (node.GetAttr(CNodeRef(), kAttrCapitalized) != CAttrValue(kValueTrue) ||
-                     node.PrevSibling().NodeType() == kNodeStart))
+                if (g != nullptr && MayMeetSmallToken(node))
                     Meet(*g);
             }
             // The word as written, for tokens that upper-casing leaves as
@@ -329,16 +333,8 @@ bool RunPhraseStage(const CNodeHandle& root, const CScanTokenList& tokens,
     records.reserve(tokens.Count());
     for (uint32_t i = 0; i < tokens.Count(); ++i) {
         const CSourceScanner& record = tokens.Token(i);
-        const CStringDyn keyText = record.KeyText();
-        const CStringDyn text = record.Text();
-        const int32_t language = record.Language();
-        const uint16_t keyLength = keyText.Length();
-        key.assign(reinterpret_cast<const char*>(&language), sizeof language);
-        key.push_back(static_cast<char>(record.PofS()));
-        key.push_back(static_cast<char>(record.FormCode()));
-        key.append(reinterpret_cast<const char*>(&keyLength), sizeof keyLength);
-        key.append(keyText.c_str(), keyLength);
-        key.append(text.c_str(), text.Length());
+        SetRecordKey(key, record.Language(), record.KeyText(), record.PofS(), record.FormCode(),
+                     record.Text());
         if (!seen.insert(key).second)
             continue;
         TPattern& pattern = patterns.emplace_back(record);
