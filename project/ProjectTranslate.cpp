@@ -315,6 +315,8 @@ void CProjectTranslation::RunTranslateDocument(bool selectionOnly) {
     m_run = std::make_unique<TRun>();
     m_run->keepDetails = KeepDetails();
     const TPaneSelection sourceSelection = m_panes.SourcePane().GetSelection().Normalized();
+    // The sentences go to the pool's engines before the dialog is built.
+    PrepareRun();
     {
         CTranslateDocDlg dialog(Parent(), CTranslateDocDlg::kResourceId,
                                 [this](CTranslateDocDlg& d) { return TranslateDocument(d); });
@@ -333,6 +335,14 @@ void CProjectTranslation::RunTranslateDocument(bool selectionOnly) {
 
 void CProjectTranslation::FinishRun() {
     const std::unique_ptr<TRun> run = std::move(m_run);
+    if (run && !run->started && run->prepared && run->count > 0) {
+        // Counted, and perhaps begun on the pool, but the dialog never ran:
+        // nothing was stored, and the window is as it was.
+        SetRunCallback(Translator(), false);
+        m_panes.TranslationPane().SuspendPainting(false);
+        m_panes.RepaintFrom(run->first);
+        return;
+    }
     if (!run || !run->started)
         return;
     SetRunCallback(Translator(), false);
@@ -357,35 +367,67 @@ void CProjectTranslation::FinishRun() {
     }
 }
 
+void CProjectTranslation::PrepareRun() {
+    if (!Doc() || !m_run)
+        return;
+    TRun& run = *m_run;
+    run.prepared = true;
+    m_runFailures = 0;
+    // The untranslated sentences to do: of the source pane's selection in
+    // selection mode, else of the whole document.
+    int32_t last = Doc()->GetCount() - 1;
+    if (m_selectionMode) {
+        const TPaneSelection s = m_panes.SourcePane().GetEffectiveSelection().Normalized();
+        // A selection lies inside the document: its first sentence is there.
+        (void)Doc()->GoTo(s.start.sentence);
+        last = s.end.sentence;
+    } else {
+        Doc()->GoToFirst();
+    }
+    run.first = Doc()->GetCurrentIndex();
+    run.count = 0;
+    std::vector<int32_t> indexes;
+    while (Doc()->SeekNextUntranslated() && Doc()->GetCurrentIndex() <= last) {
+        ++run.count;
+        indexes.push_back(Doc()->GetCurrentIndex());
+        if (!Doc()->Next())
+            break;
+    }
+    // The run began at a sentence of the document.
+    (void)Doc()->GoTo(run.first);
+    if (run.count == 0)
+        return;
+    m_panes.TranslationPane().SuspendPainting(true);
+    run.total = CStringDyn(std::to_string(run.count).c_str());
+    SetRunCallback(Translator(), true);
+    // The sentences are independent of one another: a pool of engines
+    // translates them side by side, and they are stored in order.
+    CEngineApi3* engine = Translator().Engine();
+    if (CPooledTranslation::Worthwhile(engine, run.count)) {
+        const auto prepare = [this](int32_t index, CSentencePool::TSentence& input, TMdfRecordCodes& codes) {
+            LoadSentence(index);
+            if (m_loaded != index)
+                return false;
+            const CSentencePairList pairs = BuildSourcePairs(false);
+            CTranslationRecord record;
+            if (!m_details.IsEmpty())
+                record.FromText(m_details);
+            input = CSentencePool::FromLists(pairs, record);
+            codes = m_codes;
+            return true;
+        };
+        run.pool = std::make_unique<CPooledTranslation>(*engine, Translator().SessionId(), std::move(indexes),
+                                                        prepare, run.keepDetails);
+    }
+}
+
 bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
     if (!Doc() || !m_run)
         return false;
     TRun& run = *m_run;
     if (!run.started) {
-        m_runFailures = 0;
-        m_panes.TranslationPane().SuspendPainting(true);
-        // The untranslated sentences to do: of the source pane's selection in
-        // selection mode, else of the whole document.
-        int32_t last = Doc()->GetCount() - 1;
-        if (m_selectionMode) {
-            const TPaneSelection s = m_panes.SourcePane().GetEffectiveSelection().Normalized();
-            // A selection lies inside the document: its first sentence is there.
-            (void)Doc()->GoTo(s.start.sentence);
-            last = s.end.sentence;
-        } else {
-            Doc()->GoToFirst();
-        }
-        run.first = Doc()->GetCurrentIndex();
-        run.count = 0;
-        std::vector<int32_t> indexes;
-        while (Doc()->SeekNextUntranslated() && Doc()->GetCurrentIndex() <= last) {
-            ++run.count;
-            indexes.push_back(Doc()->GetCurrentIndex());
-            if (!Doc()->Next())
-                break;
-        }
-        // The run began at a sentence of the document.
-        (void)Doc()->GoTo(run.first);
+        if (!run.prepared)
+            PrepareRun();
         if (run.count == 0) {
             ShowInfoTextOn(Parent(), ResText(kStrNothingToTranslate));
             m_panes.TranslationPane().SuspendPainting(false);
@@ -393,27 +435,6 @@ bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
             return false;
         }
         run.started = true;
-        run.total = CStringDyn(std::to_string(run.count).c_str());
-        SetRunCallback(Translator(), true);
-        // The sentences are independent of one another: a pool of engines
-        // translates them side by side, and they are stored in order.
-        CEngineApi3* engine = Translator().Engine();
-        if (CPooledTranslation::Worthwhile(engine, run.count)) {
-            const auto prepare = [this](int32_t index, CSentencePool::TSentence& input, TMdfRecordCodes& codes) {
-                LoadSentence(index);
-                if (m_loaded != index)
-                    return false;
-                const CSentencePairList pairs = BuildSourcePairs(false);
-                CTranslationRecord record;
-                if (!m_details.IsEmpty())
-                    record.FromText(m_details);
-                input = CSentencePool::FromLists(pairs, record);
-                codes = m_codes;
-                return true;
-            };
-            run.pool = std::make_unique<CPooledTranslation>(*engine, Translator().SessionId(), std::move(indexes),
-                                                            prepare, run.keepDetails);
-        }
         return true;
     }
     CPooledTranslation::TDone done;

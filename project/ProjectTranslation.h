@@ -80,6 +80,10 @@ private:
 
     // Translation runs and the loaded sentence (the working strings).
     struct TRun;
+    // Counts the sentences of a Translate Document run and, when a pool of
+    // engines is worth it, starts handing them in: called before the
+    // progress dialog is built, so that the engines work while it appears.
+    void PrepareRun();
     void FinishRun();
 
     CProjectPanes& m_panes;

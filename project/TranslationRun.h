@@ -11,6 +11,8 @@
 
 struct CProjectTranslation::TRun {
     bool qa = false;
+    // The sentences are counted (and handed to the pool, when there is one).
+    bool prepared = false;
     bool started = false;
     bool keepDetails = false;
     int32_t first = 0;

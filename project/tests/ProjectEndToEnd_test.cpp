@@ -458,6 +458,68 @@ TEST_F(ProjectEndToEndTest, TranslateDocumentOnAPoolStoresWhatOneSessionStores) 
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+// Translate Document hands its sentences to the pool before it builds its
+// progress dialog, so that the engines work while the dialog appears. A
+// dialog that cannot start then leaves the document as it was, says so,
+// and gives the pool back for the next run.
+TEST_F(ProjectEndToEndTest, TranslateDocumentStartsThePoolBeforeItsDialog) {
+    const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
+    ASSERT_FALSE(handle.IsEmpty());
+    std::vector<std::string> sources;
+    for (int i = 0; i < 40; ++i)
+        sources.push_back(i % 2 == 0 ? "The house is big. " : "You are my friend. ");
+    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject(sources));
+    win->SetOutputSizePixel({700, 500});
+    win->Resize();
+    CVmProjectDoc& doc = *win->Document();
+    const auto translated = [&] {
+        int count = 0;
+        for (int32_t i = 0; i < doc.GetCount(); ++i)
+            if (doc.GoTo(i) && !doc.GetCurrent().m_translation.IsEmpty())
+                ++count;
+        return count;
+    };
+    CWarmPool& keeper = CWarmPool::Instance();
+    CPooledTranslation::SetWorkers(2);
+    uitest::BoxRecorder boxes;
+
+    // The dialog cannot start: nothing is stored, the user hears of it, and
+    // the pool the run had begun on is kept, idle, for the next run.
+    uint64_t handedIn = 0;
+    CProjectTranslation::SetProgressRunner([&](CProgressDlgBase&) -> int16_t {
+        const CSentencePool* pool = keeper.Kept();
+        handedIn = pool != nullptr ? pool->Outstanding() : 0;
+        return 0;
+    });
+    EXPECT_TRUE(win->ExecuteCommand(1601));
+    EXPECT_GT(handedIn, 0u) << "no sentence was handed in before the dialog";
+    EXPECT_EQ(translated(), 0);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    const CSentencePool* kept = keeper.Kept();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Outstanding(), 0u);
+
+    // The next run, with a dialog that runs, takes that pool; its engines
+    // were at work before the dialog's first step.
+    handedIn = 0;
+    CProjectTranslation::SetProgressRunner([&](CProgressDlgBase& d) {
+        handedIn = keeper.Kept() != nullptr ? keeper.Kept()->Outstanding() : 0;
+        return m_runner.Run(d);
+    });
+    EXPECT_TRUE(win->ExecuteCommand(1601));
+    EXPECT_GT(handedIn, 0u);
+    EXPECT_EQ(keeper.Kept(), kept);
+    EXPECT_EQ(win->Translation().LastRunFailures(), 0);
+    EXPECT_EQ(translated(), 40);
+    ASSERT_TRUE(doc.GoTo(1));
+    EXPECT_NE(PlainOf(doc.GetCurrent().m_translation).find("casa"), std::string::npos);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+
+    CProjectTranslation::SetProgressRunner([this](CProgressDlgBase& d) { return m_runner.Run(d); });
+    delete win;
+    CPooledTranslation::SetWorkers(0);
+}
+
 // Translate Document keeps its pool of engines for the next run, loads it
 // in the background when the window's timer finds the session unchanged,
 // and never translates with a pool made before the session's options
