@@ -97,8 +97,9 @@ CSentencePool::CSentencePool(CTransEngine& engine, int32_t session, unsigned wor
 CSentencePool::CSentencePool(TSetup setup, unsigned workers)
     : m_setup(std::make_unique<TSetup>(std::move(setup))) {
     workers = std::clamp(workers, 1u, kMostWorkers);
+    m_aheadDone.assign(workers, 0);
     for (unsigned i = 0; i < workers; ++i)
-        m_threads.emplace_back([this] { Work(*m_setup); });
+        m_threads.emplace_back([this, i] { Work(*m_setup, i); });
 }
 
 CSentencePool::~CSentencePool() {
@@ -118,6 +119,15 @@ void CSentencePool::Submit(TSentence sentence, bool withRecord) {
         m_queue.push_back({m_submitted++, std::move(sentence), withRecord});
     }
     m_work.notify_one();
+}
+
+void CSentencePool::LookUpAhead(std::vector<std::string> texts) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ahead = std::make_shared<const std::vector<std::string>>(std::move(texts));
+        ++m_aheadNumber;
+    }
+    m_work.notify_all();
 }
 
 bool CSentencePool::TakeNext(TTranslated& out, std::chrono::milliseconds wait) {
@@ -145,6 +155,13 @@ void CSentencePool::Discard() {
     m_taken = m_submitted;
 }
 
+bool CSentencePool::Idle() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_readyWorkers == m_threads.size() && m_queue.empty() && m_busyWorkers == 0 &&
+           std::all_of(m_aheadDone.begin(), m_aheadDone.end(),
+                       [this](uint64_t done) { return done >= m_aheadNumber; });
+}
+
 bool CSentencePool::Ready() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_readyWorkers == m_threads.size();
@@ -161,7 +178,22 @@ std::vector<std::string> CSentencePool::Messages() const {
     return m_messages;
 }
 
-void CSentencePool::Work(const TSetup& setup) {
+void CSentencePool::LookUpAhead(CTransEngine& engine, int32_t session, const std::vector<std::string>& texts) {
+    std::vector<CStringDyn> own;
+    own.reserve(texts.size());
+    for (const std::string& text : texts)
+        own.push_back(CStringDyn::FromBytes(text.data(), text.size()));
+    try {
+        engine.LookUpAhead(session, own, kMostWordsAhead, [this] {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            return m_stop || !m_queue.empty();
+        });
+    } catch (const std::exception&) {
+        // Looking ahead only saves time later: without memory it stops.
+    }
+}
+
+void CSentencePool::Work(const TSetup& setup, size_t worker) {
     // What the engine says from this thread is kept, not shown.
     SetThreadMessageSink(
         [](void* context, const char* text) {
@@ -206,18 +238,39 @@ void CSentencePool::Work(const TSetup& setup) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             ++m_readyWorkers;
-            if (!usable) ++m_failedWorkers;
+            if (!usable) {
+                ++m_failedWorkers;
+                m_aheadDone[worker] = UINT64_MAX;
+            }
         }
         m_done.notify_all();
+        uint64_t aheadDone = 0;
         for (;;) {
             TJob job;
+            std::shared_ptr<const std::vector<std::string>> ahead;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
-                m_work.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+                m_work.wait(lock, [&] {
+                    return m_stop || !m_queue.empty() || (usable && aheadDone != m_aheadNumber);
+                });
                 if (m_stop) break;
-                job = std::move(m_queue.front());
-                m_queue.pop_front();
-                ++m_busyWorkers;
+                if (m_queue.empty()) {
+                    ahead = m_ahead;
+                    aheadDone = m_aheadNumber;
+                } else {
+                    job = std::move(m_queue.front());
+                    m_queue.pop_front();
+                    ++m_busyWorkers;
+                }
+            }
+            if (ahead) {
+                LookUpAhead(*engine, session, *ahead);
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_aheadDone[worker] = aheadDone;
+                }
+                m_done.notify_all();
+                continue;
             }
             TTranslated translated;
             // A failure that escapes the engine (no memory) costs this

@@ -116,6 +116,19 @@ public:
     // taken, and waits for those in hand: the pool is then as it was
     // before the first sentence, its engines loaded, ready for another run.
     void Discard();
+    // Texts whose words each engine looks up while it has no sentence to
+    // translate (CTransEngine::LookUpAhead), so that a run's first
+    // sentences find them kept instead of each engine looking every word
+    // up for itself then. Sentences handed in go first: an engine leaves
+    // the texts as soon as one waits. Replaces texts given before; an
+    // engine that has looked some up does not do them again.
+    void LookUpAhead(std::vector<std::string> texts);
+    // The words an engine looks up ahead at most.
+    static constexpr size_t kMostWordsAhead = 1000;
+    // Whether the pool has nothing to do: every worker has loaded its engine
+    // (or given up), no sentence waits or is in hand, and every engine has
+    // looked up the texts ahead it was given.
+    bool Idle() const;
     // Whether every worker has loaded its engine or given up.
     bool Ready() const;
     // Whether the workers' engines could not translate at all (no engine,
@@ -127,7 +140,9 @@ public:
     std::vector<std::string> Messages() const;
 
 private:
-    void Work(const TSetup& setup);
+    void Work(const TSetup& setup, size_t worker);
+    // A worker's look-up of the texts ahead, left when a sentence waits.
+    void LookUpAhead(CTransEngine& engine, int32_t session, const std::vector<std::string>& texts);
 
     std::unique_ptr<TSetup> m_setup;
     mutable std::mutex m_mutex;
@@ -139,6 +154,13 @@ private:
         bool withRecord = true;
     };
     std::deque<TJob> m_queue;
+    // The texts to look up ahead, and how often they were given: a worker
+    // looks up the texts of a number it has not seen yet.
+    std::shared_ptr<const std::vector<std::string>> m_ahead;
+    uint64_t m_aheadNumber = 0;
+    // Per worker, the number of the texts it has looked up last (all, for
+    // a worker whose engine could not load).
+    std::vector<uint64_t> m_aheadDone;
     std::map<uint64_t, TTranslated> m_results;
     uint64_t m_submitted = 0;
     uint64_t m_taken = 0;

@@ -13,6 +13,7 @@
 #include "engine/TextTranslation.h"
 #include "engine/TranslationOptions.h"
 #include "lang/LanguageTable.h"
+#include "lang/TargetWriting.h"
 #include "model/WordAnalyzerRef.h"
 #include "platform/os/Path.h"
 #include "storage/DictionaryBase.h"
@@ -20,6 +21,9 @@
 #include "storage/RuleStore.h"
 
 #include <limits>
+#include <set>
+#include <string>
+#include <utility>
 #include <new>
 
 namespace {
@@ -611,6 +615,55 @@ bool CTransEngine::IsKnownSourceWord(int32_t session, const CStringDyn& word) {
         s->error = qzstatus::kRuleRunFailed;
     }
     return analysis.GetCount() > 0;
+}
+
+void CTransEngine::LookUpAhead(int32_t session, const std::vector<CStringDyn>& texts, size_t mostWords,
+                               const std::function<bool()>& stop) {
+    CEngineSession* s = SessionOnly(session);
+    if (s == nullptr || !SessionLoaded(session))
+        return;
+    const CWordAnalyzerRef* source = s->resources.sourceAnalyzer;
+    const CWordAnalyzerRef* target = s->resources.targetAnalyzer;
+    if (source == nullptr || source->Analyzer() == nullptr || target == nullptr)
+        return;
+    const int32_t language = source->Language();
+    const int32_t error = s->error;
+    TWorkCount working(m_workDepth);
+    (void)SessionCall(*s, false, [&] {
+        // A word is looked up once, apart for a sentence's first place,
+        // where its capital may only start the sentence.
+        std::set<std::pair<std::string, bool>> seen;
+        const auto notAbbreviation = [](const CStringDyn&) { return false; };
+        for (const CStringDyn& text : texts) {
+            const CSentencePairList tokens = SplitIntoTokens(text, notAbbreviation);
+            bool first = true;
+            for (int i = 0; i < tokens.Count(); ++i) {
+                const int8_t carried = tokens.TokenClass(i);
+                if ((carried != kNoTokenClass ? carried : ClassifyToken(tokens.Source(i))) != kTokenWord)
+                    continue;
+                // The word as the sentence's first pass hands it to the analyser.
+                CStringDyn word = tokens.Source(i).DeepCopy();
+                for (uint16_t c = 0; c < word.Length(); ++c)
+                    if (word[c] == '\x92')
+                        word.SetAt(c, '\'');
+                NormalizeSpanishAddress(language, word);
+                const bool firstWord = std::exchange(first, false);
+                if (!seen.emplace(std::string(word.Data(), word.Length()), firstWord).second)
+                    continue;
+                if (seen.size() > mostWords || (stop && stop()))
+                    return true;
+                CNodeWordArray words = source->AnalyzeWord(word, firstWord, nullptr);
+                for (uint32_t w = 0; w < words.GetCount(); ++w)
+                    words.GetAt(w).SelectPrimary(CNodeRef(), *target);
+            }
+        }
+        return true;
+    });
+    // A look-up that failed only leaves its word to the translation.
+    source->Analyzer()->SetStatus(0);
+    if (target->Analyzer() != nullptr)
+        target->Analyzer()->SetStatus(0);
+    s->error = error;
 }
 
 std::function<bool(const CStringDyn&)> CTransEngine::TargetWordTest(int32_t session) {

@@ -81,6 +81,15 @@ public:
     bool IsKnownTargetWord(int32_t session, const CStringDyn& word);
     // IsKnownTargetWord of the session (CUnknownItems).
     std::function<bool(const CStringDyn&)> TargetWordTest(int32_t session) override;
+    // Looks the words of the texts up as translating them would: each
+    // word's analysis (the first word of a text as a sentence's first) and
+    // the target look-ups of its usual readings, so that the sentences that
+    // hold them later find what the look-ups found kept. At most `mostWords`
+    // different words; stops early when `stop` answers true (asked before
+    // each word). Changes nothing a translation gives, and leaves no error
+    // in the session. Does nothing before the session's direction is loaded.
+    void LookUpAhead(int32_t session, const std::vector<CStringDyn>& texts, size_t mostWords,
+                     const std::function<bool()>& stop);
     int32_t TakeError(int32_t session) override;
     [[nodiscard]] int32_t StartDocumentConvert(int32_t session, const CStr16& source,
                                                const CStr16& destination) override;

@@ -37,12 +37,12 @@ void CWarmPool::SetIdleLimit(std::chrono::milliseconds limit) { IdleLimit() = li
 
 const CWarmPool::TWanted* CWarmPool::Wanted() const { return m_wanted.empty() ? nullptr : &m_wanted.back(); }
 
-void CWarmPool::Want(const void* owner, CEngineApi3* engine, int32_t session) {
+void CWarmPool::Want(const void* owner, CEngineApi3* engine, int32_t session, TAheadTexts ahead) {
     std::erase_if(m_wanted, [owner](const TWanted& w) { return w.owner == owner; });
     auto* own = dynamic_cast<CTransEngine*>(engine);
     if (own == nullptr || session < 0 || !own->IsLoadedFromFolder() || own->InterfaceVersion() < 2)
         return;
-    m_wanted.push_back({owner, own, session});
+    m_wanted.push_back({owner, own, session, std::move(ahead)});
     m_asleep = false;
     Schedule();
 }
@@ -141,6 +141,10 @@ void CWarmPool::Check() {
         m_pool = std::make_shared<CSentencePool>(std::move(setup), CPooledTranslation::Workers());
         m_poolEngine = &engine;
         m_lastUse = now;
+        // While the user looks at the window, the engines look up the
+        // words it will most likely translate first.
+        if (wanted->ahead)
+            m_pool->LookUpAhead(wanted->ahead());
     } else {
         // A stale pool is of no use: its memory goes now.
         Close();

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/EngineConvDoc.h"
@@ -42,9 +43,16 @@ public:
     CWarmPool(const CWarmPool&) = delete;
     CWarmPool& operator=(const CWarmPool&) = delete;
 
+    // The texts a window will most likely translate first, in plain bytes
+    // (its untranslated sentences from the start): a pool loaded in the
+    // background looks their words up ahead (CSentencePool::LookUpAhead).
+    using TAheadTexts = std::function<std::vector<std::string>()>;
+
     // The window `owner` translates with the engine's session: the pool is
     // to be kept for that session (when the engine is one a pool can load).
-    void Want(const void* owner, CEngineApi3* engine, int32_t session);
+    // `ahead`, when given, is asked for its texts on the main thread when a
+    // pool is loaded for the window.
+    void Want(const void* owner, CEngineApi3* engine, int32_t session, TAheadTexts ahead = nullptr);
     // The window goes; with the last one the pool is closed.
     void Forget(const void* owner);
     // The pool for a run on the session: the one kept when it was made from
@@ -71,6 +79,7 @@ private:
         const void* owner = nullptr;
         CTransEngine* engine = nullptr;
         int32_t session = -1;
+        TAheadTexts ahead;
     };
     // The session a pool is kept for: the last wanted; null when none.
     const TWanted* Wanted() const;

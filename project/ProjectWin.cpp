@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/AppConfig.h"
 #include "app/AppShell.h"
@@ -21,6 +22,10 @@
 namespace {
 
 constexpr int32_t kBarThickness = 16;
+// The words of untranslated text whose look-ups a pool loaded in the
+// background makes ahead: about what each of its engines meets in the first
+// tenths of a second of a run.
+constexpr size_t kAheadWords = 4000;
 constexpr int32_t kSplitterHeight = 6;
 constexpr int32_t kSplitterMargin = 64;
 
@@ -122,10 +127,37 @@ void CProjectWin::SetSaveAsChooser(SaveAsChooser chooser) { Chooser() = std::mov
 
 void CProjectWin::ResetUntitledCounter() { UntitledCounter() = 1; }
 
+std::vector<std::string> CProjectWin::AheadTexts() {
+    std::vector<std::string> texts;
+    CVmProjectDoc* doc = m_doc.get();
+    if (doc == nullptr)
+        return texts;
+    // The document's place is only a reading position (the panes move it
+    // to every sentence they show); it is put back all the same.
+    const int32_t at = doc->GetCurrentIndex();
+    size_t words = 0;
+    doc->GoToFirst();
+    while (words < kAheadWords && doc->SeekNextUntranslated()) {
+        const CStringDyn& source = doc->GetCurrent().m_source;
+        CStringDyn text;
+        if (!source.IsEmpty())
+            CVmProjectDoc::PlainText(source, 0, source.Length(), text);
+        if (!text.IsEmpty()) {
+            texts.emplace_back(text.Data(), text.Length());
+            words += size_t(std::count(texts.back().begin(), texts.back().end(), ' ')) + 1;
+        }
+        if (!doc->Next())
+            break;
+    }
+    (void)doc->GoTo(at);
+    return texts;
+}
+
 void CProjectWin::SetTranslator(const CXlatorHandle& translator) {
     m_translator = translator;
-    // Translate Document's engines are loaded in the background meanwhile.
-    CWarmPool::Instance().Want(this, m_translator.Engine(), m_translator.SessionId());
+    // Translate Document's engines are loaded in the background meanwhile,
+    // and look up ahead the words of the sentences it would translate first.
+    CWarmPool::Instance().Want(this, m_translator.Engine(), m_translator.SessionId(), [this] { return AheadTexts(); });
     // A copy is a session of its own, turned to the reverse pair, with the
     // application's options for that pair.
     m_translator2 = translator;

@@ -126,6 +126,11 @@ public:
     // word the tool windows look up).
     CStringDyn GetSelectedWord();
 
+    // The plain text of the untranslated sentences from the document's
+    // start, about kAheadWords words: what Translate Document would do
+    // first (its pool's engines look their words up ahead).
+    std::vector<std::string> AheadTexts();
+
 protected:
     // What the frame, the Options dialog, the Find dialog and the word scan
     // ask of a document window (CMdiWinBase, CDocWin, COptionsWindow,

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/CodeConvert.h"
@@ -330,6 +331,88 @@ TEST_F(SentencePoolTest, APoolDiscardedHalfWayServesTheNextRunWithItsOwnSetup) {
     CSentencePool::TTranslated now;
     ASSERT_TRUE(fresh.TakeNext(now, kLongWait));
     EXPECT_TRUE(now.out == familiarOut.out);
+}
+
+// An engine looks a text's words up ahead once each, the first word of a
+// text apart (a sentence's first word may owe its capital to its place),
+// asking before each whether to stop, and no more words than it is allowed.
+TEST_F(SentencePoolTest, LookingAheadAsksBeforeEachNewWordAndKeepsToItsLimit) {
+    CLoadingEngine engine;
+    Load(engine);
+    const int32_t session = SessionOn(engine, kEnglishId, kSpanishId);
+    ASSERT_GE(session, 0);
+    const std::vector<CStringDyn> texts = {CStringDyn("The house is big."), CStringDyn("The house is small, and old."),
+                                           CStringDyn("House prices rise.")};
+    // The (first), house, is, big; small, and, old; House (first), prices,
+    // rise: 10 different words and places.
+    struct TCase {
+        size_t most;
+        int stopAt; // the ask that answers true; 0: none
+        int asked;
+    } cases[] = {{1000, 0, 10}, {3, 0, 3}, {1000, 2, 2}, {1000, 1, 1}, {0, 0, 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE("most " + std::to_string(c.most) + ", stop at " + std::to_string(c.stopAt));
+        int asked = 0;
+        engine.LookUpAhead(session, texts, c.most, [&] { return ++asked == c.stopAt; });
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(engine.TakeError(session), 0);
+    }
+    // No such session: nothing is looked up.
+    for (const int32_t none : {-1, session + 100}) {
+        int asked = 0;
+        engine.LookUpAhead(none, texts, 1000, [&] { return ++asked < 0; });
+        EXPECT_EQ(asked, 0);
+    }
+    EXPECT_EQ(Translate(engine, session, "The house is big."), "La casa es grande.");
+}
+
+// Engines that have looked the words of a text up ahead translate it as
+// engines that have not: what a look-up keeps is what it would find again.
+TEST_F(SentencePoolTest, EnginesThatLookedAheadTranslateAsTheOthers) {
+    CLoadingEngine engine;
+    Load(engine);
+    const std::vector<std::string> english = EnglishSentences();
+    std::map<int32_t, std::vector<std::string>> sources{{kEnglishId, english}};
+    for (int32_t language : {kSpanishId, kGermanId}) {
+        const int32_t s = SessionOn(engine, kEnglishId, language);
+        ASSERT_GE(s, 0);
+        for (const std::string& sentence : english)
+            sources[language].push_back(Translate(engine, s, sentence));
+    }
+    const std::pair<int32_t, int32_t> directions[] = {
+        {kEnglishId, kSpanishId}, {kEnglishId, kGermanId}, {kSpanishId, kEnglishId}, {kGermanId, kEnglishId}};
+    for (const auto& [source, target] : directions) {
+        SCOPED_TRACE(std::to_string(source) + "->" + std::to_string(target));
+        const int32_t session = SessionOn(engine, source, target);
+        ASSERT_GE(session, 0);
+        std::vector<CSentencePool::TSentence> sentences;
+        std::vector<std::string> texts;
+        for (const std::string& text : sources[source]) {
+            sentences.push_back(Tokens(engine, session, text));
+            const CStringDyn own = StringDynFromUtf8(text);
+            texts.emplace_back(own.Data(), own.Length());
+        }
+        std::vector<CSentencePool::TTranslated> alone;
+        for (const CSentencePool::TSentence& sentence : sentences)
+            alone.push_back(OneByOne(engine, session, sentence));
+
+        CSentencePool pool(engine, session, 3);
+        pool.LookUpAhead(texts);
+        const auto deadline = std::chrono::steady_clock::now() + kLongWait;
+        while (!pool.Idle() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        ASSERT_TRUE(pool.Idle());
+        for (const CSentencePool::TSentence& sentence : sentences) pool.Submit(sentence);
+        size_t differing = 0;
+        for (size_t i = 0; i < sentences.size(); ++i) {
+            CSentencePool::TTranslated together;
+            ASSERT_TRUE(pool.TakeNext(together, kLongWait)) << "sentence " << i;
+            if (!(together.ok == alone[i].ok && together.out == alone[i].out) && ++differing <= 3)
+                ADD_FAILURE() << "sentence " << i << " \"" << sources[source][i]
+                              << "\" differs from the one-engine run";
+        }
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 //   - the same on a pool (one session per processor, at most eight) whose
 //     engines are loaded by the command ("cold");
 //   - the same on the pool the window had loaded in the background before
-//     the command ("warm"), as a user finds it a moment after opening;
+//     the command ("warm"), as a user finds it a moment after opening: its
+//     engines have looked up ahead the words of the document's first
+//     untranslated sentences;
 //   - the document once more in that window, on the pool the run before
 //     kept ("kept"): engines that have translated before, as the engine
 //     alone's have in every round but the first.
@@ -259,6 +261,12 @@ int main(int argc, char** argv) {
                 const long heap = HeapKb() - before;
                 std::printf("  pool loaded: %ld engines in %.3f s (processor %.3f s), heap +%ld KB (%ld KB each)\n",
                             engines, loadWall, loadCpu, heap, heap / engines);
+                // A moment after opening: the engines have looked up the
+                // words of the window's first untranslated sentences.
+                while (!keeper.Kept()->Idle())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::printf("  looked up ahead: %.3f s after loading (processor %.3f s)\n",
+                            WallNow() - wall - loadWall, CpuNow() - cpu - loadCpu);
             } else {
                 std::printf("  (no pool was loaded in the background)\n");
             }

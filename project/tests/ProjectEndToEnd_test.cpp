@@ -520,6 +520,56 @@ TEST_F(ProjectEndToEndTest, TranslateDocumentStartsThePoolBeforeItsDialog) {
     CPooledTranslation::SetWorkers(0);
 }
 
+// The pool a window has loaded in the background looks up ahead the words
+// of the sentences Translate Document would do first: the untranslated
+// ones from the document's start, as plain text. The run that follows
+// takes that pool and translates as one session does.
+TEST_F(ProjectEndToEndTest, AWindowsPoolLooksUpAheadTheSentencesItWouldTranslateFirst) {
+    const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
+    ASSERT_FALSE(handle.IsEmpty());
+    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle,
+                                MakeProject({"The house is <b>very</b> big. ", "You are my friend. ",
+                                             "The dog sleeps. ", "My car is red. "}));
+    win->SetOutputSizePixel({700, 500});
+    win->Resize();
+    CVmProjectDoc& doc = *win->Document();
+    // The second sentence is translated already, the third is not to be.
+    ASSERT_TRUE(doc.GoTo(2));
+    doc.GetCurrent().m_translation = CStringDyn("Eres mi amigo. ");
+    ASSERT_TRUE(doc.GoTo(3));
+    doc.GetCurrent().m_state = kSentenceNoTranslate;
+    ASSERT_TRUE(doc.GoTo(2));
+    const std::vector<std::string> ahead = win->AheadTexts();
+    ASSERT_EQ(ahead.size(), 2u);
+    EXPECT_NE(ahead[0].find("The house is very big."), std::string::npos) << ahead[0];
+    EXPECT_EQ(ahead[0].find('<'), std::string::npos) << ahead[0];
+    EXPECT_NE(ahead[1].find("My car is red."), std::string::npos) << ahead[1];
+    EXPECT_EQ(doc.GetCurrentIndex(), 2) << "the document's place moved";
+
+    CWarmPool& keeper = CWarmPool::Instance();
+    CPooledTranslation::SetWorkers(2);
+    auto* engine = dynamic_cast<CTransEngine*>(win->Panes().Translator().Engine());
+    ASSERT_NE(engine, nullptr);
+    ASSERT_TRUE(engine->SessionLoaded(win->Panes().Translator().SessionId()));
+    keeper.Check();
+    keeper.Check();
+    const CSentencePool* loaded = keeper.Kept();
+    ASSERT_NE(loaded, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!loaded->Idle() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_TRUE(loaded->Idle());
+    EXPECT_TRUE(win->ExecuteCommand(1601));
+    EXPECT_EQ(keeper.Kept(), loaded);
+    EXPECT_EQ(win->Translation().LastRunFailures(), 0);
+    ASSERT_TRUE(doc.GoTo(1));
+    EXPECT_NE(PlainOf(doc.GetCurrent().m_translation).find("casa"), std::string::npos);
+    ASSERT_TRUE(doc.GoTo(4));
+    EXPECT_NE(PlainOf(doc.GetCurrent().m_translation).find("coche"), std::string::npos);
+    delete win;
+    CPooledTranslation::SetWorkers(0);
+}
+
 // Translate Document keeps its pool of engines for the next run, loads it
 // in the background when the window's timer finds the session unchanged,
 // and never translates with a pool made before the session's options
