@@ -1,5 +1,7 @@
 #include "engine/EngineConvDoc.h"
 
+#include <string_view>
+
 #include "analysis/TextTokenizer.h"
 #include "engine/TextTranslation.h"
 #include "documents/MdfSentenceReader.h"
@@ -49,6 +51,10 @@ void ApplyCharacterCodes(CMdfTagList& formatting, const CMdfTagList& tags, CStri
 }
 
 CStringDyn Escape(const CStringDyn& piece) {
+    // Most pieces hold none of the three: they are taken as they are.
+    const std::string_view text(piece.Data(), piece.Length());
+    if (text.find_first_of("\\<>") == std::string_view::npos)
+        return piece;
     CStringDyn out = piece;
     out.ReplaceAll(CStringDyn("\\"), CStringDyn("\\092"));
     out.ReplaceAll(CStringDyn(">"), CStringDyn("\\062"));

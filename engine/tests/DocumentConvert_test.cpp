@@ -251,6 +251,30 @@ TEST_F(DocumentConvertTest, UnknownWordsAreMarkedAlikeOnEveryPath) {
     }
 }
 
+// A translated piece's backslashes and angle brackets would read as codes
+// in the stored record: they are written as their numbered escapes, and a
+// piece without them is written as it is.
+TEST(EngineConvDoc, MarkupCharactersOfTheTranslationAreEscaped) {
+    const struct {
+        const char* piece;
+        const char* written;
+    } cases[] = {
+        {"casa", "casa"},
+        {"a<b", "a\\060b"},
+        {"c>d", "c\\062d"},
+        {"C:\\Temp", "C:\\092Temp"},
+        {"<\\>", "\\060\\092\\062"},
+        {"\\060", "\\092060"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        CSentencePairList results;
+        results.Append(CStringDyn(c.piece), CStringDyn());
+        const CStringDyn joined = MdfJoin(TMdfRecordCodes(), results, std::vector<bool>(), CStringDyn(), CStringDyn());
+        EXPECT_EQ(std::string(joined.IsEmpty() ? "" : joined.c_str()), c.written) << c.piece;
+    }
+}
+
 TEST(EngineConvDoc, OuterCodesAndVisibleText) {
     struct TCase {
         const char* text;
