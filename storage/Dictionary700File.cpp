@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "core/FileSystem.h"
 #include "core/OutputMessage.h"
 #include "core/SoftCheck.h"
+#include "platform/os/File.h"
 #include "storage/TableRecord.h"
 
 using namespace Dict700Format;
@@ -94,6 +98,85 @@ private:
 
 } // namespace
 
+// The copies of the files open in the process, by path, variant and the
+// file's identity on disk. It holds them by weak reference: a copy lives
+// while a reader holds it, and an entry whose copy is gone is dropped at
+// the next visit.
+class CDictionary700File::CRegistry {
+public:
+    struct TFileKey {
+        std::string path;
+        EDict700Variant variant = EDict700Variant::Data;
+        os::FileIdentity identity;
+        bool operator<(const TFileKey& other) const {
+            return std::tie(path, variant, identity) <
+                   std::tie(other.path, other.variant, other.identity);
+        }
+    };
+
+    static CRegistry& Process() {
+        static CRegistry registry;
+        return registry;
+    }
+
+    // The copy of the file, when a reader holds one.
+    std::shared_ptr<const TShared> Find(const TFileKey& key) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_copies.find(key);
+        if (it == m_copies.end()) return nullptr;
+        std::shared_ptr<const TShared> copy = it->second.lock();
+        if (!copy) m_copies.erase(it);
+        return copy;
+    }
+
+    // Publishes a copy just read and checked, and answers the one readers
+    // are to use: a copy another reader published meanwhile wins, and this
+    // one is dropped.
+    std::shared_ptr<const TShared> Publish(const TFileKey& key, std::shared_ptr<const TShared> fresh) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        std::erase_if(m_copies, [](const auto& entry) { return entry.second.expired(); });
+        std::weak_ptr<const TShared>& slot = m_copies[key];
+        if (std::shared_ptr<const TShared> held = slot.lock()) return held;
+        slot = fresh;
+        return fresh;
+    }
+
+    std::size_t Held() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return static_cast<std::size_t>(std::count_if(
+            m_copies.begin(), m_copies.end(), [](const auto& entry) { return !entry.second.expired(); }));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<TFileKey, std::weak_ptr<const TShared>> m_copies;
+};
+
+std::size_t CDictionary700File::SharedCopiesHeld() {
+    return CRegistry::Process().Held();
+}
+
+CDictionary700File::TShared::~TShared() {
+    if (!keyBlocks) return;
+    for (std::size_t g = 0; g < middle.size(); ++g)
+        delete keyBlocks[g].load(std::memory_order_relaxed);
+}
+
+const CDictionary700File::TKeyBlock& CDictionary700File::TShared::Publish(std::size_t g) const {
+    auto fresh = std::make_unique<TKeyBlock>();
+    if (!DecodeKeyBlock(middle[g].value, *fresh)) {
+        fresh->damaged = true;
+        fresh->keys = std::vector<TKey>();
+    }
+    // Decoding the same bytes gives the same block, so when another thread
+    // published first its block serves and this one is dropped.
+    const TKeyBlock* published = nullptr;
+    if (keyBlocks[g].compare_exchange_strong(published, fresh.get(), std::memory_order_acq_rel,
+                                             std::memory_order_acquire))
+        return *fresh.release();
+    return *published;
+}
+
 int CompareDict700Keys(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     if (n != 0) {
@@ -127,12 +210,22 @@ bool CDictionary700File::OpenFailed(EOpenFailure failure) {
         OutputMessage((CStringDyn("Error reading ") + m_path).c_str());
     else if (failure == EOpenFailure::WrongVersion)
         OutputMessage((m_path + " is wrong version").c_str());
-    m_bytes = std::vector<uint8_t>();
-    m_top.clear();
-    m_middle.clear();
-    m_keyBlocks.clear();
+    m_shared.reset();
     m_open = false;
     return Fail(DICT700_NOT_OPEN);
+}
+
+void CDictionary700File::Adopt(std::shared_ptr<const TShared> shared) {
+    m_shared = std::move(shared);
+    m_variant = m_shared->variant;
+    m_keyCount = m_shared->keyCount;
+    m_n = m_shared->n;
+    m_title = CStringDyn::FromBytes(m_shared->title.data(), m_shared->title.size());
+    m_abbreviations =
+        CStringDyn::FromBytes(m_shared->abbreviations.data(), m_shared->abbreviations.size());
+    m_cutShort = m_shared->cutShort;
+    m_open = true;
+    m_status = DICT700_OK;
 }
 
 void CDictionary700File::Open(EDict700Variant variant) {
@@ -147,12 +240,27 @@ void CDictionary700File::Open(EDict700Variant variant) {
         OpenFailed(EOpenFailure::Unreadable);
         return;
     }
-    m_bytes.resize(static_cast<std::size_t>(size));
+    // A disk file is known by what its handle says of it, so that a file
+    // replaced after the copy was read is never taken for it.
+    CRegistry::TFileKey key;
+    const bool shareable = file->GetHandle() >= 0 && os::IdentifyFile(file->GetHandle(), key.identity) &&
+                           key.identity.size == size;
+    if (shareable) {
+        key.path.assign(file->Name().Data(), file->Name().Length());
+        key.variant = variant;
+        if (std::shared_ptr<const TShared> held = CRegistry::Process().Find(key)) {
+            Adopt(std::move(held));
+            return;
+        }
+    }
+    auto fresh = std::make_shared<TShared>();
+    std::vector<uint8_t>& bytes = fresh->bytes;
+    bytes.resize(static_cast<std::size_t>(size));
     file->Seek(0);
-    for (std::size_t at = 0; at < m_bytes.size();) {
-        const auto want = static_cast<uint16_t>(std::min<std::size_t>(kReadChunk, m_bytes.size() - at));
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto want = static_cast<uint16_t>(std::min<std::size_t>(kReadChunk, bytes.size() - at));
         uint16_t got = 0;
-        file->ReadSome(m_bytes.data() + at, want, got);
+        file->ReadSome(bytes.data() + at, want, got);
         if (got == 0 || (file->Error() != 0 && file->Error() != kFileErrRead)) {
             OpenFailed(EOpenFailure::Unreadable);
             return;
@@ -160,90 +268,85 @@ void CDictionary700File::Open(EDict700Variant variant) {
         at += got;
     }
     file.reset();
-
-    const uint8_t* h = m_bytes.data();
-    const std::size_t versionLength = sizeof kVersion - 1;
-    if (h[0] != versionLength || std::memcmp(h + 1, kVersion, versionLength) != 0) {
-        OpenFailed(EOpenFailure::WrongVersion);
-        return;
-    }
-    const uint32_t keyCount = Little(h + kKeyCountOffset, 4);
-    m_n = static_cast<int>(Little(h + kBlockSizeOffset, 2));
-    m_middleBlocks = static_cast<int>(Little(h + kMiddleBlocksOffset, 2));
-    m_keyRegionSize = Little(h + kKeyRegionSizeOffset, 4);
-    const uint8_t titleLength = std::min<uint8_t>(h[kTitleOffset], kTitleSize - 1);
-    m_title = CStringDyn::FromBytes(reinterpret_cast<const char*>(h + kTitleOffset + 1), titleLength);
-    const auto* abbreviations = reinterpret_cast<const char*>(h + kAbbreviationsOffset);
-    m_abbreviations = CStringDyn::FromBytes(
-        abbreviations, strnlen(abbreviations, kAbbreviationsSize));
-    std::memcpy(m_charTable, h + kCharTableOffset, kCharTableSize);
-
-    // The header's numbers must describe a file that is there in full, up to
-    // the end of the key region.
-    const auto n = static_cast<uint64_t>(m_n);
-    if (m_n < 1 || m_n > static_cast<int>(kMaxBlockSize) || m_middleBlocks < 1 ||
-        m_middleBlocks > static_cast<int>(kMaxMiddleBlocks) || keyCount > n * n * n) {
-        OpenFailed(EOpenFailure::Unreadable);
-        return;
-    }
-    m_keyCount = static_cast<int32_t>(keyCount);
-    const uint64_t top = kHeaderSize;
-    const uint64_t middle = top + kTopEntrySize * n;
-    m_keyRegion = middle + kMiddleEntrySize * n * static_cast<uint64_t>(m_middleBlocks);
-    if (m_keyRegion + m_keyRegionSize > m_bytes.size()) {
-        OpenFailed(EOpenFailure::Unreadable);
-        return;
-    }
-    // Both index levels are read and checked now: every key field fits, every
-    // block number names a middle block and every offset lies in the key region.
-    const auto readEntry = [&](uint64_t at, TIndexEntry& entry, int valueBytes) {
-        entry.length = m_bytes[at];
-        if (entry.length > kMaxIndexKey) return false;
-        std::memcpy(entry.text, &m_bytes[at + 1], entry.length);
-        entry.value = Little(&m_bytes[at + kIndexKeyField], valueBytes);
-        return true;
-    };
-    m_top.resize(m_n);
-    for (int i = 0; i < m_n; ++i)
-        if (!readEntry(top + kTopEntrySize * i, m_top[i], 1) ||
-            m_top[i].value >= static_cast<uint32_t>(m_middleBlocks)) {
-            OpenFailed(EOpenFailure::Unreadable);
-            return;
-        }
-    m_middle.resize(static_cast<std::size_t>(m_n) * m_middleBlocks);
-    for (std::size_t i = 0; i < m_middle.size(); ++i)
-        if (!readEntry(middle + kMiddleEntrySize * i, m_middle[i], 4) ||
-            m_middle[i].value >= m_keyRegionSize) {
-            OpenFailed(EOpenFailure::Unreadable);
-            return;
-        }
-    m_keyBlocks.resize(m_middle.size());
-    m_variant = variant;
-    m_open = true;
+    fresh->variant = variant;
+    if (!CheckAndDerive(*fresh)) return;
     // The records follow the keys in their order, the last key's last, up
     // to the end of the file. A file cut short in its records (a copy that
     // stopped, a full disk) still serves the records before the cut; it is
     // marked, so that its owner can say that words are missing.
-    m_cutShort = !EndsWithLastRecord();
-    m_status = DICT700_OK;
+    fresh->cutShort = !fresh->EndsWithLastRecord();
+    Adopt(shareable ? CRegistry::Process().Publish(key, std::move(fresh)) : std::move(fresh));
 }
 
-bool CDictionary700File::EndsWithLastRecord() {
-    const uint64_t records = m_keyRegion + m_keyRegionSize;
-    if (m_keyCount == 0) return records == m_bytes.size();
-    const int32_t ordinal = m_keyCount - 1;
-    const int32_t square = m_n * m_n;
-    TDict700Position p;
-    p.top = static_cast<int16_t>(ordinal / square);
-    p.middle = static_cast<int16_t>((ordinal % square) / m_n);
-    p.key = static_cast<int16_t>(ordinal % m_n);
-    const TKey* key = KeyAt(p);
-    if (key == nullptr) return false;
+bool CDictionary700File::CheckAndDerive(TShared& d) {
+    const std::vector<uint8_t>& bytes = d.bytes;
+    const uint8_t* h = bytes.data();
+    const std::size_t versionLength = sizeof kVersion - 1;
+    if (h[0] != versionLength || std::memcmp(h + 1, kVersion, versionLength) != 0)
+        return OpenFailed(EOpenFailure::WrongVersion);
+    const uint32_t keyCount = Little(h + kKeyCountOffset, 4);
+    m_n = static_cast<int>(Little(h + kBlockSizeOffset, 2));
+    d.middleBlocks = static_cast<int>(Little(h + kMiddleBlocksOffset, 2));
+    d.keyRegionSize = Little(h + kKeyRegionSizeOffset, 4);
+    const uint8_t titleLength = std::min<uint8_t>(h[kTitleOffset], kTitleSize - 1);
+    d.title.assign(reinterpret_cast<const char*>(h + kTitleOffset + 1), titleLength);
+    m_title = CStringDyn::FromBytes(d.title.data(), d.title.size());
+    const auto* abbreviations = reinterpret_cast<const char*>(h + kAbbreviationsOffset);
+    d.abbreviations.assign(abbreviations, strnlen(abbreviations, kAbbreviationsSize));
+    m_abbreviations = CStringDyn::FromBytes(d.abbreviations.data(), d.abbreviations.size());
+    std::memcpy(d.charTable, h + kCharTableOffset, kCharTableSize);
+
+    // The header's numbers must describe a file that is there in full, up to
+    // the end of the key region.
+    const auto n = static_cast<uint64_t>(m_n);
+    if (m_n < 1 || m_n > static_cast<int>(kMaxBlockSize) || d.middleBlocks < 1 ||
+        d.middleBlocks > static_cast<int>(kMaxMiddleBlocks) || keyCount > n * n * n)
+        return OpenFailed(EOpenFailure::Unreadable);
+    m_keyCount = static_cast<int32_t>(keyCount);
+    d.n = m_n;
+    d.keyCount = m_keyCount;
+    const uint64_t top = kHeaderSize;
+    const uint64_t middle = top + kTopEntrySize * n;
+    d.keyRegion = middle + kMiddleEntrySize * n * static_cast<uint64_t>(d.middleBlocks);
+    if (d.keyRegion + d.keyRegionSize > bytes.size())
+        return OpenFailed(EOpenFailure::Unreadable);
+    // Both index levels are read and checked now: every key field fits, every
+    // block number names a middle block and every offset lies in the key region.
+    const auto readEntry = [&](uint64_t at, TIndexEntry& entry, int valueBytes) {
+        entry.length = bytes[at];
+        if (entry.length > kMaxIndexKey) return false;
+        std::memcpy(entry.text, &bytes[at + 1], entry.length);
+        entry.value = Little(&bytes[at + kIndexKeyField], valueBytes);
+        return true;
+    };
+    d.top.resize(m_n);
+    for (int i = 0; i < m_n; ++i)
+        if (!readEntry(top + kTopEntrySize * i, d.top[i], 1) ||
+            d.top[i].value >= static_cast<uint32_t>(d.middleBlocks))
+            return OpenFailed(EOpenFailure::Unreadable);
+    d.middle.resize(static_cast<std::size_t>(m_n) * d.middleBlocks);
+    for (std::size_t i = 0; i < d.middle.size(); ++i)
+        if (!readEntry(middle + kMiddleEntrySize * i, d.middle[i], 4) ||
+            d.middle[i].value >= d.keyRegionSize)
+            return OpenFailed(EOpenFailure::Unreadable);
+    d.keyBlocks = std::make_unique<std::atomic<const TKeyBlock*>[]>(d.middle.size());
+    return true;
+}
+
+bool CDictionary700File::TShared::EndsWithLastRecord() const {
+    const uint64_t records = keyRegion + keyRegionSize;
+    if (keyCount == 0) return records == bytes.size();
+    const int32_t ordinal = keyCount - 1;
+    const int32_t square = n * n;
+    const TIndexEntry& topEntry = top[ordinal / square];
+    const TKeyBlock& block = Block(static_cast<std::size_t>(topEntry.value) * n + (ordinal % square) / n);
+    if (block.damaged) return false;
+    const TKey* key = &block.keys[ordinal % n];
     const uint64_t at = records + key->offset;
-    if (at >= m_bytes.size()) return false;
-    if (m_variant == EDict700Variant::Data) {
+    if (at >= bytes.size()) return false;
+    if (variant == EDict700Variant::Data) {
         // The length, then each character in one, two or four nibbles.
-        CNibbleReader in(m_bytes.data(), at, m_bytes.size());
+        CNibbleReader in(bytes.data(), at, bytes.size());
         const uint8_t first = in.Byte();
         uint32_t length = first;
         if (first & 0x80) length = in.Byte() * 128u + (first & 0x7F);
@@ -252,11 +355,11 @@ bool CDictionary700File::EndsWithLastRecord() {
                 in.Nibble();
                 in.Nibble();
             }
-        return in.Ok() && in.Position() == m_bytes.size();
+        return in.Ok() && in.Position() == bytes.size();
     }
     const auto* nul = static_cast<const uint8_t*>(
-        std::memchr(m_bytes.data() + at, 0, static_cast<std::size_t>(m_bytes.size() - at)));
-    return nul != nullptr && static_cast<uint64_t>(nul - m_bytes.data()) + 1 == m_bytes.size();
+        std::memchr(bytes.data() + at, 0, static_cast<std::size_t>(bytes.size() - at)));
+    return nul != nullptr && static_cast<uint64_t>(nul - bytes.data()) + 1 == bytes.size();
 }
 
 int32_t CDictionary700File::Ordinal(const TDict700Position& p) const {
@@ -289,14 +392,14 @@ bool CDictionary700File::Decrement(TDict700Position& p) const {
     return true;
 }
 
-bool CDictionary700File::DecodeKeyBlock(uint32_t offset, TKeyBlock& block) {
-    const uint64_t end = m_keyRegion + m_keyRegionSize;
-    CNibbleReader in(m_bytes.data(), m_keyRegion + offset, end);
+bool CDictionary700File::TShared::DecodeKeyBlock(uint32_t offset, TKeyBlock& block) const {
+    const uint64_t end = keyRegion + keyRegionSize;
+    CNibbleReader in(bytes.data(), keyRegion + offset, end);
     uint32_t base = 0;
-    if (m_variant == EDict700Variant::Index)
+    if (variant == EDict700Variant::Index)
         for (int i = 0; i < 3; ++i)
             base |= static_cast<uint32_t>(in.Byte()) << (8 * i);
-    block.keys.assign(m_n, TKey());
+    block.keys.assign(n, TKey());
     TKey previous;
     previous.length = 1;
     previous.text[0] = ' ';
@@ -309,7 +412,7 @@ bool CDictionary700File::DecodeKeyBlock(uint32_t offset, TKeyBlock& block) {
             key.text[i] = i < previous.length ? previous.text[i] : '\0';
         for (uint8_t i = shared; i < length; ++i)
             key.text[i] = static_cast<char>(in.Byte());
-        if (m_variant == EDict700Variant::Data) {
+        if (variant == EDict700Variant::Data) {
             for (int i = 0; i < 3; ++i)
                 key.offset |= static_cast<uint32_t>(in.Byte()) << (8 * i);
         } else {
@@ -328,14 +431,9 @@ const CDictionary700File::TKeyBlock* CDictionary700File::BlockAt(const TDict700P
         Fail(DICT700_READ_ERROR);
         return nullptr;
     }
-    const std::size_t g = static_cast<std::size_t>(m_top[p.top].value) * m_n + p.middle;
-    TKeyBlock& block = m_keyBlocks[g];
-    if (block.state == TKeyBlock::NotLoaded) {
-        block.state = DecodeKeyBlock(m_middle[g].value, block) ? TKeyBlock::Loaded
-                                                                : TKeyBlock::Damaged;
-        if (block.state == TKeyBlock::Damaged) block.keys = std::vector<TKey>();
-    }
-    if (block.state == TKeyBlock::Damaged) {
+    const std::size_t g = static_cast<std::size_t>(m_shared->top[p.top].value) * m_n + p.middle;
+    const TKeyBlock& block = m_shared->Block(g);
+    if (block.damaged) {
         Fail(DICT700_MALFORMED);
         return nullptr;
     }
@@ -398,12 +496,14 @@ bool CDictionary700File::Descend(std::string_view sought) {
     // An index level is filled up with copies of its last entry; a search
     // that ends on a copy is taken back to the entry itself, whose place is
     // the one the key order counts.
-    int t = GreatestNotAbove(m_n, sought, [&](int i) { return m_top[i].Key(); });
-    while (t > 0 && m_top[t - 1].value == m_top[t].value)
+    const std::vector<TIndexEntry>& top = m_shared->top;
+    const std::vector<TIndexEntry>& middle = m_shared->middle;
+    int t = GreatestNotAbove(m_n, sought, [&](int i) { return top[i].Key(); });
+    while (t > 0 && top[t - 1].value == top[t].value)
         --t;
-    const std::size_t first = static_cast<std::size_t>(m_top[t].value) * m_n;
-    int m = GreatestNotAbove(m_n, sought, [&](int i) { return m_middle[first + i].Key(); });
-    while (m > 0 && m_middle[first + m - 1].value == m_middle[first + m].value)
+    const std::size_t first = static_cast<std::size_t>(top[t].value) * m_n;
+    int m = GreatestNotAbove(m_n, sought, [&](int i) { return middle[first + i].Key(); });
+    while (m > 0 && middle[first + m - 1].value == middle[first + m].value)
         --m;
     TDict700Position p{static_cast<int16_t>(t), static_cast<int16_t>(m), 0};
     const TKeyBlock* block = BlockAt(p);
@@ -529,7 +629,9 @@ bool CDictionary700File::Step(TDict700Position& position, bool forward) {
 }
 
 bool CDictionary700File::ReadDataText(uint64_t at, char*& out, uint32_t& length) {
-    CNibbleReader in(m_bytes.data(), at, m_bytes.size());
+    const std::vector<uint8_t>& bytes = m_shared->bytes;
+    const uint8_t* charTable = m_shared->charTable;
+    CNibbleReader in(bytes.data(), at, bytes.size());
     const uint8_t first = in.Byte();
     length = first;
     if (first & 0x80) length = in.Byte() * 128u + (first & 0x7F);
@@ -542,11 +644,11 @@ bool CDictionary700File::ReadDataText(uint64_t at, char*& out, uint32_t& length)
         uint8_t c = 0;
         const uint8_t v = in.Nibble();
         if (v < 15) {
-            c = m_charTable[v];
+            c = charTable[v];
         } else {
             const uint8_t w = in.Nibble();
             if (w < 15) {
-                c = m_charTable[15 + w];
+                c = charTable[15 + w];
             } else {
                 const uint8_t high = in.Nibble();
                 c = static_cast<uint8_t>(high << 4 | in.Nibble());
@@ -560,8 +662,9 @@ bool CDictionary700File::ReadDataText(uint64_t at, char*& out, uint32_t& length)
 }
 
 bool CDictionary700File::ReadIndexText(uint64_t at, char*& out, uint32_t& length) {
-    const uint64_t available = m_bytes.size() - at;
-    const auto* start = m_bytes.data() + at;
+    const std::vector<uint8_t>& bytes = m_shared->bytes;
+    const uint64_t available = bytes.size() - at;
+    const auto* start = bytes.data() + at;
     const auto* nul = static_cast<const uint8_t*>(
         std::memchr(start, 0, static_cast<std::size_t>(std::min<uint64_t>(available, kMaxRecord))));
     if (nul == nullptr) return Fail(available <= kMaxRecord ? DICT700_READ_ERROR : DICT700_MALFORMED);
@@ -574,8 +677,8 @@ bool CDictionary700File::ReadIndexText(uint64_t at, char*& out, uint32_t& length
 
 bool CDictionary700File::ReadRecord(const TKey& key) {
     if (!QZ_CHECK(m_record != nullptr)) return Fail(DICT700_READ_ERROR);
-    const uint64_t at = m_keyRegion + m_keyRegionSize + key.offset;
-    if (at >= m_bytes.size()) return Fail(DICT700_READ_ERROR);
+    const uint64_t at = m_shared->keyRegion + m_shared->keyRegionSize + key.offset;
+    if (at >= m_shared->bytes.size()) return Fail(DICT700_READ_ERROR);
     m_record->Clear();
     char* text = nullptr;
     uint32_t length = 0;

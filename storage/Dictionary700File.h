@@ -21,7 +21,33 @@
 // it is needed and keeps it, and decodes a record only when it is asked for.
 // Everything is bounds-checked: a damaged file is refused when it is opened,
 // or fails at its first bad block or record; nothing is read past its end.
+//
+// The readers of a process share what they take from a file: the private
+// engines of Translate Document each open the same shipped dictionaries, and
+// one copy of the bytes, of what the open check derived from them (header
+// fields, both index levels, character table, title, abbreviations) and of
+// the decoded key blocks serves them all. Readers share a copy when they
+// open the same path for the same variant and the file on disk has the same
+// identity (device, file number, size, modification time): a file replaced
+// while the program runs is read anew by the readers opened after the
+// change, while those opened before keep the copy they have. A process-wide
+// registry holds the copies by weak reference, so the last reader to close
+// frees its copy. A file that fails its open check is never shared, and a
+// file without a disk identity (a member of a lexicon archive) is read
+// privately, as before.
+// The shared copy is safe to read from several threads at once: it is
+// complete before a reader publishes it, and nothing in it changes after
+// that except that each key block is decoded once. Decoding depends only on
+// the bytes, so whichever thread decodes a block first publishes it with one
+// atomic exchange and any other thread that decoded it at the same time
+// drops its own copy; a block already decoded is read with one atomic load
+// and no lock. A damaged block is kept marked as such, and each reader that
+// meets it sets its own status. Everything a reader changes is its own: its
+// position, status, last sought key and descent, and the record object it
+// writes to.
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -127,6 +153,13 @@ public:
     const CStringDyn& AbbreviationList() const { return m_abbreviations; }
     int BlockSize() const { return m_n; }
 
+    // The process-wide copy of the file this reader answers from; readers
+    // that share a copy give the same address. Null when not open.
+    const void* SharedCopy() const { return m_shared.get(); }
+    // How many copies the registry can still hand out: those some reader
+    // holds open.
+    static std::size_t SharedCopiesHeld();
+
 private:
     struct TIndexEntry {
         uint8_t length = 0;
@@ -141,17 +174,62 @@ private:
         std::string_view Text() const { return {text, length}; }
     };
     struct TKeyBlock {
-        enum : uint8_t { NotLoaded, Loaded, Damaged } state = NotLoaded;
+        bool damaged = false;
         std::vector<TKey> keys;
     };
+    // What every reader of one file shares: the file's bytes, what the open
+    // check derived from them, and the key blocks decoded so far. Only the
+    // reader that reads the file fills it, before any other can see it.
+    struct TShared {
+        TShared() = default;
+        TShared(const TShared&) = delete;
+        TShared& operator=(const TShared&) = delete;
+        ~TShared();
+
+        EDict700Variant variant = EDict700Variant::Data;
+        std::vector<uint8_t> bytes;
+        int32_t keyCount = 0;
+        int n = 0;
+        int middleBlocks = 0;
+        uint64_t keyRegion = 0;
+        uint64_t keyRegionSize = 0;
+        uint8_t charTable[Dict700Format::kCharTableSize] = {};
+        // The header's texts as bytes: a counted text copied from several
+        // threads would count its holders without synchronisation, so each
+        // reader makes its own from these.
+        std::string title;
+        std::string abbreviations;
+        std::vector<TIndexEntry> top;
+        std::vector<TIndexEntry> middle; // B blocks of n entries
+        bool cutShort = false;
+        // One slot per middle entry: null until its key block is decoded,
+        // then the block, which stays until the copy is freed.
+        std::unique_ptr<std::atomic<const TKeyBlock*>[]> keyBlocks;
+
+        // The decoded key block of a middle entry, decoded now when no
+        // reader has needed it before; it may be marked damaged.
+        const TKeyBlock& Block(std::size_t g) const {
+            const TKeyBlock* block = keyBlocks[g].load(std::memory_order_acquire);
+            return block ? *block : Publish(g);
+        }
+        const TKeyBlock& Publish(std::size_t g) const;
+        bool DecodeKeyBlock(uint32_t offset, TKeyBlock& block) const;
+        // Whether the last key's record ends where the file ends.
+        bool EndsWithLastRecord() const;
+    };
+    class CRegistry;
 
     void Open(EDict700Variant variant);
     bool Fail(int16_t status);
     // The file missing (no message), unreadable or damaged, or of another version.
     enum class EOpenFailure { Missing, Unreadable, WrongVersion };
     bool OpenFailed(EOpenFailure failure);
-    // Whether the last key's record ends where the file ends.
-    bool EndsWithLastRecord();
+    // Checks the bytes read into a new copy and derives the header fields
+    // and both index levels; false, with the open failed, when they are
+    // not sound.
+    bool CheckAndDerive(TShared& shared);
+    // Makes the reader answer from a copy that passed the open check.
+    void Adopt(std::shared_ptr<const TShared> shared);
     bool m_cutShort = false;
 
     int32_t Ordinal(const TDict700Position& p) const;
@@ -161,7 +239,6 @@ private:
     // cannot be had.
     const TKeyBlock* BlockAt(const TDict700Position& p);
     const TKey* KeyAt(const TDict700Position& p);
-    bool DecodeKeyBlock(uint32_t offset, TKeyBlock& block);
     // Moves a position to the first of a run of equal keys and back onto a
     // real key when it lies in the filling after the last one.
     bool Normalise(TDict700Position& p);
@@ -182,18 +259,14 @@ private:
     EDict700Variant m_variant = EDict700Variant::Data;
     CStringDyn m_path;
     CTableRecord* m_record = nullptr;
-    std::vector<uint8_t> m_bytes;
+    // The shared copy; null when the file is not open.
+    std::shared_ptr<const TShared> m_shared;
+    // The reader's own copies of the key count, block size and texts, as the
+    // open check found them (also when it then refused the file).
     int32_t m_keyCount = 0;
     int m_n = 0;
-    int m_middleBlocks = 0;
-    uint64_t m_keyRegion = 0;
-    uint64_t m_keyRegionSize = 0;
-    uint8_t m_charTable[Dict700Format::kCharTableSize] = {};
     CStringDyn m_title;
     CStringDyn m_abbreviations;
-    std::vector<TIndexEntry> m_top;
-    std::vector<TIndexEntry> m_middle; // B blocks of n entries
-    std::vector<TKeyBlock> m_keyBlocks; // one per middle entry
     TDict700Position m_position;
     // The key of the last descent, while the current position is its result.
     std::string m_lastSought;

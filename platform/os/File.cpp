@@ -92,6 +92,16 @@ std::int64_t FileSize(FileHandle h) {
     return st.st_size;
 }
 
+bool IdentifyFile(FileHandle h, FileIdentity& identity) {
+    struct stat st;
+    if (fstat(h, &st) != 0) return false;
+    identity.device = static_cast<std::uint64_t>(st.st_dev);
+    identity.inode = static_cast<std::uint64_t>(st.st_ino);
+    identity.size = st.st_size;
+    identity.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
 bool CloseFile(FileHandle h) { return h >= 0 && ::close(h) == 0; }
 
 bool RemoveFile(const std::string& name) {

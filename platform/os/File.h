@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,6 +44,18 @@ bool SeekFile(FileHandle h, std::int64_t position);
 std::int64_t TellFile(FileHandle h);
 // The file's size without moving, -1 on failure.
 std::int64_t FileSize(FileHandle h);
+// What tells a file on disk from every other and from an earlier state of
+// itself: its device and file number, its size and the time its content
+// last changed (to the nanosecond the file system keeps).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+// The identity of the file a handle holds; false on failure.
+bool IdentifyFile(FileHandle h, FileIdentity& identity);
 // Gives the handle back to the system; false on failure.
 bool CloseFile(FileHandle h);
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
@@ -37,6 +39,38 @@ TEST(FileTest, WritesReadsSeeksAndMeasures) {
     ASSERT_TRUE(r.Ok());
     EXPECT_FALSE(os::WriteFile(r.handle, "x", 1));
     os::CloseFile(r.handle);
+}
+
+// The identity tells two handles on one file apart from another file, and
+// from the same file once its size or modification time changed.
+TEST(FileTest, IdentityFollowsTheFileAndItsChanges) {
+    ScratchDir dir;
+    const std::string a = dir.Write("a.bin", "abc");
+    dir.Write("b.bin", "abc");
+    const auto identify = [](const std::string& name) {
+        os::OpenResult r = os::OpenFile(name, true, false, os::Disposition::kOpenExisting);
+        os::FileIdentity identity;
+        EXPECT_TRUE(r.Ok() && os::IdentifyFile(r.handle, identity)) << name;
+        os::CloseFile(r.handle);
+        return identity;
+    };
+    const os::FileIdentity first = identify(a);
+    EXPECT_EQ(first.size, 3);
+    EXPECT_EQ(identify(a), first);
+    EXPECT_NE(identify(dir / "b.bin"), first);
+
+    dir.Write("a.bin", "abcd");
+    const os::FileIdentity longer = identify(a);
+    EXPECT_EQ(longer.inode, first.inode);
+    EXPECT_NE(longer, first);
+    // The same size, another modification time.
+    std::filesystem::last_write_time(a, std::filesystem::last_write_time(a) - std::chrono::hours(1));
+    const os::FileIdentity older = identify(a);
+    EXPECT_EQ(older.size, longer.size);
+    EXPECT_NE(older, longer);
+
+    os::FileIdentity none;
+    EXPECT_FALSE(os::IdentifyFile(os::kNoFile, none));
 }
 
 TEST(FileTest, OpenFailuresAreTold) {
