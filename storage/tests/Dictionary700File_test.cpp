@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <latch>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/OutputMessage.h"
@@ -518,6 +522,251 @@ TEST_F(Dictionary700FileTest, IndexVariantReadsPlainTexts) {
     CDictionary700File cut(Save(bytes, "C.IID"), &record, EDict700Variant::Index);
     EXPECT_FALSE(cut.ReadKeyRecord("WENT"));
     EXPECT_EQ(cut.TakeStatus(), DICT700_READ_ERROR);
+}
+
+// Readers opened on one file answer from one copy of it; every reader keeps
+// its own position and status.
+TEST_F(Dictionary700FileTest, ReadersOfOneFileShareOneCopy) {
+    Golden g;
+    const CStringDyn path = Save(g.bytes);
+    const std::size_t held = CDictionary700File::SharedCopiesHeld();
+    CaptureRecord recordA;
+    CaptureRecord recordB;
+    CDictionary700File a(path, &recordA, EDict700Variant::Data);
+    CDictionary700File b(path, &recordB, EDict700Variant::Data);
+    ASSERT_TRUE(a.IsOpen());
+    ASSERT_TRUE(b.IsOpen());
+    ASSERT_NE(a.SharedCopy(), nullptr);
+    EXPECT_EQ(a.SharedCopy(), b.SharedCopy());
+    EXPECT_EQ(CDictionary700File::SharedCopiesHeld(), held + 1);
+    EXPECT_EQ(Str(b.Title()), "Animals");
+    EXPECT_EQ(Str(b.AbbreviationList()), "etc.| Mr. ||e.g.");
+    EXPECT_EQ(b.KeyCount(), 3);
+
+    ASSERT_TRUE(a.ReadKeyRecord("CAT"));
+    ASSERT_TRUE(b.ReadKeyRecord("DOG"));
+    EXPECT_EQ(recordA.key, "CAT");
+    EXPECT_EQ(recordB.key, "DOG");
+    EXPECT_EQ(a.PositionOrdinal(), 0);
+    EXPECT_EQ(b.PositionOrdinal(), 2);
+    ASSERT_TRUE(a.HasKey("COW"));
+    EXPECT_EQ(a.PositionOrdinal(), 1);
+    EXPECT_EQ(b.PositionOrdinal(), 2);
+
+    // The other variant, and the same bytes under another name, are other files.
+    CDictionary700File index(path, &recordA, EDict700Variant::Index);
+    CDictionary700File copy(Save(g.bytes, "U.IDD"), &recordA, EDict700Variant::Data);
+    ASSERT_TRUE(index.IsOpen());
+    ASSERT_TRUE(copy.IsOpen());
+    EXPECT_NE(index.SharedCopy(), a.SharedCopy());
+    EXPECT_NE(copy.SharedCopy(), a.SharedCopy());
+
+    // A file cut short in its records is marked for every reader.
+    Bytes cut(g.bytes.begin(), g.bytes.begin() + static_cast<std::ptrdiff_t>(g.recordEnds[1]));
+    const CStringDyn cutPath = Save(cut, "C.IDD");
+    CDictionary700File cutA(cutPath, &recordA, EDict700Variant::Data);
+    CDictionary700File cutB(cutPath, &recordB, EDict700Variant::Data);
+    EXPECT_EQ(cutA.SharedCopy(), cutB.SharedCopy());
+    EXPECT_TRUE(cutA.IsCutShort());
+    EXPECT_TRUE(cutB.IsCutShort());
+    EXPECT_FALSE(a.IsCutShort());
+}
+
+// A file that fails its open check is refused, with its message, at every
+// open, and leaves nothing in the registry.
+TEST_F(Dictionary700FileTest, FileRefusedAtOpenIsNeverShared) {
+    Golden g;
+    g.bytes[1] = '6';
+    const CStringDyn path = Save(g.bytes);
+    const std::size_t held = CDictionary700File::SharedCopiesHeld();
+    CaptureRecord record;
+    CDictionary700File a(path, &record, EDict700Variant::Data);
+    CDictionary700File b(path, &record, EDict700Variant::Data);
+    for (CDictionary700File* file : {&a, &b}) {
+        EXPECT_FALSE(file->IsOpen());
+        EXPECT_EQ(file->SharedCopy(), nullptr);
+        EXPECT_EQ(file->Status(), DICT700_NOT_OPEN);
+    }
+    EXPECT_EQ(g_messages, std::vector<std::string>(2, Str(path) + " is wrong version"));
+    EXPECT_EQ(CDictionary700File::SharedCopiesHeld(), held);
+}
+
+// A file replaced on disk is read anew by the readers opened after the
+// change; a reader opened before still answers from the copy it has.
+TEST_F(Dictionary700FileTest, ReplacedFileIsReadAnewByLaterReaders) {
+    struct Case {
+        const char* name;
+        const char* newRecord;
+        bool sameSize; // then only the modification time tells the files apart
+    } cases[] = {{"new size", "newer", false}, {"new time", "new", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto build = [](const std::string& record) {
+            TDict700FileContent content;
+            content.blockSize = 2;
+            for (const char* key : {"CAT", "COW", "DOG"})
+                content.records[key] = record + std::string(1, '\0');
+            Bytes bytes;
+            std::string error;
+            EXPECT_TRUE(BuildDictionary700File(content, bytes, error)) << error;
+            return bytes;
+        };
+        const Bytes before = build("old");
+        const Bytes after = build(c.newRecord);
+        ASSERT_EQ(before.size() == after.size(), c.sameSize);
+        const CStringDyn path = Save(before);
+        CaptureRecord oldRecord;
+        CDictionary700File old(path, &oldRecord, EDict700Variant::Data);
+        ASSERT_TRUE(old.ReadKeyRecord("COW"));
+        const auto written = std::filesystem::last_write_time(dir_ / "T.IDD");
+        Save(after);
+        if (c.sameSize) std::filesystem::last_write_time(dir_ / "T.IDD", written + std::chrono::hours(1));
+
+        CaptureRecord newRecord;
+        CDictionary700File later(path, &newRecord, EDict700Variant::Data);
+        CDictionary700File latest(path, &newRecord, EDict700Variant::Data);
+        EXPECT_NE(later.SharedCopy(), old.SharedCopy());
+        EXPECT_EQ(later.SharedCopy(), latest.SharedCopy());
+        for (const char* key : {"CAT", "DOG"}) {
+            ASSERT_TRUE(later.ReadKeyRecord(key));
+            EXPECT_EQ(newRecord.text, c.newRecord + std::string(1, '\0'));
+            ASSERT_TRUE(old.ReadKeyRecord(key));
+            EXPECT_EQ(oldRecord.text, std::string("old") + std::string(1, '\0'));
+        }
+    }
+}
+
+// A damaged key block sets the status of each reader that meets it, and of
+// no other.
+TEST_F(Dictionary700FileTest, DamagedKeyBlockSetsTheStatusOfEveryReaderThatMeetsIt) {
+    Golden g;
+    g.bytes[g.keyRegion] = 0;
+    const CStringDyn path = Save(g.bytes);
+    CaptureRecord record;
+    CDictionary700File a(path, &record, EDict700Variant::Data);
+    CDictionary700File b(path, &record, EDict700Variant::Data);
+    CDictionary700File c(path, &record, EDict700Variant::Data);
+    ASSERT_EQ(a.SharedCopy(), b.SharedCopy());
+    ASSERT_EQ(a.SharedCopy(), c.SharedCopy());
+    EXPECT_FALSE(a.HasKey("CAT"));
+    EXPECT_EQ(a.Status(), DICT700_MALFORMED);
+    EXPECT_EQ(b.Status(), 0);
+    EXPECT_EQ(c.Status(), 0);
+    // The block was met and marked once; the next reader still fails on it.
+    EXPECT_EQ(Str(b.KeyAtOrdinal(1)), "");
+    EXPECT_EQ(b.TakeStatus(), DICT700_MALFORMED);
+    EXPECT_TRUE(c.ReadKeyRecord("DOG"));
+    EXPECT_EQ(c.Status(), 0);
+    EXPECT_EQ(a.TakeStatus(), DICT700_MALFORMED);
+    EXPECT_FALSE(c.ReadKeyRecord("COW"));
+    EXPECT_EQ(c.TakeStatus(), DICT700_MALFORMED);
+}
+
+// The copy lives while a reader holds it: the last reader to close frees it,
+// and the next open reads the file again.
+TEST_F(Dictionary700FileTest, LastReaderToCloseFreesTheCopy) {
+    Golden g;
+    const CStringDyn path = Save(g.bytes);
+    const std::size_t held = CDictionary700File::SharedCopiesHeld();
+    CaptureRecord record;
+    auto first = std::make_unique<CDictionary700File>(path, &record, EDict700Variant::Data);
+    auto second = std::make_unique<CDictionary700File>(path, &record, EDict700Variant::Data);
+    ASSERT_EQ(first->SharedCopy(), second->SharedCopy());
+    first.reset();
+    EXPECT_EQ(CDictionary700File::SharedCopiesHeld(), held + 1);
+    EXPECT_TRUE(second->ReadKeyRecord("COW"));
+    second.reset();
+    EXPECT_EQ(CDictionary700File::SharedCopiesHeld(), held);
+    CDictionary700File again(path, &record, EDict700Variant::Data);
+    EXPECT_TRUE(again.ReadKeyRecord("DOG"));
+    EXPECT_EQ(CDictionary700File::SharedCopiesHeld(), held + 1);
+}
+
+// Readers on several threads, started together over one copy whose key
+// blocks none has decoded yet (one of them damaged), give exactly the
+// answers and statuses a lone reader gives.
+TEST_F(Dictionary700FileTest, ReadersOnSeveralThreadsAnswerAsALoneReader) {
+    TDict700FileContent content;
+    content.blockSize = 6;
+    const std::vector<std::string> keys = Numbered("WORD", 180, 4);
+    for (const std::string& key : keys)
+        content.records[key] = "record of " + key + std::string(1, '\0');
+    Bytes bytes;
+    std::string error;
+    ASSERT_TRUE(BuildDictionary700File(content, bytes, error)) << error;
+    // Damage the key block the fourth middle entry leads to.
+    const uint32_t n = bytes[kBlockSizeOffset];
+    const uint32_t blocks = bytes[kMiddleBlocksOffset];
+    const std::size_t middle = kHeaderSize + kTopEntrySize * n;
+    const std::size_t keyRegion = middle + kMiddleEntrySize * n * blocks;
+    const std::size_t entry = middle + kMiddleEntrySize * 3 + kIndexKeyField;
+    bytes[keyRegion + (bytes[entry] | bytes[entry + 1] << 8)] = 0;
+    const CStringDyn path = Save(bytes);
+
+    // Every look-up answers as one text: the answer and the status it left.
+    std::vector<std::string> sought;
+    for (const std::string& key : keys) {
+        sought.push_back(key);
+        sought.push_back(key + "A");
+    }
+    sought.push_back("A");
+    sought.push_back("ZZ");
+    const auto ask = [](CDictionary700File& file, CaptureRecord& record, const std::string& key) {
+        const CStringDyn text = Dyn(key);
+        std::string answer = file.HasKey(text) ? "has " : "lacks ";
+        answer += file.ReadKeyRecord(text) ? record.key + ":" + record.text : "-";
+        answer += " after " + Str(file.KeyAfter(text)) + " before " + Str(file.KeyBefore(text));
+        uint8_t length = 0;
+        answer += file.FindLongestPrefix(Dyn(key + " X"), length) ? " prefix " + std::to_string(length) : " none";
+        answer += " status " + std::to_string(file.TakeStatus());
+        return answer;
+    };
+    std::vector<std::string> expected;
+    {
+        CaptureRecord record;
+        CDictionary700File lone(path, &record, EDict700Variant::Data);
+        ASSERT_TRUE(lone.IsOpen());
+        for (const std::string& key : sought)
+            expected.push_back(ask(lone, record, key));
+    }
+    ASSERT_NE(std::count_if(expected.begin(), expected.end(),
+                            [](const std::string& a) { return a.ends_with("status 6"); }),
+              0);
+
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 3;
+    std::latch start(kThreads);
+    std::latch opened(kThreads);
+    std::latch finished(kThreads);
+    std::vector<const void*> copies(kThreads);
+    std::vector<std::vector<std::string>> answers(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            CaptureRecord record;
+            CDictionary700File file(path, &record, EDict700Variant::Data);
+            copies[t] = file.SharedCopy();
+            opened.arrive_and_wait();
+            // Each thread walks the keys from another place, so that the
+            // threads meet the same blocks at different times as well as at once.
+            const std::size_t count = sought.size();
+            for (int round = 0; round < kRounds; ++round)
+                for (std::size_t i = 0; i < count; ++i) {
+                    const std::size_t k = (i + count * t / kThreads) % count;
+                    const std::string answer = ask(file, record, sought[k]);
+                    if (answer != expected[k]) answers[t].push_back(sought[k] + ": " + answer);
+                }
+            finished.arrive_and_wait();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        SCOPED_TRACE("thread " + std::to_string(t));
+        EXPECT_NE(copies[t], nullptr);
+        EXPECT_EQ(copies[t], copies[0]);
+        EXPECT_EQ(answers[t], std::vector<std::string>());
+    }
 }
 
 TEST(Dictionary700Writer, RefusesWhatTheFormatCannotHold) {
