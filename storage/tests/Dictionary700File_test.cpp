@@ -733,6 +733,7 @@ TEST_F(Dictionary700FileTest, ReadersOnSeveralThreadsAnswerAsALoneReader) {
                             [](const std::string& a) { return a.ends_with("status 6"); }),
               0);
 
+    const std::string pathText = Str(path);
     constexpr int kThreads = 4;
     constexpr int kRounds = 3;
     std::latch start(kThreads);
@@ -744,8 +745,10 @@ TEST_F(Dictionary700FileTest, ReadersOnSeveralThreadsAnswerAsALoneReader) {
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             start.arrive_and_wait();
+            // Counted texts count their holders without synchronisation:
+            // each thread names the file with a text of its own.
             CaptureRecord record;
-            CDictionary700File file(path, &record, EDict700Variant::Data);
+            CDictionary700File file(Dyn(pathText), &record, EDict700Variant::Data);
             copies[t] = file.SharedCopy();
             opened.arrive_and_wait();
             // Each thread walks the keys from another place, so that the
