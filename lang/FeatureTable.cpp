@@ -1,5 +1,10 @@
 #include "lang/FeatureTable.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 #include "core/ChoiceList.h"
 #include "core/StringTable.h"
 #include "lang/LanguageTable.h"
@@ -165,12 +170,43 @@ const CFeatureEntry& FeatureRow(int row) {
     return Table().rows[row >= 0 && row < kFeatureRowCount ? row : 0];
 }
 
-uint32_t FeatureFromName(const CStringDyn& name, uint8_t pofs) {
-    const TFeatureTable& table = Table();
-    for (int i = kFirstFeatureRow; i < kFeatureRowCount; ++i) {
-        const CFeatureEntry& row = table.rows[i];
-        if (row.name == name && (pofs == 0 || row.pofs == pofs)) return row.mask;
+namespace {
+
+// The searched rows ordered by name, the rows of one name in table order, so
+// that a name is found by a binary search and its rows are tried in the
+// order a search through the table meets them. The names are views of the
+// table's literals, so one index serves every thread.
+struct TNamedRow {
+    std::string_view name;
+    uint8_t row = 0;
+};
+
+struct TNameIndex {
+    std::array<TNamedRow, kFeatureRowCount - kFirstFeatureRow> rows{};
+    TNameIndex() {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto row = static_cast<uint8_t>(kFirstFeatureRow + i);
+            rows[i] = {kFeatureRows[row].name, row};
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const TNamedRow& a, const TNamedRow& b) { return a.name < b.name; });
     }
+};
+
+const TNameIndex& NameIndex() {
+    static const TNameIndex index;
+    return index;
+}
+
+} // namespace
+
+uint32_t FeatureFromName(const CStringDyn& name, uint8_t pofs) {
+    const std::string_view sought(name.Data(), name.Length());
+    const auto& rows = NameIndex().rows;
+    auto it = std::lower_bound(rows.begin(), rows.end(), sought,
+                               [](const TNamedRow& row, std::string_view text) { return row.name < text; });
+    for (; it != rows.end() && it->name == sought; ++it)
+        if (pofs == 0 || kFeatureRows[it->row].pofs == pofs) return kFeatureRows[it->row].mask;
     return 0;
 }
 

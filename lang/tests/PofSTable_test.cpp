@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "lang/FeatureTable.h"
 
 namespace {
+
+std::string Text(const CStringDyn& text) {
+    return std::string(text.Data(), text.Length());
+}
 
 TEST(PofSTable, Rows) {
     struct Case {
@@ -129,6 +136,27 @@ TEST(FeatureTable, FeatureFromName) {
         SCOPED_TRACE(testing::Message() << c.name << " " << int(c.pofs));
         EXPECT_EQ(FeatureFromName(CStringDyn(c.name), c.pofs), c.mask);
     }
+}
+
+// The look-up by name answers as a search through the table in its order:
+// the first row of the name and part of speech (any part of speech for 0).
+TEST(FeatureTable, FeatureFromNameAnswersAsTheTableInOrder) {
+    std::vector<std::string> names = {"", "human", "Human ", "Hum", "Zzz", "<Unused>"};
+    for (int i = 0; i < kFeatureRowCount; ++i)
+        names.push_back(Text(FeatureRow(i).name));
+    for (const std::string& name : names)
+        for (int pofs = 0; pofs < 32; ++pofs) {
+            uint32_t expected = 0;
+            for (int i = 1; i < kFeatureRowCount; ++i) {
+                const CFeatureEntry& row = FeatureRow(i);
+                if (Text(row.name) == name && (pofs == 0 || row.pofs == pofs)) {
+                    expected = row.mask;
+                    break;
+                }
+            }
+            EXPECT_EQ(FeatureFromName(CStringDyn(name.c_str()), static_cast<uint8_t>(pofs)), expected)
+                << name << " " << pofs;
+        }
 }
 
 TEST(FeatureTable, FeatureMaskNames) {
