@@ -14,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/LexArchive.h"
 #include "core/OutputMessage.h"
+#include "core/tests/ArchiveWriter.h"
 #include "storage/Dictionary700Writer.h"
 #include "storage/TableRecord.h"
 #include "storage/tests/TestFolder.h"
@@ -680,6 +682,29 @@ TEST_F(Dictionary700FileTest, LastReaderToCloseFreesTheCopy) {
     CDictionary700File again(path, &record, EDict700Variant::Data);
     EXPECT_TRUE(again.ReadKeyRecord("DOG"));
     EXPECT_EQ(CDictionary700File::SharedCopiesHeld(), held + 1);
+}
+
+// A member of a lexicon archive has no identity on disk: each reader reads
+// it for itself, as before, and the registry holds nothing for it.
+TEST_F(Dictionary700FileTest, ArchiveMemberIsReadPrivately) {
+    Golden g;
+    const std::string lex = qztest::BuildArchive({{"A.IDD", std::string(g.bytes.begin(), g.bytes.end())}});
+    std::ofstream(dir_ / "dicts.lex", std::ios::binary) << lex;
+    RemoveAllArchives();
+    ASSERT_TRUE(AddArchive(CStringDyn((dir_ / "dicts.lex").string().c_str())));
+    const CStringDyn path((dir_ / "A.IDD").string().c_str());
+    const std::size_t held = CDictionary700File::SharedCopiesHeld();
+    CaptureRecord record;
+    CDictionary700File a(path, &record, EDict700Variant::Data);
+    CDictionary700File b(path, &record, EDict700Variant::Data);
+    for (CDictionary700File* file : {&a, &b}) {
+        ASSERT_TRUE(file->IsOpen());
+        ASSERT_TRUE(file->ReadKeyRecord("COW"));
+        EXPECT_EQ(record.key, "COW");
+    }
+    EXPECT_NE(a.SharedCopy(), b.SharedCopy());
+    EXPECT_EQ(CDictionary700File::SharedCopiesHeld(), held);
+    RemoveAllArchives();
 }
 
 // Readers on several threads, started together over one copy whose key
