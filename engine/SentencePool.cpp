@@ -21,6 +21,8 @@ CStringDyn Dyn(const std::string& bytes) {
 }
 
 constexpr unsigned kMostWorkers = 8;
+// Translations there in order that wake a waiting taker.
+constexpr uint64_t kWakeAfter = 8;
 
 } // namespace
 
@@ -301,10 +303,17 @@ void CSentencePool::Work(const TSetup& setup, size_t worker) {
                 --m_busyWorkers;
                 // A sentence handed in before a Discard is not kept.
                 if (job.number >= m_taken) m_results.emplace(job.number, std::move(translated));
-                // Only the sentence next in order, or the last one in hand
-                // (Discard waits for that), lets a waiting taker go on: the
-                // others would wake it for nothing.
-                wanted = job.number == m_taken || m_busyWorkers == 0;
+                // A waiting taker is woken when a few translations are
+                // there in order, or when the sentences run out, or by the
+                // last one in hand (Discard waits for that): each wake-up
+                // takes a processor from an engine for a moment, so the
+                // taker is woken to store several at once, not one by one.
+                wanted = m_busyWorkers == 0;
+                if (!wanted && job.number >= m_taken) {
+                    uint64_t ready = 0;
+                    while (ready < kWakeAfter && m_results.count(m_taken + ready) != 0) ++ready;
+                    wanted = ready == kWakeAfter || (ready > 0 && m_queue.empty());
+                }
             }
             if (wanted) m_done.notify_all();
         }
