@@ -108,8 +108,12 @@ CAttrValue CTransUnitHandle::GetDictAttr(const CNodeRef& ref, uint8_t pofs,
 }
 
 void CTransUnitHandle::LookUpTarget(const CWordAnalyzerRef& analyzer) {
-    if (m_body)
-        m_body->LookUpTarget(analyzer);
+    // The look-up sets the target word: a unit another handle shares is
+    // copied first, as every other change does.
+    if (!m_body)
+        return;
+    if (CTransUnit* unit = Unshared())
+        unit->LookUpTarget(analyzer);
 }
 
 void CTransUnitHandle::SetLiteral(const CStringDyn& sourceText, uint8_t pofs, uint16_t flags,

@@ -117,6 +117,20 @@ TEST(SimpleUnit, NotFoundGuessesTheFormCode) {
     EXPECT_EQ(other.GetWord(Side(1)).FormCode(), 0);
 }
 
+// A unit's target look-up changes that unit only: a copy made before it
+// keeps the target it had.
+TEST(SimpleUnit, ATargetLookUpLeavesACopyAsItWas) {
+    CTestAnalyzer* analyser = new CTestAnalyzer(1001);
+    CWordAnalyzerRef ref(analyser);
+    CTransUnitHandle unit = Literal("house", 1, "casona");
+    const CTransUnitHandle copy = unit;
+    const int formBefore = copy.GetWord(Side(1)).FormCode();
+    unit.LookUpTarget(ref);
+    EXPECT_EQ(unit.GetWord(Side(1)).FormCode(), CTestAnalyzer::kGuessedForm);
+    EXPECT_EQ(copy.GetWord(Side(1)).FormCode(), formBefore);
+    EXPECT_NE(formBefore, CTestAnalyzer::kGuessedForm);
+}
+
 TEST(SimpleUnit, LiteralsDebugTextAndSides) {
     CTransUnitHandle unit = Literal("house", 1, "");
     EXPECT_TRUE(unit.GetWord(Side(1)).Text() == "house");
