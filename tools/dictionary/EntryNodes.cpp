@@ -389,7 +389,7 @@ bool CTranslationNode::Validate(bool show) {
             copy = TrimStd(copy);
             lower(open);
         }
-        if (copy.find_first_of("{}") != string::npos) checks.Fail(entrymsg::kInclusionSpec);
+        if (copy.find_first_of("{}") != string::npos) checks.Fail(entrymsg::kInclusionNotation);
         const size_t lb = copy.find('[');
         const size_t rb = copy.find(']');
         if (lb != string::npos && rb != string::npos && rb > lb) {
@@ -397,7 +397,7 @@ bool CTranslationNode::Validate(bool show) {
             copy = TrimStd(copy);
             lower(lb);
         }
-        if (copy.find_first_of("[]") != string::npos) checks.Fail(entrymsg::kAttributeSpec);
+        if (copy.find_first_of("[]") != string::npos) checks.Fail(entrymsg::kAttributeNotation);
     }
     if (checks.Ok() && copy.size() > d) {
         const string extra = copy.substr(d);

@@ -136,8 +136,8 @@ TEST(EntryEditorMessages, TheMarkAndAttributeMessagesNameWhatIsIncorrect) {
         uint16_t id;
         const char* text;
     } cases[] = {
-        {entrymsg::kAttributeSpec, "The attribute specification is incorrect.\nSAMPLE \"[+Animate+Human]\""},
-        {entrymsg::kInclusionSpec, "The inclusion specification is incorrect.\nSAMPLE \"{*}\""},
+        {entrymsg::kAttributeNotation, "The attribute notation is incorrect.\nSAMPLE \"[+Animate+Human]\""},
+        {entrymsg::kInclusionNotation, "The inclusion notation is incorrect.\nSAMPLE \"{*}\""},
     };
     for (const Case& c : cases) EXPECT_EQ(sv::ResString(c.id), c.text) << c.id;
 }

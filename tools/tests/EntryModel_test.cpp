@@ -211,8 +211,8 @@ TEST(EntryNodesTest, TranslationLinesAreParsedAndValidatedWithTheirMessages) {
         {"casa?", 1, false, {entrymsg::kTranslationChars}},
         {"casa {!} [+Animate+Human]", 1, true, {}, "|casa|"},
         {"casa [+Animate", 1, true, {}, "|casa|"},
-        {"casa ]", 1, true, {entrymsg::kAttributeSpec}},
-        {"casa }", 1, true, {entrymsg::kInclusionSpec}},
+        {"casa ]", 1, true, {entrymsg::kAttributeNotation}},
+        {"casa }", 1, true, {entrymsg::kInclusionNotation}},
     };
     for (const TLineCase& c : cases) {
         SCOPED_TRACE(c.text);
