@@ -75,7 +75,7 @@ public:
     // earlier choices to the word nodes.
     void BuildTree(const CSentencePairList& pairs);
     // The look-up of one word token: the words the analyser found in it.
-    CNodeWordArray AnalyzeToken(const CNodeHandle& root, const CStringDyn& word);
+    CNodeWordArray AnalyzeToken(const CNodeHandle& root, const CStringDyn& token);
 
     // Sentence pass 2: appends the output items to targetList (after what it
     // holds), updates and extends the word records of the context's record
@@ -186,6 +186,9 @@ enum : int { kTokenWord = 0, kTokenNumber = 1, kTokenPunctuation = 2, kTokenVerb
 // The characters are read with the scanner's classes, but for the seven
 // bytes where pass 1 differs (see SentencePass1.cpp).
 int ClassifyToken(const CStringDyn& text);
+// A word token as the analyser takes it: typographic apostrophes made plain
+// and, in Spanish, the forms of address written out ("Ud" as "usted").
+CStringDyn AnalyserWord(const CStringDyn& token, int32_t sourceLanguage);
 
 // The six rules that tidy doubled punctuation, applied before a language's
 // own contraction records.

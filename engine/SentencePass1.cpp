@@ -133,15 +133,22 @@ int ClassifyToken(const CStringDyn& text) {
     return mark ? kTokenPunctuation : kTokenWord;
 }
 
-CNodeWordArray CSentenceContext::AnalyzeToken(const CNodeHandle& root, const CStringDyn& word) {
+CStringDyn AnalyserWord(const CStringDyn& token, int32_t sourceLanguage) {
+    CStringDyn word = token.DeepCopy();
+    for (uint16_t c = 0; c < word.Length(); ++c)
+        if (word[c] == '\x92')
+            word.SetAt(c, '\'');
+    NormalizeSpanishAddress(sourceLanguage, word);
+    return word;
+}
+
+CNodeWordArray CSentenceContext::AnalyzeToken(const CNodeHandle& root, const CStringDyn& token) {
     if (m_firstWord) {
-        const auto first = static_cast<unsigned char>(word[0]);
-        if (word.IsEmpty() || UpperCaseMap[first] == first)
+        const auto first = static_cast<unsigned char>(token[0]);
+        if (token.IsEmpty() || UpperCaseMap[first] == first)
             root.SetSentenceAttr(sentattr::kFirstWordCaps, CAttrValue(kTrueValue));
     }
-    CStringDyn normal = word.DeepCopy();
-    NormalizeSpanishAddress(m_sourceLanguage, normal);
-    CNodeWordArray words = m_analyzer.AnalyzeWord(normal, m_firstWord, &m_tokens);
+    CNodeWordArray words = m_analyzer.AnalyzeWord(AnalyserWord(token, m_sourceLanguage), m_firstWord, &m_tokens);
     m_firstWord = false;
     return words;
 }
@@ -173,11 +180,7 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
         const int8_t carried = pairs.TokenClass(i);
         switch (carried != kNoTokenClass ? carried : ClassifyToken(token)) {
         case kTokenWord: {
-            CStringDyn word = token.DeepCopy();
-            for (uint16_t c = 0; c < word.Length(); ++c)
-                if (word[c] == '\x92')
-                    word.SetAt(c, '\'');
-            CNodeWordArray words = AnalyzeToken(m_root, word);
+            CNodeWordArray words = AnalyzeToken(m_root, token);
             const uint32_t n = words.GetCount();
             if (n < 1 || n > 3)
                 break;

@@ -184,7 +184,7 @@ void CSentencePool::LookUpAhead(CTransEngine& engine, int32_t session, const std
     std::vector<CStringDyn> own;
     own.reserve(texts.size());
     for (const std::string& text : texts)
-        own.push_back(CStringDyn::FromBytes(text.data(), text.size()));
+        own.push_back(Dyn(text));
     try {
         engine.LookUpAhead(session, own, kMostWordsAhead, [this] {
             std::lock_guard<std::mutex> lock(m_mutex);

@@ -13,7 +13,6 @@
 #include "engine/TextTranslation.h"
 #include "engine/TranslationOptions.h"
 #include "lang/LanguageTable.h"
-#include "lang/TargetWriting.h"
 #include "model/WordAnalyzerRef.h"
 #include "platform/os/Path.h"
 #include "storage/DictionaryBase.h"
@@ -641,12 +640,7 @@ void CTransEngine::LookUpAhead(int32_t session, const std::vector<CStringDyn>& t
                 const int8_t carried = tokens.TokenClass(i);
                 if ((carried != kNoTokenClass ? carried : ClassifyToken(tokens.Source(i))) != kTokenWord)
                     continue;
-                // The word as the sentence's first pass hands it to the analyser.
-                CStringDyn word = tokens.Source(i).DeepCopy();
-                for (uint16_t c = 0; c < word.Length(); ++c)
-                    if (word[c] == '\x92')
-                        word.SetAt(c, '\'');
-                NormalizeSpanishAddress(language, word);
+                const CStringDyn word = AnalyserWord(tokens.Source(i), language);
                 const bool firstWord = std::exchange(first, false);
                 if (!seen.emplace(std::string(word.Data(), word.Length()), firstWord).second)
                     continue;

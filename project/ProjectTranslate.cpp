@@ -335,19 +335,16 @@ void CProjectTranslation::RunTranslateDocument(bool selectionOnly) {
 
 void CProjectTranslation::FinishRun() {
     const std::unique_ptr<TRun> run = std::move(m_run);
-    if (run && !run->started && run->prepared && run->count > 0) {
-        // Counted, and perhaps begun on the pool, but the dialog never ran:
-        // nothing was stored, and the window is as it was.
-        SetRunCallback(Translator(), false);
-        m_panes.TranslationPane().SuspendPainting(false);
-        m_panes.RepaintFrom(run->first);
-        return;
-    }
-    if (!run || !run->started)
+    // A Translate Document run with sentences to do was begun before its
+    // dialog ran, even when the dialog then did not.
+    if (!run || !(run->started || (run->prepared && run->count > 0)))
         return;
     SetRunCallback(Translator(), false);
     m_panes.TranslationPane().SuspendPainting(false);
     m_panes.RepaintFrom(run->first);
+    // The dialog never ran: nothing was stored, and the window is as it was.
+    if (!run->started)
+        return;
     // A run over the whole document starts at the project's head, which
     // holds no text: the current sentence is the first one that does, so
     // that Interactive, Translate Sentence and typing find a sentence.
@@ -426,8 +423,6 @@ bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
         return false;
     TRun& run = *m_run;
     if (!run.started) {
-        if (!run.prepared)
-            PrepareRun();
         if (run.count == 0) {
             ShowInfoTextOn(Parent(), ResText(kStrNothingToTranslate));
             m_panes.TranslationPane().SuspendPainting(false);

@@ -95,6 +95,19 @@ protected:
     }
     std::string Path(const std::string& name) const { return m_scratch.Path() + "/" + name; }
 
+    // A project window on the sources, translating English into Spanish in
+    // a session of its own, laid out as the user sees it; null when the
+    // direction could not be opened.
+    CProjectWin* OpenSpanishWindow(const std::vector<std::string>& sources) {
+        const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
+        if (handle.IsEmpty())
+            return nullptr;
+        auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject(sources));
+        win->SetOutputSizePixel({700, 500});
+        win->Resize();
+        return win;
+    }
+
     // A Word document of the English sentences, written by the conversion library.
     void MakeDocx(const std::string& path) {
         auto doc = MakeProject(kEnglish);
@@ -124,11 +137,8 @@ std::string PdfText(const std::string& pdf) {
 
 TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
     MakeDocx(Path("letter.docx"));
-    const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
-    ASSERT_FALSE(handle.IsEmpty());
-    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject({"Old text. "}));
-    win->SetOutputSizePixel({700, 500});
-    win->Resize();
+    auto* win = OpenSpanishWindow({"Old text. "});
+    ASSERT_NE(win, nullptr);
     uitest::BoxRecorder boxes(sv::ret::kYes);
 
     // Import: the Word document's sentences replace the project.
@@ -268,11 +278,8 @@ TEST_F(ProjectEndToEndTest, ImportAndExportSayWhatIsKeptOnlyAsText) {
 
 // Source and Translation print their pane's text alone, page after page.
 TEST_F(ProjectEndToEndTest, PrintsTheSourceAndTheTranslationEachOnItsOwn) {
-    const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
-    ASSERT_FALSE(handle.IsEmpty());
-    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject(kEnglish));
-    win->SetOutputSizePixel({700, 500});
-    win->Resize();
+    auto* win = OpenSpanishWindow(kEnglish);
+    ASSERT_NE(win, nullptr);
     uitest::BoxRecorder boxes;
     ASSERT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
     ASSERT_EQ(win->Translation().LastRunFailures(), 0);
@@ -463,14 +470,11 @@ TEST_F(ProjectEndToEndTest, TranslateDocumentOnAPoolStoresWhatOneSessionStores) 
 // dialog that cannot start then leaves the document as it was, says so,
 // and gives the pool back for the next run.
 TEST_F(ProjectEndToEndTest, TranslateDocumentStartsThePoolBeforeItsDialog) {
-    const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
-    ASSERT_FALSE(handle.IsEmpty());
     std::vector<std::string> sources;
     for (int i = 0; i < 40; ++i)
         sources.push_back(i % 2 == 0 ? "The house is big. " : "You are my friend. ");
-    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject(sources));
-    win->SetOutputSizePixel({700, 500});
-    win->Resize();
+    auto* win = OpenSpanishWindow(sources);
+    ASSERT_NE(win, nullptr);
     CVmProjectDoc& doc = *win->Document();
     const auto translated = [&] {
         int count = 0;
@@ -525,13 +529,9 @@ TEST_F(ProjectEndToEndTest, TranslateDocumentStartsThePoolBeforeItsDialog) {
 // ones from the document's start, as plain text. The run that follows
 // takes that pool and translates as one session does.
 TEST_F(ProjectEndToEndTest, AWindowsPoolLooksUpAheadTheSentencesItWouldTranslateFirst) {
-    const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
-    ASSERT_FALSE(handle.IsEmpty());
-    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle,
-                                MakeProject({"The house is <b>very</b> big. ", "You are my friend. ",
-                                             "The dog sleeps. ", "My car is red. "}));
-    win->SetOutputSizePixel({700, 500});
-    win->Resize();
+    auto* win = OpenSpanishWindow({"The house is <b>very</b> big. ", "You are my friend. ", "The dog sleeps. ",
+                                   "My car is red. "});
+    ASSERT_NE(win, nullptr);
     CVmProjectDoc& doc = *win->Document();
     // The second sentence is translated already, the third is not to be.
     ASSERT_TRUE(doc.GoTo(2));
@@ -577,12 +577,8 @@ TEST_F(ProjectEndToEndTest, AWindowsPoolLooksUpAheadTheSentencesItWouldTranslate
 // The pool goes when it has been idle too long (and is not loaded again
 // until a run asks) and with the last window.
 TEST_F(ProjectEndToEndTest, TranslateDocumentTakesTheKeptPoolOnlyWhileItsSessionIsUnchanged) {
-    const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
-    ASSERT_FALSE(handle.IsEmpty());
-    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle,
-                                MakeProject({"You are my friend. ", "The house is big. ", "You are tired. "}));
-    win->SetOutputSizePixel({700, 500});
-    win->Resize();
+    auto* win = OpenSpanishWindow({"You are my friend. ", "The house is big. ", "You are tired. "});
+    ASSERT_NE(win, nullptr);
     // The window translates in a session of its own.
     auto* engine = dynamic_cast<CTransEngine*>(win->Panes().Translator().Engine());
     ASSERT_NE(engine, nullptr);
