@@ -5,7 +5,9 @@ CWordSet::CWordSet(int32_t tag) : m_tag(tag), m_words(CStringHashMap::kDefaultBu
 }
 
 CWordSet& CWordSet::Global() {
-    static CWordSet global(999);
+    // Each thread its own: callers may write to it, and the words it hands
+    // out are counted copies of its own.
+    static thread_local CWordSet global(999);
     return global;
 }
 

@@ -26,7 +26,8 @@ public:
     int32_t Tag() const { return m_tag; }
     int16_t Status() const { return m_status; }
 
-    // The set the engine keeps for the whole process (tag 999).
+    // The empty set (tag 999) answered where no dictionary set has words of
+    // its own; each thread has its own.
     static CWordSet& Global();
 
 private:

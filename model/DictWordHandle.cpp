@@ -53,13 +53,17 @@ CDictWordHandle MakeDictWord(CStringDyn text, uint8_t pofs, uint8_t formCode, CM
     return handle;
 }
 
+// The two masks every word made without forms of its own copies. A copy
+// shares the mask's counted body, so each thread has masks of its own: a
+// body shared by the engines of a pool would have its count changed from
+// several threads at once, and a lost count frees it while words hold it.
 const CMorphMask& NoFormsMask() {
-    static const CMorphMask mask(0);
+    static thread_local const CMorphMask mask(0);
     return mask;
 }
 
 const CMorphMask& AllFormsMask() {
-    static const CMorphMask mask(0xFF);
+    static thread_local const CMorphMask mask(0xFF);
     return mask;
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +114,112 @@ TEST_F(SentencePoolTest, EveryDirectionGivesWhatOneEngineGivesInTheSameOrder) {
         EXPECT_EQ(differing, 0u);
         EXPECT_FALSE(pool.Failed());
         EXPECT_EQ(pool.Outstanding(), 0u);
+    }
+}
+
+// Sentences of each source language (Windows-1252) that reach the bodies
+// engines keep or could share: compounds, contractions, abbreviations,
+// enclitics and words repeated across sentences, so that the look-up memos,
+// the shared dictionary copies and the form masks are hit by several
+// engines at once.
+const std::map<int32_t, std::vector<const char*>>& RichSources() {
+    static const std::map<int32_t, std::vector<const char*>> sources{
+        {kEnglishId,
+         {"Mr. Smith can't find the house key, e.g. the old one.",
+          "The school bus doesn't stop at the train station on Monday.",
+          "Dr. Brown won't sell the garden house, will he?",
+          "It's the teacher's book, isn't it?",
+          "The children's toys are in the living room, the kitchen etc.",
+          "I don't know why the bus driver didn't wait for us.",
+          "Mrs. Jones says the red house is bigger than the school house.",
+          "We'll buy the newspaper at the railway station, i.e. near the bridge."}},
+        {kSpanishId,
+         {"El Sr. Garc\xEDa vio al profesor del colegio.",
+          "D\xE1melo, por favor: es el libro del ni\xF1o.",
+          "La Dra. L\xF3pez fue al mercado, p. ej. al del centro.",
+          "Quiero comprarlo antes del lunes.",
+          "El coche del profesor est\xE1 delante de la casa.",
+          "Los ni\xF1os van al parque con el perro del vecino.",
+          "El Sr. Garc\xEDa no quiere venderla, \xBFverdad?",
+          "Vamos al cine despu\xE9s de la cena."}},
+        {kFrenchId,
+         {"M. Dupont va au march\xE9 avec l'ami du professeur.",
+          "C'est l'heure du d\xE9jeuner, n'est-ce pas ?",
+          "Les enfants jouent aux cartes dans la salle \xE0 manger.",
+          "Je ne sais pas o\xF9 est la cl\xE9 de la maison.",
+          "Mme Martin parle au directeur de l'\xE9cole.",
+          "Il n'a pas vu l'autobus de l'\xE9cole.",
+          "M. Dupont donne le livre aux \xE9l\xE8ves du lyc\xE9e.",
+          "Nous allons \xE0 la gare, p. ex. demain matin."}},
+        {kGermanId,
+         {"Herr Dr. M\xFCller geht zum Bahnhof, z. B. am Montag.",
+          "Die Haust\xFCr des Schulhauses ist im Winter zu.",
+          "Das Kinderzimmer ist gr\xF6\xDF" "er als die K\xFC" "che.",
+          "Ich habe keine Zeit, den Gartenzaun anzustreichen.",
+          "Der Busfahrer wartet vor dem Rathaus.",
+          "Frau Schmidt kauft die Zeitung am Bahnhof usw.",
+          "Wir gehen ins Kino und dann zur Schule.",
+          "Der Hausschl\xFCssel liegt auf dem K\xFC" "chentisch."}},
+        {kItalianId,
+         {"Il sig. Rossi va al mercato con l'amico dello studente.",
+          "Nell'aula c'\xE8 il libro della professoressa.",
+          "Dall'ufficio si vede la stazione, ecc.",
+          "Non so dov'\xE8 la chiave della casa.",
+          "I bambini giocano nel giardino della scuola.",
+          "Il dott. Bianchi parla agli studenti dell'universit\xE0.",
+          "Vorrei comprarlo prima di luned\xEC.",
+          "Andiamo al cinema dopo la cena."}},
+        {kPortugueseId,
+         {"O Sr. Silva foi ao mercado com a amiga do professor.",
+          "Na casa da Dra. Costa h\xE1 um jardim.",
+          "Pelo caminho vimos o autocarro da escola.",
+          "N\xE3o sei onde est\xE1 a chave da casa.",
+          "As crian\xE7" "as brincam no jardim da escola.",
+          "Quero compr\xE1-lo antes de segunda-feira.",
+          "O carro do professor est\xE1 \xE0 frente da casa.",
+          "Vamos ao cinema depois do jantar, p. ex. amanh\xE3."}},
+    };
+    return sources;
+}
+
+// Eight engines, each direction, a text whose sentences and words repeat:
+// every translation equals the one engine's. Run under ThreadSanitizer this
+// is the test that shows a body two engines reach without a safe count.
+TEST_F(SentencePoolTest, EightEnginesTranslateRepeatedRichTextAsOneEngineInEveryDirection) {
+    CLoadingEngine engine;
+    Load(engine);
+    for (int32_t pair = 0; pair < engine.PairCount(); ++pair) {
+        const int32_t source = engine.PairSource(pair);
+        const int32_t target = engine.PairTarget(pair);
+        SCOPED_TRACE(std::to_string(source) + "->" + std::to_string(target));
+        ASSERT_TRUE(RichSources().count(source));
+        const int32_t session = SessionOn(engine, source, target);
+        ASSERT_GE(session, 0);
+        // Three rounds of the sentences, so that each engine meets words
+        // another engine has already looked up and kept.
+        std::vector<std::string> texts;
+        for (int round = 0; round < 3; ++round)
+            for (const char* text : RichSources().at(source))
+                texts.push_back(Utf8FromWin1252(std::string_view(text)));
+        std::vector<CSentencePool::TSentence> sentences;
+        for (const std::string& text : texts) sentences.push_back(Tokens(engine, session, text));
+        std::vector<CSentencePool::TTranslated> alone;
+        for (const CSentencePool::TSentence& sentence : sentences)
+            alone.push_back(OneByOne(engine, session, sentence));
+
+        CSentencePool pool(engine, session, 8);
+        for (const CSentencePool::TSentence& sentence : sentences) pool.Submit(sentence);
+        size_t differing = 0;
+        for (size_t i = 0; i < sentences.size(); ++i) {
+            CSentencePool::TTranslated together;
+            ASSERT_TRUE(pool.TakeNext(together, kLongWait)) << "sentence " << i;
+            EXPECT_TRUE(together.ok) << texts[i];
+            if (!(together.ok == alone[i].ok && together.out == alone[i].out) && ++differing <= 3)
+                ADD_FAILURE() << "sentence " << i << " \"" << texts[i]
+                              << "\" differs from the one-engine run";
+        }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_FALSE(pool.Failed());
     }
 }
 

@@ -1,7 +1,7 @@
 // Translate Document on a pool of engine sessions against one session and
 // against the engine alone, on a text imported as a document:
 //
-//   project_bench_PooledDocument [text file] [copies] [words] [rounds]
+//   project_bench_PooledDocument [text file] [copies] [words] [rounds] [direction]
 //
 // The text (default /usr/share/common-licenses/GPL-3) is taken `copies`
 // times over (default 4), cut after the sentence that reaches `words`
@@ -27,7 +27,8 @@
 // wall times, and whether the pools' translations are those of the
 // one-session run, and the heap the pool's engines hold, loaded and after
 // two runs.
-// The engine (English to Spanish) is loaded from the build's program
+// The direction is two language codes (default en-es; es-en, de-fr ...).
+// The engine is loaded from the build's program
 // folder, or the one QZ_PROGRAM_FOLDER names. Pin it with taskset to see a
 // given number of processors. Runs offscreen unless QT_QPA_PLATFORM is set.
 
@@ -152,8 +153,9 @@ int main(int argc, char** argv) {
     const int copies = argc > 2 ? std::atoi(argv[2]) : 4;
     const long words = argc > 3 ? std::atol(argv[3]) : 0;
     const int rounds = argc > 4 ? std::atoi(argv[4]) : 3;
+    const std::string direction = argc > 5 ? argv[5] : "en-es";
     if (copies <= 0 || words < 0 || rounds <= 0 || !fs::exists(textPath)) {
-        std::fprintf(stderr, "usage: %s [text file] [copies] [words] [rounds]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [text file] [copies] [words] [rounds] [direction]\n", argv[0]);
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -172,7 +174,7 @@ int main(int argc, char** argv) {
 
     projbench::CBenchEngine engine;
     engine.LoadFor(CStringDyn((programDir + "/qzpro").c_str()));
-    const int32_t pair = projbench::EnglishSpanishPair(engine, programDir);
+    const int32_t pair = projbench::DirectionPair(engine, programDir, direction);
     if (pair < 0)
         return 1;
 
