@@ -22,7 +22,7 @@ enum : uint8_t {
 // readings (0 for none). True when the word is to be analysed as its non-empty
 // parts, in order; false when it is analysed whole (the parts may still hold
 // text then, such as the text after an apostrophe, and are to be ignored).
-// The parts and codes are emptied first. Part 1 gets back the word's initial
-// capital, or all its capitals.
+// The parts and codes are emptied first. The first part gets back the word's
+// initial capital, or all its capitals.
 bool SplitContraction(int32_t language, CStringDyn word, CStringDyn& part1, CStringDyn& part2,
                       CStringDyn& part3, uint8_t& code1, uint8_t& code2, uint8_t& code3);

@@ -166,8 +166,6 @@ public:
     int GetKind() const override { return 1; }
     void UpdateMenus() override;
 
-    virtual void Spare1() {}
-    virtual void Spare2() {}
     bool HasOwnOptions() const override { return false; }
     // A new empty option set.
     CPairOptions GetOptions() const override;

@@ -221,8 +221,8 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
         case kTokenVerbatim: {
             CNodeWord literal;
             const bool analyzer = m_analyzer.Analyzer() != nullptr;
-            literal.SetLiteral(token, 1, 1, token, analyzer ? m_sourceLanguage : 999,
-                               analyzer ? m_targetLanguage : 999);
+            literal.SetLiteral(token, 1, 1, token, analyzer ? m_sourceLanguage : LangNone,
+                               analyzer ? m_targetLanguage : LangNone);
             const CNodeHandle node = NewWordNode(literal);
             place(node, format);
             if (!node.IsEmpty()) {

@@ -6,6 +6,7 @@
 #include "app/DocWin.h"
 #include "app/Messages.h"
 #include "app/ModalDlgBase.h"
+#include "app/OptionsWindow.h"
 #include "app/OptionsDlg.h"
 #include "app/TransApp.h"
 #include "app/XlatorHandle.h"
@@ -217,7 +218,7 @@ void CFindUI::OptionsChanged() {
     m_cycle.OptionsChanged();
     // The accent key of both boxes follows the source language of the window.
     auto* window = dynamic_cast<CDocWin*>(TargetWindow());
-    if (window && window->GetKind() == 2 && window->HasTranslator()) {
+    if (window && window->GetKind() == COptionsWindow::kProjectKind && window->HasTranslator()) {
         const CXlatorHandle translator = window->GetTranslator();
         if (!translator.IsEmpty()) {
             CStringDyn source, target;

@@ -135,7 +135,7 @@ protected:
     // What the frame, the Options dialog, the Find dialog and the word scan
     // ask of a document window (CMdiWinBase, CDocWin, COptionsWindow,
     // CProjectDocPath): they reach these through those classes.
-    int GetKind() const override { return 2; }
+    int GetKind() const override { return kProjectKind; }
     // The Save items and Print are on while a project window is active.
     void UpdateMenus() override;
     sv::Size GetMinSize() const override;

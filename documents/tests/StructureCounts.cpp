@@ -147,7 +147,7 @@ void Count(const TJson& v, TStructureCounts& c) {
         } else if (kind == "OrderedList") {
             c.n["numbered items"] += static_cast<int>(content->At(1).items.size());
         } else if (kind == "Table") {
-            // [attr, caption, column specs, head, bodies, foot]
+            // [attr, caption, column widths and alignments, head, bodies, foot]
             std::vector<const TJson*> rows;
             for (const TJson& r : content->At(3).At(1).items) rows.push_back(&r);
             for (const TJson& body : content->At(4).items) {

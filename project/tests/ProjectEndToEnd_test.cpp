@@ -405,14 +405,14 @@ TEST_F(ProjectEndToEndTest, TranslateDocumentOnAPoolStoresWhatOneSessionStores) 
         };
 
         CPooledTranslation::SetWorkers(1);
-        ASSERT_TRUE(win->ExecuteCommand(1601));
+        ASSERT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
         const auto alone = translations();
         EXPECT_EQ(win->Translation().LastRunFailures(), 0);
 
         untranslate();
         CPooledTranslation::SetWorkers(4);
         m_runner.statusTexts.clear();
-        ASSERT_TRUE(win->ExecuteCommand(1601));
+        ASSERT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
         EXPECT_EQ(win->Translation().LastRunFailures(), 0);
         EXPECT_EQ(m_runner.statusTexts.back(), "Sentence 1000 of 1000");
         const auto pooled = translations();
@@ -447,7 +447,7 @@ TEST_F(ProjectEndToEndTest, TranslateDocumentOnAPoolStoresWhatOneSessionStores) 
                     d.Stop();
                 }
             };
-            ASSERT_TRUE(win->ExecuteCommand(1601));
+            ASSERT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
             m_runner.afterStep = nullptr;
             const auto stopped = translations();
             int stored = 0;
@@ -495,7 +495,7 @@ TEST_F(ProjectEndToEndTest, TranslateDocumentStartsThePoolBeforeItsDialog) {
         handedIn = pool != nullptr ? pool->Outstanding() : 0;
         return 0;
     });
-    EXPECT_TRUE(win->ExecuteCommand(1601));
+    EXPECT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
     EXPECT_GT(handedIn, 0u) << "no sentence was handed in before the dialog";
     EXPECT_EQ(translated(), 0);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -510,7 +510,7 @@ TEST_F(ProjectEndToEndTest, TranslateDocumentStartsThePoolBeforeItsDialog) {
         handedIn = keeper.Kept() != nullptr ? keeper.Kept()->Outstanding() : 0;
         return m_runner.Run(d);
     });
-    EXPECT_TRUE(win->ExecuteCommand(1601));
+    EXPECT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
     EXPECT_GT(handedIn, 0u);
     EXPECT_EQ(keeper.Kept(), kept);
     EXPECT_EQ(win->Translation().LastRunFailures(), 0);
@@ -559,7 +559,7 @@ TEST_F(ProjectEndToEndTest, AWindowsPoolLooksUpAheadTheSentencesItWouldTranslate
     while (!loaded->Idle() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     EXPECT_TRUE(loaded->Idle());
-    EXPECT_TRUE(win->ExecuteCommand(1601));
+    EXPECT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
     EXPECT_EQ(keeper.Kept(), loaded);
     EXPECT_EQ(win->Translation().LastRunFailures(), 0);
     ASSERT_TRUE(doc.GoTo(1));
@@ -588,7 +588,7 @@ TEST_F(ProjectEndToEndTest, TranslateDocumentTakesTheKeptPoolOnlyWhileItsSession
         for (int32_t i = 0; i < doc.GetCount(); ++i)
             if (doc.GoTo(i) && doc.GetCurrent().m_state != kSentenceNoTranslate)
                 doc.GetCurrent().ResetTranslation();
-        EXPECT_TRUE(win->ExecuteCommand(1601));
+        EXPECT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
         EXPECT_EQ(win->Translation().LastRunFailures(), 0);
         EXPECT_TRUE(doc.GoTo(1));
         return PlainOf(doc.GetCurrent().m_translation);
