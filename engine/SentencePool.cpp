@@ -190,8 +190,8 @@ void CSentencePool::LookUpAhead(CTransEngine& engine, int32_t session, const std
             std::lock_guard<std::mutex> lock(m_mutex);
             return m_stop || !m_queue.empty();
         });
-    } catch (const std::exception&) {
-        // Looking ahead only saves time later: without memory it stops.
+    } catch (...) {
+        // Looking ahead only saves time later: a failure only stops it.
     }
 }
 
@@ -234,7 +234,9 @@ void CSentencePool::Work(const TSetup& setup, size_t worker) {
                     (void)engine->TakeError(session);
                 }
             }
-        } catch (const std::exception&) {
+        } catch (...) {
+            // Whatever loading throws leaves this worker unusable, never
+            // the process without its other workers.
             usable = false;
         }
         {
@@ -293,7 +295,9 @@ void CSentencePool::Work(const TSetup& setup, size_t worker) {
                     // The session keeps nothing of the sentence past its run.
                     engine->TranslateDetailed(session, CSentencePairList(), CTranslationRecord(),
                                               CNodeHandle());
-                } catch (const std::exception&) {
+                } catch (...) {
+                    // Not ok: the window tries the sentence on its own
+                    // session and counts it among the run's failures.
                     translated = TTranslated();
                 }
             }
