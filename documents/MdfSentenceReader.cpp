@@ -107,6 +107,7 @@ void CMdfSentenceReader::ResetSplit() {
     m_position = 0xFFFF;
     m_kind = 0;
     m_pushBack = false;
+    m_inCode = false;
 }
 
 bool CMdfSentenceReader::ReadHeaderTags() {
@@ -179,6 +180,9 @@ bool CMdfSentenceReader::TakeCodes(std::string& s, std::string codes) {
 
 namespace {
 
+// The paragraph tag of preformatted text (a code block), after the style.
+constexpr std::string_view kCodeBlockTag = "<pV1";
+
 // Whether the text ends inside a markup escape (a backslash and its three
 // digits), where it must not be cut.
 bool EndsInsideEscape(const std::string& s) {
@@ -208,6 +212,14 @@ bool CMdfSentenceReader::NextSentence(CDocTranslator* translator, CStringDyn& te
         if (m_kind == kMdfTokenEnd) return answer(!s.empty());
         if (m_kind != kMdfTokenText) {
             std::string codes(MdfChars(m_element), m_element.Length());
+            // Paragraph codes taken into the sentence say whether its
+            // paragraph is a code block: its style begins it, tags after
+            // the style may mark it.
+            auto takesParagraph = [&]() {
+                if (m_kind != kMdfTokenParagraph) return;
+                if (codes.rfind("<pa", 0) == 0) m_inCode = false;
+                if (codes.find(kCodeBlockTag) != std::string::npos) m_inCode = true;
+            };
             if (!s.empty()) {
                 // Paragraph tags right after the paragraph's style (a list
                 // item's, a table cell's) belong to the paragraph it begins.
@@ -215,6 +227,7 @@ bool CMdfSentenceReader::NextSentence(CDocTranslator* translator, CStringDyn& te
                                                codes.rfind("<pa", 0) != 0 && s.rfind("<pa", 0) == 0 &&
                                                HoldsCodesOnly(MdfString(s.data(), s.size()));
                 if (paragraphSettings) {
+                    takesParagraph();
                     s += codes;
                     continue;
                 }
@@ -230,6 +243,7 @@ bool CMdfSentenceReader::NextSentence(CDocTranslator* translator, CStringDyn& te
                     (void)TakeCodes(s, std::move(codes)); // a longer rest follows as it is
                     return answer(true);
                 }
+                takesParagraph();
                 if ((m_kind == kMdfTokenParagraph || m_kind == kMdfTokenEndMark ||
                      m_kind == kMdfTokenCharacter) &&
                     TakeCodes(s, std::move(codes)))
@@ -245,6 +259,14 @@ bool CMdfSentenceReader::NextSentence(CDocTranslator* translator, CStringDyn& te
         if (k != kClassEnd && s.size() >= kSentenceHardLimit && !EndsInsideEscape(s)) {
             m_pushBack = true;
             return answer(true);
+        }
+        if (m_inCode) {
+            // Preformatted text as written: no sentence ends inside it;
+            // one past the soft limit ends after a line.
+            if (k == kClassEnd) continue;
+            s += c;
+            if (c == '\n' && s.size() >= kSentenceSoftLimit) return answer(true);
+            continue;
         }
         // One past the soft limit ends at its next blank, which it keeps.
         if ((state == kStart || state == kWord) && k == kClassBlank &&

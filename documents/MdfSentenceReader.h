@@ -42,6 +42,12 @@ public:
     // character (never inside a code or a markup escape). Nothing is lost:
     // the pieces are consecutive sentences of the same paragraph.
     bool NextSentence(CDocTranslator* translator, CStringDyn& text);
+    // Whether the sentence NextSentence gave lies in a code block (a
+    // paragraph tagged "pV": preformatted text). Such a paragraph is one
+    // sentence, every blank, tab and line break as written (cut only past
+    // the soft limit after a line break, and at the hard limit), and is not
+    // translated.
+    bool SentenceIsCode() const { return m_inCode; }
 
     // What the conversion library could keep only as text when it made the
     // document (structure bits of documents/DocStructure.h), from its header.
@@ -63,6 +69,7 @@ private:
     bool m_pushBack = false;
     std::uint16_t m_simplified = 0;
     bool m_otherPictures = false;
+    bool m_inCode = false; // the paragraph being split is a code block
     // Codes taken from the document that begin the next sentence.
     std::string m_carry;
 };

@@ -28,10 +28,10 @@ CSentence* CVmListBase::Next() {
     return &m_current;
 }
 
-void CVmListBase::AppendSentence(const CStringDyn& text) {
+void CVmListBase::AppendSentence(const CStringDyn& text, bool keepAsWritten) {
     CSentence record;
     record.m_source = text;
-    record.m_state = text.IsEmpty() ? kSentenceNoTranslate : kSentenceToTranslate;
+    record.m_state = text.IsEmpty() || keepAsWritten ? kSentenceNoTranslate : kSentenceToTranslate;
     Append(&record);
 }
 

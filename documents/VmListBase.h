@@ -55,7 +55,9 @@ public:
     // Moves one record on and answers the record; null on an empty list, on the
     // last record or when the step fails.
     CSentence* Next();
-    void AppendSentence(const CStringDyn& text);
+    // Appends a sentence to translate; an empty one, or one that is to be
+    // kept as written (`keepAsWritten`: code), is not translated.
+    void AppendSentence(const CStringDyn& text, bool keepAsWritten = false);
     bool SeekNextTranslatable();
     bool SeekNextUntranslated();
     void ResetCurrentTranslation();

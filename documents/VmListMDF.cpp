@@ -446,7 +446,8 @@ void CVmListMDF::ReadSentences(const CStringDyn& temporary) {
                 SetError(kDocErrTooManyRecords);
                 break;
             }
-            AppendSentence(text);
+            // Code blocks are kept as written.
+            AppendSentence(text, m_mdf->SentenceIsCode());
         }
         if (m_mdf->Status() && !HasError()) SetError(m_mdf->Status());
     }

@@ -132,6 +132,56 @@ CMdfTagList SharedFormatting(const CMdfTagList& before, const CMdfTagList& after
     return shared;
 }
 
+// The character code of raised and lowered text, and the code a token's
+// formatting carries between the split and the join when it follows the
+// text before it without a blank across a change of baseline (2 to the
+// 64th, H2O), so that the join writes no blank there either. The join
+// takes the second code out again: no document holds it.
+constexpr const char* kBaselineTag = "<cP1";
+constexpr const char* kJoinedTag = "<cJ1l1>";
+
+bool IsBlankAt(const CStringDyn& text, uint16_t i) {
+    return text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r';
+}
+
+// Cuts text at each code that raises or lowers text, so that raised or
+// lowered text is never part of a word of the text around it; with each
+// piece, whether it follows the piece before without a blank.
+std::vector<std::pair<CStringDyn, bool>> CutAtBaselines(const CStringDyn& text) {
+    std::vector<std::pair<CStringDyn, bool>> pieces;
+    uint16_t from = 0;
+    bool joined = false;
+    for (uint16_t i = 0; i < text.Length(); ++i) {
+        if (text[i] != '<')
+            continue;
+        const uint16_t end = CodeEnd(text, i);
+        if (end == i)
+            break;
+        if (text.Mid(i, 4) == kBaselineTag && i > from) {
+            // The characters on either side of the codes here.
+            uint16_t before = i;
+            while (before > from && text[uint16_t(before - 1)] == '>') {
+                uint16_t open = uint16_t(before - 1);
+                while (open > from && text[open] != '<')
+                    --open;
+                if (text[open] != '<')
+                    break;
+                before = open;
+            }
+            uint16_t after = end;
+            while (after < text.Length() && text[after] == '<' && CodeEnd(text, after) != after)
+                after = CodeEnd(text, after);
+            pieces.emplace_back(text.Mid(from, uint16_t(i - from)), joined);
+            joined = before > from && after < text.Length() && !IsBlankAt(text, uint16_t(before - 1)) &&
+                     !IsBlankAt(text, after);
+            from = i;
+        }
+        i = uint16_t(end - 1);
+    }
+    pieces.emplace_back(text.Mid(from), joined);
+    return pieces;
+}
+
 // The formatting of each translated piece: the formatting of its source
 // word, or, for a piece no source word gave (a word the rules put in, the
 // end mark), what the pieces around it share, so that bold, a link or code
@@ -290,24 +340,30 @@ CSentencePairList MdfSplit(TMdfRecordCodes& doc, CMdfStyleTable& styles,
             ApplyCharacterCodes(formatting, Tags(CollectCodes(body)), &moved, base);
             continue;
         }
-        CTextTokenizer tokenizer(&part, true);
-        CStringDyn markup, token;
-        short kind = 0;
-        while (tokenizer.Next(markup, token, kind)) {
-            ApplyCharacterCodes(formatting, Tags(CollectCodes(markup)), &moved, base);
-            const CStringDyn fmt = formatting.GetText();
-            if (kind == TextTokenWordPeriod && !isAbbreviation(token) &&
-                token.EndsWith(CStringDyn("."))) {
-                CStringDyn word = token.DeepCopy();
-                word.DropRight(1);
-                tokens.Append(word, fmt);
-                tokens.Append(CStringDyn("."), fmt);
-            } else if (kind != TextTokenEnd) {
-                tokens.Append(token.DeepCopy(), fmt);
+        for (auto& [piece, joined] : CutAtBaselines(part)) {
+            CTextTokenizer tokenizer(&piece, true);
+            CStringDyn markup, token;
+            short kind = 0;
+            bool first = true;
+            while (tokenizer.Next(markup, token, kind)) {
+                ApplyCharacterCodes(formatting, Tags(CollectCodes(markup)), &moved, base);
+                CStringDyn fmt = formatting.GetText();
+                if (first && joined)
+                    fmt.Append(CStringDyn(kJoinedTag));
+                first = false;
+                if (kind == TextTokenWordPeriod && !isAbbreviation(token) &&
+                    token.EndsWith(CStringDyn("."))) {
+                    CStringDyn word = token.DeepCopy();
+                    word.DropRight(1);
+                    tokens.Append(word, fmt);
+                    tokens.Append(CStringDyn("."), formatting.GetText());
+                } else if (kind != TextTokenEnd) {
+                    tokens.Append(token.DeepCopy(), fmt);
+                }
             }
+            // The codes after the piece's last word.
+            ApplyCharacterCodes(formatting, Tags(CollectCodes(markup)), &moved, base);
         }
-        // The codes after the stretch's last word.
-        ApplyCharacterCodes(formatting, Tags(CollectCodes(markup)), &moved, base);
     }
     doc.m_endFormat = formatting;
     ApplyCharacterCodes(formatting, Tags(CollectCodes(doc.m_trailing)), nullptr, base);
@@ -334,7 +390,15 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
 
 CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
                    const std::vector<bool>& marks, const CStringDyn& prefix, const CStringDyn& suffix) {
-    const std::vector<CMdfTagList> formats = PieceFormats(doc, results);
+    std::vector<CMdfTagList> formats = PieceFormats(doc, results);
+    // A piece that its source word joined to the text before it.
+    std::vector<bool> joined(formats.size(), false);
+    for (size_t k = 0; k < formats.size(); ++k) {
+        if (formats[k].Find('c', 'J').IsEmpty())
+            continue;
+        joined[k] = !results.Target(static_cast<int>(k)).IsEmpty();
+        formats[k].RemoveCode('c', 'J');
+    }
     // The formatting of the pieces as changes from the one before: the
     // changes that end something come before the blank between two pieces,
     // the others after it, so that formatting covers its words only.
@@ -374,7 +438,7 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
         if (previousUnknown && !unknown)
             out.Append(CStringDyn("<cz1l0>"));
         out.Append(ending[k]);
-        if (blank && !NoBlankBefore(piece))
+        if (blank && !NoBlankBefore(piece) && !joined[k])
             out.AppendChar(' ');
         out.Append(starting[k]);
         if (unknown) {

@@ -73,7 +73,8 @@ void CTransEngine::TranslateConvertRecord(CEngineSession& session, int32_t id) {
     TConversionState& c = session.conversion;
     CEngineConvDoc& doc = *c.document;
     CSentence& record = doc.GetCurrent();
-    if (!HasVisibleText(record.m_source))
+    // Code and text marked not to translate are written back as they are.
+    if (!record.IsTranslatable() || !HasVisibleText(record.m_source))
         return;
     const CSentencePairList tokens = MdfSplit(doc, *this, id, c.formatting, record.m_source);
     ApplyDictionaryOrder(session);

@@ -130,6 +130,26 @@ private:
     size_t m_pos = 0;
 };
 
+// The text of a list of pandoc's inline elements: strings, and a blank
+// for each kind of space.
+std::string InlineText(const TJson& inlines) {
+    std::string out;
+    for (const TJson& item : inlines.items) {
+        const TJson* t = item.Member("t");
+        const TJson* content = item.Member("c");
+        if (!t) continue;
+        if (t->text == "Str" && content) out += content->text;
+        else if (t->text == "Space" || t->text == "SoftBreak" || t->text == "LineBreak") out += " ";
+        else if (t->text == "Code" && content) out += content->At(1).text;
+        else if (content && content->kind == TJson::Kind::Array) {
+            // Emphasis and the like hold their inlines last.
+            const TJson& last = content->items.empty() ? *content : content->items.back();
+            out += InlineText(last.kind == TJson::Kind::Array ? last : *content);
+        }
+    }
+    return out;
+}
+
 void Count(const TJson& v, TStructureCounts& c) {
     if (v.kind == TJson::Kind::Array) {
         for (const TJson& item : v.items) Count(item, c);
@@ -158,7 +178,15 @@ void Count(const TJson& v, TStructureCounts& c) {
             c.n["rows"] += static_cast<int>(rows.size());
             for (const TJson* r : rows) c.n["cells"] += static_cast<int>(r->At(1).items.size());
         } else if (kind == "Link") {
-            c.links.insert(content->At(2).At(0).text);
+            // A link whose text is its address keeps that text whole.
+            const std::string& target = content->At(2).At(0).text;
+            const std::string text = InlineText(content->At(1));
+            const bool own = text == target || "mailto:" + text == target;
+            c.links.insert(own ? target + " (its own text)" : target);
+        } else if (kind == "Superscript") {
+            ++c.n["superscripts"];
+        } else if (kind == "Subscript") {
+            ++c.n["subscripts"];
         } else if (kind == "Image") {
             ++c.n["pictures"];
         } else if (kind == "Note") {

@@ -1,9 +1,10 @@
 #pragma once
 // The structure of a document as real office software reads it, for the
 // tests that check what the conversion keeps: pandoc reads a file into its
-// JSON form, whose headings by level, list items, table rows and cells,
-// links with their targets, pictures and footnotes are counted; LibreOffice
-// converts files into Word files for pandoc to read.
+// JSON form, whose headings by level, list items by kind, table rows and
+// cells, links with their targets (and whether a link's text is its
+// address), pictures, footnotes, superscripts and subscripts are counted;
+// LibreOffice converts files into Word files for pandoc to read.
 
 #include <cstdint>
 #include <map>

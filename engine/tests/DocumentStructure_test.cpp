@@ -4,10 +4,13 @@
 // own format, then read by real office software: pandoc reads source and
 // output directly where it reads the format well, and LibreOffice converts
 // both into Word files in one run, which pandoc reads. The structure counts
-// (headings by level, list items, table rows and cells, links with their
-// targets, pictures, footnotes) of the output equal the source's, or differ
-// only in what the conversion reported as kept only as text. Without pandoc
-// or LibreOffice the test is skipped and says so.
+// (headings by level, list items by kind, table rows and cells, links with
+// their targets and whether their text is the address, pictures, footnotes,
+// superscripts and subscripts) of the output equal the source's, or differ
+// only in what the conversion reported as kept only as text. The code
+// blocks, which pandoc does not see in every format, are read back by the
+// library: the output's are the source's, character for character. Without
+// pandoc or LibreOffice the test is skipped and says so.
 //
 // QZ_STRUCTURE_DOCS (paths separated by ':') adds documents of one's own:
 // their table is printed, nothing is asserted about them.
@@ -31,6 +34,35 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The text of each code block of an MDF file, in order: the text of its
+// paragraphs (those tagged "pV" with the block's number) without codes,
+// joined by line breaks.
+std::vector<std::string> CodeBlocks(const std::string& mdf) {
+    std::vector<std::string> blocks;
+    std::string last;
+    for (size_t at = mdf.find("<pa1"); at != std::string::npos;) {
+        const size_t next = mdf.find("<pa1", at + 4);
+        const std::string paragraph = mdf.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        at = next;
+        const size_t tag = paragraph.find("<pV1");
+        if (tag == std::string::npos) {
+            last.clear();
+            continue;
+        }
+        const std::string number = paragraph.substr(tag, paragraph.find('>', tag) - tag);
+        std::string text;
+        for (size_t i = paragraph.find('>', tag) + 1; i < paragraph.size(); ++i) {
+            if (paragraph[i] == '<') i = paragraph.find('>', i);
+            else text += paragraph[i];
+            if (i == std::string::npos) break;
+        }
+        if (number == last) blocks.back() += "\n" + text;
+        else blocks.push_back(text);
+        last = number;
+    }
+    return blocks;
+}
 
 
 struct TFixture {
@@ -78,10 +110,21 @@ protected:
         return simplified;
     }
 
+    // The counts as pandoc reads them, with the code blocks as the library
+    // reads them.
     static TStructureCounts Counts(const std::string& file) {
         TStructureCounts counts;
         EXPECT_TRUE(PandocStructure(file, counts)) << file;
+        if (const size_t blocks = ReadCodeBlocks(file).size()) counts.n["code blocks"] = static_cast<int>(blocks);
         return counts;
+    }
+
+    static std::vector<std::string> ReadCodeBlocks(const std::string& file) {
+        const std::string mdf = file + ".code.mdf";
+        EXPECT_EQ(MdfConvertFile(file.c_str(), mdf.c_str()), 0) << file;
+        const std::vector<std::string> blocks = CodeBlocks(qztest::ScratchDir::Read(mdf));
+        fs::remove(mdf);
+        return blocks;
     }
 
     qztest::ScratchDir m_dir;
@@ -126,6 +169,13 @@ TEST_F(DocumentStructureTest, TranslatedDocumentsKeepTheirStructure) {
             fs::remove(mdf);
             for (const char* expected : {"Casa roja", "Peque\xF1o", "apt-get install foo", "https://fsf.org/"})
                 EXPECT_NE(text.find(expected), std::string::npos) << r.name << ": " << expected << "\n" << text;
+            // The code block and the preformatted text, as written.
+            const std::vector<std::string> code = ReadCodeBlocks(r.source);
+            EXPECT_EQ(code, (std::vector<std::string>{
+                                "$ diff -u file.old file.new \\062file.patch\nSection: perl\nPriority:\toptional",
+                                "# dpkg-reconfigure locales\n  Package:   hello   (2.10)"}))
+                << r.name;
+            EXPECT_EQ(ReadCodeBlocks(r.output), code) << r.name;
         }
         all.push_back(r.source);
         all.push_back(r.output);

@@ -79,6 +79,15 @@ std::vector<Block> BuildBlocks(const Paras& paras, size_t begin, size_t end, boo
                    (inTable || paras[last]->cell.table == 0))
                 ++last;
             while (i < last) blocks.push_back(BuildList(paras, i, last, 1));
+        } else if (p->code > 0) {
+            // One code block: its paragraphs that follow one another.
+            Block b;
+            b.kind = Block::Kind::Code;
+            const int number = p->code;
+            while (i < end && paras[i]->code == number && paras[i]->list.level == 0 &&
+                   paras[i]->cell == p->cell)
+                b.lines.push_back(paras[i++]);
+            blocks.push_back(std::move(b));
         } else {
             Block b;
             b.paragraph = p;

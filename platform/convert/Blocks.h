@@ -23,8 +23,10 @@ struct TableRow {
 };
 
 struct Block {
-    enum class Kind { Paragraph, List, Table } kind = Kind::Paragraph;
+    enum class Kind { Paragraph, List, Table, Code } kind = Kind::Paragraph;
     const Paragraph* paragraph = nullptr;  // Kind::Paragraph
+    // Kind::Code: the paragraphs of one code block, in order.
+    std::vector<const Paragraph*> lines;
     // Kind::List: the kind and first number of this level's items.
     ListKind listKind = ListKind::Bullet;
     int start = 1;

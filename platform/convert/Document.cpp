@@ -3,6 +3,8 @@
 #include "platform/convert/Codepage.h"
 #include "platform/convert/MdfErrors.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <utility>
 
 namespace mdfconv {
@@ -39,6 +41,20 @@ Paragraph& Document::AddParagraph(Paragraph paragraph) {
     if (paragraphs.size() >= kMdfMaxParagraphs) throw DocumentTooLarge{};
     paragraphs.push_back(std::move(paragraph));
     return paragraphs.back();
+}
+
+void Document::MarkCode() {
+    if (paragraphs.empty()) return;
+    Paragraph& p = paragraphs.back();
+    if (paragraphs.size() > 1) {
+        const Paragraph& before = paragraphs[paragraphs.size() - 2];
+        if (before.code > 0 && before.cell == p.cell && before.note == p.note && before.list.level == 0 &&
+            p.list.level == 0) {
+            p.code = before.code;
+            return;
+        }
+    }
+    p.code = ++codeBlocks;
 }
 
 int Document::AddImage(Image image) {
@@ -127,6 +143,27 @@ std::string HyperlinkOfField(const std::string& instr) {
         ++at;
     }
     return url.empty() ? (anchor.empty() ? std::string() : "#" + anchor) : url;
+}
+
+Baseline BaselineOf(std::string_view position) {
+    while (!position.empty() && position.front() == ' ') position.remove_prefix(1);
+    if (position.substr(0, 5) == "super") return Baseline::Superscript;
+    if (position.substr(0, 3) == "sub") return Baseline::Subscript;
+    const std::string number(position.substr(0, position.find_first_of(" %")));
+    char* end = nullptr;
+    const double v = std::strtod(number.c_str(), &end);
+    if (end == number.c_str()) return Baseline::Normal;
+    return v > 0 ? Baseline::Superscript : v < 0 ? Baseline::Subscript : Baseline::Normal;
+}
+
+bool IsMonospaceFace(std::string_view face) {
+    std::string f;
+    for (char c : face) f += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"courier", "mono", "consolas", "lucida console", "menlo", "monaco", "fixedsys",
+                             "typewriter", "source code"}) {
+        if (f.find(word) != std::string::npos) return true;
+    }
+    return false;
 }
 
 ListKind ListKindOf(std::string_view format) {

@@ -12,6 +12,10 @@
 
 namespace mdfconv {
 
+// Where a run stands against the line: raised or lowered text (2 to the
+// 64th, the 2 of H2O) is a number of its own, not part of the one before.
+enum class Baseline : std::uint8_t { Normal, Superscript, Subscript };
+
 // Character formatting of a run. An empty face and a size of 0 mean "not
 // given": the writer leaves the reader's default in place.
 struct Format {
@@ -21,6 +25,7 @@ struct Format {
     // Code formatting (commands, file names, program text): translation
     // keeps such text as it is written.
     bool code = false;
+    Baseline baseline = Baseline::Normal;
     std::string face;
     int halfPoints = 0;  // font size in half points (24 is 12 points)
     // The target of the hyperlink the text belongs to; empty: none.
@@ -74,6 +79,11 @@ struct Paragraph {
     ListItem list;
     CellPlace cell;
     int note = 0;  // the footnote whose text this is (1-based); 0: main text
+    // The code block (preformatted text) the paragraph belongs to, from 1;
+    // 0: none. Its text is kept as written, every blank, tab and line
+    // break, and is not translated; consecutive paragraphs of one block
+    // are its lines (or groups of lines) in order.
+    int code = 0;
 
     // Adds text in the given format, joined to the last run when that is
     // text in the same format. Empty text adds nothing.
@@ -123,6 +133,12 @@ struct Document {
     std::deque<Paragraph> paragraphs;
     std::vector<Image> images;
     std::uint16_t simplified = 0;
+    int codeBlocks = 0;  // the code blocks numbered so far
+
+    // Marks the last paragraph as preformatted text: a line of the code
+    // block of the paragraph before it when that one is code at the same
+    // place, else the first line of a new code block.
+    void MarkCode();
 
     // The paragraph being filled, begun when there is none.
     Paragraph& Last();
@@ -164,6 +180,15 @@ std::string CleanLink(std::string_view utf8);
 // given): the URL, or "#" and the bookmark of its \l switch; empty for
 // another field.
 std::string HyperlinkOfField(const std::string& instr);
+
+// The baseline of a text position as OpenDocument and CSS give it ("super
+// 58%", "sub", "33% 58%", "-33%"): raised for "super" or a positive
+// percentage, lowered for "sub" or a negative one.
+Baseline BaselineOf(std::string_view position);
+
+// Whether a face is one of fixed pitch (Courier, Consolas, "Liberation
+// Mono", ...), in which code is set.
+bool IsMonospaceFace(std::string_view face);
 
 // The list kind of a numbering format name as the XML formats spell it
 // ("bullet", "decimal", "lowerLetter", "a", "i", ...).

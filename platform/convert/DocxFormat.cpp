@@ -53,6 +53,11 @@ PartialFormat ReadPartialFormat(const xmlNode* rPr) {
         } else if (IsElement(c, kW, "sz")) {
             const long v = std::strtol(Attribute(c, kW, "val").c_str(), nullptr, 10);
             if (v > 0 && v <= kMaxHalfPoints) p.halfPoints = static_cast<int>(v);
+        } else if (IsElement(c, kW, "vertAlign")) {
+            const std::string v = Attribute(c, kW, "val");
+            p.baseline = static_cast<int>(v == "superscript" ? Baseline::Superscript
+                                          : v == "subscript" ? Baseline::Subscript
+                                                             : Baseline::Normal);
         }
     }
     return p;
@@ -363,6 +368,8 @@ private:
                 m_doc.simplified |= kSimplifiedLists;
             }
         }
+        // A paragraph in a code style is preformatted text.
+        if (!style.empty() && base.code && para.heading == 0 && para.list.level == 0) m_doc.MarkCode();
         m_fields.clear();
         m_skipTab = false;
         Inline(p->children, base, std::string(), depth + 1);
@@ -501,6 +508,7 @@ private:
         m_noteMarks.push_back(it->second);
         Format mark = f;
         mark.link.clear();
+        mark.baseline = Baseline::Normal;  // a mark is raised by what it is
         m_doc.paragraphs.back().AppendObject(mark, RunKind::NoteRef, it->second);
     }
 
@@ -738,6 +746,9 @@ private:
             case Block::Kind::Paragraph: Para(*b.paragraph); break;
             case Block::Kind::List: List(b); break;
             case Block::Kind::Table: Table(b); break;
+            case Block::Kind::Code:
+                for (const Paragraph* line : b.lines) Para(*line);
+                break;
             }
         }
     }
@@ -756,6 +767,7 @@ private:
         if (p.note > 0) pPr += "<w:pStyle w:val=\"FootnoteText\"/>";
         else if (p.heading >= 1 && p.heading <= kMaxHeading) pPr += "<w:pStyle w:val=\"Heading" + std::to_string(p.heading) + "\"/>";
         else if (p.list.level > 0) pPr += "<w:pStyle w:val=\"ListParagraph\"/>";
+        else if (p.code > 0) pPr += "<w:pStyle w:val=\"SourceCode\"/>";
         if (p.list.level > 0) {
             pPr += "<w:numPr><w:ilvl w:val=\"" + std::to_string(p.list.level - 1) + "\"/><w:numId w:val=\"" +
                    std::to_string(p.list.list) + "\"/></w:numPr>";
@@ -801,6 +813,9 @@ private:
         if (!f.link.empty() && r.kind != RunKind::NoteRef) rPr += "<w:color w:val=\"0563C1\"/>";
         if (f.halfPoints > 0) rPr += "<w:sz w:val=\"" + std::to_string(f.halfPoints) + "\"/>";
         if (f.underline) rPr += "<w:u w:val=\"single\"/>";
+        if (f.baseline != Baseline::Normal && r.kind != RunKind::NoteRef)
+            rPr += std::string("<w:vertAlign w:val=\"") +
+                   (f.baseline == Baseline::Superscript ? "superscript" : "subscript") + "\"/>";
         if (!rPr.empty()) out += "<w:rPr>" + rPr + "</w:rPr>";
         if (r.kind == RunKind::NoteRef) out += "<w:footnoteReference w:id=\"" + std::to_string(r.object) + "\"/>";
         else if (r.kind == RunKind::Image) Picture(r.object);
@@ -931,6 +946,10 @@ private:
                "<w:style w:type=\"character\" w:styleId=\"FootnoteReference\"><w:name w:val=\"footnote reference\"/>"
                "<w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr></w:style>"
                "<w:style w:type=\"character\" w:styleId=\"VerbatimChar\"><w:name w:val=\"Verbatim Char\"/></w:style>"
+               "<w:style w:type=\"paragraph\" w:styleId=\"SourceCode\"><w:name w:val=\"Source Code\"/>"
+               "<w:basedOn w:val=\"Normal\"/><w:pPr><w:spacing w:before=\"0\" w:after=\"0\"/></w:pPr><w:rPr>"
+               "<w:rFonts w:ascii=\"Courier New\" w:hAnsi=\"Courier New\" w:cs=\"Courier New\"/>"
+               "<w:sz w:val=\"20\"/></w:rPr></w:style>"
                "<w:style w:type=\"table\" w:styleId=\"TableGrid\"><w:name w:val=\"Table Grid\"/></w:style>"
                "</w:styles>\n";
         return out;

@@ -85,6 +85,8 @@ void ApplyCss(std::string_view css, Format& f) {
             if (!face.empty()) f.face = face;
         } else if (prop == "font-size") {
             if (const int size = ParseCssSize(value); size > 0) f.halfPoints = size;
+        } else if (prop == "vertical-align") {
+            f.baseline = BaselineOf(value);
         }
     }
 }
@@ -253,6 +255,8 @@ private:
         if (NameIs(e, {"i", "em", "cite", "var", "dfn"})) format.italic = true;
         if (NameIs(e, {"u", "ins"})) format.underline = true;
         if (NameIs(e, {"code", "kbd", "samp", "tt"})) format.code = true;
+        if (NameIs(e, {"sup"})) format.baseline = Baseline::Superscript;
+        if (NameIs(e, {"sub"})) format.baseline = Baseline::Subscript;
         const int heading = HeadingLevel(e);
         if (heading > 0 || NameIs(e, {"th"})) format.bold = true;
         if (NameIs(e, {"font"})) {
@@ -272,6 +276,9 @@ private:
             pre = true;
             format.code = true;
         }
+        // Preformatted text is a code block of its own, except inside a
+        // list item, whose text stays one paragraph.
+        const bool codeBlock = NameIs(e, {"pre", "listing", "xmp", "plaintext"}) && !m_itemOpen && m_code == 0;
         const std::string css = Lower(Attribute(e, nullptr, "style"));
         if (css.find("white-space:pre") != std::string::npos || css.find("white-space: pre") != std::string::npos)
             pre = true;
@@ -303,8 +310,10 @@ private:
             m_heading = heading;
             Open();
         }
+        if (codeBlock) m_code = ++m_doc.codeBlocks;
         Walk(e->children, format, pre, depth + 1);
         if (block) Break();
+        if (codeBlock) m_code = 0;
         if (paragraph) m_heading = 0;
     }
 
@@ -448,6 +457,7 @@ private:
         Open();
         Format f = format;
         f.link.clear();
+        f.baseline = Baseline::Normal;  // a mark is raised by what it is
         m_doc.paragraphs.back().AppendObject(f, RunKind::NoteRef, it->second);
         m_space = false;
     }
@@ -504,6 +514,7 @@ private:
         Paragraph& p = m_doc.paragraphs.back();
         p.heading = m_heading;
         p.note = m_note;
+        p.code = m_code;
         if (m_itemOpen && !m_lists.empty()) {
             p.list.level = static_cast<int>(m_lists.size());
             p.list.kind = m_lists.back().kind;
@@ -520,10 +531,12 @@ private:
         m_space = true;
     }
 
+    // Spaces and line breaks at the end of a paragraph are not text; in
+    // preformatted text only a line break is not.
     static void TrimEnd(Paragraph& p) {
         while (!p.runs.empty() && p.runs.back().kind == RunKind::Text) {
             std::string& t = p.runs.back().text;
-            while (!t.empty() && (t.back() == ' ' || t.back() == '\n')) t.pop_back();
+            while (!t.empty() && ((t.back() == ' ' && p.code == 0) || t.back() == '\n')) t.pop_back();
             if (!t.empty()) break;
             p.runs.pop_back();
         }
@@ -531,7 +544,6 @@ private:
 
     void Close() {
         if (!m_open) return;
-        // Spaces and line breaks at the end of a paragraph are not text.
         TrimEnd(m_doc.paragraphs.back());
         m_open = false;
     }
@@ -590,6 +602,7 @@ private:
     int m_note = 0;
     int m_noteCount = 0;
     std::map<std::string, int> m_noteNumbers;  // target id of a mark: note number
+    int m_code = 0;  // the code block being read; 0: none
 };
 
 // The character set the bytes are read in: UTF-8 when they are valid UTF-8
@@ -646,8 +659,23 @@ private:
             case Block::Kind::Paragraph: Para(*b.paragraph); break;
             case Block::Kind::List: List(b); break;
             case Block::Kind::Table: Table(b); break;
+            case Block::Kind::Code: Code(b); break;
             }
         }
+    }
+
+    // A code block: its paragraphs as lines of one preformatted element,
+    // every blank, tab and line break as written.
+    void Code(const Block& code) {
+        m_out += "<pre><code>";
+        for (size_t i = 0; i < code.lines.size(); ++i) {
+            if (i > 0) m_out += "\n";
+            m_pre = true;
+            Runs(*code.lines[i], false);
+            m_pre = false;
+        }
+        if (m_lastBlock && !m_backLink.empty()) BackLink();
+        m_out += "</code></pre>\n";
     }
 
     void Para(const Paragraph& p) {
@@ -763,6 +791,10 @@ private:
     }
 
     void Text(const std::string& text) {
+        if (m_pre) {
+            m_out += XmlEscape(text);
+            return;
+        }
         size_t pos = 0;
         while (pos < text.size()) {
             const size_t special = text.find_first_of("\n\t", pos);
@@ -793,11 +825,16 @@ private:
             }
             m_out += css + "\">";
         }
-        if (f.code) m_out += "<code>";
+        if (f.baseline == Baseline::Superscript) m_out += "<sup>";
+        if (f.baseline == Baseline::Subscript) m_out += "<sub>";
+        // Preformatted text is code as a whole.
+        if (f.code && !m_pre) m_out += "<code>";
     }
 
     void CloseTag(const Format& f, bool boldBase) {
-        if (f.code) m_out += "</code>";
+        if (f.code && !m_pre) m_out += "</code>";
+        if (f.baseline == Baseline::Subscript) m_out += "</sub>";
+        if (f.baseline == Baseline::Superscript) m_out += "</sup>";
         if (!f.face.empty() || f.halfPoints > 0 || (boldBase && !f.bold)) m_out += "</span>";
         if (f.underline) m_out += "</u>";
         if (f.italic) m_out += "</i>";
@@ -808,6 +845,7 @@ private:
     std::string m_out;
     std::string m_backLink;  // the note whose back link is still to come
     bool m_lastBlock = false;
+    bool m_pre = false;  // writing the text of a code block
 };
 
 }  // namespace

@@ -261,6 +261,11 @@ private:
             case 'b': m_format.italic = first != 0; break;
             case 'k': m_format.underline = first != 0; break;
             case 'V': m_format.code = first != 0; break;
+            case 'P':
+                m_format.baseline = first == 1   ? Baseline::Superscript
+                                    : first == 2 ? Baseline::Subscript
+                                                 : Baseline::Normal;
+                break;
             case 'H': m_format.link = tag.texts.empty() ? std::string() : tag.texts[0].substr(0, kMaxLinkLength); break;
             case 'I':
                 if (first > 0) m_doc.Last().AppendObject(m_format, RunKind::Image, static_cast<int>(first));
@@ -307,6 +312,8 @@ private:
                                Number(tag, 3) != 0};
         } else if (tag.code == 'F') {
             if (Number(tag, 0) > 0) p.note = static_cast<int>(Number(tag, 0));
+        } else if (tag.code == 'V') {
+            if (Number(tag, 0) > 0) p.code = static_cast<int>(Number(tag, 0));
         }
     }
 
@@ -472,6 +479,7 @@ void MdfWriter::Add(const Paragraph& p) {
                (p.cell.header ? "1" : "0") + ">";
     }
     if (p.note > 0) out += "<pF1" + Number4(p.note) + ">";
+    if (p.code > 0) out += "<pV1" + Number4(p.code) + ">";
     Format cur;
     for (const Run& r : p.runs) {
         const Format& f = r.format;
@@ -486,6 +494,7 @@ void MdfWriter::Add(const Paragraph& p) {
         if (f.underline != cur.underline) out += f.underline ? "<ck1n0001n0000>" : "<ck1n0000n0000>";
         if (HasFont(f) && FontKey(f) != FontKey(cur)) out += "<cg1" + Number4(FontNumber(FontKey(f))) + ">";
         if (f.code != cur.code) out += f.code ? "<cV1l1>" : "<cV1l0>";
+        if (f.baseline != cur.baseline) out += "<cP1" + Number4(static_cast<int>(f.baseline)) + ">";
         if (f.link != cur.link) out += "<cH1s\"" + f.link + "\">";
         cur = f;
         if (HasFont(cur)) {

@@ -91,10 +91,17 @@ public:
                 }
                 props.face = CleanFaceName(Utf8ToCp1252(Unquote(face)));
                 props.halfPoints = ParseCssSize(Attribute(t, kFo, "font-size"));
+                const std::string position = Attribute(t, kStyle, "text-position");
+                if (!position.empty()) props.baseline = static_cast<int>(BaselineOf(position));
             }
             const std::string name = Attribute(c, kStyle, "name");
-            if (IsCodeStyleName(name) || IsCodeStyleName(Attribute(c, kStyle, "display-name"))) props.code = 1;
-            m_styles.Add(name, Attribute(c, kStyle, "parent-style-name"), props);
+            const std::string parent = Attribute(c, kStyle, "parent-style-name");
+            // A style based on a code style the document does not define
+            // (pandoc's "Preformatted Text") is code as well.
+            if (IsCodeStyleName(name) || IsCodeStyleName(Attribute(c, kStyle, "display-name")) ||
+                IsCodeStyleName(parent))
+                props.code = 1;
+            m_styles.Add(name, parent, props);
             const std::string list = Attribute(c, kStyle, "list-style-name");
             if (!list.empty()) m_paragraphLists[name] = list;
         }
@@ -251,6 +258,8 @@ private:
             m_styles.ListLevel(list, 1, p.list.kind, p.list.start);
         }
         ++m_paragraphCount;
+        // A paragraph in a code style is a line of preformatted text.
+        if (f.code && p.heading == 0 && p.list.level == 0) m_doc.MarkCode();
         m_space = true;
         Inline(e->children, f, depth + 1);
     }
@@ -370,6 +379,7 @@ private:
         m_notes.push_back(body);
         Format f = format;
         f.link.clear();
+        f.baseline = Baseline::Normal;  // a mark is raised by what it is
         if (!m_doc.paragraphs.empty())
             m_doc.paragraphs.back().AppendObject(f, RunKind::NoteRef, static_cast<int>(m_notes.size()));
         m_space = false;
@@ -566,6 +576,10 @@ private:
                "style:family=\"paragraph\" style:parent-style-name=\"Standard\" style:class=\"extra\"/>"
                "<style:style style:name=\"Source_20_Text\" style:display-name=\"Source Text\" "
                "style:family=\"text\"><style:text-properties style:font-name=\"Liberation Mono\"/></style:style>"
+               "<style:style style:name=\"Preformatted_20_Text\" style:display-name=\"Preformatted Text\" "
+               "style:family=\"paragraph\" style:parent-style-name=\"Standard\" style:class=\"html\">"
+               "<style:paragraph-properties fo:margin-top=\"0in\" fo:margin-bottom=\"0in\"/>"
+               "<style:text-properties style:font-name=\"Liberation Mono\" fo:font-size=\"10pt\"/></style:style>"
                "<text:notes-configuration text:note-class=\"footnote\" style:num-format=\"1\" "
                "text:start-value=\"0\" text:footnotes-position=\"page\" text:start-numbering-at=\"document\"/>"
                "</office:styles><office:automatic-styles><style:page-layout style:name=\"pm1\">"
@@ -583,6 +597,9 @@ private:
             case Block::Kind::Paragraph: Para(*b.paragraph, m_paragraphStyle); break;
             case Block::Kind::List: List(b); break;
             case Block::Kind::Table: Table(b); break;
+            case Block::Kind::Code:
+                for (const Paragraph* line : b.lines) Para(*line, "Preformatted_20_Text");
+                break;
             }
         }
     }
@@ -692,7 +709,7 @@ private:
     }
 
     std::string TextStyle(const Format& f) {
-        const auto key = std::make_tuple(f.bold, f.italic, f.underline, FontKey(f), f.halfPoints);
+        const auto key = std::make_tuple(f.bold, f.italic, f.underline, FontKey(f), f.halfPoints, f.baseline);
         auto it = m_styleNames.find(key);
         if (it != m_styleNames.end()) return it->second;
         const std::string name = "T" + std::to_string(m_styleNames.size() + 1);
@@ -711,6 +728,8 @@ private:
             m_textStyles += " fo:font-size=\"" + std::to_string(f.halfPoints / 2) + (f.halfPoints % 2 ? ".5" : "") +
                             "pt\"";
         }
+        if (f.baseline == Baseline::Superscript) m_textStyles += " style:text-position=\"super 58%\"";
+        if (f.baseline == Baseline::Subscript) m_textStyles += " style:text-position=\"sub 58%\"";
         m_textStyles += "/></style:style>";
         return name;
     }
@@ -789,7 +808,7 @@ private:
     std::string* m_out = nullptr;
     std::vector<NoteText> m_notes;
     std::set<int> m_notesWritten;
-    std::map<std::tuple<bool, bool, bool, std::string, int>, std::string> m_styleNames;
+    std::map<std::tuple<bool, bool, bool, std::string, int, Baseline>, std::string> m_styleNames;
     std::string m_textStyles;
     std::set<std::string> m_faces;
     std::map<int, ListLevels> m_lists;

@@ -131,6 +131,7 @@ public:
         }
         if (!started || !m_stack.empty()) return MDF_OUTOFDATA;
         if (!m_para.runs.empty()) Push(m_para, m_cur.para);
+        KeepCodeThatStandsOut();
         for (Paragraph& p : m_notes) m_doc.AddParagraph(std::move(p));
         m_doc.name = m_title;
         return MDF_OK;
@@ -155,9 +156,12 @@ private:
     }
 
     void EndFontName() {
-        if (m_fontNumber >= 0 && !m_fontName.empty() && !m_fonts.count(m_fontNumber))
+        if (m_fontNumber >= 0 && !m_fontName.empty() && !m_fonts.count(m_fontNumber)) {
             m_fonts[m_fontNumber] = CleanFaceName(m_fontName);
+            if (m_fixedPitch) m_monospaceFaces.insert(m_fonts[m_fontNumber]);
+        }
         m_fontName.clear();
+        m_fixedPitch = false;
     }
 
     void EndStyle() {
@@ -167,6 +171,7 @@ private:
             if (m_charStyle) {
                 if (IsCodeStyleName(name)) m_codeStyles.insert(m_styleNumber);
             } else {
+                if (IsCodeStyleName(name)) m_codeParagraphStyles.insert(m_styleNumber);
                 std::string lower = name;
                 for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
                 int heading = m_styleOutline >= 0 ? std::min(m_styleOutline + 1, kMaxHeading) : 0;
@@ -321,7 +326,12 @@ private:
             }
             return MDF_OK;
         }
-        if (m_cur.dest == Dest::FontTable) return MDF_OK;  // font family, charset, pitch...
+        if (m_cur.dest == Dest::FontTable) {
+            // The family of fixed-pitch faces, or a fixed pitch; the
+            // charset and the rest say nothing kept here.
+            if (w == "fmodern" || (w == "fprq" && param == 1)) m_fixedPitch = true;
+            return MDF_OK;
+        }
         if (m_cur.dest == Dest::ListTable || m_cur.dest == Dest::ListOverrides) {
             ListWord(w, param);
             return MDF_OK;
@@ -362,6 +372,9 @@ private:
                  w == "ulwave" || w == "uldashd" || w == "uldashdd")
             m_cur.format.underline = on;
         else if (w == "ulnone") m_cur.format.underline = false;
+        else if (w == "super") m_cur.format.baseline = on ? Baseline::Superscript : Baseline::Normal;
+        else if (w == "sub") m_cur.format.baseline = on ? Baseline::Subscript : Baseline::Normal;
+        else if (w == "nosupersub") m_cur.format.baseline = Baseline::Normal;
         else if (w == "plain") {
             const std::string link = m_cur.format.link;
             m_cur.format = Format{};
@@ -483,6 +496,7 @@ private:
         m_cur.note = ++m_noteCount;
         Format mark = TextFormat();
         mark.link.clear();
+        mark.baseline = Baseline::Normal;  // a mark is raised by what it is
         m_para.AppendObject(mark, RunKind::NoteRef, m_cur.note);
         m_notePara = Paragraph{};
         m_noteHasParagraph = false;
@@ -564,8 +578,41 @@ private:
             m_inTable = false;
         }
         if (props.itap > 1) m_doc.simplified |= kSimplifiedTables;
+        const bool styled = m_codeParagraphStyles.count(props.style) != 0;
+        const bool code = p.heading == 0 && p.list.level == 0 && (styled || InFixedPitch(p));
+        if (p.Text().find_first_not_of(" \t\n") != std::string::npos) ++m_textParagraphs;
         m_doc.AddParagraph(std::move(p));
         p = Paragraph{};
+        if (code) {
+            m_doc.MarkCode();
+            if (!styled) m_fixedPitchParagraphs.push_back(m_doc.paragraphs.size() - 1);
+        }
+    }
+
+    // Whether every text run with visible text is in a fixed-pitch face
+    // (and there is such text).
+    bool InFixedPitch(const Paragraph& p) const {
+        bool any = false;
+        for (const Run& r : p.runs) {
+            if (r.kind != RunKind::Text || r.text.find_first_not_of(" \t\n") == std::string::npos) continue;
+            if (!IsMonospaceFace(r.format.face) && !m_monospaceFaces.count(r.format.face)) return false;
+            any = true;
+        }
+        return any;
+    }
+
+    // Paragraphs in a fixed-pitch face (without a code style) are code only
+    // where code stands out from the text: in a document set mostly in such
+    // a face (a typescript) they are its text, and are translated.
+    // The text of the code blocks kept is code, whatever its runs say.
+    void KeepCodeThatStandsOut() {
+        if (!m_fixedPitchParagraphs.empty() && m_fixedPitchParagraphs.size() * 2 >= m_textParagraphs) {
+            for (size_t at : m_fixedPitchParagraphs) m_doc.paragraphs[at].code = 0;
+        }
+        for (Paragraph& p : m_doc.paragraphs) {
+            if (p.code == 0) continue;
+            for (Run& r : p.runs) r.format.code = true;
+        }
     }
 
     void EndCell() {
@@ -664,6 +711,12 @@ private:
     std::string m_styleName;
     std::map<int, int> m_headingStyles;
     std::set<int> m_codeStyles;
+    std::set<int> m_codeParagraphStyles;
+    // Code told by its face.
+    bool m_fixedPitch = false;  // the font table's entry being read
+    std::set<std::string> m_monospaceFaces;
+    std::vector<size_t> m_fixedPitchParagraphs;
+    size_t m_textParagraphs = 0;
     // Lists.
     std::vector<ListDef> m_listDefs;
     long m_overrideId = 0;
@@ -764,6 +817,7 @@ public:
                 if (!face.empty() && m_faceIndex.emplace(face, m_faces.size()).second) m_faces.push_back(face);
                 if (r.format.code) m_anyCode = true;
             }
+            if (p.code > 0) m_anyCode = true;
         }
         if (m_anyCode && m_faceIndex.emplace("Courier New", m_faces.size()).second) m_faces.push_back("Courier New");
         m_lists = ListsOf(m_doc);
@@ -782,7 +836,8 @@ public:
             out += "{\\s" + std::to_string(level) + "\\sbasedon0\\snext0\\keepn\\outlinelevel" +
                    std::to_string(level - 1) + " heading " + std::to_string(level) + ";}";
         }
-        out += "{\\s10\\sbasedon0 List Paragraph;}{\\*\\cs11 Verbatim Char;}{\\*\\cs12\\super footnote reference;}}\n";
+        out += "{\\s10\\sbasedon0 List Paragraph;}{\\*\\cs11 Verbatim Char;}{\\*\\cs12\\super footnote reference;}"
+               "{\\s13\\sbasedon0 Preformatted Text;}}\n";
         ListTable();
         out += "{\\info{\\title ";
         AppendRtfText(out, m_doc.name, false);
@@ -833,6 +888,13 @@ private:
             case Block::Kind::Paragraph: Para(*b.paragraph, inCell); break;
             case Block::Kind::List: List(b, inCell); break;
             case Block::Kind::Table: Table(b); break;
+            case Block::Kind::Code:
+                // Paragraphs in a fixed-pitch face, their line breaks kept.
+                for (size_t line = 0; line < b.lines.size(); ++line) {
+                    m_endsCell = inCell && i + 1 == blocks.size() && line + 1 == b.lines.size();
+                    Para(*b.lines[line], inCell);
+                }
+                break;
             }
         }
     }
@@ -880,6 +942,7 @@ private:
         const bool heading = p.heading >= 1 && p.heading <= kMaxHeading;
         if (heading) out += "\\s" + std::to_string(p.heading) + "\\keepn\\outlinelevel" + std::to_string(p.heading - 1);
         else if (p.list.level > 0) out += "\\s10";
+        else if (p.code > 0) out += "\\s13";
         if (inCell) out += "\\intbl";
         if (p.list.level > 0) {
             out += "\\ls" + std::to_string(p.list.list) + "\\ilvl" + std::to_string(p.list.level - 1) + "\\fi-360\\li" +
@@ -925,6 +988,8 @@ private:
         if (f.bold) words += "\\b";
         if (f.italic) words += "\\i";
         if (f.underline) words += "\\ul";
+        if (f.baseline == Baseline::Superscript && r.kind != RunKind::NoteRef) words += "\\super";
+        if (f.baseline == Baseline::Subscript && r.kind != RunKind::NoteRef) words += "\\sub";
         std::string face = CleanFaceName(f.face);
         if (face.empty() && f.code) face = "Courier New";
         if (!face.empty()) {

@@ -11,6 +11,7 @@ void PartialFormat::ApplyTo(Format& f) const {
     if (italic >= 0) f.italic = italic;
     if (underline >= 0) f.underline = underline;
     if (code >= 0) f.code = code;
+    if (baseline >= 0) f.baseline = static_cast<Baseline>(baseline);
     if (!face.empty()) f.face = face;
     if (halfPoints > 0) f.halfPoints = halfPoints;
 }

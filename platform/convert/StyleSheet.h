@@ -12,6 +12,7 @@ namespace mdfconv {
 // Character formatting as a style gives it: each part optional.
 struct PartialFormat {
     int bold = -1, italic = -1, underline = -1, code = -1;  // -1: not given
+    int baseline = -1;  // a Baseline; -1: not given
     std::string face;
     int halfPoints = 0;
 

@@ -50,7 +50,10 @@ namespace {
 
 // Plain text keeps the structure as text: list items with their bullet or
 // number, table cells side by side with tabs, a link's target after its
-// text, a picture's description, footnotes at the end under their marks.
+// text, a picture's description, raised and lowered text after a "^" and a
+// "_" (2^64, H_2O: the digits are not joined to the number before them),
+// code blocks line by line as written, footnotes at the end under their
+// marks.
 class TextWriter {
 public:
     explicit TextWriter(const Document& doc) : m_doc(doc) {}
@@ -71,6 +74,9 @@ private:
             case Block::Kind::Paragraph: Line(*b.paragraph, std::string(static_cast<size_t>(indent) * 2, ' ')); break;
             case Block::Kind::List: List(b, indent); break;
             case Block::Kind::Table: Table(b); break;
+            case Block::Kind::Code:
+                for (const Paragraph* line : b.lines) Line(*line, std::string());
+                break;
             }
         }
     }
@@ -134,6 +140,8 @@ private:
                 text = "[" + std::to_string(r.object) + "]";
             } else {
                 text = r.text;
+                if (r.format.baseline == Baseline::Superscript) text = "^" + text;
+                if (r.format.baseline == Baseline::Subscript) text = "_" + text;
             }
             out += text;
             if (!link.empty()) linkText += text;

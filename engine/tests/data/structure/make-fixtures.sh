@@ -3,8 +3,10 @@
 # pandoc and LibreOffice (run it again only to renew them): pandoc writes the
 # HTML page, an OpenDocument and a Word file; LibreOffice writes a Word file,
 # an OpenDocument and an RTF file from pandoc's. Each holds headings, bold,
-# italic, underline, a bulleted and a numbered list, a table, links, a
-# picture, accented text and a footnote.
+# italic, underline, a bulleted and a numbered list and bullets inside a
+# numbered list, a table, links (some whose text is the address, one to an
+# e-mail address), a picture, accented text, superscript and subscript, a
+# code block and preformatted text (tabs kept) and a footnote.
 set -euo pipefail
 cd "$(dirname "$0")"
 work="$(mktemp -d)"
@@ -20,8 +22,8 @@ png = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 8, 8, 8, 2,
 open(sys.argv[1], 'wb').write(png)
 PY
 cp sample.md "$work/"
-(cd "$work" && pandoc sample.md -s --self-contained -o sample-pandoc.html &&
-    pandoc sample.md -o sample-pandoc.odt && pandoc sample.md -o sample-pandoc.docx)
+(cd "$work" && pandoc --preserve-tabs sample.md -s --self-contained -o sample-pandoc.html &&
+    pandoc --preserve-tabs sample.md -o sample-pandoc.odt && pandoc --preserve-tabs sample.md -o sample-pandoc.docx)
 profile="file://$work/profile"
 soffice --headless "-env:UserInstallation=$profile" --convert-to docx --outdir "$work/lo" "$work/sample-pandoc.odt"
 soffice --headless "-env:UserInstallation=$profile" --convert-to rtf --outdir "$work/lo" "$work/sample-pandoc.odt"
