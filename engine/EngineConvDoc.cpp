@@ -132,12 +132,16 @@ CMdfTagList SharedFormatting(const CMdfTagList& before, const CMdfTagList& after
     return shared;
 }
 
-// The character code of raised and lowered text, and the code a token's
-// formatting carries between the split and the join when it follows the
-// text before it without a blank across a change of baseline (2 to the
-// 64th, H2O), so that the join writes no blank there either. The join
-// takes the second code out again: no document holds it.
+// The character code of raised and lowered text.
 constexpr const char* kBaselineTag = "<cP1";
+// The code every source token's formatting carries between the split and
+// the join, so that a word whose formatting is empty (plain text after
+// code formatting ended) is told from a piece no source word gave, which
+// takes its neighbours' formatting; set on, it says that the token follows
+// the text before it without a blank across a change of baseline (2 to the
+// 64th, H2O), so that the join writes no blank there either. The join
+// takes it out again: no document holds it.
+constexpr const char* kWordTag = "<cJ1l0>";
 constexpr const char* kJoinedTag = "<cJ1l1>";
 
 bool IsBlankAt(const CStringDyn& text, uint16_t i) {
@@ -336,7 +340,7 @@ CSentencePairList MdfSplit(TMdfRecordCodes& doc, CMdfStyleTable& styles,
             written.TrimLeft();
             written.TrimRight();
             if (!written.IsEmpty())
-                tokens.Append(written, formatting.GetText(), kTokenVerbatim);
+                tokens.Append(written, formatting.GetText() + CStringDyn(kWordTag), kTokenVerbatim);
             ApplyCharacterCodes(formatting, Tags(CollectCodes(body)), &moved, base);
             continue;
         }
@@ -347,16 +351,16 @@ CSentencePairList MdfSplit(TMdfRecordCodes& doc, CMdfStyleTable& styles,
             bool first = true;
             while (tokenizer.Next(markup, token, kind)) {
                 ApplyCharacterCodes(formatting, Tags(CollectCodes(markup)), &moved, base);
-                CStringDyn fmt = formatting.GetText();
-                if (first && joined)
-                    fmt.Append(CStringDyn(kJoinedTag));
+                const CStringDyn plain = formatting.GetText() + CStringDyn(kWordTag);
+                const CStringDyn fmt =
+                    first && joined ? formatting.GetText() + CStringDyn(kJoinedTag) : plain;
                 first = false;
                 if (kind == TextTokenWordPeriod && !isAbbreviation(token) &&
                     token.EndsWith(CStringDyn("."))) {
                     CStringDyn word = token.DeepCopy();
                     word.DropRight(1);
                     tokens.Append(word, fmt);
-                    tokens.Append(CStringDyn("."), formatting.GetText());
+                    tokens.Append(CStringDyn("."), plain);
                 } else if (kind != TextTokenEnd) {
                     tokens.Append(token.DeepCopy(), fmt);
                 }
@@ -394,9 +398,8 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
     // A piece that its source word joined to the text before it.
     std::vector<bool> joined(formats.size(), false);
     for (size_t k = 0; k < formats.size(); ++k) {
-        if (formats[k].Find('c', 'J').IsEmpty())
-            continue;
-        joined[k] = !results.Target(static_cast<int>(k)).IsEmpty();
+        joined[k] = formats[k].Find('c', 'J').GetValue(0).GetInt() != 0 &&
+                    !results.Target(static_cast<int>(k)).IsEmpty();
         formats[k].RemoveCode('c', 'J');
     }
     // The formatting of the pieces as changes from the one before: the

@@ -304,3 +304,32 @@ TEST(EngineConvDoc, OuterCodesAndVisibleText) {
 }
 
 } // namespace
+
+// Code formatting covers the code only, in every format: the translated
+// words after it are in the text's own face.
+TEST_F(DocumentConvertTest, CodeFormattingEndsWithTheCode) {
+    std::ofstream(Path("code.html"), std::ios::binary)
+        << "<html><body><p>The <code>ln -s target link-name</code> command makes a link.</p></body></html>";
+    const std::string mdf = Path("code.mdf");
+    ASSERT_EQ(MdfConvertFile(Path("code.html").c_str(), mdf.c_str()), 0);
+    for (const char* extension : {"odt", "docx", "rtf", "html"}) {
+        SCOPED_TRACE(extension);
+        const std::string source = Path(std::string("code.") + extension);
+        const std::string target = Path(std::string("code-es.") + extension);
+        if (std::string(extension) != "html") {
+            ASSERT_EQ(MdfConvertFile(mdf.c_str(), source.c_str()), 0);
+        }
+        const std::vector<int32_t> progress = Convert(source, target);
+        ASSERT_FALSE(progress.empty());
+        ASSERT_EQ(progress.back(), 100);
+        const std::string out = AsMdf(target);
+        const size_t code = out.find("ln -s target link-name");
+        const size_t after = out.find("hace", code);
+        ASSERT_NE(code, std::string::npos) << out;
+        ASSERT_NE(after, std::string::npos) << out;
+        const std::string between = out.substr(code, after - code);
+        EXPECT_TRUE(between.find("<ec1>") != std::string::npos || between.find("<cV1l0>") != std::string::npos)
+            << out;
+    }
+    fs::remove(mdf);
+}

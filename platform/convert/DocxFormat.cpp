@@ -170,14 +170,7 @@ public:
             if (IsElement(c, kW, "abstractNum")) {
                 auto& levels = abstracts[Attribute(c, kW, "abstractNumId")];
                 for (const xmlNode* l = c->children; l; l = l->next) {
-                    if (!IsElement(l, kW, "lvl")) continue;
-                    Level level;
-                    const std::string format = Attribute(Child(l, kW, "numFmt"), kW, "val");
-                    level.kind = ListKindOf(format);
-                    level.numbered = format != "none";
-                    const long start = std::strtol(Attribute(Child(l, kW, "start"), kW, "val").c_str(), nullptr, 10);
-                    level.start = start >= 0 && start < 10000 ? static_cast<int>(start) : 1;
-                    levels[static_cast<int>(std::strtol(Attribute(l, kW, "ilvl").c_str(), nullptr, 10))] = level;
+                    if (IsElement(l, kW, "lvl")) ReadLevel(l, levels);
                 }
             }
         }
@@ -185,7 +178,15 @@ public:
             if (!IsElement(c, kW, "num")) continue;
             const std::string abstract = Attribute(Child(c, kW, "abstractNumId"), kW, "val");
             auto it = abstracts.find(abstract);
-            if (it != abstracts.end()) m_nums[Attribute(c, kW, "numId")] = it->second;
+            if (it == abstracts.end()) continue;
+            auto& levels = m_nums[Attribute(c, kW, "numId")] = it->second;
+            // Levels the numbering defines anew (LibreOffice writes the
+            // bullets of a list inside a numbered one so).
+            for (const xmlNode* o = c->children; o; o = o->next) {
+                if (IsElement(o, kW, "lvlOverride")) {
+                    if (const xmlNode* l = Child(o, kW, "lvl")) ReadLevel(l, levels);
+                }
+            }
         }
     }
 
@@ -211,6 +212,16 @@ private:
         int start = 1;
         bool numbered = true;
     };
+
+    static void ReadLevel(const xmlNode* l, std::map<int, Level>& levels) {
+        Level level;
+        const std::string format = Attribute(Child(l, kW, "numFmt"), kW, "val");
+        level.kind = ListKindOf(format);
+        level.numbered = format != "none";
+        const long start = std::strtol(Attribute(Child(l, kW, "start"), kW, "val").c_str(), nullptr, 10);
+        level.start = start >= 0 && start < 10000 ? static_cast<int>(start) : 1;
+        levels[static_cast<int>(std::strtol(Attribute(l, kW, "ilvl").c_str(), nullptr, 10))] = level;
+    }
     std::map<std::string, std::map<int, Level>> m_nums;
 };
 
@@ -359,7 +370,17 @@ private:
             if (m_numbering.Has(numbering.numId)) {
                 if (m_numbering.Describe(numbering.numId, numbering.level, item.kind, item.start)) {
                     auto [it, added] = m_lists.emplace(numbering.numId, 0);
-                    if (added) it->second = static_cast<int>(m_lists.size());
+                    // A deeper level of a numbering of its own right after
+                    // an item (bullets inside a numbered list, as LibreOffice
+                    // and pandoc write them) is a list inside that item:
+                    // each level keeps its own kind.
+                    const size_t count = m_doc.paragraphs.size();
+                    const mdfconv::Paragraph* before = count > 1 ? &m_doc.paragraphs[count - 2] : nullptr;
+                    if (added && numbering.level > 0 && before && before->list.level > 0 &&
+                        before->cell == para.cell && before->note == para.note)
+                        it->second = before->list.list;
+                    else if (added)
+                        it->second = ++m_listCount;
                     item.level = numbering.level + 1;
                     item.list = it->second;
                     para.list = item;
@@ -600,6 +621,7 @@ private:
     Document& m_doc;
     std::map<std::string, Relationship> m_rels;
     std::map<std::string, int> m_lists;  // numId: list number
+    int m_listCount = 0;
     int m_tables = 0;
     std::vector<Field> m_fields;
     bool m_skipTab = false;
