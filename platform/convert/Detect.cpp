@@ -18,11 +18,29 @@ bool LooksLikeZip(std::string_view bytes) {
            bytes.substr(0, 4) == std::string_view("PK\x05\x06", 4);
 }
 
+// Whether an OpenDocument package was saved with a password: its manifest
+// gives the encryption of its entries, which no reader can take without it.
+bool HasEncryptedEntries(const ZipReader& zip) {
+    std::string manifest;
+    return zip.Has("META-INF/manifest.xml") && zip.Read("META-INF/manifest.xml", manifest) == MDF_OK &&
+           manifest.find("encryption-data") != std::string::npos;
+}
+
+// Whether the bytes are an Office file saved with a password: a compound
+// file (not a zip) holding the encrypted package, whose stream name the
+// directory writes in UTF-16.
+bool IsEncryptedPackage(std::string_view bytes) {
+    static constexpr std::string_view kCompoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    static constexpr std::string_view kStream("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
+    return bytes.substr(0, 8) == kCompoundFile && bytes.find(kStream) != std::string_view::npos;
+}
+
 // A zip container: .odt or .docx by the parts it holds, the extension
 // deciding only when it holds both.
 int32_t ReadContainer(FileFormat format, std::string_view bytes, Document& doc) {
     ZipReader zip;
     if (const int32_t code = zip.Open(bytes); code != MDF_OK) return code;
+    if (HasEncryptedEntries(zip)) return MDF_ENCRYPTEDFILE;
     const bool odt = IsOdtArchive(zip);
     const bool docx = IsDocxArchive(zip);
     if (odt && (!docx || format != FileFormat::Docx)) return ReadOdt(zip, doc);
@@ -64,7 +82,9 @@ int32_t ReadDocument(FileFormat format, std::string_view bytes, Document& doc) {
     case FileFormat::Odt:
     case FileFormat::Docx: code = ReadContainer(format, bytes, doc); break;
     case FileFormat::Mdf: code = ReadMdf(bytes, doc); break;
-    case FileFormat::Unknown: break;
+    case FileFormat::Unknown:
+        if (IsEncryptedPackage(bytes)) code = MDF_ENCRYPTEDFILE;
+        break;
     }
     if (code != MDF_OK) doc = Document{};
     return code;

@@ -26,6 +26,7 @@ std::string Describe(const Document& doc) {
                    std::to_string(p.cell.cell) + (p.cell.header ? "h" : "") + ">";
         }
         if (p.note) out += "<n" + std::to_string(p.note) + ">";
+        if (p.code) out += "<v" + std::to_string(p.code) + ">";
         out += ":";
         for (const mdfconv::Run& r : p.runs) {
             out += "[";
@@ -33,6 +34,8 @@ std::string Describe(const Document& doc) {
             if (r.format.italic) out += "i";
             if (r.format.underline) out += "u";
             if (r.format.code) out += "c";
+            if (r.format.baseline == mdfconv::Baseline::Superscript) out += "^";
+            if (r.format.baseline == mdfconv::Baseline::Subscript) out += "_";
             if (!r.format.face.empty()) out += " " + r.format.face;
             if (r.format.halfPoints) out += " " + std::to_string(r.format.halfPoints);
             if (!r.format.link.empty()) out += " ->" + r.format.link;
@@ -163,6 +166,23 @@ Document StructuredDocument() {
     Paragraph& h2 = para();
     h2.heading = 2;
     h2.Append(Fmt("b"), "Details");
+    Format raised = Fmt(""), lowered = Fmt("");
+    raised.baseline = mdfconv::Baseline::Superscript;
+    lowered.baseline = mdfconv::Baseline::Subscript;
+    Paragraph& numbers = para();
+    numbers.Append(Fmt(""), "There are 2");
+    numbers.Append(raised, "64");
+    numbers.Append(Fmt(""), " values and H");
+    numbers.Append(lowered, "2");
+    numbers.Append(Fmt(""), "O.");
+    // Two code blocks, the first of two lines, with text between them.
+    Paragraph& block1 = para();
+    block1.code = 1;
+    block1.Append(code, "$ diff -u a b >p.patch\n  Section:\tperl");
+    para().Append(Fmt(""), "Then:");
+    Paragraph& block2 = para();
+    block2.code = 2;
+    block2.Append(code, "    Priority:  optional");
     Paragraph& note = para();
     note.note = 1;
     note.Append(Fmt(""), "The note's text.");

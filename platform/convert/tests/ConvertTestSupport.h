@@ -23,7 +23,8 @@ mdfconv::Document SampleDocument();
 // The sample of the structure round trips: headings, a bulleted list with a
 // numbered one inside it, a second list that starts at 3, a table with a
 // heading row, a cell of two paragraphs and an empty one, a link, code, a
-// picture and a footnote.
+// picture, superscript and subscript, two code blocks with blanks, a tab
+// and a line break, and a footnote.
 mdfconv::Document StructuredDocument();
 
 // A small PNG picture (8 by 8 pixels).

@@ -327,6 +327,23 @@ TEST(ConvertErrors, DamagedSourcesLeaveTheDestination) {
         {"odt that is no zip", "n.odt", "<html><body>x</body></html>", MDF_UNKNOWNSOURCEFORMAT},
         {"old word-processor file", "o.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0", 9),
          MDF_UNKNOWNSOURCEFORMAT},
+        // Saved with a password: a Word file is then a compound file that
+        // holds the encrypted package, an OpenDocument's manifest gives
+        // the encryption of its entries.
+        {"docx with a password", "p.docx",
+         std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0') +
+             std::string("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0\0\0", 34) + std::string(200, '\x5A'),
+         MDF_ENCRYPTEDFILE},
+        {"odt with a password", "p.odt",
+         convtest::Zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                        {"content.xml", std::string("\x8B\x1F\x03\xC4 not XML", 13)},
+                        {"META-INF/manifest.xml",
+                         "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
+                         "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\">"
+                         "<manifest:encryption-data manifest:checksum-type=\"SHA1/1K\" manifest:checksum=\"x\">"
+                         "<manifest:algorithm manifest:algorithm-name=\"Blowfish CFB\"/>"
+                         "</manifest:encryption-data></manifest:file-entry></manifest:manifest>"}}),
+         MDF_ENCRYPTEDFILE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

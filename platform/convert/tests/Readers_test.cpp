@@ -100,7 +100,7 @@ TEST(HtmlReader, PagesAsBrowsersShowThem) {
          "P<t1.1.2>:[]c2\n"
          "P:[]loose [bu Courier New 24]styled\n"
          "P:[ Georgia 27]font[] \x93q\x94 <tag>\n"
-         "P:[c]a\\n  b\n"
+         "P<v1>:[c]a\\n  b\n"
          "P:\n"},
         {"Windows-1252 without a declaration", "<html><body><p>caf\xE9 \x93x\x94</p></body></html>", MDF_OK,
          "name=\nP:[]caf\xE9 \x93x\x94\n"},

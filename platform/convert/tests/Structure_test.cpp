@@ -82,8 +82,9 @@ TEST(StructureRoundTrip, EveryStructuredFormatAndThroughMdf) {
 }
 
 // The structure in MDF: named styles for headings and list items, tags
-// after the paragraph style for list items, cells and footnote text,
-// character tags for links, code, pictures and footnote marks.
+// after the paragraph style for list items, cells, footnote text and code
+// blocks, character tags for links, code, raised and lowered text,
+// pictures and footnote marks.
 TEST(StructureInMdf, StylesAndPassThroughTags) {
     const std::string mdf = mdfconv::WriteMdf(convtest::StructuredDocument());
     for (const char* expected : {
@@ -99,6 +100,9 @@ TEST(StructureInMdf, StylesAndPassThroughTags) {
              "<cg1n4096><cV1l1>apt-get install foo<ec1> now.<cN0n0001>",
              "<pa1n1024><cI0n0001> A picture",
              "<pa1n1024><pF1n0001>The note's text.",
+             "There are 2<cP1n0001>64<cP1n0000> values and H<cP1n0002>2<cP1n0000>O.",
+             "<pa1n1024><pV1n0001><cg1n4096><cV1l1>$ diff -u a b \\062p.patch\n  Section:\tperl",
+             "<pa1n1024><pV1n0002><cg1n4096><cV1l1>    Priority:  optional",
          }) {
         EXPECT_NE(mdf.find(expected), std::string::npos) << expected << "\n" << mdf;
     }
@@ -121,6 +125,11 @@ TEST(StructureAsText, PlainTextKeepsItAsText) {
               "Green tree\tSmall\n"
               "[A small picture] A picture\n"
               "Details\n"
+              "There are 2^64 values and H_2O.\n"
+              "$ diff -u a b >p.patch\n"
+              "  Section:\tperl\n"
+              "Then:\n"
+              "    Priority:  optional\n"
               "[1] The note's text.\n");
 }
 
