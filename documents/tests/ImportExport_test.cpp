@@ -180,6 +180,59 @@ TEST_F(ImportExportTest, StructureStaysWithItsParagraphs) {
     EXPECT_EQ(nested.TakeSimplified(), kStructTables);
 }
 
+// Preformatted text is one sentence per paragraph, cut neither at its
+// periods nor at its tabs, kept as written and not translated, in the
+// project file too; the paragraphs around it are split and translated as
+// ever, and every format's export writes it back as it was.
+TEST_F(ImportExportTest, CodeBlocksAreKeptAsWritten) {
+    std::ofstream(Path("in.html"), std::ios::binary)
+        << "<html><body><p>Run this. Then stop.</p><pre>$ ls -l  /tmp. x\n\tSection: perl</pre>"
+           "<p>Done.</p></body></html>";
+    CVmListMDF doc;
+    doc.ImportDocument(CStringDyn(Path("in.html").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    const std::vector<std::string> expected = {
+        "",
+        "<pa1n1024>Run this. ",
+        "Then stop.",
+        "<pa1n1024><pV1n0001><cV1l1>$ ls -l  /tmp. x\n\tSection: perl",
+        "<pa1n1024>Done.",
+    };
+    ASSERT_EQ(Sources(doc), expected);
+    auto states = [](CVmListBase& list) {
+        std::vector<std::int32_t> out;
+        for (std::int32_t i = 1; i < list.GetCount(); ++i) {
+            list.GoTo(i);
+            out.push_back(list.GetCurrent().m_state);
+        }
+        return out;
+    };
+    const std::vector<std::int32_t> kept = {kSentenceToTranslate, kSentenceToTranslate, kSentenceNoTranslate,
+                                            kSentenceToTranslate};
+    EXPECT_EQ(states(doc), kept);
+    doc.SaveAs(CStringDyn(Path("p.mtp").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    CVmListMDF loaded;
+    std::int32_t source = 0, target = 0;
+    loaded.Load(CStringDyn(Path("p.mtp").c_str()), source, target);
+    loaded.ReadData(false);
+    ASSERT_EQ(loaded.TakeError(), 0);
+    EXPECT_EQ(Sources(loaded), expected);
+    EXPECT_EQ(states(loaded), kept);
+    for (const char* name : {"out.docx", "out.odt", "out.rtf", "out.html"}) {
+        SCOPED_TRACE(name);
+        doc.ExportDocument(kTextTranslation, CStringDyn(Path(name).c_str()), CStringDyn());
+        ASSERT_EQ(doc.TakeError(), 0);
+        CVmListMDF again;
+        again.ImportDocument(CStringDyn(Path(name).c_str()));
+        ASSERT_EQ(again.TakeError(), 0);
+        const std::vector<std::string> back = Sources(again);
+        ASSERT_EQ(back.size(), expected.size());
+        EXPECT_NE(back[3].find("$ ls -l  /tmp. x\n\tSection: perl"), std::string::npos) << back[3];
+        EXPECT_EQ(back[3].rfind("<pa1n1024><pV1n0001>", 0), 0u) << back[3];
+    }
+}
+
 // Empty paragraphs are records of their own and survive every export: a
 // text of many empty lines between two sentences comes back line for line
 // from the project, through each word-processor format and back.
