@@ -142,6 +142,11 @@ TEST_F(DocumentConvertTest, FormattingStaysOnItsWordsAndCodeAsWritten) {
          "<cV1l1>apt-get install foo<cV1l0>", "obtiene"},
         {"Use the --verbose option.", "--verbose", "detallad"},
         {"Run <code>ls -l</code> now, <b>then</b> stop.", "ls -l<", "ls -l ahora"},
+        // A link whose text is its address keeps it whole, an e-mail one too.
+        {"The list is at <a href=\"https://db.debian.org/\">https://db.debian.org/</a>.",
+         "<cH1s\"https://db.debian.org/\">https://db.debian.org/<cH1s\"\">.", "db.debian.org /"},
+        {"Write to <a href=\"mailto:debian-user@lists.debian.org\">debian-user@lists.debian.org</a>.",
+         "<cH1s\"mailto:debian-user@lists.debian.org\">debian-user@lists.debian.org<cH1s\"\">.", "debian-usuario"},
         // Raised and lowered text stays a number of its own.
         {"There are 2<sup>64</sup> addresses.", "2<cP1n0001>64<cP1n0000>", "264"},
         {"Water is H<sub>2</sub>O.", "<cP1n0002>2<cP1n0000>O", "H2O"},
