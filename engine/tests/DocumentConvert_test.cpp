@@ -338,3 +338,59 @@ TEST_F(DocumentConvertTest, CodeFormattingEndsWithTheCode) {
     }
     fs::remove(mdf);
 }
+
+// A document of every format with a code block, preformatted text, raised
+// and lowered text, links whose text is the address and bullets inside a
+// numbered list, translated both ways between English and Spanish and
+// between English and French: the code comes back character for character,
+// and the rest of the structure with it.
+TEST_F(DocumentConvertTest, CodeAndStructureInBothDirectionsOfTwoPairs) {
+    struct TDirection {
+        int32_t source, target;
+        const char* prose;  // a sentence in the source language
+    } const directions[] = {
+        {qztest::kEnglishId, qztest::kSpanishId, "The red house is big."},
+        {qztest::kSpanishId, qztest::kEnglishId, "La casa roja es grande."},
+        {qztest::kEnglishId, qztest::kFrenchId, "The red house is big."},
+        {qztest::kFrenchId, qztest::kEnglishId, "La maison rouge est grande."},
+    };
+    const std::string code = "$ diff -u file.old file.new &gt;file.patch\nSection: perl\nPriority:\toptional";
+    const std::string mdfCode = "$ diff -u file.old file.new \\062file.patch\nSection: perl\nPriority:\toptional";
+    for (const TDirection& d : directions) {
+        SCOPED_TRACE(d.prose);
+        const int32_t pair = s_engine->FindPair(d.source, d.target);
+        ASSERT_GE(pair, 0);
+        s_engine->SelectPair(m_session, pair);
+        std::ofstream(Path("s.html"), std::ios::binary)
+            << "<html><body><p>" << d.prose << "</p><pre><code>" << code << "</code></pre><p>" << d.prose
+            << " 2<sup>64</sup>, H<sub>2</sub>O, <a href=\"https://db.debian.org/\">https://db.debian.org/</a>, "
+               "<a href=\"mailto:debian-user@lists.debian.org\">debian-user@lists.debian.org</a>.</p>"
+               "<ol><li>" << d.prose << "<ul><li>" << d.prose << "</li><li>" << d.prose << "</li></ul></li><li>"
+            << d.prose << "</li></ol></body></html>";
+        const std::string mdf = Path("s.mdf");
+        ASSERT_EQ(MdfConvertFile(Path("s.html").c_str(), mdf.c_str()), 0);
+        for (const char* extension : {"html", "docx", "odt", "rtf"}) {
+            SCOPED_TRACE(extension);
+            const std::string source = Path(std::string("s.") + extension);
+            const std::string target = Path(std::string("t.") + extension);
+            if (std::string(extension) != "html") {
+                ASSERT_EQ(MdfConvertFile(mdf.c_str(), source.c_str()), 0);
+            }
+            const std::vector<int32_t> progress = Convert(source, target);
+            ASSERT_FALSE(progress.empty());
+            ASSERT_EQ(progress.back(), 100);
+            const std::string out = AsMdf(target);
+            // The prose is translated, the code kept as written.
+            EXPECT_EQ(out.find(d.prose), std::string::npos) << out;
+            EXPECT_NE(out.find("<pV1n0001>"), std::string::npos) << out;
+            EXPECT_NE(out.find(mdfCode), std::string::npos) << out;
+            for (const char* kept : {"2<cP1n0001>64<cP1n0000>", "<cP1n0002>2<cP1n0000>",
+                                     "<cH1s\"https://db.debian.org/\">https://db.debian.org/<cH1s\"\">",
+                                     "<cH1s\"mailto:debian-user@lists.debian.org\">debian-user@lists.debian.org",
+                                     // numbered, bullets inside it, numbered again
+                                     "<pL1n0001n0002n0001n0001>", "<pL1n0002n0001n0001n0001>"})
+                EXPECT_NE(out.find(kept), std::string::npos) << kept << "\n" << out;
+        }
+        fs::remove(mdf);
+    }
+}
