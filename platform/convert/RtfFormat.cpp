@@ -1018,9 +1018,10 @@ private:
         m_notesWritten.insert(number);
         bool first = true;
         for (const Block& b : it->blocks) {
-            // Lists and tables in a note are kept as their paragraphs.
+            // Lists, tables and code in a note are kept as their paragraphs.
             std::vector<const Paragraph*> paras;
             if (b.kind == Block::Kind::Paragraph) paras.push_back(b.paragraph);
+            paras.insert(paras.end(), b.lines.begin(), b.lines.end());
             for (const ListEntry& item : b.items) {
                 if (item.paragraph) paras.push_back(item.paragraph);
             }

@@ -97,9 +97,12 @@ private:
                 if (c > 0) line += '\t';
                 std::string cell;
                 for (const Block& b : row.cells[c]) {
-                    if (b.kind != Block::Kind::Paragraph) continue;
-                    if (!cell.empty()) cell += ' ';
-                    cell += Inline(*b.paragraph);
+                    std::vector<const Paragraph*> paras = b.lines;
+                    if (b.kind == Block::Kind::Paragraph) paras.push_back(b.paragraph);
+                    for (const Paragraph* p : paras) {
+                        if (!cell.empty()) cell += ' ';
+                        cell += Inline(*p);
+                    }
                 }
                 for (char& ch : cell) {
                     if (ch == '\n' || ch == '\t') ch = ' ';

@@ -23,6 +23,7 @@ namespace {
 using convtest::Describe;
 using mdfconv::Document;
 using mdfconv::FileFormat;
+using mdfconv::Paragraph;
 using qztest::ScratchDir;
 
 struct StructuredFormat {
@@ -79,6 +80,40 @@ TEST(StructureRoundTrip, EveryStructuredFormatAndThroughMdf) {
             EXPECT_EQ(Describe(back), expected);
         }
     }
+}
+
+// Code in a table cell and in a footnote keeps its text, every blank, tab
+// and line break, in every format, plain text too.
+TEST(StructureRoundTrip, CodeInACellAndInANote) {
+    Document doc;
+    mdfconv::Format code = convtest::Fmt("", "Courier New", 20);
+    code.code = true;
+    Paragraph& cell = doc.AddParagraph();
+    cell.cell = mdfconv::CellPlace{1, 1, 1, false};
+    cell.code = 1;
+    cell.Append(code, "ls  -l\n\tx");
+    Paragraph& body = doc.AddParagraph();
+    body.Append(convtest::Fmt(""), "See the note.");
+    body.AppendObject(convtest::Fmt(""), mdfconv::RunKind::NoteRef, 1);
+    Paragraph& note = doc.AddParagraph();
+    note.note = 1;
+    note.code = 2;
+    note.Append(code, "make  all");
+    for (const StructuredFormat& f : kStructured) {
+        SCOPED_TRACE(f.extension);
+        std::string bytes;
+        ASSERT_EQ(mdfconv::WriteDocument(f.format, doc, bytes), MDF_OK);
+        Document back;
+        ASSERT_EQ(mdfconv::ReadDocument(f.format, bytes, back), MDF_OK);
+        std::string all;
+        for (const Paragraph& p : back.paragraphs) all += p.Text() + "|";
+        EXPECT_NE(all.find("ls  -l\n\tx|"), std::string::npos) << all;
+        EXPECT_NE(all.find("make  all|"), std::string::npos) << all;
+    }
+    std::string text;
+    ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Text, doc, text), MDF_OK);
+    // A cell is one line of plain text: its tab and line break are blanks there.
+    EXPECT_EQ(text, "ls  -l  x\nSee the note.[1]\n[1] make  all\n");
 }
 
 // The structure in MDF: named styles for headings and list items, tags
