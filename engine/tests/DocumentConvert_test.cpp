@@ -76,6 +76,23 @@ protected:
         return text;
     }
 
+    // An HTML page written in the format of the extension (through the
+    // library's MDF), translated whole by the session's direction: the
+    // translation's MDF text; empty when a step failed.
+    std::string TranslatedIn(const std::string& html, const std::string& extension) {
+        const std::string page = Path("page.html"), mdf = Path("page.mdf");
+        const std::string source = Path("source." + extension), target = Path("target." + extension);
+        std::ofstream(page, std::ios::binary) << html;
+        EXPECT_EQ(MdfConvertFile(page.c_str(), mdf.c_str()), 0);
+        if (extension != "html") EXPECT_EQ(MdfConvertFile(mdf.c_str(), source.c_str()), 0);
+        else fs::copy_file(page, source, fs::copy_options::overwrite_existing);
+        fs::remove(mdf);
+        const std::vector<int32_t> progress = Convert(source, target);
+        EXPECT_FALSE(progress.empty());
+        if (progress.empty() || progress.back() != 100) return std::string();
+        return AsMdf(target);
+    }
+
     static std::unique_ptr<qztest::CProgramFolderEngine> s_engine;
     int32_t m_session = -1;
     qztest::ScratchDir m_dir;
@@ -313,21 +330,11 @@ TEST(EngineConvDoc, OuterCodesAndVisibleText) {
 // Code formatting covers the code only, in every format: the translated
 // words after it are in the text's own face.
 TEST_F(DocumentConvertTest, CodeFormattingEndsWithTheCode) {
-    std::ofstream(Path("code.html"), std::ios::binary)
-        << "<html><body><p>The <code>ln -s target link-name</code> command makes a link.</p></body></html>";
-    const std::string mdf = Path("code.mdf");
-    ASSERT_EQ(MdfConvertFile(Path("code.html").c_str(), mdf.c_str()), 0);
     for (const char* extension : {"odt", "docx", "rtf", "html"}) {
         SCOPED_TRACE(extension);
-        const std::string source = Path(std::string("code.") + extension);
-        const std::string target = Path(std::string("code-es.") + extension);
-        if (std::string(extension) != "html") {
-            ASSERT_EQ(MdfConvertFile(mdf.c_str(), source.c_str()), 0);
-        }
-        const std::vector<int32_t> progress = Convert(source, target);
-        ASSERT_FALSE(progress.empty());
-        ASSERT_EQ(progress.back(), 100);
-        const std::string out = AsMdf(target);
+        const std::string out = TranslatedIn(
+            "<html><body><p>The <code>ln -s target link-name</code> command makes a link.</p></body></html>",
+            extension);
         const size_t code = out.find("ln -s target link-name");
         const size_t after = out.find("hace", code);
         ASSERT_NE(code, std::string::npos) << out;
@@ -336,7 +343,6 @@ TEST_F(DocumentConvertTest, CodeFormattingEndsWithTheCode) {
         EXPECT_TRUE(between.find("<ec1>") != std::string::npos || between.find("<cV1l0>") != std::string::npos)
             << out;
     }
-    fs::remove(mdf);
 }
 
 // A document of every format with a code block, preformatted text, raised
@@ -361,25 +367,15 @@ TEST_F(DocumentConvertTest, CodeAndStructureInBothDirectionsOfTwoPairs) {
         const int32_t pair = s_engine->FindPair(d.source, d.target);
         ASSERT_GE(pair, 0);
         s_engine->SelectPair(m_session, pair);
-        std::ofstream(Path("s.html"), std::ios::binary)
-            << "<html><body><p>" << d.prose << "</p><pre><code>" << code << "</code></pre><p>" << d.prose
+        std::ostringstream html;
+        html << "<html><body><p>" << d.prose << "</p><pre><code>" << code << "</code></pre><p>" << d.prose
             << " 2<sup>64</sup>, H<sub>2</sub>O, <a href=\"https://db.debian.org/\">https://db.debian.org/</a>, "
                "<a href=\"mailto:debian-user@lists.debian.org\">debian-user@lists.debian.org</a>.</p>"
                "<ol><li>" << d.prose << "<ul><li>" << d.prose << "</li><li>" << d.prose << "</li></ul></li><li>"
             << d.prose << "</li></ol></body></html>";
-        const std::string mdf = Path("s.mdf");
-        ASSERT_EQ(MdfConvertFile(Path("s.html").c_str(), mdf.c_str()), 0);
         for (const char* extension : {"html", "docx", "odt", "rtf"}) {
             SCOPED_TRACE(extension);
-            const std::string source = Path(std::string("s.") + extension);
-            const std::string target = Path(std::string("t.") + extension);
-            if (std::string(extension) != "html") {
-                ASSERT_EQ(MdfConvertFile(mdf.c_str(), source.c_str()), 0);
-            }
-            const std::vector<int32_t> progress = Convert(source, target);
-            ASSERT_FALSE(progress.empty());
-            ASSERT_EQ(progress.back(), 100);
-            const std::string out = AsMdf(target);
+            const std::string out = TranslatedIn(html.str(), extension);
             // The prose is translated, the code kept as written.
             EXPECT_EQ(out.find(d.prose), std::string::npos) << out;
             EXPECT_NE(out.find("<pV1n0001>"), std::string::npos) << out;
@@ -391,6 +387,5 @@ TEST_F(DocumentConvertTest, CodeAndStructureInBothDirectionsOfTwoPairs) {
                                      "<pL1n0001n0002n0001n0001>", "<pL1n0002n0001n0001n0001>"})
                 EXPECT_NE(out.find(kept), std::string::npos) << kept << "\n" << out;
         }
-        fs::remove(mdf);
     }
 }
