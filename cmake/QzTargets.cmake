@@ -63,14 +63,24 @@ function(qz_test_program_flags exe)
   endif()
 endfunction()
 
-# qz_tests(<library> [LIBS <extra>...])
+# The thread-checked build (QZ_TSAN) runs only the tests of code that runs
+# on several threads: qz_thread_tests builds their programs and the program
+# folder they load, and they carry the CTest label "threads" (the build's
+# other tests are listed there too, but their programs are not built).
+if(QZ_TSAN)
+  add_custom_target(qz_thread_tests)
+  add_dependencies(qz_thread_tests qz_resources)
+endif()
+
+# qz_tests(<library> [LIBS <extra>...] [THREADED <gtest filter>])
 # One test program per library, <library>_tests, from every tests/*_test.cpp
 # file of the calling folder; the other .cpp files in tests/ are support code,
 # kept in <library>_testsupport so that other folders' tests can use it too.
 # One program links once instead of once per file, and the GoogleTest header
-# is compiled once for it.
+# is compiled once for it. THREADED names the tests (a --gtest_filter) that
+# the thread-checked build runs; without it that build runs none of them.
 function(qz_tests lib)
-  cmake_parse_arguments(Q "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(Q "" "THREADED" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp")
   file(GLOB support CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
   list(FILTER support EXCLUDE REGEX "_test\\.cpp$")
@@ -143,6 +153,17 @@ function(qz_tests lib)
     QZ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     QZ_PROGRAM_DIR="${QZ_PROGRAM_DIR}"
     QZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  if(QZ_TSAN)
+    if(Q_THREADED)
+      add_dependencies(qz_thread_tests ${exe})
+      gtest_discover_tests(${exe}
+        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+        TEST_FILTER "${Q_THREADED}"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS threads
+        DISCOVERY_TIMEOUT 120)
+    endif()
+    return()
+  endif()
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
