@@ -79,12 +79,33 @@ endif()
 # One program links once instead of once per file, and the GoogleTest header
 # is compiled once for it. THREADED names the tests (a --gtest_filter) that
 # the thread-checked build runs; without it that build runs none of them.
+# There the program is made only of the test files that hold one of the
+# filter's names (its patterns without the wildcards), and a change to any
+# test file configures that build again, so that a test added elsewhere
+# under such a name is not left out.
 function(qz_tests lib)
   cmake_parse_arguments(Q "" "THREADED" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp")
   file(GLOB support CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
   list(FILTER support EXCLUDE REGEX "_test\\.cpp$")
   list(SORT tests)
+  if(QZ_TSAN AND Q_THREADED)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tests})
+    string(REPLACE "*" "" names "${Q_THREADED}")
+    string(REPLACE ":" ";" names "${names}")
+    set(threaded)
+    foreach(t IN LISTS tests)
+      file(READ "${t}" text)
+      foreach(name IN LISTS names)
+        string(FIND "${text}" "${name}" at)
+        if(NOT at EQUAL -1)
+          list(APPEND threaded "${t}")
+          break()
+        endif()
+      endforeach()
+    endforeach()
+    set(tests ${threaded})
+  endif()
   if(support)
     add_library(${lib}_testsupport STATIC ${support})
     target_link_libraries(${lib}_testsupport PUBLIC ${lib} ${Q_LIBS} GTest::gtest)

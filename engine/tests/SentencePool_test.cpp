@@ -17,6 +17,7 @@
 #include "core/EntryRecord.h"
 #include "engine/TextTranslation.h"
 #include "engine/tests/ProgramCopy.h"
+#include "storage/DictionarySet.h"
 
 using namespace qztest;
 
