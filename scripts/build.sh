@@ -16,7 +16,10 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 case "$kind" in
   normal)   dir="$root/build";      flags=() ;;
-  sanitize) dir="$root/build-asan"; flags=(-DQZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
+  # A debug build (no optimisation, assertions on) with line tables only:
+  # the same code as with full debug information, compiled and linked in
+  # less time, and reports still name functions, files and lines.
+  sanitize) dir="$root/build-asan"; flags=(-DQZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1) ;;
   # Light optimisation and line tables only: quick to build, and reports
   # still name files and lines.
   tsan)     dir="$root/build-tsan"; flags=(-DQZ_TSAN=ON -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O1 -g1 -DNDEBUG") ;;
