@@ -344,6 +344,7 @@ CSentencePairList MdfSplit(TMdfRecordCodes& doc, CMdfStyleTable& styles,
             ApplyCharacterCodes(formatting, Tags(CollectCodes(body)), &moved, base);
             continue;
         }
+        part = BlanksForAnalysis(part, true);
         for (auto& [piece, joined] : CutAtBaselines(part)) {
             CTextTokenizer tokenizer(&piece, true);
             CStringDyn markup, token;
@@ -432,9 +433,10 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
 
     CStringDyn out;
     bool blank = false, previousUnknown = false;
+    CQuotationTurns quotes;
     for (int i = 0; i < results.Count(); ++i) {
         const size_t k = static_cast<size_t>(i);
-        CStringDyn piece = Escape(results.Source(i));
+        CStringDyn piece = Escape(quotes.Turn(results.Source(i)));
         // Text kept as written is never marked as an unknown word.
         const bool unknown = k < marks.size() && marks[k] && !IsVerbatimText(results.Source(i)) &&
                              formats[k].Find('c', 'V').GetValue(0).GetInt() == 0;

@@ -6,6 +6,7 @@
 #include "core/CharTables.h"
 #include "core/WordRecord.h"
 #include "engine/SentencePieces.h"
+#include "engine/VerbatimText.h"
 #include "lang/LanguageTable.h"
 #include "lang/TargetWriting.h"
 #include "model/NodeFactory.h"
@@ -399,7 +400,12 @@ CContractMap CSentenceContext::JoinPieces(CSentencePairList& pieces,
         if (pair >= pieces.Count())
             continue;
         CStringDyn piece = pieces.Source(pair);
-        if (!previous.IsEmpty() && previousPair >= 0) {
+        // A quotation mark of text kept as written ("'a'") is no
+        // apostrophe: nothing elides or joins at it.
+        const auto quoteMark = [](char c) { return c == '\'' || c == '\x91' || c == '\x92'; };
+        const bool quoted = (!previous.IsEmpty() && quoteMark(previous.CharFromEnd(0)) && IsVerbatimText(previous)) ||
+                            (!piece.IsEmpty() && quoteMark(piece[0]) && IsVerbatimText(piece));
+        if (!previous.IsEmpty() && previousPair >= 0 && !quoted) {
             bool join = false;
             CStringDyn first = previous;
             ShouldJoin(first, piece, *node, join);

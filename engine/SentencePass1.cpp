@@ -4,6 +4,7 @@
 #include "core/CharTables.h"
 #include "core/WordRecord.h"
 #include "engine/SentencePieces.h"
+#include "engine/VerbatimText.h"
 #include "lang/LanguageTable.h"
 #include "lang/TargetWriting.h"
 #include "model/NodeFactory.h"
@@ -178,7 +179,11 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
             held = CStringDyn();
         }
         const int8_t carried = pairs.TokenClass(i);
-        switch (carried != kNoTokenClass ? carried : ClassifyToken(token)) {
+        int tokenClass = carried != kNoTokenClass ? carried : ClassifyToken(token);
+        if (tokenClass == kTokenWord && m_analyzer.Analyzer() != nullptr &&
+            IsNameWithHyphens(token, [&](const CStringDyn& word) { return m_analyzer.IsKnown(word, 0, 0); }))
+            tokenClass = kTokenVerbatim;
+        switch (tokenClass) {
         case kTokenWord: {
             CNodeWordArray words = AnalyzeToken(m_root, token);
             const uint32_t n = words.GetCount();

@@ -61,7 +61,23 @@ bool NoBlankAfter(const CStringDyn& piece) {
         "(", "{", "[", "-\"", "-'", "<<", "--", "\x93", "$", "\xA2", "\xBF",
         "\xA1", "\x91", "\x82", "\x84", "\x96", "\x97", "\xAB", "\xA3$", "#", "\xA5", "\\060",
     };
+    // An option that waits for its value ("--block-size=") is written
+    // against it, as in the source.
+    const uint16_t n = piece.Length();
+    if (n >= 3 && piece[0] == '-' && piece[uint16_t(n - 1)] == '=')
+        return true;
     return InTable(piece, table);
+}
+
+CStringDyn CQuotationTurns::Turn(CStringDyn piece) {
+    if (piece == "-\"") {
+        m_open = true;
+    } else if (piece == "\"-") {
+        if (!m_open)
+            piece = "-\"";
+        m_open = !m_open;
+    }
+    return piece;
 }
 
 void UnfoundWordMarks(const CStringDyn& value, CStringDyn& prefix, CStringDyn& suffix) {
@@ -88,6 +104,7 @@ CSentencePairList SplitIntoTokens(const CStringDyn& text,
             tokens.Append(part, CStringDyn(), kTokenVerbatim);
             continue;
         }
+        part = BlanksForAnalysis(part, false);
         CTextTokenizer tokenizer(&part, false);
         CStringDyn markup, token;
         short kind = 0;
@@ -140,7 +157,8 @@ bool CUnknownItems::IsUnknown(int index) const {
 }
 
 bool CUnknownItems::Marks(int index, const CStringDyn& piece) const {
-    return IsUnknown(index) && !IsCode(piece) && !(m_isTargetWord && m_isTargetWord(piece));
+    // A single letter is a name of a key or a choice ("(u)"), no word.
+    return IsUnknown(index) && piece.Length() > 1 && !IsCode(piece) && !IsVerbatimText(piece) && !(m_isTargetWord && m_isTargetWord(piece));
 }
 
 void AppendJoinedPiece(CStringDyn& out, const CStringDyn& piece) {
@@ -160,18 +178,9 @@ CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationR
     const CUnknownItems unknown(record, isTargetWord);
     CStringDyn out;
     bool blank = false;
-    // Whether a double quotation mark is open: the scanner takes a mark
-    // before a non-letter ("/tmp", "$TERM") for a closing one; one that
-    // comes while none is open opens a quotation.
-    bool quoteOpen = false;
+    CQuotationTurns quotes;
     for (int i = 0; i < results.Count(); ++i) {
-        CStringDyn piece = results.Source(i);
-        if (piece == "-\"") {
-            quoteOpen = true;
-        } else if (piece == "\"-") {
-            if (!quoteOpen) piece = "-\"";
-            quoteOpen = !quoteOpen;
-        }
+        CStringDyn piece = quotes.Turn(results.Source(i));
         if (blank && !NoBlankBefore(piece))
             out.AppendChar(' ');
         if (unknown.Marks(i, piece))

@@ -19,6 +19,19 @@ bool NoBlankBefore(const CStringDyn& piece);
 // True when the piece after this one follows without a blank ("(", "$", ...).
 bool NoBlankAfter(const CStringDyn& piece);
 
+// The double quotation marks of a translation's pieces in turn: the
+// scanner takes a mark before a non-letter ("/tmp", "$TERM") for a closing
+// one ("\"-"); one that comes while none is open opens a quotation ("-\"").
+class CQuotationTurns {
+public:
+    // The piece, a closing mark that comes while none is open made an
+    // opening one.
+    CStringDyn Turn(CStringDyn piece);
+
+private:
+    bool m_open = false;
+};
+
 // The marks around an unknown word for a value of the option "Unfound Word
 // Marker": "*" before it, or "[" and "]" around it; none for "None" and for
 // any other value.

@@ -1,12 +1,15 @@
 #include "engine/VerbatimText.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(unsigned char c) { return c <= ' '; }
+// A no-break space separates words like a blank.
+bool IsBlank(unsigned char c) { return c <= ' ' || c == 0xA0; }
+bool IsLetter(unsigned char c) { return IsAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7); }
 
 // Characters after which a word begins: blanks, opening brackets and
 // quotation marks (typographic ones too).
@@ -24,7 +27,7 @@ bool TrailingMark(unsigned char c) {
 
 class CScan {
 public:
-    CScan(const char* p, uint16_t n) : m_p(p), m_n(n) {}
+    CScan(const char* p, uint16_t n, bool markup) : m_p(p), m_n(n), m_markup(markup) {}
 
     // Whether the code at i ends code formatting: code formatting set off,
     // or the end of all character formatting.
@@ -140,11 +143,94 @@ public:
         return k;
     }
 
+    // Skips the codes from i on (in marked-up text): where the text goes on.
+    uint16_t SkipCodes(uint16_t i) const {
+        while (m_markup && At(i) == '<') {
+            uint16_t k = i;
+            while (k < m_n && At(k) != '>') ++k;
+            if (k == m_n) break;
+            i = static_cast<uint16_t>(k + 1);
+        }
+        return i;
+    }
+
+    // A reference to a manual page: a name and its section in brackets
+    // ("cron(8)", "printf(3p)"); codes may stand between the two.
+    uint16_t ManPage(uint16_t i) const {
+        if (!IsAsciiLetter(At(i))) return i;
+        uint16_t k = i;
+        while (k < m_n && (IsAsciiLetter(At(k)) || IsAsciiDigit(At(k)) || At(k) == '_' || At(k) == '.' ||
+                           At(k) == '+' || At(k) == '-'))
+            ++k;
+        if (At(static_cast<uint16_t>(k - 1)) == '.' || At(static_cast<uint16_t>(k - 1)) == '-') return i;
+        k = SkipCodes(k);
+        if (At(k) != '(' || !IsAsciiDigit(At(static_cast<uint16_t>(k + 1)))) return i;
+        k = static_cast<uint16_t>(k + 2);
+        for (int extra = 0; extra < 3 && IsAsciiLetter(At(k)); ++extra) ++k;
+        const unsigned char after = At(static_cast<uint16_t>(k + 1));
+        // A hyphen after it makes it the first part of a compound ("dpkg(1)-Befehl").
+        if (At(k) != ')' || IsLetter(after) || IsAsciiDigit(after) || after == '-')
+            return i;
+        return static_cast<uint16_t>(k + 1);
+    }
+
+    // A variable of the shell: "$NAME" or "${NAME}", with the path that
+    // follows it ("$HOME/bin").
+    uint16_t Variable(uint16_t i) const {
+        if (At(i) != '$') return i;
+        uint16_t k = static_cast<uint16_t>(i + 1);
+        if (At(k) == '{') {
+            while (k < m_n && At(k) != '}' && !IsBlank(At(k))) ++k;
+            if (At(k) != '}' || k == i + 2) return i;
+            ++k;
+        } else {
+            if (!IsAsciiLetter(At(k)) && At(k) != '_') return i;
+            while (k < m_n && (IsAsciiLetter(At(k)) || IsAsciiDigit(At(k)) || At(k) == '_')) ++k;
+        }
+        return At(k) == '/' ? std::max(k, AddressEnd(i)) : k;
+    }
+
+    // A single letter between brackets or quotation marks: "(a)", "'u'",
+    // the name of a key or a choice rather than a word. Of one between
+    // brackets only the letter is kept as written: the brackets stay the
+    // sentence's own.
+    uint16_t SingleLetter(uint16_t i) const {
+        static constexpr unsigned char pairs[][2] = {
+            {'(', ')'}, {'"', '"'}, {'\'', '\''}, {0x93, 0x94}, {0x91, 0x92}, {0xAB, 0xBB},
+        };
+        const uint16_t end = static_cast<uint16_t>(i + 3);
+        if (!IsLetter(At(static_cast<uint16_t>(i + 1))) || IsLetter(At(end)) || IsAsciiDigit(At(end))) return i;
+        for (const auto& pair : pairs) {
+            if (At(i) == pair[0] && At(static_cast<uint16_t>(i + 2)) == pair[1]) return end;
+        }
+        return i;
+    }
+
+    // A run of signs without letters or digits that is code rather than
+    // punctuation ("[-+=]", "&&", "|"): it holds one of the signs prose
+    // does not use and stands between blanks.
+    uint16_t Signs(uint16_t i) const {
+        uint16_t k = i;
+        bool code = false;
+        while (k < m_n) {
+            const unsigned char c = At(k);
+            if (IsBlank(c) || (m_markup && c == '<')) break;
+            // Quotation marks and brackets around the signs stay marks
+            // of the sentence.
+            if (IsLetter(c) || IsAsciiDigit(c) || c >= 0x80 || std::strchr("\\\"'`()", c) != nullptr) return i;
+            code = code || std::strchr("=+*|&^~{}[]<>", c) != nullptr;
+            ++k;
+        }
+        while (k > i && std::strchr(".,;:!?", At(static_cast<uint16_t>(k - 1))) != nullptr) --k;
+        return code && k >= i + 2 ? k : i;
+    }
+
     // `afterBlank`: the word stands after a blank or an opening bracket, as
     // an option does; a hyphen after a closing quotation mark joins a
     // compound ("\"deb\"-Zeile").
     uint16_t Verbatim(uint16_t i, bool afterBlank) const {
-        for (uint16_t end : {Url(i), Mail(i), Path(i), afterBlank ? Option(i) : i}) {
+        for (uint16_t end : {Url(i), Mail(i), Path(i), afterBlank ? Option(i) : i, ManPage(i), Variable(i),
+                             SingleLetter(i), afterBlank ? Signs(i) : i}) {
             if (end > i) return end;
         }
         return i;
@@ -153,6 +239,7 @@ public:
 private:
     const char* m_p;
     uint16_t m_n;
+    bool m_markup;
 };
 
 } // namespace
@@ -161,7 +248,7 @@ std::vector<TTextStretch> CutVerbatim(const CStringDyn& text, bool markup, bool 
     std::vector<TTextStretch> out;
     const uint16_t n = text.Length();
     const char* p = text.c_str();
-    const CScan scan(p, n);
+    const CScan scan(p, n, markup);
     uint16_t from = 0; // start of the stretch in progress
     auto add = [&](uint16_t start, uint16_t end, bool verbatim) {
         if (end > start) out.push_back(TTextStretch{start, end, verbatim});
@@ -178,6 +265,8 @@ std::vector<TTextStretch> CutVerbatim(const CStringDyn& text, bool markup, bool 
     }
     uint16_t i = from;
     bool wordStart = true;
+    // The character of text before i, codes passed over.
+    unsigned char before = from > 0 ? 'x' : ' ';
     while (i < n) {
         const unsigned char c = scan.At(i);
         if (markup && c == '<') {
@@ -187,6 +276,7 @@ std::vector<TTextStretch> CutVerbatim(const CStringDyn& text, bool markup, bool 
                 add(from, i, false);
                 add(i, end, true);
                 from = i = end;
+                before = 'x';
                 continue;
             }
             // Skip over the code; what follows it may begin a word.
@@ -195,17 +285,27 @@ std::vector<TTextStretch> CutVerbatim(const CStringDyn& text, bool markup, bool 
             continue;
         }
         if (wordStart) {
-            const unsigned char before = i > 0 ? scan.At(static_cast<uint16_t>(i - 1)) : ' ';
             const uint16_t end = scan.Verbatim(i, IsBlank(before) || before == '(' || before == '[');
+            if (end == i + 3 && c == '(' && scan.At(static_cast<uint16_t>(i + 2)) == ')') {
+                // The letter of "(a)".
+                add(from, static_cast<uint16_t>(i + 1), false);
+                add(static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 2), true);
+                from = i = static_cast<uint16_t>(i + 2);
+                wordStart = false;
+                before = 'x';
+                continue;
+            }
             if (end > i) {
                 add(from, i, false);
                 add(i, end, true);
                 from = i = end;
                 wordStart = false;
+                before = scan.At(static_cast<uint16_t>(end - 1));
                 continue;
             }
         }
         wordStart = OpensWord(c);
+        before = c;
         ++i;
     }
     add(from, n, false);
@@ -215,6 +315,45 @@ std::vector<TTextStretch> CutVerbatim(const CStringDyn& text, bool markup, bool 
 bool IsVerbatimText(const CStringDyn& piece) {
     const uint16_t n = piece.Length();
     if (n == 0) return false;
-    const CScan scan(piece.c_str(), n);
+    const CScan scan(piece.c_str(), n, false);
     return scan.Verbatim(0, true) == n;
+}
+
+CStringDyn BlanksForAnalysis(const CStringDyn& text, bool markup) {
+    CStringDyn out = text;
+    bool inCode = false;
+    for (uint16_t i = 0; i < out.Length(); ++i) {
+        const char c = out[i];
+        if (markup && c == '<') inCode = true;
+        else if (markup && c == '>') inCode = false;
+        else if (!inCode && c == '\xA0') out.SetAt(i, ' ');
+    }
+    return out;
+}
+
+bool IsNameWithHyphens(const CStringDyn& token, const std::function<bool(const CStringDyn&)>& isKnown) {
+    const uint16_t n = token.Length();
+    if (n < 3 || token[0] == '-' || token[uint16_t(n - 1)] == '-') return false;
+    bool hyphen = false;
+    for (uint16_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(token[i]);
+        if (c == '-') {
+            if (token[uint16_t(i - 1)] == '-') return false;
+            hyphen = true;
+        } else if (!CScan::IsLower(c) && !IsAsciiDigit(c)) {
+            return false;
+        }
+    }
+    if (!hyphen) return false;
+    bool unknownPart = false;
+    uint16_t start = 0;
+    for (uint16_t i = 0; i <= n && !unknownPart; ++i) {
+        if (i < n && token[i] != '-') continue;
+        const CStringDyn part = token.Mid(start, uint16_t(i - start));
+        bool letter = false;
+        for (uint16_t k = 0; k < part.Length(); ++k) letter = letter || !IsAsciiDigit(static_cast<unsigned char>(part[k]));
+        unknownPart = part.Length() >= 2 && letter && !isKnown(part);
+        start = uint16_t(i + 1);
+    }
+    return unknownPart && !isKnown(token);
 }

@@ -5,6 +5,7 @@
 // the engine as one token that no rule translates or splits.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/StringDyn.h"
@@ -24,6 +25,17 @@ std::vector<TTextStretch> CutVerbatim(const CStringDyn& text, bool markup, bool 
 // Whether a whole piece of text is one that translation keeps as written
 // (an address, a path or an option).
 bool IsVerbatimText(const CStringDyn& piece);
+
+// Whether a word token is a name joined by hyphens rather than a compound
+// of words ("iputils-ping", "equivs-build"): written in small letters, with
+// a part of two letters or more that isKnown does not find, and not known
+// itself. Such a name goes through as written.
+bool IsNameWithHyphens(const CStringDyn& token, const std::function<bool(const CStringDyn&)>& isKnown);
+
+// The text as the words' analysis reads it: a no-break space is a blank
+// there (outside codes in marked-up text), so that it separates the words
+// it stands between as a blank does.
+CStringDyn BlanksForAnalysis(const CStringDyn& text, bool markup);
 
 // The code that turns code formatting on.
 inline constexpr const char* kCodeOnTag = "<cV1l1>";
