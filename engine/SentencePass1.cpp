@@ -170,20 +170,53 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
         node.SetAttr(CNodeRef(), sentattr::kFormatData, CAttrValue(format));
     };
 
+    // Each token's class; names in title case and names joined by hyphens
+    // go through as written.
+    const bool analyzer = m_analyzer.Analyzer() != nullptr;
+    std::vector<int> classes(static_cast<size_t>(std::max(pairs.Count(), 0)));
+    std::vector<CStringDyn> texts(classes.size());
+    std::vector<bool> words(classes.size());
+    for (size_t i = 0; i < classes.size(); ++i) {
+        texts[i] = pairs.Source(static_cast<int>(i));
+        const int8_t carried = pairs.TokenClass(static_cast<int>(i));
+        classes[i] = carried != kNoTokenClass ? carried : ClassifyToken(texts[i]);
+        words[i] = classes[i] == kTokenWord;
+    }
+    // A name of several words is one node, so that the rules keep its
+    // words together and in order: its first token holds the whole name
+    // and the others (`joined`) make no node of their own.
+    std::vector<bool> joined(classes.size(), false);
+    std::vector<bool> names(classes.size(), false);
+    if (analyzer) {
+        names = TitleCaseNames(texts, words, m_sourceLanguage == LangGerman);
+        size_t head = 0;
+        for (size_t i = 0; i < classes.size(); ++i) {
+            if (!words[i])
+                continue;
+            if (names[i] && i > 0 && names[i - 1] &&
+                pairs.Target(static_cast<int>(i)) == pairs.Target(static_cast<int>(i - 1))) {
+                joined[i] = true;
+                texts[head] = texts[head] + " " + texts[i];
+                continue;
+            }
+            head = i;
+            if (names[i] || IsNameWithHyphens(texts[i], [&](const CStringDyn& word) {
+                    return m_analyzer.IsKnown(word, 0, 0);
+                }))
+                classes[i] = kTokenVerbatim;
+        }
+    }
     for (int i = 0; i < pairs.Count(); ++i) {
-        CStringDyn token = QuotationMarkOfTarget(pairs.Source(i), m_sourceLanguage,
+        if (joined[static_cast<size_t>(i)])
+            continue;
+        CStringDyn token = QuotationMarkOfTarget(texts[static_cast<size_t>(i)], m_sourceLanguage,
                                                  m_targetLanguage);
         const CStringDyn format = pairs.Target(i);
         if (!held.IsEmpty() && token != "\"-") {
             place(NewPunctNode(held), heldFormat);
             held = CStringDyn();
         }
-        const int8_t carried = pairs.TokenClass(i);
-        int tokenClass = carried != kNoTokenClass ? carried : ClassifyToken(token);
-        if (tokenClass == kTokenWord && m_analyzer.Analyzer() != nullptr &&
-            IsNameWithHyphens(token, [&](const CStringDyn& word) { return m_analyzer.IsKnown(word, 0, 0); }))
-            tokenClass = kTokenVerbatim;
-        switch (tokenClass) {
+        switch (classes[static_cast<size_t>(i)]) {
         case kTokenWord: {
             CNodeWordArray words = AnalyzeToken(m_root, token);
             const uint32_t n = words.GetCount();
@@ -225,7 +258,6 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
             break;
         case kTokenVerbatim: {
             CNodeWord literal;
-            const bool analyzer = m_analyzer.Analyzer() != nullptr;
             literal.SetLiteral(token, 1, 1, token, analyzer ? m_sourceLanguage : LangNone,
                                analyzer ? m_targetLanguage : LangNone);
             const CNodeHandle node = NewWordNode(literal);
@@ -277,11 +309,15 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
 
     CNodeHandle node = m_root.FirstChild();
     for (int j = 0; j < map.ItemCount(); ++j) {
-        if (!node.IsEmpty())
+        const auto token = static_cast<size_t>(map.SentenceOf(j));
+        // A later word of a name has the name's node, already marked.
+        const bool ofName = token < joined.size() && joined[token];
+        if (!node.IsEmpty() && !ofName)
             node = node.NextSibling();
         if (node.IsEmpty())
             break; // more items than nodes: nothing left to mark
-        node.SetAttr(CNodeRef(), sentattr::kSupplementId, CAttrValue(int32_t(j + 1)));
+        if (!ofName)
+            node.SetAttr(CNodeRef(), sentattr::kSupplementId, CAttrValue(int32_t(j + 1)));
         CWordRecord word = renewed.WordRecord(j);
         const CStringDyn text = map.SegmentText(j, pairs);
         if (word.SourceWord() != text || word.WordIndex() != j) {
@@ -290,11 +326,14 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
             word.SetWordIndex(j);
             word.SetSegmentIndex(-1);
         }
-        word.SetUnknown(!word.IsLiteral() &&
+        // A name in title case is made of words the dictionaries hold: it
+        // is kept as written, not marked as unknown.
+        const bool titleName = token < names.size() && names[token];
+        word.SetUnknown(!word.IsLiteral() && !titleName &&
                         node.GetAttr(CNodeRef(), sentattr::kUnknownWord).ToInt() == kTrueValue);
         renewed.SetWordRecord(static_cast<uint16_t>(j), word);
-        if (node.NodeType() == kNodeWord)
-            ApplyWordRecord(node, word, j, text);
+        if (node.NodeType() == kNodeWord && !ofName)
+            ApplyWordRecord(node, word, j, token < texts.size() && classes[token] == kTokenVerbatim ? texts[token] : text);
     }
     renewed.SetContractMap1(map);
     old = renewed;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -356,4 +357,62 @@ bool IsNameWithHyphens(const CStringDyn& token, const std::function<bool(const C
         start = uint16_t(i + 1);
     }
     return unknownPart && !isKnown(token);
+}
+
+namespace {
+
+// A capital and small letters only: "Electric", not "DPL" or "McDonald".
+bool IsTitleWord(const CStringDyn& word) {
+    const uint16_t n = word.Length();
+    if (n < 2 || !CScan::IsUpper(static_cast<unsigned char>(word[0]))) return false;
+    for (uint16_t i = 1; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (!CScan::IsLower(c) || c == 0xF7) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
+                                 bool capitalNouns) {
+    const size_t n = std::min(tokens.size(), words.size());
+    std::vector<bool> names(tokens.size(), false);
+    if (capitalNouns) return names;
+    // A title capitalises most of its words; a sentence does not. The
+    // first word and the short ones, capitalised or not in titles, do not
+    // count.
+    int small = 0, capital = 0;
+    bool first = true;
+    for (size_t i = 0; i < n; ++i) {
+        if (!words[i]) continue;
+        if (std::exchange(first, false) || tokens[i].Length() < 3) continue;
+        const auto c = static_cast<unsigned char>(tokens[i][0]);
+        if (CScan::IsLower(c)) ++small;
+        else if (CScan::IsUpper(c)) ++capital;
+    }
+    if (small * 2 <= capital) return names;
+    bool clauseStart = true; // the next word may take a capital as the first of its clause
+    for (size_t i = 0; i < n;) {
+        if (!words[i]) {
+            const CStringDyn& t = tokens[i];
+            clauseStart = t == ":" || t == "(" || t == "." || t == "!" || t == "?" || t == "-\"" || t == "\"" ||
+                          t == "\x93" || t == "\xAB" || t == "\xBF" || t == "\xA1";
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < n && words[end] && IsTitleWord(tokens[end])) ++end;
+        // The first word of a clause takes its capital from its place: a
+        // short one ("The", "El") is no part of the name after it, and a
+        // longer one may be the start of an ordinary phrase.
+        size_t start = i;
+        if (clauseStart && end > i) start = tokens[i].Length() <= 3 ? i + 1 : end;
+        if (end >= start + 2) {
+            for (size_t k = start; k < end; ++k) names[k] = true;
+        }
+        clauseStart = false;
+        i = std::max(end, i + 1);
+    }
+    return names;
 }

@@ -32,6 +32,16 @@ bool IsVerbatimText(const CStringDyn& piece);
 // itself. Such a name goes through as written.
 bool IsNameWithHyphens(const CStringDyn& token, const std::function<bool(const CStringDyn&)>& isKnown);
 
+// Which tokens of a sentence form proper names in title case: two or more
+// words in a row, each a capital and small letters ("Hurricane Electric"),
+// inside a sentence written mostly in small letters (not a title). A run
+// that opens the sentence, or a clause after a colon or a quotation mark,
+// may begin with an ordinary capital and is left to the analysis, as is
+// German, which writes every noun with a capital. `words` says which
+// tokens are words.
+std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
+                                 bool capitalNouns);
+
 // The text as the words' analysis reads it: a no-break space is a blank
 // there (outside codes in marked-up text), so that it separates the words
 // it stands between as a blank does.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,16 @@ TEST(VerbatimText, FindsAddressesPathsAndOptions) {
         {"a / b and 3.5 km", "a / b and 3.5 km"},
         // The first part of a compound, in German.
         {"die \"deb\"-Zeile in /usr/share/doc-Verzeichnis", "die \"deb\"-Zeile in /usr/share/doc-Verzeichnis"},
+        // Manual references, shell variables, letters of keys and choices,
+        // runs of code signs.
+        {"See cron(8), printf(3p) and mkfs.ext4(8).", "See [cron(8)], [printf(3p)] and [mkfs.ext4(8)]."},
+        {"Der dpkg(1)-Befehl, die Datei(en) und f(x)", "Der dpkg(1)-Befehl, die Datei(en) und f(x)"},
+        {"as \"$LANG\" is, ${HOME} or $HOME/bin; costs $5", "as \"[$LANG]\" is, [${HOME}] or [$HOME/bin]; costs $5"},
+        {"Press (u) or 'a' or \"q\" or \x93x\x94, not file(s) or (ab)", "Press ([u]) or ['a'] or [\"q\"] or [\x93x\x94], not file(s) or (ab)"},
+        {"Use [-+=] or && here, not -- or ... or (+)", "Use [[-+=]] or [&&] here, not -- or ... or (+)"},
+        {"in \"|| true\" and -a, --all", "in \"|| true\" and [-a], [--all]"},
+        // A no-break space ends an address as a blank does.
+        {"\xAB\xA0~/\xA0\xBB and\xA0--all", "\xAB\xA0[~/]\xA0\xBB and\xA0[--all]"},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(Marked(c.text, false), c.marked) << c.text;
@@ -55,6 +66,14 @@ TEST(VerbatimText, CodeFormattingInMarkedUpText) {
         {"at <cH1s\"https://fsf.org/\">https://fsf.org/<cH1s\"\">.", false,
          "at <cH1s\"https://fsf.org/\">[https://fsf.org/]<cH1s\"\">."},
         {"see C:\\092Temp\\092a.txt now", false, "see [C:\\092Temp\\092a.txt] now"},
+        // An option after a code stands after the blank before the code.
+        {"<ca1l1>-a<ca1l0>, <ca1l1>--all<ca1l0> or <ca1l1>--sort<ca1l0>", false,
+         "<ca1l1>[-a]<ca1l0>, <ca1l1>[--all]<ca1l0> or <ca1l1>[--sort]<ca1l0>"},
+        {"un<ca1l1>-a<ca1l0>", false, "un<ca1l1>-a<ca1l0>"},
+        {"<ca1l1>--block-size<ca1l0>=<cb1l1>TAILLE<cb1l0>", false, "<ca1l1>[--block-size]<ca1l0>=<cb1l1>TAILLE<cb1l0>"},
+        {"<ca1l1>--block-size=<cb1l1>TAILLE<cb1l0>", false, "<ca1l1>[--block-size=]<cb1l1>TAILLE<cb1l0>"},
+        // A manual reference whose name has a format of its own.
+        {"see <ca1l1>cron<ca1l0>(8) now", false, "see <ca1l1>[cron<ca1l0>(8)] now"},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(Marked(c.text, true, c.inCode), c.marked) << c.text;
@@ -63,6 +82,68 @@ TEST(VerbatimText, CodeFormattingInMarkedUpText) {
     EXPECT_TRUE(IsVerbatimText(CStringDyn("https://fsf.org/")));
     EXPECT_FALSE(IsVerbatimText(CStringDyn("https://fsf.org/.")));
     EXPECT_FALSE(IsVerbatimText(CStringDyn("house")));
+}
+
+TEST(VerbatimText, NoBreakSpacesAreBlanksForTheAnalysis) {
+    EXPECT_STREQ(BlanksForAnalysis(CStringDyn("syst\xE8me\xA0: 8.9.1.\xA0" "Fuseau"), false).c_str(),
+                 "syst\xE8me : 8.9.1. Fuseau");
+    // Codes keep their values.
+    EXPECT_STREQ(BlanksForAnalysis(CStringDyn("a\xA0<cH1s\"x\xA0y\">b\xA0" "c"), true).c_str(),
+                 "a <cH1s\"x\xA0y\">b c");
+}
+
+TEST(VerbatimText, NamesJoinedByHyphens) {
+    const auto isKnown = [](const CStringDyn& word) {
+        for (const char* known : {"build", "ping", "well", "known", "read", "only", "il", "e-mail"})
+            if (word == known) return true;
+        return false;
+    };
+    struct TCase {
+        const char* token;
+        bool name;
+    } const cases[] = {
+        {"iputils-ping", true}, {"equivs-build", true}, {"dpkg-reconfigure", true},
+        // Compounds of words, a word known whole, short parts, capitals,
+        // numbers and options.
+        {"well-known", false}, {"read-only", false}, {"e-mail", false}, {"a-t-il", false},
+        {"Debian-Paket", false}, {"debian-Paket", false}, {"32-64", false}, {"--all", false},
+        {"plain", false}, {"a--b", false},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(IsNameWithHyphens(CStringDyn(c.token), isKnown), c.name) << c.token;
+    }
+}
+
+TEST(VerbatimText, NamesInTitleCase) {
+    // Each case: the tokens (words unless they are marks) and the names
+    // among them, marked by 1.
+    struct TCase {
+        std::vector<const char*> tokens;
+        const char* names;
+        bool capitalNouns;
+    } const cases[] = {
+        {{"We", "use", "Hurricane", "Electric", "for", "the", "tunnel", "."}, "00110000", false},
+        // At the start a short first word is no part of the name; a longer
+        // one starts an ordinary phrase.
+        {{"The", "Hurricane", "Electric", "network", "is", "fast"}, "011000", false},
+        {{"Hurricane", "Electric", "provides", "a", "tunnel"}, "00000", false},
+        {{"It", "says", ":", "Hurricane", "Electric", "works"}, "000000", false},
+        // A title, German, a single capitalised word, capitals only.
+        {{"The", "Workings", "of", "the", "Project"}, "00000", false},
+        {{"Dann", "können", "Sie", "Pakete", "installieren"}, "00000", true},
+        {{"We", "use", "Debian", "every", "day", "with", "DNS", "Server", "now"}, "000000000", false},
+    };
+    for (const TCase& c : cases) {
+        std::vector<CStringDyn> tokens;
+        std::vector<bool> words;
+        for (const char* t : c.tokens) {
+            tokens.emplace_back(t);
+            words.push_back(t[0] != ':' && t[0] != '.');
+        }
+        std::string names;
+        for (const bool name : TitleCaseNames(tokens, words, c.capitalNouns)) names += name ? '1' : '0';
+        EXPECT_EQ(names, c.names) << c.tokens[0] << " " << c.tokens[1] << " " << c.tokens[2];
+    }
 }
 
 } // namespace
