@@ -308,11 +308,14 @@ CSentenceContext::TPiecePairs PiecePairs(const TTargetWalk& walk, int openingMar
     return pairs;
 }
 
-// The sentence's capital on the first piece that is not punctuation.
+// The sentence's capital on the first piece that is not punctuation;
+// none when that piece is text kept as written ("cron(8)", an address).
 void CapitaliseFirstPiece(std::vector<TTargetPiece>& pieces) {
     for (TTargetPiece& piece : pieces) {
         if (piece.text.IsEmpty() || piece.nodeType == kNodePunct)
             continue;
+        if (IsVerbatimText(piece.text))
+            return;
         CStringDyn& out = piece.written;
         out.CapitalizeFirst();
         if (out.Length() >= 2 && out[0] == '`')

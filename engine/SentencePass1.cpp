@@ -4,6 +4,7 @@
 #include "core/CharTables.h"
 #include "core/WordRecord.h"
 #include "engine/SentencePieces.h"
+#include "engine/TextTranslation.h"
 #include "engine/VerbatimText.h"
 #include "lang/LanguageTable.h"
 #include "lang/TargetWriting.h"
@@ -206,10 +207,14 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
                 classes[i] = kTokenVerbatim;
         }
     }
+    // The scanner takes a quotation mark before a non-letter ("$LANG")
+    // for a closing one: the marks are paired in turn before they become
+    // the target language's.
+    CQuotationTurns quotes;
     for (int i = 0; i < pairs.Count(); ++i) {
         if (joined[static_cast<size_t>(i)])
             continue;
-        CStringDyn token = QuotationMarkOfTarget(texts[static_cast<size_t>(i)], m_sourceLanguage,
+        CStringDyn token = QuotationMarkOfTarget(quotes.Turn(texts[static_cast<size_t>(i)]), m_sourceLanguage,
                                                  m_targetLanguage);
         const CStringDyn format = pairs.Target(i);
         if (!held.IsEmpty() && token != "\"-") {

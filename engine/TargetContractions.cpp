@@ -3,6 +3,7 @@
 #include "core/CharTables.h"
 #include "core/WordRecord.h"
 #include "engine/SentencePieces.h"
+#include "engine/VerbatimText.h"
 #include "lang/TargetWriting.h"
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
@@ -14,6 +15,13 @@
 using namespace sentpass;
 
 namespace {
+
+// A quotation mark as the scanner writes it: a mark and a minus sign on the
+// side of its word ("-\"" opens, "\"-" closes).
+bool IsQuotationPiece(const CStringDyn& piece) {
+    return piece.Length() == 2 && (piece[0] == '-' || piece[1] == '-') &&
+           (piece[0] == '"' || piece[1] == '"' || piece[0] == '\'' || piece[1] == '\'');
+}
 
 // Whether the word begins with a vowel sound, which a vowel class ("%") of
 // a contraction rule asks for: its first letter is a vowel, except, in
@@ -451,6 +459,10 @@ void CSentenceContext::ApplyJoinRule(CContractMap& map, CSentencePairList& piece
             const CStringDyn b = items.Text(j + 1);
             const TResolved r = Resolve(t, true, a, b);
             if (a != r.first || b != r.second || j + 1 >= items.Count())
+                continue;
+            // Text kept as written ("-a", "--all") and quotation marks
+            // ("-\"", "\"-") join nothing.
+            if (IsVerbatimText(a) || IsVerbatimText(b) || IsQuotationPiece(a) || IsQuotationPiece(b))
                 continue;
             if (!PofSFits(rule.firstPofS, items, j) ||
                 !PofSFits(rule.secondPofS, items, j + 1))

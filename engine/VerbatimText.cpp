@@ -139,6 +139,11 @@ public:
         uint16_t k = static_cast<uint16_t>(i + (longOption ? 2 : 1));
         if (!IsAsciiLetter(At(k))) return i;
         while (k < m_n && (IsAsciiLetter(At(k)) || IsAsciiDigit(At(k)) || At(k) == '-' || At(k) == '_')) ++k;
+        // The sign before a value in a format of its own belongs to the
+        // option ("--block-size<cb1l0>=<ci1l1>SIZE").
+        const uint16_t sign = SkipCodes(k);
+        if (longOption && sign > k && At(sign) == '=')
+            return At(static_cast<uint16_t>(sign + 1)) == '<' ? static_cast<uint16_t>(sign + 1) : AddressEnd(sign);
         if (longOption && At(k) == '=') k = AddressEnd(k);
         while (k > i && At(static_cast<uint16_t>(k - 1)) == '-') --k;
         return k;
@@ -353,10 +358,10 @@ bool IsNameWithHyphens(const CStringDyn& token, const std::function<bool(const C
         const CStringDyn part = token.Mid(start, uint16_t(i - start));
         bool letter = false;
         for (uint16_t k = 0; k < part.Length(); ++k) letter = letter || !IsAsciiDigit(static_cast<unsigned char>(part[k]));
-        unknownPart = part.Length() >= 2 && letter && !isKnown(part);
+        unknownPart = part.Length() >= 3 && letter && !isKnown(part);
         start = uint16_t(i + 1);
     }
-    return unknownPart && !isKnown(token);
+    return unknownPart;
 }
 
 namespace {

@@ -28,8 +28,9 @@ bool IsVerbatimText(const CStringDyn& piece);
 
 // Whether a word token is a name joined by hyphens rather than a compound
 // of words ("iputils-ping", "equivs-build"): written in small letters, with
-// a part of two letters or more that isKnown does not find, and not known
-// itself. Such a name goes through as written.
+// a part of three letters or more that isKnown does not find (shorter ones
+// are particles: "ci-dessous", "re-run"). Such a name goes through as
+// written.
 bool IsNameWithHyphens(const CStringDyn& token, const std::function<bool(const CStringDyn&)>& isKnown);
 
 // Which tokens of a sentence form proper names in title case: two or more

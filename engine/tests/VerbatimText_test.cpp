@@ -70,7 +70,8 @@ TEST(VerbatimText, CodeFormattingInMarkedUpText) {
         {"<ca1l1>-a<ca1l0>, <ca1l1>--all<ca1l0> or <ca1l1>--sort<ca1l0>", false,
          "<ca1l1>[-a]<ca1l0>, <ca1l1>[--all]<ca1l0> or <ca1l1>[--sort]<ca1l0>"},
         {"un<ca1l1>-a<ca1l0>", false, "un<ca1l1>-a<ca1l0>"},
-        {"<ca1l1>--block-size<ca1l0>=<cb1l1>TAILLE<cb1l0>", false, "<ca1l1>[--block-size]<ca1l0>=<cb1l1>TAILLE<cb1l0>"},
+        {"<ca1l1>--block-size<ca1l0>=<cb1l1>TAILLE<cb1l0>", false, "<ca1l1>[--block-size<ca1l0>=]<cb1l1>TAILLE<cb1l0>"},
+        {"<ca1l1>--width<ca1l0>=80 or", false, "<ca1l1>[--width<ca1l0>=80] or"},
         {"<ca1l1>--block-size=<cb1l1>TAILLE<cb1l0>", false, "<ca1l1>[--block-size=]<cb1l1>TAILLE<cb1l0>"},
         // A manual reference whose name has a format of its own.
         {"see <ca1l1>cron<ca1l0>(8) now", false, "see <ca1l1>[cron<ca1l0>(8)] now"},
@@ -94,7 +95,7 @@ TEST(VerbatimText, NoBreakSpacesAreBlanksForTheAnalysis) {
 
 TEST(VerbatimText, NamesJoinedByHyphens) {
     const auto isKnown = [](const CStringDyn& word) {
-        for (const char* known : {"build", "ping", "well", "known", "read", "only", "il", "e-mail"})
+        for (const char* known : {"build", "ping", "well", "known", "read", "only", "il", "mail", "dessous", "run"})
             if (word == known) return true;
         return false;
     };
@@ -103,9 +104,9 @@ TEST(VerbatimText, NamesJoinedByHyphens) {
         bool name;
     } const cases[] = {
         {"iputils-ping", true}, {"equivs-build", true}, {"dpkg-reconfigure", true},
-        // Compounds of words, a word known whole, short parts, capitals,
-        // numbers and options.
+        // Compounds of words, short parts, capitals, numbers and options.
         {"well-known", false}, {"read-only", false}, {"e-mail", false}, {"a-t-il", false},
+        {"ci-dessous", false}, {"re-run", false},
         {"Debian-Paket", false}, {"debian-Paket", false}, {"32-64", false}, {"--all", false},
         {"plain", false}, {"a--b", false},
     };

@@ -1,0 +1,183 @@
+// Options, names, codes and addresses that translation keeps as written,
+// with the spacing around them, in every direction the build's program
+// folder offers, through the plain translation and through the marked-up
+// text of documents (where a code may stand before an option).
+#include "engine/EngineConvDoc.h"
+#include "engine/tests/ProgramFolderEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qztest;
+
+struct TLanguage {
+    int32_t id;
+    const char* name;
+    // A sentence of the language around a stretch: before and after it.
+    const char* before;
+    const char* after;
+    // A numbered heading with a no-break space after its number, and the
+    // source word of it that must come back translated.
+    const char* heading;
+    const char* headingWord;
+};
+
+// UTF-8, as the engine's plain entry takes it.
+const TLanguage kLanguages[] = {
+    {kEnglishId, "en", "You can use ", " here.", "1.3.\xC2\xA0The house", "house"},
+    {kSpanishId, "es", "Puede usar ", " aqu\xC3\xAD.", "1.3.\xC2\xA0La casa", "casa"},
+    {kFrenchId, "fr", "Vous pouvez utiliser ", " ici.", "1.3.\xC2\xA0La maison", "maison"},
+    {kItalianId, "it", "Potete usare ", " qui.", "1.3.\xC2\xA0La casa", "casa"},
+    {kGermanId, "de", "Sie k\xC3\xB6nnen ", " hier benutzen.", "1.3.\xC2\xA0" "Das Haus", "Haus"},
+    {kPortugueseId, "pt", "Pode usar ", " aqui.", "1.3.\xC2\xA0" "A casa", "casa"},
+};
+
+struct TKept {
+    const char* source;
+    // What the translation holds, as written and spaced in the source.
+    const char* kept;
+};
+
+// The stretches; each stands in every language's sentence.
+const TKept kKept[] = {
+    {"--sort", "--sort"},
+    {"-a, --all", "-a, --all"},
+    {"--block-size=SIZE", "--block-size=SIZE"},
+    {"iputils-ping", "iputils-ping"},
+    {"equivs-build", "equivs-build"},
+    {"(u)", "(u)"},
+    {"(a)", "(a)"},
+    {"[-+=]", "[-+=]"},
+    {"cron(8)", "cron(8)"},
+    {"$LANG", "$LANG"},
+    {"https://www.debian.org/doc/debian-policy", "https://www.debian.org/doc/debian-policy "},
+    {"https://www.gnu.org/software/coreutils/", "https://www.gnu.org/software/coreutils/ "},
+};
+
+class KeptAsWrittenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_engine = std::make_unique<CProgramFolderEngine>(); }
+    static void TearDownTestSuite() { s_engine.reset(); }
+
+    // The directions the program folder offers, each once.
+    static std::vector<std::pair<const TLanguage*, const TLanguage*>> Directions() {
+        std::vector<std::pair<const TLanguage*, const TLanguage*>> out;
+        for (const TLanguage& a : kLanguages)
+            for (const TLanguage& b : kLanguages)
+                if (&a != &b && s_engine->FindPair(a.id, b.id) >= 0) out.emplace_back(&a, &b);
+        return out;
+    }
+
+    // The translation of a marked-up sentence, as a document's sentence is
+    // translated: split with its codes, run, joined; UTF-8 in and out.
+    static std::string TranslateMarkup(int32_t source, int32_t target, const std::string& text) {
+        const int32_t session = s_engine->OpenSession();
+        s_engine->SelectPair(session, s_engine->FindPair(source, target));
+        TMdfRecordCodes codes;
+        CMdfStyleTable styles;
+        CMdfTagList carried;
+        const CSentencePairList tokens = MdfSplit(
+            codes, styles, [&](const CStringDyn& word) { return s_engine->IsKnownSourceWord(session, word); },
+            carried, StringDynFromUtf8(text));
+        s_engine->TranslateDetailed(session, tokens, CTranslationRecord(), CNodeHandle());
+        std::string out = "<no run>";
+        if (s_engine->RunDetailed(session) == 1)
+            out = Utf8FromWin1252(MdfJoin(codes, s_engine->DetailedResults(session),
+                                          s_engine->DetailedRecord(session), CStringDyn(), CStringDyn()));
+        s_engine->CloseSession(session);
+        return out;
+    }
+
+    static std::unique_ptr<CProgramFolderEngine> s_engine;
+};
+
+// The text without its codes.
+std::string Visible(const std::string& text) {
+    std::string out;
+    bool code = false;
+    for (const char c : text) {
+        if (c == '<') code = true;
+        else if (c == '>') code = false;
+        else if (!code) out += c;
+    }
+    return out;
+}
+
+std::unique_ptr<CProgramFolderEngine> KeptAsWrittenTest::s_engine;
+
+TEST_F(KeptAsWrittenTest, EveryDirectionKeepsOptionsNamesAndCodes) {
+    const auto directions = Directions();
+    // English to and from the five others, German to and from French.
+    ASSERT_EQ(directions.size(), 12u);
+    for (const auto& [from, to] : directions) {
+        for (const TKept& k : kKept) {
+            const std::string sentence = std::string(from->before) + k.source + from->after;
+            const std::string plain = s_engine->TranslateUtf8(from->id, to->id, sentence);
+            EXPECT_NE(plain.find(k.kept), std::string::npos)
+                << from->name << "-" << to->name << ": " << sentence << " => " << plain;
+        }
+    }
+}
+
+TEST_F(KeptAsWrittenTest, OptionsAfterCodesAndQuotedVariables) {
+    // Options in a format of their own, as manual pages set them, and a
+    // manual reference whose name is set apart: their text and spacing
+    // come back as written, and the option keeps its format. The value's
+    // name after an option may translate; it stays against the sign.
+    const struct {
+        const char* source;
+        const char* kept;
+        const char* absent;
+    } kMarked[] = {
+        {"<ca1l1>-a<ca1l0>, <ca1l1>--all<ca1l0>", "-a, --all", "-a,--all"},
+        {"<ca1l1>--sort<ca1l0>", "--sort", "--sort-"},
+        {"<ca1l1>--block-size<ca1l0>=<cb1l1>SIZE<cb1l0>", "--block-size=", "--block-size= "},
+        {"<ca1l1>cron<ca1l0>(8)", "cron(8)", "cron (8)"},
+    };
+    for (const auto& [from, to] : Directions()) {
+        for (const auto& k : kMarked) {
+            const std::string sentence = std::string(from->before) + k.source + from->after;
+            const std::string out = TranslateMarkup(from->id, to->id, sentence);
+            const std::string visible = Visible(out);
+            EXPECT_NE(visible.find(k.kept), std::string::npos)
+                << from->name << "-" << to->name << ": " << sentence << " => " << out;
+            EXPECT_EQ(visible.find(k.absent), std::string::npos)
+                << from->name << "-" << to->name << ": " << sentence << " => " << out;
+            if (k.kept[0] == '-') {
+                EXPECT_NE(out.find("<ca1l1>-"), std::string::npos) << sentence << " => " << out;
+            }
+        }
+        // A quotation mark before "$" opens the quotation: no blank inside
+        // the marks, one outside.
+        const std::string quoted =
+            s_engine->TranslateUtf8(from->id, to->id, std::string(from->before) + "\"$LANG\"" + from->after);
+        const bool guillemets = to->id == kFrenchId;
+        const char* expected = guillemets ? " \xC2\xAB$LANG\xC2\xBB " : " \"$LANG\" ";
+        EXPECT_NE(quoted.find(expected), std::string::npos) << from->name << "-" << to->name << ": " << quoted;
+    }
+}
+
+TEST_F(KeptAsWrittenTest, NoBreakSpacesSeparateWords) {
+    for (const auto& [from, to] : Directions()) {
+        // The words after a heading's number translate.
+        const std::string heading = s_engine->TranslateUtf8(from->id, to->id, from->heading);
+        EXPECT_EQ(heading.rfind("1.3.", 0), 0u) << from->name << "-" << to->name << ": " << heading;
+        EXPECT_EQ(heading.find(from->headingWord), std::string::npos)
+            << from->name << "-" << to->name << ": " << heading;
+    }
+    // French sets a no-break space before a colon and inside guillemets.
+    for (const int32_t target : {kEnglishId, kGermanId}) {
+        const std::string colon = s_engine->TranslateUtf8(kFrenchId, target, "La maison\xC2\xA0: grande.");
+        EXPECT_EQ(colon.find("maison"), std::string::npos) << colon;
+        const std::string path =
+            s_engine->TranslateUtf8(kFrenchId, target, "Voir \xC2\xAB\xC2\xA0~/\xC2\xA0\xC2\xBB ici.");
+        EXPECT_NE(path.find("\"~/\""), std::string::npos) << path;
+    }
+}
+
+} // namespace
