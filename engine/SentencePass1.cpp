@@ -201,9 +201,13 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
                 continue;
             }
             head = i;
-            if (names[i] || IsNameWithHyphens(texts[i], [&](const CStringDyn& word) {
-                    return m_analyzer.IsKnown(word, 0, 0);
-                }))
+            const auto isKnown = [&](const CStringDyn& word) { return m_analyzer.IsKnown(word, 0, 0); };
+            // A word the analysis knows whole is no name: a verb with its
+            // pronoun ("instalar-se"), a compound. English analyses any
+            // compound whose last part it knows ("iputils-ping"), so that
+            // there the parts decide alone.
+            if (names[i] || (IsNameWithHyphens(texts[i], isKnown) &&
+                             (m_sourceLanguage == LangEnglish || !isKnown(texts[i]))))
                 classes[i] = kTokenVerbatim;
         }
     }

@@ -346,7 +346,7 @@ bool IsNameWithHyphens(const CStringDyn& token, const std::function<bool(const C
         if (c == '-') {
             if (token[uint16_t(i - 1)] == '-') return false;
             hyphen = true;
-        } else if (!CScan::IsLower(c) && !IsAsciiDigit(c)) {
+        } else if (!(c >= 'a' && c <= 'z') && !IsAsciiDigit(c)) {
             return false;
         }
     }

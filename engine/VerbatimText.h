@@ -27,7 +27,8 @@ std::vector<TTextStretch> CutVerbatim(const CStringDyn& text, bool markup, bool 
 bool IsVerbatimText(const CStringDyn& piece);
 
 // Whether a word token is a name joined by hyphens rather than a compound
-// of words ("iputils-ping", "equivs-build"): written in small letters, with
+// of words ("iputils-ping", "equivs-build"): written in small letters
+// without accents (as the names of programs and packages are), with
 // a part of three letters or more that isKnown does not find (shorter ones
 // are particles: "ci-dessous", "re-run"). Such a name goes through as
 // written.

@@ -106,7 +106,7 @@ TEST(VerbatimText, NamesJoinedByHyphens) {
         {"iputils-ping", true}, {"equivs-build", true}, {"dpkg-reconfigure", true},
         // Compounds of words, short parts, capitals, numbers and options.
         {"well-known", false}, {"read-only", false}, {"e-mail", false}, {"a-t-il", false},
-        {"ci-dessous", false}, {"re-run", false},
+        {"ci-dessous", false}, {"re-run", false}, {"faz\xEA-lo", false},
         {"Debian-Paket", false}, {"debian-Paket", false}, {"32-64", false}, {"--all", false},
         {"plain", false}, {"a--b", false},
     };
