@@ -460,7 +460,7 @@ void CSentenceContext::WriteTarget(CSentencePairList& targetList) {
         const auto at = static_cast<std::size_t>(pair);
         if (at >= pairPofS.size())
             pairPofS.resize(at + 1, -1);
-        pairPofS[at] = node->GetLexWord(SideRef(1)).PofS();
+        pairPofS[at] = PieceKind(*node);
     }
     ApplyContractions(map, list, std::move(pairPofS));
     for (int s = 0; s < map.SentenceCount(); ++s) {

@@ -94,8 +94,12 @@ public:
     // the six punctuation rules, then the target language's records.
     void ApplyContractions(CContractMap& map, CSentencePairList& pieces) const;
     // The part of speech of the target word behind each pair of the piece
-    // list, from the tree; -1 for a pair that no piece of the tree gives.
+    // list, from the tree; -1 for a pair that no piece of the tree gives,
+    // kPofSKeptAsWritten for one of text kept as written.
     std::vector<int16_t> PairPofS(const CSentencePairList& pieces) const;
+    static constexpr int16_t kPofSKeptAsWritten = -2;
+    // The value PairPofS gives the pair of a node's piece.
+    static int16_t PieceKind(const CNodeHandle& node);
 
     // What the rules read of the output items: each item's text and part
     // of speech (that of the last piece leading to it), taken once and
@@ -104,6 +108,8 @@ public:
     struct TTargetItems {
         std::vector<int16_t> pairPofS; // as PairPofS gives it, for the whole run
         std::vector<uint8_t> pofs;
+        // Per item: text kept as written leads to it.
+        std::vector<bool> kept;
         std::vector<CStringDyn> texts;
         // Each text's length and upper-cased first letter, by which the
         // rules pass over items quickly.
@@ -112,6 +118,9 @@ public:
         // Item i's text; empty past the last item.
         CStringDyn Text(int i) const {
             return i >= 0 && i < Count() ? texts[static_cast<std::size_t>(i)] : CStringDyn();
+        }
+        bool Kept(int i) const {
+            return i >= 0 && static_cast<std::size_t>(i) < kept.size() && kept[static_cast<std::size_t>(i)];
         }
         // Item i's part of speech; 0 when no piece of the tree leads to it.
         uint8_t PofS(int i) const {

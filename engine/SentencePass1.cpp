@@ -218,8 +218,9 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
     for (int i = 0; i < pairs.Count(); ++i) {
         if (joined[static_cast<size_t>(i)])
             continue;
-        CStringDyn token = QuotationMarkOfTarget(quotes.Turn(texts[static_cast<size_t>(i)]), m_sourceLanguage,
-                                                 m_targetLanguage);
+        const bool wordFollows = i + 1 < pairs.Count() && classes[static_cast<size_t>(i + 1)] != kTokenPunctuation;
+        CStringDyn token = QuotationMarkOfTarget(quotes.Turn(texts[static_cast<size_t>(i)], wordFollows),
+                                                 m_sourceLanguage, m_targetLanguage);
         const CStringDyn format = pairs.Target(i);
         if (!held.IsEmpty() && token != "\"-") {
             place(NewPunctNode(held), heldFormat);

@@ -3,7 +3,6 @@
 #include "core/CharTables.h"
 #include "core/WordRecord.h"
 #include "engine/SentencePieces.h"
-#include "engine/VerbatimText.h"
 #include "lang/TargetWriting.h"
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
@@ -326,17 +325,37 @@ std::vector<int16_t> CSentenceContext::PairPofS(const CSentencePairList& pieces)
         const auto at = static_cast<std::size_t>(pair);
         if (at >= pofs.size())
             pofs.resize(at + 1, -1);
-        pofs[at] = node.GetLexWord(SideRef(1)).PofS();
+        pofs[at] = PieceKind(node);
     });
     return pofs;
+}
+
+int16_t CSentenceContext::PieceKind(const CNodeHandle& node) {
+    // Pass 1 makes text kept as written a literal word that is prevented
+    // from phrases and taken as unknown.
+    if (node.GetAttr(CNodeRef(), sentattr::kPreventLexical).ToInt() == kTrueValue &&
+        node.GetAttr(CNodeRef(), sentattr::kUnknownWord).ToInt() == kTrueValue)
+        return kPofSKeptAsWritten;
+    return node.GetLexWord(SideRef(1)).PofS();
 }
 
 void CSentenceContext::RefreshItems(const CContractMap& map, const CSentencePairList& pieces,
                                     TTargetItems& items) const {
     // An item takes the part of speech of the last piece that leads to it.
     items.pofs.clear();
+    items.kept.clear();
     for (std::size_t pair = 0; pair < items.pairPofS.size(); ++pair) {
         const int16_t pofs = items.pairPofS[pair];
+        if (pofs == kPofSKeptAsWritten) {
+            const int item = map.SentenceOf(static_cast<int>(pair));
+            if (item < 0)
+                continue;
+            const auto at = static_cast<std::size_t>(item);
+            if (at >= items.kept.size())
+                items.kept.resize(at + 1, false);
+            items.kept[at] = true;
+            continue;
+        }
         const int item = pofs < 0 ? -1 : map.SentenceOf(static_cast<int>(pair));
         if (item < 0)
             continue;
@@ -462,7 +481,7 @@ void CSentenceContext::ApplyJoinRule(CContractMap& map, CSentencePairList& piece
                 continue;
             // Text kept as written ("-a", "--all") and quotation marks
             // ("-\"", "\"-") join nothing.
-            if (IsVerbatimText(a) || IsVerbatimText(b) || IsQuotationPiece(a) || IsQuotationPiece(b))
+            if (items.Kept(j) || items.Kept(j + 1) || IsQuotationPiece(a) || IsQuotationPiece(b))
                 continue;
             if (!PofSFits(rule.firstPofS, items, j) ||
                 !PofSFits(rule.secondPofS, items, j + 1))

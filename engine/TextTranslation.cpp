@@ -69,13 +69,13 @@ bool NoBlankAfter(const CStringDyn& piece) {
     return InTable(piece, table);
 }
 
-CStringDyn CQuotationTurns::Turn(CStringDyn piece) {
+CStringDyn CQuotationTurns::Turn(CStringDyn piece, bool wordFollows) {
     if (piece == "-\"") {
         m_open = true;
     } else if (piece == "\"-") {
-        if (!m_open)
+        if (!m_open && wordFollows)
             piece = "-\"";
-        m_open = !m_open;
+        m_open = !m_open && wordFollows;
     }
     return piece;
 }

@@ -25,8 +25,9 @@ bool NoBlankAfter(const CStringDyn& piece);
 class CQuotationTurns {
 public:
     // The piece, a closing mark that comes while none is open made an
-    // opening one.
-    CStringDyn Turn(CStringDyn piece);
+    // opening one; `wordFollows` false keeps it closing (a quotation that
+    // opened before the text: "Go.\"").
+    CStringDyn Turn(CStringDyn piece, bool wordFollows = true);
 
 private:
     bool m_open = false;

@@ -124,6 +124,21 @@ TEST_F(KeptAsWrittenTest, EveryDirectionKeepsOptionsNamesAndCodes) {
     }
 }
 
+TEST_F(KeptAsWrittenTest, NamesInTitleCase) {
+    for (const auto& [from, to] : Directions()) {
+        // German writes every noun with a capital: no name is found there.
+        if (from->id == kGermanId) continue;
+        const std::string sentence = std::string(from->before) + "Hurricane Electric" + from->after;
+        const std::string out = s_engine->TranslateUtf8(from->id, to->id, sentence);
+        EXPECT_NE(out.find("Hurricane Electric"), std::string::npos)
+            << from->name << "-" << to->name << ": " << sentence << " => " << out;
+    }
+    // At the start of a sentence the capitals may be the sentence's own:
+    // the words translate.
+    const std::string start = s_engine->TranslateUtf8(kEnglishId, kPortugueseId, "Hurricane Electric provides a tunnel.");
+    EXPECT_EQ(start.find("Hurricane"), std::string::npos) << start;
+}
+
 TEST_F(KeptAsWrittenTest, OptionsAfterCodesAndQuotedVariables) {
     // Options in a format of their own, as manual pages set them, and a
     // manual reference whose name is set apart: their text and spacing
