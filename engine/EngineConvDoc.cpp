@@ -296,6 +296,7 @@ CSentencePairList MdfSplit(TMdfRecordCodes& doc, CMdfStyleTable& styles,
     doc.m_endFormat.Clear();
     CStringDyn core;
     SplitOuterCodes(text, doc.m_leading, core, doc.m_trailing);
+    doc.m_noBreaks = NoBreakNeighbours(UnescapeMarkupChars(WithoutCodes(core)));
 
     CMdfTagList formatting = carried;
     CMdfTagList startCodes;
@@ -431,6 +432,14 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
     last.Difference(current);
     const CStringDyn trailing = last.GetText() + doc.m_trailing;
 
+    // Whether the blank between the pieces was a no-break space in the source.
+    const auto noBreak = [&](int i) {
+        const CStringDyn before = results.Source(i - 1), after = results.Source(i);
+        for (const auto& [left, right] : doc.m_noBreaks)
+            if (!before.IsEmpty() && !after.IsEmpty() && left.EndsWith(before) && right.StartsWith(after))
+                return true;
+        return false;
+    };
     CStringDyn out;
     bool blank = false, previousUnknown = false;
     CQuotationTurns quotes;
@@ -444,7 +453,7 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
             out.Append(CStringDyn("<cz1l0>"));
         out.Append(ending[k]);
         if (blank && !NoBlankBefore(piece) && !joined[k])
-            out.AppendChar(' ');
+            out.AppendChar(noBreak(i) ? '\xA0' : ' ');
         out.Append(starting[k]);
         if (unknown) {
             if (!previousUnknown)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/SentencePairList.h"
@@ -39,6 +40,10 @@ struct TMdfRecordCodes {
     CMdfTagList m_startFormat;
     CStringDyn m_trailing;
     CMdfTagList m_endFormat;
+    // The text on either side of each no-break space of the core ("Debian",
+    // "11."): where two translated pieces keep that text, the join writes
+    // the no-break space between them again.
+    std::vector<std::pair<CStringDyn, CStringDyn>> m_noBreaks;
 };
 
 class CEngineConvDoc : public CConvListMDF, public TMdfRecordCodes {

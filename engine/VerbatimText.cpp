@@ -421,3 +421,18 @@ std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const st
     }
     return names;
 }
+
+std::vector<std::pair<CStringDyn, CStringDyn>> NoBreakNeighbours(const CStringDyn& text) {
+    std::vector<std::pair<CStringDyn, CStringDyn>> out;
+    const uint16_t n = text.Length();
+    for (uint16_t i = 0; i < n; ++i) {
+        if (text[i] != '\xA0') continue;
+        uint16_t start = i;
+        while (start > 0 && !IsBlank(static_cast<unsigned char>(text[uint16_t(start - 1)]))) --start;
+        uint16_t end = uint16_t(i + 1);
+        while (end < n && !IsBlank(static_cast<unsigned char>(text[end]))) ++end;
+        if (start < i && end > i + 1)
+            out.emplace_back(text.Mid(start, uint16_t(i - start)), text.Mid(uint16_t(i + 1), uint16_t(end - i - 1)));
+    }
+    return out;
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/StringDyn.h"
@@ -48,6 +49,10 @@ std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const st
 // there (outside codes in marked-up text), so that it separates the words
 // it stands between as a blank does.
 CStringDyn BlanksForAnalysis(const CStringDyn& text, bool markup);
+
+// The runs of text without blanks on either side of each no-break space of
+// a text (without codes), in order: ("Debian", "11.") for "Debian\xA011.".
+std::vector<std::pair<CStringDyn, CStringDyn>> NoBreakNeighbours(const CStringDyn& text);
 
 // The code that turns code formatting on.
 inline constexpr const char* kCodeOnTag = "<cV1l1>";

@@ -153,6 +153,11 @@ TEST_F(KeptAsWrittenTest, OptionsAfterCodesAndQuotedVariables) {
         {"<ca1l1>--sort<ca1l0>", "--sort", "--sort-"},
         {"<ca1l1>--block-size<ca1l0>=<cb1l1>SIZE<cb1l0>", "--block-size=", "--block-size= "},
         {"<ca1l1>cron<ca1l0>(8)", "cron(8)", "cron (8)"},
+        // A link whose text is its address.
+        {"<cH1s\"https://www.gnu.org/software/coreutils/\">https://www.gnu.org/software/coreutils/<cH1s\"\">",
+         "https://www.gnu.org/software/coreutils/ ", "coreutils /"},
+        {"<cH1s\"https://www.debian.org/doc/debian-policy\">https://www.debian.org/doc/debian-policy<cH1s\"\">",
+         "https://www.debian.org/doc/debian-policy ", "doc/debian- "},
     };
     for (const auto& [from, to] : Directions()) {
         for (const auto& k : kMarked) {
@@ -184,6 +189,14 @@ TEST_F(KeptAsWrittenTest, NoBreakSpacesSeparateWords) {
         EXPECT_EQ(heading.rfind("1.3.", 0), 0u) << from->name << "-" << to->name << ": " << heading;
         EXPECT_EQ(heading.find(from->headingWord), std::string::npos)
             << from->name << "-" << to->name << ": " << heading;
+    }
+    // In a document a no-break space between two pieces that come through
+    // unchanged is written back as one.
+    for (const auto& [from, to] : Directions()) {
+        const std::string sentence = std::string(from->before) + "Debian\xC2\xA0" "12" + from->after;
+        const std::string out = TranslateMarkup(from->id, to->id, sentence);
+        EXPECT_NE(Visible(out).find("Debian\xC2\xA0" "12"), std::string::npos)
+            << from->name << "-" << to->name << ": " << sentence << " => " << out;
     }
     // French sets a no-break space before a colon and inside guillemets.
     for (const int32_t target : {kEnglishId, kGermanId}) {

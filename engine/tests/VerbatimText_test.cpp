@@ -93,6 +93,15 @@ TEST(VerbatimText, NoBreakSpacesAreBlanksForTheAnalysis) {
                  "a <cH1s\"x\xA0y\">b c");
 }
 
+TEST(VerbatimText, TheNeighboursOfNoBreakSpaces) {
+    const auto pairs = NoBreakNeighbours(CStringDyn("Debian\xA0" "11. Le syst\xE8me\xA0: ok \xA0x y\xA0"));
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_STREQ(pairs[0].first.c_str(), "Debian");
+    EXPECT_STREQ(pairs[0].second.c_str(), "11.");
+    EXPECT_STREQ(pairs[1].first.c_str(), "syst\xE8me");
+    EXPECT_STREQ(pairs[1].second.c_str(), ":");
+}
+
 TEST(VerbatimText, NamesJoinedByHyphens) {
     const auto isKnown = [](const CStringDyn& word) {
         for (const char* known : {"build", "ping", "well", "known", "read", "only", "il", "mail", "dessous", "run"})
