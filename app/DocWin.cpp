@@ -7,6 +7,7 @@
 #include "app/PairOptions.h"
 #include "app/XlatorHandle.h"
 #include "core/AllocFault.h"
+#include "platform/sv/Application.h"
 #include "platform/sv/Resource.h"
 
 namespace {
@@ -66,9 +67,9 @@ CDocWinHost& DocWinHost() {
 
 void SetDocWinHost(CDocWinHost* host) { InstalledHost() = host; }
 
-void ApplyMenuRules(std::span<const TMenuRule> rules, const TMenuContext& context) {
-    for (const TMenuState& s : MenuStates(rules, context))
-        DocWinHost().EnableMenuItem(s.command, s.enabled);
+void CDocWinHost::UpdateMenus(const CMdiWinBase& window) {
+    for (const TMenuState& s : MenuStates(window.MenuRules(), window.MenuContext()))
+        EnableMenuItem(s.command, s.enabled);
 }
 
 void CDocWinHost::EnableSaveItems(bool on) {
@@ -163,6 +164,15 @@ CMdiWinBase::~CMdiWinBase() {
 
 void CMdiWinBase::Activate() { DocWinHost().SetCurrentDocWin(this); }
 
+TMenuContext CMdiWinBase::MenuContext() const {
+    TMenuContext context;
+    context.docWindow = true;
+    context.clipboardText = sv::clipboard::HasString();
+    return context;
+}
+
+void CMdiWinBase::UpdateMenus() { DocWinHost().UpdateMenus(*this); }
+
 bool CMdiWinBase::Close() {
     delete this;
     return true;
@@ -204,10 +214,7 @@ void CDocWin::Activate() {
 
 void CDocWin::Deactivate() { DocWinHost().SetAccelerator(kAccelNone); }
 
-void CDocWin::UpdateMenus() {
-    DocWinHost().EnableSaveItems(false);
-    DocWinHost().EnablePrintItem(false);
-}
+std::span<const TMenuRule> CDocWin::MenuRules() const { return DocWinMenuRules(); }
 
 CPairOptions CDocWin::GetOptions() const { return CPairOptions(); }
 

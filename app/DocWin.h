@@ -39,9 +39,9 @@ enum : int {
 };
 
 // What document windows ask of the application object: switching the menu
-// bar and accelerators, the current document window and the Save and Print
-// items. The application installs its own; until then a plain host only
-// remembers what it was told.
+// bar and accelerators, the current document window and the menu items.
+// The application installs its own; until then a plain host only remembers
+// what it was told.
 class CDocWinHost {
 public:
     virtual ~CDocWinHost() = default;
@@ -50,19 +50,25 @@ public:
     virtual void SetCurrentDocWin(CMdiWinBase* window) { m_current = window; }
     virtual CMdiWinBase* GetCurrentDocWin() const { return m_current; }
     virtual void EnableMenuItem(uint16_t id, bool on) { m_enabled[id] = on; }
+    // Brings the menu items up to date after the window's state changed
+    // (app/MenuRules.h). The plain host sets the items the window's table
+    // sets; the application's sets every item of the menu bar from the
+    // frame's table and the active window's, and does nothing for a window
+    // that is not active.
+    virtual void UpdateMenus(const CMdiWinBase& window);
     // The save items (SaveItems() of app/MenuRules.h) and the Print item.
     void EnableSaveItems(bool on);
     void EnablePrintItem(bool on);
 
     int MenuBar() const { return m_menuBar; }
     int Accelerator() const { return m_accelerator; }
-    // Whether the plain host was told to enable every save item, and the
-    // Print item.
+    // Whether the plain host was told to enable the item, every save item,
+    // and the Print item.
+    bool Enabled(uint16_t id) const;
     bool SaveEnabled() const;
     bool PrintEnabled() const;
 
 private:
-    bool Enabled(uint16_t id) const;
 
     int m_menuBar = kMenuBarNoDocument;
     int m_accelerator = kAccelNone;
@@ -71,8 +77,6 @@ private:
 };
 
 CDocWinHost& DocWinHost();
-// Sets the host's menu items as the rules say for the context.
-void ApplyMenuRules(std::span<const TMenuRule> rules, const TMenuContext& context);
 // Installs the application's host (null goes back to the plain one).
 void SetDocWinHost(CDocWinHost* host);
 
@@ -106,7 +110,14 @@ public:
     [[nodiscard]] virtual bool Close();
     virtual int GetKind() const { return 0; }
     virtual bool ExecuteCommand(uint16_t command) { return false; }
-    virtual void UpdateMenus() {}
+    // The window's menu enabling: one table (app/MenuRules.h) and the state
+    // its rules ask about. The base has no rules; its state is a document
+    // window with the clipboard as it is.
+    virtual std::span<const TMenuRule> MenuRules() const { return {}; }
+    virtual TMenuContext MenuContext() const;
+    // Brings the menu items up to date through the host; a window calls it
+    // when a state its rules ask about changes.
+    virtual void UpdateMenus();
     virtual sv::Size GetMinSize() const { return sv::Size{1, 1}; }
     // Find and replace for the Find dialog (app/FindRequest.h). Only a
     // window whose text can be searched is offered to the dialog.
@@ -164,7 +175,8 @@ public:
     void Activate() override;
     void Deactivate() override;
     int GetKind() const override { return 1; }
-    void UpdateMenus() override;
+    // The save items and Print off.
+    std::span<const TMenuRule> MenuRules() const override;
 
     bool HasOwnOptions() const override { return false; }
     // A new empty option set.

@@ -1,42 +1,76 @@
 #include "app/MenuRules.h"
 
+#include <algorithm>
+
 namespace {
+
+using enum EMenuRule;
+using enum EMenuCondition;
 
 constexpr uint16_t kSaveItems[] = {cmd::kSave,          cmd::kSaveAs,       cmd::kSaveAllProjects,
                                    cmd::kRevertToSaved, cmd::kSaveSourceAs, cmd::kSaveTranslationAs};
 
 constexpr TMenuRule kFrameRules[] = {
-    {cmd::kClose, EMenuRule::kWithDocWindow},
-    {cmd::kSave, EMenuRule::kOffWithoutDocWindow},
-    {cmd::kSaveAs, EMenuRule::kOffWithoutDocWindow},
-    {cmd::kSaveAllProjects, EMenuRule::kOffWithoutDocWindow},
-    {cmd::kRevertToSaved, EMenuRule::kOffWithoutDocWindow},
-    {cmd::kSaveSourceAs, EMenuRule::kOffWithoutDocWindow},
-    {cmd::kSaveTranslationAs, EMenuRule::kOffWithoutDocWindow},
-    {cmd::kPrint, EMenuRule::kOffWithoutDocWindow},
+    {cmd::kClose, kWhen, kDocWindow},
+    {cmd::kSave, kOffUnless, kDocWindow},
+    {cmd::kSaveAs, kOffUnless, kDocWindow},
+    {cmd::kSaveAllProjects, kOffUnless, kDocWindow},
+    {cmd::kRevertToSaved, kOffUnless, kDocWindow},
+    {cmd::kSaveSourceAs, kOffUnless, kDocWindow},
+    {cmd::kSaveTranslationAs, kOffUnless, kDocWindow},
+    {cmd::kPrint, kOffUnless, kDocWindow},
     // The commands that act on a document's text.
-    {cmd::kTranslateDocument, EMenuRule::kOffWithoutDocWindow},
-    {cmd::kTranslateSentence, EMenuRule::kOffWithoutDocWindow},
-    {cmd::kInteractive, EMenuRule::kOffWithoutDocWindow},
-    {cmd::kLookUpInflection, EMenuRule::kOffWithoutDocWindow},
-    {cmd::kLookUpWord, EMenuRule::kOffWithoutDocWindow},
-    {cmd::kWordScan, EMenuRule::kOffWithoutDocWindow},
-    {cmd::kUntranslateSentence, EMenuRule::kOffWithoutDocWindow},
-    {cmd::kUntranslateDocument, EMenuRule::kOffWithoutDocWindow},
+    {cmd::kTranslateDocument, kOffUnless, kDocWindow},
+    {cmd::kTranslateSentence, kOffUnless, kDocWindow},
+    {cmd::kInteractive, kOffUnless, kDocWindow},
+    {cmd::kLookUpInflection, kOffUnless, kDocWindow},
+    {cmd::kLookUpWord, kOffUnless, kDocWindow},
+    {cmd::kWordScan, kOffUnless, kDocWindow},
+    {cmd::kUntranslateSentence, kOffUnless, kDocWindow},
+    {cmd::kUntranslateDocument, kOffUnless, kDocWindow},
+};
+
+constexpr TMenuRule kDocWinRules[] = {
+    {cmd::kSave, kOff},         {cmd::kSaveAs, kOff},       {cmd::kSaveAllProjects, kOff},
+    {cmd::kRevertToSaved, kOff}, {cmd::kSaveSourceAs, kOff}, {cmd::kSaveTranslationAs, kOff},
+    {cmd::kPrint, kOff},
 };
 
 } // namespace
 
-std::optional<bool> MenuItemState(EMenuRule rule, const TMenuContext& context) {
-    switch (rule) {
-    case EMenuRule::kOn:
+bool TMenuContext::Holds(EMenuCondition condition) const {
+    switch (condition) {
+    case kDocWindow:
+        return docWindow;
+    case kCanUndo:
+        return canUndo;
+    case kSelection:
+        return selection;
+    case kClipboardText:
+        return clipboardText;
+    case kFileName:
+        return fileName;
+    case kModified:
+        return modified;
+    case kText:
+        return text;
+    }
+    return false;
+}
+
+std::optional<bool> MenuItemState(const TMenuRule& rule, const TMenuContext& context) {
+    const bool holds = context.Holds(rule.condition);
+    switch (rule.rule) {
+    case kOn:
         return true;
-    case EMenuRule::kOff:
+    case kOff:
         return false;
-    case EMenuRule::kWithDocWindow:
-        return context.docWindow;
-    case EMenuRule::kOffWithoutDocWindow:
-        return context.docWindow ? std::nullopt : std::optional<bool>(false);
+    case kWhen:
+        return holds;
+    case kOffUnless:
+        return holds ? std::nullopt : std::optional<bool>(false);
+    case kOnIf:
+        return holds ? std::optional<bool>(true) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -44,11 +78,29 @@ std::optional<bool> MenuItemState(EMenuRule rule, const TMenuContext& context) {
 std::vector<TMenuState> MenuStates(std::span<const TMenuRule> rules, const TMenuContext& context) {
     std::vector<TMenuState> states;
     for (const TMenuRule& r : rules)
-        if (const std::optional<bool> on = MenuItemState(r.rule, context))
+        if (const std::optional<bool> on = MenuItemState(r, context))
             states.push_back({r.command, *on});
+    return states;
+}
+
+std::vector<TMenuState> ResolveMenuStates(std::span<const uint16_t> items,
+                                          std::initializer_list<std::span<const TMenuRule>> tables,
+                                          const TMenuContext& context) {
+    std::vector<TMenuState> states;
+    states.reserve(items.size());
+    for (uint16_t id : items)
+        states.push_back({id, true});
+    for (std::span<const TMenuRule> table : tables)
+        for (const TMenuState& s : MenuStates(table, context)) {
+            const auto at = std::find(items.begin(), items.end(), s.command);
+            if (at != items.end())
+                states[size_t(at - items.begin())].enabled = s.enabled;
+        }
     return states;
 }
 
 std::span<const uint16_t> SaveItems() { return kSaveItems; }
 
 std::span<const TMenuRule> FrameMenuRules() { return kFrameRules; }
+
+std::span<const TMenuRule> DocWinMenuRules() { return kDocWinRules; }

@@ -303,9 +303,9 @@ void CTransApp::BindHandlers() {
         sv::PopupMenu* p = m_popups[i].get();
         p->SetSelectHdl(command);
         p->SetActivateHdl([this](sv::Menu* m) { UpdateMenus(m); });
-        if (i != kSelectSentence && i != kPrint)
-            p->SetDeactivateHdl([this](sv::Menu* m) { ReEnableMenu(m); });
     }
+    // Paste follows the clipboard, whoever changes it.
+    sv::clipboard::SetChangeHdl([this] { RefreshMenus(); });
     for (auto& a : m_accels)
         a->SetSelectHdl(command);
     for (auto& b : m_bars) {
@@ -454,6 +454,7 @@ void CTransApp::DeleteAll() {
     m_deleted = true;
     m_busyDictionaryTimer.reset();
     m_speechQuestion.reset();
+    sv::clipboard::SetChangeHdl(nullptr);
     DeleteSplash();
     if (m_frame)
         m_frame->SetMenuBar(nullptr);
@@ -501,10 +502,9 @@ void CTransApp::SetMenuBar(int kind) {
         m_frame->Resize();
     }
     m_barKind = kind;
-    sv::MenuBar* bar = m_bars[size_t(kind)].get();
-    for (uint16_t i = 0; i < bar->GetItemCount(); ++i)
-        if (sv::PopupMenu* p = bar->GetPopupMenu(bar->GetItemId(i)))
-            ReEnableMenu(p);
+    // The bar of no document is installed when the last document window
+    // goes (from its destructor): its items follow no window.
+    ApplyMenuStates(kind == kMenuBarNoDocument ? nullptr : ActiveDocWin());
 }
 
 void CTransApp::SetAccelerator(int kind) {
@@ -552,14 +552,40 @@ bool CTransApp::IsMenuItemEnabled(uint16_t id) const {
     return m && m->IsItemEnabled(id);
 }
 
-void CTransApp::EnableUndoItem(bool enable) { EnableMenuItem(cmd::kUndo, enable); }
+namespace {
+// The commands of a menu and of its submenus, in their order.
+void CollectItems(const sv::Menu& menu, std::vector<uint16_t>& items) {
+    for (uint16_t i = 0; i < menu.GetItemCount(); ++i) {
+        const uint16_t id = menu.GetItemId(i);
+        if (id == 0)
+            continue;
+        items.push_back(id);
+        if (const sv::PopupMenu* sub = menu.GetPopupMenu(id))
+            CollectItems(*sub, items);
+    }
+}
+} // namespace
 
-void CTransApp::EnableCutCopyItems(bool enable) {
-    for (uint16_t id : {cmd::kCut, cmd::kCopy, cmd::kClear})
-        EnableMenuItem(uint16_t(id), enable);
+CMdiWinBase* CTransApp::ActiveDocWin() const { return m_frame ? AsDocWin(m_frame->GetActiveChild()) : nullptr; }
+
+void CTransApp::RefreshMenus() { ApplyMenuStates(ActiveDocWin()); }
+
+void CTransApp::UpdateMenus(const CMdiWinBase& window) {
+    if (&window == ActiveDocWin())
+        RefreshMenus();
 }
 
-void CTransApp::EnablePasteItem(bool enable) { EnableMenuItem(cmd::kPaste, enable && sv::clipboard::HasString()); }
+void CTransApp::ApplyMenuStates(const CMdiWinBase* active) {
+    sv::MenuBar* bar = GetMenuBar();
+    if (m_deleted || !bar)
+        return;
+    std::vector<uint16_t> items;
+    CollectItems(*bar, items);
+    const TMenuContext context = active ? active->MenuContext() : TMenuContext();
+    const std::span<const TMenuRule> windowRules = active ? active->MenuRules() : std::span<const TMenuRule>();
+    for (const TMenuState& s : ResolveMenuStates(items, {FrameMenuRules(), windowRules}, context))
+        EnableMenuItem(s.command, s.enabled);
+}
 
 void CTransApp::SetSentenceMenuTexts(bool oneSentence) {
     if (oneSentence == m_oneSentence)
@@ -745,21 +771,13 @@ void CTransApp::UpdateMenus(sv::Menu* popup) {
         RebuildWindowList();
     if (GetDialogCount() > 0)
         return;
-    CMdiWinBase* active = m_frame ? AsDocWin(m_frame->GetActiveChild()) : nullptr;
-    for (const TMenuState& s : MenuStates(FrameMenuRules(), TMenuContext{active != nullptr}))
-        EnableMenuItem(s.command, s.enabled);
-    if (active) {
+    // A window's own update may do more than the menus (the rule editor's
+    // buttons); it comes back through UpdateMenus(window).
+    if (CMdiWinBase* active = ActiveDocWin()) {
         active->UpdateMenus();
         return;
     }
+    ApplyMenuStates(nullptr);
     if (!GetRecentFile(0).IsEmpty())
         RebuildRecentFileMenu();
-}
-
-void CTransApp::ReEnableMenu(sv::Menu* popup) {
-    if (GetDialogCount() > 0 || !popup)
-        return;
-    for (uint16_t i = 0; i < popup->GetItemCount(); ++i)
-        if (const uint16_t id = popup->GetItemId(i))
-            popup->EnableItem(id, true);
 }

@@ -107,9 +107,11 @@ public:
     // Whether the installed bar carries the item, and whether it is enabled.
     bool HasMenuItem(uint16_t id) const;
     bool IsMenuItemEnabled(uint16_t id) const;
-    void EnableUndoItem(bool enable);
-    void EnableCutCopyItems(bool enable);
-    void EnablePasteItem(bool enable);
+    // Sets every item of the installed bar from the frame's menu table and
+    // the active document window's (app/MenuRules.h).
+    void RefreshMenus();
+    // A window's state changed: the menus follow when it is the active one.
+    void UpdateMenus(const CMdiWinBase& window) override;
     void SetSentenceMenuTexts(bool oneSentence);
     void SetToolBarMenuItem(bool hidden);
     // The Window menu's list of the open document windows, after a
@@ -158,9 +160,8 @@ public:
     // start-up and after shut-down (tests stand for the time passing).
     sv::Timer* GetBusyDictionaryTimer() const { return m_busyDictionaryTimer.get(); }
 
-    // Menu handlers (public for tests: the menus call them as they open and close).
+    // The menu handler (public for tests: the menus call it as they open).
     void UpdateMenus(sv::Menu* popup);
-    void ReEnableMenu(sv::Menu* popup);
 
 protected:
     // The services start-up asks for; tests replace them.
@@ -192,6 +193,10 @@ private:
     void PruneMenus();
     void StoreMenuTexts();
     void PlaceFrame();
+    // The document window the frame shows active, if any.
+    CMdiWinBase* ActiveDocWin() const;
+    // Sets the installed bar's items for `active` (null: no document window).
+    void ApplyMenuStates(const CMdiWinBase* active);
     void OpenCommandLineDocument();
     // Starts the timer of the busy user dictionaries.
     void StartBusyDictionaryTimer();

@@ -316,6 +316,8 @@ bool CProjectWin::ExecuteCommand(uint16_t command) {
     if (m_doc && m_doc->HasError())
         ReportDocumentError(*m_doc);
     m_busy = false;
+    // A command may change the selection, the undo list and the file name.
+    UpdateMenus();
     return true;
 }
 

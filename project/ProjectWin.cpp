@@ -242,6 +242,7 @@ void CProjectWin::Activate() {
     DocWinHost().SetMenuBar(kMenuBarProject);
     DocWinHost().SetAccelerator(kAccelProject);
     m_panes->FocusActivePane();
+    UpdateMenus();
 }
 
 void CProjectWin::Deactivate() {
@@ -261,6 +262,8 @@ void CProjectWin::OnPaneChanged(CTextPane* pane) {
     other->AlignWith(*pane);
     pane->SyncHScrollThumb(m_hBar.get());
     m_panes->SetCurrentSentence(pane->GetSelection().end.sentence);
+    // Typing and moving the caret change the selection and the undo list.
+    UpdateMenus();
 }
 
 void CProjectWin::OnHScroll() {
@@ -270,8 +273,14 @@ void CProjectWin::OnHScroll() {
 
 void CProjectWin::UpdateHScroll() { m_sourcePane->ConfigureHScroll(m_hBar.get()); }
 
-void CProjectWin::UpdateMenus() {
-    ApplyMenuRules(ProjectMenuRules(), TMenuContext{true});
+std::span<const TMenuRule> CProjectWin::MenuRules() const { return ProjectMenuRules(); }
+
+TMenuContext CProjectWin::MenuContext() const {
+    TMenuContext context = CDocWin::MenuContext();
+    context.canUndo = m_doc && m_doc->CanUndo();
+    context.fileName = m_doc && !GetFileName().IsEmpty();
+    context.selection = m_panes && m_panes->ActivePane().HasSelection();
+    return context;
 }
 
 void CProjectWin::GetCaretPos(TDocPosition& position) {

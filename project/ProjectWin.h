@@ -136,8 +136,11 @@ protected:
     // ask of a document window (CMdiWinBase, CDocWin, COptionsWindow,
     // CProjectDocPath): they reach these through those classes.
     int GetKind() const override { return kProjectKind; }
-    // The Save items and Print are on while a project window is active.
-    void UpdateMenus() override;
+    // The project window's menu table (project/ProjectMenuRules.h) and the
+    // state it asks: whether the document can undo and has a file name,
+    // whether the active pane's selection is empty.
+    std::span<const TMenuRule> MenuRules() const override;
+    TMenuContext MenuContext() const override;
     sv::Size GetMinSize() const override;
     // The active pane's caret and selection in the document's terms; the
     // pane flag is the command-pane flag: 1 while the pane commands address

@@ -404,13 +404,77 @@ TEST_F(TransAppTest, MenusUpdateWithoutADocumentWindow) {
                         cmd::kTranslateSentence, cmd::kLookUpWord, cmd::kWordScan})
         EXPECT_FALSE(app->IsMenuItemEnabled(id)) << id;
     EXPECT_TRUE(app->IsMenuItemEnabled(cmd::kNewProject));
+    // Closing the menu leaves the items as the state gives them.
     file->Deactivate();
-    EXPECT_TRUE(app->IsMenuItemEnabled(cmd::kSave));
+    EXPECT_FALSE(app->IsMenuItemEnabled(cmd::kSave));
     // While a modal dialog is open nothing changes.
+    app->EnableMenuItem(cmd::kSave, true);
     app->IncDialogCount();
     file->Activate();
     EXPECT_TRUE(app->IsMenuItemEnabled(cmd::kSave));
     app->DecDialogCount();
+}
+
+// A document window whose menu table asks its state: Undo follows its undo
+// list, Paste the clipboard.
+class StateWin : public CDocWin {
+public:
+    explicit StateWin(sv::MdiWorkWindow* frame) : CDocWin(frame, 0) { Show(); }
+    std::span<const TMenuRule> MenuRules() const override {
+        static constexpr TMenuRule kRules[] = {
+            {cmd::kUndo, EMenuRule::kWhen, EMenuCondition::kCanUndo},
+            {cmd::kPaste, EMenuRule::kWhen, EMenuCondition::kClipboardText},
+        };
+        return kRules;
+    }
+    TMenuContext MenuContext() const override {
+        TMenuContext context = CDocWin::MenuContext();
+        context.canUndo = canUndo;
+        return context;
+    }
+    bool canUndo = false;
+};
+
+TEST_F(TransAppTest, TheMenusFollowTheActiveWindowsStateAndTheClipboard) {
+    auto app = Start({});
+    CMainFrame* frame = app->GetMainFrame();
+    sv::clipboard::CopyString("");
+    StateWin win(frame);
+    win.ToTop();
+    ASSERT_EQ(frame->GetActiveChild(), &win);
+    app->SetMenuBar(1);
+    EXPECT_FALSE(app->IsMenuItemEnabled(cmd::kUndo));
+    EXPECT_FALSE(app->IsMenuItemEnabled(cmd::kPaste));
+    // The frame's table: Close on; the items no table names: on.
+    EXPECT_TRUE(app->IsMenuItemEnabled(cmd::kClose));
+    EXPECT_TRUE(app->IsMenuItemEnabled(cmd::kCut));
+    EXPECT_TRUE(app->IsMenuItemEnabled(cmd::kSave));
+
+    // Text copied, by this program or another, turns Paste on at once.
+    sv::clipboard::CopyString("word");
+    EXPECT_TRUE(app->IsMenuItemEnabled(cmd::kPaste));
+    sv::clipboard::CopyString("");
+    EXPECT_FALSE(app->IsMenuItemEnabled(cmd::kPaste));
+
+    win.canUndo = true;
+    win.UpdateMenus();
+    EXPECT_TRUE(app->IsMenuItemEnabled(cmd::kUndo));
+    // Opening and closing a menu keeps the window's state.
+    sv::PopupMenu* edit = app->GetPopup(CTransApp::kEdit);
+    edit->Activate();
+    edit->Deactivate();
+    EXPECT_TRUE(app->IsMenuItemEnabled(cmd::kUndo));
+    EXPECT_FALSE(app->IsMenuItemEnabled(cmd::kPaste));
+
+    // A window that is not active changes nothing.
+    StateWin other(frame);
+    other.canUndo = true;
+    win.ToTop();
+    ASSERT_EQ(frame->GetActiveChild(), &win);
+    win.canUndo = false;
+    win.UpdateMenus();
+    other.UpdateMenus();
+    EXPECT_FALSE(app->IsMenuItemEnabled(cmd::kUndo));
 }
 
 TEST_F(TransAppTest, SentenceTextsAndToolBarItemToggle) {

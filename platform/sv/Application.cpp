@@ -228,6 +228,26 @@ namespace clipboard {
 void CopyString(const String& text) { QGuiApplication::clipboard()->setText(ToQString(text)); }
 String PasteString() { return FromQString(QGuiApplication::clipboard()->text()); }
 bool HasString() { return !QGuiApplication::clipboard()->text().isEmpty(); }
+
+namespace {
+std::function<void()>& ChangeHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+} // namespace
+
+void SetChangeHdl(std::function<void()> handler) {
+    static bool connected = false;
+    ChangeHandler() = std::move(handler);
+    if (connected || !ChangeHandler())
+        return;
+    connected = true;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [] {
+        if (ChangeHandler())
+            Shielded([] { ChangeHandler()(); });
+    });
+}
 } // namespace clipboard
 
 } // namespace sv

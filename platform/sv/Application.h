@@ -94,6 +94,9 @@ namespace clipboard {
 void CopyString(const String& text);
 String PasteString();
 bool HasString();
+// Called, in the window's thread, whenever the clipboard's content changes
+// (from this program or another); an empty function stops the calls.
+void SetChangeHdl(std::function<void()> handler);
 } // namespace clipboard
 
 } // namespace sv

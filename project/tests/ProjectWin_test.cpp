@@ -1,7 +1,8 @@
 // The project window: its title, the places of its panes and bars, the
 // question on closing a changed project and what a failed save does, a
-// project file edited by keys and the clipboard and saved, and a long
-// project that keeps its current sentence.
+// project file edited by keys and the clipboard and saved, a long project
+// that keeps its current sentence, and the menu items that follow the
+// selection, the undo list and the file name.
 
 #include <filesystem>
 
@@ -85,7 +86,7 @@ TEST_F(ProjectWinTest, TheSplitterIsSixHighInTheMiddleUntilTheUserMovesIt) {
     EXPECT_EQ(win.Splitter().GetSizePixel().height, 6);
 }
 
-TEST_F(ProjectWinTest, TheActivePaneAnswersForTheSelectionAndMenus) {
+TEST_F(ProjectWinTest, TheActivePaneAnswersForTheSelection) {
     CProjectWin& win = Open({"Hello world. "});
     CTextPane& pane = win.Panes().SourcePane();
     const std::string text = PaneText(*win.Document(), kTextSource, 1);
@@ -105,9 +106,45 @@ TEST_F(ProjectWinTest, TheActivePaneAnswersForTheSelectionAndMenus) {
     sel.end.offset = uint16_t(at + 2);
     static_cast<CDocWin&>(win).SetSelection(sel);
     EXPECT_EQ(std::string(static_cast<CDocWin&>(win).GetSelectedText().c_str()), "wo");
+}
+
+// The menus follow the window as its state changes, without a menu being
+// opened: Cut, Copy and Clear the active pane's selection, Undo the undo
+// list, Revert to Saved the file name.
+TEST_F(ProjectWinTest, TheEditItemsFollowTheSelectionTheUndoListAndTheFileName) {
+    CProjectWin& win = Open({"Hello world. "});
     static_cast<CDocWin&>(win).UpdateMenus();
-    EXPECT_TRUE(m_host.SaveEnabled());
-    EXPECT_TRUE(m_host.PrintEnabled());
+    const uint16_t selectionItems[] = {cmd::kCut, cmd::kCopy, cmd::kClear};
+    auto selectionItemsAre = [&](bool on) {
+        for (uint16_t id : selectionItems)
+            EXPECT_EQ(m_host.Enabled(id), on) << id;
+    };
+    selectionItemsAre(false);
+    EXPECT_FALSE(m_host.Enabled(cmd::kUndo));
+    EXPECT_FALSE(m_host.Enabled(cmd::kRevertToSaved));
+    for (uint16_t id : {cmd::kSave, cmd::kSaveAs, cmd::kPrint, cmd::kClose, cmd::kTranslateDocument, cmd::kFont})
+        EXPECT_TRUE(m_host.Enabled(id)) << id;
+
+    CTextPane& pane = win.Panes().SourcePane();
+    const std::string text = PaneText(*win.Document(), kTextSource, 1);
+    const int32_t at = int32_t(text.find("world"));
+    Drag(pane, PointOf(pane, 1, at), PointOf(pane, 1, at + 5));
+    selectionItemsAre(true);
+    EXPECT_FALSE(m_host.Enabled(cmd::kUndo));
+
+    // Typing over the selection leaves a caret and a step to undo.
+    Type(pane, "x");
+    selectionItemsAre(false);
+    EXPECT_TRUE(m_host.Enabled(cmd::kUndo));
+    EXPECT_TRUE(static_cast<CDocWin&>(win).ExecuteCommand(cmd::kUndo));
+    EXPECT_FALSE(win.Document()->CanUndo());
+    EXPECT_FALSE(m_host.Enabled(cmd::kUndo));
+
+    auto doc = projtest::MakeProject({"Three. "});
+    doc->SetFileName(CStringDyn(Path("named.mtp").c_str()));
+    CProjectWin& named = OpenDocument(std::move(doc));
+    static_cast<CDocWin&>(named).UpdateMenus();
+    EXPECT_TRUE(m_host.Enabled(cmd::kRevertToSaved));
 }
 
 TEST_F(ProjectWinTest, ClosingAnUnchangedProjectAsksNothing) {

@@ -2,27 +2,29 @@
 
 namespace {
 
+using enum EMenuRule;
+
 constexpr TMenuRule kRules[] = {
-    {cmd::kFind, EMenuRule::kOff},
-    {cmd::kSelectAll, EMenuRule::kOff},
-    {cmd::kReplace, EMenuRule::kOff},
-    {cmd::kSelectSentence, EMenuRule::kOff},
-    {cmd::kUndo, EMenuRule::kOff},
-    {cmd::kTranslateDocument, EMenuRule::kOff},
-    {cmd::kTranslateSentence, EMenuRule::kOff},
-    {cmd::kInteractive, EMenuRule::kOff},
-    {cmd::kLookUpInflection, EMenuRule::kOff},
-    {cmd::kLookUpWord, EMenuRule::kOff},
-    {cmd::kWordScan, EMenuRule::kOff},
-    {cmd::kUntranslateSentence, EMenuRule::kOff},
-    {cmd::kUntranslateDocument, EMenuRule::kOff},
-    {cmd::kSave, EMenuRule::kOff},
-    {cmd::kSaveAs, EMenuRule::kOff},
-    {cmd::kSaveAllProjects, EMenuRule::kOff},
-    {cmd::kRevertToSaved, EMenuRule::kOff},
-    {cmd::kSaveSourceAs, EMenuRule::kOff},
-    {cmd::kSaveTranslationAs, EMenuRule::kOff},
-    {cmd::kPrint, EMenuRule::kOff},
+    {cmd::kFind, kOff},
+    {cmd::kSelectAll, kOff},
+    {cmd::kReplace, kOff},
+    {cmd::kSelectSentence, kOff},
+    {cmd::kUndo, kOff},
+    {cmd::kTranslateDocument, kOff},
+    {cmd::kTranslateSentence, kOff},
+    {cmd::kInteractive, kOff},
+    {cmd::kLookUpInflection, kOff},
+    {cmd::kLookUpWord, kOff},
+    {cmd::kWordScan, kOff},
+    {cmd::kUntranslateSentence, kOff},
+    {cmd::kUntranslateDocument, kOff},
+    {cmd::kSave, kOff},
+    {cmd::kSaveAs, kOff},
+    {cmd::kSaveAllProjects, kOff},
+    {cmd::kRevertToSaved, kOff},
+    {cmd::kSaveSourceAs, kOff},
+    {cmd::kSaveTranslationAs, kOff},
+    {cmd::kPrint, kOff},
 };
 
 } // namespace

@@ -31,7 +31,7 @@ void CLookUpWin::AllowHover(bool on) {
         button->SetHoverAllowed(on);
 }
 
-void CLookUpWin::UpdateMenus() { ApplyMenuRules(LookUpWindowMenuRules(), TMenuContext{true}); }
+std::span<const TMenuRule> CLookUpWin::MenuRules() const { return LookUpWindowMenuRules(); }
 
 bool CLookUpWin::ExecuteCommand(uint16_t command) {
     CAccentCombo& field = m_band->Field();

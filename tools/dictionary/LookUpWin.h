@@ -18,7 +18,9 @@
 
 class CLookUpWin : public CDocWin {
 public:
-    void UpdateMenus() override;
+    // Saving, printing, finding and translating off
+    // (tools/dictionary/LookUpMenuRules.h).
+    std::span<const TMenuRule> MenuRules() const override;
     bool ExecuteCommand(uint16_t command) override;
     void Resize() override;
     sv::Size GetMinSize() const override;

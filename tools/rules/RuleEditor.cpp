@@ -18,6 +18,7 @@
 #include "tools/rules/AddRuleSetDlg.h"
 #include "tools/rules/CompileAllDlg.h"
 #include "tools/rules/OpenRuleSetDlg.h"
+#include "tools/rules/RuleEditorMenuRules.h"
 #include "tools/rules/RuleTextPos.h"
 #include "tools/rules/RuleToolSupport.h"
 
@@ -56,11 +57,6 @@ int32_t TextIndex(std::string_view text, const TDocPosition& pos) {
 }
 
 CTransApp* App() { return TheApp(); }
-
-void EnableItem(uint16_t id, bool on) {
-    if (CTransApp* app = App())
-        app->EnableMenuItem(id, on);
-}
 
 // Clear in a text: an empty selection before the end takes the character at
 // the caret, or the carriage return and line feed together.
@@ -245,24 +241,17 @@ void CRuleEditor::Deactivate() {
     CDocWin::Deactivate();
 }
 
+std::span<const TMenuRule> CRuleEditor::MenuRules() const { return RuleEditorMenuRules(); }
+
+TMenuContext CRuleEditor::MenuContext() const {
+    TMenuContext context = CDocWin::MenuContext();
+    context.modified = m_modified;
+    context.text = m_text && !m_text->GetText().empty();
+    return context;
+}
+
 void CRuleEditor::UpdateMenus() {
-    EnableItem(cmd::kUndo, false);
-    for (uint16_t id : {cmd::kCut, cmd::kCopy, cmd::kClear})
-        EnableItem(id, true);
-    EnableItem(cmd::kPaste, sv::clipboard::HasString());
-    if (!m_text->GetText().empty())
-        DocWinHost().EnablePrintItem(true);
-    EnableItem(cmd::kSave, m_modified);
-    for (uint16_t id :
-         {cmd::kSaveAs, cmd::kSaveAllProjects, cmd::kRevertToSaved, cmd::kSaveSourceAs, cmd::kSaveTranslationAs})
-        EnableItem(id, false);
-    // Find and Replace search the rule text.
-    EnableItem(cmd::kFind, true);
-    EnableItem(cmd::kReplace, true);
-    for (uint16_t id : {cmd::kSelectAll, cmd::kSelectSentence, cmd::kUndo, cmd::kTranslateDocument,
-                        cmd::kTranslateSentence, cmd::kInteractive, cmd::kLookUpInflection, cmd::kLookUpWord,
-                        cmd::kWordScan, cmd::kUntranslateSentence, cmd::kUntranslateDocument})
-        EnableItem(id, false);
+    CDocWin::UpdateMenus();
     m_add->Enable();
     m_edit->Enable();
     m_compileAll->Enable();

@@ -41,6 +41,10 @@ public:
     // rule sets; true when the window was closed (and deleted).
     [[nodiscard]] bool Close() override;
     bool ExecuteCommand(uint16_t command) override;
+    // The menus from the editor's table (tools/rules/RuleEditorMenuRules.h),
+    // then the rule-set buttons.
+    std::span<const TMenuRule> MenuRules() const override;
+    TMenuContext MenuContext() const override;
     void UpdateMenus() override;
     sv::Size GetMinSize() const override;
     // Find and replace in the rule text for the Find dialog. Positions are

@@ -1,33 +1,90 @@
-// The menu rules without a window: what each rule makes of its item, and
-// which items the main frame switches with and without a document window.
+// The menu rules without a window: what each rule makes of its item for
+// each state it asks about, how the frame's table and a window's combine
+// over a menu bar's items, and which items the main frame switches with
+// and without a document window.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "app/MenuRules.h"
 
 namespace {
 
-TEST(MenuItemState, FollowsTheRuleAndWhetherADocumentWindowIsActive) {
+using enum EMenuRule;
+using enum EMenuCondition;
+
+constexpr EMenuCondition kConditions[] = {kDocWindow, kCanUndo, kSelection, kClipboardText,
+                                          kFileName,  kModified, kText};
+
+// A context in which only `condition` holds.
+TMenuContext Only(EMenuCondition condition) {
+    TMenuContext context;
+    context.docWindow = condition == kDocWindow;
+    context.canUndo = condition == kCanUndo;
+    context.selection = condition == kSelection;
+    context.clipboardText = condition == kClipboardText;
+    context.fileName = condition == kFileName;
+    context.modified = condition == kModified;
+    context.text = condition == kText;
+    return context;
+}
+
+TEST(MenuContext, EachConditionAsksItsOwnState) {
+    for (EMenuCondition asked : kConditions)
+        for (EMenuCondition set : kConditions)
+            EXPECT_EQ(Only(set).Holds(asked), asked == set) << int(asked) << " in a context of " << int(set);
+}
+
+TEST(MenuItemState, FollowsTheRuleAndWhetherItsConditionHolds) {
     struct Case {
         EMenuRule rule;
-        bool docWindow;
+        bool holds;
         std::optional<bool> want;
     };
     const Case cases[] = {
-        {EMenuRule::kOn, false, true},
-        {EMenuRule::kOn, true, true},
-        {EMenuRule::kOff, false, false},
-        {EMenuRule::kOff, true, false},
-        {EMenuRule::kWithDocWindow, false, false},
-        {EMenuRule::kWithDocWindow, true, true},
-        {EMenuRule::kOffWithoutDocWindow, false, false},
-        {EMenuRule::kOffWithoutDocWindow, true, std::nullopt},
+        {kOn, false, true},          {kOn, true, true},       {kOff, false, false},
+        {kOff, true, false},         {kWhen, false, false},   {kWhen, true, true},
+        {kOffUnless, false, false},  {kOffUnless, true, std::nullopt},
+        {kOnIf, false, std::nullopt}, {kOnIf, true, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MenuItemState(c.rule, TMenuContext{c.docWindow}), c.want)
-            << int(c.rule) << " with a document window: " << c.docWindow;
+        for (EMenuCondition condition : kConditions) {
+            const TMenuContext context = c.holds ? Only(condition) : TMenuContext();
+            EXPECT_EQ(MenuItemState(TMenuRule{cmd::kUndo, c.rule, condition}, context), c.want)
+                << "rule " << int(c.rule) << ", condition " << int(condition) << " holding: " << c.holds;
+        }
+}
+
+TEST(ResolveMenuStates, ItemsAreOnUnlessATableSaysOtherwiseAndTheLaterTableWins) {
+    const uint16_t items[] = {cmd::kOpen, cmd::kUndo, cmd::kCut, cmd::kPaste, cmd::kPrint, cmd::kSave};
+    const TMenuRule first[] = {
+        {cmd::kUndo, kOff},
+        {cmd::kCut, kOff},
+        {cmd::kPrint, kOff},
+        {cmd::kSave, kOff},
+        {cmd::kHelpContents, kOff}, // not among the items: left out
+    };
+    const TMenuRule second[] = {
+        {cmd::kUndo, kWhen, kCanUndo},    // overrides
+        {cmd::kCut, kOnIf, kSelection},   // leaves the first table's state
+        {cmd::kPrint, kOnIf, kText},      // overrides while the text is there
+        {cmd::kPaste, kOffUnless, kClipboardText},
+    };
+    TMenuContext context;
+    context.canUndo = true;
+    context.text = true;
+    EXPECT_EQ(ResolveMenuStates(items, {first, second}, context),
+              (std::vector<TMenuState>{{cmd::kOpen, true},
+                                       {cmd::kUndo, true},
+                                       {cmd::kCut, false},
+                                       {cmd::kPaste, false},
+                                       {cmd::kPrint, true},
+                                       {cmd::kSave, false}}));
+    // No table: every item on.
+    EXPECT_EQ(ResolveMenuStates(std::span<const uint16_t>(items, 2), {}, context),
+              (std::vector<TMenuState>{{cmd::kOpen, true}, {cmd::kUndo, true}}));
 }
 
 bool Has(const std::vector<TMenuState>& states, uint16_t command, bool enabled) {
@@ -35,7 +92,7 @@ bool Has(const std::vector<TMenuState>& states, uint16_t command, bool enabled) 
 }
 
 TEST(FrameMenuRules, WithoutADocumentWindowCloseSaveRevertPrintAndTheDocumentCommandsAreOff) {
-    const std::vector<TMenuState> states = MenuStates(FrameMenuRules(), TMenuContext{false});
+    const std::vector<TMenuState> states = MenuStates(FrameMenuRules(), TMenuContext());
     for (uint16_t command :
          {cmd::kClose, cmd::kSave, cmd::kSaveAs, cmd::kSaveAllProjects, cmd::kRevertToSaved, cmd::kSaveSourceAs,
           cmd::kSaveTranslationAs, cmd::kPrint, cmd::kTranslateDocument, cmd::kTranslateSentence, cmd::kInteractive,
@@ -48,8 +105,24 @@ TEST(FrameMenuRules, WithoutADocumentWindowCloseSaveRevertPrintAndTheDocumentCom
 }
 
 TEST(FrameMenuRules, WithADocumentWindowCloseIsOnAndTheRestIsTheWindows) {
-    const std::vector<TMenuState> states = MenuStates(FrameMenuRules(), TMenuContext{true});
+    const std::vector<TMenuState> states = MenuStates(FrameMenuRules(), Only(kDocWindow));
     EXPECT_EQ(states, (std::vector<TMenuState>{{cmd::kClose, true}}));
+}
+
+TEST(DocWinMenuRules, ADocumentWindowOfItsOwnNeitherSavesNorPrints) {
+    const std::vector<TMenuState> states = MenuStates(DocWinMenuRules(), Only(kDocWindow));
+    for (uint16_t command : SaveItems())
+        EXPECT_TRUE(Has(states, command, false)) << command;
+    EXPECT_TRUE(Has(states, cmd::kPrint, false));
+    EXPECT_EQ(states.size(), SaveItems().size() + 1);
+}
+
+TEST(MenuTables, NameEachCommandOnce) {
+    for (std::span<const TMenuRule> table : {FrameMenuRules(), DocWinMenuRules()}) {
+        std::set<uint16_t> seen;
+        for (const TMenuRule& r : table)
+            EXPECT_TRUE(seen.insert(r.command).second) << r.command;
+    }
 }
 
 TEST(SaveItems, AreTheSixSaveCommandsOfTheFileMenu) {
