@@ -68,7 +68,9 @@ CDocWinHost& DocWinHost() {
 void SetDocWinHost(CDocWinHost* host) { InstalledHost() = host; }
 
 void CDocWinHost::UpdateMenus(const CMdiWinBase& window) {
-    for (const TMenuState& s : MenuStates(window.MenuRules(), window.MenuContext()))
+    TMenuContext context = window.MenuContext();
+    context.clipboardText = sv::clipboard::HasString();
+    for (const TMenuState& s : MenuStates(window.MenuRules(), context))
         EnableMenuItem(s.command, s.enabled);
 }
 
@@ -167,7 +169,6 @@ void CMdiWinBase::Activate() { DocWinHost().SetCurrentDocWin(this); }
 TMenuContext CMdiWinBase::MenuContext() const {
     TMenuContext context;
     context.docWindow = true;
-    context.clipboardText = sv::clipboard::HasString();
     return context;
 }
 

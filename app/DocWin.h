@@ -51,10 +51,11 @@ public:
     virtual CMdiWinBase* GetCurrentDocWin() const { return m_current; }
     virtual void EnableMenuItem(uint16_t id, bool on) { m_enabled[id] = on; }
     // Brings the menu items up to date after the window's state changed
-    // (app/MenuRules.h). The plain host sets the items the window's table
-    // sets; the application's sets every item of the menu bar from the
-    // frame's table and the active window's, and does nothing for a window
-    // that is not active.
+    // (app/MenuRules.h); the host adds whether the clipboard holds text.
+    // The plain host sets the items the window's table sets; the
+    // application's sets every item of the menu bar from the frame's table
+    // and the active window's, and does nothing for a window that is not
+    // active.
     virtual void UpdateMenus(const CMdiWinBase& window);
     // The save items (SaveItems() of app/MenuRules.h) and the Print item.
     void EnableSaveItems(bool on);
@@ -111,8 +112,8 @@ public:
     virtual int GetKind() const { return 0; }
     virtual bool ExecuteCommand(uint16_t command) { return false; }
     // The window's menu enabling: one table (app/MenuRules.h) and the state
-    // its rules ask about. The base has no rules; its state is a document
-    // window with the clipboard as it is.
+    // its rules ask about (the host adds the clipboard's). The base has no
+    // rules; its state is a document window's.
     virtual std::span<const TMenuRule> MenuRules() const { return {}; }
     virtual TMenuContext MenuContext() const;
     // Brings the menu items up to date through the host; a window calls it

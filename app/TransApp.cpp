@@ -304,8 +304,13 @@ void CTransApp::BindHandlers() {
         p->SetSelectHdl(command);
         p->SetActivateHdl([this](sv::Menu* m) { UpdateMenus(m); });
     }
-    // Paste follows the clipboard, whoever changes it.
-    sv::clipboard::SetChangeHdl([this] { RefreshMenus(); });
+    // Paste follows the clipboard, whoever changes it. Its state is kept
+    // here: asking the clipboard of another program takes a round trip.
+    m_clipboardText = sv::clipboard::HasString();
+    sv::clipboard::SetChangeHdl([this] {
+        m_clipboardText = sv::clipboard::HasString();
+        RefreshMenus();
+    });
     for (auto& a : m_accels)
         a->SetSelectHdl(command);
     for (auto& b : m_bars) {
@@ -581,7 +586,8 @@ void CTransApp::ApplyMenuStates(const CMdiWinBase* active) {
         return;
     std::vector<uint16_t> items;
     CollectItems(*bar, items);
-    const TMenuContext context = active ? active->MenuContext() : TMenuContext();
+    TMenuContext context = active ? active->MenuContext() : TMenuContext();
+    context.clipboardText = m_clipboardText;
     const std::span<const TMenuRule> windowRules = active ? active->MenuRules() : std::span<const TMenuRule>();
     for (const TMenuState& s : ResolveMenuStates(items, {FrameMenuRules(), windowRules}, context))
         EnableMenuItem(s.command, s.enabled);

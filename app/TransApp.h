@@ -222,6 +222,8 @@ private:
     std::array<std::unique_ptr<sv::MenuBar>, 3> m_bars;
     std::array<std::unique_ptr<sv::PopupMenu>, kPopups> m_popups;
     bool m_oneSentence = true;
+    // Whether the clipboard holds text, as its last change left it.
+    bool m_clipboardText = false;
     // Texts of the Show and Hide Tool Bar items, the Translate Sentence(s) and
     // Untranslate Sentence(s) items, and strings 15523, 15524.
     std::array<sv::String, 8> m_storedTexts;

@@ -81,7 +81,6 @@ jr_own_copy() {
 
 jr_start() {
     jr_step "start the program $*"
-    case " $* " in *" DEVELOP "*) JR_DEVELOP=1 ;; esac
     rm -f "$QZ_IDLE_ANSWERS"
     JR_IDLE_ASKED=0
     (cd "$QZ_WORK/files" && exec "$QZ_WORK/program/zentrivox" "$@") >"$QZ_WORK/program.log" 2>&1 &
@@ -369,13 +368,12 @@ jr_open_recent() {
     jr_wait_open "$1"
 }
 
-# File > Save Translation As (an item without a mnemonic, counted from New
-# Project) into the path given. DEVELOP mode has one more item above it
-# (Import with Translation Filter).
+# File > Save Translation As into the path given. The item has no
+# mnemonic and the keys skip items that are off (Revert to Saved of an
+# untitled project), so it is reached from the item below it: Print opens
+# its submenu, Escape goes back to Print, Up to Save Translation As.
 jr_save_translation_as() {
-    local downs=(Down Down Down Down Down Down Down Down)
-    [ -z "${JR_DEVELOP:-}" ] || downs+=(Down)
-    jr_key alt+f "${downs[@]}" Return
+    jr_key alt+f p Escape Up Return
     jr_file_dialog '^Save Translation as$' "$1"
     jr_wait_file "$1"
 }

@@ -2,8 +2,9 @@
 // build's program folder and the real application object: the project named
 // on the command line, New through the Select Translator dialog, Open of a
 // file that is not a project through the Open dialog, a project whose engine
-// is gone; and the Window menu's list, Arrange Icons and Tile over the
-// project windows that come up.
+// is gone; the Window menu's list, Arrange Icons and Tile over the
+// project windows that come up; and the menu items that follow a project
+// window's state.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -876,6 +877,48 @@ TEST_F(ProjectOpeningTest, F6TurnsThePaneCommandsToTheOtherPane) {
     pressF6();
     EXPECT_EQ(commandFlag(), 1);
     EXPECT_EQ(&win.Panes().CommandPane(), &win.Panes().SourcePane());
+}
+
+// The Edit and File items follow the project window as the user selects,
+// copies, types and undoes, without a menu being opened.
+TEST_F(ProjectOpeningTest, TheMenusFollowTheSelectionTheUndoListAndTheClipboard) {
+    Start();
+    const std::string path = SaveProject("Menus.mtp", kEnglish, kSpanish, {"The cat sleeps. "});
+    Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(path.c_str()); });
+    Frame().ExecuteCommand(cmd::kOpen);
+    ASSERT_EQ(ProjectWindows().size(), 1u);
+    CProjectWin& win = *ProjectWindows()[0];
+    win.ToTop();
+    sv::Application::Reschedule();
+    ASSERT_EQ(Frame().GetActiveChild(), &win);
+    ASSERT_EQ(m_app->GetMenuBarKind(), 2);
+    sv::clipboard::CopyString("");
+    const auto on = [&](uint16_t id) { return m_app->IsMenuItemEnabled(id); };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(win.Panes().ActivePane().Widget(), &event);
+    };
+    // A project file: Revert to Saved is on; nothing to undo, cut or paste.
+    EXPECT_TRUE(on(cmd::kRevertToSaved));
+    for (uint16_t id : {cmd::kUndo, cmd::kCut, cmd::kCopy, cmd::kClear, cmd::kPaste})
+        EXPECT_FALSE(on(id)) << id;
+
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    for (uint16_t id : {cmd::kCut, cmd::kCopy, cmd::kClear})
+        EXPECT_TRUE(on(id)) << id;
+    Frame().ExecuteCommand(cmd::kCopy);
+    EXPECT_TRUE(on(cmd::kPaste));
+    // A letter typed over the selection: a step to undo, no selection.
+    press(Qt::Key_X, Qt::NoModifier, "x");
+    EXPECT_TRUE(win.Document()->CanUndo());
+    EXPECT_TRUE(on(cmd::kUndo));
+    EXPECT_FALSE(on(cmd::kCut));
+    Frame().ExecuteCommand(cmd::kUndo);
+    EXPECT_FALSE(win.Document()->CanUndo());
+    EXPECT_FALSE(on(cmd::kUndo));
+    // Another program empties the clipboard.
+    sv::clipboard::CopyString("");
+    EXPECT_FALSE(on(cmd::kPaste));
 }
 
 // With a project window active, the frame's Options dialog edits the

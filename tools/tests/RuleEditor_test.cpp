@@ -1,5 +1,5 @@
 // The rule editor over the engine of a copy of the program folder: the
-// empty window, opening and adding rule sets with their keys and stage,
+// empty window and its menu items, opening and adding rule sets with their keys and stage,
 // the keys that indent, find, saving with its query and failures, compile
 // errors at their line, Compile All, deleting, and the frame's command.
 #include <gtest/gtest.h>
@@ -53,10 +53,17 @@ TEST_F(RuleEditorWindow, AnEmptyEditorIgnoresTypingUntilARuleSetIsShown) {
         e.StageList().SelectEntryPos(2);
         e.StageList().Select();
         EXPECT_FALSE(e.IsModified());
-        // The keys field marks the window at once.
+        e.UpdateMenus();
+        EXPECT_FALSE(m_host.Enabled(cmd::kSave));
+        EXPECT_FALSE(m_host.Enabled(cmd::kUndo));
+        EXPECT_FALSE(m_host.Enabled(cmd::kTranslateDocument));
+        EXPECT_TRUE(m_host.Enabled(cmd::kCut));
+        EXPECT_TRUE(m_host.Enabled(cmd::kFind));
+        // The keys field marks the window at once, and Save comes on.
         e.KeysField().SetText("x");
         e.KeysField().Modify();
         EXPECT_TRUE(e.IsModified());
+        EXPECT_TRUE(m_host.Enabled(cmd::kSave));
         EXPECT_EQ(e.GetText(), "Rule Editor*");
         e.MarkModified();
         EXPECT_EQ(e.GetText(), "Rule Editor*"); // no second star
