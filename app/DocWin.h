@@ -57,7 +57,8 @@ public:
     // and the active window's, and does nothing for a window that is not
     // active.
     virtual void UpdateMenus(const CMdiWinBase& window);
-    // The save items (SaveItems() of app/MenuRules.h) and the Print item.
+    // Sets the save items (SaveItems() of app/MenuRules.h) and the Print
+    // item at once: tests start the plain host from a known state with them.
     void EnableSaveItems(bool on);
     void EnablePrintItem(bool on);
 
@@ -70,7 +71,6 @@ public:
     bool PrintEnabled() const;
 
 private:
-
     int m_menuBar = kMenuBarNoDocument;
     int m_accelerator = kAccelNone;
     CMdiWinBase* m_current = nullptr;
