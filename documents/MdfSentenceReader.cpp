@@ -5,8 +5,10 @@
 #include "documents/MdfText.h"
 #include "documents/MdfTokenizer.h"
 #include "documents/VmListMDF.h"
+#include "platform/os/CharEscape.h"
 
 #include <array>
+#include <cctype>
 #include <string>
 #include <utility>
 
@@ -184,10 +186,17 @@ namespace {
 constexpr std::string_view kCodeBlockTag = "<pV1";
 
 // Whether the text ends inside a markup escape (a backslash and its three
-// digits), where it must not be cut.
+// digits) or inside the escape of a character without a Windows-1252 code
+// (platform/os/CharEscape.h: the code, up to six hexadecimal digits and
+// ";"), where it must not be cut.
 bool EndsInsideEscape(const std::string& s) {
     for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back)
         if (s[s.size() - back] == '\\') return true;
+    for (std::size_t back = 1; back <= 7 && back <= s.size(); ++back) {
+        const char c = s[s.size() - back];
+        if (c == os::kCharEscape) return true;
+        if (!std::isxdigit(static_cast<unsigned char>(c))) break;
+    }
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/convert/Codepage.h"
 
 #include "platform/check/SoftCheck.h"
+#include "platform/os/CharEscape.h"
 
 namespace mdfconv {
 namespace {
@@ -111,8 +112,48 @@ void AppendUtf8(std::string& out, uint32_t code) {
 std::string Cp1252ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 4);
-    for (char c : text) AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(c)));
+    for (size_t pos = 0; pos < text.size();) AppendUtf8(out, NextTextChar(text, pos));
     return out;
+}
+
+void AppendTextChar(std::string& out, uint32_t code) {
+    const int b = UnicodeToCp1252(code);
+    if (b >= 0 && b != static_cast<unsigned char>(os::kCharEscape)) out += static_cast<char>(b);
+    else os::AppendCharEscape(out, code);
+}
+
+std::string Utf8ToText(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    size_t pos = 0;
+    uint32_t code;
+    while (pos < utf8.size()) {
+        if (DecodeUtf8(utf8, pos, code)) AppendTextChar(out, code);
+        else out += '?';
+    }
+    return out;
+}
+
+std::string AnsiToText(std::string_view cp1252) {
+    if (cp1252.find(os::kCharEscape) == std::string_view::npos) return std::string(cp1252);
+    std::string out;
+    out.reserve(cp1252.size() + 8);
+    for (char c : cp1252) AppendTextChar(out, Cp1252ToUnicode(static_cast<unsigned char>(c)));
+    return out;
+}
+
+uint32_t NextTextChar(std::string_view text, size_t& pos) {
+    // Callers stop at the end of the text.
+    if (!QZ_CHECK(pos < text.size())) return 0;
+    char32_t u = 0;
+    const size_t n = os::ReadCharEscape(text, pos, u);
+    // Only what AppendTextChar writes is an escape: a character without a
+    // code (no surrogate), or U+0081.
+    if (n > 0 && (u == 0x81 || (UnicodeToCp1252(u) < 0 && (u < 0xD800 || u > 0xDFFF)))) {
+        pos += n;
+        return u;
+    }
+    return Cp1252ToUnicode(static_cast<unsigned char>(text[pos++]));
 }
 
 }  // namespace mdfconv

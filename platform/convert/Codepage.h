@@ -1,6 +1,12 @@
 #pragma once
 // Windows-1252, the character set inside MDF files, and UTF-8, the one of
-// the XML formats and of most text files.
+// the XML formats and of most text files. The text of a document holds a
+// character Windows-1252 has no code for (an arrow, a Greek or Cyrillic
+// letter) as the escape of platform/os/CharEscape.h, so that it passes
+// through the project and is written back as it was; so does U+0081, whose
+// code starts the escape. Names (a document's title, a font's face, a
+// picture's description) have no escapes: a character without a code
+// becomes "?" there.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,7 +25,21 @@ bool IsValidUtf8(std::string_view bytes);
 // UTF-8 to Windows-1252: characters without a byte of their own become '?',
 // as does every malformed sequence.
 std::string Utf8ToCp1252(std::string_view utf8);
+// Document text to UTF-8: escapes become their characters.
 std::string Cp1252ToUtf8(std::string_view text);
+
+// UTF-8 to document text: characters without a byte of their own become
+// escapes; a malformed sequence becomes '?'.
+std::string Utf8ToText(std::string_view utf8);
+// Windows-1252 bytes from outside (a text file, an RTF document) to
+// document text: a 0x81 becomes the escape of U+0081.
+std::string AnsiToText(std::string_view cp1252);
+// Appends one character to document text: its byte, or its escape.
+void AppendTextChar(std::string& out, uint32_t code);
+// The character at text[pos] of document text (an escape counts as one),
+// moving `pos` past it. A 0x81 that starts no escape of a character
+// without a code is U+0081, as it always was.
+uint32_t NextTextChar(std::string_view text, size_t& pos);
 
 // Appends the UTF-8 form of one character.
 void AppendUtf8(std::string& out, uint32_t code);

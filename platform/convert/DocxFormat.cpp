@@ -482,7 +482,7 @@ private:
         for (const xmlNode* c = r->children; c; c = c->next) {
             if (c->type != XML_ELEMENT_NODE) continue;
             if (IsElement(c, kW, "t")) {
-                std::string text = Utf8ToCp1252(TextOf(c));
+                std::string text = Utf8ToText(TextOf(c));
                 if (m_skipTab) {
                     // The blank between a footnote's number and its text.
                     text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
@@ -600,7 +600,7 @@ private:
         mdfconv::Paragraph& p = m_doc.paragraphs.back();
         const Format plain;
         auto visit = [&](const xmlNode* c) {
-            if (IsElement(c, kW, "t")) p.Append(plain, Utf8ToCp1252(TextOf(c)));
+            if (IsElement(c, kW, "t")) p.Append(plain, Utf8ToText(TextOf(c)));
             else if (IsElement(c, kW, "tab")) p.Append(plain, "\t");
             else if (IsElement(c, kW, "br") || IsElement(c, kW, "cr")) p.Append(plain, "\n");
             else if (IsElement(c, kW, "p") && !p.runs.empty()) p.Append(plain, "\n");

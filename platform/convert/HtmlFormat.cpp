@@ -555,7 +555,7 @@ private:
     }
 
     void Text(const char* utf8, const Format& format, bool pre) {
-        const std::string text = Utf8ToCp1252(utf8);
+        const std::string text = Utf8ToText(utf8);
         std::string out;
         if (pre) {
             for (char c : text) {

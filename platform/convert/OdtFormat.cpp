@@ -325,7 +325,7 @@ private:
     void Inline(const xmlNode* node, const Format& format, int depth) {
         for (const xmlNode* c = node; c; c = c->next) {
             if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
-                if (c->content) Add(format, Utf8ToCp1252(Collapse(reinterpret_cast<const char*>(c->content))));
+                if (c->content) Add(format, Utf8ToText(Collapse(reinterpret_cast<const char*>(c->content))));
                 continue;
             }
             if (c->type != XML_ELEMENT_NODE) continue;
@@ -434,7 +434,7 @@ private:
         m_doc.simplified |= kSimplifiedNesting;
         auto visit = [&](const xmlNode* c) {
             if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
-                if (c->content) Add(format, Utf8ToCp1252(Collapse(reinterpret_cast<const char*>(c->content))));
+                if (c->content) Add(format, Utf8ToText(Collapse(reinterpret_cast<const char*>(c->content))));
                 return false;
             }
             if (IsElement(c, kText, "s")) Add(format, " ");
@@ -762,7 +762,14 @@ private:
                 m_space = false;
                 if (c == '\t') out += "<text:tab/>";
                 else if (c == '\n') out += "<text:line-break/>";
-                else out += XmlEscape(std::string_view(&c, 1));
+                else {
+                    // A character without a Windows-1252 code is escaped
+                    // whole.
+                    size_t end = i;
+                    (void)NextTextChar(r.text, end);
+                    out += XmlEscape(std::string_view(r.text).substr(i, end - i));
+                    i = end - 1;
+                }
             }
         }
         if (span) out += "</text:span>";

@@ -5,12 +5,14 @@
 #include "platform/convert/Codepage.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/StyleSheet.h"
+#include "platform/os/CharEscape.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace mdfconv {
@@ -387,9 +389,16 @@ private:
         } else if (w == "u") {
             long code = param;
             if (code < 0) code += 65536;
-            if (code >= 0) {
-                const int b = UnicodeToCp1252(static_cast<uint32_t>(code));
-                Emit(b < 0 ? '?' : static_cast<char>(b));
+            if (code >= 0xD800 && code < 0xDC00) {
+                // The first half of a character beyond U+FFFF; the second
+                // half follows as the next \u.
+                m_highSurrogate = static_cast<uint32_t>(code);
+            } else if (code >= 0) {
+                uint32_t u = static_cast<uint32_t>(code);
+                if (code >= 0xDC00 && code < 0xE000)
+                    u = m_highSurrogate != 0 ? 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (u - 0xDC00) : '?';
+                m_highSurrogate = 0;
+                EmitChar(u);
             }
             m_skip = m_cur.uc;
         } else if (w == "lquote") Char(0x91);
@@ -650,7 +659,22 @@ private:
             --m_skip;
             return;
         }
-        Emit(static_cast<char>(c));
+        if (c == static_cast<unsigned char>(os::kCharEscape)) EmitChar(Cp1252ToUnicode(c));
+        else Emit(static_cast<char>(c));
+    }
+
+    // A character given by its number: in text (and a field's instruction)
+    // one without a Windows-1252 code is kept as its escape, in names it
+    // becomes "?".
+    void EmitChar(uint32_t code) {
+        std::string bytes;
+        if (m_cur.dest == Dest::Text || m_cur.dest == Dest::FieldInst) {
+            AppendTextChar(bytes, code);
+        } else {
+            const int b = UnicodeToCp1252(code);
+            bytes += b < 0 ? '?' : static_cast<char>(b);
+        }
+        for (char c : bytes) Emit(c);
     }
 
     void Emit(char c) {
@@ -698,6 +722,7 @@ private:
     std::vector<GroupState> m_stack;
     GroupState m_cur;
     int m_skip = 0;
+    uint32_t m_highSurrogate = 0;  // of a \u pair, until its second half
     bool m_ignorable = false;
     Paragraph m_para;
     std::map<int, std::string> m_fonts;
@@ -743,7 +768,23 @@ private:
 
 void AppendRtfText(std::string& out, std::string_view text, bool breaks) {
     static const char* kHex = "0123456789abcdef";
-    for (char c : text) {
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t at = pos;
+        const uint32_t code = NextTextChar(text, pos);
+        if (pos - at > 1) {
+            // A character without a Windows-1252 code: its number (signed,
+            // as RTF has it, two halves beyond U+FFFF) and "?" for readers
+            // that do not know \u.
+            auto unicode = [&out](uint32_t unit) { out += "\\u" + std::to_string(static_cast<int16_t>(unit)) + "?"; };
+            if (code >= 0x10000) {
+                unicode(0xD800 + ((code - 0x10000) >> 10));
+                unicode(0xDC00 + ((code - 0x10000) & 0x3FF));
+            } else {
+                unicode(code);
+            }
+            continue;
+        }
+        const char c = text[at];
         const unsigned char u = static_cast<unsigned char>(c);
         if (c == '\\' || c == '{' || c == '}') {
             out += '\\';

@@ -32,7 +32,7 @@ int32_t ReadTextParagraphs(std::string_view bytes, const std::function<void(cons
         const std::string_view line = bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         if (++count > kMdfMaxParagraphs) throw DocumentTooLarge{};
         Paragraph p;
-        p.Append(plain, utf8 ? std::string_view(Utf8ToCp1252(line)) : line);
+        p.Append(plain, utf8 ? Utf8ToText(line) : AnsiToText(line));
         take(p);
         if (end == std::string_view::npos) break;
         pos = end + 1;

@@ -231,16 +231,16 @@ const xmlNode* Child(const xmlNode* node, const char* ns, const char* name) {
 std::string XmlEscape(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size() + cp1252.size() / 8);
-    for (char c : cp1252) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        switch (c) {
+    for (size_t pos = 0; pos < cp1252.size();) {
+        const uint32_t u = NextTextChar(cp1252, pos);
+        switch (u) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         default:
-            if (u < 32 && c != '\t' && c != '\n') break;
-            AppendUtf8(out, Cp1252ToUnicode(u));
+            if (u < 32 && u != '\t' && u != '\n') break;
+            AppendUtf8(out, u);
         }
     }
     return out;

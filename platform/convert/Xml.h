@@ -120,8 +120,9 @@ void WalkBelow(const xmlNode* node, Visit visit) {
     }
 }
 
-// UTF-8 text of the document (Windows-1252) escaped for XML character data
-// and attribute values; characters XML cannot carry are dropped.
+// UTF-8 text of the document (Windows-1252 with escapes, Codepage.h)
+// escaped for XML character data and attribute values; characters XML
+// cannot carry are dropped.
 std::string XmlEscape(std::string_view cp1252);
 
 // Font sizes as "12pt", "10.5pt", "16px", "1.5em"... in half points;

@@ -1,5 +1,6 @@
 #include "platform/os/FileName.h"
 
+#include "platform/os/CharEscape.h"
 #include "platform/os/Utf8.h"
 
 namespace os {
@@ -11,30 +12,6 @@ constexpr char16_t kHigh[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void AppendEscape(std::string& out, char32_t u) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    char digits[8];
-    int n = 0;
-    do {
-        digits[n++] = kHex[u & 0xF];
-        u >>= 4;
-    } while (u != 0);
-    out += kNameEscape;
-    while (n > 0)
-        out += digits[--n];
-    out += ';';
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -63,7 +40,7 @@ std::string ProgramFileName(std::string_view native) {
         const std::size_t n = DecodeUtf8(native, i, u);
         unsigned char c = 0;
         if (n == 0) {
-            AppendEscape(out, kStrayByteBase + static_cast<unsigned char>(native[i]));
+            AppendCharEscape(out, kStrayByteBase + static_cast<unsigned char>(native[i]));
             ++i;
             continue;
         }
@@ -71,27 +48,20 @@ std::string ProgramFileName(std::string_view native) {
         if (AnsiOfUnicode(u, c) && c != static_cast<unsigned char>(kNameEscape))
             out += static_cast<char>(c);
         else
-            AppendEscape(out, u);
+            AppendCharEscape(out, u);
         i += n;
     }
     return out;
 }
 
 std::size_t ReadNameEscape(std::string_view name, std::size_t at, char32_t& u) {
-    if (at >= name.size() || name[at] != kNameEscape)
-        return 0;
     char32_t value = 0;
-    std::size_t i = at + 1;
-    while (i < name.size() && i - at <= 6 && HexValue(name[i]) >= 0)
-        value = (value << 4) | char32_t(HexValue(name[i++]));
-    const std::size_t digits = i - at - 1;
-    if (digits == 0 || i >= name.size() || name[i] != ';' || value > 0x10FFFF)
-        return 0;
+    const std::size_t n = ReadCharEscape(name, at, value);
     // A surrogate stands only for a stray byte.
-    if (value >= 0xD800 && value <= 0xDFFF && !IsStrayByte(value))
+    if (n == 0 || (value >= 0xD800 && value <= 0xDFFF && !IsStrayByte(value)))
         return 0;
     u = value;
-    return i + 1 - at;
+    return n;
 }
 
 std::string NativeFileName(std::string_view name) {

@@ -15,9 +15,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/CharEscape.h"
+
 namespace os {
 
-inline constexpr char kNameEscape = '\x81';
+inline constexpr char kNameEscape = kCharEscape;
 inline constexpr char32_t kStrayByteBase = 0xDC00;
 // Whether an escape's number stands for a stray byte (the byte is
 // u - kStrayByteBase) rather than a character.

@@ -163,7 +163,11 @@ TEST(ConvertCharacters, TextInUtf8AndWindows1252) {
         {"UTF-8", "C\xC3\xB4te \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC", "C\xF4te \x93quoted\x94 \x80"},
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},
         {"Windows-1252", "C\xF4te \x93quoted\x94 \x80", "C\xF4te \x93quoted\x94 \x80"},
-        {"beyond Windows-1252", "\xE2\x88\x9E \xCE\xB1", "? ?"},
+        // Characters without a code of their own are kept as escapes; so
+        // is the escape's own code.
+        {"beyond Windows-1252", "\xE2\x88\x9E \xCE\xB1\xF0\x9D\x84\x9E \xC2\x81",
+         "\x81" "221E; \x81" "3B1;\x81" "1D11E; \x81" "81;"},
+        {"Windows-1252 with 0x81", "a\x81" "41;b", "a\x81" "81;41;b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,6 +187,57 @@ TEST(ConvertCharacters, TextInUtf8AndWindows1252) {
     dir.Write("d.mdf", mdfconv::WriteMdf(doc));
     ASSERT_EQ(mdfconv::ConvertFile((dir / "d.mdf").c_str(), (dir / "d.txt").c_str()), MDF_OK);
     EXPECT_EQ(ScratchDir::Read(dir / "d.txt"), "\xC3\xA9\xE2\x80\x9C\xE2\x82\xAC\n");
+}
+
+// Text beyond Windows-1252 (an arrow, Greek and Cyrillic words, a
+// character beyond U+FFFF, U+0081) is written back into every format as it
+// was, and read back from each into the same escapes; files written by
+// other programs (character references, RTF's \u and its pairs) read so
+// too.
+TEST(ConvertCharacters, BeyondWindows1252KeptInEveryFormat) {
+    const std::string text = "A \x81" "2192; B \x81" "3BB;\x81" "3CC;\x81" "3B3;\x81" "3BF;\x81" "3C2; "
+                             "\x81" "441;\x81" "43B;\x81" "43E;\x81" "432;\x81" "43E; \x81" "1D11E; \x81" "81; "
+                             "caf\xE9 \x80";
+    const std::string utf8 = "A \xE2\x86\x92 B \xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 "
+                             "\xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE \xF0\x9D\x84\x9E \xC2\x81 "
+                             "caf\xC3\xA9 \xE2\x82\xAC";
+    Document doc;
+    doc.name = "chars";
+    doc.paragraphs.emplace_back().Append(Fmt(""), text);
+    doc.paragraphs.emplace_back().Append(Fmt("b"), "\x81" "3A9;");
+    for (const FormatCase& c : kFormats) {
+        SCOPED_TRACE(c.extension);
+        const std::string bytes = Bytes(c.format, doc);
+        Document back = Parse(c.format, bytes);
+        ASSERT_GE(back.paragraphs.size(), 2u);
+        EXPECT_EQ(back.paragraphs[0].Text(), text);
+        EXPECT_EQ(back.paragraphs[1].Text(), "\x81" "3A9;");
+        if (c.format == FileFormat::Text || c.format == FileFormat::Html) {
+            EXPECT_NE(bytes.find(utf8), std::string::npos);
+        }
+        if (c.format == FileFormat::Rtf) {
+            EXPECT_NE(bytes.find("A \\u8594? B \\u955?\\u972?"), std::string::npos) << bytes;
+            EXPECT_NE(bytes.find("\\u-10188?\\u-8930?"), std::string::npos) << bytes;
+        }
+    }
+    struct Outside {
+        FileFormat format;
+        std::string bytes;
+        const char* expected;
+    } outside[] = {
+        {FileFormat::Html, "<html><body><p>x &#x2192; &#955;&#1089; \xCE\xB1</p></body></html>",
+         "x \x81" "2192; \x81" "3BB;\x81" "441; \x81" "3B1;"},
+        {FileFormat::Rtf, "{\\rtf1\\ansi\\uc1 x \\u8594? \\u-10188?\\u-8930? \\'81 \\u955\\'3f\\par}",
+         "x \x81" "2192; \x81" "1D11E; \x81" "81; \x81" "3BB;"},
+        // Half of a pair has no character.
+        {FileFormat::Rtf, "{\\rtf1\\ansi\\uc1 x \\u-8930? y\\par}", "x ? y"},
+    };
+    for (const Outside& o : outside) {
+        SCOPED_TRACE(o.bytes);
+        const Document read = Parse(o.format, o.bytes);
+        ASSERT_FALSE(read.paragraphs.empty());
+        EXPECT_EQ(read.paragraphs[0].Text(), o.expected);
+    }
 }
 
 // A text file is converted line by line, never held as a document; its
