@@ -4,7 +4,6 @@
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
 
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -24,15 +23,14 @@ std::string LibraryPath() {
     return dir + "/" + kMdfConvertLibrary;
 }
 
-bool Usable(const char* path) {
-    return path && path[0] != '\0' && std::strlen(path) <= kMdfMaxPath;
-}
+bool Usable(const char* path) { return path && path[0] != '\0'; }
 
 }  // namespace
 
 int32_t MdfConvertFile(const char* sourcePath, const char* destPath) {
-    // A path that does not fit is refused: a cut path names another file,
-    // and the conversion would read or overwrite that one.
+    // Paths go to the library whole, at any length: the system says which
+    // it cannot take (MDF_STG_E_INVALIDNAME), and a path is never cut,
+    // since a cut path would name another file.
     if (!Usable(sourcePath)) return MDF_INPUTFILEOPENERROR;
     if (!Usable(destPath)) return MDF_ERRORCREATINGOUTPUTFILE;
 

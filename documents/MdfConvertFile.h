@@ -19,9 +19,10 @@ inline constexpr const char* kMdfConvertLibrary = "libmdfslt.so";
 // library's code (0 complete, 1 a warning, 500 to 570 an error);
 // MDF_ERRORLOADINGDLL when the library cannot be loaded and
 // MDF_INCORRECTDLLLOADED when it lacks the entry point, neither file being
-// touched then. A path longer than kMdfMaxPath is refused, never cut:
-// MDF_INPUTFILEOPENERROR for the source, MDF_ERRORCREATINGOUTPUTFILE for the
-// destination; so is a missing (null or empty) path.
+// touched then. Paths of any length are passed whole; one the system
+// refuses as too long is MDF_STG_E_INVALIDNAME. A missing (null or empty)
+// path is MDF_INPUTFILEOPENERROR for the source,
+// MDF_ERRORCREATINGOUTPUTFILE for the destination.
 [[nodiscard]] int32_t MdfConvertFile(const char* sourcePath, const char* destPath);
 [[nodiscard]] int32_t MdfConvertFile(const CStringDyn& sourcePath, const CStringDyn& destPath);
 

@@ -13,8 +13,6 @@ class CDocTranslator;
 constexpr const char* kTagListMdf = "CVmListMDF0001";
 constexpr const char* kTagListDoc = "CVmListDoc0001";
 constexpr const char* kNewDocumentName = "M2";
-// The longest path handed to the conversion library; a longer one is refused.
-constexpr std::uint16_t kMaxConvertPath = 127;
 
 // The full English name of a language identifier, empty for none.
 const char* LanguageFullName(std::int32_t language);

@@ -115,15 +115,19 @@ TEST_F(ImportExportTest, ConversionFailuresAndLongPaths) {
     EXPECT_EQ(doc.TakeConversionError(), 0);
     EXPECT_EQ(doc.GetCount(), 0);
 
-    // A target path longer than 127 characters is refused, and nothing is
-    // written at the path cut to 127 characters.
+    // A long target path is written whole; one longer than the system
+    // takes is refused as too long, and nothing is written at a cut path.
     CVmListMDF fresh;
     const std::string longName = Path(std::string(150, 'n') + ".txt");
     fresh.ExportDocument(kTextSource, CStringDyn(longName.c_str()), CStringDyn());
-    EXPECT_EQ(fresh.TakeError(), kDocErrConversion);
-    EXPECT_EQ(fresh.TakeConversionError(), MDF_ERRORCREATINGOUTPUTFILE);
-    EXPECT_FALSE(fs::exists(longName));
+    EXPECT_EQ(fresh.TakeError(), 0);
+    EXPECT_TRUE(fs::exists(longName));
     EXPECT_FALSE(fs::exists(longName.substr(0, 127)));
+    const std::string tooLong = Path(std::string(300, 'n') + ".txt");
+    fresh.ExportDocument(kTextSource, CStringDyn(tooLong.c_str()), CStringDyn());
+    EXPECT_EQ(fresh.TakeError(), kDocErrConversion);
+    EXPECT_EQ(fresh.TakeConversionError(), MDF_STG_E_INVALIDNAME);
+    EXPECT_FALSE(fs::exists(Path(std::string(255, 'n'))));
 }
 
 // A paragraph's structure tags stay at the start of its first sentence, an

@@ -202,14 +202,13 @@ TEST_F(DocumentConvertTest, ErrorsEndTheConversion) {
     EXPECT_EQ(progress, std::vector<int32_t>{-1});
     EXPECT_NE(s_engine->TakeError(m_session), 0);
     EXPECT_EQ(s_engine->EndDocumentConvert(m_session), 7501);
-    // A target path longer than the library takes is refused, never cut.
+    // A target path longer than the system takes is refused, never cut.
     std::ofstream(Path("short.txt"), std::ios::binary) << "The red house.";
-    const std::string longTarget = Path(std::string(140, 'x') + ".txt");
+    const std::string longTarget = Path(std::string(300, 'x') + ".txt");
     const std::vector<int32_t> refused = Convert(Path("short.txt"), longTarget);
     EXPECT_EQ(refused.back(), -1);
-    EXPECT_EQ(s_engine->TakeError(m_session), MDF_ERRORCREATINGOUTPUTFILE);
-    EXPECT_FALSE(fs::exists(longTarget));
-    EXPECT_FALSE(fs::exists(longTarget.substr(0, 127)));
+    EXPECT_EQ(s_engine->TakeError(m_session), MDF_STG_E_INVALIDNAME);
+    EXPECT_FALSE(fs::exists(Path(std::string(255, 'x'))));
     // Invalid sessions.
     EXPECT_EQ(s_engine->StartDocumentConvert(-5, CStr16("a"), CStr16("b")), -1);
     EXPECT_EQ(s_engine->DocumentConvert(9999), -1);

@@ -15,7 +15,7 @@ namespace mdfconv {
 int32_t ReadWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return MDF_INPUTFILEOPENERROR;
+    if (fd < 0) return errno == ENAMETOOLONG ? MDF_STG_E_INVALIDNAME : MDF_INPUTFILEOPENERROR;
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
@@ -40,15 +40,24 @@ int32_t ReadWholeFile(const std::string& path, std::string& bytes) {
 
 ReplacingFile::ReplacingFile(const std::string& path) : m_path(path) {
     std::random_device random;
+    // The new file is named after the destination; when that name is
+    // longer than the system takes, it gets a short name in the same
+    // folder instead.
+    bool shortName = false;
+    const size_t slash = path.find_last_of('/');
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, ".%08x~", static_cast<unsigned>(random()));
-        m_temp = path + suffix;
+        m_temp = shortName ? path.substr(0, slash == std::string::npos ? 0 : slash + 1) + suffix : path + suffix;
         m_fd = open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno == ENAMETOOLONG && !shortName) {
+            shortName = true;
+            continue;
+        }
         if (m_fd < 0 && errno != EEXIST) break;
     }
     if (m_fd < 0) {
-        m_code = MDF_ERRORCREATINGOUTPUTFILE;
+        m_code = errno == ENAMETOOLONG ? MDF_STG_E_INVALIDNAME : MDF_ERRORCREATINGOUTPUTFILE;
         return;
     }
     // A file that is replaced keeps its permissions.
@@ -82,7 +91,8 @@ int32_t ReplacingFile::Commit() {
     if (code == MDF_OK && fsync(m_fd) != 0) code = MDF_WRITEFAILED;
     if (close(m_fd) != 0 && code == MDF_OK) code = MDF_WRITEFAILED;
     m_fd = -1;
-    if (code == MDF_OK && rename(m_temp.c_str(), m_path.c_str()) != 0) code = MDF_ERRORCREATINGOUTPUTFILE;
+    if (code == MDF_OK && rename(m_temp.c_str(), m_path.c_str()) != 0)
+        code = errno == ENAMETOOLONG ? MDF_STG_E_INVALIDNAME : MDF_ERRORCREATINGOUTPUTFILE;
     if (code != MDF_OK) unlink(m_temp.c_str());
     m_code = code;
     return code;

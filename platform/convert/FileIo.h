@@ -31,8 +31,9 @@ template <class ReadFn>
 }
 
 // Reads a whole file: 0, MDF_INPUTFILEOPENERROR when it cannot be opened (or
-// is not a regular file), MDF_READERROR on a read error,
-// MDF_DOCUMENTTOOLARGE when it is larger than kMaxSourceBytes.
+// is not a regular file), MDF_STG_E_INVALIDNAME when the system refuses its
+// path as too long, MDF_READERROR on a read error, MDF_DOCUMENTTOOLARGE when
+// it is larger than kMaxSourceBytes.
 [[nodiscard]] int32_t ReadWholeFile(const std::string& path, std::string& bytes);
 
 // A file written in pieces that replaces `path` only when complete: it is
@@ -46,12 +47,14 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     // 0, or the first failure: MDF_ERRORCREATINGOUTPUTFILE when the file
-    // cannot be created, MDF_WRITEFAILED when a write failed. Writes after
+    // cannot be created (MDF_STG_E_INVALIDNAME when the system refuses the
+    // path as too long), MDF_WRITEFAILED when a write failed. Writes after
     // a failure are ignored.
     int32_t Status() const { return m_code; }
     void Write(std::string_view bytes);
     // Puts the file in place: 0, the first failure, or
-    // MDF_ERRORCREATINGOUTPUTFILE when it cannot be put in place.
+    // MDF_ERRORCREATINGOUTPUTFILE (MDF_STG_E_INVALIDNAME for a path too
+    // long) when it cannot be put in place.
     [[nodiscard]] int32_t Commit();
 
 private:

@@ -110,6 +110,3 @@ inline constexpr std::size_t kMdfMaxElements = 2000000;
 // within this depth is kept as plain text. HTML has no such limit: its
 // parser reads nesting of any depth.
 inline constexpr std::size_t kMdfMaxDepth = 255;
-
-// The longest path, in bytes, the conversion accepts for either file.
-inline constexpr std::size_t kMdfMaxPath = 127;

@@ -31,6 +31,7 @@ enum : uint16_t {
     kStrFileTooLarge = 15332,
     kStrConvTooLarge = 19061,
     kStrConvTooDeep = 19062,
+    kStrPathTooLong = 19063,
 };
 
 // How a message reaches the user.

@@ -1,13 +1,17 @@
 // The loader of the conversion library: where it loads the library from,
 // what it answers when the library is missing or wrong, and the paths it
-// refuses.
+// takes and refuses.
 #include "documents/MdfConvertFile.h"
 
 #include "platform/os/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <dlfcn.h>
 #include <string>
 
@@ -63,46 +67,56 @@ TEST_F(MdfConvertFileTest, LoadsTheLibraryOfTheProgramFolder) {
     EXPECT_EQ(ScratchDir::Read(dst).rfind("<dx0s\"MDF file\">", 0), 0u);
 }
 
-// A path that does not fit is refused; the conversion never works on a cut
-// path, which would name another file.
-TEST_F(MdfConvertFileTest, RefusesPathsLongerThanTheLimit) {
+// Paths of any length the system takes are converted as they are: a long
+// folder, a long name (whose new file beside it would be longer than the
+// system takes a name), and both ways through MDF. A path the system
+// refuses is said to be too long, never cut: a cut path would name
+// another file.
+TEST_F(MdfConvertFileTest, TakesLongPathsWholeAndNeverCutsThem) {
     SetMdfConvertLibraryForTest(kLibrary);
-    const std::string base = m_dir.Path() + "/";
-    ASSERT_LT(base.size() + 8, kMdfMaxPath);
-    // Names whose full path is exactly the limit, and one character more.
-    const std::string fits = base + std::string(kMdfMaxPath - base.size() - 4, 'a') + ".txt";
-    const std::string tooLong = base + std::string(kMdfMaxPath - base.size() - 3, 'a') + ".txt";
-    ASSERT_EQ(fits.size(), kMdfMaxPath);
-    ASSERT_EQ(tooLong.size(), kMdfMaxPath + 1);
-    const std::string cutDst = tooLong.substr(0, kMdfMaxPath);
-    const std::string src = m_dir.Write("in.txt", "Hello.\n");
+    // A folder whose path is 200 characters with the file in it.
+    std::string folder = m_dir.Path();
+    const std::string file = "/document.txt";
+    while (folder.size() + 1 + file.size() < 200)
+        folder += "/" + std::string(std::min<size_t>(40, 200 - folder.size() - 1 - file.size()), 'f');
+    while (folder.size() + file.size() < 200) folder += 'g';
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    const std::string src = folder + file;
+    ASSERT_EQ(src.size(), 200u);
+    {
+        std::ofstream(src, std::ios::binary) << "Hello.\n";
+    }
+    const std::string mdf = folder + "/document.mdf";
+    const std::string longName = folder + "/" + std::string(250, 'n') + ".rtf";
+    EXPECT_EQ(MdfConvertFile(src.c_str(), mdf.c_str()), MDF_OK);
+    EXPECT_EQ(MdfConvertFile(CStringDyn(mdf.c_str()), CStringDyn(longName.c_str())), MDF_OK);
+    EXPECT_NE(ScratchDir::Read(longName).find("Hello."), std::string::npos);
+    // Nothing else is left beside them.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);
 
+    const std::string tooLongName = folder + "/" + std::string(256, 'x') + ".txt";
+    const std::string cut = tooLongName.substr(0, folder.size() + 1 + 255);
     struct Case {
         const char* what;
         std::string source;
         std::string dest;
         int32_t code;
     } cases[] = {
-        {"long destination", src, tooLong, MDF_ERRORCREATINGOUTPUTFILE},
-        {"long source", tooLong, m_dir / "out.mdf", MDF_INPUTFILEOPENERROR},
-        {"empty source", "", m_dir / "out.mdf", MDF_INPUTFILEOPENERROR},
+        {"name too long for the system (destination)", mdf, tooLongName, MDF_STG_E_INVALIDNAME},
+        {"name too long for the system (source)", tooLongName, mdf + "2", MDF_STG_E_INVALIDNAME},
+        {"path too long for the system", src, folder + std::string(5000, '/') + "x.mdf", MDF_STG_E_INVALIDNAME},
+        {"empty source", "", mdf + "2", MDF_INPUTFILEOPENERROR},
         {"empty destination", src, "", MDF_ERRORCREATINGOUTPUTFILE},
     };
-    m_dir.Write(tooLong.substr(base.size()), "Long source.\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(MdfConvertFile(c.source.c_str(), c.dest.c_str()), c.code);
-        EXPECT_TRUE(ScratchDir::Read(cutDst).empty());
-        EXPECT_TRUE(ScratchDir::Read(m_dir / "out.mdf").empty());
+        EXPECT_FALSE(std::filesystem::exists(cut));
+        EXPECT_FALSE(std::filesystem::exists(mdf + "2"));
     }
-    EXPECT_EQ(MdfConvertFile(nullptr, fits.c_str()), MDF_INPUTFILEOPENERROR);
+    EXPECT_EQ(MdfConvertFile(nullptr, mdf.c_str()), MDF_INPUTFILEOPENERROR);
     EXPECT_EQ(MdfConvertFile(src.c_str(), nullptr), MDF_ERRORCREATINGOUTPUTFILE);
-
-    EXPECT_EQ(MdfConvertFile(CStringDyn(tooLong.c_str()), CStringDyn((m_dir / "out.mdf").c_str())),
-              MDF_INPUTFILEOPENERROR);
-
-    // At the limit the path is taken as it is.
-    EXPECT_EQ(MdfConvertFile(src.c_str(), (fits.substr(0, fits.size() - 4) + ".mdf").c_str()), MDF_OK);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);
 }
 
 }  // namespace
