@@ -267,6 +267,12 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
             place(NewNumberNode(token, m_analyzer.Analyzer() ? m_sourceLanguage : LangNone), format);
             break;
         case kTokenVerbatim: {
+            if (IsSignText(token)) {
+                // An arrow or another sign without a code stands between
+                // words as a mark does.
+                place(NewPunctNode(token), format);
+                break;
+            }
             CNodeWord literal;
             literal.SetLiteral(token, 1, 1, token, analyzer ? m_sourceLanguage : LangNone,
                                analyzer ? m_targetLanguage : LangNone);

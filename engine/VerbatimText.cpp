@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/os/CharEscape.h"
+
 namespace {
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -229,6 +231,36 @@ public:
         }
         while (k > i && std::strchr(".,;:!?", At(static_cast<uint16_t>(k - 1))) != nullptr) --k;
         return code && k >= i + 2 ? k : i;
+
+    // The length of the escape of a character without a Windows-1252 code
+    // at i (platform/os/CharEscape.h), 0 when none starts there.
+    uint16_t EscapeAt(uint16_t i) const {
+        char32_t u = 0;
+        return static_cast<uint16_t>(os::ReadCharEscape(std::string_view(m_p, m_n), i, u));
+    }
+
+    // A word that holds a character without a Windows-1252 code (Greek or
+    // Cyrillic, an arrow): the engine has no word of such a script, so the
+    // word stays as it is written, up to a blank, a code or a quotation
+    // mark, without the marks that end the sentence after it.
+    uint16_t Foreign(uint16_t i) const {
+        // An opening bracket or quotation mark begins no word: the word
+        // begins after it.
+        if (OpensWord(At(i))) return i;
+        uint16_t end = i, lastEscape = i;
+        while (end < m_n) {
+            const unsigned char c = At(end);
+            if (IsBlank(c) || c == '<' || c == '"' || c == 0x93 || c == 0x94 || c == 0xAB || c == 0xBB) break;
+            if (const uint16_t n = EscapeAt(end)) {
+                end = static_cast<uint16_t>(end + n);
+                lastEscape = end;
+                continue;
+            }
+            ++end;
+        }
+        if (lastEscape == i) return i;
+        while (end > lastEscape && TrailingMark(At(static_cast<uint16_t>(end - 1)))) --end;
+        return end;
     }
 
     // `afterBlank`: the word stands after a blank or an opening bracket, as
@@ -236,7 +268,7 @@ public:
     // compound ("\"deb\"-Zeile").
     uint16_t Verbatim(uint16_t i, bool afterBlank) const {
         for (uint16_t end : {Url(i), Mail(i), Path(i), afterBlank ? Option(i) : i, ManPage(i), Variable(i),
-                             SingleLetter(i), afterBlank ? Signs(i) : i}) {
+                             SingleLetter(i), afterBlank ? Signs(i) : i, Foreign(i)}) {
             if (end > i) return end;
         }
         return i;
@@ -309,6 +341,15 @@ std::vector<TTextStretch> CutVerbatim(const CStringDyn& text, bool markup, bool 
                 before = scan.At(static_cast<uint16_t>(end - 1));
                 continue;
             }
+        }
+        if (scan.EscapeAt(i) > 0) {
+            // A character without a code inside a word the scan passed.
+            const uint16_t end = scan.Foreign(i);
+            add(from, i, false);
+            add(i, end, true);
+            from = i = end;
+            wordStart = false;
+            continue;
         }
         wordStart = OpensWord(c);
         before = c;
@@ -435,4 +476,23 @@ std::vector<std::pair<CStringDyn, CStringDyn>> NoBreakNeighbours(const CStringDy
             out.emplace_back(text.Mid(start, uint16_t(i - start)), text.Mid(uint16_t(i + 1), uint16_t(end - i - 1)));
     }
     return out;
+}
+
+bool IsSignText(const CStringDyn& piece) {
+    const std::string_view text(piece.c_str(), piece.Length());
+    if (text.empty()) return false;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t u = 0;
+        const std::size_t n = os::ReadCharEscape(text, i, u);
+        // Punctuation, currency signs, arrows, mathematical and technical
+        // signs, boxes, shapes, dingbats, the punctuation of East Asian
+        // scripts and pictographs; letters, digits and their super- and
+        // subscript forms are no signs.
+        const bool sign = (u >= 0x2010 && u <= 0x206F) || (u >= 0x20A0 && u <= 0x20CF) ||
+                          (u >= 0x2190 && u <= 0x2BFF) || (u >= 0x2E00 && u <= 0x2E7F) ||
+                          (u >= 0x3000 && u <= 0x303F) || (u >= 0x1F000 && u <= 0x1FAFF);
+        if (n == 0 || !sign) return false;
+        i += n;
+    }
+    return true;
 }

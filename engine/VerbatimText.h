@@ -1,8 +1,10 @@
 #pragma once
 // Stretches of a sentence that translation keeps as they are written: web
 // addresses, e-mail addresses, file paths, command options ("--verbose",
-// "-v") and, in marked-up text, text in code formatting. Each goes through
-// the engine as one token that no rule translates or splits.
+// "-v"), words holding a character without a Windows-1252 code (its
+// escape, platform/os/CharEscape.h) and, in marked-up text, text in code
+// formatting. Each goes through the engine as one token that no rule
+// translates or splits.
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +55,11 @@ CStringDyn BlanksForAnalysis(const CStringDyn& text, bool markup);
 // The runs of text without blanks on either side of each no-break space of
 // a text (without codes), in order: ("Debian", "11.") for "Debian\xA011.".
 std::vector<std::pair<CStringDyn, CStringDyn>> NoBreakNeighbours(const CStringDyn& text);
+
+// Whether a piece is only signs without a Windows-1252 code (arrows,
+// mathematical signs, dashes, shapes: each as its escape): translation
+// takes it as a mark between words, not as a word.
+bool IsSignText(const CStringDyn& piece);
 
 // The code that turns code formatting on.
 inline constexpr const char* kCodeOnTag = "<cV1l1>";

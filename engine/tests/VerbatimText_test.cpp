@@ -154,6 +154,38 @@ TEST(VerbatimText, NamesInTitleCase) {
         for (const bool name : TitleCaseNames(tokens, words, c.capitalNouns)) names += name ? '1' : '0';
         EXPECT_EQ(names, c.names) << c.tokens[0] << " " << c.tokens[1] << " " << c.tokens[2];
     }
+
+// A word that holds a character without a Windows-1252 code (its escape)
+// is kept as written, in plain and in marked-up text; the words around it
+// are not.
+TEST(VerbatimText, WordsWithCharactersWithoutACode) {
+    struct TCase {
+        const char* text;
+        bool markup;
+        const char* marked;
+    } const cases[] = {
+        {"The arrow \x81" "2192; points", false, "The arrow [\x81" "2192;] points"},
+        {"the word \x81" "3BB;\x81" "3CC;\x81" "3B3;\x81" "3BF;\x81" "3C2;, then", false,
+         "the word [\x81" "3BB;\x81" "3CC;\x81" "3B3;\x81" "3BF;\x81" "3C2;], then"},
+        {"(\x81" "441;\x81" "43B;) and \x81" "3B1;-helix.", false,
+         "([\x81" "441;\x81" "43B;]) and [\x81" "3B1;-helix]."},
+        {"x,\x81" "2192;y", false, "[x,\x81" "2192;y]"},
+        {"a <ca1l1>\x81" "3BB;<ca1l0> b", true, "a <ca1l1>[\x81" "3BB;]<ca1l0> b"},
+        // What only looks like an escape is text.
+        {"a\x81" "GG; b\x81" "41 c", false, "a\x81" "GG; b\x81" "41 c"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(Marked(c.text, c.markup), c.marked) << c.text;
+    }
+    EXPECT_TRUE(IsVerbatimText(CStringDyn("\x81" "3BB;\x81" "3CC;")));
+    EXPECT_FALSE(IsVerbatimText(CStringDyn("\x81" "3BB;.")));
+    // Arrows and other signs are marks between words; letters are not.
+    EXPECT_TRUE(IsSignText(CStringDyn("\x81" "2192;")));
+    EXPECT_TRUE(IsSignText(CStringDyn("\x81" "2192;\x81" "2260;\x81" "1F600;")));
+    EXPECT_FALSE(IsSignText(CStringDyn("\x81" "3BB;")));
+    EXPECT_FALSE(IsSignText(CStringDyn("\x81" "2074;")));
+    EXPECT_FALSE(IsSignText(CStringDyn("\x81" "2192;x")));
+    EXPECT_FALSE(IsSignText(CStringDyn("")));
 }
 
 } // namespace

@@ -1,0 +1,172 @@
+// Characters Windows-1252 has no code for (an arrow, Greek and Cyrillic
+// words inside the text) through whole documents: imported in every format,
+// translated by the engine of the build's program folder in two pairs,
+// both directions, and written back in the source's format. The characters
+// come out as they went in, byte for byte, and the words around them are
+// translated. A document whose full path is 200 characters goes the same
+// way in every format.
+#include "engine/TransEngine.h"
+
+#include "documents/MdfConvertFile.h"
+#include "engine/tests/ProgramFolderEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// UTF-8 of the characters the documents carry.
+const std::string kArrow = "\xE2\x86\x92";
+const std::string kGreek = "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82";  // logos
+const std::string kCyrillic = "\xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE"; // slovo
+
+struct TDirection {
+    int32_t source, target;
+    const char* name;
+    // A sentence of the source language with the three inside it, and
+    // words its translation holds: the arrow stands between the phrases as
+    // a mark, which translate around it.
+    std::string text;
+    const char* translated;
+};
+
+const TDirection kDirections[] = {
+    {qztest::kEnglishId, qztest::kSpanishId, "en-es",
+     "The red house " + kArrow + " the green tree. The word " + kGreek + " and the word " + kCyrillic + " are old.",
+     "La casa roja " "\xE2\x86\x92" " el"},
+    {qztest::kSpanishId, qztest::kEnglishId, "es-en",
+     "La casa roja " + kArrow + " el \xC3\xA1rbol verde. La palabra " + kGreek + " y la palabra " + kCyrillic +
+         " son viejas.",
+     "The red house " "\xE2\x86\x92" " the"},
+    {qztest::kEnglishId, qztest::kFrenchId, "en-fr",
+     "The red house " + kArrow + " the green tree. The word " + kGreek + " and the word " + kCyrillic + " are old.",
+     "La maison rouge " "\xE2\x86\x92" " l'arbre"},
+    {qztest::kFrenchId, qztest::kEnglishId, "fr-en",
+     "La maison rouge " + kArrow + " l'arbre vert. Le mot " + kGreek + " et le mot " + kCyrillic + " sont vieux.",
+     "The red house " "\xE2\x86\x92" " the"},
+};
+
+const char* const kExtensions[] = {"txt", "rtf", "html", "odt", "docx"};
+
+class DocumentCharactersTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetMdfConvertLibraryForTest((fs::path(QZ_PROGRAM_DIR) / kMdfConvertLibrary).string());
+        s_engine = std::make_unique<qztest::CProgramFolderEngine>();
+    }
+    static void TearDownTestSuite() {
+        s_engine.reset();
+        SetMdfConvertLibraryForTest("");
+    }
+
+    // A document of the format the extension names, made from UTF-8 text by
+    // the library (text into MDF, MDF into the format).
+    static void MakeDocument(const std::string& text, const std::string& path) {
+        const std::string txt = path + ".src.txt", mdf = path + ".src.mdf";
+        std::ofstream(txt, std::ios::binary) << text << "\n";
+        ASSERT_EQ(MdfConvertFile(txt.c_str(), mdf.c_str()), 0);
+        if (fs::path(path).extension() == ".txt") fs::copy_file(txt, path);
+        else ASSERT_EQ(MdfConvertFile(mdf.c_str(), path.c_str()), 0) << path;
+        fs::remove(txt);
+        fs::remove(mdf);
+    }
+
+    // The document's text in UTF-8, through MDF and plain text.
+    static std::string TextOf(const std::string& path) {
+        const std::string mdf = path + ".check.mdf", txt = path + ".check.txt";
+        EXPECT_EQ(MdfConvertFile(path.c_str(), mdf.c_str()), 0) << path;
+        EXPECT_EQ(MdfConvertFile(mdf.c_str(), txt.c_str()), 0) << path;
+        const std::string text = ReadAll(txt);
+        fs::remove(mdf);
+        fs::remove(txt);
+        return text;
+    }
+
+    // Translates a file into another in the direction; the error the run
+    // ended with (0 when it completed).
+    static int32_t Translate(const TDirection& d, const std::string& source, const std::string& target) {
+        const int32_t pair = s_engine->FindPair(d.source, d.target);
+        EXPECT_GE(pair, 0) << d.name;
+        const int32_t session = s_engine->OpenSession();
+        s_engine->SelectPair(session, pair);
+        EXPECT_EQ(s_engine->StartDocumentConvert(session, CStr16(source.c_str()), CStr16(target.c_str())), 0);
+        int32_t answer = 0;
+        for (int step = 0; step < 1000 && answer != 100 && answer != -1; ++step)
+            answer = s_engine->DocumentConvert(session);
+        const int32_t error = answer == 100 ? 0 : std::max<int32_t>(1, s_engine->TakeError(session));
+        (void)s_engine->EndDocumentConvert(session);
+        s_engine->CloseSession(session);
+        return error;
+    }
+
+    // Makes, translates and checks one document in every direction.
+    void CheckEveryDirection(const std::string& folder, const std::string& stem, const std::string& ext) {
+        for (const TDirection& d : kDirections) {
+            SCOPED_TRACE(std::string(d.name) + " " + ext);
+            const std::string source = folder + "/" + stem + "." + ext;
+            const std::string target = folder + "/" + stem + "-out." + ext;
+            MakeDocument(d.text, source);
+            ASSERT_EQ(Translate(d, source, target), 0);
+            const std::string out = TextOf(target);
+            for (const std::string& kept : {" " + kArrow + " ", " " + kGreek + " ", " " + kCyrillic + " "})
+                EXPECT_NE(out.find(kept), std::string::npos) << out;
+            EXPECT_NE(out.find(d.translated), std::string::npos) << out;
+            EXPECT_EQ(out.find('?'), std::string::npos) << out;
+            // Formats that keep text as it is hold the characters' own UTF-8.
+            if (ext == "txt" || ext == "html") {
+                const std::string bytes = ReadAll(target);
+                for (const std::string& kept : {kArrow, kGreek, kCyrillic})
+                    EXPECT_NE(bytes.find(kept), std::string::npos) << bytes;
+            }
+            fs::remove(source);
+            fs::remove(target);
+        }
+    }
+
+    static std::unique_ptr<qztest::CProgramFolderEngine> s_engine;
+    qztest::ScratchDir m_dir;
+};
+
+std::unique_ptr<qztest::CProgramFolderEngine> DocumentCharactersTest::s_engine;
+
+TEST_F(DocumentCharactersTest, KeptThroughTranslationInEveryFormat) {
+    for (const char* ext : kExtensions) CheckEveryDirection(m_dir.Path(), "chars", ext);
+}
+
+// A full path of 200 characters (more than fit the 128-byte buffers of old)
+// is opened, translated and saved whole in every format.
+TEST_F(DocumentCharactersTest, DocumentWithALongPath) {
+    std::string folder = m_dir.Path();
+    const size_t fileLength = std::string("/chars-out.docx").size();
+    while (folder.size() + fileLength < 200)
+        folder += "/" + std::string(std::min<size_t>(50, 200 - fileLength - folder.size() - 1), 'd');
+    while (folder.size() + fileLength < 200) folder += 'e';
+    ASSERT_TRUE(fs::create_directories(folder));
+    ASSERT_EQ((folder + "/chars-out.docx").size(), 200u);
+    for (const char* ext : kExtensions) {
+        const TDirection& d = kDirections[0];
+        SCOPED_TRACE(ext);
+        const std::string source = folder + "/chars." + ext;
+        const std::string target = folder + "/chars-out." + ext;
+        MakeDocument(d.text, source);
+        ASSERT_EQ(Translate(d, source, target), 0);
+        EXPECT_NE(TextOf(target).find(d.translated), std::string::npos);
+    }
+}
+
+} // namespace
