@@ -5,6 +5,7 @@
 
 #include "core/CharTables.h"
 #include "documents/MdfText.h"
+#include "platform/os/CharEscape.h"
 
 namespace {
 
@@ -66,6 +67,35 @@ bool OnlyBlanks(const sv::String& t, int32_t from, int32_t to) {
         if (t[size_t(k)] != ' ')
             return false;
     return true;
+}
+
+// The length of the character at t[i]: the escape of a character without
+// a Windows-1252 code (platform/os/CharEscape.h), which the screen shows as
+// that character, or 1.
+int32_t CharLength(const sv::String& t, int32_t i) {
+    char32_t u = 0;
+    const std::size_t n = os::ReadCharEscape(t, std::size_t(i), u);
+    return n > 0 ? int32_t(n) : 1;
+}
+
+// Where the character that holds t[i] starts: i, or the start of the
+// escape i lies inside.
+int32_t CharStart(const sv::String& t, int32_t i) {
+    for (int32_t k = i - 1; k >= 0 && k >= i - 7; --k) {
+        if (t[size_t(k)] != os::kCharEscape)
+            continue;
+        return k + CharLength(t, k) > i ? k : i;
+    }
+    return i;
+}
+
+// The position `count` characters after t[i] (an escape counts as one), at
+// most the text's end.
+int32_t Advance(const sv::String& t, int32_t i, int32_t count) {
+    const int32_t n = int32_t(t.size());
+    while (i < n && count-- > 0)
+        i += CharLength(t, i);
+    return std::min(i, n);
 }
 
 // The characters of a text token with its escapes decoded, and the offset of
@@ -240,10 +270,10 @@ void CDocRenderer::BreakText(TLayoutState& st, const sv::String& text, const std
         int32_t pieceWidth = 0;
         if (st.attr.m_rightEdge <= st.attr.m_leftEdge) {
             // No room at all: as many characters as the device is wide.
-            e = std::min(n, i + std::max(1, m_device.GetOutputSizePixel().width / w));
+            e = Advance(t, i, std::max(1, m_device.GetOutputSizePixel().width / w));
             pieceWidth = width(i, e);
         } else {
-            e = std::min(n, i + std::max(0, (right - st.x) / w));
+            e = Advance(t, i, std::max(0, (right - st.x) / w));
             // On to the end of a word: a piece never ends inside a word,
             // nor on the blanks that open it.
             while (e < n && t[size_t(e)] == ' ' && OnlyBlanks(t, i, e))
@@ -273,14 +303,14 @@ void CDocRenderer::BreakText(TLayoutState& st, const sv::String& text, const std
             if (e == i && st.empty) {
                 // Nothing fits on an empty line: break inside the word, and
                 // keep at least one character so that the layout moves on.
-                e = std::min(n, i + std::max(0, (right - st.x) / w));
+                e = Advance(t, i, std::max(0, (right - st.x) / w));
                 pieceWidth = width(i, e);
                 while (i < e && st.x + pieceWidth > right) {
-                    --e;
+                    e = CharStart(t, e - 1);
                     pieceWidth = width(i, e);
                 }
                 if (e == i) {
-                    e = i + 1;
+                    e = std::min(n, i + CharLength(t, i));
                     pieceWidth = width(i, e);
                 }
                 st.breakMode = true;
@@ -728,11 +758,15 @@ void CDocRenderer::LoadCells() {
         m_device.SetFont(run.font);
         int32_t x = run.x;
         TDocPos pos = run.start;
-        for (char c : run.text) {
+        for (int32_t k = 0; k < int32_t(run.text.size());) {
+            // The escape of a character without a code is one cell.
+            const int32_t length = CharLength(run.text, k);
+            const char c = run.text[size_t(k)];
             cells.back().ch = c;
-            x += m_device.GetTextWidth(sv::String(1, c));
-            pos.offset += (c == '\\' || c == '<' || c == '>') ? 4 : 1;
+            x += m_device.GetTextWidth(run.text.substr(size_t(k), size_t(length)));
+            pos.offset += length == 1 && (c == '\\' || c == '<' || c == '>') ? 4 : length;
             cells.push_back(TLineCell{x, pos, '\0'});
+            k += length;
         }
     }
     if (cells.size() > 1) {

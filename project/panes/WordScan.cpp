@@ -7,6 +7,7 @@
 #include "app/XlatorHandle.h"
 #include "core/CharTables.h"
 #include "documents/VmProjectDoc.h"
+#include "platform/os/CharEscape.h"
 
 namespace {
 
@@ -19,6 +20,14 @@ bool IsEscapeAt(const CStringDyn& t, int32_t i) {
     const int32_t n = t.Length();
     return i + 4 <= n && t[uint16_t(i)] == '\\' && IsDigit(t[uint16_t(i + 1)]) && IsDigit(t[uint16_t(i + 2)]) &&
            IsDigit(t[uint16_t(i + 3)]);
+}
+
+// The length of the escape of a character without a Windows-1252 code at i
+// (platform/os/CharEscape.h), 0 when none starts there. No dictionary holds
+// such a character, so a word scan passes it by.
+int32_t CharEscapeAt(const CStringDyn& t, int32_t i) {
+    char32_t u = 0;
+    return int32_t(os::ReadCharEscape(std::string_view(t.Data(), t.Length()), std::size_t(i), u));
 }
 
 bool IsWordChar(char c) {
@@ -54,10 +63,12 @@ bool WordIn(const CStringDyn& t, int32_t from, int32_t& start, int32_t& end) {
             i = CodeEnd(t, i);
         } else if (IsEscapeAt(t, i)) {
             i += 4;
+        } else if (const int32_t length = CharEscapeAt(t, i)) {
+            i += length;
         } else if (IsWordChar(c)) {
             const int32_t at = i;
             bool letters = false;
-            while (i < n && IsWordChar(t[uint16_t(i)]) && !IsEscapeAt(t, i))
+            while (i < n && IsWordChar(t[uint16_t(i)]) && !IsEscapeAt(t, i) && CharEscapeAt(t, i) == 0)
                 letters = IsAlnum(t[uint16_t(i++)]) || letters;
             if (!letters)
                 continue;

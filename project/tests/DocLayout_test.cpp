@@ -207,6 +207,34 @@ TEST(DocLayout, EscapesOccupyFourOffsetsAndDrawOneCharacter) {
     EXPECT_EQ(cells.At(5).pos.placement, kPlaceLineEnd);
 }
 
+// The escape of a character without a Windows-1252 code is one character
+// of the layout: measured as one, never cut by a line break, one cell with
+// the escape's length in offsets.
+TEST(DocLayout, ACharacterWithoutACodeIsOneCharacter) {
+    TWidthCase c(10);
+    std::string greek;
+    for (int i = 0; i < 24; ++i)
+        greek += "\x81" "3B" + std::string(1, "123456789"[i % 9]) + ";";
+    panetest::AddSources(c.doc, {"<pa1n1024>" + greek + " \x81" "2192; end"});
+    CDocRenderer r(c.device, nullptr, &c.doc, kTextSource);
+    std::vector<std::string> lines;
+    for (const TLineText& line : AllLines(r))
+        if (line.start.sentence == 1) lines.push_back(line.text);
+    // Ten characters a line: the word in pieces of ten, the arrow with "end".
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], greek.substr(0, 50));
+    EXPECT_EQ(lines[1], greek.substr(50, 50));
+    EXPECT_EQ(lines[2], greek.substr(100) + " \x81" "2192; end");
+    ASSERT_NE(panetest::FirstTextLine(r), nullptr);
+    r.LoadCells();
+    const CLineCells& cells = r.Cells();
+    ASSERT_EQ(cells.Count(), 11);
+    EXPECT_EQ(cells.At(0).pos.offset, 10);
+    EXPECT_EQ(cells.At(1).pos.offset, 15);
+    EXPECT_EQ(cells.At(1).x - cells.At(0).x, c.charWidth);
+    EXPECT_EQ(cells.At(10).pos.offset, 60);
+}
+
 // A font of the IBM PC character set gets its text in the DOS code table,
 // measured and drawn so: accented letters move to their DOS codes, and
 // characters DOS lacks become look-alikes. The cells keep the offsets of

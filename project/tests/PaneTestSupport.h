@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/tests/UiTestSupport.h"
+#include "platform/os/CharEscape.h"
 #include "project/panes/DocRenderer.h"
 #include "project/panes/OutputDevice.h"
 #include "project/panes/PaneText.h"
@@ -34,7 +35,17 @@ public:
             return {h - h / 4, h / 4, 0};
         return {8, 2, 1};
     }
-    int32_t GetTextWidth(const sv::String& text) const override { return int32_t(text.size()) * m_charWidth; }
+    // The escape of a character without a Windows-1252 code is one
+    // character, as the screen shows it.
+    int32_t GetTextWidth(const sv::String& text) const override {
+        int32_t count = 0;
+        for (std::size_t i = 0; i < text.size(); ++count) {
+            char32_t u = 0;
+            const std::size_t n = os::ReadCharEscape(text, i, u);
+            i += n > 0 ? n : 1;
+        }
+        return count * m_charWidth;
+    }
     void DrawText(sv::Point p, const sv::String& text) override { m_drawn.push_back({p, text, m_font}); }
     void FillRect(const sv::Rectangle& rect, const sv::Color& color) override { m_fills.push_back({rect, color}); }
     sv::Size GetOutputSizePixel() const override { return m_output; }

@@ -506,3 +506,40 @@ TEST_F(TextPaneTest, FewerThanThreeSentencesKeepTheThumbAtOne) {
 }
 
 } // namespace
+
+namespace {
+
+// A character without a Windows-1252 code (its escape in the document) is
+// one character of the pane: the caret steps over it whole, it takes the
+// width of the character the screen shows, and it reaches the system's
+// clipboard as itself.
+TEST_F(TextPaneTest, ACharacterWithoutACodeIsShownAndCopiedAsItself) {
+    const std::string greek = "\x81" "3BB;\x81" "3CC;\x81" "3B3;\x81" "3BF;\x81" "3C2;";
+    CProjectWin& win = Open({"A " + greek + " \x81" "2192; b. ", "<pa1n1024>" + std::string(25, 'x') + ". "});
+    CVmProjectDoc& doc = *win.Document();
+    CTextPane& pane = win.Panes().SourcePane();
+    const int32_t base = TextStart(doc, 1);
+    const int32_t word = base + 2, arrow = word + int32_t(greek.size()) + 1;
+    Click(pane, PointOf(pane, 1, word));
+    Key(pane, sv::key::kRight);
+    EXPECT_EQ(pane.GetSelection().end.offset, word + 5);
+    Key(pane, sv::key::kRight);
+    EXPECT_EQ(pane.GetSelection().end.offset, word + 10);
+    Key(pane, sv::key::kLeft);
+    EXPECT_EQ(pane.GetSelection().end.offset, word + 5);
+    // Five letters are narrower than 25 letters, the bytes of their escapes.
+    const int32_t width = PointOf(pane, 1, arrow - 1).x - PointOf(pane, 1, word).x;
+    const int32_t start = TextStart(doc, 2);
+    EXPECT_GT(width, 0);
+    EXPECT_LT(width, PointOf(pane, 2, start + 25).x - PointOf(pane, 2, start).x);
+
+    QGuiApplication::clipboard()->clear();
+    Drag(pane, PointOf(pane, 1, word), PointOf(pane, 1, arrow + 6));
+    pane.Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString::fromUtf8("\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xE2\x86\x92"));
+    // The document holds the escapes as they were.
+    EXPECT_EQ(PaneText(doc, kTextSource, 1).substr(size_t(base)), "A " + greek + " \x81" "2192; b. ");
+}
+
+} // namespace

@@ -54,7 +54,10 @@ TEST(WordScanTextTest, CaseClassesAndTheCaseTheyGiveAReplacement) {
 }
 
 TEST(WordScanTextTest, WordsOfAPaneTextSkipCodesEscapesAndPunctuation) {
-    auto doc = projtest::MakeProject({"One, <b>two</b> a\\060b (three)! - 'x' ", "Four."});
+    // A character without a Windows-1252 code (its escape) is no part of
+    // a word: no dictionary holds it.
+    auto doc = projtest::MakeProject(
+        {"One, <b>two</b> a\\060b (three)! - 'x' \x81" "3BB;\x81" "3CC; ab\x81" "3B1;cd ", "Four."});
     std::vector<std::string> words;
     TScanRange range;
     CStringDyn word;
@@ -62,7 +65,7 @@ TEST(WordScanTextTest, WordsOfAPaneTextSkipCodesEscapesAndPunctuation) {
         EXPECT_EQ(range.end.offset - range.start.offset, int32_t(word.Length()));
         words.push_back(S(word));
     }
-    EXPECT_EQ(words, (std::vector<std::string>{"One", "two", "a", "b", "three", "'x'", "Four"}));
+    EXPECT_EQ(words, (std::vector<std::string>{"One", "two", "a", "b", "three", "'x'", "ab", "cd", "Four"}));
     EXPECT_EQ(range.start.sentence, 2);
     // A caret inside a word scans it from its start.
     const std::string text = PaneText(*doc, kTextSource, 2);
