@@ -4,19 +4,26 @@
 // both directions, and written back in the source's format. The characters
 // come out as they went in, byte for byte, and the words around them are
 // translated. A document whose full path is 200 characters goes the same
-// way in every format.
+// way in every format. Documents made by LibreOffice and pandoc
+// (tests/data/characters, with the script that made them) go there and
+// back (English to Spanish or French and back to English) and are read by
+// both programs, which find the same characters beyond Windows-1252 as in
+// the source.
 #include "engine/TransEngine.h"
 
 #include "documents/MdfConvertFile.h"
+#include "documents/tests/StructureCounts.h"
 #include "engine/tests/ProgramFolderEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -62,6 +69,25 @@ const TDirection kDirections[] = {
 };
 
 const char* const kExtensions[] = {"txt", "rtf", "html", "odt", "docx"};
+
+// The characters of UTF-8 text that Windows-1252 has no code for, in
+// order, each as its number.
+std::vector<uint32_t> BeyondWindows1252(const std::string& utf8) {
+    static const std::u32string kHigh = U"\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152"
+                                        U"\u017D\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161"
+                                        U"\u203A\u0153\u017E\u0178";
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char b = static_cast<unsigned char>(utf8[i]);
+        const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+        uint32_t u = extra == 0 ? b : b & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + size_t(k) < utf8.size(); ++k)
+            u = (u << 6) | (static_cast<unsigned char>(utf8[i + size_t(k)]) & 0x3F);
+        i += size_t(extra) + 1;
+        if (u >= 0x100 && kHigh.find(char32_t(u)) == std::u32string::npos) out.push_back(u);
+    }
+    return out;
+}
 
 class DocumentCharactersTest : public ::testing::Test {
 protected:
@@ -167,6 +193,81 @@ TEST_F(DocumentCharactersTest, DocumentWithALongPath) {
         ASSERT_EQ(Translate(d, source, target), 0);
         EXPECT_NE(TextOf(target).find(d.translated), std::string::npos);
     }
+}
+
+// The fixtures of LibreOffice and pandoc, English, into Spanish and
+// French and back into English, in a folder whose path makes each file's
+// 200 characters long. pandoc reads every output but the RTF file, and
+// LibreOffice converts each into a Word file for pandoc to read; both find
+// the source's characters beyond Windows-1252 in the same order.
+TEST_F(DocumentCharactersTest, OfficeDocumentsThereAndBack) {
+    for (const char* tool : {"pandoc", "soffice"}) {
+        if (!ToolOnPath(tool)) GTEST_SKIP() << "SKIPPED: " << tool << " is not installed";
+    }
+    const char* const fixtures[] = {"characters-pandoc.html", "characters-pandoc.odt", "characters-pandoc.docx",
+                                    "characters-lo.docx",     "characters-lo.odt",     "characters-lo.rtf"};
+    std::string folder = m_dir.Path() + "/";
+    // LibreOffice names its Word file after the stem: each file's stem
+    // holds its extension.
+    auto named = [](const std::string& fixture) {
+        const fs::path path(fixture);
+        return path.stem().string() + "-" + path.extension().string().substr(1) + path.extension().string();
+    };
+    while (folder.size() + named("characters-pandoc.docx").size() + 3 < 200) folder += 'p';
+    ASSERT_TRUE(fs::create_directories(folder));
+    const TDirection& toSpanish = kDirections[0];
+    const TDirection& fromSpanish = kDirections[1];
+    const TDirection& toFrench = kDirections[2];
+    const TDirection& fromFrench = kDirections[3];
+    struct TRun {
+        std::string name, file;
+        bool pandocReads;
+    };
+    std::vector<TRun> runs;
+    for (const char* fixture : fixtures) {
+        const std::string source = folder + "en-" + named(fixture);
+        fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/characters/" + fixture, source);
+        const bool pandocReads = fs::path(fixture).extension() != ".rtf";
+        runs.push_back({std::string("source ") + fixture, source, pandocReads});
+        for (const auto& [there, back, code] : {std::tuple{&toSpanish, &fromSpanish, "es"},
+                                                std::tuple{&toFrench, &fromFrench, "fr"}}) {
+            const std::string middle = folder + code + "-" + named(fixture);
+            const std::string home = folder + code + "-en-" + named(fixture);
+            ASSERT_EQ(Translate(*there, source, middle), 0) << fixture;
+            ASSERT_EQ(Translate(*back, middle, home), 0) << fixture;
+            runs.push_back({std::string(there->name) + " " + fixture, middle, pandocReads});
+            runs.push_back({std::string(there->name) + " and back " + fixture, home, pandocReads});
+        }
+    }
+    ASSERT_EQ((folder + "en-" + named("characters-pandoc.docx")).size(), 200u);
+    std::vector<std::string> all;
+    for (const TRun& r : runs) all.push_back(r.file);
+    const std::string lo = m_dir.Path() + "/lo";
+    ASSERT_TRUE(ConvertWithLibreOffice(m_dir.Path() + "/lo-profile", lo, all));
+
+    auto plain = [&](const std::string& file) {
+        const std::string txt = m_dir.Path() + "/plain.txt";
+        EXPECT_TRUE(RunTool({"pandoc", file, "-t", "plain", "-o", txt})) << file;
+        const std::string text = ReadAll(txt);
+        fs::remove(txt);
+        return text;
+    };
+    const std::vector<uint32_t> expected = BeyondWindows1252(plain(std::string(QZ_TEST_DATA_DIR) + "/characters/characters-pandoc.docx"));
+    ASSERT_EQ(expected.size(), 33u);
+    std::string table = "characters beyond Windows-1252 (source " + std::to_string(expected.size()) + ")\n";
+    for (const TRun& r : runs) {
+        SCOPED_TRACE(r.name);
+        const std::vector<uint32_t> byLibreOffice = BeyondWindows1252(plain(LibreOfficeWordFile(lo, r.file)));
+        EXPECT_EQ(byLibreOffice, expected);
+        std::string line = "  " + r.name + ": LibreOffice " + std::to_string(byLibreOffice.size());
+        if (r.pandocReads) {
+            const std::vector<uint32_t> byPandoc = BeyondWindows1252(plain(r.file));
+            EXPECT_EQ(byPandoc, expected);
+            line += ", pandoc " + std::to_string(byPandoc.size());
+        }
+        table += line + "\n";
+    }
+    std::printf("%s", table.c_str());
 }
 
 } // namespace
