@@ -20,6 +20,7 @@ enum : std::uint16_t {
     kStructFootnotes = 32,
     kStructObjects = 64, // text boxes, drawings, embedded objects
     kStructNesting = 128, // text nested deeper than the library follows
+    kStructCharacters = 256, // characters that could not be read, kept as "?"
 };
 
 // The structure the codes of a sentence text show: a paragraph style named

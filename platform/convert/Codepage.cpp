@@ -3,6 +3,8 @@
 #include "platform/check/SoftCheck.h"
 #include "platform/os/CharEscape.h"
 
+#include <iconv.h>
+
 namespace mdfconv {
 namespace {
 
@@ -154,6 +156,69 @@ uint32_t NextTextChar(std::string_view text, size_t& pos) {
         return u;
     }
     return Cp1252ToUnicode(static_cast<unsigned char>(text[pos++]));
+}
+
+CodePageDecoder::~CodePageDecoder() {
+    for (const auto& [page, cd] : m_open) {
+        if (cd != nullptr) iconv_close(static_cast<iconv_t>(cd));
+    }
+}
+
+bool CodePageDecoder::Decode(int page, std::string_view bytes, uint32_t& code) {
+    auto it = m_open.find(page);
+    if (it == m_open.end()) {
+        const std::string name = "CP" + std::to_string(page);
+        iconv_t cd = iconv_open("UTF-32LE", name.c_str());
+        it = m_open.emplace(page, cd == reinterpret_cast<iconv_t>(-1) ? nullptr : static_cast<void*>(cd)).first;
+    }
+    if (it->second == nullptr || bytes.empty() || bytes.size() > 2) return false;
+    iconv_t cd = static_cast<iconv_t>(it->second);
+    (void)iconv(cd, nullptr, nullptr, nullptr, nullptr);  // a fresh state
+    char in[2] = {bytes[0], bytes.size() > 1 ? bytes[1] : '\0'};
+    char out[16];
+    char* inPtr = in;
+    char* outPtr = out;
+    size_t inLeft = bytes.size();
+    size_t outLeft = sizeof out;
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return false;
+    // Code pages that combine marks with the letter before them hold the
+    // letter back until told that nothing follows.
+    (void)iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    if (sizeof out - outLeft < 4) return false;
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(out);
+    code = uint32_t(u[0]) | (uint32_t(u[1]) << 8) | (uint32_t(u[2]) << 16) | (uint32_t(u[3]) << 24);
+    return code <= 0x10FFFF;
+}
+
+bool CodePageDecoder::IsLeadByte(int page, unsigned char byte) {
+    switch (page) {
+    case 932: return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936:
+    case 949:
+    case 950: return byte >= 0x81 && byte <= 0xFE;
+    default: return false;
+    }
+}
+
+int CodePageOfCharset(long charset) {
+    switch (charset) {
+    case 0: return 1252;    // ANSI: Western
+    case 1: return 0;       // the system's default: the document's
+    case 128: return 932;   // Japanese
+    case 129: return 949;   // Korean
+    case 134: return 936;   // Simplified Chinese
+    case 136: return 950;   // Traditional Chinese
+    case 161: return 1253;  // Greek
+    case 162: return 1254;  // Turkish
+    case 163: return 1258;  // Vietnamese
+    case 177: return 1255;  // Hebrew
+    case 178: return 1256;  // Arabic
+    case 186: return 1257;  // Baltic
+    case 204: return 1251;  // Cyrillic
+    case 222: return 874;   // Thai
+    case 238: return 1250;  // Central European
+    default: return -1;
+    }
 }
 
 }  // namespace mdfconv

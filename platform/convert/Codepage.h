@@ -8,6 +8,7 @@
 // picture's description) have no escapes: a character without a code
 // becomes "?" there.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -43,5 +44,32 @@ uint32_t NextTextChar(std::string_view text, size_t& pos);
 
 // Appends the UTF-8 form of one character.
 void AppendUtf8(std::string& out, uint32_t code);
+
+// The characters of the Windows code pages an RTF file names for its text
+// (\ansicpg, or a font's character set): Greek, Cyrillic, Central European
+// and the others of one byte a character, and the East Asian ones of one or
+// two. Decoded through the system's character set conversion.
+class CodePageDecoder {
+public:
+    CodePageDecoder() = default;
+    ~CodePageDecoder();
+    CodePageDecoder(const CodePageDecoder&) = delete;
+    CodePageDecoder& operator=(const CodePageDecoder&) = delete;
+
+    // The character of one character's bytes in the code page; false when
+    // the system does not know the page or the bytes are no character.
+    bool Decode(int page, std::string_view bytes, uint32_t& code);
+    // Whether a byte begins a character of two bytes in the code page.
+    static bool IsLeadByte(int page, unsigned char byte);
+
+private:
+    std::map<int, void*> m_open;  // iconv descriptors by page
+};
+
+// The Windows code page of an RTF character set (\fcharset): 1252 for
+// ANSI, 0 for the default set, which takes the document's code page, and
+// -1 for a set whose bytes are kept as Windows-1252 (symbol fonts, the
+// Mac's).
+int CodePageOfCharset(long charset);
 
 }  // namespace mdfconv

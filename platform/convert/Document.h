@@ -118,6 +118,7 @@ enum Simplified : std::uint16_t {
     kSimplifiedNotes = 32,
     kSimplifiedObjects = 64,  // text boxes, drawings, embedded objects
     kSimplifiedNesting = 128, // elements nested deeper than a reader follows
+    kSimplifiedCharacters = 256, // characters that could not be read, kept as "?"
 };
 
 // Thrown by Document::AddParagraph past kMdfMaxParagraphs; the conversion

@@ -245,7 +245,7 @@ private:
             const int lo = Hex(m_s[m_pos + 1]);
             if (hi < 0 || lo < 0) return MDF_INVALIDFILEFORMAT;
             m_pos += 2;
-            Char(static_cast<unsigned char>(hi * 16 + lo));
+            ByteChar(static_cast<unsigned char>(hi * 16 + lo));
             return MDF_OK;
         }
         default:
@@ -329,9 +329,11 @@ private:
             return MDF_OK;
         }
         if (m_cur.dest == Dest::FontTable) {
-            // The family of fixed-pitch faces, or a fixed pitch; the
-            // charset and the rest say nothing kept here.
+            // The family of fixed-pitch faces, or a fixed pitch, and the
+            // character set of the font's text; the rest says nothing kept
+            // here.
             if (w == "fmodern" || (w == "fprq" && param == 1)) m_fixedPitch = true;
+            if (w == "fcharset" && hasParam && m_fontNumber >= 0) m_fontCharsets[m_fontNumber] = param;
             return MDF_OK;
         }
         if (m_cur.dest == Dest::ListTable || m_cur.dest == Dest::ListOverrides) {
@@ -395,12 +397,19 @@ private:
                 m_highSurrogate = static_cast<uint32_t>(code);
             } else if (code >= 0) {
                 uint32_t u = static_cast<uint32_t>(code);
-                if (code >= 0xDC00 && code < 0xE000)
+                if (code >= 0xDC00 && code < 0xE000) {
+                    // Half a character has none: it is said.
+                    if (m_highSurrogate == 0) m_doc.simplified |= kSimplifiedCharacters;
                     u = m_highSurrogate != 0 ? 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (u - 0xDC00) : '?';
+                }
                 m_highSurrogate = 0;
                 EmitChar(u);
             }
             m_skip = m_cur.uc;
+        } else if (w == "ansicpg") {
+            if (param > 0 && param < 65536) m_codePage = static_cast<int>(param);
+        } else if (w == "deff") {
+            m_defaultFont = static_cast<int>(param);
         } else if (w == "lquote") Char(0x91);
         else if (w == "rquote") Char(0x92);
         else if (w == "ldblquote") Char(0x93);
@@ -659,8 +668,54 @@ private:
             --m_skip;
             return;
         }
+        // The second byte of a character of two, written as it is.
+        if (!m_lead.empty()) {
+            ByteChar(c);
+            return;
+        }
         if (c == static_cast<unsigned char>(os::kCharEscape)) EmitChar(Cp1252ToUnicode(c));
         else Emit(static_cast<char>(c));
+    }
+
+    // The code page of the text in the current font: its character set's,
+    // else the document's; -1 keeps the bytes as Windows-1252.
+    int TextCodePage() const {
+        const auto it = m_fontCharsets.find(m_cur.font >= 0 ? m_cur.font : m_defaultFont);
+        const int page = it == m_fontCharsets.end() ? 0 : CodePageOfCharset(it->second);
+        return page == 0 ? m_codePage : page;
+    }
+
+    // A byte given by its number (\'xx): a character of the text's code
+    // page, or the first of two. One the system cannot read becomes "?",
+    // which the import reports.
+    void ByteChar(unsigned char b) {
+        const int page = TextCodePage();
+        if (page <= 0 || page == 1252) {
+            m_lead.clear();
+            Char(b);
+            return;
+        }
+        if (b < 0x80 && m_lead.empty()) {
+            Char(b);
+            return;
+        }
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        if (m_lead.empty() && CodePageDecoder::IsLeadByte(page, b)) {
+            m_lead = static_cast<char>(b);
+            return;
+        }
+        const std::string bytes = m_lead + static_cast<char>(b);
+        m_lead.clear();
+        uint32_t u = 0;
+        if (m_decoder.Decode(page, bytes, u)) {
+            EmitChar(u);
+        } else {
+            m_doc.simplified |= kSimplifiedCharacters;
+            EmitChar('?');
+        }
     }
 
     // A character given by its number: in text (and a field's instruction)
@@ -723,6 +778,11 @@ private:
     GroupState m_cur;
     int m_skip = 0;
     uint32_t m_highSurrogate = 0;  // of a \u pair, until its second half
+    std::map<int, long> m_fontCharsets;  // \fcharset by font number
+    int m_codePage = 1252;                // \ansicpg
+    int m_defaultFont = -1;               // \deff
+    std::string m_lead;                   // the first byte of a character of two
+    CodePageDecoder m_decoder;
     bool m_ignorable = false;
     Paragraph m_para;
     std::map<int, std::string> m_fonts;

@@ -220,23 +220,44 @@ TEST(ConvertCharacters, BeyondWindows1252KeptInEveryFormat) {
             EXPECT_NE(bytes.find("\\u-10188?\\u-8930?"), std::string::npos) << bytes;
         }
     }
+    // RTF gives its bytes in the code page of the font's character set or
+    // of the document; what cannot be read is "?", and the import says so.
+    const std::string fonts = "{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset161 Arial Greek;}"
+                              "{\\f2\\fcharset204 Arial Cyr;}{\\f3\\fcharset128 MS Mincho;}}";
     struct Outside {
         FileFormat format;
         std::string bytes;
         const char* expected;
+        bool reported;
     } outside[] = {
         {FileFormat::Html, "<html><body><p>x &#x2192; &#955;&#1089; \xCE\xB1</p></body></html>",
-         "x \x81" "2192; \x81" "3BB;\x81" "441; \x81" "3B1;"},
+         "x \x81" "2192; \x81" "3BB;\x81" "441; \x81" "3B1;", false},
         {FileFormat::Rtf, "{\\rtf1\\ansi\\uc1 x \\u8594? \\u-10188?\\u-8930? \\'81 \\u955\\'3f\\par}",
-         "x \x81" "2192; \x81" "1D11E; \x81" "81; \x81" "3BB;"},
-        // Half of a pair has no character.
-        {FileFormat::Rtf, "{\\rtf1\\ansi\\uc1 x \\u-8930? y\\par}", "x ? y"},
+         "x \x81" "2192; \x81" "1D11E; \x81" "81; \x81" "3BB;", false},
+        // LibreOffice writes the halves of a pair unsigned.
+        {FileFormat::Rtf, "{\\rtf1\\ansi\\uc1 \\u55348?\\u56606?\\par}", "\x81" "1D11E;", false},
+        {FileFormat::Rtf, "{\\rtf1\\ansi\\deff0" + fonts + "\\f1 \\'e1\\'e2 \\f2 \\'f1\\'eb \\f0 \\'e9\\par}",
+         "\x81" "3B1;\x81" "3B2; \x81" "441;\x81" "43B; \xE9", false},
+        // A font without a character set, or of the default one, takes the
+        // document's code page; an ANSI font is Western.
+        {FileFormat::Rtf,
+         "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset1 A;}{\\f2\\fcharset0 B;}}"
+         "\\'f1\\'eb\\f1 \\'f1\\f2 \\'f1\\par}",
+         "\x81" "441;\x81" "43B;\x81" "441;\xF1", false},
+        // Two bytes a character, the second one written as it is.
+        {FileFormat::Rtf, "{\\rtf1\\ansi\\deff0" + fonts + "\\f3 \\'82\\'a0\\'83A\\par}",
+         "\x81" "3042;\x81" "30A2;", false},
+        // Half of a pair has no character; nor has a code page the system
+        // does not know.
+        {FileFormat::Rtf, "{\\rtf1\\ansi\\uc1 x \\u-8930? y\\par}", "x ? y", true},
+        {FileFormat::Rtf, "{\\rtf1\\ansi\\ansicpg9999 x \\'e1 y\\par}", "x ? y", true},
     };
     for (const Outside& o : outside) {
         SCOPED_TRACE(o.bytes);
         const Document read = Parse(o.format, o.bytes);
         ASSERT_FALSE(read.paragraphs.empty());
         EXPECT_EQ(read.paragraphs[0].Text(), o.expected);
+        EXPECT_EQ((read.simplified & mdfconv::kSimplifiedCharacters) != 0, o.reported);
     }
 }
 
