@@ -12,6 +12,7 @@
 #include "app/CmdLine.h"
 #include "app/Messages.h"
 #include "core/OutputMessage.h"
+#include "documents/DocStructure.h"
 #include "project/panes/DocErrors.h"
 
 namespace {
@@ -73,6 +74,8 @@ TEST_F(DocErrorsTest, ConversionCodesGiveTheirMessagesInBothForms) {
         {510, "Internal Error.", "MDF_BADMDFFORMAT", false},
         {512, "Unknown error.", "Unknown error.", false},
         {531, "The disk is write protected.", "MDF_STG_E_DISKISWRITEPROTECTED", false},
+        {541, "The file's path is longer than the system allows.\n Choose a shorter name or a folder nearer the top.",
+         "MDF_STG_E_INVALIDNAME", false},
         {545, "The disk is full.", "MDF_STG_E_MEDIUMFULL", false},
         {563, "Could not load the correct converter DLL file\n or the DLL file is corrupt.", "MDF_ERRORLOADINGDLL",
          false},
@@ -101,6 +104,14 @@ TEST_F(DocErrorsTest, ConversionCodesGiveTheirMessagesInBothForms) {
     // Every code of the table has a message.
     for (int16_t code = 500; code <= 570; ++code)
         EXPECT_NE(std::string(ConversionErrorMessage(code, false).text.c_str()), kFatal) << code;
+}
+
+// What an import kept only as text, or could not read, is listed by kind.
+TEST_F(DocErrorsTest, SimplifiedKindsAreListed) {
+    EXPECT_EQ(std::string(SimplifiedKinds(kStructTables | kStructCharacters).c_str()),
+              "tables, characters that could not be read (now \"?\")");
+    EXPECT_EQ(std::string(SimplifiedKinds(kStructNesting).c_str()), "text nested too deeply");
+    EXPECT_TRUE(SimplifiedKinds(0).IsEmpty());
 }
 
 TEST_F(DocErrorsTest, EveryNonZeroConversionCodeIsShown) {
