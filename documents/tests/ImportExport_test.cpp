@@ -305,6 +305,50 @@ TEST_F(ImportExportTest, StructureSurvivesTheProjectFile) {
     EXPECT_NE(ReadAll(Path("again.html")).find(data.substr(0, 400)), std::string::npos);
 }
 
+// Characters beyond Windows-1252 are kept through the project file, at
+// paths of 200 characters, into every format; a 0x81 of a text stored
+// before, which starts no escape of such a character, reads as it did.
+TEST_F(ImportExportTest, CharactersBeyondWindows1252SurviveTheProjectFile) {
+    std::string folder = Path("");
+    while (folder.size() + 1 + std::string("project.mtp").size() < 200) folder += 'f';
+    folder += "/";
+    fs::create_directories(folder);
+    const std::string greek = "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82";
+    std::ofstream(folder + "in.html", std::ios::binary)
+        << "<html><body><p>The house \xE2\x86\x92 " << greek << " and \xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE.</p>"
+        << "<p>Old a\xC2\x81" "41; b.</p></body></html>";
+    CVmListMDF doc;
+    doc.ImportDocument(CStringDyn((folder + "in.html").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    EXPECT_EQ(doc.TakeSimplified(), 0);
+    std::string sources;
+    for (const std::string& sentence : Sources(doc)) sources += sentence;
+    EXPECT_NE(sources.find("\x81" "2192; \x81" "3BB;\x81" "3CC;"), std::string::npos) << sources;
+    doc.SaveAs(CStringDyn((folder + "project.mtp").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    ASSERT_EQ((folder + "project.mtp").size(), 200u);
+
+    CVmListMDF loaded;
+    std::int32_t source = 0, target = 0;
+    loaded.Load(CStringDyn((folder + "project.mtp").c_str()), source, target);
+    loaded.ReadData(false);
+    ASSERT_EQ(loaded.TakeError(), 0);
+    EXPECT_EQ(Sources(loaded), Sources(doc));
+    const std::string text = "The house \xE2\x86\x92 " + greek + " and \xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE.";
+    for (const char* ext : {"txt", "html", "rtf", "odt", "docx"}) {
+        SCOPED_TRACE(ext);
+        const std::string out = folder + "out." + ext;
+        loaded.ExportDocument(kTextSource, CStringDyn(out.c_str()), CStringDyn());
+        ASSERT_EQ(loaded.TakeError(), 0);
+        // Read back as text through the library.
+        ASSERT_EQ(MdfConvertFile(out.c_str(), (folder + "check.mdf").c_str()), 0);
+        ASSERT_EQ(MdfConvertFile((folder + "check.mdf").c_str(), (folder + "check.txt").c_str()), 0);
+        const std::string back = ReadAll(folder + "check.txt");
+        EXPECT_NE(back.find(text), std::string::npos) << back;
+        EXPECT_NE(back.find("Old a\xC2\x81" "41; b."), std::string::npos) << back;
+    }
+}
+
 // The text of the records without their codes, and the markup escapes
 // turned back into characters.
 std::string PlainText(CVmListBase& doc) {
