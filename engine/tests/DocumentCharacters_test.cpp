@@ -8,7 +8,7 @@
 // (tests/data/characters, with the script that made them) go there and
 // back (English to Spanish or French and back to English) and are read by
 // both programs, which find the same characters beyond Windows-1252 as in
-// the source.
+// the source, and the same structure around them.
 #include "engine/TransEngine.h"
 
 #include "documents/MdfConvertFile.h"
@@ -255,6 +255,9 @@ TEST_F(DocumentCharactersTest, OfficeDocumentsThereAndBack) {
     const std::vector<uint32_t> expected = BeyondWindows1252(plain(std::string(QZ_TEST_DATA_DIR) + "/characters/characters-pandoc.docx"));
     ASSERT_EQ(expected.size(), 33u);
     std::string table = "characters beyond Windows-1252 (source " + std::to_string(expected.size()) + ")\n";
+    std::string structure;
+    std::vector<std::string> problems;
+    TStructureCounts sourceByPandoc, sourceByLibreOffice;
     for (const TRun& r : runs) {
         SCOPED_TRACE(r.name);
         const std::vector<uint32_t> byLibreOffice = BeyondWindows1252(plain(LibreOfficeWordFile(lo, r.file)));
@@ -266,8 +269,22 @@ TEST_F(DocumentCharactersTest, OfficeDocumentsThereAndBack) {
             line += ", pandoc " + std::to_string(byPandoc.size());
         }
         table += line + "\n";
+        // The structure around the characters stays as it was.
+        TStructureCounts byPandoc, byWord;
+        EXPECT_TRUE(PandocStructure(LibreOfficeWordFile(lo, r.file), byWord));
+        if (r.pandocReads) {
+            EXPECT_TRUE(PandocStructure(r.file, byPandoc));
+        }
+        if (r.name.rfind("source ", 0) == 0) {
+            sourceByPandoc = byPandoc;
+            sourceByLibreOffice = byWord;
+            continue;
+        }
+        if (r.pandocReads) structure += CompareStructure(r.name + " (pandoc)", sourceByPandoc, byPandoc, 0, problems);
+        structure += CompareStructure(r.name + " (LibreOffice, then pandoc)", sourceByLibreOffice, byWord, 0, problems);
     }
-    std::printf("%s", table.c_str());
+    std::printf("%s%s", table.c_str(), structure.c_str());
+    EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
 } // namespace
