@@ -6,6 +6,7 @@
 #include "documents/MdfTagList.h"
 #include "documents/MdfText.h"
 #include "documents/VmListDoc.h"
+#include "platform/os/CharEscape.h"
 
 #include <algorithm>
 #include <cctype>
@@ -1007,13 +1008,25 @@ void CVmProjectDoc::DeleteText(int kind, TDocSelection& sel, bool forward) {
             return p + 4 <= text.size() && text[p] == '\\' && std::isdigit((unsigned char)text[p + 1]) &&
                    std::isdigit((unsigned char)text[p + 2]) && std::isdigit((unsigned char)text[p + 3]);
         };
+        // The escape of a character without a Windows-1252 code is deleted
+        // whole, as the one character it shows.
+        auto charEscapeAt = [&](std::size_t p) {
+            char32_t u = 0;
+            return os::ReadCharEscape(text, p, u);
+        };
+        auto charEscapeBefore = [&](std::size_t end) -> std::size_t {
+            for (std::size_t k = end; k-- > 0 && end - k <= 8;)
+                if (text[k] == os::kCharEscape) return k + charEscapeAt(k) == end ? end - k : 0;
+            return 0;
+        };
         if (forward) {
             std::size_t p = at;
             while (p < text.size() && text[p] == '<' && CodeEnd(text, p) != std::string::npos)
                 p = CodeEnd(text, p);
             if (p < text.size()) {
+                const std::size_t length = isEscape(p) ? 4 : std::max<std::size_t>(1, charEscapeAt(p));
                 sel.start.offset = std::uint16_t(p);
-                sel.end = {sel.start.sentence, std::uint16_t(p + (isEscape(p) ? 4 : 1)), 2};
+                sel.end = {sel.start.sentence, std::uint16_t(p + length), 2};
             } else if (sel.start.sentence + 1 < GetCount()) {
                 const CStringDyn next = EditText(kind, sel.start.sentence + 1);
                 sel.end = {sel.start.sentence + 1,
@@ -1024,6 +1037,8 @@ void CVmProjectDoc::DeleteText(int kind, TDocSelection& sel, bool forward) {
         } else {
             if (at >= 4 && isEscape(at - 4)) {
                 sel.start.offset = std::uint16_t(at - 4);
+            } else if (const std::size_t length = charEscapeBefore(at)) {
+                sel.start.offset = std::uint16_t(at - length);
             } else if (at == 0 && !text.empty() && text[0] == '\t') {
                 // A tab that opens a sentence is deleted after the caret.
                 sel.end.offset = 1;

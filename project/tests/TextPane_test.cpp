@@ -540,6 +540,11 @@ TEST_F(TextPaneTest, ACharacterWithoutACodeIsShownAndCopiedAsItself) {
               QString::fromUtf8("\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xE2\x86\x92"));
     // The document holds the escapes as they were.
     EXPECT_EQ(PaneText(doc, kTextSource, 1).substr(size_t(base)), "A " + greek + " \x81" "2192; b. ");
+    // Backspace and Delete take one such character whole.
+    Click(pane, PointOf(pane, 1, word + 5));
+    Key(pane, sv::key::kBackspace, '\b');
+    Key(pane, sv::key::kDelete);
+    EXPECT_EQ(PaneText(doc, kTextSource, 1).substr(size_t(base)), "A " + greek.substr(10) + " \x81" "2192; b. ");
 }
 
 } // namespace
