@@ -14,6 +14,7 @@
 #include "lang/LanguageTable.h"
 #include "lang/FeatureTable.h"
 #include "lang/PofSTable.h"
+#include "platform/kit/Kit.h"
 #include "langmods/Morphology.h"
 #include "storage/DictionaryFile.h"
 #include "storage/DictionarySet.h"
@@ -285,6 +286,8 @@ int32_t CTransEngine::OpenUserDictionary(int32_t session, const CStr16& name, in
     }
     CStringDyn folder = shared != 0 ? GetSharedDir() : GetLocalDir();
     if (folder.IsEmpty()) folder = GetBaseDir();
+    // One wait for another process that holds the file, for the whole opening.
+    const kit::COneWait wait(kit::BusyTimeout());
     CStringDyn prefix;
     prefix.AppendChar(GetLanguageLetter(set->SourceLanguage()));
     prefix.AppendChar(GetLanguageLetter(set->TargetLanguage()));
@@ -343,6 +346,9 @@ CDictionaryBase* CTransEngine::SessionDictionaries(int32_t session, CEngineSessi
 }
 
 template <typename R, typename Fn> R CTransEngine::EntryCall(int32_t session, R fail, Fn&& fn) {
+    // Another process that holds the dictionary is waited for once per
+    // operation, however many reads and writes it makes.
+    const kit::COneWait wait(kit::BusyTimeout());
     CEngineSession* s = nullptr;
     CDictionaryBase* set = SessionDictionaries(session, s);
     if (set == nullptr) return fail;

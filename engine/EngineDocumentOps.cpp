@@ -7,6 +7,8 @@
 #include "engine/TextTranslation.h"
 #include "engine/TranslationOptions.h"
 #include "core/Status.h"
+#include "platform/kit/Kit.h"
+#include "storage/DictionarySet.h"
 
 #include <new>
 
@@ -76,6 +78,7 @@ void CTransEngine::TranslateConvertRecord(CEngineSession& session, int32_t id) {
     // Code and text marked not to translate are written back as they are.
     if (!record.IsTranslatable() || !HasVisibleText(record.m_source))
         return;
+    const kit::COneWait wait(kit::ReadTimeout());
     const CSentencePairList tokens = MdfSplit(doc, *this, id, c.formatting, record.m_source);
     ApplyDictionaryOrder(session);
     CTranslationProcedure* options = session.resources.options;
@@ -83,9 +86,16 @@ void CTransEngine::TranslateConvertRecord(CEngineSession& session, int32_t id) {
     CTranslationRecord translation;
     int16_t status = kErrorNoRules;
     if (options != nullptr) {
-        options->TranslateSentence(&session, tokens, results, translation, CNodeHandle(),
-                                   session.options, nullptr, 0);
-        status = options->TakeStatus();
+        // A dictionary a look-up left out is said, and the sentence's
+        // tokens translated again without it (see TranslateInSession).
+        for (int round = 0;; ++round) {
+            options->TranslateSentence(&session, tokens, results, translation, CNodeHandle(),
+                                       session.options, nullptr, 0);
+            status = options->TakeStatus();
+            if (status != 0 || round == CDictionarySet::MaxMembers || !LeftOutDictionary()) break;
+            results = CSentencePairList();
+            translation = CTranslationRecord();
+        }
     }
     if (status != 0) {
         // The record keeps its source and the failure is counted; the

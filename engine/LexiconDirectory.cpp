@@ -75,18 +75,10 @@ CStringDyn DictionaryFileOf(const CStringDyn& found) {
     return found.Mid(0, static_cast<uint16_t>(found.Length() - (extension.Length() - dash)));
 }
 
-// Says which dictionary file could not be used and why, through the
-// engine's message output: what is wrong with the file on disk when that
-// is the cause (missing, a folder, a link that leads nowhere, unreadable),
-// otherwise what its status says; `after` ends the message.
-void ReportDictionary(const CStringDyn& file, int16_t status,
-                      const char* after = "; it is left out") {
-    CStringDyn why = FileProblem(kDirNone, file);
-    if (!why.IsEmpty()) {
-        const CStringDyn message = "Dictionary " + file.FileName() + " " + why + after;
-        OutputMessage(message.c_str());
-        return;
-    }
+// What a table status says is wrong with a dictionary's file, as words
+// that follow its name.
+CStringDyn DictionaryProblem(int16_t status) {
+    CStringDyn why;
     switch (status) {
     case TBL_FILE_NOT_FOUND:
         why = "is missing";
@@ -104,13 +96,32 @@ void ReportDictionary(const CStringDyn& file, int16_t status,
     case TBL_READ_ERROR:
         why = "cannot be read";
         break;
+    case TBL_DISK_FULL:
+        why = "cannot be read: the disk is full";
+        break;
     default:
         why = CStringDyn("cannot be opened (error ") + CStringDyn(static_cast<int32_t>(status)) +
               ")";
     }
+    return why;
+}
+
+// Says which dictionary file could not be used and why, through the
+// engine's message output: what is wrong with the file on disk when that
+// is the cause (missing, a folder, a link that leads nowhere, unreadable),
+// otherwise what its status says; `after` ends the message.
+void ReportDictionary(const CStringDyn& file, int16_t status,
+                      const char* after = "; it is left out") {
+    CStringDyn why = FileProblem(kDirNone, file);
+    if (why.IsEmpty()) why = DictionaryProblem(status);
     const CStringDyn message = "Dictionary " + file.FileName() + " " + why + after;
     OutputMessage(message.c_str());
 }
+
+// The words of a dictionary that another process holds.
+constexpr const char* kBusyWords =
+    " is busy: it is held by another program, and it comes into use as soon as that "
+    "program lets it go";
 
 // Whether the program folder (or the local or shared data folder) holds the
 // data of a pair: a general dictionary or a rules file of either direction,
@@ -448,10 +459,10 @@ void CLexiconDirectory::AddOtherDictionaries(const CStringDyn& prefix, CDictiona
         folders.push_back(GetSharedDir());
     // Each dictionary is tried once, whichever of its files the search
     // names first: one that cannot be used is reported once. Another
-    // process that holds one does not hold the direction's loading up: the
-    // dictionary is busy at once, said once, and tried again later.
-    const int wait = kit::BusyTimeout();
-    kit::SetBusyTimeout(std::min(wait, kLoadWait));
+    // process that holds one holds the direction's loading up for a short
+    // while at most: then the dictionary is busy, said once, and tried
+    // again later.
+    const kit::COneWait wait(kit::ReadTimeout());
     std::vector<CStringDyn> tried;
     for (const CStringDyn& folder : folders) {
         for (const CStringDyn& found : FindFiles(folder + prefix + "*.*")) {
@@ -464,7 +475,6 @@ void CLexiconDirectory::AddOtherDictionaries(const CStringDyn& prefix, CDictiona
             (void)AddSingleDictionary(folder + name, set);
         }
     }
-    kit::SetBusyTimeout(wait);
 }
 
 bool CLexiconDirectory::AddSingleDictionary(const CStringDyn& path, CDictionarySet& set,
@@ -490,9 +500,7 @@ bool CLexiconDirectory::AddSingleDictionary(const CStringDyn& path, CDictionaryS
         if (dictionary->GetError() == TBL_DATA_ALREADY_LOCKED) {
             m_held.push_back({path, &set});
             if (!retry) {
-                const CStringDyn message = "Dictionary " + path.FileName() +
-                                           " is busy: it is held by another program, and it "
-                                           "comes into use as soon as that program lets it go";
+                const CStringDyn message = "Dictionary " + path.FileName() + kBusyWords;
                 OutputMessage(message.c_str());
             }
         } else {
@@ -506,14 +514,42 @@ bool CLexiconDirectory::AddSingleDictionary(const CStringDyn& path, CDictionaryS
     return true;
 }
 
+std::vector<CDictionarySet*> CLexiconDirectory::LoadedSets() const {
+    std::vector<CDictionarySet*> sets;
+    for (const auto& record : m_pairs)
+        for (CDictionarySet* set : {record->setA.get(), record->setB.get()})
+            if (set != nullptr) sets.push_back(set);
+    return sets;
+}
+
+bool CLexiconDirectory::ReportLeftOut() {
+    bool any = false;
+    for (CDictionarySet* set : LoadedSets()) {
+        for (const CDictionarySet::TLeftOut& out : set->TakeLeftOut()) {
+            any = true;
+            const CStringDyn message =
+                "Dictionary " + out.name +
+                (out.status == TBL_DATA_ALREADY_LOCKED
+                     ? CStringDyn(kBusyWords)
+                     : " " + DictionaryProblem(out.status) + "; it is left out");
+            OutputMessage(message.c_str());
+        }
+    }
+    return any;
+}
+
 bool CLexiconDirectory::RetryHeldDictionaries() {
+    const kit::COneWait noWait(0);
+    // Members a look-up left out while another process held them.
+    bool back = false;
+    for (CDictionarySet* set : LoadedSets())
+        for (int16_t p = 0; p < set->DictionaryCount(); ++p)
+            back = set->TryAgain(p) || back;
     if (m_held.empty())
-        return false;
+        return back;
     std::vector<THeldDictionary> held;
     held.swap(m_held);
-    const int wait = kit::BusyTimeout();
-    kit::SetBusyTimeout(0);
-    bool added = false;
+    bool added = back;
     for (const THeldDictionary& h : held) {
         if (!AddSingleDictionary(h.path, *h.set, true))
             continue;
@@ -527,7 +563,6 @@ bool CLexiconDirectory::RetryHeldDictionaries() {
                 record->orderB.Add({position, 1});
         }
     }
-    kit::SetBusyTimeout(wait);
     return added;
 }
 

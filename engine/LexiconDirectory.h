@@ -116,13 +116,15 @@ public:
     // The upper-case base names of the dictionaries added so far.
     bool IsKnownDictionary(const CStringDyn& fileName) const;
 
-    // How long loading a user dictionary waits for another process that
-    // holds it (milliseconds): not at all, so that neither the window nor the
-    // first translation is held up. The dictionary is busy until it opens:
-    // it is tried again, without waiting either, by the window's timer and
-    // before every translation.
-    static constexpr int kLoadWait = 0;
+    // Loading a direction's user dictionaries waits for another process
+    // that holds one the store's read wait (kit::ReadTimeout) at most, for
+    // all of them together: an ordinary write of another process (a few
+    // milliseconds) does not keep a dictionary out, and a holder that does
+    // not let go holds neither the window nor the first translation up. A
+    // dictionary still held is busy until it opens: it is tried again,
+    // without waiting, by the window's timer and before every translation.
     bool RetryHeldDictionaries() override;
+    bool ReportLeftOut() override;
     // The dictionaries waiting to be tried again.
     std::size_t HeldDictionaryCount() const { return m_held.size(); }
 
@@ -166,6 +168,8 @@ private:
     std::vector<CStringDyn> m_names;
     // The registry's DictionaryOrder setting, read at start.
     CStringDyn m_orderSetting;
+    // Every loaded pair's two sets.
+    std::vector<CDictionarySet*> LoadedSets() const;
     // User dictionaries that another process held at loading: file and set.
     struct THeldDictionary {
         CStringDyn path;

@@ -18,6 +18,11 @@ public:
     // were to be opened; true when one was added (at the end of its set and
     // of its direction's default order).
     virtual bool RetryHeldDictionaries() { return false; }
+    // Says once each dictionary that a look-up left out of its set since
+    // the last call (another process held it, it is damaged or cannot be
+    // read); one another process held is tried again with the held ones.
+    // True when one was left out.
+    virtual bool ReportLeftOut() { return false; }
     // Loads a direction published as pending (Windows language ids) and
     // gives its resources; false when it cannot be loaded (what is wrong is
     // reported), and it is then no longer offered.

@@ -14,6 +14,7 @@
 #include "engine/TranslationOptions.h"
 #include "lang/LanguageTable.h"
 #include "model/WordAnalyzerRef.h"
+#include "platform/kit/Kit.h"
 #include "platform/os/Path.h"
 #include "storage/DictionaryBase.h"
 #include "storage/DictionarySet.h"
@@ -534,17 +535,39 @@ CStr16 CTransEngine::Translate(int32_t session, const CStr16& text) {
     return SessionCall(*s, CStr16(), [&] { return TranslateInSession(*s, session, text); });
 }
 
+bool CTransEngine::LeftOutDictionary() {
+    return m_directory && m_directory->ReportLeftOut();
+}
+
 CStr16 CTransEngine::TranslateInSession(CEngineSession& sessionRef, int32_t session,
                                         const CStr16& text) {
     CEngineSession* s = &sessionRef;
+    // Another process that holds a dictionary holds the translation up
+    // once, for a read's wait at most, however many words it looks up.
+    const kit::COneWait wait(kit::ReadTimeout());
     const CStringDyn source = StrDynFromStr16(text);
-    const CSentencePairList tokens = SplitIntoTokens(
-        source, [&](const CStringDyn& word) { return IsKnownSourceWord(session, word); });
+    const auto tokenize = [&] {
+        return SplitIntoTokens(
+            source, [&](const CStringDyn& word) { return IsKnownSourceWord(session, word); });
+    };
+    CSentencePairList tokens = tokenize();
     ApplyDictionaryOrder(*s);
     CSentencePairList results;
     CTranslationRecord record;
     const int32_t errorBefore = s->error;
     RunSentence(*s, tokens, results, record, CNodeHandle(), false);
+    // A dictionary that a look-up left out (held elsewhere, damaged,
+    // unreadable) was said by its name; the sentence is translated again
+    // without it, so that no translation mixes its entries into the words
+    // looked up before it failed. Each round leaves one more out, at most
+    // every member of the set.
+    for (int round = 0; round < CDictionarySet::MaxMembers && LeftOutDictionary(); ++round) {
+        s->error = errorBefore;
+        tokens = tokenize();
+        results = CSentencePairList();
+        record = CTranslationRecord();
+        RunSentence(*s, tokens, results, record, CNodeHandle(), false);
+    }
 
     CStringDyn prefix, suffix;
     UnfoundWordMarks(s->options.Value("Unfound Word Marker"), prefix, suffix);
@@ -719,8 +742,12 @@ int32_t CTransEngine::RunDetailed(int32_t session) {
     CEngineSession* s = Session(session);
     if (s == nullptr)
         return 0;
+    const kit::COneWait wait(kit::ReadTimeout());
     ApplyDictionaryOrder(*s);
     RunSentence(*s, s->sentences, s->results, s->record, s->tree, true);
+    // The run's tree and record cannot be run again: a dictionary left out
+    // on the way is said, and the run answers its failure.
+    if (LeftOutDictionary() && s->error == 0) s->error = qzstatus::kRuleRunFailed;
     return s->error == 0 ? 1 : 0;
 }
 

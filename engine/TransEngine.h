@@ -355,6 +355,9 @@ protected:
     static void ResetConversion(CEngineSession& session);
     // Translates the current record of the session's conversion document.
     void TranslateConvertRecord(CEngineSession& session, int32_t id);
+    // Says the dictionaries that look-ups left out since the last call;
+    // true when there was one.
+    bool LeftOutDictionary();
     // Translate's work for a valid session and a text within the limit.
     CStr16 TranslateInSession(CEngineSession& s, int32_t session, const CStr16& text);
     // DocumentConvert's step for a valid session.

@@ -89,6 +89,12 @@ int16_t CCombinedDictionary::GetError() {
     return m_custom ? m_custom->GetError() : 0;
 }
 
+int16_t CCombinedDictionary::FileFault(int16_t error) {
+    const int16_t custom = m_custom ? m_custom->FileFault(error) : 0;
+    if (custom != 0) return custom;
+    return m_general ? m_general->FileFault(error) : 0;
+}
+
 bool CCombinedDictionary::IsWritable() {
     return (m_general && m_general->IsWritable()) || (m_custom && m_custom->IsWritable());
 }

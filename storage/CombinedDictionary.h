@@ -33,6 +33,8 @@ public:
     bool HasError() override;
     int16_t TakeError() override;
     int16_t GetError() override;
+    // What the member's error that this one holds says of that member's file.
+    int16_t FileFault(int16_t error) override;
     bool IsWritable() override;
 
     bool LookUpExact(const CStringDyn& word, CLexEntryHandle& entry) override;

@@ -13,6 +13,7 @@
 #include "model/LexEntryHandle.h"
 #include "storage/DictIndexFileSet.h"
 #include "storage/EditorRecord.h"
+#include "storage/TableError.h"
 
 namespace {
 
@@ -107,6 +108,18 @@ CFileEntryHandle CDictionary700::NewEntry() const {
 CDictionary700File* CDictionary700::IndexFile() const {
     CDictionary700File* file = m_index ? m_index->SingleFile() : nullptr;
     return file && file->IsOpen() ? file : nullptr;
+}
+
+int16_t CDictionary700::FileFault(int16_t error) {
+    switch (error) {
+    case DICT700_READ_ERROR:
+    case DICT700_MALFORMED:
+        return TBL_CORRUPT_FILE;
+    case DICT700_NOT_OPEN:
+        return TBL_READ_ERROR;
+    default:
+        return CDictionaryBase::FileFault(error);
+    }
 }
 
 void CDictionary700::TakeReaderStatus() {

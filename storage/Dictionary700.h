@@ -29,6 +29,8 @@ public:
     bool StepEntry(int16_t direction, uint8_t pofs, CLexEntryHandle& entry) override;
     bool QueryIndex(const CStringDyn& key, CTaggedTextArray& items) override;
     bool HasIndex() override;
+    // A read past the end of a file or a damaged block is a damaged file.
+    int16_t FileFault(int16_t error) override;
     // Whether the data file ends before its last record: the entries
     // before the cut are found, the others are missing.
     bool IsCutShort() const;

@@ -228,8 +228,15 @@ uint32_t CDictionaryFile::ChangeStamp() {
     // The file's own stamp moves with a change by any process: a change
     // made elsewhere counts as one of this dictionary's, and the frequent
     // headwords are read again.
+    // A stamp that cannot be read (another process holds the file, or it
+    // is damaged) is no change: it is the dictionary's error.
     if (m_table && m_table->IsOpen()) {
-        const uint64_t stamp = m_table->ChangeStamp();
+        int16_t status = 0;
+        const uint64_t stamp = m_table->ChangeStamp(&status);
+        if (status != 0) {
+            SetError(status);
+            return m_changes;
+        }
         if (stamp != m_fileStamp) {
             if (m_fileStamp != 0) {
                 ++m_changes;

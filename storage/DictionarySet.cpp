@@ -11,6 +11,7 @@
 #include "model/LexEntry.h"
 #include "model/LexEntryHandle.h"
 #include "storage/EntryRecordFormat.h"
+#include "storage/TableError.h"
 
 namespace {
 
@@ -146,15 +147,17 @@ int32_t CDictionarySet::MemberKind(int16_t index) const {
 }
 
 template <class Visit> void CDictionarySet::ForEachRow(Visit&& visit) const {
+    // A member left out takes no part, whatever its flags.
     if (m_order.GetCount() == 0) {
         for (int16_t p = 0; p < m_count; ++p)
-            visit(TRow{p, m_members[p]->IsEnabled()});
+            visit(TRow{p, m_members[p]->IsEnabled() && m_leftOutStatus[p] == 0});
         return;
     }
     for (uint32_t i = 0; i < m_order.GetCount(); ++i) {
         const TIntPair& row = m_order.GetAt(i);
         if (row.first >= 0 && row.first < m_count)
-            visit(TRow{static_cast<int16_t>(row.first), row.second != 0});
+            visit(TRow{static_cast<int16_t>(row.first),
+                       row.second != 0 && m_leftOutStatus[row.first] == 0});
     }
 }
 
@@ -181,6 +184,40 @@ std::vector<CDictionaryBase*> CDictionarySet::OrderedMembers() const {
 bool CDictionarySet::TakeMemberError(CDictionaryBase& member) {
     if (!member.HasError()) return false;
     SetError(member.TakeError());
+    return true;
+}
+
+bool CDictionarySet::LeaveOutOnFault(int16_t position) {
+    CDictionaryBase& member = *m_members[position];
+    if (!member.HasError()) return false;
+    const int16_t fault = member.FileFault(member.GetError());
+    if (fault == 0) return false;
+    (void)member.TakeError(); // said through TakeLeftOut instead
+    m_leftOutStatus[position] = fault;
+    m_leftOut.push_back({position, m_rows[position].name, fault});
+    RebuildAbbreviations();
+    return true;
+}
+
+std::vector<CDictionarySet::TLeftOut> CDictionarySet::TakeLeftOut() {
+    std::vector<TLeftOut> taken;
+    taken.swap(m_leftOut);
+    return taken;
+}
+
+int16_t CDictionarySet::LeftOutStatus(int16_t index) const {
+    return index >= 0 && index < m_count ? m_leftOutStatus[index] : 0;
+}
+
+bool CDictionarySet::TryAgain(int16_t index) {
+    if (LeftOutStatus(index) != TBL_DATA_ALREADY_LOCKED) return false;
+    CDictionaryBase& member = *m_members[index];
+    (void)member.TakeError();
+    // Any key will do: the read goes to the file whether it finds one or not.
+    (void)member.Contains(CStringDyn("A"));
+    if (member.TakeError() != 0) return false;
+    m_leftOutStatus[index] = 0;
+    RebuildAbbreviations();
     return true;
 }
 
@@ -231,9 +268,14 @@ bool CDictionarySet::CanCustomize() {
 }
 
 uint32_t CDictionarySet::ChangeStamp() {
+    // A member left out changes no answer; one whose stamp cannot be read
+    // is left out now.
     uint32_t stamp = 0;
-    for (int16_t p = 0; p < m_count; ++p)
+    for (int16_t p = 0; p < m_count; ++p) {
+        if (m_leftOutStatus[p] != 0) continue;
         stamp += m_members[p]->ChangeStamp();
+        (void)LeaveOutOnFault(p);
+    }
     return stamp;
 }
 
@@ -247,12 +289,14 @@ uint32_t CDictionarySet::AnswersEpoch() {
 
 CSetAnswers& CDictionarySet::Answers() {
     // The rows of the walk: the members, their order and their enabled
-    // flags decide the answers as much as the members' entries do.
+    // flags decide the answers as much as the members' entries do. The
+    // stamps come first: a member whose stamp cannot be read leaves the walk.
+    const uint32_t stamp = ChangeStamp();
     std::vector<int32_t>& rows = m_answers->RowsToCheck();
     ForEachRow([&rows](const TRow& row) {
         rows.push_back(row.position * 2 + (row.active ? 1 : 0));
     });
-    m_answers->Check(ChangeStamp());
+    m_answers->Check(stamp);
     return *m_answers;
 }
 
@@ -292,6 +336,7 @@ bool CDictionarySet::LookUpExactInMembers(const CStringDyn& word, CLexEntryHandl
                 if (!entry.MatchMarkedRoots(scratch)) return false;
                 continue;
             }
+            if (LeaveOutOnFault(row.position)) continue;
         }
         if (TakeMemberError(member)) return false;
     }
@@ -307,7 +352,10 @@ bool CDictionarySet::LookUp(const CStringDyn& word, CLexEntryHandle& entry) {
     int highest = 0;
     for (std::size_t i = 0; i < members.size(); ++i) {
         answers.push_back(NewScratch(SourceLanguage(), TargetLanguage()));
-        if (!m_members[members[i]]->LookUp(word, answers[i])) continue;
+        if (!m_members[members[i]]->LookUp(word, answers[i])) {
+            (void)LeaveOutOnFault(members[i]);
+            continue;
+        }
         TagReadings(answers[i], members[i]);
         shared[i] = SharedPrefixLength(answers[i].FoldedRoot(), word);
         highest = std::max(highest, shared[i]);
@@ -350,6 +398,8 @@ bool CDictionarySet::LookUpLongest(const CStringDyn& text, uint8_t& length,
         if (hit) {
             lengths[i] = found;
             largest = std::max(largest, lengths[i]);
+        } else {
+            (void)LeaveOutOnFault(members[i]);
         }
     }
     if (largest < 0) {
@@ -384,8 +434,10 @@ bool CDictionarySet::Contains(const CStringDyn& key) {
 }
 
 bool CDictionarySet::ContainsInMembers(const CStringDyn& key) {
-    for (int16_t p : MembersInOrder())
+    for (int16_t p : MembersInOrder()) {
         if (m_members[p]->Contains(key)) return true;
+        (void)LeaveOutOnFault(p);
+    }
     return false;
 }
 
@@ -427,6 +479,7 @@ bool CDictionarySet::QueryIndexInMembers(const CStringDyn& key, CTaggedTextArray
                 any = true;
                 continue;
             }
+            if (LeaveOutOnFault(row.position)) continue;
         }
         if (TakeMemberError(member)) return false;
     }

@@ -10,6 +10,13 @@
 // member's change stamp moves, when the members or their order change, or
 // when a member is enabled or disabled; a change made by another process
 // is not seen by the stamps.
+//
+// A member whose file fails a look-up (another process holds it, it is
+// damaged, it cannot be read) is left out of the look-ups from then on:
+// the look-up goes on without it and answers no error for it, and the set
+// keeps the member's name and what was wrong for its owner to say once
+// (TakeLeftOut). A member left out because another process held it may be
+// tried again (TryAgain).
 
 #include <array>
 #include <cstdint>
@@ -98,6 +105,22 @@ public:
     // The member at a position; null outside 0 to count - 1.
     CDictionaryBase* Member(int16_t index) const;
     int32_t MemberKind(int16_t index) const;
+    // A member left out after a failed look-up: its position, its name and
+    // the table status that says what is wrong with its file.
+    struct TLeftOut {
+        int16_t position = -1;
+        CStringDyn name;
+        int16_t status = 0;
+    };
+    // The members left out since the last call.
+    std::vector<TLeftOut> TakeLeftOut();
+    // Why a member is left out (a table status); 0 while it takes part.
+    int16_t LeftOutStatus(int16_t index) const;
+    // Reads from the file of a member left out because another process held
+    // it (without waiting, when the caller's store calls are told so); true
+    // when the read went through and the member takes part again.
+    bool TryAgain(int16_t index);
+
     // Look-ups answered from the cache of recent answers so far.
     uint32_t RecentAnswersUsed() const;
     // A number that moves whenever the recent answers are forgotten (see
@@ -132,6 +155,9 @@ private:
 
     // Moves a member's error into the set's; true when there was one.
     bool TakeMemberError(CDictionaryBase& member);
+    // Leaves the member out when its error is its file's (its error goes);
+    // true when it was left out now.
+    bool LeaveOutOnFault(int16_t position);
     void RebuildAbbreviations();
     // Rebuilds the abbreviations after a successful editor update.
     int16_t AfterEdit(int16_t status);
@@ -142,6 +168,9 @@ private:
         int32_t kind = 0;
     };
     std::array<TMemberRow, MaxMembers> m_rows;
+    // Why each member is left out; 0 while it takes part.
+    std::array<int16_t, MaxMembers> m_leftOutStatus{};
+    std::vector<TLeftOut> m_leftOut;
     uint8_t m_count = 0;
     CIntPairArray m_order;
     std::unique_ptr<CSetAnswers> m_answers;

@@ -793,17 +793,27 @@ CStringDyn CTable::KeyBuffer() const {
     return CStringDyn::FromBytes(m_keyBuffer, kKeyLength);
 }
 
-uint64_t CTable::ChangeStamp() const {
+uint64_t CTable::ChangeStamp(int16_t* status) const {
     uint64_t stamp = 0;
-    if (!m_open || kit::ChangeStamp(m_dataNumber, stamp) != kit::Ok) return 0;
-    return stamp;
+    if (!m_open) return 0;
+    const int error = kit::ChangeStamp(m_dataNumber, stamp);
+    if (error == kit::Ok) return stamp;
+    if (status != nullptr)
+        *status = StatusOf(error, {{kit::ReadFailed, TBL_READ_ERROR},
+                                   {kit::CorruptFile, TBL_CORRUPT_FILE},
+                                   {kit::NotKitFile, TBL_CORRUPT_FILE}});
+    return 0;
 }
 
-// A search that found no key: a read failure of the store, else the
-// operation's own code.
+// A search that found no key: a read failure of the store or a damaged
+// page met on the way, else the operation's own code.
 int16_t CTable::NotFoundStatus(int16_t noKey) const {
     if (m_kitError == kit::Ok) return noKey;
-    return StatusOf(m_kitError, {{kit::ReadFailed, TBL_READ_ERROR}}, noKey);
+    return StatusOf(m_kitError,
+                    {{kit::ReadFailed, TBL_READ_ERROR},
+                     {kit::CorruptFile, TBL_CORRUPT_FILE},
+                     {kit::NotKitFile, TBL_CORRUPT_FILE}},
+                    noKey);
 }
 
 bool CTable::SearchFromKeyBuffer(int search, bool useKeyBuffer) {

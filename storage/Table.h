@@ -88,8 +88,9 @@ public:
     int16_t LastKitError() const { return m_kitError; }
     int16_t DataFileNumber() const { return m_dataNumber; }
     // Moves whenever the table's file is changed, by this process or
-    // another; 0 when the table is not open or the stamp cannot be read.
-    uint64_t ChangeStamp() const;
+    // another; 0 when the table is not open or the stamp cannot be read,
+    // and then `status` (when given) receives why as a table status.
+    uint64_t ChangeStamp(int16_t* status = nullptr) const;
     int16_t IndexFileNumber() const { return m_indexNumber; }
     // -1 when the table has no superfile or must not close it.
     int16_t SuperfileNumber() const { return m_superfileNumber; }

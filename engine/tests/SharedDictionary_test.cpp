@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,11 +76,21 @@ struct TShortWait {
     TShortWait& operator=(const TShortWait&) = delete;
 };
 
+// A read's wait for another process's lock, set while it lives.
+struct TReadWait {
+    explicit TReadWait(int milliseconds) { kit::SetReadTimeout(milliseconds); }
+    ~TReadWait() { kit::SetReadTimeout(kit::kDefaultReadTimeout); }
+    TReadWait(const TReadWait&) = delete;
+    TReadWait& operator=(const TReadWait&) = delete;
+};
+
 // Another process that runs the SQL on the file, which takes its lock, and
-// keeps the lock until LetGo. Begin answers when the lock is had.
+// keeps the lock until LetGo (or, when `untilOpened`, until another opens
+// the file: a write of a moment that another process meets). Begin answers
+// when the lock is had.
 class CLockHolder {
 public:
-    bool Begin(const std::string& file, const char* sql) {
+    bool Begin(const std::string& file, const char* sql, bool untilOpened = false) {
         if (pipe(m_held) != 0 || pipe(m_letGo) != 0) return false;
         m_pid = Start([&] {
             // Only this side's ends stay open, so that a parent that ends
@@ -88,10 +100,23 @@ public:
             sqlite3* db = nullptr;
             if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 2;
             if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return 3;
+            const int watch = untilOpened ? inotify_init1(IN_CLOEXEC) : -1;
+            if (untilOpened && (watch < 0 || inotify_add_watch(watch, file.c_str(), IN_OPEN) < 0))
+                return 5;
             char c = 'h';
-            if (write(m_held[1], &c, 1) != 1 || read(m_letGo[0], &c, 1) != 1) return 4;
-            sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
+            if (write(m_held[1], &c, 1) != 1) return 4;
+            if (untilOpened) {
+                pollfd ready[2] = {{watch, POLLIN, 0}, {m_letGo[0], POLLIN, 0}};
+                if (poll(ready, 2, -1) < 0) return 6;
+                sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+                db = nullptr;
+            }
+            if (read(m_letGo[0], &c, 1) != 1) return 4;
+            if (db != nullptr) {
+                sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+            }
             return 0;
         });
         char c = 0;
@@ -376,6 +401,168 @@ TEST_F(SharedDictionaryTest, ABusyDictionaryIsSaidOnceAndJoinsOnTheRetry) {
     EXPECT_NE(Translate(engine, s, "The zqword is big.").find("perro"), std::string::npos);
     EXPECT_FALSE(engine.RetryBusyDictionaries());
     EXPECT_EQ(engine.TakeError(s), 0);
+}
+
+// A user dictionary another process is writing to at the moment its
+// direction loads is waited for, not left out: the writer lets go as soon
+// as the loading opens the file (loading used not to wait at all, and one
+// of four processes starting together went without the dictionary).
+TEST_F(SharedDictionaryTest, AWriteInProgressAtLoadingIsWaitedFor) {
+    std::string file;
+    ASSERT_NO_FATAL_FAILURE(MakeDictionaryWithWord(file));
+    // The wait ends when the holder lets go; it is long so that a loaded
+    // machine does not end it first.
+    const TReadWait longWait(60 * 1000);
+    CLockHolder holder;
+    ASSERT_TRUE(holder.Begin(file, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", true));
+    Messages().clear();
+
+    CLoadingEngine engine;
+    int32_t s = -1, index = -1;
+    Open(engine, s, index);
+    EXPECT_GE(index, 0);
+    ASSERT_NE(engine.Directory(), nullptr);
+    EXPECT_EQ(engine.Directory()->HeldDictionaryCount(), 0u);
+    for (const std::string& m : Messages())
+        EXPECT_EQ(m.find("ESshared"), std::string::npos) << m;
+    const std::string out = Translate(engine, s, "The zqword is big.");
+    EXPECT_NE(out.find("perro"), std::string::npos) << out;
+    EXPECT_EQ(engine.TakeError(s), 0);
+    EXPECT_EQ(holder.LetGo(), 0);
+}
+
+// Another process that takes a user dictionary in use and keeps it: the
+// next translation waits for it once, says once by its name that it is
+// busy, and translates without it, as the same text would be translated
+// had it never been there, with status 0; the following ones do not wait
+// for it. Once the holder lets go, the next translation uses it again.
+// (Each look-up used to wait the full time and its failure was taken as
+// "not found" of the general dictionary too: "[The] red [house] [big] de
+// [is]." after minutes, with status 0.)
+TEST_F(SharedDictionaryTest, ADictionaryHeldWhileTranslatingIsLeftOutAndSaidOnce) {
+    std::string file;
+    ASSERT_NO_FATAL_FAILURE(MakeDictionaryWithWord(file));
+    const TShortWait shortWait(200);
+    const TReadWait shortRead(50);
+    CLoadingEngine engine;
+    int32_t s = -1, index = -1;
+    Open(engine, s, index);
+    ASSERT_GE(index, 0);
+    ASSERT_NE(Translate(engine, s, "The zqword is big.").find("perro"), std::string::npos);
+
+    CLockHolder holder;
+    ASSERT_TRUE(holder.Begin(file, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"));
+    Messages().clear();
+    const struct {
+        const char* text;
+        const char* translation;
+    } cases[] = {
+        {"The red house is big.", "La casa roja es grande."},
+        {"The zqword is big.", "El [zqword] es grande."},
+        {"I do not understand this message.", "No entiendo este mensaje."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Translate(engine, s, c.text), c.translation);
+        EXPECT_EQ(engine.TakeError(s), 0);
+    }
+    int said = 0;
+    for (const std::string& m : Messages())
+        said += m.find("ESshared") != std::string::npos && m.find("is busy") != std::string::npos;
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(Messages().size(), 1u);
+
+    EXPECT_EQ(holder.LetGo(), 0);
+    const std::string after = Translate(engine, s, "The zqword is big.");
+    EXPECT_NE(after.find("perro"), std::string::npos) << after;
+    EXPECT_EQ(engine.TakeError(s), 0);
+}
+
+// A user dictionary whose file is damaged where a look-up reads it (the
+// page of its keys) is said once by its name, as damaged, and left out:
+// the translation is the one without it, never a translation that lost the
+// general dictionary's words too ("La casa [is] grande.").
+TEST_F(SharedDictionaryTest, ADamagedDictionaryIsSaidOnceAndLeftOut) {
+    std::string file;
+    ASSERT_NO_FATAL_FAILURE(MakeDictionaryWithWord(file));
+    {
+        // The first byte of the keys' page says what kind of page it is;
+        // no page is of kind 0x11.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT rootpage, (SELECT page_size FROM pragma_page_size) "
+                                     "FROM sqlite_master WHERE name = 'keys'",
+                                     -1, &stmt, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        const long page = sqlite3_column_int64(stmt, 0);
+        const long size = sqlite3_column_int64(stmt, 1);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        ASSERT_GT(page, 1);
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((page - 1) * size);
+        f.put('\x11');
+    }
+
+    CLoadingEngine engine;
+    int32_t s = -1, index = -1;
+    Open(engine, s, index);
+    for (const char* text : {"The house is big.", "The zqword was here."}) {
+        SCOPED_TRACE(text);
+        const std::string out = Translate(engine, s, text);
+        EXPECT_EQ(out.find("perro"), std::string::npos) << out;
+        EXPECT_EQ(out.find("[is]"), std::string::npos) << out;
+        EXPECT_EQ(out.find("[was]"), std::string::npos) << out;
+        EXPECT_EQ(engine.TakeError(s), 0);
+    }
+    int said = 0;
+    for (const std::string& m : Messages())
+        said += m.find("ESshared") != std::string::npos && m.find("is damaged") != std::string::npos;
+    EXPECT_EQ(said, 1);
+}
+
+// A user dictionary that a failed write on a full disk left in its log is
+// said, while the disk is still full, to be unreadable for that reason
+// (opening it must make the log's index anew, which needs room), not as a
+// file that cannot be read.
+TEST_F(SharedDictionaryTest, ADictionaryLeftInItsLogOnAFullDiskNamesTheFullDisk) {
+    std::string file;
+    ASSERT_NO_FATAL_FAILURE(MakeDictionaryWithWord(file));
+    // A process that wrote in the log and ended without closing the file.
+    ASSERT_EQ(Wait(Start([&] {
+                  sqlite3* db = nullptr;
+                  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 2;
+                  if (sqlite3_exec(db,
+                                   "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                                   "INSERT INTO resources VALUES(99, 1, 1, x'00', x'00');",
+                                   nullptr, nullptr, nullptr) != SQLITE_OK)
+                      return 3;
+                  return 0;
+              })),
+              0);
+    ASSERT_TRUE(std::filesystem::exists(file + "-wal"));
+    std::filesystem::remove(file + "-shm");
+    // No file may grow by a byte: the disk is full.
+    const int loaded = Wait(Start([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 2;
+        Messages().clear();
+        CLoadingEngine engine;
+        int32_t s = -1, index = -1;
+        Open(engine, s, index);
+        int full = 0, other = 0;
+        for (const std::string& m : Messages()) {
+            if (m.find("ESshared") == std::string::npos) continue;
+            (m.find("the disk is full") != std::string::npos ? full : other) += 1;
+            fprintf(stderr, "%s\n", m.c_str());
+        }
+        return index < 0 && full == 1 && other == 0 ? 0 : 3;
+    }));
+    EXPECT_EQ(loaded, 0);
 }
 
 // A disk that fills up gives one status, "disk full", through the write's

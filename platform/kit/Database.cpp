@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -87,8 +88,18 @@ END;
 )sql";
 #undef KIT_COMMON_TABLES
 
-// Read by every thread's openings; set by whoever retries a held file.
+// Read by every thread's connections; set by the program's settings and tests.
 std::atomic<int> busyTimeout{kDefaultBusyTimeout};
+std::atomic<int> readTimeout{kDefaultReadTimeout};
+// The end of the thread's one wait (COneWait), in milliseconds of the
+// steady clock; -1 while there is none.
+thread_local int64_t waitDeadline = -1;
+
+int64_t SteadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // Maps a SQLite result to an error of the store; `fallback` names what
 // failed (ReadFailed or WriteFailed) when the result says nothing more.
@@ -248,8 +259,15 @@ public:
         }
         int index = 0;
         (Bind(m_stmt, ++index, values), ...);
+        // A connection that holds the file for writing waits for nothing
+        // but its commit, which waits as the lock that began it did.
+        if (sqlite3_txn_state(m_owner.m_db, "main") != SQLITE_TXN_WRITE)
+            m_owner.WaitAs(m_write || sqlite3_stmt_readonly(m_stmt) == 0);
         m_rc = sqlite3_step(m_stmt);
     }
+    // Waits as a write: the statement takes or ends a write transaction
+    // (SQLite counts those as statements that change nothing).
+    void AsWrite() { m_write = true; }
 
     // Ok, or why the statement could not be prepared.
     int Prepared() const { return m_prepared; }
@@ -290,6 +308,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     int m_prepared = Ok;
     int m_rc = SQLITE_OK;
+    bool m_write = false;
 };
 
 Database::~Database() {
@@ -306,7 +325,7 @@ Database::~Database() {
             // write-ahead log, so that a file nobody has open is one file
             // that can be read from a folder nobody may write to. With other
             // connections open the lock is not had and the mode stays.
-            sqlite3_busy_timeout(m_db, 0);
+            SetWait(0);
             LeaveLog();
             sqlite3_close_v2(m_db);
         }
@@ -333,6 +352,7 @@ void Database::UseWriteAheadLog() {
     // store works in both. In the log a commit is kept safe from a process
     // that ends at any point without waiting for the disk; the log reaches
     // the disk at each checkpoint.
+    WaitAs(true);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode = WAL", -1, &stmt, nullptr) != SQLITE_OK)
         return;
@@ -367,6 +387,7 @@ void Database::LeaveLog() {
 }
 
 int Database::ChangeStamp(uint64_t& stamp) {
+    WaitAs(false);
     sqlite3_stmt* stmt = nullptr;
     int error = Prepare("PRAGMA data_version", stmt);
     if (error != Ok) return error;
@@ -392,6 +413,39 @@ int Database::BusyTimeout() {
 
 void Database::SetBusyTimeout(int milliseconds) {
     busyTimeout = milliseconds < 0 ? 0 : milliseconds;
+}
+
+int Database::ReadTimeout() {
+    return readTimeout;
+}
+
+void Database::SetReadTimeout(int milliseconds) {
+    readTimeout = milliseconds < 0 ? 0 : milliseconds;
+}
+
+int64_t Database::WaitDeadline() {
+    return waitDeadline;
+}
+
+void Database::SetWaitDeadline(int milliseconds) {
+    const int64_t end = SteadyMilliseconds() + std::max(milliseconds, 0);
+    if (waitDeadline < 0 || end < waitDeadline) waitDeadline = end;
+}
+
+void Database::RestoreWaitDeadline(int64_t deadline) {
+    waitDeadline = deadline;
+}
+
+void Database::WaitAs(bool write) {
+    int64_t wait = write ? busyTimeout.load() : std::min(readTimeout.load(), busyTimeout.load());
+    if (waitDeadline >= 0) wait = std::clamp<int64_t>(waitDeadline - SteadyMilliseconds(), 0, wait);
+    SetWait(static_cast<int>(wait));
+}
+
+void Database::SetWait(int milliseconds) {
+    if (milliseconds == m_wait) return;
+    sqlite3_busy_timeout(m_db, milliseconds);
+    m_wait = milliseconds;
 }
 
 bool Database::SameFile(const std::string& a, const std::string& b) {
@@ -440,7 +494,7 @@ int Database::Open(const std::string& path, DatabaseKind kind, bool readOnly,
     if (!readOnly && (sqlite3_db_readonly(db->m_db, "main") == 1 || !FolderWritable(path)))
         return ReadOnlyFile;
     db->m_readOnly = readOnly;
-    sqlite3_busy_timeout(db->m_db, busyTimeout);
+    db->WaitAs(false);
     sqlite3_extended_result_codes(db->m_db, 0);
     int error = db->CheckSchema(kind);
     if (error != Ok) return error;
@@ -466,13 +520,12 @@ void Database::Release(std::shared_ptr<Database> db) {
     // What the write-ahead log holds goes into the file now, without
     // waiting for readers: a parked database leaves no log whose pages a
     // later opening would lay over a file copied in its place.
-    sqlite3_busy_timeout(db->m_db, 0);
+    db->SetWait(0);
     sqlite3_wal_checkpoint_v2(db->m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     // The file leaves the log as it would at closing, so that a file this
     // process wrote and no longer uses is one file again (the data build's
     // files, for instance, are read later from a folder nobody writes).
     db->LeaveLog();
-    sqlite3_busy_timeout(db->m_db, busyTimeout);
     struct stat st {};
     if (stat(db->m_path.c_str(), &st) != 0) return;
     db->m_parkedStamp = StampOf(st);
@@ -524,7 +577,7 @@ int Database::Create(const std::string& path, DatabaseKind kind, std::shared_ptr
                              nullptr);
     int error = rc == SQLITE_OK ? Ok : CannotCreate;
     if (error == Ok) {
-        sqlite3_busy_timeout(db->m_db, busyTimeout);
+        db->WaitAs(true);
         error = db->CreateSchema(kind);
         db->m_layout = kSchemaVersion;
         // A new file is being written: its changes go through the log.
@@ -584,9 +637,10 @@ int Database::Exec(const char* sql) {
     return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
 }
 
-int Database::Run(const char* sql) {
+int Database::Run(const char* sql, bool write) {
     Statement run(*this, sql);
     if (run.Prepared() != Ok) return SQLITE_ERROR;
+    if (write) run.AsWrite();
     run.Step();
     return run.Rc() == SQLITE_DONE ? SQLITE_OK : run.Rc();
 }
@@ -649,7 +703,9 @@ int Database::CheckSchema(DatabaseKind kind) {
         present = rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL;
         if (present) value = sqlite3_column_int64(stmt, 0);
         sqlite3_reset(stmt);
-        return rc == SQLITE_ROW || rc == SQLITE_DONE ? Ok : FromSqlite(rc, ReadFailed);
+        // A read that needed room (the log's index of a file a failed
+        // write left in its log, on a full disk) says so.
+        return rc == SQLITE_ROW || rc == SQLITE_DONE ? Ok : ErrorOf(rc, ReadFailed);
     };
     // The three read the file in one read transaction, which takes and
     // gives back the file's lock once.
@@ -659,6 +715,7 @@ int Database::CheckSchema(DatabaseKind kind) {
         sqlite3_step(stmt);
         sqlite3_reset(stmt);
     };
+    WaitAs(false);
     bool begun = sqlite3_get_autocommit(m_db) != 0;
     if (begun) runCached("BEGIN DEFERRED");
     int64_t appId = 0, version = 0, storedKind = 0;
@@ -1098,6 +1155,7 @@ int Database::SearchKeyRecord(int holder, int64_t member, int64_t dataMember, in
         cursor.lockSerial = m_lockSerial;
     }
     ++m_calls;
+    if (sqlite3_txn_state(m_db, "main") != SQLITE_TXN_WRITE) WaitAs(false);
     int rc = StoreCallFails() ? (StoreFaultIsDiskFull() ? SQLITE_FULL : SQLITE_IOERR)
                               : sqlite3_step(cursor.stmt);
     if (rc != SQLITE_ROW) {
@@ -1253,12 +1311,9 @@ int Database::Lock(bool write) {
         // Outside a transaction, where nothing can undo them.
         if (!PrepareWrites()) return LockFailed;
         // A reader takes a read transaction, which keeps its reads
-        // consistent; a writer reserves the database at once. It waits for
-        // another process as long as is asked now, not as was asked when
-        // the file was opened (a file opened with a short wait, so that
-        // loading is not held up, still gives a writer the full one).
-        sqlite3_busy_timeout(m_db, busyTimeout);
-        int rc = Run(reserve ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+        // consistent (its first read waits as a read); a writer reserves the
+        // database at once, waiting as a write.
+        int rc = Run(reserve ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED", reserve);
         if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return LockBusy;
         if (rc != SQLITE_OK) return ErrorOf(rc, LockFailed) == DiskFull ? DiskFull : LockFailed;
     } else if (reserve && sqlite3_txn_state(m_db, "main") != SQLITE_TXN_WRITE) {
@@ -1281,7 +1336,7 @@ int Database::Unlock() {
     if (m_lockCount <= 0) return NotLocked;
     if (m_lockCount == 1) ResetCursors();
     if (m_lockCount == 1 && m_atomicMarks.empty() && sqlite3_get_autocommit(m_db) == 0) {
-        int rc = Run("COMMIT");
+        int rc = Run("COMMIT", true);
         if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return LockBusy;
         if (rc != SQLITE_OK) {
             const int error =

@@ -38,6 +38,14 @@ public:
     static int Remove(const std::string& path);
     static void SetBusyTimeout(int milliseconds);
     static int BusyTimeout();
+    static void SetReadTimeout(int milliseconds);
+    static int ReadTimeout();
+    // The end of the calling thread's one wait (kit::COneWait), in
+    // milliseconds of the steady clock; -1 for none.
+    static int64_t WaitDeadline();
+    // Sets the end `milliseconds` from now, or keeps an earlier one.
+    static void SetWaitDeadline(int milliseconds);
+    static void RestoreWaitDeadline(int64_t deadline);
     // Moves whenever the file is changed, by this connection or another.
     int ChangeStamp(uint64_t& stamp);
     // Gives up a reference to a database. When it was the last, the
@@ -171,9 +179,15 @@ private:
     void LeaveLog();
     static int ReadKeyRow(const Statement& run, std::string& found, uint32_t& position);
     int Prepare(const char* sql, sqlite3_stmt*& stmt);
+    // Makes the connection wait for another process's lock as long as a
+    // write (or a read) may: the store's waits, cut short by the thread's
+    // one wait.
+    void WaitAs(bool write);
+    void SetWait(int milliseconds);
     // Runs a statement without rows; undoing statements bypass the fault
-    // switch, as undoing must not fail half-way.
-    int Run(const char* sql);
+    // switch, as undoing must not fail half-way. A statement that takes or
+    // ends a write transaction waits as a write.
+    int Run(const char* sql, bool write = false);
     int Undo(const char* sql);
     int Exec(const char* sql);
     int CheckSchema(DatabaseKind kind);
@@ -218,6 +232,7 @@ private:
     bool m_logTried = false;
     int m_layout = 1;
     bool m_triggers = false; // the connection's triggers exist
+    int m_wait = -1;         // the connection's busy timeout now (milliseconds)
     bool m_parked = false;
     FileStamp m_parkedStamp; // the file as it was when parked
     int64_t m_cacheKib = 2048; // SQLite's own page cache size to begin with

@@ -196,6 +196,22 @@ int BusyTimeout() {
     return Database::BusyTimeout();
 }
 
+void SetReadTimeout(int milliseconds) {
+    Database::SetReadTimeout(milliseconds);
+}
+
+int ReadTimeout() {
+    return Database::ReadTimeout();
+}
+
+COneWait::COneWait(int milliseconds) : m_outer(Database::WaitDeadline()) {
+    Database::SetWaitDeadline(milliseconds);
+}
+
+COneWait::~COneWait() {
+    Database::RestoreWaitDeadline(m_outer);
+}
+
 int FreeFileNumber(int& error) {
     State& state = GetState();
     if (!state.started) {

@@ -71,6 +71,31 @@ constexpr int kDefaultBusyTimeout = 15000;
 void SetBusyTimeout(int milliseconds);
 int BusyTimeout();
 
+// How long a read waits for another process that holds the file
+// (milliseconds), at most the wait above: long against one write step of
+// another process and the moments a file enters or leaves its write-ahead
+// log (milliseconds), short enough that neither loading a dictionary nor a
+// translation's look-up is held up by a holder that does not let go.
+constexpr int kDefaultReadTimeout = 750;
+void SetReadTimeout(int milliseconds);
+int ReadTimeout();
+
+// One bounded wait for a whole operation: while an object of this class
+// lives, every wait of the calling thread's store calls ends by the time it
+// gives (milliseconds from its making), so that an operation of several
+// steps waits for another process once, not once per step. One made inside
+// another ends no later than the outer one.
+class COneWait {
+public:
+    explicit COneWait(int milliseconds);
+    ~COneWait();
+    COneWait(const COneWait&) = delete;
+    COneWait& operator=(const COneWait&) = delete;
+
+private:
+    int64_t m_outer;
+};
+
 // A stamp that moves whenever the database of the data file is changed, by
 // this process or any other; equal stamps mean no change in between.
 int ChangeStamp(int dataNumber, uint64_t& stamp);
