@@ -13,6 +13,7 @@
 #include "storage/Dictionary700Writer.h"
 #include "storage/DictIndexFileSet.h"
 #include "storage/DictionarySet.h"
+#include "storage/TableError.h"
 #include "storage/tests/TestFolder.h"
 #include "storage/tests/DictFileSupport.h"
 
@@ -327,6 +328,20 @@ TEST_F(Dictionary700Test, MissingOrDamagedFiles) {
     EXPECT_EQ(cut.TakeError(), DICT700_READ_ERROR);
     EXPECT_TRUE(cut.LookUp("CAT", entry));
     EXPECT_EQ(cut.GetError(), 0);
+
+    // In a set, the damaged file is left out at the record it cannot read,
+    // said as damaged, and the set answers no error.
+    CDictionarySet inSet(1000, 1001);
+    std::unique_ptr<CDictionaryBase> cutMember = std::make_unique<CDictionary700>(1000, 1001, Base());
+    ASSERT_TRUE(inSet.Add(cutMember, Base(), CDictionarySet::KindGeneral));
+    CLookupEntryHandle looked(1000, 1001);
+    EXPECT_FALSE(inSet.LookUpExact("ZEBRA", looked));
+    EXPECT_FALSE(inSet.HasError());
+    const std::vector<CDictionarySet::TLeftOut> out = inSet.TakeLeftOut();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].status, TBL_CORRUPT_FILE);
+    EXPECT_EQ(inSet.LeftOutStatus(0), TBL_CORRUPT_FILE);
+    EXPECT_FALSE(inSet.LookUpExact("CAT", looked));
 }
 
 TEST(Dictionary700German, SharpSReachesItsKey) {

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "core/Status.h"
 #include "model/LexEntryHandle.h"
+#include "storage/TableError.h"
 #include "storage/tests/MemoryDictionary.h"
 
 namespace {
@@ -183,13 +187,15 @@ TEST_F(DictionarySetTest, MarkedReadingsJoinOnlyWhenTheirRootIsNotThere) {
         EXPECT_EQ(Exact(c.word), c.expected) << c.word;
 }
 
+// An error that is not the member's file's (memory here) stops the look-up
+// and is the set's.
 TEST_F(DictionarySetTest, LookUpExactStopsAtAMemberError) {
     gen->Put({"cat"});
-    user->FailNextLookUp(30);
+    user->FailNextLookUp(qzstatus::kNoMemory);
     EXPECT_EQ(Exact("DOG"), "-");
     EXPECT_TRUE(set.HasError());
-    EXPECT_EQ(set.GetError(), 30);
-    EXPECT_EQ(set.TakeError(), 30);
+    EXPECT_EQ(set.GetError(), qzstatus::kNoMemory);
+    EXPECT_EQ(set.TakeError(), qzstatus::kNoMemory);
     EXPECT_FALSE(set.HasError());
     EXPECT_FALSE(user->HasError());
 
@@ -280,6 +286,80 @@ TEST_F(DictionarySetTest, LookUpLongestPrefersLengthThenPriority) {
     }
 }
 
+// A member whose file fails a look-up of any kind (another process holds
+// it, it is damaged, it cannot be read) is left out from then on: the
+// look-up goes on with the other members and answers no error, the set
+// keeps its name and what is wrong for its owner to say once, and only a
+// member that was busy is tried again. (The failure used to end the
+// look-up as "not found", the other members' readings lost with it.)
+TEST_F(DictionarySetTest, AMemberWhoseFileFailsIsLeftOutOfTheLookUps) {
+    const auto exactIn = [](CDictionarySet& in, const char* word) {
+        CLookupEntryHandle entry(1000, 1001);
+        const bool found = in.LookUpExact(word, entry);
+        return (found ? "+" : "-") + Readings(entry);
+    };
+    struct Case {
+        const char* what;
+        int16_t error;
+        int16_t leftOut;
+        std::function<bool(CDictionarySet&)> answers; // as without the member
+    };
+    const auto exact = [&](CDictionarySet& in) { return exactIn(in, "CAT") == "+cat@0;"; };
+    const auto nearest = [](CDictionarySet& in) {
+        CLookupEntryHandle entry(1000, 1001);
+        return in.LookUp("CAT", entry) && Readings(entry) == "cat@0;";
+    };
+    // Contains stops at the first member that has the key: one none has.
+    const auto contains = [](CDictionarySet& in) { return !in.Contains("BIRD"); };
+    const auto longest = [](CDictionarySet& in) {
+        CLookupEntryHandle entry(1000, 1001);
+        uint8_t length = 0;
+        return in.LookUpLongest("CAT", length, entry) && length == 3;
+    };
+    const Case cases[] = {
+        {"busy", TBL_DATA_ALREADY_LOCKED, TBL_DATA_ALREADY_LOCKED, exact},
+        {"damaged", TBL_CORRUPT_FILE, TBL_CORRUPT_FILE, nearest},
+        {"not of the store", TBL_NOT_CTREE_FILE, TBL_CORRUPT_FILE, contains},
+        {"unreadable", TBL_READ_ERROR, TBL_READ_ERROR, longest},
+        {"the store's own number", 135, TBL_READ_ERROR, exact},
+        {"a full disk", TBL_DISK_FULL, TBL_DISK_FULL, exact},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDictionarySet fresh(1000, 1001);
+        CMemoryDictionary* general = AddMemory(fresh, "C:\\dicts\\GEN", CDictionarySet::KindGeneral);
+        CMemoryDictionary* mine = AddMemory(fresh, "/home/u/User.CDI", CDictionarySet::KindUser);
+        ASSERT_TRUE(general != nullptr && mine != nullptr);
+        general->Put({"cat"});
+        mine->Put({"dog"});
+        mine->FailNextLookUp(c.error);
+        EXPECT_TRUE(c.answers(fresh));
+        EXPECT_FALSE(fresh.HasError());
+        EXPECT_EQ(fresh.LeftOutStatus(1), c.leftOut);
+        const std::vector<CDictionarySet::TLeftOut> out = fresh.TakeLeftOut();
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].position, 1);
+        EXPECT_EQ(Text(out[0].name), "User.CDI");
+        EXPECT_EQ(out[0].status, c.leftOut);
+        EXPECT_TRUE(fresh.TakeLeftOut().empty()) << "said once";
+        // Left out: its entries are not found, and it is not asked again.
+        EXPECT_EQ(exactIn(fresh, "DOG"), "-");
+        EXPECT_TRUE(fresh.TakeLeftOut().empty());
+        // Only a member another process held comes back, once its file reads.
+        const bool busy = c.leftOut == TBL_DATA_ALREADY_LOCKED;
+        EXPECT_EQ(fresh.TryAgain(1), busy);
+        EXPECT_EQ(exactIn(fresh, "DOG"), busy ? "+dog@1;" : "-");
+        EXPECT_FALSE(fresh.HasError());
+    }
+    // A busy member that is still busy stays out.
+    user->FailNextLookUp(TBL_DATA_ALREADY_LOCKED);
+    EXPECT_FALSE(set.Contains("CAT"));
+    user->FailNextLookUp(TBL_DATA_ALREADY_LOCKED);
+    EXPECT_FALSE(set.TryAgain(1));
+    EXPECT_EQ(set.LeftOutStatus(1), TBL_DATA_ALREADY_LOCKED);
+    EXPECT_FALSE(set.HasError());
+}
+
 TEST_F(DictionarySetTest, QueryIndexJoinsTheMembersItems) {
     gen->PutIndex("WENT", "go", 3);
     other->PutIndex("WENT", "wend", 4);
@@ -292,10 +372,10 @@ TEST_F(DictionarySetTest, QueryIndexJoinsTheMembersItems) {
     CTaggedTextArray none;
     EXPECT_FALSE(set.QueryIndex("NONE", none));
 
-    user->FailNextLookUp(30);
+    user->FailNextLookUp(qzstatus::kNoMemory);
     CTaggedTextArray failed;
     EXPECT_FALSE(set.QueryIndex("WENT", failed));
-    EXPECT_EQ(set.TakeError(), 30);
+    EXPECT_EQ(set.TakeError(), qzstatus::kNoMemory);
 
     EXPECT_TRUE(set.HasIndex());
     other->SetHasIndex(false);

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 namespace {
 
 std::string Key(const std::string& text) {
@@ -683,6 +685,83 @@ TEST_F(KitTest, AReadLockLeavesTheFileToAWriterElsewhere) {
     EXPECT_EQ(kit::UnlockFile(data), kit::Ok);
     for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
         close(fd);
+}
+
+// Another process that holds a file's exclusive lock: a read waits the
+// store's read wait, not the writers' long one, and the calls made while a
+// COneWait lives wait for it once together. The writers' wait (and the
+// read wait, in the second part) is a day: a call that waited it would
+// outlast the test's time.
+TEST_F(KitTest, AHeldFileIsWaitedForOnceAndReadsWaitShort) {
+    int data = 0, index = 0;
+    CreatePlain("HW", data, index);
+    const uint32_t position = Store(data, index, "KEY", "value");
+    // Closed and opened again, the file has left its log: another process
+    // can take it whole.
+    ASSERT_EQ(kit::CloseFile(index), kit::Ok);
+    ASSERT_EQ(kit::CloseFile(data), kit::Ok);
+    ASSERT_EQ(kit::OpenDataFile(data, Path("HW.DAT"), kit::Mode::Shared), kit::Ok);
+    ASSERT_EQ(kit::OpenIndexFile(index, Path("HW.IDX"), data, kit::Mode::Shared), kit::Ok);
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(toChild[1]);
+        close(toParent[0]);
+        sqlite3* db = nullptr;
+        char c = 'F';
+        if (sqlite3_open(Path("HW.DAT").c_str(), &db) == SQLITE_OK &&
+            sqlite3_busy_timeout(db, 10000) == SQLITE_OK &&
+            sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
+                         nullptr) == SQLITE_OK)
+            c = 'L';
+        if (write(toParent[1], &c, 1) != 1 || read(toChild[0], &c, 1) != 1) _exit(2);
+        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(0);
+    }
+    // The child's ends are closed here, so that a child that ends early is
+    // seen as an end of its pipe.
+    close(toParent[1]);
+    close(toChild[0]);
+    char c = 0;
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    if (c != 'L') {
+        close(toChild[1]);
+        waitpid(pid, nullptr, 0);
+        FAIL() << "the other process could not take the file";
+    }
+    constexpr int kDay = 24 * 60 * 60 * 1000;
+    kit::SetBusyTimeout(kDay);
+    kit::SetReadTimeout(50);
+    std::string found;
+    uint32_t at = 0;
+    EXPECT_EQ(kit::SearchKey(index, kit::Search::Equal, Key("KEY"), found, at), kit::LockBusy);
+    kit::SetReadTimeout(kDay);
+    {
+        const kit::COneWait once(50);
+        EXPECT_EQ(kit::LockFile(data), kit::LockBusy);
+        EXPECT_EQ(kit::SearchKey(index, kit::Search::Equal, Key("KEY"), found, at), kit::LockBusy);
+        EXPECT_EQ(kit::LockFileForReading(data), kit::Ok);
+        EXPECT_EQ(Read(data, position), "<none>");
+        EXPECT_EQ(kit::UnlockFile(data), kit::Ok);
+        const kit::COneWait inner(kDay); // ends no later than the outer one
+        EXPECT_EQ(kit::LockFile(data), kit::LockBusy);
+    }
+    kit::SetBusyTimeout(50);
+    kit::SetReadTimeout(kit::kDefaultReadTimeout);
+    c = 'U';
+    ASSERT_EQ(write(toChild[1], &c, 1), 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Let go: the same calls go through.
+    EXPECT_EQ(kit::SearchKey(index, kit::Search::Equal, Key("KEY"), found, at), kit::Ok);
+    EXPECT_EQ(at, position);
+    EXPECT_EQ(Read(data, position), "value");
+    close(toChild[1]);
+    close(toParent[0]);
 }
 
 TEST_F(KitTest, TheFaultSwitchFailsTheCallsItIsSetFor) {
