@@ -350,7 +350,8 @@ bool CTable::ReadResources() {
             }
             break;
         case kit::LockBusy:
-            m_status = TBL_BAD_RESOURCES;
+            // Another process holds the file: it is busy, not damaged.
+            m_status = TBL_DATA_ALREADY_LOCKED;
             return false;
         case kit::NoResources:
         case kit::FileNotOpen:
