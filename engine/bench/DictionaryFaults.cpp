@@ -37,6 +37,7 @@
 #include "core/OutputMessage.h"
 #include "core/Str16.h"
 #include "engine/TransEngine.h"
+#include "engine/bench/UserWords.h"
 #include "lang/LanguageTable.h"
 #include "storage/DictionarySet.h"
 
@@ -44,42 +45,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CBenchEngine : public CTransEngine {
-public:
-    using CTransEngine::LoadFor;
-    CLexiconDirectory* Directory() const {
-        return dynamic_cast<CLexiconDirectory*>(m_directory.get());
-    }
-};
-
-constexpr int32_t kEnglish = 9, kSpanish = 10;
-
-std::string Word(int n) {
-    std::string word = "zq";
-    for (int i = 0; i < 4; ++i, n /= 26)
-        word += static_cast<char>('a' + n % 26);
-    return word;
-}
-
-CStr16 W(const std::string& text) {
-    return Str16FromStrDyn(StringDynFromUtf8(text));
-}
-
-std::string Utf8(const CStr16& text) {
-    return Utf8FromWin1252(StrDynFromStr16(text));
-}
-
-CEntryRecordSet Noun(const std::string& root, const char* translation = "cosa") {
-    CEntryRecordSet set(LangEnglish, LangSpanish);
-    CEntryRecord record;
-    CEntryRecordBody* body = record.Edit();
-    body->Clear();
-    body->root = root.c_str();
-    body->byte1 = 1;
-    body->inflection = translation;
-    set.records.Add(record);
-    return set;
-}
+using namespace qzbench;
 
 std::vector<std::string>& Messages() {
     static std::vector<std::string> messages;

@@ -676,6 +676,8 @@ void Database::SizeCache(int64_t fileBytes) {
 
 bool Database::PrepareWrites() {
     if (m_layout < 2 || m_triggers || m_readOnly) return true;
+    // The triggers read the file's schema: a writer's wait.
+    WaitAs(true);
     m_triggers = Exec(kTriggerSql) == SQLITE_OK;
     return m_triggers;
 }
