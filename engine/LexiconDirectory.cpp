@@ -494,6 +494,13 @@ bool CLexiconDirectory::AddSingleDictionary(const CStringDyn& path, CDictionaryS
                              CDictionary700(set.SourceLanguage(), set.TargetLanguage(), base));
     if (!dictionary)
         return false;
+    // A user dictionary's pages are checked before it is used: damage that
+    // look-ups would read without an error gives wrong translations, and the
+    // check costs about 25 ms for 10,000 entries. (The general dictionaries
+    // of the program folder are checked where they are read.)
+    if (auto* file = dynamic_cast<CDictionaryFile*>(dictionary.get());
+        file != nullptr && !dictionary->HasError())
+        dictionary->SetError(file->CheckFile());
     if (dictionary->HasError()) {
         // Another process that holds the file does not keep the dictionary
         // out for the whole session: it is busy, and tried again later.

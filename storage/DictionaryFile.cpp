@@ -250,6 +250,10 @@ uint32_t CDictionaryFile::ChangeStamp() {
     return m_changes;
 }
 
+int16_t CDictionaryFile::CheckFile() {
+    return TableOpen() ? m_table->CheckFile() : TBL_FILE_NOT_FOUND;
+}
+
 bool CDictionaryFile::IsWritable() {
     return m_table && !m_table->IsReadOnly();
 }

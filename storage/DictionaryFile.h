@@ -51,6 +51,10 @@ public:
     ~CDictionaryFile() override;
 
     bool IsWritable() override;
+    // Checks every page of the dictionary's file (SQLite's quick check; a
+    // damaged page that look-ups read without an error, or answer wrongly
+    // from, is found): 0, TBL_CORRUPT_FILE, or why the check could not run.
+    int16_t CheckFile();
     bool LookUpExact(const CStringDyn& key, CLexEntryHandle& entry) override;
     bool LookUp(const CStringDyn& word, CLexEntryHandle& entry) override;
     bool LookUpLongest(const CStringDyn& text, uint8_t& length, CLexEntryHandle& entry) override;

@@ -794,6 +794,12 @@ CStringDyn CTable::KeyBuffer() const {
     return CStringDyn::FromBytes(m_keyBuffer, kKeyLength);
 }
 
+int16_t CTable::CheckFile() {
+    if (!m_open) return TBL_FILE_NOT_FOUND;
+    return StatusOf(Kit(kit::QuickCheck(m_dataNumber)),
+                    {{kit::ReadFailed, TBL_READ_ERROR}, {kit::CorruptFile, TBL_CORRUPT_FILE}});
+}
+
 uint64_t CTable::ChangeStamp(int16_t* status) const {
     uint64_t stamp = 0;
     if (!m_open) return 0;

@@ -91,6 +91,9 @@ public:
     // another; 0 when the table is not open or the stamp cannot be read,
     // and then `status` (when given) receives why as a table status.
     uint64_t ChangeStamp(int16_t* status = nullptr) const;
+    // Checks the pages of the table's whole file (SQLite's quick check): 0,
+    // TBL_CORRUPT_FILE, or why the check could not run.
+    int16_t CheckFile();
     int16_t IndexFileNumber() const { return m_indexNumber; }
     // -1 when the table has no superfile or must not close it.
     int16_t SuperfileNumber() const { return m_superfileNumber; }

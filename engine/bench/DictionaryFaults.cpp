@@ -8,9 +8,10 @@
 //   engine_bench_DictionaryFaults damaged [seeds]  translations over a user
 //                                                  dictionary and ESGEN.IDD with
 //                                                  16 bytes changed
-//   engine_bench_DictionaryFaults delete           a delete, a write and a file
+//   engine_bench_DictionaryFaults delete [ms]      a delete, a write and a file
 //                                                  opening while another process
-//                                                  holds the user dictionary
+//                                                  holds the user dictionary (with
+//                                                  the writers' wait, when given)
 //   engine_bench_DictionaryFaults check [entries]  PRAGMA quick_check of a user
 //                                                  dictionary of that many entries
 //
@@ -39,6 +40,7 @@
 #include "engine/TransEngine.h"
 #include "engine/bench/UserWords.h"
 #include "lang/LanguageTable.h"
+#include "platform/kit/Kit.h"
 #include "storage/DictionarySet.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +48,10 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace qzbench;
+
+std::string Utf8(const CStr16& text) {
+    return Utf8FromWin1252(StrDynFromStr16(text));
+}
 
 std::vector<std::string>& Messages() {
     static std::vector<std::string> messages;
@@ -282,6 +288,29 @@ void Damage(const std::string& file, unsigned seed, size_t skip) {
     }
 }
 
+// SQLite's quick check of a file: "ok" or its first complaint.
+std::string QuickCheck(const std::string& file) {
+    sqlite3* db = nullptr;
+    std::string answer = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        answer.clear();
+        char* error = nullptr;
+        sqlite3_exec(
+            db, "PRAGMA quick_check(1)",
+            [](void* a, int, char** values, char**) {
+                *static_cast<std::string*>(a) = values[0] ? values[0] : "";
+                return 0;
+            },
+            &answer, &error);
+        if (error != nullptr) {
+            answer = error;
+            sqlite3_free(error);
+        }
+    }
+    sqlite3_close(db);
+    return answer;
+}
+
 // Translations over damaged copies: each seed damages a fresh copy.
 int Damaged(int seeds) {
     const char* const text = "The house is big. I was there and they are here.";
@@ -302,6 +331,7 @@ int Damaged(int seeds) {
             if (user && !program.MakeUser(20)) return 1;
             Damage(user ? program.UserFile() : (program.Folder() / "ESGEN.IDD").string(),
                    static_cast<unsigned>(seed), user ? 100 : 512);
+            if (user) std::printf("  quick check: %s\n", QuickCheck(program.UserFile()).c_str());
             Messages().clear();
             CBenchEngine engine;
             program.Load(engine);
@@ -327,7 +357,8 @@ int Damaged(int seeds) {
 
 // A delete, a write and an opening of a user dictionary while another
 // process holds it.
-int Delete() {
+int Delete(int wait) {
+    if (wait > 0) kit::SetBusyTimeout(wait);
     CProgram program;
     if (!program.MakeUser(20)) return 1;
     CBenchEngine engine;
@@ -393,7 +424,7 @@ int main(int argc, char** argv) {
     if (what == "start") return StartRuns(number > 0 ? number : 10);
     if (what == "held") return Held();
     if (what == "damaged") return Damaged(number > 0 ? number : 10);
-    if (what == "delete") return Delete();
+    if (what == "delete") return Delete(number);
     if (what == "check") return Check(number > 0 ? number : 10000);
     std::fprintf(stderr, "usage: %s start|held|damaged|delete|check [number]\n", argv[0]);
     return 2;

@@ -403,6 +403,21 @@ int Database::ChangeStamp(uint64_t& stamp) {
     return Ok;
 }
 
+int Database::QuickCheck() {
+    WaitAs(false);
+    sqlite3_stmt* stmt = nullptr;
+    int error = Prepare("PRAGMA quick_check(1)", stmt);
+    if (error != Ok) return error;
+    ++m_calls;
+    const int rc = sqlite3_step(stmt);
+    const unsigned char* answer = rc == SQLITE_ROW ? sqlite3_column_text(stmt, 0) : nullptr;
+    const bool whole =
+        answer != nullptr && sqlite3_stricmp(reinterpret_cast<const char*>(answer), "ok") == 0;
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_ROW) return ErrorOf(rc, ReadFailed);
+    return whole ? Ok : CorruptFile;
+}
+
 bool Database::BelongsToThisProcess() const {
     return m_pid == ProcessId();
 }

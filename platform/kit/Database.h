@@ -48,6 +48,8 @@ public:
     static void RestoreWaitDeadline(int64_t deadline);
     // Moves whenever the file is changed, by this connection or another.
     int ChangeStamp(uint64_t& stamp);
+    // SQLite's quick check of the file: Ok, CorruptFile, or why it failed.
+    int QuickCheck();
     // Gives up a reference to a database. When it was the last, the
     // connection is kept (parked) for a while instead of closed, with its
     // page cache emptied: opening the same file again soon takes it back

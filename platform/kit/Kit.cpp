@@ -515,6 +515,13 @@ int ChangeStamp(int dataNumber, uint64_t& stamp) {
     return file->db->ChangeStamp(stamp);
 }
 
+int QuickCheck(int dataNumber) {
+    int error = Ok;
+    OpenFile* file = DataFile(dataNumber, error);
+    if (file == nullptr) return error;
+    return file->db->QuickCheck();
+}
+
 int UnlockFile(int dataNumber) {
     int error = Ok;
     OpenFile* file = DataFile(dataNumber, error);

@@ -96,6 +96,10 @@ private:
     int64_t m_outer;
 };
 
+// SQLite's quick check of the whole database of a data file: Ok, or
+// CorruptFile when it finds damage, or why it could not run (LockBusy).
+int QuickCheck(int dataNumber);
+
 // A stamp that moves whenever the database of the data file is changed, by
 // this process or any other; equal stamps mean no change in between.
 int ChangeStamp(int dataNumber, uint64_t& stamp);
