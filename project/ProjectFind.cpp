@@ -44,15 +44,11 @@ bool CProjectFind::Find(TFindRequest& request, TFindResult& result) {
     result.scopeWord = ResText(source ? kStrSourceWord : kStrTranslationWord);
     result.scopeText = ResText(request.selectionOnly ? kStrTheSelection
                                                      : (source ? kStrProjectSource : kStrProjectTranslation));
-    // The project's first and last text positions.
-    const int32_t last = doc->GetCount() - 1;
-    CStringDyn lastText;
-    // A sentence that cannot be had reads as empty text, which ends the search there.
-    (void)doc->GetPaneText(pane.GetKind(), last, lastText);
-    const TDocPosition first{0, 0, 2};
-    const TDocPosition end{last, lastText.Length(), 2};
+    // The project's first and last text positions: a search from the first
+    // sentence's own start begins at the project's edge.
+    const TDocSelection edges = pane.GetDocumentRange();
     const TDocSelection sel = ToDocSel(pane.GetSelection().Normalized());
-    TDocSelection found = FindSearchRange(request, sel, first, end, result.fromEdge);
+    TDocSelection found = FindSearchRange(request, sel, edges.start, edges.end, result.fromEdge);
     result.searched = request.fresh ? sel : request.scope;
     unsigned options = 0;
     if (!request.matchCase)

@@ -120,6 +120,16 @@ void CTextPane::SkipLeading() {
     m_renderer->SetSelectionRaw(after);
 }
 
+TDocSelection CTextPane::GetDocumentRange() {
+    TDocSelection range;
+    if (!m_doc || m_doc->GetCount() < 2)
+        return range;
+    range.start = {1, 0, 2};
+    range.end = {m_doc->GetCount() - 1, 0x7FFF, 2};
+    m_doc->TrimSelection(m_kind, range);
+    return range;
+}
+
 int32_t CTextPane::LastSentence() const { return m_doc ? std::max(0, m_doc->GetCount() - 1) : 0; }
 
 void CTextPane::SetScrollBar(sv::ScrollBar* bar) {

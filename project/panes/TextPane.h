@@ -54,6 +54,10 @@ public:
     void PutSelection(const TPaneSelection& s) { m_renderer->SetSelectionRaw(s); }
     bool HasSelection() const { return !GetSelection().IsEmpty(); }
     TPaneSelection GetEffectiveSelection();
+    // The project's first and last text positions in this pane: the first
+    // sentence's own start and the last sentence's own end, past the head
+    // record and the blanks and codes around the text.
+    TDocSelection GetDocumentRange();
     bool IsSelectionInOneSentence();
     CStringDyn GetSelectedText();
     // The selected text when there is a selection, else the word at the

@@ -56,6 +56,36 @@ TEST_F(FindReplaceTest, BackwardSearchesUseTheBeginningMessages) {
                                      "not found.  Continue searching from the end?");
 }
 
+// The project's edges are the first sentence's own start and the last
+// sentence's own end: a miss from there has searched the whole project and
+// says so at once, without offering to go on from the other end.
+TEST_F(FindReplaceTest, AMissFromTheProjectsEdgeCompletesAtOnce) {
+    struct Case {
+        const char* name;
+        bool forward;
+    };
+    for (const Case c : {Case{"forward from the first text position", true},
+                         Case{"backward from the last text position", false}}) {
+        SCOPED_TRACE(c.name);
+        CProjectWin& win = Open({"A cat sat. ", "The dog ran. "});
+        // The first sentence starts with its paragraph code; the window
+        // keeps an empty sentence at the end, where the last text position is.
+        const std::string first = PaneText(*win.Document(), kTextSource, 1);
+        const int32_t lastSentence = win.Document()->GetCount() - 1;
+        const std::string last = PaneText(*win.Document(), kTextSource, lastSentence);
+        if (c.forward)
+            CaretAt(win, 1, int32_t(first.find('A')));
+        else
+            CaretAt(win, lastSentence, int32_t(last.size()));
+        CFindCycle& find = Dialog(win, "zebra");
+        find.Controls().forward = c.forward;
+        BoxRecorder boxes(sv::ret::kYes);
+        find.FindNext();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, "The project source has been searched.  The text \"zebra\" was not found.");
+    }
+}
+
 TEST_F(FindReplaceTest, WithinTheSelectionNothingIsOfferedAndTheSelectionIsNamed) {
     CProjectWin& win = Open({"A cat sat. ", "The dog ran. ", "A cat again. "});
     win.Panes().SourcePane().SelectSentence(2);

@@ -108,13 +108,12 @@ TEST_F(FindUITest, FindNextIsEnabledByTextAndAWindowAndFindsThroughTheCycle) {
     dialog.FindNextButton().Click();
     EXPECT_EQ(static_cast<CDocWin&>(win).GetSelectedText(), CStringDyn("dog"));
     EXPECT_TRUE(boxes.Boxes().empty());
-    // The cycle goes on from the match: no second dog before the end, the
-    // offer to go on, then from the start up to where it began.
+    // The cycle goes on from the match: no second dog before the end, and
+    // since it began at the project's first text position the whole
+    // project has been searched, without an offer to go on.
     dialog.FindNext();
-    ASSERT_EQ(boxes.Boxes().size(), 2u);
-    EXPECT_EQ(boxes.Boxes()[0].text,
-              "The end of the project source has been reached.  Continue searching from the beginning?");
-    EXPECT_EQ(boxes.Boxes()[1].text, "The project source has been searched.");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "The project source has been searched.");
     // The text went into the history once.
     FindText(dialog, "cat");
     dialog.FindNext();
