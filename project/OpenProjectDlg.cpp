@@ -17,6 +17,6 @@ COpenProjectDlg::COpenProjectDlg(sv::Window* parent, uint16_t resourceId, CXlato
     // with its engine and version; otherwise one language pair's two
     // directions are two radio buttons.
     const bool ready = manager.AnyServerReady();
-    ShowPairs(!ready && CountAllPairs(manager) == 2, ready, 0);
+    ShowPairs(!ready && CountAllPairs(manager) == 2, ready);
     SetHelpId(kHelpOpen);
 }

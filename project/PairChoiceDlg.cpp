@@ -65,12 +65,25 @@ int32_t CPairChoiceDlg::CountAllPairs(CXlatorManager& manager) {
     return manager.CountPairs();
 }
 
+void CPairChoiceDlg::FilterSource(int32_t language) {
+    m_sourceFilter = language;
+    if (CXlatorRegistryBase* registry = m_manager.Registry()) {
+        registry->ResetFilters();
+        registry->SetSourceFilter(uint16_t(language));
+    }
+    (void)m_manager.CountPairs(); // the manager's pairs are now the filtered ones
+}
+
 CXlatorHandle CPairChoiceDlg::GetTranslator() {
     CBusyPointer wait(this, false);
+    // The chosen index counts among the filtered pairs, whatever reset the
+    // registry's filters since the list was shown.
+    if (m_sourceFilter != 0)
+        FilterSource(m_sourceFilter);
     return m_manager.OpenPair(m_pair);
 }
 
-void CPairChoiceDlg::ShowPairs(bool radioForm, bool titlesWithEngine, int32_t sourceFilter) {
+void CPairChoiceDlg::ShowPairs(bool radioForm, bool titlesWithEngine) {
     m_radioForm = radioForm;
     const int32_t count = m_manager.CountPairs();
     if (radioForm) {
@@ -85,9 +98,6 @@ void CPairChoiceDlg::ShowPairs(bool radioForm, bool titlesWithEngine, int32_t so
         SelectPair(0);
     } else {
         for (int32_t i = 0; i < count; ++i) {
-            // A filter keeps the pairs from its source language.
-            if (sourceFilter != 0 && (m_manager.PairSource(i) & 0x3FF) != (sourceFilter & 0x3FF))
-                continue;
             m_list->InsertEntry(StrDynToString(m_manager.PairTitle(i, titlesWithEngine)));
             m_listPairs.push_back(i);
         }

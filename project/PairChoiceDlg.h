@@ -39,9 +39,13 @@ protected:
     CPairChoiceDlg(sv::Window* parent, uint16_t resourceId, CXlatorManager& manager, const TControls& ids);
     // The number of pairs with the registry's filters reset.
     static int32_t CountAllPairs(CXlatorManager& manager);
-    // Shows the pairs: radio buttons or the list, with or without the engine
-    // in the list's titles, then places the controls.
-    void ShowPairs(bool radioForm, bool titlesWithEngine, int32_t sourceFilter);
+    // Makes the manager's pairs those from one source language: the pair
+    // indexes of the dialog are then indexes among them, and OK opens the
+    // chosen one under the same filter.
+    void FilterSource(int32_t language);
+    // Shows the manager's pairs: radio buttons or the list, with or without
+    // the engine in the list's titles, then places the controls.
+    void ShowPairs(bool radioForm, bool titlesWithEngine);
 
     CXlatorManager& m_manager;
 
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<sv::GroupBox> m_group;
     std::vector<std::unique_ptr<sv::PushButton>> m_buttons;
     std::vector<int32_t> m_listPairs; // the pair of each list entry
+    int32_t m_sourceFilter = 0;       // the registry's source filter, 0 none
     int32_t m_pair = 0;
     int32_t m_source = -1;
     int32_t m_target = -1;

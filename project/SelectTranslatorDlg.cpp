@@ -15,13 +15,18 @@ CSelectTranslatorDlg::CSelectTranslatorDlg(sv::Window* parent, uint16_t resource
     // language exists.
     bool withEngine = manager.AnyServerReady();
     const int32_t filter = (languageFilter & 0x3FF) != 0 ? languageFilter : 0;
-    if (filter != 0 && withEngine) {
-        bool any = false;
-        for (int32_t i = 0; i < manager.CountPairs() && !any; ++i)
-            any = (manager.PairSource(i) & 0x3FF) == (filter & 0x3FF);
-        withEngine = any;
+    if (filter != 0) {
+        // The registry lists only the pairs from the filter's language, so
+        // that the list and the chosen index are those of the filtered pairs.
+        FilterSource(filter);
+        if (withEngine) {
+            bool any = false;
+            for (int32_t i = 0; i < manager.CountPairs() && !any; ++i)
+                any = (manager.PairSource(i) & 0x3FF) == (filter & 0x3FF);
+            withEngine = any;
+        }
     }
     const bool radio = filter == 0 && CountAllPairs(manager) == 2;
-    ShowPairs(radio, withEngine, filter);
+    ShowPairs(radio, withEngine);
     SetHelpId(kHelpSelectTranslator);
 }

@@ -61,33 +61,60 @@ TEST_F(TranslatorDlgTest, SelectTranslatorListsEveryPairAndOpensTheChosenOne) {
 
 TEST_F(TranslatorDlgTest, ALanguageFilterListsOnlyItsSourcePairs) {
     const int32_t english = m_manager->PairSource(0);
+    const int32_t all = m_manager->CountPairs();
+    int32_t expected = 0;
+    for (int32_t i = 0; i < all; ++i)
+        expected += (m_manager->PairSource(i) & 0x3FF) == (english & 0x3FF);
     CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, *m_manager, english);
     EXPECT_FALSE(dlg.UsesRadioButtons());
-    int32_t expected = 0;
-    for (int32_t i = 0; i < m_manager->CountPairs(); ++i)
-        expected += (m_manager->PairSource(i) & 0x3FF) == (english & 0x3FF);
     EXPECT_EQ(dlg.List().GetEntryCount(), expected);
-    EXPECT_LT(expected, m_manager->CountPairs());
+    EXPECT_LT(expected, all);
 }
 
-// The pair chosen in a filtered list is the pair its entry names, and the
-// translator opened for it has that pair's languages.
-TEST_F(TranslatorDlgTest, AChoiceInAFilteredListIsThePairItsEntryNames) {
-    const int32_t english = m_manager->PairSource(0);
-    CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, *m_manager, english);
-    ASSERT_GT(dlg.List().GetEntryCount(), 2);
+// With a language filter the registry lists only that language's pairs: the
+// chosen index counts among them (the second entry is pair 1, whatever place
+// the pair has among all of them), and the translator opened for it has the
+// languages of the entry's pair, even after a look-up reset the filters.
+TEST_F(TranslatorDlgTest, AChoiceInAFilteredListCountsAmongTheFilteredPairs) {
+    const int32_t all = m_manager->CountPairs();
+    // A source language of two pairs or more that pairs of another source
+    // precede, so that its pairs' places among all differ from their
+    // places among its own.
+    int32_t source = -1;
+    for (int32_t i = all - 1; i > 0 && source < 0; --i) {
+        int32_t own = 0;
+        for (int32_t j = 0; j < all; ++j)
+            own += m_manager->PairSource(j) == m_manager->PairSource(i);
+        if (own >= 2 && m_manager->PairSource(0) != m_manager->PairSource(i))
+            source = m_manager->PairSource(i);
+    }
+    ASSERT_GT(source, 0);
+    std::vector<std::string> titles;
+    std::vector<std::pair<int32_t, int32_t>> languages;
+    for (int32_t i = 0; i < all; ++i)
+        if (m_manager->PairSource(i) == source) {
+            titles.push_back(StrDynToString(m_manager->PairTitle(i, false)));
+            languages.emplace_back(m_manager->PairSource(i), m_manager->PairTarget(i));
+        }
+    ASSERT_GE(titles.size(), 2u);
+    ASSERT_LT(titles.size(), size_t(all));
+    CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, *m_manager, source);
+    ASSERT_EQ(dlg.List().GetEntryCount(), titles.size());
     for (uint16_t entry = 0; entry < dlg.List().GetEntryCount(); ++entry) {
+        SCOPED_TRACE(titles[entry]);
+        EXPECT_EQ(dlg.List().GetEntry(entry), titles[entry]);
         dlg.List().SelectEntryPos(entry);
         dlg.List().Select();
-        const int32_t pair = dlg.GetPairIndex();
-        SCOPED_TRACE(dlg.List().GetEntry(entry));
-        EXPECT_EQ(StrDynToString(m_manager->PairTitle(pair, false)), dlg.List().GetEntry(entry));
-        EXPECT_EQ(dlg.GetSourceLanguage(), m_manager->PairSource(pair));
-        EXPECT_EQ(dlg.GetTargetLanguage(), m_manager->PairTarget(pair));
+        EXPECT_EQ(dlg.GetPairIndex(), entry);
+        EXPECT_EQ(dlg.GetSourceLanguage(), languages[entry].first);
+        EXPECT_EQ(dlg.GetTargetLanguage(), languages[entry].second);
+        // Something else lists every pair again before OK.
+        m_manager->Registry()->ResetFilters();
+        (void)m_manager->CountPairs();
         const CXlatorHandle handle = dlg.GetTranslator();
         ASSERT_FALSE(handle.IsEmpty());
-        EXPECT_EQ(handle.SourceLanguage(), m_manager->PairSource(pair));
-        EXPECT_EQ(handle.TargetLanguage(), m_manager->PairTarget(pair));
+        EXPECT_EQ(handle.SourceLanguage(), languages[entry].first);
+        EXPECT_EQ(handle.TargetLanguage(), languages[entry].second);
     }
 }
 
@@ -260,7 +287,8 @@ TEST(TranslatorDlgRadioTest, SelectTranslatorTitlesNameTheEngineOfAReadyServer) 
         }
         ASSERT_EQ(dlg.List().GetEntryCount(), 1);
         EXPECT_EQ(dlg.List().GetEntry(0), c.first);
-        EXPECT_EQ(dlg.GetPairIndex(), 1);
+        // The first of the filtered pairs.
+        EXPECT_EQ(dlg.GetPairIndex(), 0);
         EXPECT_EQ(dlg.GetSourceLanguage(), 10);
     }
 }
