@@ -124,15 +124,17 @@ void CTransApp::AskSpeechAvailable(std::function<void(bool)> answer) {
 }
 
 void CTransApp::ApplySpeech(bool speech) {
-    sv::PopupMenu* menu = m_sayMenu;
-    if (!speech || !m_frame || !menu || menu->GetItemPos(cmd::kSay) != sv::kMenuItemNotFound)
+    if (m_speechKnown)
         return;
-    uint16_t pos = m_stepsBelowItem;
-    if (m_itemAboveSay) {
-        const uint16_t above = menu->GetItemPos(m_itemAboveSay);
-        pos = above == sv::kMenuItemNotFound ? uint16_t(0xFFFF) : uint16_t(above + m_stepsBelowItem);
+    m_speechKnown = true;
+    if (!m_frame)
+        return;
+    if (!speech) {
+        RemoveItem(cmd::kSay);
+        return;
     }
-    menu->InsertItem(cmd::kSay, m_sayText, pos);
+    if (sv::PopupMenu* menu = PopupWith(cmd::kSay))
+        menu->EnableItem(cmd::kSay, true);
     CMainToolBar* bar = m_frame->GetToolBar();
     bar->SetSpeech(true);
     bar->EnableButton(cmd::kSay, m_barKind == 2);
@@ -199,7 +201,7 @@ CTransApp::EStartup CTransApp::Startup(int argc, const char* const* argv) {
     }
 
     // Speech is asked about once the frame shows; until the answer comes
-    // the frame has no Say button.
+    // the frame has no Say button and the Say item is disabled.
     m_frame = std::make_unique<CMainFrame>(this, m_cmdLine.get(), &m_uiSettings.m_entry, false);
     sv::Application::SetAppWindow(m_frame.get());
 
@@ -386,23 +388,10 @@ void CTransApp::PruneMenus() {
             if (std::find(named.begin(), named.end(), g.winLangId) == named.end())
                 RemoveItem(g.item);
     }
-    // Say waits out of the menu until speech is known to be there.
-    if (sv::PopupMenu* p = PopupWith(cmd::kSay)) {
-        const uint16_t pos = p->GetItemPos(cmd::kSay);
-        m_sayMenu = p;
-        m_sayText = p->GetItemText(cmd::kSay);
-        // Its place: the steps below the nearest item above it that has a
-        // number (separators have none).
-        m_itemAboveSay = 0;
-        m_stepsBelowItem = pos;
-        for (uint16_t above = pos; above-- > 0;)
-            if (const uint16_t id = p->GetItemId(above)) {
-                m_itemAboveSay = id;
-                m_stepsBelowItem = uint16_t(pos - above);
-                break;
-            }
-        p->RemoveItem(pos);
-    }
+    // Say stays in its menu, disabled until speech is known to be there
+    // (and goes when it is not).
+    if (sv::PopupMenu* p = PopupWith(cmd::kSay))
+        p->EnableItem(cmd::kSay, false);
 }
 
 void CTransApp::StoreMenuTexts() {
@@ -591,6 +580,9 @@ void CTransApp::ApplyMenuStates(const CMdiWinBase* active) {
     const std::span<const TMenuRule> windowRules = active ? active->MenuRules() : std::span<const TMenuRule>();
     for (const TMenuState& s : ResolveMenuStates(items, {FrameMenuRules(), windowRules}, context))
         EnableMenuItem(s.command, s.enabled);
+    // Say stays off until the background check has said speech works.
+    if (!m_speechKnown)
+        EnableMenuItem(cmd::kSay, false);
 }
 
 void CTransApp::SetSentenceMenuTexts(bool oneSentence) {

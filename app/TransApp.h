@@ -171,7 +171,8 @@ protected:
     virtual std::vector<std::pair<int32_t, int32_t>> PairLanguages();
     // Whether speech can be offered: the Say item and button are there
     // only then. The question takes long (it opens the sound output), so
-    // start-up asks it through AskSpeechAvailable and goes on without them.
+    // start-up asks it through AskSpeechAvailable and goes on with the item
+    // disabled and without the button.
     virtual bool SpeechAvailable();
     // Asks SpeechAvailable without waiting (in a child process) and hands
     // the answer to `answer` in the window's thread once it has come.
@@ -200,8 +201,8 @@ private:
     void OpenCommandLineDocument();
     // Starts the timer of the busy user dictionaries.
     void StartBusyDictionaryTimer();
-    // With speech, puts the Say item back where it was and places the Say
-    // button.
+    // With speech, enables the Say item and places the Say button; without
+    // it, removes the item.
     void ApplySpeech(bool speech);
     void DeleteSplash();
     // Removes the first item of that number from the popups.
@@ -236,13 +237,9 @@ private:
     std::unique_ptr<CXlatorManager> m_manager;
     std::unique_ptr<sv::Timer> m_busyDictionaryTimer;
     std::unique_ptr<CSpeechQuestion> m_speechQuestion;
-    // The Say item as it was before it was taken out until speech is known
-    // to be there: its menu, its text, and its place below an item above
-    // it (0: below the menu's top).
-    sv::PopupMenu* m_sayMenu = nullptr;
-    sv::String m_sayText;
-    uint16_t m_itemAboveSay = 0;
-    uint16_t m_stepsBelowItem = 0;
+    // Whether the answer about speech has come: until then the Say item
+    // is disabled.
+    bool m_speechKnown = false;
     std::unique_ptr<CCmdLine> m_cmdLine;
     sv::Size m_savedFrameSize;
     std::string m_programPath;

@@ -276,10 +276,11 @@ TEST_F(TransAppTest, BusyDictionariesAreTriedOnATimerUnlessLongWorkRuns) {
     EXPECT_EQ(app->GetBusyDictionaryTimer(), nullptr);
 }
 
-// Start-up does not wait for the answer about speech: the frame shows
-// without Say, and once the answer has come the menus and the tool bar are
-// those of a start with that answer, the Say button enabled as the menu
-// bar's kind wants it.
+// Start-up does not wait for the answer about speech: the frame shows with
+// the Say item disabled (opening and closing the menu leave it so) and
+// without the Say button, and once the answer has come the menus and the
+// tool bar are those of a start with that answer, the Say button enabled as
+// the menu bar's kind wants it.
 TEST_F(TransAppTest, SpeechAnsweredLateEndsAsThoughKnownAtStart) {
     // The Tools menu and the tool bar's places of a start that knew.
     std::vector<uint16_t> knownItems;
@@ -300,12 +301,20 @@ TEST_F(TransAppTest, SpeechAnsweredLateEndsAsThoughKnownAtStart) {
         app->deferSpeech = true;
         ASSERT_EQ(app->Startup(int(argv.size()), argv.data()), CTransApp::EStartup::kRun);
         CMainToolBar* tb = app->GetMainFrame()->GetToolBar();
-        EXPECT_FALSE(InPopup(*app, CTransApp::kTools, cmd::kSay));
+        sv::PopupMenu* tools = app->GetPopup(CTransApp::kTools);
+        std::vector<uint16_t> waiting;
+        for (uint16_t i = 0; i < tools->GetItemCount(); ++i)
+            waiting.push_back(tools->GetItemId(i));
+        EXPECT_EQ(waiting, knownItems);
+        EXPECT_FALSE(tools->IsItemEnabled(cmd::kSay));
         EXPECT_EQ(tb->Button(cmd::kSay), nullptr);
         ASSERT_TRUE(app->speechAnswer);
         app->SetMenuBar(2);
+        app->UpdateMenus(tools);
+        EXPECT_FALSE(tools->IsItemEnabled(cmd::kSay));
+        app->ReEnableMenu(tools);
+        EXPECT_FALSE(tools->IsItemEnabled(cmd::kSay));
         app->speechAnswer(speech);
-        sv::PopupMenu* tools = app->GetPopup(CTransApp::kTools);
         std::vector<uint16_t> items;
         for (uint16_t i = 0; i < tools->GetItemCount(); ++i)
             items.push_back(tools->GetItemId(i));
@@ -315,6 +324,9 @@ TEST_F(TransAppTest, SpeechAnsweredLateEndsAsThoughKnownAtStart) {
         if (speech) {
             EXPECT_EQ(items, knownItems);
             EXPECT_EQ(tools->GetItemText(cmd::kSay), "~Say");
+            EXPECT_TRUE(tools->IsItemEnabled(cmd::kSay));
+            app->UpdateMenus(tools);
+            EXPECT_TRUE(tools->IsItemEnabled(cmd::kSay));
             EXPECT_EQ(places, knownPlaces);
             ASSERT_NE(tb->Button(cmd::kSay), nullptr);
             EXPECT_TRUE(tb->Button(cmd::kSay)->IsVisible());
