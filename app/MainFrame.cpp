@@ -63,6 +63,11 @@ CMainFrame::TProjectOpener& ProjectOpener() {
     return opener;
 }
 
+std::vector<sv::FileFilter>& OpenFilters() {
+    static std::vector<sv::FileFilter> filters;
+    return filters;
+}
+
 // The grammar help items with their languages.
 struct TGrammarHelp {
     uint16_t command;
@@ -105,6 +110,8 @@ void CMainFrame::AdoptToolWindow(uint16_t resourceId, std::unique_ptr<sv::Window
 }
 
 void CMainFrame::SetProjectOpener(TProjectOpener opener) { ProjectOpener() = std::move(opener); }
+
+void CMainFrame::SetOpenFilters(std::vector<sv::FileFilter> filters) { OpenFilters() = std::move(filters); }
 
 void CMainFrame::SetCommandOpener(uint16_t command, TCommandOpener opener) {
     if (opener)
@@ -286,8 +293,10 @@ void CMainFrame::OpenFile() {
         path = m_chooser(*this);
     } else {
         sv::String title = sv::ResString(kOpenTitle);
-        const sv::String chosen =
-            sv::RunOpenFileDialog(this, title, {{"Projects", "*.mtp"}, {"Documents", "*"}});
+        const std::vector<sv::FileFilter> filters =
+            OpenFilters().empty() ? std::vector<sv::FileFilter>{{"Projects", "*.mtp"}, {"Documents", "*"}}
+                                  : OpenFilters();
+        const sv::String chosen = sv::RunOpenFileDialog(this, title, filters);
         // A name too long to hold has been said; the path stays empty.
         (void)ChosenFileNameFor(this, chosen, path);
     }

@@ -18,12 +18,14 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 #include "app/CmdLine.h"
 #include "app/CommandIds.h"
 #include "app/MainToolBar.h"
 #include "app/UiSettings.h"
 #include "core/StringDyn.h"
+#include "platform/sv/FileDialog.h"
 #include "platform/sv/Mdi.h"
 
 class CTransApp;
@@ -53,6 +55,9 @@ public:
     CMainToolBar* GetToolBar() const { return m_toolBar.get(); }
 
     static void SetProjectOpener(TProjectOpener opener);
+    // The filters of the Open dialog, the current one first: the formats
+    // the project window reads (without them, projects and any file).
+    static void SetOpenFilters(std::vector<sv::FileFilter> filters);
     static void SetCommandOpener(uint16_t command, TCommandOpener opener);
     void SetFileChooser(TFileChooser chooser) { m_chooser = std::move(chooser); }
     // The folder the companion program is looked for in (the program folder).

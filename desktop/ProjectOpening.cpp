@@ -19,6 +19,7 @@
 #include "lang/XlatorRegistry.h"
 #include "platform/os/File.h"
 #include "platform/os/Path.h"
+#include "project/FileFormats.h"
 #include "project/OpenProjectDlg.h"
 #include "project/ProjectWin.h"
 #include "project/SelectTranslatorDlg.h"
@@ -240,6 +241,7 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
 
     CXlatorHandle translator;
     bool quickTranslate = false;
+    bool imported = false;
     if (path.IsEmpty()) {
         wait.Off();
         translator = SelectTranslator(&frame, 0);
@@ -264,6 +266,8 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
                 return false;
         } else if (!ImportFile(frame, *doc, path, translator, quickTranslate, wait)) {
             return false;
+        } else {
+            imported = true;
         }
     }
     wait.Off();
@@ -282,6 +286,9 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
     // The window holds the document it was given (the quick translation
     // below marks that one modified).
     (void)QZ_CHECK(window->Document() == document);
+    // A document keeps the format it came in for its exports.
+    if (imported)
+        window->SetSourceFormat(FormatCodeOfPath(StrDynToString(path)));
     // The new window is the active one, with its menus.
     window->ToTop();
     if (quickTranslate) {
@@ -294,6 +301,7 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
 }
 
 void InstallProjectOpening() {
+    CMainFrame::SetOpenFilters(OpenFileFilters());
     CMainFrame::SetProjectOpener([](CMainFrame& frame, int32_t source, int32_t target, const CStringDyn& path) {
         return OpenProjectWindow(frame, source, target, path);
     });

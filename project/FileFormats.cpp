@@ -59,6 +59,13 @@ CStringDyn CProjectFileDlg::CurrentFilterName() const {
     return m_current < m_filters.size() ? m_filters[m_current].name : CStringDyn();
 }
 
+std::vector<sv::FileFilter> CProjectFileDlg::FileFilters() const {
+    std::vector<sv::FileFilter> filters;
+    for (const TFilter& f : m_filters)
+        filters.emplace_back(StrDynToString(f.name), f.pattern);
+    return filters;
+}
+
 void CProjectFileDlg::SetHook(Hook hook) { TheHook() = std::move(hook); }
 
 bool CProjectFileDlg::Execute() {
@@ -66,9 +73,7 @@ bool CProjectFileDlg::Execute() {
     if (TheHook()) {
         ok = TheHook()(*this);
     } else {
-        std::vector<sv::FileFilter> filters;
-        for (const TFilter& f : m_filters)
-            filters.emplace_back(StrDynToString(f.name), f.pattern);
+        const std::vector<sv::FileFilter> filters = FileFilters();
         sv::String chosen;
         if (m_style == EStyle::kSave)
             chosen = sv::RunSaveFileDialog(m_parent, StrDynToString(m_title), StrDynToString(m_path), filters,
@@ -147,6 +152,18 @@ void AddProjectFilter(CProjectFileDlg& dialog) {
             dialog.AddFilter(kTable[i]);
         }
     dialog.SetDefaultExtension("mtp");
+}
+
+std::vector<sv::FileFilter> OpenFileFilters() {
+    CProjectFileDlg dialog(nullptr, CProjectFileDlg::EStyle::kOpen, CStringDyn());
+    AddImportFilters(dialog);
+    std::vector<sv::FileFilter> filters = dialog.FileFilters();
+    // The window system's dialog starts on the first filter: the current one.
+    const size_t current = dialog.CurrentFilterIndex();
+    if (current > 0 && current < filters.size())
+        std::rotate(filters.begin(), filters.begin() + std::ptrdiff_t(current),
+                    filters.begin() + std::ptrdiff_t(current) + 1);
+    return filters;
 }
 
 std::string FormatCodeOfFilter(const CProjectFileDlg& dialog) {

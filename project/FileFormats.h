@@ -11,10 +11,7 @@
 #include <vector>
 
 #include "core/StringDyn.h"
-
-namespace sv {
-class Window;
-}
+#include "platform/sv/FileDialog.h"
 
 // Flags of a row.
 enum : uint16_t {
@@ -55,6 +52,8 @@ public:
     size_t CurrentFilterIndex() const { return m_current; }
     CStringDyn CurrentFilterName() const;
     const std::vector<TFilter>& Filters() const { return m_filters; }
+    // The filters as the window system's file dialogs take them.
+    std::vector<sv::FileFilter> FileFilters() const;
     void SetDefaultExtension(const std::string& ext) { m_defaultExt = ext; }
     const std::string& DefaultExtension() const { return m_defaultExt; }
     void SetPath(const CStringDyn& path) { m_path = path; }
@@ -90,6 +89,9 @@ void AddImportFilters(CProjectFileDlg& dialog);
 // current; otherwise the document's own row, current, and the Text row.
 void AddExportFilters(CProjectFileDlg& dialog, const std::string& code);
 void AddProjectFilter(CProjectFileDlg& dialog);
+// The filters of the main frame's Open dialog: those of Import Source,
+// projects first.
+std::vector<sv::FileFilter> OpenFileFilters();
 // The format code of the row named like the dialog's current filter; empty
 // when none.
 std::string FormatCodeOfFilter(const CProjectFileDlg& dialog);

@@ -115,6 +115,9 @@ public:
     void OnSplitterMoved(int32_t y);
     // While the interactive dialog is open the window does not close.
     void SetInteractiveOpen(bool open) { m_interactiveOpen = open; }
+    // The format code (FileFormats.h) of the file the document was imported
+    // from: Save Source As and Save Translation As offer that format first.
+    void SetSourceFormat(const std::string& code) { m_formatCode = code; }
 
     // The commands that open tool windows over the current sentence or word
     // (Look Up Word, Debug, Look Up Inflection, Interactive) run in

@@ -100,8 +100,10 @@ protected:
             m_app->DeleteAll();
         m_app.reset();
         CMainFrame::SetProjectOpener(nullptr);
+        CMainFrame::SetOpenFilters({});
         SetPairDialogRunner(nullptr);
         sv::SetFileDialogHook(nullptr);
+        CProjectFileDlg::SetHook(nullptr);
     }
 
     // Starts the program with the words after its name.
@@ -314,6 +316,66 @@ TEST_F(ProjectOpeningTest, AFileThatIsNoProjectIsImportedOnThePairOfTheOpenDialo
     Frame().ExecuteCommand(cmd::kOpen);
     EXPECT_EQ(ProjectWindows().size(), 2u);
     EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+}
+
+// The frame's Open dialog offers the formats Import Source offers, the
+// project filter first (the one it starts on); a document opened there is
+// exported by Save Source As and Save Translation As in its own format
+// first, the Text format beside it.
+TEST_F(ProjectOpeningTest, OpenOffersTheImportFormatsAndExportsKeepTheDocumentsFormat) {
+    Start();
+    std::vector<std::string> offered;
+    sv::SetFileDialogHook([&](const sv::FileDialogRequest& request) {
+        for (const sv::FileFilter& f : request.filters)
+            offered.push_back(f.first);
+        return sv::String();
+    });
+    Frame().ExecuteCommand(cmd::kOpen);
+    sv::SetFileDialogHook(nullptr);
+    CProjectFileDlg import(nullptr, CProjectFileDlg::EStyle::kOpen, CStringDyn("Import Source"));
+    AddImportFilters(import);
+    std::vector<std::string> imports;
+    for (const auto& f : import.Filters())
+        imports.push_back(Text(f.name));
+    EXPECT_EQ(offered, imports);
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered.front(), "Project Files (*.mtp)");
+    EXPECT_TRUE(ProjectWindows().empty());
+
+    struct Case {
+        const char* file;
+        const char* content;
+        std::vector<std::string> filters; // the first is current
+    };
+    const Case cases[] = {
+        {"notes.txt", "The cat sleeps.\n", {"Text (*.txt)"}},
+        {"page.htm", "<html><body><p>The cat sleeps.</p></body></html>\n", {"HTML (*.htm)", "Text (*.txt)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = m_dir.Path() + "/" + c.file;
+        std::ofstream(path) << c.content;
+        AnswerPairDialogs(kEnglish, kSpanish);
+        Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(path.c_str()); });
+        const size_t before = ProjectWindows().size();
+        Frame().ExecuteCommand(cmd::kOpen);
+        ASSERT_EQ(ProjectWindows().size(), before + 1) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
+        CProjectWin& win = *ProjectWindows().back();
+        for (const uint16_t command : {cmd::kSaveSourceAs, cmd::kSaveTranslationAs}) {
+            std::vector<std::string> names;
+            std::string current;
+            CProjectFileDlg::SetHook([&](CProjectFileDlg& d) {
+                for (const auto& f : d.Filters())
+                    names.push_back(Text(f.name));
+                current = Text(d.CurrentFilterName());
+                return false;
+            });
+            win.ExecuteCommand(command);
+            EXPECT_EQ(names, c.filters) << command;
+            EXPECT_EQ(current, c.filters.front()) << command;
+        }
+        CProjectFileDlg::SetHook(nullptr);
+    }
 }
 
 // Names in every language the program serves and one that Windows-1252
