@@ -103,6 +103,12 @@ TEST_F(ProjectWinTest, TheActivePaneAnswersForTheSelection) {
     TDocPosition caret;
     static_cast<CDocWin&>(win).GetCaretPos(caret);
     EXPECT_EQ(caret.offset, at + 5);
+    // The caret is the selection's end, also of one made backwards.
+    Drag(pane, PointOf(pane, 1, at + 5), PointOf(pane, 1, at));
+    static_cast<CDocWin&>(win).GetCaretPos(caret);
+    EXPECT_EQ(caret.sentence, 1);
+    EXPECT_EQ(caret.offset, at);
+    Drag(pane, PointOf(pane, 1, at), PointOf(pane, 1, at + 5));
     sel.end.offset = uint16_t(at + 2);
     static_cast<CDocWin&>(win).SetSelection(sel);
     EXPECT_EQ(std::string(static_cast<CDocWin&>(win).GetSelectedText().c_str()), "wo");
