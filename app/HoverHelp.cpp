@@ -205,21 +205,6 @@ void CLatchBitmapButton::ReleasedInside() {
     Click();
 }
 
-CHoverListBox::CHoverListBox(sv::Window* parent, uint16_t resourceId, uint16_t hoverTextId)
-    : sv::ListBox(parent, resourceId), m_hover(this) {
-    m_hover.SetText(sv::ResString(hoverTextId));
-}
-
-void CHoverListBox::MouseMove(const sv::MouseEvent& e) {
-    m_hover.OnMove(e);
-    sv::ListBox::MouseMove(e);
-}
-
-void CHoverListBox::MouseButtonDown(const sv::MouseEvent& e) {
-    m_hover.Stop();
-    sv::ListBox::MouseButtonDown(e);
-}
-
 CAccentCombo::CAccentCombo(sv::Window* parent, uint16_t resourceId)
     : sv::ComboBox(parent, resourceId), m_hover(this) {}
 

@@ -11,6 +11,7 @@
 #include "platform/sv/Application.h"
 #include "platform/sv/Bitmap.h"
 #include "platform/sv/Controls.h"
+#include "platform/sv/Resource.h"
 
 // Destroys the pop-up and stops the hover that is in progress.
 void HideButtonHelp();
@@ -115,16 +116,33 @@ protected:
     bool KeepsMouseAfterClick() const override { return false; }
 };
 
-class CHoverListBox : public sv::ListBox {
+// A list control with hover help: the text of a string resource shows
+// when the mouse rests on it.
+template <class TList>
+class CHoverList : public TList {
 public:
-    CHoverListBox(sv::Window* parent, uint16_t resourceId, uint16_t hoverTextId);
+    CHoverList(sv::Window* parent, uint16_t resourceId, uint16_t hoverTextId)
+        : TList(parent, resourceId), m_hover(this) {
+        m_hover.SetText(sv::ResString(hoverTextId));
+    }
     CHoverHelp& Hover() { return m_hover; }
-    void MouseMove(const sv::MouseEvent& event) override;
-    void MouseButtonDown(const sv::MouseEvent& event) override;
+    void MouseMove(const sv::MouseEvent& event) override {
+        m_hover.OnMove(event);
+        TList::MouseMove(event);
+    }
+    void MouseButtonDown(const sv::MouseEvent& event) override {
+        m_hover.Stop();
+        TList::MouseButtonDown(event);
+    }
 
 private:
     CHoverHelp m_hover;
 };
+
+// A list box, and a drop-down list: one line high, its entries in a list
+// that opens below it (the tool bar's font name and size).
+using CHoverListBox = CHoverList<sv::ListBox>;
+using CHoverDropDown = CHoverList<sv::DropDownList>;
 
 // A combo box with a history of the texts entered and the accent key
 // (Control+Shift+A), which cycles the letter before the caret through its

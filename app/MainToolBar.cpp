@@ -73,8 +73,8 @@ CMainToolBar::CMainToolBar(sv::Window* frame, bool speech, std::function<void(ui
     m_groups.push_back({button(kTranslateDoc), button(kTranslateSentence), button(kInteractive)});
     m_groups.push_back({button(kLookUp)});
 
-    auto names = std::make_unique<CHoverListBox>(this, kNameListChild, kFontNameHelp);
-    auto sizes = std::make_unique<CHoverListBox>(this, kSizeListChild, kFontSizeHelp);
+    auto names = std::make_unique<CHoverDropDown>(this, kNameListChild, kFontNameHelp);
+    auto sizes = std::make_unique<CHoverDropDown>(this, kSizeListChild, kFontSizeHelp);
     m_names = names.get();
     m_sizes = sizes.get();
     m_owned.push_back(std::move(names));
@@ -99,9 +99,15 @@ CMainToolBar::CMainToolBar(sv::Window* frame, bool speech, std::function<void(ui
         say->Hide();
     m_groups.push_back({button(kHelp, true)});
 
-    // The lists start empty of selection and, like the latch buttons, disabled.
-    for (const sv::String& face : sv::GetFontNames())
+    // The lists start empty of selection and, like the latch buttons,
+    // disabled. The name list offers the families the Font dialog offers
+    // and is as wide as the widest of them needs, within limits.
+    int32_t widest = 0;
+    for (const sv::String& face : sv::GetFontNames()) {
         m_names->InsertEntry(face);
+        widest = std::max(widest, m_names->GetTextSize(face).width);
+    }
+    m_names->SetSizePixel({std::clamp(widest + kDropDownMargins, kNameListWidth, kNameListMaxWidth), kListHeight});
     m_names->SetSelectHdl([this](sv::Window*) {
         if (m_filling || m_names->GetSelectEntryPos() == sv::kListNotFound)
             return;
@@ -276,7 +282,10 @@ void CMainToolBar::ShowFont(const sv::Font& font) {
     const int32_t points = font.GetSize().height > 0 ? PixelsToPoints(font.GetSize().height, kScreenPpi) : 0;
     FillSizes(font.GetName(), points);
     m_filling = true;
-    const uint16_t pos = font.GetName().empty() ? sv::kListNotFound : m_names->GetEntryPos(font.GetName());
+    uint16_t pos = font.GetName().empty() ? sv::kListNotFound : m_names->GetEntryPos(font.GetName());
+    // A face that is not installed shows as the family it is drawn in.
+    if (pos == sv::kListNotFound && !font.GetName().empty())
+        pos = m_names->GetEntryPos(sv::MatchFontFamily(font.GetName()));
     if (pos != sv::kListNotFound)
         m_names->SelectEntryPos(pos);
     else if (m_names->GetSelectEntryPos() != sv::kListNotFound)

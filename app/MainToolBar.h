@@ -22,8 +22,13 @@ public:
     static constexpr int32_t kGroupGap = 8;
     // The tool bar's resource: the child controls with their hover help.
     static constexpr uint16_t kResourceId = 258;
+    // The font name and size are drop-down lists; the name list is at least
+    // kNameListWidth wide and grows to fit the longest family name (with
+    // room for the drop-down arrow) up to kNameListMaxWidth.
     static constexpr int32_t kNameListWidth = 150;
-    static constexpr int32_t kSizeListWidth = 48;
+    static constexpr int32_t kNameListMaxWidth = 240;
+    static constexpr int32_t kDropDownMargins = 36;
+    static constexpr int32_t kSizeListWidth = 56;
     static constexpr int32_t kListHeight = 24;
     // The screen's vertical resolution for the point sizes of the lists.
     static constexpr int32_t kScreenPpi = 96;
@@ -75,8 +80,8 @@ public:
     // The control of a command's button (tests, screenshots), null for none;
     // the Say button exists only with speech.
     CBitmapButton* Button(uint16_t command) const;
-    CHoverListBox& NameList() { return *m_names; }
-    CHoverListBox& SizeList() { return *m_sizes; }
+    CHoverDropDown& NameList() { return *m_names; }
+    CHoverDropDown& SizeList() { return *m_sizes; }
     CLatchBitmapButton& BoldButton() { return *m_bold; }
     CLatchBitmapButton& ItalicButton() { return *m_italic; }
     // Every control in placing order, Say only with speech.
@@ -110,8 +115,8 @@ private:
     bool m_painted = false;
     std::vector<std::unique_ptr<sv::Window>> m_owned;
     std::vector<TButton> m_buttons;
-    CHoverListBox* m_names = nullptr;
-    CHoverListBox* m_sizes = nullptr;
+    CHoverDropDown* m_names = nullptr;
+    CHoverDropDown* m_sizes = nullptr;
     CLatchBitmapButton* m_bold = nullptr;
     CLatchBitmapButton* m_italic = nullptr;
     std::vector<std::vector<sv::Window*>> m_groups;

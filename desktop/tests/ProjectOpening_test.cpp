@@ -16,6 +16,7 @@
 #include "app/DocPairOptions.h"
 #include "app/DocWinAccess.h"
 #include "app/MainFrame.h"
+#include "app/MainToolBar.h"
 #include "app/OptionsDlg.h"
 #include "app/Messages.h"
 #include "app/TransApp.h"
@@ -30,6 +31,7 @@
 #include "platform/os/FileName.h"
 #include "platform/os/tests/ScratchDir.h"
 #include "platform/sv/FileDialog.h"
+#include "platform/sv/Font.h"
 #include "platform/sv/HelpBrowser.h"
 #include "platform/sv/Text.h"
 #include "platform/sv/Application.h"
@@ -37,6 +39,7 @@
 #include "project/FileFormats.h"
 #include "project/OpenProjectDlg.h"
 #include "project/ProjectWin.h"
+#include "project/panes/TextPane.h"
 #include "project/SelectTranslatorDlg.h"
 #include "engine/EngineApi.h"
 #include "tools/dictionary/DictWin.h"
@@ -376,6 +379,44 @@ TEST_F(ProjectOpeningTest, OpenOffersTheImportFormatsAndExportsKeepTheDocumentsF
         }
         CProjectFileDlg::SetHook(nullptr);
     }
+}
+
+// The tool bar's font name list offers the families the Font dialog offers,
+// one line high and wide enough for them; once a pane's tool-bar timer has
+// fired it shows the face and the size of the text at the selection.
+TEST_F(ProjectOpeningTest, TheToolBarShowsTheFamiliesAndTheFontOfTheSelection) {
+    Start();
+    CMainToolBar& bar = *Frame().GetToolBar();
+    const std::vector<sv::String> families = sv::GetFontNames();
+    ASSERT_FALSE(families.empty());
+    ASSERT_EQ(bar.NameList().GetEntryCount(), families.size());
+    int32_t widest = 0;
+    for (uint16_t i = 0; i < bar.NameList().GetEntryCount(); ++i) {
+        EXPECT_EQ(bar.NameList().GetEntry(i), families[i]);
+        widest = std::max(widest, bar.NameList().GetTextSize(families[i]).width);
+    }
+    EXPECT_GE(bar.NameList().GetSizePixel().width,
+              std::min(widest + CMainToolBar::kDropDownMargins, CMainToolBar::kNameListMaxWidth));
+    EXPECT_LE(bar.NameList().GetSizePixel().height, CMainToolBar::kListHeight);
+    EXPECT_EQ(bar.SizeList().GetSelectEntryPos(), sv::kListNotFound);
+
+    const std::string path = m_dir.Path() + "/notes.txt";
+    std::ofstream(path) << "The cat sleeps.\n";
+    AnswerPairDialogs(kEnglish, kSpanish);
+    Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(path.c_str()); });
+    Frame().ExecuteCommand(cmd::kOpen);
+    ASSERT_EQ(ProjectWindows().size(), 1u);
+    CTextPane& pane = ProjectWindows()[0]->Panes().SourcePane();
+    pane.ToolbarTimer().Timeout();
+    const sv::Font font = pane.GetTextFont();
+    const std::vector<int32_t> sizes = CMainToolBar::SizeChoices({}, CMainToolBar::kScreenPpi);
+    const int32_t points = CMainToolBar::PixelsToPoints(font.GetSize().height, CMainToolBar::kScreenPpi);
+    ASSERT_GT(points, 0);
+    EXPECT_EQ(bar.SizeList().GetText(), std::to_string(sizes[CMainToolBar::ChooseSize(sizes, points)]));
+    // A face that is not installed shows as the family it is drawn in.
+    const bool installed = bar.NameList().GetEntryPos(font.GetName()) != sv::kListNotFound;
+    EXPECT_EQ(bar.NameList().GetText(), installed ? font.GetName() : sv::MatchFontFamily(font.GetName()));
+    EXPECT_FALSE(bar.NameList().GetText().empty());
 }
 
 // Names in every language the program serves and one that Windows-1252

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "app/BusyPointer.h"
+#include "app/MainFrame.h"
+#include "app/MainToolBar.h"
 #include "app/Messages.h"
+#include "app/TransApp.h"
 #include "lang/LanguageTable.h"
 #include "project/panes/DocErrors.h"
 
@@ -383,6 +386,11 @@ void CTextPane::ScheduleToolbarUpdate() {
 void CTextPane::OnToolbarTimer() {
     m_toolbarTimer.Stop();
     ++m_toolbarUpdates;
+    // The tool bar shows the face, size and style of the selection.
+    CTransApp* app = TheApp();
+    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    if (frame && frame->GetToolBar() && m_doc)
+        frame->GetToolBar()->ShowFont(GetTextFont());
 }
 
 bool CTextPane::ReportErrors() {
