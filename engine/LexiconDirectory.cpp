@@ -272,8 +272,31 @@ bool CLexiconDirectory::RegisterPair(int32_t a, int32_t b) {
     record->offeredB = UsableRules(record->optionsB.get(), b, a);
     if (!record->offeredA && !record->offeredB)
         return false;
+    // The word analysers of both directions need both languages' tables:
+    // a table that cannot serve is found now, by its header, so that no
+    // direction that cannot work is offered. Their content is read when the
+    // pair is first used.
+    const bool tablesServe = TablesServe(a);
+    if (!TablesServe(b) || !tablesServe)
+        return false;
     m_pairs.push_back(std::move(record));
     return true;
+}
+
+bool CLexiconDirectory::TablesServe(int32_t language) {
+    if (!UsesLanguageTables(m_makeAnalyzer))
+        return true;
+    const auto [checked, first] = m_tablesServe.try_emplace(language, true);
+    if (!first)
+        return checked->second;
+    const CStringDyn problem = TableProblem(language);
+    if (!problem.IsEmpty()) {
+        checked->second = false;
+        const CStringDyn message =
+            problem + "; the pairs with " + GetLanguageName(language) + " are left out";
+        OutputMessage(message.c_str());
+    }
+    return checked->second;
 }
 
 bool CLexiconDirectory::LoadPair(CLanguagePairRecord& record) {

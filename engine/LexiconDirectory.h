@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,10 @@ using TAnalyzerFactory = std::function<CWordAnalyzerRef(
 // The program's own analysers: the word analyser of the direction over its
 // dictionary set.
 TAnalyzerFactory DefaultAnalyzerFactory();
+// Whether the factory makes the program's own analysers, which read each
+// language's inflection and morphology tables (a test's analysers may read
+// none).
+bool UsesLanguageTables(const TAnalyzerFactory& factory);
 
 // One loaded language pair A/B and the resources of its two directions.
 struct CLanguagePairRecord {
@@ -135,6 +140,9 @@ private:
     void ReadDictionaryOrder(CLanguagePairRecord& record);
     // Opens the option files and the rules of an installed pair and lists it.
     [[nodiscard]] bool RegisterPair(int32_t a, int32_t b);
+    // Whether the language's tables can serve its analysers, by their
+    // headers: checked once per language, and what is wrong said once.
+    [[nodiscard]] bool TablesServe(int32_t language);
     // Loads a listed pair's dictionaries and analysers, once.
     [[nodiscard]] bool LoadPair(CLanguagePairRecord& record);
     [[nodiscard]] bool LoadPairDictionaries(CLanguagePairRecord& record);
@@ -176,4 +184,6 @@ private:
         CDictionarySet* set = nullptr;
     };
     std::vector<THeldDictionary> m_held;
+    // The languages whose tables were checked, and whether they serve.
+    std::map<int32_t, bool> m_tablesServe;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "core/StreamBase.h"
 
@@ -72,6 +73,48 @@ constexpr TCountField kCounts[] = {
     {kSpareCountOffset, &TInflectionTables::spareCount},
     {kGuessCountOffset, &TInflectionTables::guessCount},
 };
+
+// The banner at the start of a header: this program's, one of another
+// version (it names the tables), or none at all.
+EInflectionRead BannerVerdict(const uint8_t* header) {
+    if (header[0] == kBannerLength && std::memcmp(header + 1, kBanner, kBannerLength) == 0)
+        return EInflectionRead::kOk;
+    // A banner ends where the counts begin.
+    const std::size_t length = std::min<std::size_t>(header[0], kClassCountOffset - 1);
+    const std::string_view text(reinterpret_cast<const char*>(header + 1), length);
+    return text.find(kBannerName) != std::string_view::npos ? EInflectionRead::kBannerMismatch
+                                                           : EInflectionRead::kDamaged;
+}
+
+// Whether the header's counts are within what the format allows.
+bool CountsFit(const TInflectionTables& t) {
+    for (const TCountField& field : kCounts)
+        if (t.*field.count > kMaxCount) return false;
+    return t.poolSize <= kMaxPoolSize;
+}
+
+// The bytes of the sections A to G that the counts give.
+std::size_t SectionBytes(const TInflectionTables& t) {
+    return 2 * (std::size_t(t.classCount) + t.indexCount + std::size_t(t.rowCount) * kRowEntries +
+                t.endingCount) +
+           std::size_t(t.changeCount) * kChangeSize + t.poolSize +
+           std::size_t(t.guessCount) * kGuessSize;
+}
+
+// Reads n bytes at a place of the file; false when fewer are there.
+bool ReadAt(CBinaryFile& file, std::size_t position, uint8_t* out, std::size_t n) {
+    file.ClearError();
+    file.Seek(static_cast<int32_t>(position));
+    std::size_t done = 0;
+    while (file.Error() == kFileOk && done < n) {
+        uint16_t got = 0;
+        file.ReadSome(out + done, static_cast<uint16_t>(n - done), got);
+        if (got == 0) break;
+        done += got;
+    }
+    file.ClearError();
+    return done == n;
+}
 
 // Reads the file's bytes into the tables; refuses to read past the end.
 class CTableReader {
@@ -182,14 +225,11 @@ private:
 template <typename IO, typename Tables> EInflectionRead Transfer(IO& io, Tables& t) {
     if (!io.Header(t.header)) return EInflectionRead::kReadError;
     if constexpr (IO::kReading)
-        if (t.header[0] != kBannerLength ||
-            std::memcmp(t.header.data() + 1, kBanner, kBannerLength) != 0)
-            return EInflectionRead::kBannerMismatch;
-    for (const TCountField& field : kCounts) {
-        io.Fixed(field.offset, t.*field.count);
-        if (t.*field.count > kMaxCount) return EInflectionRead::kDamaged;
-    }
-    if (t.poolSize > kMaxPoolSize) return EInflectionRead::kDamaged;
+        if (const EInflectionRead banner = BannerVerdict(t.header.data());
+            banner != EInflectionRead::kOk)
+            return banner;
+    for (const TCountField& field : kCounts) io.Fixed(field.offset, t.*field.count);
+    if (!CountsFit(t)) return EInflectionRead::kDamaged;
 
     if (!io.Words(t.formBases, t.classCount) || !io.Words(t.formIndex, t.indexCount) ||
         !io.Words(t.rows, std::size_t(t.rowCount) * kRowEntries) ||
@@ -264,6 +304,26 @@ bool WriteInflectionTables(const TInflectionTables& tables, std::vector<uint8_t>
     if (Transfer(out, tables) == EInflectionRead::kOk) return true;
     bytes.clear();
     return false;
+}
+
+EInflectionRead CheckInflectionTableFile(CBinaryFile& file) {
+    // The banner and the counts.
+    uint8_t lead[kGuessCountOffset + 2];
+    if (!ReadAt(file, 0, lead, sizeof lead)) return EInflectionRead::kReadError;
+    if (const EInflectionRead banner = BannerVerdict(lead); banner != EInflectionRead::kOk)
+        return banner;
+    TInflectionTables t;
+    for (const TCountField& field : kCounts) t.*field.count = GetU16(lead + field.offset);
+    if (!CountsFit(t)) return EInflectionRead::kDamaged;
+    // The class masks' count where the sections end, and the masks.
+    const std::size_t masksAt = std::size_t(kHeaderSize) + SectionBytes(t);
+    uint8_t count[2];
+    if (!ReadAt(file, masksAt, count, sizeof count)) return EInflectionRead::kReadError;
+    const int32_t size = file.Size();
+    if (size < 0 ||
+        std::size_t(size) < masksAt + sizeof count + std::size_t(GetU16(count)) * kMaskRecordSize)
+        return EInflectionRead::kReadError;
+    return EInflectionRead::kOk;
 }
 
 EInflectionRead ReadInflectionTables(CBinaryFile& file, TInflectionTables& tables) {

@@ -22,6 +22,10 @@ namespace inflfile {
 inline constexpr char kBanner[] = "6.01 Quorvanta inflection tables v1.0 ";
 inline constexpr int kBannerLength = 38;
 static_assert(sizeof(kBanner) - 1 == kBannerLength);
+// What every version's banner holds after its version number: a file that
+// starts with another banner holding it is a table of another version,
+// anything else is no table (or a damaged one).
+inline constexpr char kBannerName[] = "Quorvanta inflection tables";
 
 inline constexpr int kHeaderSize = 3300;
 inline constexpr int kClassCountOffset = 40;
@@ -122,13 +126,20 @@ struct TInflectionTables {
 enum class EInflectionRead {
     kOk,
     kReadError,       // the file ended early or could not be read
-    kBannerMismatch,  // not a table of this program's version
-    kDamaged,         // a count, index or text reference points outside the tables
+    kBannerMismatch,  // a table of another version
+    kDamaged,         // no banner of a table, or a count, index or text
+                      // reference that points outside the tables
 };
 
 // Reads a whole table from the start of the file and checks it. On any
 // outcome but kOk the tables are left empty.
 [[nodiscard]] EInflectionRead ReadInflectionTables(CBinaryFile& file, TInflectionTables& tables);
+// Checks a table file by its header and its size alone, without reading the
+// tables: the banner, the counts, and that the file is long enough for the
+// sections the counts give and for the class masks (whose count stands where
+// the sections end). kOk when the whole table can then be read, unless a
+// section's content points outside the tables (which only a read finds).
+[[nodiscard]] EInflectionRead CheckInflectionTableFile(CBinaryFile& file);
 // The same from bytes in memory.
 [[nodiscard]] EInflectionRead ParseInflectionTables(const uint8_t* data, std::size_t size,
                                                     TInflectionTables& tables);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kHeaderSize = 4;
+constexpr size_t kHeaderSize = kMorphologyHeaderSize;
 constexpr uint16_t kEndingMax = 11;
 
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -76,15 +76,21 @@ bool TokenHolds(const CStringDyn& token, const CStringDyn& word) {
 
 } // namespace
 
+EMorphologyRead CheckMorphologyHeader(const uint8_t* header, size_t fileSize) {
+    if (header == nullptr || fileSize < kHeaderSize) return EMorphologyRead::kDamaged;
+    const uint16_t byteSize = U16(header + 2);
+    if (byteSize % TMorphEntry::kSize != 0 || fileSize - kHeaderSize < byteSize)
+        return EMorphologyRead::kDamaged;
+    return EMorphologyRead::kOk;
+}
+
 EMorphologyRead ReadMorphologyBytes(const uint8_t* data, size_t size, uint16_t& entryCount,
                                     std::vector<TMorphEntry>& entries) {
     entries.clear();
     entryCount = 0;
-    if (data == nullptr || size < kHeaderSize) return EMorphologyRead::kDamaged;
+    if (CheckMorphologyHeader(data, size) != EMorphologyRead::kOk) return EMorphologyRead::kDamaged;
     const uint16_t count = U16(data);
     const uint16_t byteSize = U16(data + 2);
-    if (byteSize % TMorphEntry::kSize != 0 || size - kHeaderSize < byteSize)
-        return EMorphologyRead::kDamaged;
     std::vector<TMorphEntry> read(byteSize / TMorphEntry::kSize);
     for (size_t i = 0; i < read.size(); ++i) {
         const uint8_t* p = data + kHeaderSize + i * TMorphEntry::kSize;

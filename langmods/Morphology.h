@@ -41,6 +41,10 @@ enum class EMorphologyRead { kOk, kDamaged };
 [[nodiscard]] EMorphologyRead ReadMorphologyBytes(const uint8_t* data, size_t size,
                                                   uint16_t& entryCount,
                                                   std::vector<TMorphEntry>& entries);
+// Checks a ".MOD" file by its header and its size, without reading the
+// entries: the same verdict as reading the whole file.
+inline constexpr size_t kMorphologyHeaderSize = 4;
+[[nodiscard]] EMorphologyRead CheckMorphologyHeader(const uint8_t* header, size_t fileSize);
 // The bytes of a ".MOD" file holding the entries.
 std::vector<uint8_t> WriteMorphologyBytes(const std::vector<TMorphEntry>& entries);
 // The morphology file name of a language: its short name and ".MOD"; empty

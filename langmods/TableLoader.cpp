@@ -10,6 +10,50 @@
 #include "langmods/InflectionTableFile.h"
 #include "langmods/Morphology.h"
 
+namespace {
+
+// A table file from the program folder, else the shared folder; null when
+// neither gives it.
+std::unique_ptr<CBinaryFile> OpenTable(const CStringDyn& name) {
+    if (name.IsEmpty()) return nullptr;
+    std::unique_ptr<CBinaryFile> file = OpenFileRead(kDirBase, name);
+    if (!file) file = OpenFileRead(kDirShared, name);
+    return file;
+}
+
+// Why neither folder gives a table file, in words for a message: what is
+// in the program folder's place of it, else in the shared folder's.
+CStringDyn OpenProblem(const CStringDyn& name) {
+    CStringDyn why = FileProblem(kDirBase, name);
+    if (why == "is missing" && !GetSharedDir().IsEmpty()) {
+        const CStringDyn shared = FileProblem(kDirShared, name);
+        if (!shared.IsEmpty()) why = shared;
+    }
+    return why.IsEmpty() ? CStringDyn("cannot be opened") : why;
+}
+
+// Why a morphology table that neither folder gives is a fault; empty when
+// nothing stands in its place (a language without the table is served
+// without one).
+CStringDyn MorphologyOpenProblem(const CStringDyn& name) {
+    const CStringDyn why = FileProblem(kDirBase, name);
+    return why == "is missing" ? CStringDyn() : OpenProblem(name);
+}
+
+// What the user reads about a table file: which table, its file name (never
+// a folder of the machine) and what is wrong with it.
+CStringDyn InflectionProblem(const CStringDyn& name, const CStringDyn& why) {
+    return "Inflection table " + (name.IsEmpty() ? CStringDyn(".VER") : name) + " " + why;
+}
+CStringDyn MorphologyProblem(const CStringDyn& name, const CStringDyn& why) {
+    return "Morphology table " + name + " " + why;
+}
+const char* ReadProblem(EInflectionRead verdict) {
+    return verdict == EInflectionRead::kBannerMismatch ? "is of another version" : "is damaged";
+}
+
+} // namespace
+
 CStringDyn InflectionTableName(int32_t language) {
     const CStringDyn shortName = GetLanguageShortName(language);
     if (shortName.IsEmpty()) return CStringDyn();
@@ -17,16 +61,10 @@ CStringDyn InflectionTableName(int32_t language) {
 }
 
 bool CTableLoader::OpenTableFile(const CInflector& inflector, std::unique_ptr<CBinaryFile>& file) {
-    file.reset();
     const CStringDyn name = InflectionTableName(inflector.LanguageId());
-    if (!name.IsEmpty()) {
-        file = OpenFileRead(kDirBase, name);
-        if (!file) file = OpenFileRead(kDirShared, name);
-    }
+    file = OpenTable(name);
     if (file) return true;
-    CStringDyn message = CStringDyn("Couldn't open ") + WithTrailingSeparator(GetBaseDir()) +
-                         (name.IsEmpty() ? CStringDyn(".VER") : name);
-    OutputMessage(message.c_str());
+    OutputMessage(InflectionProblem(name, OpenProblem(name)).c_str());
     return false;
 }
 
@@ -35,30 +73,49 @@ bool CTableLoader::LoadInflectionTables(CInflector& inflector) {
     if (!OpenTableFile(inflector, file)) return false;
     const EInflectionRead verdict = ReadInflectionTables(*file, inflector.TablesToLoad());
     file->Close();
-    if (verdict == EInflectionRead::kBannerMismatch) OutputMessage("Table Version mismatch!");
-    if (verdict != EInflectionRead::kOk) {
-        // Which table: the language cannot be inflected without it.
-        const CStringDyn message = InflectionTableName(inflector.LanguageId()) +
-                                   (verdict == EInflectionRead::kBannerMismatch
-                                        ? ": the inflection table is of another version"
-                                        : ": the inflection table is damaged");
-        OutputMessage(message.c_str());
+    if (verdict == EInflectionRead::kOk) return true;
+    // One message: the language cannot be inflected without the table.
+    OutputMessage(
+        InflectionProblem(InflectionTableName(inflector.LanguageId()), ReadProblem(verdict)).c_str());
+    return false;
+}
+
+CStringDyn CTableLoader::TableProblem(int32_t language) {
+    const CStringDyn name = InflectionTableName(language);
+    std::unique_ptr<CBinaryFile> file = OpenTable(name);
+    if (!file) return InflectionProblem(name, OpenProblem(name));
+    const EInflectionRead verdict = CheckInflectionTableFile(*file);
+    file->Close();
+    if (verdict != EInflectionRead::kOk) return InflectionProblem(name, ReadProblem(verdict));
+
+    const CStringDyn morphology = MorphologyTableName(language);
+    std::unique_ptr<CBinaryFile> table = OpenTable(morphology);
+    if (!table) {
+        const CStringDyn why = MorphologyOpenProblem(morphology);
+        return why.IsEmpty() ? CStringDyn() : MorphologyProblem(morphology, why);
     }
-    return verdict == EInflectionRead::kOk;
+    uint8_t header[kMorphologyHeaderSize] = {};
+    uint16_t got = 0;
+    table->ReadSome(header, sizeof header, got);
+    const int32_t size = table->Size();
+    table->Close();
+    if (got != sizeof header || size < 0 ||
+        CheckMorphologyHeader(header, std::size_t(size)) != EMorphologyRead::kOk)
+        return MorphologyProblem(morphology, "is damaged");
+    return CStringDyn();
 }
 
 int16_t CTableLoader::LoadMorphology(CMorphology& table) {
     const CStringDyn name = MorphologyTableName(table.Language());
     if (name.IsEmpty()) return kNoFile;
-    std::unique_ptr<CBinaryFile> file = OpenFileRead(kDirBase, name);
-    if (!file) file = OpenFileRead(kDirShared, name);
+    std::unique_ptr<CBinaryFile> file = OpenTable(name);
     if (!file) {
         // A language without the table is no fault; something in its place
         // that cannot be read (a folder, a link that leads nowhere, no
         // permission) is said, and refused as a damaged table is.
-        const CStringDyn why = FileProblem(kDirBase, name);
-        if (why.IsEmpty() || why == "is missing") return kNoFile;
-        OutputMessage((name + " " + why + ": the morphology table is left out").c_str());
+        const CStringDyn why = MorphologyOpenProblem(name);
+        if (why.IsEmpty()) return kNoFile;
+        OutputMessage(MorphologyProblem(name, why).c_str());
         return qzstatus::kDamaged;
     }
     const int32_t size = file->Size();
@@ -76,9 +133,7 @@ int16_t CTableLoader::LoadMorphology(CMorphology& table) {
     uint16_t count = 0;
     std::vector<TMorphEntry> entries;
     if (ReadMorphologyBytes(bytes.data(), bytes.size(), count, entries) != EMorphologyRead::kOk) {
-        // Which table, before the read's own message.
-        OutputMessage((name + " is damaged: the morphology table is left out").c_str());
-        OutputMessage("File I/O error");
+        OutputMessage(MorphologyProblem(name, "is damaged").c_str());
         return qzstatus::kDamaged;
     }
     table.SetEntries(count, std::move(entries));

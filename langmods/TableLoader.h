@@ -19,14 +19,21 @@ public:
     CTableLoader& operator=(const CTableLoader&) = delete;
     virtual ~CTableLoader() = default;
 
-    // Opens the inflector's language table read-only; reports
-    // "Couldn't open " with the path when neither folder has it.
+    // Opens the inflector's language table read-only; when neither folder
+    // gives it, says so, naming the file and what stands in its place.
     [[nodiscard]] virtual bool OpenTableFile(const CInflector& inflector,
                                              std::unique_ptr<CBinaryFile>& file);
     // Reads the whole table into the inflector; false (and no tables) when
-    // the file is missing, of another version ("Table Version mismatch!"),
-    // short or damaged.
+    // the file is missing, of another version, short or damaged, with one
+    // message that names the file and the cause.
     [[nodiscard]] virtual bool LoadInflectionTables(CInflector& inflector);
+    // Checks a language's table files by their headers and sizes, without
+    // reading their content: the inflection table must be there, of this
+    // program's version and as long as its counts say; a morphology table,
+    // when there is one, as long as its header says. Empty when they can
+    // serve the language, otherwise what is wrong, in words for a message
+    // ("Inflection table Spanish.VER is damaged"). Says nothing itself.
+    [[nodiscard]] static CStringDyn TableProblem(int32_t language);
 
     // Status of a table file that neither folder has, or that cannot be read.
     static constexpr int16_t kNoFile = 3;

@@ -24,7 +24,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Damage { Missing, Empty, Random, Truncated, Cut, Directory, LoopingLink, Unreadable };
+enum class Damage {
+    Missing,
+    Empty,
+    Random,
+    Truncated,
+    Cut,
+    Directory,
+    LoopingLink,
+    Unreadable,
+    OtherVersion, // the first character of the file's version text changed
+};
 
 const char* NameOf(Damage damage) {
     switch (damage) {
@@ -36,6 +46,7 @@ const char* NameOf(Damage damage) {
     case Damage::Directory: return "Directory";
     case Damage::LoopingLink: return "LoopingLink";
     case Damage::Unreadable: return "Unreadable";
+    case Damage::OtherVersion: return "OtherVersion";
     }
     return "";
 }
@@ -54,6 +65,9 @@ struct FileKind {
     bool namesCause = false;
     // Whether the file, cut short, still serves what it holds (and says so).
     bool servesWhatItHolds = false;
+    // Whether the engine's load finds the damage, before any direction is
+    // used.
+    bool foundAtLoad = false;
 };
 
 const FileKind kKinds[] = {
@@ -76,12 +90,17 @@ const FileKind kKinds[] = {
       {kEnglishId, kGermanId},
       {kGermanId, kEnglishId},
       {kEnglishId, kPortugueseId},
-      {kPortugueseId, kEnglishId}}},
+      {kPortugueseId, kEnglishId}},
+     nullptr,
+     true,
+     false,
+     true},
     {"StringResources", "KELDA.MNU", false, {}},
     // A general dictionary without its index of word forms serves its words.
     {"GeneralIndex", "ESGEN.IID", true, {}},
     // A language without a morphology table is served without one.
-    {"MorphologyTable", "Spanish.MOD", true, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}}, nullptr, true},
+    {"MorphologyTable", "Spanish.MOD", true, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}}, nullptr, true,
+     false, true},
 };
 
 const std::vector<std::pair<int32_t, int32_t>> kAllDirections = {
@@ -110,6 +129,36 @@ std::string SentenceIn(int32_t language) {
     return "";
 }
 
+// Damages the file; answers the bytes written in its place (empty when
+// none were).
+std::string ApplyDamage(const fs::path& path, Damage damage) {
+    std::string bytes;
+    if (damage == Damage::Truncated || damage == Damage::Cut || damage == Damage::OtherVersion) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        if (damage == Damage::OtherVersion && bytes.size() > 1) bytes[1] = static_cast<char>(bytes[1] + 1);
+        if (damage != Damage::OtherVersion)
+            bytes.resize(damage == Damage::Cut ? bytes.size() * 9 / 10 : bytes.size() / 2);
+    }
+    if (damage == Damage::Random) {
+        std::mt19937 random(53);
+        for (int i = 0; i < 8192; ++i) bytes += static_cast<char>(random() & 0xFF);
+    }
+    fs::remove(path);
+    switch (damage) {
+    case Damage::Missing: return "";
+    case Damage::Directory: fs::create_directory(path); return "";
+    case Damage::LoopingLink: fs::create_symlink(path.filename(), path); return "";
+    case Damage::Unreadable:
+        std::ofstream(path, std::ios::binary) << "x";
+        chmod(path.c_str(), 0);
+        return "";
+    default:
+        std::ofstream(path, std::ios::binary) << bytes;
+        return bytes;
+    }
+}
+
 class DamagedFilesTest : public ProgramCopyTest,
                          public ::testing::WithParamInterface<std::tuple<FileKind, Damage>> {
 protected:
@@ -130,35 +179,12 @@ protected:
         }
     }
 
-    void Apply(const fs::path& path, Damage damage) {
-        std::string bytes;
-        if (damage == Damage::Truncated || damage == Damage::Cut) {
-            std::ifstream in(path, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), {});
-            bytes.resize(damage == Damage::Cut ? bytes.size() * 9 / 10 : bytes.size() / 2);
-        }
-        if (damage == Damage::Random) {
-            std::mt19937 random(53);
-            for (int i = 0; i < 8192; ++i) bytes += static_cast<char>(random() & 0xFF);
-        }
-        fs::remove(path);
-        switch (damage) {
-        case Damage::Missing: break;
-        case Damage::Directory: fs::create_directory(path); break;
-        case Damage::LoopingLink: fs::create_symlink(path.filename(), path); break;
-        case Damage::Unreadable:
-            std::ofstream(path, std::ios::binary) << "x";
-            chmod(path.c_str(), 0);
-            break;
-        default:
-            std::ofstream(path, std::ios::binary) << bytes;
-            m_written = bytes;
-        }
-    }
+    void Apply(const fs::path& path, Damage damage) { m_written = ApplyDamage(path, damage); }
 
     // The bytes a damage wrote into the file, to see that loading left them.
     std::string m_written;
 };
+
 
 TEST_P(DamagedFilesTest, IsReportedAndTheRestTranslates) {
     const auto& [kind, damage] = GetParam();
@@ -174,11 +200,15 @@ TEST_P(DamagedFilesTest, IsReportedAndTheRestTranslates) {
     // A direction is loaded when it is first used: every one is used before
     // what was said is looked at. One that cannot be loaded is withdrawn.
     struct Outcome {
+        bool offeredAtLoad = false;
         bool offered = false;
         std::string out;
         int32_t error = 0;
     };
     std::map<std::pair<int32_t, int32_t>, Outcome> outcomes;
+    for (const auto& [source, target] : kAllDirections)
+        outcomes[{source, target}].offeredAtLoad = engine.FindPair(source, target) >= 0;
+    const std::size_t saidAtLoad = Messages().size();
     for (const auto& [source, target] : kAllDirections) {
         Outcome& o = outcomes[{source, target}];
         const int32_t s = SessionOn(engine, source, target);
@@ -207,6 +237,11 @@ TEST_P(DamagedFilesTest, IsReportedAndTheRestTranslates) {
     if (normal) {
         EXPECT_TRUE(Messages().empty()) << all;
     } else {
+        if (kind.foundAtLoad) {
+            EXPECT_EQ(saidAtLoad, Messages().size()) << "said only at first use: " << all;
+            EXPECT_EQ(Messages().size(), 1u) << all;
+            EXPECT_EQ(all.find('/'), std::string::npos) << "a folder of the machine: " << all;
+        }
         // The message names the file, as the user knows it.
         EXPECT_NE(Lower(all).find(Lower(kind.file)), std::string::npos) << all;
         if (kind.leftover) {
@@ -238,6 +273,9 @@ TEST_P(DamagedFilesTest, IsReportedAndTheRestTranslates) {
         const Outcome& o = outcomes[{source, target}];
         if (gone.count({source, target}) != 0) {
             EXPECT_FALSE(o.offered) << "still offered";
+            if (kind.foundAtLoad) {
+                EXPECT_FALSE(o.offeredAtLoad) << "offered until first used";
+            }
             continue;
         }
         ASSERT_TRUE(o.offered) << "not offered";
@@ -258,5 +296,71 @@ INSTANTIATE_TEST_SUITE_P(EveryFileAndDamage, DamagedFilesTest,
                                                               Damage::LoopingLink,
                                                               Damage::Unreadable)),
                          CaseName);
+
+// A language table that cannot serve its language keeps every pair of that
+// language out from the start, before a session has used any: the
+// engine's load checks the tables' headers and sizes. What is wrong is said
+// once, at the load, naming the file and the cause and no folder of the
+// machine; the other pairs are offered.
+class DamagedTableTest : public ProgramCopyTest {};
+
+TEST_F(DamagedTableTest, KeepsItsLanguagesPairsOutFromTheStart) {
+    const std::vector<std::pair<int32_t, int32_t>> spanish = {{kEnglishId, kSpanishId},
+                                                              {kSpanishId, kEnglishId}};
+    const std::vector<std::pair<int32_t, int32_t>> german = {{kEnglishId, kGermanId},
+                                                             {kGermanId, kEnglishId},
+                                                             {kGermanId, kFrenchId},
+                                                             {kFrenchId, kGermanId}};
+    std::vector<std::pair<int32_t, int32_t>> english;
+    for (const auto& direction : kAllDirections)
+        if (direction.first == kEnglishId || direction.second == kEnglishId) english.push_back(direction);
+    const struct {
+        const char* file;
+        Damage damage;
+        const char* cause;
+        std::vector<std::pair<int32_t, int32_t>> gone;
+    } cases[] = {
+        {"Spanish.VER", Damage::Missing, "is missing", spanish},
+        {"Spanish.VER", Damage::Random, "is damaged", spanish},
+        {"Spanish.VER", Damage::Empty, "is damaged", spanish},
+        {"Spanish.VER", Damage::Cut, "is damaged", spanish},
+        {"Spanish.VER", Damage::Directory, "is a folder", spanish},
+        {"English.VER", Damage::OtherVersion, "is of another version", english},
+        {"English.VER", Damage::Truncated, "is damaged", english},
+        {"German.MOD", Damage::Cut, "is damaged", german},
+        {"German.MOD", Damage::Directory, "is a folder", german},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + NameOf(c.damage));
+        (void)ApplyDamage(Program() / c.file, c.damage);
+        Messages().clear();
+        {
+            CLoadingEngine engine;
+            Load(engine);
+            std::string all;
+            for (const std::string& message : Messages()) all += message + "\n";
+            EXPECT_EQ(Messages().size(), 1u) << all;
+            EXPECT_NE(all.find(c.file), std::string::npos) << all;
+            EXPECT_NE(all.find(c.cause), std::string::npos) << all;
+            EXPECT_EQ(all.find('/'), std::string::npos) << "a folder of the machine: " << all;
+            for (const auto& direction : kAllDirections) {
+                const bool gone =
+                    std::find(c.gone.begin(), c.gone.end(), direction) != c.gone.end();
+                EXPECT_EQ(engine.FindPair(direction.first, direction.second) >= 0, !gone)
+                    << direction.first << "->" << direction.second;
+            }
+            // A pair that stays translates.
+            const int32_t s = SessionOn(engine, kEnglishId, kFrenchId);
+            if (c.gone != english) {
+                ASSERT_GE(s, 0);
+                EXPECT_FALSE(Translate(engine, s, SentenceIn(kEnglishId)).empty());
+                EXPECT_EQ(engine.TakeError(s), 0);
+            }
+        }
+        // The next case starts from the sound file.
+        fs::remove_all(Program() / c.file);
+        fs::copy_file(fs::path(QZ_PROGRAM_DIR) / c.file, Program() / c.file);
+    }
+}
 
 } // namespace

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/FileSystem.h"
 #include "core/LexArchive.h"
 #include "core/tests/ArchiveWriter.h"
 #include "langmods/InflectionTableFile.h"
 #include "langmods/LanguageInflectors.h"
+#include "langmods/Morphology.h"
 #include "langmods/tests/InflectionFixture.h"
 
 namespace {
@@ -18,6 +21,7 @@ using qztest::CMessageCapture;
 using qztest::CProgramFolder;
 using qztest::TableFromSource;
 using qztest::TableFromText;
+using qztest::S;
 
 const char kSmallTable[] = R"(language English
 names Noun: one|two
@@ -92,15 +96,14 @@ TEST(InflectionTableFile, TheWriterRefusesCountsItsSectionsDoNotHold) {
     }
 }
 
-TEST(InflectionTableFile, AMissingTableIsReportedWithItsPath) {
+TEST(InflectionTableFile, AMissingTableIsReportedByItsNameAlone) {
     CProgramFolder folder;
     CMessageCapture messages;
     CTableLoader loader;
     CInflectorRef ref = MakeInflectorRef(&loader, nullptr, 1001);
     EXPECT_EQ(ref.Status(), 3);
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].rfind("Couldn't open ", 0), 0u);
-    EXPECT_NE(messages.Messages()[0].find("Spanish.VER"), std::string::npos);
+    EXPECT_EQ(messages.Messages(),
+              std::vector<std::string>{"Inflection table Spanish.VER is missing"});
 }
 
 TEST(InflectionTableFile, TheSharedFolderAndLexiconArchivesAreSearchedToo) {
@@ -141,11 +144,23 @@ TEST(InflectionTableFile, ABannerThatDiffersInOneCharacterIsRefused) {
     for (const auto& bytes : bad) {
         CMessageCapture messages;
         EXPECT_EQ(LoadStatus(bytes), 3);
-        EXPECT_EQ(messages.Messages(),
-                  (std::vector<std::string>{
-                      "Table Version mismatch!",
-                      "English.VER: the inflection table is of another version"}));
+        EXPECT_EQ(messages.Messages(), std::vector<std::string>{
+                                           "Inflection table English.VER is of another version"});
     }
+}
+
+// Bytes that hold no banner of these tables at all are damage, not a table
+// of another version, and are said as such, once.
+TEST(InflectionTableFile, RandomBytesAreDamageNotAnotherVersion) {
+    std::vector<uint8_t> bytes(8192);
+    uint32_t seed = 53;
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+    TInflectionTables tables;
+    EXPECT_EQ(ParseInflectionTables(bytes.data(), bytes.size(), tables), EInflectionRead::kDamaged);
+    CMessageCapture messages;
+    EXPECT_EQ(LoadStatus(bytes), 3);
+    EXPECT_EQ(messages.Messages(),
+              std::vector<std::string>{"Inflection table English.VER is damaged"});
 }
 
 TEST(InflectionTableFile, ATableCutAtAnyByteIsRefused) {
@@ -156,15 +171,79 @@ TEST(InflectionTableFile, ATableCutAtAnyByteIsRefused) {
         EXPECT_NE(verdict, EInflectionRead::kOk) << "cut at " << size;
         EXPECT_EQ(tables.classCount, 0);
     }
-    // Through the file and the inflector: no tables, status 3, and a
+    // Through the file and the inflector: no tables, status 3, and one
     // message that names the table.
     for (std::size_t size : {std::size_t(0), std::size_t(3299), std::size_t(3300), bytes.size() - 1}) {
         CMessageCapture messages;
         EXPECT_EQ(LoadStatus(std::vector<uint8_t>(bytes.begin(), bytes.begin() + size)), 3);
-        ASSERT_FALSE(messages.Messages().empty());
-        EXPECT_EQ(messages.Messages().back().rfind("English.VER: ", 0), 0u)
-            << messages.Messages().back();
+        EXPECT_EQ(messages.Messages(),
+                  std::vector<std::string>{"Inflection table English.VER is damaged"});
     }
+}
+
+// The check by the header and the size, which the engine makes at start,
+// finds every cut the whole read finds, and passes what the read takes.
+TEST(InflectionTableFile, TheHeaderCheckFindsEveryCut) {
+    const std::vector<uint8_t> bytes = TableFromText(kSmallTable);
+    CProgramFolder folder;
+    const auto check = [&folder](const std::vector<uint8_t>& content) {
+        folder.Put("English.VER", content);
+        std::unique_ptr<CBinaryFile> file = OpenFileRead(kDirBase, "English.VER");
+        return file ? CheckInflectionTableFile(*file) : EInflectionRead::kReadError;
+    };
+    EXPECT_EQ(check(bytes), EInflectionRead::kOk);
+    std::vector<uint8_t> longer = bytes;
+    longer.push_back(0);
+    EXPECT_EQ(check(longer), EInflectionRead::kOk);
+    for (std::size_t size = 0; size < bytes.size(); ++size)
+        EXPECT_NE(check(std::vector<uint8_t>(bytes.begin(), bytes.begin() + size)), EInflectionRead::kOk)
+            << "cut at " << size;
+    std::vector<uint8_t> otherVersion = bytes;
+    otherVersion[1] = '7';
+    EXPECT_EQ(check(otherVersion), EInflectionRead::kBannerMismatch);
+    std::vector<uint8_t> noBanner = bytes;
+    noBanner[10] = '#';
+    EXPECT_EQ(check(noBanner), EInflectionRead::kDamaged);
+    std::vector<uint8_t> countTooLarge = bytes;
+    PutU16(&countTooLarge[kRowCountOffset], kMaxCount + 1);
+    EXPECT_EQ(check(countTooLarge), EInflectionRead::kDamaged);
+}
+
+// What the start-up check of a language's tables says: nothing when they
+// serve (a morphology table may be absent), otherwise the file and the
+// cause, and never a folder of the machine.
+TEST(InflectionTableFile, TheTableProblemNamesTheFileAndTheCause) {
+    const std::vector<uint8_t> table = TableFromText(kSmallTable);
+    std::vector<uint8_t> otherVersion = table;
+    otherVersion[1] = '7';
+    const std::vector<uint8_t> morphology = WriteMorphologyBytes({});
+    std::vector<uint8_t> badMorphology = morphology;
+    badMorphology[2] = 55; // a byte size that is no whole entry
+    const struct {
+        const char* what;
+        std::vector<uint8_t> ver;
+        std::vector<uint8_t> mod;
+        const char* expected;
+    } cases[] = {
+        {"sound, without a morphology table", table, {}, ""},
+        {"sound, with a morphology table", table, morphology, ""},
+        {"no inflection table", {}, morphology, "Inflection table English.VER is missing"},
+        {"cut short", std::vector<uint8_t>(table.begin(), table.end() - 1), {},
+         "Inflection table English.VER is damaged"},
+        {"of another version", otherVersion, {}, "Inflection table English.VER is of another version"},
+        {"a damaged morphology table", table, badMorphology, "Morphology table English.MOD is damaged"},
+    };
+    for (const auto& c : cases) {
+        CProgramFolder folder;
+        CMessageCapture messages;
+        if (!c.ver.empty()) folder.Put("English.VER", c.ver);
+        if (!c.mod.empty()) folder.Put("English.MOD", c.mod);
+        EXPECT_EQ(S(CTableLoader::TableProblem(1000)), c.expected) << c.what;
+        EXPECT_TRUE(messages.Messages().empty()) << c.what;
+    }
+    CProgramFolder folder;
+    std::filesystem::create_directory(std::filesystem::path(folder.Dir().Path()) / "English.VER");
+    EXPECT_EQ(S(CTableLoader::TableProblem(1000)), "Inflection table English.VER is a folder, not a file");
 }
 
 TEST(InflectionTableFile, CountsIndexesAndTextReferencesOutsideTheTableAreRefused) {

@@ -159,7 +159,8 @@ TEST(MorphologyTest, MissingOrDamagedFilesLeaveAnEmptyTable) {
     EXPECT_TRUE(refused.Table()->Entries().empty());
     EXPECT_EQ(refused.Apply("parler", 3, 0, list), 0);
     ASSERT_FALSE(CMessageCapture::Messages().empty());
-    EXPECT_EQ(CMessageCapture::Messages().back(), "File I/O error");
+    EXPECT_EQ(CMessageCapture::Messages(),
+              std::vector<std::string>{"Morphology table French.MOD is damaged"});
 
     CMorphologyRef none;
     CStringDyn text("x");
