@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
 #include <cstdlib>
 #include <functional>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +67,120 @@ TEST(TempDirTest, IsMadeWhereTheEnvironmentSaysAndRemovedAtExit) {
     if (made.rfind(dir.Path() + "/", 0) != 0)
         GTEST_SKIP() << "the folder was made before the test started";
     EXPECT_FALSE(os::PathExists(made));
+}
+
+// Run as a process of its own by StartFolderOwner (skipped otherwise):
+// makes its private folder, says where on descriptor 3 and waits until
+// descriptor 4 closes, then ends normally.
+TEST(TempDirOwner, Serve) {
+    if (std::getenv("QZ_TEMP_OWNER") == nullptr) GTEST_SKIP() << "the folder owner of another test";
+    const std::string d = os::PrivateTempDir();
+    ASSERT_EQ(write(3, d.data(), d.size()), static_cast<ssize_t>(d.size()));
+    close(3);
+    char c;
+    while (read(4, &c, 1) > 0) {}
+}
+
+// A process of its own (this test program, running the test above) that
+// makes its private folder under `base`; `folder` says where, and the
+// process ends when `hold` is closed. -1 when it could not start.
+pid_t StartFolderOwner(const std::string& base, std::string& folder, int& hold) {
+    int say[2], wait[2];
+    if (pipe2(say, O_CLOEXEC) != 0 || pipe2(wait, O_CLOEXEC) != 0) return -1;
+    // Everything the child needs is made before the fork.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "TMPDIR=", 7) != 0) env.emplace_back(*e);
+    env.push_back("TMPDIR=" + base);
+    env.push_back("QZ_TEMP_OWNER=1");
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char exe[] = "/proc/self/exe";
+    char filter[] = "--gtest_filter=TempDirOwner.Serve";
+    char* argv[] = {exe, filter, nullptr};
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(say[1], 3);
+        dup2(wait[0], 4);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        execve(exe, argv, envp.data());
+        _exit(127);
+    }
+    close(quiet);
+    close(say[1]);
+    close(wait[0]);
+    folder.clear();
+    char buf[512];
+    for (ssize_t n; (n = read(say[0], buf, sizeof buf)) > 0;) folder.append(buf, size_t(n));
+    close(say[0]);
+    hold = wait[1];
+    return pid;
+}
+
+// A folder that a process of the program left behind when it was killed is
+// removed at a later start; the folder of a process that lives, and
+// whatever is not plainly such a folder, stays.
+TEST(TempDirTest, AbandonedFoldersAreRemovedAndNothingElse) {
+    ScratchDir base;
+    ScratchDir outside;
+    const std::string keep = outside.Write("keep.txt", "mine");
+    namespace fs = std::filesystem;
+
+    std::string living, killed;
+    int holdLiving = -1, holdKilled = -1;
+    const pid_t livingPid = StartFolderOwner(base.Path(), living, holdLiving);
+    const pid_t killedPid = StartFolderOwner(base.Path(), killed, holdKilled);
+    ASSERT_GT(livingPid, 0);
+    ASSERT_GT(killedPid, 0);
+    ASSERT_EQ(living.rfind(base.Path() + "/", 0), 0u) << living;
+    ASSERT_EQ(killed.rfind(base.Path() + "/", 0), 0u) << killed;
+    // The killed process ends without its exit: its folder, with a file and
+    // a link to a file outside it, stays behind.
+    base.Write(fs::path(killed).filename().string() + "/left.$$$", std::string(4096, 'x'));
+    fs::create_symlink(keep, fs::path(killed) / "link");
+    ASSERT_EQ(kill(killedPid, SIGKILL), 0);
+    ASSERT_EQ(waitpid(killedPid, nullptr, 0), killedPid);
+    close(holdKilled);
+    ASSERT_TRUE(fs::exists(killed));
+
+    // What is not an abandoned folder of the program's.
+    const std::string noLock = base / "qz-NoLck1";
+    fs::create_directory(noLock);
+    const std::string otherName = base / "qz-test-AbCdEf";
+    fs::create_directory(otherName);
+    base.Write("qz-test-AbCdEf/owner.lock", "");
+    base.Write("qz-File01", "a file");
+    const std::string link = base / "qz-Link01";
+    fs::create_directory_symlink(outside.Path(), link);
+    outside.Write("owner.lock", "");
+    std::string foreign;
+    if (geteuid() == 0) {
+        foreign = base / "qz-Other1";
+        fs::create_directory(foreign);
+        base.Write("qz-Other1/owner.lock", "");
+        ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+    }
+
+    const std::vector<std::string> removed = os::RemoveAbandonedTempDirsIn(base.Path());
+    EXPECT_EQ(removed, std::vector<std::string>{killed});
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_EQ(ScratchDir::Read(keep), "mine");
+    for (const std::string& stays : {living, noLock, otherName, base / "qz-File01", link, outside.Path()})
+        EXPECT_TRUE(fs::exists(fs::symlink_status(stays))) << stays;
+    if (!foreign.empty()) {
+        EXPECT_TRUE(fs::exists(foreign));
+    }
+
+    // The living process ends normally and takes its folder with it.
+    close(holdLiving);
+    int status = 0;
+    ASSERT_EQ(waitpid(livingPid, &status, 0), livingPid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(fs::exists(living));
+    EXPECT_TRUE(os::RemoveAbandonedTempDirsIn(base.Path()).empty());
 }
 
 TEST(ModuleTest, LoadsOnlyByAbsolutePath) {
