@@ -164,7 +164,9 @@ std::string CTransApp::ConfigFolder() {
 int CTransApp::Main(int argc, const char* const* argv) {
     if (Startup(argc, argv) == EStartup::kStop)
         return m_exitCode;
-    sv::Application::Execute();
+    // A signal served while starting up ended no loop yet: none is begun.
+    if (!m_endedBySignal)
+        sv::Application::Execute();
     DeleteAll();
     return m_exitCode;
 }
@@ -441,6 +443,14 @@ void CTransApp::OpenCommandLineDocument() {
 }
 
 void CTransApp::DeleteSplash() { m_splash.reset(); }
+
+void CTransApp::EndBySignal(int signal) {
+    if (m_endedBySignal)
+        return;
+    m_endedBySignal = true;
+    m_exitCode = 128 + signal;
+    sv::Application::EndLoops(m_exitCode);
+}
 
 void CTransApp::DeleteAll() {
     if (m_deleted)

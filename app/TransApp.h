@@ -77,6 +77,13 @@ public:
     // ExitCode() says why.
     EStartup Startup(int argc, const char* const* argv);
     int ExitCode() const { return m_exitCode; }
+    // The program is ended from outside by the signal (the desktop session
+    // ends, or an interrupt from the terminal): every message loop ends
+    // without asking anything, since nobody may be there to answer; the
+    // windows then go unasked (DeleteAll), and the exit code is 128 and the
+    // signal's number, as for a process the signal ended.
+    void EndBySignal(int signal);
+    bool EndedBySignal() const { return m_endedBySignal; }
     // Releases everything in order; nothing happens the second time.
     void DeleteAll();
 
@@ -210,6 +217,7 @@ private:
     sv::PopupMenu* PopupWith(uint16_t id) const;
 
     int m_exitCode = 0;
+    bool m_endedBySignal = false;
     bool m_deleted = false;
     uint16_t m_stdUnit = 0;
     uint16_t m_uiLanguage = 9;

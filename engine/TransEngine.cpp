@@ -445,6 +445,12 @@ CTransEngine*& EnginePointer() {
 
 CTransEngine* ExistingEngine() { return EnginePointer(); }
 
+void CloseEngine() {
+    CTransEngine*& engine = EnginePointer();
+    delete engine;
+    engine = nullptr;
+}
+
 CTransEngine* GetEngine(const CStr16&) {
     CTransEngine*& engine = EnginePointer();
     if (engine == nullptr) {

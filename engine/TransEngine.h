@@ -397,6 +397,10 @@ protected:
 CTransEngine* GetEngine(const CStr16& ignored = CStr16());
 // The engine GetEngine made; null before the first call.
 CTransEngine* ExistingEngine();
+// Deletes the engine GetEngine made, at the program's end once no window
+// uses it: its dictionaries and rules files are closed, so that a user
+// dictionary it wrote is one file again (out of the write-ahead log).
+void CloseEngine();
 
 template <typename R, typename Fn> R CTransEngine::SessionCall(CEngineSession& s, R fail, Fn&& fn) {
     try {

@@ -10,6 +10,10 @@
 // paint" once its frame has been painted and end (the start-up benchmark).
 // For the journeys, QZ_IDLE_ANSWERS=<file> makes it answer each SIGUSR1 with
 // a line in <file> once it has handled the input sent before and is idle.
+//
+// SIGTERM, SIGHUP and SIGINT end it in order: the windows go unasked, the
+// engine closes its dictionaries, the temporary folder is removed, and the
+// exit code is 128 and the signal's number.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,10 +36,13 @@
 #include "desktop/ProjectOpening.h"
 #include "desktop/ToolCommands.h"
 #include "engine/EngineServer.h"
+#include "engine/TransEngine.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Dialog.h"
+#include "platform/sv/EndSignal.h"
 #include "platform/sv/IdleAnswer.h"
 #include "platform/os/Registry.h"
+#include "platform/os/TempDir.h"
 #include "platform/sv/Menu.h"
 
 // The system's font configuration and message bus libraries keep a few
@@ -162,35 +169,57 @@ int Run(int argc, char** argv) {
     if (const std::string registry = os::RegistryFilePath(); !registry.empty())
         CAppConfig::SetSettingsFolder(std::filesystem::path(registry).parent_path().string());
 
+    // What earlier runs of the program left behind when they were killed.
+    (void)os::RemoveAbandonedTempDirs();
+
     auto app = std::make_unique<CTransApp>();
+    if (!sv::CatchEndSignals([&app](int signal) {
+            if (app)
+                app->EndBySignal(signal);
+        }))
+        std::fprintf(stderr, "zentrivox: cannot catch the signals that end it\n");
+    // However the program ends, what it holds is let go of in order: the
+    // windows (and with them the translation pool's threads), then the
+    // engine with its dictionaries; the temporary folder goes with the
+    // process's statics.
+    const auto finish = [&app] {
+        const int code = app->ExitCode();
+        app.reset();
+        CloseEngine();
+        return code;
+    };
     if (const char* report = std::getenv("QZ_REPORT_FIRST_PAINT"); report && *report) {
         // For the start-up benchmark: say when the frame has first been
         // painted, then leave through Exit.
         if (app->Startup(argc, argv) == CTransApp::EStartup::kStop)
-            return app->ExitCode();
+            return finish();
         CMainFrame* frame = app->GetMainFrame();
         frame->GetToolBar()->AddFirstPaintHdl([frame] {
             std::printf("first paint\n");
             std::fflush(stdout);
             frame->ExecuteCommand(cmd::kExit);
         });
-        sv::Application::Execute();
+        if (!app->EndedBySignal())
+            sv::Application::Execute();
         app->DeleteAll();
-        return app->ExitCode();
+        return finish();
     }
-    if (TestFolder().empty())
-        return app->Main(argc, argv);
+    if (TestFolder().empty()) {
+        (void)app->Main(argc, argv);
+        return finish();
+    }
 
     if (app->Startup(argc, argv) == CTransApp::EStartup::kStop) {
         Log("run.txt", "stopped " + std::to_string(app->ExitCode()));
-        return app->ExitCode();
+        return finish();
     }
     CSettledTimer timer;
     ScheduleTestRun(*app, timer);
-    sv::Application::Execute();
+    if (!app->EndedBySignal())
+        sv::Application::Execute();
     app->DeleteAll();
     Log("run.txt", "ended");
-    return app->ExitCode();
+    return finish();
 }
 
 } // namespace

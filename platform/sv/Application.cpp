@@ -147,6 +147,8 @@ int Application::Execute() { return QApplication::exec(); }
 
 void Application::Quit() { QApplication::quit(); }
 
+void Application::EndLoops(int code) { QCoreApplication::exit(code); }
+
 void Application::Reschedule() { QApplication::processEvents(QEventLoop::AllEvents); }
 
 void Application::Beep() { QApplication::beep(); }

@@ -23,6 +23,10 @@ public:
     // Runs the message loop until Quit.
     static int Execute();
     static void Quit();
+    // Ends every message loop that runs, the main one and those of modal
+    // dialogs, and makes any started after end at once, without asking any
+    // window; Execute answers `code`. For the end of the program.
+    static void EndLoops(int code);
     // Lets the message loop handle everything pending, then returns.
     static void Reschedule();
     static void Beep();
