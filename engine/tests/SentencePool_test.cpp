@@ -69,6 +69,32 @@ protected:
                                                engine.DetailedRecord(session));
         return out;
     }
+
+    // Hands the texts' sentences to a pool of `workers` engines and checks
+    // that each comes back, in order, as the process's engine translates it
+    // alone.
+    static void ExpectPoolGivesOneEnginesTranslations(CLoadingEngine& engine, int32_t session, unsigned workers,
+                                                       const std::vector<std::string>& texts) {
+        std::vector<CSentencePool::TSentence> sentences;
+        for (const std::string& text : texts) sentences.push_back(Tokens(engine, session, text));
+        std::vector<CSentencePool::TTranslated> alone;
+        for (const CSentencePool::TSentence& sentence : sentences)
+            alone.push_back(OneByOne(engine, session, sentence));
+
+        CSentencePool pool(engine, session, workers);
+        for (const CSentencePool::TSentence& sentence : sentences) pool.Submit(sentence);
+        size_t differing = 0;
+        for (size_t i = 0; i < sentences.size(); ++i) {
+            CSentencePool::TTranslated together;
+            ASSERT_TRUE(pool.TakeNext(together, kLongWait)) << "sentence " << i;
+            EXPECT_TRUE(together.ok) << texts[i];
+            if (!(together.ok == alone[i].ok && together.out == alone[i].out) && ++differing <= 3)
+                ADD_FAILURE() << "sentence " << i << " \"" << texts[i] << "\" differs from the one-engine run";
+        }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_FALSE(pool.Failed());
+        EXPECT_EQ(pool.Outstanding(), 0u);
+    }
 };
 
 TEST_F(SentencePoolTest, EveryDirectionGivesWhatOneEngineGivesInTheSameOrder) {
@@ -92,29 +118,7 @@ TEST_F(SentencePoolTest, EveryDirectionGivesWhatOneEngineGivesInTheSameOrder) {
         SCOPED_TRACE(std::to_string(source) + "->" + std::to_string(target));
         const int32_t session = SessionOn(engine, source, target);
         ASSERT_GE(session, 0);
-        std::vector<CSentencePool::TSentence> sentences;
-        for (const std::string& text : sources[source])
-            sentences.push_back(Tokens(engine, session, text));
-
-        std::vector<CSentencePool::TTranslated> alone;
-        for (const CSentencePool::TSentence& sentence : sentences)
-            alone.push_back(OneByOne(engine, session, sentence));
-
-        CSentencePool pool(engine, session, 4);
-        for (const CSentencePool::TSentence& sentence : sentences) pool.Submit(sentence);
-        size_t differing = 0;
-        for (size_t i = 0; i < sentences.size(); ++i) {
-            CSentencePool::TTranslated together;
-            ASSERT_TRUE(pool.TakeNext(together, kLongWait)) << "sentence " << i;
-            EXPECT_EQ(together.ok, alone[i].ok) << sources[source][i];
-            if (!(together.out == alone[i].out) && ++differing <= 3)
-                ADD_FAILURE() << "sentence " << i << " \"" << sources[source][i]
-                              << "\" differs from the one-engine run";
-            EXPECT_TRUE(together.ok) << sources[source][i];
-        }
-        EXPECT_EQ(differing, 0u);
-        EXPECT_FALSE(pool.Failed());
-        EXPECT_EQ(pool.Outstanding(), 0u);
+        ExpectPoolGivesOneEnginesTranslations(engine, session, 4, sources[source]);
     }
 }
 
@@ -202,25 +206,7 @@ TEST_F(SentencePoolTest, EightEnginesTranslateRepeatedRichTextAsOneEngineInEvery
         for (int round = 0; round < 3; ++round)
             for (const char* text : RichSources().at(source))
                 texts.push_back(Utf8FromWin1252(std::string_view(text)));
-        std::vector<CSentencePool::TSentence> sentences;
-        for (const std::string& text : texts) sentences.push_back(Tokens(engine, session, text));
-        std::vector<CSentencePool::TTranslated> alone;
-        for (const CSentencePool::TSentence& sentence : sentences)
-            alone.push_back(OneByOne(engine, session, sentence));
-
-        CSentencePool pool(engine, session, 8);
-        for (const CSentencePool::TSentence& sentence : sentences) pool.Submit(sentence);
-        size_t differing = 0;
-        for (size_t i = 0; i < sentences.size(); ++i) {
-            CSentencePool::TTranslated together;
-            ASSERT_TRUE(pool.TakeNext(together, kLongWait)) << "sentence " << i;
-            EXPECT_TRUE(together.ok) << texts[i];
-            if (!(together.ok == alone[i].ok && together.out == alone[i].out) && ++differing <= 3)
-                ADD_FAILURE() << "sentence " << i << " \"" << texts[i]
-                              << "\" differs from the one-engine run";
-        }
-        EXPECT_EQ(differing, 0u);
-        EXPECT_FALSE(pool.Failed());
+        ExpectPoolGivesOneEnginesTranslations(engine, session, 8, texts);
     }
 }
 
