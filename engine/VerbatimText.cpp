@@ -231,6 +231,7 @@ public:
         }
         while (k > i && std::strchr(".,;:!?", At(static_cast<uint16_t>(k - 1))) != nullptr) --k;
         return code && k >= i + 2 ? k : i;
+    }
 
     // The length of the escape of a character without a Windows-1252 code
     // at i (platform/os/CharEscape.h), 0 when none starts there.

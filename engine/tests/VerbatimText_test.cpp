@@ -154,6 +154,7 @@ TEST(VerbatimText, NamesInTitleCase) {
         for (const bool name : TitleCaseNames(tokens, words, c.capitalNouns)) names += name ? '1' : '0';
         EXPECT_EQ(names, c.names) << c.tokens[0] << " " << c.tokens[1] << " " << c.tokens[2];
     }
+}
 
 // A word that holds a character without a Windows-1252 code (its escape)
 // is kept as written, in plain and in marked-up text; the words around it
