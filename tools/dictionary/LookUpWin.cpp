@@ -33,62 +33,83 @@ void CLookUpWin::AllowHover(bool on) {
 
 std::span<const TMenuRule> CLookUpWin::MenuRules() const { return LookUpWindowMenuRules(); }
 
-bool CLookUpWin::ExecuteCommand(uint16_t command) {
-    CAccentCombo& field = m_band->Field();
-    switch (command) {
-    case cmd::kClose:
-        // A window that stays open is the answer the user gave.
-        (void)Close();
-        return true;
-    case cmd::kCut:
-    case cmd::kCutKey:
-        if (field.HasFocus()) {
-            m_band->CopyFieldSelection();
-            m_band->ClearFieldSelection();
-        }
-        return true;
-    case cmd::kCopy:
-    case cmd::kCopyKey:
-        CopySelection();
-        return true;
-    case cmd::kPaste:
-    case cmd::kPasteKey:
-        if (CStringDyn text; field.HasFocus() && PasteTextFor(this, kLongestFieldText, text))
-            PasteWord(text);
-        return true;
-    case cmd::kClear:
-        if (field.HasFocus())
-            m_band->ClearFieldSelection();
-        return true;
-    case cmd::kToggleSearch:
-        ToggleSearchBand();
-        return true;
-    case cmd::kWindowHelp:
-        RequestHelp();
-        return true;
-    case cmd::kNextField:
-    case cmd::kPreviousField:
-        if (field.HasFocus()) {
-            if (command == cmd::kNextField)
-                m_band->List().GrabFocus();
-            else
-                LastPane().GrabFocus();
-        } else if (command == cmd::kNextField) {
-            m_focusRing.FocusNext();
-        } else {
-            m_focusRing.FocusPrev();
-        }
-        // The band's Accept and Reject draw the keyboard's place.
-        m_band->AcceptButton().Invalidate();
-        m_band->RejectButton().Invalidate();
-        return true;
-    case cmd::kEnter:
-        field.AddToHistory(field.GetText());
-        m_band->OnFieldSelect();
-        return true;
-    default:
-        return false;
+// The window's commands: one function a command (a few share one), in the
+// order of the menus; the frame's own commands are not here.
+void CLookUpWin::CloseCommand(CLookUpWin& w, uint16_t) {
+    // A window that stays open is the answer the user gave.
+    (void)w.Close();
+}
+
+void CLookUpWin::Cut(CLookUpWin& w, uint16_t) {
+    if (w.m_band->Field().HasFocus()) {
+        w.m_band->CopyFieldSelection();
+        w.m_band->ClearFieldSelection();
     }
+}
+
+void CLookUpWin::Copy(CLookUpWin& w, uint16_t) { w.CopySelection(); }
+
+void CLookUpWin::Paste(CLookUpWin& w, uint16_t) {
+    if (CStringDyn text; w.m_band->Field().HasFocus() && PasteTextFor(&w, kLongestFieldText, text))
+        w.PasteWord(text);
+}
+
+void CLookUpWin::Clear(CLookUpWin& w, uint16_t) {
+    if (w.m_band->Field().HasFocus())
+        w.m_band->ClearFieldSelection();
+}
+
+void CLookUpWin::SearchBand(CLookUpWin& w, uint16_t) { w.ToggleSearchBand(); }
+
+void CLookUpWin::WindowHelp(CLookUpWin& w, uint16_t) { w.RequestHelp(); }
+
+void CLookUpWin::MoveFocus(CLookUpWin& w, uint16_t command) {
+    if (w.m_band->Field().HasFocus()) {
+        if (command == cmd::kNextField)
+            w.m_band->List().GrabFocus();
+        else
+            w.LastPane().GrabFocus();
+    } else if (command == cmd::kNextField) {
+        w.m_focusRing.FocusNext();
+    } else {
+        w.m_focusRing.FocusPrev();
+    }
+    // The band's Accept and Reject draw the keyboard's place.
+    w.m_band->AcceptButton().Invalidate();
+    w.m_band->RejectButton().Invalidate();
+}
+
+void CLookUpWin::Enter(CLookUpWin& w, uint16_t) {
+    CAccentCombo& field = w.m_band->Field();
+    field.AddToHistory(field.GetText());
+    w.m_band->OnFieldSelect();
+}
+
+std::span<const TCommandRow<CLookUpWin>> CLookUpWin::Commands() {
+    static constexpr TCommandRow<CLookUpWin> kRows[] = {
+        {cmd::kClose, &CloseCommand},
+        {cmd::kCut, &Cut},
+        {cmd::kCutKey, &Cut},
+        {cmd::kCopy, &Copy},
+        {cmd::kCopyKey, &Copy},
+        {cmd::kPaste, &Paste},
+        {cmd::kPasteKey, &Paste},
+        {cmd::kClear, &Clear},
+        {cmd::kToggleSearch, &SearchBand},
+        {cmd::kWindowHelp, &WindowHelp},
+        {cmd::kNextField, &MoveFocus},
+        {cmd::kPreviousField, &MoveFocus},
+        {cmd::kEnter, &Enter},
+    };
+    return kRows;
+}
+
+bool CLookUpWin::ExecuteCommand(uint16_t command) {
+    const TCommandRow<CLookUpWin>* row = FindCommand(Commands(), command);
+    if (!row)
+        return false;
+    row->run(*this, command);
+    return true;
 }
 
 void CLookUpWin::Resize() {

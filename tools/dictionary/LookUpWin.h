@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "app/CommandTable.h"
 #include "app/CtrlSizer.h"
 #include "app/DlgLayout.h"
 #include "app/DocWin.h"
@@ -22,6 +24,9 @@ public:
     // (tools/dictionary/LookUpMenuRules.h).
     std::span<const TMenuRule> MenuRules() const override;
     bool ExecuteCommand(uint16_t command) override;
+    // The commands of the search field and the window, each with the
+    // function that carries it out.
+    static std::span<const TCommandRow<CLookUpWin>> Commands();
     void Resize() override;
     sv::Size GetMinSize() const override;
 
@@ -64,6 +69,17 @@ protected:
     bool m_built = false;
 
 private:
+    static void CloseCommand(CLookUpWin& w, uint16_t command);
+    static void Cut(CLookUpWin& w, uint16_t command);
+    static void Copy(CLookUpWin& w, uint16_t command);
+    static void Paste(CLookUpWin& w, uint16_t command);
+    static void Clear(CLookUpWin& w, uint16_t command);
+    static void SearchBand(CLookUpWin& w, uint16_t command);
+    static void WindowHelp(CLookUpWin& w, uint16_t command);
+    // Tab and Shift+Tab.
+    static void MoveFocus(CLookUpWin& w, uint16_t command);
+    static void Enter(CLookUpWin& w, uint16_t command);
+
     int m_sizeKind;
     int32_t m_extraMinHeight;
 };

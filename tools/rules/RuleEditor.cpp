@@ -271,33 +271,50 @@ void CRuleEditor::UpdateMenus() {
     }
 }
 
+// The editor's commands: one function a command (a few share one), in the
+// order of the menus; the frame's own commands are not here.
+void CRuleEditor::CloseCommand(CRuleEditor& w, uint16_t) {
+    // A window that stays open is the answer the user gave.
+    (void)w.Close();
+}
+
+void CRuleEditor::SaveCommand(CRuleEditor& w, uint16_t) {
+    // A save that fails is shown there.
+    (void)w.SaveRuleSet();
+}
+
+// Taken and left alone.
+void CRuleEditor::Nothing(CRuleEditor&, uint16_t) {}
+
+void CRuleEditor::Edit(CRuleEditor& w, uint16_t command) { w.EditCommand(command); }
+
+void CRuleEditor::FindDialog(CRuleEditor& w, uint16_t command) {
+    if (CTransApp* app = App())
+        // A modeless dialog: nothing to answer.
+        (void)app->ShowFindDialog(&w, command == cmd::kReplace);
+}
+
+std::span<const TCommandRow<CRuleEditor>> CRuleEditor::Commands() {
+    static constexpr TCommandRow<CRuleEditor> kRows[] = {
+        {cmd::kClose, &CloseCommand},
+        {cmd::kSave, &SaveCommand},
+        {cmd::kPrint, &Nothing},
+        {cmd::kCut, &Edit},
+        {cmd::kCopy, &Edit},
+        {cmd::kPaste, &Edit},
+        {cmd::kClear, &Edit},
+        {cmd::kFind, &FindDialog},
+        {cmd::kReplace, &FindDialog},
+    };
+    return kRows;
+}
+
 bool CRuleEditor::ExecuteCommand(uint16_t command) {
-    switch (command) {
-    case cmd::kClose:
-        // A window that stays open is the answer the user gave.
-        (void)Close();
-        return true;
-    case cmd::kSave:
-        // A save that fails is shown there.
-        (void)SaveRuleSet();
-        return true;
-    case cmd::kPrint:
-        return true;
-    case cmd::kCut:
-    case cmd::kCopy:
-    case cmd::kPaste:
-    case cmd::kClear:
-        EditCommand(command);
-        return true;
-    case cmd::kFind:
-    case cmd::kReplace:
-        if (CTransApp* app = App())
-            // A modeless dialog: nothing to answer.
-            (void)app->ShowFindDialog(this, command == cmd::kReplace);
-        return true;
-    default:
+    const TCommandRow<CRuleEditor>* row = FindCommand(Commands(), command);
+    if (!row)
         return false;
-    }
+    row->run(*this, command);
+    return true;
 }
 
 void CRuleEditor::EditCommand(uint16_t command) {

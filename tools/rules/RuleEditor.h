@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
+#include "app/CommandTable.h"
 #include "app/DlgLayout.h"
 #include "app/DocWin.h"
 #include "app/HoverHelp.h"
@@ -41,6 +43,8 @@ public:
     // rule sets; true when the window was closed (and deleted).
     [[nodiscard]] bool Close() override;
     bool ExecuteCommand(uint16_t command) override;
+    // The editor's commands, each with the function that carries it out.
+    static std::span<const TCommandRow<CRuleEditor>> Commands();
     // The menus from the editor's table (tools/rules/RuleEditorMenuRules.h),
     // then the rule-set buttons.
     std::span<const TMenuRule> MenuRules() const override;
@@ -99,6 +103,12 @@ public:
     CBitmapButton& DeleteButton() { return *m_delete; }
 
 private:
+    static void CloseCommand(CRuleEditor& w, uint16_t command);
+    static void SaveCommand(CRuleEditor& w, uint16_t command);
+    static void Nothing(CRuleEditor& w, uint16_t command);
+    static void Edit(CRuleEditor& w, uint16_t command);
+    static void FindDialog(CRuleEditor& w, uint16_t command);
+
     void BuildLayout();
     void SetTitle(bool withName);
     // Empties the window after its rule set was deleted or lost.
