@@ -82,16 +82,10 @@ private:
         (void)w.QuerySave(true); // the answer only decides whether the window closes
     }
     static void Save(CProjectWin& w, uint16_t) {
-        // Both report their own failures.
-        const CStringDyn file = w.GetFileName();
-        if (file.IsEmpty())
-            (void)w.SaveAs();
-        else
-            (void)w.SaveTo(file);
+        (void)w.Save(); // a failure is shown there
     }
     static void SaveAs(CProjectWin& w, uint16_t) {
-        if (w.SaveAs())
-            w.UpdateTitle();
+        (void)w.SaveAs(); // the title follows the new name; a failure is shown there
     }
     static void RevertToSaved(CProjectWin& w, uint16_t) {
         if (!w.GetFileName().IsEmpty() && AskYesNoOn(&w, kStrRevert, false))
@@ -104,84 +98,74 @@ private:
         (void)w.ExportPane(kTextTranslation); // the document's error is reported after the command
     }
     static void ImportSource(CProjectWin& w, uint16_t) {
-        if (!w.m_doc || w.m_doc->GetCount() <= 1 || AskYesNoOn(&w, kStrImportOverwrites, true))
+        if (!w.Document() || w.Document()->GetCount() <= 1 || AskYesNoOn(&w, kStrImportOverwrites, true))
             (void)w.ImportSource(); // a failure is shown; the window keeps its document
     }
     static void Undo(CProjectWin& w, uint16_t) {
         CCommandWait wait;
-        int kind = 0;
-        TDocSelection selection;
-        if (!w.m_doc || !w.m_doc->CanUndo() || !w.m_doc->Undo(kind, selection)) {
+        if (!w.Undo())
             sv::Application::Beep();
-            return;
-        }
-        CTextPane& pane = kind == kTextSource ? *w.m_sourcePane : *w.m_translationPane;
-        pane.PutSelection(ToPane(selection));
-        w.m_translationPane->RelayoutFrom(selection.start.sentence);
-        w.m_sourcePane->RelayoutFrom(selection.start.sentence);
-        w.m_sourcePane->ScheduleToolbarUpdate();
-        w.m_panes->SetCommandPaneIsSource(kind == kTextSource);
     }
     static void Cut(CProjectWin& w, uint16_t) {
         CCommandWait wait;
-        w.m_panes->ActivePane().Cut();
+        w.Panes().ActivePane().Cut();
     }
     static void Copy(CProjectWin& w, uint16_t) {
         CCommandWait wait;
-        w.m_panes->ActivePane().Copy();
+        w.Panes().ActivePane().Copy();
     }
     static void Paste(CProjectWin& w, uint16_t) {
         CCommandWait wait;
         if (CStringDyn text; PasteTextFor(&w, kLongestPaste, text, kStrClipboardTooLarge))
-            w.m_panes->ActivePane().Paste();
+            w.Panes().ActivePane().Paste();
     }
     static void Clear(CProjectWin& w, uint16_t) {
         CCommandWait wait;
-        w.m_panes->ActivePane().DeleteSelection();
+        w.Panes().ActivePane().DeleteSelection();
     }
     static void SelectAll(CProjectWin& w, uint16_t) {
         CCommandWait wait;
-        w.m_panes->ActivePane().SelectAll();
+        w.Panes().ActivePane().SelectAll();
     }
     static void Find(CProjectWin& w, uint16_t command) {
         if (TheApp())
             (void)TheApp()->ShowFindDialog(&w, command == cmd::kReplace); // a modeless dialog: nothing to answer
     }
     static void GoToSentence(CProjectWin& w, uint16_t) {
-        if (!w.m_doc)
+        if (!w.Document())
             return;
-        CGoToSentenceDlg dialog(&w, w.m_panes->CurrentSentence(), w.m_doc->GetCount());
+        CGoToSentenceDlg dialog(&w, w.Panes().CurrentSentence(), w.Document()->GetCount());
         if (dialog.Run() != sv::ret::kOk)
             return;
         CCommandWait wait;
-        const bool commandPaneIsSource = w.m_panes->CommandPaneIsSource();
-        w.m_panes->FocusActivePane();
-        w.m_panes->SetCommandPaneIsSource(commandPaneIsSource);
-        w.m_panes->RepaintFrom(dialog.GetNumber());
+        const bool commandPaneIsSource = w.Panes().CommandPaneIsSource();
+        w.Panes().FocusActivePane();
+        w.Panes().SetCommandPaneIsSource(commandPaneIsSource);
+        w.Panes().RepaintFrom(dialog.GetNumber());
     }
     static void FirstSentence(CProjectWin& w, uint16_t) {
         CCommandWait wait;
-        w.m_panes->GoToSentence(-2);
+        w.Panes().GoToSentence(-2);
     }
-    static void PreviousSentence(CProjectWin& w, uint16_t) { w.m_panes->GoToSentence(-1); }
-    static void NextSentence(CProjectWin& w, uint16_t) { w.m_panes->GoToSentence(1); }
-    static void CurrentSentence(CProjectWin& w, uint16_t) { w.m_panes->GoToSentence(0); }
+    static void PreviousSentence(CProjectWin& w, uint16_t) { w.Panes().GoToSentence(-1); }
+    static void NextSentence(CProjectWin& w, uint16_t) { w.Panes().GoToSentence(1); }
+    static void CurrentSentence(CProjectWin& w, uint16_t) { w.Panes().GoToSentence(0); }
     static void LastSentence(CProjectWin& w, uint16_t) {
         CCommandWait wait;
-        w.m_panes->GoToSentence(2);
+        w.Panes().GoToSentence(2);
     }
-    static void Font(CProjectWin& w, uint16_t) { w.m_format->FontDialog(); }
-    static void Paragraph(CProjectWin& w, uint16_t) { w.m_format->ParagraphDialog(); }
+    static void Font(CProjectWin& w, uint16_t) { w.Format().FontDialog(); }
+    static void Paragraph(CProjectWin& w, uint16_t) { w.Format().ParagraphDialog(); }
     static void LiteralMark(CProjectWin& w, uint16_t command) {
         CCommandWait wait;
-        w.m_format->SetLiteralMark(command == cmd::kMarkLiteral);
+        w.Format().SetLiteralMark(command == cmd::kMarkLiteral);
     }
-    static void TranslateDocument(CProjectWin& w, uint16_t) { w.m_translation->RunTranslateDocument(false); }
+    static void TranslateDocument(CProjectWin& w, uint16_t) { w.Translation().RunTranslateDocument(false); }
     static void TranslateSentence(CProjectWin& w, uint16_t) {
-        if (w.m_sourcePane->IsSelectionInOneSentence())
-            w.m_translation->TranslateCurrentSentence();
+        if (w.Panes().SourcePane().IsSelectionInOneSentence())
+            w.Translation().TranslateCurrentSentence();
         else
-            w.m_translation->RunTranslateDocument(true);
+            w.Translation().RunTranslateDocument(true);
     }
     // The dictionary, debugger, inflection and interactive windows' own;
     // the program installs what opens them. The dictionary and inflection
@@ -194,49 +178,52 @@ private:
     }
     // Taken and left alone.
     static void Nothing(CProjectWin&, uint16_t) {}
-    static void QualityAssurance(CProjectWin& w, uint16_t) { w.m_qa->RunQaRegressionTest(); }
+    static void QualityAssurance(CProjectWin& w, uint16_t) { w.Qa().RunQaRegressionTest(); }
     static void QaReport(CProjectWin& w, uint16_t) {
-        (void)w.m_qa->WriteQaReport(); // a report that cannot be written or shown is reported there
+        (void)w.Qa().WriteQaReport(); // a report that cannot be written or shown is reported there
     }
-    static void NewIsBetter(CProjectWin& w, uint16_t) { w.m_qa->NewIsBetter(); }
-    static void AllIsBetter(CProjectWin& w, uint16_t) { w.m_qa->AcceptAllTranslations(); }
+    static void NewIsBetter(CProjectWin& w, uint16_t) { w.Qa().NewIsBetter(); }
+    static void AllIsBetter(CProjectWin& w, uint16_t) { w.Qa().AcceptAllTranslations(); }
     static void UntranslateSentence(CProjectWin& w, uint16_t) {
         CCommandWait wait;
-        if (!w.m_doc)
+        CVmProjectDoc* doc = w.Document();
+        if (!doc)
             return;
-        if (w.m_panes->ActivePane().IsSelectionInOneSentence()) {
-            w.m_panes->GoToSentence(0);
-            if (w.m_doc->GoTo(w.m_panes->CurrentSentence()) && w.m_doc->GetCurrent().m_state != kSentenceNoTranslate) {
-                w.m_doc->ResetCurrentTranslation();
-                w.m_panes->ShowSentence(w.m_panes->CurrentSentence());
+        CProjectPanes& panes = w.Panes();
+        if (panes.ActivePane().IsSelectionInOneSentence()) {
+            panes.GoToSentence(0);
+            if (doc->GoTo(panes.CurrentSentence()) && doc->GetCurrent().m_state != kSentenceNoTranslate) {
+                doc->ResetCurrentTranslation();
+                panes.ShowSentence(panes.CurrentSentence());
             }
         } else if (AskYesNoOn(&w, kStrUntranslateSentences, true)) {
-            const TPaneSelection s = w.m_panes->ActivePane().GetEffectiveSelection().Normalized();
+            const TPaneSelection s = panes.ActivePane().GetEffectiveSelection().Normalized();
             for (int32_t i = s.start.sentence; i <= s.end.sentence; ++i)
-                if (w.m_doc->GoTo(i) && w.m_doc->GetCurrent().m_state != kSentenceNoTranslate)
-                    w.m_doc->ResetCurrentTranslation();
-            w.m_translationPane->ResetToStart();
+                if (doc->GoTo(i) && doc->GetCurrent().m_state != kSentenceNoTranslate)
+                    doc->ResetCurrentTranslation();
+            panes.TranslationPane().ResetToStart();
         }
-        w.m_doc->SetModified();
+        doc->SetModified();
     }
     static void UntranslateDocument(CProjectWin& w, uint16_t) {
         CCommandWait wait;
-        if (w.m_doc && AskYesNoOn(&w, kStrUntranslateDocument, true)) {
-            w.m_doc->ResetAllTranslations();
-            w.m_panes->RepaintPanes();
-            w.m_doc->SetModified();
+        CVmProjectDoc* doc = w.Document();
+        if (doc && AskYesNoOn(&w, kStrUntranslateDocument, true)) {
+            doc->ResetAllTranslations();
+            w.Panes().RepaintPanes();
+            doc->SetModified();
         }
     }
-    static void Say(CProjectWin& w, uint16_t) { w.m_speech->Say(); }
+    static void Say(CProjectWin& w, uint16_t) { w.Speech().Say(); }
     static void PrintPane(CProjectWin& w, uint16_t command) {
-        if (w.m_printing->RunPrintDialog())
-            (void)w.m_printing->PrintPane(command == cmd::kPrintSource ? kTextSource : kTextTranslation); // reported there
+        if (w.Printing().RunPrintDialog())
+            (void)w.Printing().PrintPane(command == cmd::kPrintSource ? kTextSource : kTextTranslation); // reported there
     }
     static void PrintLineByLine(CProjectWin& w, uint16_t) {
-        if (w.m_printing->RunPrintDialog())
-            (void)w.m_printing->PrintLineByLine(); // reported there
+        if (w.Printing().RunPrintDialog())
+            (void)w.Printing().PrintLineByLine(); // reported there
     }
-    static void SwitchPane(CProjectWin& w, uint16_t) { w.m_panes->SetCommandPaneIsSource(!w.m_panes->CommandPaneIsSource()); }
+    static void SwitchPane(CProjectWin& w, uint16_t) { w.Panes().SetCommandPaneIsSource(!w.Panes().CommandPaneIsSource()); }
 };
 
 std::span<const TCommandRow<CProjectWin>> CProjectCommands::Table() {
@@ -318,6 +305,20 @@ bool CProjectWin::ExecuteCommand(uint16_t command) {
     m_busy = false;
     // A command may change the selection, the undo list and the file name.
     UpdateMenus();
+    return true;
+}
+
+bool CProjectWin::Undo() {
+    int kind = 0;
+    TDocSelection selection;
+    if (!m_doc || !m_doc->CanUndo() || !m_doc->Undo(kind, selection))
+        return false;
+    CTextPane& pane = kind == kTextSource ? *m_sourcePane : *m_translationPane;
+    pane.PutSelection(ToPane(selection));
+    m_translationPane->RelayoutFrom(selection.start.sentence);
+    m_sourcePane->RelayoutFrom(selection.start.sentence);
+    m_sourcePane->ScheduleToolbarUpdate();
+    m_panes->SetCommandPaneIsSource(kind == kTextSource);
     return true;
 }
 

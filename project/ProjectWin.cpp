@@ -342,6 +342,11 @@ bool CProjectWin::SaveTo(const CStringDyn& name) {
     return true;
 }
 
+bool CProjectWin::Save() {
+    const CStringDyn file = GetFileName();
+    return file.IsEmpty() ? SaveAs() : SaveTo(file);
+}
+
 bool CProjectWin::SaveAs() {
     CStringDyn name;
     if (!m_doc)
@@ -387,7 +392,7 @@ bool CProjectWin::QuerySave(bool ask) {
         if (answer == sv::ret::kYes) {
             // A save that failed keeps the window and the project: the
             // failure has been shown and the user decides again.
-            if (!file.IsEmpty() ? !SaveTo(file) : !SaveAs())
+            if (!Save())
                 return false;
         }
     }

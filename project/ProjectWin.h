@@ -71,8 +71,11 @@ public:
     // ---- the document and its file ----
     CVmProjectDoc* Document() const { return m_doc.get(); }
     CStringDyn GetFileName() const;
-    // Saves under a new name from the chooser; false when none was chosen
-    // or the save failed (the failure is shown).
+    // Saves under the project's name, or under a new one (SaveAs) when it
+    // has none; false when none was chosen or the save failed (shown).
+    [[nodiscard]] bool Save();
+    // Saves under a new name from the chooser and shows it in the title;
+    // false when none was chosen or the save failed (the failure is shown).
     [[nodiscard]] bool SaveAs();
     // Keeps the old document until the saved one has loaded; false (the
     // failure shown) when it could not be loaded.
@@ -81,6 +84,10 @@ public:
     // been read; false when cancelled or the import failed.
     [[nodiscard]] bool ImportSource();
     [[nodiscard]] bool ExportPane(int kind);
+    // Takes back the document's last change and shows it: the selection it
+    // restored, in the pane it was made in; false when there was nothing to
+    // take back.
+    [[nodiscard]] bool Undo();
     // How a project without a name gets one (the Save As dialog, or a test).
     static void SetSaveAsChooser(SaveAsChooser chooser);
     // The counter of untitled projects (tests start it again).
@@ -185,8 +192,6 @@ protected:
     void SetModified() override;
 
 private:
-    friend class CProjectCommands;
-
     void Arrange();
     void OnPaneFocus(CTextPane* pane);
     void OnPaneChanged(CTextPane* pane);
