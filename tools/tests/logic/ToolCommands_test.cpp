@@ -9,6 +9,7 @@
 #include "tools/dictionary/LookUpMenuRules.h"
 #include "tools/dictionary/LookUpWin.h"
 #include "tools/rules/RuleEditor.h"
+#include "tools/rules/RuleEditorMenuRules.h"
 
 namespace {
 
@@ -41,15 +42,18 @@ TEST(ToolCommands, TheLookUpWindowCarriesOutWhatItsMenuOffersAndNothingItSwitche
     }
 }
 
-TEST(ToolCommands, TheRuleEditorCarriesOutItsFileAndEditCommands) {
-    for (uint16_t command :
-         {cmd::kClose, cmd::kSave, cmd::kPrint, cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kClear, cmd::kFind,
-          cmd::kReplace})
-        EXPECT_NE(FindCommand(CRuleEditor::Commands(), command), nullptr) << command;
-    // What its menu switches off, and the frame's own commands, fall to the
-    // frame.
-    for (uint16_t command : {cmd::kSelectAll, cmd::kUndo, cmd::kTranslateDocument, cmd::kLookUpWord,
-                             cmd::kNewProject, cmd::kOpen, cmd::kExit})
+TEST(ToolCommands, TheRuleEditorCarriesOutWhatItsMenuOffersAndNothingItSwitchesOff) {
+    for (const TMenuRule& rule : RuleEditorMenuRules()) {
+        if (rule.rule == EMenuRule::kOff)
+            EXPECT_EQ(FindCommand(CRuleEditor::Commands(), rule.command), nullptr)
+                << "command " << rule.command << " is off in the menu but has a row";
+        else
+            EXPECT_NE(FindCommand(CRuleEditor::Commands(), rule.command), nullptr)
+                << "command " << rule.command << " is offered by the menu but has no row";
+    }
+    // Close, and the frame's own commands left to the frame.
+    EXPECT_NE(FindCommand(CRuleEditor::Commands(), cmd::kClose), nullptr);
+    for (uint16_t command : {cmd::kNewProject, cmd::kOpen, cmd::kExit})
         EXPECT_EQ(FindCommand(CRuleEditor::Commands(), command), nullptr) << command;
 }
 
