@@ -312,7 +312,7 @@ TEST_F(TransAppTest, SpeechAnsweredLateEndsAsThoughKnownAtStart) {
         app->SetMenuBar(2);
         app->UpdateMenus(tools);
         EXPECT_FALSE(tools->IsItemEnabled(cmd::kSay));
-        app->ReEnableMenu(tools);
+        app->RefreshMenus();
         EXPECT_FALSE(tools->IsItemEnabled(cmd::kSay));
         app->speechAnswer(speech);
         std::vector<uint16_t> items;
