@@ -83,13 +83,19 @@ int16_t CWordAnalyzer::StoreRecords(int32_t index, const CStringDyn& root,
     CTaggedTextPairArray oldForms;
     CLookupEntryHandle current = NewEntry();
     if (records) CollectRecordForms(*records, newForms);
+    const size_t leftOutBefore = m_dictionaries ? m_dictionaries->LeftOutWaiting() : 0;
     if (FetchEntry(Key(root), current)) CollectEntryForms(current, oldForms);
     if (const int16_t status = Status()) {
         SetStatus(0);
         return status;
     }
     if (!m_dictionaries) return DICT_NOT_SUPPORTED;
+    // A member the look-up had to leave out (busy, damaged, unreadable)
+    // may hold the entry being replaced: the edit is refused rather than
+    // made over what could not be read.
+    if (m_dictionaries->LeftOutWaiting() > leftOutBefore) return m_dictionaries->LastLeftOutStatus();
     const int16_t member = static_cast<int16_t>(index);
+    if (const int16_t fault = m_dictionaries->LeftOutStatus(member)) return fault;
     switch (kind) {
     case EStoreKind::Store:
         return m_dictionaries->ReplaceEntryRecords(member, root, records, &newForms, &oldForms);

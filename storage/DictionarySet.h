@@ -114,6 +114,11 @@ public:
     };
     // The members left out since the last call.
     std::vector<TLeftOut> TakeLeftOut();
+    // How many members were left out and not yet taken, and the fault of
+    // the last of them (0 when none waits): an edit asks whether its own
+    // look-up left one out.
+    size_t LeftOutWaiting() const { return m_leftOut.size(); }
+    int16_t LastLeftOutStatus() const { return m_leftOut.empty() ? 0 : m_leftOut.back().status; }
     // Why a member is left out (a table status); 0 while it takes part.
     int16_t LeftOutStatus(int16_t index) const;
     // Reads from the file of a member left out because another process held

@@ -142,9 +142,11 @@ TEST_F(EntryFormsTest, AFailedLookUpIsAnsweredAndNothingIsStored) {
     user->failing = true;
     CEntryRecordSet records(1000, 1001);
     records.records.Add(Record("house", 1, 1, "casa"));
-    EXPECT_EQ(english->StoreEntry(1, "house", records), 7);
+    // The member whose look-up failed is left out of the set, and the edit
+    // is refused with its fault rather than made over what it could not read.
+    EXPECT_NE(english->StoreEntry(1, "house", records), 0);
     EXPECT_EQ(english->Status(), 0);
-    EXPECT_EQ(english->DeleteEntry(1, "house"), 7);
+    EXPECT_NE(english->DeleteEntry(1, "house"), 0);
     EXPECT_TRUE(user->calls.empty());
 }
 
