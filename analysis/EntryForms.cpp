@@ -12,6 +12,7 @@
 #include "model/EntryHandle.h"
 #include "model/FileEntry.h"
 #include "storage/DictionarySet.h"
+#include "storage/TableError.h"
 
 namespace {
 
@@ -95,7 +96,10 @@ int16_t CWordAnalyzer::StoreRecords(int32_t index, const CStringDyn& root,
     // made over what could not be read.
     if (m_dictionaries->LeftOutWaiting() > leftOutBefore) return m_dictionaries->LastLeftOutStatus();
     const int16_t member = static_cast<int16_t>(index);
-    if (const int16_t fault = m_dictionaries->LeftOutStatus(member)) return fault;
+    // So may the member written to, left out by an earlier look-up; a full
+    // disk leaves what is there readable, and a write may succeed again.
+    if (const int16_t fault = m_dictionaries->LeftOutStatus(member); fault != 0 && fault != TBL_DISK_FULL)
+        return fault;
     switch (kind) {
     case EStoreKind::Store:
         return m_dictionaries->ReplaceEntryRecords(member, root, records, &newForms, &oldForms);
