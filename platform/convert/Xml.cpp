@@ -26,8 +26,10 @@ QuietXml::QuietXml() : m_handler(xmlGenericError), m_context(xmlGenericErrorCont
 
 QuietXml::~QuietXml() { xmlSetGenericErrorFunc(m_context, m_handler); }
 
-// The counting of the parse running on this thread (parses may run on
-// several threads at once, each with its own).
+// The counting of one parse. It hangs on its parser context's user field
+// (libxml2 never touches it), which the callbacks are handed: parses may run
+// on several threads at once, and this module keeps no thread-local data, so
+// that unloading it leaves no per-thread block behind.
 struct ElementLimit::State {
     xmlParserCtxtPtr ctxt = nullptr;
     startElementSAXFunc start = nullptr;
@@ -43,7 +45,9 @@ struct ElementLimit::State {
 
 namespace {
 
-thread_local ElementLimit::State* tElements = nullptr;
+ElementLimit::State& StateOf(void* ctx) {
+    return *static_cast<ElementLimit::State*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+}
 
 void Stop(ElementLimit::State& state, bool ElementLimit::State::*why) {
     if (state.passed || state.tooDeep) return;
@@ -54,40 +58,43 @@ void Stop(ElementLimit::State& state, bool ElementLimit::State::*why) {
 // Counts one element that opens; past a limit the parser is stopped (the
 // element itself is still handed on, so that the tree stays whole until it
 // is freed).
-void CountElement() {
-    ElementLimit::State& state = *tElements;
+void CountElement(ElementLimit::State& state) {
     if (++state.elements > kMdfMaxElements) Stop(state, &ElementLimit::State::passed);
     if (++state.depth > state.maxDepth && state.maxDepth != 0) Stop(state, &ElementLimit::State::tooDeep);
 }
 
 void CountedStart(void* ctx, const xmlChar* name, const xmlChar** attributes) {
-    CountElement();
-    if (tElements->start) tElements->start(ctx, name, attributes);
+    ElementLimit::State& state = StateOf(ctx);
+    CountElement(state);
+    if (state.start) state.start(ctx, name, attributes);
 }
 
 void CountedStartNs(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
                     int namespaceCount, const xmlChar** namespaces, int attributeCount,
                     int defaultedCount, const xmlChar** attributes) {
-    CountElement();
-    if (tElements->startNs)
-        tElements->startNs(ctx, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
+    ElementLimit::State& state = StateOf(ctx);
+    CountElement(state);
+    if (state.startNs)
+        state.startNs(ctx, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
                            defaultedCount, attributes);
 }
 
 void CountedEnd(void* ctx, const xmlChar* name) {
-    if (tElements->depth > 0) --tElements->depth;
-    if (tElements->end) tElements->end(ctx, name);
+    ElementLimit::State& state = StateOf(ctx);
+    if (state.depth > 0) --state.depth;
+    if (state.end) state.end(ctx, name);
 }
 
 void CountedEndNs(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
-    if (tElements->depth > 0) --tElements->depth;
-    if (tElements->endNs) tElements->endNs(ctx, localName, prefix, uri);
+    ElementLimit::State& state = StateOf(ctx);
+    if (state.depth > 0) --state.depth;
+    if (state.endNs) state.endNs(ctx, localName, prefix, uri);
 }
 
 }  // namespace
 
 ElementLimit::ElementLimit(xmlParserCtxtPtr ctxt, size_t maxDepth)
-    : m_state(std::make_unique<State>()), m_outer(tElements) {
+    : m_state(std::make_unique<State>()), m_outer(ctxt ? ctxt->_private : nullptr) {
     m_state->ctxt = ctxt;
     m_state->maxDepth = maxDepth;
     if (ctxt && ctxt->sax) {
@@ -99,8 +106,8 @@ ElementLimit::ElementLimit(xmlParserCtxtPtr ctxt, size_t maxDepth)
         if (m_state->startNs) ctxt->sax->startElementNs = CountedStartNs;
         if (m_state->end) ctxt->sax->endElement = CountedEnd;
         if (m_state->endNs) ctxt->sax->endElementNs = CountedEndNs;
+        ctxt->_private = m_state.get();
     }
-    tElements = m_state.get();
 }
 
 ElementLimit::~ElementLimit() {
@@ -109,8 +116,8 @@ ElementLimit::~ElementLimit() {
         m_state->ctxt->sax->startElementNs = m_state->startNs;
         m_state->ctxt->sax->endElement = m_state->end;
         m_state->ctxt->sax->endElementNs = m_state->endNs;
+        m_state->ctxt->_private = m_outer;
     }
-    tElements = m_outer;
 }
 
 bool ElementLimit::Passed() const { return m_state->passed; }

@@ -53,7 +53,7 @@ public:
 
 private:
     std::unique_ptr<State> m_state;
-    State* m_outer;
+    void* m_outer;  // the context's user field before this limit
 };
 
 // Parses an XML part: no network, no external entities, no DTD loading, no
