@@ -1,7 +1,7 @@
 // Translate Document on a pool of engine sessions against one session and
 // against the engine alone, on a text imported as a document:
 //
-//   project_bench_PooledDocument [text file] [copies] [words] [rounds] [direction]
+//   project_bench_PooledDocument [text file] [copies] [words] [rounds] [direction] [runs]
 //
 // The text (default /usr/share/common-licenses/GPL-3) is taken `copies`
 // times over (default 4), cut after the sentence that reaches `words`
@@ -28,6 +28,11 @@
 // one-session run, and the heap the pool's engines hold, loaded and after
 // two runs.
 // The direction is two language codes (default en-es; es-en, de-fr ...).
+// With runs "pool" only the one-session run is made, once, and then the
+// warm pool's run in every round, each compared with it: the check that a
+// large document comes out of the pool as one session gives it, without
+// the slow runs the ratios need. Peak resident memory is printed at the
+// end; every line is printed as it is made.
 // The engine is loaded from the build's program
 // folder, or the one QZ_PROGRAM_FOLDER names. Pin it with taskset to see a
 // given number of processors. Runs offscreen unless QT_QPA_PLATFORM is set.
@@ -154,8 +159,10 @@ int main(int argc, char** argv) {
     const long words = argc > 3 ? std::atol(argv[3]) : 0;
     const int rounds = argc > 4 ? std::atoi(argv[4]) : 3;
     const std::string direction = argc > 5 ? argv[5] : "en-es";
+    const bool poolOnly = argc > 6 && std::string(argv[6]) == "pool";
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (copies <= 0 || words < 0 || rounds <= 0 || !fs::exists(textPath)) {
-        std::fprintf(stderr, "usage: %s [text file] [copies] [words] [rounds] [direction]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [text file] [copies] [words] [rounds] [direction] [runs: pool]\n", argv[0]);
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -312,6 +319,24 @@ int main(int argc, char** argv) {
 
     TTimes alone, one, cold, warm, kept;
     bool identical = true;
+    if (poolOnly) {
+        window("window, one session:", one, 1, false, nullptr);
+        const std::vector<std::string> oneSession = translations;
+        int same = 0;
+        for (int round = 1; round <= rounds; ++round) {
+            window("window, pool warm:", warm, 0, true, nullptr);
+            const bool equal = translations == oneSession;
+            same += equal ? 1 : 0;
+            std::printf("round %d: the pool's translation %s the one session's\n", round,
+                        equal ? "is" : "DIFFERS FROM");
+        }
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        std::printf("best wall: one session %.3f s, pool warm %.3f s; %d of %d pool runs identical; peak resident %ld MB\n",
+                    one.wall, warm.wall, same, rounds, long(use.ru_maxrss / 1024));
+        fs::remove_all(scratch);
+        return same == rounds ? 0 : 1;
+    }
     for (int round = 1; round <= rounds; ++round) {
         std::printf("round %d\n", round);
         Timed("engine alone:", alone, engineAlone);
@@ -338,6 +363,9 @@ int main(int argc, char** argv) {
                 (cold.cpu - cold.main) / alone.cpu);
     identical = identical && againSame;
     std::printf("pools' translations %s the one-session run's\n", identical ? "are" : "DIFFER FROM");
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    std::printf("peak resident %ld MB\n", long(use.ru_maxrss / 1024));
     fs::remove_all(scratch);
     return identical ? 0 : 1;
 }
