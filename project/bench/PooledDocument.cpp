@@ -31,7 +31,8 @@
 // With runs "pool" only the one-session run is made, once, and then the
 // warm pool's run in every round, each compared with it: the check that a
 // large document comes out of the pool as one session gives it, without
-// the slow runs the ratios need. Peak resident memory is printed at the
+// the slow runs the ratios need; QZ_BENCH_ENGINES sets the pool's size
+// there (default: one engine per processor seen, at most eight). Peak resident memory is printed at the
 // end; every line is printed as it is made.
 // The engine is loaded from the build's program
 // folder, or the one QZ_PROGRAM_FOLDER names. Pin it with taskset to see a
@@ -320,11 +321,13 @@ int main(int argc, char** argv) {
     TTimes alone, one, cold, warm, kept;
     bool identical = true;
     if (poolOnly) {
+        const char* engines = std::getenv("QZ_BENCH_ENGINES");
+        const unsigned poolSize = engines != nullptr ? unsigned(std::atoi(engines)) : 0;
         window("window, one session:", one, 1, false, nullptr);
         const std::vector<std::string> oneSession = translations;
         int same = 0;
         for (int round = 1; round <= rounds; ++round) {
-            window("window, pool warm:", warm, 0, true, nullptr);
+            window("window, pool warm:", warm, poolSize, true, nullptr);
             const bool equal = translations == oneSession;
             same += equal ? 1 : 0;
             std::printf("round %d: the pool's translation %s the one session's\n", round,
