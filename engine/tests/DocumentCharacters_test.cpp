@@ -13,15 +13,13 @@
 
 #include "documents/MdfConvertFile.h"
 #include "documents/tests/StructureCounts.h"
-#include "engine/tests/ProgramFolderEngine.h"
+#include "engine/tests/DocumentEngineTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,12 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using qztest::ScratchDir;
 
 // UTF-8 of the characters the documents carry.
 const std::string kArrow = "\xE2\x86\x92";
@@ -89,17 +82,8 @@ std::vector<uint32_t> BeyondWindows1252(const std::string& utf8) {
     return out;
 }
 
-class DocumentCharactersTest : public ::testing::Test {
+class DocumentCharactersTest : public qztest::DocumentEngineTest {
 protected:
-    static void SetUpTestSuite() {
-        SetMdfConvertLibraryForTest((fs::path(QZ_PROGRAM_DIR) / kMdfConvertLibrary).string());
-        s_engine = std::make_unique<qztest::CProgramFolderEngine>();
-    }
-    static void TearDownTestSuite() {
-        s_engine.reset();
-        SetMdfConvertLibraryForTest("");
-    }
-
     // A document of the format the extension names, made from UTF-8 text by
     // the library (text into MDF, MDF into the format).
     static void MakeDocument(const std::string& text, const std::string& path) {
@@ -117,7 +101,7 @@ protected:
         const std::string mdf = path + ".check.mdf", txt = path + ".check.txt";
         EXPECT_EQ(MdfConvertFile(path.c_str(), mdf.c_str()), 0) << path;
         EXPECT_EQ(MdfConvertFile(mdf.c_str(), txt.c_str()), 0) << path;
-        const std::string text = ReadAll(txt);
+        const std::string text = ScratchDir::Read(txt);
         fs::remove(mdf);
         fs::remove(txt);
         return text;
@@ -155,7 +139,7 @@ protected:
             EXPECT_EQ(out.find('?'), std::string::npos) << out;
             // Formats that keep text as it is hold the characters' own UTF-8.
             if (ext == "txt" || ext == "html") {
-                const std::string bytes = ReadAll(target);
+                const std::string bytes = ScratchDir::Read(target);
                 for (const std::string& kept : {kArrow, kGreek, kCyrillic})
                     EXPECT_NE(bytes.find(kept), std::string::npos) << bytes;
             }
@@ -164,11 +148,8 @@ protected:
         }
     }
 
-    static std::unique_ptr<qztest::CProgramFolderEngine> s_engine;
     qztest::ScratchDir m_dir;
 };
-
-std::unique_ptr<qztest::CProgramFolderEngine> DocumentCharactersTest::s_engine;
 
 TEST_F(DocumentCharactersTest, KeptThroughTranslationInEveryFormat) {
     for (const char* ext : kExtensions) CheckEveryDirection(m_dir.Path(), "chars", ext);
@@ -248,7 +229,7 @@ TEST_F(DocumentCharactersTest, OfficeDocumentsThereAndBack) {
     auto plain = [&](const std::string& file) {
         const std::string txt = m_dir.Path() + "/plain.txt";
         EXPECT_TRUE(RunTool({"pandoc", file, "-t", "plain", "-o", txt})) << file;
-        const std::string text = ReadAll(txt);
+        const std::string text = ScratchDir::Read(txt);
         fs::remove(txt);
         return text;
     };

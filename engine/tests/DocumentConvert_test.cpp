@@ -8,14 +8,13 @@
 #include "documents/MdfConvertFile.h"
 #include "documents/MdfStyleTable.h"
 #include "engine/EngineConvDoc.h"
-#include "engine/tests/ProgramFolderEngine.h"
+#include "engine/tests/DocumentEngineTest.h"
 #include "model/NodeHandle.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,23 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using qztest::ScratchDir;
 
-class DocumentConvertTest : public ::testing::Test {
+class DocumentConvertTest : public qztest::DocumentEngineTest {
 protected:
-    static void SetUpTestSuite() {
-        SetMdfConvertLibraryForTest((fs::path(QZ_PROGRAM_DIR) / kMdfConvertLibrary).string());
-        s_engine = std::make_unique<qztest::CProgramFolderEngine>();
-    }
-    static void TearDownTestSuite() {
-        s_engine.reset();
-        SetMdfConvertLibraryForTest("");
-    }
     void SetUp() override {
         const int32_t pair = s_engine->FindPair(qztest::kEnglishId, qztest::kSpanishId);
         ASSERT_GE(pair, 0);
@@ -71,7 +57,7 @@ protected:
     std::string AsMdf(const std::string& file) {
         const std::string mdf = Path("check.mdf");
         EXPECT_EQ(MdfConvertFile(file.c_str(), mdf.c_str()), 0) << file;
-        const std::string text = ReadAll(mdf);
+        const std::string text = ScratchDir::Read(mdf);
         fs::remove(mdf);
         return text;
     }
@@ -93,12 +79,9 @@ protected:
         return AsMdf(target);
     }
 
-    static std::unique_ptr<qztest::CProgramFolderEngine> s_engine;
     int32_t m_session = -1;
     qztest::ScratchDir m_dir;
 };
-
-std::unique_ptr<qztest::CProgramFolderEngine> DocumentConvertTest::s_engine;
 
 constexpr const char* kHtml =
     "<html><head><title>Doc</title></head><body>"
@@ -188,8 +171,8 @@ TEST_F(DocumentConvertTest, ProgressOfATwoRecordDocument) {
     ASSERT_GE(progress.size(), 3u);
     EXPECT_EQ(progress.front(), 10);
     EXPECT_EQ(progress.back(), 100);
-    EXPECT_NE(ReadAll(Path("out.txt")).find("La casa roja."), std::string::npos)
-        << ReadAll(Path("out.txt"));
+    EXPECT_NE(ScratchDir::Read(Path("out.txt")).find("La casa roja."), std::string::npos)
+        << ScratchDir::Read(Path("out.txt"));
 }
 
 TEST_F(DocumentConvertTest, ErrorsEndTheConversion) {
@@ -243,7 +226,7 @@ TEST_F(DocumentConvertTest, UnknownWordsAreMarkedAlikeOnEveryPath) {
     const auto document = [&](const char* text) {
         std::ofstream(Path("unknown.txt"), std::ios::binary) << text;
         EXPECT_EQ(Convert(Path("unknown.txt"), Path("unknown-out.txt")).back(), 100) << text;
-        return ReadAll(Path("unknown-out.txt"));
+        return ScratchDir::Read(Path("unknown-out.txt"));
     };
     const struct {
         const char* source;
