@@ -16,13 +16,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using qztest::ScratchDir;
 
 class CTitles : public CDocTranslator {
 public:
@@ -38,13 +38,6 @@ std::vector<std::string> Sources(CVmListBase& doc) {
     return out;
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class ImportExportTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -53,6 +46,12 @@ protected:
     static void TearDownTestSuite() { SetMdfConvertLibraryForTest(""); }
     std::string Path(const std::string& name) const {
         return (fs::path(m_dir.Path()) / name).string();
+    }
+    // Writes the bytes to a file of the test's folder and imports it into
+    // the document; the import's error.
+    std::uint16_t Import(CVmListMDF& doc, const std::string& name, const std::string& bytes) {
+        doc.ImportDocument(CStringDyn(m_dir.Write(name, bytes).c_str()));
+        return doc.TakeError();
     }
     // The process's temporary folder holds no conversion file afterwards.
     void TearDown() override {
@@ -90,11 +89,8 @@ TEST_F(ImportExportTest, SentencesAreCutWithTheTranslatorsAbbreviations) {
 }
 
 TEST_F(ImportExportTest, ExportWritesTranslationsOrSources) {
-    std::ofstream(Path("in.html"), std::ios::binary)
-        << "<html><body><p>One is here. Two &lt;b&gt; is there.</p></body></html>";
     CVmListMDF doc;
-    doc.ImportDocument(CStringDyn(Path("in.html").c_str()));
-    ASSERT_EQ(doc.TakeError(), 0);
+    ASSERT_EQ(Import(doc, "in.html", "<html><body><p>One is here. Two &lt;b&gt; is there.</p></body></html>"), 0);
     const std::vector<std::string> sources = Sources(doc);
     ASSERT_GE(sources.size(), 2u);
     // "<" and ">" of the text are escapes in the sentence.
@@ -103,7 +99,7 @@ TEST_F(ImportExportTest, ExportWritesTranslationsOrSources) {
     doc.GetCurrent().m_translation = CStringDyn("<pa1n1024>Uno est\xE1 aqu\xED<cz1l1>. ");
     doc.ExportDocument(kTextTranslation, CStringDyn(Path("out.txt").c_str()), CStringDyn());
     ASSERT_EQ(doc.TakeError(), 0);
-    const std::string out = ReadAll(Path("out.txt"));
+    const std::string out = ScratchDir::Read(Path("out.txt"));
     EXPECT_NE(out.find("Uno est\xC3\xA1 aqu\xC3\xAD. Two <b> is there."), std::string::npos) << out;
 }
 
@@ -134,12 +130,11 @@ TEST_F(ImportExportTest, ConversionFailuresAndLongPaths) {
 // export keeps the structure in formats that hold it, and what a format or
 // the import could keep only as text is told.
 TEST_F(ImportExportTest, StructureStaysWithItsParagraphs) {
-    std::ofstream(Path("in.html"), std::ios::binary)
-        << "<html><body><h2>Title here</h2><ul><li>First item. Still first.</li></ul>"
-           "<table><tr><td>Cell <a href=\"https://example.org/\">link</a></td></tr></table></body></html>";
     CVmListMDF doc;
-    doc.ImportDocument(CStringDyn(Path("in.html").c_str()));
-    ASSERT_EQ(doc.TakeError(), 0);
+    ASSERT_EQ(Import(doc, "in.html",
+                     "<html><body><h2>Title here</h2><ul><li>First item. Still first.</li></ul>"
+                     "<table><tr><td>Cell <a href=\"https://example.org/\">link</a></td></tr></table></body></html>"),
+              0);
     EXPECT_EQ(doc.TakeSimplified(), 0);
     const std::vector<std::string> sources = Sources(doc);
     const std::vector<std::string> expected = {
@@ -173,11 +168,8 @@ TEST_F(ImportExportTest, StructureStaysWithItsParagraphs) {
 
     // A table inside a cell is kept as the cell's text, and said so at the
     // import and at every export.
-    std::ofstream(Path("nested.html"), std::ios::binary)
-        << "<table><tr><td>a<table><tr><td>b</td></tr></table></td></tr></table>";
     CVmListMDF nested;
-    nested.ImportDocument(CStringDyn(Path("nested.html").c_str()));
-    ASSERT_EQ(nested.TakeError(), 0);
+    ASSERT_EQ(Import(nested, "nested.html", "<table><tr><td>a<table><tr><td>b</td></tr></table></td></tr></table>"), 0);
     EXPECT_EQ(nested.TakeSimplified(), kStructTables);
     nested.ExportDocument(kTextSource, CStringDyn(Path("nested.odt").c_str()), CStringDyn());
     ASSERT_EQ(nested.TakeError(), 0);
@@ -189,12 +181,11 @@ TEST_F(ImportExportTest, StructureStaysWithItsParagraphs) {
 // project file too; the paragraphs around it are split and translated as
 // ever, and every format's export writes it back as it was.
 TEST_F(ImportExportTest, CodeBlocksAreKeptAsWritten) {
-    std::ofstream(Path("in.html"), std::ios::binary)
-        << "<html><body><p>Run this. Then stop.</p><pre>$ ls -l  /tmp. x\n\tSection: perl</pre>"
-           "<p>Done.</p></body></html>";
     CVmListMDF doc;
-    doc.ImportDocument(CStringDyn(Path("in.html").c_str()));
-    ASSERT_EQ(doc.TakeError(), 0);
+    ASSERT_EQ(Import(doc, "in.html",
+                     "<html><body><p>Run this. Then stop.</p><pre>$ ls -l  /tmp. x\n\tSection: perl</pre>"
+                     "<p>Done.</p></body></html>"),
+              0);
     const std::vector<std::string> expected = {
         "",
         "<pa1n1024>Run this. ",
@@ -242,15 +233,13 @@ TEST_F(ImportExportTest, CodeBlocksAreKeptAsWritten) {
 // from the project, through each word-processor format and back.
 TEST_F(ImportExportTest, ManyEmptyParagraphsSurviveTheExport) {
     const std::string text = "First line.\n" + std::string(30000, '\n') + "Last line.\n";
-    std::ofstream(Path("in.txt"), std::ios::binary) << text;
     CVmListMDF doc;
-    doc.ImportDocument(CStringDyn(Path("in.txt").c_str()));
-    ASSERT_EQ(doc.TakeError(), 0);
+    ASSERT_EQ(Import(doc, "in.txt", text), 0);
     // The head record, then one record a line.
     EXPECT_EQ(doc.GetCount(), 30000 + 2 + 1);
     doc.ExportDocument(kTextSource, CStringDyn(Path("out.txt").c_str()), CStringDyn());
     ASSERT_EQ(doc.TakeError(), 0);
-    EXPECT_EQ(ReadAll(Path("out.txt")), text);
+    EXPECT_EQ(ScratchDir::Read(Path("out.txt")), text);
     for (const char* format : {"docx", "odt", "html", "rtf"}) {
         SCOPED_TRACE(format);
         const std::string exported = Path(std::string("out.") + format);
@@ -263,7 +252,7 @@ TEST_F(ImportExportTest, ManyEmptyParagraphsSurviveTheExport) {
         const std::string back = Path(std::string("back-") + format + ".txt");
         again.ExportDocument(kTextSource, CStringDyn(back.c_str()), CStringDyn());
         ASSERT_EQ(again.TakeError(), 0);
-        EXPECT_EQ(ReadAll(back), text);
+        EXPECT_EQ(ScratchDir::Read(back), text);
     }
 }
 
@@ -280,12 +269,12 @@ TEST_F(ImportExportTest, StructureSurvivesTheProjectFile) {
                            static_cast<unsigned char>(png[i + 2]);
         for (int k = 18; k >= 0; k -= 6) data += kBase64[(v >> k) & 63];
     }
-    std::ofstream(Path("in.html"), std::ios::binary)
-        << "<html><body><h1>Head</h1><ol><li>One</li></ol><p><img src=\"data:image/png;base64," << data
-        << "\"> picture</p><table><tr><td>a<table><tr><td>b</td></tr></table></td></tr></table></body></html>";
     CVmListMDF doc;
-    doc.ImportDocument(CStringDyn(Path("in.html").c_str()));
-    ASSERT_EQ(doc.TakeError(), 0);
+    ASSERT_EQ(Import(doc, "in.html",
+                     "<html><body><h1>Head</h1><ol><li>One</li></ol><p><img src=\"data:image/png;base64," + data +
+                         "\"> picture</p><table><tr><td>a<table><tr><td>b</td></tr></table></td></tr></table>"
+                         "</body></html>"),
+              0);
     ASSERT_EQ(doc.TakeSimplified(), kStructTables);
     doc.ExportDocument(kTextSource, CStringDyn(Path("first.html").c_str()), CStringDyn());
     ASSERT_EQ(doc.TakeError(), 0);
@@ -301,8 +290,8 @@ TEST_F(ImportExportTest, StructureSurvivesTheProjectFile) {
     loaded.ExportDocument(kTextSource, CStringDyn(Path("again.html").c_str()), CStringDyn());
     ASSERT_EQ(loaded.TakeError(), 0);
     EXPECT_EQ(loaded.TakeSimplified(), kStructTables);
-    EXPECT_EQ(ReadAll(Path("again.html")), ReadAll(Path("first.html")));
-    EXPECT_NE(ReadAll(Path("again.html")).find(data.substr(0, 400)), std::string::npos);
+    EXPECT_EQ(ScratchDir::Read(Path("again.html")), ScratchDir::Read(Path("first.html")));
+    EXPECT_NE(ScratchDir::Read(Path("again.html")).find(data.substr(0, 400)), std::string::npos);
 }
 
 // Characters beyond Windows-1252 are kept through the project file, at
@@ -343,7 +332,7 @@ TEST_F(ImportExportTest, CharactersBeyondWindows1252SurviveTheProjectFile) {
         // Read back as text through the library.
         ASSERT_EQ(MdfConvertFile(out.c_str(), (folder + "check.mdf").c_str()), 0);
         ASSERT_EQ(MdfConvertFile((folder + "check.mdf").c_str(), (folder + "check.txt").c_str()), 0);
-        const std::string back = ReadAll(folder + "check.txt");
+        const std::string back = ScratchDir::Read(folder + "check.txt");
         EXPECT_NE(back.find(text), std::string::npos) << back;
         EXPECT_NE(back.find("Old a\xC2\x81" "41; b."), std::string::npos) << back;
     }
@@ -411,10 +400,8 @@ TEST_F(ImportExportTest, LongSentencesAreCutAtSoundPlaces) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::ofstream(Path(c.file), std::ios::binary) << c.content;
         CVmListMDF doc;
-        doc.ImportDocument(CStringDyn(Path(c.file).c_str()));
-        ASSERT_EQ(doc.TakeError(), 0);
+        ASSERT_EQ(Import(doc, c.file, c.content), 0);
         const std::vector<std::string> sources = Sources(doc);
         ExpectSentences(sources, c.records);
         std::string joined = PlainText(doc);
@@ -509,10 +496,8 @@ TEST_F(ImportExportTest, ARowOfPicturesDoesNotEndTheDocument) {
     std::string rtf = "{\\rtf1\\ansi Before the pictures. ";
     for (int i = 0; i < 7000; ++i) rtf += "{\\pict\\pngblip " + png + "}";
     rtf += " After the pictures.}";
-    std::ofstream(Path("pictures.rtf"), std::ios::binary) << rtf;
     CVmListMDF doc;
-    doc.ImportDocument(CStringDyn(Path("pictures.rtf").c_str()));
-    ASSERT_EQ(doc.TakeError(), 0);
+    ASSERT_EQ(Import(doc, "pictures.rtf", rtf), 0);
     const std::string text = PlainText(doc);
     EXPECT_NE(text.find("Before the pictures."), std::string::npos);
     EXPECT_NE(text.find("After the pictures."), std::string::npos);
