@@ -24,6 +24,22 @@ uint16_t CodeEnd(const CStringDyn& text, uint16_t pos) {
     return pos;
 }
 
+// Calls `code(start, end)` for each code in angle brackets of the text, in
+// order (`end` is the position after its ">"); a "<" that no ">" closes
+// ends the walk.
+template <class Code>
+void ForEachCode(const CStringDyn& text, Code code) {
+    for (uint16_t i = 0; i < text.Length(); ++i) {
+        if (text[i] != '<')
+            continue;
+        const uint16_t end = CodeEnd(text, i);
+        if (end == i)
+            break;
+        code(i, end);
+        i = uint16_t(end - 1);
+    }
+}
+
 CMdfTagList Tags(const CStringDyn& codes) {
     CMdfTagList list;
     // A code that reads only in part is kept as far as it reads, as the
@@ -67,19 +83,13 @@ CStringDyn Escape(const CStringDyn& piece) {
 // being text.
 void CutCodes(const CStringDyn& text, CStringDyn* codes, CStringDyn* rest) {
     uint16_t from = 0;
-    for (uint16_t i = 0; i < text.Length(); ++i) {
-        if (text[i] != '<')
-            continue;
-        const uint16_t end = CodeEnd(text, i);
-        if (end == i)
-            break;
+    ForEachCode(text, [&](uint16_t i, uint16_t end) {
         if (rest != nullptr)
             rest->Append(text.Mid(from, uint16_t(i - from)));
         if (codes != nullptr)
             codes->Append(text.Mid(i, uint16_t(end - i)));
         from = end;
-        i = uint16_t(end - 1);
-    }
+    });
     if (rest != nullptr)
         rest->Append(text.Mid(from));
 }
@@ -155,12 +165,7 @@ std::vector<std::pair<CStringDyn, bool>> CutAtBaselines(const CStringDyn& text) 
     std::vector<std::pair<CStringDyn, bool>> pieces;
     uint16_t from = 0;
     bool joined = false;
-    for (uint16_t i = 0; i < text.Length(); ++i) {
-        if (text[i] != '<')
-            continue;
-        const uint16_t end = CodeEnd(text, i);
-        if (end == i)
-            break;
+    ForEachCode(text, [&](uint16_t i, uint16_t end) {
         if (text.Mid(i, 4) == kBaselineTag && i > from) {
             // The characters on either side of the codes here.
             uint16_t before = i;
@@ -180,8 +185,7 @@ std::vector<std::pair<CStringDyn, bool>> CutAtBaselines(const CStringDyn& text) 
                      !IsBlankAt(text, after);
             from = i;
         }
-        i = uint16_t(end - 1);
-    }
+    });
     pieces.emplace_back(text.Mid(from), joined);
     return pieces;
 }
