@@ -48,6 +48,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace qzbench;
+using qztest::CLockHolder;
+using qztest::Start;
+using qztest::Wait;
 
 std::string Utf8(const CStr16& text) {
     return Utf8FromWin1252(StrDynFromStr16(text));
@@ -130,55 +133,8 @@ private:
     std::string m_path;
 };
 
-pid_t Start(const std::function<int()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    return pid;
-}
-
-int Wait(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
-
-// Another process that holds the file's exclusive lock until LetGo.
-class CHolder {
-public:
-    bool Begin(const std::string& file) {
-        if (pipe(m_held) != 0 || pipe(m_letGo) != 0) return false;
-        m_pid = Start([&] {
-            close(m_held[0]);
-            close(m_letGo[1]);
-            sqlite3* db = nullptr;
-            if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 2;
-            if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
-                             nullptr, nullptr) != SQLITE_OK)
-                return 3;
-            char c = 'h';
-            if (write(m_held[1], &c, 1) != 1 || read(m_letGo[0], &c, 1) != 1) return 4;
-            sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            return 0;
-        });
-        close(m_held[1]);
-        close(m_letGo[0]);
-        char c = 0;
-        return read(m_held[0], &c, 1) == 1;
-    }
-    void LetGo() {
-        const char c = 'g';
-        (void)!write(m_letGo[1], &c, 1);
-        Wait(m_pid);
-        close(m_held[0]);
-        close(m_letGo[1]);
-    }
-
-private:
-    int m_held[2] = {-1, -1};
-    int m_letGo[2] = {-1, -1};
-    pid_t m_pid = -1;
-};
+// The SQL by which another process takes the file's exclusive lock.
+constexpr const char* kExclusiveLock = "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;";
 
 void PrintMessages() {
     for (const std::string& m : Messages())
@@ -259,8 +215,8 @@ int Held() {
     std::printf("free:\n");
     for (const char* text : texts)
         TimedTranslate(engine, s, text);
-    CHolder holder;
-    if (!holder.Begin(program.UserFile())) return 1;
+    CLockHolder holder;
+    if (!holder.Begin(program.UserFile(), kExclusiveLock)) return 1;
     std::printf("held:\n");
     for (const char* text : texts)
         TimedTranslate(engine, s, text);
@@ -366,8 +322,8 @@ int Delete(int wait) {
     const int32_t s = CProgram::Session(engine);
     const int32_t index = CProgram::UserIndex(engine);
     if (s < 0 || index < 0) return 1;
-    CHolder holder;
-    if (!holder.Begin(program.UserFile())) return 1;
+    CLockHolder holder;
+    if (!holder.Begin(program.UserFile(), kExclusiveLock)) return 1;
     const struct {
         const char* what;
         std::function<int32_t()> run;

@@ -2,13 +2,11 @@
 // get their changes in at the first call, readers that are not held up,
 // and edits made elsewhere seen by the next translation.
 #include "engine/tests/ProgramCopy.h"
+#include "engine/tests/SharedUserDictionary.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -30,44 +28,6 @@ using namespace qztest;
 
 namespace {
 
-// A made-up English noun, distinct for each number: "zq" and its base-26
-// letters.
-std::string Word(int n) {
-    std::string word = "zq";
-    for (int i = 0; i < 4; ++i, n /= 26)
-        word += static_cast<char>('a' + n % 26);
-    return word;
-}
-
-// The record of a noun that translates as `translation`.
-CEntryRecordSet NounRecords(const std::string& root, const std::string& translation) {
-    CEntryRecordSet set(LangEnglish, LangSpanish);
-    CEntryRecord record;
-    CEntryRecordBody* body = record.Edit();
-    body->Clear();
-    body->root = root.c_str();
-    body->byte1 = 1;
-    body->inflection = translation.c_str();
-    set.records.Add(record);
-    return set;
-}
-
-// Starts the body in a child process; Wait gives its exit code.
-pid_t Start(const std::function<int()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int code = body();
-        _exit(code);
-    }
-    return pid;
-}
-
-int Wait(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
-
 // The store's wait for another process's lock, shortened while it lives.
 struct TShortWait {
     explicit TShortWait(int milliseconds) { kit::SetBusyTimeout(milliseconds); }
@@ -82,64 +42,6 @@ struct TReadWait {
     ~TReadWait() { kit::SetReadTimeout(kit::kDefaultReadTimeout); }
     TReadWait(const TReadWait&) = delete;
     TReadWait& operator=(const TReadWait&) = delete;
-};
-
-// Another process that runs the SQL on the file, which takes its lock, and
-// keeps the lock until LetGo (or, when `untilOpened`, until another opens
-// the file: a write of a moment that another process meets). Begin answers
-// when the lock is had.
-class CLockHolder {
-public:
-    bool Begin(const std::string& file, const char* sql, bool untilOpened = false) {
-        if (pipe(m_held) != 0 || pipe(m_letGo) != 0) return false;
-        m_pid = Start([&] {
-            // Only this side's ends stay open, so that a parent that ends
-            // early lets the holder go too.
-            close(m_held[0]);
-            close(m_letGo[1]);
-            sqlite3* db = nullptr;
-            if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 2;
-            if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return 3;
-            const int watch = untilOpened ? inotify_init1(IN_CLOEXEC) : -1;
-            if (untilOpened && (watch < 0 || inotify_add_watch(watch, file.c_str(), IN_OPEN) < 0))
-                return 5;
-            char c = 'h';
-            if (write(m_held[1], &c, 1) != 1) return 4;
-            if (untilOpened) {
-                pollfd ready[2] = {{watch, POLLIN, 0}, {m_letGo[0], POLLIN, 0}};
-                if (poll(ready, 2, -1) < 0) return 6;
-                sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-                sqlite3_close(db);
-                db = nullptr;
-            }
-            if (read(m_letGo[0], &c, 1) != 1) return 4;
-            if (db != nullptr) {
-                sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-                sqlite3_close(db);
-            }
-            return 0;
-        });
-        char c = 0;
-        return read(m_held[0], &c, 1) == 1;
-    }
-    // The holder's exit code.
-    int LetGo() {
-        const char c = 'g';
-        if (write(m_letGo[1], &c, 1) != 1) return -1;
-        const int code = Wait(m_pid);
-        m_pid = -1;
-        return code;
-    }
-    ~CLockHolder() {
-        for (int fd : {m_held[0], m_held[1], m_letGo[0], m_letGo[1]})
-            if (fd >= 0) close(fd);
-        if (m_pid > 0) Wait(m_pid);
-    }
-
-private:
-    int m_held[2] = {-1, -1};
-    int m_letGo[2] = {-1, -1};
-    pid_t m_pid = -1;
 };
 
 class SharedDictionaryTest : public ProgramCopyTest {
@@ -188,7 +90,7 @@ protected:
                       const char* translation) {
         Open(engine, session, index);
         ASSERT_GE(index, 0);
-        ASSERT_EQ(engine.WriteEntry(session, index, W(word), NounRecords(word, translation)), 0);
+        ASSERT_EQ(engine.WriteEntry(session, index, W(word), Noun(word, translation)), 0);
     }
 
     // The place of the user dictionary in the English to Spanish set.
@@ -229,7 +131,7 @@ TEST_F(SharedDictionaryTest, FourWritersAndTwoTranslatorsAtOnce) {
             if (s < 0 || index < 0) return 2;
             for (int i = 0; i < kEntries; ++i) {
                 const std::string word = Word(w * kEntries + i);
-                if (engine.WriteEntry(s, index, W(word.c_str()), NounRecords(word, "cosa")) != 0) {
+                if (engine.WriteEntry(s, index, W(word.c_str()), Noun(word, "cosa")) != 0) {
                     fprintf(stderr, "writer %d: adding %s failed (%d)\n", w, word.c_str(),
                             engine.TakeError(s));
                     return 3;
@@ -290,7 +192,7 @@ TEST_F(SharedDictionaryTest, AnEntryReplacedElsewhereIsUsedNext) {
             const int32_t at = DictionaryIndex(other);
             if (t < 0 || at < 0) return 2;
             const int32_t written =
-                other.WriteEntry(t, at, W("zqword"), NounRecords("zqword", translation));
+                other.WriteEntry(t, at, W("zqword"), Noun("zqword", translation));
             if (written != 0) fprintf(stderr, "replacing failed (%d)\n", written);
             return written == 0 ? 0 : 3;
         }));
@@ -582,7 +484,7 @@ TEST_F(SharedDictionaryTest, AFullDiskIsOneStatusAndNothingHalfWritten) {
         const std::string word = Word(call);
         kit::FailAsDiskFull(true);
         kit::FailStoreCallAt(call, true);
-        const int32_t answer = engine.WriteEntry(s, index, W(word.c_str()), NounRecords(word, "cosa"));
+        const int32_t answer = engine.WriteEntry(s, index, W(word.c_str()), Noun(word, "cosa"));
         const int32_t error = engine.TakeError(s);
         const bool reached = kit::StoreFaultReached();
         kit::ClearStoreFault();
@@ -614,7 +516,7 @@ TEST_F(SharedDictionaryTest, EveryWriteOnAFullDiskLeavesItsStatusInTheSession) {
     int32_t s = -1, index = -1;
     Open(engine, s, index);
     ASSERT_GE(index, 0);
-    ASSERT_EQ(engine.WriteEntry(s, index, W("zqkept"), NounRecords("zqkept", "perro")), 0);
+    ASSERT_EQ(engine.WriteEntry(s, index, W("zqkept"), Noun("zqkept", "perro")), 0);
     (void)engine.ReleaseEntry(s, index, W("zqkept"));
     (void)engine.TakeError(s);
     // A rule set the compiler takes, and a key list of the rules file.
@@ -627,14 +529,14 @@ TEST_F(SharedDictionaryTest, EveryWriteOnAFullDiskLeavesItsStatusInTheSession) {
         const char* what;
         std::function<int32_t()> write;
     } const cases[] = {
-        {"add", [&] { return engine.WriteEntry(s, index, W("zqadded"), NounRecords("zqadded", "gato")); }},
+        {"add", [&] { return engine.WriteEntry(s, index, W("zqadded"), Noun("zqadded", "gato")); }},
         {"add beside",
-         [&] { return engine.WriteEntryAlt(s, index, W("zqbeside"), NounRecords("zqbeside", "casa")); }},
+         [&] { return engine.WriteEntryAlt(s, index, W("zqbeside"), Noun("zqbeside", "casa")); }},
         {"delete", [&] { return engine.DeleteEntry(s, index, W("zqkept")); }},
         {"add a rule group", [&] { return engine.AddRuleGroup(s, W("ZQGROUP")); }},
         {"add a rule set",
          [&] { return engine.AddRuleSet(s, W("ZQGROUP"), W("zqset"), W("rule zqset\n"), 1); }},
-        {"save an entry", [&] { return engine.SaveEntry(s, index, W("zqsaved"), NounRecords("zqsaved", "mesa")); }},
+        {"save an entry", [&] { return engine.SaveEntry(s, index, W("zqsaved"), Noun("zqsaved", "mesa")); }},
         {"make a user dictionary", [&] { return engine.OpenUserDictionary(s, W("zqnew"), 0, W("New")); }},
         {"set a rule set's text", [&] { return engine.SetRuleSetText(s, W("zqset"), W(kRuleText)); }},
         {"set a rule set's kind", [&] { return engine.SetRuleSetKind(s, W("zqset"), 10); }},
@@ -696,7 +598,7 @@ TEST_F(SharedDictionaryTest, WordsPastTheStringLimitAnswerAStatus) {
         std::function<int32_t(const CStr16&)> call;
     } const cases[] = {
         {"has entry", [&](const CStr16& w) { return engine.HasEntry(s, index, w); }},
-        {"write", [&](const CStr16& w) { return engine.WriteEntry(s, index, w, NounRecords("zqlong", "x")); }},
+        {"write", [&](const CStr16& w) { return engine.WriteEntry(s, index, w, Noun("zqlong", "x")); }},
         {"delete", [&](const CStr16& w) { return engine.DeleteEntry(s, index, w); }},
         {"headword", [&](const CStr16& w) { return engine.IsHeadword(s, w); }},
         {"rule group", [&](const CStr16& w) { return engine.AddRuleGroup(s, w); }},
@@ -713,7 +615,7 @@ TEST_F(SharedDictionaryTest, WordsPastTheStringLimitAnswerAStatus) {
         (void)engine.TakeError(s);
     }
     // The engine goes on.
-    EXPECT_EQ(engine.WriteEntry(s, index, W("zqafter"), NounRecords("zqafter", "gato")), 0);
+    EXPECT_EQ(engine.WriteEntry(s, index, W("zqafter"), Noun("zqafter", "gato")), 0);
     EXPECT_EQ(engine.HasEntry(s, index, W("zqafter")), 1);
 }
 
