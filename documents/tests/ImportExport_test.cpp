@@ -53,6 +53,16 @@ protected:
         doc.ImportDocument(CStringDyn(m_dir.Write(name, bytes).c_str()));
         return doc.TakeError();
     }
+    // Saves the document as the project file and loads that into `loaded`;
+    // the first error of the two.
+    static std::uint16_t SaveAndLoad(CVmListMDF& doc, const std::string& project, CVmListMDF& loaded) {
+        doc.SaveAs(CStringDyn(project.c_str()));
+        if (const std::uint16_t error = doc.TakeError()) return error;
+        std::int32_t source = 0, target = 0;
+        loaded.Load(CStringDyn(project.c_str()), source, target);
+        loaded.ReadData(false);
+        return loaded.TakeError();
+    }
     // The process's temporary folder holds no conversion file afterwards.
     void TearDown() override {
         for (const auto& e : fs::directory_iterator(os::PrivateTempDir()))
@@ -205,13 +215,8 @@ TEST_F(ImportExportTest, CodeBlocksAreKeptAsWritten) {
     const std::vector<std::int32_t> kept = {kSentenceToTranslate, kSentenceToTranslate, kSentenceNoTranslate,
                                             kSentenceToTranslate};
     EXPECT_EQ(states(doc), kept);
-    doc.SaveAs(CStringDyn(Path("p.mtp").c_str()));
-    ASSERT_EQ(doc.TakeError(), 0);
     CVmListMDF loaded;
-    std::int32_t source = 0, target = 0;
-    loaded.Load(CStringDyn(Path("p.mtp").c_str()), source, target);
-    loaded.ReadData(false);
-    ASSERT_EQ(loaded.TakeError(), 0);
+    ASSERT_EQ(SaveAndLoad(doc, Path("p.mtp"), loaded), 0);
     EXPECT_EQ(Sources(loaded), expected);
     EXPECT_EQ(states(loaded), kept);
     for (const char* name : {"out.docx", "out.odt", "out.rtf", "out.html"}) {
@@ -278,14 +283,9 @@ TEST_F(ImportExportTest, StructureSurvivesTheProjectFile) {
     ASSERT_EQ(doc.TakeSimplified(), kStructTables);
     doc.ExportDocument(kTextSource, CStringDyn(Path("first.html").c_str()), CStringDyn());
     ASSERT_EQ(doc.TakeError(), 0);
-    doc.SaveAs(CStringDyn(Path("p.mtp").c_str()));
-    ASSERT_EQ(doc.TakeError(), 0);
 
     CVmListMDF loaded;
-    std::int32_t source = 0, target = 0;
-    loaded.Load(CStringDyn(Path("p.mtp").c_str()), source, target);
-    loaded.ReadData(false);
-    ASSERT_EQ(loaded.TakeError(), 0);
+    ASSERT_EQ(SaveAndLoad(doc, Path("p.mtp"), loaded), 0);
     EXPECT_EQ(Sources(loaded), Sources(doc));
     loaded.ExportDocument(kTextSource, CStringDyn(Path("again.html").c_str()), CStringDyn());
     ASSERT_EQ(loaded.TakeError(), 0);
@@ -313,15 +313,10 @@ TEST_F(ImportExportTest, CharactersBeyondWindows1252SurviveTheProjectFile) {
     std::string sources;
     for (const std::string& sentence : Sources(doc)) sources += sentence;
     EXPECT_NE(sources.find("\x81" "2192; \x81" "3BB;\x81" "3CC;"), std::string::npos) << sources;
-    doc.SaveAs(CStringDyn((folder + "project.mtp").c_str()));
-    ASSERT_EQ(doc.TakeError(), 0);
     ASSERT_EQ((folder + "project.mtp").size(), 200u);
 
     CVmListMDF loaded;
-    std::int32_t source = 0, target = 0;
-    loaded.Load(CStringDyn((folder + "project.mtp").c_str()), source, target);
-    loaded.ReadData(false);
-    ASSERT_EQ(loaded.TakeError(), 0);
+    ASSERT_EQ(SaveAndLoad(doc, folder + "project.mtp", loaded), 0);
     EXPECT_EQ(Sources(loaded), Sources(doc));
     const std::string text = "The house \xE2\x86\x92 " + greek + " and \xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE.";
     for (const char* ext : {"txt", "html", "rtf", "odt", "docx"}) {
