@@ -44,6 +44,18 @@ struct TReadWait {
     TReadWait& operator=(const TReadWait&) = delete;
 };
 
+// A holder that cannot take the lock (no such file, a file that is no
+// database) ends and says so; its caller is not left waiting.
+TEST(LockHolder, AHolderThatCannotTakeTheLockSaysSo) {
+    ScratchDir dir;
+    const std::string notADatabase = dir.Write("words.CDS", std::string(4096, 'x'));
+    for (const std::string& file : {dir / "missing/words.CDS", notADatabase}) {
+        SCOPED_TRACE(file);
+        CLockHolder holder;
+        EXPECT_FALSE(holder.Begin(file, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"));
+    }
+}
+
 class SharedDictionaryTest : public ProgramCopyTest {
 protected:
     // Makes the user dictionary with "zqword" ("perro") in it; file is the
