@@ -31,3 +31,14 @@ const TCommandRow<Owner>* FindCommand(std::span<const TCommandRow<Owner>> rows, 
             return &row;
     return nullptr;
 }
+
+// Runs the row that carries the command for the owner; false when the
+// table has none.
+template <class Owner>
+bool RunCommand(std::span<const TCommandRow<Owner>> rows, Owner& owner, uint16_t command) {
+    const TCommandRow<Owner>* row = FindCommand(rows, command);
+    if (!row)
+        return false;
+    row->run(owner, command);
+    return true;
+}

@@ -105,11 +105,7 @@ std::span<const TCommandRow<CLookUpWin>> CLookUpWin::Commands() {
 }
 
 bool CLookUpWin::ExecuteCommand(uint16_t command) {
-    const TCommandRow<CLookUpWin>* row = FindCommand(Commands(), command);
-    if (!row)
-        return false;
-    row->run(*this, command);
-    return true;
+    return RunCommand(Commands(), *this, command);
 }
 
 void CLookUpWin::Resize() {

@@ -310,11 +310,7 @@ std::span<const TCommandRow<CRuleEditor>> CRuleEditor::Commands() {
 }
 
 bool CRuleEditor::ExecuteCommand(uint16_t command) {
-    const TCommandRow<CRuleEditor>* row = FindCommand(Commands(), command);
-    if (!row)
-        return false;
-    row->run(*this, command);
-    return true;
+    return RunCommand(Commands(), *this, command);
 }
 
 void CRuleEditor::EditCommand(uint16_t command) {
