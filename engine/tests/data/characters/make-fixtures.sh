@@ -7,16 +7,10 @@
 # beyond U+FFFF inside English text, in a heading, a list and a table.
 set -euo pipefail
 cd "$(dirname "$0")"
+source ../office-fixtures.sh
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp characters.md "$work/"
 (cd "$work" && pandoc characters.md -s -o characters-pandoc.html &&
     pandoc characters.md -o characters-pandoc.odt && pandoc characters.md -o characters-pandoc.docx)
-profile="file://$work/profile"
-soffice --headless "-env:UserInstallation=$profile" --convert-to docx --outdir "$work/lo" "$work/characters-pandoc.odt"
-soffice --headless "-env:UserInstallation=$profile" --convert-to rtf --outdir "$work/lo" "$work/characters-pandoc.odt"
-soffice --headless "-env:UserInstallation=$profile" --convert-to odt --outdir "$work/lo" "$work/characters-pandoc.docx"
-cp "$work"/characters-pandoc.{html,odt,docx} .
-cp "$work/lo/characters-pandoc.docx" characters-lo.docx
-cp "$work/lo/characters-pandoc.rtf" characters-lo.rtf
-cp "$work/lo/characters-pandoc.odt" characters-lo.odt
+keep_office_fixtures "$work" characters

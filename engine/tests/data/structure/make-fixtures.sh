@@ -9,6 +9,7 @@
 # code block and preformatted text (tabs kept) and a footnote.
 set -euo pipefail
 cd "$(dirname "$0")"
+source ../office-fixtures.sh
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # An 8 by 8 blue PNG.
@@ -24,11 +25,4 @@ PY
 cp sample.md "$work/"
 (cd "$work" && pandoc --preserve-tabs sample.md -s --self-contained -o sample-pandoc.html &&
     pandoc --preserve-tabs sample.md -o sample-pandoc.odt && pandoc --preserve-tabs sample.md -o sample-pandoc.docx)
-profile="file://$work/profile"
-soffice --headless "-env:UserInstallation=$profile" --convert-to docx --outdir "$work/lo" "$work/sample-pandoc.odt"
-soffice --headless "-env:UserInstallation=$profile" --convert-to rtf --outdir "$work/lo" "$work/sample-pandoc.odt"
-soffice --headless "-env:UserInstallation=$profile" --convert-to odt --outdir "$work/lo" "$work/sample-pandoc.docx"
-cp "$work"/sample-pandoc.{html,odt,docx} .
-cp "$work/lo/sample-pandoc.docx" sample-lo.docx
-cp "$work/lo/sample-pandoc.rtf" sample-lo.rtf
-cp "$work/lo/sample-pandoc.odt" sample-lo.odt
+keep_office_fixtures "$work" sample
