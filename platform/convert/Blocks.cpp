@@ -24,6 +24,17 @@ Block BuildList(const Paras& paras, size_t& i, size_t end, int level) {
     while (i < end) {
         const Paragraph* p = paras[i];
         if (p->list.level < level) break;
+        if (p->list.level == level && p->code > 0) {
+            // A code block inside the item before it: its lines that
+            // follow one another.
+            if (list.items.empty()) list.items.push_back(ListEntry{});
+            Block code;
+            code.kind = Block::Kind::Code;
+            const int number = p->code;
+            while (i < end && paras[i]->code == number && paras[i]->list.level == level) code.lines.push_back(paras[i++]);
+            list.items.back().children.push_back(std::move(code));
+            continue;
+        }
         if (p->list.level == level) {
             if (first) {
                 list.listKind = p->list.kind;

@@ -14,7 +14,7 @@ struct Block;
 
 struct ListEntry {
     const Paragraph* paragraph = nullptr;  // null for an item that only holds a deeper list
-    std::vector<Block> children;           // the lists inside the item
+    std::vector<Block> children;           // the code blocks and lists inside the item
 };
 
 struct TableRow {

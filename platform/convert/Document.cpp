@@ -48,8 +48,7 @@ void Document::MarkCode() {
     Paragraph& p = paragraphs.back();
     if (paragraphs.size() > 1) {
         const Paragraph& before = paragraphs[paragraphs.size() - 2];
-        if (before.code > 0 && before.cell == p.cell && before.note == p.note && before.list.level == 0 &&
-            p.list.level == 0) {
+        if (before.code > 0 && before.cell == p.cell && before.note == p.note && before.list == p.list) {
             p.code = before.code;
             return;
         }

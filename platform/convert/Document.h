@@ -82,7 +82,9 @@ struct Paragraph {
     // The code block (preformatted text) the paragraph belongs to, from 1;
     // 0: none. Its text is kept as written, every blank, tab and line
     // break, and is not translated; consecutive paragraphs of one block
-    // are its lines (or groups of lines) in order.
+    // are its lines (or groups of lines) in order. A code paragraph that is
+    // also a list item (the list's place of the item before it) is a code
+    // block inside that item, not an item of its own.
     int code = 0;
 
     // Adds text in the given format, joined to the last run when that is
@@ -138,7 +140,8 @@ struct Document {
 
     // Marks the last paragraph as preformatted text: a line of the code
     // block of the paragraph before it when that one is code at the same
-    // place, else the first line of a new code block.
+    // place (in the same list item too), else the first line of a new code
+    // block.
     void MarkCode();
 
     // The paragraph being filled, begun when there is none.

@@ -78,6 +78,15 @@ NumberingRef ReadNumPr(const xmlNode* numPr) {
     return ref;
 }
 
+// Whether pPr indents the paragraph from the left (start) margin.
+bool IndentedFromLeft(const xmlNode* pPr) {
+    const xmlNode* ind = Child(pPr, kW, "ind");
+    for (const char* side : {"left", "start"}) {
+        if (std::strtol(Attribute(ind, kW, side).c_str(), nullptr, 10) > 0) return true;
+    }
+    return false;
+}
+
 // The outline level of pPr as a heading level; 0 for body text.
 int OutlineHeading(const xmlNode* pPr) {
     const xmlNode* outline = Child(pPr, kW, "outlineLvl");
@@ -365,7 +374,19 @@ private:
         para.heading = outline >= 0 ? outline : m_styles.HeadingOf(style);
         NumberingRef numbering = ReadNumPr(Child(pPr, kW, "numPr"));
         if (!Child(pPr, kW, "numPr")) numbering = m_styles.NumberingOf(style);
-        if (!numbering.numId.empty() && numbering.numId != "0") {
+        // A paragraph in a code style right after a list item (or a line of
+        // code inside one), numbered or indented as the item's text, is a
+        // code block inside that item: pandoc numbers it with a marker that
+        // shows nothing, the writer below indents it.
+        const bool codeStyle = !style.empty() && base.code && para.heading == 0;
+        const size_t count = m_doc.paragraphs.size();
+        const mdfconv::Paragraph* previous = count > 1 ? &m_doc.paragraphs[count - 2] : nullptr;
+        const bool codeInItem = codeStyle && previous && previous->list.level > 0 && previous->cell == para.cell &&
+                                previous->note == para.note &&
+                                (Child(pPr, kW, "numPr") != nullptr || IndentedFromLeft(pPr));
+        if (codeInItem) {
+            para.list = previous->list;
+        } else if (!numbering.numId.empty() && numbering.numId != "0") {
             ListItem item;
             if (m_numbering.Has(numbering.numId)) {
                 if (m_numbering.Describe(numbering.numId, numbering.level, item.kind, item.start)) {
@@ -390,7 +411,7 @@ private:
             }
         }
         // A paragraph in a code style is preformatted text.
-        if (!style.empty() && base.code && para.heading == 0 && para.list.level == 0) m_doc.MarkCode();
+        if (codeStyle && (para.list.level == 0 || codeInItem)) m_doc.MarkCode();
         m_fields.clear();
         m_skipTab = false;
         Inline(p->children, base, std::string(), depth + 1);
@@ -788,9 +809,13 @@ private:
         std::string pPr;
         if (p.note > 0) pPr += "<w:pStyle w:val=\"FootnoteText\"/>";
         else if (p.heading >= 1 && p.heading <= kMaxHeading) pPr += "<w:pStyle w:val=\"Heading" + std::to_string(p.heading) + "\"/>";
-        else if (p.list.level > 0) pPr += "<w:pStyle w:val=\"ListParagraph\"/>";
         else if (p.code > 0) pPr += "<w:pStyle w:val=\"SourceCode\"/>";
-        if (p.list.level > 0) {
+        else if (p.list.level > 0) pPr += "<w:pStyle w:val=\"ListParagraph\"/>";
+        if (p.list.level > 0 && p.code > 0) {
+            // A code block inside a list item: indented as the item's text,
+            // without a number of its own.
+            pPr += "<w:ind w:left=\"" + std::to_string(720 * p.list.level) + "\"/>";
+        } else if (p.list.level > 0) {
             pPr += "<w:numPr><w:ilvl w:val=\"" + std::to_string(p.list.level - 1) + "\"/><w:numId w:val=\"" +
                    std::to_string(p.list.list) + "\"/></w:numPr>";
         }

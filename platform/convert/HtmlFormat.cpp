@@ -276,9 +276,9 @@ private:
             pre = true;
             format.code = true;
         }
-        // Preformatted text is a code block of its own, except inside a
-        // list item, whose text stays one paragraph.
-        const bool codeBlock = NameIs(e, {"pre", "listing", "xmp", "plaintext"}) && !m_itemOpen && m_code == 0;
+        // Preformatted text is a code block of its own; inside a list item
+        // it is a code block inside the item.
+        const bool codeBlock = NameIs(e, {"pre", "listing", "xmp", "plaintext"}) && m_code == 0;
         const std::string css = Lower(Attribute(e, nullptr, "style"));
         if (css.find("white-space:pre") != std::string::npos || css.find("white-space: pre") != std::string::npos)
             pre = true;
@@ -305,14 +305,17 @@ private:
                                                    "caption", "dl", "section", "article", "header", "footer", "nav",
                                                    "aside", "main", "figure", "figcaption", "form", "fieldset", "hr",
                                                    "body", "html"});
-        if (block) Break();
+        // A code block ends the paragraph before it, a list item's too.
+        if (codeBlock) Close();
+        else if (block) Break();
         if (paragraph) {
             m_heading = heading;
             Open();
         }
         if (codeBlock) m_code = ++m_doc.codeBlocks;
         Walk(e->children, format, pre, depth + 1);
-        if (block) Break();
+        if (codeBlock) Close();
+        else if (block) Break();
         if (codeBlock) m_code = 0;
         if (paragraph) m_heading = 0;
     }

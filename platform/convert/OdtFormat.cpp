@@ -227,8 +227,26 @@ private:
         Format f;
         const std::string style = Attribute(e, kText, "style-name");
         m_styles.Apply(style, f);
-        if (context.listLevel > 0 && !context.itemOpen && !m_doc.paragraphs.empty() &&
-            m_doc.paragraphs.back().list.level == context.listLevel && m_doc.paragraphs.back().list.list == context.list) {
+        const bool furtherInItem = context.listLevel > 0 && !context.itemOpen && !m_doc.paragraphs.empty() &&
+                                   m_doc.paragraphs.back().list.level == context.listLevel &&
+                                   m_doc.paragraphs.back().list.list == context.list;
+        if (furtherInItem && (f.code || m_doc.paragraphs.back().code > 0)) {
+            // Preformatted text inside a list item is a code block inside
+            // it, a line of the one before when that is code; text after
+            // one goes on as an item of the same place.
+            const ListItem item = m_doc.paragraphs.back().list;
+            const CellPlace cell = m_doc.paragraphs.back().cell;
+            m_doc.AddParagraph();
+            Paragraph& p = m_doc.paragraphs.back();
+            p.list = item;
+            p.cell = cell;
+            p.note = context.note;
+            if (f.code) m_doc.MarkCode();
+            m_space = true;
+            Inline(e->children, f, depth + 1);
+            return;
+        }
+        if (furtherInItem) {
             // A further paragraph of a list item: a new line of its text.
             Paragraph& p = m_doc.paragraphs.back();
             if (!p.runs.empty()) p.Append(p.runs.back().format, "\n");

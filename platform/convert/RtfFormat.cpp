@@ -38,6 +38,7 @@ struct ParaProps {
     int outline = -1;  // -1: not given
     int ls = 0;        // list override number; 0: none
     int ilvl = 0;
+    bool indented = false;  // \li above 0: indented from the left margin
     bool intbl = false;
     int itap = 1;
 };
@@ -364,6 +365,7 @@ private:
         else if (w == "ls") m_cur.para.ls = static_cast<int>(param);
         else if (w == "ilvl") m_cur.para.ilvl = static_cast<int>(std::clamp(param, 0L, long{kMaxListLevel - 1}));
         else if (w == "intbl") m_cur.para.intbl = true;
+        else if (w == "li") m_cur.para.indented = param > 0;
         else if (w == "itap") m_cur.para.itap = static_cast<int>(std::max(param, 0L));
         else if (w == "trowd") m_rowHeader = false;
         else if (w == "trhdr") m_rowHeader = true;
@@ -598,6 +600,12 @@ private:
         if (props.itap > 1) m_doc.simplified |= kSimplifiedTables;
         const bool styled = m_codeParagraphStyles.count(props.style) != 0;
         const bool code = p.heading == 0 && p.list.level == 0 && (styled || InFixedPitch(p));
+        // Code indented right after a list item (or a line of code inside
+        // one) is a code block inside that item.
+        const Paragraph* previous = m_doc.paragraphs.empty() ? nullptr : &m_doc.paragraphs.back();
+        if (code && props.indented && previous && previous->list.level > 0 && previous->cell == p.cell &&
+            previous->note == p.note)
+            p.list = previous->list;
         if (p.Text().find_first_not_of(" \t\n") != std::string::npos) ++m_textParagraphs;
         m_doc.AddParagraph(std::move(p));
         p = Paragraph{};
@@ -625,7 +633,12 @@ private:
     // The text of the code blocks kept is code, whatever its runs say.
     void KeepCodeThatStandsOut() {
         if (!m_fixedPitchParagraphs.empty() && m_fixedPitchParagraphs.size() * 2 >= m_textParagraphs) {
-            for (size_t at : m_fixedPitchParagraphs) m_doc.paragraphs[at].code = 0;
+            for (size_t at : m_fixedPitchParagraphs) {
+                Paragraph& text = m_doc.paragraphs[at];
+                // Text indented under a list item rather than an item.
+                if (text.code > 0) text.list = ListItem{};
+                text.code = 0;
+            }
         }
         for (Paragraph& p : m_doc.paragraphs) {
             if (p.code == 0) continue;
@@ -1010,8 +1023,18 @@ private:
                 Para(*item.paragraph, inCell);
             }
             for (size_t c = 0; c < item.children.size(); ++c) {
-                m_endsCell = endsCell && last && c + 1 == item.children.size();
-                List(item.children[c], inCell);
+                const Block& child = item.children[c];
+                const bool lastChild = endsCell && last && c + 1 == item.children.size();
+                m_endsCell = lastChild;
+                if (child.kind == Block::Kind::List) {
+                    List(child, inCell);
+                    continue;
+                }
+                // A code block inside the item.
+                for (size_t line = 0; line < child.lines.size(); ++line) {
+                    m_endsCell = lastChild && line + 1 == child.lines.size();
+                    Para(*child.lines[line], inCell);
+                }
             }
         }
     }
@@ -1042,10 +1065,14 @@ private:
         out += "\\pard\\plain";
         const bool heading = p.heading >= 1 && p.heading <= kMaxHeading;
         if (heading) out += "\\s" + std::to_string(p.heading) + "\\keepn\\outlinelevel" + std::to_string(p.heading - 1);
-        else if (p.list.level > 0) out += "\\s10";
         else if (p.code > 0) out += "\\s13";
+        else if (p.list.level > 0) out += "\\s10";
         if (inCell) out += "\\intbl";
-        if (p.list.level > 0) {
+        if (p.list.level > 0 && p.code > 0) {
+            // A code block inside a list item: indented as the item's text,
+            // without a number of its own.
+            out += "\\li" + std::to_string(720 * p.list.level);
+        } else if (p.list.level > 0) {
             out += "\\ls" + std::to_string(p.list.list) + "\\ilvl" + std::to_string(p.list.level - 1) + "\\fi-360\\li" +
                    std::to_string(720 * p.list.level);
             int& n = m_counters[{p.list.list, p.list.level}];
