@@ -812,9 +812,11 @@ private:
         else if (p.code > 0) pPr += "<w:pStyle w:val=\"SourceCode\"/>";
         else if (p.list.level > 0) pPr += "<w:pStyle w:val=\"ListParagraph\"/>";
         if (p.list.level > 0 && p.code > 0) {
-            // A code block inside a list item: indented as the item's text,
-            // without a number of its own.
-            pPr += "<w:ind w:left=\"" + std::to_string(720 * p.list.level) + "\"/>";
+            // A code block inside a list item: at the item's level of a
+            // numbering that shows nothing, as pandoc writes it (the item's
+            // indentation, no number of its own).
+            pPr += "<w:numPr><w:ilvl w:val=\"" + std::to_string(p.list.level - 1) + "\"/><w:numId w:val=\"" +
+                   std::to_string(CodeInItemsNumbering()) + "\"/></w:numPr>";
         } else if (p.list.level > 0) {
             pPr += "<w:numPr><w:ilvl w:val=\"" + std::to_string(p.list.level - 1) + "\"/><w:numId w:val=\"" +
                    std::to_string(p.list.list) + "\"/></w:numPr>";
@@ -946,10 +948,27 @@ private:
         return out;
     }
 
+    // The number of the numbering of code blocks inside list items: the one
+    // after the lists'.
+    int CodeInItemsNumbering() const { return m_lists.empty() ? 1 : m_lists.rbegin()->first + 1; }
+
     std::string Numbering() const {
         if (m_lists.empty()) return {};
         std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:numbering xmlns:w=\"" +
                           std::string(kW) + "\">";
+        const bool codeInItems = std::any_of(m_doc.paragraphs.begin(), m_doc.paragraphs.end(),
+                                             [](const Paragraph& p) { return p.list.level > 0 && p.code > 0; });
+        if (codeInItems) {
+            // Its levels show a blank in place of a number.
+            const std::string id = std::to_string(CodeInItemsNumbering());
+            out += "<w:abstractNum w:abstractNumId=\"" + id + "\"><w:multiLevelType w:val=\"hybridMultilevel\"/>";
+            for (int level = 1; level <= kMaxListLevel; ++level) {
+                out += "<w:lvl w:ilvl=\"" + std::to_string(level - 1) + "\"><w:numFmt w:val=\"bullet\"/><w:lvlText "
+                       "w:val=\" \"/><w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\"" + std::to_string(720 * level) +
+                       "\" w:hanging=\"360\"/></w:pPr></w:lvl>";
+            }
+            out += "</w:abstractNum>";
+        }
         for (const auto& [list, levels] : m_lists) {
             out += "<w:abstractNum w:abstractNumId=\"" + std::to_string(list) + "\"><w:multiLevelType "
                    "w:val=\"hybridMultilevel\"/>";
@@ -969,6 +988,10 @@ private:
             (void)levels;
             out += "<w:num w:numId=\"" + std::to_string(list) + "\"><w:abstractNumId w:val=\"" +
                    std::to_string(list) + "\"/></w:num>";
+        }
+        if (codeInItems) {
+            const std::string id = std::to_string(CodeInItemsNumbering());
+            out += "<w:num w:numId=\"" + id + "\"><w:abstractNumId w:val=\"" + id + "\"/></w:num>";
         }
         out += "</w:numbering>\n";
         return out;

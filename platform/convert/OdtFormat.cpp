@@ -121,6 +121,13 @@ public:
         start = l->second.second;
     }
 
+    // Whether a level (from 1) of a list style labels its items with blanks
+    // only: a bullet of a blank, as LibreOffice writes the level pandoc
+    // gives a code block inside a list item.
+    bool BlankLabel(const std::string& style, int level) const {
+        return m_blankLabels.count({style, level}) != 0;
+    }
+
     // The list style a paragraph style puts its paragraphs in; empty: none.
     std::string ListOfParagraphStyle(const std::string& name) const {
         auto it = m_paragraphLists.find(name);
@@ -149,12 +156,16 @@ private:
                 start = s > 0 && s < 10000 ? static_cast<int>(s) : 1;
             }
             levels[static_cast<int>(level)] = {kind, start};
+            if (IsElement(l, kText, "list-level-style-bullet") &&
+                Attribute(l, kText, "bullet-char").find_first_not_of(' ') == std::string::npos)
+                m_blankLabels.insert({Attribute(style, kStyle, "name"), static_cast<int>(level)});
         }
     }
 
     std::map<std::string, std::string> m_faces;
     StyleSheet m_styles;
     std::map<std::string, std::map<int, std::pair<ListKind, int>>> m_lists;
+    std::set<std::pair<std::string, int>> m_blankLabels;  // list style, level
     std::map<std::string, std::string> m_paragraphLists;
 };
 
@@ -230,7 +241,15 @@ private:
         const bool furtherInItem = context.listLevel > 0 && !context.itemOpen && !m_doc.paragraphs.empty() &&
                                    m_doc.paragraphs.back().list.level == context.listLevel &&
                                    m_doc.paragraphs.back().list.list == context.list;
-        if (furtherInItem && (f.code || m_doc.paragraphs.back().code > 0)) {
+        // A list item of a blank label whose text is code, right after
+        // another list item, is a code block inside that one.
+        const bool blankItemOfCode = context.listLevel > 0 && context.itemOpen && f.code &&
+                                     m_styles.BlankLabel(context.listStyle, context.listLevel) &&
+                                     !m_doc.paragraphs.empty() && m_doc.paragraphs.back().list.level > 0 &&
+                                     m_doc.paragraphs.back().cell == context.cell &&
+                                     m_doc.paragraphs.back().note == context.note;
+        if (blankItemOfCode) context.itemOpen = false;
+        if ((furtherInItem || blankItemOfCode) && (f.code || m_doc.paragraphs.back().code > 0)) {
             // Preformatted text inside a list item is a code block inside
             // it, a line of the one before when that is code; text after
             // one goes on as an item of the same place.
