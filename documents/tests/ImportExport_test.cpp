@@ -69,6 +69,10 @@ protected:
             EXPECT_EQ(e.path().filename().string().rfind("mdf", 0), std::string::npos)
                 << e.path();
     }
+    // Imports the page, whose fourth record (after the head record and two
+    // sentences) is a code block, and checks it through the project file and
+    // every format's export.
+    void CheckCodeBlockKept(const std::string& html, const std::vector<std::string>& expected);
     qztest::ScratchDir m_dir;
 };
 
@@ -189,20 +193,30 @@ TEST_F(ImportExportTest, StructureStaysWithItsParagraphs) {
 // Preformatted text is one sentence per paragraph, cut neither at its
 // periods nor at its tabs, kept as written and not translated, in the
 // project file too; the paragraphs around it are split and translated as
-// ever, and every format's export writes it back as it was.
+// ever, and every format's export writes it back as it was. So is a code
+// block inside a list item, which stays inside its item.
 TEST_F(ImportExportTest, CodeBlocksAreKeptAsWritten) {
-    CVmListMDF doc;
-    ASSERT_EQ(Import(doc, "in.html",
-                     "<html><body><p>Run this. Then stop.</p><pre>$ ls -l  /tmp. x\n\tSection: perl</pre>"
-                     "<p>Done.</p></body></html>"),
-              0);
-    const std::vector<std::string> expected = {
-        "",
-        "<pa1n1024>Run this. ",
-        "Then stop.",
-        "<pa1n1024><pV1n0001><cV1l1>$ ls -l  /tmp. x\n\tSection: perl",
-        "<pa1n1024>Done.",
+    struct TCase {
+        const char* body;
+        std::vector<std::string> expected;
+    } const cases[] = {
+        {"<p>Run this. Then stop.</p><pre>$ ls -l  /tmp. x\n\tSection: perl</pre><p>Done.</p>",
+         {"", "<pa1n1024>Run this. ", "Then stop.", "<pa1n1024><pV1n0001><cV1l1>$ ls -l  /tmp. x\n\tSection: perl",
+          "<pa1n1024>Done."}},
+        {"<ol><li>Run this. Then stop.<pre>$ ls -l  /tmp. x\n\tSection: perl</pre></li><li>Done.</li></ol>",
+         {"", "<pa1n1031><pL1n0001n0002n0001n0001>Run this. ", "Then stop.",
+          "<pa1n1031><pL1n0001n0002n0001n0001><pV1n0001><cV1l1>$ ls -l  /tmp. x\n\tSection: perl",
+          "<pa1n1031><pL1n0001n0002n0001n0001>Done."}},
     };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.body);
+        CheckCodeBlockKept(std::string("<html><body>") + c.body + "</body></html>", c.expected);
+    }
+}
+
+void ImportExportTest::CheckCodeBlockKept(const std::string& html, const std::vector<std::string>& expected) {
+    CVmListMDF doc;
+    ASSERT_EQ(Import(doc, "in.html", html), 0);
     ASSERT_EQ(Sources(doc), expected);
     auto states = [](CVmListBase& list) {
         std::vector<std::int32_t> out;
@@ -229,7 +243,9 @@ TEST_F(ImportExportTest, CodeBlocksAreKeptAsWritten) {
         const std::vector<std::string> back = Sources(again);
         ASSERT_EQ(back.size(), expected.size());
         EXPECT_NE(back[3].find("$ ls -l  /tmp. x\n\tSection: perl"), std::string::npos) << back[3];
-        EXPECT_EQ(back[3].rfind("<pa1n1024><pV1n0001>", 0), 0u) << back[3];
+        // A code block where it stood: its paragraph codes as in the source.
+        const std::string paragraph = expected[3].substr(0, expected[3].find("<pV1n0001>") + 10);
+        EXPECT_EQ(back[3].rfind(paragraph, 0), 0u) << back[3];
     }
 }
 
