@@ -279,6 +279,10 @@ void SplitOuterCodes(const CStringDyn& text, CStringDyn& leading, CStringDyn& co
     trailing = text.Mid(end);
 }
 
+TNoBreaks NoBreaksOfMarkedText(const CStringDyn& text) {
+    return NoBreakNeighbours(UnescapeMarkupChars(WithoutCodes(text)));
+}
+
 CStringDyn CollectCodes(const CStringDyn& text) {
     CStringDyn out;
     CutCodes(text, &out, nullptr);
@@ -300,7 +304,7 @@ CSentencePairList MdfSplit(TMdfRecordCodes& doc, CMdfStyleTable& styles,
     doc.m_endFormat.Clear();
     CStringDyn core;
     SplitOuterCodes(text, doc.m_leading, core, doc.m_trailing);
-    doc.m_noBreaks = NoBreakNeighbours(UnescapeMarkupChars(WithoutCodes(core)));
+    doc.m_noBreaks = NoBreaksOfMarkedText(core);
 
     CMdfTagList formatting = carried;
     CMdfTagList startCodes;
@@ -426,6 +430,12 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
         }
         CMdfTagList change = formats[i];
         change.Difference(current);
+        // A link that follows another ends the one before ahead of the
+        // blank between them, which belongs to neither.
+        const CMdfTag link = change.Find('c', 'H');
+        if (!link.IsEmpty() && !EndsFormatting(link) && !current.Find('c', 'H').IsEmpty() &&
+            !EndsFormatting(current.Find('c', 'H')))
+            ending[i].Append(CStringDyn("<cH1s\"\">"));
         current.Override(change);
         for (uint16_t t = 0; t < change.Count(); ++t) {
             const CMdfTag tag = change.GetAt(t);
@@ -436,14 +446,6 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
     last.Difference(current);
     const CStringDyn trailing = last.GetText() + doc.m_trailing;
 
-    // Whether the blank between the pieces was a no-break space in the source.
-    const auto noBreak = [&](int i) {
-        const CStringDyn before = results.Source(i - 1), after = results.Source(i);
-        for (const auto& [left, right] : doc.m_noBreaks)
-            if (!before.IsEmpty() && !after.IsEmpty() && left.EndsWith(before) && right.StartsWith(after))
-                return true;
-        return false;
-    };
     CStringDyn out;
     bool blank = false, previousUnknown = false;
     CQuotationTurns quotes;
@@ -456,8 +458,9 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
         if (previousUnknown && !unknown)
             out.Append(CStringDyn("<cz1l0>"));
         out.Append(ending[k]);
-        if (blank && !NoBlankBefore(piece) && !joined[k])
-            out.AppendChar(noBreak(i) ? '\xA0' : ' ');
+        if (!joined[k])
+            AppendBlank(out, blank, i > 0 && NoBreakBetween(doc.m_noBreaks, results.Source(i - 1), results.Source(i)),
+                        piece);
         out.Append(starting[k]);
         if (unknown) {
             if (!previousUnknown)

@@ -14,6 +14,7 @@
 #include "documents/ConvListMDF.h"
 #include "documents/DocTranslator.h"
 #include "documents/MdfTagList.h"
+#include "engine/VerbatimText.h"
 #include "model/TranslationRecord.h"
 
 class CTransEngine;
@@ -43,7 +44,7 @@ struct TMdfRecordCodes {
     // The text on either side of each no-break space of the core ("Debian",
     // "11."): where two translated pieces keep that text, the join writes
     // the no-break space between them again.
-    std::vector<std::pair<CStringDyn, CStringDyn>> m_noBreaks;
+    TNoBreaks m_noBreaks;
 };
 
 class CEngineConvDoc : public CConvListMDF, public TMdfRecordCodes {
@@ -72,6 +73,10 @@ void SplitOuterCodes(const CStringDyn& text, CStringDyn& leading, CStringDyn& co
 // Every code in angle brackets of the text, in order, without the text
 // between them.
 CStringDyn CollectCodes(const CStringDyn& text);
+// The neighbours of the no-break spaces of a marked-up text
+// (NoBreakNeighbours of its text without codes and escapes), which a join
+// writes back.
+TNoBreaks NoBreaksOfMarkedText(const CStringDyn& text);
 
 // The tokens of a record's text, each with the text of the formatting it
 // carries; `carried` is the character formatting carried from the record

@@ -172,17 +172,24 @@ void AppendJoinedPiece(CStringDyn& out, const CStringDyn& piece) {
         out.Append(piece);
 }
 
+void AppendBlank(CStringDyn& out, bool blank, bool noBreak, const CStringDyn& piece) {
+    if (noBreak)
+        out.AppendChar('\xA0');
+    else if (blank && !NoBlankBefore(piece))
+        out.AppendChar(' ');
+}
+
 CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationRecord& record,
                            const CStringDyn& prefix, const CStringDyn& suffix,
-                           const std::function<bool(const CStringDyn&)>& isTargetWord) {
+                           const std::function<bool(const CStringDyn&)>& isTargetWord,
+                           const TNoBreaks& noBreaks) {
     const CUnknownItems unknown(record, isTargetWord);
     CStringDyn out;
     bool blank = false;
     CQuotationTurns quotes;
     for (int i = 0; i < results.Count(); ++i) {
         CStringDyn piece = quotes.Turn(results.Source(i));
-        if (blank && !NoBlankBefore(piece))
-            out.AppendChar(' ');
+        AppendBlank(out, blank, i > 0 && NoBreakBetween(noBreaks, results.Source(i - 1), results.Source(i)), piece);
         if (unknown.Marks(i, piece))
             piece = prefix + piece + suffix;
         AppendJoinedPiece(out, piece);
@@ -201,13 +208,12 @@ bool HasLetterOrDigit(const CStringDyn& text) {
 }
 
 CStringDyn MarkedSource(const CSentencePairList& tokens, const CStringDyn& prefix,
-                        const CStringDyn& suffix) {
+                        const CStringDyn& suffix, const TNoBreaks& noBreaks) {
     CStringDyn out;
     bool blank = false;
     for (int i = 0; i < tokens.Count(); ++i) {
         CStringDyn piece = tokens.Source(i);
-        if (blank && !NoBlankBefore(piece))
-            out.AppendChar(' ');
+        AppendBlank(out, blank, i > 0 && NoBreakBetween(noBreaks, tokens.Source(i - 1), piece), piece);
         if (HasLetterOrDigit(piece))
             piece = prefix + piece + suffix;
         AppendJoinedPiece(out, piece);

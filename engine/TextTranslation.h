@@ -12,6 +12,7 @@
 #include "core/StringDyn.h"
 #include "core/ContractMap.h"
 #include "engine/PairResources.h"
+#include "engine/VerbatimText.h"
 #include "model/TranslationRecord.h"
 
 // True when a piece is written without a blank before it (",", ")", ...).
@@ -73,11 +74,21 @@ private:
 // the quotation mark.
 void AppendJoinedPiece(CStringDyn& out, const CStringDyn& piece);
 
+// Appends the blank before a piece of a joined translation: a no-break
+// space where the source had one between the piece and the one before
+// (`noBreak`, NoBreakBetween), even before a mark that takes no blank
+// (French "syst\xE8me\xA0:"); else a blank when `blank` (the piece before
+// takes one after it) and the piece takes one before it.
+void AppendBlank(CStringDyn& out, bool blank, bool noBreak, const CStringDyn& piece);
+
 // Joins the output items of a translation into one text; an item that
-// CUnknownItems marks is put between prefix and suffix.
+// CUnknownItems marks is put between prefix and suffix. Where the source
+// had a no-break space between two items (`noBreaks`, NoBreakNeighbours of
+// the source), the join writes one.
 CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationRecord& record,
                            const CStringDyn& prefix, const CStringDyn& suffix,
-                           const std::function<bool(const CStringDyn&)>& isTargetWord = {});
+                           const std::function<bool(const CStringDyn&)>& isTargetWord = {},
+                           const TNoBreaks& noBreaks = {});
 
 // Whether the text holds a letter or a digit.
 bool HasLetterOrDigit(const CStringDyn& text);
@@ -86,7 +97,7 @@ bool HasLetterOrDigit(const CStringDyn& text);
 // when its translation came back with no word at all, so that no source
 // word vanishes without a mark.
 CStringDyn MarkedSource(const CSentencePairList& tokens, const CStringDyn& prefix,
-                        const CStringDyn& suffix);
+                        const CStringDyn& suffix, const TNoBreaks& noBreaks = {});
 
 // The Windows language id of the pair entry whose source language knows the
 // most of the text's sampled words, when it leads clearly; 0 otherwise. With

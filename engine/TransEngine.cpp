@@ -577,12 +577,14 @@ CStr16 CTransEngine::TranslateInSession(CEngineSession& sessionRef, int32_t sess
 
     CStringDyn prefix, suffix;
     UnfoundWordMarks(s->options.Value("Unfound Word Marker"), prefix, suffix);
-    CStringDyn out = JoinTranslation(results, record, prefix, suffix, TargetWordTest(session));
+    // The source's no-break spaces come back where the pieces beside them do.
+    const TNoBreaks noBreaks = NoBreakNeighbours(source);
+    CStringDyn out = JoinTranslation(results, record, prefix, suffix, TargetWordTest(session), noBreaks);
     // A sentence with words never comes back without one: when the run
     // left nothing of them (and reported no error), the source words are
     // given back marked as not translated.
     if (s->error == errorBefore && !HasLetterOrDigit(out) && HasLetterOrDigit(source))
-        out = MarkedSource(tokens, prefix, suffix);
+        out = MarkedSource(tokens, prefix, suffix, noBreaks);
     return Str16FromStrDyn(out);
 }
 

@@ -49,21 +49,52 @@ public:
         return true;
     }
 
+    static bool EndsAddress(unsigned char c) {
+        return IsBlank(c) || c == '<' || c == '"' || c == 0x93 || c == 0x94 || c == 0xAB || c == 0xBB;
+    }
+
+    // In marked-up text, where the text goes on after the codes at i when
+    // `goesOn` takes the character there: formatting that changes inside a
+    // web or e-mail address (part of it bold, a run of its own) leaves it
+    // one address. i itself otherwise.
+    template <class Pred>
+    uint16_t Through(uint16_t i, Pred goesOn) const {
+        if (!m_markup || At(i) != '<') return i;
+        const uint16_t next = SkipCodes(i);
+        return next > i && next < m_n && goesOn(At(next)) ? next : i;
+    }
+
+    // The start of the codes that end the text before `end` (in marked-up
+    // text), not before `from`: they belong after an address.
+    uint16_t BeforeCodes(uint16_t from, uint16_t end) const {
+        while (m_markup && end > from && At(static_cast<uint16_t>(end - 1)) == '>') {
+            uint16_t open = static_cast<uint16_t>(end - 1);
+            while (open > from && At(open) != '<') --open;
+            if (At(open) != '<') break;
+            end = open;
+        }
+        return end;
+    }
+
     // The end of a run of characters that belong to an address: up to a
     // blank, a code or a quotation mark, without the marks that end the
     // sentence after it (a closing bracket stays when the address opened
-    // one).
-    uint16_t AddressEnd(uint16_t i) const {
+    // one). `throughCodes`: codes followed by more of the address are
+    // part of it.
+    uint16_t AddressEnd(uint16_t i, bool throughCodes = false) const {
         uint16_t end = i;
         int open = 0;
         while (end < m_n) {
+            if (throughCodes) end = Through(end, [](unsigned char c) { return !EndsAddress(c); });
             const unsigned char c = At(end);
-            if (IsBlank(c) || c == '<' || c == '"' || c == 0x93 || c == 0x94 || c == 0xAB || c == 0xBB) break;
+            if (EndsAddress(c)) break;
             if (c == '(') ++open;
             if (c == ')') --open;
             ++end;
         }
         while (end > i) {
+            end = BeforeCodes(i, end);
+            if (end == i) break;
             const unsigned char c = At(static_cast<uint16_t>(end - 1));
             if (!TrailingMark(c) || (c == ')' && open >= 0)) break;
             if (c == ')') ++open;
@@ -80,26 +111,35 @@ public:
             ++k;
         const bool scheme = k > i && StartsWith(k, "://", false);
         if (!scheme && !StartsWith(i, "www.", true) && !StartsWith(i, "mailto:", true)) return i;
-        const uint16_t end = AddressEnd(i);
+        const uint16_t end = AddressEnd(i, true);
         // Something must follow the scheme.
         return end > static_cast<uint16_t>(scheme ? k + 3 : i + 4) ? end : i;
     }
 
     // An e-mail address: name, "@", a domain with a dot.
+    // Codes inside it are part of it.
     uint16_t Mail(uint16_t i) const {
         uint16_t k = i;
         auto nameChar = [](unsigned char c) {
             return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
         };
-        while (k < m_n && nameChar(At(k))) ++k;
+        auto domainChar = [](unsigned char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '.'; };
+        while (k < m_n && nameChar(At(k))) k = Through(static_cast<uint16_t>(k + 1), [&](unsigned char c) {
+            return nameChar(c) || c == '@';
+        });
         if (k == i || At(k) != '@') return i;
-        uint16_t end = ++k;
+        uint16_t end = Through(++k, domainChar);
+        const uint16_t domain = end;
         bool dot = false;
-        while (end < m_n && (IsAsciiLetter(At(end)) || IsAsciiDigit(At(end)) || At(end) == '-' || At(end) == '.')) {
-            if (At(end) == '.' && end + 1 < m_n && IsAsciiLetter(At(static_cast<uint16_t>(end + 1)))) dot = true;
-            ++end;
+        while (end < m_n && domainChar(At(end))) {
+            if (At(end) == '.' && IsAsciiLetter(At(Through(static_cast<uint16_t>(end + 1), IsAsciiLetter)))) dot = true;
+            end = Through(static_cast<uint16_t>(end + 1), domainChar);
         }
-        while (end > k && At(static_cast<uint16_t>(end - 1)) == '.') --end;
+        while (end > domain) {
+            end = BeforeCodes(domain, end);
+            if (end == domain || At(static_cast<uint16_t>(end - 1)) != '.') break;
+            --end;
+        }
         return dot ? end : i;
     }
 
@@ -464,8 +504,8 @@ std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const st
     return names;
 }
 
-std::vector<std::pair<CStringDyn, CStringDyn>> NoBreakNeighbours(const CStringDyn& text) {
-    std::vector<std::pair<CStringDyn, CStringDyn>> out;
+TNoBreaks NoBreakNeighbours(const CStringDyn& text) {
+    TNoBreaks out;
     const uint16_t n = text.Length();
     for (uint16_t i = 0; i < n; ++i) {
         if (text[i] != '\xA0') continue;
@@ -477,6 +517,15 @@ std::vector<std::pair<CStringDyn, CStringDyn>> NoBreakNeighbours(const CStringDy
             out.emplace_back(text.Mid(start, uint16_t(i - start)), text.Mid(uint16_t(i + 1), uint16_t(end - i - 1)));
     }
     return out;
+}
+
+bool NoBreakBetween(const TNoBreaks& noBreaks, const CStringDyn& before, const CStringDyn& after) {
+    if (before.IsEmpty() || after.IsEmpty())
+        return false;
+    for (const auto& [left, right] : noBreaks)
+        if (left.EndsWith(before) && right.StartsWith(after))
+            return true;
+    return false;
 }
 
 bool IsSignText(const CStringDyn& piece) {

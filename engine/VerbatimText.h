@@ -54,7 +54,14 @@ CStringDyn BlanksForAnalysis(const CStringDyn& text, bool markup);
 
 // The runs of text without blanks on either side of each no-break space of
 // a text (without codes), in order: ("Debian", "11.") for "Debian\xA011.".
-std::vector<std::pair<CStringDyn, CStringDyn>> NoBreakNeighbours(const CStringDyn& text);
+using TNoBreaks = std::vector<std::pair<CStringDyn, CStringDyn>>;
+TNoBreaks NoBreakNeighbours(const CStringDyn& text);
+
+// Whether two pieces of a translation, one after the other, stand where
+// the source had a no-break space between them: the one before ends the
+// run before one of the source's no-break spaces, the one after begins the
+// run after it.
+bool NoBreakBetween(const TNoBreaks& noBreaks, const CStringDyn& before, const CStringDyn& after);
 
 // Whether a piece is only signs without a Windows-1252 code (arrows,
 // mathematical signs, dashes, shapes: each as its escape): translation

@@ -500,7 +500,7 @@ void CProjectInteractiveHost::Store(const CSentencePairList& results, const CTra
     CStringDyn core;
     SplitOuterCodes(sentence.m_source, m_leading, core, m_trailing);
     CStringDyn text = m_leading;
-    text += JoinTranslation(results, record, CStringDyn(), CStringDyn());
+    text += JoinTranslation(results, record, CStringDyn(), CStringDyn(), {}, NoBreaksOfMarkedText(core));
     text += m_trailing;
     sentence.m_translation = text;
     sentence.m_details = record.ToText();

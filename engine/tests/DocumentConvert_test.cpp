@@ -328,10 +328,11 @@ TEST_F(DocumentConvertTest, CodeFormattingEndsWithTheCode) {
 }
 
 // A document of every format with a code block, preformatted text, raised
-// and lowered text, links whose text is the address and bullets inside a
-// numbered list, translated both ways between English and Spanish and
+// and lowered text, links whose text is the address (part of it in bold or
+// italics in two of them), bullets inside a numbered list and a code block
+// inside a list item, translated both ways between English and Spanish and
 // between English and French: the code comes back character for character,
-// and the rest of the structure with it.
+// each address whole inside its link, and the rest of the structure with it.
 TEST_F(DocumentConvertTest, CodeAndStructureInBothDirectionsOfTwoPairs) {
     struct TDirection {
         int32_t source, target;
@@ -344,6 +345,7 @@ TEST_F(DocumentConvertTest, CodeAndStructureInBothDirectionsOfTwoPairs) {
     };
     const std::string code = "$ diff -u file.old file.new &gt;file.patch\nSection: perl\nPriority:\toptional";
     const std::string mdfCode = "$ diff -u file.old file.new \\062file.patch\nSection: perl\nPriority:\toptional";
+    const std::string itemCode = "$ apt install  foo\n  Section: perl\tnow";
     for (const TDirection& d : directions) {
         SCOPED_TRACE(d.prose);
         const int32_t pair = s_engine->FindPair(d.source, d.target);
@@ -352,9 +354,11 @@ TEST_F(DocumentConvertTest, CodeAndStructureInBothDirectionsOfTwoPairs) {
         std::ostringstream html;
         html << "<html><body><p>" << d.prose << "</p><pre><code>" << code << "</code></pre><p>" << d.prose
             << " 2<sup>64</sup>, H<sub>2</sub>O, <a href=\"https://db.debian.org/\">https://db.debian.org/</a>, "
-               "<a href=\"mailto:debian-user@lists.debian.org\">debian-user@lists.debian.org</a>.</p>"
+               "<a href=\"mailto:debian-user@lists.debian.org\">debian-user@lists.debian.org</a>.</p><p>" << d.prose
+            << " <a href=\"https://www.gnu.org/software/coreutils/\">https://www.gnu.org/software/<b>coreutils</b>/</a>"
+               " <a href=\"mailto:debian-user@lists.debian.org\">debian-user@<i>lists</i>.debian.org</a>.</p>"
                "<ol><li>" << d.prose << "<ul><li>" << d.prose << "</li><li>" << d.prose << "</li></ul></li><li>"
-            << d.prose << "</li></ol></body></html>";
+            << d.prose << "</li><li>" << d.prose << "<pre><code>" << itemCode << "</code></pre></li></ol></body></html>";
         for (const char* extension : {"html", "docx", "odt", "rtf"}) {
             SCOPED_TRACE(extension);
             const std::string out = TranslatedIn(html.str(), extension);
@@ -362,6 +366,25 @@ TEST_F(DocumentConvertTest, CodeAndStructureInBothDirectionsOfTwoPairs) {
             EXPECT_EQ(out.find(d.prose), std::string::npos) << out;
             EXPECT_NE(out.find("<pV1n0001>"), std::string::npos) << out;
             EXPECT_NE(out.find(mdfCode), std::string::npos) << out;
+            // The code inside the third item is a code block of its own
+            // there, as written.
+            const size_t item = out.find("<pL1n0001n0002n0001n0001><pV1");
+            ASSERT_NE(item, std::string::npos) << out;
+            EXPECT_NE(out.find(itemCode, item), std::string::npos) << out;
+            EXPECT_EQ(out.find("Secci\xF3n"), std::string::npos) << out;
+            // An address whose text changes formatting inside it is kept
+            // whole, without a blank, inside its link (the text with the
+            // codes of links only).
+            std::string links;
+            for (size_t i = 0; i < out.size(); ++i) {
+                const size_t end = out.find('>', i);
+                if (out[i] == '<' && out.compare(i, 4, "<cH1") != 0 && end != std::string::npos) i = end;
+                else links += out[i];
+            }
+            for (const char* kept : {"<cH1s\"https://www.gnu.org/software/coreutils/\">"
+                                     "https://www.gnu.org/software/coreutils/<cH1s\"\">",
+                                     "<cH1s\"mailto:debian-user@lists.debian.org\">debian-user@lists.debian.org<cH1s\"\">"})
+                EXPECT_NE(links.find(kept), std::string::npos) << kept << "\n" << links;
             for (const char* kept : {"2<cP1n0001>64<cP1n0000>", "<cP1n0002>2<cP1n0000>",
                                      "<cH1s\"https://db.debian.org/\">https://db.debian.org/<cH1s\"\">",
                                      "<cH1s\"mailto:debian-user@lists.debian.org\">debian-user@lists.debian.org",

@@ -139,8 +139,14 @@ TEST_F(DocumentStructureTest, TranslatedDocumentsKeepTheirStructure) {
         uint16_t reported;
     };
     std::vector<TRun> runs;
+    // LibreOffice names its Word file after the stem: each file's stem
+    // holds its extension, so that no two of them share one.
+    auto named = [](const std::string& file) {
+        const fs::path path(file);
+        return path.stem().string() + "-" + path.extension().string().substr(1) + path.extension().string();
+    };
     for (const TFixture& f : kFixtures) {
-        TRun r{f.file, Path(std::string("src-") + f.file), Path(std::string("out-") + f.file), f.pandocReads, true, 0};
+        TRun r{f.file, Path("src-" + named(f.file)), Path("out-" + named(f.file)), f.pandocReads, true, 0};
         fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/structure/" + f.file, r.source);
         runs.push_back(r);
     }
@@ -149,7 +155,7 @@ TEST_F(DocumentStructureTest, TranslatedDocumentsKeepTheirStructure) {
         int n = 0;
         for (std::string file; std::getline(list, file, ':');) {
             if (file.empty()) continue;
-            const std::string name = "own" + std::to_string(++n) + "-" + fs::path(file).filename().string();
+            const std::string name = "own" + std::to_string(++n) + "-" + named(fs::path(file).filename().string());
             const std::string ext = fs::path(file).extension().string();
             TRun r{file, Path("src-" + name), Path("out-" + name), ext != ".rtf", false, 0};
             fs::copy_file(file, r.source);
@@ -167,7 +173,10 @@ TEST_F(DocumentStructureTest, TranslatedDocumentsKeepTheirStructure) {
             ASSERT_EQ(MdfConvertFile(r.output.c_str(), mdf.c_str()), 0) << r.name;
             const std::string text = qztest::ScratchDir::Read(mdf);
             fs::remove(mdf);
-            for (const char* expected : {"Casa roja", "Peque\xF1o", "apt-get install foo", "https://fsf.org/"})
+            for (const char* expected : {"Casa roja", "Peque\xF1o", "apt-get install foo", "https://fsf.org/",
+                                         // addresses whose text changes formatting inside them, whole
+                                         "<cH1s\"https://lists.debian.org/debian-user/\">https://lists.debian.org/debian-user/",
+                                         "<cH1s\"mailto:debian-user@lists.debian.org\">debian-user@lists.debian.org"})
                 EXPECT_NE(text.find(expected), std::string::npos) << r.name << ": " << expected << "\n" << text;
             // The code block and the preformatted text, as written.
             const std::vector<std::string> code = ReadCodeBlocks(r.source);

@@ -108,6 +108,12 @@ std::string Visible(const std::string& text) {
     return out;
 }
 
+// The text without the marks around unknown words ("[" and "]").
+std::string WithoutMarks(std::string text) {
+    std::erase_if(text, [](char c) { return c == '[' || c == ']'; });
+    return text;
+}
+
 std::unique_ptr<CProgramFolderEngine> KeptAsWrittenTest::s_engine;
 
 TEST_F(KeptAsWrittenTest, EveryDirectionKeepsOptionsNamesAndCodes) {
@@ -190,13 +196,28 @@ TEST_F(KeptAsWrittenTest, NoBreakSpacesSeparateWords) {
         EXPECT_EQ(heading.find(from->headingWord), std::string::npos)
             << from->name << "-" << to->name << ": " << heading;
     }
-    // In a document a no-break space between two pieces that come through
-    // unchanged is written back as one.
+    // A no-break space between two pieces that come through unchanged is
+    // written back as one, in a document and in plain text alike.
     for (const auto& [from, to] : Directions()) {
         const std::string sentence = std::string(from->before) + "Debian\xC2\xA0" "12" + from->after;
         const std::string out = TranslateMarkup(from->id, to->id, sentence);
         EXPECT_NE(Visible(out).find("Debian\xC2\xA0" "12"), std::string::npos)
             << from->name << "-" << to->name << ": " << sentence << " => " << out;
+        const std::string plain = WithoutMarks(s_engine->TranslateUtf8(from->id, to->id, sentence));
+        EXPECT_NE(plain.find("Debian\xC2\xA0" "12"), std::string::npos)
+            << from->name << "-" << to->name << ": " << sentence << " => " << plain;
+        EXPECT_EQ(plain.find("Debian 12"), std::string::npos) << plain;
+    }
+    // French sets one before a colon: it stays there after a word kept as
+    // written, even before a mark that takes no blank, on both paths.
+    for (const int32_t target : {kEnglishId, kGermanId}) {
+        const std::string sentence = "Voir iputils-ping\xC2\xA0: la maison.";
+        const std::string plain = WithoutMarks(s_engine->TranslateUtf8(kFrenchId, target, sentence));
+        const std::string marked = Visible(TranslateMarkup(kFrenchId, target, sentence));
+        for (const std::string& out : {plain, marked}) {
+            EXPECT_NE(out.find("iputils-ping\xC2\xA0:"), std::string::npos) << sentence << " => " << out;
+            EXPECT_EQ(out.find("maison"), std::string::npos) << out;
+        }
     }
     // French sets a no-break space before a colon and inside guillemets.
     for (const int32_t target : {kEnglishId, kGermanId}) {

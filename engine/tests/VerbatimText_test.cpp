@@ -75,6 +75,19 @@ TEST(VerbatimText, CodeFormattingInMarkedUpText) {
         {"<ca1l1>--block-size=<cb1l1>TAILLE<cb1l0>", false, "<ca1l1>[--block-size=]<cb1l1>TAILLE<cb1l0>"},
         // A manual reference whose name has a format of its own.
         {"see <ca1l1>cron<ca1l0>(8) now", false, "see <ca1l1>[cron<ca1l0>(8)] now"},
+        // A web or e-mail address whose formatting changes inside it is one
+        // address; the codes after its end are not part of it.
+        {"at <cH1s\"https://db.debian.org/\">https://db.debian.org<ca1l1>/<ca1l0><cH1s\"\">.", false,
+         "at <cH1s\"https://db.debian.org/\">[https://db.debian.org<ca1l1>/]<ca1l0><cH1s\"\">."},
+        {"see https://<ca1l1>www.gnu.org<ca1l0>/software/coreutils/<cH1s\"\"> now", false,
+         "see [https://<ca1l1>www.gnu.org<ca1l0>/software/coreutils/]<cH1s\"\"> now"},
+        {"<ca1l1>mailto:<ca1l0>debian-user@lists.debian.org<cb1l1>, then", false,
+         "<ca1l1>[mailto:<ca1l0>debian-user@lists.debian.org]<cb1l1>, then"},
+        {"write to debian-user@<ca1l1>lists<ca1l0>.debian.org<cH1s\"\">.", false,
+         "write to [debian-user@<ca1l1>lists<ca1l0>.debian.org]<cH1s\"\">."},
+        {"write to debian<cb1l1>-user<cb1l0>@lists.debian.org<cb1l1> now", false,
+         "write to [debian<cb1l1>-user<cb1l0>@lists.debian.org]<cb1l1> now"},
+        {"see https://fsf.org/<ca1l1> the <ca1l0>page", false, "see [https://fsf.org/]<ca1l1> the <ca1l0>page"},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(Marked(c.text, true, c.inCode), c.marked) << c.text;
@@ -100,6 +113,25 @@ TEST(VerbatimText, TheNeighboursOfNoBreakSpaces) {
     EXPECT_STREQ(pairs[0].second.c_str(), "11.");
     EXPECT_STREQ(pairs[1].first.c_str(), "syst\xE8me");
     EXPECT_STREQ(pairs[1].second.c_str(), ":");
+}
+
+// Two pieces of a translation stand where the source had a no-break space
+// when they end and begin the runs on either side of one.
+TEST(VerbatimText, PiecesAroundANoBreakSpace) {
+    const TNoBreaks noBreaks = NoBreakNeighbours(CStringDyn("Le syst\xE8me\xA0: voir Debian\xA0" "11."));
+    struct TCase {
+        const char* before;
+        const char* after;
+        bool noBreak;
+    } const cases[] = {
+        {"syst\xE8me", ":", true}, {"Debian", "11", true}, {"Debian", "11.", true},
+        {"system", ":", false},    {"Le", "syst\xE8me", false}, {"11", "Debian", false}, {"", ":", false},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(NoBreakBetween(noBreaks, CStringDyn(c.before), CStringDyn(c.after)), c.noBreak)
+            << c.before << "|" << c.after;
+    }
+    EXPECT_FALSE(NoBreakBetween(TNoBreaks(), CStringDyn("Debian"), CStringDyn("11")));
 }
 
 TEST(VerbatimText, NamesJoinedByHyphens) {

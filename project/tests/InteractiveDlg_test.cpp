@@ -331,6 +331,20 @@ TEST_F(InteractiveTest, TheSentenceIsMarkedToTranslateOnlyWhenOkStoresIt) {
     EXPECT_FALSE(SentenceRecord(win, 1).m_details.IsEmpty());
 }
 
+// What the dialog stores keeps the source's no-break spaces between the
+// pieces that come through unchanged, as a document's translation does.
+TEST_F(InteractiveTest, TheStoredTranslationKeepsNoBreakSpaces) {
+    CProjectWin& win = OpenProject({"The house of Debian\xA0" "12 is big. "});
+    Run(win, [](CInteractiveDlg& dlg) {
+        dlg.OnOk();
+        return dlg.GetResult();
+    });
+    const std::string stored = Translation(win, 1);
+    EXPECT_NE(stored.find("Debian\xA0" "12"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("casa"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("Debian 12"), std::string::npos) << stored;
+}
+
 TEST_F(InteractiveTest, TheWordMarksAreChangesThatMovingOnAsksToKeep) {
     CProjectWin& win = OpenProject({"The house is big. ", "The dog sleeps. "});
     Run(win, [&](CInteractiveDlg& dlg) {

@@ -6,7 +6,8 @@
 # italic, underline, a bulleted and a numbered list and bullets inside a
 # numbered list, a table, links (some whose text is the address, one to an
 # e-mail address), a picture, accented text, superscript and subscript, a
-# code block and preformatted text (tabs kept) and a footnote.
+# code block and preformatted text (tabs kept), links whose text is the
+# address with formatting inside it, and a footnote.
 set -euo pipefail
 cd "$(dirname "$0")"
 source ../office-fixtures.sh
