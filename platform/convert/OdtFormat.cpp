@@ -25,6 +25,7 @@ constexpr const char* kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatib
 constexpr const char* kXlink = "http://www.w3.org/1999/xlink";
 constexpr const char* kDc = "http://purl.org/dc/elements/1.1/";
 constexpr const char* kMeta = "urn:oasis:names:tc:opendocument:xmlns:meta:1.0";
+constexpr const char* kXml = "http://www.w3.org/XML/1998/namespace";
 constexpr const char* kManifest = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
 constexpr const char* kMimeType = "application/vnd.oasis.opendocument.text";
 // The most cells a row's repeated cells stand for.
@@ -305,7 +306,19 @@ private:
         Context inner = context;
         const std::string style = Attribute(e, kText, "style-name");
         if (!style.empty()) inner.listStyle = style;
-        if (inner.listLevel == 0) inner.list = ++m_lists;
+        if (inner.listLevel == 0) {
+            // A list that goes on with an earlier one (named by its id, or
+            // the last of its style) is that list, numbered on: text between
+            // them (a code block under an item, say) does not restart it.
+            const auto named = m_listIds.find(Attribute(e, kText, "continue-list"));
+            const auto ofStyle = m_listOfStyle.find(inner.listStyle);
+            if (named != m_listIds.end()) inner.list = named->second;
+            else if (Attribute(e, kText, "continue-numbering") == "true" && ofStyle != m_listOfStyle.end())
+                inner.list = ofStyle->second;
+            else inner.list = ++m_lists;
+            m_listOfStyle[inner.listStyle] = inner.list;
+            if (const std::string id = Attribute(e, kXml, "id"); !id.empty()) m_listIds[id] = inner.list;
+        }
         ++inner.listLevel;
         for (const xmlNode* item = e->children; item; item = item->next) {
             if (!IsElement(item, kText, "list-item") && !IsElement(item, kText, "list-header")) continue;
@@ -508,6 +521,8 @@ private:
     Document& m_doc;
     bool m_space = true;  // the last text was white space, or none yet
     int m_lists = 0;
+    std::map<std::string, int> m_listIds;      // xml:id of a list: its number
+    std::map<std::string, int> m_listOfStyle;  // list style: the last list of it
     int m_tables = 0;
     int m_paragraphCount = 0;
     std::pair<std::string, int> m_styleList;  // the list of numbered paragraphs going on, and where it goes on

@@ -185,6 +185,117 @@ TEST(StructureRoundTrip, CodeBlocksInsideListItems) {
               "make  all\n");
 }
 
+// A numbered item with a code block under its text and a second item, as
+// pandoc and LibreOffice write them in each format, read as that: the
+// item, the code block inside it (the item's list place, every blank and
+// line break kept) and the next item of the same list.
+TEST(StructureReaders, CodeInsideListItemsAsOfficeProgramsWriteThem) {
+    const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    const std::string odt = "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                            "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
+    auto docx = [&](const std::string& code) {
+        const std::string numbering =
+            "<w:numbering " + w + "><w:abstractNum w:abstractNumId=\"990\"><w:lvl w:ilvl=\"0\"><w:numFmt "
+            "w:val=\"bullet\"/><w:lvlText w:val=\" \"/></w:lvl></w:abstractNum><w:abstractNum w:abstractNumId=\"7\">"
+            "<w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/></w:lvl>"
+            "</w:abstractNum><w:num w:numId=\"1000\"><w:abstractNumId w:val=\"990\"/></w:num><w:num w:numId=\"1001\">"
+            "<w:abstractNumId w:val=\"7\"/></w:num></w:numbering>";
+        const std::string styles = "<w:styles " + w + "><w:style w:type=\"paragraph\" w:styleId=\"SourceCode\"><w:name "
+                                   "w:val=\"Source Code\"/></w:style><w:style w:type=\"paragraph\" "
+                                   "w:styleId=\"PreformattedText\"><w:name w:val=\"Preformatted Text\"/></w:style></w:styles>";
+        auto item = [](const char* text) {
+            return std::string("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1001\"/></w:numPr></w:pPr>"
+                               "<w:r><w:t>") + text + "</w:t></w:r></w:p>";
+        };
+        return convtest::Zip({{"word/document.xml", "<w:document " + w + "><w:body>" + item("Install it:") + code +
+                                                         item("Then run it.") + "</w:body></w:document>"},
+                              {"word/styles.xml", styles},
+                              {"word/numbering.xml", numbering}});
+    };
+    const std::string codeRuns = "<w:r><w:t xml:space=\"preserve\">$ apt install  foo</w:t></w:r><w:r><w:br/></w:r>"
+                                 "<w:r><w:t xml:space=\"preserve\">  --yes</w:t></w:r></w:p>";
+    auto odtDoc = [&](const std::string& styles, const std::string& body) {
+        return convtest::Zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                              {"content.xml", "<office:document-content " + odt + "><office:automatic-styles>" + styles +
+                                                  "</office:automatic-styles><office:body><office:text>" + body +
+                                                  "</office:text></office:body></office:document-content>"}});
+    };
+    const std::string numbered = "<text:list-style style:name=\"L1\"><text:list-level-style-number text:level=\"1\" "
+                                 "style:num-format=\"1\"/></text:list-style><style:style style:name=\"P2\" "
+                                 "style:family=\"paragraph\" style:parent-style-name=\"Preformatted_20_Text\"/>";
+    const std::string odtCode = "$ apt install <text:s/>foo<text:line-break/><text:s text:c=\"2\"/>--yes";
+    // The code as a list of its own, of a bullet that is a blank, between
+    // the list and its continuation (named by its id, or by its style).
+    auto blankItem = [&](const std::string& continued) {
+        return odtDoc(numbered + "<text:list-style style:name=\"L2\"><text:list-level-style-bullet text:level=\"1\" "
+                                 "text:bullet-char=\" \"/></text:list-style>",
+                      "<text:list xml:id=\"list1\" text:style-name=\"L1\"><text:list-item><text:p>Install it:</text:p>"
+                      "</text:list-item></text:list><text:list text:style-name=\"L2\"><text:list-item>"
+                      "<text:p text:style-name=\"P2\">" + odtCode + "</text:p></text:list-item></text:list><text:list "
+                      "text:style-name=\"L1\" " + continued + "><text:list-item><text:p>Then run it.</text:p>"
+                      "</text:list-item></text:list>");
+    };
+    const struct {
+        const char* name;
+        FileFormat format;
+        std::string bytes;
+    } cases[] = {
+        {"pandoc HTML", FileFormat::Html,
+         "<html><body><ol><li><p>Install it:</p>\n<pre><code>$ apt install  foo\n  --yes</code></pre></li>\n"
+         "<li><p>Then run it.</p></li></ol></body></html>"},
+        {"pandoc Word file", FileFormat::Docx,
+         docx("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1000\"/></w:numPr><w:pStyle "
+              "w:val=\"SourceCode\"/></w:pPr>" + codeRuns)},
+        {"LibreOffice Word file", FileFormat::Docx,
+         docx("<w:p><w:pPr><w:pStyle w:val=\"PreformattedText\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"0\"/>"
+              "</w:numPr><w:ind w:left=\"720\" w:hanging=\"0\"/></w:pPr>" + codeRuns)},
+        {"pandoc OpenDocument", FileFormat::Odt,
+         odtDoc(numbered, "<text:list text:style-name=\"L1\"><text:list-item><text:p>Install it:</text:p>"
+                          "<text:p text:style-name=\"P2\">" + odtCode + "</text:p></text:list-item><text:list-item>"
+                          "<text:p>Then run it.</text:p></text:list-item></text:list>")},
+        {"LibreOffice OpenDocument", FileFormat::Odt, blankItem("text:continue-list=\"list1\"")},
+        {"OpenDocument continued by style", FileFormat::Odt, blankItem("text:continue-numbering=\"true\"")},
+        {"LibreOffice RTF", FileFormat::Rtf,
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}{\\f6 Liberation Mono;}}{\\stylesheet{\\s42 Preformatted Text;}}"
+         "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext \\'02\\'00.;}}"
+         "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls2}}"
+         "\\pard\\plain {\\listtext 1.\\tab}\\ilvl0\\ls2 \\li720\\fi-360 Install it:\n"
+         "\\par \\pard\\plain \\s42\\f6\\li720\\fi0 $ apt install  foo\n"
+         "\\par \\pard\\plain \\s42\\f6\\li720\\fi0 {  }--yes\n"
+         "\\par \\pard\\plain {\\listtext 2.\\tab}\\ilvl0\\ls2 \\li720\\fi-360 Then run it.\\par}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(c.format, c.bytes, doc), MDF_OK);
+        std::vector<const Paragraph*> paras;
+        for (const Paragraph& p : doc.paragraphs)
+            if (!p.Text().empty()) paras.push_back(&p);
+        ASSERT_EQ(paras.size() >= 3 ? 3u : paras.size(), 3u) << Describe(doc);
+        const Paragraph& item = *paras[0];
+        const Paragraph& code = *paras[1];
+        const Paragraph& next = *paras.back();
+        EXPECT_EQ(item.Text(), "Install it:");
+        EXPECT_EQ(item.code, 0);
+        EXPECT_EQ(item.list.level, 1) << Describe(doc);
+        EXPECT_EQ(item.list.kind, mdfconv::ListKind::Decimal) << Describe(doc);
+        // The code, whole, inside the item.
+        std::string text;
+        for (size_t i = 1; i + 1 < paras.size(); ++i) {
+            EXPECT_GT(paras[i]->code, 0) << Describe(doc);
+            EXPECT_EQ(paras[i]->code, code.code);
+            EXPECT_EQ(paras[i]->list, item.list) << Describe(doc);
+            text += (i > 1 ? "\n" : "") + paras[i]->Text();
+        }
+        EXPECT_EQ(text, "$ apt install  foo\n  --yes");
+        EXPECT_EQ(next.Text(), "Then run it.");
+        EXPECT_EQ(next.code, 0);
+        EXPECT_EQ(next.list.level, 1);
+        EXPECT_EQ(next.list.list, item.list.list) << Describe(doc);
+    }
+}
+
 // The structure in MDF: named styles for headings and list items, tags
 // after the paragraph style for list items, cells, footnote text and code
 // blocks, character tags for links, code, raised and lowered text,
