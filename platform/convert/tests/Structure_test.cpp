@@ -51,11 +51,41 @@ Document LongStructuredDocument() {
     return doc;
 }
 
+// A numbered list whose first item holds a code block under its text and
+// whose second holds bullets, one of them with a code block of its own;
+// then a code block of the main text.
+Document CodeInListItems() {
+    using mdfconv::ListKind;
+    Document doc;
+    doc.name = "Code in items";
+    mdfconv::Format code = convtest::Fmt("", "Courier New", 20);
+    code.code = true;
+    auto para = [&doc](mdfconv::ListItem item, int block, const mdfconv::Format& format, const char* text) {
+        Paragraph& p = doc.AddParagraph();
+        p.list = item;
+        p.code = block;
+        p.Append(format, text);
+        if (block > 0) doc.codeBlocks = block;
+    };
+    const mdfconv::ListItem numbered{1, ListKind::Decimal, 1, 1}, bullet{2, ListKind::Bullet, 1, 1};
+    para(numbered, 0, convtest::Fmt(""), "Install the package:");
+    para(numbered, 1, code, "$ apt install  foo\n  --yes\tnow");
+    para(numbered, 0, convtest::Fmt(""), "Then run it.");
+    para(bullet, 0, convtest::Fmt(""), "A bullet inside.");
+    para(bullet, 2, code, "code  in bullet");
+    para(numbered, 0, convtest::Fmt(""), "Last item.");
+    para({}, 0, convtest::Fmt(""), "After the list.");
+    para({}, 3, code, "make  all");
+    return doc;
+}
+
 // Each format that holds structure gives it back as it was written, and so
 // does an import into MDF followed by an export into the same format; a
-// long document as well as a short one.
+// long document as well as a short one. A code block inside a list item
+// comes back as a code block inside that item (not an item of its own, not
+// a line of the item's text), every blank, tab and line break kept.
 TEST(StructureRoundTrip, EveryStructuredFormatAndThroughMdf) {
-    for (const Document& sample : {convtest::StructuredDocument(), LongStructuredDocument()}) {
+    for (const Document& sample : {convtest::StructuredDocument(), LongStructuredDocument(), CodeInListItems()}) {
         SCOPED_TRACE(sample.paragraphs.size());
         const std::string expected = Describe(sample);
         Document fromMdf;
@@ -116,62 +146,10 @@ TEST(StructureRoundTrip, CodeInACellAndInANote) {
     EXPECT_EQ(text, "ls  -l  x\nSee the note.[1]\n[1] make  all\n");
 }
 
-// A numbered list whose first item holds a code block under its text and
-// whose second holds bullets, one of them with a code block of its own;
-// then a code block of the main text.
-Document CodeInListItems() {
-    using mdfconv::ListKind;
-    Document doc;
-    doc.name = "Code in items";
-    mdfconv::Format code = convtest::Fmt("", "Courier New", 20);
-    code.code = true;
-    auto para = [&doc](mdfconv::ListItem item, int block, const mdfconv::Format& format, const char* text) {
-        Paragraph& p = doc.AddParagraph();
-        p.list = item;
-        p.code = block;
-        p.Append(format, text);
-        if (block > 0) doc.codeBlocks = block;
-    };
-    const mdfconv::ListItem numbered{1, ListKind::Decimal, 1, 1}, bullet{2, ListKind::Bullet, 1, 1};
-    para(numbered, 0, convtest::Fmt(""), "Install the package:");
-    para(numbered, 1, code, "$ apt install  foo\n  --yes\tnow");
-    para(numbered, 0, convtest::Fmt(""), "Then run it.");
-    para(bullet, 0, convtest::Fmt(""), "A bullet inside.");
-    para(bullet, 2, code, "code  in bullet");
-    para(numbered, 0, convtest::Fmt(""), "Last item.");
-    para({}, 0, convtest::Fmt(""), "After the list.");
-    para({}, 3, code, "make  all");
-    return doc;
-}
-
-// A code block inside a list item comes back as a code block inside that
-// item (not an item of its own, not a line of the item's text), every
-// blank, tab and line break kept, in every format that has lists and code
-// blocks, directly and through MDF; plain text writes its lines as they
+// Plain text writes the lines of a code block inside a list item as they
 // are, under the item.
-TEST(StructureRoundTrip, CodeBlocksInsideListItems) {
+TEST(StructureAsText, CodeBlocksInsideListItems) {
     const Document sample = CodeInListItems();
-    const std::string expected = Describe(sample);
-    Document fromMdf;
-    ASSERT_EQ(mdfconv::ReadMdf(mdfconv::WriteMdf(sample), fromMdf), MDF_OK);
-    EXPECT_EQ(Describe(fromMdf), expected);
-    for (const StructuredFormat& f : kStructured) {
-        SCOPED_TRACE(f.extension);
-        std::string bytes;
-        ASSERT_EQ(mdfconv::WriteDocument(f.format, sample, bytes), MDF_OK);
-        Document direct;
-        ASSERT_EQ(mdfconv::ReadDocument(f.format, bytes, direct), MDF_OK);
-        EXPECT_EQ(Describe(direct), expected);
-        ScratchDir dir;
-        const std::string src = dir.Write(std::string("in.") + f.extension, bytes);
-        ASSERT_EQ(mdfconv::ConvertFile(src.c_str(), (dir / "in.mdf").c_str()), MDF_OK);
-        const std::string out = dir / (std::string("out.") + f.extension);
-        ASSERT_EQ(mdfconv::ConvertFile((dir / "in.mdf").c_str(), out.c_str()), MDF_OK);
-        Document back;
-        ASSERT_EQ(mdfconv::ReadDocument(f.format, ScratchDir::Read(out), back), MDF_OK);
-        back.name = sample.name;
-        EXPECT_EQ(Describe(back), expected);
-    }
     std::string text;
     ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Text, sample, text), MDF_OK);
     EXPECT_EQ(text,
