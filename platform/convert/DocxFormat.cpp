@@ -377,12 +377,16 @@ private:
         // A paragraph in a code style right after a list item (or a line of
         // code inside one), numbered or indented as the item's text, is a
         // code block inside that item: pandoc numbers it with a marker that
-        // shows nothing, the writer below indents it.
+        // shows nothing (the writer below too), LibreOffice indents it. One
+        // numbered as an item of the same list is an item.
         const bool codeStyle = !style.empty() && base.code && para.heading == 0;
         const size_t count = m_doc.paragraphs.size();
         const mdfconv::Paragraph* previous = count > 1 ? &m_doc.paragraphs[count - 2] : nullptr;
+        const auto listOfNumbering = m_lists.find(numbering.numId);
+        const bool itemOfTheList = previous && listOfNumbering != m_lists.end() &&
+                                   listOfNumbering->second == previous->list.list;
         const bool codeInItem = codeStyle && previous && previous->list.level > 0 && previous->cell == para.cell &&
-                                previous->note == para.note &&
+                                previous->note == para.note && !itemOfTheList &&
                                 (Child(pPr, kW, "numPr") != nullptr || IndentedFromLeft(pPr));
         if (codeInItem) {
             para.list = previous->list;

@@ -243,6 +243,20 @@ TEST(StructureReaders, CodeInsideListItemsAsOfficeProgramsWriteThem) {
          "\\par \\pard\\plain \\s42\\f6\\li720\\fi0 {  }--yes\n"
          "\\par \\pard\\plain {\\listtext 2.\\tab}\\ilvl0\\ls2 \\li720\\fi-360 Then run it.\\par}"},
     };
+    // Items of one list in a code style stay items.
+    {
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx,
+                                        docx("<w:p><w:pPr><w:pStyle w:val=\"SourceCode\"/><w:numPr><w:ilvl w:val=\"0\"/>"
+                                             "<w:numId w:val=\"1001\"/></w:numPr></w:pPr><w:r><w:t>make</w:t></w:r></w:p>"),
+                                        doc),
+                  MDF_OK);
+        ASSERT_EQ(doc.paragraphs.size(), 3u);
+        for (const Paragraph& p : doc.paragraphs) {
+            EXPECT_EQ(p.code, 0) << Describe(doc);
+            EXPECT_EQ(p.list.list, doc.paragraphs[0].list.list) << Describe(doc);
+        }
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Document doc;
