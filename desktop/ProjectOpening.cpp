@@ -241,7 +241,6 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
 
     CXlatorHandle translator;
     bool quickTranslate = false;
-    bool imported = false;
     if (path.IsEmpty()) {
         wait.Off();
         translator = SelectTranslator(&frame, 0);
@@ -267,7 +266,9 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
         } else if (!ImportFile(frame, *doc, path, translator, quickTranslate, wait)) {
             return false;
         } else {
-            imported = true;
+            // A document keeps the format it came in for its exports, in
+            // the project file too.
+            doc->SetFormatCode(CStringDyn(FormatCodeOfPath(StrDynToString(path)).c_str()));
         }
     }
     wait.Off();
@@ -286,9 +287,6 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
     // The window holds the document it was given (the quick translation
     // below marks that one modified).
     (void)QZ_CHECK(window->Document() == document);
-    // A document keeps the format it came in for its exports.
-    if (imported)
-        window->SetSourceFormat(FormatCodeOfPath(StrDynToString(path)));
     // The new window is the active one, with its menus.
     window->ToTop();
     if (quickTranslate) {

@@ -11,6 +11,7 @@
 #include "platform/os/File.h"
 #include "platform/os/Path.h"
 
+#include <cctype>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -192,10 +193,21 @@ void CVmListMDF::AddNewContent() {
     Append(&second);
 }
 
+void CVmListMDF::SetFormatCode(const CStringDyn& code) {
+    // A code is a few letters or digits ("**" is no format); anything else
+    // (a damaged file) leaves the document without one, so that a line of
+    // the project file can never end its header early.
+    bool valid = code.Length() >= 1 && code.Length() <= 8;
+    for (std::uint16_t i = 0; valid && i < code.Length(); ++i)
+        valid = std::isalnum(static_cast<unsigned char>(code[i])) != 0;
+    m_formatCode = valid ? code : CStringDyn();
+}
+
 // ---- project files ----
 
 void CVmListMDF::Load(const CStringDyn& name, std::int32_t& source, std::int32_t& target) {
     m_projectStream.reset();
+    m_formatCode = CStringDyn();
     if (!MakeMdfDocument()) {
         SetError(kDocErrRecord);
         return;
@@ -237,7 +249,10 @@ void CVmListMDF::Load(const CStringDyn& name, std::int32_t& source, std::int32_t
 
     file.ReadLine(line);
     while (!line.IsEmpty() && !line.EndsWith(CStringDyn("}"))) {
-        if (line == "DOCUMENT_OPTIONS") {
+        if (line == kFormatCodeKey) {
+            file.ReadLine(line);
+            SetFormatCode(line);
+        } else if (line == "DOCUMENT_OPTIONS") {
             file.ReadLine(line);
             if (line.EndsWith(CStringDyn("{"))) (void)ReadOptionsBlock(file, *m_options);
             file.ReadLine(line);
@@ -343,6 +358,12 @@ bool CVmListMDF::WriteProject(CTextReader& file) {
     line(LanguageFullName(m_sourceLanguage));
     line(LanguageFullName(m_targetLanguage));
     line(m_documentName);
+    // Readers that do not know the code's two lines skip them, as every line
+    // before the options.
+    if (!m_formatCode.IsEmpty()) {
+        line(kFormatCodeKey);
+        line(m_formatCode);
+    }
     line("DOCUMENT_OPTIONS");
     line("{");
     WriteOptionsBlock(file, m_options.get());
@@ -456,6 +477,8 @@ void CVmListMDF::ReadSentences(const CStringDyn& temporary) {
 void CVmListMDF::ImportDocument(const CStringDyn& fileName) {
     Reset();
     m_simplified = 0;
+    // The caller, who knows the file's format, sets the code.
+    m_formatCode = CStringDyn();
     if (!MakeMdfDocument()) {
         SetError(kDocErrTempMdf);
         return;

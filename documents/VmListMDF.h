@@ -13,6 +13,8 @@ class CDocTranslator;
 constexpr const char* kTagListMdf = "CVmListMDF0001";
 constexpr const char* kTagListDoc = "CVmListDoc0001";
 constexpr const char* kNewDocumentName = "M2";
+// The header line before the format code's line in a project file.
+constexpr const char* kFormatCodeKey = "FORMAT_CODE";
 
 // The full English name of a language identifier, empty for none.
 const char* LanguageFullName(std::int32_t language);
@@ -35,6 +37,12 @@ public:
     CDocTranslator* GetTranslator() const { return m_translator; }
     CStringDyn GetDocumentName() const { return m_documentName; }
     void SetDocumentName(const CStringDyn& name) { m_documentName = name; }
+    // The format code of the file the document was imported from ("DX",
+    // "HT", ...), which its exports offer first; kept in the project file.
+    // Empty when not known: a document made as a project, or read from a
+    // project file written before the code was kept.
+    CStringDyn GetFormatCode() const { return m_formatCode; }
+    void SetFormatCode(const CStringDyn& code);
     CMdfSentenceReader* GetMdfDocument() { return m_mdf.get(); }
     // The document's translation options; the application plugs its own set
     // in, a document without one keeps the lines of its file.
@@ -87,6 +95,7 @@ protected:
     CDocTranslator* m_translator = nullptr;
     std::unique_ptr<CMdfSentenceReader> m_mdf;
     CStringDyn m_documentName;
+    CStringDyn m_formatCode;
     std::uint16_t m_conversionCode = 0;
     std::uint16_t m_conversionError = kDocErrConversion;
     std::uint16_t m_simplified = 0;

@@ -408,7 +408,7 @@ bool CProjectWin::ImportSource() {
     doc->SetLanguages(source, target);
     doc->SetFileName(m_doc->GetFileName());
     doc->SetModified();
-    m_formatCode = FormatCodeOfPath(Bytes(dialog.GetPath()));
+    doc->SetFormatCode(CStringDyn(FormatCodeOfPath(Bytes(dialog.GetPath())).c_str()));
     TakeDocument(std::move(doc));
     return true;
 }
@@ -416,7 +416,9 @@ bool CProjectWin::ImportSource() {
 bool CProjectWin::ChooseExportFile(int kind, CStringDyn& path, CStringDyn& code) {
     CProjectFileDlg dialog(this, CProjectFileDlg::EStyle::kSave,
                            ResText(kind == kTextSource ? kStrSaveSourceTitle : kStrSaveTranslationTitle));
-    std::string format = m_formatCode;
+    // A document the project file knows no format of (made as a project, or
+    // saved before the format was kept) is offered every format, Text first.
+    std::string format = m_doc ? Bytes(m_doc->GetFormatCode()) : std::string();
     if (format.empty() && m_doc)
         format = Bytes(m_doc->GetDocumentName()) == kNativeFormatCode ? kNativeFormatCode : "";
     AddExportFilters(dialog, format);

@@ -122,9 +122,6 @@ public:
     void OnSplitterMoved(int32_t y);
     // While the interactive dialog is open the window does not close.
     void SetInteractiveOpen(bool open) { m_interactiveOpen = open; }
-    // The format code (FileFormats.h) of the file the document was imported
-    // from: Save Source As and Save Translation As offer that format first.
-    void SetSourceFormat(const std::string& code) { m_formatCode = code; }
 
     // The commands that open tool windows over the current sentence or word
     // (Look Up Word, Debug, Look Up Inflection, Interactive) run in
@@ -235,6 +232,4 @@ private:
     std::unique_ptr<CProjectFind> m_find;
     std::unique_ptr<CProjectSpeech> m_speech;
     std::unique_ptr<CProjectFormat> m_format;
-    // The format of the file the project was imported from, "" when not known.
-    std::string m_formatCode;
 };

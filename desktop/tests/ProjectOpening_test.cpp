@@ -324,7 +324,8 @@ TEST_F(ProjectOpeningTest, AFileThatIsNoProjectIsImportedOnThePairOfTheOpenDialo
 // The frame's Open dialog offers the formats Import Source offers, the
 // project filter first (the one it starts on); a document opened there is
 // exported by Save Source As and Save Translation As in its own format
-// first, the Text format beside it.
+// first, the Text format beside it, and still after it was saved as a
+// project and opened again.
 TEST_F(ProjectOpeningTest, OpenOffersTheImportFormatsAndExportsKeepTheDocumentsFormat) {
     Start();
     std::vector<std::string> offered;
@@ -363,21 +364,37 @@ TEST_F(ProjectOpeningTest, OpenOffersTheImportFormatsAndExportsKeepTheDocumentsF
         const size_t before = ProjectWindows().size();
         Frame().ExecuteCommand(cmd::kOpen);
         ASSERT_EQ(ProjectWindows().size(), before + 1) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
+        auto checkExportFilters = [&](CProjectWin& win) {
+            for (const uint16_t command : {cmd::kSaveSourceAs, cmd::kSaveTranslationAs}) {
+                std::vector<std::string> names;
+                std::string current;
+                CProjectFileDlg::SetHook([&](CProjectFileDlg& d) {
+                    for (const auto& f : d.Filters())
+                        names.push_back(Text(f.name));
+                    current = Text(d.CurrentFilterName());
+                    return false;
+                });
+                win.ExecuteCommand(command);
+                EXPECT_EQ(names, c.filters) << command;
+                EXPECT_EQ(current, c.filters.front()) << command;
+            }
+            CProjectFileDlg::SetHook(nullptr);
+        };
         CProjectWin& win = *ProjectWindows().back();
-        for (const uint16_t command : {cmd::kSaveSourceAs, cmd::kSaveTranslationAs}) {
-            std::vector<std::string> names;
-            std::string current;
-            CProjectFileDlg::SetHook([&](CProjectFileDlg& d) {
-                for (const auto& f : d.Filters())
-                    names.push_back(Text(f.name));
-                current = Text(d.CurrentFilterName());
-                return false;
-            });
-            win.ExecuteCommand(command);
-            EXPECT_EQ(names, c.filters) << command;
-            EXPECT_EQ(current, c.filters.front()) << command;
-        }
+        checkExportFilters(win);
+
+        const std::string project = path + ".mtp";
+        CProjectFileDlg::SetHook([&](CProjectFileDlg& d) {
+            d.SetPath(CStringDyn(project.c_str()));
+            return true;
+        });
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kSaveAs));
         CProjectFileDlg::SetHook(nullptr);
+        ASSERT_TRUE(win.Close());
+        Frame().SetFileChooser([&](CMainFrame&) { return CStringDyn(project.c_str()); });
+        Frame().ExecuteCommand(cmd::kOpen);
+        ASSERT_EQ(ProjectWindows().size(), before + 1) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
+        checkExportFilters(*ProjectWindows().back());
     }
 }
 

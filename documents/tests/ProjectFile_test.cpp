@@ -159,6 +159,55 @@ TEST_F(ProjectFileTest, SaveAndLoadGiveTheSameProject) {
     EXPECT_TRUE(imported.GetFileName().IsEmpty());
 }
 
+// The format code of an imported document is kept in two header lines
+// before the options; a file without them (written before the code was
+// kept) reads as before, with no code, and a damaged code line costs only
+// the code.
+TEST_F(ProjectFileTest, TheDocumentsFormatCodeIsKeptAndOlderFilesReadWithoutIt) {
+    CTestList doc;
+    doc.SetLanguages(1033, 1034);
+    doc.Add(Sentence(1, "<pa1n1024>One.", "Uno."));
+    doc.SetFormatCode(CStringDyn("DX"));
+    doc.GetOptions().BeginBlock();
+    doc.GetOptions().ParseLine(CStringDyn("ENG_NAME:Zentrivox"));
+    doc.SaveAs(CStringDyn(Path("p.mtp").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    const std::string written = ReadAll(Path("p.mtp"));
+    const std::string codeLines = "\r\nM2\r\nFORMAT_CODE\r\nDX\r\nDOCUMENT_OPTIONS\r\n";
+    ASSERT_NE(written.find(codeLines), std::string::npos) << written;
+
+    struct Case {
+        const char* name;
+        std::string codeLines; // what stands between the name and the options
+        const char* code;
+    } cases[] = {
+        {"kept", "FORMAT_CODE\r\nDX\r\n", "DX"},
+        {"older file", "", ""},
+        {"empty code", "FORMAT_CODE\r\n\r\n", ""},
+        {"brace in the code", "FORMAT_CODE\r\nD}\r\n", ""},
+        {"blank in the code", "FORMAT_CODE\r\nD X\r\n", ""},
+    };
+    const std::size_t at = written.find(codeLines) + std::string("\r\nM2\r\n").size();
+    const std::string before = written.substr(0, at);
+    const std::string after = written.substr(written.find("DOCUMENT_OPTIONS", at));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(Path("case.mtp"), before + c.codeLines + after);
+        CTestList back;
+        back.SetFormatCode(CStringDyn("RT")); // a load forgets what was there
+        ASSERT_EQ(LoadInto(back, Path("case.mtp")), 0);
+        EXPECT_EQ(Str(back.GetFormatCode()), c.code);
+        EXPECT_EQ(Records(back), Records(doc));
+        const std::vector<CStringDyn> lines = back.GetOptions().BlockLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(Str(lines[0]), "ENG_NAME:Zentrivox");
+        // Saved again, a file with the code keeps it, one without stays so.
+        back.SaveAs(CStringDyn(Path("again.mtp").c_str()));
+        ASSERT_EQ(back.TakeError(), 0);
+        EXPECT_EQ(ReadAll(Path("again.mtp")).find("FORMAT_CODE") != std::string::npos, *c.code != 0);
+    }
+}
+
 // Every byte value from 1 to 255, CR, LF and the bytes whose complement is a
 // line end among them, in every text of a record, the header and the name.
 TEST_F(ProjectFileTest, EveryByteValueComesBack) {
