@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include "platform/sv/Look.h"
 #include "platform/sv/QtBridge.h"
 
 namespace sv {
@@ -133,6 +134,7 @@ void Application::Init(int& argc, char** argv) {
         return;
     new ShieldedApplication(argc, argv); // lives until the process ends
     QApplication::instance()->installEventFilter(new DialogKeyboard); // lives as long
+    QApplication::setStyle(MakeLook()); // the application owns its style
     // Disabled captions in a mid grey that reads on the light grey of the
     // program's dialogs, where the style's own grey vanished.
     QPalette palette = QApplication::palette();

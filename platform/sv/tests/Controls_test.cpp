@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <memory>
 #include <vector>
@@ -111,6 +114,45 @@ TEST_F(ControlsTest, ADropDownListTakesNoTypedTextAndChoosesByKey) {
     EXPECT_EQ(list.GetSelectEntryPos(), sv::kListNotFound);
     list.Clear();
     EXPECT_EQ(list.GetEntryCount(), 0);
+}
+
+// Color of a widget's pixel.
+QRgb PixelAt(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
+
+// A scroll bar is one shaded thumb on a plain groove: the groove on both
+// sides of the thumb has one colour from the arrows to the thumb, and the
+// thumb's face is darker than it.
+TEST_F(ControlsTest, AScrollBarDrawsOneThumbOnAPlainGroove) {
+    sv::ScrollBar bar(m_owner.get(), 0, true);
+    bar.SetPosSizePixel({0, 0}, {300, 16});
+    bar.SetRange(0, 100);
+    bar.SetVisibleSize(30);
+    bar.SetThumbPos(20);
+    bar.Show();
+    auto* widget = static_cast<QScrollBar*>(bar.Widget());
+    const QImage image = widget->grab().toImage();
+    QStyleOptionSlider option;
+    option.initFrom(widget);
+    option.orientation = Qt::Horizontal;
+    option.minimum = 0;
+    option.maximum = 100;
+    option.pageStep = 30;
+    option.sliderPosition = option.sliderValue = 20;
+    option.rect = widget->rect();
+    const QRect thumb = widget->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, widget);
+    const QRect groove = widget->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, widget);
+    ASSERT_GT(thumb.left(), groove.left() + 4);
+    ASSERT_LT(thumb.right(), groove.right() - 4);
+    const int y = groove.center().y();
+    const QRgb plain = PixelAt(image, groove.left() + 1, y);
+    for (int x = groove.left(); x < thumb.left(); ++x)
+        ASSERT_EQ(PixelAt(image, x, y), plain) << x;
+    for (int x = thumb.right() + 1; x <= groove.right(); ++x)
+        ASSERT_EQ(PixelAt(image, x, y), plain) << x;
+    for (int row = groove.top(); row <= groove.bottom(); ++row)
+        ASSERT_EQ(PixelAt(image, groove.left() + 2, row), plain) << row;
+    const QRgb face = PixelAt(image, thumb.center().x(), y);
+    EXPECT_LT(qGray(face), qGray(plain));
 }
 
 } // namespace
