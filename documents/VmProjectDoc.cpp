@@ -22,6 +22,26 @@ constexpr std::uint16_t kPlainLimit = 32000;
 
 bool IsSentenceEnd(char c) { return c != '\0' && std::strchr(kSentenceEnds, c) != nullptr; }
 
+// The length of the escape of a character without a Windows-1252 code
+// (platform/os/CharEscape.h) that starts at `at`, 0 when none does.
+std::size_t CharEscapeAt(std::string_view text, std::size_t at) {
+    char32_t u = 0;
+    return os::ReadCharEscape(text, at, u);
+}
+
+// The length of such an escape that ends just before `end`, 0 when none does.
+std::size_t CharEscapeBefore(std::string_view text, std::size_t end) {
+    for (std::size_t k = end; k-- > 0 && end - k <= 8;)
+        if (text[k] == os::kCharEscape) return k + CharEscapeAt(text, k) == end ? end - k : 0;
+    return 0;
+}
+
+// Whether text[at] is a mark that ends a sentence; the ";" that closes an
+// escape is not one.
+bool IsSentenceEndAt(std::string_view text, std::size_t at) {
+    return at < text.size() && IsSentenceEnd(text[at]) && CharEscapeBefore(text, at + 1) == 0;
+}
+
 std::string Bytes(const CStringDyn& text) { return std::string(MdfChars(text), text.Length()); }
 CStringDyn Text(const std::string& bytes) { return MdfString(bytes.data(), bytes.size()); }
 
@@ -65,6 +85,13 @@ int NextToken(const std::string& s, std::size_t& pos, std::string& token) {
         ++pos;
         if (c == '\r' && pos < s.size() && s[pos] == '\n') token += s[pos++];
         return kTokBreak;
+    }
+    // The escape of a character without a Windows-1252 code is one
+    // character of text: its closing ";" ends no sentence.
+    if (const std::size_t length = CharEscapeAt(s, pos)) {
+        token = s.substr(pos, length);
+        pos += length;
+        return kTokText;
     }
     if (IsWordChar(c)) {
         const auto wordAt = [&](std::size_t i) {
@@ -760,6 +787,7 @@ bool CVmProjectDoc::BeginsAbbreviation(const CStringDyn& text, std::uint16_t end
 bool CVmProjectDoc::EndsSentenceAt(const CStringDyn& text, std::uint16_t i, char c,
                                    std::uint16_t& cut) {
     if (i == 0) return false;
+    const std::string_view bytes(MdfChars(text), text.Length());
     const char next = text[std::uint16_t(i + 1)];
     if (c == '\t') {
         cut = std::uint16_t(i + 1);
@@ -779,14 +807,14 @@ bool CVmProjectDoc::EndsSentenceAt(const CStringDyn& text, std::uint16_t i, char
     };
     if (c == '"') {
         const std::int32_t at = lastNonBlankBefore(std::int32_t(i) - 1);
-        if (at >= 0 && IsSentenceEnd(text[std::uint16_t(at)])) {
+        if (at >= 0 && IsSentenceEndAt(bytes, std::size_t(at))) {
             cut = std::uint16_t(i + 1);
             return true;
         }
         return false;
     }
     const bool letterAfterMark = c != ' ' && IsWordChar(static_cast<unsigned char>(c)) &&
-                                 IsSentenceEnd(text[std::uint16_t(i - 1)]);
+                                 IsSentenceEndAt(bytes, i - 1);
     if (c != ' ' && !letterAfterMark) return false;
     const std::int32_t at = lastNonBlankBefore(std::int32_t(i) - 1);
     if (at < 0) return false;
@@ -800,17 +828,24 @@ bool CVmProjectDoc::EndsSentenceAt(const CStringDyn& text, std::uint16_t i, char
         ends = !EndsWithAbbreviation(text, std::uint16_t(at));
     else if (before == '"') {
         const std::int32_t q = lastNonBlankBefore(at - 1);
-        ends = q >= 0 && IsSentenceEnd(text[std::uint16_t(q)]);
+        ends = q >= 0 && IsSentenceEndAt(bytes, std::size_t(q));
     } else
-        ends = IsSentenceEnd(before) || before == '\t';
+        ends = IsSentenceEndAt(bytes, std::size_t(at)) || before == '\t';
     cut = i;
     return ends;
 }
 
 void CVmProjectDoc::InsertChar(int kind, TDocSelection& sel, char c) {
+    InsertChar(kind, sel, std::string_view(&c, 1));
+}
+
+void CVmProjectDoc::InsertChar(int kind, TDocSelection& sel, std::string_view character) {
+    if (character.empty()) return;
+    const char c = character.front();
     CStringDyn insert;
     bool escaped = true;
-    if (c == '<') insert = "\\060";
+    if (character.size() > 1) insert = Text(std::string(character));
+    else if (c == '<') insert = "\\060";
     else if (c == '>') insert = "\\062";
     else if (c == '\\') insert = "\\092";
     else insert.AppendChar(c), escaped = false;
@@ -823,7 +858,7 @@ void CVmProjectDoc::InsertChar(int kind, TDocSelection& sel, char c) {
     if (c == '"' && caret.offset == 0 && caret.sentence > 1) {
         std::string prev = Bytes(EditText(kind, caret.sentence - 1));
         while (!prev.empty() && prev.back() == ' ') prev.pop_back();
-        if (!prev.empty() && IsSentenceEnd(prev.back())) {
+        if (!prev.empty() && IsSentenceEndAt(prev, prev.size() - 1)) {
             std::string full = Bytes(EditText(kind, caret.sentence - 1));
             const std::size_t at = prev.size();
             full.insert(at, 1, '"');
@@ -1010,21 +1045,12 @@ void CVmProjectDoc::DeleteText(int kind, TDocSelection& sel, bool forward) {
         };
         // The escape of a character without a Windows-1252 code is deleted
         // whole, as the one character it shows.
-        auto charEscapeAt = [&](std::size_t p) {
-            char32_t u = 0;
-            return os::ReadCharEscape(text, p, u);
-        };
-        auto charEscapeBefore = [&](std::size_t end) -> std::size_t {
-            for (std::size_t k = end; k-- > 0 && end - k <= 8;)
-                if (text[k] == os::kCharEscape) return k + charEscapeAt(k) == end ? end - k : 0;
-            return 0;
-        };
         if (forward) {
             std::size_t p = at;
             while (p < text.size() && text[p] == '<' && CodeEnd(text, p) != std::string::npos)
                 p = CodeEnd(text, p);
             if (p < text.size()) {
-                const std::size_t length = isEscape(p) ? 4 : std::max<std::size_t>(1, charEscapeAt(p));
+                const std::size_t length = isEscape(p) ? 4 : std::max<std::size_t>(1, CharEscapeAt(text, p));
                 sel.start.offset = std::uint16_t(p);
                 sel.end = {sel.start.sentence, std::uint16_t(p + length), 2};
             } else if (sel.start.sentence + 1 < GetCount()) {
@@ -1037,7 +1063,7 @@ void CVmProjectDoc::DeleteText(int kind, TDocSelection& sel, bool forward) {
         } else {
             if (at >= 4 && isEscape(at - 4)) {
                 sel.start.offset = std::uint16_t(at - 4);
-            } else if (const std::size_t length = charEscapeBefore(at)) {
+            } else if (const std::size_t length = CharEscapeBefore(text, at)) {
                 sel.start.offset = std::uint16_t(at - length);
             } else if (at == 0 && !text.empty() && text[0] == '\t') {
                 // A tab that opens a sentence is deleted after the caret.
@@ -1072,7 +1098,7 @@ void CVmProjectDoc::JoinSentences(int kind, const TDocSelection& selection) {
         if (!trimmed.empty()) {
             const char last = trimmed.back();
             if (last == '\t' || (last == '.' && !EndsWithAbbreviation(Text(trimmed), std::uint16_t(trimmed.size() - 1))) ||
-                (last != '.' && IsSentenceEnd(last)))
+                (last != '.' && IsSentenceEndAt(trimmed, trimmed.size() - 1)))
                 continue;
         }
         second.erase(0, second.find_first_not_of(' ') == std::string::npos ? second.size()

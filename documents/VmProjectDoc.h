@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string_view>
 #include <vector>
 
 // Error codes of editing.
@@ -107,6 +108,10 @@ public:
 
     // ---- editing ----
     void InsertChar(int kind, TDocSelection& selection, char c);
+    // Types one character in the program's form: a Windows-1252 code, or the
+    // escape of a character without one (platform/os/CharEscape.h), which
+    // goes in whole and ends no sentence.
+    void InsertChar(int kind, TDocSelection& selection, std::string_view character);
     void ReplaceSelection(int kind, TDocSelection& selection, const CStringDyn& text,
                           bool caretAfter);
     void DeleteText(int kind, TDocSelection& selection, bool forward);

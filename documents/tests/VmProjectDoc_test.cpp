@@ -96,6 +96,12 @@ TEST(VmProjectDoc, TypingEndsSentencesButNotAfterAbbreviations) {
         {"<pa1n1024>Stop", ".Go", {"<pa1n1024>Stop.", "Go"}},
         {"<pa1n1024>Stop", "! Go", {"<pa1n1024>Stop!", " Go"}},
         {"<pa1n1024>Stop", "?\" Go", {"<pa1n1024>Stop?\"", " Go"}},
+        // The ";" closing the escape of a character without a Windows-1252
+        // code ends nothing; a ";" of the text does.
+        {"<pa1n1024>One\x81" "3BB;", " two", {"<pa1n1024>One\x81" "3BB; two"}},
+        {"<pa1n1024>One \x81" "2192;", "two", {"<pa1n1024>One \x81" "2192;two"}},
+        {"<pa1n1024>One \x81" "2192;", "\" two", {"<pa1n1024>One \x81" "2192;\" two"}},
+        {"<pa1n1024>One;", " two", {"<pa1n1024>One;", " two"}},
     };
     for (const TCase& c : cases) {
         CTestProject doc({c.source});
@@ -103,6 +109,24 @@ TEST(VmProjectDoc, TypingEndsSentencesButNotAfterAbbreviations) {
         for (const char* p = c.typed; *p; ++p) doc.InsertChar(kTextSource, sel, *p);
         EXPECT_EQ(doc.Texts(kTextSource), c.expected) << c.source;
     }
+}
+
+// A typed character without a Windows-1252 code goes in as its escape,
+// whole, and one undo step takes it out again.
+TEST(VmProjectDoc, TypingACharacterWithoutACodeInsertsItsEscape) {
+    CTestProject doc({"<pa1n1024>A b."});
+    TDocSelection sel = TDocSelection::Caret(1, 12);
+    const std::string lambda = "\x81" "3BB;";
+    doc.InsertChar(kTextSource, sel, std::string_view(lambda));
+    EXPECT_EQ(doc.Texts(kTextSource), Texts({"<pa1n1024>A \x81" "3BB;b."}));
+    EXPECT_EQ(sel.end.offset, 12 + int(lambda.size()));
+    doc.InsertChar(kTextSource, sel, ' ');
+    EXPECT_EQ(doc.Texts(kTextSource), Texts({"<pa1n1024>A \x81" "3BB; b."}));
+    int kind = -1;
+    EXPECT_TRUE(doc.Undo(kind, sel));
+    EXPECT_TRUE(doc.Undo(kind, sel));
+    // An undo in the last sentence leaves an empty one behind it.
+    EXPECT_EQ(doc.Texts(kTextSource), (Texts{"<pa1n1024>A b.", ""}));
 }
 
 TEST(VmProjectDoc, SixtyFiveStepsCanBeUndone) {
@@ -179,6 +203,9 @@ TEST(VmProjectDoc, PastedSourceIsCutBeforeTheBlanksAfterEachSentence) {
         {"Pi is 3.14 here. End", {"<pa1n1024>Pi is 3.14 here.", " End", ""}},
         // Blanks that end the text stay with its last sentence.
         {"One. Two.  ", {"<pa1n1024>One.", " Two.  ", ""}},
+        // The ";" closing the escape of a character without a Windows-1252
+        // code ends no sentence; a ";" of the text does.
+        {"a \x81" "2192; b; c", {"<pa1n1024>a \x81" "2192; b;", " c", ""}},
     };
     for (const TCase& c : cases) {
         CTestProject doc({"<pa1n1024>"});

@@ -31,6 +31,14 @@ bool AnsiOfUnicode(char32_t u, unsigned char& c) {
     return false;
 }
 
+void AppendProgramChar(std::string& out, char32_t u) {
+    unsigned char c = 0;
+    if (AnsiOfUnicode(u, c) && c != static_cast<unsigned char>(kCharEscape))
+        out += static_cast<char>(c);
+    else
+        AppendCharEscape(out, u);
+}
+
 std::string ProgramFileName(std::string_view native) {
     std::string out;
     out.reserve(native.size());
@@ -38,17 +46,12 @@ std::string ProgramFileName(std::string_view native) {
     while (i < native.size()) {
         char32_t u = 0;
         const std::size_t n = DecodeUtf8(native, i, u);
-        unsigned char c = 0;
         if (n == 0) {
             AppendCharEscape(out, kStrayByteBase + static_cast<unsigned char>(native[i]));
             ++i;
             continue;
         }
-        // The escape's own code is escaped too, so that it always starts one.
-        if (AnsiOfUnicode(u, c) && c != static_cast<unsigned char>(kNameEscape))
-            out += static_cast<char>(c);
-        else
-            AppendCharEscape(out, u);
+        AppendProgramChar(out, u);
         i += n;
     }
     return out;

@@ -30,6 +30,10 @@ inline constexpr bool IsStrayByte(char32_t u) { return u >= kStrayByteBase + 0x8
 char16_t UnicodeOfAnsi(unsigned char c);
 // The Windows-1252 code of a Unicode character; false when it has none.
 bool AnsiOfUnicode(char32_t u, unsigned char& c);
+// Appends a character in the program's form: its Windows-1252 code, or its
+// escape (CharEscape.h) when it has none or is U+0081, the escape's own
+// code, so that a kCharEscape in the program's text always starts one.
+void AppendProgramChar(std::string& out, char32_t u);
 
 // The program's form of a name on disk.
 std::string ProgramFileName(std::string_view native);

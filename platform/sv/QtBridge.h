@@ -37,12 +37,14 @@ inline QString ToQString(const String& text, const Font& font) {
     const std::u16string u = Utf16FromIbmPc(text);
     return QString::fromUtf16(u.data(), qsizetype(u.size()));
 }
-// Decomposed letters (a base letter and a combining mark, as pasted from some
-// systems) are composed first, so they reach the program as the letter of its
-// code table rather than as a letter and a "?".
+// Text from the screen in the program's form (TextFromUtf16): a character
+// without a Windows-1252 code is kept as its escape. Decomposed letters (a
+// base letter and a combining mark, as pasted from some systems) are
+// composed first, so they reach the program as the letter of its code table
+// rather than as a letter and an escaped mark.
 inline String FromQString(const QString& text) {
     const QString composed = text.normalized(QString::NormalizationForm_C);
-    return AnsiFromUtf16(
+    return TextFromUtf16(
         std::u16string_view(reinterpret_cast<const char16_t*>(composed.utf16()), size_t(composed.size())));
 }
 // "~" marks the mnemonic letter in the program's texts, "&" in Qt's.

@@ -81,16 +81,20 @@ std::u16string Utf16FromIbmPc(std::string_view text) {
     return out;
 }
 
-String AnsiFromUtf16(std::u16string_view text) {
+String TextFromUtf16(std::u16string_view text) {
     String out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t u = text[i];
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < text.size()) {
-            ++i; // a pair stands for a character beyond the code table
-            u = 0x10000;
+        if (u >= 0xD800 && u <= 0xDFFF) {
+            const bool pair = u < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+            if (!pair) {
+                out += '?';
+                continue;
+            }
+            u = 0x10000 + ((u - 0xD800) << 10) + (text[++i] - 0xDC00);
         }
-        out += ToAnsi(u);
+        os::AppendProgramChar(out, u);
     }
     return out;
 }

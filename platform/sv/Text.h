@@ -21,8 +21,15 @@ std::u16string Utf16ForDisplay(std::string_view text);
 std::u16string Utf16FromIbmPc(std::string_view text);
 // The character the IBM PC character set draws for a code.
 char16_t IbmPcCharacter(unsigned char code);
-// A character without a Windows-1252 code becomes "?".
-String AnsiFromUtf16(std::u16string_view text);
+// Text from the screen (typed, pasted, a field's text) in the program's
+// form: a character without a Windows-1252 code, and U+0081, become the
+// escape Utf16ForDisplay shows as that character (platform/os/CharEscape.h),
+// as the text of imported documents carries them. Only half of a surrogate
+// pair, which stands for no character, becomes "?".
+String TextFromUtf16(std::u16string_view text);
+// A character without a Windows-1252 code becomes "?" (the program's own
+// resource texts).
+
 String AnsiFromUtf8(std::string_view utf8);
 std::string Utf8FromAnsi(std::string_view text);
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace sv {
 
@@ -81,7 +82,14 @@ inline constexpr uint16_t kDelete = 1286;
 class KeyEvent {
 public:
     KeyEvent() = default;
-    KeyEvent(uint16_t fullCode, char ch = 0) : m_code(fullCode), m_char(ch) {}
+    KeyEvent(uint16_t fullCode, char ch = 0) : m_code(fullCode), m_char(ch) {
+        if (ch != 0)
+            m_text.assign(1, ch);
+    }
+    // A key that types one character in the program's form: a Windows-1252
+    // code, or the escape of a character without one (platform/os/CharEscape.h).
+    KeyEvent(uint16_t fullCode, String text)
+        : m_code(fullCode), m_char(text.empty() ? 0 : text[0]), m_text(std::move(text)) {}
     // The key without modifiers.
     uint16_t GetCode() const { return m_code & key::kCodeMask; }
     uint16_t GetModifier() const { return m_code & key::kModifierMask; }
@@ -89,12 +97,16 @@ public:
     bool IsShift() const { return (m_code & key::kShift) != 0; }
     bool IsMod1() const { return (m_code & key::kMod1) != 0; }
     bool IsMod2() const { return (m_code & key::kMod2) != 0; }
-    // The Windows-1252 character the key types, 0 for none.
+    // The Windows-1252 character the key types, 0 for none; the escape's
+    // code when it types a character without one.
     char GetCharCode() const { return m_char; }
+    // The character the key types in the program's form, empty for none.
+    const String& GetText() const { return m_text; }
 
 private:
     uint16_t m_code = 0;
     char m_char = 0;
+    String m_text;
 };
 
 namespace mouse {

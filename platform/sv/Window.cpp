@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/check/SoftCheck.h"
+#include "platform/os/CharEscape.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/QtBridge.h"
 #include "platform/sv/Resource.h"
@@ -556,8 +557,13 @@ KeyEvent ToKeyEvent(const QKeyEvent* e) {
     uint16_t mods = ToKeyModifiers(e->modifiers());
     if (k == Qt::Key_Backtab)
         mods |= key::kShift;
-    const String ch = FromQString(e->text());
-    const char c = ch.size() == 1 && static_cast<unsigned char>(ch[0]) >= 0x20 ? ch[0] : 0;
+    const String typed = FromQString(e->text());
+    char32_t u = 0;
+    // A character without a Windows-1252 code arrives as its escape, which
+    // the text it goes into keeps and shows as the character.
+    if (!typed.empty() && os::ReadCharEscape(typed, 0, u) == typed.size())
+        return KeyEvent(uint16_t(code | mods), typed);
+    const char c = typed.size() == 1 && static_cast<unsigned char>(typed[0]) >= 0x20 ? typed[0] : 0;
     return KeyEvent(uint16_t(code | mods), c);
 }
 

@@ -678,11 +678,11 @@ void CTextPane::KeyInput(const sv::KeyEvent& event) {
     const bool shift = event.IsShift();
     const char c = event.GetCharCode();
     if (code == sv::key::kDelete && modifiers == 0) {
-        Edit(kEditDelete, 0);
+        Edit(kEditDelete);
         return;
     }
     if (code == sv::key::kBackspace && modifiers == 0) {
-        Edit(kEditBackspace, 0);
+        Edit(kEditBackspace);
         return;
     }
     if (c != 0) {
@@ -698,11 +698,11 @@ void CTextPane::KeyInput(const sv::KeyEvent& event) {
             return;
         }
         if (code == sv::key::kReturn && modifiers == 0)
-            Edit(kEditReturn, '\r');
+            Edit(kEditReturn);
         else if (code == sv::key::kTab && modifiers == 0)
-            Edit(kEditTab, '\t');
+            Edit(kEditTab, "\t");
         else if (static_cast<unsigned char>(c) >= 32)
-            Edit(kEditChar, c);
+            Edit(kEditChar, event.GetText());
         else
             ScheduleToolbarUpdate();
         return;
@@ -721,7 +721,7 @@ void CTextPane::KeyInput(const sv::KeyEvent& event) {
     NotifySelectionChanged();
 }
 
-void CTextPane::Edit(int mode, char c) {
+void CTextPane::Edit(int mode, std::string_view typed) {
     if (!m_doc)
         return;
     const TPaneSelection sel = GetSelection();
@@ -734,7 +734,7 @@ void CTextPane::Edit(int mode, char c) {
     switch (mode) {
     case kEditChar:
     case kEditTab:
-        m_doc->InsertChar(m_kind, d, c);
+        m_doc->InsertChar(m_kind, d, typed);
         break;
     case kEditBackspace:
         m_doc->DeleteText(m_kind, d, false);

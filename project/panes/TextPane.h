@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "app/FontChoice.h"
 #include "core/StringDyn.h"
@@ -153,7 +154,8 @@ private:
     void SkipLeading();
     void PaintText(const sv::Rectangle& rect);
     bool CaretKey(const sv::KeyEvent& event);
-    void Edit(int mode, char c);
+    // `typed` is the character a key typed, in the program's form.
+    void Edit(int mode, std::string_view typed = {});
     void CycleAccent();
     void AfterEdit(int32_t fromSentence, const TDocSelection& result, int mode, bool wasEmpty);
     void OnAutoScroll();

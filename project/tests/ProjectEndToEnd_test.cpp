@@ -29,6 +29,13 @@
 #include "project/PooledTranslation.h"
 #include "project/ProjectQa.h"
 #include "project/ProjectWin.h"
+#include "project/panes/TextPane.h"
+
+// Qt last: its keywords are macros.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 namespace fs = std::filesystem;
 
@@ -274,6 +281,46 @@ TEST_F(ProjectEndToEndTest, ImportAndExportSayWhatIsKeptOnlyAsText) {
                   std::string("The file was saved, but its format keeps some of the structure only as text: ") +
                       c.kinds + ".");
     }
+}
+
+// Characters Windows-1252 has no code for, typed into the source pane (a
+// Greek word) or pasted there (an arrow), are kept as imported ones are:
+// the translation passes them by, the project file keeps them and an
+// export writes them back as themselves.
+TEST_F(ProjectEndToEndTest, CharactersTypedWithoutACodeAreKeptThroughTranslationSaveAndExport) {
+    auto* win = OpenSpanishWindow({"The house is big. "});
+    ASSERT_NE(win, nullptr);
+    CVmProjectDoc& doc = *win->Document();
+    CTextPane& pane = win->Panes().SourcePane();
+    const std::string before = PaneText(doc, kTextSource, 1);
+    const int32_t big = int32_t(before.find("big"));
+    ASSERT_GT(big, 0);
+    Click(pane, PointOf(pane, 1, big));
+    for (const char16_t* letter : {u"\u03BB", u"\u03CC", u"\u03B3", u"\u03BF", u"\u03C2", u" "}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf16(letter));
+        QCoreApplication::sendEvent(pane.Widget(), &press);
+    }
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(u"\u2192 "));
+    pane.Paste();
+    const std::string greek = "\x81" "3BB;\x81" "3CC;\x81" "3B3;\x81" "3BF;\x81" "3C2;";
+    const std::string arrow = "\x81" "2192;";
+    EXPECT_EQ(PaneText(doc, kTextSource, 1), before.substr(0, size_t(big)) + greek + " " + arrow + " big. ");
+
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
+    ASSERT_TRUE(doc.GoTo(1));
+    const std::string spanish = PlainOf(doc.GetCurrent().m_translation);
+    EXPECT_NE(spanish.find("casa"), std::string::npos) << spanish;
+    EXPECT_NE(spanish.find(greek), std::string::npos) << spanish;
+    EXPECT_NE(spanish.find(arrow), std::string::npos) << spanish;
+
+    auto saved = SaveAndLoad(doc, Path("greek.mtp"));
+    EXPECT_EQ(PaneText(*saved, kTextSource, 1), PaneText(doc, kTextSource, 1));
+
+    m_answers = {{Path("greek-es.txt"), "Text (*.txt)"}};
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kSaveTranslationAs));
+    const std::string exported = ReadFile(Path("greek-es.txt"));
+    EXPECT_NE(exported.find("\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("\xE2\x86\x92"), std::string::npos) << exported;
 }
 
 // Source and Translation print their pane's text alone, page after page.

@@ -14,6 +14,7 @@
 // Qt last: its keywords are macros.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -545,6 +546,34 @@ TEST_F(TextPaneTest, ACharacterWithoutACodeIsShownAndCopiedAsItself) {
     Key(pane, sv::key::kBackspace, '\b');
     Key(pane, sv::key::kDelete);
     EXPECT_EQ(PaneText(doc, kTextSource, 1).substr(size_t(base)), "A " + greek.substr(10) + " \x81" "2192; b. ");
+}
+
+// A character without a Windows-1252 code typed on the keyboard goes into
+// the document as its escape, as an imported one is: one character for the
+// caret and for Backspace, and itself again on the clipboard.
+TEST_F(TextPaneTest, TypingACharacterWithoutACodeKeepsIt) {
+    CProjectWin& win = Open({"A b. "});
+    CVmProjectDoc& doc = *win.Document();
+    CTextPane& pane = win.Panes().SourcePane();
+    const int32_t base = TextStart(doc, 1);
+    Click(pane, PointOf(pane, 1, base + 2));
+    for (const char16_t* typed : {u"\u0416", u"\u2192", u"x"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf16(typed));
+        QCoreApplication::sendEvent(pane.Widget(), &press);
+    }
+    const std::string typed = "\x81" "416;\x81" "2192;x";
+    EXPECT_EQ(PaneText(doc, kTextSource, 1).substr(size_t(base)), "A " + typed + "b. ");
+    EXPECT_EQ(pane.GetSelection().end.offset, base + 2 + int32_t(typed.size()));
+    EXPECT_TRUE(doc.IsModified());
+
+    QGuiApplication::clipboard()->clear();
+    Drag(pane, PointOf(pane, 1, base + 2), PointOf(pane, 1, base + 2 + int32_t(typed.size())));
+    pane.Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"\u0416\u2192x"));
+
+    Click(pane, PointOf(pane, 1, base + 2 + int32_t(typed.size()) - 1));
+    Key(pane, sv::key::kBackspace, '\b');
+    EXPECT_EQ(PaneText(doc, kTextSource, 1).substr(size_t(base)), "A \x81" "416;xb. ");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/sv/Controls.h"
+#include "platform/sv/MultiLineEdit.h"
 #include "platform/sv/Window.h"
 
 namespace {
@@ -114,6 +116,24 @@ TEST_F(ControlsTest, ADropDownListTakesNoTypedTextAndChoosesByKey) {
     EXPECT_EQ(list.GetSelectEntryPos(), sv::kListNotFound);
     list.Clear();
     EXPECT_EQ(list.GetEntryCount(), 0);
+}
+
+// Text typed into a field keeps a character Windows-1252 has no code for,
+// as its escape, and the field shows that escape as the character again;
+// so does a multi-line field.
+TEST_F(ControlsTest, FieldsKeepTypedCharactersWithoutACode) {
+    sv::Edit edit(m_owner.get(), 0);
+    sv::MultiLineEdit lines(m_owner.get(), 0);
+    const QString typed = QString::fromUtf16(u"\u03B1\u2192\u00E9");
+    const std::string kept = "\x81" "3B1;\x81" "2192;\xE9";
+    for (sv::Window* field : {static_cast<sv::Window*>(&edit), static_cast<sv::Window*>(&lines)}) {
+        for (const QChar c : typed)
+            Press(*field, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        EXPECT_EQ(field->GetText(), kept);
+        field->SetText("x " + kept);
+        EXPECT_EQ(field->GetText(), "x " + kept);
+    }
+    EXPECT_EQ(static_cast<QLineEdit*>(edit.Widget())->text(), QString::fromUtf16(u"x \u03B1\u2192\u00E9"));
 }
 
 // Color of a widget's pixel.

@@ -56,9 +56,10 @@ TEST(FileNameDisplay, ControlsGiveBackTheNamesTheyWereGiven) {
         edit.SetText(name);
         EXPECT_EQ(edit.GetText(), name);
     }
-    // What the user types is the program's text, without escapes.
+    // What the user types keeps a character without a Windows-1252 code as
+    // its escape, the form a name on disk has too.
     static_cast<QLineEdit*>(edit.Widget())->setText(QString::fromUtf16(u"\u03B1 \u00E9"));
-    EXPECT_EQ(edit.GetText(), "? \xE9");
+    EXPECT_EQ(edit.GetText(), "\x81" "3B1; \xE9");
 }
 
 class FileDialogTest : public ::testing::Test {

@@ -79,10 +79,15 @@ TEST(Text, WindowsCodesRoundTripThroughUnicode) {
     std::string all;
     for (int c = 1; c < 256; ++c)
         all += char(c);
-    EXPECT_EQ(sv::AnsiFromUtf16(sv::Utf16FromAnsi(all)), all);
+    // 0x81, the escape's code, comes back as its own escape (below).
+    std::string withoutEscapeCode = all;
+    withoutEscapeCode.erase(0x80, 1);
+    EXPECT_EQ(sv::TextFromUtf16(sv::Utf16FromAnsi(withoutEscapeCode)), withoutEscapeCode);
+    EXPECT_EQ(sv::TextFromUtf16(sv::Utf16FromAnsi("\x81")), "\x81" "81;");
+    EXPECT_EQ(sv::Utf16ForDisplay("\x81" "81;"), u"\u0081");
     EXPECT_EQ(sv::AnsiFromUtf8(sv::Utf8FromAnsi(all)), all);
     EXPECT_EQ(sv::Utf16FromAnsi("\x80\x93\x94"), u"\u20AC\u201C\u201D");
-    EXPECT_EQ(sv::AnsiFromUtf16(u"\u4E2D"), "?");
+    EXPECT_EQ(sv::TextFromUtf16(u"\u4E2D"), "\x81" "4E2D;");
     // Bytes that are not UTF-8 stand for themselves.
     EXPECT_EQ(sv::AnsiFromUtf8("caf\xE9"), "caf\xE9");
 }
