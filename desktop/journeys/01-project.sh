@@ -1,7 +1,8 @@
 # A project from start to end: a new English to Spanish project, an HTML
 # document opened into a project, Translate Document, the translation read
 # back as text, the project saved, closed and opened again from the File
-# menu's list of recent files, and the translation exported as DOCX.
+# menu's list of recent files, the translation exported as DOCX, and a
+# Greek word and an arrow typed into the source and saved.
 JOURNEY=01-project
 source "$QZ_JOURNEYS/journey-lib.sh"
 jr_setup
@@ -45,6 +46,14 @@ jr_step "export the translation as DOCX"
 jr_save_translation_as "$F/letter-es.docx"
 "$QZ_DOC" "$QZ_PROGRAM_DIR" "$F/letter-es.docx" "$F/letter-es.txt" || jr_fail "the DOCX does not read"
 jr_expect_lines "$F/letter-es.txt" "La casa es peque" "Mi amigo tiene un coche rojo." "Queremos aprender el idioma."
+
+jr_step "a Greek word and an arrow typed into the source are kept in the project"
+jr_key ctrl+Home
+jr_type "λόγος → "
+jr_key alt+f s
+# Inside the project a character without a Windows-1252 code is its escape.
+typed="$(printf '\x813BB;\x813CC;\x813B3;\x813BF;\x813C2; \x812192; ')"
+jr_wait_for 30 "the typed characters in $F/letter.mtp" grep -qF -- "$typed" "$F/letter.mtp"
 
 jr_exit
 jr_log passed
