@@ -1,6 +1,7 @@
 #include "app/AboutDlg.h"
 
 #include "app/CtrlSizer.h"
+#include "app/ResourceIds.h"
 
 namespace {
 using A = CLayoutAttach;
@@ -33,11 +34,16 @@ void CAboutPage::Arrange() {
 }
 
 CAboutDlg::CAboutDlg(sv::Window* parent, uint16_t resourceId, const sv::String& title)
-    : CTabDlgBase(parent, resourceId, 15, 18), m_ok(this, 1), m_copyright1(this, 3), m_copyright2(this, 4),
-      m_copyright3(this, 5), m_credit(this, 7), m_version(this, 8), m_toolkit(this, 11), m_name(this, 21),
-      m_logo(this, 16), m_globe(this, 17), m_versionTab(this, 19), m_copyrightsTab(this, 20),
+    : CTabDlgBase(parent, resourceId, 15, ctl::about::kPlaceholder), m_ok(this, ctl::about::kOk),
+      m_copyright1(this, ctl::about::kCopyright1), m_copyright2(this, ctl::about::kCopyright2),
+      m_copyright3(this, ctl::about::kCopyright3), m_credit(this, ctl::about::kCredit),
+      m_version(this, ctl::about::kVersion), m_toolkit(this, ctl::about::kToolkit),
+      m_name(this, ctl::about::kName), m_logo(this, ctl::about::kLogo),
+      m_globe(this, ctl::about::kGlobe), m_versionTab(this, ctl::about::kVersionTab),
+      m_copyrightsTab(this, ctl::about::kCopyrightsTab),
       m_versionPage(this, kVersionPage, {&m_name, &m_version, &m_logo, &m_globe}),
-      m_copyrightsPage(this, kCopyrightsPage, {&m_copyright1, &m_copyright2, &m_copyright3, &m_credit, &m_toolkit}) {
+      m_copyrightsPage(this, kCopyrightsPage,
+                       {&m_copyright1, &m_copyright2, &m_copyright3, &m_credit, &m_toolkit}) {
     SetText(title);
     m_ok.SetClickHdl([this](sv::Window*) { EndDialog(1); });
     for (sv::Window* t : {&m_copyright1, &m_copyright2, &m_copyright3, &m_credit, &m_version, &m_toolkit, &m_name})

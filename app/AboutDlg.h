@@ -25,7 +25,6 @@ private:
 
 class CAboutDlg : public CTabDlgBase {
 public:
-    static constexpr uint16_t kResourceId = 4000;
     static constexpr int16_t kVersionPage = 0;
     static constexpr int16_t kCopyrightsPage = 1;
 

@@ -10,6 +10,7 @@
 
 #include "app/ConfigKeywords.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "app/XlatorManager.h"
 #include "core/ConfigLine.h"
 #include "core/FileSystem.h"
@@ -97,11 +98,11 @@ void SetAppConfig(CAppConfig* config) { ApplicationConfig() = config; }
 void FailConfigWriteAt(int step) { Fault() = WriteFault{step, 0}; }
 
 void ReportConfigReadError() {
-    ShowErrorText(ResText(CAppConfig::kReadErrorText) + CAppConfig::kFileName + "'");
+    ShowErrorText(ResText(str::kReadErrorText) + CAppConfig::kFileName + "'");
 }
 
 void ReportConfigWriteError() {
-    ShowErrorText(ResText(CAppConfig::kWriteErrorText) + CAppConfig::kFileName + "'");
+    ShowErrorText(ResText(str::kWriteErrorText) + CAppConfig::kFileName + "'");
 }
 
 CAppConfig::CAppConfig() : CPairOptions(kApplicationSet) {

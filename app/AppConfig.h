@@ -28,9 +28,7 @@ public:
     // The window kinds whose sizes are kept, in the order of the file.
     enum : int { kInflWin = 0, kDictWin, kConvWin, kRuleWin, kProjWin, kApplWin, kWinKinds };
     // "Error reading Options file '"
-    static constexpr uint16_t kReadErrorText = 15573;
     // "Error writing Options file '"
-    static constexpr uint16_t kWriteErrorText = 15575;
     static constexpr const char* kFileName = "KELDA.CFG";
 
     // Empty settings; the first configuration constructed in the process

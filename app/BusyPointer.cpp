@@ -1,5 +1,6 @@
 #include "app/BusyPointer.h"
 
+#include "app/ResourceIds.h"
 #include "core/SoftCheck.h"
 
 CBusyPointer::CBusyPointer(sv::Window* window, bool capture) : m_window(window), m_capture(capture) {
@@ -55,7 +56,7 @@ void CBusyPointer::Stop() {
 
 std::unique_ptr<CBusyPointer> CreateGlobePointer(sv::Window* window, bool capture) {
     auto busy = std::make_unique<CBusyPointer>(window, capture);
-    for (uint16_t id = 300; id <= 307; ++id)
+    for (uint16_t id = ptr::kWorld1; id <= ptr::kWorld8; ++id)
         busy->AddPointer(id);
     return busy;
 }

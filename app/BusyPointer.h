@@ -41,7 +41,7 @@ private:
     sv::Timer m_timer;
 };
 
-// The globe: pointer resources 300 to 307.
+// The globe: the pointer resources World1 to World8.
 std::unique_ptr<CBusyPointer> CreateGlobePointer(sv::Window* window, bool capture);
 
 // Handed to the engine as its progress callback during long runs: lets the

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/CtrlSizer.h"
+#include "app/ResourceIds.h"
 #include "platform/sv/Resource.h"
 
 namespace {
@@ -21,7 +22,6 @@ constexpr std::array<uint16_t, kFontColorCount> kColorNumbers = {
     sv::kColLightCyan, sv::kColMagenta, sv::kColLightMagenta, sv::kColYellow, sv::kColBrown,
 };
 // The colour names are the string resources from this number on.
-constexpr uint16_t kStrFirstColorName = 530;
 // Measured to see whether a face draws bold and italic as it measures.
 constexpr const char* kStyleSample = "aAbBWw";
 
@@ -99,14 +99,18 @@ void CFontSample::Paint(const sv::Rectangle&) {
 }
 
 CFontDlg::CFontDlg(sv::Window* parent, uint16_t resourceId, const sv::Font& font)
-    : CModalDlgBase(parent, resourceId), m_nameLabel(this, 1), m_names(this, 2), m_sizeLabel(this, 3),
-      m_sizes(this, 4), m_style(this, 13), m_italic(this, 6), m_bold(this, 7), m_colorLabel(this, 14),
-      m_colors(this, 15), m_sample(this, 21), m_ok(this, 23), m_cancel(this, 24), m_defaults(this, 25),
+    : CModalDlgBase(parent, resourceId), m_nameLabel(this, ctl::font::kNameLabel),
+      m_names(this, ctl::font::kNames), m_sizeLabel(this, ctl::font::kSizeLabel),
+      m_sizes(this, ctl::font::kSizes), m_style(this, ctl::font::kStyle),
+      m_italic(this, ctl::font::kItalic), m_bold(this, ctl::font::kBold),
+      m_colorLabel(this, ctl::font::kColorLabel), m_colors(this, ctl::font::kColors),
+      m_sample(this, ctl::font::kSample), m_ok(this, ctl::font::kOk),
+      m_cancel(this, ctl::font::kCancel), m_defaults(this, ctl::font::kDefaults),
       m_ppi(sv::GetScreenPpiY()), m_layout(this, 20) {
     for (const sv::String& name : sv::GetFontNames())
         m_names.InsertEntry(name);
     for (int i = 0; i < kFontColorCount; ++i)
-        m_colors.InsertEntry(sv::ResString(uint16_t(kStrFirstColorName + i)));
+        m_colors.InsertEntry(sv::ResString(uint16_t(str::kColorWindowText + i)));
     m_names.SetSelectHdl([this](sv::Window*) { NameChosen(); });
     m_sizes.SetSelectHdl([this](sv::Window*) { SizeChosen(); });
     m_colors.SetSelectHdl([this](sv::Window*) { ColorChosen(); });

@@ -39,8 +39,6 @@ private:
 
 class CFontDlg : public CModalDlgBase {
 public:
-    static constexpr uint16_t kResourceId = 502;
-
     CFontDlg(sv::Window* parent, uint16_t resourceId, const sv::Font& font);
     // Shows the font with every change flag cleared.
     void ShowFont(const sv::Font& font);

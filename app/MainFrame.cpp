@@ -7,15 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/AboutDlg.h"
+#include "app/AppConfig.h"
+#include "app/CommandTable.h"
 #include "app/DocWinAccess.h"
 #include "app/MainToolBar.h"
 #include "app/Messages.h"
 #include "app/ModalDlgBase.h"
-#include "app/AboutDlg.h"
-#include "app/CommandTable.h"
-#include "app/AppConfig.h"
 #include "app/OptionsDlg.h"
 #include "app/OptionsWindow.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 #include "core/OutputMessage.h"
 #include "lang/LanguageTable.h"
@@ -27,12 +28,6 @@
 
 namespace {
 
-constexpr uint16_t kTitleString = 256;
-constexpr uint16_t kOpenTitle = 15261;
-constexpr uint16_t kConversationMissing = 15594;
-constexpr uint16_t kNotAvailable = 15990;
-constexpr uint16_t kProjectWindowName = 15991;
-
 // Commands whose window or dialog later parts of the program build, and the
 // name the "not available" message gives them.
 struct TPendingWindow {
@@ -40,9 +35,10 @@ struct TPendingWindow {
     uint16_t name;
 };
 constexpr TPendingWindow kPendingWindows[] = {
-    {cmd::kMultipleFiles, 15995}, {cmd::kDictionaries, 15992}, {cmd::kInflections, 15993},
-    {cmd::kRules, 15994},         {cmd::kPhraseWizard, 15989}, {cmd::kWordScan, 15997},
-    {cmd::kPrinterSetup, 15988},
+    {cmd::kMultipleFiles, str::kBatchName},       {cmd::kDictionaries, str::kDictionaryName},
+    {cmd::kInflections, str::kInflectionsName},   {cmd::kRules, str::kRuleEditorName},
+    {cmd::kPhraseWizard, str::kPhraseWizardName}, {cmd::kWordScan, str::kWordScanName},
+    {cmd::kPrinterSetup, str::kPrintingName},
 };
 
 std::map<uint16_t, CMainFrame::TCommandOpener>& Openers() {
@@ -82,7 +78,8 @@ constexpr TGrammarHelp kGrammarHelp[] = {
 
 CMainFrame::CMainFrame(CTransApp* app, CCmdLine* cmdLine, const TEntryFontBundle* entryFonts, bool speech)
     : m_app(app), m_cmdLine(cmdLine), m_entryFonts(entryFonts), m_programDir(os::ProgramDir()) {
-    SetText(sv::ResString(kTitleString).empty() ? sv::String(kAppTitle) : sv::ResString(kTitleString));
+    SetText(sv::ResString(str::kProgramTitle).empty() ? sv::String(kAppTitle)
+                                                      : sv::ResString(str::kProgramTitle));
     m_toolBar = std::make_unique<CMainToolBar>(this, speech, [this](uint16_t c) { ExecuteCommand(c); });
     m_toolBar->Show();
     SetActiveOptionsWindowSource(&ActiveOptionsWindowOfFrame);
@@ -121,7 +118,7 @@ void CMainFrame::SetCommandOpener(uint16_t command, TCommandOpener opener) {
 }
 
 void CMainFrame::NotAvailable(uint16_t what) {
-    sv::String text = sv::ResString(kNotAvailable);
+    sv::String text = sv::ResString(str::kNotAvailable);
     ReplacePlaceholder(text, sv::ResString(what));
     ShowInfoText(StringToStrDyn(text));
 }
@@ -185,7 +182,7 @@ private:
         f.m_app->ShowHelp(-1);
     }
     static void About(CMainFrame& f, uint16_t) {
-        CAboutDlg about(&f, CAboutDlg::kResourceId, f.GetText());
+        CAboutDlg about(&f, dlg::kAbout, f.GetText());
         CentreWindow(&about);
         about.Execute();
     }
@@ -243,7 +240,7 @@ bool CMainFrame::OpenProject(int32_t source, int32_t target, const CStringDyn& p
     m_lastOpenRequest = path;
     if (ProjectOpener())
         return ProjectOpener()(*this, source, target, path);
-    NotAvailable(kProjectWindowName);
+    NotAvailable(str::kProjectWindowName);
     return false;
 }
 
@@ -292,7 +289,7 @@ void CMainFrame::OpenFile() {
     if (m_chooser) {
         path = m_chooser(*this);
     } else {
-        sv::String title = sv::ResString(kOpenTitle);
+        sv::String title = sv::ResString(str::kOpenTitle);
         const std::vector<sv::FileFilter> filters =
             OpenFilters().empty() ? std::vector<sv::FileFilter>{{"Projects", "*.mtp"}, {"Documents", "*"}}
                                   : OpenFilters();
@@ -361,7 +358,7 @@ void CMainFrame::StartConversation() {
         ::access(path.c_str(), X_OK) == 0)
         pid = os::StartProcess({path});
     if (pid <= 0) {
-        ShowError(kConversationMissing);
+        ShowError(str::kConversationMissing);
         return;
     }
     // A previous one that still runs is left to itself; the frame keeps the newest.

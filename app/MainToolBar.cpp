@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "app/ResourceIds.h"
 #include "core/SoftCheck.h"
 #include "platform/sv/Color.h"
 
 namespace {
+
+namespace ids = ctl::toolBar;
 
 // A latch button that the tool bar can set either way, to show a font.
 class CToolLatch : public CLatchBitmapButton {
@@ -29,29 +32,38 @@ struct TButtonDef {
     uint16_t up, pressed, disabled;
     uint16_t command;
 };
-constexpr TButtonDef kNew{1, 500, 501, 502, cmd::kNewProject};
-constexpr TButtonDef kOpen{2, 503, 504, 505, cmd::kOpen};
-constexpr TButtonDef kSave{3, 506, 507, 508, cmd::kSave};
-constexpr TButtonDef kPrevious{8, 509, 510, 511, cmd::kPreviousSentence};
-constexpr TButtonDef kCurrent{9, 515, 516, 517, cmd::kCurrentSentence};
-constexpr TButtonDef kNext{10, 512, 513, 514, cmd::kNextSentence};
-constexpr TButtonDef kTranslateDoc{4, 539, 540, 541, cmd::kTranslateDocument};
-constexpr TButtonDef kTranslateSentence{5, 542, 543, 544, cmd::kTranslateSentence};
-constexpr TButtonDef kInteractive{6, 591, 592, 593, cmd::kInteractive};
-constexpr TButtonDef kLookUp{7, 557, 558, 559, cmd::kLookUpWord};
-constexpr TButtonDef kSay{15, 584, 585, 586, cmd::kSay};
-constexpr TButtonDef kHelp{16, 588, 589, 590, cmd::kHelpContents};
-constexpr uint16_t kNameListChild = 11;
-constexpr uint16_t kSizeListChild = 12;
-constexpr uint16_t kBoldChild = 13;
-constexpr uint16_t kItalicChild = 14;
-constexpr uint16_t kFontNameHelp = 15444;
-constexpr uint16_t kFontSizeHelp = 15445;
+constexpr TButtonDef kNew{ids::kNewProject, bmp::kTbNewUp, bmp::kTbNewPressed, bmp::kTbNewDisabled,
+                          cmd::kNewProject};
+constexpr TButtonDef kOpen{ids::kOpen, bmp::kTbOpenUp, bmp::kTbOpenPressed, bmp::kTbOpenDisabled,
+                           cmd::kOpen};
+constexpr TButtonDef kSave{ids::kSave, bmp::kTbSaveUp, bmp::kTbSavePressed, bmp::kTbSaveDisabled,
+                           cmd::kSave};
+constexpr TButtonDef kPrevious{ids::kPreviousSentence, bmp::kTbPrevUp, bmp::kTbPrevPressed,
+                               bmp::kTbPrevDisabled, cmd::kPreviousSentence};
+constexpr TButtonDef kCurrent{ids::kCurrentSentence, bmp::kTbCurrentUp, bmp::kTbCurrentPressed,
+                              bmp::kTbCurrentDisabled, cmd::kCurrentSentence};
+constexpr TButtonDef kNext{ids::kNextSentence, bmp::kTbNextUp, bmp::kTbNextPressed,
+                           bmp::kTbNextDisabled, cmd::kNextSentence};
+constexpr TButtonDef kTranslateDoc{ids::kTranslateDocument, bmp::kTbTranslateDocumentUp,
+                                   bmp::kTbTranslateDocumentPressed,
+                                   bmp::kTbTranslateDocumentDisabled, cmd::kTranslateDocument};
+constexpr TButtonDef kTranslateSentence{ids::kTranslateSentence, bmp::kTbTranslateSentenceUp,
+                                        bmp::kTbTranslateSentencePressed,
+                                        bmp::kTbTranslateSentenceDisabled, cmd::kTranslateSentence};
+constexpr TButtonDef kInteractive{ids::kInteractive, bmp::kTbInteractiveUp,
+                                  bmp::kTbInteractivePressed, bmp::kTbInteractiveDisabled,
+                                  cmd::kInteractive};
+constexpr TButtonDef kLookUp{ids::kLookUpWord, bmp::kTbLookUpUp, bmp::kTbLookUpPressed,
+                             bmp::kTbLookUpDisabled, cmd::kLookUpWord};
+constexpr TButtonDef kSay{ids::kSay, bmp::kTbSayUp, bmp::kTbSayPressed, bmp::kTbSayDisabled,
+                          cmd::kSay};
+constexpr TButtonDef kHelp{ids::kHelp, bmp::kTbHelpUp, bmp::kTbHelpPressed, bmp::kTbHelpDisabled,
+                           cmd::kHelpContents};
 
 } // namespace
 
 CMainToolBar::CMainToolBar(sv::Window* frame, bool speech, std::function<void(uint16_t)> command)
-    : sv::Control(frame, kResourceId), m_speech(speech), m_command(std::move(command)) {
+    : sv::Control(frame, dlg::kToolBar), m_speech(speech), m_command(std::move(command)) {
     SetBackground(sv::Color(sv::kColDialog));
     // The bar's own height, whoever places it; the frame gives it its width.
     SetSizePixel({GetSizePixel().width, kHeight});
@@ -73,8 +85,8 @@ CMainToolBar::CMainToolBar(sv::Window* frame, bool speech, std::function<void(ui
     m_groups.push_back({button(kTranslateDoc), button(kTranslateSentence), button(kInteractive)});
     m_groups.push_back({button(kLookUp)});
 
-    auto names = std::make_unique<CHoverDropDown>(this, kNameListChild, kFontNameHelp);
-    auto sizes = std::make_unique<CHoverDropDown>(this, kSizeListChild, kFontSizeHelp);
+    auto names = std::make_unique<CHoverDropDown>(this, ids::kFontNames, str::kFontNameHelp);
+    auto sizes = std::make_unique<CHoverDropDown>(this, ids::kFontSizes, str::kFontSizeHelp);
     m_names = names.get();
     m_sizes = sizes.get();
     m_owned.push_back(std::move(names));
@@ -84,8 +96,11 @@ CMainToolBar::CMainToolBar(sv::Window* frame, bool speech, std::function<void(ui
     m_groups.push_back({m_names});
     m_groups.push_back({m_sizes});
 
-    auto bold = std::make_unique<CToolLatch>(this, kBoldChild, 572, 573, 574, 575);
-    auto italic = std::make_unique<CToolLatch>(this, kItalicChild, 576, 577, 578, 579);
+    auto bold = std::make_unique<CToolLatch>(this, ids::kBold, bmp::kTbBoldUp, bmp::kTbBoldPressed,
+                                             bmp::kTbBoldDisabled, bmp::kTbBoldLatched);
+    auto italic =
+        std::make_unique<CToolLatch>(this, ids::kItalic, bmp::kTbItalicUp, bmp::kTbItalicPressed,
+                                     bmp::kTbItalicDisabled, bmp::kTbItalicLatched);
     m_bold = bold.get();
     m_italic = italic.get();
     m_owned.push_back(std::move(bold));

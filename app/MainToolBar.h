@@ -21,7 +21,6 @@ public:
     static constexpr int32_t kStartX = 4;
     static constexpr int32_t kGroupGap = 8;
     // The tool bar's resource: the child controls with their hover help.
-    static constexpr uint16_t kResourceId = 258;
     // The font name and size are drop-down lists; the name list is at least
     // kNameListWidth wide and grows to fit the longest family name (with
     // room for the drop-down arrow) up to kNameListMaxWidth.

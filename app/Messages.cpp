@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppShell.h"
+#include "app/ResourceIds.h"
 #include "core/OutputMessage.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Dialog.h"
@@ -145,5 +146,5 @@ bool PasteTextFor(sv::Window* parent, std::size_t most, CStringDyn& text, uint16
 }
 
 bool ChosenFileNameFor(sv::Window* parent, const sv::String& chosen, CStringDyn& path) {
-    return OutsideTextFor(parent, chosen, CStringDyn::MaxLength, kStrFileNameTooLong, path);
+    return OutsideTextFor(parent, chosen, CStringDyn::MaxLength, str::kFileNameTooLong, path);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "app/ResourceIds.h"
 #include "core/Str16.h"
 #include "core/StringDyn.h"
 #include "platform/sv/Types.h"
@@ -61,13 +62,6 @@ CStringDyn ResText(uint16_t stringId);
 
 // The most characters a one-line field of the window layer holds.
 constexpr std::size_t kLongestFieldText = 32767;
-// Messages of text from outside that is longer than the place it goes to
-// takes; each names the limit.
-enum : uint16_t {
-    kStrClipboardTooLong = 15333,
-    kStrTextTooLong = 15345,
-    kStrFileNameTooLong = 15346,
-};
 // Text from outside (a field, the clipboard, a chosen file name) as the
 // program's text, where at most `most` characters fit (no more than a
 // string holds). A longer text is not taken, nor cut at some arbitrary
@@ -78,7 +72,7 @@ enum : uint16_t {
 // The clipboard's text for a field that takes at most `most` characters,
 // as OutsideTextFor.
 [[nodiscard]] bool PasteTextFor(sv::Window* parent, std::size_t most, CStringDyn& text,
-                                uint16_t messageId = kStrClipboardTooLong);
+                                uint16_t messageId = str::kClipboardTooLong);
 // A file name the user chose, in the program's form, as OutsideTextFor.
 [[nodiscard]] bool ChosenFileNameFor(sv::Window* parent, const sv::String& chosen,
                                      CStringDyn& path);

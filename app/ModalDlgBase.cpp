@@ -5,11 +5,10 @@
 #include "app/AppShell.h"
 #include "app/CtrlSizer.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "platform/sv/Resource.h"
 
 namespace {
-constexpr uint16_t kStrNumberError = 15335;
-constexpr uint16_t kStrNumberRange = 15336;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 } // namespace
@@ -112,13 +111,13 @@ int32_t CNumericEdit::GetValue(bool strict) const {
 bool CNumericEdit::Validate() {
     if (GetValue(true) != kInvalid)
         return true;
-    sv::String text = sv::ResString(kStrNumberRange);
+    sv::String text = sv::ResString(str::kNumberRange);
     if (m_min != kNoMinimum || m_max != kNoMaximum)
         text += " [" + StrDynToString(FormatValue(m_min)) + "..." + StrDynToString(FormatValue(m_max)) + "]";
     sv::MessageBoxRequest r;
     r.kind = sv::BoxKind::kError;
     r.style = sv::mb::kOk | sv::mb::kDefOk;
-    r.title = sv::ResString(kStrNumberError);
+    r.title = sv::ResString(str::kNumberError);
     r.text = text;
     r.parent = m_dialog;
     sv::RunMessageBox(r);

@@ -6,6 +6,7 @@
 #include "app/CtrlSizer.h"
 #include "app/Messages.h"
 #include "app/OptionsDlg.h"
+#include "app/ResourceIds.h"
 #include "core/FileSystem.h"
 #include "platform/sv/Application.h"
 
@@ -35,9 +36,13 @@ bool IsValidDictFileName(const CStringDyn& name) {
 }
 
 CNewDictDlg::CNewDictDlg(sv::Window* parent, uint16_t resourceId)
-    : CModalDlgBase(parent, resourceId), m_location(this, 1), m_nameLabel(this, 2), m_name(this, 3),
-      m_local(this, 4), m_shared(this, 5), m_ok(this, 6), m_cancel(this, 7), m_help(this, 8),
-      m_descriptionLabel(this, 9), m_description(this, 10), m_layout(this, 16) {
+    : CModalDlgBase(parent, resourceId), m_location(this, ctl::newDictionary::kLocation),
+      m_nameLabel(this, ctl::newDictionary::kNameLabel), m_name(this, ctl::newDictionary::kName),
+      m_local(this, ctl::newDictionary::kLocal), m_shared(this, ctl::newDictionary::kShared),
+      m_ok(this, ctl::newDictionary::kOk), m_cancel(this, ctl::newDictionary::kCancel),
+      m_help(this, ctl::newDictionary::kHelp),
+      m_descriptionLabel(this, ctl::newDictionary::kDescriptionLabel),
+      m_description(this, ctl::newDictionary::kDescription), m_layout(this, 16) {
     m_local.Check(true);
     m_ok.Disable();
     m_name.SetModifyHdl([this](sv::Window*) { CheckName(); });

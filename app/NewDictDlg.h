@@ -6,6 +6,7 @@
 
 #include "app/DlgLayout.h"
 #include "app/ModalDlgBase.h"
+#include "app/ResourceIds.h"
 #include "core/StringDyn.h"
 #include "platform/sv/Controls.h"
 
@@ -23,10 +24,9 @@ bool IsValidDictFileName(const CStringDyn& name);
 
 class CNewDictDlg : public CModalDlgBase {
 public:
-    static constexpr uint16_t kResourceId = 272;
     static constexpr int kHelpTopic = 14;
 
-    CNewDictDlg(sv::Window* parent, uint16_t resourceId = kResourceId);
+    CNewDictDlg(sv::Window* parent, uint16_t resourceId = dlg::kNewDictionary);
 
     CStringDyn GetName() const;
     CStringDyn GetDescription() const;

@@ -7,6 +7,7 @@
 #include "app/Messages.h"
 #include "app/NewDictDlg.h"
 #include "app/OptionsWindow.h"
+#include "app/ResourceIds.h"
 #include "app/XlatorManager.h"
 #include "core/AllocFault.h"
 #include "core/FileSystem.h"
@@ -102,8 +103,9 @@ void COptionsPage::AddArea() {
 // --- Translate ------------------------------------------------------------------------------------
 
 CTranslatePage::CTranslatePage(COptionsDlg* dialog)
-    : COptionsPage(dialog, kPageId, 64), m_pairGroup(dialog, 30), m_select(dialog, 31), m_pairName(dialog, 32),
-      m_optionsGroup(dialog, 33) {
+    : COptionsPage(dialog, kPageId, 64), m_pairGroup(dialog, ctl::options::kPairGroup),
+      m_select(dialog, ctl::options::kSelect), m_pairName(dialog, ctl::options::kPairName),
+      m_optionsGroup(dialog, ctl::options::kOptionsGroup) {
     m_select.SetClickHdl([this](sv::Window*) { SelectTranslator(); });
 }
 
@@ -118,7 +120,7 @@ sv::DropDownList* CTranslatePage::OptionList(int i) const {
 void CTranslatePage::Arrange() {
     COptionsDlg* dlg = Dlg();
     if (dlg->PairsToEdit() > 1 && dlg->Translator().IsEmpty()) {
-        m_pairName.SetText(sv::ResString(COptionsDlg::kNoTranslatorText));
+        m_pairName.SetText(sv::ResString(str::kNoTranslatorSelected));
     } else {
         if (dlg->Translator().IsEmpty()) dlg->Translator() = dlg->EditedSet().GetTranslator();
         m_pairName.SetText(Ui(dlg->Translator().PairText()));
@@ -161,7 +163,7 @@ void CTranslatePage::BuildOptionControls() {
     for (const ControlPair& pair : m_pairs) any = any || pair.label != nullptr;
     if (!any) {
         m_noOptions = std::make_unique<sv::FixedText>(Dlg(), 0);
-        m_noOptions->SetText(sv::ResString(COptionsDlg::kNoOptionsText));
+        m_noOptions->SetText(sv::ResString(str::kNoOptionsAvailable));
     }
     LayOut();
 }
@@ -251,9 +253,13 @@ void CTranslatePage::Apply() { Dlg()->EditedSet().ApplyToActiveWindow(); }
 // --- Dictionaries ------------------------------------------------------------------------------------
 
 CDictionariesPage::CDictionariesPage(COptionsDlg* dialog)
-    : COptionsPage(dialog, kPageId, 12), m_group(dialog, 50), m_orderLabel(dialog, 51), m_order(dialog, 52),
-      m_new(dialog, 53), m_activate(dialog, 54), m_up(dialog, 56, 990, 992, 991),
-      m_down(dialog, 57, 993, 995, 994), m_description(dialog, 59) {
+    : COptionsPage(dialog, kPageId, 12), m_group(dialog, ctl::options::kDictionariesGroup),
+      m_orderLabel(dialog, ctl::options::kOrderLabel), m_order(dialog, ctl::options::kOrder),
+      m_new(dialog, ctl::options::kNew), m_activate(dialog, ctl::options::kActivate),
+      m_up(dialog, ctl::options::kUp, bmp::kOptUp, bmp::kOptUpPressed, bmp::kOptUpDisabled),
+      m_down(dialog, ctl::options::kDown, bmp::kOptDown, bmp::kOptDownPressed,
+             bmp::kOptDownDisabled),
+      m_description(dialog, ctl::options::kDescription) {
     m_order.SetSelectHdl([this](sv::Window*) { Selected(); });
     m_up.SetClickHdl([this](sv::Window*) { MoveUp(); });
     m_down.SetClickHdl([this](sv::Window*) { MoveDown(); });
@@ -273,8 +279,8 @@ void CDictionariesPage::Load() {
 namespace {
 
 uint16_t BitmapOf(const TDictRef& entry) {
-    if (entry.shared) return entry.active ? CDictionariesPage::kSharedActive : CDictionariesPage::kSharedInactive;
-    return entry.active ? CDictionariesPage::kLocalActive : CDictionariesPage::kLocalInactive;
+    if (entry.shared) return entry.active ? bmp::kDictSharedActive : bmp::kDictSharedInactive;
+    return entry.active ? bmp::kDictLocalActive : bmp::kDictLocalInactive;
 }
 
 } // namespace
@@ -320,7 +326,7 @@ void CDictionariesPage::Selected() {
         return;
     }
     const TDictRef entry = Dlg()->EditedSet().GetDictRef(Dlg()->CurrentRecord(), pos);
-    m_activate.SetText(sv::ResString(entry.active ? COptionsDlg::kDeactivateText : COptionsDlg::kActivateText));
+    m_activate.SetText(sv::ResString(entry.active ? str::kDeactivate : str::kActivate));
     // A description wider than the field loses characters from its end and
     // ends in "...".
     sv::String text = Ui(entry.description);
@@ -427,7 +433,7 @@ void CDictionariesPage::Arrange() {
     sv::Window* area = &Dlg()->Placeholder();
     AddArea();
     // The button is as wide as its longer text.
-    m_activate.SetText(sv::ResString(COptionsDlg::kDeactivateText));
+    m_activate.SetText(sv::ResString(str::kDeactivate));
     SizeAlike({&m_new, &m_activate}, kSizeButton, 96);
     ShowWithoutMnemonic(m_orderLabel);
     FitToText(&m_orderLabel, kSizeText, kSizeText);
@@ -469,8 +475,9 @@ void CDictionariesPage::ApplyDefault() { Dlg()->EditedSet().ApplyToActiveWindow(
 // --- General ---------------------------------------------------------------------------------------
 
 CGeneralPage::CGeneralPage(COptionsDlg* dialog)
-    : COptionsPage(dialog, kPageId, 6), m_initialsLabel(dialog, 80), m_initials(dialog, 81), m_detail(dialog, 82),
-      m_sound(dialog, 83) {
+    : COptionsPage(dialog, kPageId, 6), m_initialsLabel(dialog, ctl::options::kInitialsLabel),
+      m_initials(dialog, ctl::options::kInitials), m_detail(dialog, ctl::options::kDetail),
+      m_sound(dialog, ctl::options::kSound) {
     m_initials.SetModifyHdl([this](sv::Window*) { InitialsChanged(); });
     m_detail.SetClickHdl([this](sv::Window*) {
         if (CAppConfig* config = EditedConfig()) config->SetDetailedInfo(m_detail.IsChecked());
@@ -544,7 +551,7 @@ void CGeneralPage::Hide() {
 sv::Window* CGeneralPage::Validate() {
     const CStringDyn text = StringToStrDyn(m_initials.GetText());
     if (text.Length() >= 1 && text.Length() <= 3 && IsLetters(text)) return nullptr;
-    ShowErrorOn(Dlg(), kInitialsText);
+    ShowErrorOn(Dlg(), str::kInitialsText);
     return &m_initials;
 }
 
@@ -583,8 +590,10 @@ void CGeneralPage::ApplyDefault() {
 // --- the dialog ------------------------------------------------------------------------------------
 
 COptionsDlg::COptionsDlg(sv::Window* parent, uint16_t resourceId, int startPage)
-    : TabDlgSheet(parent, resourceId), m_translateTab(this, 7), m_dictionariesTab(this, 6), m_generalTab(this, 8),
-      m_translate(this), m_dictionaries(this), m_general(this) {
+    : TabDlgSheet(parent, resourceId), m_translateTab(this, ctl::options::kTranslateTab),
+      m_dictionariesTab(this, ctl::options::kDictionariesTab),
+      m_generalTab(this, ctl::options::kGeneralTab), m_translate(this), m_dictionaries(this),
+      m_general(this) {
     ChooseEditedSet();
     if (!m_set) {
         WarnLowMemory();
@@ -626,18 +635,18 @@ void COptionsDlg::ChooseEditedSet() {
         m_set.reset(set);
         m_set->Assign(window->GetOptions());
         CStringDyn text = window->GetOptionsTitle();
-        if (text.IsEmpty()) text = ResText(kProjectOptionsText);
+        if (text.IsEmpty()) text = ResText(str::kProjectOptionsTitle);
         const CStringDyn name = window->GetDocName();
-        ReplacePlaceholderDyn(text, name.IsEmpty() ? ResText(kUnknownText) : PathFileName(name));
+        ReplacePlaceholderDyn(text, name.IsEmpty() ? ResText(str::kUnknown) : PathFileName(name));
         title = Ui(text);
     } else if (m_edits == EOptionsSet::kWindowTranslator) {
         m_translator = window->GetTranslator();
         auto* set = new (qzfault::kMayFail) CPairOptions(&m_translator, CPairOptions::kDocumentSet);
         if (set == nullptr) return;
         m_set.reset(set);
-        CStringDyn text = ResText(kOptionsForText);
+        CStringDyn text = ResText(str::kOptionsTitle);
         const CStringDyn name = window->GetTranslatorTitle();
-        ReplacePlaceholderDyn(text, name.IsEmpty() ? ResText(kUnknownText) : name);
+        ReplacePlaceholderDyn(text, name.IsEmpty() ? ResText(str::kUnknown) : name);
         title = Ui(text);
     } else {
         auto* config = new (qzfault::kMayFail) CAppConfig;
@@ -652,7 +661,7 @@ void COptionsDlg::ChooseEditedSet() {
                 config->ApplyTo(m_translator);
             }
         }
-        title = sv::ResString(kDefaultsText);
+        title = sv::ResString(str::kDefaultOptionsTitle);
     }
     SetText(title);
 }

@@ -16,6 +16,7 @@
 #include "app/HoverHelp.h"
 #include "app/OptionsChoice.h"
 #include "app/PairOptions.h"
+#include "app/ResourceIds.h"
 #include "app/TabDlg.h"
 #include "app/XlatorHandle.h"
 #include "platform/sv/Controls.h"
@@ -109,9 +110,6 @@ class CDictionariesPage : public COptionsPage {
 public:
     static constexpr int16_t kPageId = 1;
     static constexpr int kHelpTopic = 13;
-    // Bitmaps of the order list: local or shared, active or not.
-    static constexpr uint16_t kLocalActive = 998, kLocalInactive = 996, kSharedActive = 999,
-                              kSharedInactive = 997;
 
     explicit CDictionariesPage(COptionsDlg* dialog);
     void Load() override;
@@ -162,7 +160,6 @@ public:
     static constexpr int16_t kPageId = 2;
     static constexpr int kHelpTopic = 17;
     // "Initials must be 1 to 3 characters long, ..."
-    static constexpr uint16_t kInitialsText = 15574;
 
     explicit CGeneralPage(COptionsDlg* dialog);
     void Load() override;
@@ -193,13 +190,7 @@ private:
 
 class COptionsDlg : public TabDlgSheet {
 public:
-    static constexpr uint16_t kResourceId = 265;
-    // Titles.
-    static constexpr uint16_t kUnknownText = 15555, kNoTranslatorText = 15556, kNoOptionsText = 15557,
-                              kOptionsForText = 15558, kProjectOptionsText = 15559, kDefaultsText = 15560,
-                              kActivateText = 15490, kDeactivateText = 15491;
-
-    COptionsDlg(sv::Window* parent, uint16_t resourceId = kResourceId, int startPage = 0);
+    COptionsDlg(sv::Window* parent, uint16_t resourceId = dlg::kOptions, int startPage = 0);
 
     // Validates, hands the edited options to the application and the active
     // window as the save-as-default choice says, and ends the dialog.

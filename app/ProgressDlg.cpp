@@ -5,6 +5,7 @@
 
 #include "app/CtrlSizer.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 
 namespace {
 constexpr int32_t kMargin = 12;
@@ -28,8 +29,10 @@ void SizeText(sv::Window* text, int32_t width = 0) {
 } // namespace
 
 CPrintStatusDlg::CPrintStatusDlg(sv::Window* parent, uint16_t resourceId)
-    : sv::Dialog(parent, resourceId), m_cancel(this, 1), m_printing(this, 11), m_pageNumber(this, 12),
-      m_pageLabel(this, 13) {
+    : sv::Dialog(parent, resourceId), m_cancel(this, ctl::printStatus::kCancel),
+      m_printing(this, ctl::printStatus::kPrinting),
+      m_pageNumber(this, ctl::printStatus::kPageNumber),
+      m_pageLabel(this, ctl::printStatus::kPageLabel) {
     SizeButtons({&m_cancel});
     SizeText(&m_printing);
     SizeText(&m_pageLabel);
@@ -62,8 +65,17 @@ void CPrintStatusDlg::Cancel() {
         m_abort();
 }
 
-CProgressDlgBase::CProgressDlgBase(sv::Window* parent, uint16_t resourceId, uint16_t progressId, uint16_t statusId)
-    : CModalDlgBase(parent, resourceId), m_pause(this, 1), m_resume(this, 2), m_stop(this, 3), m_hidden(this, 5),
+// The buttons both progress dialogs share have the same numbers in each.
+namespace shared = ctl::translateProgress;
+static_assert(shared::kPause == ctl::qaProgress::kPause &&
+              shared::kResume == ctl::qaProgress::kResume &&
+              shared::kStop == ctl::qaProgress::kStop &&
+              shared::kHidden == ctl::qaProgress::kHidden);
+
+CProgressDlgBase::CProgressDlgBase(sv::Window* parent, uint16_t resourceId, uint16_t progressId,
+                                   uint16_t statusId)
+    : CModalDlgBase(parent, resourceId), m_pause(this, shared::kPause),
+      m_resume(this, shared::kResume), m_stop(this, shared::kStop), m_hidden(this, shared::kHidden),
       m_progress(this, progressId), m_status(this, statusId) {
     m_hidden.Hide();
     m_resume.Hide();
@@ -236,7 +248,9 @@ void CProgressDlgBase::Paint(const sv::Rectangle&) {
 }
 
 CTranslateDocDlg::CTranslateDocDlg(sv::Window* parent, uint16_t resourceId, Work work)
-    : CProgressDlgBase(parent, resourceId, 8, 6), m_help(this, 4), m_update(this, 7) {
+    : CProgressDlgBase(parent, resourceId, ctl::translateProgress::kProgress,
+                       ctl::translateProgress::kStatus),
+      m_help(this, ctl::translateProgress::kHelp), m_update(this, ctl::translateProgress::kUpdate) {
     SetStep([this, work = std::move(work)] { return work ? work(*this) : false; });
     const sv::Size out = GetOutputSizePixel();
     SizeText(&Status(), out.width - 2 * kMargin);
@@ -256,8 +270,12 @@ CTranslateDocDlg::CTranslateDocDlg(sv::Window* parent, uint16_t resourceId, Work
 void CTranslateDocDlg::WorkFinished() { EndDialog(1); }
 
 CQaTestDlg::CQaTestDlg(sv::Window* parent, uint16_t resourceId, Work work)
-    : CProgressDlgBase(parent, resourceId, 58, 50), m_done(this, 59), m_label(this, 6), m_passedLabel(this, 54),
-      m_passedCount(this, 55), m_failedLabel(this, 56), m_failedCount(this, 57) {
+    : CProgressDlgBase(parent, resourceId, ctl::qaProgress::kProgress, ctl::qaProgress::kStatus),
+      m_done(this, ctl::qaProgress::kDone), m_label(this, ctl::qaProgress::kLabel),
+      m_passedLabel(this, ctl::qaProgress::kPassedLabel),
+      m_passedCount(this, ctl::qaProgress::kPassedCount),
+      m_failedLabel(this, ctl::qaProgress::kFailedLabel),
+      m_failedCount(this, ctl::qaProgress::kFailedCount) {
     SetStep([this, work = std::move(work)] { return work ? work(*this) : false; });
     const sv::Size out = GetOutputSizePixel();
     SizeText(&m_label);

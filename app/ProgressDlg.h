@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/ModalDlgBase.h"
+#include "app/ResourceIds.h"
 #include "app/SmallControls.h"
 #include "core/StringDyn.h"
 #include "platform/sv/Application.h"
@@ -23,9 +24,7 @@
 // aborts it through the abort handler the printing code installs.
 class CPrintStatusDlg : public sv::Dialog {
 public:
-    static constexpr uint16_t kResourceId = 256;
-
-    CPrintStatusDlg(sv::Window* parent, uint16_t resourceId = kResourceId);
+    CPrintStatusDlg(sv::Window* parent, uint16_t resourceId = dlg::kPrintStatus);
     void SetPageNumber(uint16_t page);
     uint16_t GetPageNumber() const { return m_page; }
     bool IsAborted() const { return m_aborted; }
@@ -121,7 +120,7 @@ private:
     sv::PushButton m_pause;
     sv::PushButton m_resume;
     sv::PushButton m_stop;
-    sv::Control m_hidden; // child 5, kept hidden
+    sv::Control m_hidden; // the control Hidden, kept hidden
     CProgressBar m_progress;
     sv::FixedText m_status;
     Step m_step;
@@ -142,7 +141,6 @@ private:
 // Translate Document: ends itself with 1 as soon as the work is done or stopped.
 class CTranslateDocDlg : public CProgressDlgBase {
 public:
-    static constexpr uint16_t kResourceId = 1259;
     static constexpr uint16_t kHelpContext = 20;
     using Work = std::function<bool(CTranslateDocDlg& dialog)>;
 
@@ -165,7 +163,6 @@ private:
 // until the user presses it; a Stop ends it at once.
 class CQaTestDlg : public CProgressDlgBase {
 public:
-    static constexpr uint16_t kResourceId = 1260;
     using Work = std::function<bool(CQaTestDlg& dialog)>;
 
     CQaTestDlg(sv::Window* parent, uint16_t resourceId, Work work);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "core/FileSystem.h"
 #include "core/SoftCheck.h"
 #include "platform/os/Module.h"
@@ -259,12 +260,12 @@ bool CSpeechClient::Start() {
         return false;
     std::shared_ptr<CSpeechLibrary> library = LoadSpeechLibrary();
     if (!library) {
-        ShowError(kStrSpeechMissing);
+        ShowError(str::kSpeechMissing);
         return false;
     }
     // Without a sound output that opens, speaking would make no sound.
     if (!m_outputOpens) {
-        ShowError(kStrSpeechNoDevice);
+        ShowError(str::kSpeechNoDevice);
         m_startFailed = true;
         return false;
     }
@@ -275,7 +276,7 @@ bool CSpeechClient::Start() {
     TtsEngine engine = 0;
     const int32_t result = library->m_initialize(&engine, 0, &record);
     if (result != kTtsOk || engine == 0) {
-        ShowError(result == kTtsNoMemory ? kStrSpeechNoMemory : kStrSpeechMissing);
+        ShowError(result == kTtsNoMemory ? str::kSpeechNoMemory : str::kSpeechMissing);
         m_startFailed = true;
         return false;
     }

@@ -20,9 +20,6 @@
 #include "platform/speech/TtsManager.h"
 
 // Error strings.
-inline constexpr uint16_t kStrSpeechNoMemory = 600;
-inline constexpr uint16_t kStrSpeechMissing = 606;
-inline constexpr uint16_t kStrSpeechNoDevice = 607;
 
 // The library's absolute path: the program folder (the file layer's base
 // folder, else the folder of the running program) and the library's name.

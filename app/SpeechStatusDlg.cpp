@@ -1,24 +1,34 @@
 #include "app/SpeechStatusDlg.h"
 
+#include <iterator>
 #include <string>
 
 #include "app/CtrlSizer.h"
+#include "app/ResourceIds.h"
 
 namespace {
-constexpr uint16_t kCancelId = 621;
-constexpr uint16_t kFirstRowId = 622;
+namespace ids = ctl::speechStatus;
+// Each row's label, scroll bar and value.
+struct TRowIds {
+    uint16_t label, bar, value;
+};
+constexpr TRowIds kRowIds[] = {{ids::kVoiceLabel, ids::kVoice, ids::kVoiceValue},
+                               {ids::kVolumeLabel, ids::kVolume, ids::kVolumeValue},
+                               {ids::kPitchLabel, ids::kPitch, ids::kPitchValue},
+                               {ids::kRateLabel, ids::kRate, ids::kRateValue}};
+static_assert(std::size(kRowIds) == CSpeechStatusDlg::kRows);
 constexpr int32_t kMargin = 12;
 constexpr int32_t kRowStep = 34;
 } // namespace
 
 CSpeechStatusDlg::CSpeechStatusDlg(sv::Window* parent, uint16_t resourceId, Work work)
-    : sv::ModalDialog(parent, resourceId), m_cancel(this, kCancelId), m_work(std::move(work)) {
+    : sv::ModalDialog(parent, resourceId), m_cancel(this, ids::kCancel), m_work(std::move(work)) {
     CCtrlSizer labels(kSizeText, kSizeText);
     for (int i = 0; i < kRows; ++i) {
-        const uint16_t id = uint16_t(kFirstRowId + 3 * i);
-        m_labels[size_t(i)] = std::make_unique<sv::FixedText>(this, id);
-        m_bars[size_t(i)] = std::make_unique<sv::ScrollBar>(this, uint16_t(id + 1), true);
-        m_values[size_t(i)] = std::make_unique<sv::FixedText>(this, uint16_t(id + 2));
+        const TRowIds& row = kRowIds[size_t(i)];
+        m_labels[size_t(i)] = std::make_unique<sv::FixedText>(this, row.label);
+        m_bars[size_t(i)] = std::make_unique<sv::ScrollBar>(this, row.bar, true);
+        m_values[size_t(i)] = std::make_unique<sv::FixedText>(this, row.value);
         labels.Measure(m_labels[size_t(i)].get());
         sv::ScrollBar& bar = *m_bars[size_t(i)];
         bar.SetRange(1, 9);

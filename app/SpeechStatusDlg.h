@@ -17,7 +17,6 @@
 
 class CSpeechStatusDlg : public sv::ModalDialog {
 public:
-    static constexpr uint16_t kResourceId = 620;
     // Rows: voice, volume, pitch, rate.
     static constexpr int kRows = 4;
     using Work = std::function<void(CSpeechStatusDlg& dialog)>;

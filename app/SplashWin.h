@@ -4,15 +4,14 @@
 
 #include <cstdint>
 
+#include "app/ResourceIds.h"
 #include "platform/sv/Bitmap.h"
 #include "platform/sv/Window.h"
 
 class CSplashWin : public sv::WorkWindow {
 public:
-    static constexpr uint16_t kBitmapId = 257;
-
     // The window shows itself, centred; resourceId names its picture.
-    explicit CSplashWin(sv::Window* parent = nullptr, uint16_t resourceId = kBitmapId);
+    explicit CSplashWin(sv::Window* parent = nullptr, uint16_t resourceId = bmp::kSplash);
     void Paint(const sv::Rectangle& rect) override;
     const sv::Bitmap& Picture() const { return m_bitmap; }
 

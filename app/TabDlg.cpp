@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/ResourceIds.h"
 #include "core/OutputMessage.h"
 
 namespace {
@@ -166,7 +167,9 @@ void CTabDlgBase::DrawSelectedTabFrame() { Invalidate(); }
 void CTabDlgBase::Activate() { DrawSelectedTabFrame(); }
 
 TabDlgSheet::TabDlgSheet(sv::Window* parent, uint16_t resourceId)
-    : CTabDlgBase(parent, resourceId), m_defaultBox(this, 1), m_cancel(this, 2), m_save(this, 3), m_help(this, 4) {
+    : CTabDlgBase(parent, resourceId), m_defaultBox(this, ctl::options::kSaveAsDefault),
+      m_cancel(this, ctl::options::kCancel), m_save(this, ctl::options::kSave),
+      m_help(this, ctl::options::kHelp) {
     m_save.SetClickHdl([this](sv::Window*) { OnSave(); });
     m_help.SetClickHdl([this](sv::Window*) { Help(); });
     SetHelpButton(m_help);

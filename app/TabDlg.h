@@ -8,6 +8,7 @@
 
 #include "app/DlgLayout.h"
 #include "app/ModalDlgBase.h"
+#include "app/ResourceIds.h"
 
 class CTabDlgBase;
 
@@ -52,7 +53,8 @@ class CTabDlgBase : public CModalDlgBase {
 public:
     static constexpr int kMaxPages = 10;
 
-    CTabDlgBase(sv::Window* parent, uint16_t resourceId, int layoutSize = 15, uint16_t placeholderId = 5);
+    CTabDlgBase(sv::Window* parent, uint16_t resourceId, int layoutSize = 15,
+                uint16_t placeholderId = ctl::options::kPlaceholder);
 
     // An eleventh and later page is ignored.
     void AddPage(CTabPage* page, CTabControl* tab);

@@ -2,20 +2,21 @@
 
 #include <cstdio>
 
+#include "app/AboutDlg.h"
+#include "app/AppConfig.h"
 #include "app/DocWinAccess.h"
 #include "app/HelpIndex.h"
 #include "app/MainFrame.h"
 #include "app/MainToolBar.h"
 #include "app/MenuRules.h"
 #include "app/Messages.h"
-#include "app/AboutDlg.h"
-#include "app/AppConfig.h"
+#include "app/ResourceIds.h"
 #include "app/SpeechClient.h"
 #include "app/SplashWin.h"
 #include "app/XlatorManager.h"
-#include "lang/XlatorRegistry.h"
 #include "core/FileSystem.h"
 #include "lang/LanguageTable.h"
+#include "lang/XlatorRegistry.h"
 #include "platform/os/Path.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Bitmap.h"
@@ -28,14 +29,6 @@ CTransApp*& Current() {
     static CTransApp* app = nullptr;
     return app;
 }
-
-constexpr uint16_t kUiLanguageString = 15312;
-constexpr uint16_t kCannotInitialize = 15545;
-constexpr uint16_t kNoEngines = 15546;
-constexpr uint16_t kMenuMissing = 15987;
-constexpr uint16_t kAccelMissing = 15986;
-constexpr uint16_t kTranslateSentence = 15523;
-constexpr uint16_t kTranslateSentences = 15524;
 
 // The tool-bar buttons that need a project window.
 constexpr uint16_t kDocButtons[] = {cmd::kSave,         cmd::kTranslateDocument, cmd::kTranslateSentence,
@@ -176,9 +169,9 @@ CTransApp::EStartup CTransApp::Startup(int argc, const char* const* argv) {
     m_splash = std::make_unique<CSplashWin>();
     sv::Application::Reschedule();
 
-    m_uiLanguage = UiLanguageOf(sv::ResString(kUiLanguageString));
+    m_uiLanguage = UiLanguageOf(sv::ResString(str::kUiLanguageString));
     if (!CreateTranslators()) {
-        ShowError(kCannotInitialize);
+        ShowError(str::kCannotInitialize);
         DeleteSplash();
         m_exitCode = 1;
         m_deleted = true;
@@ -195,7 +188,7 @@ CTransApp::EStartup CTransApp::Startup(int argc, const char* const* argv) {
     m_uiSettings.Load(CStringDyn((ConfigFolder() + TUiSettings::kFileName).c_str()));
 
     if (CountPairs() == 0) {
-        ShowError(kNoEngines);
+        ShowError(str::kNoEngines);
         DeleteSplash();
         m_exitCode = 1;
         m_deleted = true;
@@ -231,7 +224,7 @@ CTransApp::EStartup CTransApp::Startup(int argc, const char* const* argv) {
         missing = CreateAccelerators();
     if (missing) {
         // Say which resource is missing: a program without its menus cannot run.
-        sv::String text = sv::ResString(menu ? kMenuMissing : kAccelMissing);
+        sv::String text = sv::ResString(menu ? str::kMenuMissing : str::kAccelMissing);
         if (text.empty())
             text = menu ? "The menu resource % is missing." : "The accelerator resource % is missing.";
         ReplacePlaceholder(text, std::to_string(missing));
@@ -405,8 +398,8 @@ void CTransApp::StoreMenuTexts() {
     m_storedTexts[kTextSentences] = t->GetItemText(cmd::kTranslateSentences);
     m_storedTexts[kTextUntranslate] = t->GetItemText(cmd::kUntranslateSentence);
     m_storedTexts[kTextUntranslateMany] = t->GetItemText(cmd::kUntranslateSentences);
-    m_storedTexts[kTextButton] = sv::ResString(kTranslateSentence);
-    m_storedTexts[kTextButtonMany] = sv::ResString(kTranslateSentences);
+    m_storedTexts[kTextButton] = sv::ResString(str::kTranslateSentenceItem);
+    m_storedTexts[kTextButtonMany] = sv::ResString(str::kTranslateSentencesItem);
     RemoveItem(cmd::kTranslateSentences);
     RemoveItem(cmd::kUntranslateSentences);
     m_oneSentence = true;

@@ -234,7 +234,8 @@ private:
     // Whether the clipboard holds text, as its last change left it.
     bool m_clipboardText = false;
     // Texts of the Show and Hide Tool Bar items, the Translate Sentence(s) and
-    // Untranslate Sentence(s) items, and strings 15523, 15524.
+    // Untranslate Sentence(s) items, and the strings TranslateSentenceItem and
+    // TranslateSentencesItem.
     std::array<sv::String, 8> m_storedTexts;
     std::unique_ptr<CSplashWin> m_splash;
     TUiSettings m_uiSettings;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "core/FileSystem.h"
 
 namespace {
-constexpr uint16_t kStrWrongVersion = 15540;
 
 // The next line; false when the file is in error or has no more lines.
 bool NextLine(CTextReader& file, CStringDyn& line) {
@@ -32,7 +32,7 @@ bool ReadTag(CTextReader& file, const char* tag) {
     if (!NextLine(file, line))
         return false;
     if (line.CompareText(tag) != CompareEqual) {
-        ShowError(kStrWrongVersion);
+        ShowError(str::kWrongVersion);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "app/XlatorManager.h"
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "engine/EngineApi.h"
 #include "lang/XlatorRegistry.h"
 
@@ -59,7 +60,7 @@ CStringDyn CXlatorManager::PairTitle(int32_t pair, bool withEngine) {
     if (!Locate(pair, local)) return CStringDyn();
     CStringDyn title = Narrow(m_registry->PairName(local));
     if (withEngine)
-        title = title + " - " + Narrow(m_registry->ServerName()) + ResText(kVersionWordText) +
+        title = title + " - " + Narrow(m_registry->ServerName()) + ResText(str::kVersionWordText) +
                 Narrow(m_registry->ServerVersion());
     return title;
 }
@@ -102,7 +103,7 @@ CEngineApi3* CXlatorManager::FindOpenEngine(const CStringDyn& name,
 
 bool CXlatorManager::CheckRoom() const {
     if (m_engineCount < kMaxEngines) return true;
-    ShowError(kTooManyEnginesText);
+    ShowError(str::kTooManyEnginesText);
     return false;
 }
 

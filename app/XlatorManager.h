@@ -18,9 +18,7 @@ class CXlatorManager {
 public:
     static constexpr int kMaxEngines = 10;
     // "The maximum number of translation language pairs is open. ..."
-    static constexpr uint16_t kTooManyEnginesText = 15326;
     // " Ver " between an engine's name and its version in a pair title.
-    static constexpr uint16_t kVersionWordText = 15530;
 
     // Creates the translator registry (CreateXlatorRegistry); the manager
     // works without one when it cannot be created.

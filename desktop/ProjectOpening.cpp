@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/Messages.h"
 #include "app/ModalDlgBase.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 #include "app/XlatorDocTranslator.h"
 #include "app/XlatorManager.h"
@@ -26,12 +27,6 @@
 #include "project/panes/DocErrors.h"
 
 namespace {
-
-constexpr uint16_t kStrOpenTitle = 15261;
-constexpr uint16_t kStrLegacyOpen = 15318;
-constexpr uint16_t kStrEngineGone = 15325;
-constexpr uint16_t kStrNoSourceTranslator = 15327;
-constexpr uint16_t kStrLegacyEngineGone = 15328;
 
 TPairDialogRunner& Runner() {
     static TPairDialogRunner runner;
@@ -109,10 +104,10 @@ bool OpenProjectFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& pa
         }
         wait.Off();
         if (!any) {
-            ShowErrorOn(&frame, kStrNoSourceTranslator);
+            ShowErrorOn(&frame, str::kNoSourceTranslator);
             return false;
         }
-        if (!AskYesNoOn(&frame, code == 0 ? kStrEngineGone : kStrLegacyEngineGone, true))
+        if (!AskYesNoOn(&frame, code == 0 ? str::kEngineGone : str::kLegacyEngineGone, true))
             return false;
         translator = SelectTranslator(&frame, source);
         if (translator.IsEmpty())
@@ -126,8 +121,7 @@ bool OpenProjectFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& pa
     } else {
         wait.Off();
         if (code == kDocErrLegacyMdf) {
-            if (!AskYesNoOn(&frame, kStrLegacyOpen, true))
-                return false;
+            if (!AskYesNoOn(&frame, str::kLegacyOpen, true)) return false;
             wait.On();
             doc.ImportLegacyProject(path);
             InitOptionsFrom(doc, translator);
@@ -152,13 +146,13 @@ bool OpenProjectFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& pa
 bool ImportFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& path, CXlatorHandle& translator,
                 bool& quickTranslate, CWait& wait) {
     wait.Off();
-    std::unique_ptr<COpenProjectDlg> dialog(new (qzfault::kMayFail)
-                                                COpenProjectDlg(&frame, kResOpenProject, *TheXlatorManager()));
+    std::unique_ptr<COpenProjectDlg> dialog(
+        new (qzfault::kMayFail) COpenProjectDlg(&frame, dlg::kOpenProject, *TheXlatorManager()));
     if (!dialog) {
         WarnLowMemory();
         return false;
     }
-    CStringDyn title = ResText(kStrOpenTitle);
+    CStringDyn title = ResText(str::kOpenTitle);
     title += CStringDyn(": ");
     title += path.FileName();
     dialog->SetText(StrDynToString(title));
@@ -206,8 +200,8 @@ CXlatorHandle SelectTranslator(sv::Window* parent, int32_t sourceFilter) {
     CXlatorManager* manager = TheXlatorManager();
     if (!manager)
         return CXlatorHandle();
-    std::unique_ptr<CSelectTranslatorDlg> dialog(
-        new (qzfault::kMayFail) CSelectTranslatorDlg(parent, kResSelectTranslator, *manager, sourceFilter));
+    std::unique_ptr<CSelectTranslatorDlg> dialog(new (qzfault::kMayFail) CSelectTranslatorDlg(
+        parent, dlg::kSelectTranslator, *manager, sourceFilter));
     if (!dialog) {
         WarnLowMemory();
         return CXlatorHandle();
@@ -274,7 +268,8 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
     wait.Off();
 
     CVmProjectDoc* document = doc.get();
-    auto* window = new (qzfault::kMayFail) CProjectWin(&frame, kResProjectWin, translator, std::move(doc));
+    auto* window =
+        new (qzfault::kMayFail) CProjectWin(&frame, dlg::kProject, translator, std::move(doc));
     if (!window) {
         WarnLowMemory();
         return false;

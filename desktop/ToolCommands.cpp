@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/ModalDlgBase.h"
 #include "app/OptionsDlg.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 #include "app/XlatorHandle.h"
 #include "core/SoftCheck.h"
@@ -14,13 +15,13 @@
 #include "project/FindUI.h"
 #include "project/InteractiveDlg.h"
 #include "project/ProjectWin.h"
-#include "tools/inflections/InflWin.h"
-#include "tools/rules/DebuggerDlg.h"
 #include "tools/dictionary/DictWin.h"
 #include "tools/dictionary/EntryNodes.h"
 #include "tools/dictionary/WordScanDlg.h"
+#include "tools/inflections/InflWin.h"
 #include "tools/inflections/InflectionPatternDlg.h"
 #include "tools/inflections/PhraseWizardDlg.h"
+#include "tools/rules/DebuggerDlg.h"
 #include "tools/rules/RuleEditor.h"
 
 namespace {
@@ -35,8 +36,8 @@ TSpecifyInflectionsRunner& InflectionsRunner() {
 // attributes.
 bool RunSpecifyInflections(const CXlatorHandle& translator, const CStringDyn& root, CSectionNode& section) {
     CMainFrame* frame = TheApp() ? TheApp()->GetMainFrame() : nullptr;
-    CSpecifyInflectionsDlg dialog(frame, kResSpecifyInflections, translator, root, section.m_pofs, section.m_gender,
-                                  section.m_morph, section.m_attrs);
+    CSpecifyInflectionsDlg dialog(frame, dlg::kSpecifyInflections, translator, root, section.m_pofs,
+                                  section.m_gender, section.m_morph, section.m_attrs);
     const bool ok = InflectionsRunner() ? InflectionsRunner()(dialog) : dialog.Run();
     if (!ok)
         return false;
@@ -46,7 +47,7 @@ bool RunSpecifyInflections(const CXlatorHandle& translator, const CStringDyn& ro
 }
 
 void RunPhraseWizard(CMainFrame& frame) {
-    CPhraseWizardDlg wizard(&frame, kResPhraseWizardDlg);
+    CPhraseWizardDlg wizard(&frame, dlg::kPhraseWizard);
     CentreWindow(&wizard);
     // The wizard does its work inside; its answer is how it was closed.
     (void)wizard.Execute();
@@ -54,9 +55,9 @@ void RunPhraseWizard(CMainFrame& frame) {
 
 // Word Scan is modeless and stays with the frame between scans.
 void RunWordScan(CMainFrame& frame) {
-    auto* scan = static_cast<CWordScanDlg*>(frame.ToolWindow(kResWordScan));
+    auto* scan = static_cast<CWordScanDlg*>(frame.ToolWindow(dlg::kWordScan));
     if (!scan) {
-        auto made = std::make_unique<CWordScanDlg>(&frame, kResWordScan);
+        auto made = std::make_unique<CWordScanDlg>(&frame, dlg::kWordScan);
         scan = made.get();
         // Add: the unknown word goes to the entry editor of a dictionary
         // window, to be added to a user dictionary.
@@ -64,7 +65,7 @@ void RunWordScan(CMainFrame& frame) {
             // The window it opens (or the message it shows) is the answer.
             (void)OpenDictionaryWindowForAdd(&frame, translator, word, false, true);
         });
-        frame.AdoptToolWindow(kResWordScan, std::move(made));
+        frame.AdoptToolWindow(dlg::kWordScan, std::move(made));
     }
     // A scan with nothing to find says so itself.
     (void)scan->Restart();

@@ -13,6 +13,7 @@
 #include "app/Messages.h"
 #include "app/OptionsDlg.h"
 #include "app/ProgressDlg.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 #include "app/XlatorManager.h"
 #include "core/FileSystem.h"
@@ -26,11 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using A = CLayoutAttach;
 
-constexpr uint16_t kTranslating = 2948;
-constexpr uint16_t kPlaceholderPair = 2949;
-constexpr uint16_t kNoPair = 2950;
-constexpr uint16_t kNoFiles = 2951;
-constexpr uint16_t kLogFailed = 2952;
 constexpr const char* kLogName = "translation-log.txt";
 
 std::string Bytes(const CStringDyn& s) { return std::string(s.c_str(), s.Length()); }
@@ -109,8 +105,10 @@ int16_t RunBatchDialog(sv::ModalDialog& dialog) { return Runner() ? Runner()(dia
 // ---------------------------------------------------------------- chooser
 
 CDirChooserDlg::CDirChooserDlg(sv::Window* parent, uint16_t resourceId, const CStringDyn& start)
-    : CModalDlgBase(parent, resourceId), m_ok(this, 1), m_cancel(this, 2), m_help(this, 3), m_list(this, 4),
-      m_pathLabel(this, 5), m_pathField(this, 6), m_layout(this, 6) {
+    : CModalDlgBase(parent, resourceId), m_ok(this, ctl::dirChooser::kOk),
+      m_cancel(this, ctl::dirChooser::kCancel), m_help(this, ctl::dirChooser::kHelp),
+      m_list(this, ctl::dirChooser::kList), m_pathLabel(this, ctl::dirChooser::kPathLabel),
+      m_pathField(this, ctl::dirChooser::kPathField), m_layout(this, 6) {
     const std::string wanted = Bytes(start);
     m_path = FullName(IsDirectory(wanted) ? wanted : CurrentDir());
     m_pathField.SetText(m_path);
@@ -204,13 +202,18 @@ void CDirChooserDlg::Accept() {
 
 // ---------------------------------------------------------------- files
 
-CBatchFilesDlg::CBatchFilesDlg(sv::Window* parent, uint16_t resourceId, const std::vector<CStringDyn>& files,
-                               const CStringDyn& startDir)
-    : CModalDlgBase(parent, resourceId), m_ok(this, 1), m_cancel(this, 2), m_help(this, 3), m_group(this, 4),
-      m_dirLabel(this, 5), m_dirText(this, 6), m_dirs(this, 7), m_driveLabel(this, 8), m_drives(this, 9),
-      m_fileLabel(this, 10), m_pattern(this, 11), m_fileList(this, 12), m_typeLabel(this, 13), m_types(this, 14),
-      m_add(this, 15), m_remove(this, 16), m_chosenLabel(this, 17), m_chosen(this, 18), m_files(files),
-      m_layout(this, 20) {
+CBatchFilesDlg::CBatchFilesDlg(sv::Window* parent, uint16_t resourceId,
+                               const std::vector<CStringDyn>& files, const CStringDyn& startDir)
+    : CModalDlgBase(parent, resourceId), m_ok(this, ctl::batchFiles::kOk),
+      m_cancel(this, ctl::batchFiles::kCancel), m_help(this, ctl::batchFiles::kHelp),
+      m_group(this, ctl::batchFiles::kGroup), m_dirLabel(this, ctl::batchFiles::kDirLabel),
+      m_dirText(this, ctl::batchFiles::kDirText), m_dirs(this, ctl::batchFiles::kDirs),
+      m_driveLabel(this, ctl::batchFiles::kDriveLabel), m_drives(this, ctl::batchFiles::kDrives),
+      m_fileLabel(this, ctl::batchFiles::kFileLabel), m_pattern(this, ctl::batchFiles::kPattern),
+      m_fileList(this, ctl::batchFiles::kFileList), m_typeLabel(this, ctl::batchFiles::kTypeLabel),
+      m_types(this, ctl::batchFiles::kTypes), m_add(this, ctl::batchFiles::kAdd),
+      m_remove(this, ctl::batchFiles::kRemove), m_chosenLabel(this, ctl::batchFiles::kChosenLabel),
+      m_chosen(this, ctl::batchFiles::kChosen), m_files(files), m_layout(this, 20) {
     const std::string start = Bytes(startDir);
     m_dir = FullName(IsDirectory(start) ? start : CurrentDir());
     m_drives.InsertEntry("/");
@@ -351,13 +354,20 @@ void CBatchFilesDlg::RemoveSelected() {
 
 // ---------------------------------------------------------------- batch
 
-CBatchTranslateDlg::CBatchTranslateDlg(sv::Window* parent, uint16_t resourceId, CXlatorManager* manager)
-    : CModalDlgBase(parent, resourceId), m_start(this, 1), m_cancel(this, 2), m_help(this, 3), m_filesGroup(this, 4),
-      m_edit(this, 5), m_fileList(this, 6), m_fileLabel(this, 7), m_destGroup(this, 8), m_set(this, 9),
-      m_destination(this, 10), m_log(this, 11), m_pairGroup(this, 12), m_select(this, 13), m_pair(this, 14),
+CBatchTranslateDlg::CBatchTranslateDlg(sv::Window* parent, uint16_t resourceId,
+                                       CXlatorManager* manager)
+    : CModalDlgBase(parent, resourceId), m_start(this, ctl::batchTranslate::kStart),
+      m_cancel(this, ctl::batchTranslate::kCancel), m_help(this, ctl::batchTranslate::kHelp),
+      m_filesGroup(this, ctl::batchTranslate::kFilesGroup),
+      m_edit(this, ctl::batchTranslate::kEdit), m_fileList(this, ctl::batchTranslate::kFileList),
+      m_fileLabel(this, ctl::batchTranslate::kFileLabel),
+      m_destGroup(this, ctl::batchTranslate::kDestGroup), m_set(this, ctl::batchTranslate::kSet),
+      m_destination(this, ctl::batchTranslate::kDestination),
+      m_log(this, ctl::batchTranslate::kLog), m_pairGroup(this, ctl::batchTranslate::kPairGroup),
+      m_select(this, ctl::batchTranslate::kSelect), m_pair(this, ctl::batchTranslate::kPair),
       m_manager(manager), m_layout(this, 15) {
     m_destination.SetText(FullName(CurrentDir()));
-    m_pair.SetText(StrDynToString(ResText(kPlaceholderPair)));
+    m_pair.SetText(StrDynToString(ResText(str::kBatchPlaceholderPair)));
     m_start.SetClickHdl([this](sv::Window*) { Start(); });
     m_cancel.SetClickHdl([this](sv::Window*) { EndDialog(0); });
     m_edit.SetClickHdl([this](sv::Window*) { EditFiles(); });
@@ -434,14 +444,14 @@ void CBatchTranslateDlg::SetTranslator(const CXlatorHandle& translator) {
 
 void CBatchTranslateDlg::EditFiles() {
     const CStringDyn start = m_files.empty() ? CStringDyn() : Dyn(fs::path(Bytes(m_files.back())).parent_path().string());
-    CBatchFilesDlg dialog(this, kResBatchFiles, m_files, start);
+    CBatchFilesDlg dialog(this, dlg::kBatchFiles, m_files, start);
     CentreWindow(&dialog);
     if (RunBatchDialog(dialog) == 1)
         SetFiles(dialog.GetFiles());
 }
 
 void CBatchTranslateDlg::SetDirectory() {
-    CDirChooserDlg dialog(this, kResDirChooser, GetDestination());
+    CDirChooserDlg dialog(this, dlg::kDirChooser, GetDestination());
     CentreWindow(&dialog);
     if (RunBatchDialog(dialog) == 1)
         SetDestination(dialog.GetPath());
@@ -453,7 +463,7 @@ void CBatchTranslateDlg::SelectPair() {
         manager = TheApp()->GetXlatorManager();
     if (!manager)
         return;
-    CSelectTranslatorDlg dialog(this, kResSelectTranslator, *manager);
+    CSelectTranslatorDlg dialog(this, dlg::kSelectTranslator, *manager);
     CentreWindow(&dialog);
     if (RunBatchDialog(dialog) != 1)
         return;
@@ -464,11 +474,11 @@ void CBatchTranslateDlg::SelectPair() {
 
 void CBatchTranslateDlg::Start() {
     if (m_files.empty()) {
-        ShowErrorTextOn(this, ResText(kNoFiles));
+        ShowErrorTextOn(this, ResText(str::kBatchNoFiles));
         return;
     }
     if (m_translator.IsEmpty()) {
-        ShowErrorTextOn(this, ResText(kNoPair));
+        ShowErrorTextOn(this, ResText(str::kBatchNoPair));
         return;
     }
     EndDialog(1);
@@ -476,12 +486,12 @@ void CBatchTranslateDlg::Start() {
 
 CBatchRun RunBatchTranslation(sv::Window* parent, CBatchTranslateDlg& dialog) {
     CBatchRun run(dialog.GetTranslator(), dialog.GetFiles(), dialog.GetDestination());
-    CTranslateDocDlg progress(parent, CTranslateDocDlg::kResourceId, [&run](CTranslateDocDlg& d) {
+    CTranslateDocDlg progress(parent, dlg::kTranslateProgress, [&run](CTranslateDocDlg& d) {
         if (d.IsStopRequested()) {
             run.Stop();
             return false;
         }
-        CStringDyn status = ResText(kTranslating);
+        CStringDyn status = ResText(str::kBatchTranslating);
         status += Dyn(fs::path(Bytes(run.CurrentFile())).filename().string());
         d.SetStatusText(status);
         const bool more = run.Step();
@@ -497,15 +507,14 @@ CBatchRun RunBatchTranslation(sv::Window* parent, CBatchTranslateDlg& dialog) {
         const fs::path log = fs::path(DiskName(dialog.GetDestination())) / kLogName;
         std::ofstream out(log, std::ios::binary | std::ios::trunc);
         out << Bytes(summary) << "\n";
-        if (!out.good())
-            ShowErrorTextOn(parent, ResText(kLogFailed));
+        if (!out.good()) ShowErrorTextOn(parent, ResText(str::kBatchLogFailed));
     }
     ShowInfoTextOn(parent, summary);
     return run;
 }
 
 void OpenBatchTranslation(sv::Window* parent, CXlatorManager* manager) {
-    CBatchTranslateDlg dialog(parent, kResBatchTranslate, manager);
+    CBatchTranslateDlg dialog(parent, dlg::kBatchTranslate, manager);
     CentreWindow(&dialog);
     if (RunBatchDialog(dialog) != 1)
         return;

@@ -19,10 +19,6 @@
 
 class CXlatorManager;
 
-inline constexpr uint16_t kResBatchTranslate = 294;
-inline constexpr uint16_t kResBatchFiles = 295;
-inline constexpr uint16_t kResDirChooser = 273;
-
 // Runs the nested dialogs of the batch (Select Files, Set Destination
 // Directory, Select Translator, the progress dialog); tests install one that
 // fills them in instead of a person. Null goes back to running them.

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "core/FileSystem.h"
 #include "engine/EngineApi.h"
 #include "project/panes/DocErrors.h"
@@ -14,13 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // Messages of the run.
-constexpr uint16_t kNoEngine = 2941;
-constexpr uint16_t kMissingFile = 2942;
-constexpr uint16_t kOwnFile = 2943;
-constexpr uint16_t kNotStarted = 2944;
-constexpr uint16_t kStopped = 2945;
-constexpr uint16_t kSummary = 2946;
-constexpr uint16_t kErrorCode = 2947;
 
 std::string Bytes(const CStringDyn& s) { return std::string(s.c_str(), s.Length()); }
 CStringDyn Dyn(const std::string& s) { return CStringDyn::FromBytes(s.data(), s.size()); }
@@ -69,7 +63,7 @@ bool CBatchRun::Step() {
     CEngineApi3* engine = m_translator.Engine();
     const int32_t session = m_translator.SessionId();
     if (!engine) {
-        Finish(false, ResText(kNoEngine));
+        Finish(false, ResText(str::kBatchNoEngine));
         return !IsDone();
     }
     if (!m_started) {
@@ -77,16 +71,16 @@ bool CBatchRun::Step() {
         const CStringDyn destination = DestinationFor(source, m_destinationDir);
         std::error_code ec;
         if (!fs::is_regular_file(DiskName(source), ec)) {
-            Finish(false, ResText(kMissingFile));
+            Finish(false, ResText(str::kBatchMissingFile));
             return !IsDone();
         }
         // The destination folder may be the file's own: never write over it.
         if (SameFile(DiskName(source), DiskName(destination))) {
-            Finish(false, ResText(kOwnFile));
+            Finish(false, ResText(str::kBatchOwnFile));
             return !IsDone();
         }
         if (engine->StartDocumentConvert(session, Str16FromStrDyn(source), Str16FromStrDyn(destination)) != 0) {
-            Finish(false, ResText(kNotStarted));
+            Finish(false, ResText(str::kBatchNotStarted));
             return !IsDone();
         }
         m_started = true;
@@ -99,7 +93,7 @@ bool CBatchRun::Step() {
         (void)engine->EndDocumentConvert(session);
         CStringDyn reason = ConversionErrorMessage(int16_t(code), false).text;
         if (reason.IsEmpty()) {
-            reason = ResText(kErrorCode);
+            reason = ResText(str::kBatchErrorCode);
             ReplacePlaceholderDyn(reason, Dyn(std::to_string(code)));
         }
         Finish(false, reason);
@@ -108,7 +102,7 @@ bool CBatchRun::Step() {
         const CStringDyn kinds = SimplifiedKinds(engine->SimplifiedConversion(session));
         CStringDyn note;
         if (!kinds.IsEmpty()) {
-            note = ResText(kStrSimplifiedFile);
+            note = ResText(str::kSimplifiedFile);
             ReplacePlaceholderDyn(note, kinds);
         }
         // Ending only resets the session's conversion, which is complete.
@@ -131,7 +125,7 @@ void CBatchRun::Stop() {
         (void)m_translator.Engine()->EndDocumentConvert(m_translator.SessionId());
     m_started = false;
     while (!IsDone())
-        Finish(false, ResText(kStopped));
+        Finish(false, ResText(str::kBatchStopped));
 }
 
 int CBatchRun::SucceededCount() const {
@@ -142,7 +136,7 @@ int CBatchRun::SucceededCount() const {
 }
 
 CStringDyn CBatchRun::Summary() const {
-    CStringDyn summary = ResText(kSummary);
+    CStringDyn summary = ResText(str::kBatchSummary);
     ReplacePlaceholderDyn(summary, Dyn(std::to_string(SucceededCount())));
     ReplacePlaceholderDyn(summary, Dyn(std::to_string(m_files.size())));
     std::string text = Bytes(summary);

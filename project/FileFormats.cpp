@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "platform/sv/FileDialog.h"
 
 namespace {
@@ -11,17 +12,17 @@ namespace {
 // The formats the conversion library reads and writes. The patterns carry
 // both cases: file names on Linux are case-sensitive.
 constexpr TFileFormat kTable[] = {
-    {15500, kFormatOpen | kFormatOpenDefault | kFormatProject, "M2", "*.mtp *.MTP"},
-    {15511, kFormatOpen | kFormatExport, "DX", "*.docx *.DOCX"},
-    {15512, kFormatOpen | kFormatExport, "OD", "*.odt *.ODT"},
-    {15503, kFormatOpen | kFormatExport, "HT", "*.htm *.html *.HTM *.HTML"},
-    {15505, kFormatOpen | kFormatExport, "RT", "*.rtf *.RTF"},
-    {15506, kFormatOpen | kFormatExport | kFormatExportDefault | kFormatText, "AS", "*.txt *.TXT"},
-    {15501, kFormatOpen, "**", "*"},
+    {str::kProjectFilesFilter, kFormatOpen | kFormatOpenDefault | kFormatProject, "M2",
+     "*.mtp *.MTP"},
+    {str::kWordFilter, kFormatOpen | kFormatExport, "DX", "*.docx *.DOCX"},
+    {str::kOdtFilter, kFormatOpen | kFormatExport, "OD", "*.odt *.ODT"},
+    {str::kHtmlFilter, kFormatOpen | kFormatExport, "HT", "*.htm *.html *.HTM *.HTML"},
+    {str::kRtfFilter, kFormatOpen | kFormatExport, "RT", "*.rtf *.RTF"},
+    {str::kTextFilter, kFormatOpen | kFormatExport | kFormatExportDefault | kFormatText, "AS",
+     "*.txt *.TXT"},
+    {str::kAllFilesFilter, kFormatOpen, "**", "*"},
     {0, 0, "", ""},
 };
-
-constexpr uint16_t kTextRow = 15506;
 
 CProjectFileDlg::Hook& TheHook() {
     static CProjectFileDlg::Hook hook;
@@ -139,10 +140,9 @@ void AddExportFilters(CProjectFileDlg& dialog, const std::string& code) {
     dialog.AddFilter(kTable[own]);
     dialog.SetCurrentFilter(0);
     dialog.SetDefaultExtension(ExtensionOf(kTable[own].pattern));
-    if (kTable[own].stringId != kTextRow)
+    if (kTable[own].stringId != str::kTextFilter)
         for (int i = 0; kTable[i].stringId != 0; ++i)
-            if (kTable[i].stringId == kTextRow)
-                dialog.AddFilter(kTable[i]);
+            if (kTable[i].stringId == str::kTextFilter) dialog.AddFilter(kTable[i]);
 }
 
 void AddProjectFilter(CProjectFileDlg& dialog) {

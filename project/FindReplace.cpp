@@ -5,12 +5,11 @@
 
 #include "app/DocWin.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "platform/sv/Dialog.h"
 #include "project/FindMessages.h"
 
 namespace {
-
-constexpr uint16_t kStrTheSelection = 15440;
 
 std::string Bytes(const CStringDyn& text) {
     return text.IsEmpty() ? std::string() : std::string(text.c_str(), text.Length());
@@ -80,10 +79,10 @@ bool CFindCycle::MsgBoxContinue(bool find, int32_t n) {
 }
 
 void CFindCycle::MsgBoxComplete(bool find, int32_t n) {
-    const std::string text =
-        FillFindMessage(Bytes(ResText(FindCompleteMessage(find, n))),
-                        Bytes(m_request.selectionOnly ? ResText(kStrTheSelection) : m_result.scopeText),
-                        Bytes(m_request.findText), n);
+    const std::string text = FillFindMessage(
+        Bytes(ResText(FindCompleteMessage(find, n))),
+        Bytes(m_request.selectionOnly ? ResText(str::kTheSelection) : m_result.scopeText),
+        Bytes(m_request.findText), n);
     ShowInfoText(CStringDyn(text.c_str()));
 }
 

@@ -6,8 +6,9 @@
 #include "app/DocWin.h"
 #include "app/Messages.h"
 #include "app/ModalDlgBase.h"
-#include "app/OptionsWindow.h"
 #include "app/OptionsDlg.h"
+#include "app/OptionsWindow.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 #include "app/XlatorHandle.h"
 
@@ -57,11 +58,16 @@ void AddToFindHistory(sv::ComboBox& box, const sv::String& text) {
 }
 
 CFindUI::CFindUI(sv::Window* parent, uint16_t resourceId, CFindSettings& settings, bool findOnly)
-    : sv::Dialog(parent, resourceId), m_settings(settings), m_findLabel(this, 11), m_findBox(this, 12),
-      m_replaceLabel(this, 21), m_replaceBox(this, 20), m_direction(this, 15), m_up(this, 10), m_down(this, 16),
-      m_selectionOnly(this, 17), m_matchCase(this, 13), m_wholeWords(this, 14), m_findNext(this, 1),
-      m_cancel(this, 2), m_close(this, 22), m_replaceMode(this, 18), m_replace(this, 23), m_replaceAll(this, 24),
-      m_help(this, 19), m_layout(this, 18) {
+    : sv::Dialog(parent, resourceId), m_settings(settings),
+      m_findLabel(this, ctl::find::kFindLabel), m_findBox(this, ctl::find::kFindBox),
+      m_replaceLabel(this, ctl::find::kReplaceLabel), m_replaceBox(this, ctl::find::kReplaceBox),
+      m_direction(this, ctl::find::kDirection), m_up(this, ctl::find::kUp),
+      m_down(this, ctl::find::kDown), m_selectionOnly(this, ctl::find::kSelectionOnly),
+      m_matchCase(this, ctl::find::kMatchCase), m_wholeWords(this, ctl::find::kWholeWords),
+      m_findNext(this, ctl::find::kFindNext), m_cancel(this, ctl::find::kCancel),
+      m_close(this, ctl::find::kClose), m_replaceMode(this, ctl::find::kReplaceMode),
+      m_replace(this, ctl::find::kReplace), m_replaceAll(this, ctl::find::kReplaceAll),
+      m_help(this, ctl::find::kHelp), m_layout(this, 18) {
     m_findBox.SetHistorySize(kHistorySize);
     m_replaceBox.SetHistorySize(kHistorySize);
     m_findNext.SetClickHdl([this](sv::Window*) { FindNext(); });
@@ -83,7 +89,7 @@ CFindUI::CFindUI(sv::Window* parent, uint16_t resourceId, CFindSettings& setting
     m_close.Hide();
     m_findOnly = findOnly;
     if (findOnly) {
-        SetText(StrDynToString(ResText(kStrFindTitle)));
+        SetText(StrDynToString(ResText(str::kFindTitle)));
         for (sv::Window* w : std::initializer_list<sv::Window*>{&m_replaceBox, &m_replaceLabel, &m_replace,
                                                                 &m_replaceAll})
             w->Hide();
@@ -190,7 +196,7 @@ void CFindUI::SetMode(bool replace) {
 }
 
 void CFindUI::SetFindMode() {
-    SetText(StrDynToString(ResText(kStrFindTitle)));
+    SetText(StrDynToString(ResText(str::kFindTitle)));
     m_findOnly = true;
     for (sv::Window* w : std::initializer_list<sv::Window*>{&m_replaceBox, &m_replaceLabel, &m_replace,
                                                             &m_replaceAll})
@@ -354,7 +360,7 @@ void CFindUI::ShowHelp() {
 
 void ShowFindUI(std::unique_ptr<sv::Window>& dialog, sv::Window* parent, CFindSettings& settings, bool replace) {
     if (!dialog) {
-        dialog = std::make_unique<CFindUI>(parent, kResFindDialog, settings, !replace);
+        dialog = std::make_unique<CFindUI>(parent, dlg::kFind, settings, !replace);
         CentreWindow(dialog.get());
     }
     auto* find = dynamic_cast<CFindUI*>(dialog.get());

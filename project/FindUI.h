@@ -19,8 +19,6 @@
 struct CFindSettings;
 class CMdiWinBase;
 
-inline constexpr uint16_t kResFindDialog = 264;
-inline constexpr uint16_t kStrFindTitle = 15535;
 inline constexpr int32_t kHelpFind = 3;
 inline constexpr int32_t kHelpReplace = 4;
 

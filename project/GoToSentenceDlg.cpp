@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/ResourceIds.h"
+
 namespace {
 
 CGoToSentenceDlg::Runner& TheRunner() {
@@ -12,7 +14,9 @@ CGoToSentenceDlg::Runner& TheRunner() {
 } // namespace
 
 CGoToSentenceDlg::CGoToSentenceDlg(sv::Window* parent, int32_t current, int32_t records)
-    : CModalDlgBase(parent, kResourceId), m_label(this, 3), m_field(this, 4), m_ok(this, 10), m_cancel(this, 2) {
+    : CModalDlgBase(parent, dlg::kGoToSentence), m_label(this, ctl::goToSentence::kLabel),
+      m_field(this, ctl::goToSentence::kNumber), m_ok(this, ctl::goToSentence::kOk),
+      m_cancel(this, ctl::goToSentence::kCancel) {
     m_field.SetRange(1, std::max<int32_t>(1, records - 1), 0);
     m_field.SetValue(current);
     m_ok.SetClickHdl([this](sv::Window*) { OnOk(); });

@@ -10,8 +10,6 @@
 
 class CGoToSentenceDlg : public CModalDlgBase {
 public:
-    static constexpr uint16_t kResourceId = 266;
-
     // `current`: the record shown now; `records`: the project's records.
     CGoToSentenceDlg(sv::Window* parent, int32_t current, int32_t records);
 

@@ -1,5 +1,6 @@
 #include "project/InteractiveDlg.h"
 
+#include "app/ResourceIds.h"
 #include "engine/EngineConvDoc.h"
 
 #include <algorithm>
@@ -55,25 +56,30 @@ bool RunDetailedTranslation(const CXlatorHandle& handle, const CSentencePairList
 // ---------------------------------------------------------------------------
 // The dialog.
 
-CInteractiveDlg::CInteractiveDlg(sv::Window* parent, CInteractiveHost& host, const CSentencePairList& source,
-                                 const CSentencePairList& target, const CTranslationRecord& record,
-                                 const CXlatorHandle& translator)
-    : CModalDlgBase(parent, kResInteractiveDlg), m_layout(this, 16), m_host(host), m_translator(translator),
-      m_source(source), m_target(target), m_record(record) {
-    m_previous = std::make_unique<CBitmapButton>(this, 3, 509, 510, 511);
-    m_next = std::make_unique<CBitmapButton>(this, 4, 512, 513, 514);
-    m_translate = std::make_unique<CBitmapButton>(this, 5, 542, 543, 544);
-    m_help = std::make_unique<CHelpBitmapButton>(this, 7, 588, 589, 590);
-    m_ok = std::make_unique<sv::PushButton>(this, 1);
-    m_cancel = std::make_unique<sv::PushButton>(this, 2);
-    m_literal = std::make_unique<sv::CheckBox>(this, 8);
-    m_noPhrase = std::make_unique<sv::CheckBox>(this, 9);
-    m_sourcePane = std::make_unique<CSentencePieceList>(this, 130);
-    m_sourceBar = std::make_unique<sv::ScrollBar>(this, 132, false);
-    m_targetPane = std::make_unique<CSentencePieceList>(this, 131);
-    m_targetBar = std::make_unique<sv::ScrollBar>(this, 133, false);
-    m_entries = std::make_unique<CMeaningList>(this, 303);
-    m_entriesBar = std::make_unique<sv::ScrollBar>(this, 304, false);
+CInteractiveDlg::CInteractiveDlg(sv::Window* parent, CInteractiveHost& host,
+                                 const CSentencePairList& source, const CSentencePairList& target,
+                                 const CTranslationRecord& record, const CXlatorHandle& translator)
+    : CModalDlgBase(parent, dlg::kInteractive), m_layout(this, 16), m_host(host),
+      m_translator(translator), m_source(source), m_target(target), m_record(record) {
+    m_previous = std::make_unique<CBitmapButton>(this, ctl::interactive::kPrevious, bmp::kTbPrevUp,
+                                                 bmp::kTbPrevPressed, bmp::kTbPrevDisabled);
+    m_next = std::make_unique<CBitmapButton>(this, ctl::interactive::kNext, bmp::kTbNextUp,
+                                             bmp::kTbNextPressed, bmp::kTbNextDisabled);
+    m_translate = std::make_unique<CBitmapButton>(
+        this, ctl::interactive::kTranslate, bmp::kTbTranslateSentenceUp,
+        bmp::kTbTranslateSentencePressed, bmp::kTbTranslateSentenceDisabled);
+    m_help = std::make_unique<CHelpBitmapButton>(this, ctl::interactive::kHelp, bmp::kTbHelpUp,
+                                                 bmp::kTbHelpPressed, bmp::kTbHelpDisabled);
+    m_ok = std::make_unique<sv::PushButton>(this, ctl::interactive::kOk);
+    m_cancel = std::make_unique<sv::PushButton>(this, ctl::interactive::kCancel);
+    m_literal = std::make_unique<sv::CheckBox>(this, ctl::interactive::kLiteral);
+    m_noPhrase = std::make_unique<sv::CheckBox>(this, ctl::interactive::kNoPhrases);
+    m_sourcePane = std::make_unique<CSentencePieceList>(this, ctl::interactive::kSourcePieces);
+    m_sourceBar = std::make_unique<sv::ScrollBar>(this, ctl::interactive::kSourcePiecesBar, false);
+    m_targetPane = std::make_unique<CSentencePieceList>(this, ctl::interactive::kTargetPieces);
+    m_targetBar = std::make_unique<sv::ScrollBar>(this, ctl::interactive::kTargetPiecesBar, false);
+    m_entries = std::make_unique<CMeaningList>(this, ctl::interactive::kMeanings);
+    m_entriesBar = std::make_unique<sv::ScrollBar>(this, ctl::interactive::kMeaningsBar, false);
     m_entries->SetTranslator(&m_translator);
     m_entries->AttachScrollBars(nullptr, m_entriesBar.get());
     m_sourcePane->AttachScrollBars(nullptr, m_sourceBar.get());
@@ -311,7 +317,7 @@ void CInteractiveDlg::SetWordMark(bool literal) {
 void CInteractiveDlg::ApplyChoices() {
     CSentencePairList results;
     if (!RunDetailedTranslation(m_host.Translator(), m_source, m_record, results)) {
-        ShowErrorOn(this, kStrSentenceNotTranslated);
+        ShowErrorOn(this, str::kSentenceNotTranslated);
         return;
     }
     m_host.StoreSentence(results, m_record);
@@ -349,7 +355,7 @@ void CInteractiveDlg::RefillPanes(bool rebuildGroups) {
 void CInteractiveDlg::OnTranslateSentence() {
     CWaitPointer wait(this);
     if (!RunDetailedTranslation(m_translator, m_source, m_record, m_target)) {
-        ShowErrorOn(this, kStrSentenceNotTranslated);
+        ShowErrorOn(this, str::kSentenceNotTranslated);
         return;
     }
     m_targetPane->Reload(m_target, m_record.ContractMap2());
@@ -382,7 +388,7 @@ void CInteractiveDlg::UpdateButtons() {
 }
 
 void CInteractiveDlg::OnPreviousSentence() {
-    if (m_changed && AskYesNoOn(this, kStrSaveSentenceQuery, true)) {
+    if (m_changed && AskYesNoOn(this, str::kSaveSentenceQuery, true)) {
         CWaitPointer wait(this);
         ApplyChoices();
     }
@@ -400,7 +406,7 @@ void CInteractiveDlg::OnPreviousSentence() {
 }
 
 void CInteractiveDlg::OnNextSentence() {
-    if (m_changed && AskYesNoOn(this, kStrSaveSentenceQuery, true)) {
+    if (m_changed && AskYesNoOn(this, str::kSaveSentenceQuery, true)) {
         CWaitPointer wait(this);
         ApplyChoices();
     }
@@ -477,7 +483,7 @@ void CProjectInteractiveHost::PrepareSentence(CSentencePairList& source, CSenten
         if (RunDetailedTranslation(m_translator, source, record, results))
             Store(results, record, false);
         else
-            ShowErrorOn(&m_panes.Window(), kStrSentenceNotTranslated);
+            ShowErrorOn(&m_panes.Window(), str::kSentenceNotTranslated);
         (void)QZ_CHECK(doc->GoTo(i)); // the sentence was there a moment ago
     } else {
         record.FromText(doc->GetCurrent().m_details);
@@ -540,7 +546,7 @@ void RunInteractive(CProjectWin& win) {
     std::unique_ptr<CInteractiveDlg> dlg(new (std::nothrow)
                                              CInteractiveDlg(&win, host, source, target, record, win.GetTranslator()));
     if (!dlg) {
-        ShowErrorTextOn(&win, ResText(kStrResourcesLow));
+        ShowErrorTextOn(&win, ResText(str::kResourcesLow));
         host.Restore();
         return;
     }

@@ -27,11 +27,6 @@
 class CProjectWin;
 class CProjectPanes;
 
-inline constexpr uint16_t kResInteractiveDlg = 1258;
-inline constexpr uint16_t kStrSaveSentenceQuery = 1258;
-inline constexpr uint16_t kStrSentenceNotTranslated = 1262;
-inline constexpr uint16_t kStrResourcesLow = 15285;
-
 // What the dialog asks of the project window: its sentences, and the
 // translation of one into the project.
 class CInteractiveHost {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "engine/EngineApi.h"
 #include "model/NodeRef.h"
 #include "model/TransUnitHandle.h"
@@ -62,7 +63,7 @@ void CMeaningList::Rebuild() {
     m_kinds.clear();
     if (!m_showing) {
         m_lines.push_back(CStringDyn(kBullet) + m_preKey);
-        m_lines.push_back(CStringDyn(kBullet) + ResText(kStrWordNotInDictionary));
+        m_lines.push_back(CStringDyn(kBullet) + ResText(str::kWordNotInDictionary));
         m_lines.push_back(CStringDyn(kBullet) + m_preKey);
         m_kinds.assign(3, kRowNone);
     } else {

@@ -20,8 +20,6 @@
 #include "core/StringDyn.h"
 #include "model/NodeWord.h"
 
-inline constexpr uint16_t kStrWordNotInDictionary = 1301;
-
 class CInteractiveEntryView {
 public:
     enum : int { kRowNone = 0, kRowHeadword = 1, kRowPhrase = 2, kRowTranslation = 3 };

@@ -1,5 +1,6 @@
 #include "project/OpenProjectDlg.h"
 
+#include "app/ResourceIds.h"
 #include "app/XlatorManager.h"
 
 namespace {
@@ -8,7 +9,15 @@ constexpr int32_t kHelpOpen = 2;
 } // namespace
 
 COpenProjectDlg::COpenProjectDlg(sv::Window* parent, uint16_t resourceId, CXlatorManager& manager)
-    : CPairChoiceDlg(parent, resourceId, manager, TControls{8, 9, 6, 7, 10, 5, {1, 2, 3, 5}}) {
+    : CPairChoiceDlg(parent, resourceId, manager,
+                     TControls{ctl::openProject::kFirstPair,
+                               ctl::openProject::kSecondPair,
+                               ctl::openProject::kPairsLabel,
+                               ctl::openProject::kPairs,
+                               ctl::openProject::kPairGroup,
+                               ctl::openProject::kHelp,
+                               {ctl::openProject::kOk, ctl::openProject::kCancel,
+                                ctl::openProject::kQuickTranslate, ctl::openProject::kHelp}}) {
     Button(2).SetClickHdl([this](sv::Window*) {
         m_quickTranslate = true;
         EndDialog(sv::ret::kOk);

@@ -4,8 +4,6 @@
 
 #include "project/PairChoiceDlg.h"
 
-inline constexpr uint16_t kResOpenProject = 291;
-
 class COpenProjectDlg : public CPairChoiceDlg {
 public:
     COpenProjectDlg(sv::Window* parent, uint16_t resourceId, CXlatorManager& manager);

@@ -5,6 +5,7 @@
 #include "app/CtrlSizer.h"
 #include "app/Messages.h"
 #include "app/OptionsDlg.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 
 namespace {
@@ -25,9 +26,14 @@ CParagraphDlg::Runner& TheRunner() {
 } // namespace
 
 CParagraphDlg::CParagraphDlg(sv::Window* parent, uint16_t resourceId)
-    : CModalDlgBase(parent, resourceId), m_indents(this, 4), m_leftLabel(this, 6), m_firstLabel(this, 7),
-      m_rightLabel(this, 8), m_left(this, 9), m_first(this, 10), m_right(this, 11), m_removeBreaks(this, 17),
-      m_ok(this, 1), m_cancel(this, 2), m_help(this, 3), m_layout(this, 12) {
+    : CModalDlgBase(parent, resourceId), m_indents(this, ctl::paragraph::kIndents),
+      m_leftLabel(this, ctl::paragraph::kLeftLabel),
+      m_firstLabel(this, ctl::paragraph::kFirstLabel),
+      m_rightLabel(this, ctl::paragraph::kRightLabel), m_left(this, ctl::paragraph::kLeft),
+      m_first(this, ctl::paragraph::kFirst), m_right(this, ctl::paragraph::kRight),
+      m_removeBreaks(this, ctl::paragraph::kRemoveBreaks), m_ok(this, ctl::paragraph::kOk),
+      m_cancel(this, ctl::paragraph::kCancel), m_help(this, ctl::paragraph::kHelp),
+      m_layout(this, 12) {
     m_ok.SetClickHdl([this](sv::Window*) { OnOK(); });
     m_help.SetClickHdl([](sv::Window*) {
         if (CTransApp* app = TheApp()) {
@@ -120,11 +126,10 @@ void CParagraphDlg::OnOK() {
     const int32_t a = g.leftMargin + g.leftIndent;
     const int32_t b = g.pageWidth - g.rightMargin - g.rightIndent - kLeastText;
     if (a < 0 || b < a || b < a + g.firstIndent || a + g.firstIndent < 0) {
-        ShowErrorOn(this, kStrIndentsNotAppropriate);
+        ShowErrorOn(this, str::kIndentsNotAppropriate);
         return;
     }
-    if (m_removeBreaks.IsChecked() && !AskYesNoOn(this, kStrRemoveLineBreaks, true))
-        return;
+    if (m_removeBreaks.IsChecked() && !AskYesNoOn(this, str::kRemoveLineBreaks, true)) return;
     EndDialog(sv::ret::kOk);
 }
 

@@ -8,17 +8,15 @@
 
 #include "app/DlgLayout.h"
 #include "app/ModalDlgBase.h"
+#include "app/ResourceIds.h"
 #include "platform/sv/Controls.h"
 #include "project/panes/CharAttr.h"
 
-inline constexpr uint16_t kResParagraphDlg = 262;
-inline constexpr uint16_t kStrIndentsNotAppropriate = 15301;
-inline constexpr uint16_t kStrRemoveLineBreaks = 15303;
 inline constexpr int32_t kHelpParagraph = 19;
 
 class CParagraphDlg : public CModalDlgBase {
 public:
-    CParagraphDlg(sv::Window* parent, uint16_t resourceId = kResParagraphDlg);
+    CParagraphDlg(sv::Window* parent, uint16_t resourceId = dlg::kParagraph);
 
     // The page and the indents in tenths of an inch: the fields take the
     // indents, within the page's text width (8.5 inches when the page's

@@ -10,9 +10,10 @@
 #include "app/CommandTable.h"
 #include "app/FontDlg.h"
 #include "app/MainFrame.h"
-#include "app/ModalDlgBase.h"
 #include "app/Messages.h"
+#include "app/ModalDlgBase.h"
 #include "app/ProgressDlg.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 #include "engine/EngineConvDoc.h"
 #include "platform/sv/Application.h"
@@ -28,14 +29,6 @@
 
 namespace {
 
-constexpr uint16_t kStrClipboardTooLarge = 15286;
-constexpr uint16_t kStrUntranslateDocument = 15272;
-constexpr uint16_t kStrUntranslateSentences = 15290;
-constexpr uint16_t kStrImportOverwrites = 15291;
-constexpr uint16_t kStrRevert = 15304;
-constexpr uint16_t kStrImportTitle = 15257;
-constexpr uint16_t kStrSaveSourceTitle = 15258;
-constexpr uint16_t kStrSaveTranslationTitle = 15259;
 constexpr size_t kLongestPaste = 32767;
 
 TPaneSelection ToPane(const TDocSelection& s) {
@@ -88,7 +81,7 @@ private:
         (void)w.SaveAs(); // the title follows the new name; a failure is shown there
     }
     static void RevertToSaved(CProjectWin& w, uint16_t) {
-        if (!w.GetFileName().IsEmpty() && AskYesNoOn(&w, kStrRevert, false))
+        if (!w.GetFileName().IsEmpty() && AskYesNoOn(&w, str::kRevert, false))
             (void)w.RevertToSaved(w.GetFileName()); // a failure is shown; the window keeps its document
     }
     static void SaveSourceAs(CProjectWin& w, uint16_t) {
@@ -98,7 +91,8 @@ private:
         (void)w.ExportPane(kTextTranslation); // the document's error is reported after the command
     }
     static void ImportSource(CProjectWin& w, uint16_t) {
-        if (!w.Document() || w.Document()->GetCount() <= 1 || AskYesNoOn(&w, kStrImportOverwrites, true))
+        if (!w.Document() || w.Document()->GetCount() <= 1 ||
+            AskYesNoOn(&w, str::kImportOverwrites, true))
             (void)w.ImportSource(); // a failure is shown; the window keeps its document
     }
     static void Undo(CProjectWin& w, uint16_t) {
@@ -116,7 +110,7 @@ private:
     }
     static void Paste(CProjectWin& w, uint16_t) {
         CCommandWait wait;
-        if (CStringDyn text; PasteTextFor(&w, kLongestPaste, text, kStrClipboardTooLarge))
+        if (CStringDyn text; PasteTextFor(&w, kLongestPaste, text, str::kClipboardTooLarge))
             w.Panes().ActivePane().Paste();
     }
     static void Clear(CProjectWin& w, uint16_t) {
@@ -196,7 +190,7 @@ private:
                 doc->ResetCurrentTranslation();
                 panes.ShowSentence(panes.CurrentSentence());
             }
-        } else if (AskYesNoOn(&w, kStrUntranslateSentences, true)) {
+        } else if (AskYesNoOn(&w, str::kUntranslateSentences, true)) {
             const TPaneSelection s = panes.ActivePane().GetEffectiveSelection().Normalized();
             for (int32_t i = s.start.sentence; i <= s.end.sentence; ++i)
                 if (doc->GoTo(i) && doc->GetCurrent().m_state != kSentenceNoTranslate)
@@ -208,7 +202,7 @@ private:
     static void UntranslateDocument(CProjectWin& w, uint16_t) {
         CCommandWait wait;
         CVmProjectDoc* doc = w.Document();
-        if (doc && AskYesNoOn(&w, kStrUntranslateDocument, true)) {
+        if (doc && AskYesNoOn(&w, str::kUntranslateDocument, true)) {
             doc->ResetAllTranslations();
             w.Panes().RepaintPanes();
             doc->SetModified();
@@ -391,7 +385,7 @@ bool CProjectWin::RevertToSaved(const CStringDyn& name) {
 }
 
 bool CProjectWin::ImportSource() {
-    CProjectFileDlg dialog(this, CProjectFileDlg::EStyle::kOpen, ResText(kStrImportTitle));
+    CProjectFileDlg dialog(this, CProjectFileDlg::EStyle::kOpen, ResText(str::kImportTitle));
     AddImportFilters(dialog);
     if (!dialog.Execute() || !m_doc)
         return false;
@@ -415,7 +409,7 @@ bool CProjectWin::ImportSource() {
 
 bool CProjectWin::ChooseExportFile(int kind, CStringDyn& path, CStringDyn& code) {
     CProjectFileDlg dialog(this, CProjectFileDlg::EStyle::kSave,
-                           ResText(kind == kTextSource ? kStrSaveSourceTitle : kStrSaveTranslationTitle));
+                           ResText(kind == kTextSource ? str::kSaveSourceTitle : str::kSaveTranslationTitle));
     // A document the project file knows no format of (made as a project, or
     // saved before the format was kept) is offered every format, Text first.
     std::string format = m_doc ? Bytes(m_doc->GetFormatCode()) : std::string();

@@ -4,15 +4,10 @@
 #include <string>
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "documents/MdfSentenceReader.h"
 
 namespace {
-
-constexpr uint16_t kStrSourceWord = 15436;
-constexpr uint16_t kStrTranslationWord = 15437;
-constexpr uint16_t kStrProjectSource = 15438;
-constexpr uint16_t kStrProjectTranslation = 15439;
-constexpr uint16_t kStrTheSelection = 15440;
 
 std::string Bytes(const CStringDyn& text) {
     return text.IsEmpty() ? std::string() : std::string(text.c_str(), text.Length());
@@ -41,9 +36,10 @@ bool CProjectFind::Find(TFindRequest& request, TFindResult& result) {
         return false;
     CTextPane& pane = m_panes.ActivePane();
     const bool source = &pane == &m_panes.SourcePane();
-    result.scopeWord = ResText(source ? kStrSourceWord : kStrTranslationWord);
-    result.scopeText = ResText(request.selectionOnly ? kStrTheSelection
-                                                     : (source ? kStrProjectSource : kStrProjectTranslation));
+    result.scopeWord = ResText(source ? str::kSourceWord : str::kTranslationWord);
+    result.scopeText =
+        ResText(request.selectionOnly ? str::kTheSelection
+                                      : (source ? str::kProjectSource : str::kProjectTranslation));
     // The project's first and last text positions: a search from the first
     // sentence's own start begins at the project's edge.
     const TDocSelection edges = pane.GetDocumentRange();

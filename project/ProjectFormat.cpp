@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/MainToolBar.h"
 #include "app/ModalDlgBase.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 #include "platform/sv/Dialog.h"
 #include "project/CommandWait.h"
@@ -44,7 +45,7 @@ void CProjectFormat::SetFontDialogRunner(FontDialogRunner runner) { FontRunner()
 void CProjectFormat::FontDialog() {
     if (!m_panes.Document())
         return;
-    CFontDlg dialog(&m_panes.Window(), CFontDlg::kResourceId, m_panes.ActivePane().GetTextFont());
+    CFontDlg dialog(&m_panes.Window(), dlg::kFont, m_panes.ActivePane().GetTextFont());
     CentreWindow(&dialog);
     const int16_t result = FontRunner() ? FontRunner()(dialog) : dialog.Execute();
     if (result != sv::ret::kOk)

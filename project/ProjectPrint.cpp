@@ -1,3 +1,4 @@
+#include "app/ResourceIds.h"
 #include "project/ProjectPrinting.h"
 
 #include <memory>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr uint16_t kStrPrintError = 15550;
 constexpr int32_t kPrintResolution = 300;
 // Page reserves in document units: a third of an inch at the top, an inch
 // at the bottom.
@@ -49,7 +49,7 @@ bool CProjectPrinting::PrintJob(int kind) {
     sv::Printer printer;
     sv::Window* main = sv::Application::GetAppWindow();
     if (!printer.StartJob(m_printPath, kPrintResolution, main ? main->GetText() : m_panes.Window().GetText())) {
-        ShowErrorOn(&m_panes.Window(), kStrPrintError);
+        ShowErrorOn(&m_panes.Window(), str::kPrintError);
         return false;
     }
     CPrintStatusDlg status(&m_panes.Window());
@@ -86,7 +86,7 @@ bool CProjectPrinting::PrintJob(int kind) {
     status.Hide();
     const bool ok = started && printer.EndJob();
     if (!ok)
-        ShowErrorOn(&m_panes.Window(), kStrPrintError);
+        ShowErrorOn(&m_panes.Window(), str::kPrintError);
     else
         m_printedPages = page;
     // Back to the window's sentence after the job.

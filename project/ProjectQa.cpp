@@ -11,6 +11,7 @@
 #include "app/AppShell.h"
 #include "app/Messages.h"
 #include "app/ProgressDlg.h"
+#include "app/ResourceIds.h"
 #include "core/FileSystem.h"
 #include "platform/os/Process.h"
 #include "platform/sv/Dialog.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr uint16_t kStrCannotStart = 15571;
 const char* const kReportName = "qa.txt";
 const char* const kDashLine = " ----------------------------------------------------------";
 const char* const kMarkPass = "   OK";
@@ -192,9 +192,10 @@ void CProjectQa::RunQaRegressionTest() {
         return;
     m_translation.m_run = std::make_unique<CProjectTranslation::TRun>();
     {
-        CQaTestDlg dialog(Parent(), CQaTestDlg::kResourceId, [this](CQaTestDlg& d) { return RunQaTest(d); });
+        CQaTestDlg dialog(Parent(), dlg::kQaProgress,
+                          [this](CQaTestDlg& d) { return RunQaTest(d); });
         if (CProjectTranslation::RunProgress(dialog) == 0)
-            ShowErrorOn(Parent(), kStrCannotStart);
+            ShowErrorOn(Parent(), str::kCannotStartTranslation);
     }
     m_translation.FinishRun();
     m_panes.TranslationPane().ResetToStart();

@@ -5,13 +5,12 @@
 
 #include "app/Messages.h"
 #include "app/ModalDlgBase.h"
+#include "app/ResourceIds.h"
 #include "app/SpeechClient.h"
 #include "app/SpeechStatusDlg.h"
 #include "app/TransApp.h"
 
 namespace {
-
-constexpr uint16_t kStrNoVoice = 15319;
 
 // A voice: the speech client's language letter and the speech settings
 // record (0 English, 1 French, 2 German, 3 Italian, 5 Spanish).
@@ -61,10 +60,10 @@ void CProjectSpeech::Say() {
         return;
     if (PaneVoice(m_panes.Translator(), m_panes.CommandPaneIsSource()).letter == 0) {
         // No voice speaks that language: said, and nothing is spoken.
-        ShowErrorOn(&m_panes.Window(), kStrNoVoice);
+        ShowErrorOn(&m_panes.Window(), str::kNoVoice);
         return;
     }
-    CSpeechStatusDlg dialog(&m_panes.Window(), CSpeechStatusDlg::kResourceId,
+    CSpeechStatusDlg dialog(&m_panes.Window(), dlg::kSpeechStatus,
                             [this](CSpeechStatusDlg& status) { SpeakSelection(status); });
     CentreWindow(&dialog);
     // The dialog's answer is only how it was closed; the speaking happened inside it.

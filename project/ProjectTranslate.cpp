@@ -14,6 +14,7 @@
 #include "app/CmdLine.h"
 #include "app/Messages.h"
 #include "app/ProgressDlg.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 #include "documents/MdfReader.h"
 #include "documents/MdfSentenceReader.h"
@@ -24,11 +25,6 @@
 
 namespace {
 
-constexpr uint16_t kStrSentence = 15521;
-constexpr uint16_t kStrOf = 15520;
-constexpr uint16_t kStrNothingToTranslate = 15317;
-constexpr uint16_t kStrTranslateSentences = 15570;
-constexpr uint16_t kStrCannotStart = 15571;
 // How far back the formatting of a sentence is looked for when the sentence
 // before it was not the last one split.
 constexpr int32_t kFormattingLookBack = 256;
@@ -134,11 +130,11 @@ void CProjectTranslation::SetTranslateSettings(bool keepDetails, bool bell) {
 }
 
 CStringDyn SentenceOfText(int32_t done, const CStringDyn& total) {
-    CStringDyn text = ResText(kStrSentence);
+    CStringDyn text = ResText(str::kSentence);
     text += CStringDyn(" ");
     text += CStringDyn(std::to_string(done).c_str());
     text += CStringDyn(" ");
-    text += ResText(kStrOf);
+    text += ResText(str::kOf);
     text += CStringDyn(" ");
     text += total;
     return text;
@@ -318,12 +314,10 @@ void CProjectTranslation::RunTranslateDocument(bool selectionOnly) {
     // The sentences go to the pool's engines before the dialog is built.
     PrepareRun();
     {
-        CTranslateDocDlg dialog(Parent(), CTranslateDocDlg::kResourceId,
+        CTranslateDocDlg dialog(Parent(), dlg::kTranslateProgress,
                                 [this](CTranslateDocDlg& d) { return TranslateDocument(d); });
-        if (selectionOnly)
-            dialog.SetText(StrDynToString(ResText(kStrTranslateSentences)));
-        if (RunProgress(dialog) == 0)
-            ShowErrorOn(Parent(), kStrCannotStart);
+        if (selectionOnly) dialog.SetText(StrDynToString(ResText(str::kTranslateSentences)));
+        if (RunProgress(dialog) == 0) ShowErrorOn(Parent(), str::kCannotStartTranslation);
     }
     FinishRun();
     if (selectionOnly) {
@@ -424,7 +418,7 @@ bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
     TRun& run = *m_run;
     if (!run.started) {
         if (run.count == 0) {
-            ShowInfoTextOn(Parent(), ResText(kStrNothingToTranslate));
+            ShowInfoTextOn(Parent(), ResText(str::kNothingToTranslate));
             m_panes.TranslationPane().SuspendPainting(false);
             m_panes.RepaintFrom(run.first);
             return false;

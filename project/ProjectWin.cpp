@@ -10,8 +10,9 @@
 #include "app/DocPairOptions.h"
 #include "app/HelpIndex.h"
 #include "app/Messages.h"
-#include "platform/sv/Dialog.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
+#include "platform/sv/Dialog.h"
 #include "project/FileFormats.h"
 #include "project/FindUI.h"
 #include "project/PooledTranslation.h"
@@ -59,10 +60,12 @@ CProjectWin::CProjectWin(sv::MdiWorkWindow* parent, uint16_t resourceId, const C
     SetHelpId(CHelpIndex::kProjectWindow);
     // Find and Replace of any project window open the dialog of this library.
     InstallFindUI();
-    m_hBar = std::make_unique<sv::ScrollBar>(this, 6, true);
-    m_translationBar = std::make_unique<sv::ScrollBar>(this, 5, false);
-    m_translationPane = std::make_unique<CTextPane>(this, 3, &m_translator2, m_doc.get(), kTextTranslation);
-    m_sourcePane = std::make_unique<CTextPane>(this, 2, &m_translator, m_doc.get(), kTextSource);
+    m_hBar = std::make_unique<sv::ScrollBar>(this, ctl::project::kHBar, true);
+    m_translationBar = std::make_unique<sv::ScrollBar>(this, ctl::project::kTranslationBar, false);
+    m_translationPane = std::make_unique<CTextPane>(this, ctl::project::kTranslationPane,
+                                                    &m_translator2, m_doc.get(), kTextTranslation);
+    m_sourcePane = std::make_unique<CTextPane>(this, ctl::project::kSourcePane, &m_translator,
+                                               m_doc.get(), kTextSource);
     m_panes = std::make_unique<CProjectPanes>(*this, *m_sourcePane, *m_translationPane, m_translator, m_doc.get());
     m_translation = std::make_unique<CProjectTranslation>(*m_panes);
     m_qa = std::make_unique<CProjectQa>(*m_panes, *m_translation);
@@ -71,8 +74,8 @@ CProjectWin::CProjectWin(sv::MdiWorkWindow* parent, uint16_t resourceId, const C
     m_find = std::make_unique<CProjectFind>(*m_panes);
     m_speech = std::make_unique<CProjectSpeech>(*m_panes);
     m_format = std::make_unique<CProjectFormat>(*m_panes);
-    m_splitter = std::make_unique<CSplitter>(this, 4);
-    m_sourceBar = std::make_unique<sv::ScrollBar>(this, 7, false);
+    m_splitter = std::make_unique<CSplitter>(this, ctl::project::kSplitter);
+    m_sourceBar = std::make_unique<sv::ScrollBar>(this, ctl::project::kSourceBar, false);
 
     SetTranslator(translator);
 
@@ -309,7 +312,9 @@ CStringDyn CProjectWin::GetSelectedText() { return m_panes->ActivePane().GetSele
 
 void CProjectWin::FocusText() { m_panes->FocusActivePane(); }
 
-CStringDyn CProjectWin::GetOptionsTitle() const { return ResText(kStrProjectOptionsTitle); }
+CStringDyn CProjectWin::GetOptionsTitle() const {
+    return ResText(str::kProjectOptionsTitle);
+}
 
 CStringDyn CProjectWin::GetFileName() const { return m_doc ? m_doc->GetFileName() : CStringDyn(); }
 
@@ -321,7 +326,7 @@ void CProjectWin::UpdateTitle() {
         title += ShortName(file);
     } else {
         if (m_untitledName.IsEmpty()) {
-            m_untitledName = ResText(kStrUntitled);
+            m_untitledName = ResText(str::kUntitled);
             m_untitledName += CStringDyn(" ");
             m_untitledName += CStringDyn(std::to_string(UntitledCounter()++).c_str());
         }
@@ -356,7 +361,7 @@ bool CProjectWin::SaveAs() {
             return false;
     } else {
         // The Save As dialog: "Save %% As" with the window's title.
-        CStringDyn title = ResText(kStrSaveAsTitle);
+        CStringDyn title = ResText(str::kSaveAsTitle);
         title.ReplaceAll(CStringDyn("%%"), StringToStrDyn(GetText()));
         CProjectFileDlg dialog(this, CProjectFileDlg::EStyle::kSave, title);
         dialog.SetPath(GetFileName());
@@ -379,7 +384,7 @@ bool CProjectWin::QuerySave(bool ask) {
     if (m_doc && m_doc->IsModified() && ask) {
         const CStringDyn file = GetFileName();
         CStringDyn text = file.IsEmpty() ? StringToStrDyn(GetText()) : ShortName(file);
-        text += ResText(kStrSaveChanged);
+        text += ResText(str::kSaveChanged);
         sv::MessageBoxRequest box;
         box.kind = sv::BoxKind::kQuery;
         box.title = kAppTitle;

@@ -29,12 +29,7 @@
 #include "project/Splitter.h"
 #include "project/panes/TextPane.h"
 
-inline constexpr uint16_t kResProjectWin = 3000;
-inline constexpr uint16_t kStrUntitled = 15274;
-inline constexpr uint16_t kStrSaveChanged = 15275;
-inline constexpr uint16_t kStrSaveAsTitle = 15262;
 // "Options for Project: %"
-inline constexpr uint16_t kStrProjectOptionsTitle = 15559;
 
 class CProgressDlgBase;
 class CTranslateDocDlg;

@@ -1,5 +1,6 @@
 #include "project/SelectTranslatorDlg.h"
 
+#include "app/ResourceIds.h"
 #include "app/XlatorManager.h"
 
 namespace {
@@ -7,9 +8,17 @@ namespace {
 constexpr int32_t kHelpSelectTranslator = 1;
 } // namespace
 
-CSelectTranslatorDlg::CSelectTranslatorDlg(sv::Window* parent, uint16_t resourceId, CXlatorManager& manager,
-                                           int32_t languageFilter)
-    : CPairChoiceDlg(parent, resourceId, manager, TControls{7, 8, 5, 6, 9, 4, {1, 2, 4}}) {
+CSelectTranslatorDlg::CSelectTranslatorDlg(sv::Window* parent, uint16_t resourceId,
+                                           CXlatorManager& manager, int32_t languageFilter)
+    : CPairChoiceDlg(parent, resourceId, manager,
+                     TControls{ctl::selectTranslator::kFirstPair,
+                               ctl::selectTranslator::kSecondPair,
+                               ctl::selectTranslator::kPairsLabel,
+                               ctl::selectTranslator::kPairs,
+                               ctl::selectTranslator::kPairGroup,
+                               ctl::selectTranslator::kHelp,
+                               {ctl::selectTranslator::kOk, ctl::selectTranslator::kCancel,
+                                ctl::selectTranslator::kHelp}}) {
     // The titles name the engine and its version for a server of the first
     // interface; with a language filter only while a pair of that source
     // language exists.

@@ -4,8 +4,6 @@
 
 #include "project/PairChoiceDlg.h"
 
-inline constexpr uint16_t kResSelectTranslator = 290;
-
 class CSelectTranslatorDlg : public CPairChoiceDlg {
 public:
     // A language filter whose low ten bits are not 0 lists only the pairs

@@ -19,6 +19,7 @@
 #include "app/FontDlg.h"
 #include "app/Messages.h"
 #include "app/ProgressDlg.h"
+#include "app/ResourceIds.h"
 #include "app/SpeechClient.h"
 #include "app/SpeechStatusDlg.h"
 #include "app/SplashWin.h"
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
         if (screenshot)
             grab.Start();
         if (which == "about") {
-            CAboutDlg about(&frame, CAboutDlg::kResourceId, kAppTitle);
+            CAboutDlg about(&frame, dlg::kAbout, kAppTitle);
             about.SetPosPixel({200, 150});
             open = &about;
             about.Execute();
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
             TSpeechSettings settings;
             settings.volume = 6;
             settings.rate = 3;
-            CSpeechStatusDlg status(&frame, CSpeechStatusDlg::kResourceId, [&](CSpeechStatusDlg& dlg) {
+            CSpeechStatusDlg status(&frame, dlg::kSpeechStatus, [&](CSpeechStatusDlg& dlg) {
                 CSpeechClient::SetOutputFile(scratch.string());
                 CSpeechClient client('E', &settings);
                 dlg.SetSettings(&settings);
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
             open = &status;
             status.Execute();
         } else if (which == "translate") {
-            CTranslateDocDlg progress(&frame, CTranslateDocDlg::kResourceId, [&](CTranslateDocDlg& dlg) {
+            CTranslateDocDlg progress(&frame, dlg::kTranslateProgress, [&](CTranslateDocDlg& dlg) {
                 dlg.SetStatusText(CStringDyn("Translating sentence 42 of 100"));
                 dlg.SetPercent(42);
                 Pause(10);
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
             sv::Font font("DejaVu Serif", sv::Size{0, 20});
             font.SetWeight(sv::kWeightBold);
             font.SetColor(sv::Color(sv::kColBlue));
-            CFontDlg dlg(&frame, CFontDlg::kResourceId, font);
+            CFontDlg dlg(&frame, dlg::kFont, font);
             dlg.SetPosPixel({200, 150});
             open = &dlg;
             dlg.Execute();

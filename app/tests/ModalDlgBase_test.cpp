@@ -5,6 +5,7 @@
 #include "app/AppShell.h"
 #include "app/Messages.h"
 #include "app/ModalDlgBase.h"
+#include "app/ResourceIds.h"
 #include "core/OutputMessage.h"
 
 namespace {
@@ -112,12 +113,12 @@ TEST_F(ModalDlgBaseTest, ValidationNamesTheRangeOnlyWhenOneIsSet) {
 
 TEST_F(ModalDlgBaseTest, MessageFunctionsBuildTheirBoxes) {
     uitest::BoxRecorder boxes(sv::ret::kYes);
-    ShowErrorWithText(15558, CStringDyn("Dictionary"));
-    EXPECT_TRUE(AskYesNo(15540, false));
+    ShowErrorWithText(str::kOptionsTitle, CStringDyn("Dictionary"));
+    EXPECT_TRUE(AskYesNo(str::kWrongVersion, false));
     boxes.SetAnswer(sv::ret::kNo);
     EXPECT_FALSE(AskYesNoText(CStringDyn("Save?")));
     boxes.SetAnswer(sv::ret::kCancel);
-    EXPECT_EQ(AskYesNoCancel(15540), sv::ret::kCancel);
+    EXPECT_EQ(AskYesNoCancel(str::kWrongVersion), sv::ret::kCancel);
     ShowInfoText(CStringDyn("caf\xE9"));
 
     const auto& b = boxes.Boxes();

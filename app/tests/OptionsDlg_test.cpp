@@ -16,6 +16,7 @@
 #include "app/NewDictDlg.h"
 #include "app/OptionsDlg.h"
 #include "app/OptionsWindow.h"
+#include "app/ResourceIds.h"
 #include "app/XlatorManager.h"
 #include "core/EntryRecord.h"
 #include "core/FileSystem.h"
@@ -286,7 +287,7 @@ TEST_F(OptionsDlgTest, AProjectSavesIntoItsWindowAndAsDefaultIntoTheConfiguratio
 }
 
 TEST_F(OptionsDlgTest, TheGeneralPageChecksAndStoresTheInitials) {
-    COptionsDlg dlg(nullptr, COptionsDlg::kResourceId, 2);
+    COptionsDlg dlg(nullptr, dlg::kOptions, 2);
     EXPECT_EQ(dlg.CurrentPageId(), CGeneralPage::kPageId);
     CGeneralPage& page = dlg.GeneralPage();
     page.InitialsEdit().SetText("ABCD");
@@ -320,7 +321,7 @@ TEST_F(OptionsDlgTest, TheGeneralPageChecksAndStoresTheInitials) {
 }
 
 TEST_F(OptionsDlgTest, SettingsThatCannotBeWrittenAreSaidSoAndTheDialogStillCloses) {
-    COptionsDlg dlg(nullptr, COptionsDlg::kResourceId, 2);
+    COptionsDlg dlg(nullptr, dlg::kOptions, 2);
     dlg.GeneralPage().InitialsEdit().SetText("XYZ");
     const size_t before = m_boxes.Boxes().size();
     FailConfigWriteAt(0);

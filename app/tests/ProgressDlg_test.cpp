@@ -12,6 +12,7 @@
 #include "UiTestSupport.h"
 #include "app/BusyPointer.h"
 #include "app/ProgressDlg.h"
+#include "app/ResourceIds.h"
 #include "app/XlatorHandle.h"
 #include "app/XlatorManager.h"
 #include "platform/sv/Application.h"
@@ -41,26 +42,26 @@ TEST_F(ProgressDlgTest, TranslateDocumentPausesResumesAndStopsARunningJob) {
     int stepsAtPause = -1;
     int stepsBeforeResume = -1;
     std::unique_ptr<CTranslateDocDlg> dlg;
-    dlg = std::make_unique<CTranslateDocDlg>(nullptr, CTranslateDocDlg::kResourceId, [&](CTranslateDocDlg& d) {
-        if (d.IsPaused())
-            ++stepsWhilePaused;
-        ++steps;
-        d.SetPercent(int16_t(steps * 100 / kJobSteps));
-        if (steps == 100) {
-            // The user presses Pause; the loop turns many times before Resume.
-            d.PauseButton().Click();
-            stepsAtPause = steps;
-            AfterRounds(&d, 50, [&] {
-                stepsBeforeResume = steps;
-                EXPECT_TRUE(d.ResumeButton().IsVisible());
-                EXPECT_FALSE(d.PauseButton().IsVisible());
-                d.ResumeButton().Click();
-            });
-        }
-        if (steps == 400)
-            d.StopButton().Click();
-        return steps < kJobSteps;
-    });
+    dlg = std::make_unique<CTranslateDocDlg>(nullptr, dlg::kTranslateProgress,
+                                             [&](CTranslateDocDlg& d) {
+                                                 if (d.IsPaused()) ++stepsWhilePaused;
+                                                 ++steps;
+                                                 d.SetPercent(int16_t(steps * 100 / kJobSteps));
+                                                 if (steps == 100) {
+                                                     // The user presses Pause; the loop turns many
+                                                     // times before Resume.
+                                                     d.PauseButton().Click();
+                                                     stepsAtPause = steps;
+                                                     AfterRounds(&d, 50, [&] {
+                                                         stepsBeforeResume = steps;
+                                                         EXPECT_TRUE(d.ResumeButton().IsVisible());
+                                                         EXPECT_FALSE(d.PauseButton().IsVisible());
+                                                         d.ResumeButton().Click();
+                                                     });
+                                                 }
+                                                 if (steps == 400) d.StopButton().Click();
+                                                 return steps < kJobSteps;
+                                             });
     EXPECT_FALSE(dlg->ResumeButton().IsVisible());
     EXPECT_EQ(dlg->Execute(), 1);
     EXPECT_EQ(stepsAtPause, 100);
@@ -75,7 +76,8 @@ TEST_F(ProgressDlgTest, TranslateDocumentPausesResumesAndStopsARunningJob) {
 TEST_F(ProgressDlgTest, IdleTurnsRunOneStepEachAndNoneWhilePaused) {
     // The idle handler driven by hand: each turn is one step.
     int steps = 0;
-    CTranslateDocDlg dlg(nullptr, CTranslateDocDlg::kResourceId, [&](CTranslateDocDlg&) { return ++steps < kJobSteps; });
+    CTranslateDocDlg dlg(nullptr, dlg::kTranslateProgress,
+                         [&](CTranslateDocDlg&) { return ++steps < kJobSteps; });
     dlg.Activate();
     ASSERT_TRUE(dlg.IsStarted());
     for (int i = 0; i < 10; ++i)
@@ -104,7 +106,7 @@ TEST_F(ProgressDlgTest, WhatTheStepsSetIsReadBackAtOnceAndShownAtAPauseAndTheEnd
         using CProgressDlgBase::Status;
     };
     int steps = 0;
-    TDlg dlg(nullptr, CTranslateDocDlg::kResourceId, [&](CTranslateDocDlg& d) {
+    TDlg dlg(nullptr, dlg::kTranslateProgress, [&](CTranslateDocDlg& d) {
         ++steps;
         d.SetStatusText(CStringDyn(("Sentence " + std::to_string(steps) + " of 1000").c_str()));
         d.SetPercent(int16_t(steps / 10));
@@ -134,7 +136,8 @@ TEST_F(ProgressDlgTest, WhatTheStepsSetIsReadBackAtOnceAndShownAtAPauseAndTheEnd
 
 TEST_F(ProgressDlgTest, StopWhilePausedEndsTheJobWithoutAnotherStep) {
     int steps = 0;
-    CTranslateDocDlg dlg(nullptr, CTranslateDocDlg::kResourceId, [&](CTranslateDocDlg&) { return ++steps < kJobSteps; });
+    CTranslateDocDlg dlg(nullptr, dlg::kTranslateProgress,
+                         [&](CTranslateDocDlg&) { return ++steps < kJobSteps; });
     dlg.Activate();
     dlg.GetIdle().Call();
     dlg.Pause();
@@ -152,7 +155,7 @@ TEST_F(ProgressDlgTest, AStepThatLetsEventsThroughIsNotEnteredAgain) {
     int depth = 0;
     int deepest = 0;
     int steps = 0;
-    CTranslateDocDlg dlg(nullptr, CTranslateDocDlg::kResourceId, [&](CTranslateDocDlg& d) {
+    CTranslateDocDlg dlg(nullptr, dlg::kTranslateProgress, [&](CTranslateDocDlg& d) {
         ++depth;
         deepest = std::max(deepest, depth);
         for (int i = 0; i < 5; ++i)
@@ -169,7 +172,7 @@ TEST_F(ProgressDlgTest, AStepThatLetsEventsThroughIsNotEnteredAgain) {
 
 TEST_F(ProgressDlgTest, ClosingTheDialogCountsAsStop) {
     int steps = 0;
-    CTranslateDocDlg dlg(nullptr, CTranslateDocDlg::kResourceId, [&](CTranslateDocDlg& d) {
+    CTranslateDocDlg dlg(nullptr, dlg::kTranslateProgress, [&](CTranslateDocDlg& d) {
         if (++steps == 5)
             d.EndDialog(sv::ret::kCancel); // Escape or the close box
         EXPECT_EQ(d.IsStopRequested(), steps >= 5);
@@ -181,7 +184,7 @@ TEST_F(ProgressDlgTest, ClosingTheDialogCountsAsStop) {
 
 TEST_F(ProgressDlgTest, QaTestShowsDoneWhenTheWorkEndsAndWaitsForIt) {
     int steps = 0;
-    CQaTestDlg dlg(nullptr, CQaTestDlg::kResourceId, [&](CQaTestDlg& d) {
+    CQaTestDlg dlg(nullptr, dlg::kQaProgress, [&](CQaTestDlg& d) {
         ++steps;
         d.SetCounts(steps, steps / 2);
         d.SetStatusText(CStringDyn("Comparing sentence"));
@@ -209,7 +212,7 @@ TEST_F(ProgressDlgTest, QaTestShowsDoneWhenTheWorkEndsAndWaitsForIt) {
 
 TEST_F(ProgressDlgTest, QaTestStoppedEndsWithoutShowingDone) {
     int steps = 0;
-    CQaTestDlg dlg(nullptr, CQaTestDlg::kResourceId, [&](CQaTestDlg& d) {
+    CQaTestDlg dlg(nullptr, dlg::kQaProgress, [&](CQaTestDlg& d) {
         if (++steps == 7)
             d.StopButton().Click();
         return true;
@@ -254,7 +257,7 @@ TEST_F(ProgressDlgTest, TranslateDocumentOverTheEngine) {
     const std::vector<const char*> sentences = {"The red house.", "The house is big.", "The man reads a book."};
     std::vector<std::string> translations;
     bool paused = false;
-    CTranslateDocDlg dlg(nullptr, CTranslateDocDlg::kResourceId, [&](CTranslateDocDlg& d) {
+    CTranslateDocDlg dlg(nullptr, dlg::kTranslateProgress, [&](CTranslateDocDlg& d) {
         const size_t i = translations.size();
         d.SetStatusText(CStringDyn(sentences[i]));
         translations.push_back(handle.Translate(CStringDyn(sentences[i])).c_str());

@@ -7,6 +7,7 @@
 #include "app/AboutDlg.h"
 #include "app/AppShell.h"
 #include "app/FontDlg.h"
+#include "app/ResourceIds.h"
 #include "app/SplashWin.h"
 #include "platform/sv/Application.h"
 
@@ -48,7 +49,7 @@ TEST(FontColors, ListPositionsAndNumbers) {
 }
 
 TEST_F(ShellWindowsTest, FontDialogOffersTheScreensFontsAndAScalableSizeList) {
-    CFontDlg dlg(nullptr, CFontDlg::kResourceId, DejaVu(16));
+    CFontDlg dlg(nullptr, dlg::kFont, DejaVu(16));
     const std::vector<sv::String> names = sv::GetFontNames();
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(dlg.NameList().GetEntryCount(), names.size());
@@ -88,7 +89,7 @@ TEST_F(ShellWindowsTest, FontDialogColourNamesRunFromWindowTextToBrownEachNaming
         {"Magenta", sv::kColMagenta}, {"Light Magenta", sv::kColLightMagenta},
         {"Yellow", sv::kColYellow}, {"Brown", sv::kColBrown},
     };
-    CFontDlg dlg(nullptr, CFontDlg::kResourceId, DejaVu(16));
+    CFontDlg dlg(nullptr, dlg::kFont, DejaVu(16));
     ASSERT_EQ(dlg.ColorList().GetEntryCount(), kFontColorCount);
     for (int i = 0; i < kFontColorCount; ++i) {
         SCOPED_TRACE(i);
@@ -101,7 +102,7 @@ TEST_F(ShellWindowsTest, FontDialogColourNamesRunFromWindowTextToBrownEachNaming
 }
 
 TEST_F(ShellWindowsTest, FontDialogOnAFontWithoutNameSelectsNothing) {
-    CFontDlg dlg(nullptr, CFontDlg::kResourceId, sv::Font("", sv::Size{0, 0}));
+    CFontDlg dlg(nullptr, dlg::kFont, sv::Font("", sv::Size{0, 0}));
     EXPECT_EQ(dlg.NameList().GetSelectEntryPos(), sv::kListNotFound);
     EXPECT_EQ(dlg.SizeList().GetSelectEntryPos(), sv::kListNotFound);
 }
@@ -109,7 +110,7 @@ TEST_F(ShellWindowsTest, FontDialogOnAFontWithoutNameSelectsNothing) {
 TEST_F(ShellWindowsTest, FontDialogChangesSetTheirFlags) {
     sv::Font bold = DejaVu(16);
     bold.SetWeight(sv::kWeightBold);
-    CFontDlg dlg(nullptr, CFontDlg::kResourceId, bold);
+    CFontDlg dlg(nullptr, dlg::kFont, bold);
     EXPECT_TRUE(dlg.BoldBox().IsEnabled());
     EXPECT_TRUE(dlg.BoldBox().IsChecked());
 
@@ -151,7 +152,7 @@ TEST_F(ShellWindowsTest, FontDialogButtonsEndIt) {
         int16_t result;
     } cases[] = {{0, 1}, {1, 0}, {2, 1}};
     for (const Case& c : cases) {
-        CFontDlg dlg(nullptr, CFontDlg::kResourceId, DejaVu(16));
+        CFontDlg dlg(nullptr, dlg::kFont, DejaVu(16));
         if (c.which == 0)
             dlg.OkButton().Click();
         else if (c.which == 1)
@@ -161,14 +162,14 @@ TEST_F(ShellWindowsTest, FontDialogButtonsEndIt) {
         EXPECT_TRUE(dlg.IsEnded());
         EXPECT_EQ(dlg.GetResult(), c.result) << c.which;
     }
-    CFontDlg dlg(nullptr, CFontDlg::kResourceId, DejaVu(16));
+    CFontDlg dlg(nullptr, dlg::kFont, DejaVu(16));
     dlg.DefaultsButton().Click();
     EXPECT_FALSE(dlg.IsEnded()) << "Defaults does nothing of its own";
 }
 
 TEST_F(ShellWindowsTest, AboutBoxOpensOnVersionAndSwitchesWithoutRebuilding) {
     const uint16_t dialogs = AppShell().GetDialogCount();
-    CAboutDlg dlg(nullptr, CAboutDlg::kResourceId, kAppTitle);
+    CAboutDlg dlg(nullptr, dlg::kAbout, kAppTitle);
     EXPECT_EQ(AppShell().GetDialogCount(), dialogs + 1);
     EXPECT_EQ(dlg.GetText(), kAppTitle);
     EXPECT_EQ(dlg.CurrentPageId(), CAboutDlg::kVersionPage);

@@ -6,6 +6,7 @@
 #include "app/BusyPointer.h"
 #include "app/HoverHelp.h"
 #include "app/ModalDlgBase.h"
+#include "app/ResourceIds.h"
 #include "app/SmallControls.h"
 
 namespace {
@@ -225,15 +226,15 @@ TEST_F(SmallControlsTest, BusyPointerCyclesItsPointersAndRestoresTheOldOne) {
     EXPECT_EQ(globe->PointerCount(), CBusyPointer::kMaxPointers);
 
     CBusyPointer busy(&target, true);
-    for (uint16_t id = 300; id <= 307; ++id)
+    for (uint16_t id = ptr::kWorld1; id <= ptr::kWorld8; ++id)
         busy.AddPointer(id);
     busy.Start();
     EXPECT_TRUE(target.IsMouseCaptured());
-    EXPECT_EQ(target.GetPointer().GetResourceId(), 300);
+    EXPECT_EQ(target.GetPointer().GetResourceId(), ptr::kWorld1);
     EXPECT_EQ(busy.GetTimer().GetTimeout(), 200u);
     for (int tick = 1; tick <= 8; ++tick) {
         busy.GetTimer().Timeout();
-        EXPECT_EQ(target.GetPointer().GetResourceId(), 300 + tick % 8) << tick;
+        EXPECT_EQ(target.GetPointer().GetResourceId(), ptr::kWorld1 + tick % 8) << tick;
         EXPECT_TRUE(busy.GetTimer().IsActive());
     }
     busy.Stop();

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "UiTestSupport.h"
+#include "app/ResourceIds.h"
 #include "app/SpeechClient.h"
 #include "app/SpeechStatusDlg.h"
 #include "core/FileSystem.h"
@@ -380,7 +381,7 @@ struct SayWork {
 class SpeechStatusTest : public SpeechTest {};
 
 TEST_F(SpeechStatusTest, ScrollBarsShowAndChangeTheRecord) {
-    CSpeechStatusDlg dlg(nullptr, CSpeechStatusDlg::kResourceId, nullptr);
+    CSpeechStatusDlg dlg(nullptr, dlg::kSpeechStatus, nullptr);
     for (int i = 0; i < CSpeechStatusDlg::kRows; ++i) {
         EXPECT_EQ(dlg.Bar(i).GetRangeMin(), 1);
         EXPECT_EQ(dlg.Bar(i).GetRangeMax(), 9);
@@ -416,7 +417,7 @@ TEST_F(SpeechStatusTest, VolumeChangedDuringASentenceCountsFromTheNext) {
             dialog->Bar(1).Scroll();
         }
     });
-    CSpeechStatusDlg dlg(nullptr, CSpeechStatusDlg::kResourceId, std::ref(work));
+    CSpeechStatusDlg dlg(nullptr, dlg::kSpeechStatus, std::ref(work));
     dialog = &dlg;
     EXPECT_EQ(dlg.Execute(), 1);
     ASSERT_EQ(work.answers, (std::vector<bool>{true, true}));
@@ -437,7 +438,7 @@ TEST_F(SpeechStatusTest, CancelStopsTheSentenceAndTheSayCommand) {
     SayWork work{&settings, {kSentence, kSentence, kSentence}, {}};
     CSpeechStatusDlg* dialog = nullptr;
     CSpeechClient::SetProgressHook([&] { dialog->CancelButton().Click(); });
-    CSpeechStatusDlg dlg(nullptr, CSpeechStatusDlg::kResourceId, std::ref(work));
+    CSpeechStatusDlg dlg(nullptr, dlg::kSpeechStatus, std::ref(work));
     dialog = &dlg;
     EXPECT_EQ(dlg.Execute(), 1);
     EXPECT_EQ(work.answers, (std::vector<bool>{false}));
@@ -447,7 +448,7 @@ TEST_F(SpeechStatusTest, ClosingTheDialogDuringSpeechIsSafe) {
     const fs::path p = Output("closed.wav");
     TSpeechSettings settings;
     SayWork work{&settings, {kSentence, kSentence}, {}};
-    auto dlg = std::make_unique<CSpeechStatusDlg>(nullptr, CSpeechStatusDlg::kResourceId, std::ref(work));
+    auto dlg = std::make_unique<CSpeechStatusDlg>(nullptr, dlg::kSpeechStatus, std::ref(work));
     CSpeechStatusDlg* dialog = dlg.get();
     CSpeechClient::SetProgressHook([&] {
         if (!dialog->IsEnded())

@@ -17,31 +17,32 @@
 #include "app/DocWinAccess.h"
 #include "app/MainFrame.h"
 #include "app/MainToolBar.h"
-#include "app/OptionsDlg.h"
 #include "app/Messages.h"
+#include "app/OptionsDlg.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/UiTestSupport.h"
 #include "core/FileSystem.h"
-#include "documents/MdfConvertFile.h"
 #include "desktop/ProjectOpening.h"
 #include "desktop/ToolCommands.h"
+#include "documents/MdfConvertFile.h"
+#include "engine/EngineApi.h"
 #include "lang/LanguageTable.h"
 #include "platform/os/FileName.h"
 #include "platform/os/tests/ScratchDir.h"
+#include "platform/sv/Application.h"
 #include "platform/sv/FileDialog.h"
 #include "platform/sv/Font.h"
 #include "platform/sv/HelpBrowser.h"
-#include "platform/sv/Text.h"
-#include "platform/sv/Application.h"
 #include "platform/sv/Menu.h"
+#include "platform/sv/Text.h"
 #include "project/FileFormats.h"
 #include "project/OpenProjectDlg.h"
 #include "project/ProjectWin.h"
-#include "project/panes/TextPane.h"
 #include "project/SelectTranslatorDlg.h"
-#include "engine/EngineApi.h"
+#include "project/panes/TextPane.h"
 #include "tools/dictionary/DictWin.h"
 #include "tools/dictionary/EntryEditor.h"
 #include "tools/dictionary/WordScanDlg.h"
@@ -915,7 +916,7 @@ TEST_F(DictionaryRoadTest, WordScanAddsAnUnknownWordThatTheNextTranslationUses) 
     EXPECT_EQ(Text(win.CommandTranslator().Translate("The plonkert is red.")).find("plonko"), std::string::npos);
 
     Frame().ExecuteCommand(cmd::kWordScan);
-    auto* scan = static_cast<CWordScanDlg*>(Frame().ToolWindow(kResWordScan));
+    auto* scan = static_cast<CWordScanDlg*>(Frame().ToolWindow(dlg::kWordScan));
     ASSERT_NE(scan, nullptr);
     // The command shows the dialog and stops at the first unknown word.
     ASSERT_EQ(scan->State().status, 0);

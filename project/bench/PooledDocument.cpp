@@ -58,6 +58,7 @@
 #include "app/DocWin.h"
 #include "app/Messages.h"
 #include "app/ProgressDlg.h"
+#include "app/ResourceIds.h"
 #include "app/UiResources.h"
 #include "app/XlatorHandle.h"
 #include "core/Str16.h"
@@ -67,9 +68,9 @@
 #include "engine/TransEngine.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Mdi.h"
-#include "project/bench/BenchSupport.h"
 #include "project/PooledTranslation.h"
 #include "project/ProjectWin.h"
+#include "project/bench/BenchSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -252,7 +253,7 @@ int main(int argc, char** argv) {
         CPooledTranslation::SetWorkers(workers);
         CXlatorHandle handle(&engine, engine.OpenSession());
         engine.SelectPair(handle.SessionId(), pair);
-        auto* win = new CProjectWin(&frame, kResProjectWin, handle, import());
+        auto* win = new CProjectWin(&frame, dlg::kProject, handle, import());
         win->SetOutputSizePixel({700, 500});
         win->Resize();
         CWarmPool& keeper = CWarmPool::Instance();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/DocWin.h"
+#include "app/ResourceIds.h"
 #include "app/UiResources.h"
 #include "app/XlatorHandle.h"
 #include "platform/sv/Application.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     int32_t source = 0, target = 0;
     doc->Load(CStringDyn(path.c_str()), source, target);
     doc->ReadData(false);
-    auto* win = new CProjectWin(&frame, kResProjectWin, CXlatorHandle(), std::move(doc));
+    auto* win = new CProjectWin(&frame, dlg::kProject, CXlatorHandle(), std::move(doc));
     win->SetOutputSizePixel({900, 640});
     win->Resize();
     (void)win->Panes().SourcePane().Snapshot();

@@ -25,6 +25,7 @@
 #include "app/DocWin.h"
 #include "app/Messages.h"
 #include "app/ProgressDlg.h"
+#include "app/ResourceIds.h"
 #include "app/UiResources.h"
 #include "app/XlatorHandle.h"
 #include "core/Str16.h"
@@ -34,8 +35,8 @@
 #include "engine/TransEngine.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Mdi.h"
-#include "project/bench/BenchSupport.h"
 #include "project/ProjectWin.h"
+#include "project/bench/BenchSupport.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
         }
         CXlatorHandle handle(&engine, engine.OpenSession());
         engine.SelectPair(handle.SessionId(), pair);
-        auto* win = new CProjectWin(&frame, kResProjectWin, handle, std::move(doc));
+        auto* win = new CProjectWin(&frame, dlg::kProject, handle, std::move(doc));
         win->SetOutputSizePixel({700, 500});
         win->Resize();
         const TClock start = TClock::Now();

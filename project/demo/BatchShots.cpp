@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "app/UiResources.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
@@ -44,20 +45,21 @@ int main(int argc, char** argv) {
             for (const char* name : {"archive", "reports", "translated/spanish", "translated/french"})
                 std::filesystem::create_directories(scratch / name);
             {
-                CBatchTranslateDlg dlg(nullptr, kResBatchTranslate, &manager);
+                CBatchTranslateDlg dlg(nullptr, dlg::kBatchTranslate, &manager);
                 dlg.SetFiles(files);
                 dlg.SetDestination(CStringDyn((scratch / "translated").c_str()));
                 dlg.SetTranslator(manager.OpenPairFor(9, 10, "", ""));
                 shots::ShowAndGrab(dlg, [&] { grab("batch"); }, prefix != nullptr);
             }
             {
-                CBatchFilesDlg dlg(nullptr, kResBatchFiles, {files[0], files[3]},
+                CBatchFilesDlg dlg(nullptr, dlg::kBatchFiles, {files[0], files[3]},
                                    CStringDyn((scratch / "documents").c_str()));
                 shots::ShowAndGrab(dlg, [&] { grab("files"); }, prefix != nullptr);
             }
             {
                 // Set Destination Directory, opened on the batch's destination.
-                CDirChooserDlg dlg(nullptr, kResDirChooser, CStringDyn((scratch / "translated").c_str()));
+                CDirChooserDlg dlg(nullptr, dlg::kDirChooser,
+                                   CStringDyn((scratch / "translated").c_str()));
                 shots::ShowAndGrab(dlg, [&] { grab("folder"); }, prefix != nullptr);
             }
             manager.ReleaseAll();

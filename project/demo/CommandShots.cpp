@@ -11,7 +11,11 @@
 #include <string>
 
 #include "app/DocWin.h"
+#include "app/FontDlg.h"
 #include "app/Messages.h"
+#include "app/ProgressDlg.h"
+#include "app/ResourceIds.h"
+#include "app/SpeechStatusDlg.h"
 #include "app/TransApp.h"
 #include "app/XlatorManager.h"
 #include "app/demo/DemoSupport.h"
@@ -19,14 +23,11 @@
 #include "app/tests/ScreenshotSupport.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Mdi.h"
-#include "app/FontDlg.h"
-#include "app/ProgressDlg.h"
-#include "app/SpeechStatusDlg.h"
 #include "project/FindUI.h"
 #include "project/ParagraphDlg.h"
+#include "project/ProjectWin.h"
 #include "project/TranslationRun.h"
 #include "project/demo/SampleProject.h"
-#include "project/ProjectWin.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
                 frame.SetText("Projects");
                 frame.SetPosSizePixel({0, 0}, {1000, 740});
                 frame.Show();
-                auto* win = new CProjectWin(&frame, kResProjectWin, translator, SampleProject(translator));
+                auto* win =
+                    new CProjectWin(&frame, dlg::kProject, translator, SampleProject(translator));
                 win->SetPosSizePixel({10, 10}, {900, 600});
                 win->Resize();
                 host.SetCurrentDocWin(win);
@@ -101,14 +103,14 @@ int main(int argc, char** argv) {
                 }
                 // Font, on the font of the selected sentence.
                 {
-                    CFontDlg font(win, CFontDlg::kResourceId, win->Panes().SourcePane().GetTextFont());
+                    CFontDlg font(win, dlg::kFont, win->Panes().SourcePane().GetTextFont());
                     font.SetPosPixel({260, 160});
                     RunAndGrab(prefix, "font", result, font);
                 }
                 // Speech Status, while the project's text would be spoken.
                 {
                     TSpeechSettings settings;
-                    CSpeechStatusDlg speech(win, CSpeechStatusDlg::kResourceId, [&](CSpeechStatusDlg& dialog) {
+                    CSpeechStatusDlg speech(win, dlg::kSpeechStatus, [&](CSpeechStatusDlg& dialog) {
                         dialog.SetSettings(&settings);
                         while (!dialog.IsEnded())
                             sv::Application::Reschedule();
@@ -130,7 +132,7 @@ int main(int argc, char** argv) {
                             break;
                     }
                     doc.GoToFirst();
-                    CQaTestDlg qa(win, CQaTestDlg::kResourceId, [&](CQaTestDlg& dialog) {
+                    CQaTestDlg qa(win, dlg::kQaProgress, [&](CQaTestDlg& dialog) {
                         dialog.SetStatusText(SentenceOfText(3, CStringDyn(std::to_string(total).c_str())));
                         dialog.SetPercent(int16_t(3 * 100 / std::max(total, 3)));
                         dialog.SetCounts(1, 1);

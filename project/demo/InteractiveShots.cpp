@@ -11,20 +11,20 @@
 #include <string>
 
 #include "app/DocWin.h"
-#include "app/demo/DemoSupport.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "app/UiResources.h"
 #include "app/XlatorManager.h"
+#include "app/demo/DemoSupport.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/ScreenshotSupport.h"
+#include "documents/VmProjectDoc.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Dialog.h"
 #include "platform/sv/Font.h"
 #include "platform/sv/Mdi.h"
-#include "documents/VmProjectDoc.h"
 #include "project/InteractiveDlg.h"
 #include "project/ProjectWin.h"
-
 
 int main(int argc, char** argv) {
     return shots::RunOverProgram(argc, argv, [](const shots::TShotArgs& args, apptest::ProgramEngine& engine) {
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
                 para = para.substr(0, para.find('>') + 1) + "They play the piano in the old house. ";
                 doc->SetPaneText(kTextSource, 1, CStringDyn(para.c_str()));
                 doc->AppendSentence(CStringDyn("My sister buys fresh bread."));
-                auto* win = new CProjectWin(&frame, kResProjectWin, translator, std::move(doc));
+                auto* win = new CProjectWin(&frame, dlg::kProject, translator, std::move(doc));
                 win->SetPosSizePixel({10, 10}, {900, 600});
                 win->Resize();
                 SetInteractiveRunner([&](CInteractiveDlg& dlg) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/ResourceIds.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/ScreenshotSupport.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
         {
             CXlatorManager manager;
             (void)manager.CountPairs();
-            COpenProjectDlg dlg(nullptr, kResOpenProject, manager);
+            COpenProjectDlg dlg(nullptr, dlg::kOpenProject, manager);
             // The user has moved to the second pair of the list.
             dlg.List().SelectEntryPos(1);
             dlg.List().Select();
@@ -37,11 +38,11 @@ int main(int argc, char** argv) {
             // of the first interface.
             CXlatorManager manager(new projtest::CTwoPairRegistry(2));
             {
-                CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, manager);
+                CSelectTranslatorDlg dlg(nullptr, dlg::kSelectTranslator, manager);
                 shots::ShowAndGrab(dlg, [&] { grab("pair"); }, prefix != nullptr);
             }
             {
-                COpenProjectDlg dlg(nullptr, kResOpenProject, manager);
+                COpenProjectDlg dlg(nullptr, dlg::kOpenProject, manager);
                 shots::ShowAndGrab(dlg, [&] { grab("open-pair"); }, prefix != nullptr);
             }
         }

@@ -12,9 +12,10 @@
 
 #include "app/DocWin.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "app/UiResources.h"
-#include "app/demo/DemoSupport.h"
 #include "app/XlatorManager.h"
+#include "app/demo/DemoSupport.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/ScreenshotSupport.h"
 #include "platform/sv/Application.h"
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
                 frame.SetText("Projects");
                 frame.SetPosSizePixel({0, 0}, {1000, 740});
                 frame.Show();
-                auto* win = new CProjectWin(&frame, kResProjectWin, translator, SampleProject(translator));
+                auto* win =
+                    new CProjectWin(&frame, dlg::kProject, translator, SampleProject(translator));
                 win->SetPosSizePixel({10, 10}, {900, 600});
                 win->Resize();
                 win->Panes().SourcePane().SelectSentence(2);
@@ -73,7 +75,7 @@ int main(int argc, char** argv) {
                     delete win;
             }
             {
-                CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, manager);
+                CSelectTranslatorDlg dlg(nullptr, dlg::kSelectTranslator, manager);
                 shots::ShowAndGrab(dlg, [&] { grab("translator"); }, prefix != nullptr);
             }
             {
@@ -81,7 +83,8 @@ int main(int argc, char** argv) {
                 frame.SetPosSizePixel({0, 0}, {1000, 740});
                 frame.Show();
                 // Over the project window it serves.
-                auto* win = new CProjectWin(&frame, kResProjectWin, translator, SampleProject(translator));
+                auto* win =
+                    new CProjectWin(&frame, dlg::kProject, translator, SampleProject(translator));
                 win->SetPosSizePixel({10, 10}, {900, 600});
                 win->Resize();
                 CGoToSentenceDlg dlg(win, 3, win->Document()->GetCount());

@@ -2,6 +2,7 @@
 
 #include "app/CmdLine.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "core/OutputMessage.h"
 #include "documents/VmListBase.h"
 #include "platform/convert/MdfErrors.h"
@@ -17,79 +18,79 @@ struct TConversionCode {
 
 // Codes 1 and 2 are non-fatal, 500 to 570 fatal.
 constexpr TConversionCode kConversionCodes[] = {
-    {1, "MDF_TOOMANYGRAPHICS", 19010},
-    {2, nullptr, 19003},
-    {500, "MDF_OUTOFDATA", 19040},
-    {501, "MDF_MEMORYALLOCERROR", 19020},
-    {502, "MDF_INVALIDFILEFORMAT", 19041},
-    {503, "MDF_DATAINTEGRITY", 19042},
-    {504, "MDF_FILEOPENFAILED", 19050},
-    {505, "MDF_ENCRYPTEDFILE", 19043},
-    {506, "MDF_COMPLEXFILE", 19044},
-    {507, "MDF_UNKNOWNSOURCEFORMAT", 19045},
-    {508, "MDF_WRITEFAILED", 19051},
-    {509, "MDF_SEEKERROR", 19052},
-    {510, "MDF_BADMDFFORMAT", 19030},
-    {511, "MDF_READERROR", 19052},
-    {512, nullptr, 19003},
-    {513, "MDF_INPUTFILEOPENERROR", 19050},
-    {514, "MDF_OLE_CANTALLOCBUFFER", 19020},
-    {515, "MDF_OLE_CANTGETENUM", 19054},
-    {516, "MDF_OLE_CANTGETNEXTENUM", 19054},
-    {517, "MDF_OLE_CANTINITLIB", 19030},
-    {518, "MDF_OLE_CANTOPENSTG", 19050},
-    {519, "MDF_OLE_CANTOPENSTREAM", 19050},
-    {520, "MDF_OLE_CREATE", 19056},
-    {521, "MDF_OLE_EMPTYSTREAM", 19054},
-    {522, "MDF_OLE_MEMORY", 19020},
-    {523, "MDF_OLE_NOTOLESTG", 19041},
-    {524, "MDF_OLE_SEEK", 19052},
-    {525, "MDF_OLE_STREAMREADFAILED", 19052},
-    {526, "MDF_OLE_STREAMWRITEFAILED", 19051},
-    {527, "MDF_OLE_WR_DATA", 19051},
-    {528, "MDF_STG_E_ABNORMALAPIEXIT", 19030},
-    {529, "MDF_STG_E_ACCESSDENIED", 19053},
-    {530, "MDF_STG_E_CANTSAVE", 19056},
-    {531, "MDF_STG_E_DISKISWRITEPROTECTED", 19055},
-    {532, "MDF_STG_E_EXTANTMARSHALLINGS", 19030},
-    {533, "MDF_STG_E_FILEALREADYEXISTS", 19030},
-    {534, "MDF_STG_E_FILENOTFOUND", 19030},
-    {535, "MDF_STG_E_INSUFFICIENTMEMORY", 19020},
-    {536, "MDF_STG_E_INUSE", 19053},
-    {537, "MDF_STG_E_INVALIDFLAG", 19030},
-    {538, "MDF_STG_E_INVALIDFUNCTION", 19030},
-    {539, "MDF_STG_E_INVALIDHANDLE", 19030},
-    {540, "MDF_STG_E_INVALIDHEADER", 19030},
-    {541, "MDF_STG_E_INVALIDNAME", kStrPathTooLong},
-    {542, "MDF_STG_E_INVALIDPARAMETER", 19030},
-    {543, "MDF_STG_E_INVALIDPOINTER", 19030},
-    {544, "MDF_STG_E_LOCKVIOLATION", 19053},
-    {545, "MDF_STG_E_MEDIUMFULL", 19057},
-    {546, "MDF_STG_E_NOMOREFILES", 19058},
-    {547, "MDF_STG_E_NOTCURRENT", 19030},
-    {548, "MDF_STG_E_NOTFILEBASEDSTORAGE", 19030},
-    {549, "MDF_STG_E_OLDDLL", 19030},
-    {550, "MDF_STG_E_OLDFORMAT", 19030},
-    {551, "MDF_STG_E_PATHNOTFOUND", 19030},
-    {552, "MDF_STG_E_READFAULT", 19052},
-    {553, "MDF_STG_E_REVERTED", 19030},
-    {554, "MDF_STG_E_SEEKERROR", 19052},
-    {555, "MDF_STG_E_SHAREREQUIRED", 19059},
-    {556, "MDF_STG_E_SHAREVIOLATION", 19053},
-    {557, "MDF_STG_E_TOOMANYOPENFILES", 19058},
-    {558, "MDF_STG_E_UNIMPLEMENTEDFUNCTION", 19030},
-    {559, "MDF_STG_E_UNKNOWN", 19030},
-    {560, "MDF_STG_E_WRITEFAULT", 19051},
-    {561, "MDF_STG_S_CONVERTED", 19030},
-    {562, "MDF_DLLNOTFOUND", 19060},
-    {563, "MDF_ERRORLOADINGDLL", 19060},
-    {564, "MDF_INCORRECTDLLLOADED", 19060},
-    {565, "MDF_WFWTABLE", 19046},
-    {566, "MDF_WORDPADNOTSUPPORTED", 19047},
-    {567, "MDF_EMBEDDEDOBJECTS", 19048},
-    {568, "MDF_ERRORCREATINGOUTPUTFILE", 19056},
-    {569, "MDF_DOCUMENTTOOLARGE", kStrConvTooLarge},
-    {570, "MDF_NESTEDTOODEEP", kStrConvTooDeep},
+    {1, "MDF_TOOMANYGRAPHICS", str::kTooManyEmbeddedGraphics},
+    {2, nullptr, str::kConvUnknown},
+    {500, "MDF_OUTOFDATA", str::kUnexpectedEndOfFile},
+    {501, "MDF_MEMORYALLOCERROR", str::kOutOfMemory},
+    {502, "MDF_INVALIDFILEFORMAT", str::kUnexpectedFormatCode},
+    {503, "MDF_DATAINTEGRITY", str::kDataIntegrity},
+    {504, "MDF_FILEOPENFAILED", str::kCannotOpenInput},
+    {505, "MDF_ENCRYPTEDFILE", str::kEncryptedFile},
+    {506, "MDF_COMPLEXFILE", str::kComplexFile},
+    {507, "MDF_UNKNOWNSOURCEFORMAT", str::kUnrecognizedInput},
+    {508, "MDF_WRITEFAILED", str::kWriteError},
+    {509, "MDF_SEEKERROR", str::kReadError},
+    {510, "MDF_BADMDFFORMAT", str::kInternalError},
+    {511, "MDF_READERROR", str::kReadError},
+    {512, nullptr, str::kConvUnknown},
+    {513, "MDF_INPUTFILEOPENERROR", str::kCannotOpenInput},
+    {514, "MDF_OLE_CANTALLOCBUFFER", str::kOutOfMemory},
+    {515, "MDF_OLE_CANTGETENUM", str::kSectionMissing},
+    {516, "MDF_OLE_CANTGETNEXTENUM", str::kSectionMissing},
+    {517, "MDF_OLE_CANTINITLIB", str::kInternalError},
+    {518, "MDF_OLE_CANTOPENSTG", str::kCannotOpenInput},
+    {519, "MDF_OLE_CANTOPENSTREAM", str::kCannotOpenInput},
+    {520, "MDF_OLE_CREATE", str::kCannotCreateFile},
+    {521, "MDF_OLE_EMPTYSTREAM", str::kSectionMissing},
+    {522, "MDF_OLE_MEMORY", str::kOutOfMemory},
+    {523, "MDF_OLE_NOTOLESTG", str::kUnexpectedFormatCode},
+    {524, "MDF_OLE_SEEK", str::kReadError},
+    {525, "MDF_OLE_STREAMREADFAILED", str::kReadError},
+    {526, "MDF_OLE_STREAMWRITEFAILED", str::kWriteError},
+    {527, "MDF_OLE_WR_DATA", str::kWriteError},
+    {528, "MDF_STG_E_ABNORMALAPIEXIT", str::kInternalError},
+    {529, "MDF_STG_E_ACCESSDENIED", str::kLockingError},
+    {530, "MDF_STG_E_CANTSAVE", str::kCannotCreateFile},
+    {531, "MDF_STG_E_DISKISWRITEPROTECTED", str::kDiskWriteProtected},
+    {532, "MDF_STG_E_EXTANTMARSHALLINGS", str::kInternalError},
+    {533, "MDF_STG_E_FILEALREADYEXISTS", str::kInternalError},
+    {534, "MDF_STG_E_FILENOTFOUND", str::kInternalError},
+    {535, "MDF_STG_E_INSUFFICIENTMEMORY", str::kOutOfMemory},
+    {536, "MDF_STG_E_INUSE", str::kLockingError},
+    {537, "MDF_STG_E_INVALIDFLAG", str::kInternalError},
+    {538, "MDF_STG_E_INVALIDFUNCTION", str::kInternalError},
+    {539, "MDF_STG_E_INVALIDHANDLE", str::kInternalError},
+    {540, "MDF_STG_E_INVALIDHEADER", str::kInternalError},
+    {541, "MDF_STG_E_INVALIDNAME", str::kPathTooLong},
+    {542, "MDF_STG_E_INVALIDPARAMETER", str::kInternalError},
+    {543, "MDF_STG_E_INVALIDPOINTER", str::kInternalError},
+    {544, "MDF_STG_E_LOCKVIOLATION", str::kLockingError},
+    {545, "MDF_STG_E_MEDIUMFULL", str::kDiskFull},
+    {546, "MDF_STG_E_NOMOREFILES", str::kNoFileHandles},
+    {547, "MDF_STG_E_NOTCURRENT", str::kInternalError},
+    {548, "MDF_STG_E_NOTFILEBASEDSTORAGE", str::kInternalError},
+    {549, "MDF_STG_E_OLDDLL", str::kInternalError},
+    {550, "MDF_STG_E_OLDFORMAT", str::kInternalError},
+    {551, "MDF_STG_E_PATHNOTFOUND", str::kInternalError},
+    {552, "MDF_STG_E_READFAULT", str::kReadError},
+    {553, "MDF_STG_E_REVERTED", str::kInternalError},
+    {554, "MDF_STG_E_SEEKERROR", str::kReadError},
+    {555, "MDF_STG_E_SHAREREQUIRED", str::kNetworkSharingRequired},
+    {556, "MDF_STG_E_SHAREVIOLATION", str::kLockingError},
+    {557, "MDF_STG_E_TOOMANYOPENFILES", str::kNoFileHandles},
+    {558, "MDF_STG_E_UNIMPLEMENTEDFUNCTION", str::kInternalError},
+    {559, "MDF_STG_E_UNKNOWN", str::kInternalError},
+    {560, "MDF_STG_E_WRITEFAULT", str::kWriteError},
+    {561, "MDF_STG_S_CONVERTED", str::kInternalError},
+    {562, "MDF_DLLNOTFOUND", str::kConverterMissing},
+    {563, "MDF_ERRORLOADINGDLL", str::kConverterMissing},
+    {564, "MDF_INCORRECTDLLLOADED", str::kConverterMissing},
+    {565, "MDF_WFWTABLE", str::kWordFileWithTable},
+    {566, "MDF_WORDPADNOTSUPPORTED", str::kWordPadWord6},
+    {567, "MDF_EMBEDDEDOBJECTS", str::kWordPicturesIgnored},
+    {568, "MDF_ERRORCREATINGOUTPUTFILE", str::kCannotCreateFile},
+    {569, "MDF_DOCUMENTTOOLARGE", str::kConvTooLarge},
+    {570, "MDF_NESTEDTOODEEP", str::kConvTooDeep},
 };
 
 const TConversionCode* FindConversionCode(int16_t code) {
@@ -106,9 +107,19 @@ constexpr struct {
     int16_t code;
     uint16_t message;
 } kProjectFileCodes[] = {
-    {1, 15292}, {2, 15293}, {3, 15294}, {4, 15295},  {5, 15296},  {6, 15297},
-    {7, 15298}, {8, 15300}, {10, 15308}, {11, 15309}, {12, 15310},
-    {kDocErrTooManyRecords, kStrTooManyRecords}, {kDocErrTooLarge, kStrFileTooLarge},
+    {1, str::kFileOpenError},
+    {2, str::kFileWriteError},
+    {3, str::kFileReadError},
+    {4, str::kMemoryLowProject},
+    {5, str::kNotProjectFile},
+    {6, str::kFileCreationError},
+    {7, str::kWordProcessorError},
+    {8, str::kProjectFileError},
+    {10, str::kClipboardTooLargeToPaste},
+    {11, str::kSentenceTooLong},
+    {12, str::kTranslationTooLong},
+    {kDocErrTooManyRecords, str::kTooManyRecords},
+    {kDocErrTooLarge, str::kFileTooLarge},
 };
 
 // A string resource with its "%" replaced by the code.
@@ -123,14 +134,14 @@ constexpr std::size_t kMegabyte = std::size_t(1) << 20;
 // The messages that name a limit, with the limit filled in.
 CStringDyn LimitText(uint16_t stringId) {
     switch (stringId) {
-    case kStrConvTooLarge:
+    case str::kConvTooLarge:
         return ResTextWithNumbers(stringId, {kMdfMaxSourceBytes / kMegabyte, kMdfMaxPartBytes / kMegabyte,
                                       kMdfMaxParagraphs, kMdfMaxElements});
-    case kStrConvTooDeep:
+    case str::kConvTooDeep:
         return ResTextWithNumbers(stringId, {kMdfMaxDepth});
-    case kStrTooManyRecords:
+    case str::kTooManyRecords:
         return ResTextWithNumbers(stringId, {std::size_t(CVmListBase::kMaxRecords)});
-    case kStrFileTooLarge:
+    case str::kFileTooLarge:
         return ResTextWithNumbers(stringId, {kMdfMaxSourceBytes / kMegabyte});
     default:
         return ResText(stringId);
@@ -175,15 +186,15 @@ TErrorMessage ConversionErrorMessage(int16_t code, bool develop) {
     if (!known) {
         // A code the table does not know: the general message with the code,
         // in an error box, in either form.
-        m.text = WithCode(kStrConvGeneral, code);
+        m.text = WithCode(str::kConvGeneral, code);
         m.channel = TErrorChannel::kErrorBox;
         return m;
     }
     if (develop) {
-        m.text = ResText(kStrConvDevelop);
-        m.text += known->name ? CStringDyn(known->name) : ResText(kStrConvUnknown);
+        m.text = ResText(str::kConvDevelop);
+        m.text += known->name ? CStringDyn(known->name) : ResText(str::kConvUnknown);
     } else {
-        m.text = ResText(IsNonFatal(code) ? kStrConvNonFatal : kStrConvFatal);
+        m.text = ResText(IsNonFatal(code) ? str::kConvNonFatal : str::kConvFatal);
         m.text += LimitText(known->message);
     }
     m.channel = IsNonFatal(code) ? TErrorChannel::kOutputError : TErrorChannel::kErrorBox;
@@ -200,7 +211,7 @@ TErrorMessage ProjectFileErrorMessage(int16_t code) {
             m.text = LimitText(c.message);
             return m;
         }
-    m.text = WithCode(kStrProjectGeneral, code);
+    m.text = WithCode(str::kProjectGeneral, code);
     return m;
 }
 
@@ -213,7 +224,7 @@ CStringDyn SimplifiedKinds(uint16_t bits) {
             continue;
         if (!list.IsEmpty())
             list += CStringDyn(", ");
-        list += ResText(uint16_t(kStrSimplifiedFirstKind + kind));
+        list += ResText(uint16_t(str::kSimplifiedHeadings + kind));
     }
     return list;
 }
@@ -222,7 +233,7 @@ CStringDyn SimplifiedMessage(uint16_t bits, bool exported) {
     const CStringDyn kinds = SimplifiedKinds(bits);
     if (kinds.IsEmpty())
         return kinds;
-    CStringDyn text = ResText(exported ? kStrSimplifiedExport : kStrSimplifiedImport);
+    CStringDyn text = ResText(exported ? str::kSimplifiedExport : str::kSimplifiedImport);
     ReplacePlaceholderDyn(text, kinds);
     return text;
 }
@@ -239,7 +250,7 @@ void ShowProjectFileError(int16_t code) { Show(ProjectFileErrorMessage(code)); }
 
 void ShowProjectLimitError(int16_t status) {
     if (status == 1)
-        ShowError(kStrLimitMemory);
+        ShowError(str::kLimitMemory);
     else if (status == 2)
-        ShowError(kStrLimitSize);
+        ShowError(str::kLimitSize);
 }

@@ -12,28 +12,6 @@
 
 class CCmdLine;
 
-// String resources of the messages.
-enum : uint16_t {
-    kStrConvNonFatal = 19000,
-    kStrConvFatal = 19001,
-    kStrConvDevelop = 19002,
-    kStrConvUnknown = 19003,
-    kStrConvGeneral = 19004,
-    kStrProjectGeneral = 19005,
-    kStrSimplifiedImport = 19070,
-    kStrSimplifiedExport = 19071,
-    kStrSimplifiedFile = 19072,
-    kStrSimplifiedFirstKind = 19073, // headings, then one string per bit
-
-    kStrLimitMemory = 15306,
-    kStrLimitSize = 15307,
-    kStrTooManyRecords = 15331,
-    kStrFileTooLarge = 15332,
-    kStrConvTooLarge = 19061,
-    kStrConvTooDeep = 19062,
-    kStrPathTooLong = 19063,
-};
-
 // How a message reaches the user.
 enum class TErrorChannel {
     kNone,        // nothing is shown

@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/MainToolBar.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 #include "lang/LanguageTable.h"
 #include "project/panes/DocErrors.h"
@@ -744,7 +745,7 @@ void CTextPane::Edit(int mode, std::string_view typed) {
         break;
     case kEditReturn:
         if (m_kind != kTextSource) {
-            ShowErrorOn(this, kStrNoParagraphInTranslation);
+            ShowErrorOn(this, str::kNoParagraphInTranslation);
             m_renderer->SetSelectionRaw(sel);
             return;
         }

@@ -25,7 +25,6 @@
 class CXlatorHandle;
 
 // The message of Return in the translation pane.
-inline constexpr uint16_t kStrNoParagraphInTranslation = 502;
 // Edit kinds of a fast repaint.
 enum : int { kEditReturn = 0, kEditBackspace = 1, kEditDelete = 2, kEditTab = 3, kEditChar = 4 };
 

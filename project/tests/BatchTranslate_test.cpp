@@ -12,6 +12,7 @@
 
 #include "app/Messages.h"
 #include "app/ProgressDlg.h"
+#include "app/ResourceIds.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/UiTestSupport.h"
@@ -149,7 +150,7 @@ TEST_F(BatchTranslateTest, AFailedExportIsReportedAndTheRunGoesOn) {
 
 TEST_F(BatchTranslateTest, SelectFilesWalksFoldersFiltersByTypeAndCollects) {
     sv::WorkWindow parent;
-    CBatchFilesDlg d(&parent, kResBatchFiles, {}, Dyn(m_in));
+    CBatchFilesDlg d(&parent, dlg::kBatchFiles, {}, Dyn(m_in));
     EXPECT_EQ(d.GetDirectory(), m_in);
     EXPECT_EQ(d.FileList().GetEntryCount(), 3);
     EXPECT_NE(d.DirectoryList().GetEntryPos("sub"), sv::kListNotFound);
@@ -182,7 +183,7 @@ TEST_F(BatchTranslateTest, FilesAndFoldersOfAnyNameAreListedAndTranslated) {
     const std::string destination = m_scratch / "\xCE\xB4\xCE\xB5";
     fs::create_directories(destination);
     sv::WorkWindow parent;
-    CBatchFilesDlg d(&parent, kResBatchFiles, {}, FromDiskName(m_scratch.Path()));
+    CBatchFilesDlg d(&parent, dlg::kBatchFiles, {}, FromDiskName(m_scratch.Path()));
     d.DirectoryList().SelectEntryPos(d.DirectoryList().GetEntryPos("\x81" "3B1;\x81" "3B2;"));
     d.EnterSelectedDirectory();
     EXPECT_EQ(os::NativeFileName(d.GetDirectory()), folder);
@@ -191,7 +192,7 @@ TEST_F(BatchTranslateTest, FilesAndFoldersOfAnyNameAreListedAndTranslated) {
     d.FileList().SelectEntryPos(0);
     d.AddSelected();
     ASSERT_EQ(d.GetFiles().size(), 1u);
-    CDirChooserDlg chooser(&parent, kResDirChooser, FromDiskName(destination));
+    CDirChooserDlg chooser(&parent, dlg::kDirChooser, FromDiskName(destination));
     EXPECT_EQ(DiskName(chooser.GetPath()), destination);
 
     CBatchRun run(EnglishToSpanish(), d.GetFiles(), chooser.GetPath());
@@ -202,7 +203,7 @@ TEST_F(BatchTranslateTest, FilesAndFoldersOfAnyNameAreListedAndTranslated) {
 
 TEST_F(BatchTranslateTest, TheDirectoryChooserEntersFoldersAndConfirmsOnlyADirectory) {
     sv::WorkWindow parent;
-    CDirChooserDlg d(&parent, kResDirChooser, Dyn(m_in));
+    CDirChooserDlg d(&parent, dlg::kDirChooser, Dyn(m_in));
     EXPECT_EQ(Bytes(d.GetPath()), m_in);
     EXPECT_EQ(d.EntryList().GetEntry(0), "..");
     EXPECT_EQ(d.EntryList().GetEntryPos("."), sv::kListNotFound);
@@ -225,7 +226,7 @@ TEST_F(BatchTranslateTest, TheDirectoryChooserEntersFoldersAndConfirmsOnlyADirec
     EXPECT_TRUE(d.IsEnded());
     EXPECT_EQ(Bytes(d.GetPath()), m_out);
     // A start that is not a directory begins in the current one.
-    CDirChooserDlg fallback(&parent, kResDirChooser, Dyn(m_txt));
+    CDirChooserDlg fallback(&parent, dlg::kDirChooser, Dyn(m_txt));
     EXPECT_EQ(Bytes(fallback.GetPath()), fs::current_path().string());
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "app/tests/ProgramEngine.h"
 #include "core/ContractMap.h"
 #include "model/TransUnitHandle.h"
@@ -129,7 +130,7 @@ class SentencePieceListTest : public projtest::ProjectWinTest {
 protected:
     void SetUp() override {
         ProjectWinTest::SetUp();
-        m_dialog = std::make_unique<sv::ModalDialog>(nullptr, kResInteractiveDlg);
+        m_dialog = std::make_unique<sv::ModalDialog>(nullptr, dlg::kInteractive);
         m_pane = std::make_unique<CSentencePieceList>(m_dialog.get(), 130);
         m_pane->SetSizePixel({500, 80});
     }

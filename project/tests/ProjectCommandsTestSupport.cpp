@@ -5,8 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ProgressDlg.h"
 #include "app/Messages.h"
+#include "app/ProgressDlg.h"
+#include "app/ResourceIds.h"
 #include "core/FileSystem.h"
 #include "core/Str16.h"
 #include "project/FileFormats.h"
@@ -96,7 +97,7 @@ void ProjectCommandsTest::TearDown() {
 }
 
 CProjectWin& ProjectCommandsTest::OpenWith(const CXlatorHandle& handle, std::unique_ptr<CVmProjectDoc> doc) {
-    m_win = new CProjectWin(&Frame(), kResProjectWin, handle, std::move(doc));
+    m_win = new CProjectWin(&Frame(), dlg::kProject, handle, std::move(doc));
     m_win->SetOutputSizePixel({700, 500});
     m_win->Resize();
     PaintNow(m_win->Panes().SourcePane());

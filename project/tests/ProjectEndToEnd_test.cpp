@@ -18,6 +18,7 @@
 #include "ProjectCommandsTestSupport.h"
 #include "ProjectTestSupport.h"
 #include "app/ProgressDlg.h"
+#include "app/ResourceIds.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
 #include "core/FileSystem.h"
@@ -109,7 +110,7 @@ protected:
         const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
         if (handle.IsEmpty())
             return nullptr;
-        auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject(sources));
+        auto* win = new CProjectWin(m_frame.get(), dlg::kProject, handle, MakeProject(sources));
         win->SetOutputSizePixel({700, 500});
         win->Resize();
         return win;
@@ -253,7 +254,7 @@ TEST_F(ProjectEndToEndTest, ImportAndExportSayWhatIsKeptOnlyAsText) {
            "</body></html>";
     const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
     ASSERT_FALSE(handle.IsEmpty());
-    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject({"Old text. "}));
+    auto* win = new CProjectWin(m_frame.get(), dlg::kProject, handle, MakeProject({"Old text. "}));
     uitest::BoxRecorder boxes(sv::ret::kYes);
     m_answers = {{Path("guide.html"), "HTML (*.htm)"}};
     ASSERT_TRUE(win->ExecuteCommand(cmd::kImportSource));
@@ -374,7 +375,7 @@ TEST_F(ProjectEndToEndTest, ALongSourcePrintsOnSeveralPagesInOrder) {
     for (int i = 1; i <= 200; ++i)
         sources.push_back("Sentence number " + std::to_string(i) + " of the long letter. ");
     const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
-    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject(sources));
+    auto* win = new CProjectWin(m_frame.get(), dlg::kProject, handle, MakeProject(sources));
     win->SetOutputSizePixel({700, 500});
     win->Resize();
     uitest::BoxRecorder boxes;
@@ -433,7 +434,8 @@ TEST_F(ProjectEndToEndTest, TranslateDocumentOnAPoolStoresWhatOneSessionStores) 
         ASSERT_EQ(sources[source].size(), 1000u);
         const CXlatorHandle handle = m_manager->OpenPairFor(source, target, CStringDyn(), CStringDyn());
         ASSERT_FALSE(handle.IsEmpty());
-        auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle, MakeProject(sources[source]));
+        auto* win =
+            new CProjectWin(m_frame.get(), dlg::kProject, handle, MakeProject(sources[source]));
         win->SetOutputSizePixel({700, 500});
         win->Resize();
         CVmProjectDoc& doc = *win->Document();

@@ -15,6 +15,7 @@
 #include "app/DocPairOptions.h"
 #include "app/OptionsDlg.h"
 #include "app/OptionsWindow.h"
+#include "app/ResourceIds.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
 #include "project/ProjectWin.h"
@@ -71,7 +72,7 @@ protected:
         auto doc = MakeProject(sources);
         doc->SetOptions(std::make_unique<CDocPairOptions>());
         DocumentPairOptions(*doc)->InitFromTranslator(translator);
-        auto* win = new CProjectWin(m_frame.get(), kResProjectWin, translator, std::move(doc));
+        auto* win = new CProjectWin(m_frame.get(), dlg::kProject, translator, std::move(doc));
         win->SetOutputSizePixel({700, 500});
         win->Resize();
         Active() = win;

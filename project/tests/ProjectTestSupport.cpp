@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ResourceIds.h"
 #include "project/panes/TextPane.h"
 
 namespace projtest {
@@ -111,7 +112,7 @@ void ProjectWinTest::TearDown() {
 }
 
 CProjectWin& ProjectWinTest::OpenDocument(std::unique_ptr<CVmProjectDoc> doc) {
-    m_win = new CProjectWin(m_frame.get(), kResProjectWin, CXlatorHandle(), std::move(doc));
+    m_win = new CProjectWin(m_frame.get(), dlg::kProject, CXlatorHandle(), std::move(doc));
     m_win->SetOutputSizePixel({700, 500});
     m_win->Resize();
     PaintNow(m_win->Panes().SourcePane());

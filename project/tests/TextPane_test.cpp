@@ -6,6 +6,7 @@
 
 #include "ProjectTestSupport.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Resource.h"
 #include "project/ProjectWin.h"
@@ -80,7 +81,7 @@ TEST_F(TextPaneTest, ReturnSplitsTheSourceAndIsRefusedInTheTranslation) {
     Click(target, PointOf(target, 1, TextStart(doc, 1) + 3));
     Key(target, sv::key::kReturn, '\r');
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, sv::ResString(kStrNoParagraphInTranslation));
+    EXPECT_EQ(boxes.Boxes()[0].text, sv::ResString(str::kNoParagraphInTranslation));
     EXPECT_EQ(doc.GetCount(), before);
 
     CTextPane& source = win.Panes().SourcePane();

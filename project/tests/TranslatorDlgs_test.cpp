@@ -6,11 +6,12 @@
 #include <functional>
 
 #include "PaneTestSupport.h"
-#include "app/tests/ProgramEngine.h"
 #include "ProjectTestSupport.h"
 #include "TwoPairRegistry.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "app/XlatorManager.h"
+#include "app/tests/ProgramEngine.h"
 #include "lang/XlatorRegistry.h"
 #include "project/OpenProjectDlg.h"
 #include "project/ProjectWin.h"
@@ -38,7 +39,7 @@ protected:
 };
 
 TEST_F(TranslatorDlgTest, SelectTranslatorListsEveryPairAndOpensTheChosenOne) {
-    CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, *m_manager);
+    CSelectTranslatorDlg dlg(nullptr, dlg::kSelectTranslator, *m_manager);
     const int32_t pairs = m_manager->CountPairs();
     EXPECT_FALSE(dlg.UsesRadioButtons());
     EXPECT_FALSE(dlg.Radio(0).IsVisible());
@@ -65,7 +66,7 @@ TEST_F(TranslatorDlgTest, ALanguageFilterListsOnlyItsSourcePairs) {
     int32_t expected = 0;
     for (int32_t i = 0; i < all; ++i)
         expected += (m_manager->PairSource(i) & 0x3FF) == (english & 0x3FF);
-    CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, *m_manager, english);
+    CSelectTranslatorDlg dlg(nullptr, dlg::kSelectTranslator, *m_manager, english);
     EXPECT_FALSE(dlg.UsesRadioButtons());
     EXPECT_EQ(dlg.List().GetEntryCount(), expected);
     EXPECT_LT(expected, all);
@@ -98,7 +99,7 @@ TEST_F(TranslatorDlgTest, AChoiceInAFilteredListCountsAmongTheFilteredPairs) {
         }
     ASSERT_GE(titles.size(), 2u);
     ASSERT_LT(titles.size(), size_t(all));
-    CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, *m_manager, source);
+    CSelectTranslatorDlg dlg(nullptr, dlg::kSelectTranslator, *m_manager, source);
     ASSERT_EQ(dlg.List().GetEntryCount(), titles.size());
     for (uint16_t entry = 0; entry < dlg.List().GetEntryCount(); ++entry) {
         SCOPED_TRACE(titles[entry]);
@@ -127,7 +128,7 @@ TEST_F(TranslatorDlgTest, TheOpenDialogTakesTypingInItsList) {
             french = i;
     ASSERT_GT(french, 0);
     const std::string title = StrDynToString(m_manager->PairTitle(french, false));
-    COpenProjectDlg dlg(nullptr, kResOpenProject, *m_manager);
+    COpenProjectDlg dlg(nullptr, dlg::kOpenProject, *m_manager);
     dlg.Show();
     EXPECT_TRUE(dlg.List().HasFocus());
     EXPECT_FALSE(dlg.Button(0).HasFocus());
@@ -150,19 +151,19 @@ TEST_F(TranslatorDlgTest, PairsFilteredByAnEarlierLookUpAllComeBack) {
     // Opening a direction leaves the registry filtered to it.
     CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
     ASSERT_FALSE(handle.IsEmpty());
-    CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, *m_manager);
+    CSelectTranslatorDlg dlg(nullptr, dlg::kSelectTranslator, *m_manager);
     EXPECT_EQ(dlg.List().GetEntryCount(), all);
 }
 
 TEST_F(TranslatorDlgTest, OpenEndsWithQuickTranslateOrOk) {
-    COpenProjectDlg quick(nullptr, kResOpenProject, *m_manager);
+    COpenProjectDlg quick(nullptr, dlg::kOpenProject, *m_manager);
     EXPECT_EQ(quick.List().GetEntryCount(), m_manager->CountPairs());
     quick.Button(2).Click();
     EXPECT_TRUE(quick.IsEnded());
     EXPECT_EQ(quick.GetResult(), sv::ret::kOk);
     EXPECT_TRUE(quick.IsQuickTranslate());
 
-    COpenProjectDlg ok(nullptr, kResOpenProject, *m_manager);
+    COpenProjectDlg ok(nullptr, dlg::kOpenProject, *m_manager);
     ok.List().SelectEntryPos(1);
     ok.List().Select();
     ok.Button(0).Click();
@@ -179,10 +180,11 @@ TEST_F(TranslatorDlgTest, AProjectWindowOverTheChosenPairIsTitledWithIt) {
     frame->Show();
     CProjectWin::ResetUntitledCounter();
     {
-        CSelectTranslatorDlg dlg(frame.get(), kResSelectTranslator, *m_manager);
+        CSelectTranslatorDlg dlg(frame.get(), dlg::kSelectTranslator, *m_manager);
         const CXlatorHandle handle = dlg.GetTranslator();
         ASSERT_FALSE(handle.IsEmpty());
-        auto* win = new CProjectWin(frame.get(), kResProjectWin, handle, projtest::MakeProject({"Hello. "}));
+        auto* win =
+            new CProjectWin(frame.get(), dlg::kProject, handle, projtest::MakeProject({"Hello. "}));
         EXPECT_EQ(win->GetText(), StrDynToString(handle.PairText()) + " Untitled 1");
         // The translation pane's handle is a session of its own, reversed.
         EXPECT_FALSE(win->GetTranslator().IsEmpty());
@@ -209,9 +211,10 @@ void ForEachPairDialog(const std::function<void(int32_t interface, bool open, CX
             SCOPED_TRACE(std::to_string(interface) + (open ? " Open" : " Select Translator"));
             std::unique_ptr<CPairChoiceDlg> dlg;
             if (open)
-                dlg = std::make_unique<COpenProjectDlg>(nullptr, kResOpenProject, manager);
+                dlg = std::make_unique<COpenProjectDlg>(nullptr, dlg::kOpenProject, manager);
             else
-                dlg = std::make_unique<CSelectTranslatorDlg>(nullptr, kResSelectTranslator, manager);
+                dlg = std::make_unique<CSelectTranslatorDlg>(nullptr, dlg::kSelectTranslator,
+                                                             manager);
             check(interface, open, manager, *dlg);
         }
     }
@@ -279,7 +282,7 @@ TEST(TranslatorDlgRadioTest, SelectTranslatorTitlesNameTheEngineOfAReadyServer) 
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.interface) + "/" + std::to_string(c.filter));
         CXlatorManager manager(new CTwoPairRegistry(c.interface));
-        CSelectTranslatorDlg dlg(nullptr, kResSelectTranslator, manager, c.filter);
+        CSelectTranslatorDlg dlg(nullptr, dlg::kSelectTranslator, manager, c.filter);
         EXPECT_FALSE(dlg.UsesRadioButtons());
         if (*c.first == '\0') {
             EXPECT_EQ(dlg.List().GetEntryCount(), 0);

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ProjectTestSupport.h"
 #include "PaneTestSupport.h"
+#include "ProjectTestSupport.h"
+#include "app/ResourceIds.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
 #include "project/ProjectWin.h"
@@ -295,8 +296,9 @@ TEST_F(EngineWordScanTest, OnlyWordsTheDictionariesLackAreOffered) {
     ASSERT_FALSE(handle.IsEmpty());
     ASSERT_TRUE(handle.HasEntries(CStringDyn("house")));
     ASSERT_FALSE(handle.HasEntries(CStringDyn("blorfle")));
-    auto* win = new CProjectWin(m_frame.get(), kResProjectWin, handle,
-                                projtest::MakeProject({"The house is blorfle. ", "The dog sees Zarquon and a blorfle. "}));
+    auto* win = new CProjectWin(
+        m_frame.get(), dlg::kProject, handle,
+        projtest::MakeProject({"The house is blorfle. ", "The dog sees Zarquon and a blorfle. "}));
     win->SetOutputSizePixel({700, 500});
     win->Resize();
     CStringList ignored(true);

@@ -1,21 +1,38 @@
-// Names the program's commands once and makes the resource texts the
-// window layer reads:
-//   qz_make_commands <header> <output folder> <source.txt>...
-// The sources (resources/ui/menus.txt and accelerators.txt) give every
-// command its number and its name in one place:
+// Names the program's commands and resources once and makes the resource
+// texts the window layer reads:
+//   qz_make_commands <command header> <resource header> <name table>
+//                    <output folder> <source.txt>...
+// The sources (resources/ui/*.txt) give every command, dialog, control,
+// string, bitmap and pointer its number and its name in one place:
 //   item <number> <Name> "<text>"   a menu item and the command it gives
 //   command <number> <Name>          a command no menu item gives
 //   range <first> <last> <Name>      numbers the program hands out at run
 //                                    time (NameFirst to NameLast)
 //   key <key> <Name>                 an accelerator key, by command name
-// The header declares cmd::k<Name> for each; the output folder gets each
-// source as the resource reader takes it: items and keys with their
-// numbers, the command and range lines left blank (so that a resource
-// error's line number is the source's). A name given two numbers, a number
-// given two names, a key naming no command and a range that covers a
-// command stop the build.
+//   dialog <number> <Name> "<title>" <width> <height> ... end
+//   <kind> <number> <Name> ["<text>" [<x> <y> <width> <height>]]
+//                                    a control, inside a dialog
+//   controls <number> <Name> ... end
+//                                    the children a control makes itself
+//                                    (numbered within that control): names
+//                                    only, no definition for the reader
+//   string <number> <Name> "<text>"
+//   bitmap <number> <Name> <file>.xpm
+//   pointer <number> <Name> <file>.xpm <hot x> <hot y>
+// The command header declares cmd::k<Name> for each command; the resource
+// header dlg::k<Name> for each dialog, ctl::<dialog>::k<Name> for its
+// controls (the dialog's name with a small first letter), str::k<Name>,
+// bmp::k<Name> and ptr::k<Name>; the name table lists every resource name
+// with its number for the tests. The output folder gets each source as the
+// resource reader takes it: items and keys with their numbers, the names
+// of the other definitions left out, the command and range lines left
+// blank (so that a resource error's line number is the source's). A name
+// given two numbers, a number given two names, a definition without a name,
+// a key naming no command and a range that covers a command stop the build.
 
+#include <algorithm>
 #include <cctype>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,11 +43,11 @@
 
 namespace {
 
-struct TCommand {
+struct TNamed {
     std::string name;
     long number = 0;
     std::string where; // file:line of its definition
-    std::string text;  // the menu item's text, for the header's comment
+    std::string text;  // a menu item's text or a dialog's title, for the header's comment
 };
 
 struct TRange {
@@ -89,7 +106,90 @@ bool IsNumber(const std::string& w, long& value) {
     return value > 0 && value <= 65535;
 }
 
-class CCommandSources {
+bool IsControlKind(const std::string& w) {
+    static const char* const kKinds[] = {"button",   "ok",      "cancel",  "help",   "check",
+                                         "radio",    "text",    "group",   "edit",   "listbox",
+                                         "combobox", "hscroll", "vscroll", "control"};
+    return std::find(std::begin(kKinds), std::end(kKinds), w) != std::end(kKinds);
+}
+
+// The namespace of a dialog's controls: its name with a small first letter.
+std::string ControlSpace(const std::string& dialog) {
+    std::string space = dialog;
+    space[0] = char(std::tolower(static_cast<unsigned char>(space[0])));
+    return space;
+}
+
+// Words of C++ that a dialog's name with a small first letter could spell.
+bool IsKeyword(const std::string& w) {
+    static const char* const kKeywords[] = {
+        "alignas",  "alignof",  "and",   "asm",      "auto",      "bool",    "break",
+        "case",     "catch",    "char",  "class",    "concept",   "const",   "continue",
+        "default",  "delete",   "do",    "double",   "else",      "enum",    "explicit",
+        "export",   "extern",   "false", "float",    "for",       "friend",  "goto",
+        "if",       "inline",   "int",   "long",     "mutable",   "new",     "noexcept",
+        "not",      "operator", "or",    "private",  "protected", "public",  "register",
+        "requires", "return",   "short", "signed",   "sizeof",    "static",  "struct",
+        "switch",   "template", "this",  "throw",    "true",      "try",     "typedef",
+        "typeid",   "typename", "union", "unsigned", "using",     "virtual", "void",
+        "volatile", "while",    "xor",   "std",      "sv",        "cmd"};
+    return std::find(std::begin(kKeywords), std::end(kKeywords), w) != std::end(kKeywords);
+}
+
+bool Fail(const std::string& where, const std::string& why) {
+    std::cerr << where << ": " << why << "\n";
+    return false;
+}
+
+// Names and numbers of one kind of definition, each given once.
+class CNameSet {
+public:
+    explicit CNameSet(std::string what) : m_what(std::move(what)) {}
+
+    // `repeat`: the same name with the same number again is that
+    // definition once more (a menu item stands in several menus).
+    bool Define(const std::string& name, long number, const std::string& where,
+                const std::string& text, bool repeat = false) {
+        if (const auto it = m_numbers.find(name);
+            repeat && it != m_numbers.end() && it->second == number)
+            return true;
+        if (const auto it = m_byName.find(name); it != m_byName.end())
+            return Fail(where,
+                        "the " + m_what + " name " + name + " is already given at " + it->second);
+        if (const auto it = m_byNumber.find(number); it != m_byNumber.end())
+            return Fail(where, "the " + m_what + " number " + std::to_string(number) +
+                                   " already has the name " + it->second);
+        Reserve(name, where);
+        m_byNumber[number] = name;
+        m_numbers[name] = number;
+        m_list.push_back({name, number, where, text});
+        return true;
+    }
+
+    // A name taken without a number of its own (a range's ends).
+    void Reserve(const std::string& name, const std::string& where) { m_byName[name] = where; }
+    bool Has(const std::string& name) const { return m_byName.count(name) != 0; }
+    const long* Find(const std::string& name) const {
+        const auto it = m_numbers.find(name);
+        return it == m_numbers.end() ? nullptr : &it->second;
+    }
+    const std::vector<TNamed>& List() const { return m_list; }
+
+private:
+    std::string m_what;
+    std::vector<TNamed> m_list;
+    std::map<std::string, std::string> m_byName; // name -> where it is given
+    std::map<long, std::string> m_byNumber;      // number -> name
+    std::map<std::string, long> m_numbers;       // name -> number
+};
+
+struct TDialog {
+    TNamed self;
+    CNameSet controls{"control"};
+    bool children = false; // a controls block: names of a control's children, no dialog
+};
+
+class CUiSources {
 public:
     bool Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -107,18 +207,21 @@ public:
 
     // First pass: every definition, with its checks.
     bool Collect() {
-        for (const TSource& s : m_sources)
+        for (const TSource& s : m_sources) {
+            m_open = nullptr;
             for (std::size_t n = 0; n < s.lines.size(); ++n)
                 if (!CollectLine(s.lines[n], s.path + ":" + std::to_string(n + 1)))
                     return false;
+            if (m_open) return Fail(m_open->self.where, m_open->self.name + " has no end");
+        }
         for (const TRange& r : m_ranges)
-            for (const TCommand& c : m_commands)
+            for (const TNamed& c : m_commands.List())
                 if (c.number >= r.first && c.number <= r.last)
                     return Fail(c.where, "command " + c.name + " lies in the range " + r.name + " (" + r.where + ")");
         return true;
     }
 
-    // Second pass: the resource texts, names replaced by numbers.
+    // Second pass: the resource texts, names replaced by numbers or left out.
     bool Resolve(const std::string& folder) {
         for (const TSource& s : m_sources) {
             std::string out;
@@ -135,19 +238,13 @@ public:
         return true;
     }
 
-    bool WriteHeader(const std::string& path) const {
+    bool WriteCommandHeader(const std::string& path) const {
         std::ostringstream h;
-        h << "#pragma once\n// Generated by qz_make_commands from";
-        for (const TSource& s : m_sources)
-            h << " resources/ui/" << BaseName(s.path);
-        h << ";\n// edit those. A command's number is written there once, next to its name.\n\n"
+        h << "#pragma once\n// Generated by qz_make_commands from resources/ui/menus.txt and "
+             "accelerators.txt;\n"
+             "// edit those. A command's number is written there once, next to its name.\n\n"
              "#include <cstdint>\n\nnamespace cmd {\n";
-        for (const TCommand& c : m_commands) {
-            h << "inline constexpr uint16_t k" << c.name << " = " << c.number << ";";
-            if (!c.text.empty())
-                h << " // " << c.text;
-            h << "\n";
-        }
+        WriteConstants(h, m_commands);
         for (const TRange& r : m_ranges) {
             h << "inline constexpr uint16_t k" << r.name << "First = " << r.first << ";\n";
             h << "inline constexpr uint16_t k" << r.name << "Last = " << r.last << ";\n";
@@ -156,26 +253,80 @@ public:
         return WriteIfChanged(path, h.str());
     }
 
-private:
-    static bool Fail(const std::string& where, const std::string& why) {
-        std::cerr << where << ": " << why << "\n";
-        return false;
+    bool WriteResourceHeader(const std::string& path) const {
+        std::ostringstream h;
+        h << "#pragma once\n// Generated by qz_make_commands from resources/ui/*.txt; edit those. "
+             "A\n"
+             "// resource's number is written there once, next to its name.\n\n#include "
+             "<cstdint>\n";
+        h << "\n// Dialogs and the windows made from a dialog definition.\nnamespace dlg {\n";
+        WriteConstants(h, m_dialogNames);
+        h << "} // namespace dlg\n\n// The controls of each dialog, and the children a control "
+             "makes itself.\n";
+        for (const TDialog& d : m_dialogs) {
+            h << "namespace ctl::" << ControlSpace(d.self.name) << " {\n";
+            WriteConstants(h, d.controls);
+            h << "}\n";
+        }
+        for (const auto& [space, set] : {std::pair{"str", &m_strings}, std::pair{"bmp", &m_bitmaps},
+                                         std::pair{"ptr", &m_pointers}}) {
+            h << "\nnamespace " << space << " {\n";
+            WriteConstants(h, *set);
+            h << "} // namespace " << space << "\n";
+        }
+        return WriteIfChanged(path, h.str());
     }
 
-    bool Define(const std::string& name, long number, const std::string& where, const std::string& text) {
-        // An item may stand in several menus (the bars share theirs): the
-        // same name with the same number again is that item once more.
-        if (const auto it = m_numbers.find(name); it != m_numbers.end() && it->second == number)
-            return true;
-        if (const auto it = m_byName.find(name); it != m_byName.end())
-            return Fail(where, "the name " + name + " is already given at " + it->second);
-        if (const auto it = m_byNumber.find(number); it != m_byNumber.end())
-            return Fail(where, "the number " + std::to_string(number) + " already has the name " + it->second);
-        m_byName[name] = where;
-        m_byNumber[number] = name;
-        m_numbers[name] = number;
-        m_commands.push_back({name, number, where, text});
-        return true;
+    // Every resource name with its number, for the test that compares them
+    // with the definitions the program reads.
+    bool WriteNameTable(const std::string& path) const {
+        std::ostringstream h;
+        h << "#pragma once\n// Generated by qz_make_commands from resources/ui/*.txt: every "
+             "resource's\n"
+             "// name and number (for the tests; the code uses app/ResourceIds.h).\n\n"
+             "#include <cstdint>\n\nnamespace resnames {\n\n"
+             "struct TName {\n    uint16_t dialog; // the control's dialog; 0 for the others\n"
+             "    uint16_t number;\n    const char* name;\n};\n";
+        const auto table = [&h](const std::vector<TNamed>& list, long dialog) {
+            for (const TNamed& n : list)
+                h << "    {" << dialog << ", " << n.number << ", \"" << n.name << "\"},\n";
+        };
+        h << "\ninline constexpr TName kDialogs[] = {\n";
+        table(m_dialogNames.List(), 0);
+        h << "};\n\ninline constexpr TName kControls[] = {\n";
+        for (const TDialog& d : m_dialogs)
+            if (!d.children) table(d.controls.List(), d.self.number);
+        h << "};\n\n// The children controls make themselves, by their parent's number.\n"
+             "inline constexpr TName kChildren[] = {\n";
+        for (const TDialog& d : m_dialogs)
+            if (d.children) table(d.controls.List(), d.self.number);
+        h << "};\n\ninline constexpr TName kStrings[] = {\n";
+        table(m_strings.List(), 0);
+        h << "};\n\ninline constexpr TName kBitmaps[] = {\n";
+        table(m_bitmaps.List(), 0);
+        h << "};\n\ninline constexpr TName kPointers[] = {\n";
+        table(m_pointers.List(), 0);
+        h << "};\n\n} // namespace resnames\n";
+        return WriteIfChanged(path, h.str());
+    }
+
+private:
+    static void WriteConstants(std::ostringstream& h, const CNameSet& set) {
+        for (const TNamed& c : set.List()) {
+            h << "inline constexpr uint16_t k" << c.name << " = " << c.number << ";";
+            if (!c.text.empty()) h << " // " << c.text;
+            h << "\n";
+        }
+    }
+
+    // A quoted text for a comment: without its quotes and mnemonic mark.
+    static std::string CommentText(const std::string& rest) {
+        std::string text = rest.substr(
+            0, rest.find('"', 1) == std::string::npos ? rest.size() : rest.find('"', 1));
+        std::erase(text, '"');
+        std::erase(text, '~');
+        std::erase(text, '\\');
+        return text;
     }
 
     bool CollectLine(const std::string& line, const std::string& where) {
@@ -184,19 +335,26 @@ private:
         if (w.empty() || w[0][0] == '#')
             return true;
         long number = 0;
+        if (m_open) {
+            if (w[0] == "end" && w.size() == 1) {
+                m_open = nullptr;
+                return true;
+            }
+            if (!IsControlKind(w[0]) || w.size() != 3 || !IsNumber(w[1], number) || !IsName(w[2]))
+                return Fail(
+                    where,
+                    "a control is: <kind> <number> <Name> [\"<text>\" [<x> <y> <width> <height>]]");
+            return m_open->controls.Define(w[2], number, where, "");
+        }
         if (w[0] == "item") {
             if (w.size() != 3 || !IsNumber(w[1], number) || !IsName(w[2]) || rest.empty())
                 return Fail(where, "an item is: item <number> <Name> \"<text>\"");
-            std::string text = rest;
-            // The comment keeps the text without its quotes and mnemonic mark.
-            std::erase(text, '"');
-            std::erase(text, '~');
-            return Define(w[2], number, where, text);
+            return m_commands.Define(w[2], number, where, CommentText(rest), true);
         }
         if (w[0] == "command") {
             if (w.size() != 3 || !IsNumber(w[1], number) || !IsName(w[2]) || !rest.empty())
                 return Fail(where, "a command is: command <number> <Name>");
-            return Define(w[2], number, where, "");
+            return m_commands.Define(w[2], number, where, "");
         }
         if (w[0] == "range") {
             long last = 0;
@@ -204,37 +362,82 @@ private:
                 !rest.empty())
                 return Fail(where, "a range is: range <first> <last> <Name>");
             for (const char* end : {"First", "Last"})
-                if (m_byName.count(w[3] + end))
+                if (m_commands.Has(w[3] + end))
                     return Fail(where, "the name " + w[3] + end + " is already given");
             for (const TRange& r : m_ranges)
                 if (number <= r.last && last >= r.first)
                     return Fail(where, "the range overlaps " + r.name + " (" + r.where + ")");
-            m_byName[w[3] + "First"] = where;
-            m_byName[w[3] + "Last"] = where;
+            m_commands.Reserve(w[3] + "First", where);
+            m_commands.Reserve(w[3] + "Last", where);
             m_ranges.push_back({w[3], number, last, where});
             return true;
+        }
+        if (w[0] == "dialog" || w[0] == "controls") {
+            const bool children = w[0] == "controls";
+            if (!children &&
+                (w.size() != 3 || !IsNumber(w[1], number) || !IsName(w[2]) || rest.empty()))
+                return Fail(where,
+                            "a dialog is: dialog <number> <Name> \"<title>\" <width> <height>");
+            if (children &&
+                (w.size() != 3 || !IsNumber(w[1], number) || !IsName(w[2]) || !rest.empty()))
+                return Fail(where, "a set of children is: controls <number> <Name>");
+            if (IsKeyword(ControlSpace(w[2])))
+                return Fail(where, "the name " + w[2] +
+                                       " spells a word of C++ as its controls' namespace");
+            // Dialogs and sets of children share the namespaces of their controls.
+            if (!m_spaces.Define(w[2], m_spaceCount++, where, "")) return false;
+            TNamed self{w[2], number, where, CommentText(rest)};
+            if (!children && !m_dialogNames.Define(w[2], number, where, self.text)) return false;
+            m_dialogs.push_back({self, CNameSet("control"), children});
+            m_open = &m_dialogs.back();
+            return true;
+        }
+        if (w[0] == "string") {
+            if (w.size() != 3 || !IsNumber(w[1], number) || !IsName(w[2]) || rest.empty())
+                return Fail(where, "a string is: string <number> <Name> \"<text>\"");
+            return m_strings.Define(w[2], number, where, "");
+        }
+        if (w[0] == "bitmap") {
+            if (w.size() != 4 || !IsNumber(w[1], number) || !IsName(w[2]) || !rest.empty())
+                return Fail(where, "a bitmap is: bitmap <number> <Name> <file>");
+            return m_bitmaps.Define(w[2], number, where, "");
+        }
+        if (w[0] == "pointer") {
+            if (w.size() != 6 || !IsNumber(w[1], number) || !IsName(w[2]) || !rest.empty())
+                return Fail(where, "a pointer is: pointer <number> <Name> <file> <hot x> <hot y>");
+            return m_pointers.Define(w[2], number, where, "");
         }
         return true;
     }
 
-    bool ResolveLine(const std::string& line, const std::string& where, std::string& out) const {
+    bool ResolveLine(const std::string& line, const std::string& where, std::string& out) {
         std::string rest;
         const std::vector<std::string> w = Words(line, rest);
         out = line;
         if (w.empty() || w[0][0] == '#')
             return true;
-        const std::size_t indent = line.find_first_not_of(" \t");
+        const std::string indent = line.substr(0, line.find_first_not_of(" \t"));
         if (w[0] == "item") {
-            out = line.substr(0, indent) + "item " + w[1] + " " + rest;
+            out = indent + "item " + w[1] + " " + rest;
         } else if (w[0] == "command" || w[0] == "range") {
+            out.clear();
+        } else if (w[0] == "controls" || m_inChildren) {
+            // Names only: the reader gets blank lines.
+            m_inChildren = !(w[0] == "end" && w.size() == 1);
             out.clear();
         } else if (w[0] == "key") {
             if (w.size() != 3 || !rest.empty())
                 return Fail(where, "a key is: key <key> <Name>");
-            const auto it = m_numbers.find(w[2]);
-            if (it == m_numbers.end())
-                return Fail(where, "no command is named " + w[2]);
-            out = line.substr(0, indent) + "key " + w[1] + " " + std::to_string(it->second);
+            const long* number = m_commands.Find(w[2]);
+            if (!number) return Fail(where, "no command is named " + w[2]);
+            out = indent + "key " + w[1] + " " + std::to_string(*number);
+        } else if (w.size() >= 3 && (w[0] == "dialog" || w[0] == "string" || w[0] == "bitmap" ||
+                                     w[0] == "pointer" || IsControlKind(w[0]))) {
+            // The name is the third word; the rest of the line stays as it is.
+            out = indent + w[0] + " " + w[1];
+            for (std::size_t i = 3; i < w.size(); ++i)
+                out += " " + w[i];
+            if (!rest.empty()) out += " " + rest;
         }
         return true;
     }
@@ -260,25 +463,34 @@ private:
     }
 
     std::vector<TSource> m_sources;
-    std::vector<TCommand> m_commands;
+    CNameSet m_commands{"command"};
     std::vector<TRange> m_ranges;
-    std::map<std::string, std::string> m_byName; // name -> where it is given
-    std::map<long, std::string> m_byNumber;      // number -> name
-    std::map<std::string, long> m_numbers;       // name -> number
+    CNameSet m_dialogNames{"dialog"};
+    std::deque<TDialog> m_dialogs; // in the order of the sources (the open one is pointed at)
+    TDialog* m_open = nullptr;     // the dialog whose controls the lines give
+    CNameSet m_spaces{"dialog or controls"};
+    long m_spaceCount = 1;
+    bool m_inChildren = false; // resolving the lines of a controls block
+    CNameSet m_strings{"string"};
+    CNameSet m_bitmaps{"bitmap"};
+    CNameSet m_pointers{"pointer"};
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::cerr << "usage: qz_make_commands <header> <output folder> <source.txt>...\n";
+    if (argc < 6) {
+        std::cerr << "usage: qz_make_commands <command header> <resource header> <name table> "
+                     "<output folder> "
+                     "<source.txt>...\n";
         return 2;
     }
-    CCommandSources sources;
-    for (int i = 3; i < argc; ++i)
+    CUiSources sources;
+    for (int i = 5; i < argc; ++i)
         if (!sources.Read(argv[i]))
             return 1;
-    if (!sources.Collect() || !sources.Resolve(argv[2]) || !sources.WriteHeader(argv[1]))
+    if (!sources.Collect() || !sources.Resolve(argv[4]) || !sources.WriteCommandHeader(argv[1]) ||
+        !sources.WriteResourceHeader(argv[2]) || !sources.WriteNameTable(argv[3]))
         return 1;
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "app/demo/DemoSupport.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/ScreenshotSupport.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
             const CSentencePairList pairs =
                 SplitIntoTokens("The red car is fast.", [](const CStringDyn&) { return false; });
             RememberedBreakPoint() = "choose";
-            CDebuggerDlg debugger(nullptr, kResDebuggerDlg, translator, pairs, CTranslationRecord());
+            CDebuggerDlg debugger(nullptr, dlg::kDebugger, translator, pairs, CTranslationRecord());
             debugger.SetPosPixel({20, 20});
             debugger.Refresh();
             debugger.Step();
@@ -51,12 +52,12 @@ int main(int argc, char** argv) {
                              sv::MouseEvent({cell.width + 10, view.FirstLineY() + 2 * cell.height + 2}));
             show(debugger, "debugger");
 
-            COpenProcDlg breakPoint(nullptr, kResOpenProcDlg, debugger.Translator());
+            COpenProcDlg breakPoint(nullptr, dlg::kOpenProcedure, debugger.Translator());
             breakPoint.SetPosPixel({60, 60});
             show(breakPoint, "breakpoint");
         }
         {
-            CPhraseWizardDlg wizard(nullptr, kResPhraseWizardDlg);
+            CPhraseWizardDlg wizard(nullptr, dlg::kPhraseWizard);
             wizard.SetPosPixel({40, 40});
             show(wizard, "phrasewizard");
         }

@@ -11,6 +11,7 @@
 
 #include "app/DocWin.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "app/UiResources.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
                 frame.SetText("Rules");
                 frame.SetPosSizePixel({0, 0}, {1000, 740});
                 frame.Show();
-                auto* editor = new CRuleEditor(&frame, kResRuleEditor, translator);
+                auto* editor = new CRuleEditor(&frame, dlg::kRuleEditor, translator);
                 editor->SetPosSizePixel({10, 10}, {940, 620});
                 editor->Resize();
                 (void)editor->OpenRuleSet(CStringDyn("nounphrases"));
@@ -52,12 +53,12 @@ int main(int argc, char** argv) {
                     // Compile All at the editor's rule set: the work waits
                     // there until the screen has been grabbed. It goes
                     // first: the loop that grabs the editor closes it.
-                    CCompileAllDlg dlg(editor, kResCompileAll, [&](CCompileAllDlg& d) {
-                        d.SetText(ResText(rulestr::kCompiling) + CStringDyn("nounphrases"));
+                    CCompileAllDlg dlg(editor, dlg::kCompileAll, [&](CCompileAllDlg& d) {
+                        d.SetText(ResText(str::kCompiling) + CStringDyn("nounphrases"));
                         shots::RescheduleAndGrab([&] { grab("compile"); }, prefix != nullptr);
                     });
                     dlg.SetPosPixel({300, 300});
-                    dlg.SetText(ResText(rulestr::kProcessing));
+                    dlg.SetText(ResText(str::kProcessing));
                     // The dialog ends itself once the work is through.
                     (void)dlg.Execute();
                 }
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
                 }
             }
             {
-                COpenRuleSetDlg dlg(nullptr, kResOpenRuleSet, translator);
+                COpenRuleSetDlg dlg(nullptr, dlg::kOpenRuleSet, translator);
                 dlg.GroupOrKeyList().SelectEntryPos(dlg.GroupOrKeyList().GetEntryPos("main"));
                 dlg.FillRuleSets();
                 dlg.RuleSetList().SelectEntryPos(dlg.RuleSetList().GetEntryPos("nounphrases"));
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
                 shots::ShowAndGrab(dlg, [&] { grab("open"); }, prefix != nullptr);
             }
             {
-                CAddRuleSetDlg dlg(nullptr, kResAddRuleSet, translator);
+                CAddRuleSetDlg dlg(nullptr, dlg::kAddRuleSet, translator);
                 dlg.GroupList().SelectEntryPos(0);
                 dlg.GroupSelected();
                 dlg.NameField().SetText("articles");

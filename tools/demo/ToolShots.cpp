@@ -10,10 +10,11 @@
 #include <string>
 
 #include "app/DocWin.h"
-#include "app/demo/DemoSupport.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "app/UiResources.h"
 #include "app/XlatorManager.h"
+#include "app/demo/DemoSupport.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/ScreenshotSupport.h"
 #include "platform/sv/Application.h"
@@ -22,7 +23,6 @@
 #include "platform/sv/Mdi.h"
 #include "tools/dictionary/WordSearchPanel.h"
 #include "tools/inflections/InflWin.h"
-
 
 int main(int argc, char** argv) {
     return shots::RunOverProgram(argc, argv, [](const shots::TShotArgs& args, apptest::ProgramEngine& engine) {
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
             CXlatorHandle translator = manager.OpenPairFor(9, 10, "", "");
             {
                 // The search band alone, in a dialog of the inflections window's children.
-                sv::ModalDialog host(nullptr, kResInflWin);
+                sv::ModalDialog host(nullptr, dlg::kInflections);
                 host.SetText("Search");
                 host.SetPosSizePixel({40, 40}, {620, 260});
                 CWordSearchPanel panel(&host, CStringDyn("house"), TSearchPanelIds{9, 12, 13, 14, 15, 16, 17, 18});

@@ -12,8 +12,9 @@
 
 #include "app/DocWin.h"
 #include "app/Messages.h"
-#include "app/demo/DemoSupport.h"
+#include "app/ResourceIds.h"
 #include "app/XlatorManager.h"
+#include "app/demo/DemoSupport.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/ScreenshotSupport.h"
 #include "platform/sv/Application.h"
@@ -58,10 +59,11 @@ int main(int argc, char** argv) {
                                               [](const sv::Bitmap& shot) { return ScreenshotLooksRight(shot, 8, false); }))
                     result = 1;
             };
-            auto inflections = [&](const CXlatorHandle& translator, const char* root, int32_t pofs, int32_t gender,
-                                   const char* name) {
-                CSpecifyInflectionsDlg dlg(&backdrop, kResSpecifyInflections, translator, CStringDyn(root), pofs,
-                                           gender, TInflPattern::kNone, CNamedAttrList());
+            auto inflections = [&](const CXlatorHandle& translator, const char* root, int32_t pofs,
+                                   int32_t gender, const char* name) {
+                CSpecifyInflectionsDlg dlg(&backdrop, dlg::kSpecifyInflections, translator,
+                                           CStringDyn(root), pofs, gender, TInflPattern::kNone,
+                                           CNamedAttrList());
                 dlg.SetPosPixel({40, 40});
                 if (dlg.Patterns().GetCount() == 0) {
                     std::fprintf(stderr, "no patterns for %s\n", root);
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
                 frame.SetText("Projects");
                 frame.SetPosSizePixel({0, 0}, {1000, 740});
                 frame.Show();
-                auto* win = new CProjectWin(&frame, kResProjectWin, english, SampleProject());
+                auto* win = new CProjectWin(&frame, dlg::kProject, english, SampleProject());
                 win->SetPosSizePixel({10, 10}, {700, 500});
                 win->Resize();
                 host.SetCurrentDocWin(win);

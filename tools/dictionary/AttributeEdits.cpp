@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 #include "core/Str16.h"
 #include "engine/EngineApi.h"
@@ -142,10 +143,14 @@ bool EditSectionAttributes(CSectionNode& section, const TAttributeAsk& ask) {
 
 CAttributesDlg::CAttributesDlg(sv::Window* parent, const CXlatorHandle& handle, uint8_t pofs,
                                const CNamedAttrList& common, const CNamedAttrList& varied)
-    : CModalDlgBase(parent, kResourceId), m_handle(handle), m_pofs(pofs), m_common(common), m_varied(varied),
-      m_standardLabel(this, 1), m_area(this, 2), m_bar(this, 3, false), m_customLabel(this, 4),
-      m_customEdit(this, 5), m_variedLabel(this, 6), m_variedEdit(this, 7), m_ok(this, 8), m_cancel(this, 9),
-      m_help(this, 10) {
+    : CModalDlgBase(parent, dlg::kAttributes), m_handle(handle), m_pofs(pofs), m_common(common),
+      m_varied(varied), m_standardLabel(this, ctl::attributes::kStandardLabel),
+      m_area(this, ctl::attributes::kStandard), m_bar(this, ctl::attributes::kStandardBar, false),
+      m_customLabel(this, ctl::attributes::kCustomLabel),
+      m_customEdit(this, ctl::attributes::kCustom),
+      m_variedLabel(this, ctl::attributes::kVariedLabel),
+      m_variedEdit(this, ctl::attributes::kVaried), m_ok(this, ctl::attributes::kOk),
+      m_cancel(this, ctl::attributes::kCancel), m_help(this, ctl::attributes::kHelp) {
     SetOutputSizePixel({440, 340});
     m_standardLabel.SetPosSizePixel({12, 8}, {200, 20});
     m_area.SetPosSizePixel({12, 30}, {200, 250});
@@ -249,9 +254,9 @@ void CAttributesDlg::OnOk() {
     const auto internal = [this](const CStringDyn& text) { return AttributeNameToInternal(m_handle, m_pofs, text); };
     // Typed or pasted lists longer than a string holds keep the dialog open.
     CStringDyn customText, variedLines;
-    if (!OutsideTextFor(this, m_customEdit.GetText(), CStringDyn::MaxLength, kStrTextTooLong,
+    if (!OutsideTextFor(this, m_customEdit.GetText(), CStringDyn::MaxLength, str::kTextTooLong,
                         customText) ||
-        !OutsideTextFor(this, m_variedEdit.GetText(), CStringDyn::MaxLength, kStrTextTooLong,
+        !OutsideTextFor(this, m_variedEdit.GetText(), CStringDyn::MaxLength, str::kTextTooLong,
                         variedLines))
         return;
     const CNamedAttrList custom = ParseAttributeLines(customText, internal);

@@ -45,10 +45,9 @@ public:
     void GetFocus() override { CaretToEnd(); }
 };
 
-// The modal Attributes dialog (resource 3650).
+// The modal Attributes dialog (dialog Attributes).
 class CAttributesDlg : public CModalDlgBase {
 public:
-    static constexpr uint16_t kResourceId = 3650;
     static constexpr int kHelpContext = 24;
 
     CAttributesDlg(sv::Window* parent, const CXlatorHandle& handle, uint8_t pofs, const CNamedAttrList& common,

@@ -4,6 +4,7 @@
 
 #include "app/AppConfig.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 #include "app/XlatorManager.h"
 #include "core/OutputMessage.h"
@@ -18,9 +19,12 @@
 
 namespace {
 
-// The search band's children in resource 1293: frame, label, field, list
+// The search band's children in the dictionary window's resource: frame, label, field, list
 // label, list, scroll bar, Accept, Reject.
-constexpr TSearchPanelIds kBandIds{16, 17, 18, 19, 20, 21, 9, 10, kResDictWin};
+namespace ids = ctl::dictionary;
+constexpr TSearchPanelIds kBandIds{ids::kSearchFrame,    ids::kSearchLabel, ids::kSearchBox,
+                                   ids::kRootWordsLabel, ids::kRootWords,   ids::kRootWordsBar,
+                                   ids::kAccept,         ids::kReject,      dlg::kDictionary};
 constexpr int32_t kMargin = 6;
 constexpr int32_t kGap = 2;
 constexpr int32_t kBandHeight = 180;
@@ -30,10 +34,19 @@ struct TButtonDef {
     uint16_t id, up, pressed, disabled, latched;
 };
 constexpr TButtonDef kButtonDefs[] = {
-    {CDictWin::kBtnSearch, 610, 611, 612, 613}, {CDictWin::kBtnSwitch, 614, 615, 616, 0},
-    {CDictWin::kBtnInflect, 617, 618, 619, 0},  {CDictWin::kBtnCopy, 620, 621, 622, 0},
-    {CDictWin::kBtnEdit, 623, 624, 625, 626},   {CDictWin::kBtnAdd, 627, 628, 629, 0},
-    {CDictWin::kBtnErase, 630, 631, 632, 0},    {CDictWin::kBtnHelp, 588, 589, 590, 0},
+    {ctl::dictionary::kSearch, bmp::kInflSearchUp, bmp::kInflSearchPressed,
+     bmp::kInflSearchDisabled, bmp::kInflSearchLatched},
+    {ctl::dictionary::kSwitch, bmp::kInflSwitchUp, bmp::kInflSwitchPressed,
+     bmp::kInflSwitchDisabled, 0},
+    {ctl::dictionary::kInflect, bmp::kDictInflectUp, bmp::kDictInflectPressed,
+     bmp::kDictInflectDisabled, 0},
+    {ctl::dictionary::kCopy, bmp::kInflCopyUp, bmp::kInflCopyPressed, bmp::kInflCopyDisabled, 0},
+    {ctl::dictionary::kEdit, bmp::kDictEditUp, bmp::kDictEditPressed, bmp::kDictEditDisabled,
+     bmp::kDictEditLatched},
+    {ctl::dictionary::kAdd, bmp::kDictAddUp, bmp::kDictAddPressed, bmp::kDictAddDisabled, 0},
+    {ctl::dictionary::kErase, bmp::kDictEraseUp, bmp::kDictErasePressed, bmp::kDictEraseDisabled,
+     0},
+    {ctl::dictionary::kHelp, bmp::kTbHelpUp, bmp::kTbHelpPressed, bmp::kTbHelpDisabled, 0},
 };
 
 std::vector<CDictWin*>& Windows() {
@@ -101,17 +114,18 @@ void CDictToolButton::ReleasedInside() {
 // The window.
 
 CDictWin::CDictWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, int mode)
-    : CLookUpWin(parent, kResDictWin, CAppConfig::kDictWin, 12, 10, 100), m_frame(parent), m_current(translator),
-      m_forward(translator), m_mode(mode), m_bandVisible(mode != kModeBandHidden) {
+    : CLookUpWin(parent, dlg::kDictionary, CAppConfig::kDictWin, 12, 10, 100), m_frame(parent),
+      m_current(translator), m_forward(translator), m_mode(mode),
+      m_bandVisible(mode != kModeBandHidden) {
     for (const TButtonDef& d : kButtonDefs) {
         auto button = std::make_unique<CDictToolButton>(this, d.id, d.up, d.pressed, d.disabled, d.latched);
         // The buttons' resource texts are their hover help.
-        if (const sv::ControlDef* def = sv::FindControl(kResDictWin, d.id))
+        if (const sv::ControlDef* def = sv::FindControl(dlg::kDictionary, d.id))
             button->SetText(def->text);
         m_buttons.push_back(std::move(button));
     }
     m_band = std::make_unique<CWordSearchPanel>(this, CStringDyn(), kBandIds);
-    m_entries = std::make_unique<CEntryPanel>(this, kEntryPanelId, true);
+    m_entries = std::make_unique<CEntryPanel>(this, ctl::dictionary::kEntries, true);
     // The band and the panel follow every later change of the current handle.
     m_band->SetTranslator(&m_current);
     m_entries->SetTranslator(m_current);
@@ -132,14 +146,14 @@ CDictWin::CDictWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, i
     m_band->Frame().SetSizePixel({std::max(1, GetOutputSizePixel().width - 2 * kMargin), kBandHeight});
     BuildLayouts();
 
-    Button(kBtnSearch).SetClickHdl([this](sv::Window*) { ToggleSearch(); });
-    Button(kBtnSwitch).SetClickHdl([this](sv::Window*) { SwitchLanguages(); });
-    Button(kBtnInflect).SetClickHdl([this](sv::Window*) { InflectWord(); });
-    Button(kBtnCopy).SetClickHdl([this](sv::Window*) { CopyWord(); });
-    Button(kBtnEdit).SetClickHdl([this](sv::Window*) { EditWord(); });
-    Button(kBtnAdd).SetClickHdl([this](sv::Window*) { AddWord(); });
-    Button(kBtnErase).SetClickHdl([this](sv::Window*) { EraseWord(); });
-    Button(kBtnHelp).SetClickHdl([this](sv::Window*) { Help(); });
+    Button(ctl::dictionary::kSearch).SetClickHdl([this](sv::Window*) { ToggleSearch(); });
+    Button(ctl::dictionary::kSwitch).SetClickHdl([this](sv::Window*) { SwitchLanguages(); });
+    Button(ctl::dictionary::kInflect).SetClickHdl([this](sv::Window*) { InflectWord(); });
+    Button(ctl::dictionary::kCopy).SetClickHdl([this](sv::Window*) { CopyWord(); });
+    Button(ctl::dictionary::kEdit).SetClickHdl([this](sv::Window*) { EditWord(); });
+    Button(ctl::dictionary::kAdd).SetClickHdl([this](sv::Window*) { AddWord(); });
+    Button(ctl::dictionary::kErase).SetClickHdl([this](sv::Window*) { EraseWord(); });
+    Button(ctl::dictionary::kHelp).SetClickHdl([this](sv::Window*) { Help(); });
     m_band->SetNotify([this](CWordSearchPanel*) {
         SetSearchWord(m_band->CurrentWord(), false);
         // A word not found shows the nearest headword, which is all that is wanted here.
@@ -205,7 +219,7 @@ void CDictWin::BuildLayouts() {
                                             A::Fixed(kAttachEdge, kMargin), keep));
             } else {
                 // Erase Word stands directly against Add Word.
-                const int32_t gap = button->GetResourceId() == kBtnErase ? 0 : kGap;
+                const int32_t gap = button->GetResourceId() == ctl::dictionary::kErase ? 0 : kGap;
                 layout->AddItem(CLayoutItem(button.get(), 0, A::FixedTo(kAttachAfter, before, gap), keep,
                                             A::Fixed(kAttachEdge, kMargin), keep));
             }
@@ -228,9 +242,13 @@ void CDictWin::BuildLayouts() {
     }
 }
 
-void CDictWin::UpdateTitle() { ShowPairTitle(sv::ResString(kStrDictTitle), m_current); }
+void CDictWin::UpdateTitle() {
+    ShowPairTitle(sv::ResString(str::kDictTitle), m_current);
+}
 
-CStringDyn CDictWin::GetTranslatorTitle() const { return ResText(kStrDictTranslatorTitle); }
+CStringDyn CDictWin::GetTranslatorTitle() const {
+    return ResText(str::kDictTranslatorTitle);
+}
 
 void CDictWin::SetTranslator(const CXlatorHandle& translator) {
     m_current = translator;
@@ -259,7 +277,7 @@ bool CDictWin::LookUp(bool report) {
     const bool found = m_result.GetCount() > 0;
     if (!found) {
         if (report) {
-            sv::String text = sv::ResString(kStrDictWordNotFound);
+            sv::String text = sv::ResString(str::kDictWordNotFound);
             ReplacePlaceholder(text, StrDynToString(m_searchWord));
             ShowErrorTextOn(this, StringToStrDyn(text));
         }
@@ -572,7 +590,7 @@ CDictWin* FindDictWin(const CXlatorHandle& translator, int kind) {
 CDictWin* CreateDictWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, int mode, const CStringDyn& word,
                         bool report) {
     if (DictWinLimitReached(int(Windows().size()), CountPairs())) {
-        ShowErrorTextOn(parent, ResText(kStrNoMoreDictWins));
+        ShowErrorTextOn(parent, ResText(str::kNoMoreDictWins));
         return nullptr;
     }
     auto* win = new CDictWin(parent, translator, mode);

@@ -15,6 +15,7 @@
 
 #include "app/CommandIds.h"
 #include "app/HoverHelp.h"
+#include "app/ResourceIds.h"
 #include "app/XlatorHandle.h"
 #include "model/NodeWord.h"
 #include "tools/dictionary/DictWinLogic.h"
@@ -23,11 +24,6 @@
 #include "tools/dictionary/LookUpWin.h"
 #include "tools/dictionary/WordSearchPanel.h"
 
-inline constexpr uint16_t kResDictWin = 1293;
-inline constexpr uint16_t kStrDictTitle = 1293;
-inline constexpr uint16_t kStrDictWordNotFound = 1299;
-inline constexpr uint16_t kStrDictTranslatorTitle = 1300;
-inline constexpr uint16_t kStrNoMoreDictWins = 1302;
 inline constexpr int32_t kHelpDictWin = 6;
 inline constexpr int32_t kHelpDictEditor = 8;
 
@@ -51,11 +47,6 @@ class CDictWin : public CLookUpWin {
 public:
     // Opening modes: 0 band hidden, 1 look up, 2 edit, 3 add.
     enum : int { kModeBandHidden = 0, kModeLookUp = 1, kModeEdit = 2, kModeAdd = 3 };
-    // Child ids of the eight tool buttons.
-    enum : uint16_t {
-        kBtnSearch = 1, kBtnSwitch, kBtnInflect, kBtnCopy, kBtnEdit, kBtnAdd, kBtnErase, kBtnHelp,
-    };
-    static constexpr uint16_t kEntryPanelId = 22;
 
     using HelpRunner = std::function<void(int32_t context)>;
     using BeepRunner = std::function<void()>;
@@ -96,7 +87,7 @@ public:
     void CrossReference();
     void OnEditorNotify(int code);
 
-    int GetKind() const override { return kResDictWin; }
+    int GetKind() const override { return dlg::kDictionary; }
     bool HasTranslator() const override { return true; }
     CXlatorHandle GetTranslator() const override { return m_current; }
     void SetTranslator(const CXlatorHandle& translator) override;

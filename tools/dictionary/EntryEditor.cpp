@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "core/Str16.h"
 #include "engine/EngineApi.h"
 #include "platform/sv/Dialog.h"
@@ -16,20 +17,37 @@ namespace {
 
 constexpr int32_t kAlreadyLocked = TBL_DATA_ALREADY_LOCKED;
 
-// Button ids of the rows and the command each gives.
+namespace ids = ctl::entryEditor;
+
+// The rows' buttons and the command each gives.
 uint16_t CommandOfButton(uint16_t id) {
     switch (id) {
-    case 207: case 219: case 223: return entrycmd::kDelete;
-    case 214: case 227: return entrycmd::kMoveUp;
-    case 234: case 237: return entrycmd::kMoveDown;
-    case 218: return entrycmd::kMorphology;
-    case 217: case 222: return entrycmd::kAttributes;
+    case ids::kHeadwordErase:
+    case ids::kSectionDelete:
+    case ids::kLineDelete:
+        return entrycmd::kDelete;
+    case ids::kSectionUp:
+    case ids::kLineUp:
+        return entrycmd::kMoveUp;
+    case ids::kSectionDown:
+    case ids::kLineDown:
+        return entrycmd::kMoveDown;
+    case ids::kSectionMorphology:
+        return entrycmd::kMorphology;
+    case ids::kSectionAttributes:
+    case ids::kLineAttributes:
+        return entrycmd::kAttributes;
     default: return 0;
     }
 }
 
-bool IsNewSectionButton(uint16_t id) { return id == 209 || id == 220 || id == 224; }
-bool IsNewLineButton(uint16_t id) { return id == 210 || id == 221 || id == 225; }
+bool IsNewSectionButton(uint16_t id) {
+    return id == ids::kHeadwordNewSection || id == ids::kSectionNewSection ||
+           id == ids::kLineNewSection;
+}
+bool IsNewLineButton(uint16_t id) {
+    return id == ids::kHeadwordNewLine || id == ids::kSectionNewLine || id == ids::kLineNewLine;
+}
 
 } // namespace
 
@@ -459,22 +477,22 @@ void CEntryEditor::DeleteRow() {
     if (node->Kind() == CEntryNode::kSection) {
         auto* section = static_cast<CSectionNode*>(node);
         if (neighbour == nullptr) {
-            m_services.ShowError(entrymsg::kNeedSection);
+            m_services.ShowError(str::kNeedSection);
         } else if (section->IsEmpty()) {
             remove = true;
         } else {
-            CStringDyn text = m_services.Text(kMsgDeleteSection);
+            CStringDyn text = m_services.Text(str::kMsgDeleteSection);
             ReplacePlaceholderDyn(text, m_services.PofSName(section->m_pofs));
             remove = m_services.AskYesNoText(text);
         }
     } else {
         auto* line = static_cast<CTranslationNode*>(node);
         if (neighbour == nullptr) {
-            m_services.ShowError(entrymsg::kNeedLine);
+            m_services.ShowError(str::kNeedLine);
         } else if (line->IsEmpty()) {
             remove = true;
         } else {
-            CStringDyn text = m_services.Text(kMsgDeleteLine);
+            CStringDyn text = m_services.Text(str::kMsgDeleteLine);
             ReplacePlaceholderDyn(text, line->m_translation);
             remove = m_services.AskYesNoText(text);
         }
@@ -577,7 +595,7 @@ bool CEntryEditor::ValidateAll(bool show) {
 
 bool CEntryEditor::Save() {
     if (!m_adding && !m_editable) {
-        m_services.ShowError(kMsgCannotSave);
+        m_services.ShowError(str::kMsgCannotSave);
         return false;
     }
     CommitRow(true);
@@ -590,7 +608,8 @@ bool CEntryEditor::Save() {
             const TDictEntryItem& item = written.GetAt(i);
             const int32_t status = WriteRootWord(*m_handle, item.dictIndex, FirstRoot(item.set), item.set);
             // A dictionary held elsewhere is said once for the whole save.
-            if (status != kAlreadyLocked || !heldShown) ShowWriteStatus(status, kMsgCannotSave);
+            if (status != kAlreadyLocked || !heldShown)
+                ShowWriteStatus(status, str::kMsgCannotSave);
             heldShown = heldShown || status == kAlreadyLocked;
             ok = ok && status == 0;
         }
@@ -624,20 +643,21 @@ CStringDyn CEntryEditor::FillPlaceholders(uint16_t id) const {
 
 void CEntryEditor::EraseEntry() {
     if (!m_editable) {
-        m_services.ShowError(kMsgCannotDelete);
+        m_services.ShowError(str::kMsgCannotDelete);
         return;
     }
     if (m_current == nullptr || m_current->Headword() == nullptr) return;
     const auto* headword = static_cast<const CHeadwordNode*>(m_current->Headword());
     if (headword->State() == kStateOriginal) {
-        m_services.ShowErrorText(FillPlaceholders(kMsgFixedPart));
+        m_services.ShowErrorText(FillPlaceholders(str::kMsgFixedPart));
         return;
     }
-    const CStringDyn message =
-        FillPlaceholders(headword->State() == kStateChanged ? kMsgEraseChanges : kMsgDeleteWord);
+    const CStringDyn message = FillPlaceholders(
+        headword->State() == kStateChanged ? str::kMsgEraseChanges : str::kMsgDeleteWord);
     if (m_adding) return;
     if (!m_services.AskYesNoText(message)) return;
-    ShowWriteStatus(DeleteRootWord(*m_handle, headword->m_dictIndex, headword->m_root), kMsgCannotDelete);
+    ShowWriteStatus(DeleteRootWord(*m_handle, headword->m_dictIndex, headword->m_root),
+                    str::kMsgCannotDelete);
     UnlockAll();
     LookUpAgain();
     EditWord(m_word);
@@ -696,7 +716,7 @@ bool CEntryEditor::QuerySave(bool ask) {
     CommitRow(false);
     if (!m_modified) return true;
     if (!ask) return false;
-    switch (AskYesNoCancel(kMsgSaveFirst)) {
+    switch (AskYesNoCancel(str::kMsgSaveFirst)) {
     case sv::ret::kYes:
         return ValidateAll(true) && Save();
     case sv::ret::kNo:
@@ -726,7 +746,7 @@ void CEntryEditor::Reject() {
             return;
         }
     }
-    if (!AskYesNo(kMsgDiscard, true)) return;
+    if (!AskYesNo(str::kMsgDiscard, true)) return;
     if (m_adding) ReopenAfterSave();
     else Revert();
 }
@@ -770,7 +790,7 @@ void CEntryEditor::MouseButtonUp(const sv::MouseEvent& event) {
     ReleaseMouse();
     if (!m_editable && !m_busy && !m_adding) {
         Reload();
-        if (!m_editable) m_services.ShowError(kMsgCannotEdit);
+        if (!m_editable) m_services.ShowError(str::kMsgCannotEdit);
     }
     const int row = m_topRow + (event.GetPosPixel().y - m_rowOffset) / m_rowHeight;
     GoToRow(row, false, true);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/ResourceIds.h"
 #include "app/XlatorHandle.h"
 #include "model/NodeRef.h"
 #include "model/NodeWord.h"
@@ -22,7 +23,6 @@
 
 class CEntryEditor : public sv::Control, public CEntryRowOwner {
 public:
-    static constexpr uint16_t kChildId = 201;
     // Notifications to the owner.
     enum : int {
         kNotifyEditing = 0,
@@ -34,16 +34,6 @@ public:
         kNotifyBackTabOut = 6,
     };
     // Messages of the editor (string resources).
-    static constexpr uint16_t kMsgDeleteLine = 4312;
-    static constexpr uint16_t kMsgDeleteSection = 4313;
-    static constexpr uint16_t kMsgEraseChanges = 4310;
-    static constexpr uint16_t kMsgDeleteWord = 4311;
-    static constexpr uint16_t kMsgDiscard = 4316;
-    static constexpr uint16_t kMsgSaveFirst = 4318;
-    static constexpr uint16_t kMsgFixedPart = 4319;
-    static constexpr uint16_t kMsgCannotDelete = 4320;
-    static constexpr uint16_t kMsgCannotEdit = 4347;
-    static constexpr uint16_t kMsgCannotSave = 4348;
 
     // Runs the Attributes dialog on the lists; true on OK.
     using TAttributeDialog = std::function<bool(const CXlatorHandle&, uint8_t pofs, CNamedAttrList& common,
@@ -52,7 +42,7 @@ public:
     // section then holds the chosen pattern and attributes).
     using TMorphologyDialog = std::function<bool(const CXlatorHandle&, const CStringDyn& root, CSectionNode&)>;
 
-    CEntryEditor(sv::Window* parent, uint16_t id = kChildId);
+    CEntryEditor(sv::Window* parent, uint16_t id = ctl::entryPanel::kEditor);
     ~CEntryEditor() override;
 
     // The owner's handle; it must outlive the editor's use of it.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "storage/EntryRecordFormat.h"
 
 namespace {
@@ -138,19 +139,26 @@ void SortAttributes(CNamedAttrList& list) { QuickSort(list, 0, int(list.GetCount
 
 uint16_t GenderNameId(int32_t code) {
     switch (code) {
-    case 1: return entrymsg::kMasculine;
-    case 2: return entrymsg::kFeminine;
-    case 3: return entrymsg::kNeuter;
-    case 4: return entrymsg::kBothGenders;
+    case 1:
+        return str::kMasculine;
+    case 2:
+        return str::kFeminine;
+    case 3:
+        return str::kNeuter;
+    case 4:
+        return str::kBothGenders;
     default: return 0;
     }
 }
 
 uint16_t ChangeStateNameId(int32_t state) {
     switch (state) {
-    case kStateAddition: return entrymsg::kAddition;
-    case kStateChanged: return entrymsg::kChanged;
-    case kStateOriginal: return entrymsg::kOriginal;
+    case kStateAddition:
+        return str::kAddition;
+    case kStateChanged:
+        return str::kChanged;
+    case kStateOriginal:
+        return str::kOriginal;
     default: return 0;
     }
 }
@@ -210,12 +218,12 @@ bool CHeadwordNode::Validate(bool show) {
     for (char c : word) {
         if (c == ',' && develop) continue;
         if (set.ContainsChar(c)) {
-            checks.FailWithText(entrymsg::kHeadwordChars, Std(set));
+            checks.FailWithText(str::kHeadwordChars, Std(set));
             break;
         }
     }
-    if (word.find(' ') != string::npos) checks.Fail(entrymsg::kHeadwordSpace);
-    if (FirstChild() == nullptr) checks.Fail(entrymsg::kNeedSection);
+    if (word.find(' ') != string::npos) checks.Fail(str::kHeadwordSpace);
+    if (FirstChild() == nullptr) checks.Fail(str::kNeedSection);
     if (m_adding && checks.Ok() && services != nullptr) {
         const int32_t count = services->DictionaryCount();
         int32_t holding = 0;
@@ -235,13 +243,13 @@ bool CHeadwordNode::Validate(bool show) {
             return Dyn(s);
         };
         if (holding == count && count > 1) {
-            if (show) services->ShowErrorText(filled(entrymsg::kExistsEverywhere));
+            if (show) services->ShowErrorText(filled(str::kExistsEverywhere));
             checks.FailQuiet();
         } else if (own) {
-            if (show) services->ShowErrorText(filled(entrymsg::kExistsHere));
+            if (show) services->ShowErrorText(filled(str::kExistsHere));
             checks.FailQuiet();
         } else if (holding > 0 && show) {
-            if (!services->AskYesNoText(filled(entrymsg::kExistsElsewhere))) checks.FailQuiet();
+            if (!services->AskYesNoText(filled(str::kExistsElsewhere))) checks.FailQuiet();
         }
     }
     m_root = Dyn(word);
@@ -272,9 +280,10 @@ bool CSectionNode::Validate(bool show) {
         (line == nullptr || line->m_phrase.IsEmpty())) {
         const int32_t count = Services()->InflPatternCount(headword->m_root, m_pofs, m_gender);
         if (count == 1) m_morph = Services()->GuessInflPattern(headword->m_root, m_pofs, m_gender);
-        else if (count >= 2) checks.Fail(entrymsg::kNeedMorphology);
+        else if (count >= 2)
+            checks.Fail(str::kNeedMorphology);
     }
-    if (line == nullptr) checks.Fail(entrymsg::kNeedLine);
+    if (line == nullptr) checks.Fail(str::kNeedLine);
     return checks.Ok();
 }
 
@@ -370,14 +379,14 @@ bool CTranslationNode::Validate(bool show) {
         const size_t open = copy.find('(');
         const size_t close = copy.find(')');
         if (open == string::npos) {
-            if (close != string::npos) checks.Fail(entrymsg::kUnmatchedParen);
+            if (close != string::npos) checks.Fail(str::kUnmatchedParen);
         } else if (close == string::npos || close <= open) {
-            checks.Fail(entrymsg::kUnmatchedParen);
+            checks.Fail(str::kUnmatchedParen);
         } else {
             copy.erase(open, close - open + 1);
             copy = TrimStd(copy);
             lower(open);
-            if (copy.find_first_of("()") != string::npos) checks.Fail(entrymsg::kExtraParen);
+            if (copy.find_first_of("()") != string::npos) checks.Fail(str::kExtraParen);
         }
     }
     const bool develop = DevelopOf(*this);
@@ -389,7 +398,7 @@ bool CTranslationNode::Validate(bool show) {
             copy = TrimStd(copy);
             lower(open);
         }
-        if (copy.find_first_of("{}") != string::npos) checks.Fail(entrymsg::kInclusionNotation);
+        if (copy.find_first_of("{}") != string::npos) checks.Fail(str::kInclusionNotation);
         const size_t lb = copy.find('[');
         const size_t rb = copy.find(']');
         if (lb != string::npos && rb != string::npos && rb > lb) {
@@ -397,12 +406,12 @@ bool CTranslationNode::Validate(bool show) {
             copy = TrimStd(copy);
             lower(lb);
         }
-        if (copy.find_first_of("[]") != string::npos) checks.Fail(entrymsg::kAttributeNotation);
+        if (copy.find_first_of("[]") != string::npos) checks.Fail(str::kAttributeNotation);
     }
     if (checks.Ok() && copy.size() > d) {
         const string extra = copy.substr(d);
         copy.erase(d);
-        checks.FailWithText(entrymsg::kExtraneous, extra);
+        checks.FailWithText(str::kExtraneous, extra);
     }
     string source, target;
     const size_t colon = copy.find(':');
@@ -410,28 +419,32 @@ bool CTranslationNode::Validate(bool show) {
         source = TrimStd(copy.substr(0, colon));
         target = TrimStd(copy.substr(colon + 1));
         if (source.empty()) {
-            checks.Fail(entrymsg::kNoPhraseSource);
+            checks.Fail(str::kNoPhraseSource);
         } else if (!CheckAsteriskPlacement(Dyn(source))) {
-            checks.Fail(entrymsg::kAsterisk);
+            checks.Fail(str::kAsterisk);
         } else {
             const auto* section = static_cast<const CSectionNode*>(ParentNode());
-            if (section != nullptr && section->m_pofs == 3) checks.Fail(entrymsg::kVerbPhrase);
+            if (section != nullptr && section->m_pofs == 3) checks.Fail(str::kVerbPhrase);
         }
-        if (target.empty()) checks.Fail(entrymsg::kNoPhraseTarget);
-        else if (!CheckAsteriskPlacement(Dyn(target))) checks.Fail(entrymsg::kAsterisk);
-        if (target.find(':') != string::npos) checks.Fail(entrymsg::kTwoColons);
+        if (target.empty())
+            checks.Fail(str::kNoPhraseTarget);
+        else if (!CheckAsteriskPlacement(Dyn(target)))
+            checks.Fail(str::kAsterisk);
+        if (target.find(':') != string::npos) checks.Fail(str::kTwoColons);
     } else {
         target = copy;
-        if (copy.empty()) checks.Fail(entrymsg::kNoTranslation);
-        else if (!CheckAsteriskPlacement(Dyn(copy))) checks.Fail(entrymsg::kAsterisk);
+        if (copy.empty())
+            checks.Fail(str::kNoTranslation);
+        else if (!CheckAsteriskPlacement(Dyn(copy)))
+            checks.Fail(str::kAsterisk);
     }
     if (checks.Ok() &&
         (ContainsAnyOf(TranslationCharSet(), Dyn(source)) || ContainsAnyOf(TranslationCharSet(), Dyn(target))))
-        checks.FailWithText(entrymsg::kTranslationChars, Std(TranslationCharSet()));
+        checks.FailWithText(str::kTranslationChars, Std(TranslationCharSet()));
     // The record keeps the translation and its comment as texts of limited
     // length: a longer one is refused here rather than stored cut.
     if (checks.Ok() && (m_translation.Length() > EntryRecordLimits::MaxText ||
                         m_comment.Length() > EntryRecordLimits::MaxText))
-        checks.FailWithText(kStrTextTooLong, std::to_string(EntryRecordLimits::MaxText));
+        checks.FailWithText(str::kTextTooLong, std::to_string(EntryRecordLimits::MaxText));
     return checks.Ok();
 }

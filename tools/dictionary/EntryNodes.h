@@ -13,37 +13,6 @@
 #include "core/TreeNode.h"
 #include "tools/dictionary/EntryServices.h"
 
-// Message numbers of the entry editor (string resources).
-namespace entrymsg {
-inline constexpr uint16_t kHeadwordChars = 4330;
-inline constexpr uint16_t kTranslationChars = 4331;
-inline constexpr uint16_t kHeadwordSpace = 4332;
-inline constexpr uint16_t kNeedMorphology = 4333;
-inline constexpr uint16_t kUnmatchedParen = 4334;
-inline constexpr uint16_t kExtraParen = 4335;
-inline constexpr uint16_t kExtraneous = 4336;
-inline constexpr uint16_t kNoPhraseSource = 4337;
-inline constexpr uint16_t kTwoColons = 4338;
-inline constexpr uint16_t kNoPhraseTarget = 4339;
-inline constexpr uint16_t kAsterisk = 4341;
-inline constexpr uint16_t kNoTranslation = 4342;
-inline constexpr uint16_t kAttributeNotation = 4343;
-inline constexpr uint16_t kInclusionNotation = 4344;
-inline constexpr uint16_t kNeedSection = 4345;
-inline constexpr uint16_t kNeedLine = 4346;
-inline constexpr uint16_t kVerbPhrase = 4349;
-inline constexpr uint16_t kExistsHere = 4314;
-inline constexpr uint16_t kExistsElsewhere = 4315;
-inline constexpr uint16_t kExistsEverywhere = 4317;
-inline constexpr uint16_t kOriginal = 4301;
-inline constexpr uint16_t kChanged = 4302;
-inline constexpr uint16_t kAddition = 4303;
-inline constexpr uint16_t kNeuter = 1294;
-inline constexpr uint16_t kMasculine = 1295;
-inline constexpr uint16_t kFeminine = 1296;
-inline constexpr uint16_t kBothGenders = 1297;
-} // namespace entrymsg
-
 class CEntryNode : public CTreeNode {
 public:
     static constexpr int kRoot = 100;

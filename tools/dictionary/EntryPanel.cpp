@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "core/Str16.h"
 #include "engine/EngineApi.h"
 #include "model/TransUnitHandle.h"
@@ -11,10 +12,6 @@
 
 namespace {
 
-constexpr uint16_t kCompoundId = 23;
-constexpr uint16_t kListId = 22;
-constexpr uint16_t kListBarId = 25;
-constexpr uint16_t kEditorBarId = 202;
 constexpr int32_t kBullet = 16;
 
 enum { kSquare, kDiamond, kCircle };
@@ -39,12 +36,12 @@ CStringDyn GenderLabelOf(const CLiteralWordHandle& word, bool withNeuter) {
         const char* name;
         uint16_t text;
     };
-    static constexpr TGender kGenders[] = {{"BothGenders", entrymsg::kBothGenders},
-                                           {"Masculine", entrymsg::kMasculine},
-                                           {"Feminine", entrymsg::kFeminine},
-                                           {"Neuter", entrymsg::kNeuter}};
+    static constexpr TGender kGenders[] = {{"BothGenders", str::kBothGenders},
+                                           {"Masculine", str::kMasculine},
+                                           {"Feminine", str::kFeminine},
+                                           {"Neuter", str::kNeuter}};
     for (const TGender& g : kGenders) {
-        if (!withNeuter && g.text == entrymsg::kNeuter) continue;
+        if (!withNeuter && g.text == str::kNeuter) continue;
         if (attrs.Has(g.name)) return ResText(g.text);
     }
     return CStringDyn();
@@ -263,7 +260,7 @@ void CEntryListView::DrawContents() {
             NewLine(canvas, unit, y, width);
             canvas.SetPen({2 * unit, y});
             DrawBullet(canvas, kDiamond, unit);
-            canvas.DrawText(ResText(entrytext::kNotFound));
+            canvas.DrawText(ResText(str::kWordNotInDictionary));
             NewLine(canvas, unit, y, width);
             canvas.SetPen({4 * unit, y});
             DrawBullet(canvas, kCircle, unit);
@@ -281,7 +278,7 @@ void CEntryListView::DrawContents() {
             canvas.SetPen({0, y});
             DrawBullet(canvas, kSquare, unit);
             if (section.phrase) {
-                canvas.DrawText(ResText(entrytext::kPhrases));
+                canvas.DrawText(ResText(str::kPhrases));
                 row.rect = sv::Rectangle();
             } else {
                 row.rect = DrawPiece(canvas, row.text);
@@ -332,13 +329,14 @@ void CEntryListView::Paint(const sv::Rectangle& rect) {
 // ---- panel ----
 
 CEntryPanel::CEntryPanel(sv::Window* parent, uint16_t id, bool withEditor)
-    : sv::Control(parent, id), m_compoundView(this, kCompoundId, *this), m_list(this, kListId, *this),
-      m_listBar(this, kListBarId, false) {
+    : sv::Control(parent, id), m_compoundView(this, ctl::entryPanel::kCompound, *this),
+      m_list(this, ctl::entryPanel::kList, *this),
+      m_listBar(this, ctl::entryPanel::kListBar, false) {
     m_compoundView.Hide();
     m_compoundView.Disable();
     m_list.AttachScrollBars(nullptr, &m_listBar);
     if (withEditor) {
-        m_editorBar = std::make_unique<sv::ScrollBar>(this, kEditorBarId, false);
+        m_editorBar = std::make_unique<sv::ScrollBar>(this, ctl::entryPanel::kEditorBar, false);
         m_editor = std::make_unique<CEntryEditor>(this);
         m_editor->SetScrollBar(m_editorBar.get());
         m_editor->SetNotify([this](int code) {

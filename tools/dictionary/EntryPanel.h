@@ -19,11 +19,6 @@
 class CEntryEditor;
 class CEntryPanel;
 
-namespace entrytext {
-inline constexpr uint16_t kPhrases = 1298;
-inline constexpr uint16_t kNotFound = 1301;
-} // namespace entrytext
-
 // Removes every '*' from the text, then the blanks at both ends.
 CStringDyn CleanEntryWord(const CStringDyn& text);
 

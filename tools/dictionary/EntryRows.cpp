@@ -4,18 +4,13 @@
 #include <ctime>
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 
 namespace {
 
+namespace ids = ctl::entryEditor;
+
 // Captions of the row buttons (string resources).
-constexpr uint16_t kCapErase = 4370;
-constexpr uint16_t kCapNewSection = 4371;
-constexpr uint16_t kCapNewLine = 4372;
-constexpr uint16_t kCapMorphology = 4373;
-constexpr uint16_t kCapAttributes = 4374;
-constexpr uint16_t kCapDelete = 4375;
-constexpr uint16_t kCapUp = 4376;
-constexpr uint16_t kCapDown = 4377;
 
 constexpr int32_t kGap = 4;
 constexpr int32_t kBullet = 16;
@@ -207,14 +202,16 @@ bool CEntryRow::EditKey(sv::Edit& edit, uint16_t id) {
 // ---- headword row ----
 
 CHeadwordRow::CHeadwordRow(sv::Window& pane, CEntryRowOwner& owner, CEntryServices& services)
-    : CEntryRow(pane, owner, services), m_edit(&pane, 206, owner), m_state(&pane, 213), m_dicts(&pane, 212, owner),
-      m_erase(&pane, 207), m_newSection(&pane, 209), m_newLine(&pane, 210), m_copy(&services) {
+    : CEntryRow(pane, owner, services), m_edit(&pane, ids::kHeadwordEdit, owner),
+      m_state(&pane, ids::kHeadwordState), m_dicts(&pane, ids::kHeadwordDicts, owner),
+      m_erase(&pane, ids::kHeadwordErase), m_newSection(&pane, ids::kHeadwordNewSection),
+      m_newLine(&pane, ids::kHeadwordNewLine), m_copy(&services) {
     m_items.push_back({&m_edit, 200, 80});
     m_items.push_back({&m_state, 80, 40});
     m_items.push_back({&m_dicts, -1, 80});
-    AddButton(m_erase, kCapErase);
-    AddButton(m_newSection, kCapNewSection);
-    AddButton(m_newLine, kCapNewLine);
+    AddButton(m_erase, str::kCapErase);
+    AddButton(m_newSection, str::kCapNewSection);
+    AddButton(m_newLine, str::kCapNewLine);
     for (sv::PushButton* b : {&m_erase, &m_newSection, &m_newLine})
         b->SetClickHdl([this](sv::Window* w) { m_owner.RowCommand(w->GetResourceId()); });
     HideControls();
@@ -309,18 +306,21 @@ void CHeadwordRow::Draw(CEntryNode& node, sv::Window& canvas, int32_t y, const T
 // ---- section row ----
 
 CSectionRow::CSectionRow(sv::Window& pane, CEntryRowOwner& owner, CEntryServices& services)
-    : CEntryRow(pane, owner, services), m_up(&pane, 214), m_down(&pane, 234), m_pofs(&pane, 215, owner),
-      m_gender(&pane, 216, owner), m_morph(&pane, 218), m_attributes(&pane, 217), m_delete(&pane, 219),
-      m_newSection(&pane, 220), m_newLine(&pane, 221), m_copy(&services) {
-    AddButton(m_up, kCapUp);
-    AddButton(m_down, kCapDown);
+    : CEntryRow(pane, owner, services), m_up(&pane, ids::kSectionUp),
+      m_down(&pane, ids::kSectionDown), m_pofs(&pane, ids::kSectionPofs, owner),
+      m_gender(&pane, ids::kSectionGender, owner), m_morph(&pane, ids::kSectionMorphology),
+      m_attributes(&pane, ids::kSectionAttributes), m_delete(&pane, ids::kSectionDelete),
+      m_newSection(&pane, ids::kSectionNewSection), m_newLine(&pane, ids::kSectionNewLine),
+      m_copy(&services) {
+    AddButton(m_up, str::kCapUp);
+    AddButton(m_down, str::kCapDown);
     m_items.push_back({&m_pofs, -1, 80});
     m_items.push_back({&m_gender, -1, 70});
-    AddButton(m_morph, kCapMorphology);
-    AddButton(m_attributes, kCapAttributes);
-    AddButton(m_delete, kCapDelete);
-    AddButton(m_newSection, kCapNewSection);
-    AddButton(m_newLine, kCapNewLine);
+    AddButton(m_morph, str::kCapMorphology);
+    AddButton(m_attributes, str::kCapAttributes);
+    AddButton(m_delete, str::kCapDelete);
+    AddButton(m_newSection, str::kCapNewSection);
+    AddButton(m_newLine, str::kCapNewLine);
     for (sv::PushButton* b : {&m_up, &m_down, &m_morph, &m_attributes, &m_delete, &m_newSection, &m_newLine})
         b->SetClickHdl([this](sv::Window* w) { m_owner.RowCommand(w->GetResourceId()); });
     m_pofs.SetSelectHdl([this](sv::Window*) { OnSelect(); });
@@ -331,9 +331,9 @@ CSectionRow::CSectionRow(sv::Window& pane, CEntryRowOwner& owner, CEntryServices
 bool CSectionRow::WantsGender(uint8_t pofs) const { return pofs == 1 && m_services.SourceHasAccents(); }
 
 void CSectionRow::ShowGender(int32_t gender) {
-    std::vector<CStringDyn> names{Text(entrymsg::kMasculine), Text(entrymsg::kFeminine)};
-    if (m_services.SourceIsGerman()) names.push_back(Text(entrymsg::kNeuter));
-    names.push_back(Text(entrymsg::kBothGenders));
+    std::vector<CStringDyn> names{Text(str::kMasculine), Text(str::kFeminine)};
+    if (m_services.SourceIsGerman()) names.push_back(Text(str::kNeuter));
+    names.push_back(Text(str::kBothGenders));
     m_gender.Fill(names);
     m_gender.SelectText(Text(GenderNameId(gender < 1 || gender > 4 ? 1 : gender)));
     SetGenderShown(true);
@@ -453,16 +453,17 @@ void CSectionRow::Draw(CEntryNode& node, sv::Window& canvas, int32_t y, const TE
 // ---- translation line row ----
 
 CTranslationRow::CTranslationRow(sv::Window& pane, CEntryRowOwner& owner, CEntryServices& services)
-    : CEntryRow(pane, owner, services), m_up(&pane, 227), m_down(&pane, 237), m_edit(&pane, 226, owner),
-      m_attributes(&pane, 222), m_delete(&pane, 223), m_newSection(&pane, 224), m_newLine(&pane, 225),
-      m_copy(&services) {
-    AddButton(m_up, kCapUp);
-    AddButton(m_down, kCapDown);
+    : CEntryRow(pane, owner, services), m_up(&pane, ids::kLineUp), m_down(&pane, ids::kLineDown),
+      m_edit(&pane, ids::kLineEdit, owner), m_attributes(&pane, ids::kLineAttributes),
+      m_delete(&pane, ids::kLineDelete), m_newSection(&pane, ids::kLineNewSection),
+      m_newLine(&pane, ids::kLineNewLine), m_copy(&services) {
+    AddButton(m_up, str::kCapUp);
+    AddButton(m_down, str::kCapDown);
     m_items.push_back({&m_edit, 320, 120, true});
-    AddButton(m_attributes, kCapAttributes);
-    AddButton(m_delete, kCapDelete);
-    AddButton(m_newSection, kCapNewSection);
-    AddButton(m_newLine, kCapNewLine);
+    AddButton(m_attributes, str::kCapAttributes);
+    AddButton(m_delete, str::kCapDelete);
+    AddButton(m_newSection, str::kCapNewSection);
+    AddButton(m_newLine, str::kCapNewLine);
     for (sv::PushButton* b : {&m_up, &m_down, &m_attributes, &m_delete, &m_newSection, &m_newLine})
         b->SetClickHdl([this](sv::Window* w) { m_owner.RowCommand(w->GetResourceId()); });
     HideControls();

@@ -4,6 +4,7 @@
 #include "app/DocWin.h"
 #include "app/Messages.h"
 #include "app/OptionsDlg.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 #include "core/Str16.h"
 #include "engine/EngineApi.h"
@@ -23,10 +24,15 @@ CStringDyn Headword(const CXlatorHandle* translator, const CStringDyn& word,
 } // namespace
 
 CWordScanDlg::CWordScanDlg(sv::Window* parent, uint16_t resourceId)
-    : sv::Dialog(parent, resourceId), m_wordLabel(this, 14), m_word(this, 1), m_changeToLabel(this, 15),
-      m_changeTo(this, 2), m_uppercase(this, 4), m_numbers(this, 5), m_start(this, 11), m_ignore(this, 6),
-      m_ignoreAll(this, 7), m_change(this, 8), m_changeAll(this, 9), m_add(this, 10), m_help(this, 12),
-      m_close(this, 13), m_layout(this, 20) {
+    : sv::Dialog(parent, resourceId), m_wordLabel(this, ctl::wordScan::kWordLabel),
+      m_word(this, ctl::wordScan::kWord), m_changeToLabel(this, ctl::wordScan::kChangeToLabel),
+      m_changeTo(this, ctl::wordScan::kChangeTo),
+      m_uppercase(this, ctl::wordScan::kIgnoreUppercase),
+      m_numbers(this, ctl::wordScan::kIgnoreNumbers), m_start(this, ctl::wordScan::kStart),
+      m_ignore(this, ctl::wordScan::kIgnore), m_ignoreAll(this, ctl::wordScan::kIgnoreAll),
+      m_change(this, ctl::wordScan::kChange), m_changeAll(this, ctl::wordScan::kChangeAll),
+      m_add(this, ctl::wordScan::kAdd), m_help(this, ctl::wordScan::kHelp),
+      m_close(this, ctl::wordScan::kClose), m_layout(this, 20) {
     m_titleBase = GetText();
     m_state.ignoreList = &m_ignoreList;
     m_start.SetClickHdl([this](sv::Window*) { OnStart(); });
@@ -206,11 +212,10 @@ void CWordScanDlg::ScanStep() {
         if (m_state.status == kScanWordFound) {
             ShowSuggestions();
         } else if (m_state.status == kScanRangeEnd) {
-            if (AskYesNoOn(this, kStrScanSelectionDone, true))
-                continue;
+            if (AskYesNoOn(this, str::kScanSelectionDone, true)) continue;
             finished = true;
         } else if (m_state.status == kScanComplete) {
-            ShowMessageOn(this, kStrScanComplete);
+            ShowMessageOn(this, str::kScanComplete);
             finished = true;
         } else {
             finished = true;

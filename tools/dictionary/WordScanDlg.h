@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/DlgLayout.h"
+#include "app/ResourceIds.h"
 #include "app/WordScanState.h"
 #include "app/XlatorHandle.h"
 #include "core/DynArray.h"
@@ -19,9 +20,6 @@
 
 class CMdiWinBase;
 
-inline constexpr uint16_t kResWordScan = 1360;
-inline constexpr uint16_t kStrScanSelectionDone = 1361;
-inline constexpr uint16_t kStrScanComplete = 1362;
 inline constexpr int32_t kHelpWordScan = 23;
 // How many suggestions the Change To list holds.
 inline constexpr int kWordScanSuggestions = 20;
@@ -33,7 +31,7 @@ public:
     // The document window to scan: the one activated last, null when none.
     using TargetFinder = std::function<CMdiWinBase*()>;
 
-    CWordScanDlg(sv::Window* parent, uint16_t resourceId = kResWordScan);
+    CWordScanDlg(sv::Window* parent, uint16_t resourceId = dlg::kWordScan);
     ~CWordScanDlg() override;
 
     void SetAddHandler(AddHandler handler) { m_addHandler = std::move(handler); }

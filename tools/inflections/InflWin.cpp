@@ -4,6 +4,7 @@
 
 #include "app/AppConfig.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 #include "engine/EngineApi.h"
 #include "model/NodeRef.h"
@@ -13,8 +14,11 @@
 
 namespace {
 
-// The search band's children in resource 4350.
-constexpr TSearchPanelIds kPanelIds{9, 12, 13, 14, 15, 16, 17, 18, kResInflWin};
+// The search band's children in the inflections window's resource.
+namespace ids = ctl::inflections;
+constexpr TSearchPanelIds kPanelIds{ids::kSearchFrame,    ids::kSearchLabel, ids::kSearchBox,
+                                    ids::kRootWordsLabel, ids::kRootWords,   ids::kRootWordsBar,
+                                    ids::kAccept,         ids::kReject,      dlg::kInflections};
 constexpr int32_t kMargin = 6;
 constexpr int32_t kPanelHeight = 180;
 
@@ -186,20 +190,26 @@ void CInflTablePane::Draw(bool paint) {
 // The window.
 
 CInflWin::CInflWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator)
-    : CLookUpWin(parent, kResInflWin, CAppConfig::kInflWin, 10, 10, 0), m_current(translator),
+    : CLookUpWin(parent, dlg::kInflections, CAppConfig::kInflWin, 10, 10, 0), m_current(translator),
       m_first(translator), m_reverse(translator) {
-    m_searchButton = std::make_unique<CLatchBitmapButton>(this, 1, 610, 611, 612, 613);
-    m_copyButton = std::make_unique<CBitmapButton>(this, 2, 620, 621, 622);
-    m_switchButton = std::make_unique<CBitmapButton>(this, 3, 614, 615, 616);
-    m_helpButton = std::make_unique<CHelpBitmapButton>(this, 4, 588, 589, 590);
+    m_searchButton = std::make_unique<CLatchBitmapButton>(
+        this, ctl::inflections::kSearch, bmp::kInflSearchUp, bmp::kInflSearchPressed,
+        bmp::kInflSearchDisabled, bmp::kInflSearchLatched);
+    m_copyButton = std::make_unique<CBitmapButton>(this, ctl::inflections::kCopy, bmp::kInflCopyUp,
+                                                   bmp::kInflCopyPressed, bmp::kInflCopyDisabled);
+    m_switchButton =
+        std::make_unique<CBitmapButton>(this, ctl::inflections::kSwitch, bmp::kInflSwitchUp,
+                                        bmp::kInflSwitchPressed, bmp::kInflSwitchDisabled);
+    m_helpButton = std::make_unique<CHelpBitmapButton>(
+        this, ctl::inflections::kHelp, bmp::kTbHelpUp, bmp::kTbHelpPressed, bmp::kTbHelpDisabled);
     m_band = std::make_unique<CWordSearchPanel>(this, CStringDyn(), kPanelIds);
-    m_categories = std::make_unique<sv::ListBox>(this, 10);
-    m_table = std::make_unique<CInflTablePane>(this, 11);
-    m_titlePattern = sv::ResString(kStrInflTitle);
+    m_categories = std::make_unique<sv::ListBox>(this, ctl::inflections::kForms);
+    m_table = std::make_unique<CInflTablePane>(this, ctl::inflections::kTable);
+    m_titlePattern = sv::ResString(str::kInflTitle);
     // The buttons' resource texts are their hover help.
     for (CBitmapButton* b : {static_cast<CBitmapButton*>(m_searchButton.get()), m_copyButton.get(),
                              m_switchButton.get(), static_cast<CBitmapButton*>(m_helpButton.get())})
-        if (const sv::ControlDef* def = sv::FindControl(kResInflWin, b->GetResourceId()))
+        if (const sv::ControlDef* def = sv::FindControl(dlg::kInflections, b->GetResourceId()))
             b->SetText(def->text);
 
     UpdateTitle();
@@ -286,7 +296,9 @@ void CInflWin::BuildLayouts() {
 
 void CInflWin::UpdateTitle() { ShowPairTitle(m_titlePattern, m_current); }
 
-CStringDyn CInflWin::GetTranslatorTitle() const { return ResText(kStrInflTranslatorTitle); }
+CStringDyn CInflWin::GetTranslatorTitle() const {
+    return ResText(str::kInflTranslatorTitle);
+}
 
 void CInflWin::SetTranslator(const CXlatorHandle& translator) {
     m_current = translator;
@@ -311,7 +323,7 @@ bool CInflWin::LookUp(bool report) {
     const bool found = result.GetCount() > 0;
     if (!found) {
         if (report) {
-            sv::String text = sv::ResString(kStrWordNotFound);
+            sv::String text = sv::ResString(str::kWordNotFound);
             ReplacePlaceholder(text, StrDynToString(m_typed));
             ShowErrorTextOn(this, StringToStrDyn(text));
         }

@@ -16,6 +16,7 @@
 #include "app/CommandIds.h"
 #include "app/HoverHelp.h"
 #include "app/ListControls.h"
+#include "app/ResourceIds.h"
 #include "app/XlatorHandle.h"
 #include "core/DynArray.h"
 #include "core/Str16.h"
@@ -24,11 +25,6 @@
 #include "platform/sv/Font.h"
 #include "tools/dictionary/LookUpWin.h"
 #include "tools/dictionary/WordSearchPanel.h"
-
-inline constexpr uint16_t kResInflWin = 4350;
-inline constexpr uint16_t kStrWordNotFound = 4351;
-inline constexpr uint16_t kStrInflTitle = 4352;
-inline constexpr uint16_t kStrInflTranslatorTitle = 4353;
 
 class CInflWin;
 
@@ -113,7 +109,7 @@ public:
     CStr16 SourceRoot() const;
     void UpdateTitle();
 
-    int GetKind() const override { return kResInflWin; }
+    int GetKind() const override { return dlg::kInflections; }
     bool HasTranslator() const override { return true; }
     CXlatorHandle GetTranslator() const override { return m_current; }
     void SetTranslator(const CXlatorHandle& translator) override;

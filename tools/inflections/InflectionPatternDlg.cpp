@@ -7,6 +7,7 @@
 #include "app/CtrlSizer.h"
 #include "app/Messages.h"
 #include "app/OptionsDlg.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 
 namespace {
@@ -37,16 +38,30 @@ bool ShowCodes() {
 void CSpecifyInflectionsDlg::SetShowCodes(std::optional<bool> show) { ShowCodesOverride() = show; }
 
 CSpecifyInflectionsDlg::CSpecifyInflectionsDlg(sv::Window* parent, uint16_t resourceId,
-                                               const CXlatorHandle& translator, const CStringDyn& root,
-                                               int32_t pofs, int32_t gender, uint8_t code,
-                                               const CNamedAttrList& attrs, CInflPatternSource* source)
-    : CModalDlgBase(parent, resourceId), m_translator(translator), m_source(source), m_root(root), m_pofs(pofs),
-      m_gender(gender), m_code(code), m_attrs(attrs), m_patternLabel(this, 7), m_list(this, 5),
-      m_rootLabel(this, 8), m_forms(this, 6), m_boundaryGroup(this, 17), m_boundary(this, 16),
-      m_boundaryLeft(this, 4), m_boundaryRight(this, 5), m_separableGroup(this, 18), m_separable(this, 19),
-      m_separableLeft(this, 10), m_separableRight(this, 11), m_geGroup(this, 12), m_geDefault(this, 13),
-      m_geSuppress(this, 14), m_geForce(this, 15), m_ok(this, 1), m_cancel(this, 2), m_help(this, 3),
-      m_layout(this, 25) {
+                                               const CXlatorHandle& translator,
+                                               const CStringDyn& root, int32_t pofs, int32_t gender,
+                                               uint8_t code, const CNamedAttrList& attrs,
+                                               CInflPatternSource* source)
+    : CModalDlgBase(parent, resourceId), m_translator(translator), m_source(source), m_root(root),
+      m_pofs(pofs), m_gender(gender), m_code(code), m_attrs(attrs),
+      m_patternLabel(this, ctl::specifyInflections::kPatternLabel),
+      m_list(this, ctl::specifyInflections::kPatterns),
+      m_rootLabel(this, ctl::specifyInflections::kRootLabel),
+      m_forms(this, ctl::specifyInflections::kForms),
+      m_boundaryGroup(this, ctl::specifyInflections::kBoundaryGroup),
+      m_boundary(this, ctl::specifyInflections::kBoundary),
+      m_boundaryLeft(this, ctl::specifyInflections::kBoundaryLeft),
+      m_boundaryRight(this, ctl::specifyInflections::kPatterns),
+      m_separableGroup(this, ctl::specifyInflections::kSeparableGroup),
+      m_separable(this, ctl::specifyInflections::kSeparable),
+      m_separableLeft(this, ctl::specifyInflections::kSeparableLeft),
+      m_separableRight(this, ctl::specifyInflections::kSeparableRight),
+      m_geGroup(this, ctl::specifyInflections::kGeGroup),
+      m_geDefault(this, ctl::specifyInflections::kGeDefault),
+      m_geSuppress(this, ctl::specifyInflections::kGeSuppress),
+      m_geForce(this, ctl::specifyInflections::kGeForce), m_ok(this, ctl::specifyInflections::kOk),
+      m_cancel(this, ctl::specifyInflections::kCancel),
+      m_help(this, ctl::specifyInflections::kHelp), m_layout(this, 25) {
     m_chosen.code = code;
     if (m_source == nullptr) {
         m_ownSource = std::make_unique<CTranslatorInflPatterns>(m_translator);
@@ -63,9 +78,12 @@ CSpecifyInflectionsDlg::CSpecifyInflectionsDlg(sv::Window* parent, uint16_t reso
     SetHelpButton(m_help);
     m_list.SetSelectHdl([this](sv::Window*) { OnPatternSelect(); });
     m_list.SetDoubleClickHdl([this](sv::Window*) { OnPatternDoubleClick(); });
-    for (int which : {4, 5, 10, 11})
+    for (int which :
+         {ctl::specifyInflections::kBoundaryLeft, ctl::specifyInflections::kBoundaryRight,
+          ctl::specifyInflections::kSeparableLeft, ctl::specifyInflections::kSeparableRight})
         ArrowButton(which).SetClickHdl([this, which](sv::Window*) { OnArrowButton(which); });
-    for (int which : {13, 14, 15})
+    for (int which : {ctl::specifyInflections::kGeDefault, ctl::specifyInflections::kGeSuppress,
+                      ctl::specifyInflections::kGeForce})
         GeButton(which).SetClickHdl([this, which](sv::Window*) { OnGeOption(which); });
     m_boundary.SetChangeLink([this] { OnBoundaryMoved(&m_boundary); });
     m_separable.SetChangeLink([this] { OnBoundaryMoved(&m_separable); });
@@ -81,7 +99,7 @@ CSpecifyInflectionsDlg::CSpecifyInflectionsDlg(sv::Window* parent, uint16_t reso
 
     const int32_t count = m_source->PatternCount(root, pofs, gender);
     if (count <= 0) {
-        m_forms.SetText(StrDynToString(ResText(kStrNoInflections)));
+        m_forms.SetText(StrDynToString(ResText(str::kNoInflections)));
     } else {
         const uint8_t guess = m_source->GuessPattern(root, pofs, gender);
         for (int32_t i = 0; i < count; ++i) {
@@ -123,17 +141,22 @@ bool CSpecifyInflectionsDlg::Run() { return Execute() == 1; }
 
 sv::PushButton& CSpecifyInflectionsDlg::ArrowButton(int which) {
     switch (which) {
-    case 4: return m_boundaryLeft;
-    case 5: return m_boundaryRight;
-    case 10: return m_separableLeft;
+    case ctl::specifyInflections::kBoundaryLeft:
+        return m_boundaryLeft;
+    case ctl::specifyInflections::kBoundaryRight:
+        return m_boundaryRight;
+    case ctl::specifyInflections::kSeparableLeft:
+        return m_separableLeft;
     default: return m_separableRight;
     }
 }
 
 sv::RadioButton& CSpecifyInflectionsDlg::GeButton(int which) {
     switch (which) {
-    case 14: return m_geSuppress;
-    case 15: return m_geForce;
+    case ctl::specifyInflections::kGeSuppress:
+        return m_geSuppress;
+    case ctl::specifyInflections::kGeForce:
+        return m_geForce;
     default: return m_geDefault;
     }
 }
@@ -272,10 +295,18 @@ void CSpecifyInflectionsDlg::OnCancel() { EndDialog(0); }
 
 void CSpecifyInflectionsDlg::OnArrowButton(int which) {
     switch (which) {
-    case 4: m_boundary.MoveLeft(); break;
-    case 5: m_boundary.MoveRight(); break;
-    case 10: m_separable.MoveLeft(); break;
-    case 11: m_separable.MoveRight(); break;
+    case ctl::specifyInflections::kBoundaryLeft:
+        m_boundary.MoveLeft();
+        break;
+    case ctl::specifyInflections::kBoundaryRight:
+        m_boundary.MoveRight();
+        break;
+    case ctl::specifyInflections::kSeparableLeft:
+        m_separable.MoveLeft();
+        break;
+    case ctl::specifyInflections::kSeparableRight:
+        m_separable.MoveRight();
+        break;
     default: return;
     }
     if (m_showBoundary)
@@ -295,7 +326,8 @@ void CSpecifyInflectionsDlg::OnBoundaryMoved(CInflBoundaryCtrl* control) {
 
 void CSpecifyInflectionsDlg::OnGeOption(int which) {
     // The three buttons are one group: the clicked one is the checked one.
-    for (int other : {13, 14, 15})
+    for (int other : {ctl::specifyInflections::kGeDefault, ctl::specifyInflections::kGeSuppress,
+                      ctl::specifyInflections::kGeForce})
         GeButton(other).Check(other == which);
     StoreGeOption();
     ShowInflectionText(m_selected);

@@ -19,8 +19,6 @@
 #include "tools/inflections/InflBoundaryCtrl.h"
 #include "tools/inflections/InflPatterns.h"
 
-inline constexpr uint16_t kResSpecifyInflections = 3200;
-inline constexpr uint16_t kStrNoInflections = 3201;
 inline constexpr int32_t kHelpSpecifyInflections = 9;
 
 class CSpecifyInflectionsDlg : public CModalDlgBase {
@@ -50,8 +48,8 @@ public:
     sv::FixedText& RootText() { return m_rootLabel; }
     CInflBoundaryCtrl& BoundaryCtrl() { return m_boundary; }
     CInflBoundaryCtrl& SeparableCtrl() { return m_separable; }
-    sv::PushButton& ArrowButton(int which); // 4, 5, 10 or 11
-    sv::RadioButton& GeButton(int which);   // 13, 14 or 15
+    sv::PushButton& ArrowButton(int which); // a boundary arrow button
+    sv::RadioButton& GeButton(int which);   // a 'ge' option button
     sv::GroupBox& BoundaryGroup() { return m_boundaryGroup; }
     sv::GroupBox& SeparableGroup() { return m_separableGroup; }
     sv::GroupBox& GeGroup() { return m_geGroup; }

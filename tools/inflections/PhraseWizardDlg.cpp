@@ -1,6 +1,7 @@
 #include "tools/inflections/PhraseWizardDlg.h"
 
 #include "app/CtrlSizer.h"
+#include "app/ResourceIds.h"
 #include "platform/sv/Resource.h"
 
 namespace {
@@ -9,7 +10,6 @@ using A = CLayoutAttach;
 
 constexpr int kDialogLayoutItems = 30;
 constexpr int kFormLayoutItems = 20;
-constexpr uint16_t kFramePlaceholder = 26;
 constexpr int32_t kMargin = 8;
 constexpr int32_t kListHeight = 96;
 constexpr int32_t kEditWidth = 120;
@@ -36,7 +36,7 @@ void CPhraseRowForm::AddRow(int32_t kind) {
     row.kind = kind;
     row.label = std::make_unique<sv::FixedText>(m_dialog, 0);
     if (kind >= kNoun && kind <= kParticle)
-        row.label->SetText(sv::ResString(uint16_t(kStrPhraseNoun + (kind - kNoun))));
+        row.label->SetText(sv::ResString(uint16_t(str::kPhraseNoun + (kind - kNoun))));
     row.edit = std::make_unique<CPhraseRowEdit>(m_dialog, kind);
     m_rows.push_back(std::move(row));
 }
@@ -176,19 +176,43 @@ void CTemplatePage::Hide() {
 // ---- the dialog -------------------------------------------------------------------------------
 
 CPhraseWizardDlg::CPhraseWizardDlg(sv::Window* parent, uint16_t resourceId)
-    : CTabDlgBase(parent, resourceId, kDialogLayoutItems, kFramePlaceholder),
-      m_switch(this, 1, 509, 510, 511), m_edit(this, 2, 512, 513, 514), m_add(this, 3, 572, 573, 574),
-      m_delete(this, 4, 576, 577, 578), m_help(this, 5, 588, 589, 590), m_frame(this, 6), m_searchLabel(this, 12),
-      m_search(this, 14), m_phrasesLabel(this, 13), m_phrases(this, 15), m_accept(this, 7), m_reject(this, 8),
-      m_templateTab(this, 9), m_descriptionTab(this, 10), m_linguisticsTab(this, 11),
-      m_templateLabel(this, 16), m_templatePattern(this, 17), m_sourceBox(this, 18), m_targetBox(this, 19),
-      m_descriptionLabel(this, 20), m_descriptionPattern(this, 21), m_descriptionArea(this, 22),
-      m_linguisticsLabel(this, 25), m_linguisticsPattern(this, 24), m_linguisticsArea(this, 23),
+    : CTabDlgBase(parent, resourceId, kDialogLayoutItems, ctl::phraseWizard::kPlaceholder),
+      m_switch(this, ctl::phraseWizard::kSwitch, bmp::kTbPrevUp, bmp::kTbPrevPressed,
+               bmp::kTbPrevDisabled),
+      m_edit(this, ctl::phraseWizard::kEdit, bmp::kTbNextUp, bmp::kTbNextPressed,
+             bmp::kTbNextDisabled),
+      m_add(this, ctl::phraseWizard::kAdd, bmp::kTbBoldUp, bmp::kTbBoldPressed,
+            bmp::kTbBoldDisabled),
+      m_delete(this, ctl::phraseWizard::kDelete, bmp::kTbItalicUp, bmp::kTbItalicPressed,
+               bmp::kTbItalicDisabled),
+      m_help(this, ctl::phraseWizard::kHelp, bmp::kTbHelpUp, bmp::kTbHelpPressed,
+             bmp::kTbHelpDisabled),
+      m_frame(this, ctl::phraseWizard::kFrame),
+      m_searchLabel(this, ctl::phraseWizard::kSearchLabel),
+      m_search(this, ctl::phraseWizard::kSearch),
+      m_phrasesLabel(this, ctl::phraseWizard::kPhrasesLabel),
+      m_phrases(this, ctl::phraseWizard::kPhrases), m_accept(this, ctl::phraseWizard::kAccept),
+      m_reject(this, ctl::phraseWizard::kReject),
+      m_templateTab(this, ctl::phraseWizard::kTemplateTab),
+      m_descriptionTab(this, ctl::phraseWizard::kDescriptionTab),
+      m_linguisticsTab(this, ctl::phraseWizard::kLinguisticsTab),
+      m_templateLabel(this, ctl::phraseWizard::kTemplateLabel),
+      m_templatePattern(this, ctl::phraseWizard::kTemplatePattern),
+      m_sourceBox(this, ctl::phraseWizard::kSourceBox),
+      m_targetBox(this, ctl::phraseWizard::kTargetBox),
+      m_descriptionLabel(this, ctl::phraseWizard::kDescriptionLabel),
+      m_descriptionPattern(this, ctl::phraseWizard::kDescriptionPattern),
+      m_descriptionArea(this, ctl::phraseWizard::kDescriptionArea),
+      m_linguisticsLabel(this, ctl::phraseWizard::kLinguisticsLabel),
+      m_linguisticsPattern(this, ctl::phraseWizard::kLinguisticsPattern),
+      m_linguisticsArea(this, ctl::phraseWizard::kLinguisticsArea),
       m_sourceForm(this, &m_sourceBox), m_targetForm(this, &m_targetBox),
-      m_templatePage(this, &m_templateLabel, &m_templatePattern, &m_sourceBox, &m_targetBox, &m_sourceForm,
-                     &m_targetForm),
-      m_descriptionPage(this, kDescriptionPage, &m_descriptionLabel, &m_descriptionPattern, {&m_descriptionArea}),
-      m_linguisticsPage(this, kLinguisticsPage, &m_linguisticsLabel, &m_linguisticsPattern, {&m_linguisticsArea}) {
+      m_templatePage(this, &m_templateLabel, &m_templatePattern, &m_sourceBox, &m_targetBox,
+                     &m_sourceForm, &m_targetForm),
+      m_descriptionPage(this, kDescriptionPage, &m_descriptionLabel, &m_descriptionPattern,
+                        {&m_descriptionArea}),
+      m_linguisticsPage(this, kLinguisticsPage, &m_linguisticsLabel, &m_linguisticsPattern,
+                        {&m_linguisticsArea}) {
     // The wizard builds no phrase, so there is nothing to accept; Reject
     // closes it and changes nothing.
     m_accept.Disable();

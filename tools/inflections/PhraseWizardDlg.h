@@ -15,9 +15,6 @@
 #include "app/TabDlg.h"
 #include "platform/sv/Controls.h"
 
-inline constexpr uint16_t kResPhraseWizardDlg = 2450;
-inline constexpr uint16_t kStrPhraseNoun = 2451;
-
 // An element's edit field: typing changes nothing else.
 class CPhraseRowEdit : public sv::Edit {
 public:

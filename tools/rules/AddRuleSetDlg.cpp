@@ -5,6 +5,7 @@
 #include "app/CtrlSizer.h"
 #include "app/Messages.h"
 #include "app/OptionsDlg.h"
+#include "app/ResourceIds.h"
 #include "engine/EngineApi.h"
 #include "tools/rules/RuleToolSupport.h"
 
@@ -13,17 +14,22 @@ using A = CLayoutAttach;
 constexpr int kHelpContext = 25;
 } // namespace
 
-CAddRuleSetDlg::CAddRuleSetDlg(sv::Window* parent, uint16_t resourceId, const CXlatorHandle& translator)
-    : CModalDlgBase(parent, resourceId), m_ok(this, 1), m_cancel(this, 2), m_help(this, 3),
-      m_nameField(this, 7), m_groupList(this, 5), m_nameLabel(this, 6), m_groupLabel(this, 4),
-      m_develop(IsDevelopMode()), m_groupChosen(!m_develop), m_translator(translator), m_layout(this, 10) {
+CAddRuleSetDlg::CAddRuleSetDlg(sv::Window* parent, uint16_t resourceId,
+                               const CXlatorHandle& translator)
+    : CModalDlgBase(parent, resourceId), m_ok(this, ctl::addRuleSet::kOk),
+      m_cancel(this, ctl::addRuleSet::kCancel), m_help(this, ctl::addRuleSet::kHelp),
+      m_nameField(this, ctl::addRuleSet::kName), m_groupList(this, ctl::addRuleSet::kGroups),
+      m_nameLabel(this, ctl::addRuleSet::kNameLabel),
+      m_groupLabel(this, ctl::addRuleSet::kGroupLabel), m_develop(IsDevelopMode()),
+      m_groupChosen(!m_develop), m_translator(translator), m_layout(this, 10) {
     if (m_develop && !m_translator.IsEmpty()) {
         CRuleToolWait wait;
         CStringDyn group = StrDynFromStr16(m_translator.Engine()->FirstRuleGroup(m_translator.SessionId()));
         for (; !group.IsEmpty(); group = m_translator.NextRuleGroup(group))
-            if (!ContainsMark(group, rulestr::kWizardGroupMark))
+            if (!ContainsMark(group, str::kWizardGroupMark))
                 m_groupList.InsertEntry(StrDynToString(group));
-        const uint16_t templates = m_groupList.GetEntryPos(StrDynToString(ResText(rulestr::kWizardTemplates)));
+        const uint16_t templates =
+            m_groupList.GetEntryPos(StrDynToString(ResText(str::kWizardTemplates)));
         if (templates != sv::kListNotFound)
             m_groupList.RemoveEntry(templates);
     }
@@ -90,8 +96,7 @@ void CAddRuleSetDlg::Arrange() {
 }
 
 CStringDyn CAddRuleSetDlg::GetGroup() const {
-    if (!m_develop)
-        return ResText(rulestr::kUserKeyedRules);
+    if (!m_develop) return ResText(str::kUserKeyedRules);
     const uint16_t pos = m_groupList.GetSelectEntryPos();
     return pos == sv::kListNotFound ? CStringDyn() : StringToStrDyn(m_groupList.GetEntry(pos));
 }
@@ -121,7 +126,7 @@ void CAddRuleSetDlg::AcceptName() {
         return;
     const CStringDyn name = StringToStrDyn(m_nameField.GetText());
     if (name.Length() > kMaxRuleSetName) {
-        ShowErrorOn(this, rulestr::kNameTooLong);
+        ShowErrorOn(this, str::kNameTooLong);
         return;
     }
     if (!m_translator.IsEmpty() && m_groupChosen) {
@@ -130,7 +135,7 @@ void CAddRuleSetDlg::AcceptName() {
         for (CStringDyn rs = m_translator.FirstRuleSet(group); !rs.IsEmpty();
              rs = m_translator.NextRuleSet(group, rs)) {
             if (rs == name) {
-                ShowErrorOn(this, rulestr::kDuplicateName);
+                ShowErrorOn(this, str::kDuplicateName);
                 return;
             }
         }

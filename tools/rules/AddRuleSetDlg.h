@@ -9,8 +9,6 @@
 #include "app/XlatorHandle.h"
 #include "core/StringDyn.h"
 
-inline constexpr uint16_t kResAddRuleSet = 1600;
-
 class CAddRuleSetDlg : public CModalDlgBase {
 public:
     CAddRuleSetDlg(sv::Window* parent, uint16_t resourceId, const CXlatorHandle& translator);

@@ -1,9 +1,11 @@
 #include "tools/rules/CompileAllDlg.h"
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 
 CCompileAllDlg::CCompileAllDlg(sv::Window* parent, uint16_t resourceId, TWork work)
-    : CModalDlgBase(parent, resourceId), m_progress(this, 1), m_work(std::move(work)) {
+    : CModalDlgBase(parent, resourceId), m_progress(this, ctl::compileAll::kProgress),
+      m_work(std::move(work)) {
     const sv::Size out = GetOutputSizePixel();
     m_progress.SetPosSizePixel({12, out.height / 2 - 10}, {out.width - 24, 20});
 }

@@ -10,8 +10,6 @@
 #include "core/StringDyn.h"
 #include "platform/sv/Application.h"
 
-inline constexpr uint16_t kResCompileAll = 1800;
-
 class CCompileAllDlg : public CModalDlgBase {
 public:
     using TWork = std::function<void(CCompileAllDlg& dialog)>;

@@ -5,6 +5,7 @@
 #include "app/CmdLine.h"
 #include "app/CtrlSizer.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 #include "core/AllocFault.h"
 #include "core/OutputMessage.h"
@@ -17,9 +18,6 @@ namespace {
 
 using A = CLayoutAttach;
 
-constexpr uint16_t kIdStep = 100, kIdNext = 102, kIdGo = 103, kIdBreak = 104, kIdQuit = 105,
-                   kIdNextProc = 106, kIdTree = 107, kIdVScroll = 108, kIdHScroll = 109,
-                   kIdDetails = 110, kIdStatus = 111;
 constexpr int kLayoutItems = 11;
 constexpr int32_t kHorizontalRange = 256;
 constexpr int32_t kPageSize = 16;
@@ -58,12 +56,14 @@ CStr16& RememberedBreakPoint() {
 
 CDebuggerDlg::CDebuggerDlg(sv::Window* parent, uint16_t resourceId, const CXlatorHandle& translator,
                            const CSentencePairList& sourcePairs, const CTranslationRecord& record)
-    : CModalDlgBase(parent, resourceId), m_step(this, kIdStep), m_next(this, kIdNext),
-      m_go(this, kIdGo), m_break(this, kIdBreak), m_quit(this, kIdQuit),
-      m_nextProc(this, kIdNextProc), m_vScroll(this, kIdVScroll, false),
-      m_hScroll(this, kIdHScroll, true), m_details(this, kIdDetails),
-      m_tree(this, kIdTree, &m_hScroll, &m_vScroll, &m_details), m_statusLine(this, kIdStatus),
-      m_layout(this, kLayoutItems), m_translator(translator), m_inHouse(InHouseRun()) {
+    : CModalDlgBase(parent, resourceId), m_step(this, ctl::debugger::kStep),
+      m_next(this, ctl::debugger::kNext), m_go(this, ctl::debugger::kGo),
+      m_break(this, ctl::debugger::kBreak), m_quit(this, ctl::debugger::kQuit),
+      m_nextProc(this, ctl::debugger::kNextProc), m_vScroll(this, ctl::debugger::kVScroll, false),
+      m_hScroll(this, ctl::debugger::kHScroll, true), m_details(this, ctl::debugger::kDetails),
+      m_tree(this, ctl::debugger::kTree, &m_hScroll, &m_vScroll, &m_details),
+      m_statusLine(this, ctl::debugger::kStatus), m_layout(this, kLayoutItems),
+      m_translator(translator), m_inHouse(InHouseRun()) {
     m_tree.SetFont(CourierFont(m_tree.GetFont()));
     m_details.SetFont(CourierFont(m_details.GetFont()));
     if (!Arrange()) {
@@ -159,11 +159,16 @@ void CDebuggerDlg::Activate() { Refresh(); }
 
 sv::PushButton& CDebuggerDlg::Button(uint16_t id) {
     switch (id) {
-    case kIdStep: return m_step;
-    case kIdNext: return m_next;
-    case kIdGo: return m_go;
-    case kIdBreak: return m_break;
-    case kIdNextProc: return m_nextProc;
+    case ctl::debugger::kStep:
+        return m_step;
+    case ctl::debugger::kNext:
+        return m_next;
+    case ctl::debugger::kGo:
+        return m_go;
+    case ctl::debugger::kBreak:
+        return m_break;
+    case ctl::debugger::kNextProc:
+        return m_nextProc;
     default: return m_quit;
     }
 }
@@ -173,7 +178,7 @@ void CDebuggerDlg::SetStatus(const sv::String& text) { m_statusLine.SetText(text
 void CDebuggerDlg::Refresh() {
     CEngineApi3* engine = m_translator.Engine();
     if (engine == nullptr) {
-        SetStatus(sv::ResString(kStrBadContext));
+        SetStatus(sv::ResString(str::kBadContext));
     } else {
         const int32_t session = m_translator.SessionId();
         SetStatus(StrDynToString(StrDynFromStr16(engine->DebugStatusText(session))));
@@ -206,9 +211,9 @@ void CDebuggerDlg::Break() {
     SaveDetailsSelection();
     Refresh();
     std::unique_ptr<COpenProcDlg> dialog(new (qzfault::kMayFail)
-                                             COpenProcDlg(this, kResOpenProcDlg, m_translator));
+                                             COpenProcDlg(this, dlg::kOpenProcedure, m_translator));
     if (!dialog) {
-        ShowErrorOn(this, kStrNoBreakPointDialog);
+        ShowErrorOn(this, str::kNoBreakPointDialog);
         return;
     }
     CentreWindow(dialog.get());
@@ -250,13 +255,12 @@ int16_t RunRuleDebugger(sv::Window* parent, const CXlatorHandle& translator,
                         const CSentencePairList& sourcePairs, const CTranslationRecord& record) {
     int16_t status = CDebuggerDlg::kReady;
     {
-        CDebuggerDlg dialog(parent, kResDebuggerDlg, translator, sourcePairs, record);
+        CDebuggerDlg dialog(parent, dlg::kDebugger, translator, sourcePairs, record);
         status = dialog.Status();
         if (status != CDebuggerDlg::kNoLayout)
             // The dialog's answer is only how it was closed.
             (void)(DebuggerRunner() ? DebuggerRunner()(dialog) : dialog.Execute());
     }
-    if (status == CDebuggerDlg::kRunNotStarted)
-        ShowErrorOn(parent, kStrCannotStartTranslation);
+    if (status == CDebuggerDlg::kRunNotStarted) ShowErrorOn(parent, str::kCannotStartTranslation);
     return status;
 }

@@ -23,11 +23,6 @@
 
 class COpenProcDlg;
 
-inline constexpr uint16_t kResDebuggerDlg = 287;
-inline constexpr uint16_t kStrCannotStartTranslation = 15571;
-inline constexpr uint16_t kStrNoBreakPointDialog = 15585;
-inline constexpr uint16_t kStrBadContext = 15586;
-
 // The break point chosen last in the Set Break Point dialog, for the whole
 // program: each new debugger gives it to its run.
 CStr16& RememberedBreakPoint();

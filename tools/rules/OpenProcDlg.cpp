@@ -2,6 +2,7 @@
 
 #include "app/CtrlSizer.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "core/OutputMessage.h"
 #include "engine/EngineApi.h"
 #include "platform/sv/Resource.h"
@@ -10,9 +11,6 @@ namespace {
 
 using A = CLayoutAttach;
 
-constexpr uint16_t kIdOk = 2, kIdCancel = 3, kIdHelp = 7, kIdClear = 8, kIdGroups = 4,
-                   kIdRuleSets = 1, kIdGroupLabel = 5, kIdRuleSetLabel = 6, kIdBreakAtLabel = 9,
-                   kIdBreakAt = 10;
 constexpr int kLayoutItems = 11;
 constexpr int32_t kListWidth = 220;
 constexpr int32_t kListHeight = 120;
@@ -20,11 +18,15 @@ constexpr int32_t kListHeight = 120;
 } // namespace
 
 COpenProcDlg::COpenProcDlg(sv::Window* parent, uint16_t resourceId, const CXlatorHandle& translator)
-    : CModalDlgBase(parent, resourceId), m_ok(this, kIdOk), m_cancel(this, kIdCancel),
-      m_help(this, kIdHelp), m_clear(this, kIdClear), m_groups(this, kIdGroups),
-      m_ruleSets(this, kIdRuleSets), m_groupLabel(this, kIdGroupLabel),
-      m_ruleSetLabel(this, kIdRuleSetLabel), m_breakAtLabel(this, kIdBreakAtLabel),
-      m_breakAt(this, kIdBreakAt), m_layout(this, kLayoutItems), m_translator(translator) {
+    : CModalDlgBase(parent, resourceId), m_ok(this, ctl::openProcedure::kOk),
+      m_cancel(this, ctl::openProcedure::kCancel), m_help(this, ctl::openProcedure::kHelp),
+      m_clear(this, ctl::openProcedure::kClear), m_groups(this, ctl::openProcedure::kGroups),
+      m_ruleSets(this, ctl::openProcedure::kRuleSets),
+      m_groupLabel(this, ctl::openProcedure::kGroupLabel),
+      m_ruleSetLabel(this, ctl::openProcedure::kRuleSetLabel),
+      m_breakAtLabel(this, ctl::openProcedure::kBreakAtLabel),
+      m_breakAt(this, ctl::openProcedure::kBreakAt), m_layout(this, kLayoutItems),
+      m_translator(translator) {
     if (!Arrange()) {
         WarnLowMemory();
         m_status = 1;
@@ -39,7 +41,7 @@ COpenProcDlg::COpenProcDlg(sv::Window* parent, uint16_t resourceId, const CXlato
     m_ruleSets.SetDoubleClickHdl([this](sv::Window*) { Choose(); });
     Fill();
     m_ruleSets.GrabFocus();
-    SetText(sv::ResString(kStrSetBreakPoint));
+    SetText(sv::ResString(str::kSetBreakPoint));
 }
 
 bool COpenProcDlg::Arrange() {
@@ -86,8 +88,8 @@ bool COpenProcDlg::Arrange() {
 }
 
 bool COpenProcDlg::IsExcludedGroup(const CStringDyn& group) const {
-    const CStringDyn templates = StringToStrDyn(sv::ResString(kStrPhraseWizardTemplates));
-    const CStringDyn mark = StringToStrDyn(sv::ResString(kStrPhraseWizardGroupMark));
+    const CStringDyn templates = StringToStrDyn(sv::ResString(str::kWizardTemplates));
+    const CStringDyn mark = StringToStrDyn(sv::ResString(str::kWizardGroupMark));
     if (group == templates)
         return true;
     uint16_t at = 0;

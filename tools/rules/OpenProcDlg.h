@@ -11,11 +11,6 @@
 #include "core/Str16.h"
 #include "platform/sv/Controls.h"
 
-inline constexpr uint16_t kResOpenProcDlg = 289;
-inline constexpr uint16_t kStrSetBreakPoint = 15441;
-inline constexpr uint16_t kStrPhraseWizardTemplates = 2459;
-inline constexpr uint16_t kStrPhraseWizardGroupMark = 2456;
-
 class COpenProcDlg : public CModalDlgBase {
 public:
     // The dialog's results.

@@ -5,6 +5,7 @@
 #include "app/CtrlSizer.h"
 #include "app/Messages.h"
 #include "app/OptionsDlg.h"
+#include "app/ResourceIds.h"
 #include "engine/EngineApi.h"
 #include "tools/rules/RuleToolSupport.h"
 
@@ -13,9 +14,15 @@ using A = CLayoutAttach;
 constexpr int kHelpContext = 26;
 } // namespace
 
-COpenRuleSetDlg::COpenRuleSetDlg(sv::Window* parent, uint16_t resourceId, const CXlatorHandle& translator)
-    : CModalDlgBase(parent, resourceId), m_ok(this, 1), m_cancel(this, 2), m_help(this, 3), m_preview(this, 9),
-      m_ruleSetLabel(this, 6), m_ruleSets(this, 8), m_groupsOrKeys(this, 7), m_group(this, 4), m_keys(this, 5),
+COpenRuleSetDlg::COpenRuleSetDlg(sv::Window* parent, uint16_t resourceId,
+                                 const CXlatorHandle& translator)
+    : CModalDlgBase(parent, resourceId), m_ok(this, ctl::openRuleSet::kOk),
+      m_cancel(this, ctl::openRuleSet::kCancel), m_help(this, ctl::openRuleSet::kHelp),
+      m_preview(this, ctl::openRuleSet::kPreview),
+      m_ruleSetLabel(this, ctl::openRuleSet::kRuleSetLabel),
+      m_ruleSets(this, ctl::openRuleSet::kRuleSets),
+      m_groupsOrKeys(this, ctl::openRuleSet::kGroupsOrKeys),
+      m_group(this, ctl::openRuleSet::kGroup), m_keys(this, ctl::openRuleSet::kKeys),
       m_translator(translator), m_develop(IsDevelopMode()), m_layout(this, 10) {
     m_preview.SetFont(sv::Font("Courier New", {0, 12}));
     m_preview.SetReadOnly(true);
@@ -79,12 +86,12 @@ void COpenRuleSetDlg::FillGroups() {
             return;
         CStringDyn group = StrDynFromStr16(m_translator.Engine()->FirstRuleGroup(m_translator.SessionId()));
         for (; !group.IsEmpty(); group = m_translator.NextRuleGroup(group))
-            if (!ContainsMark(group, rulestr::kWizardGroupMark))
+            if (!ContainsMark(group, str::kWizardGroupMark))
                 m_groupsOrKeys.InsertEntry(StrDynToString(group));
     } else {
-        m_groupsOrKeys.InsertEntry(StrDynToString(ResText(rulestr::kUserKeyedRules)));
+        m_groupsOrKeys.InsertEntry(StrDynToString(ResText(str::kUserKeyedRules)));
         const uint16_t templates =
-            m_groupsOrKeys.GetEntryPos(StrDynToString(ResText(rulestr::kWizardTemplates)));
+            m_groupsOrKeys.GetEntryPos(StrDynToString(ResText(str::kWizardTemplates)));
         if (templates != sv::kListNotFound)
             m_groupsOrKeys.RemoveEntry(templates);
     }
@@ -122,7 +129,7 @@ void COpenRuleSetDlg::FillGroupsOrKeysList() {
             addKey(key);
         return;
     }
-    const CStringDyn group = ResText(rulestr::kUserKeyedRules);
+    const CStringDyn group = ResText(str::kUserKeyedRules);
     for (CStringDyn rs = m_translator.FirstRuleSet(group); !rs.IsEmpty(); rs = m_translator.NextRuleSet(group, rs))
         for (CStringDyn key = m_translator.FirstRuleSetKey(rs); !key.IsEmpty(); key = m_translator.NextRuleSetKey(rs, key))
             addKey(key);
@@ -151,8 +158,7 @@ void COpenRuleSetDlg::FillRuleSetList() {
     }
     for (CStringDyn rs = m_translator.FirstKeyedRuleSet(chosen); !rs.IsEmpty();
          rs = m_translator.NextKeyedRuleSet(chosen, rs))
-        if (!ContainsMark(rs, rulestr::kWizardRuleMark))
-            m_ruleSets.InsertEntry(StrDynToString(rs));
+        if (!ContainsMark(rs, str::kWizardRuleMark)) m_ruleSets.InsertEntry(StrDynToString(rs));
 }
 
 void COpenRuleSetDlg::RuleSetSelected() {

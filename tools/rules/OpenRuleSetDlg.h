@@ -8,8 +8,6 @@
 #include "core/StringDyn.h"
 #include "platform/sv/MultiLineEdit.h"
 
-inline constexpr uint16_t kResOpenRuleSet = 1700;
-
 class COpenRuleSetDlg : public CModalDlgBase {
 public:
     COpenRuleSetDlg(sv::Window* parent, uint16_t resourceId, const CXlatorHandle& translator);

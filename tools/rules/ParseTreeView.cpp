@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/ResourceIds.h"
 #include "platform/sv/Resource.h"
 #include "tools/rules/DebuggerDlg.h"
 #include "tools/rules/ParseTreeText.h"
@@ -59,7 +60,7 @@ void CParseTreeView::Paint(const sv::Rectangle&) {
     const int32_t x0 = LeftX();
     int32_t y = FirstLineY();
     if (m_tree.IsEmpty()) {
-        DrawText({x0, y}, sv::ResString(kStrNoTree));
+        DrawText({x0, y}, sv::ResString(str::kNoTree));
         return;
     }
     const std::vector<CNodeHandle> nodes = ParseTreeNodes(m_tree);
@@ -111,8 +112,8 @@ void CParseTreeView::MouseButtonDown(const sv::MouseEvent& event) {
 void CParseTreeView::ShowNodeDetails() {
     if (m_details == nullptr)
         return;
-    const TNodeDetailsTexts texts{sv::ResString(kStrPunctuationNode), sv::ResString(kStrStartNode),
-                                  sv::ResString(kStrEndNode)};
+    const TNodeDetailsTexts texts{sv::ResString(str::kPunctuationNode),
+                                  sv::ResString(str::kStartNode), sv::ResString(str::kEndNode)};
     const std::optional<std::string> text = NodeDetailsText(m_picked, m_tree, texts);
     if (!text)
         return;

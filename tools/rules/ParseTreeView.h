@@ -15,11 +15,6 @@
 
 class CDebuggerDlg;
 
-inline constexpr uint16_t kStrNoTree = 15590;
-inline constexpr uint16_t kStrPunctuationNode = 15591;
-inline constexpr uint16_t kStrStartNode = 15592;
-inline constexpr uint16_t kStrEndNode = 15593;
-
 class CParseTreeView : public sv::Control {
 public:
     // The parent becomes the owner when it is a debugger.

@@ -9,6 +9,7 @@
 #include "app/HelpIndex.h"
 #include "app/MainFrame.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "app/TransApp.h"
 #include "core/OutputMessage.h"
 #include "engine/EngineApi.h"
@@ -26,10 +27,7 @@ namespace {
 
 using A = CLayoutAttach;
 
-constexpr uint16_t kAlreadyOpen = 15480;
 // Not in the editor's original strings: a store that refuses the text.
-constexpr uint16_t kSaveFailed = 1522;
-constexpr uint16_t kStrRuleSetTooLong = 15334;
 constexpr uint16_t kNoCompiledCode = 100;
 constexpr int32_t kButtonSize = 26;
 
@@ -89,23 +87,30 @@ bool CRuleEditor::IsOpen() { return EditorOpen(); }
 CRuleEditor::CRuleEditor(sv::MdiWorkWindow* parent, uint16_t resourceId, const CXlatorHandle& translator)
     : CDocWin(parent, resourceId) {
     SetHelpId(CHelpIndex::kRuleEditor);
-    m_add = std::make_unique<CBitmapButton>(this, 50, 1520, 1521, 1522);
-    m_edit = std::make_unique<CBitmapButton>(this, 51, 1507, 1508, 1509);
-    m_compile = std::make_unique<CBitmapButton>(this, 52, 1501, 1502, 1503);
-    m_optimizeButton = std::make_unique<CLatchBitmapButton>(this, 56, 1513, 1514, 1515, 1516);
-    m_compileAll = std::make_unique<CBitmapButton>(this, 57, 1504, 1505, 1506);
-    m_delete = std::make_unique<CBitmapButton>(this, 53, 1517, 1518, 1519);
-    m_keysLabel = std::make_unique<sv::FixedText>(this, 58);
-    m_keys = std::make_unique<sv::Edit>(this, 59);
-    m_stages = std::make_unique<CHoverListBox>(this, 61, rulestr::kStageHelp);
-    m_kinds = std::make_unique<CHoverListBox>(this, 62, rulestr::kProcedureHelp);
-    m_text = std::make_unique<CRuleTextEdit>(this, 54);
+    m_add = std::make_unique<CBitmapButton>(this, ctl::ruleEditor::kAdd, bmp::kReAddUp,
+                                            bmp::kReAddPressed, bmp::kReAddDisabled);
+    m_edit = std::make_unique<CBitmapButton>(this, ctl::ruleEditor::kEdit, bmp::kReEditUp,
+                                             bmp::kReEditPressed, bmp::kReEditDisabled);
+    m_compile = std::make_unique<CBitmapButton>(this, ctl::ruleEditor::kCompile, bmp::kReCompileUp,
+                                                bmp::kReCompilePressed, bmp::kReCompileDisabled);
+    m_optimizeButton = std::make_unique<CLatchBitmapButton>(
+        this, ctl::ruleEditor::kOptimize, bmp::kReOptimizeUp, bmp::kReOptimizePressed,
+        bmp::kReOptimizeDisabled, bmp::kReOptimizeLatched);
+    m_compileAll = std::make_unique<CBitmapButton>(
+        this, ctl::ruleEditor::kCompileAll, bmp::kReAllUp, bmp::kReAllPressed, bmp::kReAllDisabled);
+    m_delete = std::make_unique<CBitmapButton>(this, ctl::ruleEditor::kDelete, bmp::kReDeleteUp,
+                                               bmp::kReDeletePressed, bmp::kReDeleteDisabled);
+    m_keysLabel = std::make_unique<sv::FixedText>(this, ctl::ruleEditor::kKeysLabel);
+    m_keys = std::make_unique<sv::Edit>(this, ctl::ruleEditor::kKeys);
+    m_stages = std::make_unique<CHoverListBox>(this, ctl::ruleEditor::kStages, str::kStageHelp);
+    m_kinds = std::make_unique<CHoverListBox>(this, ctl::ruleEditor::kKinds, str::kProcedureHelp);
+    m_text = std::make_unique<CRuleTextEdit>(this, ctl::ruleEditor::kText);
     m_text->SetFont(sv::Font("Courier New", {0, 13}));
     m_layout = std::make_unique<CDlgLayout>(this, 13);
     m_translator = translator;
 
     EditorOpen() = true;
-    m_titlePrefix = ResText(rulestr::kTitlePrefix);
+    m_titlePrefix = ResText(str::kTitlePrefix);
     if (m_layout->Failed()) {
         WarnLowMemory();
         m_failed = 1;
@@ -263,8 +268,7 @@ void CRuleEditor::UpdateMenus() {
     }
     if (m_loaded) {
         m_delete->Enable(!m_new);
-        if (!(m_group == ResText(rulestr::kWizardTemplates)))
-            m_compile->Enable();
+        if (!(m_group == ResText(str::kWizardTemplates))) m_compile->Enable();
     } else {
         m_compile->Disable();
         m_delete->Disable();
@@ -385,8 +389,8 @@ bool CRuleEditor::SelectionMatches(const TFindRequest& request) {
 bool CRuleEditor::Find(TFindRequest& request, TFindResult& result) {
     CRuleToolWait wait;
     result.found = false;
-    result.scopeWord = ResText(rulestr::kFindScopeWord);
-    result.scopeText = ResText(rulestr::kFindScopeText);
+    result.scopeWord = ResText(str::kFindScopeWord);
+    result.scopeText = ResText(str::kFindScopeText);
     const std::string text = m_text->GetText();
     const int32_t size = int32_t(text.size());
     const sv::Selection s = OrderedSelection(size);
@@ -466,7 +470,7 @@ void CRuleEditor::MarkModified() {
 void CRuleEditor::ShowError(uint16_t stringId) { ShowErrorOn(this, stringId); }
 
 void CRuleEditor::ShowRefusal(int32_t status, uint16_t stringId) {
-    ShowError(status == RulesFileReadOnly ? rulestr::kRulesReadOnly : stringId);
+    ShowError(status == RulesFileReadOnly ? str::kRulesReadOnly : stringId);
 }
 
 bool CRuleEditor::QuerySaveChanges() {
@@ -474,9 +478,9 @@ bool CRuleEditor::QuerySaveChanges() {
         return false;
     if (!m_modified)
         return true;
-    CStringDyn text = ResText(rulestr::kNotSavedBefore);
+    CStringDyn text = ResText(str::kNotSavedBefore);
     text += m_name;
-    text += ResText(rulestr::kNotSavedAfter);
+    text += ResText(str::kNotSavedAfter);
     sv::MessageBoxRequest box;
     box.kind = sv::BoxKind::kQuery;
     box.style = sv::mb::kYesNoCancel;
@@ -502,7 +506,7 @@ bool CRuleEditor::Close() {
                 return false;
         }
         if (m_translator.Engine()->AllRuleSetsCompiled(m_translator.SessionId()) == 0 &&
-            !AskYesNoTextOn(this, ResText(rulestr::kNotAllCompiled), true))
+            !AskYesNoTextOn(this, ResText(str::kNotAllCompiled), true))
             return false;
         if (m_loaded && !m_new)
             // A lock the store cannot drop goes with the session when the editor closes.
@@ -513,11 +517,11 @@ bool CRuleEditor::Close() {
 
 bool CRuleEditor::OpenRuleSet(const CStringDyn& name) {
     if (!HasEngine()) {
-        ShowError(rulestr::kNoEngine);
+        ShowError(str::kRulesNoEngine);
         return false;
     }
     if (const int32_t status = m_translator.LockRuleSet(name); status != 0) {
-        ShowRefusal(status, rulestr::kBeingEdited);
+        ShowRefusal(status, str::kBeingEdited);
         return false;
     }
     m_name = name;
@@ -542,12 +546,11 @@ bool CRuleEditor::AddRuleSet(bool saveAs) {
     if (!saveAs && !QuerySaveChanges())
         return false;
     if (!HasEngine()) {
-        ShowError(rulestr::kNoEngine);
+        ShowError(str::kRulesNoEngine);
         return false;
     }
-    CAddRuleSetDlg dialog(this, kResAddRuleSet, m_translator);
-    if (saveAs)
-        dialog.SetText(StrDynToString(ResText(rulestr::kSaveAsTitle)));
+    CAddRuleSetDlg dialog(this, dlg::kAddRuleSet, m_translator);
+    if (saveAs) dialog.SetText(StrDynToString(ResText(str::kRuleSetSaveAsTitle)));
     CentreWindow(&dialog);
     if (RunRuleDialog(dialog) != 1 || dialog.GetRuleSetName().IsEmpty()) {
         UpdateMenus();
@@ -573,7 +576,7 @@ bool CRuleEditor::AddRuleSet(bool saveAs) {
 void CRuleEditor::EditRuleSet() {
     if (!QuerySaveChanges())
         return;
-    COpenRuleSetDlg dialog(this, kResOpenRuleSet, m_translator);
+    COpenRuleSetDlg dialog(this, dlg::kOpenRuleSet, m_translator);
     CentreWindow(&dialog);
     if (RunRuleDialog(dialog) != 1 || dialog.GetRuleSetName().IsEmpty())
         return;
@@ -598,7 +601,7 @@ void CRuleEditor::EditRuleSet() {
 
 bool CRuleEditor::SaveRuleSet() {
     if (!HasEngine()) {
-        ShowError(rulestr::kNoEngine);
+        ShowError(str::kRulesNoEngine);
         return false;
     }
     if (!m_modified)
@@ -608,7 +611,7 @@ bool CRuleEditor::SaveRuleSet() {
     const int32_t kind = ruletext::KindOfPosition(m_kinds->GetSelectEntryPos());
     // A source longer than the store's text holds stays unsaved and shown.
     CStringDyn text;
-    if (!OutsideTextFor(this, m_text->GetText(), CStringDyn::MaxLength, kStrRuleSetTooLong, text))
+    if (!OutsideTextFor(this, m_text->GetText(), CStringDyn::MaxLength, str::kRuleSetTooLong, text))
         return false;
     int32_t status = 0;
     if (m_translator.HasRuleGroup(m_group) == 0)
@@ -618,20 +621,20 @@ bool CRuleEditor::SaveRuleSet() {
                        : m_translator.UpdateRuleSet(m_group, m_name, text, kind);
     // A store that refused the text leaves it unsaved and shown.
     if (status != 0) {
-        ShowRefusal(status, kSaveFailed);
+        ShowRefusal(status, str::kSaveFailed);
         return false;
     }
     m_new = false;
     const int32_t stage = ruletext::StageOfPosition(m_stages->GetSelectEntryPos());
     if (m_translator.DeleteRuleSetKeys(m_name) != 0) {
-        ShowError(rulestr::kKeysFailed);
+        ShowError(str::kKeysFailed);
         return false;
     }
     // A key the store refuses leaves the rule set modified: saving again
     // writes the keys again.
     for (const std::string& key : ruletext::SplitKeys(m_keys->GetText())) {
         if (m_translator.AddRuleSetKey(m_name, Dyn(key), stage) != 0) {
-            ShowError(rulestr::kAddKeysFailed);
+            ShowError(str::kAddKeysFailed);
             return false;
         }
     }
@@ -671,14 +674,14 @@ bool CRuleEditor::CompileRuleSet(const CStringDyn& name) {
         return false;
     // A compile error shows below; a file that cannot take the code says so.
     if (m_translator.CompileRuleSet(name, m_optimize) == RulesFileReadOnly) {
-        ShowError(rulestr::kRulesReadOnly);
+        ShowError(str::kRulesReadOnly);
         return false;
     }
     if (m_translator.CompileState(name) != kNoCompiledCode)
         return true;
     CEngineApi3* engine = m_translator.Engine();
     const int32_t line = engine->CompileErrorLine(m_translator.SessionId());
-    CStringDyn message = ResText(rulestr::kErrorOnLine);
+    CStringDyn message = ResText(str::kErrorOnLine);
     message += Dyn(std::to_string(line));
     message += ".\n";
     message += StrDynFromStr16(engine->CompileMessage(m_translator.SessionId()));
@@ -709,10 +712,10 @@ void CRuleEditor::CompileAll() {
     // A save that fails is shown there; the rule sets compile as stored.
     if (m_loaded && m_modified)
         (void)SaveRuleSet();
-    CCompileAllDlg dialog(this, kResCompileAll, [this](CCompileAllDlg& d) { CompileAllWork(d); });
+    CCompileAllDlg dialog(this, dlg::kCompileAll, [this](CCompileAllDlg& d) { CompileAllWork(d); });
     m_compileAllDlg = &dialog;
     CentreWindow(&dialog);
-    dialog.SetText(ResText(rulestr::kProcessing));
+    dialog.SetText(ResText(str::kProcessing));
     // The dialog's answer is only how it was closed.
     (void)RunRuleDialog(dialog);
     m_compileAllDlg = nullptr;
@@ -724,11 +727,11 @@ void CRuleEditor::CompileAllWork(CCompileAllDlg& dialog) {
     CEngineApi3* engine = m_translator.Engine();
     const int32_t session = m_translator.SessionId();
     if (!m_optimize && engine->AllRuleSetsCompiled(session) != 0) {
-        dialog.SetText(ResText(rulestr::kAllCompiled));
+        dialog.SetText(ResText(str::kAllCompiled));
         return;
     }
     CRuleToolWait wait;
-    const CStringDyn templates = ResText(rulestr::kWizardTemplates);
+    const CStringDyn templates = ResText(str::kWizardTemplates);
     // The names are gathered first: compiling changes the store under the walk.
     std::vector<CStringDyn> names;
     for (CStringDyn group = StrDynFromStr16(engine->FirstRuleGroup(session)); !group.IsEmpty();
@@ -736,13 +739,12 @@ void CRuleEditor::CompileAllWork(CCompileAllDlg& dialog) {
         if (group == templates)
             continue;
         for (CStringDyn rs = m_translator.FirstRuleSet(group); !rs.IsEmpty(); rs = m_translator.NextRuleSet(group, rs))
-            if (!ContainsMark(rs, rulestr::kTemplateRuleMark))
-                names.push_back(rs);
+            if (!ContainsMark(rs, str::kTemplateRuleMark)) names.push_back(rs);
     }
     for (const CStringDyn& name : names) {
         if (m_translator.CompileState(name) != kNoCompiledCode && !m_optimize)
             continue;
-        CStringDyn line = ResText(rulestr::kCompiling);
+        CStringDyn line = ResText(str::kCompiling);
         line += name;
         dialog.SetText(line);
         if (!CompileRuleSet(name))
@@ -753,14 +755,14 @@ void CRuleEditor::CompileAllWork(CCompileAllDlg& dialog) {
 void CRuleEditor::DeleteRuleSet() {
     if (!m_loaded)
         return;
-    CStringDyn text = ResText(rulestr::kDeleting);
+    CStringDyn text = ResText(str::kDeleting);
     text += m_name;
     text += ". ";
-    text += ResText(rulestr::kAreYouSure);
+    text += ResText(str::kAreYouSure);
     sv::MessageBoxRequest box;
     box.kind = sv::BoxKind::kQuery;
     box.style = sv::mb::kOkCancel;
-    box.title = StrDynToString(ResText(rulestr::kDeleteTitle));
+    box.title = StrDynToString(ResText(str::kDeleteTitle));
     box.text = StrDynToString(text);
     box.parent = this;
     const int16_t answer = sv::RunMessageBox(box);
@@ -768,7 +770,7 @@ void CRuleEditor::DeleteRuleSet() {
     if (answer != sv::ret::kOk || !HasEngine())
         return;
     if (const int32_t status = m_translator.DeleteRuleSet(m_name); status != 0) {
-        ShowRefusal(status, rulestr::kDeleteFailed);
+        ShowRefusal(status, str::kDeleteFailed);
         return;
     }
     ClearWindow();
@@ -776,13 +778,13 @@ void CRuleEditor::DeleteRuleSet() {
 
 void OpenRuleEditorWindow(sv::MdiWorkWindow& frame, const TRulePairChooser& chooser) {
     if (CRuleEditor::IsOpen()) {
-        ShowMessageOn(&frame, kAlreadyOpen);
+        ShowMessageOn(&frame, str::kAlreadyOpen);
         return;
     }
     CXlatorHandle handle;
     if (!chooser || !chooser(&frame, handle) || handle.IsEmpty())
         return;
-    auto* editor = new CRuleEditor(&frame, kResRuleEditor, handle);
+    auto* editor = new CRuleEditor(&frame, dlg::kRuleEditor, handle);
     if (editor->Failed() || editor->ConstructionFailed())
         delete editor;
 }

@@ -22,8 +22,6 @@
 class CCompileAllDlg;
 class CMainFrame;
 
-inline constexpr uint16_t kResRuleEditor = 1500;
-
 class CRuleEditor : public CDocWin {
 public:
     CRuleEditor(sv::MdiWorkWindow* parent, uint16_t resourceId, const CXlatorHandle& translator);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ResourceIds.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/UiTestSupport.h"
 #include "core/AllocFault.h"
@@ -61,7 +62,7 @@ protected:
     }
 
     std::unique_ptr<CDebuggerDlg> Open() {
-        auto dlg = std::make_unique<CDebuggerDlg>(nullptr, kResDebuggerDlg, m_translator, m_pairs,
+        auto dlg = std::make_unique<CDebuggerDlg>(nullptr, dlg::kDebugger, m_translator, m_pairs,
                                                   CTranslationRecord());
         dlg->Refresh();
         return dlg;
@@ -222,7 +223,7 @@ TEST_F(DebuggerTest, SetBreakPointListsGroupsButThePhraseWizardsAndForgetsUnknow
         for (uint16_t i = 0; i < d.GroupList().GetEntryCount(); ++i)
             groups.push_back(d.GroupList().GetEntry(i));
         EXPECT_EQ(groups, std::vector<std::string>{"main"});
-        EXPECT_EQ(d.GetText(), sv::ResString(kStrSetBreakPoint));
+        EXPECT_EQ(d.GetText(), sv::ResString(str::kSetBreakPoint));
         EXPECT_FALSE(d.OkButton().IsEnabled());
         EXPECT_EQ(d.RuleSetList().GetEntryCount(), 0);
         // Choosing the group lists its rule sets; a rule set enables OK.
@@ -267,13 +268,13 @@ TEST_F(DebuggerTest, TheDebuggerChangesNothingOfTheCaller) {
 
 TEST_F(DebuggerTest, WithoutEngineTheDebuggerSaysSoAndARunThatCannotStartIsReported) {
     {
-        CDebuggerDlg dlg(nullptr, kResDebuggerDlg, CXlatorHandle(), m_pairs, CTranslationRecord());
+        CDebuggerDlg dlg(nullptr, dlg::kDebugger, CXlatorHandle(), m_pairs, CTranslationRecord());
         dlg.Refresh();
         EXPECT_EQ(dlg.Status(), CDebuggerDlg::kReady);
-        EXPECT_EQ(Status(dlg), sv::ResString(kStrBadContext));
+        EXPECT_EQ(Status(dlg), sv::ResString(str::kBadContext));
         dlg.Step();
         dlg.Go();
-        EXPECT_EQ(Status(dlg), sv::ResString(kStrBadContext));
+        EXPECT_EQ(Status(dlg), sv::ResString(str::kBadContext));
         AnswerBreakPoint([](COpenProcDlg& d) {
             EXPECT_EQ(d.GroupList().GetEntryCount(), 0);
             EXPECT_EQ(d.RuleSetList().GetEntryCount(), 0);
@@ -292,7 +293,7 @@ TEST_F(DebuggerTest, WithoutEngineTheDebuggerSaysSoAndARunThatCannotStartIsRepor
     });
     EXPECT_EQ(RunRuleDebugger(nullptr, nothing, m_pairs, CTranslationRecord()), CDebuggerDlg::kRunNotStarted);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, sv::ResString(kStrCannotStartTranslation));
+    EXPECT_EQ(boxes.Boxes()[0].text, sv::ResString(str::kCannotStartTranslation));
 }
 
 // A word with several candidates gets a column each, headed by its source
@@ -359,7 +360,7 @@ TEST_F(DebuggerTest, ABreakPointDialogThatCannotBeMadeIsReported) {
     ASSERT_TRUE(failed);
     EXPECT_EQ(runs, 0);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, sv::ResString(kStrNoBreakPointDialog));
+    EXPECT_EQ(boxes.Boxes()[0].text, sv::ResString(str::kNoBreakPointDialog));
     EXPECT_EQ(S(RememberedBreakPoint()), "choose");
     EXPECT_EQ(S(EngineBreakPoint(*dlg)), "choose");
 }

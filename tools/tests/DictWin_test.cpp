@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "app/DocWin.h"
+#include "app/ResourceIds.h"
 #include "engine/EngineApi.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Dialog.h"
@@ -98,7 +99,7 @@ protected:
         return texts;
     }
     static std::string NotFound(const std::string& word) {
-        std::string text = sv::ResString(kStrDictWordNotFound);
+        std::string text = sv::ResString(str::kDictWordNotFound);
         text.replace(text.find('%'), 1, word);
         return text;
     }
@@ -113,7 +114,7 @@ protected:
 
 TEST_F(DictWinTest, ANewWindowShowsTheSourceLanguagesOwnNameInTheBand) {
     CDictWin& win = Open();
-    EXPECT_EQ(win.GetKind(), 1293);
+    EXPECT_EQ(win.GetKind(), dlg::kDictionary);
     EXPECT_EQ(win.GetText(), "English / Spanish Dictionary");
     EXPECT_EQ(Text(win.GetTranslatorTitle()), "Dictionary");
     EXPECT_TRUE(BoxTexts().empty());
@@ -129,10 +130,12 @@ TEST_F(DictWinTest, ANewWindowShowsTheSourceLanguagesOwnNameInTheBand) {
     EXPECT_EQ(win.GetTranslator().SourceLanguage(), tooltest::kEnglish);
     // The band and the entry panel stand below the tool buttons.
     EXPECT_GT(win.Entries().GetPosPixel().y, win.Band().Frame().GetPosPixel().y);
-    EXPECT_GT(win.Band().Frame().GetPosPixel().y, win.Button(CDictWin::kBtnSearch).GetPosPixel().y);
+    EXPECT_GT(win.Band().Frame().GetPosPixel().y,
+              win.Button(ctl::dictionary::kSearch).GetPosPixel().y);
     // Erase Word stands against Add Word without a gap.
-    const auto& add = win.Button(CDictWin::kBtnAdd);
-    EXPECT_EQ(win.Button(CDictWin::kBtnErase).GetPosPixel().x, add.GetPosPixel().x + add.GetSizePixel().width);
+    const auto& add = win.Button(ctl::dictionary::kAdd);
+    EXPECT_EQ(win.Button(ctl::dictionary::kErase).GetPosPixel().x,
+              add.GetPosPixel().x + add.GetSizePixel().width);
 }
 
 TEST_F(DictWinTest, ActivatingSetsTheDocumentMenusAndTheDictionaryKeys) {
@@ -144,10 +147,10 @@ TEST_F(DictWinTest, ActivatingSetsTheDocumentMenusAndTheDictionaryKeys) {
     EXPECT_EQ(m_host.MenuBar(), kMenuBarDocument);
     EXPECT_FALSE(m_host.SaveEnabled());
     EXPECT_FALSE(m_host.PrintEnabled());
-    EXPECT_EQ(win.Button(CDictWin::kBtnHelp).GetState(), S::kUp);
+    EXPECT_EQ(win.Button(ctl::dictionary::kHelp).GetState(), S::kUp);
     win.Deactivate();
     EXPECT_EQ(m_host.Accelerator(), kAccelNone);
-    for (uint16_t id = CDictWin::kBtnSearch; id <= CDictWin::kBtnHelp; ++id)
+    for (uint16_t id = ctl::dictionary::kSearch; id <= ctl::dictionary::kHelp; ++id)
         EXPECT_EQ(win.Button(id).GetState(), S::kDisabled) << id;
 }
 
@@ -193,7 +196,7 @@ TEST_F(DictWinTest, SwitchLanguagesLooksTheTranslationUpTheOtherWayAndBack) {
     ASSERT_GE(row, 0);
     win.Entries().SelectRow(row);
     win.UpdateButtons(true);
-    ASSERT_EQ(win.Button(CDictWin::kBtnSwitch).GetState(), S::kUp);
+    ASSERT_EQ(win.Button(ctl::dictionary::kSwitch).GetState(), S::kUp);
     const std::string translation = Text(CleanEntryWord(win.Entries().List().Rows()[size_t(row)].text));
     win.Band().Field().AddToHistory(CStringDyn("earlier"));
 
@@ -273,11 +276,11 @@ TEST_F(DictWinTest, TheWindowPastTwiceThePairCountIsRefused) {
 
 TEST_F(DictWinTest, EditModeLatchesEditWordAndShowsTheEditorWithItsButtons) {
     CDictWin& win = Open("house");
-    EXPECT_EQ(win.Button(CDictWin::kBtnSearch).GetState(), S::kLatched);
-    EXPECT_EQ(win.Button(CDictWin::kBtnEdit).GetState(), S::kUp);
-    EXPECT_EQ(win.Button(CDictWin::kBtnErase).GetState(), S::kDisabled);
+    EXPECT_EQ(win.Button(ctl::dictionary::kSearch).GetState(), S::kLatched);
+    EXPECT_EQ(win.Button(ctl::dictionary::kEdit).GetState(), S::kUp);
+    EXPECT_EQ(win.Button(ctl::dictionary::kErase).GetState(), S::kDisabled);
 
-    win.Button(CDictWin::kBtnEdit).Click();
+    win.Button(ctl::dictionary::kEdit).Click();
     ASSERT_TRUE(win.IsEditing());
     CEntryEditor* editor = win.Entries().Editor();
     ASSERT_NE(editor, nullptr);
@@ -286,17 +289,17 @@ TEST_F(DictWinTest, EditModeLatchesEditWordAndShowsTheEditorWithItsButtons) {
     EXPECT_TRUE(win.Band().AcceptButton().IsVisible());
     EXPECT_EQ(Text(editor->WordText()), "house");
     EXPECT_TRUE(win.IsErasable());
-    EXPECT_EQ(win.Button(CDictWin::kBtnEdit).GetState(), S::kLatched);
-    EXPECT_EQ(win.Button(CDictWin::kBtnSearch).GetState(), S::kDisabled);
-    EXPECT_EQ(win.Button(CDictWin::kBtnErase).GetState(), S::kUp);
-    EXPECT_EQ(win.Button(CDictWin::kBtnSwitch).GetState(), S::kDisabled);
+    EXPECT_EQ(win.Button(ctl::dictionary::kEdit).GetState(), S::kLatched);
+    EXPECT_EQ(win.Button(ctl::dictionary::kSearch).GetState(), S::kDisabled);
+    EXPECT_EQ(win.Button(ctl::dictionary::kErase).GetState(), S::kUp);
+    EXPECT_EQ(win.Button(ctl::dictionary::kSwitch).GetState(), S::kDisabled);
     win.Help();
 
-    win.Button(CDictWin::kBtnEdit).Click();
+    win.Button(ctl::dictionary::kEdit).Click();
     EXPECT_FALSE(win.IsEditing());
     EXPECT_FALSE(win.Band().AcceptButton().IsVisible());
     EXPECT_TRUE(win.Entries().List().IsVisible());
-    EXPECT_EQ(win.Button(CDictWin::kBtnEdit).GetState(), S::kUp);
+    EXPECT_EQ(win.Button(ctl::dictionary::kEdit).GetState(), S::kUp);
     win.Help();
     EXPECT_EQ(m_help, (std::vector<int32_t>{kHelpDictEditor, kHelpDictWin}));
 }
@@ -308,14 +311,14 @@ TEST_F(DictWinTest, TheSearchButtonHidesAndShowsTheBand) {
     EXPECT_FALSE(win.BandVisible());
     EXPECT_FALSE(win.Band().Field().IsVisible());
     EXPECT_LT(win.Entries().GetPosPixel().y, withBand);
-    EXPECT_EQ(win.Button(CDictWin::kBtnSearch).GetState(), S::kUp);
-    EXPECT_EQ(win.Button(CDictWin::kBtnAdd).GetState(), S::kDisabled);
-    EXPECT_EQ(win.Button(CDictWin::kBtnEdit).GetState(), S::kDisabled);
-    win.Button(CDictWin::kBtnSearch).Click();
+    EXPECT_EQ(win.Button(ctl::dictionary::kSearch).GetState(), S::kUp);
+    EXPECT_EQ(win.Button(ctl::dictionary::kAdd).GetState(), S::kDisabled);
+    EXPECT_EQ(win.Button(ctl::dictionary::kEdit).GetState(), S::kDisabled);
+    win.Button(ctl::dictionary::kSearch).Click();
     EXPECT_TRUE(win.BandVisible());
     EXPECT_TRUE(win.Band().Field().IsVisible());
     EXPECT_EQ(win.Entries().GetPosPixel().y, withBand);
-    EXPECT_EQ(win.Button(CDictWin::kBtnSearch).GetState(), S::kLatched);
+    EXPECT_EQ(win.Button(ctl::dictionary::kSearch).GetState(), S::kLatched);
 }
 
 // Closing a window whose editor holds unsaved changes asks the editor's
@@ -485,7 +488,7 @@ TEST_F(DictWinTest, CopyAndInflectTakeTheSelectedRowsWord) {
     ASSERT_GE(row, 0);
     win.Entries().SelectRow(row);
     const std::string translation = Text(CleanEntryWord(win.Entries().List().Rows()[size_t(row)].text));
-    win.Button(CDictWin::kBtnCopy).Click();
+    win.Button(ctl::dictionary::kCopy).Click();
     EXPECT_EQ(sv::clipboard::PasteString(), translation);
     win.Entries().SelectRow(FirstRowOfKind(win, 1));
     win.CopyWord();

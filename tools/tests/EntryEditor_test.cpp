@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "platform/kit/Kit.h"
 #include "platform/kit/StoreFault.h"
 #include "platform/sv/Resource.h"
@@ -136,8 +137,9 @@ TEST(EntryEditorMessages, TheMarkAndAttributeMessagesNameWhatIsIncorrect) {
         uint16_t id;
         const char* text;
     } cases[] = {
-        {entrymsg::kAttributeNotation, "The attribute notation is incorrect.\nSAMPLE \"[+Animate+Human]\""},
-        {entrymsg::kInclusionNotation, "The inclusion notation is incorrect.\nSAMPLE \"{*}\""},
+        {str::kAttributeNotation,
+         "The attribute notation is incorrect.\nSAMPLE \"[+Animate+Human]\""},
+        {str::kInclusionNotation, "The inclusion notation is incorrect.\nSAMPLE \"{*}\""},
     };
     for (const Case& c : cases) EXPECT_EQ(sv::ResString(c.id), c.text) << c.id;
 }
@@ -184,7 +186,7 @@ TEST_F(EntryEditorTest, AnAddedWordIsTranslatedAndAnErasedOneIsUnknown) {
 
     // Erase Word asks with the word and the dictionary filled in.
     m_editor->EraseEntry();
-    std::string question = Msg(CEntryEditor::kMsgDeleteWord);
+    std::string question = Msg(str::kMsgDeleteWord);
     question.replace(question.find('%'), 1, "zorbling");
     question.replace(question.find('#'), 1, DictName());
     EXPECT_EQ(Boxes(), std::vector<std::string>{question});
@@ -207,12 +209,12 @@ TEST_F(EntryEditorTest, AWordLockedByAnotherProcessIsReadOnly) {
     EXPECT_EQ(m_editor->RowCount(), 3);
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
     Click(2);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(CEntryEditor::kMsgCannotEdit)});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(str::kMsgCannotEdit)});
     EXPECT_EQ(m_editor->CurrentRow(), -1);
     m_editor->EraseEntry();
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(CEntryEditor::kMsgCannotDelete)});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(str::kMsgCannotDelete)});
     EXPECT_FALSE(m_editor->Save());
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(CEntryEditor::kMsgCannotSave)});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(str::kMsgCannotSave)});
     EXPECT_TRUE(Has("zorblock"));
 
     EXPECT_EQ(holder.Release(), 0);
@@ -262,7 +264,7 @@ TEST_F(EntryEditorTest, ADictionaryHeldByAnotherProcessCannotBeSavedOrErased) {
         auto holder = LockHolder::FileHolder(file.string(), member);
         ASSERT_EQ(holder->Said(), "held 0\n");
         EXPECT_FALSE(m_editor->Save());
-        EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(CEntryEditor::kMsgCannotSave)});
+        EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(str::kMsgCannotSave)});
         EXPECT_TRUE(m_editor->IsModified());
         EXPECT_EQ(LineTexts(), std::vector<std::string>{"nuevo"});
         EXPECT_EQ(holder->Release(), 0);
@@ -275,7 +277,7 @@ TEST_F(EntryEditorTest, ADictionaryHeldByAnotherProcessCannotBeSavedOrErased) {
         ASSERT_EQ(holder->Said(), "held 0\n");
         m_editor->EraseEntry(); // the question is answered Yes
         const std::vector<std::string> boxes = Boxes();
-        EXPECT_NE(std::find(boxes.begin(), boxes.end(), Msg(CEntryEditor::kMsgCannotDelete)), boxes.end());
+        EXPECT_NE(std::find(boxes.begin(), boxes.end(), Msg(str::kMsgCannotDelete)), boxes.end());
         EXPECT_TRUE(noDatabaseBox(boxes));
         EXPECT_EQ(holder->Release(), 0);
     }
@@ -399,7 +401,7 @@ TEST_F(EntryEditorTest, ABuiltInWordIsReadOnceAndCannotBeErased) {
     EXPECT_EQ(headword->State(), kStateOriginal);
     EXPECT_EQ(headword->Next(), nullptr);
     m_editor->EraseEntry();
-    std::string refusal = Msg(CEntryEditor::kMsgFixedPart);
+    std::string refusal = Msg(str::kMsgFixedPart);
     refusal.replace(refusal.find('%'), 1, word);
     refusal.replace(refusal.find('#'), 1, S(m_handle.Engine()->DictionaryInfo(m_handle.SessionId(), 0).text1));
     EXPECT_EQ(Boxes(), std::vector<std::string>{refusal});
@@ -421,7 +423,7 @@ TEST_F(EntryEditorTest, RowCommandsChangeTheTreeAndAskWhereTheyShould) {
     m_editor->TranslationRow().LineEdit().InjectKey(sv::KeyEvent(sv::key::kMod1 | sv::key::kDown));
     EXPECT_EQ(LineTexts(), (std::vector<std::string>{"dos", "uno"}));
     EXPECT_EQ(m_editor->CurrentRow(), 3);
-    m_editor->RowCommand(227);
+    m_editor->RowCommand(ctl::entryEditor::kLineUp);
     EXPECT_EQ(LineTexts(), (std::vector<std::string>{"uno", "dos"}));
     EXPECT_EQ(m_editor->CurrentRow(), 2);
 
@@ -440,7 +442,7 @@ TEST_F(EntryEditorTest, RowCommandsChangeTheTreeAndAskWhereTheyShould) {
     m_boxes.SetAnswer(sv::ret::kNo);
     m_editor->GoToRow(3, true, true);
     EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kDelete));
-    std::string ask = Msg(CEntryEditor::kMsgDeleteLine);
+    std::string ask = Msg(str::kMsgDeleteLine);
     ask.replace(ask.find('%'), 1, "dos");
     EXPECT_EQ(Boxes(), std::vector<std::string>{ask});
     EXPECT_EQ(m_editor->RowCount(), 4);
@@ -448,7 +450,7 @@ TEST_F(EntryEditorTest, RowCommandsChangeTheTreeAndAskWhereTheyShould) {
     // The only section cannot go; a new empty one goes without a question.
     m_editor->GoToRow(1, true, true);
     EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kDelete));
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(entrymsg::kNeedSection)});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(str::kNeedSection)});
     EXPECT_TRUE(m_editor->ExecuteKey(entrycmd::kNew));
     EXPECT_EQ(m_editor->RowCount(), 6);
     EXPECT_EQ(m_editor->CurrentRow(), 4);
@@ -501,7 +503,7 @@ TEST_F(EntryEditorTest, RowCommandsChangeTheTreeAndAskWhereTheyShould) {
     m_editor->TranslationRow().LineEdit().SetText("tres");
     m_boxes.SetAnswer(sv::ret::kYes);
     m_editor->Reject();
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(CEntryEditor::kMsgDiscard)});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(str::kMsgDiscard)});
     EXPECT_FALSE(m_editor->IsModified());
     EXPECT_EQ(LineTexts(), (std::vector<std::string>{"uno", "dos"}));
     // Nothing changed: Accept and Reject end editing.

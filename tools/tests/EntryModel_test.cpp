@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ResourceIds.h"
 #include "tools/dictionary/EntryNodes.h"
 #include "tools/dictionary/EntryRecords.h"
 #include "tools/tests/EntryFakes.h"
@@ -193,26 +194,26 @@ TEST(EntryNodesTest, TranslationLinesAreParsedAndValidatedWithTheirMessages) {
     const std::vector<TLineCase> cases = {
         {"casa", 1, false, {}, "|casa|"},
         {"go home : ir a casa", 1, false, {}, "go home|ir a casa|"},
-        {"go home : ir a casa", 3, false, {entrymsg::kVerbPhrase}},
+        {"go home : ir a casa", 3, false, {str::kVerbPhrase}},
         {"(note) casa", 1, false, {}, "|casa|note"},
         {"casa (a) (b)", 1, false, {}, "|casa|a b"},
-        {"casa (note", 1, false, {entrymsg::kUnmatchedParen}},
-        {"casa)", 1, false, {entrymsg::kUnmatchedParen}},
-        {"x : y : z", 1, false, {entrymsg::kTwoColons}},
-        {"a :", 1, false, {entrymsg::kNoPhraseTarget}},
-        {"::x", 1, false, {entrymsg::kNoPhraseSource}},
-        {"", 1, false, {entrymsg::kNoTranslation}},
+        {"casa (note", 1, false, {str::kUnmatchedParen}},
+        {"casa)", 1, false, {str::kUnmatchedParen}},
+        {"x : y : z", 1, false, {str::kTwoColons}},
+        {"a :", 1, false, {str::kNoPhraseTarget}},
+        {"::x", 1, false, {str::kNoPhraseSource}},
+        {"", 1, false, {str::kNoTranslation}},
         {":a:b", 1, false, {}, "|a:b|"},
         {"casa*", 1, false, {}},
         {"la casa* blanca", 1, false, {}},
-        {"*casa", 1, false, {entrymsg::kAsterisk}},
-        {"ca*sa", 1, false, {entrymsg::kAsterisk}},
-        {"casa**", 1, false, {entrymsg::kAsterisk}},
-        {"casa?", 1, false, {entrymsg::kTranslationChars}},
+        {"*casa", 1, false, {str::kAsterisk}},
+        {"ca*sa", 1, false, {str::kAsterisk}},
+        {"casa**", 1, false, {str::kAsterisk}},
+        {"casa?", 1, false, {str::kTranslationChars}},
         {"casa {!} [+Animate+Human]", 1, true, {}, "|casa|"},
         {"casa [+Animate", 1, true, {}, "|casa|"},
-        {"casa ]", 1, true, {entrymsg::kAttributeNotation}},
-        {"casa }", 1, true, {entrymsg::kInclusionNotation}},
+        {"casa ]", 1, true, {str::kAttributeNotation}},
+        {"casa }", 1, true, {str::kInclusionNotation}},
     };
     for (const TLineCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -277,11 +278,11 @@ TEST(EntryNodesTest, HeadwordsAreCheckedForCharactersBlanksAndSections) {
     const std::vector<THeadwordCase> cases = {
         {"house", false, {}},
         {"  house ", false, {}},
-        {"ho use", false, {entrymsg::kHeadwordSpace}},
-        {"a,b", false, {entrymsg::kHeadwordChars}},
+        {"ho use", false, {str::kHeadwordSpace}},
+        {"a,b", false, {str::kHeadwordChars}},
         {"a,b", true, {}},
-        {"a/b c", false, {entrymsg::kHeadwordChars, entrymsg::kHeadwordSpace}},
-        {"\xA1hola", false, {entrymsg::kHeadwordChars}},
+        {"a/b c", false, {str::kHeadwordChars, str::kHeadwordSpace}},
+        {"\xA1hola", false, {str::kHeadwordChars}},
     };
     for (const THeadwordCase& c : cases) {
         SCOPED_TRACE(c.word);
@@ -298,7 +299,7 @@ TEST(EntryNodesTest, HeadwordsAreCheckedForCharactersBlanksAndSections) {
     CHeadwordNode bare(&services);
     bare.m_root = "x";
     EXPECT_FALSE(bare.Validate(true));
-    EXPECT_EQ(services.shown, std::vector<int>{entrymsg::kNeedSection});
+    EXPECT_EQ(services.shown, std::vector<int>{str::kNeedSection});
     ASSERT_EQ(services.texts.size(), 0u);
     services.shown.clear();
     CHeadwordNode slash(&services);
@@ -357,7 +358,7 @@ TEST(EntryNodesTest, SectionsNeedALineAndAMorphologyWhenSeveralFit) {
     section->m_pofs = 1;
     services.patternCount = 1;
     EXPECT_FALSE(section->Validate(true));
-    EXPECT_EQ(services.shown, std::vector<int>{entrymsg::kNeedLine});
+    EXPECT_EQ(services.shown, std::vector<int>{str::kNeedLine});
     EXPECT_EQ(section->m_morph, 7);
 
     services.shown.clear();
@@ -365,7 +366,7 @@ TEST(EntryNodesTest, SectionsNeedALineAndAMorphologyWhenSeveralFit) {
     services.patternCount = 2;
     section->AppendChild(new CTranslationNode(&services));
     EXPECT_FALSE(section->Validate(true));
-    EXPECT_EQ(services.shown, std::vector<int>{entrymsg::kNeedMorphology});
+    EXPECT_EQ(services.shown, std::vector<int>{str::kNeedMorphology});
     services.patternCount = 0;
     EXPECT_TRUE(section->Validate(true));
 }

@@ -8,12 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "app/DocWin.h"
+#include "app/ResourceIds.h"
 #include "engine/TransEngine.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Mdi.h"
-#include "tools/inflections/InflWin.h"
 #include "project/ProjectWin.h"
 #include "project/tests/ProjectEngineTest.h"
+#include "tools/inflections/InflWin.h"
 #include "tools/tests/ToolWinTestSupport.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST_F(InflWinTest, ANewWindowStartsWithTheSourceLanguagesOwnName) {
     EXPECT_EQ(win.Panel().Field().GetText(), "English");
     EXPECT_EQ(Narrow16(win.SourceRoot()), "English");
     EXPECT_EQ(win.GetText(), "English / Spanish Inflections");
-    EXPECT_EQ(win.GetKind(), 4350);
+    EXPECT_EQ(win.GetKind(), dlg::kInflections);
     EXPECT_TRUE(win.PanelShown());
     EXPECT_TRUE(win.Panel().List().IsVisible());
     EXPECT_EQ(Text(win.GetTranslatorTitle()), "Inflections");

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/ResourceIds.h"
 #include "app/XlatorManager.h"
-#include "engine/EngineApi.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/UiTestSupport.h"
+#include "engine/EngineApi.h"
 #include "tools/inflections/InflectionPatternDlg.h"
 
 namespace {
@@ -54,8 +55,9 @@ protected:
 
     std::unique_ptr<CSpecifyInflectionsDlg> Make(const char* root, int32_t pofs, uint8_t code,
                                                  const char* attrs = "") {
-        return std::make_unique<CSpecifyInflectionsDlg>(nullptr, kResSpecifyInflections, CXlatorHandle(),
-                                                        CStringDyn(root), pofs, 0, code, Attrs(attrs), &m_source);
+        return std::make_unique<CSpecifyInflectionsDlg>(nullptr, dlg::kSpecifyInflections,
+                                                        CXlatorHandle(), CStringDyn(root), pofs, 0,
+                                                        code, Attrs(attrs), &m_source);
     }
     std::vector<std::string> Entries(CSpecifyInflectionsDlg& dlg) {
         std::vector<std::string> out;
@@ -139,7 +141,7 @@ TEST_F(SpecifyInflectionsTest, TheGermanControlsShowForNounsAndVerbsOnly) {
         EXPECT_EQ(dlg->BoundaryCtrl().IsVisible(), c.boundary);
         EXPECT_EQ(dlg->SeparableGroup().IsVisible(), c.separable);
         EXPECT_EQ(dlg->GeGroup().IsVisible(), c.separable);
-        EXPECT_EQ(dlg->GeButton(15).IsVisible(), c.separable);
+        EXPECT_EQ(dlg->GeButton(ctl::specifyInflections::kGeForce).IsVisible(), c.separable);
     }
 }
 
@@ -150,20 +152,20 @@ TEST_F(SpecifyInflectionsTest, TheNounBoundaryIsStoredAsCharactersFromTheEnd) {
     EXPECT_EQ(dlg->BoundaryCtrl().Position(), 2);
     EXPECT_FALSE(dlg->BoundaryCtrl().MarksLeft());
     // Two to the left stores 6; the forms are asked with the new list.
-    dlg->ArrowButton(4).Click();
-    dlg->ArrowButton(4).Click();
-    dlg->ArrowButton(4).Click(); // not below 0
+    dlg->ArrowButton(ctl::specifyInflections::kBoundaryLeft).Click();
+    dlg->ArrowButton(ctl::specifyInflections::kBoundaryLeft).Click();
+    dlg->ArrowButton(ctl::specifyInflections::kBoundaryLeft).Click(); // not below 0
     EXPECT_EQ(dlg->BoundaryCtrl().Position(), 0);
     EXPECT_EQ(dlg->FormsText().GetText(), "Mutter, 1|+Other=1+GerNounPl=6");
     // To the end of the word: no attribute.
     for (int i = 0; i < 8; ++i)
-        dlg->ArrowButton(5).Click();
+        dlg->ArrowButton(ctl::specifyInflections::kBoundaryRight).Click();
     EXPECT_EQ(dlg->BoundaryCtrl().Position(), 6);
     dlg->OkButton().Click();
     EXPECT_EQ(S(dlg->GetAttributes().ToText()), "+Other=1");
     // Cancel after moving: the caller keeps its list.
     auto cancelled = Make("Mutter", 1, 1, "+GerNounPl=4");
-    cancelled->ArrowButton(5).Click();
+    cancelled->ArrowButton(ctl::specifyInflections::kBoundaryRight).Click();
     cancelled->CancelButton().Click();
     EXPECT_EQ(cancelled->GetResult(), 0);
 }
@@ -189,7 +191,9 @@ TEST_F(SpecifyInflectionsTest, TheSeparablePrefixIsStoredWithoutValueWhenItIsThe
         EXPECT_TRUE(dlg->SeparableCtrl().MarksLeft());
         EXPECT_EQ(dlg->SeparableCtrl().Position(), c.shown);
         for (int i = 0; i < (c.moves < 0 ? -c.moves : c.moves); ++i)
-            dlg->ArrowButton(c.moves < 0 ? 10 : 11).Click();
+            dlg->ArrowButton(c.moves < 0 ? ctl::specifyInflections::kSeparableLeft
+                                         : ctl::specifyInflections::kSeparableRight)
+                .Click();
         dlg->OkButton().Click();
         EXPECT_EQ(S(dlg->GetAttributes().ToText()), c.stored);
     }
@@ -199,13 +203,13 @@ TEST_F(SpecifyInflectionsTest, TheGeButtonsStoreOneChoiceAndDefaultRemovesBoth) 
     m_source.german = true;
     m_source.patterns = {{CStringDyn("one"), 1}};
     auto dlg = Make("studieren", 3, 1, "+SupressGE");
-    EXPECT_TRUE(dlg->GeButton(14).IsChecked());
-    EXPECT_FALSE(dlg->GeButton(13).IsChecked());
-    dlg->GeButton(15).Click();
-    EXPECT_TRUE(dlg->GeButton(15).IsChecked());
-    EXPECT_FALSE(dlg->GeButton(14).IsChecked());
+    EXPECT_TRUE(dlg->GeButton(ctl::specifyInflections::kGeSuppress).IsChecked());
+    EXPECT_FALSE(dlg->GeButton(ctl::specifyInflections::kGeDefault).IsChecked());
+    dlg->GeButton(ctl::specifyInflections::kGeForce).Click();
+    EXPECT_TRUE(dlg->GeButton(ctl::specifyInflections::kGeForce).IsChecked());
+    EXPECT_FALSE(dlg->GeButton(ctl::specifyInflections::kGeSuppress).IsChecked());
     EXPECT_EQ(dlg->FormsText().GetText(), "studieren, 1|+ForceGE");
-    dlg->GeButton(13).Click();
+    dlg->GeButton(ctl::specifyInflections::kGeDefault).Click();
     EXPECT_EQ(dlg->FormsText().GetText(), "studieren, 1|");
     dlg->OkButton().Click();
     EXPECT_EQ(S(dlg->GetAttributes().ToText()), "");
@@ -276,8 +280,8 @@ TEST_F(TableInflectionsTest, AnEnglishVerbListsItsPatternsWithTheGuessFirst) {
     EXPECT_FALSE(table.HasPluralBoundary(1));
     const uint8_t guess = table.GuessPattern(CStringDyn("try"), 3, 0);
     EXPECT_NE(guess, TInflPattern::kNone);
-    CSpecifyInflectionsDlg dlg(nullptr, kResSpecifyInflections, handle, CStringDyn("try"), 3, 0, 255,
-                               CNamedAttrList());
+    CSpecifyInflectionsDlg dlg(nullptr, dlg::kSpecifyInflections, handle, CStringDyn("try"), 3, 0,
+                               255, CNamedAttrList());
     ASSERT_GT(dlg.Patterns().GetCount(), 1u);
     EXPECT_EQ(dlg.Patterns().GetAt(0).code, guess);
     EXPECT_EQ(dlg.FormsText().GetText(), "try, tries, tried, tried, trying");
@@ -288,18 +292,18 @@ TEST_F(TableInflectionsTest, AnEnglishVerbListsItsPatternsWithTheGuessFirst) {
 TEST_F(TableInflectionsTest, AGermanNounsBoundaryAndAVerbsGeChangeItsForms) {
     const CXlatorHandle handle = m_manager->OpenPairFor(7, 9, CStringDyn(), CStringDyn());
     ASSERT_FALSE(handle.IsEmpty());
-    CSpecifyInflectionsDlg noun(nullptr, kResSpecifyInflections, handle, CStringDyn("Haus"), 1, 3, 255,
-                                CNamedAttrList());
+    CSpecifyInflectionsDlg noun(nullptr, dlg::kSpecifyInflections, handle, CStringDyn("Haus"), 1, 3,
+                                255, CNamedAttrList());
     EXPECT_TRUE(noun.ShowsPluralBoundary());
     ASSERT_GT(noun.Patterns().GetCount(), 0u);
     EXPECT_FALSE(noun.FormsText().GetText().empty());
-    CSpecifyInflectionsDlg verb(nullptr, kResSpecifyInflections, handle, CStringDyn("spielen"), 3, 0, 255,
-                                CNamedAttrList());
+    CSpecifyInflectionsDlg verb(nullptr, dlg::kSpecifyInflections, handle, CStringDyn("spielen"), 3,
+                                0, 255, CNamedAttrList());
     EXPECT_TRUE(verb.ShowsSeparablePrefix());
     ASSERT_GT(verb.Patterns().GetCount(), 0u);
     const sv::String plain = verb.FormsText().GetText();
     EXPECT_NE(plain.find("gespielt"), sv::String::npos) << plain;
-    verb.GeButton(14).Click();
+    verb.GeButton(ctl::specifyInflections::kGeSuppress).Click();
     EXPECT_EQ(verb.FormsText().GetText().find("gespielt"), sv::String::npos) << verb.FormsText().GetText();
 }
 
@@ -312,7 +316,8 @@ TEST_F(TableInflectionsTest, TheDialogListsTheEnginesPatternsForAGermanVerb) {
     const CStringDyn root("ankommen");
     const int32_t count = handle.InflPatternCount(root, 3, 0);
     ASSERT_GT(count, 0);
-    CSpecifyInflectionsDlg dlg(nullptr, kResSpecifyInflections, handle, root, 3, 0, 255, CNamedAttrList());
+    CSpecifyInflectionsDlg dlg(nullptr, dlg::kSpecifyInflections, handle, root, 3, 0, 255,
+                               CNamedAttrList());
     ASSERT_EQ(int32_t(dlg.Patterns().GetCount()), count);
     std::vector<uint8_t> codes;
     for (int32_t i = 0; i < count; ++i) {

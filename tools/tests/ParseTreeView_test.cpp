@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ResourceIds.h"
 #include "app/tests/UiTestSupport.h"
 #include "model/NodeFactory.h"
 #include "model/ParseNode.h"
@@ -120,14 +121,14 @@ TEST_F(ParseTreeViewTest, AClickPicksTheNodeOfItsLineAfterTheScrolledPastOnes) {
 TEST_F(ParseTreeViewTest, PickingShowsTheNodeKindAndTheRootKeepsTheDetails) {
     m_view->SetTree(m_tree.root);
     ClickLine(2);
-    EXPECT_EQ(m_details->GetText(), sv::ResString(kStrPunctuationNode));
+    EXPECT_EQ(m_details->GetText(), sv::ResString(str::kPunctuationNode));
     ClickLine(3);
-    EXPECT_EQ(m_details->GetText(), sv::ResString(kStrEndNode));
+    EXPECT_EQ(m_details->GetText(), sv::ResString(str::kEndNode));
     // A new tree keeps the picked node of the old one and shows it again.
     m_details->SetText("kept");
     SmallTree other;
     m_view->SetTree(other.root);
-    EXPECT_EQ(m_details->GetText(), sv::ResString(kStrEndNode));
+    EXPECT_EQ(m_details->GetText(), sv::ResString(str::kEndNode));
     EXPECT_FALSE(m_view->Picked() == other.end);
     // Without a tree a click picks nothing.
     m_view->SetTree(CNodeHandle());

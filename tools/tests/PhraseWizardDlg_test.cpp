@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ResourceIds.h"
 #include "app/tests/UiTestSupport.h"
 #include "tools/inflections/PhraseWizardDlg.h"
 
@@ -26,7 +27,7 @@ protected:
 };
 
 TEST_F(PhraseWizardTest, TheTemplatePageShowsTheExamplePatterns) {
-    CPhraseWizardDlg dlg(nullptr, kResPhraseWizardDlg);
+    CPhraseWizardDlg dlg(nullptr, dlg::kPhraseWizard);
     const std::vector<Row> source = Rows(dlg.SourceForm());
     const std::vector<Row> target = Rows(dlg.TargetForm());
     const std::vector<Row> wantSource = {{4, "Adjective"}, {2, "Noun"}, {2, "Noun"}};
@@ -68,7 +69,7 @@ TEST_F(PhraseWizardTest, TheTemplatePageShowsTheExamplePatterns) {
 }
 
 TEST_F(PhraseWizardTest, TheTabsSwitchPages) {
-    CPhraseWizardDlg dlg(nullptr, kResPhraseWizardDlg);
+    CPhraseWizardDlg dlg(nullptr, dlg::kPhraseWizard);
     struct Case {
         CTabControl* tab;
         int16_t page;
@@ -100,7 +101,7 @@ TEST_F(PhraseWizardTest, TheTabsSwitchPages) {
 // The wizard builds no phrase: Accept, with nothing to accept, is disabled;
 // Reject closes the dialog with false. Typing in an element changes nothing.
 TEST_F(PhraseWizardTest, AcceptIsDisabledAndRejectCloses) {
-    CPhraseWizardDlg dlg(nullptr, kResPhraseWizardDlg);
+    CPhraseWizardDlg dlg(nullptr, dlg::kPhraseWizard);
     EXPECT_FALSE(dlg.AcceptButton().IsEnabled());
     EXPECT_TRUE(dlg.RejectButton().IsEnabled());
     dlg.SourceForm().Row(0).edit->SetText("red");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "engine/TransEngine.h"
 #include "tools/rules/AddRuleSetDlg.h"
 #include "tools/rules/CompileAllDlg.h"
@@ -39,7 +40,7 @@ CXlatorHandle RuleEditorTest::Handle(int32_t source, int32_t target) {
 }
 
 CRuleEditor& RuleEditorTest::Open(CXlatorHandle handle) {
-    m_editor = new CRuleEditor(m_frame.get(), kResRuleEditor, handle);
+    m_editor = new CRuleEditor(m_frame.get(), dlg::kRuleEditor, handle);
     EXPECT_EQ(m_editor->Failed(), 0);
     m_editor->SetOutputSizePixel({1000, 600});
     m_editor->Resize();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/DocWin.h"
+#include "app/ResourceIds.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/UiTestSupport.h"
@@ -25,7 +26,7 @@ std::string S(const CStringDyn& s) { return s.IsEmpty() ? std::string() : std::s
 class ScriptedScanWin : public CDocWin {
 public:
     ScriptedScanWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator)
-        : CDocWin(parent, 3000), m_translator(translator) {}
+        : CDocWin(parent, dlg::kProject), m_translator(translator) {}
 
     bool BeginWordScan(TWordScanState& state) override {
         ++begins;
@@ -247,7 +248,7 @@ TEST_F(WordScanDlgTest, WithoutAWindowToScanNothingIsShown) {
     EXPECT_FALSE(m_dlg->Restart());
     EXPECT_FALSE(m_dlg->IsVisible());
     // A document window that cannot be scanned (the base answers false).
-    auto* plain = new CDocWin(m_frame.get(), 3000);
+    auto* plain = new CDocWin(m_frame.get(), dlg::kProject);
     m_host.SetCurrentDocWin(plain);
     EXPECT_FALSE(m_dlg->Restart());
     EXPECT_EQ(m_dlg->Target(), nullptr);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ResourceIds.h"
 #include "platform/sv/Dialog.h"
 #include "tools/dictionary/WordSearchPanel.h"
 #include "tools/tests/ToolWinTestSupport.h"
@@ -26,7 +27,7 @@ protected:
         uitest::EnsureUi();
         m_handle = tooltest::Direction(TestEngine(), tooltest::kEnglish, tooltest::kSpanish);
         ASSERT_FALSE(m_handle.IsEmpty());
-        m_host = std::make_unique<sv::ModalDialog>(nullptr, 4350);
+        m_host = std::make_unique<sv::ModalDialog>(nullptr, dlg::kInflections);
         m_host->SetOutputSizePixel({640, 400});
         m_panel = std::make_unique<CWordSearchPanel>(m_host.get(), CStringDyn("bank"), kIds);
         m_panel->Frame().SetPosSizePixel({0, 0}, {600, 10 * 18 + 40});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ResourceIds.h"
 #include "project/FindMessages.h"
 
 namespace {
@@ -17,11 +18,19 @@ TEST(FindMessages, TheQuestionFollowsTheCommandTheDirectionAndTheCount) {
     };
     const Case cases[] = {
         // Find Next: nothing found, or found before.
-        {true, true, 0, 15421},  {true, false, 0, 15422}, {true, true, 1, 15423},
-        {true, false, 1, 15424}, {true, true, 7, 15423},  {true, false, 7, 15424},
+        {true, true, 0, str::kFindEndNotFound},
+        {true, false, 0, str::kFindStartNotFound},
+        {true, true, 1, str::kFindEndFound},
+        {true, false, 1, str::kFindStartFound},
+        {true, true, 7, str::kFindEndFound},
+        {true, false, 7, str::kFindStartFound},
         // Replace: none, one and several replacements made so far.
-        {false, true, 0, 15427}, {false, true, 1, 15430}, {false, true, 2, 15429},
-        {false, false, 0, 15428}, {false, false, 1, 15432}, {false, false, 5, 15431},
+        {false, true, 0, str::kReplaceEndNotFound},
+        {false, true, 1, str::kReplaceEndOne},
+        {false, true, 2, str::kReplaceEndMany},
+        {false, false, 0, str::kReplaceStartNotFound},
+        {false, false, 1, str::kReplaceStartOne},
+        {false, false, 5, str::kReplaceStartMany},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindContinueMessage(c.find, c.forward, c.n), c.want)
@@ -35,8 +44,9 @@ TEST(FindMessages, TheEndOfACycleSaysWhatWasFoundOrReplaced) {
         uint16_t want;
     };
     const Case cases[] = {
-        {true, 0, 15425}, {true, 1, 15426}, {true, 3, 15426},
-        {false, 0, 15433}, {false, 1, 15435}, {false, 4, 15434},
+        {true, 0, str::kFindDoneNotFound}, {true, 1, str::kFindDone},
+        {true, 3, str::kFindDone},         {false, 0, str::kReplaceDoneNotFound},
+        {false, 1, str::kReplaceDoneOne},  {false, 4, str::kReplaceDoneMany},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindCompleteMessage(c.find, c.n), c.want) << "find " << c.find << " n " << c.n;
