@@ -21,13 +21,18 @@ function(qz_unoptimised target)
 endfunction()
 
 # qz_library(<name> [DEPS <targets>...] [SYSTEM <libs>...] [PRIVATE <libs>...]
-#            [SUBDIRS <folders>...])
+#            [SUBDIRS <folders>...] [ALONE <files>...])
 # One static library from every .cpp in the calling folder (tests/ excluded)
 # and in the named sub-folders, which group the sources of a large subsystem
 # without making libraries of their own. SYSTEM libraries reach the users of
-# the library with their headers; PRIVATE ones only reach the link.
+# the library with their headers; PRIVATE ones only reach the link. The
+# sources compile QZ_UNITY_BATCH at a time, as one unit each, which reads the
+# headers they share once per batch instead of once per file (about half the
+# compile time); the files named by ALONE (relative to the calling folder)
+# compile alone, as a helper in their anonymous namespace shares its name
+# with another file's.
 function(qz_library name)
-  cmake_parse_arguments(Q "" "" "DEPS;SYSTEM;PRIVATE;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(Q "" "" "DEPS;SYSTEM;PRIVATE;SUBDIRS;ALONE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   foreach(sub IN LISTS Q_SUBDIRS)
     file(GLOB sub_srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
@@ -35,6 +40,22 @@ function(qz_library name)
   endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
+    if(QZ_UNITY_BATCH GREATER 1)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QZ_UNITY_BATCH})
+      list(TRANSFORM Q_ALONE PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+      foreach(file IN LISTS Q_ALONE)
+        if(NOT EXISTS "${file}")
+          message(FATAL_ERROR "qz_library(${name} ALONE): no file ${file}")
+        endif()
+      endforeach()
+      set_source_files_properties(${Q_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # As for the test batches: g++ takes the sources of a unit for
+        # included headers, where a member of a type in an anonymous
+        # namespace is worth a warning.
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+      endif()
+    endif()
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${Q_DEPS} ${Q_SYSTEM})
     # Linked into the programs, but its headers and definitions stay with
@@ -72,7 +93,49 @@ if(QZ_TSAN)
   add_dependencies(qz_thread_tests qz_resources)
 endif()
 
-# qz_tests(<library> [LIBS <extra>...] [THREADED <gtest filter>])
+# qz_discover(<program> ENVIRONMENT <VAR=value> [LABELS <label>]
+#             [FILTER <gtest filter>] [ALONE <cases>...])
+# Lists the cases of a test program for CTest after each link. The normal
+# build runs each case in a process of its own, which is what catches a test
+# that leans on one run before it. The sanitizer builds start a program in
+# about two thirds of a second of CPU time (mapping the shadow memory,
+# loading Qt, checking for leaks at exit), which over two thousand cases was
+# a third of a CI run: there each test suite runs in one process
+# (cmake/SuiteTests.cmake), the cases named by ALONE excepted (each in a
+# process of its own).
+function(qz_discover exe)
+  cmake_parse_arguments(Q "" "ENVIRONMENT;LABELS;FILTER" "ALONE" ${ARGN})
+  if(NOT QZ_TESTS_BY_SUITE)
+    set(more)
+    if(Q_FILTER)
+      list(APPEND more TEST_FILTER "${Q_FILTER}")
+    endif()
+    set(labels)
+    if(Q_LABELS)
+      set(labels LABELS "${Q_LABELS}")
+    endif()
+    gtest_discover_tests(${exe} ${more}
+      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+      PROPERTIES ENVIRONMENT "${Q_ENVIRONMENT}" ${labels}
+      DISCOVERY_TIMEOUT 120)
+    return()
+  endif()
+  set(list "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake")
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites_include.cmake")
+  add_custom_command(TARGET ${exe} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" "-DEXE=$<TARGET_FILE:${exe}>" "-DOUT=${list}"
+            "-DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}" "-DFILTER=${Q_FILTER}"
+            "-DALONE=${Q_ALONE}" "-DENVIRONMENT=${Q_ENVIRONMENT}" "-DLABELS=${Q_LABELS}"
+            -P "${CMAKE_SOURCE_DIR}/cmake/SuiteTests.cmake"
+    BYPRODUCTS "${list}"
+    VERBATIM)
+  file(WRITE "${include}"
+    "if(EXISTS \"${list}\")\n  include(\"${list}\")\nelse()\n  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
+endfunction()
+
+# qz_tests(<library> [LIBS <extra>...] [THREADED <gtest filter>]
+#          [ALONE <cases>...])
 # One test program per library, <library>_tests, from every tests/*_test.cpp
 # file of the calling folder; the other .cpp files in tests/ are support code,
 # kept in <library>_testsupport so that other folders' tests can use it too.
@@ -82,9 +145,11 @@ endif()
 # There the program is made only of the test files that hold one of the
 # filter's names (its patterns without the wildcards), and a change to any
 # test file configures that build again, so that a test added elsewhere
-# under such a name is not left out.
+# under such a name is not left out. ALONE names the cases (Suite.Case,
+# wildcards allowed) that need a process of their own in the builds that
+# otherwise run a whole suite in one (see qz_discover).
 function(qz_tests lib)
-  cmake_parse_arguments(Q "" "THREADED" "LIBS" ${ARGN})
+  cmake_parse_arguments(Q "" "THREADED" "LIBS;ALONE" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp")
   file(GLOB support CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
   list(FILTER support EXCLUDE REGEX "_test\\.cpp$")
@@ -177,18 +242,12 @@ function(qz_tests lib)
   if(QZ_TSAN)
     if(Q_THREADED)
       add_dependencies(qz_thread_tests ${exe})
-      gtest_discover_tests(${exe}
-        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-        TEST_FILTER "${Q_THREADED}"
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS threads
-        DISCOVERY_TIMEOUT 120)
+      qz_discover(${exe} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS threads
+                  FILTER "${Q_THREADED}" ALONE ${Q_ALONE})
     endif()
     return()
   endif()
-  gtest_discover_tests(${exe}
-    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 120)
+  qz_discover(${exe} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ALONE ${Q_ALONE})
 endfunction()
 
 # qz_logic_tests(<library> [LIBS <extra>...])
@@ -207,10 +266,7 @@ function(qz_logic_tests lib)
   target_link_libraries(${exe} PRIVATE ${lib} ${Q_LIBS} GTest::gtest GTest::gtest_main)
   qz_test_program_flags(${exe})
   # No display either: a test that reached for one would fail here.
-  gtest_discover_tests(${exe}
-    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=none" LABELS logic
-    DISCOVERY_TIMEOUT 120)
+  qz_discover(${exe} ENVIRONMENT "QT_QPA_PLATFORM=none" LABELS logic)
 endfunction()
 
 # qz_benches(<library> [LIBS <extra>...])
@@ -252,7 +308,12 @@ function(qz_fuzzers lib)
       target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
     else()
       set(exe ${lib}_replay_${base})
-      add_executable(${exe} "${f}" "${CMAKE_SOURCE_DIR}/cmake/FuzzReplay.cpp")
+      # The driver is the same for every target: compiled once.
+      if(NOT TARGET qz_fuzz_replay)
+        add_library(qz_fuzz_replay OBJECT "${CMAKE_SOURCE_DIR}/cmake/FuzzReplay.cpp")
+        qz_unoptimised(qz_fuzz_replay)
+      endif()
+      add_executable(${exe} "${f}" $<TARGET_OBJECTS:qz_fuzz_replay>)
       qz_unoptimised(${exe})
       add_test(NAME ${lib}_fuzz_${base}
                COMMAND ${exe} "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/inputs/${base}")

@@ -15,7 +15,10 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 # compiles only when told to take the header by content.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 case "$kind" in
-  normal)   dir="$root/build";      flags=() ;;
+  # Optimised, with line tables only (-g1): full debug information made a
+  # third of the compile time, and a backtrace still names functions, files
+  # and lines.
+  normal)   dir="$root/build";      flags=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG") ;;
   # A debug build (no optimisation, assertions on) with line tables only:
   # the same code as with full debug information, compiled and linked in
   # less time, and reports still name functions, files and lines.

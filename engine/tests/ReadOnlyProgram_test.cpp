@@ -86,7 +86,6 @@ TEST(ReadOnlyProgramFolder, EveryDirectionTranslatesAndNothingIsWritten) {
         chmod(scratch.Path().c_str(), 0755);
         const fs::path program = fs::path(scratch.Path()) / "program";
         qztest::CopyProgramFiles(QZ_PROGRAM_DIR, program);
-        fs::remove(program / "zentrivox");
         const auto before = Listing(program);
         if (c.readOnly) SetModes(program, 0444, 0555);
         setenv("QZ_REGISTRY_FILE", (scratch / "registry.txt").c_str(), 1);
