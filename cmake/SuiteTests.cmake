@@ -118,11 +118,8 @@ foreach(key IN LISTS suites)
     string(APPEND text "set_tests_properties(${test} PROPERTIES WORKING_DIRECTORY ${workdir}${props})\n")
   endwhile()
 endforeach()
-# Rewrite only on a change.
-if(EXISTS "${OUT}")
-  file(READ "${OUT}" old)
-  if(old STREQUAL text)
-    return()
-  endif()
-endif()
-file(WRITE "${OUT}" "${text}")
+# Rewritten only on a change, so that CTest's view of the tests is not
+# reread for nothing.
+file(WRITE "${OUT}.new" "${text}")
+file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.new")
