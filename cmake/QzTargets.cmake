@@ -15,9 +15,7 @@ set(QZ_OWN_SCREEN "${CMAKE_SOURCE_DIR}/scripts/own-screen.sh")
 # keep the build's flags, and optimising their own code (gtest's expansions
 # above all) took over a third of a fresh build's compile time.
 function(qz_unoptimised target)
-  if(NOT QZ_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0)
-  endif()
+  target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
 # qz_library(<name> [DEPS <targets>...] [SYSTEM <libs>...] [PRIVATE <libs>...]
@@ -69,13 +67,27 @@ function(qz_library name)
   endif()
 endfunction()
 
+# qz_test_code(<target>)
+# What the code of the tests compiles with (test programs, their support
+# libraries, the shared GoogleTest header): no optimisation, and in the
+# sanitizer build the address sanitizer alone. The code under test, in the
+# libraries, carries both sanitizers; checking the test bodies' own
+# arithmetic for undefined behaviour took two fifths of their compile time
+# (and the test programs half of that build's).
+function(qz_test_code target)
+  qz_unoptimised(${target})
+  if(QZ_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
+endfunction()
+
 # qz_test_program_flags(<program>)
-# What every test program compiles with: the shared GoogleTest header, no
-# optimisation for the test files, and g++ 12's false positives silenced.
+# What every test program compiles with: the shared GoogleTest header, the
+# flags of test code, and g++ 12's false positives silenced.
 function(qz_test_program_flags exe)
   target_precompile_headers(${exe} REUSE_FROM qz_gtest_pch)
   target_compile_options(${exe} PRIVATE -fPIC)
-  qz_unoptimised(${exe})
+  qz_test_code(${exe})
   # g++ 12 reports copies of std::string inlined into test bodies as out of
   # bounds or overflowing (known false positives of that release); the
   # libraries keep these warnings.
@@ -174,6 +186,7 @@ function(qz_tests lib)
   if(support)
     add_library(${lib}_testsupport STATIC ${support})
     target_link_libraries(${lib}_testsupport PUBLIC ${lib} ${Q_LIBS} GTest::gtest)
+    qz_test_code(${lib}_testsupport)
     target_compile_definitions(${lib}_testsupport PRIVATE
       QZ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
       QZ_PROGRAM_DIR="${QZ_PROGRAM_DIR}"
@@ -350,4 +363,4 @@ add_library(qz_gtest_pch OBJECT "${CMAKE_SOURCE_DIR}/cmake/GTestPch.cpp")
 target_link_libraries(qz_gtest_pch PRIVATE GTest::gtest)
 target_precompile_headers(qz_gtest_pch PRIVATE <gtest/gtest.h>)
 target_compile_options(qz_gtest_pch PRIVATE -fPIC)
-qz_unoptimised(qz_gtest_pch)
+qz_test_code(qz_gtest_pch)

@@ -19,15 +19,24 @@ case "$kind" in
   # third of the compile time, and a backtrace still names functions, files
   # and lines.
   normal)   dir="$root/build";      flags=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG") ;;
-  # A debug build (no optimisation, assertions on) with line tables only:
-  # the same code as with full debug information, compiled and linked in
-  # less time, and reports still name functions, files and lines.
-  sanitize) dir="$root/build-asan"; flags=(-DQZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1) ;;
+  # A debug build (assertions on) with light optimisation and line tables
+  # only: the translation tests run two to three times faster under the
+  # sanitizers than unoptimised, for a third more compile time of the
+  # libraries (the test programs stay unoptimised), and reports still name
+  # functions, files and lines.
+  sanitize) dir="$root/build-asan"; flags=(-DQZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1") ;;
   # Light optimisation and line tables only: quick to build, and reports
   # still name files and lines.
   tsan)     dir="$root/build-tsan"; flags=(-DQZ_TSAN=ON -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O1 -g1 -DNDEBUG") ;;
   *) echo "usage: build.sh [normal|sanitize|tsan] [targets...]" >&2; exit 2 ;;
 esac
+if [ "$kind" != normal ]; then
+  # The sanitizer and thread-checked builds copy the normal build's data
+  # rather than make it with their own, slower tools: that data is made
+  # (or found up to date) first.
+  "$root/scripts/build.sh" normal qz_resources
+  flags+=("-DQZ_DATA_FROM=$root/build/program")
+fi
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 shift || true
 targets=()
