@@ -107,14 +107,14 @@ endif()
 
 # qz_discover(<program> ENVIRONMENT <VAR=value> [LABELS <label>]
 #             [FILTER <gtest filter>] [ALONE <cases>...])
-# Lists the cases of a test program for CTest after each link. The normal
-# build runs each case in a process of its own, which is what catches a test
-# that leans on one run before it. The sanitizer builds start a program in
-# about two thirds of a second of CPU time (mapping the shadow memory,
-# loading Qt, checking for leaks at exit), which over two thousand cases was
-# a third of a CI run: there each test suite runs in one process
-# (cmake/SuiteTests.cmake), the cases named by ALONE excepted (each in a
-# process of its own).
+# Lists the cases of a test program for CTest after each link. Each test
+# suite runs in one process (cmake/SuiteTests.cmake), the cases named by
+# ALONE excepted (each in a process of its own): starting a test program
+# takes a tenth to a third of a second (two thirds of a second of CPU time
+# with a sanitizer: mapping the shadow memory, loading Qt, checking for
+# leaks at exit), which over two thousand cases was a third of a CI run.
+# With QZ_TESTS_BY_SUITE off every case runs in a process of its own,
+# which is what catches a case that leans on another run before it.
 function(qz_discover exe)
   cmake_parse_arguments(Q "" "ENVIRONMENT;LABELS;FILTER" "ALONE" ${ARGN})
   if(NOT QZ_TESTS_BY_SUITE)
@@ -204,10 +204,12 @@ function(qz_tests lib)
   list(LENGTH tests count)
   if(QZ_TEST_BATCH GREATER 1 AND count GREATER 1)
     # A file that opens a named namespace or declares an extern at its top
-    # level shares names with other files on purpose; it compiles alone.
+    # level shares names with other files on purpose; it compiles alone. A
+    # namespace alias ("namespace fs = std::filesystem;") is the file's own
+    # and stays inside its unit's namespace.
     set(batched)
     foreach(t IN LISTS tests)
-      file(STRINGS "${t}" shared REGEX "^(namespace [A-Za-z_]|extern )")
+      file(STRINGS "${t}" shared REGEX "^(namespace [A-Za-z_][A-Za-z0-9_:]* *[{]|extern )")
       if(shared)
         list(APPEND units "${t}")
       else()
