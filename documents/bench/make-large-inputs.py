@@ -4,8 +4,10 @@ folder given (default: the current one):
 
   empty-paragraphs-5m.docx   5,000,000 empty paragraphs, about 44 KB packed
                              (refused: more paragraphs than a project holds)
-  empty-paragraphs-1m.docx   1,000,000 empty paragraphs, the most imported
-  empty-paragraphs-1m1.docx  1,000,001 empty paragraphs, one too many
+  empty-paragraphs-2m.docx   1,999,998 empty paragraphs, the most imported
+                             (with the body and the document, as many
+                             elements as a document holds)
+  empty-paragraphs-2m1.docx  1,999,999 empty paragraphs, one too many
   empty-paragraphs-900k.docx   900,000 empty paragraphs
   words-60mb.txt             60 MB of text in lines of sentences
   long-paragraph.docx        one paragraph of 70,000 characters
@@ -34,8 +36,8 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "."
     os.makedirs(folder, exist_ok=True)
     docx(os.path.join(folder, "empty-paragraphs-5m.docx"), "<w:p/>" * 5_000_000)
-    docx(os.path.join(folder, "empty-paragraphs-1m.docx"), "<w:p/>" * 1_000_000)
-    docx(os.path.join(folder, "empty-paragraphs-1m1.docx"), "<w:p/>" * 1_000_001)
+    docx(os.path.join(folder, "empty-paragraphs-2m.docx"), "<w:p/>" * 1_999_998)
+    docx(os.path.join(folder, "empty-paragraphs-2m1.docx"), "<w:p/>" * 1_999_999)
     docx(os.path.join(folder, "empty-paragraphs-900k.docx"), "<w:p/>" * 900_000)
     docx(os.path.join(folder, "long-paragraph.docx"),
          '<w:p><w:r><w:t xml:space="preserve">%s</w:t></w:r></w:p>' % ("word " * 14000))

@@ -93,7 +93,11 @@ inline constexpr std::size_t kMdfMaxSourceBytes = std::size_t(64) << 20;
 inline constexpr std::size_t kMdfMaxPartBytes = std::size_t(32) << 20;
 // The most paragraphs an imported document holds: each becomes at least one
 // sentence of a project, and a project holds no more sentences than this.
-inline constexpr std::size_t kMdfMaxParagraphs = 1000000;
+// Ordinary prose takes 45 to 55 bytes a sentence, so a text of
+// kMdfMaxSourceBytes makes about 1.4 million sentences: a file within the
+// size limit is not refused for its sentences. It still bounds what a
+// small packed file of empty paragraphs can expand to.
+inline constexpr std::size_t kMdfMaxParagraphs = 2000000;
 // The most elements of markup an imported XML or HTML document holds. Each
 // costs time, and memory while the document is read (an HTML document is
 // held whole, the body of an .odt or .docx a piece at a time), and a packed

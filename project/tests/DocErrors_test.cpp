@@ -84,7 +84,7 @@ TEST_F(DocErrorsTest, ConversionCodesGiveTheirMessagesInBothForms) {
         // A document past the library's limits says the limits.
         {569,
          "The document is too large to convert.\n The program takes files of up to 64 MB, packed parts\n of "
-         "up to 32 MB unpacked, and documents of up to\n 1,000,000 paragraphs and 2,000,000 elements of "
+         "up to 32 MB unpacked, and documents of up to\n 2,000,000 paragraphs and 2,000,000 elements of "
          "markup.",
          "MDF_DOCUMENTTOOLARGE", false},
         {570,
@@ -157,7 +157,7 @@ TEST_F(DocErrorsTest, ProjectFileAndLimitCodesShowTheirMessages) {
         {12, "This translation is getting too long.\nChanges in the translation window should\nbe limited to one "
              "sentence."},
         // The limits of an import, with their numbers.
-        {14, "This document has more sentences than a project holds:\nthe most is 1,000,000. Divide it into "
+        {14, "This document has more sentences than a project holds:\nthe most is 2,000,000. Divide it into "
              "smaller documents\nand open each of them on its own."},
         {15, "This file is too large to open:\nthe largest file the program imports is 64 MB."},
         // No message of their own: the general one with the code.

@@ -277,6 +277,8 @@ TEST(LargeBodies, RefusedWholeAfterManyPieces) {
          Zip({{"content.xml", odtHead + Repeat("<text:p><text:s/><text:s/></text:p>", elements) +
                                   "</office:text></office:body></office:document-content>"}}),
          MDF_DOCUMENTTOOLARGE},
+        // A paragraph is an element too, and a document holds no more
+        // paragraphs than elements: these pass both limits.
         {"DOCX of too many paragraphs", "docx",
          Zip({{"word/document.xml", docxHead + Repeat("<w:p/>", paragraphs + 1) + "</w:body></w:document>"}}),
          MDF_DOCUMENTTOOLARGE},
