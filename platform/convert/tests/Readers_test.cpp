@@ -278,7 +278,8 @@ TEST(LargeBodies, RefusedWholeAfterManyPieces) {
                                   "</office:text></office:body></office:document-content>"}}),
          MDF_DOCUMENTTOOLARGE},
         // A paragraph is an element too, and a document holds no more
-        // paragraphs than elements: these pass both limits.
+        // paragraphs than elements: these are past both limits, and the
+        // element limit refuses them first.
         {"DOCX of too many paragraphs", "docx",
          Zip({{"word/document.xml", docxHead + Repeat("<w:p/>", paragraphs + 1) + "</w:body></w:document>"}}),
          MDF_DOCUMENTTOOLARGE},
