@@ -442,6 +442,8 @@ bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
     std::chrono::steady_clock::duration cost{};
     if (update) {
         m_panes.RepaintFrom(i);
+        // Drawn now, so that what it costs counts in the wait to the next update.
+        m_panes.SourcePane().Update();
         cost = std::chrono::steady_clock::now() - now;
     }
     ++run.done;
@@ -476,12 +478,15 @@ bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
         const auto before = std::chrono::steady_clock::now();
         m_panes.TranslationPane().SuspendPainting(false);
         m_panes.ShowSentence(std::min(run.nextToShow, i));
+        // Laid out and drawn before painting is suspended again: the pane
+        // keeps showing these sentences until the next update.
+        m_panes.TranslationPane().Update();
         run.nextToShow = i + 1;
         run.shown = std::chrono::steady_clock::now();
         run.showCost = cost + (run.shown - before);
     } else {
         // Between updates the translation pane does not repaint for each
-        // stored sentence.
+        // stored sentence; it keeps showing what the last update drew.
         m_panes.TranslationPane().SuspendPainting(true);
     }
     if (run.pool)

@@ -37,8 +37,9 @@ struct CProjectTranslation::TRun {
 inline constexpr std::chrono::milliseconds kPoolWait{40};
 
 // How often at most the viewer follows a run: laying both panes out after
-// every sentence would cost more than translating it.
-inline constexpr std::chrono::milliseconds kViewerInterval{250};
+// every sentence would cost more than translating it, and ten updates a
+// second are as many as a reader can follow.
+inline constexpr std::chrono::milliseconds kViewerInterval{100};
 // The viewer waits at least this many times as long as its last update
 // took, so that following the run costs at most a tenth of it however long
 // the document's paragraphs are.

@@ -201,6 +201,15 @@ void Window::Update() {
         m_widget->update();
 }
 
+void Window::HoldPaint(bool on) {
+    if (m_paintHeld == on)
+        return;
+    m_paintHeld = on;
+    // What became invalid while held is painted at the next chance.
+    if (!on && !m_dirty.empty() && m_widget)
+        m_widget->update();
+}
+
 void Window::Paint(const Rectangle&) {}
 void Window::Resize() {}
 void Window::MouseButtonDown(const MouseEvent&) { PassToQt(m_widget); }
@@ -268,7 +277,7 @@ void Window::PrepareImage() {
 
 void Window::DispatchPaint() {
     PrepareImage();
-    if (m_dirty.empty() || !m_image || m_inPaint)
+    if (m_dirty.empty() || !m_image || m_inPaint || m_paintHeld)
         return;
     Rectangle all = m_dirty.front();
     for (const Rectangle& r : m_dirty) {
@@ -410,6 +419,12 @@ void Window::Scroll(int32_t dx, int32_t dy, const Rectangle& areaIn) {
         return;
     const Size out = GetOutputSizePixel();
     const Rectangle area = areaIn.IsEmpty() ? Rectangle(Point{0, 0}, out) : areaIn;
+    if (m_paintHeld) {
+        // The image keeps what was drawn last; the area is drawn anew, in
+        // its new place, once painting goes on.
+        Invalidate(area);
+        return;
+    }
     const QImage copy = m_image->copy(ToQRect(area));
     {
         QPainter p(m_image.get());

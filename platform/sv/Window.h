@@ -87,6 +87,12 @@ public:
     void Invalidate(const Rectangle& rect);
     // Paints what is invalid now.
     void Update();
+    // While held, a paint leaves the retained image as it was last drawn
+    // (the screen keeps showing it) and what became invalid meanwhile waits
+    // for the release: a window whose contents are being changed in many
+    // steps shows the last state it drew instead of blanks.
+    void HoldPaint(bool on);
+    bool IsPaintHeld() const { return m_paintHeld; }
 
     // Event operations.
     virtual void Paint(const Rectangle& rect);
@@ -198,6 +204,7 @@ private:
     std::unique_ptr<QImage> m_image;
     std::vector<Rectangle> m_dirty;
     bool m_inPaint = false;
+    bool m_paintHeld = false;
     Color m_lineColor = Color(kColBlack);
     Color m_fillColor = Color(kColWhite);
     Color m_background = Color(kColDialog);

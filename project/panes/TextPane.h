@@ -41,7 +41,12 @@ public:
     int GetKind() const { return m_kind; }
     CVmProjectDoc* GetDocument() const { return m_doc; }
     void SetDocument(CVmProjectDoc* doc);
-    void SuspendPainting(bool on) { m_renderer->m_paintSuspended = on; }
+    // While suspended the pane neither lays out nor draws: the screen keeps
+    // what it drew last (the document may change underneath meanwhile).
+    void SuspendPainting(bool on) {
+        m_renderer->m_paintSuspended = on;
+        HoldPaint(on);
+    }
     void SetPartner(CTextPane* partner) { m_partner = partner; }
     void SetSelectionLink(std::function<void(CTextPane*)> link) { m_link = std::move(link); }
     // Called when the pane receives the focus.

@@ -34,7 +34,10 @@
 
 // Qt last: its keywords are macros.
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -512,6 +515,66 @@ TEST_F(ProjectEndToEndTest, TranslateDocumentOnAPoolStoresWhatOneSessionStores) 
     }
     CPooledTranslation::SetWorkers(0);
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Translate Document with Update Project Viewer ticked, over a text of
+// thousands of sentences: the translation pane shows translated text while
+// the run goes on, and once it has shown some it never goes blank between
+// two updates (the sentences stored in between repaint nothing). The
+// dialog's steps run as its idle handler runs them, with what the window
+// system does between them (painting) after each.
+TEST_F(ProjectEndToEndTest, TheViewerShowsTranslatedTextWhileTheRunGoesOn) {
+    std::vector<std::string> sources;
+    for (int i = 0; i < 3000; ++i)
+        sources.push_back(i % 2 == 0 ? "The house is big. " : "You are my friend. ");
+    auto* win = OpenSpanishWindow(sources);
+    ASSERT_NE(win, nullptr);
+    win->Show();
+    CTextPane& pane = win->Panes().TranslationPane();
+    ASSERT_TRUE(pane.Widget()->isVisible());
+    // The dark pixels of the pane as the screen shows it now (every second
+    // pixel of every second row): text, not a caret.
+    const auto ink = [&] {
+        const QImage shown = pane.Widget()->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < shown.height(); y += 2)
+            for (int x = 0; x < shown.width(); x += 2)
+                if (qGray(shown.pixel(x, y)) < 96)
+                    ++dark;
+        return dark;
+    };
+    constexpr int kText = 40;
+    CPooledTranslation::SetWorkers(2);
+    int steps = 0, shownMidRun = 0, blankAfterShown = 0;
+    CProjectTranslation::SetProgressRunner([&](CProgressDlgBase& d) -> int16_t {
+        static_cast<CTranslateDocDlg&>(d).UpdateBox().Check(true);
+        EXPECT_LT(ink(), kText) << "text in the translation pane before the run";
+        while (!d.IsWorkFinished() && !d.IsEnded()) {
+            d.GetIdle().Call();
+            QCoreApplication::processEvents();
+            ++steps;
+            if (d.IsWorkFinished() || d.GetPercent() >= 100)
+                continue;
+            if (ink() >= kText)
+                ++shownMidRun;
+            else if (shownMidRun > 0)
+                ++blankAfterShown;
+        }
+        return 1;
+    });
+    EXPECT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
+    EXPECT_EQ(win->Translation().LastRunFailures(), 0);
+    EXPECT_GT(steps, 1);
+    EXPECT_GT(shownMidRun, 0) << "no translated text was shown before the run's end";
+    EXPECT_EQ(blankAfterShown, 0) << "the pane went blank between updates (" << shownMidRun << " steps showed text)";
+    CVmProjectDoc& doc = *win->Document();
+    ASSERT_TRUE(doc.GoTo(2));
+    EXPECT_NE(PlainOf(doc.GetCurrent().m_translation).find("amigo"), std::string::npos);
+    EXPECT_GE(ink(), kText);
+
+    CProjectTranslation::SetProgressRunner([this](CProgressDlgBase& d) { return m_runner.Run(d); });
+    delete win;
+    CPooledTranslation::SetWorkers(0);
 }
 
 // Translate Document hands its sentences to the pool before it builds its
