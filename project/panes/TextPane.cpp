@@ -128,9 +128,37 @@ TDocSelection CTextPane::GetDocumentRange() {
     TDocSelection range;
     if (!m_doc || m_doc->GetCount() < 2)
         return range;
+    const int32_t last = m_doc->GetCount() - 1;
     range.start = {1, 0, 2};
-    range.end = {m_doc->GetCount() - 1, 0x7FFF, 2};
-    m_doc->TrimSelection(m_kind, range);
+    range.end = {last, 0, 2};
+    // The content of sentence i (without its blanks and codes); false when
+    // it shows nothing.
+    const auto content = [this](int32_t i, TDocPosition& from, TDocPosition& to) {
+        CStringDyn text;
+        if (!m_doc->GetPaneText(m_kind, i, text))
+            return false;
+        uint16_t start = 0, end = text.Length();
+        FindContentBounds(text, start, end);
+        from = {i, start, 2};
+        to = {i, end, 2};
+        return end > start;
+    };
+    // The first and last text positions: sentences that show nothing before
+    // the first text and after the last (the empty one the window keeps at
+    // the end) lie outside, so that a caret right after the last character
+    // typed stands at the end.
+    TDocPosition from, to;
+    int32_t i = 1;
+    while (i <= last && !content(i, from, to))
+        ++i;
+    if (i > last)
+        return range;
+    range.start = from;
+    for (int32_t j = last; j >= i; --j)
+        if (content(j, from, to)) {
+            range.end = to;
+            break;
+        }
     return range;
 }
 

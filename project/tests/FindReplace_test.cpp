@@ -56,33 +56,60 @@ TEST_F(FindReplaceTest, BackwardSearchesUseTheBeginningMessages) {
                                      "not found.  Continue searching from the end?");
 }
 
-// The project's edges are the first sentence's own start and the last
-// sentence's own end: a miss from there has searched the whole project and
-// says so at once, without offering to go on from the other end.
+// The project's edges are the first text position (where the first
+// sentence's text starts) and the last one (where the last text ends, or
+// anywhere after it, as in the empty sentence the window keeps at the end):
+// a miss from there has searched the whole project and says so at once;
+// from anywhere short of them the user is offered to go on.
 TEST_F(FindReplaceTest, AMissFromTheProjectsEdgeCompletesAtOnce) {
+    const std::string searched = "The project source has been searched.  The text \"zebra\" was not found.";
+    const std::string goOnFromEnd = "The beginning of the project source has been reached.  The text \"zebra\" was "
+                                    "not found.  Continue searching from the end?";
+    const std::string goOnFromStart = "The end of the project source has been reached.  The text \"zebra\" was "
+                                      "not found.  Continue searching from the beginning?";
+    // Where the caret stands: in sentence 1 or 2 (the last with text) or 0
+    // (the one after them, which shows nothing), before the first character of `at` there,
+    // or after it (`after`), or at the sentence's end (no `at`).
     struct Case {
         const char* name;
         bool forward;
+        int sentence;
+        const char* at;
+        bool after;
+        const std::string& message;
     };
-    for (const Case c : {Case{"forward from the first text position", true},
-                         Case{"backward from the last text position", false}}) {
+    const Case cases[] = {
+        {"forward from the first text position", true, 1, "A", false, searched},
+        {"forward from the second character", true, 1, " cat", false, goOnFromStart},
+        {"backward from the empty sentence at the end", false, 0, nullptr, false, searched},
+        {"backward from right after the last character typed", false, 2, ".", true, searched},
+        {"backward from after the last sentence's blank", false, 2, nullptr, false, searched},
+        {"backward from before the last character", false, 2, ".", false, goOnFromEnd},
+        {"backward from the end of the sentence before", false, 1, ".", true, goOnFromEnd},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CProjectWin& win = Open({"A cat sat. ", "The dog ran. "});
         // The first sentence starts with its paragraph code; the window
-        // keeps an empty sentence at the end, where the last text position is.
-        const std::string first = PaneText(*win.Document(), kTextSource, 1);
-        const int32_t lastSentence = win.Document()->GetCount() - 1;
-        const std::string last = PaneText(*win.Document(), kTextSource, lastSentence);
-        if (c.forward)
-            CaretAt(win, 1, int32_t(first.find('A')));
-        else
-            CaretAt(win, lastSentence, int32_t(last.size()));
+        // keeps an empty sentence at the end.
+        const int32_t sentence = c.sentence == 0 ? win.Document()->GetCount() - 1 : c.sentence;
+        const std::string text = PaneText(*win.Document(), kTextSource, sentence);
+        if (c.sentence == 0)
+            ASSERT_GT(sentence, 2);
+        size_t offset = text.size();
+        if (c.at) {
+            offset = text.find(c.at);
+            ASSERT_NE(offset, std::string::npos);
+            if (c.after)
+                offset += std::string(c.at).size();
+        }
+        CaretAt(win, sentence, int32_t(offset));
         CFindCycle& find = Dialog(win, "zebra");
         find.Controls().forward = c.forward;
-        BoxRecorder boxes(sv::ret::kYes);
+        BoxRecorder boxes(sv::ret::kNo);
         find.FindNext();
         ASSERT_EQ(boxes.Boxes().size(), 1u);
-        EXPECT_EQ(boxes.Boxes()[0].text, "The project source has been searched.  The text \"zebra\" was not found.");
+        EXPECT_EQ(boxes.Boxes()[0].text, c.message);
     }
 }
 
