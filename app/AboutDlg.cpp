@@ -44,6 +44,7 @@ CAboutDlg::CAboutDlg(sv::Window* parent, uint16_t resourceId, const sv::String& 
       m_versionPage(this, kVersionPage, {&m_name, &m_version, &m_logo, &m_globe}),
       m_copyrightsPage(this, kCopyrightsPage,
                        {&m_copyright1, &m_copyright2, &m_copyright3, &m_credit, &m_toolkit}) {
+    SetDefaultButton(&m_ok);
     SetText(title);
     m_ok.SetClickHdl([this](sv::Window*) { EndDialog(1); });
     for (sv::Window* t : {&m_copyright1, &m_copyright2, &m_copyright3, &m_credit, &m_version, &m_toolkit, &m_name})

@@ -107,6 +107,7 @@ CFontDlg::CFontDlg(sv::Window* parent, uint16_t resourceId, const sv::Font& font
       m_sample(this, ctl::font::kSample), m_ok(this, ctl::font::kOk),
       m_cancel(this, ctl::font::kCancel), m_defaults(this, ctl::font::kDefaults),
       m_ppi(sv::GetScreenPpiY()), m_layout(this, 20) {
+    SetDefaultButton(&m_ok);
     for (const sv::String& name : sv::GetFontNames())
         m_names.InsertEntry(name);
     for (int i = 0; i < kFontColorCount; ++i)

@@ -4,6 +4,7 @@
 
 #include "app/Messages.h"
 #include "core/SoftCheck.h"
+#include "platform/sv/Dialog.h"
 #include "platform/sv/HelpPopup.h"
 #include "platform/sv/Resource.h"
 
@@ -241,6 +242,17 @@ bool CAccentCombo::CycleAccent() {
     return true;
 }
 
+namespace {
+
+bool InDialogWithDefault(sv::Window* window) {
+    for (sv::Window* w = window->GetParent(); w; w = w->GetParent())
+        if (auto* dialog = dynamic_cast<sv::Dialog*>(w))
+            return dialog->GetDefaultButton() != nullptr;
+    return false;
+}
+
+} // namespace
+
 void CAccentCombo::KeyInput(const sv::KeyEvent& e) {
     if (e.GetCode() == sv::key::kA && e.IsMod1() && e.IsShift() && CycleAccent())
         return;
@@ -252,7 +264,9 @@ void CAccentCombo::KeyInput(const sv::KeyEvent& e) {
             SelectEntryPos(pos);
             Select();
         }
-        return;
+        // In a dialog with a default button the key goes on, and presses it.
+        if (!InDialogWithDefault(this))
+            return;
     }
     sv::ComboBox::KeyInput(e);
 }

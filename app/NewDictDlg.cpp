@@ -43,6 +43,7 @@ CNewDictDlg::CNewDictDlg(sv::Window* parent, uint16_t resourceId)
       m_help(this, ctl::newDictionary::kHelp),
       m_descriptionLabel(this, ctl::newDictionary::kDescriptionLabel),
       m_description(this, ctl::newDictionary::kDescription), m_layout(this, 16) {
+    SetDefaultButton(&m_ok);
     m_local.Check(true);
     m_ok.Disable();
     m_name.SetModifyHdl([this](sv::Window*) { CheckName(); });

@@ -170,6 +170,7 @@ TabDlgSheet::TabDlgSheet(sv::Window* parent, uint16_t resourceId)
     : CTabDlgBase(parent, resourceId), m_defaultBox(this, ctl::options::kSaveAsDefault),
       m_cancel(this, ctl::options::kCancel), m_save(this, ctl::options::kSave),
       m_help(this, ctl::options::kHelp) {
+    SetDefaultButton(&m_save);
     m_save.SetClickHdl([this](sv::Window*) { OnSave(); });
     m_help.SetClickHdl([this](sv::Window*) { Help(); });
     SetHelpButton(m_help);

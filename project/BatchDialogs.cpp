@@ -109,6 +109,7 @@ CDirChooserDlg::CDirChooserDlg(sv::Window* parent, uint16_t resourceId, const CS
       m_cancel(this, ctl::dirChooser::kCancel), m_help(this, ctl::dirChooser::kHelp),
       m_list(this, ctl::dirChooser::kList), m_pathLabel(this, ctl::dirChooser::kPathLabel),
       m_pathField(this, ctl::dirChooser::kPathField), m_layout(this, 6) {
+    SetDefaultButton(&m_ok);
     const std::string wanted = Bytes(start);
     m_path = FullName(IsDirectory(wanted) ? wanted : CurrentDir());
     m_pathField.SetText(m_path);
@@ -214,6 +215,7 @@ CBatchFilesDlg::CBatchFilesDlg(sv::Window* parent, uint16_t resourceId,
       m_types(this, ctl::batchFiles::kTypes), m_add(this, ctl::batchFiles::kAdd),
       m_remove(this, ctl::batchFiles::kRemove), m_chosenLabel(this, ctl::batchFiles::kChosenLabel),
       m_chosen(this, ctl::batchFiles::kChosen), m_files(files), m_layout(this, 20) {
+    SetDefaultButton(&m_ok);
     const std::string start = Bytes(startDir);
     m_dir = FullName(IsDirectory(start) ? start : CurrentDir());
     m_drives.InsertEntry("/");
@@ -366,6 +368,7 @@ CBatchTranslateDlg::CBatchTranslateDlg(sv::Window* parent, uint16_t resourceId,
       m_log(this, ctl::batchTranslate::kLog), m_pairGroup(this, ctl::batchTranslate::kPairGroup),
       m_select(this, ctl::batchTranslate::kSelect), m_pair(this, ctl::batchTranslate::kPair),
       m_manager(manager), m_layout(this, 15) {
+    SetDefaultButton(&m_start);
     m_destination.SetText(FullName(CurrentDir()));
     m_pair.SetText(StrDynToString(ResText(str::kBatchPlaceholderPair)));
     m_start.SetClickHdl([this](sv::Window*) { Start(); });

@@ -68,6 +68,7 @@ CFindUI::CFindUI(sv::Window* parent, uint16_t resourceId, CFindSettings& setting
       m_close(this, ctl::find::kClose), m_replaceMode(this, ctl::find::kReplaceMode),
       m_replace(this, ctl::find::kReplace), m_replaceAll(this, ctl::find::kReplaceAll),
       m_help(this, ctl::find::kHelp), m_layout(this, 18) {
+    SetDefaultButton(&m_findNext);
     m_findBox.SetHistorySize(kHistorySize);
     m_replaceBox.SetHistorySize(kHistorySize);
     m_findNext.SetClickHdl([this](sv::Window*) { FindNext(); });

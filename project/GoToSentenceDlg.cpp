@@ -17,6 +17,7 @@ CGoToSentenceDlg::CGoToSentenceDlg(sv::Window* parent, int32_t current, int32_t 
     : CModalDlgBase(parent, dlg::kGoToSentence), m_label(this, ctl::goToSentence::kLabel),
       m_field(this, ctl::goToSentence::kNumber), m_ok(this, ctl::goToSentence::kOk),
       m_cancel(this, ctl::goToSentence::kCancel) {
+    SetDefaultButton(&m_ok);
     m_field.SetRange(1, std::max<int32_t>(1, records - 1), 0);
     m_field.SetValue(current);
     m_ok.SetClickHdl([this](sv::Window*) { OnOk(); });

@@ -113,6 +113,7 @@ CInteractiveDlg::CInteractiveDlg(sv::Window* parent, CInteractiveHost& host,
     m_entries->SetPartLink([this] { OnPartChanged(); });
     m_literal->SetClickHdl([this](sv::Window*) { OnLiteralToggled(); });
     m_noPhrase->SetClickHdl([this](sv::Window*) { OnNoPhraseToggled(); });
+    SetDefaultButton(m_ok.get());
     m_ok->SetClickHdl([this](sv::Window*) { OnOk(); });
     m_cancel->SetClickHdl([this](sv::Window*) { OnCancel(); });
     m_previous->SetClickHdl([this](sv::Window*) { OnPreviousSentence(); });

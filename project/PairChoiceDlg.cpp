@@ -32,7 +32,7 @@ CPairChoiceDlg::CPairChoiceDlg(sv::Window* parent, uint16_t resourceId, CXlatorM
     m_group = std::make_unique<sv::GroupBox>(this, ids.group);
 
     m_buttons[0]->SetClickHdl([this](sv::Window*) { EndDialog(sv::ret::kOk); });
-    m_buttons[0]->SetDefault(true);
+    SetDefaultButton(m_buttons[0].get());
     m_buttons[1]->SetClickHdl([this](sv::Window*) { EndDialog(sv::ret::kCancel); });
     m_radio1->SetClickHdl([this](sv::Window*) { SelectPair(0); });
     m_radio2->SetClickHdl([this](sv::Window*) { SelectPair(1); });

@@ -42,7 +42,7 @@ CParagraphDlg::CParagraphDlg(sv::Window* parent, uint16_t resourceId)
         }
     });
     SetHelpButton(m_help);
-    m_ok.SetDefault(true);
+    SetDefaultButton(&m_ok);
     Arrange();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sv/Controls.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -51,6 +52,18 @@ public:
     ComboBridge(Window* owner, QWidget* parent) : Bridge<QComboBox>(owner, false, parent) {}
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        bool pass = true;
+        if (Owner() && !Shielded([&] { pass = Owner()->DispatchKey(ToKeyEvent(e)); }))
+            pass = false;
+        if (!pass)
+            return;
+        QComboBox::keyPressEvent(e);
+        // Return with the list closed goes on to the dialog, which presses
+        // its default button; the edit field keeps its text as typed.
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !view()->isVisible())
+            e->ignore();
+    }
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (lineEdit() && watched == lineEdit() && e->type() == QEvent::KeyPress && Owner()) {
             bool pass = false;
@@ -118,6 +131,18 @@ void PushButton::SetText(const String& text) {
 String PushButton::GetText() const { return Window::GetText(); }
 
 void PushButton::SetDefault(bool on) { static_cast<QPushButton*>(Widget())->setDefault(on); }
+
+bool PushButton::IsDefault() const { return static_cast<const QPushButton*>(Widget())->isDefault(); }
+
+OKButton::OKButton(Window* parent, uint16_t resourceId) : PushButton(parent, resourceId) {
+    // Built while its dialog builds its members: the dialog part is whole.
+    for (Window* w = parent; w; w = w->GetParent())
+        if (auto* dialog = dynamic_cast<Dialog*>(w)) {
+            if (!dialog->GetDefaultButton())
+                dialog->SetDefaultButton(this);
+            break;
+        }
+}
 
 void OKButton::Click() {
     PushButton::Click();

@@ -28,17 +28,20 @@ public:
     PushButton(Window* parent, uint16_t resourceId);
     void SetText(const String& text) override;
     String GetText() const override;
+    // Use Dialog::SetDefaultButton, which keeps one default per dialog.
     void SetDefault(bool on);
+    bool IsDefault() const;
 
 protected:
     // For buttons that draw themselves (the bitmap buttons).
     PushButton(Window* parent, uint16_t resourceId, bool ownDrawn);
 };
 
-// Ends its dialog with OK.
+// Ends its dialog with OK; its dialog's default button unless the dialog
+// names another.
 class OKButton : public PushButton {
 public:
-    OKButton(Window* parent, uint16_t resourceId) : PushButton(parent, resourceId) {}
+    OKButton(Window* parent, uint16_t resourceId);
     void Click() override;
 };
 

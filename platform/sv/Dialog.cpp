@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/check/SoftCheck.h"
+#include "platform/sv/Controls.h"
 #include "platform/sv/QtBridge.h"
 #include "platform/sv/Resource.h"
 
@@ -48,6 +49,17 @@ Dialog::Dialog(Window* parent) : Dialog(parent, 0) {}
 Dialog::~Dialog() = default;
 
 void Dialog::CloseByUser() { static_cast<DialogBridge*>(Widget())->HideDialog(); }
+
+void Dialog::SetDefaultButton(PushButton* button) {
+    if (m_defaultButton == button)
+        return;
+    if (m_defaultButton)
+        m_defaultButton->SetDefault(false);
+    m_defaultButton = button;
+    // The dialog widget presses its default button for Return and Enter.
+    if (button)
+        button->SetDefault(true);
+}
 
 ModalDialog::ModalDialog(Window* parent, uint16_t resourceId) : Dialog(parent, resourceId) {
     static_cast<QDialog*>(Widget())->setModal(true);

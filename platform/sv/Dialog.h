@@ -6,6 +6,8 @@
 
 namespace sv {
 
+class PushButton;
+
 class Dialog : public Window {
 public:
     // A dialog of the resource; a resource number without definition gives
@@ -20,6 +22,16 @@ public:
     // dialog that keeps what was typed (histories, choices) closes its own
     // way. Modal dialogs end with ret::kCancel instead.
     virtual void CloseByUser();
+
+    // The button that does the dialog's work: Return presses it wherever
+    // the focus stands in the dialog (while it is shown and enabled), as
+    // Escape cancels. An OK button is its dialog's default until the
+    // dialog names another; null leaves Return to the control in focus.
+    void SetDefaultButton(PushButton* button);
+    PushButton* GetDefaultButton() const { return m_defaultButton; }
+
+private:
+    PushButton* m_defaultButton = nullptr;
 };
 
 class ModalDialog : public Dialog {

@@ -151,6 +151,7 @@ CAttributesDlg::CAttributesDlg(sv::Window* parent, const CXlatorHandle& handle, 
       m_variedLabel(this, ctl::attributes::kVariedLabel),
       m_variedEdit(this, ctl::attributes::kVaried), m_ok(this, ctl::attributes::kOk),
       m_cancel(this, ctl::attributes::kCancel), m_help(this, ctl::attributes::kHelp) {
+    SetDefaultButton(&m_ok);
     SetOutputSizePixel({440, 340});
     m_standardLabel.SetPosSizePixel({12, 8}, {200, 20});
     m_area.SetPosSizePixel({12, 30}, {200, 250});

@@ -62,6 +62,7 @@ CSpecifyInflectionsDlg::CSpecifyInflectionsDlg(sv::Window* parent, uint16_t reso
       m_geForce(this, ctl::specifyInflections::kGeForce), m_ok(this, ctl::specifyInflections::kOk),
       m_cancel(this, ctl::specifyInflections::kCancel),
       m_help(this, ctl::specifyInflections::kHelp), m_layout(this, 25) {
+    SetDefaultButton(&m_ok);
     m_chosen.code = code;
     if (m_source == nullptr) {
         m_ownSource = std::make_unique<CTranslatorInflPatterns>(m_translator);

@@ -22,6 +22,7 @@ CAddRuleSetDlg::CAddRuleSetDlg(sv::Window* parent, uint16_t resourceId,
       m_nameLabel(this, ctl::addRuleSet::kNameLabel),
       m_groupLabel(this, ctl::addRuleSet::kGroupLabel), m_develop(IsDevelopMode()),
       m_groupChosen(!m_develop), m_translator(translator), m_layout(this, 10) {
+    SetDefaultButton(&m_ok);
     if (m_develop && !m_translator.IsEmpty()) {
         CRuleToolWait wait;
         CStringDyn group = StrDynFromStr16(m_translator.Engine()->FirstRuleGroup(m_translator.SessionId()));

@@ -33,7 +33,7 @@ COpenProcDlg::COpenProcDlg(sv::Window* parent, uint16_t resourceId, const CXlato
         return;
     }
     m_ok.SetClickHdl([this](sv::Window*) { Choose(); });
-    m_ok.SetDefault(true);
+    SetDefaultButton(&m_ok);
     m_cancel.SetClickHdl([this](sv::Window*) { EndDialog(kCancelled); });
     m_clear.SetClickHdl([this](sv::Window*) { Clear(); });
     m_groups.SetSelectHdl([this](sv::Window*) { SelectGroup(); });

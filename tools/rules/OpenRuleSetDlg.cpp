@@ -24,6 +24,7 @@ COpenRuleSetDlg::COpenRuleSetDlg(sv::Window* parent, uint16_t resourceId,
       m_groupsOrKeys(this, ctl::openRuleSet::kGroupsOrKeys),
       m_group(this, ctl::openRuleSet::kGroup), m_keys(this, ctl::openRuleSet::kKeys),
       m_translator(translator), m_develop(IsDevelopMode()), m_layout(this, 10) {
+    SetDefaultButton(&m_ok);
     m_preview.SetFont(sv::Font("Courier New", {0, 12}));
     m_preview.SetReadOnly(true);
     m_ok.SetClickHdl([this](sv::Window*) { Accept(); });
