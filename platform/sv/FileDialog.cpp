@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QStringList>
+#include <QTreeView>
 
 #include "platform/os/FileName.h"
 #include "platform/sv/QtBridge.h"
@@ -16,11 +18,38 @@ std::function<String(const FileDialogRequest&)>& Hook() {
     return hook;
 }
 
+// Each filter as Qt reads it: its name, then its patterns in brackets.
 QStringList FilterList(const std::vector<FileFilter>& filters) {
     QStringList list;
     for (const FileFilter& f : filters)
         list << ToQString(f.first) + " (" + ToQString(f.second) + ")";
     return list;
+}
+
+// Whether every filter's name states its patterns as a person reads them
+// ("Project Files (*.mtp)"): the dialog then shows the names alone, not
+// the patterns a second time (which may hold more, the same in capitals).
+bool NamesShowPatterns(const std::vector<FileFilter>& filters) {
+    for (const FileFilter& f : filters)
+        if (f.first.empty() || f.first.back() != ')' || f.first.find('(') == String::npos)
+            return false;
+    return !filters.empty();
+}
+
+// The program's own dialog (the same on every desktop, with the names on
+// disk read as the program reads them), its filters shown once, and the
+// columns of its file list as wide as what they show.
+void Prepare(QFileDialog& dialog, const std::vector<FileFilter>& filters) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, NamesShowPatterns(filters));
+    dialog.setNameFilters(FilterList(filters));
+    if (auto* files = dialog.findChild<QTreeView*>("treeView")) {
+        QHeaderView* header = files->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // The name takes what the other columns leave.
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
 }
 } // namespace
 
@@ -38,22 +67,29 @@ String RunSaveFileDialog(Window* parent, const String& title, const String& path
     if (Hook())
         return Hook()(FileDialogRequest{parent, title, filters, true});
     const QStringList list = FilterList(filters);
-    QString selected = filter < size_t(list.size()) ? list[qsizetype(filter)] : QString();
-    const QString chosen = QFileDialog::getSaveFileName(parent ? parent->Widget() : nullptr, ToQString(title),
-                                                        QStringFromFileName(path), list.join(";;"), &selected);
-    const qsizetype at = list.indexOf(selected);
+    // Given a file's name, the dialog starts in its folder with the file selected.
+    QFileDialog dialog(parent ? parent->Widget() : nullptr, ToQString(title), QStringFromFileName(path));
+    Prepare(dialog, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (filter < size_t(list.size()))
+        dialog.selectNameFilter(list[qsizetype(filter)]);
+    if (dialog.exec() != QDialog::Accepted)
+        return String();
+    const qsizetype at = list.indexOf(dialog.selectedNameFilter());
     if (at >= 0)
         filter = size_t(at);
-    return FileNameFromQString(chosen);
+    return FileNameFromQString(dialog.selectedFiles().value(0));
 }
 
 String RunOpenFileDialog(Window* parent, const String& title, const std::vector<FileFilter>& filters) {
     if (Hook())
         return Hook()(FileDialogRequest{parent, title, filters});
-    const QStringList list = FilterList(filters);
-    const QString chosen = QFileDialog::getOpenFileName(parent ? parent->Widget() : nullptr, ToQString(title),
-                                                        QString(), list.join(";;"));
-    return FileNameFromQString(chosen);
+    QFileDialog dialog(parent ? parent->Widget() : nullptr, ToQString(title));
+    Prepare(dialog, filters);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return String();
+    return FileNameFromQString(dialog.selectedFiles().value(0));
 }
 
 } // namespace sv

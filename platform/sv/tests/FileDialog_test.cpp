@@ -4,13 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QTimer>
+#include <QTreeView>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/os/FileName.h"
 #include "platform/os/tests/ScratchDir.h"
@@ -140,6 +148,76 @@ TEST_F(FileDialogTest, SaveStartsAtTheFileItIsGivenAndAnswersTheNameChosen) {
             });
         EXPECT_EQ(offered, Native(start));
         EXPECT_EQ(os::NativeFileName(answer), chosen);
+    }
+}
+
+// The filters show each pattern once: a name that states its patterns is
+// shown alone (the patterns Qt reads may hold more, the same in capitals), a
+// bare name with its patterns. The file list's columns are as wide as the
+// texts they show ("852 bytes", not "852...tes").
+TEST_F(FileDialogTest, FiltersShowTheirPatternsOnceAndTheColumnsShowWholeTexts) {
+    m_dir.Write("notes.txt", std::string(852, 'x'));
+    m_dir.Write("work.mtp", "x");
+    struct Case {
+        const char* name;
+        std::vector<sv::FileFilter> filters;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"names that state their patterns",
+         {{"Project Files (*.mtp)", "*.mtp *.MTP"}, {"Text (*.txt)", "*.txt *.TXT"}},
+         {"Project Files (*.mtp)", "Text (*.txt)"}},
+        {"bare names", {{"Projects", "*.mtp"}, {"Documents", "*"}}, {"Projects (*.mtp)", "Documents (*)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList shown;
+        bool wide = false;
+        std::string columns;
+        const sv::String chosen = WithDialog(
+            [&](QFileDialog& d) {
+                if (auto* types = d.findChild<QComboBox*>("fileTypeCombo"))
+                    for (int i = 0; i < types->count(); ++i)
+                        shown << types->itemText(i);
+                d.setDirectory(QString::fromStdString(m_dir.Path()));
+                d.setViewMode(QFileDialog::Detail);
+                d.selectNameFilter(d.nameFilters().constLast());
+                auto* files = d.findChild<QTreeView*>("treeView");
+                if (!files) {
+                    d.reject();
+                    return;
+                }
+                // The folder is read in the background: wait until its files
+                // are listed and the columns have taken their widths (the
+                // deadline only ends a test that failed).
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                // The width column `col` needs for its widest text.
+                const auto wanted = [&](int col) {
+                    int width = 0;
+                    const QModelIndex root = files->rootIndex();
+                    for (int row = 0; row < files->model()->rowCount(root); ++row)
+                        width = std::max(width, files->sizeHintForIndex(files->model()->index(row, col, root)).width());
+                    return width;
+                };
+                const auto fits = [&] {
+                    if (files->model()->rowCount(files->rootIndex()) < 1)
+                        return false;
+                    for (int col = 1; col < files->header()->count(); ++col)
+                        if (files->header()->sectionSize(col) < wanted(col))
+                            return false;
+                    return true;
+                };
+                while (!(wide = fits()) && std::chrono::steady_clock::now() < deadline)
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+                for (int col = 0; col < files->header()->count(); ++col)
+                    columns += std::to_string(files->header()->sectionSize(col)) + "/" +
+                               std::to_string(wanted(col)) + " ";
+                d.reject();
+            },
+            [&] { return sv::RunOpenFileDialog(nullptr, "Open", c.filters); });
+        EXPECT_EQ(chosen, "");
+        EXPECT_EQ(shown.join(" | ").toStdString(), c.shown.join(" | ").toStdString());
+        EXPECT_TRUE(wide) << "column widths / widths wanted: " << columns;
     }
 }
 
