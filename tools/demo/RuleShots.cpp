@@ -1,7 +1,7 @@
 // Shows the rule editor with the English to Spanish rule set "nounphrases"
 // over the engine of a copy of the program folder, with Compile All over it
 // while it compiles that rule set and without, then the Open Ruleset and Add
-// Ruleset dialogs, and grabs the screen for each: "--program <folder>
+// Ruleset dialogs (Add Ruleset in DEVELOP mode and outside it), and grabs the screen for each: "--program <folder>
 // --screenshot <prefix>" writes <prefix>-<name>.png and fails when a picture
 // is blank. Without --screenshot the editor stays until it is closed.
 
@@ -83,6 +83,15 @@ int main(int argc, char** argv) {
                 dlg.NameField().SetText("articles");
                 dlg.NameChanged();
                 shots::ShowAndGrab(dlg, [&] { grab("add"); }, prefix != nullptr);
+            }
+            {
+                // Outside DEVELOP mode: the name alone.
+                SetRuleToolModesForTest(0, 1);
+                CAddRuleSetDlg dlg(nullptr, dlg::kAddRuleSet, translator);
+                dlg.NameField().SetText("articles");
+                dlg.NameChanged();
+                shots::ShowAndGrab(dlg, [&] { grab("add-name"); }, prefix != nullptr);
+                SetRuleToolModesForTest(1, 1);
             }
             translator = CXlatorHandle();
             manager.ReleaseAll();

@@ -90,8 +90,9 @@ void CAddRuleSetDlg::Arrange() {
                               A::FixedTo(kAttachAfter, &m_cancel, 8), A::Fixed(kAttachKeep, 0)));
         l.AddItem(CLayoutItem(&m_nameField, 11, A::Fixed(kAttachEdge, 12), A::Fixed(kAttachKeep, 0),
                               A::FixedTo(kAttachAlign, &m_cancel, 0), A::Fixed(kAttachKeep, 0)));
+        // The label ends above the name field (its bottom beside the field's top).
         l.AddItem(CLayoutItem(&m_nameLabel, 10, A::FixedTo(kAttachAlign, &m_nameField, 0), A::Fixed(kAttachKeep, 0),
-                              A::Fixed(kAttachKeep, 0), A::FixedTo(kAttachAround, &m_nameField, 4)));
+                              A::Fixed(kAttachKeep, 0), A::FixedTo(kAttachAfter, &m_nameField, 4)));
     }
     l.FitOwner(6);
 }

@@ -26,6 +26,7 @@ public:
     void GetFocus() override;
 
     sv::Edit& NameField() { return m_nameField; }
+    sv::FixedText& NameLabel() { return m_nameLabel; }
     sv::ListBox& GroupList() { return m_groupList; }
     sv::PushButton& OkButton() { return m_ok; }
     bool IsDevelopForm() const { return m_develop; }

@@ -15,6 +15,7 @@
 #include "engine/EngineApi.h"
 #include "platform/sv/Application.h"
 #include "platform/sv/Dialog.h"
+#include "platform/sv/Resource.h"
 #include "storage/RulesFile.h"
 #include "tools/rules/AddRuleSetDlg.h"
 #include "tools/rules/CompileAllDlg.h"
@@ -101,6 +102,10 @@ CRuleEditor::CRuleEditor(sv::MdiWorkWindow* parent, uint16_t resourceId, const C
     m_delete = std::make_unique<CBitmapButton>(this, ctl::ruleEditor::kDelete, bmp::kReDeleteUp,
                                                bmp::kReDeletePressed, bmp::kReDeleteDisabled);
     m_keysLabel = std::make_unique<sv::FixedText>(this, ctl::ruleEditor::kKeysLabel);
+    // A document window is made without its resource: the label takes its
+    // text from the editor's resource itself.
+    if (const sv::ControlDef* def = sv::FindControl(resourceId, ctl::ruleEditor::kKeysLabel))
+        m_keysLabel->SetText(def->text);
     m_keys = std::make_unique<sv::Edit>(this, ctl::ruleEditor::kKeys);
     m_stages = std::make_unique<CHoverListBox>(this, ctl::ruleEditor::kStages, str::kStageHelp);
     m_kinds = std::make_unique<CHoverListBox>(this, ctl::ruleEditor::kKinds, str::kProcedureHelp);
@@ -164,8 +169,10 @@ void CRuleEditor::BuildLayout() {
                              m_compileAll.get(), m_delete.get()})
         SetWindowSize(b, kButtonSize, kButtonSize);
     const int32_t row = CCtrlSizer::LineHeight();
-    SetWindowSize(m_kinds.get(), m_kinds->GetTextSize("Depth Traverse").width + 36, 4 * row + 6);
-    SetWindowSize(m_stages.get(), m_stages->GetTextSize("Disambiguation").width + 36, 4 * row + 6);
+    // Both lists show five whole rows (every stage; the procedure types up
+    // to Top Traverse).
+    SetWindowSize(m_kinds.get(), m_kinds->GetTextSize("Depth Traverse").width + 36, 5 * row + 6);
+    SetWindowSize(m_stages.get(), m_stages->GetTextSize("Disambiguation").width + 36, 5 * row + 6);
     SetWindowSize(m_keysLabel.get(), m_keysLabel->GetTextSize(m_keysLabel->GetText()).width + 4, row + 4);
     SetWindowSize(m_keys.get(), 180, CCtrlSizer::EditHeight());
     const bool develop = IsDevelopMode();

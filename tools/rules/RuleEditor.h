@@ -91,6 +91,7 @@ public:
 
     CRuleTextEdit& RuleText() { return *m_text; }
     sv::Edit& KeysField() { return *m_keys; }
+    sv::FixedText& KeysLabel() { return *m_keysLabel; }
     sv::ListBox& StageList() { return *m_stages; }
     sv::ListBox& KindList() { return *m_kinds; }
     CBitmapButton& AddButton() { return *m_add; }

@@ -20,6 +20,9 @@
 #include "tools/rules/OpenRuleSetDlg.h"
 #include "tools/rules/RuleToolSupport.h"
 
+// Qt last: its keywords are macros.
+#include <QListWidget>
+
 namespace {
 
 using namespace ruletest;
@@ -32,6 +35,57 @@ std::string Translate(CXlatorHandle& handle, const std::string& text) {
 }
 
 class RuleEditorWindow : public RuleEditorTest {};
+
+// The window's top row as a person reads it: "Keys:" before the keys field,
+// between it and the Stage list, and both lists showing their first five
+// rows whole; in and outside DEVELOP mode (which adds Optimize and a
+// seventh procedure type).
+TEST_F(RuleEditorWindow, TheKeysFieldHasItsLabelAndTheListsShowFiveRows) {
+    for (const int develop : {0, 1}) {
+        SCOPED_TRACE(develop ? "DEVELOP" : "user");
+        SetRuleToolModesForTest(develop, 0);
+        CRuleEditor& e = Open();
+        e.Show();
+        sv::FixedText& label = e.KeysLabel();
+        EXPECT_EQ(label.GetText(), "Keys:");
+        EXPECT_TRUE(label.IsVisible());
+        const sv::Point at = label.GetPosPixel();
+        const sv::Size size = label.GetSizePixel();
+        EXPECT_GE(size.width, label.GetTextSize("Keys:").width);
+        EXPECT_GE(size.height, label.GetTextSize("Keys:").height);
+        const sv::ListBox& stages = e.StageList();
+        EXPECT_GT(at.x, stages.GetPosPixel().x + stages.GetSizePixel().width);
+        EXPECT_LE(at.x + size.width, e.KeysField().GetPosPixel().x);
+        for (sv::ListBox* list : {&e.StageList(), &e.KindList()}) {
+            auto* widget = qobject_cast<QListWidget*>(list->Widget());
+            ASSERT_NE(widget, nullptr);
+            ASSERT_GE(widget->count(), 5);
+            const QRect fifth = widget->visualItemRect(widget->item(4));
+            EXPECT_LE(fifth.bottom(), widget->viewport()->height() - 1) << list->GetEntry(4);
+        }
+        delete &e;
+    }
+    SetRuleToolModesForTest(0, 0);
+}
+
+// Add Ruleset: "Ruleset Name:" stands above the name field, left-aligned
+// with it, in and outside DEVELOP mode (where the group list comes first).
+TEST_F(RuleEditorWindow, AddRuleSetsNameLabelStandsAboveTheField) {
+    for (const int develop : {0, 1}) {
+        SCOPED_TRACE(develop ? "DEVELOP" : "user");
+        SetRuleToolModesForTest(develop, 0);
+        CAddRuleSetDlg dlg(nullptr, dlg::kAddRuleSet, Handle());
+        EXPECT_EQ(dlg.IsDevelopForm(), develop == 1);
+        const sv::Point label = dlg.NameLabel().GetPosPixel();
+        const sv::Size labelSize = dlg.NameLabel().GetSizePixel();
+        const sv::Point field = dlg.NameField().GetPosPixel();
+        EXPECT_EQ(label.x, field.x);
+        EXPECT_LE(label.y + labelSize.height, field.y);
+        EXPECT_GE(label.y, 0);
+        EXPECT_GE(labelSize.height, dlg.NameLabel().GetTextSize("Ruleset Name:").height);
+    }
+    SetRuleToolModesForTest(0, 0);
+}
 
 TEST_F(RuleEditorWindow, AnEmptyEditorIgnoresTypingUntilARuleSetIsShown) {
     for (int develop : {0, 1}) {
