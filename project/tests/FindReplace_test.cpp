@@ -94,8 +94,9 @@ TEST_F(FindReplaceTest, AMissFromTheProjectsEdgeCompletesAtOnce) {
         // keeps an empty sentence at the end.
         const int32_t sentence = c.sentence == 0 ? win.Document()->GetCount() - 1 : c.sentence;
         const std::string text = PaneText(*win.Document(), kTextSource, sentence);
-        if (c.sentence == 0)
+        if (c.sentence == 0) {
             ASSERT_GT(sentence, 2);
+        }
         size_t offset = text.size();
         if (c.at) {
             offset = text.find(c.at);

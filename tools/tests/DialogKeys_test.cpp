@@ -61,23 +61,20 @@ TEST_F(DialogKeysTest, ReturnPressesTheDialogsDefaultButtonAndEscapeCancels) {
     CRuleEditor& editor = Open();
     m_host.SetCurrentDocWin(&editor);
     CFindSettings settings;
+    // A text to find typed, and the focus in the find or the replace text.
+    const auto typeFind = [](bool inReplace) {
+        return [inReplace](sv::Dialog& d) {
+            auto& find = static_cast<CFindUI&>(d);
+            find.FindBox().SetText("rule");
+            find.FindTextModified();
+            (inReplace ? find.ReplaceBox() : find.FindBox()).GrabFocus();
+        };
+    };
     const DialogCase cases[] = {
         {"Find", [&] { return std::make_unique<CFindUI>(nullptr, dlg::kFind, settings, true); },
-         ctl::find::kFindNext,
-         [](sv::Dialog& d) {
-             auto& find = static_cast<CFindUI&>(d);
-             find.FindBox().SetText("rule");
-             find.FindTextModified();
-             find.FindBox().GrabFocus();
-         }},
+         ctl::find::kFindNext, typeFind(false)},
         {"Replace", [&] { return std::make_unique<CFindUI>(nullptr, dlg::kFind, settings, false); },
-         ctl::find::kFindNext,
-         [](sv::Dialog& d) {
-             auto& find = static_cast<CFindUI&>(d);
-             find.FindBox().SetText("rule");
-             find.FindTextModified();
-             find.ReplaceBox().GrabFocus();
-         }},
+         ctl::find::kFindNext, typeFind(true)},
         {"Add Ruleset", [] { return std::make_unique<CAddRuleSetDlg>(nullptr, dlg::kAddRuleSet, Handle()); },
          ctl::addRuleSet::kOk,
          [](sv::Dialog& d) {
@@ -144,9 +141,10 @@ TEST_F(DialogKeysTest, ReturnPressesTheDialogsDefaultButtonAndEscapeCancels) {
                              [&presses] { ++presses; });
             Press(*dialog, Qt::Key_Return);
             EXPECT_EQ(presses, c.acts ? 1 : 0) << "Return and " << button->GetText();
-            if (!c.acts)
-                if (auto* modal = dynamic_cast<sv::ModalDialog*>(dialog.get()))
-                    EXPECT_FALSE(modal->IsEnded());
+            auto* modal = dynamic_cast<sv::ModalDialog*>(dialog.get());
+            if (!c.acts && modal) {
+                EXPECT_FALSE(modal->IsEnded());
+            }
         }
         {
             std::unique_ptr<sv::Dialog> dialog = c.make();
