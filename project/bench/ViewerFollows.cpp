@@ -9,8 +9,8 @@
 // the window system's own loop, on the pool of engines: in each round
 // (default 3) once with Update Project Viewer ticked and once without, in
 // turns, each in a new window on the same kept pool. Only the command is
-// timed. Prints the wall and processor times of each run, the best of
-// each kind, and how much longer following took. The engine is loaded
+// timed. Prints the wall and processor times of each run, the best and
+// the mean of each kind, and how much longer following took. The engine is loaded
 // from the build's program folder, or the one QZ_PROGRAM_FOLDER names.
 // Runs offscreen unless QT_QPA_PLATFORM is set.
 
@@ -100,7 +100,10 @@ int main(int argc, char** argv) {
         return dialog.Execute();
     });
 
-    double best[2] = {1e30, 1e30};
+    // Per kind (quiet, follows): the best wall time, and the sums of wall
+    // time and of the window thread's processor time (a loaded machine
+    // makes single runs swing more than following costs).
+    double best[2] = {1e30, 1e30}, wallSum[2] = {0, 0}, mainSum[2] = {0, 0};
     for (int round = 1; round <= rounds; ++round) {
         // Turn about, so that a change of the machine's load falls on both.
         for (const bool ticked : {round % 2 == 1, round % 2 == 0}) {
@@ -129,11 +132,17 @@ int main(int argc, char** argv) {
                         win->Translation().LastRunFailures() ? " (with failures)" : "");
             if (tookWall < best[ticked])
                 best[ticked] = tookWall;
+            wallSum[ticked] += tookWall;
+            mainSum[ticked] += tookMain;
             delete win;
         }
     }
     std::printf("best wall time: viewer quiet %.3f s, viewer follows %.3f s (%+.1f %%)\n", best[0], best[1],
                 (best[1] / best[0] - 1.0) * 100.0);
+    std::printf("mean wall time: viewer quiet %.3f s, viewer follows %.3f s (%+.1f %%); "
+                "window thread %.3f s and %.3f s\n",
+                wallSum[0] / rounds, wallSum[1] / rounds, (wallSum[1] / wallSum[0] - 1.0) * 100.0,
+                mainSum[0] / rounds, mainSum[1] / rounds);
     CWarmPool::Instance().Close();
     return 0;
 }
