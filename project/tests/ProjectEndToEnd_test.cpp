@@ -119,6 +119,14 @@ protected:
         return win;
     }
 
+    // `count` sentences, "The house is big." and "You are my friend." in turn.
+    static std::vector<std::string> Alternating(int count) {
+        std::vector<std::string> sources;
+        for (int i = 0; i < count; ++i)
+            sources.push_back(i % 2 == 0 ? "The house is big. " : "You are my friend. ");
+        return sources;
+    }
+
     // A Word document of the English sentences, written by the conversion library.
     void MakeDocx(const std::string& path) {
         auto doc = MakeProject(kEnglish);
@@ -524,10 +532,7 @@ TEST_F(ProjectEndToEndTest, TranslateDocumentOnAPoolStoresWhatOneSessionStores) 
 // dialog's steps run as its idle handler runs them, with what the window
 // system does between them (painting) after each.
 TEST_F(ProjectEndToEndTest, TheViewerShowsTranslatedTextWhileTheRunGoesOn) {
-    std::vector<std::string> sources;
-    for (int i = 0; i < 3000; ++i)
-        sources.push_back(i % 2 == 0 ? "The house is big. " : "You are my friend. ");
-    auto* win = OpenSpanishWindow(sources);
+    auto* win = OpenSpanishWindow(Alternating(3000));
     ASSERT_NE(win, nullptr);
     win->Show();
     CTextPane& pane = win->Panes().TranslationPane();
@@ -582,10 +587,7 @@ TEST_F(ProjectEndToEndTest, TheViewerShowsTranslatedTextWhileTheRunGoesOn) {
 // dialog that cannot start then leaves the document as it was, says so,
 // and gives the pool back for the next run.
 TEST_F(ProjectEndToEndTest, TranslateDocumentStartsThePoolBeforeItsDialog) {
-    std::vector<std::string> sources;
-    for (int i = 0; i < 40; ++i)
-        sources.push_back(i % 2 == 0 ? "The house is big. " : "You are my friend. ");
-    auto* win = OpenSpanishWindow(sources);
+    auto* win = OpenSpanishWindow(Alternating(40));
     ASSERT_NE(win, nullptr);
     CVmProjectDoc& doc = *win->Document();
     const auto translated = [&] {
