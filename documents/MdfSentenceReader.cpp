@@ -277,6 +277,13 @@ bool CMdfSentenceReader::NextSentence(CDocTranslator* translator, CStringDyn& te
             if (c == '\n' && s.size() >= kSentenceSoftLimit) return answer(true);
             continue;
         }
+        // A line break inside a paragraph ends its line's sentence, which
+        // keeps it: the lines of an address block are translated one by
+        // one and come back on their own lines.
+        if (c == '\n' && state != kMark) {
+            s += c;
+            return answer(true);
+        }
         // One past the soft limit ends at its next blank, which it keeps.
         if ((state == kStart || state == kWord) && k == kClassBlank &&
             s.size() >= kSentenceSoftLimit) {

@@ -35,7 +35,9 @@ public:
     [[nodiscard]] bool ReadHeaderTags();
     // The next sentence text of the body; false at the end (or on a status).
     // The translator, when given, tells abbreviations whose period does not
-    // end a sentence. A text without sentence ends (a run of words, a
+    // end a sentence. A tab and a line break end the sentence they close
+    // (each line of an address block is a sentence of its own, the break
+    // kept at its end). A text without sentence ends (a run of words, a
     // single word of thousands of letters) is cut so that each sentence
     // stays one the engine translates and a record holds: past the soft
     // limit it ends at its next blank, at the hard limit before the next

@@ -237,7 +237,7 @@ bool HasVisibleText(const CStringDyn& text) {
                 inCode = false;
         } else if (c == '<') {
             inCode = true;
-        } else if (c != ' ' && c != '\t') {
+        } else if (c != ' ' && c != '\t' && c != '\n') {
             return true;
         }
     }
@@ -248,20 +248,20 @@ void SplitOuterCodes(const CStringDyn& text, CStringDyn& leading, CStringDyn& co
                      CStringDyn& trailing) {
     const uint16_t n = text.Length();
     uint16_t start = 0;
-    while (start < n && (text[start] == ' ' || text[start] == '\t'))
+    while (start < n && IsBlankAt(text, start))
         ++start;
     while (start < n && text[start] == '<') {
         const uint16_t end = CodeEnd(text, start);
         if (end == start)
             break;
         start = end;
-        while (start < n && (text[start] == ' ' || text[start] == '\t'))
+        while (start < n && IsBlankAt(text, start))
             ++start;
     }
     uint16_t end = n;
     while (end > start) {
         const char c = text[uint16_t(end - 1)];
-        if (c == ' ' || c == '\t') {
+        if (IsBlankAt(text, uint16_t(end - 1))) {
             --end;
         } else if (c == '>') {
             uint16_t open = end - 1;

@@ -63,11 +63,11 @@ private:
     int32_t m_session;
 };
 
-// True when the text holds a character other than a blank or tab outside
-// every code in angle brackets.
+// True when the text holds a character other than a blank, tab or line
+// break outside every code in angle brackets.
 bool HasVisibleText(const CStringDyn& text);
-// Cuts a text into its leading codes (with blanks and tabs), its core and its
-// trailing codes.
+// Cuts a text into its leading codes (with blanks, tabs and line breaks),
+// its core and its trailing codes (with the same).
 void SplitOuterCodes(const CStringDyn& text, CStringDyn& leading, CStringDyn& core,
                      CStringDyn& trailing);
 // Every code in angle brackets of the text, in order, without the text

@@ -190,6 +190,54 @@ TEST_F(ImportExportTest, StructureStaysWithItsParagraphs) {
     EXPECT_EQ(nested.TakeSimplified(), kStructTables);
 }
 
+// A line break inside a paragraph ends the sentence of its line, which
+// keeps the break: the lines of an address block are sentences of their
+// own, and every format's export puts each break back where it stood.
+TEST_F(ImportExportTest, ALineBreakEndsTheSentenceOfItsLine) {
+    struct TCase {
+        const char* body;
+        std::vector<std::string> expected;  // the sentences after the head record
+    } const cases[] = {
+        {"<p>John Citizen<br>Contozo Inc<br>12 High Street</p>",
+         {"<pa1n1024>John Citizen\n", "Contozo Inc\n", "12 High Street"}},
+        // After a sentence's end mark, with and without a blank before it.
+        {"<p>Dear Sir.<br>Thanks. <br>Bye now</p>", {"<pa1n1024>Dear Sir.\n", "Thanks. \n", "Bye now"}},
+        // In a table cell and a list item, whose codes stay with the first line.
+        {"<table><tr><td>Main office<br>Second floor</td></tr></table>",
+         {"<pa1n1024><pT1n0001n0001n0001l0>Main office\n", "Second floor"}},
+        {"<ul><li>Red house<br>Big book</li></ul>",
+         {"<pa1n1031><pL1n0001n0001n0001n0001>Red house\n", "Big book"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.body);
+        CVmListMDF doc;
+        ASSERT_EQ(Import(doc, "in.html", std::string("<html><body>") + c.body + "</body></html>"), 0);
+        std::vector<std::string> sources = Sources(doc);
+        ASSERT_FALSE(sources.empty());
+        sources.erase(sources.begin());
+        EXPECT_EQ(sources, c.expected);
+        for (const char* name : {"out.docx", "out.odt", "out.rtf", "out.html"}) {
+            SCOPED_TRACE(name);
+            doc.ExportDocument(kTextTranslation, CStringDyn(Path(name).c_str()), CStringDyn());
+            ASSERT_EQ(doc.TakeError(), 0);
+            CVmListMDF again;
+            again.ImportDocument(CStringDyn(Path(name).c_str()));
+            ASSERT_EQ(again.TakeError(), 0);
+            std::vector<std::string> back = Sources(again);
+            ASSERT_FALSE(back.empty());
+            back.erase(back.begin());
+            // The text of each line as it was; the paragraph codes are each
+            // format's own.
+            ASSERT_EQ(back.size(), c.expected.size());
+            for (size_t i = 0; i < back.size(); ++i) {
+                const std::string& want = c.expected[i];
+                const std::string text = want.substr(want.rfind('>') == std::string::npos ? 0 : want.rfind('>') + 1);
+                EXPECT_EQ(back[i].substr(back[i].size() - std::min(back[i].size(), text.size())), text) << back[i];
+            }
+        }
+    }
+}
+
 // Preformatted text is one sentence per paragraph, cut neither at its
 // periods nor at its tabs, kept as written and not translated, in the
 // project file too; the paragraphs around it are split and translated as

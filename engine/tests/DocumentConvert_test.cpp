@@ -394,3 +394,53 @@ TEST_F(DocumentConvertTest, CodeAndStructureInBothDirectionsOfTwoPairs) {
         }
     }
 }
+
+// A paragraph of lines (an address block, a signature) translated from
+// English into Spanish in every format: each line is translated on its own
+// and stays on its line, the breaks where they were.
+TEST_F(DocumentConvertTest, EachLineOfAParagraphIsTranslatedOnItsLine) {
+    struct TCase {
+        const char* html;  // one paragraph
+        // For each line of the output paragraph: a word it holds and one
+        // it must not hold (a word of another line).
+        std::vector<std::pair<std::string, std::string>> lines;
+    } const cases[] = {
+        {"The red house<br>My big book", {{"casa", "libro"}, {"libro", "casa"}}},
+        {"The house is red.<br>The book is big.<br>The dog", {{"roja.", "libro"}, {"grande.", "casa"}, {"perro", "grande"}}},
+        {"John Citizen<br>Contozo Inc<br>12 High Street", {{"John", "Contozo"}, {"Contozo", "John"}, {"12", "Contozo"}}},
+    };
+    for (const char* extension : {"html", "docx", "odt", "rtf"}) {
+        SCOPED_TRACE(extension);
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.html);
+            const std::string out =
+                TranslatedIn(std::string("<html><body><p>") + c.html + "</p></body></html>", extension);
+            // The text of the output's paragraphs without codes, its lines.
+            const size_t start = out.find("<pa1");
+            ASSERT_NE(start, std::string::npos) << out;
+            std::string text;
+            for (size_t i = start; i < out.size(); ++i) {
+                if (out[i] == '<') {
+                    const size_t end = out.find('>', i);
+                    if (end == std::string::npos) break;
+                    i = end;
+                } else if (out[i] != '\r') {
+                    text += out[i];
+                }
+            }
+            while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+            std::vector<std::string> lines;
+            for (size_t from = 0;;) {
+                const size_t br = text.find('\n', from);
+                lines.push_back(text.substr(from, br == std::string::npos ? std::string::npos : br - from));
+                if (br == std::string::npos) break;
+                from = br + 1;
+            }
+            ASSERT_EQ(lines.size(), c.lines.size()) << out;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                EXPECT_NE(lines[i].find(c.lines[i].first), std::string::npos) << lines[i];
+                EXPECT_EQ(lines[i].find(c.lines[i].second), std::string::npos) << lines[i];
+            }
+        }
+    }
+}
