@@ -190,6 +190,15 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
     std::vector<bool> names(classes.size(), false);
     if (analyzer) {
         names = TitleCaseNames(texts, words, m_sourceLanguage == LangGerman);
+        // Acronyms inside ordinary text and a sentence that is one letter
+        // (a label, a table cell) go through as written too.
+        const std::vector<bool> acronyms =
+            Acronyms(texts, words, [&](const CStringDyn& word) { return m_analyzer.IsKnown(word, 0, 0); });
+        for (size_t i = 0; i < classes.size(); ++i)
+            if (acronyms[i])
+                classes[i] = kTokenVerbatim, words[i] = false;
+        if (const int letter = OneLetterSentence(texts, words); letter >= 0)
+            classes[static_cast<size_t>(letter)] = kTokenVerbatim, words[static_cast<size_t>(letter)] = false;
         size_t head = 0;
         for (size_t i = 0; i < classes.size(); ++i) {
             if (!words[i])
@@ -219,8 +228,17 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
         if (joined[static_cast<size_t>(i)])
             continue;
         const bool wordFollows = i + 1 < pairs.Count() && classes[static_cast<size_t>(i + 1)] != kTokenPunctuation;
-        CStringDyn token = QuotationMarkOfTarget(quotes.Turn(texts[static_cast<size_t>(i)], wordFollows),
-                                                 m_sourceLanguage, m_targetLanguage);
+        const CStringDyn& written = texts[static_cast<size_t>(i)];
+        CStringDyn token = QuotationMarkOfTarget(quotes.Turn(written, wordFollows), m_sourceLanguage, m_targetLanguage);
+        // Guillemets around text in code formatting stay as they are
+        // written, as the code between them does.
+        const auto isCode = [&](int k) {
+            uint16_t at = 0;
+            return k >= 0 && k < pairs.Count() && classes[static_cast<size_t>(k)] == kTokenVerbatim &&
+                   pairs.Target(k).Find(CStringDyn(kCodeOnTag), at);
+        };
+        if ((written == "\xAB" && isCode(i + 1)) || (written == "\xBB" && isCode(i - 1)))
+            token = written;
         const CStringDyn format = pairs.Target(i);
         if (!held.IsEmpty() && token != "\"-") {
             place(NewPunctNode(held), heldFormat);

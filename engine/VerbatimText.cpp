@@ -273,6 +273,65 @@ public:
         return code && k >= i + 2 ? k : i;
     }
 
+    // Code written in the text: a run without blanks, beginning with a
+    // letter or digit, that gives a name a value ("lang=obj.lang") or holds
+    // a name joined by underscores ("partner_id", "fr_FR"). A quotation
+    // opened right after the equals sign goes on to its closing mark,
+    // blanks and all (with="a or 'b'"): the value is code too. Quotation
+    // marks and brackets around the code stay the sentence's own.
+    uint16_t Code(uint16_t i) const {
+        auto identifier = [](unsigned char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); };
+        auto inRun = [&](unsigned char c) { return c != 0 && !IsBlank(c) && !(m_markup && c == '<') && c < 0x80; };
+        if (!identifier(At(i))) return i;
+        uint16_t k = i;
+        bool code = false;
+        unsigned char quote = 0;  // the quotation mark opened after "=", until it closes
+        while (inRun(At(k))) {
+            const unsigned char c = At(k);
+            const unsigned char prev = k > i ? At(static_cast<uint16_t>(k - 1)) : ' ';
+            const unsigned char next = At(static_cast<uint16_t>(k + 1));
+            if (c == '_' && identifier(prev) && identifier(next)) code = true;
+            if (c == '=' && identifier(prev) && inRun(next) && next != '=') {
+                code = true;
+                if (quote == 0 && (next == '"' || next == '\'')) {
+                    quote = next;
+                    ++k;
+                }
+            } else if (c == quote) {
+                quote = 0;
+            }
+            ++k;
+        }
+        if (!code) return i;
+        if (quote != 0) {
+            for (uint16_t q = k; q < m_n && At(q) != '\n' && !(m_markup && At(q) == '<'); ++q) {
+                const unsigned char after = At(static_cast<uint16_t>(q + 1));
+                if (At(q) == quote && (after == 0 || IsBlank(after) || (m_markup && after == '<') ||
+                                       std::strchr(".,;:!?)]", after) != nullptr))
+                    return static_cast<uint16_t>(q + 1);
+            }
+        }
+        // Marks that end the sentence or a quotation after it; a closing
+        // bracket or quotation mark stays when the code opened one.
+        int brackets = 0, doubles = 0, singles = 0;
+        for (uint16_t b = i; b < k; ++b) {
+            brackets += At(b) == '(' ? 1 : At(b) == ')' ? -1 : 0;
+            doubles += At(b) == '"';
+            singles += At(b) == '\'';
+        }
+        while (k > i) {
+            const unsigned char c = At(static_cast<uint16_t>(k - 1));
+            const bool unpaired = (c == ')' && brackets < 0) || (c == '"' && doubles % 2 == 1) ||
+                                  (c == '\'' && singles % 2 == 1);
+            if (std::strchr(".,;:!?]", c) == nullptr && !unpaired) break;
+            brackets += c == ')';
+            doubles -= c == '"';
+            singles -= c == '\'';
+            --k;
+        }
+        return k;
+    }
+
     // The length of the escape of a character without a Windows-1252 code
     // at i (platform/os/CharEscape.h), 0 when none starts there.
     uint16_t EscapeAt(uint16_t i) const {
@@ -309,7 +368,7 @@ public:
     // compound ("\"deb\"-Zeile").
     uint16_t Verbatim(uint16_t i, bool afterBlank) const {
         for (uint16_t end : {Url(i), Mail(i), Path(i), afterBlank ? Option(i) : i, ManPage(i), Variable(i),
-                             SingleLetter(i), afterBlank ? Signs(i) : i, Foreign(i)}) {
+                             SingleLetter(i), Code(i), afterBlank ? Signs(i) : i, Foreign(i)}) {
             if (end > i) return end;
         }
         return i;
@@ -502,6 +561,77 @@ std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const st
         i = std::max(end, i + 1);
     }
     return names;
+}
+
+namespace {
+
+// Capitals, with digits after the first: "API", "X11", "MP3"; two
+// capitals at least.
+bool IsCapitalsWord(const CStringDyn& word) {
+    const uint16_t n = word.Length();
+    if (n < 2 || !CScan::IsUpper(static_cast<unsigned char>(word[0]))) return false;
+    int capitals = 0;
+    for (uint16_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (CScan::IsUpper(c) && c != 0xD7) ++capitals;
+        else if (!IsAsciiDigit(c)) return false;
+    }
+    return capitals >= 2;
+}
+
+bool HasSmallLetter(const CStringDyn& word) {
+    for (uint16_t i = 0; i < word.Length(); ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (CScan::IsLower(c) && c != 0xF7) return true;
+    }
+    return false;
+}
+
+CStringDyn InSmallLetters(const CStringDyn& word) {
+    CStringDyn out = word.DeepCopy();
+    for (uint16_t i = 0; i < out.Length(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (CScan::IsUpper(c) && c != 0xD7) out.SetAt(i, static_cast<char>(c + 32));
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<bool> Acronyms(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
+                           const std::function<bool(const CStringDyn&)>& isKnown) {
+    const size_t n = std::min(tokens.size(), words.size());
+    std::vector<bool> acronyms(tokens.size(), false);
+    int small = 0, capitals = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (!words[i]) continue;
+        if (IsCapitalsWord(tokens[i])) ++capitals;
+        else if (HasSmallLetter(tokens[i])) ++small;
+    }
+    if (capitals == 0 || small <= capitals) return acronyms;
+    for (size_t i = 0; i < n; ++i) {
+        if (!words[i] || !IsCapitalsWord(tokens[i])) continue;
+        acronyms[i] = tokens[i].Length() < 4 && isKnown(InSmallLetters(tokens[i]));
+    }
+    return acronyms;
+}
+
+int OneLetterSentence(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words) {
+    int letter = -1;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const CStringDyn& t = tokens[i];
+        if (i < words.size() && words[i]) {
+            if (letter >= 0 || t.Length() != 1 || !IsLetter(static_cast<unsigned char>(t[0]))) return -1;
+            letter = static_cast<int>(i);
+            continue;
+        }
+        // Anything else holds no letter or digit: marks only.
+        for (uint16_t k = 0; k < t.Length(); ++k) {
+            const auto c = static_cast<unsigned char>(t[k]);
+            if (IsLetter(c) || IsAsciiDigit(c)) return -1;
+        }
+    }
+    return letter;
 }
 
 TNoBreaks NoBreakNeighbours(const CStringDyn& text) {

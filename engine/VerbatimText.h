@@ -1,7 +1,8 @@
 #pragma once
 // Stretches of a sentence that translation keeps as they are written: web
 // addresses, e-mail addresses, file paths, command options ("--verbose",
-// "-v"), words holding a character without a Windows-1252 code (its
+// "-v"), code (a name given a value, names joined by underscores), words
+// holding a character without a Windows-1252 code (its
 // escape, platform/os/CharEscape.h) and, in marked-up text, text in code
 // formatting. Each goes through the engine as one token that no rule
 // translates or splits.
@@ -46,6 +47,24 @@ bool IsNameWithHyphens(const CStringDyn& token, const std::function<bool(const C
 // tokens are words.
 std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
                                  bool capitalNouns);
+
+// Which word tokens of a sentence are acronyms that translation would take
+// for a word ("API", Italian for bees; "SO", "ID", "IT"): two or three
+// capitals (digits may follow the first) that isKnown finds in small
+// letters, in a sentence written mostly in small letters, so that a heading
+// in capitals ("INSTALLING THE API") is translated. A longer word in
+// capitals that isKnown finds is a word written for weight ("WARNING",
+// "NOTE") and is translated; an acronym it does not know ("DNS") is left to
+// the analysis, which keeps an unknown word as written and in its place in
+// the phrase. `words` says which tokens are words.
+std::vector<bool> Acronyms(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
+                           const std::function<bool(const CStringDyn&)>& isKnown);
+
+// The token of a sentence that is one letter and nothing else but marks
+// ("A", "b)", "I."): a label, the letter of a table cell, kept as written.
+// -1 when there is none. A one-letter word inside a sentence ("I am",
+// Spanish "y") is a word.
+int OneLetterSentence(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words);
 
 // The text as the words' analysis reads it: a no-break space is a blank
 // there (outside codes in marked-up text), so that it separates the words

@@ -230,3 +230,51 @@ TEST_F(KeptAsWrittenTest, NoBreakSpacesSeparateWords) {
 }
 
 } // namespace
+
+// Labels and code pass through in every direction: a sentence that is one
+// letter (a table cell, a label), a short acronym the dictionary would take
+// for a word (Italian "api" are bees), code in a link's text, and
+// guillemets around text in code formatting. A one-letter word inside a
+// sentence, and a word written in capitals for weight, still translate.
+TEST_F(KeptAsWrittenTest, LabelsAcronymsAndCodeInEveryDirection) {
+    const std::string code = "with=\"lang=obj.partner_id.lang or 'fr_FR'\"";
+    for (const auto& [from, to] : Directions()) {
+        const std::string direction = std::string(from->name) + "-" + to->name;
+        for (const char* letter : {"A", "I", "b)", "y"}) {
+            EXPECT_EQ(s_engine->TranslateUtf8(from->id, to->id, letter), letter) << direction;
+            EXPECT_EQ(Visible(TranslateMarkup(from->id, to->id, std::string("<pa1n1024><pT1n0001n0001n0001l0>") + letter)),
+                      letter)
+                << direction;
+        }
+        const std::string acronym = std::string(from->before) + "API" + from->after;
+        const std::string plain = WithoutMarks(s_engine->TranslateUtf8(from->id, to->id, acronym));
+        EXPECT_NE(plain.find(" API "), std::string::npos) << direction << ": " << acronym << " => " << plain;
+        const std::string link = std::string(from->before) + "<cH1s\"https://example.org/\">" + code + "<cH1s\"\">" +
+                                 from->after;
+        const std::string linked = TranslateMarkup(from->id, to->id, link);
+        EXPECT_NE(Visible(linked).find(code), std::string::npos) << direction << ": " << linked;
+        const std::string quoted =
+            std::string(from->before) + "\xC2\xAB<cV1l1>ls -l<cV1l0>\xC2\xBB" + from->after;
+        const std::string kept = Visible(TranslateMarkup(from->id, to->id, quoted));
+        EXPECT_NE(kept.find("\xC2\xAB" "ls -l\xC2\xBB"), std::string::npos) << direction << ": " << kept;
+    }
+    // Words that still translate: one-letter words inside a sentence, a
+    // word in capitals that opens a warning, an acronym in a heading.
+    const struct {
+        int32_t source, target;
+        const char* sentence;  // UTF-8
+        const char* absent;    // a source word the translation does not hold
+    } kTranslated[] = {
+        {kEnglishId, kSpanishId, "I have a house.", " a "},
+        {kEnglishId, kSpanishId, "WARNING: the house is big.", "WARNING"},
+        {kEnglishId, kGermanId, "WARNING: the house is big.", "WARNING"},
+        {kSpanishId, kEnglishId, "Juan y Pedro tienen una casa.", " y "},
+        {kItalianId, kEnglishId, "La casa e il cane.", " e "},
+        {kPortugueseId, kEnglishId, "A casa e o c\xC3\xA3o.", " o "},
+        {kFrenchId, kEnglishId, "Il va \xC3\xA0 la maison.", " \xC3\xA0 "},
+    };
+    for (const auto& t : kTranslated) {
+        const std::string out = s_engine->TranslateUtf8(t.source, t.target, t.sentence);
+        EXPECT_EQ(out.find(t.absent), std::string::npos) << t.sentence << " => " << out;
+    }
+}

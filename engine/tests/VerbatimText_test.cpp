@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -222,3 +224,114 @@ TEST(VerbatimText, WordsWithCharactersWithoutACode) {
 }
 
 } // namespace
+
+namespace {
+
+// Tokens (words unless they hold no letter) from a text cut at blanks, the
+// marks ".,:;!?()" tokens of their own.
+void Tokens(const char* text, std::vector<CStringDyn>& tokens, std::vector<bool>& words) {
+    std::string word;
+    auto flush = [&] {
+        if (word.empty()) return;
+        bool letter = false;
+        for (char c : word) letter = letter || std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0xC0;
+        tokens.emplace_back(word.c_str());
+        words.push_back(letter);
+        word.clear();
+    };
+    for (const char* p = text; *p; ++p) {
+        if (*p == ' ') {
+            flush();
+        } else if (std::strchr(".,:;!?()", *p)) {
+            flush();
+            word = *p;
+            flush();
+        } else {
+            word += *p;
+        }
+    }
+    flush();
+}
+
+} // namespace
+
+// Code written in prose (a name given a value, names joined by
+// underscores, a quotation the code opens) is kept as written, from the
+// first character to the last; prose with an equals sign between blanks
+// or an underscore alone is not code.
+TEST(VerbatimText, CodeInProse) {
+    struct TCase {
+        const char* text;
+        const char* marked;
+    } const cases[] = {
+        {"with=\"lang=obj.partner_id.lang or 'fr_FR'\"", "[with=\"lang=obj.partner_id.lang or 'fr_FR'\"]"},
+        {"Set LANG=C and run it.", "Set [LANG=C] and run it."},
+        {"The partner_id field, then 'fr_FR'.", "The [partner_id] field, then '[fr_FR]'."},
+        // Quotation marks around the code stay the sentence's marks.
+        {"use \"FS=':'\" and \"xx_YY.ZZZZ\".", "use \"[FS=':']\" and \"[xx_YY.ZZZZ]\"."},
+        {"Use obj.partner_id.lang here", "Use [obj.partner_id.lang] here"},
+        {"Call f(a=1) now", "Call [f(a=1)] now"},
+        // Not code.
+        {"x = y and _ alone", "x = y and _ alone"},
+        {"l'=a", "l'=a"},
+        {"with IP=\xAB" "192.168.1.1\xBB, it", "with IP=\xAB" "192.168.1.1\xBB, it"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(Marked(c.text, false), c.marked) << c.text;
+    }
+    // In marked-up text the code ends at a code.
+    EXPECT_EQ(Marked("Set <ca1l1>LANG=C<ca1l0> now", true), "Set <ca1l1>[LANG=C]<ca1l0> now");
+    EXPECT_EQ(Marked("See <cH1s\"x\">with=\"a or 'b'\"<cH1s\"\"> now", true),
+              "See <cH1s\"x\">[with=\"a or 'b'\"]<cH1s\"\"> now");
+}
+
+// Short acronyms that the dictionary would take for words, in a sentence
+// of small letters, are kept as written; capitals in a heading, and long
+// words written in capitals, are translated. One letter alone is a label.
+TEST(VerbatimText, AcronymsAndOneLetterLabels) {
+    const auto isKnown = [](const CStringDyn& word) {
+        for (const char* known : {"api", "so", "warning", "note", "it", "us", "raid", "installing", "the", "system"})
+            if (word == known) return true;
+        return false;
+    };
+    struct TCase {
+        const char* text;
+        const char* acronyms;  // 1 for each acronym token
+    } const cases[] = {
+        {"The API is ready.", "01000"},
+        {"Le API di sistema e la CPU", "0100000"},
+        {"i kernel dei SO", "0001"},
+        // Acronyms the dictionary does not know are left to the analysis.
+        {"Use DNS and SSH or FTP files", "0000000"},
+        {"IT and US are short.", "101000"},
+        // Known words of four letters or more are words in capitals.
+        {"WARNING: do not touch the RAID now", "00000000"},
+        {"A NOTE about BIOS settings here", "000000"},
+        // A heading in capitals, single letters, mixed words.
+        {"INSTALLING THE SYSTEM", "000"},
+        {"INSTALLING THE API", "000"},
+        {"I am here with a dog", "000000"},
+        {"The McDonald and iPhone and CamelCase", "000000"},
+    };
+    for (const TCase& c : cases) {
+        std::vector<CStringDyn> tokens;
+        std::vector<bool> words;
+        Tokens(c.text, tokens, words);
+        std::string marks;
+        for (const bool a : Acronyms(tokens, words, isKnown)) marks += a ? '1' : '0';
+        EXPECT_EQ(marks, c.acronyms) << c.text;
+    }
+    struct TLetter {
+        const char* text;
+        int letter;
+    } const letters[] = {
+        {"A", 0}, {"I", 0}, {"b)", 0}, {"(c)", 1}, {"I.", 0}, {"y", 0}, {"\xC9", 0},
+        {"I am", -1}, {"a house", -1}, {"y o", -1}, {"A1", -1}, {"1", -1}, {"A 1", -1}, {"OK", -1}, {"", -1},
+    };
+    for (const TLetter& c : letters) {
+        std::vector<CStringDyn> tokens;
+        std::vector<bool> words;
+        Tokens(c.text, tokens, words);
+        EXPECT_EQ(OneLetterSentence(tokens, words), c.letter) << c.text;
+    }
+}
