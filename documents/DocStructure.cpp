@@ -42,6 +42,8 @@ std::uint16_t StructureOfText(const CStringDyn& text, const CMdfStyleTable& styl
             found |= kStructLinks;
         } else if (group == 'c' && code == 'I') {
             found |= kStructPictures;
+        } else if (group == 'p' && code == 'H') {
+            found |= kStructHeaders;
         }
     }
     return found;
@@ -50,6 +52,6 @@ std::uint16_t StructureOfText(const CStringDyn& text, const CMdfStyleTable& styl
 std::uint16_t StructureLostIn(const CStringDyn& fileName, std::uint16_t present, bool otherPictures) {
     const CStringDyn extension = fileName.Extension().UpperCopy();
     if (extension == "TXT") return present;
-    if (extension == "RTF" && otherPictures) return present & kStructPictures;
-    return 0;
+    if (extension == "RTF") return otherPictures ? present & kStructPictures : 0;
+    return present & kStructHeaders;
 }

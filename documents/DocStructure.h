@@ -21,14 +21,17 @@ enum : std::uint16_t {
     kStructObjects = 64, // text boxes, drawings, embedded objects
     kStructNesting = 128, // text nested deeper than the library follows
     kStructCharacters = 256, // characters that could not be read, kept as "?"
+    kStructHeaders = 512, // headers and footers
 };
 
 // The structure the codes of a sentence text show: a paragraph style named
-// "Heading N", list items, table cells, footnote text and marks, links and
-// pictures.
+// "Heading N", list items, table cells, footnote text and marks, links,
+// pictures, and the paragraphs of headers and footers.
 std::uint16_t StructureOfText(const CStringDyn& text, const CMdfStyleTable& styles);
 
 // What of the structure a file of that name keeps when it is written: plain
 // text keeps none of it (it writes it as text); RTF keeps pictures only as
-// PNG or JPEG, so `otherPictures` loses them there.
+// PNG or JPEG, so `otherPictures` loses them there; only RTF writes the
+// headers and footers a document read from RTF brings (the other formats
+// write their text where it stands).
 std::uint16_t StructureLostIn(const CStringDyn& fileName, std::uint16_t present, bool otherPictures);

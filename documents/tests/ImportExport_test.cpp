@@ -190,6 +190,61 @@ TEST_F(ImportExportTest, StructureStaysWithItsParagraphs) {
     EXPECT_EQ(nested.TakeSimplified(), kStructTables);
 }
 
+// The headers and footers of an RTF file are sentences of the project with
+// their codes, through the project file too; an RTF export writes them
+// back as headers and footers with the page set-up, every other format
+// writes their text where it stands and says so, and the text says all.
+TEST_F(ImportExportTest, HeadersAndFootersOfAnRtfFile) {
+    const std::string rtf =
+        "{\\rtf1\\ansi\\paperw11906\\paperh16838\\sectd\\pgwsxn11906{\\header\\pard Top line.\\par}"
+        "{\\footer\\pard Bottom line.\\par}\\pard Body text.\\par\\sect\\sectd\\lndscpsxn{\\header\\pard Wide top.\\par}"
+        "\\pard Wide body.\\par}";
+    CVmListMDF doc;
+    ASSERT_EQ(Import(doc, "in.rtf", rtf), 0);
+    EXPECT_EQ(doc.TakeSimplified(), 0);
+    const std::vector<std::string> expected = {
+        "", "<pa1n1024><pH1n0001>Top line.", "<pa1n1024><pH1n0002>Bottom line.", "<pa1n1024>Body text.",
+        "<pa1n1024><pH1n0003><pS1n0002>Wide top.", "<pa1n1024><pS1n0002>Wide body.",
+    };
+    EXPECT_EQ(Sources(doc), expected);
+    CVmListMDF loaded;
+    ASSERT_EQ(SaveAndLoad(doc, Path("p.mtp"), loaded), 0);
+    EXPECT_EQ(Sources(loaded), expected);
+
+    struct TCase {
+        const char* name;
+        std::uint16_t simplified;
+    } const cases[] = {
+        {"out.rtf", 0},
+        {"out.docx", kStructHeaders},
+        {"out.odt", kStructHeaders},
+        {"out.html", kStructHeaders},
+        {"out.txt", kStructHeaders},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        loaded.ExportDocument(kTextSource, CStringDyn(Path(c.name).c_str()), CStringDyn());
+        ASSERT_EQ(loaded.TakeError(), 0);
+        EXPECT_EQ(loaded.TakeSimplified(), c.simplified);
+        const std::string out = ScratchDir::Read(Path(c.name));
+        CVmListMDF again;
+        again.ImportDocument(CStringDyn(Path(c.name).c_str()));
+        ASSERT_EQ(again.TakeError(), 0);
+        std::vector<std::string> back = Sources(again);
+        if (c.simplified == 0) {
+            EXPECT_EQ(back, expected);
+            for (const char* kept : {"\\paperw11906", "\\sectd\\pgwsxn11906", "\\sect\\sectd\\lndscpsxn", "{\\footer "})
+                EXPECT_NE(out.find(kept), std::string::npos) << kept << "\n" << out;
+            continue;
+        }
+        // Every line's text, in the text.
+        std::string all;
+        for (const std::string& s : back) all += s;
+        for (const char* text : {"Top line.", "Bottom line.", "Body text.", "Wide top.", "Wide body."})
+            EXPECT_NE(all.find(text), std::string::npos) << text << "\n" << all;
+    }
+}
+
 // A line break inside a paragraph ends the sentence of its line, which
 // keeps the break: the lines of an address block are sentences of their
 // own, and every format's export puts each break back where it stood.

@@ -140,6 +140,41 @@ std::vector<Block> MainBlocks(const Document& doc) {
     return BuildBlocks(paras, 0, paras.size(), false);
 }
 
+std::vector<Block> BodyBlocks(const Document& doc) {
+    Paras paras;
+    for (const Paragraph& p : doc.paragraphs) {
+        if (p.note == 0 && p.part == 0) paras.push_back(&p);
+    }
+    return BuildBlocks(paras, 0, paras.size(), false);
+}
+
+std::vector<Block> PartBlocks(const Document& doc, int part) {
+    Paras paras;
+    for (const Paragraph& p : doc.paragraphs) {
+        if (p.note == 0 && p.part == part) paras.push_back(&p);
+    }
+    return BuildBlocks(paras, 0, paras.size(), false);
+}
+
+const Paragraph* FirstParagraph(const Block& block) {
+    if (block.paragraph) return block.paragraph;
+    if (!block.lines.empty()) return block.lines.front();
+    for (const ListEntry& item : block.items) {
+        if (item.paragraph) return item.paragraph;
+        for (const Block& child : item.children) {
+            if (const Paragraph* p = FirstParagraph(child)) return p;
+        }
+    }
+    for (const TableRow& row : block.rows) {
+        for (const auto& cell : row.cells) {
+            for (const Block& b : cell) {
+                if (const Paragraph* p = FirstParagraph(b)) return p;
+            }
+        }
+    }
+    return nullptr;
+}
+
 std::vector<NoteText> NoteBlocks(const Document& doc) {
     std::map<int, Paras> notes;
     for (const Paragraph& p : doc.paragraphs) {

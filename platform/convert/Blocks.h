@@ -52,8 +52,17 @@ private:
 // The levels of every list of the document, by list number.
 std::map<int, ListLevels> ListsOf(const Document& doc);
 
-// The blocks of the main text (paragraphs of no footnote), in order.
+// The blocks of the main text (paragraphs of no footnote), in order. The
+// paragraphs of headers and footers are among them where they stand, for
+// writers that keep them only as text.
 std::vector<Block> MainBlocks(const Document& doc);
+// The same without the paragraphs of headers and footers, for a writer
+// that writes those in places of their own (PartBlocks).
+std::vector<Block> BodyBlocks(const Document& doc);
+// The blocks of one header or footer (Document::parts, from 1).
+std::vector<Block> PartBlocks(const Document& doc, int part);
+// The first paragraph a block holds; null for none.
+const Paragraph* FirstParagraph(const Block& block);
 
 struct NoteText {
     int note = 0;

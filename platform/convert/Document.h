@@ -73,6 +73,21 @@ struct CellPlace {
     bool operator==(const CellPlace&) const = default;
 };
 
+// A header or a footer: text that stands on every page of its section
+// rather than in the main flow. Its paragraphs carry its number.
+enum class PartKind : std::uint8_t { Header = 1, Footer = 2 };
+
+struct Part {
+    PartKind kind = PartKind::Header;
+    // Which pages it stands on, as the reader's format names the place
+    // ("header", "headerl", "headerf", "footerr", ...); a writer of the
+    // same format writes it back there.
+    std::string place;
+    int section = 1;  // the section it belongs to, from 1
+
+    bool operator==(const Part&) const = default;
+};
+
 struct Paragraph {
     std::vector<Run> runs;
     int heading = 0;  // 1 to kMaxHeading; 0: body text
@@ -86,6 +101,12 @@ struct Paragraph {
     // also a list item (the list's place of the item before it) is a code
     // block inside that item, not an item of its own.
     int code = 0;
+    // The header or footer whose text this is (Document::parts, from 1); 0:
+    // the main text or a footnote. Writers without a place for it write it
+    // as text where it stands, which the conversion reports.
+    int part = 0;
+    // The section the paragraph belongs to, from 1 (0 stands for 1).
+    int section = 0;
 
     // Adds text in the given format, joined to the last run when that is
     // text in the same format. Empty text adds nothing.
@@ -121,6 +142,7 @@ enum Simplified : std::uint16_t {
     kSimplifiedObjects = 64,  // text boxes, drawings, embedded objects
     kSimplifiedNesting = 128, // elements nested deeper than a reader follows
     kSimplifiedCharacters = 256, // characters that could not be read, kept as "?"
+    kSimplifiedHeaders = 512, // headers and footers
 };
 
 // Thrown by Document::AddParagraph past kMdfMaxParagraphs; the conversion
@@ -137,6 +159,14 @@ struct Document {
     std::vector<Image> images;
     std::uint16_t simplified = 0;
     int codeBlocks = 0;  // the code blocks numbered so far
+    std::vector<Part> parts;
+    // The page set-up of the document and of each of its sections (from the
+    // first), as RTF control words without their backslashes, separated by
+    // blanks ("paperw11906 paperh16838 margl1134"): the RTF reader keeps
+    // them and the RTF writer writes them back, so that an RTF translated
+    // into RTF keeps its pages; other formats leave them empty.
+    std::string pageSetup;
+    std::vector<std::string> sectionSetups;
 
     // Marks the last paragraph as preformatted text: a line of the code
     // block of the paragraph before it when that one is code at the same

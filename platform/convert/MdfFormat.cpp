@@ -87,6 +87,26 @@ bool ReadTag(std::string_view s, size_t& pos, Tag& tag) {
     return ReadValues(s, pos, tag);
 }
 
+// Page set-up words (see Document::pageSetup) as the document keeps them:
+// letters, digits, minus signs and single blanks, at most kMaxSetup
+// characters; anything else ends the words kept.
+constexpr size_t kMaxSetup = 8000;
+std::string CleanSetup(std::string_view words) {
+    std::string out;
+    for (char c : words.substr(0, kMaxSetup)) {
+        const bool word = std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+        if (!word && c != ' ') break;
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// Headers, footers and sections a document may number; a number beyond
+// them in a file is not kept.
+constexpr long kMaxParts = 9999;
+
 // Text of a run with its three-digit escapes decoded; line ends become LF.
 void AppendRunText(std::string_view run, std::string& out) {
     for (size_t i = 0; i < run.size(); ++i) {
@@ -197,6 +217,21 @@ private:
         } else if (tag.code == 'e' && !tag.numbers.empty() && !tag.texts.empty()) {
             // A style definition: only its name says something here.
             if (const int level = HeadingOfStyle(tag.texts[0])) m_headingStyles[tag.numbers[0]] = level;
+        } else if (tag.code == 'P' && !tag.texts.empty()) {
+            m_doc.pageSetup = CleanSetup(tag.texts[0]);
+        } else if (tag.code == 'Q' && !tag.numbers.empty() && !tag.texts.empty()) {
+            const long section = tag.numbers[0];
+            if (section < 1 || section > kMaxParts) return;
+            if (m_doc.sectionSetups.size() < static_cast<size_t>(section)) m_doc.sectionSetups.resize(static_cast<size_t>(section));
+            m_doc.sectionSetups[static_cast<size_t>(section - 1)] = CleanSetup(tag.texts[0]);
+        } else if (tag.code == 'R' && tag.numbers.size() >= 3 && !tag.texts.empty()) {
+            const long part = tag.numbers[0], kind = tag.numbers[1], section = tag.numbers[2];
+            if (part < 1 || part > kMaxParts || (kind != 1 && kind != 2)) return;
+            if (m_doc.parts.size() < static_cast<size_t>(part)) m_doc.parts.resize(static_cast<size_t>(part));
+            Part& p = m_doc.parts[static_cast<size_t>(part - 1)];
+            p.kind = static_cast<PartKind>(kind);
+            p.section = section >= 1 && section <= kMaxParts ? static_cast<int>(section) : 1;
+            p.place = tag.texts[0].substr(0, kMaxName);
         } else if (tag.code == 'S' && !tag.numbers.empty()) {
             m_doc.simplified |= static_cast<uint16_t>(tag.numbers[0]);
         } else if (tag.code == 'I' && !tag.numbers.empty() && tag.texts.size() >= kImageTexts) {
@@ -314,6 +349,13 @@ private:
             if (Number(tag, 0) > 0) p.note = static_cast<int>(Number(tag, 0));
         } else if (tag.code == 'V') {
             if (Number(tag, 0) > 0) p.code = static_cast<int>(Number(tag, 0));
+        } else if (tag.code == 'H') {
+            // A header's or footer's paragraph: one the file's head names.
+            const long part = Number(tag, 0);
+            if (part > 0 && static_cast<size_t>(part) <= m_doc.parts.size()) p.part = static_cast<int>(part);
+        } else if (tag.code == 'S') {
+            const long section = Number(tag, 0);
+            if (section > 1 && section <= kMaxParts) p.section = static_cast<int>(section);
         }
     }
 
@@ -425,6 +467,15 @@ MdfWriter::MdfWriter(const Document& doc, std::function<void(std::string_view pi
     out += "<da0" + TextValue(doc.name) + ">";
     out += "<db0" + Signed8(39600) + Signed8(30600) + "><dc0l0>";
     if (doc.simplified) out += "<dS0" + Number4(doc.simplified) + ">";
+    // The page set-up, sections, headers and footers a reader kept.
+    if (!doc.pageSetup.empty()) out += "<dP0s\"" + CleanSetup(doc.pageSetup) + "\">";
+    for (size_t i = 0; i < doc.sectionSetups.size() && static_cast<long>(i) < kMaxParts; ++i)
+        out += "<dQ0" + Number4(static_cast<long>(i + 1)) + "s\"" + CleanSetup(doc.sectionSetups[i]) + "\">";
+    for (size_t i = 0; i < doc.parts.size() && static_cast<long>(i) < kMaxParts; ++i) {
+        const Part& part = doc.parts[i];
+        out += "<dR0" + Number4(static_cast<long>(i + 1)) + Number4(static_cast<int>(part.kind)) + Number4(part.section) +
+               TextValue(part.place) + ">";
+    }
     // The font added last comes first, as in the program's own font tables.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         out += "<dh0" + Number4(FontNumber(*it)) + TextValue(CleanFaceName(it->first)) + "s\"\"" +
@@ -480,6 +531,8 @@ void MdfWriter::Add(const Paragraph& p) {
     }
     if (p.note > 0) out += "<pF1" + Number4(p.note) + ">";
     if (p.code > 0) out += "<pV1" + Number4(p.code) + ">";
+    if (p.part > 0) out += "<pH1" + Number4(p.part) + ">";
+    if (p.section > 1) out += "<pS1" + Number4(p.section) + ">";
     Format cur;
     for (const Run& r : p.runs) {
         const Format& f = r.format;

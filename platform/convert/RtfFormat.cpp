@@ -49,14 +49,14 @@ struct GroupState {
     Dest dest = Dest::Text;
     int uc = 1;     // characters of fallback after \u
     int note = 0;   // the footnote whose text this is
+    int part = 0;   // the header or footer whose text this is
     ParaProps para;
 };
 
 // Control words that open a destination whose text is not document text.
 bool IsSkippedDestination(std::string_view w) {
     static constexpr const char* kWords[] = {
-        "colortbl", "revtbl", "rsidtbl", "generator", "object", "header", "headerl", "headerr", "headerf",
-        "footer", "footerl", "footerr", "footerf", "themedata", "colorschememapping", "latentstyles", "datastore",
+        "colortbl", "revtbl", "rsidtbl", "generator", "object", "themedata", "colorschememapping", "latentstyles", "datastore",
         "xmlnstbl", "mmathPr", "author", "operator", "company", "subject", "keywords", "comment", "doccomm",
         "filetbl", "pgdsctbl", "nonshppict", "bkmkstart", "bkmkend", "xe", "tc", "txe", "private", "userprops",
         "wgrffmtfilter", "listtext", "pn", "pntext", "shp", "shpinst", "atnid", "atnauthor", "annotation",
@@ -66,6 +66,42 @@ bool IsSkippedDestination(std::string_view w) {
         if (w == k) return true;
     }
     return false;
+}
+
+// The groups of a section's headers and footers: which pages they stand on.
+bool IsHeaderOrFooter(std::string_view w) {
+    static constexpr const char* kWords[] = {"header", "headerl", "headerr", "headerf",
+                                             "footer", "footerl", "footerr", "footerf"};
+    return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
+// Control words of the document's page set-up, kept as written.
+bool IsPageWord(std::string_view w) {
+    static constexpr const char* kWords[] = {"paperw", "paperh", "margl", "margr", "margt", "margb", "gutter",
+                                             "landscape", "margmirror", "facingp", "gutterprl", "pgnstart"};
+    return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
+// Control words of a section's set-up (after its \sectd), kept as written:
+// page size and margins, orientation, where it begins, columns, page
+// numbers, where its headers and footers stand.
+bool IsSectionWord(std::string_view w) {
+    static constexpr const char* kWords[] = {
+        "sbknone", "sbkcol", "sbkpage", "sbkeven", "sbkodd", "pgwsxn", "pghsxn", "marglsxn", "margrsxn",
+        "margtsxn", "margbsxn", "guttersxn", "margmirsxn", "lndscpsxn", "titlepg", "headery", "footery",
+        "pgnstarts", "pgncont", "pgnrestart", "pgndec", "pgnucrm", "pgnlcrm", "pgnucltr", "pgnlcltr", "cols",
+        "colsx", "colno", "colsr", "colw", "linebetcol", "vertalt", "vertalb", "vertalc", "vertalj", "ltrsect",
+        "rtlsect", "endnhere", "linemod", "linex", "linestarts", "linerestart", "lineppage", "linecont",
+    };
+    return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
+// A control word with its parameter as the document keeps it (see
+// Document::pageSetup), after a blank when there are words before it.
+void AppendSetupWord(std::string& words, std::string_view w, bool hasParam, long param) {
+    if (!words.empty()) words += ' ';
+    words += w;
+    if (hasParam) words += std::to_string(param);
 }
 
 struct ListLevelDef {
@@ -134,6 +170,9 @@ public:
         }
         if (!started || !m_stack.empty()) return MDF_OUTOFDATA;
         if (!m_para.runs.empty()) Push(m_para, m_cur.para);
+        // Sections are kept when the document has more than one or says
+        // how its one is set up.
+        if (m_sections.size() > 1 || !m_sections.front().empty()) m_doc.sectionSetups = m_sections;
         KeepCodeThatStandsOut();
         for (Paragraph& p : m_notes) m_doc.AddParagraph(std::move(p));
         m_doc.name = m_title;
@@ -156,6 +195,7 @@ private:
             m_picture.description = m_propertyValue;
         if (m_cur.dest == Dest::Picture && outer.dest != Dest::Picture) EndPicture();
         if (m_cur.note != 0 && outer.note != m_cur.note) EndNote();
+        if (m_cur.part != 0 && outer.part != m_cur.part) EndPart();
     }
 
     void EndFontName() {
@@ -293,7 +333,10 @@ private:
             m_cur.dest = w == "sn" ? Dest::PropertyName : Dest::PropertyValue;
             (w == "sn" ? m_propertyName : m_propertyValue).clear();
         } else if (w == "footnote") {
-            if (m_cur.dest == Dest::Text && m_cur.note == 0) BeginNote();
+            if (m_cur.dest == Dest::Text && m_cur.note == 0 && m_cur.part == 0) BeginNote();
+            else m_cur.dest = Dest::Skip;
+        } else if (IsHeaderOrFooter(w)) {
+            if (m_cur.dest == Dest::Text && m_cur.note == 0 && m_cur.part == 0) BeginPart(w);
             else m_cur.dest = Dest::Skip;
         } else {
             return false;
@@ -351,7 +394,15 @@ private:
             --m_skip;
             if (w != "par" && w != "line" && w != "tab") return MDF_OK;
         }
-        if (w == "par" || w == "sect" || w == "page") Break();
+        if (m_cur.dest == Dest::Text && m_cur.note == 0 && m_cur.part == 0 && SetupWord(w, hasParam, param))
+            return MDF_OK;
+        if (w == "par" || w == "page") Break();
+        else if (w == "sect") {
+            // A section break ends the paragraph it stands in; after the
+            // end of one ("\par\sect") it adds none.
+            if (m_cur.note || m_cur.part || !Current().runs.empty()) Break();
+            if (m_cur.note == 0 && m_cur.part == 0 && m_cur.dest == Dest::Text) m_sections.emplace_back();
+        }
         else if (w == "cell") EndCell();
         else if (w == "nestcell") {
             m_doc.simplified |= kSimplifiedTables;
@@ -532,13 +583,64 @@ private:
 
     void PushNote() {
         m_notePara.note = m_cur.note;
+        m_notePara.section = static_cast<int>(m_sections.size());
         ApplyProps(m_notePara, m_cur.para, false);
         m_notes.push_back(std::move(m_notePara));
         m_notePara = Paragraph{};
         m_noteHasParagraph = true;
     }
 
-    Paragraph& Current() { return m_cur.note ? m_notePara : m_para; }
+    // A word of the page set-up of the document or of the section being
+    // read: kept, and answers true.
+    bool SetupWord(std::string_view w, bool hasParam, long param) {
+        if (w == "sectd") {
+            m_sections.back() = "sectd";
+            return true;
+        }
+        if (IsSectionWord(w)) {
+            AppendSetupWord(m_sections.back(), w, hasParam, param);
+            return true;
+        }
+        if (IsPageWord(w)) {
+            AppendSetupWord(m_doc.pageSetup, w, hasParam, param);
+            return true;
+        }
+        return false;
+    }
+
+    // A header or footer group of the section being read: its paragraphs
+    // are the part's, in the document where it stands.
+    void BeginPart(std::string_view place) {
+        Part part;
+        part.kind = place.substr(0, 6) == "header" ? PartKind::Header : PartKind::Footer;
+        part.place = std::string(place);
+        part.section = static_cast<int>(m_sections.size());
+        m_doc.parts.push_back(part);
+        m_cur.part = static_cast<int>(m_doc.parts.size());
+        m_partPara = Paragraph{};
+        m_partHasParagraph = false;
+        // The part's own paragraph properties begin afresh.
+        m_cur.para = ParaProps{};
+    }
+
+    void EndPart() {
+        if (!m_partPara.runs.empty() || !m_partHasParagraph) PushPart();
+        m_partPara = Paragraph{};
+    }
+
+    // A paragraph of a header or footer: its text and heading, without the
+    // lists and tables of the main text, which it keeps as paragraphs.
+    void PushPart() {
+        m_partPara.part = m_cur.part;
+        m_partPara.section = static_cast<int>(m_sections.size());
+        ApplyProps(m_partPara, m_cur.para, false);
+        if (m_cur.para.intbl) m_doc.simplified |= kSimplifiedTables;
+        m_doc.AddParagraph(std::move(m_partPara));
+        m_partPara = Paragraph{};
+        m_partHasParagraph = true;
+    }
+
+    Paragraph& Current() { return m_cur.part ? m_partPara : m_cur.note ? m_notePara : m_para; }
 
     // Heading and list item from the paragraph's properties.
     void ApplyProps(Paragraph& p, const ParaProps& props, bool lists) {
@@ -575,6 +677,10 @@ private:
     // Ends the paragraph being read (of the main text or of a footnote).
     void Break() {
         if (m_cur.dest != Dest::Text) return;
+        if (m_cur.part) {
+            PushPart();
+            return;
+        }
         if (m_cur.note) {
             PushNote();
             return;
@@ -585,6 +691,7 @@ private:
 
     void Push(Paragraph& p, const ParaProps& props) {
         ApplyProps(p, props, true);
+        p.section = static_cast<int>(m_sections.size());
         if (props.intbl) {
             if (!m_inTable) {
                 m_inTable = true;
@@ -647,7 +754,7 @@ private:
     }
 
     void EndCell() {
-        if (m_cur.dest != Dest::Text || m_cur.note) {
+        if (m_cur.dest != Dest::Text || m_cur.note || m_cur.part) {
             Break();
             return;
         }
@@ -659,7 +766,7 @@ private:
     }
 
     void EndRow() {
-        if (m_cur.dest != Dest::Text || m_cur.note) return;
+        if (m_cur.dest != Dest::Text || m_cur.note || m_cur.part) return;
         if (!m_para.runs.empty()) EndCell();
         ++m_row;
         m_cell = 1;
@@ -837,6 +944,10 @@ private:
     bool m_noteHasParagraph = false;
     bool m_noteStart = false;
     std::vector<Paragraph> m_notes;
+    // Sections (their set-up words, from the first) and headers and footers.
+    std::vector<std::string> m_sections = std::vector<std::string>(1);
+    Paragraph m_partPara;
+    bool m_partHasParagraph = false;
 };
 
 void AppendRtfText(std::string& out, std::string_view text, bool breaks) {
@@ -956,12 +1067,54 @@ public:
         out += "{\\info{\\title ";
         AppendRtfText(out, m_doc.name, false);
         out += "}}\n";
-        Blocks(MainBlocks(m_doc), false);
+        if (!m_doc.pageSetup.empty()) {
+            SetupWords(m_doc.pageSetup);
+            out += "\n";
+        }
+        Section(1);
+        Blocks(BodyBlocks(m_doc), false);
         out += "}\n";
         return out;
     }
 
 private:
+    // Control words kept as the document keeps them (Document::pageSetup).
+    void SetupWords(const std::string& words) {
+        for (size_t at = 0; at < words.size();) {
+            size_t end = words.find(' ', at);
+            if (end == std::string::npos) end = words.size();
+            const std::string word = words.substr(at, end - at);
+            // Letters, then a number: what the reader kept, nothing else.
+            const size_t letters = word.find_first_not_of("abcdefghijklmnopqrstuvwxyz");
+            const bool sound = letters != 0 && (letters == std::string::npos ||
+                                                word.find_first_not_of("-0123456789", letters) == std::string::npos);
+            if (sound) m_out += "\\" + word;
+            at = end + 1;
+        }
+    }
+
+    // The set-up of a section and its headers and footers; a section after
+    // the first begins with the break that ends the one before.
+    void Section(int section) {
+        if (section > 1) m_out += "\\sect";
+        m_section = section;
+        const size_t at = static_cast<size_t>(section - 1);
+        if (at < m_doc.sectionSetups.size()) SetupWords(m_doc.sectionSetups[at]);
+        m_out += "\n";
+        for (size_t i = 0; i < m_doc.parts.size(); ++i) {
+            const Part& part = m_doc.parts[i];
+            if (part.section != section) continue;
+            const bool header = part.kind == PartKind::Header;
+            std::string place = part.place;
+            if (!IsHeaderOrFooter(place) || (place.rfind("header", 0) == 0) != header) place = header ? "header" : "footer";
+            m_out += "{\\" + place + " ";
+            m_inPart = true;
+            Blocks(PartBlocks(m_doc, static_cast<int>(i + 1)), false);
+            m_inPart = false;
+            m_out += "}\n";
+        }
+    }
+
     void ListTable() {
         if (m_lists.empty()) return;
         std::string& out = m_out;
@@ -996,6 +1149,13 @@ private:
     void Blocks(const std::vector<Block>& blocks, bool inCell) {
         for (size_t i = 0; i < blocks.size(); ++i) {
             const Block& b = blocks[i];
+            // The main text of a later section begins after the breaks of
+            // the sections before it.
+            if (!inCell && !m_inPart) {
+                const Paragraph* first = FirstParagraph(b);
+                const int section = first ? std::max(first->section, 1) : m_section;
+                while (m_section < section) Section(m_section + 1);
+            }
             // The last paragraph of a cell ends with the cell.
             m_endsCell = inCell && i + 1 == blocks.size();
             switch (b.kind) {
@@ -1204,6 +1364,8 @@ private:
     std::vector<NoteText> m_notes;
     std::set<int> m_notesWritten;
     bool m_endsCell = false;
+    int m_section = 1;     // the section being written
+    bool m_inPart = false;  // a header or footer is being written
 };
 
 }  // namespace

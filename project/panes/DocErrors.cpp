@@ -219,7 +219,7 @@ void SetErrorCommandLine(const CCmdLine* cmdLine) { ErrorCommandLine() = cmdLine
 
 CStringDyn SimplifiedKinds(uint16_t bits) {
     CStringDyn list;
-    for (uint16_t kind = 0; kind < 9; ++kind) {
+    for (uint16_t kind = 0; kind < 10; ++kind) {
         if (!(bits & (1u << kind)))
             continue;
         if (!list.IsEmpty())

@@ -27,6 +27,8 @@ std::string Describe(const Document& doc) {
         }
         if (p.note) out += "<n" + std::to_string(p.note) + ">";
         if (p.code) out += "<v" + std::to_string(p.code) + ">";
+        if (p.part) out += "<p" + std::to_string(p.part) + ">";
+        if (p.section > 1) out += "<s" + std::to_string(p.section) + ">";
         out += ":";
         for (const mdfconv::Run& r : p.runs) {
             out += "[";
@@ -55,6 +57,14 @@ std::string Describe(const Document& doc) {
                std::to_string(i.width) + "x" + std::to_string(i.height) + "\n";
     }
     if (doc.simplified) out += "simplified=" + std::to_string(doc.simplified) + "\n";
+    if (!doc.pageSetup.empty()) out += "page=" + doc.pageSetup + "\n";
+    for (size_t i = 0; i < doc.sectionSetups.size(); ++i)
+        out += "section " + std::to_string(i + 1) + "=" + doc.sectionSetups[i] + "\n";
+    for (size_t i = 0; i < doc.parts.size(); ++i) {
+        const mdfconv::Part& part = doc.parts[i];
+        out += "part " + std::to_string(i + 1) + "=" + (part.kind == mdfconv::PartKind::Header ? "header " : "footer ") +
+               part.place + " in " + std::to_string(part.section) + "\n";
+    }
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/convert/Detect.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/MdfFormat.h"
+#include "platform/convert/RtfFormat.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
 
 #include "platform/os/tests/ScratchDir.h"
@@ -77,6 +78,60 @@ TEST(RtfReader, FilesOfWordProcessors) {
         {"negative binary length", "{\\rtf1 \\bin-5 a}", MDF_OUTOFDATA, ""},
     };
     CheckReads(FileFormat::Rtf, std::begin(cases), std::end(cases));
+}
+
+// Headers and footers are read as paragraphs of their own, in their
+// section, and the page set-up of the document and of each section is kept
+// as written; the RTF writer writes all of it back, and an MDF file carries
+// it from the one to the other.
+TEST(RtfReader, HeadersFootersAndPageSetUp) {
+    const ReadCase cases[] = {
+        {"two sections, headers and footers",
+         "{\\rtf1\\ansi\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134"
+         "\\sectd\\sbknone\\pgwsxn11906\\pghsxn16838\\marglsxn1134\\headery709"
+         "{\\header\\pard\\plain The {\\b report}\\par}{\\footerl\\pard Left foot\\par Page 2}"
+         "\\pard\\plain Body one\\par\\sect\\sectd\\lndscpsxn\\pgwsxn16838\\pghsxn11906\\titlepg"
+         "{\\headerf\\pard First head\\par}\\pard Body two\\par}",
+         MDF_OK,
+         "name=\n"
+         "P<p1>:[]The [b]report\n"
+         "P<p2>:[]Left foot\n"
+         "P<p2>:[]Page 2\n"
+         "P:[]Body one\n"
+         "P<p3><s2>:[]First head\n"
+         "P<s2>:[]Body two\n"
+         "page=paperw11906 paperh16838 margl1134 margr1134 margt1134 margb1134\n"
+         "section 1=sectd sbknone pgwsxn11906 pghsxn16838 marglsxn1134 headery709\n"
+         "section 2=sectd lndscpsxn pgwsxn16838 pghsxn11906 titlepg\n"
+         "part 1=header header in 1\n"
+         "part 2=footer footerl in 1\n"
+         "part 3=header headerf in 2\n"},
+        // A landscape page of one section; a table in a header is kept as
+        // its paragraphs; a footnote inside a header is not read.
+        {"one landscape section", "{\\rtf1\\paperw16838\\paperh11906\\landscape{\\footer\\pard a\\cell b\\cell\\row}x}",
+         MDF_OK,
+         "name=\nP<p1>:[]a\nP<p1>:[]b\nP:[]x\npage=paperw16838 paperh11906 landscape\npart 1=footer footer in 1\n"},
+        {"a note in a header", "{\\rtf1{\\header\\pard h{\\footnote n}\\par}x}", MDF_OK,
+         "name=\nP<p1>:[]h\nP:[]x\npart 1=header header in 1\n"},
+        // Three sections, the middle one without text.
+        {"an empty section", "{\\rtf1 a\\par\\sect\\sectd\\pgwsxn100\\sect\\sectd\\pgwsxn200 b\\par}", MDF_OK,
+         "name=\nP:[]a\nP<s3>:[]b\nsection 1=\nsection 2=sectd pgwsxn100\nsection 3=sectd pgwsxn200\n"},
+    };
+    CheckReads(FileFormat::Rtf, std::begin(cases), std::end(cases));
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Rtf, c.bytes, doc), MDF_OK);
+        // Through an MDF file, then written as RTF and read again: the same.
+        Document carried;
+        ASSERT_EQ(mdfconv::ReadMdf(mdfconv::WriteMdf(doc), carried), MDF_OK);
+        EXPECT_EQ(Describe(carried), Describe(doc));
+        const std::string rtf = mdfconv::WriteRtf(carried);
+        Document again;
+        ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Rtf, rtf, again), MDF_OK) << rtf;
+        // The writer's own set-up words come after the source's.
+        EXPECT_EQ(Describe(again), Describe(doc)) << rtf;
+    }
 }
 
 TEST(HtmlReader, PagesAsBrowsersShowThem) {
