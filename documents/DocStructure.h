@@ -21,7 +21,7 @@ enum : std::uint16_t {
     kStructObjects = 64, // text boxes, drawings, embedded objects
     kStructNesting = 128, // text nested deeper than the library follows
     kStructCharacters = 256, // characters that could not be read, kept as "?"
-    kStructHeaders = 512, // headers and footers
+    kStructHeaders = 512, // headers, footers and comments
 };
 
 // The structure the codes of a sentence text show: a paragraph style named

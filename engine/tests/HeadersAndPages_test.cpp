@@ -1,12 +1,12 @@
 // An RTF file made by LibreOffice (tests/data/pages, with the file it was
 // made from and the script that made it): an A4 page with 2 cm margins, a
-// header and a footer with a page number, and a second section on a
-// landscape page with a header of its own. Translated from English into
-// Spanish by the engine of the build's program folder and written back as
-// RTF, its headers and footers come back translated in their places and its
-// page set-up and sections as they were; LibreOffice reads the output with
-// the same pages. Written into another format, the headers' text stands in
-// the text and the conversion says so. Without LibreOffice the part that
+// header and a footer with a page number, a comment, and a second section
+// on a landscape page with a header of its own. Translated from English
+// into Spanish by the engine of the build's program folder and written back
+// as RTF, its headers, footers and comment come back translated in their
+// places and its page set-up and sections as they were; LibreOffice reads
+// the output with the same pages. Written into another format, their text
+// stands in the text and the conversion says so. Without LibreOffice the part that
 // needs it is skipped and says so.
 #include "engine/TransEngine.h"
 
@@ -116,19 +116,20 @@ TEST_F(HeadersAndPagesTest, AnRtfKeepsItsHeadersFootersAndPages) {
     ASSERT_EQ(in.sections.size(), 2u);
     EXPECT_NE(in.sections[1].find("pgwsxn16838 pghsxn11906"), std::string::npos) << in.sections[1];
     EXPECT_EQ(out.sections, in.sections);
-    ASSERT_EQ(in.parts.size(), 3u);
+    ASSERT_EQ(in.parts.size(), 4u);
+    EXPECT_NE(in.parts[2].find("s\"annotation\"v+00000002s\"Ann Smith\""), std::string::npos) << in.parts[2];
     EXPECT_EQ(out.parts, in.parts);
     // Their text translated, the body too.
     ASSERT_EQ(out.partText.size(), in.partText.size());
     const std::vector<std::string> english = {"The annual report of the company",
                                               "Write to the office for a new book. Page 1",
-                                              "The big table of the house"};
+                                              "The red book is good.", "The big table of the house"};
     EXPECT_EQ(in.partText, english);
     for (size_t i = 0; i < out.partText.size(); ++i) {
         EXPECT_NE(out.partText[i], in.partText[i]);
         EXPECT_FALSE(out.partText[i].empty());
     }
-    for (const char* spanish : {"informe", "oficina", "libro nuevo", "casa"}) {
+    for (const char* spanish : {"informe", "oficina", "libro nuevo", "libro rojo", "casa"}) {
         bool found = false;
         for (const std::string& text : out.partText) found = found || text.find(spanish) != std::string::npos;
         EXPECT_TRUE(found) << spanish;
@@ -173,9 +174,10 @@ TEST_F(HeadersAndPagesTest, AnRtfKeepsItsHeadersFootersAndPages) {
     // A portrait page style and a landscape one, in both.
     EXPECT_GE(layouts(loIn).size(), 2u);
     EXPECT_EQ(layouts(loOut), layouts(loIn));
-    for (const char* element : {"<style:header>", "<style:footer>"})
+    for (const char* element : {"<style:header>", "<style:footer>", "<office:annotation>", "<dc:creator>Ann Smith"})
         EXPECT_EQ(count(loOut, element), count(loIn, element)) << element;
     EXPECT_NE(loOut.find("informe"), std::string::npos);
+    EXPECT_NE(loOut.find("libro rojo"), std::string::npos);
     const size_t pagesIn = count(ScratchDir::Read(m_dir / "lo/pages.pdf"), "/Type /Page\n") +
                            count(ScratchDir::Read(m_dir / "lo/pages.pdf"), "/Type/Page/");
     const size_t pagesOut = count(ScratchDir::Read(m_dir / "lo/pages-es.pdf"), "/Type /Page\n") +

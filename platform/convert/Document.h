@@ -73,9 +73,10 @@ struct CellPlace {
     bool operator==(const CellPlace&) const = default;
 };
 
-// A header or a footer: text that stands on every page of its section
-// rather than in the main flow. Its paragraphs carry its number.
-enum class PartKind : std::uint8_t { Header = 1, Footer = 2 };
+// A header or a footer (text that stands on every page of its section
+// rather than in the main flow) or a comment on the main text. Its
+// paragraphs carry its number.
+enum class PartKind : std::uint8_t { Header = 1, Footer = 2, Comment = 3 };
 
 struct Part {
     PartKind kind = PartKind::Header;
@@ -84,6 +85,11 @@ struct Part {
     // same format writes it back there.
     std::string place;
     int section = 1;  // the section it belongs to, from 1
+    // A comment: who wrote it, and the paragraph of the main text (without
+    // footnotes, headers and footers, counted from 1) at whose end it
+    // stands; 0 for none.
+    std::string author;
+    int anchor = 0;
 
     bool operator==(const Part&) const = default;
 };
@@ -101,7 +107,8 @@ struct Paragraph {
     // also a list item (the list's place of the item before it) is a code
     // block inside that item, not an item of its own.
     int code = 0;
-    // The header or footer whose text this is (Document::parts, from 1); 0:
+    // The header, footer or comment whose text this is (Document::parts,
+    // from 1); 0:
     // the main text or a footnote. Writers without a place for it write it
     // as text where it stands, which the conversion reports.
     int part = 0;
@@ -142,7 +149,7 @@ enum Simplified : std::uint16_t {
     kSimplifiedObjects = 64,  // text boxes, drawings, embedded objects
     kSimplifiedNesting = 128, // elements nested deeper than a reader follows
     kSimplifiedCharacters = 256, // characters that could not be read, kept as "?"
-    kSimplifiedHeaders = 512, // headers and footers
+    kSimplifiedHeaders = 512, // headers, footers and comments
 };
 
 // Thrown by Document::AddParagraph past kMdfMaxParagraphs; the conversion

@@ -226,12 +226,14 @@ private:
             m_doc.sectionSetups[static_cast<size_t>(section - 1)] = CleanSetup(tag.texts[0]);
         } else if (tag.code == 'R' && tag.numbers.size() >= 3 && !tag.texts.empty()) {
             const long part = tag.numbers[0], kind = tag.numbers[1], section = tag.numbers[2];
-            if (part < 1 || part > kMaxParts || (kind != 1 && kind != 2)) return;
+            if (part < 1 || part > kMaxParts || kind < 1 || kind > 3) return;
             if (m_doc.parts.size() < static_cast<size_t>(part)) m_doc.parts.resize(static_cast<size_t>(part));
             Part& p = m_doc.parts[static_cast<size_t>(part - 1)];
             p.kind = static_cast<PartKind>(kind);
             p.section = section >= 1 && section <= kMaxParts ? static_cast<int>(section) : 1;
             p.place = tag.texts[0].substr(0, kMaxName);
+            p.anchor = tag.numbers.size() > 3 && tag.numbers[3] > 0 ? static_cast<int>(tag.numbers[3]) : 0;
+            p.author = tag.texts.size() > 1 ? tag.texts[1].substr(0, kMaxName) : std::string();
         } else if (tag.code == 'S' && !tag.numbers.empty()) {
             m_doc.simplified |= static_cast<uint16_t>(tag.numbers[0]);
         } else if (tag.code == 'I' && !tag.numbers.empty() && tag.texts.size() >= kImageTexts) {
@@ -474,7 +476,7 @@ MdfWriter::MdfWriter(const Document& doc, std::function<void(std::string_view pi
     for (size_t i = 0; i < doc.parts.size() && static_cast<long>(i) < kMaxParts; ++i) {
         const Part& part = doc.parts[i];
         out += "<dR0" + Number4(static_cast<long>(i + 1)) + Number4(static_cast<int>(part.kind)) + Number4(part.section) +
-               TextValue(part.place) + ">";
+               TextValue(part.place) + Signed8(part.anchor) + TextValue(part.author) + ">";
     }
     // The font added last comes first, as in the program's own font tables.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mdfconv {
@@ -29,7 +30,7 @@ constexpr long kNfcNone = 255;
 
 enum class Dest {
     Text, Skip, FontTable, Info, Title, StyleSheet, ListTable, ListOverrides, FieldInst, Picture,
-    PictureProps, PropertyName, PropertyValue,
+    PictureProps, PropertyName, PropertyValue, Author,
 };
 
 // What \pard resets: the paragraph's style and where it stands.
@@ -59,7 +60,7 @@ bool IsSkippedDestination(std::string_view w) {
         "colortbl", "revtbl", "rsidtbl", "generator", "object", "themedata", "colorschememapping", "latentstyles", "datastore",
         "xmlnstbl", "mmathPr", "author", "operator", "company", "subject", "keywords", "comment", "doccomm",
         "filetbl", "pgdsctbl", "nonshppict", "bkmkstart", "bkmkend", "xe", "tc", "txe", "private", "userprops",
-        "wgrffmtfilter", "listtext", "pn", "pntext", "shp", "shpinst", "atnid", "atnauthor", "annotation",
+        "wgrffmtfilter", "listtext", "pn", "pntext", "shp", "shpinst", "atnid",
         "blipuid", "nesttableprops", "listpicture", "falt", "panose", "do",
     };
     for (const char* k : kWords) {
@@ -335,9 +336,13 @@ private:
         } else if (w == "footnote") {
             if (m_cur.dest == Dest::Text && m_cur.note == 0 && m_cur.part == 0) BeginNote();
             else m_cur.dest = Dest::Skip;
-        } else if (IsHeaderOrFooter(w)) {
+        } else if (IsHeaderOrFooter(w) || w == "annotation") {
             if (m_cur.dest == Dest::Text && m_cur.note == 0 && m_cur.part == 0) BeginPart(w);
             else m_cur.dest = Dest::Skip;
+        } else if (w == "atnauthor") {
+            // The author of the comment that follows.
+            m_cur.dest = m_cur.dest == Dest::Text && m_cur.part == 0 ? Dest::Author : Dest::Skip;
+            if (m_cur.dest == Dest::Author) m_author.clear();
         } else {
             return false;
         }
@@ -612,9 +617,16 @@ private:
     // are the part's, in the document where it stands.
     void BeginPart(std::string_view place) {
         Part part;
-        part.kind = place.substr(0, 6) == "header" ? PartKind::Header : PartKind::Footer;
+        part.kind = place == "annotation"          ? PartKind::Comment
+                    : place.substr(0, 6) == "header" ? PartKind::Header
+                                                     : PartKind::Footer;
         part.place = std::string(place);
         part.section = static_cast<int>(m_sections.size());
+        if (part.kind == PartKind::Comment) {
+            // It stands in the paragraph being read, at its end.
+            part.author = std::exchange(m_author, std::string());
+            part.anchor = static_cast<int>(m_mainParagraphs + 1);
+        }
         m_doc.parts.push_back(part);
         m_cur.part = static_cast<int>(m_doc.parts.size());
         m_partPara = Paragraph{};
@@ -715,6 +727,7 @@ private:
             p.list = previous->list;
         if (p.Text().find_first_not_of(" \t\n") != std::string::npos) ++m_textParagraphs;
         m_doc.AddParagraph(std::move(p));
+        ++m_mainParagraphs;
         p = Paragraph{};
         if (code) {
             m_doc.MarkCode();
@@ -882,6 +895,9 @@ private:
         case Dest::PropertyValue:
             if (m_propertyValue.size() < kMaxTitle && static_cast<unsigned char>(c) >= 32) m_propertyValue += c;
             break;
+        case Dest::Author:
+            if (m_author.size() < kMaxTitle && static_cast<unsigned char>(c) >= 32) m_author += c;
+            break;
         default: break;
         }
     }
@@ -948,6 +964,8 @@ private:
     std::vector<std::string> m_sections = std::vector<std::string>(1);
     Paragraph m_partPara;
     bool m_partHasParagraph = false;
+    std::string m_author;        // of the comment that follows
+    size_t m_mainParagraphs = 0;  // the paragraphs of the main text read so far
 };
 
 void AppendRtfText(std::string& out, std::string_view text, bool breaks) {
@@ -1071,6 +1089,16 @@ public:
             SetupWords(m_doc.pageSetup);
             out += "\n";
         }
+        // The comments, by the paragraph of the main text they stand in.
+        int main = 0;
+        for (const Paragraph& p : m_doc.paragraphs) {
+            if (p.note != 0 || p.part != 0) continue;
+            ++main;
+            for (size_t i = 0; i < m_doc.parts.size(); ++i) {
+                if (m_doc.parts[i].kind == PartKind::Comment && m_doc.parts[i].anchor == main)
+                    m_comments[&p].push_back(static_cast<int>(i + 1));
+            }
+        }
         Section(1);
         Blocks(BodyBlocks(m_doc), false);
         out += "}\n";
@@ -1103,7 +1131,7 @@ private:
         m_out += "\n";
         for (size_t i = 0; i < m_doc.parts.size(); ++i) {
             const Part& part = m_doc.parts[i];
-            if (part.section != section) continue;
+            if (part.section != section || part.kind == PartKind::Comment) continue;
             const bool header = part.kind == PartKind::Header;
             std::string place = part.place;
             if (!IsHeaderOrFooter(place) || (place.rfind("header", 0) == 0) != header) place = header ? "header" : "footer";
@@ -1246,7 +1274,25 @@ private:
         // A blank ends the last control word; after a group it would be text.
         if (out.back() != '}') out += " ";
         Runs(p);
+        if (const auto comments = m_comments.find(&p); comments != m_comments.end() && !m_inPart) {
+            for (const int part : comments->second) Comment(part);
+        }
         out += m_endsCell ? "\\cell\n" : "\\par\n";
+    }
+
+    // A comment at the place it stands: its author and its paragraphs.
+    void Comment(int part) {
+        const Part& comment = m_doc.parts[static_cast<size_t>(part - 1)];
+        m_out += "{\\*\\atnid }{\\*\\atnauthor ";
+        AppendRtfText(m_out, comment.author, false);
+        m_out += "}\\chatn{\\*\\annotation ";
+        m_inPart = true;
+        const bool endsCell = m_endsCell;
+        m_endsCell = false;
+        Blocks(PartBlocks(m_doc, part), false);
+        m_endsCell = endsCell;
+        m_inPart = false;
+        m_out += "}";
     }
 
     void Runs(const Paragraph& p) {
@@ -1365,7 +1411,8 @@ private:
     std::set<int> m_notesWritten;
     bool m_endsCell = false;
     int m_section = 1;     // the section being written
-    bool m_inPart = false;  // a header or footer is being written
+    bool m_inPart = false;  // a header, footer or comment is being written
+    std::map<const Paragraph*, std::vector<int>> m_comments;  // the comments at the end of a paragraph
 };
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(DocErrorsTest, SimplifiedKindsAreListed) {
     EXPECT_EQ(std::string(SimplifiedKinds(kStructTables | kStructCharacters).c_str()),
               "tables, characters that could not be read (now \"?\")");
     EXPECT_EQ(std::string(SimplifiedKinds(kStructNesting).c_str()), "text nested too deeply");
-    EXPECT_EQ(std::string(SimplifiedKinds(kStructLinks | kStructHeaders).c_str()), "links, headers and footers");
+    EXPECT_EQ(std::string(SimplifiedKinds(kStructLinks | kStructHeaders).c_str()), "links, headers, footers and comments");
     EXPECT_TRUE(SimplifiedKinds(0).IsEmpty());
 }
 

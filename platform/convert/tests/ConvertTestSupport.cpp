@@ -62,8 +62,12 @@ std::string Describe(const Document& doc) {
         out += "section " + std::to_string(i + 1) + "=" + doc.sectionSetups[i] + "\n";
     for (size_t i = 0; i < doc.parts.size(); ++i) {
         const mdfconv::Part& part = doc.parts[i];
-        out += "part " + std::to_string(i + 1) + "=" + (part.kind == mdfconv::PartKind::Header ? "header " : "footer ") +
-               part.place + " in " + std::to_string(part.section) + "\n";
+        const char* kind = part.kind == mdfconv::PartKind::Header   ? "header "
+                           : part.kind == mdfconv::PartKind::Footer ? "footer "
+                                                                    : "comment ";
+        out += "part " + std::to_string(i + 1) + "=" + kind + part.place + " in " + std::to_string(part.section);
+        if (part.anchor) out += " at " + std::to_string(part.anchor) + " by " + part.author;
+        out += "\n";
     }
     return out;
 }

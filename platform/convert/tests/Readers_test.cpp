@@ -80,10 +80,11 @@ TEST(RtfReader, FilesOfWordProcessors) {
     CheckReads(FileFormat::Rtf, std::begin(cases), std::end(cases));
 }
 
-// Headers and footers are read as paragraphs of their own, in their
-// section, and the page set-up of the document and of each section is kept
-// as written; the RTF writer writes all of it back, and an MDF file carries
-// it from the one to the other.
+// Headers, footers and comments are read as paragraphs of their own, in
+// their section (a comment at the paragraph it stands in), and the page
+// set-up of the document and of each section is kept as written; the RTF
+// writer writes all of it back, and an MDF file carries it from the one to
+// the other.
 TEST(RtfReader, HeadersFootersAndPageSetUp) {
     const ReadCase cases[] = {
         {"two sections, headers and footers",
@@ -113,6 +114,12 @@ TEST(RtfReader, HeadersFootersAndPageSetUp) {
          "name=\nP<p1>:[]a\nP<p1>:[]b\nP:[]x\npage=paperw16838 paperh11906 landscape\npart 1=footer footer in 1\n"},
         {"a note in a header", "{\\rtf1{\\header\\pard h{\\footnote n}\\par}x}", MDF_OK,
          "name=\nP<p1>:[]h\nP:[]x\npart 1=header header in 1\n"},
+        // Comments stand at the end of their paragraph, with their author.
+        {"comments", "{\\rtf1 Before{\\*\\atnid AB}{\\*\\atnauthor Ann \\'c9mile}\\chatn{\\*\\annotation{\\*\\atnref 1}"
+                     "\\pard Nice line.\\par} after.\\par Next{\\*\\atnauthor Bo}\\chatn{\\*\\annotation Two}\\par}",
+         MDF_OK,
+         "name=\nP<p1>:[]Nice line.\nP:[]Before after.\nP<p2>:[]Two\nP:[]Next\n"
+         "part 1=comment annotation in 1 at 1 by Ann \xC9mile\npart 2=comment annotation in 1 at 2 by Bo\n"},
         // Three sections, the middle one without text.
         {"an empty section", "{\\rtf1 a\\par\\sect\\sectd\\pgwsxn100\\sect\\sectd\\pgwsxn200 b\\par}", MDF_OK,
          "name=\nP:[]a\nP<s3>:[]b\nsection 1=\nsection 2=sectd pgwsxn100\nsection 3=sectd pgwsxn200\n"},

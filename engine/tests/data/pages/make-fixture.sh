@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes pages.rtf once from pages.fodt with LibreOffice (run it again only to
 # renew it): an A4 page with 2 cm margins, a header and a footer with a
-# page-number field, and a second section on a landscape page with a header
-# of its own.
+# page-number field, a comment, and a second section on a landscape page
+# with a header of its own.
 set -euo pipefail
 cd "$(dirname "$0")"
 work="$(mktemp -d)"
