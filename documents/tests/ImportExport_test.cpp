@@ -63,6 +63,16 @@ protected:
         loaded.ReadData(false);
         return loaded.TakeError();
     }
+    // Exports the document's text of that kind into a file of that name and
+    // imports the file again: its sentences; none when a step failed.
+    std::vector<std::string> ExportedSources(CVmListMDF& doc, const char* name, int kind = kTextTranslation) {
+        doc.ExportDocument(kind, CStringDyn(Path(name).c_str()), CStringDyn());
+        EXPECT_EQ(doc.TakeError(), 0) << name;
+        CVmListMDF again;
+        again.ImportDocument(CStringDyn(Path(name).c_str()));
+        EXPECT_EQ(again.TakeError(), 0) << name;
+        return Sources(again);
+    }
     // The process's temporary folder holds no conversion file afterwards.
     void TearDown() override {
         for (const auto& e : fs::directory_iterator(os::PrivateTempDir()))
@@ -223,14 +233,9 @@ TEST_F(ImportExportTest, HeadersAndFootersOfAnRtfFile) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        loaded.ExportDocument(kTextSource, CStringDyn(Path(c.name).c_str()), CStringDyn());
-        ASSERT_EQ(loaded.TakeError(), 0);
+        const std::vector<std::string> back = ExportedSources(loaded, c.name, kTextSource);
         EXPECT_EQ(loaded.TakeSimplified(), c.simplified);
         const std::string out = ScratchDir::Read(Path(c.name));
-        CVmListMDF again;
-        again.ImportDocument(CStringDyn(Path(c.name).c_str()));
-        ASSERT_EQ(again.TakeError(), 0);
-        std::vector<std::string> back = Sources(again);
         if (c.simplified == 0) {
             EXPECT_EQ(back, expected);
             for (const char* kept : {"\\paperw11906", "\\sectd\\pgwsxn11906", "\\sect\\sectd\\lndscpsxn", "{\\footer "})
@@ -273,12 +278,7 @@ TEST_F(ImportExportTest, ALineBreakEndsTheSentenceOfItsLine) {
         EXPECT_EQ(sources, c.expected);
         for (const char* name : {"out.docx", "out.odt", "out.rtf", "out.html"}) {
             SCOPED_TRACE(name);
-            doc.ExportDocument(kTextTranslation, CStringDyn(Path(name).c_str()), CStringDyn());
-            ASSERT_EQ(doc.TakeError(), 0);
-            CVmListMDF again;
-            again.ImportDocument(CStringDyn(Path(name).c_str()));
-            ASSERT_EQ(again.TakeError(), 0);
-            std::vector<std::string> back = Sources(again);
+            std::vector<std::string> back = ExportedSources(doc, name);
             ASSERT_FALSE(back.empty());
             back.erase(back.begin());
             // The text of each line as it was; the paragraph codes are each
@@ -338,12 +338,7 @@ void ImportExportTest::CheckCodeBlockKept(const std::string& html, const std::ve
     EXPECT_EQ(states(loaded), kept);
     for (const char* name : {"out.docx", "out.odt", "out.rtf", "out.html"}) {
         SCOPED_TRACE(name);
-        doc.ExportDocument(kTextTranslation, CStringDyn(Path(name).c_str()), CStringDyn());
-        ASSERT_EQ(doc.TakeError(), 0);
-        CVmListMDF again;
-        again.ImportDocument(CStringDyn(Path(name).c_str()));
-        ASSERT_EQ(again.TakeError(), 0);
-        const std::vector<std::string> back = Sources(again);
+        const std::vector<std::string> back = ExportedSources(doc, name);
         ASSERT_EQ(back.size(), expected.size());
         EXPECT_NE(back[3].find("$ ls -l  /tmp. x\n\tSection: perl"), std::string::npos) << back[3];
         // A code block where it stood: its paragraph codes as in the source.
