@@ -260,7 +260,7 @@ TTargetWalk CutTargetPieces(const CNodeHandle& root) {
         if (first) {
             first = false;
             walk.leading = node;
-            CutPieces(text, [&](const CStringDyn&, bool) { ++walk.leadingCount; });
+            CutNodePieces(node, text, [&](const CStringDyn&, bool) { ++walk.leadingCount; });
             continue;
         }
         TTargetPiece piece;
@@ -277,7 +277,7 @@ TTargetWalk CutTargetPieces(const CNodeHandle& root) {
                 walk.pieces.push_back(piece);
             continue;
         }
-        CutPieces(trimmed, [&](const CStringDyn& cut, bool last) {
+        CutNodePieces(node, trimmed, [&](const CStringDyn& cut, bool last) {
             piece.text = cut;
             piece.written = cut;
             piece.last = last;
@@ -399,22 +399,10 @@ CContractMap CSentenceContext::JoinPieces(CSentencePairList& pieces,
     map.AppendFromPairs(pieces);
     CStringDyn previous;
     int previousPair = -1;
-    const CNodeHandle* previousNode = nullptr;
     for (const auto& [node, pair] : pairs) {
         if (pair >= pieces.Count())
             continue;
         CStringDyn piece = pieces.Source(pair);
-        // The words of one piece of text kept as written (code with a
-        // quotation in it: with="a or 'b'") stand as they were written:
-        // nothing joins between them.
-        const bool sameLiteral = previousNode != nullptr && *previousNode == *node &&
-                                 node->GetAttr(CNodeRef(), sentattr::kPreventLexical).ToInt() == kTrueValue;
-        previousNode = node;
-        if (sameLiteral) {
-            previous = piece;
-            previousPair = pair;
-            continue;
-        }
         // A quotation mark of text kept as written ("'a'") is no
         // apostrophe: nothing elides or joins at it.
         const auto quoteMark = [](char c) { return c == '\'' || c == '\x91' || c == '\x92'; };

@@ -4,6 +4,7 @@
 // walk over the pieces of the tree.
 
 #include "engine/SentenceContext.h"
+#include "engine/VerbatimText.h"
 #include "model/TreeCursor.h"
 
 namespace sentpass {
@@ -38,6 +39,22 @@ template <typename Fn> void CutPieces(CStringDyn text, Fn&& fn) {
     }
 }
 
+// Cuts a node's text into its pieces (CutPieces), except text kept as
+// written that holds blanks as a whole (code with a quoted value:
+// with="a or 'b'"): that is one piece, as it was one token, so that nothing
+// joins, contracts or is marked inside it.
+template <typename Fn> void CutNodePieces(const CNodeHandle& node, const CStringDyn& text, Fn&& fn) {
+    CStringDyn trimmed = text;
+    trimmed.TrimLeft();
+    trimmed.TrimRight();
+    if (!trimmed.IsEmpty() && IsVerbatimText(trimmed) &&
+        node.GetAttr(CNodeRef(), sentattr::kPreventLexical).ToInt() == kTrueValue) {
+        fn(trimmed, true);
+        return;
+    }
+    CutPieces(text, fn);
+}
+
 } // namespace sentpass
 
 template <typename Fn>
@@ -50,7 +67,7 @@ void CSentenceContext::ForEachPiece(const CSentencePairList& pieces, Fn&& fn) co
         const CNodeHandle node = cursor.Current();
         if (node.IsEmpty())
             continue;
-        sentpass::CutPieces(node.Text(), [&](const CStringDyn&, bool) {
+        sentpass::CutNodePieces(node, node.Text(), [&](const CStringDyn&, bool) {
             if (pair == m_openingMarkPair)
                 ++pair;
             fn(node, pair);

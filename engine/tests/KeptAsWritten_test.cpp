@@ -253,6 +253,9 @@ TEST_F(KeptAsWrittenTest, LabelsAcronymsAndCodeInEveryDirection) {
                                  from->after;
         const std::string linked = TranslateMarkup(from->id, to->id, link);
         EXPECT_NE(Visible(linked).find(code), std::string::npos) << direction << ": " << linked;
+        // In plain text too, whole and without a mark inside it.
+        const std::string prose = s_engine->TranslateUtf8(from->id, to->id, std::string(from->before) + code + from->after);
+        EXPECT_NE(prose.find(code), std::string::npos) << direction << ": " << prose;
         const std::string quoted =
             std::string(from->before) + "\xC2\xAB<cV1l1>ls -l<cV1l0>\xC2\xBB" + from->after;
         const std::string kept = Visible(TranslateMarkup(from->id, to->id, quoted));
