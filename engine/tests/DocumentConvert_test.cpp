@@ -553,7 +553,8 @@ TEST_F(DocumentConvertTest, AnRtfKeepsItsHeadersFootersCommentsAndPages) {
 
     if (!ToolOnPath("soffice")) GTEST_SKIP() << "SKIPPED: soffice is not installed";
     // LibreOffice reads both with the same pages: page sizes, margins and
-    // orientation of each page style, the headers and footers, the pages.
+    // orientation of each page style, the headers and footers with their
+    // page-number field, the comment and its author, the pages.
     ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + Path("lo-profile"),
                          "--convert-to", "fodt", "--outdir", Path("lo"), source, output}));
     ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + Path("lo-profile"),
@@ -581,7 +582,8 @@ TEST_F(DocumentConvertTest, AnRtfKeepsItsHeadersFootersCommentsAndPages) {
     // A portrait page style and a landscape one, in both.
     EXPECT_GE(layouts(loIn).size(), 2u);
     EXPECT_EQ(layouts(loOut), layouts(loIn));
-    for (const char* element : {"<style:header>", "<style:footer>", "<office:annotation>", "<dc:creator>Ann Smith"})
+    for (const char* element :
+         {"<style:header>", "<style:footer>", "<office:annotation>", "<dc:creator>Ann Smith", "<text:page-number"})
         EXPECT_EQ(count(loOut, element), count(loIn, element)) << element;
     EXPECT_NE(loOut.find("informe"), std::string::npos);
     EXPECT_NE(loOut.find("libro rojo"), std::string::npos);

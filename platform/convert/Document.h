@@ -30,6 +30,11 @@ struct Format {
     int halfPoints = 0;  // font size in half points (24 is 12 points)
     // The target of the hyperlink the text belongs to; empty: none.
     std::string link;
+    // The instruction of the field whose shown text this is, as RTF writes
+    // it ("PAGE", "DATE \\@ \"d MMMM yyyy\""), so that the RTF writer
+    // writes the field back around the text; other writers write the text
+    // alone. Empty: none. A hyperlink is a link, not a field.
+    std::string field;
 
     bool operator==(const Format&) const = default;
 };

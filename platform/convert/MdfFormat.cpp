@@ -103,6 +103,38 @@ std::string CleanSetup(std::string_view words) {
     return out;
 }
 
+// A field's instruction as an MDF text value holds it: "%", quotation
+// marks, angle brackets and control characters as %XX escapes.
+std::string FieldValue(std::string_view instr) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (char c : instr) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '%' || c == '"' || c == '<' || c == '>' || u < 32) {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string FieldOfValue(std::string_view value) {
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '%' && i + 2 < value.size() && std::isxdigit(static_cast<unsigned char>(value[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(value[i + 2]))) {
+            out += static_cast<char>(std::stoi(std::string(value.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
 // Headers, footers and sections a document may number; a number beyond
 // them in a file is not kept.
 constexpr long kMaxParts = 9999;
@@ -304,6 +336,7 @@ private:
                                                  : Baseline::Normal;
                 break;
             case 'H': m_format.link = tag.texts.empty() ? std::string() : tag.texts[0].substr(0, kMaxLinkLength); break;
+            case 'Q': m_format.field = tag.texts.empty() ? std::string() : FieldOfValue(tag.texts[0]); break;
             case 'I':
                 if (first > 0) m_doc.Last().AppendObject(m_format, RunKind::Image, static_cast<int>(first));
                 break;
@@ -551,6 +584,7 @@ void MdfWriter::Add(const Paragraph& p) {
         if (f.code != cur.code) out += f.code ? "<cV1l1>" : "<cV1l0>";
         if (f.baseline != cur.baseline) out += "<cP1" + Number4(static_cast<int>(f.baseline)) + ">";
         if (f.link != cur.link) out += "<cH1s\"" + f.link + "\">";
+        if (f.field != cur.field) out += "<cQ1s\"" + FieldValue(f.field) + "\">";
         cur = f;
         if (HasFont(cur)) {
             const auto key = FontKey(cur);

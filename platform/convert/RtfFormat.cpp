@@ -189,7 +189,16 @@ private:
         if (m_cur.dest == Dest::FieldInst && outer.dest != Dest::FieldInst) {
             // The field's result takes the link of its instruction.
             const std::string target = CleanLink(Cp1252ToUtf8(HyperlinkOfField(m_fieldInst)));
-            if (!target.empty()) m_stack.back().format.link = target;
+            if (!target.empty()) {
+                m_stack.back().format.link = target;
+            } else {
+                // Another field (a page number, a date): its shown text
+                // keeps its instruction.
+                std::string instr = m_fieldInst;
+                instr.erase(0, std::min(instr.size(), instr.find_first_not_of(' ')));
+                while (!instr.empty() && instr.back() == ' ') instr.pop_back();
+                if (!instr.empty() && instr.compare(0, 9, "HYPERLINK") != 0) m_stack.back().format.field = instr;
+            }
         }
         if (m_cur.dest == Dest::PropertyValue && outer.dest != Dest::PropertyValue &&
             m_propertyName == "wzDescription")
@@ -438,9 +447,10 @@ private:
         else if (w == "sub") m_cur.format.baseline = on ? Baseline::Subscript : Baseline::Normal;
         else if (w == "nosupersub") m_cur.format.baseline = Baseline::Normal;
         else if (w == "plain") {
-            const std::string link = m_cur.format.link;
+            const std::string link = m_cur.format.link, field = m_cur.format.field;
             m_cur.format = Format{};
             m_cur.format.link = link;  // \plain resets character formatting, not the field
+            m_cur.format.field = field;
             m_cur.font = -1;
         } else if (w == "fs") {
             m_cur.format.halfPoints = hasParam && param > 0 && param <= kMaxHalfPoints ? static_cast<int>(param) : 0;
@@ -1299,6 +1309,17 @@ private:
         std::string& out = m_out;
         size_t i = 0;
         while (i < p.runs.size()) {
+            const std::string& field = p.runs[i].kind == RunKind::Text ? p.runs[i].format.field : std::string();
+            if (!field.empty()) {
+                // The runs of one field's shown text as its result.
+                out += "{\\field{\\*\\fldinst {";
+                AppendRtfText(out, field, false);
+                out += "}}{\\fldrslt {";
+                while (i < p.runs.size() && p.runs[i].kind == RunKind::Text && p.runs[i].format.field == field)
+                    RunRtf(p.runs[i++]);
+                out += "}}}";
+                continue;
+            }
             const std::string& link = p.runs[i].kind == RunKind::NoteRef ? std::string() : p.runs[i].format.link;
             if (link.empty()) {
                 RunRtf(p.runs[i++]);

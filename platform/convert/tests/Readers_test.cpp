@@ -114,6 +114,14 @@ TEST(RtfReader, HeadersFootersAndPageSetUp) {
          "name=\nP<p1>:[]a\nP<p1>:[]b\nP:[]x\npage=paperw16838 paperh11906 landscape\npart 1=footer footer in 1\n"},
         {"a note in a header", "{\\rtf1{\\header\\pard h{\\footnote n}\\par}x}", MDF_OK,
          "name=\nP<p1>:[]h\nP:[]x\npart 1=header header in 1\n"},
+        // A field keeps its instruction around its shown text; a link is
+        // a link.
+        {"fields in a footer",
+         "{\\rtf1{\\footer\\pard Page {\\field{\\*\\fldinst  PAGE }{\\fldrslt 1}} of {\\field{\\*\\fldinst NUMPAGES "
+         "\\\\* MERGEFORMAT}{\\fldrslt {\\plain 3}}} at {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt x}}\\par}y}",
+         MDF_OK,
+         "name=\nP<p1>:[]Page [ {PAGE}]1[] of [ {NUMPAGES \\* MERGEFORMAT}]3[] at [ ->x]x\nP:[]y\n"
+         "part 1=footer footer in 1\n"},
         // Comments stand at the end of their paragraph, with their author.
         {"comments", "{\\rtf1 Before{\\*\\atnid AB}{\\*\\atnauthor Ann \\'c9mile}\\chatn{\\*\\annotation{\\*\\atnref 1}"
                      "\\pard Nice line.\\par} after.\\par Next{\\*\\atnauthor Bo}\\chatn{\\*\\annotation Two}\\par}",
