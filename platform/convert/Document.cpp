@@ -115,6 +115,20 @@ std::string CleanLink(std::string_view utf8) {
     return out;
 }
 
+std::string PercentDecoded(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string HyperlinkOfField(const std::string& instr) {
     size_t at = instr.find_first_not_of(' ');
     if (at == std::string::npos || instr.compare(at, 9, "HYPERLINK") != 0) return {};

@@ -222,6 +222,10 @@ std::string CleanFaceName(std::string_view face);
 // longer than kMaxLinkLength.
 std::string CleanLink(std::string_view utf8);
 
+// The text with its %XX escapes decoded (a data URL's payload, a field's
+// instruction in MDF).
+std::string PercentDecoded(std::string_view text);
+
 // The target of a HYPERLINK field instruction (UTF-8 or Windows-1252 as
 // given): the URL, or "#" and the bookmark of its \l switch; empty for
 // another field.

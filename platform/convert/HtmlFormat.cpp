@@ -110,21 +110,6 @@ int PixelLength(const std::string& value) {
     return px > 0 && px < 100000 ? static_cast<int>(px * 3600 / 96) : 0;
 }
 
-// Decodes %XX escapes of a data URL's payload.
-std::string PercentDecoded(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // The picture of an img element: the bytes of a data URL, or a reference.
 bool ImageOfElement(const xmlNode* e, Image& image) {
     const std::string src = Trim(Attribute(e, nullptr, "src"));

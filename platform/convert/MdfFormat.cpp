@@ -121,20 +121,6 @@ std::string FieldValue(std::string_view instr) {
     return out;
 }
 
-std::string FieldOfValue(std::string_view value) {
-    std::string out;
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '%' && i + 2 < value.size() && std::isxdigit(static_cast<unsigned char>(value[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(value[i + 2]))) {
-            out += static_cast<char>(std::stoi(std::string(value.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += value[i];
-        }
-    }
-    return out;
-}
-
 // Headers, footers and sections a document may number; a number beyond
 // them in a file is not kept.
 constexpr long kMaxParts = 9999;
@@ -336,7 +322,7 @@ private:
                                                  : Baseline::Normal;
                 break;
             case 'H': m_format.link = tag.texts.empty() ? std::string() : tag.texts[0].substr(0, kMaxLinkLength); break;
-            case 'Q': m_format.field = tag.texts.empty() ? std::string() : FieldOfValue(tag.texts[0]); break;
+            case 'Q': m_format.field = tag.texts.empty() ? std::string() : PercentDecoded(tag.texts[0]); break;
             case 'I':
                 if (first > 0) m_doc.Last().AppendObject(m_format, RunKind::Image, static_cast<int>(first));
                 break;
