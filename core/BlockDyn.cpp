@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-unsigned char ReservePoolInUse = 0;
+std::atomic<unsigned char> ReservePoolInUse{0};
 TBlockFailHandler BlockFailHandler = &CBlockDyn::Fail;
 TBlockHeapAlloc BlockHeapAlloc = &std::malloc;
 
@@ -149,21 +149,22 @@ TBlockHeader* AllocBlock(std::size_t n) {
         block->SetRefs(1);
         return block;
     }
-    if (!ReservePoolInUse) {
+    // The mark is only a hint out here (another thread may change it right
+    // after): what the pool holds is decided under its lock.
+    if (!ReservePoolInUse.load(std::memory_order_relaxed)) {
         if (void* memory = BlockHeapAlloc(size + sizeof(TBlockHeader)))
             return InitHeader(memory, size);
     }
-    ReservePoolInUse = 1;
     void* memory = nullptr;
     {
         std::lock_guard<std::mutex> lock(st.poolLock);
         memory = st.pool.Alloc(size + sizeof(TBlockHeader));
-        // A request the pool cannot serve while it holds no block (one
-        // larger than the whole pool) leaves nothing to give back: without
-        // this the next requests would skip the heap, which may well serve
-        // them, until some block of the pool had come and gone.
-        if (!memory && st.pool.IsUnused())
-            ReservePoolInUse = 0;
+        // The pool serves until every block it gave is back. A request it
+        // cannot serve while it holds no block (one larger than the whole
+        // pool) leaves nothing to give back: marking it in use then would
+        // make the next requests skip the heap, which may well serve them,
+        // until some block of the pool had come and gone.
+        ReservePoolInUse.store(memory || !st.pool.IsUnused() ? 1 : 0, std::memory_order_relaxed);
     }
     if (memory)
         return InitHeader(memory, size);
@@ -178,7 +179,7 @@ void FreeBlock(TBlockHeader* block) {
         std::lock_guard<std::mutex> lock(st.poolLock);
         st.pool.Free(block);
         if (st.pool.IsUnused())
-            ReservePoolInUse = 0;
+            ReservePoolInUse.store(0, std::memory_order_relaxed);
         return;
     }
     if (!t_listsClosed) {

@@ -7,6 +7,7 @@
 // multiple of 128 bytes. When the heap fails, a 32,768-byte emergency pool
 // serves the requests until every block taken from it has been released.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -195,8 +196,9 @@ void FreePools();
 void InitBlockStatics();
 
 // Set while the emergency pool serves the requests; long-running loops stop
-// and warn the user when they see it.
-extern unsigned char ReservePoolInUse;
+// and warn the user when they see it. Written only under the pool's lock,
+// read by any thread without it.
+extern std::atomic<unsigned char> ReservePoolInUse;
 
 using TBlockFailHandler = void (*)(int kind);
 // Called when a block cannot be had (kind 0) or would exceed the largest

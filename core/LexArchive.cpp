@@ -61,6 +61,7 @@ void CLexArchive::ReadHeader(const CStringDyn& path, CStringDyn& text1, CStringD
     // The header and the directory must lie inside the file; nothing stored
     // in them is trusted before it is checked against the file's size.
     const int64_t fileSize = Size();
+    m_fileSize = static_cast<int32_t>(fileSize);
     if (fileSize < kHeaderSize) {
         SetError(kFileErrOpen);
         return;
@@ -137,7 +138,7 @@ int32_t CLexArchive::MemberOffset(int index) const {
     return ReadLE32(m_directory.data() + static_cast<size_t>(index) * kEntrySize + kOffsetInEntry);
 }
 
-int32_t CLexArchive::MemberLength(int index) {
+int32_t CLexArchive::MemberLength(int index) const {
     if (index < 0 || index >= MemberCount()) return 0;
     const int32_t offset = MemberOffset(index);
     int32_t next = 999999999; // no greater offset yet
@@ -145,8 +146,17 @@ int32_t CLexArchive::MemberLength(int index) {
         int32_t o = MemberOffset(i);
         if (o > offset && o < next) next = o;
     }
-    if (next == 999999999) next = Size();
+    if (next == 999999999) next = m_fileSize;
     return next > offset ? next - offset : 0;
+}
+
+bool CLexArchive::ReadAt(int32_t position, void* buffer, uint16_t count, uint16_t& read) const {
+    read = 0;
+    if (GetHandle() == os::kNoFile || position < 0) return false;
+    const int64_t n = os::ReadFileAt(GetHandle(), position, buffer, count);
+    if (n < 0) return false;
+    read = static_cast<uint16_t>(n);
+    return true;
 }
 
 CArchiveFile::CArchiveFile(const CStringDyn& path, CLexArchive* archive, bool write, bool share,
@@ -173,10 +183,8 @@ void CArchiveFile::ReadSome(void* buffer, uint16_t count, uint16_t& read) {
     }
     int32_t left = m_length - m_position;
     uint16_t n = count > left ? static_cast<uint16_t>(left) : count;
-    m_archive->Seek(m_offset + m_position);
-    m_archive->ReadSome(buffer, n, read);
+    if (!m_archive->ReadAt(m_offset + m_position, buffer, n, read)) m_error = kFileErrRead;
     m_position += read;
-    TakeErrorFrom(*m_archive);
 }
 
 void CArchiveFile::Read(void* buffer, uint16_t count) {

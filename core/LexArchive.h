@@ -32,14 +32,21 @@ public:
     int FindMember(const CStringDyn& upperName) const;
     // The offset and length of the member at an index.
     int32_t MemberOffset(int index) const;
-    int32_t MemberLength(int index);
+    int32_t MemberLength(int index) const;
+    // Reads up to `count` bytes at a position of the archive file without
+    // moving the archive's position or touching its status: the members of
+    // one archive are read by engines on several threads at once. False
+    // when the system refuses the read; `read` says how many bytes came.
+    bool ReadAt(int32_t position, void* buffer, uint16_t count, uint16_t& read) const;
 
 private:
     uint8_t m_header[kHeaderSize] = {};
     std::vector<uint8_t> m_directory;
+    int32_t m_fileSize = 0; // as the header was read; the last member ends there
 };
 
-// One member of an archive, read through the archive's handle.
+// One member of an archive, read through the archive's handle at positions
+// of its own.
 class CArchiveFile : public CBinaryFile {
 public:
     // Looks the file-name part of the path up in the archive; the object is

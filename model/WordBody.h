@@ -9,10 +9,12 @@
 #include "core/NamedAttrList.h"
 #include "core/StringDyn.h"
 
-// A static empty object of a kind, emptied again each time it is lent out,
-// so that what a caller writes through the reference reaches no word.
+// An empty object of a kind, emptied again each time it is lent out, so
+// that what a caller writes through the reference reaches no word. Each
+// thread has its own: engines on several threads lend them at once, and
+// most kinds are counted bodies whose counts one thread alone may change.
 template <class T, class... Args> T& LendEmpty(Args... args) {
-    static T empty{args...};
+    static thread_local T empty{args...};
     empty = T{args...};
     return empty;
 }

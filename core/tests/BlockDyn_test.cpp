@@ -192,24 +192,24 @@ struct HeapFailure {
 };
 
 TEST(ReservePool, ServesRequestsAfterHeapFailureUntilAllReleased) {
-    ASSERT_EQ(ReservePoolInUse, 0);
+    ASSERT_EQ(ReservePoolInUse.load(), 0);
     {
         HeapFailure failing;
         CBlockDyn a("first", 5);
-        EXPECT_EQ(ReservePoolInUse, 1);
+        EXPECT_EQ(ReservePoolInUse.load(), 1);
         EXPECT_TRUE(ReservePool().Owns(a.Data()));
         {
             CBlockDyn b('z', 1000);
             EXPECT_TRUE(ReservePool().Owns(b.Data()));
             EXPECT_EQ(std::string(b.Data(), 3), "zzz");
         }
-        EXPECT_EQ(ReservePoolInUse, 1);
+        EXPECT_EQ(ReservePoolInUse.load(), 1);
         BlockHeapAlloc = &std::malloc; // the heap recovers, but the pool stays in use
         CBlockDyn c("again", 5);
         EXPECT_TRUE(ReservePool().Owns(c.Data()));
         a = CBlockDyn();
         c = CBlockDyn();
-        EXPECT_EQ(ReservePoolInUse, 0);
+        EXPECT_EQ(ReservePoolInUse.load(), 0);
         EXPECT_TRUE(ReservePool().IsUnused());
         CBlockDyn d("heap", 4);
         EXPECT_FALSE(ReservePool().Owns(d.Data()));
@@ -226,15 +226,15 @@ TEST(ReservePool, ARequestLargerThanThePoolLeavesTheHeapInCharge) {
         HeapFailure failing;
         EXPECT_THROW(CBlockDyn('x', 40000), CBlockFailure);
         EXPECT_EQ(gFailKind, 0);
-        EXPECT_EQ(ReservePoolInUse, 0);
+        EXPECT_EQ(ReservePoolInUse.load(), 0);
         // While a block of the pool is held the pool stays in charge.
         CBlockDyn held('y', 100);
         ASSERT_TRUE(ReservePool().Owns(held.Data()));
         EXPECT_THROW(CBlockDyn('x', 40000), CBlockFailure);
-        EXPECT_EQ(ReservePoolInUse, 1);
+        EXPECT_EQ(ReservePoolInUse.load(), 1);
         BlockHeapAlloc = &std::malloc;
         held = CBlockDyn();
-        EXPECT_EQ(ReservePoolInUse, 0);
+        EXPECT_EQ(ReservePoolInUse.load(), 0);
         CBlockDyn large('z', 40000);
         EXPECT_FALSE(ReservePool().Owns(large.Data()));
     }
@@ -256,12 +256,12 @@ TEST(ReservePool, BlocksCountBeyondSixteenBits) {
         shared = CBlockDyn();
         holders.resize(1);
         EXPECT_FALSE(ReservePool().IsUnused());
-        EXPECT_EQ(ReservePoolInUse, 1);
+        EXPECT_EQ(ReservePoolInUse.load(), 1);
         EXPECT_FALSE(holders[0].IsShared());
         EXPECT_EQ(Bytes(holders[0]), "pooled");
     }
     EXPECT_TRUE(ReservePool().IsUnused());
-    EXPECT_EQ(ReservePoolInUse, 0);
+    EXPECT_EQ(ReservePoolInUse.load(), 0);
 }
 
 // A permanent block is shared by threads that copy and release it at will:
@@ -319,7 +319,7 @@ TEST(ReservePool, APermanentBlockLeavesThePool) {
         EXPECT_EQ(Bytes(name), "pooled");
     }
     EXPECT_TRUE(ReservePool().IsUnused());
-    EXPECT_EQ(ReservePoolInUse, 0);
+    EXPECT_EQ(ReservePoolInUse.load(), 0);
 }
 
 TEST(ReservePool, ExhaustionReachesTheFailureHandler) {
@@ -337,7 +337,7 @@ TEST(ReservePool, ExhaustionReachesTheFailureHandler) {
     EXPECT_GE(held.size(), 7u);
     held.clear();
     EXPECT_TRUE(ReservePool().IsUnused());
-    EXPECT_EQ(ReservePoolInUse, 0);
+    EXPECT_EQ(ReservePoolInUse.load(), 0);
 }
 
 TEST(ReservePool, PiecesSplitAndMerge) {

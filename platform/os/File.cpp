@@ -67,6 +67,15 @@ std::int64_t ReadFile(FileHandle h, void* buffer, std::size_t count) {
     return n;
 }
 
+std::int64_t ReadFileAt(FileHandle h, std::int64_t position, void* buffer, std::size_t count) {
+    if (position < 0) return -1;
+    ssize_t n;
+    do {
+        n = ::pread(h, buffer, count, static_cast<off_t>(position));
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
 bool WriteFile(FileHandle h, const void* buffer, std::size_t count) {
     const char* p = static_cast<const char*>(buffer);
     while (count > 0) {

@@ -36,6 +36,10 @@ OpenResult CreateExclusive(const std::string& path);
 
 // Reads up to `count` bytes; the number read (0 at the end), -1 on failure.
 std::int64_t ReadFile(FileHandle h, void* buffer, std::size_t count);
+// Reads up to `count` bytes from a position without moving the handle's own
+// position, so that threads may read one handle at once; the number read
+// (0 at or past the end), -1 on failure.
+std::int64_t ReadFileAt(FileHandle h, std::int64_t position, void* buffer, std::size_t count);
 // Writes all `count` bytes; false when the system wrote fewer.
 [[nodiscard]] bool WriteFile(FileHandle h, const void* buffer, std::size_t count);
 // Moves to a position from the start; false on failure.
