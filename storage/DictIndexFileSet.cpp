@@ -19,20 +19,6 @@ CStringDyn Trimmed(const CStringDyn& text) {
     return trimmed;
 }
 
-// The table status for a failure of the single-file reader.
-int16_t TableStatusOf(int16_t readerStatus) {
-    switch (readerStatus) {
-    case DICT700_OK:
-        return TBL_OK;
-    case DICT700_MALFORMED:
-        return TBL_CORRUPT_FILE;
-    case DICT700_NOT_OPEN:
-        return TBL_CANT_OPEN;
-    default:
-        return TBL_READ_ERROR;
-    }
-}
-
 bool SameForm(const TTaggedText& a, const TTaggedText& b) {
     return a.tag1 == b.tag1 && a.tag2 == b.tag2 &&
            a.text.Compare(b.text, CompareExact) == CompareEqual;
@@ -68,7 +54,7 @@ CDictIndexFileSet::CDictIndexFileSet(int16_t superfileNumber, const CStringDyn& 
 CDictIndexFileSet::CDictIndexFileSet(TSingleFileStore, const CStringDyn& path, int32_t language)
     : m_language(language) {
     m_file = std::make_unique<CDictionary700File>(path, &m_record, EDict700Variant::Index);
-    m_status = TableStatusOf(m_file->TakeStatus());
+    m_status = TableStatusOfReader(m_file->TakeStatus(), EDict700Variant::Index);
     // A missing index file is an empty index; one that is there and cannot
     // be read is an error. Something in its place that is no file to read
     // (a folder, a link that leads nowhere, no permission) is said: the
@@ -111,7 +97,7 @@ bool CDictIndexFileSet::LookupInFile(const CStringDyn& key, CStringDyn& outKey,
                                      CTaggedTextArray& items) {
     if (!m_file->IsOpen()) return false;
     const bool found = m_file->HasKey(key) && m_file->ReadKeyRecord(key);
-    m_status = TableStatusOf(m_file->TakeStatus());
+    m_status = TableStatusOfReader(m_file->TakeStatus(), EDict700Variant::Index);
     if (!found || m_status != 0) return false;
     outKey = Trimmed(m_record.KeyText());
     items = m_record.Items();
@@ -153,7 +139,7 @@ bool CDictIndexFileSet::NextKey(const CStringDyn& key, CStringDyn& outKey) {
     m_status = 0;
     if (m_file) {
         const CStringDyn next = m_file->KeyAfter(key);
-        m_status = TableStatusOf(m_file->TakeStatus());
+        m_status = TableStatusOfReader(m_file->TakeStatus(), EDict700Variant::Index);
         if (next.IsEmpty()) return false;
         outKey = next;
         return true;

@@ -111,15 +111,9 @@ CDictionary700File* CDictionary700::IndexFile() const {
 }
 
 int16_t CDictionary700::FileFault(int16_t error) {
-    switch (error) {
-    case DICT700_READ_ERROR:
-    case DICT700_MALFORMED:
-        return TBL_CORRUPT_FILE;
-    case DICT700_NOT_OPEN:
-        return TBL_READ_ERROR;
-    default:
-        return CDictionaryBase::FileFault(error);
-    }
+    // The data reader's codes become table codes first: they share numbers
+    // with table codes that say nothing of the file.
+    return CDictionaryBase::FileFault(TableStatusOfReader(error, EDict700Variant::Data));
 }
 
 void CDictionary700::TakeReaderStatus() {

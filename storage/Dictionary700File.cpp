@@ -10,6 +10,7 @@
 #include "core/OutputMessage.h"
 #include "core/SoftCheck.h"
 #include "platform/os/File.h"
+#include "storage/TableError.h"
 #include "storage/TableRecord.h"
 
 using namespace Dict700Format;
@@ -691,4 +692,19 @@ bool CDictionary700File::ReadRecord(const TKey& key) {
     m_record->AfterRead();
     if (m_record->TakeStatus() != 0) return Fail(DICT700_MALFORMED);
     return true;
+}
+
+int16_t TableStatusOfReader(int16_t readerStatus, EDict700Variant variant) {
+    switch (readerStatus) {
+    case DICT700_OK:
+        return TBL_OK;
+    case DICT700_READ_ERROR:
+        return variant == EDict700Variant::Data ? TBL_CORRUPT_FILE : TBL_READ_ERROR;
+    case DICT700_NOT_OPEN:
+        return TBL_CANT_OPEN;
+    case DICT700_MALFORMED:
+        return TBL_CORRUPT_FILE;
+    default:
+        return readerStatus;
+    }
 }

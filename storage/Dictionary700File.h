@@ -98,6 +98,15 @@ constexpr int16_t DICT700_READ_ERROR = 1; // a read past the end of the file
 constexpr int16_t DICT700_NOT_OPEN = 3;   // missing, unreadable or not of this format
 constexpr int16_t DICT700_MALFORMED = 6;  // a damaged key block or record
 
+// The table status (storage/TableError.h) of a reader status: where the
+// reader's codes meet the table's, for the dictionary over the data file and
+// for the index set alike. A damaged block or record is a damaged file, a
+// file that is not open one that cannot be opened; a read past the end is
+// the data file cut short (damaged), while the index set answers it as a
+// file that cannot be read. A status that is no reader code is already a
+// table or shared status and comes back as it is.
+int16_t TableStatusOfReader(int16_t readerStatus, EDict700Variant variant);
+
 // A place in the key order: top-index entry, middle-index entry within its
 // block, key within its key block.
 struct TDict700Position {

@@ -1,18 +1,8 @@
 #include "storage/DictionaryBase.h"
 
 #include "core/FileSystem.h"
-#include "core/Status.h"
 #include "model/LexEntryHandle.h"
-#include "platform/kit/Kit.h"
 #include "storage/TableError.h"
-
-namespace {
-
-// The table answers a number of the keyed store that it does not name as
-// that number beyond this.
-constexpr int kBeyond = 100;
-
-} // namespace
 
 CDictionaryBase::CDictionaryBase(int32_t sourceLanguage, int32_t targetLanguage)
     : m_source(sourceLanguage), m_target(targetLanguage), m_abbreviations(sourceLanguage) {}
@@ -39,27 +29,7 @@ int16_t CDictionaryBase::GetError() {
 }
 
 int16_t CDictionaryBase::FileFault(int16_t error) {
-    switch (error) {
-    case TBL_DATA_ALREADY_LOCKED:
-    case TBL_DISK_FULL:
-        return error;
-    case TBL_CORRUPT_FILE:
-    case TBL_NOT_CTREE_FILE:
-    case TBL_BAD_READ_FILE:
-    case TBL_BAD_VERSION:
-    case TBL_BAD_RESOURCES:
-    case qzstatus::kDamaged:
-        return TBL_CORRUPT_FILE;
-    case TBL_READ_ERROR:
-    case TBL_CANT_OPEN:
-    case TBL_FILE_NOT_FOUND:
-        return TBL_READ_ERROR;
-    default:
-        // The keyed store's own numbers, beyond those the table names.
-        if (error == kBeyond + kit::CorruptFile || error == kBeyond + kit::NotKitFile)
-            return TBL_CORRUPT_FILE;
-        return error > kBeyond && error <= kBeyond + kit::NoFreeNumber ? TBL_READ_ERROR : 0;
-    }
+    return FileFaultOf(error);
 }
 
 bool CDictionaryBase::IsWritable() {

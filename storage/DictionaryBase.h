@@ -40,7 +40,9 @@ public:
     // What an error of this dictionary says of its file, as a table status:
     // TBL_DATA_ALREADY_LOCKED (another process holds it), TBL_CORRUPT_FILE
     // (damaged), TBL_READ_ERROR (it cannot be read) or TBL_DISK_FULL; 0 when
-    // the error is not the file's (memory, a limit, an argument).
+    // the error is not the file's (memory, a limit, an argument). The base
+    // reads table codes and shared statuses (FileFaultOf, TableError.h); a
+    // dictionary with codes of its own translates them first.
     virtual int16_t FileFault(int16_t error);
 
     virtual bool IsWritable();

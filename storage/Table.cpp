@@ -76,10 +76,6 @@ CStringDyn MemberName(const CStringDyn& superfileName, const CStringDyn& fileNam
     return superfileName + "!" + fileName.FileName();
 }
 
-int16_t Beyond(int error) {
-    return static_cast<int16_t>(error + 100);
-}
-
 // One line of an operation's map: a result of the keyed store and the table
 // status it gives.
 struct KitToStatus {
@@ -102,10 +98,10 @@ int16_t StatusOf(int error, StatusMap map, int16_t otherwise) {
     return otherwise;
 }
 
-// The same, where a result the map does not list gives the store's own
-// number beyond 100.
+// The same, where a result the map does not list gives the table code that
+// carries the store's own number.
 int16_t StatusOf(int error, StatusMap map) {
-    return StatusOf(error, map, Beyond(error));
+    return StatusOf(error, map, TableCodeOfKit(error));
 }
 
 int16_t OpenStatus(int error) {

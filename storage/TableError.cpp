@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "core/Status.h"
+#include "platform/kit/Kit.h"
+
 namespace {
 
 struct Hooks {
@@ -143,6 +146,32 @@ const char* TableStatusName(int code) {
     return names[code - 2];
 }
 
+int16_t FileFaultOf(int status) {
+    switch (status) {
+    case TBL_DATA_ALREADY_LOCKED:
+    case TBL_DISK_FULL:
+        return static_cast<int16_t>(status);
+    case TBL_CORRUPT_FILE:
+    case TBL_NOT_CTREE_FILE:
+    case TBL_BAD_READ_FILE:
+    case TBL_BAD_VERSION:
+    case TBL_BAD_RESOURCES:
+    case qzstatus::kDamaged:
+        return TBL_CORRUPT_FILE;
+    case TBL_READ_ERROR:
+    case TBL_CANT_OPEN:
+    case TBL_FILE_NOT_FOUND:
+        return TBL_READ_ERROR;
+    default:
+        break;
+    }
+    if (!CarriesKitError(status)) return 0;
+    // The keyed store's own numbers, beyond those the table names.
+    const int kitError = KitErrorOfTableCode(status);
+    if (kitError == kit::CorruptFile || kitError == kit::NotKitFile) return TBL_CORRUPT_FILE;
+    return kitError <= kit::NoFreeNumber ? TBL_READ_ERROR : 0;
+}
+
 void SetTableErrorBox(TableErrorBoxHook hook) {
     GetHooks().box = std::move(hook);
 }
@@ -161,13 +190,13 @@ CStringDyn TableErrorText(int kind, int code) {
     else if (kind == TableKindRuleSet)
         word = LoadString(19101);
 
-    CStringDyn number(static_cast<int32_t>(code - 100));
+    CStringDyn number(static_cast<int32_t>(KitErrorOfTableCode(code)));
     if (GetHooks().developMode) {
         CStringDyn text = ReplaceMarker(LoadString(19110), word);
         if (const char* name = TableStatusName(code)) return text + name;
         return text + ReplaceMarker(LoadString(19111), word) + number;
     }
-    if (code < -1 || code > 100) return ReplaceMarker(LoadString(19111), word) + number;
+    if (code < -1 || CarriesKitError(code)) return ReplaceMarker(LoadString(19111), word) + number;
     CStringDyn text = ReplaceMarker(LoadString(19112), word) + "\n";
     if (code >= 2 && code <= TBL_DISK_FULL) text = text + LoadString(SentenceFor(code));
     return text;

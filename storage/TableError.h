@@ -7,8 +7,8 @@
 
 #include "core/StringDyn.h"
 
-// TBL_ status codes; 0 is success. Codes of 100 and above are the keyed
-// store's own error number plus 100.
+// TBL_ status codes; 0 is success. Codes above kTableKitBase are the keyed
+// store's own error number plus kTableKitBase.
 constexpr int16_t TBL_OK = 0;
 constexpr int16_t TBL_ENDOFTABLE = 2;
 constexpr int16_t TBL_RECNOTFOUND = 3;
@@ -61,6 +61,30 @@ constexpr int16_t TBL_RESERVED_NAME = 48;
 // The disk (or the file size the process may write) has no room left; the
 // change that met it was not kept.
 constexpr int16_t TBL_DISK_FULL = 49;
+
+// The keyed store's error numbers (platform/kit/Kit.h) that the table has
+// no code of its own for reach callers and messages as the number plus this
+// base. The table adds it where a result of the store becomes a status
+// (Table.cpp); everything that reads such a code takes it off here.
+constexpr int16_t kTableKitBase = 100;
+// The table code that carries a keyed-store error number.
+constexpr int16_t TableCodeOfKit(int kitError) {
+    return static_cast<int16_t>(kitError + kTableKitBase);
+}
+// Whether a table code carries a keyed-store error number.
+constexpr bool CarriesKitError(int code) { return code > kTableKitBase; }
+// The keyed-store number a table code carries (meaningful where
+// CarriesKitError holds).
+constexpr int KitErrorOfTableCode(int code) { return code - kTableKitBase; }
+
+// What a status of a dictionary's or rules store's file says of the file,
+// as a table code: TBL_DATA_ALREADY_LOCKED (another process holds it),
+// TBL_CORRUPT_FILE (damaged), TBL_READ_ERROR (it cannot be read) or
+// TBL_DISK_FULL; 0 when the status is not the file's (memory, a limit, an
+// argument, a key not found). It reads the table's codes, the keyed-store
+// numbers they carry and the shared statuses of core/Status.h; the other
+// readers translate their own codes into table codes first.
+int16_t FileFaultOf(int status);
 
 // The name of a code from 2 to 47 ("TBL_ENDOFTABLE"); null for any other.
 const char* TableStatusName(int code);
