@@ -73,8 +73,10 @@ protected:
     // Hands the texts' sentences to a pool of `workers` engines and checks
     // that each comes back, in order, as the process's engine translates it
     // alone.
-    static void ExpectPoolGivesOneEnginesTranslations(CLoadingEngine& engine, int32_t session, unsigned workers,
-                                                       const std::vector<std::string>& texts) {
+    // Gives the pool's translations back.
+    static std::vector<CSentencePool::TTranslated> ExpectPoolGivesOneEnginesTranslations(
+        CLoadingEngine& engine, int32_t session, unsigned workers,
+        const std::vector<std::string>& texts) {
         std::vector<CSentencePool::TSentence> sentences;
         for (const std::string& text : texts) sentences.push_back(Tokens(engine, session, text));
         std::vector<CSentencePool::TTranslated> alone;
@@ -84,9 +86,13 @@ protected:
         CSentencePool pool(engine, session, workers);
         for (const CSentencePool::TSentence& sentence : sentences) pool.Submit(sentence);
         size_t differing = 0;
+        std::vector<CSentencePool::TTranslated> all;
         for (size_t i = 0; i < sentences.size(); ++i) {
-            CSentencePool::TTranslated together;
-            ASSERT_TRUE(pool.TakeNext(together, kLongWait)) << "sentence " << i;
+            CSentencePool::TTranslated& together = all.emplace_back();
+            if (!pool.TakeNext(together, kLongWait)) {
+                ADD_FAILURE() << "sentence " << i << " never came back";
+                return all;
+            }
             EXPECT_TRUE(together.ok) << texts[i];
             if (!(together.ok == alone[i].ok && together.out == alone[i].out) && ++differing <= 3)
                 ADD_FAILURE() << "sentence " << i << " \"" << texts[i] << "\" differs from the one-engine run";
@@ -94,6 +100,7 @@ protected:
         EXPECT_EQ(differing, 0u);
         EXPECT_FALSE(pool.Failed());
         EXPECT_EQ(pool.Outstanding(), 0u);
+        return all;
     }
 };
 
@@ -207,6 +214,97 @@ TEST_F(SentencePoolTest, EightEnginesTranslateRepeatedRichTextAsOneEngineInEvery
             for (const char* text : RichSources().at(source))
                 texts.push_back(Utf8FromWin1252(std::string_view(text)));
         ExpectPoolGivesOneEnginesTranslations(engine, session, 8, texts);
+    }
+}
+
+// Sentences of each source language that reach every kind of word body:
+// dictionary words, words no dictionary knows (plain words), words kept as
+// written (names, addresses, quoted words: literal words), numbers, dates
+// and amounts, and characters Windows-1252 lacks as the text carries them,
+// in character escapes (platform/os/CharEscape.h) between the UTF-8 of the
+// rest (a byte that is no UTF-8 is read as it is).
+const std::map<int32_t, std::vector<const char*>>& EveryKindOfWordSources() {
+    static const std::map<int32_t, std::vector<const char*>> sources{
+        {kEnglishId,
+         {"The 3 old teachers bought 1,250 books for 12.50 euros on 24 December 2026.",
+          "Zorbleck met Quandrix at 10:30 near the Xanthopolis station.",
+          "The Greek word \x81" "3BB;\x81" "3CC;\x81" "3B3;\x81" "3BF;\x81" "3C2; and the Chinese "
+          "\x81" "4E2D;\x81" "6587; are in the red book.",
+          "Write to info@example.com or see www.example.org, 99% of the time.",
+          "\"Blorf\" is not a word, but the 2nd house on Main Street is \xE2\x82\xAC" "45."}},
+        {kSpanishId,
+         {"El profesor compr\xC3\xB3 3 libros por 12,50 euros el 24 de diciembre de 2026.",
+          "Zorbleck vio a Quandrix a las 10:30 cerca de la estaci\xC3\xB3n de Xanthopolis.",
+          "La palabra griega \x81" "3BB;\x81" "3CC;\x81" "3B3;\x81" "3BF;\x81" "3C2; y el chino "
+          "\x81" "4E2D;\x81" "6587; est\xC3\xA1n en el libro rojo.",
+          "Escriba a info@example.com o vea www.example.org, el 99% del tiempo.",
+          "\"Blorf\" no es una palabra, pero la 2.\xC2\xAA casa es grande."}},
+        {kFrenchId,
+         {"Le professeur a achet\xC3\xA9 3 livres pour 12,50 euros le 24 d\xC3\xA9"
+          "cembre 2026.",
+          "Zorbleck a vu Quandrix \xC3\xA0 10h30 pr\xC3\xA8s de la gare de Xanthopolis.",
+          "Le mot grec \x81" "3BB;\x81" "3CC;\x81" "3B3;\x81" "3BF;\x81" "3C2; et le chinois "
+          "\x81" "4E2D;\x81" "6587; sont dans le livre rouge.",
+          "\xC3\x89" "crivez \xC3\xA0 info@example.com ou voyez www.example.org, 99 % du temps.",
+          "\xC2\xAB Blorf \xC2\xBB n'est pas un mot, mais la 2e maison est grande."}},
+        {kGermanId,
+         {"Der Lehrer kaufte 3 B\xC3\xBC" "cher f\xC3\xBCr 12,50 Euro am 24. Dezember 2026.",
+          "Zorbleck traf Quandrix um 10:30 Uhr am Bahnhof von Xanthopolis.",
+          "Das griechische Wort \x81" "3BB;\x81" "3CC;\x81" "3B3;\x81" "3BF;\x81" "3C2; und das "
+          "chinesische \x81" "4E2D;\x81" "6587; stehen im roten Buch.",
+          "Schreiben Sie an info@example.com oder sehen Sie www.example.org, zu 99 %.",
+          "\"Blorf\" ist kein Wort, aber das 2. Haus ist gro\xC3\x9F."}},
+        {kItalianId,
+         {"Il professore ha comprato 3 libri per 12,50 euro il 24 dicembre 2026.",
+          "Zorbleck ha visto Quandrix alle 10:30 vicino alla stazione di Xanthopolis.",
+          "La parola greca \x81" "3BB;\x81" "3CC;\x81" "3B3;\x81" "3BF;\x81" "3C2; e il cinese "
+          "\x81" "4E2D;\x81" "6587; sono nel libro rosso.",
+          "Scrivete a info@example.com o vedete www.example.org, il 99% del tempo.",
+          "\"Blorf\" non \xC3\xA8 una parola, ma la 2\xC2\xAA casa \xC3\xA8 grande."}},
+        {kPortugueseId,
+         {"O professor comprou 3 livros por 12,50 euros em 24 de dezembro de 2026.",
+          "Zorbleck viu Quandrix \xC3\xA0s 10:30 perto da esta\xC3\xA7\xC3\xA3o de Xanthopolis.",
+          "A palavra grega \x81" "3BB;\x81" "3CC;\x81" "3B3;\x81" "3BF;\x81" "3C2; e o chin\xC3\xAAs "
+          "\x81" "4E2D;\x81" "6587; est\xC3\xA3o no livro vermelho.",
+          "Escreva para info@example.com ou veja www.example.org, 99% do tempo.",
+          "\"Blorf\" n\xC3\xA3o \xC3\xA9 uma palavra, mas a 2.\xC2\xAA casa \xC3\xA9 grande."}},
+    };
+    return sources;
+}
+
+// Eight engines, each direction, text that reaches every kind of word body
+// (above), three rounds of it: every translation equals the one engine's,
+// and every character Windows-1252 lacks comes back in it. Under
+// ThreadSanitizer this shows any object that the engines' word bodies
+// share without a safe count or a lock.
+TEST_F(SentencePoolTest, EveryKindOfWordOnEightEnginesAsOnOneInEveryDirection) {
+    CLoadingEngine engine;
+    Load(engine);
+    for (int32_t pair = 0; pair < engine.PairCount(); ++pair) {
+        const int32_t source = engine.PairSource(pair);
+        const int32_t target = engine.PairTarget(pair);
+        SCOPED_TRACE(std::to_string(source) + "->" + std::to_string(target));
+        ASSERT_TRUE(EveryKindOfWordSources().count(source));
+        const int32_t session = SessionOn(engine, source, target);
+        ASSERT_GE(session, 0);
+        std::vector<std::string> texts;
+        for (int round = 0; round < 3; ++round)
+            for (const char* text : EveryKindOfWordSources().at(source))
+                texts.push_back(text);
+        const std::vector<CSentencePool::TTranslated> translated =
+            ExpectPoolGivesOneEnginesTranslations(engine, session, 8, texts);
+        // The Greek and the Chinese word come back whole, as escapes, in the
+        // results of the sentence that holds them (a result's text is its
+        // pair's source).
+        const char* greek = "\x81" "3BB;\x81" "3CC;\x81" "3B3;\x81" "3BF;\x81" "3C2;";
+        const char* chinese = "\x81" "4E2D;\x81" "6587;";
+        for (size_t i = 0; i < translated.size(); ++i) {
+            if (texts[i].find(greek) == std::string::npos) continue;
+            std::string results;
+            for (const CSentencePool::TPair& p : translated[i].out.pairs) results += p.source + " ";
+            for (const char* kept : {greek, chinese})
+                EXPECT_NE(results.find(kept), std::string::npos) << texts[i] << " gave " << results;
+        }
     }
 }
 
