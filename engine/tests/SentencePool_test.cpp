@@ -102,6 +102,34 @@ protected:
         EXPECT_EQ(pool.Outstanding(), 0u);
         return all;
     }
+
+    // In every direction of the engine, three rounds of the source
+    // language's sentences (made UTF-8 by `utf8`) on eight engines, so that
+    // each engine meets words another has already looked up and kept; the
+    // texts and the pool's translations of each direction go to `check`.
+    using TCheck = std::function<void(const std::vector<std::string>& texts,
+                                      const std::vector<CSentencePool::TTranslated>& translated)>;
+    void ThreeRoundsOnEightEnginesInEveryDirection(
+        const std::map<int32_t, std::vector<const char*>>& sources,
+        const std::function<std::string(const char*)>& utf8, const TCheck& check = {}) {
+        CLoadingEngine engine;
+        Load(engine);
+        for (int32_t pair = 0; pair < engine.PairCount(); ++pair) {
+            const int32_t source = engine.PairSource(pair);
+            const int32_t target = engine.PairTarget(pair);
+            SCOPED_TRACE(std::to_string(source) + "->" + std::to_string(target));
+            ASSERT_TRUE(sources.count(source));
+            const int32_t session = SessionOn(engine, source, target);
+            ASSERT_GE(session, 0);
+            std::vector<std::string> texts;
+            for (int round = 0; round < 3; ++round)
+                for (const char* text : sources.at(source))
+                    texts.push_back(utf8(text));
+            const std::vector<CSentencePool::TTranslated> translated =
+                ExpectPoolGivesOneEnginesTranslations(engine, session, 8, texts);
+            if (check) check(texts, translated);
+        }
+    }
 };
 
 TEST_F(SentencePoolTest, EveryDirectionGivesWhatOneEngineGivesInTheSameOrder) {
@@ -198,23 +226,8 @@ const std::map<int32_t, std::vector<const char*>>& RichSources() {
 // every translation equals the one engine's. Run under ThreadSanitizer this
 // is the test that shows a body two engines reach without a safe count.
 TEST_F(SentencePoolTest, EightEnginesTranslateRepeatedRichTextAsOneEngineInEveryDirection) {
-    CLoadingEngine engine;
-    Load(engine);
-    for (int32_t pair = 0; pair < engine.PairCount(); ++pair) {
-        const int32_t source = engine.PairSource(pair);
-        const int32_t target = engine.PairTarget(pair);
-        SCOPED_TRACE(std::to_string(source) + "->" + std::to_string(target));
-        ASSERT_TRUE(RichSources().count(source));
-        const int32_t session = SessionOn(engine, source, target);
-        ASSERT_GE(session, 0);
-        // Three rounds of the sentences, so that each engine meets words
-        // another engine has already looked up and kept.
-        std::vector<std::string> texts;
-        for (int round = 0; round < 3; ++round)
-            for (const char* text : RichSources().at(source))
-                texts.push_back(Utf8FromWin1252(std::string_view(text)));
-        ExpectPoolGivesOneEnginesTranslations(engine, session, 8, texts);
-    }
+    ThreeRoundsOnEightEnginesInEveryDirection(
+        RichSources(), [](const char* text) { return Utf8FromWin1252(std::string_view(text)); });
 }
 
 // Sentences of each source language that reach every kind of word body:
@@ -278,34 +291,23 @@ const std::map<int32_t, std::vector<const char*>>& EveryKindOfWordSources() {
 // ThreadSanitizer this shows any object that the engines' word bodies
 // share without a safe count or a lock.
 TEST_F(SentencePoolTest, EveryKindOfWordOnEightEnginesAsOnOneInEveryDirection) {
-    CLoadingEngine engine;
-    Load(engine);
-    for (int32_t pair = 0; pair < engine.PairCount(); ++pair) {
-        const int32_t source = engine.PairSource(pair);
-        const int32_t target = engine.PairTarget(pair);
-        SCOPED_TRACE(std::to_string(source) + "->" + std::to_string(target));
-        ASSERT_TRUE(EveryKindOfWordSources().count(source));
-        const int32_t session = SessionOn(engine, source, target);
-        ASSERT_GE(session, 0);
-        std::vector<std::string> texts;
-        for (int round = 0; round < 3; ++round)
-            for (const char* text : EveryKindOfWordSources().at(source))
-                texts.push_back(text);
-        const std::vector<CSentencePool::TTranslated> translated =
-            ExpectPoolGivesOneEnginesTranslations(engine, session, 8, texts);
-        // The Greek and the Chinese word come back whole, as escapes, in the
-        // results of the sentence that holds them (a result's text is its
-        // pair's source).
-        const char* greek = "\x81" "3BB;\x81" "3CC;\x81" "3B3;\x81" "3BF;\x81" "3C2;";
-        const char* chinese = "\x81" "4E2D;\x81" "6587;";
-        for (size_t i = 0; i < translated.size(); ++i) {
-            if (texts[i].find(greek) == std::string::npos) continue;
-            std::string results;
-            for (const CSentencePool::TPair& p : translated[i].out.pairs) results += p.source + " ";
-            for (const char* kept : {greek, chinese})
-                EXPECT_NE(results.find(kept), std::string::npos) << texts[i] << " gave " << results;
-        }
-    }
+    // The Greek and the Chinese word come back whole, as escapes, in the
+    // results of the sentence that holds them (a result's text is its
+    // pair's source).
+    const std::string greek = "\x81" "3BB;\x81" "3CC;\x81" "3B3;\x81" "3BF;\x81" "3C2;";
+    const std::string chinese = "\x81" "4E2D;\x81" "6587;";
+    ThreeRoundsOnEightEnginesInEveryDirection(
+        EveryKindOfWordSources(), [](const char* text) { return std::string(text); },
+        [&](const std::vector<std::string>& texts,
+            const std::vector<CSentencePool::TTranslated>& translated) {
+            for (size_t i = 0; i < translated.size(); ++i) {
+                if (texts[i].find(greek) == std::string::npos) continue;
+                std::string results;
+                for (const CSentencePool::TPair& p : translated[i].out.pairs) results += p.source + " ";
+                for (const std::string& kept : {greek, chinese})
+                    EXPECT_NE(results.find(kept), std::string::npos) << texts[i] << " gave " << results;
+            }
+        });
 }
 
 TEST_F(SentencePoolTest, APoolStoppedHalfWayDropsWhatItHasNotDone) {

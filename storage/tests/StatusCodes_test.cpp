@@ -13,20 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "core/Status.h"
-#include "model/LexEntryHandle.h"
 #include "platform/kit/Kit.h"
+#include "storage/tests/MemoryDictionary.h"
 
 namespace {
-
-// A dictionary of table codes: the base's reading of its errors.
-class CTableCodedDictionary : public CDictionaryBase {
-public:
-    CTableCodedDictionary() : CDictionaryBase(1003, 1000) {}
-    bool LookUp(const CStringDyn&, CLexEntryHandle&) override { return false; }
-    bool LookUpLongest(const CStringDyn&, uint8_t&, CLexEntryHandle&) override { return false; }
-    bool Contains(const CStringDyn&) override { return false; }
-    bool StepEntry(int16_t, uint8_t, CLexEntryHandle&) override { return false; }
-};
 
 // Each code, the fault a dictionary of table codes reads in it, and the
 // fault the single-file dictionary reads in it (whose errors are the
@@ -73,7 +63,7 @@ TEST(StatusCodes, WhatEachCodeSaysOfADictionarysFile) {
         {"status: limit exceeded", qzstatus::kLimitExceeded, 0, 0},
         {"a negative code", -1, 0, 0},
     };
-    CTableCodedDictionary tableCoded;
+    CMemoryDictionary tableCoded(1003, 1000); // the base's reading of table codes
     CDictionary700 singleFile(1003, 1000, "no-such-folder/XXGEN");
     for (const Case& c : cases) {
         const auto code = static_cast<int16_t>(c.code);
