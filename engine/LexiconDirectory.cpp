@@ -246,8 +246,22 @@ bool CLexiconDirectory::RegisterPair(int32_t a, int32_t b) {
         if (HasGeneralDictionary(prefix))
             continue;
         if (PairDeclared(PairPrefix(a, b), PairPrefix(b, a)))
-            ReportGeneralDictionary(prefix, LocalDataFolder());
+            ReportGeneralDictionary(prefix, LocalDataFolder(), CStringDyn(), CStringDyn());
         return false;
+    }
+    // A general dictionary in the single-file form whose files are missing
+    // or damaged by their headers keeps the pair out from the start, and
+    // what is wrong is said once, by file name; damage found only by reading
+    // the files (a file cut short in its records) keeps it out at first use.
+    if (!ModeWord(CEngineSettings::kKeyLive) && !ModeWord(CEngineSettings::kKeyBtree)) {
+        for (const CStringDyn& prefix : {PairPrefix(a, b), PairPrefix(b, a)}) {
+            CStringDyn file;
+            CStringDyn why;
+            if (GeneralFilesSound(prefix, file, why))
+                continue;
+            ReportGeneralDictionary(prefix, LocalDataFolder(), file, why);
+            return false;
+        }
     }
     auto record = std::make_unique<CLanguagePairRecord>(a, b);
     CreatePairOptions(*record);
@@ -366,15 +380,30 @@ bool CLexiconDirectory::LoadPairDictionaries(CLanguagePairRecord& record) {
     const CStringDyn shared = GetSharedDir();
     const CStringDyn ab = PairPrefix(a, b);
     const CStringDyn ba = PairPrefix(b, a);
+    // The file that kept a general dictionary out and what is wrong with it:
+    // the first attempt's, unless that file is missing and the other
+    // folder's is there and cannot be used.
+    CStringDyn file;
+    CStringDyn why;
     const auto general = [&](const CStringDyn& prefix, CDictionarySet& set) {
-        return AddGeneralDictionary(prefix, local, record, set) ||
-               (!shared.IsEmpty() && AddGeneralDictionary(prefix, shared, record, set));
+        file = why = CStringDyn();
+        for (const CStringDyn& folder : {local, shared}) {
+            if (folder.IsEmpty()) continue;
+            CStringDyn triedFile;
+            CStringDyn triedWhy;
+            if (AddGeneralDictionary(prefix, folder, record, set, triedFile, triedWhy)) return true;
+            if (file.IsEmpty() || (why == "is missing" && !triedFile.IsEmpty() && triedWhy != "is missing")) {
+                file = triedFile;
+                why = triedWhy;
+            }
+        }
+        return false;
     };
     // A general dictionary that cannot be used in either folder keeps the
     // pair out; the file that stopped it is said.
     for (const auto& [prefix, set] : {std::pair{ab, record.setA.get()}, std::pair{ba, record.setB.get()}}) {
         if (general(prefix, *set)) continue;
-        if (PairDeclared(ab, ba)) ReportGeneralDictionary(prefix, local);
+        if (PairDeclared(ab, ba)) ReportGeneralDictionary(prefix, local, file, why);
         return fail();
     }
 
@@ -390,24 +419,51 @@ bool CLexiconDirectory::LoadPairDictionaries(CLanguagePairRecord& record) {
     return true;
 }
 
-void CLexiconDirectory::ReportGeneralDictionary(const CStringDyn& prefix,
-                                                const CStringDyn& folder) const {
+bool CLexiconDirectory::GeneralFilesSound(const CStringDyn& prefix, CStringDyn& file,
+                                          CStringDyn& why) const {
+    // The local data folder's files, or the shared folder's when those
+    // cannot be used (as the loading goes on to look there).
+    bool missingHere = true;
+    for (const CStringDyn& folder : {LocalDataFolder(), GetSharedDir()}) {
+        if (folder.IsEmpty()) continue;
+        CStringDyn triedFile;
+        CStringDyn triedWhy;
+        if (CDictionary700::CheckGeneralFiles(folder + prefix + "GEN", triedFile, triedWhy))
+            return true;
+        if (file.IsEmpty() || (missingHere && triedWhy != "is missing")) {
+            file = triedFile;
+            why = triedWhy;
+            missingHere = triedWhy == "is missing";
+        }
+    }
+    return false;
+}
+
+void CLexiconDirectory::ReportGeneralDictionary(const CStringDyn& prefix, const CStringDyn& folder,
+                                                const CStringDyn& file, const CStringDyn& why) const {
+    // The dictionary named the file and what is wrong with it.
+    if (!file.IsEmpty()) {
+        const CStringDyn message = "Dictionary " + file + " " + why + "; the pair is left out";
+        OutputMessage(message.c_str());
+        return;
+    }
     const bool btree = ModeWord(CEngineSettings::kKeyLive) || ModeWord(CEngineSettings::kKeyBtree);
     const char* tails[] = {btree ? "GEN.CDS" : "GEN.IDD", btree ? "GEN.CDS" : "GEN.IID"};
     // The first file that is not there as it should be; the data file when
     // both are there (its content refused the dictionary).
-    CStringDyn file = folder + prefix + tails[0];
+    CStringDyn path = folder + prefix + tails[0];
     for (const char* tail : tails) {
         if (!FileProblem(kDirNone, folder + prefix + tail).IsEmpty()) {
-            file = folder + prefix + tail;
+            path = folder + prefix + tail;
             break;
         }
     }
-    ReportDictionary(file, TBL_CORRUPT_FILE, "; the pair is left out");
+    ReportDictionary(path, TBL_CORRUPT_FILE, "; the pair is left out");
 }
 
 bool CLexiconDirectory::AddGeneralDictionary(const CStringDyn& prefix, const CStringDyn& folder,
-                                             CLanguagePairRecord& record, CDictionarySet& set) {
+                                             CLanguagePairRecord& record, CDictionarySet& set,
+                                             CStringDyn& file, CStringDyn& why) {
     const int32_t source = set.SourceLanguage();
     const int32_t target = set.TargetLanguage();
     const CStringDyn generalPath = folder + prefix + "GEN";
@@ -432,25 +488,15 @@ bool CLexiconDirectory::AddGeneralDictionary(const CStringDyn& prefix, const CSt
         general.reset(new (qzfault::kMayFail) CDictionaryFile(
             source, target, generalPath, CDictionaryFile::ModeOpen, CStringDyn()));
     else
-        general.reset(new (qzfault::kMayFail) CDictionary700(source, target, generalPath));
-    if (!usable(general))
-        return false;
-    // A data or index file cut short still serves the words (or word
-    // forms) before the cut; the user learns that the others are missing.
-    if (const auto* single = dynamic_cast<const CDictionary700*>(general.get()); single != nullptr) {
-        const struct {
-            bool cut;
-            const char* tail;
-            const char* what;
-        } files[] = {{single->IsCutShort(), "GEN.IDD", "words"},
-                     {single->IsIndexCutShort(), "GEN.IID", "word forms"}};
-        for (const auto& file : files) {
-            if (!file.cut) continue;
-            const CStringDyn message = "Dictionary " + prefix + file.tail +
-                                       " is damaged: it is cut short, and the " + file.what +
-                                       " after the cut are missing";
-            OutputMessage(message.c_str());
+        general.reset(new (qzfault::kMayFail)
+                          CDictionary700(source, target, generalPath, EDict700Use::General));
+    if (!usable(general)) {
+        // A single-file dictionary names the file that kept it out.
+        if (const auto* single = dynamic_cast<const CDictionary700*>(general.get())) {
+            file = single->ProblemFile();
+            why = single->Problem();
         }
+        return false;
     }
     if (!usable(custom)) {
         // A customisation file that cannot be used is reported and left out:

@@ -149,11 +149,20 @@ private:
     void CreatePairOptions(CLanguagePairRecord& record);
     // The general dictionary (with its customisation overlay unless LIVE)
     // from the folder into the set.
+    // When it cannot be used, the file that kept it out (without its folder)
+    // and what is wrong with it, when the dictionary knows.
     [[nodiscard]] bool AddGeneralDictionary(const CStringDyn& prefix, const CStringDyn& folder,
-                                            CLanguagePairRecord& record, CDictionarySet& set);
-    // Says which file of the general dictionary of the prefix in the folder
-    // kept the pair out, and what is wrong with it.
-    void ReportGeneralDictionary(const CStringDyn& prefix, const CStringDyn& folder) const;
+                                            CLanguagePairRecord& record, CDictionarySet& set,
+                                            CStringDyn& file, CStringDyn& why);
+    // Whether the single-file general dictionary of the prefix passes the
+    // check of its files' headers in the local or the shared data folder;
+    // when not, the file that fails (without its folder) and why.
+    bool GeneralFilesSound(const CStringDyn& prefix, CStringDyn& file, CStringDyn& why) const;
+    // Says, once, which file of the general dictionary of the prefix kept
+    // the pair out and what is wrong with it: the file and words given, or
+    // else the first file of the folder that is not there as it should be.
+    void ReportGeneralDictionary(const CStringDyn& prefix, const CStringDyn& folder,
+                                 const CStringDyn& file, const CStringDyn& why) const;
     void AddOtherDictionaries(const CStringDyn& prefix, CDictionarySet& set);
     // A dictionary another process holds is kept for a later retry and
     // reported once (not again when `retry`).

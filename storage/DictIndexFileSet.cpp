@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/FileSystem.h"
-#include "core/OutputMessage.h"
 #include "storage/Dictionary700File.h"
 #include "storage/Table.h"
 #include "storage/TableError.h"
@@ -55,17 +54,11 @@ CDictIndexFileSet::CDictIndexFileSet(TSingleFileStore, const CStringDyn& path, i
     : m_language(language) {
     m_file = std::make_unique<CDictionary700File>(path, &m_record, EDict700Variant::Index);
     m_status = TableStatusOfReader(m_file->TakeStatus(), EDict700Variant::Index);
-    // A missing index file is an empty index; one that is there and cannot
-    // be read is an error. Something in its place that is no file to read
-    // (a folder, a link that leads nowhere, no permission) is said: the
-    // dictionary goes on without its word forms.
-    if (m_file->IsOpen()) return;
-    const CStringDyn why = FileProblem(kDirBase, path);
-    if (why.IsEmpty()) return;
-    m_status = 0;
-    if (why != "is missing")
-        OutputMessage(
-            ("Dictionary " + path.FileName() + " " + why + "; its word forms are not used").c_str());
+    // A file that cannot be opened (missing, a folder, a link that leads
+    // nowhere, no permission) is an empty index; one that is there and
+    // cannot be read is an error. The dictionary that owns the set says
+    // what is wrong with the file.
+    if (m_file->Fault() == EDict700Fault::Missing) m_status = 0;
 }
 
 CDictIndexFileSet::~CDictIndexFileSet() = default;

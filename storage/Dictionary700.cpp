@@ -7,6 +7,7 @@
 #include "core/CharTables.h"
 #include "core/FileSystem.h"
 #include "core/LangString.h"
+#include "core/OutputMessage.h"
 #include "lang/LanguageTable.h"
 #include "model/DictWordHandle.h"
 #include "model/FileEntry.h"
@@ -73,29 +74,83 @@ CStringDyn NearestHeadwordInEntry(const CStringDyn& word, const CLexEntryHandle&
 
 } // namespace
 
+namespace {
+
+// What is wrong with a file that did not open, in words that follow its
+// name.
+CStringDyn FaultWords(EDict700Fault fault, const CStringDyn& path) {
+    switch (fault) {
+    case EDict700Fault::None: break;
+    case EDict700Fault::Missing: {
+        // Missing, a folder, a link that leads nowhere, no permission.
+        const CStringDyn why = FileProblem(kDirBase, path);
+        return why.IsEmpty() ? CStringDyn("cannot be opened") : why;
+    }
+    case EDict700Fault::Unreadable: return "cannot be read";
+    case EDict700Fault::Damaged: return "is damaged";
+    case EDict700Fault::OtherVersion: return "is of another version";
+    }
+    return CStringDyn();
+}
+
+// The fault of a reader that opened or not: a file cut short in its records
+// is no whole file.
+EDict700Fault WholeFileFault(const CDictionary700File& file) {
+    if (file.IsCutShort()) return EDict700Fault::Damaged;
+    return file.Fault();
+}
+
+} // namespace
+
 CDictionary700::CDictionary700(int32_t sourceLanguage, int32_t targetLanguage,
-                               const CStringDyn& basePath)
+                               const CStringDyn& basePath, EDict700Use use)
     : CDictionaryBase(sourceLanguage, targetLanguage), m_codec(sourceLanguage, targetLanguage),
       m_basePath(basePath) {
     SetWritable(false);
     SetEnabled(true);
     SetShared(LiesInSharedDir(basePath));
-    m_reader = std::make_unique<CDictionary700File>(basePath.WithExtension("IDD"), &m_codec,
-                                                    EDict700Variant::Data);
-    m_index = std::make_unique<CDictIndexFileSet>(SingleFileStore, basePath.WithExtension("IID"),
-                                                  sourceLanguage);
+    const CStringDyn dataPath = basePath.WithExtension("IDD");
+    const CStringDyn indexPath = basePath.WithExtension("IID");
+    m_reader = std::make_unique<CDictionary700File>(dataPath, &m_codec, EDict700Variant::Data);
+    m_index = std::make_unique<CDictIndexFileSet>(SingleFileStore, indexPath, sourceLanguage);
     SetError(m_reader->TakeStatus());
+    const bool general = use == EDict700Use::General;
+    const CDictionary700File& index = *m_index->SingleFile();
+    const EDict700Fault dataFault = general ? WholeFileFault(*m_reader) : m_reader->Fault();
+    const EDict700Fault indexFault = general ? WholeFileFault(index) : index.Fault();
+    if (dataFault != EDict700Fault::None) {
+        m_problemFile = dataPath.FileName();
+        m_problem = FaultWords(dataFault, dataPath);
+        if (!HasError()) SetError(TBL_CORRUPT_FILE);
+    } else if (indexFault != EDict700Fault::None) {
+        const CStringDyn why = FaultWords(indexFault, indexPath);
+        if (general) {
+            m_problemFile = indexPath.FileName();
+            m_problem = why;
+            SetError(TBL_CORRUPT_FILE);
+        } else if (why != "is missing") {
+            // An added dictionary goes on without its word forms.
+            OutputMessage(
+                ("Dictionary " + indexPath.FileName() + " " + why + "; its word forms are not used")
+                    .c_str());
+        }
+    }
     if (!HasError()) AbbreviationSet().AddList(m_reader->AbbreviationList());
 }
 
-CDictionary700::~CDictionary700() = default;
-
-bool CDictionary700::IsCutShort() const { return m_reader && m_reader->IsCutShort(); }
-
-bool CDictionary700::IsIndexCutShort() const {
-    const CDictionary700File* index = IndexFile();
-    return index != nullptr && index->IsCutShort();
+bool CDictionary700::CheckGeneralFiles(const CStringDyn& basePath, CStringDyn& file, CStringDyn& why) {
+    for (const char* extension : {"IDD", "IID"}) {
+        const CStringDyn path = basePath.WithExtension(extension);
+        const EDict700Fault fault = CDictionary700File::CheckHeader(path);
+        if (fault == EDict700Fault::None) continue;
+        file = path.FileName();
+        why = FaultWords(fault, path);
+        return false;
+    }
+    return true;
 }
+
+CDictionary700::~CDictionary700() = default;
 
 CStringDyn CDictionary700::Fold(const CStringDyn& word) const {
     return FoldIn(word, SourceLanguage());

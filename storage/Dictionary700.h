@@ -14,14 +14,40 @@
 
 class CDictIndexFileSet;
 
+// How much of a single-file dictionary must be sound for it to serve.
+enum class EDict700Use : uint8_t {
+    // A dictionary the user added: without its index file it serves its
+    // data file alone (an index file that is there and cannot be used is
+    // said), and a data file cut short serves the entries before the cut.
+    Added,
+    // A direction's general dictionary: the analysis reads word forms from
+    // its index file and takes a missing form for another reading, so both
+    // files must be there whole; anything less leaves the dictionary with
+    // an error and says nothing (its owner says it, once).
+    General,
+};
+
 class CDictionary700 : public CDictionaryBase {
 public:
     // Answer of the editor operations that would change the dictionary.
     static constexpr int16_t ReadOnlyEdit = -1;
 
-    // Opens both files; a data file that cannot be opened leaves error 3.
-    CDictionary700(int32_t sourceLanguage, int32_t targetLanguage, const CStringDyn& basePath);
+    // Opens both files; a data file that cannot be opened leaves error 3,
+    // a general dictionary whose files are not whole TBL_CORRUPT_FILE.
+    CDictionary700(int32_t sourceLanguage, int32_t targetLanguage, const CStringDyn& basePath,
+                   EDict700Use use = EDict700Use::Added);
     ~CDictionary700() override;
+
+    // Checks the headers of a general dictionary's two files, as far as
+    // that is cheap (CDictionary700File::CheckHeader): false, with the
+    // name of the first file that fails (without its folder) and what is
+    // wrong with it in words that follow that name ("is damaged").
+    static bool CheckGeneralFiles(const CStringDyn& basePath, CStringDyn& file, CStringDyn& why);
+    // The file that kept the dictionary from serving (without its folder)
+    // and what is wrong with it, in words that follow its name; empty when
+    // nothing did, or nothing more than the error says.
+    const CStringDyn& ProblemFile() const { return m_problemFile; }
+    const CStringDyn& Problem() const { return m_problem; }
 
     bool LookUp(const CStringDyn& key, CLexEntryHandle& entry) override;
     bool LookUpLongest(const CStringDyn& text, uint8_t& length, CLexEntryHandle& entry) override;
@@ -31,11 +57,6 @@ public:
     bool HasIndex() override;
     // A read past the end of a file or a damaged block is a damaged file.
     int16_t FileFault(int16_t error) override;
-    // Whether the data file ends before its last record: the entries
-    // before the cut are found, the others are missing.
-    bool IsCutShort() const;
-    // The same of the index file: the word forms before the cut are found.
-    bool IsIndexCutShort() const;
     std::unique_ptr<CEntryFilter> CreateFilter() override;
     CWordSet& Abbreviations() override;
     int32_t EntryCount() override;
@@ -110,6 +131,8 @@ private:
     std::unique_ptr<CDictionary700File> m_reader;
     std::unique_ptr<CDictIndexFileSet> m_index;
     CStringDyn m_basePath;
+    CStringDyn m_problemFile;
+    CStringDyn m_problem;
 };
 
 // A cursor over the entries of a single-file dictionary; it keeps its own

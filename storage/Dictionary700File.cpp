@@ -7,7 +7,6 @@
 #include <tuple>
 
 #include "core/FileSystem.h"
-#include "core/OutputMessage.h"
 #include "core/SoftCheck.h"
 #include "platform/os/File.h"
 #include "storage/TableError.h"
@@ -96,6 +95,47 @@ private:
     bool m_pending = false;
     uint8_t m_low = 0;
 };
+
+// Whether a header (of at least kHeaderSize bytes) begins with the version
+// text of this format: "N.NN Dictionary" with other digits is another
+// version of it, anything else is no such file.
+EDict700Fault VersionFault(const uint8_t* h) {
+    constexpr std::size_t versionLength = sizeof kVersion - 1;
+    if (h[0] == versionLength && std::memcmp(h + 1, kVersion, versionLength) == 0)
+        return EDict700Fault::None;
+    constexpr std::string_view kName = " Dictionary";
+    const bool ofTheFormat =
+        h[0] == versionLength &&
+        std::memcmp(h + 1 + versionLength - kName.size(), kName.data(), kName.size()) == 0;
+    return ofTheFormat ? EDict700Fault::OtherVersion : EDict700Fault::Damaged;
+}
+
+// The numbers of a header that say where the parts of the file lie.
+struct THeaderNumbers {
+    uint32_t keyCount = 0;
+    int n = 0;
+    int middleBlocks = 0;
+    uint64_t keyRegion = 0;
+    uint64_t keyRegionSize = 0;
+};
+
+// Reads the numbers of a header and checks that they describe a file that
+// is there in full, up to the end of the key region, in a file of `size`
+// bytes.
+EDict700Fault NumbersFault(const uint8_t* h, uint64_t size, THeaderNumbers& numbers) {
+    numbers.keyCount = Little(h + kKeyCountOffset, 4);
+    numbers.n = static_cast<int>(Little(h + kBlockSizeOffset, 2));
+    numbers.middleBlocks = static_cast<int>(Little(h + kMiddleBlocksOffset, 2));
+    numbers.keyRegionSize = Little(h + kKeyRegionSizeOffset, 4);
+    const auto n = static_cast<uint64_t>(numbers.n);
+    if (numbers.n < 1 || numbers.n > static_cast<int>(kMaxBlockSize) || numbers.middleBlocks < 1 ||
+        numbers.middleBlocks > static_cast<int>(kMaxMiddleBlocks) || numbers.keyCount > n * n * n)
+        return EDict700Fault::Damaged;
+    const uint64_t middle = kHeaderSize + kTopEntrySize * n;
+    numbers.keyRegion = middle + kMiddleEntrySize * n * static_cast<uint64_t>(numbers.middleBlocks);
+    return numbers.keyRegion + numbers.keyRegionSize > size ? EDict700Fault::Damaged
+                                                            : EDict700Fault::None;
+}
 
 } // namespace
 
@@ -206,14 +246,30 @@ bool CDictionary700File::Fail(int16_t status) {
     return false;
 }
 
-bool CDictionary700File::OpenFailed(EOpenFailure failure) {
-    if (failure == EOpenFailure::Unreadable)
-        OutputMessage((CStringDyn("Error reading ") + m_path).c_str());
-    else if (failure == EOpenFailure::WrongVersion)
-        OutputMessage((m_path + " is wrong version").c_str());
+bool CDictionary700File::OpenFailed(EDict700Fault fault) {
+    m_fault = fault;
     m_shared.reset();
     m_open = false;
     return Fail(DICT700_NOT_OPEN);
+}
+
+EDict700Fault CDictionary700File::CheckHeader(const CStringDyn& path) {
+    std::unique_ptr<CBinaryFile> file = OpenFileRead(kDirBase, path);
+    if (!file || file->Error() != 0) return EDict700Fault::Missing;
+    const int32_t size = file->Size();
+    if (file->Error() != 0) return EDict700Fault::Unreadable;
+    if (size < static_cast<int32_t>(kHeaderSize)) return EDict700Fault::Damaged;
+    uint8_t header[kHeaderSize];
+    file->Seek(0);
+    for (uint16_t at = 0; at < kHeaderSize;) {
+        uint16_t got = 0;
+        file->ReadSome(header + at, static_cast<uint16_t>(kHeaderSize - at), got);
+        if (got == 0) return EDict700Fault::Unreadable;
+        at = static_cast<uint16_t>(at + got);
+    }
+    if (const EDict700Fault fault = VersionFault(header); fault != EDict700Fault::None) return fault;
+    THeaderNumbers numbers;
+    return NumbersFault(header, static_cast<uint64_t>(size), numbers);
 }
 
 void CDictionary700File::Adopt(std::shared_ptr<const TShared> shared) {
@@ -226,6 +282,7 @@ void CDictionary700File::Adopt(std::shared_ptr<const TShared> shared) {
         CStringDyn::FromBytes(m_shared->abbreviations.data(), m_shared->abbreviations.size());
     m_cutShort = m_shared->cutShort;
     m_open = true;
+    m_fault = EDict700Fault::None;
     m_status = DICT700_OK;
 }
 
@@ -233,12 +290,12 @@ void CDictionary700File::Open(EDict700Variant variant) {
     m_status = DICT700_OK;
     std::unique_ptr<CBinaryFile> file = OpenFileRead(kDirBase, m_path);
     if (!file || file->Error() != 0) {
-        OpenFailed(EOpenFailure::Missing);
+        OpenFailed(EDict700Fault::Missing);
         return;
     }
     const int32_t size = file->Size();
     if (file->Error() != 0 || size < static_cast<int32_t>(kHeaderSize)) {
-        OpenFailed(EOpenFailure::Unreadable);
+        OpenFailed(file->Error() != 0 ? EDict700Fault::Unreadable : EDict700Fault::Damaged);
         return;
     }
     // A disk file is known by what its handle says of it, so that a file
@@ -263,7 +320,7 @@ void CDictionary700File::Open(EDict700Variant variant) {
         uint16_t got = 0;
         file->ReadSome(bytes.data() + at, want, got);
         if (got == 0 || (file->Error() != 0 && file->Error() != kFileErrRead)) {
-            OpenFailed(EOpenFailure::Unreadable);
+            OpenFailed(EDict700Fault::Unreadable);
             return;
         }
         at += got;
@@ -282,13 +339,8 @@ void CDictionary700File::Open(EDict700Variant variant) {
 bool CDictionary700File::CheckAndDerive(TShared& d) {
     const std::vector<uint8_t>& bytes = d.bytes;
     const uint8_t* h = bytes.data();
-    const std::size_t versionLength = sizeof kVersion - 1;
-    if (h[0] != versionLength || std::memcmp(h + 1, kVersion, versionLength) != 0)
-        return OpenFailed(EOpenFailure::WrongVersion);
-    const uint32_t keyCount = Little(h + kKeyCountOffset, 4);
-    m_n = static_cast<int>(Little(h + kBlockSizeOffset, 2));
-    d.middleBlocks = static_cast<int>(Little(h + kMiddleBlocksOffset, 2));
-    d.keyRegionSize = Little(h + kKeyRegionSizeOffset, 4);
+    if (const EDict700Fault fault = VersionFault(h); fault != EDict700Fault::None)
+        return OpenFailed(fault);
     const uint8_t titleLength = std::min<uint8_t>(h[kTitleOffset], kTitleSize - 1);
     d.title.assign(reinterpret_cast<const char*>(h + kTitleOffset + 1), titleLength);
     m_title = CStringDyn::FromBytes(d.title.data(), d.title.size());
@@ -299,18 +351,19 @@ bool CDictionary700File::CheckAndDerive(TShared& d) {
 
     // The header's numbers must describe a file that is there in full, up to
     // the end of the key region.
+    THeaderNumbers numbers;
+    const EDict700Fault fault = NumbersFault(h, bytes.size(), numbers);
+    m_n = numbers.n;
+    d.middleBlocks = numbers.middleBlocks;
+    d.keyRegionSize = numbers.keyRegionSize;
+    if (fault != EDict700Fault::None) return OpenFailed(fault);
     const auto n = static_cast<uint64_t>(m_n);
-    if (m_n < 1 || m_n > static_cast<int>(kMaxBlockSize) || d.middleBlocks < 1 ||
-        d.middleBlocks > static_cast<int>(kMaxMiddleBlocks) || keyCount > n * n * n)
-        return OpenFailed(EOpenFailure::Unreadable);
-    m_keyCount = static_cast<int32_t>(keyCount);
+    m_keyCount = static_cast<int32_t>(numbers.keyCount);
     d.n = m_n;
     d.keyCount = m_keyCount;
     const uint64_t top = kHeaderSize;
     const uint64_t middle = top + kTopEntrySize * n;
-    d.keyRegion = middle + kMiddleEntrySize * n * static_cast<uint64_t>(d.middleBlocks);
-    if (d.keyRegion + d.keyRegionSize > bytes.size())
-        return OpenFailed(EOpenFailure::Unreadable);
+    d.keyRegion = numbers.keyRegion;
     // Both index levels are read and checked now: every key field fits, every
     // block number names a middle block and every offset lies in the key region.
     const auto readEntry = [&](uint64_t at, TIndexEntry& entry, int valueBytes) {
@@ -324,12 +377,12 @@ bool CDictionary700File::CheckAndDerive(TShared& d) {
     for (int i = 0; i < m_n; ++i)
         if (!readEntry(top + kTopEntrySize * i, d.top[i], 1) ||
             d.top[i].value >= static_cast<uint32_t>(d.middleBlocks))
-            return OpenFailed(EOpenFailure::Unreadable);
+            return OpenFailed(EDict700Fault::Damaged);
     d.middle.resize(static_cast<std::size_t>(m_n) * d.middleBlocks);
     for (std::size_t i = 0; i < d.middle.size(); ++i)
         if (!readEntry(middle + kMiddleEntrySize * i, d.middle[i], 4) ||
             d.middle[i].value >= d.keyRegionSize)
-            return OpenFailed(EOpenFailure::Unreadable);
+            return OpenFailed(EDict700Fault::Damaged);
     d.keyBlocks = std::make_unique<std::atomic<const TKeyBlock*>[]>(d.middle.size());
     return true;
 }

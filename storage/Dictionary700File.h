@@ -92,6 +92,16 @@ constexpr uint32_t kMaxOffset24 = 0xFFFFFF;
 // texts, the data file's are nibble-coded.
 enum class EDict700Variant : uint8_t { Index = 0, Data = 1 };
 
+// What kept a file from opening. The reader says nothing itself: its owner
+// says what is wrong, once, naming the file as the user knows it.
+enum class EDict700Fault : uint8_t {
+    None,
+    Missing,      // no file to open there (missing, a folder, a link, no permission)
+    Unreadable,   // the system failed to read it
+    Damaged,      // its bytes are not a sound file of this format
+    OtherVersion, // the header names another version of the format
+};
+
 // Reader status codes.
 constexpr int16_t DICT700_OK = 0;
 constexpr int16_t DICT700_READ_ERROR = 1; // a read past the end of the file
@@ -125,7 +135,16 @@ public:
     CDictionary700File& operator=(const CDictionary700File&) = delete;
     ~CDictionary700File();
 
+    // Checks what can be checked without reading the whole file: that it
+    // opens, that its header is of this format and version with sound
+    // numbers, and that the file is as long as the header says its index
+    // levels and keys are. A file that passes may still be refused when it
+    // is opened (damaged index levels) or be cut short in its records.
+    static EDict700Fault CheckHeader(const CStringDyn& path);
+
     bool IsOpen() const { return m_open; }
+    // Why the file did not open; None when it did.
+    EDict700Fault Fault() const { return m_fault; }
     // Whether the file ends before its last record does: the records
     // before the cut are read as usual, the rest is missing.
     bool IsCutShort() const { return m_open && m_cutShort; }
@@ -230,9 +249,7 @@ private:
 
     void Open(EDict700Variant variant);
     bool Fail(int16_t status);
-    // The file missing (no message), unreadable or damaged, or of another version.
-    enum class EOpenFailure { Missing, Unreadable, WrongVersion };
-    bool OpenFailed(EOpenFailure failure);
+    bool OpenFailed(EDict700Fault fault);
     // Checks the bytes read into a new copy and derives the header fields
     // and both index levels; false, with the open failed, when they are
     // not sound.
@@ -265,6 +282,7 @@ private:
 
     int16_t m_status = DICT700_OK;
     bool m_open = false;
+    EDict700Fault m_fault = EDict700Fault::None;
     EDict700Variant m_variant = EDict700Variant::Data;
     CStringDyn m_path;
     CTableRecord* m_record = nullptr;

@@ -68,6 +68,12 @@ struct FileKind {
     // Whether the engine's load finds the damage, before any direction is
     // used.
     bool foundAtLoad = false;
+    // Whether a cut may lie beyond what the load checks (a file's records),
+    // so that it is found when the direction is first used.
+    bool cutFoundAtUse = false;
+    // Whether every direction still offered translates as with the sound
+    // file: what the file holds is either whole or not used.
+    bool translatesAsSound = false;
 };
 
 const FileKind kKinds[] = {
@@ -75,8 +81,15 @@ const FileKind kKinds[] = {
     {"UserDictionary", "ESmine.CDS", true, {}, nullptr, true},
     {"EditedUserDictionary", "ESmine.CDS", false, {}, "ESmine.CDS-locks", true},
     {"OptionFile", "ES.bop", false, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}}, nullptr, true},
+    // The general dictionary's data and index files are checked by their
+    // headers when the engine loads and whole when the direction is first
+    // used: any damage keeps the pair out, said once by the file's name.
     {"GeneralDictionary", "ESGEN.IDD", false, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}},
-     nullptr, true, true},
+     nullptr, true, false, true, true, true},
+    {"GeneralIndex", "ESGEN.IID", false, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}},
+     nullptr, true, false, true, true, true},
+    {"OtherDirectionsIndex", "SEGEN.IID", false, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}},
+     nullptr, true, false, true, true, true},
     {"RulesFile", "ESGEN.RUL", false, {{kEnglishId, kSpanishId}}},
     {"InflectionTable",
      "English.VER",
@@ -96,8 +109,6 @@ const FileKind kKinds[] = {
      false,
      true},
     {"StringResources", "KELDA.MNU", false, {}},
-    // A general dictionary without its index of word forms serves its words.
-    {"GeneralIndex", "ESGEN.IID", true, {}},
     // A language without a morphology table is served without one.
     {"MorphologyTable", "Spanish.MOD", true, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}}, nullptr, true,
      false, true},
@@ -191,6 +202,17 @@ TEST_P(DamagedFilesTest, IsReportedAndTheRestTranslates) {
     if (damage == Damage::Unreadable && geteuid() == 0)
         GTEST_SKIP() << "the tests run as root, who reads any file";
     ASSERT_NO_FATAL_FAILURE(MakeSound(kind));
+    // What every direction gives with the sound files.
+    std::map<std::pair<int32_t, int32_t>, std::string> sound;
+    if (kind.translatesAsSound) {
+        CLoadingEngine engine;
+        Load(engine);
+        for (const auto& [source, target] : kAllDirections) {
+            const int32_t s = SessionOn(engine, source, target);
+            ASSERT_GE(s, 0);
+            sound[{source, target}] = Translate(engine, s, SentenceIn(source));
+        }
+    }
     if (kind.leftover) std::ofstream(Program() / kind.leftover) << "";
     Apply(Program() / kind.file, damage);
     Messages().clear();
@@ -234,11 +256,15 @@ TEST_P(DamagedFilesTest, IsReportedAndTheRestTranslates) {
                         (damage == Damage::Missing ||
                          ((damage == Damage::Directory || damage == Damage::LoopingLink) &&
                           std::string(kind.name) == "UserDictionary"));
+    const bool cutShort = damage == Damage::Truncated || damage == Damage::Cut;
+    const bool foundAtLoad = kind.foundAtLoad && !(kind.cutFoundAtUse && cutShort);
     if (normal) {
         EXPECT_TRUE(Messages().empty()) << all;
     } else {
-        if (kind.foundAtLoad) {
+        if (foundAtLoad) {
             EXPECT_EQ(saidAtLoad, Messages().size()) << "said only at first use: " << all;
+        }
+        if (kind.foundAtLoad) {
             EXPECT_EQ(Messages().size(), 1u) << all;
             EXPECT_EQ(all.find('/'), std::string::npos) << "a folder of the machine: " << all;
         }
@@ -262,7 +288,6 @@ TEST_P(DamagedFilesTest, IsReportedAndTheRestTranslates) {
         return;
     }
     std::set<std::pair<int32_t, int32_t>> gone;
-    const bool cutShort = damage == Damage::Truncated || damage == Damage::Cut;
     if (!normal && !(kind.servesWhatItHolds && cutShort))
         gone.insert(kind.gone.begin(), kind.gone.end());
     // An option file that is missing leaves its pair out as well.
@@ -273,7 +298,7 @@ TEST_P(DamagedFilesTest, IsReportedAndTheRestTranslates) {
         const Outcome& o = outcomes[{source, target}];
         if (gone.count({source, target}) != 0) {
             EXPECT_FALSE(o.offered) << "still offered";
-            if (kind.foundAtLoad) {
+            if (foundAtLoad) {
                 EXPECT_FALSE(o.offeredAtLoad) << "offered until first used";
             }
             continue;
@@ -281,6 +306,10 @@ TEST_P(DamagedFilesTest, IsReportedAndTheRestTranslates) {
         ASSERT_TRUE(o.offered) << "not offered";
         EXPECT_EQ(o.error, 0);
         EXPECT_FALSE(o.out.empty());
+        if (kind.translatesAsSound) {
+            const std::string& expected = sound[std::pair(source, target)];
+            EXPECT_EQ(o.out, expected);
+        }
     }
 }
 

@@ -75,14 +75,19 @@ protected:
     }
 
     // A general dictionary written from the word-list text, replacing the
-    // files of the same name.
+    // files of the same name. A general dictionary is used only with its
+    // index of word forms: a text without forms gets one that no sentence
+    // of the tests holds.
     void WriteDictionary(const char* base, int32_t source, int32_t target, const char* text) {
         namespace fs = std::filesystem;
         for (const char* extension : {".IDD", ".IID"})
             fs::remove(Program() / (std::string(base) + extension));
         CDictionary700Writer writer(source, target);
         std::string error;
-        ASSERT_TRUE(writer.AddSource(text, base, error)) << error;
+        std::string words = text;
+        if (words.rfind("form ", 0) != 0 && words.find("\nform ") == std::string::npos)
+            words += "form QZUNUSED | qzunused | 1 | 1 | 1\n";
+        ASSERT_TRUE(writer.AddSource(words, base, error)) << error;
         ASSERT_TRUE(writer.Write((Program() / base).string(), error)) << error;
     }
 

@@ -245,25 +245,37 @@ TEST_F(Dictionary700FileTest, DamagedKeyBlockFailsWithStatus6) {
     }
 }
 
+// What is not a sound file of this format is refused, and why is kept for
+// the owner to say: the reader itself says nothing (a message of its own
+// named the machine's folders and said the damage a second time). The
+// check of the header alone finds what lies in the header and the file's
+// size; the damaged index levels only the open finds.
 TEST_F(Dictionary700FileTest, RefusesWhatIsNotThisFormat) {
+    const EDict700Fault kVersion = EDict700Fault::OtherVersion;
+    const EDict700Fault kDamaged = EDict700Fault::Damaged;
+    const EDict700Fault kSound = EDict700Fault::None;
     struct Case {
         const char* name;
         void (*damage)(Golden&);
-        const char* message; // "V" for the version message, else "R" for a read error
+        EDict700Fault fault;
+        EDict700Fault byHeader; // what CheckHeader finds
     } cases[] = {
-        {"other version", [](Golden& g) { g.bytes[1] = '6'; }, "V"},
-        {"version length", [](Golden& g) { g.bytes[0] = 14; }, "V"},
-        {"no header", [](Golden& g) { g.bytes.resize(1000); }, "R"},
-        {"block size 0", [](Golden& g) { g.bytes[kBlockSizeOffset] = 0; }, "R"},
-        {"block size 256", [](Golden& g) { g.bytes[kBlockSizeOffset + 1] = 1; }, "R"},
-        {"no middle blocks", [](Golden& g) { g.bytes[kMiddleBlocksOffset] = 0; }, "R"},
-        {"more keys than slots", [](Golden& g) { g.bytes[kKeyCountOffset] = 9; }, "R"},
-        {"middle block out of range", [](Golden& g) { g.bytes[g.top + 12] = 1; }, "R"},
-        {"index key too long", [](Golden& g) { g.bytes[g.middle] = 12; }, "R"},
+        {"other version", [](Golden& g) { g.bytes[1] = '6'; }, kVersion, kVersion},
+        {"version length", [](Golden& g) { g.bytes[0] = 14; }, kDamaged, kDamaged},
+        {"no version text", [](Golden& g) { g.bytes[12] = 'd'; }, kDamaged, kDamaged},
+        {"empty", [](Golden& g) { g.bytes.clear(); }, kDamaged, kDamaged},
+        {"no header", [](Golden& g) { g.bytes.resize(1000); }, kDamaged, kDamaged},
+        {"block size 0", [](Golden& g) { g.bytes[kBlockSizeOffset] = 0; }, kDamaged, kDamaged},
+        {"block size 256", [](Golden& g) { g.bytes[kBlockSizeOffset + 1] = 1; }, kDamaged, kDamaged},
+        {"no middle blocks", [](Golden& g) { g.bytes[kMiddleBlocksOffset] = 0; }, kDamaged, kDamaged},
+        {"more keys than slots", [](Golden& g) { g.bytes[kKeyCountOffset] = 9; }, kDamaged, kDamaged},
+        {"middle block out of range", [](Golden& g) { g.bytes[g.top + 12] = 1; }, kDamaged, kSound},
+        {"index key too long", [](Golden& g) { g.bytes[g.middle] = 12; }, kDamaged, kSound},
         {"key-block offset out of range",
-         [](Golden& g) { g.bytes[g.middle + kMiddleEntrySize + 12] = 0xFF; }, "R"},
+         [](Golden& g) { g.bytes[g.middle + kMiddleEntrySize + 12] = 0xFF; }, kDamaged, kSound},
         {"key region past the end",
-         [](Golden& g) { g.bytes[kKeyRegionSizeOffset + 2] = 1; }, "R"},
+         [](Golden& g) { g.bytes[kKeyRegionSizeOffset + 2] = 1; }, kDamaged, kDamaged},
+        {"cut inside the key region", [](Golden& g) { g.bytes.resize(g.keyBlock1); }, kDamaged, kDamaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,22 +284,34 @@ TEST_F(Dictionary700FileTest, RefusesWhatIsNotThisFormat) {
         g_messages.clear();
         CaptureRecord record;
         const CStringDyn path = Save(g.bytes);
+        EXPECT_EQ(CDictionary700File::CheckHeader(path), c.byHeader);
         CDictionary700File file(path, &record, EDict700Variant::Data);
         EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(file.Fault(), c.fault);
         EXPECT_EQ(file.TakeStatus(), DICT700_NOT_OPEN);
-        ASSERT_EQ(g_messages.size(), 1u);
-        EXPECT_EQ(g_messages[0], *c.message == 'V' ? Str(path) + " is wrong version"
-                                                    : "Error reading " + Str(path));
+        EXPECT_TRUE(g_messages.empty()) << g_messages[0];
         // A file that did not open answers nothing.
         EXPECT_FALSE(file.HasKey("CAT"));
         EXPECT_FALSE(file.ReadKeyRecord("CAT"));
         EXPECT_EQ(Str(file.KeyAfter("A")), "");
         EXPECT_EQ(Str(file.KeyAtOrdinal(0)), "");
     }
+    // Nothing to open there, and the sound file.
     CaptureRecord record;
-    CDictionary700File missing(CStringDyn((dir_ / "none.IDD").string().c_str()), &record,
-                               EDict700Variant::Data);
+    const CStringDyn none((dir_ / "none.IDD").string().c_str());
+    CDictionary700File missing(none, &record, EDict700Variant::Data);
     EXPECT_EQ(missing.Status(), DICT700_NOT_OPEN);
+    EXPECT_EQ(missing.Fault(), EDict700Fault::Missing);
+    EXPECT_EQ(CDictionary700File::CheckHeader(none), EDict700Fault::Missing);
+    std::filesystem::create_directory(dir_ / "folder.IDD");
+    EXPECT_EQ(CDictionary700File::CheckHeader(CStringDyn((dir_ / "folder.IDD").string().c_str())),
+              EDict700Fault::Missing);
+    const CStringDyn sound = Save(Golden().bytes);
+    EXPECT_EQ(CDictionary700File::CheckHeader(sound), EDict700Fault::None);
+    CDictionary700File open(sound, &record, EDict700Variant::Data);
+    EXPECT_TRUE(open.IsOpen());
+    EXPECT_EQ(open.Fault(), EDict700Fault::None);
+    EXPECT_TRUE(g_messages.empty());
 }
 
 TEST_F(Dictionary700FileTest, FileCutAtEveryBoundary) {
@@ -574,7 +598,7 @@ TEST_F(Dictionary700FileTest, ReadersOfOneFileShareOneCopy) {
     EXPECT_FALSE(a.IsCutShort());
 }
 
-// A file that fails its open check is refused, with its message, at every
+// A file that fails its open check is refused, with its fault, at every
 // open, and leaves nothing in the registry.
 TEST_F(Dictionary700FileTest, FileRefusedAtOpenIsNeverShared) {
     Golden g;
@@ -588,8 +612,9 @@ TEST_F(Dictionary700FileTest, FileRefusedAtOpenIsNeverShared) {
         EXPECT_FALSE(file->IsOpen());
         EXPECT_EQ(file->SharedCopy(), nullptr);
         EXPECT_EQ(file->Status(), DICT700_NOT_OPEN);
+        EXPECT_EQ(file->Fault(), EDict700Fault::OtherVersion);
     }
-    EXPECT_EQ(g_messages, std::vector<std::string>(2, Str(path) + " is wrong version"));
+    EXPECT_TRUE(g_messages.empty());
     EXPECT_EQ(CDictionary700File::SharedCopiesHeld(), held);
 }
 

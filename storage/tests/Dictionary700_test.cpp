@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/OutputMessage.h"
 #include "model/FileEntry.h"
 #include "model/LexEntryHandle.h"
 #include "storage/Dictionary700Writer.h"
@@ -342,6 +343,95 @@ TEST_F(Dictionary700Test, MissingOrDamagedFiles) {
     EXPECT_EQ(out[0].status, TBL_CORRUPT_FILE);
     EXPECT_EQ(inSet.LeftOutStatus(0), TBL_CORRUPT_FILE);
     EXPECT_FALSE(inSet.LookUpExact("CAT", looked));
+}
+
+// A general dictionary needs both files whole: the analysis takes a word
+// form missing from the index for another reading, and a data file cut
+// short fails its look-ups after the cut. Any damage leaves it with an
+// error and the file and cause for its owner to say once; it says nothing
+// itself. A dictionary the user added goes on without a missing index, and
+// one that is there and cannot be used is said once, without a folder.
+std::vector<std::string> g_said;
+void Say(const char* text) { g_said.emplace_back(text); }
+
+TEST_F(Dictionary700Test, AGeneralDictionaryNeedsBothFilesWhole) {
+    dict.reset();
+    const std::filesystem::path data = dir_ / "ESTEST.IDD";
+    const std::filesystem::path index = dir_ / "ESTEST.IID";
+    std::string sound[2];
+    for (int i = 0; i < 2; ++i) {
+        std::ifstream in(i == 0 ? data : index, std::ios::binary);
+        sound[i].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    enum Damage { Missing, Empty, Header, CutInRecords, Folder };
+    const struct {
+        const char* name;
+        bool indexFile;
+        Damage damage;
+        const char* why;
+        bool foundByHeader; // CheckGeneralFiles finds it
+        const char* addedSays; // what a dictionary the user added says
+    } cases[] = {
+        {"data missing", false, Missing, "is missing", true, ""},
+        {"data empty", false, Empty, "is damaged", true, ""},
+        {"data of another version", false, Header, "is of another version", true, ""},
+        {"data cut in its records", false, CutInRecords, "is damaged", false, ""},
+        {"data a folder", false, Folder, "is a folder, not a file", true, ""},
+        {"index missing", true, Missing, "is missing", true, ""},
+        {"index empty", true, Empty, "is damaged", true,
+         "Dictionary ESTEST.IID is damaged; its word forms are not used"},
+        {"index of another version", true, Header, "is of another version", true,
+         "Dictionary ESTEST.IID is of another version; its word forms are not used"},
+        {"index cut in its records", true, CutInRecords, "is damaged", false, ""},
+        {"index a folder", true, Folder, "is a folder, not a file", true,
+         "Dictionary ESTEST.IID is a folder, not a file; its word forms are not used"},
+    };
+    MessageOutputHook = &Say;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path& path = c.indexFile ? index : data;
+        std::string bytes = sound[c.indexFile ? 1 : 0];
+        std::filesystem::remove(path);
+        if (c.damage == Folder) std::filesystem::create_directory(path);
+        if (c.damage == Header) bytes[1] = '6';
+        if (c.damage == CutInRecords) bytes.resize(bytes.size() - 2);
+        if (c.damage == Empty) bytes.clear();
+        if (c.damage != Missing && c.damage != Folder)
+            std::ofstream(path, std::ios::binary) << bytes;
+        g_said.clear();
+        {
+            CStringDyn file;
+            CStringDyn why;
+            EXPECT_EQ(CDictionary700::CheckGeneralFiles(Base(), file, why), !c.foundByHeader);
+            if (c.foundByHeader) {
+                EXPECT_EQ(Str(file), c.indexFile ? "ESTEST.IID" : "ESTEST.IDD");
+                EXPECT_EQ(Str(why), c.why);
+            }
+            CDictionary700 general(1000, 1001, Base(), EDict700Use::General);
+            EXPECT_NE(general.GetError(), 0);
+            EXPECT_EQ(Str(general.ProblemFile()), c.indexFile ? "ESTEST.IID" : "ESTEST.IDD");
+            EXPECT_EQ(Str(general.Problem()), c.why);
+            EXPECT_TRUE(g_said.empty()) << g_said[0];
+            // Added by the user: a damaged data file is an error its owner
+            // says; without a sound index it serves its words.
+            CDictionary700 added(1000, 1001, Base());
+            EXPECT_EQ(added.GetError() != 0, !c.indexFile && c.damage != CutInRecords);
+            const std::vector<std::string> said =
+                *c.addedSays ? std::vector<std::string>{c.addedSays} : std::vector<std::string>{};
+            EXPECT_EQ(g_said, said);
+        }
+        std::filesystem::remove_all(path);
+        std::ofstream(path, std::ios::binary) << sound[c.indexFile ? 1 : 0];
+    }
+    MessageOutputHook = nullptr;
+    // Whole, it serves.
+    CStringDyn file;
+    CStringDyn why;
+    EXPECT_TRUE(CDictionary700::CheckGeneralFiles(Base(), file, why));
+    CDictionary700 general(1000, 1001, Base(), EDict700Use::General);
+    EXPECT_EQ(general.GetError(), 0);
+    EXPECT_TRUE(general.HasIndex());
+    EXPECT_TRUE(general.ProblemFile().IsEmpty());
 }
 
 TEST(Dictionary700German, SharpSReachesItsKey) {
