@@ -11,10 +11,14 @@
 #include "platform/os/File.h"
 #include "platform/os/Path.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -56,20 +60,67 @@ std::string DiskPath(const CStringDyn& name) {
     return os::ResolvePath(DiskName(path));
 }
 
-// A new file beside `path` that no one else holds, created exclusively; its
-// path, empty when none could be made.
-std::string CreateSaveFile(const std::string& path) {
+// The copy a save writes beside the project (the project's name, ".~", a
+// number and ".$$$") and renames over it when it is whole. The save holds
+// the copy's lock (os::TryLockFile) from its creation until it is renamed
+// or removed: a copy of that name whose lock nobody holds was left by a
+// save that never ended (the process was killed), and the next open of the
+// project removes it.
+struct TSaveCopy {
+    std::string path;
+    os::FileHandle handle = os::kNoFile;
+};
+
+constexpr char kSaveCopyMark[] = ".~";
+constexpr char kSaveCopyEnd[] = ".$$$";
+
+// A new save copy beside `path`, created exclusively and locked; an empty
+// path when none could be made. It gets the permissions a new file of the
+// user gets (0666 less the umask).
+TSaveCopy CreateSaveFile(const std::string& path) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = path + ".~" + std::to_string(++counter % 10000) + ".$$$";
-        const os::OpenResult created = os::CreateExclusive(candidate);
+        const std::string candidate =
+            path + kSaveCopyMark + std::to_string(++counter % 10000) + kSaveCopyEnd;
+        const os::OpenResult created = os::CreateExclusive(candidate, 0666);
         if (created.Ok()) {
+            // An open of the project that found the new name before its lock
+            // was taken may have removed it: then another name is taken.
+            if (os::TryLockFile(created.handle) && os::StillNamed(created.handle))
+                return {candidate, created.handle};
             os::CloseFile(created.handle);
-            return candidate;
+            continue;
         }
         if (!os::PathExists(candidate)) break;
     }
     return {};
+}
+
+// Whether a folder entry is a save copy of the project file named `project`.
+bool IsSaveCopyOf(const std::string& entry, const std::string& project) {
+    const std::string head = project + kSaveCopyMark;
+    const std::size_t tail = sizeof kSaveCopyEnd - 1;
+    if (entry.size() <= head.size() + tail || entry.compare(0, head.size(), head) != 0 ||
+        entry.compare(entry.size() - tail, tail, kSaveCopyEnd) != 0)
+        return false;
+    const std::string number = entry.substr(head.size(), entry.size() - head.size() - tail);
+    return number.size() <= 4 &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Removes the save copies beside the project that saves which never ended
+// left: those whose lock no save holds, in this process or another.
+void RemoveAbandonedSaveCopies(const std::string& path) {
+    const std::filesystem::path project(path);
+    const std::string name = project.filename().string();
+    std::error_code error;
+    std::vector<std::string> abandoned;
+    for (std::filesystem::directory_iterator it(project.parent_path(), error), end;
+         !error && it != end; it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        if (IsSaveCopyOf(entry, name)) abandoned.push_back(it->path().string());
+    }
+    for (const std::string& copy : abandoned) (void)os::RemoveUnlockedFile(copy);
 }
 
 } // namespace
@@ -207,6 +258,7 @@ void CVmListMDF::SetFormatCode(const CStringDyn& code) {
 
 void CVmListMDF::Load(const CStringDyn& name, std::int32_t& source, std::int32_t& target) {
     m_projectStream.reset();
+    RemoveAbandonedSaveCopies(DiskPath(name));
     m_formatCode = CStringDyn();
     if (!MakeMdfDocument()) {
         SetError(kDocErrRecord);
@@ -409,7 +461,8 @@ bool CVmListMDF::WriteProject(CTextReader& file) {
 void CVmListMDF::SaveAs(const CStringDyn& name) {
     m_projectStream.reset();
     const std::string path = DiskPath(name);
-    const std::string temporary = CreateSaveFile(path);
+    const TSaveCopy copy = CreateSaveFile(path);
+    const std::string& temporary = copy.path;
     if (temporary.empty()) {
         SetError(kDocErrWrite);
         return;
@@ -429,9 +482,16 @@ void CVmListMDF::SaveAs(const CStringDyn& name) {
             if (!error && !whole) error = kDocErrWrite;
         }
     }
+    // A file that is replaced keeps its permissions; a new one has those
+    // the copy was created with.
+    const int mode = os::RegularFileMode(path);
+    if (!error && mode >= 0 && !os::SetFileMode(copy.handle, static_cast<unsigned>(mode)))
+        error = kDocErrWrite;
     if (!error && std::rename(temporary.c_str(), path.c_str()) != 0) error = kDocErrWrite;
+    if (error) os::RemoveFile(temporary);
+    // The lock goes once the copy is the project or is gone.
+    os::CloseFile(copy.handle);
     if (error) {
-        os::RemoveFile(temporary);
         SetError(error);
     } else {
         m_fileName = name;

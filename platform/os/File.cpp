@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,18 +46,56 @@ OpenResult OpenFile(const std::string& name, bool read, bool write, Disposition 
     return r;
 }
 
-OpenResult CreateExclusive(const std::string& path) {
+OpenResult CreateExclusive(const std::string& path, unsigned mode) {
     OpenResult r;
     int fd;
     do {
         fd = ::open(NativeSeparators(path).c_str(),
-                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         r.error = errno;
     else
         r.handle = fd;
     return r;
+}
+
+bool TryLockFile(FileHandle h) {
+    int result;
+    do {
+        result = ::flock(h, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+bool StillNamed(FileHandle h) {
+    struct stat st {};
+    return ::fstat(h, &st) == 0 && st.st_nlink > 0;
+}
+
+bool SetFileMode(FileHandle h, unsigned mode) {
+    return ::fchmod(h, static_cast<mode_t>(mode & 07777)) == 0;
+}
+
+int RegularFileMode(const std::string& path) {
+    struct stat st {};
+    if (::stat(NativeSeparators(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int>(st.st_mode & 07777);
+}
+
+bool RemoveUnlockedFile(const std::string& path) {
+    const std::string native = NativeSeparators(path);
+    const int fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat opened {};
+    struct stat named {};
+    // The lock is taken on the file that was opened, and the name removed
+    // only while it still leads to that file.
+    const bool removed = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && TryLockFile(fd) &&
+                         ::lstat(native.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+                         named.st_ino == opened.st_ino && ::unlink(native.c_str()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 std::int64_t ReadFile(FileHandle h, void* buffer, std::size_t count) {

@@ -31,8 +31,24 @@ struct OpenResult {
 OpenResult OpenFile(const std::string& name, bool read, bool write, Disposition disposition);
 
 // Creates a new file that must not exist yet, readable and writable by the
-// owner only; never follows an existing name.
-OpenResult CreateExclusive(const std::string& path);
+// owner only, or with the permission bits given less those the process's
+// umask takes away; never follows an existing name.
+OpenResult CreateExclusive(const std::string& path, unsigned mode = 0600);
+
+// Takes the exclusive lock of the file's open (flock) without waiting:
+// false when another open of the file holds it, in this process or another.
+// The lock goes when the last handle of that open is closed, also when the
+// process ends however it ends.
+bool TryLockFile(FileHandle h);
+// Whether the file a handle holds still has a name in a folder.
+bool StillNamed(FileHandle h);
+// Sets the permission bits of the file a handle holds.
+bool SetFileMode(FileHandle h, unsigned mode);
+// The permission bits of the regular file at a path; -1 when there is none.
+int RegularFileMode(const std::string& path);
+// Removes the regular file at a path unless an open of it holds its lock
+// (TryLockFile); true when it was removed.
+bool RemoveUnlockedFile(const std::string& path);
 
 // Reads up to `count` bytes; the number read (0 at the end), -1 on failure.
 std::int64_t ReadFile(FileHandle h, void* buffer, std::size_t count);
