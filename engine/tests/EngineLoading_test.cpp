@@ -128,6 +128,67 @@ TEST_F(EngineLoadingTest, APairWithoutItsOptionFileIsLeftOutAndReported) {
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Option file SE.bop is missing; the pair is left out"}));
 }
 
+// A general dictionary that cannot serve from the local folder is taken
+// from the shared folder when it is sound there; when neither serves, the
+// pair is left out from the start and the fault is said once, by file name:
+// the one of a file that is there rather than the missing one.
+TEST_F(EngineLoadingTest, AGeneralDictionaryIsCheckedInTheSharedFolderToo) {
+    const fs::path shared = fs::path(m_dir.Path()) / "shared";
+    fs::create_directories(shared);
+    std::ofstream(m_registry) << "VAZOR\\Servers\\" << (Program() / "ostravine").string()
+                              << "\\SharedPath = " << shared.string() << "\n";
+    struct Restore {
+        ~Restore() { SetSharedDir(CStringDyn()); }
+    } restore;
+    const fs::path local = Program();
+    const std::string sound[2] = {ScratchDir::Read((local / "ESGEN.IDD").string()),
+                                  ScratchDir::Read((local / "ESGEN.IID").string())};
+    enum State { Sound, Missing, Damaged };
+    const struct {
+        const char* name;
+        State localIdd, localIid, sharedIdd, sharedIid;
+        std::vector<std::string> said; // empty: the pair is offered
+    } cases[] = {
+        {"local index damaged, shared sound", Sound, Damaged, Sound, Sound, {}},
+        {"local index missing, shared sound", Sound, Missing, Sound, Sound, {}},
+        {"local missing, shared sound", Missing, Missing, Sound, Sound, {}},
+        {"local missing, shared index damaged", Missing, Missing, Sound, Damaged,
+         {"Dictionary ESGEN.IID is damaged; the pair is left out"}},
+        {"local index missing, shared index damaged", Sound, Missing, Sound, Damaged,
+         {"Dictionary ESGEN.IID is damaged; the pair is left out"}},
+        {"both damaged", Damaged, Sound, Sound, Damaged,
+         {"Dictionary ESGEN.IDD is damaged; the pair is left out"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto place = [&](const fs::path& folder, const char* file, const std::string& bytes,
+                               State state) {
+            fs::remove(folder / file);
+            if (state == Missing) return;
+            std::ofstream(folder / file, std::ios::binary)
+                << (state == Sound ? bytes : bytes.substr(0, 100));
+        };
+        place(local, "ESGEN.IDD", sound[0], c.localIdd);
+        place(local, "ESGEN.IID", sound[1], c.localIid);
+        place(shared, "ESGEN.IDD", sound[0], c.sharedIdd);
+        place(shared, "ESGEN.IID", sound[1], c.sharedIid);
+        Messages().clear();
+        CLoadingEngine engine;
+        Load(engine);
+        EXPECT_EQ(Messages(), c.said);
+        EXPECT_EQ(engine.PairCount(), c.said.empty() ? 2 : 0);
+        if (c.said.empty()) {
+            // Both directions load their general dictionaries at first use.
+            ASSERT_EQ(engine.Directory()->Pairs().size(), 1u);
+            const CLanguagePairRecord& pair = *engine.Directory()->Pairs().front();
+            ASSERT_TRUE(pair.setA && pair.setB);
+            EXPECT_GE(pair.setA->FindDictionary("ESGEN"), 0);
+            EXPECT_GE(pair.setB->FindDictionary("SEGEN"), 0);
+            EXPECT_EQ(Messages(), c.said);
+        }
+    }
+}
+
 TEST_F(EngineLoadingTest, FurtherDictionariesOfTheDirectionAreAdded) {
     WriteDictionary("ESEXTRA", LangEnglish, LangSpanish, "word red | 4 | 1 | rojo\n");
     // A file whose extension begins with a small letter is no dictionary.
