@@ -118,6 +118,18 @@ void ReportDictionary(const CStringDyn& file, int16_t status,
     OutputMessage(message.c_str());
 }
 
+// Of the faults of a general dictionary in the local and the shared folder,
+// keeps the one to say: the first found, unless its file is missing and the
+// other folder's file is there and cannot be used.
+void KeepTellingFault(CStringDyn& file, CStringDyn& why, const CStringDyn& triedFile,
+                      const CStringDyn& triedWhy) {
+    if (triedFile.IsEmpty()) return;
+    if (file.IsEmpty() || (why == "is missing" && triedWhy != "is missing")) {
+        file = triedFile;
+        why = triedWhy;
+    }
+}
+
 // The words of a dictionary that another process holds.
 constexpr const char* kBusyWords =
     " is busy: it is held by another program, and it comes into use as soon as that "
@@ -380,9 +392,7 @@ bool CLexiconDirectory::LoadPairDictionaries(CLanguagePairRecord& record) {
     const CStringDyn shared = GetSharedDir();
     const CStringDyn ab = PairPrefix(a, b);
     const CStringDyn ba = PairPrefix(b, a);
-    // The file that kept a general dictionary out and what is wrong with it:
-    // the first attempt's, unless that file is missing and the other
-    // folder's is there and cannot be used.
+    // The file that kept a general dictionary out and what is wrong with it.
     CStringDyn file;
     CStringDyn why;
     const auto general = [&](const CStringDyn& prefix, CDictionarySet& set) {
@@ -392,10 +402,7 @@ bool CLexiconDirectory::LoadPairDictionaries(CLanguagePairRecord& record) {
             CStringDyn triedFile;
             CStringDyn triedWhy;
             if (AddGeneralDictionary(prefix, folder, record, set, triedFile, triedWhy)) return true;
-            if (file.IsEmpty() || (why == "is missing" && !triedFile.IsEmpty() && triedWhy != "is missing")) {
-                file = triedFile;
-                why = triedWhy;
-            }
+            KeepTellingFault(file, why, triedFile, triedWhy);
         }
         return false;
     };
@@ -423,18 +430,13 @@ bool CLexiconDirectory::GeneralFilesSound(const CStringDyn& prefix, CStringDyn& 
                                           CStringDyn& why) const {
     // The local data folder's files, or the shared folder's when those
     // cannot be used (as the loading goes on to look there).
-    bool missingHere = true;
     for (const CStringDyn& folder : {LocalDataFolder(), GetSharedDir()}) {
         if (folder.IsEmpty()) continue;
         CStringDyn triedFile;
         CStringDyn triedWhy;
         if (CDictionary700::CheckGeneralFiles(folder + prefix + "GEN", triedFile, triedWhy))
             return true;
-        if (file.IsEmpty() || (missingHere && triedWhy != "is missing")) {
-            file = triedFile;
-            why = triedWhy;
-            missingHere = triedWhy == "is missing";
-        }
+        KeepTellingFault(file, why, triedFile, triedWhy);
     }
     return false;
 }
