@@ -127,6 +127,61 @@ TEST(FileTest, ExclusiveCreationRefusesAnExistingName) {
     EXPECT_EQ(second.error, EEXIST);
 }
 
+// A lock taken by one open of a file keeps every other open from taking it
+// until the handle closes; a file whose lock an open holds is never removed
+// by RemoveUnlockedFile, nor is what is no regular file.
+TEST(FileTest, ALockedFileIsNotRemovedAndAnUnlockedOneIs) {
+    ScratchDir dir;
+    const os::OpenResult held = os::CreateExclusive(dir / "held", 0640);
+    ASSERT_TRUE(held.Ok());
+    ASSERT_TRUE(os::TryLockFile(held.handle));
+    EXPECT_TRUE(os::StillNamed(held.handle));
+    const os::OpenResult other = os::OpenFile(dir / "held", true, false, os::Disposition::kOpenExisting);
+    ASSERT_TRUE(other.Ok());
+    EXPECT_FALSE(os::TryLockFile(other.handle));
+    os::CloseFile(other.handle);
+    dir.Write("free", "x");
+    dir.Write("target", "x");
+    std::filesystem::create_symlink("target", dir / "link");
+    std::filesystem::create_directory(dir / "folder");
+    const struct {
+        const char* name;
+        bool removed;
+    } cases[] = {{"held", false}, {"free", true}, {"link", false}, {"folder", false}, {"none", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(os::RemoveUnlockedFile(dir / c.name), c.removed);
+        EXPECT_EQ(std::filesystem::symlink_status(dir / c.name).type() != std::filesystem::file_type::not_found,
+                  !c.removed && std::string(c.name) != "none");
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "target"));
+    // Once the holder closes, the file is free to remove; its handle then
+    // holds a file without a name.
+    const os::OpenResult again = os::OpenFile(dir / "held", true, false, os::Disposition::kOpenExisting);
+    ASSERT_TRUE(again.Ok());
+    os::CloseFile(held.handle);
+    EXPECT_TRUE(os::RemoveUnlockedFile(dir / "held"));
+    EXPECT_FALSE(os::StillNamed(again.handle));
+    os::CloseFile(again.handle);
+}
+
+// The permissions a new file is created with are those asked for less the
+// umask's; a file's can be read and set.
+TEST(FileTest, ModesFollowTheUmaskAndCanBeSet) {
+    ScratchDir dir;
+    const mode_t saved = umask(027);
+    const os::OpenResult created = os::CreateExclusive(dir / "m", 0666);
+    umask(saved);
+    ASSERT_TRUE(created.Ok());
+    EXPECT_EQ(os::RegularFileMode(dir / "m"), 0640);
+    EXPECT_TRUE(os::SetFileMode(created.handle, 0604));
+    EXPECT_EQ(os::RegularFileMode(dir / "m"), 0604);
+    os::CloseFile(created.handle);
+    std::filesystem::create_directory(dir / "folder");
+    EXPECT_EQ(os::RegularFileMode(dir / "folder"), -1);
+    EXPECT_EQ(os::RegularFileMode(dir / "none"), -1);
+}
+
 TEST(FileTest, ExistsAndRemoveIgnoreCase) {
     ScratchDir dir;
     dir.Write("Keep.txt", "k");
