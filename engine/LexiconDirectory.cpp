@@ -581,6 +581,12 @@ bool CLexiconDirectory::AddSingleDictionary(const CStringDyn& path, CDictionaryS
                 const CStringDyn message = "Dictionary " + path.FileName() + kBusyWords;
                 OutputMessage(message.c_str());
             }
+        } else if (const auto* single = dynamic_cast<const CDictionary700*>(dictionary.get());
+                   single != nullptr && !single->ProblemFile().IsEmpty()) {
+            // A single-file dictionary knows which of its files failed and why.
+            const CStringDyn message =
+                "Dictionary " + single->ProblemFile() + " " + single->Problem() + "; it is left out";
+            OutputMessage(message.c_str());
         } else {
             ReportDictionary(path, dictionary->GetError());
         }

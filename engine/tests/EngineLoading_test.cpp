@@ -207,6 +207,41 @@ TEST_F(EngineLoadingTest, FurtherDictionariesOfTheDirectionAreAdded) {
     EXPECT_FALSE(engine.Directory()->IsKnownDictionary("ESOTHER.IDD"));
 }
 
+// A dictionary the user added in the single-file form that cannot be used
+// is said once, by the name of the file that failed and its cause; the pair
+// goes on without it. Without its index file it serves its words.
+TEST_F(EngineLoadingTest, AnAddedSingleFileDictionaryThatCannotServeIsSaidOnce) {
+    const struct {
+        const char* name;
+        const char* file;
+        int keep; // bytes kept of the file; -1 removes it
+        std::vector<std::string> said;
+        bool added;
+    } cases[] = {
+        {"data file damaged", "ESEXTRA.IDD", 100, {"Dictionary ESEXTRA.IDD is damaged; it is left out"}, false},
+        {"data file empty", "ESEXTRA.IDD", 0, {"Dictionary ESEXTRA.IDD is damaged; it is left out"}, false},
+        {"index file damaged", "ESEXTRA.IID", 100,
+         {"Dictionary ESEXTRA.IID is damaged; its word forms are not used"}, true},
+        {"index file missing", "ESEXTRA.IID", -1, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteDictionary("ESEXTRA", LangEnglish, LangSpanish,
+                        "word red | 4 | 1 | rojo\nform REDS | red | 4 | 1 | 1\n");
+        const std::string bytes = ScratchDir::Read((Program() / c.file).string());
+        fs::remove(Program() / c.file);
+        if (c.keep >= 0)
+            std::ofstream(Program() / c.file, std::ios::binary) << bytes.substr(0, static_cast<std::size_t>(c.keep));
+        Messages().clear();
+        CLoadingEngine engine;
+        Load(engine);
+        ASSERT_EQ(engine.PairCount(), 2);
+        const CLanguagePairRecord& pair = *engine.Directory()->Pairs().front();
+        EXPECT_EQ(Messages(), c.said);
+        EXPECT_EQ(pair.setA->FindDictionary("ESEXTRA") >= 0, c.added);
+    }
+}
+
 TEST_F(EngineLoadingTest, DictionaryOrderFromTheRegistry) {
     WriteDictionary("ESEXTRA", LangEnglish, LangSpanish, "word red | 4 | 1 | rojo\n");
     // The engine's server key is named from the program folder.
