@@ -36,14 +36,15 @@ public:
     explicit CHolder(const std::string& path) {
         int ready[2];
         if (pipe(ready) != 0) return;
+        const char* name = path.c_str();
         m_pid = fork();
         if (m_pid == 0) {
+            // Only system calls in the child: another thread of the test
+            // may have held the allocator's lock at the fork.
             close(ready[0]);
-            const os::OpenResult created = os::CreateExclusive(path, 0666);
-            const char done = created.Ok() && os::TryLockFile(created.handle) &&
-                                      os::WriteFile(created.handle, "partial", 7)
-                                  ? 'y'
-                                  : 'n';
+            const int fd = open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const char done =
+                fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 && write(fd, "partial", 7) == 7 ? 'y' : 'n';
             (void)!write(ready[1], &done, 1);
             for (;;) pause();
         }
