@@ -57,6 +57,11 @@ public:
     // and the active window's, and does nothing for a window that is not
     // active.
     virtual void UpdateMenus(const CMdiWinBase& window);
+    // A window's text font at its selection changed (the selection moved,
+    // a font was applied): the application's tool bar shows it. The plain
+    // host only counts.
+    virtual void ShowTextFont(const sv::Font&) { ++m_fontsShown; }
+    int FontsShown() const { return m_fontsShown; }
     // Sets the save items (SaveItems() of app/MenuRules.h) and the Print
     // item at once: tests start the plain host from a known state with them.
     void EnableSaveItems(bool on);
@@ -73,6 +78,7 @@ public:
 private:
     int m_menuBar = kMenuBarNoDocument;
     int m_accelerator = kAccelNone;
+    int m_fontsShown = 0;
     CMdiWinBase* m_current = nullptr;
     std::map<uint16_t, bool> m_enabled;
 };

@@ -20,16 +20,13 @@ public:
     static constexpr const char* kMainFile = "index.html";
     static constexpr const char* kHelpOnHelpFile = "winhelp.html";
     static constexpr int32_t kContents = -1;
-    // The pages of windows that have no Help button of their own, for F1.
-    static constexpr int32_t kProjectWindow = 10;
-    static constexpr int32_t kRuleEditor = 11;
 
     // The grammar page of a language: its four-letter code and "GRAM.html"
     // ("spanGRAM.html"); empty for an unknown language identifier.
     static std::string GrammarFile(uint16_t languageId);
     // The page and anchor of a help context in a help file: the main file
-    // maps its contexts to pages; any other file, and an unknown context,
-    // open the file's top.
+    // maps its contexts to pages (resources/ui/help.txt, hlp::kPages); any
+    // other file, and an unknown context, open the file's top.
     static THelpTarget ForContext(const std::string& file, int32_t context);
     // A keyword in a help file: its anchor is the keyword in lower case with
     // every run of other characters than letters and digits made one "-".

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/AboutDlg.h"
+#include "app/HelpIndex.h"
 #include "app/AppConfig.h"
 #include "app/CommandTable.h"
 #include "app/DocWinAccess.h"
@@ -170,7 +171,7 @@ private:
     static void HowToUseHelp(CMainFrame& f, uint16_t) {
         if (f.m_app) {
             f.m_app->SetHelpOnHelpFile();
-            f.m_app->ShowHelp(-1);
+            f.m_app->ShowHelp(CHelpIndex::kContents);
         }
     }
     static void GrammarHelp(CMainFrame& f, uint16_t command) {
@@ -179,7 +180,7 @@ private:
         for (const TGrammarHelp& g : kGrammarHelp)
             if (g.command == command)
                 f.m_app->SetGrammarHelpFile(uint16_t(g.language));
-        f.m_app->ShowHelp(-1);
+        f.m_app->ShowHelp(CHelpIndex::kContents);
     }
     static void About(CMainFrame& f, uint16_t) {
         CAboutDlg about(&f, dlg::kAbout, f.GetText());
@@ -481,5 +482,5 @@ void CMainFrame::RequestHelp() {
     if (!m_app)
         return;
     m_app->SetMainHelpFile();
-    m_app->ShowHelp(-1);
+    m_app->ShowHelp(CHelpIndex::kContents);
 }

@@ -24,7 +24,7 @@ bool IsValidDictFileName(const CStringDyn& name);
 
 class CNewDictDlg : public CModalDlgBase {
 public:
-    static constexpr int kHelpTopic = 14;
+    static constexpr int kHelpTopic = hlp::kNewDictionary;
 
     CNewDictDlg(sv::Window* parent, uint16_t resourceId = dlg::kNewDictionary);
 

@@ -69,7 +69,7 @@ private:
 class CTranslatePage : public COptionsPage {
 public:
     static constexpr int16_t kPageId = 0;
-    static constexpr int kHelpTopic = 16;
+    static constexpr int kHelpTopic = hlp::kOptionsTranslate;
 
     explicit CTranslatePage(COptionsDlg* dialog);
     void Arrange() override;
@@ -109,7 +109,7 @@ private:
 class CDictionariesPage : public COptionsPage {
 public:
     static constexpr int16_t kPageId = 1;
-    static constexpr int kHelpTopic = 13;
+    static constexpr int kHelpTopic = hlp::kOptionsDictionaries;
 
     explicit CDictionariesPage(COptionsDlg* dialog);
     void Load() override;
@@ -158,7 +158,7 @@ private:
 class CGeneralPage : public COptionsPage {
 public:
     static constexpr int16_t kPageId = 2;
-    static constexpr int kHelpTopic = 17;
+    static constexpr int kHelpTopic = hlp::kOptionsGeneral;
     // "Initials must be 1 to 3 characters long, ..."
 
     explicit CGeneralPage(COptionsDlg* dialog);

@@ -141,7 +141,7 @@ private:
 // Translate Document: ends itself with 1 as soon as the work is done or stopped.
 class CTranslateDocDlg : public CProgressDlgBase {
 public:
-    static constexpr uint16_t kHelpContext = 20;
+    static constexpr int32_t kHelpContext = hlp::kTranslateDocument;
     using Work = std::function<bool(CTranslateDocDlg& dialog)>;
 
     CTranslateDocDlg(sv::Window* parent, uint16_t resourceId, Work work);

@@ -10,6 +10,7 @@
 #include "app/MainToolBar.h"
 #include "app/MenuRules.h"
 #include "app/Messages.h"
+#include "app/MenuKeys.h"
 #include "app/ResourceIds.h"
 #include "app/SpeechClient.h"
 #include "app/SplashWin.h"
@@ -245,6 +246,7 @@ CTransApp::EStartup CTransApp::Startup(int argc, const char* const* argv) {
     AttachPopups();
     PruneMenus();
     StoreMenuTexts();
+    ShowMenuKeys();
 
     SetMenuBar(0);
     DeleteSplash();
@@ -283,12 +285,48 @@ uint16_t CTransApp::CreateMenus() {
 }
 
 uint16_t CTransApp::CreateAccelerators() {
+    std::vector<TKeyBinding> own(PaneOwnKeys().begin(), PaneOwnKeys().end());
     for (size_t i = 0; i < m_accels.size(); ++i) {
         if (!sv::FindAccel(kAccelIds[i]))
             return kAccelIds[i];
         m_accels[i] = std::make_unique<sv::Accelerator>(kAccelIds[i]);
+        for (uint16_t k = 0; k < m_accels[i]->GetItemCount(); ++k)
+            own.push_back({m_accels[i]->GetKeyCode(k), m_accels[i]->GetItemId(k)});
     }
+    if (!sv::FindAccel(acc::kMenuKeys))
+        return acc::kMenuKeys;
+    // The platform's standard keys, without those the program gives
+    // another meaning.
+    const sv::Accelerator standard(acc::kMenuKeys);
+    std::vector<TKeyBinding> bindings;
+    for (uint16_t k = 0; k < standard.GetItemCount(); ++k)
+        bindings.push_back({standard.GetKeyCode(k), standard.GetItemId(k)});
+    m_menuKeys = std::make_unique<sv::Accelerator>();
+    for (const TKeyBinding& b : ResolveMenuKeys(bindings, own))
+        m_menuKeys->InsertItem(b.command, b.key);
+    m_menuKeys->SetWindow(m_frame.get());
+    m_menuKeys->SetYieldsToFields(true);
     return 0;
+}
+
+void CTransApp::ShowMenuKeys() {
+    std::vector<TKeyBinding> resolved;
+    for (uint16_t k = 0; k < m_menuKeys->GetItemCount(); ++k)
+        resolved.push_back({m_menuKeys->GetKeyCode(k), m_menuKeys->GetItemId(k)});
+    for (const TKeyBinding& b : ShownMenuKeys(resolved))
+        if (sv::PopupMenu* p = PopupWith(b.command))
+            p->SetItemKey(b.command, b.key);
+}
+
+void CTransApp::MenuKeyCommand(uint16_t id) {
+    if (!m_frame)
+        return;
+    // The key of an item does what the item does, and nothing while the
+    // item is disabled.
+    RefreshMenus();
+    if (HasMenuItem(id) && !IsMenuItemEnabled(id))
+        return;
+    m_frame->ExecuteCommand(id);
 }
 
 void CTransApp::BindHandlers() {
@@ -310,6 +348,8 @@ void CTransApp::BindHandlers() {
     });
     for (auto& a : m_accels)
         a->SetSelectHdl(command);
+    m_menuKeys->SetSelectHdl([this](sv::Accelerator*, uint16_t id) { MenuKeyCommand(id); });
+    sv::Accelerator::Insert(m_menuKeys.get());
     for (auto& b : m_bars) {
         b->SetActivateHdl([](sv::Menu*) {});
         b->SetDeactivateHdl([](sv::Menu*) {});
@@ -462,6 +502,7 @@ void CTransApp::DeleteAll() {
         p.reset();
     for (auto& a : m_accels)
         a.reset();
+    m_menuKeys.reset();
     m_cmdLine.reset();
     sv::Application::SetHelpHdl(nullptr);
     m_help.reset();
@@ -712,6 +753,26 @@ CTransApp::FindDialogShower& TheFindDialogShower() {
 } // namespace
 
 void CTransApp::SetFindDialogShower(FindDialogShower shower) { TheFindDialogShower() = std::move(shower); }
+
+namespace {
+CTransApp::FindNextRunner& TheFindNextRunner() {
+    static CTransApp::FindNextRunner runner;
+    return runner;
+}
+} // namespace
+
+void CTransApp::ShowTextFont(const sv::Font& font) {
+    if (m_frame && m_frame->GetToolBar())
+        m_frame->GetToolBar()->ShowFont(font);
+}
+
+void CTransApp::SetFindNextRunner(FindNextRunner runner) { TheFindNextRunner() = std::move(runner); }
+
+void CTransApp::FindNext(sv::Window* parent) {
+    if (m_findDialog && TheFindNextRunner() && TheFindNextRunner()(m_findDialog.get()))
+        return;
+    (void)ShowFindDialog(parent, false); // a modeless dialog: nothing to answer
+}
 
 int CTransApp::ShowFindDialog(sv::Window* parent, bool replace) {
     if (!m_findSettings)

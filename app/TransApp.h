@@ -18,6 +18,7 @@
 #include "app/AppShell.h"
 #include "app/CmdLine.h"
 #include "app/DocWin.h"
+#include "app/ResourceIds.h"
 #include "app/UiSettings.h"
 #include "core/StringDyn.h"
 #include "platform/sv/Menu.h"
@@ -53,14 +54,17 @@ struct CFindSettings {
 
 class CTransApp : public CAppShell, public CDocWinHost {
 public:
-    // Menu resources: the three bars and the nine popups.
-    static constexpr uint16_t kBarNoDoc = 512;
-    static constexpr uint16_t kBarDoc = 513;
-    static constexpr uint16_t kBarFormat = 514;
+    // Menu resources (resources/ui/menus.txt): the three bars and the nine popups.
+    static constexpr uint16_t kBarNoDoc = mnu::kBarNoDocument;
+    static constexpr uint16_t kBarDoc = mnu::kBarDocument;
+    static constexpr uint16_t kBarFormat = mnu::kBarProject;
     enum EPopup : int { kFile, kEdit, kSelectSentence, kFormat, kTranslate, kTools, kWindow, kHelp, kPrint, kPopups };
-    static constexpr std::array<uint16_t, kPopups> kPopupIds = {1200, 1300, 1350, 1500, 1600, 1700, 1900, 2000, 4000};
-    // Accelerator resources of kinds 2 to 6.
-    static constexpr std::array<uint16_t, 5> kAccelIds = {1293, 1294, 259, 256, 265};
+    static constexpr std::array<uint16_t, kPopups> kPopupIds = {
+        mnu::kFile,  mnu::kEdit,  mnu::kSelectSentence, mnu::kFormat, mnu::kTranslate,
+        mnu::kTools, mnu::kWindow, mnu::kHelp,          mnu::kPrint};
+    // Accelerator resources of kinds 2 to 6 (resources/ui/accelerators.txt).
+    static constexpr std::array<uint16_t, 5> kAccelIds = {acc::kEntryEditor, acc::kDictionary, acc::kInflections,
+                                                          acc::kProject, acc::kSpare};
 
     // What start-up came to: go on into the message loop, or stop with an
     // exit code (0 after a normal end).
@@ -109,6 +113,8 @@ public:
     void SetAccelerator(int kind) override;
     int GetAcceleratorKind() const { return m_accelKind; }
     sv::Accelerator* GetAccelerator(int kind) const;
+    // The menus' keys (app/MenuKeys.h), installed under every window's table.
+    sv::Accelerator* GetMenuKeys() const { return m_menuKeys.get(); }
 
     void EnableMenuItem(uint16_t id, bool enable) override;
     // Whether the installed bar carries the item, and whether it is enabled.
@@ -119,6 +125,8 @@ public:
     void RefreshMenus();
     // A window's state changed: the menus follow when it is the active one.
     void UpdateMenus(const CMdiWinBase& window) override;
+    // The tool bar's font lists and style buttons show the font.
+    void ShowTextFont(const sv::Font& font) override;
     void SetSentenceMenuTexts(bool oneSentence);
     void SetToolBarMenuItem(bool hidden);
     // The Window menu's list of the open document windows, after a
@@ -151,6 +159,12 @@ public:
     using FindDialogShower = std::function<void(std::unique_ptr<sv::Window>& dialog, sv::Window* parent,
                                                 CFindSettings& settings, bool replace)>;
     static void SetFindDialogShower(FindDialogShower shower);
+    // Find Next without the dialog: the search the Find dialog holds runs
+    // again (its Find Next button); without a text to find, the dialog
+    // opens in Find mode. The runner answers whether there was a search.
+    void FindNext(sv::Window* parent);
+    using FindNextRunner = std::function<bool(sv::Window* dialog)>;
+    static void SetFindNextRunner(FindNextRunner runner);
 
     void SetCurrentDocWin(CMdiWinBase* window) override { m_currentDocWin = window; }
     // The window recorded last, while it is still open.
@@ -198,6 +212,10 @@ private:
     [[nodiscard]] uint16_t CreateAccelerators();
     void BindHandlers();
     void AttachPopups();
+    // Each item with a standard key shows it.
+    void ShowMenuKeys();
+    // A menu key's command: what its item does, nothing while the item is disabled.
+    void MenuKeyCommand(uint16_t id);
     void PruneMenus();
     void StoreMenuTexts();
     void PlaceFrame();
@@ -222,6 +240,7 @@ private:
     uint16_t m_stdUnit = 0;
     uint16_t m_uiLanguage = 9;
     std::array<std::unique_ptr<sv::Accelerator>, 5> m_accels;
+    std::unique_ptr<sv::Accelerator> m_menuKeys;
     int m_accelKind = 0;
     int m_barKind = -1;
     std::unique_ptr<sv::HelpBrowser> m_help;

@@ -118,7 +118,7 @@ CDirChooserDlg::CDirChooserDlg(sv::Window* parent, uint16_t resourceId, const CS
     m_pathField.SetModifyHdl([this](sv::Window*) { PathEdited(); });
     m_ok.SetClickHdl([this](sv::Window*) { Accept(); });
     m_cancel.SetClickHdl([this](sv::Window*) { EndDialog(0); });
-    m_help.SetClickHdl([](sv::Window*) { ShowOptionsHelp(-1); });
+    m_help.SetClickHdl([](sv::Window*) { ShowOptionsHelp(hlp::kDestination); });
     SetHelpButton(m_help);
 
     SizeAlike({&m_ok, &m_cancel, &m_help}, kSizeButton, 80);
@@ -230,7 +230,7 @@ CBatchFilesDlg::CBatchFilesDlg(sv::Window* parent, uint16_t resourceId,
     m_remove.SetClickHdl([this](sv::Window*) { RemoveSelected(); });
     m_ok.SetClickHdl([this](sv::Window*) { EndDialog(1); });
     m_cancel.SetClickHdl([this](sv::Window*) { EndDialog(0); });
-    m_help.SetClickHdl([](sv::Window*) { ShowOptionsHelp(-1); });
+    m_help.SetClickHdl([](sv::Window*) { ShowOptionsHelp(hlp::kSelectFiles); });
     SetHelpButton(m_help);
     Fill();
     FillChosen();
@@ -383,6 +383,8 @@ CBatchTranslateDlg::CBatchTranslateDlg(sv::Window* parent, uint16_t resourceId,
     };
     m_fileList.SetSelectHdl(clear);
     m_fileList.SetDoubleClickHdl(clear);
+    m_help.SetClickHdl([](sv::Window*) { ShowOptionsHelp(hlp::kMultipleFiles); });
+    SetHelpButton(m_help);
     Arrange();
 }
 

@@ -374,4 +374,16 @@ void ShowFindUI(std::unique_ptr<sv::Window>& dialog, sv::Window* parent, CFindSe
     find->FindBox().GrabFocus();
 }
 
-void InstallFindUI() { CTransApp::SetFindDialogShower(ShowFindUI); }
+// The search the dialog holds, run again; false when it holds no text.
+bool FindNextWithUI(sv::Window* dialog) {
+    auto* find = dynamic_cast<CFindUI*>(dialog);
+    if (find == nullptr || find->FindBox().GetText().empty())
+        return false;
+    find->FindNext();
+    return true;
+}
+
+void InstallFindUI() {
+    CTransApp::SetFindDialogShower(ShowFindUI);
+    CTransApp::SetFindNextRunner(FindNextWithUI);
+}

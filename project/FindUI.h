@@ -12,6 +12,7 @@
 
 #include "app/DlgLayout.h"
 #include "app/HoverHelp.h"
+#include "app/ResourceIds.h"
 #include "platform/sv/Controls.h"
 #include "platform/sv/Dialog.h"
 #include "project/FindReplace.h"
@@ -19,8 +20,8 @@
 struct CFindSettings;
 class CMdiWinBase;
 
-inline constexpr int32_t kHelpFind = 3;
-inline constexpr int32_t kHelpReplace = 4;
+inline constexpr int32_t kHelpFind = hlp::kFind;
+inline constexpr int32_t kHelpReplace = hlp::kReplace;
 
 class CFindUI : public sv::Dialog {
 public:

@@ -342,7 +342,7 @@ void CInteractiveDlg::OnHelp() {
     }
     if (CTransApp* app = TheApp()) {
         app->SetMainHelpFile();
-        app->ShowHelp(22);
+        app->ShowHelp(hlp::kInteractive);
     }
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 // The page of the Open dialog; its Help button and F1 show it.
-constexpr int32_t kHelpOpen = 2;
+constexpr int32_t kHelpOpen = hlp::kOpenProject;
 } // namespace
 
 COpenProjectDlg::COpenProjectDlg(sv::Window* parent, uint16_t resourceId, CXlatorManager& manager)

@@ -12,7 +12,7 @@
 #include "platform/sv/Controls.h"
 #include "project/panes/CharAttr.h"
 
-inline constexpr int32_t kHelpParagraph = 19;
+inline constexpr int32_t kHelpParagraph = hlp::kParagraph;
 
 class CParagraphDlg : public CModalDlgBase {
 public:

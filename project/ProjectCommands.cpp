@@ -125,6 +125,10 @@ private:
         if (TheApp())
             (void)TheApp()->ShowFindDialog(&w, command == cmd::kReplace); // a modeless dialog: nothing to answer
     }
+    static void FindNext(CProjectWin& w, uint16_t) {
+        if (TheApp())
+            TheApp()->FindNext(&w);
+    }
     static void GoToSentence(CProjectWin& w, uint16_t) {
         if (!w.Document())
             return;
@@ -213,6 +217,10 @@ private:
         if (w.Printing().RunPrintDialog())
             (void)w.Printing().PrintPane(command == cmd::kPrintSource ? kTextSource : kTextTranslation); // reported there
     }
+    // The Print key: the pane the commands work on.
+    static void PrintCommandPane(CProjectWin& w, uint16_t) {
+        PrintPane(w, w.Panes().CommandPaneIsSource() ? cmd::kPrintSource : cmd::kPrintTranslation);
+    }
     static void PrintLineByLine(CProjectWin& w, uint16_t) {
         if (w.Printing().RunPrintDialog())
             (void)w.Printing().PrintLineByLine(); // reported there
@@ -244,6 +252,7 @@ std::span<const TCommandRow<CProjectWin>> CProjectCommands::Table() {
         {cmd::kSelectAll, &SelectAll},
         {cmd::kFind, &Find, kKeepsFocus},
         {cmd::kReplace, &Find, kKeepsFocus},
+        {cmd::kFindNext, &FindNext, kKeepsFocus},
         {cmd::kGoToSentence, &GoToSentence},
         {cmd::kFirstSentence, &FirstSentence},
         {cmd::kPreviousSentence, &PreviousSentence},
@@ -269,6 +278,7 @@ std::span<const TCommandRow<CProjectWin>> CProjectCommands::Table() {
         {cmd::kNewIsBetter, &NewIsBetter},
         {cmd::kAllIsBetter, &AllIsBetter},
         {cmd::kSay, &Say},
+        {cmd::kPrint, &PrintCommandPane},
         {cmd::kPrintSource, &PrintPane},
         {cmd::kPrintTranslation, &PrintPane},
         {cmd::kPrintLineByLine, &PrintLineByLine},

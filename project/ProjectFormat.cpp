@@ -2,8 +2,6 @@
 
 #include "app/BusyPointer.h"
 #include "app/FontDlg.h"
-#include "app/MainFrame.h"
-#include "app/MainToolBar.h"
 #include "app/ModalDlgBase.h"
 #include "app/ResourceIds.h"
 #include "app/TransApp.h"
@@ -53,8 +51,7 @@ void CProjectFormat::FontDialog() {
     CCommandWait wait;
     const CFontChoice& choice = dialog.GetFontChoice();
     m_panes.CommandPane().SetTextFont(choice);
-    if (TheApp() && TheApp()->GetMainFrame() && TheApp()->GetMainFrame()->GetToolBar())
-        TheApp()->GetMainFrame()->GetToolBar()->ShowFont(choice.font);
+    DocWinHost().ShowTextFont(choice.font);
     m_panes.Document()->SetModified();
 }
 

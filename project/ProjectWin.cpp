@@ -57,7 +57,7 @@ CStringDyn ShortName(const CStringDyn& name) {
 CProjectWin::CProjectWin(sv::MdiWorkWindow* parent, uint16_t resourceId, const CXlatorHandle& translator,
                          std::unique_ptr<CVmProjectDoc> doc)
     : CDocWin(parent, resourceId), m_doc(std::move(doc)) {
-    SetHelpId(CHelpIndex::kProjectWindow);
+    SetHelpId(hlp::kProjectWindow);
     // Find and Replace of any project window open the dialog of this library.
     InstallFindUI();
     m_hBar = std::make_unique<sv::ScrollBar>(this, ctl::project::kHBar, true);
@@ -92,6 +92,7 @@ CProjectWin::CProjectWin(sv::MdiWorkWindow* parent, uint16_t resourceId, const C
     {
         pane->SetSelectionLink([this](CTextPane* p) { OnPaneChanged(p); });
         pane->SetFocusLink([this](CTextPane* p) { OnPaneFocus(p); });
+        pane->SetFontLink([](const sv::Font& font) { DocWinHost().ShowTextFont(font); });
     }
     m_sourcePane->SetPartner(m_translationPane.get());
     m_translationPane->SetPartner(m_sourcePane.get());

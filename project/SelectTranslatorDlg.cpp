@@ -5,7 +5,7 @@
 
 namespace {
 // The page of the Select Translator dialog; its Help button and F1 show it.
-constexpr int32_t kHelpSelectTranslator = 1;
+constexpr int32_t kHelpSelectTranslator = hlp::kSelectTranslator;
 } // namespace
 
 CSelectTranslatorDlg::CSelectTranslatorDlg(sv::Window* parent, uint16_t resourceId,

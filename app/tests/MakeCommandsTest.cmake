@@ -26,24 +26,28 @@ function(expect_in text wanted what)
   endif()
 endfunction()
 
-# The good sources: an item in two menus, a command no item gives, a range
-# and keys by name.
+# The good sources: an item in two menus, a command no item gives, a range,
+# keys by name and a standard key, menus and tables by name, and help
+# contexts with their pages.
 set(good_menus [=[
-menu 512
+menu 512 BarNoDocument
   item 1101 FileMenu "~File"
 end
-menu 513
+menu 513 BarDocument
   item 1101 FileMenu "~File"
   item 1302 Cut "Cu~t"
 end
+helpcontext 13 OptionsDictionaries options.html#dictionaries
+helpcontext 10 ProjectWindow project.html
 command 1306 CutAlt
 range 1222 1226 RecentFile
 ]=])
 set(good_keys [=[
 command 5033 CutKey
-accel 1294
+accel 1294 Dictionary
   key Ctrl+X Cut
   key Shift+Delete CutKey
+  standard Cut Cut
 end
 ]=])
 run_tool("${good_menus}" "${good_keys}" result error)
@@ -56,11 +60,20 @@ foreach(line "kFileMenu = 1101;" "kCut = 1302; // Cut" "kCutAlt = 1306;" "kCutKe
   expect_in("${header}" "inline constexpr uint16_t ${line}" "the header")
 endforeach()
 file(READ "${WORK}/out/menus.txt" menus)
-expect_in("${menus}" "  item 1302 \"Cu~t\"\n" "the resolved menus")
+expect_in("${menus}" "menu 513\n  item 1101 \"~File\"\n  item 1302 \"Cu~t\"\n" "the resolved menus")
 # The definitions become blank lines, so that line numbers stay the source's.
 expect_in("${menus}" "end\n\n\n" "the resolved menus")
 file(READ "${WORK}/out/accelerators.txt" keys)
-expect_in("${keys}" "\naccel 1294\n  key Ctrl+X 1302\n  key Shift+Delete 5033\nend\n" "the resolved keys")
+expect_in("${keys}" "\naccel 1294\n  key Ctrl+X 1302\n  key Shift+Delete 5033\n  standard Cut 1302\nend\n"
+          "the resolved keys")
+# Menus, tables and help contexts by name; each help context with its page.
+file(READ "${WORK}/out/ResourceIds.h" ids)
+foreach(line "namespace mnu {\ninline constexpr uint16_t kBarNoDocument = 512;\ninline constexpr uint16_t kBarDocument = 513;\n"
+             "namespace acc {\ninline constexpr uint16_t kDictionary = 1294;\n"
+             "inline constexpr int32_t kOptionsDictionaries = 13;\ninline constexpr int32_t kProjectWindow = 10;\n"
+             "    {kOptionsDictionaries, \"options.html\", \"dictionaries\"},\n    {kProjectWindow, \"project.html\", \"\"},\n")
+  expect_in("${ids}" "${line}" "the resource header")
+endforeach()
 
 # Mistakes, each with the place and the words that must name it.
 function(expect_refused name menus keys wanted)
@@ -75,9 +88,9 @@ expect_refused("a name with two numbers" "item 1302 Cut \"Cu~t\"\nitem 1303 Cut 
                "menus.txt:2: the command name Cut is already given")
 expect_refused("a number with two names" "item 1302 Cut \"Cu~t\"\ncommand 1302 Snip\n" ""
                "menus.txt:2: the command number 1302 already has the name Cut")
-expect_refused("a key naming no command" "item 1302 Cut \"Cu~t\"\n" "accel 1\n  key Ctrl+X Cutt\nend\n"
+expect_refused("a key naming no command" "item 1302 Cut \"Cu~t\"\n" "accel 1 Keys\n  key Ctrl+X Cutt\nend\n"
                "accelerators.txt:2: no command is named Cutt")
-expect_refused("a key by number" "item 1302 Cut \"Cu~t\"\n" "accel 1\n  key Ctrl+X 1302\nend\n"
+expect_refused("a key by number" "item 1302 Cut \"Cu~t\"\n" "accel 1 Keys\n  key Ctrl+X 1302\nend\n"
                "accelerators.txt:2: no command is named 1302")
 expect_refused("a range over a command" "item 1223 Odd \"~Odd\"\nrange 1222 1226 RecentFile\n" ""
                "menus.txt:1: command Odd lies in the range RecentFile")
@@ -85,6 +98,18 @@ expect_refused("an item without a name" "item 1302 \"Cu~t\"\n" ""
                "menus.txt:1: an item is: item <number> <Name>")
 expect_refused("a name in lower case" "command 1306 cutAlt\n" ""
                "menus.txt:1: a command is: command <number> <Name>")
+expect_refused("a menu without a name" "menu 1200\nend\n" "" "menus.txt:1: a menu is: menu <number> <Name>")
+expect_refused("a menu name twice" "menu 1200 File\nend\nmenu 1300 File\nend\n" ""
+               "menus.txt:3: the menu name File is already given")
+expect_refused("a table without a name" "" "accel 256\nend\n" "accelerators.txt:1: an accelerator table is: accel <number> <Name>")
+expect_refused("a standard key the platform lacks" "item 1302 Cut \"Cu~t\"\n" "accel 1 Keys\n  standard Snip Cut\nend\n"
+               "accelerators.txt:2: a standard key is: standard <Key> <Name>")
+expect_refused("a standard key naming no command" "item 1302 Cut \"Cu~t\"\n" "accel 1 Keys\n  standard Cut Cutt\nend\n"
+               "accelerators.txt:2: no command is named Cutt")
+expect_refused("a help context number twice" "helpcontext 3 Find find.html#find\nhelpcontext 3 Replace find.html\n" ""
+               "menus.txt:2: the help context number 3 already has the name Find")
+expect_refused("a help context without a page" "helpcontext 3 Find find\n" ""
+               "menus.txt:1: a help context is: helpcontext <number> <Name> <page>.html[#<anchor>]")
 
 # Resources: a dialog with its controls, the children a control makes, a
 # string, a bitmap and a pointer, each with its name after its number.

@@ -3,9 +3,11 @@
 // language pairs, speech and the configuration folder are the test's.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <signal.h>
 #include <string>
@@ -809,15 +811,24 @@ TEST(HelpIndexTest, EveryContextAndGrammarPageExistsWithItsAnchors) {
         std::ifstream in(dir + page);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
-    for (int32_t context : {-1, 1, 2, 3, 4, 6, 8, 9, 19, 20, 22, 23, 24, 25, 26, CHelpIndex::kProjectWindow,
-                            CHelpIndex::kRuleEditor}) {
-        const THelpTarget t = CHelpIndex::ForContext(CHelpIndex::kMainFile, context);
+    // The contents, and every help context the code can pass (it names
+    // them in resources/ui/help.txt alone: see the test below): each opens
+    // a page of its own, not the contents, and its place on it.
+    ASSERT_FALSE(read(CHelpIndex::ForContext(CHelpIndex::kMainFile, CHelpIndex::kContents).page).empty());
+    for (const hlp::TPage& c : hlp::kPages) {
+        const THelpTarget t = CHelpIndex::ForContext(CHelpIndex::kMainFile, c.context);
+        EXPECT_EQ(t, (THelpTarget{c.page, c.anchor})) << c.context;
+        EXPECT_NE(t.page, CHelpIndex::kMainFile) << c.context;
         const std::string html = read(t.page);
-        ASSERT_FALSE(html.empty()) << context << " " << t.page;
+        ASSERT_FALSE(html.empty()) << c.context << " " << t.page;
+        EXPECT_NE(html.find("<title>"), std::string::npos) << t.page;
         if (!t.anchor.empty()) {
-            EXPECT_NE(html.find("id=\"" + t.anchor + "\""), std::string::npos) << context;
+            EXPECT_NE(html.find("id=\"" + t.anchor + "\""), std::string::npos) << c.context << " " << t.anchor;
         }
     }
+    // The contexts that were once missing: the Options pages and New Dictionary.
+    for (int32_t context : {hlp::kOptionsDictionaries, hlp::kNewDictionary, hlp::kOptionsTranslate, hlp::kOptionsGeneral})
+        EXPECT_EQ(CHelpIndex::ForContext(CHelpIndex::kMainFile, context).page, "options.html") << context;
     for (uint16_t lang = 1000; lang <= 1005; ++lang) {
         const std::string page = CHelpIndex::GrammarFile(lang);
         const std::string html = read(page);
@@ -829,6 +840,31 @@ TEST(HelpIndexTest, EveryContextAndGrammarPageExistsWithItsAnchors) {
     EXPECT_EQ(CHelpIndex::GrammarFile(999), "");
     EXPECT_EQ(CHelpIndex::AnchorOf("  Proper Noun / name"), "proper-noun-name");
     EXPECT_EQ(CHelpIndex::ForContext("spanGRAM.html", 3), (THelpTarget{"spanGRAM.html", ""}));
+}
+
+// Every help context the code passes is one of resources/ui/help.txt, by
+// name: no Help button, F1 context or help call writes a number of its own
+// (which would open a page nobody wrote). The contents page is named too.
+TEST(HelpIndexTest, TheCodePassesHelpContextsByName) {
+    const std::regex byNumber(R"((ShowHelp|SetHelpId|ShowOptionsHelp|HelpHook\(\))\(\s*-?[0-9])"
+                              R"(|\bkHelp\w*\s*=\s*-?[0-9])");
+    int files = 0;
+    for (const char* folder : {"app", "project", "tools", "desktop"}) {
+        const std::filesystem::path root = std::filesystem::path(QZ_SOURCE_DIR) / folder;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            const std::filesystem::path& path = entry.path();
+            const std::string ext = path.extension().string();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h") ||
+                path.string().find("/tests/") != std::string::npos)
+                continue;
+            ++files;
+            std::ifstream in(path);
+            std::string line;
+            for (int n = 1; std::getline(in, line); ++n)
+                EXPECT_FALSE(std::regex_search(line, byNumber)) << path.string() << ":" << n << ": " << line;
+        }
+    }
+    EXPECT_GT(files, 0);
 }
 
 TEST(MainToolBarTest, PointsPixelsAndSizeChoices) {

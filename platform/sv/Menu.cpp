@@ -1,6 +1,8 @@
 #include "platform/sv/Menu.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
@@ -102,15 +104,38 @@ bool Menu::IsItemChecked(uint16_t id) const {
     return i >= 0 && m_items[size_t(i)].action->isChecked();
 }
 
+// The item's text, and after a tab the key it shows: the menu draws that
+// part in its column of keys.
+void Menu::ShowText(Item& item, const String& text) {
+    QString label = ToQLabel(text);
+    if (item.key != 0)
+        label += QLatin1Char('\t') + ToQString(KeyCodeText(item.key));
+    item.action->setText(label);
+}
+
 void Menu::SetItemText(uint16_t id, const String& text) {
     const int i = Index(id);
     if (i >= 0)
-        m_items[size_t(i)].action->setText(ToQLabel(text));
+        ShowText(m_items[size_t(i)], text);
 }
 
 String Menu::GetItemText(uint16_t id) const {
     const int i = Index(id);
-    return i < 0 ? String() : FromQLabel(m_items[size_t(i)].action->text());
+    return i < 0 ? String() : FromQLabel(m_items[size_t(i)].action->text().section(QLatin1Char('\t'), 0, 0));
+}
+
+void Menu::SetItemKey(uint16_t id, uint16_t keyCode) {
+    const int i = Index(id);
+    if (i < 0)
+        return;
+    const String text = GetItemText(id);
+    m_items[size_t(i)].key = keyCode;
+    ShowText(m_items[size_t(i)], text);
+}
+
+uint16_t Menu::GetItemKey(uint16_t id) const {
+    const int i = Index(id);
+    return i < 0 ? 0 : m_items[size_t(i)].key;
 }
 
 void Menu::SetPopupMenu(uint16_t id, PopupMenu* popup) {
@@ -235,6 +260,22 @@ QWidget* KeyWindow(QObject* receiver) {
     return nullptr;
 }
 
+// Whether the widget the key goes to (the one with the focus) edits with
+// the key itself: Qt asks a widget that before a shortcut takes a key, and
+// the text fields answer yes for their own Copy, Paste, Undo, Select All
+// and the rest.
+bool FieldTakes(QObject* receiver, const QKeyEvent& key) {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget)
+        widget = QApplication::focusWidget();
+    if (!widget)
+        return false;
+    QKeyEvent ask(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text());
+    ask.ignore();
+    QCoreApplication::sendEvent(widget, &ask);
+    return ask.isAccepted();
+}
+
 // Sees every key of the application before the window it is meant for.
 // The keys of a modal dialog or message box are its own: the windows
 // below it, whose accelerators these are, take no input while it runs.
@@ -243,11 +284,13 @@ public:
     bool eventFilter(QObject* receiver, QEvent* e) override {
         if (e->type() != QEvent::KeyPress)
             return false;
-        if (QWidget* top = KeyWindow(receiver); top != nullptr && top->isModal())
+        QWidget* top = KeyWindow(receiver);
+        if (top != nullptr && top->isModal())
             return false;
+        const auto* key = static_cast<QKeyEvent*>(e);
         bool taken = false;
         // An accelerator whose command failed has taken its key all the same.
-        if (!Shielded([&] { taken = Accelerator::Dispatch(ToKeyEvent(static_cast<QKeyEvent*>(e))); }))
+        if (!Shielded([&] { taken = Accelerator::Dispatch(ToKeyEvent(key), top, FieldTakes(receiver, *key)); }))
             taken = true;
         return taken;
     }
@@ -298,15 +341,115 @@ uint16_t KeyCodeFromName(const String& fullName) {
     return code == 0 ? 0 : uint16_t(code | mods);
 }
 
+namespace {
+
+struct TStandardKey {
+    const char* name;
+    QKeySequence::StandardKey key;
+};
+constexpr TStandardKey kStandardKeys[] = {
+    {"New", QKeySequence::New},         {"Open", QKeySequence::Open},
+    {"Save", QKeySequence::Save},       {"SaveAs", QKeySequence::SaveAs},
+    {"Print", QKeySequence::Print},     {"Close", QKeySequence::Close},
+    {"Quit", QKeySequence::Quit},       {"Undo", QKeySequence::Undo},
+    {"Cut", QKeySequence::Cut},         {"Copy", QKeySequence::Copy},
+    {"Paste", QKeySequence::Paste},     {"SelectAll", QKeySequence::SelectAll},
+    {"Find", QKeySequence::Find},       {"FindNext", QKeySequence::FindNext},
+    {"Replace", QKeySequence::Replace},
+};
+
+const TStandardKey* FindStandardKey(const String& name) {
+    for (const TStandardKey& k : kStandardKeys)
+        if (name == k.name)
+            return &k;
+    return nullptr;
+}
+
+// The Qt key of a code, the inverse of ToKeyEvent's mapping; 0 for none.
+QKeyCombination ToQtKey(uint16_t code) {
+    const uint16_t k = code & key::kCodeMask;
+    int qt = 0;
+    if (k >= key::k0 && k <= key::k0 + 9)
+        qt = Qt::Key_0 + (k - key::k0);
+    else if (k >= key::kA && k < key::kA + 26)
+        qt = Qt::Key_A + (k - key::kA);
+    else if (k >= key::kF1 && k < key::kF1 + 24)
+        qt = Qt::Key_F1 + (k - key::kF1);
+    else {
+        static constexpr std::pair<uint16_t, int> kKeys[] = {
+            {key::kDown, Qt::Key_Down},         {key::kUp, Qt::Key_Up},
+            {key::kLeft, Qt::Key_Left},         {key::kRight, Qt::Key_Right},
+            {key::kHome, Qt::Key_Home},         {key::kEnd, Qt::Key_End},
+            {key::kPageUp, Qt::Key_PageUp},     {key::kPageDown, Qt::Key_PageDown},
+            {key::kReturn, Qt::Key_Return},     {key::kEscape, Qt::Key_Escape},
+            {key::kTab, Qt::Key_Tab},           {key::kBackspace, Qt::Key_Backspace},
+            {key::kSpace, Qt::Key_Space},       {key::kInsert, Qt::Key_Insert},
+            {key::kDelete, Qt::Key_Delete},
+        };
+        for (const auto& [ours, theirs] : kKeys)
+            if (ours == k)
+                qt = theirs;
+    }
+    Qt::KeyboardModifiers mods;
+    if (code & key::kShift)
+        mods |= Qt::ShiftModifier;
+    if (code & key::kMod1)
+        mods |= Qt::ControlModifier;
+    if (code & key::kMod2)
+        mods |= Qt::AltModifier;
+    return QKeyCombination(mods, Qt::Key(qt));
+}
+
+} // namespace
+
+String KeyCodeText(uint16_t code) {
+    const QKeyCombination k = ToQtKey(code);
+    if (k.key() == Qt::Key(0))
+        return String();
+    return FromQString(QKeySequence(k).toString(QKeySequence::NativeText));
+}
+
+bool IsStandardKeyName(const String& name) { return FindStandardKey(name) != nullptr; }
+
+std::vector<uint16_t> StandardKeyCodes(const String& name) {
+    std::vector<uint16_t> codes;
+    const TStandardKey* standard = FindStandardKey(name);
+    if (!standard)
+        return codes;
+    for (const QKeySequence& sequence : QKeySequence::keyBindings(standard->key)) {
+        if (sequence.count() != 1)
+            continue; // a key after another: the codes carry one key
+        const QKeyCombination k = sequence[0];
+        const Qt::KeyboardModifiers extra =
+            k.keyboardModifiers() & ~(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (extra != Qt::NoModifier)
+            continue;
+        const QKeyEvent event(QEvent::KeyPress, int(k.key()), k.keyboardModifiers());
+        const uint16_t code = ToKeyEvent(&event).GetFullCode();
+        if ((code & key::kCodeMask) != 0 && std::find(codes.begin(), codes.end(), code) == codes.end())
+            codes.push_back(code);
+    }
+    return codes;
+}
+
 Accelerator::Accelerator(uint16_t resourceId) {
     if (const AccelDef* def = FindAccel(resourceId))
-        for (const AccelKeyDef& k : def->keys)
-            InsertItem(k.id, k.keyCode);
+        for (const AccelKeyDef& k : def->keys) {
+            if (k.standard.empty())
+                InsertItem(k.id, k.keyCode);
+            else
+                for (uint16_t code : StandardKeyCodes(k.standard))
+                    InsertItem(k.id, code);
+        }
 }
 
 Accelerator::~Accelerator() { Remove(this); }
 
 void Accelerator::InsertItem(uint16_t id, uint16_t keyCode) { m_keys.push_back(Key{keyCode, id}); }
+
+void Accelerator::RemoveKey(uint16_t keyCode) {
+    std::erase_if(m_keys, [keyCode](const Key& k) { return k.code == keyCode; });
+}
 
 bool Accelerator::Handle(const KeyEvent& event) {
     for (const Key& k : m_keys)
@@ -329,11 +472,18 @@ void Accelerator::Remove(Accelerator* accel) {
     s.erase(std::remove(s.begin(), s.end(), accel), s.end());
 }
 
-bool Accelerator::Dispatch(const KeyEvent& event) {
-    const auto& s = Stack();
-    for (auto it = s.rbegin(); it != s.rend(); ++it)
+bool Accelerator::Dispatch(const KeyEvent& event, QWidget* target, bool fieldTakes) {
+    // A handler may install or remove accelerators: the stack is walked on a copy.
+    const std::vector<Accelerator*> s = Stack();
+    for (auto it = s.rbegin(); it != s.rend(); ++it) {
+        const Accelerator* a = *it;
+        if (a->m_yieldsToFields && fieldTakes)
+            continue;
+        if (a->m_window && target && a->m_window->Widget() && target != a->m_window->Widget()->window())
+            continue;
         if ((*it)->Handle(event))
             return true;
+    }
     return false;
 }
 

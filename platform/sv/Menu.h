@@ -10,6 +10,8 @@
 //   end
 //   accel <id>
 //     key <key> <id>          keys such as F6, Ctrl+X, Shift+Tab, Alt+Return
+//     standard <name> <id>    the platform's keys of a standard command
+//                             (Copy, Save ...: see IsStandardKeyName)
 //   end
 
 #include <cstdint>
@@ -57,6 +59,10 @@ public:
     bool IsItemChecked(uint16_t id) const;
     void SetItemText(uint16_t id, const String& text);
     String GetItemText(uint16_t id) const;
+    // The key shown beside the item (0 for none). Showing it does not make
+    // the key give the command: an accelerator does that.
+    void SetItemKey(uint16_t id, uint16_t keyCode);
+    uint16_t GetItemKey(uint16_t id) const;
     void SetPopupMenu(uint16_t id, class PopupMenu* popup);
     class PopupMenu* GetPopupMenu(uint16_t id) const;
 
@@ -84,8 +90,10 @@ private:
         uint16_t id = 0;
         class PopupMenu* popup = nullptr;
         QAction* action = nullptr;
+        uint16_t key = 0;
     };
     int Index(uint16_t id) const;
+    void ShowText(Item& item, const String& text);
 
     uint16_t m_resourceId;
     std::vector<Item> m_items;
@@ -126,6 +134,17 @@ private:
 // Parses "Ctrl+X", "F6", "Shift+Tab", "Return", "Delete", "Page Up" style
 // names; 0 when the name is unknown.
 uint16_t KeyCodeFromName(const String& name);
+// A key as the platform names it beside a menu item ("Ctrl+S").
+String KeyCodeText(uint16_t code);
+
+// The platform's standard commands whose keys a desktop program shares:
+// New, Open, Save, SaveAs, Print, Close, Quit, Undo, Cut, Copy, Paste,
+// SelectAll, Find, FindNext, Replace.
+bool IsStandardKeyName(const String& name);
+// The keys the platform gives a standard command, the one it shows first;
+// keys the class library's codes cannot carry are left out. Needs the
+// application (the platform's key scheme).
+std::vector<uint16_t> StandardKeyCodes(const String& name);
 
 class Accelerator {
 public:
@@ -138,7 +157,17 @@ public:
     Accelerator& operator=(const Accelerator&) = delete;
 
     void InsertItem(uint16_t id, uint16_t keyCode);
+    // Drops every binding of the key.
+    void RemoveKey(uint16_t keyCode);
     uint16_t GetItemCount() const { return uint16_t(m_keys.size()); }
+    uint16_t GetKeyCode(uint16_t pos) const { return pos < m_keys.size() ? m_keys[pos].code : 0; }
+    uint16_t GetItemId(uint16_t pos) const { return pos < m_keys.size() ? m_keys[pos].id : 0; }
+    // Keys count only when they go to that window or a window inside it
+    // (null: any window).
+    void SetWindow(Window* window) { m_window = window; }
+    // A text field with the focus keeps the keys it edits with (its own
+    // Copy, Paste, Undo, Select All): the accelerator lets them pass.
+    void SetYieldsToFields(bool yields) { m_yieldsToFields = yields; }
     void SetSelectHdl(Handler h) { m_select = std::move(h); }
     // Answers whether the key belongs to this accelerator (and runs the handler).
     bool Handle(const KeyEvent& event);
@@ -146,8 +175,10 @@ public:
     // The application's accelerator stack.
     static void Insert(Accelerator* accel);
     static void Remove(Accelerator* accel);
-    // Offers a key to the installed accelerators, newest first.
-    static bool Dispatch(const KeyEvent& event);
+    // Offers a key to the installed accelerators, newest first. `target`
+    // is the top-level widget the key goes to (null: unknown), `fieldTakes`
+    // whether the text field with the focus edits with the key.
+    static bool Dispatch(const KeyEvent& event, QWidget* target = nullptr, bool fieldTakes = false);
 
 private:
     struct Key {
@@ -156,6 +187,8 @@ private:
     };
     std::vector<Key> m_keys;
     Handler m_select;
+    Window* m_window = nullptr;
+    bool m_yieldsToFields = false;
 };
 
 } // namespace sv

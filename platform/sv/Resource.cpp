@@ -176,8 +176,15 @@ bool RegisterResources(std::string_view text, ResourceFileReader reader, std::st
                 continue;
             }
             AccelKeyDef k;
-            if (head != "key" || words.size() != 3 || !ToId(words[2], k.id))
+            if ((head != "key" && head != "standard") || words.size() != 3 || !ToId(words[2], k.id))
                 return fail("bad accelerator line");
+            if (head == "standard") {
+                if (!IsStandardKeyName(words[1].text))
+                    return fail("unknown standard key " + words[1].text);
+                k.standard = words[1].text;
+                openAccel->keys.push_back(k);
+                continue;
+            }
             k.keyCode = KeyCodeFromName(words[1].text);
             if (k.keyCode == 0)
                 return fail("unknown key " + words[1].text);

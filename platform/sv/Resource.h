@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,9 @@ struct MenuDef {
 struct AccelKeyDef {
     uint16_t keyCode = 0;
     uint16_t id = 0;
+    // A standard key of the platform by name ("Copy"), whose keys the
+    // accelerator asks of the platform when it is made; keyCode is 0 then.
+    std::string standard;
 };
 
 struct AccelDef {

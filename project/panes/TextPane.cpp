@@ -4,8 +4,6 @@
 #include <string>
 
 #include "app/BusyPointer.h"
-#include "app/MainFrame.h"
-#include "app/MainToolBar.h"
 #include "app/Messages.h"
 #include "app/ResourceIds.h"
 #include "app/TransApp.h"
@@ -415,11 +413,9 @@ void CTextPane::ScheduleToolbarUpdate() {
 void CTextPane::OnToolbarTimer() {
     m_toolbarTimer.Stop();
     ++m_toolbarUpdates;
-    // The tool bar shows the face, size and style of the selection.
-    CTransApp* app = TheApp();
-    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
-    if (frame && frame->GetToolBar() && m_doc)
-        frame->GetToolBar()->ShowFont(GetTextFont());
+    // The window shows the face, size and style of the selection.
+    if (m_fontLink && m_doc)
+        m_fontLink(GetTextFont());
 }
 
 bool CTextPane::ReportErrors() {

@@ -51,6 +51,9 @@ public:
     void SetSelectionLink(std::function<void(CTextPane*)> link) { m_link = std::move(link); }
     // Called when the pane receives the focus.
     void SetFocusLink(std::function<void(CTextPane*)> link) { m_focusLink = std::move(link); }
+    // Called when the tool bar's font should follow the pane: the face,
+    // size and style at the selection, a moment after it moved.
+    void SetFontLink(std::function<void(const sv::Font&)> link) { m_fontLink = std::move(link); }
     void SetScrollBar(sv::ScrollBar* bar);
 
     TPaneSelection GetSelection() const { return m_renderer->Selection(); }
@@ -183,6 +186,7 @@ private:
     bool m_partnerDirty = false;
     std::function<void(CTextPane*)> m_link;
     std::function<void(CTextPane*)> m_focusLink;
+    std::function<void(const sv::Font&)> m_fontLink;
     bool m_toolbarPending = true;
     CVmProjectDoc* m_doc;
     int m_kind;

@@ -8,7 +8,14 @@
 //   command <number> <Name>          a command no menu item gives
 //   range <first> <last> <Name>      numbers the program hands out at run
 //                                    time (NameFirst to NameLast)
+//   menu <number> <Name> ... end     a menu bar or popup menu
+//   accel <number> <Name> ... end    an accelerator table
 //   key <key> <Name>                 an accelerator key, by command name
+//   standard <Key> <Name>            the platform's keys of a standard
+//                                    command (Copy, Save ...), by name
+//   helpcontext <number> <Name> <page>[#<anchor>]
+//                                    a help context and the page (and
+//                                    place on it) that it opens
 //   dialog <number> <Name> "<title>" <width> <height> ... end
 //   <kind> <number> <Name> ["<text>" [<x> <y> <width> <height>]]
 //                                    a control, inside a dialog
@@ -22,11 +29,14 @@
 // The command header declares cmd::k<Name> for each command; the resource
 // header dlg::k<Name> for each dialog, ctl::<dialog>::k<Name> for its
 // controls (the dialog's name with a small first letter), str::k<Name>,
-// bmp::k<Name> and ptr::k<Name>; the name table lists every resource name
+// bmp::k<Name>, ptr::k<Name>, mnu::k<Name> for the menus, acc::k<Name> for
+// the accelerator tables, and hlp::k<Name> for the help contexts with
+// hlp::kPages, the page of each; the name table lists every resource name
 // with its number for the tests. The output folder gets each source as the
 // resource reader takes it: items and keys with their numbers, the names
 // of the other definitions left out, the command and range lines left
-// blank (so that a resource error's line number is the source's). A name
+// blank, and the help contexts' lines too (so that a resource error's line number is
+// the source's). A name
 // given two numbers, a number given two names, a definition without a name,
 // a key naming no command and a range that covers a command stop the build.
 
@@ -55,6 +65,13 @@ struct TRange {
     long first = 0;
     long last = 0;
     std::string where;
+};
+
+struct THelp {
+    std::string name;
+    long number = 0;
+    std::string page;
+    std::string anchor;
 };
 
 struct TSource {
@@ -104,6 +121,30 @@ bool IsNumber(const std::string& w, long& value) {
             return false;
     value = std::stol(w);
     return value > 0 && value <= 65535;
+}
+
+// The standard commands whose keys the platform gives (the window layer's
+// IsStandardKeyName).
+bool IsStandardKey(const std::string& w) {
+    static const char* const kKeys[] = {"New",  "Open",  "Save",      "SaveAs", "Print",
+                                        "Close", "Quit", "Undo",      "Cut",    "Copy",
+                                        "Paste", "SelectAll", "Find", "FindNext", "Replace"};
+    return std::find(std::begin(kKeys), std::end(kKeys), w) != std::end(kKeys);
+}
+
+// A help page: a file name of letters, digits and "-", ending in ".html",
+// and after "#" an anchor of the same letters.
+bool IsHelpPlace(const std::string& w, std::string& page, std::string& anchor) {
+    const std::size_t hash = w.find('#');
+    page = w.substr(0, hash);
+    anchor = hash == std::string::npos ? std::string() : w.substr(hash + 1);
+    const auto plain = [](const std::string& t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+        });
+    };
+    return plain(page) && page.size() > 5 && page.ends_with(".html") &&
+           (hash == std::string::npos || plain(anchor));
 }
 
 bool IsControlKind(const std::string& w) {
@@ -269,11 +310,21 @@ public:
             h << "}\n";
         }
         for (const auto& [space, set] : {std::pair{"str", &m_strings}, std::pair{"bmp", &m_bitmaps},
-                                         std::pair{"ptr", &m_pointers}}) {
+                                         std::pair{"ptr", &m_pointers}, std::pair{"mnu", &m_menus},
+                                         std::pair{"acc", &m_accels}}) {
             h << "\nnamespace " << space << " {\n";
             WriteConstants(h, *set);
             h << "} // namespace " << space << "\n";
         }
+        h << "\n// The help contexts the windows pass, and the page each opens.\nnamespace hlp {\n";
+        for (const THelp& c : m_help)
+            h << "inline constexpr int32_t k" << c.name << " = " << c.number << ";\n";
+        h << "\nstruct TPage {\n    int32_t context;\n    const char* page;   // under the help folder\n"
+             "    const char* anchor; // empty for the top of the page\n};\n"
+             "inline constexpr TPage kPages[] = {\n";
+        for (const THelp& c : m_help)
+            h << "    {k" << c.name << ", \"" << c.page << "\", \"" << c.anchor << "\"},\n";
+        h << "};\n} // namespace hlp\n";
         return WriteIfChanged(path, h.str());
     }
 
@@ -351,6 +402,28 @@ private:
                 return Fail(where, "an item is: item <number> <Name> \"<text>\"");
             return m_commands.Define(w[2], number, where, CommentText(rest), true);
         }
+        if (w[0] == "menu" || w[0] == "accel") {
+            if (w.size() != 3 || !IsNumber(w[1], number) || !IsName(w[2]) || !rest.empty())
+                return Fail(where, w[0] == "menu" ? "a menu is: menu <number> <Name>"
+                                                  : "an accelerator table is: accel <number> <Name>");
+            return (w[0] == "menu" ? m_menus : m_accels).Define(w[2], number, where, "");
+        }
+        if (w[0] == "standard") {
+            if (w.size() != 3 || !IsStandardKey(w[1]) || !IsName(w[2]) || !rest.empty())
+                return Fail(where, "a standard key is: standard <Key> <Name>, the key one of New, Open, Save, "
+                                   "SaveAs, Print, Close, Quit, Undo, Cut, Copy, Paste, SelectAll, Find, "
+                                   "FindNext, Replace");
+            return true;
+        }
+        if (w[0] == "helpcontext") {
+            std::string page, anchor;
+            if (w.size() != 4 || !IsNumber(w[1], number) || !IsName(w[2]) || !IsHelpPlace(w[3], page, anchor) ||
+                !rest.empty())
+                return Fail(where, "a help context is: helpcontext <number> <Name> <page>.html[#<anchor>]");
+            if (!m_helpNames.Define(w[2], number, where, "")) return false;
+            m_help.push_back({w[2], number, page, anchor});
+            return true;
+        }
         if (w[0] == "command") {
             if (w.size() != 3 || !IsNumber(w[1], number) || !IsName(w[2]) || !rest.empty())
                 return Fail(where, "a command is: command <number> <Name>");
@@ -419,8 +492,14 @@ private:
         const std::string indent = line.substr(0, line.find_first_not_of(" \t"));
         if (w[0] == "item") {
             out = indent + "item " + w[1] + " " + rest;
-        } else if (w[0] == "command" || w[0] == "range") {
+        } else if (w[0] == "command" || w[0] == "range" || w[0] == "helpcontext") {
             out.clear();
+        } else if (w[0] == "menu" || w[0] == "accel") {
+            out = indent + w[0] + " " + w[1];
+        } else if (w[0] == "standard") {
+            const long* number = m_commands.Find(w[2]);
+            if (!number) return Fail(where, "no command is named " + w[2]);
+            out = indent + "standard " + w[1] + " " + std::to_string(*number);
         } else if (w[0] == "controls" || m_inChildren) {
             // Names only: the reader gets blank lines.
             m_inChildren = !(w[0] == "end" && w.size() == 1);
@@ -474,6 +553,10 @@ private:
     CNameSet m_strings{"string"};
     CNameSet m_bitmaps{"bitmap"};
     CNameSet m_pointers{"pointer"};
+    CNameSet m_menus{"menu"};
+    CNameSet m_accels{"accelerator"};
+    CNameSet m_helpNames{"help context"};
+    std::vector<THelp> m_help;
 };
 
 } // namespace

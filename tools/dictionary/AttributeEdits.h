@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ModalDlgBase.h"
+#include "app/ResourceIds.h"
 #include "app/XlatorHandle.h"
 #include "core/NamedAttrList.h"
 #include "platform/sv/Controls.h"
@@ -48,7 +49,7 @@ public:
 // The modal Attributes dialog (dialog Attributes).
 class CAttributesDlg : public CModalDlgBase {
 public:
-    static constexpr int kHelpContext = 24;
+    static constexpr int kHelpContext = hlp::kAttributes;
 
     CAttributesDlg(sv::Window* parent, const CXlatorHandle& handle, uint8_t pofs, const CNamedAttrList& common,
                    const CNamedAttrList& varied);

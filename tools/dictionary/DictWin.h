@@ -24,8 +24,8 @@
 #include "tools/dictionary/LookUpWin.h"
 #include "tools/dictionary/WordSearchPanel.h"
 
-inline constexpr int32_t kHelpDictWin = 6;
-inline constexpr int32_t kHelpDictEditor = 8;
+inline constexpr int32_t kHelpDictWin = hlp::kDictionary;
+inline constexpr int32_t kHelpDictEditor = hlp::kEntryEditor;
 
 // A tool button whose state the window sets outright (up, disabled or
 // latched) from the computed tool-bar states.

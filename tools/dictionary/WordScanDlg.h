@@ -20,7 +20,7 @@
 
 class CMdiWinBase;
 
-inline constexpr int32_t kHelpWordScan = 23;
+inline constexpr int32_t kHelpWordScan = hlp::kWordScan;
 // How many suggestions the Change To list holds.
 inline constexpr int kWordScanSuggestions = 20;
 

@@ -5,6 +5,7 @@
 #include "app/AppConfig.h"
 #include "app/Messages.h"
 #include "app/ResourceIds.h"
+#include "app/HelpIndex.h"
 #include "app/TransApp.h"
 #include "engine/EngineApi.h"
 #include "model/NodeRef.h"
@@ -545,12 +546,12 @@ void CInflWin::GrammarHelp() {
         return;
     if (request.grammarLanguage == 0) {
         app->SetMainHelpFile();
-        app->ShowHelp(0);
+        app->ShowHelp(CHelpIndex::kContents);
         return;
     }
     app->SetGrammarHelpFile(uint16_t(request.grammarLanguage));
     if (request.keyword.empty())
-        app->ShowHelp(0);
+        app->ShowHelp(CHelpIndex::kContents);
     else
         app->ShowHelpTopic(request.keyword);
 }

@@ -13,13 +13,14 @@
 
 #include "app/DlgLayout.h"
 #include "app/ModalDlgBase.h"
+#include "app/ResourceIds.h"
 #include "app/XlatorHandle.h"
 #include "core/NamedAttrList.h"
 #include "platform/sv/Controls.h"
 #include "tools/inflections/InflBoundaryCtrl.h"
 #include "tools/inflections/InflPatterns.h"
 
-inline constexpr int32_t kHelpSpecifyInflections = 9;
+inline constexpr int32_t kHelpSpecifyInflections = hlp::kSpecifyInflections;
 
 class CSpecifyInflectionsDlg : public CModalDlgBase {
 public:

@@ -11,7 +11,7 @@
 
 namespace {
 using A = CLayoutAttach;
-constexpr int kHelpContext = 25;
+constexpr int kHelpContext = hlp::kAddRuleSet;
 } // namespace
 
 CAddRuleSetDlg::CAddRuleSetDlg(sv::Window* parent, uint16_t resourceId,

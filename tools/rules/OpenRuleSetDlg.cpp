@@ -11,7 +11,7 @@
 
 namespace {
 using A = CLayoutAttach;
-constexpr int kHelpContext = 26;
+constexpr int kHelpContext = hlp::kOpenRuleSet;
 } // namespace
 
 COpenRuleSetDlg::COpenRuleSetDlg(sv::Window* parent, uint16_t resourceId,

@@ -87,7 +87,7 @@ bool CRuleEditor::IsOpen() { return EditorOpen(); }
 
 CRuleEditor::CRuleEditor(sv::MdiWorkWindow* parent, uint16_t resourceId, const CXlatorHandle& translator)
     : CDocWin(parent, resourceId) {
-    SetHelpId(CHelpIndex::kRuleEditor);
+    SetHelpId(hlp::kRuleEditor);
     m_add = std::make_unique<CBitmapButton>(this, ctl::ruleEditor::kAdd, bmp::kReAddUp,
                                             bmp::kReAddPressed, bmp::kReAddDisabled);
     m_edit = std::make_unique<CBitmapButton>(this, ctl::ruleEditor::kEdit, bmp::kReEditUp,
@@ -300,9 +300,13 @@ void CRuleEditor::Nothing(CRuleEditor&, uint16_t) {}
 void CRuleEditor::Edit(CRuleEditor& w, uint16_t command) { w.EditCommand(command); }
 
 void CRuleEditor::FindDialog(CRuleEditor& w, uint16_t command) {
-    if (CTransApp* app = App())
-        // A modeless dialog: nothing to answer.
-        (void)app->ShowFindDialog(&w, command == cmd::kReplace);
+    CTransApp* app = App();
+    if (!app)
+        return;
+    if (command == cmd::kFindNext)
+        app->FindNext(&w);
+    else
+        (void)app->ShowFindDialog(&w, command == cmd::kReplace); // a modeless dialog: nothing to answer
 }
 
 std::span<const TCommandRow<CRuleEditor>> CRuleEditor::Commands() {
@@ -316,6 +320,7 @@ std::span<const TCommandRow<CRuleEditor>> CRuleEditor::Commands() {
         {cmd::kClear, &Edit},
         {cmd::kFind, &FindDialog},
         {cmd::kReplace, &FindDialog},
+        {cmd::kFindNext, &FindDialog},
     };
     return kRows;
 }

@@ -5,7 +5,10 @@
 
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -40,6 +43,10 @@ protected:
                                           "accel 259\n"
                                           "  key Tab 5015\n"
                                           "  key F6 7000\n"
+                                          "end\n"
+                                          "accel 257\n"
+                                          "  standard Copy 1303\n"
+                                          "  standard Save 1204\n"
                                           "end\n",
                                           nullptr, &error))
             << error;
@@ -156,9 +163,116 @@ TEST_F(MenuTest, KeysTypedIntoARunningModalDialogAreNotAccelerators) {
     sv::Accelerator::Remove(&dictionary);
 }
 
+// An item shows its key in the menu's column of keys; its text stays its
+// own, also when the text changes.
+TEST_F(MenuTest, AnItemShowsItsKeyBesideItsText) {
+    sv::PopupMenu file(1200);
+    const uint16_t ctrlN = sv::KeyCodeFromName("Ctrl+N");
+    file.SetItemKey(1201, ctrlN);
+    EXPECT_EQ(file.GetItemKey(1201), ctrlN);
+    EXPECT_EQ(file.GetItemKey(1202), 0);
+    EXPECT_EQ(file.GetItemText(1201), "~New");
+    const QAction* action = static_cast<QMenu*>(file.QtMenu())->actions().at(0);
+    EXPECT_EQ(action->text(), QString("&New\tCtrl+N"));
+    file.SetItemText(1201, "~New Project...");
+    EXPECT_EQ(action->text(), QString("&New Project...\tCtrl+N"));
+    EXPECT_EQ(file.GetItemText(1201), "~New Project...");
+    file.SetItemKey(1201, 0);
+    EXPECT_EQ(action->text(), QString("&New Project..."));
+    struct TCase {
+        const char* name;
+        const char* shown;
+    };
+    for (const TCase& c : {TCase{"Ctrl+S", "Ctrl+S"}, TCase{"Ctrl+Shift+S", "Ctrl+Shift+S"}, TCase{"F3", "F3"},
+                           TCase{"Shift+Delete", "Shift+Del"}, TCase{"Alt+Return", "Alt+Return"}})
+        EXPECT_EQ(sv::KeyCodeText(sv::KeyCodeFromName(c.name)), c.shown) << c.name;
+}
+
+// A standard key by name: the accelerator gets the platform's keys of it.
+TEST_F(MenuTest, StandardKeysAreThePlatforms) {
+    EXPECT_TRUE(sv::IsStandardKeyName("Copy"));
+    EXPECT_TRUE(sv::IsStandardKeyName("FindNext"));
+    EXPECT_FALSE(sv::IsStandardKeyName("Snip"));
+    const std::vector<uint16_t> copy = sv::StandardKeyCodes("Copy");
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(copy.front(), sv::KeyCodeFromName("Ctrl+C"));
+    EXPECT_TRUE(sv::StandardKeyCodes("Snip").empty());
+    sv::Accelerator keys(257);
+    ASSERT_GE(keys.GetItemCount(), 2);
+    EXPECT_EQ(keys.GetKeyCode(0), sv::KeyCodeFromName("Ctrl+C"));
+    EXPECT_EQ(keys.GetItemId(0), 1303);
+    bool save = false;
+    for (uint16_t i = 0; i < keys.GetItemCount(); ++i)
+        save = save || (keys.GetKeyCode(i) == sv::KeyCodeFromName("Ctrl+S") && keys.GetItemId(i) == 1204);
+    EXPECT_TRUE(save);
+    keys.RemoveKey(sv::KeyCodeFromName("Ctrl+C"));
+    EXPECT_NE(keys.GetKeyCode(0), sv::KeyCodeFromName("Ctrl+C"));
+}
+
+// A table that yields to fields leaves a field's editing keys to it, and a
+// table bound to a window takes keys only inside that window; a window's
+// own table above it still takes its keys.
+TEST_F(MenuTest, MenuKeysLeaveAFieldItsEditingKeys) {
+    std::vector<uint16_t> got;
+    auto record = [&](sv::Accelerator*, uint16_t id) { got.push_back(id); };
+    sv::WorkWindow window(nullptr);
+    window.Show();
+    sv::WorkWindow other(nullptr);
+    other.Show();
+    sv::Accelerator menuKeys;
+    menuKeys.InsertItem(1303, sv::KeyCodeFromName("Ctrl+C"));
+    menuKeys.InsertItem(1204, sv::KeyCodeFromName("Ctrl+S"));
+    menuKeys.SetYieldsToFields(true);
+    menuKeys.SetWindow(&window);
+    menuKeys.SetSelectHdl(record);
+    sv::Accelerator::Insert(&menuKeys);
+    auto* field = new QLineEdit(window.Widget());
+    field->setText("word");
+    field->show();
+    auto* plain = new QWidget(window.Widget());
+    plain->setFocusPolicy(Qt::StrongFocus);
+    plain->show();
+    window.Widget()->activateWindow();
+    auto press = [](QWidget* target, int key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(target, &e);
+    };
+    struct TCase {
+        const char* what;
+        QWidget* focus;
+        QWidget* target;
+        int key;
+        std::vector<uint16_t> expected;
+    };
+    const TCase cases[] = {
+        {"Ctrl+C in a plain widget", plain, plain, Qt::Key_C, {1303}},
+        {"Ctrl+C in a field: the field's own", field, field, Qt::Key_C, {}},
+        {"Ctrl+S in a field: the field has no use for it", field, field, Qt::Key_S, {1204}},
+        {"Ctrl+S to another window", plain, other.Widget(), Qt::Key_S, {}},
+    };
+    for (const TCase& c : cases) {
+        got.clear();
+        c.focus->setFocus();
+        press(c.target, c.key);
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
+    // A window's own table, installed later, answers first.
+    sv::Accelerator own;
+    own.InsertItem(5005, sv::KeyCodeFromName("Ctrl+C"));
+    own.SetSelectHdl(record);
+    sv::Accelerator::Insert(&own);
+    got.clear();
+    plain->setFocus();
+    press(plain, Qt::Key_C);
+    EXPECT_EQ(got, std::vector<uint16_t>{5005});
+    sv::Accelerator::Remove(&own);
+    sv::Accelerator::Remove(&menuKeys);
+}
+
 TEST_F(MenuTest, DamagedDefinitionsAreRefused) {
     const char* bad[] = {"menu 1\n  item 0 \"x\"\nend\n", "menu 1\n  entry 2 \"x\"\nend\n",
-                         "accel 1\n  key Ctrl+Hyper 3\nend\n", "accel 1\n  key F1 3\n"};
+                         "accel 1\n  key Ctrl+Hyper 3\nend\n", "accel 1\n  key F1 3\n",
+                         "accel 1\n  standard Snip 3\nend\n", "accel 1\n  standard Copy\nend\n"};
     for (const char* text : bad) {
         std::string error;
         EXPECT_FALSE(sv::RegisterResources(text, nullptr, &error)) << text;
