@@ -536,6 +536,76 @@ TEST_F(TransAppTest, CommandsGoToTheActiveDocumentWindowFirst) {
               "The inflections window is not available yet in this version of Quorvanta Zentrivox Pro.");
 }
 
+// The File, Edit and Find items show the platform's standard keys beside
+// their texts (Save As none: its usual Ctrl+Shift+S is the pane's own), and
+// a key gives its item's command to the active window, but nothing while
+// the item is disabled; a window's own table answers its keys first.
+TEST_F(TransAppTest, MenuItemsShowTheirStandardKeysAndTheKeysGiveTheirCommands) {
+    auto app = Start({});
+    struct TShown {
+        CTransApp::EPopup popup;
+        uint16_t command;
+        const char* standard;
+        const char* text;
+    };
+    const TShown shown[] = {
+        {CTransApp::kFile, cmd::kNewProject, "New", "~New Project..."},
+        {CTransApp::kFile, cmd::kOpen, "Open", "~Open..."},
+        {CTransApp::kFile, cmd::kSave, "Save", "~Save"},
+        {CTransApp::kFile, cmd::kClose, "Close", "~Close"},
+        {CTransApp::kFile, cmd::kPrint, "Print", "~Print"},
+        {CTransApp::kFile, cmd::kExit, "Quit", "E~xit"},
+        {CTransApp::kEdit, cmd::kUndo, "Undo", "~Undo"},
+        {CTransApp::kEdit, cmd::kCut, "Cut", "Cu~t"},
+        {CTransApp::kEdit, cmd::kCopy, "Copy", "~Copy"},
+        {CTransApp::kEdit, cmd::kPaste, "Paste", "~Paste"},
+        {CTransApp::kEdit, cmd::kSelectAll, "SelectAll", "Select A~ll"},
+        {CTransApp::kEdit, cmd::kFind, "Find", "~Find..."},
+        {CTransApp::kEdit, cmd::kReplace, "Replace", "~Replace..."},
+    };
+    for (const TShown& c : shown) {
+        const sv::PopupMenu* popup = app->GetPopup(c.popup);
+        const std::vector<uint16_t> keys = sv::StandardKeyCodes(c.standard);
+        EXPECT_EQ(popup->GetItemKey(c.command), keys.empty() ? 0 : keys.front()) << c.standard;
+        EXPECT_EQ(popup->GetItemText(c.command), c.text) << "the key is no part of the text";
+    }
+    EXPECT_EQ(app->GetPopup(CTransApp::kEdit)->GetItemKey(cmd::kCopy), sv::KeyCodeFromName("Ctrl+C"));
+    EXPECT_EQ(app->GetPopup(CTransApp::kFile)->GetItemKey(cmd::kSave), sv::KeyCodeFromName("Ctrl+S"));
+    EXPECT_EQ(app->GetPopup(CTransApp::kFile)->GetItemKey(cmd::kSaveAs), 0);
+    EXPECT_EQ(app->GetPopup(CTransApp::kEdit)->GetItemKey(cmd::kClear), 0);
+    ASSERT_NE(app->GetMenuKeys(), nullptr);
+
+    CMainFrame* frame = app->GetMainFrame();
+    RecordingWin win(frame, 2, "/tmp/one.mtp", {cmd::kCopy, cmd::kCopyKey, cmd::kSave, cmd::kFindNext});
+    win.ToTop();
+    ASSERT_EQ(frame->GetActiveChild(), &win);
+    app->SetMenuBar(1);
+    const std::string findNext = sv::KeyCodeText(sv::StandardKeyCodes("FindNext").front());
+    struct TKey {
+        const char* key;
+        int table; // the window's table installed (0 none)
+        std::vector<uint16_t> offered;
+    };
+    const TKey keys[] = {
+        {"Ctrl+C", 0, {cmd::kCopy}},
+        // A document window that does not save: Save is off, its key does nothing.
+        {"Ctrl+S", 0, {}},
+        // Find Next has no item: its key always goes.
+        {findNext.c_str(), 0, {cmd::kFindNext}},
+        // The dictionary windows' table gives Ctrl+C its own command.
+        {"Ctrl+C", 3, {cmd::kCopyKey}},
+    };
+    for (const TKey& k : keys) {
+        win.offered.clear();
+        app->SetAccelerator(k.table);
+        const sv::KeyEvent event(sv::KeyCodeFromName(k.key));
+        ASSERT_NE(event.GetFullCode(), 0) << k.key;
+        (void)sv::Accelerator::Dispatch(event);
+        EXPECT_EQ(win.offered, k.offered) << k.key << " with table " << k.table;
+    }
+    app->SetAccelerator(0);
+}
+
 TEST_F(TransAppTest, BoldOnTheToolBarChangesTheCurrentWindowsFont) {
     struct FontWin : RecordingWin {
         using RecordingWin::RecordingWin;
