@@ -74,23 +74,12 @@ void CDocWinHost::UpdateMenus(const CMdiWinBase& window) {
         EnableMenuItem(s.command, s.enabled);
 }
 
-void CDocWinHost::EnableSaveItems(bool on) {
-    for (uint16_t id : SaveItems())
-        EnableMenuItem(id, on);
-}
-
-void CDocWinHost::EnablePrintItem(bool on) { EnableMenuItem(cmd::kPrint, on); }
-
 bool CDocWinHost::Enabled(uint16_t id) const {
     const auto it = m_enabled.find(id);
     return it != m_enabled.end() && it->second;
 }
 
-bool CDocWinHost::SaveEnabled() const {
-    return std::all_of(SaveItems().begin(), SaveItems().end(), [this](uint16_t id) { return Enabled(id); });
-}
 
-bool CDocWinHost::PrintEnabled() const { return Enabled(cmd::kPrint); }
 
 int COpenWinList::Count() {
     int n = 0;

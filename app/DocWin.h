@@ -62,18 +62,11 @@ public:
     // host only counts.
     virtual void ShowTextFont(const sv::Font&) { ++m_fontsShown; }
     int FontsShown() const { return m_fontsShown; }
-    // Sets the save items (SaveItems() of app/MenuRules.h) and the Print
-    // item at once: tests start the plain host from a known state with them.
-    void EnableSaveItems(bool on);
-    void EnablePrintItem(bool on);
 
     int MenuBar() const { return m_menuBar; }
     int Accelerator() const { return m_accelerator; }
-    // Whether the plain host was told to enable the item, every save item,
-    // and the Print item.
+    // Whether the plain host was told to enable the item.
     bool Enabled(uint16_t id) const;
-    bool SaveEnabled() const;
-    bool PrintEnabled() const;
 
 private:
     int m_menuBar = kMenuBarNoDocument;

@@ -230,6 +230,14 @@ void CMainToolBar::EnableButton(uint16_t command, bool enable) {
     }
 }
 
+std::vector<uint16_t> CMainToolBar::ButtonCommands() const {
+    std::vector<uint16_t> commands;
+    for (const TButton& b : m_buttons)
+        commands.push_back(b.command);
+    commands.push_back(cmd::kFont);
+    return commands;
+}
+
 bool CMainToolBar::IsButtonEnabled(uint16_t command) const {
     if (command == cmd::kFont)
         return m_names->IsEnabled();
@@ -310,13 +318,6 @@ void CMainToolBar::ShowFont(const sv::Font& font) {
     m_filling = false;
     static_cast<CToolLatch*>(m_bold)->SetLatched(font.GetWeight() >= sv::kWeightBold);
     static_cast<CToolLatch*>(m_italic)->SetLatched(font.IsItalic());
-}
-
-void CMainToolBar::RepaintButtons() {
-    for (const TButton& b : m_buttons)
-        b.control->Invalidate();
-    m_bold->Invalidate();
-    m_italic->Invalidate();
 }
 
 void CMainToolBar::AllowHover(bool allow) {

@@ -52,6 +52,9 @@ public:
     // Italic). Other numbers do nothing.
     void EnableButton(uint16_t command, bool enable);
     bool IsButtonEnabled(uint16_t command) const;
+    // The commands of the buttons, the font lists' (cmd::kFont) among them:
+    // the application enables each as the menu item of its command.
+    std::vector<uint16_t> ButtonCommands() const;
     // The hover text of a command's button; for Font both Bold and Italic.
     void SetButtonHelp(uint16_t command, const sv::String& text);
     sv::String GetButtonHelp(uint16_t command) const;
@@ -59,7 +62,7 @@ public:
     // the size list and its weight and slant on the latch buttons. An empty
     // name or a zero height clears that list's selection.
     void ShowFont(const sv::Font& font);
-    void RepaintButtons();
+
     // Allows or forbids the hover help of every button (while the frame is
     // active), hiding any that shows.
     void AllowHover(bool allow);

@@ -28,6 +28,11 @@ constexpr TMenuRule kFrameRules[] = {
     {cmd::kWordScan, kOffUnless, kDocWindow},
     {cmd::kUntranslateSentence, kOffUnless, kDocWindow},
     {cmd::kUntranslateDocument, kOffUnless, kDocWindow},
+    {cmd::kPreviousSentence, kOffUnless, kDocWindow},
+    {cmd::kCurrentSentence, kOffUnless, kDocWindow},
+    {cmd::kNextSentence, kOffUnless, kDocWindow},
+    {cmd::kFont, kOffUnless, kDocWindow},
+    {cmd::kSay, kWhen, kSpeech},
 };
 
 constexpr TMenuRule kDocWinRules[] = {
@@ -54,6 +59,8 @@ bool TMenuContext::Holds(EMenuCondition condition) const {
         return modified;
     case kText:
         return text;
+    case kSpeech:
+        return speech;
     }
     return false;
 }

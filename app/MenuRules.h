@@ -25,6 +25,7 @@ enum class EMenuCondition : uint8_t {
     kFileName,      // the window's document has a file name
     kModified,      // the window's document has changes not saved
     kText,          // the window's text is not empty
+    kSpeech,        // the program can speak (its check said so) a document window's text
 };
 
 enum class EMenuRule : uint8_t {
@@ -50,6 +51,7 @@ struct TMenuContext {
     bool fileName = false;
     bool modified = false;
     bool text = false;
+    bool speech = false;
 
     bool Holds(EMenuCondition condition) const;
 };
@@ -73,12 +75,14 @@ std::vector<TMenuState> ResolveMenuStates(std::span<const uint16_t> items,
                                           std::initializer_list<std::span<const TMenuRule>> tables,
                                           const TMenuContext& context);
 
-// The items a document window's host enables together: Save, Save As,
-// Save All Projects, Revert to Saved, Save Source As, Save Translation As.
+// The save items: Save, Save As, Save All Projects, Revert to Saved, Save
+// Source As, Save Translation As.
 std::span<const uint16_t> SaveItems();
 
-// The main frame's rules: Close while a document window is open, and the
-// save, print and document commands off while none is.
+// The main frame's rules: Close while a document window is open; the
+// save, print and document commands off while none is; Say off until the
+// speech check has said the program can speak. The tool bar's buttons
+// follow the same rules as the items of their commands.
 std::span<const TMenuRule> FrameMenuRules();
 // A document window that neither saves nor prints: the save items and
 // Print off.

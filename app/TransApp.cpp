@@ -31,12 +31,6 @@ CTransApp*& Current() {
     return app;
 }
 
-// The tool-bar buttons that need a project window.
-constexpr uint16_t kDocButtons[] = {cmd::kSave,         cmd::kTranslateDocument, cmd::kTranslateSentence,
-                                    cmd::kInteractive,  cmd::kLookUpWord,        cmd::kPreviousSentence,
-                                    cmd::kCurrentSentence, cmd::kNextSentence,   cmd::kFont,
-                                    cmd::kSay};
-
 // Stored texts, by place in m_storedTexts.
 enum : size_t { kTextShow, kTextHide, kTextSentence, kTextSentences, kTextUntranslate, kTextUntranslateMany,
                 kTextButton, kTextButtonMany };
@@ -127,11 +121,9 @@ void CTransApp::ApplySpeech(bool speech) {
         RemoveItem(cmd::kSay);
         return;
     }
-    if (sv::PopupMenu* menu = PopupWith(cmd::kSay))
-        menu->EnableItem(cmd::kSay, true);
-    CMainToolBar* bar = m_frame->GetToolBar();
-    bar->SetSpeech(true);
-    bar->EnableButton(cmd::kSay, m_barKind == 2);
+    // Say's item and button follow their rule from now on.
+    m_frame->GetToolBar()->SetSpeech(true);
+    RefreshMenus();
 }
 
 bool CTransApp::RetryBusyDictionaries() { return m_manager && m_manager->RetryBusyDictionaries(); }
@@ -423,10 +415,8 @@ void CTransApp::PruneMenus() {
             if (std::find(named.begin(), named.end(), g.winLangId) == named.end())
                 RemoveItem(g.item);
     }
-    // Say stays in its menu, disabled until speech is known to be there
-    // (and goes when it is not).
-    if (sv::PopupMenu* p = PopupWith(cmd::kSay))
-        p->EnableItem(cmd::kSay, false);
+    // Say stays in its menu, disabled by its rule until speech is known to
+    // be there (and goes when it is not).
 }
 
 void CTransApp::StoreMenuTexts() {
@@ -531,11 +521,6 @@ void CTransApp::SetMenuBar(int kind) {
     if (kind < 0 || kind > 2 || !m_bars[size_t(kind)])
         return;
     if (m_frame) {
-        CMainToolBar* tb = m_frame->GetToolBar();
-        tb->EnableButton(cmd::kOpen, true);
-        for (uint16_t id : kDocButtons)
-            tb->EnableButton(id, kind == 2);
-        tb->RepaintButtons();
         m_frame->SetMenuBar(m_bars[size_t(kind)].get());
         m_frame->Resize();
     }
@@ -621,12 +606,16 @@ void CTransApp::ApplyMenuStates(const CMdiWinBase* active) {
     CollectItems(*bar, items);
     TMenuContext context = active ? active->MenuContext() : TMenuContext();
     context.clipboardText = m_clipboardText;
+    context.speech = m_speechKnown && context.docWindow;
     const std::span<const TMenuRule> windowRules = active ? active->MenuRules() : std::span<const TMenuRule>();
     for (const TMenuState& s : ResolveMenuStates(items, {FrameMenuRules(), windowRules}, context))
         EnableMenuItem(s.command, s.enabled);
-    // Say stays off until the background check has said speech works.
-    if (!m_speechKnown)
-        EnableMenuItem(cmd::kSay, false);
+    // The tool bar's buttons as the items of their commands.
+    if (CMainToolBar* tb = m_frame ? m_frame->GetToolBar() : nullptr) {
+        const std::vector<uint16_t> buttons = tb->ButtonCommands();
+        for (const TMenuState& s : ResolveMenuStates(buttons, {FrameMenuRules(), windowRules}, context))
+            tb->EnableButton(s.command, s.enabled);
+    }
 }
 
 void CTransApp::SetSentenceMenuTexts(bool oneSentence) {

@@ -1,8 +1,8 @@
 #pragma once
 // What the tool windows' menu rules share (see app/MenuRules.h): a tool
 // window holds no project document, so while one is active Undo, the
-// project's save items but Save, the selection items and the translation
-// commands are off.
+// project's save items but Save, the selection items, the sentence and
+// font buttons, Say and the translation commands are off.
 
 #include <algorithm>
 #include <array>
@@ -28,6 +28,11 @@ inline constexpr TMenuRule kToolWindowOffRules[] = {
     {cmd::kWordScan, EMenuRule::kOff},
     {cmd::kUntranslateSentence, EMenuRule::kOff},
     {cmd::kUntranslateDocument, EMenuRule::kOff},
+    {cmd::kPreviousSentence, EMenuRule::kOff},
+    {cmd::kCurrentSentence, EMenuRule::kOff},
+    {cmd::kNextSentence, EMenuRule::kOff},
+    {cmd::kFont, EMenuRule::kOff},
+    {cmd::kSay, EMenuRule::kOff},
 };
 
 // A tool window's table: its own rows, then the shared ones.

@@ -173,11 +173,15 @@ TEST_F(DocWinTest, TheDefaultsDoNothing) {
     EXPECT_TRUE(win.GetOptionsTitle().IsEmpty());
     EXPECT_TRUE(win.GetDocName().IsEmpty());
     EXPECT_TRUE(win.GetTranslatorTitle().IsEmpty());
-    m_host.EnableSaveItems(true);
-    m_host.EnablePrintItem(true);
+    // A window that neither saves nor prints turns every save item and
+    // Print off, whatever they were.
+    for (uint16_t id : SaveItems())
+        m_host.EnableMenuItem(id, true);
+    m_host.EnableMenuItem(cmd::kPrint, true);
     win.UpdateMenus();
-    EXPECT_FALSE(m_host.SaveEnabled());
-    EXPECT_FALSE(m_host.PrintEnabled());
+    for (uint16_t id : SaveItems())
+        EXPECT_FALSE(m_host.Enabled(id)) << id;
+    EXPECT_FALSE(m_host.Enabled(cmd::kPrint));
 }
 
 TEST_F(DocWinTest, WindowsAreKeptAtTheirMinimumSize) {

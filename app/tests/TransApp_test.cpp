@@ -311,6 +311,9 @@ TEST_F(TransAppTest, SpeechAnsweredLateEndsAsThoughKnownAtStart) {
         EXPECT_FALSE(tools->IsItemEnabled(cmd::kSay));
         EXPECT_EQ(tb->Button(cmd::kSay), nullptr);
         ASSERT_TRUE(app->speechAnswer);
+        // Say needs a document window, and speech.
+        RecordingWin win(app->GetMainFrame(), 2);
+        win.ToTop();
         app->SetMenuBar(2);
         app->UpdateMenus(tools);
         EXPECT_FALSE(tools->IsItemEnabled(cmd::kSay));
@@ -385,25 +388,54 @@ TEST_F(TransAppTest, AMissingMenuResourceIsNamedAndStopsTheProgram) {
                                           nullptr));
 }
 
-TEST_F(TransAppTest, MenuBarKindsSwitchTheToolBarButtons) {
+// The tool bar's buttons follow the rules of their commands, as the menu
+// items do: off without a document window, on for a window whose table
+// leaves them on, off for one whose table turns them off.
+TEST_F(TransAppTest, ToolBarButtonsFollowTheRulesOfTheirCommands) {
     auto app = Start({});
     CMainToolBar* tb = app->GetMainFrame()->GetToolBar();
-    const uint16_t docButtons[] = {cmd::kSave,       cmd::kTranslateDocument, cmd::kTranslateSentence,
-                                   cmd::kInteractive, cmd::kLookUpWord,       cmd::kPreviousSentence,
-                                   cmd::kCurrentSentence, cmd::kNextSentence, cmd::kFont};
-    struct Case {
-        int kind;
-        uint16_t bar;
-        bool doc;
+    const uint16_t docButtons[] = {cmd::kTranslateDocument, cmd::kTranslateSentence, cmd::kInteractive,
+                                   cmd::kLookUpWord,        cmd::kPreviousSentence,  cmd::kCurrentSentence,
+                                   cmd::kNextSentence,      cmd::kFont};
+    struct TRulesWin : CDocWin {
+        TRulesWin(sv::MdiWorkWindow* frame, std::span<const TMenuRule> rules) : CDocWin(frame, 0), m_rules(rules) {
+            Show();
+        }
+        std::span<const TMenuRule> MenuRules() const override { return m_rules; }
+        std::span<const TMenuRule> m_rules;
     };
-    for (const Case& c : {Case{2, 514, true}, Case{1, 513, false}, Case{0, 512, false}}) {
-        app->SetMenuBar(c.kind);
-        EXPECT_EQ(app->GetMenuBar()->GetResourceId(), c.bar);
-        EXPECT_TRUE(tb->IsButtonEnabled(cmd::kOpen));
-        EXPECT_TRUE(tb->IsButtonEnabled(cmd::kHelpContents));
+    static constexpr TMenuRule kProjectLike[] = {{cmd::kSave, EMenuRule::kOn}};
+    static constexpr TMenuRule kToolLike[] = {
+        {cmd::kSave, EMenuRule::kOff},          {cmd::kTranslateDocument, EMenuRule::kOff},
+        {cmd::kTranslateSentence, EMenuRule::kOff}, {cmd::kInteractive, EMenuRule::kOff},
+        {cmd::kLookUpWord, EMenuRule::kOff},    {cmd::kPreviousSentence, EMenuRule::kOff},
+        {cmd::kCurrentSentence, EMenuRule::kOff}, {cmd::kNextSentence, EMenuRule::kOff},
+        {cmd::kFont, EMenuRule::kOff}};
+    auto check = [&](const char* what, bool doc) {
+        EXPECT_TRUE(tb->IsButtonEnabled(cmd::kOpen)) << what;
+        EXPECT_TRUE(tb->IsButtonEnabled(cmd::kHelpContents)) << what;
+        EXPECT_EQ(tb->IsButtonEnabled(cmd::kSave), doc) << what;
         for (uint16_t id : docButtons)
-            EXPECT_EQ(tb->IsButtonEnabled(id), c.doc) << c.kind << " " << id;
+            EXPECT_EQ(tb->IsButtonEnabled(id), doc) << what << " " << id;
+    };
+    check("no document window", false);
+    {
+        TRulesWin project(app->GetMainFrame(), kProjectLike);
+        project.ToTop();
+        app->SetMenuBar(2);
+        EXPECT_EQ(app->GetMenuBar()->GetResourceId(), CTransApp::kBarFormat);
+        check("a window that leaves them on", true);
+        TRulesWin tool(app->GetMainFrame(), kToolLike);
+        tool.ToTop();
+        app->SetMenuBar(1);
+        EXPECT_EQ(app->GetMenuBar()->GetResourceId(), CTransApp::kBarDoc);
+        check("a window that turns them off", false);
+        project.ToTop();
+        app->RefreshMenus();
+        check("the first window again", true);
     }
+    app->SetMenuBar(0);
+    check("every window closed", false);
     app->SetMenuBar(7); // not a kind: the bar stays
     EXPECT_EQ(app->GetMenuBarKind(), 0);
 }

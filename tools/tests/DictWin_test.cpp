@@ -140,13 +140,16 @@ TEST_F(DictWinTest, ANewWindowShowsTheSourceLanguagesOwnNameInTheBand) {
 
 TEST_F(DictWinTest, ActivatingSetsTheDocumentMenusAndTheDictionaryKeys) {
     CDictWin& win = Open();
-    m_host.EnableSaveItems(true);
-    m_host.EnablePrintItem(true);
+    for (uint16_t id : SaveItems())
+        m_host.EnableMenuItem(id, true);
+    m_host.EnableMenuItem(cmd::kPrint, true);
     win.Activate();
     EXPECT_EQ(m_host.Accelerator(), kAccelDictionary);
     EXPECT_EQ(m_host.MenuBar(), kMenuBarDocument);
-    EXPECT_FALSE(m_host.SaveEnabled());
-    EXPECT_FALSE(m_host.PrintEnabled());
+    // The window neither saves nor prints.
+    for (uint16_t id : SaveItems())
+        EXPECT_FALSE(m_host.Enabled(id)) << id;
+    EXPECT_FALSE(m_host.Enabled(cmd::kPrint));
     EXPECT_EQ(win.Button(ctl::dictionary::kHelp).GetState(), S::kUp);
     win.Deactivate();
     EXPECT_EQ(m_host.Accelerator(), kAccelNone);

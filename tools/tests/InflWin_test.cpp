@@ -86,12 +86,16 @@ TEST_F(InflWinTest, ANewWindowStartsWithTheSourceLanguagesOwnName) {
 
 TEST_F(InflWinTest, ActivatingSetsTheDocumentMenusAndTheInflectionsKeys) {
     CInflWin& win = Open();
-    m_host.EnableSaveItems(true);
+    for (uint16_t id : SaveItems())
+        m_host.EnableMenuItem(id, true);
+    m_host.EnableMenuItem(cmd::kPrint, true);
     win.Activate();
     EXPECT_EQ(m_host.Accelerator(), kAccelInflections);
     EXPECT_EQ(m_host.MenuBar(), kMenuBarDocument);
-    EXPECT_FALSE(m_host.SaveEnabled());
-    EXPECT_FALSE(m_host.PrintEnabled());
+    // The window neither saves nor prints.
+    for (uint16_t id : SaveItems())
+        EXPECT_FALSE(m_host.Enabled(id)) << id;
+    EXPECT_FALSE(m_host.Enabled(cmd::kPrint));
     win.Deactivate();
     EXPECT_EQ(m_host.Accelerator(), kAccelNone);
     EXPECT_TRUE(win.HasTranslator());

@@ -16,7 +16,7 @@ using enum EMenuRule;
 using enum EMenuCondition;
 
 constexpr EMenuCondition kConditions[] = {kDocWindow, kCanUndo, kSelection, kClipboardText,
-                                          kFileName,  kModified, kText};
+                                          kFileName,  kModified, kText,      kSpeech};
 
 // A context in which only `condition` holds.
 TMenuContext Only(EMenuCondition condition) {
@@ -28,6 +28,7 @@ TMenuContext Only(EMenuCondition condition) {
     context.fileName = condition == kFileName;
     context.modified = condition == kModified;
     context.text = condition == kText;
+    context.speech = condition == kSpeech;
     return context;
 }
 
@@ -97,7 +98,8 @@ TEST(FrameMenuRules, WithoutADocumentWindowCloseSaveRevertPrintAndTheDocumentCom
          {cmd::kClose, cmd::kSave, cmd::kSaveAs, cmd::kSaveAllProjects, cmd::kRevertToSaved, cmd::kSaveSourceAs,
           cmd::kSaveTranslationAs, cmd::kPrint, cmd::kTranslateDocument, cmd::kTranslateSentence, cmd::kInteractive,
           cmd::kLookUpInflection, cmd::kLookUpWord, cmd::kWordScan, cmd::kUntranslateSentence,
-          cmd::kUntranslateDocument})
+          cmd::kUntranslateDocument, cmd::kPreviousSentence, cmd::kCurrentSentence, cmd::kNextSentence, cmd::kFont,
+          cmd::kSay})
         EXPECT_TRUE(Has(states, command, false)) << command;
     // The frame's own commands are never switched off.
     for (uint16_t command : {cmd::kNewProject, cmd::kOpen, cmd::kExit, cmd::kOptions, cmd::kDictionaries})
@@ -105,8 +107,12 @@ TEST(FrameMenuRules, WithoutADocumentWindowCloseSaveRevertPrintAndTheDocumentCom
 }
 
 TEST(FrameMenuRules, WithADocumentWindowCloseIsOnAndTheRestIsTheWindows) {
+    // Say follows speech: off until the program is known to speak.
     const std::vector<TMenuState> states = MenuStates(FrameMenuRules(), Only(kDocWindow));
-    EXPECT_EQ(states, (std::vector<TMenuState>{{cmd::kClose, true}}));
+    EXPECT_EQ(states, (std::vector<TMenuState>{{cmd::kClose, true}, {cmd::kSay, false}}));
+    TMenuContext speaking = Only(kDocWindow);
+    speaking.speech = true;
+    EXPECT_EQ(MenuStates(FrameMenuRules(), speaking), (std::vector<TMenuState>{{cmd::kClose, true}, {cmd::kSay, true}}));
 }
 
 TEST(DocWinMenuRules, ADocumentWindowOfItsOwnNeitherSavesNorPrints) {
