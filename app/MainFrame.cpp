@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -235,6 +236,15 @@ int CMainFrame::ExecuteCommand(uint16_t command) {
     else
         OpenCommandWindow(command);
     return 1;
+}
+
+bool CMainFrame::CarriesCommand(uint16_t command) {
+    if (command >= cmd::kWindowListFirst && command <= cmd::kWindowListLast)
+        return true;
+    if (FindCommand(CFrameCommands::Table(), command))
+        return true;
+    return std::any_of(std::begin(kPendingWindows), std::end(kPendingWindows),
+                       [command](const TPendingWindow& p) { return p.command == command; });
 }
 
 bool CMainFrame::OpenProject(int32_t source, int32_t target, const CStringDyn& path) {

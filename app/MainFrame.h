@@ -59,6 +59,10 @@ public:
     // the project window reads (without them, projects and any file).
     static void SetOpenFilters(std::vector<sv::FileFilter> filters);
     static void SetCommandOpener(uint16_t command, TCommandOpener opener);
+    // Whether the frame carries the command out itself when the active
+    // window leaves it: a row of its own table, a window a later part of
+    // the program opens, or the Window menu's list.
+    static bool CarriesCommand(uint16_t command);
     void SetFileChooser(TFileChooser chooser) { m_chooser = std::move(chooser); }
     // The folder the companion program is looked for in (the program folder).
     void SetProgramDir(const std::string& dir) { m_programDir = dir; }

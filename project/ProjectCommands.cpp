@@ -5,6 +5,7 @@
 // progress dialog) is declined too.
 
 #include <string>
+#include <vector>
 
 #include "app/BusyPointer.h"
 #include "app/CommandTable.h"
@@ -21,6 +22,7 @@
 #include "project/FileFormats.h"
 #include "project/GoToSentenceDlg.h"
 #include "project/ParagraphDlg.h"
+#include "project/ProjectMenuRules.h"
 #include "project/ProjectWin.h"
 
 #include "app/DocPairOptions.h"
@@ -228,31 +230,45 @@ private:
     static void SwitchPane(CProjectWin& w, uint16_t) { w.Panes().SetCommandPaneIsSource(!w.Panes().CommandPaneIsSource()); }
 };
 
+// Each command of the project window once: what carries it out and what
+// enables its item and button. A project can always be saved, saved under
+// another name, exported pane by pane and printed, and its text
+// translated, looked up and formatted; Revert to Saved needs a file to go
+// back to, Undo a step to undo, Cut, Copy and Clear a selection in the
+// active pane, Paste text on the clipboard, Say a program that can speak.
+// Save All Projects, Conversation and Word Scan are the frame's, on while
+// a project window is active.
 std::span<const TCommandRow<CProjectWin>> CProjectCommands::Table() {
+    using enum EMenuCondition;
     static constexpr TCommandRow<CProjectWin> kRows[] = {
-        {cmd::kClose, &Close, kMayCloseWindow},
+        {cmd::kClose, &Close, kEnabled, kMayCloseWindow},
         {cmd::kSave, &Save},
         {cmd::kSaveAs, &SaveAs},
-        {cmd::kRevertToSaved, &RevertToSaved},
+        {cmd::kSaveAllProjects, nullptr},
+        {cmd::kRevertToSaved, &RevertToSaved, EnabledWhen(kFileName)},
         {cmd::kImportSource, &ImportSource},
         {cmd::kSaveSourceAs, &SaveSourceAs},
         {cmd::kSaveTranslationAs, &SaveTranslationAs},
-        {cmd::kUndo, &Undo},
+        {cmd::kPrint, &PrintCommandPane},
+        {cmd::kPrintSource, &PrintPane},
+        {cmd::kPrintTranslation, &PrintPane},
+        {cmd::kPrintLineByLine, &PrintLineByLine},
+        {cmd::kUndo, &Undo, EnabledWhen(kCanUndo)},
         {cmd::kUndoAlt, &Undo},
-        {cmd::kCut, &Cut},
+        {cmd::kCut, &Cut, EnabledWhen(kSelection)},
         {cmd::kCutAlt, &Cut},
         {cmd::kCutKey, &Cut},
-        {cmd::kCopy, &Copy},
+        {cmd::kCopy, &Copy, EnabledWhen(kSelection)},
         {cmd::kCopyAlt, &Copy},
         {cmd::kCopyKey, &Copy},
-        {cmd::kPaste, &Paste},
+        {cmd::kPaste, &Paste, EnabledWhen(kClipboardText)},
         {cmd::kPasteAlt, &Paste},
         {cmd::kPasteKey, &Paste},
-        {cmd::kClear, &Clear},
+        {cmd::kClear, &Clear, EnabledWhen(kSelection)},
         {cmd::kSelectAll, &SelectAll},
-        {cmd::kFind, &Find, kKeepsFocus},
-        {cmd::kReplace, &Find, kKeepsFocus},
-        {cmd::kFindNext, &FindNext, kKeepsFocus},
+        {cmd::kFind, &Find, kEnabled, kKeepsFocus},
+        {cmd::kReplace, &Find, kEnabled, kKeepsFocus},
+        {cmd::kFindNext, &FindNext, kEnabled, kKeepsFocus},
         {cmd::kGoToSentence, &GoToSentence},
         {cmd::kFirstSentence, &FirstSentence},
         {cmd::kPreviousSentence, &PreviousSentence},
@@ -269,29 +285,34 @@ std::span<const TCommandRow<CProjectWin>> CProjectCommands::Table() {
         {cmd::kQuickEntry, &Nothing},
         {cmd::kUntranslateSentence, &UntranslateSentence},
         {cmd::kUntranslateDocument, &UntranslateDocument},
-        {cmd::kLookUpWord, &ToolCommand, kKeepsFocus},
-        {cmd::kLookUpInflection, &ToolCommand, kKeepsFocus},
+        {cmd::kLookUpWord, &ToolCommand, kEnabled, kKeepsFocus},
+        {cmd::kLookUpInflection, &ToolCommand, kEnabled, kKeepsFocus},
+        {cmd::kConversation, nullptr},
         {cmd::kQualityAssurance, &QualityAssurance},
         {cmd::kDebug, &ToolCommand},
         {cmd::kQaReport, &QaReport},
         {cmd::kReserved, &Nothing},
         {cmd::kNewIsBetter, &NewIsBetter},
         {cmd::kAllIsBetter, &AllIsBetter},
-        {cmd::kSay, &Say},
-        {cmd::kPrint, &PrintCommandPane},
-        {cmd::kPrintSource, &PrintPane},
-        {cmd::kPrintTranslation, &PrintPane},
-        {cmd::kPrintLineByLine, &PrintLineByLine},
+        {cmd::kWordScan, nullptr},
+        {cmd::kSay, &Say, EnabledWhen(kSpeech)},
         {cmd::kSwitchPane, &SwitchPane},
     };
     return kRows;
+}
+
+std::span<const TCommandRow<CProjectWin>> ProjectCommands() { return CProjectCommands::Table(); }
+
+std::span<const TMenuRule> ProjectMenuRules() {
+    static const std::vector<TMenuRule> kRules = RulesOf(CProjectCommands::Table());
+    return kRules;
 }
 
 bool CProjectWin::ExecuteCommand(uint16_t command) {
     if (m_busy)
         return false;
     const TCommandRow<CProjectWin>* row = FindCommand(CProjectCommands::Table(), command);
-    if (!row) {
+    if (!row || !row->run) {
         // The frame's commands: new, open, save all, multiple files,
         // clipboard translation and the rest.
         return false;

@@ -1,12 +1,15 @@
 #pragma once
-// The project window's menu rules (see app/MenuRules.h): a project can
-// always be saved, saved under another name, exported pane by pane and
-// printed, and its text translated, looked up and formatted; Revert to
-// Saved needs a file to go back to, Undo a step to undo, Cut, Copy and
-// Clear a selection in the active pane, and Paste text on the clipboard.
+// The project window's commands without a window: its one table (each
+// command with what carries it out and what enables its item and button,
+// project/ProjectCommands.cpp) and the menu rules read off it (see
+// app/MenuRules.h).
 
 #include <span>
 
+#include "app/CommandTable.h"
 #include "app/MenuRules.h"
 
+class CProjectWin;
+
+std::span<const TCommandRow<CProjectWin>> ProjectCommands();
 std::span<const TMenuRule> ProjectMenuRules();

@@ -1,45 +1,34 @@
 #pragma once
-// What the tool windows' menu rules share (see app/MenuRules.h): a tool
-// window holds no project document, so while one is active Undo, the
+// What the tool windows' command tables share (see app/CommandTable.h): a
+// tool window holds no project document, so while one is active Undo, the
 // project's save items but Save, the selection items, the sentence and
-// font buttons, Say and the translation commands are off.
+// font buttons, Say and the translation commands are off; the frame
+// carries them out (for another window) and the tool window leaves them.
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
 
-#include "app/MenuRules.h"
+#include "app/CommandTable.h"
 
-inline constexpr TMenuRule kToolWindowOffRules[] = {
-    {cmd::kUndo, EMenuRule::kOff},
-    {cmd::kSaveAs, EMenuRule::kOff},
-    {cmd::kSaveAllProjects, EMenuRule::kOff},
-    {cmd::kRevertToSaved, EMenuRule::kOff},
-    {cmd::kSaveSourceAs, EMenuRule::kOff},
-    {cmd::kSaveTranslationAs, EMenuRule::kOff},
-    {cmd::kSelectAll, EMenuRule::kOff},
-    {cmd::kSelectSentence, EMenuRule::kOff},
-    {cmd::kTranslateDocument, EMenuRule::kOff},
-    {cmd::kTranslateSentence, EMenuRule::kOff},
-    {cmd::kInteractive, EMenuRule::kOff},
-    {cmd::kLookUpInflection, EMenuRule::kOff},
-    {cmd::kLookUpWord, EMenuRule::kOff},
-    {cmd::kWordScan, EMenuRule::kOff},
-    {cmd::kUntranslateSentence, EMenuRule::kOff},
-    {cmd::kUntranslateDocument, EMenuRule::kOff},
-    {cmd::kPreviousSentence, EMenuRule::kOff},
-    {cmd::kCurrentSentence, EMenuRule::kOff},
-    {cmd::kNextSentence, EMenuRule::kOff},
-    {cmd::kFont, EMenuRule::kOff},
-    {cmd::kSay, EMenuRule::kOff},
+inline constexpr uint16_t kToolWindowOffCommands[] = {
+    cmd::kUndo,          cmd::kSaveAs,           cmd::kSaveAllProjects,  cmd::kRevertToSaved,
+    cmd::kSaveSourceAs,  cmd::kSaveTranslationAs, cmd::kSelectAll,       cmd::kSelectSentence,
+    cmd::kTranslateDocument, cmd::kTranslateSentence, cmd::kInteractive, cmd::kLookUpInflection,
+    cmd::kLookUpWord,    cmd::kWordScan,         cmd::kUntranslateSentence, cmd::kUntranslateDocument,
+    cmd::kPreviousSentence, cmd::kCurrentSentence, cmd::kNextSentence,   cmd::kFont,
+    cmd::kSay,
 };
 
-// A tool window's table: its own rows, then the shared ones.
-template <std::size_t N>
-constexpr std::array<TMenuRule, N + std::size(kToolWindowOffRules)> ToolWindowMenuRules(const TMenuRule (&own)[N]) {
-    std::array<TMenuRule, N + std::size(kToolWindowOffRules)> rules{};
-    std::copy(std::begin(own), std::end(own), rules.begin());
-    std::copy(std::begin(kToolWindowOffRules), std::end(kToolWindowOffRules), rules.begin() + N);
-    return rules;
+// A tool window's table: its own rows, then a row switching each of the
+// shared commands off.
+template <class Owner, std::size_t N>
+constexpr std::array<TCommandRow<Owner>, N + std::size(kToolWindowOffCommands)>
+ToolWindowCommands(const TCommandRow<Owner> (&own)[N]) {
+    std::array<TCommandRow<Owner>, N + std::size(kToolWindowOffCommands)> rows{};
+    std::copy(std::begin(own), std::end(own), rows.begin());
+    std::transform(std::begin(kToolWindowOffCommands), std::end(kToolWindowOffCommands), rows.begin() + N,
+                   [](uint16_t command) { return TCommandRow<Owner>(command, nullptr, kDisabled); });
+    return rows;
 }

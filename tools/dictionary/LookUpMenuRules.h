@@ -1,7 +1,8 @@
 #pragma once
 // The menu rules of the dictionary and inflections windows (see
-// app/MenuRules.h): they neither save, print, find nor translate, so those
-// items are off while one of them is active.
+// app/MenuRules.h), read off their command table (CLookUpWin::Commands):
+// they neither save, print, find nor translate, so those items are off
+// while one of them is active.
 
 #include <span>
 

@@ -1,8 +1,11 @@
 #include "tools/dictionary/LookUpWin.h"
 
+#include <vector>
+
 #include "app/AppConfig.h"
 #include "app/CommandIds.h"
 #include "app/Messages.h"
+#include "tools/ToolMenuRules.h"
 #include "tools/dictionary/LookUpMenuRules.h"
 
 CLookUpWin::CLookUpWin(sv::MdiWorkWindow* parent, uint16_t resourceId, int sizeKind, uint16_t withBandId,
@@ -85,8 +88,10 @@ void CLookUpWin::Enter(CLookUpWin& w, uint16_t) {
     w.m_band->OnFieldSelect();
 }
 
+// The window's commands, and the ones it switches off: it neither saves,
+// prints, finds nor translates.
 std::span<const TCommandRow<CLookUpWin>> CLookUpWin::Commands() {
-    static constexpr TCommandRow<CLookUpWin> kRows[] = {
+    static constexpr TCommandRow<CLookUpWin> kOwnRows[] = {
         {cmd::kClose, &CloseCommand},
         {cmd::kCut, &Cut},
         {cmd::kCutKey, &Cut},
@@ -100,8 +105,18 @@ std::span<const TCommandRow<CLookUpWin>> CLookUpWin::Commands() {
         {cmd::kNextField, &MoveFocus},
         {cmd::kPreviousField, &MoveFocus},
         {cmd::kEnter, &Enter},
+        {cmd::kFind, nullptr, kDisabled},
+        {cmd::kReplace, nullptr, kDisabled},
+        {cmd::kSave, nullptr, kDisabled},
+        {cmd::kPrint, nullptr, kDisabled},
     };
+    static constexpr auto kRows = ToolWindowCommands(kOwnRows);
     return kRows;
+}
+
+std::span<const TMenuRule> LookUpWindowMenuRules() {
+    static const std::vector<TMenuRule> kRules = RulesOf(CLookUpWin::Commands());
+    return kRules;
 }
 
 bool CLookUpWin::ExecuteCommand(uint16_t command) {

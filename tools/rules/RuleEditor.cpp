@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/AppConfig.h"
 #include "app/CtrlSizer.h"
@@ -20,6 +21,7 @@
 #include "tools/rules/AddRuleSetDlg.h"
 #include "tools/rules/CompileAllDlg.h"
 #include "tools/rules/OpenRuleSetDlg.h"
+#include "tools/ToolMenuRules.h"
 #include "tools/rules/RuleEditorMenuRules.h"
 #include "tools/rules/RuleTextPos.h"
 #include "tools/rules/RuleToolSupport.h"
@@ -309,20 +311,29 @@ void CRuleEditor::FindDialog(CRuleEditor& w, uint16_t command) {
         (void)app->ShowFindDialog(&w, command == cmd::kReplace); // a modeless dialog: nothing to answer
 }
 
+// The editor's commands, and the ones it switches off as a tool window.
+// Find, Replace and Find Next search the rule text.
 std::span<const TCommandRow<CRuleEditor>> CRuleEditor::Commands() {
-    static constexpr TCommandRow<CRuleEditor> kRows[] = {
+    using enum EMenuCondition;
+    static constexpr TCommandRow<CRuleEditor> kOwnRows[] = {
         {cmd::kClose, &CloseCommand},
-        {cmd::kSave, &SaveCommand},
-        {cmd::kPrint, &Nothing},
+        {cmd::kSave, &SaveCommand, EnabledWhen(kModified)},
+        {cmd::kPrint, &Nothing, EnabledIf(kText)},
         {cmd::kCut, &Edit},
         {cmd::kCopy, &Edit},
-        {cmd::kPaste, &Edit},
+        {cmd::kPaste, &Edit, EnabledWhen(kClipboardText)},
         {cmd::kClear, &Edit},
         {cmd::kFind, &FindDialog},
         {cmd::kReplace, &FindDialog},
         {cmd::kFindNext, &FindDialog},
     };
+    static constexpr auto kRows = ToolWindowCommands(kOwnRows);
     return kRows;
+}
+
+std::span<const TMenuRule> RuleEditorMenuRules() {
+    static const std::vector<TMenuRule> kRules = RulesOf(CRuleEditor::Commands());
+    return kRules;
 }
 
 bool CRuleEditor::ExecuteCommand(uint16_t command) {

@@ -17,8 +17,11 @@ struct TOwner {
 };
 
 constexpr TCommandRow<TOwner> kRows[] = {
-    {10, &TOwner::Record},
+    {10, &TOwner::Record, EnabledWhen(EMenuCondition::kSelection)},
     {20, 29, &TOwner::Twice},
+    // A command the window only enables: the frame carries it out.
+    {40, nullptr},
+    {41, nullptr, kDisabled},
     // A later row for a command is never reached.
     {10, &TOwner::Twice},
 };
@@ -34,12 +37,30 @@ TEST(CommandTable, RunCommandRunsTheFirstRowThatCarriesTheCommand) {
         {29, true, {29, 29}},
         {19, false, {}},
         {30, false, {}},
+        {40, false, {}},
+        {41, false, {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.command);
         TOwner owner;
         EXPECT_EQ(RunCommand(std::span<const TCommandRow<TOwner>>(kRows), owner, c.command), c.carried);
         EXPECT_EQ(owner.ran, c.ran);
+    }
+}
+
+// The menu rules read off the rows: one per row of a single command, in
+// their order, on unless the row says otherwise.
+TEST(CommandTable, TheRulesAreReadOffTheRows) {
+    using enum EMenuRule;
+    using enum EMenuCondition;
+    const std::vector<TMenuRule> rules = RulesOf(std::span<const TCommandRow<TOwner>>(kRows));
+    ASSERT_EQ(rules.size(), 4u);
+    const TMenuRule expected[] = {{10, kWhen, kSelection}, {40, kOn, kDocWindow}, {41, kOff, kDocWindow},
+                                  {10, kOn, kDocWindow}};
+    for (size_t i = 0; i < rules.size(); ++i) {
+        EXPECT_EQ(rules[i].command, expected[i].command) << i;
+        EXPECT_EQ(rules[i].rule, expected[i].rule) << i;
+        EXPECT_EQ(rules[i].condition, expected[i].condition) << i;
     }
 }
 

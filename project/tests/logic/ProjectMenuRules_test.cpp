@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "app/MainFrame.h"
 #include "project/ProjectMenuRules.h"
 
 namespace {
@@ -57,6 +59,36 @@ TEST(ProjectMenuRules, UndoCutCopyClearPasteAndRevertFollowTheWindowsState) {
         for (size_t i = std::size(kStateItems); i < states.size(); ++i)
             EXPECT_TRUE(states[i].enabled) << states[i].command;
     }
+}
+
+// One row per command, each with what carries it out: the window's own
+// function, or the frame's for a command the window only enables; and
+// each with the rule of its item and button.
+TEST(ProjectCommands, OneRowPerCommandWithItsHandlerAndRule) {
+    std::set<uint16_t> seen;
+    for (const TCommandRow<CProjectWin>& row : ProjectCommands()) {
+        EXPECT_EQ(row.first, row.last) << "the project window hands out no numbers";
+        EXPECT_TRUE(seen.insert(row.first).second) << "command " << row.first << " has two rows";
+        if (row.run == nullptr)
+            EXPECT_TRUE(CMainFrame::CarriesCommand(row.first)) << "nothing carries out command " << row.first;
+        else
+            EXPECT_FALSE(CMainFrame::CarriesCommand(row.first)) << "command " << row.first << " is the frame's";
+        EXPECT_NE(std::find_if(ProjectMenuRules().begin(), ProjectMenuRules().end(),
+                               [&row](const TMenuRule& r) {
+                                   return r.command == row.first && r.rule == row.rule && r.condition == row.condition;
+                               }),
+                  ProjectMenuRules().end())
+            << "command " << row.first << " has no rule";
+    }
+    EXPECT_EQ(seen.size(), ProjectMenuRules().size());
+    // The frame's commands the window enables, and Say after speech.
+    for (uint16_t command : {cmd::kSaveAllProjects, cmd::kConversation, cmd::kWordScan})
+        EXPECT_EQ(FindCommand(ProjectCommands(), command)->run, nullptr) << command;
+    const TCommandRow<CProjectWin>* say = FindCommand(ProjectCommands(), cmd::kSay);
+    ASSERT_NE(say, nullptr);
+    EXPECT_NE(say->run, nullptr);
+    EXPECT_EQ(say->rule, EMenuRule::kWhen);
+    EXPECT_EQ(say->condition, EMenuCondition::kSpeech);
 }
 
 TEST(ProjectMenuRules, NameEachCommandOnce) {

@@ -5,8 +5,14 @@
 #include <algorithm>
 
 #include "tools/dictionary/LookUpMenuRules.h"
+#include "tools/dictionary/LookUpWin.h"
 
 namespace {
+
+bool RunCommandRowExists(uint16_t command) {
+    const TCommandRow<CLookUpWin>* row = FindCommand(CLookUpWin::Commands(), command);
+    return row != nullptr && row->run != nullptr;
+}
 
 TEST(LookUpWindowMenuRules, SwitchOffSavingPrintingFindingAndTranslating) {
     // Whatever the clipboard and the rest hold, the same items are off.
@@ -21,9 +27,14 @@ TEST(LookUpWindowMenuRules, SwitchOffSavingPrintingFindingAndTranslating) {
               cmd::kUndo, cmd::kTranslateDocument, cmd::kTranslateSentence, cmd::kInteractive, cmd::kLookUpInflection,
               cmd::kLookUpWord, cmd::kWordScan, cmd::kUntranslateSentence, cmd::kUntranslateDocument})
             EXPECT_NE(std::find(states.begin(), states.end(), TMenuState{command, false}), states.end()) << command;
-        // Nothing is switched on: the edit commands stay on, as the field
-        // takes them.
-        EXPECT_TRUE(std::none_of(states.begin(), states.end(), [](const TMenuState& s) { return s.enabled; }));
+        // What is on is what the window carries out: Close, and the edit
+        // commands, whatever the clipboard holds (the field takes them).
+        for (uint16_t command : {cmd::kClose, cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kClear})
+            EXPECT_NE(std::find(states.begin(), states.end(), TMenuState{command, true}), states.end()) << command;
+        for (const TMenuState& s : states)
+            if (s.enabled) {
+                EXPECT_TRUE(RunCommandRowExists(s.command)) << s.command;
+            }
     }
 }
 

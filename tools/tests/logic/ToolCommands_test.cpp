@@ -27,30 +27,36 @@ TEST(ToolCommands, EachCommandHasOneRow) {
     ExpectEachCommandOnce(CRuleEditor::Commands());
 }
 
-TEST(ToolCommands, TheLookUpWindowCarriesOutWhatItsMenuOffersAndNothingItSwitchesOff) {
-    // The Edit items the window's menu rules leave on, and the keys that
-    // stand for them.
-    for (uint16_t command : {cmd::kClose, cmd::kCut, cmd::kCutKey, cmd::kCopy, cmd::kCopyKey, cmd::kPaste,
-                             cmd::kPasteKey, cmd::kClear, cmd::kWindowHelp})
-        EXPECT_NE(FindCommand(CLookUpWin::Commands(), command), nullptr) << command;
-    const std::vector<TMenuState> states = MenuStates(LookUpWindowMenuRules(), TMenuContext{true});
-    for (const TMenuState& state : states) {
-        if (!state.enabled) {
-            EXPECT_EQ(FindCommand(CLookUpWin::Commands(), state.command), nullptr)
-                << "command " << state.command << " is off in the menu but has a row";
-        }
+// A row that switches its command off carries nothing out (the frame
+// does, for another window); a row that leaves it on carries it out.
+template <class Owner>
+void ExpectOnRowsCarryOut(std::span<const TCommandRow<Owner>> rows) {
+    for (const TCommandRow<Owner>& row : rows) {
+        if (row.rule == EMenuRule::kOff)
+            EXPECT_EQ(row.run, nullptr) << "command " << row.first << " is off in the menu but carried out";
+        else
+            EXPECT_NE(row.run, nullptr) << "command " << row.first << " is offered but not carried out";
     }
 }
 
+TEST(ToolCommands, TheLookUpWindowCarriesOutWhatItsMenuOffersAndNothingItSwitchesOff) {
+    // The Edit items the window's rows leave on, and the keys that stand
+    // for them.
+    for (uint16_t command : {cmd::kClose, cmd::kCut, cmd::kCutKey, cmd::kCopy, cmd::kCopyKey, cmd::kPaste,
+                             cmd::kPasteKey, cmd::kClear, cmd::kWindowHelp})
+        EXPECT_NE(FindCommand(CLookUpWin::Commands(), command), nullptr) << command;
+    ExpectOnRowsCarryOut(CLookUpWin::Commands());
+    for (const TMenuState& state : MenuStates(LookUpWindowMenuRules(), TMenuContext{true}))
+        if (!state.enabled) {
+            const TCommandRow<CLookUpWin>* row = FindCommand(CLookUpWin::Commands(), state.command);
+            EXPECT_TRUE(row == nullptr || row->run == nullptr)
+                << "command " << state.command << " is off in the menu but carried out";
+        }
+}
+
 TEST(ToolCommands, TheRuleEditorCarriesOutWhatItsMenuOffersAndNothingItSwitchesOff) {
-    for (const TMenuRule& rule : RuleEditorMenuRules()) {
-        if (rule.rule == EMenuRule::kOff)
-            EXPECT_EQ(FindCommand(CRuleEditor::Commands(), rule.command), nullptr)
-                << "command " << rule.command << " is off in the menu but has a row";
-        else
-            EXPECT_NE(FindCommand(CRuleEditor::Commands(), rule.command), nullptr)
-                << "command " << rule.command << " is offered by the menu but has no row";
-    }
+    ExpectOnRowsCarryOut(CRuleEditor::Commands());
+    EXPECT_EQ(RuleEditorMenuRules().size(), CRuleEditor::Commands().size()) << "one rule a row";
     // Close, and the frame's own commands left to the frame.
     EXPECT_NE(FindCommand(CRuleEditor::Commands(), cmd::kClose), nullptr);
     for (uint16_t command : {cmd::kNewProject, cmd::kOpen, cmd::kExit})
