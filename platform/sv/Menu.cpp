@@ -365,41 +365,6 @@ const TStandardKey* FindStandardKey(const String& name) {
     return nullptr;
 }
 
-// The Qt key of a code, the inverse of ToKeyEvent's mapping; 0 for none.
-QKeyCombination ToQtKey(uint16_t code) {
-    const uint16_t k = code & key::kCodeMask;
-    int qt = 0;
-    if (k >= key::k0 && k <= key::k0 + 9)
-        qt = Qt::Key_0 + (k - key::k0);
-    else if (k >= key::kA && k < key::kA + 26)
-        qt = Qt::Key_A + (k - key::kA);
-    else if (k >= key::kF1 && k < key::kF1 + 24)
-        qt = Qt::Key_F1 + (k - key::kF1);
-    else {
-        static constexpr std::pair<uint16_t, int> kKeys[] = {
-            {key::kDown, Qt::Key_Down},         {key::kUp, Qt::Key_Up},
-            {key::kLeft, Qt::Key_Left},         {key::kRight, Qt::Key_Right},
-            {key::kHome, Qt::Key_Home},         {key::kEnd, Qt::Key_End},
-            {key::kPageUp, Qt::Key_PageUp},     {key::kPageDown, Qt::Key_PageDown},
-            {key::kReturn, Qt::Key_Return},     {key::kEscape, Qt::Key_Escape},
-            {key::kTab, Qt::Key_Tab},           {key::kBackspace, Qt::Key_Backspace},
-            {key::kSpace, Qt::Key_Space},       {key::kInsert, Qt::Key_Insert},
-            {key::kDelete, Qt::Key_Delete},
-        };
-        for (const auto& [ours, theirs] : kKeys)
-            if (ours == k)
-                qt = theirs;
-    }
-    Qt::KeyboardModifiers mods;
-    if (code & key::kShift)
-        mods |= Qt::ShiftModifier;
-    if (code & key::kMod1)
-        mods |= Qt::ControlModifier;
-    if (code & key::kMod2)
-        mods |= Qt::AltModifier;
-    return QKeyCombination(mods, Qt::Key(qt));
-}
-
 } // namespace
 
 String KeyCodeText(uint16_t code) {

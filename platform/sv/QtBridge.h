@@ -57,6 +57,9 @@ inline QRect ToQRect(const Rectangle& r) { return QRect(r.left, r.top, r.Width()
 inline Rectangle FromQRect(const QRect& r) { return Rectangle(r.left(), r.top(), r.right(), r.bottom()); }
 
 KeyEvent ToKeyEvent(const QKeyEvent* e);
+// A key code as Qt's key and modifiers, the other way round from
+// ToKeyEvent; a key of no name becomes Qt's key 0.
+QKeyCombination ToQtKey(uint16_t code);
 uint16_t ToMouseButtons(Qt::MouseButtons b);
 uint16_t ToKeyModifiers(Qt::KeyboardModifiers m);
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/check/SoftCheck.h"
 #include "platform/os/CharEscape.h"
@@ -538,6 +539,17 @@ uint16_t ToKeyModifiers(Qt::KeyboardModifiers m) {
     return r;
 }
 
+namespace {
+// The keys with a name, ours and Qt's.
+constexpr std::pair<uint16_t, int> kNamedQtKeys[] = {
+    {key::kDown, Qt::Key_Down},         {key::kUp, Qt::Key_Up},           {key::kLeft, Qt::Key_Left},
+    {key::kRight, Qt::Key_Right},       {key::kHome, Qt::Key_Home},       {key::kEnd, Qt::Key_End},
+    {key::kPageUp, Qt::Key_PageUp},     {key::kPageDown, Qt::Key_PageDown}, {key::kReturn, Qt::Key_Return},
+    {key::kEscape, Qt::Key_Escape},     {key::kTab, Qt::Key_Tab},         {key::kBackspace, Qt::Key_Backspace},
+    {key::kSpace, Qt::Key_Space},       {key::kInsert, Qt::Key_Insert},   {key::kDelete, Qt::Key_Delete},
+};
+} // namespace
+
 KeyEvent ToKeyEvent(const QKeyEvent* e) {
     const int k = e->key();
     uint16_t code = 0;
@@ -547,28 +559,14 @@ KeyEvent ToKeyEvent(const QKeyEvent* e) {
         code = uint16_t(key::kA + (k - Qt::Key_A));
     else if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
         code = uint16_t(key::kF1 + (k - Qt::Key_F1));
-    else {
-        switch (k) {
-        case Qt::Key_Down: code = key::kDown; break;
-        case Qt::Key_Up: code = key::kUp; break;
-        case Qt::Key_Left: code = key::kLeft; break;
-        case Qt::Key_Right: code = key::kRight; break;
-        case Qt::Key_Home: code = key::kHome; break;
-        case Qt::Key_End: code = key::kEnd; break;
-        case Qt::Key_PageUp: code = key::kPageUp; break;
-        case Qt::Key_PageDown: code = key::kPageDown; break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: code = key::kReturn; break;
-        case Qt::Key_Escape: code = key::kEscape; break;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: code = key::kTab; break;
-        case Qt::Key_Backspace: code = key::kBackspace; break;
-        case Qt::Key_Space: code = key::kSpace; break;
-        case Qt::Key_Insert: code = key::kInsert; break;
-        case Qt::Key_Delete: code = key::kDelete; break;
-        default: break;
-        }
-    }
+    else if (k == Qt::Key_Enter)
+        code = key::kReturn;
+    else if (k == Qt::Key_Backtab)
+        code = key::kTab;
+    else
+        for (const auto& [ours, theirs] : kNamedQtKeys)
+            if (theirs == k)
+                code = ours;
     uint16_t mods = ToKeyModifiers(e->modifiers());
     if (k == Qt::Key_Backtab)
         mods |= key::kShift;
@@ -580,6 +578,29 @@ KeyEvent ToKeyEvent(const QKeyEvent* e) {
         return KeyEvent(uint16_t(code | mods), typed);
     const char c = typed.size() == 1 && static_cast<unsigned char>(typed[0]) >= 0x20 ? typed[0] : 0;
     return KeyEvent(uint16_t(code | mods), c);
+}
+
+QKeyCombination ToQtKey(uint16_t code) {
+    const uint16_t k = code & key::kCodeMask;
+    int qt = 0;
+    if (k >= key::k0 && k <= key::k0 + 9)
+        qt = Qt::Key_0 + (k - key::k0);
+    else if (k >= key::kA && k < key::kA + 26)
+        qt = Qt::Key_A + (k - key::kA);
+    else if (k >= key::kF1 && k < key::kF1 + 24)
+        qt = Qt::Key_F1 + (k - key::kF1);
+    else
+        for (const auto& [ours, theirs] : kNamedQtKeys)
+            if (ours == k)
+                qt = theirs;
+    Qt::KeyboardModifiers mods;
+    if (code & key::kShift)
+        mods |= Qt::ShiftModifier;
+    if (code & key::kMod1)
+        mods |= Qt::ControlModifier;
+    if (code & key::kMod2)
+        mods |= Qt::AltModifier;
+    return QKeyCombination(mods, Qt::Key(qt));
 }
 
 } // namespace sv
