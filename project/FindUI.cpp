@@ -374,7 +374,6 @@ void ShowFindUI(std::unique_ptr<sv::Window>& dialog, sv::Window* parent, CFindSe
     find->FindBox().GrabFocus();
 }
 
-// The search the dialog holds, run again; false when it holds no text.
 bool FindNextWithUI(sv::Window* dialog) {
     auto* find = dynamic_cast<CFindUI*>(dialog);
     if (find == nullptr || find->FindBox().GetText().empty())

@@ -121,7 +121,11 @@ private:
 // What CTransApp::ShowFindDialog runs: makes the dialog into `dialog` once,
 // centres it, turns it to the mode, shows and focuses it.
 void ShowFindUI(std::unique_ptr<sv::Window>& dialog, sv::Window* parent, CFindSettings& settings, bool replace);
-// Installs ShowFindUI with the application (done by every project window).
+// Find Next without the dialog: runs the search the dialog holds again
+// (its Find Next button); false when there is no dialog or no text to find.
+bool FindNextWithUI(sv::Window* dialog);
+// Installs ShowFindUI and FindNextWithUI with the application (done by
+// every project window).
 void InstallFindUI();
 // The history of a combo box: the text goes to the top, any other equal
 // entry goes, and no more than ten entries stay.

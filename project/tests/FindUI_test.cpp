@@ -124,6 +124,27 @@ TEST_F(FindUITest, FindNextIsEnabledByTextAndAWindowAndFindsThroughTheCycle) {
     EXPECT_EQ(dialog.FindBox().GetEntry(1), "cat");
 }
 
+// Find Next without the dialog (its key): the search the dialog holds runs
+// again from the match, as its button would; without a dialog or a text it
+// does nothing and says so, and the application opens the dialog instead.
+TEST_F(FindUITest, FindNextWithoutTheDialogRunsItsSearchAgain) {
+    CProjectWin& win = OpenActive({"A cat sat. ", "The dog ran. ", "A dog sat. "});
+    BoxRecorder boxes(sv::ret::kYes);
+    EXPECT_FALSE(FindNextWithUI(nullptr));
+    CFindUI& dialog = Make(false);
+    EXPECT_FALSE(FindNextWithUI(m_dialog.get())) << "no text to find";
+    FindText(dialog, "dog");
+    struct TCase {
+        int32_t sentence;
+    };
+    for (const TCase c : {TCase{2}, TCase{3}}) { // the document's sentences count from 1
+        ASSERT_TRUE(FindNextWithUI(m_dialog.get()));
+        EXPECT_EQ(static_cast<CDocWin&>(win).GetSelectedText(), CStringDyn("dog"));
+        EXPECT_EQ(win.Panes().SourcePane().GetSelection().Normalized().start.sentence, c.sentence);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(FindUITest, TheDialogsOptionsReachTheSearch) {
     CProjectWin& win = OpenActive({"A Cat and a cat. ", "Cats everywhere. "});
     CFindUI& dialog = Make(false);
