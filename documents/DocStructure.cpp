@@ -43,7 +43,7 @@ std::uint16_t StructureOfText(const CStringDyn& text, const CMdfStyleTable& styl
         } else if (group == 'c' && code == 'I') {
             found |= kStructPictures;
         } else if (group == 'p' && code == 'H') {
-            found |= kStructHeaders;
+            found |= kStructMargins;
         }
     }
     return found;
@@ -53,5 +53,13 @@ std::uint16_t StructureLostIn(const CStringDyn& fileName, std::uint16_t present,
     const CStringDyn extension = fileName.Extension().UpperCopy();
     if (extension == "TXT") return present;
     if (extension == "RTF") return otherPictures ? present & kStructPictures : 0;
-    return present & kStructHeaders;
+    return present & kStructMargins;
+}
+
+bool WritesIntoPackage(const CStringDyn& fileName, const CStringDyn& packageFormat) {
+    return !packageFormat.IsEmpty() && fileName.Extension().UpperCopy() == packageFormat.UpperCopy();
+}
+
+std::uint16_t StructureLostInPackage(std::uint16_t imported) {
+    return imported & (kStructChanges | kStructCharacters);
 }

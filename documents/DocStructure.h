@@ -21,7 +21,10 @@ enum : std::uint16_t {
     kStructObjects = 64, // text boxes, drawings, embedded objects
     kStructNesting = 128, // text nested deeper than the library follows
     kStructCharacters = 256, // characters that could not be read, kept as "?"
-    kStructHeaders = 512, // headers, footers and comments
+    // Tracked changes: the text is read, translated and written with every
+    // change accepted. Said in a message of its own.
+    kStructChanges = 512,
+    kStructMargins = 1024, // headers, footers and comments
 };
 
 // The structure the codes of a sentence text show: a paragraph style named
@@ -35,3 +38,13 @@ std::uint16_t StructureOfText(const CStringDyn& text, const CMdfStyleTable& styl
 // headers and footers a document read from RTF brings (the other formats
 // write their text where it stands).
 std::uint16_t StructureLostIn(const CStringDyn& fileName, std::uint16_t present, bool otherPictures);
+
+// Whether an export into a file of that name is written into a copy of the
+// original file the document carries (its format `packageFormat`, "docx"
+// or "odt"), as the conversion library does when the formats agree.
+bool WritesIntoPackage(const CStringDyn& fileName, const CStringDyn& packageFormat);
+
+// What such a copy lacks of what the import reported (`imported`): only
+// what was changed in the text itself (tracked changes accepted, characters
+// that could not be read); the structure comes back as it was.
+std::uint16_t StructureLostInPackage(std::uint16_t imported);

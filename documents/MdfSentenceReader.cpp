@@ -131,6 +131,10 @@ void CMdfSentenceReader::NoteStructure(const CMdfTag& tag) {
     if (tag.GetGroup() != 'd') return;
     if (tag.GetCode() == 'S') {
         m_simplified |= static_cast<std::uint16_t>(tag.GetValue(0).GetInt());
+    } else if (tag.GetCode() == 'L') {
+        m_packageSimplified |= static_cast<std::uint16_t>(tag.GetValue(0).GetInt());
+    } else if (tag.GetCode() == 'K') {
+        m_packageFormat = tag.GetValue(0).GetText();
     } else if (tag.GetCode() == 'I') {
         const CStringDyn mime = tag.GetValue(1).GetText();
         if (mime != "image/png" && mime != "image/jpeg") m_otherPictures = true;

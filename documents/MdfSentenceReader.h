@@ -56,6 +56,12 @@ public:
     std::uint16_t ImportSimplified() const { return m_simplified; }
     // Whether the header holds a picture other than PNG or JPEG.
     bool HasOtherPictures() const { return m_otherPictures; }
+    // The format of the original file the header carries ("docx", "odt"),
+    // into a copy of which an export in that format writes; empty: none.
+    const CStringDyn& PackageFormat() const { return m_packageFormat; }
+    // What a file of another format than the original's cannot keep
+    // (structure bits), from the header.
+    std::uint16_t PackageSimplified() const { return m_packageSimplified; }
     static constexpr std::size_t kSentenceSoftLimit = 2000;
     static constexpr std::size_t kSentenceHardLimit = 4000;
 
@@ -71,6 +77,8 @@ private:
     bool m_pushBack = false;
     std::uint16_t m_simplified = 0;
     bool m_otherPictures = false;
+    CStringDyn m_packageFormat;
+    std::uint16_t m_packageSimplified = 0;
     bool m_inCode = false; // the paragraph being split is a code block
     // Codes taken from the document that begin the next sentence.
     std::string m_carry;

@@ -623,8 +623,12 @@ void CVmListMDF::ExportDocument(int kind, const CStringDyn& target,
             m_conversionCode = static_cast<std::uint16_t>(code);
             SetError(m_conversionError);
         } else {
-            m_simplified = static_cast<std::uint16_t>(
-                m_mdf->ImportSimplified() | StructureLostIn(target, present, m_mdf->HasOtherPictures()));
+            // A copy of the original file keeps its structure; a file of
+            // another format loses what the original's format alone holds.
+            m_simplified = WritesIntoPackage(target, m_mdf->PackageFormat())
+                               ? StructureLostInPackage(m_mdf->ImportSimplified())
+                               : static_cast<std::uint16_t>(m_mdf->ImportSimplified() | m_mdf->PackageSimplified() |
+                                                            StructureLostIn(target, present, m_mdf->HasOtherPictures()));
         }
     }
     DeleteFileIn(kDirNone, temporary);

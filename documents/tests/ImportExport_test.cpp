@@ -184,11 +184,19 @@ TEST_F(ImportExportTest, StructureStaysWithItsParagraphs) {
         ASSERT_EQ(doc.TakeError(), 0);
         EXPECT_EQ(doc.TakeSimplified(), c.simplified);
     }
-    // The export read back gives the same sentences.
+    // The export read back gives the same sentences, each paragraph with
+    // its place in the file.
     CVmListMDF again;
     again.ImportDocument(CStringDyn(Path("out.docx").c_str()));
     ASSERT_EQ(again.TakeError(), 0);
-    EXPECT_EQ(Sources(again), expected);
+    const std::vector<std::string> anchored = {
+        "",
+        "<pa1n1026><pX1s\"word/document.xml#1\"><ca1l1>Title here",
+        "<pa1n1031><pL1n0001n0001n0001n0001><pX1s\"word/document.xml#2\">First item. ",
+        "Still first.",
+        "<pa1n1024><pT1n0001n0001n0001l0><pX1s\"word/document.xml#3\">Cell <cH1s\"https://example.org/\">link",
+    };
+    EXPECT_EQ(Sources(again), anchored);
 
     // A table inside a cell is kept as the cell's text, and said so at the
     // import and at every export.
@@ -226,10 +234,10 @@ TEST_F(ImportExportTest, HeadersAndFootersOfAnRtfFile) {
         std::uint16_t simplified;
     } const cases[] = {
         {"out.rtf", 0},
-        {"out.docx", kStructHeaders},
-        {"out.odt", kStructHeaders},
-        {"out.html", kStructHeaders},
-        {"out.txt", kStructHeaders},
+        {"out.docx", kStructMargins},
+        {"out.odt", kStructMargins},
+        {"out.html", kStructMargins},
+        {"out.txt", kStructMargins},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -546,7 +546,7 @@ TEST_F(DocumentConvertTest, AnRtfKeepsItsHeadersFootersCommentsAndPages) {
     // Written as a Word file, the headers' text stands in the text, as the
     // conversion says.
     const std::string word = Path("pages-es.docx");
-    EXPECT_EQ(Simplified(source, word), kStructHeaders);
+    EXPECT_EQ(Simplified(source, word), kStructMargins);
     const TPages inWord = PagesOf(AsMdf(word));
     EXPECT_TRUE(inWord.parts.empty());
     for (const std::string& text : out.partText) EXPECT_NE(inWord.body.find(text), std::string::npos) << text;

@@ -43,9 +43,29 @@ int32_t ReadContainer(FileFormat format, std::string_view bytes, Document& doc) 
     if (HasEncryptedEntries(zip)) return MDF_ENCRYPTEDFILE;
     const bool odt = IsOdtArchive(zip);
     const bool docx = IsDocxArchive(zip);
-    if (odt && (!docx || format != FileFormat::Docx)) return ReadOdt(zip, doc);
-    if (docx) return ReadDocx(zip, doc);
-    return MDF_UNKNOWNSOURCEFORMAT;
+    PackageFormat kept = PackageFormat::None;
+    int32_t code = MDF_UNKNOWNSOURCEFORMAT;
+    if (odt && (!docx || format != FileFormat::Docx)) {
+        code = ReadOdt(zip, doc);
+        kept = PackageFormat::Odt;
+    } else if (docx) {
+        code = ReadDocx(zip, doc);
+        kept = PackageFormat::Docx;
+    }
+    // The document keeps its file, so that a translation saved in the same
+    // format is written into a copy of it.
+    if (code == MDF_OK) {
+        doc.package.assign(bytes);
+        doc.packageFormat = kept;
+    }
+    return code;
+}
+
+// Whether a document goes back into a copy of the file it was read from.
+bool WritesIntoPackage(FileFormat format, const Document& doc) {
+    if (doc.package.empty()) return false;
+    return (format == FileFormat::Docx && doc.packageFormat == PackageFormat::Docx) ||
+           (format == FileFormat::Odt && doc.packageFormat == PackageFormat::Odt);
 }
 
 }  // namespace
@@ -96,8 +116,9 @@ int32_t WriteDocument(FileFormat format, const Document& doc, std::string& out) 
     case FileFormat::Text: out = WriteText(doc); return MDF_OK;
     case FileFormat::Rtf: out = WriteRtf(doc); return MDF_OK;
     case FileFormat::Html: out = WriteHtml(doc); return MDF_OK;
-    case FileFormat::Odt: return WriteOdt(doc, out);
-    case FileFormat::Docx: return WriteDocx(doc, out);
+    case FileFormat::Odt: return WritesIntoPackage(format, doc) ? WriteOdtIntoPackage(doc, out) : WriteOdt(doc, out);
+    case FileFormat::Docx:
+        return WritesIntoPackage(format, doc) ? WriteDocxIntoPackage(doc, out) : WriteDocx(doc, out);
     case FileFormat::Mdf:
     case FileFormat::Unknown: break;
     }

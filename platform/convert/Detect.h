@@ -24,6 +24,8 @@ FileFormat TargetFormatOf(const std::string& destPath);
 // then being empty.
 [[nodiscard]] int32_t ReadDocument(FileFormat format, std::string_view bytes, Document& doc);
 // Writes the document in the given format into `out`: 0 or an error code.
+// A document that keeps the file it was read from (Document::package) and
+// is written in that file's format is written into a copy of it.
 [[nodiscard]] int32_t WriteDocument(FileFormat format, const Document& doc, std::string& out);
 
 }  // namespace mdfconv

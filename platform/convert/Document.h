@@ -44,6 +44,11 @@ enum class RunKind : std::uint8_t {
     Text,
     Image,    // the picture `object` of the document (1-based)
     NoteRef,  // the mark of footnote `object`
+    // An element of a package's paragraph that is kept as it is and not
+    // translated (a field, a drawing without a picture, a comment's mark):
+    // `piece` says which; `text` is what it shows, which a writer of
+    // another format puts in its place.
+    Kept,
 };
 
 struct Run {
@@ -51,6 +56,10 @@ struct Run {
     std::string text;
     RunKind kind = RunKind::Text;
     int object = 0;
+    // For an object of a paragraph with an anchor: which inline element of
+    // the original paragraph it is (from 1), so that writing back into the
+    // package puts that element in its place; 0: none.
+    int piece = 0;
 };
 
 enum class ListKind : std::uint8_t { Bullet = 1, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman };
@@ -119,12 +128,18 @@ struct Paragraph {
     int part = 0;
     // The section the paragraph belongs to, from 1 (0 stands for 1).
     int section = 0;
+    // Where the paragraph stands in the original package (Document::package):
+    // an opaque name the format's reader gives and its writer finds again
+    // (the part and the paragraph element's place in it); empty: none.
+    std::string anchor;
 
     // Adds text in the given format, joined to the last run when that is
     // text in the same format. Empty text adds nothing.
     void Append(const Format& format, std::string_view text);
     // Adds an object (a picture or a footnote mark) in the given format.
-    void AppendObject(const Format& format, RunKind kind, int object);
+    void AppendObject(const Format& format, RunKind kind, int object, int piece = 0);
+    // Adds an element kept as it is (RunKind::Kept) showing `shown`.
+    void AppendKept(const Format& format, int piece, std::string_view shown);
     // All the paragraph's text without formatting.
     std::string Text() const;
 };
@@ -154,8 +169,17 @@ enum Simplified : std::uint16_t {
     kSimplifiedObjects = 64,  // text boxes, drawings, embedded objects
     kSimplifiedNesting = 128, // elements nested deeper than a reader follows
     kSimplifiedCharacters = 256, // characters that could not be read, kept as "?"
-    kSimplifiedHeaders = 512, // headers, footers and comments
+    // Tracked changes: the text is read with every change accepted.
+    kSimplifiedChanges = 512,
+    // Headers, footers and comments: paragraphs of the text in a file of
+    // another format than a Word file or an OpenDocument.
+    kSimplifiedMargins = 1024,
 };
+
+// The formats whose files come back whole: a document read from one keeps
+// the file (Document::package), and a document written in that format again
+// is written into a copy of it.
+enum class PackageFormat : std::uint8_t { None, Docx, Odt };
 
 // Thrown by Document::AddParagraph past kMdfMaxParagraphs; the conversion
 // answers MDF_DOCUMENTTOOLARGE.
@@ -179,6 +203,16 @@ struct Document {
     // into RTF keeps its pages; other formats leave them empty.
     std::string pageSetup;
     std::vector<std::string> sectionSetups;
+    // The bytes of the file the document was read from, when its format
+    // keeps them (PackageFormat); empty otherwise. Paragraphs with an
+    // anchor are written back into a copy of it; everything else the file
+    // holds stays as it was.
+    std::string package;
+    PackageFormat packageFormat = PackageFormat::None;
+    // What a file of another format than the package's cannot keep (text
+    // boxes, drawings): Simplified bits, said when the document is written
+    // so; a file of the package's own format keeps all of it.
+    std::uint16_t packageSimplified = 0;
 
     // Marks the last paragraph as preformatted text: a line of the code
     // block of the paragraph before it when that one is code at the same

@@ -2,6 +2,7 @@
 
 #include "platform/convert/Blocks.h"
 #include "platform/convert/Codepage.h"
+#include "platform/convert/DocxInline.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/StyleSheet.h"
 #include "platform/convert/Xml.h"
@@ -26,6 +27,7 @@ constexpr const char* kRels = "http://schemas.openxmlformats.org/package/2006/re
 constexpr const char* kCp = "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
 constexpr const char* kDc = "http://purl.org/dc/elements/1.1/";
 constexpr const char* kDocumentPart = "word/document.xml";
+constexpr const char* kMc = kMarkupCompatibilityNs;
 constexpr const char* kRelType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 // English Metric Units in 1/3600 inch.
 constexpr long kEmuPerUnit = 254;
@@ -280,6 +282,67 @@ std::string PartName(const std::string& target) {
     return path;
 }
 
+// The target of a w:hyperlink as the document keeps it (CleanLink); `kept`
+// is false for a target too long or empty after cleaning.
+std::string HyperlinkTarget(const xmlNode* hyperlink, const std::map<std::string, Relationship>& rels, bool& kept) {
+    std::string target;
+    const std::string id = Attribute(hyperlink, kR, "id");
+    auto it = rels.find(id);
+    if (!id.empty() && it != rels.end()) target = it->second.target;
+    const std::string anchor = Attribute(hyperlink, kW, "anchor");
+    if (!anchor.empty()) target += "#" + anchor;
+    std::string clean = CleanLink(target);
+    kept = target.empty() || !clean.empty();
+    return clean;
+}
+
+// The relationships part of a part ("word/document.xml":
+// "word/_rels/document.xml.rels").
+std::string RelsPartOf(const std::string& part) {
+    const size_t slash = part.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+    return folder + "_rels/" + part.substr(slash == std::string::npos ? 0 : slash + 1) + ".rels";
+}
+
+// The text a paragraph belongs to: the note, comment, text box, header or
+// footer around it; null for the body.
+const xmlNode* StoryOf(const xmlNode* p) {
+    for (const xmlNode* a = p ? p->parent : nullptr; a && a->type == XML_ELEMENT_NODE; a = a->parent) {
+        for (const char* name : {"footnote", "endnote", "comment", "txbxContent", "hdr", "ftr"}) {
+            if (IsElement(a, kW, name)) return a;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a paragraph holds tracked changes of its text (its own, not those
+// of its text boxes, which are read as paragraphs of their own).
+bool HoldsChanges(const xmlNode* p) {
+    bool found = false;
+    WalkBelow(p, [&found](const xmlNode* c) {
+        if (IsElement(c, kW, "ins") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom") ||
+            IsElement(c, kW, "moveTo"))
+            found = true;
+        return !found && !IsElement(c, kW, "txbxContent");
+    });
+    return found;
+}
+
+// The rows of a table or the cells of a row: the children of that name,
+// and those inside content controls (a repeating section of rows) and
+// custom markup, in order.
+std::vector<const xmlNode*> Wrapped(const xmlNode* parent, const char* name) {
+    std::vector<const xmlNode*> found;
+    WalkBelow(parent, [&](const xmlNode* c) {
+        if (IsElement(c, kW, name)) {
+            found.push_back(c);
+            return false;
+        }
+        return IsElement(c, kW, "sdt") || IsElement(c, kW, "sdtContent") || IsElement(c, kW, "customXml");
+    });
+    return found;
+}
+
 // Where paragraphs being read go: a table cell, the text of a footnote.
 struct Place {
     CellPlace cell;
@@ -292,10 +355,18 @@ public:
         : m_zip(zip), m_styles(styles), m_numbering(numbering), m_doc(doc) {}
 
     // Before the first element of the body.
-    void BeginBody() { m_rels = ReadRelationships(m_zip, "word/_rels/document.xml.rels"); }
+    void BeginBody() {
+        m_rels = ReadRelationships(m_zip, "word/_rels/document.xml.rels");
+        BeginPart(kDocumentPart);
+    }
     // One element of the body (a paragraph, a table, ...), in order.
     // Taken from the tree, the element has no siblings.
-    void BodyElement(const xmlNode* element) { Blocks(element, 0, Place{}); }
+    void BodyElement(const xmlNode* element) {
+        // Its numbers are only needed while it is read.
+        m_ordinals.clear();
+        NumberParagraphs(element);
+        Blocks(element, 0, Place{});
+    }
 
     // The text of the footnotes and endnotes whose marks the text holds, in
     // the order of the marks. A notes part that cannot be read costs its
@@ -319,6 +390,8 @@ public:
                 if (IsElement(c, kW, kind)) bodies[Attribute(c, kW, "id")] = c;
             }
             m_rels = ReadRelationships(m_zip, std::string("word/_rels/") + kind + "s.xml.rels");
+            BeginPart(part);
+            NumberParagraphs(xmlDocGetRootElement(doc.get()));
             std::map<int, std::string> byNumber;
             for (const auto& [key, number] : m_noteOrder) {
                 if (key.first == kind) byNumber[number] = key.second;
@@ -355,7 +428,15 @@ private:
             } else if (IsElement(c, kW, "tbl")) {
                 Table(c, depth, place);
             } else if (IsElement(c, kW, "sectPr") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom")) {
+                if (!IsElement(c, kW, "sectPr")) m_doc.simplified |= kSimplifiedChanges;
                 continue;
+            } else if (IsElement(c, kMc, "AlternateContent")) {
+                // One of the alternatives: the first choice, else the
+                // fallback. Writing back repeats the choice's text in the
+                // fallback.
+                const xmlNode* alternative = Child(c, kMc, "Choice");
+                if (!alternative) alternative = Child(c, kMc, "Fallback");
+                if (alternative) Blocks(alternative->children, depth + 1, place);
             } else {
                 Blocks(c->children, depth + 1, place);  // content controls, insertions
             }
@@ -416,9 +497,126 @@ private:
         }
         // A paragraph in a code style is preformatted text.
         if (codeStyle && (para.list.level == 0 || codeInItem)) m_doc.MarkCode();
-        m_fields.clear();
         m_skipTab = false;
-        Inline(p->children, base, std::string(), depth + 1);
+        auto at = m_ordinals.find(p);
+        if (at != m_ordinals.end()) para.anchor = m_part + "#" + std::to_string(at->second);
+        if (HoldsChanges(p)) m_doc.simplified |= kSimplifiedChanges;
+        // A field left open carries into the next paragraph of the same
+        // text only (the body, a note, a text box...).
+        const xmlNode* story = StoryOf(p);
+        if (story != m_story) m_fieldState = DocxFieldState{};
+        m_story = story;
+        ParagraphReader reader(*this, base);
+        WalkDocxParagraph(p, m_fieldState, reader);
+        TextBoxes(p, depth, place);
+    }
+
+    // The paragraphs of the text boxes a paragraph holds, after it, in
+    // their order; those of a fallback repeat its choice's and are not read.
+    void TextBoxes(const xmlNode* p, int depth, const Place& place) {
+        std::vector<const xmlNode*> boxes;
+        WalkBelow(p, [&boxes](const xmlNode* c) {
+            if (IsElement(c, kW, "txbxContent")) {
+                boxes.push_back(c);
+                return false;
+            }
+            return !(IsElement(c, kMc, "Fallback") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom"));
+        });
+        if (!boxes.empty()) m_doc.packageSimplified |= kSimplifiedObjects;
+        for (const xmlNode* box : boxes) Blocks(box->children, depth + 1, place);
+    }
+
+    // What a paragraph's walk meets, made into the runs of the paragraph
+    // being read.
+    class ParagraphReader : public DocxInlineVisitor {
+    public:
+        ParagraphReader(DocxWalker& walker, const Format& base) : m_walker(walker), m_base(base) {}
+
+        void Text(const xmlNode* run, const xmlNode* c, const xmlNode* hyperlink) override {
+            const Format f = m_walker.RunFormat(run, m_base, hyperlink);
+            mdfconv::Paragraph& p = m_walker.m_doc.paragraphs.back();
+            if (IsElement(c, kW, "t")) {
+                std::string text = Utf8ToText(TextOf(c));
+                if (m_walker.m_skipTab) {
+                    // The blank between a footnote's number and its text.
+                    const size_t first = text.find_first_not_of(' ');
+                    text.erase(0, first == std::string::npos ? text.size() : first);
+                    if (!text.empty()) m_walker.m_skipTab = false;
+                }
+                p.Append(f, text);
+            } else if (IsElement(c, kW, "tab")) {
+                if (m_walker.m_skipTab) m_walker.m_skipTab = false;
+                else p.Append(f, "\t");
+            } else if (IsElement(c, kW, "noBreakHyphen")) {
+                p.Append(f, "-");
+            } else {
+                p.Append(f, "\n");
+            }
+        }
+
+        void RunPiece(int number, const xmlNode* run, const xmlNode* c, const xmlNode* hyperlink) override {
+            const Format f = m_walker.RunFormat(run, m_base, hyperlink);
+            mdfconv::Paragraph& p = m_walker.m_doc.paragraphs.back();
+            if (IsElement(c, kW, "footnoteReference") || IsElement(c, kW, "endnoteReference")) {
+                m_walker.NoteMark(c, f, number);
+            } else if (IsElement(c, kW, "footnoteRef") || IsElement(c, kW, "endnoteRef") ||
+                       IsElement(c, kW, "annotationRef")) {
+                // The number of a note or the mark of a comment before its
+                // text: not part of the text; written back where it was.
+                if (!IsElement(c, kW, "annotationRef")) m_walker.m_skipTab = true;
+            } else if (IsElement(c, kW, "drawing") || IsElement(c, kW, "pict") || IsElement(c, kW, "object") ||
+                       IsElement(c, kMc, "AlternateContent")) {
+                m_walker.Drawing(c, f, number);
+            } else if (IsElement(c, kW, "sym")) {
+                p.AppendKept(f, number, "?");
+            } else if (IsElement(c, kW, "br")) {
+                p.AppendKept(f, number, "\n");
+            } else if (IsElement(c, kW, "ptab")) {
+                p.AppendKept(f, number, "\t");
+            } else {
+                p.AppendKept(f, number, Utf8ToText(DocxShownText(c)));
+            }
+        }
+
+        void ElementPiece(int number, const std::vector<const xmlNode*>& nodes, const std::string& instr,
+                          const std::string& shown, const xmlNode* hyperlink) override {
+            const xmlNode* first = nodes.empty() ? nullptr : nodes.front();
+            Format f = IsElement(first, kW, "r") ? m_walker.RunFormat(first, m_base, hyperlink)
+                                                 : m_walker.RunFormat(nullptr, m_base, hyperlink);
+            // A field's result is what it shows; it is kept, not translated
+            // into static text. A link field keeps its target for formats
+            // that have links.
+            const std::string target = CleanLink(HyperlinkOfField(instr));
+            if (!target.empty()) f.link = target;
+            m_walker.m_doc.paragraphs.back().AppendKept(f, number, Utf8ToText(shown));
+        }
+
+        void Deleted(const xmlNode*) override { m_walker.m_doc.simplified |= kSimplifiedChanges; }
+        void TooDeep() override { m_walker.m_doc.simplified |= kSimplifiedNesting; }
+
+    private:
+        DocxWalker& m_walker;
+        const Format& m_base;
+    };
+
+    // The format of a run's text: the paragraph's, the run's style and its
+    // own properties, and the target of the link around it.
+    Format RunFormat(const xmlNode* run, const Format& base, const xmlNode* hyperlink) {
+        Format f = base;
+        if (run) {
+            const xmlNode* rPr = Child(run, kW, "rPr");
+            m_styles.Apply(Attribute(Child(rPr, kW, "rStyle"), kW, "val"), f);
+            ReadPartialFormat(rPr).ApplyTo(f);
+        }
+        f.link = hyperlink ? LinkOf(hyperlink) : std::string();
+        return f;
+    }
+
+    std::string LinkOf(const xmlNode* hyperlink) {
+        bool kept = true;
+        std::string clean = HyperlinkTarget(hyperlink, m_rels, kept);
+        if (!kept) m_doc.simplified |= kSimplifiedLinks;
+        return clean;
     }
 
     void Table(const xmlNode* tbl, int depth, const Place& place) {
@@ -435,8 +633,7 @@ private:
 
     void WalkRows(const xmlNode* tbl, int depth, Place place, bool nested) {
         int row = 0;
-        for (const xmlNode* tr = tbl->children; tr; tr = tr->next) {
-            if (!IsElement(tr, kW, "tr")) continue;
+        for (const xmlNode* tr : Wrapped(tbl, "tr")) {
             int cell = 0;
             const xmlNode* trPr = Child(tr, kW, "trPr");
             const xmlNode* header = Child(trPr, kW, "tblHeader");
@@ -444,8 +641,7 @@ private:
                 place.cell.row = ++row;
                 place.cell.header = header && OnOff(header);
             }
-            for (const xmlNode* tc = tr->children; tc; tc = tc->next) {
-                if (!IsElement(tc, kW, "tc")) continue;
+            for (const xmlNode* tc : Wrapped(tr, "tc")) {
                 if (!nested) place.cell.cell = ++cell;
                 const size_t before = m_doc.paragraphs.size();
                 Blocks(tc->children, depth + 2, place);
@@ -458,95 +654,7 @@ private:
         }
     }
 
-    void Inline(const xmlNode* node, const Format& base, const std::string& link, int depth) {
-        for (const xmlNode* c = node; c; c = c->next) {
-            if (c->type != XML_ELEMENT_NODE) continue;
-            if (depth > kMaxNesting) {
-                Flatten(c);
-                continue;
-            }
-            if (IsElement(c, kW, "r")) {
-                Format f = base;
-                const xmlNode* rPr = Child(c, kW, "rPr");
-                m_styles.Apply(Attribute(Child(rPr, kW, "rStyle"), kW, "val"), f);
-                ReadPartialFormat(rPr).ApplyTo(f);
-                f.link = FieldLink();
-                if (f.link.empty()) f.link = link;
-                Run(c, f);
-            } else if (IsElement(c, kW, "hyperlink")) {
-                std::string target;
-                const std::string id = Attribute(c, kR, "id");
-                auto it = m_rels.find(id);
-                if (!id.empty() && it != m_rels.end()) target = it->second.target;
-                const std::string anchor = Attribute(c, kW, "anchor");
-                if (!anchor.empty()) target += "#" + anchor;
-                std::string clean = CleanLink(target);
-                if (!target.empty() && clean.empty()) m_doc.simplified |= kSimplifiedLinks;
-                Inline(c->children, base, clean.empty() ? link : clean, depth + 1);
-            } else if (IsElement(c, kW, "fldSimple")) {
-                const std::string target = CleanLink(HyperlinkOfField(Attribute(c, kW, "instr")));
-                Inline(c->children, base, target.empty() ? link : target, depth + 1);
-            } else if (IsElement(c, kW, "pPr") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom")) {
-                continue;
-            } else {
-                Inline(c->children, base, link, depth + 1);  // insertions, smart tags, content controls
-            }
-        }
-    }
-
-    // The link of the innermost field whose result is being read.
-    std::string FieldLink() const {
-        for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it) {
-            if (it->result && !it->link.empty()) return it->link;
-        }
-        return {};
-    }
-
-    void Run(const xmlNode* r, const Format& f) {
-        mdfconv::Paragraph& p = m_doc.paragraphs.back();
-        for (const xmlNode* c = r->children; c; c = c->next) {
-            if (c->type != XML_ELEMENT_NODE) continue;
-            if (IsElement(c, kW, "t")) {
-                std::string text = Utf8ToText(TextOf(c));
-                if (m_skipTab) {
-                    // The blank between a footnote's number and its text.
-                    text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
-                                                                                    : text.find_first_not_of(' '));
-                    if (!text.empty()) m_skipTab = false;
-                }
-                p.Append(f, text);
-            } else if (IsElement(c, kW, "tab")) {
-                if (m_skipTab) m_skipTab = false;
-                else p.Append(f, "\t");
-            } else if (IsElement(c, kW, "br") || IsElement(c, kW, "cr")) {
-                p.Append(f, "\n");
-            } else if (IsElement(c, kW, "noBreakHyphen")) {
-                p.Append(f, "-");
-            } else if (IsElement(c, kW, "fldChar")) {
-                const std::string type = Attribute(c, kW, "fldCharType");
-                if (type == "begin") {
-                    if (m_fields.size() < 64) m_fields.push_back(Field{});
-                } else if (type == "separate" && !m_fields.empty()) {
-                    m_fields.back().result = true;
-                    m_fields.back().link = CleanLink(HyperlinkOfField(m_fields.back().instr));
-                } else if (type == "end" && !m_fields.empty()) {
-                    m_fields.pop_back();
-                }
-            } else if (IsElement(c, kW, "instrText") && !m_fields.empty()) {
-                if (m_fields.back().instr.size() < 4096) m_fields.back().instr += TextOf(c);
-            } else if (IsElement(c, kW, "footnoteReference") || IsElement(c, kW, "endnoteReference")) {
-                NoteMark(c, f);
-            } else if (IsElement(c, kW, "footnoteRef") || IsElement(c, kW, "endnoteRef")) {
-                m_skipTab = true;
-            } else if (IsElement(c, kW, "drawing") || IsElement(c, kW, "pict") || IsElement(c, kW, "object")) {
-                Drawing(c, f);
-            } else if (IsElement(c, kW, "sym")) {
-                p.Append(f, "?");
-            }
-        }
-    }
-
-    void NoteMark(const xmlNode* ref, const Format& f) {
+    void NoteMark(const xmlNode* ref, const Format& f, int piece) {
         const std::string kind = IsElement(ref, kW, "footnoteReference") ? "footnote" : "endnote";
         const auto key = std::make_pair(kind, Attribute(ref, kW, "id"));
         auto [it, added] = m_noteOrder.emplace(key, 0);
@@ -555,12 +663,12 @@ private:
         Format mark = f;
         mark.link.clear();
         mark.baseline = Baseline::Normal;  // a mark is raised by what it is
-        m_doc.paragraphs.back().AppendObject(mark, RunKind::NoteRef, it->second);
+        m_doc.paragraphs.back().AppendObject(mark, RunKind::NoteRef, it->second, piece);
     }
 
     // A picture of a drawing or a VML shape; anything else a drawing holds
     // (charts, text boxes, shapes) is not kept, and said so.
-    void Drawing(const xmlNode* drawing, const Format& f) {
+    void Drawing(const xmlNode* drawing, const Format& f, int piece) {
         const xmlNode* blip = nullptr;
         const xmlNode* extent = nullptr;
         const xmlNode* docPr = nullptr;
@@ -570,14 +678,18 @@ private:
             else if (IsElement(c, kWp, "extent") && !extent) extent = c;
             else if (IsElement(c, kWp, "docPr") && !docPr) docPr = c;
             else if (IsElement(c, kV, "imagedata") && !imagedata) imagedata = c;
-            return true;
+            // The pictures of a text box are its paragraphs'.
+            return !IsElement(c, kW, "txbxContent");
         });
         std::string id = blip ? Attribute(blip, kR, "embed") : std::string();
         if (blip && id.empty()) id = Attribute(blip, kR, "link");
         if (!blip && imagedata) id = Attribute(imagedata, kR, "id");
         auto rel = m_rels.find(id);
         if (id.empty() || rel == m_rels.end()) {
-            m_doc.simplified |= kSimplifiedObjects;
+            // A drawing that is no picture (a shape, a text box, a chart):
+            // kept as it is in its own file, not in a file of another format.
+            m_doc.packageSimplified |= kSimplifiedObjects;
+            m_doc.paragraphs.back().AppendKept(f, piece, std::string());
             return;
         }
         Image image;
@@ -589,7 +701,8 @@ private:
             image.mime = ImageMimeOf(image.data);
         }
         if (image.data.empty() && image.reference.empty()) {
-            m_doc.simplified |= kSimplifiedImages;
+            m_doc.packageSimplified |= kSimplifiedImages;
+            m_doc.paragraphs.back().AppendKept(f, piece, std::string());
             return;
         }
         if (extent) {
@@ -606,7 +719,8 @@ private:
             image.description = Utf8ToCp1252(description).substr(0, 255);
         }
         const int number = m_doc.AddImage(std::move(image));
-        if (number > 0) m_doc.paragraphs.back().AppendObject(f, RunKind::Image, number);
+        if (number > 0) m_doc.paragraphs.back().AppendObject(f, RunKind::Image, number, piece);
+        else m_doc.paragraphs.back().AppendKept(f, piece, std::string());
     }
 
     // What lies deeper than the walk follows, below a block: its text in a
@@ -634,11 +748,25 @@ private:
         if (visit(node)) WalkBelow(node, visit);
     }
 
-    struct Field {
-        std::string instr;
-        bool result = false;
-        std::string link;
-    };
+    // Numbers the paragraphs of `top` (itself too) in document order,
+    // going on from the part's last number: the numbers of the anchors.
+    void NumberParagraphs(const xmlNode* top) {
+        if (IsElement(top, kW, "p")) m_ordinals[top] = ++m_paragraphCount;
+        WalkBelow(top, [this](const xmlNode* c) {
+            if (IsElement(c, kW, "p")) m_ordinals[c] = ++m_paragraphCount;
+            return true;
+        });
+    }
+
+    // Begins reading a part of the package: its paragraphs are numbered
+    // afresh.
+    void BeginPart(const std::string& part) {
+        m_part = part;
+        m_paragraphCount = 0;
+        m_ordinals.clear();
+        m_story = nullptr;
+        m_fieldState = DocxFieldState{};
+    }
 
     const PartSource& m_zip;
     const DocxStyles& m_styles;
@@ -648,8 +776,12 @@ private:
     std::map<std::string, int> m_lists;  // numId: list number
     int m_listCount = 0;
     int m_tables = 0;
-    std::vector<Field> m_fields;
     bool m_skipTab = false;
+    std::string m_part;  // the part being read
+    int m_paragraphCount = 0;
+    std::map<const xmlNode*, int> m_ordinals;  // paragraph: its number in the part
+    const xmlNode* m_story = nullptr;
+    DocxFieldState m_fieldState;
     std::map<std::pair<std::string, std::string>, int> m_noteOrder;  // (kind, id): note number
     std::vector<int> m_noteMarks;
     int m_notes = 0;
@@ -1042,6 +1174,472 @@ private:
     bool m_noteStart = false;
 };
 
+// ---- writing back into the original package ----
+
+// Keeps a tree's node alive only while it is needed: new nodes made for a
+// paragraph are freed when they were not placed.
+struct XmlNodeOwner {
+    std::vector<xmlNode*> nodes;
+    ~XmlNodeOwner() {
+        for (xmlNode* n : nodes) xmlFreeNode(n);
+    }
+};
+
+// The properties of run elements in the order the schema gives them, so
+// that properties set anew go where Word expects them.
+constexpr const char* kRunPropertyOrder[] = {
+    "rStyle", "rFonts", "b", "bCs", "i", "iCs", "caps", "smallCaps", "strike", "dstrike", "outline", "shadow",
+    "emboss", "imprint", "noProof", "snapToGrid", "vanish", "webHidden", "color", "spacing", "w", "kern",
+    "position", "sz", "szCs", "highlight", "u", "effect", "bdr", "shd", "fitText", "vertAlign", "rtl", "cs", "em",
+    "lang", "eastAsianLayout", "specVanish", "oMath"};
+
+int RunPropertyRank(const xmlNode* c) {
+    if (!c || c->type != XML_ELEMENT_NODE || !c->name) return 1000;
+    const std::string_view name(reinterpret_cast<const char*>(c->name));
+    for (size_t i = 0; i < std::size(kRunPropertyOrder); ++i) {
+        if (name == kRunPropertyOrder[i]) return static_cast<int>(i);
+    }
+    return 1000;
+}
+
+class DocxPackageWriter {
+public:
+    explicit DocxPackageWriter(const Document& doc) : m_doc(doc) {}
+
+    int32_t Write(std::string& out) {
+        ZipReader zip;
+        if (zip.Open(m_doc.package) != MDF_OK) return MDF_WRITEFAILED;
+        if (zip.Has("word/styles.xml")) {
+            std::string bytes;
+            XmlDocPtr styles;
+            if (zip.Read("word/styles.xml", bytes) == MDF_OK && ParseXml(bytes, styles) == MDF_OK)
+                m_styles.Read(xmlDocGetRootElement(styles.get()));
+        }
+        std::map<std::string, std::map<int, Texts>> byPart;
+        Texts* last = nullptr;
+        for (const Paragraph& p : m_doc.paragraphs) {
+            const size_t hash = p.anchor.rfind('#');
+            if (hash == std::string::npos) {
+                // A paragraph made in the project (a line split off another)
+                // goes on the line after the paragraph before it.
+                if (last && !p.Text().empty()) last->push_back(&p);
+                continue;
+            }
+            const int number = std::atoi(p.anchor.c_str() + hash + 1);
+            if (number <= 0) continue;
+            Texts& texts = byPart[p.anchor.substr(0, hash)][number];
+            texts.push_back(&p);
+            last = &texts;
+        }
+        std::map<std::string, std::string> parts;
+        for (const auto& [part, paragraphs] : byPart) {
+            std::string bytes;
+            if (!zip.Has(part.c_str()) || zip.Read(part.c_str(), bytes) != MDF_OK) return MDF_WRITEFAILED;
+            XmlDocPtr tree;
+            if (ParseXml(bytes, tree) != MDF_OK) return MDF_WRITEFAILED;
+            m_rels = ReadRelationships(zip, RelsPartOf(part));
+            if (!Part(tree.get(), paragraphs)) return MDF_WRITEFAILED;
+            xmlChar* text = nullptr;
+            int size = 0;
+            xmlDocDumpMemoryEnc(tree.get(), &text, &size, "UTF-8");
+            if (!text || size <= 0) {
+                xmlFree(text);
+                return MDF_WRITEFAILED;
+            }
+            parts[part].assign(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+            xmlFree(text);
+        }
+        return ReplaceParts(m_doc.package, parts, out);
+    }
+
+private:
+    // The document's paragraphs that go into one paragraph of the package:
+    // its own, then those made after it in the project.
+    using Texts = std::vector<const Paragraph*>;
+
+    bool Part(xmlDoc* tree, const std::map<int, Texts>& paragraphs) {
+        xmlNode* root = xmlDocGetRootElement(tree);
+        if (!root) return false;
+        m_tree = tree;
+        std::vector<xmlNode*> all;
+        if (IsElement(root, kW, "p")) all.push_back(root);
+        WalkBelow(root, [&all](const xmlNode* c) {
+            if (IsElement(c, kW, "p")) all.push_back(const_cast<xmlNode*>(c));
+            return true;
+        });
+        // In the order the reader met them, each field left open carrying
+        // into the next paragraph of the same text.
+        DocxFieldState fields;
+        const xmlNode* story = nullptr;
+        std::set<const xmlNode*> written;
+        for (const auto& [number, texts] : paragraphs) {
+            if (number > static_cast<int>(all.size())) continue;
+            xmlNode* p = all[static_cast<size_t>(number - 1)];
+            const xmlNode* own = StoryOf(p);
+            if (own != story) fields = DocxFieldState{};
+            story = own;
+            Rewrite(p, texts, fields);
+            written.insert(p);
+        }
+        MirrorFallbacks(root, written);
+        return true;
+    }
+
+    // What a paragraph of the package is made of.
+    class Collect : public DocxInlineVisitor {
+    public:
+        struct Piece {
+            xmlNode* run = nullptr;    // a run's child: the run whose properties it keeps
+            xmlNode* child = nullptr;
+            std::vector<xmlNode*> nodes;  // whole elements
+        };
+        std::map<int, Piece> pieces;
+        std::vector<xmlNode*> markers;
+        std::vector<const xmlNode*> runs;        // runs of text, in order
+        std::vector<const xmlNode*> hyperlinks;  // around text, in order
+
+        std::set<int> leading;  // pieces before any text
+
+        void Text(const xmlNode* run, const xmlNode*, const xmlNode* hyperlink) override {
+            sawText = true;
+            if (runs.empty() || runs.back() != run) runs.push_back(run);
+            if (hyperlink && std::find(hyperlinks.begin(), hyperlinks.end(), hyperlink) == hyperlinks.end())
+                hyperlinks.push_back(hyperlink);
+        }
+        void RunPiece(int number, const xmlNode* run, const xmlNode* child, const xmlNode*) override {
+            Piece& piece = pieces[number];
+            piece.run = const_cast<xmlNode*>(run);
+            piece.child = const_cast<xmlNode*>(child);
+            if (!sawText) leading.insert(number);
+        }
+        void ElementPiece(int number, const std::vector<const xmlNode*>& nodes, const std::string&,
+                          const std::string&, const xmlNode*) override {
+            for (const xmlNode* n : nodes) pieces[number].nodes.push_back(const_cast<xmlNode*>(n));
+            if (!sawText) leading.insert(number);
+        }
+        void Marker(const xmlNode* node) override {
+            if (!IsElement(node, kW, "proofErr")) markers.push_back(const_cast<xmlNode*>(node));
+        }
+
+    private:
+        bool sawText = false;
+    };
+
+    void Rewrite(xmlNode* p, const Texts& texts, DocxFieldState& fields) {
+        Collect original;
+        WalkDocxParagraph(p, fields, original);
+        xmlNs* ns = xmlSearchNsByHref(m_tree, p, reinterpret_cast<const xmlChar*>(kW));
+        if (!ns) return;
+        m_ns = ns;
+        const std::string style = Attribute(Child(Child(p, kW, "pPr"), kW, "pStyle"), kW, "val");
+        const Format base = m_styles.ParagraphBase(style);
+        // The properties of the original runs, by the format they give.
+        std::vector<std::pair<Format, const xmlNode*>> formats;
+        for (const xmlNode* run : original.runs) {
+            Format f = base;
+            const xmlNode* rPr = Child(run, kW, "rPr");
+            m_styles.Apply(Attribute(Child(rPr, kW, "rStyle"), kW, "val"), f);
+            ReadPartialFormat(rPr).ApplyTo(f);
+            formats.emplace_back(f, rPr);
+        }
+        std::map<std::string, const xmlNode*> links;
+        for (const xmlNode* h : original.hyperlinks) {
+            bool kept = true;
+            links.emplace(HyperlinkTarget(h, m_rels, kept), h);
+        }
+
+        // Take out what stays: the paragraph's properties, the kept
+        // elements and the range marks; the rest of the old content goes.
+        for (auto& [number, piece] : original.pieces) {
+            (void)number;
+            if (piece.child) xmlUnlinkNode(piece.child);
+            for (xmlNode* n : piece.nodes) xmlUnlinkNode(n);
+        }
+        for (xmlNode* m : original.markers) xmlUnlinkNode(m);
+        XmlNodeOwner held;  // what is unlinked and not yet placed
+        for (auto& [number, piece] : original.pieces) {
+            (void)number;
+            if (piece.child) held.nodes.push_back(piece.child);
+            for (xmlNode* n : piece.nodes) held.nodes.push_back(n);
+        }
+        for (xmlNode* m : original.markers) held.nodes.push_back(m);
+        // Runs whose properties a kept element takes are copied before the
+        // old content is freed.
+        std::map<int, xmlNode*> pieceProps;
+        for (auto& [number, piece] : original.pieces) {
+            if (piece.run) {
+                const xmlNode* rPr = Child(piece.run, kW, "rPr");
+                pieceProps[number] = rPr ? xmlCopyNode(const_cast<xmlNode*>(rPr), 1) : nullptr;
+            }
+        }
+        std::vector<xmlNode*> runProps;
+        for (const auto& [f, rPr] : formats) {
+            (void)f;
+            runProps.push_back(rPr ? xmlCopyNode(const_cast<xmlNode*>(rPr), 1) : nullptr);
+        }
+        XmlNodeOwner copies;
+        // The links' elements, made while the originals are there.
+        std::map<std::string, xmlNode*> linkTemplates;
+        for (const auto& [target, h] : links) {
+            linkTemplates[target] = NewLike(h, p);
+            copies.nodes.push_back(linkTemplates[target]);
+        }
+        for (auto& [n, rPr] : pieceProps) {
+            (void)n;
+            if (rPr) copies.nodes.push_back(rPr);
+        }
+        for (xmlNode* rPr : runProps)
+            if (rPr) copies.nodes.push_back(rPr);
+
+        for (xmlNode* c = p->children; c;) {
+            xmlNode* next = c->next;
+            if (!IsElement(c, kW, "pPr")) {
+                xmlUnlinkNode(c);
+                xmlFreeNode(c);
+            }
+            c = next;
+        }
+        if (xmlNode* pPr = const_cast<xmlNode*>(Child(p, kW, "pPr"))) AcceptMarkChanges(pPr);
+
+        auto place = [&held](xmlNode* parent, xmlNode* node) {
+            held.nodes.erase(std::remove(held.nodes.begin(), held.nodes.end(), node), held.nodes.end());
+            xmlAddChild(parent, node);
+        };
+        for (xmlNode* m : original.markers)
+            if (IsDocxStartMarker(m)) place(p, m);
+
+        std::set<int> used;
+        auto putPiece = [&](int number) {
+            auto it = original.pieces.find(number);
+            if (it == original.pieces.end() || !used.insert(number).second) return;
+            const Collect::Piece& piece = it->second;
+            if (piece.child) {
+                xmlNode* run = NewElement("r");
+                xmlAddChild(p, run);
+                auto props = pieceProps.find(number);
+                if (props != pieceProps.end() && props->second) xmlAddChild(run, xmlCopyNode(props->second, 1));
+                place(run, piece.child);
+            }
+            for (xmlNode* n : piece.nodes) place(p, n);
+        };
+
+        // Elements before the text that the translation does not hold (a
+        // note's number, a comment's mark) stay before it.
+        std::set<int> inText;
+        for (const Paragraph* para : texts)
+            for (const Run& r : para->runs)
+                if (r.kind != RunKind::Text && r.piece > 0) inText.insert(r.piece);
+        for (int number : original.leading)
+            if (!inText.count(number)) putPiece(number);
+
+        xmlNode* linkParent = nullptr;
+        std::string linkTarget;
+        for (const Paragraph* para : texts) {
+            if (para != texts.front()) {
+                // A paragraph made in the project: on a line of its own.
+                xmlNode* run = NewElement("r");
+                xmlAddChild(p, run);
+                xmlAddChild(run, NewElement("br"));
+                linkParent = nullptr;
+            }
+            for (const Run& r : para->runs) {
+                if (r.kind != RunKind::Text) {
+                    linkParent = nullptr;
+                    if (r.piece > 0) putPiece(r.piece);
+                    continue;
+                }
+                if (r.text.empty()) continue;
+                xmlNode* parent = p;
+                if (!r.format.link.empty()) {
+                    auto link = linkTemplates.find(r.format.link);
+                    if (link != linkTemplates.end()) {
+                        if (!linkParent || linkTarget != r.format.link) {
+                            linkParent = NewLike(link->second, p);
+                            xmlAddChild(p, linkParent);
+                            linkTarget = r.format.link;
+                        }
+                        parent = linkParent;
+                    }
+                }
+                if (parent == p) linkParent = nullptr;
+                xmlNode* run = NewElement("r");
+                xmlAddChild(parent, run);
+                if (xmlNode* rPr = PropertiesFor(r.format, formats, runProps)) xmlAddChild(run, rPr);
+                AddText(run, r.text);
+            }
+        }
+        // A kept element the translation does not hold (a mark lost on the
+        // way) is never dropped: it goes at the end.
+        for (const auto& [number, piece] : original.pieces) {
+            (void)piece;
+            putPiece(number);
+        }
+        for (xmlNode* m : original.markers)
+            if (!IsDocxStartMarker(m)) place(p, m);
+    }
+
+    // Run properties for a translated run: those of an original run of the
+    // same format, else the first run's with bold, italic and underline set
+    // as the format has them.
+    xmlNode* PropertiesFor(const Format& wanted, const std::vector<std::pair<Format, const xmlNode*>>& formats,
+                           const std::vector<xmlNode*>& props) {
+        Format plain = wanted;
+        plain.link.clear();
+        for (size_t i = 0; i < formats.size(); ++i) {
+            Format f = formats[i].first;
+            f.link.clear();
+            if (f == plain) return props[i] ? xmlCopyNode(props[i], 1) : nullptr;
+        }
+        xmlNode* rPr = !props.empty() && props.front() ? xmlCopyNode(props.front(), 1) : NewElement("rPr");
+        for (xmlNode* c = rPr->children; c;) {
+            xmlNode* next = c->next;
+            if (IsElement(c, kW, "b") || IsElement(c, kW, "i") || IsElement(c, kW, "u") ||
+                IsElement(c, kW, "vertAlign")) {
+                xmlUnlinkNode(c);
+                xmlFreeNode(c);
+            }
+            c = next;
+        }
+        if (wanted.bold) InsertProperty(rPr, NewElement("b"));
+        if (wanted.italic) InsertProperty(rPr, NewElement("i"));
+        if (wanted.underline) {
+            xmlNode* u = NewElement("u");
+            xmlSetNsProp(u, m_ns, reinterpret_cast<const xmlChar*>("val"), reinterpret_cast<const xmlChar*>("single"));
+            InsertProperty(rPr, u);
+        }
+        if (wanted.baseline != Baseline::Normal) {
+            xmlNode* v = NewElement("vertAlign");
+            xmlSetNsProp(v, m_ns, reinterpret_cast<const xmlChar*>("val"),
+                         reinterpret_cast<const xmlChar*>(wanted.baseline == Baseline::Superscript ? "superscript"
+                                                                                                   : "subscript"));
+            InsertProperty(rPr, v);
+        }
+        if (!rPr->children) {
+            xmlFreeNode(rPr);
+            return nullptr;
+        }
+        return rPr;
+    }
+
+    // Puts a property where the schema's order has it.
+    static void InsertProperty(xmlNode* rPr, xmlNode* property) {
+        const int rank = RunPropertyRank(property);
+        for (xmlNode* c = rPr->children; c; c = c->next) {
+            if (c->type == XML_ELEMENT_NODE && RunPropertyRank(c) > rank) {
+                xmlAddPrevSibling(c, property);
+                return;
+            }
+        }
+        xmlAddChild(rPr, property);
+    }
+
+    // An element of the same name and attributes as `like` (a link), empty,
+    // for a place below `where`; the attributes take the namespaces
+    // declared there.
+    xmlNode* NewLike(const xmlNode* like, xmlNode* where) {
+        xmlNode* copy = NewElement(reinterpret_cast<const char*>(like->name));
+        for (const xmlAttr* a = like->properties; a; a = a->next) {
+            xmlNs* ns = a->ns ? xmlSearchNsByHref(m_tree, where, a->ns->href) : nullptr;
+            xmlChar* value = xmlNodeListGetString(like->doc, a->children, 1);
+            xmlSetNsProp(copy, ns, a->name, value);
+            xmlFree(value);
+        }
+        return copy;
+    }
+
+    xmlNode* NewElement(const char* name) {
+        return xmlNewDocNode(m_tree, m_ns, reinterpret_cast<const xmlChar*>(name), nullptr);
+    }
+
+    // The text of a run: w:t pieces, tabs and line breaks.
+    void AddText(xmlNode* run, const std::string& text) {
+        const std::string utf8 = Cp1252ToUtf8(text);
+        std::string piece;
+        auto flush = [&]() {
+            if (piece.empty()) return;
+            xmlNode* t = NewElement("t");
+            xmlNodeSetSpacePreserve(t, 1);
+            xmlAddChild(t, xmlNewDocText(m_tree, reinterpret_cast<const xmlChar*>(piece.c_str())));
+            xmlAddChild(run, t);
+            piece.clear();
+        };
+        for (const char c : utf8) {
+            if (c == '\t' || c == '\n') {
+                flush();
+                xmlAddChild(run, NewElement(c == '\t' ? "tab" : "br"));
+            } else if (static_cast<unsigned char>(c) >= 0x20 || c < 0) {
+                piece += c;
+            }
+        }
+        flush();
+    }
+
+    // The paragraph mark's own tracked insertion or deletion is taken as
+    // accepted, as its text is.
+    static void AcceptMarkChanges(xmlNode* pPr) {
+        xmlNode* rPr = const_cast<xmlNode*>(Child(pPr, kW, "rPr"));
+        for (xmlNode* c = rPr ? rPr->children : nullptr; c;) {
+            xmlNode* next = c->next;
+            if (IsElement(c, kW, "ins") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom") ||
+                IsElement(c, kW, "moveTo")) {
+                xmlUnlinkNode(c);
+                xmlFreeNode(c);
+            }
+            c = next;
+        }
+    }
+
+    // The outermost paragraphs below a node, in order.
+    static std::vector<xmlNode*> TopParagraphs(xmlNode* node) {
+        std::vector<xmlNode*> found;
+        WalkBelow(node, [&found](const xmlNode* c) {
+            if (IsElement(c, kW, "p")) {
+                found.push_back(const_cast<xmlNode*>(c));
+                return false;
+            }
+            return true;
+        });
+        return found;
+    }
+
+    // The fallback of alternative content repeats its choice (a text box
+    // for programs that cannot read the choice's): its paragraphs become
+    // copies of the choice's translated ones.
+    void MirrorFallbacks(xmlNode* root, const std::set<const xmlNode*>& written) {
+        std::vector<xmlNode*> alternatives;
+        WalkBelow(root, [&alternatives](const xmlNode* c) {
+            if (IsElement(c, kMc, "AlternateContent")) alternatives.push_back(const_cast<xmlNode*>(c));
+            return !IsElement(c, kMc, "Fallback");
+        });
+        for (xmlNode* alternative : alternatives) {
+            xmlNode* choice = const_cast<xmlNode*>(Child(alternative, kMc, "Choice"));
+            xmlNode* fallback = const_cast<xmlNode*>(Child(alternative, kMc, "Fallback"));
+            if (!choice || !fallback) continue;
+            const std::vector<xmlNode*> from = TopParagraphs(choice);
+            const std::vector<xmlNode*> to = TopParagraphs(fallback);
+            if (from.size() != to.size()) continue;
+            bool changed = false;
+            WalkBelow(choice, [&](const xmlNode* c) {
+                if (written.count(c)) changed = true;
+                return !changed;
+            });
+            if (!changed) continue;
+            for (size_t i = 0; i < from.size(); ++i) {
+                xmlNode* copy = xmlDocCopyNode(from[i], m_tree, 1);
+                if (!copy) continue;
+                xmlReplaceNode(to[i], copy);
+                xmlFreeNode(to[i]);
+            }
+        }
+    }
+
+    const Document& m_doc;
+    DocxStyles m_styles;
+    std::map<std::string, Relationship> m_rels;
+    xmlDoc* m_tree = nullptr;
+    xmlNs* m_ns = nullptr;
+};
+
 }  // namespace
 
 bool IsDocxArchive(const PartSource& zip) { return zip.Has(kDocumentPart); }
@@ -1103,5 +1701,10 @@ int32_t ReadDocx(const PartSource& zip, Document& doc) {
 }
 
 int32_t WriteDocx(const Document& doc, std::string& out) { return DocxWriter(doc).Write(out); }
+
+int32_t WriteDocxIntoPackage(const Document& doc, std::string& out) {
+    if (doc.package.empty()) return WriteDocx(doc, out);
+    return DocxPackageWriter(doc).Write(out);
+}
 
 }  // namespace mdfconv

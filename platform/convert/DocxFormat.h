@@ -18,5 +18,10 @@ bool IsDocxArchive(const PartSource& zip);
 [[nodiscard]] int32_t ReadDocx(const PartSource& zip, Document& doc);
 // The whole .docx file: 0 or MDF_WRITEFAILED.
 [[nodiscard]] int32_t WriteDocx(const Document& doc, std::string& out);
+// A copy of the .docx the document was read from (doc.package), with the
+// text of each paragraph that has an anchor written back into its place;
+// every other byte of the file stays as it was. 0, or MDF_WRITEFAILED when
+// the file cannot be read again.
+[[nodiscard]] int32_t WriteDocxIntoPackage(const Document& doc, std::string& out);
 
 }  // namespace mdfconv

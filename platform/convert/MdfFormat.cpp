@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -173,6 +175,37 @@ constexpr size_t kImageTexts = 3;
 // characters, so that each stays a short piece of the document's header.
 constexpr size_t kImageChunk = 3072;
 
+// The file a document was read from (Document::package) travels the same
+// way: "dK" names its format and byte count, "dk" tags after it hold its
+// base64 text in order.
+constexpr const char* kPackageNames[] = {"", "docx", "odt"};
+
+PackageFormat PackageFormatNamed(std::string_view name) {
+    for (size_t i = 1; i < std::size(kPackageNames); ++i) {
+        if (name == kPackageNames[i]) return static_cast<PackageFormat>(i);
+    }
+    return PackageFormat::None;
+}
+
+// The text a kept element shows, as a tag's text value holds it: the
+// characters a value cannot hold (and the backslash) as a backslash and
+// three digits, as in text runs.
+std::string ShownValue(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, 1000)) {
+        if (c == '"' || c == '<' || c == '>' || c == '\\' || c == '\r' || c == '\n' || c == '\0') {
+            const int v = static_cast<unsigned char>(c);
+            out += '\\';
+            out += static_cast<char>('0' + v / 100);
+            out += static_cast<char>('0' + v / 10 % 10);
+            out += static_cast<char>('0' + v % 10);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 class MdfReaderState {
 public:
     explicit MdfReaderState(Document& doc) : m_doc(doc) {}
@@ -219,6 +252,7 @@ public:
         }
         if (!sawHeaderTag || inStyle) return MDF_BADMDFFORMAT;
         FinishImages();
+        FinishPackage();
         return MDF_OK;
     }
 
@@ -254,6 +288,8 @@ private:
             p.author = tag.texts.size() > 1 ? tag.texts[1].substr(0, kMaxName) : std::string();
         } else if (tag.code == 'S' && !tag.numbers.empty()) {
             m_doc.simplified |= static_cast<uint16_t>(tag.numbers[0]);
+        } else if (tag.code == 'L' && !tag.numbers.empty()) {
+            m_doc.packageSimplified |= static_cast<uint16_t>(tag.numbers[0]);
         } else if (tag.code == 'I' && !tag.numbers.empty() && tag.texts.size() >= kImageTexts) {
             PendingImage& image = m_images[tag.numbers[0]];
             image.image.mime = tag.texts[0].substr(0, 64);
@@ -265,6 +301,15 @@ private:
             auto it = m_images.find(tag.numbers[0]);
             if (it != m_images.end() && it->second.base64.size() + tag.texts[0].size() <= kMaxImageBytes / 3 * 4 + 4)
                 it->second.base64 += tag.texts[0];
+        } else if (tag.code == 'K' && !tag.texts.empty() && !tag.numbers.empty()) {
+            m_packageFormat = PackageFormatNamed(tag.texts[0]);
+            m_packageBytes = tag.numbers[0] > 0 && static_cast<size_t>(tag.numbers[0]) <= kMdfMaxSourceBytes
+                                 ? static_cast<size_t>(tag.numbers[0])
+                                 : 0;
+            m_packageBase64.clear();
+        } else if (tag.code == 'k' && !tag.texts.empty() && m_packageFormat != PackageFormat::None) {
+            if (m_packageBase64.size() + tag.texts[0].size() <= m_packageBytes / 3 * 4 + 4)
+                m_packageBase64 += tag.texts[0];
         }
         // Page tags are not needed.
     }
@@ -302,7 +347,31 @@ private:
         }
     }
 
+    // The original file, when all of it came through; a file cut short or
+    // damaged is not used, and its anchors name nothing: the document is
+    // then written as a new file of its format.
+    void FinishPackage() {
+        std::string bytes;
+        if (m_packageFormat != PackageFormat::None && Base64Decode(m_packageBase64, bytes) &&
+            bytes.size() == m_packageBytes) {
+            m_doc.package = std::move(bytes);
+            m_doc.packageFormat = m_packageFormat;
+            return;
+        }
+        for (Paragraph& p : m_doc.paragraphs) p.anchor.clear();
+    }
+
+    static std::string DecodeShown(std::string_view value) {
+        std::string out;
+        AppendRunText(value, out);
+        return out;
+    }
+
     long Number(const Tag& tag, size_t i) const { return i < tag.numbers.size() ? tag.numbers[i] : 0; }
+    int Piece(const Tag& tag, size_t i) const {
+        const long v = Number(tag, i);
+        return v > 0 ? static_cast<int>(v) : 0;
+    }
 
     void BodyTag(const Tag& tag) {
         const long first = Number(tag, 0);
@@ -324,10 +393,16 @@ private:
             case 'H': m_format.link = tag.texts.empty() ? std::string() : tag.texts[0].substr(0, kMaxLinkLength); break;
             case 'Q': m_format.field = tag.texts.empty() ? std::string() : PercentDecoded(tag.texts[0]); break;
             case 'I':
-                if (first > 0) m_doc.Last().AppendObject(m_format, RunKind::Image, static_cast<int>(first));
+                if (first > 0)
+                    m_doc.Last().AppendObject(m_format, RunKind::Image, static_cast<int>(first), Piece(tag, 1));
                 break;
             case 'N':
-                if (first > 0) m_doc.Last().AppendObject(m_format, RunKind::NoteRef, static_cast<int>(first));
+                if (first > 0)
+                    m_doc.Last().AppendObject(m_format, RunKind::NoteRef, static_cast<int>(first), Piece(tag, 1));
+                break;
+            case 'O':
+                m_doc.Last().AppendKept(m_format, Piece(tag, 0),
+                                        tag.texts.empty() ? std::string() : DecodeShown(tag.texts[0]));
                 break;
             case 'g': {
                 auto it = m_fonts.find(first);
@@ -377,6 +452,8 @@ private:
         } else if (tag.code == 'S') {
             const long section = Number(tag, 0);
             if (section > 1 && section <= kMaxParts) p.section = static_cast<int>(section);
+        } else if (tag.code == 'X' && !tag.texts.empty()) {
+            p.anchor = tag.texts[0].substr(0, kMaxName);
         }
     }
 
@@ -391,6 +468,9 @@ private:
     std::map<long, int> m_headingStyles;  // style number: heading level
     std::map<long, PendingImage> m_images;
     std::map<long, int> m_imageNumbers;  // number in the file: number kept
+    PackageFormat m_packageFormat = PackageFormat::None;
+    size_t m_packageBytes = 0;
+    std::string m_packageBase64;
 };
 
 // A text value cannot hold a double quote or a '>', nor line ends.
@@ -497,6 +577,7 @@ MdfWriter::MdfWriter(const Document& doc, std::function<void(std::string_view pi
         out += "<dR0" + Number4(static_cast<long>(i + 1)) + Number4(static_cast<int>(part.kind)) + Number4(part.section) +
                TextValue(part.place) + Signed8(part.anchor) + TextValue(part.author) + ">";
     }
+    if (doc.packageSimplified) out += "<dL0" + Number4(doc.packageSimplified) + ">";
     // The font added last comes first, as in the program's own font tables.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         out += "<dh0" + Number4(FontNumber(*it)) + TextValue(CleanFaceName(it->first)) + "s\"\"" +
@@ -511,6 +592,14 @@ MdfWriter::MdfWriter(const Document& doc, std::function<void(std::string_view pi
         const std::string base64 = Base64Encode(image.data);
         for (size_t at = 0; at < base64.size(); at += kImageChunk)
             out += "<dJ0" + number + "s\"" + base64.substr(at, kImageChunk) + "\">";
+    }
+    // The original file, in pieces as pictures are.
+    if (doc.packageFormat != PackageFormat::None && !doc.package.empty()) {
+        out += "<dK0" + TextValue(kPackageNames[static_cast<size_t>(doc.packageFormat)]) +
+               Signed8(static_cast<long>(doc.package.size())) + ">";
+        const std::string base64 = Base64Encode(doc.package);
+        for (size_t at = 0; at < base64.size(); at += kImageChunk)
+            out += "<dk0s\"" + base64.substr(at, kImageChunk) + "\">";
     }
     out += "<de0" + Number4(kNormalStyle) + Number4(kNormalStyle) + Number4(0) + "s\"Normal\"l1><df0>";
     // Headings and list items have styles of their own, based on "Normal".
@@ -554,6 +643,7 @@ void MdfWriter::Add(const Paragraph& p) {
     if (p.code > 0) out += "<pV1" + Number4(p.code) + ">";
     if (p.part > 0) out += "<pH1" + Number4(p.part) + ">";
     if (p.section > 1) out += "<pS1" + Number4(p.section) + ">";
+    if (!p.anchor.empty()) out += "<pX1" + TextValue(p.anchor) + ">";
     Format cur;
     for (const Run& r : p.runs) {
         const Format& f = r.format;
@@ -577,8 +667,10 @@ void MdfWriter::Add(const Paragraph& p) {
             cur.face = key.first;
             cur.halfPoints = key.second;
         }
-        if (r.kind == RunKind::Image) out += "<cI0" + Number4(r.object) + ">";
-        else if (r.kind == RunKind::NoteRef) out += "<cN0" + Number4(r.object) + ">";
+        const std::string piece = r.piece > 0 ? Number4(r.piece) : std::string();
+        if (r.kind == RunKind::Image) out += "<cI0" + Number4(r.object) + piece + ">";
+        else if (r.kind == RunKind::NoteRef) out += "<cN0" + Number4(r.object) + piece + ">";
+        else if (r.kind == RunKind::Kept) out += "<cO0" + Number4(r.piece) + "s\"" + ShownValue(r.text) + "\">";
         else AppendEscaped(out, r.text);
     }
 }

@@ -943,4 +943,7 @@ int32_t ReadOdt(const PartSource& zip, Document& doc) {
 
 int32_t WriteOdt(const Document& doc, std::string& out) { return OdtWriter(doc).Write(out); }
 
+// Until the reader gives its paragraphs anchors, a new file is written.
+int32_t WriteOdtIntoPackage(const Document& doc, std::string& out) { return WriteOdt(doc, out); }
+
 }  // namespace mdfconv

@@ -17,5 +17,9 @@ bool IsOdtArchive(const PartSource& zip);
 [[nodiscard]] int32_t ReadOdt(const PartSource& zip, Document& doc);
 // The whole .odt file: 0 or MDF_WRITEFAILED.
 [[nodiscard]] int32_t WriteOdt(const Document& doc, std::string& out);
+// A copy of the .odt the document was read from (doc.package), with the
+// text of each paragraph that has an anchor written back into its place;
+// every other byte of the file stays as it was. 0 or MDF_WRITEFAILED.
+[[nodiscard]] int32_t WriteOdtIntoPackage(const Document& doc, std::string& out);
 
 }  // namespace mdfconv

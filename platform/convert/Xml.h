@@ -110,7 +110,9 @@ template <class Visit>
 void WalkBelow(const xmlNode* node, Visit visit) {
     const xmlNode* c = node ? node->children : nullptr;
     while (c) {
-        if (visit(c) && c->children) {
+        // An entity reference's children are the entity's, whose parent is
+        // not the reference: the walk would never come back from them.
+        if (visit(c) && c->children && c->type != XML_ENTITY_REF_NODE) {
             c = c->children;
             continue;
         }

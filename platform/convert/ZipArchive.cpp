@@ -19,7 +19,11 @@ int32_t ZipReader::Open(std::string_view bytes) {
         zip_error_fini(&error);
         return MDF_MEMORYALLOCERROR;
     }
-    m_archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    // No consistency check: packages written by some libraries leave bytes
+    // between their parts that the directory does not list (padding of the
+    // local headers), which office programs read. What is really damaged
+    // shows when a part is read (a wrong checksum, data cut short).
+    m_archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     zip_error_fini(&error);
     if (!m_archive) {
         zip_source_free(source);
@@ -53,6 +57,72 @@ int32_t ZipReader::Read(const char* name, std::string& out) const {
 
 void ZipWriter::Add(std::string name, std::string data, bool store) {
     m_parts.push_back(Part{std::move(name), std::move(data), store});
+}
+
+namespace {
+
+// The bytes an archive wrote into its buffer source, after zip_close: 0 or
+// MDF_WRITEFAILED. Frees the source.
+int32_t TakeWritten(zip_source_t* target, std::string& out) {
+    int32_t code = MDF_WRITEFAILED;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(target, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && zip_source_open(target) == 0) {
+        out.resize(st.size);
+        if (zip_source_read(target, out.data(), st.size) == static_cast<zip_int64_t>(st.size)) code = MDF_OK;
+        zip_source_close(target);
+    }
+    zip_source_free(target);
+    if (code != MDF_OK) out.clear();
+    return code;
+}
+
+}  // namespace
+
+int32_t ReplaceParts(std::string_view original, const std::map<std::string, std::string>& parts, std::string& out) {
+    out.clear();
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(original.data(), original.size(), 0, &error);
+    if (!target) {
+        zip_error_fini(&error);
+        return MDF_WRITEFAILED;
+    }
+    zip_t* archive = zip_open_from_source(target, 0, &error);
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(target);
+        return MDF_OUTOFDATA;
+    }
+    // The archive's target is read back after closing the archive.
+    zip_source_keep(target);
+    bool ok = true;
+    for (const auto& [name, data] : parts) {
+        zip_source_t* s = zip_source_buffer(archive, data.data(), data.size(), 0);
+        if (!s) {
+            ok = false;
+            break;
+        }
+        const zip_int64_t at = zip_name_locate(archive, name.c_str(), 0);
+        zip_int64_t index = at;
+        if (at >= 0) {
+            if (zip_file_replace(archive, static_cast<zip_uint64_t>(at), s, 0) != 0) index = -1;
+        } else {
+            index = zip_file_add(archive, name.c_str(), s, ZIP_FL_ENC_UTF_8);
+        }
+        if (index < 0) {
+            zip_source_free(s);
+            ok = false;
+            break;
+        }
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+    }
+    if (!ok || zip_close(archive) != 0) {
+        zip_discard(archive);
+        zip_source_free(target);
+        return MDF_WRITEFAILED;
+    }
+    return TakeWritten(target, out);
 }
 
 int32_t ZipWriter::Finish(std::string& out) {
@@ -89,17 +159,7 @@ int32_t ZipWriter::Finish(std::string& out) {
         zip_source_free(target);
         return MDF_WRITEFAILED;
     }
-    int32_t code = MDF_WRITEFAILED;
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_source_stat(target, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && zip_source_open(target) == 0) {
-        out.resize(st.size);
-        if (zip_source_read(target, out.data(), st.size) == static_cast<zip_int64_t>(st.size)) code = MDF_OK;
-        zip_source_close(target);
-    }
-    zip_source_free(target);
-    if (code != MDF_OK) out.clear();
-    return code;
+    return TakeWritten(target, out);
 }
 
 }  // namespace mdfconv

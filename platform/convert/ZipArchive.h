@@ -4,6 +4,7 @@
 #include "platform/convert/MdfErrors.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,5 +66,13 @@ private:
     };
     std::vector<Part> m_parts;
 };
+
+// A copy of the archive `original` in which the named parts hold the given
+// bytes (each compressed anew): every other part, and the order of all, stay
+// as they were, their data copied as stored. 0; MDF_OUTOFDATA when the
+// original is not a readable archive; MDF_WRITEFAILED when the copy cannot
+// be made.
+[[nodiscard]] int32_t ReplaceParts(std::string_view original, const std::map<std::string, std::string>& parts,
+                                   std::string& out);
 
 }  // namespace mdfconv

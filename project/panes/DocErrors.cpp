@@ -4,6 +4,7 @@
 #include "app/Messages.h"
 #include "app/ResourceIds.h"
 #include "core/OutputMessage.h"
+#include "documents/DocStructure.h"
 #include "documents/VmListBase.h"
 #include "platform/convert/MdfErrors.h"
 
@@ -231,10 +232,17 @@ CStringDyn SimplifiedKinds(uint16_t bits) {
 
 CStringDyn SimplifiedMessage(uint16_t bits, bool exported) {
     const CStringDyn kinds = SimplifiedKinds(bits);
-    if (kinds.IsEmpty())
-        return kinds;
-    CStringDyn text = ResText(exported ? str::kSimplifiedExport : str::kSimplifiedImport);
-    ReplacePlaceholderDyn(text, kinds);
+    CStringDyn text;
+    if (!kinds.IsEmpty()) {
+        text = ResText(exported ? str::kSimplifiedExport : str::kSimplifiedImport);
+        ReplacePlaceholderDyn(text, kinds);
+    }
+    // Tracked changes are no structure kept as text: a sentence of their own.
+    if (bits & kStructChanges) {
+        if (!text.IsEmpty())
+            text += CStringDyn("\n");
+        text += ResText(str::kSimplifiedChanges);
+    }
     return text;
 }
 

@@ -111,8 +111,32 @@ TEST_F(DocErrorsTest, SimplifiedKindsAreListed) {
     EXPECT_EQ(std::string(SimplifiedKinds(kStructTables | kStructCharacters).c_str()),
               "tables, characters that could not be read (now \"?\")");
     EXPECT_EQ(std::string(SimplifiedKinds(kStructNesting).c_str()), "text nested too deeply");
-    EXPECT_EQ(std::string(SimplifiedKinds(kStructLinks | kStructHeaders).c_str()), "links, headers, footers and comments");
+    EXPECT_EQ(std::string(SimplifiedKinds(kStructLinks | kStructMargins).c_str()), "links, headers, footers and comments");
     EXPECT_TRUE(SimplifiedKinds(0).IsEmpty());
+}
+
+// Tracked changes are said in a sentence of their own, never as structure
+// kept only as text.
+TEST_F(DocErrorsTest, TrackedChangesHaveAMessageOfTheirOwn) {
+    const std::string changes =
+        "The document holds tracked changes: its text is translated with every change accepted, and saved so.";
+    struct Case {
+        uint16_t bits;
+        bool exported;
+        std::string expected;
+    } const cases[] = {
+        {kStructChanges, false, changes},
+        {kStructChanges, true, changes},
+        {kStructTables | kStructChanges, false,
+         "Some of the document's structure could only be kept as text: tables.\n" + changes},
+        {kStructObjects, true,
+         "The file was saved, but its format keeps some of the structure only as text: text boxes and drawings."},
+        {0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        EXPECT_EQ(std::string(SimplifiedMessage(c.bits, c.exported).c_str()), c.expected);
+    }
 }
 
 TEST_F(DocErrorsTest, EveryNonZeroConversionCodeIsShown) {

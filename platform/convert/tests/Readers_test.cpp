@@ -287,7 +287,9 @@ TEST(DocxReader, StylesRunsAndTables) {
         "P:[b Calibri 32]Head[ Calibri 32] not bold\n"
         "P:[iu Arial 22]em\\tx\\ny[ Calibri 22 ->#a]link[ Calibri 22]new\x93\xE9\x94\n"
         "P<t1.1.1>:[ Calibri 22]cell\n"
-        "P:[ Calibri 22]control\n";
+        "P:[ Calibri 22]control\n"
+        // Read with the tracked changes accepted, and said so.
+        "simplified=512\n";
     const std::string withName = std::string("name=Bericht f\xFCr M\xE4rz\n") + expected;
     const std::string withoutName = std::string("name=\n") + expected;
     const ReadCase cases[] = {

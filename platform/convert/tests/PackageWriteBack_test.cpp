@@ -1,0 +1,291 @@
+// Word documents written back into a copy of their own file: the translated
+// text goes into each paragraph's place, and every part and every element
+// the program does not translate stays as it was.
+#include "documents/MdfConvertFile.h"
+#include "documents/VmListMDF.h"
+#include "platform/convert/Detect.h"
+#include "platform/convert/MdfErrors.h"
+#include "platform/convert/MdfFormat.h"
+#include "platform/convert/ZipArchive.h"
+#include "platform/convert/tests/ConvertTestSupport.h"
+#include "platform/os/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using convtest::Zip;
+using mdfconv::Document;
+using mdfconv::FileFormat;
+using mdfconv::Paragraph;
+using mdfconv::Run;
+using mdfconv::RunKind;
+
+const std::string kNs =
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+
+const std::string kSection =
+    "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1134\" w:right=\"1134\" "
+    "w:bottom=\"1134\" w:left=\"1134\" w:header=\"709\" w:footer=\"709\" w:gutter=\"0\"/></w:sectPr>";
+
+const std::string kStyles =
+    "<w:styles " + kNs +
+    "><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
+    "<w:rPr><w:color w:val=\"1F3864\"/></w:rPr></w:style></w:styles>";
+
+const std::string kRels =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rIdLink\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+    "hyperlink\" Target=\"https://example.com/\" TargetMode=\"External\"/></Relationships>";
+
+// The translation the tests stand in for: every letter of the text in
+// capitals, the objects where they were.
+void Translate(Document& doc) {
+    for (Paragraph& p : doc.paragraphs) {
+        for (Run& r : p.runs) {
+            if (r.kind != RunKind::Text) continue;
+            for (char& c : r.text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+}
+
+// Reads `bytes` as a .docx, carries it through MDF as a project does,
+// translates it and writes it as a .docx again.
+std::string RoundTrip(const std::string& bytes, void (*change)(Document&) = Translate) {
+    Document doc;
+    EXPECT_EQ(mdfconv::ReadDocument(FileFormat::Docx, bytes, doc), MDF_OK);
+    change(doc);
+    Document back;
+    EXPECT_EQ(mdfconv::ReadMdf(mdfconv::WriteMdf(doc), back), MDF_OK);
+    std::string out;
+    EXPECT_EQ(mdfconv::WriteDocument(FileFormat::Docx, back, out), MDF_OK);
+    return out;
+}
+
+std::string Part(const std::string& archive, const char* name) {
+    mdfconv::ZipReader zip;
+    std::string out;
+    if (zip.Open(archive) != MDF_OK || !zip.Has(name) || zip.Read(name, out) != MDF_OK) return "(missing)";
+    return out;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+std::string Body(const std::string& inner) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document " + kNs + "><w:body>" +
+           inner + kSection + "</w:body></w:document>";
+}
+
+std::string Package(const std::string& document) {
+    return Zip({{"[Content_Types].xml", "<Types/>"},
+                {"word/document.xml", document},
+                {"word/styles.xml", kStyles},
+                {"word/_rels/document.xml.rels", kRels},
+                {"word/settings.xml", "<w:settings " + kNs + "><w:zoom w:percent=\"120\"/></w:settings>"}});
+}
+
+struct WriteBackCase {
+    const char* what;
+    std::string body;
+    std::vector<std::string> present;  // in the written document.xml
+    std::vector<std::string> absent;
+};
+
+TEST(DocxWriteBack, TranslatedTextGoesIntoItsParagraph) {
+    const std::string field =
+        "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> PAGE "
+        "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>7</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    const WriteBackCase cases[] = {
+        {"plain text keeps its run properties and the paragraph's",
+         "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:color w:val=\"FF0000\"/></w:rPr>"
+         "<w:t>red words</w:t></w:r></w:p>",
+         {"<w:pPr><w:jc w:val=\"center\"/></w:pPr>", "<w:color w:val=\"FF0000\"/></w:rPr><w:t xml:space=\"preserve\">RED WORDS</w:t>"},
+         {"red words"}},
+        {"a field stays a field in its place",
+         "<w:p><w:r><w:t xml:space=\"preserve\">Page </w:t></w:r>" + field +
+             "<w:r><w:t xml:space=\"preserve\"> of the text</w:t></w:r></w:p>",
+         {"PAGE ", "<w:t>7</w:t>", "PAGE </w:t>", "OF THE TEXT"},
+         {"Page ", "of the text"}},
+        {"a link keeps its relationship",
+         "<w:p><w:hyperlink r:id=\"rIdLink\"><w:r><w:t>site</w:t></w:r></w:hyperlink></w:p>",
+         {"<w:hyperlink r:id=\"rIdLink\"><w:r><w:t xml:space=\"preserve\">SITE</w:t></w:r></w:hyperlink>"},
+         {">site<"}},
+        {"tracked changes come back accepted",
+         "<w:p><w:r><w:t xml:space=\"preserve\">kept </w:t></w:r><w:del w:id=\"1\" w:author=\"A\"><w:r>"
+         "<w:delText>gone</w:delText></w:r></w:del><w:ins w:id=\"2\" w:author=\"A\"><w:r><w:t>added</w:t></w:r>"
+         "</w:ins></w:p>",
+         {"KEPT ADDED"},
+         {"gone", "w:del ", "w:ins "}},
+        {"bookmarks stay around the text",
+         "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"_Toc1\"/><w:r><w:t>Heading</w:t></w:r>"
+         "<w:bookmarkEnd w:id=\"0\"/></w:p>",
+         {"<w:bookmarkStart w:id=\"0\" w:name=\"_Toc1\"/><w:r><w:t xml:space=\"preserve\">HEADING</w:t></w:r>"
+          "<w:bookmarkEnd w:id=\"0\"/>"},
+         {}},
+        {"a table cell and a content control row",
+         "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\"/></w:tblBorders></w:tblPr><w:tr><w:tc><w:tcPr>"
+         "<w:shd w:fill=\"D9D9D9\"/></w:tcPr><w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc></w:tr>"
+         "<w:sdt><w:sdtPr><w:id w:val=\"5\"/></w:sdtPr><w:sdtContent><w:tr><w:tc><w:p><w:r><w:t>repeated</w:t>"
+         "</w:r></w:p></w:tc></w:tr></w:sdtContent></w:sdt></w:tbl>",
+         {"<w:shd w:fill=\"D9D9D9\"/>", "<w:top w:val=\"single\"/>", ">CELL<", ">REPEATED<", "<w:id w:val=\"5\"/>"},
+         {">cell<", ">repeated<"}},
+        {"a line break and a tab",
+         "<w:p><w:r><w:t>one</w:t><w:br/><w:t>two</w:t><w:tab/><w:t>three</w:t></w:r></w:p>",
+         {"ONE</w:t><w:br/><w:t xml:space=\"preserve\">TWO</w:t><w:tab/>"},
+         {}},
+        {"a page break is kept as it is",
+         "<w:p><w:r><w:t>before</w:t></w:r><w:r><w:br w:type=\"page\"/></w:r><w:r><w:t>after</w:t></w:r></w:p>",
+         {"<w:br w:type=\"page\"/>", "BEFORE", "AFTER"},
+         {}},
+    };
+    for (const WriteBackCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string source = Package(Body(c.body));
+        const std::string out = RoundTrip(source);
+        const std::string document = Part(out, "word/document.xml");
+        for (const std::string& s : c.present) EXPECT_NE(document.find(s), std::string::npos) << s << "\n" << document;
+        for (const std::string& s : c.absent) EXPECT_EQ(document.find(s), std::string::npos) << s << "\n" << document;
+        // The page set-up and the other parts stay as they were.
+        EXPECT_NE(document.find(kSection), std::string::npos);
+        for (const char* part : {"[Content_Types].xml", "word/styles.xml", "word/_rels/document.xml.rels",
+                                 "word/settings.xml"})
+            EXPECT_EQ(Part(out, part), Part(source, part)) << part;
+    }
+}
+
+// The original file travels through MDF in pieces; one that does not come
+// through whole is not used, and the paragraphs' places in it are dropped
+// with it, so that the document is written as a new file.
+TEST(DocxWriteBack, TheFileTravelsThroughMdfOrIsNotUsed) {
+    Document doc;
+    ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, Package(Body("<w:p><w:r><w:t>Hello</w:t></w:r></w:p>")), doc),
+              MDF_OK);
+    ASSERT_EQ(doc.packageFormat, mdfconv::PackageFormat::Docx);
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    EXPECT_EQ(doc.paragraphs[0].anchor, "word/document.xml#1");
+    const std::string mdf = mdfconv::WriteMdf(doc);
+    const size_t first = mdf.find("<dk0s\"");
+    ASSERT_NE(first, std::string::npos);
+    // Every line of the header stays short.
+    for (size_t at = mdf.find('<'); at != std::string::npos; at = mdf.find('<', at + 1))
+        EXPECT_LT(mdf.find('>', at) - at, 3200u);
+    struct Case {
+        const char* what;
+        std::string mdf;
+        bool kept;
+    } const cases[] = {
+        {"whole", mdf, true},
+        {"a piece missing", mdf.substr(0, first) + mdf.substr(mdf.find('>', first) + 1), false},
+        {"a piece damaged", mdf.substr(0, first + 6) + "!!!!" + mdf.substr(first + 10), false},
+        {"an unknown format", [&] {
+             std::string m = mdf;
+             m.replace(m.find("<dK0s\"docx\""), 11, "<dK0s\"wps\"");
+             return m;
+         }(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document back;
+        ASSERT_EQ(mdfconv::ReadMdf(c.mdf, back), MDF_OK);
+        ASSERT_EQ(back.paragraphs.size(), 1u);
+        EXPECT_EQ(back.package == doc.package, c.kept);
+        EXPECT_EQ(back.paragraphs[0].anchor.empty(), !c.kept);
+        std::string out;
+        ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Docx, back, out), MDF_OK);
+        // Either way the text is there; only a kept file keeps its settings.
+        EXPECT_NE(Part(out, "word/document.xml").find("Hello"), std::string::npos);
+        EXPECT_EQ(Part(out, "word/settings.xml") != "(missing)", c.kept);
+    }
+}
+
+// The sentences of a project document translated as the tests' stand-in
+// translation does: the text outside codes in capitals.
+void TranslateProject(CVmListMDF& doc) {
+    for (std::int32_t i = 0; i < doc.GetCount(); ++i) {
+        doc.GoTo(i);
+        const CStringDyn& source = doc.GetCurrent().m_source;
+        std::string text(source.c_str(), source.Length());
+        bool inTag = false;
+        for (char& c : text) {
+            if (c == '<') inTag = true;
+            else if (c == '>') inTag = false;
+            else if (!inTag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        doc.GetCurrent().m_translation = CStringDyn(text.c_str());
+    }
+}
+
+class DocxProjectTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetMdfConvertLibraryForTest((std::filesystem::path(QZ_PROGRAM_DIR) / kMdfConvertLibrary).string());
+    }
+    static void TearDownTestSuite() { SetMdfConvertLibraryForTest(""); }
+    std::string Path(const std::string& name) const { return (std::filesystem::path(m_dir.Path()) / name).string(); }
+    qztest::ScratchDir m_dir;
+};
+
+// The file, its anchors and its objects go through the project: import,
+// the project file, and the export of the translation into a .docx.
+TEST_F(DocxProjectTest, TheFileComesBackThroughTheProject) {
+    const std::string field =
+        "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> DATE "
+        "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>1 May</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    // A settings part larger than a line of the project file holds, so that
+    // the file travels in many pieces.
+    std::string big;
+    for (int i = 0; i < 4000; ++i) big += "<w:rsid w:val=\"" + std::to_string(100000 + i * 7919) + "\"/>";
+    const std::string source = Zip({{"[Content_Types].xml", "<Types/>"},
+                                    {"word/document.xml", Body("<w:p><w:r><w:t xml:space=\"preserve\">Written on </w:t>"
+                                                               "</w:r>" + field + "<w:r><w:t>. Second one.</w:t></w:r>"
+                                                               "</w:p><w:p><w:r><w:t>Last words</w:t></w:r></w:p>")},
+                                    {"word/styles.xml", kStyles},
+                                    {"word/settings.xml", "<w:settings " + kNs + "><w:rsids>" + big +
+                                                              "</w:rsids></w:settings>"}});
+    m_dir.Write("in.docx", source);
+    CVmListMDF doc;
+    doc.ImportDocument(CStringDyn(Path("in.docx").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    EXPECT_EQ(doc.TakeSimplified(), 0);
+    doc.SaveAs(CStringDyn(Path("p.mtp").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    CVmListMDF loaded;
+    std::int32_t from = 0, to = 0;
+    loaded.Load(CStringDyn(Path("p.mtp").c_str()), from, to);
+    loaded.ReadData(false);
+    ASSERT_EQ(loaded.TakeError(), 0);
+    TranslateProject(loaded);
+    loaded.ExportDocument(kTextTranslation, CStringDyn(Path("out.docx").c_str()), CStringDyn());
+    ASSERT_EQ(loaded.TakeError(), 0);
+    EXPECT_EQ(loaded.TakeSimplified(), 0);
+    const std::string out = qztest::ScratchDir::Read(Path("out.docx"));
+    const std::string document = Part(out, "word/document.xml");
+    for (const char* s : {"WRITTEN ON ", "DATE ", "<w:t>1 May</w:t>", ". SECOND ONE.", "LAST WORDS"})
+        EXPECT_NE(document.find(s), std::string::npos) << s << "\n" << document;
+    EXPECT_NE(document.find(kSection), std::string::npos);
+    EXPECT_EQ(Count(document, "w:fldChar "), 3u);
+    EXPECT_EQ(Part(out, "word/settings.xml"), Part(source, "word/settings.xml"));
+    EXPECT_EQ(Part(out, "word/styles.xml"), kStyles);
+
+    // Into another format the text goes as before, the field's text with it.
+    loaded.ExportDocument(kTextTranslation, CStringDyn(Path("out.txt").c_str()), CStringDyn());
+    ASSERT_EQ(loaded.TakeError(), 0);
+    const std::string text = qztest::ScratchDir::Read(Path("out.txt"));
+    EXPECT_NE(text.find("WRITTEN ON 1 May. SECOND ONE."), std::string::npos) << text;
+}
+
+}  // namespace
