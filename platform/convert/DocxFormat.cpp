@@ -354,10 +354,49 @@ public:
     DocxWalker(const PartSource& zip, const DocxStyles& styles, const DocxNumbering& numbering, Document& doc)
         : m_zip(zip), m_styles(styles), m_numbering(numbering), m_doc(doc) {}
 
+    // Before anything is read: the document's relationships.
+    void Begin() { m_documentRels = ReadRelationships(m_zip, "word/_rels/document.xml.rels"); }
     // Before the first element of the body.
     void BeginBody() {
-        m_rels = ReadRelationships(m_zip, "word/_rels/document.xml.rels");
+        m_rels = m_documentRels;
         BeginPart(kDocumentPart);
+    }
+
+    // The text of the parts the document refers to by relationships of a
+    // type ("header", "footer", "comments"), each part once, in the order of
+    // their names: paragraphs of the main text that only a Word file keeps
+    // in their place (other formats write them as text), said so. A part
+    // that cannot be read is left as it is in the file; one nested deeper
+    // than the parser reads refuses the document, as the body would.
+    [[nodiscard]] int32_t Stories(const char* type) {
+        std::set<std::string> parts;
+        for (const auto& [id, rel] : m_documentRels) {
+            (void)id;
+            if (rel.type == type && !rel.external) parts.insert(PartName(rel.target));
+        }
+        for (const std::string& part : parts) {
+            std::string bytes;
+            XmlDocPtr doc;
+            if (!m_zip.Has(part.c_str())) continue;
+            const int32_t code = m_zip.Read(part.c_str(), bytes) == MDF_OK ? ParseXml(bytes, doc) : MDF_READERROR;
+            if (code == MDF_NESTEDTOODEEP) return code;
+            if (code != MDF_OK) continue;
+            const xmlNode* root = xmlDocGetRootElement(doc.get());
+            m_rels = ReadRelationships(m_zip, RelsPartOf(part));
+            BeginPart(part);
+            NumberParagraphs(root);
+            const size_t before = m_doc.paragraphs.size();
+            if (IsElement(root, kW, "comments")) {
+                for (const xmlNode* c = root->children; c; c = c->next) {
+                    if (IsElement(c, kW, "comment")) Blocks(c->children, 1, Place{});
+                }
+            } else {
+                Blocks(root->children, 1, Place{});
+            }
+            if (m_doc.paragraphs.size() != before) m_doc.packageSimplified |= kSimplifiedMargins;
+        }
+        m_rels = m_documentRels;
+        return MDF_OK;
     }
     // One element of the body (a paragraph, a table, ...), in order.
     // Taken from the tree, the element has no siblings.
@@ -772,7 +811,8 @@ private:
     const DocxStyles& m_styles;
     const DocxNumbering& m_numbering;
     Document& m_doc;
-    std::map<std::string, Relationship> m_rels;
+    std::map<std::string, Relationship> m_rels;  // of the part being read
+    std::map<std::string, Relationship> m_documentRels;
     std::map<std::string, int> m_lists;  // numId: list number
     int m_listCount = 0;
     int m_tables = 0;
@@ -1667,6 +1707,9 @@ int32_t ReadDocx(const PartSource& zip, Document& doc) {
             numbering.Read(xmlDocGetRootElement(numberingDoc.get()));
     }
     DocxWalker walker(zip, styles, numbering, doc);
+    walker.Begin();
+    // Headers before the body, footers and comments after it.
+    if (const int32_t code = walker.Stories("header"); code != MDF_OK) return code;
     walker.BeginBody();
     // The elements of the body are read as the parser completes them and
     // then freed, so that the tree never holds the whole body.
@@ -1683,6 +1726,9 @@ int32_t ReadDocx(const PartSource& zip, Document& doc) {
     if (parsed != MDF_OK) return parsed;
     if (!inBody) return MDF_INVALIDFILEFORMAT;
     std::string().swap(bytes);
+    for (const char* type : {"footer", "comments"}) {
+        if (const int32_t code = walker.Stories(type); code != MDF_OK) return code;
+    }
     if (const int32_t code = walker.Notes(); code != MDF_OK) return code;
 
     if (zip.Has("docProps/core.xml")) {

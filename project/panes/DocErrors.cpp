@@ -220,8 +220,9 @@ void SetErrorCommandLine(const CCmdLine* cmdLine) { ErrorCommandLine() = cmdLine
 
 CStringDyn SimplifiedKinds(uint16_t bits) {
     CStringDyn list;
-    for (uint16_t kind = 0; kind < 10; ++kind) {
-        if (!(bits & (1u << kind)))
+    for (uint16_t kind = 0; kind < 11; ++kind) {
+        // Tracked changes have a message of their own.
+        if (!(bits & (1u << kind)) || (1u << kind) == kStructChanges)
             continue;
         if (!list.IsEmpty())
             list += CStringDyn(", ");

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -164,6 +166,202 @@ TEST(DocxWriteBack, TranslatedTextGoesIntoItsParagraph) {
                                  "word/settings.xml"})
             EXPECT_EQ(Part(out, part), Part(source, part)) << part;
     }
+}
+
+// ---- a document as Word writes it ----
+
+const std::string kWordNs =
+    kNs +
+    " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+    " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\""
+    " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
+    " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
+    " xmlns:v=\"urn:schemas-microsoft-com:vml\"";
+
+// A text box as Word writes it: a drawing shape, and a VML shape for older
+// programs, each with the same paragraphs.
+std::string TextBox(const std::string& paragraphs) {
+    return "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><wp:extent cx=\"900\" "
+           "cy=\"900\"/><wp:docPr id=\"1\" name=\"Text Box 1\"/><a:graphic><a:graphicData uri=\"wps\"><wps:wsp>"
+           "<wps:txbx><w:txbxContent>" + paragraphs +
+           "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice>"
+           "<mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>" + paragraphs +
+           "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r>";
+}
+
+std::string Para(const std::string& text) { return "<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>"; }
+
+const std::string kPageField =
+    "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> PAGE </w:instrText></w:r>"
+    "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>1</w:t></w:r><w:r><w:fldChar "
+    "w:fldCharType=\"end\"/></w:r>";
+
+std::string WordLikeDocument() {
+    const std::string body =
+        Para("Dear customer,") +
+        "<w:p><w:r><w:t xml:space=\"preserve\">Your order </w:t></w:r><w:del w:id=\"1\" w:author=\"Ann\" "
+        "w:date=\"2026-01-01T00:00:00Z\"><w:r><w:delText>was late</w:delText></w:r></w:del><w:ins w:id=\"2\" "
+        "w:author=\"Ann\" w:date=\"2026-01-01T00:00:00Z\"><w:r><w:t>is ready</w:t></w:r></w:ins><w:r><w:t>.</w:t>"
+        "</w:r><w:commentRangeStart w:id=\"0\"/><w:r><w:t xml:space=\"preserve\"> See the list.</w:t></w:r>"
+        "<w:commentRangeEnd w:id=\"0\"/><w:r><w:commentReference w:id=\"0\"/></w:r></w:p>"
+        "<w:p><w:r><w:t xml:space=\"preserve\">Notes: </w:t></w:r>" + TextBox(Para("Boxed words.") + Para("Second line of the box.")) +
+        "</w:p>"
+        "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\" w:sz=\"4\"/></w:tblBorders></w:tblPr>"
+        "<w:tr><w:tc><w:tcPr><w:shd w:val=\"clear\" w:fill=\"D9E2F3\"/></w:tcPr>" + Para("Item") + "</w:tc></w:tr>"
+        "<w:sdt><w:sdtPr><w:alias w:val=\"Rows\"/></w:sdtPr><w:sdtContent><w:tr><w:tc>" + Para("Repeated row") +
+        "</w:tc></w:tr></w:sdtContent></w:sdt></w:tbl>"
+        "<w:sdt><w:sdtPr><w:alias w:val=\"Block\"/></w:sdtPr><w:sdtContent>" + Para("Inside a control.") +
+        "</w:sdtContent></w:sdt>"
+        "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdH1\"/><w:footerReference "
+        "w:type=\"default\" r:id=\"rIdF1\"/><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1134\" "
+        "w:right=\"1134\" w:bottom=\"1134\" w:left=\"1134\" w:header=\"709\" w:footer=\"709\" w:gutter=\"0\"/>"
+        "</w:sectPr></w:pPr>" "<w:r><w:t>End of the first part.</w:t></w:r></w:p>" +
+        Para("A wide page.") +
+        "<w:sectPr><w:headerReference w:type=\"first\" r:id=\"rIdH2\"/><w:pgSz w:w=\"16838\" w:h=\"11906\" "
+        "w:orient=\"landscape\"/><w:pgMar w:top=\"1134\" w:right=\"1134\" w:bottom=\"1134\" w:left=\"1134\" "
+        "w:header=\"709\" w:footer=\"709\" w:gutter=\"0\"/><w:titlePg/></w:sectPr>";
+    const std::string rels =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rIdH1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "header\" Target=\"header1.xml\"/>"
+        "<Relationship Id=\"rIdH2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "header\" Target=\"header2.xml\"/>"
+        "<Relationship Id=\"rIdF1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "footer\" Target=\"footer1.xml\"/>"
+        "<Relationship Id=\"rIdC\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "comments\" Target=\"comments.xml\"/></Relationships>";
+    return Zip({{"[Content_Types].xml", "<Types/>"},
+                {"word/document.xml", "<w:document " + kWordNs + "><w:body>" + body + "</w:body></w:document>"},
+                {"word/styles.xml", kStyles},
+                {"word/_rels/document.xml.rels", rels},
+                {"word/header1.xml", "<w:hdr " + kWordNs + ">" + Para("Northwind Books") + "</w:hdr>"},
+                {"word/header2.xml", "<w:hdr " + kWordNs + ">" + Para("Price list") + "</w:hdr>"},
+                {"word/footer1.xml", "<w:ftr " + kWordNs + "><w:p><w:r><w:t xml:space=\"preserve\">Page </w:t></w:r>" +
+                                         kPageField + "<w:r><w:t xml:space=\"preserve\"> of the letter.</w:t></w:r>"
+                                         "</w:p></w:ftr>"},
+                {"word/comments.xml", "<w:comments " + kWordNs + "><w:comment w:id=\"0\" w:author=\"Ann\"><w:p>"
+                                      "<w:r><w:annotationRef/></w:r><w:r><w:t>Check the prices.</w:t></w:r></w:p>"
+                                      "</w:comment></w:comments>"},
+                {"word/settings.xml", "<w:settings " + kNs + "/>"}});
+}
+
+TEST(DocxWordLike, EveryPieceOfTextIsReadOnce) {
+    Document doc;
+    ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, WordLikeDocument(), doc), MDF_OK);
+    std::string text;
+    for (const Paragraph& p : doc.paragraphs) text += p.Text() + "|";
+    EXPECT_EQ(text,
+              "Northwind Books|Price list|Dear customer,|Your order is ready. See the list.|Notes: |Boxed words.|"
+              "Second line of the box.|Item|Repeated row|Inside a control.|End of the first part.|A wide page.|"
+              "Page 1 of the letter.|Check the prices.|");
+    EXPECT_EQ(doc.simplified, mdfconv::kSimplifiedChanges);
+    EXPECT_EQ(doc.packageSimplified, mdfconv::kSimplifiedObjects | mdfconv::kSimplifiedMargins);
+}
+
+TEST(DocxWordLike, TranslatedIntoTheCopyOfItsFile) {
+    const std::string source = WordLikeDocument();
+    const std::string out = RoundTrip(source);
+    const std::string document = Part(out, "word/document.xml");
+    if (std::getenv("QZ_DUMP")) std::fprintf(stderr, "%s\n", document.c_str());
+    for (const char* s : {"DEAR CUSTOMER,", "YOUR ORDER IS READY", ". SEE THE LIST.", "BOXED WORDS.",
+                          "SECOND LINE OF THE BOX.", "REPEATED ROW", "INSIDE A CONTROL.", "A WIDE PAGE.",
+                          "<w:commentReference w:id=\"0\"/>", "<w:alias w:val=\"Rows\"/>",
+                          "<w:shd w:val=\"clear\" w:fill=\"D9E2F3\"/>", "w:orient=\"landscape\""})
+        EXPECT_NE(document.find(s), std::string::npos) << s << "\n" << document;
+    // The text box's text in both its forms; no deleted text.
+    EXPECT_EQ(Count(document, "BOXED WORDS."), 2u);
+    EXPECT_EQ(Count(document, "<w:txbxContent>"), 2u);
+    EXPECT_EQ(Count(document, "<w:sectPr>"), 2u);
+    EXPECT_EQ(Count(document, "was late"), 0u);
+    EXPECT_EQ(Count(document, "Boxed"), 0u);
+    EXPECT_NE(Part(out, "word/header1.xml").find("NORTHWIND BOOKS"), std::string::npos);
+    EXPECT_NE(Part(out, "word/header2.xml").find("PRICE LIST"), std::string::npos);
+    const std::string footer = Part(out, "word/footer1.xml");
+    EXPECT_NE(footer.find("PAGE "), std::string::npos) << footer;
+    EXPECT_NE(footer.find(" PAGE </w:instrText>"), std::string::npos) << footer;
+    EXPECT_NE(footer.find(" OF THE LETTER."), std::string::npos) << footer;
+    const std::string comments = Part(out, "word/comments.xml");
+    EXPECT_NE(comments.find("<w:r><w:annotationRef/></w:r><w:r><w:t xml:space=\"preserve\">CHECK THE PRICES."),
+              std::string::npos)
+        << comments;
+    for (const char* part : {"[Content_Types].xml", "word/styles.xml", "word/_rels/document.xml.rels",
+                             "word/settings.xml"})
+        EXPECT_EQ(Part(out, part), Part(source, part)) << part;
+}
+
+// The CRC-32 of zip entries.
+uint32_t Crc32(const std::string& data) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char ch : data) {
+        crc ^= static_cast<unsigned char>(ch);
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+void Put(std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// The parts of an archive, stored, written again as some libraries write
+// packages: each local header carries `padding` bytes of an extra field
+// that the central directory does not list.
+std::string RezipWithPadding(const std::string& archive, const std::vector<std::string>& names, size_t padding) {
+    std::string out, directory;
+    for (const std::string& name : names) {
+        const std::string data = Part(archive, name.c_str());
+        const uint32_t offset = static_cast<uint32_t>(out.size());
+        const uint32_t crc = Crc32(data);
+        Put(out, 0x04034b50, 4), Put(out, 20, 2), Put(out, 0, 2), Put(out, 0, 2), Put(out, 0, 4);
+        Put(out, crc, 4), Put(out, static_cast<uint32_t>(data.size()), 4), Put(out, static_cast<uint32_t>(data.size()), 4);
+        Put(out, static_cast<uint32_t>(name.size()), 2), Put(out, static_cast<uint32_t>(padding), 2);
+        out += name;
+        // An extra field of an unknown kind that fills the padding.
+        Put(out, 0xCAFE, 2), Put(out, static_cast<uint32_t>(padding - 4), 2);
+        out += std::string(padding - 4, '\0');
+        out += data;
+        Put(directory, 0x02014b50, 4), Put(directory, 20, 2), Put(directory, 20, 2), Put(directory, 0, 2);
+        Put(directory, 0, 2), Put(directory, 0, 4), Put(directory, crc, 4);
+        Put(directory, static_cast<uint32_t>(data.size()), 4), Put(directory, static_cast<uint32_t>(data.size()), 4);
+        Put(directory, static_cast<uint32_t>(name.size()), 2), Put(directory, 0, 2), Put(directory, 0, 2);
+        Put(directory, 0, 2), Put(directory, 0, 2), Put(directory, 0, 4), Put(directory, offset, 4);
+        directory += name;
+    }
+    const uint32_t at = static_cast<uint32_t>(out.size());
+    out += directory;
+    Put(out, 0x06054b50, 4), Put(out, 0, 2), Put(out, 0, 2), Put(out, static_cast<uint32_t>(names.size()), 2);
+    Put(out, static_cast<uint32_t>(names.size()), 2), Put(out, static_cast<uint32_t>(directory.size()), 4);
+    Put(out, at, 4), Put(out, 0, 2);
+    return out;
+}
+
+TEST(DocxWordLike, PaddedLocalHeadersAreReadAndWrittenBack) {
+    const std::string plain = WordLikeDocument();
+    const std::vector<std::string> names = {"[Content_Types].xml", "word/document.xml", "word/styles.xml",
+                                            "word/_rels/document.xml.rels", "word/header1.xml", "word/header2.xml",
+                                            "word/footer1.xml", "word/comments.xml", "word/settings.xml"};
+    Document expected;
+    ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, plain, expected), MDF_OK);
+    for (const size_t padding : {size_t(264), size_t(520)}) {
+        SCOPED_TRACE(padding);
+        const std::string padded = RezipWithPadding(plain, names, padding);
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, padded, doc), MDF_OK);
+        EXPECT_EQ(convtest::Describe(doc), convtest::Describe(expected));
+        const std::string out = RoundTrip(padded);
+        EXPECT_NE(Part(out, "word/document.xml").find("DEAR CUSTOMER,"), std::string::npos);
+        EXPECT_EQ(Part(out, "word/settings.xml"), Part(plain, "word/settings.xml"));
+    }
+    // What is really damaged is still refused: a part whose bytes no longer
+    // match its checksum, an archive cut short.
+    std::string damaged = RezipWithPadding(plain, names, 264);
+    const size_t at = damaged.find("Dear customer");
+    ASSERT_NE(at, std::string::npos);
+    damaged[at] = 'X';
+    Document doc;
+    EXPECT_EQ(mdfconv::ReadDocument(FileFormat::Docx, damaged, doc), MDF_OUTOFDATA);
+    const std::string cut = RezipWithPadding(plain, names, 264).substr(0, 600);
+    EXPECT_NE(mdfconv::ReadDocument(FileFormat::Docx, cut, doc), MDF_OK);
 }
 
 // The original file travels through MDF in pieces; one that does not come
