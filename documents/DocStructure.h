@@ -25,6 +25,9 @@ enum : std::uint16_t {
     // change accepted. Said in a message of its own.
     kStructChanges = 512,
     kStructMargins = 1024, // headers, footers and comments
+    // Drawings without text that only the original's format holds: said
+    // in a message of their own.
+    kStructDrawings = 2048,
 };
 
 // The structure the codes of a sentence text show: a paragraph style named

@@ -174,6 +174,9 @@ enum Simplified : std::uint16_t {
     // Headers, footers and comments: paragraphs of the text in a file of
     // another format than a Word file or an OpenDocument.
     kSimplifiedMargins = 1024,
+    // Drawings without text (shapes, charts) that only a file of the
+    // original's format holds; another format leaves them out.
+    kSimplifiedDrawings = 2048,
 };
 
 // The formats whose files come back whole: a document read from one keeps

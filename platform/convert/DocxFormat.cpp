@@ -315,6 +315,16 @@ const xmlNode* StoryOf(const xmlNode* p) {
     return nullptr;
 }
 
+// Whether a drawing holds a text box.
+bool HoldsTextBox(const xmlNode* drawing) {
+    bool found = false;
+    WalkBelow(drawing, [&found](const xmlNode* c) {
+        if (IsElement(c, kW, "txbxContent")) found = true;
+        return !found;
+    });
+    return found;
+}
+
 // Whether a paragraph holds tracked changes of its text (its own, not those
 // of its text boxes, which are read as paragraphs of their own).
 bool HoldsChanges(const xmlNode* p) {
@@ -561,7 +571,6 @@ private:
             }
             return !(IsElement(c, kMc, "Fallback") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom"));
         });
-        if (!boxes.empty()) m_doc.packageSimplified |= kSimplifiedObjects;
         for (const xmlNode* box : boxes) Blocks(box->children, depth + 1, place);
     }
 
@@ -726,8 +735,9 @@ private:
         auto rel = m_rels.find(id);
         if (id.empty() || rel == m_rels.end()) {
             // A drawing that is no picture (a shape, a text box, a chart):
-            // kept as it is in its own file, not in a file of another format.
-            m_doc.packageSimplified |= kSimplifiedObjects;
+            // kept as it is in its own file, not in a file of another
+            // format, which holds the text of its text boxes as text.
+            m_doc.packageSimplified |= HoldsTextBox(drawing) ? kSimplifiedObjects : kSimplifiedDrawings;
             m_doc.paragraphs.back().AppendKept(f, piece, std::string());
             return;
         }
@@ -740,7 +750,7 @@ private:
             image.mime = ImageMimeOf(image.data);
         }
         if (image.data.empty() && image.reference.empty()) {
-            m_doc.packageSimplified |= kSimplifiedImages;
+            m_doc.packageSimplified |= kSimplifiedDrawings;
             m_doc.paragraphs.back().AppendKept(f, piece, std::string());
             return;
         }
@@ -1273,8 +1283,10 @@ public:
         }
         std::map<std::string, std::string> parts;
         for (const auto& [part, paragraphs] : byPart) {
+            // An anchor naming no part of the file names nothing to write.
+            if (!zip.Has(part.c_str())) continue;
             std::string bytes;
-            if (!zip.Has(part.c_str()) || zip.Read(part.c_str(), bytes) != MDF_OK) return MDF_WRITEFAILED;
+            if (zip.Read(part.c_str(), bytes) != MDF_OK) return MDF_WRITEFAILED;
             XmlDocPtr tree;
             if (ParseXml(bytes, tree) != MDF_OK) return MDF_WRITEFAILED;
             m_rels = ReadRelationships(zip, RelsPartOf(part));

@@ -238,11 +238,18 @@ CStringDyn SimplifiedMessage(uint16_t bits, bool exported) {
         text = ResText(exported ? str::kSimplifiedExport : str::kSimplifiedImport);
         ReplacePlaceholderDyn(text, kinds);
     }
-    // Tracked changes are no structure kept as text: a sentence of their own.
-    if (bits & kStructChanges) {
+    // Tracked changes and drawings left out are no structure kept as text:
+    // a sentence of their own each.
+    const struct {
+        uint16_t bit;
+        uint16_t message;
+    } sentences[] = {{kStructChanges, str::kSimplifiedChanges}, {kStructDrawings, str::kSimplifiedDrawings}};
+    for (const auto& s : sentences) {
+        if (!(bits & s.bit))
+            continue;
         if (!text.IsEmpty())
             text += CStringDyn("\n");
-        text += ResText(str::kSimplifiedChanges);
+        text += ResText(s.message);
     }
     return text;
 }

@@ -131,6 +131,10 @@ TEST_F(DocErrorsTest, TrackedChangesHaveAMessageOfTheirOwn) {
          "Some of the document's structure could only be kept as text: tables.\n" + changes},
         {kStructObjects, true,
          "The file was saved, but its format keeps some of the structure only as text: text boxes and drawings."},
+        {kStructMargins | kStructDrawings, true,
+         "The file was saved, but its format keeps some of the structure only as text: headers, footers and "
+         "comments.\nDrawings and charts without text are kept only in a file of the document's own format: this "
+         "one leaves them out."},
         {0, false, ""},
     };
     for (const Case& c : cases) {

@@ -6,8 +6,18 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const convfuzz::FuzzParts parts(data, size,
                                     {"word/document.xml", "word/styles.xml", "word/numbering.xml",
-                                     "word/_rels/document.xml.rels", "word/footnotes.xml", "docProps/core.xml"});
+                                     "word/_rels/document.xml.rels", "word/footnotes.xml", "docProps/core.xml",
+                                     "word/header1.xml", "word/footer1.xml", "word/comments.xml"});
     mdfconv::Document doc;
-    if (parts.Usable() && mdfconv::ReadDocx(parts, doc) == 0) convfuzz::WriteEverywhere(doc);
+    if (!parts.Usable() || mdfconv::ReadDocx(parts, doc) != 0) return 0;
+    convfuzz::WriteEverywhere(doc);
+    // An archive is also written back into a copy of itself, which walks
+    // its paragraphs a second time.
+    if (size > 2 && data[0] == 'P' && data[1] == 'K') {
+        doc.package.assign(reinterpret_cast<const char*>(data), size);
+        doc.packageFormat = mdfconv::PackageFormat::Docx;
+        std::string out;
+        (void)mdfconv::WriteDocxIntoPackage(doc, out);
+    }
     return 0;
 }

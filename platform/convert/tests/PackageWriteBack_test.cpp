@@ -1,6 +1,7 @@
 // Word documents written back into a copy of their own file: the translated
 // text goes into each paragraph's place, and every part and every element
 // the program does not translate stays as it was.
+#include "documents/DocStructure.h"
 #include "documents/MdfConvertFile.h"
 #include "documents/VmListMDF.h"
 #include "platform/convert/Detect.h"
@@ -217,6 +218,9 @@ std::string WordLikeDocument() {
         "w:right=\"1134\" w:bottom=\"1134\" w:left=\"1134\" w:header=\"709\" w:footer=\"709\" w:gutter=\"0\"/>"
         "</w:sectPr></w:pPr>" "<w:r><w:t>End of the first part.</w:t></w:r></w:p>" +
         Para("A wide page.") +
+        // A chart: a drawing without text.
+        "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"900\" cy=\"900\"/><wp:docPr id=\"2\" name=\"Chart 1\"/>"
+        "<a:graphic><a:graphicData uri=\"chart\"/></a:graphic></wp:inline></w:drawing></w:r></w:p>" +
         "<w:sectPr><w:headerReference w:type=\"first\" r:id=\"rIdH2\"/><w:pgSz w:w=\"16838\" w:h=\"11906\" "
         "w:orient=\"landscape\"/><w:pgMar w:top=\"1134\" w:right=\"1134\" w:bottom=\"1134\" w:left=\"1134\" "
         "w:header=\"709\" w:footer=\"709\" w:gutter=\"0\"/><w:titlePg/></w:sectPr>";
@@ -252,10 +256,11 @@ TEST(DocxWordLike, EveryPieceOfTextIsReadOnce) {
     for (const Paragraph& p : doc.paragraphs) text += p.Text() + "|";
     EXPECT_EQ(text,
               "Northwind Books|Price list|Dear customer,|Your order is ready. See the list.|Notes: |Boxed words.|"
-              "Second line of the box.|Item|Repeated row|Inside a control.|End of the first part.|A wide page.|"
+              "Second line of the box.|Item|Repeated row|Inside a control.|End of the first part.|A wide page.||"
               "Page 1 of the letter.|Check the prices.|");
     EXPECT_EQ(doc.simplified, mdfconv::kSimplifiedChanges);
-    EXPECT_EQ(doc.packageSimplified, mdfconv::kSimplifiedObjects | mdfconv::kSimplifiedMargins);
+    EXPECT_EQ(doc.packageSimplified,
+              mdfconv::kSimplifiedObjects | mdfconv::kSimplifiedMargins | mdfconv::kSimplifiedDrawings);
 }
 
 TEST(DocxWordLike, TranslatedIntoTheCopyOfItsFile) {
@@ -272,6 +277,7 @@ TEST(DocxWordLike, TranslatedIntoTheCopyOfItsFile) {
     EXPECT_EQ(Count(document, "BOXED WORDS."), 2u);
     EXPECT_EQ(Count(document, "<w:txbxContent>"), 2u);
     EXPECT_EQ(Count(document, "<w:sectPr>"), 2u);
+    EXPECT_EQ(Count(document, "name=\"Chart 1\""), 1u);
     EXPECT_EQ(Count(document, "was late"), 0u);
     EXPECT_EQ(Count(document, "Boxed"), 0u);
     EXPECT_NE(Part(out, "word/header1.xml").find("NORTHWIND BOOKS"), std::string::npos);
@@ -484,6 +490,56 @@ TEST_F(DocxProjectTest, TheFileComesBackThroughTheProject) {
     ASSERT_EQ(loaded.TakeError(), 0);
     const std::string text = qztest::ScratchDir::Read(Path("out.txt"));
     EXPECT_NE(text.find("WRITTEN ON 1 May. SECOND ONE."), std::string::npos) << text;
+}
+
+// What an export says it kept only as text, left out or changed is what
+// the file holds: the Word file of the document itself holds everything
+// (only the accepted changes are said), a file of another format holds the
+// text of headers, footers, comments and text boxes as text and no chart.
+TEST_F(DocxProjectTest, MessagesSayWhatTheOutputHolds) {
+    m_dir.Write("in.docx", WordLikeDocument());
+    CVmListMDF doc;
+    doc.ImportDocument(CStringDyn(Path("in.docx").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    // At the import: the panes hold every text, the changes accepted.
+    EXPECT_EQ(doc.TakeSimplified(), kStructChanges);
+    const std::uint16_t elsewhere = kStructChanges | kStructObjects | kStructMargins | kStructDrawings;
+    struct Case {
+        const char* file;
+        std::uint16_t said;
+    } const cases[] = {
+        {"out.docx", kStructChanges},
+        {"out.odt", elsewhere},
+        {"out.rtf", elsewhere},
+        {"out.html", elsewhere},
+        {"out.txt", elsewhere | kStructTables},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        doc.ExportDocument(kTextSource, CStringDyn(Path(c.file).c_str()), CStringDyn());
+        ASSERT_EQ(doc.TakeError(), 0);
+        const std::uint16_t said = doc.TakeSimplified();
+        EXPECT_EQ(said, c.said);
+        // What the file holds, read back by the library.
+        Document back;
+        const std::string bytes = qztest::ScratchDir::Read(Path(c.file));
+        const std::string ext = std::filesystem::path(c.file).extension().string().substr(1);
+        ASSERT_EQ(mdfconv::ReadDocument(mdfconv::DetectSourceFormat(bytes, ext), bytes, back), MDF_OK);
+        std::string text;
+        for (const Paragraph& p : back.paragraphs) text += p.Text() + "|";
+        // Every text is in the file, whatever was said: headers, footers,
+        // comments and text boxes are never dropped.
+        for (const char* s : {"Northwind Books", "Price list", "Page ", "of the letter.", "Check the prices.",
+                              "Boxed words.", "Repeated row", "Your order is ready."})
+            EXPECT_NE(text.find(s), std::string::npos) << s << " in " << text;
+        EXPECT_EQ(text.find("was late"), std::string::npos);
+        // The chart: in the Word file, said to be left out elsewhere.
+        const bool chart = Part(bytes, "word/document.xml").find("Chart 1") != std::string::npos;
+        EXPECT_EQ(chart, !(said & kStructDrawings));
+        // Headers and text boxes in their places only in the Word file.
+        EXPECT_EQ(Part(bytes, "word/header1.xml").find("Northwind Books") != std::string::npos,
+                  !(said & kStructMargins));
+    }
 }
 
 }  // namespace

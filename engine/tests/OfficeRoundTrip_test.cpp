@@ -1,0 +1,224 @@
+// Office documents made by other software (tests/data/office, with the
+// script that made them), translated from English into Spanish by the
+// engine of the build's program folder and saved in their own format, come
+// back whole: the page size, margins and sections of the source, its
+// headers, footers, comments, text boxes, fields and tables, every sentence
+// of those translated, and as LibreOffice lays them out, the same number of
+// pages (within one) and of words (within a fifth). LibreOffice converts
+// source and output into OpenDocument files in one run, whose statistics
+// give the pages and words. Without LibreOffice the test is skipped and
+// says so. QZ_KEEP_OFFICE=<folder> keeps the translated file there.
+#include "engine/TransEngine.h"
+
+#include "documents/MdfConvertFile.h"
+#include "documents/tests/StructureCounts.h"
+#include "engine/tests/ProgramFolderEngine.h"
+#include "platform/convert/Detect.h"
+#include "platform/convert/ZipArchive.h"
+#include "platform/os/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Part(const std::string& archive, const std::string& name) {
+    mdfconv::ZipReader zip;
+    std::string out;
+    if (zip.Open(archive) != MDF_OK || !zip.Has(name.c_str()) || zip.Read(name.c_str(), out) != MDF_OK) return {};
+    return out;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+// The parts of a Word file whose names begin so ("word/header").
+std::vector<std::string> PartsNamed(const std::string& archive, const std::string& prefix) {
+    std::vector<std::string> parts;
+    for (int i = 1; i < 50; ++i) {
+        const std::string name = prefix + std::to_string(i) + ".xml";
+        if (!Part(archive, name).empty()) parts.push_back(name);
+    }
+    return parts;
+}
+
+// What the tests compare of a Word file, as its XML says it.
+struct TWordCounts {
+    std::map<std::string, std::string> n;  // kind: count or value
+
+    static TWordCounts Of(const std::string& docx) {
+        TWordCounts c;
+        const std::string body = Part(docx, "word/document.xml");
+        std::string pages;
+        for (const std::regex& re : {std::regex("<w:pgSz [^>]*>"), std::regex("<w:pgMar [^>]*>")}) {
+            for (auto it = std::sregex_iterator(body.begin(), body.end(), re); it != std::sregex_iterator(); ++it)
+                pages += it->str();
+        }
+        c.n["page set-up"] = pages;
+        c.n["sections"] = std::to_string(Count(body, "<w:sectPr"));
+        std::string margins;
+        size_t fields = Count(body, "w:fldCharType=\"begin\"") + Count(body, "<w:fldSimple");
+        size_t headers = 0, footers = 0;
+        for (const std::string& part : PartsNamed(docx, "word/header")) {
+            const std::string xml = Part(docx, part);
+            fields += Count(xml, "w:fldCharType=\"begin\"") + Count(xml, "<w:fldSimple");
+            headers += Count(xml, "<w:p>") + Count(xml, "<w:p ");
+        }
+        for (const std::string& part : PartsNamed(docx, "word/footer")) {
+            const std::string xml = Part(docx, part);
+            fields += Count(xml, "w:fldCharType=\"begin\"") + Count(xml, "<w:fldSimple");
+            footers += Count(xml, "<w:p>") + Count(xml, "<w:p ");
+        }
+        c.n["header paragraphs"] = std::to_string(headers);
+        c.n["footer paragraphs"] = std::to_string(footers);
+        c.n["fields"] = std::to_string(fields);
+        c.n["comments"] = std::to_string(Count(Part(docx, "word/comments.xml"), "<w:comment "));
+        c.n["text boxes"] = std::to_string(Count(body, "<w:txbxContent"));
+        c.n["content controls"] = std::to_string(Count(body, "<w:sdt>"));
+        c.n["tables"] = std::to_string(Count(body, "<w:tbl>"));
+        c.n["cells"] = std::to_string(Count(body, "<w:tc>"));
+        c.n["merged cells"] = std::to_string(Count(body, "<w:gridSpan "));
+        c.n["shading"] = std::to_string(Count(body, "<w:shd "));
+        return c;
+    }
+};
+
+// Pages and words as LibreOffice counts them in its OpenDocument of a file.
+struct TLayout {
+    int pages = 0;
+    int words = 0;
+};
+
+TLayout LayoutOf(const std::string& odt) {
+    TLayout l;
+    const std::string meta = Part(odt, "meta.xml");
+    std::smatch m;
+    if (std::regex_search(meta, m, std::regex("meta:page-count=\"([0-9]+)\""))) l.pages = std::atoi(m[1].str().c_str());
+    if (std::regex_search(meta, m, std::regex("meta:word-count=\"([0-9]+)\""))) l.words = std::atoi(m[1].str().c_str());
+    return l;
+}
+
+class OfficeRoundTripTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ToolOnPath("soffice")) GTEST_SKIP() << "SKIPPED: soffice is not installed";
+        SetMdfConvertLibraryForTest((fs::path(QZ_PROGRAM_DIR) / kMdfConvertLibrary).string());
+        m_engine = std::make_unique<qztest::CProgramFolderEngine>();
+        const int32_t pair = m_engine->FindPair(qztest::kEnglishId, qztest::kSpanishId);
+        ASSERT_GE(pair, 0);
+        m_session = m_engine->OpenSession();
+        m_engine->SelectPair(m_session, pair);
+    }
+    void TearDown() override {
+        if (m_engine) m_engine->CloseSession(m_session);
+        m_engine.reset();
+        SetMdfConvertLibraryForTest("");
+    }
+
+    std::string Path(const std::string& name) const { return (fs::path(m_dir.Path()) / name).string(); }
+
+    // Import, translate and export through the engine; the structure the
+    // conversion reported as not kept.
+    uint16_t Translate(const std::string& source, const std::string& target) {
+        EXPECT_EQ(m_engine->StartDocumentConvert(m_session, CStr16(source.c_str()), CStr16(target.c_str())), 0);
+        int32_t answer = 0;
+        for (int step = 0; step < 100000 && answer != 100 && answer != -1; ++step)
+            answer = m_engine->DocumentConvert(m_session);
+        EXPECT_EQ(answer, 100) << source << ": error " << m_engine->TakeError(m_session);
+        const uint16_t simplified = m_engine->SimplifiedConversion(m_session);
+        (void)m_engine->EndDocumentConvert(m_session);
+        return simplified;
+    }
+
+    qztest::ScratchDir m_dir;
+    std::unique_ptr<qztest::CProgramFolderEngine> m_engine;
+    int32_t m_session = -1;
+};
+
+// The paragraphs of the parts around the body (headers, footers, comments)
+// and of the text boxes, by their place in the file, as the library reads
+// them: what they show.
+std::map<std::string, std::string> MarginTexts(const std::string& file) {
+    std::map<std::string, std::string> texts;
+    std::string bytes;
+    {
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        if (!f) return texts;
+        char buf[65536];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+        std::fclose(f);
+    }
+    mdfconv::Document doc;
+    if (mdfconv::ReadDocument(mdfconv::FileFormat::Docx, bytes, doc) != MDF_OK) return texts;
+    for (const mdfconv::Paragraph& p : doc.paragraphs) {
+        std::string text;
+        for (const mdfconv::Run& r : p.runs)
+            if (r.kind == mdfconv::RunKind::Text) text += r.text;
+        if (text.find_first_not_of(" \t\n,.") == std::string::npos) continue;
+        texts[p.anchor] = text;
+    }
+    return texts;
+}
+
+TEST_F(OfficeRoundTripTest, WordFilesComeBackWhole) {
+    const std::string source = Path("letter-lo.docx");
+    fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/office/letter-lo.docx", source);
+    const std::string output = Path("letter-lo-es.docx");
+    // The output keeps everything of its own format: nothing is reported.
+    EXPECT_EQ(Translate(source, output), 0);
+    const std::string in = qztest::ScratchDir::Read(source);
+    const std::string out = qztest::ScratchDir::Read(output);
+    if (const char* keep = std::getenv("QZ_KEEP_OFFICE"))
+        fs::copy_file(output, fs::path(keep) / "letter-lo-es.docx", fs::copy_options::overwrite_existing);
+
+    const TWordCounts before = TWordCounts::Of(in), after = TWordCounts::Of(out);
+    std::string table = "| letter-lo.docx | source | output |\n|---|---|---|\n";
+    for (const auto& [kind, value] : before.n) {
+        if (kind != "page set-up") table += "| " + kind + " | " + value + " | " + after.n.at(kind) + " |\n";
+        EXPECT_EQ(after.n.at(kind), value) << kind;
+    }
+    EXPECT_NE(before.n.at("page set-up").find("w:w=\"11906\" w:h=\"16838\""), std::string::npos);
+    EXPECT_NE(before.n.at("page set-up").find("w:orient=\"landscape\""), std::string::npos);
+
+    // Every paragraph of headers, footers, comments and text boxes with
+    // words of its own is translated (the names in them stay as they are).
+    const std::map<std::string, std::string> sourceTexts = MarginTexts(source), outputTexts = MarginTexts(output);
+    int margins = 0;
+    for (const auto& [anchor, text] : sourceTexts) {
+        const bool margin = anchor.rfind("word/document.xml", 0) != 0 || text == "Delivery within ten days." ||
+                            text == "Put your logo here.";
+        if (!margin) continue;
+        ++margins;
+        ASSERT_TRUE(outputTexts.count(anchor)) << anchor;
+        EXPECT_NE(outputTexts.at(anchor), text) << anchor;
+    }
+    EXPECT_GE(margins, 6);
+
+    // LibreOffice lays out both files alike.
+    ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + Path("profile"),
+                         "--convert-to", "odt", "--outdir", Path("lo"), source, output}));
+    const TLayout a = LayoutOf(qztest::ScratchDir::Read(Path("lo/letter-lo.odt")));
+    const TLayout b = LayoutOf(qztest::ScratchDir::Read(Path("lo/letter-lo-es.odt")));
+    table += "| pages | " + std::to_string(a.pages) + " | " + std::to_string(b.pages) + " |\n";
+    table += "| words | " + std::to_string(a.words) + " | " + std::to_string(b.words) + " |\n";
+    std::printf("%s", table.c_str());
+    EXPECT_GT(a.pages, 0);
+    EXPECT_LE(std::abs(a.pages - b.pages), 1);
+    EXPECT_GT(a.words, 0);
+    EXPECT_LE(std::abs(a.words - b.words) * 5, a.words);
+}
+
+}  // namespace
