@@ -199,7 +199,8 @@ const std::string kPageField =
 
 std::string WordLikeDocument() {
     const std::string body =
-        Para("Dear customer,") +
+        std::string("<w:p><w:r><w:t>Dear customer,</w:t></w:r><w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr>"
+        "<w:footnoteReference w:id=\"1\"/></w:r></w:p>") +
         "<w:p><w:r><w:t xml:space=\"preserve\">Your order </w:t></w:r><w:del w:id=\"1\" w:author=\"Ann\" "
         "w:date=\"2026-01-01T00:00:00Z\"><w:r><w:delText>was late</w:delText></w:r></w:del><w:ins w:id=\"2\" "
         "w:author=\"Ann\" w:date=\"2026-01-01T00:00:00Z\"><w:r><w:t>is ready</w:t></w:r></w:ins><w:r><w:t>.</w:t>"
@@ -233,7 +234,9 @@ std::string WordLikeDocument() {
         "<Relationship Id=\"rIdF1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
         "footer\" Target=\"footer1.xml\"/>"
         "<Relationship Id=\"rIdC\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-        "comments\" Target=\"comments.xml\"/></Relationships>";
+        "comments\" Target=\"comments.xml\"/>"
+        "<Relationship Id=\"rIdN\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "footnotes\" Target=\"footnotes.xml\"/></Relationships>";
     return Zip({{"[Content_Types].xml", "<Types/>"},
                 {"word/document.xml", "<w:document " + kWordNs + "><w:body>" + body + "</w:body></w:document>"},
                 {"word/styles.xml", kStyles},
@@ -246,6 +249,10 @@ std::string WordLikeDocument() {
                 {"word/comments.xml", "<w:comments " + kWordNs + "><w:comment w:id=\"0\" w:author=\"Ann\"><w:p>"
                                       "<w:r><w:annotationRef/></w:r><w:r><w:t>Check the prices.</w:t></w:r></w:p>"
                                       "</w:comment></w:comments>"},
+                {"word/footnotes.xml", "<w:footnotes " + kWordNs + "><w:footnote w:type=\"separator\" w:id=\"-1\">"
+                                       "<w:p><w:r><w:separator/></w:r></w:p></w:footnote><w:footnote w:id=\"1\"><w:p>"
+                                       "<w:r><w:footnoteRef/></w:r><w:r><w:t xml:space=\"preserve\"> A note.</w:t>"
+                                       "</w:r></w:p></w:footnote></w:footnotes>"},
                 {"word/settings.xml", "<w:settings " + kNs + "/>"}});
 }
 
@@ -257,7 +264,7 @@ TEST(DocxWordLike, EveryPieceOfTextIsReadOnce) {
     EXPECT_EQ(text,
               "Northwind Books|Price list|Dear customer,|Your order is ready. See the list.|Notes: |Boxed words.|"
               "Second line of the box.|Item|Repeated row|Inside a control.|End of the first part.|A wide page.||"
-              "Page 1 of the letter.|Check the prices.|");
+              "Page 1 of the letter.|Check the prices.|A note.|");
     EXPECT_EQ(doc.simplified, mdfconv::kSimplifiedChanges);
     EXPECT_EQ(doc.packageSimplified,
               mdfconv::kSimplifiedObjects | mdfconv::kSimplifiedMargins | mdfconv::kSimplifiedDrawings);
@@ -286,6 +293,12 @@ TEST(DocxWordLike, TranslatedIntoTheCopyOfItsFile) {
     EXPECT_NE(footer.find("PAGE "), std::string::npos) << footer;
     EXPECT_NE(footer.find(" PAGE </w:instrText>"), std::string::npos) << footer;
     EXPECT_NE(footer.find(" OF THE LETTER."), std::string::npos) << footer;
+    const std::string notes = Part(out, "word/footnotes.xml");
+    EXPECT_NE(notes.find("<w:r><w:footnoteRef/></w:r><w:r><w:t xml:space=\"preserve\">A NOTE."), std::string::npos)
+        << notes;
+    EXPECT_NE(notes.find("<w:separator/>"), std::string::npos) << notes;
+    EXPECT_NE(document.find("<w:vertAlign w:val=\"superscript\"/></w:rPr><w:footnoteReference w:id=\"1\"/>"),
+              std::string::npos);
     const std::string comments = Part(out, "word/comments.xml");
     EXPECT_NE(comments.find("<w:r><w:annotationRef/></w:r><w:r><w:t xml:space=\"preserve\">CHECK THE PRICES."),
               std::string::npos)
@@ -345,7 +358,8 @@ TEST(DocxWordLike, PaddedLocalHeadersAreReadAndWrittenBack) {
     const std::string plain = WordLikeDocument();
     const std::vector<std::string> names = {"[Content_Types].xml", "word/document.xml", "word/styles.xml",
                                             "word/_rels/document.xml.rels", "word/header1.xml", "word/header2.xml",
-                                            "word/footer1.xml", "word/comments.xml", "word/settings.xml"};
+                                            "word/footer1.xml", "word/comments.xml", "word/footnotes.xml",
+                                            "word/settings.xml"};
     Document expected;
     ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, plain, expected), MDF_OK);
     for (const size_t padding : {size_t(264), size_t(520)}) {
@@ -512,7 +526,7 @@ TEST_F(DocxProjectTest, MessagesSayWhatTheOutputHolds) {
         {"out.odt", elsewhere},
         {"out.rtf", elsewhere},
         {"out.html", elsewhere},
-        {"out.txt", elsewhere | kStructTables},
+        {"out.txt", elsewhere | kStructTables | kStructFootnotes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
