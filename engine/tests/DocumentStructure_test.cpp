@@ -14,12 +14,9 @@
 //
 // QZ_STRUCTURE_DOCS (paths separated by ':') adds documents of one's own:
 // their table is printed, nothing is asserted about them.
-#include "engine/TransEngine.h"
+#include "engine/tests/DocumentConvertFixture.h"
 
 #include "documents/DocStructure.h"
-#include "documents/MdfConvertFile.h"
-#include "documents/tests/StructureCounts.h"
-#include "engine/tests/ProgramFolderEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -76,39 +73,9 @@ const TFixture kFixtures[] = {
     {"sample-lo.docx", true},     {"sample-lo.odt", true},     {"sample-lo.rtf", false},
 };
 
-class DocumentStructureTest : public ::testing::Test {
+class DocumentStructureTest : public CDocumentConvertTest {
 protected:
-    void SetUp() override {
-        for (const char* tool : {"pandoc", "soffice"}) {
-            if (!ToolOnPath(tool)) GTEST_SKIP() << "SKIPPED: " << tool << " is not installed";
-        }
-        SetMdfConvertLibraryForTest((fs::path(QZ_PROGRAM_DIR) / kMdfConvertLibrary).string());
-        m_engine = std::make_unique<qztest::CProgramFolderEngine>();
-        const int32_t pair = m_engine->FindPair(qztest::kEnglishId, qztest::kSpanishId);
-        ASSERT_GE(pair, 0);
-        m_session = m_engine->OpenSession();
-        m_engine->SelectPair(m_session, pair);
-    }
-    void TearDown() override {
-        if (m_engine) m_engine->CloseSession(m_session);
-        m_engine.reset();
-        SetMdfConvertLibraryForTest("");
-    }
-
-    std::string Path(const std::string& name) const { return (fs::path(m_dir.Path()) / name).string(); }
-
-    // Import, translate and export through the engine; the structure the
-    // conversion reported as kept only as text.
-    uint16_t Translate(const std::string& source, const std::string& target) {
-        EXPECT_EQ(m_engine->StartDocumentConvert(m_session, CStr16(source.c_str()), CStr16(target.c_str())), 0);
-        int32_t answer = 0;
-        for (int step = 0; step < 100000 && answer != 100 && answer != -1; ++step)
-            answer = m_engine->DocumentConvert(m_session);
-        EXPECT_EQ(answer, 100) << source << ": error " << m_engine->TakeError(m_session);
-        const uint16_t simplified = m_engine->SimplifiedConversion(m_session);
-        (void)m_engine->EndDocumentConvert(m_session);
-        return simplified;
-    }
+    DocumentStructureTest() : CDocumentConvertTest({"pandoc", "soffice"}) {}
 
     // The counts as pandoc reads them, with the code blocks as the library
     // reads them.
@@ -127,9 +94,6 @@ protected:
         return blocks;
     }
 
-    qztest::ScratchDir m_dir;
-    std::unique_ptr<qztest::CProgramFolderEngine> m_engine;
-    int32_t m_session = -1;
 };
 
 TEST_F(DocumentStructureTest, TranslatedDocumentsKeepTheirStructure) {

@@ -8,14 +8,10 @@
 // source and output into OpenDocument files in one run, whose statistics
 // give the pages and words. Without LibreOffice the test is skipped and
 // says so. QZ_KEEP_OFFICE=<folder> keeps the translated file there.
-#include "engine/TransEngine.h"
+#include "engine/tests/DocumentConvertFixture.h"
 
-#include "documents/MdfConvertFile.h"
-#include "documents/tests/StructureCounts.h"
-#include "engine/tests/ProgramFolderEngine.h"
 #include "platform/convert/Detect.h"
 #include "platform/convert/ZipArchive.h"
-#include "platform/os/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -111,41 +107,9 @@ TLayout LayoutOf(const std::string& odt) {
     return l;
 }
 
-class OfficeRoundTripTest : public ::testing::Test {
+class OfficeRoundTripTest : public CDocumentConvertTest {
 protected:
-    void SetUp() override {
-        if (!ToolOnPath("soffice")) GTEST_SKIP() << "SKIPPED: soffice is not installed";
-        SetMdfConvertLibraryForTest((fs::path(QZ_PROGRAM_DIR) / kMdfConvertLibrary).string());
-        m_engine = std::make_unique<qztest::CProgramFolderEngine>();
-        const int32_t pair = m_engine->FindPair(qztest::kEnglishId, qztest::kSpanishId);
-        ASSERT_GE(pair, 0);
-        m_session = m_engine->OpenSession();
-        m_engine->SelectPair(m_session, pair);
-    }
-    void TearDown() override {
-        if (m_engine) m_engine->CloseSession(m_session);
-        m_engine.reset();
-        SetMdfConvertLibraryForTest("");
-    }
-
-    std::string Path(const std::string& name) const { return (fs::path(m_dir.Path()) / name).string(); }
-
-    // Import, translate and export through the engine; the structure the
-    // conversion reported as not kept.
-    uint16_t Translate(const std::string& source, const std::string& target) {
-        EXPECT_EQ(m_engine->StartDocumentConvert(m_session, CStr16(source.c_str()), CStr16(target.c_str())), 0);
-        int32_t answer = 0;
-        for (int step = 0; step < 100000 && answer != 100 && answer != -1; ++step)
-            answer = m_engine->DocumentConvert(m_session);
-        EXPECT_EQ(answer, 100) << source << ": error " << m_engine->TakeError(m_session);
-        const uint16_t simplified = m_engine->SimplifiedConversion(m_session);
-        (void)m_engine->EndDocumentConvert(m_session);
-        return simplified;
-    }
-
-    qztest::ScratchDir m_dir;
-    std::unique_ptr<qztest::CProgramFolderEngine> m_engine;
-    int32_t m_session = -1;
+    OfficeRoundTripTest() : CDocumentConvertTest({"soffice"}) {}
 };
 
 // The paragraphs of the parts around the body (headers, footers, comments)

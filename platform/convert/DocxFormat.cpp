@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <vector>
@@ -1543,15 +1544,7 @@ private:
             if (f == plain) return props[i] ? xmlCopyNode(props[i], 1) : nullptr;
         }
         xmlNode* rPr = !props.empty() && props.front() ? xmlCopyNode(props.front(), 1) : NewElement("rPr");
-        for (xmlNode* c = rPr->children; c;) {
-            xmlNode* next = c->next;
-            if (IsElement(c, kW, "b") || IsElement(c, kW, "i") || IsElement(c, kW, "u") ||
-                IsElement(c, kW, "vertAlign")) {
-                xmlUnlinkNode(c);
-                xmlFreeNode(c);
-            }
-            c = next;
-        }
+        RemoveChildren(rPr, {"b", "i", "u", "vertAlign"});
         if (wanted.bold) InsertProperty(rPr, NewElement("b"));
         if (wanted.italic) InsertProperty(rPr, NewElement("i"));
         if (wanted.underline) {
@@ -1629,13 +1622,20 @@ private:
     // The paragraph mark's own tracked insertion or deletion is taken as
     // accepted, as its text is.
     static void AcceptMarkChanges(xmlNode* pPr) {
-        xmlNode* rPr = const_cast<xmlNode*>(Child(pPr, kW, "rPr"));
-        for (xmlNode* c = rPr ? rPr->children : nullptr; c;) {
+        RemoveChildren(const_cast<xmlNode*>(Child(pPr, kW, "rPr")), {"ins", "del", "moveFrom", "moveTo"});
+    }
+
+    // Frees the children of `parent` (if any) that are Word elements of
+    // those names.
+    static void RemoveChildren(xmlNode* parent, std::initializer_list<const char*> names) {
+        for (xmlNode* c = parent ? parent->children : nullptr; c;) {
             xmlNode* next = c->next;
-            if (IsElement(c, kW, "ins") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom") ||
-                IsElement(c, kW, "moveTo")) {
-                xmlUnlinkNode(c);
-                xmlFreeNode(c);
+            for (const char* name : names) {
+                if (IsElement(c, kW, name)) {
+                    xmlUnlinkNode(c);
+                    xmlFreeNode(c);
+                    break;
+                }
             }
             c = next;
         }

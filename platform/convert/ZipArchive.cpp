@@ -61,9 +61,39 @@ void ZipWriter::Add(std::string name, std::string data, bool store) {
 
 namespace {
 
-// The bytes an archive wrote into its buffer source, after zip_close: 0 or
-// MDF_WRITEFAILED. Frees the source.
-int32_t TakeWritten(zip_source_t* target, std::string& out) {
+// An archive in memory, opened for writing over a buffer source that reads
+// `bytes` (empty: none) and writes into memory of its own, never into them;
+// the source is kept for reading back after the archive is closed. Null when it cannot be made: `code` says why,
+// MDF_OUTOFDATA for bytes that are no archive.
+zip_t* OpenForWriting(std::string_view bytes, int flags, zip_source_t*& target, int32_t& code) {
+    zip_error_t error;
+    zip_error_init(&error);
+    target = zip_source_buffer_create(bytes.empty() ? nullptr : bytes.data(), bytes.size(), 0, &error);
+    if (!target) {
+        zip_error_fini(&error);
+        code = MDF_WRITEFAILED;
+        return nullptr;
+    }
+    zip_t* archive = zip_open_from_source(target, flags, &error);
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(target);
+        target = nullptr;
+        code = bytes.empty() ? MDF_WRITEFAILED : MDF_OUTOFDATA;
+        return nullptr;
+    }
+    zip_source_keep(target);
+    return archive;
+}
+
+// Closes an archive of OpenForWriting (discards it when `ok` is false) and
+// takes the bytes it wrote: 0 or MDF_WRITEFAILED. Frees the source.
+int32_t CloseAndTake(zip_t* archive, zip_source_t* target, bool ok, std::string& out) {
+    if (!ok || zip_close(archive) != 0) {
+        zip_discard(archive);
+        zip_source_free(target);
+        return MDF_WRITEFAILED;
+    }
     int32_t code = MDF_WRITEFAILED;
     zip_stat_t st;
     zip_stat_init(&st);
@@ -81,21 +111,10 @@ int32_t TakeWritten(zip_source_t* target, std::string& out) {
 
 int32_t ReplaceParts(std::string_view original, const std::map<std::string, std::string>& parts, std::string& out) {
     out.clear();
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* target = zip_source_buffer_create(original.data(), original.size(), 0, &error);
-    if (!target) {
-        zip_error_fini(&error);
-        return MDF_WRITEFAILED;
-    }
-    zip_t* archive = zip_open_from_source(target, 0, &error);
-    zip_error_fini(&error);
-    if (!archive) {
-        zip_source_free(target);
-        return MDF_OUTOFDATA;
-    }
-    // The archive's target is read back after closing the archive.
-    zip_source_keep(target);
+    zip_source_t* target = nullptr;
+    int32_t code = MDF_OK;
+    zip_t* archive = OpenForWriting(original, 0, target, code);
+    if (!archive) return code;
     bool ok = true;
     for (const auto& [name, data] : parts) {
         zip_source_t* s = zip_source_buffer(archive, data.data(), data.size(), 0);
@@ -117,31 +136,15 @@ int32_t ReplaceParts(std::string_view original, const std::map<std::string, std:
         }
         zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
     }
-    if (!ok || zip_close(archive) != 0) {
-        zip_discard(archive);
-        zip_source_free(target);
-        return MDF_WRITEFAILED;
-    }
-    return TakeWritten(target, out);
+    return CloseAndTake(archive, target, ok, out);
 }
 
 int32_t ZipWriter::Finish(std::string& out) {
     out.clear();
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!target) {
-        zip_error_fini(&error);
-        return MDF_WRITEFAILED;
-    }
-    zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
-    zip_error_fini(&error);
-    if (!archive) {
-        zip_source_free(target);
-        return MDF_WRITEFAILED;
-    }
-    // The archive's target is read back after closing the archive.
-    zip_source_keep(target);
+    zip_source_t* target = nullptr;
+    int32_t code = MDF_OK;
+    zip_t* archive = OpenForWriting(std::string_view(), ZIP_TRUNCATE, target, code);
+    if (!archive) return code;
     bool ok = true;
     for (const Part& part : m_parts) {
         zip_source_t* s = zip_source_buffer(archive, part.data.data(), part.data.size(), 0);
@@ -154,12 +157,7 @@ int32_t ZipWriter::Finish(std::string& out) {
         zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
                                  part.store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
     }
-    if (!ok || zip_close(archive) != 0) {
-        zip_discard(archive);
-        zip_source_free(target);
-        return MDF_WRITEFAILED;
-    }
-    return TakeWritten(target, out);
+    return CloseAndTake(archive, target, ok, out);
 }
 
 }  // namespace mdfconv

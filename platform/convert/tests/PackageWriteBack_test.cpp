@@ -453,6 +453,16 @@ protected:
     }
     static void TearDownTestSuite() { SetMdfConvertLibraryForTest(""); }
     std::string Path(const std::string& name) const { return (std::filesystem::path(m_dir.Path()) / name).string(); }
+    // Saves the document as a project file and loads that into `loaded`;
+    // the first error of the two.
+    std::uint16_t SaveAndLoad(CVmListMDF& doc, CVmListMDF& loaded) const {
+        doc.SaveAs(CStringDyn(Path("p.mtp").c_str()));
+        if (const std::uint16_t error = doc.TakeError()) return error;
+        std::int32_t from = 0, to = 0;
+        loaded.Load(CStringDyn(Path("p.mtp").c_str()), from, to);
+        loaded.ReadData(false);
+        return loaded.TakeError();
+    }
     qztest::ScratchDir m_dir;
 };
 
@@ -479,13 +489,8 @@ TEST_F(DocxProjectTest, TheFileComesBackThroughTheProject) {
     doc.ImportDocument(CStringDyn(Path("in.docx").c_str()));
     ASSERT_EQ(doc.TakeError(), 0);
     EXPECT_EQ(doc.TakeSimplified(), 0);
-    doc.SaveAs(CStringDyn(Path("p.mtp").c_str()));
-    ASSERT_EQ(doc.TakeError(), 0);
     CVmListMDF loaded;
-    std::int32_t from = 0, to = 0;
-    loaded.Load(CStringDyn(Path("p.mtp").c_str()), from, to);
-    loaded.ReadData(false);
-    ASSERT_EQ(loaded.TakeError(), 0);
+    ASSERT_EQ(SaveAndLoad(doc, loaded), 0);
     TranslateProject(loaded);
     loaded.ExportDocument(kTextTranslation, CStringDyn(Path("out.docx").c_str()), CStringDyn());
     ASSERT_EQ(loaded.TakeError(), 0);
@@ -517,6 +522,9 @@ TEST_F(DocxProjectTest, MessagesSayWhatTheOutputHolds) {
     ASSERT_EQ(doc.TakeError(), 0);
     // At the import: the panes hold every text, the changes accepted.
     EXPECT_EQ(doc.TakeSimplified(), kStructChanges);
+    // The project file keeps what the messages need.
+    CVmListMDF loaded;
+    ASSERT_EQ(SaveAndLoad(doc, loaded), 0);
     const std::uint16_t elsewhere = kStructChanges | kStructObjects | kStructMargins | kStructDrawings;
     struct Case {
         const char* file;
@@ -528,11 +536,12 @@ TEST_F(DocxProjectTest, MessagesSayWhatTheOutputHolds) {
         {"out.html", elsewhere},
         {"out.txt", elsewhere | kStructTables | kStructFootnotes},
     };
+    for (const auto& [what, project] : {std::pair<const char*, CVmListMDF*>{"imported", &doc}, {"loaded", &loaded}})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        doc.ExportDocument(kTextSource, CStringDyn(Path(c.file).c_str()), CStringDyn());
-        ASSERT_EQ(doc.TakeError(), 0);
-        const std::uint16_t said = doc.TakeSimplified();
+        SCOPED_TRACE(std::string(what) + " " + c.file);
+        project->ExportDocument(kTextSource, CStringDyn(Path(c.file).c_str()), CStringDyn());
+        ASSERT_EQ(project->TakeError(), 0);
+        const std::uint16_t said = project->TakeSimplified();
         EXPECT_EQ(said, c.said);
         // What the file holds, read back by the library.
         Document back;
