@@ -1487,6 +1487,7 @@ private:
 
         xmlNode* linkParent = nullptr;
         std::string linkTarget;
+        xmlNode* lastText = nullptr;  // the element of the last text written
         for (const Paragraph* para : texts) {
             if (para != texts.front()) {
                 // A paragraph made in the project: on a line of its own.
@@ -1519,6 +1520,7 @@ private:
                 xmlAddChild(parent, run);
                 if (xmlNode* rPr = PropertiesFor(r.format, formats, runProps)) xmlAddChild(run, rPr);
                 AddText(run, r.text);
+                lastText = parent == p ? run : parent;
             }
         }
         // A kept element the translation does not hold (a mark lost on the
@@ -1527,8 +1529,17 @@ private:
             (void)piece;
             putPiece(number);
         }
-        for (xmlNode* m : original.markers)
-            if (!IsDocxStartMarker(m)) place(p, m);
+        // Ends of ranges after the text, before the marks that follow it
+        // (a comment's range ends before its mark).
+        for (xmlNode* m : original.markers) {
+            if (IsDocxStartMarker(m)) continue;
+            place(p, m);
+            if (lastText) {
+                xmlUnlinkNode(m);
+                xmlAddNextSibling(lastText, m);
+                lastText = m;
+            }
+        }
     }
 
     // Run properties for a translated run: those of an original run of the
@@ -1677,8 +1688,11 @@ private:
             });
             if (!changed) continue;
             for (size_t i = 0; i < from.size(); ++i) {
-                xmlNode* copy = xmlDocCopyNode(from[i], m_tree, 1);
-                if (!copy) continue;
+                // Cloned for its place, so that it uses the namespaces
+                // declared around it rather than declaring its own.
+                xmlNode* copy = nullptr;
+                if (xmlDOMWrapCloneNode(nullptr, m_tree, from[i], &copy, m_tree, to[i]->parent, 1, 0) != 0 || !copy)
+                    continue;
                 xmlReplaceNode(to[i], copy);
                 xmlFreeNode(to[i]);
             }

@@ -277,7 +277,8 @@ TEST(DocxWordLike, TranslatedIntoTheCopyOfItsFile) {
     if (std::getenv("QZ_DUMP")) std::fprintf(stderr, "%s\n", document.c_str());
     for (const char* s : {"DEAR CUSTOMER,", "YOUR ORDER IS READY", ". SEE THE LIST.", "BOXED WORDS.",
                           "SECOND LINE OF THE BOX.", "REPEATED ROW", "INSIDE A CONTROL.", "A WIDE PAGE.",
-                          "<w:commentReference w:id=\"0\"/>", "<w:alias w:val=\"Rows\"/>",
+                          "<w:commentRangeEnd w:id=\"0\"/><w:r><w:commentReference w:id=\"0\"/></w:r>",
+                          "<w:alias w:val=\"Rows\"/>",
                           "<w:shd w:val=\"clear\" w:fill=\"D9E2F3\"/>", "w:orient=\"landscape\""})
         EXPECT_NE(document.find(s), std::string::npos) << s << "\n" << document;
     // The text box's text in both its forms; no deleted text.
