@@ -149,6 +149,17 @@ TEST(DocxWriteBack, TranslatedTextGoesIntoItsParagraph) {
          "<w:p><w:r><w:t>one</w:t><w:br/><w:t>two</w:t><w:tab/><w:t>three</w:t></w:r></w:p>",
          {"ONE</w:t><w:br/><w:t xml:space=\"preserve\">TWO</w:t><w:tab/>"},
          {}},
+        {"a table of contents over three paragraphs stays the field it is",
+         "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> TOC \\o "
+         "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:hyperlink w:anchor=\"_Toc1\">"
+         "<w:r><w:t>Our offer</w:t></w:r></w:hyperlink></w:p>"
+         "<w:p><w:hyperlink w:anchor=\"_Toc2\"><w:r><w:t>Prices</w:t></w:r></w:hyperlink></w:p>"
+         "<w:p><w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t xml:space=\"preserve\">after the list</w:t>"
+         "</w:r></w:p>",
+         {"<w:hyperlink w:anchor=\"_Toc1\"><w:r><w:t>Our offer</w:t></w:r></w:hyperlink></w:p>",
+          "<w:p><w:hyperlink w:anchor=\"_Toc2\"><w:r><w:t>Prices</w:t></w:r></w:hyperlink></w:p>",
+          "<w:p><w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t xml:space=\"preserve\">AFTER THE LIST</w:t>"},
+         {"OUR OFFER", "PRICES"}},
         {"a page break is kept as it is",
          "<w:p><w:r><w:t>before</w:t></w:r><w:r><w:br w:type=\"page\"/></w:r><w:r><w:t>after</w:t></w:r></w:p>",
          {"<w:br w:type=\"page\"/>", "BEFORE", "AFTER"},
@@ -167,6 +178,26 @@ TEST(DocxWriteBack, TranslatedTextGoesIntoItsParagraph) {
                                  "word/settings.xml"})
             EXPECT_EQ(Part(out, part), Part(source, part)) << part;
     }
+}
+
+// A paragraph made in the project (a line split off another) has no place
+// in the file: its text goes into the paragraph before it, on a line of its
+// own, never lost.
+TEST(DocxWriteBack, ALineSplitOffInTheProjectStaysInItsParagraph) {
+    const std::string source = Package(Body("<w:p><w:r><w:t>First part.</w:t></w:r></w:p>"
+                                            "<w:p><w:r><w:t>Next paragraph.</w:t></w:r></w:p>"));
+    const std::string out = RoundTrip(source, [](Document& doc) {
+        ASSERT_EQ(doc.paragraphs.size(), 2u);
+        Translate(doc);
+        Paragraph split;
+        split.runs.push_back(mdfconv::Run{mdfconv::Format{}, "Split off."});
+        doc.paragraphs.insert(doc.paragraphs.begin() + 1, split);
+    });
+    const std::string document = Part(out, "word/document.xml");
+    EXPECT_NE(document.find("FIRST PART.</w:t></w:r><w:r><w:br/></w:r><w:r><w:t xml:space=\"preserve\">Split off."),
+              std::string::npos)
+        << document;
+    EXPECT_NE(document.find(">NEXT PARAGRAPH.<"), std::string::npos) << document;
 }
 
 // ---- a document as Word writes it ----
