@@ -18,21 +18,21 @@ void Paragraph::Append(const Format& format, std::string_view text) {
     runs.push_back(Run{format, std::string(text)});
 }
 
-void Paragraph::AppendObject(const Format& format, RunKind kind, int object, int piece) {
+void Paragraph::AppendObject(const Format& format, RunKind kind, int object, int item) {
     if (kind == RunKind::Text || kind == RunKind::Kept || object <= 0) return;
     Run run{format, std::string()};
     run.kind = kind;
     run.object = object;
-    run.piece = piece > 0 ? piece : 0;
+    run.item = item > 0 ? item : 0;
     runs.push_back(std::move(run));
 }
 
-void Paragraph::AppendKept(const Format& format, int piece, std::string_view shown) {
-    if (piece <= 0) return;
+void Paragraph::AppendKept(const Format& format, int item, std::string_view shown) {
+    if (item <= 0) return;
     Run run{format, std::string(shown)};
     run.kind = RunKind::Kept;
-    run.object = piece;
-    run.piece = piece;
+    run.object = item;
+    run.item = item;
     runs.push_back(std::move(run));
 }
 

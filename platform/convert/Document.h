@@ -46,7 +46,7 @@ enum class RunKind : std::uint8_t {
     NoteRef,  // the mark of footnote `object`
     // An element of a package's paragraph that is kept as it is and not
     // translated (a field, a drawing without a picture, a comment's mark):
-    // `piece` says which; `text` is what it shows, which a writer of
+    // `item` says which; `text` is what it shows, which a writer of
     // another format puts in its place.
     Kept,
 };
@@ -59,7 +59,7 @@ struct Run {
     // For an object of a paragraph with an anchor: which inline element of
     // the original paragraph it is (from 1), so that writing back into the
     // package puts that element in its place; 0: none.
-    int piece = 0;
+    int item = 0;
 };
 
 enum class ListKind : std::uint8_t { Bullet = 1, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman };
@@ -137,9 +137,9 @@ struct Paragraph {
     // text in the same format. Empty text adds nothing.
     void Append(const Format& format, std::string_view text);
     // Adds an object (a picture or a footnote mark) in the given format.
-    void AppendObject(const Format& format, RunKind kind, int object, int piece = 0);
+    void AppendObject(const Format& format, RunKind kind, int object, int item = 0);
     // Adds an element kept as it is (RunKind::Kept) showing `shown`.
-    void AppendKept(const Format& format, int piece, std::string_view shown);
+    void AppendKept(const Format& format, int item, std::string_view shown);
     // All the paragraph's text without formatting.
     std::string Text() const;
 };

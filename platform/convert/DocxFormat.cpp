@@ -603,7 +603,7 @@ private:
             }
         }
 
-        void RunPiece(int number, const xmlNode* run, const xmlNode* c, const xmlNode* hyperlink) override {
+        void RunItem(int number, const xmlNode* run, const xmlNode* c, const xmlNode* hyperlink) override {
             const Format f = m_walker.RunFormat(run, m_base, hyperlink);
             mdfconv::Paragraph& p = m_walker.m_doc.paragraphs.back();
             if (IsElement(c, kW, "footnoteReference") || IsElement(c, kW, "endnoteReference")) {
@@ -627,7 +627,7 @@ private:
             }
         }
 
-        void ElementPiece(int number, const std::vector<const xmlNode*>& nodes, const std::string& instr,
+        void ElementItem(int number, const std::vector<const xmlNode*>& nodes, const std::string& instr,
                           const std::string& shown, const xmlNode* hyperlink) override {
             const xmlNode* first = nodes.empty() ? nullptr : nodes.front();
             Format f = IsElement(first, kW, "r") ? m_walker.RunFormat(first, m_base, hyperlink)
@@ -703,7 +703,7 @@ private:
         }
     }
 
-    void NoteMark(const xmlNode* ref, const Format& f, int piece) {
+    void NoteMark(const xmlNode* ref, const Format& f, int item) {
         const std::string kind = IsElement(ref, kW, "footnoteReference") ? "footnote" : "endnote";
         const auto key = std::make_pair(kind, Attribute(ref, kW, "id"));
         auto [it, added] = m_noteOrder.emplace(key, 0);
@@ -712,12 +712,12 @@ private:
         Format mark = f;
         mark.link.clear();
         mark.baseline = Baseline::Normal;  // a mark is raised by what it is
-        m_doc.paragraphs.back().AppendObject(mark, RunKind::NoteRef, it->second, piece);
+        m_doc.paragraphs.back().AppendObject(mark, RunKind::NoteRef, it->second, item);
     }
 
     // A picture of a drawing or a VML shape; anything else a drawing holds
     // (charts, text boxes, shapes) is not kept, and said so.
-    void Drawing(const xmlNode* drawing, const Format& f, int piece) {
+    void Drawing(const xmlNode* drawing, const Format& f, int item) {
         const xmlNode* blip = nullptr;
         const xmlNode* extent = nullptr;
         const xmlNode* docPr = nullptr;
@@ -739,7 +739,7 @@ private:
             // kept as it is in its own file, not in a file of another
             // format, which holds the text of its text boxes as text.
             m_doc.packageSimplified |= HoldsTextBox(drawing) ? kSimplifiedObjects : kSimplifiedDrawings;
-            m_doc.paragraphs.back().AppendKept(f, piece, std::string());
+            m_doc.paragraphs.back().AppendKept(f, item, std::string());
             return;
         }
         Image image;
@@ -752,7 +752,7 @@ private:
         }
         if (image.data.empty() && image.reference.empty()) {
             m_doc.packageSimplified |= kSimplifiedDrawings;
-            m_doc.paragraphs.back().AppendKept(f, piece, std::string());
+            m_doc.paragraphs.back().AppendKept(f, item, std::string());
             return;
         }
         if (extent) {
@@ -769,8 +769,8 @@ private:
             image.description = Utf8ToCp1252(description).substr(0, 255);
         }
         const int number = m_doc.AddImage(std::move(image));
-        if (number > 0) m_doc.paragraphs.back().AppendObject(f, RunKind::Image, number, piece);
-        else m_doc.paragraphs.back().AppendKept(f, piece, std::string());
+        if (number > 0) m_doc.paragraphs.back().AppendObject(f, RunKind::Image, number, item);
+        else m_doc.paragraphs.back().AppendKept(f, item, std::string());
     }
 
     // What lies deeper than the walk follows, below a block: its text in a
@@ -1341,17 +1341,17 @@ private:
     // What a paragraph of the package is made of.
     class Collect : public DocxInlineVisitor {
     public:
-        struct Piece {
+        struct Item {
             xmlNode* run = nullptr;    // a run's child: the run whose properties it keeps
             xmlNode* child = nullptr;
             std::vector<xmlNode*> nodes;  // whole elements
         };
-        std::map<int, Piece> pieces;
+        std::map<int, Item> items;
         std::vector<xmlNode*> markers;
         std::vector<const xmlNode*> runs;        // runs of text, in order
         std::vector<const xmlNode*> hyperlinks;  // around text, in order
 
-        std::set<int> leading;  // pieces before any text
+        std::set<int> leading;  // items before any text
 
         void Text(const xmlNode* run, const xmlNode*, const xmlNode* hyperlink) override {
             sawText = true;
@@ -1359,15 +1359,15 @@ private:
             if (hyperlink && std::find(hyperlinks.begin(), hyperlinks.end(), hyperlink) == hyperlinks.end())
                 hyperlinks.push_back(hyperlink);
         }
-        void RunPiece(int number, const xmlNode* run, const xmlNode* child, const xmlNode*) override {
-            Piece& piece = pieces[number];
-            piece.run = const_cast<xmlNode*>(run);
-            piece.child = const_cast<xmlNode*>(child);
+        void RunItem(int number, const xmlNode* run, const xmlNode* child, const xmlNode*) override {
+            Item& item = items[number];
+            item.run = const_cast<xmlNode*>(run);
+            item.child = const_cast<xmlNode*>(child);
             if (!sawText) leading.insert(number);
         }
-        void ElementPiece(int number, const std::vector<const xmlNode*>& nodes, const std::string&,
+        void ElementItem(int number, const std::vector<const xmlNode*>& nodes, const std::string&,
                           const std::string&, const xmlNode*) override {
-            for (const xmlNode* n : nodes) pieces[number].nodes.push_back(const_cast<xmlNode*>(n));
+            for (const xmlNode* n : nodes) items[number].nodes.push_back(const_cast<xmlNode*>(n));
             if (!sawText) leading.insert(number);
         }
         void Marker(const xmlNode* node) override {
@@ -1403,26 +1403,26 @@ private:
 
         // Take out what stays: the paragraph's properties, the kept
         // elements and the range marks; the rest of the old content goes.
-        for (auto& [number, piece] : original.pieces) {
+        for (auto& [number, item] : original.items) {
             (void)number;
-            if (piece.child) xmlUnlinkNode(piece.child);
-            for (xmlNode* n : piece.nodes) xmlUnlinkNode(n);
+            if (item.child) xmlUnlinkNode(item.child);
+            for (xmlNode* n : item.nodes) xmlUnlinkNode(n);
         }
         for (xmlNode* m : original.markers) xmlUnlinkNode(m);
         XmlNodeOwner held;  // what is unlinked and not yet placed
-        for (auto& [number, piece] : original.pieces) {
+        for (auto& [number, item] : original.items) {
             (void)number;
-            if (piece.child) held.nodes.push_back(piece.child);
-            for (xmlNode* n : piece.nodes) held.nodes.push_back(n);
+            if (item.child) held.nodes.push_back(item.child);
+            for (xmlNode* n : item.nodes) held.nodes.push_back(n);
         }
         for (xmlNode* m : original.markers) held.nodes.push_back(m);
         // Runs whose properties a kept element takes are copied before the
         // old content is freed.
-        std::map<int, xmlNode*> pieceProps;
-        for (auto& [number, piece] : original.pieces) {
-            if (piece.run) {
-                const xmlNode* rPr = Child(piece.run, kW, "rPr");
-                pieceProps[number] = rPr ? xmlCopyNode(const_cast<xmlNode*>(rPr), 1) : nullptr;
+        std::map<int, xmlNode*> itemProps;
+        for (auto& [number, item] : original.items) {
+            if (item.run) {
+                const xmlNode* rPr = Child(item.run, kW, "rPr");
+                itemProps[number] = rPr ? xmlCopyNode(const_cast<xmlNode*>(rPr), 1) : nullptr;
             }
         }
         std::vector<xmlNode*> runProps;
@@ -1437,7 +1437,7 @@ private:
             linkTemplates[target] = NewLike(h, p);
             copies.nodes.push_back(linkTemplates[target]);
         }
-        for (auto& [n, rPr] : pieceProps) {
+        for (auto& [n, rPr] : itemProps) {
             (void)n;
             if (rPr) copies.nodes.push_back(rPr);
         }
@@ -1462,18 +1462,18 @@ private:
             if (IsDocxStartMarker(m)) place(p, m);
 
         std::set<int> used;
-        auto putPiece = [&](int number) {
-            auto it = original.pieces.find(number);
-            if (it == original.pieces.end() || !used.insert(number).second) return;
-            const Collect::Piece& piece = it->second;
-            if (piece.child) {
+        auto putItem = [&](int number) {
+            auto it = original.items.find(number);
+            if (it == original.items.end() || !used.insert(number).second) return;
+            const Collect::Item& item = it->second;
+            if (item.child) {
                 xmlNode* run = NewElement("r");
                 xmlAddChild(p, run);
-                auto props = pieceProps.find(number);
-                if (props != pieceProps.end() && props->second) xmlAddChild(run, xmlCopyNode(props->second, 1));
-                place(run, piece.child);
+                auto props = itemProps.find(number);
+                if (props != itemProps.end() && props->second) xmlAddChild(run, xmlCopyNode(props->second, 1));
+                place(run, item.child);
             }
-            for (xmlNode* n : piece.nodes) place(p, n);
+            for (xmlNode* n : item.nodes) place(p, n);
         };
 
         // Elements before the text that the translation does not hold (a
@@ -1481,9 +1481,9 @@ private:
         std::set<int> inText;
         for (const Paragraph* para : texts)
             for (const Run& r : para->runs)
-                if (r.kind != RunKind::Text && r.piece > 0) inText.insert(r.piece);
+                if (r.kind != RunKind::Text && r.item > 0) inText.insert(r.item);
         for (int number : original.leading)
-            if (!inText.count(number)) putPiece(number);
+            if (!inText.count(number)) putItem(number);
 
         xmlNode* linkParent = nullptr;
         std::string linkTarget;
@@ -1499,7 +1499,7 @@ private:
             for (const Run& r : para->runs) {
                 if (r.kind != RunKind::Text) {
                     linkParent = nullptr;
-                    if (r.piece > 0) putPiece(r.piece);
+                    if (r.item > 0) putItem(r.item);
                     continue;
                 }
                 if (r.text.empty()) continue;
@@ -1525,9 +1525,9 @@ private:
         }
         // A kept element the translation does not hold (a mark lost on the
         // way) is never dropped: it goes at the end.
-        for (const auto& [number, piece] : original.pieces) {
-            (void)piece;
-            putPiece(number);
+        for (const auto& [number, item] : original.items) {
+            (void)item;
+            putItem(number);
         }
         // Ends of ranges after the text, before the marks that follow it
         // (a comment's range ends before its mark).
@@ -1607,24 +1607,24 @@ private:
         return xmlNewDocNode(m_tree, m_ns, reinterpret_cast<const xmlChar*>(name), nullptr);
     }
 
-    // The text of a run: w:t pieces, tabs and line breaks.
+    // The text of a run: w:t elements, tabs and line breaks.
     void AddText(xmlNode* run, const std::string& text) {
         const std::string utf8 = Cp1252ToUtf8(text);
-        std::string piece;
+        std::string segment;
         auto flush = [&]() {
-            if (piece.empty()) return;
+            if (segment.empty()) return;
             xmlNode* t = NewElement("t");
             xmlNodeSetSpacePreserve(t, 1);
-            xmlAddChild(t, xmlNewDocText(m_tree, reinterpret_cast<const xmlChar*>(piece.c_str())));
+            xmlAddChild(t, xmlNewDocText(m_tree, reinterpret_cast<const xmlChar*>(segment.c_str())));
             xmlAddChild(run, t);
-            piece.clear();
+            segment.clear();
         };
         for (const char c : utf8) {
             if (c == '\t' || c == '\n') {
                 flush();
                 xmlAddChild(run, NewElement(c == '\t' ? "tab" : "br"));
             } else if (static_cast<unsigned char>(c) >= 0x20 || c < 0) {
-                piece += c;
+                segment += c;
             }
         }
         flush();

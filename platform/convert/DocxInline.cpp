@@ -59,7 +59,7 @@ private:
                 Run(c, hyperlink);
             } else if (wrapper && depth >= kMaxWrapping) {
                 m_visitor.TooDeep();
-                m_visitor.ElementPiece(++m_number, {c}, std::string(), DocxShownText(c), hyperlink);
+                m_visitor.ElementItem(++m_number, {c}, std::string(), DocxShownText(c), hyperlink);
             } else if (IsElement(c, kWml, "hyperlink")) {
                 Children(c, c, depth + 1);
             } else if (IsTransparent(c)) {
@@ -69,11 +69,11 @@ private:
             } else if (IsDocxMarker(c) || IsElement(c, kWml, "proofErr")) {
                 m_visitor.Marker(c);
             } else if (IsElement(c, kWml, "fldSimple")) {
-                m_visitor.ElementPiece(++m_number, {c}, Attribute(c, kWml, "instr"), DocxShownText(c), hyperlink);
+                m_visitor.ElementItem(++m_number, {c}, Attribute(c, kWml, "instr"), DocxShownText(c), hyperlink);
             } else {
                 // Content controls, equations, alternative content and
                 // whatever else the paragraph holds: kept whole.
-                m_visitor.ElementPiece(++m_number, {c}, std::string(), DocxShownText(c), hyperlink);
+                m_visitor.ElementItem(++m_number, {c}, std::string(), DocxShownText(c), hyperlink);
             }
         }
     }
@@ -90,7 +90,7 @@ private:
             }
             if (IsElement(c, kWml, "fldChar")) continue;  // a stray separator or end
             if (IsTextChild(c)) m_visitor.Text(r, c, hyperlink);
-            else m_visitor.RunPiece(++m_number, r, c, hyperlink);
+            else m_visitor.RunItem(++m_number, r, c, hyperlink);
         }
     }
 
@@ -128,7 +128,7 @@ private:
     void EmitField() {
         std::vector<const xmlNode*> nodes;
         nodes.swap(m_nodes);
-        m_visitor.ElementPiece(++m_number, nodes, m_fields.instr, m_fields.shown, m_hyperlink);
+        m_visitor.ElementItem(++m_number, nodes, m_fields.instr, m_fields.shown, m_hyperlink);
         m_fields.shown.clear();
         m_hyperlink = nullptr;
     }
@@ -144,11 +144,6 @@ private:
 
 void WalkDocxParagraph(const xmlNode* p, DocxFieldState& fields, DocxInlineVisitor& visitor) {
     Walk(fields, visitor).Paragraph(p);
-}
-
-bool IsDocxRunPiece(const xmlNode* child) {
-    return child && child->type == XML_ELEMENT_NODE && !IsTextChild(child) && !IsIgnoredRunChild(child) &&
-           !IsElement(child, kWml, "fldChar");
 }
 
 bool IsDocxMarker(const xmlNode* node) {

@@ -21,18 +21,18 @@ inline constexpr const char* kMarkupCompatibilityNs = "http://schemas.openxmlfor
 class DocxInlineVisitor {
 public:
     virtual ~DocxInlineVisitor() = default;
-    // A piece of text of run `run`: a w:t, w:tab, w:br (of a line), w:cr or
+    // Text of run `run`: a w:t, w:tab, w:br (of a line), w:cr or
     // w:noBreakHyphen element; `hyperlink` is the w:hyperlink around the
     // run, or null.
     virtual void Text(const xmlNode* run, const xmlNode* child, const xmlNode* hyperlink) = 0;
     // Element `number` kept as it is, one child of a run (a drawing, a
     // picture, a note mark, a comment mark, a page break...).
-    virtual void RunPiece(int number, const xmlNode* run, const xmlNode* child, const xmlNode* hyperlink) = 0;
+    virtual void RunItem(int number, const xmlNode* run, const xmlNode* child, const xmlNode* hyperlink) = 0;
     // Element `number` kept as it is, made of whole elements in order: a
     // field from its beginning to its end (its instruction `instr`, what it
     // shows `shown`, UTF-8), a simple field, a content control inside the
     // paragraph, an equation.
-    virtual void ElementPiece(int number, const std::vector<const xmlNode*>& nodes, const std::string& instr,
+    virtual void ElementItem(int number, const std::vector<const xmlNode*>& nodes, const std::string& instr,
                               const std::string& shown, const xmlNode* hyperlink) = 0;
     // A mark of a range (a bookmark's or a comment's start or end), which
     // the writer keeps at the paragraph's start or end.
@@ -58,9 +58,6 @@ struct DocxFieldState {
 // Walks the inline content of paragraph `p` (without descending into the
 // paragraphs of its text boxes, which are paragraphs of their own).
 void WalkDocxParagraph(const xmlNode* p, DocxFieldState& fields, DocxInlineVisitor& visitor);
-
-// Whether a run child is kept as an element rather than read as text.
-bool IsDocxRunPiece(const xmlNode* child);
 
 // Whether an element is a range mark (bookmark, comment range, permission).
 bool IsDocxMarker(const xmlNode* node);

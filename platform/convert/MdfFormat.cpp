@@ -368,7 +368,7 @@ private:
     }
 
     long Number(const Tag& tag, size_t i) const { return i < tag.numbers.size() ? tag.numbers[i] : 0; }
-    int Piece(const Tag& tag, size_t i) const {
+    int Item(const Tag& tag, size_t i) const {
         const long v = Number(tag, i);
         return v > 0 ? static_cast<int>(v) : 0;
     }
@@ -394,14 +394,14 @@ private:
             case 'Q': m_format.field = tag.texts.empty() ? std::string() : PercentDecoded(tag.texts[0]); break;
             case 'I':
                 if (first > 0)
-                    m_doc.Last().AppendObject(m_format, RunKind::Image, static_cast<int>(first), Piece(tag, 1));
+                    m_doc.Last().AppendObject(m_format, RunKind::Image, static_cast<int>(first), Item(tag, 1));
                 break;
             case 'N':
                 if (first > 0)
-                    m_doc.Last().AppendObject(m_format, RunKind::NoteRef, static_cast<int>(first), Piece(tag, 1));
+                    m_doc.Last().AppendObject(m_format, RunKind::NoteRef, static_cast<int>(first), Item(tag, 1));
                 break;
             case 'O':
-                m_doc.Last().AppendKept(m_format, Piece(tag, 0),
+                m_doc.Last().AppendKept(m_format, Item(tag, 0),
                                         tag.texts.empty() ? std::string() : DecodeShown(tag.texts[0]));
                 break;
             case 'g': {
@@ -593,7 +593,7 @@ MdfWriter::MdfWriter(const Document& doc, std::function<void(std::string_view pi
         for (size_t at = 0; at < base64.size(); at += kImageChunk)
             out += "<dJ0" + number + "s\"" + base64.substr(at, kImageChunk) + "\">";
     }
-    // The original file, in pieces as pictures are.
+    // The original file, in chunks as pictures are.
     if (doc.packageFormat != PackageFormat::None && !doc.package.empty()) {
         out += "<dK0" + TextValue(kPackageNames[static_cast<size_t>(doc.packageFormat)]) +
                Signed8(static_cast<long>(doc.package.size())) + ">";
@@ -667,10 +667,10 @@ void MdfWriter::Add(const Paragraph& p) {
             cur.face = key.first;
             cur.halfPoints = key.second;
         }
-        const std::string piece = r.piece > 0 ? Number4(r.piece) : std::string();
-        if (r.kind == RunKind::Image) out += "<cI0" + Number4(r.object) + piece + ">";
-        else if (r.kind == RunKind::NoteRef) out += "<cN0" + Number4(r.object) + piece + ">";
-        else if (r.kind == RunKind::Kept) out += "<cO0" + Number4(r.piece) + "s\"" + ShownValue(r.text) + "\">";
+        const std::string item = r.item > 0 ? Number4(r.item) : std::string();
+        if (r.kind == RunKind::Image) out += "<cI0" + Number4(r.object) + item + ">";
+        else if (r.kind == RunKind::NoteRef) out += "<cN0" + Number4(r.object) + item + ">";
+        else if (r.kind == RunKind::Kept) out += "<cO0" + Number4(r.item) + "s\"" + ShownValue(r.text) + "\">";
         else AppendEscaped(out, r.text);
     }
 }

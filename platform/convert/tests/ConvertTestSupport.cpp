@@ -45,7 +45,7 @@ std::string Describe(const Document& doc) {
             out += "]";
             if (r.kind == mdfconv::RunKind::Image) out += "{img " + std::to_string(r.object) + "}";
             if (r.kind == mdfconv::RunKind::NoteRef) out += "{note " + std::to_string(r.object) + "}";
-            if (r.kind == mdfconv::RunKind::Kept) out += "{kept " + std::to_string(r.piece) + "}";
+            if (r.kind == mdfconv::RunKind::Kept) out += "{kept " + std::to_string(r.item) + "}";
             for (char c : r.text) {
                 if (c == '\n') out += "\\n";
                 else if (c == '\t') out += "\\t";

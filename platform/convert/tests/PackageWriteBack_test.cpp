@@ -287,7 +287,7 @@ std::string WordLikeDocument() {
                 {"word/settings.xml", "<w:settings " + kNs + "/>"}});
 }
 
-TEST(DocxWordLike, EveryPieceOfTextIsReadOnce) {
+TEST(DocxWordLike, EveryTextIsReadOnce) {
     Document doc;
     ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, WordLikeDocument(), doc), MDF_OK);
     std::string text;
@@ -416,7 +416,7 @@ TEST(DocxWordLike, PaddedLocalHeadersAreReadAndWrittenBack) {
     EXPECT_NE(mdfconv::ReadDocument(FileFormat::Docx, cut, doc), MDF_OK);
 }
 
-// The original file travels through MDF in pieces; one that does not come
+// The original file travels through MDF in chunks; one that does not come
 // through whole is not used, and the paragraphs' places in it are dropped
 // with it, so that the document is written as a new file.
 TEST(DocxWriteBack, TheFileTravelsThroughMdfOrIsNotUsed) {
@@ -438,8 +438,8 @@ TEST(DocxWriteBack, TheFileTravelsThroughMdfOrIsNotUsed) {
         bool kept;
     } const cases[] = {
         {"whole", mdf, true},
-        {"a piece missing", mdf.substr(0, first) + mdf.substr(mdf.find('>', first) + 1), false},
-        {"a piece damaged", mdf.substr(0, first + 6) + "!!!!" + mdf.substr(first + 10), false},
+        {"a item missing", mdf.substr(0, first) + mdf.substr(mdf.find('>', first) + 1), false},
+        {"a item damaged", mdf.substr(0, first + 6) + "!!!!" + mdf.substr(first + 10), false},
         {"an unknown format", [&] {
              std::string m = mdf;
              m.replace(m.find("<dK0s\"docx\""), 11, "<dK0s\"wps\"");
@@ -506,7 +506,7 @@ TEST_F(DocxProjectTest, TheFileComesBackThroughTheProject) {
         "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>1 May</w:t></w:r>"
         "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
     // A settings part larger than a line of the project file holds, so that
-    // the file travels in many pieces.
+    // the file travels in many chunks.
     std::string big;
     for (int i = 0; i < 4000; ++i) big += "<w:rsid w:val=\"" + std::to_string(100000 + i * 7919) + "\"/>";
     const std::string source = Zip({{"[Content_Types].xml", "<Types/>"},
