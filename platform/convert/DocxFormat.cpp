@@ -1325,15 +1325,25 @@ private:
         DocxFieldState fields;
         const xmlNode* story = nullptr;
         std::set<const xmlNode*> written;
+        struct Planned {
+            xmlNode* p;
+            const Texts* texts;
+            Collect original;
+        };
+        std::vector<Planned> plan;
         for (const auto& [number, texts] : paragraphs) {
             if (number > static_cast<int>(all.size())) continue;
             xmlNode* p = all[static_cast<size_t>(number - 1)];
             const xmlNode* own = StoryOf(p);
             if (own != story) fields = DocxFieldState{};
             story = own;
-            Rewrite(p, texts, fields);
+            plan.push_back(Planned{p, &texts, Collect()});
+            WalkDocxParagraph(p, fields, plan.back().original);
             written.insert(p);
         }
+        // The last first: a paragraph inside another (in a text box) is
+        // written before the one around it moves or frees what holds it.
+        for (auto it = plan.rbegin(); it != plan.rend(); ++it) Rewrite(it->p, *it->texts, it->original);
         MirrorFallbacks(root, written);
         return true;
     }
@@ -1378,9 +1388,7 @@ private:
         bool sawText = false;
     };
 
-    void Rewrite(xmlNode* p, const Texts& texts, DocxFieldState& fields) {
-        Collect original;
-        WalkDocxParagraph(p, fields, original);
+    void Rewrite(xmlNode* p, const Texts& texts, Collect& original) {
         xmlNs* ns = xmlSearchNsByHref(m_tree, p, reinterpret_cast<const xmlChar*>(kW));
         if (!ns) return;
         m_ns = ns;

@@ -200,6 +200,30 @@ TEST(DocxWriteBack, ALineSplitOffInTheProjectStaysInItsParagraph) {
     EXPECT_NE(document.find(">NEXT PARAGRAPH.<"), std::string::npos) << document;
 }
 
+// Anchors come from a project file, which can be edited: one that names no
+// paragraph, a part the file lacks, or a paragraph the reader never reads
+// (inside deleted text, which writing back frees) writes nothing there and
+// harms nothing else.
+TEST(DocxWriteBack, AnchorsThatNameNothingAreLeftAlone) {
+    const std::string source = Package(Body(
+        "<w:p><w:del w:id=\"1\" w:author=\"A\"><w:r><w:pict><w:txbxContent><w:p><w:r><w:t>gone box</w:t></w:r>"
+        "</w:p></w:txbxContent></w:pict></w:r></w:del><w:r><w:t>kept</w:t></w:r></w:p>"));
+    const std::string out = RoundTrip(source, [](Document& doc) {
+        Translate(doc);
+        for (const char* anchor : {"word/document.xml#2", "word/document.xml#0", "word/document.xml#99",
+                                   "word/document.xml#x", "word/missing.xml#1", "#1", "word/document.xml#1"}) {
+            Paragraph p;
+            p.anchor = anchor;
+            p.runs.push_back(mdfconv::Run{mdfconv::Format{}, "odd"});
+            doc.paragraphs.push_back(p);
+        }
+    });
+    const std::string document = Part(out, "word/document.xml");
+    EXPECT_NE(document.find("KEPT"), std::string::npos) << document;
+    EXPECT_EQ(document.find("gone box"), std::string::npos) << document;
+    EXPECT_EQ(Part(out, "word/settings.xml"), Part(source, "word/settings.xml"));
+}
+
 // ---- a document as Word writes it ----
 
 const std::string kWordNs =
