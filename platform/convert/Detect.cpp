@@ -46,15 +46,15 @@ int32_t ReadContainer(FileFormat format, std::string_view bytes, Document& doc) 
     PackageFormat kept = PackageFormat::None;
     int32_t code = MDF_UNKNOWNSOURCEFORMAT;
     if (odt && (!docx || format != FileFormat::Docx)) {
+        // An OpenDocument keeps its file once its writer writes into it.
         code = ReadOdt(zip, doc);
-        kept = PackageFormat::Odt;
     } else if (docx) {
         code = ReadDocx(zip, doc);
         kept = PackageFormat::Docx;
     }
     // The document keeps its file, so that a translation saved in the same
     // format is written into a copy of it.
-    if (code == MDF_OK) {
+    if (code == MDF_OK && kept != PackageFormat::None) {
         doc.package.assign(bytes);
         doc.packageFormat = kept;
     }
