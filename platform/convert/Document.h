@@ -35,6 +35,11 @@ struct Format {
     // writes the field back around the text; other writers write the text
     // alone. Empty: none. A hyperlink is a link, not a field.
     std::string field;
+    // The element of a package's paragraph (a field, a content control)
+    // whose shown text this is, numbered as Run::item; 0: none. Such text
+    // follows its words through translation, as a link does; writing back
+    // into the package puts the element itself in its place.
+    int item = 0;
 
     bool operator==(const Format&) const = default;
 };
@@ -44,10 +49,12 @@ enum class RunKind : std::uint8_t {
     Text,
     Image,    // the picture `object` of the document (1-based)
     NoteRef,  // the mark of footnote `object`
-    // An element of a package's paragraph that is kept as it is and not
-    // translated (a field, a drawing without a picture, a comment's mark):
-    // `item` says which; `text` is what it shows, which a writer of
-    // another format puts in its place.
+    // An element of a package's paragraph that is kept as it is and shows
+    // no words (a drawing without a picture, a comment's mark, a page
+    // break): `item` says which; `text` is what it shows, if anything,
+    // which a writer of another format puts in its place. An element that
+    // shows text (a field, a content control) is that text, in the
+    // format of Format::item.
     Kept,
 };
 

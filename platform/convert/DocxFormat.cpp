@@ -637,7 +637,18 @@ private:
             // that have links.
             const std::string target = CleanLink(HyperlinkOfField(instr));
             if (!target.empty()) f.link = target;
-            m_walker.m_doc.paragraphs.back().AppendKept(f, number, Utf8ToText(shown));
+            const std::string text = Utf8ToText(shown);
+            if (text.find_first_not_of(" \t\n") == std::string::npos) {
+                m_walker.m_doc.paragraphs.back().AppendKept(f, number, text);
+                return;
+            }
+            // Shown text stands in the sentence where the element stands
+            // and goes through translation with it; words (a placeholder,
+            // a date in words) as written, as code is.
+            f.item = number;
+            if (std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+                f.code = true;
+            m_walker.m_doc.paragraphs.back().Append(f, text);
         }
 
         void Deleted(const xmlNode*) override { m_walker.m_doc.simplified |= kSimplifiedChanges; }
@@ -1488,8 +1499,10 @@ private:
         // note's number, a comment's mark) stay before it.
         std::set<int> inText;
         for (const Paragraph* para : texts)
-            for (const Run& r : para->runs)
+            for (const Run& r : para->runs) {
                 if (r.kind != RunKind::Text && r.item > 0) inText.insert(r.item);
+                if (r.kind == RunKind::Text && r.format.item > 0) inText.insert(r.format.item);
+            }
         for (int number : original.leading)
             if (!inText.count(number)) putItem(number);
 
@@ -1511,6 +1524,12 @@ private:
                     continue;
                 }
                 if (r.text.empty()) continue;
+                // The shown text of a kept element: the element itself.
+                if (r.format.item > 0 && original.items.count(r.format.item)) {
+                    linkParent = nullptr;
+                    putItem(r.format.item);
+                    continue;
+                }
                 xmlNode* parent = p;
                 if (!r.format.link.empty()) {
                     auto link = linkTemplates.find(r.format.link);
@@ -1557,6 +1576,7 @@ private:
                            const std::vector<xmlNode*>& props) {
         Format plain = wanted;
         plain.link.clear();
+        plain.item = 0;
         for (size_t i = 0; i < formats.size(); ++i) {
             Format f = formats[i].first;
             f.link.clear();

@@ -401,8 +401,13 @@ private:
                     m_doc.Last().AppendObject(m_format, RunKind::NoteRef, static_cast<int>(first), Item(tag, 1));
                 break;
             case 'O':
-                m_doc.Last().AppendKept(m_format, Item(tag, 0),
-                                        tag.texts.empty() ? std::string() : DecodeShown(tag.texts[0]));
+                // On: the text that follows shows a kept element (0 ends
+                // it); off: a kept element that shows no text of its own.
+                if (tag.on)
+                    m_format.item = Item(tag, 0);
+                else
+                    m_doc.Last().AppendKept(m_format, Item(tag, 0),
+                                            tag.texts.empty() ? std::string() : DecodeShown(tag.texts[0]));
                 break;
             case 'g': {
                 auto it = m_fonts.find(first);
@@ -661,6 +666,7 @@ void MdfWriter::Add(const Paragraph& p) {
         if (f.baseline != cur.baseline) out += "<cP1" + Number4(static_cast<int>(f.baseline)) + ">";
         if (f.link != cur.link) out += "<cH1s\"" + f.link + "\">";
         if (f.field != cur.field) out += "<cQ1s\"" + FieldValue(f.field) + "\">";
+        if (f.item != cur.item) out += "<cO1" + Number4(f.item) + ">";
         cur = f;
         if (HasFont(cur)) {
             const auto key = FontKey(cur);

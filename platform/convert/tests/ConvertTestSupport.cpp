@@ -42,6 +42,7 @@ std::string Describe(const Document& doc) {
             if (r.format.halfPoints) out += " " + std::to_string(r.format.halfPoints);
             if (!r.format.link.empty()) out += " ->" + r.format.link;
             if (!r.format.field.empty()) out += " {" + r.format.field + "}";
+            if (r.format.item) out += " #" + std::to_string(r.format.item);
             out += "]";
             if (r.kind == mdfconv::RunKind::Image) out += "{img " + std::to_string(r.object) + "}";
             if (r.kind == mdfconv::RunKind::NoteRef) out += "{note " + std::to_string(r.object) + "}";

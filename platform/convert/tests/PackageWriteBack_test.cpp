@@ -560,11 +560,13 @@ TEST_F(DocxProjectTest, TheFileComesBackThroughTheProject) {
     EXPECT_EQ(Part(out, "word/settings.xml"), Part(source, "word/settings.xml"));
     EXPECT_EQ(Part(out, "word/styles.xml"), kStyles);
 
-    // Into another format the text goes as before, the field's text with it.
+    // Into another format the text goes as before, the field's shown text
+    // with it as the translation left it (the stand-in changes it; the Word
+    // file above kept the field's own).
     loaded.ExportDocument(kTextTranslation, CStringDyn(Path("out.txt").c_str()), CStringDyn());
     ASSERT_EQ(loaded.TakeError(), 0);
     const std::string text = qztest::ScratchDir::Read(Path("out.txt"));
-    EXPECT_NE(text.find("WRITTEN ON 1 May. SECOND ONE."), std::string::npos) << text;
+    EXPECT_NE(text.find("WRITTEN ON 1 MAY. SECOND ONE."), std::string::npos) << text;
 }
 
 // What an export says it kept only as text, left out or changed is what
