@@ -170,6 +170,28 @@ private:
     std::map<std::string, std::string> m_paragraphLists;
 };
 
+// Fields: elements whose text the word processor makes and keeps up to date
+// (a page number, a date, a cross-reference) or a template's placeholder.
+bool IsField(const xmlNode* c) {
+    static const std::set<std::string, std::less<>> kFields = {
+        "author-initials", "author-name", "bookmark-ref", "chapter", "character-count", "conditional-text",
+        "creation-date", "creation-time", "creator", "database-display", "database-name", "database-next",
+        "database-row-number", "database-row-select", "date", "dde-connection", "description", "drop-down",
+        "editing-cycles", "editing-duration", "execute-macro", "expression", "file-name", "hidden-text",
+        "image-count", "initial-creator", "keywords", "measure", "modification-date", "modification-time",
+        "note-ref", "object-count", "page-continuation", "page-count", "page-number", "page-variable-get",
+        "page-variable-set", "paragraph-count", "placeholder", "print-date", "print-time", "printed-by",
+        "reference-ref", "script", "sender-city", "sender-company", "sender-country", "sender-email",
+        "sender-fax", "sender-firstname", "sender-initials", "sender-lastname", "sender-phone-private",
+        "sender-phone-work", "sender-position", "sender-postal-code", "sender-state-or-province",
+        "sender-street", "sender-title", "sequence", "sequence-ref", "sheet-name", "subject", "table-count",
+        "table-formula", "template-name", "text-input", "time", "title", "user-defined", "user-field-get",
+        "user-field-input", "variable-get", "variable-input", "variable-set", "word-count"};
+    return c->type == XML_ELEMENT_NODE && c->ns && c->ns->href &&
+           std::string_view(reinterpret_cast<const char*>(c->ns->href)) == kText &&
+           kFields.count(std::string_view(reinterpret_cast<const char*>(c->name))) != 0;
+}
+
 // Where paragraphs being read go: a list item, a table cell, the text of a
 // footnote.
 struct Context {
@@ -184,7 +206,10 @@ struct Context {
 class OdtWalker {
 public:
     OdtWalker(const PartSource& zip, const OdtStyles& styles, Document& doc)
-        : m_zip(zip), m_styles(styles), m_doc(doc) {}
+        : m_zip(zip), m_styles(&styles), m_doc(doc) {}
+
+    // The styles the paragraphs read from now on refer to.
+    void UseStyles(const OdtStyles& styles) { m_styles = &styles; }
 
     // One element of the body (a paragraph, a list, a table, ...), in
     // order. An element that holds footnotes is kept until their text is
@@ -195,6 +220,20 @@ public:
         Blocks(element.get(), 0, m_body);
         if (m_notes.size() != notes) m_kept.push_back(std::move(element));
     }
+
+    // The headers and footers of the master pages (first, left and right
+    // pages), before the main text.
+    void MasterPages(const xmlNode* masterStyles) {
+        for (const xmlNode* page = masterStyles ? masterStyles->children : nullptr; page; page = page->next) {
+            if (!IsElement(page, kStyle, "master-page")) continue;
+            Context context;
+            Blocks(page->children, 1, context);
+        }
+    }
+
+    // Whether the document holds tracked changes (its text is read with
+    // every change accepted).
+    bool TrackedChanges() const { return m_trackedChanges; }
 
     // The text of the footnotes, after the main text.
     void Notes() {
@@ -224,28 +263,51 @@ private:
                 List(c, depth, context);
             } else if (IsElement(c, kTable, "table")) {
                 Table(c, depth, context);
-            } else if (IsElement(c, kOffice, "annotation") || IsElement(c, kText, "tracked-changes") ||
-                       IsElement(c, kText, "sequence-decls") || IsElement(c, kOffice, "forms") ||
-                       IsElement(c, kText, "table-of-content-source") || IsElement(c, kText, "index-title-template")) {
+            } else if (IsElement(c, kText, "tracked-changes")) {
+                // Deleted text is kept in the changed regions: the text read
+                // is the one with every change accepted.
+                if (Child(c, kText, "changed-region")) m_trackedChanges = true;
+            } else if (IsElement(c, kText, "sequence-decls") || IsElement(c, kOffice, "forms") ||
+                       IsElement(c, kText, "table-of-content-source") || IsElement(c, kText, "index-title-template") ||
+                       IsNonText(c)) {
                 continue;
             } else {
-                // Sections, frames and indexes hold paragraphs.
+                // Sections, frames, shapes, comments, indexes and the
+                // headers and footers of master pages hold paragraphs.
                 Blocks(c->children, depth + 1, context);
             }
         }
     }
 
+    // A paragraph, then the paragraphs of what is anchored in it
+    // (comments, text boxes, shapes), in the table cell or footnote it
+    // stands in.
     void ParagraphElement(const xmlNode* e, int depth, Context& context) {
+        std::vector<const xmlNode*> anchored;
+        anchored.swap(m_anchored);
+        ParagraphText(e, depth, context);
+        anchored.swap(m_anchored);
+        if (anchored.empty()) return;
+        Context inner;
+        inner.cell = context.cell;
+        inner.note = context.note;
+        for (const xmlNode* a : anchored) {
+            if (IsElement(a, kText, "p") || IsElement(a, kText, "h")) ParagraphElement(a, depth + 1, inner);
+            else Blocks(a->children, depth + 1, inner);
+        }
+    }
+
+    void ParagraphText(const xmlNode* e, int depth, Context& context) {
         Format f;
         const std::string style = Attribute(e, kText, "style-name");
-        m_styles.Apply(style, f);
+        m_styles->Apply(style, f);
         const bool furtherInItem = context.listLevel > 0 && !context.itemOpen && !m_doc.paragraphs.empty() &&
                                    m_doc.paragraphs.back().list.level == context.listLevel &&
                                    m_doc.paragraphs.back().list.list == context.list;
         // A list item of a blank label whose text is code, right after
         // another list item, is a code block inside that one.
         const bool blankItemOfCode = context.listLevel > 0 && context.itemOpen && f.code &&
-                                     m_styles.BlankLabel(context.listStyle, context.listLevel) &&
+                                     m_styles->BlankLabel(context.listStyle, context.listLevel) &&
                                      !m_doc.paragraphs.empty() && m_doc.paragraphs.back().list.level > 0 &&
                                      m_doc.paragraphs.back().cell == context.cell &&
                                      m_doc.paragraphs.back().note == context.note;
@@ -285,15 +347,15 @@ private:
         if (context.listLevel > 0) {
             p.list.level = std::min(context.listLevel, kMaxListLevel);
             p.list.list = context.list;
-            m_styles.ListLevel(context.listStyle, context.listLevel, p.list.kind, p.list.start);
+            m_styles->ListLevel(context.listStyle, context.listLevel, p.list.kind, p.list.start);
             context.itemOpen = false;
-        } else if (const std::string list = m_styles.ListOfParagraphStyle(style); !list.empty()) {
+        } else if (const std::string list = m_styles->ListOfParagraphStyle(style); !list.empty()) {
             // A paragraph numbered by its style stands for a list item.
             if (m_styleList.first != list || m_styleList.second != m_paragraphCount) ++m_lists;
             m_styleList = {list, m_paragraphCount + 1};
             p.list.level = 1;
             p.list.list = m_lists;
-            m_styles.ListLevel(list, 1, p.list.kind, p.list.start);
+            m_styles->ListLevel(list, 1, p.list.kind, p.list.start);
         }
         ++m_paragraphCount;
         // A paragraph in a code style is a line of preformatted text.
@@ -395,30 +457,32 @@ private:
                 m_space = false;
             } else if (IsElement(c, kText, "span")) {
                 Format f = format;
-                m_styles.Apply(Attribute(c, kText, "style-name"), f);
+                m_styles->Apply(Attribute(c, kText, "style-name"), f);
                 Inline(c->children, f, depth + 1);
             } else if (IsElement(c, kText, "a")) {
                 Format f = format;
                 const std::string href = Attribute(c, kXlink, "href");
                 f.link = CleanLink(href);
                 if (!href.empty() && f.link.empty()) m_doc.simplified |= kSimplifiedLinks;
-                m_styles.Apply(Attribute(c, kText, "style-name"), f);
+                m_styles->Apply(Attribute(c, kText, "style-name"), f);
                 Inline(c->children, f, depth + 1);
             } else if (IsElement(c, kText, "note")) {
                 NoteMark(c, format);
-            } else if (IsElement(c, kDraw, "frame")) {
+            } else if (IsElement(c, kDraw, "frame") && Child(c, kDraw, "image")) {
                 Frame(c, format);
-            } else if (IsElement(c, kOffice, "annotation") || IsElement(c, kText, "bookmark") ||
-                       IsElement(c, kText, "reference-mark") || IsElement(c, kDraw, "custom-shape") ||
-                       IsElement(c, kDraw, "g")) {
+            } else if (IsElement(c, kOffice, "annotation") || IsDrawing(c) || IsElement(c, kText, "p") ||
+                       IsElement(c, kText, "h")) {
+                // Comments, text boxes and shapes anchored in the paragraph
+                // hold paragraphs of their own, read after this one.
+                if (IsDrawing(c) && !HoldsText(c)) m_doc.simplified |= kSimplifiedObjects;
+                m_anchored.push_back(c);
+            } else if (IsElement(c, kText, "bookmark") || IsElement(c, kText, "reference-mark") ||
+                       IsNonText(c)) {
                 continue;
-            } else if (IsElement(c, kText, "p") || IsElement(c, kText, "h")) {
-                // Paragraphs of a text box anchored in this paragraph are
-                // not part of its text.
-                m_doc.simplified |= kSimplifiedObjects;
-                continue;
+            } else if (IsField(c)) {
+                Field(c, format);
             } else {
-                Inline(c->children, format, depth + 1);  // fields, meta, ruby
+                Inline(c->children, format, depth + 1);  // meta, ruby, changes
             }
         }
     }
@@ -435,14 +499,26 @@ private:
         m_space = false;
     }
 
-    // A frame holds a picture (kept), or a text box or an object (not kept,
-    // and said so).
+    // A field (a page number, a date, a placeholder of a template, ...):
+    // the text it shows is kept as it is, one piece of code that is not
+    // translated.
+    void Field(const xmlNode* field, const Format& format) {
+        Format f = format;
+        f.code = true;
+        std::string shown;
+        WalkBelow(field, [&](const xmlNode* c) {
+            if (c->type == XML_TEXT_NODE && c->content) shown += reinterpret_cast<const char*>(c->content);
+            else if (IsElement(c, kText, "s")) shown += ' ';
+            else if (IsElement(c, kText, "tab")) shown += '\t';
+            return c->type == XML_ELEMENT_NODE;
+        });
+        Add(f, Utf8ToText(shown));
+        m_space = !shown.empty() && shown.back() == ' ';
+    }
+
+    // A frame that holds a picture: the picture, kept.
     void Frame(const xmlNode* frame, const Format& format) {
         const xmlNode* picture = Child(frame, kDraw, "image");
-        if (!picture) {
-            m_doc.simplified |= kSimplifiedObjects;
-            return;
-        }
         Image image;
         const std::string href = Attribute(picture, kXlink, "href");
         if (!href.empty() && href.find(':') == std::string::npos && href[0] != '/' && href.find("..") == std::string::npos &&
@@ -516,8 +592,32 @@ private:
         if (!m_doc.paragraphs.empty()) m_doc.paragraphs.back().Append(f, text);
     }
 
+    // Elements of the drawing layer: frames, shapes and their groups.
+    static bool IsDrawing(const xmlNode* c) {
+        return c->type == XML_ELEMENT_NODE && c->ns && c->ns->href &&
+               std::string_view(reinterpret_cast<const char*>(c->ns->href)) == kDraw;
+    }
+
+    // Whether a drawing holds paragraphs: a text box, a shape with text.
+    static bool HoldsText(const xmlNode* drawing) {
+        bool found = false;
+        WalkBelow(drawing, [&](const xmlNode* c) {
+            if (IsElement(c, kText, "p") || IsElement(c, kText, "h")) found = true;
+            return !found && c->type == XML_ELEMENT_NODE;
+        });
+        return found;
+    }
+
+    // What holds no text of the document: a comment's end, the author and
+    // date of a comment, a picture's description.
+    static bool IsNonText(const xmlNode* c) {
+        return IsElement(c, kOffice, "annotation-end") || IsElement(c, kDc, "creator") ||
+               IsElement(c, kDc, "date") || IsElement(c, kMeta, "date-string") || IsElement(c, kSvg, "desc") ||
+               IsElement(c, kSvg, "title");
+    }
+
     const PartSource& m_zip;
-    const OdtStyles& m_styles;
+    const OdtStyles* m_styles;
     Document& m_doc;
     bool m_space = true;  // the last text was white space, or none yet
     int m_lists = 0;
@@ -525,6 +625,9 @@ private:
     std::map<std::string, int> m_listOfStyle;  // list style: the last list of it
     int m_tables = 0;
     int m_paragraphCount = 0;
+    // What is anchored in the paragraph being read, read after it.
+    std::vector<const xmlNode*> m_anchored;
+    bool m_trackedChanges = false;
     std::pair<std::string, int> m_styleList;  // the list of numbered paragraphs going on, and where it goes on
     std::vector<const xmlNode*> m_notes;
     // The state of the body's lists between its elements.
@@ -904,9 +1007,18 @@ int32_t ReadOdt(const PartSource& zip, Document& doc) {
         styles.ReadFontFaces(Child(root, kOffice, "font-face-decls"));
         styles.ReadStyles(Child(root, kOffice, "styles"));
     }
+    // The headers and footers use the automatic styles of styles.xml, the
+    // main text those of content.xml: they may share names.
+    OdtStyles pageStyles = styles;
     // The tree outlives the walker, which may keep elements of it.
     XmlDocPtr content;
-    OdtWalker walker(zip, styles, doc);
+    OdtWalker walker(zip, pageStyles, doc);
+    if (stylesDoc) {
+        const xmlNode* root = xmlDocGetRootElement(stylesDoc.get());
+        pageStyles.ReadStyles(Child(root, kOffice, "automatic-styles"));
+        walker.MasterPages(Child(root, kOffice, "master-styles"));
+    }
+    walker.UseStyles(styles);
     // The elements of the text are read as the parser completes them and
     // then freed, so that the tree never holds the whole text; the
     // automatic styles, which come before the body, are read when the text

@@ -237,6 +237,7 @@ TEST(OdtReader, StylesListsAndTables) {
          "name=Informe \xFAtil\n"
          "P<h1>:[b Liberation Serif 36]Head\n"
          "P:[ Liberation Serif 24]lead [iu Liberation Serif 24]it   x[ Liberation Serif 24]\\tt\\nn!\n"
+         "P:[]note\n"
          "P<l1.1.1.1>:[]item\n"
          "P<t1.1.1>:[]cell\n"},
         {"damaged meta costs only the name",
@@ -244,11 +245,109 @@ TEST(OdtReader, StylesListsAndTables) {
          "name=\n"
          "P<h1>:[b Liberation Serif 36]Head\n"
          "P:[ Liberation Serif 24]lead [iu Liberation Serif 24]it   x[ Liberation Serif 24]\\tt\\nn!\n"
+         "P:[]note\n"
          "P<l1.1.1.1>:[]item\n"
          "P<t1.1.1>:[]cell\n"},
         {"damaged styles", Zip({{"content.xml", content}, {"styles.xml", "<a>"}}), MDF_INVALIDFILEFORMAT, ""},
         {"no body", Zip({{"content.xml", "<office:document-content " + kOdtNs + "/>"}}), MDF_INVALIDFILEFORMAT,
          ""},
+    };
+    CheckReads(FileFormat::Odt, std::begin(cases), std::end(cases));
+}
+
+// Every piece of text a user wrote is read: the headers and footers of
+// every master page, comments, text boxes and frames (anchored to a
+// paragraph or to the page), shapes with text, sections and footnotes.
+// Fields keep the text they show as one piece of code; a drawing without
+// text and a chart are said to be left out; tracked changes are read
+// accepted.
+TEST(OdtReader, EveryPieceOfText) {
+    const std::string ns = kOdtNs +
+                           " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+                           " xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\"";
+    auto styles = [&](const std::string& master) {
+        return "<office:document-styles " + ns +
+               "><office:styles><style:style style:name=\"Footer\" style:family=\"paragraph\">"
+               "<style:text-properties fo:font-size=\"9pt\"/></style:style></office:styles>"
+               "<office:automatic-styles><style:style style:name=\"P1\" style:family=\"paragraph\">"
+               "<style:text-properties fo:font-weight=\"bold\"/></style:style></office:automatic-styles>"
+               "<office:master-styles>" + master + "</office:master-styles></office:document-styles>";
+    };
+    auto content = [&](const std::string& body) {
+        return "<office:document-content " + ns +
+               "><office:automatic-styles><style:style style:name=\"P1\" style:family=\"paragraph\">"
+               "<style:text-properties fo:font-style=\"italic\"/></style:style></office:automatic-styles>"
+               "<office:body><office:text>" + body + "</office:text></office:body></office:document-content>";
+    };
+    auto odt = [&](const std::string& master, const std::string& body) {
+        return Zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                    {"content.xml", content(body)},
+                    {"styles.xml", styles(master)}});
+    };
+    const std::string pages =
+        "<style:master-page style:name=\"Standard\"><style:header><text:p text:style-name=\"P1\">Top</text:p>"
+        "</style:header><style:header-first><text:p>First top</text:p></style:header-first>"
+        "<style:footer><text:p text:style-name=\"Footer\">Page <text:page-number text:select-page=\"current\">"
+        "3</text:page-number> of <text:page-count>9</text:page-count></text:p></style:footer>"
+        "<style:footer-left><text:p>Left foot</text:p></style:footer-left></style:master-page>"
+        "<style:master-page style:name=\"Wide\"><style:header><style:region-left><text:p>Wide top</text:p>"
+        "</style:region-left></style:header></style:master-page>";
+    const ReadCase cases[] = {
+        {"headers and footers of every master page, before the main text, in their own styles",
+         odt(pages, "<text:p text:style-name=\"P1\">Body</text:p>"), MDF_OK,
+         "name=\n"
+         "P:[b]Top\n"
+         "P:[]First top\n"
+         "P:[ 18]Page [c 18]3[ 18] of [c 18]9\n"
+         "P:[]Left foot\n"
+         "P:[]Wide top\n"
+         "P:[i]Body\n"},
+        {"comments, text boxes, frames and shapes after the paragraph they are anchored in",
+         odt("",
+             "<text:p>One<draw:frame draw:name=\"F\" text:anchor-type=\"paragraph\"><draw:text-box>"
+             "<text:p>In the box</text:p><text:list><text:list-item><text:p>boxed item</text:p></text:list-item>"
+             "</text:list></draw:text-box></draw:frame> two<office:annotation><dc:creator>A</dc:creator>"
+             "<dc:date>2026-01-01</dc:date><text:p>A comment</text:p></office:annotation> three"
+             "<office:annotation-end/><draw:custom-shape draw:name=\"S\"><text:p>Put your sign here</text:p>"
+             "<draw:enhanced-geometry draw:type=\"rectangle\"/></draw:custom-shape></text:p>"
+             "<draw:frame text:anchor-type=\"page\"><draw:text-box><text:p>On the page</text:p>"
+             "</draw:text-box></draw:frame><text:section text:name=\"S1\"><text:p>In a section</text:p>"
+             "</text:section><draw:g><draw:rect><text:p>Grouped</text:p></draw:rect></draw:g>"),
+         MDF_OK,
+         "name=\n"
+         "P:[]One two three\n"
+         "P:[]In the box\n"
+         "P<l1.1.1.1>:[]boxed item\n"
+         "P:[]A comment\n"
+         "P:[]Put your sign here\n"
+         "P:[]On the page\n"
+         "P:[]In a section\n"
+         "P:[]Grouped\n"},
+        {"a comment in a table cell stays in the cell",
+         odt("", "<table:table><table:table-row><table:table-cell><text:p>Cell<office:annotation><text:p>Why"
+                 "</text:p></office:annotation></text:p></table:table-cell></table:table-row></table:table>"),
+         MDF_OK, "name=\nP<t1.1.1>:[]Cell\nP<t1.1.1>:[]Why\n"},
+        {"fields show their text as one piece of code",
+         odt("", "<text:p>Send it to <text:placeholder text:placeholder-type=\"text\">&lt;Sender's name&gt;"
+                 "</text:placeholder> on <text:date text:date-value=\"2026-03-14\">14/03/2026</text:date>, "
+                 "see <text:bookmark-ref text:reference-format=\"text\" text:ref-name=\"b\">The garden"
+                 "</text:bookmark-ref> and <text:chapter text:display=\"name\" text:outline-level=\"1\">"
+                 "Intro</text:chapter>.</text:p>"),
+         MDF_OK,
+         "name=\nP:[]Send it to [c]<Sender's name>[] on [c]14/03/2026[], see [c]The garden[] and [c]Intro[].\n"},
+        {"a chart and a drawing without text are left out, and said so",
+         odt("", "<text:p>Sales<draw:frame><draw:object xlink:href=\"./Object 1\" "
+                 "xmlns:xlink=\"http://www.w3.org/1999/xlink\"/></draw:frame><draw:line/></text:p>"),
+         MDF_OK, "name=\nP:[]Sales\nsimplified=64\n"},
+        {"tracked changes: inserted text read, deleted text not",
+         odt("", "<text:tracked-changes><text:changed-region text:id=\"c1\"><text:deletion>"
+                 "<office:change-info><dc:creator>A</dc:creator></office:change-info><text:p>gone</text:p>"
+                 "</text:deletion></text:changed-region><text:changed-region text:id=\"c2\"><text:insertion>"
+                 "<office:change-info><dc:creator>A</dc:creator></office:change-info></text:insertion>"
+                 "</text:changed-region></text:tracked-changes>"
+                 "<text:p>Keep <text:change text:change-id=\"c1\"/><text:change-start text:change-id=\"c2\"/>new"
+                 "<text:change-end text:change-id=\"c2\"/> text</text:p>"),
+         MDF_OK, "name=\nP:[]Keep new text\n"},
     };
     CheckReads(FileFormat::Odt, std::begin(cases), std::end(cases));
 }
