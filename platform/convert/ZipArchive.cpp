@@ -5,6 +5,9 @@
 
 #include <zip.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace mdfconv {
 
 ZipReader::~ZipReader() {
@@ -68,8 +71,22 @@ namespace {
 zip_t* OpenForWriting(std::string_view bytes, int flags, zip_source_t*& target, int32_t& code) {
     zip_error_t error;
     zip_error_init(&error);
-    target = zip_source_buffer_create(bytes.empty() ? nullptr : bytes.data(), bytes.size(), 0, &error);
+    // libzip gets a copy of its own to free: when the replaced parts lie at
+    // the end, it writes by sharing the original's buffer with the new one,
+    // and (1.7) frees that buffer with the new one even when it was lent.
+    void* copy = nullptr;
+    if (!bytes.empty()) {
+        copy = std::malloc(bytes.size());
+        if (!copy) {
+            zip_error_fini(&error);
+            code = MDF_MEMORYALLOCERROR;
+            return nullptr;
+        }
+        std::memcpy(copy, bytes.data(), bytes.size());
+    }
+    target = zip_source_buffer_create(copy, bytes.size(), 1, &error);
     if (!target) {
+        std::free(copy);
         zip_error_fini(&error);
         code = MDF_WRITEFAILED;
         return nullptr;
