@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <tuple>
 #include <map>
 #include <set>
 
@@ -28,6 +30,9 @@ constexpr const char* kMeta = "urn:oasis:names:tc:opendocument:xmlns:meta:1.0";
 constexpr const char* kXml = "http://www.w3.org/XML/1998/namespace";
 constexpr const char* kManifest = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
 constexpr const char* kMimeType = "application/vnd.oasis.opendocument.text";
+// The longest anchor a paragraph is given: the MDF tag that carries it
+// keeps 255 characters.
+constexpr size_t kMaxAnchor = 250;
 // The most cells a row's repeated cells stand for.
 constexpr long kMaxRepeatedCells = 64;
 
@@ -170,26 +175,62 @@ private:
     std::map<std::string, std::string> m_paragraphLists;
 };
 
-// Fields: elements whose text the word processor makes and keeps up to date
-// (a page number, a date, a cross-reference) or a template's placeholder.
-bool IsField(const xmlNode* c) {
-    static const std::set<std::string, std::less<>> kFields = {
-        "author-initials", "author-name", "bookmark-ref", "chapter", "character-count", "conditional-text",
-        "creation-date", "creation-time", "creator", "database-display", "database-name", "database-next",
-        "database-row-number", "database-row-select", "date", "dde-connection", "description", "drop-down",
-        "editing-cycles", "editing-duration", "execute-macro", "expression", "file-name", "hidden-text",
-        "image-count", "initial-creator", "keywords", "measure", "modification-date", "modification-time",
-        "note-ref", "object-count", "page-continuation", "page-count", "page-number", "page-variable-get",
-        "page-variable-set", "paragraph-count", "placeholder", "print-date", "print-time", "printed-by",
-        "reference-ref", "script", "sender-city", "sender-company", "sender-country", "sender-email",
-        "sender-fax", "sender-firstname", "sender-initials", "sender-lastname", "sender-phone-private",
-        "sender-phone-work", "sender-position", "sender-postal-code", "sender-state-or-province",
-        "sender-street", "sender-title", "sequence", "sequence-ref", "sheet-name", "subject", "table-count",
-        "table-formula", "template-name", "text-input", "time", "title", "user-defined", "user-field-get",
-        "user-field-input", "variable-get", "variable-input", "variable-set", "word-count"};
-    return c->type == XML_ELEMENT_NODE && c->ns && c->ns->href &&
-           std::string_view(reinterpret_cast<const char*>(c->ns->href)) == kText &&
-           kFields.count(std::string_view(reinterpret_cast<const char*>(c->name))) != 0;
+// What an element inside a paragraph is to the reader and to the writer
+// that puts translated text back into the package.
+enum class InlineRole {
+    Blank,    // a run of spaces, a tab, a line break: made again from the text
+    Wrapper,  // a span, a link, a piece of metadata: its text is read
+    Marker,   // a bookmark, a comment's end, an index mark: kept, holds no text
+    Change,   // a tracked change's mark: gone once every change is accepted
+    Piece,    // anything else (a field, a note, a frame, a comment): kept whole
+};
+
+InlineRole RoleOf(const xmlNode* c) {
+    if (IsElement(c, kText, "s") || IsElement(c, kText, "tab") || IsElement(c, kText, "line-break"))
+        return InlineRole::Blank;
+    if (IsElement(c, kText, "span") || IsElement(c, kText, "a") || IsElement(c, kText, "meta"))
+        return InlineRole::Wrapper;
+    if (IsElement(c, kText, "change") || IsElement(c, kText, "change-start") || IsElement(c, kText, "change-end") ||
+        IsElement(c, kText, "soft-page-break"))
+        return InlineRole::Change;
+    static const std::set<std::string, std::less<>> kMarkers = {
+        "bookmark", "bookmark-start", "bookmark-end", "reference-mark", "reference-mark-start",
+        "reference-mark-end", "toc-mark", "toc-mark-start", "toc-mark-end", "alphabetical-index-mark",
+        "alphabetical-index-mark-start", "alphabetical-index-mark-end", "user-index-mark",
+        "user-index-mark-start", "user-index-mark-end", "bibliography-mark"};
+    if (IsElement(c, kOffice, "annotation-end") ||
+        (c->ns && c->ns->href && std::string_view(reinterpret_cast<const char*>(c->ns->href)) == kText &&
+         kMarkers.count(std::string_view(reinterpret_cast<const char*>(c->name)))))
+        return InlineRole::Marker;
+    return InlineRole::Piece;
+}
+
+// Whether a marker ends a range (written back after the text).
+bool IsEndMarker(const xmlNode* c) {
+    const std::string_view name(reinterpret_cast<const char*>(c->name));
+    return name.size() > 4 && name.substr(name.size() - 4) == "-end";
+}
+
+// The paragraphs (text:p, text:h) below `root`, `root` too, numbered in
+// document order from `counter` + 1: the reader names a paragraph by its
+// number (Paragraph::anchor) and the writer finds it again the same way.
+// With `into`, the paragraphs are also listed there in that order.
+void NumberParagraphs(xmlNode* root, int& counter, std::vector<xmlNode*>* into = nullptr) {
+    auto number = [&counter, into](xmlNode* c) {
+        if (!IsElement(c, kText, "p") && !IsElement(c, kText, "h")) return;
+        c->_private = reinterpret_cast<void*>(static_cast<std::intptr_t>(++counter));
+        if (into) into->push_back(c);
+    };
+    if (!root) return;
+    number(root);
+    WalkBelow(root, [&](const xmlNode* c) {
+        number(const_cast<xmlNode*>(c));
+        return c->type == XML_ELEMENT_NODE;
+    });
+}
+
+int NumberOf(const xmlNode* paragraph) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(paragraph->_private));
 }
 
 // Where paragraphs being read go: a list item, a table cell, the text of a
@@ -216,6 +257,7 @@ public:
     // read, after the main text; any other may be freed once read.
     void BodyElement(XmlNodePtr element) {
         const size_t notes = m_notes.size();
+        NumberParagraphs(element.get(), m_numbered);
         // Taken from the tree, the element has no siblings.
         Blocks(element.get(), 0, m_body);
         if (m_notes.size() != notes) m_kept.push_back(std::move(element));
@@ -223,17 +265,28 @@ public:
 
     // The headers and footers of the master pages (first, left and right
     // pages), before the main text.
-    void MasterPages(const xmlNode* masterStyles) {
+    void MasterPages(xmlNode* masterStyles) {
+        m_part = 's';
+        int numbered = 0;
+        NumberParagraphs(masterStyles, numbered);
         for (const xmlNode* page = masterStyles ? masterStyles->children : nullptr; page; page = page->next) {
             if (!IsElement(page, kStyle, "master-page")) continue;
             Context context;
             Blocks(page->children, 1, context);
         }
+        m_part = 'c';
     }
 
     // Whether the document holds tracked changes (its text is read with
     // every change accepted).
     bool TrackedChanges() const { return m_trackedChanges; }
+
+    // The anchor of a paragraph element: the part ("c" content.xml, "s"
+    // styles.xml) and its number there.
+    std::string AnchorOf(const xmlNode* e) const {
+        const int n = NumberOf(e);
+        return n > 0 ? m_part + std::to_string(n) : std::string();
+    }
 
     // The text of the footnotes, after the main text.
     void Notes() {
@@ -267,6 +320,11 @@ private:
                 // Deleted text is kept in the changed regions: the text read
                 // is the one with every change accepted.
                 if (Child(c, kText, "changed-region")) m_trackedChanges = true;
+            } else if (IsDrawing(c)) {
+                // A frame or shape anchored to the page: its text is read;
+                // a file of another format keeps only that.
+                m_doc.packageSimplified |= kSimplifiedObjects;
+                Blocks(c->children, depth + 1, context);
             } else if (IsElement(c, kText, "sequence-decls") || IsElement(c, kOffice, "forms") ||
                        IsElement(c, kText, "table-of-content-source") || IsElement(c, kText, "index-title-template") ||
                        IsNonText(c)) {
@@ -323,15 +381,25 @@ private:
             p.list = item;
             p.cell = cell;
             p.note = context.note;
+            p.anchor = AnchorOf(e);
+            m_piece = 0;
             if (f.code) m_doc.MarkCode();
             m_space = true;
             Inline(e->children, f, depth + 1);
             return;
         }
         if (furtherInItem) {
-            // A further paragraph of a list item: a new line of its text.
+            // A further paragraph of a list item: a new line of its text
+            // (always one with an anchor, which the writer splits again).
             Paragraph& p = m_doc.paragraphs.back();
-            if (!p.runs.empty()) p.Append(p.runs.back().format, "\n");
+            const std::string anchor = AnchorOf(e);
+            if (!p.anchor.empty() && !anchor.empty() && p.anchor.size() + anchor.size() < kMaxAnchor) {
+                p.anchor += "," + anchor.substr(1);
+                p.Append(p.runs.empty() ? f : p.runs.back().format, "\n");
+            } else {
+                p.anchor.clear();
+                if (!p.runs.empty()) p.Append(p.runs.back().format, "\n");
+            }
             m_space = true;
             Inline(e->children, f, depth + 1);
             return;
@@ -340,6 +408,8 @@ private:
         Paragraph& p = m_doc.paragraphs.back();
         p.cell = context.cell;
         p.note = context.note;
+        p.anchor = AnchorOf(e);
+        m_piece = 0;
         if (IsElement(e, kText, "h")) {
             const long level = std::strtol(Attribute(e, kText, "outline-level").c_str(), nullptr, 10);
             p.heading = static_cast<int>(std::clamp(level <= 0 ? 1L : level, 1L, static_cast<long>(kMaxHeading)));
@@ -445,6 +515,7 @@ private:
                 FlattenInline(c, format);
                 continue;
             }
+            const InlineRole role = RoleOf(c);
             if (IsElement(c, kText, "s")) {
                 const long n = std::strtol(Attribute(c, kText, "c").c_str(), nullptr, 10);
                 Add(format, std::string(static_cast<size_t>(n < 1 ? 1 : (n > 1000 ? 1000 : n)), ' '));
@@ -466,28 +537,47 @@ private:
                 if (!href.empty() && f.link.empty()) m_doc.simplified |= kSimplifiedLinks;
                 m_styles->Apply(Attribute(c, kText, "style-name"), f);
                 Inline(c->children, f, depth + 1);
+            } else if (role == InlineRole::Wrapper) {
+                Inline(c->children, format, depth + 1);
+            } else if (role != InlineRole::Piece) {
+                continue;  // marks that hold no text
             } else if (IsElement(c, kText, "note")) {
-                NoteMark(c, format);
+                NoteMark(c, format, ++m_piece);
             } else if (IsElement(c, kDraw, "frame") && Child(c, kDraw, "image")) {
-                Frame(c, format);
+                Frame(c, format, ++m_piece);
             } else if (IsElement(c, kOffice, "annotation") || IsDrawing(c) || IsElement(c, kText, "p") ||
                        IsElement(c, kText, "h")) {
                 // Comments, text boxes and shapes anchored in the paragraph
-                // hold paragraphs of their own, read after this one.
-                if (IsDrawing(c) && !HoldsText(c)) m_doc.simplified |= kSimplifiedObjects;
+                // hold paragraphs of their own, read after this one; in
+                // another format their text is body text, and a drawing
+                // without text is left out.
+                Kept(format, ++m_piece, std::string());
+                m_doc.packageSimplified |= kSimplifiedObjects;
                 m_anchored.push_back(c);
-            } else if (IsElement(c, kText, "bookmark") || IsElement(c, kText, "reference-mark") ||
-                       IsNonText(c)) {
-                continue;
-            } else if (IsField(c)) {
-                Field(c, format);
             } else {
-                Inline(c->children, format, depth + 1);  // meta, ruby, changes
+                // A field (a page number, a date, a cross-reference, a
+                // placeholder of a template) or an element this reader does
+                // not know: kept, showing its text.
+                Field(c, format, ++m_piece);
             }
         }
     }
 
-    void NoteMark(const xmlNode* note, const Format& format) {
+    // A kept element of the paragraph, marked with its piece number when
+    // the paragraph has an anchor (as a field's text, without one).
+    void Kept(const Format& format, int piece, const std::string& shown) {
+        if (m_doc.paragraphs.empty()) return;
+        Paragraph& p = m_doc.paragraphs.back();
+        if (!p.anchor.empty()) {
+            p.AppendKept(format, piece, shown);
+        } else {
+            Format f = format;
+            f.code = true;
+            p.Append(f, shown);
+        }
+    }
+
+    void NoteMark(const xmlNode* note, const Format& format, int piece) {
         const xmlNode* body = Child(note, kText, "note-body");
         if (!body) return;
         m_notes.push_back(body);
@@ -495,16 +585,15 @@ private:
         f.link.clear();
         f.baseline = Baseline::Normal;  // a mark is raised by what it is
         if (!m_doc.paragraphs.empty())
-            m_doc.paragraphs.back().AppendObject(f, RunKind::NoteRef, static_cast<int>(m_notes.size()));
+            m_doc.paragraphs.back().AppendObject(f, RunKind::NoteRef, static_cast<int>(m_notes.size()),
+                                                 m_doc.paragraphs.back().anchor.empty() ? 0 : piece);
         m_space = false;
     }
 
     // A field (a page number, a date, a placeholder of a template, ...):
     // the text it shows is kept as it is, one piece of code that is not
     // translated.
-    void Field(const xmlNode* field, const Format& format) {
-        Format f = format;
-        f.code = true;
+    void Field(const xmlNode* field, const Format& format, int piece) {
         std::string shown;
         WalkBelow(field, [&](const xmlNode* c) {
             if (c->type == XML_TEXT_NODE && c->content) shown += reinterpret_cast<const char*>(c->content);
@@ -512,12 +601,12 @@ private:
             else if (IsElement(c, kText, "tab")) shown += '\t';
             return c->type == XML_ELEMENT_NODE;
         });
-        Add(f, Utf8ToText(shown));
+        Kept(format, piece, Utf8ToText(shown));
         m_space = !shown.empty() && shown.back() == ' ';
     }
 
     // A frame that holds a picture: the picture, kept.
-    void Frame(const xmlNode* frame, const Format& format) {
+    void Frame(const xmlNode* frame, const Format& format, int piece) {
         const xmlNode* picture = Child(frame, kDraw, "image");
         Image image;
         const std::string href = Attribute(picture, kXlink, "href");
@@ -531,7 +620,9 @@ private:
             image.reference = CleanLink(href);
         }
         if (image.data.empty() && image.reference.empty()) {
-            m_doc.simplified |= kSimplifiedImages;
+            // Kept in the package, lost in a file of another format.
+            m_doc.packageSimplified |= kSimplifiedImages;
+            Kept(format, piece, std::string());
             return;
         }
         image.width = Length(Attribute(frame, kSvg, "width"));
@@ -541,7 +632,9 @@ private:
         if (description) image.description = Utf8ToCp1252(TextOf(description)).substr(0, 255);
         const int number = m_doc.AddImage(std::move(image));
         if (number > 0 && !m_doc.paragraphs.empty())
-            m_doc.paragraphs.back().AppendObject(format, RunKind::Image, number);
+            m_doc.paragraphs.back().AppendObject(format, RunKind::Image, number,
+                                                 m_doc.paragraphs.back().anchor.empty() ? 0 : piece);
+        else Kept(format, piece, std::string());
         m_space = false;
     }
 
@@ -628,6 +721,9 @@ private:
     // What is anchored in the paragraph being read, read after it.
     std::vector<const xmlNode*> m_anchored;
     bool m_trackedChanges = false;
+    char m_part = 'c';    // the part being read: content.xml or styles.xml
+    int m_numbered = 0;   // the paragraphs of content.xml numbered so far
+    int m_piece = 0;      // the kept elements of the paragraph being read
     std::pair<std::string, int> m_styleList;  // the list of numbered paragraphs going on, and where it goes on
     std::vector<const xmlNode*> m_notes;
     // The state of the body's lists between its elements.
@@ -983,6 +1079,431 @@ private:
     bool m_space = true;  // at the start of the paragraph or after a space
 };
 
+
+// Writes translated paragraphs back into a copy of the package they were
+// read from: each paragraph element named by an anchor gets the translated
+// text, in the text styles of its own runs, with its kept pieces (fields,
+// notes, pictures, frames, comments) and marks (bookmarks, index marks) put
+// back; everything else in the package stays as it was. The tracked changes
+// are accepted, as the text was read.
+class OdtPackageWriter {
+public:
+    explicit OdtPackageWriter(const Document& doc) : m_doc(doc) {}
+
+    ~OdtPackageWriter() {
+        for (xmlNode* n : m_trash) xmlFreeNode(n);
+    }
+    OdtPackageWriter(const OdtPackageWriter&) = delete;
+    OdtPackageWriter& operator=(const OdtPackageWriter&) = delete;
+
+    // 0 with the package in `out`; MDF_INVALIDFILEFORMAT when the package
+    // cannot be read again (the caller then writes a new file); an error
+    // of the archive otherwise.
+    int32_t Write(std::string& out) {
+        ZipReader zip;
+        if (zip.Open(m_doc.package) != MDF_OK || !zip.Has("content.xml")) return MDF_INVALIDFILEFORMAT;
+        std::string contentBytes, stylesBytes;
+        if (zip.Read("content.xml", contentBytes) != MDF_OK ||
+            ParseXml(contentBytes, m_content.xml) != MDF_OK)
+            return MDF_INVALIDFILEFORMAT;
+        if (zip.Has("styles.xml") &&
+            (zip.Read("styles.xml", stylesBytes) != MDF_OK || ParseXml(stylesBytes, m_styles.xml) != MDF_OK))
+            return MDF_INVALIDFILEFORMAT;
+
+        OdtStyles named;
+        xmlNode* stylesRoot = m_styles.xml ? xmlDocGetRootElement(m_styles.xml.get()) : nullptr;
+        xmlNode* contentRoot = xmlDocGetRootElement(m_content.xml.get());
+        named.ReadFontFaces(Child(stylesRoot, kOffice, "font-face-decls"));
+        named.ReadStyles(Child(stylesRoot, kOffice, "styles"));
+        m_styles.styles = named;
+        m_styles.automatic = const_cast<xmlNode*>(Child(stylesRoot, kOffice, "automatic-styles"));
+        m_styles.styles.ReadStyles(m_styles.automatic);
+        m_content.styles = named;
+        m_content.styles.ReadFontFaces(Child(contentRoot, kOffice, "font-face-decls"));
+        m_content.automatic = const_cast<xmlNode*>(Child(contentRoot, kOffice, "automatic-styles"));
+        m_content.styles.ReadStyles(m_content.automatic);
+
+        xmlNode* text = const_cast<xmlNode*>(Child(Child(contentRoot, kOffice, "body"), kOffice, "text"));
+        xmlNode* master = const_cast<xmlNode*>(Child(stylesRoot, kOffice, "master-styles"));
+        if (!text) return MDF_INVALIDFILEFORMAT;
+        int counter = 0;
+        NumberParagraphs(text, counter, &m_content.paragraphs);
+        counter = 0;
+        NumberParagraphs(master, counter, &m_styles.paragraphs);
+        for (Part* part : {&m_content, &m_styles}) {
+            for (xmlNode* a = part->automatic ? part->automatic->children : nullptr; a; a = a->next)
+                if (IsElement(a, kStyle, "style")) part->names.insert(Attribute(a, kStyle, "name"));
+        }
+
+        std::set<std::pair<char, int>> written;
+        for (const Paragraph& p : m_doc.paragraphs) {
+            if (p.anchor.size() < 2) continue;
+            Part& part = p.anchor[0] == 's' ? m_styles : m_content;
+            if (p.anchor[0] != 's' && p.anchor[0] != 'c') continue;
+            std::vector<xmlNode*> nodes;
+            for (size_t at = 1; at < p.anchor.size();) {
+                size_t end = p.anchor.find(',', at);
+                if (end == std::string::npos) end = p.anchor.size();
+                const long n = std::strtol(p.anchor.substr(at, end - at).c_str(), nullptr, 10);
+                at = end + 1;
+                // A paragraph is written once, from the first paragraph
+                // that names it.
+                if (n < 1 || n > static_cast<long>(part.paragraphs.size()) ||
+                    !written.insert({p.anchor[0], static_cast<int>(n)}).second)
+                    continue;
+                nodes.push_back(part.paragraphs[static_cast<size_t>(n - 1)]);
+            }
+            if (!nodes.empty()) Fill(part, nodes, p);
+        }
+        AcceptChanges(text, true);
+        AcceptChanges(master, false);
+
+        std::map<std::string, std::string> parts;
+        if (!Serialize(m_content.xml.get(), parts["content.xml"])) return MDF_WRITEFAILED;
+        if (m_styles.xml && !Serialize(m_styles.xml.get(), parts["styles.xml"])) return MDF_WRITEFAILED;
+        return ReplaceParts(m_doc.package, parts, out);
+    }
+
+private:
+    struct Part {
+        XmlDocPtr xml;
+        OdtStyles styles;
+        xmlNode* automatic = nullptr;  // office:automatic-styles
+        std::vector<xmlNode*> paragraphs;
+        std::set<std::string> names;   // of the automatic styles
+        std::map<std::tuple<std::string, bool, bool, bool, Baseline>, std::string> made;
+    };
+
+    // What an original paragraph held, found again as the reader found it.
+    struct Original {
+        std::vector<std::pair<xmlNode*, size_t>> pieces;   // element, paragraph it stands in
+        std::vector<std::pair<xmlNode*, size_t>> markers;
+        // The format of each piece of its text and the text styles of the
+        // spans around it, outermost first.
+        std::vector<std::pair<Format, std::vector<std::string>>> formats;
+        std::map<std::string, xmlNode*> links;  // target: the link element
+        std::vector<int> lineBreaks;            // per paragraph
+    };
+
+    void Inventory(const Part& part, xmlNode* node, const Format& format, const std::vector<std::string>& chain,
+                   size_t home, Original& original) {
+        for (xmlNode* c = node; c; c = c->next) {
+            if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+                original.formats.emplace_back(format, chain);
+                continue;
+            }
+            if (c->type != XML_ELEMENT_NODE) continue;
+            switch (RoleOf(c)) {
+            case InlineRole::Blank:
+                if (IsElement(c, kText, "line-break")) ++original.lineBreaks[home];
+                else original.formats.emplace_back(format, chain);
+                break;
+            case InlineRole::Wrapper: {
+                Format f = format;
+                std::vector<std::string> inner = chain;
+                if (IsElement(c, kText, "span") || IsElement(c, kText, "a")) {
+                    const std::string own = Attribute(c, kText, "style-name");
+                    part.styles.Apply(own, f);
+                    if (IsElement(c, kText, "span") && !own.empty()) inner.push_back(own);
+                }
+                if (IsElement(c, kText, "a")) {
+                    f.link = CleanLink(Attribute(c, kXlink, "href"));
+                    original.links.emplace(f.link, c);
+                }
+                Inventory(part, c->children, f, inner, home, original);
+                break;
+            }
+            case InlineRole::Marker: original.markers.emplace_back(c, home); break;
+            case InlineRole::Change: break;
+            case InlineRole::Piece: original.pieces.emplace_back(c, home); break;
+            }
+        }
+    }
+
+    void Fill(Part& part, const std::vector<xmlNode*>& nodes, const Paragraph& translated) {
+        Original original;
+        original.lineBreaks.assign(nodes.size(), 0);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            Format f;
+            part.styles.Apply(Attribute(nodes[i], kText, "style-name"), f);
+            Inventory(part, nodes[i]->children, f, {}, i, original);
+        }
+        // The pieces and marks are held apart; the rest of the old content
+        // goes (freed at the end, as anchored paragraphs may lie in it).
+        for (auto& [n, home] : original.pieces) xmlUnlinkNode(n);
+        for (auto& [n, home] : original.markers) xmlUnlinkNode(n);
+        for (xmlNode* p : nodes) {
+            while (p->children) {
+                xmlNode* c = p->children;
+                xmlUnlinkNode(c);
+                m_trash.push_back(c);
+            }
+        }
+        std::vector<bool> placed(original.pieces.size(), false);
+        size_t k = 0;
+        int breaksLeft = original.lineBreaks[0];
+        auto startMarkers = [&](size_t home) {
+            for (auto& [n, h] : original.markers)
+                if (h == home && !IsEndMarker(n)) xmlAddChild(nodes[home], n);
+        };
+        auto finish = [&](size_t home) {
+            for (size_t i = 0; i < original.pieces.size(); ++i) {
+                // A piece the translation lost is never dropped: it goes at
+                // the end of its paragraph.
+                if (!placed[i] && original.pieces[i].second == home) {
+                    placed[i] = true;
+                    xmlAddChild(nodes[home], original.pieces[i].first);
+                }
+            }
+            for (auto& [n, h] : original.markers)
+                if (h == home && IsEndMarker(n)) xmlAddChild(nodes[home], n);
+            KeepLastSpace(nodes[home]);
+        };
+        startMarkers(0);
+        bool space = true;
+        // The link and spans the text goes into, reused while the runs
+        // keep them.
+        struct Open {
+            xmlNode* top = nullptr;     // the paragraph's child that holds them
+            xmlNode* inner = nullptr;   // where text goes
+            std::string link;
+            std::vector<std::string> chain;
+        } open;
+        auto container = [&](const Format& format) -> xmlNode* {
+            const std::vector<std::string> chain = StyleFor(part, original, format);
+            auto t = format.link.empty() ? original.links.end() : original.links.find(format.link);
+            const std::string link = t != original.links.end() ? format.link : std::string();
+            if (open.top && open.top == nodes[k]->last && open.link == link && open.chain == chain) return open.inner;
+            xmlNode* parent = nodes[k];
+            open = Open{};
+            if (!link.empty()) parent = xmlAddChild(parent, ShallowCopy(t->second));
+            for (const std::string& style : chain) {
+                xmlNode* span = xmlNewChild(parent, SearchNs(parent, kText), BAD_CAST "span", nullptr);
+                xmlSetNsProp(span, SearchNs(parent, kText), BAD_CAST "style-name", BAD_CAST style.c_str());
+                if (parent == nodes[k]) open.top = span;
+                parent = span;
+            }
+            if (!link.empty()) open.top = nodes[k]->last;
+            open.inner = parent;
+            open.link = link;
+            open.chain = chain;
+            return parent;
+        };
+        for (const Run& r : translated.runs) {
+            if (r.kind != RunKind::Text) {
+                if (r.piece > 0 && static_cast<size_t>(r.piece) <= original.pieces.size() && !placed[r.piece - 1]) {
+                    placed[r.piece - 1] = true;
+                    xmlAddChild(nodes[k], original.pieces[r.piece - 1].first);
+                    // As the reader takes it: a field ends as its text
+                    // does; a comment or a drawing holds no text here.
+                    if (r.kind != RunKind::Kept) space = false;
+                    else if (!r.text.empty()) space = r.text.back() == ' ';
+                }
+                continue;
+            }
+            size_t from = 0;
+            while (from < r.text.size()) {
+                size_t end = r.text.find('\n', from);
+                if (end == std::string::npos) end = r.text.size();
+                if (end > from) AddText(container(r.format), std::string_view(r.text).substr(from, end - from), space);
+                if (end == r.text.size()) break;
+                from = end + 1;
+                if (breaksLeft == 0 && k + 1 < nodes.size()) {
+                    // The line break that ended a paragraph of the list item.
+                    finish(k);
+                    ++k;
+                    space = true;
+                    breaksLeft = original.lineBreaks[k];
+                    startMarkers(k);
+                } else {
+                    if (breaksLeft > 0) --breaksLeft;
+                    xmlNode* parent = container(r.format);
+                    xmlNewChild(parent, SearchNs(parent, kText), BAD_CAST "line-break", nullptr);
+                    space = false;
+                }
+            }
+        }
+        for (size_t home = k; home < nodes.size(); ++home) {
+            if (home > k) startMarkers(home);
+            finish(home);
+        }
+    }
+
+    // An element with its attributes and no content, in the namespaces
+    // declared for the original.
+    static xmlNode* ShallowCopy(const xmlNode* original) {
+        xmlNode* copy = xmlNewNode(original->ns, original->name);
+        for (const xmlAttr* a = original->properties; a; a = a->next) {
+            xmlChar* value = xmlNodeListGetString(original->doc, a->children, 1);
+            xmlSetNsProp(copy, a->ns, a->name, value);
+            xmlFree(value);
+        }
+        return copy;
+    }
+
+    static xmlNs* SearchNs(xmlNode* node, const char* href) {
+        return xmlSearchNsByHref(node->doc, node, BAD_CAST href);
+    }
+
+    // Text as the paragraph shows it: a space after a space or at the start
+    // of the paragraph, and a tab, are elements.
+    // `space`: whether the paragraph so far is empty or ends in a space (or
+    // what a reader takes as one), kept up to date.
+    static void AddText(xmlNode* parent, std::string_view text, bool& space) {
+        xmlNs* ns = SearchNs(parent, kText);
+        std::string utf8;
+        auto flush = [&] {
+            if (!utf8.empty()) xmlAddChild(parent, xmlNewText(BAD_CAST utf8.c_str()));
+            utf8.clear();
+        };
+        for (size_t pos = 0; pos < text.size();) {
+            const uint32_t u = NextTextChar(text, pos);
+            if (u == ' ' && space) {
+                flush();
+                xmlNewChild(parent, ns, BAD_CAST "s", nullptr);
+            } else if (u == '\t') {
+                flush();
+                xmlNewChild(parent, ns, BAD_CAST "tab", nullptr);
+            } else if (u >= 32 || u == ' ') {
+                AppendUtf8(utf8, u);
+            }
+            space = u == ' ';
+        }
+        flush();
+    }
+
+    // A space at the end of the paragraph that XML would drop is an element.
+    void KeepLastSpace(xmlNode* paragraph) {
+        xmlNode* last = paragraph->last;
+        while (last && last->type == XML_ELEMENT_NODE && last->last && RoleOf(last) == InlineRole::Wrapper)
+            last = last->last;
+        if (!last || last->type != XML_TEXT_NODE || !last->content) return;
+        std::string t(reinterpret_cast<const char*>(last->content));
+        if (t.empty() || t.back() != ' ') return;
+        t.pop_back();
+        xmlNode* parent = last->parent;
+        xmlNode* shorter = xmlNewText(BAD_CAST t.c_str());
+        xmlReplaceNode(last, shorter);
+        xmlFreeNode(last);
+        xmlNewChild(parent, SearchNs(parent, kText), BAD_CAST "s", nullptr);
+    }
+
+    // The text style of a translated run: that of an original run of the
+    // same format, else a new automatic style made from the paragraph's
+    // first one with bold, italic, underline and raising as the run has
+    // them: the styles of the spans, outermost first (none: the paragraph's
+    // own format).
+    std::vector<std::string> StyleFor(Part& part, const Original& original, const Format& wanted) {
+        Format plain = wanted;
+        plain.link.clear();
+        auto same = [&](const Format& f, bool faces) {
+            return f.bold == plain.bold && f.italic == plain.italic && f.underline == plain.underline &&
+                   f.baseline == plain.baseline && f.code == plain.code &&
+                   (!faces || (f.face == plain.face && f.halfPoints == plain.halfPoints));
+        };
+        // The same format; else the same but for the face and size, which
+        // the translation may not carry as the document gave them.
+        for (const bool faces : {true, false}) {
+            for (const auto& [format, chain] : original.formats)
+                if (same(format, faces)) return chain;
+        }
+        // A run of code keeps the spans of code it came from.
+        std::vector<std::string> chain;
+        for (const auto& [format, spans] : original.formats) {
+            if (format.code == plain.code) {
+                chain = spans;
+                break;
+            }
+        }
+        if (chain.empty() && !original.formats.empty() && !plain.code) chain = original.formats.front().second;
+        const std::string base = chain.empty() ? std::string() : chain.back();
+        if (!chain.empty()) chain.pop_back();
+        const auto key = std::make_tuple(base, wanted.bold, wanted.italic, wanted.underline, wanted.baseline);
+        if (auto it = part.made.find(key); it != part.made.end()) {
+            chain.push_back(it->second);
+            return chain;
+        }
+        if (!part.automatic) return chain;
+        xmlNode* style = nullptr;
+        for (xmlNode* a = part.automatic->children; a && !base.empty(); a = a->next) {
+            if (IsElement(a, kStyle, "style") && Attribute(a, kStyle, "name") == base) {
+                style = ShallowCopy(a);
+                for (const xmlNode* c = a->children; c; c = c->next)
+                    if (c->type == XML_ELEMENT_NODE) xmlAddChild(style, ShallowCopy(c));
+                break;
+            }
+        }
+        xmlNs* styleNs = SearchNs(part.automatic, kStyle);
+        xmlNs* foNs = SearchNs(part.automatic, kFo);
+        if (!styleNs || !foNs) {
+            if (style) xmlFreeNode(style);
+            return chain;
+        }
+        if (!style) {
+            style = xmlNewNode(styleNs, BAD_CAST "style");
+            xmlSetNsProp(style, styleNs, BAD_CAST "family", BAD_CAST "text");
+            // A named style of a span stays the base of the new one.
+            if (!base.empty()) xmlSetNsProp(style, styleNs, BAD_CAST "parent-style-name", BAD_CAST base.c_str());
+        }
+        std::string name;
+        for (int n = static_cast<int>(part.made.size()) + 1; name.empty() || part.names.count(name); ++n)
+            name = "QzT" + std::to_string(n);
+        part.names.insert(name);
+        xmlSetNsProp(style, styleNs, BAD_CAST "name", BAD_CAST name.c_str());
+        xmlNode* props = const_cast<xmlNode*>(Child(style, kStyle, "text-properties"));
+        if (!props) props = xmlNewChild(style, styleNs, BAD_CAST "text-properties", nullptr);
+        xmlSetNsProp(props, foNs, BAD_CAST "font-weight", BAD_CAST(wanted.bold ? "bold" : "normal"));
+        xmlSetNsProp(props, foNs, BAD_CAST "font-style", BAD_CAST(wanted.italic ? "italic" : "normal"));
+        xmlSetNsProp(props, styleNs, BAD_CAST "text-underline-style", BAD_CAST(wanted.underline ? "solid" : "none"));
+        if (wanted.underline) {
+            xmlSetNsProp(props, styleNs, BAD_CAST "text-underline-width", BAD_CAST "auto");
+            xmlSetNsProp(props, styleNs, BAD_CAST "text-underline-color", BAD_CAST "font-color");
+        }
+        const char* position = wanted.baseline == Baseline::Superscript ? "super 58%"
+                               : wanted.baseline == Baseline::Subscript ? "sub 58%"
+                                                                         : "0% 100%";
+        xmlSetNsProp(props, styleNs, BAD_CAST "text-position", BAD_CAST position);
+        xmlAddChild(part.automatic, style);
+        part.made[key] = name;
+        chain.push_back(name);
+        return chain;
+    }
+
+    // Every tracked change accepted: the record of the changes and their
+    // marks go; the text in place is the accepted one.
+    void AcceptChanges(xmlNode* root, bool records) {
+        if (!root) return;
+        std::vector<xmlNode*> gone;
+        WalkBelow(root, [&](const xmlNode* c) {
+            if ((records && IsElement(c, kText, "tracked-changes")) ||
+                (c->type == XML_ELEMENT_NODE && RoleOf(c) == InlineRole::Change && !IsElement(c, kText, "soft-page-break"))) {
+                gone.push_back(const_cast<xmlNode*>(c));
+                return false;
+            }
+            return c->type == XML_ELEMENT_NODE;
+        });
+        for (xmlNode* n : gone) {
+            xmlUnlinkNode(n);
+            m_trash.push_back(n);
+        }
+    }
+
+    static bool Serialize(xmlDoc* doc, std::string& out) {
+        xmlChar* buffer = nullptr;
+        int size = 0;
+        xmlDocDumpMemoryEnc(doc, &buffer, &size, "UTF-8");
+        if (!buffer) return false;
+        out.assign(reinterpret_cast<const char*>(buffer), static_cast<size_t>(size));
+        xmlFree(buffer);
+        return true;
+    }
+
+    const Document& m_doc;
+    Part m_content;
+    Part m_styles;
+    std::vector<xmlNode*> m_trash;
+};
+
 }  // namespace
 
 bool IsOdtArchive(const PartSource& zip) {
@@ -1016,7 +1537,7 @@ int32_t ReadOdt(const PartSource& zip, Document& doc) {
     if (stylesDoc) {
         const xmlNode* root = xmlDocGetRootElement(stylesDoc.get());
         pageStyles.ReadStyles(Child(root, kOffice, "automatic-styles"));
-        walker.MasterPages(Child(root, kOffice, "master-styles"));
+        walker.MasterPages(const_cast<xmlNode*>(Child(root, kOffice, "master-styles")));
     }
     walker.UseStyles(styles);
     // The elements of the text are read as the parser completes them and
@@ -1040,6 +1561,7 @@ int32_t ReadOdt(const PartSource& zip, Document& doc) {
     if (!inText) return MDF_INVALIDFILEFORMAT;
     std::string().swap(bytes);
     walker.Notes();
+    if (walker.TrackedChanges()) doc.simplified |= kSimplifiedChanges;
 
     if (zip.Has("meta.xml")) {
         std::string metaBytes;
@@ -1055,7 +1577,11 @@ int32_t ReadOdt(const PartSource& zip, Document& doc) {
 
 int32_t WriteOdt(const Document& doc, std::string& out) { return OdtWriter(doc).Write(out); }
 
-// Until the reader gives its paragraphs anchors, a new file is written.
-int32_t WriteOdtIntoPackage(const Document& doc, std::string& out) { return WriteOdt(doc, out); }
+int32_t WriteOdtIntoPackage(const Document& doc, std::string& out) {
+    const int32_t code = OdtPackageWriter(doc).Write(out);
+    // A package that cannot be read again gives a new file of the text.
+    if (code == MDF_INVALIDFILEFORMAT) return WriteOdt(doc, out);
+    return code;
+}
 
 }  // namespace mdfconv

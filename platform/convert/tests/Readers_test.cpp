@@ -236,7 +236,7 @@ TEST(OdtReader, StylesListsAndTables) {
          MDF_OK,
          "name=Informe \xFAtil\n"
          "P<h1>:[b Liberation Serif 36]Head\n"
-         "P:[ Liberation Serif 24]lead [iu Liberation Serif 24]it   x[ Liberation Serif 24]\\tt\\nn!\n"
+         "P:[ Liberation Serif 24]lead [iu Liberation Serif 24]it   x[ Liberation Serif 24]\\tt\\nn[ Liberation Serif 24]{kept 1}[ Liberation Serif 24]!\n"
          "P:[]note\n"
          "P<l1.1.1.1>:[]item\n"
          "P<t1.1.1>:[]cell\n"},
@@ -244,7 +244,7 @@ TEST(OdtReader, StylesListsAndTables) {
          Zip({{"content.xml", content}, {"styles.xml", styles}, {"meta.xml", "<broken"}}), MDF_OK,
          "name=\n"
          "P<h1>:[b Liberation Serif 36]Head\n"
-         "P:[ Liberation Serif 24]lead [iu Liberation Serif 24]it   x[ Liberation Serif 24]\\tt\\nn!\n"
+         "P:[ Liberation Serif 24]lead [iu Liberation Serif 24]it   x[ Liberation Serif 24]\\tt\\nn[ Liberation Serif 24]{kept 1}[ Liberation Serif 24]!\n"
          "P:[]note\n"
          "P<l1.1.1.1>:[]item\n"
          "P<t1.1.1>:[]cell\n"},
@@ -258,9 +258,9 @@ TEST(OdtReader, StylesListsAndTables) {
 // Every piece of text a user wrote is read: the headers and footers of
 // every master page, comments, text boxes and frames (anchored to a
 // paragraph or to the page), shapes with text, sections and footnotes.
-// Fields keep the text they show as one piece of code; a drawing without
-// text and a chart are said to be left out; tracked changes are read
-// accepted.
+// Fields, pictures, notes, comments and drawings are pieces of the paragraph
+// kept as they are (a field shows its text); tracked changes are read
+// accepted, and said so.
 TEST(OdtReader, EveryPieceOfText) {
     const std::string ns = kOdtNs +
                            " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
@@ -298,7 +298,7 @@ TEST(OdtReader, EveryPieceOfText) {
          "name=\n"
          "P:[b]Top\n"
          "P:[]First top\n"
-         "P:[ 18]Page [c 18]3[ 18] of [c 18]9\n"
+         "P:[ 18]Page [ 18]{kept 1}3[ 18] of [ 18]{kept 2}9\n"
          "P:[]Left foot\n"
          "P:[]Wide top\n"
          "P:[i]Body\n"},
@@ -315,7 +315,7 @@ TEST(OdtReader, EveryPieceOfText) {
              "</text:section><draw:g><draw:rect><text:p>Grouped</text:p></draw:rect></draw:g>"),
          MDF_OK,
          "name=\n"
-         "P:[]One two three\n"
+         "P:[]One[]{kept 1}[] two[]{kept 2}[] three[]{kept 3}\n"
          "P:[]In the box\n"
          "P<l1.1.1.1>:[]boxed item\n"
          "P:[]A comment\n"
@@ -326,19 +326,20 @@ TEST(OdtReader, EveryPieceOfText) {
         {"a comment in a table cell stays in the cell",
          odt("", "<table:table><table:table-row><table:table-cell><text:p>Cell<office:annotation><text:p>Why"
                  "</text:p></office:annotation></text:p></table:table-cell></table:table-row></table:table>"),
-         MDF_OK, "name=\nP<t1.1.1>:[]Cell\nP<t1.1.1>:[]Why\n"},
-        {"fields show their text as one piece of code",
+         MDF_OK, "name=\nP<t1.1.1>:[]Cell[]{kept 1}\nP<t1.1.1>:[]Why\n"},
+        {"fields are kept, showing their text",
          odt("", "<text:p>Send it to <text:placeholder text:placeholder-type=\"text\">&lt;Sender's name&gt;"
                  "</text:placeholder> on <text:date text:date-value=\"2026-03-14\">14/03/2026</text:date>, "
                  "see <text:bookmark-ref text:reference-format=\"text\" text:ref-name=\"b\">The garden"
                  "</text:bookmark-ref> and <text:chapter text:display=\"name\" text:outline-level=\"1\">"
                  "Intro</text:chapter>.</text:p>"),
          MDF_OK,
-         "name=\nP:[]Send it to [c]<Sender's name>[] on [c]14/03/2026[], see [c]The garden[] and [c]Intro[].\n"},
-        {"a chart and a drawing without text are left out, and said so",
+         "name=\nP:[]Send it to []{kept 1}<Sender's name>[] on []{kept 2}14/03/2026[], see []{kept 3}The garden[] and "
+         "[]{kept 4}Intro[].\n"},
+        {"a chart and a drawing without text are kept as they are",
          odt("", "<text:p>Sales<draw:frame><draw:object xlink:href=\"./Object 1\" "
                  "xmlns:xlink=\"http://www.w3.org/1999/xlink\"/></draw:frame><draw:line/></text:p>"),
-         MDF_OK, "name=\nP:[]Sales\nsimplified=64\n"},
+         MDF_OK, "name=\nP:[]Sales[]{kept 1}[]{kept 2}\n"},
         {"tracked changes: inserted text read, deleted text not",
          odt("", "<text:tracked-changes><text:changed-region text:id=\"c1\"><text:deletion>"
                  "<office:change-info><dc:creator>A</dc:creator></office:change-info><text:p>gone</text:p>"
@@ -347,7 +348,7 @@ TEST(OdtReader, EveryPieceOfText) {
                  "</text:changed-region></text:tracked-changes>"
                  "<text:p>Keep <text:change text:change-id=\"c1\"/><text:change-start text:change-id=\"c2\"/>new"
                  "<text:change-end text:change-id=\"c2\"/> text</text:p>"),
-         MDF_OK, "name=\nP:[]Keep new text\n"},
+         MDF_OK, "name=\nP:[]Keep new text\nsimplified=512\n"},
     };
     CheckReads(FileFormat::Odt, std::begin(cases), std::end(cases));
 }

@@ -1,0 +1,309 @@
+// An OpenDocument text translated and saved as OpenDocument again goes back
+// into a copy of its own package: every paragraph's text in its place, in
+// the text styles of its own runs, with its fields, notes, frames, comments
+// and bookmarks where they were, and everything the translation does not
+// touch (page styles, master pages, sections, tables, pictures, the other
+// parts of the package) as it was.
+#include "platform/convert/Detect.h"
+#include "platform/convert/MdfErrors.h"
+#include "platform/convert/OdtFormat.h"
+#include "platform/convert/Xml.h"
+#include "platform/convert/ZipArchive.h"
+#include "platform/convert/tests/ConvertTestSupport.h"
+
+#include "platform/os/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using convtest::Describe;
+using convtest::Zip;
+using mdfconv::Document;
+using mdfconv::FileFormat;
+using mdfconv::Paragraph;
+using TextRun = mdfconv::Run;
+using mdfconv::RunKind;
+
+const char* const kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+
+const std::string kNs =
+    "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+    "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+    "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+    "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+    "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+    "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"";
+
+// The package of a document: its body and automatic styles, and a master
+// page with a header.
+std::string Package(const std::string& body, const std::string& header = "<text:p>Top</text:p>") {
+    return Zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                {"content.xml",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content " + kNs +
+                     "><office:automatic-styles><style:style style:name=\"T1\" style:family=\"text\">"
+                     "<style:text-properties fo:font-weight=\"bold\" fo:color=\"#ff0000\"/></style:style>"
+                     "</office:automatic-styles><office:body><office:text>" +
+                     body + "</office:text></office:body></office:document-content>"},
+                {"styles.xml",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles " + kNs +
+                     "><office:automatic-styles><style:page-layout style:name=\"pm1\"><style:page-layout-properties "
+                     "fo:page-width=\"21cm\" fo:page-height=\"29.7cm\"/></style:page-layout></office:automatic-styles>"
+                     "<office:master-styles><style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\">"
+                     "<style:header>" + header + "</style:header></style:master-page></office:master-styles>"
+                     "</office:document-styles>"},
+                {"settings.xml", "<office:document-settings " + kNs + "/>"},
+                {"Pictures/p.png", convtest::SmallPng()}});
+}
+
+// Reads a package as an import does: the document keeps its file.
+Document Read(const std::string& package) {
+    Document doc;
+    EXPECT_EQ(mdfconv::ReadDocument(FileFormat::Odt, package, doc), MDF_OK);
+    doc.package = package;
+    doc.packageFormat = mdfconv::PackageFormat::Odt;
+    return doc;
+}
+
+std::string Part(const std::string& package, const char* name) {
+    mdfconv::ZipReader zip;
+    std::string out;
+    EXPECT_EQ(zip.Open(package), MDF_OK);
+    EXPECT_EQ(zip.Read(name, out), MDF_OK) << name;
+    return out;
+}
+
+// The paragraph elements of a part as XML, in document order, each without
+// the paragraphs inside it.
+std::vector<std::string> Paragraphs(const std::string& package, const char* part) {
+    const std::string bytes = Part(package, part);
+    mdfconv::XmlDocPtr doc;
+    EXPECT_EQ(mdfconv::ParseXml(bytes, doc), MDF_OK);
+    std::vector<std::string> out;
+    if (!doc) return out;
+    std::function<void(xmlNode*)> walk = [&](xmlNode* n) {
+        for (xmlNode* c = n; c; c = c->next) {
+            if (mdfconv::IsElement(c, kText, "p") || mdfconv::IsElement(c, kText, "h")) {
+                xmlBufferPtr buffer = xmlBufferCreate();
+                xmlNodeDump(buffer, doc.get(), c, 0, 0);
+                std::string xml(reinterpret_cast<const char*>(xmlBufferContent(buffer)));
+                xmlBufferFree(buffer);
+                // The namespace declarations libxml2 adds are not the point.
+                for (size_t at; (at = xml.find(" xmlns:")) != std::string::npos;)
+                    xml.erase(at, xml.find('"', xml.find('"', at) + 1) + 1 - at);
+                out.push_back(xml);
+            }
+            if (c->type == XML_ELEMENT_NODE) walk(c->children);
+        }
+    };
+    walk(xmlDocGetRootElement(doc.get()));
+    return out;
+}
+
+// How many elements of that name a part holds.
+size_t Count(const std::string& xml, const std::string& element) {
+    size_t n = 0;
+    for (size_t at = xml.find("<" + element); at != std::string::npos; at = xml.find("<" + element, at + 1)) {
+        const char next = xml[at + 1 + element.size()];
+        if (next == ' ' || next == '>' || next == '/') ++n;
+    }
+    return n;
+}
+
+// A part as libxml2 writes it, so that parts compare by what they hold, not
+// by how their writer spelt it (quotes, apostrophes).
+std::string Normalized(const std::string& xml) {
+    mdfconv::XmlDocPtr doc;
+    EXPECT_EQ(mdfconv::ParseXml(xml, doc), MDF_OK);
+    if (!doc) return std::string();
+    xmlChar* buffer = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(doc.get(), &buffer, &size, "UTF-8");
+    std::string out(reinterpret_cast<const char*>(buffer), static_cast<size_t>(size));
+    xmlFree(buffer);
+    return out;
+}
+
+// A translation that writes every word in capitals.
+void Capitals(Paragraph& p) {
+    for (TextRun& r : p.runs)
+        if (r.kind == RunKind::Text)
+            for (char& c : r.text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+std::string WriteBack(const Document& doc) {
+    std::string out;
+    EXPECT_EQ(mdfconv::WriteOdtIntoPackage(doc, out), MDF_OK);
+    return out;
+}
+
+// What each kind of paragraph becomes, as XML, when its translation is
+// written back: the text in the styles of the original runs, the pieces
+// kept and placed where the translation puts them (or at the end when it
+// lost them), marks at the start and end, blanks as elements, and the lines
+// of a list item's paragraphs back in their paragraphs.
+TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
+    struct Case {
+        const char* what;
+        std::string body;
+        std::function<void(Paragraph&)> translate;  // applied to the first paragraph
+        std::vector<std::string> expected;          // the body's paragraphs
+    };
+    const Case cases[] = {
+        {"styles of the original runs, a field kept in place",
+         "<text:p text:style-name=\"Standard\">Send <text:span text:style-name=\"T1\">this</text:span> to "
+         "<text:placeholder text:placeholder-type=\"text\">&lt;name&gt;</text:placeholder> now</text:p>",
+         Capitals,
+         {"<text:p text:style-name=\"Standard\">SEND <text:span text:style-name=\"T1\">THIS</text:span> TO "
+          "<text:placeholder text:placeholder-type=\"text\">&lt;name&gt;</text:placeholder> NOW</text:p>"}},
+        {"pieces moved by the translation go where it puts them",
+         "<text:p>a<text:note text:id=\"n1\" text:note-class=\"footnote\"><text:note-citation>1</text:note-citation>"
+         "<text:note-body><text:p>note</text:p></text:note-body></text:note> b <text:date>1/2/2026</text:date></text:p>",
+         [](Paragraph& p) {
+             // date first, then the text, then the note mark
+             std::vector<TextRun> runs;
+             for (const TextRun& r : p.runs)
+                 if (r.kind == RunKind::Kept) runs.push_back(r);
+             TextRun text;
+             text.text = "x y ";
+             runs.push_back(text);
+             for (const TextRun& r : p.runs)
+                 if (r.kind == RunKind::NoteRef) runs.push_back(r);
+             p.runs = runs;
+         },
+         {"<text:p><text:date>1/2/2026</text:date>x y <text:note text:id=\"n1\" text:note-class=\"footnote\">"
+          "<text:note-citation>1</text:note-citation><text:note-body><text:p>note</text:p></text:note-body>"
+          "</text:note></text:p>",
+          "<text:p>note</text:p>"}},
+        {"a lost piece comes back at the end; marks keep their ends",
+         "<text:p><text:bookmark-start text:name=\"b\"/>Head<text:bookmark-end text:name=\"b\"/>"
+         "<draw:frame draw:name=\"F\"><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame></text:p>",
+         [](Paragraph& p) {
+             p.runs.clear();
+             TextRun text;
+             text.text = "Kopf";
+             p.runs.push_back(text);
+         },
+         {"<text:p><text:bookmark-start text:name=\"b\"/>Kopf<draw:frame draw:name=\"F\"><draw:text-box>"
+          "<text:p>box</text:p></draw:text-box></draw:frame><text:bookmark-end text:name=\"b\"/></text:p>",
+          "<text:p>box</text:p>"}},
+        {"a new format gets a style made from the paragraph's own, links keep their element",
+         "<text:p><text:span text:style-name=\"T1\">red</text:span> <text:a xlink:type=\"simple\" "
+         "xlink:href=\"https://x.org/\" office:target-frame-name=\"_blank\">site</text:a></text:p>",
+         [](Paragraph& p) {
+             for (TextRun& r : p.runs) r.format.italic = r.text == "red";
+         },
+         {"<text:p><text:span text:style-name=\"QzT1\">red</text:span> <text:a xlink:type=\"simple\" "
+          "xlink:href=\"https://x.org/\" office:target-frame-name=\"_blank\">site</text:a></text:p>"}},
+        {"blanks: leading, doubled and last spaces, tabs and line breaks",
+         "<text:p>a</text:p>",
+         [](Paragraph& p) { p.runs[0].text = " x  y\tz\nw "; },
+         {"<text:p><text:s/>x <text:s/>y<text:tab/>z<text:line-break/>w<text:s/></text:p>"}},
+        {"the paragraphs of a list item get their lines back",
+         "<text:list><text:list-item><text:p>one<text:line-break/>two</text:p><text:p>three</text:p>"
+         "</text:list-item></text:list>",
+         Capitals,
+         {"<text:p>ONE<text:line-break/>TWO</text:p>", "<text:p>THREE</text:p>"}},
+        {"tracked changes accepted: marks and records gone",
+         "<text:tracked-changes><text:changed-region text:id=\"c1\"><text:deletion><text:p>gone</text:p>"
+         "</text:deletion></text:changed-region></text:tracked-changes><text:p>keep<text:change "
+         "text:change-id=\"c1\"/> <text:change-start text:change-id=\"c2\"/>new<text:change-end "
+         "text:change-id=\"c2\"/></text:p><text:p text:style-name=\"Empty\"><text:change text:change-id=\"c3\"/></text:p>",
+         Capitals,
+         {"<text:p>KEEP NEW</text:p>", "<text:p text:style-name=\"Empty\"/>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc = Read(Package(c.body));
+        ASSERT_GE(doc.paragraphs.size(), 2u);
+        // The header comes first; the body's first paragraph after it.
+        c.translate(doc.paragraphs[1]);
+        const std::string out = WriteBack(doc);
+        std::vector<std::string> body = Paragraphs(out, "content.xml");
+        EXPECT_EQ(body, c.expected);
+        // The header, untouched by the translation, is as it was.
+        EXPECT_EQ(Paragraphs(out, "styles.xml"), std::vector<std::string>{"<text:p>Top</text:p>"});
+    }
+}
+
+// The LibreOffice fixture, "translated" into capitals and written back:
+// every part but the two of the text byte for byte as it was, the styles of
+// both parts as they were, every element of the layout (page layouts,
+// master pages, sections, tables, merged cells, fields, comments, frames,
+// shapes, notes, the table of contents) as many as before, the text in
+// capitals everywhere it was read, and the file read again is the
+// translation.
+TEST(OdtWriteBack, LibreOfficeDocumentComesBackWhole) {
+    const std::string source =
+        qztest::ScratchDir::Read(std::string(QZ_SOURCE_DIR) + "/engine/tests/data/layout/layout-lo.odt");
+    ASSERT_FALSE(source.empty());
+    Document doc = Read(source);
+    for (Paragraph& p : doc.paragraphs) {
+        if (!p.Text().empty()) {
+            EXPECT_FALSE(p.anchor.empty()) << p.Text();
+        }
+        Capitals(p);
+    }
+    const std::string out = WriteBack(doc);
+
+    for (const char* part : {"mimetype", "meta.xml", "settings.xml", "manifest.rdf", "META-INF/manifest.xml",
+                             "Thumbnails/thumbnail.png"})
+        EXPECT_EQ(Part(out, part), Part(source, part)) << part;
+    EXPECT_EQ(out.substr(30, 8), "mimetype");
+
+    auto between = [](const std::string& xml, const std::string& from, const std::string& to) {
+        const size_t a = xml.find(from);
+        return a == std::string::npos ? std::string() : xml.substr(a, xml.find(to, a) - a);
+    };
+    const std::string before = Normalized(Part(source, "content.xml")) + Normalized(Part(source, "styles.xml"));
+    const std::string after = Part(out, "content.xml") + Part(out, "styles.xml");
+    for (const char* section : {"<office:automatic-styles", "<office:styles", "<office:font-face-decls"})
+        EXPECT_EQ(between(after, section, "</" + std::string(section + 1)),
+                  between(before, section, "</" + std::string(section + 1)))
+            << section;
+    for (const char* element :
+         {"style:page-layout", "style:master-page", "style:header", "style:header-first", "style:footer",
+          "style:footer-first", "text:section", "table:table", "table:table-row", "table:table-cell",
+          "table:covered-table-cell", "text:page-number", "text:date", "text:placeholder", "text:table-of-content",
+          "office:annotation", "draw:frame", "draw:text-box", "draw:custom-shape", "text:note", "text:h",
+          "text:p", "text:bookmark-start", "text:bookmark-end"}) {
+        EXPECT_EQ(Count(after, element), Count(before, element)) << element;
+        EXPECT_GT(Count(before, element), 0u) << element << " is not in the fixture";
+    }
+    for (const char* capitals : {"THE ANNUAL REPORT OF THE GARDEN CLUB", "THE FIRST PAGE OF THE REPORT",
+                                 "OF THE WIDE PART", "THE FRAME HOLDS A SHORT NOTE", "IT IS OPEN EVERY DAY.",
+                                 "CHECK THE DATE OF THE MEETING.", "PUT YOUR SIGN HERE", "THE CLUB WAS FOUNDED",
+                                 "THE ROSES AND THE LILIES", "THE TABLE SHOWS THE PLANTS", "THE GARDEN IN SPRING",
+                                 "THE SECTION TELLS", "BEFORE THE END OF THE MONTH."})
+        EXPECT_NE(after.find(capitals), std::string::npos) << capitals;
+    // The fields show what they showed.
+    for (const char* shown : {"&lt;Secretary's name&gt;</text:placeholder>", ">14/03/2026</text:date>"})
+        EXPECT_NE(after.find(shown), std::string::npos) << shown;
+
+    Document again;
+    ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Odt, out, again), MDF_OK);
+    EXPECT_EQ(Describe(again), Describe(doc));
+}
+
+// A package that cannot be read again (cut short on its way) gives a new
+// file of the translated text rather than an error or nothing.
+TEST(OdtWriteBack, DamagedPackageGivesANewFile) {
+    Document doc = Read(Package("<text:p>Hello</text:p>"));
+    doc.package = doc.package.substr(0, doc.package.size() / 2);
+    Capitals(doc.paragraphs[1]);
+    const std::string out = WriteBack(doc);
+    Document again;
+    ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Odt, out, again), MDF_OK);
+    EXPECT_NE(Describe(again).find("HELLO"), std::string::npos) << Describe(again);
+}
+
+}  // namespace
