@@ -1135,8 +1135,21 @@ public:
                 if (IsElement(a, kStyle, "style")) part->names.insert(Attribute(a, kStyle, "name"));
         }
 
-        std::set<std::pair<char, int>> written;
+        // A paragraph without an anchor after one with an anchor is a line
+        // the project split off it: it goes into that one after a line
+        // break.
+        std::vector<Paragraph> joined;
         for (const Paragraph& p : m_doc.paragraphs) {
+            if (!p.anchor.empty()) {
+                joined.push_back(p);
+            } else if (!joined.empty() && !p.runs.empty()) {
+                Paragraph& into = joined.back();
+                into.Append(into.runs.empty() ? p.runs.front().format : into.runs.back().format, "\n");
+                into.runs.insert(into.runs.end(), p.runs.begin(), p.runs.end());
+            }
+        }
+        std::set<std::pair<char, int>> written;
+        for (const Paragraph& p : joined) {
             if (p.anchor.size() < 2) continue;
             Part& part = p.anchor[0] == 's' ? m_styles : m_content;
             if (p.anchor[0] != 's' && p.anchor[0] != 'c') continue;

@@ -294,6 +294,38 @@ TEST(OdtWriteBack, LibreOfficeDocumentComesBackWhole) {
     EXPECT_EQ(Describe(again), Describe(doc));
 }
 
+// Each paragraph the reader makes names its element: the part (styles.xml
+// for the master pages, content.xml for the rest) and the element's number
+// there in document order, the paragraphs of a list item together; what
+// only a package keeps is noted for files of other formats.
+TEST(OdtWriteBack, ParagraphsNameTheirElements) {
+    const Document doc = Read(Package(
+        "<text:p>one<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame>"
+        "<text:note><text:note-citation>1</text:note-citation><text:note-body><text:p>note</text:p>"
+        "</text:note-body></text:note></text:p><text:list><text:list-item><text:p>two</text:p><text:p>three</text:p>"
+        "</text:list-item></text:list><table:table><table:table-row><table:table-cell/></table:table-row>"
+        "</table:table>"));
+    std::vector<std::string> anchors;
+    for (const Paragraph& p : doc.paragraphs) anchors.push_back(p.Text() + "=" + p.anchor);
+    EXPECT_EQ(anchors, (std::vector<std::string>{"Top=s1", "one=c1", "box=c2", "two\nthree=c4,5", "=", "note=c3"}));
+    EXPECT_EQ(doc.packageSimplified, mdfconv::kSimplifiedObjects);
+    EXPECT_EQ(doc.simplified, 0);
+}
+
+// A line the project split off a paragraph (a paragraph without an anchor
+// after one with it) goes back into that paragraph after a line break; an
+// empty paragraph without an anchor adds nothing.
+TEST(OdtWriteBack, LinesSplitOffGoBackIntoTheirParagraph) {
+    Document doc = Read(Package("<text:p>First</text:p><text:p>Second</text:p>"));
+    ASSERT_EQ(doc.paragraphs.size(), 3u);
+    Paragraph split;
+    split.Append(mdfconv::Format{}, "split line");
+    doc.paragraphs.insert(doc.paragraphs.begin() + 2, split);
+    doc.paragraphs.insert(doc.paragraphs.begin() + 3, Paragraph{});
+    EXPECT_EQ(Paragraphs(WriteBack(doc), "content.xml"),
+              (std::vector<std::string>{"<text:p>First<text:line-break/>split line</text:p>", "<text:p>Second</text:p>"}));
+}
+
 // A package that cannot be read again (cut short on its way) gives a new
 // file of the translated text rather than an error or nothing.
 TEST(OdtWriteBack, DamagedPackageGivesANewFile) {
