@@ -263,16 +263,26 @@ public:
         if (m_notes.size() != notes) m_kept.push_back(std::move(element));
     }
 
-    // The headers and footers of the master pages (first, left and right
-    // pages), before the main text.
-    void MasterPages(xmlNode* masterStyles) {
+    // The headers (first, left and right pages) of the master pages, before
+    // the main text, or their footers, after it.
+    void MasterPages(xmlNode* masterStyles, bool footers) {
         m_part = 's';
         int numbered = 0;
-        NumberParagraphs(masterStyles, numbered);
+        if (!footers) NumberParagraphs(masterStyles, numbered);
         for (const xmlNode* page = masterStyles ? masterStyles->children : nullptr; page; page = page->next) {
             if (!IsElement(page, kStyle, "master-page")) continue;
-            Context context;
-            Blocks(page->children, 1, context);
+            for (const xmlNode* c = page->children; c; c = c->next) {
+                const bool footer = IsElement(c, kStyle, "footer") || IsElement(c, kStyle, "footer-left") ||
+                                    IsElement(c, kStyle, "footer-first");
+                const bool header = IsElement(c, kStyle, "header") || IsElement(c, kStyle, "header-left") ||
+                                    IsElement(c, kStyle, "header-first");
+                if (footers ? !footer : !header) continue;
+                Context context;
+                const size_t before = m_doc.paragraphs.size();
+                Blocks(c->children, 2, context);
+                // In a file of another format they are paragraphs of the text.
+                if (m_doc.paragraphs.size() != before) m_doc.packageSimplified |= kSimplifiedMargins;
+            }
         }
         m_part = 'c';
     }
@@ -552,7 +562,7 @@ private:
                 // another format their text is body text, and a drawing
                 // without text is left out.
                 Kept(format, ++m_piece, std::string());
-                m_doc.packageSimplified |= kSimplifiedObjects;
+                m_doc.packageSimplified |= IsElement(c, kOffice, "annotation") ? kSimplifiedMargins : kSimplifiedObjects;
                 m_anchored.push_back(c);
             } else {
                 // A field (a page number, a date, a cross-reference, a
@@ -1550,7 +1560,7 @@ int32_t ReadOdt(const PartSource& zip, Document& doc) {
     if (stylesDoc) {
         const xmlNode* root = xmlDocGetRootElement(stylesDoc.get());
         pageStyles.ReadStyles(Child(root, kOffice, "automatic-styles"));
-        walker.MasterPages(const_cast<xmlNode*>(Child(root, kOffice, "master-styles")));
+        walker.MasterPages(const_cast<xmlNode*>(Child(root, kOffice, "master-styles")), false);
     }
     walker.UseStyles(styles);
     // The elements of the text are read as the parser completes them and
@@ -1573,6 +1583,12 @@ int32_t ReadOdt(const PartSource& zip, Document& doc) {
     if (parsed != MDF_OK) return parsed;
     if (!inText) return MDF_INVALIDFILEFORMAT;
     std::string().swap(bytes);
+    if (stylesDoc) {
+        walker.UseStyles(pageStyles);
+        walker.MasterPages(const_cast<xmlNode*>(Child(xmlDocGetRootElement(stylesDoc.get()), kOffice, "master-styles")),
+                           true);
+        walker.UseStyles(styles);
+    }
     walker.Notes();
     if (walker.TrackedChanges()) doc.simplified |= kSimplifiedChanges;
 

@@ -308,7 +308,7 @@ TEST(OdtWriteBack, ParagraphsNameTheirElements) {
     std::vector<std::string> anchors;
     for (const Paragraph& p : doc.paragraphs) anchors.push_back(p.Text() + "=" + p.anchor);
     EXPECT_EQ(anchors, (std::vector<std::string>{"Top=s1", "one=c1", "box=c2", "two\nthree=c4,5", "=", "note=c3"}));
-    EXPECT_EQ(doc.packageSimplified, mdfconv::kSimplifiedObjects);
+    EXPECT_EQ(doc.packageSimplified, mdfconv::kSimplifiedObjects | mdfconv::kSimplifiedMargins);
     EXPECT_EQ(doc.simplified, 0);
 }
 

@@ -293,15 +293,15 @@ TEST(OdtReader, EveryPieceOfText) {
         "<style:master-page style:name=\"Wide\"><style:header><style:region-left><text:p>Wide top</text:p>"
         "</style:region-left></style:header></style:master-page>";
     const ReadCase cases[] = {
-        {"headers and footers of every master page, before the main text, in their own styles",
+        {"headers of every master page before the main text, footers after it, in their own styles",
          odt(pages, "<text:p text:style-name=\"P1\">Body</text:p>"), MDF_OK,
          "name=\n"
          "P:[b]Top\n"
          "P:[]First top\n"
-         "P:[ 18]Page [ 18]{kept 1}3[ 18] of [ 18]{kept 2}9\n"
-         "P:[]Left foot\n"
          "P:[]Wide top\n"
-         "P:[i]Body\n"},
+         "P:[i]Body\n"
+         "P:[ 18]Page [ 18]{kept 1}3[ 18] of [ 18]{kept 2}9\n"
+         "P:[]Left foot\n"},
         {"comments, text boxes, frames and shapes after the paragraph they are anchored in",
          odt("",
              "<text:p>One<draw:frame draw:name=\"F\" text:anchor-type=\"paragraph\"><draw:text-box>"
