@@ -205,6 +205,26 @@ InlineRole RoleOf(const xmlNode* c) {
     return InlineRole::Piece;
 }
 
+// The text a field shows (Windows-1252).
+std::string ShownText(const xmlNode* field) {
+    std::string shown;
+    WalkBelow(field, [&](const xmlNode* c) {
+        if (c->type == XML_TEXT_NODE && c->content) shown += reinterpret_cast<const char*>(c->content);
+        else if (IsElement(c, kText, "s")) shown += ' ';
+        else if (IsElement(c, kText, "tab")) shown += '\t';
+        return c->type == XML_ELEMENT_NODE;
+    });
+    return Utf8ToText(shown);
+}
+
+// Whether a piece of a paragraph holds text of its own that the reader
+// takes as a field's (not a note, a picture, a drawing or a comment).
+bool IsFieldPiece(const xmlNode* c) {
+    return !(IsElement(c, kText, "note") || IsElement(c, kOffice, "annotation") || IsElement(c, kText, "p") ||
+             IsElement(c, kText, "h") ||
+             (c->ns && c->ns->href && std::string_view(reinterpret_cast<const char*>(c->ns->href)) == kDraw));
+}
+
 // Whether a marker ends a range (written back after the text).
 bool IsEndMarker(const xmlNode* c) {
     const std::string_view name(reinterpret_cast<const char*>(c->name));
@@ -603,16 +623,19 @@ private:
     // A field (a page number, a date, a placeholder of a template, ...):
     // the text it shows is kept as it is, one piece of code that is not
     // translated.
+    // Its text is code, which the translation keeps as written and where it
+    // stands in the sentence; written back, the field goes where its text
+    // is. A field that shows nothing is a kept piece.
     void Field(const xmlNode* field, const Format& format, int piece) {
-        std::string shown;
-        WalkBelow(field, [&](const xmlNode* c) {
-            if (c->type == XML_TEXT_NODE && c->content) shown += reinterpret_cast<const char*>(c->content);
-            else if (IsElement(c, kText, "s")) shown += ' ';
-            else if (IsElement(c, kText, "tab")) shown += '\t';
-            return c->type == XML_ELEMENT_NODE;
-        });
-        Kept(format, piece, Utf8ToText(shown));
-        m_space = !shown.empty() && shown.back() == ' ';
+        const std::string shown = ShownText(field);
+        if (shown.empty()) {
+            Kept(format, piece, shown);
+            return;
+        }
+        Format f = format;
+        f.code = true;
+        Add(f, shown);
+        m_space = shown.back() == ' ';
     }
 
     // A frame that holds a picture: the picture, kept.
@@ -1200,6 +1223,7 @@ private:
     // What an original paragraph held, found again as the reader found it.
     struct Original {
         std::vector<std::pair<xmlNode*, size_t>> pieces;   // element, paragraph it stands in
+        std::vector<std::string> shown;  // the text a field among them shows
         std::vector<std::pair<xmlNode*, size_t>> markers;
         // The format of each piece of its text and the text styles of the
         // spans around it, outermost first.
@@ -1238,7 +1262,10 @@ private:
             }
             case InlineRole::Marker: original.markers.emplace_back(c, home); break;
             case InlineRole::Change: break;
-            case InlineRole::Piece: original.pieces.emplace_back(c, home); break;
+            case InlineRole::Piece:
+                original.pieces.emplace_back(c, home);
+                original.shown.push_back(IsFieldPiece(c) ? ShownText(c) : std::string());
+                break;
             }
         }
     }
@@ -1324,6 +1351,7 @@ private:
                 }
                 continue;
             }
+            if (r.format.code && PlaceFields(r, original, placed, space, container)) continue;
             size_t from = 0;
             while (from < r.text.size()) {
                 size_t end = r.text.find('\n', from);
@@ -1350,6 +1378,44 @@ private:
             if (home > k) startMarkers(home);
             finish(home);
         }
+    }
+
+    // A run of code whose text is, in part or whole, the text fields of
+    // the paragraph show: those fields in their place, the rest as text.
+    // False when it holds no field's text.
+    template <class Container>
+    bool PlaceFields(const Run& r, const Original& original, std::vector<bool>& placed, bool& space,
+                     Container& container) {
+        std::vector<std::pair<size_t, size_t>> found;  // where in the text, which piece
+        for (size_t at = 0; at < r.text.size();) {
+            size_t which = original.pieces.size();
+            for (size_t i = 0; i < original.pieces.size() && which == original.pieces.size(); ++i) {
+                if (placed[i] || original.shown[i].empty()) continue;
+                bool taken = false;
+                for (const auto& [pos, piece] : found) taken = taken || piece == i;
+                if (!taken && r.text.compare(at, original.shown[i].size(), original.shown[i]) == 0) which = i;
+            }
+            if (which == original.pieces.size()) {
+                ++at;
+                continue;
+            }
+            found.emplace_back(at, which);
+            at += original.shown[which].size();
+        }
+        if (found.empty()) return false;
+        size_t from = 0;
+        for (const auto& [at, which] : found) {
+            if (at > from) AddText(container(r.format), std::string_view(r.text).substr(from, at - from), space);
+            placed[which] = true;
+            // In the spans of the text around it, as it stood.
+            Format plain = r.format;
+            plain.code = false;
+            xmlAddChild(container(plain), original.pieces[which].first);
+            space = original.shown[which].back() == ' ';
+            from = at + original.shown[which].size();
+        }
+        if (from < r.text.size()) AddText(container(r.format), std::string_view(r.text).substr(from), space);
+        return true;
     }
 
     // An element with its attributes and no content, in the namespaces

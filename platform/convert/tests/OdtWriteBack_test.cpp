@@ -133,10 +133,11 @@ std::string Normalized(const std::string& xml) {
     return out;
 }
 
-// A translation that writes every word in capitals.
+// A translation that writes every word in capitals, code (a field's text
+// among it) as it is.
 void Capitals(Paragraph& p) {
     for (TextRun& r : p.runs)
-        if (r.kind == RunKind::Text)
+        if (r.kind == RunKind::Text && !r.format.code)
             for (char& c : r.text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
@@ -159,20 +160,29 @@ TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
         std::vector<std::string> expected;          // the body's paragraphs
     };
     const Case cases[] = {
-        {"styles of the original runs, a field kept in place",
+        {"styles of the original runs, a field where its text is",
          "<text:p text:style-name=\"Standard\">Send <text:span text:style-name=\"T1\">this</text:span> to "
          "<text:placeholder text:placeholder-type=\"text\">&lt;name&gt;</text:placeholder> now</text:p>",
          Capitals,
          {"<text:p text:style-name=\"Standard\">SEND <text:span text:style-name=\"T1\">THIS</text:span> TO "
           "<text:placeholder text:placeholder-type=\"text\">&lt;name&gt;</text:placeholder> NOW</text:p>"}},
+        {"fields side by side are one run of code; a field in a span stays in it",
+         "<text:p>At <text:placeholder>&lt;code&gt;</text:placeholder><text:placeholder>&lt;city&gt;"
+         "</text:placeholder> on <text:span text:style-name=\"T1\">page <text:page-number>2</text:page-number>"
+         "</text:span></text:p>",
+         Capitals,
+         {"<text:p>AT <text:placeholder>&lt;code&gt;</text:placeholder><text:placeholder>&lt;city&gt;"
+          "</text:placeholder> ON <text:span text:style-name=\"T1\">PAGE <text:page-number>2</text:page-number>"
+          "</text:span></text:p>"}},
         {"pieces moved by the translation go where it puts them",
          "<text:p>a<text:note text:id=\"n1\" text:note-class=\"footnote\"><text:note-citation>1</text:note-citation>"
          "<text:note-body><text:p>note</text:p></text:note-body></text:note> b <text:date>1/2/2026</text:date></text:p>",
          [](Paragraph& p) {
-             // date first, then the text, then the note mark
+             // the date (its text, code) first, then the text, then the
+             // note mark
              std::vector<TextRun> runs;
              for (const TextRun& r : p.runs)
-                 if (r.kind == RunKind::Kept) runs.push_back(r);
+                 if (r.format.code) runs.push_back(r);
              TextRun text;
              text.text = "x y ";
              runs.push_back(text);

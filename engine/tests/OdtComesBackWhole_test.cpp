@@ -1,0 +1,249 @@
+// An OpenDocument text made by LibreOffice (tests/data/layout, with the
+// script that made it), translated from English into Spanish by the engine
+// loaded from the build's program folder and saved as OpenDocument again,
+// then checked against its source as LibreOffice sees both: the page size,
+// margins, page styles and sections are the source's; LibreOffice lays the
+// output out on as many pages, give or take one; headers, footers, comments,
+// text boxes, shapes, fields, tables and cells are as many; every sentence
+// of the body, headers, footers, comments, text boxes, shapes, captions,
+// cells and notes is translated; LibreOffice counts as many words, give or
+// take a fifth. The same document saved as a web page and as a Word file
+// keeps the text of its headers, footers, comments and text boxes, and the
+// conversion says exactly that; saved as OpenDocument it says nothing.
+// Without LibreOffice or unzip the tests are skipped and say so.
+#include "engine/TransEngine.h"
+
+#include "documents/DocStructure.h"
+#include "documents/MdfConvertFile.h"
+#include "documents/tests/StructureCounts.h"
+#include "engine/tests/ProgramFolderEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a command writes on its standard output.
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// A part of a package, unpacked.
+std::string PartOf(const std::string& file, const std::string& part) {
+    return Output("unzip -p '" + file + "' '" + part + "'");
+}
+
+size_t Count(const std::string& xml, const std::string& element) {
+    size_t n = 0;
+    for (size_t at = xml.find("<" + element); at != std::string::npos; at = xml.find("<" + element, at + 1)) {
+        const char next = xml[at + 1 + element.size()];
+        if (next == ' ' || next == '>' || next == '/') ++n;
+    }
+    return n;
+}
+
+// The page layouts of a styles part: each page-layout-properties element.
+std::vector<std::string> PageLayouts(const std::string& styles) {
+    std::vector<std::string> out;
+    const std::regex layout("<style:page-layout-properties[^>]*>");
+    for (auto it = std::sregex_iterator(styles.begin(), styles.end(), layout); it != std::sregex_iterator(); ++it)
+        out.push_back(it->str());
+    return out;
+}
+
+// The pages of a PDF file LibreOffice wrote.
+int PdfPages(const std::string& pdf) {
+    const std::string bytes = qztest::ScratchDir::Read(pdf);
+    const std::regex page("/Type\\s*/Page[^s]");
+    return static_cast<int>(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()));
+}
+
+// The words LibreOffice counts in a document it saved (meta.xml).
+long Words(const std::string& odt) {
+    std::smatch m;
+    const std::string meta = PartOf(odt, "meta.xml");
+    return std::regex_search(meta, m, std::regex("meta:word-count=\"([0-9]+)\"")) ? std::stol(m[1]) : -1;
+}
+
+// The English sentences of the fixture, one of each part that holds text.
+const char* const kSentences[] = {
+    "The annual report of the garden club",            // header
+    "The first page of the report",                    // first page's header
+    "The wide tables of the garden club",              // second page style's header
+    "of the wide part",                                // footer around a page number
+    "The frame holds a short note about the roses.",   // frame
+    "The text box tells the reader where the garden is.",  // text box anchored to the page
+    "It is open every day.",
+    "Check the date of the meeting.",                  // comment
+    "Put your sign here",                              // shape
+    "The section tells the story of the old gardener.",
+    "The roses and the lilies grow together.",         // merged cell
+    "The table shows the plants of the garden.",       // caption
+    "The club was founded long ago.",                  // footnote
+    "before the end of the month.",                    // around a placeholder
+    "by the members of the club.",                     // after a date field
+};
+
+// The pieces of text of an MDF file's paragraphs between its codes, those
+// of a dozen characters or more.
+std::vector<std::string> TextSegments(const std::string& mdf) {
+    std::vector<std::string> out;
+    std::string piece;
+    bool inTag = false;
+    for (size_t i = mdf.find("<pa1"); i != std::string::npos && i < mdf.size(); ++i) {
+        const char c = mdf[i];
+        if (c == '<' || c == '\r' || c == '\n') {
+            if (piece.size() >= 12) out.push_back(piece);
+            piece.clear();
+            inTag = c == '<';
+        } else if (c == '>' && inTag) {
+            inTag = false;
+        } else if (!inTag) {
+            piece += c;
+        }
+    }
+    return out;
+}
+
+class OdtComesBackWholeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"soffice", "unzip"}) {
+            if (!ToolOnPath(tool)) GTEST_SKIP() << "SKIPPED: " << tool << " is not installed";
+        }
+        SetMdfConvertLibraryForTest((fs::path(QZ_PROGRAM_DIR) / kMdfConvertLibrary).string());
+        m_engine = std::make_unique<qztest::CProgramFolderEngine>();
+        const int32_t pair = m_engine->FindPair(qztest::kEnglishId, qztest::kSpanishId);
+        ASSERT_GE(pair, 0);
+        m_session = m_engine->OpenSession();
+        m_engine->SelectPair(m_session, pair);
+        m_source = m_dir / "report.odt";
+        fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/layout/layout-lo.odt", m_source);
+    }
+    void TearDown() override {
+        if (m_engine) m_engine->CloseSession(m_session);
+        m_engine.reset();
+        SetMdfConvertLibraryForTest("");
+    }
+
+    // Import, translate and export through the engine: the structure the
+    // conversion said it kept only as text.
+    uint16_t Translate(const std::string& source, const std::string& target) {
+        EXPECT_EQ(m_engine->StartDocumentConvert(m_session, CStr16(source.c_str()), CStr16(target.c_str())), 0);
+        int32_t answer = 0;
+        for (int step = 0; step < 100000 && answer != 100 && answer != -1; ++step)
+            answer = m_engine->DocumentConvert(m_session);
+        EXPECT_EQ(answer, 100) << source << ": error " << m_engine->TakeError(m_session);
+        const uint16_t simplified = m_engine->SimplifiedConversion(m_session);
+        (void)m_engine->EndDocumentConvert(m_session);
+        return simplified;
+    }
+
+    // The text of a document as the library reads it (MDF).
+    static std::string TextOf(const std::string& file) {
+        const std::string mdf = file + ".mdf";
+        EXPECT_EQ(MdfConvertFile(file.c_str(), mdf.c_str()), 0) << file;
+        const std::string text = qztest::ScratchDir::Read(mdf);
+        fs::remove(mdf);
+        return text;
+    }
+
+    qztest::ScratchDir m_dir;
+    std::unique_ptr<qztest::CProgramFolderEngine> m_engine;
+    int32_t m_session = -1;
+    std::string m_source;
+};
+
+TEST_F(OdtComesBackWholeTest, PageLayoutFieldsAndEveryPartKept) {
+    const std::string output = m_dir / "informe.odt";
+    // Saved in its own format, the document keeps all of its structure.
+    EXPECT_EQ(Translate(m_source, output), 0);
+
+    // LibreOffice lays both out (PDF) and saves both again (word counts).
+    ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + (m_dir / "profile"),
+                         "--convert-to", "pdf", "--outdir", m_dir / "pdf", m_source, output}));
+    ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + (m_dir / "profile"),
+                         "--convert-to", "odt", "--outdir", m_dir / "saved", m_source, output}));
+
+    const std::string sourceStyles = PartOf(m_source, "styles.xml"), outputStyles = PartOf(output, "styles.xml");
+    const std::string sourceXml = PartOf(m_source, "content.xml") + sourceStyles;
+    const std::string outputXml = PartOf(output, "content.xml") + outputStyles;
+    ASSERT_FALSE(outputXml.empty());
+    EXPECT_EQ(PageLayouts(outputStyles), PageLayouts(sourceStyles));
+    EXPECT_EQ(PageLayouts(sourceStyles).size(), 2u);
+    EXPECT_NE(sourceStyles.find("fo:page-width=\"8.2681in\""), std::string::npos) << "A4 in the source";
+
+    std::string table = "                      source -> output\n";
+    auto row = [&table](const std::string& what, long source, long output) {
+        char line[120];
+        std::snprintf(line, sizeof line, "%-26s %4ld -> %ld\n", what.c_str(), source, output);
+        table += line;
+    };
+    for (const char* element :
+         {"style:master-page", "style:header", "style:header-first", "style:footer", "style:footer-first",
+          "text:section", "office:annotation", "draw:text-box", "draw:custom-shape", "draw:frame",
+          "text:page-number", "text:date", "text:placeholder", "text:table-of-content", "text:note", "table:table",
+          "table:table-cell", "table:covered-table-cell", "text:h"}) {
+        const size_t before = Count(sourceXml, element), after = Count(outputXml, element);
+        row(element, static_cast<long>(before), static_cast<long>(after));
+        EXPECT_EQ(after, before) << element;
+        EXPECT_GT(before, 0u) << element << " is not in the fixture";
+    }
+    const int sourcePages = PdfPages(m_dir / "pdf/report.pdf"), outputPages = PdfPages(m_dir / "pdf/informe.pdf");
+    row("pages (LibreOffice)", sourcePages, outputPages);
+    EXPECT_GT(sourcePages, 1);
+    EXPECT_LE(std::abs(outputPages - sourcePages), 1);
+    const long sourceWords = Words(m_dir / "saved/report.odt"), outputWords = Words(m_dir / "saved/informe.odt");
+    row("words (LibreOffice)", sourceWords, outputWords);
+    ASSERT_GT(sourceWords, 0);
+    EXPECT_LE(std::abs(outputWords - sourceWords) * 5, sourceWords);
+    std::printf("%s", table.c_str());
+
+    // Every sentence translated, the fields showing what they showed.
+    for (const char* sentence : kSentences) {
+        EXPECT_NE(sourceXml.find(sentence), std::string::npos) << sentence << " is not in the fixture";
+        EXPECT_EQ(outputXml.find(sentence), std::string::npos) << sentence << " was not translated";
+    }
+    for (const char* field : {"&lt;Secretary's name&gt;</text:placeholder>", "14/03/2026</text:date>"})
+        EXPECT_NE(outputXml.find(field), std::string::npos) << field;
+}
+
+// What the conversion says it kept only as text is what the output holds:
+// saved as a web page or a Word file written anew, the headers, footers and
+// comments (the margins' text) and the text boxes and shapes are
+// paragraphs of the text, and said so; saved as OpenDocument, nothing is
+// said and each is where it was.
+TEST_F(OdtComesBackWholeTest, MessagesSayWhatTheOutputHolds) {
+    const std::string odt = m_dir / "informe.odt";
+    EXPECT_EQ(Translate(m_source, odt), 0);
+    const std::string odtText = TextOf(odt);
+    const std::vector<std::string> segments = TextSegments(odtText);
+    ASSERT_GT(segments.size(), 20u);
+    for (const char* extension : {"html", "docx"}) {
+        SCOPED_TRACE(extension);
+        const std::string other = m_dir / (std::string("informe.") + extension);
+        EXPECT_EQ(Translate(m_source, other), kStructMargins | kStructObjects);
+        // Every piece of translated text the OpenDocument holds (headers,
+        // footers, comments, text boxes and shapes among them) is in the
+        // other file too.
+        // (Its codes apart: another format may end a run elsewhere.)
+        const std::string otherText = std::regex_replace(TextOf(other), std::regex("<[^>]*>"), "");
+        for (const std::string& words : segments) EXPECT_NE(otherText.find(words), std::string::npos) << words;
+    }
+}
+
+}  // namespace
