@@ -7,6 +7,7 @@
 
 #include "documents/MdfConvertFile.h"
 #include "documents/tests/StructureCounts.h"
+#include "engine/tests/DocumentEngineTest.h"
 #include "engine/tests/ProgramFolderEngine.h"
 #include "platform/os/tests/ScratchDir.h"
 
@@ -48,14 +49,7 @@ protected:
     // Import, translate and export through the engine; the structure the
     // conversion reported as kept only as text or left out.
     uint16_t Translate(const std::string& source, const std::string& target) {
-        EXPECT_EQ(m_engine->StartDocumentConvert(m_session, CStr16(source.c_str()), CStr16(target.c_str())), 0);
-        int32_t answer = 0;
-        for (int step = 0; step < 100000 && answer != 100 && answer != -1; ++step)
-            answer = m_engine->DocumentConvert(m_session);
-        EXPECT_EQ(answer, 100) << source << ": error " << m_engine->TakeError(m_session);
-        const uint16_t simplified = m_engine->SimplifiedConversion(m_session);
-        (void)m_engine->EndDocumentConvert(m_session);
-        return simplified;
+        return qztest::TranslateDocument(*m_engine, m_session, source, target);
     }
 
     qztest::ScratchDir m_dir;

@@ -6,12 +6,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "documents/MdfConvertFile.h"
 #include "engine/tests/ProgramFolderEngine.h"
 
 namespace qztest {
+
+// Imports, translates and exports a document through the engine's document
+// conversion in a session: the structure the conversion said it kept only
+// as text.
+inline uint16_t TranslateDocument(CProgramFolderEngine& engine, int32_t session, const std::string& source,
+                                  const std::string& target) {
+    EXPECT_EQ(engine.StartDocumentConvert(session, CStr16(source.c_str()), CStr16(target.c_str())), 0);
+    int32_t answer = 0;
+    for (int step = 0; step < 100000 && answer != 100 && answer != -1; ++step)
+        answer = engine.DocumentConvert(session);
+    EXPECT_EQ(answer, 100) << source << ": error " << engine.TakeError(session);
+    const uint16_t simplified = engine.SimplifiedConversion(session);
+    (void)engine.EndDocumentConvert(session);
+    return simplified;
+}
 
 class DocumentEngineTest : public ::testing::Test {
 protected:

@@ -16,13 +16,12 @@
 #include "documents/DocStructure.h"
 #include "documents/MdfConvertFile.h"
 #include "documents/tests/StructureCounts.h"
-#include "engine/tests/ProgramFolderEngine.h"
+#include "engine/tests/DocumentEngineTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -119,38 +118,25 @@ std::vector<std::string> TextSegments(const std::string& mdf) {
     return out;
 }
 
-class OdtComesBackWholeTest : public ::testing::Test {
+class OdtComesBackWholeTest : public qztest::DocumentEngineTest {
 protected:
     void SetUp() override {
         for (const char* tool : {"soffice", "unzip"}) {
             if (!ToolOnPath(tool)) GTEST_SKIP() << "SKIPPED: " << tool << " is not installed";
         }
-        SetMdfConvertLibraryForTest((fs::path(QZ_PROGRAM_DIR) / kMdfConvertLibrary).string());
-        m_engine = std::make_unique<qztest::CProgramFolderEngine>();
-        const int32_t pair = m_engine->FindPair(qztest::kEnglishId, qztest::kSpanishId);
+        const int32_t pair = s_engine->FindPair(qztest::kEnglishId, qztest::kSpanishId);
         ASSERT_GE(pair, 0);
-        m_session = m_engine->OpenSession();
-        m_engine->SelectPair(m_session, pair);
+        m_session = s_engine->OpenSession();
+        s_engine->SelectPair(m_session, pair);
         m_source = m_dir / "report.odt";
         fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/layout/layout-lo.odt", m_source);
     }
     void TearDown() override {
-        if (m_engine) m_engine->CloseSession(m_session);
-        m_engine.reset();
-        SetMdfConvertLibraryForTest("");
+        if (m_session >= 0) s_engine->CloseSession(m_session);
     }
 
-    // Import, translate and export through the engine: the structure the
-    // conversion said it kept only as text.
     uint16_t Translate(const std::string& source, const std::string& target) {
-        EXPECT_EQ(m_engine->StartDocumentConvert(m_session, CStr16(source.c_str()), CStr16(target.c_str())), 0);
-        int32_t answer = 0;
-        for (int step = 0; step < 100000 && answer != 100 && answer != -1; ++step)
-            answer = m_engine->DocumentConvert(m_session);
-        EXPECT_EQ(answer, 100) << source << ": error " << m_engine->TakeError(m_session);
-        const uint16_t simplified = m_engine->SimplifiedConversion(m_session);
-        (void)m_engine->EndDocumentConvert(m_session);
-        return simplified;
+        return qztest::TranslateDocument(*s_engine, m_session, source, target);
     }
 
     // The text of a document as the library reads it (MDF).
@@ -163,7 +149,6 @@ protected:
     }
 
     qztest::ScratchDir m_dir;
-    std::unique_ptr<qztest::CProgramFolderEngine> m_engine;
     int32_t m_session = -1;
     std::string m_source;
 };
