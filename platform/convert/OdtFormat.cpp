@@ -28,6 +28,7 @@ constexpr const char* kXlink = "http://www.w3.org/1999/xlink";
 constexpr const char* kDc = "http://purl.org/dc/elements/1.1/";
 constexpr const char* kMeta = "urn:oasis:names:tc:opendocument:xmlns:meta:1.0";
 constexpr const char* kXml = "http://www.w3.org/XML/1998/namespace";
+constexpr const char* kChart = "urn:oasis:names:tc:opendocument:xmlns:chart:1.0";
 constexpr const char* kManifest = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
 constexpr const char* kMimeType = "application/vnd.oasis.opendocument.text";
 // The longest anchor a paragraph is given: the MDF tag that carries it
@@ -225,6 +226,17 @@ bool IsFieldPiece(const xmlNode* c) {
              (c->ns && c->ns->href && std::string_view(reinterpret_cast<const char*>(c->ns->href)) == kDraw));
 }
 
+// The folder of an object embedded in the package ("./Object 1"): empty for
+// one outside it or a name that leaves it.
+std::string ObjectFolder(std::string href) {
+    if (href.rfind("./", 0) == 0) href.erase(0, 2);
+    while (!href.empty() && href.back() == '/') href.pop_back();
+    if (href.empty() || href.size() > 200 || href[0] == '/' || href.find(':') != std::string::npos ||
+        href.find("..") != std::string::npos || href.find('#') != std::string::npos)
+        return std::string();
+    return href;
+}
+
 // Whether a marker ends a range (written back after the text).
 bool IsEndMarker(const xmlNode* c) {
     const std::string_view name(reinterpret_cast<const char*>(c->name));
@@ -286,7 +298,7 @@ public:
     // The headers (first, left and right pages) of the master pages, before
     // the main text, or their footers, after it.
     void MasterPages(xmlNode* masterStyles, bool footers) {
-        m_part = 's';
+        m_part = "s";
         int numbered = 0;
         if (!footers) NumberParagraphs(masterStyles, numbered);
         for (const xmlNode* page = masterStyles ? masterStyles->children : nullptr; page; page = page->next) {
@@ -304,7 +316,35 @@ public:
                 if (m_doc.paragraphs.size() != before) m_doc.packageSimplified |= kSimplifiedMargins;
             }
         }
-        m_part = 'c';
+        m_part = "c";
+    }
+
+    // The titles of a chart embedded in the package (its main title,
+    // subtitle and axis titles), read from the chart's own content.xml;
+    // the chart's data stays as it is.
+    void ChartTitles(const xmlNode* object, Context& context) {
+        const std::string folder = ObjectFolder(Attribute(object, kXlink, "href"));
+        std::string bytes;
+        XmlDocPtr chart;
+        if (folder.empty() || !m_zip.Has((folder + "/content.xml").c_str()) ||
+            m_zip.Read((folder + "/content.xml").c_str(), bytes) != MDF_OK || ParseXml(bytes, chart) != MDF_OK)
+            return;
+        xmlNode* root = xmlDocGetRootElement(chart.get());
+        int numbered = 0;
+        NumberParagraphs(root, numbered);
+        const std::string part = m_part;
+        m_part = "o" + folder + "#";
+        WalkBelow(root, [&](const xmlNode* c) {
+            if (IsElement(c, kChart, "title") || IsElement(c, kChart, "subtitle")) {
+                Context inner;
+                inner.cell = context.cell;
+                inner.note = context.note;
+                Blocks(c->children, 1, inner);
+                return false;
+            }
+            return c->type == XML_ELEMENT_NODE;
+        });
+        m_part = part;
     }
 
     // Whether the document holds tracked changes (its text is read with
@@ -312,7 +352,7 @@ public:
     bool TrackedChanges() const { return m_trackedChanges; }
 
     // The anchor of a paragraph element: the part ("c" content.xml, "s"
-    // styles.xml) and its number there.
+    // styles.xml, "oObject 1#" a chart's content.xml) and its number there.
     std::string AnchorOf(const xmlNode* e) const {
         const int n = NumberOf(e);
         return n > 0 ? m_part + std::to_string(n) : std::string();
@@ -350,6 +390,8 @@ private:
                 // Deleted text is kept in the changed regions: the text read
                 // is the one with every change accepted.
                 if (Child(c, kText, "changed-region")) m_trackedChanges = true;
+            } else if (IsElement(c, kDraw, "object")) {
+                ChartTitles(c, context);
             } else if (IsDrawing(c)) {
                 // A frame or shape anchored to the page: its text is read;
                 // a file of another format keeps only that.
@@ -424,7 +466,7 @@ private:
             Paragraph& p = m_doc.paragraphs.back();
             const std::string anchor = AnchorOf(e);
             if (!p.anchor.empty() && !anchor.empty() && p.anchor.size() + anchor.size() < kMaxAnchor) {
-                p.anchor += "," + anchor.substr(1);
+                p.anchor += "," + anchor.substr(m_part.size());
                 p.Append(p.runs.empty() ? f : p.runs.back().format, "\n");
             } else {
                 p.anchor.clear();
@@ -754,7 +796,9 @@ private:
     // What is anchored in the paragraph being read, read after it.
     std::vector<const xmlNode*> m_anchored;
     bool m_trackedChanges = false;
-    char m_part = 'c';    // the part being read: content.xml or styles.xml
+    // The part being read: "c" content.xml, "s" styles.xml, "o", the
+    // folder and "#" an embedded object's content.xml.
+    std::string m_part = "c";
     int m_numbered = 0;   // the paragraphs of content.xml numbered so far
     int m_piece = 0;      // the kept elements of the paragraph being read
     std::pair<std::string, int> m_styleList;  // the list of numbered paragraphs going on, and where it goes on
@@ -1181,13 +1225,20 @@ public:
                 into.runs.insert(into.runs.end(), p.runs.begin(), p.runs.end());
             }
         }
-        std::set<std::pair<char, int>> written;
+        std::set<std::pair<std::string, int>> written;
         for (const Paragraph& p : joined) {
             if (p.anchor.size() < 2) continue;
-            Part& part = p.anchor[0] == 's' ? m_styles : m_content;
-            if (p.anchor[0] != 's' && p.anchor[0] != 'c') continue;
+            size_t first = 1;
+            Part* found = p.anchor[0] == 's' ? &m_styles : p.anchor[0] == 'c' ? &m_content : nullptr;
+            if (p.anchor[0] == 'o') {
+                first = p.anchor.find('#') + 1;
+                if (first == 0) continue;
+                found = Object(zip, p.anchor.substr(1, first - 2));
+            }
+            if (!found) continue;
+            Part& part = *found;
             std::vector<xmlNode*> nodes;
-            for (size_t at = 1; at < p.anchor.size();) {
+            for (size_t at = first; at < p.anchor.size();) {
                 size_t end = p.anchor.find(',', at);
                 if (end == std::string::npos) end = p.anchor.size();
                 const long n = std::strtol(p.anchor.substr(at, end - at).c_str(), nullptr, 10);
@@ -1195,7 +1246,7 @@ public:
                 // A paragraph is written once, from the first paragraph
                 // that names it.
                 if (n < 1 || n > static_cast<long>(part.paragraphs.size()) ||
-                    !written.insert({p.anchor[0], static_cast<int>(n)}).second)
+                    !written.insert({p.anchor.substr(0, first), static_cast<int>(n)}).second)
                     continue;
                 nodes.push_back(part.paragraphs[static_cast<size_t>(n - 1)]);
             }
@@ -1207,7 +1258,37 @@ public:
         std::map<std::string, std::string> parts;
         if (!Serialize(m_content.xml.get(), parts["content.xml"])) return MDF_WRITEFAILED;
         if (m_styles.xml && !Serialize(m_styles.xml.get(), parts["styles.xml"])) return MDF_WRITEFAILED;
+        for (auto& [folder, object] : m_objects) {
+            if (object.xml && !Serialize(object.xml.get(), parts[folder + "/content.xml"])) return MDF_WRITEFAILED;
+        }
         return ReplaceParts(m_doc.package, parts, out);
+    }
+
+private:
+    // The content of an embedded object (a chart), read once; null when the
+    // package has none of that name or it does not read.
+    struct Part;
+    Part* Object(const ZipReader& zip, const std::string& folder) {
+        if (folder.empty() || ObjectFolder(folder) != folder) return nullptr;
+        auto [it, added] = m_objects.try_emplace(folder);
+        Part& part = it->second;
+        if (added) {
+            std::string bytes;
+            const std::string name = folder + "/content.xml";
+            if (!zip.Has(name.c_str()) || zip.Read(name.c_str(), bytes) != MDF_OK ||
+                ParseXml(bytes, part.xml) != MDF_OK) {
+                part.xml.reset();
+                return nullptr;
+            }
+            xmlNode* root = xmlDocGetRootElement(part.xml.get());
+            int counter = 0;
+            NumberParagraphs(root, counter, &part.paragraphs);
+            part.automatic = const_cast<xmlNode*>(Child(root, kOffice, "automatic-styles"));
+            part.styles.ReadStyles(part.automatic);
+            for (xmlNode* a = part.automatic ? part.automatic->children : nullptr; a; a = a->next)
+                if (IsElement(a, kStyle, "style")) part.names.insert(Attribute(a, kStyle, "name"));
+        }
+        return part.xml ? &part : nullptr;
     }
 
 private:
@@ -1590,6 +1671,7 @@ private:
     const Document& m_doc;
     Part m_content;
     Part m_styles;
+    std::map<std::string, Part> m_objects;  // by folder
     std::vector<xmlNode*> m_trash;
 };
 

@@ -336,6 +336,36 @@ TEST(OdtWriteBack, LinesSplitOffGoBackIntoTheirParagraph) {
               (std::vector<std::string>{"<text:p>First<text:line-break/>split line</text:p>", "<text:p>Second</text:p>"}));
 }
 
+// A chart's titles are read from its own part, translated and written back
+// there; its data (the cells of its table) stays as it was.
+TEST(OdtWriteBack, ChartTitlesTranslatedDataKept) {
+    const std::string chart =
+        "<office:document-content " + kNs +
+        " xmlns:chart=\"urn:oasis:names:tc:opendocument:xmlns:chart:1.0\"><office:body><office:chart>"
+        "<chart:chart><chart:title><text:p>Sales by year</text:p></chart:title><chart:plot-area><chart:axis>"
+        "<chart:title><text:p>Year</text:p></chart:title></chart:axis></chart:plot-area><table:table>"
+        "<table:table-row><table:table-cell><text:p>Apples</text:p></table:table-cell></table:table-row>"
+        "</table:table></chart:chart></office:chart></office:body></office:document-content>";
+    const std::string package = Zip(
+        {{"mimetype", "application/vnd.oasis.opendocument.text"},
+         {"content.xml", "<office:document-content " + kNs +
+                             "><office:body><office:text><text:p>Sales<draw:frame><draw:object xlink:href=\"./Object 1\"/>"
+                             "</draw:frame></text:p><text:p>Bad<draw:frame><draw:object xlink:href=\"../x\"/></draw:frame>"
+                             "</text:p></office:text></office:body></office:document-content>"},
+         {"Object 1/content.xml", chart}});
+    Document doc = Read(package);
+    std::vector<std::string> anchors;
+    for (const Paragraph& p : doc.paragraphs) anchors.push_back(p.Text() + "=" + p.anchor);
+    EXPECT_EQ(anchors, (std::vector<std::string>{"Sales=c1", "Sales by year=oObject 1#1", "Year=oObject 1#2",
+                                                 "Bad=c2"}));
+    for (Paragraph& p : doc.paragraphs) Capitals(p);
+    const std::string out = WriteBack(doc);
+    EXPECT_EQ(Paragraphs(out, "Object 1/content.xml"),
+              (std::vector<std::string>{"<text:p>SALES BY YEAR</text:p>", "<text:p>YEAR</text:p>",
+                                        "<text:p>Apples</text:p>"}));
+    EXPECT_EQ(Paragraphs(out, "content.xml")[0].substr(0, 13), "<text:p>SALES");
+}
+
 // A package that cannot be read again (cut short on its way) gives a new
 // file of the translated text rather than an error or nothing.
 TEST(OdtWriteBack, DamagedPackageGivesANewFile) {
