@@ -9,7 +9,8 @@
 // cells and notes is translated; LibreOffice counts as many words, give or
 // take a fifth. The same document saved as a web page and as a Word file
 // keeps the text of its headers, footers, comments and text boxes, and the
-// conversion says exactly that; saved as OpenDocument it says nothing.
+// conversion says exactly that; saved as OpenDocument it says nothing. A
+// document with tracked changes comes back with them accepted, and said so.
 // Without LibreOffice or unzip the tests are skipped and say so.
 #include "engine/TransEngine.h"
 
@@ -229,6 +230,22 @@ TEST_F(OdtComesBackWholeTest, MessagesSayWhatTheOutputHolds) {
         const std::string otherText = std::regex_replace(TextOf(other), std::regex("<[^>]*>"), "");
         for (const std::string& words : segments) EXPECT_NE(otherText.find(words), std::string::npos) << words;
     }
+}
+
+// A document with tracked changes is translated with every change
+// accepted, and the conversion says so; the saved document holds the
+// accepted text, without the record of the changes or their marks.
+TEST_F(OdtComesBackWholeTest, TrackedChangesAcceptedAndSaid) {
+    const std::string source = m_dir / "changes.odt", output = m_dir / "cambios.odt";
+    fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/layout/changes-lo.odt", source);
+    EXPECT_EQ(Translate(source, output), kStructChanges);
+    const std::string before = PartOf(source, "content.xml"), after = PartOf(output, "content.xml");
+    ASSERT_NE(before.find("<text:tracked-changes"), std::string::npos);
+    for (const char* gone : {"<text:tracked-changes", "<text:changed-region", "<text:change ", "<text:change-start",
+                             "<text:change-end", "fence", "The new gate", "The garden is small"})
+        EXPECT_EQ(after.find(gone), std::string::npos) << gone;
+    const std::string text = TextOf(output);
+    EXPECT_NE(text.find("puerta"), std::string::npos) << "the inserted sentence, translated: " << text;
 }
 
 }  // namespace
