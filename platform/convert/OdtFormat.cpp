@@ -465,12 +465,21 @@ private:
             // (always one with an anchor, which the writer splits again).
             Paragraph& p = m_doc.paragraphs.back();
             const std::string anchor = AnchorOf(e);
-            if (!p.anchor.empty() && !anchor.empty() && p.anchor.size() + anchor.size() < kMaxAnchor) {
+            if (!p.anchor.empty() && !anchor.empty() && p.anchor.size() + anchor.size() >= kMaxAnchor) {
+                // An anchor cannot name more: the paragraph is one of its
+                // own at the item's place.
+                const ListItem item = p.list;
+                Paragraph& next = m_doc.AddParagraph();
+                next.list = item;
+                next.cell = context.cell;
+                next.note = context.note;
+                next.anchor = anchor;
+                m_piece = 0;
+            } else if (!p.anchor.empty() && !anchor.empty()) {
                 p.anchor += "," + anchor.substr(m_part.size());
                 p.Append(p.runs.empty() ? f : p.runs.back().format, "\n");
-            } else {
-                p.anchor.clear();
-                if (!p.runs.empty()) p.Append(p.runs.back().format, "\n");
+            } else if (!p.runs.empty()) {
+                p.Append(p.runs.back().format, "\n");
             }
             m_space = true;
             Inline(e->children, f, depth + 1);

@@ -336,6 +336,24 @@ TEST(OdtWriteBack, LinesSplitOffGoBackIntoTheirParagraph) {
               (std::vector<std::string>{"<text:p>First<text:line-break/>split line</text:p>", "<text:p>Second</text:p>"}));
 }
 
+// A list item of more paragraphs than one anchor can name is read as
+// several paragraphs at the item's place; every one of them comes back
+// translated.
+TEST(OdtWriteBack, LongListItemComesBackWhole) {
+    std::string item;
+    for (int i = 1; i <= 120; ++i) item += "<text:p>line " + std::to_string(i) + "</text:p>";
+    Document doc = Read(Package("<text:list><text:list-item>" + item + "</text:list-item></text:list>"));
+    ASSERT_GT(doc.paragraphs.size(), 2u);
+    for (Paragraph& p : doc.paragraphs) {
+        EXPECT_LE(p.anchor.size(), 255u);
+        EXPECT_FALSE(p.anchor.empty());
+        Capitals(p);
+    }
+    const std::vector<std::string> body = Paragraphs(WriteBack(doc), "content.xml");
+    ASSERT_EQ(body.size(), 120u);
+    for (int i = 1; i <= 120; ++i) EXPECT_EQ(body[i - 1], "<text:p>LINE " + std::to_string(i) + "</text:p>");
+}
+
 // A chart's titles are read from its own part, translated and written back
 // there; its data (the cells of its table) stays as it was.
 TEST(OdtWriteBack, ChartTitlesTranslatedDataKept) {
