@@ -1,5 +1,6 @@
-// An OpenDocument text made by LibreOffice (tests/data/layout, with the
-// script that made it), translated from English into Spanish by the engine
+// OpenDocument texts made by LibreOffice (tests/data/layout and the office
+// round trip's letter in tests/data/office, each with the script that made
+// it), translated from English into Spanish by the engine
 // loaded from the build's program folder and saved as OpenDocument again,
 // then checked against its source as LibreOffice sees both: the page size,
 // margins, page styles and sections are the source's; LibreOffice lays the
@@ -154,58 +155,74 @@ protected:
     std::string m_source;
 };
 
+// Both LibreOffice fixtures: this folder's, whose every part is checked,
+// and the office round trip's letter, whose layout and counts are.
 TEST_F(OdtComesBackWholeTest, PageLayoutFieldsAndEveryPartKept) {
-    const std::string output = m_dir / "informe.odt";
-    // Saved in its own format, the document keeps all of its structure.
-    EXPECT_EQ(Translate(m_source, output), 0);
-
-    // LibreOffice lays both out (PDF) and saves both again (word counts).
-    ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + (m_dir / "profile"),
-                         "--convert-to", "pdf", "--outdir", m_dir / "pdf", m_source, output}));
-    ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + (m_dir / "profile"),
-                         "--convert-to", "odt", "--outdir", m_dir / "saved", m_source, output}));
-
-    const std::string sourceStyles = PartOf(m_source, "styles.xml"), outputStyles = PartOf(output, "styles.xml");
-    const std::string sourceXml = PartOf(m_source, "content.xml") + sourceStyles;
-    const std::string outputXml = PartOf(output, "content.xml") + outputStyles;
-    ASSERT_FALSE(outputXml.empty());
-    EXPECT_EQ(PageLayouts(outputStyles), PageLayouts(sourceStyles));
-    EXPECT_EQ(PageLayouts(sourceStyles).size(), 2u);
-    EXPECT_NE(sourceStyles.find("fo:page-width=\"8.2681in\""), std::string::npos) << "A4 in the source";
-
-    std::string table = "                      source -> output\n";
-    auto row = [&table](const std::string& what, long source, long output) {
-        char line[120];
-        std::snprintf(line, sizeof line, "%-26s %4ld -> %ld\n", what.c_str(), source, output);
-        table += line;
+    struct Fixture {
+        const char* file;
+        bool ours;  // holds every element counted and the sentences above
     };
-    for (const char* element :
-         {"style:master-page", "style:header", "style:header-first", "style:footer", "style:footer-first",
-          "text:section", "office:annotation", "draw:text-box", "draw:custom-shape", "draw:frame",
-          "text:page-number", "text:date", "text:placeholder", "text:table-of-content", "text:note", "table:table",
-          "table:table-cell", "table:covered-table-cell", "text:h"}) {
-        const size_t before = Count(sourceXml, element), after = Count(outputXml, element);
-        row(element, static_cast<long>(before), static_cast<long>(after));
-        EXPECT_EQ(after, before) << element;
-        EXPECT_GT(before, 0u) << element << " is not in the fixture";
-    }
-    const int sourcePages = PdfPages(m_dir / "pdf/report.pdf"), outputPages = PdfPages(m_dir / "pdf/informe.pdf");
-    row("pages (LibreOffice)", sourcePages, outputPages);
-    EXPECT_GT(sourcePages, 1);
-    EXPECT_LE(std::abs(outputPages - sourcePages), 1);
-    const long sourceWords = Words(m_dir / "saved/report.odt"), outputWords = Words(m_dir / "saved/informe.odt");
-    row("words (LibreOffice)", sourceWords, outputWords);
-    ASSERT_GT(sourceWords, 0);
-    EXPECT_LE(std::abs(outputWords - sourceWords) * 5, sourceWords);
-    std::printf("%s", table.c_str());
+    for (const Fixture& f : {Fixture{"layout/layout-lo.odt", true}, Fixture{"office/letter-lo.odt", false}}) {
+        SCOPED_TRACE(f.file);
+        const std::string name = fs::path(f.file).stem().string();
+        const std::string source = m_dir / (name + ".odt"), output = m_dir / (name + "-es.odt");
+        fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/" + f.file, source);
+        // Saved in its own format, the document keeps all of its structure.
+        EXPECT_EQ(Translate(source, output), 0);
 
-    // Every sentence translated, the fields showing what they showed.
-    for (const char* sentence : kSentences) {
-        EXPECT_NE(sourceXml.find(sentence), std::string::npos) << sentence << " is not in the fixture";
-        EXPECT_EQ(outputXml.find(sentence), std::string::npos) << sentence << " was not translated";
+        // LibreOffice lays both out (PDF) and saves both again (word counts).
+        ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + (m_dir / "profile"),
+                             "--convert-to", "pdf", "--outdir", m_dir / "pdf", source, output}));
+        ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + (m_dir / "profile"),
+                             "--convert-to", "odt", "--outdir", m_dir / "saved", source, output}));
+
+        const std::string sourceStyles = PartOf(source, "styles.xml"), outputStyles = PartOf(output, "styles.xml");
+        const std::string sourceXml = PartOf(source, "content.xml") + sourceStyles;
+        const std::string outputXml = PartOf(output, "content.xml") + outputStyles;
+        ASSERT_FALSE(outputXml.empty());
+        EXPECT_EQ(PageLayouts(outputStyles), PageLayouts(sourceStyles));
+        EXPECT_EQ(PageLayouts(sourceStyles).size(), 2u);
+        EXPECT_NE(sourceStyles.find("fo:page-width=\"8.2681in\""), std::string::npos) << "A4 in the source";
+
+        std::string table = std::string(f.file) + ": source -> output\n";
+        auto row = [&table](const std::string& what, long before, long after) {
+            char line[120];
+            std::snprintf(line, sizeof line, "%-26s %4ld -> %ld\n", what.c_str(), before, after);
+            table += line;
+        };
+        for (const char* element :
+             {"style:master-page", "style:header", "style:header-first", "style:footer", "style:footer-first",
+              "text:section", "office:annotation", "draw:text-box", "draw:custom-shape", "draw:frame",
+              "text:page-number", "text:date", "text:placeholder", "text:table-of-content", "text:note",
+              "table:table", "table:table-cell", "table:covered-table-cell", "text:h"}) {
+            const size_t before = Count(sourceXml, element), after = Count(outputXml, element);
+            row(element, static_cast<long>(before), static_cast<long>(after));
+            EXPECT_EQ(after, before) << element;
+            if (f.ours) {
+                EXPECT_GT(before, 0u) << element << " is not in the fixture";
+            }
+        }
+        const int sourcePages = PdfPages(m_dir / ("pdf/" + name + ".pdf"));
+        const int outputPages = PdfPages(m_dir / ("pdf/" + name + "-es.pdf"));
+        row("pages (LibreOffice)", sourcePages, outputPages);
+        EXPECT_GT(sourcePages, 1);
+        EXPECT_LE(std::abs(outputPages - sourcePages), 1);
+        const long sourceWords = Words(m_dir / ("saved/" + name + ".odt"));
+        const long outputWords = Words(m_dir / ("saved/" + name + "-es.odt"));
+        row("words (LibreOffice)", sourceWords, outputWords);
+        ASSERT_GT(sourceWords, 0);
+        EXPECT_LE(std::abs(outputWords - sourceWords) * 5, sourceWords);
+        std::printf("%s", table.c_str());
+        if (!f.ours) continue;
+
+        // Every sentence translated, the fields showing what they showed.
+        for (const char* sentence : kSentences) {
+            EXPECT_NE(sourceXml.find(sentence), std::string::npos) << sentence << " is not in the fixture";
+            EXPECT_EQ(outputXml.find(sentence), std::string::npos) << sentence << " was not translated";
+        }
+        for (const char* field : {"&lt;Secretary's name&gt;</text:placeholder>", "14/03/2026</text:date>"})
+            EXPECT_NE(outputXml.find(field), std::string::npos) << field;
     }
-    for (const char* field : {"&lt;Secretary's name&gt;</text:placeholder>", "14/03/2026</text:date>"})
-        EXPECT_NE(outputXml.find(field), std::string::npos) << field;
 }
 
 // What the conversion says it kept only as text is what the output holds:
