@@ -1259,7 +1259,16 @@ public:
                     continue;
                 nodes.push_back(part.paragraphs[static_cast<size_t>(n - 1)]);
             }
-            if (!nodes.empty()) Fill(part, nodes, p);
+            // Paragraphs of one anchor stand side by side: one inside
+            // another (an anchor made by hand) would be put inside itself.
+            std::vector<xmlNode*> apart;
+            for (xmlNode* n : nodes) {
+                bool inside = false;
+                for (const xmlNode* up = n->parent; up && !inside; up = up->parent)
+                    inside = std::find(nodes.begin(), nodes.end(), up) != nodes.end();
+                if (!inside) apart.push_back(n);
+            }
+            if (!apart.empty()) Fill(part, apart, p);
         }
         AcceptChanges(text, true);
         AcceptChanges(master, false);

@@ -384,6 +384,43 @@ TEST(OdtWriteBack, ChartTitlesTranslatedDataKept) {
     EXPECT_EQ(Paragraphs(out, "content.xml")[0].substr(0, 13), "<text:p>SALES");
 }
 
+// Anchors are read from MDF files, which may be edited: one that names a
+// paragraph and a paragraph inside it, or paragraphs that are not there,
+// writes what it can and never puts an element inside itself.
+TEST(OdtWriteBack, AnchorsMadeByHandAreSafe) {
+    struct Case {
+        const char* anchor;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"c1,2", {"<text:p>NEW<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame></text:p>",
+                  "<text:p>box</text:p>"}},
+        {"c2,1", {"<text:p>NEW<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame></text:p>",
+                  "<text:p>box</text:p>"}},
+        {"c0,99,-1,x", {"<text:p>one<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame>"
+                        "</text:p>",
+                        "<text:p>box</text:p>"}},
+        {"oObject 1#1", {"<text:p>one<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame>"
+                         "</text:p>",
+                         "<text:p>box</text:p>"}},
+        {"o../x#1", {"<text:p>one<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame>"
+                     "</text:p>",
+                     "<text:p>box</text:p>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.anchor);
+        Document doc = Read(
+            Package("<text:p>one<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame></text:p>"));
+        ASSERT_EQ(doc.paragraphs.size(), 3u);
+        doc.paragraphs.resize(1);  // the header only: its text unchanged
+        Paragraph p;
+        p.anchor = c.anchor;
+        p.Append(mdfconv::Format{}, "NEW");
+        doc.paragraphs.push_back(p);
+        EXPECT_EQ(Paragraphs(WriteBack(doc), "content.xml"), c.expected);
+    }
+}
+
 // A package that cannot be read again (cut short on its way) gives a new
 // file of the translated text rather than an error or nothing.
 TEST(OdtWriteBack, DamagedPackageGivesANewFile) {
