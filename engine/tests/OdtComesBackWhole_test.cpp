@@ -19,6 +19,7 @@
 #include "documents/MdfConvertFile.h"
 #include "documents/tests/StructureCounts.h"
 #include "engine/tests/DocumentEngineTest.h"
+#include "platform/convert/tests/ElementCount.h"
 
 #include <gtest/gtest.h>
 
@@ -48,14 +49,6 @@ std::string PartOf(const std::string& file, const std::string& part) {
     return Output("unzip -p '" + file + "' '" + part + "'");
 }
 
-size_t Count(const std::string& xml, const std::string& element) {
-    size_t n = 0;
-    for (size_t at = xml.find("<" + element); at != std::string::npos; at = xml.find("<" + element, at + 1)) {
-        const char next = xml[at + 1 + element.size()];
-        if (next == ' ' || next == '>' || next == '/') ++n;
-    }
-    return n;
-}
 
 // The page layouts of a styles part: each page-layout-properties element.
 std::vector<std::string> PageLayouts(const std::string& styles) {
@@ -70,7 +63,8 @@ std::vector<std::string> PageLayouts(const std::string& styles) {
 int PdfPages(const std::string& pdf) {
     const std::string bytes = qztest::ScratchDir::Read(pdf);
     const std::regex page("/Type\\s*/Page[^s]");
-    return static_cast<int>(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()));
+    const auto first = std::sregex_iterator(bytes.begin(), bytes.end(), page);
+    return static_cast<int>(std::distance(first, std::sregex_iterator()));
 }
 
 // The words LibreOffice counts in a document it saved (meta.xml).
@@ -195,7 +189,8 @@ TEST_F(OdtComesBackWholeTest, PageLayoutFieldsAndEveryPartKept) {
               "text:section", "office:annotation", "draw:text-box", "draw:custom-shape", "draw:frame",
               "text:page-number", "text:date", "text:placeholder", "text:table-of-content", "text:note",
               "table:table", "table:table-cell", "table:covered-table-cell", "text:h"}) {
-            const size_t before = Count(sourceXml, element), after = Count(outputXml, element);
+            const size_t before = convtest::CountElements(sourceXml, element);
+            const size_t after = convtest::CountElements(outputXml, element);
             row(element, static_cast<long>(before), static_cast<long>(after));
             EXPECT_EQ(after, before) << element;
             if (f.ours) {

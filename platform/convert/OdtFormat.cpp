@@ -633,7 +633,8 @@ private:
                 // another format their text is body text, and a drawing
                 // without text is left out.
                 Kept(format, ++m_piece, std::string());
-                m_doc.packageSimplified |= IsElement(c, kOffice, "annotation") ? kSimplifiedMargins : kSimplifiedObjects;
+                m_doc.packageSimplified |=
+                    IsElement(c, kOffice, "annotation") ? kSimplifiedMargins : kSimplifiedObjects;
                 m_anchored.push_back(c);
             } else {
                 // A field (a page number, a date, a cross-reference, a
@@ -1664,7 +1665,8 @@ private:
         std::vector<xmlNode*> gone;
         WalkBelow(root, [&](const xmlNode* c) {
             if ((records && IsElement(c, kText, "tracked-changes")) ||
-                (c->type == XML_ELEMENT_NODE && RoleOf(c) == InlineRole::Change && !IsElement(c, kText, "soft-page-break"))) {
+                (c->type == XML_ELEMENT_NODE && RoleOf(c) == InlineRole::Change &&
+                 !IsElement(c, kText, "soft-page-break"))) {
                 gone.push_back(const_cast<xmlNode*>(c));
                 return false;
             }

@@ -10,6 +10,7 @@
 #include "platform/convert/Xml.h"
 #include "platform/convert/ZipArchive.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
+#include "platform/convert/tests/ElementCount.h"
 
 #include "platform/os/tests/ScratchDir.h"
 
@@ -109,15 +110,6 @@ std::vector<std::string> Paragraphs(const std::string& package, const char* part
     return out;
 }
 
-// How many elements of that name a part holds.
-size_t Count(const std::string& xml, const std::string& element) {
-    size_t n = 0;
-    for (size_t at = xml.find("<" + element); at != std::string::npos; at = xml.find("<" + element, at + 1)) {
-        const char next = xml[at + 1 + element.size()];
-        if (next == ' ' || next == '>' || next == '/') ++n;
-    }
-    return n;
-}
 
 // A part as libxml2 writes it, so that parts compare by what they hold, not
 // by how their writer spelt it (quotes, apostrophes).
@@ -176,7 +168,8 @@ TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
           "</text:span></text:p>"}},
         {"pieces moved by the translation go where it puts them",
          "<text:p>a<text:note text:id=\"n1\" text:note-class=\"footnote\"><text:note-citation>1</text:note-citation>"
-         "<text:note-body><text:p>note</text:p></text:note-body></text:note> b <text:date>1/2/2026</text:date></text:p>",
+         "<text:note-body><text:p>note</text:p></text:note-body></text:note> b <text:date>1/2/2026</text:date>"
+         "</text:p>",
          [](Paragraph& p) {
              // the date (its text, code) first, then the text, then the
              // note mark
@@ -227,7 +220,8 @@ TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
          "<text:tracked-changes><text:changed-region text:id=\"c1\"><text:deletion><text:p>gone</text:p>"
          "</text:deletion></text:changed-region></text:tracked-changes><text:p>keep<text:change "
          "text:change-id=\"c1\"/> <text:change-start text:change-id=\"c2\"/>new<text:change-end "
-         "text:change-id=\"c2\"/></text:p><text:p text:style-name=\"Empty\"><text:change text:change-id=\"c3\"/></text:p>",
+         "text:change-id=\"c2\"/></text:p><text:p text:style-name=\"Empty\"><text:change text:change-id=\"c3\"/>"
+         "</text:p>",
          Capitals,
          {"<text:p>KEEP NEW</text:p>", "<text:p text:style-name=\"Empty\"/>"}},
     };
@@ -286,8 +280,8 @@ TEST(OdtWriteBack, LibreOfficeDocumentComesBackWhole) {
           "table:covered-table-cell", "text:page-number", "text:date", "text:placeholder", "text:table-of-content",
           "office:annotation", "draw:frame", "draw:text-box", "draw:custom-shape", "text:note", "text:h",
           "text:p", "text:bookmark-start", "text:bookmark-end"}) {
-        EXPECT_EQ(Count(after, element), Count(before, element)) << element;
-        EXPECT_GT(Count(before, element), 0u) << element << " is not in the fixture";
+        EXPECT_EQ(convtest::CountElements(after, element), convtest::CountElements(before, element)) << element;
+        EXPECT_GT(convtest::CountElements(before, element), 0u) << element << " is not in the fixture";
     }
     for (const char* capitals : {"THE ANNUAL REPORT OF THE GARDEN CLUB", "THE FIRST PAGE OF THE REPORT",
                                  "OF THE WIDE PART", "THE FRAME HOLDS A SHORT NOTE", "IT IS OPEN EVERY DAY.",
@@ -333,7 +327,8 @@ TEST(OdtWriteBack, LinesSplitOffGoBackIntoTheirParagraph) {
     doc.paragraphs.insert(doc.paragraphs.begin() + 2, split);
     doc.paragraphs.insert(doc.paragraphs.begin() + 3, Paragraph{});
     EXPECT_EQ(Paragraphs(WriteBack(doc), "content.xml"),
-              (std::vector<std::string>{"<text:p>First<text:line-break/>split line</text:p>", "<text:p>Second</text:p>"}));
+              (std::vector<std::string>{"<text:p>First<text:line-break/>split line</text:p>",
+                                        "<text:p>Second</text:p>"}));
 }
 
 // A list item of more paragraphs than one anchor can name is read as
@@ -367,8 +362,9 @@ TEST(OdtWriteBack, ChartTitlesTranslatedDataKept) {
     const std::string package = Zip(
         {{"mimetype", "application/vnd.oasis.opendocument.text"},
          {"content.xml", "<office:document-content " + kNs +
-                             "><office:body><office:text><text:p>Sales<draw:frame><draw:object xlink:href=\"./Object 1\"/>"
-                             "</draw:frame></text:p><text:p>Bad<draw:frame><draw:object xlink:href=\"../x\"/></draw:frame>"
+                             "><office:body><office:text><text:p>Sales<draw:frame>"
+                             "<draw:object xlink:href=\"./Object 1\"/></draw:frame></text:p><text:p>Bad<draw:frame>"
+                             "<draw:object xlink:href=\"../x\"/></draw:frame>"
                              "</text:p></office:text></office:body></office:document-content>"},
          {"Object 1/content.xml", chart}});
     Document doc = Read(package);
@@ -410,7 +406,8 @@ TEST(OdtWriteBack, AnchorsMadeByHandAreSafe) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.anchor);
         Document doc = Read(
-            Package("<text:p>one<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame></text:p>"));
+            Package("<text:p>one<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame>"
+                    "</text:p>"));
         ASSERT_EQ(doc.paragraphs.size(), 3u);
         doc.paragraphs.resize(1);  // the header only: its text unchanged
         Paragraph p;

@@ -236,7 +236,8 @@ TEST(OdtReader, StylesListsAndTables) {
          MDF_OK,
          "name=Informe \xFAtil\n"
          "P<h1>:[b Liberation Serif 36]Head\n"
-         "P:[ Liberation Serif 24]lead [iu Liberation Serif 24]it   x[ Liberation Serif 24]\\tt\\nn[ Liberation Serif 24]{kept 1}[ Liberation Serif 24]!\n"
+         "P:[ Liberation Serif 24]lead [iu Liberation Serif 24]it   x[ Liberation Serif 24]\\tt\\nn"
+         "[ Liberation Serif 24]{kept 1}[ Liberation Serif 24]!\n"
          "P:[]note\n"
          "P<l1.1.1.1>:[]item\n"
          "P<t1.1.1>:[]cell\n"},
@@ -244,7 +245,8 @@ TEST(OdtReader, StylesListsAndTables) {
          Zip({{"content.xml", content}, {"styles.xml", styles}, {"meta.xml", "<broken"}}), MDF_OK,
          "name=\n"
          "P<h1>:[b Liberation Serif 36]Head\n"
-         "P:[ Liberation Serif 24]lead [iu Liberation Serif 24]it   x[ Liberation Serif 24]\\tt\\nn[ Liberation Serif 24]{kept 1}[ Liberation Serif 24]!\n"
+         "P:[ Liberation Serif 24]lead [iu Liberation Serif 24]it   x[ Liberation Serif 24]\\tt\\nn"
+         "[ Liberation Serif 24]{kept 1}[ Liberation Serif 24]!\n"
          "P:[]note\n"
          "P<l1.1.1.1>:[]item\n"
          "P<t1.1.1>:[]cell\n"},
