@@ -46,8 +46,8 @@ int32_t ReadContainer(FileFormat format, std::string_view bytes, Document& doc) 
     PackageFormat kept = PackageFormat::None;
     int32_t code = MDF_UNKNOWNSOURCEFORMAT;
     if (odt && (!docx || format != FileFormat::Docx)) {
-        // An OpenDocument keeps its file once its writer writes into it.
         code = ReadOdt(zip, doc);
+        kept = PackageFormat::Odt;
     } else if (docx) {
         code = ReadDocx(zip, doc);
         kept = PackageFormat::Docx;
