@@ -1441,9 +1441,9 @@ private:
         };
         for (const Run& r : translated.runs) {
             if (r.kind != RunKind::Text) {
-                if (r.piece > 0 && static_cast<size_t>(r.piece) <= original.pieces.size() && !placed[r.piece - 1]) {
-                    placed[r.piece - 1] = true;
-                    xmlAddChild(nodes[k], original.pieces[r.piece - 1].first);
+                if (r.item > 0 && static_cast<size_t>(r.item) <= original.pieces.size() && !placed[r.item - 1]) {
+                    placed[r.item - 1] = true;
+                    xmlAddChild(nodes[k], original.pieces[r.item - 1].first);
                     // As the reader takes it: a field ends as its text
                     // does; a comment or a drawing holds no text here.
                     if (r.kind != RunKind::Kept) space = false;
