@@ -196,12 +196,7 @@ constexpr std::string_view kCodeBlockTag = "<pV1";
 bool EndsInsideEscape(const std::string& s) {
     for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back)
         if (s[s.size() - back] == '\\') return true;
-    for (std::size_t back = 1; back <= 7 && back <= s.size(); ++back) {
-        const char c = s[s.size() - back];
-        if (c == os::kCharEscape) return true;
-        if (!std::isxdigit(static_cast<unsigned char>(c))) break;
-    }
-    return false;
+    return os::EndsInUnfinishedEscape(s);
 }
 
 } // namespace

@@ -22,24 +22,16 @@ constexpr std::uint16_t kPlainLimit = 32000;
 
 bool IsSentenceEnd(char c) { return c != '\0' && std::strchr(kSentenceEnds, c) != nullptr; }
 
-// The length of the escape of a character without a Windows-1252 code
-// (platform/os/CharEscape.h) that starts at `at`, 0 when none does.
-std::size_t CharEscapeAt(std::string_view text, std::size_t at) {
-    char32_t u = 0;
-    return os::ReadCharEscape(text, at, u);
-}
-
-// The length of such an escape that ends just before `end`, 0 when none does.
-std::size_t CharEscapeBefore(std::string_view text, std::size_t end) {
-    for (std::size_t k = end; k-- > 0 && end - k <= 8;)
-        if (text[k] == os::kCharEscape) return k + CharEscapeAt(text, k) == end ? end - k : 0;
-    return 0;
-}
+// The escapes of characters without a Windows-1252 code
+// (platform/os/CharEscape.h): the length of one that starts at `at`, and of
+// one that ends just before `end`, 0 when none does.
+using os::TextEscapeAt;
+using os::TextEscapeBefore;
 
 // Whether text[at] is a mark that ends a sentence; the ";" that closes an
 // escape is not one.
 bool IsSentenceEndAt(std::string_view text, std::size_t at) {
-    return at < text.size() && IsSentenceEnd(text[at]) && CharEscapeBefore(text, at + 1) == 0;
+    return at < text.size() && IsSentenceEnd(text[at]) && TextEscapeBefore(text, at + 1) == 0;
 }
 
 std::string Bytes(const CStringDyn& text) { return std::string(MdfChars(text), text.Length()); }
@@ -88,7 +80,7 @@ int NextToken(const std::string& s, std::size_t& pos, std::string& token) {
     }
     // The escape of a character without a Windows-1252 code is one
     // character of text: its closing ";" ends no sentence.
-    if (const std::size_t length = CharEscapeAt(s, pos)) {
+    if (const std::size_t length = TextEscapeAt(s, pos)) {
         token = s.substr(pos, length);
         pos += length;
         return kTokText;
@@ -1050,7 +1042,7 @@ void CVmProjectDoc::DeleteText(int kind, TDocSelection& sel, bool forward) {
             while (p < text.size() && text[p] == '<' && CodeEnd(text, p) != std::string::npos)
                 p = CodeEnd(text, p);
             if (p < text.size()) {
-                const std::size_t length = isEscape(p) ? 4 : std::max<std::size_t>(1, CharEscapeAt(text, p));
+                const std::size_t length = isEscape(p) ? 4 : os::TextCharLength(text, p);
                 sel.start.offset = std::uint16_t(p);
                 sel.end = {sel.start.sentence, std::uint16_t(p + length), 2};
             } else if (sel.start.sentence + 1 < GetCount()) {
@@ -1063,7 +1055,7 @@ void CVmProjectDoc::DeleteText(int kind, TDocSelection& sel, bool forward) {
         } else {
             if (at >= 4 && isEscape(at - 4)) {
                 sel.start.offset = std::uint16_t(at - 4);
-            } else if (const std::size_t length = CharEscapeBefore(text, at)) {
+            } else if (const std::size_t length = TextEscapeBefore(text, at)) {
                 sel.start.offset = std::uint16_t(at - length);
             } else if (at == 0 && !text.empty() && text[0] == '\t') {
                 // A tab that opens a sentence is deleted after the caret.

@@ -335,8 +335,7 @@ public:
     // The length of the escape of a character without a Windows-1252 code
     // at i (platform/os/CharEscape.h), 0 when none starts there.
     uint16_t EscapeAt(uint16_t i) const {
-        char32_t u = 0;
-        return static_cast<uint16_t>(os::ReadCharEscape(std::string_view(m_p, m_n), i, u));
+        return static_cast<uint16_t>(os::TextEscapeAt(std::string_view(m_p, m_n), i));
     }
 
     // A word that holds a character without a Windows-1252 code (Greek or
@@ -663,7 +662,7 @@ bool IsSignText(const CStringDyn& piece) {
     if (text.empty()) return false;
     for (std::size_t i = 0; i < text.size();) {
         char32_t u = 0;
-        const std::size_t n = os::ReadCharEscape(text, i, u);
+        const std::size_t n = os::TextEscapeAt(text, i, u);
         // Punctuation, currency signs, arrows, mathematical and technical
         // signs, boxes, shapes, dingbats, the punctuation of East Asian
         // scripts and pictographs; letters, digits and their super- and

@@ -8,64 +8,60 @@
 namespace mdfconv {
 namespace {
 
-// Bytes 0x80 to 0x9F of Windows-1252; the undefined ones keep their number.
-constexpr uint16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
+// The UTF-8 sequence at s[pos]: its length and, when it is well formed,
+// its character. An ill-formed one (`valid` false) is as long as its
+// maximal subpart: the bytes that could begin a well-formed sequence, at
+// least one. Each such subpart counts as one unreadable character, as
+// Unicode counts them.
+size_t Utf8Sequence(std::string_view s, size_t pos, uint32_t& code, bool& valid) {
+    const unsigned char b0 = static_cast<unsigned char>(s[pos]);
+    valid = false;
+    if (b0 < 0x80) {
+        code = b0;
+        valid = true;
+        return 1;
+    }
+    // The bytes after the first and the range the second may take, which
+    // leaves out overlong forms, surrogates and numbers past U+10FFFF.
+    int extra = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) extra = 1, code = b0 & 0x1F;
+    else if (b0 >= 0xE0 && b0 <= 0xEF) extra = 2, code = b0 & 0x0F;
+    else if (b0 >= 0xF0 && b0 <= 0xF4) extra = 3, code = b0 & 0x07;
+    else return 1;
+    if (b0 == 0xE0) low = 0xA0;
+    else if (b0 == 0xED) high = 0x9F;
+    else if (b0 == 0xF0) low = 0x90;
+    else if (b0 == 0xF4) high = 0x8F;
+    for (int i = 1; i <= extra; ++i) {
+        if (pos + i >= s.size()) return static_cast<size_t>(i);
+        const unsigned char b = static_cast<unsigned char>(s[pos + i]);
+        if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) return static_cast<size_t>(i);
+        code = (code << 6) | (b & 0x3F);
+    }
+    valid = true;
+    return static_cast<size_t>(extra) + 1;
+}
 
 // Decodes one UTF-8 character at `pos`; answers false for a malformed one,
 // leaving `pos` past its first byte.
 bool DecodeUtf8(std::string_view s, size_t& pos, uint32_t& code) {
     // Callers stop at the end of the text.
     if (!QZ_CHECK(pos < s.size())) return false;
-    const unsigned char b0 = static_cast<unsigned char>(s[pos++]);
-    if (b0 < 0x80) {
-        code = b0;
-        return true;
-    }
-    int extra;
-    uint32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        min = 0x80;
-        code = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        min = 0x800;
-        code = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        min = 0x10000;
-        code = b0 & 0x07;
-    } else {
-        return false;
-    }
-    if (s.size() - pos < static_cast<size_t>(extra)) return false;
-    for (int i = 0; i < extra; ++i) {
-        const unsigned char b = static_cast<unsigned char>(s[pos + i]);
-        if ((b & 0xC0) != 0x80) return false;
-        code = (code << 6) | (b & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    pos += extra;
-    return true;
+    bool valid = false;
+    const size_t length = Utf8Sequence(s, pos, code, valid);
+    pos += valid ? length : 1;
+    return valid;
 }
 
 }  // namespace
 
 uint32_t Cp1252ToUnicode(unsigned char byte) {
-    if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
-    return byte;
+    return os::Windows1252Char(byte);
 }
 
 int UnicodeToCp1252(uint32_t code) {
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<int>(code);
-    for (int i = 0; i < 32; ++i) {
-        if (kHigh[i] == code) return 0x80 + i;
-    }
-    return -1;
+    return os::Windows1252Byte(code);
 }
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -119,21 +115,44 @@ std::string Cp1252ToUtf8(std::string_view text) {
 }
 
 void AppendTextChar(std::string& out, uint32_t code) {
-    const int b = UnicodeToCp1252(code);
-    if (b >= 0 && b != static_cast<unsigned char>(os::kCharEscape)) out += static_cast<char>(b);
-    else os::AppendCharEscape(out, code);
+    os::AppendTextChar(out, code);
 }
 
-std::string Utf8ToText(std::string_view utf8) {
+std::string Utf8ToText(std::string_view utf8, size_t* replaced) {
     std::string out;
     out.reserve(utf8.size());
     size_t pos = 0;
-    uint32_t code;
+    uint32_t code = 0;
+    bool valid = false;
     while (pos < utf8.size()) {
-        if (DecodeUtf8(utf8, pos, code)) AppendTextChar(out, code);
-        else out += '?';
+        pos += Utf8Sequence(utf8, pos, code, valid);
+        if (!valid) {
+            code = os::kReplacementChar;
+            if (replaced) ++*replaced;
+        }
+        AppendTextChar(out, code);
     }
     return out;
+}
+
+TextDecoding DecideTextDecoding(std::string_view bytes) {
+    TextDecoding decoding;
+    const bool marked = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    size_t multiByte = 0;
+    uint32_t code = 0;
+    bool valid = false;
+    for (size_t pos = 0; pos < bytes.size();) {
+        const size_t length = Utf8Sequence(bytes, pos, code, valid);
+        if (!valid) ++decoding.invalid;
+        else if (length > 1) ++multiByte;
+        pos += length;
+    }
+    // A text in Windows-1252 has hardly a pair of bytes that happens to be
+    // UTF-8 and an invalid sequence at each letter beyond ASCII; a UTF-8
+    // text damaged in a few places has far more characters whole.
+    decoding.utf8 = marked || decoding.invalid == 0 || multiByte >= kUtf8Evidence * decoding.invalid;
+    if (!decoding.utf8) decoding.invalid = 0;
+    return decoding;
 }
 
 std::string AnsiToText(std::string_view cp1252) {
@@ -147,15 +166,7 @@ std::string AnsiToText(std::string_view cp1252) {
 uint32_t NextTextChar(std::string_view text, size_t& pos) {
     // Callers stop at the end of the text.
     if (!QZ_CHECK(pos < text.size())) return 0;
-    char32_t u = 0;
-    const size_t n = os::ReadCharEscape(text, pos, u);
-    // Only what AppendTextChar writes is an escape: a character without a
-    // code (no surrogate), or U+0081.
-    if (n > 0 && (u == 0x81 || (UnicodeToCp1252(u) < 0 && (u < 0xD800 || u > 0xDFFF)))) {
-        pos += n;
-        return u;
-    }
-    return Cp1252ToUnicode(static_cast<unsigned char>(text[pos++]));
+    return os::NextTextChar(text, pos);
 }
 
 CodePageDecoder::~CodePageDecoder() {

@@ -7,6 +7,7 @@
 // code starts the escape. Names (a document's title, a font's face, a
 // picture's description) have no escapes: a character without a code
 // becomes "?" there.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -30,8 +31,22 @@ std::string Utf8ToCp1252(std::string_view utf8);
 std::string Cp1252ToUtf8(std::string_view text);
 
 // UTF-8 to document text: characters without a byte of their own become
-// escapes; a malformed sequence becomes '?'.
-std::string Utf8ToText(std::string_view utf8);
+// escapes; each ill-formed sequence becomes U+FFFD, counted in `replaced`
+// when given.
+std::string Utf8ToText(std::string_view utf8, size_t* replaced = nullptr);
+
+// How the bytes of a text that names no character set are read: as UTF-8,
+// with the number of its ill-formed sequences (each read as U+FFFD), or as
+// Windows-1252 (`utf8` false, nothing replaced). UTF-8 when a byte-order
+// mark says so, when the bytes are all valid, or when its well-formed
+// characters of more than one byte are at least kUtf8Evidence times as
+// many as its ill-formed sequences.
+struct TextDecoding {
+    bool utf8 = false;
+    size_t invalid = 0;
+};
+constexpr size_t kUtf8Evidence = 4;
+TextDecoding DecideTextDecoding(std::string_view bytes);
 // Windows-1252 bytes from outside (a text file, an RTF document) to
 // document text: a 0x81 becomes the escape of U+0081.
 std::string AnsiToText(std::string_view cp1252);

@@ -18,10 +18,15 @@ int32_t ConvertText(std::string_view bytes, const std::string& sourcePath, const
     if (!LooksLikeText(bytes)) return MDF_UNKNOWNSOURCEFORMAT;
     Document head;
     head.name = Utf8ToCp1252(StemOf(sourcePath));
+    // The head says what the text could not give (ill-formed UTF-8), so
+    // it is known before the first paragraph.
+    const TextDecoding decoding = DecideTextDecoding(bytes);
+    if (decoding.invalid > 0) head.simplified |= kSimplifiedCharacters;
     ReplacingFile file(destPath);
     if (file.Status() != MDF_OK) return file.Status();
     MdfWriter writer(head, [&file](std::string_view piece) { file.Write(piece); });
-    if (const int32_t code = ReadTextParagraphs(bytes, [&writer](const Paragraph& p) { writer.Add(p); });
+    if (const int32_t code =
+            ReadTextParagraphs(bytes, decoding, [&writer](const Paragraph& p) { writer.Add(p); });
         code != MDF_OK)
         return code;
     writer.Finish();

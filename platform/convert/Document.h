@@ -175,7 +175,7 @@ enum Simplified : std::uint16_t {
     kSimplifiedNotes = 32,
     kSimplifiedObjects = 64,  // text boxes, drawings, embedded objects
     kSimplifiedNesting = 128, // elements nested deeper than a reader follows
-    kSimplifiedCharacters = 256, // characters that could not be read, kept as "?"
+    kSimplifiedCharacters = 256, // characters that could not be read, kept as "?" or U+FFFD
     // Tracked changes: the text is read with every change accepted.
     kSimplifiedChanges = 512,
     // Headers, footers and comments: paragraphs of the text in a file of

@@ -593,6 +593,88 @@ private:
     int m_code = 0;  // the code block being read; 0: none
 };
 
+// Whether the HTML parser keeps a character a reference names; it drops
+// every other one without a trace.
+bool ParserKeeps(uint32_t u) {
+    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD) ||
+           (u >= 0x10000 && u <= 0x10FFFF);
+}
+
+// Where the raw text of an element that holds no references ends (a
+// comment, a script, a style), from `at`, its "<"; npos when none starts
+// there.
+size_t RawTextEnd(std::string_view bytes, size_t at) {
+    if (bytes.compare(at, 4, "<!--") == 0) {
+        const size_t end = bytes.find("-->", at + 4);
+        return end == std::string_view::npos ? bytes.size() : end + 3;
+    }
+    for (const char* name : {"script", "style"}) {
+        const size_t n = std::strlen(name);
+        if (Lower(bytes.substr(at + 1, n)) != name) continue;
+        const char after = at + 1 + n < bytes.size() ? bytes[at + 1 + n] : '>';
+        if (after != '>' && after != '/' && !std::isspace(static_cast<unsigned char>(after))) continue;
+        const std::string close = std::string("</") + name;
+        for (size_t k = bytes.find('<', at + 1); k != std::string_view::npos; k = bytes.find('<', k + 1))
+            if (Lower(bytes.substr(k, close.size())) == close) return k;
+        return bytes.size();
+    }
+    return std::string_view::npos;
+}
+
+// Numeric character references that name no character the parser keeps
+// (zero, half of a UTF-16 pair, beyond U+10FFFF, a control) become
+// "&#xFFFD;", as browsers read them; a bare "&#" stays the text it is.
+// The parser would drop each of them without a trace. Answers the bytes
+// to parse (`mended` when anything changed) and counts the references
+// replaced.
+std::string_view MendCharacterReferences(std::string_view bytes, std::string& mended, size_t& replaced) {
+    replaced = 0;
+    bool changed = false;
+    size_t done = 0;  // bytes of the input copied to `mended` or passed by
+    auto replace = [&](size_t from, size_t to, const char* with) {
+        mended.append(bytes.substr(done, from - done));
+        mended += with;
+        done = to;
+        changed = true;
+    };
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '<') {
+            const size_t end = RawTextEnd(bytes, i);
+            if (end != std::string_view::npos) i = end - 1;
+            continue;
+        }
+        if (bytes[i] != '&' || i + 1 >= bytes.size() || bytes[i + 1] != '#') continue;
+        size_t j = i + 2;
+        const bool hex = j < bytes.size() && (bytes[j] == 'x' || bytes[j] == 'X');
+        if (hex) ++j;
+        const size_t digits = j;
+        uint32_t value = 0;
+        for (; j < bytes.size(); ++j) {
+            const char c = bytes[j];
+            int d = -1;
+            if (c >= '0' && c <= '9') d = c - '0';
+            else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            if (d < 0) break;
+            // Past U+10FFFF the number names nothing, however long it runs.
+            if (value <= 0x10FFFF) value = value * (hex ? 16 : 10) + static_cast<uint32_t>(d);
+        }
+        if (j == digits) {
+            replace(i, i + 2, "&amp;#");
+            continue;
+        }
+        if (j < bytes.size() && bytes[j] == ';') ++j;
+        if (!ParserKeeps(value)) {
+            replace(i, j, "&#xFFFD;");
+            ++replaced;
+        }
+        i = j - 1;
+    }
+    if (!changed) return bytes;
+    mended.append(bytes.substr(done));
+    return mended;
+}
+
 // The character set the bytes are read in: UTF-8 when they are valid UTF-8
 // (a page in another character set almost never is, beyond ASCII), else
 // what the page declares, else Windows-1252.
@@ -850,6 +932,10 @@ bool LooksLikeHtml(std::string_view bytes) {
 int32_t ReadHtml(std::string_view bytes, Document& doc) {
     doc = Document{};
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return MDF_DOCUMENTTOOLARGE;
+    std::string mended;
+    size_t replaced = 0;
+    const std::string_view page = MendCharacterReferences(bytes, mended, replaced);
+    if (page.size() > static_cast<size_t>(INT32_MAX)) return MDF_DOCUMENTTOOLARGE;
     QuietXml quiet;
     htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
     if (!ctxt) return MDF_MEMORYALLOCERROR;
@@ -862,7 +948,7 @@ int32_t ReadHtml(std::string_view bytes, Document& doc) {
     {
         // A page of more elements than a document holds is refused whole.
         ElementLimit limit(ctxt);
-        html = htmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, EncodingOf(bytes),
+        html = htmlCtxtReadMemory(ctxt, page.data(), static_cast<int>(page.size()), nullptr, EncodingOf(page),
                                   HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | XML_PARSE_HUGE);
         passed = limit.Passed();
     }
@@ -874,6 +960,8 @@ int32_t ReadHtml(std::string_view bytes, Document& doc) {
     HtmlWalker walker(doc);
     walker.Walk(xmlDocGetRootElement(html), Format{}, false, 0);
     walker.Finish();
+    // Said once, however many there were.
+    if (replaced > 0) doc.simplified |= kSimplifiedCharacters;
     return MDF_OK;
 }
 

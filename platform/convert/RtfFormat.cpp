@@ -170,6 +170,7 @@ public:
             Char(static_cast<unsigned char>(c));
         }
         if (!started || !m_stack.empty()) return MDF_OUTOFDATA;
+        EndUnpairedHalf();
         if (!m_para.runs.empty()) Push(m_para, m_cur.para);
         // Sections are kept when the document has more than one or says
         // how its one is set up.
@@ -260,8 +261,15 @@ private:
             ++m_pos;
         }
         const size_t digits = m_pos;
+        // A character's number of any length names no character past its
+        // tenth digit (UnicodeWord): it costs that character, not the file.
+        const bool unicode = word == "u";
         while (m_pos < m_s.size() && std::isdigit(static_cast<unsigned char>(m_s[m_pos]))) {
-            if (m_pos - digits >= kMaxDigits) return MDF_INVALIDFILEFORMAT;
+            if (m_pos - digits >= kMaxDigits) {
+                if (!unicode) return MDF_INVALIDFILEFORMAT;
+                ++m_pos;
+                continue;
+            }
             param = param * 10 + (m_s[m_pos] - '0');
             ++m_pos;
         }
@@ -408,6 +416,7 @@ private:
             --m_skip;
             if (w != "par" && w != "line" && w != "tab") return MDF_OK;
         }
+        if (w != "u") EndUnpairedHalf();
         if (m_cur.dest == Dest::Text && m_cur.note == 0 && m_cur.part == 0 && SetupWord(w, hasParam, param))
             return MDF_OK;
         if (w == "par" || w == "page") Break();
@@ -457,22 +466,7 @@ private:
         } else if (w == "uc") {
             if (param >= 0 && param <= 16) m_cur.uc = static_cast<int>(param);
         } else if (w == "u") {
-            long code = param;
-            if (code < 0) code += 65536;
-            if (code >= 0xD800 && code < 0xDC00) {
-                // The first half of a character beyond U+FFFF; the second
-                // half follows as the next \u.
-                m_highSurrogate = static_cast<uint32_t>(code);
-            } else if (code >= 0) {
-                uint32_t u = static_cast<uint32_t>(code);
-                if (code >= 0xDC00 && code < 0xE000) {
-                    // Half a character has none: it is said.
-                    if (m_highSurrogate == 0) m_doc.simplified |= kSimplifiedCharacters;
-                    u = m_highSurrogate != 0 ? 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (u - 0xDC00) : '?';
-                }
-                m_highSurrogate = 0;
-                EmitChar(u);
-            }
+            UnicodeWord(hasParam, param);
             m_skip = m_cur.uc;
         } else if (w == "ansicpg") {
             if (param > 0 && param < 65536) m_codePage = static_cast<int>(param);
@@ -805,12 +799,48 @@ private:
         return f;
     }
 
+    // A character given by \u: its number as RTF writers write it, signed
+    // 16-bit (a negative one is 65,536 more) or unsigned. One beyond U+FFFF
+    // comes as the two halves of its UTF-16 pair in two \u words. A number
+    // that names no character (zero, beyond 65,535, half a pair without its
+    // other half) becomes U+FFFD, as other readers of RTF show it, and the
+    // import says so.
+    void UnicodeWord(bool hasParam, long param) {
+        const long code = param < 0 ? param + 65536 : param;
+        const bool named = hasParam && code > 0 && code <= 0xFFFF;
+        const bool high = named && code >= 0xD800 && code < 0xDC00;
+        const bool low = named && code >= 0xDC00 && code < 0xE000;
+        if (low && m_highSurrogate != 0) {
+            const uint32_t u = 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (static_cast<uint32_t>(code) - 0xDC00);
+            m_highSurrogate = 0;
+            EmitChar(u);
+            return;
+        }
+        EndUnpairedHalf();
+        if (high) m_highSurrogate = static_cast<uint32_t>(code);
+        else if (named && !low) EmitChar(static_cast<uint32_t>(code));
+        else UnreadableChar();
+    }
+
+    // A first half of a pair that no second half followed.
+    void EndUnpairedHalf() {
+        if (m_highSurrogate == 0) return;
+        m_highSurrogate = 0;
+        UnreadableChar();
+    }
+
+    void UnreadableChar() {
+        m_doc.simplified |= kSimplifiedCharacters;
+        EmitChar(os::kReplacementChar);
+    }
+
     // A character of the text, or of an \u fallback.
     void Char(unsigned char c) {
         if (m_skip > 0) {
             --m_skip;
             return;
         }
+        EndUnpairedHalf();
         // The second byte of a character of two, written as it is.
         if (!m_lead.empty()) {
             ByteChar(c);

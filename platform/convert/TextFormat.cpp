@@ -16,10 +16,11 @@ bool LooksLikeText(std::string_view bytes) {
     return true;
 }
 
-int32_t ReadTextParagraphs(std::string_view bytes, const std::function<void(const Paragraph& p)>& take) {
+int32_t ReadTextParagraphs(std::string_view bytes, const TextDecoding& decoding,
+                           const std::function<void(const Paragraph& p)>& take) {
     if (!LooksLikeText(bytes)) return MDF_UNKNOWNSOURCEFORMAT;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    const bool utf8 = IsValidUtf8(bytes);
+    const bool utf8 = decoding.utf8;
     // The old end-of-file mark ends the text.
     if (const size_t eof = bytes.find('\x1A'); eof != std::string_view::npos) bytes = bytes.substr(0, eof);
     // Lines end at ASCII characters, which UTF-8 writes as they are, so each
@@ -43,7 +44,9 @@ int32_t ReadTextParagraphs(std::string_view bytes, const std::function<void(cons
 
 int32_t ReadText(std::string_view bytes, Document& doc) {
     doc.paragraphs.clear();
-    return ReadTextParagraphs(bytes, [&doc](const Paragraph& p) { doc.AddParagraph(p); });
+    const TextDecoding decoding = DecideTextDecoding(bytes);
+    if (decoding.invalid > 0) doc.simplified |= kSimplifiedCharacters;
+    return ReadTextParagraphs(bytes, decoding, [&doc](const Paragraph& p) { doc.AddParagraph(p); });
 }
 
 namespace {

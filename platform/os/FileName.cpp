@@ -5,39 +5,17 @@
 
 namespace os {
 
-namespace {
-
-// Windows-1252 differs from Latin-1 only in 0x80 to 0x9F.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-} // namespace
-
-char16_t UnicodeOfAnsi(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : char16_t(c); }
+char16_t UnicodeOfAnsi(unsigned char c) { return char16_t(Windows1252Char(c)); }
 
 bool AnsiOfUnicode(char32_t u, unsigned char& c) {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-        c = static_cast<unsigned char>(u);
-        return true;
-    }
-    for (int i = 0; i < 32; ++i) {
-        if (kHigh[i] == u) {
-            c = static_cast<unsigned char>(0x80 + i);
-            return true;
-        }
-    }
-    return false;
+    const int byte = Windows1252Byte(u);
+    if (byte < 0)
+        return false;
+    c = static_cast<unsigned char>(byte);
+    return true;
 }
 
-void AppendProgramChar(std::string& out, char32_t u) {
-    unsigned char c = 0;
-    if (AnsiOfUnicode(u, c) && c != static_cast<unsigned char>(kCharEscape))
-        out += static_cast<char>(c);
-    else
-        AppendCharEscape(out, u);
-}
+void AppendProgramChar(std::string& out, char32_t u) { AppendTextChar(out, u); }
 
 std::string ProgramFileName(std::string_view native) {
     std::string out;
@@ -60,8 +38,9 @@ std::string ProgramFileName(std::string_view native) {
 std::size_t ReadNameEscape(std::string_view name, std::size_t at, char32_t& u) {
     char32_t value = 0;
     const std::size_t n = ReadCharEscape(name, at, value);
-    // A surrogate stands only for a stray byte.
-    if (n == 0 || (value >= 0xD800 && value <= 0xDFFF && !IsStrayByte(value)))
+    // A name carries as escapes what the program's text does
+    // (CharEscape.h), and the stray bytes of a name on disk.
+    if (n == 0 || !(IsEscapedChar(value) || IsStrayByte(value)))
         return 0;
     u = value;
     return n;

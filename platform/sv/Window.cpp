@@ -571,10 +571,9 @@ KeyEvent ToKeyEvent(const QKeyEvent* e) {
     if (k == Qt::Key_Backtab)
         mods |= key::kShift;
     const String typed = FromQString(e->text());
-    char32_t u = 0;
     // A character without a Windows-1252 code arrives as its escape, which
     // the text it goes into keeps and shows as the character.
-    if (!typed.empty() && os::ReadCharEscape(typed, 0, u) == typed.size())
+    if (!typed.empty() && os::TextEscapeAt(typed, 0) == typed.size())
         return KeyEvent(uint16_t(code | mods), typed);
     const char c = typed.size() == 1 && static_cast<unsigned char>(typed[0]) >= 0x20 ? typed[0] : 0;
     return KeyEvent(uint16_t(code | mods), c);

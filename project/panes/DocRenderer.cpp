@@ -72,22 +72,11 @@ bool OnlyBlanks(const sv::String& t, int32_t from, int32_t to) {
 // The length of the character at t[i]: the escape of a character without
 // a Windows-1252 code (platform/os/CharEscape.h), which the screen shows as
 // that character, or 1.
-int32_t CharLength(const sv::String& t, int32_t i) {
-    char32_t u = 0;
-    const std::size_t n = os::ReadCharEscape(t, std::size_t(i), u);
-    return n > 0 ? int32_t(n) : 1;
-}
+int32_t CharLength(const sv::String& t, int32_t i) { return int32_t(os::TextCharLength(t, std::size_t(i))); }
 
 // Where the character that holds t[i] starts: i, or the start of the
 // escape i lies inside.
-int32_t CharStart(const sv::String& t, int32_t i) {
-    for (int32_t k = i - 1; k >= 0 && k >= i - 7; --k) {
-        if (t[size_t(k)] != os::kCharEscape)
-            continue;
-        return k + CharLength(t, k) > i ? k : i;
-    }
-    return i;
-}
+int32_t CharStart(const sv::String& t, int32_t i) { return int32_t(os::TextCharStart(t, std::size_t(i))); }
 
 // The position `count` characters after t[i] (an escape counts as one), at
 // most the text's end.

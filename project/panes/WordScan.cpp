@@ -26,8 +26,7 @@ bool IsEscapeAt(const CStringDyn& t, int32_t i) {
 // (platform/os/CharEscape.h), 0 when none starts there. No dictionary holds
 // such a character, so a word scan passes it by.
 int32_t CharEscapeAt(const CStringDyn& t, int32_t i) {
-    char32_t u = 0;
-    return int32_t(os::ReadCharEscape(std::string_view(t.Data(), t.Length()), std::size_t(i), u));
+    return int32_t(os::TextEscapeAt(std::string_view(t.Data(), t.Length()), std::size_t(i)));
 }
 
 bool IsWordChar(char c) {

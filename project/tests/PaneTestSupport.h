@@ -39,11 +39,8 @@ public:
     // character, as the screen shows it.
     int32_t GetTextWidth(const sv::String& text) const override {
         int32_t count = 0;
-        for (std::size_t i = 0; i < text.size(); ++count) {
-            char32_t u = 0;
-            const std::size_t n = os::ReadCharEscape(text, i, u);
-            i += n > 0 ? n : 1;
-        }
+        for (std::size_t i = 0; i < text.size(); ++count)
+            i += os::TextCharLength(text, i);
         return count * m_charWidth;
     }
     void DrawText(sv::Point p, const sv::String& text) override { m_drawn.push_back({p, text, m_font}); }

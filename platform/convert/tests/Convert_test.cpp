@@ -247,9 +247,9 @@ TEST(ConvertCharacters, BeyondWindows1252KeptInEveryFormat) {
         // Two bytes a character, the second one written as it is.
         {FileFormat::Rtf, "{\\rtf1\\ansi\\deff0" + fonts + "\\f3 \\'82\\'a0\\'83A\\par}",
          "\x81" "3042;\x81" "30A2;", false},
-        // Half of a pair has no character; nor has a code page the system
-        // does not know.
-        {FileFormat::Rtf, "{\\rtf1\\ansi\\uc1 x \\u-8930? y\\par}", "x ? y", true},
+        // Half of a pair has no character (U+FFFD stands for it); nor has a
+        // code page the system does not know.
+        {FileFormat::Rtf, "{\\rtf1\\ansi\\uc1 x \\u-8930? y\\par}", "x \x81" "FFFD; y", true},
         {FileFormat::Rtf, "{\\rtf1\\ansi\\ansicpg9999 x \\'e1 y\\par}", "x ? y", true},
     };
     for (const Outside& o : outside) {
@@ -265,6 +265,104 @@ TEST(ConvertCharacters, BeyondWindows1252KeptInEveryFormat) {
 // MDF is the same as that of the document the text reader makes, named
 // after the file, and a text of more lines than a document holds is
 // refused whole.
+// Numbers that name no character (zero, half of a UTF-16 pair alone,
+// beyond U+10FFFF, beyond what RTF's \u holds, a control) read as U+FFFD
+// and are said once, whichever reader meets them; a pair of halves is
+// its one character; a bare "&#" is the text it is, as browsers show it.
+// None of them refuses the document.
+TEST(ConvertCharacters, NumbersThatNameNoCharacterBecomeTheReplacementAndAreSaid) {
+    const std::string fffd = "\x81" "FFFD;";
+    struct Case {
+        FileFormat format;
+        std::string written;  // between "a " and " b"
+        std::string read;
+        bool reported;
+    } cases[] = {
+        {FileFormat::Html, "&#955;&#x1F600;", "\x81" "3BB;\x81" "1F600;", false},
+        {FileFormat::Html, "&#x110000;", fffd, true},
+        {FileFormat::Html, "&#1114112;", fffd, true},
+        {FileFormat::Html, "&#99999999999999999999999;", fffd, true},
+        {FileFormat::Html, "&#xD83D;&#xDE00;", fffd + fffd, true},
+        {FileFormat::Html, "&#0;", fffd, true},
+        {FileFormat::Html, "&#x0", fffd, true},
+        {FileFormat::Html, "&#1;", fffd, true},
+        {FileFormat::Html, "&#;", "&#;", false},
+        {FileFormat::Html, "&#x;", "&#x;", false},
+        {FileFormat::Html, "&#", "&#", false},
+        {FileFormat::Html, "<!-- &#0; -->x<script>&#0;</script>", "x", false},
+        {FileFormat::Html, "<span title=\"&#0;\">&#0;</span>", fffd, true},
+        {FileFormat::Rtf, "\\u55357?\\u56832?", "\x81" "1F600;", false},
+        {FileFormat::Rtf, "\\u-10179?\\u-8704?", "\x81" "1F600;", false},
+        {FileFormat::Rtf, "\\uc0\\u55357\\u56832 ", "\x81" "1F600;", false},
+        {FileFormat::Rtf, "\\u99999999999999999999?", fffd, true},
+        {FileFormat::Rtf, "\\u70000?", fffd, true},
+        {FileFormat::Rtf, "\\u0?", fffd, true},
+        {FileFormat::Rtf, "\\u55357?x", fffd + "x", true},
+        {FileFormat::Rtf, "\\u55357?\\u55357?\\u56832?", fffd + "\x81" "1F600;", true},
+        {FileFormat::Rtf, "\\u55357?", fffd, true},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = c.format == FileFormat::Html
+                                      ? "<html><body><p>a " + c.written + " b</p></body></html>"
+                                      : "{\\rtf1\\ansi\\uc1 a " + c.written + " b\\par}";
+        SCOPED_TRACE(bytes);
+        const Document read = Parse(c.format, bytes);
+        ASSERT_FALSE(read.paragraphs.empty());
+        EXPECT_EQ(read.paragraphs[0].Text(), "a " + c.read + " b");
+        EXPECT_EQ((read.simplified & mdfconv::kSimplifiedCharacters) != 0, c.reported);
+    }
+}
+
+// A text with ill-formed UTF-8 among much that is well formed is read as
+// UTF-8, each ill-formed sequence as U+FFFD, and said once in the head of
+// what the import makes; a text in Windows-1252 stays Windows-1252, even
+// with a pair of bytes that happens to be UTF-8.
+TEST(ConvertText, IllFormedUtf8IsReplacedAndSaidWindows1252StaysAsItIs) {
+    const std::string fffd = "\x81" "FFFD;";
+    // Eight Greek letters: enough well-formed characters for two
+    // ill-formed sequences (kUtf8Evidence).
+    std::string lambdas, read;
+    for (int i = 0; i < 8; ++i) {
+        lambdas += "\xCE\xBB";
+        read += "\x81" "3BB;";
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string text;
+        bool reported;
+    } cases[] = {
+        {"one invalid byte", lambdas + " \xFF " + lambdas, read + " " + fffd + " " + read, true},
+        {"a cut sequence, once", lambdas + " \xE2\x82 x", read + " " + fffd + " x", true},
+        {"an encoded half of a pair, by its bytes", lambdas + lambdas + " \xED\xA0\x80",
+         read + read + " " + fffd + fffd + fffd, true},
+        {"an overlong form", lambdas + " \xC0\xAF", read + " " + fffd + fffd, true},
+        {"a byte-order mark says UTF-8", "\xEF\xBB\xBF\xE9t\xE9", fffd + "t" + fffd, true},
+        {"valid UTF-8", lambdas, read, false},
+        {"Windows-1252", "caf\xE9 cr\xE8me br\xFBl\xE9" "e", "caf\xE9 cr\xE8me br\xFBl\xE9" "e", false},
+        {"Windows-1252 with a pair that is UTF-8", "\xC3\xA9t\xE9 \xE0 No\xEBl", "\xC3\xA9t\xE9 \xE0 No\xEBl",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Read into a document, and converted line by line.
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadText(c.bytes + "\nsecond", doc), MDF_OK);
+        ASSERT_EQ(doc.paragraphs.size(), 2u);
+        EXPECT_EQ(doc.paragraphs[0].Text(), c.text);
+        EXPECT_EQ((doc.simplified & mdfconv::kSimplifiedCharacters) != 0, c.reported);
+
+        ScratchDir dir;
+        const std::string src = dir.Write("in.txt", c.bytes + "\nsecond");
+        ASSERT_EQ(mdfconv::ConvertFile(src.c_str(), (dir / "in.mdf").c_str()), MDF_OK);
+        Document converted;
+        ASSERT_EQ(mdfconv::ReadMdf(ScratchDir::Read(dir / "in.mdf"), converted), MDF_OK);
+        ASSERT_EQ(converted.paragraphs.size(), 2u);
+        EXPECT_EQ(converted.paragraphs[0].Text(), c.text);
+        EXPECT_EQ((converted.simplified & mdfconv::kSimplifiedCharacters) != 0, c.reported);
+    }
+}
+
 TEST(ConvertText, LineByLineWritesWhatTheDocumentWould) {
     const std::string texts[] = {
         "plain\r\nsecond line\n\nafter an empty line\fform feed\rold Mac end",
