@@ -109,10 +109,17 @@ void CTextReader::WriteBack() {
 }
 
 void CTextReader::ReadLine(CStringDyn& line) {
-    line = CStringDyn();
+    std::string text;
+    ReadLineBytes(text, kLinePiece);
+    line = CStringDyn(text.c_str());
+}
+
+void CTextReader::ReadLine(std::string& line) { ReadLineBytes(line, std::string::npos); }
+
+void CTextReader::ReadLineBytes(std::string& text, std::size_t piece) {
+    text.clear();
     if (m_error != kFileOk) return;
     EnsureOpen();
-    std::string text;
     while (true) {
         int32_t n = 80;
         const uint8_t* p = Window(m_position, n);
@@ -152,9 +159,8 @@ void CTextReader::ReadLine(CStringDyn& line) {
             const uint8_t* q = Window(m_position, k);
             if (q && k > 0 && *q == '\n') ++m_position;
         }
-        if (ended || text.size() >= kLinePiece) break;
+        if (ended || text.size() >= piece) break;
     }
-    line = CStringDyn(text.c_str());
 }
 
 uint16_t CTextReader::GetChar() {

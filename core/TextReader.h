@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include "core/StreamBase.h"
 
@@ -13,7 +15,8 @@ public:
     enum : int32_t { kModeCR = 0, kModeLF = 1, kModeCRLF = 2 };
     static constexpr uint16_t kNoChar = 0xFFFF;
     static constexpr int32_t kWindowSize = 4096;
-    // A longer line comes back in pieces of about this length.
+    // ReadLine into a CStringDyn gives a longer line in pieces of about
+    // this length; into a std::string it gives the whole line.
     static constexpr uint16_t kLinePiece = 30000;
 
     CTextReader(const CStringDyn& name, bool write, bool share, bool read);
@@ -32,6 +35,8 @@ public:
     void Seek(int32_t position);
     int32_t Tell() const { return m_position; }
     void ReadLine(CStringDyn& line);
+    // The whole line, whatever its length (a NUL ends it, as a line end).
+    void ReadLine(std::string& line);
     uint16_t Read(void* buffer, uint16_t count);
     void WriteNewline() { PutChar('\n'); }
     void WriteLine(const CStringDyn& line);
@@ -50,6 +55,9 @@ private:
     // cannot, otherwise a pointer to them with n cut to what exists.
     const uint8_t* Window(int32_t position, int32_t& n);
     void WriteBack();
+    // Reads a line into `text`, stopping after the window in which the
+    // line reaches `piece` bytes.
+    void ReadLineBytes(std::string& text, std::size_t piece);
 
     bool m_eof = true;
     int32_t m_mode = kModeCRLF;

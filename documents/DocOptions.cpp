@@ -7,9 +7,7 @@ namespace {
 
 // Reads one line of the project file as the text it stands for.
 std::string ReadBlockLine(CTextReader& file, bool inverted) {
-    CStringDyn raw;
-    file.ReadLine(raw);
-    std::string line = DecodeLineText(LineBytes(raw));
+    std::string line = DecodeLineText(ReadProjectLine(file));
     InvertBlockLine(inverted, line);
     return line;
 }
@@ -51,7 +49,8 @@ void WriteOptionsBlock(CTextReader& file, const CDocOptions* options) {
     WriteInverted(file, "}");
 }
 
-bool ReadOptionsBlock(CTextReader& file, CDocOptions& options) {
+bool ReadOptionsBlock(CTextReader& file, CDocOptions& options, bool& fits) {
+    fits = true;
     std::string line = ReadBlockLine(file, false);
     if (line.empty() && file.IsEof()) return false;
     std::string copy = line;
@@ -67,7 +66,12 @@ bool ReadOptionsBlock(CTextReader& file, CDocOptions& options) {
         line = ReadBlockLine(file, inverted);
         if (file.Error()) break;
         TrimBlanks(line);
-        options.ParseLine(LineString(line));
+        CStringDyn text;
+        if (!LineText(line, text)) {
+            fits = false;
+            continue;
+        }
+        options.ParseLine(text);
     }
     return true;
 }

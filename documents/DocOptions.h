@@ -47,5 +47,6 @@ void InvertBlockLine(bool flag, std::string& line);
 void WriteOptionsBlock(CTextReader& file, const CDocOptions* options);
 // Reads a block from the current position, inverted or plain as its header
 // says, through its closing line; false (the options untouched) when the
-// file does not begin with a valid header and opening line.
-[[nodiscard]] bool ReadOptionsBlock(CTextReader& file, CDocOptions& options);
+// file does not begin with a valid header and opening line. `fits` turns
+// false when a line is longer than a text holds (that line is left out).
+[[nodiscard]] bool ReadOptionsBlock(CTextReader& file, CDocOptions& options, bool& fits);

@@ -3,11 +3,11 @@
 #include "documents/MdfText.h"
 
 int CMdfTextSource::NextChar() {
-    if (m_pos >= m_text.Length()) {
+    if (m_pos >= m_text.size()) {
         m_current = -1;
         return -1;
     }
-    m_current = static_cast<unsigned char>(MdfChars(m_text)[m_pos++]);
+    m_current = static_cast<unsigned char>(m_text[m_pos++]);
     return m_current;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 // Abstract source of MDF units: characters of a file or text, or the tokens of
 // a tokenizer. The status is 0 while the source is usable.
@@ -33,7 +35,10 @@ protected:
 // The characters of a text held in memory.
 class CMdfTextSource : public CMdfSource {
 public:
-    explicit CMdfTextSource(const CStringDyn& text) : m_text(text) {}
+    explicit CMdfTextSource(const CStringDyn& text)
+        : m_text(text.Length() != 0 ? std::string(text.Data(), text.Length()) : std::string()) {}
+    // A text of any length (the head of a project file).
+    explicit CMdfTextSource(std::string text) : m_text(std::move(text)) {}
     int NextChar() override;
     void Rewind() override {
         m_pos = 0;
@@ -43,7 +48,7 @@ public:
     CStringDyn CurrentChar() const override;
 
 private:
-    CStringDyn m_text;
+    std::string m_text;
     std::size_t m_pos = 0;
     int m_current = -1;
 };

@@ -63,6 +63,19 @@ CStringDyn LineString(const std::string& bytes) {
     return MdfString(bytes.data(), std::min(bytes.size(), std::strlen(bytes.c_str())));
 }
 
+std::string ReadProjectLine(CTextReader& file) {
+    std::string line;
+    file.ReadLine(line);
+    return line;
+}
+
+bool LineText(const std::string& bytes, CStringDyn& text) {
+    text = CStringDyn();
+    if (std::strlen(bytes.c_str()) > CStringDyn::MaxLength) return false;
+    text = LineString(bytes);
+    return true;
+}
+
 void WriteProjectLine(CTextReader& file, const std::string& text) {
     const std::string line = EncodeLineText(text);
     std::size_t done = 0;

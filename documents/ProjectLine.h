@@ -24,6 +24,15 @@ std::string DecodeLineText(const std::string& line);
 std::string LineBytes(const CStringDyn& text);
 CStringDyn LineString(const std::string& bytes);
 
+// Reads the next line of a project file whole, whatever its length: a
+// line is never cut into pieces, so no piece can pass for a line of its
+// own.
+std::string ReadProjectLine(CTextReader& file);
+// The text a line's bytes stand for (after DecodeLineText); false, the
+// text empty, when it is longer than a text of the program holds
+// (CStringDyn::MaxLength): such a file is refused, never cut.
+[[nodiscard]] bool LineText(const std::string& bytes, CStringDyn& text);
+
 // Writes an encoded text and the line end.
 void WriteProjectLine(CTextReader& file, const std::string& text);
 inline void WriteProjectLine(CTextReader& file, const CStringDyn& text) {

@@ -3,11 +3,15 @@
 #include "core/FileSystem.h"
 #include "core/SpillStack.h"
 #include "core/TextReader.h"
+#include "documents/ProjectLine.h"
 
 #include <cstring>
 #include <string>
 
-CVmListBase::CVmListBase() : CSpillList(&m_current, 0) {}
+// Each of the list's two stacks gets the largest window there is, so that
+// a record's text of any length a text holds (CStringDyn::MaxLength, as a
+// project file's line may give) is stored whole, never cut to the window.
+CVmListBase::CVmListBase() : CSpillList(&m_current, 2u * 0xFFFFu) {}
 
 CVmListBase::~CVmListBase() {
     m_projectStream.reset();
@@ -107,16 +111,16 @@ bool CVmListBase::OpenProjectStream(const CStringDyn& name, bool write) {
 }
 
 void CVmListBase::ReadHeaderLanguages(CTextReader& file) {
-    CStringDyn first, second;
-    file.ReadLine(first);
-    file.ReadLine(second);
+    const std::string first = ReadProjectLine(file);
+    const std::string second = ReadProjectLine(file);
+    auto letter = [](const std::string& line) { return line.empty() ? '\0' : line[0]; };
     std::int32_t source = 0, target = 0;
     if (second == "TRUE")
-        source = kDocDefaultSource, target = LanguageOfLetter(first[0]);
+        source = kDocDefaultSource, target = LanguageOfLetter(letter(first));
     else if (second == "FALSE")
-        source = LanguageOfLetter(first[0]), target = kDocDefaultSource;
+        source = LanguageOfLetter(letter(first)), target = kDocDefaultSource;
     else
-        source = LanguageOfLetter(first[0]), target = LanguageOfLetter(second[0]);
+        source = LanguageOfLetter(letter(first)), target = LanguageOfLetter(letter(second));
     // An unknown letter leaves the language as it was.
     if (source) m_sourceLanguage = source;
     if (target) m_targetLanguage = target;

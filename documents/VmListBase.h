@@ -28,6 +28,7 @@ enum : std::uint16_t {
     kDocErrLegacyMdf = 13,    // a legacy file was read through the MDF loader
     kDocErrTooManyRecords = 14, // more sentences than a project holds (kMaxRecords)
     kDocErrTooLarge = 15,     // a file larger than the conversion library imports
+    kDocErrLineTooLong = 16,  // a project file's text longer than a text holds (CStringDyn::MaxLength)
     kDocErrConversion = 19000 // the conversion library reported an error
 };
 

@@ -4,6 +4,7 @@
 #include "core/StreamBase.h"
 #include "core/TextReader.h"
 #include "documents/MdfText.h"
+#include "documents/ProjectLine.h"
 #include "documents/TempStore.h"
 #include "documents/VmListMDF.h"
 
@@ -61,34 +62,43 @@ void CVmListDoc::ReadHeader(const CStringDyn& name) {
         SetLanguages(source, target);
         m_headerNumber = 0;
     } else {
+        // Every line is read whole; one longer than a text holds refuses
+        // the file.
+        bool fits = true;
+        auto readLine = [&](CStringDyn& line) { fits = LineText(ReadProjectLine(file), line) && fits; };
         CStringDyn line;
-        file.ReadLine(line);
+        readLine(line);
         if (line != GetTag()) {
             SetError(kDocErrTag);
             m_projectStream.reset();
             return;
         }
-        for (int i = 0; i < 3; ++i) file.ReadLine(line);
-        file.ReadLine(m_headerText);
-        file.ReadLine(line);
+        for (int i = 0; i < 3; ++i) readLine(line);
+        readLine(m_headerText);
+        readLine(line);
         std::uint16_t number = 0;
         if (line.ToUShort(number)) m_headerNumber = number;
         ReadHeaderLanguages(file);
-        file.ReadLine(line);
+        readLine(line);
         // Further header lines up to the header's end; an options block is
         // skipped by the depth of its braces.
         for (;;) {
-            file.ReadLine(line);
+            readLine(line);
             if (line.IsEmpty() || line.EndsWith(CStringDyn("}"))) break;
             if (line == "DOCUMENT_OPTIONS") {
-                file.ReadLine(line);
+                readLine(line);
                 if (!line.EndsWith(CStringDyn("{"))) continue;
                 for (int depth = 1; depth > 0 && !file.IsEof() && !file.Error();) {
-                    file.ReadLine(line);
+                    readLine(line);
                     if (line.EndsWith(CStringDyn("{"))) ++depth;
                     else if (line.EndsWith(CStringDyn("}"))) --depth;
                 }
             }
+        }
+        if (!fits) {
+            SetError(kDocErrLineTooLong);
+            m_projectStream.reset();
+            return;
         }
     }
     Reset();
@@ -97,8 +107,7 @@ void CVmListDoc::ReadHeader(const CStringDyn& name) {
 void CVmListDoc::ReadData() {
     if (!m_projectStream) return;
     CTextReader& file = *m_projectStream;
-    CStringDyn line;
-    if (m_taggedFormat) file.ReadLine(line), file.ReadLine(line);
+    if (m_taggedFormat) (void)ReadProjectLine(file), (void)ReadProjectLine(file);
     CSentence record;
     bool pending = false;
     auto complete = [&] {
@@ -110,14 +119,21 @@ void CVmListDoc::ReadData() {
         pending = false;
     };
     while (!HasError() && !file.Error()) {
-        file.ReadLine(line);
-        if (line.IsEmpty()) {
+        const std::string line = ReadProjectLine(file);
+        if (line.empty()) {
             if (file.IsEof()) break;
             continue;
         }
         const char marker = line[0];
         if (marker == '}') break;
-        CStringDyn text = line.Mid(1);
+        // A text longer than a text holds, with the two bytes added below,
+        // refuses the file: it is never cut.
+        CStringDyn text;
+        if (!LineText(line.substr(1), text) || text.Length() + 2 > CStringDyn::MaxLength) {
+            SetError(kDocErrLineTooLong);
+            pending = false;
+            break;
+        }
         if (marker == '$' || marker == '#' || marker == '%') {
             if (m_pairCode)
                 text.AppendChar('\x1E');

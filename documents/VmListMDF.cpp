@@ -14,10 +14,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,15 +44,17 @@ CStringDyn WithoutCode(CStringDyn text, const char* code) {
     return text;
 }
 
-CStringDyn ReadText(CTextReader& file) {
-    CStringDyn raw;
-    file.ReadLine(raw);
-    return LineString(DecodeLineText(LineBytes(raw)));
+// Reads a line that stands for a text (ProjectLine.h); false when the text
+// is longer than a text holds.
+bool ReadText(CTextReader& file, CStringDyn& text) {
+    return LineText(DecodeLineText(ReadProjectLine(file)), text);
 }
 
+// Reads a line as it stands; false when it is longer than a text holds.
+bool ReadRawLine(CTextReader& file, CStringDyn& line) { return LineText(ReadProjectLine(file), line); }
+
 void SkipLines(CTextReader& file, int n) {
-    CStringDyn raw;
-    for (int i = 0; i < n; ++i) file.ReadLine(raw);
+    for (int i = 0; i < n; ++i) (void)ReadProjectLine(file);
 }
 
 // The project file's disk path for a name in the data folder.
@@ -277,8 +281,13 @@ void CVmListMDF::Load(const CStringDyn& name, std::int32_t& source, std::int32_t
         GetLanguages(source, target);
         return;
     }
+    // A line longer than a text holds refuses the file; the lines after it
+    // are read on, as every one is whole, and the error is set at the end.
+    bool fits = true;
+    auto readLine = [&](CStringDyn& line) { fits = ReadRawLine(file, line) && fits; };
+    auto readText = [&](CStringDyn& text) { fits = ReadText(file, text) && fits; };
     CStringDyn line;
-    file.ReadLine(line);
+    readLine(line);
     bool legacy = false;
     if (line == kTagListMdf) {
     } else if (line == kTagListDoc) {
@@ -292,25 +301,32 @@ void CVmListMDF::Load(const CStringDyn& name, std::int32_t& source, std::int32_t
         return;
     }
     SkipLines(file, 3);
-    m_headerText = ReadText(file);
-    file.ReadLine(line);
+    readText(m_headerText);
+    readLine(line);
     std::uint16_t number = 0;
     if (line.ToUShort(number) && number != 0) m_headerNumber = number;
     ReadHeaderLanguages(file);
-    m_documentName = ReadText(file);
+    readText(m_documentName);
 
-    file.ReadLine(line);
+    readLine(line);
     while (!line.IsEmpty() && !line.EndsWith(CStringDyn("}"))) {
         if (line == kFormatCodeKey) {
-            file.ReadLine(line);
+            readLine(line);
             SetFormatCode(line);
         } else if (line == "DOCUMENT_OPTIONS") {
-            file.ReadLine(line);
-            if (line.EndsWith(CStringDyn("{"))) (void)ReadOptionsBlock(file, *m_options);
-            file.ReadLine(line);
+            readLine(line);
+            bool blockFits = true;
+            if (line.EndsWith(CStringDyn("{"))) (void)ReadOptionsBlock(file, *m_options, blockFits);
+            fits = fits && blockFits;
+            readLine(line);
         }
-        file.ReadLine(line);
+        readLine(line);
         if (file.IsEof() && line.IsEmpty()) break;
+    }
+    if (!fits) {
+        SetError(kDocErrLineTooLong);
+        m_projectStream.reset();
+        return;
     }
     if (!legacy)
         Reset();
@@ -332,34 +348,45 @@ void CVmListMDF::ReadData(bool import) {
     // lost sentences (cut short by a full disk or a failed copy) and is
     // refused, never opened as if it were whole.
     bool closed = false;
-    CStringDyn raw;
+    const CStringDyn pairParagraph("<pa1n0000>");
     while (!HasError() && !file.Error()) {
-        file.ReadLine(raw);
-        if (raw.IsEmpty()) {
+        const std::string raw = ReadProjectLine(file);
+        if (raw.empty()) {
             if (file.IsEof()) break;
             continue;
         }
         const char marker = raw[0];
-        CStringDyn text = LineString(DecodeLineText(LineBytes(raw.Mid(1))));
+        if (!started && marker == 'H') {
+            // The MDF head, of any length: lines that run on until one ends
+            // a code. A NUL ends it, as it ends every text.
+            std::string collected = DecodeLineText(raw.substr(1));
+            collected.resize(std::strlen(collected.c_str()));
+            while (!collected.empty() && collected.back() != '>' && !file.IsEof() && !file.Error()) {
+                const std::string more = ReadProjectLine(file);
+                if (!more.empty()) collected += more.substr(1);
+            }
+            CMdfTextSource source(std::move(collected));
+            if (m_mdf->AttachSource(&source)) (void)m_mdf->ReadHeaderTags();
+            m_mdf->CloseSources();
+            if (m_mdf->Status()) SetError(m_mdf->Status());
+            continue;
+        }
+        CStringDyn text;
+        // A text longer than a text holds was not written by this program:
+        // the file is refused, never opened with the text cut.
+        if (!LineText(DecodeLineText(raw.substr(1)), text) ||
+            (m_pairCode && text.Length() > CStringDyn::MaxLength - pairParagraph.Length())) {
+            SetError(kDocErrLineTooLong);
+            pending = false;
+            break;
+        }
         if (m_pairCode && (marker == '$' || marker == '#' || marker == '%'))
-            text = CStringDyn("<pa1n0000>") + text;
+            text = pairParagraph + text;
         if (!started) {
             if (marker == '$') {
                 record.Clear();
                 record.m_source = text;
                 started = pending = true;
-            } else if (marker == 'H') {
-                // The MDF head: pieces that run on until one ends a code.
-                std::string collected = LineBytes(text);
-                while (!collected.empty() && collected.back() != '>' && !file.IsEof() &&
-                       !file.Error()) {
-                    file.ReadLine(raw);
-                    if (raw.Length() > 0) collected += LineBytes(raw.Mid(1));
-                }
-                CMdfStringSource source(LineString(collected));
-                if (m_mdf->AttachSource(&source)) (void)m_mdf->ReadHeaderTags();
-                m_mdf->CloseSources();
-                if (m_mdf->Status()) SetError(m_mdf->Status());
             } else if (marker == '}') {
                 closed = true;
                 break;

@@ -4,7 +4,23 @@
 #include "core/fuzz/FuzzInput.h"
 #include "documents/VmListDoc.h"
 #include "documents/VmListMDF.h"
+#include "platform/os/CharEscape.h"
 #include "platform/os/TempDir.h"
+
+#include <string_view>
+
+namespace {
+
+// Walks a loaded text by its characters, as the panes do, so that texts
+// full of escapes reach the codec.
+void WalkCharacters(const CStringDyn& text) {
+    const std::string_view bytes(text.Length() != 0 ? text.Data() : "", text.Length());
+    for (std::size_t i = 0; i < bytes.size(); i += os::TextCharLength(bytes, i))
+        if (os::TextCharStart(bytes, i) != i)
+            __builtin_trap();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Work files (spill stacks, shadow copies) go to the process's own
@@ -25,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::int32_t i = 0; i < doc.GetCount() && i < 50; ++i) {
         doc.GoTo(i);
         (void)doc.GetCurrent().Text(1);
+        WalkCharacters(doc.GetCurrent().m_source);
+        WalkCharacters(doc.GetCurrent().m_translation);
     }
     (void)doc.TakeError();
     doc.Reset();

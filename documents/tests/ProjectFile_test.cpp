@@ -424,3 +424,114 @@ TEST_F(ProjectFileTest, LegacyProjectWithHeaderAndShadowCopy) {
 }
 
 } // namespace
+
+// A text of any length a sentence holds comes back whole: read as one line,
+// never in pieces, so that neither a "$" nor an escape where a piece of
+// the line would have begun makes a sentence or a character of its own.
+// Saved again, the file is the same bytes.
+TEST_F(ProjectFileTest, LinesOfAnyLengthComeBackWholeAndSaveTheSame) {
+    const std::string lambda = "\x81" "3BB;";
+    std::string escapes;
+    while (escapes.size() + lambda.size() <= 64017) escapes += lambda;
+    escapes += std::string(64017 - escapes.size(), 'a');
+    // Byte 30,000 of the line: the marker is its first byte.
+    std::string dollar(64017, 'x');
+    dollar[29999] = '$';
+    dollar[29998] = '\n'; // a line break inside the text, written escaped
+    std::string across(29996, 'y');
+    across += "\x81" "1F600;" + std::string(30000, 'z') + "\x81" "3BB;";
+    struct Case {
+        const char* name;
+        std::string source, translation;
+    } cases[] = {
+        {"64,017 bytes of escapes", escapes, escapes},
+        {"a $ at byte 30,000", dollar, "#" + dollar},
+        {"an escape across byte 30,000", across, across.substr(3)},
+        {"the longest text", std::string(CStringDyn::MaxLength, 'q'), "short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestList doc;
+        doc.Add(Sentence(1, c.source.c_str(), c.translation.c_str()));
+        doc.SaveAs(CStringDyn(Path("long.mtp").c_str()));
+        ASSERT_EQ(doc.TakeError(), 0);
+
+        CTestList back;
+        ASSERT_EQ(LoadInto(back, Path("long.mtp")), 0);
+        ASSERT_EQ(back.GetCount(), doc.GetCount());
+        back.GoTo(back.GetCount() - 1);
+        EXPECT_EQ(Str(back.GetCurrent().m_source), c.source);
+        EXPECT_EQ(Str(back.GetCurrent().m_translation), c.translation);
+        EXPECT_EQ(Records(back), Records(doc));
+        back.SaveAs(CStringDyn(Path("again.mtp").c_str()));
+        ASSERT_EQ(back.TakeError(), 0);
+        EXPECT_EQ(ReadAll(Path("again.mtp")), ReadAll(Path("long.mtp")));
+    }
+}
+
+// The reader of older project files reads its lines whole too.
+TEST_F(ProjectFileTest, OlderProjectFilesReadLongLinesWhole) {
+    const std::string dollar = std::string(29999, 'x') + "$" + std::string(34017, 'x');
+    const std::string head = "CVmListDoc0001\r\n{\r\nHeader\r\n{\r\n\r\n0\r\nE\r\nS\r\nxx\r\n}\r\nData\r\n{\r\n";
+    struct Case {
+        const char* name;
+        std::string data;
+        std::uint16_t error;
+        std::int32_t count;
+    } cases[] = {
+        {"a $ at byte 30,000", "$" + dollar + "\r\n#" + dollar + "\r\n", 0, 1},
+        {"a text too long", "$" + std::string(std::size_t(CStringDyn::MaxLength) + 1, 'x') + "\r\n",
+         kDocErrLineTooLong, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(Path("old.mtp"), head + c.data + "}\r\n}\r\n");
+        CVmListDoc legacy;
+        legacy.Load(CStringDyn(Path("old.mtp").c_str()));
+        EXPECT_EQ(legacy.TakeError(), c.error);
+        ASSERT_EQ(legacy.GetCount(), c.count);
+        if (c.count == 0) continue;
+        legacy.GoTo(0);
+        EXPECT_EQ(Str(legacy.GetCurrent().m_source), dollar);
+        EXPECT_EQ(Str(legacy.GetCurrent().m_translation), dollar);
+    }
+}
+
+// A line whose text is longer than a text holds was written by no version
+// of this program: the file is refused with its own message, whichever
+// line it is, never opened with the text cut. The lines before it stay
+// whole, and the file is not changed.
+TEST_F(ProjectFileTest, ATextLongerThanATextHoldsRefusesTheFile) {
+    CTestList doc;
+    doc.Add(Sentence(1, "One.", "Un."));
+    doc.SetDocumentName(CStringDyn("NAME"));
+    doc.GetOptions().BeginBlock();
+    doc.GetOptions().ParseLine(CStringDyn("OPT_NAME:VALUE"));
+    doc.SaveAs(CStringDyn(Path("p.mtp").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    const std::string whole = ReadAll(Path("p.mtp"));
+    const std::string tooLong(std::size_t(CStringDyn::MaxLength) + 1, 'w');
+    std::string invertedTooLong = "OPT_NAME:" + tooLong;
+    for (char& ch : invertedTooLong) ch = static_cast<char>(~static_cast<unsigned char>(ch));
+    std::string invertedValue = "OPT_NAME:VALUE";
+    for (char& ch : invertedValue) ch = static_cast<char>(~static_cast<unsigned char>(ch));
+    struct Case {
+        const char* name;
+        std::string from, to;
+    } cases[] = {
+        {"a source", "$One.", "$" + tooLong},
+        {"a translation", "#Un.", "#" + tooLong},
+        {"the document's name", "\r\nNAME\r\n", "\r\n" + tooLong + "\r\n"},
+        {"an option line", invertedValue, invertedTooLong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t at = whole.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        const std::string changed = whole.substr(0, at) + c.to + whole.substr(at + c.from.size());
+        WriteAll(Path("big.mtp"), changed);
+        CTestList back;
+        EXPECT_EQ(LoadInto(back, Path("big.mtp")), kDocErrLineTooLong);
+        EXPECT_EQ(ReadAll(Path("big.mtp")), changed);
+    }
+}

@@ -121,6 +121,7 @@ constexpr struct {
     {12, str::kTranslationTooLong},
     {kDocErrTooManyRecords, str::kTooManyRecords},
     {kDocErrTooLarge, str::kFileTooLarge},
+    {kDocErrLineTooLong, str::kProjectTextTooLong},
 };
 
 // A string resource with its "%" replaced by the code.
@@ -144,6 +145,8 @@ CStringDyn LimitText(uint16_t stringId) {
         return ResTextWithNumbers(stringId, {std::size_t(CVmListBase::kMaxRecords)});
     case str::kFileTooLarge:
         return ResTextWithNumbers(stringId, {kMdfMaxSourceBytes / kMegabyte});
+    case str::kProjectTextTooLong:
+        return ResTextWithNumbers(stringId, {std::size_t(CStringDyn::MaxLength)});
     default:
         return ResText(stringId);
     }

@@ -109,7 +109,7 @@ TEST_F(DocErrorsTest, ConversionCodesGiveTheirMessagesInBothForms) {
 // What an import kept only as text, or could not read, is listed by kind.
 TEST_F(DocErrorsTest, SimplifiedKindsAreListed) {
     EXPECT_EQ(std::string(SimplifiedKinds(kStructTables | kStructCharacters).c_str()),
-              "tables, characters that could not be read (now \"?\")");
+              "tables, characters that could not be read (now \"?\" or a replacement mark)");
     EXPECT_EQ(std::string(SimplifiedKinds(kStructNesting).c_str()), "text nested too deeply");
     EXPECT_EQ(std::string(SimplifiedKinds(kStructLinks | kStructMargins).c_str()), "links, headers, footers and comments");
     EXPECT_TRUE(SimplifiedKinds(0).IsEmpty());
