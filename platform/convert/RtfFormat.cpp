@@ -416,7 +416,8 @@ private:
             --m_skip;
             if (w != "par" && w != "line" && w != "tab") return MDF_OK;
         }
-        if (w != "u") EndUnpairedHalf();
+        // The fallback count (\uc) may change between the halves of a pair.
+        if (w != "u" && w != "uc") EndUnpairedHalf();
         if (m_cur.dest == Dest::Text && m_cur.note == 0 && m_cur.part == 0 && SetupWord(w, hasParam, param))
             return MDF_OK;
         if (w == "par" || w == "page") Break();

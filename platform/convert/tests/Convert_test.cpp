@@ -294,6 +294,8 @@ TEST(ConvertCharacters, NumbersThatNameNoCharacterBecomeTheReplacementAndAreSaid
         {FileFormat::Rtf, "\\u55357?\\u56832?", "\x81" "1F600;", false},
         {FileFormat::Rtf, "\\u-10179?\\u-8704?", "\x81" "1F600;", false},
         {FileFormat::Rtf, "\\uc0\\u55357\\u56832 ", "\x81" "1F600;", false},
+        // A writer that changes the fallback count between the halves.
+        {FileFormat::Rtf, "\\uc0 \\u55357\\uc1 \\u56832\\'3f", "\x81" "1F600;", false},
         {FileFormat::Rtf, "\\u99999999999999999999?", fffd, true},
         {FileFormat::Rtf, "\\u70000?", fffd, true},
         {FileFormat::Rtf, "\\u0?", fffd, true},
