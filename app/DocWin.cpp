@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppShell.h"
+#include "app/CommandIds.h"
 #include "app/FindRequest.h"
 #include "app/PairOptions.h"
 #include "app/XlatorHandle.h"
@@ -166,6 +167,11 @@ void CMdiWinBase::UpdateMenus() { DocWinHost().UpdateMenus(*this); }
 bool CMdiWinBase::Close() {
     delete this;
     return true;
+}
+
+void CMdiWinBase::CloseRequested() {
+    // The answer only decides whether the window closes.
+    (void)ExecuteCommand(cmd::kClose);
 }
 
 bool CMdiWinBase::SelectionMatches(const TFindRequest& request) {

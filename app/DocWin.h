@@ -108,6 +108,10 @@ public:
     void Deactivate() override {}
     // Deletes the window (it must have been made with new) and answers true.
     [[nodiscard]] virtual bool Close();
+    // The close button or close key of the window's frame: the window's own
+    // Close command, as File > Close gives it (a changed document asks
+    // whether to save; a busy window declines).
+    void CloseRequested() override;
     virtual int GetKind() const { return 0; }
     virtual bool ExecuteCommand(uint16_t command) { return false; }
     // The window's menu enabling: one table (app/MenuRules.h) and the state

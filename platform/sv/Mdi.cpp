@@ -9,6 +9,33 @@
 
 namespace sv {
 
+namespace {
+
+// Turns the close event of a document window's frame (its close button, or
+// the close key of the frame's own menu) into a request to the window: the
+// frame would otherwise hide itself without the window's own closing, which
+// asks whether to save. The request runs from the event loop, after the
+// frame has handled the event, since the window may delete itself and its
+// frame; a frame deleted meanwhile drops it.
+class CloseToOwner : public QObject {
+public:
+    CloseToOwner(QObject* frame, MdiChildWindow* owner) : QObject(frame), m_owner(owner) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Close)
+            return QObject::eventFilter(watched, e);
+        e->ignore();
+        MdiChildWindow* owner = m_owner;
+        QMetaObject::invokeMethod(watched, [owner] { Shielded([owner] { owner->CloseRequested(); }); },
+                                  Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    MdiChildWindow* m_owner;
+};
+
+} // namespace
+
 MdiWorkWindow::MdiWorkWindow() : m_area(new QMdiArea(Widget())) {
     m_area->setGeometry(0, 0, GetSizePixel().width, GetSizePixel().height);
     m_area->show();
@@ -125,6 +152,7 @@ MdiChildWindow::MdiChildWindow(MdiWorkWindow* frame) : Window(frame, 0) {
     QMdiSubWindow* sub = frame->Area()->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     m_frame = sub;
+    sub->installEventFilter(new CloseToOwner(sub, this));
     AttachWidget(w, true);
     SetBackground(Color(kColWindow));
 }
@@ -178,6 +206,8 @@ void MdiChildWindow::ToTop() {
 }
 
 void MdiChildWindow::Close() { Hide(); }
+
+void MdiChildWindow::CloseRequested() { Hide(); }
 
 void MdiChildWindow::Minimize() { m_frame->showMinimized(); }
 

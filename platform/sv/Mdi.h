@@ -67,7 +67,14 @@ public:
     Point GetPosPixel() const override;
     void SetPosSizePixel(Point pos, Size size) override;
     void ToTop();
+    // Hides the window (its owner deletes it).
     void Close();
+    // The user asked the window to close: its title bar's close button, or
+    // the close key and item of the frame Qt draws around it. Runs from the
+    // event loop once the request has been handled, so that the window may
+    // delete itself; the window stays open unless this closes it. The
+    // default hides it, as Close does.
+    virtual void CloseRequested();
     // Shown as an icon (its title bar alone) inside the work window.
     void Minimize();
     bool IsMinimized() const;

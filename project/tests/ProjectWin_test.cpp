@@ -6,6 +6,9 @@
 
 #include <filesystem>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include "ProjectTestSupport.h"
 #include "app/Messages.h"
 #include "platform/sv/Application.h"
@@ -188,6 +191,29 @@ TEST_F(ProjectWinTest, ClosingAChangedProjectAsksAndFollowsTheAnswer) {
     boxes.SetAnswer(sv::ret::kNo);
     EXPECT_TRUE(win.Close());
     EXPECT_EQ(COpenWinList::Count(), 0);
+}
+
+// The frame's close button and close key (Ctrl+W) close the window as File >
+// Close does: a changed project asks first, Cancel keeps it open, shown and
+// listed, No closes it.
+TEST_F(ProjectWinTest, TheFramesCloseKeyAsksAsFileCloseDoes) {
+    projtest::BoxRecorder boxes(sv::ret::kCancel);
+    CProjectWin& win = Open({"One. "});
+    Type(win.Panes().SourcePane(), "x");
+    QMdiSubWindow* frame = Frame().Area()->subWindowList().value(0);
+    ASSERT_NE(frame, nullptr);
+    frame->close();
+    sv::Application::Reschedule();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, " Untitled 1 has been changed.\nSave file before closing?");
+    EXPECT_EQ(COpenWinList::Count(), 1);
+    EXPECT_TRUE(win.IsVisible());
+    boxes.SetAnswer(sv::ret::kNo);
+    frame->close();
+    sv::Application::Reschedule();
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(COpenWinList::Count(), 0);
+    EXPECT_TRUE(Frame().Area()->subWindowList().isEmpty());
 }
 
 TEST_F(ProjectWinTest, AFailedSaveOnCloseIsReportedAndKeepsTheWindow) {

@@ -7,6 +7,12 @@
 #include "platform/sv/Mdi.h"
 #include "platform/sv/Menu.h"
 
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +114,70 @@ TEST(Mdi, IconsLineUpAlongTheBottom) {
     EXPECT_EQ(c.GetPosPixel(), (sv::Point{100, 100}));
     a.Restore();
     EXPECT_FALSE(a.IsMinimized());
+}
+
+// A document window that counts the requests to close it.
+class ClosingChild : public sv::MdiChildWindow {
+public:
+    using sv::MdiChildWindow::MdiChildWindow;
+    void CloseRequested() override { ++requests; }
+    int requests = 0;
+};
+
+// The frame's close button and the close key of its own menu (Ctrl+W on
+// this platform) reach the window as a request; the frame does not hide it
+// by itself, so a window that declines stays open and listed.
+TEST(Mdi, TheFrameAsksTheWindowToCloseInsteadOfHidingIt) {
+    svtest::EnsureApp();
+    sv::MdiWorkWindow frame;
+    frame.SetOutputSizePixel({800, 600});
+    frame.Show();
+    ClosingChild child(&frame);
+    child.Show();
+    child.ToTop();
+    QMdiSubWindow* sub = frame.Area()->subWindowList().value(0);
+    ASSERT_NE(sub, nullptr);
+    QAction* closeItem = nullptr;
+    for (QAction* action : sub->systemMenu()->actions())
+        if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+            closeItem = action;
+    ASSERT_NE(closeItem, nullptr) << "the frame's menu has no Ctrl+W item";
+    const struct {
+        const char* how;
+        std::function<void()> ask;
+    } kWays[] = {
+        {"close button", [sub] { sub->close(); }},
+        {"Ctrl+W", [closeItem] { closeItem->trigger(); }},
+    };
+    int expected = 0;
+    for (const auto& way : kWays) {
+        way.ask();
+        // The request comes from the event loop, once the event is handled.
+        EXPECT_EQ(child.requests, expected) << way.how;
+        sv::Application::Reschedule();
+        EXPECT_EQ(child.requests, ++expected) << way.how;
+        EXPECT_TRUE(child.IsVisible()) << way.how;
+        EXPECT_EQ(frame.GetChildren().size(), 1u) << way.how;
+    }
+}
+
+// A window that deletes itself when asked takes its frame with it.
+TEST(Mdi, AWindowMayDeleteItselfWhenAskedToClose) {
+    svtest::EnsureApp();
+    sv::MdiWorkWindow frame;
+    frame.SetOutputSizePixel({800, 600});
+    frame.Show();
+    class SelfDeleting : public sv::MdiChildWindow {
+    public:
+        using sv::MdiChildWindow::MdiChildWindow;
+        void CloseRequested() override { delete this; }
+    };
+    auto* child = new SelfDeleting(&frame);
+    child->Show();
+    frame.Area()->subWindowList().value(0)->close();
+    sv::Application::Reschedule();
+    EXPECT_TRUE(frame.GetChildren().empty());
+    EXPECT_TRUE(frame.Area()->subWindowList().isEmpty());
 }
 
 } // namespace
