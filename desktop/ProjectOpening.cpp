@@ -235,6 +235,8 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
 
     CXlatorHandle translator;
     bool quickTranslate = false;
+    // The document a project is made from, not a project file.
+    bool imported = false;
     if (path.IsEmpty()) {
         wait.Off();
         translator = SelectTranslator(&frame, 0);
@@ -260,6 +262,7 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
         } else if (!ImportFile(frame, *doc, path, translator, quickTranslate, wait)) {
             return false;
         } else {
+            imported = true;
             // A document keeps the format it came in for its exports, in
             // the project file too.
             doc->SetFormatCode(CStringDyn(FormatCodeOfPath(StrDynToString(path)).c_str()));
@@ -282,6 +285,8 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
     // The window holds the document it was given (the quick translation
     // below marks that one modified).
     (void)QZ_CHECK(window->Document() == document);
+    if (imported)
+        window->SetSourceDocument(path);
     // The new window is the active one, with its menus.
     window->ToTop();
     if (quickTranslate) {

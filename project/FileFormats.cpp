@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 #include "app/Messages.h"
 #include "app/ResourceIds.h"
+#include "core/FileSystem.h"
+#include "platform/os/Path.h"
 #include "platform/sv/FileDialog.h"
 
 namespace {
@@ -69,6 +73,28 @@ std::vector<sv::FileFilter> CProjectFileDlg::FileFilters() const {
 
 void CProjectFileDlg::SetHook(Hook hook) { TheHook() = std::move(hook); }
 
+void CProjectFileDlg::SetOwnDocument(const CStringDyn& path, uint16_t questionId) {
+    m_ownDocument = path;
+    m_ownDocumentQuestion = questionId;
+}
+
+bool MayReplaceFile(sv::Window* parent, const CStringDyn& path, const CStringDyn& ownDocument,
+                    uint16_t ownQuestion) {
+    const std::string disk = os::ResolvePath(DiskName(path));
+    std::error_code error;
+    if (!std::filesystem::exists(disk, error))
+        return true;
+    bool own = false;
+    if (!ownDocument.IsEmpty() && ownQuestion != 0) {
+        const std::string document = os::ResolvePath(DiskName(ownDocument));
+        own = std::filesystem::equivalent(disk, document, error) && !error;
+    }
+    CStringDyn text = ResText(own ? ownQuestion : str::kReplaceExisting);
+    text.ReplaceAll(CStringDyn("%"), path.FileName());
+    // No is the default: replacing loses what the file held.
+    return AskYesNoTextOn(parent, text, false);
+}
+
 bool CProjectFileDlg::Execute() {
     bool ok = false;
     if (TheHook()) {
@@ -93,6 +119,10 @@ bool CProjectFileDlg::Execute() {
         if (!ext.empty() && path.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)
             m_path = CStringDyn((path + "." + ext).c_str());
     }
+    // The name as it will be written, extension and all, is the one asked
+    // about: the dialog saw only what was typed.
+    if (m_style == EStyle::kSave && !MayReplaceFile(m_parent, m_path, m_ownDocument, m_ownDocumentQuestion))
+        return false;
     return true;
 }
 

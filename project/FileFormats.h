@@ -62,8 +62,15 @@ public:
     const CStringDyn& GetTitle() const { return m_title; }
     EStyle GetStyle() const { return m_style; }
 
+    // The document the project was made from: saving over it asks the
+    // question `questionId` ("% is the document ...") instead of the
+    // plain one.
+    void SetOwnDocument(const CStringDyn& path, uint16_t questionId);
+
     // Runs the dialog; true when a file was chosen. A name chosen for saving
-    // without an extension gets the current filter's default one.
+    // without an extension gets the current filter's default one; a file of
+    // the final name that exists is replaced only when the user says so
+    // (No cancels the save).
     bool Execute();
 
     // Tests answer the dialogs: the hook sets the path (and may change the
@@ -79,7 +86,16 @@ private:
     std::vector<TFilter> m_filters;
     size_t m_current = 0;
     std::string m_defaultExt;
+    CStringDyn m_ownDocument;
+    uint16_t m_ownDocumentQuestion = 0;
 };
+
+// Whether a file may be written under `path`: yes when none is there;
+// otherwise the user is asked, with `ownQuestion` when it is the file
+// `ownDocument` (a project's own source document), else with the plain
+// question. "%" in the question is the file's name.
+[[nodiscard]] bool MayReplaceFile(sv::Window* parent, const CStringDyn& path, const CStringDyn& ownDocument,
+                                  uint16_t ownQuestion);
 
 // The rows with flag 1; the last row with flag 4 becomes current, with its
 // default extension.

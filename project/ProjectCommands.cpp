@@ -435,6 +435,7 @@ bool CProjectWin::ImportSource() {
     doc->SetModified();
     doc->SetFormatCode(CStringDyn(FormatCodeOfPath(Bytes(dialog.GetPath())).c_str()));
     TakeDocument(std::move(doc));
+    m_sourceDocument = dialog.GetPath();
     return true;
 }
 
@@ -447,6 +448,8 @@ bool CProjectWin::ChooseExportFile(int kind, CStringDyn& path, CStringDyn& code)
     if (format.empty() && m_doc)
         format = Bytes(m_doc->GetDocumentName()) == kNativeFormatCode ? kNativeFormatCode : "";
     AddExportFilters(dialog, format);
+    dialog.SetOwnDocument(m_sourceDocument, kind == kTextSource ? str::kReplaceOwnDocumentBySource
+                                                                : str::kReplaceOwnDocumentByTranslation);
     if (!dialog.Execute())
         return false;
     path = dialog.GetPath();

@@ -71,6 +71,7 @@ String RunSaveFileDialog(Window* parent, const String& title, const String& path
     QFileDialog dialog(parent ? parent->Widget() : nullptr, ToQString(title), QStringFromFileName(path));
     Prepare(dialog, filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (filter < size_t(list.size()))
         dialog.selectNameFilter(list[qsizetype(filter)]);
     if (dialog.exec() != QDialog::Accepted)

@@ -30,7 +30,9 @@ void SetFileDialogHook(std::function<String(const FileDialogRequest&)> hook);
 // The path of the file chosen (Windows-1252), empty when cancelled.
 String RunOpenFileDialog(Window* parent, const String& title, const std::vector<FileFilter>& filters);
 // The same for a file to save under, starting at `path` with the filter
-// `filter` current; `filter` becomes the one chosen.
+// `filter` current; `filter` becomes the one chosen. The dialog does not ask
+// before a file is replaced: the caller may still add an extension to the
+// name chosen, and asks about the name it will write.
 String RunSaveFileDialog(Window* parent, const String& title, const String& path,
                          const std::vector<FileFilter>& filters, size_t& filter);
 
