@@ -227,7 +227,13 @@ private:
         if (w.Printing().RunPrintDialog())
             (void)w.Printing().PrintLineByLine(); // reported there
     }
-    static void SwitchPane(CProjectWin& w, uint16_t) { w.Panes().SetCommandPaneIsSource(!w.Panes().CommandPaneIsSource()); }
+    // F6: the commands and the keyboard go to the other pane (the window
+    // gives the active pane the focus after the command).
+    static void SwitchPane(CProjectWin& w, uint16_t) {
+        const bool toSource = !w.Panes().CommandPaneIsSource();
+        w.Panes().SetCommandPaneIsSource(toSource);
+        w.Panes().SetSourceHasFocus(toSource);
+    }
 };
 
 // Each command of the project window once: what carries it out and what

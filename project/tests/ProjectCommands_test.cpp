@@ -453,6 +453,33 @@ TEST_F(ProjectCommandsTest, GoToSentenceAcceptsOnlyTheProjectsRecords) {
     EXPECT_EQ(win.Panes().CurrentSentence(), 7);
 }
 
+// F6 moves the keyboard and the commands to the other pane and back: Select
+// All and Copy then act on the pane it went to.
+TEST_F(ProjectCommandsTest, SwitchPaneMovesTheKeyboardAndTheCommands) {
+    CProjectWin& win = OpenWithEngine({"The cat sleeps. ", "A dog runs. "});
+    BoxRecorder boxes;
+    ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
+    win.Panes().SourcePane().GrabFocus();
+    const struct {
+        bool toSource;
+        const char* copied;
+    } kSteps[] = {{false, "THE CAT SLEEPS. A DOG RUNS."}, {true, "The cat sleeps. A dog runs."}};
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.copied);
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kSwitchPane));
+        CTextPane& expected = step.toSource ? win.Panes().SourcePane() : win.Panes().TranslationPane();
+        EXPECT_EQ(&win.Panes().ActivePane(), &expected);
+        EXPECT_EQ(&win.Panes().CommandPane(), &expected);
+        EXPECT_TRUE(expected.HasFocus());
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kSelectAll));
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kCopy));
+        std::string copied = sv::clipboard::PasteString();
+        while (!copied.empty() && (copied.back() == ' ' || copied.back() == '\n'))
+            copied.pop_back();
+        EXPECT_EQ(copied, step.copied);
+    }
+}
+
 TEST_F(ProjectCommandsTest, TheFramesCommandsAreDeclined) {
     CProjectWin& win = OpenWithEngine({"One. "});
     for (const uint16_t command : {cmd::kNewProject, cmd::kOpen, cmd::kSaveAllProjects, cmd::kSelectSentence,
