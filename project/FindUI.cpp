@@ -312,6 +312,11 @@ bool CFindUI::PrepareCycle() {
 
 void CFindUI::AfterOperation(bool replaced) {
     Remember();
+    // A message box of the cycle ("not found", "continue from the start?")
+    // gives the keyboard back to the frame it was shown over; the open
+    // dialog takes it back, so that the next Return finds again.
+    if (IsVisible())
+        BringToFront();
     GrabFocus();
     AddToFindHistory(m_findBox, m_findBox.GetText());
     if (replaced) {

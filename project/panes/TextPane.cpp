@@ -460,9 +460,13 @@ void CTextPane::Paint(const sv::Rectangle& rect) {
     if (m_renderer->m_paintSuspended || !m_doc || m_doc->HasError())
         return;
     PaintText(rect);
-    // The selection: inverted in a focused pane, framed in another.
+    // The selection: inverted in the pane that has the keyboard, or had it
+    // last while another window (the Find dialog, a message) has it, so
+    // that a match found from the Find dialog shows; framed in the other
+    // pane.
+    const bool keyboardPane = m_renderer->m_focused || HasFocus();
     for (const sv::Rectangle& r : m_renderer->SelectionRects()) {
-        if (m_renderer->m_focused) {
+        if (keyboardPane) {
             Invert(r);
         } else {
             SetRasterOp(sv::RasterOp::kInvert);

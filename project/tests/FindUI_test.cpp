@@ -269,6 +269,32 @@ TEST_F(FindUITest, AnotherSelectionWhenTheDialogComesBackStartsANewCycle) {
     EXPECT_EQ(win.Panes().SourcePane().GetSelection().Normalized().start.sentence, 3);
 }
 
+// While the Find dialog has the keyboard, the pane searched shows its match
+// as a selection (inverted, as in the pane with the keyboard), not only as
+// the frame the other pane draws around its sentence.
+TEST_F(FindUITest, TheMatchShowsSelectedWhileTheDialogHasTheKeyboard) {
+    CProjectWin& win = OpenActive({"A cat sat. ", "The dog ran. ", "It ended. "});
+    CTextPane& pane = win.Panes().SourcePane();
+    pane.GrabFocus();
+    CFindUI& dialog = Make(false);
+    sv::Application::Reschedule();
+    // The dialog has the keyboard; the pane is still its window's keyboard
+    // place.
+    ASSERT_NE(sv::Window::GetFocusWindow(), &pane);
+    BoxRecorder boxes(sv::ret::kYes);
+    FindText(dialog, "dog");
+    dialog.FindNextButton().Click();
+    ASSERT_EQ(static_cast<CDocWin&>(win).GetSelectedText(), CStringDyn("dog"));
+    PaintNow(pane);
+    const std::vector<sv::Rectangle> rects = pane.Renderer().SelectionRects();
+    ASSERT_EQ(rects.size(), 1u);
+    const sv::Bitmap shot = pane.Snapshot();
+    // Just inside the match's top left corner: no letter reaches there, so
+    // the pixel is the selection's colour (inverted white), not the page's.
+    const sv::Point inside{rects[0].left + 1, rects[0].top + 1};
+    EXPECT_EQ(shot.GetPixel(inside) & 0xFFFFFFu, 0u) << "the match is only framed";
+}
+
 TEST_F(FindUITest, WithoutAProjectWindowTheButtonsStayOffAndNothingHappens) {
     CFindUI& dialog = Make(true);
     FindText(dialog, "cat");
