@@ -1,5 +1,7 @@
 #include "project/panes/TextPane.h"
 
+#include "project/panes/ClipboardText.h"
+
 #include <algorithm>
 #include <string>
 
@@ -837,7 +839,7 @@ void CTextPane::CycleAccent() {
 void CTextPane::Copy() {
     if (!HasSelection() || !m_doc)
         return;
-    sv::clipboard::CopyString(StrDynToString(GetSelectedText()));
+    sv::clipboard::CopyString(StrDynToString(TextForClipboard(GetSelectedText())));
     ScheduleToolbarUpdate();
 }
 

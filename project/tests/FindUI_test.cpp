@@ -12,6 +12,7 @@
 #include "app/Messages.h"
 #include "app/ProgressDlg.h"
 #include "app/TransApp.h"
+#include "platform/sv/Application.h"
 #include "project/FindUI.h"
 #include "project/ProjectWin.h"
 #include "project/tests/ProjectEngineTest.h"
