@@ -663,13 +663,39 @@ void CVmProjectDoc::RemoveSentence(std::int32_t index) {
     if (GoTo(index)) RemoveCurrent();
 }
 
-bool CVmProjectDoc::PushUndo(int kind, TDocSelection sel) {
+namespace {
+// The same character place, whatever the renderer keeps beside it.
+bool SamePlace(const TDocPosition& a, const TDocPosition& b) {
+    return a.sentence == b.sentence && a.offset == b.offset;
+}
+} // namespace
+
+bool CVmProjectDoc::ContinuesGroup(int kind, const TDocSelection& sel, EUndoGroup group,
+                                   bool startsWord) const {
+    if (group == EUndoGroup::kNone || !m_groupOpen || m_undo.empty()) return false;
+    const TUndoStep& front = m_undo.front();
+    if (front.group != group || front.kind != kind) return false;
+    if (group == EUndoGroup::kTyping)
+        return sel.IsCaret() && SamePlace(sel.start, front.caret) && !startsWord;
+    // A character deleted before or after the caret, in the one sentence
+    // the step keeps: its sentences stay those the step saved.
+    return sel.start.sentence == sel.end.sentence && front.before.start.sentence == sel.start.sentence &&
+           front.before.end.sentence == sel.start.sentence && front.after.start.sentence == sel.start.sentence &&
+           front.after.end.sentence == sel.start.sentence && (SamePlace(sel.end, front.caret) || SamePlace(sel.start, front.caret));
+}
+
+bool CVmProjectDoc::PushUndo(int kind, TDocSelection sel, EUndoGroup group, bool startsWord) {
     SetModified();
     sel.Normalize();
+    m_extending = ContinuesGroup(kind, sel, group, startsWord);
+    m_groupOpen = group != EUndoGroup::kNone;
+    if (m_extending) return true;
     TUndoStep step;
     step.before = sel;
     step.after = sel;
     step.kind = kind;
+    step.group = group;
+    step.caret = sel.end;
     for (std::int32_t i = sel.start.sentence; i <= sel.end.sentence; ++i) {
         if (!GoTo(i)) {
             SetError(kDocErrRecord);
@@ -684,13 +710,29 @@ bool CVmProjectDoc::PushUndo(int kind, TDocSelection sel) {
 }
 
 void CVmProjectDoc::SetUndoAfter(const TDocSelection& after) {
-    if (!m_undo.empty()) {
-        m_undo.front().after = after;
-        m_undo.front().after.Normalize();
+    TDocSelection range = after;
+    range.Normalize();
+    SetUndoAfter(after, range.end);
+}
+
+void CVmProjectDoc::SetUndoAfter(const TDocSelection& after, const TDocPosition& caret) {
+    if (m_undo.empty()) return;
+    TUndoStep& front = m_undo.front();
+    TDocSelection range = after;
+    range.Normalize();
+    if (m_extending) {
+        // The step gives back the sentences it saved in place of all that
+        // its keystrokes left.
+        if (range.start < front.after.start) front.after.start = range.start;
+        if (front.after.end < range.end) front.after.end = range.end;
+    } else {
+        front.after = range;
     }
+    front.caret = caret;
 }
 
 bool CVmProjectDoc::Undo(int& kind, TDocSelection& sel) {
+    m_groupOpen = false;
     if (m_undo.empty()) return false;
     TUndoStep step = std::move(m_undo.front());
     m_undo.pop_front();
@@ -843,7 +885,17 @@ void CVmProjectDoc::InsertChar(int kind, TDocSelection& sel, std::string_view ch
     else insert.AppendChar(c), escaped = false;
     sel.Normalize();
     SkipLeadingTags(sel);
-    if (!PushUndo(kind, sel)) return;
+    // Typing at a caret joins the word being typed; a quote at a sentence's
+    // start may change the sentence before, and goes in a step of its own.
+    EUndoGroup group = EUndoGroup::kNone;
+    bool startsWord = false;
+    if (sel.IsCaret() && !(c == '"' && sel.start.offset == 0)) {
+        group = EUndoGroup::kTyping;
+        const std::string before = Bytes(EditText(kind, sel.start.sentence));
+        const std::size_t at = std::min<std::size_t>(sel.start.offset, before.size());
+        startsWord = c != ' ' && at > 0 && before[at - 1] == ' ';
+    }
+    if (!PushUndo(kind, sel, group, startsWord)) return;
     DeleteSelectionContent(kind, sel);
     TDocPosition caret = sel.start;
     // A quote typed at the start of a sentence closes the sentence before.
@@ -864,6 +916,7 @@ void CVmProjectDoc::InsertChar(int kind, TDocSelection& sel, std::string_view ch
     if (text.size() + insert.Length() > kMaxSentenceLength) {
         SetError(kind == kTextSource ? kDocErrSourceTooLong : kDocErrTranslationTooLong);
         SetUndoAfter(sel);
+        m_groupOpen = false;
         return;
     }
     const std::size_t at = std::min<std::size_t>(caret.offset, text.size());
@@ -885,7 +938,7 @@ void CVmProjectDoc::InsertChar(int kind, TDocSelection& sel, std::string_view ch
         if (after.end < caret) after.end = caret;
     }
     sel.start = sel.end = caret;
-    SetUndoAfter(after);
+    SetUndoAfter(after, caret);
 }
 
 void CVmProjectDoc::InsertText(int kind, const CStringDyn& raw, const TDocPosition& caret,
@@ -1028,6 +1081,7 @@ void CVmProjectDoc::ReplaceSelection(int kind, TDocSelection& sel, const CString
 
 void CVmProjectDoc::DeleteText(int kind, TDocSelection& sel, bool forward) {
     sel.Normalize();
+    const bool caretDelete = sel.IsCaret();
     if (sel.IsCaret()) {
         const std::string text = Bytes(EditText(kind, sel.start.sentence));
         const std::size_t at = std::min<std::size_t>(sel.start.offset, text.size());
@@ -1072,7 +1126,9 @@ void CVmProjectDoc::DeleteText(int kind, TDocSelection& sel, bool forward) {
         }
     }
     if (sel.IsCaret()) return;
-    if (!PushUndo(kind, sel)) return;
+    // One character deleted next to the caret joins the deletions before it.
+    const EUndoGroup group = caretDelete ? EUndoGroup::kDeleting : EUndoGroup::kNone;
+    if (!PushUndo(kind, sel, group)) return;
     DeleteSelectionContent(kind, sel);
     SetUndoAfter(sel);
 }

@@ -135,26 +135,51 @@ public:
     // and the change must not be made.
     [[nodiscard]] bool RecordUndoStep(int kind, const TDocSelection& range) { return PushUndo(kind, range); }
     bool CanUndo() const { return !m_undo.empty(); }
+    // Takes back the last step. Typing is one step a word (the word and the
+    // blanks after it), and deleting one character after another at the
+    // caret is one step, as editors do; any other change, a step taken
+    // back, or EndUndoGroup ends such a group.
     bool Undo(int& kind, TDocSelection& selection);
-    void ClearUndo() { m_undo.clear(); }
+    void ClearUndo() {
+        m_undo.clear();
+        m_groupOpen = false;
+    }
+    // The next keystroke starts a step of its own (the window calls it
+    // before each command, which may change the sentences a group holds).
+    void EndUndoGroup() { m_groupOpen = false; }
     std::size_t UndoCount() const { return m_undo.size(); }
 
     // Takes the sentences of an older project file into this project.
     void ImportLegacyProject(const CStringDyn& name);
 
 private:
+    // What keystrokes a step may take in after its first: none, typed
+    // characters, or characters deleted at the caret.
+    enum class EUndoGroup : std::uint8_t { kNone, kTyping, kDeleting };
     struct TUndoStep {
         TDocSelection before;
         TDocSelection after;
         int kind = 0;
         std::vector<CSentence> saved;
+        EUndoGroup group = EUndoGroup::kNone;
+        // Where the caret stood after the step's last keystroke.
+        TDocPosition caret;
     };
 
     // The editable text of a pane: the source, or the translation as shown.
     CStringDyn EditText(int kind, std::int32_t index);
     void StoreEditText(int kind, std::int32_t index, const CStringDyn& text);
-    [[nodiscard]] bool PushUndo(int kind, TDocSelection selection);
+    // Keeps the sentences of the selection as a new undo step, or, for a
+    // keystroke that goes on from the open group's last one (a character
+    // typed at its caret that starts no new word, a character deleted next
+    // to it in the same sentence), lets the open step take it in.
+    [[nodiscard]] bool PushUndo(int kind, TDocSelection selection, EUndoGroup group = EUndoGroup::kNone,
+                                bool startsWord = false);
+    bool ContinuesGroup(int kind, const TDocSelection& selection, EUndoGroup group, bool startsWord) const;
+    // The sentences the last step left (for a step that took a keystroke
+    // in: both ranges together), and the caret after it.
     void SetUndoAfter(const TDocSelection& after);
+    void SetUndoAfter(const TDocSelection& after, const TDocPosition& caret);
     void DeleteSelectionContent(int kind, TDocSelection& selection);
     void InsertText(int kind, const CStringDyn& text, const TDocPosition& caret,
                     TDocSelection& inserted);
@@ -173,6 +198,10 @@ private:
     void RemoveSentence(std::int32_t index);
 
     std::deque<TUndoStep> m_undo;
+    // The front step may take the next keystroke in.
+    bool m_groupOpen = false;
+    // The last PushUndo let the front step take its keystroke in.
+    bool m_extending = false;
     CStringArray m_abbreviations;
     bool m_abbreviationsFetched = false;
 };

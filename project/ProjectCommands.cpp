@@ -317,6 +317,10 @@ std::span<const TMenuRule> ProjectMenuRules() {
 bool CProjectWin::ExecuteCommand(uint16_t command) {
     if (m_busy)
         return false;
+    // Typing after a command starts an undo step of its own: the command
+    // may have changed the sentences the open step keeps.
+    if (m_doc)
+        m_doc->EndUndoGroup();
     const TCommandRow<CProjectWin>* row = FindCommand(CProjectCommands::Table(), command);
     if (!row || !row->run) {
         // The frame's commands: new, open, save all, multiple files,

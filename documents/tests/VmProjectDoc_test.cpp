@@ -122,9 +122,10 @@ TEST(VmProjectDoc, TypingACharacterWithoutACodeInsertsItsEscape) {
     EXPECT_EQ(sel.end.offset, 12 + int(lambda.size()));
     doc.InsertChar(kTextSource, sel, ' ');
     EXPECT_EQ(doc.Texts(kTextSource), Texts({"<pa1n1024>A \x81" "3BB; b."}));
+    // The character and the blank typed after it are one word, one step.
     int kind = -1;
     EXPECT_TRUE(doc.Undo(kind, sel));
-    EXPECT_TRUE(doc.Undo(kind, sel));
+    EXPECT_FALSE(doc.CanUndo());
     // An undo in the last sentence leaves an empty one behind it.
     EXPECT_EQ(doc.Texts(kTextSource), (Texts{"<pa1n1024>A b.", ""}));
 }
@@ -132,16 +133,119 @@ TEST(VmProjectDoc, TypingACharacterWithoutACodeInsertsItsEscape) {
 TEST(VmProjectDoc, SixtyFiveStepsCanBeUndone) {
     CTestProject doc({"<pa1n1024>x"});
     TDocSelection sel = TDocSelection::Caret(1, 11);
-    for (int i = 0; i < 66; ++i) doc.InsertChar(kTextTranslation, sel, 'a');
+    // 66 words, a step each.
+    for (int i = 0; i < 66; ++i) {
+        doc.InsertChar(kTextTranslation, sel, ' ');
+        doc.InsertChar(kTextTranslation, sel, 'a');
+    }
     EXPECT_EQ(doc.UndoCount(), 65u);
     int kind = -1;
     int undone = 0;
     while (doc.Undo(kind, sel)) ++undone;
     EXPECT_EQ(undone, 65);
     EXPECT_EQ(kind, kTextTranslation);
-    // The first typed character stays: its step was the one that went. An
-    // undo in the last sentence leaves an empty one behind it.
-    EXPECT_EQ(doc.Texts(kTextTranslation), (Texts{"<pa1n1024>xa", ""}));
+    // The first typed word stays: its step was the one that went. An undo
+    // in the last sentence leaves an empty one behind it.
+    EXPECT_EQ(doc.Texts(kTextTranslation), (Texts{"<pa1n1024>x a", ""}));
+}
+
+// Undo takes typing back a word at a time (the word and the blanks after
+// it), and a run of deletions at the caret at once; a keystroke elsewhere,
+// in the other pane, over a selection, or after EndUndoGroup starts a step
+// of its own.
+TEST(VmProjectDoc, UndoTakesTypingBackAWordAtATime) {
+    // Steps: 't' types a character at the caret, 'b' and 'd' delete
+    // before and after it, '<' and '>' move the caret, 'e' ends the group,
+    // 'u' undoes one step and '=' checks the source.
+    struct TCase {
+        const char* name;
+        const char* start;
+        std::uint16_t caret;
+        std::vector<std::pair<char, std::string>> steps;
+    } const cases[] = {
+        {"words",
+         "<pa1n1024>",
+         10,
+         {{'t', "The house is"}, {'=', "<pa1n1024>The house is"}, {'u', ""}, {'=', "<pa1n1024>The house "},
+          {'u', ""}, {'=', "<pa1n1024>The "}, {'u', ""}, {'=', "<pa1n1024>"}}},
+        {"a sentence ended while typing",
+         "<pa1n1024>It rains",
+         18,
+         {{'t', ". Then"}, {'u', ""}, {'=', "<pa1n1024>It rains.| "}, {'u', ""}, {'=', "<pa1n1024>It rains"}}},
+        {"deletions at the caret",
+         "<pa1n1024>The big house",
+         17,
+         {{'b', "bbbb"}, {'=', "<pa1n1024>The house"}, {'u', ""}, {'=', "<pa1n1024>The big house"}}},
+        {"deletions both ways",
+         "<pa1n1024>abcdef",
+         13,
+         {{'b', "b"}, {'d', "d"}, {'b', "b"}, {'=', "<pa1n1024>aef"}, {'u', ""}, {'=', "<pa1n1024>abcdef"}}},
+        {"typing then deleting",
+         "<pa1n1024>",
+         10,
+         {{'t', "cat"}, {'b', "b"}, {'=', "<pa1n1024>ca"}, {'u', ""}, {'=', "<pa1n1024>cat"}}},
+        {"the caret moved",
+         "<pa1n1024>",
+         10,
+         {{'t', "ab"}, {'<', ""}, {'t', "x"}, {'=', "<pa1n1024>axb"}, {'u', ""}, {'=', "<pa1n1024>ab"}}},
+        {"the group ended",
+         "<pa1n1024>",
+         10,
+         {{'t', "ab"}, {'e', ""}, {'t', "c"}, {'u', ""}, {'=', "<pa1n1024>ab"}}},
+        {"typing after an undo",
+         "<pa1n1024>",
+         10,
+         {{'t', "one two"}, {'u', ""}, {'t', "x"}, {'t', "y"}, {'u', ""}, {'=', "<pa1n1024>one "}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestProject doc({c.start});
+        TDocSelection sel = TDocSelection::Caret(1, c.caret);
+        int kind = -1;
+        for (const auto& [what, text] : c.steps) {
+            switch (what) {
+            case 't':
+                for (char ch : text) doc.InsertChar(kTextSource, sel, ch);
+                break;
+            case 'b':
+            case 'd':
+                for (size_t i = 0; i < text.size(); ++i) {
+                    sel.Normalize();
+                    sel.end = sel.start;
+                    doc.DeleteText(kTextSource, sel, what == 'd');
+                    sel.Normalize();
+                    sel.end = sel.start;
+                }
+                break;
+            case '<':
+                sel = TDocSelection::Caret(sel.end.sentence, std::uint16_t(sel.end.offset - 1));
+                break;
+            case 'e':
+                doc.EndUndoGroup();
+                break;
+            case 'u':
+                ASSERT_TRUE(doc.Undo(kind, sel));
+                EXPECT_EQ(kind, kTextSource);
+                sel.start = sel.end;
+                break;
+            default: {
+                // The sentences joined with "|"; an undo in the last
+                // sentence leaves an empty one behind it, which is dropped.
+                std::string joined;
+                for (const std::string& t : doc.Texts(kTextSource)) joined += (joined.empty() ? "" : "|") + t;
+                while (joined.size() > text.size() && joined.back() == '|') joined.pop_back();
+                EXPECT_EQ(joined, text);
+            }
+            }
+        }
+    }
+    // The other pane's typing is a step of its own.
+    CTestProject doc({"<pa1n1024>"});
+    TDocSelection sel = TDocSelection::Caret(1, 10);
+    doc.InsertChar(kTextSource, sel, 'a');
+    TDocSelection other = TDocSelection::Caret(1, 11);
+    doc.InsertChar(kTextTranslation, other, 'b');
+    EXPECT_EQ(doc.UndoCount(), 2u);
 }
 
 TEST(VmProjectDoc, LengthLimits) {
