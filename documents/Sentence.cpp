@@ -6,9 +6,11 @@ void CSentence::Clear() {
     m_translation = CStringDyn();
     m_qaText = CStringDyn();
     m_details = CStringDyn();
+    m_stale = false;
 }
 
 void CSentence::ResetTranslation() {
+    m_stale = false;
     if (IsTranslatable()) {
         m_translation = CStringDyn();
         m_details = CStringDyn();
@@ -29,7 +31,7 @@ CStringDyn CSentence::TextEx(int kind, bool& own) const {
         return m_source;
     case kTextTranslation:
         if (!m_translation.IsEmpty()) {
-            own = true;
+            own = !m_stale;
             return m_translation;
         }
         own = m_state == kSentenceNoTranslate;

@@ -31,8 +31,8 @@ public:
     // The text of a kind; kind 1 gives the source while there is no translation.
     CStringDyn Text(int kind) const;
     // The same, with whether the text is the sentence's own text of that kind:
-    // false only for an empty translation of a sentence to be translated. Any
-    // other kind gives the source and leaves `own` as it is.
+    // false for an empty translation of a sentence to be translated and for
+    // a stale one. Any other kind gives the source and leaves `own` as it is.
     CStringDyn TextEx(int kind, bool& own) const;
 
     // Whether the sentence is to be translated (state 1 or 2).
@@ -45,4 +45,10 @@ public:
     CStringDyn m_translation;
     CStringDyn m_qaText;
     CStringDyn m_details;
+    // The source was edited after the translation was made: the
+    // translation no longer belongs to it, and the translation pane shows
+    // it marked, as it shows an untranslated sentence, until the sentence
+    // is translated again or its translation edited. Kept while the program
+    // runs; the project file has no place for it.
+    bool m_stale = false;
 };

@@ -273,6 +273,8 @@ void CVmProjectDoc::SetPaneText(int kind, std::int32_t index, const CStringDyn& 
     } else if (kind == kTextTranslation) {
         if (s.m_state == kSentenceNoTranslate) s.m_state = kSentenceToTranslate;
         s.m_translation = text;
+        // The user's own translation of the text as it stands.
+        s.m_stale = false;
     } else if (kind == kTextQA) {
         s.m_qaText = text;
     }
@@ -645,7 +647,11 @@ CStringDyn CVmProjectDoc::EditText(int kind, std::int32_t index) {
 
 void CVmProjectDoc::StoreEditText(int kind, std::int32_t index, const CStringDyn& text) {
     if (kind == kTextSource) {
-        if (GoTo(index)) m_current.m_source = text;
+        if (!GoTo(index)) return;
+        // A translation made of the text before no longer belongs to it.
+        if (m_current.IsTranslatable() && !m_current.m_translation.IsEmpty() && !(text == m_current.m_source))
+            m_current.m_stale = true;
+        m_current.m_source = text;
     } else {
         SetPaneText(kind, index, text);
     }

@@ -511,6 +511,7 @@ void CProjectInteractiveHost::Store(const CSentencePairList& results, const CTra
     text += m_trailing;
     sentence.m_translation = text;
     sentence.m_details = record.ToText();
+    sentence.m_stale = false;
     if (applied)
         m_states.erase(i);
     doc->SetModified();

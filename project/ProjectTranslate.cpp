@@ -173,6 +173,7 @@ void CProjectTranslation::StoreTranslation(int32_t index) {
     CSentence& record = Doc()->GetCurrent();
     record.m_translation = m_codes.m_leading + m_translation + m_codes.m_trailing;
     record.m_details = m_details;
+    record.m_stale = false;
 }
 
 CSentencePairList CProjectTranslation::BuildSourcePairs(bool fromTranslation) {

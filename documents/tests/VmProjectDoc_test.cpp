@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -246,6 +247,82 @@ TEST(VmProjectDoc, UndoTakesTypingBackAWordAtATime) {
     TDocSelection other = TDocSelection::Caret(1, 11);
     doc.InsertChar(kTextTranslation, other, 'b');
     EXPECT_EQ(doc.UndoCount(), 2u);
+}
+
+// Editing the source of a translated sentence leaves its translation in
+// place but no longer its own: the translation pane marks it as it marks an
+// untranslated sentence, until the translation is made again or edited.
+TEST(VmProjectDoc, AnEditedSourceMarksItsTranslationAsNotItsOwn) {
+    struct TCase {
+        const char* name;
+        std::int32_t state;
+        const char* translation;
+        int editedKind;
+        bool ownAfter;
+        const char* shown; // the translation pane's text after the edit
+    } const cases[] = {
+        {"translated, source edited", kSentenceToTranslate, "<pa1n1024>La casa.", kTextSource, false,
+         "<pa1n1024>La casa."},
+        {"accepted, source edited", kSentenceAccepted, "<pa1n1024>La casa.", kTextSource, false,
+         "<pa1n1024>La casa."},
+        {"translation edited", kSentenceToTranslate, "<pa1n1024>La casa.", kTextTranslation, true,
+         "<pa1n1024>La casax."},
+        // Without a translation the pane shows the source, marked, as before.
+        {"untranslated, source edited", kSentenceToTranslate, "", kTextSource, false, "<pa1n1024>The housex."},
+        // A sentence kept as it is shows its own source.
+        {"not translated, source edited", kSentenceNoTranslate, "", kTextSource, true,
+         "<pa1n1024>The housex."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestProject doc({"<pa1n1024>The house.", "<pa1n1024>Next."});
+        ASSERT_TRUE(doc.GoTo(1));
+        doc.GetCurrent().m_state = c.state;
+        doc.GetCurrent().m_translation = CStringDyn(c.translation);
+        // Before the full stop of the pane edited.
+        TDocSelection sel = TDocSelection::Caret(1, c.editedKind == kTextSource ? 19 : 17);
+        doc.InsertChar(c.editedKind, sel, 'x');
+        // Through another record and back: the mark goes wherever the
+        // record is kept.
+        ASSERT_TRUE(doc.GoTo(2));
+        ASSERT_TRUE(doc.GoTo(1));
+        bool own = true;
+        EXPECT_EQ(Str(doc.GetCurrent().TextEx(kTextTranslation, own)), c.shown);
+        EXPECT_EQ(own, c.ownAfter);
+    }
+    // The mark goes when the sentence is translated again, untranslated,
+    // or the edit taken back.
+    const struct {
+        const char* name;
+        std::function<void(CTestProject&)> after;
+    } kClearing[] = {
+        {"translation edited", [](CTestProject& d) {
+             TDocSelection t = TDocSelection::Caret(1, 10);
+             d.InsertChar(kTextTranslation, t, 'Y');
+         }},
+        {"untranslated", [](CTestProject& d) {
+             ASSERT_TRUE(d.GoTo(1));
+             d.ResetCurrentTranslation();
+         }},
+        {"undone", [](CTestProject& d) {
+             int kind = -1;
+             TDocSelection back;
+             ASSERT_TRUE(d.Undo(kind, back));
+         }},
+    };
+    for (const auto& c : kClearing) {
+        SCOPED_TRACE(c.name);
+        CTestProject doc({"<pa1n1024>The house."});
+        ASSERT_TRUE(doc.GoTo(1));
+        doc.GetCurrent().m_translation = CStringDyn("<pa1n1024>La casa.");
+        TDocSelection sel = TDocSelection::Caret(1, 19);
+        doc.InsertChar(kTextSource, sel, 'x');
+        ASSERT_TRUE(doc.GoTo(1));
+        ASSERT_TRUE(doc.GetCurrent().m_stale);
+        c.after(doc);
+        ASSERT_TRUE(doc.GoTo(1));
+        EXPECT_FALSE(doc.GetCurrent().m_stale);
+    }
 }
 
 TEST(VmProjectDoc, LengthLimits) {
