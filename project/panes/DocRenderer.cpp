@@ -745,14 +745,17 @@ void CDocRenderer::LoadCells() {
             continue;
         }
         m_device.SetFont(run.font);
-        int32_t x = run.x;
         TDocPos pos = run.start;
         for (int32_t k = 0; k < int32_t(run.text.size());) {
             // The escape of a character without a code is one cell.
             const int32_t length = CharLength(run.text, k);
             const char c = run.text[size_t(k)];
             cells.back().ch = c;
-            x += m_device.GetTextWidth(run.text.substr(size_t(k), size_t(length)));
+            // Each cell ends where the run's text up to it ends, as the run
+            // is drawn in one piece: widths of single characters, rounded
+            // one by one, add up to less than the text drawn, and the
+            // selection would stop short of a line's last letter.
+            const int32_t x = run.x + m_device.GetTextWidth(run.text.substr(0, size_t(k + length)));
             pos.offset += length == 1 && (c == '\\' || c == '<' || c == '>') ? 4 : length;
             cells.push_back(TLineCell{x, pos, '\0'});
             k += length;

@@ -118,6 +118,34 @@ struct TBreakCase {
     std::vector<std::string> lines;
 };
 
+// A device whose text is wider than its characters measured one by one, as
+// a screen font's widths rounded per character are: 12.5 pixels a character.
+class CRoundingDevice : public FakeDevice {
+public:
+    int32_t GetTextWidth(const sv::String& text) const override { return int32_t(text.size()) * 25 / 2; }
+};
+
+// The highlight of a selected sentence reaches the end of its last letter,
+// where the text drawn in one piece ends.
+TEST(DocLayout, ASelectionCoversTheLastLetterOfItsText) {
+    CRoundingDevice device;
+    CMemoryPaneText doc;
+    const std::string text = "The house is big.";
+    panetest::AddSources(doc, {"<pa1n1024>" + text});
+    CDocRenderer r(device, nullptr, &doc, kTextSource);
+    r.RelayoutAt(TDocPos{1, 0, kPlaceNormal});
+    r.PlaceLines(true);
+    r.SetSelection(TDocPos{1, 10, kPlaceNormal}, TDocPos{1, 10 + int32_t(text.size()), kPlaceNormal});
+    const std::vector<sv::Rectangle> rects = r.SelectionRects();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].Width(), device.GetTextWidth(text));
+    // A part of the text ends where that part drawn alone would.
+    r.SetSelection(TDocPos{1, 10, kPlaceNormal}, TDocPos{1, 19, kPlaceNormal});
+    const std::vector<sv::Rectangle> part = r.SelectionRects();
+    ASSERT_EQ(part.size(), 1u);
+    EXPECT_EQ(part[0].Width(), device.GetTextWidth("The house"));
+}
+
 TEST(DocLayout, BreaksAfterHyphensAndSkipsBlanksAtBreaks) {
     const TBreakCase cases[] = {
         {"hyphenated word breaks after its hyphen", 10, "see well-known words", {"see well-", "known", "words"}},
