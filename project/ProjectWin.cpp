@@ -102,6 +102,13 @@ CProjectWin::CProjectWin(sv::MdiWorkWindow* parent, uint16_t resourceId, const C
     m_panes->SetCommandPaneIsSource(true);
     m_panes->SetSourceHasFocus(true);
     m_sourcePane->GrabFocus();
+    // The size the user gave the last project window, when there is one;
+    // otherwise the window resource's.
+    if (const CAppConfig* config = TheAppConfig()) {
+        const TWinSize size = config->GetWindowSize(CAppConfig::kProjWin);
+        if (size.width > 0 && size.height > 0)
+            SetOutputSizePixel({size.width, size.height});
+    }
     UpdateTitle();
 }
 
@@ -232,6 +239,13 @@ void CProjectWin::Resize() {
         m_splitY = MiddleSplit(GetOutputSizePixel().height);
     Arrange();
     UpdateHScroll();
+    // The next project window opens in the size this one was given; an
+    // icon or a window filling the frame has no size of its own.
+    if (CAppConfig* config = TheAppConfig(); config && !IsMinimized() && !IsMaximized()) {
+        const sv::Size out = GetOutputSizePixel();
+        config->SetWindowSize(CAppConfig::kProjWin, TWinSize{int16_t(std::min(out.width, 32767)),
+                                                             int16_t(std::min(out.height, 32767))});
+    }
 }
 
 void CProjectWin::OnSplitterMoved(int32_t y) {

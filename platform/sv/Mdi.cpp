@@ -213,6 +213,8 @@ void MdiChildWindow::Minimize() { m_frame->showMinimized(); }
 
 bool MdiChildWindow::IsMinimized() const { return m_frame->isMinimized(); }
 
+bool MdiChildWindow::IsMaximized() const { return m_frame->isMaximized(); }
+
 void MdiChildWindow::Restore() { m_frame->showNormal(); }
 
 } // namespace sv

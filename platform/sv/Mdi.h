@@ -78,6 +78,8 @@ public:
     // Shown as an icon (its title bar alone) inside the work window.
     void Minimize();
     bool IsMinimized() const;
+    // Filling the work window's area, in place of its own size.
+    bool IsMaximized() const;
     // Back from an icon to its window.
     void Restore();
 

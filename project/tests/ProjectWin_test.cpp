@@ -10,7 +10,9 @@
 #include <QMdiSubWindow>
 
 #include "ProjectTestSupport.h"
+#include "app/AppConfig.h"
 #include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "platform/sv/Application.h"
 #include "project/ProjectWin.h"
 #include "project/panes/TextPane.h"
@@ -37,6 +39,24 @@ TEST_F(ProjectWinTest, UntitledWindowsCountAndNamedOnesShowTheFileName) {
     EXPECT_EQ(named.GetText(), " report.mtp");
     EXPECT_EQ(static_cast<CDocWin&>(named).GetKind(), 2);
     EXPECT_TRUE(static_cast<CDocWin&>(named).HasTranslator());
+}
+
+// A project window remembers the size the user gave it, and the next one
+// opens in it; a window that fills the frame leaves the size as it was.
+TEST_F(ProjectWinTest, TheNextWindowOpensInTheSizeTheLastWasGiven) {
+    CAppConfig config;
+    SetAppConfig(&config);
+    CProjectWin& first = Open({"One. "});
+    first.SetOutputSizePixel({520, 410});
+    EXPECT_EQ(config.GetWindowSize(CAppConfig::kProjWin), (TWinSize{520, 410}));
+    // The test's own Open sets a size after making the window: made here.
+    auto* second = new CProjectWin(&Frame(), dlg::kProject, CXlatorHandle(), projtest::MakeProject({"Two. "}));
+    EXPECT_EQ(second->GetOutputSizePixel(), (sv::Size{520, 410}));
+    Frame().Area()->subWindowList().back()->showMaximized();
+    sv::Application::Reschedule();
+    ASSERT_TRUE(second->IsMaximized());
+    EXPECT_EQ(config.GetWindowSize(CAppConfig::kProjWin), (TWinSize{520, 410}));
+    SetAppConfig(nullptr);
 }
 
 TEST_F(ProjectWinTest, SourceAboveTranslationWithSplitterAndBars) {
