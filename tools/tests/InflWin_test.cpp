@@ -264,6 +264,17 @@ TEST_F(InflWinTest, WindowsAreReusedForTheSameDirection) {
     EXPECT_EQ(FindInflWin(reverse), other);
 }
 
+// The close key of the window's frame (Ctrl+W) and its close button close
+// the window as File > Close does: it goes, and leaves the window list.
+TEST_F(InflWinTest, TheFramesCloseKeyClosesTheWindow) {
+    CInflWin& win = Open();
+    ASSERT_EQ(CInflWin::WindowList().size(), 1u);
+    ASSERT_EQ(COpenWinList::Count(), 1);
+    win.CloseRequested();
+    EXPECT_TRUE(CInflWin::WindowList().empty());
+    EXPECT_EQ(COpenWinList::Count(), 0);
+}
+
 } // namespace
 
 namespace {
