@@ -13,6 +13,7 @@
 #include "app/ProgressDlg.h"
 #include "app/TransApp.h"
 #include "platform/sv/Application.h"
+#include "platform/sv/Bitmap.h"
 #include "project/FindUI.h"
 #include "project/ProjectWin.h"
 #include "project/tests/ProjectEngineTest.h"

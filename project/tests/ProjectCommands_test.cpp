@@ -13,6 +13,7 @@
 #include "core/FileSystem.h"
 #include "app/Messages.h"
 #include "app/ProgressDlg.h"
+#include "platform/sv/Application.h"
 #include "project/FileFormats.h"
 #include "project/GoToSentenceDlg.h"
 #include "project/ProjectQa.h"
