@@ -134,10 +134,10 @@ TEST(VmProjectDoc, TypingACharacterWithoutACodeInsertsItsEscape) {
 TEST(VmProjectDoc, SixtyFiveStepsCanBeUndone) {
     CTestProject doc({"<pa1n1024>x"});
     TDocSelection sel = TDocSelection::Caret(1, 11);
-    // 66 words, a step each.
+    // 66 words with their blanks, a step each.
     for (int i = 0; i < 66; ++i) {
-        doc.InsertChar(kTextTranslation, sel, ' ');
         doc.InsertChar(kTextTranslation, sel, 'a');
+        doc.InsertChar(kTextTranslation, sel, ' ');
     }
     EXPECT_EQ(doc.UndoCount(), 65u);
     int kind = -1;
@@ -147,7 +147,7 @@ TEST(VmProjectDoc, SixtyFiveStepsCanBeUndone) {
     EXPECT_EQ(kind, kTextTranslation);
     // The first typed word stays: its step was the one that went. An undo
     // in the last sentence leaves an empty one behind it.
-    EXPECT_EQ(doc.Texts(kTextTranslation), (Texts{"<pa1n1024>x a", ""}));
+    EXPECT_EQ(doc.Texts(kTextTranslation), (Texts{"<pa1n1024>xa ", ""}));
 }
 
 // Undo takes typing back a word at a time (the word and the blanks after

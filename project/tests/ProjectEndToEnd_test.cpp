@@ -256,6 +256,69 @@ TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
     EXPECT_EQ(boxes.Boxes().size(), 3u);
 }
 
+// A pane saved under a bare name gets the format's extension, and the name
+// asked about is that final one: an existing file is replaced only after a
+// question, the project's own source document is named as such, and No
+// leaves the file as it was.
+TEST_F(ProjectEndToEndTest, SavingAPaneAsksBeforeReplacingTheFinalName) {
+    const std::string kOwn = "% is the document this project was made from.\nReplace it with the translation?";
+    const std::string kOwnSource = "% is the document this project was made from.\nReplace it with the project's source text?";
+    const std::string kPlain = "% already exists.\nDo you want to replace it?";
+    const struct {
+        const char* name;
+        bool exists;
+        bool own;
+        uint16_t command;
+        int16_t answer;
+        std::string question; // empty: none asked
+        bool written;
+    } kCases[] = {
+        {"new file", false, false, cmd::kSaveTranslationAs, sv::ret::kNo, "", true},
+        {"another file, No", true, false, cmd::kSaveTranslationAs, sv::ret::kNo, kPlain, false},
+        {"another file, Yes", true, false, cmd::kSaveTranslationAs, sv::ret::kYes, kPlain, true},
+        {"own document, No", true, true, cmd::kSaveTranslationAs, sv::ret::kNo, kOwn, false},
+        {"own document, Yes", true, true, cmd::kSaveTranslationAs, sv::ret::kYes, kOwn, true},
+        {"own document, source", true, true, cmd::kSaveSourceAs, sv::ret::kNo, kOwnSource, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Path("letter.txt");
+        fs::remove(file);
+        if (c.exists)
+            std::ofstream(file, std::ios::binary) << "Dear friend,\n";
+        CProjectWin* made = OpenSpanishWindow({"The house. "});
+        ASSERT_NE(made, nullptr);
+        CProjectWin& win = *made;
+        if (c.own)
+            win.SetSourceDocument(CStringDyn(file.c_str()));
+        else
+            win.SetSourceDocument(CStringDyn(Path("other.txt").c_str()));
+        ASSERT_TRUE(win.Document()->GoTo(1));
+        win.Document()->GetCurrent().m_translation = CStringDyn("La casa. ");
+        m_answers = {{Path("letter"), "Text (*.txt)"}};
+        uitest::BoxRecorder boxes(c.answer);
+        ASSERT_TRUE(win.ExecuteCommand(c.command));
+        std::string question = c.question;
+        if (const size_t at = question.find('%'); at != std::string::npos)
+            question.replace(at, 1, "letter.txt");
+        if (question.empty()) {
+            EXPECT_TRUE(boxes.Boxes().empty());
+        } else {
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Boxes()[0].text, question);
+            // No is the default: a slip of the Return key keeps the file.
+            EXPECT_EQ(boxes.Boxes()[0].style & sv::mb::kDefNo, sv::mb::kDefNo);
+        }
+        std::ifstream in(file, std::ios::binary);
+        const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (c.written)
+            EXPECT_NE(held.find(c.command == cmd::kSaveSourceAs ? "The house." : "La casa."), std::string::npos) << held;
+        else
+            EXPECT_EQ(held, "Dear friend,\n");
+        delete &win;
+    }
+}
+
 // What the import could keep only as text is said after the import, and
 // with what the chosen format cannot hold after each export.
 TEST_F(ProjectEndToEndTest, ImportAndExportSayWhatIsKeptOnlyAsText) {
