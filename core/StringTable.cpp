@@ -49,6 +49,13 @@ bool CStringTable::Load(const CStringDyn& path) {
         m_file->ReadSome(rec, kRecordSize, got);
         if (got != kRecordSize || m_file->Error() != kFileOk) return false;
         if (first) {
+            // A file of strings holds at least one group: a list that ends
+            // at its first record is damage (random bytes begin so one time
+            // in 256), not a table of no texts.
+            if (rec[1] == 0) {
+                Close();
+                return false;
+            }
             m_slots = static_cast<uint16_t>(rec[6] | rec[7] << 8);
             first = false;
         }

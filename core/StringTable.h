@@ -19,7 +19,7 @@ struct TResGroup {
 //
 // File layout (little-endian): from offset 0, 10-byte group records {unused
 // byte, group number, 32-bit position, 16-bit slot count N, 16-bit value},
-// ended by a record with group 0; the first record's N holds for every
+// ended by a record with group 0 (never the first); the first record's N holds for every
 // group. At a group's position: N 16-bit offsets, then NUL-terminated texts;
 // text n starts at position + 2N + offset[n]. Texts are at most 254
 // characters in the Windows code table.
@@ -35,7 +35,8 @@ public:
 
     // Opens the file (base folder, else shared folder, each with the
     // archives there) and reads the group records. False when the file
-    // cannot be had or a record is cut short.
+    // cannot be had, a record is cut short, or the first record already
+    // ends the list (a file of no groups is damaged).
     [[nodiscard]] bool Load(const CStringDyn& path);
     bool Lookup(int32_t number, int32_t group, CStringDyn& text);
     // Gives the file back; cached texts stay.

@@ -162,7 +162,10 @@ TEST_F(StringTableTest, DamagedFilesGiveStars) {
         // Checked when the file is loaded: a file cut short is refused.
         {"offset table past the end", farTable, false},
         {"records cut short", good.substr(0, 15), false},
-        {"first record ends the list", std::string(10, '\0'), true},
+        // A file of strings holds at least one group.
+        {"first record ends the list", std::string(10, '\0'), false},
+        {"first record ends the list of a whole file", std::string(1, '\x07') + std::string(1, '\0') + good.substr(2),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
