@@ -178,7 +178,7 @@ bool ImportFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& path, C
     }
     const uint16_t code = doc.TakeError();
     if (code == kDocErrConversion) {
-        ShowConversionError(int16_t(doc.TakeConversionError()));
+        ShowConversionError(int16_t(doc.TakeConversionError()), doc.ConversionFile());
         return false;
     }
     // A document that was not read whole opens no window: it would look
@@ -187,7 +187,8 @@ bool ImportFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& path, C
         ShowProjectFileError(int16_t(code));
         return false;
     }
-    ShowSimplified(doc.TakeSimplified(), false);
+    const uint16_t simplified = doc.TakeSimplified();
+    ShowSimplified(simplified, false, doc.TakeUnreadParts());
     InitOptionsFrom(doc, translator);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/os/Path.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace {
@@ -54,9 +55,14 @@ int32_t MdfConvertFile(const CStringDyn& sourcePath, const CStringDyn& destPath)
 }
 
 bool MdfSourceTooLarge(const CStringDyn& sourcePath) {
+    const std::string path(sourcePath.c_str());
     std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(std::string(sourcePath.c_str()), ec);
-    return !ec && size > kMdfMaxSourceBytes;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return false;
+    char head[4] = {};
+    std::ifstream file(path, std::ios::binary);
+    file.read(head, sizeof head);
+    return size > MdfSourceLimitOf(head, static_cast<std::size_t>(file.gcount()));
 }
 
 void SetMdfConvertLibraryForTest(const std::string& absolutePath) { LibraryOverride() = absolutePath; }

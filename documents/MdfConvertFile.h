@@ -16,7 +16,7 @@ inline constexpr const char* kMdfConvertLibrary = "libmdfslt.so";
 // entry point MDFConvert with the two paths and releases it. The library
 // takes the files' names as they are on disk: the first form takes them so,
 // the second as the program holds file names (core/FileSystem.h, DiskName). Answers the
-// library's code (0 complete, 1 a warning, 500 to 570 an error);
+// library's code (0 complete, 1 a warning, 500 to 577 an error);
 // MDF_ERRORLOADINGDLL when the library cannot be loaded and
 // MDF_INCORRECTDLLLOADED when it lacks the entry point, neither file being
 // touched then. Paths of any length are passed whole; one the system
@@ -27,8 +27,9 @@ inline constexpr const char* kMdfConvertLibrary = "libmdfslt.so";
 [[nodiscard]] int32_t MdfConvertFile(const CStringDyn& sourcePath, const CStringDyn& destPath);
 
 // Whether the file at the path, given as to MdfConvertFile, is larger than
-// the library imports (kMdfMaxSourceBytes); false when its size cannot be
-// read (the conversion then says what is wrong).
+// the library imports of its kind (MdfSourceLimitOf: kMdfMaxPackageBytes for
+// a .docx or .odt, kMdfMaxSourceBytes for other documents); false when its
+// size cannot be read (the conversion then says what is wrong).
 bool MdfSourceTooLarge(const CStringDyn& sourcePath);
 
 // Tests: load the library from this absolute path instead of the program

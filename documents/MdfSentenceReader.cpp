@@ -133,6 +133,14 @@ void CMdfSentenceReader::NoteStructure(const CMdfTag& tag) {
         m_simplified |= static_cast<std::uint16_t>(tag.GetValue(0).GetInt());
     } else if (tag.GetCode() == 'L') {
         m_packageSimplified |= static_cast<std::uint16_t>(tag.GetValue(0).GetInt());
+    } else if (tag.GetCode() == 'M') {
+        // A list a message can hold: the names past a thousand characters
+        // are left out of it.
+        const CStringDyn name = tag.GetValue(0).GetText();
+        if (m_unreadParts.Length() + name.Length() < 1000) {
+            if (!m_unreadParts.IsEmpty()) m_unreadParts += CStringDyn(", ");
+            m_unreadParts += name;
+        }
     } else if (tag.GetCode() == 'K') {
         m_packageFormat = tag.GetValue(0).GetText();
     } else if (tag.GetCode() == 'I') {

@@ -62,6 +62,10 @@ public:
     // What a file of another format than the original's cannot keep
     // (structure bits), from the header.
     std::uint16_t PackageSimplified() const { return m_packageSimplified; }
+    // The parts of the original file the conversion library could not read
+    // (their text is not in the document), by their names in the package,
+    // separated by ", "; empty when it read them all.
+    const CStringDyn& UnreadParts() const { return m_unreadParts; }
     static constexpr std::size_t kSentenceSoftLimit = 2000;
     static constexpr std::size_t kSentenceHardLimit = 4000;
 
@@ -79,6 +83,7 @@ private:
     bool m_otherPictures = false;
     CStringDyn m_packageFormat;
     std::uint16_t m_packageSimplified = 0;
+    CStringDyn m_unreadParts;
     bool m_inCode = false; // the paragraph being split is a code block
     // Codes taken from the document that begin the next sentence.
     std::string m_carry;

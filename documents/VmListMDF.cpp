@@ -8,6 +8,7 @@
 #include "documents/MdfText.h"
 #include "documents/ProjectLine.h"
 #include "documents/TempStore.h"
+#include "platform/convert/PartialCopy.h"
 #include "platform/os/File.h"
 #include "platform/os/Path.h"
 
@@ -112,8 +113,10 @@ bool IsSaveCopyOf(const std::string& entry, const std::string& project) {
            std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Removes the save copies beside the project that saves which never ended
-// left: those whose lock no save holds, in this process or another.
+// Removes the copies beside the project that writes which never ended
+// left: the project's save copies, and the partial files of documents
+// exported into its folder (platform/convert/PartialCopy.h), those whose
+// lock no write holds, in this process or another.
 void RemoveAbandonedSaveCopies(const std::string& path) {
     const std::filesystem::path project(path);
     const std::string name = project.filename().string();
@@ -122,7 +125,8 @@ void RemoveAbandonedSaveCopies(const std::string& path) {
     for (std::filesystem::directory_iterator it(project.parent_path(), error), end;
          !error && it != end; it.increment(error)) {
         const std::string entry = it->path().filename().string();
-        if (IsSaveCopyOf(entry, name)) abandoned.push_back(it->path().string());
+        if (IsSaveCopyOf(entry, name) || mdfconv::IsAnyPartialCopyName(entry))
+            abandoned.push_back(it->path().string());
     }
     for (const std::string& copy : abandoned) (void)os::RemoveUnlockedFile(copy);
 }
@@ -564,6 +568,7 @@ void CVmListMDF::ReadSentences(const CStringDyn& temporary) {
 void CVmListMDF::ImportDocument(const CStringDyn& fileName) {
     Reset();
     m_simplified = 0;
+    m_unreadParts = CStringDyn();
     // The caller, who knows the file's format, sets the code.
     m_formatCode = CStringDyn();
     if (!MakeMdfDocument()) {
@@ -586,6 +591,7 @@ void CVmListMDF::ImportDocument(const CStringDyn& fileName) {
     const std::int32_t code = MdfConvertFile(fileName, temporary);
     if (code != 0) {
         m_conversionCode = static_cast<std::uint16_t>(code);
+        m_conversionFile = fileName;
         SetError(m_conversionError);
         DeleteFileIn(kDirNone, temporary);
         return;
@@ -601,6 +607,7 @@ void CVmListMDF::ImportDocument(const CStringDyn& fileName) {
     m_mdf->CloseSources();
     m_documentName = m_mdf->GetName();
     m_simplified = m_mdf->ImportSimplified();
+    m_unreadParts = m_mdf->UnreadParts();
     DeleteFileIn(kDirNone, temporary);
     // A document that could not be read to its end is not imported in part,
     // as if it were whole: the list keeps the error and no sentence.
@@ -648,6 +655,7 @@ void CVmListMDF::ExportDocument(int kind, const CStringDyn& target,
         const std::int32_t code = MdfConvertFile(temporary, target);
         if (code != 0) {
             m_conversionCode = static_cast<std::uint16_t>(code);
+            m_conversionFile = target;
             SetError(m_conversionError);
         } else {
             // A copy of the original file keeps its structure; a file of
@@ -665,6 +673,12 @@ std::uint16_t CVmListMDF::TakeSimplified() {
     const std::uint16_t bits = m_simplified;
     m_simplified = 0;
     return bits;
+}
+
+CStringDyn CVmListMDF::TakeUnreadParts() {
+    CStringDyn parts = m_unreadParts;
+    m_unreadParts = CStringDyn();
+    return parts;
 }
 
 std::uint16_t CVmListMDF::TakeConversionError() {

@@ -63,11 +63,18 @@ public:
     // Writes one pane (0 sources, 1 translations) as a word-processor file.
     void ExportDocument(int kind, const CStringDyn& target, const CStringDyn& documentName);
     std::uint16_t TakeConversionError();
+    // The file of the last failed conversion (the one imported, or the one
+    // being written), as given; empty when none failed.
+    const CStringDyn& ConversionFile() const { return m_conversionFile; }
     // The structure (bits of documents/DocStructure.h) that the last import
     // or export could keep only as text, and clears it: an import says what
     // the conversion library could not keep of the file, an export that
     // and what the target format cannot hold.
     std::uint16_t TakeSimplified();
+    // The parts of the imported file that could not be read, whose text is
+    // not in the document ("word/header1.xml, word/comments.xml"), and
+    // clears them; empty when the import read every part.
+    CStringDyn TakeUnreadParts();
     bool HasConversionError() const { return m_conversionCode != 0; }
     void SetConversionCode(std::uint16_t code) { m_conversionCode = code; }
 
@@ -97,8 +104,10 @@ protected:
     CStringDyn m_documentName;
     CStringDyn m_formatCode;
     std::uint16_t m_conversionCode = 0;
+    CStringDyn m_conversionFile;
     std::uint16_t m_conversionError = kDocErrConversion;
     std::uint16_t m_simplified = 0;
+    CStringDyn m_unreadParts;
     std::unique_ptr<CDocOptions> m_options;
 };
 

@@ -362,7 +362,7 @@ bool CProjectWin::Undo() {
 static void ReportDocumentError(CVmProjectDoc& doc) {
     const uint16_t code = doc.TakeError();
     if (code == kDocErrConversion)
-        ShowConversionError(int16_t(doc.TakeConversionError()));
+        ShowConversionError(int16_t(doc.TakeConversionError()), doc.ConversionFile());
     else
         ShowProjectFileError(int16_t(code));
 }
@@ -431,13 +431,15 @@ bool CProjectWin::ImportSource() {
     if (!dialog.Execute() || !m_doc)
         return false;
     uint16_t simplified = 0;
+    CStringDyn unread;
     auto doc = ReadDocument([&](CVmProjectDoc& d) {
         d.ImportDocument(dialog.GetPath());
         simplified = d.TakeSimplified();
+        unread = d.TakeUnreadParts();
     });
     if (!doc)
         return false;
-    ShowSimplified(simplified, false);
+    ShowSimplified(simplified, false, unread);
     int32_t source = kDocDefaultSource, target = kDocDefaultTarget;
     m_doc->GetLanguages(source, target);
     doc->SetLanguages(source, target);

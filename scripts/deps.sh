@@ -12,7 +12,7 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data libpcaudio-dev
   libxml2-dev libzip-dev
   poppler-utils xdotool
-  libreoffice-writer-nogui pandoc
+  libreoffice-writer-nogui pandoc unzip
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,7 @@
 // The copy a project save writes beside the project: one a save that never
 // ended left behind (its process killed) goes when the project is next
-// opened, one a living save holds stays; and the permissions of what a save
+// opened, one a living save holds stays; the same of the partial file of an
+// export, at the next export and the next open; and the permissions of what a save
 // or an export writes: a new file gets those the user's umask gives, a
 // replaced file keeps its own.
 #include "documents/VmListMDF.h"
@@ -209,6 +210,37 @@ TEST_F(FileModesTest, ANewFileTakesTheUmasksModeAndAReplacedOneKeepsItsOwn) {
         EXPECT_EQ(ModeOf(Path(name)), c.after) << std::oct << ModeOf(Path(name));
     }
     umask(saved);
+}
+
+// The partial file an export writes beside its target: one an export that
+// was killed left goes at the next export there and at the next open of a
+// project in that folder; one a living export holds stays.
+TEST_F(FileModesTest, AKilledExportsPartialFileGoesAtTheNextExportAndOpen) {
+    ASSERT_EQ(Save("p.mtp"), 0);
+    for (const bool byOpen : {false, true}) {
+        SCOPED_TRACE(byOpen ? "the next open" : "the next export");
+        // Left by an export killed while it wrote.
+        CHolder killed(Path("out.txt.0badc0de~"));
+        ASSERT_TRUE(killed.Ready());
+        killed.Kill();
+        m_dir.Write("out.txt.00000001~", std::string(4096, 'x'));
+        // Held by an export still writing in another process.
+        CHolder living(Path("out.txt.1234abcd~"));
+        ASSERT_TRUE(living.Ready());
+        // Not of the pattern: never touched.
+        const char* others[] = {"out.txt.1234ABCD~", "out.txt.123~", "out.txt.0badc0de", "out.txt~"};
+        for (const char* name : others) m_dir.Write(name, "keep");
+        if (byOpen)
+            EXPECT_EQ(Open("p.mtp"), 0);
+        else
+            ASSERT_EQ(Export("out.txt"), 0);
+        const std::set<std::string> names = Names();
+        for (const char* gone : {"out.txt.0badc0de~", "out.txt.00000001~"}) EXPECT_EQ(names.count(gone), 0u) << gone;
+        EXPECT_EQ(names.count("out.txt.1234abcd~"), 1u);
+        for (const char* name : others) EXPECT_EQ(ScratchDir::Read(Path(name)), "keep") << name;
+        living.Kill();
+        fs::remove(Path("out.txt.1234abcd~"));
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/os/tests/ScratchDir.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -24,6 +25,19 @@ bool ToolOnPath(const std::string& program) {
 bool RunTool(const std::vector<std::string>& argv) {
     const pid_t pid = os::StartProcess(argv);
     return pid >= 0 && os::WaitProcess(pid) == 0;
+}
+
+std::string ArchiveProblems(const std::string& file) {
+    std::string report;
+    FILE* pipe = popen(("unzip -t '" + file + "' 2>&1").c_str(), "r");
+    if (!pipe) return "unzip did not start";
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) report.append(buffer, n);
+    const int status = pclose(pipe);
+    // unzip says a warning (such as headers that disagree) with status 1.
+    const bool whole = status == 0 && report.find("mismatch") == std::string::npos &&
+                       report.find("No errors detected") != std::string::npos;
+    return whole ? std::string() : report;
 }
 
 namespace {

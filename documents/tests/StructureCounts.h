@@ -23,6 +23,10 @@ struct TStructureCounts {
 bool ToolOnPath(const std::string& program);
 // Runs a program with its arguments; true when it exits with 0.
 bool RunTool(const std::vector<std::string>& argv);
+// What `unzip -t` finds wrong with an archive (a part whose data does not
+// match its checksum, local and central headers that disagree): its
+// report, empty when the archive tests whole without a warning.
+std::string ArchiveProblems(const std::string& file);
 
 // The counts of a file as pandoc reads it (its JSON is written beside it);
 // false when pandoc fails or its output does not read.

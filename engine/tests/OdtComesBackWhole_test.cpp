@@ -161,8 +161,10 @@ TEST_F(OdtComesBackWholeTest, PageLayoutFieldsAndEveryPartKept) {
         const std::string name = fs::path(f.file).stem().string();
         const std::string source = m_dir / (name + ".odt"), output = m_dir / (name + "-es.odt");
         fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/" + f.file, source);
-        // Saved in its own format, the document keeps all of its structure.
+        // Saved in its own format, the document keeps all of its structure,
+        // in an archive that archive checkers find whole.
         EXPECT_EQ(Translate(source, output), 0);
+        EXPECT_EQ(ArchiveProblems(output), "");
 
         // LibreOffice lays both out (PDF) and saves both again (word counts).
         ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + (m_dir / "profile"),
@@ -251,6 +253,7 @@ TEST_F(OdtComesBackWholeTest, TrackedChangesAcceptedAndSaid) {
     const std::string source = m_dir / "changes.odt", output = m_dir / "cambios.odt";
     fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/layout/changes-lo.odt", source);
     EXPECT_EQ(Translate(source, output), kStructChanges);
+    EXPECT_EQ(ArchiveProblems(output), "");
     const std::string before = PartOf(source, "content.xml"), after = PartOf(output, "content.xml");
     ASSERT_NE(before.find("<text:tracked-changes"), std::string::npos);
     for (const char* gone : {"<text:tracked-changes", "<text:changed-region", "<text:change ", "<text:change-start",

@@ -10,6 +10,7 @@
 // says so. QZ_KEEP_OFFICE=<folder> keeps the translated file there.
 #include "engine/tests/DocumentConvertFixture.h"
 
+#include "documents/tests/StructureCounts.h"
 #include "platform/convert/Detect.h"
 #include "platform/convert/ZipArchive.h"
 
@@ -109,7 +110,7 @@ TLayout LayoutOf(const std::string& odt) {
 
 class OfficeRoundTripTest : public CDocumentConvertTest {
 protected:
-    OfficeRoundTripTest() : CDocumentConvertTest({"soffice"}) {}
+    OfficeRoundTripTest() : CDocumentConvertTest({"soffice", "unzip"}) {}
 };
 
 // The paragraphs of the parts around the body (headers, footers, comments)
@@ -141,8 +142,10 @@ TEST_F(OfficeRoundTripTest, WordFilesComeBackWhole) {
     const std::string source = Path("letter-lo.docx");
     fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/office/letter-lo.docx", source);
     const std::string output = Path("letter-lo-es.docx");
-    // The output keeps everything of its own format: nothing is reported.
+    // The output keeps everything of its own format: nothing is reported,
+    // and archive checkers find it whole.
     EXPECT_EQ(Translate(source, output), 0);
+    EXPECT_EQ(ArchiveProblems(output), "");
     const std::string in = qztest::ScratchDir::Read(source);
     const std::string out = qztest::ScratchDir::Read(output);
     if (const char* keep = std::getenv("QZ_KEEP_OFFICE"))

@@ -51,6 +51,9 @@ int32_t ReadContainer(FileFormat format, std::string_view bytes, Document& doc) 
     } else if (docx) {
         code = ReadDocx(zip, doc);
         kept = PackageFormat::Docx;
+    } else if (zip.Has("[Content_Types].xml")) {
+        // An Office package that lacks the part of its text.
+        code = MDF_NOMAINPART;
     }
     // The document keeps its file, so that a translation saved in the same
     // format is written into a copy of it.

@@ -223,6 +223,10 @@ struct Document {
     // boxes, drawings): Simplified bits, said when the document is written
     // so; a file of the package's own format keeps all of it.
     std::uint16_t packageSimplified = 0;
+    // The parts of a packed file that could not be read, by their names in
+    // the package ("word/header1.xml"): their text is not in the document,
+    // and the import says which they are.
+    std::vector<std::string> unreadParts;
 
     // Marks the last paragraph as preformatted text: a line of the code
     // block of the paragraph before it when that one is code at the same

@@ -377,8 +377,9 @@ public:
     // type ("header", "footer", "comments"), each part once, in the order of
     // their names: paragraphs of the main text that only a Word file keeps
     // in their place (other formats write them as text), said so. A part
-    // that cannot be read is left as it is in the file; one nested deeper
-    // than the parser reads refuses the document, as the body would.
+    // that cannot be read is left as it is in the file, and named among the
+    // parts whose text the document lacks; one nested deeper than the
+    // parser reads refuses the document, as the body would.
     [[nodiscard]] int32_t Stories(const char* type) {
         std::set<std::string> parts;
         for (const auto& [id, rel] : m_documentRels) {
@@ -391,7 +392,10 @@ public:
             if (!m_zip.Has(part.c_str())) continue;
             const int32_t code = m_zip.Read(part.c_str(), bytes) == MDF_OK ? ParseXml(bytes, doc) : MDF_READERROR;
             if (code == MDF_NESTEDTOODEEP) return code;
-            if (code != MDF_OK) continue;
+            if (code != MDF_OK) {
+                m_doc.unreadParts.push_back(part);
+                continue;
+            }
             const xmlNode* root = xmlDocGetRootElement(doc.get());
             m_rels = ReadRelationships(m_zip, RelsPartOf(part));
             BeginPart(part);
@@ -433,6 +437,7 @@ public:
             if (code == MDF_NESTEDTOODEEP) return code;
             if (code != MDF_OK) {
                 m_doc.simplified |= kSimplifiedNotes;
+                m_doc.unreadParts.push_back(part);
                 continue;
             }
             std::map<std::string, const xmlNode*> bodies;

@@ -33,12 +33,16 @@ template <class ReadFn>
 // Reads a whole file: 0, MDF_INPUTFILEOPENERROR when it cannot be opened (or
 // is not a regular file), MDF_STG_E_INVALIDNAME when the system refuses its
 // path as too long, MDF_READERROR on a read error, MDF_DOCUMENTTOOLARGE when
-// it is larger than kMaxSourceBytes.
+// it is larger than its kind takes (MdfSourceLimitOf of its first bytes).
 [[nodiscard]] int32_t ReadWholeFile(const std::string& path, std::string& bytes);
 
 // A file written in pieces that replaces `path` only when complete: it is
-// written as a new file beside `path` and renamed over it by Commit (a file
-// replaced keeps its permissions); one never committed is removed.
+// written as a new file beside `path` ("<name>.<8 hex digits>~") and renamed
+// over it by Commit (a file replaced keeps its permissions); one never
+// committed is removed. The new file's lock (flock) is held from its
+// creation until it is renamed or removed, so that a copy whose lock nobody
+// holds was left by a write that never ended (the process killed): each
+// new one removes such copies of the same destination first.
 class ReplacingFile {
 public:
     explicit ReplacingFile(const std::string& path);
@@ -70,6 +74,11 @@ private:
 // 0, MDF_ERRORCREATINGOUTPUTFILE when the file cannot be created or put in
 // place, MDF_WRITEFAILED when writing fails.
 [[nodiscard]] int32_t WriteFileReplacing(const std::string& path, const std::string& bytes);
+
+// Removes the partial copies of `path` beside it (platform/convert/
+// PartialCopy.h; those of the short name too) whose lock no write holds, in
+// this process or another.
+void RemoveAbandonedCopies(const std::string& path);
 
 // The file's extension in lower case, without the dot; empty when none.
 std::string ExtensionOf(const std::string& path);

@@ -2,7 +2,7 @@
 // The answers of the document conversion library (libmdfslt.so, entry point
 // MDFConvert) and the status codes of the MDF model, which share one
 // numbering. 0 is a complete conversion, 1 and 2 are warnings (the
-// destination is written), 500 to 570 are errors (the destination is not
+// destination is written), 500 to 577 are errors (the destination is not
 // written). Callers word them by number; the names are for the code.
 #include <cstddef>
 #include <cstdint>
@@ -78,17 +78,49 @@ inline constexpr std::uint16_t MDF_WORDPADNOTSUPPORTED = 566;
 inline constexpr std::uint16_t MDF_EMBEDDEDOBJECTS = 567;
 inline constexpr std::uint16_t MDF_ERRORCREATINGOUTPUTFILE = 568;
 // A document past one of the library's limits: a file larger than
-// kMdfMaxSourceBytes, a packed part that unpacks to more than
+// its kind takes (MdfSourceLimitOf), a packed part that unpacks to more than
 // kMdfMaxPartBytes, more than kMdfMaxParagraphs paragraphs or more than
 // kMdfMaxElements elements of markup.
 inline constexpr std::uint16_t MDF_DOCUMENTTOOLARGE = 569;
 // An XML document (.docx, .odt) whose elements are nested deeper than
 // kMdfMaxDepth levels.
 inline constexpr std::uint16_t MDF_NESTEDTOODEEP = 570;
+// A part of a packed document (.docx, .odt) that cannot be unpacked: its
+// data is damaged, its checksum wrong, or the directory gives it a size its
+// packed data cannot hold.
+inline constexpr std::uint16_t MDF_DAMAGEDPART = 575;
+// A part of a packed document packed by a method the library does not
+// unpack (only stored and deflated parts are read).
+inline constexpr std::uint16_t MDF_UNKNOWNCOMPRESSION = 576;
+// A packed document without the part that holds its text (content.xml of
+// an OpenDocument text, word/document.xml of a Word file).
+inline constexpr std::uint16_t MDF_NOMAINPART = 577;
 
-// The largest file the library imports (64 MiB): it is read whole into
-// memory, and a document of that size is far beyond any word-processor file.
+// The largest file of text, RTF or HTML the library imports (64 MiB): it is
+// read whole into memory, and a text of that size is far beyond any
+// word-processor file.
 inline constexpr std::size_t kMdfMaxSourceBytes = std::size_t(64) << 20;
+// The largest packed document (.docx, .odt) the library imports (256 MiB):
+// documents with many pictures are large. The file is held in memory and
+// travels through the project whole, as base64 text, so that a translation
+// saved in its format is written into it; every document it imports can be
+// saved so.
+inline constexpr std::size_t kMdfMaxPackageBytes = std::size_t(256) << 20;
+// The largest MDF file the library reads: the program's own (the document
+// an export writes, an MDF file imported), whose markup takes up to four
+// times a source's size and which carries the original package as base64.
+inline constexpr std::size_t kMdfMaxMdfBytes = 4 * kMdfMaxSourceBytes + (kMdfMaxPackageBytes + 2) / 3 * 4;
+
+// The limit of a file by its first bytes: an MDF file, a packed document
+// (a zip archive), or any other source.
+inline std::size_t MdfSourceLimitOf(const char* head, std::size_t size) {
+    if (size >= 4 && head[0] == '<' && head[1] == 'd' && head[2] == 'x' && (head[3] == '0' || head[3] == '1'))
+        return kMdfMaxMdfBytes;
+    if (size >= 4 && head[0] == 'P' && head[1] == 'K' &&
+        ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6)))
+        return kMdfMaxPackageBytes;
+    return kMdfMaxSourceBytes;
+}
 // The largest part of a packed document (.docx, .odt) once unpacked.
 inline constexpr std::size_t kMdfMaxPartBytes = std::size_t(32) << 20;
 // The most paragraphs an imported document holds: each becomes at least one

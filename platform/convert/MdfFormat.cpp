@@ -206,6 +206,20 @@ std::string ShownValue(std::string_view text) {
     return out;
 }
 
+// The largest number Signed8 writes.
+constexpr size_t kLargestSigned8 = 99999999;
+
+// A byte count written as decimal digits; -1 for any other text.
+long long ParseSize(std::string_view text) {
+    if (text.empty() || text.size() > 12) return -1;
+    long long v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
 class MdfReaderState {
 public:
     explicit MdfReaderState(Document& doc) : m_doc(doc) {}
@@ -290,6 +304,8 @@ private:
             m_doc.simplified |= static_cast<uint16_t>(tag.numbers[0]);
         } else if (tag.code == 'L' && !tag.numbers.empty()) {
             m_doc.packageSimplified |= static_cast<uint16_t>(tag.numbers[0]);
+        } else if (tag.code == 'M' && !tag.texts.empty() && m_doc.unreadParts.size() < static_cast<size_t>(kMaxParts)) {
+            m_doc.unreadParts.push_back(tag.texts[0].substr(0, kMaxName));
         } else if (tag.code == 'I' && !tag.numbers.empty() && tag.texts.size() >= kImageTexts) {
             PendingImage& image = m_images[tag.numbers[0]];
             image.image.mime = tag.texts[0].substr(0, 64);
@@ -303,9 +319,11 @@ private:
                 it->second.base64 += tag.texts[0];
         } else if (tag.code == 'K' && !tag.texts.empty() && !tag.numbers.empty()) {
             m_packageFormat = PackageFormatNamed(tag.texts[0]);
-            m_packageBytes = tag.numbers[0] > 0 && static_cast<size_t>(tag.numbers[0]) <= kMdfMaxSourceBytes
-                                 ? static_cast<size_t>(tag.numbers[0])
-                                 : 0;
+            // A size past what the number's eight digits hold is written
+            // as a text after it.
+            const long long size = tag.texts.size() > 1 ? ParseSize(tag.texts[1]) : tag.numbers[0];
+            m_packageBytes =
+                size > 0 && static_cast<unsigned long long>(size) <= kMdfMaxPackageBytes ? static_cast<size_t>(size) : 0;
             m_packageBase64.clear();
         } else if (tag.code == 'k' && !tag.texts.empty() && m_packageFormat != PackageFormat::None) {
             if (m_packageBase64.size() + tag.texts[0].size() <= m_packageBytes / 3 * 4 + 4)
@@ -583,6 +601,8 @@ MdfWriter::MdfWriter(const Document& doc, std::function<void(std::string_view pi
                TextValue(part.place) + Signed8(part.anchor) + TextValue(part.author) + ">";
     }
     if (doc.packageSimplified) out += "<dL0" + Number4(doc.packageSimplified) + ">";
+    for (size_t i = 0; i < doc.unreadParts.size() && static_cast<long>(i) < kMaxParts; ++i)
+        out += "<dM0" + TextValue(doc.unreadParts[i]) + ">";
     // The font added last comes first, as in the program's own font tables.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         out += "<dh0" + Number4(FontNumber(*it)) + TextValue(CleanFaceName(it->first)) + "s\"\"" +
@@ -598,13 +618,27 @@ MdfWriter::MdfWriter(const Document& doc, std::function<void(std::string_view pi
         for (size_t at = 0; at < base64.size(); at += kImageChunk)
             out += "<dJ0" + number + "s\"" + base64.substr(at, kImageChunk) + "\">";
     }
-    // The original file, in chunks as pictures are.
+    // The original file, in chunks as pictures are. A size of more than
+    // the eight digits of a number hold follows as a text, the number then
+    // 0 (which a reader without the text takes for no package).
     if (doc.packageFormat != PackageFormat::None && !doc.package.empty()) {
+        const bool large = doc.package.size() > kLargestSigned8;
         out += "<dK0" + TextValue(kPackageNames[static_cast<size_t>(doc.packageFormat)]) +
-               Signed8(static_cast<long>(doc.package.size())) + ">";
-        const std::string base64 = Base64Encode(doc.package);
-        for (size_t at = 0; at < base64.size(); at += kImageChunk)
-            out += "<dk0s\"" + base64.substr(at, kImageChunk) + "\">";
+               Signed8(large ? 0 : static_cast<long>(doc.package.size())) +
+               (large ? TextValue(std::to_string(doc.package.size())) : std::string()) + ">";
+        // Encoded a chunk at a time (three bytes make four characters) and
+        // handed on as it grows, so that a large package is never held
+        // twice more as text.
+        constexpr size_t kPackageChunk = kImageChunk / 4 * 3;
+        constexpr size_t kPiece = 1 << 20;
+        const std::string_view package(doc.package);
+        for (size_t at = 0; at < package.size(); at += kPackageChunk) {
+            out += "<dk0s\"" + Base64Encode(package.substr(at, kPackageChunk)) + "\">";
+            if (out.size() >= kPiece) {
+                m_write(out);
+                out.clear();
+            }
+        }
     }
     out += "<de0" + Number4(kNormalStyle) + Number4(kNormalStyle) + Number4(0) + "s\"Normal\"l1><df0>";
     // Headings and list items have styles of their own, based on "Normal".

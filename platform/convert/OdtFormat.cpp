@@ -326,9 +326,14 @@ public:
         const std::string folder = ObjectFolder(Attribute(object, kXlink, "href"));
         std::string bytes;
         XmlDocPtr chart;
-        if (folder.empty() || !m_zip.Has((folder + "/content.xml").c_str()) ||
-            m_zip.Read((folder + "/content.xml").c_str(), bytes) != MDF_OK || ParseXml(bytes, chart) != MDF_OK)
+        const std::string name = folder + "/content.xml";
+        if (folder.empty() || !m_zip.Has(name.c_str())) return;
+        // A chart whose part cannot be read keeps its titles untranslated,
+        // and the part is named as one not read.
+        if (m_zip.Read(name.c_str(), bytes) != MDF_OK || ParseXml(bytes, chart) != MDF_OK) {
+            m_doc.unreadParts.push_back(name);
             return;
+        }
         xmlNode* root = xmlDocGetRootElement(chart.get());
         int numbered = 0;
         NumberParagraphs(root, numbered);
@@ -1706,6 +1711,7 @@ bool IsOdtArchive(const PartSource& zip) {
 int32_t ReadOdt(const PartSource& zip, Document& doc) {
     doc = Document{};
     std::string bytes;
+    if (!zip.Has("content.xml")) return MDF_NOMAINPART;
     if (const int32_t code = zip.Read("content.xml", bytes); code != MDF_OK) return code;
 
     OdtStyles styles;
@@ -1713,8 +1719,19 @@ int32_t ReadOdt(const PartSource& zip, Document& doc) {
     std::string stylesBytes;
     XmlDocPtr stylesDoc;
     if (zip.Has("styles.xml")) {
-        if (const int32_t code = zip.Read("styles.xml", stylesBytes); code != MDF_OK) return code;
-        if (const int32_t code = ParseXml(stylesBytes, stylesDoc); code != MDF_OK) return code;
+        // Without its styles part the text still reads: the headers and
+        // footers it holds are left out, and named as a part not read; one
+        // nested deeper than the parser reads refuses the document, as the
+        // body would.
+        int32_t code = zip.Read("styles.xml", stylesBytes);
+        if (code == MDF_OK) code = ParseXml(stylesBytes, stylesDoc);
+        if (code == MDF_NESTEDTOODEEP) return code;
+        if (code != MDF_OK) {
+            stylesDoc.reset();
+            doc.unreadParts.push_back("styles.xml");
+        }
+    }
+    if (stylesDoc) {
         const xmlNode* root = xmlDocGetRootElement(stylesDoc.get());
         styles.ReadFontFaces(Child(root, kOffice, "font-face-decls"));
         styles.ReadStyles(Child(root, kOffice, "styles"));

@@ -4,6 +4,8 @@
 #include "platform/convert/Document.h"
 #include "platform/convert/MdfErrors.h"
 
+#include <libxml/SAX2.h>
+#include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
@@ -91,6 +93,45 @@ void CountedEndNs(void* ctx, const xmlChar* localName, const xmlChar* prefix, co
     if (state.endNs) state.endNs(ctx, localName, prefix, uri);
 }
 
+// Every entity the document declares becomes an internal one: an external
+// entity (a file or an address named by its declaration) is declared with
+// no text, so that expanding it reads nothing from outside. The text of an
+// internal entity is the document's own, and is expanded.
+void InternalEntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId,
+                        const xmlChar* systemId, xmlChar* content) {
+    static xmlChar kNothing[] = "";
+    switch (type) {
+    case XML_EXTERNAL_GENERAL_PARSED_ENTITY:
+    case XML_EXTERNAL_GENERAL_UNPARSED_ENTITY:
+        xmlSAX2EntityDecl(ctx, name, XML_INTERNAL_GENERAL_ENTITY, nullptr, nullptr, kNothing);
+        return;
+    case XML_EXTERNAL_PARAMETER_ENTITY:
+        xmlSAX2EntityDecl(ctx, name, XML_INTERNAL_PARAMETER_ENTITY, nullptr, nullptr, kNothing);
+        return;
+    default:
+        xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
+    }
+}
+
+// An external DTD is never read, nor anything resolved from outside.
+void NoExternalSubset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+xmlParserInputPtr NoResolvedEntity(void*, const xmlChar*, const xmlChar*) { return nullptr; }
+
+// The options of every parse: entities expanded (only the document's own
+// text, see InternalEntityDecl), nothing fetched from the network, no
+// message printed. libxml2's own checks refuse an entity that expands far
+// past the document's size (an entity bomb), and the element counting of
+// ElementLimit counts the elements an expansion makes.
+constexpr int kParseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// Puts the entity handling above into a parser context's own handlers.
+void KeepEntitiesInside(xmlParserCtxtPtr ctxt) {
+    if (!ctxt || !ctxt->sax) return;
+    ctxt->sax->entityDecl = InternalEntityDecl;
+    ctxt->sax->externalSubset = NoExternalSubset;
+    ctxt->sax->resolveEntity = NoResolvedEntity;
+}
+
 }  // namespace
 
 ElementLimit::ElementLimit(xmlParserCtxtPtr ctxt, size_t maxDepth)
@@ -135,12 +176,13 @@ int32_t ParseXml(std::string_view bytes, XmlDocPtr& doc) {
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(xmlNewParserCtxt(),
                                                                     xmlFreeParserCtxt);
     if (!ctxt) return MDF_MEMORYALLOCERROR;
+    KeepEntitiesInside(ctxt.get());
     xmlDoc* parsed = nullptr;
     int32_t stopped = MDF_OK;
     {
         ElementLimit limit(ctxt.get(), kMdfMaxDepth);
         parsed = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                   nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+                                   nullptr, kParseOptions);
         stopped = limit.Code();
     }
     if (stopped != MDF_OK) {
@@ -167,7 +209,8 @@ int32_t ParseXmlInPieces(std::string_view bytes, XmlDocPtr& doc,
         xmlCreatePushParserCtxt(nullptr, nullptr, bytes.data(), static_cast<int>(head), nullptr),
         xmlFreeParserCtxt);
     if (!ctxt) return MDF_MEMORYALLOCERROR;
-    xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    KeepEntitiesInside(ctxt.get());
+    xmlCtxtUseOptions(ctxt.get(), kParseOptions);
     // Pieces of this size keep a few thousand elements of a list in the
     // tree at a time.
     constexpr size_t kPiece = 64 * 1024;

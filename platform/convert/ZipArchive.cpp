@@ -32,28 +32,60 @@ int32_t ZipReader::Open(std::string_view bytes) {
         zip_source_free(source);
         return MDF_OUTOFDATA;
     }
+    // Each name's last entry: a later one of the same name replaces an
+    // earlier one, as office programs read a package.
+    const zip_int64_t count = zip_get_num_entries(m_archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        if (const char* name = zip_get_name(m_archive, static_cast<zip_uint64_t>(i), 0))
+            m_entries[name] = static_cast<zip_uint64_t>(i);
+    }
     return MDF_OK;
 }
 
-bool ZipReader::Has(const char* name) const {
-    return m_archive && zip_name_locate(m_archive, name, 0) >= 0;
+long long ZipReader::Locate(const char* name) const {
+    const auto it = m_entries.find(std::string_view(name));
+    return it == m_entries.end() ? -1 : static_cast<long long>(it->second);
 }
+
+bool ZipReader::Has(const char* name) const { return Locate(name) >= 0; }
+
+namespace {
+
+// Deflate makes at most about 1,032 bytes of one packed byte: a directory
+// that gives a part more than that claims what its data cannot hold.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+// Whether the sizes the directory gives a part can be true of its packed
+// data.
+bool SizesCanHold(const zip_stat_t& st) {
+    if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD))
+        return true;
+    if (st.comp_method == ZIP_CM_STORE) return st.size == st.comp_size;
+    if (st.comp_method == ZIP_CM_DEFLATE) return st.size / kMaxDeflateRatio <= st.comp_size + 1;
+    return true;
+}
+
+}  // namespace
 
 int32_t ZipReader::Read(const char* name, std::string& out) const {
     out.clear();
     if (!m_archive) return MDF_OUTOFDATA;
-    const zip_int64_t index = zip_name_locate(m_archive, name, 0);
+    const long long index = Locate(name);
     if (index < 0) return MDF_OLE_CANTOPENSTREAM;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &st) != 0) return MDF_OUTOFDATA;
+    if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &st) != 0) return MDF_DAMAGEDPART;
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return MDF_ENCRYPTEDFILE;
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0))
+        return MDF_UNKNOWNCOMPRESSION;
+    // A size the packed data cannot hold is damage, not a large part.
+    if (!SizesCanHold(st)) return MDF_DAMAGEDPART;
     if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxPartBytes) return MDF_DOCUMENTTOOLARGE;
     zip_file_t* file = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(index), 0);
-    if (!file) return MDF_OUTOFDATA;
+    if (!file) return MDF_DAMAGEDPART;
     // The size in the directory may lie; the data read is what counts.
     const int32_t code = ReadChunks([file](char* buf, size_t size) -> long long { return zip_fread(file, buf, size); },
-                                    kMaxPartBytes, MDF_OUTOFDATA, out);
+                                    kMaxPartBytes, MDF_DAMAGEDPART, out);
     zip_fclose(file);
     return code;
 }
@@ -103,8 +135,52 @@ zip_t* OpenForWriting(std::string_view bytes, int flags, zip_source_t*& target, 
     return archive;
 }
 
+uint32_t Little(std::string_view b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+// Gives each entry of the central directory the UTF-8 flag (bit 11 of the
+// general purpose flags) its local header has. libzip keeps the entries
+// before the first one replaced as they were, local headers included, but
+// writes the whole directory anew, where it clears the flag of every ASCII
+// name: the headers then disagree, which archive checkers report. The flag
+// means nothing to an ASCII name, so the local header's (the original's)
+// is kept. An archive whose directory is not where its end record says,
+// or of the 64-bit form, is left as it is.
+void AlignUtf8Flags(std::string& out) {
+    constexpr uint32_t kEndSignature = 0x06054b50, kCentralSignature = 0x02014b50, kLocalSignature = 0x04034b50;
+    constexpr uint32_t kUtf8 = 0x0800;
+    // The end record, followed by the archive's comment.
+    size_t end = out.size();
+    for (size_t back = 22; back <= out.size() && back <= 22 + 0xFFFF; ++back) {
+        const size_t at = out.size() - back;
+        if (Little(out, at, 4) == kEndSignature && Little(out, at + 20, 2) == back - 22) {
+            end = at;
+            break;
+        }
+    }
+    if (end == out.size()) return;
+    const uint32_t count = Little(out, end + 10, 2), size = Little(out, end + 12, 4), offset = Little(out, end + 16, 4);
+    if (count == 0xFFFF || offset == 0xFFFFFFFFu || uint64_t(offset) + size > end) return;
+    size_t at = offset;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (at + 46 > end || Little(out, at, 4) != kCentralSignature) return;
+        const uint32_t local = Little(out, at + 42, 4);
+        if (local != 0xFFFFFFFFu && uint64_t(local) + 30 <= offset && Little(out, local, 4) == kLocalSignature) {
+            const uint32_t flags = Little(out, at + 8, 2);
+            const uint32_t aligned = (flags & ~kUtf8) | (Little(out, local + 6, 2) & kUtf8);
+            out[at + 8] = static_cast<char>(aligned & 0xFF);
+            out[at + 9] = static_cast<char>(aligned >> 8);
+        }
+        at += 46 + Little(out, at + 28, 2) + Little(out, at + 30, 2) + Little(out, at + 32, 2);
+    }
+}
+
 // Closes an archive of OpenForWriting (discards it when `ok` is false) and
-// takes the bytes it wrote: 0 or MDF_WRITEFAILED. Frees the source.
+// takes the bytes it wrote, their headers in agreement (AlignUtf8Flags):
+// 0 or MDF_WRITEFAILED. Frees the source.
 int32_t CloseAndTake(zip_t* archive, zip_source_t* target, bool ok, std::string& out) {
     if (!ok || zip_close(archive) != 0) {
         zip_discard(archive);
@@ -121,7 +197,19 @@ int32_t CloseAndTake(zip_t* archive, zip_source_t* target, bool ok, std::string&
     }
     zip_source_free(target);
     if (code != MDF_OK) out.clear();
+    else AlignUtf8Flags(out);
     return code;
+}
+
+// The last entry of a name in an archive being written, -1 for none.
+zip_int64_t LastEntryNamed(zip_t* archive, const std::string& name) {
+    zip_int64_t found = -1;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* entry = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        if (entry && name == entry) found = i;
+    }
+    return found;
 }
 
 }  // namespace
@@ -139,7 +227,7 @@ int32_t ReplaceParts(std::string_view original, const std::map<std::string, std:
             ok = false;
             break;
         }
-        const zip_int64_t at = zip_name_locate(archive, name.c_str(), 0);
+        const zip_int64_t at = LastEntryNamed(archive, name);
         zip_int64_t index = at;
         if (at >= 0) {
             if (zip_file_replace(archive, static_cast<zip_uint64_t>(at), s, 0) != 0) index = -1;

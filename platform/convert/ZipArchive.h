@@ -42,13 +42,20 @@ public:
     [[nodiscard]] int32_t Open(std::string_view bytes);
     bool Has(const char* name) const override;
     // Unpacks one part: 0; MDF_OLE_CANTOPENSTREAM when it is missing;
-    // MDF_ENCRYPTEDFILE when it is encrypted; MDF_DOCUMENTTOOLARGE when it
-    // is larger than kMaxPartBytes; MDF_OUTOFDATA when it cannot be unpacked
-    // (damaged data, wrong checksum).
+    // MDF_ENCRYPTEDFILE when it is encrypted; MDF_UNKNOWNCOMPRESSION when
+    // it is packed by a method the library does not unpack;
+    // MDF_DOCUMENTTOOLARGE when it is larger than kMaxPartBytes;
+    // MDF_DAMAGEDPART when it cannot be unpacked (damaged data, a wrong
+    // checksum, a size in the directory its packed data cannot hold).
     [[nodiscard]] int32_t Read(const char* name, std::string& out) const override;
 
 private:
+    // The entry of a name: the last one when the directory lists the name
+    // more than once, since office programs read that one; -1 for none.
+    long long Locate(const char* name) const;
+
     zip* m_archive = nullptr;
+    std::map<std::string, unsigned long long, std::less<>> m_entries;
 };
 
 class ZipWriter {
@@ -69,7 +76,8 @@ private:
 
 // A copy of the archive `original` in which the named parts hold the given
 // bytes (each compressed anew): every other part, and the order of all, stay
-// as they were, their data copied as stored. 0; MDF_OUTOFDATA when the
+// as they were, their data copied as stored. A name listed more than once
+// has its last entry replaced, the one office programs and ZipReader read. 0; MDF_OUTOFDATA when the
 // original is not a readable archive; MDF_WRITEFAILED when the copy cannot
 // be made.
 [[nodiscard]] int32_t ReplaceParts(std::string_view original, const std::map<std::string, std::string>& parts,

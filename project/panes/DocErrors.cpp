@@ -8,6 +8,8 @@
 #include "documents/VmListBase.h"
 #include "platform/convert/MdfErrors.h"
 
+#include <string>
+
 
 namespace {
 
@@ -17,7 +19,7 @@ struct TConversionCode {
     uint16_t message;
 };
 
-// Codes 1 and 2 are non-fatal, 500 to 570 fatal.
+// Codes 1 and 2 are non-fatal, 500 to 577 fatal.
 constexpr TConversionCode kConversionCodes[] = {
     {1, "MDF_TOOMANYGRAPHICS", str::kTooManyEmbeddedGraphics},
     {2, nullptr, str::kConvUnknown},
@@ -31,7 +33,7 @@ constexpr TConversionCode kConversionCodes[] = {
     {507, "MDF_UNKNOWNSOURCEFORMAT", str::kUnrecognizedInput},
     {508, "MDF_WRITEFAILED", str::kWriteError},
     {509, "MDF_SEEKERROR", str::kReadError},
-    {510, "MDF_BADMDFFORMAT", str::kInternalError},
+    {510, "MDF_BADMDFFORMAT", str::kDamagedDocumentText},
     {511, "MDF_READERROR", str::kReadError},
     {512, nullptr, str::kConvUnknown},
     {513, "MDF_INPUTFILEOPENERROR", str::kCannotOpenInput},
@@ -92,6 +94,9 @@ constexpr TConversionCode kConversionCodes[] = {
     {568, "MDF_ERRORCREATINGOUTPUTFILE", str::kCannotCreateFile},
     {569, "MDF_DOCUMENTTOOLARGE", str::kConvTooLarge},
     {570, "MDF_NESTEDTOODEEP", str::kConvTooDeep},
+    {575, "MDF_DAMAGEDPART", str::kDamagedPart},
+    {576, "MDF_UNKNOWNCOMPRESSION", str::kUnknownCompression},
+    {577, "MDF_NOMAINPART", str::kNoMainPart},
 };
 
 const TConversionCode* FindConversionCode(int16_t code) {
@@ -137,14 +142,14 @@ constexpr std::size_t kMegabyte = std::size_t(1) << 20;
 CStringDyn LimitText(uint16_t stringId) {
     switch (stringId) {
     case str::kConvTooLarge:
-        return ResTextWithNumbers(stringId, {kMdfMaxSourceBytes / kMegabyte, kMdfMaxPartBytes / kMegabyte,
-                                      kMdfMaxParagraphs, kMdfMaxElements});
+        return ResTextWithNumbers(stringId, {kMdfMaxPackageBytes / kMegabyte, kMdfMaxSourceBytes / kMegabyte,
+                                             kMdfMaxPartBytes / kMegabyte, kMdfMaxParagraphs, kMdfMaxElements});
     case str::kConvTooDeep:
         return ResTextWithNumbers(stringId, {kMdfMaxDepth});
     case str::kTooManyRecords:
         return ResTextWithNumbers(stringId, {std::size_t(CVmListBase::kMaxRecords)});
     case str::kFileTooLarge:
-        return ResTextWithNumbers(stringId, {kMdfMaxSourceBytes / kMegabyte});
+        return ResTextWithNumbers(stringId, {kMdfMaxPackageBytes / kMegabyte, kMdfMaxSourceBytes / kMegabyte});
     case str::kProjectTextTooLong:
         return ResTextWithNumbers(stringId, {std::size_t(CStringDyn::MaxLength)});
     default:
@@ -182,7 +187,14 @@ const char* ConversionCodeName(int16_t code) {
     return c ? c->name : nullptr;
 }
 
-TErrorMessage ConversionErrorMessage(int16_t code, bool develop) {
+// A file's name without its folder.
+static CStringDyn NameWithoutFolder(const CStringDyn& path) {
+    const std::string bytes(path.Data(), path.Length());
+    const size_t slash = bytes.find_last_of("/\\");
+    return CStringDyn(slash == std::string::npos ? bytes.c_str() : bytes.c_str() + slash + 1);
+}
+
+TErrorMessage ConversionErrorMessage(int16_t code, bool develop, const CStringDyn& fileName) {
     TErrorMessage m;
     if (code == 0)
         return m;
@@ -199,6 +211,11 @@ TErrorMessage ConversionErrorMessage(int16_t code, bool develop) {
         m.text += known->name ? CStringDyn(known->name) : ResText(str::kConvUnknown);
     } else {
         m.text = ResText(IsNonFatal(code) ? str::kConvNonFatal : str::kConvFatal);
+        if (!fileName.IsEmpty()) {
+            CStringDyn named = ResText(str::kConvFileNamed);
+            ReplacePlaceholderDyn(named, NameWithoutFolder(fileName));
+            m.text += named;
+        }
         m.text += LimitText(known->message);
     }
     m.channel = IsNonFatal(code) ? TErrorChannel::kOutputError : TErrorChannel::kErrorBox;
@@ -234,7 +251,7 @@ CStringDyn SimplifiedKinds(uint16_t bits) {
     return list;
 }
 
-CStringDyn SimplifiedMessage(uint16_t bits, bool exported) {
+CStringDyn SimplifiedMessage(uint16_t bits, bool exported, const CStringDyn& unreadParts) {
     const CStringDyn kinds = SimplifiedKinds(bits);
     CStringDyn text;
     if (!kinds.IsEmpty()) {
@@ -254,16 +271,25 @@ CStringDyn SimplifiedMessage(uint16_t bits, bool exported) {
             text += CStringDyn("\n");
         text += ResText(s.message);
     }
+    if (!unreadParts.IsEmpty()) {
+        if (!text.IsEmpty())
+            text += CStringDyn("\n");
+        CStringDyn unread = ResText(str::kUnreadParts);
+        ReplacePlaceholderDyn(unread, unreadParts);
+        text += unread;
+    }
     return text;
 }
 
-void ShowSimplified(uint16_t bits, bool exported) {
-    const CStringDyn text = SimplifiedMessage(bits, exported);
+void ShowSimplified(uint16_t bits, bool exported, const CStringDyn& unreadParts) {
+    const CStringDyn text = SimplifiedMessage(bits, exported, unreadParts);
     if (!text.IsEmpty())
         ShowInfoText(text);
 }
 
-void ShowConversionError(int16_t code) { Show(ConversionErrorMessage(code, IsDevelopRun())); }
+void ShowConversionError(int16_t code, const CStringDyn& fileName) {
+    Show(ConversionErrorMessage(code, IsDevelopRun(), fileName));
+}
 
 void ShowProjectFileError(int16_t code) { Show(ProjectFileErrorMessage(code)); }
 

@@ -26,8 +26,9 @@ struct TErrorMessage {
 };
 
 // The message of a conversion code, in the developer form (the code's name)
-// or the user form (heading and message).
-TErrorMessage ConversionErrorMessage(int16_t code, bool develop);
+// or the user form (heading and message). A file named is named in the
+// user form without its folder.
+TErrorMessage ConversionErrorMessage(int16_t code, bool develop, const CStringDyn& fileName = CStringDyn());
 // The message of a project-file status.
 TErrorMessage ProjectFileErrorMessage(int16_t code);
 // The name of a conversion code ("MDF_OUTOFDATA"), null for a code without one.
@@ -41,11 +42,15 @@ void SetErrorCommandLine(const CCmdLine* cmdLine);
 // list ("tables, links"); empty for none.
 CStringDyn SimplifiedKinds(uint16_t bits);
 // What an import (or an export) kept only as text, in words; empty for none.
-CStringDyn SimplifiedMessage(uint16_t bits, bool exported);
+// After it, the parts of the file an import could not read ("word/header1.xml,
+// word/comments.xml"), when there are any.
+CStringDyn SimplifiedMessage(uint16_t bits, bool exported, const CStringDyn& unreadParts = CStringDyn());
 // Shows that message in an information box when there is one.
-void ShowSimplified(uint16_t bits, bool exported);
+void ShowSimplified(uint16_t bits, bool exported, const CStringDyn& unreadParts = CStringDyn());
 
-void ShowConversionError(int16_t code);
+// Shows a conversion's message, naming the file (without its folder) when
+// one is given.
+void ShowConversionError(int16_t code, const CStringDyn& fileName = CStringDyn());
 void ShowProjectFileError(int16_t code);
 // 1 not enough memory, 2 the project is too large; other values show nothing.
 void ShowProjectLimitError(int16_t status);

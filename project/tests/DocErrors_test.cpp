@@ -71,7 +71,10 @@ TEST_F(DocErrorsTest, ConversionCodesGiveTheirMessagesInBothForms) {
          "MDF_OUTOFDATA", false},
         {504, "Could not open the input file.\n It may be locked, already open or\n no longer available.",
          "MDF_FILEOPENFAILED", false},
-        {510, "Internal Error.", "MDF_BADMDFFORMAT", false},
+        {510,
+         "The document's markup is damaged: an element\n of its text (a tag or a kept object) cannot be read,\n so it "
+         "cannot be converted.",
+         "MDF_BADMDFFORMAT", false},
         {512, "Unknown error.", "Unknown error.", false},
         {531, "The disk is write protected.", "MDF_STG_E_DISKISWRITEPROTECTED", false},
         {541, "The file's path is longer than the system allows.\n Choose a shorter name or a folder nearer the top.",
@@ -83,14 +86,28 @@ TEST_F(DocErrorsTest, ConversionCodesGiveTheirMessagesInBothForms) {
          false},
         // A document past the library's limits says the limits.
         {569,
-         "The document is too large to convert.\n The program takes files of up to 64 MB, packed parts\n of "
-         "up to 32 MB unpacked, and documents of up to\n 2,000,000 paragraphs and 2,000,000 elements of "
-         "markup.",
+         "The document is too large to convert.\n The program takes Word and OpenDocument files of up to\n 256 MB, "
+         "other files of up to 64 MB, packed parts\n of up to 32 MB unpacked, and documents of up to\n 2,000,000 "
+         "paragraphs and 2,000,000 elements of markup.",
          "MDF_DOCUMENTTOOLARGE", false},
         {570,
          "The document is nested too deeply to convert.\n The program takes documents whose markup is\n "
          "nested up to 255 levels deep.",
          "MDF_NESTEDTOODEEP", false},
+        // A packed document's faults name the cause, never an end of file
+        // or a file that may be locked.
+        {575,
+         "A part of the packed document is damaged:\n its data cannot be unpacked (damaged data, a wrong\n checksum, "
+         "or a size its packed data cannot hold).",
+         "MDF_DAMAGEDPART", false},
+        {576,
+         "A part of the packed document is packed by a method\n the program does not unpack. Open the file with your\n "
+         "word processor and save it again.",
+         "MDF_UNKNOWNCOMPRESSION", false},
+        {577,
+         "The packed document lacks the part that holds its text\n (content.xml of an OpenDocument text,\n "
+         "word/document.xml of a Word file).",
+         "MDF_NOMAINPART", false},
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.code);
@@ -102,8 +119,23 @@ TEST_F(DocErrorsTest, ConversionCodesGiveTheirMessagesInBothForms) {
         EXPECT_EQ(develop.channel, user.channel);
     }
     // Every code of the table has a message.
-    for (int16_t code = 500; code <= 570; ++code)
+    for (int16_t code = 500; code <= 577; ++code)
         EXPECT_NE(std::string(ConversionErrorMessage(code, false).text.c_str()), kFatal) << code;
+}
+
+// The user form names the file a conversion failed on, never its folder.
+TEST_F(DocErrorsTest, ConversionMessagesNameTheFileWithoutItsFolder) {
+    const std::string part = "A part of the packed document is damaged:";
+    for (const char* path : {"/home/someone/letters/letter.docx", "C:\\letters\\letter.docx", "letter.docx"}) {
+        SCOPED_TRACE(path);
+        const std::string text = ConversionErrorMessage(575, false, CStringDyn(path)).text.c_str();
+        EXPECT_EQ(text.substr(0, std::string(kFatal).size() + 13 + part.size()),
+                  std::string(kFatal) + "letter.docx:\n" + part);
+        EXPECT_EQ(text.find("letters"), std::string::npos);
+    }
+    // The developer form gives the code's name alone.
+    EXPECT_EQ(std::string(ConversionErrorMessage(575, true, CStringDyn("/tmp/a.docx")).text.c_str()),
+              std::string(kDevelop) + "MDF_DAMAGEDPART");
 }
 
 // What an import kept only as text, or could not read, is listed by kind.
@@ -113,6 +145,19 @@ TEST_F(DocErrorsTest, SimplifiedKindsAreListed) {
     EXPECT_EQ(std::string(SimplifiedKinds(kStructNesting).c_str()), "text nested too deeply");
     EXPECT_EQ(std::string(SimplifiedKinds(kStructLinks | kStructMargins).c_str()), "links, headers, footers and comments");
     EXPECT_TRUE(SimplifiedKinds(0).IsEmpty());
+}
+
+// The parts of a file an import could not read are named after what it
+// kept only as text, or alone.
+TEST_F(DocErrorsTest, UnreadPartsAreNamed) {
+    const std::string unread = "These parts of the file could not be read, and their text is not in the document: "
+                               "word/header1.xml, word/comments.xml.";
+    EXPECT_EQ(std::string(SimplifiedMessage(0, false, CStringDyn("word/header1.xml, word/comments.xml")).c_str()),
+              unread);
+    EXPECT_EQ(std::string(SimplifiedMessage(kStructTables, false, CStringDyn("word/header1.xml, word/comments.xml"))
+                              .c_str()),
+              "Some of the document's structure could only be kept as text: tables.\n" + unread);
+    EXPECT_TRUE(SimplifiedMessage(0, false, CStringDyn()).IsEmpty());
 }
 
 // Tracked changes are said in a sentence of their own, never as structure
@@ -188,7 +233,8 @@ TEST_F(DocErrorsTest, ProjectFileAndLimitCodesShowTheirMessages) {
         // The limits of an import, with their numbers.
         {14, "This document has more sentences than a project holds:\nthe most is 2,000,000. Divide it into "
              "smaller documents\nand open each of them on its own."},
-        {15, "This file is too large to open:\nthe largest file the program imports is 64 MB."},
+        {15, "This file is too large to open: the program imports\nWord and OpenDocument files of up to 256 MB\nand "
+             "other files of up to 64 MB."},
         // No message of their own: the general one with the code.
         {9, "There was an error while\naccessing the Project File.\nCode: 9"},
         {13, "There was an error while\naccessing the Project File.\nCode: 13"},

@@ -468,7 +468,7 @@ TEST(ConvertErrors, DamagedSourcesLeaveTheDestination) {
     } cases[] = {
         {"truncated docx", "t.docx", docx.substr(0, docx.size() / 2), MDF_OUTOFDATA},
         {"truncated odt", "t.odt", odt.substr(0, odt.size() - 30), MDF_OUTOFDATA},
-        {"corrupted docx", "c.docx", flipped, MDF_OUTOFDATA},
+        {"corrupted docx", "c.docx", flipped, MDF_DAMAGEDPART},
         {"docx with bad XML", "x.docx",
          convtest::Zip({{"word/document.xml", "<w:document xmlns:w=\"http://schemas.openxmlformats.org/"
                                         "wordprocessingml/2006/main\"><w:body><w:p>"}}),
@@ -573,6 +573,28 @@ TEST(ConvertErrors, ReplacesAnExistingDestination) {
     struct stat st {};
     ASSERT_EQ(stat(dst.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A partial file being written holds its lock: another write of the same
+// destination, in this process or another, leaves it alone, and removes
+// only the partial files nobody writes.
+TEST(ConvertErrors, APartialFileBeingWrittenIsKeptAndAnAbandonedOneRemoved) {
+    ScratchDir dir;
+    const std::string dst = dir.Path() + "/out.txt";
+    dir.Write("out.txt.0badc0de~", "left by a killed write");
+    {
+        mdfconv::ReplacingFile writing(dst);
+        ASSERT_EQ(writing.Status(), MDF_OK);
+        writing.Write("first");
+        const std::string listing = convtest::FolderListing(dir.Path());
+        EXPECT_EQ(listing.find("out.txt.0badc0de~"), std::string::npos);
+        ASSERT_EQ(mdfconv::WriteFileReplacing(dst, "second"), MDF_OK);
+        // The living write's file is still there beside the written one.
+        EXPECT_EQ(convtest::FolderListing(dir.Path()), "out.txt;" + listing);
+        ASSERT_EQ(writing.Commit(), MDF_OK);
+    }
+    EXPECT_EQ(convtest::FolderListing(dir.Path()), "out.txt;");
+    EXPECT_EQ(ScratchDir::Read(dst), "first");
 }
 
 // An MDF file converted into MDF (as when one is imported) crosses

@@ -435,7 +435,7 @@ TEST(DocxWordLike, PaddedLocalHeadersAreReadAndWrittenBack) {
     ASSERT_NE(at, std::string::npos);
     damaged[at] = 'X';
     Document doc;
-    EXPECT_EQ(mdfconv::ReadDocument(FileFormat::Docx, damaged, doc), MDF_OUTOFDATA);
+    EXPECT_EQ(mdfconv::ReadDocument(FileFormat::Docx, damaged, doc), MDF_DAMAGEDPART);
     const std::string cut = RezipWithPadding(plain, names, 264).substr(0, 600);
     EXPECT_NE(mdfconv::ReadDocument(FileFormat::Docx, cut, doc), MDF_OK);
 }

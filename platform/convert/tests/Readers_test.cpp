@@ -250,7 +250,11 @@ TEST(OdtReader, StylesListsAndTables) {
          "P:[]note\n"
          "P<l1.1.1.1>:[]item\n"
          "P<t1.1.1>:[]cell\n"},
-        {"damaged styles", Zip({{"content.xml", content}, {"styles.xml", "<a>"}}), MDF_INVALIDFILEFORMAT, ""},
+        // Without its styles the text still reads, in the content's own
+        // styles (the part is named as one not read).
+        {"damaged styles", Zip({{"content.xml", content}, {"styles.xml", "<a>"}}), MDF_OK,
+         "name=\nP<h1>:[]Head\nP:[]lead [iu]it   x[]\\tt\\nn[]{kept 1}[]!\nP:[]note\nP<l1.1.1.1>:[]item\n"
+         "P<t1.1.1>:[]cell\n"},
         {"no body", Zip({{"content.xml", "<office:document-content " + kOdtNs + "/>"}}), MDF_INVALIDFILEFORMAT,
          ""},
     };
@@ -404,11 +408,33 @@ TEST(DocxReader, StylesRunsAndTables) {
         {"damaged styles", Zip({{"word/document.xml", document}, {"word/styles.xml", "<"}}), MDF_INVALIDFILEFORMAT,
          ""},
         {"no body", Zip({{"word/document.xml", "<w:document " + kW + "/>"}}), MDF_INVALIDFILEFORMAT, ""},
-        {"entities are not expanded",
-         Zip({{"word/document.xml", "<!DOCTYPE d [<!ENTITY e \"boom\">]><w:document " + kW +
-                                        "><w:body><w:p><w:r><w:t>a&e;b&amp;</w:t></w:r></w:p></w:body>"
+        // The text of an internal entity is the document's own; an
+        // external one is never read, and gives no text.
+        {"internal entities are expanded",
+         Zip({{"word/document.xml", "<!DOCTYPE d [<!ENTITY e \"boom\"><!ENTITY f \"&e;-&e;\">]><w:document " + kW +
+                                        "><w:body><w:p><w:r><w:t>a&e;b&amp;&f;</w:t></w:r></w:p></w:body>"
                                         "</w:document>"}}),
-         MDF_OK, "name=\nP:[]ab&\n"},
+         MDF_OK, "name=\nP:[]aboomb&boom-boom\n"},
+        {"external entities read nothing",
+         Zip({{"word/document.xml", "<!DOCTYPE d [<!ENTITY x SYSTEM \"/etc/hostname\"><!ENTITY % p SYSTEM "
+                                        "\"/etc/hostname\"> %p;]><w:document " + kW +
+                                        "><w:body><w:p><w:r><w:t>a&x;b</w:t></w:r></w:p></w:body>"
+                                        "</w:document>"}}),
+         MDF_OK, "name=\nP:[]ab\n"},
+        // An entity bomb: ten levels of ten references each would make
+        // ten billion words; the parser refuses it.
+        {"entity bombs are refused",
+         Zip({{"word/document.xml", [] {
+                  std::string dtd = "<!DOCTYPE d [<!ENTITY l0 \"lol\">";
+                  for (int i = 1; i <= 10; ++i) {
+                      dtd += "<!ENTITY l" + std::to_string(i) + " \"";
+                      for (int j = 0; j < 10; ++j) dtd += "&l" + std::to_string(i - 1) + ";";
+                      dtd += "\">";
+                  }
+                  return dtd + "]><w:document " + kW + "><w:body><w:p><w:r><w:t>&l10;</w:t></w:r></w:p></w:body>"
+                                                       "</w:document>";
+              }()}}),
+         MDF_INVALIDFILEFORMAT, ""},
     };
     CheckReads(FileFormat::Docx, std::begin(cases), std::end(cases));
 }
