@@ -85,24 +85,26 @@ std::string Rename(std::string b, const std::string& from, const std::string& to
     return b;
 }
 
-// Sets the named entry's compression method, in both headers.
-std::string WithMethod(std::string b, const std::string& name, uint16_t method) {
+// Sets a field of the named entry's local header and central record (at
+// their offsets there) to a value of `width` bytes.
+std::string WithField(std::string b, const std::string& name, size_t local, size_t central, int width,
+                      uint32_t value) {
     for (const Entry& e : Entries(b)) {
         if (e.name != name) continue;
-        Put(b, e.local + 8, 2, method);
-        Put(b, e.central + 10, 2, method);
+        Put(b, e.local + local, width, value);
+        Put(b, e.central + central, width, value);
     }
     return b;
 }
 
-// Sets the size the headers give the named entry once unpacked.
-std::string WithSize(std::string b, const std::string& name, uint32_t size) {
-    for (const Entry& e : Entries(b)) {
-        if (e.name != name) continue;
-        Put(b, e.local + 22, 4, size);
-        Put(b, e.central + 24, 4, size);
-    }
-    return b;
+// The named entry with another compression method.
+std::string WithMethod(const std::string& b, const std::string& name, uint16_t method) {
+    return WithField(b, name, 8, 10, 2, method);
+}
+
+// The named entry with another size once unpacked.
+std::string WithSize(const std::string& b, const std::string& name, uint32_t size) {
+    return WithField(b, name, 22, 24, 4, size);
 }
 
 std::string Text(const Document& doc) {
