@@ -230,6 +230,7 @@ TEST_F(OdtComesBackWholeTest, PageLayoutFieldsAndEveryPartKept) {
 TEST_F(OdtComesBackWholeTest, MessagesSayWhatTheOutputHolds) {
     const std::string odt = m_dir / "informe.odt";
     EXPECT_EQ(Translate(m_source, odt), 0);
+    EXPECT_EQ(ArchiveProblems(odt), "");
     const std::string odtText = TextOf(odt);
     const std::vector<std::string> segments = TextSegments(odtText);
     ASSERT_GT(segments.size(), 20u);
@@ -237,6 +238,9 @@ TEST_F(OdtComesBackWholeTest, MessagesSayWhatTheOutputHolds) {
         SCOPED_TRACE(extension);
         const std::string other = m_dir / (std::string("informe.") + extension);
         EXPECT_EQ(Translate(m_source, other), kStructMargins | kStructObjects);
+        if (std::string(extension) == "docx") {
+            EXPECT_EQ(ArchiveProblems(other), "");
+        }
         // Every piece of translated text the OpenDocument holds (headers,
         // footers, comments, text boxes and shapes among them) is in the
         // other file too.
