@@ -153,13 +153,16 @@ int32_t ReplacingFile::Commit() {
     if (m_fd < 0) return m_code;
     int32_t code = m_code;
     if (code == MDF_OK && fsync(m_fd) != 0) code = MDF_WRITEFAILED;
-    // Renamed or removed before it is closed, so that its lock is held
-    // until it no longer bears the copy's name.
+    // The file is closed (a late write error shows there) before it replaces
+    // the destination, while a second handle of the same opening keeps its
+    // lock until it no longer bears the copy's name.
+    const int lockHolder = fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (close(m_fd) != 0 && code == MDF_OK) code = MDF_WRITEFAILED;
+    m_fd = -1;
     if (code == MDF_OK && rename(m_temp.c_str(), m_path.c_str()) != 0)
         code = errno == ENAMETOOLONG ? MDF_STG_E_INVALIDNAME : MDF_ERRORCREATINGOUTPUTFILE;
     if (code != MDF_OK) unlink(m_temp.c_str());
-    if (close(m_fd) != 0 && code == MDF_OK) code = MDF_WRITEFAILED;
-    m_fd = -1;
+    if (lockHolder >= 0) close(lockHolder);
     m_code = code;
     return code;
 }
