@@ -511,11 +511,10 @@ TEST_F(ProjectOpeningTest, FileNamesInEveryLanguageOpenSaveAndComeBack) {
     sv::SetFileDialogHook(nullptr);
 }
 
+// The message names the file, without its folder.
 TEST_F(ProjectOpeningTest, AnEmptyOrFalseDocumentIsSaidSoAndOpensNothing) {
-    const std::string empty = "There was a fatal file conversion error.\nUnexpected end of file found while "
-                              "reading.\n The input file may be invalid or corrupt.";
-    const std::string unknown = "There was a fatal file conversion error.\nThe input file was not recognized as "
-                                "being\n written by any supported word processor.";
+    const std::string empty = "Unexpected end of file found while reading.\n The input file may be invalid or corrupt.";
+    const std::string unknown = "The input file was not recognized as being\n written by any supported word processor.";
     const struct {
         const char* name;
         const char* bytes;
@@ -536,7 +535,8 @@ TEST_F(ProjectOpeningTest, AnEmptyOrFalseDocumentIsSaidSoAndOpensNothing) {
         Frame().ExecuteCommand(cmd::kOpen);
         EXPECT_TRUE(ProjectWindows().empty());
         ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
-        EXPECT_EQ(m_boxes.Boxes().back().text, c.message);
+        EXPECT_EQ(m_boxes.Boxes().back().text,
+                  "There was a fatal file conversion error.\n" + std::string(c.name) + ":\n" + c.message);
     }
 }
 
