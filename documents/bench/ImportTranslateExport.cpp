@@ -20,21 +20,14 @@
 
 #include "core/Str16.h"
 #include "documents/MdfConvertFile.h"
+#include "documents/bench/BenchEngine.h"
 #include "engine/TransEngine.h"
 
 namespace fs = std::filesystem;
+using bench::CBenchEngine;
+using bench::Now;
 
 namespace {
-
-class CBenchEngine : public CTransEngine {
-public:
-    using CTransEngine::LoadFor;
-};
-
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // The text as HTML: one paragraph per block of lines.
 std::string AsHtml(const std::string& text, size_t& words) {

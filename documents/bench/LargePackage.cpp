@@ -26,20 +26,14 @@
 
 #include "core/Str16.h"
 #include "documents/MdfConvertFile.h"
+#include "documents/bench/BenchEngine.h"
 #include "engine/TransEngine.h"
 
 namespace fs = std::filesystem;
+using bench::CBenchEngine;
+using bench::Now;
 
 namespace {
-
-class CBenchEngine : public CTransEngine {
-public:
-    using CTransEngine::LoadFor;
-};
-
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 uint32_t Crc32(const std::string& bytes) {
     static const std::array<uint32_t, 256> table = [] {
