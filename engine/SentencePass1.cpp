@@ -1,12 +1,16 @@
 #include "engine/SentenceContext.h"
 
 #include "analysis/ScanChars.h"
+#include "analysis/ScanTokenList.h"
+#include "analysis/ScanTokenReadings.h"
 #include "core/CharTables.h"
 #include "core/WordRecord.h"
 #include "engine/SentencePieces.h"
+#include "engine/MeasureText.h"
 #include "engine/TextTranslation.h"
 #include "engine/VerbatimText.h"
 #include "lang/LanguageTable.h"
+#include "lang/PofSTable.h"
 #include "lang/TargetWriting.h"
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
@@ -115,6 +119,57 @@ CStringDyn QuotationMarkOfTarget(const CStringDyn& token, int32_t source, int32_
     return token;
 }
 
+// The text in small letters, without the marks a phrase pattern adds to
+// its words ("*" after the word that inflects).
+CStringDyn PhraseText(const CStringDyn& text) {
+    CStringDyn out;
+    for (uint16_t i = 0; i < text.Length(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '*') continue;
+        out.AppendChar(static_cast<char>(LowerCaseMap[c]));
+    }
+    return out;
+}
+
+// Whether the dictionaries hold the words as one phrase ("United Kingdom",
+// "General Assembly"): a phrase is filed under its longest word, whose
+// readings carry the phrase's pattern.
+bool IsKnownPhrase(const CWordAnalyzerRef& analyzer, const std::vector<CStringDyn>& words) {
+    CStringDyn key, text;
+    for (const CStringDyn& word : words) {
+        if (word.Length() > key.Length()) key = word;
+        if (!text.IsEmpty()) text.AppendChar(' ');
+        text.Append(word);
+    }
+    CScanTokenList patterns;
+    analyzer.AnalyzeWord(key, false, &patterns);
+    const CStringDyn wanted = PhraseText(text);
+    for (uint32_t k = 0; k < patterns.Count(); ++k) {
+        CSourceScanner record = patterns.Token(k);
+        record.KeepPrepared();
+        if (PhraseText(CScanTokenReadings::ReadLeftText(record)) == wanted) return true;
+    }
+    return false;
+}
+
+// A program's name in small letters joined by hyphens ("apt-get").
+bool IsHyphenatedName(const CStringDyn& token) {
+    bool hyphen = false;
+    for (uint16_t i = 0; i < token.Length(); ++i) {
+        const char c = token[i];
+        if (c == '-' && i > 0 && i + 1 < token.Length()) hyphen = true;
+        else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return hyphen;
+}
+
+bool IsSmallAsciiWord(const CStringDyn& token) {
+    if (token.IsEmpty()) return false;
+    for (uint16_t i = 0; i < token.Length(); ++i)
+        if (token[i] < 'a' || token[i] > 'z') return false;
+    return true;
+}
+
 } // namespace
 
 int ClassifyToken(const CStringDyn& text) {
@@ -188,8 +243,80 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
     // and the others (`joined`) make no node of their own.
     std::vector<bool> joined(classes.size(), false);
     std::vector<bool> names(classes.size(), false);
+    // At the first token of a measure or an amount: the number it is read
+    // by and its translation; its other tokens make no node of their own.
+    std::vector<CStringDyn> measureNumber(classes.size()), measureText(classes.size());
     if (analyzer) {
-        names = TitleCaseNames(texts, words, m_sourceLanguage == LangGerman);
+        const auto isKnown = [&](const CStringDyn& word) { return m_analyzer.IsKnown(word, 0, 0); };
+        names = TitleCaseNames(texts, words, m_sourceLanguage == LangGerman, isKnown);
+        // A name the dictionaries hold as a phrase ("United Nations")
+        // takes their translation.
+        for (size_t i = 0; i < names.size();) {
+            size_t end = i;
+            while (end < names.size() && names[end]) ++end;
+            if (end > i && IsKnownPhrase(m_analyzer, std::vector<CStringDyn>(texts.begin() + static_cast<long>(i),
+                                                                              texts.begin() + static_cast<long>(end))))
+                for (size_t k = i; k < end; ++k) names[k] = false;
+            i = std::max(end, i + 1);
+        }
+        std::vector<bool> numbers(classes.size());
+        for (size_t i = 0; i < classes.size(); ++i) numbers[i] = classes[i] == kTokenNumber;
+        // A street's name in an address is a name; so are the codes of a
+        // list of codes ("de | en | es").
+        const std::vector<bool> streets = StreetNames(texts, words, numbers);
+        const std::vector<bool> codes = CodeList(texts);
+        for (size_t i = 0; i < classes.size(); ++i) {
+            if (streets[i]) names[i] = true;
+            if (codes[i]) classes[i] = kTokenVerbatim, words[i] = false, names[i] = true;
+        }
+        // A command line in prose is one piece kept as written: a word in
+        // small letters before an option opens one, with the options, an
+        // argument after each and a pipe to a further command ("man -k
+        // printf", "man -t bash | lpr -Pps"); so does a program's name
+        // joined by hyphens with its command (a verb) after the verb that
+        // opens the sentence ("Run apt-get clean to ..."). Elsewhere the
+        // word after such a name is an ordinary word ("the
+        // debian-reference package", "Install non-free firmware").
+        const auto isOption = [&](size_t k) {
+            return k < classes.size() && classes[k] == kTokenVerbatim && texts[k].Length() > 1 && texts[k][0] == '-';
+        };
+        const auto isArgument = [&](size_t k) { return k < classes.size() && words[k] && IsSmallAsciiWord(texts[k]); };
+        const auto keepCommand = [&](size_t head, size_t end) {
+            for (size_t k = head + 1; k < end; ++k) {
+                texts[head] = texts[head] + " " + texts[k];
+                joined[k] = true;
+            }
+            classes[head] = kTokenVerbatim, words[head] = false, names[head] = true;
+        };
+        for (size_t i = 0; i < classes.size(); ++i) {
+            if (!isArgument(i)) continue;
+            if (isOption(i + 1) && (i == 0 || texts[i - 1] == "|")) {
+                size_t end = i + 1;
+                while (isOption(end)) {
+                    ++end;
+                    if (isArgument(end)) ++end;
+                    if (end + 2 < classes.size() && texts[end] == "|" && isArgument(end + 1) && isOption(end + 2))
+                        end += 2;
+                }
+                keepCommand(i, end);
+                i = end - 1;
+                continue;
+            }
+            if (i == 2 && words[0] && m_analyzer.IsKnown(texts[0], 1, kPofSVerb) && IsHyphenatedName(texts[1]) &&
+                IsNameWithHyphens(texts[1], isKnown) && m_analyzer.IsKnown(texts[i], 0, kPofSVerb) &&
+                !(m_sourceLanguage == LangEnglish && texts[i][uint16_t(texts[i].Length() - 1)] == 's'))
+                keepCommand(1, 3);
+        }
+        for (const TMeasure& m : FindMeasures(texts, numbers)) {
+            const std::vector<CStringDyn> pieces(texts.begin() + static_cast<long>(m.first),
+                                                 texts.begin() + static_cast<long>(m.last + 1));
+            measureText[m.first] = MeasureForTarget(pieces, m_sourceLanguage, m_targetLanguage);
+            for (size_t k = m.first; k <= m.last; ++k) {
+                if (numbers[k] && measureNumber[m.first].IsEmpty()) measureNumber[m.first] = texts[k];
+                if (k > m.first) joined[k] = true;
+                words[k] = false;
+            }
+        }
         // Acronyms inside ordinary text and a sentence that is one letter
         // (a label, a table cell) go through as written too.
         const std::vector<bool> acronyms =
@@ -244,6 +371,14 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
             place(NewPunctNode(held), heldFormat);
             held = CStringDyn();
         }
+        if (!measureNumber[static_cast<size_t>(i)].IsEmpty()) {
+            // A measure: one number node that the rules read by its number
+            // and that writes the whole measure.
+            const CNodeHandle node = NewNumberNode(measureNumber[static_cast<size_t>(i)], m_sourceLanguage);
+            place(node, format);
+            if (!node.IsEmpty()) node.SetAttr(SideRef(1), 1, CAttrValue(measureText[static_cast<size_t>(i)]));
+            continue;
+        }
         switch (classes[static_cast<size_t>(i)]) {
         case kTokenWord: {
             CNodeWordArray words = AnalyzeToken(m_root, token);
@@ -281,9 +416,15 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
             }
             break;
         }
-        case kTokenNumber:
-            place(NewNumberNode(token, m_analyzer.Analyzer() ? m_sourceLanguage : LangNone), format);
+        case kTokenNumber: {
+            const CNodeHandle node = NewNumberNode(token, analyzer ? m_sourceLanguage : LangNone);
+            place(node, format);
+            // A number with its thousands grouped takes the target's marks.
+            const CStringDyn written =
+                analyzer ? NumberForTarget(token, m_sourceLanguage, m_targetLanguage, false) : token;
+            if (!node.IsEmpty() && written != token) node.SetAttr(SideRef(1), 1, CAttrValue(written));
             break;
+        }
         case kTokenVerbatim: {
             if (IsSignText(token)) {
                 // An arrow or another sign without a code stands between
@@ -360,8 +501,8 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
             word.SetWordIndex(j);
             word.SetSegmentIndex(-1);
         }
-        // A name in title case is made of words the dictionaries hold: it
-        // is kept as written, not marked as unknown.
+        // A name (in title case, an address, a code, a command line) is
+        // kept as written, not marked as unknown.
         const bool titleName = token < names.size() && names[token];
         word.SetUnknown(!word.IsLiteral() && !titleName &&
                         node.GetAttr(CNodeRef(), sentattr::kUnknownWord).ToInt() == kTrueValue);

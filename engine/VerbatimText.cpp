@@ -381,6 +381,53 @@ private:
 
 } // namespace
 
+namespace {
+
+// The end of the quoted value that opens at i ('"' or a typographic mark), or i when none does.
+uint16_t QuotedValueEnd(const CScan& scan, uint16_t i, uint16_t n) {
+    const unsigned char open = scan.At(i);
+    if (open != '"' && open != 0x93) return i;
+    const unsigned char close = open == '"' ? '"' : 0x94;
+    for (uint16_t j = uint16_t(i + 1); j < n; ++j) {
+        if (scan.At(j) == close) return uint16_t(j + 1);
+        if (scan.At(j) == '\n') break;
+    }
+    return i;
+}
+
+// A field instruction written out in text: a name in capitals, then
+// switches (a backslash and one letter or sign, each with an optional
+// quoted value) and quoted values ('TOC \o "3-3" \h \z', 'HYPERLINK
+// "page.html" \l "top"'). Its end, or i when the text at i is none: it
+// holds one switch at least.
+uint16_t FieldInstructionEnd(const CScan& scan, uint16_t i, uint16_t n) {
+    uint16_t at = i;
+    while (at < n && scan.At(at) >= 'A' && scan.At(at) <= 'Z') ++at;
+    if (at - i < 2) return i;
+    uint16_t end = at;
+    bool switches = false;
+    for (;;) {
+        uint16_t j = end;
+        while (j < n && scan.At(j) == ' ') ++j;
+        if (j == end) break;
+        if (scan.At(j) == '\\' && (IsAsciiLetter(scan.At(uint16_t(j + 1))) || scan.At(uint16_t(j + 1)) == '*' ||
+                                     scan.At(uint16_t(j + 1)) == '#' || scan.At(uint16_t(j + 1)) == '@')) {
+            j = uint16_t(j + 2);
+            // a backslash before a word is a path or an escape; a code may follow a switch
+            if (j < n && !IsBlank(scan.At(j)) && scan.At(j) != '<') return i;
+            end = j;
+            switches = true;
+            continue;
+        }
+        const uint16_t value = QuotedValueEnd(scan, j, n);
+        if (value == j) break;
+        end = value;
+    }
+    return switches ? end : i;
+}
+
+} // namespace
+
 std::vector<TTextStretch> CutVerbatim(const CStringDyn& text, bool markup, bool inCode) {
     std::vector<TTextStretch> out;
     const uint16_t n = text.Length();
@@ -420,6 +467,16 @@ std::vector<TTextStretch> CutVerbatim(const CStringDyn& text, bool markup, bool 
             while (i < n && scan.At(i) != '>') ++i;
             if (i < n) ++i;
             continue;
+        }
+        if (wordStart) {
+            if (const uint16_t end = FieldInstructionEnd(scan, i, n); end > i) {
+                add(from, i, false);
+                add(i, end, true);
+                from = i = end;
+                wordStart = false;
+                before = scan.At(static_cast<uint16_t>(end - 1));
+                continue;
+            }
         }
         if (wordStart) {
             const uint16_t end = scan.Verbatim(i, IsBlank(before) || before == '(' || before == '[');
@@ -520,10 +577,10 @@ bool IsTitleWord(const CStringDyn& word) {
 } // namespace
 
 std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
-                                 bool capitalNouns) {
+                                 bool capitalNouns, const std::function<bool(const CStringDyn&)>& isKnown) {
     const size_t n = std::min(tokens.size(), words.size());
     std::vector<bool> names(tokens.size(), false);
-    if (capitalNouns) return names;
+    if (capitalNouns && !isKnown) return names;
     // A title capitalises most of its words; a sentence does not. The
     // first word and the short ones, capitalised or not in titles, do not
     // count.
@@ -536,7 +593,7 @@ std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const st
         if (CScan::IsLower(c)) ++small;
         else if (CScan::IsUpper(c)) ++capital;
     }
-    if (small * 2 <= capital) return names;
+    const bool title = small * 2 <= capital;
     bool clauseStart = true; // the next word may take a capital as the first of its clause
     for (size_t i = 0; i < n;) {
         if (!words[i]) {
@@ -553,6 +610,20 @@ std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const st
         // longer one may be the start of an ordinary phrase.
         size_t start = i;
         if (clauseStart && end > i) start = tokens[i].Length() <= 3 ? i + 1 : end;
+        // A run that a word no dictionary holds opens is a name wherever
+        // it stands, in a title too ("Joe Bloggs", "Edmund Laugasson").
+        if (capitalNouns) {
+            // Where every noun has a capital, only words no dictionary
+            // holds make a name ("Joe Bloggs").
+            start = end;
+            if (end >= i + 2 && std::none_of(tokens.begin() + static_cast<long>(i), tokens.begin() + static_cast<long>(end),
+                                             isKnown))
+                start = i;
+        } else if (end >= i + 2 && isKnown && !isKnown(tokens[i])) {
+            start = i;
+        } else if (title) {
+            start = end;
+        }
         if (end >= start + 2) {
             for (size_t k = start; k < end; ++k) names[k] = true;
         }
@@ -674,4 +745,142 @@ bool IsSignText(const CStringDyn& piece) {
         i += n;
     }
     return true;
+}
+
+namespace {
+
+// Street words that end a street's name after its house number.
+constexpr const char* kStreetsAfter[] = {"Street", "Road", "Avenue", "Lane", "Drive", "Boulevard", "Square",
+                                         "Court", "Terrace", "Crescent", "Parkway", "Highway", "Place", "Way"};
+// Street words that open a street's name, written in small letters too
+// ("rue de la Paix"), and those that are ordinary words in small letters
+// ("via", "largo", "corso", "camino") and open a name only with a capital.
+constexpr const char* kStreetsBefore[] = {"calle", "avenida", "plaza", "paseo", "rue", "avenue", "boulevard",
+                                          "quai", "viale", "piazza", "rua", "travessa", "pra\xE7" "a"};
+constexpr const char* kCapitalStreetsBefore[] = {"Via", "Corso", "Largo", "Vicolo", "Camino", "Chemin",
+                                                 "Estrada", "Alameda", "Impasse"};
+// Small words between a street word and the name after it.
+constexpr const char* kStreetParticles[] = {"de", "del", "la", "las", "los", "des", "du", "d'", "l'", "di",
+                                            "della", "delle", "dei", "do", "da", "dos", "das"};
+// Endings of German streets written as one word.
+constexpr const char* kGermanStreetEnds[] = {"stra\xDF" "e", "strasse", "gasse", "allee", "platz", "weg", "ring",
+                                             "damm", "ufer"};
+
+bool EqualsIgnoringFirstCapital(const CStringDyn& word, const char* name) {
+    const size_t n = std::strlen(name);
+    if (word.Length() != n || n == 0) return false;
+    const auto first = static_cast<unsigned char>(word[0]);
+    const auto lowered = CScan::IsUpper(first) ? static_cast<unsigned char>(first + 32) : first;
+    return lowered == static_cast<unsigned char>(name[0]) && std::strncmp(word.c_str() + 1, name + 1, n - 1) == 0;
+}
+
+template <size_t N>
+bool OneOf(const CStringDyn& word, const char* const (&names)[N], bool firstMayBeCapital) {
+    for (const char* name : names)
+        if (firstMayBeCapital ? EqualsIgnoringFirstCapital(word, name) : word == name) return true;
+    return false;
+}
+
+bool IsCapitalised(const CStringDyn& word) {
+    return word.Length() >= 2 && CScan::IsUpper(static_cast<unsigned char>(word[0])) && HasSmallLetter(word);
+}
+
+} // namespace
+
+std::vector<bool> StreetNames(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
+                              const std::vector<bool>& numbers) {
+    const size_t n = std::min({tokens.size(), words.size(), numbers.size()});
+    std::vector<bool> street(tokens.size(), false);
+    const auto isWord = [&](size_t i) { return i < n && words[i]; };
+    for (size_t i = 0; i < n; ++i) {
+        // "42 Main Street": the number, capitalised words, a street word.
+        if (numbers[i]) {
+            size_t end = i + 1;
+            while (isWord(end) && IsCapitalised(tokens[end]) && end - i <= 4) ++end;
+            if (end > i + 2 && OneOf(tokens[end - 1], kStreetsAfter, false)) {
+                for (size_t k = i + 1; k < end; ++k) street[k] = true;
+                i = end - 1;
+            }
+            continue;
+        }
+        if (!isWord(i)) continue;
+        // "Hauptstrasse 5": one German word ending in a street word, then the number.
+        if (IsCapitalised(tokens[i]) && i + 1 < n && numbers[i + 1] && IsAsciiDigit(static_cast<unsigned char>(tokens[i + 1][0]))) {
+            for (const char* end : kGermanStreetEnds) {
+                const size_t len = std::strlen(end);
+                if (tokens[i].Length() > len + 2 &&
+                    std::strcmp(tokens[i].c_str() + tokens[i].Length() - len, end) == 0)
+                    street[i] = true;
+            }
+            if (street[i]) continue;
+        }
+        // "Calle Mayor", "rue de la Paix": a street word, particles, capitalised words.
+        if (!OneOf(tokens[i], kStreetsBefore, true) && !OneOf(tokens[i], kCapitalStreetsBefore, false)) continue;
+        size_t end = i + 1;
+        while (isWord(end) && OneOf(tokens[end], kStreetParticles, false)) ++end;
+        const size_t name = end;
+        while (isWord(end) && IsCapitalised(tokens[end])) ++end;
+        if (end > name) {
+            for (size_t k = i; k < end; ++k) street[k] = true;
+            i = end - 1;
+        }
+    }
+    return street;
+}
+
+namespace {
+
+// "de", "pt_BR", "zh-CN": two or three small letters, a region in capitals.
+bool IsCode(const CStringDyn& token) {
+    const uint16_t n = token.Length();
+    uint16_t i = 0;
+    while (i < n && token[i] >= 'a' && token[i] <= 'z') ++i;
+    if (i < 2 || i > 3) return false;
+    if (i == n) return true;
+    if ((token[i] != '_' && token[i] != '-') || n != i + 3) return false;
+    return token[uint16_t(i + 1)] >= 'A' && token[uint16_t(i + 1)] <= 'Z' && token[uint16_t(i + 2)] >= 'A' &&
+           token[uint16_t(i + 2)] <= 'Z';
+}
+
+bool IsListMark(const CStringDyn& token) { return token == "|" || token == "," || token == "/" || token == ";"; }
+
+// The words that join the last item of a list in the six languages.
+bool IsConjunction(const CStringDyn& token) {
+    for (const char* word : {"and", "or", "y", "o", "e", "u", "ou", "et", "und", "oder", "&"})
+        if (token == word) return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<bool> CodeList(const std::vector<CStringDyn>& tokens) {
+    const size_t n = tokens.size();
+    std::vector<bool> codes(n, false);
+    for (size_t i = 0; i < n;) {
+        if (!IsCode(tokens[i])) {
+            ++i;
+            continue;
+        }
+        // The codes of one list: a code, a mark (or a short word before
+        // the last code), a code, ...
+        std::vector<size_t> found{i};
+        size_t at = i + 1;
+        while (at + 1 < n && IsCode(tokens[at + 1])) {
+            if (IsListMark(tokens[at])) {
+                found.push_back(at + 1);
+                at += 2;
+            } else if (IsConjunction(tokens[at]) && found.size() >= 3 &&
+                       (at + 2 >= n || !IsListMark(tokens[at + 2]))) {
+                found.push_back(at + 1); // the conjunction before the last code
+                at += 2;
+                break;
+            } else {
+                break;
+            }
+        }
+        if (found.size() >= 3)
+            for (const size_t k : found) codes[k] = true;
+        i = std::max(at, i + 1);
+    }
+    return codes;
 }

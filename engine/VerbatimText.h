@@ -43,10 +43,12 @@ bool IsNameWithHyphens(const CStringDyn& token, const std::function<bool(const C
 // inside a sentence written mostly in small letters (not a title). A run
 // that opens the sentence, or a clause after a colon or a quotation mark,
 // may begin with an ordinary capital and is left to the analysis, as is
-// German, which writes every noun with a capital. `words` says which
-// tokens are words.
+// German, which writes every noun with a capital; but a run whose first
+// word isKnown does not find is a name wherever it stands ("Joe Bloggs"
+// opening a label, "Designed by Edmund Laugasson"), and in German a run
+// of words that isKnown finds none of. `words` says which tokens are words.
 std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
-                                 bool capitalNouns);
+                                 bool capitalNouns, const std::function<bool(const CStringDyn&)>& isKnown = {});
 
 // Which word tokens of a sentence are acronyms that translation would take
 // for a word ("API", Italian for bees; "SO", "ID", "IT"): two or three
@@ -59,6 +61,24 @@ std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const st
 // the phrase. `words` says which tokens are words.
 std::vector<bool> Acronyms(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
                            const std::function<bool(const CStringDyn&)>& isKnown);
+
+// Which word tokens of a sentence name a street in an address, kept as
+// written and in order: the capitalised words between a house number and a
+// street word that ends them ("42 Main Street"); a street word that opens
+// the name and the capitalised words after it, with the particles between
+// ("Calle Mayor", "rue de la Paix", "Via Roma", "Rua da Prata"); a German
+// street of one word before its number ("Hauptstra\xDFe 5"). `numbers` says
+// which tokens are numbers.
+std::vector<bool> StreetNames(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
+                              const std::vector<bool>& numbers);
+
+// Which tokens of a sentence are the codes of a list of codes ("de | en |
+// es", "de, es, fr and it", "pt_BR"): three or more codes of two or three
+// small letters, with a region in capitals after "_" or "-", one after
+// another with a "|", ",", "/" or ";" between them, or before the last a
+// short word (a conjunction). Each code is a name, not the word it spells
+// ("de", "es", "ja"), and goes through as written.
+std::vector<bool> CodeList(const std::vector<CStringDyn>& tokens);
 
 // The token of a sentence that is one letter and nothing else but marks
 // ("A", "b)", "I."): a label, the letter of a table cell, kept as written.

@@ -246,7 +246,9 @@ TEST_F(DocumentConvertTest, UnknownWordsAreMarkedAlikeOnEveryPath) {
     } cases[] = {
         {"The zorblaxq is big.", {"zorblaxq"}},
         {"The Blorptang is big.", {"Blorptang"}},
-        {"Blorptang Zumwex", {"Blorptang", "Zumwex"}},
+        // Two unknown words (capitalised in a row they would be a name,
+        // which is kept as written and not marked).
+        {"The zorblaxq and the blorptang are big.", {"zorblaxq", "blorptang"}},
     };
     chooseMarker("[]");
     for (const auto& c : cases) {

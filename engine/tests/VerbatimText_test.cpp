@@ -335,3 +335,117 @@ TEST(VerbatimText, AcronymsAndOneLetterLabels) {
         EXPECT_EQ(OneLetterSentence(tokens, words), c.letter) << c.text;
     }
 }
+
+namespace {
+
+// The tokens of a sentence, each a word unless it is a mark or a number.
+struct TTokens {
+    std::vector<CStringDyn> tokens;
+    std::vector<bool> words;
+    std::vector<bool> numbers;
+};
+
+TTokens Tokens(const std::vector<const char*>& texts) {
+    TTokens t;
+    for (const char* text : texts) {
+        t.tokens.emplace_back(text);
+        const bool digit = std::isdigit(static_cast<unsigned char>(text[0])) != 0;
+        t.numbers.push_back(digit);
+        t.words.push_back(!digit && std::isalpha(static_cast<unsigned char>(text[0])) != 0);
+    }
+    return t;
+}
+
+std::string Marks(const std::vector<bool>& marked) {
+    std::string out;
+    for (const bool m : marked) out += m ? '1' : '0';
+    return out;
+}
+
+} // namespace
+
+TEST(VerbatimText, NamesThatOpenWithAnUnknownWord) {
+    // "Joe", "Edmund", "Laugasson" and "Bloggs" are words no dictionary
+    // holds; the others are.
+    const auto isKnown = [](const CStringDyn& word) {
+        return !(word == "Joe" || word == "Bloggs" || word == "Edmund" || word == "Laugasson");
+    };
+    struct TCase {
+        std::vector<const char*> tokens;
+        const char* names;
+    } const cases[] = {
+        // A label that is a name, a name in what reads like a title.
+        {{"Joe", "Bloggs"}, "11"},
+        {{"Designed", "by", "Edmund", "Laugasson"}, "0011"},
+        {{"Joe", "Bloggs", "lives", "in", "London"}, "11000"},
+        // Runs that open with a known word stay with the analysis.
+        {{"Hurricane", "Electric", "provides", "a", "tunnel"}, "00000"},
+        {{"The", "Workings", "of", "the", "Project"}, "00000"},
+        // One capitalised word is no run.
+        {{"Joe", "lives", "here"}, "000"},
+    };
+    for (const TCase& c : cases) {
+        const TTokens t = Tokens(c.tokens);
+        EXPECT_EQ(Marks(TitleCaseNames(t.tokens, t.words, false, isKnown)), c.names) << c.tokens[0];
+    }
+    // German capitalises every noun: only a run of unknown words is a name
+    // there.
+    const TTokens german = Tokens({"Joe", "Bloggs", "wohnt", "in", "Hurricane", "Electric", "Joe", "Haus"});
+    EXPECT_EQ(Marks(TitleCaseNames(german.tokens, german.words, true, isKnown)), "11000000");
+}
+
+TEST(VerbatimText, StreetNames) {
+    struct TCase {
+        std::vector<const char*> tokens;
+        const char* street;
+    } const cases[] = {
+        {{"42", "Main", "Street"}, "011"},
+        {{"She", "lives", "at", "12", "Baker", "Street", "."}, "0000110"},
+        {{"Calle", "Mayor", "5"}, "110"},
+        {{"12", ",", "rue", "de", "la", "Paix"}, "001111"},
+        {{"Via", "Roma", "10"}, "110"},
+        {{"Rua", "da", "Prata", "20"}, "1110"},
+        {{"Hauptstra\xDF" "e", "5"}, "10"},
+        // No street word, no name after it, or a street word that is an
+        // ordinary word in small letters.
+        {{"42", "Main", "Points"}, "000"},
+        {{"the", "rue", "is", "long"}, "0000"},
+        {{"sent", "via", "Debian", "mirrors"}, "0000"},
+        {{"Abschnitt", "5"}, "00"},
+    };
+    for (const TCase& c : cases) {
+        const TTokens t = Tokens(c.tokens);
+        EXPECT_EQ(Marks(StreetNames(t.tokens, t.words, t.numbers)), c.street) << c.tokens[0] << " " << c.tokens[1];
+    }
+}
+
+TEST(VerbatimText, ListsOfCodes) {
+    struct TCase {
+        std::vector<const char*> tokens;
+        const char* codes;
+    } const cases[] = {
+        {{"de", "|", "en", "|", "es"}, "10101"},
+        {{"de", "|", "es", "|", "pt_BR"}, "10101"},
+        {{"in", "de", ",", "es", ",", "fr", "and", "it", "."}, "010101010"},
+        {{"zh-CN", "/", "ja", "/", "ko"}, "10101"},
+        // Two codes are no list; words of a sentence are none.
+        {{"de", "|", "en"}, "000"},
+        {{"it", "is", "in", "the", "box"}, "00000"},
+        {{"Deutsch", "|", "English", "|", "Espa\xF1ol"}, "00000"},
+    };
+    for (const TCase& c : cases) {
+        std::vector<CStringDyn> tokens;
+        for (const char* t : c.tokens) tokens.emplace_back(t);
+        EXPECT_EQ(Marks(CodeList(tokens)), c.codes) << c.tokens[0] << " " << c.tokens[1];
+    }
+}
+
+TEST(VerbatimText, FieldInstructionsWithSwitches) {
+    EXPECT_EQ(Marked("TOC \\o \"3-3\" \\h \\z", false), "[TOC \\o \"3-3\" \\h \\z]");
+    EXPECT_EQ(Marked("Insert TOC \\o \"1-3\" \\h here.", false), "Insert [TOC \\o \"1-3\" \\h] here.");
+    EXPECT_EQ(Marked("HYPERLINK \"page.html\" \\l \"top\"", false), "[HYPERLINK \"page.html\" \\l \"top\"]");
+    EXPECT_EQ(Marked("<b1>TOC \\o \"3-3\" \\z<b0>", true), "<b1>[TOC \\o \"3-3\" \\z]<b0>");
+    // Capitals without a switch, or a backslash before a word, are none.
+    EXPECT_EQ(Marked("NOTE \"this\" here", false), "NOTE \"this\" here");
+    EXPECT_EQ(Marked("TOC \\opt", false), "TOC \\opt");
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Measures and amounts as the target language writes them. A number with
+// the unit of measure or the currency sign written beside it ("210 mm x
+// 297 mm", "50 MB", "\x80 1,200.00") is one stretch that translation keeps
+// together and in order; its numbers take the target's decimal and
+// thousands separators, its units the target's letters (French "Mo" for
+// "MB") and its currency sign the target's place.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/StringDyn.h"
+
+// Whether the token is a unit of measure written as a symbol or an
+// abbreviation ("mm", "kg", "MB", "%"), or a currency sign.
+bool IsMeasureUnit(const CStringDyn& token);
+bool IsCurrencySign(const CStringDyn& token);
+
+// The measures of a sentence's tokens, as [first, last] token indexes: a
+// number, or a currency sign and a number, followed by a unit or a further
+// "x" and number; `numbers` says which tokens are numbers. A number alone is
+// no measure.
+struct TMeasure {
+    size_t first = 0;
+    size_t last = 0;
+};
+std::vector<TMeasure> FindMeasures(const std::vector<CStringDyn>& tokens, const std::vector<bool>& numbers);
+
+// The number as the target language writes it. A number with its thousands
+// grouped as the source groups them ("1,200.00", "900,000" in English,
+// "1.200,00" in Spanish) is written with the target's separators; so is a
+// number with a decimal part when `measure` says it is part of a measure
+// ("2.5" bytes). Anything else (a version "2.6.1", a year, "1.5" alone)
+// comes back as written.
+CStringDyn NumberForTarget(const CStringDyn& number, int32_t source, int32_t target, bool measure);
+
+// The measure's tokens written as the target writes them, with a blank
+// between its pieces but before a percent or degree sign (French sets off
+// the percent sign with a no-break space).
+CStringDyn MeasureForTarget(const std::vector<CStringDyn>& tokens, int32_t source, int32_t target);

@@ -1,0 +1,103 @@
+// Measures and amounts in the target's conventions: which tokens make a
+// measure, how a number's marks change between languages and how the
+// whole measure is written.
+#include "engine/MeasureText.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "lang/LanguageTable.h"
+
+namespace {
+
+std::vector<CStringDyn> Texts(const std::vector<const char*>& texts) {
+    std::vector<CStringDyn> out;
+    for (const char* t : texts) out.emplace_back(t);
+    return out;
+}
+
+std::string Text(const CStringDyn& text) { return std::string(text.c_str(), text.Length()); }
+
+TEST(MeasureText, NumbersTakeTheTargetsMarks) {
+    struct TCase {
+        const char* number;
+        int32_t source;
+        int32_t target;
+        bool measure;
+        const char* written;
+    } const cases[] = {
+        {"1,200.00", LangEnglish, LangSpanish, false, "1.200,00"},
+        {"1,200.00", LangEnglish, LangFrench, false, "1\xA0" "200,00"},
+        {"900,000", LangEnglish, LangGerman, false, "900.000"},
+        {"3,141,622", LangEnglish, LangItalian, false, "3.141.622"},
+        {"1.200,00", LangSpanish, LangEnglish, false, "1,200.00"},
+        {"1.200,00", LangGerman, LangFrench, false, "1\xA0" "200,00"},
+        {"1.200,00", LangGerman, LangSpanish, false, "1.200,00"},
+        // A decimal number alone is a version or a section unless it is a
+        // measure's.
+        {"2.5", LangEnglish, LangPortuguese, false, "2.5"},
+        {"2.5", LangEnglish, LangPortuguese, true, "2,5"},
+        {"11,3", LangFrench, LangEnglish, true, "11.3"},
+        // Not numbers of either kind: kept.
+        {"2.6.1", LangEnglish, LangSpanish, true, "2.6.1"},
+        {"1,2345", LangEnglish, LangSpanish, false, "1,2345"},
+        {"12,00,000", LangEnglish, LangSpanish, false, "12,00,000"},
+        {"2010", LangEnglish, LangGerman, true, "2010"},
+        {"12-30", LangEnglish, LangGerman, true, "12-30"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Text(NumberForTarget(c.number, c.source, c.target, c.measure)), c.written) << c.number;
+}
+
+TEST(MeasureText, FindsMeasures) {
+    struct TCase {
+        std::vector<const char*> tokens;
+        // first and last token of each measure, in order
+        std::vector<size_t> bounds;
+    } const cases[] = {
+        {{"210", "mm", "x", "297", "mm"}, {0, 4}},
+        {{"The", "file", "is", "50", "MB", "."}, {3, 4}},
+        {{"\x80", "1,200.00"}, {0, 1}},
+        {{"Price", ":", "45,50", "\x80", "per", "night"}, {2, 3}},
+        {{"1920", "x", "1080", "px", "and", "30.6", "%"}, {0, 3, 5, 6}},
+        // Numbers without a unit or a sign are no measure.
+        {{"Debian", "12", "has", "59000", "packages"}, {}},
+        {{"x", "2", "mm"}, {1, 2}},
+    };
+    for (const TCase& c : cases) {
+        const std::vector<CStringDyn> tokens = Texts(c.tokens);
+        std::vector<bool> numbers;
+        for (const char* t : c.tokens) numbers.push_back(std::isdigit(static_cast<unsigned char>(t[0])) != 0);
+        std::vector<size_t> bounds;
+        for (const TMeasure& m : FindMeasures(tokens, numbers)) {
+            bounds.push_back(m.first);
+            bounds.push_back(m.last);
+        }
+        EXPECT_EQ(bounds, c.bounds) << c.tokens[0];
+    }
+}
+
+TEST(MeasureText, WritesTheWholeMeasure) {
+    struct TCase {
+        std::vector<const char*> tokens;
+        int32_t source;
+        int32_t target;
+        const char* written;
+    } const cases[] = {
+        {{"210", "mm", "x", "297", "mm"}, LangEnglish, LangGerman, "210 mm x 297 mm"},
+        {{"50", "MB"}, LangEnglish, LangFrench, "50 Mo"},
+        {{"4", "Go"}, LangFrench, LangGerman, "4 GB"},
+        {{"\x80", "1,200.00"}, LangEnglish, LangSpanish, "1.200,00 \x80"},
+        {{"1.200,00", "\x80"}, LangItalian, LangEnglish, "\x80" "1,200.00"},
+        {{"30.6", "%"}, LangEnglish, LangSpanish, "30,6%"},
+        {{"30.6", "%"}, LangEnglish, LangFrench, "30,6\xA0%"},
+        {{"2.5", "kg"}, LangEnglish, LangItalian, "2,5 kg"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Text(MeasureForTarget(Texts(c.tokens), c.source, c.target)), c.written) << c.tokens[0];
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+// Names, addresses, codes, command lines and measures in the segments of
+// real documents (CVs, letters, manual pages, price lists), translated in
+// each of the twelve directions by the engine loaded from the build's own
+// program folder: names pass as written and in order, a name the
+// dictionaries hold takes its translation, measures and amounts keep their
+// numbers and units together in the target's conventions.
+#include "engine/tests/ProgramFolderEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qztest;
+constexpr int32_t kEnglish = kEnglishId, kSpanish = kSpanishId, kFrench = kFrenchId, kGerman = kGermanId,
+                  kItalian = kItalianId, kPortuguese = kPortugueseId;
+
+struct TRow {
+    int32_t source;
+    int32_t target;
+    const char* text; // UTF-8
+    const char* expected;
+};
+
+class NamesAndMeasuresTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_engine = std::make_unique<CProgramFolderEngine>(); }
+    static void TearDownTestSuite() { s_engine.reset(); }
+    static void Check(const std::vector<TRow>& rows) {
+        for (const TRow& row : rows)
+            EXPECT_EQ(s_engine->TranslateUtf8(row.source, row.target, row.text), row.expected)
+                << row.source << " to " << row.target << ": " << row.text;
+    }
+    static std::unique_ptr<CProgramFolderEngine> s_engine;
+};
+
+std::unique_ptr<CProgramFolderEngine> NamesAndMeasuresTest::s_engine;
+
+// Segments that are the same in every language: an address line of a CV, a
+// list of language codes, a field instruction, a command line.
+TEST_F(NamesAndMeasuresTest, WrittenAlikeInEveryDirection) {
+    const std::vector<std::pair<int32_t, int32_t>> directions = {
+        {kEnglish, kSpanish},   {kSpanish, kEnglish}, {kEnglish, kFrench},     {kFrench, kEnglish},
+        {kEnglish, kGerman},    {kGerman, kEnglish},  {kEnglish, kItalian},    {kItalian, kEnglish},
+        {kEnglish, kPortuguese}, {kPortuguese, kEnglish}, {kGerman, kFrench},  {kFrench, kGerman}};
+    const char* const segments[] = {
+        "42 Main Street",
+        "Joe Bloggs",
+        "de | es | fr | it | pt | pt_BR",
+        "TOC \\o \"3-3\" \\h \\z",
+        "man -k printf",
+        "man -t bash | lpr -Pps",
+        "210 mm x 297 mm",
+    };
+    std::vector<TRow> rows;
+    for (const auto& [source, target] : directions)
+        for (const char* segment : segments) rows.push_back({source, target, segment, segment});
+    Check(rows);
+}
+
+TEST_F(NamesAndMeasuresTest, EnglishIntoTheOthers) {
+    Check({
+        // A person's name inside a sentence, even where the sentence reads
+        // like a title; a street after its number.
+        {kEnglish, kItalian, "Designed by Edmund Laugasson", "Progettato da Edmund Laugasson"},
+        {kEnglish, kSpanish, "Colin Watson is the maintainer.", "Colin Watson es el mantenedor."},
+        {kEnglish, kSpanish, "Joe Bloggs lives in London.", "Joe Bloggs vive en Londres."},
+        {kEnglish, kSpanish, "She lives at 12 Baker Street.", "Vive en 12 Baker Street."},
+        {kEnglish, kPortuguese, "She lives at 12 Baker Street.", "Ela vive em 12 Baker Street."},
+        // A program's command stays with it.
+        {kEnglish, kSpanish, "Run apt-get clean to free disk space.",
+         "Corra apt-get clean para liberar espacio en disco."},
+        {kEnglish, kGerman, "Manual pages: de, es, fr and it", "Handbuch Seiten: de, es, fr und it"},
+        // Names the dictionaries hold take their translation.
+        {kEnglish, kFrench, "Members of the United Nations", "Les membres des Nations Unies"},
+        {kEnglish, kSpanish, "He lives in the United Kingdom.", "Vive en el Reino Unido."},
+        // Amounts: the sign after the number, the target's separators.
+        {kEnglish, kSpanish, "\xE2\x82\xAC 1,200.00", "1.200,00 \xE2\x82\xAC"},
+        {kEnglish, kFrench, "\xE2\x82\xAC 1,200.00", "1\xC2\xA0" "200,00 \xE2\x82\xAC"},
+        {kEnglish, kGerman, "\xE2\x82\xAC 1,200.00", "1.200,00 \xE2\x82\xAC"},
+        {kEnglish, kItalian, "Price: \xE2\x82\xAC 45.50 per night", "Prezzo: 45,50 \xE2\x82\xAC per notte"},
+        {kEnglish, kPortuguese, "Price: \xE2\x82\xAC 45.50 per night", "Pre\xC3\xA7o: 45,50 \xE2\x82\xAC por noite"},
+        // Sizes: French names the byte multiples in its own letters.
+        {kEnglish, kFrench, "The block size is 900,000 bytes.", "La taille de bloc est 900\xC2\xA0" "000 octets."},
+        {kEnglish, kSpanish, "The block size is 900,000 bytes.", "El tama\xC3\xB1o de bloque es 900.000 bytes."},
+        {kEnglish, kFrench, "Size: 50 MB", "Taille: 50 Mo"},
+        {kEnglish, kGerman, "Compressed data: 11.3 GB", "Komprimierte Daten: 11,3 GB"},
+        // A version or a number alone keeps its point.
+        {kEnglish, kSpanish, "Python 3.11 is installed.", "Pit\xC3\xB3n 3.11 est\xC3\xA1 instalado."},
+    });
+}
+
+TEST_F(NamesAndMeasuresTest, TheOthersIntoEnglish) {
+    Check({
+        {kSpanish, kEnglish, "Calle Mayor 5", "Calle Mayor 5"},
+        {kFrench, kEnglish, "12, rue de la Paix", "12, rue de la Paix"},
+        {kGerman, kEnglish, "Hauptstra\xC3\x9F" "e 5", "Hauptstra\xC3\x9F" "e 5"},
+        {kItalian, kEnglish, "Via Roma 10", "Via Roma 10"},
+        {kPortuguese, kEnglish, "Rua da Prata 20", "Rua da Prata 20"},
+        {kSpanish, kEnglish, "Idiomas: de, es, fr, it", "Languages: de, es, fr, it"},
+        {kSpanish, kEnglish, "1.200,00 \xE2\x82\xAC", "\xE2\x82\xAC" "1,200.00"},
+        {kGerman, kEnglish, "Preis: 45,50 \xE2\x82\xAC pro Nacht", "Price: \xE2\x82\xAC" "45.50 per night"},
+        {kFrench, kEnglish, "Donn\xC3\xA9" "es compress\xC3\xA9" "es : 11,3 Go", "Data compressed: 11.3 GB"},
+    });
+}
+
+TEST_F(NamesAndMeasuresTest, GermanAndFrench) {
+    Check({
+        {kGerman, kFrench, "Preis: 45,50 \xE2\x82\xAC pro Nacht", "Prix: 45,50 \xE2\x82\xAC par nuit"},
+        {kGerman, kFrench, "Speicher: 4 GB", "M\xC3\xA9moire: 4 Go"},
+        {kFrench, kGerman, "Taille : 50 Mo", "Gr\xC3\xB6\xC3\x9F" "e: 50 MB"},
+        {kFrench, kGerman, "Le Conseil de s\xC3\xA9" "curit\xC3\xA9", "Der Sicherheitsrat"},
+        {kGerman, kFrench, "1.200,00 \xE2\x82\xAC", "1\xC2\xA0" "200,00 \xE2\x82\xAC"},
+    });
+}
+
+} // namespace
