@@ -89,7 +89,7 @@ TEST_F(NamesAndMeasuresTest, EnglishIntoTheOthers) {
         {kEnglish, kFrench, "Size: 50 MB", "Taille: 50 Mo"},
         {kEnglish, kGerman, "Compressed data: 11.3 GB", "Komprimierte Daten: 11,3 GB"},
         // A version or a number alone keeps its point.
-        {kEnglish, kSpanish, "Python 3.11 is installed.", "Pit\xC3\xB3n 3.11 est\xC3\xA1 instalado."},
+        {kEnglish, kSpanish, "Section 2.7.3", "Secci\xC3\xB3n 2.7.3"},
     });
 }
 
