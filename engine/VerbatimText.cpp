@@ -469,17 +469,9 @@ std::vector<TTextStretch> CutVerbatim(const CStringDyn& text, bool markup, bool 
             continue;
         }
         if (wordStart) {
-            if (const uint16_t end = FieldInstructionEnd(scan, i, n); end > i) {
-                add(from, i, false);
-                add(i, end, true);
-                from = i = end;
-                wordStart = false;
-                before = scan.At(static_cast<uint16_t>(end - 1));
-                continue;
-            }
-        }
-        if (wordStart) {
-            const uint16_t end = scan.Verbatim(i, IsBlank(before) || before == '(' || before == '[');
+            // A field instruction, or else an address, a path, an option, code.
+            const uint16_t field = FieldInstructionEnd(scan, i, n);
+            const uint16_t end = field > i ? field : scan.Verbatim(i, IsBlank(before) || before == '(' || before == '[');
             if (end == i + 3 && c == '(' && scan.At(static_cast<uint16_t>(i + 2)) == ')') {
                 // The letter of "(a)".
                 add(from, static_cast<uint16_t>(i + 1), false);
