@@ -322,7 +322,7 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
         const std::vector<bool> acronyms =
             Acronyms(texts, words, [&](const CStringDyn& word) { return m_analyzer.IsKnown(word, 0, 0); });
         for (size_t i = 0; i < classes.size(); ++i)
-            if (acronyms[i])
+            if (acronyms[i] && !names[i]) // an acronym in a name goes with the name
                 classes[i] = kTokenVerbatim, words[i] = false;
         if (const int letter = OneLetterSentence(texts, words); letter >= 0)
             classes[static_cast<size_t>(letter)] = kTokenVerbatim, words[static_cast<size_t>(letter)] = false;

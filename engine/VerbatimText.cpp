@@ -566,6 +566,29 @@ bool IsTitleWord(const CStringDyn& word) {
     return true;
 }
 
+// Capitals, with digits after the first: "API", "X11", "MP3"; two
+// capitals at least.
+bool IsCapitalsWord(const CStringDyn& word) {
+    const uint16_t n = word.Length();
+    if (n < 2 || !CScan::IsUpper(static_cast<unsigned char>(word[0]))) return false;
+    int capitals = 0;
+    for (uint16_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (CScan::IsUpper(c) && c != 0xD7) ++capitals;
+        else if (!IsAsciiDigit(c)) return false;
+    }
+    return capitals >= 2;
+}
+
+CStringDyn InSmallLetters(const CStringDyn& word) {
+    CStringDyn out = word.DeepCopy();
+    for (uint16_t i = 0; i < out.Length(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (CScan::IsUpper(c) && c != 0xD7) out.SetAt(i, static_cast<char>(c + 32));
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
@@ -596,6 +619,13 @@ std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const st
             continue;
         }
         size_t end = i;
+        // An acronym that the dictionaries would take for a word, before a
+        // capitalised word inside a clause, is part of the name ("MS
+        // Office", "GNU Emacs"); one they do not know is kept as written
+        // anyway ("DNS Server").
+        if (!capitalNouns && !clauseStart && IsCapitalsWord(tokens[i]) && i + 1 < n && words[i + 1] &&
+            IsTitleWord(tokens[i + 1]) && isKnown && (isKnown(tokens[i]) || isKnown(InSmallLetters(tokens[i]))))
+            end = i + 1;
         while (end < n && words[end] && IsTitleWord(tokens[end])) ++end;
         // The first word of a clause takes its capital from its place: a
         // short one ("The", "El") is no part of the name after it, and a
@@ -627,19 +657,6 @@ std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const st
 
 namespace {
 
-// Capitals, with digits after the first: "API", "X11", "MP3"; two
-// capitals at least.
-bool IsCapitalsWord(const CStringDyn& word) {
-    const uint16_t n = word.Length();
-    if (n < 2 || !CScan::IsUpper(static_cast<unsigned char>(word[0]))) return false;
-    int capitals = 0;
-    for (uint16_t i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(word[i]);
-        if (CScan::IsUpper(c) && c != 0xD7) ++capitals;
-        else if (!IsAsciiDigit(c)) return false;
-    }
-    return capitals >= 2;
-}
 
 bool HasSmallLetter(const CStringDyn& word) {
     for (uint16_t i = 0; i < word.Length(); ++i) {
@@ -649,14 +666,6 @@ bool HasSmallLetter(const CStringDyn& word) {
     return false;
 }
 
-CStringDyn InSmallLetters(const CStringDyn& word) {
-    CStringDyn out = word.DeepCopy();
-    for (uint16_t i = 0; i < out.Length(); ++i) {
-        const auto c = static_cast<unsigned char>(out[i]);
-        if (CScan::IsUpper(c) && c != 0xD7) out.SetAt(i, static_cast<char>(c + 32));
-    }
-    return out;
-}
 
 } // namespace
 

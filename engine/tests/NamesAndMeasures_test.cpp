@@ -69,6 +69,8 @@ TEST_F(NamesAndMeasuresTest, EnglishIntoTheOthers) {
         {kEnglish, kSpanish, "Colin Watson is the maintainer.", "Colin Watson es el mantenedor."},
         {kEnglish, kSpanish, "Joe Bloggs lives in London.", "Joe Bloggs vive en Londres."},
         {kEnglish, kSpanish, "She lives at 12 Baker Street.", "Vive en 12 Baker Street."},
+        {kEnglish, kSpanish, "Install MS Office on the computer.", "Instale MS Office en el ordenador."},
+        {kEnglish, kSpanish, "We use GNU Emacs every day.", "Usamos GNU Emacs todos los d\xC3\xAD" "as."},
         {kEnglish, kPortuguese, "She lives at 12 Baker Street.", "Ela vive em 12 Baker Street."},
         // A program's command stays with it.
         {kEnglish, kSpanish, "Run apt-get clean to free disk space.",

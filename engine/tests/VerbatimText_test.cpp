@@ -365,10 +365,11 @@ std::string Marks(const std::vector<bool>& marked) {
 } // namespace
 
 TEST(VerbatimText, NamesThatOpenWithAnUnknownWord) {
-    // "Joe", "Edmund", "Laugasson" and "Bloggs" are words no dictionary
+    // "Joe", "Edmund", "Laugasson", "Bloggs" and "DNS" are words no dictionary
     // holds; the others are.
     const auto isKnown = [](const CStringDyn& word) {
-        return !(word == "Joe" || word == "Bloggs" || word == "Edmund" || word == "Laugasson");
+        return !(word == "Joe" || word == "Bloggs" || word == "Edmund" || word == "Laugasson" || word == "DNS" ||
+                 word == "dns");
     };
     struct TCase {
         std::vector<const char*> tokens;
@@ -383,6 +384,11 @@ TEST(VerbatimText, NamesThatOpenWithAnUnknownWord) {
         {{"The", "Workings", "of", "the", "Project"}, "00000"},
         // One capitalised word is no run.
         {{"Joe", "lives", "here"}, "000"},
+        // An acronym before a capitalised word inside a clause is part of
+        // the name.
+        {{"Install", "MS", "Office", "on", "the", "computer"}, "011000"},
+        {{"MS", "Office", "is", "installed", "here"}, "00000"},
+        {{"We", "use", "a", "DNS", "Server", "now"}, "000000"},
     };
     for (const TCase& c : cases) {
         const TTokens t = Tokens(c.tokens);
