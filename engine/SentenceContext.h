@@ -27,6 +27,9 @@ namespace sentattr {
 constexpr uint16_t kIsQuestion = 0;
 constexpr uint16_t kEndPunctuation = 1;
 constexpr uint16_t kFirstWordCaps = 2;
+// A heading, title, label or table cell: a short sentence without an end
+// mark, which the rules read as a noun phrase first.
+constexpr uint16_t kIsHeading = 8;
 // Node attributes.
 constexpr uint16_t kWord = 0;
 constexpr uint16_t kTense = 2;
@@ -195,6 +198,12 @@ enum : int { kTokenWord = 0, kTokenNumber = 1, kTokenPunctuation = 2, kTokenVerb
 // The characters are read with the scanner's classes, but for the seven
 // bytes where pass 1 differs (see SentencePass1.cpp).
 int ClassifyToken(const CStringDyn& text);
+// Whether a sentence's tokens (with their classes) are a heading, a title,
+// a label or a table cell: a few words whose last mark, before closing
+// quotation marks and brackets, ends no sentence. The splitter cuts only
+// after an end mark or at the end of a paragraph or cell, so such a
+// sentence stands alone there.
+bool IsHeadingSegment(const std::vector<CStringDyn>& tokens, const std::vector<int>& classes);
 // A word token as the analyser takes it: typographic apostrophes made plain
 // and, in Spanish, the forms of address written out ("Ud" as "usted").
 CStringDyn AnalyserWord(const CStringDyn& token, int32_t sourceLanguage);

@@ -190,6 +190,37 @@ int ClassifyToken(const CStringDyn& text) {
     return mark ? kTokenPunctuation : kTokenWord;
 }
 
+bool IsHeadingSegment(const std::vector<CStringDyn>& tokens, const std::vector<int>& classes) {
+    // Longer text without an end mark is prose that lost its full stop
+    // (a list item, a cell of sentences), which reads best as prose.
+    constexpr int kLongestHeading = 8;
+    int words = 0;
+    for (size_t i = 0; i < tokens.size() && i < classes.size(); ++i)
+        if (classes[i] != kTokenPunctuation && !tokens[i].IsEmpty() && tokens[i][0] != ' ')
+            ++words;
+    if (words == 0 || words > kLongestHeading)
+        return false;
+    // The last mark before any closing quotation marks and brackets decides:
+    // "(See below.)" and "Type \"reset\"." end as sentences do.
+    for (size_t i = std::min(tokens.size(), classes.size()); i-- > 0;) {
+        const CStringDyn& t = tokens[i];
+        if (classes[i] != kTokenPunctuation)
+            return true;
+        bool closing = true, ends = false;
+        for (uint16_t k = 0; k < t.Length(); ++k) {
+            const char c = t[k];
+            ends = ends || c == '.' || c == '!' || c == '?' || c == ':' || c == ';' || c == '\x85';
+            closing = closing && (c == ')' || c == ']' || c == '}' || c == '"' || c == '\'' || c == '-' ||
+                                  c == '\x94' || c == '\x92' || c == '\xBB' || c == ' ');
+        }
+        if (ends)
+            return false;
+        if (!closing)
+            return true;
+    }
+    return true;
+}
+
 CStringDyn AnalyserWord(const CStringDyn& token, int32_t sourceLanguage) {
     CStringDyn word = token.DeepCopy();
     for (uint16_t c = 0; c < word.Length(); ++c)
@@ -468,6 +499,8 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
     }
     if (held.Length() == 1)
         m_root.SetSentenceAttr(sentattr::kEndPunctuation, CAttrValue(held));
+    if (analyzer && IsHeadingSegment(texts, classes))
+        m_root.SetSentenceAttr(sentattr::kIsHeading, CAttrValue(kTrueValue));
     m_root.AppendChild(NewBoundaryNode(false));
 
     // Renew the record: one word record per item of the map.

@@ -111,6 +111,7 @@ constexpr TPredefinedSymbol kLate[] = {
     {"FirstWordCaps", kTokSentenceAttr, 2}, {"SourceLanguage", kTokSentenceAttr, 3},
     {"TargetLanguage", kTokSentenceAttr, 4}, {"AddressType", kTokSentenceAttr, 5},
     {"AuthorGender", kTokSentenceAttr, 6}, {"Audience", kTokSentenceAttr, 7},
+    {"IsHeading", kTokSentenceAttr, 8},
     // Rule-set stages and attribute values.
     {"None", kTokConstant, 0}, {"DisambiguationStage", kTokConstant, 1},
     {"AnalysisStage", kTokConstant, 2}, {"SourceTreeStage", kTokConstant, 3},
