@@ -28,6 +28,7 @@ enum : uint16_t {
     kAttrCapitalized = 10,
     kAttrWordRecord = 45,
     kAttrPreventLexical = 51,
+    kAttrUnknownWord = 60,
     kAttrLiteralWord = 61,
 };
 constexpr int32_t kValueTrue = 1008;
@@ -54,6 +55,16 @@ bool MayMeetSmallToken(const CNodeHandle& node) {
            node.PrevSibling().NodeType() == kNodeStart;
 }
 
+// The text a word meets a token written as it is by: the word as the
+// analyser read it, or for a word no dictionary knows (which only a phrase
+// may know: "curriculum vitae") the word as written.
+CStringDyn LiteralText(const CNodeHandle& node) {
+    CStringDyn literal = node.GetAttr(CNodeRef(), kAttrLiteralWord).ToText();
+    if (literal.IsEmpty() && node.GetAttr(CNodeRef(), kAttrUnknownWord) == CAttrValue(kValueTrue))
+        literal = node.GetAttr(CNodeRef(), kAttrWord).ToText();
+    return literal;
+}
+
 // Whether the node stands for the pattern's token.
 bool Matches(const CNodeHandle& node, const TToken& left) {
     if (node.NodeType() != kNodeWord)
@@ -61,7 +72,7 @@ bool Matches(const CNodeHandle& node, const TToken& left) {
     const CStringDyn& token = left.text;
     if (left.inflectable)
         return node.TestAny(CNodeRef(), TAttrQuery(kTestRoot, 0, CAttrValue(token)));
-    const CStringDyn literal = node.GetAttr(CNodeRef(), kAttrLiteralWord).ToText();
+    const CStringDyn literal = LiteralText(node);
     if (literal == token)
         return true;
     // A capital that may meet a token written small (MayMeetSmallToken).
@@ -244,7 +255,7 @@ public:
             if (Matches(node, m_groups[g].token))
                 Meet(g);
         if (!m_writtenTexts.empty()) {
-            const CStringDyn literal = node.GetAttr(CNodeRef(), kAttrLiteralWord).ToText();
+            const CStringDyn literal = LiteralText(node);
             // The literal text itself.
             if (const uint32_t* g = Find(Bytes(literal)))
                 Meet(*g);
