@@ -141,6 +141,37 @@ TEST(SentencePass1Test, TokensBecomeARowOfNodes) {
     }
 }
 
+TEST(SentencePass1Test, ShortSentenceWithoutEndMarkIsAHeading) {
+    struct Case {
+        Strings tokens;
+        bool heading;
+    };
+    const Case cases[] = {
+        {{"Abstract"}, true},
+        {{"List", "of", "Figures"}, true},
+        {{"Lodging", "Type", ":", "Vacation", "Rental"}, true},
+        {{"Yours", "sincerely", ","}, true},
+        {{"2010", "-", "present"}, true},
+        {{"(", "see", "Figure", "3", ")"}, true},
+        {{"Go", "."}, false},
+        {{"Is", "it", "red", "?"}, false},
+        {{"Options", ":"}, false},
+        // The end mark before closing brackets and quotation marks counts.
+        {{"(", "See", "below", ".", ")"}, false},
+        {{"Type", "-\"", "reset", ".", "\"-"}, false},
+        // Nine words without an end mark are prose that lost its full stop.
+        {{"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"}, false},
+        {{"one", "two", "three", "four", "five", "six", "seven", "eight"}, true},
+        // Marks alone name nothing.
+        {{"-", "*"}, false},
+    };
+    for (const Case& c : cases) {
+        TPass1 p;
+        p.Run(c.tokens);
+        EXPECT_EQ(p.Sentence(sentattr::kIsHeading).ToInt() == 1008, c.heading) << c.tokens[0];
+    }
+}
+
 TEST(SentencePass1Test, NumbersAreNodesOfTheSourceLanguage) {
     TPass1 p(LangSpanish);
     p.Run({"Le", "dije", "3", "veces"});

@@ -1,0 +1,244 @@
+// Headings, labels and the set phrases of letters, forms, CVs and reports,
+// in every direction, translated by the engine loaded from the build's own
+// program folder: a short segment without an end mark (a heading, a table
+// cell) is read as a noun phrase first, set phrases translate as units, a
+// document's own words take a document's sense, and inflected forms of
+// words the dictionaries hold are found.
+#include "engine/tests/ProgramFolderEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qztest;
+constexpr int32_t kEnglish = kEnglishId, kSpanish = kSpanishId, kFrench = kFrenchId,
+                  kItalian = kItalianId, kGerman = kGermanId, kPortuguese = kPortugueseId;
+
+struct TRow {
+    const char* text;
+    const char* expected;
+};
+
+class DocumentPhrasesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_engine = std::make_unique<CProgramFolderEngine>(); }
+    static void TearDownTestSuite() { s_engine.reset(); }
+    // Translates every row from source to target and compares it with its
+    // expectation.
+    static void Check(int32_t source, int32_t target, const std::vector<TRow>& rows) {
+        for (const TRow& row : rows)
+            EXPECT_EQ(s_engine->TranslateUtf8(source, target, row.text), row.expected)
+                << source << " to " << target << ": " << row.text;
+    }
+    static std::unique_ptr<CProgramFolderEngine> s_engine;
+};
+
+std::unique_ptr<CProgramFolderEngine> DocumentPhrasesTest::s_engine;
+
+TEST_F(DocumentPhrasesTest, EnglishToSpanish) {
+    Check(kEnglish, kSpanish, {
+        {"Abstract", "Resumen"},
+        {"Experience", "Experiencia"},
+        {"Tables", "Tablas"},
+        {"List of figures", "\xC3\x8Dndice de figuras"},
+        {"To add a footnote", "A\xC3\xB1""adir una nota al pie"},
+        {"2010 - present", "2010 - actualidad"},
+        {"Figure 1", "Figura 1"},
+        {"Table 2", "Tabla 2"},
+        {"Yours sincerely,", "Atentamente,"},
+        {"Kind regards,", "Un cordial saludo,"},
+        {"Mother tongue", "Lengua materna"},
+        {"Date of birth", "Fecha de nacimiento"},
+        {"Acknowledgements", "Agradecimientos"},
+        {"Bullets and numbering", "Numeraci\xC3\xB3n y vi\xC3\xB1""etas"},
+        {"Work experience", "Experiencia laboral"},
+        {"We look forward to hearing from you.", "Quedamos a la espera de sus noticias."},
+        {"Dear Madam,", "Estimada se\xC3\xB1ora,"},
+        {"Install the package", "Instale el paquete"},
+        {"The table shows the results.", "La tabla muestra los resultados."},
+    });
+}
+
+TEST_F(DocumentPhrasesTest, EnglishToFrench) {
+    Check(kEnglish, kFrench, {
+        {"Abstract", "R\xC3\xA9sum\xC3\xA9"},
+        {"Experience", "Exp\xC3\xA9rience"},
+        {"To add a footnote", "Ajouter une note de bas de page"},
+        {"2010 - present", "2010 - pr\xC3\xA9sent"},
+        {"Figure 1", "Figure 1"},
+        {"Table 2", "Tableau 2"},
+        {"Yours sincerely,", "Veuillez agr\xC3\xA9""er mes salutations distingu\xC3\xA9""es,"},
+        {"Kind regards,", "Bien cordialement,"},
+        {"Mother tongue", "Langue maternelle"},
+        {"Date of birth", "Date de naissance"},
+        {"Acknowledgements", "Remerciements"},
+        {"Bullets and numbering", "Puces et num\xC3\xA9rotation"},
+        {"Work experience", "Exp\xC3\xA9rience professionnelle"},
+        {"We look forward to hearing from you.", "Nous attendons votre r\xC3\xA9ponse."},
+        {"Dear Madam,", "Madame,"},
+        {"Install the package", "Installez le paquet"},
+        {"The table shows the results.", "Le tableau montre les r\xC3\xA9sultats."},
+    });
+}
+
+TEST_F(DocumentPhrasesTest, EnglishToGerman) {
+    Check(kEnglish, kGerman, {
+        {"Abstract", "Kurzfassung"},
+        {"Experience", "Erfahrung"},
+        {"Tables", "Tabellen"},
+        {"Row 1", "Zeile 1"},
+        {"To add a footnote", "Eine Fu\xC3\x9Fnote hinzuf\xC3\xBCgen"},
+        {"Figure 1", "Abbildung 1"},
+        {"Table 2", "Tabelle 2"},
+        {"Yours sincerely,", "Mit freundlichen Gr\xC3\xBC\xC3\x9F""en,"},
+        {"Kind regards,", "Freundliche Gr\xC3\xBC\xC3\x9F""e,"},
+        {"Mother tongue", "Muttersprache"},
+        {"Date of birth", "Geburtsdatum"},
+        {"Acknowledgements", "Danksagung"},
+        {"Bullets and numbering", "Nummerierung und Aufz\xC3\xA4hlungszeichen"},
+        {"Work experience", "Berufserfahrung"},
+        {"We look forward to hearing from you.", "Wir freuen uns auf Ihre Antwort."},
+        {"Dear Madam,", "Sehr geehrte Frau,"},
+        {"Install the package", "Installieren Sie das Paket"},
+        {"The table shows the results.", "Die Tabelle zeigt die Ergebnisse."},
+    });
+}
+
+TEST_F(DocumentPhrasesTest, EnglishToItalian) {
+    Check(kEnglish, kItalian, {
+        {"Abstract", "Riassunto"},
+        {"Experience", "Esperienza"},
+        {"Tables", "Tabelle"},
+        {"List of figures", "Elenco delle figure"},
+        {"Row 1", "Riga 1"},
+        {"To add a footnote", "Aggiungere una nota a pi\xC3\xA8 di pagina"},
+        {"2010 - present", "2010 - presente"},
+        {"Figure 1", "Figura 1"},
+        {"Table 2", "Tabella 2"},
+        {"Yours sincerely,", "Distinti saluti,"},
+        {"Kind regards,", "Cordiali saluti,"},
+        {"Mother tongue", "Madrelingua"},
+        {"Date of birth", "Data di nascita"},
+        {"Acknowledgements", "Ringraziamenti"},
+        {"Bullets and numbering", "Elenchi puntati e numerati"},
+        {"Work experience", "Esperienza lavorativa"},
+        {"We look forward to hearing from you.", "Restiamo in attesa di una sua risposta."},
+        {"Dear Madam,", "Gentile signora,"},
+        {"The table shows the results.", "La tabella mostra i risultati."},
+    });
+}
+
+TEST_F(DocumentPhrasesTest, EnglishToPortuguese) {
+    Check(kEnglish, kPortuguese, {
+        {"Abstract", "Resumo"},
+        {"Experience", "Experi\xC3\xAAncia"},
+        {"Tables", "Tabelas"},
+        {"List of figures", "Lista de figuras"},
+        {"Row 1", "Linha 1"},
+        {"To add a footnote", "Adicionar uma nota de rodap\xC3\xA9"},
+        {"2010 - present", "2010 - presente"},
+        {"Figure 1", "Figura 1"},
+        {"Table 2", "Tabela 2"},
+        {"Yours sincerely,", "Atenciosamente,"},
+        {"Kind regards,", "Cordialmente,"},
+        {"Mother tongue", "L\xC3\xADngua materna"},
+        {"Date of birth", "Data de nascimento"},
+        {"Acknowledgements", "Agradecimentos"},
+        {"Bullets and numbering", "Marcadores e numera\xC3\xA7\xC3\xA3o"},
+        {"Work experience", "Experi\xC3\xAAncia profissional"},
+        {"We look forward to hearing from you.", "Aguardamos o seu retorno."},
+        {"Dear Madam,", "Prezada senhora,"},
+        {"Install the package", "Instale o pacote"},
+        {"The table shows the results.", "A tabela mostra os resultados."},
+    });
+}
+
+TEST_F(DocumentPhrasesTest, SpanishToEnglish) {
+    Check(kSpanish, kEnglish, {
+        {"Resumen", "Summary"},
+        {"Le saluda atentamente,", "Yours sincerely,"},
+        {"Un cordial saludo,", "Kind regards,"},
+        {"Bienvenidos", "Welcome"},
+        {"Fecha de nacimiento", "Date of birth"},
+        {"Lengua materna", "Mother tongue"},
+        {"Figura 1", "Figure 1"},
+    });
+}
+
+TEST_F(DocumentPhrasesTest, FrenchToEnglish) {
+    Check(kFrench, kEnglish, {
+        {"Table des mati\xC3\xA8res", "Table of contents"},
+        {"Date de naissance", "Date of birth"},
+        {"Langue maternelle", "Mother tongue"},
+        {"Figure 1", "Figure 1"},
+        {"Bienvenus", "Welcome"},
+        {"Cordialement,", "Kind regards,"},
+        {"Nous allons d\xC3\xA9""biter votre compte.", "We are going to debit your account."},
+    });
+}
+
+TEST_F(DocumentPhrasesTest, GermanToEnglish) {
+    Check(kGerman, kEnglish, {
+        {"Inhaltsverzeichnis", "Table of contents"},
+        {"Kompilieren und Installieren", "Compiling and installing"},
+        {"Mit freundlichen Gr\xC3\xBC\xC3\x9F""en", "Yours sincerely"},
+        {"Abbildung 1", "Figure 1"},
+        {"Lebenslauf", "Curriculum vitae"},
+        {"Geburtsdatum", "Date of birth"},
+        {"Wir pr\xC3\xA4sentieren das Ergebnis.", "We present the result."},
+        {"Die Werte werden verglichen.", "The values are compared."},
+        {"Der Plattenplatz reicht nicht.", "The disk space is not enough."},
+    });
+}
+
+TEST_F(DocumentPhrasesTest, ItalianToEnglish) {
+    Check(kItalian, kEnglish, {
+        {"Indice", "Table of contents"},
+        {"Distinti saluti", "Yours sincerely"},
+        {"Benvenuti", "Welcome"},
+        {"Data di nascita", "Date of birth"},
+        {"Figura 1", "Figure 1"},
+        {"Madrelingua", "Mother tongue"},
+    });
+}
+
+TEST_F(DocumentPhrasesTest, PortugueseToEnglish) {
+    Check(kPortuguese, kEnglish, {
+        {"Sum\xC3\xA1rio", "Table of contents"},
+        {"Atenciosamente", "Yours sincerely"},
+        {"Bem-vindos", "Welcome"},
+        {"Data de nascimento", "Date of birth"},
+        {"Figura 1", "Figure 1"},
+        {"L\xC3\xADngua materna", "Mother tongue"},
+    });
+}
+
+TEST_F(DocumentPhrasesTest, GermanToFrench) {
+    Check(kGerman, kFrench, {
+        {"Inhaltsverzeichnis", "Table des mati\xC3\xA8res"},
+        {"Kompilieren und Installieren", "Compiler et installer"},
+        {"Mit freundlichen Gr\xC3\xBC\xC3\x9F""en", "Veuillez agr\xC3\xA9""er mes salutations distingu\xC3\xA9""es"},
+        {"Abbildung 1", "Figure 1"},
+        {"Lebenslauf", "Curriculum vitae"},
+        {"Geburtsdatum", "Date de naissance"},
+        {"Muttersprache", "Langue maternelle"},
+        {"Wir pr\xC3\xA4sentieren das Ergebnis.", "Nous pr\xC3\xA9sentons le r\xC3\xA9sultat."},
+        {"Die Werte werden verglichen.", "Les valeurs sont compar\xC3\xA9""es."},
+    });
+}
+
+TEST_F(DocumentPhrasesTest, FrenchToGerman) {
+    Check(kFrench, kGerman, {
+        {"Table des mati\xC3\xA8res", "Inhaltsverzeichnis"},
+        {"Date de naissance", "Geburtsdatum"},
+        {"Langue maternelle", "Muttersprache"},
+        {"Figure 1", "Abbildung 1"},
+        {"Cordialement,", "Freundliche Gr\xC3\xBC\xC3\x9F""e,"},
+    });
+}
+
+} // namespace
