@@ -65,8 +65,24 @@ CStringDyn LiteralText(const CNodeHandle& node) {
     return literal;
 }
 
-// Whether the node stands for the pattern's token.
-bool Matches(const CNodeHandle& node, const TToken& left) {
+// Whether a word opens a sentence written in title case (a heading:
+// "Table of Contents", "Date of Birth"): it stands first, written with a
+// capital and then a small letter, and its capital is only the sentence's
+// (the analyser did not keep it, as it keeps a name's: "New York").
+bool OpensTitle(const CNodeHandle& node) {
+    const CStringDyn written = LiteralText(node);
+    if (written.Length() < 2 || node.PrevSibling().NodeType() != kNodeStart ||
+        node.GetAttr(CNodeRef(), kAttrCapitalized) == CAttrValue(kValueTrue))
+        return false;
+    const auto first = static_cast<unsigned char>(written[0]);
+    const auto second = static_cast<unsigned char>(written[1]);
+    return LowerCaseMap[first] != first && UpperCaseMap[second] != second;
+}
+
+// Whether the node stands for the pattern's token. In a phrase that opens
+// a title (OpensTitle) a later word's capital meets a token written small,
+// as the sentence's first word does.
+bool Matches(const CNodeHandle& node, const TToken& left, bool titleCase = false) {
     if (node.NodeType() != kNodeWord)
         return false;
     const CStringDyn& token = left.text;
@@ -82,7 +98,7 @@ bool Matches(const CNodeHandle& node, const TToken& left) {
         LowerCaseMap[static_cast<unsigned char>(literal[0])] ==
             static_cast<unsigned char>(token[0]) &&
         std::memcmp(literal.c_str() + 1, token.c_str() + 1, length - 1u) == 0 &&
-        MayMeetSmallToken(node))
+        (titleCase || MayMeetSmallToken(node)))
         return true;
     // The word as written counts only for a token that upper-casing leaves
     // as it is, so a capitalised sentence word meets a capitalised token.
@@ -144,14 +160,17 @@ TMatch TryRecord(const CTreeCursor& anchor, TPattern& pattern) {
         return TMatch::kNone;
     const uint16_t count = pattern.Count();
     uint16_t k = 1;
+    bool titleCase = false;
     while (k <= count) {
         // A token that cannot be read ends the stage.
         const TToken* token = pattern.Left(k);
         if (token == nullptr)
             return TMatch::kEndStage;
         const CNodeHandle node = probe.Current();
-        if (!Matches(node, *token) || BlocksPhrases(node))
+        if (!Matches(node, *token, titleCase) || BlocksPhrases(node))
             break;
+        if (k == 1)
+            titleCase = OpensTitle(node);
         probe.Next();
         // The words must be followed by a node (in a sentence, the end node).
         if (probe.State() != CTreeCursor::kOnNode)

@@ -41,6 +41,8 @@ std::unique_ptr<CProgramFolderEngine> DocumentPhrasesTest::s_engine;
 
 TEST_F(DocumentPhrasesTest, EnglishToSpanish) {
     Check(kEnglish, kSpanish, {
+        {"Table of Contents", "\xC3\x8Dndice"},
+        {"Curriculum Vitae", "Curr\xC3\xAD""culum"},
         {"Abstract", "Resumen"},
         {"Experience", "Experiencia"},
         {"Tables", "Tablas"},
@@ -65,6 +67,8 @@ TEST_F(DocumentPhrasesTest, EnglishToSpanish) {
 
 TEST_F(DocumentPhrasesTest, EnglishToFrench) {
     Check(kEnglish, kFrench, {
+        {"Table of Contents", "Table des mati\xC3\xA8res"},
+        {"Work Experience", "Exp\xC3\xA9rience professionnelle"},
         {"Abstract", "R\xC3\xA9sum\xC3\xA9"},
         {"Experience", "Exp\xC3\xA9rience"},
         {"To add a footnote", "Ajouter une note de bas de page"},
@@ -87,6 +91,8 @@ TEST_F(DocumentPhrasesTest, EnglishToFrench) {
 
 TEST_F(DocumentPhrasesTest, EnglishToGerman) {
     Check(kEnglish, kGerman, {
+        {"Table of Contents", "Inhaltsverzeichnis"},
+        {"Work Experience", "Berufserfahrung"},
         {"Abstract", "Kurzfassung"},
         {"Experience", "Erfahrung"},
         {"Tables", "Tabellen"},
@@ -110,6 +116,8 @@ TEST_F(DocumentPhrasesTest, EnglishToGerman) {
 
 TEST_F(DocumentPhrasesTest, EnglishToItalian) {
     Check(kEnglish, kItalian, {
+        {"Table of Contents", "Indice"},
+        {"Mother Tongue", "Madrelingua"},
         {"Abstract", "Riassunto"},
         {"Experience", "Esperienza"},
         {"Tables", "Tabelle"},
@@ -134,6 +142,8 @@ TEST_F(DocumentPhrasesTest, EnglishToItalian) {
 
 TEST_F(DocumentPhrasesTest, EnglishToPortuguese) {
     Check(kEnglish, kPortuguese, {
+        {"Table of Contents", "Sum\xC3\xA1rio"},
+        {"Date of Birth", "Data de nascimento"},
         {"Abstract", "Resumo"},
         {"Experience", "Experi\xC3\xAAncia"},
         {"Tables", "Tabelas"},
