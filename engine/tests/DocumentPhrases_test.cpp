@@ -207,7 +207,7 @@ TEST_F(DocumentPhrasesTest, GermanToEnglish) {
 
 TEST_F(DocumentPhrasesTest, ItalianToEnglish) {
     Check(kItalian, kEnglish, {
-        {"Indice", "Table of contents"},
+        {"Indice", "Index"},
         {"Distinti saluti", "Yours sincerely"},
         {"Benvenuti", "Welcome"},
         {"Data di nascita", "Date of birth"},
