@@ -968,8 +968,8 @@ TEST_F(DictionaryRoadTest, WordScanAddsAnUnknownWordThatTheNextTranslationUses) 
 
 // F6 turns the pane commands to the other pane: through the project
 // window's accelerator the command-pane flag is inverted, which the
-// window's selection record reports, while the focus stays in the pane
-// that has it. A second F6 turns them back.
+// window's selection record reports, and the keyboard goes with them to
+// that pane. A second F6 turns both back.
 TEST_F(ProjectOpeningTest, F6TurnsThePaneCommandsToTheOtherPane) {
     Start();
     AnswerPairDialogs(kEnglish, kSpanish);
@@ -992,12 +992,12 @@ TEST_F(ProjectOpeningTest, F6TurnsThePaneCommandsToTheOtherPane) {
     pressF6();
     EXPECT_EQ(commandFlag(), 0);
     EXPECT_EQ(&win.Panes().CommandPane(), &win.Panes().TranslationPane());
-    EXPECT_EQ(&win.Panes().ActivePane(), &win.Panes().SourcePane());
-    EXPECT_TRUE(win.Panes().SourcePane().HasFocus());
+    EXPECT_EQ(&win.Panes().ActivePane(), &win.Panes().TranslationPane());
     EXPECT_NE(win.CommandTranslator().SessionId(), win.GetTranslator().SessionId());
     pressF6();
     EXPECT_EQ(commandFlag(), 1);
     EXPECT_EQ(&win.Panes().CommandPane(), &win.Panes().SourcePane());
+    EXPECT_EQ(&win.Panes().ActivePane(), &win.Panes().SourcePane());
 }
 
 // The Edit and File items follow the project window as the user selects,
