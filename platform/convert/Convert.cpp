@@ -33,7 +33,7 @@ int32_t ConvertText(std::string_view bytes, const std::string& sourcePath, const
     return file.Commit();
 }
 
-int32_t Convert(const std::string& sourcePath, const std::string& destPath) {
+int32_t Convert(const std::string& sourcePath, const std::string& destPath, int32_t& unplaced) {
     std::string bytes;
     if (const int32_t code = ReadWholeFile(sourcePath, bytes); code != MDF_OK) return code;
 
@@ -47,7 +47,13 @@ int32_t Convert(const std::string& sourcePath, const std::string& destPath) {
         // with the tags this library does not read.
         if (target == FileFormat::Mdf) return WriteFileReplacing(destPath, bytes);
         std::string().swap(bytes); // its memory is free for the output
-        if (const int32_t code = WriteDocument(target, doc, out); code != MDF_OK) return code;
+        WriteBackReport report;
+        if (const int32_t code = WriteDocument(target, doc, out, report); code != MDF_OK) return code;
+        // Paragraphs a write-back could not place are said, the file being
+        // written all the same.
+        unplaced = report.unplaced;
+        if (const int32_t code = WriteFileReplacing(destPath, out); code != MDF_OK || unplaced == 0) return code;
+        return MDF_PARAGRAPHSNOTPLACED;
     } else {
         // Import: any other format into MDF. An empty file holds no
         // document of any format.
@@ -74,11 +80,15 @@ int32_t Convert(const std::string& sourcePath, const std::string& destPath) {
 
 }  // namespace
 
-int32_t ConvertFile(const char* sourcePath, const char* destPath) {
+int32_t ConvertFile(const char* sourcePath, const char* destPath, int32_t* unplaced) {
+    int32_t count = 0;
+    if (unplaced) *unplaced = 0;
     if (!sourcePath || !*sourcePath) return MDF_INPUTFILEOPENERROR;
     if (!destPath || !*destPath) return MDF_ERRORCREATINGOUTPUTFILE;
     try {
-        return Convert(sourcePath, destPath);
+        const int32_t code = Convert(sourcePath, destPath, count);
+        if (unplaced) *unplaced = count;
+        return code;
     } catch (const DocumentTooLarge&) {
         return MDF_DOCUMENTTOOLARGE;
     } catch (const std::bad_alloc&) {

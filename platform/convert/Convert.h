@@ -12,7 +12,10 @@ namespace mdfconv {
 // MDF_OUTOFDATA, a .docx or .odt that is no zip container
 // MDF_UNKNOWNSOURCEFORMAT. The destination is
 // replaced only by a complete result: on an error it is left as it was.
-// The paths are the files' names as they are on disk (UTF-8).
-[[nodiscard]] int32_t ConvertFile(const char* sourcePath, const char* destPath);
+// The paths are the files' names as they are on disk (UTF-8). An export
+// written into the original file the MDF keeps answers
+// MDF_PARAGRAPHSNOTPLACED when some paragraphs could not be placed there,
+// and their number in `unplaced` (when given; 0 otherwise).
+[[nodiscard]] int32_t ConvertFile(const char* sourcePath, const char* destPath, int32_t* unplaced = nullptr);
 
 }  // namespace mdfconv

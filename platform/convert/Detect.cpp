@@ -64,9 +64,14 @@ int32_t ReadContainer(FileFormat format, std::string_view bytes, Document& doc) 
     return code;
 }
 
-// Whether a document goes back into a copy of the file it was read from.
+// Whether a document goes back into a copy of the file it was read from. A
+// document whose kept file came damaged goes there too when the file was of
+// the format written (or its format is not known), so that the write-back
+// says it cannot be made rather than a new file standing in for it.
 bool WritesIntoPackage(FileFormat format, const Document& doc) {
-    if (doc.package.empty()) return false;
+    if (doc.package.empty() && !doc.packageDamaged) return false;
+    if (doc.packageDamaged && doc.packageFormat == PackageFormat::None)
+        return format == FileFormat::Docx || format == FileFormat::Odt;
     return (format == FileFormat::Docx && doc.packageFormat == PackageFormat::Docx) ||
            (format == FileFormat::Odt && doc.packageFormat == PackageFormat::Odt);
 }
@@ -114,14 +119,24 @@ int32_t ReadDocument(FileFormat format, std::string_view bytes, Document& doc) {
 }
 
 int32_t WriteDocument(FileFormat format, const Document& doc, std::string& out) {
+    WriteBackReport report;
+    return WriteDocument(format, doc, out, report);
+}
+
+int32_t WriteDocument(FileFormat format, const Document& doc, std::string& out, WriteBackReport& report) {
     out.clear();
+    report = WriteBackReport{};
+    const bool back = WritesIntoPackage(format, doc);
     switch (format) {
     case FileFormat::Text: out = WriteText(doc); return MDF_OK;
     case FileFormat::Rtf: out = WriteRtf(doc); return MDF_OK;
     case FileFormat::Html: out = WriteHtml(doc); return MDF_OK;
-    case FileFormat::Odt: return WritesIntoPackage(format, doc) ? WriteOdtIntoPackage(doc, out) : WriteOdt(doc, out);
+    case FileFormat::Odt: return back ? WriteOdtIntoPackage(doc, out, report) : WriteOdt(doc, out);
     case FileFormat::Docx:
-        return WritesIntoPackage(format, doc) ? WriteDocxIntoPackage(doc, out) : WriteDocx(doc, out);
+        // A damaged file of unknown format is said as such by either walk.
+        return back && doc.packageFormat != PackageFormat::Odt ? WriteDocxIntoPackage(doc, out, report)
+               : back                                           ? WriteOdtIntoPackage(doc, out, report)
+                                                                : WriteDocx(doc, out);
     case FileFormat::Mdf:
     case FileFormat::Unknown: break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Which format a file is in, and the readers and writers by format.
 #include "platform/convert/Document.h"
+#include "platform/convert/WriteBack.h"
 
 #include <cstdint>
 #include <string>
@@ -27,5 +28,10 @@ FileFormat TargetFormatOf(const std::string& destPath);
 // A document that keeps the file it was read from (Document::package) and
 // is written in that file's format is written into a copy of it.
 [[nodiscard]] int32_t WriteDocument(FileFormat format, const Document& doc, std::string& out);
+// The same, saying in `report` what a write-back into the kept file could
+// not place (WriteBack.h); MDF_PACKAGEUNUSABLE when the kept file of the
+// format written is damaged or cannot be used, no file being written then.
+[[nodiscard]] int32_t WriteDocument(FileFormat format, const Document& doc, std::string& out,
+                                    WriteBackReport& report);
 
 }  // namespace mdfconv

@@ -40,6 +40,14 @@ struct Format {
     // follows its words through translation, as a link does; writing back
     // into the package puts the element itself in its place.
     int item = 0;
+    // The look of the text in a paragraph written back into its original
+    // file: the number (from 1) of the original run whose own properties
+    // it takes (colour, highlight, font, whatever the format has beyond
+    // the fields above), as the format's walk numbers the runs of the
+    // paragraph; 0: the paragraph's runs differ in nothing beyond these
+    // fields, and a run of an equal format gives the properties. It
+    // follows its words through translation, as a link does.
+    int look = 0;
 
     bool operator==(const Format&) const = default;
 };
@@ -188,8 +196,8 @@ enum Simplified : std::uint16_t {
 
 // The formats whose files come back whole: a document read from one keeps
 // the file (Document::package), and a document written in that format again
-// is written into a copy of it.
-enum class PackageFormat : std::uint8_t { None, Docx, Odt };
+// is written into a copy of it (platform/convert/WriteBack.h).
+enum class PackageFormat : std::uint8_t { None, Docx, Odt, Html, Rtf };
 
 // Thrown by Document::AddParagraph past kMdfMaxParagraphs; the conversion
 // answers MDF_DOCUMENTTOOLARGE.
@@ -219,6 +227,11 @@ struct Document {
     // holds stays as it was.
     std::string package;
     PackageFormat packageFormat = PackageFormat::None;
+    // The document was read with its original file, which did not come
+    // through whole (a damaged or cut project file): the package is empty
+    // and a write-back cannot be made. `packageFormat` names the file's
+    // format where that is known.
+    bool packageDamaged = false;
     // What a file of another format than the package's cannot keep (text
     // boxes, drawings): Simplified bits, said when the document is written
     // so; a file of the package's own format keeps all of it.

@@ -5,6 +5,7 @@
 #include "platform/convert/DocxInline.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/StyleSheet.h"
+#include "platform/convert/WriteBack.h"
 #include "platform/convert/Xml.h"
 
 #include <algorithm>
@@ -1269,45 +1270,45 @@ int RunPropertyRank(const xmlNode* c) {
     return 1000;
 }
 
+// Writes planned paragraphs into a copy of a Word package: each anchored
+// paragraph's content is replaced by its translation, with the paragraph's
+// kept elements and range marks put back; every other part and byte of the
+// package stays as it was.
 class DocxPackageWriter {
 public:
-    explicit DocxPackageWriter(const Document& doc) : m_doc(doc) {}
+    explicit DocxPackageWriter(const std::vector<Placement>& plan) : m_plan(plan) {}
 
-    int32_t Write(std::string& out) {
+    int32_t Write(const std::string& package, std::string& out, std::vector<std::string>& missed) {
         ZipReader zip;
-        if (zip.Open(m_doc.package) != MDF_OK) return MDF_WRITEFAILED;
+        if (zip.Open(package) != MDF_OK || !zip.Has(kDocumentPart)) return MDF_PACKAGEUNUSABLE;
         if (zip.Has("word/styles.xml")) {
             std::string bytes;
             XmlDocPtr styles;
             if (zip.Read("word/styles.xml", bytes) == MDF_OK && ParseXml(bytes, styles) == MDF_OK)
                 m_styles.Read(xmlDocGetRootElement(styles.get()));
         }
-        std::map<std::string, std::map<int, Texts>> byPart;
-        Texts* last = nullptr;
-        for (const Paragraph& p : m_doc.paragraphs) {
-            const size_t hash = p.anchor.rfind('#');
-            if (hash == std::string::npos) {
-                // A paragraph made in the project (a line split off another)
-                // goes on the line after the paragraph before it.
-                if (last && !p.Text().empty()) last->push_back(&p);
+        // Places by part, then by the paragraph's number in the part.
+        std::map<std::string, std::map<int, const Placement*>> byPart;
+        for (const Placement& place : m_plan) {
+            const size_t hash = place.anchor.rfind('#');
+            const int number = hash == std::string::npos ? 0 : std::atoi(place.anchor.c_str() + hash + 1);
+            if (number <= 0) {
+                missed.push_back(place.anchor);
                 continue;
             }
-            const int number = std::atoi(p.anchor.c_str() + hash + 1);
-            if (number <= 0) continue;
-            Texts& texts = byPart[p.anchor.substr(0, hash)][number];
-            texts.push_back(&p);
-            last = &texts;
+            byPart[place.anchor.substr(0, hash)][number] = &place;
         }
         std::map<std::string, std::string> parts;
         for (const auto& [part, paragraphs] : byPart) {
-            // An anchor naming no part of the file names nothing to write.
-            if (!zip.Has(part.c_str())) continue;
+            if (!zip.Has(part.c_str())) {
+                for (const auto& [number, place] : paragraphs) missed.push_back(place->anchor);
+                continue;
+            }
             std::string bytes;
-            if (zip.Read(part.c_str(), bytes) != MDF_OK) return MDF_WRITEFAILED;
             XmlDocPtr tree;
-            if (ParseXml(bytes, tree) != MDF_OK) return MDF_WRITEFAILED;
+            if (zip.Read(part.c_str(), bytes) != MDF_OK || ParseXml(bytes, tree) != MDF_OK) return MDF_PACKAGEUNUSABLE;
             m_rels = ReadRelationships(zip, RelsPartOf(part));
-            if (!Part(tree.get(), paragraphs)) return MDF_WRITEFAILED;
+            if (!Part(tree.get(), paragraphs, missed)) return MDF_PACKAGEUNUSABLE;
             xmlChar* text = nullptr;
             int size = 0;
             xmlDocDumpMemoryEnc(tree.get(), &text, &size, "UTF-8");
@@ -1318,7 +1319,7 @@ public:
             parts[part].assign(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
             xmlFree(text);
         }
-        return ReplaceParts(m_doc.package, parts, out);
+        return ReplaceParts(package, parts, out);
     }
 
 private:
@@ -1326,7 +1327,7 @@ private:
     // its own, then those made after it in the project.
     using Texts = std::vector<const Paragraph*>;
 
-    bool Part(xmlDoc* tree, const std::map<int, Texts>& paragraphs) {
+    bool Part(xmlDoc* tree, const std::map<int, const Placement*>& paragraphs, std::vector<std::string>& missed) {
         xmlNode* root = xmlDocGetRootElement(tree);
         if (!root) return false;
         m_tree = tree;
@@ -1347,13 +1348,16 @@ private:
             Collect original;
         };
         std::vector<Planned> plan;
-        for (const auto& [number, texts] : paragraphs) {
-            if (number > static_cast<int>(all.size())) continue;
+        for (const auto& [number, place] : paragraphs) {
+            if (number > static_cast<int>(all.size())) {
+                missed.push_back(place->anchor);
+                continue;
+            }
             xmlNode* p = all[static_cast<size_t>(number - 1)];
             const xmlNode* own = StoryOf(p);
             if (own != story) fields = DocxFieldState{};
             story = own;
-            plan.push_back(Planned{p, &texts, Collect()});
+            plan.push_back(Planned{p, &place->texts, Collect()});
             WalkDocxParagraph(p, fields, plan.back().original);
             written.insert(p);
         }
@@ -1732,7 +1736,7 @@ private:
         }
     }
 
-    const Document& m_doc;
+    const std::vector<Placement>& m_plan;
     DocxStyles m_styles;
     std::map<std::string, Relationship> m_rels;
     xmlDoc* m_tree = nullptr;
@@ -1807,9 +1811,35 @@ int32_t ReadDocx(const PartSource& zip, Document& doc) {
 
 int32_t WriteDocx(const Document& doc, std::string& out) { return DocxWriter(doc).Write(out); }
 
-int32_t WriteDocxIntoPackage(const Document& doc, std::string& out) {
-    if (doc.package.empty()) return WriteDocx(doc, out);
-    return DocxPackageWriter(doc).Write(out);
+namespace {
+
+// The Word walk of the write-back: the reader finds the places, the writer
+// above fills them.
+class DocxWalk : public PackageWalk {
+public:
+    int32_t Read(const std::string& skeleton, Document& doc) override {
+        ZipReader zip;
+        if (zip.Open(skeleton) != MDF_OK || !IsDocxArchive(zip)) return MDF_PACKAGEUNUSABLE;
+        return ReadDocx(zip, doc);
+    }
+    int32_t Write(const std::string& skeleton, const std::vector<Placement>& plan, std::string& out,
+                  std::vector<std::string>& missed) override {
+        return DocxPackageWriter(plan).Write(skeleton, out, missed);
+    }
+    bool Check(const std::string& written) override {
+        ZipReader zip;
+        std::string bytes;
+        XmlDocPtr tree;
+        return zip.Open(written) == MDF_OK && zip.Read(kDocumentPart, bytes) == MDF_OK &&
+               ParseXml(bytes, tree) == MDF_OK && IsElement(xmlDocGetRootElement(tree.get()), kW, "document");
+    }
+};
+
+}  // namespace
+
+int32_t WriteDocxIntoPackage(const Document& doc, std::string& out, WriteBackReport& report) {
+    DocxWalk walk;
+    return WriteBack(doc, walk, out, report);
 }
 
 }  // namespace mdfconv

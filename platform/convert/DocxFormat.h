@@ -3,6 +3,7 @@
 // word/styles.xml for the default, paragraph and character styles,
 // docProps/core.xml for the title.
 #include "platform/convert/Document.h"
+#include "platform/convert/WriteBack.h"
 #include "platform/convert/ZipArchive.h"
 
 #include <cstdint>
@@ -20,8 +21,9 @@ bool IsDocxArchive(const PartSource& zip);
 [[nodiscard]] int32_t WriteDocx(const Document& doc, std::string& out);
 // A copy of the .docx the document was read from (doc.package), with the
 // text of each paragraph that has an anchor written back into its place;
-// every other byte of the file stays as it was. 0, or MDF_WRITEFAILED when
-// the file cannot be read again.
-[[nodiscard]] int32_t WriteDocxIntoPackage(const Document& doc, std::string& out);
+// every other byte of the file stays as it was (WriteBack). 0 with what
+// could not be placed in `report`; MDF_PACKAGEUNUSABLE when the kept file
+// is damaged or cannot be used, nothing being written.
+[[nodiscard]] int32_t WriteDocxIntoPackage(const Document& doc, std::string& out, WriteBackReport& report);
 
 }  // namespace mdfconv

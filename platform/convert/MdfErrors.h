@@ -9,6 +9,10 @@
 
 inline constexpr std::uint16_t MDF_OK = 0;
 inline constexpr std::uint16_t MDF_TOOMANYGRAPHICS = 1;
+// The translation was written into the original file, but some of the
+// document's paragraphs name no place in it (the project holds another
+// file's paragraphs) and are not in the file.
+inline constexpr std::uint16_t MDF_PARAGRAPHSNOTPLACED = 2;
 inline constexpr std::uint16_t MDF_OUTOFDATA = 500;
 inline constexpr std::uint16_t MDF_MEMORYALLOCERROR = 501;
 inline constexpr std::uint16_t MDF_INVALIDFILEFORMAT = 502;
@@ -85,6 +89,11 @@ inline constexpr std::uint16_t MDF_DOCUMENTTOOLARGE = 569;
 // An XML document (.docx, .odt) whose elements are nested deeper than
 // kMdfMaxDepth levels.
 inline constexpr std::uint16_t MDF_NESTEDTOODEEP = 570;
+// A save in the format of the original file a document keeps, when that
+// original is damaged (it did not come through the project whole) or is
+// not a file the format's walk can use: no file is written, rather than a
+// new one rebuilt from the text without what only the original held.
+inline constexpr std::uint16_t MDF_PACKAGEUNUSABLE = 571;
 // A part of a packed document (.docx, .odt) that cannot be unpacked: its
 // data is damaged, its checksum wrong, or the directory gives it a size its
 // packed data cannot hold.

@@ -178,7 +178,7 @@ constexpr size_t kImageChunk = 3072;
 // The file a document was read from (Document::package) travels the same
 // way: "dK" names its format and byte count, "dk" tags after it hold its
 // base64 text in order.
-constexpr const char* kPackageNames[] = {"", "docx", "odt"};
+constexpr const char* kPackageNames[] = {"", "docx", "odt", "html", "rtf"};
 
 PackageFormat PackageFormatNamed(std::string_view name) {
     for (size_t i = 1; i < std::size(kPackageNames); ++i) {
@@ -317,7 +317,9 @@ private:
             auto it = m_images.find(tag.numbers[0]);
             if (it != m_images.end() && it->second.base64.size() + tag.texts[0].size() <= kMaxImageBytes / 3 * 4 + 4)
                 it->second.base64 += tag.texts[0];
-        } else if (tag.code == 'K' && !tag.texts.empty() && !tag.numbers.empty()) {
+        } else if (tag.code == 'K') {
+            m_packageSeen = true;
+            if (tag.texts.empty() || tag.numbers.empty()) return;
             m_packageFormat = PackageFormatNamed(tag.texts[0]);
             // A size past what the number's eight digits hold is written
             // as a text after it.
@@ -325,8 +327,14 @@ private:
             m_packageBytes =
                 size > 0 && static_cast<unsigned long long>(size) <= kMdfMaxPackageBytes ? static_cast<size_t>(size) : 0;
             m_packageBase64.clear();
-        } else if (tag.code == 'k' && !tag.texts.empty() && m_packageFormat != PackageFormat::None) {
-            if (m_packageBase64.size() + tag.texts[0].size() <= m_packageBytes / 3 * 4 + 4)
+        } else if (tag.code == 'k') {
+            m_packageSeen = true;
+            // A chunk more than the byte count holds (one written twice)
+            // makes the file another: it is damaged, not cut.
+            if (tag.texts.empty() || m_packageFormat == PackageFormat::None ||
+                m_packageBase64.size() + tag.texts[0].size() > m_packageBytes / 3 * 4 + 4)
+                m_packageOverflow = true;
+            else
                 m_packageBase64 += tag.texts[0];
         }
         // Page tags are not needed.
@@ -365,16 +373,23 @@ private:
         }
     }
 
-    // The original file, when all of it came through; a file cut short or
-    // damaged is not used, and its anchors name nothing: the document is
-    // then written as a new file of its format.
+    // The original file, when all of it came through. A file cut short or
+    // damaged (a wrong character, a chunk missing or written twice, a
+    // wrong byte count or format, no "dK" header) is not used, and its
+    // anchors name nothing; the document says it was damaged, so that a
+    // save in its format says so rather than writing a new file.
     void FinishPackage() {
         std::string bytes;
-        if (m_packageFormat != PackageFormat::None && Base64Decode(m_packageBase64, bytes) &&
+        if (m_packageFormat != PackageFormat::None && !m_packageOverflow && Base64Decode(m_packageBase64, bytes) &&
             bytes.size() == m_packageBytes) {
             m_doc.package = std::move(bytes);
             m_doc.packageFormat = m_packageFormat;
             return;
+        }
+        std::string().swap(m_packageBase64);
+        if (m_packageSeen) {
+            m_doc.packageDamaged = true;
+            m_doc.packageFormat = m_packageFormat;
         }
         for (Paragraph& p : m_doc.paragraphs) p.anchor.clear();
     }
@@ -409,6 +424,7 @@ private:
                                                  : Baseline::Normal;
                 break;
             case 'H': m_format.link = tag.texts.empty() ? std::string() : tag.texts[0].substr(0, kMaxLinkLength); break;
+            case 'R': m_format.look = Item(tag, 0); break;
             case 'Q': m_format.field = tag.texts.empty() ? std::string() : PercentDecoded(tag.texts[0]); break;
             case 'I':
                 if (first > 0)
@@ -494,6 +510,8 @@ private:
     PackageFormat m_packageFormat = PackageFormat::None;
     size_t m_packageBytes = 0;
     std::string m_packageBase64;
+    bool m_packageSeen = false;      // a "dK" or "dk" tag was read
+    bool m_packageOverflow = false;  // a chunk did not fit, or came without its header
 };
 
 // A text value cannot hold a double quote or a '>', nor line ends.
@@ -701,6 +719,7 @@ void MdfWriter::Add(const Paragraph& p) {
         if (f.link != cur.link) out += "<cH1s\"" + f.link + "\">";
         if (f.field != cur.field) out += "<cQ1s\"" + FieldValue(f.field) + "\">";
         if (f.item != cur.item) out += "<cO1" + Number4(f.item) + ">";
+        if (f.look != cur.look) out += "<cR1" + Number4(f.look) + ">";
         cur = f;
         if (HasFont(cur)) {
             const auto key = FontKey(cur);

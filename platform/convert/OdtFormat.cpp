@@ -4,6 +4,7 @@
 #include "platform/convert/Codepage.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/StyleSheet.h"
+#include "platform/convert/WriteBack.h"
 #include "platform/convert/Xml.h"
 
 #include <algorithm>
@@ -1180,7 +1181,7 @@ private:
 // are accepted, as the text was read.
 class OdtPackageWriter {
 public:
-    explicit OdtPackageWriter(const Document& doc) : m_doc(doc) {}
+    OdtPackageWriter() = default;
 
     ~OdtPackageWriter() {
         for (xmlNode* n : m_trash) xmlFreeNode(n);
@@ -1188,19 +1189,20 @@ public:
     OdtPackageWriter(const OdtPackageWriter&) = delete;
     OdtPackageWriter& operator=(const OdtPackageWriter&) = delete;
 
-    // 0 with the package in `out`; MDF_INVALIDFILEFORMAT when the package
-    // cannot be read again (the caller then writes a new file); an error
-    // of the archive otherwise.
-    int32_t Write(std::string& out) {
+    // 0 with the package in `out`; MDF_PACKAGEUNUSABLE when the package
+    // cannot be read again; an error of the archive otherwise. The anchors
+    // of the plan that name no paragraph go into `missed`.
+    int32_t Write(const std::string& package, const std::vector<Placement>& plan, std::string& out,
+                  std::vector<std::string>& missed) {
         ZipReader zip;
-        if (zip.Open(m_doc.package) != MDF_OK || !zip.Has("content.xml")) return MDF_INVALIDFILEFORMAT;
+        if (zip.Open(package) != MDF_OK || !zip.Has("content.xml")) return MDF_PACKAGEUNUSABLE;
         std::string contentBytes, stylesBytes;
         if (zip.Read("content.xml", contentBytes) != MDF_OK ||
             ParseXml(contentBytes, m_content.xml) != MDF_OK)
-            return MDF_INVALIDFILEFORMAT;
+            return MDF_PACKAGEUNUSABLE;
         if (zip.Has("styles.xml") &&
             (zip.Read("styles.xml", stylesBytes) != MDF_OK || ParseXml(stylesBytes, m_styles.xml) != MDF_OK))
-            return MDF_INVALIDFILEFORMAT;
+            return MDF_PACKAGEUNUSABLE;
 
         OdtStyles named;
         xmlNode* stylesRoot = m_styles.xml ? xmlDocGetRootElement(m_styles.xml.get()) : nullptr;
@@ -1217,7 +1219,7 @@ public:
 
         xmlNode* text = const_cast<xmlNode*>(Child(Child(contentRoot, kOffice, "body"), kOffice, "text"));
         xmlNode* master = const_cast<xmlNode*>(Child(stylesRoot, kOffice, "master-styles"));
-        if (!text) return MDF_INVALIDFILEFORMAT;
+        if (!text) return MDF_PACKAGEUNUSABLE;
         int counter = 0;
         NumberParagraphs(text, counter, &m_content.paragraphs);
         counter = 0;
@@ -1227,41 +1229,33 @@ public:
                 if (IsElement(a, kStyle, "style")) part->names.insert(Attribute(a, kStyle, "name"));
         }
 
-        // A paragraph without an anchor after one with an anchor is a line
-        // the project split off it: it goes into that one after a line
-        // break.
-        std::vector<Paragraph> joined;
-        for (const Paragraph& p : m_doc.paragraphs) {
-            if (!p.anchor.empty()) {
-                joined.push_back(p);
-            } else if (!joined.empty() && !p.runs.empty()) {
-                Paragraph& into = joined.back();
-                into.Append(into.runs.empty() ? p.runs.front().format : into.runs.back().format, "\n");
-                into.runs.insert(into.runs.end(), p.runs.begin(), p.runs.end());
-            }
-        }
         std::set<std::pair<std::string, int>> written;
-        for (const Paragraph& p : joined) {
-            if (p.anchor.size() < 2) continue;
+        for (const Placement& place : plan) {
+            const std::string& anchor = place.anchor;
             size_t first = 1;
-            Part* found = p.anchor[0] == 's' ? &m_styles : p.anchor[0] == 'c' ? &m_content : nullptr;
-            if (p.anchor[0] == 'o') {
-                first = p.anchor.find('#') + 1;
-                if (first == 0) continue;
-                found = Object(zip, p.anchor.substr(1, first - 2));
+            Part* found = anchor.size() < 2     ? nullptr
+                          : anchor[0] == 's' ? &m_styles
+                          : anchor[0] == 'c' ? &m_content
+                                             : nullptr;
+            if (anchor.size() >= 2 && anchor[0] == 'o') {
+                first = anchor.find('#') + 1;
+                found = first == 0 ? nullptr : Object(zip, anchor.substr(1, first - 2));
             }
-            if (!found) continue;
+            if (!found) {
+                missed.push_back(anchor);
+                continue;
+            }
             Part& part = *found;
             std::vector<xmlNode*> nodes;
-            for (size_t at = first; at < p.anchor.size();) {
-                size_t end = p.anchor.find(',', at);
-                if (end == std::string::npos) end = p.anchor.size();
-                const long n = std::strtol(p.anchor.substr(at, end - at).c_str(), nullptr, 10);
+            for (size_t at = first; at < anchor.size();) {
+                size_t end = anchor.find(',', at);
+                if (end == std::string::npos) end = anchor.size();
+                const long n = std::strtol(anchor.substr(at, end - at).c_str(), nullptr, 10);
                 at = end + 1;
-                // A paragraph is written once, from the first paragraph
-                // that names it.
+                // A paragraph is written once, from the first place that
+                // names it.
                 if (n < 1 || n > static_cast<long>(part.paragraphs.size()) ||
-                    !written.insert({p.anchor.substr(0, first), static_cast<int>(n)}).second)
+                    !written.insert({anchor.substr(0, first), static_cast<int>(n)}).second)
                     continue;
                 nodes.push_back(part.paragraphs[static_cast<size_t>(n - 1)]);
             }
@@ -1274,7 +1268,8 @@ public:
                     inside = std::find(nodes.begin(), nodes.end(), up) != nodes.end();
                 if (!inside) apart.push_back(n);
             }
-            if (!apart.empty()) Fill(part, apart, p);
+            if (apart.empty()) missed.push_back(anchor);
+            else Fill(part, apart, JoinedParagraph(place.texts));
         }
         AcceptChanges(text, true);
         AcceptChanges(master, false);
@@ -1285,7 +1280,7 @@ public:
         for (auto& [folder, object] : m_objects) {
             if (object.xml && !Serialize(object.xml.get(), parts[folder + "/content.xml"])) return MDF_WRITEFAILED;
         }
-        return ReplaceParts(m_doc.package, parts, out);
+        return ReplaceParts(package, parts, out);
     }
 
 private:
@@ -1693,7 +1688,6 @@ private:
         return true;
     }
 
-    const Document& m_doc;
     Part m_content;
     Part m_styles;
     std::map<std::string, Part> m_objects;  // by folder
@@ -1791,11 +1785,36 @@ int32_t ReadOdt(const PartSource& zip, Document& doc) {
 
 int32_t WriteOdt(const Document& doc, std::string& out) { return OdtWriter(doc).Write(out); }
 
-int32_t WriteOdtIntoPackage(const Document& doc, std::string& out) {
-    const int32_t code = OdtPackageWriter(doc).Write(out);
-    // A package that cannot be read again gives a new file of the text.
-    if (code == MDF_INVALIDFILEFORMAT) return WriteOdt(doc, out);
-    return code;
+namespace {
+
+// The OpenDocument walk of the write-back: the reader finds the places, the
+// writer above fills them.
+class OdtWalk : public PackageWalk {
+public:
+    int32_t Read(const std::string& skeleton, Document& doc) override {
+        ZipReader zip;
+        if (zip.Open(skeleton) != MDF_OK || !zip.Has("content.xml")) return MDF_PACKAGEUNUSABLE;
+        return ReadOdt(zip, doc);
+    }
+    int32_t Write(const std::string& skeleton, const std::vector<Placement>& plan, std::string& out,
+                  std::vector<std::string>& missed) override {
+        return OdtPackageWriter().Write(skeleton, plan, out, missed);
+    }
+    bool Check(const std::string& written) override {
+        ZipReader zip;
+        std::string bytes;
+        XmlDocPtr tree;
+        return zip.Open(written) == MDF_OK && zip.Read("content.xml", bytes) == MDF_OK &&
+               ParseXml(bytes, tree) == MDF_OK &&
+               IsElement(xmlDocGetRootElement(tree.get()), kOffice, "document-content");
+    }
+};
+
+}  // namespace
+
+int32_t WriteOdtIntoPackage(const Document& doc, std::string& out, WriteBackReport& report) {
+    OdtWalk walk;
+    return WriteBack(doc, walk, out, report);
 }
 
 }  // namespace mdfconv

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         doc.package.assign(reinterpret_cast<const char*>(data), size);
         doc.packageFormat = mdfconv::PackageFormat::Docx;
         std::string out;
-        (void)mdfconv::WriteDocxIntoPackage(doc, out);
+        mdfconv::WriteBackReport report;
+        (void)mdfconv::WriteDocxIntoPackage(doc, out, report);
     }
     return 0;
 }

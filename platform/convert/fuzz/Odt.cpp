@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         doc.package.assign(reinterpret_cast<const char*>(data), size);
         doc.packageFormat = mdfconv::PackageFormat::Odt;
         std::string out;
-        (void)mdfconv::WriteOdtIntoPackage(doc, out);
+        mdfconv::WriteBackReport report;
+        (void)mdfconv::WriteOdtIntoPackage(doc, out, report);
     }
     return 0;
 }

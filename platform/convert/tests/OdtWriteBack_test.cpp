@@ -133,9 +133,11 @@ void Capitals(Paragraph& p) {
             for (char& c : r.text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
-std::string WriteBack(const Document& doc) {
+std::string WrittenBack(const Document& doc, int unplaced = 0) {
     std::string out;
-    EXPECT_EQ(mdfconv::WriteOdtIntoPackage(doc, out), MDF_OK);
+    mdfconv::WriteBackReport report;
+    EXPECT_EQ(mdfconv::WriteOdtIntoPackage(doc, out, report), MDF_OK);
+    EXPECT_EQ(report.unplaced, unplaced);
     return out;
 }
 
@@ -231,7 +233,7 @@ TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
         ASSERT_GE(doc.paragraphs.size(), 2u);
         // The header comes first; the body's first paragraph after it.
         c.translate(doc.paragraphs[1]);
-        const std::string out = WriteBack(doc);
+        const std::string out = WrittenBack(doc);
         std::vector<std::string> body = Paragraphs(out, "content.xml");
         EXPECT_EQ(body, c.expected);
         // The header, untouched by the translation, is as it was.
@@ -257,7 +259,7 @@ TEST(OdtWriteBack, LibreOfficeDocumentComesBackWhole) {
         }
         Capitals(p);
     }
-    const std::string out = WriteBack(doc);
+    const std::string out = WrittenBack(doc);
 
     for (const char* part : {"mimetype", "meta.xml", "settings.xml", "manifest.rdf", "META-INF/manifest.xml",
                              "Thumbnails/thumbnail.png"})
@@ -326,7 +328,7 @@ TEST(OdtWriteBack, LinesSplitOffGoBackIntoTheirParagraph) {
     split.Append(mdfconv::Format{}, "split line");
     doc.paragraphs.insert(doc.paragraphs.begin() + 2, split);
     doc.paragraphs.insert(doc.paragraphs.begin() + 3, Paragraph{});
-    EXPECT_EQ(Paragraphs(WriteBack(doc), "content.xml"),
+    EXPECT_EQ(Paragraphs(WrittenBack(doc), "content.xml"),
               (std::vector<std::string>{"<text:p>First<text:line-break/>split line</text:p>",
                                         "<text:p>Second</text:p>"}));
 }
@@ -344,7 +346,7 @@ TEST(OdtWriteBack, LongListItemComesBackWhole) {
         EXPECT_FALSE(p.anchor.empty());
         Capitals(p);
     }
-    const std::vector<std::string> body = Paragraphs(WriteBack(doc), "content.xml");
+    const std::vector<std::string> body = Paragraphs(WrittenBack(doc), "content.xml");
     ASSERT_EQ(body.size(), 120u);
     for (int i = 1; i <= 120; ++i) EXPECT_EQ(body[i - 1], "<text:p>LINE " + std::to_string(i) + "</text:p>");
 }
@@ -373,7 +375,7 @@ TEST(OdtWriteBack, ChartTitlesTranslatedDataKept) {
     EXPECT_EQ(anchors, (std::vector<std::string>{"Sales=c1", "Sales by year=oObject 1#1", "Year=oObject 1#2",
                                                  "Bad=c2"}));
     for (Paragraph& p : doc.paragraphs) Capitals(p);
-    const std::string out = WriteBack(doc);
+    const std::string out = WrittenBack(doc);
     EXPECT_EQ(Paragraphs(out, "Object 1/content.xml"),
               (std::vector<std::string>{"<text:p>SALES BY YEAR</text:p>", "<text:p>YEAR</text:p>",
                                         "<text:p>Apples</text:p>"}));
@@ -382,52 +384,54 @@ TEST(OdtWriteBack, ChartTitlesTranslatedDataKept) {
 
 // Anchors are read from MDF files, which may be edited: one that names a
 // paragraph and a paragraph inside it, or paragraphs that are not there,
-// writes what it can and never puts an element inside itself.
+// names no place the reader makes: it is counted as not placed, and never
+// puts an element inside itself.
 TEST(OdtWriteBack, AnchorsMadeByHandAreSafe) {
-    struct Case {
-        const char* anchor;
-        std::vector<std::string> expected;
-    };
-    const Case cases[] = {
-        {"c1,2", {"<text:p>NEW<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame></text:p>",
-                  "<text:p>box</text:p>"}},
-        {"c2,1", {"<text:p>NEW<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame></text:p>",
-                  "<text:p>box</text:p>"}},
-        {"c0,99,-1,x", {"<text:p>one<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame>"
-                        "</text:p>",
-                        "<text:p>box</text:p>"}},
-        {"oObject 1#1", {"<text:p>one<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame>"
-                         "</text:p>",
-                         "<text:p>box</text:p>"}},
-        {"o../x#1", {"<text:p>one<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame>"
-                     "</text:p>",
-                     "<text:p>box</text:p>"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.anchor);
+    const char* const anchors[] = {"c1,2", "c2,1", "c0,99,-1,x", "oObject 1#1", "o../x#1"};
+    const std::vector<std::string> unchanged = {
+        "<text:p>one<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame></text:p>",
+        "<text:p>box</text:p>"};
+    for (const char* anchor : anchors) {
+        SCOPED_TRACE(anchor);
         Document doc = Read(
             Package("<text:p>one<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame>"
                     "</text:p>"));
         ASSERT_EQ(doc.paragraphs.size(), 3u);
-        doc.paragraphs.resize(1);  // the header only: its text unchanged
         Paragraph p;
-        p.anchor = c.anchor;
+        p.anchor = anchor;
         p.Append(mdfconv::Format{}, "NEW");
         doc.paragraphs.push_back(p);
-        EXPECT_EQ(Paragraphs(WriteBack(doc), "content.xml"), c.expected);
+        EXPECT_EQ(Paragraphs(WrittenBack(doc, 1), "content.xml"), unchanged);
     }
 }
 
-// A package that cannot be read again (cut short on its way) gives a new
-// file of the translated text rather than an error or nothing.
-TEST(OdtWriteBack, DamagedPackageGivesANewFile) {
+// A package that cannot be read again (cut short on its way, or without its
+// content) is said, and no file is made in its place: a new file of the text
+// would lose what only the original holds.
+TEST(OdtWriteBack, DamagedPackageIsSaidNotReplaced) {
     Document doc = Read(Package("<text:p>Hello</text:p>"));
-    doc.package = doc.package.substr(0, doc.package.size() / 2);
     Capitals(doc.paragraphs[1]);
-    const std::string out = WriteBack(doc);
-    Document again;
-    ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Odt, out, again), MDF_OK);
-    EXPECT_NE(Describe(again).find("HELLO"), std::string::npos) << Describe(again);
+    std::string withoutContent;
+    {
+        mdfconv::ZipReader zip;
+        ASSERT_EQ(zip.Open(doc.package), MDF_OK);
+        mdfconv::ZipWriter writer;
+        for (const char* name : {"mimetype", "styles.xml", "META-INF/manifest.xml"}) {
+            std::string bytes;
+            if (zip.Has(name) && zip.Read(name, bytes) == MDF_OK) writer.Add(name, bytes, false);
+        }
+        ASSERT_EQ(writer.Finish(withoutContent), MDF_OK);
+    }
+    const std::string damaged[] = {doc.package.substr(0, doc.package.size() / 2), withoutContent,
+                                   "PK\x03\x04 not a zip"};
+    for (const std::string& package : damaged) {
+        Document copy = doc;
+        copy.package = package;
+        std::string out = "left over";
+        mdfconv::WriteBackReport report;
+        EXPECT_EQ(mdfconv::WriteDocument(FileFormat::Odt, copy, out, report), MDF_PACKAGEUNUSABLE);
+        EXPECT_TRUE(out.empty());
+    }
 }
 
 }  // namespace

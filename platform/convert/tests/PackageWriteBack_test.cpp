@@ -442,8 +442,10 @@ TEST(DocxWordLike, PaddedLocalHeadersAreReadAndWrittenBack) {
 
 // The original file travels through MDF in chunks; one that does not come
 // through whole is not used, and the paragraphs' places in it are dropped
-// with it, so that the document is written as a new file.
-TEST(DocxWriteBack, TheFileTravelsThroughMdfOrIsNotUsed) {
+// with it. A save in its format then says the kept file is damaged, rather
+// than writing a new file without what only the original held; a save in
+// another format is written as before.
+TEST(DocxWriteBack, TheFileTravelsThroughMdfOrIsSaidDamaged) {
     Document doc;
     ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, Package(Body("<w:p><w:r><w:t>Hello</w:t></w:r></w:p>")), doc),
               MDF_OK);
@@ -453,22 +455,33 @@ TEST(DocxWriteBack, TheFileTravelsThroughMdfOrIsNotUsed) {
     const std::string mdf = mdfconv::WriteMdf(doc);
     const size_t first = mdf.find("<dk0s\"");
     ASSERT_NE(first, std::string::npos);
+    const size_t firstEnd = mdf.find('>', first) + 1;
+    const size_t header = mdf.find("<dK0s\"docx\"");
+    ASSERT_NE(header, std::string::npos);
+    const size_t headerEnd = mdf.find('>', header) + 1;
     // Every line of the header stays short.
     for (size_t at = mdf.find('<'); at != std::string::npos; at = mdf.find('<', at + 1))
         EXPECT_LT(mdf.find('>', at) - at, 3200u);
+    auto replaced = [&mdf](size_t from, size_t to, const std::string& with) {
+        return mdf.substr(0, from) + with + mdf.substr(to);
+    };
     struct Case {
         const char* what;
         std::string mdf;
         bool kept;
     } const cases[] = {
         {"whole", mdf, true},
-        {"a item missing", mdf.substr(0, first) + mdf.substr(mdf.find('>', first) + 1), false},
-        {"a item damaged", mdf.substr(0, first + 6) + "!!!!" + mdf.substr(first + 10), false},
-        {"an unknown format", [&] {
-             std::string m = mdf;
-             m.replace(m.find("<dK0s\"docx\""), 11, "<dK0s\"wps\"");
-             return m;
+        {"a chunk missing", replaced(first, firstEnd, ""), false},
+        {"a chunk twice", replaced(first, firstEnd, mdf.substr(first, firstEnd - first) + mdf.substr(first, firstEnd - first)), false},
+        {"a character damaged", replaced(first + 6, first + 10, "!!!!"), false},
+        {"an unknown format", replaced(header, header + 11, "<dK0s\"wps\""), false},
+        {"a wrong byte count", [&] {
+             std::string tag = mdf.substr(header, headerEnd - header);
+             char& digit = tag[tag.size() - 2];  // the count's last digit
+             digit = digit == '9' ? '8' : static_cast<char>(digit + 1);
+             return replaced(header, headerEnd, tag);
          }(), false},
+        {"no header", replaced(header, headerEnd, ""), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -476,12 +489,18 @@ TEST(DocxWriteBack, TheFileTravelsThroughMdfOrIsNotUsed) {
         ASSERT_EQ(mdfconv::ReadMdf(c.mdf, back), MDF_OK);
         ASSERT_EQ(back.paragraphs.size(), 1u);
         EXPECT_EQ(back.package == doc.package, c.kept);
+        EXPECT_EQ(back.packageDamaged, !c.kept);
         EXPECT_EQ(back.paragraphs[0].anchor.empty(), !c.kept);
         std::string out;
-        ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Docx, back, out), MDF_OK);
-        // Either way the text is there; only a kept file keeps its settings.
-        EXPECT_NE(Part(out, "word/document.xml").find("Hello"), std::string::npos);
-        EXPECT_EQ(Part(out, "word/settings.xml") != "(missing)", c.kept);
+        ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Docx, back, out), c.kept ? MDF_OK : MDF_PACKAGEUNUSABLE);
+        EXPECT_EQ(out.empty(), !c.kept);
+        if (c.kept) {
+            EXPECT_NE(Part(out, "word/document.xml").find("Hello"), std::string::npos);
+            EXPECT_NE(Part(out, "word/settings.xml"), "(missing)");
+        }
+        // Another format does not need the original.
+        ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Rtf, back, out), MDF_OK);
+        EXPECT_NE(out.find("Hello"), std::string::npos);
     }
 }
 

@@ -1,0 +1,87 @@
+#pragma once
+// Writing a translation back into the file it was read from. A document
+// read from a .docx, .odt, web page or RTF file keeps that file
+// (Document::package, the skeleton); each paragraph the reader makes names
+// its place in it (Paragraph::anchor); the elements of a paragraph that are
+// kept rather than translated are numbered in it (Run::item,
+// Format::item); and a run whose own properties (colour, highlight, font,
+// anything the document format has beyond what Format names) differ from
+// the paragraph's other runs carries the number of the original run it
+// came from (Format::look), so that its translation takes them again.
+//
+// One core does what every format shares: it reads the skeleton again with
+// the format's own reader to learn which places exist, gives each place the
+// paragraphs that go there (its own, then those the project split off or
+// added after it, each on a line of its own), empties the places whose
+// paragraph the project deleted or merged into another, counts the
+// paragraphs that name no place, and checks the file written. A format
+// supplies only its walk (PackageWalk): read the skeleton as on import,
+// write the planned paragraphs into their places, check the result.
+#include "platform/convert/Document.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mdfconv {
+
+// One place of the skeleton and what goes there.
+struct Placement {
+    std::string anchor;
+    // The paragraphs written there in order: the one the reader made for
+    // the place, then the ones the project made after it (split off it,
+    // added, or naming a place another paragraph already took), each on a
+    // line of its own. Empty: the project holds no paragraph of the place
+    // any more (deleted, or merged into the paragraph before it), and the
+    // place is emptied of its text; what it keeps as it is (pictures,
+    // fields, marks) stays.
+    std::vector<const Paragraph*> texts;
+};
+
+// What a write-back could not do as asked; the file is written.
+struct WriteBackReport {
+    // Paragraphs of the document that could not be placed: their anchor
+    // names no place of the skeleton (the project holds another file's
+    // paragraphs), or there is no place before them to join.
+    int unplaced = 0;
+    // Places of the skeleton emptied, because no paragraph named them.
+    int emptied = 0;
+};
+
+// The walk of one format over its skeleton.
+class PackageWalk {
+public:
+    virtual ~PackageWalk() = default;
+    // Reads the skeleton as the format's reader reads a file on import,
+    // into `doc` (whose anchors are the places that exist): 0, or the
+    // reader's error when the skeleton cannot be read.
+    [[nodiscard]] virtual int32_t Read(const std::string& skeleton, Document& doc) = 0;
+    // Writes the placements, in the skeleton's order, into a copy of the
+    // skeleton: 0 with the file in `out`, else an error. An anchor the walk
+    // cannot find goes into `missed`, its paragraphs left out.
+    [[nodiscard]] virtual int32_t Write(const std::string& skeleton, const std::vector<Placement>& plan,
+                                        std::string& out, std::vector<std::string>& missed) = 0;
+    // Whether a written file is one its format's programs open: its main
+    // part is there and reads.
+    [[nodiscard]] virtual bool Check(const std::string& written) = 0;
+};
+
+// Writes `doc` into a copy of its skeleton through the format's walk: 0 with
+// the file in `out` (the report says what could not be placed or was
+// emptied); MDF_PACKAGEUNUSABLE when the document's kept original is damaged
+// (Document::packageDamaged), cannot be read again, or gives a file whose
+// main part does not read, `out` being empty then: the caller says so and
+// writes no rebuilt file in its place.
+[[nodiscard]] int32_t WriteBack(const Document& doc, PackageWalk& walk, std::string& out, WriteBackReport& report);
+
+// The plan of a write-back: the document's paragraphs grouped by the places
+// the skeleton's reading (`places`, in order) names, in that order, every
+// place present once.
+std::vector<Placement> PlanWriteBack(const Document& doc, const Document& places, WriteBackReport& report);
+
+// The paragraphs of one placement as one, each after the first on a line of
+// its own (a "\n" in the format of the text before it): for walks that
+// write a place from a single paragraph.
+Paragraph JoinedParagraph(const std::vector<const Paragraph*>& texts);
+
+}  // namespace mdfconv

@@ -1,0 +1,159 @@
+// The write-back's core, over a walk that stands in for a format: which
+// paragraphs go to which place of the original, what is emptied, what
+// cannot be placed, and what a damaged or unusable original gives.
+#include "platform/convert/WriteBack.h"
+
+#include "platform/convert/MdfErrors.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using mdfconv::Document;
+using mdfconv::Paragraph;
+using mdfconv::Placement;
+
+// A paragraph "anchor:text"; an anchor of "-" is none.
+Paragraph Para(const std::string& spec) {
+    Paragraph p;
+    const size_t colon = spec.find(':');
+    const std::string anchor = spec.substr(0, colon);
+    if (anchor != "-") p.anchor = anchor;
+    p.Append(mdfconv::Format{}, spec.substr(colon + 1));
+    return p;
+}
+
+Document Doc(const std::vector<std::string>& specs) {
+    Document doc;
+    for (const std::string& s : specs) doc.paragraphs.push_back(Para(s));
+    return doc;
+}
+
+// The plan as "anchor=text|text" per place.
+std::vector<std::string> Describe(const std::vector<Placement>& plan) {
+    std::vector<std::string> out;
+    for (const Placement& place : plan) {
+        std::string line = place.anchor + "=";
+        for (const Paragraph* p : place.texts) line += (p == place.texts.front() ? "" : "|") + p->Text();
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(WriteBackPlan, ProjectChangesGoWhereTheyBelong) {
+    // The skeleton's places, as its reader names them.
+    const Document places = Doc({"a:A", "b:B", "c:C"});
+    struct Case {
+        const char* what;
+        std::vector<std::string> project;
+        std::vector<std::string> plan;
+        int unplaced;
+        int emptied;
+    } const cases[] = {
+        {"as read", {"a:a", "b:b", "c:c"}, {"a=a", "b=b", "c=c"}, 0, 0},
+        {"one deleted", {"a:a", "c:c"}, {"a=a", "b=", "c=c"}, 0, 1},
+        {"two merged into the first", {"a:a b", "c:c"}, {"a=a b", "b=", "c=c"}, 0, 1},
+        {"one split in two", {"a:a", "-:a2", "b:b", "c:c"}, {"a=a|a2", "b=b", "c=c"}, 0, 0},
+        {"a place named twice", {"a:a", "a:again", "b:b", "c:c"}, {"a=a|again", "b=b", "c=c"}, 0, 0},
+        {"an anchor naming nothing", {"a:a", "x:lost", "b:b", "c:c"}, {"a=a", "b=b", "c=c"}, 1, 0},
+        {"nothing before a new paragraph", {"-:first", "a:a", "b:b", "c:c"}, {"a=a", "b=b", "c=c"}, 1, 0},
+        {"another file's paragraphs", {"x:1", "y:2", "z:3"}, {"a=", "b=", "c="}, 3, 3},
+        {"all deleted", {}, {"a=", "b=", "c="}, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Document doc = Doc(c.project);
+        mdfconv::WriteBackReport report;
+        EXPECT_EQ(Describe(mdfconv::PlanWriteBack(doc, places, report)), c.plan);
+        EXPECT_EQ(report.unplaced, c.unplaced);
+        EXPECT_EQ(report.emptied, c.emptied);
+    }
+}
+
+TEST(WriteBackPlan, JoinedParagraphPutsEachOnALine) {
+    const Document doc = Doc({"a:one", "-:two", "-:three"});
+    std::vector<const Paragraph*> texts;
+    for (const Paragraph& p : doc.paragraphs) texts.push_back(&p);
+    EXPECT_EQ(mdfconv::JoinedParagraph(texts).Text(), "one\ntwo\nthree");
+    EXPECT_EQ(mdfconv::JoinedParagraph({}).Text(), "");
+}
+
+// A walk over a skeleton of lines "anchor:text": writing replaces a line's
+// text; a line "!" makes the written file one whose main part does not
+// read.
+class LineWalk : public mdfconv::PackageWalk {
+public:
+    int32_t Read(const std::string& skeleton, Document& doc) override {
+        if (skeleton.rfind("lines\n", 0) != 0) return MDF_INVALIDFILEFORMAT;
+        size_t at = 6;
+        while (at < skeleton.size()) {
+            const size_t end = skeleton.find('\n', at);
+            const std::string line = skeleton.substr(at, end - at);
+            if (line != "!") doc.paragraphs.push_back(Para(line));
+            at = end == std::string::npos ? skeleton.size() : end + 1;
+        }
+        return MDF_OK;
+    }
+    int32_t Write(const std::string& skeleton, const std::vector<Placement>& plan, std::string& out,
+                  std::vector<std::string>& missed) override {
+        out = skeleton;
+        for (const Placement& place : plan) {
+            if (place.anchor == unreachable) {
+                missed.push_back(place.anchor);
+                continue;
+            }
+            const size_t at = out.find("\n" + place.anchor + ":");
+            const size_t from = at + place.anchor.size() + 2;
+            out.replace(from, out.find('\n', from) - from, mdfconv::JoinedParagraph(place.texts).Text());
+        }
+        return MDF_OK;
+    }
+    bool Check(const std::string& written) override { return written.find("\n!") == std::string::npos; }
+
+    std::string unreachable;
+};
+
+TEST(WriteBack, WritesThePlanOrSaysWhyNot) {
+    Document doc = Doc({"a:uno", "c:tres", "x:otro"});
+    doc.package = "lines\na:one\nb:two\nc:three\n";
+    doc.packageFormat = mdfconv::PackageFormat::Html;
+    LineWalk walk;
+    std::string out;
+    mdfconv::WriteBackReport report;
+    ASSERT_EQ(mdfconv::WriteBack(doc, walk, out, report), MDF_OK);
+    EXPECT_EQ(out, "lines\na:uno\nb:\nc:tres\n");
+    EXPECT_EQ(report.unplaced, 1);
+    EXPECT_EQ(report.emptied, 1);
+
+    // A place the walk cannot find counts its paragraphs as not placed.
+    walk.unreachable = "c";
+    ASSERT_EQ(mdfconv::WriteBack(doc, walk, out, report), MDF_OK);
+    EXPECT_EQ(report.unplaced, 2);
+    walk.unreachable.clear();
+
+    struct Case {
+        const char* what;
+        std::string package;
+        bool damaged;
+    } const cases[] = {
+        {"damaged on its way", doc.package, true},
+        {"empty", "", false},
+        {"unreadable", "columns\n", false},
+        {"written unreadable", "lines\na:one\n!\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document bad = doc;
+        bad.package = c.package;
+        bad.packageDamaged = c.damaged;
+        out = "left over";
+        EXPECT_EQ(mdfconv::WriteBack(bad, walk, out, report), MDF_PACKAGEUNUSABLE);
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+}  // namespace
