@@ -3,10 +3,18 @@
 // cannot be placed, and what a damaged or unusable original gives.
 #include "platform/convert/WriteBack.h"
 
+#include "platform/convert/Detect.h"
+#include "platform/convert/DocxFormat.h"
 #include "platform/convert/MdfErrors.h"
+#include "platform/convert/MdfFormat.h"
+#include "platform/convert/OdtFormat.h"
+#include "platform/convert/tests/ConvertTestSupport.h"
+#include "platform/os/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +22,7 @@
 namespace {
 
 using mdfconv::Document;
+using mdfconv::FileFormat;
 using mdfconv::Paragraph;
 using mdfconv::Placement;
 
@@ -154,6 +163,50 @@ TEST(WriteBack, WritesThePlanOrSaysWhyNot) {
         EXPECT_EQ(mdfconv::WriteBack(bad, walk, out, report), MDF_PACKAGEUNUSABLE);
         EXPECT_TRUE(out.empty());
     }
+}
+
+// The office files of the tests, made by LibreOffice and pandoc: every place
+// the reader names is one the writer finds, so a document written back
+// unchanged in its words places every paragraph, empties none, and reads
+// again as it was read; translated into capitals it reads again as the
+// translation, paragraph by paragraph in its places.
+TEST(WriteBack, ReaderAndWriterAgreeOnEveryOfficeFixture) {
+    const std::filesystem::path data = std::filesystem::path(QZ_SOURCE_DIR) / "engine/tests/data";
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".docx" && ext != ".odt") continue;
+        SCOPED_TRACE(entry.path().string());
+        ++files;
+        const FileFormat format = ext == ".docx" ? FileFormat::Docx : FileFormat::Odt;
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(format, qztest::ScratchDir::Read(entry.path().string()), doc), MDF_OK);
+        for (Paragraph& p : doc.paragraphs)
+            for (mdfconv::Run& r : p.runs)
+                if (r.kind == mdfconv::RunKind::Text && !r.format.code && r.format.item == 0)
+                    for (char& c : r.text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        // Through MDF, as a project carries it.
+        Document back;
+        ASSERT_EQ(mdfconv::ReadMdf(mdfconv::WriteMdf(doc), back), MDF_OK);
+        std::string out;
+        mdfconv::WriteBackReport report;
+        ASSERT_EQ(mdfconv::WriteDocument(format, back, out, report), MDF_OK);
+        EXPECT_EQ(report.unplaced, 0);
+        EXPECT_EQ(report.emptied, 0);
+        Document again;
+        ASSERT_EQ(mdfconv::ReadDocument(format, out, again), MDF_OK);
+        ASSERT_EQ(again.paragraphs.size(), doc.paragraphs.size());
+        // Tracked changes are accepted as they were read, which numbers
+        // the paragraphs of a deleted one anew.
+        const bool changes = (doc.simplified & mdfconv::kSimplifiedChanges) != 0;
+        for (size_t i = 0; i < doc.paragraphs.size(); ++i) {
+            if (!changes) {
+                EXPECT_EQ(again.paragraphs[i].anchor, doc.paragraphs[i].anchor) << i;
+            }
+            EXPECT_EQ(again.paragraphs[i].Text(), doc.paragraphs[i].Text()) << doc.paragraphs[i].anchor;
+        }
+    }
+    EXPECT_GE(files, 10);
 }
 
 }  // namespace
