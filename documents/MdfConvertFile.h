@@ -25,6 +25,14 @@ inline constexpr const char* kMdfConvertLibrary = "libmdfslt.so";
 // MDF_ERRORCREATINGOUTPUTFILE for the destination.
 [[nodiscard]] int32_t MdfConvertFile(const char* sourcePath, const char* destPath);
 [[nodiscard]] int32_t MdfConvertFile(const CStringDyn& sourcePath, const CStringDyn& destPath);
+// An export through the library's entry point MDFConvertInto: the same,
+// with the original file on disk (empty: none) to write the translation
+// into in place of one the MDF file keeps damaged, and the number of
+// paragraphs the library could not place in the original (with the warning
+// MDF_PARAGRAPHSNOTPLACED) in `unplaced`. MDF_INCORRECTDLLLOADED when the
+// library lacks that entry point.
+[[nodiscard]] int32_t MdfExportFile(const CStringDyn& sourcePath, const CStringDyn& destPath,
+                                    const CStringDyn& originalPath, int32_t& unplaced);
 
 // Whether the file at the path, given as to MdfConvertFile, is larger than
 // the library imports of its kind (MdfSourceLimitOf: kMdfMaxPackageBytes for

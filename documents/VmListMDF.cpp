@@ -616,8 +616,9 @@ void CVmListMDF::ImportDocument(const CStringDyn& fileName) {
     GoToFirst();
 }
 
-void CVmListMDF::ExportDocument(int kind, const CStringDyn& target,
-                                const CStringDyn& documentName) {
+void CVmListMDF::ExportDocument(int kind, const CStringDyn& target, const CStringDyn& documentName,
+                                const CStringDyn& original) {
+    m_unplaced = 0;
     if (!m_mdf) {
         SetError(kDocErrWrite);
         return;
@@ -652,8 +653,12 @@ void CVmListMDF::ExportDocument(int kind, const CStringDyn& target,
     if (!written || m_mdf->Status() || HasError()) {
         if (!HasError()) SetError(kDocErrWrite);
     } else {
-        const std::int32_t code = MdfConvertFile(temporary, target);
-        if (code != 0) {
+        std::int32_t unplaced = 0;
+        const std::int32_t code = MdfExportFile(temporary, target, original, unplaced);
+        // Paragraphs the original file had no place for: the file is
+        // saved, and the caller says how many are not in it.
+        if (code == MDF_PARAGRAPHSNOTPLACED) m_unplaced = unplaced > 0 ? unplaced : 1;
+        if (code != 0 && code != MDF_PARAGRAPHSNOTPLACED) {
             m_conversionCode = static_cast<std::uint16_t>(code);
             m_conversionFile = target;
             SetError(m_conversionError);
@@ -679,6 +684,12 @@ CStringDyn CVmListMDF::TakeUnreadParts() {
     CStringDyn parts = m_unreadParts;
     m_unreadParts = CStringDyn();
     return parts;
+}
+
+std::int32_t CVmListMDF::TakeUnplaced() {
+    const std::int32_t count = m_unplaced;
+    m_unplaced = 0;
+    return count;
 }
 
 std::uint16_t CVmListMDF::TakeConversionError() {

@@ -61,7 +61,15 @@ public:
     // Replaces the content by the sentences of a word-processor file.
     void ImportDocument(const CStringDyn& fileName);
     // Writes one pane (0 sources, 1 translations) as a word-processor file.
-    void ExportDocument(int kind, const CStringDyn& target, const CStringDyn& documentName);
+    // Saved in the format of the original file the document keeps, the
+    // translation is written into that file; when the kept one is damaged
+    // (conversion code MDF_PACKAGEUNUSABLE) `original` may name the
+    // original on disk to write it into instead.
+    void ExportDocument(int kind, const CStringDyn& target, const CStringDyn& documentName,
+                        const CStringDyn& original = CStringDyn());
+    // The paragraphs the last export could not place in the original file
+    // (the file was saved without them), and clears the count.
+    std::int32_t TakeUnplaced();
     std::uint16_t TakeConversionError();
     // The file of the last failed conversion (the one imported, or the one
     // being written), as given; empty when none failed.
@@ -76,6 +84,8 @@ public:
     // clears them; empty when the import read every part.
     CStringDyn TakeUnreadParts();
     bool HasConversionError() const { return m_conversionCode != 0; }
+    // The library's code of the last failed conversion, left in place.
+    std::uint16_t ConversionCode() const { return m_conversionCode; }
     void SetConversionCode(std::uint16_t code) { m_conversionCode = code; }
 
     // Skip translatable sentences whose source holds codes only.
@@ -108,6 +118,7 @@ protected:
     std::uint16_t m_conversionError = kDocErrConversion;
     std::uint16_t m_simplified = 0;
     CStringDyn m_unreadParts;
+    std::int32_t m_unplaced = 0;
     std::unique_ptr<CDocOptions> m_options;
 };
 

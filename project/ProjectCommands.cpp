@@ -27,6 +27,7 @@
 
 #include "app/DocPairOptions.h"
 #include "project/TranslationRun.h"
+#include "platform/convert/MdfErrors.h"
 #include "project/panes/DocErrors.h"
 
 namespace {
@@ -480,8 +481,38 @@ bool CProjectWin::ExportPane(int kind) {
         // The conversion writes the format the file's extension names.
         m_doc->ExportDocument(kind, path, CStringDyn());
     }
+    if (m_doc->HasError() && m_doc->ConversionCode() == MDF_PACKAGEUNUSABLE && !ExportIntoOriginal(kind, path))
+        return false;
     if (m_doc->HasError())
         return false;
     ShowSimplified(m_doc->TakeSimplified(), true);
+    if (const int32_t unplaced = m_doc->TakeUnplaced(); unplaced > 0)
+        ShowErrorText(ResTextWithNumbers(str::kParagraphsNotPlaced, {static_cast<std::size_t>(unplaced)}));
+    return true;
+}
+
+// The original file the project keeps is damaged or unusable: the user is
+// told what a file rebuilt from the text would lack, and may choose the
+// original on disk to write the translation into instead. False when
+// nothing is saved (said here); true when the export ran again.
+bool CProjectWin::ExportIntoOriginal(int kind, const CStringDyn& path) {
+    (void)m_doc->TakeError();
+    (void)m_doc->TakeConversionError();
+    if (!AskYesNoOn(this, str::kAskUseOriginal, false))
+        return false;
+    CProjectFileDlg dialog(this, CProjectFileDlg::EStyle::kOpen, ResText(str::kChooseOriginalTitle));
+    AddImportFilters(dialog);
+    if (!dialog.Execute())
+        return false;
+    {
+        CCommandWait wait;
+        m_doc->ExportDocument(kind, path, CStringDyn(), dialog.GetPath());
+    }
+    if (m_doc->HasError() && m_doc->ConversionCode() == MDF_PACKAGEUNUSABLE) {
+        (void)m_doc->TakeError();
+        (void)m_doc->TakeConversionError();
+        ShowErrorOn(this, str::kNotTheOriginal);
+        return false;
+    }
     return true;
 }

@@ -78,7 +78,13 @@ public:
     // Import Source: the chosen file replaces the project only once it has
     // been read; false when cancelled or the import failed.
     [[nodiscard]] bool ImportSource();
+    // Save Source As, Save Translation As: false when cancelled or nothing
+    // was saved. A kept original that cannot take the translation is said,
+    // with the offer to write it into the original on disk
+    // (ExportIntoOriginal); paragraphs the original had no place for are
+    // said with their number.
     [[nodiscard]] bool ExportPane(int kind);
+    [[nodiscard]] bool ExportIntoOriginal(int kind, const CStringDyn& path);
     // Takes back the document's last change and shows it: the selection it
     // restored, in the pane it was made in; false when there was nothing to
     // take back.

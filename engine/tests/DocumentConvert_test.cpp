@@ -375,7 +375,7 @@ TEST_F(DocumentConvertTest, CodeAndStructureInBothDirectionsOfTwoPairs) {
             << d.prose << "</li><li>" << d.prose << "<pre><code>" << itemCode << "</code></pre></li></ol></body></html>";
         for (const char* extension : {"html", "docx", "odt", "rtf"}) {
             SCOPED_TRACE(extension);
-            const std::string out = TranslatedIn(html.str(), extension);
+            const std::string out = qztest::WithoutLooks(TranslatedIn(html.str(), extension));
             // The prose is translated, the code kept as written.
             EXPECT_EQ(out.find(d.prose), std::string::npos) << out;
             EXPECT_NE(out.find("<pV1n0001>"), std::string::npos) << out;

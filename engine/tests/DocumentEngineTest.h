@@ -15,6 +15,18 @@
 
 namespace qztest {
 
+// MDF text without the codes of run looks (<cR1n0002>): they follow each
+// run's own colour, font or style through translation, which tests of text
+// and structure leave aside.
+inline std::string WithoutLooks(const std::string& mdf) {
+    std::string out;
+    for (size_t i = 0; i < mdf.size(); ++i) {
+        if (mdf.compare(i, 4, "<cR1") == 0 && mdf.find('>', i) != std::string::npos) i = mdf.find('>', i);
+        else out += mdf[i];
+    }
+    return out;
+}
+
 // Imports, translates and exports a document through the engine's document
 // conversion in a session: the structure the conversion said it kept only
 // as text.

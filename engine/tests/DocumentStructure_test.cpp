@@ -89,7 +89,7 @@ protected:
     static std::vector<std::string> ReadCodeBlocks(const std::string& file) {
         const std::string mdf = file + ".code.mdf";
         EXPECT_EQ(MdfConvertFile(file.c_str(), mdf.c_str()), 0) << file;
-        const std::vector<std::string> blocks = CodeBlocks(qztest::ScratchDir::Read(mdf));
+        const std::vector<std::string> blocks = CodeBlocks(qztest::WithoutLooks(qztest::ScratchDir::Read(mdf)));
         fs::remove(mdf);
         return blocks;
     }
@@ -135,7 +135,7 @@ TEST_F(DocumentStructureTest, TranslatedDocumentsKeepTheirStructure) {
             EXPECT_EQ(r.reported, 0) << r.name;
             const std::string mdf = r.output + ".mdf";
             ASSERT_EQ(MdfConvertFile(r.output.c_str(), mdf.c_str()), 0) << r.name;
-            const std::string text = qztest::ScratchDir::Read(mdf);
+            const std::string text = qztest::WithoutLooks(qztest::ScratchDir::Read(mdf));
             fs::remove(mdf);
             for (const char* expected : {"Casa roja", "Peque\xF1o", "apt-get install foo", "https://fsf.org/",
                                          // addresses whose text changes formatting inside them, whole

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -186,6 +187,80 @@ TEST_F(OfficeRoundTripTest, WordFilesComeBackWhole) {
     EXPECT_LE(std::abs(a.pages - b.pages), 1);
     EXPECT_GT(a.words, 0);
     EXPECT_LE(std::abs(a.words - b.words) * 5, a.words);
+}
+
+// The words of a written file by their look, as "look=words": for a Word
+// file each run's colour, shading or font; for an OpenDocument each span's
+// text properties. Runs of no look of their own are left out.
+std::map<std::string, std::string> WordsByLook(const std::string& file, bool word) {
+    std::map<std::string, std::string> words;
+    if (word) {
+        const std::string xml = Part(qztest::ScratchDir::Read(file), "word/document.xml");
+        const std::regex look("<w:(color|shd|rFonts) ([^/]*)/>");
+        const std::regex text("<w:t[^>]*>([^<]*)</w:t>");
+        for (size_t at = xml.find("<w:r>"); at != std::string::npos; at = xml.find("<w:r>", at + 1)) {
+            const std::string inner = xml.substr(at, xml.find("</w:r>", at) - at);
+            std::string key, shown;
+            for (auto l = std::sregex_iterator(inner.begin(), inner.end(), look); l != std::sregex_iterator(); ++l)
+                key += (*l)[1].str() + " " + (*l)[2].str() + ";";
+            for (auto t = std::sregex_iterator(inner.begin(), inner.end(), text); t != std::sregex_iterator(); ++t)
+                shown += (*t)[1];
+            if (!key.empty()) words[key] += shown + "|";
+        }
+        return words;
+    }
+    const std::string xml = Part(qztest::ScratchDir::Read(file), "content.xml");
+    std::map<std::string, std::string> styles;  // name: text properties
+    const std::regex style("<style:style style:name=\"([^\"]+)\"[^>]*><style:text-properties ([^/]*)/>");
+    for (auto m = std::sregex_iterator(xml.begin(), xml.end(), style); m != std::sregex_iterator(); ++m)
+        styles[(*m)[1]] = (*m)[2];
+    const std::regex span("<text:span text:style-name=\"([^\"]+)\">([^<]*)</text:span>");
+    for (auto m = std::sregex_iterator(xml.begin(), xml.end(), span); m != std::sregex_iterator(); ++m)
+        words[styles[(*m)[1]]] += (*m)[2].str() + "|";
+    return words;
+}
+
+// LibreOffice writes a paragraph whose words differ only in colour,
+// highlight and font as a .docx and an .odt; translated, each coloured,
+// highlighted or differently set word's translation comes back in its own
+// look, wherever the translation puts it.
+TEST_F(OfficeRoundTripTest, EachWordKeepsItsLook) {
+    const std::string flat = Path("looks.fodt");
+    fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/office/looks.fodt", flat);
+    ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + Path("profile"), "--convert-to",
+                         "docx", "--outdir", Path("made"), flat}));
+    ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + Path("profile"), "--convert-to",
+                         "odt", "--outdir", Path("made"), flat}));
+    for (const bool word : {true, false}) {
+        const std::string ext = word ? "docx" : "odt";
+        SCOPED_TRACE(ext);
+        const std::string source = Path("made/looks." + ext), output = Path("looks-es." + ext);
+        EXPECT_EQ(Translate(source, output), 0);
+        const std::map<std::string, std::string> before = WordsByLook(source, word), after = WordsByLook(output, word);
+        std::string table = "| looks." + ext + " look | source | output |\n|---|---|---|\n";
+        for (const auto& [look, text] : before)
+            table += "| " + look + " | " + text + " | " + (after.count(look) ? after.at(look) : "(none)") + " |\n";
+        std::printf("%s", table.c_str());
+        // Four looks in the source, each on one word.
+        ASSERT_EQ(before.size(), 4u) << table;
+        ASSERT_EQ(after.size(), 4u) << table;
+        const std::map<std::string, std::string> translations = {
+            {"red|", "rojo|"}, {"blue|", "azul|"}, {"old|", "viejo|"}, {"new|", "nuevo|"}};
+        // The end mark and a blank may join the word before them.
+        auto bare = [](std::string text) {
+            text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '.'; }),
+                       text.end());
+            return text;
+        };
+        for (const auto& [look, text] : before) {
+            ASSERT_TRUE(translations.count(text)) << text;
+            EXPECT_EQ(bare(after.at(look)), translations.at(text)) << look;
+        }
+        // The Word file passes an archive check as written.
+        if (word) {
+            EXPECT_TRUE(RunTool({"unzip", "-tqq", output}));
+        }
+    }
 }
 
 }  // namespace

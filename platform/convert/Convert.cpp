@@ -33,7 +33,29 @@ int32_t ConvertText(std::string_view bytes, const std::string& sourcePath, const
     return file.Commit();
 }
 
-int32_t Convert(const std::string& sourcePath, const std::string& destPath, int32_t& unplaced) {
+// Puts the file at `originalPath` in place of the document's damaged
+// original: 0, or MDF_PACKAGEUNUSABLE when it cannot be the same file (its
+// size differs from the one the MDF file gives, or it is no file of a
+// format that keeps its original).
+int32_t UseOriginal(const std::string& originalPath, Document& doc) {
+    std::string bytes;
+    if (const int32_t code = ReadWholeFile(originalPath, bytes); code != MDF_OK) return code;
+    if (doc.packageSize != 0 && bytes.size() != doc.packageSize) return MDF_PACKAGEUNUSABLE;
+    const FileFormat format = DetectSourceFormat(bytes, ExtensionOf(originalPath));
+    const PackageFormat kept = format == FileFormat::Docx ? PackageFormat::Docx
+                               : format == FileFormat::Odt ? PackageFormat::Odt
+                                                           : PackageFormat::None;
+    if (kept == PackageFormat::None ||
+        (doc.packageFormat != PackageFormat::None && doc.packageFormat != kept))
+        return MDF_PACKAGEUNUSABLE;
+    doc.package = std::move(bytes);
+    doc.packageFormat = kept;
+    doc.packageDamaged = false;
+    return MDF_OK;
+}
+
+int32_t Convert(const std::string& sourcePath, const std::string& destPath, const char* originalPath,
+                int32_t& unplaced) {
     std::string bytes;
     if (const int32_t code = ReadWholeFile(sourcePath, bytes); code != MDF_OK) return code;
 
@@ -42,6 +64,9 @@ int32_t Convert(const std::string& sourcePath, const std::string& destPath, int3
     if (LooksLikeMdf(bytes)) {
         // Export: MDF into the format the destination names.
         if (const int32_t code = ReadMdf(bytes, doc); code != MDF_OK) return code;
+        // The original the user gave for the one the MDF file keeps.
+        if (originalPath && *originalPath)
+            if (const int32_t code = UseOriginal(originalPath, doc); code != MDF_OK) return code;
         const FileFormat target = TargetFormatOf(destPath);
         // MDF into MDF (an MDF file being imported) is copied as it stands,
         // with the tags this library does not read.
@@ -80,13 +105,13 @@ int32_t Convert(const std::string& sourcePath, const std::string& destPath, int3
 
 }  // namespace
 
-int32_t ConvertFile(const char* sourcePath, const char* destPath, int32_t* unplaced) {
+int32_t ConvertFile(const char* sourcePath, const char* destPath, int32_t* unplaced, const char* originalPath) {
     int32_t count = 0;
     if (unplaced) *unplaced = 0;
     if (!sourcePath || !*sourcePath) return MDF_INPUTFILEOPENERROR;
     if (!destPath || !*destPath) return MDF_ERRORCREATINGOUTPUTFILE;
     try {
-        const int32_t code = Convert(sourcePath, destPath, count);
+        const int32_t code = Convert(sourcePath, destPath, originalPath, count);
         if (unplaced) *unplaced = count;
         return code;
     } catch (const DocumentTooLarge&) {

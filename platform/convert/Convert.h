@@ -15,7 +15,11 @@ namespace mdfconv {
 // The paths are the files' names as they are on disk (UTF-8). An export
 // written into the original file the MDF keeps answers
 // MDF_PARAGRAPHSNOTPLACED when some paragraphs could not be placed there,
-// and their number in `unplaced` (when given; 0 otherwise).
-[[nodiscard]] int32_t ConvertFile(const char* sourcePath, const char* destPath, int32_t* unplaced = nullptr);
+// and their number in `unplaced` (when given; 0 otherwise). An export into
+// the format of an original the MDF file keeps damaged answers
+// MDF_PACKAGEUNUSABLE; with `originalPath` naming that original on disk
+// (of the size the MDF file gives), the translation is written into it.
+[[nodiscard]] int32_t ConvertFile(const char* sourcePath, const char* destPath, int32_t* unplaced = nullptr,
+                                  const char* originalPath = nullptr);
 
 }  // namespace mdfconv

@@ -232,6 +232,9 @@ struct Document {
     // and a write-back cannot be made. `packageFormat` names the file's
     // format where that is known.
     bool packageDamaged = false;
+    // The byte count the MDF file gives for the original file; 0 when not
+    // known. A file offered in place of a damaged original must have it.
+    std::size_t packageSize = 0;
     // What a file of another format than the package's cannot keep (text
     // boxes, drawings): Simplified bits, said when the document is written
     // so; a file of the package's own format keeps all of it.

@@ -356,6 +356,66 @@ std::vector<const xmlNode*> Wrapped(const xmlNode* parent, const char* name) {
 }
 
 // Where paragraphs being read go: a table cell, the text of a footnote.
+// Run properties that Format holds, or that do not change how the text
+// looks (its language, proofing): left out of a run's look.
+bool OutsideLook(const xmlNode* c) {
+    static const char* const kNames[] = {"b",   "bCs", "i",       "iCs",        "u",   "vertAlign", "sz",
+                                         "szCs", "lang", "noProof", "webHidden", "rtl", "cs",        "specVanish"};
+    for (const char* name : kNames)
+        if (IsElement(c, kW, name)) return true;
+    return c->type != XML_ELEMENT_NODE;
+}
+
+void AppendLookKey(const xmlNode* n, std::string& key) {
+    if (n->type != XML_ELEMENT_NODE) return;
+    key += '<';
+    key += reinterpret_cast<const char*>(n->name);
+    for (const xmlAttr* a = n->properties; a; a = a->next) {
+        xmlChar* value = xmlNodeListGetString(n->doc, a->children, 1);
+        key += ' ';
+        key += reinterpret_cast<const char*>(a->name);
+        key += '=';
+        if (value) key += reinterpret_cast<const char*>(value);
+        xmlFree(value);
+    }
+    for (const xmlNode* c = n->children; c; c = c->next) AppendLookKey(c, key);
+    key += '>';
+}
+
+// What a run's own properties say of its look beyond Format: its colour,
+// highlight, shading, font, style, effects.
+std::string RunLookKey(const xmlNode* run) {
+    std::string key;
+    const xmlNode* rPr = run ? Child(run, kW, "rPr") : nullptr;
+    for (const xmlNode* c = rPr ? rPr->children : nullptr; c; c = c->next)
+        if (!OutsideLook(c)) AppendLookKey(c, key);
+    return key;
+}
+
+// The runs of a paragraph's text in the order the walk meets them, which
+// the reader and the writer number alike.
+class TextRuns : public DocxInlineVisitor {
+public:
+    std::vector<const xmlNode*> runs;
+
+    void Text(const xmlNode* run, const xmlNode*, const xmlNode*) override {
+        if (runs.empty() || runs.back() != run) runs.push_back(run);
+    }
+    void RunItem(int, const xmlNode*, const xmlNode*, const xmlNode*) override {}
+    void ElementItem(int, const std::vector<const xmlNode*>&, const std::string&, const std::string&,
+                     const xmlNode*) override {}
+};
+
+// The look numbers of the text runs of paragraph `p`, walked from the
+// field state `fields` (a copy: the reader's own walk follows).
+std::vector<int> DocxLooks(const xmlNode* p, DocxFieldState fields) {
+    TextRuns walk;
+    WalkDocxParagraph(p, fields, walk);
+    std::vector<std::string> keys;
+    for (const xmlNode* run : walk.runs) keys.push_back(RunLookKey(run));
+    return LookNumbers(keys);
+}
+
 struct Place {
     CellPlace cell;
     int note = 0;
@@ -562,7 +622,7 @@ private:
         const xmlNode* story = StoryOf(p);
         if (story != m_story) m_fieldState = DocxFieldState{};
         m_story = story;
-        ParagraphReader reader(*this, base);
+        ParagraphReader reader(*this, base, DocxLooks(p, m_fieldState));
         WalkDocxParagraph(p, m_fieldState, reader);
         TextBoxes(p, depth, place);
     }
@@ -585,10 +645,17 @@ private:
     // being read.
     class ParagraphReader : public DocxInlineVisitor {
     public:
-        ParagraphReader(DocxWalker& walker, const Format& base) : m_walker(walker), m_base(base) {}
+        ParagraphReader(DocxWalker& walker, const Format& base, std::vector<int> looks)
+            : m_walker(walker), m_base(base), m_looks(std::move(looks)) {}
 
         void Text(const xmlNode* run, const xmlNode* c, const xmlNode* hyperlink) override {
-            const Format f = m_walker.RunFormat(run, m_base, hyperlink);
+            Format f = m_walker.RunFormat(run, m_base, hyperlink);
+            // Runs are numbered as the writer numbers them (TextRuns).
+            if (run != m_lastRun) {
+                m_lastRun = run;
+                ++m_run;
+            }
+            if (m_run <= m_looks.size()) f.look = m_looks[m_run - 1];
             mdfconv::Paragraph& p = m_walker.m_doc.paragraphs.back();
             if (IsElement(c, kW, "t")) {
                 std::string text = Utf8ToText(TextOf(c));
@@ -663,6 +730,9 @@ private:
     private:
         DocxWalker& m_walker;
         const Format& m_base;
+        std::vector<int> m_looks;  // per text run, from the first
+        const xmlNode* m_lastRun = nullptr;
+        size_t m_run = 0;  // the text run being read, from 1
     };
 
     // The format of a run's text: the paragraph's, the run's style and its
@@ -1586,12 +1656,22 @@ private:
         Format plain = wanted;
         plain.link.clear();
         plain.item = 0;
+        plain.look = 0;
+        // The run the text's look came from gives its properties: its
+        // colour, highlight and font, whatever the others have.
+        const size_t look = static_cast<size_t>(wanted.look);
+        if (look >= 1 && look <= formats.size()) {
+            Format f = formats[look - 1].first;
+            f.link.clear();
+            if (f == plain) return props[look - 1] ? xmlCopyNode(props[look - 1], 1) : nullptr;
+        }
         for (size_t i = 0; i < formats.size(); ++i) {
             Format f = formats[i].first;
             f.link.clear();
             if (f == plain) return props[i] ? xmlCopyNode(props[i], 1) : nullptr;
         }
-        xmlNode* rPr = !props.empty() && props.front() ? xmlCopyNode(props.front(), 1) : NewElement("rPr");
+        const size_t from = look >= 1 && look <= props.size() ? look - 1 : 0;
+        xmlNode* rPr = from < props.size() && props[from] ? xmlCopyNode(props[from], 1) : NewElement("rPr");
         RemoveChildren(rPr, {"b", "i", "u", "vertAlign"});
         if (wanted.bold) InsertProperty(rPr, NewElement("b"));
         if (wanted.italic) InsertProperty(rPr, NewElement("i"));

@@ -375,9 +375,9 @@ private:
 
     // The original file, when all of it came through. A file cut short or
     // damaged (a wrong character, a chunk missing or written twice, a
-    // wrong byte count or format, no "dK" header) is not used, and its
-    // anchors name nothing; the document says it was damaged, so that a
-    // save in its format says so rather than writing a new file.
+    // wrong byte count or format, no "dK" header) is not used; the
+    // document says it was damaged, so that a save in its format says so
+    // rather than writing a new file.
     void FinishPackage() {
         std::string bytes;
         if (m_packageFormat != PackageFormat::None && !m_packageOverflow && Base64Decode(m_packageBase64, bytes) &&
@@ -388,8 +388,12 @@ private:
         }
         std::string().swap(m_packageBase64);
         if (m_packageSeen) {
+            // The anchors stay: the original file on disk, if the user
+            // gives it, can take the translation in its place.
             m_doc.packageDamaged = true;
             m_doc.packageFormat = m_packageFormat;
+            m_doc.packageSize = m_packageBytes;
+            return;
         }
         for (Paragraph& p : m_doc.paragraphs) p.anchor.clear();
     }

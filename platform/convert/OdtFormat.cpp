@@ -244,6 +244,40 @@ bool IsEndMarker(const xmlNode* c) {
     return name.size() > 4 && name.substr(name.size() - 4) == "-end";
 }
 
+// The looks of a paragraph's text: the chains of named spans around each
+// piece of its text (text, blanks and tabs; outermost first), each chain
+// once in the order met. The reader and the writer walk alike, so that a
+// run's look (Format::look, from 1) names the same chain for both.
+void SpanChains(const xmlNode* node, std::vector<std::string>& chain, std::vector<std::vector<std::string>>& seen,
+                int depth = 0) {
+    auto note = [&]() {
+        if (std::find(seen.begin(), seen.end(), chain) == seen.end()) seen.push_back(chain);
+    };
+    for (const xmlNode* c = node; c && depth <= kMaxNesting; c = c->next) {
+        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+            note();
+        } else if (c->type == XML_ELEMENT_NODE && RoleOf(c) == InlineRole::Blank) {
+            if (!IsElement(c, kText, "line-break")) note();
+        } else if (c->type == XML_ELEMENT_NODE && RoleOf(c) == InlineRole::Wrapper) {
+            const std::string own = IsElement(c, kText, "span") ? Attribute(c, kText, "style-name") : std::string();
+            if (!own.empty()) chain.push_back(own);
+            SpanChains(c->children, chain, seen, depth + 1);
+            if (!own.empty()) chain.pop_back();
+        }
+    }
+}
+
+// The looks of paragraph element `e` by chain; none when its text has one.
+std::map<std::vector<std::string>, int> LooksOf(const xmlNode* e) {
+    std::vector<std::string> chain;
+    std::vector<std::vector<std::string>> seen;
+    SpanChains(e->children, chain, seen);
+    std::map<std::vector<std::string>, int> looks;
+    if (seen.size() < 2) return looks;
+    for (size_t i = 0; i < seen.size(); ++i) looks.emplace(seen[i], static_cast<int>(i) + 1);
+    return looks;
+}
+
 // The paragraphs (text:p, text:h) below `root`, `root` too, numbered in
 // document order from `counter` + 1: the reader names a paragraph by its
 // number (Paragraph::anchor) and the writer finds it again the same way.
@@ -461,6 +495,7 @@ private:
             p.note = context.note;
             p.anchor = AnchorOf(e);
             m_piece = 0;
+            BeginLooks(e);
             if (f.code) m_doc.MarkCode();
             m_space = true;
             Inline(e->children, f, depth + 1);
@@ -481,6 +516,7 @@ private:
                 next.note = context.note;
                 next.anchor = anchor;
                 m_piece = 0;
+                BeginLooks(e);
             } else if (!p.anchor.empty() && !anchor.empty()) {
                 p.anchor += "," + anchor.substr(m_part.size());
                 p.Append(p.runs.empty() ? f : p.runs.back().format, "\n");
@@ -497,6 +533,7 @@ private:
         p.note = context.note;
         p.anchor = AnchorOf(e);
         m_piece = 0;
+        BeginLooks(e);
         if (IsElement(e, kText, "h")) {
             const long level = std::strtol(Attribute(e, kText, "outline-level").c_str(), nullptr, 10);
             p.heading = static_cast<int>(std::clamp(level <= 0 ? 1L : level, 1L, static_cast<long>(kMaxHeading)));
@@ -615,8 +652,11 @@ private:
                 m_space = false;
             } else if (IsElement(c, kText, "span")) {
                 Format f = format;
-                m_styles->Apply(Attribute(c, kText, "style-name"), f);
+                const std::string own = Attribute(c, kText, "style-name");
+                m_styles->Apply(own, f);
+                if (!own.empty()) m_chain.push_back(own);
                 Inline(c->children, f, depth + 1);
+                if (!own.empty()) m_chain.pop_back();
             } else if (IsElement(c, kText, "a")) {
                 Format f = format;
                 const std::string href = Attribute(c, kXlink, "href");
@@ -773,7 +813,24 @@ private:
     }
 
     void Add(const Format& f, const std::string& text) {
-        if (!m_doc.paragraphs.empty()) m_doc.paragraphs.back().Append(f, text);
+        if (m_doc.paragraphs.empty()) return;
+        // Text of the paragraph whose looks were taken carries the number of
+        // the spans around it.
+        const auto look = m_doc.paragraphs.size() == m_looksOf ? m_looks.find(m_chain) : m_looks.end();
+        if (look == m_looks.end()) {
+            m_doc.paragraphs.back().Append(f, text);
+            return;
+        }
+        Format withLook = f;
+        withLook.look = look->second;
+        m_doc.paragraphs.back().Append(withLook, text);
+    }
+
+    // The looks of the paragraph just begun, from its element.
+    void BeginLooks(const xmlNode* e) {
+        m_looks = LooksOf(e);
+        m_looksOf = m_doc.paragraphs.size();
+        m_chain.clear();
     }
 
     // Elements of the drawing layer: frames, shapes and their groups.
@@ -817,6 +874,11 @@ private:
     std::string m_part = "c";
     int m_numbered = 0;   // the paragraphs of content.xml numbered so far
     int m_piece = 0;      // the kept elements of the paragraph being read
+    // The looks of paragraph number m_looksOf (counted from 1) and the
+    // named spans around the text being read.
+    std::map<std::vector<std::string>, int> m_looks;
+    size_t m_looksOf = 0;
+    std::vector<std::string> m_chain;
     std::pair<std::string, int> m_styleList;  // the list of numbered paragraphs going on, and where it goes on
     std::vector<const xmlNode*> m_notes;
     // The state of the body's lists between its elements.
@@ -1330,6 +1392,8 @@ private:
         std::vector<std::pair<Format, std::vector<std::string>>> formats;
         std::map<std::string, xmlNode*> links;  // target: the link element
         std::vector<int> lineBreaks;            // per paragraph
+        // The spans of each look of the first paragraph (Format::look).
+        std::vector<std::vector<std::string>> looks;
     };
 
     void Inventory(const Part& part, xmlNode* node, const Format& format, const std::vector<std::string>& chain,
@@ -1378,6 +1442,10 @@ private:
             part.styles.Apply(Attribute(nodes[i], kText, "style-name"), f);
             Inventory(part, nodes[i]->children, f, {}, i, original);
         }
+        {
+            std::vector<std::string> chain;
+            SpanChains(nodes[0]->children, chain, original.looks);
+        }
         // The pieces and marks are held apart; the rest of the old content
         // goes (freed at the end, as anchored paragraphs may lie in it).
         for (auto& [n, home] : original.pieces) xmlUnlinkNode(n);
@@ -1423,10 +1491,15 @@ private:
             const std::vector<std::string> chain = StyleFor(part, original, format);
             auto t = format.link.empty() ? original.links.end() : original.links.find(format.link);
             const std::string link = t != original.links.end() ? format.link : std::string();
-            if (open.top && open.top == nodes[k]->last && open.link == link && open.chain == chain) return open.inner;
+            const bool sameTop = open.top && open.top == nodes[k]->last;
+            if (sameTop && open.link == link && open.chain == chain) return open.inner;
             xmlNode* parent = nodes[k];
+            // Text of the same link in other spans stays in the one link.
+            const bool sameLink = sameTop && !link.empty() && open.link == link;
+            xmlNode* linkNode = sameLink ? open.top : nullptr;
             open = Open{};
-            if (!link.empty()) parent = xmlAddChild(parent, ShallowCopy(t->second));
+            if (linkNode) parent = linkNode;
+            else if (!link.empty()) parent = xmlAddChild(parent, ShallowCopy(t->second));
             for (const std::string& style : chain) {
                 xmlNode* span = xmlNewChild(parent, SearchNs(parent, kText), BAD_CAST "span", nullptr);
                 xmlSetNsProp(span, SearchNs(parent, kText), BAD_CAST "style-name", BAD_CAST style.c_str());
@@ -1590,6 +1663,13 @@ private:
                    f.baseline == plain.baseline && f.code == plain.code &&
                    (!faces || (f.face == plain.face && f.halfPoints == plain.halfPoints));
         };
+        // The spans the text's look came from, when they give its format
+        // (their face is the look's own, whatever the translation gives).
+        const size_t look = static_cast<size_t>(wanted.look);
+        if (look >= 1 && look <= original.looks.size()) {
+            for (const auto& [format, chain] : original.formats)
+                if (chain == original.looks[look - 1] && same(format, false)) return chain;
+        }
         // The same format; else the same but for the face and size, which
         // the translation may not carry as the document gave them.
         for (const bool faces : {true, false}) {

@@ -2,6 +2,8 @@
 
 #include "platform/convert/MdfErrors.h"
 
+#include <algorithm>
+#include <deque>
 #include <map>
 #include <set>
 
@@ -40,6 +42,70 @@ std::vector<Placement> PlanWriteBack(const Document& doc, const Document& places
     return plan;
 }
 
+std::vector<int> LookNumbers(const std::vector<std::string>& keys) {
+    std::vector<int> numbers(keys.size(), 0);
+    std::map<std::string, int> first;
+    for (size_t i = 0; i < keys.size(); ++i) numbers[i] = first.emplace(keys[i], static_cast<int>(i) + 1).first->second;
+    if (first.size() < 2) numbers.assign(keys.size(), 0);
+    return numbers;
+}
+
+namespace {
+
+// The links of a paragraph: each stretch of consecutive text runs with one
+// target, as the first and last run.
+struct LinkSpan {
+    std::string target;
+    size_t first = 0, last = 0;
+};
+
+std::vector<LinkSpan> LinkSpans(const Paragraph& p) {
+    std::vector<LinkSpan> spans;
+    for (size_t i = 0; i < p.runs.size(); ++i) {
+        const Run& r = p.runs[i];
+        if (r.kind != RunKind::Text || r.format.link.empty()) continue;
+        if (!spans.empty() && spans.back().target == r.format.link && spans.back().last + 1 == i)
+            spans.back().last = i;
+        else
+            spans.push_back(LinkSpan{r.format.link, i, i});
+    }
+    return spans;
+}
+
+}  // namespace
+
+std::map<std::string, int> LinkCounts(const Paragraph& p) {
+    std::map<std::string, int> counts;
+    for (const LinkSpan& span : LinkSpans(p)) ++counts[span.target];
+    return counts;
+}
+
+bool KeepLinksWhole(Paragraph& p, const std::map<std::string, int>& original) {
+    bool changed = false;
+    for (const auto& [target, wanted] : original) {
+        for (;;) {
+            std::vector<LinkSpan> spans;
+            for (const LinkSpan& span : LinkSpans(p))
+                if (span.target == target) spans.push_back(span);
+            if (static_cast<int>(spans.size()) <= wanted) break;
+            // The two pieces closest together whose gap holds text of no
+            // other link (a word moved in among the link's words) join.
+            size_t best = spans.size();
+            for (size_t i = 0; i + 1 < spans.size(); ++i) {
+                bool free = true;
+                for (size_t k = spans[i].last + 1; k < spans[i + 1].first && free; ++k)
+                    free = p.runs[k].kind == RunKind::Text && p.runs[k].format.link.empty();
+                const size_t gap = spans[i + 1].first - spans[i].last;
+                if (free && (best == spans.size() || gap < spans[best + 1].first - spans[best].last)) best = i;
+            }
+            if (best == spans.size()) break;
+            for (size_t k = spans[best].last + 1; k < spans[best + 1].first; ++k) p.runs[k].format.link = target;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 Paragraph JoinedParagraph(const std::vector<const Paragraph*>& texts) {
     Paragraph joined;
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -65,8 +131,24 @@ int32_t WriteBack(const Document& doc, PackageWalk& walk, std::string& out, Writ
     // numbers paragraphs on import names the places written into.
     Document places;
     if (walk.Read(doc.package, places) != MDF_OK) return MDF_PACKAGEUNUSABLE;
-    const std::vector<Placement> plan = PlanWriteBack(doc, places, report);
+    std::vector<Placement> plan = PlanWriteBack(doc, places, report);
+    // Every link once, around the translation of its text: a link the
+    // original paragraph has once, which the translation cut in two around
+    // a word it moved in among the link's words, takes that word in. Only
+    // paragraphs that change are copied.
+    std::map<std::string, std::map<std::string, int>> links;  // anchor: target: links
+    for (const Paragraph& p : places.paragraphs)
+        if (!p.anchor.empty() && !links.count(p.anchor)) links.emplace(p.anchor, LinkCounts(p));
     places = Document{};
+    std::deque<Paragraph> joined;
+    for (Placement& place : plan) {
+        const auto counts = links.find(place.anchor);
+        if (counts == links.end() || counts->second.empty() || place.texts.empty()) continue;
+        Paragraph copy = *place.texts.front();
+        if (!KeepLinksWhole(copy, counts->second)) continue;
+        joined.push_back(std::move(copy));
+        place.texts.front() = &joined.back();
+    }
     std::vector<std::string> missed;
     const int32_t code = walk.Write(doc.package, plan, out, missed);
     if (code != MDF_OK) {

@@ -20,6 +20,7 @@
 #include "platform/convert/Document.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,22 @@ public:
 // the skeleton's reading (`places`, in order) names, in that order, every
 // place present once.
 std::vector<Placement> PlanWriteBack(const Document& doc, const Document& places, WriteBackReport& report);
+
+// The look numbers (Format::look) of a paragraph's runs: `keys` holds, per
+// run in the walk's order, a text of the run's own properties that is
+// equal for equal properties. Each run takes the number (from 1) of the
+// first run with its properties; all are 0 when the runs do not differ, so
+// that a paragraph of one look carries no numbers.
+std::vector<int> LookNumbers(const std::vector<std::string>& keys);
+
+// The links of a paragraph by target: how many stretches of text each
+// target's link covers.
+std::map<std::string, int> LinkCounts(const Paragraph& p);
+// Where the translation cut a link into more pieces than the original
+// paragraph has (`original`, LinkCounts of it), joins the two pieces
+// closest together whose gap holds text of no other link (a word moved in
+// among the link's words), until the counts agree; true when a run changed.
+bool KeepLinksWhole(Paragraph& p, const std::map<std::string, int>& original);
 
 // The paragraphs of one placement as one, each after the first on a line of
 // its own (a "\n" in the format of the text before it): for walks that

@@ -22,7 +22,7 @@ struct TConversionCode {
 // Codes 1 and 2 are non-fatal, 500 to 577 fatal.
 constexpr TConversionCode kConversionCodes[] = {
     {1, "MDF_TOOMANYGRAPHICS", str::kTooManyEmbeddedGraphics},
-    {2, nullptr, str::kConvUnknown},
+    {2, "MDF_PARAGRAPHSNOTPLACED", str::kConvParagraphsNotPlaced},
     {500, "MDF_OUTOFDATA", str::kUnexpectedEndOfFile},
     {501, "MDF_MEMORYALLOCERROR", str::kOutOfMemory},
     {502, "MDF_INVALIDFILEFORMAT", str::kUnexpectedFormatCode},
@@ -94,6 +94,7 @@ constexpr TConversionCode kConversionCodes[] = {
     {568, "MDF_ERRORCREATINGOUTPUTFILE", str::kCannotCreateFile},
     {569, "MDF_DOCUMENTTOOLARGE", str::kConvTooLarge},
     {570, "MDF_NESTEDTOODEEP", str::kConvTooDeep},
+    {571, "MDF_PACKAGEUNUSABLE", str::kConvPackageUnusable},
     {575, "MDF_DAMAGEDPART", str::kDamagedPart},
     {576, "MDF_UNKNOWNCOMPRESSION", str::kUnknownCompression},
     {577, "MDF_NOMAINPART", str::kNoMainPart},

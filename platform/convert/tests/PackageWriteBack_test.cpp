@@ -4,6 +4,7 @@
 #include "documents/DocStructure.h"
 #include "documents/MdfConvertFile.h"
 #include "documents/VmListMDF.h"
+#include "documents/VmProjectDoc.h"
 #include "platform/convert/Detect.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/MdfFormat.h"
@@ -490,7 +491,8 @@ TEST(DocxWriteBack, TheFileTravelsThroughMdfOrIsSaidDamaged) {
         ASSERT_EQ(back.paragraphs.size(), 1u);
         EXPECT_EQ(back.package == doc.package, c.kept);
         EXPECT_EQ(back.packageDamaged, !c.kept);
-        EXPECT_EQ(back.paragraphs[0].anchor.empty(), !c.kept);
+        // The places stay named: the original on disk may take the text.
+        EXPECT_EQ(back.paragraphs[0].anchor, "word/document.xml#1");
         std::string out;
         ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Docx, back, out), c.kept ? MDF_OK : MDF_PACKAGEUNUSABLE);
         EXPECT_EQ(out.empty(), !c.kept);
@@ -640,6 +642,148 @@ TEST_F(DocxProjectTest, MessagesSayWhatTheOutputHolds) {
         EXPECT_EQ(Part(bytes, "word/header1.xml").find("Northwind Books") != std::string::npos,
                   !(said & kStructMargins));
     }
+}
+
+// What the user changed in the project is what the saved file shows: a
+// paragraph deleted is emptied of its text (its place and what it keeps
+// stay), two merged stand in the first with the second's place emptied, and
+// one split in two goes back into its place as two lines. No paragraph
+// comes back in the source language.
+TEST_F(DocxProjectTest, DeletedMergedAndSplitParagraphsAreWhatTheFileShows) {
+    std::string body;
+    for (const char* text : {"Alpha one.", "Beta two.", "Gamma three.", "Delta four.", "Epsilon five."})
+        body += "<w:p><w:r><w:t>" + std::string(text) + "</w:t></w:r></w:p>";
+    m_dir.Write("in.docx", Package(Body(body)));
+    CVmProjectDoc doc;
+    doc.ImportDocument(CStringDyn(Path("in.docx").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    auto text = [&doc](std::int32_t sentence) {
+        CStringDyn t;
+        EXPECT_TRUE(doc.GetPaneText(kTextSource, sentence, t));
+        return std::string(t.c_str(), t.Length());
+    };
+    auto offsetOf = [&text](std::int32_t sentence, const std::string& what) {
+        return static_cast<std::uint16_t>(text(sentence).find(what));
+    };
+    // Sentences 1 to 5 are the paragraphs; each begins with its codes.
+    ASSERT_EQ(doc.GetCount(), 6);
+    ASSERT_NE(text(5).find("Epsilon five."), std::string::npos) << text(5);
+    // Split: Enter before "five".
+    TDocSelection caret = TDocSelection::Caret(5, offsetOf(5, "five"));
+    doc.SplitParagraph(kTextSource, caret, CMdfTagList());
+    // Merge the third and the fourth.
+    TDocSelection both;
+    both.start = {3, offsetOf(3, "Gamma"), 2};
+    both.end = {4, static_cast<std::uint16_t>(text(4).size()), 2};
+    doc.MergeParagraphs(kTextSource, both);
+    // Delete the second: from the end of the first to the end of the second.
+    TDocSelection second;
+    second.start = {1, static_cast<std::uint16_t>(text(1).size()), 2};
+    second.end = {2, static_cast<std::uint16_t>(text(2).size()), 2};
+    doc.DeleteText(kTextSource, second, true);
+    ASSERT_EQ(doc.TakeError(), 0);
+    std::string all;
+    for (std::int32_t i = 1; i < doc.GetCount(); ++i) all += text(i) + "|";
+    ASSERT_EQ(all.find("Beta"), std::string::npos) << all;
+
+    TranslateProject(doc);
+    doc.ExportDocument(kTextTranslation, CStringDyn(Path("out.docx").c_str()), CStringDyn());
+    ASSERT_EQ(doc.TakeError(), 0);
+    const std::string document = Part(qztest::ScratchDir::Read(Path("out.docx")), "word/document.xml");
+    // The places stay, five paragraphs, two of them empty; the merged text
+    // stands in the place of the paragraph whose code the merge kept.
+    std::vector<std::string> paragraphs;
+    for (size_t at = document.find("<w:p"); at != std::string::npos; at = document.find("<w:p", at + 1)) {
+        if (document.compare(at, 5, "<w:p>") != 0 && document.compare(at, 6, "<w:p/>") != 0) continue;
+        paragraphs.push_back(document.substr(at, document.find('/', at) == at + 4 ? 6 : document.find("</w:p>", at) - at));
+    }
+    ASSERT_EQ(paragraphs.size(), 5u) << document;
+    EXPECT_NE(paragraphs[0].find("ALPHA ONE."), std::string::npos) << paragraphs[0];
+    EXPECT_EQ(paragraphs[1], "<w:p/>");
+    const bool mergedFirst = paragraphs[2] != "<w:p/>";
+    const std::string& merged = paragraphs[mergedFirst ? 2 : 3];
+    EXPECT_EQ(paragraphs[mergedFirst ? 3 : 2], "<w:p/>");
+    EXPECT_NE(merged.find("GAMMA THREE."), std::string::npos) << merged;
+    EXPECT_NE(merged.find("DELTA FOUR."), std::string::npos) << merged;
+    EXPECT_NE(paragraphs[4].find("EPSILON"), std::string::npos) << paragraphs[4];
+    EXPECT_NE(paragraphs[4].find("<w:br/>"), std::string::npos) << paragraphs[4];
+    EXPECT_NE(paragraphs[4].find("FIVE."), std::string::npos) << paragraphs[4];
+    for (const char* source : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "five"})
+        EXPECT_EQ(document.find(source), std::string::npos) << source;
+}
+
+// A project whose kept original was damaged on its way (one character of
+// its base64 text in the project file made invalid): the save into the document's format says so
+// and writes nothing, rather than a new file without what only the original
+// held; given the original on disk it writes the translation into it; given
+// another file it writes nothing either. Paragraphs the original has no
+// place for are counted, the file being written.
+TEST_F(DocxProjectTest, ADamagedOriginalIsSaidAndTheOneOnDiskTakesItsPlace) {
+    const std::string source = Package(Body("<w:p><w:r><w:t>First words.</w:t></w:r></w:p>"
+                                            "<w:p><w:r><w:t>Last words.</w:t></w:r></w:p>"));
+    m_dir.Write("in.docx", source);
+    m_dir.Write("other.docx", Package(Body("<w:p><w:r><w:t>Another file.</w:t></w:r></w:p>")));
+    CVmListMDF doc;
+    doc.ImportDocument(CStringDyn(Path("in.docx").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    doc.SaveAs(CStringDyn(Path("p.mtp").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    std::string project = qztest::ScratchDir::Read(Path("p.mtp"));
+    const size_t chunk = project.find("<dk0s\"");
+    ASSERT_NE(chunk, std::string::npos);
+    project[chunk + 10] = '!';
+    m_dir.Write("p.mtp", project);
+    CVmListMDF loaded;
+    std::int32_t from = 0, to = 0;
+    loaded.Load(CStringDyn(Path("p.mtp").c_str()), from, to);
+    loaded.ReadData(false);
+    ASSERT_EQ(loaded.TakeError(), 0);
+    TranslateProject(loaded);
+
+    const CStringDyn out(Path("out.docx").c_str());
+    loaded.ExportDocument(kTextTranslation, out, CStringDyn());
+    EXPECT_NE(loaded.TakeError(), 0);
+    EXPECT_EQ(loaded.TakeConversionError(), MDF_PACKAGEUNUSABLE);
+    EXPECT_FALSE(std::filesystem::exists(Path("out.docx")));
+
+    loaded.ExportDocument(kTextTranslation, out, CStringDyn(), CStringDyn(Path("other.docx").c_str()));
+    EXPECT_NE(loaded.TakeError(), 0);
+    EXPECT_EQ(loaded.TakeConversionError(), MDF_PACKAGEUNUSABLE);
+    EXPECT_FALSE(std::filesystem::exists(Path("out.docx")));
+
+    loaded.ExportDocument(kTextTranslation, out, CStringDyn(), CStringDyn(Path("in.docx").c_str()));
+    ASSERT_EQ(loaded.TakeError(), 0);
+    EXPECT_EQ(loaded.TakeUnplaced(), 0);
+    const std::string written = qztest::ScratchDir::Read(Path("out.docx"));
+    EXPECT_NE(Part(written, "word/document.xml").find("FIRST WORDS."), std::string::npos);
+    EXPECT_EQ(Part(written, "word/settings.xml"), Part(source, "word/settings.xml"));
+
+    // Another format needs no original.
+    loaded.ExportDocument(kTextTranslation, CStringDyn(Path("out.rtf").c_str()), CStringDyn());
+    EXPECT_EQ(loaded.TakeError(), 0);
+}
+
+TEST_F(DocxProjectTest, ParagraphsWithoutAPlaceAreCounted) {
+    Document doc;
+    ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, Package(Body("<w:p><w:r><w:t>Here.</w:t></w:r></w:p>")), doc),
+              MDF_OK);
+    // Paragraphs of another file's places, as a project holding another
+    // document's package would give them.
+    for (const char* anchor : {"word/document.xml#7", "word/footnotes.xml#2"}) {
+        Paragraph p;
+        p.anchor = anchor;
+        p.Append(mdfconv::Format{}, "Elsewhere.");
+        doc.paragraphs.push_back(p);
+    }
+    m_dir.Write("in.mdf", mdfconv::WriteMdf(doc));
+    std::int32_t unplaced = -1;
+    EXPECT_EQ(MdfExportFile(CStringDyn(Path("in.mdf").c_str()), CStringDyn(Path("out.docx").c_str()), CStringDyn(),
+                            unplaced),
+              MDF_PARAGRAPHSNOTPLACED);
+    EXPECT_EQ(unplaced, 2);
+    const std::string document = Part(qztest::ScratchDir::Read(Path("out.docx")), "word/document.xml");
+    EXPECT_NE(document.find("Here."), std::string::npos);
+    EXPECT_EQ(document.find("Elsewhere."), std::string::npos);
 }
 
 }  // namespace

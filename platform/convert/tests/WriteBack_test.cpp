@@ -91,6 +91,52 @@ TEST(WriteBackPlan, JoinedParagraphPutsEachOnALine) {
     EXPECT_EQ(mdfconv::JoinedParagraph({}).Text(), "");
 }
 
+TEST(WriteBackPlan, ALinkStaysWholeAroundAMovedWord) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> runs;  // link, text
+        std::map<std::string, int> original;                    // links of the original paragraph
+        std::vector<std::string> links;                         // per run after
+        bool changed;
+    } const cases[] = {
+        {"a word moved into the link", {{"a", "casa "}, {"", "roja"}, {"a", " grande"}}, {{"a", 1}},
+         {"a", "a", "a"}, true},
+        {"two links of one target stay two", {{"a", "uno"}, {"", " y "}, {"a", "dos"}}, {{"a", 2}},
+         {"a", "", "a"}, false},
+        {"text around the link", {{"", "la "}, {"a", "casa"}, {"", " roja"}}, {{"a", 1}}, {"", "a", ""}, false},
+        {"another link between", {{"a", "uno"}, {"b", "dos"}, {"a", "tres"}}, {{"a", 1}, {"b", 1}},
+         {"a", "b", "a"}, false},
+        {"the closest pieces join",
+         {{"a", "uno"}, {"", " lejos "}, {"", "muy "}, {"a", "dos"}, {"", " "}, {"a", "tres"}}, {{"a", 2}},
+         {"a", "", "", "a", "a", "a"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Paragraph p;
+        for (const auto& [link, text] : c.runs) {
+            mdfconv::Format f;
+            f.link = link;
+            p.runs.push_back(mdfconv::Run{f, text});
+        }
+        EXPECT_EQ(mdfconv::KeepLinksWhole(p, c.original), c.changed);
+        std::vector<std::string> links;
+        for (const mdfconv::Run& r : p.runs) links.push_back(r.format.link);
+        EXPECT_EQ(links, c.links);
+        // Joined, the link is there as often as in the original.
+        if (c.changed) {
+            EXPECT_EQ(mdfconv::LinkCounts(p), c.original);
+        }
+    }
+}
+
+TEST(WriteBackPlan, LooksNumberRunsOnlyWhenTheyDiffer) {
+    using Keys = std::vector<std::string>;
+    using Numbers = std::vector<int>;
+    EXPECT_EQ(mdfconv::LookNumbers(Keys{"red", "", "blue", "", "red"}), (Numbers{1, 2, 3, 2, 1}));
+    EXPECT_EQ(mdfconv::LookNumbers(Keys{"red", "red"}), (Numbers{0, 0}));
+    EXPECT_EQ(mdfconv::LookNumbers(Keys{}), Numbers{});
+}
+
 // A walk over a skeleton of lines "anchor:text": writing replaces a line's
 // text; a line "!" makes the written file one whose main part does not
 // read.
