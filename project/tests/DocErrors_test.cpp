@@ -66,7 +66,10 @@ TEST_F(DocErrorsTest, ConversionCodesGiveTheirMessagesInBothForms) {
     const std::string unknown = "Unknown error.";
     const ConversionCase cases[] = {
         {1, "Too many embedded graphics. The excess will be ignored.", "MDF_TOOMANYGRAPHICS", true},
-        {2, "Unknown error.", "Unknown error.", true},
+        {2,
+         "The file was saved, but some paragraphs of the project had no place\n in the original document and are not "
+         "in the saved file.",
+         "MDF_PARAGRAPHSNOTPLACED", true},
         {500, "Unexpected end of file found while reading.\n The input file may be invalid or corrupt.",
          "MDF_OUTOFDATA", false},
         {504, "Could not open the input file.\n It may be locked, already open or\n no longer available.",
@@ -94,6 +97,13 @@ TEST_F(DocErrorsTest, ConversionCodesGiveTheirMessagesInBothForms) {
          "The document is nested too deeply to convert.\n The program takes documents whose markup is\n "
          "nested up to 255 levels deep.",
          "MDF_NESTEDTOODEEP", false},
+        // A kept original that cannot take the translation says what a
+        // rebuilt file would lack, and that nothing was saved.
+        {571,
+         "The original document kept in this project is damaged or cannot be used,\n so the translation cannot be "
+         "written into it; a file made from the text\n alone would lack the original's headers, footers, comments, "
+         "styles,\n pictures and page set-up. Nothing was saved.",
+         "MDF_PACKAGEUNUSABLE", false},
         // A packed document's faults name the cause, never an end of file
         // or a file that may be locked.
         {575,
@@ -204,7 +214,7 @@ TEST_F(DocErrorsTest, EveryNonZeroConversionCodeIsShown) {
                                                     "open or\n no longer available."});
 
     // Codes outside the table reach the user with their number.
-    for (int16_t code : {int16_t(3), int16_t(499), int16_t(571), int16_t(-5)}) {
+    for (int16_t code : {int16_t(3), int16_t(499), int16_t(572), int16_t(-5)}) {
         ShowConversionError(code);
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"There was a file conversion error.\nCode: " +
                                                         std::to_string(code)});
