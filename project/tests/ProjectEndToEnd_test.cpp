@@ -319,6 +319,63 @@ TEST_F(ProjectEndToEndTest, SavingAPaneAsksBeforeReplacingTheFinalName) {
     }
 }
 
+// The original a project keeps, damaged in its project file: Save
+// Translation As in the document's own format says that it cannot be
+// written into and what a file made from the text would lack, and saves
+// nothing when the user declines; when the user chooses the original on
+// disk, the translation is written into it.
+TEST_F(ProjectEndToEndTest, ADamagedOriginalIsSaidAndTheOneOnDiskIsOffered) {
+    MakeDocx(Path("letter.docx"));
+    auto* win = OpenSpanishWindow({"Old text. "});
+    ASSERT_NE(win, nullptr);
+    uitest::BoxRecorder boxes(sv::ret::kYes);
+    m_answers = {{Path("letter.docx"), "Word Document (*.docx)"}};
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kImportSource));
+    // The project file with one character of the kept file's text made
+    // invalid, read back into the window.
+    win->Document()->SaveAs(CStringDyn(Path("letter.mtp").c_str()));
+    ASSERT_FALSE(win->Document()->HasError());
+    std::string project = ReadFile(Path("letter.mtp"));
+    const size_t chunk = project.find("<dk0s\"");
+    ASSERT_NE(chunk, std::string::npos);
+    project[chunk + 10] = '!';
+    std::ofstream(Path("letter.mtp"), std::ios::binary) << project;
+    ASSERT_TRUE(win->RevertToSaved(CStringDyn(Path("letter.mtp").c_str())));
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
+
+    const std::string ask =
+        "The original document kept in this project is damaged or cannot be used,\n so the translation cannot be "
+        "written into it; a file made from the text\n alone would lack the original's headers, footers, comments, "
+        "styles,\n pictures and page set-up.\n\nIf the original document is still on disk, unchanged, the "
+        "translation\n can be written into it. Choose the original document?";
+    // Declined: nothing is saved, and nothing else is said.
+    size_t shown = boxes.Boxes().size();
+    boxes.SetAnswer(sv::ret::kNo);
+    m_answers = {{Path("spanish"), "Word Document (*.docx)"}};
+    (void)win->ExecuteCommand(cmd::kSaveTranslationAs);
+    ASSERT_EQ(boxes.Boxes().size(), shown + 1);
+    EXPECT_EQ(boxes.Boxes().back().text, ask);
+    EXPECT_FALSE(fs::exists(Path("spanish.docx")));
+
+    // The original chosen: the translation goes into it.
+    shown = boxes.Boxes().size();
+    boxes.SetAnswer(sv::ret::kYes);
+    m_answers = {{Path("spanish"), "Word Document (*.docx)"}, {Path("letter.docx"), "Word Document (*.docx)"}};
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kSaveTranslationAs));
+    ASSERT_EQ(boxes.Boxes().size(), shown + 1);
+    EXPECT_EQ(boxes.Boxes().back().text, ask);
+    ASSERT_TRUE(fs::exists(Path("spanish.docx")));
+    CVmProjectDoc back;
+    back.ImportDocument(CStringDyn(Path("spanish.docx").c_str()));
+    ASSERT_FALSE(back.HasError());
+    std::string all;
+    for (int32_t i = 0; i < back.GetCount(); ++i)
+        if (back.GoTo(i))
+            all += PlainOf(back.GetCurrent().m_source);
+    EXPECT_NE(all.find("casa"), std::string::npos) << all;
+    EXPECT_EQ(all.find("The house"), std::string::npos) << all;
+}
+
 // What the import could keep only as text is said after the import, and
 // with what the chosen format cannot hold after each export.
 TEST_F(ProjectEndToEndTest, ImportAndExportSayWhatIsKeptOnlyAsText) {
