@@ -61,6 +61,19 @@ std::string PlainOf(const CStringDyn& text) {
     return Text(plain);
 }
 
+// The plain text of every sentence of a document imported from the file;
+// empty when the import failed.
+std::string ImportedText(const std::string& path) {
+    CVmProjectDoc back;
+    back.ImportDocument(CStringDyn(path.c_str()));
+    EXPECT_FALSE(back.HasError()) << path;
+    std::string all;
+    for (int32_t i = 0; i < back.GetCount(); ++i)
+        if (back.GoTo(i))
+            all += PlainOf(back.GetCurrent().m_source);
+    return all;
+}
+
 class ProjectEndToEndTest : public apptest::ProgramEngineTest {
 protected:
     void SetUp() override {
@@ -243,13 +256,7 @@ TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
     m_answers = {{Path("spanish"), "Word Document (*.docx)"}};
     ASSERT_TRUE(win->ExecuteCommand(cmd::kSaveTranslationAs));
     ASSERT_TRUE(fs::exists(Path("spanish.docx")));
-    CVmProjectDoc back;
-    back.ImportDocument(CStringDyn(Path("spanish.docx").c_str()));
-    ASSERT_FALSE(back.HasError());
-    std::string all;
-    for (int32_t i = 0; i < back.GetCount(); ++i)
-        if (back.GoTo(i))
-            all += PlainOf(back.GetCurrent().m_source);
+    const std::string all = ImportedText(Path("spanish.docx"));
     for (const std::string& s : spanish)
         EXPECT_NE(all.find(s), std::string::npos) << all;
     // Besides the import's question, the two of All is better.
@@ -365,13 +372,7 @@ TEST_F(ProjectEndToEndTest, ADamagedOriginalIsSaidAndTheOneOnDiskIsOffered) {
     ASSERT_EQ(boxes.Boxes().size(), shown + 1);
     EXPECT_EQ(boxes.Boxes().back().text, ask);
     ASSERT_TRUE(fs::exists(Path("spanish.docx")));
-    CVmProjectDoc back;
-    back.ImportDocument(CStringDyn(Path("spanish.docx").c_str()));
-    ASSERT_FALSE(back.HasError());
-    std::string all;
-    for (int32_t i = 0; i < back.GetCount(); ++i)
-        if (back.GoTo(i))
-            all += PlainOf(back.GetCurrent().m_source);
+    const std::string all = ImportedText(Path("spanish.docx"));
     EXPECT_NE(all.find("casa"), std::string::npos) << all;
     EXPECT_EQ(all.find("The house"), std::string::npos) << all;
 }
