@@ -131,6 +131,17 @@ protected:
         win->Resize();
         return win;
     }
+    // A Spanish window into which the letter (MakeDocx) was imported, the
+    // import's question answered by the caller's box recorder; null when
+    // it could not be opened or imported.
+    CProjectWin* WindowWithLetter() {
+        MakeDocx(Path("letter.docx"));
+        CProjectWin* win = OpenSpanishWindow({"Old text. "});
+        if (!win)
+            return nullptr;
+        m_answers = {{Path("letter.docx"), "Word Document (*.docx)"}};
+        return win->ExecuteCommand(cmd::kImportSource) ? win : nullptr;
+    }
 
     // `count` sentences, "The house is big." and "You are my friend." in turn.
     static std::vector<std::string> Alternating(int count) {
@@ -168,14 +179,10 @@ std::string PdfText(const std::string& pdf) {
 }
 
 TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
-    MakeDocx(Path("letter.docx"));
-    auto* win = OpenSpanishWindow({"Old text. "});
-    ASSERT_NE(win, nullptr);
     uitest::BoxRecorder boxes(sv::ret::kYes);
-
     // Import: the Word document's sentences replace the project.
-    m_answers = {{Path("letter.docx"), "Word Document (*.docx)"}};
-    ASSERT_TRUE(win->ExecuteCommand(cmd::kImportSource));
+    auto* win = WindowWithLetter();
+    ASSERT_NE(win, nullptr);
     CVmProjectDoc& doc = *win->Document();
     std::vector<int32_t> text;
     for (int32_t i = 0; i < doc.GetCount(); ++i)
@@ -332,12 +339,9 @@ TEST_F(ProjectEndToEndTest, SavingAPaneAsksBeforeReplacingTheFinalName) {
 // nothing when the user declines; when the user chooses the original on
 // disk, the translation is written into it.
 TEST_F(ProjectEndToEndTest, ADamagedOriginalIsSaidAndTheOneOnDiskIsOffered) {
-    MakeDocx(Path("letter.docx"));
-    auto* win = OpenSpanishWindow({"Old text. "});
-    ASSERT_NE(win, nullptr);
     uitest::BoxRecorder boxes(sv::ret::kYes);
-    m_answers = {{Path("letter.docx"), "Word Document (*.docx)"}};
-    ASSERT_TRUE(win->ExecuteCommand(cmd::kImportSource));
+    auto* win = WindowWithLetter();
+    ASSERT_NE(win, nullptr);
     // The project file with one character of the kept file's text made
     // invalid, read back into the window.
     win->Document()->SaveAs(CStringDyn(Path("letter.mtp").c_str()));
