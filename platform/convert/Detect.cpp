@@ -73,7 +73,8 @@ bool WritesIntoPackage(FileFormat format, const Document& doc) {
     if (doc.packageDamaged && doc.packageFormat == PackageFormat::None)
         return format == FileFormat::Docx || format == FileFormat::Odt;
     return (format == FileFormat::Docx && doc.packageFormat == PackageFormat::Docx) ||
-           (format == FileFormat::Odt && doc.packageFormat == PackageFormat::Odt);
+           (format == FileFormat::Odt && doc.packageFormat == PackageFormat::Odt) ||
+           (format == FileFormat::Rtf && doc.packageFormat == PackageFormat::Rtf);
 }
 
 }  // namespace
@@ -105,7 +106,14 @@ int32_t ReadDocument(FileFormat format, std::string_view bytes, Document& doc) {
     int32_t code = MDF_UNKNOWNSOURCEFORMAT;
     switch (format) {
     case FileFormat::Text: code = ReadText(bytes, doc); break;
-    case FileFormat::Rtf: code = ReadRtf(bytes, doc); break;
+    case FileFormat::Rtf:
+        code = ReadRtf(bytes, doc);
+        // The document keeps its file, as an office package does.
+        if (code == MDF_OK) {
+            doc.package.assign(bytes);
+            doc.packageFormat = PackageFormat::Rtf;
+        }
+        break;
     case FileFormat::Html: code = ReadHtml(bytes, doc); break;
     case FileFormat::Odt:
     case FileFormat::Docx: code = ReadContainer(format, bytes, doc); break;
@@ -129,7 +137,10 @@ int32_t WriteDocument(FileFormat format, const Document& doc, std::string& out, 
     const bool back = WritesIntoPackage(format, doc);
     switch (format) {
     case FileFormat::Text: out = WriteText(doc); return MDF_OK;
-    case FileFormat::Rtf: out = WriteRtf(doc); return MDF_OK;
+    case FileFormat::Rtf:
+        if (back) return WriteRtfIntoPackage(doc, out, report);
+        out = WriteRtf(doc);
+        return MDF_OK;
     case FileFormat::Html: out = WriteHtml(doc); return MDF_OK;
     case FileFormat::Odt: return back ? WriteOdtIntoPackage(doc, out, report) : WriteOdt(doc, out);
     case FileFormat::Docx:

@@ -4,6 +4,7 @@
 #include "platform/convert/Blocks.h"
 #include "platform/convert/Codepage.h"
 #include "platform/convert/MdfErrors.h"
+#include "platform/convert/RtfTrace.h"
 #include "platform/convert/StyleSheet.h"
 #include "platform/os/CharEscape.h"
 
@@ -31,6 +32,9 @@ constexpr long kNfcNone = 255;
 enum class Dest {
     Text, Skip, FontTable, Info, Title, StyleSheet, ListTable, ListOverrides, FieldInst, Picture,
     PictureProps, PropertyName, PropertyValue, Author,
+    // A shape's group: its properties are kept as written; only the text
+    // of a text box (\shptxt) is read.
+    Shape,
 };
 
 // What \pard resets: the paragraph's style and where it stands.
@@ -51,8 +55,26 @@ struct GroupState {
     int uc = 1;     // characters of fallback after \u
     int note = 0;   // the footnote whose text this is
     int part = 0;   // the header or footer whose text this is
+    bool box = false;  // the text of a shape (a text box)
     ParaProps para;
+    // The character formatting words in force since the last \plain, as
+    // written, the last of each name only: what sets a run's look.
+    std::vector<std::string> charWords;
 };
+
+// Whether a control word sets character formatting: a run written back
+// with these words looks as the original run did.
+bool IsCharWord(std::string_view w) {
+    static constexpr const char* kWords[] = {
+        "b", "i", "ul", "uld", "uldb", "ulw", "ulth", "uldash", "ulwave", "uldashd", "uldashdd", "ulhwave",
+        "ululdbwave", "ulthd", "ulthdash", "ulnone", "ulc", "strike", "striked", "caps", "scaps", "v", "outl",
+        "shad", "embo", "impr", "f", "fs", "cf", "cb", "highlight", "chcbpat", "chcfpat", "chshdng", "super",
+        "sub", "nosupersub", "up", "dn", "expnd", "expndtw", "kerning", "charscalex", "lang", "langfe",
+        "langnp", "langfenp", "noproof", "cs", "rtlch", "ltrch", "fcs", "af", "afs", "ab", "ai", "alang",
+        "loch", "hich", "dbch", "insrsid", "charrsid", "cgrid", "webhidden",
+    };
+    return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
 
 // Control words that open a destination whose text is not document text.
 bool IsSkippedDestination(std::string_view w) {
@@ -129,14 +151,23 @@ int Hex(char c) {
     return -1;
 }
 
+// How many looks of runs a paragraph keeps for writing back; a run of
+// another look takes the nearest kept one.
+constexpr size_t kMaxLooks = 64;
+// How many character formatting words a group keeps in order.
+constexpr size_t kMaxCharWords = 256;
+
 class RtfReader {
 public:
-    RtfReader(std::string_view s, Document& doc) : m_s(s), m_doc(doc) {}
+    RtfReader(std::string_view s, Document& doc, RtfTraces* traces = nullptr)
+        : m_s(s), m_doc(doc), m_traces(traces) {}
 
     int32_t Read() {
         if (!LooksLikeRtf(m_s)) return MDF_INVALIDFILEFORMAT;
         bool started = false;
         while (m_pos < m_s.size()) {
+            m_tokenStart = m_pos;
+            m_textToken = false;
             const char c = m_s[m_pos++];
             if (c == '{') {
                 // Groups nested past the depth the other document formats
@@ -160,6 +191,7 @@ public:
             }
             if (c == '\\') {
                 if (const int32_t code = Control(); code != MDF_OK) return code;
+                if (m_textToken) TextToken();
                 continue;
             }
             if (c == '\r' || c == '\n' || c == '\0') continue;
@@ -168,14 +200,19 @@ public:
                 continue;
             }
             Char(static_cast<unsigned char>(c));
+            if (m_textToken) TextToken();
         }
         if (!started || !m_stack.empty()) return MDF_OUTOFDATA;
         EndUnpairedHalf();
         if (!m_para.runs.empty()) Push(m_para, m_cur.para);
+        FlushBoxes();
         // Sections are kept when the document has more than one or says
         // how its one is set up.
         if (m_sections.size() > 1 || !m_sections.front().empty()) m_doc.sectionSetups = m_sections;
         KeepCodeThatStandsOut();
+        if (m_traces) {
+            for (const auto& [number, face] : m_fonts) m_traces->fonts.emplace(face, number);
+        }
         for (Paragraph& p : m_notes) m_doc.AddParagraph(std::move(p));
         m_doc.name = m_title;
         return MDF_OK;
@@ -200,11 +237,17 @@ private:
                 while (!instr.empty() && instr.back() == ' ') instr.pop_back();
                 if (!instr.empty() && instr.compare(0, 9, "HYPERLINK") != 0) m_stack.back().format.field = instr;
             }
+            // The field's shown text is an element of the paragraph: it is
+            // written back inside the field.
+            m_stack.back().format.item = NewItem();
         }
         if (m_cur.dest == Dest::PropertyValue && outer.dest != Dest::PropertyValue &&
             m_propertyName == "wzDescription")
             m_picture.description = m_propertyValue;
         if (m_cur.dest == Dest::Picture && outer.dest != Dest::Picture) EndPicture();
+        if (m_cur.box && !outer.box) EndBox();
+        if (m_cur.dest == Dest::Shape && outer.dest != Dest::Shape && !m_shapeText)
+            m_doc.packageSimplified |= kSimplifiedDrawings;
         if (m_cur.note != 0 && outer.note != m_cur.note) EndNote();
         if (m_cur.part != 0 && outer.part != m_cur.part) EndPart();
     }
@@ -290,7 +333,7 @@ private:
         case '}': Char(static_cast<unsigned char>(c)); return MDF_OK;
         case '~': Char(0xA0); return MDF_OK;
         case '_': Char('-'); return MDF_OK;
-        case '-': return MDF_OK;  // optional hyphen
+        case '-': MarkText(); return MDF_OK;  // optional hyphen: part of its word
         case '\r':
         case '\n': Break(); return MDF_OK;
         case '*':
@@ -350,11 +393,24 @@ private:
             if (m_cur.dest != Dest::PictureProps) return false;
             m_cur.dest = w == "sn" ? Dest::PropertyName : Dest::PropertyValue;
             (w == "sn" ? m_propertyName : m_propertyValue).clear();
+        } else if (w == "shp" || w == "shpgrp") {
+            // A shape in the text; one inside a shape is part of it.
+            if (m_cur.dest == Dest::Text && !m_cur.box) {
+                m_cur.dest = Dest::Shape;
+                m_shapeText = false;
+            } else if (m_cur.dest != Dest::Shape) {
+                m_cur.dest = Dest::Skip;
+            }
+        } else if (w == "shpinst") {
+            if (m_cur.dest != Dest::Shape) m_cur.dest = Dest::Skip;
+        } else if (w == "shptxt") {
+            if (m_cur.dest == Dest::Shape && !m_cur.box) BeginBox();
+            else m_cur.dest = Dest::Skip;
         } else if (w == "footnote") {
-            if (m_cur.dest == Dest::Text && m_cur.note == 0 && m_cur.part == 0) BeginNote();
+            if (m_cur.dest == Dest::Text && m_cur.note == 0 && m_cur.part == 0 && !m_cur.box) BeginNote();
             else m_cur.dest = Dest::Skip;
         } else if (IsHeaderOrFooter(w) || w == "annotation") {
-            if (m_cur.dest == Dest::Text && m_cur.note == 0 && m_cur.part == 0) BeginPart(w);
+            if (m_cur.dest == Dest::Text && m_cur.note == 0 && m_cur.part == 0 && !m_cur.box) BeginPart(w);
             else m_cur.dest = Dest::Skip;
         } else if (w == "atnauthor") {
             // The author of the comment that follows.
@@ -379,9 +435,17 @@ private:
         if (m_cur.dest == Dest::Skip) return MDF_OK;
         if (m_cur.dest == Dest::StyleSheet && StyleWord(w, hasParam, param, ignorable)) return MDF_OK;
         if (Destination(w)) return MDF_OK;
+        if (m_cur.dest == Dest::Shape) {
+            // Of a shape only its text is read: its properties (pictures
+            // among them) and the copy of it for older readers are kept as
+            // written.
+            if (ignorable || w == "sp" || w == "shprslt" || IsSkippedDestination(w)) m_cur.dest = Dest::Skip;
+            return MDF_OK;
+        }
         if (ignorable || IsSkippedDestination(w)) {
-            // Shapes and objects hold more than the text keeps.
-            if (m_cur.dest == Dest::Text && (w == "shp" || w == "object")) m_doc.simplified |= kSimplifiedObjects;
+            // Objects hold more than the text keeps; a file of another
+            // format leaves them out.
+            if (m_cur.dest == Dest::Text && w == "object") m_doc.packageSimplified |= kSimplifiedObjects;
             m_cur.dest = Dest::Skip;
             return MDF_OK;
         }
@@ -391,6 +455,7 @@ private:
                 m_fontNumber = static_cast<int>(param);
             } else {
                 m_cur.font = static_cast<int>(param);
+                if (m_cur.dest == Dest::Text && m_skip == 0) CharWord(w);
             }
             return MDF_OK;
         }
@@ -414,10 +479,18 @@ private:
         // A control word counts as one character of an \u fallback.
         if (m_skip > 0) {
             --m_skip;
-            if (w != "par" && w != "line" && w != "tab") return MDF_OK;
+            if (w != "par" && w != "line" && w != "tab") {
+                MarkText();
+                return MDF_OK;
+            }
         }
+        if (m_cur.dest == Dest::Text) CharWord(w);
         // The fallback count (\uc) may change between the halves of a pair.
-        if (w != "u" && w != "uc") EndUnpairedHalf();
+        // What an unpaired half leaves belongs to the \u word before.
+        if (w != "u" && w != "uc") {
+            EndUnpairedHalf();
+            m_textToken = false;
+        }
         if (m_cur.dest == Dest::Text && m_cur.note == 0 && m_cur.part == 0 && SetupWord(w, hasParam, param))
             return MDF_OK;
         if (w == "par" || w == "page") Break();
@@ -429,7 +502,7 @@ private:
         }
         else if (w == "cell") EndCell();
         else if (w == "nestcell") {
-            m_doc.simplified |= kSimplifiedTables;
+            m_doc.packageSimplified |= kSimplifiedTables;
             Break();
         } else if (w == "row") EndRow();
         else if (w == "nestrow") {
@@ -458,15 +531,18 @@ private:
         else if (w == "nosupersub") m_cur.format.baseline = Baseline::Normal;
         else if (w == "plain") {
             const std::string link = m_cur.format.link, field = m_cur.format.field;
+            const int item = m_cur.format.item;
             m_cur.format = Format{};
             m_cur.format.link = link;  // \plain resets character formatting, not the field
             m_cur.format.field = field;
+            m_cur.format.item = item;
             m_cur.font = -1;
         } else if (w == "fs") {
             m_cur.format.halfPoints = hasParam && param > 0 && param <= kMaxHalfPoints ? static_cast<int>(param) : 0;
         } else if (w == "uc") {
             if (param >= 0 && param <= 16) m_cur.uc = static_cast<int>(param);
         } else if (w == "u") {
+            MarkText();
             UnicodeWord(hasParam, param);
             m_skip = m_cur.uc;
         } else if (w == "ansicpg") {
@@ -570,16 +646,18 @@ private:
         image.width = units(m_picture.goalWidth, m_picture.scaleX);
         image.height = units(m_picture.goalHeight, m_picture.scaleY);
         const int number = m_doc.AddImage(std::move(image));
-        if (number > 0) Current().AppendObject(TextFormat(), RunKind::Image, number);
+        if (number > 0) Current().AppendObject(TextFormat(), RunKind::Image, number, NewItem());
     }
 
     void BeginNote() {
+        const int item = NewItem();
         m_cur.note = ++m_noteCount;
         Format mark = TextFormat();
         mark.link.clear();
         mark.baseline = Baseline::Normal;  // a mark is raised by what it is
-        m_para.AppendObject(mark, RunKind::NoteRef, m_cur.note);
+        m_para.AppendObject(mark, RunKind::NoteRef, m_cur.note, item);
         m_notePara = Paragraph{};
+        m_noteTrace = RtfParagraphTrace{};
         m_noteHasParagraph = false;
         m_noteStart = true;
         // The note's own paragraph properties begin afresh.
@@ -589,15 +667,19 @@ private:
     void EndNote() {
         if (!m_notePara.runs.empty() || !m_noteHasParagraph) PushNote();
         m_notePara = Paragraph{};
+        m_noteTrace = RtfParagraphTrace{};
+        FlushBoxes();
     }
 
     void PushNote() {
         m_notePara.note = m_cur.note;
         m_notePara.section = static_cast<int>(m_sections.size());
         ApplyProps(m_notePara, m_cur.para, false);
+        Anchor(m_notePara, m_noteTrace);
         m_notes.push_back(std::move(m_notePara));
         m_notePara = Paragraph{};
         m_noteHasParagraph = true;
+        FlushBoxes();
     }
 
     // A word of the page set-up of the document or of the section being
@@ -635,6 +717,7 @@ private:
         m_doc.parts.push_back(part);
         m_cur.part = static_cast<int>(m_doc.parts.size());
         m_partPara = Paragraph{};
+        m_partTrace = RtfParagraphTrace{};
         m_partHasParagraph = false;
         // The part's own paragraph properties begin afresh.
         m_cur.para = ParaProps{};
@@ -643,6 +726,8 @@ private:
     void EndPart() {
         if (!m_partPara.runs.empty() || !m_partHasParagraph) PushPart();
         m_partPara = Paragraph{};
+        m_partTrace = RtfParagraphTrace{};
+        FlushBoxes();
     }
 
     // A paragraph of a header or footer: its text and heading, without the
@@ -651,13 +736,135 @@ private:
         m_partPara.part = m_cur.part;
         m_partPara.section = static_cast<int>(m_sections.size());
         ApplyProps(m_partPara, m_cur.para, false);
-        if (m_cur.para.intbl) m_doc.simplified |= kSimplifiedTables;
+        if (m_cur.para.intbl) m_doc.packageSimplified |= kSimplifiedTables;
+        Anchor(m_partPara, m_partTrace);
         m_doc.AddParagraph(std::move(m_partPara));
         m_partPara = Paragraph{};
         m_partHasParagraph = true;
+        FlushBoxes();
     }
 
-    Paragraph& Current() { return m_cur.part ? m_partPara : m_cur.note ? m_notePara : m_para; }
+    // A text box's text: its paragraphs follow the paragraph that holds
+    // the shape, in the same part of the document.
+    void BeginBox() {
+        m_cur.dest = Dest::Text;
+        m_cur.box = true;
+        m_cur.para = ParaProps{};
+        m_shapeText = true;
+        m_boxPara = Paragraph{};
+        m_boxTrace = RtfParagraphTrace{};
+        m_boxHasParagraph = false;
+        // Other formats keep a text box's text but not the box.
+        m_doc.packageSimplified |= kSimplifiedObjects;
+    }
+
+    void EndBox() {
+        if (!m_boxPara.runs.empty() || !m_boxHasParagraph) PushBox();
+        m_boxPara = Paragraph{};
+        m_boxTrace = RtfParagraphTrace{};
+    }
+
+    void PushBox() {
+        m_boxPara.part = m_cur.part;
+        m_boxPara.note = m_cur.note;
+        m_boxPara.section = static_cast<int>(m_sections.size());
+        ApplyProps(m_boxPara, m_cur.para, false);
+        Anchor(m_boxPara, m_boxTrace);
+        m_boxes.push_back(std::move(m_boxPara));
+        m_boxPara = Paragraph{};
+        m_boxHasParagraph = true;
+    }
+
+    // The text boxes read since the last paragraph of their part ended,
+    // after it.
+    void FlushBoxes() {
+        for (Paragraph& box : m_boxes) {
+            if (box.note) {
+                m_notes.push_back(std::move(box));
+                continue;
+            }
+            if (box.part == 0) ++m_mainParagraphs;
+            m_doc.AddParagraph(std::move(box));
+        }
+        m_boxes.clear();
+    }
+
+    Paragraph& Current() {
+        return m_cur.box ? m_boxPara : m_cur.part ? m_partPara : m_cur.note ? m_notePara : m_para;
+    }
+    RtfParagraphTrace& CurrentTrace() {
+        return m_cur.box ? m_boxTrace : m_cur.part ? m_partTrace : m_cur.note ? m_noteTrace : m_mainTrace;
+    }
+
+    // A new element (a field, a picture, a note's mark) of the paragraph
+    // being read: its number, from 1.
+    int NewItem() {
+        RtfParagraphTrace& t = CurrentTrace();
+        t.segments.emplace_back();
+        return ++t.items;
+    }
+
+    // The token just read is text of the paragraph being read (or belongs
+    // to such text: a fallback, an optional hyphen).
+    void MarkText() {
+        if (m_cur.dest == Dest::Text) m_textToken = true;
+    }
+
+    // Where the token just read lies, kept for writing the paragraph back.
+    void TextToken() {
+        RtfParagraphTrace& t = CurrentTrace();
+        if (!t.text.empty() && t.text.back().second == m_tokenStart) t.text.back().second = m_pos;
+        else t.text.emplace_back(m_tokenStart, m_pos);
+        const int item = m_cur.format.item;
+        RtfTextPlace& place = item > 0 ? t.inside[item] : t.segments[static_cast<size_t>(t.items)];
+        if (place.first == std::string_view::npos) {
+            place.first = m_tokenStart;
+            place.uc = m_cur.uc;
+            place.codePage = TextCodePage();
+        }
+        place.last = m_pos;
+    }
+
+    // A word of character formatting: kept with the group's words. A word
+    // given again replaces the one before, but for the words that name a
+    // kind of text (\rtlch, \loch, ...) and those that set the font of the
+    // kind named before them (\af, \afs, ...), which are kept in order.
+    void CharWord(std::string_view w) {
+        std::vector<std::string>& words = m_cur.charWords;
+        if (w == "plain") {
+            words.clear();
+            return;
+        }
+        if (!IsCharWord(w)) return;
+        std::string_view written = m_s.substr(m_tokenStart, m_pos - m_tokenStart);
+        while (!written.empty() && written.back() == ' ') written.remove_suffix(1);
+        static constexpr const char* kInOrder[] = {"rtlch", "ltrch", "loch", "hich", "dbch", "fcs",
+                                                   "af",    "afs",   "ab",   "ai",   "alang"};
+        const bool inOrder = std::find(std::begin(kInOrder), std::end(kInOrder), w) != std::end(kInOrder);
+        auto named = [&w](const std::string& k) {
+            return std::string_view(k).substr(1, w.size()) == w &&
+                   (k.size() == w.size() + 1 || !std::isalpha(static_cast<unsigned char>(k[w.size() + 1])));
+        };
+        if (!inOrder) {
+            if (const auto same = std::find_if(words.begin(), words.end(), named); same != words.end())
+                words.erase(same);
+        } else if (words.size() >= kMaxCharWords) {
+            words.erase(words.begin());
+        }
+        words.emplace_back(written);
+    }
+
+    // Gives a paragraph that ends here its anchor and keeps where its
+    // text lay.
+    void Anchor(Paragraph& p, RtfParagraphTrace& t) {
+        t.end = m_tokenStart;
+        t.endUc = m_cur.uc;
+        t.endCodePage = TextCodePage();
+        ++m_anchors;
+        p.anchor = std::to_string(m_anchors);
+        if (m_traces) m_traces->paragraphs.push_back(std::move(t));
+        t = RtfParagraphTrace{};
+    }
 
     // Heading and list item from the paragraph's properties.
     void ApplyProps(Paragraph& p, const ParaProps& props, bool lists) {
@@ -731,6 +938,7 @@ private:
             previous->note == p.note)
             p.list = previous->list;
         if (p.Text().find_first_not_of(" \t\n") != std::string::npos) ++m_textParagraphs;
+        Anchor(p, m_mainTrace);
         m_doc.AddParagraph(std::move(p));
         ++m_mainParagraphs;
         p = Paragraph{};
@@ -738,6 +946,7 @@ private:
             m_doc.MarkCode();
             if (!styled) m_fixedPitchParagraphs.push_back(m_doc.paragraphs.size() - 1);
         }
+        FlushBoxes();
     }
 
     // Whether every text run with visible text is in a fixed-pitch face
@@ -772,7 +981,7 @@ private:
     }
 
     void EndCell() {
-        if (m_cur.dest != Dest::Text || m_cur.note || m_cur.part) {
+        if (m_cur.dest != Dest::Text || m_cur.note || m_cur.part || m_cur.box) {
             Break();
             return;
         }
@@ -784,7 +993,7 @@ private:
     }
 
     void EndRow() {
-        if (m_cur.dest != Dest::Text || m_cur.note || m_cur.part) return;
+        if (m_cur.dest != Dest::Text || m_cur.note || m_cur.part || m_cur.box) return;
         if (!m_para.runs.empty()) EndCell();
         ++m_row;
         m_cell = 1;
@@ -839,6 +1048,7 @@ private:
     void Char(unsigned char c) {
         if (m_skip > 0) {
             --m_skip;
+            MarkText();
             return;
         }
         EndUnpairedHalf();
@@ -875,10 +1085,12 @@ private:
         }
         if (m_skip > 0) {
             --m_skip;
+            MarkText();
             return;
         }
         if (m_lead.empty() && CodePageDecoder::IsLeadByte(page, b)) {
             m_lead = static_cast<char>(b);
+            MarkText();
             return;
         }
         const std::string bytes = m_lead + static_cast<char>(b);
@@ -914,7 +1126,10 @@ private:
                 if (c == '\t' || c == ' ') break;
                 m_noteStart = false;
             }
-            Current().Append(TextFormat(), std::string_view(&c, 1));
+            const Format format = TextFormat();
+            Current().Append(format, std::string_view(&c, 1));
+            m_textToken = true;
+            Look(format);
             break;
         }
         case Dest::FontTable:
@@ -948,9 +1163,32 @@ private:
         std::vector<ListLevelDef> levels;
     };
 
+    // The look of a run of the paragraph being read, kept once per format.
+    void Look(const Format& format) {
+        std::vector<RtfLook>& looks = CurrentTrace().looks;
+        if (looks.size() >= kMaxLooks) return;
+        for (const RtfLook& look : looks) {
+            if (look.format == format) return;
+        }
+        std::string words;
+        for (const std::string& w : m_cur.charWords) words += w;
+        looks.push_back(RtfLook{format, std::move(words)});
+    }
+
     std::string_view m_s;
     size_t m_pos = 0;
     Document& m_doc;
+    // Where the paragraphs lie in the file; null when not asked for.
+    RtfTraces* m_traces = nullptr;
+    size_t m_tokenStart = 0;     // where the token being read begins
+    bool m_textToken = false;    // the token being read is text
+    int m_anchors = 0;           // the paragraphs given an anchor
+    RtfParagraphTrace m_mainTrace, m_noteTrace, m_partTrace, m_boxTrace;
+    // Text boxes.
+    Paragraph m_boxPara;
+    bool m_boxHasParagraph = false;
+    bool m_shapeText = false;  // the shape being read holds text
+    std::vector<Paragraph> m_boxes;
     std::vector<GroupState> m_stack;
     GroupState m_cur;
     int m_skip = 0;
@@ -1009,16 +1247,21 @@ private:
     size_t m_mainParagraphs = 0;  // the paragraphs of the main text read so far
 };
 
-void AppendRtfText(std::string& out, std::string_view text, bool breaks) {
+}  // namespace
+
+void AppendRtfText(std::string& out, std::string_view text, bool breaks, int uc, int codePage) {
     static const char* kHex = "0123456789abcdef";
+    // A character by its number (signed, as RTF has it), then as many "?"
+    // as the fallback count asks for readers that do not know \u; without
+    // a fallback a blank ends the number.
+    const std::string fallback = uc > 0 ? std::string(static_cast<size_t>(uc), '?') : std::string(" ");
+    auto unicode = [&](uint32_t unit) { out += "\\u" + std::to_string(static_cast<int16_t>(unit)) + fallback; };
     for (size_t pos = 0; pos < text.size();) {
         const size_t at = pos;
         const uint32_t code = NextTextChar(text, pos);
         if (pos - at > 1) {
-            // A character without a Windows-1252 code: its number (signed,
-            // as RTF has it, two halves beyond U+FFFF) and "?" for readers
-            // that do not know \u.
-            auto unicode = [&out](uint32_t unit) { out += "\\u" + std::to_string(static_cast<int16_t>(unit)) + "?"; };
+            // A character without a Windows-1252 code; beyond U+FFFF the
+            // two halves of its UTF-16 pair.
             if (code >= 0x10000) {
                 unicode(0xD800 + ((code - 0x10000) >> 10));
                 unicode(0xDC00 + ((code - 0x10000) & 0x3FF));
@@ -1038,6 +1281,9 @@ void AppendRtfText(std::string& out, std::string_view text, bool breaks) {
             out += "\\line ";
         } else if (u < 32) {
             continue;
+        } else if (u >= 0x80 && codePage != 1252) {
+            // Text in another code page: the character by its number.
+            unicode(Cp1252ToUnicode(u));
         } else if (u >= 0x80) {
             out += "\\'";
             out += kHex[u >> 4];
@@ -1047,6 +1293,8 @@ void AppendRtfText(std::string& out, std::string_view text, bool breaks) {
         }
     }
 }
+
+namespace {
 
 int NfcOf(ListKind kind) {
     switch (kind) {
@@ -1476,6 +1724,18 @@ int32_t ReadRtf(std::string_view bytes, Document& doc) {
     RtfReader reader(bytes, doc);
     const int32_t code = reader.Read();
     if (code != MDF_OK) doc = Document{};
+    return code;
+}
+
+int32_t ReadRtfTraced(std::string_view bytes, Document& doc, RtfTraces& traces) {
+    doc = Document{};
+    traces = RtfTraces{};
+    RtfReader reader(bytes, doc, &traces);
+    const int32_t code = reader.Read();
+    if (code != MDF_OK) {
+        doc = Document{};
+        traces = RtfTraces{};
+    }
     return code;
 }
 

@@ -5,6 +5,7 @@
 // information group; other destinations are skipped. Text is taken as
 // Windows-1252 (\'hh) or Unicode (\uN, with its fallback skipped).
 #include "platform/convert/Document.h"
+#include "platform/convert/WriteBack.h"
 
 #include <cstdint>
 #include <string>
@@ -20,5 +21,8 @@ bool LooksLikeRtf(std::string_view bytes);
 // structure, nesting deeper than the reader follows, or a missing "{\rtf".
 [[nodiscard]] int32_t ReadRtf(std::string_view bytes, Document& doc);
 std::string WriteRtf(const Document& doc);
+// Writes the document's translation into a copy of the RTF file it was
+// read from (Document::package), through the one write-back (WriteBack.h).
+[[nodiscard]] int32_t WriteRtfIntoPackage(const Document& doc, std::string& out, WriteBackReport& report);
 
 }  // namespace mdfconv

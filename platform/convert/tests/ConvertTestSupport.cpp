@@ -87,6 +87,13 @@ Format Fmt(const char* flags, const char* face, int halfPoints) {
     return f;
 }
 
+Document WithoutElementNumbers(Document doc) {
+    for (mdfconv::Paragraph& p : doc.paragraphs) {
+        for (mdfconv::Run& r : p.runs) r.format.item = 0;
+    }
+    return doc;
+}
+
 Document SampleDocument() {
     Document doc;
     doc.name = "Caf\xE9 report \x96 draft";

@@ -12,6 +12,11 @@ namespace convtest {
 // paragraph its runs as [flags face size]text, with "\n" and "\t" spelt out.
 std::string Describe(const mdfconv::Document& doc);
 
+// The document without the element numbers of its text (Format::item): an
+// RTF file numbers its fields as elements of their paragraphs, which a
+// document written by another format's writer has not.
+mdfconv::Document WithoutElementNumbers(mdfconv::Document doc);
+
 // A run's format from flags ("b", "i", "u" in any order), face and size.
 mdfconv::Format Fmt(const char* flags, const char* face = "", int halfPoints = 0);
 

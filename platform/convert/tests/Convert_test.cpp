@@ -134,7 +134,7 @@ TEST(ConvertRoundTrip, ImportedMdfReadsInTheProgramsReader) {
         body += reader.TokenKind() == 0 ? std::string(reader.TokenText().c_str())
                                         : "{" + std::string(reader.TokenTags().GetText().c_str()) + "}";
     }
-    EXPECT_EQ(body, "{<pa1n1024>}a\\060b\\062 \\092c {<ca1l1><cg1n4096>}bold");
+    EXPECT_EQ(body, "{<pa1n1024>}{<pX1s\"1\">}a\\060b\\062 \\092c {<ca1l1><cg1n4096>}bold");
 }
 
 // The shared library in the program folder, through its loader, from one

@@ -97,7 +97,7 @@ TEST(StructureRoundTrip, EveryStructuredFormatAndThroughMdf) {
             ASSERT_EQ(mdfconv::WriteDocument(f.format, sample, bytes), MDF_OK);
             Document direct;
             ASSERT_EQ(mdfconv::ReadDocument(f.format, bytes, direct), MDF_OK);
-            EXPECT_EQ(Describe(direct), expected);
+            EXPECT_EQ(Describe(convtest::WithoutElementNumbers(direct)), expected);
 
             ScratchDir dir;
             const std::string src = dir.Write(std::string("in.") + f.extension, bytes);
@@ -107,7 +107,7 @@ TEST(StructureRoundTrip, EveryStructuredFormatAndThroughMdf) {
             Document back;
             ASSERT_EQ(mdfconv::ReadDocument(f.format, ScratchDir::Read(out), back), MDF_OK);
             back.name = sample.name;  // the name of the file when the format keeps none
-            EXPECT_EQ(Describe(back), expected);
+            EXPECT_EQ(Describe(convtest::WithoutElementNumbers(back)), expected);
         }
     }
 }
@@ -356,7 +356,7 @@ TEST(StructureReaders, WhatCannotBeKeptIsReported) {
         {"RTF link field and footnote", FileFormat::Rtf,
          "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://x.org/\"}{\\fldrslt go}} on"
          "{\\super\\chftn}{\\*\\footnote\\pard\\chftn\\tab Note.}\\par}",
-         "name=\nP:[ ->http://x.org/]go[] on[]{note 1}\nP<n1>:[]Note.\n"},
+         "name=\nP:[ ->http://x.org/ #1]go[] on[]{note 1}\nP<n1>:[]Note.\n"},
         {"HTML picture without data keeps its reference", FileFormat::Html,
          "<p><img src=\"pics/a b.png\" alt=\"An A\"></p>", "name=\nP:[]{img 1}\nI: 0B pics/a%20b.png 'An A' 0x0\n"},
         {"HTML nested table kept in its cell", FileFormat::Html,
