@@ -56,6 +56,10 @@ struct GroupState {
     int note = 0;   // the footnote whose text this is
     int part = 0;   // the header or footer whose text this is
     bool box = false;  // the text of a shape (a text box)
+    // Where the group begins when it is the group of one run as the
+    // write-back writes it ("{\plain" and the run's words, then its text):
+    // written back again, the whole group gives way to the new runs.
+    size_t runGroup = std::string_view::npos;
     ParaProps para;
     // The character formatting words in force since the last \plain, as
     // written, the last of each name only: what sets a run's look.
@@ -168,6 +172,7 @@ public:
         while (m_pos < m_s.size()) {
             m_tokenStart = m_pos;
             m_textToken = false;
+            m_firstToken = std::exchange(m_firstInGroup, false);
             const char c = m_s[m_pos++];
             if (c == '{') {
                 // Groups nested past the depth the other document formats
@@ -175,6 +180,11 @@ public:
                 // not damaged, only deeper than the program reads.
                 if (m_stack.size() >= kMdfMaxDepth) return MDF_NESTEDTOODEEP;
                 m_stack.push_back(m_cur);
+                // A group inside a run's group makes it more than a run.
+                m_stack.back().runGroup = std::string_view::npos;
+                m_cur.runGroup = std::string_view::npos;
+                m_groupStart = m_tokenStart;
+                m_firstInGroup = true;
                 m_skip = 0;
                 m_ignorable = false;
                 started = true;
@@ -245,6 +255,7 @@ private:
             m_propertyName == "wzDescription")
             m_picture.description = m_propertyValue;
         if (m_cur.dest == Dest::Picture && outer.dest != Dest::Picture) EndPicture();
+        if (m_cur.runGroup != std::string_view::npos) EndRunGroup();
         if (m_cur.box && !outer.box) EndBox();
         if (m_cur.dest == Dest::Shape && outer.dest != Dest::Shape && !m_shapeText)
             m_doc.packageSimplified |= kSimplifiedDrawings;
@@ -424,6 +435,8 @@ private:
 
     int32_t Word(std::string_view w, bool hasParam, long param, bool ignorable) {
         const bool on = !hasParam || param != 0;
+        if (m_firstToken && w == "plain" && m_cur.dest == Dest::Text)
+            m_cur.runGroup = m_groupStart;
         if (w == "bin") {
             // Binary data of the given length follows.
             if (param < 0 || static_cast<size_t>(param) > m_s.size() - m_pos) return MDF_OUTOFDATA;
@@ -854,6 +867,23 @@ private:
         words.emplace_back(written);
     }
 
+    // A run's group as the write-back writes it ends: its text is the
+    // group, from its "{" to its "}".
+    void EndRunGroup() {
+        RtfParagraphTrace& t = CurrentTrace();
+        const size_t begin = m_cur.runGroup;
+        if (t.text.empty() || t.text.back().first < begin) return;
+        while (!t.text.empty() && t.text.back().first >= begin) t.text.pop_back();
+        t.text.emplace_back(begin, m_pos);
+        auto widen = [&](RtfTextPlace& place) {
+            if (place.Empty() || place.last < begin) return;
+            place.first = std::min(place.first, begin);
+            place.last = m_pos;
+        };
+        for (RtfTextPlace& place : t.segments) widen(place);
+        for (auto& [item, place] : t.inside) widen(place);
+    }
+
     // Gives a paragraph that ends here its anchor and keeps where its
     // text lay.
     void Anchor(Paragraph& p, RtfParagraphTrace& t) {
@@ -901,6 +931,10 @@ private:
     // Ends the paragraph being read (of the main text or of a footnote).
     void Break() {
         if (m_cur.dest != Dest::Text) return;
+        if (m_cur.box) {
+            PushBox();
+            return;
+        }
         if (m_cur.part) {
             PushPart();
             return;
@@ -1181,6 +1215,9 @@ private:
     // Where the paragraphs lie in the file; null when not asked for.
     RtfTraces* m_traces = nullptr;
     size_t m_tokenStart = 0;     // where the token being read begins
+    size_t m_groupStart = 0;     // where the last group opened begins
+    bool m_firstInGroup = false;  // no token read since that group opened
+    bool m_firstToken = false;    // the token being read is its group's first
     bool m_textToken = false;    // the token being read is text
     int m_anchors = 0;           // the paragraphs given an anchor
     RtfParagraphTrace m_mainTrace, m_noteTrace, m_partTrace, m_boxTrace;

@@ -1,0 +1,369 @@
+// An RTF file's translation written back into the file: a file in the style
+// Word writes (tests/data/word-style.rtf: a header with a picture in a
+// shape, a footer with a page number field, a heading, a link, a footnote,
+// a text box, a two-level list numbered "1)" and "a)", a picture with its
+// metafile copy, a coloured word, a Greek letter) comes back with every
+// byte outside its text as it was, its text translated in every place it
+// stands (text box, header, footer, note, link), its characters written as
+// the file's code page and fallback count have them.
+#include "platform/convert/Convert.h"
+#include "platform/convert/Detect.h"
+#include "platform/convert/MdfErrors.h"
+#include "platform/convert/MdfFormat.h"
+#include "platform/convert/RtfFormat.h"
+#include "platform/convert/tests/ConvertTestSupport.h"
+
+#include "platform/os/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using convtest::Describe;
+using mdfconv::Document;
+using mdfconv::FileFormat;
+using mdfconv::Paragraph;
+using qztest::ScratchDir;
+
+std::string Fixture() { return ScratchDir::Read(std::string(QZ_TEST_DATA_DIR) + "/word-style.rtf"); }
+
+// The file without its text: every control word, group and destination as
+// written; the text of the groups that hold text (characters, \'hh, \uN,
+// the symbols and words of text) left out, and the groups a run is written
+// back in ({\plain ...}) left out whole.
+std::string Masked(const std::string& rtf) {
+    static const std::set<std::string> kTextWords = {"tab",      "line",    "lquote", "rquote",  "ldblquote",
+                                                     "rdblquote", "bullet", "endash", "emdash",  "emspace",
+                                                     "enspace",  "qmspace", "u"};
+    static const std::set<std::string> kNotText = {
+        "fonttbl", "colortbl", "stylesheet", "listtable", "listoverridetable", "info", "pict", "fldinst",
+        "listtext", "sp", "shprslt", "nonshppict", "rsidtbl", "mmathPr", "xmlnstbl", "themedata", "datastore",
+        "ftnsep", "panose", "datafield", "picprop", "blipuid", "wgrffmtfilter", "generator"};
+    std::vector<bool> text{true};
+    bool groupStart = false;
+    std::string out;
+    size_t i = 0;
+    while (i < rtf.size()) {
+        const char c = rtf[i];
+        if (c == '{' && text.back() && rtf.compare(i, 7, "{\\plain") == 0) {
+            int depth = 0;
+            for (; i < rtf.size(); ++i) {
+                if (rtf[i] == '\\') ++i;
+                else if (rtf[i] == '{') ++depth;
+                else if (rtf[i] == '}' && --depth == 0) break;
+            }
+            ++i;
+            continue;
+        }
+        if (c == '{' || c == '}') {
+            if (c == '{') text.push_back(text.back());
+            else if (text.size() > 1) text.pop_back();
+            groupStart = c == '{';
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == '\\' && i + 1 < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i + 1]))) {
+            size_t end = i + 1;
+            while (end < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[end]))) ++end;
+            const std::string name = rtf.substr(i + 1, end - i - 1);
+            if (end < rtf.size() && rtf[end] == '-') ++end;
+            while (end < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[end]))) ++end;
+            if (end < rtf.size() && rtf[end] == ' ') ++end;
+            if (groupStart && kNotText.count(name)) text.back() = false;
+            groupStart = false;
+            if (!(text.back() && kTextWords.count(name))) out.append(rtf, i, end - i);
+            i = end;
+            continue;
+        }
+        if (c == '\\' && i + 1 < rtf.size()) {
+            const char symbol = rtf[i + 1];
+            const size_t length = symbol == '\'' ? 4 : 2;
+            if (symbol != '*') groupStart = false;
+            const bool isText = symbol == '\'' || std::string("~_-\\{}").find(symbol) != std::string::npos;
+            if (!(text.back() && isText)) out.append(rtf, i, length);
+            i += length;
+            continue;
+        }
+        if (c != '\r' && c != '\n') groupStart = false;
+        if (!text.back() || c == '\r' || c == '\n') out += c;
+        ++i;
+    }
+    return out;
+}
+
+size_t Count(const std::string& s, const std::string& needle) {
+    size_t n = 0;
+    for (size_t at = s.find(needle); at != std::string::npos; at = s.find(needle, at + 1)) ++n;
+    return n;
+}
+
+// A stand-in for a translation that changes every letter: lower case to
+// upper case, "a" to a letter beyond ASCII; a character carried as its
+// code ("\x81" "3B1;") stays one.
+std::string Changed(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\x81') {
+            const size_t end = text.find(';', i);
+            out += text.substr(i, end - i + 1);
+            i = end;
+            continue;
+        }
+        const char c = text[i];
+        out += c == 'a' ? '\xC1' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+Document Translated(Document doc) {
+    for (Paragraph& p : doc.paragraphs) {
+        for (mdfconv::Run& r : p.runs) r.text = Changed(r.text);
+    }
+    return doc;
+}
+
+Document Read(const std::string& bytes) {
+    Document doc;
+    EXPECT_EQ(mdfconv::ReadDocument(FileFormat::Rtf, bytes, doc), MDF_OK);
+    return doc;
+}
+
+std::string WrittenBack(const Document& doc, mdfconv::WriteBackReport* report = nullptr) {
+    std::string out;
+    mdfconv::WriteBackReport own;
+    EXPECT_EQ(mdfconv::WriteDocument(FileFormat::Rtf, doc, out, report ? *report : own), MDF_OK);
+    return out;
+}
+
+// Paragraph by paragraph: where it stands and its text.
+std::vector<std::string> Places(const Document& doc) {
+    std::vector<std::string> out;
+    for (const Paragraph& p : doc.paragraphs) {
+        out.push_back(p.anchor + " h" + std::to_string(p.heading) + " l" + std::to_string(p.list.level) + " n" +
+                      std::to_string(p.note) + " p" + std::to_string(p.part) + ": " + p.Text());
+    }
+    return out;
+}
+
+TEST(RtfWriteBack, WordFileReadWithItsTextBoxHeaderAndList) {
+    const Document doc = Read(Fixture());
+    EXPECT_EQ(doc.packageFormat, mdfconv::PackageFormat::Rtf);
+    EXPECT_EQ(doc.package, Fixture());
+    // Nothing is kept as text only: a file of its own format keeps it all;
+    // another format keeps the text box's text but neither box nor shape.
+    EXPECT_EQ(doc.simplified, 0);
+    EXPECT_EQ(doc.packageSimplified, mdfconv::kSimplifiedObjects | mdfconv::kSimplifiedDrawings);
+    std::string all;
+    for (const std::string& place : Places(doc)) all += place + "\n";
+    EXPECT_EQ(all,
+              "1 h0 l0 n0 p1: The garden club of Riverside\n"
+              "2 h0 l0 n0 p2: Page 1\n"
+              "3 h1 l0 n0 p0: The annual report\n"
+              "5 h0 l0 n0 p0: Our members planted three hundred trees this year. Read the full report online.\n"
+              "7 h0 l0 n0 p0: The club meets on Mondays.\n"
+              "6 h0 l0 n0 p0: New members are always welcome.\n"
+              "8 h0 l1 n0 p0: Plant the trees.\n"
+              "9 h0 l2 n0 p0: Water them every week.\n"
+              "10 h0 l2 n0 p0: Cut the grass.\n"
+              "11 h0 l1 n0 p0: Count the birds.\n"
+              "12 h0 l0 n0 p0:  Our oldest tree is an oak.\n"
+              "13 h0 l0 n0 p0: The letter \x81" "3B1; stands for the first tree.\n"
+              "4 h0 l0 n1 p0: Counted by the volunteers in May.\n");
+}
+
+// Every byte outside the text is the source's; the text of every place is
+// the translation's, the places as they were; pictures, shapes, text boxes,
+// list levels and numbering, links, headers and footers as many.
+TEST(RtfWriteBack, TranslationWrittenIntoTheFile) {
+    const std::string source = Fixture();
+    const Document doc = Read(source);
+    mdfconv::WriteBackReport report;
+    const std::string out = WrittenBack(Translated(doc), &report);
+    EXPECT_EQ(report.unplaced, 0);
+    EXPECT_EQ(report.emptied, 0);
+
+    EXPECT_EQ(Masked(out), Masked(source));
+    const Document back = Read(out);
+    std::vector<std::string> expected = Places(doc);
+    for (std::string& place : expected) {
+        const size_t colon = place.find(": ");
+        place = place.substr(0, colon + 2) + Changed(place.substr(colon + 2));
+    }
+    EXPECT_EQ(Places(back), expected);
+    EXPECT_EQ(Describe(back), Describe(Translated(doc)));
+
+    for (const char* needle : {"\\pict", "\\shp{", "\\shptxt", "\\shprslt", "\\pngblip", "\\wmetafile8",
+                               "{\\listtext", "\\ls1", "\\ilvl1", "\\'02\\'00);", "\\'02\\'01);", "{\\headerr",
+                               "{\\footerr", "{\\footnote", "HYPERLINK", "PAGE", "\\cf2"}) {
+        SCOPED_TRACE(needle);
+        EXPECT_EQ(Count(out, needle), Count(source, needle));
+    }
+    // The Greek letter by its number with the file's one fallback
+    // character; the accented capital in the file's code page.
+    EXPECT_NE(out.find("\\u945?"), std::string::npos);
+    EXPECT_NE(out.find("\\'c1"), std::string::npos);
+    // Text boxes, header and footer, note and link translated in place.
+    EXPECT_NE(out.find("NEW MEMBERS \\'c1RE \\'c1LW\\'c1YS WELCOME."), std::string::npos);
+    EXPECT_NE(out.find("THE G\\'c1RDEN CLUB OF RIVERSIDE"), std::string::npos);
+    EXPECT_NE(out.find("COUNTED BY THE VOLUNTEERS IN M\\'c1Y."), std::string::npos);
+}
+
+// Written back untranslated, the file reads as it did; written back again,
+// it comes out the same.
+TEST(RtfWriteBack, UntranslatedFileReadsAsItDid) {
+    const std::string source = Fixture();
+    const Document doc = Read(source);
+    const std::string once = WrittenBack(doc);
+    EXPECT_EQ(Masked(once), Masked(source));
+    EXPECT_EQ(Describe(Read(once)), Describe(doc));
+    EXPECT_EQ(Places(Read(once)), Places(doc));
+    EXPECT_EQ(WrittenBack(Read(once)), once);
+}
+
+// What the project changed: a deleted paragraph's text is gone (the box it
+// held stays), a paragraph added after another stands after it, one naming
+// no place of the file is counted as not placed.
+TEST(RtfWriteBack, DeletedAddedAndUnplacedParagraphs) {
+    const std::string source = Fixture();
+    Document doc = Read(source);
+    const auto find = [&doc](const std::string& text) {
+        for (size_t i = 0; i < doc.paragraphs.size(); ++i) {
+            if (doc.paragraphs[i].Text() == text) return i;
+        }
+        ADD_FAILURE() << text;
+        return size_t{0};
+    };
+    doc.paragraphs.erase(doc.paragraphs.begin() + static_cast<long>(find("The club meets on Mondays.")));
+    Paragraph added;
+    added.Append(convtest::Fmt(""), "A second heading line");
+    doc.paragraphs.insert(doc.paragraphs.begin() + static_cast<long>(find("The annual report") + 1), added);
+    Paragraph stranger;
+    stranger.anchor = "999";
+    stranger.Append(convtest::Fmt(""), "From another file");
+    doc.paragraphs.push_back(stranger);
+
+    mdfconv::WriteBackReport report;
+    const std::string out = WrittenBack(doc, &report);
+    EXPECT_EQ(report.unplaced, 1);
+    EXPECT_EQ(report.emptied, 1);
+    std::vector<std::string> texts;
+    for (const Paragraph& p : Read(out).paragraphs) texts.push_back(p.Text());
+    const std::vector<std::string> expected = {
+        "The garden club of Riverside",
+        "Page 1",
+        "The annual report",
+        "A second heading line",
+        "Our members planted three hundred trees this year. Read the full report online.",
+        "",
+        "New members are always welcome.",
+        "Plant the trees.",
+        "Water them every week.",
+        "Cut the grass.",
+        "Count the birds.",
+        " Our oldest tree is an oak.",
+        "The letter \x81" "3B1; stands for the first tree.",
+        "Counted by the volunteers in May.",
+    };
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(Count(out, "\\shptxt"), 1u);
+    EXPECT_EQ(out.find("From another file"), std::string::npos);
+}
+
+// Characters as the file's code page and fallback count have them: in a
+// file of another code page than 1252 every character beyond ASCII by its
+// number; as many fallback characters as \uc asks, a blank after the
+// number without one; a character beyond U+FFFF as its two halves.
+TEST(RtfWriteBack, CharactersInTheFilesCodePageAndFallbackCount) {
+    struct Case {
+        const char* what;
+        const char* source;
+        const char* text;      // the translation of the paragraph's one run
+        const char* expected;  // in the file written
+    } const cases[] = {
+        {"Windows-1252", "{\\rtf1\\ansi\\ansicpg1252\\uc1 old\\par}", "d\xE9j\xE0 \x81" "3B1;",
+         "d\\'e9j\\'e0 \\u945?"},
+        {"another code page", "{\\rtf1\\ansi\\ansicpg1251\\uc1 old\\par}", "d\xE9j\xE0", "d\\u233?j\\u224?"},
+        {"two fallback characters", "{\\rtf1\\ansi\\uc2 old\\par}", "\x81" "3B1;x", "\\u945??x"},
+        {"no fallback", "{\\rtf1\\ansi{\\uc0 old}\\par}", "\x81" "3B1;1", "\\u945 1"},
+        {"beyond U+FFFF", "{\\rtf1\\ansi\\uc1 old\\par}", "\x81" "1F600;", "\\u-10179?\\u-8704?"},
+        {"markup characters", "{\\rtf1\\ansi old\\par}", "a{b}\\c\td", "a\\{b\\}\\\\c\\tab d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc = Read(c.source);
+        ASSERT_EQ(doc.paragraphs.size(), 1u);
+        doc.paragraphs[0].runs.resize(1);
+        doc.paragraphs[0].runs[0].text = c.text;
+        const std::string out = WrittenBack(doc);
+        EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+        EXPECT_EQ(out.find("old"), std::string::npos) << out;
+        EXPECT_EQ(Read(out).paragraphs[0].Text(), c.text);
+    }
+}
+
+// A kept file the reader cannot take is no file to write into: the save
+// says so and writes nothing. Anchors of any form are taken without harm.
+TEST(RtfWriteBack, DamagedFileAndAnyAnchor) {
+    Document doc = Read("{\\rtf1 one\\par two\\par}");
+    doc.package = "{\\rtf1 unclosed {";
+    std::string out;
+    mdfconv::WriteBackReport report;
+    EXPECT_EQ(mdfconv::WriteDocument(FileFormat::Rtf, doc, out, report), MDF_PACKAGEUNUSABLE);
+    EXPECT_TRUE(out.empty());
+
+    // The second paragraph's anchor: naming no place it is not placed and
+    // its place is emptied; none, or its place taken by the first, it goes
+    // after the first.
+    struct AnchorCase {
+        const char* anchor;
+        std::vector<std::string> texts;
+        int unplaced;
+    };
+    const AnchorCase cases[] = {
+        {"0", {"one", ""}, 1},          {"-1", {"one", ""}, 1},  {"3", {"one", ""}, 1},
+        {"99999999999999999999", {"one", ""}, 1}, {"1x", {"one", ""}, 1}, {"#1", {"one", ""}, 1},
+        {"", {"one", "two", ""}, 0},    {"1", {"one", "two", ""}, 0},
+    };
+    for (const AnchorCase& c : cases) {
+        SCOPED_TRACE(c.anchor);
+        Document other = Read("{\\rtf1 one\\par two\\par}");
+        other.paragraphs[1].anchor = c.anchor;
+        mdfconv::WriteBackReport anchors;
+        std::vector<std::string> texts;
+        for (const Paragraph& p : Read(WrittenBack(other, &anchors)).paragraphs) texts.push_back(p.Text());
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(anchors.unplaced, c.unplaced);
+    }
+}
+
+// Through MDF, as a project keeps it: the file travels with the document,
+// and a translation saved as RTF is written into it; saved as a web page
+// the text box's text is there.
+TEST(RtfWriteBack, ThroughMdfAndIntoAnotherFormat) {
+    ScratchDir dir;
+    const std::string source = Fixture();
+    const std::string src = dir.Write("report.rtf", source);
+    ASSERT_EQ(mdfconv::ConvertFile(src.c_str(), (dir / "report.mdf").c_str()), MDF_OK);
+    Document mdf;
+    ASSERT_EQ(mdfconv::ReadMdf(ScratchDir::Read(dir / "report.mdf"), mdf), MDF_OK);
+    EXPECT_EQ(mdf.packageFormat, mdfconv::PackageFormat::Rtf);
+    EXPECT_EQ(mdf.package, source);
+
+    ASSERT_EQ(mdfconv::ConvertFile((dir / "report.mdf").c_str(), (dir / "out.rtf").c_str()), MDF_OK);
+    const std::string out = ScratchDir::Read(dir / "out.rtf");
+    EXPECT_EQ(Masked(out), Masked(source));
+    EXPECT_EQ(Places(Read(out)), Places(Read(source)));
+
+    ASSERT_EQ(mdfconv::ConvertFile((dir / "report.mdf").c_str(), (dir / "out.html").c_str()), MDF_OK);
+    const std::string html = ScratchDir::Read(dir / "out.html");
+    EXPECT_NE(html.find("New members are always welcome."), std::string::npos);
+    EXPECT_NE(html.find("The garden club of Riverside"), std::string::npos);
+}
+
+}  // namespace
