@@ -57,9 +57,10 @@ struct GroupState {
     int part = 0;   // the header or footer whose text this is
     bool box = false;  // the text of a shape (a text box)
     // Where the group begins when it is the group of one run as the
-    // write-back writes it ("{\plain" and the run's words, then its text):
-    // written back again, the whole group gives way to the new runs.
+    // write-back writes it (kRtfRunReset and the run's words, then its
+    // text): written back again, the whole group gives way to the new runs.
     size_t runGroup = std::string_view::npos;
+    bool fontGiven = false;  // charWords give a font or a size
     ParaProps para;
     // The character formatting words in force since the last \plain, as
     // written, the last of each name only: what sets a run's look.
@@ -172,7 +173,6 @@ public:
         while (m_pos < m_s.size()) {
             m_tokenStart = m_pos;
             m_textToken = false;
-            m_firstToken = std::exchange(m_firstInGroup, false);
             const char c = m_s[m_pos++];
             if (c == '{') {
                 // Groups nested past the depth the other document formats
@@ -183,8 +183,14 @@ public:
                 // A group inside a run's group makes it more than a run.
                 m_stack.back().runGroup = std::string_view::npos;
                 m_cur.runGroup = std::string_view::npos;
-                m_groupStart = m_tokenStart;
-                m_firstInGroup = true;
+                if (m_cur.dest == Dest::Text && m_s.substr(m_pos).substr(0, kRtfRunReset.size()) == kRtfRunReset) {
+                    // A run's group written back before: its words give the
+                    // whole look, those that undo the words around it none.
+                    m_cur.runGroup = m_tokenStart;
+                    m_cur.charWords.clear();
+                    m_cur.fontGiven = false;
+                    m_resetEnd = m_pos + kRtfRunReset.size();
+                }
                 m_skip = 0;
                 m_ignorable = false;
                 started = true;
@@ -222,6 +228,7 @@ public:
         KeepCodeThatStandsOut();
         if (m_traces) {
             for (const auto& [number, face] : m_fonts) m_traces->fonts.emplace(face, number);
+            m_traces->defaultFont = m_defaultFont;
         }
         for (Paragraph& p : m_notes) m_doc.AddParagraph(std::move(p));
         m_doc.name = m_title;
@@ -435,8 +442,6 @@ private:
 
     int32_t Word(std::string_view w, bool hasParam, long param, bool ignorable) {
         const bool on = !hasParam || param != 0;
-        if (m_firstToken && w == "plain" && m_cur.dest == Dest::Text)
-            m_cur.runGroup = m_groupStart;
         if (w == "bin") {
             // Binary data of the given length follows.
             if (param < 0 || static_cast<size_t>(param) > m_s.size() - m_pos) return MDF_OUTOFDATA;
@@ -648,8 +653,9 @@ private:
         image.mime = ImageMimeOf(image.data);
         image.description = m_picture.description;
         if (image.data.empty() || image.mime.empty() || m_picture.unknown) {
-            // Metafiles and device bitmaps are not kept.
-            m_doc.simplified |= kSimplifiedImages;
+            // Metafiles and device bitmaps are not read: a file of another
+            // format leaves them out, the RTF file itself keeps them.
+            m_doc.packageSimplified |= kSimplifiedImages;
             return;
         }
         auto units = [](long goal, long scale) {
@@ -830,12 +836,22 @@ private:
         else t.text.emplace_back(m_tokenStart, m_pos);
         const int item = m_cur.format.item;
         RtfTextPlace& place = item > 0 ? t.inside[item] : t.segments[static_cast<size_t>(t.items)];
-        if (place.first == std::string_view::npos) {
-            place.first = m_tokenStart;
-            place.uc = m_cur.uc;
-            place.codePage = TextCodePage();
-        }
+        if (place.first == std::string_view::npos) Here(place, m_tokenStart);
+        if (place.plain == std::string_view::npos && !m_cur.fontGiven) place.plain = m_tokenStart;
         place.last = m_pos;
+    }
+
+    // A place of text that begins at `at`, with what is in force there.
+    void Here(RtfTextPlace& place, size_t at) const {
+        place.first = at;
+        place.uc = m_cur.uc;
+        place.codePage = TextCodePage();
+        for (const std::string& w : m_cur.charWords) {
+            const size_t letters = w.find_first_not_of("abcdefghijklmnopqrstuvwxyz", 1);
+            const std::string_view name = std::string_view(w).substr(1, letters == std::string::npos ? w.npos : letters - 1);
+            place.font = place.font || name == "f";
+            place.size = place.size || name == "fs";
+        }
     }
 
     // A word of character formatting: kept with the group's words. A word
@@ -846,9 +862,11 @@ private:
         std::vector<std::string>& words = m_cur.charWords;
         if (w == "plain") {
             words.clear();
+            m_cur.fontGiven = false;
             return;
         }
-        if (!IsCharWord(w)) return;
+        if (!IsCharWord(w) || m_tokenStart < m_resetEnd) return;
+        if (w == "f" || w == "fs") m_cur.fontGiven = true;
         std::string_view written = m_s.substr(m_tokenStart, m_pos - m_tokenStart);
         while (!written.empty() && written.back() == ' ') written.remove_suffix(1);
         static constexpr const char* kInOrder[] = {"rtlch", "ltrch", "loch", "hich", "dbch", "fcs",
@@ -887,9 +905,8 @@ private:
     // Gives a paragraph that ends here its anchor and keeps where its
     // text lay.
     void Anchor(Paragraph& p, RtfParagraphTrace& t) {
-        t.end = m_tokenStart;
-        t.endUc = m_cur.uc;
-        t.endCodePage = TextCodePage();
+        Here(t.end, m_tokenStart);
+        t.end.last = m_tokenStart;
         ++m_anchors;
         p.anchor = std::to_string(m_anchors);
         if (m_traces) m_traces->paragraphs.push_back(std::move(t));
@@ -911,7 +928,7 @@ private:
             if (over != m_overrides.end() && d.id == over->second) def = &d;
         }
         if (!def) {
-            m_doc.simplified |= kSimplifiedLists;
+            m_doc.packageSimplified |= kSimplifiedLists;
             return;
         }
         const ListLevelDef level = static_cast<size_t>(props.ilvl) < def->levels.size()
@@ -962,7 +979,7 @@ private:
         } else {
             m_inTable = false;
         }
-        if (props.itap > 1) m_doc.simplified |= kSimplifiedTables;
+        if (props.itap > 1) m_doc.packageSimplified |= kSimplifiedTables;
         const bool styled = m_codeParagraphStyles.count(props.style) != 0;
         const bool code = p.heading == 0 && p.list.level == 0 && (styled || InFixedPitch(p));
         // Code indented right after a list item (or a line of code inside
@@ -1215,9 +1232,7 @@ private:
     // Where the paragraphs lie in the file; null when not asked for.
     RtfTraces* m_traces = nullptr;
     size_t m_tokenStart = 0;     // where the token being read begins
-    size_t m_groupStart = 0;     // where the last group opened begins
-    bool m_firstInGroup = false;  // no token read since that group opened
-    bool m_firstToken = false;    // the token being read is its group's first
+    size_t m_resetEnd = 0;       // the end of the last run group's undoing words
     bool m_textToken = false;    // the token being read is text
     int m_anchors = 0;           // the paragraphs given an anchor
     RtfParagraphTrace m_mainTrace, m_noteTrace, m_partTrace, m_boxTrace;

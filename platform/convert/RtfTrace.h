@@ -16,14 +16,28 @@
 
 namespace mdfconv {
 
+// The words a run written back begins its group with, followed by the
+// default font and size: they end the character formatting in force where
+// the group stands (\plain would do so too, but some readers take it to end
+// the paragraph's list as well), and they tell a run's group of an earlier
+// write-back.
+inline constexpr std::string_view kRtfRunReset =
+    "\\b0\\i0\\ulnone\\strike0\\striked0\\caps0\\scaps0\\v0\\nosupersub\\up0\\dn0\\cf0\\cb0"
+    "\\highlight0\\chcbpat0\\expnd0\\expndtw0\\kerning0\\charscalex100\\outl0\\shad0\\embo0\\impr0";
+
 // Text of a paragraph at one place: from the first text token to the end
-// of the last, with the fallback count (\uc) and the code page in force
-// where it begins.
+// of the last, with the fallback count (\uc), the code page and whether a
+// font (\f) and a size (\fs) are given where it begins.
 struct RtfTextPlace {
     std::size_t first = std::string_view::npos;
     std::size_t last = std::string_view::npos;
     int uc = 1;
     int codePage = 1252;
+    bool font = false;
+    bool size = false;
+    // The first text token of the place where no font or size is given
+    // since the last \plain: runs written there need none to undo.
+    std::size_t plain = std::string_view::npos;
 
     bool Empty() const { return first == std::string_view::npos; }
 };
@@ -45,10 +59,8 @@ struct RtfParagraphTrace {
     std::map<int, RtfTextPlace> inside;
     int items = 0;  // the paragraph's elements (Run::item, Format::item)
     // Where the token that ends the paragraph (\par, \cell, the end of its
-    // group) begins, with the fallback count and code page there.
-    std::size_t end = std::string_view::npos;
-    int endUc = 1;
-    int endCodePage = 1252;
+    // group) begins (`end.first`), with what is in force there.
+    RtfTextPlace end;
     std::vector<RtfLook> looks;
 };
 
@@ -56,6 +68,7 @@ struct RtfTraces {
     // By anchor: paragraphs[n - 1] is the paragraph of anchor "n".
     std::vector<RtfParagraphTrace> paragraphs;
     std::map<std::string, int> fonts;  // face: its number in the font table
+    int defaultFont = -1;              // \deff; -1: none given
 };
 
 // Writes Windows-1252 text as RTF text: "\", "{" and "}" escaped, tabs and

@@ -45,6 +45,17 @@ std::string FormatChange(const Format& want, const Format& have, const RtfTraces
     return words;
 }
 
+// Whether control words written one after another hold the word `name`
+// (with or without a number).
+bool HasWord(std::string_view words, std::string_view name) {
+    for (size_t at = words.find('\\'); at != std::string_view::npos; at = words.find('\\', at + 1)) {
+        size_t end = at + 1;
+        while (end < words.size() && words[end] >= 'a' && words[end] <= 'z') ++end;
+        if (words.substr(at + 1, end - at - 1) == name) return true;
+    }
+    return false;
+}
+
 // Whether two formats are alike but for what the place of the text says
 // (its link, field and element).
 bool SameLook(const Format& a, const Format& b) {
@@ -70,9 +81,9 @@ public:
         for (const mdfconv::Paragraph* p : after) {
             std::string text = "\\par ";
             for (const Run& r : p->runs) {
-                if (r.kind == RunKind::Text) AppendRun(text, t, r, t.endUc, t.endCodePage);
+                if (r.kind == RunKind::Text) AppendRun(text, t, r, t.end);
             }
-            Insert(t.end, text);
+            Insert(t.end.first, text);
         }
     }
 
@@ -134,16 +145,16 @@ private:
             if (r.kind != RunKind::Text) continue;
             const auto field = t.inside.find(r.format.item);
             if (r.format.item > 0 && field != t.inside.end()) {
-                AppendRun(inside[r.format.item], t, r, field->second.uc, field->second.codePage);
+                AppendRun(inside[r.format.item], t, r, Plain(field->second));
                 if (static_cast<size_t>(r.format.item) < t.segments.size())
                     segment = std::max(segment, static_cast<size_t>(r.format.item));
                 continue;
             }
             const RtfTextPlace place = PlaceOf(t, segment);
-            AppendRun(segments[segment], t, r, place.uc, place.codePage);
+            AppendRun(segments[segment], t, r, place);
         }
         for (size_t s = 0; s < segments.size(); ++s) Insert(PlaceOf(t, s).first, std::move(segments[s]));
-        for (auto& [item, text] : inside) Insert(t.inside.at(item).first, std::move(text));
+        for (auto& [item, text] : inside) Insert(Plain(t.inside.at(item)).first, std::move(text));
     }
 
     // Where the text after element `segment` goes: where such text stood;
@@ -151,7 +162,7 @@ private:
     // it, else before the paragraph's end. Each is a place of text in the
     // paragraph's own group, never inside another destination.
     static RtfTextPlace PlaceOf(const RtfParagraphTrace& t, size_t segment) {
-        if (!t.segments[segment].Empty()) return t.segments[segment];
+        if (!t.segments[segment].Empty()) return Plain(t.segments[segment]);
         for (size_t s = segment; s-- > 0;) {
             if (t.segments[s].Empty()) continue;
             RtfTextPlace place = t.segments[s];
@@ -161,16 +172,22 @@ private:
         for (size_t s = segment + 1; s < t.segments.size(); ++s) {
             if (!t.segments[s].Empty()) return t.segments[s];
         }
-        RtfTextPlace place;
-        place.first = place.last = t.end;
-        place.uc = t.endUc;
-        place.codePage = t.endCodePage;
+        return t.end;
+    }
+
+    // Where text goes in a place: in a group that gives no font or size
+    // where there is one, so that a run without them needs none.
+    static RtfTextPlace Plain(RtfTextPlace place) {
+        if (place.plain != std::string_view::npos) {
+            place.first = place.plain;
+            place.font = place.size = false;
+        }
         return place;
     }
 
     // A run in a group of its own: the look of the original run of its
     // format (else of the nearest), its text in the file's encoding.
-    void AppendRun(std::string& out, const RtfParagraphTrace& t, const Run& r, int uc, int codePage) const {
+    void AppendRun(std::string& out, const RtfParagraphTrace& t, const Run& r, const RtfTextPlace& place) const {
         if (r.text.empty()) return;
         const RtfLook* look = nullptr;
         for (const RtfLook& l : t.looks) {
@@ -183,11 +200,18 @@ private:
             if (SameLook(t.looks[i].format, r.format)) look = &t.looks[i];
         }
         if (!look && !t.looks.empty()) look = &t.looks.front();
-        out += "{\\plain";
-        if (look) out += look->words;
+        out += '{';
+        out += kRtfRunReset;
+        // The font and size where the group stands give way to the
+        // defaults when the run's look gives none of its own.
+        const std::string words = look ? look->words : std::string();
+        if (place.font && !HasWord(words, "f") && m_traces.defaultFont >= 0)
+            out += "\\f" + std::to_string(m_traces.defaultFont);
+        if (place.size && !HasWord(words, "fs")) out += "\\fs24";
+        out += words;
         out += FormatChange(r.format, look ? look->format : Format{}, m_traces);
         out += ' ';
-        AppendRtfText(out, r.text, true, uc, codePage);
+        AppendRtfText(out, r.text, true, place.uc, place.codePage);
         out += '}';
     }
 

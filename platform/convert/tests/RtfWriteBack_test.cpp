@@ -12,13 +12,13 @@
 #include "platform/convert/MdfFormat.h"
 #include "platform/convert/RtfFormat.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
+#include "platform/convert/tests/RtfWithoutText.h"
 
 #include "platform/os/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,71 +31,6 @@ using mdfconv::Paragraph;
 using qztest::ScratchDir;
 
 std::string Fixture() { return ScratchDir::Read(std::string(QZ_TEST_DATA_DIR) + "/word-style.rtf"); }
-
-// The file without its text: every control word, group and destination as
-// written; the text of the groups that hold text (characters, \'hh, \uN,
-// the symbols and words of text) left out, and the groups a run is written
-// back in ({\plain ...}) left out whole.
-std::string Masked(const std::string& rtf) {
-    static const std::set<std::string> kTextWords = {"tab",      "line",    "lquote", "rquote",  "ldblquote",
-                                                     "rdblquote", "bullet", "endash", "emdash",  "emspace",
-                                                     "enspace",  "qmspace", "u"};
-    static const std::set<std::string> kNotText = {
-        "fonttbl", "colortbl", "stylesheet", "listtable", "listoverridetable", "info", "pict", "fldinst",
-        "listtext", "sp", "shprslt", "nonshppict", "rsidtbl", "mmathPr", "xmlnstbl", "themedata", "datastore",
-        "ftnsep", "panose", "datafield", "picprop", "blipuid", "wgrffmtfilter", "generator"};
-    std::vector<bool> text{true};
-    bool groupStart = false;
-    std::string out;
-    size_t i = 0;
-    while (i < rtf.size()) {
-        const char c = rtf[i];
-        if (c == '{' && text.back() && rtf.compare(i, 7, "{\\plain") == 0) {
-            int depth = 0;
-            for (; i < rtf.size(); ++i) {
-                if (rtf[i] == '\\') ++i;
-                else if (rtf[i] == '{') ++depth;
-                else if (rtf[i] == '}' && --depth == 0) break;
-            }
-            ++i;
-            continue;
-        }
-        if (c == '{' || c == '}') {
-            if (c == '{') text.push_back(text.back());
-            else if (text.size() > 1) text.pop_back();
-            groupStart = c == '{';
-            out += c;
-            ++i;
-            continue;
-        }
-        if (c == '\\' && i + 1 < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i + 1]))) {
-            size_t end = i + 1;
-            while (end < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[end]))) ++end;
-            const std::string name = rtf.substr(i + 1, end - i - 1);
-            if (end < rtf.size() && rtf[end] == '-') ++end;
-            while (end < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[end]))) ++end;
-            if (end < rtf.size() && rtf[end] == ' ') ++end;
-            if (groupStart && kNotText.count(name)) text.back() = false;
-            groupStart = false;
-            if (!(text.back() && kTextWords.count(name))) out.append(rtf, i, end - i);
-            i = end;
-            continue;
-        }
-        if (c == '\\' && i + 1 < rtf.size()) {
-            const char symbol = rtf[i + 1];
-            const size_t length = symbol == '\'' ? 4 : 2;
-            if (symbol != '*') groupStart = false;
-            const bool isText = symbol == '\'' || std::string("~_-\\{}").find(symbol) != std::string::npos;
-            if (!(text.back() && isText)) out.append(rtf, i, length);
-            i += length;
-            continue;
-        }
-        if (c != '\r' && c != '\n') groupStart = false;
-        if (!text.back() || c == '\r' || c == '\n') out += c;
-        ++i;
-    }
-    return out;
-}
 
 size_t Count(const std::string& s, const std::string& needle) {
     size_t n = 0;
@@ -188,7 +123,7 @@ TEST(RtfWriteBack, TranslationWrittenIntoTheFile) {
     EXPECT_EQ(report.unplaced, 0);
     EXPECT_EQ(report.emptied, 0);
 
-    EXPECT_EQ(Masked(out), Masked(source));
+    EXPECT_EQ(convtest::RtfWithoutText(out), convtest::RtfWithoutText(source));
     const Document back = Read(out);
     std::vector<std::string> expected = Places(doc);
     for (std::string& place : expected) {
@@ -220,7 +155,7 @@ TEST(RtfWriteBack, UntranslatedFileReadsAsItDid) {
     const std::string source = Fixture();
     const Document doc = Read(source);
     const std::string once = WrittenBack(doc);
-    EXPECT_EQ(Masked(once), Masked(source));
+    EXPECT_EQ(convtest::RtfWithoutText(once), convtest::RtfWithoutText(source));
     EXPECT_EQ(Describe(Read(once)), Describe(doc));
     EXPECT_EQ(Places(Read(once)), Places(doc));
     EXPECT_EQ(WrittenBack(Read(once)), once);
@@ -357,7 +292,7 @@ TEST(RtfWriteBack, ThroughMdfAndIntoAnotherFormat) {
 
     ASSERT_EQ(mdfconv::ConvertFile((dir / "report.mdf").c_str(), (dir / "out.rtf").c_str()), MDF_OK);
     const std::string out = ScratchDir::Read(dir / "out.rtf");
-    EXPECT_EQ(Masked(out), Masked(source));
+    EXPECT_EQ(convtest::RtfWithoutText(out), convtest::RtfWithoutText(source));
     EXPECT_EQ(Places(Read(out)), Places(Read(source)));
 
     ASSERT_EQ(mdfconv::ConvertFile((dir / "report.mdf").c_str(), (dir / "out.html").c_str()), MDF_OK);

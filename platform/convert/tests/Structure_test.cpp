@@ -340,19 +340,22 @@ TEST(StructureAsText, PlainTextKeepsItAsText) {
               "[1] The note's text.\n");
 }
 
-// What the readers keep of links and pictures they cannot hold, and say so.
+// What the readers keep of links and pictures they cannot hold, and say so:
+// kept only as text, or (an RTF file keeping all of it written back into
+// itself) left out of a file of another format.
 TEST(StructureReaders, WhatCannotBeKeptIsReported) {
     struct Case {
         const char* what;
         FileFormat format;
         std::string bytes;
         const char* expected;
+        std::uint16_t elsewhere = 0;  // Document::packageSimplified
     } cases[] = {
         {"picture of a type RTF does not read", FileFormat::Rtf, "{\\rtf1 a{\\pict\\wmetafile8 0102}b}",
-         "name=\nP:[]ab\nsimplified=16\n"},
+         "name=\nP:[]ab\n", mdfconv::kSimplifiedImages},
         {"RTF nested table kept in its cell", FileFormat::Rtf,
          "{\\rtf1 \\trowd\\cellx100\\pard\\intbl outer\\par\\itap2 inner\\nestcell\\nestrow\\pard\\intbl\\cell\\row}",
-         "name=\nP<t1.1.1>:[]outer\nP<t1.1.1>:[]inner\nsimplified=4\n"},
+         "name=\nP<t1.1.1>:[]outer\nP<t1.1.1>:[]inner\n", mdfconv::kSimplifiedTables},
         {"RTF link field and footnote", FileFormat::Rtf,
          "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://x.org/\"}{\\fldrslt go}} on"
          "{\\super\\chftn}{\\*\\footnote\\pard\\chftn\\tab Note.}\\par}",
@@ -373,6 +376,7 @@ TEST(StructureReaders, WhatCannotBeKeptIsReported) {
         Document doc;
         ASSERT_EQ(mdfconv::ReadDocument(c.format, c.bytes, doc), MDF_OK);
         EXPECT_EQ(Describe(doc), c.expected);
+        EXPECT_EQ(doc.packageSimplified, c.elsewhere);
     }
 }
 
