@@ -61,6 +61,9 @@ struct GroupState {
     // text): written back again, the whole group gives way to the new runs.
     size_t runGroup = std::string_view::npos;
     bool fontGiven = false;  // charWords give a font or a size
+    int field = 0;  // the field (its element number) whose shown text this is
+    size_t groupStart = 0;                      // where the group begins
+    size_t fieldStart = std::string_view::npos;  // where the field group around it begins
     ParaProps para;
     // The character formatting words in force since the last \plain, as
     // written, the last of each name only: what sets a run's look.
@@ -183,6 +186,7 @@ public:
                 // A group inside a run's group makes it more than a run.
                 m_stack.back().runGroup = std::string_view::npos;
                 m_cur.runGroup = std::string_view::npos;
+                m_cur.groupStart = m_tokenStart;
                 if (m_cur.dest == Dest::Text && m_s.substr(m_pos).substr(0, kRtfRunReset.size()) == kRtfRunReset) {
                     // A run's group written back before: its words give the
                     // whole look, those that undo the words around it none.
@@ -254,15 +258,21 @@ private:
                 while (!instr.empty() && instr.back() == ' ') instr.pop_back();
                 if (!instr.empty() && instr.compare(0, 9, "HYPERLINK") != 0) m_stack.back().format.field = instr;
             }
-            // The field's shown text is an element of the paragraph: it is
-            // written back inside the field.
-            m_stack.back().format.item = NewItem();
+            // The field's shown text is written back inside the field: an
+            // element of the paragraph that its text names (Format::item),
+            // or a link, which its target names.
+            const int number = NewItem();
+            m_stack.back().field = number;
+            if (target.empty()) m_stack.back().format.item = number;
+            else CurrentTrace().links.emplace_back(number, target);
         }
         if (m_cur.dest == Dest::PropertyValue && outer.dest != Dest::PropertyValue &&
             m_propertyName == "wzDescription")
             m_picture.description = m_propertyValue;
         if (m_cur.dest == Dest::Picture && outer.dest != Dest::Picture) EndPicture();
         if (m_cur.runGroup != std::string_view::npos) EndRunGroup();
+        if (m_cur.fieldStart != std::string_view::npos && outer.fieldStart != m_cur.fieldStart && m_cur.field > 0)
+            CurrentTrace().fields[m_cur.field] = {m_cur.fieldStart, m_pos};
         if (m_cur.box && !outer.box) EndBox();
         if (m_cur.dest == Dest::Shape && outer.dest != Dest::Shape && !m_shapeText)
             m_doc.packageSimplified |= kSimplifiedDrawings;
@@ -398,6 +408,7 @@ private:
         } else if (w == "fldrslt" || w == "field" || w == "shppict") {
             // The result of a field and a picture's group are read as the
             // text around them.
+            if (w == "field" && m_cur.dest == Dest::Text) m_cur.fieldStart = m_cur.groupStart;
         } else if (w == "pict") {
             if (m_cur.dest == Dest::Text) {
                 m_cur.dest = Dest::Picture;
@@ -834,7 +845,7 @@ private:
         RtfParagraphTrace& t = CurrentTrace();
         if (!t.text.empty() && t.text.back().second == m_tokenStart) t.text.back().second = m_pos;
         else t.text.emplace_back(m_tokenStart, m_pos);
-        const int item = m_cur.format.item;
+        const int item = m_cur.field;
         RtfTextPlace& place = item > 0 ? t.inside[item] : t.segments[static_cast<size_t>(t.items)];
         if (place.first == std::string_view::npos) Here(place, m_tokenStart);
         if (place.plain == std::string_view::npos && !m_cur.fontGiven) place.plain = m_tokenStart;
@@ -1304,9 +1315,12 @@ private:
 void AppendRtfText(std::string& out, std::string_view text, bool breaks, int uc, int codePage) {
     static const char* kHex = "0123456789abcdef";
     // A character by its number (signed, as RTF has it), then as many "?"
-    // as the fallback count asks for readers that do not know \u; without
-    // a fallback a blank ends the number.
-    const std::string fallback = uc > 0 ? std::string(static_cast<size_t>(uc), '?') : std::string(" ");
+    // as the fallback count asks for readers that do not know \u, each
+    // written \'3f (as word processors write it: pandoc takes a blank after
+    // a plain "?" for part of the fallback); without a fallback a blank ends
+    // the number.
+    std::string fallback = uc > 0 ? std::string() : std::string(" ");
+    for (int i = 0; i < uc; ++i) fallback += "\\'3f";
     auto unicode = [&](uint32_t unit) { out += "\\u" + std::to_string(static_cast<int16_t>(unit)) + fallback; };
     for (size_t pos = 0; pos < text.size();) {
         const size_t at = pos;

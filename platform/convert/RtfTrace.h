@@ -57,6 +57,10 @@ struct RtfParagraphTrace {
     std::vector<RtfTextPlace> segments = std::vector<RtfTextPlace>(1);
     // The shown text of field k.
     std::map<int, RtfTextPlace> inside;
+    // The links among the fields: their numbers and targets, in order.
+    std::vector<std::pair<int, std::string>> links;
+    // Where each field's group lies, [begin, end).
+    std::map<int, std::pair<std::size_t, std::size_t>> fields;
     int items = 0;  // the paragraph's elements (Run::item, Format::item)
     // Where the token that ends the paragraph (\par, \cell, the end of its
     // group) begins (`end.first`), with what is in force there.

@@ -134,6 +134,10 @@ private:
         std::vector<size_t> segmentOf(t.segments.size());
         std::map<int, std::string> inside;
         size_t segment = 0;
+        std::map<int, std::string> moves;              // a field moved: its group so far
+        std::vector<std::pair<int, size_t>> moving;    // the fields moved, and after which element
+        std::string link;              // the link of the run before
+        std::map<std::string, int> linkField;  // a link: the field its text last went into
         for (const Run& r : p.runs) {
             if (r.kind == RunKind::Image || r.kind == RunKind::NoteRef) {
                 // The run stands for an element of the paragraph: the text
@@ -143,18 +147,86 @@ private:
                 continue;
             }
             if (r.kind != RunKind::Text) continue;
-            const auto field = t.inside.find(r.format.item);
-            if (r.format.item > 0 && field != t.inside.end()) {
-                AppendRun(inside[r.format.item], t, r, Plain(field->second));
-                if (static_cast<size_t>(r.format.item) < t.segments.size())
-                    segment = std::max(segment, static_cast<size_t>(r.format.item));
+            // A moved field ends when a run of other text follows it.
+            if (!moving.empty() && r.format.link != link) EndMove(t, moves, moving, segments);
+            int number = r.format.item;
+            if (number == 0 && !r.format.link.empty()) {
+                // A link's text goes into the next field of that link, the
+                // runs of one link together into one.
+                int& last = linkField[r.format.link];
+                if (r.format.link != link) {
+                    for (const auto& [n, target] : t.links) {
+                        if (target == r.format.link && n > last) {
+                            last = n;
+                            break;
+                        }
+                    }
+                }
+                number = last;
+            }
+            link = r.format.link;
+            const auto field = t.inside.find(number);
+            if (number > 0 && field != t.inside.end() && !r.format.link.empty() &&
+                (moves.count(number) || (static_cast<size_t>(number) < segment && Movable(t, number)))) {
+                // A link the translation puts after text that stood after
+                // it moves there whole, its text in it; text of it the
+                // translation puts elsewhere again stays there, without it.
+                const auto [begin, end] = t.fields.at(number);
+                const RtfTextPlace& shown = field->second;
+                if (!moves.count(number)) {
+                    m_cuts.push_back(Cut{begin, end});
+                    moves[number] = m_file.substr(begin, shown.first - begin);
+                    moving.emplace_back(number, segment);
+                }
+                const bool open = !moving.empty() && moving.back().first == number;
+                AppendRun(open ? moves[number] : segments[segment], t, r, open ? shown : PlaceOf(t, segment));
+                continue;
+            }
+            if (number > 0 && field != t.inside.end()) {
+                AppendRun(inside[number], t, r, Plain(field->second));
+                if (static_cast<size_t>(number) < t.segments.size())
+                    segment = std::max(segment, static_cast<size_t>(number));
                 continue;
             }
             const RtfTextPlace place = PlaceOf(t, segment);
             AppendRun(segments[segment], t, r, place);
         }
+        if (!moving.empty()) EndMove(t, moves, moving, segments);
         for (size_t s = 0; s < segments.size(); ++s) Insert(PlaceOf(t, s).first, std::move(segments[s]));
         for (auto& [item, text] : inside) Insert(Plain(t.inside.at(item)).first, std::move(text));
+    }
+
+    // Whether field `number` can move whole: its group and its shown text
+    // are known, and what lies between the shown text's first and last
+    // token opens as many groups as it closes.
+    bool Movable(const RtfParagraphTrace& t, int number) const {
+        const auto range = t.fields.find(number);
+        const auto shown = t.inside.find(number);
+        if (range == t.fields.end() || shown == t.inside.end() || shown->second.Empty()) return false;
+        const auto [begin, end] = range->second;
+        if (!(begin < shown->second.first && shown->second.first <= shown->second.last && shown->second.last < end &&
+              end <= m_file.size()))
+            return false;
+        int depth = 0;
+        for (size_t i = shown->second.first; i < shown->second.last; ++i) {
+            if (m_file[i] == '\\') ++i;
+            else if (m_file[i] == '{') ++depth;
+            else if (m_file[i] == '}') --depth;
+        }
+        return depth == 0;
+    }
+
+    // The last field moved is complete: the rest of its group after its
+    // shown text, at the end of the text of its place.
+    void EndMove(const RtfParagraphTrace& t, std::map<int, std::string>& moves,
+                 std::vector<std::pair<int, size_t>>& moving, std::vector<std::string>& segments) const {
+        const auto [number, segment] = moving.back();
+        moving.pop_back();
+        const auto [begin, end] = t.fields.at(number);
+        (void)begin;
+        const size_t last = t.inside.at(number).last;
+        segments[segment] += moves[number];
+        segments[segment].append(m_file.substr(last, end - last));
     }
 
     // Where the text after element `segment` goes: where such text stood;

@@ -216,8 +216,8 @@ TEST(ConvertCharacters, BeyondWindows1252KeptInEveryFormat) {
             EXPECT_NE(bytes.find(utf8), std::string::npos);
         }
         if (c.format == FileFormat::Rtf) {
-            EXPECT_NE(bytes.find("A \\u8594? B \\u955?\\u972?"), std::string::npos) << bytes;
-            EXPECT_NE(bytes.find("\\u-10188?\\u-8930?"), std::string::npos) << bytes;
+            EXPECT_NE(bytes.find("A \\u8594\\'3f B \\u955\\'3f\\u972\\'3f"), std::string::npos) << bytes;
+            EXPECT_NE(bytes.find("\\u-10188\\'3f\\u-8930\\'3f"), std::string::npos) << bytes;
         }
     }
     // RTF gives its bytes in the code page of the font's character set or

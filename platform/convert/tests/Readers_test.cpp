@@ -59,7 +59,7 @@ TEST(RtfReader, FilesOfWordProcessors) {
          "P:[ Times New Roman 24]Hello [b Times New Roman 24]bold[ Times New Roman 24] and "
          "[i Arial 20]italic\n"
          "P:[]caf\xE9 \x93quoted\x94\xA0x\x97y\\tz\\nw\n"
-         "P:[ ->x #1]link\n"
+         "P:[ ->x]link\n"
          "P:[u]under[] no\n"},
         {"Unicode with a wider fallback",
          "{\\rtf1\\uc2 a\\u945 ??b\\uc0\\u233 c{\\uc1\\u8364 e}d}", MDF_OK,
@@ -120,7 +120,7 @@ TEST(RtfReader, HeadersFootersAndPageSetUp) {
          "{\\rtf1{\\footer\\pard Page {\\field{\\*\\fldinst  PAGE }{\\fldrslt 1}} of {\\field{\\*\\fldinst NUMPAGES "
          "\\\\* MERGEFORMAT}{\\fldrslt {\\plain 3}}} at {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt x}}\\par}y}",
          MDF_OK,
-         "name=\nP<p1>:[]Page [ {PAGE} #1]1[] of [ {NUMPAGES \\* MERGEFORMAT} #2]3[] at [ ->x #3]x\nP:[]y\n"
+         "name=\nP<p1>:[]Page [ {PAGE} #1]1[] of [ {NUMPAGES \\* MERGEFORMAT} #2]3[] at [ ->x]x\nP:[]y\n"
          "part 1=footer footer in 1\n"},
         // Comments stand at the end of their paragraph, with their author.
         {"comments", "{\\rtf1 Before{\\*\\atnid AB}{\\*\\atnauthor Ann \\'c9mile}\\chatn{\\*\\annotation{\\*\\atnref 1}"

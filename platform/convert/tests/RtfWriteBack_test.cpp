@@ -140,8 +140,8 @@ TEST(RtfWriteBack, TranslationWrittenIntoTheFile) {
         EXPECT_EQ(Count(out, needle), Count(source, needle));
     }
     // The Greek letter by its number with the file's one fallback
-    // character; the accented capital in the file's code page.
-    EXPECT_NE(out.find("\\u945?"), std::string::npos);
+    // character ("?" as \'3f); the accented capital in the file's code page.
+    EXPECT_NE(out.find("\\u945\\'3f"), std::string::npos);
     EXPECT_NE(out.find("\\'c1"), std::string::npos);
     // Text boxes, header and footer, note and link translated in place.
     EXPECT_NE(out.find("NEW MEMBERS \\'c1RE \\'c1LW\\'c1YS WELCOME."), std::string::npos);
@@ -222,11 +222,11 @@ TEST(RtfWriteBack, CharactersInTheFilesCodePageAndFallbackCount) {
         const char* expected;  // in the file written
     } const cases[] = {
         {"Windows-1252", "{\\rtf1\\ansi\\ansicpg1252\\uc1 old\\par}", "d\xE9j\xE0 \x81" "3B1;",
-         "d\\'e9j\\'e0 \\u945?"},
-        {"another code page", "{\\rtf1\\ansi\\ansicpg1251\\uc1 old\\par}", "d\xE9j\xE0", "d\\u233?j\\u224?"},
-        {"two fallback characters", "{\\rtf1\\ansi\\uc2 old\\par}", "\x81" "3B1;x", "\\u945??x"},
+         "d\\'e9j\\'e0 \\u945\\'3f"},
+        {"another code page", "{\\rtf1\\ansi\\ansicpg1251\\uc1 old\\par}", "d\xE9j\xE0", "d\\u233\\'3fj\\u224\\'3f"},
+        {"two fallback characters", "{\\rtf1\\ansi\\uc2 old\\par}", "\x81" "3B1;x", "\\u945\\'3f\\'3fx"},
         {"no fallback", "{\\rtf1\\ansi{\\uc0 old}\\par}", "\x81" "3B1;1", "\\u945 1"},
-        {"beyond U+FFFF", "{\\rtf1\\ansi\\uc1 old\\par}", "\x81" "1F600;", "\\u-10179?\\u-8704?"},
+        {"beyond U+FFFF", "{\\rtf1\\ansi\\uc1 old\\par}", "\x81" "1F600;", "\\u-10179\\'3f\\u-8704\\'3f"},
         {"markup characters", "{\\rtf1\\ansi old\\par}", "a{b}\\c\td", "a\\{b\\}\\\\c\\tab d"},
     };
     for (const Case& c : cases) {
@@ -239,6 +239,43 @@ TEST(RtfWriteBack, CharactersInTheFilesCodePageAndFallbackCount) {
         EXPECT_NE(out.find(c.expected), std::string::npos) << out;
         EXPECT_EQ(out.find("old"), std::string::npos) << out;
         EXPECT_EQ(Read(out).paragraphs[0].Text(), c.text);
+    }
+}
+
+// Links come back once each, around their translated text, in the order
+// the translation gives them: a link put after the text that followed it
+// moves there whole.
+TEST(RtfWriteBack, LinksAroundTheirTextInTheTranslationsOrder) {
+    const std::string source =
+        "{\\rtf1 Read {\\field{\\*\\fldinst HYPERLINK \"https://a.example/\"}{\\fldrslt {\\ul first}}} and "
+        "{\\field{\\*\\fldinst HYPERLINK \"https://b.example/\"}{\\fldrslt {\\ul second}}}.\\par}";
+    Document doc = Read(source);
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    mdfconv::Format a = convtest::Fmt("u"), b = convtest::Fmt("u");
+    a.link = "https://a.example/";
+    b.link = "https://b.example/";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<mdfconv::Format, std::string>> runs;
+        const char* expected;
+    } const cases[] = {
+        {"in order", {{{}, "Lea "}, {a, "primero"}, {{}, " y "}, {b, "segundo"}, {{}, "."}},
+         "P:[]Lea [u ->https://a.example/]primero[] y [u ->https://b.example/]segundo[].\n"},
+        {"the links swapped", {{{}, "Lea "}, {b, "segundo"}, {{}, " y "}, {a, "primero"}, {{}, "."}},
+         "P:[]Lea [u ->https://b.example/]segundo[] y [u ->https://a.example/]primero[].\n"},
+        {"a link last", {{b, "segundo"}, {{}, " tras "}, {a, "primero"}},
+         "P:[u ->https://b.example/]segundo[] tras [u ->https://a.example/]primero\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document translated = doc;
+        translated.paragraphs[0].runs.clear();
+        for (const auto& [format, text] : c.runs) translated.paragraphs[0].Append(format, text);
+        const std::string out = WrittenBack(translated);
+        EXPECT_EQ(Count(out, "HYPERLINK"), 2u) << out;
+        Document back = Read(out);
+        back.name.clear();
+        EXPECT_EQ(Describe(back), std::string("name=\n") + c.expected) << out;
     }
 }
 

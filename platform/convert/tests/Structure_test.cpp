@@ -359,7 +359,7 @@ TEST(StructureReaders, WhatCannotBeKeptIsReported) {
         {"RTF link field and footnote", FileFormat::Rtf,
          "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://x.org/\"}{\\fldrslt go}} on"
          "{\\super\\chftn}{\\*\\footnote\\pard\\chftn\\tab Note.}\\par}",
-         "name=\nP:[ ->http://x.org/ #1]go[] on[]{note 1}\nP<n1>:[]Note.\n"},
+         "name=\nP:[ ->http://x.org/]go[] on[]{note 1}\nP<n1>:[]Note.\n"},
         {"HTML picture without data keeps its reference", FileFormat::Html,
          "<p><img src=\"pics/a b.png\" alt=\"An A\"></p>", "name=\nP:[]{img 1}\nI: 0B pics/a%20b.png 'An A' 0x0\n"},
         {"HTML nested table kept in its cell", FileFormat::Html,
