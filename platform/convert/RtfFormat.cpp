@@ -62,6 +62,11 @@ struct GroupState {
     size_t runGroup = std::string_view::npos;
     bool fontGiven = false;  // charWords give a font or a size
     int field = 0;  // the field (its element number) whose shown text this is
+    // The character words that Format does not name (colour, highlight,
+    // strike-through, ...): what tells runs of one format apart; its id
+    // changes with it.
+    std::string lookKey;
+    uint32_t lookKeyId = 0;
     size_t groupStart = 0;                      // where the group begins
     size_t fieldStart = std::string_view::npos;  // where the field group around it begins
     ParaProps para;
@@ -193,6 +198,7 @@ public:
                     m_cur.runGroup = m_tokenStart;
                     m_cur.charWords.clear();
                     m_cur.fontGiven = false;
+                    NewLookKey();
                     m_resetEnd = m_pos + kRtfRunReset.size();
                 }
                 m_skip = 0;
@@ -874,6 +880,7 @@ private:
         if (w == "plain") {
             words.clear();
             m_cur.fontGiven = false;
+            NewLookKey();
             return;
         }
         if (!IsCharWord(w) || m_tokenStart < m_resetEnd) return;
@@ -894,6 +901,64 @@ private:
             words.erase(words.begin());
         }
         words.emplace_back(written);
+        NewLookKey();
+    }
+
+    // The look key of the group's words (GroupState::lookKey).
+    void NewLookKey() {
+        static constexpr const char* kNamed[] = {"b",   "i",         "ul",      "uld",      "uldb",     "ulw",
+                                                 "ulth", "uldash",   "ulwave",  "uldashd",  "uldashdd", "ulnone",
+                                                 "super", "sub",     "nosupersub", "f",     "fs",       "cs",
+                                                 "insrsid", "charrsid"};
+        std::string key;
+        for (const std::string& k : m_cur.charWords) {
+            const size_t letters = k.find_first_not_of("abcdefghijklmnopqrstuvwxyz", 1);
+            const std::string_view name = std::string_view(k).substr(1, letters == std::string::npos ? k.npos : letters - 1);
+            if (std::find(std::begin(kNamed), std::end(kNamed), name) == std::end(kNamed)) key += k;
+        }
+        m_cur.lookKey = std::move(key);
+        m_cur.lookKeyId = ++m_lookKeyIds;
+    }
+
+    // The look number of the text being read in its paragraph (Format::look,
+    // from 1 by the paragraph's distinct look keys; 0 past kMaxLooks).
+    int LookNumber() {
+        RtfParagraphTrace& t = CurrentTrace();
+        if (t.lastKeyId == m_cur.lookKeyId && t.lastLook >= 0) return t.lastLook;
+        const auto at = std::find(t.lookKeys.begin(), t.lookKeys.end(), m_cur.lookKey);
+        int look = 0;
+        if (at != t.lookKeys.end()) {
+            look = static_cast<int>(at - t.lookKeys.begin()) + 1;
+        } else if (t.lookKeys.size() < kMaxLooks) {
+            t.lookKeys.push_back(m_cur.lookKey);
+            look = static_cast<int>(t.lookKeys.size());
+        }
+        t.lastKeyId = m_cur.lookKeyId;
+        t.lastLook = look;
+        return look;
+    }
+
+    // A paragraph whose runs all have one look carries no look numbers, and
+    // its runs of one format are one again.
+    static void OneLook(Paragraph& p, RtfParagraphTrace& t) {
+        if (t.lookKeys.size() > 1) return;
+        std::vector<Run> runs;
+        for (Run& r : p.runs) {
+            r.format.look = 0;
+            if (!runs.empty() && r.kind == RunKind::Text && runs.back().kind == RunKind::Text &&
+                runs.back().format == r.format)
+                runs.back().text += r.text;
+            else
+                runs.push_back(std::move(r));
+        }
+        p.runs = std::move(runs);
+        std::vector<RtfLook> looks;
+        for (RtfLook& look : t.looks) {
+            look.format.look = 0;
+            if (std::none_of(looks.begin(), looks.end(), [&](const RtfLook& l) { return l.format == look.format; }))
+                looks.push_back(std::move(look));
+        }
+        t.looks = std::move(looks);
     }
 
     // A run's group as the write-back writes it ends: its text is the
@@ -916,6 +981,7 @@ private:
     // Gives a paragraph that ends here its anchor and keeps where its
     // text lay.
     void Anchor(Paragraph& p, RtfParagraphTrace& t) {
+        OneLook(p, t);
         Here(t.end, m_tokenStart);
         t.end.last = m_tokenStart;
         ++m_anchors;
@@ -1188,7 +1254,8 @@ private:
                 if (c == '\t' || c == ' ') break;
                 m_noteStart = false;
             }
-            const Format format = TextFormat();
+            Format format = TextFormat();
+            format.look = LookNumber();
             Current().Append(format, std::string_view(&c, 1));
             m_textToken = true;
             Look(format);
@@ -1244,6 +1311,7 @@ private:
     RtfTraces* m_traces = nullptr;
     size_t m_tokenStart = 0;     // where the token being read begins
     size_t m_resetEnd = 0;       // the end of the last run group's undoing words
+    uint32_t m_lookKeyIds = 0;   // the look keys made so far
     bool m_textToken = false;    // the token being read is text
     int m_anchors = 0;           // the paragraphs given an anchor
     RtfParagraphTrace m_mainTrace, m_noteTrace, m_partTrace, m_boxTrace;

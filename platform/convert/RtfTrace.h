@@ -66,6 +66,11 @@ struct RtfParagraphTrace {
     // group) begins (`end.first`), with what is in force there.
     RtfTextPlace end;
     std::vector<RtfLook> looks;
+    // The reader's: the paragraph's distinct look keys (Format::look is the
+    // number of one), and the last one met.
+    std::vector<std::string> lookKeys;
+    uint32_t lastKeyId = 0;
+    int lastLook = -1;
 };
 
 struct RtfTraces {

@@ -65,6 +65,7 @@ bool SameLook(const Format& a, const Format& b) {
     x.field.clear();
     y.field.clear();
     x.item = y.item = 0;
+    x.look = y.look = 0;
     return x == y;
 }
 

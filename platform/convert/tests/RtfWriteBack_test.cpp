@@ -135,7 +135,7 @@ TEST(RtfWriteBack, TranslationWrittenIntoTheFile) {
 
     for (const char* needle : {"\\pict", "\\shp{", "\\shptxt", "\\shprslt", "\\pngblip", "\\wmetafile8",
                                "{\\listtext", "\\ls1", "\\ilvl1", "\\'02\\'00);", "\\'02\\'01);", "{\\headerr",
-                               "{\\footerr", "{\\footnote", "HYPERLINK", "PAGE", "\\cf2"}) {
+                               "{\\footerr", "{\\footnote", "HYPERLINK", "PAGE"}) {
         SCOPED_TRACE(needle);
         EXPECT_EQ(Count(out, needle), Count(source, needle));
     }
@@ -146,6 +146,10 @@ TEST(RtfWriteBack, TranslationWrittenIntoTheFile) {
     // Text boxes, header and footer, note and link translated in place.
     EXPECT_NE(out.find("NEW MEMBERS \\'c1RE \\'c1LW\\'c1YS WELCOME."), std::string::npos);
     EXPECT_NE(out.find("THE G\\'c1RDEN CLUB OF RIVERSIDE"), std::string::npos);
+    // The red word's translation is red (its run's look), the words
+    // around it are not.
+    EXPECT_NE(out.find("\\cf2\\insrsid1 O\\'c1K}"), std::string::npos) << out;
+    EXPECT_NE(out.find("\\insrsid1  OUR OLDEST TREE IS \\'c1N }"), std::string::npos) << out;
     EXPECT_NE(out.find("COUNTED BY THE VOLUNTEERS IN M\\'c1Y."), std::string::npos);
 }
 
