@@ -153,6 +153,29 @@ TEST(RtfWriteBack, TranslationWrittenIntoTheFile) {
     EXPECT_NE(out.find("COUNTED BY THE VOLUNTEERS IN M\\'c1Y."), std::string::npos);
 }
 
+// The same file as LibreOffice writes it (word-style-lo.rtf: the Word-style
+// file opened and saved as RTF by LibreOffice) comes back as whole: every
+// byte outside the text, each place's translation, as many pictures,
+// shapes, list labels and links; written back again, the same file.
+TEST(RtfWriteBack, FilesOfBothWritersComeBackWhole) {
+    for (const char* name : {"word-style.rtf", "word-style-lo.rtf"}) {
+        SCOPED_TRACE(name);
+        const std::string source = ScratchDir::Read(std::string(QZ_TEST_DATA_DIR) + "/" + name);
+        const Document doc = Read(source);
+        const std::string out = WrittenBack(Translated(doc));
+        EXPECT_EQ(convtest::RtfWithoutText(out), convtest::RtfWithoutText(source));
+        std::vector<std::string> expected = Places(doc);
+        for (std::string& place : expected) {
+            const size_t colon = place.find(": ");
+            place = place.substr(0, colon + 2) + Changed(place.substr(colon + 2));
+        }
+        EXPECT_EQ(Places(Read(out)), expected);
+        for (const char* needle : {"\\pict", "\\shp", "\\shptxt", "{\\listtext", "\\ilvl1", "HYPERLINK", "{\\header"})
+            EXPECT_EQ(Count(out, needle), Count(source, needle)) << needle;
+        EXPECT_EQ(WrittenBack(Read(out)), out);
+    }
+}
+
 // Written back untranslated, the file reads as it did; written back again,
 // it comes out the same.
 TEST(RtfWriteBack, UntranslatedFileReadsAsItDid) {
