@@ -43,23 +43,19 @@ long Words(const std::string& text) {
     return n;
 }
 
-// The English sentences of the fixture and where each stands; each comes
-// back translated (the text box's also stands, as written, in the copy of
-// the box Word keeps for older readers).
-struct Sentence {
-    const char* text;
-    size_t keptCopies;
-};
-const Sentence kSentences[] = {
-    {"The garden club of Riverside", 0},           // header, beside its picture
-    {"The annual report", 0},                      // heading
-    {"Our members planted", 0},                    // body
-    {"Counted by the volunteers in May.", 0},      // footnote
-    {"The club meets on Mondays.", 0},             // paragraph holding the text box
-    {"New members are always welcome.", 1},        // text box
-    {"Water them every week.", 0},                 // list, second level
-    {"Count the birds.", 0},                       // list, first level
-    {"Our oldest tree is an", 0},                  // after a picture
+// The English sentences of the fixture; each comes back translated (the
+// text box's also stands, as written, in the copy of the box Word keeps
+// for older readers).
+const char* const kSentences[] = {
+    "The garden club of Riverside",       // header, beside its picture
+    "The annual report",                  // heading
+    "Our members planted",                // body
+    "Counted by the volunteers in May.",  // footnote
+    "The club meets on Mondays.",         // paragraph holding the text box
+    "New members are always welcome.",    // text box
+    "Water them every week.",             // list, second level
+    "Count the birds.",                   // list, first level
+    "Our oldest tree is an",              // after a picture
 };
 
 class RtfComesBackWholeTest : public qztest::DocumentEngineTest {
@@ -71,6 +67,8 @@ protected:
         s_engine->SelectPair(m_session, pair);
         m_source = m_dir / "report.rtf";
         fs::copy_file(std::string(QZ_SOURCE_DIR) + "/platform/convert/tests/data/word-style.rtf", m_source);
+        m_sourceLo = m_dir / "report-lo.rtf";
+        fs::copy_file(std::string(QZ_SOURCE_DIR) + "/platform/convert/tests/data/word-style-lo.rtf", m_sourceLo);
     }
     void TearDown() override {
         if (m_session >= 0) s_engine->CloseSession(m_session);
@@ -83,65 +81,74 @@ protected:
     qztest::ScratchDir m_dir;
     int32_t m_session = -1;
     std::string m_source;
+    std::string m_sourceLo;  // the same file as LibreOffice writes it
 };
 
+// Both files: as Word writes it and as LibreOffice writes it.
 TEST_F(RtfComesBackWholeTest, TranslatedIntoTheFileItself) {
-    const std::string output = m_dir / "informe.rtf";
-    // Saved in its own format, the file keeps all of its structure.
-    EXPECT_EQ(Translate(m_source, output), 0);
-    const std::string source = qztest::ScratchDir::Read(m_source);
-    const std::string out = qztest::ScratchDir::Read(output);
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ(convtest::RtfWithoutText(out), convtest::RtfWithoutText(source));
-    for (const Sentence& s : kSentences) {
-        EXPECT_EQ(Count(source, s.text), s.keptCopies + 1) << s.text << " is not in the fixture";
-        EXPECT_EQ(Count(out, s.text), s.keptCopies) << s.text << " was not translated";
-    }
+    const bool tools = ToolOnPath("soffice") && ToolOnPath("pandoc");
+    for (const std::string& file : {m_source, m_sourceLo}) {
+        SCOPED_TRACE(file);
+        const std::string name = fs::path(file).stem().string();
+        const std::string output = m_dir / (name + "-es.rtf");
+        // Saved in its own format, the file keeps all of its structure.
+        EXPECT_EQ(Translate(file, output), 0);
+        const std::string source = qztest::ScratchDir::Read(file);
+        const std::string out = qztest::ScratchDir::Read(output);
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(convtest::RtfWithoutText(out), convtest::RtfWithoutText(source));
+        for (const char* sentence : kSentences) {
+            const size_t copies = Count(source, sentence);
+            EXPECT_GE(copies, 1u) << sentence << " is not in the fixture";
+            EXPECT_EQ(Count(out, sentence) + 1, copies) << sentence << " was not translated";
+        }
 
-    std::string table = "word-style.rtf: source -> output\n";
-    auto row = [&table](const std::string& what, long before, long after) {
-        char line[120];
-        std::snprintf(line, sizeof line, "%-26s %4ld -> %ld\n", what.c_str(), before, after);
-        table += line;
-    };
-    const struct {
-        const char* what;
-        const char* needle;
-    } counted[] = {
-        {"text boxes", "{\\shptxt"},       {"shapes", "{\\shp{"},       {"pictures", "{\\pict"},
-        {"list levels", "{\\listlevel"},   {"level 2 items", "\\ilvl1"}, {"list labels", "{\\listtext"},
-        {"links", "HYPERLINK"},            {"headers", "{\\header"},     {"footers", "{\\footer"},
-        {"footnotes", "{\\footnote"},      {"page fields", " PAGE "},
-    };
-    for (const auto& c : counted) {
-        const size_t before = Count(source, c.needle), after = Count(out, c.needle);
-        row(c.what, static_cast<long>(before), static_cast<long>(after));
-        EXPECT_GT(before, 0u) << c.what << " not in the fixture";
-        EXPECT_EQ(after, before) << c.what;
-    }
+        std::string table = name + ".rtf: source -> output\n";
+        auto row = [&table](const std::string& what, long before, long after) {
+            char line[120];
+            std::snprintf(line, sizeof line, "%-26s %4ld -> %ld\n", what.c_str(), before, after);
+            table += line;
+        };
+        const struct {
+            const char* what;
+            const char* needle;
+        } counted[] = {
+            {"text boxes", "{\\shptxt"},     {"shapes", "{\\shp{"},        {"pictures", "{\\pict"},
+            {"list levels", "{\\listlevel"}, {"level 2 items", "\\ilvl1"}, {"list labels", "{\\listtext"},
+            {"links", "HYPERLINK"},          {"headers", "{\\header"},     {"footers", "{\\footer"},
+            {"footnotes", "\\footnote"},    {"page fields", "PAGE"},
+        };
+        for (const auto& c : counted) {
+            const size_t before = Count(source, c.needle), after = Count(out, c.needle);
+            row(c.what, static_cast<long>(before), static_cast<long>(after));
+            EXPECT_GT(before, 0u) << c.what << " not in the fixture";
+            EXPECT_EQ(after, before) << c.what;
+        }
 
-    // LibreOffice and pandoc read the output as they read the source.
-    if (!ToolOnPath("soffice") || !ToolOnPath("pandoc")) {
+        // LibreOffice and pandoc read the output as they read the source.
+        if (!tools) {
+            std::printf("%s", table.c_str());
+            continue;
+        }
+        ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + (m_dir / "profile"),
+                             "--convert-to", "txt:Text", "--outdir", m_dir / "text", file, output}));
+        const long sourceWords = Words(qztest::ScratchDir::Read(m_dir / ("text/" + name + ".txt")));
+        const long outputWords = Words(qztest::ScratchDir::Read(m_dir / ("text/" + name + "-es.txt")));
+        row("words (LibreOffice)", sourceWords, outputWords);
+        ASSERT_GT(sourceWords, 20);
+        EXPECT_LE(std::abs(outputWords - sourceWords) * 5, sourceWords);
+        TStructureCounts before, after;
+        ASSERT_TRUE(PandocStructure(file, before));
+        ASSERT_TRUE(PandocStructure(output, after));
+        for (const char* kind : {"footnotes", "pictures", "numbered items"}) {
+            row(std::string(kind) + " (pandoc)", before.n[kind], after.n[kind]);
+            EXPECT_EQ(after.n[kind], before.n[kind]) << kind;
+        }
+        row("links (pandoc)", static_cast<long>(before.links.size()), static_cast<long>(after.links.size()));
+        EXPECT_EQ(after.links, before.links);
         std::printf("%s", table.c_str());
-        GTEST_SKIP() << "SKIPPED: LibreOffice or pandoc is not installed";
     }
-    ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + (m_dir / "profile"),
-                         "--convert-to", "txt:Text", "--outdir", m_dir / "text", m_source, output}));
-    const long sourceWords = Words(qztest::ScratchDir::Read(m_dir / "text/report.txt"));
-    const long outputWords = Words(qztest::ScratchDir::Read(m_dir / "text/informe.txt"));
-    row("words (LibreOffice)", sourceWords, outputWords);
-    ASSERT_GT(sourceWords, 20);
-    EXPECT_LE(std::abs(outputWords - sourceWords) * 5, sourceWords);
-    TStructureCounts before, after;
-    ASSERT_TRUE(PandocStructure(m_source, before));
-    ASSERT_TRUE(PandocStructure(output, after));
-    for (const char* kind : {"footnotes", "pictures", "numbered items"}) {
-        row(std::string(kind) + " (pandoc)", before.n[kind], after.n[kind]);
-        EXPECT_EQ(after.n[kind], before.n[kind]) << kind;
-    }
-    row("links (pandoc)", static_cast<long>(before.links.size()), static_cast<long>(after.links.size()));
-    EXPECT_EQ(after.links, before.links);
-    std::printf("%s", table.c_str());
+    if (!tools) GTEST_SKIP() << "SKIPPED: LibreOffice or pandoc is not installed";
 }
 
 // Saved as a web page the text box's text is a paragraph of the text, and
