@@ -3,12 +3,15 @@
 #include "platform/convert/DocxFormat.h"
 #include "platform/convert/FileIo.h"
 #include "platform/convert/HtmlFormat.h"
+#include "platform/convert/HtmlPage.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/MdfFormat.h"
 #include "platform/convert/OdtFormat.h"
 #include "platform/convert/RtfFormat.h"
 #include "platform/convert/TextFormat.h"
 #include "platform/convert/ZipArchive.h"
+
+#include <algorithm>
 
 namespace mdfconv {
 namespace {
@@ -74,7 +77,16 @@ bool WritesIntoPackage(FileFormat format, const Document& doc) {
         return format == FileFormat::Docx || format == FileFormat::Odt;
     return (format == FileFormat::Docx && doc.packageFormat == PackageFormat::Docx) ||
            (format == FileFormat::Odt && doc.packageFormat == PackageFormat::Odt) ||
-           (format == FileFormat::Rtf && doc.packageFormat == PackageFormat::Rtf);
+           (format == FileFormat::Rtf && doc.packageFormat == PackageFormat::Rtf) ||
+           (format == FileFormat::Html && doc.packageFormat == PackageFormat::Html);
+}
+
+// A page's attribute texts and title have a place only in the page itself:
+// a document written otherwise leaves them out.
+bool HoldsPageOnlyText(const Document& doc) {
+    return doc.packageFormat == PackageFormat::Html &&
+           std::any_of(doc.paragraphs.begin(), doc.paragraphs.end(),
+                       [](const Paragraph& p) { return IsPageOnlyAnchor(p.anchor); });
 }
 
 }  // namespace
@@ -134,6 +146,11 @@ int32_t WriteDocument(FileFormat format, const Document& doc, std::string& out) 
 int32_t WriteDocument(FileFormat format, const Document& doc, std::string& out, WriteBackReport& report) {
     out.clear();
     report = WriteBackReport{};
+    if (!WritesIntoPackage(format, doc) && HoldsPageOnlyText(doc)) {
+        Document text = doc;
+        std::erase_if(text.paragraphs, [](const Paragraph& p) { return IsPageOnlyAnchor(p.anchor); });
+        return WriteDocument(format, text, out, report);
+    }
     const bool back = WritesIntoPackage(format, doc);
     switch (format) {
     case FileFormat::Text: out = WriteText(doc); return MDF_OK;
@@ -141,7 +158,7 @@ int32_t WriteDocument(FileFormat format, const Document& doc, std::string& out, 
         if (back) return WriteRtfIntoPackage(doc, out, report);
         out = WriteRtf(doc);
         return MDF_OK;
-    case FileFormat::Html: out = WriteHtml(doc); return MDF_OK;
+    case FileFormat::Html: return back ? WriteHtmlIntoPage(doc, out, report) : (out = WriteHtml(doc), MDF_OK);
     case FileFormat::Odt: return back ? WriteOdtIntoPackage(doc, out, report) : WriteOdt(doc, out);
     case FileFormat::Docx:
         // A damaged file of unknown format is said as such by either walk.

@@ -243,6 +243,9 @@ struct Document {
     // the package ("word/header1.xml"): their text is not in the document,
     // and the import says which they are.
     std::vector<std::string> unreadParts;
+    // The language of the text, as a language tag ("es"), when the program
+    // says which it is: a page written back names it on its html element.
+    std::string language;
 
     // Marks the last paragraph as preformatted text: a line of the code
     // block of the paragraph before it when that one is code at the same

@@ -3,6 +3,7 @@
 #include "platform/convert/Base64.h"
 #include "platform/convert/Blocks.h"
 #include "platform/convert/Codepage.h"
+#include "platform/convert/HtmlPage.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/Xml.h"
 
@@ -160,14 +161,93 @@ bool IsNotesSection(const xmlNode* e) {
            role == "doc-footnotes";
 }
 
+// Where the nodes of a page's tree lie in its bytes: the page is parsed with
+// a marker comment before each text run, start tag and comment
+// (MarkedPage), and the walk takes each node's place from the marker before
+// it. A text node whose marker is missing, or whose text is not what its
+// bytes say, means the parser read the page otherwise than the tokenizer:
+// the page is then not written back.
+class PagePlaces {
+public:
+    PagePlaces(std::string_view page, PageEncoding encoding) : m_page(page), m_encoding(encoding) {}
+
+    // A comment of the tree: a marker is taken, any other is the page's own.
+    bool TakeComment(const xmlNode* comment) {
+        PageMark mark;
+        if (!comment->content || !ReadPageMark(reinterpret_cast<const char*>(comment->content), mark)) return false;
+        if (mark.end > m_page.size()) {
+            m_valid = false;
+            return true;
+        }
+        m_mark = mark;
+        m_marked = true;
+        return true;
+    }
+    // The place of a text node with this text (UTF-8), checked.
+    bool TextPlace(const char* utf8, std::size_t& begin, std::size_t& end) {
+        if (!Take('t', begin, end)) return Fail();
+        if (DecodedPageText(m_page.substr(begin, end - begin), m_encoding) != utf8) return Fail();
+        return true;
+    }
+    // The place of the start tag of an element (of a whole script or style).
+    bool TagPlace(const xmlNode* e, std::size_t& begin, std::size_t& end) {
+        if (!Take('s', begin, end)) return false;
+        HtmlToken tag;
+        if (!StartTagAt(m_page, begin, tag) || tag.name != Lower(reinterpret_cast<const char*>(e->name))) return false;
+        end = tag.end;
+        m_tag = tag;
+        return true;
+    }
+    const HtmlToken& LastTag() const { return m_tag; }
+    // The place of the comment the last marker named.
+    bool CommentPlace(std::size_t& begin, std::size_t& end) { return Take('c', begin, end) || Fail(); }
+    bool Valid() const { return m_valid; }
+    std::string_view Page() const { return m_page; }
+
+private:
+    bool Take(char kind, std::size_t& begin, std::size_t& end) {
+        if (!m_marked || m_mark.kind != kind) return false;
+        m_marked = false;
+        begin = m_mark.begin;
+        end = m_mark.end;
+        return true;
+    }
+    bool Fail() {
+        m_valid = false;
+        return false;
+    }
+
+    std::string_view m_page;
+    PageEncoding m_encoding;
+    PageMark m_mark;
+    bool m_marked = false;
+    bool m_valid = true;
+    HtmlToken m_tag;
+};
+
 class HtmlWalker {
 public:
-    explicit HtmlWalker(Document& doc) : m_doc(doc) {}
+    explicit HtmlWalker(Document& doc, PagePlaces* places = nullptr, PageLayout* layout = nullptr)
+        : m_doc(doc), m_places(places), m_layout(layout) {
+        if (m_places) m_language = LanguageOfPage(m_places->Page());
+    }
 
     void Walk(const xmlNode* node, Format format, bool pre, int depth) {
         for (const xmlNode* c = node; c; c = c->next) {
             if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
-                if (c->content) Text(reinterpret_cast<const char*>(c->content), format, pre);
+                if (c->content) {
+                    std::size_t begin = 0, end = 0;
+                    const bool placed = m_places && m_places->TextPlace(reinterpret_cast<const char*>(c->content),
+                                                                        begin, end);
+                    m_textBegin = placed ? begin : kNoPlace;
+                    m_textEnd = end;
+                    Text(reinterpret_cast<const char*>(c->content), format, pre);
+                    m_textBegin = kNoPlace;
+                }
+                continue;
+            }
+            if (c->type == XML_COMMENT_NODE) {
+                Comment(c);
                 continue;
             }
             if (c->type != XML_ELEMENT_NODE) continue;
@@ -175,7 +255,10 @@ public:
         }
     }
 
-    void Finish() { Close(); }
+    void Finish() {
+        Close();
+        if (m_places && m_places->Valid()) PageOnlyTexts();
+    }
 
 private:
     struct ListLevel {
@@ -195,10 +278,28 @@ private:
     }
 
     void Element(const xmlNode* e, Format format, bool pre, int depth) {
+        std::size_t tagBegin = kNoPlace, tagEnd = 0;
+        if (m_places && !m_places->TagPlace(e, tagBegin, tagEnd)) tagBegin = kNoPlace;
+        // Form fields and buttons end the paragraph before them, so that
+        // the page's field stays between the texts around it.
+        const bool control = NameIs(e, {"input", "select", "textarea", "button"});
+        if (control) Break();
         if (Skipped(e)) {
             if (NameIs(e, {"head"})) Head(e);
+            else if (!control) KeptElement(e, tagBegin);
+            if (control) Break();
             return;
         }
+        if (control) {
+            ElementContent(e, format, pre, depth, tagBegin, tagEnd);
+            Break();
+            return;
+        }
+        ElementContent(e, format, pre, depth, tagBegin, tagEnd);
+    }
+
+    void ElementContent(const xmlNode* e, Format format, bool pre, int depth, std::size_t tagBegin,
+                        std::size_t tagEnd) {
         if (depth > kMaxNesting) {
             Flatten(e, format, pre);
             return;
@@ -209,17 +310,22 @@ private:
         }
         if (NameIs(e, {"br"})) {
             LineBreak(format);
+            Extend(tagBegin, tagEnd);
             return;
         }
         if (NameIs(e, {"img"})) {
-            Picture(e, format);
+            Picture(e, format, tagBegin);
             return;
         }
         if (IsNoteMark(e)) {
-            NoteMark(e, format);
+            NoteMark(e, format, tagBegin);
             return;
         }
         if (IsNoteBackLink(e) || (m_inNotes && NameIs(e, {"hr"}))) return;
+        if (m_places && ForeignLanguage(e)) {
+            ForeignText(e, format, tagBegin);
+            return;
+        }
         if (IsNotesSection(e) && !m_inNotes) {
             Close();
             m_inNotes = true;
@@ -313,6 +419,7 @@ private:
 
     void Head(const xmlNode* head) {
         for (const xmlNode* c = head->children; c; c = c->next) {
+            if (c->type == XML_COMMENT_NODE && m_places) m_places->TakeComment(c);
             if (c->type == XML_ELEMENT_NODE && NameIs(c, {"title"}) && m_doc.name.empty())
                 m_doc.name = TitleOf(c);
         }
@@ -438,7 +545,7 @@ private:
         m_note = 0;
     }
 
-    void NoteMark(const xmlNode* a, const Format& format) {
+    void NoteMark(const xmlNode* a, const Format& format, std::size_t tagBegin) {
         const std::string target = NoteTarget(a);
         auto [it, added] = m_noteNumbers.emplace(target, 0);
         if (added) it->second = ++m_noteCount;
@@ -446,22 +553,168 @@ private:
         Format f = format;
         f.link.clear();
         f.baseline = Baseline::Normal;  // a mark is raised by what it is
-        m_doc.paragraphs.back().AppendObject(f, RunKind::NoteRef, it->second);
+        m_doc.paragraphs.back().AppendObject(f, RunKind::NoteRef, it->second, ItemPlace(tagBegin));
         m_space = false;
     }
 
-    void Picture(const xmlNode* e, const Format& format) {
+    void Picture(const xmlNode* e, const Format& format, std::size_t tagBegin) {
         Image image;
-        if (!ImageOfElement(e, image)) {
-            m_doc.simplified |= kSimplifiedImages;
+        int number = 0;
+        if (!ImageOfElement(e, image)) m_doc.simplified |= kSimplifiedImages;
+        else number = m_doc.AddImage(std::move(image));
+        if (number == 0) {
+            // The page keeps a picture that the document could not.
+            KeptElement(e, tagBegin);
             return;
         }
-        const int number = m_doc.AddImage(std::move(image));
-        if (number == 0) return;
         Open();
-        m_doc.paragraphs.back().AppendObject(format, RunKind::Image, number);
+        m_doc.paragraphs.back().AppendObject(format, RunKind::Image, number, ItemPlace(tagBegin));
         m_space = false;
     }
+
+    // An element of the paragraph that is kept as it is (a script, a
+    // comment, a picture, a footnote's mark): the next of the paragraph's
+    // items, whose place the paragraph's place takes in.
+    int ItemPlace(std::size_t tagBegin) {
+        if (!m_places) return 0;
+        if (tagBegin == kNoPlace) {
+            m_rangeValid = false;
+            return 0;
+        }
+        HtmlToken tag;
+        if (!StartTagAt(m_places->Page(), tagBegin, tag)) {
+            m_rangeValid = false;
+            return 0;
+        }
+        Extend(tagBegin, ElementEndOf(m_places->Page(), tag));
+        return ++m_items;
+    }
+
+    void KeptElement(const xmlNode* e, std::size_t tagBegin) {
+        (void)e;
+        // Outside a paragraph it stays where it is with every byte the page
+        // holds around paragraphs.
+        if (!m_open || !m_places) return;
+        const int item = ItemPlace(tagBegin);
+        if (item > 0) m_doc.paragraphs.back().AppendKept(Format{}, item, {});
+    }
+
+    void Comment(const xmlNode* c) {
+        if (!m_places || m_places->TakeComment(c)) return;
+        std::size_t begin = 0, end = 0;
+        if (!m_places->CommentPlace(begin, end) || !m_open) return;
+        Extend(begin, end);
+        m_doc.paragraphs.back().AppendKept(Format{}, ++m_items, {});
+    }
+
+    bool ForeignLanguage(const xmlNode* e) const {
+        if (NameIs(e, {"html"})) return false;
+        const auto attribute = [e](const char* name) { return Attribute(e, nullptr, name); };
+        const std::string name = Lower(reinterpret_cast<const char*>(e->name));
+        return KindOfPageElement(name, attribute, m_language) == PageElement::Kept;
+    }
+
+    // Text the page marks as another language's: kept as written, as the
+    // text of an item, which the page gets back as it was.
+    void ForeignText(const xmlNode* e, const Format& format, std::size_t tagBegin) {
+        std::string text;
+        for (char c : Utf8ToText(TextOf(e))) {
+            const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+            if (blank && (text.empty() || text.back() == ' ')) continue;
+            text += blank ? ' ' : c;
+        }
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        if (!m_open && text.empty()) return;
+        Open();
+        Format f = format;
+        f.item = ItemPlace(tagBegin);
+        if (f.item == 0) {
+            m_rangeValid = false;
+            m_doc.paragraphs.back().Append(format, text);
+        } else if (text.empty()) {
+            m_doc.paragraphs.back().AppendKept(format, f.item, {});
+        } else {
+            m_doc.paragraphs.back().Append(f, text);
+        }
+        m_space = false;
+    }
+
+    // The place of what the paragraph now holds grows to [begin, end).
+    void Extend(std::size_t begin, std::size_t end) {
+        if (!m_places || !m_open) return;
+        if (begin == kNoPlace) {
+            m_rangeValid = false;
+            return;
+        }
+        m_rangeBegin = std::min(m_rangeBegin, begin);
+        m_rangeEnd = std::max(m_rangeEnd, end);
+    }
+
+    // The title and the texts of attributes a reader sees (a picture's
+    // alternative text, an element's title, a field's placeholder, a
+    // button's caption), each a paragraph after the text, which only the
+    // page has a place for.
+    void PageOnlyTexts() {
+        const std::string_view page = m_places->Page();
+        const PageEncoding encoding = EncodingOfPage(page);
+        auto add = [&](char kind, std::size_t begin, std::size_t end) {
+            std::string text;
+            for (char c : Utf8ToText(DecodedPageText(page.substr(begin, end - begin), encoding))) {
+                const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+                if (blank && (text.empty() || text.back() == ' ')) continue;
+                text += blank ? ' ' : c;
+            }
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            if (std::none_of(text.begin(), text.end(), [](char c) {
+                    return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0xC0;
+                }))
+                return;
+            Paragraph& p = m_doc.AddParagraph();
+            p.anchor = PageAnchor(kind, begin, end);
+            p.Append(Format{}, text);
+        };
+        std::size_t skipTo = 0;
+        bool title = false;
+        std::size_t titleText = kNoPlace;
+        TokenizeHtml(page, 0, page.size(), [&](const HtmlToken& t) {
+            if (t.begin < skipTo) return;
+            if (titleText != kNoPlace) {
+                // The title's text, when it holds no markup.
+                if (t.kind == HtmlTokenKind::EndTag && t.name == "title") {
+                    std::size_t b = titleText, e = t.begin;
+                    while (b < e && std::isspace(static_cast<unsigned char>(page[b]))) ++b;
+                    while (e > b && std::isspace(static_cast<unsigned char>(page[e - 1]))) --e;
+                    if (e > b) add('v', b, e);
+                    titleText = kNoPlace;
+                } else if (t.kind != HtmlTokenKind::Text) {
+                    titleText = kNoPlace;
+                }
+                return;
+            }
+            if (t.kind != HtmlTokenKind::StartTag) return;
+            // What the head holds beside the title is not shown.
+            if (t.name == "link" || t.name == "meta" || t.name == "base" || t.name == "html" || t.name == "head")
+                return;
+            if (t.name == "svg" || t.name == "math" || t.name == "template") {
+                skipTo = ElementEndOf(page, t);
+                return;
+            }
+            if (t.name == "title" && !title) {
+                title = true;
+                titleText = t.end;
+                return;
+            }
+            const std::string type = Lower(Trim(AttributeOfTag(page, t, "type", encoding)));
+            for (const HtmlAttribute& a : AttributesOfTag(page, t)) {
+                const bool shown =
+                    a.name == "title" || (a.name == "alt" && (t.name == "img" || t.name == "area" || t.name == "input")) ||
+                    (a.name == "placeholder" && (t.name == "input" || t.name == "textarea")) ||
+                    (a.name == "value" && t.name == "input" && (type == "submit" || type == "button" || type == "reset"));
+                if (shown && a.valueEnd > a.valueBegin) add(a.quoted ? 'v' : 'u', a.valueBegin, a.valueEnd);
+            }
+        });
+    }
+
 
     // What lies deeper than the walk follows: its text, in the format in
     // force, with its line breaks.
@@ -469,7 +722,10 @@ private:
         m_doc.simplified |= kSimplifiedNesting;
         WalkBelow(e, [&](const xmlNode* c) {
             if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
-                if (c->content) Text(reinterpret_cast<const char*>(c->content), format, pre);
+                if (c->content) {
+                    m_rangeValid = false;
+                    Text(reinterpret_cast<const char*>(c->content), format, pre);
+                }
                 return false;
             }
             if (c->type != XML_ELEMENT_NODE || Skipped(c)) return false;
@@ -498,6 +754,11 @@ private:
 
     void Open() {
         if (m_open) return;
+        m_rangeBegin = kNoPlace;
+        m_rangeEnd = 0;
+        m_rangeValid = true;
+        m_items = 0;
+        m_samples.clear();
         m_doc.AddParagraph();
         Paragraph& p = m_doc.paragraphs.back();
         p.heading = m_heading;
@@ -532,8 +793,16 @@ private:
 
     void Close() {
         if (!m_open) return;
-        TrimEnd(m_doc.paragraphs.back());
+        Paragraph& p = m_doc.paragraphs.back();
+        TrimEnd(p);
         m_open = false;
+        // The paragraph's place in the page: from the first byte of what it
+        // holds to the last.
+        if (m_places && m_rangeValid && m_rangeBegin != kNoPlace && m_rangeEnd > m_rangeBegin) {
+            p.anchor = PageAnchor('t', m_rangeBegin, m_rangeEnd);
+            if (m_layout) m_layout->samples[p.anchor] = std::move(m_samples);
+        }
+        m_samples.clear();
     }
 
     void LineBreak(const Format& format) {
@@ -569,10 +838,31 @@ private:
             if (!pre && out[0] == ' ') out.erase(0, 1);
             m_space = !out.empty() && out.back() == ' ';
         }
+        if (m_places) {
+            if (m_textBegin == kNoPlace) {
+                m_rangeValid = false;
+            } else {
+                Extend(m_textBegin, m_textEnd);
+                m_samples.emplace_back(m_textBegin, format);
+            }
+        }
         m_doc.paragraphs.back().Append(format, out);
     }
 
+    static constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
+
     Document& m_doc;
+    PagePlaces* m_places;  // null: the page's places are not wanted
+    PageLayout* m_layout;
+    std::string m_language;  // the page's own language, primary part
+    // The place of the paragraph being filled and of the text node being read.
+    std::size_t m_rangeBegin = kNoPlace;
+    std::size_t m_rangeEnd = 0;
+    bool m_rangeValid = true;
+    std::size_t m_textBegin = kNoPlace;
+    std::size_t m_textEnd = 0;
+    int m_items = 0;  // the paragraph's kept elements so far
+    std::vector<std::pair<std::size_t, Format>> m_samples;
     bool m_open = false;
     bool m_space = true;  // the last character was a space (or none yet)
     int m_heading = 0;
@@ -929,12 +1219,16 @@ bool LooksLikeHtml(std::string_view bytes) {
            head.find("<head") != std::string::npos || head.find("<body") != std::string::npos;
 }
 
-int32_t ReadHtml(std::string_view bytes, Document& doc) {
+int32_t ReadHtml(std::string_view bytes, Document& doc) { return ReadHtmlPage(bytes, doc, nullptr); }
+
+int32_t ReadHtmlPage(std::string_view bytes, Document& doc, PageLayout* layout) {
     doc = Document{};
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return MDF_DOCUMENTTOOLARGE;
+    // The parser reads the page with markers of where its nodes lie.
+    const std::string marked = MarkedPage(bytes);
     std::string mended;
     size_t replaced = 0;
-    const std::string_view page = MendCharacterReferences(bytes, mended, replaced);
+    const std::string_view page = MendCharacterReferences(marked, mended, replaced);
     if (page.size() > static_cast<size_t>(INT32_MAX)) return MDF_DOCUMENTTOOLARGE;
     QuietXml quiet;
     htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
@@ -957,9 +1251,22 @@ int32_t ReadHtml(std::string_view bytes, Document& doc) {
     XmlDocPtr owner(html);
     if (passed) return MDF_DOCUMENTTOOLARGE;
     if (!html || stopped) return MDF_INVALIDFILEFORMAT;
-    HtmlWalker walker(doc);
+    const PageEncoding encoding = EncodingOfPage(bytes);
+    PagePlaces places(bytes, encoding);
+    HtmlWalker walker(doc, &places, layout);
+    // Markers before the root element are the page's first tokens.
+    for (const xmlNode* c = html->children; c && c->type != XML_ELEMENT_NODE; c = c->next)
+        if (c->type == XML_COMMENT_NODE) places.TakeComment(c);
     walker.Walk(xmlDocGetRootElement(html), Format{}, false, 0);
     walker.Finish();
+    if (places.Valid() && encoding != PageEncoding::Other) {
+        // The page comes back whole when the translation is saved as a page.
+        doc.package.assign(bytes);
+        doc.packageFormat = PackageFormat::Html;
+    } else {
+        for (Paragraph& p : doc.paragraphs) p.anchor.clear();
+        if (layout) layout->samples.clear();
+    }
     // Said once, however many there were.
     if (replaced > 0) doc.simplified |= kSimplifiedCharacters;
     return MDF_OK;

@@ -187,6 +187,16 @@ PackageFormat PackageFormatNamed(std::string_view name) {
     return PackageFormat::None;
 }
 
+// The language of a document's text ("dG"), as a language tag: letters,
+// digits and hyphens, at most 35 characters; empty for anything else.
+std::string CleanLanguageTag(std::string_view tag) {
+    if (tag.empty() || tag.size() > 35) return {};
+    for (char c : tag) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return {};
+    }
+    return std::string(tag);
+}
+
 // The text a kept element shows, as a tag's text value holds it: the
 // characters a value cannot hold (and the backslash) as a backslash and
 // three digits, as in text runs.
@@ -306,6 +316,8 @@ private:
             m_doc.packageSimplified |= static_cast<uint16_t>(tag.numbers[0]);
         } else if (tag.code == 'M' && !tag.texts.empty() && m_doc.unreadParts.size() < static_cast<size_t>(kMaxParts)) {
             m_doc.unreadParts.push_back(tag.texts[0].substr(0, kMaxName));
+        } else if (tag.code == 'G' && !tag.texts.empty()) {
+            m_doc.language = CleanLanguageTag(tag.texts[0]);
         } else if (tag.code == 'I' && !tag.numbers.empty() && tag.texts.size() >= kImageTexts) {
             PendingImage& image = m_images[tag.numbers[0]];
             image.image.mime = tag.texts[0].substr(0, 64);
@@ -625,6 +637,8 @@ MdfWriter::MdfWriter(const Document& doc, std::function<void(std::string_view pi
     if (doc.packageSimplified) out += "<dL0" + Number4(doc.packageSimplified) + ">";
     for (size_t i = 0; i < doc.unreadParts.size() && static_cast<long>(i) < kMaxParts; ++i)
         out += "<dM0" + TextValue(doc.unreadParts[i]) + ">";
+    if (const std::string language = CleanLanguageTag(doc.language); !language.empty())
+        out += "<dG0" + TextValue(language) + ">";
     // The font added last comes first, as in the program's own font tables.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         out += "<dh0" + Number4(FontNumber(*it)) + TextValue(CleanFaceName(it->first)) + "s\"\"" +

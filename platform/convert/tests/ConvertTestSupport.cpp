@@ -1,5 +1,6 @@
 #include "platform/convert/tests/ConvertTestSupport.h"
 
+#include "platform/convert/HtmlPage.h"
 #include "platform/convert/ZipArchive.h"
 
 #include <algorithm>
@@ -15,6 +16,9 @@ using mdfconv::Paragraph;
 std::string Describe(const Document& doc) {
     std::string out = "name=" + doc.name + "\n";
     for (const Paragraph& p : doc.paragraphs) {
+        // A page's title and attribute texts have a place in the page alone,
+        // which the other formats leave out.
+        if (mdfconv::IsPageOnlyAnchor(p.anchor)) continue;
         out += "P";
         if (p.heading) out += "<h" + std::to_string(p.heading) + ">";
         if (p.list.level) {

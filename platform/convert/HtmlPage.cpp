@@ -1,0 +1,992 @@
+#include "platform/convert/HtmlPage.h"
+
+#include "platform/convert/Codepage.h"
+#include "platform/convert/HtmlFormat.h"
+#include "platform/convert/MdfErrors.h"
+
+#include <libxml/HTMLparser.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace mdfconv {
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+std::string LowerAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool StartsWithNoCase(std::string_view bytes, std::size_t at, std::string_view what) {
+    if (at > bytes.size() || bytes.size() - at < what.size()) return false;
+    for (std::size_t i = 0; i < what.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(bytes[at + i])) != static_cast<unsigned char>(what[i]))
+            return false;
+    }
+    return true;
+}
+
+// A tag's name from `at` (its first letter): what the parser takes for it.
+std::string NameAt(std::string_view bytes, std::size_t at, std::size_t to) {
+    std::size_t e = at;
+    while (e < to && !IsBlank(bytes[e]) && bytes[e] != '>' && bytes[e] != '/') ++e;
+    return LowerAscii(bytes.substr(at, e - at));
+}
+
+// Past the ">" of a tag from `at`, a quoted value's ">" not counting; `to`
+// when the tag runs to the end.
+std::size_t TagEnd(std::string_view bytes, std::size_t at, std::size_t to) {
+    char quote = 0;
+    bool afterEquals = false;
+    for (std::size_t i = at; i < to; ++i) {
+        const char c = bytes[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '>') return i + 1;
+        if ((c == '"' || c == '\'') && afterEquals) {
+            quote = c;
+            afterEquals = false;
+            continue;
+        }
+        if (c == '=') afterEquals = true;
+        else if (!IsBlank(c)) afterEquals = false;
+    }
+    return to;
+}
+
+bool IsRawTextElement(std::string_view name) { return name == "script" || name == "style"; }
+
+// Past the end tag of a script or style whose raw text begins at `from`:
+// the text runs to the first "</name".
+std::size_t RawTextEndOf(std::string_view bytes, const std::string& name, std::size_t from, std::size_t to) {
+    const std::string close = "</" + name;
+    std::size_t k = from;
+    while (k < to && !StartsWithNoCase(bytes, k, close)) {
+        const std::size_t lt = bytes.substr(0, to).find('<', k + 1);
+        k = lt == std::string_view::npos ? to : lt;
+    }
+    if (k >= to) return to;
+    const std::size_t gt = bytes.substr(0, to).find('>', k);
+    return gt == std::string_view::npos ? to : gt + 1;
+}
+
+bool IsVoidElement(std::string_view name) {
+    static constexpr const char* kVoid[] = {"area", "base",  "basefont", "br",    "col",    "embed",  "frame",
+                                            "hr",   "img",   "input",    "isindex", "keygen", "link", "meta",
+                                            "param", "source", "track",  "wbr"};
+    return std::any_of(std::begin(kVoid), std::end(kVoid), [&](const char* v) { return name == v; });
+}
+
+bool NameIn(std::string_view name, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
+}
+
+uint32_t DigitValue(char c, bool hex) {
+    if (c >= '0' && c <= '9') return static_cast<uint32_t>(c - '0');
+    if (hex && c >= 'a' && c <= 'f') return static_cast<uint32_t>(c - 'a' + 10);
+    if (hex && c >= 'A' && c <= 'F') return static_cast<uint32_t>(c - 'A' + 10);
+    return 99;
+}
+
+bool ParserKeepsCharacter(uint32_t u) {
+    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD) ||
+           (u >= 0x10000 && u <= 0x10FFFF);
+}
+
+}  // namespace
+
+void TokenizeHtml(std::string_view bytes, std::size_t from, std::size_t to,
+                  const std::function<void(const HtmlToken&)>& visit) {
+    to = std::min(to, bytes.size());
+    std::size_t text = from;  // where the text being gathered begins
+    auto flushText = [&](std::size_t at) {
+        if (at > text) {
+            HtmlToken t;
+            t.kind = HtmlTokenKind::Text;
+            t.begin = text;
+            t.end = t.tagEnd = at;
+            visit(t);
+        }
+    };
+    std::size_t i = from;
+    while (i < to) {
+        if (bytes[i] != '<' || i + 1 >= to) {
+            ++i;
+            continue;
+        }
+        const char next = bytes[i + 1];
+        HtmlToken t;
+        t.begin = i;
+        if (next == '!' && bytes.substr(i, 4) == "<!--") {
+            const std::size_t close = bytes.substr(0, to).find("-->", i + 4);
+            t.kind = HtmlTokenKind::Comment;
+            t.end = close == std::string_view::npos ? to : close + 3;
+        } else if (next == '!' || next == '?') {
+            const std::size_t close = bytes.substr(0, to).find('>', i + 2);
+            t.kind = HtmlTokenKind::Other;
+            t.end = close == std::string_view::npos ? to : close + 1;
+        } else if (next == '/') {
+            if (i + 2 < to && IsAsciiLetter(bytes[i + 2])) {
+                t.kind = HtmlTokenKind::EndTag;
+                t.name = NameAt(bytes, i + 2, to);
+                const std::size_t close = bytes.substr(0, to).find('>', i + 2);
+                t.end = close == std::string_view::npos ? to : close + 1;
+            } else {
+                // The parser drops a "</" that starts no end tag.
+                t.kind = HtmlTokenKind::Other;
+                t.end = i + 2;
+            }
+        } else if (IsAsciiLetter(next)) {
+            t.kind = HtmlTokenKind::StartTag;
+            t.name = NameAt(bytes, i + 1, to);
+            t.end = TagEnd(bytes, i + 1, to);
+            if (IsRawTextElement(t.name)) {
+                t.tagEnd = t.end;
+                t.end = RawTextEndOf(bytes, t.name, t.tagEnd, to);
+            }
+        } else {
+            ++i;  // a "<" that starts no markup is text
+            continue;
+        }
+        if (t.tagEnd == 0) t.tagEnd = t.end;
+        flushText(i);
+        visit(t);
+        i = t.end;
+        text = i;
+    }
+    flushText(to);
+}
+
+std::vector<HtmlAttribute> AttributesOfTag(std::string_view bytes, const HtmlToken& tag) {
+    std::vector<HtmlAttribute> out;
+    if (tag.kind != HtmlTokenKind::StartTag) return out;
+    const std::size_t to = std::min(tag.tagEnd, bytes.size());
+    std::size_t i = tag.begin + 1 + tag.name.size();
+    while (i < to) {
+        while (i < to && (IsBlank(bytes[i]) || bytes[i] == '/')) ++i;
+        if (i >= to || bytes[i] == '>') break;
+        const std::size_t nameBegin = i;
+        while (i < to && !IsBlank(bytes[i]) && bytes[i] != '=' && bytes[i] != '>' && bytes[i] != '/') ++i;
+        HtmlAttribute a;
+        a.name = LowerAscii(bytes.substr(nameBegin, i - nameBegin));
+        std::size_t j = i;
+        while (j < to && IsBlank(bytes[j])) ++j;
+        if (j < to && bytes[j] == '=') {
+            ++j;
+            while (j < to && IsBlank(bytes[j])) ++j;
+            if (j < to && (bytes[j] == '"' || bytes[j] == '\'')) {
+                const char quote = bytes[j];
+                a.quoted = true;
+                a.valueBegin = j + 1;
+                std::size_t k = j + 1;
+                while (k < to && bytes[k] != quote) ++k;
+                a.valueEnd = k;
+                i = k < to ? k + 1 : to;
+            } else {
+                a.valueBegin = j;
+                std::size_t k = j;
+                while (k < to && !IsBlank(bytes[k]) && bytes[k] != '>') ++k;
+                a.valueEnd = k;
+                i = k;
+            }
+        } else {
+            a.valueBegin = a.valueEnd = i;
+        }
+        if (a.name.empty()) {
+            ++i;
+            continue;
+        }
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+std::string AttributeOfTag(std::string_view bytes, const HtmlToken& tag, std::string_view name,
+                           PageEncoding encoding) {
+    for (const HtmlAttribute& a : AttributesOfTag(bytes, tag)) {
+        if (a.name == name)
+            return DecodedPageText(bytes.substr(a.valueBegin, a.valueEnd - a.valueBegin), encoding);
+    }
+    return {};
+}
+
+PageEncoding EncodingOfPage(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) return PageEncoding::Utf8;
+    const std::string head = LowerAscii(bytes.substr(0, 2048));
+    const std::size_t charset = head.find("charset");
+    if (charset == std::string::npos) return PageEncoding::Cp1252;
+    std::size_t at = charset + 7;
+    while (at < head.size() && (IsBlank(head[at]) || head[at] == '=' || head[at] == '"' || head[at] == '\'')) ++at;
+    std::size_t end = at;
+    while (end < head.size() && (std::isalnum(static_cast<unsigned char>(head[end])) || head[end] == '-' ||
+                                 head[end] == '_'))
+        ++end;
+    const std::string name = head.substr(at, end - at);
+    if (name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "latin1" ||
+        name == "us-ascii" || name == "iso-8859-15")
+        return PageEncoding::Cp1252;
+    return PageEncoding::Other;
+}
+
+std::string DecodedPageText(std::string_view bytes, PageEncoding encoding) {
+    std::string utf8;
+    if (encoding == PageEncoding::Utf8) {
+        utf8.assign(bytes);
+    } else {
+        for (char c : bytes) AppendUtf8(utf8, Cp1252ToUnicode(static_cast<unsigned char>(c)));
+    }
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] != '&') {
+            out += utf8[i];
+            continue;
+        }
+        if (i + 1 < utf8.size() && utf8[i + 1] == '#') {
+            std::size_t j = i + 2;
+            const bool hex = j < utf8.size() && (utf8[j] == 'x' || utf8[j] == 'X');
+            if (hex) ++j;
+            const std::size_t digits = j;
+            uint32_t value = 0;
+            for (; j < utf8.size() && DigitValue(utf8[j], hex) < 16; ++j) {
+                if (value <= 0x10FFFF) value = value * (hex ? 16 : 10) + DigitValue(utf8[j], hex);
+            }
+            if (j == digits) {
+                out += '&';
+                continue;
+            }
+            if (j < utf8.size() && utf8[j] == ';') ++j;
+            AppendUtf8(out, ParserKeepsCharacter(value) ? value : 0xFFFD);
+            i = j - 1;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < utf8.size() && (std::isalnum(static_cast<unsigned char>(utf8[j])) || utf8[j] == '.' ||
+                                   utf8[j] == '-' || utf8[j] == '_' || utf8[j] == ':'))
+            ++j;
+        if (j > i + 1 && j < utf8.size() && utf8[j] == ';') {
+            const std::string name = utf8.substr(i + 1, j - i - 1);
+            if (const htmlEntityDesc* entity = htmlEntityLookup(reinterpret_cast<const xmlChar*>(name.c_str()))) {
+                AppendUtf8(out, entity->value);
+                i = j;
+                continue;
+            }
+        }
+        out += '&';
+    }
+    return out;
+}
+
+std::string MarkedPage(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    auto mark = [&](char kind, std::size_t begin, std::size_t end) {
+        out += "<!--\x7Fqz";
+        out += kind;
+        out += std::to_string(begin);
+        out += ',';
+        out += std::to_string(end);
+        out += "-->";
+    };
+    TokenizeHtml(bytes, 0, bytes.size(), [&](const HtmlToken& t) {
+        if (t.kind == HtmlTokenKind::Text) mark('t', t.begin, t.end);
+        else if (t.kind == HtmlTokenKind::StartTag) mark('s', t.begin, t.end);
+        else if (t.kind == HtmlTokenKind::Comment) mark('c', t.begin, t.end);
+        out.append(bytes.substr(t.begin, t.end - t.begin));
+    });
+    return out;
+}
+
+bool ReadPageMark(std::string_view comment, PageMark& mark) {
+    if (comment.size() < 6 || comment.substr(0, 3) != "\x7Fqz") return false;
+    mark.kind = comment[3];
+    if (mark.kind != 't' && mark.kind != 's' && mark.kind != 'c') return false;
+    const std::size_t comma = comment.find(',', 4);
+    if (comma == std::string_view::npos) return false;
+    auto number = [](std::string_view digits, std::size_t& value) {
+        if (digits.empty() || digits.size() > 12) return false;
+        value = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + static_cast<std::size_t>(c - '0');
+        }
+        return true;
+    };
+    return number(comment.substr(4, comma - 4), mark.begin) && number(comment.substr(comma + 1), mark.end) &&
+           mark.begin <= mark.end;
+}
+
+bool StartTagAt(std::string_view bytes, std::size_t at, HtmlToken& tag) {
+    if (at + 1 >= bytes.size() || bytes[at] != '<' || !IsAsciiLetter(bytes[at + 1])) return false;
+    tag = HtmlToken{};
+    tag.kind = HtmlTokenKind::StartTag;
+    tag.begin = at;
+    tag.name = NameAt(bytes, at + 1, bytes.size());
+    tag.end = tag.tagEnd = TagEnd(bytes, at + 1, bytes.size());
+    if (IsRawTextElement(tag.name)) tag.end = RawTextEndOf(bytes, tag.name, tag.tagEnd, bytes.size());
+    return true;
+}
+
+std::size_t ElementEndOf(std::string_view bytes, const HtmlToken& tag) {
+    if (tag.kind != HtmlTokenKind::StartTag) return tag.end;
+    if (IsVoidElement(tag.name) || IsRawTextElement(tag.name)) return tag.end;
+    if (tag.end >= 2 && bytes[tag.end - 2] == '/' && bytes[tag.end - 1] == '>') return tag.end;
+    // The elements opened inside it, by name: an end tag of none of them and
+    // not of this one ends an element around it, which ends this one too.
+    std::vector<std::string> open{tag.name};
+    std::size_t end = bytes.size();
+    bool done = false;
+    // A stop that the scan cannot make from inside the tokenizer's callback
+    // is made by skipping the rest of the tokens.
+    TokenizeHtml(bytes, tag.end, bytes.size(), [&](const HtmlToken& t) {
+        if (done) return;
+        if (t.kind == HtmlTokenKind::StartTag && !IsVoidElement(t.name) && !IsRawTextElement(t.name)) {
+            if (!(t.end >= 2 && bytes[t.end - 2] == '/')) open.push_back(t.name);
+        } else if (t.kind == HtmlTokenKind::EndTag) {
+            const auto it = std::find(open.rbegin(), open.rend(), t.name);
+            if (it == open.rend()) {
+                end = t.begin;
+                done = true;
+                return;
+            }
+            open.erase(std::prev(it.base()), open.end());
+            if (open.empty()) {
+                end = t.end;
+                done = true;
+            }
+        }
+    });
+    return end;
+}
+
+std::string PrimaryLanguage(std::string_view tag) {
+    std::string out;
+    for (char c : tag) {
+        if (c == '-' || c == '_') break;
+        if (!IsBlank(c)) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+std::string LanguageOfPage(std::string_view bytes) {
+    std::string language;
+    bool found = false;
+    // The html element comes first; a page without one names no language.
+    const std::size_t to = std::min(bytes.size(), std::size_t{1} << 16);
+    TokenizeHtml(bytes, 0, to, [&](const HtmlToken& t) {
+        if (found || t.kind != HtmlTokenKind::StartTag) return;
+        found = true;
+        if (t.name == "html") language = PrimaryLanguage(AttributeOfTag(bytes, t, "lang", PageEncoding::Cp1252));
+    });
+    return language;
+}
+
+PageElement KindOfPageElement(std::string_view name, const std::function<std::string(const char*)>& attribute,
+                              std::string_view pageLanguage) {
+    // What the reader does not read as text, and elements that stand for
+    // no text: kept as they are.
+    if (NameIn(name, {"script", "style", "noscript", "template", "object", "svg", "math", "img", "head"}) ||
+        (IsVoidElement(name) && !NameIn(name, {"br", "hr", "input"})))
+        return PageElement::Kept;
+    if (NameIn(name, {"input", "select", "textarea", "button"})) return PageElement::Control;
+    if (name == "a") {
+        const std::string role = attribute("role");
+        const std::string classes = " " + attribute("class") + " ";
+        // A footnote's mark; its back link is not read and stays outside.
+        if (role == "doc-noteref" || classes.find(" footnote-ref ") != std::string::npos) return PageElement::Kept;
+    }
+    // Text the page marks as written in another language (a list of the
+    // page's translations: "de | en | es") is not the page's to translate.
+    std::string language = PrimaryLanguage(attribute("lang"));
+    if (language.empty() && name == "a") language = PrimaryLanguage(attribute("hreflang"));
+    if (!language.empty() && language != pageLanguage) return PageElement::Kept;
+    if (NameIn(name, {"p",       "div",      "li",     "dt",      "dd",     "blockquote", "pre",  "address",
+                      "center",  "caption",  "dl",     "section", "article", "header",    "footer", "nav",
+                      "aside",   "main",     "figure", "figcaption", "form", "fieldset",  "hr",   "body",
+                      "html",    "ul",       "ol",     "table",   "tr",     "td",         "th",   "thead",
+                      "tbody",   "tfoot",    "h1",     "h2",      "h3",     "h4",         "h5",   "h6",
+                      "listing", "xmp",      "plaintext", "title", "option", "optgroup", "legend", "menu",
+                      "dir",     "frameset", "noframes", "colgroup", "details", "summary", "dialog",
+                      "hgroup",  "search"}))
+        return PageElement::Block;
+    return PageElement::Inline;
+}
+
+std::string PageAnchor(char kind, std::size_t begin, std::size_t end) {
+    return std::string(1, kind) + std::to_string(begin) + "-" + std::to_string(end);
+}
+
+bool ReadPageAnchor(std::string_view anchor, char& kind, std::size_t& begin, std::size_t& end) {
+    if (anchor.size() < 4) return false;
+    kind = anchor[0];
+    if (kind != 't' && kind != 'v' && kind != 'u') return false;
+    const std::size_t dash = anchor.find('-', 1);
+    if (dash == std::string_view::npos) return false;
+    PageMark mark;
+    const std::string comment = "\x7Fqzt" + std::string(anchor.substr(1, dash - 1)) + "," +
+                                std::string(anchor.substr(dash + 1));
+    if (!ReadPageMark(comment, mark)) return false;
+    begin = mark.begin;
+    end = mark.end;
+    return true;
+}
+
+bool IsPageOnlyAnchor(std::string_view anchor) {
+    return !anchor.empty() && (anchor[0] == 'v' || anchor[0] == 'u');
+}
+
+}  // namespace mdfconv
+
+// ---------------------------------------------------------------------------
+// Writing a translation into its page.
+
+namespace mdfconv {
+namespace {
+
+bool SameRun(const Run& a, const Run& b) {
+    return a.kind == b.kind && a.text == b.text && a.format == b.format && a.object == b.object && a.item == b.item;
+}
+
+bool SameRuns(const std::vector<Run>& a, const std::vector<Run>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameRun);
+}
+
+// Document text in the page's character set, with what markup would take
+// for its own written as references; a character the page's set lacks is
+// written as a numeric reference.
+std::string PageText(std::string_view text, PageEncoding encoding, bool attribute) {
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const uint32_t u = NextTextChar(text, pos);
+        if (u == '&') out += "&amp;";
+        else if (u == '<') out += "&lt;";
+        else if (u == '>') out += "&gt;";
+        else if (u == '"' && attribute) out += "&quot;";
+        else if ((u == '\n' || u == '\r' || u == '\t') && attribute) out += ' ';
+        else if (u < 0x20 && u != '\n' && u != '\t' && u != '\r') continue;  // no character of HTML
+        else if (encoding == PageEncoding::Utf8) AppendUtf8(out, u);
+        else if (const int byte = UnicodeToCp1252(u); byte >= 0 && (u < 0x80 || u >= 0xA0)) out += static_cast<char>(byte);
+        else out += "&#x" + [](uint32_t v) {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "%X", static_cast<unsigned>(v));
+            return std::string(buffer);
+        }(u) + ";";
+    }
+    return out;
+}
+
+// The markup of a paragraph's place in the page, and how a translation is
+// written into it.
+class PlaceWriter {
+public:
+    PlaceWriter(std::string_view page, std::size_t begin, std::size_t end, std::string_view pageLanguage,
+                PageEncoding encoding)
+        : m_page(page), m_begin(begin), m_end(end), m_encoding(encoding), m_language(pageLanguage) {
+        Read();
+    }
+
+    std::string Write(const std::vector<Run>& runs, const std::vector<std::pair<std::size_t, Format>>& samples,
+                      bool code) {
+        m_out.clear();
+        m_cur = m_start;
+        m_out.append(m_page.substr(m_begin, m_prefix - m_begin));
+        // The translation's lines, one for each line the place holds.
+        std::vector<std::vector<Run>> lines(1);
+        for (const Run& r : runs) {
+            if (r.kind != RunKind::Text || code || r.text.find('\n') == std::string::npos) {
+                lines.back().push_back(r);
+                continue;
+            }
+            std::size_t at = 0;
+            for (std::size_t nl; (nl = r.text.find('\n', at)) != std::string::npos; at = nl + 1) {
+                Run piece = r;
+                piece.text = r.text.substr(at, nl - at);
+                if (!piece.text.empty()) lines.back().push_back(piece);
+                lines.emplace_back();
+            }
+            Run piece = r;
+            piece.text = r.text.substr(at);
+            if (!piece.text.empty()) lines.back().push_back(piece);
+        }
+        std::size_t breaks = 0;
+        for (const Separator& s : m_separators) breaks += s.breaks;
+        std::vector<std::vector<Run>> slots(m_separators.size() + 1);
+        if (lines.size() == breaks + 1) {
+            std::size_t line = 0;
+            for (std::size_t k = 0; k < slots.size(); ++k) {
+                const std::size_t last = k < m_separators.size() ? line + m_separators[k].breaks : lines.size();
+                for (; line < last; ++line) {
+                    if (!slots[k].empty() && !lines[line].empty()) slots[k].push_back(Run{Format{}, " "});
+                    slots[k].insert(slots[k].end(), lines[line].begin(), lines[line].end());
+                }
+            }
+        } else {
+            // Lines the place does not have: the translation stands in the
+            // first, its line breaks as breaks of the page.
+            for (std::size_t line = 0; line < lines.size(); ++line) {
+                if (line > 0) {
+                    Run br;
+                    br.kind = RunKind::Kept;
+                    br.item = -1;
+                    slots[0].push_back(br);
+                }
+                slots[0].insert(slots[0].end(), lines[line].begin(), lines[line].end());
+            }
+        }
+        std::vector<bool> placed(m_items.size(), false);
+        std::size_t runIndex = 0;
+        std::vector<std::vector<int>> chains;
+        for (const auto& slot : slots) {
+            for (const Run& r : slot) chains.push_back(ChainOf(r, samples));
+        }
+        LinkOnce(slots, chains);
+        for (std::size_t k = 0; k < slots.size(); ++k) {
+            for (const Run& r : slots[k]) {
+                const std::vector<int>& chain = chains[runIndex++];
+                WriteRun(r, chain, samples, placed, code);
+            }
+            if (k < m_separators.size()) {
+                Reach(m_separators[k].chain);
+                m_out += m_separators[k].bytes;
+            }
+        }
+        // Elements the translation does not hold stay, at its end.
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            if (placed[i]) continue;
+            Reach(m_items[i].chain);
+            m_out.append(m_page.substr(m_items[i].begin, m_items[i].end - m_items[i].begin));
+        }
+        Reach(m_finish);
+        m_out += m_suffix;
+        return m_out;
+    }
+
+private:
+    struct Open {
+        std::string name;
+        std::string start;  // empty for an element opened before the place
+        std::string end;
+        bool link = false;
+    };
+    struct Piece {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::vector<int> chain;
+    };
+    struct Separator {
+        std::string bytes;
+        std::size_t breaks = 1;
+        std::vector<int> chain;
+    };
+
+    void Read() {
+        std::vector<int> stack;
+        std::size_t skipTo = m_begin;
+        // What the place holds, in order: 't' text, 'i' an item, 's' a
+        // separator's markup, 'b' a line break.
+        struct Part {
+            char kind;
+            std::size_t begin, end;
+            std::vector<int> chain;
+        };
+        std::vector<Part> parts;
+        std::vector<int> outer;  // elements opened before the place, outermost first
+        TokenizeHtml(m_page, m_begin, m_end, [&](const HtmlToken& t) {
+            if (t.begin < skipTo) return;
+            switch (t.kind) {
+            case HtmlTokenKind::Text: parts.push_back({'t', t.begin, t.end, stack}); return;
+            case HtmlTokenKind::Comment: parts.push_back({'i', t.begin, t.end, stack}); return;
+            case HtmlTokenKind::Other: parts.push_back({'s', t.begin, t.end, stack}); return;
+            case HtmlTokenKind::StartTag: {
+                const auto attribute = [&](const char* name) { return AttributeOfTag(m_page, t, name, m_encoding); };
+                const PageElement kind =
+                    t.name == "html" ? PageElement::Block : KindOfPageElement(t.name, attribute, m_language);
+                if (t.name == "br") {
+                    parts.push_back({'b', t.begin, t.end, stack});
+                } else if (kind == PageElement::Kept) {
+                    const std::size_t end = std::min(ElementEndOf(m_page, t), m_end);
+                    parts.push_back({'i', t.begin, end, stack});
+                    skipTo = end;
+                } else if (kind == PageElement::Inline && !(t.end >= 2 && m_page[t.end - 2] == '/')) {
+                    Open o;
+                    o.name = t.name;
+                    o.start.assign(m_page.substr(t.begin, t.end - t.begin));
+                    o.end = "</" + t.name + ">";
+                    o.link = t.name == "a";
+                    m_opens.push_back(std::move(o));
+                    stack.push_back(static_cast<int>(m_opens.size() - 1));
+                } else {
+                    parts.push_back({'s', t.begin, t.end, stack});
+                    if (t.name == "select") skipTo = std::min(ElementEndOf(m_page, t), m_end);
+                }
+                return;
+            }
+            case HtmlTokenKind::EndTag: {
+                for (std::size_t k = stack.size(); k-- > 0;) {
+                    if (m_opens[static_cast<std::size_t>(stack[k])].name != t.name) continue;
+                    if (m_opens[static_cast<std::size_t>(stack[k])].start.empty()) break;
+                    m_opens[static_cast<std::size_t>(stack[k])].end.assign(m_page.substr(t.begin, t.end - t.begin));
+                    stack.resize(k);
+                    return;
+                }
+                const auto none = [](const char*) { return std::string(); };
+                const bool inlineEnd = KindOfPageElement(t.name, none, m_language) == PageElement::Inline;
+                const bool onlyOuter = std::all_of(stack.begin(), stack.end(), [&](int o) {
+                    return m_opens[static_cast<std::size_t>(o)].start.empty();
+                });
+                if (inlineEnd && onlyOuter) {
+                    // The end of an element opened before the place: the text
+                    // before it stood inside it.
+                    Open o;
+                    o.name = t.name;
+                    o.end.assign(m_page.substr(t.begin, t.end - t.begin));
+                    m_opens.push_back(std::move(o));
+                    const int id = static_cast<int>(m_opens.size() - 1);
+                    for (Part& p : parts) p.chain.insert(p.chain.begin(), id);
+                    outer.insert(outer.begin(), id);
+                    return;
+                }
+                parts.push_back({'s', t.begin, t.end, stack});
+                return;
+            }
+            }
+        });
+        m_start = outer;
+        m_finish = stack;
+        // Text that is all blanks between markup belongs to the markup.
+        auto blank = [&](const Part& p) {
+            return p.kind == 't' &&
+                   std::all_of(m_page.begin() + static_cast<std::ptrdiff_t>(p.begin),
+                               m_page.begin() + static_cast<std::ptrdiff_t>(p.end),
+                               [](char c) { return IsBlank(c); });
+        };
+        // The blanks before the first text and after the last stay as they are.
+        m_prefix = m_begin;
+        std::size_t first = 0;
+        if (!parts.empty() && parts[0].kind == 't') {
+            std::size_t b = parts[0].begin;
+            while (b < parts[0].end && IsBlank(m_page[b])) ++b;
+            m_prefix = b;
+            parts[0].begin = b;
+            if (parts[0].begin == parts[0].end) first = 1;
+        }
+        std::size_t last = parts.size();
+        while (last > first && (parts[last - 1].kind == 's' || parts[last - 1].kind == 'b' || blank(parts[last - 1])))
+            --last;
+        std::string suffix;
+        if (last > first && parts[last - 1].kind == 't') {
+            std::size_t e = parts[last - 1].end;
+            while (e > parts[last - 1].begin && IsBlank(m_page[e - 1])) --e;
+            suffix.assign(m_page.substr(e, parts[last - 1].end - e));
+            parts[last - 1].end = e;
+        }
+        for (std::size_t k = last; k < parts.size(); ++k)
+            suffix.append(m_page.substr(parts[k].begin, parts[k].end - parts[k].begin));
+        m_suffix = suffix;
+        // Separators: markup and line breaks between the lines, with the
+        // blanks around them.
+        bool inSeparator = false;
+        for (std::size_t k = first; k < last; ++k) {
+            Part& p = parts[k];
+            const bool markup = p.kind == 's' || p.kind == 'b' || (inSeparator && blank(p));
+            if (markup) {
+                if (!inSeparator) {
+                    Separator s;
+                    s.breaks = 0;
+                    s.chain = p.chain;
+                    // The blanks that end the text before it.
+                    if (!m_pieces.empty() && m_lastKind == 't') {
+                        Piece& before = m_pieces.back();
+                        std::size_t e = before.end;
+                        while (e > before.begin && IsBlank(m_page[e - 1])) --e;
+                        s.bytes.assign(m_page.substr(e, before.end - e));
+                        before.end = e;
+                    }
+                    m_separators.push_back(std::move(s));
+                    inSeparator = true;
+                }
+                Separator& s = m_separators.back();
+                if (p.kind == 'b') ++s.breaks;
+                s.bytes.append(m_page.substr(p.begin, p.end - p.begin));
+                continue;
+            }
+            if (inSeparator) {
+                Separator& s = m_separators.back();
+                if (s.breaks == 0) s.breaks = 1;
+                inSeparator = false;
+                if (p.kind == 't') {
+                    std::size_t b = p.begin;
+                    while (b < p.end && IsBlank(m_page[b])) ++b;
+                    s.bytes.append(m_page.substr(p.begin, b - p.begin));
+                    p.begin = b;
+                }
+            }
+            if (p.kind == 'i') {
+                m_items.push_back({p.begin, p.end, p.chain});
+                m_lastKind = 'i';
+            } else {
+                m_pieces.push_back({p.begin, p.end, p.chain});
+                m_lastKind = 't';
+            }
+        }
+        if (inSeparator && m_separators.back().breaks == 0) m_separators.back().breaks = 1;
+    }
+
+    // The elements a translated run of this format stands in: those of the
+    // page's text of the same format.
+    std::vector<int> ChainOf(const Run& r, const std::vector<std::pair<std::size_t, Format>>& samples) const {
+        if (r.kind != RunKind::Text || r.format.item != 0) {
+            const int item = r.kind == RunKind::Text ? r.format.item : r.item;
+            if (item >= 1 && static_cast<std::size_t>(item) <= m_items.size())
+                return m_items[static_cast<std::size_t>(item - 1)].chain;
+            return m_cur;
+        }
+        for (const auto& [at, format] : samples) {
+            if (format == r.format) return ChainAt(at);
+        }
+        for (const auto& [at, format] : samples) {
+            if (!r.format.link.empty() && format.link == r.format.link) return ChainAt(at);
+        }
+        return samples.empty() ? m_start : ChainAt(samples.front().first);
+    }
+
+    std::vector<int> ChainAt(std::size_t at) const {
+        for (const Piece& p : m_pieces) {
+            if (at >= p.begin && at < p.end) return p.chain;
+        }
+        // Blanks the place leaves out of its text: the text after them.
+        for (const Piece& p : m_pieces) {
+            if (p.begin >= at) return p.chain;
+        }
+        return m_start;
+    }
+
+    // A link whose words the translation parted is one link again, around
+    // the words between them.
+    void LinkOnce(const std::vector<std::vector<Run>>& slots, std::vector<std::vector<int>>& chains) const {
+        (void)slots;
+        for (std::size_t o = 0; o < m_opens.size(); ++o) {
+            if (!m_opens[o].link || m_opens[o].start.empty()) continue;
+            const int id = static_cast<int>(o);
+            std::size_t first = chains.size(), last = 0;
+            for (std::size_t i = 0; i < chains.size(); ++i) {
+                if (std::find(chains[i].begin(), chains[i].end(), id) == chains[i].end()) continue;
+                first = std::min(first, i);
+                last = i;
+            }
+            if (first >= last) continue;
+            const auto at = std::find(chains[first].begin(), chains[first].end(), id);
+            const std::vector<int> prefix(chains[first].begin(), at + 1);
+            for (std::size_t i = first + 1; i < last; ++i) {
+                if (std::find(chains[i].begin(), chains[i].end(), id) != chains[i].end()) continue;
+                std::vector<int> chain = prefix;
+                for (int e : chains[i])
+                    if (std::find(prefix.begin(), prefix.end(), e) == prefix.end()) chain.push_back(e);
+                chains[i] = std::move(chain);
+            }
+        }
+    }
+
+    void WriteRun(const Run& r, const std::vector<int>& chain,
+                  const std::vector<std::pair<std::size_t, Format>>& samples, std::vector<bool>& placed, bool code) {
+        if (r.kind == RunKind::Kept && r.item == -1) {
+            m_out += "<br>";
+            return;
+        }
+        const int item = r.kind == RunKind::Text ? r.format.item : r.item;
+        if (item != 0 || r.kind != RunKind::Text) {
+            // A kept element goes back as it was, once.
+            if (item < 1 || static_cast<std::size_t>(item) > m_items.size()) return;
+            const std::size_t i = static_cast<std::size_t>(item - 1);
+            if (placed[i]) return;
+            placed[i] = true;
+            Reach(chain);
+            m_out.append(m_page.substr(m_items[i].begin, m_items[i].end - m_items[i].begin));
+            return;
+        }
+        Reach(chain);
+        // A format no text of the place had: its markup made for it.
+        bool matched = false;
+        for (const auto& [at, format] : samples) matched = matched || format == r.format;
+        std::string open, close;
+        if (!matched && !samples.empty()) {
+            const Format& base = samples.front().second;
+            const Format& f = r.format;
+            auto wrap = [&](bool want, bool have, const char* name) {
+                if (!want || have) return;
+                open += std::string("<") + name + ">";
+                close = std::string("</") + name + ">" + close;
+            };
+            const bool linked = std::any_of(samples.begin(), samples.end(),
+                                            [&](const auto& s) { return s.second.link == f.link; });
+            if (!f.link.empty() && !linked) {
+                open += "<a href=\"" + PageText(f.link, m_encoding, true) + "\">";
+                close = "</a>" + close;
+            }
+            wrap(f.bold, base.bold, "b");
+            wrap(f.italic, base.italic, "i");
+            wrap(f.underline, base.underline, "u");
+            wrap(f.code && !code, base.code, "code");
+            wrap(f.baseline == Baseline::Superscript, base.baseline == Baseline::Superscript, "sup");
+            wrap(f.baseline == Baseline::Subscript, base.baseline == Baseline::Subscript, "sub");
+        }
+        m_out += open + PageText(r.text, m_encoding, false) + close;
+    }
+
+    // Closes the elements open beyond what `chain` shares with them and
+    // opens the rest of `chain`.
+    void Reach(const std::vector<int>& chain) {
+        std::size_t common = 0;
+        while (common < m_cur.size() && common < chain.size() && m_cur[common] == chain[common]) ++common;
+        for (std::size_t k = m_cur.size(); k-- > common;) m_out += m_opens[static_cast<std::size_t>(m_cur[k])].end;
+        for (std::size_t k = common; k < chain.size(); ++k) {
+            const Open& o = m_opens[static_cast<std::size_t>(chain[k])];
+            m_out += o.start.empty() ? (o.link ? std::string() : "<" + o.name + ">") : o.start;
+        }
+        m_cur = chain;
+    }
+
+    struct Item {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::vector<int> chain;
+    };
+
+    std::string_view m_page;
+    std::size_t m_begin;
+    std::size_t m_end;
+    PageEncoding m_encoding;
+    std::string m_language;
+    std::vector<Open> m_opens;
+    std::vector<Piece> m_pieces;
+    std::vector<Item> m_items;
+    std::vector<Separator> m_separators;
+    char m_lastKind = 0;
+    std::size_t m_prefix = 0;
+    std::string m_suffix;
+    std::vector<int> m_start;   // open when the place begins
+    std::vector<int> m_finish;  // open when it ends
+    std::vector<int> m_cur;
+    std::string m_out;
+};
+
+struct Splice {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string bytes;
+};
+
+// The html element's lang (and xml:lang) naming `language`: the value
+// replaced, or the attribute added after the element's name.
+void NameLanguage(std::string_view page, const std::string& language, std::vector<Splice>& splices) {
+    if (language.empty()) return;
+    bool done = false;
+    const std::size_t to = std::min(page.size(), std::size_t{1} << 16);
+    TokenizeHtml(page, 0, to, [&](const HtmlToken& t) {
+        if (done || t.kind != HtmlTokenKind::StartTag) return;
+        done = true;
+        if (t.name != "html") return;
+        bool named = false;
+        for (const HtmlAttribute& a : AttributesOfTag(page, t)) {
+            if (a.name != "lang" && a.name != "xml:lang") continue;
+            named = true;
+            if (a.quoted) splices.push_back({a.valueBegin, a.valueEnd, language});
+            else splices.push_back({a.valueBegin, a.valueEnd, "\"" + language + "\""});
+        }
+        if (!named) splices.push_back({t.begin + 5, t.begin + 5, " lang=\"" + language + "\""});
+    });
+}
+
+// The walk of a web page for the write-back: the page read as on import,
+// each place written from its paragraphs, a place left as it was when its
+// paragraph is the one read there.
+class HtmlWalk : public PackageWalk {
+public:
+    explicit HtmlWalk(std::string language) : m_language(std::move(language)) {}
+
+    int32_t Read(const std::string& skeleton, Document& doc) override {
+        const int32_t code = ReadHtmlPage(skeleton, doc, &m_layout);
+        if (code != MDF_OK) return code;
+        // A page the reader could not place its text in is not one to write into.
+        if (doc.packageFormat != PackageFormat::Html) return MDF_DATAINTEGRITY;
+        for (const Paragraph& p : doc.paragraphs) {
+            if (!p.anchor.empty()) m_original.emplace(p.anchor, p);
+        }
+        return MDF_OK;
+    }
+
+    int32_t Write(const std::string& skeleton, const std::vector<Placement>& plan, std::string& out,
+                  std::vector<std::string>& missed) override {
+        const std::string_view page = skeleton;
+        const PageEncoding encoding = EncodingOfPage(page);
+        const std::string pageLanguage = LanguageOfPage(page);
+        std::vector<Splice> splices;
+        for (const Placement& place : plan) {
+            const auto original = m_original.find(place.anchor);
+            char kind = 0;
+            std::size_t begin = 0, end = 0;
+            if (original == m_original.end() || !ReadPageAnchor(place.anchor, kind, begin, end) ||
+                end > page.size()) {
+                missed.push_back(place.anchor);
+                continue;
+            }
+            const Paragraph joined = JoinedParagraph(place.texts);
+            if (!place.texts.empty() && SameRuns(joined.runs, original->second.runs)) continue;
+            if (kind == 't') {
+                PlaceWriter writer(page, begin, end, pageLanguage, encoding);
+                splices.push_back(
+                    {begin, end, writer.Write(joined.runs, m_layout.samples[place.anchor], original->second.code != 0)});
+                continue;
+            }
+            std::string text;
+            for (const Run& r : joined.runs) {
+                if (r.kind == RunKind::Text) text += r.text;
+            }
+            std::string value = PageText(text, encoding, true);
+            if (kind == 'u') value = "\"" + value + "\"";
+            splices.push_back({begin, end, std::move(value)});
+        }
+        NameLanguage(page, m_language, splices);
+        std::stable_sort(splices.begin(), splices.end(),
+                         [](const Splice& a, const Splice& b) { return a.begin < b.begin; });
+        out.clear();
+        std::size_t at = 0;
+        for (const Splice& s : splices) {
+            // Places never overlap; one that did would stay as it was.
+            if (s.begin < at) continue;
+            out.append(page.substr(at, s.begin - at));
+            out += s.bytes;
+            at = s.end;
+        }
+        out.append(page.substr(at));
+        return MDF_OK;
+    }
+
+    bool Check(const std::string& written) override {
+        Document doc;
+        return ReadHtml(written, doc) == MDF_OK;
+    }
+
+private:
+    std::string m_language;
+    PageLayout m_layout;
+    std::map<std::string, Paragraph> m_original;
+};
+
+}  // namespace
+
+int32_t WriteHtmlIntoPage(const Document& doc, std::string& out, WriteBackReport& report) {
+    HtmlWalk walk(doc.language);
+    return WriteBack(doc, walk, out, report);
+}
+
+}  // namespace mdfconv
