@@ -57,7 +57,11 @@ std::uint16_t StructureLostIn(const CStringDyn& fileName, std::uint16_t present,
 }
 
 bool WritesIntoPackage(const CStringDyn& fileName, const CStringDyn& packageFormat) {
-    return !packageFormat.IsEmpty() && fileName.Extension().UpperCopy() == packageFormat.UpperCopy();
+    if (packageFormat.IsEmpty()) return false;
+    const CStringDyn extension = fileName.Extension().UpperCopy();
+    // A web page is written back into whichever of its extensions names.
+    if (packageFormat.UpperCopy() == "HTML") return extension == "HTML" || extension == "HTM";
+    return extension == packageFormat.UpperCopy();
 }
 
 std::uint16_t StructureLostInPackage(std::uint16_t imported) {

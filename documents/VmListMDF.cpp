@@ -29,11 +29,12 @@ struct TLanguageName {
     std::int32_t language;
     char letter;
     const char* name;
+    const char* tag;  // the language tag documents name it by
 };
 
 constexpr TLanguageName kLanguages[] = {
-    {1000, 'E', "English"}, {1001, 'S', "Spanish"}, {1002, 'G', "German"},
-    {1003, 'F', "French"},  {1004, 'I', "Italian"}, {1005, 'P', "Portuguese"},
+    {1000, 'E', "English", "en"}, {1001, 'S', "Spanish", "es"}, {1002, 'G', "German", "de"},
+    {1003, 'F', "French", "fr"},  {1004, 'I', "Italian", "it"}, {1005, 'P', "Portuguese", "pt"},
 };
 
 constexpr const char* kPairCodes[] = {"ESI", "EFI", "EII", "EGI", "SEI", "FEI", "IEI", "GEI",
@@ -142,6 +143,12 @@ std::int32_t LanguageOfLetter(char letter) {
 const char* LanguageFullName(std::int32_t language) {
     for (const TLanguageName& l : kLanguages)
         if (l.language == language) return l.name;
+    return "";
+}
+
+const char* LanguageTag(std::int32_t language) {
+    for (const TLanguageName& l : kLanguages)
+        if (l.language == language) return l.tag;
     return "";
 }
 
@@ -635,6 +642,10 @@ void CVmListMDF::ExportDocument(int kind, const CStringDyn& target, const CStrin
     {
         CMdfDocument sink(temporary);
         if (sink.Status() == 0 && m_mdf->WriteHeader(&sink)) {
+            // The language of the text written, which a page written back
+            // names on its html element.
+            const CStringDyn language(LanguageTag(kind == kTextTranslation ? m_targetLanguage : m_sourceLanguage));
+            if (!language.IsEmpty()) sink.WriteTag(CMdfTag("dG0", CMdfValueRef(language)));
             (void)m_mdf->WriteStyles(&sink); // only a missing sink fails it
             const std::int32_t current = GetCurrentIndex();
             if (Count() > 0 && GoTo(0)) {

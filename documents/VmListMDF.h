@@ -18,6 +18,8 @@ constexpr const char* kFormatCodeKey = "FORMAT_CODE";
 
 // The full English name of a language identifier, empty for none.
 const char* LanguageFullName(std::int32_t language);
+// The language tag of a language identifier ("es"), empty for none.
+const char* LanguageTag(std::int32_t language);
 // Whether an extension (without the dot, any case) is a pair code; with
 // `onlyQ` only the eight codes whose second letter is Q count. The languages
 // of the code are set when it is one.

@@ -180,6 +180,10 @@ int32_t CTransEngine::DocumentConvertStep(CEngineSession& sessionRef, int32_t se
         if (c.failedRecords != 0)
             return fail(uint16_t(qzstatus::kRuleRunFailed));
         if (!doc.HasError()) {
+            // The exported text names its language (a web page's lang).
+            const CPairResources& r = s->resources;
+            doc.SetLanguages(r.sourceAnalyzer ? r.sourceAnalyzer->Language() : LangNone,
+                             r.targetAnalyzer ? r.targetAnalyzer->Language() : LangNone);
             doc.ExportDocument(kTextTranslation, c.destinationPath, CStringDyn());
             c.simplified = doc.TakeSimplified();
         }

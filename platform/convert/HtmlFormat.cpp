@@ -392,10 +392,11 @@ private:
         }
 
         const bool paragraph = NameIs(e, {"p"}) || heading > 0;
-        const bool block = paragraph || NameIs(e, {"div", "li", "dt", "dd", "blockquote", "pre", "address", "center",
-                                                   "caption", "dl", "section", "article", "header", "footer", "nav",
-                                                   "aside", "main", "figure", "figcaption", "form", "fieldset", "hr",
-                                                   "body", "html"});
+        // The elements that bound a paragraph are those the write-back keeps
+        // between the lines of a place.
+        const auto none = [](const char*) { return std::string(); };
+        const bool block =
+            paragraph || KindOfPageElement(Lower(reinterpret_cast<const char*>(e->name)), none, {}) == PageElement::Block;
         // A code block ends the paragraph before it, a list item's too.
         if (codeBlock) Close();
         else if (block) Break();

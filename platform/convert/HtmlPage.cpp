@@ -404,11 +404,12 @@ PageElement KindOfPageElement(std::string_view name, const std::function<std::st
         // A footnote's mark; its back link is not read and stays outside.
         if (role == "doc-noteref" || classes.find(" footnote-ref ") != std::string::npos) return PageElement::Kept;
     }
-    // Text the page marks as written in another language (a list of the
-    // page's translations: "de | en | es") is not the page's to translate.
+    // Text the page marks as written in another language, and a link to the
+    // page in a language (a list of the page's translations: "de | en |
+    // es"), is not the page's to translate.
+    if (name == "a" && !attribute("hreflang").empty()) return PageElement::Kept;
     std::string language = PrimaryLanguage(attribute("lang"));
-    if (language.empty() && name == "a") language = PrimaryLanguage(attribute("hreflang"));
-    if (!language.empty() && language != pageLanguage) return PageElement::Kept;
+    if (!language.empty() && !pageLanguage.empty() && language != pageLanguage) return PageElement::Kept;
     if (NameIn(name, {"p",       "div",      "li",     "dt",      "dd",     "blockquote", "pre",  "address",
                       "center",  "caption",  "dl",     "section", "article", "header",    "footer", "nav",
                       "aside",   "main",     "figure", "figcaption", "form", "fieldset",  "hr",   "body",
@@ -463,11 +464,14 @@ bool SameRuns(const std::vector<Run>& a, const std::vector<Run>& b) {
 // Document text in the page's character set, with what markup would take
 // for its own written as references; a character the page's set lacks is
 // written as a numeric reference.
-std::string PageText(std::string_view text, PageEncoding encoding, bool attribute) {
+std::string PageText(std::string_view text, PageEncoding encoding, bool attribute,
+                     const std::map<uint32_t, std::string>* references = nullptr) {
     std::string out;
     for (std::size_t pos = 0; pos < text.size();) {
         const uint32_t u = NextTextChar(text, pos);
-        if (u == '&') out += "&amp;";
+        const auto reference = references ? references->find(u) : std::map<uint32_t, std::string>::const_iterator();
+        if (references && reference != references->end()) out += reference->second;
+        else if (u == '&') out += "&amp;";
         else if (u == '<') out += "&lt;";
         else if (u == '>') out += "&gt;";
         else if (u == '"' && attribute) out += "&quot;";
@@ -498,6 +502,8 @@ public:
                       bool code) {
         m_out.clear();
         m_cur = m_start;
+        m_written.assign(m_opens.size(), false);
+        for (int o : m_start) m_written[static_cast<std::size_t>(o)] = true;
         m_out.append(m_page.substr(m_begin, m_prefix - m_begin));
         // The translation's lines, one for each line the place holds.
         std::vector<std::vector<Run>> lines(1);
@@ -554,6 +560,12 @@ public:
                 const std::vector<int>& chain = chains[runIndex++];
                 WriteRun(r, chain, samples, placed, code);
             }
+            // Markup of the line that no run of the translation stood in
+            // stays, empty.
+            for (const Piece& p : m_pieces) {
+                if (p.slot != k) continue;
+                if (std::any_of(p.chain.begin(), p.chain.end(), [&](int o) { return !m_written[static_cast<std::size_t>(o)]; })) Reach(p.chain);
+            }
             if (k < m_separators.size()) {
                 Reach(m_separators[k].chain);
                 m_out += m_separators[k].bytes;
@@ -581,6 +593,7 @@ private:
         std::size_t begin = 0;
         std::size_t end = 0;
         std::vector<int> chain;
+        std::size_t slot = 0;  // the line of the place it stands on
     };
     struct Separator {
         std::string bytes;
@@ -730,15 +743,33 @@ private:
                     p.begin = b;
                 }
             }
+            if (p.kind == 't') References(p.begin, p.end);
             if (p.kind == 'i') {
                 m_items.push_back({p.begin, p.end, p.chain});
                 m_lastKind = 'i';
             } else {
-                m_pieces.push_back({p.begin, p.end, p.chain});
+                m_pieces.push_back({p.begin, p.end, p.chain, m_separators.size()});
                 m_lastKind = 't';
             }
         }
         if (inSeparator && m_separators.back().breaks == 0) m_separators.back().breaks = 1;
+    }
+
+    // The characters the place's text writes as references ("&middot;",
+    // "&nbsp;"), which its translation writes so again.
+    void References(std::size_t begin, std::size_t end) {
+        for (std::size_t at = m_page.substr(0, end).find('&', begin); at != std::string_view::npos && at < end;
+             at = m_page.substr(0, end).find('&', at + 1)) {
+            const std::size_t semicolon = m_page.substr(0, end).find(';', at);
+            if (semicolon == std::string_view::npos || semicolon - at > 32) continue;
+            const std::string_view reference = m_page.substr(at, semicolon + 1 - at);
+            const std::string decoded = DecodedPageText(reference, m_encoding);
+            std::size_t pos = 0;
+            const std::string text = Utf8ToText(decoded);
+            const uint32_t u = NextTextChar(text, pos);
+            if (decoded != reference && pos == text.size() && u != '&' && u != '<' && u != '>')
+                m_references.emplace(u, std::string(reference));
+        }
     }
 
     // The elements a translated run of this format stands in: those of the
@@ -839,7 +870,7 @@ private:
             wrap(f.baseline == Baseline::Superscript, base.baseline == Baseline::Superscript, "sup");
             wrap(f.baseline == Baseline::Subscript, base.baseline == Baseline::Subscript, "sub");
         }
-        m_out += open + PageText(r.text, m_encoding, false) + close;
+        m_out += open + PageText(r.text, m_encoding, false, &m_references) + close;
     }
 
     // Closes the elements open beyond what `chain` shares with them and
@@ -849,6 +880,7 @@ private:
         while (common < m_cur.size() && common < chain.size() && m_cur[common] == chain[common]) ++common;
         for (std::size_t k = m_cur.size(); k-- > common;) m_out += m_opens[static_cast<std::size_t>(m_cur[k])].end;
         for (std::size_t k = common; k < chain.size(); ++k) {
+            m_written[static_cast<std::size_t>(chain[k])] = true;
             const Open& o = m_opens[static_cast<std::size_t>(chain[k])];
             m_out += o.start.empty() ? (o.link ? std::string() : "<" + o.name + ">") : o.start;
         }
@@ -876,6 +908,8 @@ private:
     std::vector<int> m_start;   // open when the place begins
     std::vector<int> m_finish;  // open when it ends
     std::vector<int> m_cur;
+    std::vector<bool> m_written;  // which elements the translation's markup holds
+    std::map<uint32_t, std::string> m_references;
     std::string m_out;
 };
 

@@ -1,0 +1,261 @@
+// Web pages written back into the page itself: the translation stands where
+// the text stood, and every byte that is not translated text (markup,
+// scripts, style sheets, forms, comments, references and blanks as the
+// author wrote them) stays as it was.
+#include "platform/convert/Detect.h"
+#include "platform/convert/HtmlPage.h"
+#include "platform/convert/MdfErrors.h"
+#include "platform/convert/MdfFormat.h"
+#include "platform/convert/tests/ConvertTestSupport.h"
+#include "platform/os/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using mdfconv::Document;
+using mdfconv::FileFormat;
+using mdfconv::HtmlToken;
+using mdfconv::HtmlTokenKind;
+using mdfconv::Paragraph;
+using TextRun = mdfconv::Run;
+using mdfconv::RunKind;
+
+std::string Fixture(const char* name) {
+    std::ifstream file(std::string(QZ_SOURCE_DIR) + "/platform/convert/tests/data/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// The translation the tests stand in for: every letter of the text in
+// capitals; code and text kept as written (another language's) stay, as
+// the project leaves them.
+void Capitals(Document& doc) {
+    for (Paragraph& p : doc.paragraphs) {
+        if (p.code != 0) continue;
+        for (TextRun& r : p.runs) {
+            if (r.kind != RunKind::Text || r.format.item != 0 || r.format.code) continue;
+            for (char& c : r.text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+}
+
+// Reads a page, carries it through MDF as a project does (naming the
+// language of the text written), changes it and writes it as a page again.
+std::string RoundTrip(const std::string& page, void (*change)(Document&), const char* language = "es") {
+    Document doc;
+    EXPECT_EQ(mdfconv::ReadDocument(FileFormat::Html, page, doc), MDF_OK);
+    EXPECT_EQ(doc.packageFormat, mdfconv::PackageFormat::Html);
+    if (change) change(doc);
+    doc.language = language;
+    Document back;
+    EXPECT_EQ(mdfconv::ReadMdf(mdfconv::WriteMdf(doc), back), MDF_OK);
+    std::string out;
+    EXPECT_EQ(mdfconv::WriteDocument(FileFormat::Html, back, out), MDF_OK);
+    return out;
+}
+
+std::vector<HtmlToken> Tokens(const std::string& page) {
+    std::vector<HtmlToken> tokens;
+    mdfconv::TokenizeHtml(page, 0, page.size(), [&](const HtmlToken& t) { tokens.push_back(t); });
+    return tokens;
+}
+
+// The page with its text masked: each text run one "#", and the values of
+// the attributes a reader sees (and of the html element's lang) "#".
+std::string Masked(const std::string& page) {
+    std::string out;
+    for (const HtmlToken& t : Tokens(page)) {
+        if (t.kind == HtmlTokenKind::Text) {
+            out += "#";
+            continue;
+        }
+        std::string bytes = page.substr(t.begin, t.end - t.begin);
+        const auto attributes = mdfconv::AttributesOfTag(page, t);
+        for (auto a = attributes.rbegin(); a != attributes.rend(); ++a) {
+            const bool shown = a->name == "alt" || a->name == "title" || a->name == "placeholder" ||
+                               (a->name == "value" && t.name == "input") || (a->name == "lang" && t.name == "html");
+            if (shown) bytes.replace(a->valueBegin - t.begin, a->valueEnd - a->valueBegin, "#");
+        }
+        out += bytes;
+    }
+    return out;
+}
+
+// What a page holds, counted from its tags.
+struct Counts {
+    int scripts = 0, styles = 0, forms = 0, inputs = 0, anchors = 0, inPageLinks = 0, working = 0, links = 0;
+    bool operator==(const Counts&) const = default;
+};
+
+Counts Count(const std::string& page) {
+    Counts c;
+    std::set<std::string> targets;
+    std::vector<std::string> hrefs;
+    const mdfconv::PageEncoding encoding = mdfconv::EncodingOfPage(page);
+    for (const HtmlToken& t : Tokens(page)) {
+        if (t.kind != HtmlTokenKind::StartTag) continue;
+        c.scripts += t.name == "script";
+        c.styles += t.name == "style" || (t.name == "link" && mdfconv::AttributeOfTag(page, t, "rel", encoding) ==
+                                                                  "stylesheet");
+        c.forms += t.name == "form";
+        c.inputs += t.name == "input" || t.name == "select" || t.name == "textarea" || t.name == "button";
+        for (const char* name : {"id", "name"}) {
+            const std::string value = mdfconv::AttributeOfTag(page, t, name, encoding);
+            if (!value.empty() && (t.name == "a" || std::string(name) == "id")) {
+                targets.insert(value);
+                c.anchors += std::string(name) == "id" || t.name == "a";
+            }
+        }
+        const std::string href = mdfconv::AttributeOfTag(page, t, "href", encoding);
+        if (t.name == "a" && !href.empty()) {
+            ++c.links;
+            if (href[0] == '#') hrefs.push_back(href.substr(1));
+        }
+    }
+    c.inPageLinks = static_cast<int>(hrefs.size());
+    c.working = static_cast<int>(std::count_if(hrefs.begin(), hrefs.end(), [&](const std::string& h) {
+        return targets.count(h) > 0;
+    }));
+    return c;
+}
+
+TEST(HtmlWriteBack, AnUnchangedPageComesBackByteForByte) {
+    const std::string page = Fixture("travel-page.html");
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(RoundTrip(page, nullptr, ""), page);
+    // Naming the language changes the html element's lang alone.
+    std::string spanish = page;
+    spanish.replace(spanish.find("lang=\"en\">"), 10, "lang=\"es\">");
+    EXPECT_EQ(RoundTrip(page, nullptr, "es"), spanish);
+}
+
+TEST(HtmlWriteBack, EveryByteOutsideTheTranslatedTextStaysAsItWas) {
+    const std::string page = Fixture("travel-page.html");
+    const std::string out = RoundTrip(page, Capitals);
+    EXPECT_EQ(Masked(out), Masked(page));
+    const Counts before = Count(page);
+    EXPECT_EQ(Count(out), before);
+    EXPECT_EQ(before.working, before.inPageLinks);
+    EXPECT_EQ(before.scripts, 3);
+    EXPECT_EQ(before.inputs, 10);
+
+    const struct {
+        const char* wanted;
+    } cases[] = {
+        {"<html lang=\"es\">"},
+        {"<title>BOOK A TRAIN JOURNEY</title>"},
+        {"alt=\"THE RAILWAY COMPANY LOGO\" title=\"HOME PAGE\""},
+        {"placeholder=\"DEPARTURE STATION\" required>"},
+        {"<input type=\"submit\" value=\"SEARCH TRAINS\">"},
+        {"<button type=\"reset\" title=\"CLEAR THE FORM\">START AGAIN</button>"},
+        {"CHOOSE THE <strong>DEPARTURE STATION</strong> AND THE DATE"},
+        {"<li><a href=\"#booking\">BOOKING A SEAT</a></li>"},
+        {"<h2 id=\"faq\"><a name=\"questions\"></a>COMMON QUESTIONS</h2>"},
+        {"VALID FOR THE WHOLE DAY &amp; THE RETURN TRIP."},
+        {"<p><a href=\"#top\">BACK TO THE TOP</a> &middot; <a href=\"#contents\">CONTENTS</a></p>"},
+        // Another language's words and preformatted text, as written.
+        {"<a href=\"/de/\" hreflang=\"de\" lang=\"de\">de</a> |\n     <a href=\"/en/\" hreflang=\"en\" lang=\"en\">en</a>"},
+        {"<pre>\n$ <b>gzip</b> -d tickets.gz\n$   lpr -P office   tickets.pdf\n</pre>"},
+        {"<!-- Site header: kept as it is -->"},
+    };
+    for (const auto& c : cases) EXPECT_NE(out.find(c.wanted), std::string::npos) << c.wanted << "\n" << out;
+}
+
+// A link whose words the translation parts comes back once, around the
+// words between its parts; a run of a format the place never had gets
+// markup of its own.
+TEST(HtmlWriteBack, ALinkWhoseWordsMoveIsOneLink) {
+    const std::string page =
+        "<html><body><p>Read the <a href=\"#faq\" class=\"more\">frequently asked questions</a> first.</p>"
+        "<p id=\"faq\">Answers.</p></body></html>";
+    const std::string out = RoundTrip(page, [](Document& doc) {
+        Paragraph& p = doc.paragraphs.front();
+        mdfconv::Format link = p.runs[1].format;
+        mdfconv::Format plain = p.runs[0].format;
+        mdfconv::Format bold = plain;
+        bold.bold = true;
+        p.runs = {mdfconv::Run{plain, "Lea "}, mdfconv::Run{link, "las preguntas"}, mdfconv::Run{plain, " frecuentes "},
+                  mdfconv::Run{link, "primero"}, mdfconv::Run{bold, " ya"}, mdfconv::Run{plain, "."}};
+    });
+    EXPECT_NE(out.find("<p>Lea <a href=\"#faq\" class=\"more\">las preguntas frecuentes primero</a><b> ya</b>.</p>"),
+              std::string::npos)
+        << out;
+}
+
+// What the project deleted, split or added is what the page shows.
+TEST(HtmlWriteBack, ParagraphsTheProjectDeletedSplitOrAdded) {
+    const std::string page =
+        "<html><body>\n<p>First <b>one</b>.</p>\n<p>Second <i>one</i>.</p>\n<p>Third.</p>\n</body></html>";
+    const std::string out = RoundTrip(page, [](Document& doc) {
+        doc.paragraphs.erase(doc.paragraphs.begin() + 1);  // the second deleted
+        Paragraph added;
+        added.Append(doc.paragraphs[1].runs[0].format, "Added.");
+        doc.paragraphs.push_back(added);                   // after the third
+    });
+    EXPECT_EQ(out, "<html lang=\"es\"><body>\n<p>First <b>one</b>.</p>\n<p><i></i></p>\n<p>Third.<br>Added.</p>\n</body></html>");
+}
+
+// Which pages come back whole, and in which character set the translation
+// is written into them.
+TEST(HtmlWriteBack, PagesInTheirOwnCharacterSet) {
+    const struct {
+        const char* name;
+        std::string page;
+        bool whole;
+        std::string translated;  // what "Caf\xE9 <x>" of the first paragraph becomes
+    } cases[] = {
+        {"UTF-8", "<html><body><p>Tea.</p></body></html>", true, "<p>Caf\xC3\xA9 &lt;x&gt; \xE2\x80\x8B</p>"},
+        {"Windows-1252", "<html><body><p>T\xE9.</p></body></html>", true, "<p>Caf\xE9 &lt;x&gt; &#x200B;</p>"},
+        {"CR-LF", "<html>\r\n<body>\r\n<p>Tea\r\nfor two.</p>\r\n</body></html>\r\n", true,
+         "<p>Caf\xC3\xA9 &lt;x&gt; \xE2\x80\x8B</p>"},
+        {"another character set", "<html><head><meta charset=\"shift_jis\"></head><body><p>\x82\xA0.</p></body></html>",
+         false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Html, c.page, doc), MDF_OK);
+        EXPECT_EQ(doc.packageFormat == mdfconv::PackageFormat::Html, c.whole);
+        if (!c.whole) continue;
+        Paragraph& p = doc.paragraphs.front();
+        // A character without a Windows-1252 code rides as its escape.
+        std::string zeroWidth;
+        mdfconv::AppendTextChar(zeroWidth, 0x200B);
+        p.runs = {mdfconv::Run{p.runs[0].format, "Caf\xE9 <x> " + zeroWidth}};
+        std::string out;
+        ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Html, doc, out), MDF_OK);
+        EXPECT_NE(out.find(c.translated), std::string::npos) << out;
+        EXPECT_EQ(Masked(out), Masked(c.page));
+    }
+}
+
+// Saved in another format, a page is rebuilt from its text as before,
+// without the title and attribute texts that only the page has a place for.
+TEST(HtmlWriteBack, OtherFormatsLeaveOutWhatOnlyThePageHolds) {
+    Document doc;
+    ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Html, Fixture("travel-page.html"), doc), MDF_OK);
+    for (const FileFormat format : {FileFormat::Text, FileFormat::Rtf, FileFormat::Docx}) {
+        std::string out;
+        ASSERT_EQ(mdfconv::WriteDocument(format, doc, out), MDF_OK);
+        Document back;
+        ASSERT_EQ(mdfconv::ReadDocument(format, out, back), MDF_OK);
+        std::string all;
+        for (const Paragraph& p : back.paragraphs) all += p.Text() + "\n";
+        EXPECT_NE(all.find("Trains leave every hour"), std::string::npos) << all;
+        EXPECT_EQ(all.find("Departure station"), std::string::npos) << all;
+        EXPECT_EQ(all.find("Clear the form"), std::string::npos) << all;
+    }
+}
+
+}  // namespace
