@@ -504,7 +504,7 @@ public:
         m_cur = m_start;
         m_written.assign(m_opens.size(), false);
         for (int o : m_start) m_written[static_cast<std::size_t>(o)] = true;
-        m_out.append(m_page.substr(m_begin, m_prefix - m_begin));
+        m_out.append(m_page.substr(m_textBegin, m_prefix - m_textBegin));
         // The translation's lines, one for each line the place holds.
         std::vector<std::vector<Run>> lines(1);
         for (const Run& r : runs) {
@@ -753,7 +753,42 @@ private:
             }
         }
         if (inSeparator && m_separators.back().breaks == 0) m_separators.back().breaks = 1;
+        Widen();
     }
+
+    // The place takes in the start tags of the elements around its text
+    // that open right before it, and the end tags of those opened in it
+    // that close right after it, so that its translation can stand in
+    // them wholly, or leave them, without an element opened or closed
+    // twice.
+    void Widen() {
+        m_textBegin = m_begin;
+        while (!m_start.empty() && m_begin > 0 && m_page[m_begin - 1] == '>') {
+            Open& o = m_opens[static_cast<std::size_t>(m_start.back())];
+            const std::size_t lt = m_page.rfind('<', m_begin - 1);
+            HtmlToken tag;
+            if (lt == std::string_view::npos || !StartTagAt(m_page, lt, tag) || tag.end != m_begin || tag.name != o.name)
+                break;
+            o.start.assign(m_page.substr(lt, m_begin - lt));
+            m_begin = lt;
+            m_start.pop_back();
+        }
+        while (!m_finish.empty() && m_end + 2 < m_page.size() && m_page[m_end] == '<' && m_page[m_end + 1] == '/') {
+            Open& o = m_opens[static_cast<std::size_t>(m_finish.back())];
+            const std::size_t gt = m_page.find('>', m_end);
+            if (gt == std::string_view::npos || NameAt(m_page, m_end + 2, gt) != o.name) break;
+            o.end.assign(m_page.substr(m_end, gt + 1 - m_end));
+            m_end = gt + 1;
+            m_finish.pop_back();
+        }
+    }
+
+public:
+    // The bytes the place's translation replaces.
+    std::size_t Begin() const { return m_begin; }
+    std::size_t End() const { return m_end; }
+
+private:
 
     // The characters the place's text writes as references ("&middot;",
     // "&nbsp;"), which its translation writes so again.
@@ -904,6 +939,7 @@ private:
     std::vector<Separator> m_separators;
     char m_lastKind = 0;
     std::size_t m_prefix = 0;
+    std::size_t m_textBegin = 0;  // where the place's text begins
     std::string m_suffix;
     std::vector<int> m_start;   // open when the place begins
     std::vector<int> m_finish;  // open when it ends
@@ -977,8 +1013,8 @@ public:
             if (!place.texts.empty() && SameRuns(joined.runs, original->second.runs)) continue;
             if (kind == 't') {
                 PlaceWriter writer(page, begin, end, pageLanguage, encoding);
-                splices.push_back(
-                    {begin, end, writer.Write(joined.runs, m_layout.samples[place.anchor], original->second.code != 0)});
+                std::string bytes = writer.Write(joined.runs, m_layout.samples[place.anchor], original->second.code != 0);
+                splices.push_back({writer.Begin(), writer.End(), std::move(bytes)});
                 continue;
             }
             std::string text;

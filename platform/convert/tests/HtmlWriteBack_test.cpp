@@ -7,6 +7,7 @@
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/MdfFormat.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
+#include "platform/convert/tests/PageCounts.h"
 #include "platform/os/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +23,11 @@
 
 namespace {
 
+using convtest::Count;
+using convtest::Counts;
+using convtest::Masked;
 using mdfconv::Document;
 using mdfconv::FileFormat;
-using mdfconv::HtmlToken;
-using mdfconv::HtmlTokenKind;
 using mdfconv::Paragraph;
 using TextRun = mdfconv::Run;
 using mdfconv::RunKind;
@@ -63,71 +65,6 @@ std::string RoundTrip(const std::string& page, void (*change)(Document&), const 
     std::string out;
     EXPECT_EQ(mdfconv::WriteDocument(FileFormat::Html, back, out), MDF_OK);
     return out;
-}
-
-std::vector<HtmlToken> Tokens(const std::string& page) {
-    std::vector<HtmlToken> tokens;
-    mdfconv::TokenizeHtml(page, 0, page.size(), [&](const HtmlToken& t) { tokens.push_back(t); });
-    return tokens;
-}
-
-// The page with its text masked: each text run one "#", and the values of
-// the attributes a reader sees (and of the html element's lang) "#".
-std::string Masked(const std::string& page) {
-    std::string out;
-    for (const HtmlToken& t : Tokens(page)) {
-        if (t.kind == HtmlTokenKind::Text) {
-            out += "#";
-            continue;
-        }
-        std::string bytes = page.substr(t.begin, t.end - t.begin);
-        const auto attributes = mdfconv::AttributesOfTag(page, t);
-        for (auto a = attributes.rbegin(); a != attributes.rend(); ++a) {
-            const bool shown = a->name == "alt" || a->name == "title" || a->name == "placeholder" ||
-                               (a->name == "value" && t.name == "input") || (a->name == "lang" && t.name == "html");
-            if (shown) bytes.replace(a->valueBegin - t.begin, a->valueEnd - a->valueBegin, "#");
-        }
-        out += bytes;
-    }
-    return out;
-}
-
-// What a page holds, counted from its tags.
-struct Counts {
-    int scripts = 0, styles = 0, forms = 0, inputs = 0, anchors = 0, inPageLinks = 0, working = 0, links = 0;
-    bool operator==(const Counts&) const = default;
-};
-
-Counts Count(const std::string& page) {
-    Counts c;
-    std::set<std::string> targets;
-    std::vector<std::string> hrefs;
-    const mdfconv::PageEncoding encoding = mdfconv::EncodingOfPage(page);
-    for (const HtmlToken& t : Tokens(page)) {
-        if (t.kind != HtmlTokenKind::StartTag) continue;
-        c.scripts += t.name == "script";
-        c.styles += t.name == "style" || (t.name == "link" && mdfconv::AttributeOfTag(page, t, "rel", encoding) ==
-                                                                  "stylesheet");
-        c.forms += t.name == "form";
-        c.inputs += t.name == "input" || t.name == "select" || t.name == "textarea" || t.name == "button";
-        for (const char* name : {"id", "name"}) {
-            const std::string value = mdfconv::AttributeOfTag(page, t, name, encoding);
-            if (!value.empty() && (t.name == "a" || std::string(name) == "id")) {
-                targets.insert(value);
-                c.anchors += std::string(name) == "id" || t.name == "a";
-            }
-        }
-        const std::string href = mdfconv::AttributeOfTag(page, t, "href", encoding);
-        if (t.name == "a" && !href.empty()) {
-            ++c.links;
-            if (href[0] == '#') hrefs.push_back(href.substr(1));
-        }
-    }
-    c.inPageLinks = static_cast<int>(hrefs.size());
-    c.working = static_cast<int>(std::count_if(hrefs.begin(), hrefs.end(), [&](const std::string& h) {
-        return targets.count(h) > 0;
-    }));
-    return c;
 }
 
 TEST(HtmlWriteBack, AnUnchangedPageComesBackByteForByte) {

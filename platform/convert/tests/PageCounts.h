@@ -1,0 +1,100 @@
+#pragma once
+// Test support shared by the conversion library's tests and the engine's
+// document tests: what a web page holds, counted from its tags, and the page
+// with its text masked, so that two pages can be compared byte for byte
+// outside their text.
+#include "platform/convert/HtmlPage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace convtest {
+
+using mdfconv::HtmlToken;
+using mdfconv::HtmlTokenKind;
+
+inline std::vector<HtmlToken> Tokens(const std::string& page) {
+    std::vector<HtmlToken> tokens;
+    mdfconv::TokenizeHtml(page, 0, page.size(), [&](const HtmlToken& t) { tokens.push_back(t); });
+    return tokens;
+}
+
+// The page with its text masked: the markup alone, in order, with the
+// values of the attributes a reader sees (and of the html element's lang)
+// "#", and the blanks between markup that hold a line break (the author's
+// layout, which no translated text holds). A translation may put a word
+// before or after an element of its paragraph; every element stays.
+inline std::string Masked(const std::string& page) {
+    std::string out;
+    for (const HtmlToken& t : Tokens(page)) {
+        if (t.kind == HtmlTokenKind::Text) {
+            const std::string text = page.substr(t.begin, t.end - t.begin);
+            const bool layout = text.find('\n') != std::string::npos &&
+                                text.find_first_not_of(" \t\r\n") == std::string::npos;
+            if (layout) out += text;
+            continue;
+        }
+        std::string bytes = page.substr(t.begin, t.end - t.begin);
+        const auto attributes = mdfconv::AttributesOfTag(page, t);
+        for (auto a = attributes.rbegin(); a != attributes.rend(); ++a) {
+            const bool shown = a->name == "alt" || a->name == "title" || a->name == "placeholder" ||
+                               (a->name == "value" && t.name == "input") || (a->name == "lang" && t.name == "html");
+            if (shown) bytes.replace(a->valueBegin - t.begin, a->valueEnd - a->valueBegin, "#");
+        }
+        out += bytes;
+    }
+    return out;
+}
+
+// What a page holds, counted from its tags.
+struct Counts {
+    int scripts = 0, styles = 0, forms = 0, inputs = 0, anchors = 0, inPageLinks = 0, working = 0, links = 0;
+    int words = 0;  // of the text a reader sees, the title and attribute texts aside
+    bool operator==(const Counts&) const = default;
+};
+
+inline Counts Count(const std::string& page) {
+    Counts c;
+    std::set<std::string> targets;
+    std::vector<std::string> hrefs;
+    const mdfconv::PageEncoding encoding = mdfconv::EncodingOfPage(page);
+    for (const HtmlToken& t : Tokens(page)) {
+        if (t.kind == HtmlTokenKind::Text) {
+            bool inWord = false;
+            for (const char ch : mdfconv::DecodedPageText(page.substr(t.begin, t.end - t.begin), encoding)) {
+                const bool letter = std::isalnum(static_cast<unsigned char>(ch)) || (ch & 0x80) != 0;
+                c.words += letter && !inWord;
+                inWord = letter;
+            }
+            continue;
+        }
+        if (t.kind != HtmlTokenKind::StartTag) continue;
+        c.scripts += t.name == "script";
+        c.styles += t.name == "style" || (t.name == "link" && mdfconv::AttributeOfTag(page, t, "rel", encoding) ==
+                                                                  "stylesheet");
+        c.forms += t.name == "form";
+        c.inputs += t.name == "input" || t.name == "select" || t.name == "textarea" || t.name == "button";
+        for (const char* name : {"id", "name"}) {
+            const std::string value = mdfconv::AttributeOfTag(page, t, name, encoding);
+            if (!value.empty() && (t.name == "a" || std::string(name) == "id")) {
+                targets.insert(value);
+                c.anchors += std::string(name) == "id" || t.name == "a";
+            }
+        }
+        const std::string href = mdfconv::AttributeOfTag(page, t, "href", encoding);
+        if (t.name == "a" && !href.empty()) {
+            ++c.links;
+            if (href[0] == '#') hrefs.push_back(href.substr(1));
+        }
+    }
+    c.inPageLinks = static_cast<int>(hrefs.size());
+    c.working = static_cast<int>(std::count_if(hrefs.begin(), hrefs.end(), [&](const std::string& h) {
+        return targets.count(h) > 0;
+    }));
+    return c;
+}
+
+}  // namespace convtest
