@@ -8,6 +8,7 @@
 #include "documents/DocTranslator.h"
 #include "documents/MdfConvertFile.h"
 #include "documents/tests/MdfTestSupport.h"
+#include "lang/LanguageTable.h"
 #include "platform/os/TempDir.h"
 #include "platform/os/tests/ScratchDir.h"
 
@@ -36,6 +37,28 @@ std::vector<std::string> Sources(CVmListBase& doc) {
         out.push_back(Str(doc.GetCurrent().m_source));
     }
     return out;
+}
+
+// A web page's title, or the text of one of its attributes: a record of
+// its own after the page's text, which only the page has a place for.
+bool IsPageOnly(const std::string& source) {
+    return source.find("<pX1s\"v") != std::string::npos || source.find("<pX1s\"u") != std::string::npos;
+}
+
+// The records of the document's text, a page's title and attribute texts left out.
+std::vector<std::string> BodySources(CVmListBase& doc) {
+    std::vector<std::string> out = Sources(doc);
+    std::erase_if(out, IsPageOnly);
+    return out;
+}
+
+// The records without their paragraph's place in the file it came from.
+std::vector<std::string> WithoutAnchors(std::vector<std::string> sources) {
+    for (std::string& s : sources) {
+        const std::size_t at = s.find("<pX1s\"");
+        if (at != std::string::npos) s.erase(at, s.find("\">", at) + 2 - at);
+    }
+    return sources;
 }
 
 class ImportExportTest : public ::testing::Test {
@@ -163,10 +186,10 @@ TEST_F(ImportExportTest, StructureStaysWithItsParagraphs) {
     const std::vector<std::string> sources = Sources(doc);
     const std::vector<std::string> expected = {
         "",
-        "<pa1n1026><ca1l1>Title here",
-        "<pa1n1031><pL1n0001n0001n0001n0001>First item. ",
+        "<pa1n1026><pX1s\"t16-26\"><ca1l1>Title here",
+        "<pa1n1031><pL1n0001n0001n0001n0001><pX1s\"t39-63\">First item. ",
         "Still first.",
-        "<pa1n1024><pT1n0001n0001n0001l0>Cell <cH1s\"https://example.org/\">link",
+        "<pa1n1024><pT1n0001n0001n0001l0><pX1s\"t88-128\">Cell <cH1s\"https://example.org/\">link",
     };
     EXPECT_EQ(sources, expected);
 
@@ -282,7 +305,7 @@ TEST_F(ImportExportTest, ALineBreakEndsTheSentenceOfItsLine) {
         SCOPED_TRACE(c.body);
         CVmListMDF doc;
         ASSERT_EQ(Import(doc, "in.html", std::string("<html><body>") + c.body + "</body></html>"), 0);
-        std::vector<std::string> sources = Sources(doc);
+        std::vector<std::string> sources = WithoutAnchors(Sources(doc));
         ASSERT_FALSE(sources.empty());
         sources.erase(sources.begin());
         EXPECT_EQ(sources, c.expected);
@@ -330,7 +353,7 @@ TEST_F(ImportExportTest, CodeBlocksAreKeptAsWritten) {
 void ImportExportTest::CheckCodeBlockKept(const std::string& html, const std::vector<std::string>& expected) {
     CVmListMDF doc;
     ASSERT_EQ(Import(doc, "in.html", html), 0);
-    ASSERT_EQ(Sources(doc), expected);
+    ASSERT_EQ(WithoutAnchors(Sources(doc)), expected);
     auto states = [](CVmListBase& list) {
         std::vector<std::int32_t> out;
         for (std::int32_t i = 1; i < list.GetCount(); ++i) {
@@ -344,11 +367,11 @@ void ImportExportTest::CheckCodeBlockKept(const std::string& html, const std::ve
     EXPECT_EQ(states(doc), kept);
     CVmListMDF loaded;
     ASSERT_EQ(SaveAndLoad(doc, Path("p.mtp"), loaded), 0);
-    EXPECT_EQ(Sources(loaded), expected);
+    EXPECT_EQ(WithoutAnchors(Sources(loaded)), expected);
     EXPECT_EQ(states(loaded), kept);
     for (const char* name : {"out.docx", "out.odt", "out.rtf", "out.html"}) {
         SCOPED_TRACE(name);
-        const std::vector<std::string> back = ExportedSources(doc, name);
+        const std::vector<std::string> back = WithoutAnchors(ExportedSources(doc, name));
         ASSERT_EQ(back.size(), expected.size());
         EXPECT_NE(back[3].find("$ ls -l  /tmp. x\n\tSection: perl"), std::string::npos) << back[3];
         // A code block where it stood: its paragraph codes as in the source.
@@ -377,7 +400,8 @@ TEST_F(ImportExportTest, ManyEmptyParagraphsSurviveTheExport) {
         CVmListMDF again;
         again.ImportDocument(CStringDyn(exported.c_str()));
         ASSERT_EQ(again.TakeError(), 0);
-        EXPECT_EQ(again.GetCount(), doc.GetCount());
+        // A page's title is a record of its own.
+        EXPECT_EQ(again.GetCount(), doc.GetCount() + (std::string(format) == "html" ? 1 : 0));
         const std::string back = Path(std::string("back-") + format + ".txt");
         again.ExportDocument(kTextSource, CStringDyn(back.c_str()), CStringDyn());
         ASSERT_EQ(again.TakeError(), 0);
@@ -413,7 +437,8 @@ TEST_F(ImportExportTest, StructureSurvivesTheProjectFile) {
     EXPECT_EQ(Sources(loaded), Sources(doc));
     loaded.ExportDocument(kTextSource, CStringDyn(Path("again.html").c_str()), CStringDyn());
     ASSERT_EQ(loaded.TakeError(), 0);
-    EXPECT_EQ(loaded.TakeSimplified(), kStructTables);
+    // Written back into the page, the table inside a table is there as it was.
+    EXPECT_EQ(loaded.TakeSimplified(), 0);
     EXPECT_EQ(ScratchDir::Read(Path("again.html")), ScratchDir::Read(Path("first.html")));
     EXPECT_NE(ScratchDir::Read(Path("again.html")).find(data.substr(0, 400)), std::string::npos);
 }
@@ -461,7 +486,7 @@ TEST_F(ImportExportTest, CharactersBeyondWindows1252SurviveTheProjectFile) {
 // turned back into characters.
 std::string PlainText(CVmListBase& doc) {
     std::string all;
-    for (const std::string& source : Sources(doc)) {
+    for (const std::string& source : BodySources(doc)) {
         std::string text;
         bool inCode = false;
         for (char c : source) {
@@ -587,7 +612,7 @@ TEST_F(ImportExportTest, ParagraphsAroundTheStringLimitInEveryFormat) {
             CVmListMDF doc;
             doc.ImportDocument(CStringDyn(file.c_str()));
             ASSERT_EQ(doc.TakeError(), 0);
-            const std::vector<std::string> sources = Sources(doc);
+            const std::vector<std::string> sources = BodySources(doc);
             ExpectSentences(sources, t.sentences);
             for (const std::string& source : sources) EXPECT_LE(source.size(), hard + 64);
             std::string joined = PlainText(doc);
@@ -735,3 +760,49 @@ TEST(MarkupEscapes, EscapeAndUnescape) {
 }
 
 } // namespace
+
+namespace {
+
+// A web page goes back into itself from a project saved and loaded again,
+// under either of its extensions: its script and comment stay, the
+// translation stands in its paragraph, and lang names the language of the
+// text written (the translation's or the source's).
+TEST_F(ImportExportTest, APageGoesBackIntoItselfNamingItsLanguage) {
+    const std::string page =
+        "<!DOCTYPE html>\n<html lang=\"en\"><head><title>Trains</title>\n<script>var a = 1 < 2;</script></head>\n"
+        "<body>\n<!-- menu -->\n<p>The <b>red</b> train.</p>\n</body></html>\n";
+    CVmListMDF doc;
+    ASSERT_EQ(Import(doc, "page.html", page), 0);
+    doc.SetLanguages(LangEnglish, LangSpanish);
+    CVmListMDF loaded;
+    ASSERT_EQ(SaveAndLoad(doc, Path("page.mtp"), loaded), 0);
+    loaded.SetLanguages(LangEnglish, LangSpanish);
+    for (std::int32_t i = 0; i < loaded.GetCount(); ++i) {
+        loaded.GoTo(i);
+        const std::string source = Str(loaded.GetCurrent().m_source);
+        if (source.find("train.") != std::string::npos)
+            loaded.GetCurrent().m_translation = CStringDyn(
+                (source.substr(0, source.find("The")) + "El tren <ca1l1>rojo<ca1l0>.").c_str());
+    }
+    const struct {
+        const char* name;
+        int kind;
+        const char* wanted;
+    } cases[] = {
+        {"out.htm", kTextTranslation, "<html lang=\"es\">"},
+        {"out.html", kTextTranslation, "<p>El tren <b>rojo</b>.</p>"},
+        {"src.html", kTextSource, "<html lang=\"en\"><head><title>Trains</title>\n<script>var a = 1 < 2;</script>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loaded.ExportDocument(c.kind, CStringDyn(Path(c.name).c_str()), CStringDyn());
+        ASSERT_EQ(loaded.TakeError(), 0);
+        EXPECT_EQ(loaded.TakeSimplified(), 0);
+        const std::string out = ScratchDir::Read(Path(c.name));
+        EXPECT_NE(out.find(c.wanted), std::string::npos) << out;
+        EXPECT_NE(out.find("\n<!-- menu -->\n"), std::string::npos) << out;
+    }
+    EXPECT_EQ(ScratchDir::Read(Path("src.html")), page);
+}
+
+}  // namespace
