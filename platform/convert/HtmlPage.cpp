@@ -551,8 +551,9 @@ public:
         std::vector<bool> placed(m_items.size(), false);
         std::size_t runIndex = 0;
         std::vector<std::vector<int>> chains;
+        Chooser chooser(*this, samples);
         for (const auto& slot : slots) {
-            for (const Run& r : slot) chains.push_back(ChainOf(r, samples));
+            for (const Run& r : slot) chains.push_back(chooser.ChainOf(r));
         }
         LinkOnce(slots, chains);
         for (std::size_t k = 0; k < slots.size(); ++k) {
@@ -560,11 +561,17 @@ public:
                 const std::vector<int>& chain = chains[runIndex++];
                 WriteRun(r, chain, samples, placed, code);
             }
-            // Markup of the line that no run of the translation stood in
-            // stays, empty.
+            // An element of the line that no run of the translation stood
+            // in stays, empty, where the line ends: its markup is the
+            // page's, and the elements around it are not written twice.
             for (const Piece& p : m_pieces) {
                 if (p.slot != k) continue;
-                if (std::any_of(p.chain.begin(), p.chain.end(), [&](int o) { return !m_written[static_cast<std::size_t>(o)]; })) Reach(p.chain);
+                for (int id : p.chain) {
+                    const std::size_t o = static_cast<std::size_t>(id);
+                    if (m_written[o] || m_opens[o].start.empty()) continue;
+                    m_written[o] = true;
+                    m_out += m_opens[o].start + m_opens[o].end;
+                }
             }
             if (k < m_separators.size()) {
                 Reach(m_separators[k].chain);
@@ -809,21 +816,64 @@ private:
 
     // The elements a translated run of this format stands in: those of the
     // page's text of the same format.
-    std::vector<int> ChainOf(const Run& r, const std::vector<std::pair<std::size_t, Format>>& samples) const {
-        if (r.kind != RunKind::Text || r.format.item != 0) {
-            const int item = r.kind == RunKind::Text ? r.format.item : r.item;
-            if (item >= 1 && static_cast<std::size_t>(item) <= m_items.size())
-                return m_items[static_cast<std::size_t>(item - 1)].chain;
-            return m_cur;
+    // Chooses, run by run, the elements each translated run stands in.
+    // Where the place has several elements for one format (two links to
+    // one address), runs of that format take them in order, each group of
+    // consecutive runs the next one; a link whose words the translation
+    // parted takes its one element again.
+    class Chooser {
+    public:
+        Chooser(const PlaceWriter& place, const std::vector<std::pair<std::size_t, Format>>& samples)
+            : m_place(place), m_samples(samples) {
+            for (const auto& [at, format] : samples) {
+                auto found = std::find_if(m_kinds.begin(), m_kinds.end(),
+                                          [&](const Kind& k) { return k.format == format; });
+                if (found == m_kinds.end()) found = m_kinds.insert(m_kinds.end(), Kind{format, {}, 0});
+                std::vector<int> chain = place.ChainAt(at);
+                if (std::find(found->chains.begin(), found->chains.end(), chain) == found->chains.end())
+                    found->chains.push_back(std::move(chain));
+            }
         }
-        for (const auto& [at, format] : samples) {
-            if (format == r.format) return ChainAt(at);
+
+        std::vector<int> ChainOf(const Run& r) {
+            if (r.kind != RunKind::Text || r.format.item != 0) {
+                const int item = r.kind == RunKind::Text ? r.format.item : r.item;
+                if (item >= 1 && static_cast<std::size_t>(item) <= m_place.m_items.size())
+                    return m_place.m_items[static_cast<std::size_t>(item - 1)].chain;
+                return m_place.m_start;
+            }
+            if (m_hasLast && r.format == m_last) return m_lastChain;
+            m_hasLast = true;
+            m_last = r.format;
+            m_lastChain = Choose(r.format);
+            return m_lastChain;
         }
-        for (const auto& [at, format] : samples) {
-            if (!r.format.link.empty() && format.link == r.format.link) return ChainAt(at);
+
+    private:
+        struct Kind {
+            Format format;
+            std::vector<std::vector<int>> chains;
+            std::size_t next = 0;
+        };
+
+        std::vector<int> Choose(const Format& format) {
+            for (Kind& k : m_kinds) {
+                if (!(k.format == format) || k.chains.empty()) continue;
+                return k.chains[std::min(k.next++, k.chains.size() - 1)];
+            }
+            for (const auto& [at, f] : m_samples) {
+                if (!format.link.empty() && f.link == format.link) return m_place.ChainAt(at);
+            }
+            return m_samples.empty() ? m_place.m_start : m_place.ChainAt(m_samples.front().first);
         }
-        return samples.empty() ? m_start : ChainAt(samples.front().first);
-    }
+
+        const PlaceWriter& m_place;
+        const std::vector<std::pair<std::size_t, Format>>& m_samples;
+        std::vector<Kind> m_kinds;
+        bool m_hasLast = false;
+        Format m_last;
+        std::vector<int> m_lastChain;
+    };
 
     std::vector<int> ChainAt(std::size_t at) const {
         for (const Piece& p : m_pieces) {

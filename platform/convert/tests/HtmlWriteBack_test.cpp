@@ -130,6 +130,23 @@ TEST(HtmlWriteBack, ALinkWhoseWordsMoveIsOneLink) {
         << out;
 }
 
+// Two links to one address are two links again, each with its own markup,
+// in the order the translation gives their words.
+TEST(HtmlWriteBack, TwoLinksToOneAddressStayTwo) {
+    const std::string page =
+        "<html><body><p>Mail <a href=\"mailto:a@b.org\" class=\"uri\">a@b.org</a> or write to "
+        "<a href=\"mailto:a@b.org\">the list</a>.</p></body></html>";
+    const std::string out = RoundTrip(page, [](Document& doc) {
+        mdfconv::Format plain, mail;
+        mail.link = "mailto:a@b.org";
+        doc.paragraphs[0].runs = {mdfconv::Run{plain, "Escriba a "}, mdfconv::Run{mail, "a@b.org"},
+                                  mdfconv::Run{plain, " o a "}, mdfconv::Run{mail, "la lista"}, mdfconv::Run{plain, "."}};
+    }, "");
+    EXPECT_EQ(out,
+              "<html><body><p>Escriba a <a href=\"mailto:a@b.org\" class=\"uri\">a@b.org</a> o a "
+              "<a href=\"mailto:a@b.org\">la lista</a>.</p></body></html>");
+}
+
 // What the project deleted, split or added is what the page shows.
 TEST(HtmlWriteBack, ParagraphsTheProjectDeletedSplitOrAdded) {
     const std::string page =
@@ -193,6 +210,33 @@ TEST(HtmlWriteBack, OtherFormatsLeaveOutWhatOnlyThePageHolds) {
         EXPECT_EQ(all.find("Departure station"), std::string::npos) << all;
         EXPECT_EQ(all.find("Clear the form"), std::string::npos) << all;
     }
+}
+
+}  // namespace
+namespace {
+
+// An address whose text the page formats inside (a bold or italic part)
+// goes through translation as one word: it comes back one link, with its
+// text whole, the elements inside kept empty after it, no link twice.
+TEST(HtmlWriteBack, AddressesFormattedInsideComeBackWhole) {
+    const std::string page =
+        "<html><body><p>The archive is at\n<a href=\"https://lists.debian.org/debian-user/\">"
+        "https://lists.debian.org/<strong>debian-user</strong>/</a>,\nits address is "
+        "<a href=\"mailto:debian-user@lists.debian.org\">debian-user@<em>lists</em>.debian.org</a>.</p></body></html>";
+    const std::string out = RoundTrip(page, [](Document& doc) {
+        mdfconv::Format plain, archive, mail;
+        archive.link = "https://lists.debian.org/debian-user/";
+        mail.link = "mailto:debian-user@lists.debian.org";
+        doc.paragraphs[0].runs = {
+            mdfconv::Run{plain, "El archivo est\xE1 en "}, mdfconv::Run{archive, "https://lists.debian.org/debian-user/"},
+            mdfconv::Run{plain, ", su direcci\xF3n es "}, mdfconv::Run{mail, "debian-user@lists.debian.org"},
+            mdfconv::Run{plain, "."}};
+    }, "");
+    EXPECT_EQ(out,
+              "<html><body><p>El archivo est\xC3\xA1 en <a href=\"https://lists.debian.org/debian-user/\">"
+              "https://lists.debian.org/debian-user/</a>, su direcci\xC3\xB3n es "
+              "<a href=\"mailto:debian-user@lists.debian.org\">debian-user@lists.debian.org</a>."
+              "<strong></strong><em></em></p></body></html>");
 }
 
 }  // namespace
