@@ -119,13 +119,17 @@ TEST_F(BatchTranslateTest, ThreeFormatsAreTranslatedIntoTheirOwnFormatsAndFailur
 }
 
 TEST_F(BatchTranslateTest, TheSummaryNamesWhatAFileKeptOnlyAsText) {
+    // A page comes back into itself, its table inside a table as it was;
+    // what could not be read at all is said.
     const std::string nested = m_scratch.Write(
         "in/nested.html", "<html><body><table><tr><td>The red car.<table><tr><td>The big house.</td></tr></table>"
-                          "</td></tr></table></body></html>\n");
+                          "</td></tr></table><p>A &#0; mark.</p></body></html>\n");
     CBatchRun run(EnglishToSpanish(), {Dyn(nested), Dyn(m_html)}, Dyn(m_out));
     run.RunAll();
     EXPECT_EQ(run.SucceededCount(), 2);
-    EXPECT_EQ(Bytes(run.Summary()), "2 of 2 files translated.\nnested.html: kept only as text: tables");
+    EXPECT_EQ(Bytes(run.Summary()), "2 of 2 files translated.\nnested.html: kept only as text: characters that "
+                                    "could not be read (now \"?\" or a replacement mark)");
+    EXPECT_NE(ReadFile(m_out + "/nested.html").find("<table><tr><td>"), std::string::npos);
 }
 
 TEST_F(BatchTranslateTest, AFailedExportIsReportedAndTheRunGoesOn) {

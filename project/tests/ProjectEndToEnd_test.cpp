@@ -405,7 +405,8 @@ TEST_F(ProjectEndToEndTest, ImportAndExportSayWhatIsKeptOnlyAsText) {
         const char* kinds;
     } const cases[] = {
         {"guide-es.txt", "Text (*.txt)", "headings, lists, tables, links"},
-        {"guide-es.htm", "HTML (*.htm)", "tables"},
+        // The page itself, written back, keeps all of it: nothing to say.
+        {"guide-es.htm", "HTML (*.htm)", nullptr},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -413,6 +414,10 @@ TEST_F(ProjectEndToEndTest, ImportAndExportSayWhatIsKeptOnlyAsText) {
         m_answers = {{Path(c.file), c.filter}};
         ASSERT_TRUE(win->ExecuteCommand(cmd::kSaveTranslationAs));
         ASSERT_TRUE(fs::exists(Path(c.file)));
+        if (!c.kinds) {
+            EXPECT_EQ(boxes.Boxes().size(), shown);
+            continue;
+        }
         ASSERT_EQ(boxes.Boxes().size(), shown + 1);
         EXPECT_EQ(boxes.Boxes().back().text,
                   std::string("The file was saved, but its format keeps some of the structure only as text: ") +
