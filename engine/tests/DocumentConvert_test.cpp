@@ -11,6 +11,7 @@
 #include "documents/tests/StructureCounts.h"
 #include "engine/EngineConvDoc.h"
 #include "engine/tests/DocumentEngineTest.h"
+#include "platform/convert/tests/PageCounts.h"
 #include "model/NodeHandle.h"
 
 #include <gtest/gtest.h>
@@ -497,6 +498,60 @@ TPages PagesOf(const std::string& mdf) {
         at = next;
     }
     return out;
+}
+
+// What stands between two markers of a page.
+std::string Between(const std::string& page, const std::string& before, const std::string& after) {
+    const size_t b = page.find(before);
+    if (b == std::string::npos) return "(no " + before + ")";
+    const size_t e = page.find(after, b + before.size());
+    return e == std::string::npos ? "(no " + after + ")" : page.substr(b + before.size(), e - b - before.size());
+}
+
+// A web page as authors write them (scripts, a style sheet, a form with
+// several kinds of fields, comments, a contents list of in-page links,
+// lang, a title, alternative texts, titles and placeholders, preformatted
+// prompts, a list of links to the page in other languages), translated and
+// saved as a page again: every byte outside the translated text is the
+// source's, every in-page link leads to its anchor, lang names Spanish, the
+// title and the texts of attributes are translated, the prompts keep their
+// spaces and their bold, the language links stay as written, and every
+// link comes back once.
+TEST_F(DocumentConvertTest, APageComesBackWholeButForItsText) {
+    const std::string source = std::string(QZ_SOURCE_DIR) + "/platform/convert/tests/data/travel-page.html";
+    const std::string target = Path("reisen.html");
+    EXPECT_EQ(qztest::TranslateDocument(*s_engine, m_session, source, target), 0);
+    const std::string before = ScratchDir::Read(source);
+    const std::string after = ScratchDir::Read(target);
+    ASSERT_FALSE(after.empty());
+
+    EXPECT_EQ(convtest::Masked(after), convtest::Masked(before));
+    // As many of everything, the words aside, and every in-page link works.
+    const convtest::Counts was = convtest::Count(before), is = convtest::Count(after);
+    convtest::Counts expected = was;
+    expected.words = is.words;
+    EXPECT_EQ(is, expected);
+    EXPECT_EQ(is.working, was.inPageLinks);
+
+    EXPECT_NE(after.find("<html lang=\"es\">"), std::string::npos);
+    // Title and attribute texts are Spanish now.
+    for (const auto& [before_, after_] : {std::pair<std::string, std::string>{"<title>", "</title>"},
+                                          {"alt=\"", "\""},
+                                          {"placeholder=\"", "\""},
+                                          {"<input type=\"submit\" value=\"", "\""},
+                                          {"<button type=\"reset\" title=\"", "\""},
+                                          {"<h1 id=\"booking\">", "</h1>"}}) {
+        EXPECT_NE(Between(after, before_, after_), Between(before, before_, after_)) << before_;
+        EXPECT_EQ(Between(after, before_, after_).find("(no"), std::string::npos) << before_;
+    }
+    // Preformatted prompts, the language list and comments as written.
+    for (const char* kept : {"<pre>\n$ <b>gzip</b> -d tickets.gz\n$   lpr -P office   tickets.pdf\n</pre>",
+                             "<a href=\"/de/\" hreflang=\"de\" lang=\"de\">de</a> |\n     "
+                             "<a href=\"/en/\" hreflang=\"en\" lang=\"en\">en</a> |\n     "
+                             "<a href=\"/es/\" hreflang=\"es\" lang=\"es\">es</a>",
+                             "<!-- Site header: kept as it is -->"}) {
+        EXPECT_NE(after.find(kept), std::string::npos) << kept << "\n" << after;
+    }
 }
 
 } // namespace
