@@ -194,6 +194,43 @@ TEST(HtmlWriteBack, PagesInTheirOwnCharacterSet) {
     }
 }
 
+// Pages as browsers forgive them: each is read, written back with every
+// paragraph changed, and nothing outside the text changes where the page
+// came back whole.
+TEST(HtmlWriteBack, PagesWithBrokenMarkup) {
+    const char* const pages[] = {
+        "<html><body><p>Open comment <!-- never closed</p></body></html>",
+        "<html><body><p>A tag never closed <b class=\"x",
+        "<html><body><script>var s = '</p>';</script><p>After a script.</p>",
+        "<html><body><script>never ends <p>text",
+        "<html><body><p>A stray </ and a < b and a &bogus; and &#0; here.</p></body></html>",
+        "<html><body><p>Quote in a value <a href=\"x>y\">link text</a> after.</p></body></html>",
+        "<p>No html element<br>and a break<br><br>two breaks</p>",
+        "<html><body><ul><li>One<p>Two</p><p>Three</p></li></ul><p>End</p></body></html>",
+        "<html><body><p><b><i>Nested <u>deep</u></i> text</b> more</p></body></html>",
+        "<html><body><p>Ends with a lone <",
+        "<!DOCTYPE html><html><body><p>\r\nCR-LF text\r\n</p>\r\n</body></html>",
+        "<html><body><table><tr><td>Cell <select><option>x</select> after</td></tr></table></body></html>",
+    };
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Html, page, doc), MDF_OK);
+        const bool whole = doc.packageFormat == mdfconv::PackageFormat::Html;
+        for (Paragraph& p : doc.paragraphs) {
+            std::reverse(p.runs.begin(), p.runs.end());
+            for (TextRun& r : p.runs) {
+                if (r.kind == RunKind::Text && r.format.item == 0) r.text += " x";
+            }
+        }
+        std::string out;
+        ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Html, doc, out), MDF_OK);
+        if (whole) {
+            EXPECT_EQ(Masked(out), Masked(page)) << out;
+        }
+    }
+}
+
 // Saved in another format, a page is rebuilt from its text as before,
 // without the title and attribute texts that only the page has a place for.
 TEST(HtmlWriteBack, OtherFormatsLeaveOutWhatOnlyThePageHolds) {
