@@ -243,9 +243,9 @@ TEST_F(OptionsDlgTest, ADictionaryWindowGetsOnlyTheDictionariesPage) {
     ASSERT_GE(count, 1);
     page.OrderList().SelectEntryPos(0);
     page.Selected();
-    EXPECT_EQ(page.ActivateButton().GetText(), "~Deactivate");
+    EXPECT_EQ(page.ActivateButton().GetText(), "Deac~tivate");
     page.ToggleActive();
-    EXPECT_EQ(page.ActivateButton().GetText(), "~Activate");
+    EXPECT_EQ(page.ActivateButton().GetText(), "Ac~tivate");
     EXPECT_EQ(dlg.EditedSet().GetDictRef(0, 0).active, 0);
 
     dlg.OnSave();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "platform/sv/QtBridge.h"
 #include "platform/sv/Resource.h"
@@ -243,6 +244,11 @@ bool SameText(const String& a, const char* b) {
            std::equal(a.begin(), a.end(), lb.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
 }
 
+std::map<const Window*, KeyClaim>& KeyClaims() {
+    static std::map<const Window*, KeyClaim> claims;
+    return claims;
+}
+
 std::vector<Accelerator*>& Stack() {
     static std::vector<Accelerator*> stack;
     return stack;
@@ -282,6 +288,8 @@ bool FieldTakes(QObject* receiver, const QKeyEvent& key) {
 class AccelFilter : public QObject {
 public:
     bool eventFilter(QObject* receiver, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride)
+            return Claim(receiver, static_cast<QKeyEvent*>(e));
         if (e->type() != QEvent::KeyPress)
             return false;
         QWidget* top = KeyWindow(receiver);
@@ -293,6 +301,26 @@ public:
         if (!Shielded([&] { taken = Accelerator::Dispatch(ToKeyEvent(key), top, FieldTakes(receiver, *key)); }))
             taken = true;
         return taken;
+    }
+
+private:
+    // Before a shortcut of the window system takes a key (a menu bar's
+    // Alt+letter), the widget with the focus is asked whether it takes the
+    // key itself: the window it belongs to, or one that window stands in,
+    // may claim it, and the key then goes on as a key press.
+    static bool Claim(QObject* receiver, QKeyEvent* key) {
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (!widget)
+            return false;
+        const KeyEvent event = ToKeyEvent(key);
+        for (Window* w = OwnerOf(widget); w; w = w->GetParent()) {
+            const auto claim = KeyClaims().find(w);
+            if (claim != KeyClaims().end() && claim->second(event)) {
+                key->accept();
+                return true;
+            }
+        }
+        return false;
     }
 };
 
@@ -424,6 +452,13 @@ bool Accelerator::Handle(const KeyEvent& event) {
             return true;
         }
     return false;
+}
+
+void SetKeyClaim(const Window* window, KeyClaim claim) {
+    if (claim)
+        KeyClaims()[window] = std::move(claim);
+    else
+        KeyClaims().erase(window);
 }
 
 void Accelerator::Insert(Accelerator* accel) {

@@ -146,6 +146,16 @@ bool IsStandardKeyName(const String& name);
 // application (the platform's key scheme).
 std::vector<uint16_t> StandardKeyCodes(const String& name);
 
+// Whether a window takes a key itself before a shortcut of the window
+// system does (a menu bar's Alt+letter, which reaches every window inside
+// the frame). Before a key goes to the widget with the focus, the claim of
+// the window it belongs to, and of each window that one stands in, is
+// asked; a claimed key then goes on as a key press (to the accelerators
+// and the window's KeyInput). One claim a window; an empty one removes it,
+// as the window must when it goes.
+using KeyClaim = std::function<bool(const KeyEvent& event)>;
+void SetKeyClaim(const Window* window, KeyClaim claim);
+
 class Accelerator {
 public:
     using Handler = std::function<void(Accelerator* accel, uint16_t itemId)>;

@@ -12,6 +12,7 @@
 #include "engine/EngineApi.h"
 #include "model/NodeRef.h"
 #include "platform/sv/Application.h"
+#include "platform/sv/Menu.h"
 #include "platform/sv/Resource.h"
 #include "tools/dictionary/EntryEditor.h"
 #include "tools/dictionary/LookUpMenuRules.h"
@@ -169,6 +170,8 @@ CDictWin::CDictWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, i
         editor->SetMorphologyDialog(MorphologyHook());
     }
 
+    sv::SetKeyClaim(this, [this](const sv::KeyEvent& event) { return ClaimsKey(event); });
+
     m_built = true;
     if (m_bandVisible)
         ShowSearchBand(false);
@@ -181,6 +184,7 @@ CDictWin::CDictWin(sv::MdiWorkWindow* parent, const CXlatorHandle& translator, i
 CDictWin::~CDictWin() {
     std::vector<CDictWin*>& list = Windows();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    sv::SetKeyClaim(this, nullptr);
     m_built = false;
     m_entries.reset();
     m_band.reset();
@@ -569,8 +573,37 @@ bool CDictWin::EditorTakesTab(uint16_t command) {
     return true;
 }
 
+bool CDictWin::PressEditorButton(uint16_t command) {
+    CEntryEditor* editor = m_entries->Editor();
+    if (!m_editing || editor == nullptr)
+        return false;
+    if (command == cmd::kEnter) {
+        // Return in the band looks the band's word up; elsewhere it presses
+        // the button with the focus, or Accept, the default.
+        if (m_band->Field().HasFocus() || m_band->List().HasFocus())
+            return false;
+        command = m_band->RejectButton().HasFocus() ? cmd::kReject : cmd::kAccept;
+    } else if (command == cmd::kEscapeKey) {
+        command = cmd::kReject;
+    }
+    if (command == cmd::kAccept)
+        editor->Accept();
+    else
+        editor->Reject();
+    UpdateButtons(m_active);
+    return true;
+}
+
+bool CDictWin::ClaimsKey(const sv::KeyEvent& event) const {
+    return EditorButtonOfKey(m_editing, event.GetFullCode()) != 0;
+}
+
 bool CDictWin::ExecuteCommand(uint16_t command) {
     if ((command == cmd::kNextField || command == cmd::kPreviousField) && EditorTakesTab(command))
+        return true;
+    if ((command == cmd::kAccept || command == cmd::kReject || command == cmd::kEscapeKey ||
+         command == cmd::kEnter) &&
+        PressEditorButton(command))
         return true;
     return CLookUpWin::ExecuteCommand(command);
 }

@@ -96,6 +96,9 @@ public:
     void Deactivate() override;
     [[nodiscard]] bool Close() override;
     bool ExecuteCommand(uint16_t command) override;
+    // While editing, the keys of Accept and Reject are the window's before
+    // the menu bar's (the window's key claim, sv::SetKeyClaim).
+    bool ClaimsKey(const sv::KeyEvent& event) const;
 
     // What the tests read.
     bool IsEditing() const { return m_editing; }
@@ -125,6 +128,10 @@ protected:
 private:
     // Tab or Shift+Tab inside the entry editor; true when it was used there.
     bool EditorTakesTab(uint16_t command);
+    // Return, Escape, Alt+A and Alt+R while editing: Accept or Reject, as
+    // the key or the button with the focus says; false while not editing
+    // and for Return in the search band, which looks its word up.
+    bool PressEditorButton(uint16_t command);
     // Edit mode for Add Word and Erase Word, with the band's Accept and
     // Reject; false when the entry panel refused it.
     bool EnterEditing();

@@ -1,5 +1,8 @@
 #include "tools/dictionary/DictWinLogic.h"
 
+#include "app/CommandIds.h"
+#include "platform/sv/Types.h"
+
 namespace {
 constexpr int kHeadwordRow = 1;
 constexpr int kTranslationRow = 3;
@@ -39,4 +42,19 @@ bool DictWinReusable(bool sameTranslator, bool editing, int kind) {
     if (!sameTranslator)
         return false;
     return kind >= 2 || !editing;
+}
+
+uint16_t EditorButtonOfKey(bool editing, uint16_t keyCode) {
+    using namespace sv::key;
+    if (!editing)
+        return 0;
+    switch (keyCode) {
+    case kMod2 | kA:
+        return cmd::kAccept;
+    case kMod2 | uint16_t(kA + ('R' - 'A')):
+    case kEscape:
+        return cmd::kReject;
+    default:
+        return 0;
+    }
 }

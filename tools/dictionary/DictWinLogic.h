@@ -51,3 +51,10 @@ bool DictWinLimitReached(int openWindows, int pairCount);
 // Opening kinds of FindDictWin: 0 and 1 look a word up and never reuse a
 // window that is editing; 2 and 3 edit or add and may.
 bool DictWinReusable(bool sameTranslator, bool editing, int kind);
+
+// What a key does to the entry editor's Accept and Reject while the window
+// edits: Alt+A and Alt+R (the buttons' mnemonics) and Escape (Reject) answer
+// cmd::kAccept or cmd::kReject, which the window takes before the menu bar
+// (whose Translate menu has R too); any key while not editing, and any
+// other key, answers 0.
+uint16_t EditorButtonOfKey(bool editing, uint16_t keyCode);

@@ -175,6 +175,8 @@ void CWordSearchPanel::Hide() {
 
 void CWordSearchPanel::ShowButtons() {
     m_buttonsShown = true;
+    // Accept is what Return presses while the entry editor edits.
+    m_accept->SetDefault(true);
     m_accept->Show();
     m_reject->Show();
 }

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include "app/DocWin.h"
@@ -21,6 +22,7 @@
 #include "platform/sv/Application.h"
 #include "platform/sv/Dialog.h"
 #include "platform/sv/Mdi.h"
+#include "platform/sv/Menu.h"
 #include "platform/sv/QtBridge.h"
 #include "platform/sv/Resource.h"
 #include "tools/dictionary/DictWin.h"
@@ -395,6 +397,90 @@ TEST_F(DictWinTest, TabLeadsThroughTheEditorsFieldsInOrder) {
     EXPECT_TRUE(win.ExecuteCommand(cmd::kNextField));
     EXPECT_EQ(editor.CurrentRow(), 1);
     EXPECT_TRUE(editor.SectionRow().PofSList().HasFocus());
+}
+
+// The widget of the window that has the keyboard.
+QWidget* FocusIn(sv::Window& window) { return window.Widget()->window()->focusWidget(); }
+
+// A key as typing sends it to the widget with the focus in the window: first
+// the question whether it takes the key before a shortcut (a menu bar's
+// mnemonic), then the key. Answers whether the widget (or a window around
+// it) claimed it.
+bool TypeKey(sv::Window& window, int key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = FocusIn(window);
+    EXPECT_NE(target, nullptr);
+    if (target == nullptr)
+        return false;
+    QKeyEvent ask(QEvent::ShortcutOverride, key, modifiers);
+    ask.ignore();
+    QCoreApplication::sendEvent(target, &ask);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(target, &press);
+    return ask.isAccepted();
+}
+
+// While the editor edits, Return presses Accept (the band's default button)
+// and Escape rejects, wherever the focus stands outside the band's search;
+// Alt+R and Alt+A are the window's before the menu bar's, whose Translate
+// menu has R too. While not editing the window leaves Alt+R to the menu bar.
+TEST_F(DictWinTest, TheEditorsKeysPressAcceptAndRejectBeforeTheMenuBar) {
+    CDictWin& win = Open("house");
+    sv::Accelerator keys(acc::kDictionary);
+    keys.SetSelectHdl([&win](sv::Accelerator*, uint16_t id) { (void)win.ExecuteCommand(id); });
+    sv::Accelerator::Insert(&keys);
+
+    win.Band().Field().GrabFocus();
+    EXPECT_FALSE(TypeKey(win, Qt::Key_R, Qt::AltModifier)) << "not editing: the menu bar's";
+
+    // Untouched, Reject leaves a new word and Accept a shown one without a
+    // question.
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool add;
+    } leaving[] = {
+        {"Alt+R", Qt::Key_R, Qt::AltModifier, true},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, true},
+        {"Alt+A", Qt::Key_A, Qt::AltModifier, false},
+    };
+    for (const auto& c : leaving) {
+        SCOPED_TRACE(c.name);
+        if (c.add) {
+            win.AddWord();
+        } else {
+            win.EditWord();
+            win.Band().Field().GrabFocus();
+        }
+        ASSERT_TRUE(win.IsEditing());
+        EXPECT_TRUE(win.Band().AcceptButton().IsDefault());
+        EXPECT_TRUE(TypeKey(win, c.key, c.modifiers));
+        EXPECT_FALSE(win.IsEditing());
+        EXPECT_TRUE(BoxTexts().empty());
+    }
+
+    // With a change, Escape asks before it discards (No keeps the edit), and
+    // Return accepts: the new word is checked and its faults said.
+    win.AddWord();
+    CEntryEditor& editor = *win.Entries().Editor();
+    editor.HeadwordRow().WordEdit().SetText("zorblet");
+    editor.GoToRow(2, true, true);
+    ASSERT_TRUE(editor.IsModified());
+    m_boxes.SetAnswer(sv::ret::kNo);
+    TypeKey(win, Qt::Key_Escape, Qt::NoModifier);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0], sv::ResString(str::kMsgDiscard));
+    EXPECT_TRUE(win.IsEditing());
+    EXPECT_EQ(editor.HeadwordRow().WordEdit().GetText(), "zorblet");
+    m_boxes.SetAnswer(sv::ret::kCancel);
+    // Return accepts: the new entry, whose line has no translation yet, is
+    // checked, the fault said, and the edit stays.
+    editor.TranslationRow().LineEdit().GrabFocus();
+    TypeKey(win, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(BoxTexts().size(), 2u);
+    EXPECT_TRUE(win.IsEditing());
+    EXPECT_EQ(editor.HeadwordRow().WordEdit().GetText(), "zorblet");
+    sv::Accelerator::Remove(&keys);
 }
 
 // Look Up Word from another window: the word is missing, so a real modal
