@@ -391,6 +391,9 @@ void ComboBox::SetSelection(Selection s) {
     QLineEdit* e = static_cast<QComboBox*>(Widget())->lineEdit();
     e->setSelection(s.min, s.max - s.min);
 }
+void ComboBox::ReplaceSelection(const String& text) {
+    static_cast<QComboBox*>(Widget())->lineEdit()->insert(ToQString(text));
+}
 Selection ComboBox::GetSelection() const {
     QLineEdit* e = static_cast<QComboBox*>(Widget())->lineEdit();
     if (!e->hasSelectedText())

@@ -171,6 +171,10 @@ public:
     // The selection and caret inside the edit field (the caret is max).
     void SetSelection(Selection s);
     Selection GetSelection() const;
+    // Replaces the edit field's selection with the text as typing does: one
+    // step that the field's Undo takes back (SetText starts the field's
+    // undo anew). The modify handler runs as for typing.
+    void ReplaceSelection(const String& text);
     void SetSelectHdl(Handler h) { m_select = std::move(h); }
     virtual void Select();
     // The user changed the text of the edit field.

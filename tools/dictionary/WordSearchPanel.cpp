@@ -12,10 +12,14 @@ constexpr int32_t kMargin = 6;
 constexpr int32_t kGap = 4;
 
 // A key that changes the field's text: a typed character, Backspace,
-// Delete, or a paste.
+// Delete, a paste, or the field's Undo and Redo.
 bool ChangesText(const sv::KeyEvent& e) {
-    if (e.IsMod1() || e.IsMod2())
-        return e.IsMod1() && e.GetCode() == sv::key::kA + ('v' - 'a');
+    if (e.IsMod1() || e.IsMod2()) {
+        const uint16_t code = e.GetCode();
+        return e.IsMod1() && !e.IsMod2() &&
+               (code == sv::key::kA + ('v' - 'a') || code == sv::key::kA + ('z' - 'a') ||
+                code == sv::key::kA + ('y' - 'a'));
+    }
     return e.GetCharCode() != 0 || e.GetCode() == sv::key::kBackspace || e.GetCode() == sv::key::kDelete;
 }
 
@@ -136,10 +140,17 @@ bool CWordSearchPanel::SyncList() {
 }
 
 void CWordSearchPanel::SetSearchText(const CStringDyn& text, bool clearHistory) {
-    if (clearHistory)
-        m_field->Clear();
     const sv::String shown = StrDynToString(text);
-    m_field->SetText(shown);
+    if (clearHistory) {
+        m_field->Clear();
+        m_field->SetText(shown);
+    } else if (m_field->GetText() != shown) {
+        // The new text replaces the old as an edit of the field, so that its
+        // Undo brings back what the field held (a word pasted over it, or
+        // the word a look-up did not find).
+        m_field->SetSelection({0, int32_t(m_field->GetText().size())});
+        m_field->ReplaceSelection(shown);
+    }
     m_field->SetSelection({0, int32_t(shown.size())});
     m_current = text;
     // A word not in the list shows the nearest; nothing else is to do.
@@ -250,7 +261,8 @@ void CWordSearchPanel::ClearFieldSelection() {
                 to += 2;
         }
     }
-    text.erase(from, to - from);
-    m_field->SetText(text);
+    // As an edit of the field, which its Undo takes back.
+    m_field->SetSelection({int32_t(from), int32_t(to)});
+    m_field->ReplaceSelection(sv::String());
     m_field->SetSelection({int32_t(from), int32_t(from)});
 }

@@ -71,7 +71,8 @@ public:
     void SetNotify(Notify notify) { m_notify = std::move(notify); }
     // Writes the text into the field, selected whole, makes it the current
     // word and moves the list to it; the field's accent key then cycles
-    // through the source language's accents. Nothing is reported.
+    // through the source language's accents. Nothing is reported. Without
+    // clearing the history the text is an edit the field's Undo takes back.
     void SetSearchText(const CStringDyn& text, bool clearHistory);
     CStringDyn CurrentWord() const { return m_current; }
 

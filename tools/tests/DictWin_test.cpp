@@ -570,6 +570,43 @@ TEST_F(DictWinTest, PasteAndClearWorkOnTheFocusedSearchField) {
     EXPECT_FALSE(win.ExecuteCommand(cmd::kFind));
 }
 
+// The search field edits as every field does: a paste (the clipboard's word,
+// looked up) and a cut are steps its Undo takes back, and the look-up
+// follows the text the Undo brings back once the typing pauses.
+TEST_F(DictWinTest, TheSearchFieldsUndoTakesBackACutOrAPasteAndTheLookUpFollows) {
+    CDictWin& win = Open("house");
+    CAccentCombo& field = win.Band().Field();
+    field.GrabFocus();
+    const auto undo = [&win] {
+        QWidget* target = FocusIn(win);
+        ASSERT_NE(target, nullptr);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::sendEvent(target, &press);
+        sv::Timer& typing = win.Band().TypingTimer();
+        EXPECT_TRUE(typing.IsActive()) << "the undo is typing";
+        typing.Stop();
+        typing.Timeout();
+    };
+
+    sv::clipboard::CopyString(" dog ");
+    EXPECT_TRUE(win.ExecuteCommand(cmd::kPasteKey));
+    EXPECT_EQ(field.GetText(), "dog");
+    EXPECT_EQ(Text(win.SearchWord()), "dog");
+    undo();
+    EXPECT_EQ(field.GetText(), "house");
+    EXPECT_EQ(Text(win.SearchWord()), "house");
+    EXPECT_GE(RowOf(win, "house", 1), 0);
+
+    field.SetSelection({1, 3});
+    EXPECT_TRUE(win.ExecuteCommand(cmd::kCutKey));
+    EXPECT_EQ(field.GetText(), "hse");
+    EXPECT_EQ(sv::clipboard::PasteString(), "ou");
+    undo();
+    EXPECT_EQ(field.GetText(), "house");
+    EXPECT_EQ(Text(win.SearchWord()), "house");
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
 TEST_F(DictWinTest, CopyAndInflectTakeTheSelectedRowsWord) {
     CDictWin& win = Open("house");
     win.Entries().List().GrabFocus();
