@@ -112,6 +112,13 @@ public:
     // Close command, as File > Close gives it (a changed document asks
     // whether to save; a busy window declines).
     void CloseRequested() override;
+    // Before the program ends, every window is asked whether it lets it end
+    // before any closes: a question whose No keeps the program running is
+    // asked here, so that No finds every window as it was. A window that
+    // agreed does not ask it again when it then closes; ExitCancelled tells
+    // it that the program goes on after all (another window stayed open).
+    [[nodiscard]] virtual bool AgreesToExit() { return true; }
+    virtual void ExitCancelled() {}
     virtual int GetKind() const { return 0; }
     virtual bool ExecuteCommand(uint16_t command) { return false; }
     // The window's menu enabling: one table (app/MenuRules.h) and the state

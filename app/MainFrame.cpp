@@ -350,14 +350,30 @@ bool CMainFrame::CloseAllDocWindows() {
     return true;
 }
 
+bool CMainFrame::CloseAllForExit() {
+    const std::vector<CMdiWinBase*> windows = OpenDocWindows();
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (!windows[i]->AgreesToExit()) {
+            for (size_t j = 0; j < i; ++j)
+                windows[j]->ExitCancelled();
+            return false;
+        }
+    if (CloseAllDocWindows())
+        return true;
+    // The windows that closed are gone; the others go on as before.
+    for (CMdiWinBase* w : OpenDocWindows())
+        w->ExitCancelled();
+    return false;
+}
+
 void CMainFrame::Exit() {
-    if (!CloseAllDocWindows())
+    if (!CloseAllForExit())
         return;
     StopConversation();
     sv::Application::Quit();
 }
 
-bool CMainFrame::Close() { return CloseAllDocWindows(); }
+bool CMainFrame::Close() { return CloseAllForExit(); }
 
 void CMainFrame::StartConversation() {
     // The companion program is started by its full path in the program

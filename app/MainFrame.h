@@ -95,6 +95,9 @@ private:
     friend class CFrameCommands;
 
     [[nodiscard]] bool CloseAllDocWindows();
+    // Closes every document window for the program's end: all are asked
+    // first whether they let it end, then closed; false when one stayed.
+    [[nodiscard]] bool CloseAllForExit();
     void Exit();
     void OpenFile();
     void RunOptions();

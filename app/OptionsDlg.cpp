@@ -475,8 +475,9 @@ void CDictionariesPage::ApplyDefault() { Dlg()->EditedSet().ApplyToActiveWindow(
 // --- General ---------------------------------------------------------------------------------------
 
 CGeneralPage::CGeneralPage(COptionsDlg* dialog)
-    : COptionsPage(dialog, kPageId, 6), m_initialsLabel(dialog, ctl::options::kInitialsLabel),
-      m_initials(dialog, ctl::options::kInitials), m_detail(dialog, ctl::options::kDetail),
+    : COptionsPage(dialog, kPageId, 7), m_initialsLabel(dialog, ctl::options::kInitialsLabel),
+      m_initials(dialog, ctl::options::kInitials), m_initialsNote(dialog, ctl::options::kInitialsNote),
+      m_detail(dialog, ctl::options::kDetail),
       m_sound(dialog, ctl::options::kSound) {
     m_initials.SetModifyHdl([this](sv::Window*) { InitialsChanged(); });
     m_detail.SetClickHdl([this](sv::Window*) {
@@ -519,14 +520,17 @@ void CGeneralPage::Arrange() {
     FitToText(&m_initialsLabel, kSizeText, kSizeEdit);
     const sv::Size sample = m_initials.GetTextSize("WWWW");
     SetWindowSize(&m_initials, sample.width + 12, CCtrlSizer::EditHeight());
+    FitToText(&m_initialsNote, kSizeText, kSizeText);
     FitToText(&m_detail, kSizeCheck, kSizeText);
     FitToText(&m_sound, kSizeCheck, kSizeText);
     l.AddItem(CLayoutItem(&m_initialsLabel, 0, InsideArea(area, 24), A::Fixed(kAttachKeep, 0), InsideArea(area, 30),
                           A::Fixed(kAttachKeep, 0)));
     l.AddItem(CLayoutItem(&m_initials, 0, A::FixedTo(kAttachAfter, &m_initialsLabel, 10), A::Fixed(kAttachKeep, 0),
                           A::FixedTo(kAttachAlign, &m_initialsLabel, 0), A::Fixed(kAttachKeep, 0)));
+    l.AddItem(CLayoutItem(&m_initialsNote, 0, InsideArea(area, 24), A::Fixed(kAttachKeep, 0),
+                          A::FixedTo(kAttachAfter, &m_initials, 6), A::Fixed(kAttachKeep, 0)));
     l.AddItem(CLayoutItem(&m_detail, 0, InsideArea(area, 24), A::Fixed(kAttachKeep, 0),
-                          A::FixedTo(kAttachAfter, &m_initials, 20), A::Fixed(kAttachKeep, 0)));
+                          A::FixedTo(kAttachAfter, &m_initialsNote, 16), A::Fixed(kAttachKeep, 0)));
     l.AddItem(CLayoutItem(&m_sound, 0, InsideArea(area, 24), A::Fixed(kAttachKeep, 0),
                           A::FixedTo(kAttachAfter, &m_detail, 10), A::Fixed(kAttachKeep, 0)));
     l.Place();

@@ -174,6 +174,7 @@ public:
 
     void InitialsChanged();
     sv::Edit& InitialsEdit() { return m_initials; }
+    sv::FixedText& InitialsNote() { return m_initialsNote; }
     sv::CheckBox& DetailBox() { return m_detail; }
     sv::CheckBox& SoundBox() { return m_sound; }
 
@@ -184,6 +185,8 @@ private:
 
     sv::FixedText m_initialsLabel;
     CKeyFilterEdit m_initials;
+    // Why the initials are asked for: Save refuses the page without them.
+    sv::FixedText m_initialsNote;
     sv::CheckBox m_detail;
     sv::CheckBox m_sound;
 };

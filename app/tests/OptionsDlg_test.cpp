@@ -320,6 +320,24 @@ TEST_F(OptionsDlgTest, TheGeneralPageChecksAndStoresTheInitials) {
     EXPECT_EQ(read.GetInitials(), CStringDyn("XYZ"));
 }
 
+// Save without initials keeps the dialog open and says why where the user
+// looks: the General page comes up, whose note says what the initials are
+// for, the message says what they must be, and nothing is written.
+TEST_F(OptionsDlgTest, SavingWithoutInitialsShowsTheGeneralPageAndWhy) {
+    COptionsDlg dlg(nullptr, dlg::kOptions, 0);
+    ASSERT_EQ(dlg.CurrentPageId(), CTranslatePage::kPageId);
+    dlg.GeneralPage().InitialsEdit().SetText("");
+    const size_t before = m_boxes.Boxes().size();
+    dlg.OnSave();
+    EXPECT_FALSE(dlg.IsEnded());
+    EXPECT_FALSE(ConfigWritten());
+    EXPECT_EQ(dlg.CurrentPageId(), CGeneralPage::kPageId);
+    ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
+    EXPECT_EQ(m_boxes.Boxes().back().text, sv::ResString(str::kInitialsText));
+    const sv::String note = dlg.GeneralPage().InitialsNote().GetText();
+    EXPECT_NE(note.find("Needed to save"), sv::String::npos) << note;
+}
+
 TEST_F(OptionsDlgTest, SettingsThatCannotBeWrittenAreSaidSoAndTheDialogStillCloses) {
     COptionsDlg dlg(nullptr, dlg::kOptions, 2);
     dlg.GeneralPage().InitialsEdit().SetText("XYZ");

@@ -90,8 +90,16 @@ public:
     }
     CStringDyn GetDocPath() const override { return CStringDyn(m_path.c_str()); }
     bool Close() override { return refuseClose ? false : CDocWin::Close(); }
+    bool AgreesToExit() override {
+        ++exitAsked;
+        return !refuseExit;
+    }
+    void ExitCancelled() override { ++exitCancelled; }
     std::vector<uint16_t> offered;
     bool refuseClose = false;
+    bool refuseExit = false;
+    int exitAsked = 0;
+    int exitCancelled = 0;
 
 private:
     int m_kind;
@@ -786,6 +794,38 @@ TEST_F(TransAppTest, ExitStopsWhenAWindowRefusesToClose) {
     app->GetMainFrame()->ExecuteCommand(cmd::kExit);
     EXPECT_EQ(OpenDocWindows().size(), 1u);
     win->refuseClose = false;
+    EXPECT_TRUE(app->GetMainFrame()->Close());
+    EXPECT_TRUE(OpenDocWindows().empty());
+}
+
+// Every window is asked whether the program may end before any closes: a
+// window whose question is answered No (a rule editor with rule sets not
+// compiled) keeps every window open, the ones asked before it told that the
+// program goes on.
+TEST_F(TransAppTest, ExitAsksEveryWindowBeforeAnyCloses) {
+    auto app = Start({});
+    auto* project = new RecordingWin(app->GetMainFrame(), 2, "/tmp/x.mtp");
+    auto* rules = new RecordingWin(app->GetMainFrame(), 5);
+    ASSERT_EQ(OpenDocWindows().size(), 2u);
+    rules->refuseExit = true;
+    app->GetMainFrame()->ExecuteCommand(cmd::kExit);
+    EXPECT_EQ(OpenDocWindows().size(), 2u) << "nothing closed";
+    EXPECT_EQ(project->exitAsked, 1);
+    EXPECT_EQ(rules->exitAsked, 1);
+    EXPECT_EQ(project->exitCancelled, 1);
+    EXPECT_EQ(rules->exitCancelled, 0);
+    // The frame's own close asks the same way.
+    EXPECT_FALSE(app->GetMainFrame()->Close());
+    EXPECT_EQ(OpenDocWindows().size(), 2u);
+    // All agree, but one stays open when it closes: the other is gone, and
+    // the one left goes on.
+    rules->refuseExit = false;
+    rules->refuseClose = true;
+    const int cancelled = rules->exitCancelled;
+    EXPECT_FALSE(app->GetMainFrame()->Close());
+    ASSERT_EQ(OpenDocWindows().size(), 1u);
+    EXPECT_EQ(rules->exitCancelled, cancelled + 1);
+    rules->refuseClose = false;
     EXPECT_TRUE(app->GetMainFrame()->Close());
     EXPECT_TRUE(OpenDocWindows().empty());
 }

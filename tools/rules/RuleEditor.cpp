@@ -297,8 +297,6 @@ void CRuleEditor::SaveCommand(CRuleEditor& w, uint16_t) {
 }
 
 // Taken and left alone.
-void CRuleEditor::Nothing(CRuleEditor&, uint16_t) {}
-
 void CRuleEditor::Edit(CRuleEditor& w, uint16_t command) { w.EditCommand(command); }
 
 void CRuleEditor::FindDialog(CRuleEditor& w, uint16_t command) {
@@ -318,7 +316,8 @@ std::span<const TCommandRow<CRuleEditor>> CRuleEditor::Commands() {
     static constexpr TCommandRow<CRuleEditor> kOwnRows[] = {
         {cmd::kClose, &CloseCommand},
         {cmd::kSave, &SaveCommand, EnabledWhen(kModified)},
-        {cmd::kPrint, &Nothing, EnabledIf(kText)},
+        // Rule text is not printed: the item is off, and nothing carries it out.
+        {cmd::kPrint, nullptr, kDisabled},
         {cmd::kCut, &Edit},
         {cmd::kCopy, &Edit},
         {cmd::kPaste, &Edit, EnabledWhen(kClipboardText)},
@@ -519,18 +518,31 @@ bool CRuleEditor::QuerySaveChanges() {
     return true;
 }
 
-bool CRuleEditor::Close() {
+bool CRuleEditor::AskBeforeClosing() {
     // Without an engine nothing can be stored or checked: the window closes
     // and the changes are dropped.
-    if (HasEngine()) {
-        {
-            CRuleToolWait wait;
-            if (!QuerySaveChanges())
-                return false;
-        }
-        if (m_translator.Engine()->AllRuleSetsCompiled(m_translator.SessionId()) == 0 &&
-            !AskYesNoTextOn(this, ResText(str::kNotAllCompiled), true))
+    if (!HasEngine())
+        return true;
+    {
+        CRuleToolWait wait;
+        if (!QuerySaveChanges())
             return false;
+    }
+    return m_translator.Engine()->AllRuleSetsCompiled(m_translator.SessionId()) != 0 ||
+           AskYesNoTextOn(this, ResText(str::kNotAllCompiled), true);
+}
+
+bool CRuleEditor::AgreesToExit() {
+    m_exitAgreed = AskBeforeClosing();
+    return m_exitAgreed;
+}
+
+bool CRuleEditor::Close() {
+    const bool agreed = m_exitAgreed;
+    m_exitAgreed = false;
+    if (!agreed && !AskBeforeClosing())
+        return false;
+    if (HasEngine()) {
         if (m_loaded && !m_new)
             // A lock the store cannot drop goes with the session when the editor closes.
             (void)m_translator.UnlockRuleSet(m_name);

@@ -40,6 +40,10 @@ public:
     // Asks to save a changed rule set and whether to quit with uncompiled
     // rule sets; true when the window was closed (and deleted).
     [[nodiscard]] bool Close() override;
+    // The save question and, with rule sets not compiled, whether to quit
+    // anyway: asked before any window closes for the program's end.
+    [[nodiscard]] bool AgreesToExit() override;
+    void ExitCancelled() override { m_exitAgreed = false; }
     bool ExecuteCommand(uint16_t command) override;
     // The editor's commands, each with the function that carries it out.
     static std::span<const TCommandRow<CRuleEditor>> Commands();
@@ -104,10 +108,12 @@ public:
 private:
     static void CloseCommand(CRuleEditor& w, uint16_t command);
     static void SaveCommand(CRuleEditor& w, uint16_t command);
-    static void Nothing(CRuleEditor& w, uint16_t command);
     static void Edit(CRuleEditor& w, uint16_t command);
     static void FindDialog(CRuleEditor& w, uint16_t command);
 
+    // Close's questions: the save question, then whether to close with
+    // rule sets not compiled; false when the window stays.
+    [[nodiscard]] bool AskBeforeClosing();
     void BuildLayout();
     void SetTitle(bool withName);
     // Empties the window after its rule set was deleted or lost.
@@ -143,6 +149,8 @@ private:
     bool m_modified = false;
     bool m_new = false;
     bool m_optimize = false;
+    // The questions of Close were answered yes for the program's end.
+    bool m_exitAgreed = false;
     CXlatorHandle m_translator;
     CStringDyn m_titlePrefix;
     CCompileAllDlg* m_compileAllDlg = nullptr;

@@ -551,6 +551,53 @@ TEST_F(RuleEditorWindow, CloseAsksToSaveAndAFailedSaveKeepsTheWindowAndText) {
     EXPECT_EQ(store.LockRuleSet(Dyn("closing")), 0);
 }
 
+// At the program's end the editor asks its questions before any window
+// closes: No to quitting with rule sets not compiled keeps it (and asks
+// again at the next close); Yes lets it close without asking twice.
+TEST_F(RuleEditorWindow, TheProgramsEndAsksFirstAndClosesWithoutAskingAgain) {
+    CRuleEditor& e = Open();
+    NameNewRuleSet("atexit");
+    ASSERT_TRUE(e.AddRuleSet(false));
+    e.RuleText().ReplaceSelection("<HasAttr Noun> ==> <1>;\r\n");
+    ASSERT_TRUE(e.SaveRuleSet());
+    BoxRecorder boxes(sv::ret::kNo);
+    EXPECT_FALSE(e.AgreesToExit());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Not all rulesets are compiled.\nQuit anyway?");
+    ASSERT_NE(Editor(), nullptr);
+    e.ExitCancelled();
+    EXPECT_FALSE(e.Close());
+    EXPECT_EQ(boxes.Boxes().size(), 2u) << "a close after a cancelled end asks again";
+
+    boxes.SetAnswer(sv::ret::kYes);
+    EXPECT_TRUE(e.AgreesToExit());
+    EXPECT_EQ(boxes.Boxes().size(), 3u);
+    ASSERT_NE(Editor(), nullptr) << "asking closes nothing";
+    EXPECT_TRUE(e.Close());
+    EXPECT_EQ(boxes.Boxes().size(), 3u);
+    EXPECT_EQ(Editor(), nullptr);
+}
+
+// Print is off in the rule editor, and the editor carries nothing out for it.
+TEST_F(RuleEditorWindow, PrintIsOffAndDoesNothing) {
+    CRuleEditor& e = Open();
+    NameNewRuleSet("printing");
+    ASSERT_TRUE(e.AddRuleSet(false));
+    e.RuleText().ReplaceSelection("<HasAttr Noun> ==> <1>;\r\n");
+    const TMenuContext context = e.MenuContext();
+    bool ruled = false;
+    for (const TMenuState& s : MenuStates(e.MenuRules(), context)) {
+        if (s.command == cmd::kPrint) {
+            EXPECT_FALSE(s.enabled);
+            ruled = true;
+        }
+    }
+    EXPECT_TRUE(ruled);
+    BoxRecorder boxes(sv::ret::kOk);
+    EXPECT_FALSE(e.ExecuteCommand(cmd::kPrint));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(RuleEditorWindow, WithoutAnEngineTheWindowClosesAndOperationsSaySo) {
     CRuleEditor& e = Open(CXlatorHandle());
     BoxRecorder boxes;

@@ -20,14 +20,15 @@ struct Case {
     bool want[8];
 };
 
+// Print is off whatever the editor holds: rule text is not printed, and an
+// item that does nothing is not offered.
 const Case kCases[] = {
-    // Print stays as the frame leaves it while there is no rule text: on.
     {"an unchanged empty rule set, empty clipboard", {.docWindow = true},
-     {false, false, true, true, true, true, true, true}},
+     {false, false, false, true, true, true, true, true}},
     {"a changed rule set", {.docWindow = true, .modified = true, .text = true},
-     {true, false, true, true, true, true, true, true}},
-    {"text on the clipboard", {.docWindow = true, .clipboardText = true},
-     {false, true, true, true, true, true, true, true}},
+     {true, false, false, true, true, true, true, true}},
+    {"text on the clipboard", {.docWindow = true, .clipboardText = true, .text = true},
+     {false, true, false, true, true, true, true, true}},
 };
 
 TEST(RuleEditorMenuRules, SaveFollowsTheChangesAndPasteTheClipboard) {
