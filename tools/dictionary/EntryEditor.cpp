@@ -191,7 +191,10 @@ bool CEntryEditor::ReadEntries() {
                 if (set.records.GetCount() > 0) m_list.Add({index, set});
             }
     } else if (roots.empty()) {
-        m_list.Add({m_lastDict, NewEntryRecordSet(m_services.Initials(), uint32_t(time(nullptr)))});
+        // A new word goes to the dictionary last chosen on a headword row,
+        // at first the one the session consults first, so that its words win.
+        const int32_t dict = m_lastDict >= 0 ? m_lastDict : m_services.FirstDictionaryInOrder();
+        m_list.Add({dict, NewEntryRecordSet(m_services.Initials(), uint32_t(time(nullptr)))});
     }
     return true;
 }

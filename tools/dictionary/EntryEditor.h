@@ -161,7 +161,8 @@ private:
     CTranslationRow m_translationRow;
     CEntryRow* m_widget = nullptr;
     CEntryNode* m_current = nullptr;
-    int32_t m_lastDict = 0;
+    // The dictionary last chosen on a headword row; -1 until one is.
+    int32_t m_lastDict = -1;
     bool m_busy = false;
     bool m_editable = false;
     bool m_modified = false;

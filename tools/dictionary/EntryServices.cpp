@@ -42,6 +42,23 @@ CStringDyn CHandleEntryServices::DictionaryName(int32_t index) const {
     return m_handle->Engine()->DictionaryInfo(m_handle->SessionId(), index).text1;
 }
 
+int32_t FirstActiveInOrder(const CIntPairArray& order, int32_t count) {
+    int32_t firstListed = -1;
+    for (uint32_t i = 0; i < order.GetCount(); ++i) {
+        const TIntPair& entry = order.GetAt(i);
+        if (entry.first < 0 || entry.first >= count) continue;
+        if (entry.second != 0) return entry.first;
+        if (firstListed < 0) firstListed = entry.first;
+    }
+    return firstListed >= 0 ? firstListed : 0;
+}
+
+int32_t CHandleEntryServices::FirstDictionaryInOrder() const {
+    if (m_handle == nullptr || m_handle->IsEmpty()) return 0;
+    const CIntPairArray order = m_handle->Engine()->DictionaryOrder(m_handle->SessionId());
+    return FirstActiveInOrder(order, DictionaryCount());
+}
+
 bool CHandleEntryServices::HasRootWord(int32_t index, const CStringDyn& word) const {
     return m_handle != nullptr && ::HasRootWord(*m_handle, index, word);
 }

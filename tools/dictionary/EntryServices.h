@@ -6,9 +6,15 @@
 
 #include <cstdint>
 
+#include "core/DynArray.h"
 #include "core/StringDyn.h"
 
 class CXlatorHandle;
+
+// The dictionary a session consults first, from its order (pairs of a
+// dictionary's index and whether it is active): the first active one, else
+// the first listed; 0 when the order names none of the `count`.
+int32_t FirstActiveInOrder(const CIntPairArray& order, int32_t count);
 
 class CEntryServices {
 public:
@@ -23,6 +29,9 @@ public:
 
     virtual int32_t DictionaryCount() const = 0;
     virtual CStringDyn DictionaryName(int32_t index) const = 0;
+    // The index of the dictionary the session consults first (the first
+    // active one of its order); 0 when it has no order.
+    virtual int32_t FirstDictionaryInOrder() const { return 0; }
     virtual bool HasRootWord(int32_t index, const CStringDyn& word) const = 0;
     // The inflection patterns that fit a word of the part of speech and
     // gender, and the one the engine guesses.
@@ -62,6 +71,7 @@ public:
     bool SourceIsGerman() const override;
     int32_t DictionaryCount() const override;
     CStringDyn DictionaryName(int32_t index) const override;
+    int32_t FirstDictionaryInOrder() const override;
     bool HasRootWord(int32_t index, const CStringDyn& word) const override;
     int32_t InflPatternCount(const CStringDyn& word, uint8_t pofs, int32_t gender) const override;
     uint8_t GuessInflPattern(const CStringDyn& word, uint8_t pofs, int32_t gender) const override;

@@ -195,6 +195,44 @@ TEST_F(EntryEditorTest, AnAddedWordIsTranslatedAndAnErasedOneIsUnknown) {
     EXPECT_EQ(gone.find("zorblo"), std::string::npos) << gone;
 }
 
+// A new word goes at first to the dictionary the session consults first, so
+// that a user dictionary moved to the top of the order takes the new words
+// (and its words win); once another is chosen on a headword row, that one.
+TEST_F(EntryEditorTest, ANewWordStartsInTheFirstDictionaryOfTheOrder) {
+    CTransEngine& engine = TestEngine();
+    const int32_t session = m_handle.SessionId();
+    const int32_t count = engine.DictionaryCount(session);
+    ASSERT_GE(count, 2);
+    const int32_t other = m_userDict == 0 ? 1 : 0;
+    const auto orderWithFirst = [&](int32_t first) {
+        CIntPairArray order;
+        order.Add({first, 1});
+        for (int32_t i = 0; i < count; ++i)
+            if (i != first) order.Add({i, 1});
+        ASSERT_EQ(engine.SetDictionaryOrder(session, order), 0);
+    };
+    const auto newWordsDictionary = [&] {
+        m_editor = std::make_unique<CEntryEditor>(m_window.get());
+        m_editor->SetTranslator(m_handle);
+        m_editor->NewEntry();
+        return static_cast<CHeadwordNode*>(m_editor->Root().FirstChild())->m_dictIndex;
+    };
+    orderWithFirst(m_userDict);
+    EXPECT_EQ(newWordsDictionary(), m_userDict);
+    EXPECT_EQ(m_editor->HeadwordRow().DictList().GetText(), DictName());
+    orderWithFirst(other);
+    EXPECT_EQ(newWordsDictionary(), other);
+    // A dictionary chosen on the headword row is the next new word's.
+    m_editor->HeadwordRow().DictList().SelectText(CStringDyn(DictName().c_str()));
+    m_editor->GoToRow(2, true, true);
+    ASSERT_TRUE(m_editor->IsModified());
+    m_boxes.SetAnswer(sv::ret::kNo); // the unsaved word is let go
+    m_editor->NewEntry();
+    m_boxes.SetAnswer(sv::ret::kYes);
+    EXPECT_EQ(static_cast<CHeadwordNode*>(m_editor->Root().FirstChild())->m_dictIndex, m_userDict);
+    orderWithFirst(m_userDict);
+}
+
 // A word whose records another process holds is shown read-only without a
 // "Dictionary" box; a click says 4347, Erase 4320, Save 4348. Once the
 // other process lets go, a click makes the entry editable.
