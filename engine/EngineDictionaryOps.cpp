@@ -11,6 +11,7 @@
 #include "core/AttrValueArray.h"
 #include "core/NamedAttrList.h"
 #include "core/FileSystem.h"
+#include "engine/LexiconDirectory.h"
 #include "lang/LanguageTable.h"
 #include "lang/FeatureTable.h"
 #include "lang/PofSTable.h"
@@ -284,8 +285,14 @@ int32_t CTransEngine::OpenUserDictionary(int32_t session, const CStr16& name, in
         s->error = kErrorNoDictionary;
         return kErrorNoDictionary;
     }
-    CStringDyn folder = shared != 0 ? GetSharedDir() : GetLocalDir();
-    if (folder.IsEmpty()) folder = GetBaseDir();
+    // A local dictionary is made where the user may write: the user's data
+    // folder when the program folder is a read-only or system-wide install.
+    CStringDyn folder = shared != 0 ? GetSharedDir() : LocalDictionaryFolder();
+    if (folder.IsEmpty() && shared != 0) folder = GetBaseDir();
+    if (folder.IsEmpty()) {
+        s->error = kErrorNoDictionary;
+        return kErrorNoDictionary;
+    }
     // One wait for another process that holds the file, for the whole opening.
     const kit::COneWait wait(kit::BusyTimeout());
     CStringDyn prefix;

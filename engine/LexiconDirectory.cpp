@@ -14,6 +14,8 @@
 #include "lang/PofSTable.h"
 #include "lang/XlatorRegistry.h"
 #include "platform/kit/Kit.h"
+#include "platform/os/File.h"
+#include "platform/os/UserFolders.h"
 #include "storage/CombinedDictionary.h"
 #include "storage/Dictionary700.h"
 #include "storage/DictionaryFile.h"
@@ -522,8 +524,18 @@ bool CLexiconDirectory::AddGeneralDictionary(const CStringDyn& prefix, const CSt
     return true;
 }
 
+CStringDyn LocalDictionaryFolder() {
+    const std::string folder = os::UserFilesFolder(DiskName(LocalDataFolder()), os::EUserFolder::kData);
+    return folder.empty() ? CStringDyn() : WithTrailingSeparator(FromDiskName(folder));
+}
+
 void CLexiconDirectory::AddOtherDictionaries(const CStringDyn& prefix, CDictionarySet& set) {
     std::vector<CStringDyn> folders{LocalDataFolder()};
+    // While the local data folder is not the user's to write, the user's
+    // own dictionaries are made in the user's data folder: found there too.
+    if (!os::FolderWritable(DiskName(LocalDataFolder())))
+        if (const std::string user = os::UserFolder(os::EUserFolder::kData); os::PathExists(user))
+            folders.push_back(WithTrailingSeparator(FromDiskName(user)));
     // Without a shared folder there is no second place to search: the
     // current folder of whoever started the program is not one.
     if (!GetSharedDir().IsEmpty())

@@ -41,6 +41,12 @@ TAnalyzerFactory DefaultAnalyzerFactory();
 // none).
 bool UsesLanguageTables(const TAnalyzerFactory& factory);
 
+// The folder where a new local user dictionary is made: the local data
+// folder (the program folder unless the settings name another) while the
+// user may write there, else the user's data folder (made when missing);
+// empty when neither takes files.
+CStringDyn LocalDictionaryFolder();
+
 // One loaded language pair A/B and the resources of its two directions.
 struct CLanguagePairRecord {
     CLanguagePairRecord(int32_t a, int32_t b);

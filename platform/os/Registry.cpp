@@ -5,11 +5,12 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/os/UserFolders.h"
+
 namespace os {
 
 namespace {
 
-constexpr const char* kProgramFolder = "zentrivox";
 constexpr const char* kFileName = "registry";
 
 std::string Trim(const std::string& s) {
@@ -53,16 +54,8 @@ std::vector<std::string> KeyNames(const std::string& path) {
 std::string RegistryFilePath() {
     const char* over = std::getenv("QZ_REGISTRY_FILE");
     if (over && *over) return over;
-    std::string base;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) return std::string();
-        base = std::string(home) + "/.config";
-    }
-    return base + "/" + kProgramFolder + "/" + kFileName;
+    const std::string folder = UserFolder(EUserFolder::kConfig);
+    return folder.empty() ? std::string() : folder + "/" + kFileName;
 }
 
 std::optional<std::string> RegistryQueryValue(const std::string& keyPath) {
