@@ -23,6 +23,7 @@ inline constexpr TEnable kEnabled{};
 inline constexpr TEnable kDisabled{EMenuRule::kOff};
 constexpr TEnable EnabledWhen(EMenuCondition condition) { return {EMenuRule::kWhen, condition}; }
 constexpr TEnable EnabledIf(EMenuCondition condition) { return {EMenuRule::kOnIf, condition}; }
+constexpr TEnable DisabledUnless(EMenuCondition condition) { return {EMenuRule::kOffUnless, condition}; }
 
 template <class Owner>
 struct TCommandRow {
@@ -45,12 +46,17 @@ struct TCommandRow {
     uint8_t flags;
 };
 
-// The row of the command; null when the table has none.
+// The row of the command; null when the table has none. A twin (the same
+// command under the number a window's key gives, cmd::kTwins) is carried
+// by its command's row unless the table has a row of its own for it.
 template <class Owner>
 const TCommandRow<Owner>* FindCommand(std::span<const TCommandRow<Owner>> rows, uint16_t command) {
     for (const TCommandRow<Owner>& row : rows)
         if (command >= row.first && command <= row.last)
             return &row;
+    for (const cmd::TTwin& t : cmd::kTwins)
+        if (t.twin == command && t.twin != 0)
+            return FindCommand(rows, t.command);
     return nullptr;
 }
 

@@ -30,19 +30,6 @@
 
 namespace {
 
-// Commands whose window or dialog later parts of the program build, and the
-// name the "not available" message gives them.
-struct TPendingWindow {
-    uint16_t command;
-    uint16_t name;
-};
-constexpr TPendingWindow kPendingWindows[] = {
-    {cmd::kMultipleFiles, str::kBatchName},       {cmd::kDictionaries, str::kDictionaryName},
-    {cmd::kInflections, str::kInflectionsName},   {cmd::kRules, str::kRuleEditorName},
-    {cmd::kPhraseWizard, str::kPhraseWizardName}, {cmd::kWordScan, str::kWordScanName},
-    {cmd::kPrinterSetup, str::kPrintingName},
-};
-
 std::map<uint16_t, CMainFrame::TCommandOpener>& Openers() {
     static std::map<uint16_t, CMainFrame::TCommandOpener> openers;
     return openers;
@@ -125,24 +112,34 @@ void CMainFrame::NotAvailable(uint16_t what) {
     ShowInfoText(StringToStrDyn(text));
 }
 
-void CMainFrame::OpenCommandWindow(uint16_t command) {
+void CMainFrame::OpenCommandWindow(uint16_t command, uint16_t whatStringId) {
     auto it = Openers().find(command);
-    if (it != Openers().end()) {
+    if (it != Openers().end())
         it->second(*this);
-        return;
-    }
-    for (const TPendingWindow& p : kPendingWindows)
-        if (p.command == command)
-            NotAvailable(p.name);
+    else
+        NotAvailable(whatStringId);
 }
 
-// The frame's own commands: one function a command, in the order of the
-// menus.
+// The frame's commands: a row a command, in the order of the menus, with
+// the function that carries it out and the rule its item and tool-bar button
+// follow; a row without a function is a window's command that the frame
+// switches off while no document window is open.
 class CFrameCommands {
 public:
+    // The frame carries the command out before any window is offered it.
+    static constexpr uint8_t kBeforeWindows = 1;
+
     static std::span<const TCommandRow<CMainFrame>> Table();
 
 private:
+    // A command whose window or dialog another part of the program opens
+    // (through the opener it registers); without one, the message names
+    // the window.
+    template <uint16_t kWhat>
+    static void OpenWindow(CMainFrame& f, uint16_t command) {
+        f.OpenCommandWindow(command, kWhat);
+    }
+    static void ListedWindow(CMainFrame& f, uint16_t command) { f.ActivateListedWindow(command); }
     static void NewProject(CMainFrame& f, uint16_t) {
         (void)f.OpenProject(LangEnglish, DefaultTargetLanguageId(), CStringDyn()); // the opener reports failures
     }
@@ -191,15 +188,51 @@ private:
 };
 
 std::span<const TCommandRow<CMainFrame>> CFrameCommands::Table() {
+    using enum EMenuCondition;
+    // Off while no document window is open; else as the window says.
+    constexpr TEnable kWithDocument = DisabledUnless(kDocWindow);
     static constexpr TCommandRow<CMainFrame> kRows[] = {
+        // File.
         {cmd::kNewProject, &NewProject},
         {cmd::kOpen, &Open},
-        {cmd::kSaveAllProjects, &SaveAllProjects},
+        {cmd::kClose, nullptr, EnabledWhen(kDocWindow)},
+        {cmd::kSave, nullptr, kWithDocument},
+        {cmd::kSaveAs, nullptr, kWithDocument},
+        {cmd::kSaveAllProjects, &SaveAllProjects, kWithDocument},
+        {cmd::kRevertToSaved, nullptr, kWithDocument},
+        {cmd::kSaveSourceAs, nullptr, kWithDocument},
+        {cmd::kSaveTranslationAs, nullptr, kWithDocument},
+        {cmd::kPrint, nullptr, kWithDocument},
+        {cmd::kPrinterSetup, &OpenWindow<str::kPrintingName>},
         {cmd::kRecentFileFirst, cmd::kRecentFileLast, &RecentFile},
         {cmd::kExit, &Exit},
+        // Edit's Select Sentence.
+        {cmd::kPreviousSentence, nullptr, kWithDocument},
+        {cmd::kCurrentSentence, nullptr, kWithDocument},
+        {cmd::kNextSentence, nullptr, kWithDocument},
+        // Format.
+        {cmd::kFont, nullptr, kWithDocument},
+        // Translate.
+        {cmd::kTranslateDocument, nullptr, kWithDocument},
+        {cmd::kTranslateSentence, nullptr, kWithDocument},
+        {cmd::kInteractive, nullptr, kWithDocument},
+        {cmd::kUntranslateSentence, nullptr, kWithDocument},
+        {cmd::kUntranslateDocument, nullptr, kWithDocument},
+        {cmd::kLookUpWord, nullptr, kWithDocument},
+        {cmd::kLookUpInflection, nullptr, kWithDocument},
+        {cmd::kMultipleFiles, &OpenWindow<str::kBatchName>},
         {cmd::kTranslateClipboard, &TranslateClipboard},
         {cmd::kConversation, &Conversation},
+        // Tools.
+        {cmd::kDictionaries, &OpenWindow<str::kDictionaryName>},
+        {cmd::kInflections, &OpenWindow<str::kInflectionsName>},
+        {cmd::kRules, &OpenWindow<str::kRuleEditorName>},
+        {cmd::kPhraseWizard, &OpenWindow<str::kPhraseWizardName>},
+        {cmd::kWordScan, &OpenWindow<str::kWordScanName>, kWithDocument},
+        {cmd::kSay, nullptr, EnabledWhen(kSpeech)},
         {cmd::kOptions, &Options},
+        // Window: the arrangement and the list of the open windows belong to
+        // the frame, and no window takes the list's numbers.
         {cmd::kCascade, &Arrange},
         {cmd::kTile, &Arrange},
         {cmd::kTileHorizontally, &Arrange},
@@ -208,6 +241,8 @@ std::span<const TCommandRow<CMainFrame>> CFrameCommands::Table() {
         {cmd::kCloseAll, &Arrange},
         {cmd::kShowToolBar, &ShowToolBar},
         {cmd::kHideToolBar, &HideToolBar},
+        {cmd::kWindowListFirst, cmd::kWindowListLast, &ListedWindow, kEnabled, kBeforeWindows},
+        // Help.
         {cmd::kHelpContents, &HelpContents},
         {cmd::kHowToUseHelp, &HowToUseHelp},
         {cmd::kEnglishGrammar, &GrammarHelp},
@@ -221,30 +256,28 @@ std::span<const TCommandRow<CMainFrame>> CFrameCommands::Table() {
     return kRows;
 }
 
+std::span<const TCommandRow<CMainFrame>> CMainFrame::Commands() { return CFrameCommands::Table(); }
+
+std::span<const TMenuRule> FrameMenuRules() {
+    static const std::vector<TMenuRule> kRules = RulesOf(CFrameCommands::Table());
+    return kRules;
+}
+
 int CMainFrame::ExecuteCommand(uint16_t command) {
-    // The window list belongs to the frame, as its arrangement does: no
-    // document window takes these numbers.
-    if (command >= cmd::kWindowListFirst && command <= cmd::kWindowListLast) {
-        ActivateListedWindow(command);
-        return 1;
-    }
-    if (CMdiWinBase* active = AsDocWin(GetActiveChild()))
-        if (active->ExecuteCommand(command))
-            return 1;
-    if (const TCommandRow<CMainFrame>* row = FindCommand(CFrameCommands::Table(), command))
+    const TCommandRow<CMainFrame>* row = FindCommand(CFrameCommands::Table(), command);
+    const bool frames = row != nullptr && row->run != nullptr;
+    if (!(frames && (row->flags & CFrameCommands::kBeforeWindows) != 0))
+        if (CMdiWinBase* active = AsDocWin(GetActiveChild()))
+            if (active->ExecuteCommand(command))
+                return 1;
+    if (frames)
         row->run(*this, command);
-    else
-        OpenCommandWindow(command);
     return 1;
 }
 
 bool CMainFrame::CarriesCommand(uint16_t command) {
-    if (command >= cmd::kWindowListFirst && command <= cmd::kWindowListLast)
-        return true;
-    if (FindCommand(CFrameCommands::Table(), command))
-        return true;
-    return std::any_of(std::begin(kPendingWindows), std::end(kPendingWindows),
-                       [command](const TPendingWindow& p) { return p.command == command; });
+    const TCommandRow<CMainFrame>* row = FindCommand(CFrameCommands::Table(), command);
+    return row != nullptr && row->run != nullptr;
 }
 
 bool CMainFrame::OpenProject(int32_t source, int32_t target, const CStringDyn& path) {

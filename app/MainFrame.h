@@ -22,6 +22,7 @@
 
 #include "app/CmdLine.h"
 #include "app/CommandIds.h"
+#include "app/CommandTable.h"
 #include "app/MainToolBar.h"
 #include "app/UiSettings.h"
 #include "core/StringDyn.h"
@@ -60,9 +61,14 @@ public:
     static void SetOpenFilters(std::vector<sv::FileFilter> filters);
     static void SetCommandOpener(uint16_t command, TCommandOpener opener);
     // Whether the frame carries the command out itself when the active
-    // window leaves it: a row of its own table, a window a later part of
-    // the program opens, or the Window menu's list.
+    // window leaves it: a row of its own table with a function (its own
+    // commands, the windows other parts of the program open, the Window
+    // menu's list).
     static bool CarriesCommand(uint16_t command);
+    // The frame's command table: a row a command, with the function that
+    // carries it out (none for a window's command the frame only switches
+    // off) and the rule of its item.
+    static std::span<const TCommandRow<CMainFrame>> Commands();
     void SetFileChooser(TFileChooser chooser) { m_chooser = std::move(chooser); }
     // The folder the companion program is looked for in (the program folder).
     void SetProgramDir(const std::string& dir) { m_programDir = dir; }
@@ -110,8 +116,9 @@ private:
     // was an icon.
     void ActivateListedWindow(uint16_t command);
     void ShowToolBar(bool show);
-    // Runs the opener of a command, or says that its window is not there yet.
-    void OpenCommandWindow(uint16_t command);
+    // Runs the opener of a command, or says that its window (named by the
+    // string) is not there yet.
+    void OpenCommandWindow(uint16_t command, uint16_t whatStringId);
     static void NotAvailable(uint16_t whatStringId);
 
     CTransApp* m_app;

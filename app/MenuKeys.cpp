@@ -27,21 +27,11 @@ constexpr TKeyBinding kPaneKeys[] = {
     {kCtrlShift | uint16_t(kA + ('U' - 'A')), 0},
 };
 
-// A command and the twins windows' keys give it.
-struct TTwins {
-    uint16_t command;
-    uint16_t twins[2];
-};
-constexpr TTwins kTwins[] = {
-    {cmd::kCut, {cmd::kCutKey, cmd::kCutAlt}},
-    {cmd::kCopy, {cmd::kCopyKey, cmd::kCopyAlt}},
-    {cmd::kPaste, {cmd::kPasteKey, cmd::kPasteAlt}},
-    {cmd::kUndo, {cmd::kUndoAlt, cmd::kUndoAlt}},
-};
-
+// The command a twin is the same as (the twins are named with their
+// commands in the resources, cmd::kTwins).
 uint16_t Principal(uint16_t command) {
-    for (const TTwins& t : kTwins)
-        if (std::find(std::begin(t.twins), std::end(t.twins), command) != std::end(t.twins))
+    for (const cmd::TTwin& t : cmd::kTwins)
+        if (t.twin == command)
             return t.command;
     return command;
 }

@@ -10,31 +10,6 @@ using enum EMenuCondition;
 constexpr uint16_t kSaveItems[] = {cmd::kSave,          cmd::kSaveAs,       cmd::kSaveAllProjects,
                                    cmd::kRevertToSaved, cmd::kSaveSourceAs, cmd::kSaveTranslationAs};
 
-constexpr TMenuRule kFrameRules[] = {
-    {cmd::kClose, kWhen, kDocWindow},
-    {cmd::kSave, kOffUnless, kDocWindow},
-    {cmd::kSaveAs, kOffUnless, kDocWindow},
-    {cmd::kSaveAllProjects, kOffUnless, kDocWindow},
-    {cmd::kRevertToSaved, kOffUnless, kDocWindow},
-    {cmd::kSaveSourceAs, kOffUnless, kDocWindow},
-    {cmd::kSaveTranslationAs, kOffUnless, kDocWindow},
-    {cmd::kPrint, kOffUnless, kDocWindow},
-    // The commands that act on a document's text.
-    {cmd::kTranslateDocument, kOffUnless, kDocWindow},
-    {cmd::kTranslateSentence, kOffUnless, kDocWindow},
-    {cmd::kInteractive, kOffUnless, kDocWindow},
-    {cmd::kLookUpInflection, kOffUnless, kDocWindow},
-    {cmd::kLookUpWord, kOffUnless, kDocWindow},
-    {cmd::kWordScan, kOffUnless, kDocWindow},
-    {cmd::kUntranslateSentence, kOffUnless, kDocWindow},
-    {cmd::kUntranslateDocument, kOffUnless, kDocWindow},
-    {cmd::kPreviousSentence, kOffUnless, kDocWindow},
-    {cmd::kCurrentSentence, kOffUnless, kDocWindow},
-    {cmd::kNextSentence, kOffUnless, kDocWindow},
-    {cmd::kFont, kOffUnless, kDocWindow},
-    {cmd::kSay, kWhen, kSpeech},
-};
-
 constexpr TMenuRule kDocWinRules[] = {
     {cmd::kSave, kOff},         {cmd::kSaveAs, kOff},       {cmd::kSaveAllProjects, kOff},
     {cmd::kRevertToSaved, kOff}, {cmd::kSaveSourceAs, kOff}, {cmd::kSaveTranslationAs, kOff},
@@ -107,7 +82,5 @@ std::vector<TMenuState> ResolveMenuStates(std::span<const uint16_t> items,
 }
 
 std::span<const uint16_t> SaveItems() { return kSaveItems; }
-
-std::span<const TMenuRule> FrameMenuRules() { return kFrameRules; }
 
 std::span<const TMenuRule> DocWinMenuRules() { return kDocWinRules; }

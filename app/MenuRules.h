@@ -79,9 +79,10 @@ std::vector<TMenuState> ResolveMenuStates(std::span<const uint16_t> items,
 // Source As, Save Translation As.
 std::span<const uint16_t> SaveItems();
 
-// The main frame's rules: Close while a document window is open; the
-// save, print and document commands off while none is; Say off until the
-// speech check has said the program can speak. The tool bar's buttons
+// The main frame's rules, read off its command table (app/MainFrame.cpp):
+// Close while a document window is open; the save, print and document
+// commands off while none is; Say off until the speech check has said the
+// program can speak; the frame's own commands on. The tool bar's buttons
 // follow the same rules as the items of their commands.
 std::span<const TMenuRule> FrameMenuRules();
 // A document window that neither saves nor prints: the save items and

@@ -39,7 +39,7 @@ menu 513 BarDocument
 end
 helpcontext 13 OptionsDictionaries options.html#dictionaries
 helpcontext 10 ProjectWindow project.html
-command 1306 CutAlt
+command 1306 CutAlt twin Cut
 range 1222 1226 RecentFile
 ]=])
 set(good_keys [=[
@@ -55,6 +55,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "good sources refused: ${error}")
 endif()
 file(READ "${WORK}/out/CommandIds.h" header)
+expect_in("${header}" "{kCutAlt, kCut}," "the header's twins")
 foreach(line "kFileMenu = 1101;" "kCut = 1302; // Cut" "kCutAlt = 1306;" "kCutKey = 5033;"
              "kRecentFileFirst = 1222;" "kRecentFileLast = 1226;")
   expect_in("${header}" "inline constexpr uint16_t ${line}" "the header")
@@ -96,6 +97,8 @@ expect_refused("a range over a command" "item 1223 Odd \"~Odd\"\nrange 1222 1226
                "menus.txt:1: command Odd lies in the range RecentFile")
 expect_refused("an item without a name" "item 1302 \"Cu~t\"\n" ""
                "menus.txt:1: an item is: item <number> <Name>")
+expect_refused("a twin naming no command" "command 1306 CutAlt twin Snip\n" ""
+               "menus.txt:1: the twin of CutAlt names no command: Snip")
 expect_refused("a name in lower case" "command 1306 cutAlt\n" ""
                "menus.txt:1: a command is: command <number> <Name>")
 expect_refused("a menu without a name" "menu 1200\nend\n" "" "menus.txt:1: a menu is: menu <number> <Name>")

@@ -5,7 +5,11 @@
 // The sources (resources/ui/*.txt) give every command, dialog, control,
 // string, bitmap and pointer its number and its name in one place:
 //   item <number> <Name> "<text>"   a menu item and the command it gives
-//   command <number> <Name>          a command no menu item gives
+//   command <number> <Name> [twin <Name>]
+//                                    a command no menu item gives; a twin
+//                                    is the same command as the one named,
+//                                    under a number of its own that a
+//                                    window's key gives
 //   range <first> <last> <Name>      numbers the program hands out at run
 //                                    time (NameFirst to NameLast)
 //   menu <number> <Name> ... end     a menu bar or popup menu
@@ -58,6 +62,12 @@ struct TNamed {
     long number = 0;
     std::string where; // file:line of its definition
     std::string text;  // a menu item's text or a dialog's title, for the header's comment
+};
+
+struct TTwin {
+    std::string name;    // the twin
+    std::string command; // the command it is the same as
+    std::string where;
 };
 
 struct TRange {
@@ -264,6 +274,12 @@ public:
 
     // Second pass: the resource texts, names replaced by numbers or left out.
     bool Resolve(const std::string& folder) {
+        for (const TTwin& t : m_twins) {
+            if (!m_commands.Find(t.command))
+                return Fail(t.where, "the twin of " + t.name + " names no command: " + t.command);
+            if (std::any_of(m_twins.begin(), m_twins.end(), [&t](const TTwin& o) { return o.name == t.command; }))
+                return Fail(t.where, "the twin of " + t.name + " is a twin itself: " + t.command);
+        }
         for (const TSource& s : m_sources) {
             std::string out;
             for (std::size_t n = 0; n < s.lines.size(); ++n) {
@@ -290,6 +306,15 @@ public:
             h << "inline constexpr uint16_t k" << r.name << "First = " << r.first << ";\n";
             h << "inline constexpr uint16_t k" << r.name << "Last = " << r.last << ";\n";
         }
+        h << "\n// The twins: a command under a number of its own that a window's key\n"
+             "// gives, and the command it is the same as.\n"
+             "struct TTwin {\n    uint16_t twin;\n    uint16_t command;\n};\n"
+             "inline constexpr TTwin kTwins[] = {\n";
+        for (const TTwin& t : m_twins)
+            h << "    {k" << t.name << ", k" << t.command << "},\n";
+        if (m_twins.empty())
+            h << "    {0, 0},\n";
+        h << "};\n";
         h << "} // namespace cmd\n";
         return WriteIfChanged(path, h.str());
     }
@@ -425,8 +450,11 @@ private:
             return true;
         }
         if (w[0] == "command") {
-            if (w.size() != 3 || !IsNumber(w[1], number) || !IsName(w[2]) || !rest.empty())
-                return Fail(where, "a command is: command <number> <Name>");
+            const bool twin = w.size() == 5 && w[3] == "twin" && IsName(w[4]);
+            if ((w.size() != 3 && !twin) || !IsNumber(w[1], number) || !IsName(w[2]) || !rest.empty())
+                return Fail(where, "a command is: command <number> <Name> [twin <Name>]");
+            if (twin)
+                m_twins.push_back({w[2], w[4], where});
             return m_commands.Define(w[2], number, where, "");
         }
         if (w[0] == "range") {
@@ -544,6 +572,7 @@ private:
     std::vector<TSource> m_sources;
     CNameSet m_commands{"command"};
     std::vector<TRange> m_ranges;
+    std::vector<TTwin> m_twins;
     CNameSet m_dialogNames{"dialog"};
     std::deque<TDialog> m_dialogs; // in the order of the sources (the open one is pointed at)
     TDialog* m_open = nullptr;     // the dialog whose controls the lines give

@@ -94,11 +94,8 @@ std::span<const TCommandRow<CLookUpWin>> CLookUpWin::Commands() {
     static constexpr TCommandRow<CLookUpWin> kOwnRows[] = {
         {cmd::kClose, &CloseCommand},
         {cmd::kCut, &Cut},
-        {cmd::kCutKey, &Cut},
         {cmd::kCopy, &Copy},
-        {cmd::kCopyKey, &Copy},
         {cmd::kPaste, &Paste},
-        {cmd::kPasteKey, &Paste},
         {cmd::kClear, &Clear},
         {cmd::kToggleSearch, &SearchBand},
         {cmd::kWindowHelp, &WindowHelp},

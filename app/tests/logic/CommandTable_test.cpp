@@ -64,4 +64,35 @@ TEST(CommandTable, TheRulesAreReadOffTheRows) {
     }
 }
 
+// A twin (the number a window's key gives an Edit command) is carried by its
+// command's row, unless the table has a row of the twin's own.
+TEST(CommandTable, ATwinIsCarriedByItsCommandsRow) {
+    constexpr TCommandRow<TOwner> kEditRows[] = {
+        {cmd::kCopy, &TOwner::Record},
+        {cmd::kPaste, &TOwner::Record},
+        {cmd::kPasteKey, &TOwner::Twice},
+    };
+    const std::span<const TCommandRow<TOwner>> rows(kEditRows);
+    struct TCase {
+        uint16_t command;
+        std::vector<uint16_t> ran;
+    } const cases[] = {
+        {cmd::kCopyKey, {cmd::kCopyKey}},
+        {cmd::kCopyAlt, {cmd::kCopyAlt}},
+        {cmd::kPasteKey, {cmd::kPasteKey, cmd::kPasteKey}},
+        {cmd::kPasteAlt, {cmd::kPasteAlt}},
+        {cmd::kCutKey, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        TOwner owner;
+        EXPECT_EQ(RunCommand(rows, owner, c.command), !c.ran.empty());
+        EXPECT_EQ(owner.ran, c.ran);
+    }
+    // Every twin names a command that is not a twin itself.
+    for (const cmd::TTwin& t : cmd::kTwins)
+        for (const cmd::TTwin& other : cmd::kTwins)
+            EXPECT_NE(t.command, other.twin) << t.twin;
+}
+
 } // namespace

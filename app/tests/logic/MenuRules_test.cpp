@@ -107,12 +107,22 @@ TEST(FrameMenuRules, WithoutADocumentWindowCloseSaveRevertPrintAndTheDocumentCom
 }
 
 TEST(FrameMenuRules, WithADocumentWindowCloseIsOnAndTheRestIsTheWindows) {
-    // Say follows speech: off until the program is known to speak.
-    const std::vector<TMenuState> states = MenuStates(FrameMenuRules(), Only(kDocWindow));
-    EXPECT_EQ(states, (std::vector<TMenuState>{{cmd::kClose, true}, {cmd::kSay, false}}));
+    // Say follows speech: off until the program is known to speak. The
+    // frame turns nothing else off: the window's rules decide the rest.
     TMenuContext speaking = Only(kDocWindow);
     speaking.speech = true;
-    EXPECT_EQ(MenuStates(FrameMenuRules(), speaking), (std::vector<TMenuState>{{cmd::kClose, true}, {cmd::kSay, true}}));
+    for (const TMenuContext& context : {Only(kDocWindow), speaking}) {
+        const std::vector<TMenuState> states = MenuStates(FrameMenuRules(), context);
+        EXPECT_TRUE(Has(states, cmd::kClose, true));
+        EXPECT_TRUE(Has(states, cmd::kSay, context.speech));
+        for (const TMenuState& s : states)
+            EXPECT_TRUE(s.enabled || s.command == cmd::kSay) << s.command;
+        // The windows' save and document commands are left to them.
+        for (uint16_t command : {cmd::kSave, cmd::kPrint, cmd::kTranslateDocument, cmd::kFont})
+            EXPECT_TRUE(std::none_of(states.begin(), states.end(),
+                                     [command](const TMenuState& s) { return s.command == command; }))
+                << command;
+    }
 }
 
 TEST(DocWinMenuRules, ADocumentWindowOfItsOwnNeitherSavesNorPrints) {
