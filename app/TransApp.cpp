@@ -282,6 +282,9 @@ uint16_t CTransApp::CreateAccelerators() {
         if (!sv::FindAccel(kAccelIds[i]))
             return kAccelIds[i];
         m_accels[i] = std::make_unique<sv::Accelerator>(kAccelIds[i]);
+        // A document window's keys are its own: they do not reach into a
+        // modeless dialog or a list's popup (Escape there closes it).
+        m_accels[i]->SetWindow(m_frame.get());
         for (uint16_t k = 0; k < m_accels[i]->GetItemCount(); ++k)
             own.push_back({m_accels[i]->GetKeyCode(k), m_accels[i]->GetItemId(k)});
     }

@@ -30,6 +30,9 @@
 #include "platform/sv/HelpBrowser.h"
 #include "platform/sv/Resource.h"
 
+// Qt last: its keywords are macros.
+#include <QWidget>
+
 extern const TEmbeddedFile kUiResourceFiles[];
 extern const std::size_t kUiResourceFilesCount;
 
@@ -643,6 +646,17 @@ TEST_F(TransAppTest, MenuItemsShowTheirStandardKeysAndTheKeysGiveTheirCommands) 
         (void)sv::Accelerator::Dispatch(event);
         EXPECT_EQ(win.offered, k.offered) << k.key << " with table " << k.table;
     }
+    // A window's table stays in the frame: a key that goes to another
+    // top-level window (a modeless dialog, a list's popup) is not its, so
+    // Escape there closes that window.
+    app->SetAccelerator(3);
+    const sv::KeyEvent escape(sv::KeyCodeFromName("Escape"));
+    QWidget elsewhere;
+    win.offered.clear();
+    EXPECT_FALSE(sv::Accelerator::Dispatch(escape, &elsewhere));
+    EXPECT_TRUE(win.offered.empty());
+    EXPECT_TRUE(sv::Accelerator::Dispatch(escape, frame->Widget()->window()));
+    EXPECT_EQ(win.offered, std::vector<uint16_t>{cmd::kEscapeKey});
     app->SetAccelerator(0);
 }
 
