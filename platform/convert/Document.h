@@ -236,8 +236,10 @@ struct Document {
     // known. A file offered in place of a damaged original must have it.
     std::size_t packageSize = 0;
     // What a file of another format than the package's cannot keep (text
-    // boxes, drawings): Simplified bits, said when the document is written
-    // so; a file of the package's own format keeps all of it.
+    // boxes, drawings, a table inside a cell, a numbering the reader cannot
+    // describe): Simplified bits, said when the document is written so; a
+    // file of the package's own format keeps all of it, and the import does
+    // not say them.
     std::uint16_t packageSimplified = 0;
     // The parts of a packed file that could not be read, by their names in
     // the package ("word/header1.xml"): their text is not in the document,

@@ -608,7 +608,9 @@ private:
                     para.list = item;
                 }
             } else {
-                m_doc.simplified |= kSimplifiedLists;
+                // A numbering the reader cannot describe stays on the
+                // paragraph of the Word file written back.
+                m_doc.packageSimplified |= kSimplifiedLists;
             }
         }
         // A paragraph in a code style is preformatted text.
@@ -757,8 +759,9 @@ private:
 
     void Table(const xmlNode* tbl, int depth, const Place& place) {
         if (place.cell.table > 0) {
-            // A table inside a cell: its text stays in the cell.
-            m_doc.simplified |= kSimplifiedTables;
+            // A table inside a cell: its text stays in the cell of the
+            // project, and the Word file written back keeps the table.
+            m_doc.packageSimplified |= kSimplifiedTables;
             WalkRows(tbl, depth, place, true);
             return;
         }

@@ -588,8 +588,9 @@ private:
         inner.listLevel = 0;
         const bool nested = context.cell.table > 0;
         if (nested) {
-            // A table inside a cell: its text stays in the cell.
-            m_doc.simplified |= kSimplifiedTables;
+            // A table inside a cell: its text stays in the cell of the
+            // project, and the OpenDocument written back keeps the table.
+            m_doc.packageSimplified |= kSimplifiedTables;
         } else {
             inner.cell = CellPlace{++m_tables, 0, 0, false};
         }

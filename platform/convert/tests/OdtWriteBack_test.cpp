@@ -318,6 +318,26 @@ TEST(OdtWriteBack, ParagraphsNameTheirElements) {
     EXPECT_EQ(doc.simplified, 0);
 }
 
+// A table inside a cell is the cell's text in the project, and comes back
+// as a table in the OpenDocument written back: only a file of another
+// format loses it.
+TEST(OdtWriteBack, ATableInsideACellIsLostOnlyElsewhere) {
+    const Document doc = Read(Package(
+        "<table:table><table:table-row><table:table-cell><text:p>outer</text:p><table:table><table:table-row>"
+        "<table:table-cell><text:p>inner</text:p></table:table-cell></table:table-row></table:table>"
+        "</table:table-cell></table:table-row></table:table>"));
+    EXPECT_EQ(doc.simplified, 0);
+    EXPECT_EQ(doc.packageSimplified & mdfconv::kSimplifiedTables, mdfconv::kSimplifiedTables);
+    Document translated = doc;
+    for (Paragraph& p : translated.paragraphs) Capitals(p);
+    const std::string content = Part(WrittenBack(translated), "content.xml");
+    size_t tables = 0;
+    for (size_t at = content.find("<table:table>"); at != std::string::npos; at = content.find("<table:table>", at + 1))
+        ++tables;
+    EXPECT_EQ(tables, 2u) << content;
+    EXPECT_NE(content.find("INNER"), std::string::npos) << content;
+}
+
 // A line the project split off a paragraph (a paragraph without an anchor
 // after one with it) goes back into that paragraph after a line break; an
 // empty paragraph without an anchor adds nothing.

@@ -644,6 +644,33 @@ TEST_F(DocxProjectTest, MessagesSayWhatTheOutputHolds) {
     }
 }
 
+// A Word file whose tables the project holds as cells' text (a table inside
+// a cell) says nothing of tables at the import or at a save into a Word
+// file, which keeps every table; a file of another format says it.
+TEST_F(DocxProjectTest, ATableInsideACellIsSaidOnlyWhereItIsLost) {
+    const std::string inner = "<w:tbl><w:tr><w:tc>" + Para("Inner cell") + "</w:tc></w:tr></w:tbl>";
+    m_dir.Write("in.docx", Package(Body("<w:tbl><w:tr><w:tc>" + Para("Outer cell") + inner + Para("") +
+                                        "</w:tc></w:tr></w:tbl>" + Para("After."))));
+    CVmListMDF doc;
+    doc.ImportDocument(CStringDyn(Path("in.docx").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    EXPECT_EQ(doc.TakeSimplified(), 0);
+    TranslateProject(doc);
+    const struct {
+        const char* file;
+        std::uint16_t said;
+    } cases[] = {{"out.docx", 0}, {"out.odt", kStructTables}, {"out.rtf", kStructTables}, {"out.txt", kStructTables}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        doc.ExportDocument(kTextTranslation, CStringDyn(Path(c.file).c_str()), CStringDyn());
+        ASSERT_EQ(doc.TakeError(), 0);
+        EXPECT_EQ(doc.TakeSimplified() & kStructTables, c.said);
+    }
+    const std::string document = Part(qztest::ScratchDir::Read(Path("out.docx")), "word/document.xml");
+    EXPECT_EQ(Count(document, "<w:tbl>"), 2u) << document;
+    EXPECT_NE(document.find("INNER CELL"), std::string::npos) << document;
+}
+
 // What the user changed in the project is what the saved file shows: a
 // paragraph deleted is emptied of its text (its place and what it keeps
 // stay), two merged stand in the first with the second's place emptied, and
