@@ -343,6 +343,9 @@ bool HoldsChanges(const xmlNode* p) {
 // The rows of a table or the cells of a row: the children of that name,
 // and those inside content controls (a repeating section of rows) and
 // custom markup, in order.
+// A table row whose deletion is a tracked change.
+bool DeletedRow(const xmlNode* tr) { return Child(Child(tr, kW, "trPr"), kW, "del") != nullptr; }
+
 std::vector<const xmlNode*> Wrapped(const xmlNode* parent, const char* name) {
     std::vector<const xmlNode*> found;
     WalkBelow(parent, [&](const xmlNode* c) {
@@ -775,6 +778,12 @@ private:
         for (const xmlNode* tr : Wrapped(tbl, "tr")) {
             int cell = 0;
             const xmlNode* trPr = Child(tr, kW, "trPr");
+            // A row whose deletion is tracked is gone once the change is
+            // accepted, as the writer leaves it.
+            if (DeletedRow(tr)) {
+                m_doc.simplified |= kSimplifiedChanges;
+                continue;
+            }
             const xmlNode* header = Child(trPr, kW, "tblHeader");
             if (!nested) {
                 place.cell.row = ++row;
@@ -1434,11 +1443,55 @@ private:
             WalkDocxParagraph(p, fields, plan.back().original);
             written.insert(p);
         }
+        for (const Planned& planned : plan) Unbind(planned.p);
         // The last first: a paragraph inside another (in a text box) is
         // written before the one around it moves or frees what holds it.
         for (auto it = plan.rbegin(); it != plan.rend(); ++it) Rewrite(it->p, *it->texts, it->original);
         MirrorFallbacks(root, written);
+        AcceptRowChanges(root);
         return true;
+    }
+
+    // A content control bound to a stored value (the document's title or
+    // author in its properties) shows that value when the file is opened,
+    // not its own text: the controls around and inside a paragraph written
+    // with its translation lose their binding, so that the translation
+    // shows.
+    static void Unbind(xmlNode* p) {
+        for (xmlNode* a = p->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent)
+            if (IsElement(a, kW, "sdt")) RemoveChildren(const_cast<xmlNode*>(Child(a, kW, "sdtPr")), {"dataBinding"});
+        WalkBelow(p, [](const xmlNode* c) {
+            if (IsElement(c, kW, "sdt"))
+                RemoveChildren(const_cast<xmlNode*>(Child(c, kW, "sdtPr")), {"dataBinding"});
+            return !IsElement(c, kW, "txbxContent");
+        });
+    }
+
+    // Every tracked change accepted, as the text is: a row whose deletion
+    // is tracked goes (a table left without rows with it), a row whose
+    // insertion is tracked loses the mark.
+    static void AcceptRowChanges(xmlNode* root) {
+        std::vector<xmlNode*> rows;
+        WalkBelow(root, [&rows](const xmlNode* c) {
+            if (IsElement(c, kW, "tr")) rows.push_back(const_cast<xmlNode*>(c));
+            return true;
+        });
+        std::vector<xmlNode*> gone;
+        for (xmlNode* tr : rows) {
+            if (DeletedRow(tr)) gone.push_back(tr);
+            else RemoveChildren(const_cast<xmlNode*>(Child(tr, kW, "trPr")), {"ins"});
+        }
+        // The last first: a row inside a deleted row's cell goes with it.
+        for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
+            xmlNode* table = (*it)->parent;
+            while (table && !IsElement(table, kW, "tbl")) table = table->parent;
+            xmlUnlinkNode(*it);
+            xmlFreeNode(*it);
+            if (table && Wrapped(table, "tr").empty()) {
+                xmlUnlinkNode(table);
+                xmlFreeNode(table);
+            }
+        }
     }
 
     // What a paragraph of the package is made of.
@@ -1815,6 +1868,7 @@ private:
                     continue;
                 xmlReplaceNode(to[i], copy);
                 xmlFreeNode(to[i]);
+                Unbind(copy);
             }
         }
     }

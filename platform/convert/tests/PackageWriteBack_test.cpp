@@ -312,6 +312,75 @@ std::string WordLikeDocument() {
                 {"word/settings.xml", "<w:settings " + kNs + "/>"}});
 }
 
+// Tracked changes of table rows, accepted as the text's are: a deleted
+// row is neither read nor written back (a table of deleted rows only goes
+// whole), an inserted row stays without its mark.
+TEST(DocxWriteBack, DeletedRowsGoWithTheirChangeAccepted) {
+    const std::string mark = " w:id=\"7\" w:author=\"Ann\" w:date=\"2026-01-01T00:00:00Z\"/>";
+    const std::string deleted = "<w:tr><w:trPr><w:del" + mark + "</w:trPr><w:tc><w:p><w:del w:id=\"8\" "
+                                "w:author=\"Ann\"><w:r><w:delText>Old row</w:delText></w:r></w:del></w:p></w:tc></w:tr>";
+    const std::string source = Package(Body(
+        "<w:tbl><w:tr><w:tc>" + Para("Kept row") + "</w:tc></w:tr>" + deleted +
+        "<w:tr><w:trPr><w:ins" + mark + "</w:trPr><w:tc>" + Para("New row") + "</w:tc></w:tr></w:tbl>" +
+        Para("Between.") + "<w:tbl>" + deleted + "</w:tbl>" + Para("After.")));
+    Document doc;
+    ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, source, doc), MDF_OK);
+    std::vector<std::string> read;
+    for (const Paragraph& p : doc.paragraphs) read.push_back(p.Text() + "@" + std::to_string(p.cell.row));
+    EXPECT_EQ(read, (std::vector<std::string>{"Kept row@1", "New row@2", "Between.@0", "After.@0"}));
+    EXPECT_EQ(doc.simplified & mdfconv::kSimplifiedChanges, mdfconv::kSimplifiedChanges);
+
+    const std::string document = Part(RoundTrip(source), "word/document.xml");
+    EXPECT_EQ(Count(document, "<w:tbl>"), 1u) << document;
+    EXPECT_EQ(Count(document, "<w:tr>"), 2u) << document;
+    for (const char* gone : {"<w:del", "<w:ins", "Old row"})
+        EXPECT_EQ(document.find(gone), std::string::npos) << gone << " in " << document;
+    for (const char* kept : {"KEPT ROW", "NEW ROW", "BETWEEN.", "AFTER."})
+        EXPECT_NE(document.find(kept), std::string::npos) << kept << " in " << document;
+    // The file written reads as the project did.
+    Document back;
+    ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, RoundTrip(source), back), MDF_OK);
+    EXPECT_EQ(back.paragraphs.size(), doc.paragraphs.size());
+}
+
+// Content controls around the paragraphs of a text box, as a cover page
+// has them, are read and translated; one bound to a stored value (the
+// title, the author of the document's properties) would show that value
+// again when the file is opened, so a control written with its translation
+// loses the binding, in the text box and in its fallback alike.
+TEST(DocxWriteBack, BoundContentControlsShowTheirTranslation) {
+    const std::string binding =
+        "<w:dataBinding w:prefixMappings=\"xmlns:ns0='http://purl.org/dc/elements/1.1/'\" "
+        "w:xpath=\"/ns1:coreProperties[1]/ns0:creator[1]\" w:storeItemID=\"{6C3C8BC8-F283-45AE-878A-BAB7291924A1}\"/>";
+    auto control = [&binding](const char* alias, const char* text) {
+        return "<w:sdt><w:sdtPr><w:alias w:val=\"" + std::string(alias) + "\"/>" + binding +
+               "</w:sdtPr><w:sdtContent>" + Para(text) + "</w:sdtContent></w:sdt>";
+    };
+    const std::string body =
+        "<w:sdt><w:sdtPr><w:docPartObj><w:docPartGallery w:val=\"Cover Pages\"/></w:docPartObj></w:sdtPr>"
+        "<w:sdtContent><w:p>" +
+        TextBox(control("Author", "This is the Author") + control("Title", "This is an engaging title page")) +
+        "</w:p></w:sdtContent></w:sdt>" + Para("Body.");
+    const std::string source =
+        Zip({{"[Content_Types].xml", "<Types/>"},
+             {"word/document.xml", "<w:document " + kWordNs + "><w:body>" + body + kSection + "</w:body></w:document>"},
+             {"word/styles.xml", kStyles}});
+    Document doc;
+    ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, source, doc), MDF_OK);
+    std::vector<std::string> read;
+    for (const Paragraph& p : doc.paragraphs)
+        if (p.runs.empty() || p.runs[0].kind == RunKind::Text) read.push_back(p.Text());
+    EXPECT_EQ(read, (std::vector<std::string>{"This is the Author", "This is an engaging title page", "Body."}));
+    const std::string document = Part(RoundTrip(source), "word/document.xml");
+    for (const char* translated : {"THIS IS THE AUTHOR", "THIS IS AN ENGAGING TITLE PAGE"})
+        EXPECT_EQ(Count(document, translated), 2u) << translated << " in " << document;
+    EXPECT_EQ(document.find("This is"), std::string::npos) << document;
+    EXPECT_EQ(document.find("dataBinding"), std::string::npos) << document;
+    // The controls stay, only their binding goes.
+    EXPECT_NE(document.find("Cover Pages"), std::string::npos) << document;
+    EXPECT_EQ(Count(document, "<w:alias "), 4u) << document;
+}
+
 TEST(DocxWordLike, EveryTextIsReadOnce) {
     Document doc;
     ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, WordLikeDocument(), doc), MDF_OK);
