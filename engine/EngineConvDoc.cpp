@@ -449,6 +449,7 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
     CStringDyn out;
     bool blank = false, previousUnknown = false;
     CQuotationTurns quotes;
+    TNoBreaks blanks = doc.m_noBreaks;
     for (int i = 0; i < results.Count(); ++i) {
         const size_t k = static_cast<size_t>(i);
         CStringDyn piece = Escape(quotes.Turn(results.Source(i)));
@@ -459,7 +460,8 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
             out.Append(CStringDyn("<cz1l0>"));
         out.Append(ending[k]);
         if (!joined[k])
-            AppendBlank(out, blank, i > 0 && NoBreakBetween(doc.m_noBreaks, results.Source(i - 1), results.Source(i)),
+            AppendBlank(out, blank,
+                        i > 0 ? TakeSourceBlank(blanks, results.Source(i - 1), results.Source(i)) : CStringDyn(),
                         piece);
         out.Append(starting[k]);
         if (unknown) {

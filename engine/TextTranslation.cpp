@@ -172,9 +172,9 @@ void AppendJoinedPiece(CStringDyn& out, const CStringDyn& piece) {
         out.Append(piece);
 }
 
-void AppendBlank(CStringDyn& out, bool blank, bool noBreak, const CStringDyn& piece) {
-    if (noBreak)
-        out.AppendChar('\xA0');
+void AppendBlank(CStringDyn& out, bool blank, const CStringDyn& sourceBlank, const CStringDyn& piece) {
+    if (!sourceBlank.IsEmpty())
+        out.Append(sourceBlank);
     else if (blank && !NoBlankBefore(piece))
         out.AppendChar(' ');
 }
@@ -187,9 +187,11 @@ CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationR
     CStringDyn out;
     bool blank = false;
     CQuotationTurns quotes;
+    TNoBreaks blanks = noBreaks;
     for (int i = 0; i < results.Count(); ++i) {
         CStringDyn piece = quotes.Turn(results.Source(i));
-        AppendBlank(out, blank, i > 0 && NoBreakBetween(noBreaks, results.Source(i - 1), results.Source(i)), piece);
+        AppendBlank(out, blank, i > 0 ? TakeSourceBlank(blanks, results.Source(i - 1), results.Source(i)) : CStringDyn(),
+                    piece);
         if (unknown.Marks(i, piece))
             piece = prefix + piece + suffix;
         AppendJoinedPiece(out, piece);
@@ -211,9 +213,10 @@ CStringDyn MarkedSource(const CSentencePairList& tokens, const CStringDyn& prefi
                         const CStringDyn& suffix, const TNoBreaks& noBreaks) {
     CStringDyn out;
     bool blank = false;
+    TNoBreaks blanks = noBreaks;
     for (int i = 0; i < tokens.Count(); ++i) {
         CStringDyn piece = tokens.Source(i);
-        AppendBlank(out, blank, i > 0 && NoBreakBetween(noBreaks, tokens.Source(i - 1), piece), piece);
+        AppendBlank(out, blank, i > 0 ? TakeSourceBlank(blanks, tokens.Source(i - 1), piece) : CStringDyn(), piece);
         if (HasLetterOrDigit(piece))
             piece = prefix + piece + suffix;
         AppendJoinedPiece(out, piece);

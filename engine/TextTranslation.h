@@ -74,17 +74,18 @@ private:
 // the quotation mark.
 void AppendJoinedPiece(CStringDyn& out, const CStringDyn& piece);
 
-// Appends the blank before a piece of a joined translation: a no-break
-// space where the source had one between the piece and the one before
-// (`noBreak`, NoBreakBetween), even before a mark that takes no blank
-// (French "syst\xE8me\xA0:"); else a blank when `blank` (the piece before
-// takes one after it) and the piece takes one before it.
-void AppendBlank(CStringDyn& out, bool blank, bool noBreak, const CStringDyn& piece);
+// Appends the blank before a piece of a joined translation: the source's
+// own blank where it had one between the piece and the one before
+// (`sourceBlank`, TakeSourceBlank: a no-break space, or the spaces the author
+// typed), even before a mark that takes no blank (French
+// "syst\xE8me\xA0:"); else a blank when `blank` (the piece before takes one
+// after it) and the piece takes one before it.
+void AppendBlank(CStringDyn& out, bool blank, const CStringDyn& sourceBlank, const CStringDyn& piece);
 
 // Joins the output items of a translation into one text; an item that
 // CUnknownItems marks is put between prefix and suffix. Where the source
-// had a no-break space between two items (`noBreaks`, NoBreakNeighbours of
-// the source), the join writes one.
+// had a no-break space or a run of spaces between two items (`noBreaks`,
+// NoBreakNeighbours of the source), the join writes it.
 CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationRecord& record,
                            const CStringDyn& prefix, const CStringDyn& suffix,
                            const std::function<bool(const CStringDyn&)>& isTargetWord = {},

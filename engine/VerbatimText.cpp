@@ -709,13 +709,22 @@ TNoBreaks NoBreakNeighbours(const CStringDyn& text) {
     TNoBreaks out;
     const uint16_t n = text.Length();
     for (uint16_t i = 0; i < n; ++i) {
-        if (text[i] != '\xA0') continue;
+        // A no-break space, or the first of two spaces or more.
+        uint16_t after = uint16_t(i + 1);
+        if (text[i] == ' ') {
+            while (after < n && text[after] == ' ') ++after;
+            if (after - i < 2) continue;
+        } else if (text[i] != '\xA0') {
+            continue;
+        }
         uint16_t start = i;
         while (start > 0 && !IsBlank(static_cast<unsigned char>(text[uint16_t(start - 1)]))) --start;
-        uint16_t end = uint16_t(i + 1);
+        uint16_t end = after;
         while (end < n && !IsBlank(static_cast<unsigned char>(text[end]))) ++end;
-        if (start < i && end > i + 1)
-            out.emplace_back(text.Mid(start, uint16_t(i - start)), text.Mid(uint16_t(i + 1), uint16_t(end - i - 1)));
+        if (start < i && end > after)
+            out.push_back({text.Mid(start, uint16_t(i - start)), text.Mid(after, uint16_t(end - after)),
+                           text.Mid(i, uint16_t(after - i))});
+        i = uint16_t(after - 1);
     }
     return out;
 }
@@ -723,10 +732,28 @@ TNoBreaks NoBreakNeighbours(const CStringDyn& text) {
 bool NoBreakBetween(const TNoBreaks& noBreaks, const CStringDyn& before, const CStringDyn& after) {
     if (before.IsEmpty() || after.IsEmpty())
         return false;
-    for (const auto& [left, right] : noBreaks)
-        if (left.EndsWith(before) && right.StartsWith(after))
+    for (const TSourceBlank& b : noBreaks)
+        if (b.blank == "\xA0" && b.first.EndsWith(before) && b.second.StartsWith(after))
             return true;
     return false;
+}
+
+CStringDyn TakeSourceBlank(TNoBreaks& blanks, const CStringDyn& before, const CStringDyn& after) {
+    if (NoBreakBetween(blanks, before, after))
+        return CStringDyn("\xA0");
+    if (before.IsEmpty() || after.IsEmpty())
+        return CStringDyn();
+    for (auto it = blanks.begin(); it != blanks.end(); ++it) {
+        if (it->blank == "\xA0")
+            continue;
+        const bool neighbours = it->first.EndsWith(before) && it->second.StartsWith(after);
+        if (neighbours || it->first == before || it->second == after) {
+            CStringDyn blank = it->blank;
+            blanks.erase(it);
+            return blank;
+        }
+    }
+    return CStringDyn();
 }
 
 bool IsSignText(const CStringDyn& piece) {

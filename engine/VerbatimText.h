@@ -91,10 +91,30 @@ int OneLetterSentence(const std::vector<CStringDyn>& tokens, const std::vector<b
 // it stands between as a blank does.
 CStringDyn BlanksForAnalysis(const CStringDyn& text, bool markup);
 
-// The runs of text without blanks on either side of each no-break space of
-// a text (without codes), in order: ("Debian", "11.") for "Debian\xA011.".
-using TNoBreaks = std::vector<std::pair<CStringDyn, CStringDyn>>;
+// A blank of the source that a translation writes as the author did: the
+// runs of text without blanks on either side of it (`first`, `second`) and
+// the blank itself (`blank`: a no-break space, or two spaces or more).
+struct TSourceBlank {
+    CStringDyn first;
+    CStringDyn second;
+    CStringDyn blank;
+};
+using TNoBreaks = std::vector<TSourceBlank>;
+
+// The blanks of a text (without codes) a translation keeps, in order: each
+// no-break space between two runs of text (("Debian", "11.", "\xA0") for
+// "Debian\xA011.") and each run of two spaces or more the author typed
+// between two runs of text.
 TNoBreaks NoBreakNeighbours(const CStringDyn& text);
+
+// The blank a translation writes between two of its pieces where they stand
+// as in the source: a no-break space when the one before ends the run
+// before one of the source's no-break spaces and the one after begins the
+// run after it; a run of spaces when the two pieces are such neighbours, or
+// when one of them is the whole run on its side (the other was translated).
+// Each run of spaces is taken once (it is removed from `blanks`). Empty
+// when the source had no such blank there.
+CStringDyn TakeSourceBlank(TNoBreaks& blanks, const CStringDyn& before, const CStringDyn& after);
 
 // Whether two pieces of a translation, one after the other, stand where
 // the source had a no-break space between them: the one before ends the

@@ -208,6 +208,27 @@ TEST_F(KeptAsWrittenTest, NoBreakSpacesSeparateWords) {
             << from->name << "-" << to->name << ": " << sentence << " => " << plain;
         EXPECT_EQ(plain.find("Debian 12"), std::string::npos) << plain;
     }
+    // A run of spaces the author typed stays, in a document and in plain
+    // text alike, where the words beside it come through.
+    for (const auto& [from, to] : Directions()) {
+        const std::string sentence = std::string(from->before) + "Debian          12" + from->after;
+        const std::string out = Visible(TranslateMarkup(from->id, to->id, sentence));
+        const std::string plain = WithoutMarks(s_engine->TranslateUtf8(from->id, to->id, sentence));
+        for (const std::string& text : {out, plain})
+            EXPECT_NE(text.find("Debian          12"), std::string::npos)
+                << from->name << "-" << to->name << ": " << sentence << " => " << text;
+    }
+    const std::string spaces = s_engine->TranslateUtf8(kEnglishId, kSpanishId, "This is          10 spaces.");
+    EXPECT_NE(spaces.find("          10"), std::string::npos) << spaces;
+    // Guillemets the author typed stay guillemets where no language's rule
+    // changes them, in a document and in plain text.
+    const std::string quoted = "He said \xC2\xAB" "hello\xC2\xBB to me.";
+    for (const std::string& out : {Visible(TranslateMarkup(kEnglishId, kSpanishId, quoted)),
+                                   s_engine->TranslateUtf8(kEnglishId, kSpanishId, quoted)}) {
+        EXPECT_NE(out.find("\xC2\xAB"), std::string::npos) << out;
+        EXPECT_NE(out.find("\xC2\xBB"), std::string::npos) << out;
+        EXPECT_EQ(out.find('"'), std::string::npos) << out;
+    }
     // French sets one before a colon: it stays there after a word kept as
     // written, even before a mark that takes no blank, on both paths.
     for (const int32_t target : {kEnglishId, kGermanId}) {

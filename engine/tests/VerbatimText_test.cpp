@@ -136,6 +136,44 @@ TEST(VerbatimText, PiecesAroundANoBreakSpace) {
     EXPECT_FALSE(NoBreakBetween(TNoBreaks(), CStringDyn("Debian"), CStringDyn("11")));
 }
 
+// Runs of two spaces or more between two runs of text are the author's
+// blanks too; a single space, or spaces at either end, are not.
+TEST(VerbatimText, RunsOfSpacesTheAuthorTyped) {
+    const TNoBreaks blanks = NoBreakNeighbours(CStringDyn("  This is          10 spaces, one\xA0two  "));
+    ASSERT_EQ(blanks.size(), 2u);
+    EXPECT_STREQ(blanks[0].first.c_str(), "is");
+    EXPECT_STREQ(blanks[0].second.c_str(), "10");
+    EXPECT_STREQ(blanks[0].blank.c_str(), "          ");
+    EXPECT_STREQ(blanks[1].blank.c_str(), "\xA0");
+}
+
+// A run of spaces comes back between the pieces that stood on either side
+// of it, or beside the one that is the whole run on its side, once; a
+// no-break space between unchanged neighbours as before.
+TEST(VerbatimText, TheSourceBlankBetweenTwoPieces) {
+    struct TCase {
+        const char* before;
+        const char* after;
+        const char* blank;
+    } const cases[] = {
+        {"is", "10", "          "}, // both neighbours unchanged
+        {"es", "10", "          "}, // the word before translated
+        {"Nombre:", "Ana", "   "},  // the word after is the whole run
+        {"Debian", "12", "\xA0"},
+        {"This", "is", ""},
+        {"", "10", ""},
+    };
+    for (const TCase& c : cases) {
+        TNoBreaks blanks = NoBreakNeighbours(CStringDyn("This is          10 spaces. Name:   Ana here. Debian\xA0" "12."));
+        EXPECT_STREQ(TakeSourceBlank(blanks, CStringDyn(c.before), CStringDyn(c.after)).c_str(), c.blank)
+            << c.before << "|" << c.after;
+    }
+    // Taken once: a second "10" of the translation gets no run.
+    TNoBreaks blanks = NoBreakNeighbours(CStringDyn("is          10 and 10"));
+    EXPECT_STREQ(TakeSourceBlank(blanks, CStringDyn("es"), CStringDyn("10")).c_str(), "          ");
+    EXPECT_TRUE(TakeSourceBlank(blanks, CStringDyn("y"), CStringDyn("10")).IsEmpty());
+}
+
 TEST(VerbatimText, NamesJoinedByHyphens) {
     const auto isKnown = [](const CStringDyn& word) {
         for (const char* known : {"build", "ping", "well", "known", "read", "only", "il", "mail", "dessous", "run"})
