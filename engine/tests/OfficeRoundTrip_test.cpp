@@ -264,3 +264,59 @@ TEST_F(OfficeRoundTripTest, EachWordKeepsItsLook) {
 }
 
 }  // namespace
+
+// The table of contents LibreOffice wrote into its Word file and its
+// OpenDocument shows the headings as they were when it was made: in the
+// translated file each entry reads as its heading's translation, as
+// LibreOffice reads the file back, without the contents being updated.
+TEST_F(OfficeRoundTripTest, ContentsFollowTheTranslatedHeadings) {
+    for (const char* kind : {"docx", "odt"}) {
+        const std::string ext = kind;
+        SCOPED_TRACE(ext);
+        const std::string source = Path("letter-lo." + ext);
+        fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/office/letter-lo." + ext, source);
+        const std::string output = Path("letter-lo-es." + ext);
+        ASSERT_EQ(Translate(source, output), 0);
+        ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + Path("profile"),
+                             "--convert-to", "txt:Text", "--outdir", Path("txt"), source, output}));
+        auto lines = [](const std::string& text) {
+            std::vector<std::string> out;
+            size_t at = 0;
+            for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+                out.push_back(text.substr(at, end - at));
+            out.push_back(text.substr(at));
+            // Headings come indented as their outline level; the text
+            // begins with the byte-order mark.
+            for (std::string& line : out) {
+                while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+                if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+                line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
+            }
+            return out;
+        };
+        const std::vector<std::string> before = lines(qztest::ScratchDir::Read(Path("txt/letter-lo.txt")));
+        const std::vector<std::string> after = lines(qztest::ScratchDir::Read(Path("txt/letter-lo-es.txt")));
+        // The entries: "heading<tab>page" lines after "Contents", each one
+        // followed later by its heading alone on a line.
+        auto entries = [](const std::vector<std::string>& text) {
+            std::vector<std::pair<std::string, bool>> found;  // entry, whether its heading is a line
+            for (const std::string& line : text) {
+                const size_t tab = line.rfind('\t');
+                if (tab == std::string::npos || tab + 1 >= line.size() ||
+                    line.find_first_not_of("0123456789", tab + 1) != std::string::npos)
+                    continue;
+                const std::string entry = line.substr(0, tab);
+                found.emplace_back(entry, std::find(text.begin(), text.end(), entry) != text.end());
+            }
+            return found;
+        };
+        const auto sourceEntries = entries(before), outputEntries = entries(after);
+        ASSERT_EQ(sourceEntries.size(), 2u);
+        ASSERT_EQ(outputEntries.size(), sourceEntries.size());
+        for (size_t i = 0; i < sourceEntries.size(); ++i) {
+            EXPECT_TRUE(sourceEntries[i].second) << sourceEntries[i].first;
+            EXPECT_NE(outputEntries[i].first, sourceEntries[i].first);
+            EXPECT_TRUE(outputEntries[i].second) << outputEntries[i].first << " is no heading of the translation";
+        }
+    }
+}

@@ -1443,13 +1443,92 @@ private:
             WalkDocxParagraph(p, fields, plan.back().original);
             written.insert(p);
         }
+        // The headings' shown text and their translation, read before the
+        // paragraphs are written.
+        std::map<std::string, std::string> headings;
+        for (const Planned& planned : plan) {
+            if (planned.texts->empty() || planned.texts->front()->heading == 0) continue;
+            std::string translated;
+            for (const Paragraph* t : *planned.texts)
+                for (const Run& r : t->runs)
+                    if (r.kind == RunKind::Text) translated += r.text;
+            const std::string shown = Trimmed(DocxShownText(planned.p));
+            if (!shown.empty() && !translated.empty()) headings.emplace(shown, Cp1252ToUtf8(Trimmed(translated)));
+        }
         for (const Planned& planned : plan) Unbind(planned.p);
         // The last first: a paragraph inside another (in a text box) is
         // written before the one around it moves or frees what holds it.
         for (auto it = plan.rbegin(); it != plan.rend(); ++it) Rewrite(it->p, *it->texts, it->original);
         MirrorFallbacks(root, written);
         AcceptRowChanges(root);
+        ContentsFollowHeadings(root, headings);
         return true;
+    }
+
+    static std::string Trimmed(const std::string& text) {
+        const size_t first = text.find_first_not_of(" \t\n");
+        if (first == std::string::npos) return std::string();
+        return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+    }
+
+    // The entries of a table of contents show what its field last found:
+    // the headings as they were before translation. Each entry's text (the
+    // shown text of the field's result between its tabs, outside the page
+    // number fields inside it) that is the shown text of a heading becomes
+    // that heading's translation, so that the contents read as the
+    // headings do without the field being updated.
+    void ContentsFollowHeadings(xmlNode* root, const std::map<std::string, std::string>& headings) {
+        if (headings.empty()) return;
+        struct Field {
+            std::string instr;
+            bool result = false;
+        };
+        std::vector<Field> fields;
+        std::vector<xmlNode*> segment;
+        auto inContents = [&fields]() {
+            // Inside the result of a contents field and of no field in it.
+            if (fields.empty() || !fields.back().result) return false;
+            const std::string& instr = fields.back().instr;
+            const size_t word = instr.find_first_not_of(' ');
+            return word != std::string::npos && instr.compare(word, 4, "TOC ") == 0;
+        };
+        std::vector<std::vector<xmlNode*>> entries;
+        auto flush = [&]() {
+            if (!segment.empty()) entries.push_back(std::move(segment));
+            segment.clear();
+        };
+        WalkBelow(root, [&](const xmlNode* c) {
+            if (IsElement(c, kW, "p") || IsElement(c, kW, "tab") || IsElement(c, kW, "br")) {
+                flush();
+            } else if (IsElement(c, kW, "fldChar")) {
+                flush();
+                const std::string type = Attribute(c, kW, "fldCharType");
+                if (type == "begin") fields.emplace_back();
+                else if (type == "separate" && !fields.empty()) fields.back().result = true;
+                else if (type == "end" && !fields.empty()) fields.pop_back();
+            } else if (IsElement(c, kW, "instrText")) {
+                if (!fields.empty() && !fields.back().result && fields.back().instr.size() < 4096)
+                    fields.back().instr += TextOf(c);
+            } else if (IsElement(c, kW, "t") && inContents()) {
+                segment.push_back(const_cast<xmlNode*>(c));
+            }
+            return !(IsElement(c, kW, "txbxContent") || IsElement(c, kMc, "Fallback") || IsElement(c, kW, "del"));
+        });
+        flush();
+        // Changed once the walk is over, which must not meet freed nodes.
+        for (const std::vector<xmlNode*>& entry : entries) {
+            std::string text;
+            for (xmlNode* t : entry) text += TextOf(t);
+            auto it = headings.find(Trimmed(text));
+            if (it == headings.end() || it->first == it->second) continue;
+            xmlNodeSetContent(entry.front(), nullptr);
+            xmlNodeSetSpacePreserve(entry.front(), 1);
+            xmlAddChild(entry.front(), xmlNewDocText(m_tree, reinterpret_cast<const xmlChar*>(it->second.c_str())));
+            for (size_t i = 1; i < entry.size(); ++i) {
+                xmlUnlinkNode(entry[i]);
+                xmlFreeNode(entry[i]);
+            }
+        }
     }
 
     // A content control bound to a stored value (the document's title or
