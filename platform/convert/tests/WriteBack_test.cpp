@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -227,6 +228,26 @@ TEST(WriteBack, ReaderAndWriterAgreeOnEveryOfficeFixture) {
         const FileFormat format = ext == ".docx" ? FileFormat::Docx : FileFormat::Odt;
         Document doc;
         ASSERT_EQ(mdfconv::ReadDocument(format, qztest::ScratchDir::Read(entry.path().string()), doc), MDF_OK);
+        // The headings' text, which a Word file's contents entries take in
+        // their translation.
+        std::map<std::string, std::string> headings;
+        for (const Paragraph& p : doc.paragraphs) {
+            if (p.heading == 0) continue;
+            std::string upper = p.Text();
+            for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            headings[p.Text()] = upper;
+        }
+        auto withContents = [&headings](const std::string& text) {
+            std::string out;
+            size_t at = 0;
+            for (size_t tab; at <= text.size(); at = tab + 1) {
+                tab = std::min(text.find('\t', at), text.size());
+                const std::string segment = text.substr(at, tab - at);
+                const auto heading = headings.find(segment);
+                out += (heading == headings.end() ? segment : heading->second) + (tab < text.size() ? "\t" : "");
+            }
+            return out;
+        };
         for (Paragraph& p : doc.paragraphs)
             for (mdfconv::Run& r : p.runs)
                 if (r.kind == mdfconv::RunKind::Text && !r.format.code && r.format.item == 0)
@@ -249,7 +270,7 @@ TEST(WriteBack, ReaderAndWriterAgreeOnEveryOfficeFixture) {
             if (!changes) {
                 EXPECT_EQ(again.paragraphs[i].anchor, doc.paragraphs[i].anchor) << i;
             }
-            EXPECT_EQ(again.paragraphs[i].Text(), doc.paragraphs[i].Text()) << doc.paragraphs[i].anchor;
+            EXPECT_EQ(again.paragraphs[i].Text(), withContents(doc.paragraphs[i].Text())) << doc.paragraphs[i].anchor;
         }
     }
     EXPECT_GE(files, 10);
