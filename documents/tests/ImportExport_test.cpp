@@ -234,8 +234,9 @@ TEST_F(ImportExportTest, StructureStaysWithItsParagraphs) {
 }
 
 // The headers and footers of an RTF file are sentences of the project with
-// their codes, through the project file too; an RTF export writes them
-// back as headers and footers with the page set-up, every other format
+// their codes and their places in the file, through the project file too;
+// an RTF export writes them back into the file, where they stood with the
+// page set-up as written, every other format
 // writes their text where it stands and says so, and the text says all.
 TEST_F(ImportExportTest, HeadersAndFootersOfAnRtfFile) {
     const std::string rtf =
@@ -246,8 +247,12 @@ TEST_F(ImportExportTest, HeadersAndFootersOfAnRtfFile) {
     ASSERT_EQ(Import(doc, "in.rtf", rtf), 0);
     EXPECT_EQ(doc.TakeSimplified(), 0);
     const std::vector<std::string> expected = {
-        "", "<pa1n1024><pH1n0001>Top line.", "<pa1n1024><pH1n0002>Bottom line.", "<pa1n1024>Body text.",
-        "<pa1n1024><pH1n0003><pS1n0002>Wide top.", "<pa1n1024><pS1n0002>Wide body.",
+        "",
+        "<pa1n1024><pH1n0001><pX1s\"1\">Top line.",
+        "<pa1n1024><pH1n0002><pX1s\"2\">Bottom line.",
+        "<pa1n1024><pX1s\"3\">Body text.",
+        "<pa1n1024><pH1n0003><pS1n0002><pX1s\"4\">Wide top.",
+        "<pa1n1024><pS1n0002><pX1s\"5\">Wide body.",
     };
     EXPECT_EQ(Sources(doc), expected);
     CVmListMDF loaded;
@@ -271,7 +276,7 @@ TEST_F(ImportExportTest, HeadersAndFootersOfAnRtfFile) {
         const std::string out = ScratchDir::Read(Path(c.name));
         if (c.simplified == 0) {
             EXPECT_EQ(back, expected);
-            for (const char* kept : {"\\paperw11906", "\\sectd\\pgwsxn11906", "\\sect\\sectd\\lndscpsxn", "{\\footer "})
+            for (const char* kept : {"\\paperw11906", "\\sectd\\pgwsxn11906", "\\sect\\sectd\\lndscpsxn", "{\\footer\\pard"})
                 EXPECT_NE(out.find(kept), std::string::npos) << kept << "\n" << out;
             continue;
         }
