@@ -1,5 +1,5 @@
 #pragma once
-// Measures and amounts as the target language writes them. A number with
+// Measures, amounts and dates as the target language writes them. A number with
 // the unit of measure or the currency sign written beside it ("210 mm x
 // 297 mm", "50 MB", "\x80 1,200.00") is one stretch that translation keeps
 // together and in order; its numbers take the target's decimal and
@@ -16,15 +16,23 @@
 bool IsMeasureUnit(const CStringDyn& token);
 bool IsCurrencySign(const CStringDyn& token);
 
+// The month (0 for January) a token abbreviates in the language given
+// ("Mar", "Sept" in English, "ene" in Spanish, "M\xE4rz" is no abbreviation),
+// or -1. A full month name is no abbreviation: the dictionaries hold those.
+int MonthAbbreviation(const CStringDyn& token, int32_t language);
+
 // The measures of a sentence's tokens, as [first, last] token indexes: a
 // number, or a currency sign and a number, followed by a unit or a further
 // "x" and number; `numbers` says which tokens are numbers. A number alone is
-// no measure.
+// no measure. A month abbreviated in the `source` language before or after
+// a number is a date, one stretch of the same kind ("Mar 2014", "12 Mar
+// 2014", "Sept. 2010").
 struct TMeasure {
     size_t first = 0;
     size_t last = 0;
 };
-std::vector<TMeasure> FindMeasures(const std::vector<CStringDyn>& tokens, const std::vector<bool>& numbers);
+std::vector<TMeasure> FindMeasures(const std::vector<CStringDyn>& tokens, const std::vector<bool>& numbers,
+                                   int32_t source = 0);
 
 // The number as the target language writes it. A number with its thousands
 // grouped as the source groups them ("1,200.00", "900,000" in English,
@@ -36,5 +44,7 @@ CStringDyn NumberForTarget(const CStringDyn& number, int32_t source, int32_t tar
 
 // The measure's tokens written as the target writes them, with a blank
 // between its pieces but before a percent or degree sign (French sets off
-// the percent sign with a no-break space).
+// the percent sign with a no-break space). An abbreviated month takes the
+// target's abbreviation ("mar. 2014" in Spanish, "Okt. 2014" in German); the
+// point after the source's abbreviation goes with it.
 CStringDyn MeasureForTarget(const std::vector<CStringDyn>& tokens, int32_t source, int32_t target);

@@ -338,7 +338,7 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
                 !(m_sourceLanguage == LangEnglish && texts[i][uint16_t(texts[i].Length() - 1)] == 's'))
                 keepCommand(1, 3);
         }
-        for (const TMeasure& m : FindMeasures(texts, numbers)) {
+        for (const TMeasure& m : FindMeasures(texts, numbers, m_sourceLanguage)) {
             const std::vector<CStringDyn> pieces(texts.begin() + static_cast<long>(m.first),
                                                  texts.begin() + static_cast<long>(m.last + 1));
             measureText[m.first] = MeasureForTarget(pieces, m_sourceLanguage, m_targetLanguage);

@@ -66,18 +66,43 @@ TEST(MeasureText, FindsMeasures) {
         // Numbers without a unit or a sign are no measure.
         {{"Debian", "12", "has", "59000", "packages"}, {}},
         {{"x", "2", "mm"}, {1, 2}},
+        // Dates with an abbreviated month: before or after a number, with
+        // or without its point; a month alone or a full name is no date.
+        {{"Mar", "2014"}, {0, 1}},
+        {{"Sept", "2010", "-", "Mar", "2014"}, {0, 1, 3, 4}},
+        {{"12", "Oct", "2015"}, {0, 2}},
+        {{"From", "Jan", ".", "2001"}, {1, 3}},
+        {{"Mar", "the", "surface"}, {}},
+        {{"May", "2014"}, {}},
     };
     for (const TCase& c : cases) {
         const std::vector<CStringDyn> tokens = Texts(c.tokens);
         std::vector<bool> numbers;
         for (const char* t : c.tokens) numbers.push_back(std::isdigit(static_cast<unsigned char>(t[0])) != 0);
         std::vector<size_t> bounds;
-        for (const TMeasure& m : FindMeasures(tokens, numbers)) {
+        for (const TMeasure& m : FindMeasures(tokens, numbers, LangEnglish)) {
             bounds.push_back(m.first);
             bounds.push_back(m.last);
         }
         EXPECT_EQ(bounds, c.bounds) << c.tokens[0];
     }
+}
+
+TEST(MeasureText, ReadsMonthAbbreviations) {
+    struct TCase {
+        const char* token;
+        int32_t language;
+        int month;
+    } const cases[] = {
+        {"Jan", LangEnglish, 0},     {"Sept", LangEnglish, 8},    {"Sep.", LangEnglish, 8},
+        {"dec", LangEnglish, 11},    {"May", LangEnglish, -1},    {"March", LangEnglish, -1},
+        {"ene", LangSpanish, 0},     {"dic.", LangSpanish, 11},   {"set", LangSpanish, 8},
+        {"mars", LangFrench, -1},    {"f\xE9vr.", LangFrench, 1}, {"juil", LangFrench, 6},
+        {"Okt", LangGerman, 9},      {"M\xE4rz", LangGerman, -1}, {"Mrz", LangGerman, 2},
+        {"gen", LangItalian, 0},     {"ott.", LangItalian, 9},    {"out", LangPortuguese, 9},
+        {"Mar", LangNone, -1},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(MonthAbbreviation(c.token, c.language), c.month) << c.token;
 }
 
 TEST(MeasureText, WritesTheWholeMeasure) {
@@ -95,6 +120,13 @@ TEST(MeasureText, WritesTheWholeMeasure) {
         {{"30.6", "%"}, LangEnglish, LangSpanish, "30,6%"},
         {{"30.6", "%"}, LangEnglish, LangFrench, "30,6\xA0%"},
         {{"2.5", "kg"}, LangEnglish, LangItalian, "2,5 kg"},
+        // Months take the target's abbreviation and its point.
+        {{"Mar", "2014"}, LangEnglish, LangSpanish, "mar. 2014"},
+        {{"12", "Oct", ".", "2015"}, LangEnglish, LangGerman, "12 Okt. 2015"},
+        {{"Feb", "2020"}, LangEnglish, LangFrench, "f\xE9vr. 2020"},
+        {{"Dec", "2003"}, LangEnglish, LangPortuguese, "dez. 2003"},
+        {{"giu.", "2019"}, LangItalian, LangEnglish, "Jun 2019"},
+        {{"Okt.", "2014"}, LangGerman, LangFrench, "oct. 2014"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Text(MeasureForTarget(Texts(c.tokens), c.source, c.target)), c.written) << c.tokens[0];

@@ -90,6 +90,13 @@ TEST_F(NamesAndMeasuresTest, EnglishIntoTheOthers) {
         {kEnglish, kSpanish, "The block size is 900,000 bytes.", "El tama\xC3\xB1o de bloque es 900.000 bytes."},
         {kEnglish, kFrench, "Size: 50 MB", "Taille: 50 Mo"},
         {kEnglish, kGerman, "Compressed data: 11.3 GB", "Komprimierte Daten: 11,3 GB"},
+        // Dates of a CV with abbreviated months, as the target abbreviates.
+        {kEnglish, kSpanish, "Sept 2010 - Mar 2014", "sept. 2010 - mar. 2014"},
+        {kEnglish, kFrench, "Sept 2010 - Mar 2014", "sept. 2010 - mars 2014"},
+        {kEnglish, kGerman, "Sept 2010 - Mar 2014", "Sept. 2010-M\xC3\xA4rz 2014"},
+        {kEnglish, kItalian, "Sept 2010 - Mar 2014", "set. 2010 - mar. 2014"},
+        {kEnglish, kPortuguese, "Sept 2010 - Mar 2014", "set. 2010 - mar. 2014"},
+        {kEnglish, kSpanish, "From 12 Oct 2015 to Jan 2016.", "De 12 oct. 2015 a ene. 2016."},
         // A version or a number alone keeps its point.
         {kEnglish, kSpanish, "Section 2.7.3", "Secci\xC3\xB3n 2.7.3"},
     });
@@ -105,6 +112,9 @@ TEST_F(NamesAndMeasuresTest, TheOthersIntoEnglish) {
         {kSpanish, kEnglish, "Idiomas: de, es, fr, it", "Languages: de, es, fr, it"},
         {kSpanish, kEnglish, "1.200,00 \xE2\x82\xAC", "\xE2\x82\xAC" "1,200.00"},
         {kGerman, kEnglish, "Preis: 45,50 \xE2\x82\xAC pro Nacht", "Price: \xE2\x82\xAC" "45.50 per night"},
+        {kSpanish, kEnglish, "sept. 2010 - mar. 2014", "Sep 2010 - Mar 2014"},
+        {kItalian, kEnglish, "12 ott. 2015", "12 Oct 2015"},
+        {kPortuguese, kEnglish, "jan. 2016", "Jan 2016"},
         {kFrench, kEnglish, "Donn\xC3\xA9" "es compress\xC3\xA9" "es : 11,3 Go", "Data compressed: 11.3 GB"},
     });
 }
@@ -115,6 +125,8 @@ TEST_F(NamesAndMeasuresTest, GermanAndFrench) {
         {kGerman, kFrench, "Speicher: 4 GB", "M\xC3\xA9moire: 4 Go"},
         {kFrench, kGerman, "Taille : 50 Mo", "Gr\xC3\xB6\xC3\x9F" "e: 50 MB"},
         {kFrench, kGerman, "Le Conseil de s\xC3\xA9" "curit\xC3\xA9", "Der Sicherheitsrat"},
+        {kGerman, kFrench, "Okt. 2014 - Feb. 2016", "oct. 2014 - f\xC3\xA9vr. 2016"},
+        {kFrench, kGerman, "janv. 2016", "Jan. 2016"},
         {kGerman, kFrench, "1.200,00 \xE2\x82\xAC", "1\xC2\xA0" "200,00 \xE2\x82\xAC"},
     });
 }
