@@ -47,6 +47,48 @@ const TLookUpNames& LookUpNames() {
     return names;
 }
 
+// The phrase without the star that marks its inflecting word.
+CStringDyn WithoutMarker(const CStringDyn& text) {
+    CStringDyn out;
+    for (uint16_t i = 0; i < text.Length(); ++i)
+        if (text[i] != kHeadwordMarker) out.AppendChar(text[i]);
+    return out;
+}
+
+// The reading the target language's dictionaries give a phrase that the
+// source word translates as ("Uni\xF3n Europea", feminine; "Naciones
+// Unidas", feminine plural): its entry is filed under its longest word, and
+// is the phrase's own when written as the phrase or when it translates back
+// as the source word (the analyser writes some phrases' contractions apart).
+bool FindPhraseReading(CWordAnalyzerBase* analyser, const CStringDyn& phrase, const CStringDyn& sourceRoot,
+                       uint8_t pofs, CLookupEntryHandle& entry, uint8_t& index) {
+    if (analyser == nullptr || !phrase.ContainsChar(' ')) return false;
+    CStringDyn longest, word;
+    const auto close = [&] {
+        if (word.Length() > longest.Length()) longest = word;
+        word = CStringDyn();
+    };
+    for (uint16_t i = 0; i < phrase.Length(); ++i) {
+        if (phrase[i] == ' ')
+            close();
+        else if (phrase[i] != kHeadwordMarker)
+            word.AppendChar(phrase[i]);
+    }
+    close();
+    if (!analyser->LookUpHeadword(longest, entry, false)) return false;
+    const CStringDyn written = WithoutMarker(phrase), source = WithoutMarker(sourceRoot);
+    for (uint8_t i = 0; i < entry.WordCount(); ++i) {
+        const CDictWordHandle* reading = entry.WordAt(i);
+        if (reading == nullptr || !entry.WordHasNote(i) || entry.WordPofS(i, false) != pofs) continue;
+        if (reading->DictNote().Compare(written, CompareExact) == CompareEqual ||
+            WithoutMarker(entry.WordText(i)).Compare(source, CompareExact) == CompareEqual) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 CTransUnit* CSimpleUnit::Clone() const { return new (qzfault::kMayFail) CSimpleUnit(*this); }
@@ -204,13 +246,31 @@ void CSimpleUnit::LookUpTarget(const CWordAnalyzerRef& analyzer) {
         starred = true;
     }
 
+    // A noun phrase whose inflecting word has no reading of its own takes
+    // the gender and number of the phrase's entry in the target's
+    // dictionaries, rather than ones guessed from that word's ending.
+    const bool phraseNoun = pofs == kPofSNoun && saved.ContainsChar(' ');
     bool found = lookUp(key, nonHeadword);
     bool reflexive = false;
     if (!found && pofs == kPofSVerb && StripReflexive(language, key)) {
         found = lookUp(key, false);
         reflexive = true;
     }
+    const auto takePhraseReading = [&] {
+        CLookupEntryHandle phrase(m_target.Language(), m_source.Language());
+        uint8_t index = 0;
+        if (!phraseNoun || !FindPhraseReading(analyser, saved, m_source.Root(), pofs, phrase, index)) return false;
+        const CStringDyn head = key;
+        m_target.AssignFrom(head, *phrase.WordAt(index), 1, language);
+        m_target.RootRef() = head;
+        m_target.AttrTableRef().Set(kAttrTrailingWords, CAttrValue(root));
+        m_target.AttrTableRef().Set(kAttrPrecedingWords, CAttrValue(preceding));
+        if (starred) m_target.AttrTableRef().Set(kAttrModal2, CAttrValue(int32_t(1)));
+        m_target.TextRef() = saved;
+        return true;
+    };
     if (!found) {
+        if (takePhraseReading()) return;
         m_target.FormCodeRef() = analyzer.GuessFormCode(key, m_target.PofS(), 0);
         return;
     }
@@ -225,7 +285,9 @@ void CSimpleUnit::LookUpTarget(const CWordAnalyzerRef& analyzer) {
             wanted = named;
     }
 
+    bool taken = false;
     auto takeReading = [&](const CWordHandle& reading) {
+        taken = true;
         m_target.AssignFrom(entry.KeyText(), reading, 1, language);
         m_target.AttrTableRef().Set(kAttrTrailingWords, CAttrValue(root));
         m_target.AttrTableRef().Set(kAttrPrecedingWords, CAttrValue(preceding));
@@ -244,6 +306,7 @@ void CSimpleUnit::LookUpTarget(const CWordAnalyzerRef& analyzer) {
             }
         }
     }
+    if (!taken && takePhraseReading()) return;
     if (wanted == kPofSVerb)
         m_target.AttrTableRef().Set(kAttrVerbReflexive,
                                     CAttrValue(int32_t(reflexive ? kValueTrue : kValueFalse)));

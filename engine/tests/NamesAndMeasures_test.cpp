@@ -79,6 +79,16 @@ TEST_F(NamesAndMeasuresTest, EnglishIntoTheOthers) {
         // Names the dictionaries hold take their translation.
         {kEnglish, kFrench, "Members of the United Nations", "Les membres des Nations Unies"},
         {kEnglish, kSpanish, "He lives in the United Kingdom.", "Vive en el Reino Unido."},
+        // Their articles agree with the gender and number the target's
+        // dictionaries give the whole name, whatever its first word's
+        // ending suggests.
+        {kEnglish, kSpanish, "He works for the European Union.", "Trabaja para la Uni\xC3\xB3n Europea."},
+        {kEnglish, kSpanish, "Members of the United Nations", "Los miembros de las Naciones Unidas"},
+        {kEnglish, kSpanish, "The World Health Organization", "La Organizaci\xC3\xB3n Mundial de la Salud"},
+        {kEnglish, kItalian, "the United Nations and the European Union", "le Nazioni Unite e l'Unione europea"},
+        {kEnglish, kPortuguese, "He works for the European Union.", "Ele trabalha para a Uni\xC3\xA3o Europeia."},
+        {kEnglish, kPortuguese, "Members of the United Nations", "Membros das Na\xC3\xA7\xC3\xB5" "es Unidas"},
+        {kEnglish, kGerman, "He works for the European Union.", "Er arbeitet f\xC3\xBCr die Europ\xC3\xA4ische Union."},
         // Amounts: the sign after the number, the target's separators.
         {kEnglish, kSpanish, "\xE2\x82\xAC 1,200.00", "1.200,00 \xE2\x82\xAC"},
         {kEnglish, kFrench, "\xE2\x82\xAC 1,200.00", "1\xC2\xA0" "200,00 \xE2\x82\xAC"},
