@@ -348,6 +348,23 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
                 words[k] = false;
             }
         }
+        // "a 12-30 minute drive": the English article before a number
+        // belongs to the time the number measures, which the dictionaries
+        // hold as a phrase of its unit and the trip or wait it times
+        // ("minute drive", counted in the target: "minutos de trayecto");
+        // the target writes that time without an article.
+        if (m_sourceLanguage == LangEnglish) {
+            static const char* const kTimeUnits[] = {"second", "minute", "hour", "day", "week", "month", "year"};
+            for (size_t i = 0; i + 3 < classes.size(); ++i) {
+                const CStringDyn article = texts[i].LowerCopy();
+                if (!(article == "a" || article == "an") || !words[i] || !numbers[i + 1] ||
+                    !measureText[i + 1].IsEmpty() || !words[i + 2] || !words[i + 3])
+                    continue;
+                bool unit = false;
+                for (const char* u : kTimeUnits) unit = unit || texts[i + 2] == u;
+                if (unit && IsKnownPhrase(m_analyzer, {texts[i + 2], texts[i + 3]})) joined[i] = true, words[i] = false;
+            }
+        }
         // Acronyms inside ordinary text and a sentence that is one letter
         // (a label, a table cell) go through as written too.
         const std::vector<bool> acronyms =

@@ -100,6 +100,13 @@ TEST_F(NamesAndMeasuresTest, EnglishIntoTheOthers) {
         {kEnglish, kSpanish, "The block size is 900,000 bytes.", "El tama\xC3\xB1o de bloque es 900.000 bytes."},
         {kEnglish, kFrench, "Size: 50 MB", "Taille: 50 Mo"},
         {kEnglish, kGerman, "Compressed data: 11.3 GB", "Komprimierte Daten: 11,3 GB"},
+        // A time a trip takes: the unit counted in the target, the trip in
+        // its sense of a journey, no article before the number.
+        {kEnglish, kSpanish, "A 12-30 minute drive from the city.", "12-30 minutos de trayecto de la ciudad."},
+        {kEnglish, kFrench, "12-30 minute drive", "12-30 minutes de trajet"},
+        {kEnglish, kGerman, "It is a 10 minute walk.", "Es ist 10 Minuten Fu\xC3\x9F" "weg."},
+        {kEnglish, kItalian, "a 2 hour drive", "2 ore di tragitto"},
+        {kEnglish, kPortuguese, "It is a 10 minute walk.", "\xC3\x89 10 minutos a p\xC3\xA9."},
         // Dates of a CV with abbreviated months, as the target abbreviates.
         {kEnglish, kSpanish, "Sept 2010 - Mar 2014", "sept. 2010 - mar. 2014"},
         {kEnglish, kFrench, "Sept 2010 - Mar 2014", "sept. 2010 - mars 2014"},
