@@ -33,10 +33,7 @@ using qztest::ScratchDir;
 class DocumentConvertTest : public qztest::DocumentEngineTest {
 protected:
     void SetUp() override {
-        const int32_t pair = s_engine->FindPair(qztest::kEnglishId, qztest::kSpanishId);
-        ASSERT_GE(pair, 0);
-        m_session = s_engine->OpenSession();
-        s_engine->SelectPair(m_session, pair);
+        OpenEnglishSpanish(m_session);
     }
     void TearDown() override { s_engine->CloseSession(m_session); }
 

@@ -53,6 +53,14 @@ protected:
         SetMdfConvertLibraryForTest("");
     }
 
+    // Opens a session of the engine with English to Spanish selected.
+    static void OpenEnglishSpanish(int32_t& session) {
+        const int32_t pair = s_engine->FindPair(kEnglishId, kSpanishId);
+        ASSERT_GE(pair, 0);
+        session = s_engine->OpenSession();
+        s_engine->SelectPair(session, pair);
+    }
+
     static inline std::unique_ptr<CProgramFolderEngine> s_engine;
 };
 

@@ -120,10 +120,7 @@ protected:
         for (const char* tool : {"soffice", "unzip"}) {
             if (!ToolOnPath(tool)) GTEST_SKIP() << "SKIPPED: " << tool << " is not installed";
         }
-        const int32_t pair = s_engine->FindPair(qztest::kEnglishId, qztest::kSpanishId);
-        ASSERT_GE(pair, 0);
-        m_session = s_engine->OpenSession();
-        s_engine->SelectPair(m_session, pair);
+        OpenEnglishSpanish(m_session);
         m_source = m_dir / "report.odt";
         fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/layout/layout-lo.odt", m_source);
     }

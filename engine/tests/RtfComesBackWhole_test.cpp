@@ -61,10 +61,7 @@ const char* const kSentences[] = {
 class RtfComesBackWholeTest : public qztest::DocumentEngineTest {
 protected:
     void SetUp() override {
-        const int32_t pair = s_engine->FindPair(qztest::kEnglishId, qztest::kSpanishId);
-        ASSERT_GE(pair, 0);
-        m_session = s_engine->OpenSession();
-        s_engine->SelectPair(m_session, pair);
+        OpenEnglishSpanish(m_session);
         m_source = m_dir / "report.rtf";
         fs::copy_file(std::string(QZ_SOURCE_DIR) + "/platform/convert/tests/data/word-style.rtf", m_source);
         m_sourceLo = m_dir / "report-lo.rtf";
