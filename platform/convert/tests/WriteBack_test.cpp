@@ -28,18 +28,18 @@ using mdfconv::Paragraph;
 using mdfconv::Placement;
 
 // A paragraph "anchor:text"; an anchor of "-" is none.
-Paragraph Para(const std::string& spec) {
+Paragraph Para(const std::string& line) {
     Paragraph p;
-    const size_t colon = spec.find(':');
-    const std::string anchor = spec.substr(0, colon);
+    const size_t colon = line.find(':');
+    const std::string anchor = line.substr(0, colon);
     if (anchor != "-") p.anchor = anchor;
-    p.Append(mdfconv::Format{}, spec.substr(colon + 1));
+    p.Append(mdfconv::Format{}, line.substr(colon + 1));
     return p;
 }
 
-Document Doc(const std::vector<std::string>& specs) {
+Document Doc(const std::vector<std::string>& lines) {
     Document doc;
-    for (const std::string& s : specs) doc.paragraphs.push_back(Para(s));
+    for (const std::string& s : lines) doc.paragraphs.push_back(Para(s));
     return doc;
 }
 
