@@ -10,25 +10,22 @@ column as source and another as reference. The build's sentence-translation prog
 (BUILD/engine/engine_bench_TranslateSentences <source id> <target id> <sentence>...) translates the source
 column with a copy of BUILD/program whose option files set the unknown-word marker to "None". The output is
 a table of chrF (character n-grams 1 to 6, beta 2, over the whole column) per direction, overall and per kind
-of segment, and a last line with each kind's mean over the directions asked for. --out keeps, per direction,
-the sources, references and translations as DIRECTION.tsv (id, kind, source, reference, translation).
+of segment, and a last line with each kind's mean over the directions asked for: first for the development
+rows, then, in a table of its own, for the rows whose `set` column says held-out. --out keeps, per direction,
+the sources, references and translations as DIRECTION.tsv (id, kind, source, reference, translation, set).
 """
 import csv
 import os
-import re
-import shutil
-import subprocess
 import sys
-import tempfile
 from collections import Counter
+
+sys.dont_write_bytecode = True  # leave no __pycache__ beside the scripts
+from program import DIRECTIONS, Program, ProgramError  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TABLE = os.path.join(HERE, "documents.tsv")
-PROGRAM = os.path.join("engine", "engine_bench_TranslateSentences")
-LANG_ID = {"en": 9, "es": 10, "fr": 12, "de": 7, "it": 16, "pt": 22}
-DIRECTIONS = "en-es es-en en-fr fr-en en-de de-en en-it it-en en-pt pt-en de-fr fr-de".split()
 KINDS = ["heading", "name", "letter", "label", "measure", "instruction", "prose"]
-MARKER_OPTION = "Unfound Word Marker"
+HELD_OUT = "held-out"
 
 
 def fail(message):
@@ -57,63 +54,6 @@ def chrf(hypotheses, references, order=6, beta=2.0):
     return 100 * (1 + beta ** 2) * precision * recall / (beta ** 2 * precision + recall)
 
 
-def choose_marker(folder, value):
-    """Makes value the default of the unknown-word marker in the folder's option files; False if none has it."""
-    changed = False
-    for name in os.listdir(folder):
-        if not name.lower().endswith(".bop"):
-            continue
-        path = os.path.join(folder, name)
-        raw = open(path, "rb").read()
-        newline = "\r\n" if b"\r\n" in raw else "\n"
-        lines = raw.decode("latin-1").split(newline)
-        try:
-            start = lines.index(MARKER_OPTION)
-            values = lines.index("optionValues:", start)
-            default = lines.index("defaultIndex:", values)
-        except ValueError:
-            continue
-        # each value is a group "{" name, language id, name, language id ... "}"; its English name stands before 1000
-        names, i = [], values + 1
-        while i < default:
-            if lines[i] == "group" and lines[i + 1] == "{":
-                i += 2
-                english = None
-                while i < default and lines[i] != "}":
-                    if english is None and i + 1 < default and lines[i + 1] == "1000":
-                        english = lines[i]
-                    i += 2
-                names.append(english)
-            i += 1
-        if value in names and lines[default + 1].strip().isdigit():
-            lines[default + 1] = str(names.index(value))
-            open(path, "wb").write(newline.join(lines).encode("latin-1"))
-            changed = True
-    return changed
-
-
-def translate(program, folder, source, target, sentences):
-    env = dict(os.environ, QZ_PROGRAM_FOLDER=folder)
-    done = subprocess.run([program, str(LANG_ID[source]), str(LANG_ID[target])] + sentences,
-                          capture_output=True, env=env, timeout=600)
-    text = done.stdout.decode("utf-8", "replace")
-    if done.returncode != 0:
-        fail(f"{source}-{target}: the program exited with status {done.returncode}: "
-             f"{(done.stderr.decode('utf-8', 'replace') or text).strip()[-300:]}")
-    answers, pos = [], 0
-    line_end = re.compile(r"  \[[0-9.]+ ms\]\n")
-    for sentence in sentences:
-        head = sentence + " => "
-        if not text.startswith(head, pos):
-            fail(f"unexpected output, wanted '{head}...': '{text[pos:pos + 200]}'")
-        end = line_end.search(text, pos + len(head))
-        if not end:
-            fail(f"no '  [<n> ms]' after '{head}'")
-        answers.append(re.sub(r"  \(error -?\d+\)$", "", text[pos + len(head):end.start()]))
-        pos = end.end()
-    return answers
-
-
 def main(args):
     build, out, directions = "build", None, []
     while args:
@@ -133,45 +73,77 @@ def main(args):
         else:
             fail(f"unknown direction or option '{arg}'; directions: {' '.join(DIRECTIONS)}")
     directions = directions or DIRECTIONS
-    program = os.path.abspath(os.path.join(build, PROGRAM))
-    if not os.access(program, os.X_OK):
-        fail(f"{program} not found: build first, or name the build folder with --build")
     with open(TABLE, encoding="utf-8", newline="") as f:
         rows = list(csv.DictReader(f, delimiter="\t", quoting=csv.QUOTE_NONE))
-    work = tempfile.mkdtemp(prefix="eval-docs-")
+    # the development rows first, then those held out: segments no change was made for, kept to see whether
+    # what helped the development rows helps text of the same kinds that nobody tuned on
+    sets = [("", [r for r in rows if r.get("set") != HELD_OUT]),
+            (HELD_OUT, [r for r in rows if r.get("set") == HELD_OUT])]
+    sets = [(name, picked) for name, picked in sets if picked]
     try:
-        folder = os.path.join(work, "program")
-        shutil.copytree(os.path.join(build, "program"), folder)
-        if not choose_marker(folder, "None"):
-            print("score.py: the unknown-word marker could not be set to None; the default output is scored",
-                  file=sys.stderr)
-        if out:
-            os.makedirs(out, exist_ok=True)
-        kinds = [k for k in KINDS if any(r["kind"] == k for r in rows)]
-        print(f"{'':6} {'all':>6} " + " ".join(f"{k[:8]:>8}" for k in kinds) + f"   ({len(rows)} segments)")
-        per_kind = {k: [] for k in ["all"] + kinds}
-        for direction in directions:
-            source, target = direction.split("-")
-            sentences = [r[source] for r in rows]
-            hypotheses = translate(program, folder, source, target, sentences)
-            references = [r[target] for r in rows]
-            scores = {"all": chrf(hypotheses, references)}
-            for k in kinds:
-                picked = [i for i, r in enumerate(rows) if r["kind"] == k]
-                scores[k] = chrf([hypotheses[i] for i in picked], [references[i] for i in picked])
-            for k, v in scores.items():
-                per_kind[k].append(v)
-            print(f"{direction:6} {scores['all']:6.1f} " + " ".join(f"{scores[k]:8.1f}" for k in kinds), flush=True)
+        with Program(build) as program:
+            if not program.marker_set:
+                print("score.py: the unknown-word marker could not be set to None; the default output is scored",
+                      file=sys.stderr)
             if out:
-                with open(os.path.join(out, direction + ".tsv"), "w", encoding="utf-8") as f:
-                    for r, h in zip(rows, hypotheses):
-                        f.write("\t".join((r["id"], r["kind"], r[source], r[target], h)) + "\n")
-        mean = {k: sum(v) / len(v) for k, v in per_kind.items()}
-        print(f"{'mean':6} {mean['all']:6.1f} " + " ".join(f"{mean[k]:8.1f}" for k in kinds))
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+                os.makedirs(out, exist_ok=True)
+            results = {name: {} for name, _ in sets}
+            print_header(sets[0][1], sets[0][0])
+            for direction in directions:
+                source, target = direction.split("-")
+                hypotheses = dict(zip((r["id"] for r in rows),
+                                      program.translate(source, target, [r[source] for r in rows])))
+                for name, picked in sets:
+                    results[name][direction] = score_by_kind(picked, [hypotheses[r["id"]] for r in picked], target)
+                print_row(direction, results[sets[0][0]][direction], flush=True)
+                if out:
+                    with open(os.path.join(out, direction + ".tsv"), "w", encoding="utf-8") as f:
+                        for r in rows:
+                            f.write("\t".join((r["id"], r["kind"], r[source], r[target], hypotheses[r["id"]],
+                                               r.get("set") or "")) + "\n")
+            print_mean(results[sets[0][0]])
+            for name, picked in sets[1:]:
+                print()
+                print_header(picked, name)
+                for direction in directions:
+                    print_row(direction, results[name][direction])
+                print_mean(results[name])
+    except ProgramError as e:
+        fail(str(e))
     return 0
 
+
+def score_by_kind(rows, hypotheses, target):
+    """chrF over all the rows and over each kind's rows; a kind the rows lack is None."""
+    references = [r[target] for r in rows]
+    scores = {"all": chrf(hypotheses, references)}
+    for k in KINDS:
+        picked = [i for i, r in enumerate(rows) if r["kind"] == k]
+        scores[k] = chrf([hypotheses[i] for i in picked], [references[i] for i in picked]) if picked else None
+    return scores
+
+
+def cell(value):
+    return f"{value:8.1f}" if value is not None else f"{'-':>8}"
+
+
+def print_header(rows, name):
+    what = f"{len(rows)} {name + ' ' if name else ''}segments"
+    print(f"{'':6} {'all':>6} " + " ".join(f"{k[:8]:>8}" for k in KINDS) + f"   ({what})")
+
+
+def print_row(direction, scores, flush=False):
+    print(f"{direction:6} {scores['all']:6.1f} " + " ".join(cell(scores[k]) for k in KINDS), flush=flush)
+
+
+def print_mean(by_direction):
+    columns = {}
+    for scores in by_direction.values():
+        for k, v in scores.items():
+            if v is not None:
+                columns.setdefault(k, []).append(v)
+    mean = {k: (sum(columns[k]) / len(columns[k]) if k in columns else None) for k in ["all"] + KINDS}
+    print(f"{'mean':6} {mean['all']:6.1f} " + " ".join(cell(mean[k]) for k in KINDS))
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))
