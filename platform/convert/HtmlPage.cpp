@@ -826,8 +826,10 @@ private:
         Chooser(const PlaceWriter& place, const std::vector<std::pair<std::size_t, Format>>& samples)
             : m_place(place), m_samples(samples) {
             for (const auto& [at, format] : samples) {
+                // A structured binding is named in the lambda through a
+                // capture of its own (clang 14 takes no binding by reference).
                 auto found = std::find_if(m_kinds.begin(), m_kinds.end(),
-                                          [&](const Kind& k) { return k.format == format; });
+                                          [&wanted = format](const Kind& k) { return k.format == wanted; });
                 if (found == m_kinds.end()) found = m_kinds.insert(m_kinds.end(), Kind{format, {}, 0});
                 std::vector<int> chain = place.ChainAt(at);
                 if (std::find(found->chains.begin(), found->chains.end(), chain) == found->chains.end())
