@@ -1021,8 +1021,12 @@ void NameLanguage(std::string_view page, const std::string& language, std::vecto
         for (const HtmlAttribute& a : AttributesOfTag(page, t)) {
             if (a.name != "lang" && a.name != "xml:lang") continue;
             named = true;
+            // An attribute written without a value ("<html lang>") takes
+            // its "=" too.
+            const std::size_t before = page.find_last_not_of(" \t\r\n\f", a.valueBegin - 1);
+            const bool valued = a.quoted || (before != std::string_view::npos && page[before] == '=');
             if (a.quoted) splices.push_back({a.valueBegin, a.valueEnd, language});
-            else splices.push_back({a.valueBegin, a.valueEnd, "\"" + language + "\""});
+            else splices.push_back({a.valueBegin, a.valueEnd, (valued ? "\"" : "=\"") + language + "\""});
         }
         if (!named) splices.push_back({t.begin + 5, t.begin + 5, " lang=\"" + language + "\""});
     });
