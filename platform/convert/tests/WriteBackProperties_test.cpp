@@ -1,0 +1,180 @@
+// The two properties of the write-back (WriteBackProperties.h) over every
+// document file of the project's tests and every document the round trips
+// write, and the independent reading that judges them.
+#include "platform/convert/tests/ConvertTestSupport.h"
+#include "platform/convert/tests/DocumentFiles.h"
+#include "platform/convert/tests/KnownFailures.h"
+#include "platform/convert/tests/WriteBackProperties.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using convtest::Property;
+using mdfconv::FileFormat;
+
+// A file's findings against the table of known failures: a property it
+// keeps holds; one listed there fails, or the table is out of date.
+void ExpectProperties(const std::string& name, FileFormat format, const std::string& bytes) {
+    SCOPED_TRACE(name);
+    const convtest::WriteBackFindings found = convtest::CheckWriteBack(format, bytes);
+    ASSERT_TRUE(found.read) << "the library does not read it";
+    ASSERT_TRUE(found.kept) << "an export writes a file made anew";
+    const struct {
+        Property property;
+        const char* what;
+        const std::string& fault;
+    } checks[] = {{Property::Untranslated, "(a) an export with nothing translated is the original", found.untranslated},
+                  {Property::Translated, "(b) a translated export differs only inside its text", found.translated}};
+    for (const auto& c : checks) {
+        if (convtest::KnownToFail(name, c.property))
+            EXPECT_FALSE(c.fault.empty()) << c.what << " now holds: take the file out of kKnownFailures";
+        else
+            EXPECT_EQ(c.fault, "") << c.what;
+    }
+}
+
+TEST(WriteBackProperties, HoldForEveryDocumentFile) {
+    const std::vector<convtest::DocumentFile> files = convtest::DocumentFiles(QZ_SOURCE_DIR);
+    // Every format is there.
+    for (const FileFormat format : {FileFormat::Html, FileFormat::Rtf, FileFormat::Docx, FileFormat::Odt})
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.format == format; }));
+    for (const convtest::DocumentFile& file : files) ExpectProperties(file.name, file.format, file.Bytes(QZ_SOURCE_DIR));
+    // Every file the table names is one of them.
+    for (const convtest::KnownFailure& k : convtest::kKnownFailures) {
+        if (std::string_view(k.file).rfind("written:", 0) == 0) continue;
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.name == k.file; })) << k.file;
+    }
+}
+
+// The documents of the round trips, as the library's writers make them, are
+// originals too.
+TEST(WriteBackProperties, HoldForTheDocumentsTheWritersMake) {
+    const struct {
+        const char* name;
+        mdfconv::Document doc;
+    } documents[] = {{"sample", convtest::SampleDocument()}, {"structured", convtest::StructuredDocument()}};
+    const struct {
+        FileFormat format;
+        const char* extension;
+    } formats[] = {{FileFormat::Html, "html"}, {FileFormat::Rtf, "rtf"}, {FileFormat::Docx, "docx"}, {FileFormat::Odt, "odt"}};
+    std::vector<std::string> names;
+    for (const auto& d : documents) {
+        for (const auto& f : formats) {
+            std::string bytes;
+            ASSERT_EQ(mdfconv::WriteDocument(f.format, d.doc, bytes), MDF_OK);
+            names.push_back(std::string("written:") + d.name + "." + f.extension);
+            ExpectProperties(names.back(), f.format, bytes);
+        }
+    }
+    for (const convtest::KnownFailure& k : convtest::kKnownFailures) {
+        if (std::string_view(k.file).rfind("written:", 0) != 0) continue;
+        EXPECT_NE(std::find(names.begin(), names.end(), k.file), names.end()) << k.file;
+    }
+}
+
+// The page's language is named on its html element however the element
+// holds the attribute, and nowhere else.
+TEST(WriteBackProperties, APageNamesItsLanguageOnItsHtmlElement) {
+    const struct {
+        const char* html;
+        const char* named;
+    } cases[] = {
+        {"<html>", "<html lang=\"es\">"},
+        {"<html lang=\"en\">", "<html lang=\"es\">"},
+        {"<html lang='en'>", "<html lang='es'>"},
+        {"<html lang=en>", "<html lang=\"es\">"},
+        {"<html lang>", "<html lang=\"es\">"},
+        {"<html xmlns=\"http://www.w3.org/1999/xhtml\" lang xml:lang>",
+         "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"es\" xml:lang=\"es\">"},
+        {"<html lang = en-GB >", "<html lang = \"es\" >"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.html);
+        const std::string page = std::string(c.html) + "<body><p lang=\"en\">Tea.</p></body></html>";
+        mdfconv::Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Html, page, doc), MDF_OK);
+        doc.language = "es";
+        std::string out;
+        ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Html, doc, out), MDF_OK);
+        EXPECT_EQ(out, std::string(c.named) + "<body><p lang=\"en\">Tea.</p></body></html>");
+    }
+}
+
+// The independent reading finds what a write-back may not do, and lets
+// through what it may: text written otherwise (a reference for a
+// character, letter case) and the language of the page.
+TEST(WriteBackProperties, TheReadingThatJudgesFindsEveryChangeOutsideText) {
+    const struct {
+        const char* name;
+        FileFormat format;
+        const char* original;
+        const char* written;
+        std::size_t raised;
+        bool holds;
+    } cases[] = {
+        {"page: letters raised", FileFormat::Html, "<p class=\"a\">Tea &amp; caf&eacute;</p>",
+         "<p class=\"a\">TEA &amp; CAF\xC3\xA9</p>", 5, true},
+        {"page: a reference written as its character", FileFormat::Html, "<p>a&nbsp;b&#233;</p>",
+         "<p>A\xC2\xA0" "B\xC3\xA9</p>", 2, true},
+        {"page: the language named", FileFormat::Html, "<html><p title=\"tea\">x</p>",
+         "<html lang=\"es\"><p title=\"TEA\">X</p>", 4, true},
+        {"page: markup changed", FileFormat::Html, "<p class=\"a\">tea</p>", "<p class=\"b\">TEA</p>", 3, false},
+        {"page: a span added", FileFormat::Html, "<p>tea <b>now</b></p>", "<p>TEA <b>NOW</b><span></span></p>", 6,
+         false},
+        {"page: a word moved into the link", FileFormat::Html, "<p>tea <a href=\"x\">now</a></p>",
+         "<p>TEA<a href=\"x\"> NOW</a></p>", 6, false},
+        {"page: a line break made a blank", FileFormat::Html, "<p>tea\nnow</p>", "<p>TEA NOW</p>", 6, false},
+        {"page: a script's text changed", FileFormat::Html, "<script>var a='</p>';</script><p>x</p>",
+         "<script>VAR A='</p>';</script><p>X</p>", 1, false},
+        {"page: a translation left out", FileFormat::Html, "<p>tea</p><p>now</p>", "<p>TEA</p><p>now</p>", 6, false},
+        {"page: another language named inside", FileFormat::Html, "<p lang=\"en\">tea</p>",
+         "<p lang=\"es\">TEA</p>", 3, false},
+        {"RTF: letters raised, a character written as \\u", FileFormat::Rtf,
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 caf\\'e9 {\\b now}\\par}",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 CAF\\u233\\'e9 {\\b NOW}\\par}", 6, true},
+        {"RTF: a group added around a run", FileFormat::Rtf, "{\\rtf1\\ansi\\f0 tea\\par}",
+         "{\\rtf1\\ansi\\f0 {\\b0 TEA}\\par}", 3, false},
+        {"RTF: a font's name changed", FileFormat::Rtf, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 tea\\par}",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 ARIAL;}}\\f0 TEA\\par}", 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string found = convtest::DifferenceOutsideText(c.format, c.original, c.written, c.raised);
+        EXPECT_EQ(found.empty(), c.holds) << found;
+    }
+    // A package: each part by its own reading, pictures byte for byte.
+    const std::string original = convtest::Zip({{"word/document.xml", "<w:p><w:r><w:t>tea &amp; now</w:t></w:r></w:p>"},
+                                                {"word/media/a.png", "PNG"}});
+    const struct {
+        const char* name;
+        std::string written;
+        bool holds;
+    } packages[] = {
+        {"letters raised", convtest::Zip({{"word/document.xml", "<w:p><w:r><w:t>TEA &#38; NOW</w:t></w:r></w:p>"},
+                                          {"word/media/a.png", "PNG"}}),
+         true},
+        {"a run's properties added", convtest::Zip({{"word/document.xml",
+                                                     "<w:p><w:r><w:rPr/><w:t>TEA &amp; NOW</w:t></w:r></w:p>"},
+                                                    {"word/media/a.png", "PNG"}}),
+         false},
+        {"a picture changed", convtest::Zip({{"word/document.xml", "<w:p><w:r><w:t>TEA &amp; NOW</w:t></w:r></w:p>"},
+                                             {"word/media/a.png", "PNG!"}}),
+         false},
+        {"parts in another order", convtest::Zip({{"word/media/a.png", "PNG"},
+                                                  {"word/document.xml", "<w:p><w:r><w:t>TEA &amp; NOW</w:t></w:r></w:p>"}}),
+         false},
+    };
+    for (const auto& p : packages) {
+        SCOPED_TRACE(p.name);
+        const std::string found = convtest::DifferenceOutsideText(FileFormat::Docx, original, p.written, 6);
+        EXPECT_EQ(found.empty(), p.holds) << found;
+        EXPECT_FALSE(convtest::FirstDifference(FileFormat::Docx, original, p.written).empty());
+    }
+    EXPECT_EQ(convtest::FirstDifference(FileFormat::Docx, original, original), "");
+}
+
+}  // namespace
