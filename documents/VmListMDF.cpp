@@ -642,12 +642,20 @@ void CVmListMDF::ExportDocument(int kind, const CStringDyn& target, const CStrin
     {
         CMdfDocument sink(temporary);
         if (sink.Status() == 0 && m_mdf->WriteHeader(&sink)) {
+            const std::int32_t current = GetCurrentIndex();
             // The language of the text written, which a page written back
-            // names on its html element.
-            const CStringDyn language(LanguageTag(kind == kTextTranslation ? m_targetLanguage : m_sourceLanguage));
+            // names on its html element: the target's when a sentence is
+            // translated. The source alone (its export, or a translation
+            // of which no sentence is translated yet) names none, so that
+            // the original comes back as it was.
+            bool translated = false;
+            if (kind == kTextTranslation && Count() > 0 && GoTo(0)) {
+                do translated = !m_current.m_translation.IsEmpty();
+                while (!translated && CSpillList::Next());
+            }
+            const CStringDyn language(translated ? LanguageTag(m_targetLanguage) : "");
             if (!language.IsEmpty()) sink.WriteTag(CMdfTag("dG0", CMdfValueRef(language)));
             (void)m_mdf->WriteStyles(&sink); // only a missing sink fails it
-            const std::int32_t current = GetCurrentIndex();
             if (Count() > 0 && GoTo(0)) {
                 do {
                     CStringDyn text = m_current.Text(kind);
