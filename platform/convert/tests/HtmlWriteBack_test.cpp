@@ -7,6 +7,7 @@
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/MdfFormat.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
+#include "platform/convert/tests/KnownFailures.h"
 #include "platform/convert/tests/PageCounts.h"
 #include "platform/os/tests/ScratchDir.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -194,29 +196,22 @@ TEST(HtmlWriteBack, PagesInTheirOwnCharacterSet) {
     }
 }
 
-// Pages as browsers forgive them: each is read, written back with every
-// paragraph changed, and nothing outside the text changes where the page
-// came back whole.
+// Pages as browsers forgive them (tests/data/broken-markup): each is kept
+// whole, written back with every paragraph's runs in the other order and a
+// word added to each, and nothing outside the text changes (unless the
+// table of known failures says the page's text is not yet where a browser
+// finds it).
 TEST(HtmlWriteBack, PagesWithBrokenMarkup) {
-    const char* const pages[] = {
-        "<html><body><p>Open comment <!-- never closed</p></body></html>",
-        "<html><body><p>A tag never closed <b class=\"x",
-        "<html><body><script>var s = '</p>';</script><p>After a script.</p>",
-        "<html><body><script>never ends <p>text",
-        "<html><body><p>A stray </ and a < b and a &bogus; and &#0; here.</p></body></html>",
-        "<html><body><p>Quote in a value <a href=\"x>y\">link text</a> after.</p></body></html>",
-        "<p>No html element<br>and a break<br><br>two breaks</p>",
-        "<html><body><ul><li>One<p>Two</p><p>Three</p></li></ul><p>End</p></body></html>",
-        "<html><body><p><b><i>Nested <u>deep</u></i> text</b> more</p></body></html>",
-        "<html><body><p>Ends with a lone <",
-        "<!DOCTYPE html><html><body><p>\r\nCR-LF text\r\n</p>\r\n</body></html>",
-        "<html><body><table><tr><td>Cell <select><option>x</select> after</td></tr></table></body></html>",
-    };
-    for (const char* page : pages) {
-        SCOPED_TRACE(page);
+    const std::string folder = std::string(QZ_SOURCE_DIR) + "/platform/convert/tests/data/broken-markup";
+    int pages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = "platform/convert/tests/data/broken-markup/" + entry.path().filename().string();
+        SCOPED_TRACE(name);
+        ++pages;
+        const std::string page = Fixture(("broken-markup/" + entry.path().filename().string()).c_str());
         Document doc;
         ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Html, page, doc), MDF_OK);
-        const bool whole = doc.packageFormat == mdfconv::PackageFormat::Html;
+        ASSERT_EQ(doc.packageFormat, mdfconv::PackageFormat::Html) << "the page is rebuilt from its text";
         for (Paragraph& p : doc.paragraphs) {
             std::reverse(p.runs.begin(), p.runs.end());
             for (TextRun& r : p.runs) {
@@ -225,10 +220,11 @@ TEST(HtmlWriteBack, PagesWithBrokenMarkup) {
         }
         std::string out;
         ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Html, doc, out), MDF_OK);
-        if (whole) {
+        if (!convtest::KnownToFail(name, convtest::Property::Translated)) {
             EXPECT_EQ(Masked(out), Masked(page)) << out;
         }
     }
+    EXPECT_EQ(pages, 12);
 }
 
 // Saved in another format, a page is rebuilt from its text as before,

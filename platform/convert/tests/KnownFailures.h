@@ -36,6 +36,8 @@ inline constexpr KnownFailure kKnownFailures[] = {
      "a line break of a translated paragraph is written as a blank"},
     {"written:sample.html", kTranslated, "a tab leaves its span, which comes back empty"},
     {"written:structured.html", kTranslated, "the alt text of a picture inside a paragraph is not written"},
+    {"platform/convert/tests/data/broken-markup/stray-end-and-lone-brackets.html", kTranslated,
+     "\"</ \" begins a comment to browsers, the reader reads on as text"},
     {"platform/convert/fuzz/inputs/Html/tag-open-at-end.html", kUntranslated | kTranslated,
      "the text after a tag the page ends in is placed nowhere"},
     {"platform/convert/fuzz/inputs/Html/title-with-nul.html", kUntranslated | kTranslated | kImported,

@@ -4,6 +4,7 @@
 // with its text masked, so that two pages can be compared byte for byte
 // outside their text.
 #include "platform/convert/HtmlPage.h"
+#include "platform/convert/tests/Skeleton.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,29 +23,18 @@ inline std::vector<HtmlToken> Tokens(const std::string& page) {
     return tokens;
 }
 
-// The page with its text masked: the markup alone, in order, with the
-// values of the attributes a reader sees (and of the html element's lang)
-// "#", and the blanks between markup that hold a line break (the author's
+// The page with its text masked, read by the tests' own reading of pages
+// (Skeleton.h), not the library's: the markup alone, in order, without the
+// texts of the attributes a reader sees and the html element's language,
+// and the blanks between markup that hold a line break (the author's
 // layout, which no translated text holds). A translation may put a word
 // before or after an element of its paragraph; every element stays.
 inline std::string Masked(const std::string& page) {
     std::string out;
-    for (const HtmlToken& t : Tokens(page)) {
-        if (t.kind == HtmlTokenKind::Text) {
-            const std::string text = page.substr(t.begin, t.end - t.begin);
-            const bool layout = text.find('\n') != std::string::npos &&
-                                text.find_first_not_of(" \t\r\n") == std::string::npos;
-            if (layout) out += text;
-            continue;
-        }
-        std::string bytes = page.substr(t.begin, t.end - t.begin);
-        const auto attributes = mdfconv::AttributesOfTag(page, t);
-        for (auto a = attributes.rbegin(); a != attributes.rend(); ++a) {
-            const bool shown = a->name == "alt" || a->name == "title" || a->name == "placeholder" ||
-                               (a->name == "value" && t.name == "input") || (a->name == "lang" && t.name == "html");
-            if (shown) bytes.replace(a->valueBegin - t.begin, a->valueEnd - a->valueBegin, "#");
-        }
-        out += bytes;
+    for (const Stretch& s : skeleton::ReadPage(page)) {
+        const bool layout = s.text && s.bytes.find('\n') != std::string::npos &&
+                            s.bytes.find_first_not_of(" \t\r\n") == std::string::npos;
+        if (!s.text || layout) out += s.bytes;
     }
     return out;
 }
