@@ -10,6 +10,7 @@
 // (blanks a format ignores left out), and stretches of text, compared as
 // the characters they stand for, so that a character written as a
 // reference in one file and as itself in the other reads the same.
+#include "platform/convert/Codepage.h"
 #include "platform/os/CharEscape.h"
 
 #include <libxml/HTMLparser.h>
@@ -102,31 +103,7 @@ inline void AppendUtf8Chars(std::string_view bytes, std::u32string& out) {
     }
 }
 
-inline void AppendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
-inline bool IsUtf8(std::string_view bytes) {
-    std::u32string chars;
-    AppendUtf8Chars(bytes, chars);
-    std::string again;
-    for (char32_t u : chars) AppendUtf8(again, u);
-    return again == bytes;
-}
+inline void AppendUtf8(std::string& out, char32_t u) { mdfconv::AppendUtf8(out, static_cast<uint32_t>(u)); }
 
 // Bytes of one character set as characters, through iconv; Windows-1252
 // by the program's own table. A byte iconv does not take stands for itself.
@@ -204,7 +181,7 @@ inline std::string CharsetOfPage(std::string_view page) {
         for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return upper;
     }
-    return IsUtf8(page) ? "UTF-8" : "WINDOWS-1252";
+    return mdfconv::IsValidUtf8(page) ? "UTF-8" : "WINDOWS-1252";
 }
 
 // A page's text as characters: its bytes in its character set, then its

@@ -125,6 +125,24 @@ inline bool IsXmlPart(const std::string& name, const std::string& data) {
     return ends(".xml") || ends(".rels") || data.compare(0, 5, "<?xml") == 0;
 }
 
+// Compares two packages part by part, in the order of their directories:
+// the first difference, of names or what `compare` finds of a part's bytes
+// ("" when none).
+template <typename ComparePart>
+std::string PackageDifference(const std::string& original, const std::string& written, ComparePart compare) {
+    std::vector<std::pair<std::string, std::string>> a, b;
+    if (!skeleton::ReadPackage(original, a)) return "the original is no readable package";
+    if (!skeleton::ReadPackage(written, b)) return "the written file is no readable package";
+    for (std::size_t k = 0; k < a.size() || k < b.size(); ++k) {
+        if (k >= a.size()) return "part " + b[k].first + " was added";
+        if (k >= b.size()) return "part " + a[k].first + " is missing";
+        if (a[k].first != b[k].first) return "part " + a[k].first + " became " + b[k].first;
+        if (std::string found = compare(a[k].first, a[k].second, b[k].second); !found.empty())
+            return "part " + a[k].first + ", " + found;
+    }
+    return {};
+}
+
 inline bool IsPackageFormat(mdfconv::FileFormat format) {
     return format == mdfconv::FileFormat::Docx || format == mdfconv::FileFormat::Odt;
 }
@@ -141,20 +159,12 @@ inline std::string FirstDifference(mdfconv::FileFormat format, const std::string
         return "byte " + std::to_string(d) + " (of " + std::to_string(original.size()) + ", written " +
                std::to_string(written.size()) + "): " + Excerpt(original, d) + " became " + Excerpt(written, d);
     }
-    std::vector<std::pair<std::string, std::string>> a, b;
-    if (!skeleton::ReadPackage(original, a)) return "the original is no readable package";
-    if (!skeleton::ReadPackage(written, b)) return "the written file is no readable package";
-    for (std::size_t k = 0; k < a.size() || k < b.size(); ++k) {
-        if (k >= a.size()) return "part " + b[k].first + " was added";
-        if (k >= b.size()) return "part " + a[k].first + " is missing";
-        if (a[k].first != b[k].first) return "part " + a[k].first + " became " + b[k].first;
-        if (a[k].second == b[k].second) continue;
-        const std::size_t d = FirstDifferentByte(a[k].second, b[k].second);
-        return "part " + a[k].first + ", byte " + std::to_string(d) + " (of " + std::to_string(a[k].second.size()) +
-               ", written " + std::to_string(b[k].second.size()) + "): " + Excerpt(a[k].second, d) + " became " +
-               Excerpt(b[k].second, d);
-    }
-    return {};
+    return PackageDifference(original, written, [](const std::string&, const std::string& a, const std::string& b) {
+        if (a == b) return std::string();
+        const std::size_t d = FirstDifferentByte(a, b);
+        return "byte " + std::to_string(d) + " (of " + std::to_string(a.size()) + ", written " +
+               std::to_string(b.size()) + "): " + Excerpt(a, d) + " became " + Excerpt(b, d);
+    });
 }
 
 // What of `written` differs from `original` outside its text, read
@@ -176,21 +186,11 @@ inline std::string DifferenceOutsideText(mdfconv::FileFormat format, const std::
     } else if (format == mdfconv::FileFormat::Rtf) {
         found = compare(skeleton::ReadRtf(original), skeleton::ReadRtf(written), "");
     } else {
-        std::vector<std::pair<std::string, std::string>> a, b;
-        if (!skeleton::ReadPackage(original, a)) return "the original is no readable package";
-        if (!skeleton::ReadPackage(written, b)) return "the written file is no readable package";
-        for (std::size_t k = 0; k < a.size() || k < b.size(); ++k) {
-            if (k >= a.size()) return "part " + b[k].first + " was added";
-            if (k >= b.size()) return "part " + a[k].first + " is missing";
-            if (a[k].first != b[k].first) return "part " + a[k].first + " became " + b[k].first;
-            const std::string where = "part " + a[k].first + ", ";
-            if (!IsXmlPart(a[k].first, a[k].second)) {
-                if (a[k].second != b[k].second) return where + "its bytes changed";
-                continue;
-            }
-            found = compare(skeleton::ReadXml(a[k].second), skeleton::ReadXml(b[k].second), where);
-            if (!found.empty()) return found;
-        }
+        found = PackageDifference(original, written,
+                                  [&](const std::string& name, const std::string& a, const std::string& b) {
+                                      if (IsXmlPart(name, a)) return compare(skeleton::ReadXml(a), skeleton::ReadXml(b), "");
+                                      return a == b ? std::string() : std::string("its bytes changed");
+                                  });
     }
     if (!found.empty()) return found;
     if (before - after != static_cast<long>(raised))
