@@ -124,14 +124,42 @@ bool DropsFormatting(const CMdfTagList& current, const CMdfTagList& next) {
     return false;
 }
 
+// The pairs of the original document two neighbours both stand in: the
+// path of pairs (outermost first) that their codes of pairs ("<cR1n0001n0003>")
+// begin with; "<cR1n0000>", none, when they share none.
+CMdfTag SharedPairs(const CMdfTag& before, const CMdfTag& after) {
+    CStringDyn text("<cR1");
+    uint16_t shared = 0;
+    for (uint16_t i = 0; i < before.ValueCount() && i < after.ValueCount(); ++i) {
+        const CMdfValueRef value = before.GetValue(i);
+        if (value.IsEmpty() || value.GetInt() == 0 || !value.Equals(after.GetValue(i)))
+            break;
+        text.Append(value.GetTagText());
+        ++shared;
+    }
+    if (shared == 0)
+        text.Append(CStringDyn("n0000"));
+    text.Append(CStringDyn(">"));
+    CMdfTag tag;
+    (void)tag.Parse(text);
+    return tag;
+}
+
 // The formatting two neighbours share: what both have stays; where they
 // differ, the one that ends formatting wins (a link differing on both
-// sides ends), else the one before.
+// sides ends), else the one before. Of the pairs of the original document
+// they stand in, those both stand in: a word between two pairs is in
+// neither, one between two pairs inside a third is in the third.
 CMdfTagList SharedFormatting(const CMdfTagList& before, const CMdfTagList& after) {
     CMdfTagList shared = before;
     for (uint16_t i = 0; i < before.Count(); ++i) {
         const CMdfTag mine = before.GetAt(i);
         const CMdfTag theirs = after.Find(mine.GetGroup(), mine.GetCode());
+        if (mine.GetGroup() == 'c' && mine.GetCode() == 'R') {
+            if (!EndsFormatting(mine))
+                shared.Set(SharedPairs(mine, theirs));
+            continue;
+        }
         if (theirs.IsEmpty() || theirs.Equals(mine) || EndsFormatting(mine))
             continue;
         if (EndsFormatting(theirs))
@@ -436,6 +464,19 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
         if (!link.IsEmpty() && !EndsFormatting(link) && !current.Find('c', 'H').IsEmpty() &&
             !EndsFormatting(current.Find('c', 'H')))
             ending[i].Append(CStringDyn("<cH1s\"\">"));
+        // So do the pairs of the original the piece before stands in and
+        // this one does not: the blank stands in those both stand in.
+        const CMdfTag pairs = change.Find('c', 'R');
+        const CMdfTag openPairs = current.Find('c', 'R');
+        if (!pairs.IsEmpty() && !openPairs.IsEmpty() && !EndsFormatting(openPairs)) {
+            const CMdfTag shared = SharedPairs(openPairs, pairs);
+            if (!shared.Equals(openPairs)) {
+                ending[i].Append(shared.GetText());
+                current.Set(shared);
+                if (shared.Equals(pairs))
+                    change.RemoveCode('c', 'R');
+            }
+        }
         current.Override(change);
         for (uint16_t t = 0; t < change.Count(); ++t) {
             const CMdfTag tag = change.GetAt(t);

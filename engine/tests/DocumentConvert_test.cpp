@@ -294,6 +294,33 @@ TEST(EngineConvDoc, MarkupCharactersOfTheTranslationAreEscaped) {
     }
 }
 
+// A word no source word gave (empty formatting) between two words stands in
+// the pairs of the original document both of them stand in: between two
+// links in neither, between two looks inside a link in the link, never in
+// the pair of the word before it alone.
+TEST(EngineConvDoc, AnAddedWordTakesThePairsItsNeighboursShare) {
+    const struct {
+        const char* before;
+        const char* after;
+        const char* joined;
+    } cases[] = {
+        {"<cR1n0001>", "<cR1n0002>", "<cR1n0001>gran<cR1n0000> la <cR1n0002>casa"},
+        {"<cR1n0001n0002>", "<cR1n0001n0003>", "<cR1n0001n0002>gran<cR1n0001> la <cR1n0001n0003>casa"},
+        {"<cR1n0001n0002>", "<cR1n0001n0002>", "<cR1n0001n0002>gran la casa"},
+        {"<cR1n0001>", "<cR1n0000>", "<cR1n0001>gran<cR1n0000> la casa"},
+        {"<cR1n0000>", "<cR1n0004n0001>", "<cR1n0000>gran la <cR1n0004n0001>casa"},
+        {"<cR1n0001n0002>", "<cR1n0003>", "<cR1n0001n0002>gran<cR1n0000> la <cR1n0003>casa"},
+    };
+    for (const auto& c : cases) {
+        CSentencePairList results;
+        results.Append(CStringDyn("gran"), CStringDyn(c.before) + CStringDyn("<cJ1l0>"));
+        results.Append(CStringDyn("la"), CStringDyn());
+        results.Append(CStringDyn("casa"), CStringDyn(c.after) + CStringDyn("<cJ1l0>"));
+        const CStringDyn joined = MdfJoin(TMdfRecordCodes(), results, std::vector<bool>(), CStringDyn(), CStringDyn());
+        EXPECT_EQ(std::string(joined.c_str()), c.joined) << c.before << " " << c.after;
+    }
+}
+
 TEST(EngineConvDoc, OuterCodesAndVisibleText) {
     struct TCase {
         const char* text;

@@ -246,10 +246,12 @@ TEST_F(OfficeRoundTripTest, EachWordKeepsItsLook) {
         ASSERT_EQ(after.size(), 4u) << table;
         const std::map<std::string, std::string> translations = {
             {"red|", "rojo|"}, {"blue|", "azul|"}, {"old|", "viejo|"}, {"new|", "nuevo|"}};
-        // The end mark and a blank may join the word before them.
+        // The end mark and a blank may join the word before them, in its
+        // run or in a run of their own in its look.
         auto bare = [](std::string text) {
             text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '.'; }),
                        text.end());
+            for (size_t empty; (empty = text.find("||")) != std::string::npos;) text.erase(empty, 1);
             return text;
         };
         for (const auto& [look, text] : before) {

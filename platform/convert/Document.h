@@ -40,13 +40,16 @@ struct Format {
     // follows its words through translation, as a link does; writing back
     // into the package puts the element itself in its place.
     int item = 0;
-    // The look of the text in a paragraph written back into its original
-    // file: the number (from 1) of the original run whose own properties
-    // it takes (colour, highlight, font, whatever the format has beyond
-    // the fields above), as the format's walk numbers the runs of the
-    // paragraph; 0: the paragraph's runs differ in nothing beyond these
-    // fields, and a run of an equal format gives the properties. It
-    // follows its words through translation, as a link does.
+    // Where the text stood in its paragraph of the original file, for
+    // writing it back there: the innermost inline pair of codes around it
+    // (Paragraph::pairs, from 1), whose nesting the pairs' table gives.
+    // A format whose reader gives no table numbers the paragraph's runs
+    // instead: the number of the original run whose own properties (colour,
+    // highlight, font, whatever the format has beyond the fields above)
+    // the text takes, each run a pair of its own. 0: none (the paragraph's
+    // runs differ in nothing beyond these fields). It follows its words
+    // through translation, as a link does (MDF `cR1` with the path of
+    // pairs from the outermost).
     int look = 0;
 
     bool operator==(const Format&) const = default;
@@ -75,6 +78,24 @@ struct Run {
     // the original paragraph it is (from 1), so that writing back into the
     // package puts that element in its place; 0: none.
     int item = 0;
+};
+
+// What an inline pair of codes of a paragraph is: the markup of the original
+// file that opens before some of the paragraph's words and closes after them
+// (a run's look, emphasis, a styled span, a link, a date or abbreviation
+// element, a field showing text), which a write-back puts around the
+// translation of those words.
+enum class PairKind : std::uint8_t {
+    Look,     // how its words look, nothing more: it may go when its words go
+    Link,     // a link: its target is never lost
+    Element,  // another element around words (a date, an abbreviation): kept with them
+};
+
+struct InlinePair {
+    int parent = 0;  // the pair it stands in (from 1); 0: the paragraph itself
+    PairKind kind = PairKind::Look;
+
+    bool operator==(const InlinePair&) const = default;
 };
 
 enum class ListKind : std::uint8_t { Bullet = 1, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman };
@@ -147,6 +168,12 @@ struct Paragraph {
     // an opaque name the format's reader gives and its writer finds again
     // (the part and the paragraph element's place in it); empty: none.
     std::string anchor;
+    // The inline pairs of codes of the paragraph in its original file, as
+    // the reader of a file that keeps its original (Document::package)
+    // finds them: pair k is pairs[k - 1], each run names the innermost one
+    // around it (Format::look), and each pair is one stretch of the
+    // paragraph. Only a write-back uses them; MDF carries each run's path.
+    std::vector<InlinePair> pairs;
 
     // Adds text in the given format, joined to the last run when that is
     // text in the same format. Empty text adds nothing.

@@ -3,6 +3,7 @@
 #include "platform/check/SoftCheck.h"
 #include "platform/convert/Base64.h"
 #include "platform/convert/MdfErrors.h"
+#include "platform/convert/PairMerger.h"
 
 #include <algorithm>
 #include <cctype>
@@ -440,7 +441,9 @@ private:
                                                  : Baseline::Normal;
                 break;
             case 'H': m_format.link = tag.texts.empty() ? std::string() : tag.texts[0].substr(0, kMaxLinkLength); break;
-            case 'R': m_format.look = Item(tag, 0); break;
+            // The path of pairs from the outermost: the run names the
+            // innermost (an older file's one number is that).
+            case 'R': m_format.look = tag.numbers.empty() ? 0 : Item(tag, tag.numbers.size() - 1); break;
             case 'Q': m_format.field = tag.texts.empty() ? std::string() : PercentDecoded(tag.texts[0]); break;
             case 'I':
                 if (first > 0)
@@ -737,7 +740,13 @@ void MdfWriter::Add(const Paragraph& p) {
         if (f.link != cur.link) out += "<cH1s\"" + f.link + "\">";
         if (f.field != cur.field) out += "<cQ1s\"" + FieldValue(f.field) + "\">";
         if (f.item != cur.item) out += "<cO1" + Number4(f.item) + ">";
-        if (f.look != cur.look) out += "<cR1" + Number4(f.look) + ">";
+        if (f.look != cur.look) {
+            std::vector<int> path = PairPath(p, f.look);
+            if (path.empty()) path.push_back(f.look);
+            out += "<cR1";
+            for (int pair : path) out += Number4(pair);
+            out += ">";
+        }
         cur = f;
         if (HasFont(cur)) {
             const auto key = FontKey(cur);

@@ -9,6 +9,19 @@
 // the paragraph's other runs carries the number of the original run it
 // came from (Format::look), so that its translation takes them again.
 //
+// Inside a paragraph, what the file does not translate (a run's look, a
+// link, a date, an emphasis, a field showing text) is a pair of codes: the
+// reader gives the paragraph's table of pairs (Paragraph::pairs: each one's
+// parent and kind) and each run the innermost pair around it (Format::look),
+// which travels through MDF and the engine as the path of pairs (`cR1`), so
+// that the translation carries each pair around the words it held. One
+// merger (PairMerger.h, MergePairs) turns the original paragraph and its
+// translation into events (open pair k, text of a run, a kept element, close
+// pair k) that keep every pair once, whole, never empty and never nested
+// anew, and counts what it had to change (MergeReport); a walk turns the
+// events into the bytes of its format: the original's bytes of each pair's
+// opening and closing, the text, each kept element as it was.
+//
 // One core does what every format shares: it reads the skeleton again with
 // the format's own reader to learn which places exist, gives each place the
 // paragraphs that go there (its own, then those the project split off or
@@ -18,6 +31,7 @@
 // supplies only its walk (PackageWalk): read the skeleton as on import,
 // write the planned paragraphs into their places, check the result.
 #include "platform/convert/Document.h"
+#include "platform/convert/PairMerger.h"
 
 #include <cstdint>
 #include <map>
@@ -47,6 +61,9 @@ struct WriteBackReport {
     int unplaced = 0;
     // Places of the skeleton emptied, because no paragraph named them.
     int emptied = 0;
+    // What the merger changed to keep each inline pair whole around its
+    // words, over every paragraph written.
+    MergeReport pairs;
 };
 
 // The walk of one format over its skeleton.

@@ -315,6 +315,31 @@ TEST(StructureInMdf, StylesAndPassThroughTags) {
     }
 }
 
+// A run's inline pair travels through MDF as the path of pairs from the
+// outermost (the engine keeps a word between two pairs in those both stand
+// in); the reader takes the innermost, and an older file's one number (a
+// run's look) is that pair.
+TEST(StructureInMdf, PairsTravelAsTheirPath) {
+    mdfconv::Document doc;
+    Paragraph& p = doc.AddParagraph();
+    p.pairs = {{0, mdfconv::PairKind::Link}, {1, mdfconv::PairKind::Look}, {0, mdfconv::PairKind::Look}};
+    mdfconv::Format f;
+    for (int look : {1, 2, 0, 3}) {
+        f.look = look;
+        p.Append(f, "w" + std::to_string(look) + " ");
+    }
+    const std::string mdf = mdfconv::WriteMdf(doc);
+    EXPECT_NE(mdf.find("<cR1n0001>w1 <cR1n0001n0002>w2 <cR1n0000>w0 <cR1n0003>w3"), std::string::npos) << mdf;
+    mdfconv::Document back;
+    ASSERT_EQ(mdfconv::ReadMdf(mdf + "<pa1n1024><cR1n0005>older", back), MDF_OK);
+    ASSERT_EQ(back.paragraphs.size(), 2u);
+    std::vector<int> looks;
+    for (const Paragraph& q : back.paragraphs) {
+        for (const mdfconv::Run& r : q.runs) looks.push_back(r.format.look);
+    }
+    EXPECT_EQ(looks, (std::vector<int>{1, 2, 0, 3, 5}));
+}
+
 TEST(StructureAsText, PlainTextKeepsItAsText) {
     std::string text;
     ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Text, convtest::StructuredDocument(), text), MDF_OK);
