@@ -7,10 +7,12 @@ void CSentence::Clear() {
     m_qaText = CStringDyn();
     m_details = CStringDyn();
     m_stale = false;
+    m_corrected = false;
 }
 
 void CSentence::ResetTranslation() {
     m_stale = false;
+    m_corrected = false;
     if (IsTranslatable()) {
         m_translation = CStringDyn();
         m_details = CStringDyn();

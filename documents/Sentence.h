@@ -48,7 +48,12 @@ public:
     // The source was edited after the translation was made: the
     // translation no longer belongs to it, and the translation pane shows
     // it marked, as it shows an untranslated sentence, until the sentence
-    // is translated again or its translation edited. Kept while the program
-    // runs; the project file has no place for it.
+    // is translated again or its translation edited. The project file keeps
+    // it.
     bool m_stale = false;
+    // The translation was written or corrected by hand (typed, pasted,
+    // replaced or formatted in the translation pane) after the machine made
+    // it: what an Untranslate or a new translation of the sentence would
+    // throw away. Kept while the program runs, not in the project file.
+    bool m_corrected = false;
 };

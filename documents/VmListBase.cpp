@@ -136,16 +136,17 @@ void CVmListBase::WriteItem(const void* record, CSpillStack& stack) {
     stack.PushBytes(state, sizeof state);
     stack.PushString(s.m_qaText);
     stack.PushString(s.m_details);
-    const unsigned char stale = s.m_stale ? 1 : 0;
-    stack.PushBytes(&stale, 1);
+    const unsigned char marks = (s.m_stale ? 1 : 0) | (s.m_corrected ? 2 : 0);
+    stack.PushBytes(&marks, 1);
 }
 
 void CVmListBase::ReadItem(void* record, CSpillStack& stack) {
     CSentence& s = *static_cast<CSentence*>(record);
     unsigned char state[4] = {};
-    unsigned char stale = 0;
-    stack.PopBytes(&stale, 1);
-    s.m_stale = stale != 0;
+    unsigned char marks = 0;
+    stack.PopBytes(&marks, 1);
+    s.m_stale = (marks & 1) != 0;
+    s.m_corrected = (marks & 2) != 0;
     stack.PopString(s.m_details);
     stack.PopString(s.m_qaText);
     stack.PopBytes(state, sizeof state);

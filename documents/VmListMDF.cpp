@@ -37,6 +37,10 @@ constexpr TLanguageName kLanguages[] = {
     {1003, 'F', "French", "fr"},  {1004, 'I', "Italian", "it"}, {1005, 'P', "Portuguese", "pt"},
 };
 
+// The marker of a record's line that says its translation is stale (its
+// source was edited after it was made).
+constexpr char kStaleMarker = 'S';
+
 constexpr const char* kPairCodes[] = {"ESI", "EFI", "EII", "EGI", "SEI", "FEI", "IEI", "GEI",
                                       "EQS", "EQF", "EQI", "EQG", "SQE", "FQE", "IQE", "GQE"};
 
@@ -280,10 +284,13 @@ void CVmListMDF::Load(const CStringDyn& name, std::int32_t& source, std::int32_t
         return;
     }
     if (!OpenProjectStream(name, true)) return;
+    // Whether another copy of the program has it open is the caller's to say.
+    (void)m_hold.Take(DiskPath(name));
     CTextReader& file = *m_projectStream;
     std::int32_t codeSource = 0, codeTarget = 0;
     if (PairCodeLanguages(name.Extension(), true, codeSource, codeTarget)) {
         m_fileName = CStringDyn();
+        m_hold.Release();
         m_taggedFormat = false;
         m_pairCode = true;
         SetLanguages(codeSource, codeTarget);
@@ -339,10 +346,13 @@ void CVmListMDF::Load(const CStringDyn& name, std::int32_t& source, std::int32_t
         m_projectStream.reset();
         return;
     }
-    if (!legacy)
+    if (!legacy) {
         Reset();
-    else
+    } else {
+        // Read as the content of a new project: the file is not its own.
         m_fileName = CStringDyn();
+        m_hold.Release();
+    }
     GetLanguages(source, target);
 }
 
@@ -429,11 +439,16 @@ void CVmListMDF::ReadData(bool import) {
             record.m_qaText = text;
         } else if (!import && marker == 'Q') {
             record.m_details = text;
+        } else if (!import && marker == kStaleMarker) {
+            record.m_stale = text == CStringDyn("1");
         }
     }
     if (m_taggedFormat && !closed && !HasError()) SetError(kDocErrRead);
     if (pending && !HasError()) Append(&record);
-    if (import) m_fileName = CStringDyn();
+    if (import) {
+        m_fileName = CStringDyn();
+        m_hold.Release();
+    }
     GoToFirst();
 }
 
@@ -483,6 +498,11 @@ bool CVmListMDF::WriteProject(CTextReader& file) {
             else if (!s.m_details.IsEmpty() && !s.m_translation.IsEmpty())
                 file.PutChar('%'), line(s.m_translation);
             if (!s.m_details.IsEmpty()) file.PutChar('Q'), line(s.m_details);
+            // A translation whose source was edited after it was made keeps
+            // its mark; readers that do not know the line skip it, as they
+            // skip every line of a marker they do not know.
+            if (s.m_stale && s.IsTranslatable() && !s.m_translation.IsEmpty())
+                file.PutChar(kStaleMarker), line(CStringDyn("1"));
         } while (!file.Error() && CSpillList::Next());
         // The walk ends at the last record unless one could not be read back
         // (a write error is the file's to report).
@@ -527,8 +547,12 @@ void CVmListMDF::SaveAs(const CStringDyn& name) {
         error = kDocErrWrite;
     if (!error && std::rename(temporary.c_str(), path.c_str()) != 0) error = kDocErrWrite;
     if (error) os::RemoveFile(temporary);
-    // The lock goes once the copy is the project or is gone.
-    os::CloseFile(copy.handle);
+    // The copy's lock goes once the copy is gone; a copy that is now the
+    // project keeps it as the project's lock.
+    if (error)
+        os::CloseFile(copy.handle);
+    else
+        m_hold.Adopt(copy.handle);
     if (error) {
         SetError(error);
     } else {
@@ -544,6 +568,10 @@ void CVmListMDF::SaveAs(const CStringDyn& name) {
     }
     if (!error) m_modified = false;
 }
+
+bool CVmListMDF::ProjectHeldByAnother(const CStringDyn& name) const { return m_hold.HeldByAnother(DiskPath(name)); }
+
+bool CVmListMDF::ProjectChangedOnDisk(const CStringDyn& name) const { return m_hold.ChangedSince(DiskPath(name)); }
 
 // ---- import and export ----
 

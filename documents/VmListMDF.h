@@ -2,6 +2,7 @@
 
 #include "documents/DocOptions.h"
 #include "documents/MdfSentenceReader.h"
+#include "documents/ProjectHold.h"
 #include "documents/VmListBase.h"
 
 #include <cstdint>
@@ -57,8 +58,25 @@ public:
     void ReadData(bool import);
     // Writes the project file. The file is written beside the old one under a
     // temporary name and put in its place only when complete, so that a
-    // failed save leaves the old file as it was.
+    // failed save leaves the old file as it was. The saved file's lock
+    // becomes the document's (ProjectHold.h).
     void SaveAs(const CStringDyn& name);
+
+    // The document's hold on its project file: Load takes its lock, a save
+    // passes it to the new file. A project another copy of the program has
+    // open is read all the same; HeldElsewhere says so.
+    bool HeldElsewhere() const { return m_hold.HeldElsewhere(); }
+    bool HoldsProjectLock() const { return m_hold.Locked(); }
+    // Whether another copy of the program has the project file of that
+    // name open (its lock is held by another open than this document's).
+    bool ProjectHeldByAnother(const CStringDyn& name) const;
+    // Whether the file of that name is not the project file as this
+    // document last read or wrote it: another program changed or replaced
+    // it since.
+    bool ProjectChangedOnDisk(const CStringDyn& name) const;
+    // Takes over the hold of the document this one replaces (read again
+    // from the same file).
+    void SucceedHold(CVmListMDF& before) { m_hold.Succeed(before.m_hold); }
 
     // Replaces the content by the sentences of a word-processor file.
     void ImportDocument(const CStringDyn& fileName);
@@ -122,6 +140,7 @@ protected:
     CStringDyn m_unreadParts;
     std::int32_t m_unplaced = 0;
     std::unique_ptr<CDocOptions> m_options;
+    CProjectHold m_hold;
 };
 
 // Whether a text consists of codes in angle brackets only (an unterminated

@@ -275,6 +275,7 @@ void CVmProjectDoc::SetPaneText(int kind, std::int32_t index, const CStringDyn& 
         s.m_translation = text;
         // The user's own translation of the text as it stands.
         s.m_stale = false;
+        s.m_corrected = true;
     } else if (kind == kTextQA) {
         s.m_qaText = text;
     }
@@ -612,20 +613,21 @@ bool HasVisibleCharacter(const CStringDyn& source) {
     return false;
 }
 
-// A sentence that waits for its translation and has text to translate.
+// A sentence that waits for its translation and has text to translate:
+// one without a translation, or whose translation is stale (its source was
+// edited after it was made).
 bool WantsTranslation(const CSentence& sentence) {
-    return sentence.IsTranslatable() && sentence.m_translation.IsEmpty() &&
+    return sentence.IsTranslatable() && (sentence.m_translation.IsEmpty() || sentence.m_stale) &&
            !HoldsCodesOnly(sentence.m_source) && HasVisibleCharacter(sentence.m_source);
 }
 
 } // namespace
 
 bool CVmProjectDoc::SeekNextUntranslated() {
-    while (SeekNextTextUntranslated()) {
-        if (HasVisibleCharacter(m_current.m_source)) return true;
+    if (GetCount() == 0) return false;
+    while (!WantsTranslation(m_current))
         if (!CSpillList::Next()) return false;
-    }
-    return false;
+    return true;
 }
 
 bool CVmProjectDoc::SeekPreviousUntranslated() {
@@ -737,11 +739,79 @@ void CVmProjectDoc::SetUndoAfter(const TDocSelection& after, const TDocPosition&
     front.caret = caret;
 }
 
+std::int32_t CVmProjectDoc::CountCorrected(std::int32_t first, std::int32_t last) {
+    std::int32_t count = 0;
+    const std::int32_t at = Index();
+    first = std::max<std::int32_t>(first, 0);
+    if (first <= last && GoTo(first)) {
+        for (std::int32_t i = first;; ++i) {
+            const CSentence& s = m_current;
+            if (s.m_corrected && s.IsTranslatable() && !s.m_translation.IsEmpty()) ++count;
+            if (i >= last || !Next()) break;
+        }
+    }
+    if (at >= 0) (void)GoTo(at);
+    return count;
+}
+
+std::int32_t CVmProjectDoc::ResetTranslations(std::int32_t first, std::int32_t last, bool& recorded) {
+    recorded = true;
+    m_groupOpen = false;
+    first = std::max<std::int32_t>(first, 0);
+    last = std::min<std::int32_t>(last, GetCount() - 1);
+    TUndoStep step;
+    step.kind = kTextTranslation;
+    // What the reset would change is read first: a sentence that cannot be
+    // read changes nothing.
+    if (first <= last) {
+        if (!GoTo(first)) recorded = false;
+        for (std::int32_t i = first; recorded && i <= last; ++i) {
+            if (i > first && !Next()) {
+                recorded = false;
+                break;
+            }
+            const CSentence& s = m_current;
+            if (s.m_state == kSentenceNoTranslate) continue;
+            CSentence reset = s;
+            reset.ResetTranslation();
+            if (s.m_translation == reset.m_translation && s.m_details == reset.m_details &&
+                s.m_stale == reset.m_stale && s.m_corrected == reset.m_corrected)
+                continue;
+            step.places.push_back(i);
+            step.saved.push_back(s);
+        }
+    }
+    if (!recorded) {
+        SetError(kDocErrRecord);
+        ClearUndo();
+        return 0;
+    }
+    for (const std::int32_t i : step.places)
+        if (GoTo(i)) m_current.ResetTranslation();
+    const std::int32_t changed = static_cast<std::int32_t>(step.places.size());
+    if (changed == 0) return 0;
+    SetModified();
+    step.before = TDocSelection::Caret(step.places.front(), 0);
+    step.after = step.before;
+    step.caret = step.before.end;
+    while (m_undo.size() > kUndoLimit) m_undo.pop_back();
+    m_undo.push_front(std::move(step));
+    return changed;
+}
+
 bool CVmProjectDoc::Undo(int& kind, TDocSelection& sel) {
     m_groupOpen = false;
     if (m_undo.empty()) return false;
     TUndoStep step = std::move(m_undo.front());
     m_undo.pop_front();
+    if (!step.places.empty()) {
+        for (std::size_t k = 0; k < step.places.size() && k < step.saved.size(); ++k)
+            if (GoTo(step.places[k])) m_current = step.saved[k];
+        kind = step.kind;
+        sel = step.before;
+        SetModified();
+        return true;
+    }
     for (std::int32_t i = step.after.end.sentence; i >= step.after.start.sentence; --i) {
         if (!GoTo(i)) continue;
         if (i == GetCount() - 1 && i > 0)

@@ -100,10 +100,11 @@ public:
     // The first match (the last one with kFindBackward) that lies wholly
     // inside the range; the range becomes the match.
     bool FindInRange(int kind, TDocSelection& range, const CStringDyn& pattern, unsigned options);
+    // From the current sentence on: the first that waits for its
+    // translation (none yet, or a stale one) and holds text (not only codes
+    // and blanks); it becomes the current one. False when there is none.
     bool SeekNextUntranslated();
-    // From the current sentence backward: the nearest sentence that waits
-    // for its translation and holds text (not only codes and blanks); it
-    // becomes the current one. False when there is none.
+    // From the current sentence backward: the nearest such sentence.
     bool SeekPreviousUntranslated();
 
     // ---- editing ----
@@ -149,6 +150,20 @@ public:
     void EndUndoGroup() { m_groupOpen = false; }
     std::size_t UndoCount() const { return m_undo.size(); }
 
+    // ---- untranslating ----
+    // How many sentences from `first` to `last` hold a translation written
+    // or corrected by hand (CSentence::m_corrected): what resetting them
+    // would throw away.
+    std::int32_t CountCorrected(std::int32_t first, std::int32_t last);
+    // Resets the translations of the sentences from `first` to `last`
+    // (CSentence::ResetTranslation; one kept as written is left as it is)
+    // as one undo step: Undo puts back every sentence it changed,
+    // translation, details and marks, and answers a caret at the first of
+    // them in the translation pane. Answers how many sentences changed;
+    // none makes no step. False in `recorded` when a sentence could not be
+    // read (the error is kept, the undo list cleared, nothing changed).
+    std::int32_t ResetTranslations(std::int32_t first, std::int32_t last, bool& recorded);
+
     // Takes the sentences of an older project file into this project.
     void ImportLegacyProject(const CStringDyn& name);
 
@@ -164,6 +179,11 @@ private:
         EUndoGroup group = EUndoGroup::kNone;
         // Where the caret stood after the step's last keystroke.
         TDocPosition caret;
+        // A step that rewrote sentences in place, here and there (an
+        // Untranslate): `saved[k]` goes back to sentence `places[k]`, and
+        // no sentence is removed or inserted. Empty for a step over the
+        // range of `before` and `after`.
+        std::vector<std::int32_t> places;
     };
 
     // The editable text of a pane: the source, or the translation as shown.

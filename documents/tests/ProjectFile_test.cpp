@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -206,6 +209,120 @@ TEST_F(ProjectFileTest, TheDocumentsFormatCodeIsKeptAndOlderFilesReadWithoutIt) 
         ASSERT_EQ(back.TakeError(), 0);
         EXPECT_EQ(ReadAll(Path("again.mtp")).find("FORMAT_CODE") != std::string::npos, *c.code != 0);
     }
+}
+
+// A translation whose source was edited after it was made keeps its mark
+// across a save: one line after its record's translation, which readers
+// that do not know it skip. Only a translation of a sentence to translate
+// carries it; a file without the lines reads as before, unmarked.
+TEST_F(ProjectFileTest, TheStaleMarkIsKeptWithTheProject) {
+    CTestList doc;
+    const struct {
+        CSentence sentence;
+        bool stale;    // as marked in the document
+        bool written;  // what a save keeps
+    } kRecords[] = {
+        {Sentence(1, "<pa1n1024>Edited.", "Viejo."), true, true},
+        {Sentence(1, "Kept.", "Guardado."), false, false},
+        {Sentence(3, "Literal.", "Literal."), true, false},
+        {Sentence(1, "Untranslated.", ""), true, false},
+    };
+    for (const auto& r : kRecords) {
+        CSentence s = r.sentence;
+        s.m_stale = r.stale;
+        s.m_corrected = true; // a mark of the session: never saved
+        doc.Add(s);
+    }
+    doc.SaveAs(CStringDyn(Path("p.mtp").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    const std::string text = ReadAll(Path("p.mtp"));
+    const std::size_t edited = text.find("$<pa1n1024>Edited.");
+    ASSERT_NE(edited, std::string::npos);
+    EXPECT_EQ(text.find("\r\nS1\r\n"), text.find("\r\n", text.find("Q~1#x", edited)));
+    std::size_t marks = 0;
+    for (std::size_t at = text.find("\r\nS1\r\n"); at != std::string::npos; at = text.find("\r\nS1\r\n", at + 1)) ++marks;
+    EXPECT_EQ(marks, 1u) << text;
+
+    CTestList back;
+    ASSERT_EQ(LoadInto(back, Path("p.mtp")), 0);
+    EXPECT_EQ(Records(back).size(), Records(doc).size());
+    for (std::size_t i = 0; i < std::size(kRecords); ++i) {
+        ASSERT_TRUE(back.GoTo(std::int32_t(i) + 2)) << i;
+        EXPECT_EQ(back.GetCurrent().m_stale, kRecords[i].written) << i;
+        EXPECT_FALSE(back.GetCurrent().m_corrected) << i;
+    }
+
+    // The same file without the mark's line: nothing is marked.
+    std::string older = text;
+    older.erase(older.find("\r\nS1\r\n"), 4);
+    WriteAll(Path("older.mtp"), older);
+    CTestList old;
+    ASSERT_EQ(LoadInto(old, Path("older.mtp")), 0);
+    EXPECT_EQ(Records(old), Records(back));
+    ASSERT_TRUE(old.GoTo(2));
+    EXPECT_FALSE(old.GetCurrent().m_stale);
+}
+
+// A project open in one program is locked: another that opens it is told
+// (HeldElsewhere) and reads it all the same; the lock passes to the file a
+// save writes, and goes with the document. A file that another program
+// changed or replaced since it was read is seen as such before a save.
+TEST_F(ProjectFileTest, AnOpenProjectIsHeldAndItsFileWatched) {
+    const std::string path = Path("p.mtp");
+    {
+        CTestList made;
+        made.Add(Sentence(1, "<pa1n1024>One.", "Uno."));
+        made.SaveAs(CStringDyn(path.c_str()));
+        ASSERT_EQ(made.TakeError(), 0);
+    }
+    const CStringDyn name(path.c_str());
+    auto first = std::make_unique<CTestList>();
+    ASSERT_EQ(LoadInto(*first, path), 0);
+    EXPECT_TRUE(first->HoldsProjectLock());
+    EXPECT_FALSE(first->HeldElsewhere());
+    EXPECT_FALSE(first->ProjectHeldByAnother(name)) << "its own lock is no other's";
+    EXPECT_FALSE(first->ProjectChangedOnDisk(name));
+
+    // Another process opens the project: it is told, and reads it whole.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CTestList second;
+        const bool read = LoadInto(second, path) == 0 && second.GetCount() == 3;
+        ::_exit(read && second.HeldElsewhere() && !second.HoldsProjectLock() && second.ProjectHeldByAnother(name) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second was not told";
+
+    // A second document in this process is another open of the file too.
+    CTestList second;
+    ASSERT_EQ(LoadInto(second, path), 0);
+    EXPECT_TRUE(second.HeldElsewhere());
+    EXPECT_TRUE(second.ProjectHeldByAnother(name));
+
+    // The first saves: the new file is its and locked; the second sees a
+    // file changed since it read it.
+    first->SetModified();
+    first->SaveAs(name);
+    ASSERT_EQ(first->TakeError(), 0);
+    EXPECT_TRUE(first->HoldsProjectLock());
+    EXPECT_FALSE(first->ProjectChangedOnDisk(name));
+    EXPECT_TRUE(second.ProjectChangedOnDisk(name));
+    EXPECT_TRUE(second.ProjectHeldByAnother(name));
+
+    // Changed in place by another program: seen, though it is the same file.
+    {
+        std::ofstream(path, std::ios::binary | std::ios::app) << "\r\n";
+    }
+    EXPECT_TRUE(first->ProjectChangedOnDisk(name));
+
+    // The first goes: its lock goes with it.
+    first.reset();
+    EXPECT_FALSE(second.ProjectHeldByAnother(name));
+    CTestList third;
+    ASSERT_EQ(LoadInto(third, path), 0);
+    EXPECT_TRUE(third.HoldsProjectLock());
 }
 
 // Every byte value from 1 to 255, CR, LF and the bytes whose complement is a

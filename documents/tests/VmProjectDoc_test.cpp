@@ -325,6 +325,106 @@ TEST(VmProjectDoc, AnEditedSourceMarksItsTranslationAsNotItsOwn) {
     }
 }
 
+// A translation edited in its pane (typed, deleted, replaced) is the
+// person's: it is counted before an Untranslate throws it away, and a new
+// machine translation or a reset makes it machine text again.
+// Untranslating a range is one undo step that puts back every sentence it
+// changed as it was, marks and details included, and leaves a sentence kept
+// as written alone.
+TEST(VmProjectDoc, UntranslatingCountsHandCorrectionsAndIsUndone) {
+    CTestProject doc({"<pa1n1024>One.", "<pa1n1024>Two.", "<pa1n1024>Three.", "<pa1n1024>Four.", "<pa1n1024>Five."});
+    const char* kMachine[] = {"", "<pa1n1024>Uno.", "<pa1n1024>Dos.", "<pa1n1024>Tres.", "<pa1n1024>Cuatro.", ""};
+    for (std::int32_t i = 1; i <= 5; ++i) {
+        ASSERT_TRUE(doc.GoTo(i));
+        doc.GetCurrent().m_translation = CStringDyn(kMachine[i]);
+        doc.GetCurrent().m_details = CStringDyn("~1#x");
+    }
+    ASSERT_TRUE(doc.GoTo(5));
+    doc.GetCurrent().m_state = kSentenceNoTranslate;
+    doc.GetCurrent().m_translation = CStringDyn("<pa1n1024>Five.");
+    EXPECT_EQ(doc.CountCorrected(0, doc.GetCount() - 1), 0);
+    // Two corrections: a letter typed into "Dos", one deleted from "Tres".
+    TDocSelection typed = TDocSelection::Caret(2, 13);
+    doc.InsertChar(kTextTranslation, typed, 's');
+    TDocSelection deleted = TDocSelection::Caret(3, 14);
+    doc.DeleteText(kTextTranslation, deleted, false);
+    const std::vector<std::string> corrected = doc.Texts(kTextTranslation);
+    EXPECT_EQ(corrected[1], "<pa1n1024>Doss.");
+    EXPECT_EQ(corrected[2], "<pa1n1024>Tre.");
+    EXPECT_EQ(doc.CountCorrected(0, doc.GetCount() - 1), 2);
+    EXPECT_EQ(doc.CountCorrected(3, 5), 1);
+    EXPECT_EQ(doc.CountCorrected(4, 5), 0);
+
+    const std::size_t steps = doc.UndoCount();
+    bool recorded = false;
+    EXPECT_EQ(doc.ResetTranslations(0, doc.GetCount() - 1, recorded), 4);
+    EXPECT_TRUE(recorded);
+    EXPECT_EQ(doc.UndoCount(), steps + 1);
+    EXPECT_EQ(doc.CountCorrected(0, doc.GetCount() - 1), 0);
+    for (std::int32_t i = 1; i <= 4; ++i) {
+        ASSERT_TRUE(doc.GoTo(i));
+        EXPECT_TRUE(doc.GetCurrent().m_translation.IsEmpty()) << i;
+        EXPECT_TRUE(doc.GetCurrent().m_details.IsEmpty()) << i;
+    }
+    EXPECT_EQ(doc.Texts(kTextTranslation)[4], "<pa1n1024>Five.") << "kept as written";
+
+    int kind = -1;
+    TDocSelection back;
+    ASSERT_TRUE(doc.Undo(kind, back));
+    EXPECT_EQ(kind, kTextTranslation);
+    EXPECT_TRUE(back.IsCaret());
+    EXPECT_EQ(back.start.sentence, 1);
+    EXPECT_EQ(doc.Texts(kTextTranslation), corrected);
+    EXPECT_EQ(doc.CountCorrected(0, doc.GetCount() - 1), 2);
+    ASSERT_TRUE(doc.GoTo(1));
+    EXPECT_EQ(Str(doc.GetCurrent().m_details), "~1#x");
+    // The corrections themselves are undone after it, a step each.
+    ASSERT_TRUE(doc.Undo(kind, back));
+    ASSERT_TRUE(doc.Undo(kind, back));
+    EXPECT_EQ(doc.Texts(kTextTranslation)[1], "<pa1n1024>Dos.");
+    EXPECT_EQ(doc.CountCorrected(0, doc.GetCount() - 1), 0);
+
+    // Nothing to reset: no step.
+    CTestProject empty({"<pa1n1024>One."});
+    EXPECT_EQ(empty.ResetTranslations(0, empty.GetCount() - 1, recorded), 0);
+    EXPECT_TRUE(recorded);
+    EXPECT_FALSE(empty.CanUndo());
+}
+
+// What Translate Document and Ctrl+Down find: sentences without a
+// translation and sentences whose translation is stale; not a translated
+// one, one kept as written, or one of codes and blanks alone.
+TEST(VmProjectDoc, SeekingUntranslatedFindsStaleTranslations) {
+    CTestProject doc({"<pa1n1024>One.", "<pa1n1024>Two.", "<pa1n1024>Three.", "<pa1n1024> ", "<pa1n1024>Five."});
+    const struct {
+        std::int32_t state;
+        const char* translation;
+        bool stale;
+    } kRecords[] = {
+        {kSentenceToTranslate, "<pa1n1024>Uno.", false},
+        {kSentenceToTranslate, "<pa1n1024>Dos.", true},
+        {kSentenceNoTranslate, "<pa1n1024>Three.", true},
+        {kSentenceToTranslate, "", false},
+        {kSentenceToTranslate, "", false},
+    };
+    for (std::int32_t i = 1; i <= 5; ++i) {
+        ASSERT_TRUE(doc.GoTo(i));
+        doc.GetCurrent().m_state = kRecords[i - 1].state;
+        doc.GetCurrent().m_translation = CStringDyn(kRecords[i - 1].translation);
+        doc.GetCurrent().m_stale = kRecords[i - 1].stale;
+    }
+    std::vector<std::int32_t> found;
+    doc.GoToFirst();
+    while (doc.SeekNextUntranslated()) {
+        found.push_back(doc.GetCurrentIndex());
+        if (!doc.Next()) break;
+    }
+    EXPECT_EQ(found, (std::vector<std::int32_t>{2, 5}));
+    ASSERT_TRUE(doc.GoTo(4));
+    ASSERT_TRUE(doc.SeekPreviousUntranslated());
+    EXPECT_EQ(doc.GetCurrentIndex(), 2);
+}
+
 TEST(VmProjectDoc, LengthLimits) {
     const std::string full = "<pa1n1024>" + std::string(1014, 'a');
     for (int kind : {kTextSource, kTextTranslation}) {
