@@ -150,7 +150,7 @@ private:
                 (void)w->ExecuteCommand(cmd::kSave); // a project window takes Save; it reports its own failures
     }
     static void RecentFile(CMainFrame& f, uint16_t command) { f.OpenRecentFile(command - cmd::kRecentFileFirst); }
-    static void Exit(CMainFrame& f, uint16_t) { f.Exit(); }
+    static void Exit(CMainFrame& f, uint16_t) { (void)f.Exit(); } // a window that stays open keeps the program
     static void TranslateClipboard(CMainFrame&, uint16_t) { OutputMessage("Under Construction"); }
     static void Conversation(CMainFrame& f, uint16_t) { f.StartConversation(); }
     static void Options(CMainFrame& f, uint16_t) { f.RunOptions(); }
@@ -399,14 +399,17 @@ bool CMainFrame::CloseAllForExit() {
     return false;
 }
 
-void CMainFrame::Exit() {
+bool CMainFrame::Exit() {
     if (!CloseAllForExit())
-        return;
+        return false;
     StopConversation();
     sv::Application::Quit();
+    return true;
 }
 
 bool CMainFrame::Close() { return CloseAllForExit(); }
+
+bool CMainFrame::QueryClose() { return Exit(); }
 
 void CMainFrame::StartConversation() {
     // The companion program is started by its full path in the program

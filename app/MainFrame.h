@@ -93,6 +93,11 @@ public:
     void Deactivate() override;
     // Closes all document windows; true when all closed (the frame may go).
     [[nodiscard]] bool Close();
+    // The frame's close button or the window manager's close key: the
+    // program ends as File > Exit ends it, each changed project asked
+    // about first; true when it ends, false (the frame stays, every
+    // window as it was) when a window stayed open.
+    bool QueryClose() override;
     // The main help file's contents: F1 where no window or dialog has a
     // page of its own, and Help > Contents.
     void RequestHelp() override;
@@ -104,7 +109,9 @@ private:
     // Closes every document window for the program's end: all are asked
     // first whether they let it end, then closed; false when one stayed.
     [[nodiscard]] bool CloseAllForExit();
-    void Exit();
+    // Ends the program once every document window has closed; false when
+    // one stayed open.
+    bool Exit();
     void OpenFile();
     void RunOptions();
     void ChangeFont(const CMainToolBar::TFontRequest& request);

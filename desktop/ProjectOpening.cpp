@@ -258,6 +258,16 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
         const uint16_t code = doc->TakeError();
         const bool pending = doc->HasError();
         if ((code == 0 || code == kDocErrLegacyMdf) && !pending) {
+            // Another copy of the program has the project open: a save here
+            // would go over its saves. It opens here only to be read.
+            if (code == 0 && doc->HeldElsewhere()) {
+                wait.Off();
+                CStringDyn question = ResText(str::kOpenElsewhere);
+                question.ReplaceAll(CStringDyn("%"), path.FileName());
+                if (!AskYesNoTextOn(&frame, question, true))
+                    return false;
+                wait.On();
+            }
             if (!OpenProjectFile(frame, *doc, path, code, source, target, translator, wait))
                 return false;
         } else if (!ImportFile(frame, *doc, path, translator, quickTranslate, wait)) {

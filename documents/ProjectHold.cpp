@@ -38,6 +38,18 @@ void CProjectHold::Adopt(os::FileHandle handle) {
 }
 
 void CProjectHold::Succeed(CProjectHold& before) {
+    if (m_handle == os::kNoFile) {
+        // No file of its own (a document imported in the project's place):
+        // the project's file stays held as it was.
+        m_handle = before.m_handle;
+        m_locked = before.m_locked;
+        m_heldElsewhere = before.m_heldElsewhere;
+        m_known = before.m_known;
+        m_identity = before.m_identity;
+        before.m_handle = os::kNoFile;
+        before.Release();
+        return;
+    }
     if (before.m_locked && m_known && before.m_known && SameFile(before.m_identity, m_identity)) {
         // The same file: its lock passes on as it is.
         if (m_handle != os::kNoFile) os::CloseFile(m_handle);

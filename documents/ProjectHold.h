@@ -36,7 +36,8 @@ public:
     // Takes the lock over from the hold of the document this one replaces
     // (a project read again from its file): the same file's lock passes
     // here, and for another file (the project was replaced on disk) the
-    // old lock goes and this hold tries for its own.
+    // old lock goes and this hold tries for its own. A hold of no file (a
+    // document imported in the project's place) takes the other whole.
     void Succeed(CProjectHold& before);
     void Release();
 

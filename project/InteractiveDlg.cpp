@@ -512,6 +512,7 @@ void CProjectInteractiveHost::Store(const CSentencePairList& results, const CTra
     sentence.m_translation = text;
     sentence.m_details = record.ToText();
     sentence.m_stale = false;
+    sentence.m_corrected = false;
     if (applied)
         m_states.erase(i);
     doc->SetModified();

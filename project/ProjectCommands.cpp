@@ -185,6 +185,28 @@ private:
     }
     static void NewIsBetter(CProjectWin& w, uint16_t) { w.Qa().NewIsBetter(); }
     static void AllIsBetter(CProjectWin& w, uint16_t) { w.Qa().AcceptAllTranslations(); }
+    // Untranslate of the sentences from `first` to `last`: asked first
+    // (with `plain`, Yes the default) unless one sentence alone is reset;
+    // when translations corrected by hand would go, the question says how
+    // many (`corrected`, No the default). One undo step takes it back. True
+    // when the sentences were reset.
+    static bool ResetSentences(CProjectWin& w, int32_t first, int32_t last, uint16_t plain, uint16_t corrected) {
+        CVmProjectDoc* doc = w.Document();
+        const int32_t hand = doc->CountCorrected(first, last);
+        bool agreed = true;
+        if (hand > 0 && first == last)
+            agreed = AskYesNoOn(&w, corrected, false);
+        else if (hand > 0)
+            agreed = AskYesNoTextOn(&w, ResTextWithNumbers(corrected, {size_t(hand)}), false);
+        else if (plain != 0)
+            agreed = AskYesNoOn(&w, plain, true);
+        if (!agreed)
+            return false;
+        bool recorded = true;
+        // A sentence that could not be read is reported after the command.
+        (void)doc->ResetTranslations(first, last, recorded);
+        return recorded;
+    }
     static void UntranslateSentence(CProjectWin& w, uint16_t) {
         CCommandWait wait;
         CVmProjectDoc* doc = w.Document();
@@ -193,24 +215,22 @@ private:
         CProjectPanes& panes = w.Panes();
         if (panes.ActivePane().IsSelectionInOneSentence()) {
             panes.GoToSentence(0);
-            if (doc->GoTo(panes.CurrentSentence()) && doc->GetCurrent().m_state != kSentenceNoTranslate) {
-                doc->ResetCurrentTranslation();
-                panes.ShowSentence(panes.CurrentSentence());
-            }
-        } else if (AskYesNoOn(&w, str::kUntranslateSentences, true)) {
+            const int32_t i = panes.CurrentSentence();
+            if (ResetSentences(w, i, i, 0, str::kUntranslateSentenceCorrected))
+                panes.ShowSentence(i);
+        } else {
             const TPaneSelection s = panes.ActivePane().GetEffectiveSelection().Normalized();
-            for (int32_t i = s.start.sentence; i <= s.end.sentence; ++i)
-                if (doc->GoTo(i) && doc->GetCurrent().m_state != kSentenceNoTranslate)
-                    doc->ResetCurrentTranslation();
-            panes.TranslationPane().ResetToStart();
+            if (ResetSentences(w, s.start.sentence, s.end.sentence, str::kUntranslateSentences,
+                               str::kUntranslateSentencesCorrected))
+                panes.TranslationPane().ResetToStart();
         }
         doc->SetModified();
     }
     static void UntranslateDocument(CProjectWin& w, uint16_t) {
         CCommandWait wait;
         CVmProjectDoc* doc = w.Document();
-        if (doc && AskYesNoOn(&w, str::kUntranslateDocument, true)) {
-            doc->ResetAllTranslations();
+        if (doc && ResetSentences(w, 0, doc->GetCount() - 1, str::kUntranslateDocument,
+                                  str::kUntranslateDocumentCorrected)) {
             w.Panes().RepaintPanes();
             doc->SetModified();
         }
@@ -416,7 +436,10 @@ bool CProjectWin::RevertToSaved(const CStringDyn& name) {
     if (!doc)
         return false;
     doc->SetModified(false);
+    // The project's file stays held by the window.
+    doc->SucceedHold(*m_doc);
     TakeDocument(std::move(doc));
+    UpdateTitle();
     return true;
 }
 
@@ -439,6 +462,7 @@ bool CProjectWin::ImportSource() {
     m_doc->GetLanguages(source, target);
     doc->SetLanguages(source, target);
     doc->SetFileName(m_doc->GetFileName());
+    doc->SucceedHold(*m_doc);
     doc->SetModified();
     doc->SetFormatCode(CStringDyn(FormatCodeOfPath(Bytes(dialog.GetPath())).c_str()));
     TakeDocument(std::move(doc));

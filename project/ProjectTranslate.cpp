@@ -156,7 +156,9 @@ void CProjectTranslation::LoadSentence(int32_t index) {
     m_loaded = index;
     const CSentence& record = Doc()->GetCurrent();
     m_translation = record.m_translation;
-    m_details = record.m_details;
+    // The details of a stale translation were made of the source before it
+    // was edited: the sentence is translated as if it had none.
+    m_details = record.m_stale ? CStringDyn() : record.m_details;
     m_codes = TMdfRecordCodes();
     SplitOuterCodes(record.m_source, m_codes.m_leading, m_sourceText, m_codes.m_trailing);
 }
@@ -174,6 +176,7 @@ void CProjectTranslation::StoreTranslation(int32_t index) {
     record.m_translation = m_codes.m_leading + m_translation + m_codes.m_trailing;
     record.m_details = m_details;
     record.m_stale = false;
+    record.m_corrected = false;
 }
 
 CSentencePairList CProjectTranslation::BuildSourcePairs(bool fromTranslation) {
@@ -287,6 +290,10 @@ void CProjectTranslation::TranslateCurrentSentence() {
     LoadSentence(m_panes.CurrentSentence());
     if (m_loaded != m_panes.CurrentSentence())
         return;
+    // A translation corrected by hand is replaced only when the user says so.
+    if (const CSentence& record = Doc()->GetCurrent(); record.m_corrected && !record.m_translation.IsEmpty() &&
+                                                       !AskYesNoOn(Parent(), str::kRetranslateCorrectedSentence, false))
+        return;
     bool ok = false;
     {
         CBusyPointer wait(Parent(), false);
@@ -379,16 +386,26 @@ void CProjectTranslation::PrepareRun() {
     run.first = Doc()->GetCurrentIndex();
     run.count = 0;
     std::vector<int32_t> indexes;
+    // Sentences whose translation was corrected by hand before their source
+    // changed: translated again only when the user says so.
+    std::vector<int32_t> corrected;
     while (Doc()->SeekNextUntranslated() && Doc()->GetCurrentIndex() <= last) {
-        ++run.count;
+        const CSentence& sentence = Doc()->GetCurrent();
+        if (sentence.m_stale && sentence.m_corrected && !sentence.m_translation.IsEmpty())
+            corrected.push_back(Doc()->GetCurrentIndex());
         indexes.push_back(Doc()->GetCurrentIndex());
         if (!Doc()->Next())
             break;
     }
     // The run began at a sentence of the document.
     (void)Doc()->GoTo(run.first);
+    if (!corrected.empty() &&
+        !AskYesNoTextOn(Parent(), ResTextWithNumbers(str::kRetranslateCorrected, {corrected.size()}), false))
+        std::erase_if(indexes, [&](int32_t i) { return std::binary_search(corrected.begin(), corrected.end(), i); });
+    run.count = int32_t(indexes.size());
     if (run.count == 0)
         return;
+    run.indexes = indexes;
     m_panes.TranslationPane().SuspendPainting(true);
     run.total = CStringDyn(std::to_string(run.count).c_str());
     SetRunCallback(Translator(), true);
@@ -419,7 +436,9 @@ bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
     TRun& run = *m_run;
     if (!run.started) {
         if (run.count == 0) {
-            ShowInfoTextOn(Parent(), ResText(str::kNothingToTranslate));
+            // Translate Document speaks of the project, Translate Sentences
+            // of the selection it was given.
+            ShowInfoTextOn(Parent(), ResText(m_selectionMode ? str::kNothingToTranslate : str::kNothingToTranslateInProject));
             m_panes.TranslationPane().SuspendPainting(false);
             m_panes.RepaintFrom(run.first);
             return false;
@@ -431,10 +450,10 @@ bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
     if (run.pool) {
         if (!run.pool->Next(done, kPoolWait))
             return !run.pool->Finished();
-    } else if (run.done >= run.count || !Doc()->SeekNextUntranslated()) {
+    } else if (run.done >= run.count || size_t(run.done) >= run.indexes.size()) {
         return false;
     }
-    const int32_t i = run.pool ? done.index : Doc()->GetCurrentIndex();
+    const int32_t i = run.pool ? done.index : run.indexes[size_t(run.done)];
     // The viewer follows the run when asked to, as often as it can keep up;
     // the sentences stored in between are laid out with the next update.
     const auto now = std::chrono::steady_clock::now();
@@ -492,7 +511,5 @@ bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
     }
     if (run.pool)
         return !run.pool->Finished();
-    if (!Doc()->GoTo(i) || i >= Doc()->GetCount() - 1)
-        return false;
-    return Doc()->Next() != nullptr;
+    return run.done < run.count;
 }

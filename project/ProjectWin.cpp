@@ -347,10 +347,31 @@ void CProjectWin::UpdateTitle() {
         }
         title += m_untitledName;
     }
+    if (IsReadOnly())
+        title += ResText(str::kReadOnlyTitle);
     SetText(StrDynToString(title));
 }
 
+bool CProjectWin::IsReadOnly() const { return m_doc && !GetFileName().IsEmpty() && m_doc->HeldElsewhere(); }
+
 bool CProjectWin::SaveTo(const CStringDyn& name) {
+    const auto named = [&](uint16_t stringId) {
+        CStringDyn text = ResText(stringId);
+        text.ReplaceAll(CStringDyn("%"), ShortName(name));
+        return text;
+    };
+    // Saved over, the other copy's project would lose what it saves next,
+    // and its next save what is saved here.
+    if (m_doc->ProjectHeldByAnother(name)) {
+        ShowErrorTextOn(this, named(str::kSaveHeldElsewhere));
+        return false;
+    }
+    // The project's own file, changed since it was read by another program
+    // (a copy of this one that saved it, an editor): replaced only when the
+    // user says so.
+    if (name == GetFileName() && m_doc->ProjectChangedOnDisk(name) &&
+        !AskYesNoTextOn(this, named(str::kChangedOnDisk), false))
+        return false;
     {
         CBusyPointer wait(this, false);
         m_doc->SaveAs(name);
@@ -364,7 +385,12 @@ bool CProjectWin::SaveTo(const CStringDyn& name) {
 
 bool CProjectWin::Save() {
     const CStringDyn file = GetFileName();
-    return file.IsEmpty() ? SaveAs() : SaveTo(file);
+    if (file.IsEmpty() || IsReadOnly())
+        return SaveAs();
+    if (!SaveTo(file))
+        return false;
+    UpdateTitle();
+    return true;
 }
 
 bool CProjectWin::SaveAs() {
@@ -381,6 +407,9 @@ bool CProjectWin::SaveAs() {
         CProjectFileDlg dialog(this, CProjectFileDlg::EStyle::kSave, title);
         dialog.SetPath(GetFileName());
         AddProjectFilter(dialog);
+        // The project file must not take the place of the document it was
+        // made from without the user saying so.
+        dialog.SetOwnDocument(m_sourceDocument, str::kReplaceOwnDocumentByProject);
         if (!dialog.Execute())
             return false;
         name = dialog.GetPath();

@@ -66,6 +66,10 @@ public:
     // ---- the document and its file ----
     CVmProjectDoc* Document() const { return m_doc.get(); }
     CStringDyn GetFileName() const;
+    // A project file another copy of the program had open when this window
+    // read it: Save saves it under another name (Save As), and the title
+    // says so.
+    bool IsReadOnly() const;
     // Saves under the project's name, or under a new one (SaveAs) when it
     // has none; false when none was chosen or the save failed (shown).
     [[nodiscard]] bool Save();
@@ -200,7 +204,10 @@ private:
     void OnPaneChanged(CTextPane* pane);
     void OnHScroll();
     void UpdateHScroll();
-    // Saves under a name; false when the document reports an error (shown).
+    // Saves under a name; false when the document reports an error (shown),
+    // when another copy of the program has the file open (said), or when the
+    // file was changed by another program since it was read and the user
+    // keeps it.
     [[nodiscard]] bool SaveTo(const CStringDyn& name);
     void UpdateTitle();
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "core/StringDyn.h"
 #include "project/PooledTranslation.h"
@@ -22,6 +23,8 @@ struct CProjectTranslation::TRun {
     int32_t passed = 0;
     int32_t failed = 0;
     CStringDyn total;
+    // The sentences the run translates, in order.
+    std::vector<int32_t> indexes;
     // When the viewer was last brought up to date (none yet: the epoch),
     // and how long laying the panes out took then.
     std::chrono::steady_clock::time_point shown;

@@ -11,7 +11,7 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core fonts-liberation2
   libespeak-ng-dev espeak-ng-data libpcaudio-dev
   libxml2-dev libzip-dev
-  poppler-utils xdotool
+  poppler-utils xdotool openbox x11-utils
   libreoffice-writer-nogui pandoc unzip
 )
 missing=()

@@ -844,6 +844,27 @@ TEST_F(TransAppTest, ExitAsksEveryWindowBeforeAnyCloses) {
     EXPECT_TRUE(OpenDocWindows().empty());
 }
 
+// The frame's close button and the window manager's close key reach the
+// frame as a close request of the window system: it asks every window as
+// Exit does, and a window that stays keeps the frame and the program.
+TEST_F(TransAppTest, TheWindowSystemsCloseOfTheFrameAsksAsExitDoes) {
+    auto app = Start({});
+    CMainFrame* frame = app->GetMainFrame();
+    frame->Show();
+    QWidget* handle = frame->Widget();
+    auto* project = new RecordingWin(frame, 2, "/tmp/x.mtp");
+    project->refuseExit = true;
+    EXPECT_FALSE(handle->close());
+    EXPECT_EQ(project->exitAsked, 1);
+    EXPECT_TRUE(frame->IsVisible()) << "the frame stays";
+    EXPECT_EQ(OpenDocWindows().size(), 1u);
+    project->refuseExit = false;
+    EXPECT_TRUE(handle->close());
+    EXPECT_EQ(project->exitAsked, 2);
+    EXPECT_TRUE(OpenDocWindows().empty());
+    EXPECT_FALSE(frame->IsVisible());
+}
+
 TEST_F(TransAppTest, ShutDownWritesTheConfigurationComplemented) {
     {
         auto app = Start({});

@@ -324,7 +324,36 @@ jr_exit() {
     [ "$rc" -eq 0 ] || jr_fail "the program ended with $rc"
 }
 
-trap '[ -n "$JR_PID" ] && kill "$JR_PID" 2>/dev/null; true' EXIT
+JR_WM_PID=""
+trap '[ -n "$JR_PID" ] && kill "$JR_PID" 2>/dev/null; [ -n "$JR_WM_PID" ] && kill "$JR_WM_PID" 2>/dev/null; true' EXIT
+
+# Starts a window manager (openbox) on the virtual screen, for the journeys
+# that drive what only a window manager gives: title bars, their close
+# buttons, Alt+F4. It is ready once it has taken the screen's
+# _NET_SUPPORTING_WM_CHECK property.
+jr_wm_start() {
+    jr_step "start the window manager"
+    command -v openbox >/dev/null || jr_fail "openbox is needed (scripts/deps.sh installs it)"
+    openbox --sm-disable >"$QZ_WORK/openbox.log" 2>&1 &
+    JR_WM_PID=$!
+    local end=$((SECONDS + 30))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        [ $SECONDS -lt $end ] || jr_fail "the window manager did not start: $(cat "$QZ_WORK/openbox.log")"
+        kill -0 "$JR_WM_PID" 2>/dev/null || jr_fail "the window manager ended: $(cat "$QZ_WORK/openbox.log")"
+        sleep 0.1
+    done
+}
+
+# Clicks the close button of a window's title bar, which the window manager
+# draws at the right end of the bar above the window.
+jr_click_close_button() {
+    local id="$1" x y width
+    eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y|WIDTH)=')"
+    x="$X" y="$Y" width="$WIDTH"
+    xdotool mousemove $((x + width - 9)) $((y - 9))
+    jr_idle
+    xdotool click 1
+}
 
 # Answers a file dialog whose title matches: the whole path typed into its
 # name box, then Return.

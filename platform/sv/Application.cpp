@@ -147,7 +147,22 @@ bool Application::IsInitialized() { return QApplication::instance() != nullptr; 
 
 int Application::Execute() { return QApplication::exec(); }
 
-void Application::Quit() { QApplication::quit(); }
+namespace {
+bool& Quitting() {
+    static bool quitting = false;
+    return quitting;
+}
+} // namespace
+
+void Application::Quit() {
+    // Qt closes the top-level windows in the call, before the loop ends.
+    const bool before = Quitting();
+    Quitting() = true;
+    QApplication::quit();
+    Quitting() = before;
+}
+
+bool Application::IsQuitting() { return Quitting(); }
 
 void Application::EndLoops(int code) { QCoreApplication::exit(code); }
 

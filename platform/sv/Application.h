@@ -23,6 +23,10 @@ public:
     // Runs the message loop until Quit.
     static int Execute();
     static void Quit();
+    // True while Quit closes the top-level windows (Qt closes each as the
+    // application ends): a window asked to close then is not asked by the
+    // user, and does not ask again.
+    static bool IsQuitting();
     // Ends every message loop that runs, the main one and those of modal
     // dialogs, and makes any started after end at once, without asking any
     // window; Execute answers `code`. For the end of the program.

@@ -475,9 +475,38 @@ Control::Control(Window* parent, uint16_t resourceId) : Window(parent, resourceI
     }
 }
 
+namespace {
+
+// Hands a request to close the window (the title bar's close button, the
+// window manager's close key, a close() of the widget) to the window, which
+// may refuse it. The close events Qt sends as the application ends
+// (Application::Quit) pass unasked: the window agreed before the end began.
+class CloseRequestToOwner : public QObject {
+public:
+    explicit CloseRequestToOwner(QObject* widget) : QObject(widget) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Close || Application::IsQuitting())
+            return QObject::eventFilter(watched, e);
+        // The window that owns the widget, while it does.
+        auto* bridge = dynamic_cast<BridgeOwner*>(watched);
+        auto* owner = bridge ? dynamic_cast<WorkWindow*>(bridge->Owner()) : nullptr;
+        bool agreed = true;
+        // A question that failed part of the way keeps the window.
+        if (owner && !Shielded([&] { agreed = owner->QueryClose(); }))
+            agreed = false;
+        if (agreed)
+            return QObject::eventFilter(watched, e);
+        e->ignore();
+        return true;
+    }
+};
+
+} // namespace
+
 WorkWindow::WorkWindow(Window* parent) : Window(parent, 0) {
     auto* w = new Bridge<QWidget>(this, true, parent ? parent->Widget() : nullptr, Qt::Window);
     AttachWidget(w, true);
+    w->installEventFilter(new CloseRequestToOwner(w)); // owned by the widget
 }
 
 // Bridge helpers -------------------------------------------------------------

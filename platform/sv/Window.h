@@ -228,6 +228,12 @@ public:
 class WorkWindow : public Window {
 public:
     explicit WorkWindow(Window* parent = nullptr);
+    // The window is asked to close: its title bar's close button, the
+    // window manager's close key (Alt+F4), a close of its widget. True lets
+    // it close; false keeps it open. The close of every window as the
+    // application ends (Application::Quit) does not ask. The default lets
+    // it close.
+    virtual bool QueryClose() { return true; }
 };
 
 } // namespace sv

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -84,14 +85,41 @@ TEST_F(ProjectCommandsTest, ASentenceTheEngineFailsOnStaysUntranslatedAndIsRepor
     }
 }
 
+// Translate Document speaks of the project, whatever the caret; Translate
+// Sentences of the selection it was given.
 TEST_F(ProjectCommandsTest, NothingToTranslateSaysSoAndLeavesTheProjectUnchanged) {
-    CProjectWin& win = OpenWithEngine({"<cb1l1>"});
-    BoxRecorder boxes;
-    ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, "There are no untranslated sentences within the selection.");
-    EXPECT_EQ(boxes.Boxes()[0].kind, sv::BoxKind::kInfo);
-    EXPECT_FALSE(win.Document()->IsModified());
+    const struct {
+        uint16_t command;
+        bool select; // two sentences selected in the source pane
+        const char* text;
+    } kCases[] = {
+        {cmd::kTranslateDocument, false, "There are no untranslated sentences in this project."},
+        {cmd::kTranslateDocument, true, "There are no untranslated sentences in this project."},
+        {cmd::kTranslateSentence, true, "There are no untranslated sentences within the selection."},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        CProjectWin& win = OpenWithEngine({"One. ", "Two. "});
+        {
+            BoxRecorder none;
+            ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
+            ASSERT_TRUE(none.Boxes().empty());
+        }
+        win.Document()->SetModified(false);
+        if (c.select) {
+            TPaneSelection both;
+            both.start = {1, 0, kPlaceNormal};
+            both.end = {2, 3, kPlaceNormal};
+            win.Panes().SourcePane().SetSelection(both);
+        }
+        BoxRecorder boxes;
+        ASSERT_TRUE(win.ExecuteCommand(c.command));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, c.text);
+        EXPECT_EQ(boxes.Boxes()[0].kind, sv::BoxKind::kInfo);
+        EXPECT_FALSE(win.Document()->IsModified());
+        delete m_win;
+    }
 }
 
 TEST_F(ProjectCommandsTest, StopDiscardsTheSentenceInProgressAndKeepsTheOnesBefore) {
@@ -135,6 +163,166 @@ TEST_F(ProjectCommandsTest, TranslateSentenceRetranslatesTheCurrentSentence) {
     EXPECT_EQ(Translation(win, 2), "TWO. ");
     EXPECT_EQ(Translation(win, 1), "");
     EXPECT_TRUE(m_runner.statusTexts.empty());
+}
+
+// A sentence whose source was edited after its translation was made is
+// translated again by Translate Document. One whose translation had been
+// corrected by hand before the edit is translated again only when the user
+// says so (No the default); No translates the others.
+TEST_F(ProjectCommandsTest, TranslateDocumentTranslatesStaleSentencesAndAsksBeforeCorrectedOnes) {
+    for (const int16_t answer : {sv::ret::kNo, sv::ret::kYes}) {
+        SCOPED_TRACE(answer == sv::ret::kYes ? "Yes" : "No");
+        CProjectWin& win = OpenWithEngine({"One. ", "Two. ", "Three. "});
+        {
+            BoxRecorder none;
+            ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
+        }
+        CVmProjectDoc& doc = *win.Document();
+        // Sentence 3 corrected by hand; then the sources of 2 and 3 edited.
+        doc.SetPaneText(kTextTranslation, 3, CStringDyn("Tres a mano. "));
+        for (const int32_t i : {2, 3}) {
+            TDocSelection caret = TDocSelection::Caret(i, 0);
+            doc.InsertChar(kTextSource, caret, 'X');
+        }
+        ASSERT_TRUE(doc.GoTo(2));
+        ASSERT_TRUE(doc.GetCurrent().m_stale);
+        m_runner.statusTexts.clear();
+        BoxRecorder boxes(answer);
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, "Sentences corrected by hand whose source has changed since: 1.\n"
+                                         "Translate them again too? Their corrections will be lost.\n"
+                                         "(No leaves them as they are and translates the others.)");
+        EXPECT_EQ(boxes.Boxes()[0].style & sv::mb::kDefNo, sv::mb::kDefNo);
+        EXPECT_EQ(Translation(win, 1), Para(win) + "ONE. ");
+        EXPECT_EQ(Translation(win, 2), "XTWO. ");
+        ASSERT_TRUE(doc.GoTo(2));
+        EXPECT_FALSE(doc.GetCurrent().m_stale);
+        if (answer == sv::ret::kYes) {
+            EXPECT_EQ(Translation(win, 3), "XTHREE. ");
+            EXPECT_EQ(m_runner.statusTexts.back(), "Sentence 2 of 2");
+        } else {
+            EXPECT_EQ(Translation(win, 3), "Tres a mano. ");
+            ASSERT_TRUE(doc.GoTo(3));
+            EXPECT_TRUE(doc.GetCurrent().m_stale);
+            EXPECT_EQ(m_runner.statusTexts.back(), "Sentence 1 of 1");
+        }
+        delete m_win;
+    }
+}
+
+// Translate Sentence on a sentence corrected by hand asks first, No the
+// default; one the machine translated is translated again unasked.
+TEST_F(ProjectCommandsTest, TranslateSentenceAsksBeforeReplacingAHandCorrection) {
+    for (const int16_t answer : {sv::ret::kNo, sv::ret::kYes}) {
+        CProjectWin& win = OpenWithEngine({"One. ", "Two. "});
+        win.Document()->SetPaneText(kTextTranslation, 2, CStringDyn("Dos a mano. "));
+        win.Panes().SourcePane().SelectSentence(2);
+        BoxRecorder boxes(answer);
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateSentence));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text,
+                  "The translation of this sentence was corrected by hand.\nTranslate it again? The correction will be lost.");
+        EXPECT_EQ(boxes.Boxes()[0].style & sv::mb::kDefNo, sv::mb::kDefNo);
+        EXPECT_EQ(Translation(win, 2), answer == sv::ret::kYes ? "TWO. " : "Dos a mano. ");
+        // Translated by the machine now (or still corrected): asked again only while corrected.
+        const size_t asked = boxes.Boxes().size();
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateSentence));
+        EXPECT_EQ(boxes.Boxes().size(), answer == sv::ret::kYes ? asked : asked + 1);
+        delete m_win;
+    }
+}
+
+// Untranslate says how many hand corrections go, with No the default, and
+// Undo brings back every sentence it reset; without corrections it asks as
+// it always did, Yes the default, and a single sentence is reset unasked.
+TEST_F(ProjectCommandsTest, UntranslateSaysWhichCorrectionsGoAndIsUndone) {
+    const std::string kDocument = "This will reset all sentences that have been translated.\n";
+    const std::string kSelected = "This will reset all selected sentences that have been translated.\n";
+    const auto corrected = [](int n) {
+        return "Sentences among them corrected by hand: " + std::to_string(n) +
+               "; the corrections go too (Undo brings them back).\n";
+    };
+    const std::string kProceed = "Do you wish to proceed?";
+    const std::string kOne = "This will reset the translation of this sentence, which was corrected by hand\n"
+                             "(Undo brings it back).\nDo you wish to proceed?";
+    const struct {
+        const char* name;
+        uint16_t command;
+        int32_t from, to;             // the selection's sentences (one: a caret in it)
+        std::vector<int32_t> corrected; // sentences corrected by hand
+        std::string question;          // empty: none asked
+        bool noIsDefault;
+        std::vector<int32_t> reset;    // untranslated after Yes
+    } kCases[] = {
+        {"document, three corrected", cmd::kUntranslateDocument, 1, 1, {1, 2, 4}, kDocument + corrected(3) + kProceed, true,
+         {1, 2, 3, 4}},
+        {"document, none corrected", cmd::kUntranslateDocument, 1, 1, {}, kDocument + kProceed, false, {1, 2, 3, 4}},
+        {"selection, one corrected in it", cmd::kUntranslateSentence, 2, 3, {2, 4}, kSelected + corrected(1) + kProceed, true,
+         {2, 3}},
+        {"selection, the corrected outside it", cmd::kUntranslateSentence, 2, 3, {1, 4}, kSelected + kProceed, false,
+         {2, 3}},
+        {"one corrected sentence", cmd::kUntranslateSentence, 4, 4, {4}, kOne, true, {4}},
+        {"one machine sentence", cmd::kUntranslateSentence, 3, 3, {4}, "", false, {3}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        CProjectWin& win = OpenWithEngine({"One. ", "Two. ", "Three. ", "Four. "});
+        {
+            BoxRecorder none;
+            ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
+        }
+        CVmProjectDoc& doc = *win.Document();
+        for (const int32_t i : c.corrected)
+            doc.SetPaneText(kTextTranslation, i, CStringDyn(("Hand " + std::to_string(i) + ". ").c_str()));
+        std::vector<std::string> before;
+        for (int32_t i = 1; i <= 4; ++i)
+            before.push_back(Translation(win, i));
+        win.Panes().SetCommandPaneIsSource(true);
+        win.Panes().SetSourceHasFocus(true);
+        if (c.from == c.to) {
+            win.Panes().SourcePane().SelectSentence(c.from);
+            win.Panes().SourcePane().CollapseSelection();
+        } else {
+            TPaneSelection range;
+            range.start = {c.from, 1, kPlaceNormal};
+            range.end = {c.to, 2, kPlaceNormal};
+            win.Panes().SourcePane().SetSelection(range);
+        }
+        // No first: nothing changes.
+        {
+            BoxRecorder boxes(sv::ret::kNo);
+            ASSERT_TRUE(win.ExecuteCommand(c.command));
+            if (!c.question.empty()) {
+                ASSERT_EQ(boxes.Boxes().size(), 1u);
+                EXPECT_EQ(boxes.Boxes()[0].style & sv::mb::kDefNo, c.noIsDefault ? sv::mb::kDefNo : 0);
+                for (int32_t i = 1; i <= 4; ++i)
+                    EXPECT_EQ(Translation(win, i), before[size_t(i - 1)]) << i;
+            } else {
+                EXPECT_TRUE(boxes.Boxes().empty());
+            }
+        }
+        if (!c.question.empty()) {
+            BoxRecorder boxes(sv::ret::kYes);
+            ASSERT_TRUE(win.ExecuteCommand(c.command));
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Boxes()[0].text, c.question);
+        }
+        for (int32_t i = 1; i <= 4; ++i) {
+            const bool reset = std::find(c.reset.begin(), c.reset.end(), i) != c.reset.end();
+            EXPECT_EQ(Translation(win, i), reset ? "" : before[size_t(i - 1)]) << i;
+        }
+        EXPECT_EQ(win.Document()->CountCorrected(0, 4),
+                  int32_t(std::count_if(c.corrected.begin(), c.corrected.end(), [&](int32_t i) {
+                      return std::find(c.reset.begin(), c.reset.end(), i) == c.reset.end();
+                  })));
+        // Undo brings every sentence back, the corrections with them.
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kUndo));
+        for (int32_t i = 1; i <= 4; ++i)
+            EXPECT_EQ(Translation(win, i), before[size_t(i - 1)]) << i;
+        EXPECT_EQ(win.Document()->CountCorrected(0, 4), int32_t(c.corrected.size()));
+        delete m_win;
+    }
 }
 
 // ---- quality assurance ----

@@ -273,10 +273,12 @@ TEST_F(ProjectEndToEndTest, ImportTranslateQaPrintAndExport) {
 // A pane saved under a bare name gets the format's extension, and the name
 // asked about is that final one: an existing file is replaced only after a
 // question, the project's own source document is named as such, and No
-// leaves the file as it was.
+// leaves the file as it was. The project saved under its document's name
+// is asked about the same way.
 TEST_F(ProjectEndToEndTest, SavingAPaneAsksBeforeReplacingTheFinalName) {
     const std::string kOwn = "% is the document this project was made from.\nReplace it with the translation?";
     const std::string kOwnSource = "% is the document this project was made from.\nReplace it with the project's source text?";
+    const std::string kOwnProject = "% is the document this project was made from.\nReplace it with the project file?";
     const std::string kPlain = "% already exists.\nDo you want to replace it?";
     const struct {
         const char* name;
@@ -286,6 +288,8 @@ TEST_F(ProjectEndToEndTest, SavingAPaneAsksBeforeReplacingTheFinalName) {
         int16_t answer;
         std::string question; // empty: none asked
         bool written;
+        const char* typed = "letter";
+        const char* filter = "Text (*.txt)";
     } kCases[] = {
         {"new file", false, false, cmd::kSaveTranslationAs, sv::ret::kNo, "", true},
         {"another file, No", true, false, cmd::kSaveTranslationAs, sv::ret::kNo, kPlain, false},
@@ -293,6 +297,12 @@ TEST_F(ProjectEndToEndTest, SavingAPaneAsksBeforeReplacingTheFinalName) {
         {"own document, No", true, true, cmd::kSaveTranslationAs, sv::ret::kNo, kOwn, false},
         {"own document, Yes", true, true, cmd::kSaveTranslationAs, sv::ret::kYes, kOwn, true},
         {"own document, source", true, true, cmd::kSaveSourceAs, sv::ret::kNo, kOwnSource, false},
+        {"project over its document, No", true, true, cmd::kSaveAs, sv::ret::kNo, kOwnProject, false,
+         "letter.txt", "Project Files (*.mtp)"},
+        {"project over its document, Yes", true, true, cmd::kSaveAs, sv::ret::kYes, kOwnProject, true,
+         "letter.txt", "Project Files (*.mtp)"},
+        {"project over another file", true, false, cmd::kSaveAs, sv::ret::kNo, kPlain, false, "letter.txt",
+         "Project Files (*.mtp)"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -309,7 +319,7 @@ TEST_F(ProjectEndToEndTest, SavingAPaneAsksBeforeReplacingTheFinalName) {
             win.SetSourceDocument(CStringDyn(Path("other.txt").c_str()));
         ASSERT_TRUE(win.Document()->GoTo(1));
         win.Document()->GetCurrent().m_translation = CStringDyn("La casa. ");
-        m_answers = {{Path("letter"), "Text (*.txt)"}};
+        m_answers = {{Path(c.typed), c.filter}};
         uitest::BoxRecorder boxes(c.answer);
         ASSERT_TRUE(win.ExecuteCommand(c.command));
         std::string question = c.question;
@@ -325,7 +335,9 @@ TEST_F(ProjectEndToEndTest, SavingAPaneAsksBeforeReplacingTheFinalName) {
         }
         std::ifstream in(file, std::ios::binary);
         const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (c.written)
+        if (c.written && c.command == cmd::kSaveAs)
+            EXPECT_EQ(held.rfind("CVmListMDF0001", 0), 0u) << held;
+        else if (c.written)
             EXPECT_NE(held.find(c.command == cmd::kSaveSourceAs ? "The house." : "La casa."), std::string::npos) << held;
         else
             EXPECT_EQ(held, "Dear friend,\n");

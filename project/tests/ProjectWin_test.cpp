@@ -5,6 +5,8 @@
 // selection, the undo list and the file name.
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -269,6 +271,83 @@ TEST_F(ProjectWinTest, YesSavesUnderTheChosenNameThenCloses) {
     loaded->ReadData(false);
     ASSERT_FALSE(loaded->HasError());
     EXPECT_NE(PaneText(*loaded, kTextSource, 1).find("ZOne."), std::string::npos);
+}
+
+// A project file another copy of the program holds opens read-only: the
+// title says so, Save is Save As, and no save goes over the held file. A
+// project file another program changed since it was read is replaced only
+// when the user says so, No the default.
+TEST_F(ProjectWinTest, AProjectOpenElsewhereIsSavedOnlyUnderAnotherName) {
+    const std::string path = Path("shared.mtp");
+    const CStringDyn name(path.c_str());
+    auto made = projtest::MakeProject({"The cat sleeps. "});
+    made->SaveAs(name);
+    ASSERT_FALSE(made->HasError());
+    made.reset();
+    // The other copy: an open of the file that holds its lock.
+    auto other = std::make_unique<CVmProjectDoc>();
+    int32_t s = 0, t = 0;
+    other->Load(name, s, t);
+    other->ReadData(false);
+    ASSERT_TRUE(other->HoldsProjectLock());
+
+    auto doc = std::make_unique<CVmProjectDoc>();
+    doc->Load(name, s, t);
+    doc->ReadData(false);
+    ASSERT_TRUE(doc->HeldElsewhere());
+    CProjectWin& win = OpenDocument(std::move(doc));
+    EXPECT_TRUE(win.IsReadOnly());
+    EXPECT_EQ(win.GetText(), " shared.mtp (read-only)");
+    Type(win.Panes().SourcePane(), "x");
+    projtest::BoxRecorder boxes(sv::ret::kYes);
+    // Save chooses another name; the held file is refused there too.
+    std::vector<std::string> offered = {path, Path("mine.mtp")};
+    int chosen = 0;
+    CProjectWin::SetSaveAsChooser([&](CProjectWin&, CStringDyn& n) {
+        n = CStringDyn(offered[size_t(chosen++)].c_str());
+        return true;
+    });
+    EXPECT_FALSE(win.Save());
+    EXPECT_EQ(chosen, 1);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "shared.mtp is open in another copy of the program, and this project cannot be "
+                                     "saved under its name.\nSave it under another name.");
+    EXPECT_EQ(boxes.Boxes()[0].kind, sv::BoxKind::kError);
+    EXPECT_TRUE(win.Document()->IsModified());
+    EXPECT_TRUE(win.Save());
+    EXPECT_EQ(win.GetText(), " mine.mtp");
+    EXPECT_FALSE(win.IsReadOnly());
+    EXPECT_TRUE(win.Document()->HoldsProjectLock());
+
+    // Another program changes mine.mtp on disk: the next Save asks, No the
+    // default, and No keeps the file as the other program left it.
+    {
+        std::ofstream(Path("mine.mtp"), std::ios::binary | std::ios::app) << "\r\n";
+    }
+    const std::string changed = [&] {
+        std::ifstream in(Path("mine.mtp"), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    Type(win.Panes().SourcePane(), "y");
+    boxes.SetAnswer(sv::ret::kNo);
+    const size_t before = boxes.Boxes().size();
+    EXPECT_FALSE(win.Save());
+    ASSERT_EQ(boxes.Boxes().size(), before + 1);
+    EXPECT_EQ(boxes.Boxes().back().text, "mine.mtp was changed by another program since this project was opened or "
+                                         "saved.\nReplace it with this project, losing those changes?");
+    EXPECT_EQ(boxes.Boxes().back().style & sv::mb::kDefNo, sv::mb::kDefNo);
+    {
+        std::ifstream in(Path("mine.mtp"), std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), changed);
+    }
+    boxes.SetAnswer(sv::ret::kYes);
+    EXPECT_TRUE(win.Save());
+    // Saved: the file is the window's again, and the next save asks nothing.
+    Type(win.Panes().SourcePane(), "z");
+    const size_t after = boxes.Boxes().size();
+    EXPECT_TRUE(win.Save());
+    EXPECT_EQ(boxes.Boxes().size(), after);
+    CProjectWin::SetSaveAsChooser(nullptr);
 }
 
 TEST_F(ProjectWinTest, AProjectFileIsEditedByKeysAndClipboardAndSaved) {

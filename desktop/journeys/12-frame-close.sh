@@ -1,0 +1,46 @@
+# The main frame closed through a window manager (openbox on the virtual
+# screen) with a changed project open: the frame's close button and Alt+F4
+# ask whether to save as File > Exit does, and Cancel keeps the program, the
+# window and the change. File > Exit then asks once more and ends the
+# program.
+JOURNEY=12-frame-close
+source "$QZ_JOURNEYS/journey-lib.sh"
+jr_setup
+F="$QZ_WORK/files"
+cp "$QZ_FIXTURES/letter.txt" "$F/letter.txt"
+
+jr_wm_start
+
+jr_start
+
+jr_step "letter.txt opened into an English to Spanish project and changed"
+jr_open_file "$F/letter.txt"
+jr_wait_window '^Open: letter\.txt'
+jr_type English/Spanish
+jr_key Return
+jr_wait_gone '^Open: letter\.txt'
+jr_key ctrl+End
+jr_type " Thanks."
+
+jr_step "the frame's close button asks whether to save; Cancel keeps everything"
+jr_click_close_button "$JR_FRAME"
+jr_wait_box frame-close-button-question
+jr_close_box Escape
+jr_check_running
+jr_wait_window '^Quorvanta Zentrivox Pro'
+
+jr_step "Alt+F4 asks the same; Cancel keeps everything"
+jr_key alt+F4
+jr_wait_box frame-alt-f4-question
+jr_close_box Escape
+jr_check_running
+jr_wait_window '^Quorvanta Zentrivox Pro'
+
+jr_step "the change is still there: saved, the project holds it"
+jr_key alt+f a
+jr_file_dialog '^Save .* As$' "$F/letter.mtp"
+jr_wait_file "$F/letter.mtp"
+jr_wait_for 30 "the typed words in $F/letter.mtp" grep -qF -- "Thanks." "$F/letter.mtp"
+
+jr_exit
+jr_log passed
