@@ -19,8 +19,7 @@ jr_wait_window '^Open: letter\.txt'
 jr_type English/Spanish
 jr_key Return
 jr_wait_gone '^Open: letter\.txt'
-jr_key ctrl+End
-jr_type " Thanks."
+jr_type "Dear friend. "
 
 jr_step "the frame's close button asks whether to save; Cancel keeps everything"
 jr_click_close_button "$JR_FRAME"
@@ -40,7 +39,7 @@ jr_step "the change is still there: saved, the project holds it"
 jr_key alt+f a
 jr_file_dialog '^Save .* As$' "$F/letter.mtp"
 jr_wait_file "$F/letter.mtp"
-jr_wait_for 30 "the typed words in $F/letter.mtp" grep -qF -- "Thanks." "$F/letter.mtp"
+jr_wait_for 30 "the typed words in $F/letter.mtp" grep -qF -- "Dear friend." "$F/letter.mtp"
 
 jr_exit
 jr_log passed

@@ -346,11 +346,14 @@ jr_wm_start() {
 
 # Clicks the close button of a window's title bar, which the window manager
 # draws at the right end of the bar above the window.
+# (xwininfo gives the window's place on the screen; xdotool's geometry of a
+# window inside a manager's frame counts the frame's offset twice.)
 jr_click_close_button() {
     local id="$1" x y width
-    eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y|WIDTH)=')"
-    x="$X" y="$Y" width="$WIDTH"
-    xdotool mousemove $((x + width - 9)) $((y - 9))
+    x="$(xwininfo -id "$id" | sed -n 's/^ *Absolute upper-left X: *//p')"
+    y="$(xwininfo -id "$id" | sed -n 's/^ *Absolute upper-left Y: *//p')"
+    width="$(xwininfo -id "$id" | sed -n 's/^ *Width: *//p')"
+    xdotool mousemove $((x + width - 9)) $((y - 10))
     jr_idle
     xdotool click 1
 }
