@@ -99,7 +99,7 @@ jr_expect_lines "$F/undone.txt" "El plonkert es rojo."
 
 jr_step "the other sentences untranslated and translated again"
 # The source pane from the fourth sentence to the end.
-jr_key ctrl+Home Down Down Down Home shift+ctrl+End
+jr_key ctrl+Home Down Down Down Home shift+Down shift+End
 jr_key alt+r u
 jr_wait_box untranslate-others-question
 jr_close_box Return
