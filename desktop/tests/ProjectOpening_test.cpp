@@ -233,6 +233,34 @@ TEST_F(ProjectOpeningTest, TheProjectOnTheCommandLineOpensOnThePairItWasMadeWith
     EXPECT_EQ(ProjectWindows().size(), 1u);
 }
 
+// A project another copy of the program has open (here: another open of
+// its file that holds the lock) is asked about before it opens: No opens
+// nothing, Yes opens it read-only.
+TEST_F(ProjectOpeningTest, AProjectOpenElsewhereIsAskedAboutAndOpensReadOnly) {
+    Start();
+    const std::string path = SaveProject("Shared.mtp", kEnglish, kFrench, {"The cat sleeps. "});
+    CVmProjectDoc other;
+    int32_t source = 0, target = 0;
+    other.Load(CStringDyn(path.c_str()), source, target);
+    ASSERT_TRUE(other.HoldsProjectLock());
+    const std::string question = "Shared.mtp is open in another copy of the program.\n"
+                                 "Open it here read-only? Changes made here can be saved under another name.";
+    for (const int16_t answer : {sv::ret::kNo, sv::ret::kYes}) {
+        SCOPED_TRACE(answer == sv::ret::kYes ? "Yes" : "No");
+        m_boxes.SetAnswer(answer);
+        const size_t before = m_boxes.Boxes().size();
+        EXPECT_EQ(Frame().OpenProject(LangEnglish, LangFrench, CStringDyn(path.c_str())), answer == sv::ret::kYes);
+        ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
+        EXPECT_EQ(m_boxes.Boxes().back().text, question);
+        EXPECT_EQ(m_boxes.Boxes().back().style & sv::mb::kDefYes, sv::mb::kDefYes);
+    }
+    const std::vector<CProjectWin*> windows = ProjectWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_TRUE(windows[0]->IsReadOnly());
+    EXPECT_EQ(windows[0]->GetText(), "English / French Shared.mtp (read-only)");
+    EXPECT_EQ(windows[0]->Document()->GetCount(), 2);
+}
+
 TEST_F(ProjectOpeningTest, NewProjectsComeUpOnThePairChosenAndCancelOpensNothing) {
     Start();
     AnswerPairDialogs(kGerman, kEnglish);
