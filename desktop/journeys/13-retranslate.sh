@@ -13,30 +13,7 @@ printf 'The house is small.\nMy friend has a red car.\nWe want to learn the lang
 
 jr_start
 
-jr_step "a user dictionary made in the Options dialog"
-jr_key alt+t o
-jr_wait_window '^Default Options for Application$'
-options="$JR_WINDOW"
-jr_key alt+l
-jr_wait_window '^Select Translator'
-jr_type English/Spanish
-jr_key Return
-jr_wait_gone '^Select Translator'
-jr_wait_window '^Default Options for Application$'
-jr_key alt+d
-jr_key alt+n
-jr_wait_window '^New Dictionary$'
-jr_type mywords
-jr_key Tab
-jr_type "Words of my own"
-jr_key alt+o
-jr_wait_gone '^New Dictionary$'
-jr_wait_window '^Default Options for Application$'
-jr_key alt+g
-jr_click "$options" 182 77
-jr_type JQ
-jr_key alt+s
-jr_wait_gone '^Default Options for Application$'
+jr_make_user_dictionary
 
 jr_step "the letter opened into an English to Spanish project and translated"
 jr_open_file "$F/letter.txt"
@@ -65,17 +42,9 @@ jr_save_translation_as "$F/corrected.txt"
 jr_step "the unknown word added to the user dictionary"
 jr_key F6
 jr_key ctrl+Home Down Down Down Right Right Right Right Right Right
-jr_key alt+r Up Up Up Up Up Up Up Up Up Up Up Return
-jr_wait_box
-jr_close_box
-jr_click "$JR_FRAME" 176 115
-jr_type plonkert
-jr_key Tab Down Tab Tab
-jr_type plonquete
-jr_key alt+a
-jr_find_box && jr_fail "Accept was refused with a message"
-jr_key alt+f c
-jr_wait_gone 'Dictionary$'
+jr_look_up_missing_word
+jr_type_new_word plonkert plonquete
+jr_accept_new_word
 
 jr_step "Untranslate Document says corrections go, with No the default"
 jr_key alt+r n

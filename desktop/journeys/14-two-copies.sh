@@ -41,15 +41,7 @@ jr_shot open-elsewhere-question
 xdotool key --clearmodifiers Return
 box_gone() { ! xdotool search --onlyvisible --pid "$SECOND" 2>/dev/null | grep -qx "$second_box"; }
 jr_wait_for 60 "the second copy's question did not close" box_gone
-# The second copy holds the project open (read) but not locked.
-held_by_second() {
-    local fd
-    for fd in /proc/"$SECOND"/fd/*; do
-        [ "$(readlink "$fd" 2>/dev/null || true)" = "$F/letter.mtp" ] && return 0
-    done
-    return 1
-}
-jr_wait_for 60 "the second copy did not open the project" held_by_second
+jr_wait_for 60 "the second copy did not open the project" jr_holds_open "$F/letter.mtp" "$SECOND"
 kill "$SECOND"
 wait "$SECOND" || true
 

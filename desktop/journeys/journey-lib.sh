@@ -190,10 +190,10 @@ jr_wait_for() {
     jr_fail "$what within ${limit}s"
 }
 
-# Whether the program holds the file open.
+# Whether the program (or the process given second) holds the file open.
 jr_holds_open() {
     local fd
-    for fd in /proc/"$JR_PID"/fd/*; do
+    for fd in /proc/"${2:-$JR_PID}"/fd/*; do
         [ "$(readlink "$fd" 2>/dev/null || true)" = "$1" ] && return 0
     done
     return 1
@@ -421,4 +421,72 @@ jr_expect_lines() {
             jr_fail "no '$line' in $file"
         }
     done
+}
+
+# A user dictionary "mywords" of English to Spanish made in the Options
+# dialog: Se~lect... chooses the language pair, the Dictionaries page's
+# New... names the dictionary, and the General page takes the journaling
+# initials that saving asks for.
+jr_make_user_dictionary() {
+    jr_step "a user dictionary made in the Options dialog"
+    jr_key alt+t o
+    jr_wait_window '^Default Options for Application$'
+    local options="$JR_WINDOW"
+    jr_key alt+l
+    jr_wait_window '^Select Translator'
+    jr_type English/Spanish
+    jr_key Return
+    jr_wait_gone '^Select Translator'
+    # Alt and the tab's letter choose a page.
+    jr_wait_window '^Default Options for Application$'
+    jr_shot options-selected
+    jr_key alt+d
+    jr_key alt+n
+    jr_wait_window '^New Dictionary$'
+    jr_type mywords
+    jr_key Tab
+    jr_type "Words of my own"
+    jr_key alt+o
+    jr_wait_gone '^New Dictionary$'
+    [ -s "$QZ_WORK/program/ESmywords.CDS" ] || jr_fail "New... made no dictionary file"
+    # The initials: the General page's field right of its label (the
+    # dialog is 560 by 420 pixels).
+    jr_wait_window '^Default Options for Application$'
+    jr_key alt+g
+    jr_click "$options" 182 77
+    jr_type JQ
+    jr_key alt+s
+    jr_wait_gone '^Default Options for Application$'
+}
+
+# Translate > Look Up Word on the word at the caret, which the dictionaries
+# lack: the message that says so is closed (Return), and the dictionary
+# window stays in front with the nearest headword and the keyboard. Look Up
+# Word is the eleventh item counted up from the end of the Translate menu.
+jr_look_up_missing_word() {
+    jr_key alt+r Up Up Up Up Up Up Up Up Up Up Up Return
+    jr_wait_box
+    jr_close_box
+}
+
+# Add Word in the dictionary window (the sixth tool button from the left:
+# Search, Switch, Inflect, Copy, Edit, Add Word) with the headword and its
+# translation typed: Tab leads to the dictionary list, whose Down key
+# chooses the user dictionary (after GEN), then to the part of speech
+# (Noun) and to the translation.
+jr_type_new_word() {
+    jr_click "$JR_FRAME" 176 115
+    jr_type "$1"
+    jr_key Tab Down Tab Tab
+    jr_type "$2"
+}
+
+# Accept in the entry editor writes the word into the user dictionary;
+# the dictionary window is closed and the project window comes back.
+jr_accept_new_word() {
+    jr_key alt+a
+    jr_find_box && jr_fail "Accept was refused with a message"
+    [ -s "$QZ_WORK/program/ESmywords.CDS" ] || jr_fail "no user dictionary file"
+    jr_key alt+f c
+    jr_wait_gone 'Dictionary$'
 }
