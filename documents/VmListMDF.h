@@ -77,6 +77,9 @@ public:
     // Takes over the hold of the document this one replaces (read again
     // from the same file).
     void SucceedHold(CVmListMDF& before) { m_hold.Succeed(before.m_hold); }
+    // Lets go of the project file's lock: the document no longer stands for
+    // the file in a window (a copy saved for another document to read).
+    void ReleaseHold() { m_hold.Release(); }
 
     // Replaces the content by the sentences of a word-processor file.
     void ImportDocument(const CStringDyn& fileName);

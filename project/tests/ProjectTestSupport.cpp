@@ -31,6 +31,9 @@ std::unique_ptr<CVmProjectDoc> MakeProject(const std::vector<std::string>& sourc
 std::unique_ptr<CVmProjectDoc> SaveAndLoad(CVmProjectDoc& doc, const std::string& path) {
     doc.SaveAs(CStringDyn(path.c_str()));
     EXPECT_FALSE(doc.HasError());
+    // The loaded document stands for the file from now on, as a project
+    // window's would: it holds its lock.
+    doc.ReleaseHold();
     auto loaded = std::make_unique<CVmProjectDoc>();
     int32_t source = 0, target = 0;
     loaded->Load(CStringDyn(path.c_str()), source, target);

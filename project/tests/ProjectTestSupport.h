@@ -21,7 +21,8 @@ namespace projtest {
 // A new project whose sentences 1.. hold the given sources, the first one
 // starting the document's paragraph.
 std::unique_ptr<CVmProjectDoc> MakeProject(const std::vector<std::string>& sources);
-// Saves the project under the path and loads it again as a new document.
+// Saves the project under the path and loads it again as a new document,
+// which holds the file's lock (the saved one lets go of it).
 std::unique_ptr<CVmProjectDoc> SaveAndLoad(CVmProjectDoc& doc, const std::string& path);
 // The pane text of a sentence.
 std::string PaneText(CVmProjectDoc& doc, int kind, int32_t sentence);
