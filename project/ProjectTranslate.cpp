@@ -400,8 +400,10 @@ void CProjectTranslation::PrepareRun() {
     // The run began at a sentence of the document.
     (void)Doc()->GoTo(run.first);
     if (!corrected.empty() &&
-        !AskYesNoTextOn(Parent(), ResTextWithNumbers(str::kRetranslateCorrected, {corrected.size()}), false))
+        !AskYesNoTextOn(Parent(), ResTextWithNumbers(str::kRetranslateCorrected, {corrected.size()}), false)) {
         std::erase_if(indexes, [&](int32_t i) { return std::binary_search(corrected.begin(), corrected.end(), i); });
+        run.keptCorrected = true;
+    }
     run.count = int32_t(indexes.size());
     if (run.count == 0)
         return;
@@ -437,8 +439,11 @@ bool CProjectTranslation::TranslateDocument(CTranslateDocDlg& dialog) {
     if (!run.started) {
         if (run.count == 0) {
             // Translate Document speaks of the project, Translate Sentences
-            // of the selection it was given.
-            ShowInfoTextOn(Parent(), ResText(m_selectionMode ? str::kNothingToTranslate : str::kNothingToTranslateInProject));
+            // of the selection it was given; the user who kept every
+            // sentence left to do has been told already.
+            if (!run.keptCorrected)
+                ShowInfoTextOn(Parent(), ResText(m_selectionMode ? str::kNothingToTranslate
+                                                                 : str::kNothingToTranslateInProject));
             m_panes.TranslationPane().SuspendPainting(false);
             m_panes.RepaintFrom(run.first);
             return false;

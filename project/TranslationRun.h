@@ -25,6 +25,9 @@ struct CProjectTranslation::TRun {
     CStringDyn total;
     // The sentences the run translates, in order.
     std::vector<int32_t> indexes;
+    // The user chose to keep the hand corrections of stale sentences: they
+    // are left out of the run.
+    bool keptCorrected = false;
     // When the viewer was last brought up to date (none yet: the epoch),
     // and how long laying the panes out took then.
     std::chrono::steady_clock::time_point shown;

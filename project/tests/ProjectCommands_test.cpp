@@ -206,6 +206,11 @@ TEST_F(ProjectCommandsTest, TranslateDocumentTranslatesStaleSentencesAndAsksBefo
             ASSERT_TRUE(doc.GoTo(3));
             EXPECT_TRUE(doc.GetCurrent().m_stale);
             EXPECT_EQ(m_runner.statusTexts.back(), "Sentence 1 of 1");
+            // Again, with only that sentence left: No is all that is said.
+            BoxRecorder again(sv::ret::kNo);
+            ASSERT_TRUE(win.ExecuteCommand(cmd::kTranslateDocument));
+            EXPECT_EQ(again.Boxes().size(), 1u);
+            EXPECT_EQ(Translation(win, 3), "Tres a mano. ");
         }
         delete m_win;
     }
