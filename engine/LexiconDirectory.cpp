@@ -222,6 +222,7 @@ void CLexiconDirectory::Load() {
     }
     m_orderSetting = StrDynFromStr16(
         ReadServerSetting(Str16FromStrDyn(ServerName()), Str16FromStrDyn("DictionaryOrder")));
+    m_writing = CWritingSet::OfProgram();
     for (uint16_t i = 0; i < LanguageCount; ++i) {
         const TLanguagePair pair = GetLanguagePair(i);
         const bool wanted = m_onlyA < 0 || (pair.source == m_onlyA && pair.target == m_onlyB) ||
@@ -317,7 +318,8 @@ bool CLexiconDirectory::TablesServe(int32_t language) {
     const auto [checked, first] = m_tablesServe.try_emplace(language, true);
     if (!first)
         return checked->second;
-    const CStringDyn problem = TableProblem(language);
+    CStringDyn problem = TableProblem(language);
+    if (problem.IsEmpty()) problem = CStringDyn(m_writing->Problem(language).c_str());
     if (!problem.IsEmpty()) {
         checked->second = false;
         const CStringDyn message =
@@ -681,6 +683,8 @@ void CLexiconDirectory::CreatePairOptions(CLanguagePairRecord& record) {
         record.languageA, record.languageB, &m_ruleSetCache, &m_lookupCache));
     record.optionsB.reset(new (qzfault::kMayFail) CTranslationOptions(
         record.languageB, record.languageA, &m_ruleSetCache, &m_lookupCache));
+    for (CTranslationOptions* options : {record.optionsA.get(), record.optionsB.get()})
+        if (options != nullptr) options->SetWriting(m_writing);
 }
 
 void CLexiconDirectory::ReadDictionaryOrder(CLanguagePairRecord& record) {
@@ -751,6 +755,7 @@ CPairResources CLexiconDirectory::GetDirection(int32_t source, int32_t target) c
         resources.options = (forward ? r.optionsA : r.optionsB).get();
         resources.optionFile = forward ? r.optionFileA : r.optionFileB;
         resources.sourceDictionaries = ownSet;
+        resources.writing = m_writing.get();
         return resources;
     }
     return CPairResources();

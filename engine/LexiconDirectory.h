@@ -21,6 +21,7 @@
 #include "engine/LexiconDirectoryBase.h"
 #include "engine/PairResources.h"
 #include "engine/TranslationOptions.h"
+#include "lang/WritingSet.h"
 #include "langmods/TableLoader.h"
 #include "model/WordAnalyzerRef.h"
 
@@ -147,7 +148,8 @@ private:
     // Opens the option files and the rules of an installed pair and lists it.
     [[nodiscard]] bool RegisterPair(int32_t a, int32_t b);
     // Whether the language's tables can serve its analysers, by their
-    // headers: checked once per language, and what is wrong said once.
+    // headers, and its writing file the sentence passes: checked once per
+    // language, and what is wrong said once.
     [[nodiscard]] bool TablesServe(int32_t language);
     // Loads a listed pair's dictionaries and analysers, once.
     [[nodiscard]] bool LoadPair(CLanguagePairRecord& record);
@@ -185,6 +187,9 @@ private:
     int32_t m_onlyB = -1;
     const CEngineSettings* m_settings;
     TAnalyzerFactory m_makeAnalyzer;
+    // What the sentence passes know of the languages, shared with the
+    // other engines of the process.
+    std::shared_ptr<const CWritingSet> m_writing;
     CRuleSetCache m_ruleSetCache;
     CLookupCache m_lookupCache;
     CLanguagePairArray m_pairs;

@@ -4,47 +4,48 @@
 // 297 mm", "50 MB", "\x80 1,200.00") is one stretch that translation keeps
 // together and in order; its numbers take the target's decimal and
 // thousands separators, its units the target's letters (French "Mo" for
-// "MB") and its currency sign the target's place.
+// "MB") and its currency sign the target's place. What each language
+// writes is in its writing file (lang/LanguageWriting.h).
 
 #include <cstdint>
 #include <vector>
 
 #include "core/StringDyn.h"
-
-// Whether the token is a unit of measure written as a symbol or an
-// abbreviation ("mm", "kg", "MB", "%"), or a currency sign.
-bool IsMeasureUnit(const CStringDyn& token);
-bool IsCurrencySign(const CStringDyn& token);
+#include "lang/WritingSet.h"
 
 // The month (0 for January) a token abbreviates in the language given
 // ("Mar", "Sept" in English, "ene" in Spanish, "M\xE4rz" is no abbreviation),
 // or -1. A full month name is no abbreviation: the dictionaries hold those.
-int MonthAbbreviation(const CStringDyn& token, int32_t language);
+int MonthAbbreviation(const CStringDyn& token, const TLanguageWriting& language);
 
 // The measures of a sentence's tokens, as [first, last] token indexes: a
 // number, or a currency sign and a number, followed by a unit or a further
 // "x" and number; `numbers` says which tokens are numbers. A number alone is
 // no measure. A month abbreviated in the `source` language before or after
 // a number is a date, one stretch of the same kind ("Mar 2014", "12 Mar
-// 2014", "Sept. 2010").
+// 2014", "Sept. 2010"). Units and currency signs are those of any language
+// of the set.
 struct TMeasure {
     size_t first = 0;
     size_t last = 0;
 };
 std::vector<TMeasure> FindMeasures(const std::vector<CStringDyn>& tokens, const std::vector<bool>& numbers,
-                                   int32_t source = 0);
+                                   const CWritingSet& writing, int32_t source);
 
 // The number as the target language writes it. A number with its thousands
 // grouped as the source groups them ("1,200.00", "900,000" in English,
 // "1.200,00" in Spanish) is written with the target's separators; so is a
 // number with a decimal part when `measure` says it is part of a measure
 // ("2.5" bytes). Anything else (a version "2.6.1", a year, "1.5" alone)
-// comes back as written.
-CStringDyn NumberForTarget(const CStringDyn& number, int32_t source, int32_t target, bool measure);
+// comes back as written, and so does every number when either language
+// has no writing file.
+CStringDyn NumberForTarget(const CStringDyn& number, const TLanguageWriting& source, const TLanguageWriting& target,
+                           bool measure);
 
 // The measure's tokens written as the target writes them, with a blank
 // between its pieces but before a percent or degree sign (French sets off
 // the percent sign with a no-break space). An abbreviated month takes the
 // target's abbreviation ("mar. 2014" in Spanish, "Okt. 2014" in German); the
 // point after the source's abbreviation goes with it.
-CStringDyn MeasureForTarget(const std::vector<CStringDyn>& tokens, int32_t source, int32_t target);
+CStringDyn MeasureForTarget(const std::vector<CStringDyn>& tokens, const CWritingSet& writing, int32_t source,
+                            int32_t target);

@@ -12,6 +12,7 @@ class CWordAnalyzerRef;
 class CWordSet;
 class CDictionaryBase;
 class CTranslationProcedure;
+class CWritingSet;
 
 struct CPairResources {
     // The word analysers of the source and of the target language.
@@ -27,6 +28,8 @@ struct CPairResources {
     // The dictionary set the source analyser looks words up in; a session's
     // dictionary order is applied to it.
     CDictionaryBase* sourceDictionaries = nullptr;
+    // What the sentence passes know of the languages' writing.
+    const CWritingSet* writing = nullptr;
 };
 
 // One direction of the engine's pair list (Windows language ids). A

@@ -44,8 +44,10 @@ CStringDyn AttrText(const CAttrValue& value) {
 // --- the context ---------------------------------------------------------------------
 
 CSentenceContext::CSentenceContext(int32_t sourceLanguage, int32_t targetLanguage,
-                                   const CWordAnalyzerRef& analyzer, CTranslationRecord* record)
-    : m_sourceLanguage(sourceLanguage), m_targetLanguage(targetLanguage), m_root(NewRootNode()),
+                                   const CWordAnalyzerRef& analyzer, CTranslationRecord* record,
+                                   const CWritingSet* writing)
+    : m_sourceLanguage(sourceLanguage), m_targetLanguage(targetLanguage),
+      m_writing(writing != nullptr ? *writing : CWritingSet::Empty()), m_root(NewRootNode()),
       m_analyzer(analyzer), m_record(record) {
     if (m_root.IsEmpty())
         m_status = qzstatus::kNoMemory;
@@ -55,10 +57,10 @@ CSentenceContext::~CSentenceContext() = default;
 
 CSentenceContextRef::CSentenceContextRef(const int32_t* sourceLanguage,
                                          const int32_t* targetLanguage, CWordAnalyzerRef analyzer,
-                                         CTranslationRecord* record) {
+                                         CTranslationRecord* record, const CWritingSet* writing) {
     auto* context = new (qzfault::kMayFail)
         CSentenceContext(sourceLanguage ? *sourceLanguage : LangNone,
-                         targetLanguage ? *targetLanguage : LangNone, analyzer, record);
+                         targetLanguage ? *targetLanguage : LangNone, analyzer, record, writing);
     if (context == nullptr) {
         m_status = qzstatus::kNoMemory;
         return;

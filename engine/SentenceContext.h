@@ -14,6 +14,7 @@
 #include "core/SentencePairList.h"
 #include "core/StringDyn.h"
 #include "lang/Contraction.h"
+#include "lang/WritingSet.h"
 #include "core/WordRecord.h"
 #include "model/NodeHandle.h"
 #include "model/NodeWord.h"
@@ -57,8 +58,11 @@ enum : uint16_t {
 
 class CSentenceContext : public CSharedBody {
 public:
+    // `writing` (which outlives the context) says what the passes know of
+    // the languages; without it they know nothing.
     CSentenceContext(int32_t sourceLanguage, int32_t targetLanguage,
-                     const CWordAnalyzerRef& analyzer, CTranslationRecord* record);
+                     const CWordAnalyzerRef& analyzer, CTranslationRecord* record,
+                     const CWritingSet* writing = nullptr);
     CSentenceContext(const CSentenceContext&) = delete;
     CSentenceContext& operator=(const CSentenceContext&) = delete;
     ~CSentenceContext() override;
@@ -165,6 +169,7 @@ private:
 
     int32_t m_sourceLanguage;
     int32_t m_targetLanguage;
+    const CWritingSet& m_writing;
     CNodeHandle m_root;
     CWordAnalyzerRef m_analyzer;
     CScanTokenList m_tokens;
@@ -182,7 +187,8 @@ public:
     // Creates the context; without memory the status is kNoMemory and the handle
     // holds none.
     CSentenceContextRef(const int32_t* sourceLanguage, const int32_t* targetLanguage,
-                        CWordAnalyzerRef analyzer, CTranslationRecord* record);
+                        CWordAnalyzerRef analyzer, CTranslationRecord* record,
+                        const CWritingSet* writing = nullptr);
 
     CSentenceContext* Context() const { return m_object; }
     CNodeHandle Root() const { return m_object ? m_object->Root() : CNodeHandle(); }
@@ -205,8 +211,9 @@ int ClassifyToken(const CStringDyn& text);
 // sentence stands alone there.
 bool IsHeadingSegment(const std::vector<CStringDyn>& tokens, const std::vector<int>& classes);
 // A word token as the analyser takes it: typographic apostrophes made plain
-// and, in Spanish, the forms of address written out ("Ud" as "usted").
-CStringDyn AnalyserWord(const CStringDyn& token, int32_t sourceLanguage);
+// and a form the language reads as another word written as that word (in
+// Spanish, the forms of address written out: "Ud" as "usted").
+CStringDyn AnalyserWord(const CStringDyn& token, const TLanguageWriting& source);
 
 // The six rules that tidy doubled punctuation, applied before a language's
 // own contraction records.

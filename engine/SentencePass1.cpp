@@ -1,5 +1,9 @@
 #include "engine/SentenceContext.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "analysis/ScanChars.h"
 #include "analysis/ScanTokenList.h"
 #include "analysis/ScanTokenReadings.h"
@@ -11,7 +15,6 @@
 #include "engine/VerbatimText.h"
 #include "lang/LanguageTable.h"
 #include "lang/PofSTable.h"
-#include "lang/TargetWriting.h"
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
 #include "model/ParseNode.h"
@@ -102,21 +105,37 @@ uint16_t CutOffset(long lengthBefore, long tokenLength, long sum) {
 
 CStringDyn LexText(const CNodeWord& word) { return word.GetLexWord(CNodeRef()).Text(); }
 
-// French writes quotations between guillemets, the other languages
-// between straight quotation marks: a quotation mark of the one becomes the
-// opening or closing mark of the other.
-CStringDyn QuotationMarkOfTarget(const CStringDyn& token, int32_t source, int32_t target) {
-    const bool fromFrench = source == LangFrench && target != LangFrench;
-    const bool intoFrench = target == LangFrench && source != LangFrench;
-    if (fromFrench && token == "\xAB")
-        return "-\"";
-    if (fromFrench && token == "\xBB")
-        return "\"-";
-    if (intoFrench && token == "-\"")
-        return "\xAB";
-    if (intoFrench && token == "\"-")
-        return "\xBB";
+// A quotation mark as the scanner gives it: a straight mark turned into
+// the opening or closing one ("-\"", "\"-"), any other as it is.
+CStringDyn QuotationToken(const std::string& mark, bool opening) {
+    if (mark == "\"") return opening ? "-\"" : "\"-";
+    return CStringDyn(mark.c_str());
+}
+
+// A quotation mark of the source as the target writes quotations (French
+// between guillemets, the others between straight marks).
+CStringDyn QuotationMarkOfTarget(const CStringDyn& token, const TLanguageWriting& source,
+                                 const TLanguageWriting& target) {
+    if (source.language == 0 || target.language == 0) return token;
+    for (const bool opening : {true, false}) {
+        const std::string& from = opening ? source.openingQuote : source.closingQuote;
+        const std::string& to = opening ? target.openingQuote : target.closingQuote;
+        if (from != to && token == QuotationToken(from, opening)) return QuotationToken(to, opening);
+    }
     return token;
+}
+
+// Whether the text ends in one of the endings.
+bool EndsInOneOf(const CStringDyn& text, const std::vector<std::string>& endings) {
+    const std::string_view view(text.c_str(), text.Length());
+    for (const std::string& ending : endings)
+        if (view.size() >= ending.size() && view.substr(view.size() - ending.size()) == ending) return true;
+    return false;
+}
+
+bool IsOneOf(const CStringDyn& text, const std::vector<std::string>& words) {
+    const std::string_view view(text.c_str(), text.Length());
+    return std::find(words.begin(), words.end(), view) != words.end();
 }
 
 // The text in small letters, without the marks a phrase pattern adds to
@@ -221,12 +240,16 @@ bool IsHeadingSegment(const std::vector<CStringDyn>& tokens, const std::vector<i
     return true;
 }
 
-CStringDyn AnalyserWord(const CStringDyn& token, int32_t sourceLanguage) {
+CStringDyn AnalyserWord(const CStringDyn& token, const TLanguageWriting& source) {
     CStringDyn word = token.DeepCopy();
     for (uint16_t c = 0; c < word.Length(); ++c)
         if (word[c] == '\x92')
             word.SetAt(c, '\'');
-    NormalizeSpanishAddress(sourceLanguage, word);
+    if (!source.readAs.empty()) {
+        const CStringDyn capitals = word.UpperCopy();
+        for (const auto& [read, forms] : source.readAs)
+            if (IsOneOf(capitals, forms)) return CStringDyn(read.c_str());
+    }
     return word;
 }
 
@@ -236,7 +259,8 @@ CNodeWordArray CSentenceContext::AnalyzeToken(const CNodeHandle& root, const CSt
         if (token.IsEmpty() || UpperCaseMap[first] == first)
             root.SetSentenceAttr(sentattr::kFirstWordCaps, CAttrValue(kTrueValue));
     }
-    CNodeWordArray words = m_analyzer.AnalyzeWord(AnalyserWord(token, m_sourceLanguage), m_firstWord, &m_tokens);
+    CNodeWordArray words =
+        m_analyzer.AnalyzeWord(AnalyserWord(token, m_writing.Of(m_sourceLanguage)), m_firstWord, &m_tokens);
     m_firstWord = false;
     return words;
 }
@@ -248,6 +272,8 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
     m_root.AppendChild(current);
     CStringDyn held;
     CStringDyn heldFormat;
+    const TLanguageWriting& source = m_writing.Of(m_sourceLanguage);
+    const TLanguageWriting& target = m_writing.Of(m_targetLanguage);
 
     const auto place = [&](const CNodeHandle& node, const CStringDyn& format) {
         if (node.IsEmpty())
@@ -279,7 +305,7 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
     std::vector<CStringDyn> measureNumber(classes.size()), measureText(classes.size());
     if (analyzer) {
         const auto isKnown = [&](const CStringDyn& word) { return m_analyzer.IsKnown(word, 0, 0); };
-        names = TitleCaseNames(texts, words, m_sourceLanguage == LangGerman, isKnown);
+        names = TitleCaseNames(texts, words, source.capitalNouns, isKnown);
         // A name the dictionaries hold as a phrase ("United Nations")
         // takes their translation.
         for (size_t i = 0; i < names.size();) {
@@ -294,8 +320,8 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
         for (size_t i = 0; i < classes.size(); ++i) numbers[i] = classes[i] == kTokenNumber;
         // A street's name in an address is a name; so are the codes of a
         // list of codes ("de | en | es").
-        const std::vector<bool> streets = StreetNames(texts, words, numbers);
-        const std::vector<bool> codes = CodeList(texts);
+        const std::vector<bool> streets = StreetNames(texts, words, numbers, m_writing);
+        const std::vector<bool> codes = CodeList(texts, m_writing);
         for (size_t i = 0; i < classes.size(); ++i) {
             if (streets[i]) names[i] = true;
             if (codes[i]) classes[i] = kTokenVerbatim, words[i] = false, names[i] = true;
@@ -335,13 +361,13 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
             }
             if (i == 2 && words[0] && m_analyzer.IsKnown(texts[0], 1, kPofSVerb) && IsHyphenatedName(texts[1]) &&
                 IsNameWithHyphens(texts[1], isKnown) && m_analyzer.IsKnown(texts[i], 0, kPofSVerb) &&
-                !(m_sourceLanguage == LangEnglish && texts[i][uint16_t(texts[i].Length() - 1)] == 's'))
+                !EndsInOneOf(texts[i], source.thirdPersonEndings))
                 keepCommand(1, 3);
         }
-        for (const TMeasure& m : FindMeasures(texts, numbers, m_sourceLanguage)) {
+        for (const TMeasure& m : FindMeasures(texts, numbers, m_writing, m_sourceLanguage)) {
             const std::vector<CStringDyn> pieces(texts.begin() + static_cast<long>(m.first),
                                                  texts.begin() + static_cast<long>(m.last + 1));
-            measureText[m.first] = MeasureForTarget(pieces, m_sourceLanguage, m_targetLanguage);
+            measureText[m.first] = MeasureForTarget(pieces, m_writing, m_sourceLanguage, m_targetLanguage);
             for (size_t k = m.first; k <= m.last; ++k) {
                 if (numbers[k] && measureNumber[m.first].IsEmpty()) measureNumber[m.first] = texts[k];
                 if (k > m.first) joined[k] = true;
@@ -353,16 +379,13 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
         // hold as a phrase of its unit and the trip or wait it times
         // ("minute drive", counted in the target: "minutos de trayecto");
         // the target writes that time without an article.
-        if (m_sourceLanguage == LangEnglish) {
-            static const char* const kTimeUnits[] = {"second", "minute", "hour", "day", "week", "month", "year"};
+        if (!source.timeUnits.empty()) {
             for (size_t i = 0; i + 3 < classes.size(); ++i) {
-                const CStringDyn article = texts[i].LowerCopy();
-                if (!(article == "a" || article == "an") || !words[i] || !numbers[i + 1] ||
+                if (!IsOneOf(texts[i].LowerCopy(), source.articlesBeforeNumbers) || !words[i] || !numbers[i + 1] ||
                     !measureText[i + 1].IsEmpty() || !words[i + 2] || !words[i + 3])
                     continue;
-                bool unit = false;
-                for (const char* u : kTimeUnits) unit = unit || texts[i + 2] == u;
-                if (unit && IsKnownPhrase(m_analyzer, {texts[i + 2], texts[i + 3]})) joined[i] = true, words[i] = false;
+                if (IsOneOf(texts[i + 2], source.timeUnits) && IsKnownPhrase(m_analyzer, {texts[i + 2], texts[i + 3]}))
+                    joined[i] = true, words[i] = false;
             }
         }
         // Acronyms inside ordinary text and a sentence that is one letter
@@ -391,7 +414,7 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
             // compound whose last part it knows ("iputils-ping"), so that
             // there the parts decide alone.
             if (names[i] || (IsNameWithHyphens(texts[i], isKnown) &&
-                             (m_sourceLanguage == LangEnglish || !isKnown(texts[i]))))
+                             (source.compoundsByLastPart || !isKnown(texts[i]))))
                 classes[i] = kTokenVerbatim;
         }
     }
@@ -404,15 +427,19 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
             continue;
         const bool wordFollows = i + 1 < pairs.Count() && classes[static_cast<size_t>(i + 1)] != kTokenPunctuation;
         const CStringDyn& written = texts[static_cast<size_t>(i)];
-        CStringDyn token = QuotationMarkOfTarget(quotes.Turn(written, wordFollows), m_sourceLanguage, m_targetLanguage);
-        // Guillemets around text in code formatting stay as they are
-        // written, as the code between them does.
+        CStringDyn token = QuotationMarkOfTarget(quotes.Turn(written, wordFollows), source, target);
+        // The source's own typographic quotation marks (guillemets) around
+        // text in code formatting stay as they are written, as the code
+        // between them does.
         const auto isCode = [&](int k) {
             uint16_t at = 0;
             return k >= 0 && k < pairs.Count() && classes[static_cast<size_t>(k)] == kTokenVerbatim &&
                    pairs.Target(k).Find(CStringDyn(kCodeOnTag), at);
         };
-        if ((written == "\xAB" && isCode(i + 1)) || (written == "\xBB" && isCode(i - 1)))
+        const auto typographic = [&](const std::string& mark) {
+            return mark != "\"" && written == CStringDyn(mark.c_str());
+        };
+        if ((typographic(source.openingQuote) && isCode(i + 1)) || (typographic(source.closingQuote) && isCode(i - 1)))
             token = written;
         const CStringDyn format = pairs.Target(i);
         if (!held.IsEmpty() && token != "\"-") {
@@ -469,7 +496,7 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
             place(node, format);
             // A number with its thousands grouped takes the target's marks.
             const CStringDyn written =
-                analyzer ? NumberForTarget(token, m_sourceLanguage, m_targetLanguage, false) : token;
+                analyzer ? NumberForTarget(token, source, target, false) : token;
             if (!node.IsEmpty() && written != token) node.SetAttr(SideRef(1), 1, CAttrValue(written));
             break;
         }

@@ -657,6 +657,7 @@ void CTransEngine::LookUpAhead(int32_t session, const std::vector<CStringDyn>& t
     if (source == nullptr || source->Analyzer() == nullptr || target == nullptr)
         return;
     const int32_t language = source->Language();
+    const CWritingSet& writing = s->resources.writing != nullptr ? *s->resources.writing : CWritingSet::Empty();
     const int32_t error = s->error;
     TWorkCount working(m_workDepth);
     (void)SessionCall(*s, false, [&] {
@@ -671,7 +672,7 @@ void CTransEngine::LookUpAhead(int32_t session, const std::vector<CStringDyn>& t
                 const int8_t carried = tokens.TokenClass(i);
                 if ((carried != kNoTokenClass ? carried : ClassifyToken(tokens.Source(i))) != kTokenWord)
                     continue;
-                const CStringDyn word = AnalyserWord(tokens.Source(i), language);
+                const CStringDyn word = AnalyserWord(tokens.Source(i), writing.Of(language));
                 const bool firstWord = std::exchange(first, false);
                 if (!seen.emplace(std::string(word.Data(), word.Length()), firstWord).second)
                     continue;

@@ -80,7 +80,7 @@ void CTranslationOptions::TranslateSentence(CEngineSession*, const CSentencePair
                                             TRuleProgress progress, int32_t progressData) {
     if (m_status != 0 || !m_store)
         return;
-    CSentenceContextRef context(&m_sourceLanguage, &m_targetLanguage, m_sourceAnalyzer, &record);
+    CSentenceContextRef context(&m_sourceLanguage, &m_targetLanguage, m_sourceAnalyzer, &record, m_writing.get());
     if (context.Context() != nullptr)
         context.Context()->BuildTree(sourceList);
 
@@ -113,7 +113,7 @@ void CTranslationOptions::PrepareSentence(CEngineSession*, const CSentencePairLi
     runner.Release();
     if (m_status != 0 || !m_store)
         return;
-    CSentenceContextRef context(&m_sourceLanguage, &m_targetLanguage, m_sourceAnalyzer, &record);
+    CSentenceContextRef context(&m_sourceLanguage, &m_targetLanguage, m_sourceAnalyzer, &record, m_writing.get());
     if (context.Context() != nullptr)
         context.Context()->BuildTree(sourceList);
     {

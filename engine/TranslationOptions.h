@@ -11,6 +11,7 @@
 #include "core/OptionFile.h"
 #include "core/SentencePairList.h"
 #include "engine/RuleRunnerRef.h"
+#include "lang/WritingSet.h"
 #include "model/NodeHandle.h"
 #include "model/TranslationRecord.h"
 #include "model/WordAnalyzerRef.h"
@@ -77,6 +78,8 @@ public:
     ~CTranslationOptions() override;
 
     void SetSourceAnalyzer(const CWordAnalyzerRef& analyzer) { m_sourceAnalyzer = analyzer; }
+    // What the sentence passes know of the languages' writing.
+    void SetWriting(std::shared_ptr<const CWritingSet> writing) { m_writing = std::move(writing); }
     void SetTargetAnalyzer(const CWordAnalyzerRef& analyzer) { m_targetAnalyzer = analyzer; }
 
     void TranslateSentence(CEngineSession* session, const CSentencePairList& sourceList,
@@ -101,6 +104,7 @@ private:
     void TakeRunnerError(CRuleRunnerRef& runner);
 
     std::unique_ptr<CRuleStore> m_store;
+    std::shared_ptr<const CWritingSet> m_writing;
     CWordAnalyzerRef m_sourceAnalyzer;
     CWordAnalyzerRef m_targetAnalyzer;
     int32_t m_sourceLanguage = 0;

@@ -777,35 +777,32 @@ bool IsSignText(const CStringDyn& piece) {
 
 namespace {
 
-// Street words that end a street's name after its house number.
-constexpr const char* kStreetsAfter[] = {"Street", "Road", "Avenue", "Lane", "Drive", "Boulevard", "Square",
-                                         "Court", "Terrace", "Crescent", "Parkway", "Highway", "Place", "Way"};
-// Street words that open a street's name, written in small letters too
-// ("rue de la Paix"), and those that are ordinary words in small letters
-// ("via", "largo", "corso", "camino") and open a name only with a capital.
-constexpr const char* kStreetsBefore[] = {"calle", "avenida", "plaza", "paseo", "rue", "avenue", "boulevard",
-                                          "quai", "viale", "piazza", "rua", "travessa", "pra\xE7" "a"};
-constexpr const char* kCapitalStreetsBefore[] = {"Via", "Corso", "Largo", "Vicolo", "Camino", "Chemin",
-                                                 "Estrada", "Alameda", "Impasse"};
-// Small words between a street word and the name after it.
-constexpr const char* kStreetParticles[] = {"de", "del", "la", "las", "los", "des", "du", "d'", "l'", "di",
-                                            "della", "delle", "dei", "do", "da", "dos", "das"};
-// Endings of German streets written as one word.
-constexpr const char* kGermanStreetEnds[] = {"stra\xDF" "e", "strasse", "gasse", "allee", "platz", "weg", "ring",
-                                             "damm", "ufer"};
-
-bool EqualsIgnoringFirstCapital(const CStringDyn& word, const char* name) {
-    const size_t n = std::strlen(name);
+bool EqualsIgnoringFirstCapital(const CStringDyn& word, const std::string& name) {
+    const size_t n = name.size();
     if (word.Length() != n || n == 0) return false;
     const auto first = static_cast<unsigned char>(word[0]);
     const auto lowered = CScan::IsUpper(first) ? static_cast<unsigned char>(first + 32) : first;
-    return lowered == static_cast<unsigned char>(name[0]) && std::strncmp(word.c_str() + 1, name + 1, n - 1) == 0;
+    return lowered == static_cast<unsigned char>(name[0]) && std::strncmp(word.c_str() + 1, name.c_str() + 1, n - 1) == 0;
 }
 
-template <size_t N>
-bool OneOf(const CStringDyn& word, const char* const (&names)[N], bool firstMayBeCapital) {
-    for (const char* name : names)
-        if (firstMayBeCapital ? EqualsIgnoringFirstCapital(word, name) : word == name) return true;
+// Whether a language of the set has the word in the list of street words
+// given.
+bool StreetWord(const CStringDyn& word, const CWritingSet& writing, std::vector<std::string> TLanguageWriting::*list,
+                bool firstMayBeCapital) {
+    const std::string_view text(word.c_str(), word.Length());
+    for (const TLanguageWriting& language : writing.Languages())
+        for (const std::string& name : language.*list)
+            if (firstMayBeCapital ? EqualsIgnoringFirstCapital(word, name) : text == name) return true;
+    return false;
+}
+
+// Whether the word ends in a language's ending of a street written as one
+// word, after two letters at least ("Hauptstra\xDF" "e").
+bool StreetOfOneWord(const CStringDyn& word, const CWritingSet& writing) {
+    const std::string_view text(word.c_str(), word.Length());
+    for (const TLanguageWriting& language : writing.Languages())
+        for (const std::string& end : language.streetEndings)
+            if (text.size() > end.size() + 2 && text.substr(text.size() - end.size()) == end) return true;
     return false;
 }
 
@@ -816,7 +813,7 @@ bool IsCapitalised(const CStringDyn& word) {
 } // namespace
 
 std::vector<bool> StreetNames(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
-                              const std::vector<bool>& numbers) {
+                              const std::vector<bool>& numbers, const CWritingSet& writing) {
     const size_t n = std::min({tokens.size(), words.size(), numbers.size()});
     std::vector<bool> street(tokens.size(), false);
     const auto isWord = [&](size_t i) { return i < n && words[i]; };
@@ -825,7 +822,7 @@ std::vector<bool> StreetNames(const std::vector<CStringDyn>& tokens, const std::
         if (numbers[i]) {
             size_t end = i + 1;
             while (isWord(end) && IsCapitalised(tokens[end]) && end - i <= 4) ++end;
-            if (end > i + 2 && OneOf(tokens[end - 1], kStreetsAfter, false)) {
+            if (end > i + 2 && StreetWord(tokens[end - 1], writing, &TLanguageWriting::streetWordsAfter, false)) {
                 for (size_t k = i + 1; k < end; ++k) street[k] = true;
                 i = end - 1;
             }
@@ -833,19 +830,17 @@ std::vector<bool> StreetNames(const std::vector<CStringDyn>& tokens, const std::
         }
         if (!isWord(i)) continue;
         // "Hauptstrasse 5": one German word ending in a street word, then the number.
-        if (IsCapitalised(tokens[i]) && i + 1 < n && numbers[i + 1] && IsAsciiDigit(static_cast<unsigned char>(tokens[i + 1][0]))) {
-            for (const char* end : kGermanStreetEnds) {
-                const size_t len = std::strlen(end);
-                if (tokens[i].Length() > len + 2 &&
-                    std::strcmp(tokens[i].c_str() + tokens[i].Length() - len, end) == 0)
-                    street[i] = true;
-            }
-            if (street[i]) continue;
+        if (IsCapitalised(tokens[i]) && i + 1 < n && numbers[i + 1] &&
+            IsAsciiDigit(static_cast<unsigned char>(tokens[i + 1][0])) && StreetOfOneWord(tokens[i], writing)) {
+            street[i] = true;
+            continue;
         }
         // "Calle Mayor", "rue de la Paix": a street word, particles, capitalised words.
-        if (!OneOf(tokens[i], kStreetsBefore, true) && !OneOf(tokens[i], kCapitalStreetsBefore, false)) continue;
+        if (!StreetWord(tokens[i], writing, &TLanguageWriting::streetWordsBefore, true) &&
+            !StreetWord(tokens[i], writing, &TLanguageWriting::streetWordsBeforeCapitalised, false))
+            continue;
         size_t end = i + 1;
-        while (isWord(end) && OneOf(tokens[end], kStreetParticles, false)) ++end;
+        while (isWord(end) && StreetWord(tokens[end], writing, &TLanguageWriting::streetParticles, false)) ++end;
         const size_t name = end;
         while (isWord(end) && IsCapitalised(tokens[end])) ++end;
         if (end > name) {
@@ -872,16 +867,9 @@ bool IsCode(const CStringDyn& token) {
 
 bool IsListMark(const CStringDyn& token) { return token == "|" || token == "," || token == "/" || token == ";"; }
 
-// The words that join the last item of a list in the six languages.
-bool IsConjunction(const CStringDyn& token) {
-    for (const char* word : {"and", "or", "y", "o", "e", "u", "ou", "et", "und", "oder", "&"})
-        if (token == word) return true;
-    return false;
-}
-
 } // namespace
 
-std::vector<bool> CodeList(const std::vector<CStringDyn>& tokens) {
+std::vector<bool> CodeList(const std::vector<CStringDyn>& tokens, const CWritingSet& writing) {
     const size_t n = tokens.size();
     std::vector<bool> codes(n, false);
     for (size_t i = 0; i < n;) {
@@ -897,7 +885,7 @@ std::vector<bool> CodeList(const std::vector<CStringDyn>& tokens) {
             if (IsListMark(tokens[at])) {
                 found.push_back(at + 1);
                 at += 2;
-            } else if (IsConjunction(tokens[at]) && found.size() >= 3 &&
+            } else if (writing.IsConjunction(tokens[at]) && found.size() >= 3 &&
                        (at + 2 >= n || !IsListMark(tokens[at + 2]))) {
                 found.push_back(at + 1); // the conjunction before the last code
                 at += 2;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/StringDyn.h"
+#include "lang/WritingSet.h"
 
 struct TTextStretch {
     uint16_t start = 0;
@@ -68,17 +69,19 @@ std::vector<bool> Acronyms(const std::vector<CStringDyn>& tokens, const std::vec
 // the name and the capitalised words after it, with the particles between
 // ("Calle Mayor", "rue de la Paix", "Via Roma", "Rua da Prata"); a German
 // street of one word before its number ("Hauptstra\xDFe 5"). `numbers` says
-// which tokens are numbers.
+// which tokens are numbers. The street words are those of every language
+// of the set: an address keeps the language of its place.
 std::vector<bool> StreetNames(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
-                              const std::vector<bool>& numbers);
+                              const std::vector<bool>& numbers, const CWritingSet& writing);
 
 // Which tokens of a sentence are the codes of a list of codes ("de | en |
 // es", "de, es, fr and it", "pt_BR"): three or more codes of two or three
 // small letters, with a region in capitals after "_" or "-", one after
 // another with a "|", ",", "/" or ";" between them, or before the last a
-// short word (a conjunction). Each code is a name, not the word it spells
-// ("de", "es", "ja"), and goes through as written.
-std::vector<bool> CodeList(const std::vector<CStringDyn>& tokens);
+// short word (a conjunction of any language of the set). Each code is a
+// name, not the word it spells ("de", "es", "ja"), and goes through as
+// written.
+std::vector<bool> CodeList(const std::vector<CStringDyn>& tokens, const CWritingSet& writing);
 
 // The token of a sentence that is one letter and nothing else but marks
 // ("A", "b)", "I."): a label, the letter of a table cell, kept as written.

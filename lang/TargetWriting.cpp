@@ -19,17 +19,6 @@ bool UpperIs(const CStringDyn& word, std::initializer_list<const char*> texts) {
 
 } // namespace
 
-void NormalizeSpanishAddress(int32_t language, CStringDyn& word) {
-    if (language != LangSpanish)
-        return;
-    if (UpperIs(word, {"USTED", "UD", "VD"}))
-        word = "usted";
-    else if (UpperIs(word, {"USTEDES", "UDS", "VDS"}))
-        word = "ustedes";
-    else if (UpperIs(word, {"DI"}))
-        word = "d\xED";
-}
-
 void OpeningMarkFor(int32_t language, const CStringDyn& endPunctuation, CStringDyn& text) {
     if (language != LangSpanish || endPunctuation.IsEmpty())
         return;

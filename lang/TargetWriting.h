@@ -7,12 +7,6 @@
 
 #include "core/StringDyn.h"
 
-// Spanish forms of address reach the analyser in one spelling: "Ud", "Vd"
-// and "usted" as "usted", "Uds", "Vds" and "ustedes" as "ustedes", and "di"
-// as "d\xED"; judged on the upper-case copy, so whatever the case. Other
-// languages' words are left as they are.
-void NormalizeSpanishAddress(int32_t language, CStringDyn& word);
-
 // Spanish opens a question or an exclamation with an inverted mark: puts the
 // inverted mark that the end punctuation asks for in front of the text.
 // Other languages, and other end punctuation, leave the text unchanged.

@@ -109,6 +109,10 @@ const FileKind kKinds[] = {
      false,
      true},
     {"StringResources", "KELDA.MNU", false, {}},
+    // A language's writing file is read whole when the engine loads: one
+    // that cannot be read keeps its language's pairs out.
+    {"WritingFile", "Spanish.WRT", false, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}}, nullptr, true,
+     false, true, false, true},
     // A language without a morphology table is served without one.
     {"MorphologyTable", "Spanish.MOD", true, {{kEnglishId, kSpanishId}, {kSpanishId, kEnglishId}}, nullptr, true,
      false, true},

@@ -91,12 +91,12 @@ protected:
         ASSERT_TRUE(writer.Write((Program() / base).string(), error)) << error;
     }
 
-    // The build's inflection and morphology tables of the languages, so
-    // that the program's own word analysers are made.
+    // The build's inflection and morphology tables and writing files of
+    // the languages, so that the program's own word analysers are made.
     void CopyTables(std::initializer_list<const char*> languages) {
         namespace fs = std::filesystem;
         for (const char* language : languages)
-            for (const char* extension : {".VER", ".MOD"})
+            for (const char* extension : {".VER", ".MOD", ".WRT"})
                 fs::copy_file(fs::path(QZ_PROGRAM_DIR) / (std::string(language) + extension),
                               Program() / (std::string(language) + extension),
                               fs::copy_options::overwrite_existing);

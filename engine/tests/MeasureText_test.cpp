@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "lang/LanguageTable.h"
+#include "lang/tests/SourceWriting.h"
 
 namespace {
+
+const TLanguageWriting& Of(int32_t language) { return qztest::SourceWritings().Of(language); }
 
 std::vector<CStringDyn> Texts(const std::vector<const char*>& texts) {
     std::vector<CStringDyn> out;
@@ -49,7 +52,7 @@ TEST(MeasureText, NumbersTakeTheTargetsMarks) {
         {"12-30", LangEnglish, LangGerman, true, "12-30"},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(Text(NumberForTarget(c.number, c.source, c.target, c.measure)), c.written) << c.number;
+        EXPECT_EQ(Text(NumberForTarget(c.number, Of(c.source), Of(c.target), c.measure)), c.written) << c.number;
 }
 
 TEST(MeasureText, FindsMeasures) {
@@ -80,7 +83,7 @@ TEST(MeasureText, FindsMeasures) {
         std::vector<bool> numbers;
         for (const char* t : c.tokens) numbers.push_back(std::isdigit(static_cast<unsigned char>(t[0])) != 0);
         std::vector<size_t> bounds;
-        for (const TMeasure& m : FindMeasures(tokens, numbers, LangEnglish)) {
+        for (const TMeasure& m : FindMeasures(tokens, numbers, qztest::SourceWritings(), LangEnglish)) {
             bounds.push_back(m.first);
             bounds.push_back(m.last);
         }
@@ -102,7 +105,7 @@ TEST(MeasureText, ReadsMonthAbbreviations) {
         {"gen", LangItalian, 0},     {"ott.", LangItalian, 9},    {"out", LangPortuguese, 9},
         {"Mar", LangNone, -1},
     };
-    for (const TCase& c : cases) EXPECT_EQ(MonthAbbreviation(c.token, c.language), c.month) << c.token;
+    for (const TCase& c : cases) EXPECT_EQ(MonthAbbreviation(c.token, Of(c.language)), c.month) << c.token;
 }
 
 TEST(MeasureText, WritesTheWholeMeasure) {
@@ -129,7 +132,8 @@ TEST(MeasureText, WritesTheWholeMeasure) {
         {{"Okt.", "2014"}, LangGerman, LangFrench, "oct. 2014"},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(Text(MeasureForTarget(Texts(c.tokens), c.source, c.target)), c.written) << c.tokens[0];
+        EXPECT_EQ(Text(MeasureForTarget(Texts(c.tokens), qztest::SourceWritings(), c.source, c.target)), c.written)
+            << c.tokens[0];
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/WordRecord.h"
 #include "lang/LanguageTable.h"
 #include "lang/TargetWriting.h"
+#include "lang/tests/SourceWriting.h"
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
 #include "model/TransUnit.h"
@@ -356,11 +357,8 @@ TEST(SentenceContextTest, LanguageWritingHelpers) {
         {LangSpanish, "di", "d\xED"},    {LangSpanish, "casa", "casa"},
         {LangEnglish, "Ud", "Ud"},
     };
-    for (const Case& c : address) {
-        CStringDyn word(c.word);
-        NormalizeSpanishAddress(c.language, word);
-        EXPECT_EQ(word, c.expected) << c.word;
-    }
+    for (const Case& c : address)
+        EXPECT_EQ(AnalyserWord(c.word, qztest::SourceWritings().Of(c.language)), c.expected) << c.word;
     CStringDyn text("x");
     OpeningMarkFor(LangSpanish, "?!", text);
     EXPECT_EQ(text, "\xA1x");

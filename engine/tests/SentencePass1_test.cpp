@@ -11,6 +11,7 @@
 
 #include "core/WordRecord.h"
 #include "lang/LanguageTable.h"
+#include "lang/tests/SourceWriting.h"
 #include "model/NodeWord.h"
 #include "model/ParseNode.h"
 #include "model/TransUnitHandle.h"
@@ -66,7 +67,7 @@ struct TPass1 {
         analyzer = new CTableAnalyzer(source);
         const CWordAnalyzerRef ref(analyzer);
         const int32_t target = LangSpanish;
-        context = CSentenceContextRef(&source, &target, ref, &record);
+        context = CSentenceContextRef(&source, &target, ref, &record, &qztest::SourceWritings());
     }
     void Run(const Strings& tokens) {
         CSentencePairList pairs;

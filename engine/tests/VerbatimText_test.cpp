@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "lang/tests/SourceWriting.h"
+
 namespace {
 
 // The verbatim stretches of a text, each in brackets.
@@ -212,7 +214,7 @@ TEST(VerbatimText, NamesInTitleCase) {
         {{"It", "says", ":", "Hurricane", "Electric", "works"}, "000000", false},
         // A title, German, a single capitalised word, capitals only.
         {{"The", "Workings", "of", "the", "Project"}, "00000", false},
-        {{"Dann", "können", "Sie", "Pakete", "installieren"}, "00000", true},
+        {{"Dann", "k\xF6nnen", "Sie", "Pakete", "installieren"}, "00000", true},
         {{"We", "use", "Debian", "every", "day", "with", "DNS", "Server", "now"}, "000000000", false},
     };
     for (const TCase& c : cases) {
@@ -459,7 +461,8 @@ TEST(VerbatimText, StreetNames) {
     };
     for (const TCase& c : cases) {
         const TTokens t = Tokens(c.tokens);
-        EXPECT_EQ(Marks(StreetNames(t.tokens, t.words, t.numbers)), c.street) << c.tokens[0] << " " << c.tokens[1];
+        EXPECT_EQ(Marks(StreetNames(t.tokens, t.words, t.numbers, qztest::SourceWritings())), c.street)
+            << c.tokens[0] << " " << c.tokens[1];
     }
 }
 
@@ -480,7 +483,7 @@ TEST(VerbatimText, ListsOfCodes) {
     for (const TCase& c : cases) {
         std::vector<CStringDyn> tokens;
         for (const char* t : c.tokens) tokens.emplace_back(t);
-        EXPECT_EQ(Marks(CodeList(tokens)), c.codes) << c.tokens[0] << " " << c.tokens[1];
+        EXPECT_EQ(Marks(CodeList(tokens, qztest::SourceWritings())), c.codes) << c.tokens[0] << " " << c.tokens[1];
     }
 }
 
