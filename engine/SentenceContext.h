@@ -48,6 +48,8 @@ constexpr uint16_t kFormatData = 55;
 constexpr uint16_t kUnknownWord = 60;
 } // namespace sentattr
 
+struct TPassOneTokens;
+
 // Contraction record kinds.
 enum : uint16_t {
     kContractReplace = 11,
@@ -155,6 +157,11 @@ private:
     // ApplyContractions with the parts of speech of the pairs already read.
     void ApplyContractions(CContractMap& map, CSentencePairList& pieces,
                            std::vector<int16_t> pairPofS) const;
+    // Pass 1 after the passes over the tokens: the nodes of the tokens in
+    // order, their contract map cut where a token gave several words, and
+    // the record renewed over the nodes, with the user's earlier choices.
+    void PlaceNodes(const CSentencePairList& pairs, const TPassOneTokens& tokens, CContractMap& map);
+    void RenewRecord(const CSentencePairList& pairs, const TPassOneTokens& tokens, const CContractMap& map);
     void ApplyWordRecord(CNodeHandle& node, const CWordRecord& record, int item,
                          const CStringDyn& itemText);
     // Calls fn(node, pairIndex) for every piece cut from the node texts in

@@ -1,6 +1,7 @@
 #include "engine/SentenceContext.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -265,16 +266,282 @@ CNodeWordArray CSentenceContext::AnalyzeToken(const CNodeHandle& root, const CSt
     return words;
 }
 
+// --- pass 1: what each token is -------------------------------------------------------
+
+// What pass 1 makes of each token of a sentence before it makes the nodes.
+struct TPassOneTokens {
+    std::vector<CStringDyn> texts;
+    std::vector<int> classes;
+    // A word still to be looked up.
+    std::vector<bool> words;
+    std::vector<bool> numbers;
+    // A name (in title case, of an address, a code, a command line): kept
+    // as written, not marked as unknown.
+    std::vector<bool> names;
+    // A later token of a name, a command line or a measure, or an article
+    // that goes with the time a number measures: it makes no node of its
+    // own.
+    std::vector<bool> joined;
+    // At the first token of a measure or an amount: the number it is read
+    // by and its translation.
+    std::vector<CStringDyn> measureNumbers;
+    std::vector<CStringDyn> measureTexts;
+
+    size_t Count() const { return texts.size(); }
+};
+
+namespace {
+
+// The tokens of the pairs, each with the class the splitter gave it or
+// else its own.
+TPassOneTokens ReadTokens(const CSentencePairList& pairs) {
+    TPassOneTokens t;
+    const auto n = static_cast<size_t>(std::max(pairs.Count(), 0));
+    t.texts.resize(n);
+    t.classes.resize(n);
+    t.words.resize(n);
+    t.numbers.resize(n);
+    t.names.assign(n, false);
+    t.joined.assign(n, false);
+    t.measureNumbers.resize(n);
+    t.measureTexts.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        t.texts[i] = pairs.Source(static_cast<int>(i));
+        const int8_t carried = pairs.TokenClass(static_cast<int>(i));
+        t.classes[i] = carried != kNoTokenClass ? carried : ClassifyToken(t.texts[i]);
+        t.words[i] = t.classes[i] == kTokenWord;
+        t.numbers[i] = t.classes[i] == kTokenNumber;
+    }
+    return t;
+}
+
+// The passes that find, with the words' analysis, what the tokens are
+// part of: names, addresses and codes, command lines, measures, the time
+// a trip takes, acronyms. A name of several words is one node, so that
+// the rules keep its words together and in order: its first token holds
+// the whole name and the others are joined to it. Each pass reads what it
+// knows of the languages from their writing files.
+class CTokenPasses {
+public:
+    CTokenPasses(const CWordAnalyzerRef& analyzer, const CWritingSet& writing, int32_t source, int32_t target)
+        : m_analyzer(analyzer), m_writing(writing), m_sourceLanguage(source), m_targetLanguage(target),
+          m_source(writing.Of(source)) {}
+
+    void Run(const CSentencePairList& pairs, TPassOneTokens& t) const {
+        TitleCaseNamesOf(t);
+        AddressesAndCodes(t);
+        CommandLines(t);
+        Measures(t);
+        TimesOfTrips(t);
+        AcronymsAndLetters(t);
+        JoinNames(pairs, t);
+    }
+
+private:
+    bool IsKnown(const CStringDyn& word) const { return m_analyzer.IsKnown(word, 0, 0); }
+    std::function<bool(const CStringDyn&)> Known() const {
+        return [this](const CStringDyn& word) { return IsKnown(word); };
+    }
+
+    // Names in title case; a name the dictionaries hold as a phrase
+    // ("United Nations") takes their translation.
+    void TitleCaseNamesOf(TPassOneTokens& t) const {
+        t.names = TitleCaseNames(t.texts, t.words, m_source.capitalNouns, Known());
+        for (size_t i = 0; i < t.Count();) {
+            size_t end = i;
+            while (end < t.Count() && t.names[end]) ++end;
+            if (end > i && IsKnownPhrase(m_analyzer, std::vector<CStringDyn>(t.texts.begin() + static_cast<long>(i),
+                                                                               t.texts.begin() + static_cast<long>(end))))
+                for (size_t k = i; k < end; ++k) t.names[k] = false;
+            i = std::max(end, i + 1);
+        }
+    }
+
+    // A street's name in an address is a name; so are the codes of a list
+    // of codes ("de | en | es").
+    void AddressesAndCodes(TPassOneTokens& t) const {
+        const std::vector<bool> streets = StreetNames(t.texts, t.words, t.numbers, m_writing);
+        const std::vector<bool> codes = CodeList(t.texts, m_writing);
+        for (size_t i = 0; i < t.Count(); ++i) {
+            if (streets[i]) t.names[i] = true;
+            if (codes[i]) t.classes[i] = kTokenVerbatim, t.words[i] = false, t.names[i] = true;
+        }
+    }
+
+    // A command line in prose is one piece kept as written: a word in small
+    // letters before an option opens one, with the options, an argument
+    // after each and a pipe to a further command ("man -k printf", "man -t
+    // bash | lpr -Pps"); so does a program's name joined by hyphens with
+    // its command (a verb) after the verb that opens the sentence ("Run
+    // apt-get clean to ..."). Elsewhere the word after such a name is an
+    // ordinary word ("the debian-reference package", "Install non-free
+    // firmware"), and so is a verb of the sentence after it ("Running
+    // apt-get updates the lists").
+    void CommandLines(TPassOneTokens& t) const {
+        const auto isOption = [&](size_t k) {
+            return k < t.Count() && t.classes[k] == kTokenVerbatim && t.texts[k].Length() > 1 && t.texts[k][0] == '-';
+        };
+        const auto isArgument = [&](size_t k) { return k < t.Count() && t.words[k] && IsSmallAsciiWord(t.texts[k]); };
+        const auto keepCommand = [&](size_t head, size_t end) {
+            for (size_t k = head + 1; k < end; ++k) {
+                t.texts[head] = t.texts[head] + " " + t.texts[k];
+                t.joined[k] = true;
+            }
+            t.classes[head] = kTokenVerbatim, t.words[head] = false, t.names[head] = true;
+        };
+        for (size_t i = 0; i < t.Count(); ++i) {
+            if (!isArgument(i)) continue;
+            if (isOption(i + 1) && (i == 0 || t.texts[i - 1] == "|")) {
+                size_t end = i + 1;
+                while (isOption(end)) {
+                    ++end;
+                    if (isArgument(end)) ++end;
+                    if (end + 2 < t.Count() && t.texts[end] == "|" && isArgument(end + 1) && isOption(end + 2))
+                        end += 2;
+                }
+                keepCommand(i, end);
+                i = end - 1;
+                continue;
+            }
+            if (i == 2 && t.words[0] && m_analyzer.IsKnown(t.texts[0], 1, kPofSVerb) && IsHyphenatedName(t.texts[1]) &&
+                IsNameWithHyphens(t.texts[1], Known()) && m_analyzer.IsKnown(t.texts[i], 0, kPofSVerb) &&
+                !EndsInOneOf(t.texts[i], m_source.thirdPersonEndings))
+                keepCommand(1, 3);
+        }
+    }
+
+    // A measure, an amount or a date is one number node that the rules read
+    // by its number and that writes the whole measure as the target does.
+    void Measures(TPassOneTokens& t) const {
+        for (const TMeasure& m : FindMeasures(t.texts, t.numbers, m_writing, m_sourceLanguage)) {
+            const std::vector<CStringDyn> pieces(t.texts.begin() + static_cast<long>(m.first),
+                                                 t.texts.begin() + static_cast<long>(m.last + 1));
+            t.measureTexts[m.first] = MeasureForTarget(pieces, m_writing, m_sourceLanguage, m_targetLanguage);
+            for (size_t k = m.first; k <= m.last; ++k) {
+                if (t.numbers[k] && t.measureNumbers[m.first].IsEmpty()) t.measureNumbers[m.first] = t.texts[k];
+                if (k > m.first) t.joined[k] = true;
+                t.words[k] = false;
+            }
+        }
+    }
+
+    // "a 12-30 minute drive": the English article before a number belongs
+    // to the time the number measures, which the dictionaries hold as a
+    // phrase of its unit and the trip or wait it times ("minute drive",
+    // counted in the target: "minutos de trayecto"); the target writes that
+    // time without an article.
+    void TimesOfTrips(TPassOneTokens& t) const {
+        if (m_source.timeUnits.empty()) return;
+        for (size_t i = 0; i + 3 < t.Count(); ++i) {
+            if (!IsOneOf(t.texts[i].LowerCopy(), m_source.articlesBeforeNumbers) || !t.words[i] || !t.numbers[i + 1] ||
+                !t.measureTexts[i + 1].IsEmpty() || !t.words[i + 2] || !t.words[i + 3])
+                continue;
+            if (IsOneOf(t.texts[i + 2], m_source.timeUnits) && IsKnownPhrase(m_analyzer, {t.texts[i + 2], t.texts[i + 3]}))
+                t.joined[i] = true, t.words[i] = false;
+        }
+    }
+
+    // Acronyms inside ordinary text and a sentence that is one letter (a
+    // label, a table cell) go through as written.
+    void AcronymsAndLetters(TPassOneTokens& t) const {
+        const std::vector<bool> acronyms = Acronyms(t.texts, t.words, Known());
+        for (size_t i = 0; i < t.Count(); ++i)
+            if (acronyms[i] && !t.names[i]) // an acronym in a name goes with the name
+                t.classes[i] = kTokenVerbatim, t.words[i] = false;
+        if (const int letter = OneLetterSentence(t.texts, t.words); letter >= 0)
+            t.classes[static_cast<size_t>(letter)] = kTokenVerbatim, t.words[static_cast<size_t>(letter)] = false;
+    }
+
+    // The words of a name in the same format join its first word, which
+    // goes through as written; so does a name joined by hyphens. A word the
+    // analysis knows whole is no name: a verb with its pronoun
+    // ("instalar-se"), a compound; where the analysis knows any compound
+    // whose last part it knows ("iputils-ping"), the parts decide alone.
+    void JoinNames(const CSentencePairList& pairs, TPassOneTokens& t) const {
+        size_t head = 0;
+        for (size_t i = 0; i < t.Count(); ++i) {
+            if (!t.words[i]) continue;
+            if (t.names[i] && i > 0 && t.names[i - 1] &&
+                pairs.Target(static_cast<int>(i)) == pairs.Target(static_cast<int>(i - 1))) {
+                t.joined[i] = true;
+                t.texts[head] = t.texts[head] + " " + t.texts[i];
+                continue;
+            }
+            head = i;
+            if (t.names[i] ||
+                (IsNameWithHyphens(t.texts[i], Known()) && (m_source.compoundsByLastPart || !IsKnown(t.texts[i]))))
+                t.classes[i] = kTokenVerbatim;
+        }
+    }
+
+    const CWordAnalyzerRef& m_analyzer;
+    const CWritingSet& m_writing;
+    int32_t m_sourceLanguage;
+    int32_t m_targetLanguage;
+    const TLanguageWriting& m_source;
+};
+
+// The nodes of the words the analysis found in a token (one to three: a
+// contraction gives several), placed in order, and the token's item of the
+// map cut by their texts.
+template <class Place>
+void PlaceWords(CNodeWordArray words, const CStringDyn& token, int item, CContractMap& map, Place place) {
+    const uint32_t n = words.GetCount();
+    if (n < 1 || n > 3)
+        return;
+    // The texts the contract map cuts the token by, read before the words
+    // go into their nodes.
+    CStringDyn texts[3];
+    CNodeWord parts[3];
+    for (uint32_t w = 0; w < n; ++w) {
+        parts[w] = words.GetAt(w);
+        texts[w] = LexText(parts[w]);
+    }
+    words.RemoveAll();
+    for (uint32_t w = 0; w < n; ++w) {
+        // The node holds the word alone, so that setting its format changes
+        // it where it is instead of copying it first.
+        const CNodeHandle node = NewWordNode(parts[w]);
+        parts[w] = CNodeWord();
+        place(node);
+    }
+    const long length = token.Length();
+    if (n == 2) {
+        const long l0 = texts[0].Length();
+        const long l1 = texts[1].Length();
+        map.SplitInTwo(item, token, texts[0], texts[1], CutOffset(l0, length, l0 + l1));
+    } else if (n == 3) {
+        const long l0 = texts[0].Length();
+        const long l1 = texts[1].Length();
+        const long l2 = texts[2].Length();
+        map.SplitInThree(item, token, texts[0], texts[1], texts[2], CutOffset(l0, length, l0 + l1 + l2),
+                         CutOffset(l0 + l1, length, l0 + l1 + l2));
+    }
+}
+
+} // namespace
+
 void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
+    TPassOneTokens tokens = ReadTokens(pairs);
+    const bool analyzer = m_analyzer.Analyzer() != nullptr;
+    if (analyzer) CTokenPasses(m_analyzer, m_writing, m_sourceLanguage, m_targetLanguage).Run(pairs, tokens);
     CContractMap map;
     map.InitFromPairs(pairs);
-    CNodeHandle current = NewBoundaryNode(true);
-    m_root.AppendChild(current);
-    CStringDyn held;
-    CStringDyn heldFormat;
+    PlaceNodes(pairs, tokens, map);
+    if (analyzer && IsHeadingSegment(tokens.texts, tokens.classes))
+        m_root.SetSentenceAttr(sentattr::kIsHeading, CAttrValue(kTrueValue));
+    m_root.AppendChild(NewBoundaryNode(false));
+    RenewRecord(pairs, tokens, map);
+}
+
+// --- pass 1: the nodes ------------------------------------------------------------------
+
+void CSentenceContext::PlaceNodes(const CSentencePairList& pairs, const TPassOneTokens& tokens, CContractMap& map) {
+    const bool analyzer = m_analyzer.Analyzer() != nullptr;
     const TLanguageWriting& source = m_writing.Of(m_sourceLanguage);
     const TLanguageWriting& target = m_writing.Of(m_targetLanguage);
-
+    CNodeHandle current = NewBoundaryNode(true);
+    m_root.AppendChild(current);
     const auto place = [&](const CNodeHandle& node, const CStringDyn& format) {
         if (node.IsEmpty())
             return;
@@ -282,158 +549,27 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
         current = node;
         node.SetAttr(CNodeRef(), sentattr::kFormatData, CAttrValue(format));
     };
-
-    // Each token's class; names in title case and names joined by hyphens
-    // go through as written.
-    const bool analyzer = m_analyzer.Analyzer() != nullptr;
-    std::vector<int> classes(static_cast<size_t>(std::max(pairs.Count(), 0)));
-    std::vector<CStringDyn> texts(classes.size());
-    std::vector<bool> words(classes.size());
-    for (size_t i = 0; i < classes.size(); ++i) {
-        texts[i] = pairs.Source(static_cast<int>(i));
-        const int8_t carried = pairs.TokenClass(static_cast<int>(i));
-        classes[i] = carried != kNoTokenClass ? carried : ClassifyToken(texts[i]);
-        words[i] = classes[i] == kTokenWord;
-    }
-    // A name of several words is one node, so that the rules keep its
-    // words together and in order: its first token holds the whole name
-    // and the others (`joined`) make no node of their own.
-    std::vector<bool> joined(classes.size(), false);
-    std::vector<bool> names(classes.size(), false);
-    // At the first token of a measure or an amount: the number it is read
-    // by and its translation; its other tokens make no node of their own.
-    std::vector<CStringDyn> measureNumber(classes.size()), measureText(classes.size());
-    if (analyzer) {
-        const auto isKnown = [&](const CStringDyn& word) { return m_analyzer.IsKnown(word, 0, 0); };
-        names = TitleCaseNames(texts, words, source.capitalNouns, isKnown);
-        // A name the dictionaries hold as a phrase ("United Nations")
-        // takes their translation.
-        for (size_t i = 0; i < names.size();) {
-            size_t end = i;
-            while (end < names.size() && names[end]) ++end;
-            if (end > i && IsKnownPhrase(m_analyzer, std::vector<CStringDyn>(texts.begin() + static_cast<long>(i),
-                                                                              texts.begin() + static_cast<long>(end))))
-                for (size_t k = i; k < end; ++k) names[k] = false;
-            i = std::max(end, i + 1);
-        }
-        std::vector<bool> numbers(classes.size());
-        for (size_t i = 0; i < classes.size(); ++i) numbers[i] = classes[i] == kTokenNumber;
-        // A street's name in an address is a name; so are the codes of a
-        // list of codes ("de | en | es").
-        const std::vector<bool> streets = StreetNames(texts, words, numbers, m_writing);
-        const std::vector<bool> codes = CodeList(texts, m_writing);
-        for (size_t i = 0; i < classes.size(); ++i) {
-            if (streets[i]) names[i] = true;
-            if (codes[i]) classes[i] = kTokenVerbatim, words[i] = false, names[i] = true;
-        }
-        // A command line in prose is one piece kept as written: a word in
-        // small letters before an option opens one, with the options, an
-        // argument after each and a pipe to a further command ("man -k
-        // printf", "man -t bash | lpr -Pps"); so does a program's name
-        // joined by hyphens with its command (a verb) after the verb that
-        // opens the sentence ("Run apt-get clean to ..."). Elsewhere the
-        // word after such a name is an ordinary word ("the
-        // debian-reference package", "Install non-free firmware").
-        const auto isOption = [&](size_t k) {
-            return k < classes.size() && classes[k] == kTokenVerbatim && texts[k].Length() > 1 && texts[k][0] == '-';
-        };
-        const auto isArgument = [&](size_t k) { return k < classes.size() && words[k] && IsSmallAsciiWord(texts[k]); };
-        const auto keepCommand = [&](size_t head, size_t end) {
-            for (size_t k = head + 1; k < end; ++k) {
-                texts[head] = texts[head] + " " + texts[k];
-                joined[k] = true;
-            }
-            classes[head] = kTokenVerbatim, words[head] = false, names[head] = true;
-        };
-        for (size_t i = 0; i < classes.size(); ++i) {
-            if (!isArgument(i)) continue;
-            if (isOption(i + 1) && (i == 0 || texts[i - 1] == "|")) {
-                size_t end = i + 1;
-                while (isOption(end)) {
-                    ++end;
-                    if (isArgument(end)) ++end;
-                    if (end + 2 < classes.size() && texts[end] == "|" && isArgument(end + 1) && isOption(end + 2))
-                        end += 2;
-                }
-                keepCommand(i, end);
-                i = end - 1;
-                continue;
-            }
-            if (i == 2 && words[0] && m_analyzer.IsKnown(texts[0], 1, kPofSVerb) && IsHyphenatedName(texts[1]) &&
-                IsNameWithHyphens(texts[1], isKnown) && m_analyzer.IsKnown(texts[i], 0, kPofSVerb) &&
-                !EndsInOneOf(texts[i], source.thirdPersonEndings))
-                keepCommand(1, 3);
-        }
-        for (const TMeasure& m : FindMeasures(texts, numbers, m_writing, m_sourceLanguage)) {
-            const std::vector<CStringDyn> pieces(texts.begin() + static_cast<long>(m.first),
-                                                 texts.begin() + static_cast<long>(m.last + 1));
-            measureText[m.first] = MeasureForTarget(pieces, m_writing, m_sourceLanguage, m_targetLanguage);
-            for (size_t k = m.first; k <= m.last; ++k) {
-                if (numbers[k] && measureNumber[m.first].IsEmpty()) measureNumber[m.first] = texts[k];
-                if (k > m.first) joined[k] = true;
-                words[k] = false;
-            }
-        }
-        // "a 12-30 minute drive": the English article before a number
-        // belongs to the time the number measures, which the dictionaries
-        // hold as a phrase of its unit and the trip or wait it times
-        // ("minute drive", counted in the target: "minutos de trayecto");
-        // the target writes that time without an article.
-        if (!source.timeUnits.empty()) {
-            for (size_t i = 0; i + 3 < classes.size(); ++i) {
-                if (!IsOneOf(texts[i].LowerCopy(), source.articlesBeforeNumbers) || !words[i] || !numbers[i + 1] ||
-                    !measureText[i + 1].IsEmpty() || !words[i + 2] || !words[i + 3])
-                    continue;
-                if (IsOneOf(texts[i + 2], source.timeUnits) && IsKnownPhrase(m_analyzer, {texts[i + 2], texts[i + 3]}))
-                    joined[i] = true, words[i] = false;
-            }
-        }
-        // Acronyms inside ordinary text and a sentence that is one letter
-        // (a label, a table cell) go through as written too.
-        const std::vector<bool> acronyms =
-            Acronyms(texts, words, [&](const CStringDyn& word) { return m_analyzer.IsKnown(word, 0, 0); });
-        for (size_t i = 0; i < classes.size(); ++i)
-            if (acronyms[i] && !names[i]) // an acronym in a name goes with the name
-                classes[i] = kTokenVerbatim, words[i] = false;
-        if (const int letter = OneLetterSentence(texts, words); letter >= 0)
-            classes[static_cast<size_t>(letter)] = kTokenVerbatim, words[static_cast<size_t>(letter)] = false;
-        size_t head = 0;
-        for (size_t i = 0; i < classes.size(); ++i) {
-            if (!words[i])
-                continue;
-            if (names[i] && i > 0 && names[i - 1] &&
-                pairs.Target(static_cast<int>(i)) == pairs.Target(static_cast<int>(i - 1))) {
-                joined[i] = true;
-                texts[head] = texts[head] + " " + texts[i];
-                continue;
-            }
-            head = i;
-            const auto isKnown = [&](const CStringDyn& word) { return m_analyzer.IsKnown(word, 0, 0); };
-            // A word the analysis knows whole is no name: a verb with its
-            // pronoun ("instalar-se"), a compound. English analyses any
-            // compound whose last part it knows ("iputils-ping"), so that
-            // there the parts decide alone.
-            if (names[i] || (IsNameWithHyphens(texts[i], isKnown) &&
-                             (source.compoundsByLastPart || !isKnown(texts[i]))))
-                classes[i] = kTokenVerbatim;
-        }
-    }
+    const auto classOf = [&](int k) { return tokens.classes[static_cast<size_t>(k)]; };
+    // A sentence's end mark is held back until what follows shows it ends
+    // the sentence.
+    CStringDyn held;
+    CStringDyn heldFormat;
     // The scanner takes a quotation mark before a non-letter ("$LANG")
     // for a closing one: the marks are paired in turn before they become
     // the target language's.
     CQuotationTurns quotes;
     for (int i = 0; i < pairs.Count(); ++i) {
-        if (joined[static_cast<size_t>(i)])
+        if (tokens.joined[static_cast<size_t>(i)])
             continue;
-        const bool wordFollows = i + 1 < pairs.Count() && classes[static_cast<size_t>(i + 1)] != kTokenPunctuation;
-        const CStringDyn& written = texts[static_cast<size_t>(i)];
+        const bool wordFollows = i + 1 < pairs.Count() && classOf(i + 1) != kTokenPunctuation;
+        const CStringDyn& written = tokens.texts[static_cast<size_t>(i)];
         CStringDyn token = QuotationMarkOfTarget(quotes.Turn(written, wordFollows), source, target);
         // The source's own typographic quotation marks (guillemets) around
         // text in code formatting stay as they are written, as the code
         // between them does.
         const auto isCode = [&](int k) {
             uint16_t at = 0;
-            return k >= 0 && k < pairs.Count() && classes[static_cast<size_t>(k)] == kTokenVerbatim &&
+            return k >= 0 && k < pairs.Count() && classOf(k) == kTokenVerbatim &&
                    pairs.Target(k).Find(CStringDyn(kCodeOnTag), at);
         };
         const auto typographic = [&](const std::string& mark) {
@@ -446,58 +582,24 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
             place(NewPunctNode(held), heldFormat);
             held = CStringDyn();
         }
-        if (!measureNumber[static_cast<size_t>(i)].IsEmpty()) {
+        if (const CStringDyn& number = tokens.measureNumbers[static_cast<size_t>(i)]; !number.IsEmpty()) {
             // A measure: one number node that the rules read by its number
             // and that writes the whole measure.
-            const CNodeHandle node = NewNumberNode(measureNumber[static_cast<size_t>(i)], m_sourceLanguage);
+            const CNodeHandle node = NewNumberNode(number, m_sourceLanguage);
             place(node, format);
-            if (!node.IsEmpty()) node.SetAttr(SideRef(1), 1, CAttrValue(measureText[static_cast<size_t>(i)]));
+            if (!node.IsEmpty()) node.SetAttr(SideRef(1), 1, CAttrValue(tokens.measureTexts[static_cast<size_t>(i)]));
             continue;
         }
-        switch (classes[static_cast<size_t>(i)]) {
-        case kTokenWord: {
-            CNodeWordArray words = AnalyzeToken(m_root, token);
-            const uint32_t n = words.GetCount();
-            if (n < 1 || n > 3)
-                break;
-            // The texts the contract map cuts the token by, read before the
-            // words go into their nodes.
-            CStringDyn texts[3];
-            CNodeWord parts[3];
-            for (uint32_t w = 0; w < n; ++w) {
-                parts[w] = words.GetAt(w);
-                texts[w] = LexText(parts[w]);
-            }
-            words.RemoveAll();
-            for (uint32_t w = 0; w < n; ++w) {
-                // The node holds the word alone, so that setting its format
-                // changes it where it is instead of copying it first.
-                const CNodeHandle node = NewWordNode(parts[w]);
-                parts[w] = CNodeWord();
-                place(node, format);
-            }
-            const long length = token.Length();
-            if (n == 2) {
-                const long l0 = texts[0].Length();
-                const long l1 = texts[1].Length();
-                map.SplitInTwo(i, token, texts[0], texts[1], CutOffset(l0, length, l0 + l1));
-            } else if (n == 3) {
-                const long l0 = texts[0].Length();
-                const long l1 = texts[1].Length();
-                const long l2 = texts[2].Length();
-                map.SplitInThree(i, token, texts[0], texts[1], texts[2],
-                                 CutOffset(l0, length, l0 + l1 + l2),
-                                 CutOffset(l0 + l1, length, l0 + l1 + l2));
-            }
+        switch (classOf(i)) {
+        case kTokenWord:
+            PlaceWords(AnalyzeToken(m_root, token), token, i, map, [&](const CNodeHandle& node) { place(node, format); });
             break;
-        }
         case kTokenNumber: {
             const CNodeHandle node = NewNumberNode(token, analyzer ? m_sourceLanguage : LangNone);
             place(node, format);
             // A number with its thousands grouped takes the target's marks.
-            const CStringDyn written =
-                analyzer ? NumberForTarget(token, source, target, false) : token;
-            if (!node.IsEmpty() && written != token) node.SetAttr(SideRef(1), 1, CAttrValue(written));
+            const CStringDyn number = analyzer ? NumberForTarget(token, source, target, false) : token;
+            if (!node.IsEmpty() && number != token) node.SetAttr(SideRef(1), 1, CAttrValue(number));
             break;
         }
         case kTokenVerbatim: {
@@ -543,11 +645,13 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
     }
     if (held.Length() == 1)
         m_root.SetSentenceAttr(sentattr::kEndPunctuation, CAttrValue(held));
-    if (analyzer && IsHeadingSegment(texts, classes))
-        m_root.SetSentenceAttr(sentattr::kIsHeading, CAttrValue(kTrueValue));
-    m_root.AppendChild(NewBoundaryNode(false));
+}
 
-    // Renew the record: one word record per item of the map.
+// --- pass 1: the record -----------------------------------------------------------------
+
+void CSentenceContext::RenewRecord(const CSentencePairList& pairs, const TPassOneTokens& tokens,
+                                   const CContractMap& map) {
+    // One word record per item of the map.
     CTranslationRecord dummy;
     CTranslationRecord& old = m_record != nullptr ? *m_record : dummy;
     CTranslationRecord renewed;
@@ -563,7 +667,7 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
     for (int j = 0; j < map.ItemCount(); ++j) {
         const auto token = static_cast<size_t>(map.SentenceOf(j));
         // A later word of a name has the name's node, already marked.
-        const bool ofName = token < joined.size() && joined[token];
+        const bool ofName = token < tokens.joined.size() && tokens.joined[token];
         if (!node.IsEmpty() && !ofName)
             node = node.NextSibling();
         if (node.IsEmpty())
@@ -580,12 +684,14 @@ void CSentenceContext::BuildTree(const CSentencePairList& pairs) {
         }
         // A name (in title case, an address, a code, a command line) is
         // kept as written, not marked as unknown.
-        const bool titleName = token < names.size() && names[token];
+        const bool titleName = token < tokens.names.size() && tokens.names[token];
         word.SetUnknown(!word.IsLiteral() && !titleName &&
                         node.GetAttr(CNodeRef(), sentattr::kUnknownWord).ToInt() == kTrueValue);
         renewed.SetWordRecord(static_cast<uint16_t>(j), word);
         if (node.NodeType() == kNodeWord && !ofName)
-            ApplyWordRecord(node, word, j, token < texts.size() && classes[token] == kTokenVerbatim ? texts[token] : text);
+            ApplyWordRecord(node, word, j,
+                            token < tokens.Count() && tokens.classes[token] == kTokenVerbatim ? tokens.texts[token]
+                                                                                                : text);
     }
     renewed.SetContractMap1(map);
     old = renewed;
